@@ -235,6 +235,15 @@ void InitDataPage() {
   SetItemText(kItemName, s.name);
   for (int32_t item : kTextItems) Host().InitTextItem(PaneOf(item), item);
   Host().InitCheckBoxItem(PaneOf(kItemCaption), kItemCaption);
+  for (int32_t item : {kItemInsetA, kItemInsetB}) {
+    EditItemSetup inset{};
+    inset.kind = kEditKindNumber;
+    inset.itemId = int16_t(item);
+    inset.maximum = DoubleToFixed(100.0);
+    inset.step = DoubleToFixed(1.0);
+    inset.decimals = 2;
+    Host().InitEditItem(PaneOf(item), &inset);
+  }
   InitPopup(kItemFrameShape, EntriesMenu("SPECFRAMES", kStrFirstFrameShape, 4));
   gEditPending = false;
 }
@@ -303,7 +312,12 @@ void RefreshDataPage() {
     SetItemValue(kItemShapeA, std::trunc(FixedToDouble(s.shapeA)));
   }
   for (int32_t item : kTextOnlyItems) SetItemShown(item, s.kind == kSpecText);
-  if (s.kind == kSpecText) SetItemValue(kItemCaption, s.caption != 0 ? 1 : 0);
+  if (s.kind == kSpecText) {
+    SetItemValue(kItemCaption, s.caption != 0 ? 1 : 0);
+    SetItemValue(kItemInsetA, FixedToDouble(s.inset1));
+    SetItemValue(kItemInsetB, FixedToDouble(s.inset4));
+    SetItemValue(kItemFrameShape, s.frameShape != 0 ? s.frameShape : 1);
+  }
   ShowItems({kLabelArea, kItemArea, kLabelPerimeter, kItemPerimeter}, row.measures);
   SetItemShown(kItemMode, s.kind != kSpecLine);
   SetItemShown(kItemLineMode, s.kind == kSpecLine);
@@ -474,6 +488,9 @@ int32_t DataPageChanged(int32_t item) {
       RefreshDataPage();
       return 1;
     case kItemName: return NameChanged();
+    case kItemInsetA: s.inset1 = s.inset3 = DoubleToFixed(ItemValue(kItemInsetA)); return 1;
+    case kItemInsetB: s.inset4 = s.inset2 = DoubleToFixed(ItemValue(kItemInsetB)); return 1;
+    case kItemFrameShape: s.frameShape = int16_t(std::clamp(int32_t(ItemValue(kItemFrameShape)), 1, 4)); return 1;
     case kItemCaption: s.caption = ItemValue(kItemCaption) != 0 ? 1 : 0; return 1;
     default: return 0;
   }

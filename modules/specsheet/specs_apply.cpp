@@ -11,6 +11,8 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/text_layout_records.h"
+#include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "specs_geometry.h"
@@ -28,6 +30,8 @@ constexpr int16_t kUndoMove = 6;
 constexpr int16_t kUndoResize = 30;
 constexpr int16_t kUndoLine = 53;
 constexpr int16_t kUndoShape = 54;
+// The text utilities, which wrap a text again on request.
+constexpr uint32_t kTextUtilitiesCode = 0x54657855;  // 'TexU'
 // The corner radii a rectangle converted into a rounded one gets.
 constexpr Fixed kConvertedRadius = 25 << 16;
 
@@ -99,6 +103,42 @@ void ApplyShape(ObjectRef object, SpecsRecord& s, const FixedRect& typed) {
   Services().document->UpdateObject(object, 1);
 }
 
+// Asks the text utilities to wrap the text again after its frame changed.
+void RequestWrap(ObjectRef object) {
+  const int16_t tool = Host().FindToolByCode(kTextUtilitiesCode);
+  if (tool < 0) return;
+  WrapRequest request{};
+  request.object = object;
+  Host().SendToolMessage(tool, 0, TM_WRAP_REQUEST, &request);
+}
+
+// A text object's caption flag, frame insets and frame shape; the text is
+// wrapped again once when its frame changed.
+void ApplyText(ObjectRef object, const SpecsRecord& s) {
+  const SpecsRecord& saved = State().saved;
+  if (s.caption != saved.caption) {
+    Host().SaveUndoState(kUndoShape, nullptr);
+    Host().SetObjectField(object, s.caption, kCaptionField);
+    Services().document->UpdateObject(object, 1);
+  }
+  const bool insets =
+      s.inset1 != saved.inset1 || s.inset2 != saved.inset2 || s.inset3 != saved.inset3 || s.inset4 != saved.inset4;
+  const bool shape = s.frameShape != saved.frameShape;
+  if (!insets && !shape) return;
+  TextFrameInfo frame{};
+  if (Host().GetTextFrameInfo(object, &frame) != 0) return;
+  Services().document->UpdateObject(object, 1);
+  frame.insetTop = s.inset1;
+  frame.insetBottom = s.inset3;
+  frame.insetLeft = s.inset2;
+  frame.insetRight = s.inset4;
+  if (shape) frame.shape = s.frameShape;
+  if (Host().SetTextFrameInfo(object, &frame) != 0) return;
+  const bool anyInset = s.inset1 != 0 || s.inset2 != 0 || s.inset3 != 0 || s.inset4 != 0;
+  if ((insets && anyInset) || (shape && s.frameShape != 1)) RequestWrap(object);
+  Services().document->UpdateObject(object, 1);
+}
+
 void RefuseRect() {
   const std::string message = SpecsText(kStrOutOfRange);
   const std::string ok = SpecsText(kStrOk);
@@ -142,6 +182,7 @@ void ApplySpecs() {
       Host().SaveUndoState(kUndoResize, nullptr);
       Host().SetObjectName(object, s.name);
     }
+    if (saved.kind == kSpecText) ApplyText(object, s);
     if (saved.kind == kSpecLine) ApplyLine(object, s);
     if (saved.kind == kSpecArc || saved.kind == kSpecRoundRect) ApplyShape(object, s, typed);
     if (!(typed == old) && Host().CountMemberObjects(kSelectionObject) == 1 && saved.kind != kSpecLine)

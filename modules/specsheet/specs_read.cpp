@@ -8,14 +8,12 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
+#include "sdk/text_layout_records.h"
 #include "shell/module_globals.h"
 #include "specs_geometry.h"
 
 namespace lm::specsheet {
 namespace {
-
-// The object field that holds a text object's "Caption" flag.
-constexpr uint32_t kCaptionField = 512;
 
 // The host kinds that the palette knows, and the kinds it shows them as.
 struct KindOfHost {
@@ -117,6 +115,21 @@ FixedRect LineOf(ObjectRef object) {
   return line;
 }
 
+// A text object's caption flag, the insets of its frame as two pairs
+// (vertical, horizontal) and the frame's shape.
+void ReadTextFrame(ObjectRef object, SpecsRecord& s) {
+  s.caption = int8_t(Host().GetObjectField(object, kCaptionField));
+  TextFrameInfo frame{};
+  s.inset1 = s.inset2 = s.inset3 = s.inset4 = 0;
+  s.frameShape = 0;
+  if (Host().GetTextFrameInfo(object, &frame) != 0) return;
+  s.inset1 = frame.insetTop;
+  s.inset3 = frame.insetBottom;
+  s.inset2 = frame.insetLeft;
+  s.inset4 = frame.insetRight;
+  s.frameShape = int16_t(frame.shape != 0 ? frame.shape : 1);
+}
+
 int32_t Rounded(Fixed size, int16_t resolution) {
   return int32_t(std::lround(FixedToDouble(size) / 72.0 * resolution));
 }
@@ -173,7 +186,7 @@ void ReadObjectSpecs(ObjectRef object) {
   const KindOfHost* known = FindHostKind(int8_t(Host().GetObjectKind(object)));
   s.kind = known != nullptr ? known->kind : int16_t(kSpecNone);
   if (s.kind == kSpecPaint) s.paintFlag = 4;
-  if (s.kind == kSpecText) s.caption = int8_t(Host().GetObjectField(object, kCaptionField));
+  if (s.kind == kSpecText) ReadTextFrame(object, s);
   if (s.kind == kSpecRoundRect) {
     FixedPoint radii{};
     Host().GetObjectCornerRadii(object, &radii);

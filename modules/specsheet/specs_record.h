@@ -49,6 +49,9 @@ struct SpecKindRow {
 };
 const SpecKindRow& KindRow(int16_t kind);
 
+// The object field that holds a text object's "Caption" flag.
+inline constexpr uint32_t kCaptionField = 512;
+
 inline constexpr double kNoArea = -9999.0;
 inline constexpr int32_t kNameSize = 40;
 inline constexpr int32_t kNameFieldLength = 30;

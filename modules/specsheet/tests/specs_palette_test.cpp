@@ -8,6 +8,8 @@
 
 #include "host/alerts.h"
 #include "host/ui_model.h"
+#include "host_testing/text_documents.h"
+#include "sdk/text_layout_records.h"
 #include "specs_host.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
@@ -203,6 +205,42 @@ TEST_F(SpecsPalette, FailedStepLeavesTheGroupClosed) {
   EXPECT_TRUE(undo.CanUndo()) << "the group closed";
   undo.UndoStep();
   EXPECT_EQ(Docs().FindObject(At(0))->name, "");
+}
+
+// Counts the wrap requests sent to the text utilities.
+int gWrapRequests = 0;
+int16_t FindTextUtilities(uint32_t code) { return code == 0x54657855 ? 77 : -1; }
+int32_t CountWrapRequest(int16_t tool, int32_t, uint32_t code, void*) {
+  if (tool == 77 && code == 224) ++gWrapRequests;
+  return 0;
+}
+
+TEST_F(SpecsPalette, TextFrameInsetsAskForOneWrap) {
+  OpenWith({lm::testing::PlainTextObject("Some text")});
+  Select({At(0)});
+  ASSERT_TRUE(Shown(kItemInsetA));
+  EXPECT_TRUE(Shown(kItemCaption));
+  EXPECT_EQ(TextOf(kItemArea), "....");
+  const auto find = P().FindToolByCode;
+  const auto send = P().SendToolMessage;
+  P().FindToolByCode = &FindTextUtilities;
+  P().SendToolMessage = &CountWrapRequest;
+  gWrapRequests = 0;
+  Type(kItemInsetA, 4);
+  Type(kItemInsetB, 6);
+  Press(kItemApply);
+  P().FindToolByCode = find;
+  P().SendToolMessage = send;
+  EXPECT_EQ(gWrapRequests, 1);
+  TextFrameInfo frame{};
+  ASSERT_EQ(P().GetTextFrameInfo(At(0), &frame), 0);
+  EXPECT_EQ(frame.insetTop, 4 << 16);
+  EXPECT_EQ(frame.insetBottom, 4 << 16);
+  EXPECT_EQ(frame.insetLeft, 6 << 16);
+  EXPECT_EQ(frame.insetRight, 6 << 16);
+  host_.host().undo().UndoStep();
+  ASSERT_EQ(P().GetTextFrameInfo(At(0), &frame), 0);
+  EXPECT_EQ(frame.insetTop, 0);
 }
 
 TEST_F(SpecsPalette, BadInputTable) {
