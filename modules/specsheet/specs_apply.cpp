@@ -15,6 +15,7 @@
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "specs_actions.h"
 #include "specs_geometry.h"
 #include "specs_read.h"
 #include "specs_record.h"
@@ -207,6 +208,9 @@ int32_t ApplyDataPage() {
     ReadObjectSpecs(s.object);
     RefreshDataPage();
     ShowMeasures();
+    actions.ResumeRecording();
+    RecordSpecsAction(State().current);
+    return 1;
   }
   actions.ResumeRecording();
   return 1;

@@ -12,7 +12,7 @@
 #include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
+#include "specs_actions.h"
 #include "specs_palette.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
@@ -106,8 +106,7 @@ const MessageTable kMessages =
         .On<TM_MENU_ENABLE>(&EnableMenu)
         .On<TM_MENU_HELP>([] { Host().SetStatusText("Get/Set object information and create object styles.", 1, 1); })
         .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-          // Replaying the palette's recorded edits is not carried yet.
-          record.result = TellNotAvailable("replay the step", "Replaying Object Specs edits");
+          record.result = ReplaySpecsStep(record);
           return 1;
         });
 

@@ -70,6 +70,58 @@ check bad-empty-alert 0 '^lumaro: .*: The numbers selected are out of range. Leg
 # with the object it was typed for, and Apply changes nothing.
 bad_row selection-changed "{\"dialog\": [231, 10]}, {\"select\": [$second]}, {\"dialog\": [3]}"
 
+# Recorded: the Data page's Apply of the rectangle and of the line (in
+# Top/Bottom mode: no length or angle items), read in their stored form.
+third='"/pages/0/layers/0/objects/2"'
+line="{\"select\": [$third]}, {\"dialog\": [506, 1]}, {\"dialog\": [231, 340]}, {\"dialog\": [3]}"
+script "{\"record\": \"start\"}, $move, $line, {\"record\": \"stop\"}" record.json
+check record 0 '^$' -- run play "$doc" "$work/record.json" "$work/record-out.json" --record "$work/steps.json"
+check recorded-steps 0 '' -- test "$("$python" "$here/specsheet_steps.py" "$work/steps.json")" = \
+  'ObjM 26326 25116=8000010 28901=28920 28902=72,72,144,216 28903= 28904=72 28905=0 28906=0 28907=1 28908=144 28909=72 28942=1
+ObjM 26326 25116=8000010 28901=28919 28902=340,120,350,20 28903= 28904=72 28905=0 28906=0 28907=1 28908=-100 28909=10 28942=1'
+# Replayed on the other rectangle, the rectangle's step gives it the same frame.
+script "{\"select\": [$second]}, {\"replay\": \"$work/first-step.json\"}" replay.json
+check first-step 0 '' -- "$python" -c '
+import json, sys
+json.dump(json.load(open(sys.argv[1]))[:1], open(sys.argv[2], "w"))' "$work/steps.json" "$work/first-step.json"
+check replay-other-object 0 '^$' -- run play "$doc" "$work/replay.json" "$work/replay-out.json"
+check replay-same-values 0 '' -- geometry "$work/replay-out.json" --check 'rectangle 100 100 200 300' \
+  'rectangle 72 72 144 216' 'line 350 20 350 120'
+# With nothing selected the step is not done.
+script "{\"select\": []}, {\"replay\": \"$work/first-step.json\"}" replay-none.json
+check replay-nothing-selected 1 'action 26326\) was refused' -- \
+  run play "$doc" "$work/replay-none.json" "$work/replay-none-out.json"
+# A trap step with overprint and choke: both overprint bits and the choke bit.
+steps_with() {
+  "$python" -c '
+import json, sys
+step = json.load(open(sys.argv[1]))[0]
+step["action"] = int(sys.argv[3])
+step["descriptor"] = json.loads(sys.argv[4])
+json.dump([step], open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1" "$2" "$3"
+}
+stamp='{"key": 25116, "type": "long", "value": 8000010}'
+steps_with trap.json 26328 "[$stamp, {\"key\": 28937, \"type\": \"bool\", \"value\": true},
+  {\"key\": 28938, \"type\": \"enum\", \"value\": 28940}]"
+script "{\"select\": [$second]}, {\"replay\": \"$work/trap.json\"}" trap-play.json
+check replay-trap 0 '^$' -- run play "$doc" "$work/trap-play.json" "$work/trap-out.json"
+check replay-trap-flags 0 "^\\['choke', 'overprintFill', 'overprintPen'\\]$" -- "$python" -c '
+import json, sys
+print(sorted(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][1]["flags"]))' "$work/trap-out.json"
+# Steps with another stamp, an unknown key or a missing key: refused, nothing written.
+bad_step() {
+  steps_with "bad-$1.json" "$2" "$3"
+  script "{\"select\": [$second]}, {\"replay\": \"$work/bad-$1.json\"}" "bad-$1-play.json"
+  check "bad-step-$1" 1 'was refused' -- run play "$doc" "$work/bad-$1-play.json" "$work/bad-$1-out.json"
+  check "bad-step-$1-nothing-written" 0 '' -- test ! -e "$work/bad-$1-out.json"
+}
+bad_step stamp 26328 '[{"key": 25116, "type": "long", "value": 8000011}, {"key": 28937, "type": "bool", "value": true},
+  {"key": 28938, "type": "enum", "value": 28940}]'
+bad_step unknown-key 26328 "[$stamp, {\"key\": 28937, \"type\": \"bool\", \"value\": true},
+  {\"key\": 28938, \"type\": \"enum\", \"value\": 28940}, {\"key\": 28999, \"type\": \"long\", \"value\": 1}]"
+bad_step missing-key 26328 "[$stamp, {\"key\": 28937, \"type\": \"bool\", \"value\": true}]"
+bad_step missing-rect 26326 "[$stamp, {\"key\": 28901, \"type\": \"enum\", \"value\": 28920}]"
+
 # The moved rectangle at 72 dpi against ImageMagick's drawing of it: only
 # the pixels of its right and bottom edges differ (ImageMagick fills them).
 if [ -x /usr/bin/convert ] && [ -x /usr/bin/compare ]; then
