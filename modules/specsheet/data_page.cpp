@@ -17,6 +17,7 @@
 #include "specs_record.h"
 #include "specs_text.h"
 #include "specsheet_ids.h"
+#include "trap_page.h"
 
 namespace lm::specsheet {
 namespace {
@@ -275,6 +276,7 @@ void RefreshFromSelection() {
   }
   ShowObjectNumber();
   PushSpecsToFields();
+  if (s.currentTab == kTabTrap) ReadTrapPage();
   RefreshDataPage();
   SetModeLabels();
   ShowMeasures();

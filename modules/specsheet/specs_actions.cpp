@@ -9,6 +9,7 @@
 #include "specs_apply.h"
 #include "specs_read.h"
 #include "specsheet_ids.h"
+#include "trap_page.h"
 
 namespace lm::specsheet {
 namespace {
@@ -43,10 +44,6 @@ constexpr uint32_t kFirstShapeCode = 28933;  // 28933 rectangle .. 28936 diamond
 constexpr uint32_t kKeyOverprint = 28937;
 constexpr uint32_t kKeyTrap = 28938;
 constexpr uint32_t kNoTrapCode = 28939;  // 28940 choke, 28941 spread
-
-// The object flags the trap action sets and clears.
-constexpr uint32_t kOverprintBits = kObjectOverprintFill | kObjectOverprintPen;
-constexpr uint32_t kTrapBits = kObjectChoke | kObjectSpread;
 
 ActionService& Actions() { return *Services().action; }
 
@@ -167,23 +164,6 @@ int32_t ReadStamped(ActionDescriptor* descriptor, uint32_t* expected, ReadItem&&
   return a.CloseReader(status, reader);
 }
 
-// Sets and clears object flags on every selected object, as one undo group.
-int32_t ApplyObjectFlags(uint32_t set, uint32_t clear) {
-  UndoService& undo = *Services().undo;
-  const int32_t status = undo.BeginUndoGroup();
-  if (status != 0) return status;
-  Host().SaveUndoState(54, nullptr);
-  const int32_t count = Host().CountMemberObjects(kSelectionObject);
-  for (int32_t i = 0; i < count; ++i) {
-    const ObjectRef object = Host().GetMemberObject(kSelectionObject, i);
-    Host().SetObjectFlags(object, clear, 0);
-    Host().SetObjectFlags(object, set, 1);
-    Services().document->UpdateObject(object, 1);
-  }
-  Services().document->MarkDocumentChanged();
-  return undo.EndUndoGroup(status);
-}
-
 }  // namespace
 
 ModifySpecsAction::ModifySpecsAction() : ModuleAction(kSpecsCode, kModifySpecsActionId, 0, 0) {
@@ -299,12 +279,17 @@ int32_t TrapAction::OnReadParameters(ActionDescriptor* descriptor) {
 }
 
 int32_t TrapAction::OnRun() {
-  uint32_t set = overprint != 0 ? kOverprintBits : 0;
-  uint32_t clear = overprint != 0 ? 0 : kOverprintBits;
-  if (trap == kNoTrap) clear |= kTrapBits;
+  uint32_t set = overprint != 0 ? kOverprintPair : 0;
+  uint32_t clear = overprint != 0 ? 0 : kOverprintPair;
+  if (trap == kNoTrap) clear |= kTrapPair;
   if (trap == kTrapChoke) set |= kObjectChoke, clear |= kObjectSpread;
   if (trap == kTrapSpread) set |= kObjectSpread, clear |= kObjectChoke;
   return ApplyObjectFlags(set, clear);
+}
+
+void RecordTrapAction(bool overprint, int32_t trap) {
+  TrapAction action(overprint, trap);
+  action.Perform(kActionContextRecordOnly);
 }
 
 void RecordSpecsAction(const SpecsRecord& record) {

@@ -49,6 +49,8 @@ class TrapAction : public ModuleAction {
 
 // Records the Data page's applied record as a step.
 void RecordSpecsAction(const SpecsRecord& record);
+// Records the Trap page's applied settings as a step.
+void RecordTrapAction(bool overprint, int32_t trap);
 // TM_ACTION_PLAY: the step replayed; -1 for an action of another id.
 int32_t ReplaySpecsStep(ActionPlayRecord& record);
 

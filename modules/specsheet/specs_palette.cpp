@@ -12,6 +12,7 @@
 #include "specs_read.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
+#include "trap_page.h"
 
 namespace lm::specsheet {
 namespace {
@@ -82,6 +83,7 @@ void ShowTab(int16_t tab) {
     if (entry.page == nullptr) continue;
     (entry.tab == tab ? Host().ShowDialogItem : Host().HideDialogItem)(entry.page, 0);
   }
+  if (tab == kTabTrap) ReadTrapPage();
   UpdateButtonBar();
 }
 
@@ -95,6 +97,7 @@ void BuildContent(DialogWindow* frame) {
   gWindows.bar = OpenPane(frame, kButtonBarDialog);
   if (gWindows.bar != nullptr) InitButtonBar(gWindows.bar);
   if (gWindows.data != nullptr) InitDataPage();
+  if (gWindows.trap != nullptr) InitTrapPage();
   Host().SetDialogItemValue(frame, kItemTabs, 1);
   ShowTab(kTabData);
 }
@@ -104,6 +107,7 @@ int32_t ForwardPageCommand() {
   Services().document->MarkDocumentChanged();
   int32_t answer = 0;
   if (State().current.currentTab == kTabData) answer = ApplyDataPage();
+  if (State().current.currentTab == kTabTrap) answer = ApplyTrapSettings();
   Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
   return answer;
 }
@@ -126,6 +130,7 @@ int32_t BarHit(int32_t item) {
 int32_t ItemHit(DialogWindow* window, int32_t item) {
   if (window == gWindows.bar) return BarHit(item);
   if (window == gWindows.data) return DataPageHit(item);
+  if (window == gWindows.trap) return TrapPageHit(item);
   return 0;
 }
 
@@ -188,6 +193,7 @@ DialogWindow* PaneOf(int32_t item) {
   for (int32_t bar : kBarItems) {
     if (bar == item) return gWindows.bar;
   }
+  if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
   return gWindows.data;
 }
 

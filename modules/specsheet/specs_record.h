@@ -76,6 +76,8 @@ struct SpecsRecord {
   int32_t selectionState = 0;  // 0 nothing selected, 1 one object, 3 several
   Fixed inset1 = 0, inset2 = 0, inset3 = 0, inset4 = 0;
   int16_t frameShape = 0;
+  // The Trap page's values.
+  int32_t noPrint = 0, choke = 0, spread = 0, overprint = 0, trap = 0;
 };
 
 // The tab values kept in `currentTab` (they differ from the tabs' order).

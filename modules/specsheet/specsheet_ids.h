@@ -66,6 +66,15 @@ inline constexpr int32_t kLabelName = 248;
 inline constexpr int32_t kItemNumber = 375;
 inline constexpr int32_t kLabelNumber = 376;
 
+// The Trap page.
+inline constexpr int32_t kItemNoPrint = 251;
+inline constexpr int32_t kItemSeparationsLabel = 252;
+inline constexpr int32_t kItemChoke = 253;
+inline constexpr int32_t kItemSpread = 254;
+inline constexpr int32_t kItemOverprint = 255;
+inline constexpr int32_t kItemTrap = 256;
+inline constexpr int32_t kItemOutputBox = 301;
+
 // Strings.
 inline constexpr int32_t kStrMenuItem = 101;
 inline constexpr int32_t kStrPaletteMenuItem = 18033;

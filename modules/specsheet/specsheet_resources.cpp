@@ -122,9 +122,18 @@ constexpr lm::DialogItemTemplate kDataItems[] = {
 };
 constexpr lm::DialogTemplate kDataPage = {kDataPageDialog, "", 174, 168, lm::ResourceList(kDataItems), 0, 0};
 
-// The Info, Trap and Style pages show nothing yet.
+// The Info and Style pages show nothing yet.
 constexpr lm::DialogTemplate kInfoPage = {kInfoPageDialog, "", 174, 168, {}, 0, 0};
-constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 174, 168, {}, 0, 0};
+constexpr lm::DialogItemTemplate kTrapItems[] = {
+    {Kind::kGroupBox, kItemOutputBox, ItemPlace(4, 4, 172, 150), " Output  "},
+    {Kind::kCheckBox, kItemNoPrint, ItemPlace(12, 20, 150, 16), "Don't print object"},
+    {Kind::kText, kItemSeparationsLabel, ItemPlace(12, 44, 150, 14), "Color Separations"},
+    {Kind::kCheckBox, kItemOverprint, ItemPlace(12, 62, 150, 16), "Overprint Object"},
+    {Kind::kCheckBox, kItemTrap, ItemPlace(12, 82, 150, 16), "Trap Object"},
+    {Kind::kRadio, kItemChoke, ItemPlace(28, 102, 60, 16), "Choke"},
+    {Kind::kRadio, kItemSpread, ItemPlace(96, 102, 60, 16), "Spread"},
+};
+constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 180, 160, lm::ResourceList(kTrapItems), 0, 0};
 constexpr lm::DialogTemplate kStylePage = {kStylePageDialog, "", 174, 168, {}, 0, 0};
 
 constexpr lm::DialogItemTemplate kBarItems[] = {

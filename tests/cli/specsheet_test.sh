@@ -108,6 +108,26 @@ check replay-trap 0 '^$' -- run play "$doc" "$work/trap-play.json" "$work/trap-o
 check replay-trap-flags 0 "^\\['choke', 'overprintFill', 'overprintPen'\\]$" -- "$python" -c '
 import json, sys
 print(sorted(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][1]["flags"]))' "$work/trap-out.json"
+# The Trap tab: Trap on picks Choke; recorded with the Data page's edit and
+# replayed on the other rectangle, the same frame and the same flags.
+flags_of() {
+  "$python" -c '
+import json, sys
+obj = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][int(sys.argv[2])]
+print(" ".join(sorted(obj.get("flags", []))))' "$@"
+}
+script "{\"record\": \"start\"}, $move, {\"dialog\": [1500, 3]}, {\"dialog\": [256, true]}, {\"dialog\": [3]},
+ {\"record\": \"stop\"}" trap-road.json
+check trap-road 0 '^$' -- run play "$doc" "$work/trap-road.json" "$work/trap-road-out.json" --record "$work/trap-steps.json"
+check trap-road-choke 0 '^choke$' -- flags_of "$work/trap-road-out.json" 0
+check trap-road-steps 0 '^ObjM 26326 .*
+ObjM 26328 25116=8000010 28937=false 28938=28940$' -- "$python" "$here/specsheet_steps.py" "$work/trap-steps.json"
+script "{\"select\": [$second]}, {\"replay\": \"$work/trap-steps.json\"}" trap-replay.json
+check trap-replay 0 '^$' -- run play "$doc" "$work/trap-replay.json" "$work/trap-replay-out.json"
+check trap-replay-same-values 0 '' -- geometry "$work/trap-replay-out.json" --check 'rectangle 100 100 200 300' \
+  'rectangle 72 72 144 216' 'line 350 20 350 120'
+check trap-replay-same-flags 0 '^choke$' -- flags_of "$work/trap-replay-out.json" 1
+
 # Steps with another stamp, an unknown key or a missing key: refused, nothing written.
 bad_step() {
   steps_with "bad-$1.json" "$2" "$3"
