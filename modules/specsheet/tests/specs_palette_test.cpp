@@ -71,10 +71,14 @@ TEST_F(SpecsPalette, EntryTable) {
   host_.host().ui().Play(host_.host().ui().script().Take());
   EXPECT_EQ(TextOf(kItemNumber), std::to_string(At(0)));
 
-  // Closing saves the placement under ('ObjM', 5), with its open flag.
+  // Closing saves the placement under ('ObjM', 5); closed by the user, a
+  // restore at the next start leaves it closed.
   P().ClosePalette(Palette());
   WindowState state{};
   ASSERT_NE(P().GetWindowState(kObjM, 5, &state), 0);
+  EXPECT_EQ(Palette(), nullptr);
+  EXPECT_EQ(state.open, 0);
+  host_.Send(tool_, TM_RESTORE_PALETTES, nullptr);
   EXPECT_EQ(Palette(), nullptr);
 }
 
