@@ -12,6 +12,7 @@
 #include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "shell/notice_listener.h"
 #include "specs_actions.h"
 #include "specs_palette.h"
 #include "specs_record.h"
@@ -49,26 +50,11 @@ const MessageTable kNotices_ = MessageTable{}
 int32_t NotificationHandler(ProcRecord*, int32_t, uint32_t code, void* data) { return kNotices_.Dispatch(code, data); }
 
 bool StartListener() {
-  Listener* listener = Host().NewListener();
-  if (listener == nullptr) return false;
-  ProcHandle handle = Host().NewProcHandle(&NotificationHandler);
-  if (handle == nullptr) {
-    Host().DisposeProcRecord(listener);
-    return false;
-  }
-  Host().SetListenerProc(listener, handle);
-  for (uint32_t notice : kNotices) Host().ListenForMessage(notice, listener);
-  gListener = listener;
-  return true;
+  gListener = StartNoticeListener(&NotificationHandler, kNotices);
+  return gListener != nullptr;
 }
 
-void StopListener() {
-  if (gListener == nullptr) return;
-  for (uint32_t notice : kNotices) Host().StopListeningForMessage(notice, gListener);
-  if (ProcHandle handle = Host().GetListenerProc(gListener)) Host().DisposeProcHandle(handle);
-  Host().DisposeProcRecord(gListener);
-  gListener = nullptr;
-}
+void StopListener() { StopNoticeListener(gListener, kNotices); }
 
 int32_t Start() {
   State() = SpecsState{};
