@@ -62,25 +62,10 @@ void ConvertKind(ObjectRef object, int16_t kind) {
   Services().document->UpdateObject(object, 0);
 }
 
-// The rectangle the record gives the object, in displayed coordinates.
-FixedRect TypedRect(const SpecsRecord& s) {
-  FixedRect r{s.top, s.left, s.bottom, s.right};
-  if (s.mode == kModeSizes) {
-    r.bottom = SaturateToFixed(double(s.top) + s.height);
-    r.right = SaturateToFixed(double(s.left) + s.width);
-  }
-  return r;
-}
-
 void ApplyLine(ObjectRef object, const SpecsRecord& s) {
   Services().document->UpdateObject(object, 1);
   Host().SaveUndoState(kUndoLine, nullptr);
-  FixedRect line = TypedRect(s);
-  if (s.mode == kModeLengthAngle) {
-    const FixedPoint end = LineEnd(s.top, s.left, FixedToDouble(s.length), FixedToDouble(s.angle), UsesCompassAngles());
-    line.bottom = end.v;
-    line.right = end.h;
-  }
+  const FixedRect line = ShownRect(s);
   Services().transform->SetObjectTransform(object, nullptr);
   const FixedRect at = ToDocumentRect(line);
   const FixedPoint points[2] = {{at.top, at.left}, {at.bottom, at.right}};
@@ -176,7 +161,7 @@ void ApplySpecs() {
   if (object != kNoObject) {
     Host().BeginObjectChanges();
     const FixedRect old = ReadObjectRect(object, saved.kind);
-    const FixedRect typed = TypedRect(s);
+    const FixedRect typed = ShownRect(s);
     const int16_t hostKind = int16_t(Host().GetObjectKind(saved.object));
     if (IsBoxKind(saved.kind) && IsBoxKind(s.kind) && HostKindOf(s.kind) != hostKind) ConvertKind(object, s.kind);
     if (std::memcmp(s.name, saved.name, sizeof s.name) != 0) {
@@ -220,11 +205,8 @@ int32_t CreateObjectFromSpecs() {
   const SpecsRecord& s = State().current;
   const int8_t hostKind = HostKindOf(s.kind);
   if (hostKind == kObjectNone) return -1;
-  bool empty = false;
-  const FixedRect rect = RecordRect(&empty);
-  const FixedRect shown{s.top, s.left, s.mode == kModeSizes ? SaturateToFixed(double(s.top) + s.height) : s.bottom,
-                        s.mode == kModeSizes ? SaturateToFixed(double(s.left) + s.width) : s.right};
-  if (s.kind != kSpecLine && !IsSoundRect(shown)) {
+  const FixedRect rect = RecordRect(nullptr);
+  if (s.kind != kSpecLine && !IsSoundRect(ShownRect(s))) {
     RefuseRect();
     return -1;
   }

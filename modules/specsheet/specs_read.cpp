@@ -161,17 +161,21 @@ FixedRect ToDocumentRect(const FixedRect& shown) {
   return Shifted(shown, zero.v, zero.h + shift);
 }
 
-FixedRect RecordRect(bool* empty) {
-  const SpecsRecord& s = State().current;
+FixedRect ShownRect(const SpecsRecord& s) {
   FixedRect r{s.top, s.left, s.bottom, s.right};
-  if (s.mode == kModeSizes) {
-    r.bottom = SaturateToFixed(double(s.top) + s.height);
-    r.right = SaturateToFixed(double(s.left) + s.width);
-  } else if (s.kind == kSpecLine && s.mode == kModeLengthAngle) {
+  if (s.kind == kSpecLine && s.mode == kModeLengthAngle) {
     const FixedPoint end = LineEnd(s.top, s.left, FixedToDouble(s.length), FixedToDouble(s.angle), UsesCompassAngles());
     r.bottom = end.v;
     r.right = end.h;
+  } else if (s.mode == kModeSizes) {
+    r.bottom = SaturateToFixed(double(s.top) + s.height);
+    r.right = SaturateToFixed(double(s.left) + s.width);
   }
+  return r;
+}
+
+FixedRect RecordRect(bool* empty) {
+  const FixedRect r = ShownRect(State().current);
   if (empty != nullptr) *empty = r.bottom <= r.top || r.right <= r.left;
   return ToDocumentRect(r);
 }

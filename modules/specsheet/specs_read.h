@@ -16,6 +16,10 @@ FixedRect ReadObjectRect(ObjectRef object, int16_t kind);
 // Displayed coordinates back to the document's.
 FixedRect ToDocumentRect(const FixedRect& shown);
 
+// The rectangle a record describes, in displayed coordinates: in
+// Height/Width mode from the sizes, for a line in Length/Angle mode from
+// its length and angle.
+FixedRect ShownRect(const SpecsRecord& s);
 // The rectangle the current record describes, in document coordinates: in
 // Height/Width mode from the sizes, for a line in Length/Angle mode from
 // its length and angle; `empty` tells whether it has no area.
