@@ -201,6 +201,32 @@ int32_t NumberChanged(const NumberField& field) {
   return 1;
 }
 
+bool IsBox(int16_t kind) { return kind == kSpecRect || kind == kSpecRoundRect || kind == kSpecOval; }
+bool IsMadeByCreate(int16_t kind) { return kind == kSpecLine || IsBox(kind) || kind == kSpecArc; }
+
+// A kind picked for the object: one rectangle, rounded rectangle or oval
+// converts into another of the three; otherwise the kind is that of a new
+// object, and the bar offers Create. Any other choice is not taken.
+int32_t KindPicked(int16_t kind) {
+  SpecsRecord& s = State().current;
+  const SpecsRecord& saved = State().saved;
+  const bool conversion = s.selectionState == 1 && IsBox(saved.kind);
+  if (conversion ? !IsBox(kind) : (s.selectionState == 3 || !IsMadeByCreate(kind))) {
+    SetItemValue(kItemKind, s.kind);
+    return 1;
+  }
+  s.kind = kind;
+  if (!conversion) {
+    s.selectionState = 0;
+    s.object = kNoObject;
+  }
+  RefreshDataPage();
+  SetModeLabels();
+  SetItemText(kItemArea, "");
+  SetItemText(kItemPerimeter, "");
+  return 1;
+}
+
 void SetMode(int16_t mode) {
   State().current.mode = mode;
   SetModeLabels();
@@ -485,10 +511,7 @@ int32_t DataPageChanged(int32_t item) {
       if (s.mode <= kModeSizes) SetItemValue(kItemMode, s.mode);
       UpdateButtonBar();
       return 1;
-    case kItemKind:
-      s.kind = int16_t(std::clamp(int32_t(ItemValue(kItemKind)), 1, int32_t(kSpecKindCount)));
-      RefreshDataPage();
-      return 1;
+    case kItemKind: return KindPicked(int16_t(ItemValue(kItemKind)));
     case kItemName: return NameChanged();
     case kItemInsetA: s.inset1 = s.inset3 = DoubleToFixed(ItemValue(kItemInsetA)); return 1;
     case kItemInsetB: s.inset4 = s.inset2 = DoubleToFixed(ItemValue(kItemInsetB)); return 1;

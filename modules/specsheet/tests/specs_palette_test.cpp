@@ -157,6 +157,18 @@ TEST_F(SpecsPalette, DataPageTable) {
   EXPECT_EQ(Kind(At(1)), kObjectRoundRect);
   EXPECT_EQ(Docs().FindObject(At(1))->cornerRadii, (FixedPoint{25 << 16, 25 << 16}));
 
+  // Picked for a rectangle, only the other two box kinds convert it; a line
+  // or a group offers the kinds of a new object, and Create.
+  Type(kItemKind, kSpecLine);
+  EXPECT_EQ(Value(kItemKind), kSpecRoundRect) << "not a conversion: not taken";
+  Select({At(2)});
+  Type(kItemKind, kSpecPaint);
+  EXPECT_EQ(Value(kItemKind), kSpecGroup) << "no new object of that kind";
+  Type(kItemKind, kSpecArc);
+  EXPECT_TRUE(Shown(kItemCreate));
+  EXPECT_TRUE(Enabled(kItemCreate));
+  EXPECT_FALSE(Shown(kItemApply));
+
   // A group: its number, member count and "Objects"; no Create-style.
   Select({At(2)});
   EXPECT_EQ(TextOf(kItemNumber), std::to_string(At(2)) + " - 2 Objects");
