@@ -17,6 +17,7 @@
 #include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "shell/notice_listener.h"
 
 namespace lm::find {
 namespace {
@@ -79,26 +80,11 @@ int32_t NotificationHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
 }
 
 bool StartFindListener() {
-  Listener* listener = Host().NewListener();
-  if (listener == nullptr) return false;
-  ProcHandle handle = Host().NewProcHandle(&NotificationHandler);
-  if (handle == nullptr) {
-    Host().DisposeProcRecord(listener);
-    return false;
-  }
-  Host().SetListenerProc(listener, handle);
-  for (uint32_t notice : kNotices) Host().ListenForMessage(notice, listener);
-  gListener = listener;
-  return true;
+  gListener = StartNoticeListener(&NotificationHandler, kNotices);
+  return gListener != nullptr;
 }
 
-void StopFindListener() {
-  if (gListener == nullptr) return;
-  for (uint32_t notice : kNotices) Host().StopListeningForMessage(notice, gListener);
-  if (ProcHandle handle = Host().GetListenerProc(gListener)) Host().DisposeProcHandle(handle);
-  Host().DisposeProcRecord(gListener);
-  gListener = nullptr;
-}
+void StopFindListener() { StopNoticeListener(gListener, kNotices); }
 
 void AddFindMenuItem() {
   ToolString text;

@@ -1,0 +1,304 @@
+#include "specs_palette.h"
+
+#include <cstring>
+#include <string>
+
+#include "data_page.h"
+#include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+#include "specs_apply.h"
+#include "specs_read.h"
+#include "specs_record.h"
+#include "specsheet_ids.h"
+#include "trap_page.h"
+
+namespace lm::specsheet {
+namespace {
+
+struct PaletteWindows {
+  DialogWindow* frame = nullptr;
+  DialogWindow* data = nullptr;
+  DialogWindow* info = nullptr;
+  DialogWindow* trap = nullptr;
+  DialogWindow* style = nullptr;
+  DialogWindow* bar = nullptr;
+};
+PaletteWindows gWindows;
+
+constexpr int32_t kBarItems[] = {kItemApply, kItemCreate,      kItemDelete,
+                                 kItemEdit,  kItemCreateStyle, kItemKeepProportions};
+
+// The tabs in the order they show, with the value each keeps in `currentTab`.
+struct TabEntry {
+  int32_t label;
+  int16_t tab;
+};
+constexpr TabEntry kTabs[] = {
+    {kStrDataTab, kTabData}, {kStrInfoTab, kTabInfo}, {kStrTrapTab, kTabTrap}, {kStrStyleTab, kTabStyle}};
+
+int32_t PaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+
+DialogWindow* OpenPane(DialogWindow* frame, int16_t id) {
+  DialogRecord record{};
+  record.instance = ModuleInstance;
+  record.id = id;
+  record.proc = Guarded<&PaletteProc>;
+  return Host().CreateChildDialog(frame, &record);
+}
+
+void InitTabs(DialogWindow* frame) {
+  MenuHandle menu = Host().NewMenu("SPECSTABS", 0, 0);
+  for (const TabEntry& entry : kTabs) {
+    const std::string text = ToolString().FromResource(entry.label).Text();
+    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text.c_str(), 0, entry.label), -1);
+  }
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = kItemTabs;
+  Host().InitTabItem(frame, kItemTabs, &source);
+}
+
+void InitButtonBar(DialogWindow* bar) {
+  for (int32_t item : {kItemApply, kItemCreate, kItemDelete, kItemEdit, kItemCreateStyle})
+    Host().InitPushButtonItem(bar, item);
+  Host().InitCheckBoxItem(bar, kItemKeepProportions);
+  // No style list yet: Edit and Delete wait for a selected style.
+  Host().DisableDialogItem(bar, kItemEdit);
+  Host().DisableDialogItem(bar, kItemDelete);
+  State().current.keepProportions = Host().GetDialogItemValue(bar, kItemKeepProportions) != 0 ? 1 : 0;
+}
+
+// The page of a tab comes forward; the others hide.
+void ShowTab(int16_t tab) {
+  State().current.currentTab = tab;
+  const struct {
+    DialogWindow* page;
+    int16_t tab;
+  } pages[] = {
+      {gWindows.data, kTabData}, {gWindows.info, kTabInfo}, {gWindows.trap, kTabTrap}, {gWindows.style, kTabStyle}};
+  for (const auto& entry : pages) {
+    if (entry.page == nullptr) continue;
+    (entry.tab == tab ? Host().ShowDialogItem : Host().HideDialogItem)(entry.page, 0);
+  }
+  if (tab == kTabTrap) ReadTrapPage();
+  UpdateButtonBar();
+}
+
+void BuildContent(DialogWindow* frame) {
+  gWindows.frame = frame;
+  InitTabs(frame);
+  gWindows.data = OpenPane(frame, kDataPageDialog);
+  gWindows.info = OpenPane(frame, kInfoPageDialog);
+  gWindows.trap = OpenPane(frame, kTrapPageDialog);
+  gWindows.style = OpenPane(frame, kStylePageDialog);
+  gWindows.bar = OpenPane(frame, kButtonBarDialog);
+  if (gWindows.bar != nullptr) InitButtonBar(gWindows.bar);
+  if (gWindows.data != nullptr) InitDataPage();
+  if (gWindows.trap != nullptr) InitTrapPage();
+  Host().SetDialogItemValue(frame, kItemTabs, 1);
+  ShowTab(kTabData);
+}
+
+// The page of the current tab takes the bar's Apply.
+int32_t ForwardPageCommand() {
+  Services().document->MarkDocumentChanged();
+  int32_t answer = 0;
+  if (State().current.currentTab == kTabData) answer = ApplyDataPage();
+  if (State().current.currentTab == kTabTrap) answer = ApplyTrapSettings();
+  Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
+  return answer;
+}
+
+int32_t BarHit(int32_t item) {
+  switch (item) {
+    case kItemApply: return ForwardPageCommand();
+    case kItemCreate:
+      CreateObjectFromSpecs();
+      Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
+      return 1;
+    case kItemKeepProportions:
+      State().current.keepProportions = ItemValue(kItemKeepProportions) != 0 ? 1 : 0;
+      KeepProportions(0);
+      return 1;
+    default: return 0;
+  }
+}
+
+int32_t ItemHit(DialogWindow* window, int32_t item) {
+  if (window == gWindows.bar) return BarHit(item);
+  if (window == gWindows.data) return DataPageHit(item);
+  if (window == gWindows.trap) return TrapPageHit(item);
+  return 0;
+}
+
+int32_t ItemChanged(DialogWindow* window, int32_t item) {
+  if (window == gWindows.data) return DataPageChanged(item);
+  return 0;
+}
+
+const DialogEvents kPaletteEvents = DialogEvents{}
+                                        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
+                                        .On<TM_DIALOG_CHANGED>(&ItemChanged)
+                                        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
+                                          if (item != kItemTabs) return 0;
+                                          const int32_t at = int32_t(Host().GetDialogItemValue(window, kItemTabs));
+                                          if (at < 1 || at > 4) return 0;
+                                          ShowTab(kTabs[at - 1].tab);
+                                          return 1;
+                                        })
+                                        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+                                          if (window == gWindows.frame) {
+                                            Host().SaveWindowState(window, kSpecsCode, kPaletteStateId, 0, 0, 0, 0, 0);
+                                            gWindows = PaletteWindows{};
+                                          }
+                                          return 0;
+                                        });
+
+int32_t PaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kPaletteEvents.Dispatch(code, extra, 0, window, item);
+}
+
+DialogWindow* OpenFrame(int16_t left, int16_t top) {
+  PaletteRecord record{};
+  record.dialog.instance = ModuleInstance;
+  record.dialog.id = kFrameDialog;
+  record.dialog.proc = Guarded<&PaletteProc>;
+  const std::string title = ToolString().FromResource(kStrTitle).Text();
+  std::strncpy(record.dialog.title, title.c_str(), sizeof record.dialog.title - 1);
+  record.owner = kSpecsCode;
+  record.stateId = kPaletteStateId;
+  DialogWindow* frame = Host().OpenPaletteDialog(&record, left, top);
+  if (frame != nullptr) BuildContent(frame);
+  return frame;
+}
+
+WindowState SavedState(int32_t id) {
+  WindowState state{};
+  state.version = 1;
+  state.reserved1 = 1;
+  Host().GetWindowState(kSpecsCode, id, &state);
+  return state;
+}
+
+}  // namespace
+
+DialogWindow* SpecsPalette() { return gWindows.frame; }
+
+DialogWindow* PaneOf(int32_t item) {
+  if (gWindows.frame == nullptr) return nullptr;
+  if (item == kItemTabs) return gWindows.frame;
+  for (int32_t bar : kBarItems) {
+    if (bar == item) return gWindows.bar;
+  }
+  if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
+  return gWindows.data;
+}
+
+void SetItemShown(int32_t item, bool shown) {
+  if (DialogWindow* pane = PaneOf(item)) (shown ? Host().ShowDialogItem : Host().HideDialogItem)(pane, item);
+}
+
+void SetItemEnabled(int32_t item, bool enabled) {
+  if (DialogWindow* pane = PaneOf(item)) (enabled ? Host().EnableDialogItem : Host().DisableDialogItem)(pane, item);
+}
+
+bool IsItemEnabled(int32_t item) {
+  DialogWindow* pane = PaneOf(item);
+  return pane != nullptr && Host().IsDialogItemEnabled(pane, item) != 0;
+}
+
+void SetItemValue(int32_t item, double value) {
+  if (DialogWindow* pane = PaneOf(item)) Host().SetDialogItemValue(pane, item, value);
+}
+
+double ItemValue(int32_t item) {
+  DialogWindow* pane = PaneOf(item);
+  return pane != nullptr ? Host().GetDialogItemValue(pane, item) : 0.0;
+}
+
+void SetItemText(int32_t item, const char* text) {
+  if (DialogWindow* pane = PaneOf(item)) Host().SetDialogItemText(pane, item, text);
+}
+
+void SetItemRange(int32_t item, double minimum, double maximum) {
+  if (DialogWindow* pane = PaneOf(item)) Host().SetDialogItemRange(pane, item, minimum, maximum);
+}
+
+void UpdateButtonBar() {
+  if (gWindows.bar == nullptr) return;
+  const SpecsRecord& s = State().current;
+  const bool locked = SelectionLocked();
+  const auto show = [](std::initializer_list<int32_t> items, bool shown) {
+    for (int32_t item : items) SetItemShown(item, shown);
+  };
+  switch (s.currentTab) {
+    case kTabData:
+      SetItemShown(kItemKeepProportions, s.mode == kModeSizes);
+      show({kItemCreateStyle, kItemEdit, kItemDelete}, false);
+      if (s.selectionState == 0) {
+        SetItemShown(kItemApply, false);
+        SetItemShown(kItemCreate, true);
+        SetItemEnabled(kItemCreate, s.kind != kSpecNone);
+      } else {
+        SetItemShown(kItemApply, true);
+        SetItemShown(kItemCreate, false);
+        SetItemEnabled(kItemCreate, false);
+      }
+      return;
+    case kTabTrap:
+      SetItemShown(kItemCreate, false);
+      SetItemShown(kItemApply, true);
+      show({kItemKeepProportions, kItemDelete, kItemCreateStyle, kItemEdit}, false);
+      SetItemEnabled(kItemApply, s.selectionState != 0 && !locked);
+      return;
+    case kTabStyle:
+      SetItemShown(kItemCreate, false);
+      SetItemShown(kItemApply, true);
+      show({kItemDelete, kItemCreateStyle, kItemEdit}, true);
+      SetItemShown(kItemKeepProportions, false);
+      SetItemEnabled(kItemCreateStyle, s.object != kNoObject && s.kind != kSpecGroup);
+      SetItemEnabled(kItemApply, s.selectionState != 0);
+      return;
+    default:
+      show({kItemCreate, kItemApply, kItemKeepProportions, kItemDelete, kItemCreateStyle, kItemEdit}, false);
+      SetItemEnabled(kItemApply, false);
+      return;
+  }
+}
+
+DialogWindow* OpenSpecsPalette() {
+  SpecsRecord& s = State().current;
+  s.object = kNoObject;
+  if (Host().CountMemberObjects(kSelectionObject) == 1) ReadObjectSpecs(Host().GetMemberObject(kSelectionObject, 0));
+  if (DialogWindow* open = gWindows.frame) {
+    Host().SaveWindowState(open, kSpecsCode, kRaiseStateId, 0, 0, 0, 0, 0);
+    if (SavedState(kRaiseStateId).activate != 0) Host().ActivateWindowState(open);
+    Host().BringWindowToFront(open);
+    RefreshFromSelection();
+    return open;
+  }
+  const WindowState state = SavedState(kPaletteStateId);
+  DialogWindow* frame = OpenFrame(int16_t(state.left), int16_t(state.top));
+  if (frame != nullptr) RefreshFromSelection();
+  return frame;
+}
+
+void RestoreSpecsPalette() {
+  const WindowState state = SavedState(kPaletteStateId);
+  if (state.open == 0) return;
+  DialogWindow* frame = OpenSpecsPalette();
+  if (frame != nullptr && state.activate != 0) Host().ActivateWindowState(frame);
+}
+
+void CreateSpecsPalette(CreatePaletteRecord& record) {
+  DialogWindow* frame = OpenFrame(-1000, -1000);
+  if (frame == nullptr) return;
+  Host().HideDialogItem(frame, 0);
+  record.opened = 1;
+  record.window = frame;
+}
+
+}  // namespace lm::specsheet

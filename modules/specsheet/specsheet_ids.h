@@ -1,0 +1,104 @@
+// Ids of the Object Specs palette's dialogs, items and strings.
+#pragma once
+
+#include <cstdint>
+
+namespace lm::specsheet {
+
+inline constexpr uint32_t kSpecsCode = 0x4F626A4D;  // 'ObjM'
+inline constexpr int32_t kPaletteStateId = 5;
+inline constexpr int32_t kRaiseStateId = 4;
+// F7 and Ctrl+I.
+inline constexpr int32_t kAcceleratorTable = 3284;
+
+// Dialogs: the frame, its four pages and the button bar.
+inline constexpr int16_t kFrameDialog = 100;
+inline constexpr int16_t kStylePageDialog = 200;
+inline constexpr int16_t kDataPageDialog = 300;
+inline constexpr int16_t kInfoPageDialog = 350;
+inline constexpr int16_t kTrapPageDialog = 400;
+inline constexpr int16_t kButtonBarDialog = 600;
+
+// The frame's row of tabs: Data, Info, Trap, Style in this order.
+inline constexpr int32_t kItemTabs = 1500;
+
+// The button bar.
+inline constexpr int32_t kItemApply = 3;
+inline constexpr int32_t kItemCreateStyle = 269;
+inline constexpr int32_t kItemDelete = 270;
+inline constexpr int32_t kItemEdit = 299;
+inline constexpr int32_t kItemKeepProportions = 302;
+inline constexpr int32_t kItemCreate = 306;
+
+// The Data page.
+inline constexpr int32_t kItemKind = 211;
+inline constexpr int32_t kItemMode = 264;
+inline constexpr int32_t kItemLineMode = 506;
+inline constexpr int32_t kItemTop = 231;
+inline constexpr int32_t kItemLeft = 233;
+inline constexpr int32_t kItemBottom = 235;
+inline constexpr int32_t kItemRight = 237;
+inline constexpr int32_t kItemHeight = 238;
+inline constexpr int32_t kItemWidth = 239;
+inline constexpr int32_t kItemLength = 304;
+inline constexpr int32_t kItemAngle = 303;
+inline constexpr int32_t kLabelFirst = 230;
+inline constexpr int32_t kLabelSecond = 232;
+inline constexpr int32_t kLabelThird = 234;
+inline constexpr int32_t kLabelFourth = 236;
+inline constexpr int32_t kLabelShapeA = 240;
+inline constexpr int32_t kItemShapeA = 241;
+inline constexpr int32_t kLabelShapeB = 242;
+inline constexpr int32_t kItemShapeB = 243;
+inline constexpr int32_t kLabelArea = 244;
+inline constexpr int32_t kItemArea = 245;
+inline constexpr int32_t kItemPerimeter = 247;
+inline constexpr int32_t kLabelPerimeter = 1012;
+inline constexpr int32_t kItemCaption = 305;
+inline constexpr int32_t kItemInsetB = 925;
+inline constexpr int32_t kItemInsetA = 926;
+inline constexpr int32_t kItemInsetsLabel = 931;
+inline constexpr int32_t kItemInsetPictureA = 929;
+inline constexpr int32_t kItemInsetPictureB = 930;
+inline constexpr int32_t kItemFrameShape = 932;
+inline constexpr int32_t kItemName = 2075;
+inline constexpr int32_t kLabelName = 248;
+inline constexpr int32_t kItemNumber = 375;
+inline constexpr int32_t kLabelNumber = 376;
+
+// The Trap page.
+inline constexpr int32_t kItemNoPrint = 251;
+inline constexpr int32_t kItemSeparationsLabel = 252;
+inline constexpr int32_t kItemChoke = 253;
+inline constexpr int32_t kItemSpread = 254;
+inline constexpr int32_t kItemOverprint = 255;
+inline constexpr int32_t kItemTrap = 256;
+inline constexpr int32_t kItemOutputBox = 301;
+
+// Strings.
+inline constexpr int32_t kStrMenuItem = 101;
+inline constexpr int32_t kStrPaletteMenuItem = 18033;
+inline constexpr int32_t kStrTitle = 147;
+inline constexpr int32_t kStrDataTab = 18034;
+inline constexpr int32_t kStrInfoTab = 18066;
+inline constexpr int32_t kStrTrapTab = 18035;
+inline constexpr int32_t kStrStyleTab = 18036;
+inline constexpr int32_t kStrTopBottom = 18041;
+inline constexpr int32_t kStrHeightWidth = 18042;
+inline constexpr int32_t kStrStartEnd = 18043;
+inline constexpr int32_t kStrDeltas = 18044;
+inline constexpr int32_t kStrLengthAngle = 18047;
+inline constexpr int32_t kStrObjects = 18031;
+inline constexpr int32_t kStrOutOfRange = 18032;
+inline constexpr int32_t kStrOk = 18014;
+inline constexpr int32_t kStrUndoCreate = 155;
+inline constexpr int32_t kStrRedoCreate = 156;
+inline constexpr int32_t kStrUndoModify = 157;
+inline constexpr int32_t kStrRedoModify = 158;
+inline constexpr int32_t kStrDelta = 18039;
+inline constexpr int32_t kStrStart = 18040;
+inline constexpr int32_t kStrDiagonal = 18018;
+inline constexpr int32_t kStrFirstFrameShape = 18060;
+inline constexpr int32_t kStrFirstKindName = 18070;
+
+}  // namespace lm::specsheet

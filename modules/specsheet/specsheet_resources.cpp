@@ -1,0 +1,169 @@
+// The specsheet module's resources: its tool-list entry, its texts, the
+// dialogs of the Object Specs palette (frame, Data, Info, Trap and Style
+// pages, button bar) and the F7 / Ctrl+I keys.
+#include "sdk/dialog_template.h"
+#include "sdk/module_resources.h"
+#include "specsheet_ids.h"
+
+namespace {
+
+using lm::ItemPlace;
+using Kind = lm::DialogItemKind;
+using namespace lm::specsheet;
+
+constexpr lm::StringResource kStrings[] = {
+    {1, "Object Specs"},
+    {kStrMenuItem, "Object Specs...\tF7"},
+    {kStrPaletteMenuItem, "Object Specs..."},
+    {kStrTitle, "Object Specs"},
+    {kStrDataTab, "Data"},
+    {kStrInfoTab, "Info"},
+    {kStrTrapTab, "Trap"},
+    {kStrStyleTab, "Style"},
+    {kStrTopBottom, "Top/Bottom"},
+    {kStrHeightWidth, "Height/Width"},
+    {kStrStartEnd, "Start/End"},
+    {kStrDeltas, "Delta V/ H"},
+    {kStrLengthAngle, "Length/Angle"},
+    {119, "Left  "},
+    {120, "Bottom"},
+    {121, "Right"},
+    {122, " Width"},
+    {123, "Height"},
+    {148, "St. H"},
+    {149, "St. V"},
+    {150, "End H"},
+    {151, "End V"},
+    {152, "Top   "},
+    {153, "Delta H"},
+    {154, "Delta V"},
+    {18048, "Length"},
+    {18049, "Angle"},
+    {kStrDelta, "Delta"},
+    {kStrStart, "Start "},
+    {kStrDiagonal, "Diag."},
+    {kStrObjects, "Objects"},
+    {kStrOutOfRange, "The numbers selected are out of range. Legal values inserted."},
+    {kStrOk, "OK"},
+    {kStrUndoCreate, "Undo create object"},
+    {kStrRedoCreate, "Redo create object"},
+    {kStrUndoModify, "Undo modify object"},
+    {kStrRedoModify, "Redo modify object"},
+    {18064, "Create"},
+    {kStrFirstFrameShape, "Rectangle"},
+    {kStrFirstFrameShape + 1, "Round Rect"},
+    {kStrFirstFrameShape + 2, "Oval"},
+    {kStrFirstFrameShape + 3, "Diamond"},
+    {kStrFirstKindName, "Text"},
+    {kStrFirstKindName + 1, "Line"},
+    {kStrFirstKindName + 2, "Rectangle"},
+    {kStrFirstKindName + 3, "Rounded Rectangle"},
+    {kStrFirstKindName + 4, "Oval"},
+    {kStrFirstKindName + 5, "Arc"},
+    {kStrFirstKindName + 6, "Polygon"},
+    {kStrFirstKindName + 7, "Polygon"},
+    {kStrFirstKindName + 8, "Curve"},
+    {kStrFirstKindName + 9, "Special Object"},
+    {kStrFirstKindName + 10, "Paint Object"},
+    {kStrFirstKindName + 11, "Plug-in Object"},
+    {kStrFirstKindName + 12, "Group"},
+    {kStrFirstKindName + 13, "Container"},
+    {18059, "Edit the height."},
+    {20001, "This is the object type."},
+    {20002, "Edit the top location."},
+    {20003, "Edit the left location."},
+    {20004, "Edit the bottom location."},
+    {20005, "Edit the right location."},
+    {20006, "Edit the width."},
+    {20007, "Edit the line angle."},
+    {20008, "Edit the line length."},
+};
+
+constexpr lm::DialogItemTemplate kFrameItems[] = {
+    {Kind::kTab, kItemTabs, ItemPlace(0, 0, 180, 20)},
+};
+constexpr lm::DialogTemplate kFrame = {kFrameDialog, "Object Specs", 180, 228, lm::ResourceList(kFrameItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kDataItems[] = {
+    {Kind::kPopup, kItemKind, ItemPlace(4, 4, 90, 16), "-+20001"},
+    {Kind::kPopup, kItemMode, ItemPlace(98, 4, 72, 16)},
+    {Kind::kPopup, kItemLineMode, ItemPlace(98, 4, 72, 16)},
+    {Kind::kText, kLabelFirst, ItemPlace(4, 24, 40, 14), "Top   "},
+    {Kind::kEdit, kItemTop, ItemPlace(46, 22, 40, 16), "-+20002"},
+    {Kind::kText, kLabelSecond, ItemPlace(90, 24, 36, 14), "Left  "},
+    {Kind::kEdit, kItemLeft, ItemPlace(128, 22, 42, 16), "-+20003"},
+    {Kind::kText, kLabelThird, ItemPlace(4, 42, 40, 14), "Height"},
+    {Kind::kEdit, kItemBottom, ItemPlace(46, 40, 40, 16), "-+20004"},
+    {Kind::kEdit, kItemHeight, ItemPlace(46, 40, 40, 16), "-+18059"},
+    {Kind::kEdit, kItemLength, ItemPlace(46, 40, 40, 16), "-+20008"},
+    {Kind::kText, kLabelFourth, ItemPlace(90, 42, 36, 14), " Width"},
+    {Kind::kEdit, kItemRight, ItemPlace(128, 40, 42, 16), "-+20005"},
+    {Kind::kEdit, kItemWidth, ItemPlace(128, 40, 42, 16), "-+20006"},
+    {Kind::kEdit, kItemAngle, ItemPlace(128, 40, 42, 16), "-+20007"},
+    {Kind::kText, kLabelShapeA, ItemPlace(4, 60, 40, 14), "Start "},
+    {Kind::kEdit, kItemShapeA, ItemPlace(46, 58, 40, 16)},
+    {Kind::kText, kLabelShapeB, ItemPlace(90, 60, 36, 14), "Delta"},
+    {Kind::kEdit, kItemShapeB, ItemPlace(128, 58, 42, 16)},
+    {Kind::kText, kLabelArea, ItemPlace(4, 78, 40, 14), "Area"},
+    {Kind::kText, kItemArea, ItemPlace(46, 78, 124, 14)},
+    {Kind::kText, kLabelPerimeter, ItemPlace(4, 94, 40, 14), "Perim"},
+    {Kind::kText, kItemPerimeter, ItemPlace(46, 94, 124, 14)},
+    {Kind::kCheckBox, kItemCaption, ItemPlace(4, 108, 48, 14), "Caption"},
+    {Kind::kPicture, kItemInsetPictureA, ItemPlace(54, 108, 10, 14)},
+    {Kind::kEdit, kItemInsetA, ItemPlace(66, 108, 30, 14)},
+    {Kind::kPicture, kItemInsetPictureB, ItemPlace(100, 108, 10, 14)},
+    {Kind::kEdit, kItemInsetB, ItemPlace(112, 108, 30, 14)},
+    {Kind::kText, kItemInsetsLabel, ItemPlace(144, 108, 28, 14), "Insets"},
+    {Kind::kPopup, kItemFrameShape, ItemPlace(90, 124, 80, 14)},
+    {Kind::kText, kLabelName, ItemPlace(4, 140, 54, 14), "Object Name"},
+    {Kind::kEdit, kItemName, ItemPlace(60, 138, 110, 16)},
+    {Kind::kText, kLabelNumber, ItemPlace(4, 154, 54, 14), "Object #"},
+    {Kind::kText, kItemNumber, ItemPlace(60, 154, 110, 14)},
+};
+constexpr lm::DialogTemplate kDataPage = {kDataPageDialog, "", 174, 168, lm::ResourceList(kDataItems), 0, 0};
+
+// The Info and Style pages show nothing yet.
+constexpr lm::DialogTemplate kInfoPage = {kInfoPageDialog, "", 174, 168, {}, 0, 0};
+constexpr lm::DialogItemTemplate kTrapItems[] = {
+    {Kind::kGroupBox, kItemOutputBox, ItemPlace(4, 4, 172, 150), " Output  "},
+    {Kind::kCheckBox, kItemNoPrint, ItemPlace(12, 20, 150, 16), "Don't print object"},
+    {Kind::kText, kItemSeparationsLabel, ItemPlace(12, 44, 150, 14), "Color Separations"},
+    {Kind::kCheckBox, kItemOverprint, ItemPlace(12, 62, 150, 16), "Overprint Object"},
+    {Kind::kCheckBox, kItemTrap, ItemPlace(12, 82, 150, 16), "Trap Object"},
+    {Kind::kRadio, kItemChoke, ItemPlace(28, 102, 60, 16), "Choke"},
+    {Kind::kRadio, kItemSpread, ItemPlace(96, 102, 60, 16), "Spread"},
+};
+constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 180, 160, lm::ResourceList(kTrapItems), 0, 0};
+constexpr lm::DialogTemplate kStylePage = {kStylePageDialog, "", 174, 168, {}, 0, 0};
+
+constexpr lm::DialogItemTemplate kBarItems[] = {
+    {Kind::kCheckBox, kItemKeepProportions, ItemPlace(4, 8, 80, 18), "Keep Proportions"},
+    {Kind::kButton, kItemCreateStyle, ItemPlace(4, 8, 40, 18), "Create"},
+    {Kind::kButton, kItemEdit, ItemPlace(46, 8, 40, 18), "Edit"},
+    {Kind::kButton, kItemDelete, ItemPlace(88, 8, 40, 18), "Delete"},
+    {Kind::kButton, kItemApply, ItemPlace(130, 8, 46, 18), "Apply"},
+    {Kind::kButton, kItemCreate, ItemPlace(130, 8, 46, 18), "Create"},
+};
+constexpr lm::DialogTemplate kButtonBar = {kButtonBarDialog, "STYLEDLGBAR", 180, 34, lm::ResourceList(kBarItems), 0, 0};
+
+// F7 and Ctrl+I both open the palette (menu number 4).
+constexpr lm::AcceleratorEntry kAccelerators[] = {{0x49 /* I */, lm::kModifierControl, 4}, {0x76 /* F7 */, 0, 4}};
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kFrame),
+    lm::DialogBlob(kDataPage),
+    lm::DialogBlob(kInfoPage),
+    lm::DialogBlob(kTrapPage),
+    lm::DialogBlob(kStylePage),
+    lm::DialogBlob(kButtonBar),
+    {lm::kAcceleratorTableType, kAcceleratorTable, kAccelerators, sizeof kAccelerators},
+};
+
+}  // namespace
+
+LM_MODULE_RESOURCES({
+    .name = LUMARO_MODULE_NAME,
+    .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
+    .strings = lm::ResourceList(kStrings),
+    .blobs = lm::ResourceList(kBlobs),
+});

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The Object Specs road on the command line: a rectangle selected, F7, the
+# Data page in Top/Bottom mode with Top 72, Left 72, Bottom 144, Right 216
+# and Apply; with nothing selected the oval kind picked, its frame typed and
+# Create; a second rectangle converted into a rounded rectangle. The
+# document file, read by an independent reader, holds the typed geometry;
+# each Apply is one undo step; the moved rectangle rendered at 72 dpi
+# matches an ImageMagick drawing but for its edge pixels.
+# usage: specsheet_test.sh LUMARO MODULE_DIR
+. "$(dirname "$0")/lib.sh"
+if [ ! -e "$modules/specsheet.LMT" ]; then
+  skip specsheet "the specsheet module is not built"
+  finish
+  exit 0
+fi
+use_modules specsheet
+python=/usr/bin/python3
+script() { printf '[%s]' "$1" >"$work/$2"; }
+geometry() { "$python" "$here/specsheet_read.py" "$@"; }
+
+check modules-lists-specsheet 0 "^'ObjM' +specsheet .*running$" -- run modules
+check fixture 0 '' -- "$python" "$here/specsheet_fixture.py" "$work"
+doc=$work/specs.json
+first='"/pages/0/layers/0/objects/0"'
+second='"/pages/0/layers/0/objects/1"'
+
+move="{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [264, 1]}, {\"dialog\": [231, 72]},
+ {\"dialog\": [233, 72]}, {\"dialog\": [235, 144]}, {\"dialog\": [237, 216]}, {\"dialog\": [3]}"
+create='{"select": []}, {"dialog": [211, 5]}, {"dialog": [231, 10]}, {"dialog": [233, 20]},
+ {"dialog": [235, 60]}, {"dialog": [237, 90]}, {"dialog": [306]}'
+convert="{\"select\": [$second]}, {\"dialog\": [211, 4]}, {\"dialog\": [3]}"
+script "$move, $create, $convert" road.json
+check road 0 '^$' -- run play "$doc" "$work/road.json" "$work/out.json" --snapshot "$work/snap"
+check road-geometry 0 '' -- geometry "$work/out.json" --check 'rectangle 72 72 144 216' \
+  'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
+check road-palette-shown 0 '' -- test -e "$work/snap/02-specsheet-300.json"
+
+# One undo step per Apply: the conversion goes back to a rectangle, then
+# the oval goes, then the rectangle moves back to where it was.
+for n in 1 2 3; do
+  script "$move, $create, $convert, {\"undo\": $n}" "undo$n.json"
+  check "undo-$n" 0 '^$' -- run play "$doc" "$work/undo$n.json" "$work/undo$n-out.json"
+done
+check undo-1-conversion 0 '' -- geometry "$work/undo1-out.json" --check 'rectangle 72 72 144 216' \
+  'rectangle 250 250 300 350' 'line 350 20 350 120' 'oval 10 20 60 90'
+check undo-2-creation 0 '' -- geometry "$work/undo2-out.json" --check 'rectangle 72 72 144 216' \
+  'rectangle 250 250 300 350' 'line 350 20 350 120'
+check undo-3-move 0 '' -- geometry "$work/undo3-out.json" --check 'rectangle 100 100 200 300' \
+  'rectangle 250 250 300 350' 'line 350 20 350 120'
+
+# Bad input, each a row: nothing changes and the run goes on.
+bad_row() {
+  local name=$1 steps=$2
+  script "{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [264, 1]}, $steps" "bad-$name.json"
+  check "bad-$name" 0 '' -- run play "$doc" "$work/bad-$name.json" "$work/bad-$name-out.json"
+  check "bad-$name-unchanged" 0 '' -- geometry "$work/bad-$name-out.json" --check 'rectangle 100 100 200 300' \
+    'rectangle 250 250 300 350' 'line 350 20 350 120'
+}
+# Bottom above Top, and a Right beyond the coordinate range: the fields refuse them.
+bad_row bottom-above-top '{"dialog": [235, 50]}, {"dialog": [3]}'
+bad_row right-beyond-range '{"dialog": [237, 40000]}, {"dialog": [3]}'
+# A negative height is refused by its field; a height of 0 passes it but
+# makes an empty rectangle: the alert (which the script answers), and
+# nothing moves.
+bad_row negative-height '{"dialog": [264, 2]}, {"dialog": [238, -50]}, {"dialog": [3]}'
+bad_row empty '{"dialog": [264, 2]}, {"dialog": [238, 0]}, {"dialog": [3]}, {"alert": 1}'
+check bad-empty-alert 0 '^lumaro: .*: The numbers selected are out of range. Legal values inserted.$' -- \
+  run play "$doc" "$work/bad-empty.json" "$work/bad-empty-out.json"
+# Another object selected between typing and Apply: the typed value goes
+# with the object it was typed for, and Apply changes nothing.
+bad_row selection-changed "{\"dialog\": [231, 10]}, {\"select\": [$second]}, {\"dialog\": [3]}"
+
+# Recorded: the Data page's Apply of the rectangle and of the line (in
+# Top/Bottom mode: no length or angle items), read in their stored form.
+third='"/pages/0/layers/0/objects/2"'
+line="{\"select\": [$third]}, {\"dialog\": [506, 1]}, {\"dialog\": [231, 340]}, {\"dialog\": [3]}"
+script "{\"record\": \"start\"}, $move, $line, {\"record\": \"stop\"}" record.json
+check record 0 '^$' -- run play "$doc" "$work/record.json" "$work/record-out.json" --record "$work/steps.json"
+check recorded-steps 0 '' -- test "$("$python" "$here/specsheet_steps.py" "$work/steps.json")" = \
+  'ObjM 26326 25116=8000010 28901=28920 28902=72,72,144,216 28903= 28904=72 28905=0 28906=0 28907=1 28908=144 28909=72 28942=1
+ObjM 26326 25116=8000010 28901=28919 28902=340,120,350,20 28903= 28904=72 28905=0 28906=0 28907=1 28908=-100 28909=10 28942=1'
+# Replayed on the other rectangle, the rectangle's step gives it the same frame.
+script "{\"select\": [$second]}, {\"replay\": \"$work/first-step.json\"}" replay.json
+check first-step 0 '' -- "$python" -c '
+import json, sys
+json.dump(json.load(open(sys.argv[1]))[:1], open(sys.argv[2], "w"))' "$work/steps.json" "$work/first-step.json"
+check replay-other-object 0 '^$' -- run play "$doc" "$work/replay.json" "$work/replay-out.json"
+check replay-same-values 0 '' -- geometry "$work/replay-out.json" --check 'rectangle 100 100 200 300' \
+  'rectangle 72 72 144 216' 'line 350 20 350 120'
+# With nothing selected the step is not done.
+script "{\"select\": []}, {\"replay\": \"$work/first-step.json\"}" replay-none.json
+check replay-nothing-selected 1 'action 26326\) was refused' -- \
+  run play "$doc" "$work/replay-none.json" "$work/replay-none-out.json"
+# A trap step with overprint and choke: both overprint bits and the choke bit.
+steps_with() {
+  "$python" -c '
+import json, sys
+step = json.load(open(sys.argv[1]))[0]
+step["action"] = int(sys.argv[3])
+step["descriptor"] = json.loads(sys.argv[4])
+json.dump([step], open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1" "$2" "$3"
+}
+stamp='{"key": 25116, "type": "long", "value": 8000010}'
+steps_with trap.json 26328 "[$stamp, {\"key\": 28937, \"type\": \"bool\", \"value\": true},
+  {\"key\": 28938, \"type\": \"enum\", \"value\": 28940}]"
+script "{\"select\": [$second]}, {\"replay\": \"$work/trap.json\"}" trap-play.json
+check replay-trap 0 '^$' -- run play "$doc" "$work/trap-play.json" "$work/trap-out.json"
+check replay-trap-flags 0 "^\\['choke', 'overprintFill', 'overprintPen'\\]$" -- "$python" -c '
+import json, sys
+print(sorted(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][1]["flags"]))' "$work/trap-out.json"
+# The Trap tab: Trap on picks Choke; recorded with the Data page's edit and
+# replayed on the other rectangle, the same frame and the same flags.
+flags_of() {
+  "$python" -c '
+import json, sys
+obj = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][int(sys.argv[2])]
+print(" ".join(sorted(obj.get("flags", []))))' "$@"
+}
+script "{\"record\": \"start\"}, $move, {\"dialog\": [1500, 3]}, {\"dialog\": [256, true]}, {\"dialog\": [3]},
+ {\"record\": \"stop\"}" trap-road.json
+check trap-road 0 '^$' -- run play "$doc" "$work/trap-road.json" "$work/trap-road-out.json" --record "$work/trap-steps.json"
+check trap-road-choke 0 '^choke$' -- flags_of "$work/trap-road-out.json" 0
+check trap-road-steps 0 '^ObjM 26326 .*
+ObjM 26328 25116=8000010 28937=false 28938=28940$' -- "$python" "$here/specsheet_steps.py" "$work/trap-steps.json"
+script "{\"select\": [$second]}, {\"replay\": \"$work/trap-steps.json\"}" trap-replay.json
+check trap-replay 0 '^$' -- run play "$doc" "$work/trap-replay.json" "$work/trap-replay-out.json"
+check trap-replay-same-values 0 '' -- geometry "$work/trap-replay-out.json" --check 'rectangle 100 100 200 300' \
+  'rectangle 72 72 144 216' 'line 350 20 350 120'
+check trap-replay-same-flags 0 '^choke$' -- flags_of "$work/trap-replay-out.json" 1
+
+# Steps with another stamp, an unknown key or a missing key: refused, nothing written.
+bad_step() {
+  steps_with "bad-$1.json" "$2" "$3"
+  script "{\"select\": [$second]}, {\"replay\": \"$work/bad-$1.json\"}" "bad-$1-play.json"
+  check "bad-step-$1" 1 'was refused' -- run play "$doc" "$work/bad-$1-play.json" "$work/bad-$1-out.json"
+  check "bad-step-$1-nothing-written" 0 '' -- test ! -e "$work/bad-$1-out.json"
+}
+bad_step stamp 26328 '[{"key": 25116, "type": "long", "value": 8000011}, {"key": 28937, "type": "bool", "value": true},
+  {"key": 28938, "type": "enum", "value": 28940}]'
+bad_step unknown-key 26328 "[$stamp, {\"key\": 28937, \"type\": \"bool\", \"value\": true},
+  {\"key\": 28938, \"type\": \"enum\", \"value\": 28940}, {\"key\": 28999, \"type\": \"long\", \"value\": 1}]"
+bad_step missing-key 26328 "[$stamp, {\"key\": 28937, \"type\": \"bool\", \"value\": true}]"
+bad_step missing-rect 26326 "[$stamp, {\"key\": 28901, \"type\": \"enum\", \"value\": 28920}]"
+
+# The moved rectangle at 72 dpi against ImageMagick's drawing of it: only
+# the pixels of its right and bottom edges differ (ImageMagick fills them).
+if [ -x /usr/bin/convert ] && [ -x /usr/bin/compare ]; then
+  check one-box 0 '' -- "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+layer = d["pages"][0]["layers"][0]
+layer["objects"] = layer["objects"][:1]
+json.dump(d, open(sys.argv[2], "w"))' "$doc" "$work/one.json"
+  script "$move" move.json
+  check render-moved 0 '' -- run play "$work/one.json" "$work/move.json" "$work/moved.json"
+  check render 0 '' -- run render "$work/moved.json" "$work/moved.png" --dpi 72
+  /usr/bin/convert -size 400x400 xc:white -fill blue -stroke none -draw "rectangle 72,72 216,144" "$work/ref.png"
+  edge_pixels=$(((216 - 72 + 1) * 2 + (144 - 72 + 1) * 2))
+  check render-matches-imagemagick 0 '' -- eval \
+    'differ=$(/usr/bin/compare -metric AE -fuzz 1% "$work/moved.png" "$work/ref.png" null: 2>&1); [ "$differ" -le '"$edge_pixels"' ]'
+else
+  skip render-matches-imagemagick "ImageMagick is not installed"
+fi
+
+# As users run it, every module of the build loaded.
+use_all_modules
+check all-modules-road 0 '^$' -- run play "$doc" "$work/road.json" "$work/all-out.json"
+check all-modules-geometry 0 '' -- geometry "$work/all-out.json" --check 'rectangle 72 72 144 216' \
+  'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
+finish
