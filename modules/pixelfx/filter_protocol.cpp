@@ -220,7 +220,8 @@ int16_t WriteDescriptorItem(FilterDescriptorParameters& d, FilterDescriptorToken
 
 }  // namespace
 
-int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values) {
+int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values,
+                             bool leadingOnly) {
   FilterDescriptorParameters* d = record.descriptorParameters;
   if (d == nullptr || d->descriptor == nullptr) return 0;
   FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
@@ -232,7 +233,10 @@ int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey
   int32_t flags = 0;
   while (status == 0 && next < keys.size() && d->readProcs->GetKey(token, &key, &type, &flags)) {
     const DescriptorKey& expected = keys[next];
-    if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) continue;
+    if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) {
+      if (leadingOnly) break;
+      continue;
+    }
     status = ReadDescriptorItem(*d, token, expected.type, &read[next]);
     if (status == 0) ++next;
   }
