@@ -365,11 +365,11 @@ TEST_F(FiltersTest, InputIsPaddedUpToTheLimitOrCutToTheImage) {
     int16_t result;
     lm::Rect16 in;
   };
-  for (const Case& c : {Case{lm::kFilterMaxPadding,
-                                 0,
-                                 {-lm::kFilterMaxPadding, -lm::kFilterMaxPadding, 40 + lm::kFilterMaxPadding,
-                                  40 + lm::kFilterMaxPadding}}, Case{-5, 0, {0, 0, 40, 40}},
-                        Case{lm::kFilterMaxPadding + 1, lm::kFilterBadParameters, {}}}) {
+  for (const Case& c :
+       {Case{lm::kFilterMaxPadding,
+             0,
+             {-lm::kFilterMaxPadding, -lm::kFilterMaxPadding, 40 + lm::kFilterMaxPadding, 40 + lm::kFilterMaxPadding}},
+        Case{-5, 0, {0, 0, 40, 40}}, Case{lm::kFilterMaxPadding + 1, lm::kFilterBadParameters, {}}}) {
     SCOPED_TRACE(c.grow);
     const int32_t block[3] = {1, 0, c.grow};
     ASSERT_EQ(filters().SetParameterBlock(kPass, block, sizeof block), 0);

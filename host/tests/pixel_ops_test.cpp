@@ -262,11 +262,10 @@ TEST_F(PixelOpsTest, GaussianWeightsAndLinesMatchNumpy) {
   for (const double sigma : {0.1, 0.5, 2.0, 10.0, 250.0}) {
     SCOPED_TRACE(sigma);
     int status = -1;
-    const std::string said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR +
-                                                         "/data/filters/gaussian_reference.py " +
-                                                         (folder / "line.raw").string() + " " + std::to_string(sigma) +
-                                                         " " + (folder / "out.raw").string(),
-                                                     &status);
+    const std::string said = lm::testing::RunCommand(
+        std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/filters/gaussian_reference.py " +
+            (folder / "line.raw").string() + " " + std::to_string(sigma) + " " + (folder / "out.raw").string(),
+        &status);
     ASSERT_EQ(status, 0) << said;
     const std::vector<uint8_t> expected = lm::testing::ReadBytes(folder / "out.raw");
     int32_t theirN = 0;

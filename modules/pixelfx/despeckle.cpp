@@ -104,12 +104,10 @@ int16_t StartDespeckle(FilterRecord& record) {
   }
   DespeckleSettings& s = DespeckleOf(record);
   int32_t threshold = s.threshold;
-  if (const int16_t status = ReadLeadingDescriptorFields(record, kDespeckleKeys, threshold); status != 0)
-    return status;
+  if (const int16_t status = ReadLeadingDescriptorFields(record, kDespeckleKeys, threshold); status != 0) return status;
   if (!IsDespeckleThreshold(threshold)) return kFilterDescriptorFailed;
   s.threshold = int16_t(threshold);
-  if (const int16_t status = StartWithPreviewDialog<Despeckle>(record, &RunDespeckleDialog); status != 0)
-    return status;
+  if (const int16_t status = StartWithPreviewDialog<Despeckle>(record, &RunDespeckleDialog); status != 0) return status;
   return WriteDespeckleDescriptor(record);
 }
 

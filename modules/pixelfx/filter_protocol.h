@@ -59,6 +59,11 @@ struct PassShape {
   bool labLightnessOnly = false;  // in a Lab image the pass ends after plane 0
 };
 int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress);
+// The first step of one: the work rectangle of the pass's planes asked for,
+// its input grown by `reach` with replicated edges; advanceState's status.
+int16_t DeliverWorkPlane(FilterRecord& record, int16_t reach);
+// Whether the delivery holds pixels: a plane the image does not have comes back empty.
+bool DeliveredPixels(const FilterRecord& record);
 // The end of one plane's step: the next plane, the progress and the abort
 // test, the end of the pass after the rule's last plane (or after a Lab
 // image's lightness), the input rectangle following the output's.

@@ -105,7 +105,7 @@ lm::ipl::IplImage* GrayHeader(const Rect16& size, const lm::ipl::IplROI* roi, vo
 int16_t ConvolveGaussianPlane(FilterRecord& record, const GaussianBlurSettings& s) {
   using namespace lm::ipl;
   const Rect16 in = record.inRect, out = record.outRect;
-  if (IsEmpty(out) || record.inData == nullptr || record.outData == nullptr) return 0;
+  if (!DeliveredPixels(record)) return 0;
   const IplROI roi{0, out.left - in.left, out.top - in.top, out.right - out.left, out.bottom - out.top};
   IplImage* source = GrayHeader(in, &roi, record.inData, record.inRowBytes);
   IplImage* destination = GrayHeader(out, nullptr, record.outData, record.outRowBytes);
@@ -127,14 +127,7 @@ int16_t ConvolveGaussianPlane(FilterRecord& record, const GaussianBlurSettings& 
 
 int16_t GaussianPassContinue(FilterRecord& record) {
   GaussianBlurSettings& s = GaussianOf(record);
-  const Rect16 work = record.hostProc->workRect;
-  const auto n = int16_t(s.weightCount);
-  record.outRect = work;
-  record.inLoPlane = record.outLoPlane;
-  record.inHiPlane = record.outHiPlane;
-  record.inRect = {int16_t(work.top - n), int16_t(work.left - n), int16_t(work.bottom + n), int16_t(work.right + n)};
-  record.inputPadding = kFilterPadReplicate;
-  if (const int16_t status = record.advanceState(); status != 0) return status;
+  if (const int16_t status = DeliverWorkPlane(record, int16_t(s.weightCount)); status != 0) return status;
   const int16_t status = ConvolveGaussianPlane(record, s);
   const int16_t ended = EndPlane(record, PlaneRule::kWithTransparency, false, s.progress);
   return status != 0 ? status : ended;

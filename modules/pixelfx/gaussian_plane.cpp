@@ -32,8 +32,8 @@ void BlurRowStrip(const Rect16& strip, const BlurPass& pass) {
   const GaussianKernel& k = *pass.kernel;
   const int32_t columns = strip.right - strip.left;
   for (int32_t row = strip.top; row < strip.bottom; ++row) {
-    const uint8_t* in = static_cast<const uint8_t*>(record.inData) + intptr_t(row - record.inRect.top) * record.inRowBytes +
-                        (strip.left - record.inRect.left);
+    const uint8_t* in = static_cast<const uint8_t*>(record.inData) +
+                        intptr_t(row - record.inRect.top) * record.inRowBytes + (strip.left - record.inRect.left);
     Services().pixelOps->ConvolveLine(columns, in, 1, BufferAt(pass, row, strip.left), 1, k.weights, k.state,
                                       k.weightCount);
   }
@@ -68,37 +68,14 @@ void ForgetGaussianKernel(GaussianKernel& kernel) {
   std::memset(kernel.state + kGaussianStateHeldWord, 0, sizeof(uint32_t));
 }
 
-int16_t ReserveBlurBuffer(BlurBuffer& buffer, uint32_t size) {
-  if (buffer.block != nullptr && buffer.size >= size) return 0;
-  FreeBlurBuffer(buffer);
-  if (const int16_t status = Host().NewMemBlock(&buffer.block, size); status != 0) {
-    buffer.block = nullptr;
-    return status;
-  }
-  buffer.size = size;
-  return 0;
-}
-
-void FreeBlurBuffer(BlurBuffer& buffer) {
-  if (buffer.block != nullptr) Host().FreeMemBlock(buffer.block);
-  buffer = {};
-}
-
-int16_t GaussianPlaneStep(FilterRecord& record, GaussianKernel& kernel, BlurBuffer& buffer,
-                          BlurCombination combine, const void* data, Progress& progress) {
-  const Rect16 work = record.hostProc->workRect;
-  const auto n = int16_t(kernel.weightCount);
-  record.outRect = work;
-  record.inLoPlane = record.outLoPlane;
-  record.inHiPlane = record.outHiPlane;
-  record.inRect = {int16_t(work.top - n), int16_t(work.left - n), int16_t(work.bottom + n), int16_t(work.right + n)};
-  record.inputPadding = kFilterPadReplicate;
-  if (const int16_t status = record.advanceState(); status != 0) return status;
+int16_t GaussianPlaneStep(FilterRecord& record, GaussianKernel& kernel, WorkBuffer& buffer, BlurCombination combine,
+                          const void* data, Progress& progress) {
+  if (const int16_t status = DeliverWorkPlane(record, int16_t(kernel.weightCount)); status != 0) return status;
   const Rect16 out = record.outRect;
-  if (!IsEmpty(out) && record.inData != nullptr && record.outData != nullptr) {
+  if (DeliveredPixels(record)) {
     const Rect16 bufferRect{record.inRect.top, out.left, record.inRect.bottom, out.right};
     // The buffer follows the rectangle it serves, never a fixed size.
-    if (ReserveBlurBuffer(buffer, uint32_t(Area(bufferRect))) != 0) return int16_t(kResultOutOfMemory);
+    if (ReserveWorkBuffer(buffer, uint32_t(Area(bufferRect))) != 0) return int16_t(kResultOutOfMemory);
     BlurPass pass{&record, &kernel, static_cast<uint8_t*>(buffer.block), bufferRect, combine, data};
     const int16_t count = std::clamp<int16_t>(record.hostProc->bandCount, 1, kFilterMaxBands);
     Rect16 strips[kFilterMaxBands];

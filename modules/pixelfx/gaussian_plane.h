@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "filter_protocol.h"
-#include "sdk/host_types.h"
+#include "work_buffer.h"
 
 namespace lm::pixelfx {
 
@@ -28,16 +28,9 @@ void ReleaseGaussianKernel(GaussianKernel& kernel);
 // A fresh state holds no kernel.
 void ForgetGaussianKernel(GaussianKernel& kernel);
 
-// One filter's blur buffer: one byte a pixel, the width of the output by
-// the height of the grown input.
-struct BlurBuffer {
-  MemBlock block = nullptr;
-  uint32_t size = 0;
-};
+// Its blur buffer holds one byte a pixel: the width of the output by the
+// height of the grown input.
 inline constexpr uint32_t kBlurBufferBytes = 163840;
-// The buffer made (at Start) or grown; the host's status.
-int16_t ReserveBlurBuffer(BlurBuffer& buffer, uint32_t size);
-void FreeBlurBuffer(BlurBuffer& buffer);
 
 // The combination over one band of the output, which holds the blur; the
 // band's input pixels are the unblurred ones.
@@ -45,7 +38,7 @@ using BlurCombination = void (*)(FilterRecord& record, const Rect16& band, const
 
 // One PassContinue: one plane of the work rectangle blurred and combined;
 // -108 when the buffer cannot grow to the rectangle.
-int16_t GaussianPlaneStep(FilterRecord& record, GaussianKernel& kernel, BlurBuffer& buffer,
-                          BlurCombination combine, const void* data, Progress& progress);
+int16_t GaussianPlaneStep(FilterRecord& record, GaussianKernel& kernel, WorkBuffer& buffer, BlurCombination combine,
+                          const void* data, Progress& progress);
 
 }  // namespace lm::pixelfx

@@ -36,7 +36,7 @@ static_assert(offsetof(HighPassSettings, progress) == 9244);
 
 HighPassSettings& HighPassOf(FilterRecord& record) { return *static_cast<HighPassSettings*>(record.parameters); }
 
-BlurBuffer gHighPassBuffer;
+WorkBuffer gHighPassBuffer;
 
 // clamp(input - blur + 128, 0, 255), the output holding the blur.
 void HighPassBand(FilterRecord& record, const Rect16& band, const void*) {
@@ -68,7 +68,7 @@ struct HighPass {
   static int16_t Start(FilterRecord& record);
   static void Finish(FilterRecord& record) {
     if (record.parameters != nullptr) ReleaseGaussianKernel(HighPassOf(record).kernel);
-    FreeBlurBuffer(gHighPassBuffer);
+    FreeWorkBuffer(gHighPassBuffer);
   }
   static int16_t PassStart(FilterRecord& record) { return PassStartFirstPlane(record); }
   static int16_t PassContinue(FilterRecord& record) {
@@ -92,7 +92,7 @@ const bool kHighPassListed = ListFilter<HighPass>();
 
 int16_t HighPass::Start(FilterRecord& record) {
   HighPassSettings& s = HighPassOf(record);
-  if (const int16_t status = ReserveBlurBuffer(gHighPassBuffer, kBlurBufferBytes); status != 0) return status;
+  if (const int16_t status = ReserveWorkBuffer(gHighPassBuffer, kBlurBufferBytes); status != 0) return status;
   int32_t radius = s.kernel.radius;
   int16_t status = ReadLeadingDescriptorFields(record, kHighPassKeys, radius);
   if (status == 0 && !IsGaussianRadius(radius)) status = kFilterDescriptorFailed;
@@ -102,7 +102,7 @@ int16_t HighPass::Start(FilterRecord& record) {
   }
   if (status == 0) status = StartWithPreviewDialog<HighPass>(record, &RunHighPassDialog);
   if (status == 0) status = WriteHighPassDescriptor(record);
-  if (status != 0) FreeBlurBuffer(gHighPassBuffer);
+  if (status != 0) FreeWorkBuffer(gHighPassBuffer);
   return status;
 }
 

@@ -8,12 +8,12 @@
 
 #include "filter_base.h"
 #include "filter_dialog.h"
-#include "gaussian_plane.h"
 #include "neighbourhood_kernels.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
+#include "work_buffer.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -51,20 +51,14 @@ bool WindowValuesValid(int32_t radius, int32_t threshold) {
 }
 
 // Maximum and Minimum keep their row pass here, grown to each rectangle.
-BlurBuffer gWindowWork;
+WorkBuffer gWindowWork;
 
 int16_t WindowPassContinue(FilterRecord& record, WindowKind kind) {
   WindowSettings& s = WindowOf(record);
-  const Rect16 work = record.hostProc->workRect;
   const int16_t r = s.radius;
-  record.outRect = work;
-  record.inLoPlane = record.outLoPlane;
-  record.inHiPlane = record.outHiPlane;
-  record.inRect = {int16_t(work.top - r), int16_t(work.left - r), int16_t(work.bottom + r), int16_t(work.right + r)};
-  record.inputPadding = kFilterPadReplicate;
-  if (const int16_t status = record.advanceState(); status != 0) return status;
+  if (const int16_t status = DeliverWorkPlane(record, r); status != 0) return status;
   const Rect16 out = record.outRect;
-  if (!IsEmpty(out) && record.inData != nullptr && record.outData != nullptr) {
+  if (DeliveredPixels(record)) {
     const WindowPlane plane{static_cast<const uint8_t*>(record.inData) + intptr_t(r) * record.inRowBytes + r,
                             record.inRowBytes,
                             static_cast<uint8_t*>(record.outData),
@@ -73,7 +67,7 @@ int16_t WindowPassContinue(FilterRecord& record, WindowKind kind) {
                             out.right - out.left,
                             r};
     const bool extreme = kind == WindowKind::kMaximum || kind == WindowKind::kMinimum;
-    if (extreme && ReserveBlurBuffer(gWindowWork, uint32_t(plane.columns * (plane.rows + 2 * r))) != 0)
+    if (extreme && ReserveWorkBuffer(gWindowWork, uint32_t(plane.columns * (plane.rows + 2 * r))) != 0)
       return int16_t(kResultOutOfMemory);
     auto* buffer = static_cast<uint8_t*>(gWindowWork.block);
     switch (kind) {
@@ -114,7 +108,7 @@ struct WindowFilter {
   using Settings = WindowSettings;
   static int16_t Parameters(FilterRecord& record) { return MakeWindowSettings(record); }
   static int16_t Start(FilterRecord& record) {
-    if (ReserveBlurBuffer(gWindowWork, kWindowWorkBytes) != 0) return int16_t(kResultOutOfMemory);
+    if (ReserveWorkBuffer(gWindowWork, kWindowWorkBytes) != 0) return int16_t(kResultOutOfMemory);
     WindowSettings& s = WindowOf(record);
     int32_t radius = s.radius, threshold = s.threshold;
     int16_t status = ReadLeadingDescriptorFields(record, kWindowKeys, radius, threshold);
@@ -125,10 +119,10 @@ struct WindowFilter {
       status = StartWithPreviewDialog<WindowFilter>(record, &RunWindowDialog<WindowFilter>);
     }
     if (status == 0) status = WriteWindowDescriptor(record);
-    if (status != 0) FreeBlurBuffer(gWindowWork);
+    if (status != 0) FreeWorkBuffer(gWindowWork);
     return status;
   }
-  static void Finish() { FreeBlurBuffer(gWindowWork); }
+  static void Finish() { FreeWorkBuffer(gWindowWork); }
   static int16_t PassStart(FilterRecord& record) { return PassStartFirstPlane(record); }
   static int16_t PassContinue(FilterRecord& record) { return WindowPassContinue(record, kKind); }
   // A 4-byte word: the radius in its high half, the threshold in its low

@@ -41,7 +41,8 @@ void WindowExtreme(const WindowPlane& p, uint8_t* work, uint8_t stop, Better bet
   }
   for (int32_t y = 0; y < p.rows; ++y) {
     uint8_t* out = p.destination + intptr_t(y) * p.destinationRowBytes;
-    for (int32_t x = 0; x < p.columns; ++x) out[x] = ExtremeOf(work + intptr_t(y) * p.columns + x, p.columns, side, stop, better);
+    for (int32_t x = 0; x < p.columns; ++x)
+      out[x] = ExtremeOf(work + intptr_t(y) * p.columns + x, p.columns, side, stop, better);
   }
 }
 

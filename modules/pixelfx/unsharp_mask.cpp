@@ -48,7 +48,7 @@ bool UnsharpValuesValid(int32_t radius, double amount, int32_t threshold) {
   return IsGaussianRadius(radius) && amount >= 1 && amount <= 500 && threshold >= 0 && threshold <= 255;
 }
 
-BlurBuffer gUnsharpBuffer;
+WorkBuffer gUnsharpBuffer;
 
 // o + ((o - b) x A >> 5) where o - b exceeds the threshold, A = trunc(amount x 160 / 500).
 void SharpenBand(FilterRecord& record, const Rect16& band, const void* data) {
@@ -93,7 +93,7 @@ struct UnsharpMask {
   static int16_t Start(FilterRecord& record);
   static void Finish(FilterRecord& record) {
     if (record.parameters != nullptr) ReleaseGaussianKernel(UnsharpOf(record).kernel);
-    FreeBlurBuffer(gUnsharpBuffer);
+    FreeWorkBuffer(gUnsharpBuffer);
   }
   static int16_t PassStart(FilterRecord& record) { return PassStartFirstPlane(record); }
   static int16_t PassContinue(FilterRecord& record) {
@@ -131,16 +131,15 @@ int16_t StartUnsharp(FilterRecord& record) {
   s.kernel.radius = int16_t(radius);
   s.amount = amount;
   s.threshold = int16_t(threshold);
-  if (ReserveBlurBuffer(gUnsharpBuffer, kBlurBufferBytes) != 0) return int16_t(kResultOutOfMemory);
+  if (ReserveWorkBuffer(gUnsharpBuffer, kBlurBufferBytes) != 0) return int16_t(kResultOutOfMemory);
   if (const int16_t status = PrepareGaussianKernel(s.kernel); status != 0) return status;
-  if (const int16_t status = StartWithPreviewDialog<UnsharpMask>(record, &RunUnsharpDialog); status != 0)
-    return status;
+  if (const int16_t status = StartWithPreviewDialog<UnsharpMask>(record, &RunUnsharpDialog); status != 0) return status;
   return WriteUnsharpDescriptor(record);
 }
 
 int16_t UnsharpMask::Start(FilterRecord& record) {
   const int16_t status = StartUnsharp(record);
-  if (status != 0) FreeBlurBuffer(gUnsharpBuffer);
+  if (status != 0) FreeWorkBuffer(gUnsharpBuffer);
   return status;
 }
 

@@ -35,16 +35,15 @@ bool ServedKernel(const IplConvKernel* kernel, bool alongRows) {
 extern "C" {
 
 IplImage* iplCreateImageHeader(int32_t nChannels, int32_t alphaChannel, int32_t depth, const char* colorModel,
-                               const char* channelSeq, int32_t dataOrder, int32_t origin, int32_t align,
-                               int32_t width, int32_t height, const IplROI* roi, IplImage* maskROI, void* imageId,
-                               void* tileInfo) {
+                               const char* channelSeq, int32_t dataOrder, int32_t origin, int32_t align, int32_t width,
+                               int32_t height, const IplROI* roi, IplImage* maskROI, void* imageId, void* tileInfo) {
   if (nChannels != 1 || alphaChannel != 0 || depth != IPL_DEPTH_8U || !SameText(colorModel, "GRAY") ||
       !SameText(channelSeq, "GRAY") || dataOrder != IPL_DATA_ORDER_PIXEL || origin != IPL_ORIGIN_TL ||
       (align != 4 && align != 8) || width <= 0 || height <= 0 || maskROI != nullptr || imageId != nullptr ||
       tileInfo != nullptr)
     return nullptr;
-  if (roi != nullptr && (roi->coi != 0 || roi->xOffset < 0 || roi->yOffset < 0 || roi->width <= 0 ||
-                         roi->height <= 0 || roi->xOffset + roi->width > width || roi->yOffset + roi->height > height))
+  if (roi != nullptr && (roi->coi != 0 || roi->xOffset < 0 || roi->yOffset < 0 || roi->width <= 0 || roi->height <= 0 ||
+                         roi->xOffset + roi->width > width || roi->yOffset + roi->height > height))
     return nullptr;
   auto* image = new (std::nothrow) IplImage{};
   if (image == nullptr) return nullptr;
@@ -117,8 +116,7 @@ void iplConvolveSep2D(const IplImage* src, IplImage* dst, const IplConvKernel* x
       for (int32_t x = 0; x < width; ++x) sums[size_t(x)] += tap * at[x];
     }
     uint8_t* out = dst->imageData + intptr_t(dy + y) * dst->widthStep + dx;
-    for (int32_t x = 0; x < width; ++x)
-      out[x] = uint8_t(std::clamp(sums[size_t(x)] >> yKernel->nShiftR, 0, 255));
+    for (int32_t x = 0; x < width; ++x) out[x] = uint8_t(std::clamp(sums[size_t(x)] >> yKernel->nShiftR, 0, 255));
   }
 }
 

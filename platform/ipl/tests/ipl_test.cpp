@@ -36,7 +36,9 @@ TEST(IplTest, SeparablePassesShiftSaturateAndReplicateEdges) {
   IplConvKernel* rows = iplCreateConvKernel(3, 1, 1, 0, rowTaps.data(), 4);
   IplConvKernel* columns = iplCreateConvKernel(1, 5, 0, 2, columnTaps.data(), 3);
   iplConvolveSep2D(src, dst, rows, columns);
-  auto at = [&](int32_t y, int32_t x) { return int32_t(in[size_t(std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1))]); };
+  auto at = [&](int32_t y, int32_t x) {
+    return int32_t(in[size_t(std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1))]);
+  };
   for (int32_t y = 0; y < 5; ++y) {
     for (int32_t x = 0; x < 6; ++x) {
       int32_t sum = 0;
@@ -59,8 +61,9 @@ TEST(IplTest, RequestsBeyondTheFilterAreNotServed) {
             nullptr);
   EXPECT_EQ(iplCreateImageHeader(1, 0, 16, "GRAY", "GRAY", 0, 0, 8, 4, 4, nullptr, nullptr, nullptr, nullptr), nullptr);
   const IplROI outside{0, 2, 2, 4, 4};
-  EXPECT_EQ(iplCreateImageHeader(1, 0, IPL_DEPTH_8U, "GRAY", "GRAY", 0, 0, 8, 4, 4, &outside, nullptr, nullptr, nullptr),
-            nullptr);
+  EXPECT_EQ(
+      iplCreateImageHeader(1, 0, IPL_DEPTH_8U, "GRAY", "GRAY", 0, 0, 8, 4, 4, &outside, nullptr, nullptr, nullptr),
+      nullptr);
   const int32_t taps[4] = {1, 1, 1, 1};
   EXPECT_EQ(iplCreateConvKernel(2, 2, 0, 0, taps, 2), nullptr);  // not separable
   EXPECT_EQ(iplCreateConvKernel(3, 1, 3, 0, taps, 2), nullptr);  // anchor outside

@@ -63,9 +63,8 @@ struct IplConvKernel {
 
 extern "C" {
 IplImage* iplCreateImageHeader(int32_t nChannels, int32_t alphaChannel, int32_t depth, const char* colorModel,
-                               const char* channelSeq, int32_t dataOrder, int32_t origin, int32_t align,
-                               int32_t width, int32_t height, const IplROI* roi, IplImage* maskROI, void* imageId,
-                               void* tileInfo);
+                               const char* channelSeq, int32_t dataOrder, int32_t origin, int32_t align, int32_t width,
+                               int32_t height, const IplROI* roi, IplImage* maskROI, void* imageId, void* tileInfo);
 void iplSetBorderMode(IplImage* image, int32_t mode, int32_t border, int32_t constVal);
 IplConvKernel* iplCreateConvKernel(int32_t nCols, int32_t nRows, int32_t anchorX, int32_t anchorY,
                                    const int32_t* values, int32_t nShiftR);
