@@ -210,7 +210,10 @@ constexpr RadiusItems kGaussianRadiusItems{kGaussianSlider, kGaussianField, 4750
 bool GaussianChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
   if (item != kGaussianSlider && item != kGaussianField) return false;
   record.hostProc->RestartPreview();
-  return RadiusItemChanged(window, kGaussianRadiusItems, item, &GaussianOf(record).radius);
+  RadiusItemChanged(window, kGaussianRadiusItems, item, &GaussianOf(record).radius);
+  // A value typed and not yet committed still reaches the run OK ends with.
+  BuildGaussianKernel(GaussianOf(record));
+  return true;
 }
 
 bool GaussianCommitted(FilterRecord& record, DialogWindow* window, int32_t item) {

@@ -125,7 +125,11 @@ int16_t HighPass::BuildActionDescriptor(const FilterConvertRequest& request) {
 bool HighPassChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
   if (item != kHighPassRadiusItems.slider && item != kHighPassRadiusItems.field) return false;
   record.hostProc->RestartPreview();
-  return RadiusItemChanged(window, kHighPassRadiusItems, item, &HighPassOf(record).kernel.radius);
+  RadiusItemChanged(window, kHighPassRadiusItems, item, &HighPassOf(record).kernel.radius);
+  // A value typed and not yet committed still reaches the run OK ends with.
+  if (const int16_t status = PrepareGaussianKernel(HighPassOf(record).kernel); status != 0)
+    EndFilterDialog(window, status);
+  return true;
 }
 
 bool HighPassCommitted(FilterRecord& record, DialogWindow* window, int32_t item) {

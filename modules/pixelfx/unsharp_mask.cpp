@@ -180,7 +180,11 @@ bool UnsharpChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
   if (!IsUnsharpItem(item)) return false;
   UnsharpMaskSettings& s = UnsharpOf(record);
   record.hostProc->RestartPreview();
-  if (RadiusItemChanged(window, kUnsharpRadiusItems, item, &s.kernel.radius)) return true;
+  if (RadiusItemChanged(window, kUnsharpRadiusItems, item, &s.kernel.radius)) {
+    // A value typed and not yet committed still reaches the run OK ends with.
+    if (const int16_t status = PrepareGaussianKernel(s.kernel); status != 0) EndFilterDialog(window, status);
+    return true;
+  }
   const double value = Host().GetDialogItemValue(window, item);
   if (item == kAmountSlider || item == kAmountField) {
     s.amount = std::clamp(item == kAmountSlider ? value * 500.0 : value, 1.0, 500.0);

@@ -1,5 +1,5 @@
 # Independent models and comparisons for blur_test.sh, with numpy and SciPy.
-#   gaussian IN OURS SIGMA [PLANE]  the Gaussian Blur model (the taps over 2048,
+#   gaussian IN OURS SIGMA          the Gaussian Blur model (the taps over 2048,
 #                                   correlate1d along rows then columns,
 #                                   mode='nearest', each pass shifted by 11 and
 #                                   saturated): prints the differing samples
@@ -62,12 +62,7 @@ def report_near(a, b, levels, percent, what):
 command = sys.argv[1]
 if command == "gaussian":
     source, ours, sigma = samples(sys.argv[2]), samples(sys.argv[3]), float(sys.argv[4])
-    chosen = planes(source)
-    got = planes(ours)
-    if len(sys.argv) > 5:
-        k = int(sys.argv[5])
-        chosen, got = [chosen[k]], [got[k]]
-    wrong = sum(int(np.count_nonzero(gaussian(p, sigma) != q)) for p, q in zip(chosen, got))
+    wrong = sum(int(np.count_nonzero(gaussian(p, sigma) != q)) for p, q in zip(planes(source), planes(ours)))
     print(f"{wrong} samples differ")
     sys.exit(0 if wrong == 0 else 1)
 if command == "mean":

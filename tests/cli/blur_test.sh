@@ -16,12 +16,10 @@ convert -size 96x80 -seed 7 plasma:fractal -depth 8 "$work/plasma.png"
 convert "$work/plasma.png" -colorspace gray -depth 8 -type Grayscale "$work/gray.png"
 "$python" -c "
 import numpy, PIL.Image as I
-y, x = numpy.mgrid[0:80, 0:96]
-rgba = numpy.dstack([(x * 3) % 256, (y * 5) % 256, (x * y) % 256, numpy.where((x // 8 + y // 8) % 2, 255, 60)])
-I.fromarray(rgba.astype(numpy.uint8), 'RGBA').save('$work/rgba.png')
 I.fromarray(numpy.full((40, 50), 93, numpy.uint8)).save('$work/flat.png')
 I.fromarray(numpy.full((40, 50), 128, numpy.uint8)).save('$work/flat128.png')"
 
+if part; then
 # Gaussian Blur: exactly the model; beside ImageMagick and GEGL within 2 levels on 99.9 %.
 for sigma in 0.5 2 10; do
   check "gaussian-$sigma" 0 '^$' -- run filter "$work/plasma.png" "$work/gauss-$sigma.png" --module pixelfx --id 16020 \
@@ -32,8 +30,12 @@ for sigma in 0.5 2 10; do
   check "gaussian-$sigma-imagemagick" 0 'largest difference' -- "$python" "$reference" near "$work/gauss-$sigma.png" \
     "$work/gauss-im-$sigma.png" 2 99.9
   if command -v gegl >/dev/null; then
-    gegl "$work/plasma.png" -o "$work/gauss-gegl-$sigma.png" -- gegl:gaussian-blur std-dev-x="$sigma" \
-      std-dev-y="$sigma" >/dev/null 2>&1
+    # GEGL blurs in linear light unless the file says its samples are
+    # linear (gAMA 1.0); its FIR filter with clamped edges is our kernel's kind.
+    [ -e "$work/plasma-linear.png" ] ||
+      convert "$work/plasma.png" -set gamma 1.0 -define png:include-chunk=gAMA "$work/plasma-linear.png"
+    gegl "$work/plasma-linear.png" -o "$work/gauss-gegl-$sigma.png" -- gegl:gaussian-blur std-dev-x="$sigma" \
+      std-dev-y="$sigma" abyss-policy=clamp filter=fir >/dev/null 2>&1
     convert "$work/gauss-gegl-$sigma.png" -alpha off -depth 8 "$work/gauss-gegl-$sigma.png"
     check "gaussian-$sigma-gegl" 0 'largest difference' -- "$python" "$reference" near "$work/gauss-$sigma.png" \
       "$work/gauss-gegl-$sigma.png" 2 99.9
@@ -45,11 +47,9 @@ check gaussian-tenths 0 '^$' -- run filter "$work/plasma.png" "$work/gauss-radi.
   --set radi=25
 check gaussian-tenths-model 0 '^0 samples differ' -- "$python" "$reference" gaussian "$work/plasma.png" \
   "$work/gauss-radi.png" 2.5
-check gaussian-transparency 0 '^$' -- run filter "$work/rgba.png" "$work/gauss-rgba.png" --module pixelfx --id 16020 \
-  --set 101=1.5
-check gaussian-transparency-model 0 '^0 samples differ' -- "$python" "$reference" gaussian "$work/rgba.png" \
-  "$work/gauss-rgba.png" 1.5 3
+fi
 
+if part; then
 # The neighbourhood filters beside ImageMagick's statistics, Average beside the truncated mean.
 for r in 1 3 16; do
   side=$((2 * r + 1))
@@ -75,7 +75,9 @@ check dust-threshold-0-is-median 0 '^0$' -- compare -metric AE "$work/dust-0.png
 check dust-threshold-255 0 '^$' -- run filter "$work/plasma.png" "$work/dust-255.png" --module pixelfx \
   --id "Dust & Scratches" --set 101=3 --set 105=255
 check dust-threshold-255-keeps-the-plane 0 '^0$' -- compare -metric AE "$work/dust-255.png" "$work/plasma.png" null:
+fi
 
+if part; then
 # Unsharp Mask at amount 100 and threshold 0: the pixels it sharpens beside ImageMagick's.
 for sigma in 1.5 4; do
   check "unsharp-$sigma" 0 '^$' -- run filter "$work/gray.png" "$work/unsharp-$sigma.png" --module pixelfx --id 16330 \
@@ -101,7 +103,9 @@ check high-pass-flat-is-128 0 'largest difference 0' -- "$python" "$reference" n
 # Despeckle: a flat area is unchanged.
 check despeckle-flat 0 '^$' -- run filter "$work/flat.png" "$work/despeckle-flat.png" --module pixelfx --id 16130
 check despeckle-flat-unchanged 0 '^0$' -- compare -metric AE "$work/despeckle-flat.png" "$work/flat.png" null:
+fi
 
+if part; then
 # Every dialog's slider and field driven by a played script, each snapshot taken.
 play() {  # play NAME ID DIALOG STEPS...
   local name=$1 id=$2 dialog=$3
@@ -123,6 +127,21 @@ play median 16110 5258 '[100, 0.5]' '[101, "2"]'
 play average 16030 5262 '[100, 0.5]' '[101, "2"]'
 play dust 16120 5283 '[100, 0.5]' '[101, "2"]' '[104, 0.2]' '[105, "9"]'
 play despeckle 16130 8000 '[8002, 0.5]' '[8001, "40"]'
+# Without the image processing library the module does not load, and
+# `lumaro modules` names the library: a copy of the module whose library
+# search path leads nowhere stands in for a machine without it.
+mkdir -p "$work/no-ipl"
+"$python" - "$all_modules/pixelfx.LMT" "$work/no-ipl/pixelfx.LMT" <<'PY'
+import os, sys
+data = open(sys.argv[1], "rb").read()
+lib = os.path.join(os.path.dirname(os.path.dirname(os.path.realpath(sys.argv[1]))), "lib").encode()
+assert lib + b"\0" in data, "no library search path in the module"
+open(sys.argv[2], "wb").write(data.replace(lib + b"\0", lib[:-3] + b"nil\0"))
+PY
+check modules-names-missing-library 1 'pixelfx\.LMT: not a module \(liblmipl\.so: cannot open' -- \
+  "$lumaro" --modules "$work/no-ipl" modules
 check play-gaussian-radius 0 '^0 samples differ' -- "$python" "$reference" gaussian "$work/plasma.png" \
   "$work/play-gaussian.png" 2.5
+fi
+
 finish

@@ -204,6 +204,9 @@ TEST_F(NeighbourhoodTest, DespeckleWorkedCasesSliderEndsAndStoredSettings) {
   const int16_t outside = 300;
   ASSERT_EQ(filters().SetParameterBlock({kModuleCode, kDespeckle}, &outside, 2), 0);
   EXPECT_EQ(Stored(kDespeckle).first, 220);
+  const int32_t four = 100;
+  ASSERT_EQ(filters().SetParameterBlock({kModuleCode, kDespeckle}, &four, 4), 0);
+  EXPECT_EQ(Stored(kDespeckle).first, 220);
   host::FilterRunOptions options;
   options.showDialog = true;
   for (const auto& [position, threshold] : {std::pair{0.0, 16}, std::pair{1.0, 256}}) {

@@ -176,6 +176,11 @@ TEST_F(SharpeningTest, HighPassIsTheDifferenceFromTheBlurAboutMidGrey) {
     ASSERT_EQ(Run(kHighPass, dot).result, 0);
     EXPECT_EQ(Plane(dot, 0)[12], want);
   }
+  const int32_t four = 30;
+  ASSERT_EQ(filters().SetParameterBlock({kModuleCode, kHighPass}, &four, 4), 0);
+  int16_t radius = 0;
+  std::memcpy(&radius, Block(kHighPass), 2);
+  EXPECT_EQ(radius, 10);
   std::unique_ptr<ActionDescriptor> out;
   ASSERT_EQ(filters().ConvertDescriptor({kModuleCode, kHighPass}, *Items({{0x8A13, 25}, {4242, 1}}), &out), 0);
   EXPECT_EQ(Integers(out.get()), (std::vector<int32_t>{2}));
