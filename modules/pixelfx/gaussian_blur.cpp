@@ -205,7 +205,7 @@ int16_t GaussianBlur::BuildActionDescriptor(const FilterConvertRequest& request)
 
 // The dialog.
 
-constexpr RadiusItems kGaussianRadiusItems{kGaussianSlider, kGaussianField, 4750, 2500};
+constexpr RadiusItems kGaussianRadiusItems{kGaussianSlider, kGaussianField, 4750, 2500, 0.1};
 
 bool GaussianChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
   if (item != kGaussianSlider && item != kGaussianField) return false;
@@ -229,9 +229,7 @@ const DialogTable<FilterRecord> kGaussianEvents =
           return HandleCommonDialogEvent(window, item, code, record, &GaussianOf(record).previewOn);
         })
         .On<TM_DIALOG_INIT>([](FilterRecord& record, DialogWindow* window, int32_t) {
-          InitUnitSlider(window, kGaussianSlider, 2, 5);
-          InitNumberField(window, kGaussianField, 0.1, 250.0, 0.1, 1);
-          ShowRadiusItems(window, kGaussianRadiusItems, GaussianOf(record).radius, 0);
+          InitRadiusItems(window, kGaussianRadiusItems, GaussianOf(record).radius);
           InitPreviewBox(window, record, GaussianOf(record).previewOn);
           return true;
         })

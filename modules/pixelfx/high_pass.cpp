@@ -20,7 +20,7 @@ namespace {
 
 constexpr int16_t kHighPassDialog = 5251;
 constexpr int32_t kHighPassTitle = 18056;
-constexpr RadiusItems kHighPassRadiusItems{100, 101, 4750, 2550};
+constexpr RadiusItems kHighPassRadiusItems{100, 101, 4750, 2550, 1.0};
 constexpr uint32_t kHighPassRadiusKey = 0x8A13;
 constexpr DescriptorKey kHighPassKeys[] = {{kHighPassRadiusKey, FourCC("hrad")}};
 
@@ -146,9 +146,7 @@ const DialogTable<FilterRecord> kHighPassEvents =
           return HandleCommonDialogEvent(window, item, code, record, &HighPassOf(record).previewOn);
         })
         .On<TM_DIALOG_INIT>([](FilterRecord& record, DialogWindow* window, int32_t) {
-          InitUnitSlider(window, kHighPassRadiusItems.slider, 2, 5);
-          InitNumberField(window, kHighPassRadiusItems.field, 0.1, 250.0, 1.0, 1);
-          ShowRadiusItems(window, kHighPassRadiusItems, HighPassOf(record).kernel.radius, 0);
+          InitRadiusItems(window, kHighPassRadiusItems, HighPassOf(record).kernel.radius);
           InitPreviewBox(window, record, HighPassOf(record).previewOn);
           return true;
         })

@@ -1,6 +1,7 @@
 // The radius slider and field of the Gaussian filters' dialogs.
 #include "radius_slider.h"
 
+#include "filter_dialog.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -8,6 +9,12 @@ namespace lm::pixelfx {
 void ShowRadiusItems(DialogWindow* window, const RadiusItems& items, int32_t tenths, int32_t except) {
   if (except != items.slider) Host().SetDialogItemValue(window, items.slider, SliderOfRadius(tenths, items.lastScale));
   if (except != items.field) Host().SetDialogItemValue(window, items.field, tenths / 10.0);
+}
+
+void InitRadiusItems(DialogWindow* window, const RadiusItems& items, int32_t tenths) {
+  InitUnitSlider(window, items.slider, 2, 5);
+  InitNumberField(window, items.field, 0.1, 250.0, items.fieldStep, 1);
+  ShowRadiusItems(window, items, tenths, 0);
 }
 
 bool RadiusItemChanged(DialogWindow* window, const RadiusItems& items, int32_t item, int16_t* tenths) {

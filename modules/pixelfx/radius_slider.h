@@ -37,8 +37,12 @@ struct RadiusItems {
   int32_t slider;
   int32_t field;
   double lastScale;
-  int32_t most;  // the slider's largest radius
+  int32_t most;      // the slider's largest radius
+  double fieldStep;  // pixels
 };
+// Both items set up (the field from 0.1 to 250.0 pixels, one decimal) and
+// showing the radius.
+void InitRadiusItems(DialogWindow* window, const RadiusItems& items, int32_t tenths);
 // Both items show the radius but `except`.
 void ShowRadiusItems(DialogWindow* window, const RadiusItems& items, int32_t tenths, int32_t except);
 // When `item` is one of them: the radius it now gives (the field's value

@@ -22,7 +22,7 @@ namespace {
 constexpr int16_t kUnsharpDialog = 5255;
 constexpr int32_t kUnsharpTitle = 18090;
 constexpr int32_t kAmountSlider = 100, kAmountField = 101, kThresholdSlider = 104, kThresholdField = 105;
-constexpr RadiusItems kUnsharpRadiusItems{102, 103, 4875, 2500};
+constexpr RadiusItems kUnsharpRadiusItems{102, 103, 4875, 2500, 1.0};
 constexpr uint32_t kUnsharpRadiusKey = 0x8ACB, kUnsharpAmountKey = 0x8ACC, kUnsharpThresholdKey = 0x8ACD;
 constexpr DescriptorKey kUnsharpKeys[] = {{kUnsharpRadiusKey, FourCC("urad")},
                                           {kUnsharpAmountKey, FourCC("uamt"), DescriptorType::kDouble},
@@ -213,13 +213,11 @@ const DialogTable<FilterRecord> kUnsharpEvents =
         })
         .On<TM_DIALOG_INIT>([](FilterRecord& record, DialogWindow* window, int32_t) {
           UnsharpMaskSettings& s = UnsharpOf(record);
-          for (const int32_t slider : {kAmountSlider, kUnsharpRadiusItems.slider, kThresholdSlider})
-            InitUnitSlider(window, slider, 2, 5);
+          for (const int32_t slider : {kAmountSlider, kThresholdSlider}) InitUnitSlider(window, slider, 2, 5);
           InitNumberField(window, kAmountField, 1.0, 500.0, 1.0, 0);
-          InitNumberField(window, kUnsharpRadiusItems.field, 0.1, 250.0, 1.0, 1);
           InitNumberField(window, kThresholdField, 0.0, 255.0, 1.0, 0);
           s.amount = std::clamp(s.amount, 1.0, 500.0);
-          ShowRadiusItems(window, kUnsharpRadiusItems, s.kernel.radius, 0);
+          InitRadiusItems(window, kUnsharpRadiusItems, s.kernel.radius);
           ShowUnsharpAmount(window, s.amount, 0);
           ShowUnsharpThreshold(window, s.threshold, 0);
           InitPreviewBox(window, record, s.previewOn);

@@ -24,6 +24,11 @@ class GaussianBlurTest : public PixelfxTest {
     ModuleHostGlobals = &host().globals();
     EXPECT_EQ(Run(kGaussian, NewImage(kModeGray, 2, 2, false, Bars)).result, 0);
   }
+  // Later tests must not reach this host through the module's globals.
+  ~GaussianBlurTest() override {
+    ModuleHostProcs = nullptr;
+    ModuleHostGlobals = nullptr;
+  }
   const uint8_t* Block() { return static_cast<const uint8_t*>(filters().Parameters({kModuleCode, kGaussian})); }
   int16_t Radius() {
     int16_t r = 0;

@@ -56,6 +56,11 @@ class NeighbourhoodTest : public PixelfxTest {
     for (int32_t id : {kMaximum, kMinimum, kMedian, kAverage, kDust, kDespeckle})
       EXPECT_EQ(Run(id, NewImage(kModeGray, 2, 2, false, Rough)).result, 0) << id;
   }
+  // Later tests must not reach this host through the module's globals.
+  ~NeighbourhoodTest() override {
+    ModuleHostProcs = nullptr;
+    ModuleHostGlobals = nullptr;
+  }
   int16_t Set(int32_t id, int32_t radius, int32_t threshold) {
     const uint32_t word = uint32_t(radius) << 16 | uint32_t(threshold & 0xFFFF);
     return filters().SetParameterBlock({kModuleCode, id}, &word, 4);
