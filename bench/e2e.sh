@@ -59,6 +59,23 @@ case_ "shapes -> PDF (vs cairo PDF)" 1.0 "$lumaro convert $work/shapes.json $out
   "$python $here/cairo_shapes.py $work/shapes.json $out-b.pdf"
 echo "PDF size ours / cairo: $(stat -c %s "$out-a.pdf") / $(stat -c %s "$out-b.pdf")"
 
+# The Gaussian and neighbourhood filters through `lumaro filter`, beside
+# ImageMagick (MagickCore's GaussianBlurImage, StatisticImage and
+# UnsharpMaskImage behind convert) and GEGL on the same file.
+filter="$lumaro filter $work/in.png $out-f.png --module pixelfx"
+for sigma in 2 20; do
+  case_ "Gaussian Blur sigma $sigma (vs convert)" 1.0 "$filter --id 16020 --set 101=$sigma" \
+    "$magick $work/in.png -gaussian-blur 0x$sigma $out-g.png"
+  if command -v gegl > /dev/null; then
+    case_ "Gaussian Blur sigma $sigma (vs gegl)" 1.0 "$filter --id 16020 --set 101=$sigma" \
+      "gegl $work/in.png -o $out-g.png -- gegl:gaussian-blur std-dev-x=$sigma std-dev-y=$sigma"
+  fi
+done
+case_ "Median radius 3 (vs convert)" 1.0 "$filter --id 16110 --set 101=3" \
+  "$magick $work/in.png -statistic Median 7x7 $out-g.png"
+case_ "Unsharp Mask sigma 2 (vs convert)" 1.0 "$filter --id 16330 --set 101=100 --set 103=2 --set 105=0" \
+  "$magick $work/in.png -unsharp 0x2+1.0+0 $out-g.png"
+
 # Peak resident memory of an import against the decoded image (4000 x 3000 RGB).
 image=$((4000 * 3000 * 3))
 for ext in tif png jpg; do

@@ -20,6 +20,8 @@ packages=(
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp python3-ezdxf python3-psd-tools jq time
   chromium whois opensp sgml-data crudini python3-freetype python3-fonttools
   ghostscript
+  # the Gaussian Blur's second independent checker
+  gegl
   # the kit's real filters: PDF through poppler, WMF through libwmf; the
   # tools their tests check against (an independent WMF writer and reader)
   libpoppler-private-dev libwmf-dev libwmf-bin inkscape

@@ -107,6 +107,7 @@ void FillPixelOpsService(PixelOpsService& service) {
   pixelops::FillBasicMembers(service);
   pixelops::FillBlendMembers(service);
   pixelops::FillNeighbourhoodMembers(service);
+  pixelops::FillGaussianMembers(service);
 }
 
 }  // namespace lm::host

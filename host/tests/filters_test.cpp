@@ -365,8 +365,11 @@ TEST_F(FiltersTest, InputIsPaddedUpToTheLimitOrCutToTheImage) {
     int16_t result;
     lm::Rect16 in;
   };
-  for (const Case& c : {Case{lm::kFilterMaxPadding, 0, {-128, -128, 168, 168}}, Case{-5, 0, {0, 0, 40, 40}},
-                        Case{lm::kFilterMaxPadding + 1, lm::kFilterBadParameters, {}}}) {
+  for (const Case& c :
+       {Case{lm::kFilterMaxPadding,
+             0,
+             {-lm::kFilterMaxPadding, -lm::kFilterMaxPadding, 40 + lm::kFilterMaxPadding, 40 + lm::kFilterMaxPadding}},
+        Case{-5, 0, {0, 0, 40, 40}}, Case{lm::kFilterMaxPadding + 1, lm::kFilterBadParameters, {}}}) {
     SCOPED_TRACE(c.grow);
     const int32_t block[3] = {1, 0, c.grow};
     ASSERT_EQ(filters().SetParameterBlock(kPass, block, sizeof block), 0);
@@ -378,7 +381,8 @@ TEST_F(FiltersTest, InputIsPaddedUpToTheLimitOrCutToTheImage) {
       EXPECT_EQ(run.deliveries[0].in, c.in);
       EXPECT_EQ(Plane(image, 0)[41], std::min(255, now[41] + 1));
     } else {
-      EXPECT_THAT(run.problems, ElementsAre(HasSubstr("more than 128 pixels past the image")));
+      EXPECT_THAT(run.problems, ElementsAre(HasSubstr("more than " + std::to_string(lm::kFilterMaxPadding) +
+                                                      " pixels past the image")));
       EXPECT_EQ(Plane(image, 0), now);
     }
   }

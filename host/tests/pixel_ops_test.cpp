@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +247,68 @@ TEST_F(PixelOpsTest, EmbossIsTheAmountOfTwoDifferencesAbout128) {
     ops().EmbossPixels(1, 5, row + 1, 7, out.data(), 5, c.a, c.b, c.amount);
     EXPECT_EQ(out, c.out) << c.a << " " << c.b << " " << c.amount;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Gaussian weights and the line convolution beside numpy's, for small,
+// middling and capped deviations.
+TEST_F(PixelOpsTest, GaussianWeightsAndLinesMatchNumpy) {
+  const std::vector<uint8_t> line = RandomBytes(3000, 5);
+  lm::testing::TempFolder folder;
+  ASSERT_TRUE(lm::testing::WriteFile(folder / "line.raw", line));
+  for (const double sigma : {0.1, 0.5, 2.0, 10.0, 250.0}) {
+    SCOPED_TRACE(sigma);
+    int status = -1;
+    const std::string said = lm::testing::RunCommand(
+        std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/filters/gaussian_reference.py " +
+            (folder / "line.raw").string() + " " + std::to_string(sigma) + " " + (folder / "out.raw").string(),
+        &status);
+    ASSERT_EQ(status, 0) << said;
+    const std::vector<uint8_t> expected = lm::testing::ReadBytes(folder / "out.raw");
+    int32_t theirN = 0;
+    std::memcpy(&theirN, expected.data(), 4);
+    std::vector<double> weights(1024, -1.0);
+    int32_t n = 0;
+    ops().GaussianWeights(sigma, weights.data(), &n);
+    ASSERT_EQ(n, theirN);
+    EXPECT_LE(n, lm::kGaussianMaxWeights);
+    EXPECT_EQ(weights[size_t(n)], -1.0);  // nothing written past the count
+    double sum = weights[0];
+    for (int32_t j = 1; j < n; ++j) {
+      double theirs = 0;
+      std::memcpy(&theirs, expected.data() + 4 + 8 * j, 8);
+      EXPECT_NEAR(weights[size_t(j)], theirs, 1e-12);
+      sum += 2 * weights[size_t(j)];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    const size_t outCount = line.size() - size_t(2 * (n - 1));
+    const std::vector<uint8_t> theirLine(expected.begin() + 4 + 8 * n, expected.end());
+    ASSERT_EQ(theirLine.size(), outCount);
+    std::vector<uint8_t> state(lm::kGaussianStateBytes, 0);
+    ASSERT_EQ(ops().PrepareGaussian(weights.data(), n, state.data()), 0);
+    std::fill(weights.begin(), weights.end(), 0.0);  // the prepared kernel is the host's own copy
+    std::vector<uint8_t> ours(outCount * 2, 7);
+    ops().ConvolveLine(int32_t(outCount), line.data() + n - 1, 1, ours.data(), 2, weights.data(), state.data(), n);
+    for (size_t i = 0; i < outCount; ++i) ASSERT_EQ(ours[2 * i], theirLine[i]) << i;
+    EXPECT_EQ(ours[1], 7);  // the destination step is kept
+    ops().ReleaseGaussian(state.data());
+    EXPECT_EQ(std::count(state.begin(), state.end(), 0), lm::kGaussianStateBytes);
+    ops().ReleaseGaussian(state.data());  // nothing held: nothing done
+  }
+}
+
+TEST_F(PixelOpsTest, SubtractPixelsScalesOffsetsAndClamps) {
+  const uint8_t a[] = {10, 250, 0, 128, 200, 0};
+  const uint8_t b[] = {10, 0, 250, 100, 0, 200};
+  uint8_t out[6] = {};
+  ops().SubtractPixels(2, 3, a, 3, b, 3, out, 3, 1, 128);
+  EXPECT_EQ(std::vector<uint8_t>(out, out + 6), (std::vector<uint8_t>{128, 255, 0, 156, 255, 0}));
+  uint8_t in[6] = {10, 20, 30, 40, 50, 60};
+  ops().SubtractPixels(1, 3, in, 3, b, 3, in, 3, 2, 0);  // in place, twice the difference
+  EXPECT_EQ(std::vector<uint8_t>(in, in + 6), (std::vector<uint8_t>{0, 40, 0, 40, 50, 60}));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 //
 // The members a filter's description may have. Required: kPiplId, kAboutString, Start.
 //   Settings, kVersion, Defaults   A settings block (with a `showDialog` byte).
+//                                  kSettingsId stores it under another id
+//                                  than the PiPL id.
 //                                  The base makes the block, loads the stored
 //                                  settings or takes Defaults, and asks for the
 //                                  dialog (Parameters); Prepare does the same
@@ -36,7 +38,7 @@
 //                                  Settings::progress or of a static `progress`.
 //   PassStart, PassContinue        Passes of the filter's own.
 //   Continue                       A classic filter's one step per Continue.
-//   Finish()                       Frees what the run kept.
+//   Finish() or Finish(record)     Frees what the run kept.
 //   SetParameterBlock              Selector 28 (see ParameterBlockOf).
 //   BuildActionDescriptor          Selector 29.
 //   kAnswersQuery = true           Selector 30: a filter without settings says
@@ -62,6 +64,17 @@ concept HasSettings = requires {
   typename Spec::Settings;
 };
 
+// The id the settings are stored under: the PiPL id unless the filter
+// names another (kSettingsId).
+template <typename Spec>
+constexpr int32_t SettingsIdOf() {
+  if constexpr (requires { Spec::kSettingsId; }) {
+    return Spec::kSettingsId;
+  } else {
+    return Spec::kPiplId;
+  }
+}
+
 template <typename Spec>
 requires HasSettings<Spec>
 typename Spec::Settings& SettingsOf(FilterRecord& record) {
@@ -75,11 +88,11 @@ int16_t MakeFilterSettings(FilterRecord& record) {
   bool made = false;
   if (const int16_t status = EnsureSettingsBlock(record, sizeof(Settings), &made); status != 0) return status;
   Settings& s = SettingsOf<Spec>(record);
-  if (!LoadFilterSettings(Spec::kPiplId, Spec::kVersion, &s, sizeof s)) {
+  if (!LoadFilterSettings(SettingsIdOf<Spec>(), Spec::kVersion, &s, sizeof s)) {
     Spec::Defaults(s);
   } else if constexpr (requires { Spec::Stored(s); }) {
     if (!Spec::Stored(s)) {
-      DeleteFilterSettings(Spec::kPiplId, sizeof s);
+      DeleteFilterSettings(SettingsIdOf<Spec>(), sizeof s);
       Spec::Defaults(s);
     }
   }
@@ -117,7 +130,8 @@ int16_t StartWithPreviewDialog(FilterRecord& record, int16_t (*runDialog)(Filter
     SettingsOf<Spec>(record) = *before;
     return code;
   }
-  SaveFilterSettings(Spec::kPiplId, Spec::kVersion, &s, sizeof s);
+  // Settings without a stored version live only in the host's block.
+  if constexpr (requires { Spec::kVersion; }) SaveFilterSettings(SettingsIdOf<Spec>(), Spec::kVersion, &s, sizeof s);
   s.progress = {0, total - s.progress.done};
   return 0;
 }
@@ -168,7 +182,11 @@ void FilterEntryOf(int16_t selector, FilterRecord* record, intptr_t* data, int16
       }
       return;
     case kFilterSelectorFinish:
-      if constexpr (requires { Spec::Finish(); }) Spec::Finish();
+      if constexpr (requires { Spec::Finish(*record); }) {
+        Spec::Finish(*record);
+      } else if constexpr (requires { Spec::Finish(); }) {
+        Spec::Finish();
+      }
       *result = 0;
       return;
     case kFilterSelectorPassStart:

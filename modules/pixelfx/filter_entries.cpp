@@ -33,10 +33,10 @@ std::vector<ListedFilter>& ListedFilters() {
 // takes its id out of this list.
 using LaterFilters = std::integer_sequence<int32_t,
                                            // Convolution and neighbourhood filters.
-                                           16020, 16030, 16040, 16110, 16120, 16130, 16330, 16500, 16510, 16520, 16530,
+                                           16040, 16500,
                                            // Distort, render and artistic filters.
                                            16200, 16210, 16430, 16440, 16600, 17247, 18247, 18252, 18253, 18255, 18256>;
-static_assert(LaterFilters::size() == 22);
+static_assert(LaterFilters::size() == 13);
 
 template <int32_t... kIds>
 FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>) {

@@ -97,23 +97,29 @@ void InterleavedOperationBand(const Rect16& band, FilterRecord& record, int32_t 
   operation(rows, columns, in, record.inRowBytes, out, record.outRowBytes, data);
 }
 
-int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress) {
-  FilterHostExtension& host = *record.hostProc;
-  record.outRect = host.workRect;
+int16_t DeliverWorkPlane(FilterRecord& record, int16_t reach) {
+  record.outRect = record.hostProc->workRect;
   record.inLoPlane = record.outLoPlane;
   record.inHiPlane = record.outHiPlane;
-  const int16_t reach = shape.reach;
   record.inRect = record.outRect;
   if (reach > 0) {
     record.inRect = {int16_t(record.outRect.top - reach), int16_t(record.outRect.left - reach),
                      int16_t(record.outRect.bottom + reach), int16_t(record.outRect.right + reach)};
     record.inputPadding = kFilterPadReplicate;
   }
-  if (const int16_t status = record.advanceState(); status != 0) return status;
+  return record.advanceState();
+}
+
+bool DeliveredPixels(const FilterRecord& record) {
+  return !IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr;
+}
+
+int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress) {
+  FilterHostExtension& host = *record.hostProc;
+  if (const int16_t status = DeliverWorkPlane(record, shape.reach); status != 0) return status;
   // The band array holds at most kFilterMaxBands pieces: a larger count is refused before it is used.
   if (host.bandCount < 1 || host.bandCount > kFilterMaxBands) return kFilterBadParameters;
-  // A plane the image does not have comes back empty, with no pixels.
-  if (!IsEmpty(record.outRect) && record.outData != nullptr && record.inData != nullptr) {
+  if (DeliveredPixels(record)) {
     Rect16 bands[kFilterMaxBands];
     const int32_t count = SplitRectIntoBands(1, host.bandCount, &record.outRect, bands);
     host.RunBands(int16_t(count), bands, shape.band, shape.context);
@@ -220,7 +226,8 @@ int16_t WriteDescriptorItem(FilterDescriptorParameters& d, FilterDescriptorToken
 
 }  // namespace
 
-int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values) {
+int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values,
+                             bool leadingOnly) {
   FilterDescriptorParameters* d = record.descriptorParameters;
   if (d == nullptr || d->descriptor == nullptr) return 0;
   FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
@@ -232,7 +239,10 @@ int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey
   int32_t flags = 0;
   while (status == 0 && next < keys.size() && d->readProcs->GetKey(token, &key, &type, &flags)) {
     const DescriptorKey& expected = keys[next];
-    if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) continue;
+    if ((key != expected.key && key != expected.alias) || type != ItemTypeOf(expected.type)) {
+      if (leadingOnly) break;
+      continue;
+    }
     status = ReadDescriptorItem(*d, token, expected.type, &read[next]);
     if (status == 0) ++next;
   }

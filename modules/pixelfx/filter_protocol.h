@@ -59,6 +59,11 @@ struct PassShape {
   bool labLightnessOnly = false;  // in a Lab image the pass ends after plane 0
 };
 int16_t PassContinue(FilterRecord& record, const PassShape& shape, Progress& progress);
+// The first step of one: the work rectangle of the pass's planes asked for,
+// its input grown by `reach` with replicated edges; advanceState's status.
+int16_t DeliverWorkPlane(FilterRecord& record, int16_t reach);
+// Whether the delivery holds pixels: a plane the image does not have comes back empty.
+bool DeliveredPixels(const FilterRecord& record);
 // The end of one plane's step: the next plane, the progress and the abort
 // test, the end of the pass after the rule's last plane (or after a Lab
 // image's lightness), the input rectangle following the output's.
@@ -127,7 +132,10 @@ struct DescriptorKey {
   uint32_t alias;
   DescriptorType type = DescriptorType::kInteger;
 };
-int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values);
+// With `leadingOnly` the keys must be the descriptor's first items: the
+// first item that is not the next key ends the reading.
+int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values,
+                             bool leadingOnly = false);
 // Writes the values under the keys' numbers into the record's descriptor,
 // the old one disposed.
 int16_t WriteDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, const double* values);
@@ -150,6 +158,16 @@ int16_t ReadDescriptorFields(FilterRecord& record, std::span<const DescriptorKey
                              Fields&... fields) {
   double values[] = {double(fields)...};
   const int16_t status = ReadDescriptorValues(record, keys, values);
+  size_t next = 0;
+  ((fields = DescriptorFieldValue<Fields>(values[next++])), ...);
+  return status;
+}
+// The same for keys that must lead the descriptor.
+template <typename... Fields>
+int16_t ReadLeadingDescriptorFields(FilterRecord& record, std::span<const DescriptorKey, sizeof...(Fields)> keys,
+                                    Fields&... fields) {
+  double values[] = {double(fields)...};
+  const int16_t status = ReadDescriptorValues(record, keys, values, true);
   size_t next = 0;
   ((fields = DescriptorFieldValue<Fields>(values[next++])), ...);
   return status;

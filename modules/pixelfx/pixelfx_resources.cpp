@@ -6,6 +6,7 @@
 
 #include "adjustment_dialogs.h"
 #include "color_range_menus.h"
+#include "convolution_dialogs.h"
 #include "marker_bitmaps.h"
 #include "pipl_table.h"
 #include "sdk/dialog_template.h"
@@ -39,6 +40,7 @@ constexpr lm::StringResource kStrings[] = {
     {18028, "Color Balance"},
     {18035, "Color Equalization"},
     {18043, "Desaturate\r\n"},
+    {18044, "Despeckle\r\n"},
     {18036, "Color Equalizer\r\n"},
     {18037, "Color Range, (*.AXT)"},
     {18038, "select a color range"},
@@ -49,12 +51,26 @@ constexpr lm::StringResource kStrings[] = {
     {18051, "Feather"},
     {18052, "feather the selection"},
     {18053, "Feather..."},
+    {18054, "Gaussian Blur"},
+    {18055, "Gaussian Blur\r\n"},
+    {18056, "High Pass"},
+    {18057, "High Pass\r\n"},
     {18058, "Histogram"},
     {18059, "Histogram\r\n"},
     {18060, "Gray"},
     {18061, "Hue/Saturation"},
     {18062, "Hue/Saturation\r\n"},
     {18063, "Invert\r\n"},
+    {18064, "Maximum"},
+    {18065, "Median"},
+    {18066, "Average"},
+    {18067, "Minimum"},
+    {18068, "Dust & Scratches"},
+    {18069, "Maximum\r\n"},
+    {18070, "Median\r\n"},
+    {18071, "Average\r\n"},
+    {18072, "Minimum\r\n"},
+    {18073, "Dust & Scratches\r\n"},
     {18074, "Add Noise"},
     {18075, "Add Noise\r\n"},
     {18076, "Offset"},
@@ -69,6 +85,8 @@ constexpr lm::StringResource kStrings[] = {
     {18087, "Threshold"},
     {18088, "Trace Contour"},
     {18089, "Trace Contour\r\n"},
+    {18090, "Unsharp Mask"},
+    {18091, "Unsharp Mask\r\n"},
     {18092, "Select a range of colors in the image"},
     {18093, "Feather the mask of selected pixels"},
     {18094, "Load Settings"},
@@ -93,6 +111,7 @@ constexpr lm::StringResource kStrings[] = {
     {18121, "Color Range"},
     {18122, "load the hue/saturation settings"},
     {18123, "save the hue/saturation settings"},
+    {18207, "Despeckle"},
 };
 
 constexpr lm::DialogItemTemplate kBrightnessContrastItems[] = {
@@ -363,7 +382,7 @@ constexpr lm::DialogTemplate kFeatherDialog = {5399, "", 188, 69, lm::ResourceLi
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 15 + lm::pixelfx::kAdjustmentDialogCount;
+constexpr size_t kDialogCount = 15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount;
 constexpr size_t kMarkerCount = 3;
 constexpr size_t kMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
 constexpr size_t kStripCount = 2;
@@ -394,6 +413,9 @@ std::array<std::vector<uint8_t>, kBitmapCount> gBitmaps;
   gBlobs[kPiplCount + 14] = lm::DialogBlob(kFeatherDialog);
   for (size_t i = 0; i < lm::pixelfx::kAdjustmentDialogCount; ++i)
     gBlobs[kPiplCount + 15 + i] = lm::DialogBlob(lm::pixelfx::AdjustmentDialogs()[i]);
+  for (size_t i = 0; i < lm::pixelfx::kConvolutionDialogCount; ++i)
+    gBlobs[kPiplCount + 15 + lm::pixelfx::kAdjustmentDialogCount + i] =
+        lm::DialogBlob(lm::pixelfx::ConvolutionDialogs()[i]);
   // Levels' slider markers (black point, white point, gamma), then Color
   // Range's tool strip, enabled and disabled.
   const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315};

@@ -17,6 +17,7 @@
 #include "sdk/services/pixel_ops_service.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
+#include "work_buffer.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -38,25 +39,7 @@ static_assert(sizeof(ThresholdSettings) == 16);
 
 // The gray bytes of the histogram's 128 x 128 tiles, made at Start and freed
 // at Finish. The passes need none: they threshold each pixel's gray as they go.
-struct WorkBuffer {
-  MemBlock block = nullptr;
-  uint32_t size = 0;
-};
 WorkBuffer gWork;
-
-void FreeWork() {
-  if (gWork.block != nullptr) Host().FreeMemBlock(gWork.block);
-  gWork = {};
-}
-
-// A buffer of at least `bytes`.
-int16_t EnsureWork(uint32_t bytes) {
-  if (gWork.block != nullptr && gWork.size >= bytes) return 0;
-  FreeWork();
-  if (const int16_t status = Host().NewMemBlock(&gWork.block, bytes); status != 0) return status;
-  gWork.size = bytes;
-  return 0;
-}
 
 struct ThresholdDialog {
   FilterRecord* record;
@@ -180,7 +163,7 @@ struct Threshold {
   static int16_t Start(FilterRecord& record) { return StartThreshold(record); }
   static int16_t PassStart(FilterRecord& record) { return StartThresholdPass(record); }
   static int16_t PassContinue(FilterRecord& record) { return ContinueThresholdPass(record); }
-  static void Finish() { FreeWork(); }
+  static void Finish() { FreeWorkBuffer(gWork); }
   static int16_t SetParameterBlock(FilterRecord& record, const intptr_t* data) {
     const uint8_t* block = ParameterBlockOf(record, data, 2);
     if (block == nullptr) return 0;
@@ -328,15 +311,15 @@ int16_t RunDialog(FilterRecord& record) {
 int16_t StartThreshold(FilterRecord& record) {
   ThresholdSettings& s = SettingsOf(record);
   if (const int16_t status = ReadDescriptorFields(record, kThresholdKeys, s.level); status != 0) return status;
-  if (const int16_t status = EnsureWork(kTileBufferBytes); status != 0) return status;
+  if (const int16_t status = ReserveWorkBuffer(gWork, kTileBufferBytes); status != 0) return status;
   if (const int16_t status = StartWithPreviewDialog<Threshold>(record, &RunDialog); status != 0) {
-    FreeWork();
+    FreeWorkBuffer(gWork);
     return status;
   }
   // HSL and HSB have no gray to threshold: the run says so instead of writing nothing.
   if (record.imageMode != kModeGray && record.imageMode != kModeRGB && record.imageMode != kModeCMYK &&
       record.imageMode != kModeMultichannel && record.imageMode != kModeDuotone && record.imageMode != kModeLab) {
-    FreeWork();
+    FreeWorkBuffer(gWork);
     return kFilterBadMode;
   }
   return WriteDescriptorFields(record, kThresholdKeys, s.level);

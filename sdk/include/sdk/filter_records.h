@@ -87,7 +87,8 @@ inline constexpr int16_t kFilterNotAvailable = -30102;   // the module does not 
 // The host's bounds on what it hands a filter (see above).
 inline constexpr int16_t kFilterMaxWorkSide = 128;
 inline constexpr int16_t kFilterMaxBands = 16;
-inline constexpr int16_t kFilterMaxPadding = 128;
+// The Gaussian filters reach as far as their most weights (kGaussianMaxWeights).
+inline constexpr int16_t kFilterMaxPadding = 512;
 
 // `inputPadding`.
 inline constexpr int16_t kFilterPadReplicate = -1;

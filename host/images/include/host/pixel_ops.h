@@ -45,6 +45,7 @@ void GaussianBlur(uint8_t* pixels, int32_t rows, int32_t columns, int32_t rowByt
 void FillBasicMembers(PixelOpsService& service);
 void FillBlendMembers(PixelOpsService& service);
 void FillNeighbourhoodMembers(PixelOpsService& service);
+void FillGaussianMembers(PixelOpsService& service);
 
 }  // namespace pixelops
 }  // namespace lm::host

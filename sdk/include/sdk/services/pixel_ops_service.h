@@ -50,6 +50,27 @@
 // supplies them), and writes
 //   clamp(128 + trunc(amount x (2 p - p[offsetA] - p[offsetB]) / 100), 0, 255)
 // so a flat area is 128 and amount is a per cent of the raw differences.
+//
+// Gaussian kernels (Gaussian Blur, Unsharp Mask, High Pass):
+//   GaussianWeights(sigma, g, &n) stores the one-sided weights of a Gaussian
+//   of standard deviation sigma: g[j] = exp(-j^2 / (2 sigma^2)) for
+//   j = 0, 1, ... while g[j] >= g[0] / 4096 and j < kGaussianMaxWeights,
+//   then all divided by g[0] + 2 (g[1] + ... + g[n-1]), so the two-sided
+//   kernel sums to 1. n >= 1 (a sigma at or below 0 gives n = 1, g[0] = 1);
+//   n is never more than kGaussianMaxWeights, whatever the caller's room:
+//   a Gaussian that reaches further is cut there and renormalised.
+//   PrepareGaussian(g, n, state) readies the two-sided kernel of those
+//   weights in the caller's kGaussianStateBytes of state (0, or -108 when
+//   it cannot); ReleaseGaussian(state) frees it (nothing when the state's
+//   word at kGaussianStateHeldWord is 0, which a fresh state must hold).
+//   ConvolveLine(count, source, sourceStep, destination, destinationStep,
+//   g, state, n) writes count bytes, each
+//     clamp(floor(sum over k of w[k] x source[(i + k) x sourceStep] + 0.5), 0, 255)
+//   for k = -(n-1) .. n-1, w[k] = g[|k|]: the source holds n - 1 samples
+//   beyond both ends of the line; rounded to nearest, halves up.
+//   SubtractPixels(rows, columns, a, aRowBytes, b, bRowBytes, destination,
+//   destinationRowBytes, scale, offset): clamp((a - b) x scale + offset,
+//   0, 255); the destination may be either source.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +78,9 @@
 namespace lm {
 
 inline constexpr int32_t kSharpenEdgeContrast = 32;
+inline constexpr int32_t kGaussianMaxWeights = 512;
+inline constexpr int32_t kGaussianStateBytes = 1040;
+inline constexpr int32_t kGaussianStateHeldWord = 1028;  // byte offset of the held kernel's 32-bit word
 
 // (rows, columns, source, source row bytes, destination, destination row bytes, opacity, value)
 using PixelBlendOpacity = void (*)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
@@ -148,6 +172,16 @@ struct PixelOpsService {
   void (*NormalPatternMasked)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                               const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
                               int32_t destinationRowBytes, const uint8_t* pattern, int32_t patternRowBytes);
+
+  // The Gaussian kernels above.
+  void (*GaussianWeights)(double sigma, double* weights, int32_t* count);
+  int16_t (*PrepareGaussian)(const double* weights, int32_t count, void* state);
+  void (*ReleaseGaussian)(void* state);
+  void (*ConvolveLine)(int32_t count, const uint8_t* source, int32_t sourceStep, uint8_t* destination,
+                       int32_t destinationStep, const double* weights, const void* state, int32_t n);
+  void (*SubtractPixels)(int32_t rows, int32_t columns, const uint8_t* first, int32_t firstRowBytes,
+                         const uint8_t* second, int32_t secondRowBytes, uint8_t* destination,
+                         int32_t destinationRowBytes, int32_t scale, int32_t offset);
 };
 
 }  // namespace lm

@@ -1,0 +1,78 @@
+// The dialogs of Gaussian Blur, Unsharp Mask, High Pass, Despeckle and the
+// five neighbourhood filters.
+#include "convolution_dialogs.h"
+
+#include "sdk/dialog_template.h"
+
+namespace lm::pixelfx {
+namespace {
+
+using Kind = DialogItemKind;
+
+// One radius in pixels, as a slider and a field.
+constexpr DialogItemTemplate kRadiusItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Radius:"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 32, 180, 14), ""},
+};
+
+constexpr DialogItemTemplate kUnsharpItems[] = {
+    {Kind::kButton, 1, ItemPlace(220, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(220, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(220, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Amount"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kText, 902, ItemPlace(120, 12, 40, 12), "%"},
+    {Kind::kSlider, 100, ItemPlace(10, 30, 200, 14), ""},
+    {Kind::kText, 903, ItemPlace(10, 56, 50, 12), "Radius"},
+    {Kind::kEdit, 103, ItemPlace(65, 54, 50, 16), ""},
+    {Kind::kText, 904, ItemPlace(120, 56, 40, 12), "pixels"},
+    {Kind::kSlider, 102, ItemPlace(10, 74, 200, 14), ""},
+    {Kind::kText, 905, ItemPlace(10, 100, 50, 12), "Threshold"},
+    {Kind::kEdit, 105, ItemPlace(65, 98, 50, 16), ""},
+    {Kind::kText, 906, ItemPlace(120, 100, 40, 12), "levels"},
+    {Kind::kSlider, 104, ItemPlace(10, 118, 200, 14), ""},
+};
+
+constexpr DialogItemTemplate kDustItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 50, 12), "Radius:"},
+    {Kind::kEdit, 101, ItemPlace(65, 10, 50, 16), ""},
+    {Kind::kSlider, 100, ItemPlace(10, 32, 180, 14), ""},
+    {Kind::kText, 902, ItemPlace(10, 56, 55, 12), "Threshold:"},
+    {Kind::kEdit, 105, ItemPlace(65, 54, 50, 16), ""},
+    {Kind::kSlider, 104, ItemPlace(10, 76, 180, 14), ""},
+};
+
+constexpr DialogItemTemplate kDespeckleItems[] = {
+    {Kind::kButton, 1, ItemPlace(200, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(200, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 8003, ItemPlace(200, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 60, 12), "Threshold: "},
+    {Kind::kEdit, 8001, ItemPlace(75, 10, 50, 16), ""},
+    {Kind::kSlider, 8002, ItemPlace(10, 32, 180, 14), ""},
+};
+
+constexpr DialogTemplate kConvolutionDialogs[] = {
+    {5216, "", 270, 60, ResourceList(kRadiusItems)},     // Gaussian Blur
+    {5251, "", 270, 60, ResourceList(kRadiusItems)},     // High Pass
+    {5255, "", 290, 142, ResourceList(kUnsharpItems)},   // Unsharp Mask
+    {8000, "", 270, 60, ResourceList(kDespeckleItems)},  // Despeckle
+    {5236, "", 270, 60, ResourceList(kRadiusItems)},     // Maximum
+    {5240, "", 270, 60, ResourceList(kRadiusItems)},     // Minimum
+    {5258, "", 270, 60, ResourceList(kRadiusItems)},     // Median
+    {5262, "", 270, 60, ResourceList(kRadiusItems)},     // Average
+    {5283, "", 270, 100, ResourceList(kDustItems)},      // Dust & Scratches
+};
+static_assert(std::size(kConvolutionDialogs) == kConvolutionDialogCount);
+
+}  // namespace
+
+std::span<const DialogTemplate> ConvolutionDialogs() { return kConvolutionDialogs; }
+
+}  // namespace lm::pixelfx

@@ -1,0 +1,16 @@
+// The dialog templates of the Gaussian, sharpening and neighbourhood filters.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace lm {
+struct DialogTemplate;
+}
+
+namespace lm::pixelfx {
+
+inline constexpr size_t kConvolutionDialogCount = 9;
+std::span<const DialogTemplate> ConvolutionDialogs();
+
+}  // namespace lm::pixelfx
