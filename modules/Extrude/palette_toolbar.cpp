@@ -34,8 +34,8 @@ void DestroyPaletteToolbar() {
 }
 
 int32_t OnPaletteToolbar(DialogWindow* window, const void* extra) {
-  const int32_t button = extra != nullptr ? *static_cast<const int32_t*>(extra)
-                                          : int32_t(Host().GetDialogItemValue(window, kItemToolbar));
+  const int32_t button =
+      extra != nullptr ? *static_cast<const int32_t*>(extra) : int32_t(Host().GetDialogItemValue(window, kItemToolbar));
   if (button < kButtonTurnFirst || button > kButtonTurnLast) return 0;
   const int32_t step = button - kButtonTurnFirst;
   // Even buttons turn the positive way; the pair's index is the axis.

@@ -294,6 +294,13 @@ TEST_F(Palette, ApplyNamesWhyAnExtrusionFailed) {
   }
 }
 
+// The first `size` rows and columns of two orientations agree to 1e-9.
+void ExpectOrientationsNear(const Matrix4& got, const Matrix4& wanted, int size) {
+  for (int r = 0; r < size; ++r) {
+    for (int k = 0; k < size; ++k) EXPECT_NEAR(got.m[r][k], wanted.m[r][k], 1e-9) << r << ", " << k;
+  }
+}
+
 // A toolbar button pressed with the mouse, as a user does.
 void ClickToolbarButton(DialogWindow* palette, int32_t button) {
   using namespace platform;
@@ -320,18 +327,14 @@ TEST_F(Palette, TheTurnButtonsStepAnExtrudedObjectAndRecordEachStep) {
   GetExtrusionOrientation(object, &turned);
   RotationMatrixFromDegrees(10, 0, 0, turn);
   MatrixMultiply(start, turn, expected);
-  for (int r = 0; r < 3; ++r) {
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(turned.m[r][k], expected.m[r][k], 1e-9);
-  }
+  ExpectOrientationsNear(turned, expected, 3);
   // The field shows the new turn about x.
   double angles[3];
   MatrixToRotationAngles(angles, turned);
   EXPECT_NEAR(procs().GetDialogItemValue(palette, kItemRotationX), angles[0] * 180 / 3.141592653589793, 1e-6);
   Do(palette, [](auto& s) { s.SetValue(kItemToolbar, kButtonTurnFirst + 1); });
   GetExtrusionOrientation(object, &back);
-  for (int r = 0; r < 4; ++r) {
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(back.m[r][k], start.m[r][k], 1e-9);
-  }
+  ExpectOrientationsNear(back, start, 4);
   FlushPendingExtrudeActions();
   ASSERT_EQ(host.actions().steps().size(), 2u);
   double recorded[2];
@@ -355,9 +358,7 @@ TEST_F(Palette, TheTurnButtonsStepAnExtrudedObjectAndRecordEachStep) {
     const bool aboutY = button < kButtonTurnFirst + 4;
     RotationMatrixFromDegrees(0, aboutY ? degrees : 0, aboutY ? 0 : degrees, turn);
     MatrixMultiply(before, turn, expected);
-    for (int r = 0; r < 3; ++r) {
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(after.m[r][k], expected.m[r][k], 1e-9);
-    }
+    ExpectOrientationsNear(after, expected, 3);
   }
 }
 
