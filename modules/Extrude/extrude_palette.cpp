@@ -6,6 +6,7 @@
 #include "extrude_ids.h"
 #include "module_state.h"
 #include "palette_ids.h"
+#include "palette_toolbar.h"
 #include "platform/windows.h"
 #include "record_access.h"
 #include "sdk/fixed.h"
@@ -162,6 +163,7 @@ void SetupPaletteControls(DialogWindow* w) {
   InitNumberField(w, kItemRotationY, -90, 90, kEditKindText);
   InitNumberField(w, kItemRotationZ, -180, 180, kEditKindText);
   host.InitCheckBoxItem(w, kItemExpander);
+  CreatePaletteToolbar(w);
   MeasureFrame(w);
   // A palette that was never closed before opens whole; afterwards it
   // opens as it was left.
@@ -212,6 +214,7 @@ int32_t ClosingPalette(ExtrudePalette& palette, DialogWindow* w, int32_t) {
   Host().SaveWindowStateWithValue(w, kExtrudeOwner, kPaletteStateId, int32_t(ItemValue(w, kItemExpander)), 0, 0, 0, 0);
   SaveSettingsPreference(palette.working);
   StopListeningToSelection(palette);
+  DestroyPaletteToolbar();
   palette.window = nullptr;
   return 1;
 }
@@ -236,6 +239,11 @@ const DialogTable<ExtrudePalette> kPaletteEvents = DialogTable<ExtrudePalette>{}
 }  // namespace
 
 int32_t PaletteEventProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  // The toolbar's press names its button in the event's data, which the
+  // table's item handlers do not read; its change notice is not a press.
+  if (item == kItemToolbar && (code == TM_DIALOG_ITEM_HIT || code == TM_DIALOG_CHANGED)) {
+    return code == TM_DIALOG_ITEM_HIT && Module().palette.window == window ? OnPaletteToolbar(window, extra) : 0;
+  }
   return kPaletteEvents.Dispatch(window, item, code, extra);
 }
 

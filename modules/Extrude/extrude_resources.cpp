@@ -44,6 +44,7 @@ using namespace lm::extrude;
 
 // The palette (dialog 117); places in dialog units.
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
+    {DialogItemKind::kToolbar, 108, ItemPlace(24, 0, 150, 44)},
     {DialogItemKind::kCheckBox, kItemExpander, ItemPlace(0, 28, 18, 22)},
     {DialogItemKind::kPopup, kItemType, ItemPlace(3, 55, 100, 115)},
     {DialogItemKind::kEdit, kItemSweepAngle, ItemPlace(115, 55, 45, 22)},

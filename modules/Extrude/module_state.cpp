@@ -5,6 +5,7 @@
 #include "extrude_actions.h"
 #include "extrude_ids.h"
 #include "extrude_palette.h"
+#include "palette_toolbar.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "shell/command_item.h"
@@ -111,6 +112,8 @@ int32_t DoInitTool(int16_t toolId) {
 void QuitExtrudeTool() {
   ExtrudeModule& m = Module();
   DisposeDocumentListener(m.documentListener);
+  // A palette still open as the host quits is never told it closes.
+  DestroyPaletteToolbar();
   FreeToolData(m);
 }
 

@@ -11,6 +11,10 @@
 #include "sdk/procs/messages_types.h"
 #include "sdk/procs/ui_types.h"
 
+namespace lm::palettekit {
+class ToolbarControl;
+}
+
 namespace lm::extrude {
 
 struct ExtrudePalette {
@@ -20,6 +24,8 @@ struct ExtrudePalette {
   ExtrusionSettings working = ExtrusionSettings::BuiltIn();
   uint8_t renderFlag = 0;
   Listener* paletteListener = nullptr;
+  // The toolbar of item 108 while the palette is open.
+  palettekit::ToolbarControl* toolbar = nullptr;
   // The frame's outer size when expanded and how much collapsing takes off,
   // in pixels, measured when the controls are set up.
   int16_t expandedWidth = 0;

@@ -5,7 +5,9 @@
 # against a kept picture and converted to PDF (qpdf checks it, pdftoppm's
 # picture matches the host's); a second Apply undone, redone and undone
 # gives the settings A, B, A; the recorded run replayed through the host's
-# action replay gives the same record bytes; refusals of a locked object
+# action replay gives the same record bytes; two presses of the toolbar's
+# first turn button add 20 degrees about x, recorded as two steps that
+# replay to the same record; refusals of a locked object
 # and of a circular group.
 # usage: extrude_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -80,6 +82,21 @@ check recorded-one-extrude-step 0 '^Extr 26331$' -- \
 script "$square, {\"replay\": \"$work/steps.json\"}" replay.json
 check replay 0 "$asked" -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
 check replay-same-record 0 "^$(record "$work/recorded-out.json")\$" -- record "$work/replayed.json"
+
+# Button 500 of the toolbar twice: two 10-degree steps about x on top of
+# the 30 Apply gave, each recorded as its own turn step.
+turns='{"dialog": [108, 500]}, {"dialog": [108, 500]}'
+script '{"record": "start"}, '"$square, $road, $turns"', {"record": "stop"}' turns.json
+check play-turns 0 "$asked" -- run play "$work/shapes.json" "$work/turns.json" "$work/turns-out.json" \
+  --record "$work/turn-steps.json"
+check two-steps-turn-50-about-x 0 '^type 2 steps 24 turn 50.000 -?0.000 0.000 ' -- record "$work/turns-out.json"
+check recorded-two-turn-steps 0 '^Extr 26331; Extr 26333; Extr 26333$' -- \
+  "$python" -c 'import json, sys; print("; ".join("%s %s" % (s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))))' \
+  "$work/turn-steps.json"
+script "$square, {\"replay\": \"$work/turn-steps.json\"}" turn-replay.json
+# Each replayed step asks before it changes the object.
+check turn-replay 0 'extrude\?; Do you want to extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/turn-replay.json" "$work/turn-replayed.json"
+check turn-replay-same-record 0 "^$(record "$work/turns-out.json")\$" -- record "$work/turn-replayed.json"
 
 # A circular extrusion of a group is refused with one message and changes
 # nothing.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apply_extrusion.h"
+#include "extrude_actions.h"
 #include "extrude_palette.h"
 #include "host/actions.h"
 #include "host/alerts.h"
@@ -18,6 +19,9 @@
 #include "host/undo.h"
 #include "module_state.h"
 #include "palette_ids.h"
+#include "palette_toolbar.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
 #include "platform/windows.h"
 #include "record_access.h"
 #include "sdk/host_services.h"
@@ -288,6 +292,87 @@ TEST_F(Palette, ApplyNamesWhyAnExtrusionFailed) {
     EXPECT_EQ(FirstObject(), object);
     procs().DisposeObject(object);
   }
+}
+
+// The first `size` rows and columns of two orientations agree to 1e-9.
+void ExpectOrientationsNear(const Matrix4& got, const Matrix4& wanted, int size) {
+  for (int r = 0; r < size; ++r) {
+    for (int k = 0; k < size; ++k) EXPECT_NEAR(got.m[r][k], wanted.m[r][k], 1e-9) << r << ", " << k;
+  }
+}
+
+// A toolbar button pressed with the mouse, as a user does.
+void ClickToolbarButton(DialogWindow* palette, int32_t button) {
+  using namespace platform;
+  auto* bar = static_cast<HWND>(lm::ModuleHostProcs->GetDialogItemWindow(palette, kItemToolbar));
+  ASSERT_NE(bar, nullptr);
+  RECT r{};
+  ASSERT_TRUE(SendMessageA(bar, TB_GETRECT, WPARAM(button), LPARAM(&r)));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(bar, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(Palette, TheTurnButtonsStepAnExtrudedObjectAndRecordEachStep) {
+  DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  InitPendingExtrudeActions();
+  const ObjectRef object = ExtrudedSquare();
+  SelectOnly({object});
+  ASSERT_EQ(Module().palette.currentObject, object);
+  Matrix4 start, turned, expected, turn, back;
+  GetExtrusionOrientation(object, &start);
+  host.actions().StartRecording();
+  ClickToolbarButton(palette, kButtonTurnFirst);
+  GetExtrusionOrientation(object, &turned);
+  RotationMatrixFromDegrees(10, 0, 0, turn);
+  MatrixMultiply(start, turn, expected);
+  ExpectOrientationsNear(turned, expected, 3);
+  // The field shows the new turn about x.
+  double angles[3];
+  MatrixToRotationAngles(angles, turned);
+  EXPECT_NEAR(procs().GetDialogItemValue(palette, kItemRotationX), angles[0] * 180 / 3.141592653589793, 1e-6);
+  Do(palette, [](auto& s) { s.SetValue(kItemToolbar, kButtonTurnFirst + 1); });
+  GetExtrusionOrientation(object, &back);
+  ExpectOrientationsNear(back, start, 4);
+  FlushPendingExtrudeActions();
+  ASSERT_EQ(host.actions().steps().size(), 2u);
+  double recorded[2];
+  for (int i = 0; i < 2; ++i) {
+    Rotate3DAction read;
+    EXPECT_EQ(host.actions().steps()[i].actionId, kRotate3DActionId);
+    ASSERT_EQ(read.ReadParameters(host.actions().steps()[i].descriptor.get()), 0);
+    EXPECT_EQ(read.axis, 0);
+    recorded[i] = read.angle;
+  }
+  EXPECT_GT(recorded[0], 0.0);
+  EXPECT_DOUBLE_EQ(recorded[0], -recorded[1]);
+  // Each of the other axes turns its own way: y then z.
+  for (int32_t button : {kButtonTurnFirst + 2, kButtonTurnFirst + 5}) {
+    SCOPED_TRACE(button);
+    Matrix4 before, after;
+    GetExtrusionOrientation(object, &before);
+    ClickToolbarButton(palette, button);
+    GetExtrusionOrientation(object, &after);
+    const double degrees = button % 2 == 0 ? 10 : -10;
+    const bool aboutY = button < kButtonTurnFirst + 4;
+    RotationMatrixFromDegrees(0, aboutY ? degrees : 0, aboutY ? 0 : degrees, turn);
+    MatrixMultiply(before, turn, expected);
+    ExpectOrientationsNear(after, expected, 3);
+  }
+}
+
+TEST_F(Palette, TheTurnButtonsLeaveAPlainObjectAlone) {
+  DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  InitPendingExtrudeActions();
+  const ObjectRef plain = Square(10, 50);
+  SelectOnly({plain});
+  host.actions().StartRecording();
+  for (int32_t button = kButtonTurnFirst; button <= kButtonTurnLast; ++button) ClickToolbarButton(palette, button);
+  FlushPendingExtrudeActions();
+  EXPECT_TRUE(host.actions().steps().empty());
+  EXPECT_FALSE(IsExtrudedObject(plain));
 }
 
 }  // namespace
