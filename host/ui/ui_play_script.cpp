@@ -37,10 +37,10 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",         "type",  "key",     "menu",   "tool", "press",
-                                    "move",   "release",      "clock", "filter",  "dialog", "ink",  "context",
-                                    "alert",  "drop",         "close", "wait",    "file",   "undo", "record",
-                                    "replay", "double-click", "copy",  "property"};
+constexpr const char* kActions[] = {"select", "edit",         "type",  "key",      "menu",   "tool", "press",
+                                    "move",   "release",      "clock", "filter",   "dialog", "ink",  "context",
+                                    "alert",  "drop",         "close", "wait",     "file",   "undo", "record",
+                                    "replay", "double-click", "copy",  "property", "quit"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -185,7 +185,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   return action;
 }
 
-// "undo", "record", "replay" and "property": the host's own commands.
+// "undo", "record", "replay", "property" and "quit": the host's own commands.
 void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   using Command = PlayStep::HostCommand;
   if (step.name == "property") {
@@ -196,6 +196,9 @@ void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   } else if (step.name == "undo") {
     step.command = Command::kUndo;
     step.count = uint32_t(read.Integer(value, 1, INT32_MAX, "the steps undone"));
+  } else if (step.name == "quit") {
+    if (value != json(true)) read.Fail("\"quit\" is true");
+    step.command = Command::kQuit;
   } else if (step.name == "record") {
     const std::string what = value.is_string() ? value.get<std::string>() : "";
     if (what != "start" && what != "stop") read.Fail("\"record\" is \"start\" or \"stop\"");
