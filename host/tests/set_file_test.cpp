@@ -34,27 +34,20 @@ class SetFileTest : public ::testing::Test {
   lm::FileSpec Spec(const std::string& name) { return host_.host().files().NewSpec(Path(name)); }
   std::string Path(const std::string& name) { return (fs::path(::testing::TempDir()) / name).string(); }
   // A set of one sequence holding a step of the probe with two items.
-  json GoodSet(){return json{{"format", "Lumaro Sequence Set"},
-                             {"version", 1},
-                             {"name", "Set"},
-                             {"sequences",
-                              {{{"name", "Seq"},
-                                {"info", "about"},
-                                {"steps",
-                                 {{{"owner", "PRBE"},
-                                   {"action", 7},
-                                   {"enabled", false},
-                                   {"dialog", 3},
-                                   {"descriptor",
-                                    {{{"key", 25116}, {"type", "long"}, {"value", "00200103"}},
-                                     {{"key", 28302}, {"type", "bool"}, {"value", "01"}}}}}}}}}}}};
-} int32_t ReadText(const std::string& text, lm::ActionSet* set) {
-  std::ofstream(Path("set.LMA"), std::ios::binary) << text;
-  return suite_->ReadSetFile(Spec("set.LMA"), set);
-}
+  json GoodSet() {
+    return json::parse(R"({"format": "Lumaro Sequence Set", "version": 1, "name": "Set",
+      "sequences": [{"name": "Seq", "info": "about",
+        "steps": [{"owner": "PRBE", "action": 7, "enabled": false, "dialog": 3,
+                   "descriptor": [{"key": 25116, "type": "long", "value": "00200103"},
+                                  {"key": 28302, "type": "bool", "value": "01"}]}]}]})");
+  }
+  int32_t ReadText(const std::string& text, lm::ActionSet* set) {
+    std::ofstream(Path("set.LMA"), std::ios::binary) << text;
+    return suite_->ReadSetFile(Spec("set.LMA"), set);
+  }
 
-ModuleHost host_;
-lm::ActionManagerSuite* suite_ = nullptr;
+  ModuleHost host_;
+  lm::ActionManagerSuite* suite_ = nullptr;
 };
 
 TEST_F(SetFileTest, ASetWrittenReadsBackWhole) {

@@ -49,9 +49,32 @@ int32_t AggregateOver(uint32_t count, ChildState childState, Aggregate kind, uin
   return 0;
 }
 
-uint32_t StepDialogState(Step step) {
+int32_t GetStepDialogState(Step step, uint32_t* state) {
   const int32_t mode = S().GetStepDialogMode(step);
-  return mode == kStepDialogShown ? kStateAllOn : mode == kStepDialogHidden ? kStateAllOff : kStateNone;
+  *state = mode == kStepDialogShown ? kStateAllOn : mode == kStepDialogHidden ? kStateAllOff : kStateNone;
+  return 0;
+}
+
+// A sequence's state over its steps, a set's over its sequences; a position
+// that gives no element is skipped.
+int32_t AggregateSteps(Sequence sequence, int32_t (*stepState)(Step, uint32_t*), Aggregate kind, uint32_t* state) {
+  return AggregateOver(
+      uint32_t(S().CountSteps(sequence)),
+      [&](uint32_t i, uint32_t* child) {
+        Step step = S().GetStepAt(sequence, i);
+        return step == nullptr ? 1 : stepState(step, child);
+      },
+      kind, state);
+}
+
+int32_t AggregateSequences(Set set, int32_t (*sequenceState)(Sequence, uint32_t*), uint32_t* state) {
+  return AggregateOver(
+      uint32_t(S().CountSequences(set)),
+      [&](uint32_t i, uint32_t* child) {
+        Sequence sequence = S().GetSequenceAt(set, i);
+        return sequence == nullptr ? 1 : sequenceState(sequence, child);
+      },
+      Aggregate::kSetStates, state);
 }
 
 template <typename Each>
@@ -244,46 +267,16 @@ int32_t GetStepEnableState(Step step, uint32_t* state) {
 }
 
 int32_t GetSequenceEnableState(Sequence sequence, uint32_t* state) {
-  return AggregateOver(
-      uint32_t(S().CountSteps(sequence)),
-      [&](uint32_t i, uint32_t* child) {
-        Step step = S().GetStepAt(sequence, i);
-        return step == nullptr ? 1 : GetStepEnableState(step, child);
-      },
-      Aggregate::kSequenceEnabled, state);
+  return AggregateSteps(sequence, &GetStepEnableState, Aggregate::kSequenceEnabled, state);
 }
 
-int32_t GetSetEnableState(Set set, uint32_t* state) {
-  return AggregateOver(
-      uint32_t(S().CountSequences(set)),
-      [&](uint32_t i, uint32_t* child) {
-        Sequence sequence = S().GetSequenceAt(set, i);
-        return sequence == nullptr ? 1 : GetSequenceEnableState(sequence, child);
-      },
-      Aggregate::kSetStates, state);
-}
+int32_t GetSetEnableState(Set set, uint32_t* state) { return AggregateSequences(set, &GetSequenceEnableState, state); }
 
 int32_t GetSequenceDialogState(Sequence sequence, uint32_t* state) {
-  return AggregateOver(
-      uint32_t(S().CountSteps(sequence)),
-      [&](uint32_t i, uint32_t* child) {
-        Step step = S().GetStepAt(sequence, i);
-        if (step == nullptr) return 1;
-        *child = StepDialogState(step);
-        return 0;
-      },
-      Aggregate::kSequenceDialogs, state);
+  return AggregateSteps(sequence, &GetStepDialogState, Aggregate::kSequenceDialogs, state);
 }
 
-int32_t GetSetDialogState(Set set, uint32_t* state) {
-  return AggregateOver(
-      uint32_t(S().CountSequences(set)),
-      [&](uint32_t i, uint32_t* child) {
-        Sequence sequence = S().GetSequenceAt(set, i);
-        return sequence == nullptr ? 1 : GetSequenceDialogState(sequence, child);
-      },
-      Aggregate::kSetStates, state);
-}
+int32_t GetSetDialogState(Set set, uint32_t* state) { return AggregateSequences(set, &GetSequenceDialogState, state); }
 
 int32_t SetStepEnableState(Step step, uint32_t state) { return S().SetStepEnabled(step, state == kStateAllOn ? 1 : 0); }
 

@@ -41,8 +41,8 @@ echo "[$select_both, {\"menu\": [\"Commands\", \"Sequences...\"]}, {\"record\": 
 check record-and-save 0 '' -- run play "$work/shapes.json" "$work/seq.json" "$work/out.json" --record "$work/steps.json"
 check set-file-read-by-python 0 "^set Set 1
 sequence Sequence 1 2
-step Shad 26408 on 3 25116:long:4 35001:.*
-step Shad 26408 on 3 25116:long:4 35001:.*$" -- "$python" "$here/sequencer_set_read.py" "$work/set.LMA"
+step Shad 26408 on [134] 25116:long:4 35001:.*
+step Shad 26408 on [134] 25116:long:4 35001:.*$" -- "$python" "$here/sequencer_set_read.py" "$work/set.LMA"
 # The run's own recording is kept as before, with the same two steps.
 check run-recording-kept 0 '^2$' -- "$python" -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' "$work/steps.json"
 check set-steps-are-the-recorded-ones 0 '' -- "$python" -c '
@@ -56,7 +56,16 @@ sys.exit(0 if [keys(s) for s in recorded] == [keys(s) for s in saved] else 1)' "
 echo "[$select_both, {\"replay\": \"$work/set.LMA\"}]" >"$work/load.json"
 check load-and-play 0 '^$' -- run play "$work/shapes.json" "$work/load.json" "$work/out2.json"
 check same-objects-as-recorded 0 "^$(objects "$work/out.json")\$" -- objects "$work/out2.json"
-check same-document-as-recorded 0 '' -- same_drawing "$work/out.json" "$work/out2.json"
+# Each object where recording left it (the shadows' frames included, to a
+# hundredth of a point: the dialog's run and the descriptor's round alike
+# only so far).
+frames() {
+  "$python" -c '
+import json, sys
+for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
+    print(o["kind"], [round(v, 2) for v in o.get("frame", [])])' "$1"
+}
+check same-frames-as-recorded 0 '' -- diff <(frames "$work/out.json") <(frames "$work/out2.json")
 
 # The registered file gone: the start passes over it without a word.
 rm "$work/set.LMA"

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "host/actions.h"
 #include "host/documents.h"
 #include "host/keyed_blocks.h"
 #include "host/ui.h"
@@ -169,6 +170,42 @@ TEST_F(SequencerDispatchTest, StopStepMessageIsCutAtItsField) {
   ASSERT_FALSE(alerts().empty());
   EXPECT_EQ(alerts().back().message, std::string(111, 'm'));
   Services().action->DisposeDescriptor(descriptor);
+}
+
+}  // namespace
+}  // namespace lm::sequencer
+
+namespace lm::sequencer {
+namespace {
+
+TEST_F(SequencerDispatchTest, RecordedStepsGoAfterTheLastStepOnceThePaletteIsOpen) {
+  host::Actions& actions = host_.host().actions();
+  auto record = [&](uint32_t actionId) {
+    host::RecordedStep step;
+    step.module = tool_;
+    step.ownerCode = kOwner;
+    step.actionId = actionId;
+    actions.Record(std::move(step));
+  };
+  actions.StartRecording();
+  // Palette closed, no sequence: the step stays in the run's list only.
+  record(1);
+  EXPECT_EQ(suite().CountSets(), 0);
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  host_.host().ui().ChooseMenuItem(kCommandsMenu, "Sequences...");
+  record(2);
+  record(3);
+  actions.StopRecording();
+  ASSERT_EQ(suite().CountSets(), 1);
+  Set set = suite().GetSetAt(1);
+  char name[64] = {};
+  suite().GetSetName(set, sizeof name, name);
+  EXPECT_STREQ(name, "Set 1");
+  Sequence sequence = suite().GetSequenceAt(set, 1);
+  ASSERT_EQ(suite().CountSteps(sequence), 2);
+  EXPECT_EQ(suite().GetStepActionId(suite().GetStepAt(sequence, 1)), 2u);
+  EXPECT_EQ(suite().GetStepActionId(suite().GetStepAt(sequence, 2)), 3u);
+  EXPECT_EQ(actions.steps().size(), 3u);
 }
 
 }  // namespace
