@@ -17,8 +17,8 @@
 namespace lm::host {
 namespace {
 
-Actions& State() { return CurrentHost().actions(); }
-ActionManager& Tree() { return State().manager(); }
+Actions& Recorder() { return CurrentHost().actions(); }
+ActionManager& Tree() { return Recorder().manager(); }
 
 constexpr int32_t kNotDone = -1;
 
@@ -168,14 +168,14 @@ int32_t SetStepDialogMode(ActionStep step, int32_t mode) {
   return 0;
 }
 
-void StartRecording() { State().StartRecording(); }
-void StopRecording() { State().StopRecording(); }
-int32_t IsRecording() { return State().IsRecording() ? 1 : 0; }
-int32_t PlayStep(ActionStep step) { return Known(step) ? State().PlayStep(step->step, true) : kNotDone; }
+void StartRecording() { Recorder().StartRecording(); }
+void StopRecording() { Recorder().StopRecording(); }
+int32_t IsSequenceRecording() { return Recorder().IsRecording() ? 1 : 0; }
+int32_t PlayStep(ActionStep step) { return Known(step) ? Recorder().PlayStep(step->step, true) : kNotDone; }
 
 std::string PathOf(FileSpec file) {
   std::string path;
-  const FileSpecResolver& resolver = State().resolver();
+  const FileSpecResolver& resolver = Recorder().resolver();
   if (!resolver.pathOf || !resolver.pathOf(file, path)) return "";
   return path;
 }
@@ -259,7 +259,7 @@ ActionManagerSuite gSuite{
     &SetStepDialogMode,
     &StartRecording,
     &StopRecording,
-    &IsRecording,
+    &IsSequenceRecording,
     &PlayStep,
     &ReadSetFile,
     &WriteSetFile,
