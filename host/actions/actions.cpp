@@ -3,19 +3,23 @@
 // steps under one owner code with overlapping action ids.
 #include "host/actions.h"
 
+#include "host/action_manager.h"
+
 #include "host/alerts.h"
 #include "host/host.h"
 #include "host/strings.h"
 #include "host/tools.h"
 #include "sdk/byte_order.h"
+#include "sdk/messages.h"
 
 namespace lm::host {
 
-Actions::Actions(Host& host) : host_(host) {
+Actions::Actions(Host& host) : host_(host), manager_(std::make_unique<ActionManager>()) {
   FillDescriptorWriter(service_);
   FillDescriptorReader(service_);
   FillActionService(service_);
   host.services().action = &service_;
+  PublishActionManagerSuite(host);
 }
 
 Actions::~Actions() {
@@ -25,7 +29,15 @@ Actions::~Actions() {
 void Actions::StartRecording() { recording_ = true; }
 void Actions::StopRecording() { recording_ = false; }
 
-void Actions::Record(RecordedStep step) { steps_.push_back(std::move(step)); }
+void Actions::Record(RecordedStep step) {
+  constexpr uint32_t kSequencerCode = 0x41637450;  // 'ActP'
+  if (const int16_t sequencer = host_.tools().Find(kSequencerCode); sequencer >= 0) {
+    StepRecordedRecord record{manager_->NewStep(CopyRecordedStep(step)), 0};
+    host_.tools().Send(sequencer, TM_STEP_RECORDED, &record);
+    if (record.taken == 0) manager_->Dispose(record.step);
+  }
+  steps_.push_back(std::move(step));
+}
 
 namespace {
 // Counts a playback in progress, so that what the played step does is not

@@ -3,7 +3,10 @@
 // menu commands do, so that modules see the messages they would see then.
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <sstream>
 
+#include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/alerts.h"
 #include "host/host.h"
@@ -40,6 +43,16 @@ std::string StepHistory(Host& host, uint32_t count, bool redo) {
   return "";
 }
 
+// The text of a sequence set file; false for any other file.
+bool ReadSetFileIfAny(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream read;
+  read << in.rdbuf();
+  text = read.str();
+  return IsSetFileText(text);
+}
+
 // Plays `steps` in order, with the host's replay rules; a step that its
 // module refuses stops them, and what was done before it stays done.
 std::string Replay(Host& host, std::vector<RecordedStep>& steps, const std::string& what) {
@@ -56,6 +69,12 @@ std::string Replay(Host& host, std::vector<RecordedStep>& steps, const std::stri
 
 std::string ReplayFile(Host& host, const std::string& file) {
   std::vector<RecordedStep> steps;
+  if (std::string text; ReadSetFileIfAny(file, text)) {
+    std::string problem;
+    steps = SetFileSteps(host, text, problem);
+    if (!problem.empty()) return file + ": " + problem;
+    return Replay(host, steps, file);
+  }
   try {
     steps = LoadRecordingFile(host, file);
   } catch (const RecordingFileError& e) {
@@ -91,6 +110,10 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kRecordStop: actions.StopRecording(); return "";
     case Command::kReplayRecorded: return Replay(host, actions.steps(), "the recording");
     case Command::kReplayFile: return ReplayFile(host, step.file);
+    case Command::kQuit:
+      // A listener that cancels keeps the host running: the script goes on.
+      AnnounceClosing(host);
+      return "";
     case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
     default: return "not a command of the host";
   }

@@ -40,7 +40,7 @@ constexpr KeyName kKeyNames[] = {
 constexpr const char* kActions[] = {"select", "edit",         "type",  "key",      "menu",   "tool", "press",
                                     "move",   "release",      "clock", "filter",   "dialog", "ink",  "context",
                                     "alert",  "drop",         "close", "wait",     "file",   "undo", "record",
-                                    "replay", "double-click", "copy",  "property", "redo"};
+                                    "replay", "double-click", "copy",  "property", "redo",   "quit"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -185,7 +185,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   return action;
 }
 
-// "undo", "redo", "record", "replay" and "property": the host's own commands.
+// "undo", "redo", "record", "replay", "property" and "quit": the host's own commands.
 void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   using Command = PlayStep::HostCommand;
   if (step.name == "property") {
@@ -199,6 +199,9 @@ void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   } else if (step.name == "redo") {
     step.command = Command::kRedo;
     step.count = uint32_t(read.Integer(value, 1, INT32_MAX, "the steps redone"));
+  } else if (step.name == "quit") {
+    if (value != json(true)) read.Fail("\"quit\" is true");
+    step.command = Command::kQuit;
   } else if (step.name == "record") {
     const std::string what = value.is_string() ? value.get<std::string>() : "";
     if (what != "start" && what != "stop") read.Fail("\"record\" is \"start\" or \"stop\"");

@@ -19,6 +19,7 @@
 
 #include "commands.h"
 #include "convert_command.h"
+#include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/host.h"
 #include "host/text.h"
@@ -108,6 +109,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
         std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
       throw std::runtime_error(args->script.string() + ": " + e.what());
     }
+    // The host closes unless the script quit already.
+    if (!host.actions().closed()) lm::host::AnnounceClosing(host);
     // The palettes as the script leaves them, for the snapshot folder.
     host.ui().SaveOpenPalettePictures();
     // What is typed belongs to the document once the editing ends.

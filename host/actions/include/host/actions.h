@@ -29,6 +29,7 @@ struct ActionDescriptor {
 namespace lm::host {
 
 class Host;
+class ActionManager;
 
 // The stored form of a descriptor, byte-exact and little-endian.
 std::vector<uint8_t> SerializeDescriptor(const ActionDescriptor& descriptor);
@@ -99,7 +100,11 @@ class Actions {
   // Plays one step; answers the module's result (-1 when it is not running).
   int32_t PlayStep(RecordedStep& step, bool withDialogs = false);
 
+  // Keeps the step in the run's list and hands a copy to the sequencer
+  // ('ActP') as TM_STEP_RECORDED when it runs.
   void Record(RecordedStep step);
+  // The sets, sequences and steps of the "QZX Action Manager Suite".
+  ActionManager& manager() { return *manager_; }
   void Suspend() { ++suspended_; }
   void Resume() {
     if (suspended_ > 0) --suspended_;
@@ -107,6 +112,9 @@ class Actions {
   bool collecting() const { return collecting_; }
   void SetCollecting(bool collecting) { collecting_ = collecting; }
   bool playing() const { return playing_ > 0; }
+  // Set once TM_APPLICATION_CLOSING went out and no listener cancelled.
+  bool closed() const { return closed_; }
+  void SetClosed() { closed_ = true; }
 
   void SetFileSpecResolver(FileSpecResolver resolver) { resolver_ = std::move(resolver); }
   void SetFilterPlayer(FilterStepPlayer player) { filterPlayer_ = std::move(player); }
@@ -119,7 +127,9 @@ class Actions {
   int suspended_ = 0;
   int playing_ = 0;
   bool collecting_ = false;
+  bool closed_ = false;
   std::vector<RecordedStep> steps_;
+  std::unique_ptr<ActionManager> manager_;
   FileSpecResolver resolver_;
   FilterStepPlayer filterPlayer_;
 };

@@ -51,7 +51,11 @@
 //   {"replay": true}                                    the steps recorded so far, played again in
 //                                                       order (each step's dialog shown as it says)
 //   {"replay": "FILE"}                                  the steps of a recording file
-//                                                       (host/ui_play_recording.h)
+//                                                       (host/ui_play_recording.h), or the
+//                                                       enabled steps of a sequence set file
+//   {"quit": true}                                      the host is told it closes
+//                                                       (TM_APPLICATION_CLOSING); the answers
+//                                                       after it go to what its listeners ask
 #pragma once
 
 #include <cstddef>
@@ -95,7 +99,17 @@ struct PlayStep {
   std::vector<std::string> fileAnswers;  // the "file" answers right after it, one per dialog
   uint32_t waitMs = 0;                   // "wait": real time that passes, the host idling
   // The host's own commands, not played through the user interface.
-  enum class HostCommand { kNone, kUndo, kRedo, kRecordStart, kRecordStop, kReplayRecorded, kReplayFile, kSetProperty };
+  enum class HostCommand {
+    kNone,
+    kUndo,
+    kRedo,
+    kRecordStart,
+    kRecordStop,
+    kReplayRecorded,
+    kReplayFile,
+    kSetProperty,
+    kQuit
+  };
   HostCommand command = HostCommand::kNone;
   uint32_t count = 0;  // "undo": how many steps
   std::string file;    // "replay": the recording file; "property": the value (the label in action.text)

@@ -1,0 +1,212 @@
+// The dispatcher's answers, the palette's opening by menu, restore and
+// create, the suites it holds, and the replay of its Stop step.
+#include <string>
+
+#include <optional>
+
+#include "host/actions.h"
+#include "host/documents.h"
+#include "host/keyed_blocks.h"
+#include "host/ui.h"
+#include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/action_service.h"
+#include "sequencer_fixture.h"
+
+namespace lm::sequencer {
+namespace {
+
+using SequencerDispatchTest = SequencerTest;
+
+TEST_F(SequencerDispatchTest, AnswersOneForEveryCodeOfItsTableAndZeroOtherwise) {
+  const size_t palettes = host_.host().ui().palettes().size();
+  const int32_t held = host_.host().broker().HeldCount(kActionManagerSuiteName, 1, kOwner);
+  EXPECT_EQ(Send(TM_PUBLISH_SUITES), 0);
+  EXPECT_EQ(host_.host().ui().palettes().size(), palettes);
+  EXPECT_EQ(host_.host().broker().HeldCount(kActionManagerSuiteName, 1, kOwner), held);
+  EXPECT_EQ(suite().CountSets(), 0);
+
+  MenuCommandRecord menu{nullptr, 0};
+  ActionPlayRecord play{kReplayNoDialogs, 1, nullptr, 0};
+  StepRecordedRecord recorded{nullptr, 0};
+  CreatePaletteRecord create{100, nullptr, 0};
+  struct {
+    uint32_t code;
+    void* record;
+  } const kListed[] = {
+      {TM_RESTORE_PALETTES, nullptr}, {TM_MENU_COMMAND, &menu},      {TM_MENU_ENABLE, &menu},
+      {TM_MENU_HELP, &menu},          {TM_ACTION_PLAY, &play},       {TM_STEP_RECORDED, &recorded},
+      {TM_PREFS_SIZE, nullptr},       {TM_PREFS_WRITE, nullptr},     {TM_PREFS_READ, nullptr},
+      {TM_CREATE_PALETTE, &create},   {TM_WITHDRAW_SUITES, nullptr}, {TM_RESTORE_SUITES, nullptr},
+  };
+  for (const auto& listed : kListed) EXPECT_EQ(Send(listed.code, listed.record), 1) << std::hex << listed.code;
+  EXPECT_EQ(recorded.taken, 0);
+  EXPECT_EQ(Send(0x0A000099), 0);
+  EXPECT_EQ(Send(TM_FILE_IMPORT), 0);
+}
+
+TEST_F(SequencerDispatchTest, MenuItemsOpenThePaletteOnceAndAreGreyWithoutADocument) {
+  host::Ui& ui = host_.host().ui();
+  bool chosen = true;
+  ui.ChooseMenuItem(kCommandsMenu, "Sequences...", &chosen);
+  EXPECT_FALSE(chosen);
+  EXPECT_EQ(procs().FindPalette(kOwner, kPaletteDialog), nullptr);
+
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  ui.ChooseMenuItem(kCommandsMenu, "Sequences...", &chosen);
+  EXPECT_TRUE(chosen);
+  DialogWindow* palette = procs().FindPalette(kOwner, kPaletteDialog);
+  ASSERT_NE(palette, nullptr);
+  const size_t open = ui.palettes().size();
+  ui.ChooseMenuItem(kPalettesMenu, "Sequences...", &chosen);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(procs().FindPalette(kOwner, kPaletteDialog), palette);
+  EXPECT_EQ(ui.palettes().size(), open);
+
+  // TM_CREATE_PALETTE hands the open palette back.
+  CreatePaletteRecord create{100, nullptr, 0};
+  EXPECT_EQ(Send(TM_CREATE_PALETTE, &create), 1);
+  EXPECT_EQ(create.window, palette);
+  EXPECT_EQ(create.opened, 1);
+  EXPECT_EQ(ui.palettes().size(), open);
+}
+
+TEST_F(SequencerDispatchTest, RestoringPalettesOpensOnlyWhatWasOpen) {
+  // A state saved with no window open has its open flag clear.
+  procs().SaveWindowStateWithData(nullptr, kOwner, kWindowStateId, 0, 0, 0, 0, 0);
+  WindowState state{};
+  ASSERT_NE(procs().GetWindowState(kOwner, kWindowStateId, &state), 0);
+  ASSERT_EQ(state.open, 0);
+  EXPECT_EQ(Send(TM_RESTORE_PALETTES), 1);
+  EXPECT_EQ(procs().FindPalette(kOwner, kPaletteDialog), nullptr);
+
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  host_.host().ui().ChooseMenuItem(kCommandsMenu, "Sequences...");
+  DialogWindow* palette = procs().FindPalette(kOwner, kPaletteDialog);
+  ASSERT_NE(palette, nullptr);
+  // The window layer of a desktop: the palette is open where it was.
+  struct OpenLayer : host::WindowLayer {
+    std::optional<host::WindowPlacement> Placement(WindowRef) override {
+      return host::WindowPlacement{10, 20, 200, 240, true, false};
+    }
+    void Activate(WindowRef) override {}
+  } layer;
+  host_.host().keyedBlocks().SetWindowLayer(&layer);
+  procs().SaveWindowStateWithData(palette, kOwner, kWindowStateId, 0, 0, 0, 0, 0);
+  host_.host().keyedBlocks().SetWindowLayer(nullptr);
+  procs().ClosePalette(palette);
+  ASSERT_EQ(procs().FindPalette(kOwner, kPaletteDialog), nullptr);
+  Send(TM_RESTORE_PALETTES);
+  EXPECT_NE(procs().FindPalette(kOwner, kPaletteDialog), nullptr);
+}
+
+TEST_F(SequencerDispatchTest, WithdrawnSuitesAreReleasedAndRestoredOnesTakenAgain) {
+  host::Broker& broker = host_.host().broker();
+  EXPECT_EQ(broker.HeldCount(kActionManagerSuiteName, 1, kOwner), 1);
+  Send(TM_WITHDRAW_SUITES);
+  EXPECT_EQ(broker.HeldCount(kActionManagerSuiteName, 1, kOwner), 0);
+  // Without the suite a reported step is not taken.
+  suite().StartRecording();
+  StepRecordedRecord recorded{MakeStep(7), 0};
+  Send(TM_STEP_RECORDED, &recorded);
+  EXPECT_EQ(recorded.taken, 0);
+  Send(TM_RESTORE_SUITES);
+  EXPECT_EQ(broker.HeldCount(kActionManagerSuiteName, 1, kOwner), 1);
+  suite().StopRecording();
+  suite().DisposeStep(recorded.step);
+}
+
+// A Stop step's descriptor: the marker, the message and the Continue flag,
+// each left out when not given.
+ActionDescriptor* StopDescriptor(int32_t marker, const char* text, int withContinue) {
+  ActionService& actions = *Services().action;
+  ActionWriter* writer = actions.NewWriter();
+  actions.PutInteger(writer, kStopMarkerKey, marker);
+  if (text != nullptr) actions.PutText(writer, kStopMessageKey, text);
+  if (withContinue >= 0) actions.PutBoolean(writer, kStopContinueKey, uint8_t(withContinue));
+  ActionDescriptor* descriptor = nullptr;
+  actions.CloseWriter(0, writer, &descriptor);
+  return descriptor;
+}
+
+TEST_F(SequencerDispatchTest, StopStepOffersStopAndContinueAsItsDescriptorSays) {
+  struct {
+    int32_t marker;
+    const char* text;
+    int withContinue;
+    int32_t context;
+    int32_t result;
+    std::vector<std::string> buttons;  // empty: no alert
+  } const kCases[] = {
+      {kStopMarker, "Check the layer", 1, kReplayDialogsAllowed, 0, {"Stop", "Continue", ""}},
+      {kStopMarker, "Check the layer", 0, kReplayDialogsAllowed, 0, {"Stop", "", ""}},
+      {kStopMarker, "Check the layer", 0, kReplayNoDialogs, 0, {}},
+      // Only the marker: the presets (empty text, with Continue).
+      {kStopMarker, nullptr, -1, kReplayDialogsAllowed, 0, {"Stop", "Continue", ""}},
+      {0x03012001, "Check the layer", 1, kReplayDialogsAllowed, -1, {}},
+  };
+  for (const auto& c : kCases) {
+    ActionDescriptor* descriptor = StopDescriptor(c.marker, c.text, c.withContinue);
+    const size_t before = alerts().size();
+    ActionPlayRecord record{c.context, kStopActionId, &descriptor, 99};
+    EXPECT_EQ(Send(TM_ACTION_PLAY, &record), 1);
+    EXPECT_EQ(record.result, c.result);
+    if (c.buttons.empty()) {
+      EXPECT_EQ(alerts().size(), before);
+    } else {
+      ASSERT_EQ(alerts().size(), before + 1);
+      EXPECT_EQ(alerts().back().buttons, c.buttons);
+      EXPECT_EQ(alerts().back().message, c.text != nullptr ? c.text : "");
+    }
+    Services().action->DisposeDescriptor(descriptor);
+  }
+}
+
+TEST_F(SequencerDispatchTest, StopStepMessageIsCutAtItsField) {
+  const std::string longText(300, 'm');
+  ActionDescriptor* descriptor = StopDescriptor(kStopMarker, longText.c_str(), 0);
+  ActionPlayRecord record{kReplayDialogsAllowed, kStopActionId, &descriptor, 99};
+  Send(TM_ACTION_PLAY, &record);
+  ASSERT_FALSE(alerts().empty());
+  EXPECT_EQ(alerts().back().message, std::string(111, 'm'));
+  Services().action->DisposeDescriptor(descriptor);
+}
+
+}  // namespace
+}  // namespace lm::sequencer
+
+namespace lm::sequencer {
+namespace {
+
+TEST_F(SequencerDispatchTest, RecordedStepsGoAfterTheLastStepOnceThePaletteIsOpen) {
+  host::Actions& actions = host_.host().actions();
+  auto record = [&](uint32_t actionId) {
+    host::RecordedStep step;
+    step.module = tool_;
+    step.ownerCode = kOwner;
+    step.actionId = actionId;
+    actions.Record(std::move(step));
+  };
+  actions.StartRecording();
+  // Palette closed, no sequence: the step stays in the run's list only.
+  record(1);
+  EXPECT_EQ(suite().CountSets(), 0);
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  host_.host().ui().ChooseMenuItem(kCommandsMenu, "Sequences...");
+  record(2);
+  record(3);
+  actions.StopRecording();
+  ASSERT_EQ(suite().CountSets(), 1);
+  Set set = suite().GetSetAt(1);
+  char name[64] = {};
+  suite().GetSetName(set, sizeof name, name);
+  EXPECT_STREQ(name, "Set 1");
+  Sequence sequence = suite().GetSequenceAt(set, 1);
+  ASSERT_EQ(suite().CountSteps(sequence), 2);
+  EXPECT_EQ(suite().GetStepActionId(suite().GetStepAt(sequence, 1)), 2u);
+  EXPECT_EQ(suite().GetStepActionId(suite().GetStepAt(sequence, 2)), 3u);
+  EXPECT_EQ(actions.steps().size(), 3u);
+}
+
+}  // namespace
+}  // namespace lm::sequencer
