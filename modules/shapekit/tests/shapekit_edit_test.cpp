@@ -40,7 +40,12 @@ class EasyShapeEditTest : public ShapekitTest {
   ObjectRef Draw(uint32_t code, double h0, double v0, double h1, double v1) {
     Choose(code);
     Press(h0, v0, {At(Kind::kPointerMove, (h0 + h1) / 2, (v0 + v1) / 2), At(Kind::kPointerUp, h1, v1)});
-    return Top();
+    // A shape that takes text has its text entry's object above it.
+    for (int32_t n = Objects(); n >= 1; --n) {
+      const ObjectRef object = pages().GetObjectByIndex(pages().GetCurrentLayer(), n);
+      if (procs().GetObjectKind(object) == kObjectPlugin) return object;
+    }
+    return -1;
   }
   std::string DoubleClick(double h, double v) { return ui().Play(At(Kind::kDoubleClick, h, v)); }
   // The page point of a document point.
@@ -133,7 +138,8 @@ TEST_F(EasyShapeEditTest, TheLastBubbleLinesTheBubblesUpOnTheRayFromTheBodysCent
     if (bubble == nullptr) continue;
     SCOPED_TRACE(FourCCText(code));
     ShapeHandle handle = *bubble;
-    const size_t area = shape->subpaths.size() - size_t(std::max(shape->TextArea(), 0));
+    const Subpath* named = shape->TextArea() != 0 ? shape->Numbered(shape->TextArea()) : nullptr;
+    const size_t area = named != nullptr ? size_t(named - shape->subpaths.data()) : shape->subpaths.size();
     const std::vector<ShapePoint> text =
         area < shape->subpaths.size() ? shape->subpaths[area].points : std::vector<ShapePoint>{};
     const FixedPoint to{frame.bottom - F(5), frame.left + F(10)};

@@ -112,6 +112,31 @@ TEST_F(EasyShapeToolTest, AClickThatDoesNotMoveAStepMakesNothingBeepsAndRecordsN
   actions.StopRecording();
 }
 
+TEST_F(EasyShapeToolTest, WhatIsTypedAfterACalloutIsMadeGoesIntoItsTextArea) {
+  Choose(FourCC("TC08"));
+  Press(340, 100, {At(Kind::kPointerMove, 400, 150), At(Kind::kPointerUp, 500, 200)});
+  ASSERT_EQ(Objects(), 2);
+  const ObjectRef callout = pages().GetObjectByIndex(pages().GetCurrentLayer(), 1), text = Top();
+  EXPECT_EQ(procs().GetObjectKind(text), kObjectText);
+  TextAreaRequest area{};
+  area.object = callout;
+  host_.Send(tool_, TM_GET_TEXT_AREA, &area);
+  ASSERT_EQ(area.answered, 1);
+  const FixedRect frame = Frame(text);
+  EXPECT_EQ(frame.top, area.bounds.top);
+  EXPECT_EQ(frame.left, area.bounds.left);
+  EXPECT_EQ(frame.bottom, area.bounds.bottom);
+  EXPECT_EQ(frame.right, area.bounds.right);
+  host::UserAction typing(Kind::kTypeText);
+  typing.text = "Hello";
+  EXPECT_EQ(ui().Play(typing), "");
+  // A shape without a text area opens no text entry.
+  Choose(FourCC("TB01"));
+  Press(100, 300, {At(Kind::kPointerMove, 150, 320), At(Kind::kPointerUp, 200, 340)});
+  EXPECT_EQ(Objects(), 3);
+  EXPECT_EQ(procs().GetObjectKind(Top()), kObjectPlugin);
+}
+
 TEST_F(EasyShapeToolTest, WithDrawFromCentreTheDragGrowsTheShapeRoundThePress) {
   host_.host().globals().drawFromCentre = 1;
   Choose(FourCC("TP01"));
