@@ -10,6 +10,7 @@
 #include "../circle_geometry.h"
 #include "../easy_shape_data.h"
 #include "../easy_shape_tool.h"
+#include "../tech_tool_data.h"
 #include "host/actions.h"
 #include "host/undo.h"
 #include "sdk/draw_port.h"
@@ -295,6 +296,23 @@ class CircleToolTest : public EasyShapeToolTest {
     EXPECT_NEAR(frame.right, wanted.right, 2);
   }
 };
+
+TEST_F(CircleToolTest, PreparingACircleToolLoadsTheModulesCursorIntoTheToolData) {
+  ModuleToolId = tool_;
+  const TechToolData* data = TechData();
+  ASSERT_NE(data, nullptr);
+  auto described = [](platform::HCURSOR cursor) {
+    platform::CursorInfo info{};
+    return platform::DescribeCursor(cursor, &info) ? info : platform::CursorInfo{};
+  };
+  // Before: the host's cursor the module starts with.
+  EXPECT_EQ(described(data->cursor).instance, nullptr);
+  EXPECT_EQ(procs().DeliverMessage(ui().FindTool(kCircleToolCodes[2]), TM_TOOL_PREPARE, nullptr) & 0xFF, 1);
+  const platform::CursorInfo loaded = described(data->cursor);
+  EXPECT_NE(loaded.instance, nullptr);  // the module's own
+  EXPECT_EQ(loaded.id, 21311u);
+  EXPECT_EQ(data->toolType, 21300u);
+}
 
 TEST_F(CircleToolTest, ThreePointsOnALineAcrossMakeTheCircleOnTheOuterTwo) {
   ThreeClicks(kCircleToolCodes[0], {100, 100}, {100, 300}, {100, 200});
