@@ -172,6 +172,33 @@ TEST_F(EasyShapeEditTest, TheLastBubbleLinesTheBubblesUpOnTheRayFromTheBodysCent
   GTEST_SKIP() << "no callout with bubbles among the tools";
 }
 
+TEST_F(EasyShapeEditTest, ACalloutsTipFollowsThePointerWithinTheFrameAndTheFrameTakesItsPointsAgain) {
+  const ObjectRef callout = Draw(FourCC("TC08"), 100, 100, 300, 200);
+  std::optional<EasyShape> shape = ShapeOf(procs(), callout);
+  ASSERT_TRUE(shape);
+  const FixedRect frame = Frame(callout);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+  const ShapeHandle* found = HandleOf(handles, 5);
+  ASSERT_NE(found, nullptr);
+  ShapeHandle tip = *found;
+  // Far past the frame's top-left corner: the tip stops at the corner.
+  bool changed = false;
+  FixedRect newFrame{};
+  ApplyHandleMove(*shape, tip, {frame.top - F(500), frame.left - F(500)}, frame, changed, newFrame);
+  EXPECT_EQ(tip.position.v, frame.top);
+  EXPECT_EQ(tip.position.h, frame.left);
+  const std::vector<ShapePoint>& points = shape->subpaths[0].points;
+  for (size_t i : {size_t(0), size_t(1), points.size() - 2, points.size() - 1}) {
+    EXPECT_EQ(points[i], (ShapePoint{0, 0})) << i;
+  }
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(newFrame.top, frame.top);
+  EXPECT_EQ(newFrame.left, frame.left);
+  // Expressed in the frame the points now span, every fraction lies in 0..1.
+  ReframeShape(*shape, frame, newFrame);
+  EXPECT_TRUE(FractionsInFrame(*shape));
+}
+
 TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRedoExchange) {
   const ObjectRef arrow = Draw(FourCC("TB01"), 100, 100, 300, 160);
   const std::optional<EasyShape> before = ShapeOf(procs(), arrow);
