@@ -157,7 +157,8 @@ void SetCursor(const ToolMouseEvent& event) {
   Procs().SetStandardCursor(0);
 }
 
-// A double click on a plug-in object asks its owner to edit it in place.
+// A double click on a plug-in object asks its owner to edit it in place;
+// taken when the owner answers 1 (a refusal or no owner is not).
 int32_t EditObjectAt(const ToolMouseEvent& event) {
   const DrawingObject* under = Docs().FindObject(Procs().ObjectAtWindowPoint(event.window));
   if (under == nullptr || under->kind() != kObjectPlugin) return 0;
@@ -165,7 +166,7 @@ int32_t EditObjectAt(const ToolMouseEvent& event) {
   if (target.kind() != kObjectPlugin) return 0;
   EditObjectRecord record{};
   record.object = target.ref;
-  return Docs().SendToOwner(target, TM_EDIT_OBJECT, &record) != 0 ? 1 : 0;
+  return Docs().SendToOwner(target, TM_EDIT_OBJECT, &record) == 1 ? 1 : 0;
 }
 
 int32_t ArrowToolEvent(PaletteTool*, uint32_t code, void* data) {

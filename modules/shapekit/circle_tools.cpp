@@ -19,6 +19,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tech_tool_data.h"
 #include "tool_events.h"
 #include "trackkit/tracking_hook.h"
 
@@ -158,7 +159,13 @@ int32_t NameIndex(PaletteTool* tool) { return TypeOf(tool) - kCircleThreePoints;
 
 const ContextMessageTable<PaletteTool*> kCircleToolEvents =
     ContextMessageTable<PaletteTool*>{}
-        .On<TM_TOOL_PREPARE>([] { return 1; })
+        .On<TM_TOOL_PREPARE>([] {
+          if (TechToolData* data = TechData()) {
+            data->toolType = uint32_t(kCircleThreePoints);
+            data->cursor = platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(kCursorCircleTools));
+          }
+          return 1;
+        })
         .On<TM_TOOL_SET_CURSOR>([] {
           SetHostPointer();
           return 1;

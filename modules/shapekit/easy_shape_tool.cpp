@@ -11,6 +11,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/text_layout_records.h"
 #include "sdk/tool_string.h"
 #include "shapekit_ids.h"
 #include "shell/module_globals.h"
@@ -99,6 +100,27 @@ ObjectRef NewEasyShapeObject() {
   return object;
 }
 
+// A shape whose template takes text opens text entry in its text area: a
+// framed text object over the area, in edit, so that what the user types
+// next goes there.
+int32_t StartTextEntry(ObjectRef shape) {
+  TextAreaRequest area{};
+  area.object = shape;
+  GetTextAreaRect(area);
+  if (area.answered == 0) return 0;
+  const ObjectRef text = Host().NewObject();
+  if (text == -1) return -1;
+  const ObjectPosition top{0, 0, 0};
+  if (Host().MakeObjectOfKind(kObjectText, text) != 0 || Host().SetObjectField(text, 0, kFieldTextFollows) != 0 ||
+      Host().SetObjectBounds(&area.bounds, text) != 0 || Services().page->PlaceObjectAt(&top, text) != 0) {
+    Host().DisposeObject(text);
+    return -1;
+  }
+  GiveCurrentPaint(text);
+  if (Host().SetEditObject(text) != 0) return -1;
+  return Host().BeginTextEditing(&ModuleHostGlobals->hostContext->activeText);
+}
+
 }  // namespace
 
 FixedRect DragFrame(const FixedPoint& start, const FixedPoint& mouse, bool fromCentre) {
@@ -134,6 +156,7 @@ void CreateEasyShapeAt(PaletteTool* tool, const ToolMouseEvent* event) {
   if (status == 0 && Actions().IsRecording() != 0)
     RecordEasyShapeCreation(object, frame, entry->shapeTemplate.shapeType);
   if (status != 0 && object != -1) Host().DisposeObject(object);
+  if (status == 0 && takesText) StartTextEntry(object);
   ShowCreateFailure(status);
   undo.EndUndoGroup(status);
 }

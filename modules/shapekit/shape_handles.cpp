@@ -44,12 +44,14 @@ int32_t RecordNumber(const EasyShape& shape, size_t subpath, size_t point) {
   return number;
 }
 
-// The subpath index the text area names (it counts from the last, 1), or
-// the subpath count when there is none.
+// The index of the subpath the text area names, or the subpath count when
+// there is none.
 size_t TextAreaIndex(const EasyShape& shape) {
   const int32_t area = shape.TextArea();
-  if (area <= 0 || size_t(area) > shape.subpaths.size()) return shape.subpaths.size();
-  return shape.subpaths.size() - size_t(area);
+  for (size_t s = 0; area != 0 && s < shape.subpaths.size(); ++s) {
+    if (shape.subpaths[s].number == area) return s;
+  }
+  return shape.subpaths.size();
 }
 
 void LimitControl(ShapeHandle& handle, uint32_t direction, const FixedRect& frame) {

@@ -21,6 +21,7 @@ inline constexpr int32_t kCircleThreePoints = 21300;
 inline constexpr int32_t kCircleRadius = 21301;
 inline constexpr int32_t kArcThreePoints = 21302;
 inline constexpr int32_t kArcRadius = 21303;
+inline constexpr int32_t kCursorCircleTools = 21311;
 inline constexpr uint32_t kCircleToolCodes[4] = {FourCC("TCi3"), FourCC("TCiR"), FourCC("TAr3"), FourCC("TArR")};
 
 inline constexpr int32_t kStrToolNameBase = 1341;      // 1341..1344 the palette names

@@ -18,6 +18,7 @@
 #include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tech_tool_data.h"
 #include "template_registry.h"
 #include "template_text.h"
 
@@ -31,13 +32,6 @@ constexpr int32_t kStrMenuTitle = 2301;
 constexpr int32_t kHostPointer = 5;
 constexpr int32_t kHostCursorOfData = 6;
 constexpr int32_t kShapeSlot = 1;
-
-// The module's tool data block, kept in the tool record's data word.
-struct TechToolData {
-  uint32_t toolType;
-  int32_t wrapDrawDepth;
-  platform::HCURSOR cursor;
-};
 
 TechToolData* ToolData() { return reinterpret_cast<TechToolData*>(CurrentToolParams->toolData); }
 

@@ -27,19 +27,21 @@ check template-command 0 "menu 'Xtras' item 1 Easy Shape Template" -- run module
 steps=(
   '{"tool": "TB01"}, {"press": [100, 100]}, {"move": [200, 130]}, {"release": [300, 160]}'
   '{"double-click": [200, 130]}, {"press": [250, 115]}, {"move": [250, 120]}, {"release": [250, 125]}'
-  '{"tool": "TC08"}, {"press": [340, 100]}, {"move": [400, 150]}, {"release": [500, 200]}'
+  '{"tool": "TC08"}, {"press": [340, 100]}, {"move": [400, 150]}, {"release": [500, 200]}, {"type": "Hello"}'
   '{"tool": "TCi3"}, {"press": [100, 300]}, {"release": [100, 300]}, {"move": [150, 300]},
    {"press": [200, 300]}, {"release": [200, 300]}, {"move": [160, 330]}, {"press": [150, 350]},
    {"release": [150, 350]}'
   '{"tool": "TArR"}, {"press": [400, 400]}, {"release": [400, 400]}, {"press": [450, 400]},
    {"release": [450, 400]}, {"move": [420, 440]}, {"press": [400, 450]}, {"release": [400, 450]}'
 )
+# The Undo steps each takes: the callout's typing is a step of its own.
+undos=(1 1 2 1 1)
 script=""
 for n in 0 1 2 3 4; do
   before=$script
   script=${script:+$script, }${steps[$n]}
   printf '[%s]' "$script" > "$work/steps$n.json"
-  printf '[%s, {"undo": 1}]' "$script" > "$work/undo$n.json"
+  printf '[%s, {"undo": %s}]' "$script" "${undos[$n]}" > "$work/undo$n.json"
   if [ -n "$before" ]; then printf '[%s]' "$before" > "$work/before$n.json"; else printf '[]' > "$work/before$n.json"; fi
 done
 check play-road 0 '^$' -- run play "$work/blank.json" "$work/steps4.json" "$work/out.json"
@@ -47,7 +49,15 @@ objects() { /usr/bin/python3 -c '
 import json, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print(" ".join("%s:%s" % (o["kind"], o.get("owner", "")) for o in objects))' "$1"; }
-check road-objects 0 '^52:Tech 52:Tech 6: 7:$' -- objects "$work/out.json"
+check road-objects 0 '^52:Tech 52:Tech 2: 6: 7:$' -- objects "$work/out.json"
+# What was typed after the callout went into its text area.
+typed() { /usr/bin/python3 -c '
+import json, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+callout, text = objects[1]["frame"], objects[2]
+inside = callout[0] <= text["frame"][0] and text["frame"][2] <= callout[2] and callout[1] <= text["frame"][1] and text["frame"][3] <= callout[3]
+print(text["content"]["chars"], "inside" if inside else "outside")' "$1"; }
+check typed-in-callout 0 '^Hello inside$' -- typed "$work/out.json"
 for n in 0 1 2 3 4; do
   check "undo-$n" 0 '' -- run play "$work/blank.json" "$work/undo$n.json" "$work/undone$n.json"
   check "before-$n" 0 '' -- run play "$work/blank.json" "$work/before$n.json" "$work/before$n-out.json"

@@ -40,7 +40,12 @@ class EasyShapeEditTest : public ShapekitTest {
   ObjectRef Draw(uint32_t code, double h0, double v0, double h1, double v1) {
     Choose(code);
     Press(h0, v0, {At(Kind::kPointerMove, (h0 + h1) / 2, (v0 + v1) / 2), At(Kind::kPointerUp, h1, v1)});
-    return Top();
+    // A shape that takes text has its text entry's object above it.
+    for (int32_t n = Objects(); n >= 1; --n) {
+      const ObjectRef object = pages().GetObjectByIndex(pages().GetCurrentLayer(), n);
+      if (procs().GetObjectKind(object) == kObjectPlugin) return object;
+    }
+    return -1;
   }
   std::string DoubleClick(double h, double v) { return ui().Play(At(Kind::kDoubleClick, h, v)); }
   // The page point of a document point.
@@ -133,7 +138,8 @@ TEST_F(EasyShapeEditTest, TheLastBubbleLinesTheBubblesUpOnTheRayFromTheBodysCent
     if (bubble == nullptr) continue;
     SCOPED_TRACE(FourCCText(code));
     ShapeHandle handle = *bubble;
-    const size_t area = shape->subpaths.size() - size_t(std::max(shape->TextArea(), 0));
+    const Subpath* named = shape->TextArea() != 0 ? shape->Numbered(shape->TextArea()) : nullptr;
+    const size_t area = named != nullptr ? size_t(named - shape->subpaths.data()) : shape->subpaths.size();
     const std::vector<ShapePoint> text =
         area < shape->subpaths.size() ? shape->subpaths[area].points : std::vector<ShapePoint>{};
     const FixedPoint to{frame.bottom - F(5), frame.left + F(10)};
@@ -164,6 +170,33 @@ TEST_F(EasyShapeEditTest, TheLastBubbleLinesTheBubblesUpOnTheRayFromTheBodysCent
     return;
   }
   GTEST_SKIP() << "no callout with bubbles among the tools";
+}
+
+TEST_F(EasyShapeEditTest, ACalloutsTipFollowsThePointerWithinTheFrameAndTheFrameTakesItsPointsAgain) {
+  const ObjectRef callout = Draw(FourCC("TC08"), 100, 100, 300, 200);
+  std::optional<EasyShape> shape = ShapeOf(procs(), callout);
+  ASSERT_TRUE(shape);
+  const FixedRect frame = Frame(callout);
+  const std::vector<ShapeHandle> handles = BuildHandleList(*shape, frame);
+  const ShapeHandle* found = HandleOf(handles, 5);
+  ASSERT_NE(found, nullptr);
+  ShapeHandle tip = *found;
+  // Far past the frame's top-left corner: the tip stops at the corner.
+  bool changed = false;
+  FixedRect newFrame{};
+  ApplyHandleMove(*shape, tip, {frame.top - F(500), frame.left - F(500)}, frame, changed, newFrame);
+  EXPECT_EQ(tip.position.v, frame.top);
+  EXPECT_EQ(tip.position.h, frame.left);
+  const std::vector<ShapePoint>& points = shape->subpaths[0].points;
+  for (size_t i : {size_t(0), size_t(1), points.size() - 2, points.size() - 1}) {
+    EXPECT_EQ(points[i], (ShapePoint{0, 0})) << i;
+  }
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(newFrame.top, frame.top);
+  EXPECT_EQ(newFrame.left, frame.left);
+  // Expressed in the frame the points now span, every fraction lies in 0..1.
+  ReframeShape(*shape, frame, newFrame);
+  EXPECT_TRUE(FractionsInFrame(*shape));
 }
 
 TEST_F(EasyShapeEditTest, ADoubleClickEditsAndAHandleDragIsOneStepThatUndoAndRedoExchange) {

@@ -10,6 +10,7 @@
 #include "../circle_geometry.h"
 #include "../easy_shape_data.h"
 #include "../easy_shape_tool.h"
+#include "../tech_tool_data.h"
 #include "host/actions.h"
 #include "host/undo.h"
 #include "sdk/draw_port.h"
@@ -110,6 +111,31 @@ TEST_F(EasyShapeToolTest, AClickThatDoesNotMoveAStepMakesNothingBeepsAndRecordsN
   ASSERT_EQ(actions.steps().size(), recorded + 1);
   EXPECT_EQ(actions.steps().back().actionId, kActionCreateShape);
   actions.StopRecording();
+}
+
+TEST_F(EasyShapeToolTest, WhatIsTypedAfterACalloutIsMadeGoesIntoItsTextArea) {
+  Choose(FourCC("TC08"));
+  Press(340, 100, {At(Kind::kPointerMove, 400, 150), At(Kind::kPointerUp, 500, 200)});
+  ASSERT_EQ(Objects(), 2);
+  const ObjectRef callout = pages().GetObjectByIndex(pages().GetCurrentLayer(), 1), text = Top();
+  EXPECT_EQ(procs().GetObjectKind(text), kObjectText);
+  TextAreaRequest area{};
+  area.object = callout;
+  host_.Send(tool_, TM_GET_TEXT_AREA, &area);
+  ASSERT_EQ(area.answered, 1);
+  const FixedRect frame = Frame(text);
+  EXPECT_EQ(frame.top, area.bounds.top);
+  EXPECT_EQ(frame.left, area.bounds.left);
+  EXPECT_EQ(frame.bottom, area.bounds.bottom);
+  EXPECT_EQ(frame.right, area.bounds.right);
+  host::UserAction typing(Kind::kTypeText);
+  typing.text = "Hello";
+  EXPECT_EQ(ui().Play(typing), "");
+  // A shape without a text area opens no text entry.
+  Choose(FourCC("TB01"));
+  Press(100, 300, {At(Kind::kPointerMove, 150, 320), At(Kind::kPointerUp, 200, 340)});
+  EXPECT_EQ(Objects(), 3);
+  EXPECT_EQ(procs().GetObjectKind(Top()), kObjectPlugin);
 }
 
 TEST_F(EasyShapeToolTest, WithDrawFromCentreTheDragGrowsTheShapeRoundThePress) {
@@ -270,6 +296,23 @@ class CircleToolTest : public EasyShapeToolTest {
     EXPECT_NEAR(frame.right, wanted.right, 2);
   }
 };
+
+TEST_F(CircleToolTest, PreparingACircleToolLoadsTheModulesCursorIntoTheToolData) {
+  ModuleToolId = tool_;
+  const TechToolData* data = TechData();
+  ASSERT_NE(data, nullptr);
+  auto described = [](platform::HCURSOR cursor) {
+    platform::CursorInfo info{};
+    return platform::DescribeCursor(cursor, &info) ? info : platform::CursorInfo{};
+  };
+  // Before: the host's cursor the module starts with.
+  EXPECT_EQ(described(data->cursor).instance, nullptr);
+  EXPECT_EQ(procs().DeliverMessage(ui().FindTool(kCircleToolCodes[2]), TM_TOOL_PREPARE, nullptr) & 0xFF, 1);
+  const platform::CursorInfo loaded = described(data->cursor);
+  EXPECT_NE(loaded.instance, nullptr);  // the module's own
+  EXPECT_EQ(loaded.id, 21311u);
+  EXPECT_EQ(data->toolType, 21300u);
+}
 
 TEST_F(CircleToolTest, ThreePointsOnALineAcrossMakeTheCircleOnTheOuterTwo) {
   ThreeClicks(kCircleToolCodes[0], {100, 100}, {100, 300}, {100, 200});
