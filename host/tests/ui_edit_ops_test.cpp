@@ -29,6 +29,7 @@ struct Heard {
   std::vector<lm::ToolKeyRecord> keys;
   std::vector<uint32_t> copies;  // the cut flag of each copy
   int32_t pastes = 0;
+  int32_t finishes = 0;
   bool takesKeys = true;
 };
 Heard heard;
@@ -48,8 +49,18 @@ int32_t EditingHook(uint32_t code, void* data) {
     }
     case lm::TM_TOOL_EDIT_COPY: heard.copies.push_back(static_cast<lm::EditCopyRecord*>(data)->cut); return 1;
     case lm::TM_TOOL_EDIT_PASTE: ++heard.pastes; return 1;
+    case lm::TM_HOOK_FINISH: ++heard.finishes; return 1;
     default: return 0;
   }
+}
+
+// A second hook, installed after the first, that answers the finish too.
+int32_t finishesOfSecondHook = 0;
+int32_t SecondHook(uint32_t code, void*) {
+  if (code != lm::TM_HOOK_FINISH) return 0;
+  ++finishesOfSecondHook;
+  lm::host::CurrentHost().ui().RemoveHook(&SecondHook);
+  return 1;
 }
 
 class UiEditOpsTest : public ::testing::Test {
@@ -65,7 +76,10 @@ class UiEditOpsTest : public ::testing::Test {
     documents.Place(rectangle, documents.TargetLayer()->ref, 0);
     heard = Heard{};
   }
-  ~UiEditOpsTest() override { host().ui().RemoveHook(&EditingHook); }
+  ~UiEditOpsTest() override {
+    host().ui().RemoveHook(&EditingHook);
+    host().ui().RemoveHook(&SecondHook);
+  }
 
   lm::host::Host& host() { return modules.host(); }
   lm::HostProcs& procs() { return host().procs(); }
@@ -101,6 +115,15 @@ TEST_F(UiEditOpsTest, TheEditMenuCutsCopiesAndPastesThroughTheHook) {
   ASSERT_EQ(Play(R"([{"menu": ["Edit", "Cut"]}, {"menu": ["Edit", "Copy"]}, {"menu": ["Edit", "Paste"]}])"), "");
   EXPECT_EQ(heard.copies, (std::vector<uint32_t>{1, 0}));
   EXPECT_EQ(heard.pastes, 1);
+}
+
+TEST_F(UiEditOpsTest, EndingTheEditsFinishesEveryHookWhateverTheOthersAnswer) {
+  finishesOfSecondHook = 0;
+  ASSERT_TRUE(host().ui().InstallHook(&EditingHook));
+  ASSERT_TRUE(host().ui().InstallHook(&SecondHook));
+  host().ui().EndEdits();
+  EXPECT_EQ(finishesOfSecondHook, 1);
+  EXPECT_EQ(heard.finishes, 1);
 }
 
 TEST_F(UiEditOpsTest, AHookHearsKeysAndTypingWithTheirModifiers) {

@@ -7,6 +7,7 @@
 #include "host/alerts.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
@@ -308,16 +309,32 @@ bool Ui::InstallHook(ToolEventHook hook) {
 
 void Ui::RemoveHook(ToolEventHook hook) { std::erase(hooks_, hook); }
 
-int32_t Ui::SendHookEvent(uint32_t code, void* data) {
-  // A hook may remove itself (or install another) while it runs: walk a
-  // copy, the hook installed last first.
-  const std::vector<ToolEventHook> hooks(hooks_.rbegin(), hooks_.rend());
+namespace {
+
+// The event to the installed hooks, the one installed last first, until one
+// answers nonzero or, with `toEvery`, to all of them. A hook may remove
+// itself (or install another) while it runs: a copy is walked, and a hook
+// removed meanwhile is skipped.
+int32_t SendToInstalledHooks(const std::vector<ToolEventHook>& installed, uint32_t code, void* data, bool toEvery) {
+  const std::vector<ToolEventHook> hooks(installed.rbegin(), installed.rend());
+  int32_t answer = 0;
   for (ToolEventHook hook : hooks) {
-    if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) continue;
-    const int32_t answer = hook(code, data);
-    if (answer != 0) return answer;
+    if (std::find(installed.begin(), installed.end(), hook) == installed.end()) continue;
+    answer = hook(code, data);
+    if (answer != 0 && !toEvery) break;
   }
-  return 0;
+  return answer;
+}
+
+}  // namespace
+
+int32_t Ui::SendHookEvent(uint32_t code, void* data) { return SendToInstalledHooks(hooks_, code, data, false); }
+
+void Ui::EndEdits() {
+  host_.text().EndEdit();
+  // Every hook hears the finish, whatever an earlier one answered: each
+  // may hold an edit of its own.
+  SendToInstalledHooks(hooks_, TM_HOOK_FINISH, nullptr, true);
 }
 
 void Ui::InstallMessageHandlers(Messages& messages) {

@@ -2,8 +2,9 @@
 # Editing a text bound to a circle in place, every module loaded: the Path
 # Text tool picked, a press on the text's end, "Hi" typed, the "i" selected
 # with shift and the left arrow, cut and pasted back from the Edit menu,
-# Escape. A checker of its own reads the written record: the characters in
-# order, each placed one on the circle's outline. Typing "abc" is undone and
+# Escape; and "Hi" typed by a script that ends with the text still in edit.
+# A checker of its own reads the written record: the characters in order,
+# each placed one on the circle's outline. Typing "abc" is undone and
 # redone from the Edit menu step by step; the drawing renders.
 # usage: curve_text_edit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -21,6 +22,10 @@ EOF
 check play-edit 0 '^$' -- run play "$bound" "$work/edit.json" "$work/out.json"
 check typed-in-order 0 '^Lumaro sample drawingHi $' -- "$python" "$checker" text "$work/out.json"
 check centres-on-the-circle 0 '^24 placed' -- "$python" "$checker" on-circle "$work/out.json" circle 0.01
+# A script that ends while the text is in edit keeps what was typed.
+echo "[$press, {\"type\": \"Hi\"}]" >"$work/unended.json"
+check play-ends-mid-edit 0 '^$' -- run play "$bound" "$work/unended.json" "$work/unended_out.json"
+check typed-text-kept 0 '^Lumaro sample drawingHi $' -- "$python" "$checker" text "$work/unended_out.json"
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
 check render-is-a-png 0 '^PNG [0-9]+x[0-9]+$' -- /usr/bin/identify -format '%m %wx%h' "$work/out.png"
 

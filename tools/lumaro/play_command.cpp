@@ -22,7 +22,6 @@
 #include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/host.h"
-#include "host/text.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
@@ -113,8 +112,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     if (!host.actions().closed()) lm::host::AnnounceClosing(host);
     // The palettes as the script leaves them, for the snapshot folder.
     host.ui().SaveOpenPalettePictures();
-    // What is typed belongs to the document once the editing ends.
-    host.text().EndEdit();
+    // What is typed, in a text of the host's or one a module edits, belongs
+    // to the document once the editing ends.
+    host.ui().EndEdits();
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());

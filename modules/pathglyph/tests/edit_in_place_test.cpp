@@ -185,6 +185,16 @@ TEST_F(EditInPlaceTest, TypingIsUndoneAndRedoneWithItsCaret) {
   EXPECT_EQ(Text(), "Lumaro sample drawingabcZ ");
 }
 
+TEST_F(EditInPlaceTest, EndingTheHostsEditsWritesWhatWasTypedIntoTheObject) {
+  ASSERT_EQ(Play(std::string(kPressAtEnd) + R"(, {"type": "Hi"})"), "");
+  ASSERT_TRUE(Editing());
+  // The typing lives in the working copy until the edit ends.
+  EXPECT_EQ(Text(), kOriginal);
+  host_.host().ui().EndEdits();
+  EXPECT_FALSE(Editing());
+  EXPECT_EQ(Text(), "Lumaro sample drawingHi ");
+}
+
 TEST_F(EditInPlaceTest, UndoOfTypingPutsBackTheRecordAndTheEditState) {
   StartOwnEdit(21);
   const std::vector<std::byte> before(reinterpret_cast<std::byte*>(WorkingRecord()),

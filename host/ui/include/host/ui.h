@@ -327,6 +327,10 @@ class Ui {
   // hook removed by an earlier one while the event goes round is skipped.
   int32_t SendHookEvent(uint32_t code, void* data);
   void SetDefaultToolProc(PaletteToolProc proc) { defaultTool_ = proc; }
+  // Ends every edit in progress, the host's text in edit and each hook's
+  // (TM_HOOK_FINISH), so that the document holds what was typed before it
+  // is written.
+  void EndEdits();
 
   // Input state, as the script sets it.
   uint32_t modifiers() const { return modifiers_; }
