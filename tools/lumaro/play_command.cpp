@@ -108,13 +108,13 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
         std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
       throw std::runtime_error(args->script.string() + ": " + e.what());
     }
+    // What is typed, in a text of the host's or one a module edits, belongs
+    // to the document once the editing ends, before anything is closed.
+    host.ui().EndEdits();
     // The host closes unless the script quit already.
     if (!host.actions().closed()) lm::host::AnnounceClosing(host);
     // The palettes as the script leaves them, for the snapshot folder.
     host.ui().SaveOpenPalettePictures();
-    // What is typed, in a text of the host's or one a module edits, belongs
-    // to the document once the editing ends.
-    host.ui().EndEdits();
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
