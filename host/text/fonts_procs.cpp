@@ -11,6 +11,7 @@
 #include "host/strings_format.h"
 #include "host/text_layout.h"
 #include "host/tools.h"
+#include "host/type1_cache.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -125,6 +126,20 @@ int16_t GetStyledFontName(const FontFileRecord* record, StyledFontFiles* files) 
   for (const platform::FaceLocation& face : e->faces) {
     if (face.bold != bold || face.italic != italic) continue;
     if (face.path.size() >= size_t(kFontPathSize)) return 1;
+    // A face installed as ASCII Type 1 text answers with the cache's
+    // segmented copy and the metrics made from its .afm.
+    if (face.technology == platform::FontTechnology::kType1 && std::filesystem::path(face.path).extension() != ".pfb") {
+      const std::filesystem::path folder =
+          TheFonts().type1CacheFolder().empty() ? DefaultType1CacheFolder() : TheFonts().type1CacheFolder();
+      if (std::optional<Type1CachedFiles> cached = Type1CacheFiles(face.path, folder)) {
+        if (cached->fontFile.string().size() >= size_t(kFontPathSize) ||
+            cached->metricsFile.string().size() >= size_t(kFontPathSize))
+          return 1;
+        CopyPath(files->fontFile, cached->fontFile.string());
+        CopyPath(files->metricsFile, cached->metricsFile.string());
+        return 0;
+      }
+    }
     CopyPath(files->fontFile, face.path);
     std::filesystem::path pfm(face.path);
     pfm.replace_extension(".pfm");
