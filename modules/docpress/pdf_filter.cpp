@@ -21,8 +21,8 @@
 #include "pdf/pdf_settings.h"
 #include "pdf_fonts.h"
 #include "pdf_text.h"
-#include "sdk/procs/fonts_types.h"
 #include "sdk/fixed.h"
+#include "sdk/procs/fonts_types.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/view_draw_service.h"
@@ -352,12 +352,12 @@ class PdfFilter : public ExFilter {
   }
   // A batch run hands option text; only its resolution is read, in the
   // range the options dialog offers.
-  // The options dialog's "Embed font subsets" (16387) and "Optimize text
-  // output" (16409) by their item numbers.
+  // "Embed font subsets" and "Optimize text output" of the options
+  // dialog, as option text for runs that show no dialog.
   static constexpr exportkit::OptionSpec kOptions[] = {
       {"reso", exportkit::OptionType::kInteger, 72, 1200, 72, 0},
-      {"16387", exportkit::OptionType::kInteger, 0, 1, 1, 1},
-      {"16409", exportkit::OptionType::kInteger, 0, 1, 0, 2},
+      {"embedSubsets", exportkit::OptionType::kInteger, 0, 1, 1, 1},
+      {"optimizeText", exportkit::OptionType::kInteger, 0, 1, 0, 2},
   };
   std::span<const exportkit::OptionSpec> OptionSpecs() const override { return kOptions; }
   static void ApplyOptionText(PdfDialogSettings& settings) {
@@ -442,8 +442,8 @@ bool PdfFilter::NeedsSimulatedBold(int16_t font, uint32_t style) {
   return needs;
 }
 
-int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const char* text, int32_t length,
-                               Fixed advance, int32_t /*word*/, int32_t flags) {
+int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                               int32_t /*word*/, int32_t flags) {
   if (text == nullptr || length <= 0 || pageNode_ == nullptr) return 1;
   DrawState& s = TextDrawState();
   if (h != 0 || v != 0) s.penLocation = {IntToFixed(v), IntToFixed(h)};

@@ -145,9 +145,7 @@ bool PdfFontList::Describe(uint32_t key, bool embed, PdfFontRecord& record) {
   const uint32_t style = (key >> 16) & 3;
   const int16_t technology = Host().GetFontTechnology(number);
   const bool doubleByte = Host().IsDoubleByteFont(number) != 0;
-  const uint32_t kind = !doubleByte                                ? kFontType1
-                        : technology == kFontTechnologyType1 ? kFontCidType0
-                                                                   : kFontCidType2;
+  const uint32_t kind = !doubleByte ? kFontType1 : technology == kFontTechnologyType1 ? kFontCidType0 : kFontCidType2;
   FontDeviceContext dc(number, style);
   PdfTextState text;
   text.dc = dc.dc();

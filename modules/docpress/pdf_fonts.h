@@ -25,12 +25,12 @@ struct PdfFontEntry {
   uint32_t key = 0;       // host font number | style bits << 16
   uint32_t resource = 0;  // name id in the /Font resources
   uint8_t charset = 0;
-  uint32_t kind = 0;                       // the font dictionary's Subtype
-  PdfStream* fontFile = nullptr;           // waits for the font program; null once embedded
-  std::string tempFile;                    // the font to embed when the pages are done
-  UsedCodeSet used;                        // codes shown in the font
-  std::string name;                        // BaseFont (the subset tag goes in front at the end)
-  PdfDictionary* font = nullptr;           // the font dictionary and its descriptor, renamed with the tag
+  uint32_t kind = 0;              // the font dictionary's Subtype
+  PdfStream* fontFile = nullptr;  // waits for the font program; null once embedded
+  std::string tempFile;           // the font to embed when the pages are done
+  UsedCodeSet used;               // codes shown in the font
+  std::string name;               // BaseFont (the subset tag goes in front at the end)
+  PdfDictionary* font = nullptr;  // the font dictionary and its descriptor, renamed with the tag
   PdfDictionary* descriptor = nullptr;
 };
 

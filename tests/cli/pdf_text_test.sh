@@ -19,7 +19,6 @@ fi
 use_all_modules
 # The host's Type 1 cache of this run.
 export XDG_CACHE_HOME="$work/cache"
-here=$(dirname "$0")
 /usr/bin/python3 "$here/pdf_text_fixture.py" "$sample" "$work" || fail fixture "the documents were not made"
 
 # Name, type, encoding, embedded, subset; a subset's tag as TAG+.
@@ -61,13 +60,13 @@ check type1-many-codes 0 '^$' -- run convert "$work/many-codes.json" "$work/many
 check type1-whole-font 0 '^NimbusSans-Bold Type 1 [A-Za-z]+ yes no' -- fonts_of "$work/many.pdf"
 check type1-whole-font-glyphs 0 'glyphs ok' -- /usr/bin/python3 "$here/pdf_type1_programs.py" "$work/many.pdf"
 
-check unembedded 0 '^$' -- run convert "$work/nimbus.json" "$work/plain.pdf" --set 16387=0
+check unembedded 0 '^$' -- run convert "$work/nimbus.json" "$work/plain.pdf" --set embedSubsets=0
 check unembedded-fonts 0 '^NimbusSans-Bold Type 1 [A-Za-z]+ no no' -- fonts_of "$work/plain.pdf"
 check unembedded-qpdf 0 'No syntax or stream encoding errors' -- qpdf --check "$work/plain.pdf"
 
 td_count() { qpdf --qdf --object-streams=disable "$1" - | grep -ac ' Td$'; }
 merged_fewer() {
-  run convert "$work/nimbus.json" "$work/merged.pdf" --set 16409=1 || return 1
+  run convert "$work/nimbus.json" "$work/merged.pdf" --set optimizeText=1 || return 1
   local off on
   off=$(td_count "$work/nimbus.pdf") on=$(td_count "$work/merged.pdf")
   echo "Td: $off plain, $on merged"

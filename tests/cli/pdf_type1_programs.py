@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 from fontTools import t1Lib
-from fontTools.agl import UV2AGL
+from fontTools.agl import toUnicode
 from fontTools.encodings.StandardEncoding import StandardEncoding
 
 
@@ -36,9 +36,13 @@ def stream(body):
 def strings(content):
     """(font resource, bytes) of every string shown."""
     font, out = None, []
-    for m in re.finditer(rb"/(\w+) [\d.]+ Tf|\((?:\\.|[^\\)])*\)", content, re.S):
+    for m in re.finditer(rb"/(\w+) [\d.]+ Tf|(?<!<)<([0-9A-Fa-f\s]*)>|\((?:\\.|[^\\)])*\)", content, re.S):
         if m.group(1):
             font = m.group(1).decode()
+            continue
+        if m.group(2) is not None:
+            digits = re.sub(rb"\s", b"", m.group(2)).decode()
+            out.append((font, bytes.fromhex(digits + "0" * (len(digits) % 2))))
             continue
         raw = m.group(0)[1:-1]
         text = re.sub(rb"\\([0-7]{1,3}|.)", lambda e: bytes([int(e.group(1), 8)]) if e.group(1)[:1] in b"01234567"
@@ -55,7 +59,7 @@ def main():
     objs = objects(data)
     shown = {}
     for body in objs.values():
-        if b"/Length" in body and b"Tf" in stream(body):
+        if b"/Length" in body and b"BT" in stream(body) and b"Tf" in stream(body):
             for font, text in strings(stream(body)):
                 shown.setdefault(font, set()).update(text)
     ok = True
@@ -77,10 +81,13 @@ def main():
             font.parse()
         glyphs = set(font["CharStrings"].keys())
         codes = shown.get(resource, set())
+        by_char = {}
+        for g in sorted(glyphs):
+            by_char.setdefault(toUnicode(g), g)
         wanted = {".notdef"}
         for c in codes:
-            uv = ord(bytes([c]).decode("cp1252"))
-            wanted.add({0xA0: "space", 0xAD: "hyphen"}.get(uv, UV2AGL.get(uv)))
+            char = bytes([c]).decode("cp1252")
+            wanted.add({"\xa0": "space", "\xad": "hyphen"}.get(char) or by_char.get(char, "(none for %r)" % char))
         missing = wanted - glyphs
         extra = set() if len(codes) > 200 else glyphs - wanted
         if missing or not all(is_part(font, g, wanted) for g in extra):

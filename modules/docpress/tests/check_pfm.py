@@ -13,7 +13,7 @@ import struct
 import sys
 
 from fontTools import afmLib
-from fontTools.agl import UV2AGL
+from fontTools.agl import toUnicode
 
 
 def text_at(data, offset):
@@ -36,13 +36,17 @@ def main():
         ("PostScript name", text_at(data, driver), afm.FontName),
         ("weight", word(83), 700 if bold else 400),
         ("italic", data[80], 1 if float(afm.ItalicAngle) != 0 else 0),
-        ("fixed pitch", data[90] & 1, 0 if afm.IsFixedPitch else 1),
+        ("fixed pitch", data[90] & 1, 0 if str(afm.IsFixedPitch).lower() == "true" else 1),
         ("character set", data[85], 2 if symbolic else 0),
         ("cap height", signed(ext + 14), int(afm.CapHeight)),
         ("x height", signed(ext + 16), int(afm.XHeight)),
         ("slant", signed(ext + 22), round(float(afm.ItalicAngle) * 10)),
     ]
     space = afm["space"][1] if "space" in afm.chars() else 250
+    # The .afm's glyphs by the character their name stands for.
+    by_char = {}
+    for name in sorted(afm.chars()):
+        by_char.setdefault(toUnicode(name), name)
     for code in range(first, last + 1):
         made = word(extents + 2 * (code - first))
         if symbolic:
@@ -53,7 +57,7 @@ def main():
                 uv = ord(bytes([code]).decode("cp1252"))
             except UnicodeDecodeError:
                 uv = None
-            name = {0xA0: "space", 0xAD: "hyphen", 0x27: "quotesingle", 0x60: "grave"}.get(uv, UV2AGL.get(uv))
+            name = {0xA0: "space", 0xAD: "hyphen"}.get(uv) or by_char.get(chr(uv) if uv else None)
             want = afm[name][1] if name in afm.chars() else space
         checks.append(("width of %d" % code, made, want))
     for what, made, want in checks:

@@ -106,9 +106,12 @@ TEST(TextColorTest, ShadowColours) {
     uint32_t value, shadow;
     int32_t modelAfter;
   } cases[] = {
-      {kPdfModelGray, 0, 128, kPdfModelGray},        {kPdfModelGray, 230, 204, kPdfModelGray},
-      {kPdfModelRgb, 0x102030, 0x889098, kPdfModelRgb}, {kPdfModelRgb, 0xF0E0D0, 0xE0C0A0, kPdfModelRgb},
-      {kPdfModelCmyk, 0x10101010, 0x88888888, kPdfModelCmyk}, {7, 5, 160, kPdfModelGray},
+      {kPdfModelGray, 0, 128, kPdfModelGray},
+      {kPdfModelGray, 230, 204, kPdfModelGray},
+      {kPdfModelRgb, 0x102030, 0x889098, kPdfModelRgb},
+      {kPdfModelRgb, 0xF0E0D0, 0xE0C0A0, kPdfModelRgb},
+      {kPdfModelCmyk, 0x10101010, 0x88888888, kPdfModelCmyk},
+      {7, 5, 160, kPdfModelGray},
   };
   for (const Case& c : cases) {
     int32_t model = c.model;
@@ -138,9 +141,9 @@ TEST(FontListTest, StandardFontMapping) {
     uint32_t flags, style;
     const char* baseFont;
   } cases[] = {
-      {kFontFlagFixedPitch, 0, "Courier"},           {kFontFlagFixedPitch, 3, "Courier-BoldOblique"},
-      {kFontFlagSerif, 0, "Times-Roman"},            {kFontFlagSerif, 2, "Times-Italic"},
-      {kFontFlagNonsymbolic, 1, "Helvetica-Bold"},   {kFontFlagSymbolic, 0, "ZapfDingbats"},
+      {kFontFlagFixedPitch, 0, "Courier"},         {kFontFlagFixedPitch, 3, "Courier-BoldOblique"},
+      {kFontFlagSerif, 0, "Times-Roman"},          {kFontFlagSerif, 2, "Times-Italic"},
+      {kFontFlagNonsymbolic, 1, "Helvetica-Bold"}, {kFontFlagSymbolic, 0, "ZapfDingbats"},
   };
   for (const Case& c : cases) {
     PdfFontRecord r;

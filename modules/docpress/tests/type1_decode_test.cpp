@@ -82,11 +82,12 @@ TEST(Type1DecodeTest, HexEexecPart) {
 }
 
 TEST(Type1DecodeTest, KeysAndValues) {
-  const std::string clear = "%!FontType1\n/FontName /First def\n/FontName /Second def\n/FontBBox {-100.5 -210 1000.2 900} def\n" +
-                            std::string("/FullName (") + std::string(63, 'a') + ") def\n/FamilyName (" +
-                            std::string(64, 'b') + ") def\n/isFixedPitch true def\n/FontMatrix [0.001 0 0 0.001 0 0] def\n" +
-                            kPad + "currentfile eexec\n";
-  const auto font = Pfb({{1, clear}, {2, Eexec("/lenIV 2 def" + kPad + "currentfile closefile\n")}, {1, kPad}, {3, ""}});
+  const std::string clear =
+      "%!FontType1\n/FontName /First def\n/FontName /Second def\n/FontBBox {-100.5 -210 1000.2 900} def\n" +
+      std::string("/FullName (") + std::string(63, 'a') + ") def\n/FamilyName (" + std::string(64, 'b') +
+      ") def\n/isFixedPitch true def\n/FontMatrix [0.001 0 0 0.001 0 0] def\n" + kPad + "currentfile eexec\n";
+  const auto font =
+      Pfb({{1, clear}, {2, Eexec("/lenIV 2 def" + kPad + "currentfile closefile\n")}, {1, kPad}, {3, ""}});
   const Type1Decoded d = DecodeType1Bytes(font.data(), font.size());
   ASSERT_TRUE(d.hasIndex);
   EXPECT_EQ(size_t(d.index.Find(kT1FontName)), Text(d).find("/FontName /First"));

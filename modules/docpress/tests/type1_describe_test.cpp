@@ -106,10 +106,11 @@ TEST(Type1DescribeTest, KeysOfAFontFile) {
   // Without /FontBBox the box is -200 -200 1000 1000.
   std::string clear = testing::FontClearPart(spec);
   clear.replace(clear.find("/FontBBox"), 9, "/FontBBax");
-  const auto unboxed = testing::Pfb({{1, clear},
-                                     {2, testing::Eexec(testing::FontPrivatePart(spec) + testing::FontCharStrings(spec))},
-                                     {1, std::string(512, '0')},
-                                     {3, ""}});
+  const auto unboxed =
+      testing::Pfb({{1, clear},
+                    {2, testing::Eexec(testing::FontPrivatePart(spec) + testing::FontCharStrings(spec))},
+                    {1, std::string(512, '0')},
+                    {3, ""}});
   d = DecodeType1Bytes(unboxed.data(), unboxed.size());
   keys = ReadType1FontKeys(d);
   EXPECT_EQ((std::vector<int32_t>(keys.fontBBox, keys.fontBBox + 4)), (std::vector<int32_t>{-200, -200, 1000, 1000}));
@@ -129,7 +130,8 @@ Type1Decoded OwnEncodingFont(const std::vector<std::string>& names) {
 
 TEST(Type1DescribeTest, SymbolicEncodingRule) {
   std::vector<std::string> all;
-  for (const char* d : {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"}) all.push_back(d);
+  for (const char* d : {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"})
+    all.push_back(d);
   for (char c = 'A'; c <= 'Z'; ++c) all.push_back(std::string(1, c));
   EXPECT_FALSE(IsSymbolicEncoding(OwnEncodingFont(all)));
   EXPECT_TRUE(IsSymbolicEncoding(OwnEncodingFont(std::vector<std::string>(all.begin(), all.begin() + 10))));

@@ -77,8 +77,9 @@ inline std::string FontClearPart(const FontSpec& f) {
   clear += "/FontName /Test-Font def\n/PaintType 0 def\n/FontType 1 def\n";
   clear += "/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n";
   if (f.ownEncoding)
-    clear += "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\ndup 65 /A put\ndup 66 /B put\n"
-             "dup 128 /Euro put\nreadonly def\n";
+    clear +=
+        "/Encoding 256 array\n0 1 255 {1 index exch /.notdef put} for\ndup 65 /A put\ndup 66 /B put\n"
+        "dup 128 /Euro put\nreadonly def\n";
   else
     clear += "/Encoding StandardEncoding def\n";
   clear += "/FontBBox {-100.5 -210 1000.2 900} readonly def\n";

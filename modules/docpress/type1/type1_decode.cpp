@@ -58,7 +58,9 @@ bool T1IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 bool T1IsHexDigit(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 uint8_t T1DigitValue(uint8_t c) { return uint8_t((c > '9' ? c + 9 : c) & 0x0F); }
 
-uint32_t T1LoadLE32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t T1LoadLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // The walk over the font file's segments.
 class SegmentDecoder {

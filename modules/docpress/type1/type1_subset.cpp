@@ -45,7 +45,8 @@ const uint8_t* Find(const std::vector<uint8_t>& b, size_t from, size_t end, cons
 
 }  // namespace
 
-bool ScanType1Subrs(const std::vector<uint8_t>& b, size_t from, size_t end, long count, std::vector<Type1Entry>* subrs) {
+bool ScanType1Subrs(const std::vector<uint8_t>& b, size_t from, size_t end, long count,
+                    std::vector<Type1Entry>* subrs) {
   subrs->assign(size_t(count), Type1Entry{});
   long seen = 0;
   size_t at = from;
@@ -154,7 +155,8 @@ bool WalkType1Glyphs(const std::vector<uint8_t>& b, const std::vector<Type1Entry
         if (f.subr == s) return false;  // a subroutine that calls itself
       if (stack.size() >= kDepth) return false;
       (*used)[size_t(s)] = true;
-      if (!ready[size_t(s)]) decrypted[size_t(s)] = DecryptCharString(b, subrs[size_t(s)], lenIV), ready[size_t(s)] = true;
+      if (!ready[size_t(s)])
+        decrypted[size_t(s)] = DecryptCharString(b, subrs[size_t(s)], lenIV), ready[size_t(s)] = true;
       stack.push_back({&decrypted[size_t(s)], 0, s});
       return true;
     };
@@ -176,8 +178,8 @@ bool WalkType1Glyphs(const std::vector<uint8_t>& b, const std::vector<Type1Entry
           value = v <= 250 ? (long(v) - 247) * 256 + w + 108 : -(long(v) - 251) * 256 - w - 108;
         } else {
           if (f.at + 4 > s.size()) break;
-          value = int32_t(uint32_t(s[f.at]) << 24 | uint32_t(s[f.at + 1]) << 16 | uint32_t(s[f.at + 2]) << 8 |
-                          s[f.at + 3]);
+          value =
+              int32_t(uint32_t(s[f.at]) << 24 | uint32_t(s[f.at + 1]) << 16 | uint32_t(s[f.at + 2]) << 8 | s[f.at + 3]);
           f.at += 4;
         }
         tokens.push_back(value);
@@ -199,8 +201,7 @@ bool WalkType1Glyphs(const std::vector<uint8_t>& b, const std::vector<Type1Entry
           if (!call(target)) return false;
         } else if (op(1) == 3072 + 17) {
           long x = 0, one = 0, three = 0;
-          if (number(5, &x) && number(4, &one) && one == 1 && number(3, &three) && three == 3 &&
-              op(2) == 3072 + 16) {
+          if (number(5, &x) && number(4, &one) && one == 1 && number(3, &three) && three == 3 && op(2) == 3072 + 16) {
             if (!call(x)) return false;
           } else {
             std::fill(used->begin(), used->end(), true);

@@ -76,14 +76,16 @@ std::string BlankUnusedSubrs(const std::string& part, size_t partStart, const st
                              const std::vector<bool>& used, int lenIV) {
   std::vector<const Type1Entry*> order;
   for (const Type1Entry& e : subrs) order.push_back(&e);
-  std::sort(order.begin(), order.end(), [](const Type1Entry* a, const Type1Entry* b) { return a->lengthAt < b->lengthAt; });
+  std::sort(order.begin(), order.end(),
+            [](const Type1Entry* a, const Type1Entry* b) { return a->lengthAt < b->lengthAt; });
   if (order.size() < 2) return part;
   // The empty subroutine: the first entry's lead bytes and a return, in the
   // first entry's own token and closing.
   std::string empty = std::string("5 -| ") + "\x06\xB5\xB1\xD0\x31" + " |";
   const Type1Entry& first = *order.front();
   const size_t dataAt = first.data - partStart;
-  const bool tokenOk = (first.token[0] == 'R' || first.token[0] == '-') && (first.token[1] == 'D' || first.token[1] == '|');
+  const bool tokenOk =
+      (first.token[0] == 'R' || first.token[0] == '-') && (first.token[1] == 'D' || first.token[1] == '|');
   if (tokenOk && lenIV >= 0 && first.length >= size_t(lenIV) + 1 && dataAt + first.length <= part.size()) {
     std::string bytes = part.substr(dataAt, size_t(lenIV));
     uint16_t r = kCharStringKey;
