@@ -338,28 +338,31 @@ bool ReadBoolValue(const Type1Decoded& font, int key, bool* out) {
   return true;
 }
 
-bool ReadIntValue(const Type1Decoded& font, int key, int32_t* out) {
+// A number after the key and any openers, parsed by `parse` (strtol's or
+// strtod's shape); false when none is there.
+template <typename Parse>
+bool ReadNumberAfterKey(const Type1Decoded& font, int key, Parse parse) {
   char buffer[256];
   const char* p = ValueAfterKey(font, key, buffer);
   if (p == nullptr) return false;
   p = SkipOpeners(p);
   char* end = nullptr;
-  const long value = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  *out = int32_t(std::clamp<long>(value, INT32_MIN, INT32_MAX));
-  return true;
+  parse(p, &end);
+  return end != p;
+}
+
+bool ReadIntValue(const Type1Decoded& font, int key, int32_t* out) {
+  return ReadNumberAfterKey(font, key, [out](const char* p, char** end) {
+    const long value = std::strtol(p, end, 10);
+    if (*end != p) *out = int32_t(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+  });
 }
 
 bool ReadFloatValue(const Type1Decoded& font, int key, double* out) {
-  char buffer[256];
-  const char* p = ValueAfterKey(font, key, buffer);
-  if (p == nullptr) return false;
-  p = SkipOpeners(p);
-  char* end = nullptr;
-  const double value = std::strtod(p, &end);
-  if (end == p) return false;
-  *out = value;
-  return true;
+  return ReadNumberAfterKey(font, key, [out](const char* p, char** end) {
+    const double value = std::strtod(p, end);
+    if (*end != p) *out = value;
+  });
 }
 
 bool ReadMatrixValue(const Type1Decoded& font, int key, double out[6]) {
