@@ -126,25 +126,24 @@ int16_t GetStyledFontName(const FontFileRecord* record, StyledFontFiles* files) 
   for (const platform::FaceLocation& face : e->faces) {
     if (face.bold != bold || face.italic != italic) continue;
     if (face.path.size() >= size_t(kFontPathSize)) return 1;
-    // A face installed as ASCII Type 1 text answers with the cache's
-    // segmented copy and the metrics made from its .afm.
-    if (face.technology == platform::FontTechnology::kType1 && std::filesystem::path(face.path).extension() != ".pfb") {
-      const std::filesystem::path folder =
-          TheFonts().type1CacheFolder().empty() ? DefaultType1CacheFolder() : TheFonts().type1CacheFolder();
-      if (std::optional<Type1CachedFiles> cached = Type1CacheFiles(face.path, folder)) {
-        if (cached->fontFile.string().size() >= size_t(kFontPathSize) ||
-            cached->metricsFile.string().size() >= size_t(kFontPathSize))
-          return 1;
-        CopyPath(files->fontFile, cached->fontFile.string());
-        CopyPath(files->metricsFile, cached->metricsFile.string());
-        return 0;
-      }
-    }
-    CopyPath(files->fontFile, face.path);
+    std::string fontFile = face.path;
     std::filesystem::path pfm(face.path);
     pfm.replace_extension(".pfm");
     if (!std::filesystem::exists(pfm) && !TheFonts().metricsFolder().empty())
       pfm = TheFonts().metricsFolder() / pfm.filename();
+    // A face installed as ASCII Type 1 text answers with the cache's
+    // segmented copy, and without metrics of its own with those made from
+    // its .afm.
+    if (face.technology == platform::FontTechnology::kType1 && std::filesystem::path(face.path).extension() != ".pfb") {
+      const std::filesystem::path folder =
+          TheFonts().type1CacheFolder().empty() ? DefaultType1CacheFolder() : TheFonts().type1CacheFolder();
+      if (std::optional<Type1CachedFiles> cached = Type1CacheFiles(face.path, folder)) {
+        fontFile = cached->fontFile.string();
+        if (!std::filesystem::exists(pfm)) pfm = cached->metricsFile;
+      }
+    }
+    if (fontFile.size() >= size_t(kFontPathSize) || pfm.string().size() >= size_t(kFontPathSize)) return 1;
+    CopyPath(files->fontFile, fontFile);
     if (std::filesystem::exists(pfm)) CopyPath(files->metricsFile, pfm.string());
     return 0;
   }
