@@ -40,7 +40,7 @@ void PdfTextWriter::ResetTextState() {
 
 int32_t PdfTextWriter::BeginText(bool objectBegun) {
   inside_ = true;
-  if (!objectBegun && LastIs(content_.last(), kOpET)) return content_.TakeBackLast() ? 1 : 0;
+  if (!objectBegun && LastIs(content_.last(), kOpET) && content_.TakeBackLast()) return 1;
   ResetTextState();
   return content_.Write(kOpBT);
 }

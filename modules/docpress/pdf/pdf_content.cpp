@@ -105,7 +105,8 @@ int32_t PdfContentWriter::Write(uint32_t op, const PdfOperandValues* values) {
 }
 
 bool PdfContentWriter::TakeBackLast() {
-  if (stream_ == nullptr || last_ == nullptr || stream_->itemCount() == 0) return false;
+  // Only when nothing (a marked-content operator) came after it.
+  if (stream_ == nullptr || last_ == nullptr || stream_->lastItem() != last_) return false;
   PdfObject* now = stream_->PopItem();
   last_ = now != nullptr && now->GetType() == PdfKind::kOperation ? static_cast<PdfOperation*>(now) : nullptr;
   return true;
