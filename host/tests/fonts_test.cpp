@@ -185,10 +185,17 @@ TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   lm::FontFileRecord record{};
   std::strcpy(record.name, "Nimbus Sans");
   record.style = 2;  // bold
+  // The sample faces are ASCII text with an .afm beside them: the answer is
+  // the cache's segmented copy and the metrics made from the .afm.
+  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "lumaro_fonts_type1_cache";
+  std::filesystem::remove_all(cache);
+  host_.fonts().SetType1CacheFolder(cache);
   ASSERT_EQ(procs_.GetStyledFontName(&record, &files), 0);
-  EXPECT_EQ(std::filesystem::path(files.fontFile).filename(), "NimbusSans-Bold.t1");
-  EXPECT_STREQ(files.metricsFile, "");  // the sample faces ship no .pfm
+  EXPECT_EQ(std::filesystem::path(files.fontFile), cache / "NimbusSans-Bold.pfb");
+  EXPECT_EQ(std::filesystem::path(files.metricsFile), cache / "NimbusSans-Bold.pfm");
   EXPECT_STREQ(files.multipleMaster, "");
+  std::ifstream segmented(files.fontFile, std::ios::binary);
+  EXPECT_EQ(segmented.get(), 0x80);
 
   // A metrics folder with the face's .pfm.
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumaro_fonts_pfm";
@@ -198,6 +205,7 @@ TEST_F(FontsTest, FontFilesAndPostScriptNamesByStyle) {
   ASSERT_EQ(procs_.GetStyledFontName(&record, &files), 0);
   EXPECT_EQ(std::filesystem::path(files.metricsFile), folder / "NimbusSans-Bold.pfm");
   std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(cache);
 
   std::strcpy(record.name, "DejaVu Sans");
   record.style = 1;  // italic: the Oblique face

@@ -11,6 +11,7 @@
 #include "host/strings_format.h"
 #include "host/text_layout.h"
 #include "host/tools.h"
+#include "host/type1_cache.h"
 #include "sdk/fixed.h"
 
 namespace lm::host {
@@ -125,11 +126,24 @@ int16_t GetStyledFontName(const FontFileRecord* record, StyledFontFiles* files) 
   for (const platform::FaceLocation& face : e->faces) {
     if (face.bold != bold || face.italic != italic) continue;
     if (face.path.size() >= size_t(kFontPathSize)) return 1;
-    CopyPath(files->fontFile, face.path);
+    std::string fontFile = face.path;
     std::filesystem::path pfm(face.path);
     pfm.replace_extension(".pfm");
     if (!std::filesystem::exists(pfm) && !TheFonts().metricsFolder().empty())
       pfm = TheFonts().metricsFolder() / pfm.filename();
+    // A face installed as ASCII Type 1 text answers with the cache's
+    // segmented copy, and without metrics of its own with those made from
+    // its .afm.
+    if (face.technology == platform::FontTechnology::kType1 && std::filesystem::path(face.path).extension() != ".pfb") {
+      const std::filesystem::path folder =
+          TheFonts().type1CacheFolder().empty() ? DefaultType1CacheFolder() : TheFonts().type1CacheFolder();
+      if (std::optional<Type1CachedFiles> cached = Type1CacheFiles(face.path, folder)) {
+        fontFile = cached->fontFile.string();
+        if (!std::filesystem::exists(pfm)) pfm = cached->metricsFile;
+      }
+    }
+    if (fontFile.size() >= size_t(kFontPathSize) || pfm.string().size() >= size_t(kFontPathSize)) return 1;
+    CopyPath(files->fontFile, fontFile);
     if (std::filesystem::exists(pfm)) CopyPath(files->metricsFile, pfm.string());
     return 0;
   }

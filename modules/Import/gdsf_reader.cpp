@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kSegmentBits = kSegmentInMetafile | kSegmentInPicture | kSegmentInBody;
 // Insert the run with its font, size, inks and spacing, replacing the
 // selection's style.
-constexpr uint32_t kTextRunMode = 0x54000F | 0x60000000;
+constexpr uint32_t kTextRunMode = obj::kImportedRunFields | 0x60000000;
 // The paragraph fields a piece of framed text sets.
 constexpr uint32_t kParagraphFieldsMask = 4540;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "host_objects.h"
+#include "sdk/text_records.h"
 
 namespace lm::import::obj {
 
@@ -16,6 +17,12 @@ inline constexpr uint32_t kTextKindField = 512;
 inline constexpr uint32_t kMarkedRunFlag = 0x400;
 // The paragraph words a run sets: desired word and letter spacing.
 inline constexpr uint32_t kRunParagraphMask = 0x9000;
+
+// The style fields an inserted run takes from its given style: font, face,
+// size, ink, baseline shift (set as given, never the host's one-point
+// raise), kerning and scaling.
+inline constexpr uint32_t kImportedRunFields =
+    kSelectFont | kSelectFace | kSelectSize | kSelectInk | kSelectShift | kSelectKerning | kSelectScaling;
 
 class CTextObj : public CObjBase {
  public:

@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kRatioMark = 1u << 28;
 constexpr int32_t kLargestRatioPart = 0x0fff;
 constexpr double kFirstIndentShift = 30.0;
-constexpr uint32_t kBulletRunMode = 0x54000F;
+constexpr uint32_t kBulletRunMode = obj::kImportedRunFields;
 constexpr uint8_t kBulletBlank = 183;
 constexpr uint32_t kParagraphLayoutBits = 0x7;
 

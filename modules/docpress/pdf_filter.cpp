@@ -19,7 +19,10 @@
 #include "pdf/pdf_errors.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
+#include "pdf_fonts.h"
+#include "pdf_text.h"
 #include "sdk/fixed.h"
+#include "sdk/procs/fonts_types.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/view_draw_service.h"
@@ -122,6 +125,7 @@ class PdfFilter;
 class PdfExportDocument : public ExportDocument {
  public:
   PdfExportDocument(PdfFilter& filter, FileRecord& record);
+  ~PdfExportDocument() override;
   int32_t BeginDocument() override;
   int32_t BeginPage(int32_t pageIndex, FileRecord& record, uintptr_t* pageContext) override;
   int32_t EndPage(int32_t /*pageIndex*/, uintptr_t /*pageContext*/) override { return 1; }
@@ -136,7 +140,11 @@ class PdfExportDocument : public ExportDocument {
 
 class PdfFilter : public ExFilter {
  public:
-  PdfFilter() { settings_.resolution = 72; }
+  PdfFilter() {
+    settings_.resolution = 72;
+    text_.SetSpaceWidth([this] { return SpaceWidth(); });
+    text_.SetUsedCodes([this](uint32_t resource, std::string_view t) { fonts_.MarkUsedCodes(resource, t, false); });
+  }
   ExportTypeInfo TypeInfo() const override { return {kCode, "*.PDF", "Acrobat (*.PDF)", "pdf"}; }
 
   int32_t RegisterFileType() override { return RegisterFileTypeOf(TypeInfo(), 0x8080); }
@@ -203,13 +211,24 @@ class PdfFilter : public ExFilter {
   void BeginPages() override {
     writer_.BeginPages();
     writer_.SetConversionTarget(output_settings_.conversionTarget, ConvertPacked);
+    fonts_.Clear();
+    text_.ResetTextState();
+    text_.SetOptimize(settings_.optimizeText);
   }
-  void EndPages() override { writer_.SetStream(nullptr); }
+  // The fonts' programs go in when every page is done; their temporary
+  // files go on every road out.
+  void EndPages() override {
+    writer_.SetStream(nullptr);
+    if (rootOutput_ != nullptr && !fonts_.EmbedAll(*rootOutput_)) PushError(kPdfErrCannotCreateObject, "font program");
+    fonts_.Clear();
+  }
+  void SetOutput(PdfOutput* out) { rootOutput_ = out; }
 
   void SetCurrentPage(PdfPageNode* page) {
     PdfStream* contents = page != nullptr ? page->GetContents() : nullptr;
     if (contents != nullptr) AddStreamFilters(*contents);
     writer_.SetStream(contents);
+    if (page != nullptr) text_.ResetTextState();
     pageNode_ = page;
     glyphsEmpty_.clear();
     glyphNames_.clear();
@@ -268,8 +287,15 @@ class PdfFilter : public ExFilter {
     return ExFilter::EndExport();
   }
 
-  // Text is drawn by the host for now.
-  int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return 1; }
+  // Text is written as text in its font, except what only the host can
+  // draw: text filled with a pattern or a gradient, and double-byte text.
+  int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return NeedsHostDrawing() ? 1 : 0; }
+  int32_t BeginObject(ObjectRef object, uintptr_t word) override {
+    newObject_ = true;
+    return ExFilter::BeginObject(object, word);
+  }
+  int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                      int32_t word, int32_t flags) override;
   int16_t OutputColorKind(int16_t kind) override { return kind; }
 
   int32_t SetPageTransform(double a, double b, double c, double d, double e, double f) override {
@@ -326,14 +352,28 @@ class PdfFilter : public ExFilter {
   }
   // A batch run hands option text; only its resolution is read, in the
   // range the options dialog offers.
-  static constexpr exportkit::OptionSpec kResolutionOption{"reso", exportkit::OptionType::kInteger, 72, 1200, 72, 0};
-  std::span<const exportkit::OptionSpec> OptionSpecs() const override { return {&kResolutionOption, 1}; }
+  // "Embed font subsets" and "Optimize text output" of the options
+  // dialog, as option text for runs that show no dialog.
+  static constexpr exportkit::OptionSpec kOptions[] = {
+      {"reso", exportkit::OptionType::kInteger, 72, 1200, 72, 0},
+      {"embedSubsets", exportkit::OptionType::kInteger, 0, 1, 1, 1},
+      {"optimizeText", exportkit::OptionType::kInteger, 0, 1, 0, 2},
+  };
+  std::span<const exportkit::OptionSpec> OptionSpecs() const override { return kOptions; }
   static void ApplyOptionText(PdfDialogSettings& settings) {
     const std::string text = exportkit::BatchOptionText("pdf");
     if (text.empty()) return;
-    if (const std::optional<int32_t> reso = exportkit::ReadOption(kResolutionOption, text.c_str()))
+    if (const std::optional<int32_t> reso = exportkit::ReadOption(kOptions[0], text.c_str()))
       settings.resolution = uint16_t(*reso);
+    if (const std::optional<int32_t> embed = exportkit::ReadOption(kOptions[1], text.c_str()))
+      settings.embedSubsets = *embed != 0;
+    if (const std::optional<int32_t> optimize = exportkit::ReadOption(kOptions[2], text.c_str()))
+      settings.optimizeText = *optimize != 0;
   }
+  bool NeedsHostDrawing() const;
+  double SpaceWidth() const;
+  bool NeedsSimulatedBold(int16_t font, uint32_t style);
+  int32_t WriteRun(const PdfTextRun& run, std::string_view text, int32_t flags);
 
   // Where the paths go: a glyph's form while one is drawn, else the page.
   PdfContentWriter& Paths() { return capturing_ ? glyphWriter_ : writer_; }
@@ -350,6 +390,12 @@ class PdfFilter : public ExFilter {
   PdfContentWriter writer_;
   PdfContentWriter glyphWriter_;
   PdfPageNode* pageNode_ = nullptr;
+  PdfOutput* rootOutput_ = nullptr;
+  PdfTextWriter text_{writer_};
+  PdfFontList fonts_;
+  bool newObject_ = true;
+  // The last font asked about for simulated bold, bit 31 set when it needs none.
+  uint32_t boldMemory_ = 0xFFFFFFFFu;
   bool capturing_ = false;
   uint32_t glyphName_ = 0;
   // By glyph number from 1: the form's resource name, and whether it is empty (a blank).
@@ -363,8 +409,118 @@ PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
   document_.SetPageEvent([this](uint32_t, PdfPageNode* page) { filter_.SetCurrentPage(page); });
 }
 
+PdfExportDocument::~PdfExportDocument() { filter_.SetOutput(nullptr); }
+
+DrawState& TextDrawState() { return *ModuleHostGlobals->hostContext->drawState; }
+
+bool PdfFilter::NeedsHostDrawing() const {
+  const DrawState& s = TextDrawState();
+  return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1) || Host().CurrentFontIsDoubleByte() != 0;
+}
+
+double PdfFilter::SpaceWidth() const {
+  const DrawState& s = TextDrawState();
+  const TextRunStyle style{s.font, int16_t(s.textStyle & 3), s.fontSize};
+  return FixedToDouble(Host().MeasureTextRun(" ", 1, &style));
+}
+
+bool PdfFilter::NeedsSimulatedBold(int16_t font, uint32_t style) {
+  const uint32_t k = (style << 16 | uint16_t(font)) & 0x7FFFFFFFu;
+  if ((boldMemory_ & 0x7FFFFFFFu) == k) return (boldMemory_ & 0x80000000u) == 0;
+  uint8_t name[256] = {};
+  Host().GetFontName(font, name);
+  int16_t count = 0;
+  const FontFamilyRecord* table = Host().GetFontFamilyTable(&count);
+  bool needs = false;
+  for (int16_t i = 1; table != nullptr && i < count; ++i) {
+    if (table[i].name[0] != name[0] || std::memcmp(table[i].name + 1, name + 1, name[0]) != 0) continue;
+    const uint16_t face = (style & kTextItalic) != 0 ? uint16_t(kFamilyHasBoldItalic) : uint16_t(kFamilyHasBold);
+    needs = (table[i].faceFlags & face) == 0;
+    break;
+  }
+  boldMemory_ = k | (needs ? 0 : 0x80000000u);
+  return needs;
+}
+
+int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                               int32_t /*word*/, int32_t flags) {
+  if (text == nullptr || length <= 0 || pageNode_ == nullptr) return 1;
+  DrawState& s = TextDrawState();
+  if (h != 0 || v != 0) s.penLocation = {IntToFixed(v), IntToFixed(h)};
+  const TextRunStyle style{s.font, int16_t(s.textStyle & 3), s.fontSize};
+  const Fixed width = advance != 0 ? advance : Host().MeasureTextRun(text, length, &style);
+  // The drawing's transformation in output units (the framework's scale).
+  TransformRecord t{};
+  const bool transformed = GetCurrentTransform(&t) != 0 || outputScale_ != 1.0;
+  if (outputScale_ != 1.0)
+    for (double& value : t.matrix.m) value *= outputScale_;
+  const Matrix* m = transformed ? &t.matrix : nullptr;
+  PdfTextRun run;
+  run.font = s.font;
+  run.style = uint16_t(s.textStyle);
+  run.size = FixedToDouble(s.fontSize);
+  run.x = FixedToDouble(s.penLocation.h);
+  run.y = FixedToDouble(s.penLocation.v);
+  run.advance = FixedToDouble(width);
+  if (m != nullptr) {
+    const double tm[6] = {m->m[0], m->m[1], -m->m[3], -m->m[4], m->m[6], m->m[7]};
+    std::copy(tm, tm + 6, run.matrix);
+  }
+  s.penLocation.h += width;
+  return WriteRun(run, std::string_view(text, size_t(length)), flags);
+}
+
+int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_t flags) {
+  const bool fillOn = (flags & (kPathFill | kPathPenFill)) != 0, penOn = (flags & kPathStroke) != 0;
+  const int32_t mode = PaintModeFromFlags(flags & (kPathFill | kPathPenFill | kPathStroke), 0);
+  // The paint goes inside the text object, so that the runs of one object
+  // share it whatever their colours.
+  int32_t ok = text_.BeginText(newObject_);
+  newObject_ = false;
+  if (fillOn) SetPaintForMode(mode);
+  if (penOn) SetPenForMode(mode, 0);
+  const int32_t fillModel = writer_.fillModel();
+  const uint32_t fillValue = writer_.fillValue();
+  const bool bold = (run.style & kRunBold) != 0 && NeedsSimulatedBold(run.font, run.style & 3);
+  if (bold) {
+    PdfPen pen;
+    pen.width = (penOn ? writer_.lineWidth() : 0) + 1.0;
+    ok = ok && writer_.SetPen(&pen) && writer_.SetColor(fillModel, fillValue, true);
+  }
+  ok = ok && text_.SetTextMatrix(run.matrix);
+  const uint32_t faces = run.style & (kRunBold | kRunItalic) & ~(bold ? uint32_t(kRunBold) : 0u);
+  const uint32_t key = uint16_t(run.font) | faces << 16;
+  const uint32_t resource = fonts_.Select(key, output_settings_.embedSubsets, output_settings_.ascii, *pageNode_);
+  if (resource == 0) ok = 0;
+  ok = ok && text_.SetFont(resource, run.size);
+  const bool outline = (run.style & kRunOutline) != 0, shadow = (run.style & kRunShadow) != 0;
+  const int32_t render = outline ? (shadow ? 2 : 1) : (bold || penOn) ? (fillOn ? 2 : 1) : (fillOn ? 0 : 3);
+  double x = run.x, y = run.y;
+  const double offset = std::max(1.0, run.size / 25);
+  if (!shadow) {
+    ok = ok && text_.SetRenderMode(render);
+    if (outline) ok = ok && writer_.SetColor(fillModel, fillValue, true);
+  } else {
+    x += offset, y += offset;
+    int32_t shadowModel = fillModel;
+    const uint32_t shadowValue = outline ? fillValue : PdfShadowColor(fillValue, &shadowModel);
+    ok = ok && text_.SetRenderMode(0) && writer_.SetColor(shadowModel, shadowValue, false);
+  }
+  ok = ok && text_.SetCharSpacing(run.charSpacing) && text_.SetWordSpacing(run.wordSpacing) &&
+       text_.SetLeading(run.leading) && text_.SetHorizontalScaling(run.scaling);
+  ok = ok && text_.PlaceRun(x, y, run.advance) && text_.ShowText(text);
+  if (shadow && ok) {
+    ok = outline ? writer_.SetColor(kPdfModelGray, 255, false) && writer_.SetColor(fillModel, fillValue, true)
+                 : writer_.SetColor(fillModel, fillValue, false);
+    ok = ok && text_.SetRenderMode(render) && text_.PlaceRun(run.x, run.y, run.advance) && text_.ShowText(text);
+  }
+  const int32_t ended = text_.EndText();
+  return ok && ended ? 1 : 0;
+}
+
 int32_t PdfExportDocument::BeginDocument() {
   if (!sink_->Open()) return 0;
+  filter_.SetOutput(&document_);
   PdfDocInfo info;
   return document_.Begin(info) ? 1 : 0;
 }

@@ -26,12 +26,14 @@ use_modules
 check render-page 0 '^$' -- run render "$page" "$work/page.png"
 check render-matches-golden 0 'pixels differ' -- within "$work/page.png" "$golden"
 # The PDF's text is the layout's: poppler's own rasteriser draws it as the
-# host does, but for the edges of the glyphs (at 150 dpi they are few).
+# host does, but that it hints the glyphs (their edges differ over much of
+# each word): every word the PDF holds has the host's ink where pdftotext
+# places it, and the page outside the words keeps the 1 % limit.
 use_modules docpress
 check convert-pdf 0 '^$' -- run convert "$page" "$work/page.pdf"
 check render-150-dpi 0 '^$' -- run render "$page" "$work/page150.png" --dpi 150
 check rasterise-pdf 0 '' -- pdftoppm -r 150 -png -singlefile "$work/page.pdf" "$work/pdf"
-check pdf-matches-render 0 'pixels differ' -- within "$work/pdf.png" "$work/page150.png"
+check pdf-matches-render 0 'pixels outside them differ' -- "$python" "$here/pdf_words_match.py" "$work/page.pdf" "$work/pdf.png" "$work/page150.png" 150
 # So is the SVG's, drawn by librsvg.
 use_modules vectorweb
 check convert-svg 0 '^$' -- run convert "$page" "$work/page.svg"

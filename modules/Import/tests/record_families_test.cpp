@@ -176,6 +176,7 @@ TEST_F(RecordFamiliesTest, TextRunsTakeTheFontSizeColourAndPlace) {
   EXPECT_EQ(style.font, 2) << "DejaVuSerif-Bold is the host's DejaVu Serif";
   EXPECT_EQ(style.face & kFaceBold, kFaceBold);
   EXPECT_EQ(style.size, 12);
+  EXPECT_EQ(style.shift, 0) << "a run on its baseline is not raised a point";
   ExpectColour(InkColour(InkRef(style.ink)), {0, 0, 255});
   // Placed on its anchor (20, 50): starting there, its top an ascent above.
   EXPECT_NEAR(Points(hello.header.bounds.left), 20, 1.0);

@@ -104,6 +104,14 @@ int32_t PdfContentWriter::Write(uint32_t op, const PdfOperandValues* values) {
   return 1;
 }
 
+bool PdfContentWriter::TakeBackLast() {
+  // Only when nothing (a marked-content operator) came after it.
+  if (stream_ == nullptr || last_ == nullptr || stream_->lastItem() != last_) return false;
+  PdfObject* now = stream_->PopItem();
+  last_ = now != nullptr && now->GetType() == PdfKind::kOperation ? static_cast<PdfOperation*>(now) : nullptr;
+  return true;
+}
+
 int32_t PdfContentWriter::SaveGraphicsState() {
   ++clipDepth_;
   return Write(kQ);

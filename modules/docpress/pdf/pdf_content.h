@@ -78,7 +78,12 @@ class PdfContentWriter {
   bool Flush(const std::function<bool(PdfStream&)>& flush);
 
   PdfOperation* last() const { return last_; }
+  // Destroys the last operation written; the one before it becomes the last.
+  bool TakeBackLast();
   int32_t matrixDepth() const { return matrixDepth_; }
+  int32_t fillModel() const { return fillModel_; }
+  uint32_t fillValue() const { return fillValue_; }
+  double lineWidth() const { return lineWidth_; }
   int32_t clipDepth() const { return clipDepth_; }
 
  private:

@@ -164,6 +164,16 @@ bool PdfPageNode::WriteBody(PdfOutput& out) {
   return true;
 }
 
+bool PdfPageNode::AddFontResource(uint32_t name, const PdfObject* font) {
+  if (resources_ == nullptr || font == nullptr) return false;
+  auto* fonts = static_cast<PdfDictionary*>(resources_->Find(kNameFont));
+  if (fonts == nullptr || fonts->GetType() != PdfKind::kDictionary)
+    fonts = SetOwned(*resources_, kNameFont, std::make_unique<PdfDictionary>());
+  constexpr uint32_t kProcSetText = 109;
+  return fonts != nullptr && (fonts->Find(name) != nullptr || fonts->SetReference(name, font)) &&
+         resources_->SetProcSetId(kProcSetText);
+}
+
 PdfStream* PdfPageNode::AddForm(uint32_t name) {
   if (!isPage_ || resources_ == nullptr) return nullptr;
   if (xobjects_ == nullptr)

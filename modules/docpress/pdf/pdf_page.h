@@ -49,6 +49,9 @@ class PdfPageNode : public PdfDictionary {
   // the page's /XObject resources. Null when it cannot be made.
   PdfStream* AddForm(uint32_t name);
   PdfResource* resources() const { return resources_; }
+  // Lists the font object `font` under `name` in the page's /Font resources
+  // and adds Text to its ProcSet.
+  bool AddFontResource(uint32_t name, const PdfObject* font);
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
   PdfPageNode* parent() const { return parent_; }

@@ -55,6 +55,7 @@ class PdfStream : public PdfDictionary {
   uint32_t column() const { return column_; }
   const std::string& data() const { return data_; }
   size_t itemCount() const { return items_.size(); }
+  PdfObject* lastItem() const { return items_.empty() ? nullptr : items_.back().get(); }
   bool spilled() const { return spill_ != nullptr; }
   const std::vector<uint32_t>& filters() const { return filters_; }
   PdfNumber* lengthObject() const { return length_.get(); }

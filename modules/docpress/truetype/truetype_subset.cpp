@@ -27,6 +27,7 @@ constexpr uint32_t kHead = TrueTypeTag("head");
 constexpr int kMaxComponentDepth = 16;
 constexpr uint32_t kSubsetLength1Key = 72;
 constexpr uint32_t kSubsetFontFile2Key = 153;
+constexpr uint32_t kSubsetFontFileKey = 52;
 
 // The used glyphs of one font: loca, the marks and the closure.
 class GlyphClosure {
@@ -278,8 +279,11 @@ void PdfUnembedFontFile(PdfStream* stream, const char* fontName, PdfOutput& out)
   for (PdfXrefEntry& entry : out.table().entries()) {
     auto* descriptor = dynamic_cast<PdfDictionary*>(entry.object);
     if (descriptor == nullptr || entry.written) continue;
-    auto* reference = dynamic_cast<PdfReference*>(descriptor->Find(kSubsetFontFile2Key));
-    if (reference != nullptr && reference->targetNumber() == number) descriptor->Remove(kSubsetFontFile2Key);
+    // FontFile (a Type 1 program) or FontFile2 (a TrueType one).
+    for (uint32_t key : {kSubsetFontFileKey, kSubsetFontFile2Key}) {
+      auto* reference = dynamic_cast<PdfReference*>(descriptor->Find(key));
+      if (reference != nullptr && reference->targetNumber() == number) descriptor->Remove(key);
+    }
   }
   PdfDropStream(stream, out);
   std::fprintf(stderr, "lumaro: pdf: font %s is written without its subset\n", fontName);

@@ -91,6 +91,10 @@ class Fonts {
   // to the font file (the sample Type 1 faces ship none).
   void SetMetricsFolder(std::filesystem::path folder) { metricsFolder_ = std::move(folder); }
   const std::filesystem::path& metricsFolder() const { return metricsFolder_; }
+  // Where the segmented copies and metrics of ASCII Type 1 faces are made
+  // (host/type1_cache.h); empty: DefaultType1CacheFolder().
+  void SetType1CacheFolder(std::filesystem::path folder) { type1CacheFolder_ = std::move(folder); }
+  const std::filesystem::path& type1CacheFolder() const { return type1CacheFolder_; }
 
   // The bytes GetFontList and GetFontFamilyTable hand out.
   const std::vector<uint8_t>& ListBytes() const { return listBytes_; }
@@ -114,6 +118,7 @@ class Fonts {
   std::vector<FontFamilyRecord> families_;
   TextState text_;
   std::filesystem::path metricsFolder_;
+  std::filesystem::path type1CacheFolder_;
   FontHandle uiFonts_[2] = {nullptr, nullptr};
 };
 
