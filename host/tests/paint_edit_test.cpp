@@ -188,6 +188,7 @@ TEST_F(PaintEditTest, PaintRunDeliversTileByTileInsideTheImage) {
 }
 
 TEST_F(PaintEditTest, APaddedInputRectangleRepeatsTheEdgeOrFillsWithItsValue) {
+  constexpr int16_t kTooFar = -lm::kFilterMaxPadding - 1;  // one row past the padding allowed
   Plane(0).Set(0, 0, 11);
   Plane(0).Set(0, 1, 12);
   Plane(1).Set(kRows - 1, kColumns - 1, 99);
@@ -202,8 +203,8 @@ TEST_F(PaintEditTest, APaddedInputRectangleRepeatsTheEdgeOrFillsWithItsValue) {
       {lm::kFilterPadReplicate, {-1, 0, 0, 2}, 0, 0, {11, 12}},            // the row above repeats row 0
       {lm::kFilterPadReplicate, {kRows + 2, kColumns + 7, kRows + 3, kColumns + 8}, 1, 0, {99}},
       {77, {-1, -1, 0, 2}, 0, 0, {77, 77, 77}},  // a value fills what lies outside
-      {lm::kFilterPadReplicate, {-200, 0, -199, 1}, 0, lm::kFilterBadParameters, {}},  // too far out
-      {lm::kFilterPadNone, {-1, -1, 0, 0}, 0, 0, {}},                                  // no padding: cut to nothing
+      {lm::kFilterPadReplicate, {kTooFar, 0, kTooFar + 1, 1}, 0, lm::kFilterBadParameters, {}},  // too far out
+      {lm::kFilterPadNone, {-1, -1, 0, 0}, 0, 0, {}},  // no padding: cut to nothing
   };
   for (const auto& c : cases) {
     InputProbe input;

@@ -103,6 +103,30 @@ def like_host(name, doc, page, picture, share):
     check(name, differ <= w * h * share, "%d of %d pixels differ" % (differ, w * h))
 
 
+def has_words(pdf, index):
+    text = subprocess.run(["pdftotext", "-f", str(index), "-l", str(index), pdf, "-"], capture_output=True,
+                          text=True).stdout
+    return bool(text.strip())
+
+
+def words_like_host(name, doc, page, pdf, index):
+    """A page with text: poppler hints the embedded glyphs and the host does
+    not, so the page is compared word by word (pdf_words_match.py), with the
+    plain pixel limit outside the words, at 150 dpi, where hinting moves a
+    glyph by less than the check's tolerance."""
+    base = os.path.join(WORK, "%s-150" % name)
+    subprocess.run(["pdftoppm", "-r", "150", "-f", str(index), "-l", str(index), "-singlefile", "-png", pdf, base],
+                   check=True)
+    host = base + "-host.png"
+    status, err, _ = run("render", exported_part(doc), host, "--page", str(page), "--dpi", "150")
+    if status != 0:
+        check(name, False, err)
+        return
+    done = subprocess.run([sys.executable, os.path.join(HERE, "pdf_words_match.py"), pdf, base + ".png", host, "150",
+                           str(index)], capture_output=True, text=True)
+    check(name, done.returncode == 0, (done.stdout + done.stderr).strip())
+
+
 def pages_of(doc):
     """The pages an export writes: those with a layer (the others are skipped), as (index, name, width, height)."""
     data = json.load(open(doc))
@@ -139,7 +163,11 @@ def check_pdf(case, doc):
         base = os.path.join(WORK, "%s-pdf-%d" % (case, index))
         subprocess.run(["pdftoppm", "-r", "72", "-f", str(index), "-l", str(index), "-singlefile", "-png", out, base],
                        check=True)
-        like_host("%s-pdf-page-%d-like-host" % (case, page), doc, page, base + ".png", 0.01)
+        name = "%s-pdf-page-%d-like-host" % (case, page)
+        if has_words(out, index):
+            words_like_host(name, doc, page, out, index)
+        else:
+            like_host(name, doc, page, base + ".png", 0.01)
 
 
 def svg_files(case, doc, folder):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Whether poppler's rendering of a PDF page shows the host's rendering of it.
 
-usage: pdf_words_match.py PAGE.pdf PDF.png HOST.png DPI
+usage: pdf_words_match.py PAGE.pdf PDF.png HOST.png DPI [PAGE]
 Poppler hints glyph outlines and the host does not, so glyph edges differ
 over much of each word; the check compares what a reader sees instead:
 - every word box that `pdftotext -bbox` gives (the PDF's own placement),
@@ -21,8 +21,8 @@ import numpy
 from PIL import Image
 
 
-def words(pdf, scale):
-    xhtml = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"], check=True,
+def words(pdf, scale, page=1):
+    xhtml = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), pdf, "-"], check=True,
                            capture_output=True, text=True).stdout
     root = ET.fromstring(xhtml)
     for word in root.iter("{http://www.w3.org/1999/xhtml}word"):
@@ -36,14 +36,20 @@ def darkness(path):
 
 def main():
     pdf, poppler_png, host_png, dpi = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+    page = int(sys.argv[5]) if len(sys.argv) > 5 else 1
     a, b = darkness(poppler_png), darkness(host_png)
     if a.shape != b.shape:
         print(f"sizes differ: {a.shape} and {b.shape}")
         sys.exit(1)
     text = numpy.zeros(a.shape, dtype=bool)
     faults = 0
-    found = list(words(pdf, dpi / 72.0))
+    found = list(words(pdf, dpi / 72.0, page))
     for word, (x0, y0, x1, y1) in found:
+        # A word at the page's edge: its box is cut to the picture.
+        x0, y0 = max(x0, 0), max(y0, 0)
+        x1, y1 = min(x1, a.shape[1]), min(y1, a.shape[0])
+        if x0 >= x1 or y0 >= y1:
+            continue
         text[y0:y1, x0:x1] = True
         pa, pb = a[y0:y1, x0:x1], b[y0:y1, x0:x1]
         sa, sb = pa.sum(), pb.sum()
