@@ -7,12 +7,12 @@
 
 #include "draw_stroke_outline.h"
 #include "host/documents.h"
-#include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/drawing_types.h"
+#include "sdk/stroke_effect_kind.h"
 
 namespace lm::host {
 namespace {
@@ -111,11 +111,16 @@ void DrawOwnedPen(int16_t tool, const DoublePoint* points, const int32_t* counts
 }
 
 // Each subpath goes to the owner on its own; one it declines (answer 0) is
-// stroked plainly here.
+// stroked plainly. What the owner draws, and the plain stroke of a declined
+// subpath, go through the live port, so a module that hooked the port (an
+// export writer) receives them as it receives any other path.
 void DrawStrokeEffect(int16_t tool, StrokeRef stroke, const DoublePoint* points, const int32_t* counts,
                       int16_t subpaths, bool curves) {
   Drawing& drawing = CurrentHost().drawing();
   DrawState& state = drawing.state();
+  DrawPortProcs& port = *drawing.context().drawPort;
+  const uint8_t effect = state.effectByte;
+  state.effectByte = 1;  // neither the owner's passes nor the plain stroke come back here
   size_t q = 0;
   for (int16_t s = 0; s < subpaths; ++s) {
     const int32_t count = std::max(counts[s], 0);
@@ -123,17 +128,14 @@ void DrawStrokeEffect(int16_t tool, StrokeRef stroke, const DoublePoint* points,
     int32_t drawn = 0;
     {
       PaintStateSave saved(state);
-      const uint8_t effect = state.effectByte;
-      state.effectByte = 1;
       Busy().push_back(tool);
       drawn = CurrentHost().tools().Send(tool, curves ? TM_STROKE_EFFECT_DRAW_ALT : TM_STROKE_EFFECT_DRAW, &record);
       Busy().pop_back();
-      state.effectByte = effect;
     }
-    if (drawn <= 0 && drawing.raster() != nullptr)
-      drawing.raster()->PaintPath(state, points + q, &count, 1, curves, kPathStroke);
+    if (drawn <= 0) (curves ? port.DrawCurvePath : port.DrawPolyPath)(kPathStroke, points + q, &count, 1);
     q += static_cast<size_t>(count);
   }
+  state.effectByte = effect;
 }
 
 }  // namespace
@@ -151,7 +153,7 @@ int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* 
   }
   if ((flags & kPathStroke) && state.effectByte == 0) {
     const Stroke* stroke = host.documents().FindStroke(state.stroke);
-    if (stroke != nullptr && IsOwnerCode(stroke->kind) && stroke->kind != kStrokeParallelLines) {
+    if (stroke != nullptr && IsStrokeEffectKind(stroke->kind)) {
       const int16_t tool = host.tools().Find(stroke->kind);
       if (tool >= 0 && !IsBusy(tool)) {
         flags &= ~kPathStroke;

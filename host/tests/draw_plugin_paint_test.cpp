@@ -3,6 +3,8 @@
 // the owner and paints through the port.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/documents.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
@@ -56,6 +58,17 @@ class PluginPaintTest : public ::testing::Test {
     return object;
   }
 
+  // A line across at 20 drawn with the probe's stroke effect.
+  ObjectRef EffectLine() {
+    const ObjectRef line =
+        Shape(lm::kObjectLine, {DrawPluginPaintF(20), DrawPluginPaintF(10), DrawPluginPaintF(20), DrawPluginPaintF(90)},
+              0, blackInk, effectStroke);
+    const lm::FixedPoint ends[2] = {{DrawPluginPaintF(20), DrawPluginPaintF(10)},
+                                    {DrawPluginPaintF(20), DrawPluginPaintF(90)}};
+    procs().SetObjectPoints(line, ends, 2);
+    return line;
+  }
+
   std::unique_ptr<lm::host::RasterTarget> Draw() {
     auto raster =
         std::make_unique<lm::host::RasterTarget>(FixedRect{0, 0, DrawPluginPaintF(100), DrawPluginPaintF(100)}, 72);
@@ -106,12 +119,7 @@ TEST_F(PluginPaintTest, AFillWhoseOwnerIsMissingIsLeftOut) {
 }
 
 TEST_F(PluginPaintTest, StrokeEffectsDrawThePathOrHandItBack) {
-  const ObjectRef line =
-      Shape(lm::kObjectLine, {DrawPluginPaintF(20), DrawPluginPaintF(10), DrawPluginPaintF(20), DrawPluginPaintF(90)},
-            0, blackInk, effectStroke);
-  const lm::FixedPoint ends[2] = {{DrawPluginPaintF(20), DrawPluginPaintF(10)},
-                                  {DrawPluginPaintF(20), DrawPluginPaintF(90)}};
-  procs().SetObjectPoints(line, ends, 2);
+  EffectLine();
   Shape(lm::kObjectOval, {DrawPluginPaintF(50), DrawPluginPaintF(50), DrawPluginPaintF(90), DrawPluginPaintF(90)}, 0,
         blackInk, effectStroke);
   auto raster = Draw();
@@ -132,6 +140,45 @@ TEST_F(PluginPaintTest, StrokeEffectsDrawThePathOrHandItBack) {
   EXPECT_NE(raster->Rgb(50, 20), kWhite);
   EXPECT_NE(raster->Rgb(50, 19), kWhite);
   EXPECT_EQ(raster->Rgb(50, 22), kWhite);
+}
+
+// A module that hooked the port (an export writer) sees every path the host
+// draws: the calls it receives, with the effect byte at each.
+struct HookedCall {
+  int32_t flags;
+  uint8_t effectByte;
+};
+std::vector<HookedCall> gHooked;
+lm::DrawPortProcs gReplaced{};
+int32_t HookedPolyPath(int32_t flags, const lm::DoublePoint* points, const int32_t* counts, int16_t n) {
+  gHooked.push_back({flags, lm::host::CurrentHost().drawing().state().effectByte});
+  return gReplaced.DrawPolyPath(flags, points, counts, n);
+}
+
+TEST_F(PluginPaintTest, AHookedPortReceivesTheOwnersPassesAndTheDeclinedStroke) {
+  EffectLine();
+  for (const bool decline : {false, true}) {
+    SCOPED_TRACE(decline ? "declined" : "drawn by the owner");
+    modules.Send(probe, probe::kDeclineStrokes, nullptr, decline ? 1 : 0);
+    gHooked.clear();
+    lm::DrawPortProcs* port = procs().BeginPortHooks();
+    ASSERT_NE(port, nullptr);
+    gReplaced = *port;
+    port->DrawPolyPath = &HookedPolyPath;
+    auto raster = Draw();
+    procs().RestoreDrawProcs();
+    // The host's stroke call, then what comes back from the owner's turn: its
+    // own stroke, or the plain one the host draws for it, marked as the
+    // effect's so that it is not handed to the owner again.
+    ASSERT_EQ(gHooked.size(), 2u);
+    EXPECT_EQ(gHooked[0].effectByte, 0);
+    EXPECT_EQ(gHooked[1].flags, lm::kPathStroke);
+    EXPECT_EQ(gHooked[1].effectByte, 1);
+    EXPECT_EQ(host().drawing().state().effectByte, 0);
+    // The owner's 6-point magenta pen, or the host's plain 1-point one.
+    EXPECT_EQ(raster->Rgb(50, 22), decline ? kWhite : kMagenta);
+    EXPECT_NE(raster->Rgb(50, 20), kWhite);
+  }
 }
 
 }  // namespace

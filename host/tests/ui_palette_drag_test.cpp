@@ -19,6 +19,7 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/arrowhead_picture.h"
+#include "sdk/stroke_effect_drag.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct PaletteLog {
   std::vector<std::byte> droppedStart, droppedEnd;
   int32_t shownStroke = 0;
   lm::ArrowheadPairRecord pair{};
+  const lm::StrokeEffectDragRecord* effect = nullptr;  // dragged instead of the pair when set
 } gLog;
 
 lm::MemBlock DragPicture(const lm::PaletteDragRecord* drag, uint32_t kind) {
@@ -57,7 +59,10 @@ int32_t DragSource(lm::DialogWindow* window, int32_t, uint32_t code, void* extra
       procs.GetMousePoint(&screen);
       gLog.over = procs.IsScreenPointOverDocument(screen.h, screen.v, 0x7FFFFFFF);
       if (gLog.over == 0) return 1;
-      const lm::PaletteDragRecord drag{lm::kDragArrowheadPair, lm::kDragPicture, window, &DragPicture, &gLog.pair};
+      const lm::PaletteDragRecord drag =
+          gLog.effect != nullptr
+              ? lm::PaletteDragRecord{lm::kDragStrokeEffect, 0, window, nullptr, gLog.effect}
+              : lm::PaletteDragRecord{lm::kDragArrowheadPair, lm::kDragPicture, window, &DragPicture, &gLog.pair};
       gLog.dragged = procs.StartPaletteDrag(&drag);
       return 1;
     }
@@ -228,6 +233,45 @@ TEST_F(UiPaletteDragTest, AnEntryOfTheListIsOfferedToTheItemBeforeItIsDropped) {
   EXPECT_EQ(gLog.droppedStart, Stored(start));
   EXPECT_EQ(gLog.droppedEnd, Stored(end));
   EXPECT_NE(Play(R"([{"wait": 1}, {"drop": [106, 2]}])"), "");
+}
+
+// A stroke effect let go on the rectangle becomes its stroke in one step;
+// one that is not a module's effect, or carries no record, changes nothing.
+TEST_F(UiPaletteDragTest, AStrokeEffectLetGoOnAnObjectBecomesItsStroke) {
+  ASSERT_NE(palette, nullptr);
+  const uint32_t owner = lm::FourCC("EFCT");
+  const uint8_t bytes[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  lm::MemBlock record = procs().AllocMemBlock(sizeof bytes, 0);
+  std::memcpy(record, bytes, sizeof bytes);
+  const lm::StrokeRef before = procs().GetObjectStroke(rectangle);
+  const struct {
+    uint32_t owner;
+    lm::MemBlock record;
+    bool taken;
+  } cases[] = {{owner, record, true},
+               {lm::kStrokePlain, record, false},
+               {lm::kStrokeParallelLines, record, false},
+               {owner, nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.owner);
+    const lm::StrokeEffectDragRecord effect{c.owner, {}, c.record};
+    gLog.effect = &effect;
+    ASSERT_EQ(Play(R"([{"wait": 1}, {"dialog": [106, {"press": [2, 2]}]}, {"release": [30, 30]}])"), "");
+    EXPECT_EQ(gLog.dragged, c.taken ? 0 : -1);
+    const lm::StrokeRef stroke = procs().GetObjectStroke(rectangle);
+    if (!c.taken) {
+      EXPECT_EQ(stroke, before);
+      continue;
+    }
+    EXPECT_EQ(uint32_t(procs().GetStrokeType(stroke)), owner);
+    ASSERT_EQ(procs().GetStrokeDataSize(stroke), sizeof bytes);
+    EXPECT_EQ(std::memcmp(procs().GetStrokeData(stroke), bytes, sizeof bytes), 0);
+    EXPECT_EQ(host().undo().UndoText(), "Undo Stroke");
+    host().undo().UndoStep();
+    EXPECT_EQ(procs().GetObjectStroke(rectangle), before);
+  }
+  gLog.effect = nullptr;
+  procs().FreeMemBlock(record);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ void PublishPaintToolUiSuite(Host& host);
 // Drags of a palette's data (ui_palette_drag.cpp).
 int32_t StartPaletteDrag(const PaletteDragRecord* drag);
 uint8_t DragHasKind(const PaletteDragRecord* drag, uint32_t kind);
+// A stroke effect let go at `at` (ui_palette_drag_stroke.cpp).
+int32_t DropStrokeEffect(Host& host, const PaletteDragRecord& drag, const FixedPoint& at);
 // The topmost object of the current page under the document point (ui_play.cpp).
 ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v);
 }  // namespace lm::host

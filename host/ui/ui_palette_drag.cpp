@@ -1,7 +1,8 @@
 // Drags of a palette's own data: a pair of arrowheads dragged out of a panel
 // and let go over the document, where it lands on a path and joins the
-// stroke window's list of arrowheads; and an entry of that list dragged onto
-// an item of an open palette.
+// stroke window's list of arrowheads; a stroke effect, which lands on an
+// object (ui_palette_drag_stroke.cpp); and an entry of the arrowhead list
+// dragged onto an item of an open palette.
 #include <cstring>
 
 #include "host/host.h"
@@ -9,6 +10,7 @@
 #include "host/undo.h"
 #include "sdk/arrowhead_picture.h"
 #include "sdk/fixed.h"
+#include "sdk/stroke_effect_drag.h"
 #include "ui_internal.h"
 
 namespace lm::host {
@@ -70,6 +72,7 @@ int32_t Ui::FinishPaletteDrag(const PaletteDragRecord& drag) {
     draggedPictureSize_ = picture != nullptr ? procs.GetBlockSize(picture) : 0;
     if (picture != nullptr) procs.FreeMemBlock(picture);
   }
+  if (drag.kind == kDragStrokeEffect) return DropStrokeEffect(host_, drag, *at);
   if (drag.kind != kDragArrowheadPair) return kResultRefused;
   const auto* pair = static_cast<const ArrowheadPairRecord*>(drag.data);
   if (!SoundPair(pair)) return kResultRefused;

@@ -126,11 +126,12 @@ int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, b
 namespace {
 
 // A transparent layer on a screen-like output takes the mask route; the
-// palette's previews, simple output and drawings through a matrix do not.
+// palette's previews, simple output, exports (whose writers receive the
+// port's calls, not off-screen buffers) and drawings through a matrix do not.
 bool TakesMaskRoute(const void* record) {
   if (Host().IsSimpleOutput() != 0 || CurrentNeonState().drawingPreviews) return false;
   const DrawState& state = State();
-  if (state.transformed || state.viewTransformed) return false;
+  if ((state.flags & kDrawExporting) || state.transformed || state.viewTransformed) return false;
   return HasTransparentLayer(record);
 }
 
@@ -176,25 +177,29 @@ int32_t DrawNeonRoute(const DoublePoint* points, int32_t count, void* record, bo
 
 }  // namespace
 
-int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
-  if (request.points == nullptr || request.count <= 0) return 0;
-  const void* data = Host().GetStrokeData(request.stroke);
-  const uint32_t size = Host().GetStrokeDataSize(request.stroke);
+int32_t DrawNeonRecord(const DoublePoint* points, int32_t count, const void* data, uint32_t size, bool alternate) {
+  if (points == nullptr || count <= 0) return 0;
   int32_t status = 0;
-  // The passes sort the layers: they work on a copy, never on the host's record.
+  // The passes sort the layers: they work on a copy, never on the caller's record.
   MemBlock record = ConvertToNeon2015(data, size, &status);
-  if (record == nullptr) {
-    TellUnreadableNeonRecord(request.stroke);
-    return 0;
-  }
+  if (record == nullptr) return -1;
   // What the passes set of the state is the drawing's again afterwards.
   DrawState& state = State();
   const Fixed miterLimit = state.miterLimit, offset = state.strokeOffset;
   const uint8_t styleSet = state.penStyleSet;
-  const int32_t drawn = DrawNeonRoute(request.points, request.count, record, alternate);
+  const int32_t drawn = DrawNeonRoute(points, count, record, alternate);
   state.miterLimit = miterLimit, state.strokeOffset = offset, state.penStyleSet = styleSet;
   Host().FreeMemBlock(record);
   return drawn;
+}
+
+int32_t DrawNeonStroke(const StrokeEffectRecord& request, bool alternate) {
+  if (request.points == nullptr || request.count <= 0) return 0;
+  const int32_t drawn = DrawNeonRecord(request.points, request.count, Host().GetStrokeData(request.stroke),
+                                       Host().GetStrokeDataSize(request.stroke), alternate);
+  if (drawn >= 0) return drawn;
+  TellUnreadableNeonRecord(request.stroke);
+  return 0;
 }
 
 }  // namespace lm::neon

@@ -24,6 +24,10 @@ ColorRecord BlendColors(const ColorRecord& from, const ColorRecord& to, Fixed fr
 // a transparent end fades to the other end's colour made transparent, and
 // two transparent ends draw nothing.
 int32_t DrawNeonPasses(const DoublePoint* points, int32_t count, void* record, bool alternate, bool maskRoute = false);
+// Draws `data`, a neon record of any layout that is left as it is, along the
+// path (a curve path when `alternate`): 1 when drawn, 0 when not, -1 when
+// the record cannot be read.
+int32_t DrawNeonRecord(const DoublePoint* points, int32_t count, const void* data, uint32_t size, bool alternate);
 // TM_STROKE_EFFECT_DRAW (alternate false) and _ALT: 1 when drawn, 0 when the
 // record cannot be read (the host then strokes the path plainly). A
 // transparent layer on a screen-like output draws through a mask.

@@ -6,6 +6,7 @@
 
 #include "neon_apply.h"
 #include "neon_params.h"
+#include "neon_previews.h"
 #include "neon_record.h"
 #include "neon_state.h"
 #include "sdk/fixed.h"
@@ -13,7 +14,9 @@
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/stroke_effect_drag.h"
 #include "sdk/tool_string.h"
 #include "shell/command_item.h"
 #include "shell/dialog_table.h"
@@ -41,6 +44,11 @@ void Show(DialogWindow* w, int16_t item, bool shown) {
 void SetValue(DialogWindow* w, int16_t item, double value) {
   Host().SetDialogItemValue(w, item, value);
   Host().UpdateDialogItem(w, item);
+}
+
+void RedrawPreviews(DialogWindow* w) {
+  Host().InvalidateDialogItem(w, kItemSample);
+  Host().InvalidateDialogItem(w, kItemNib);
 }
 
 void InitField(DialogWindow* w, int16_t item, double maximum) {
@@ -145,12 +153,15 @@ void Apply() {
   RecordNeonAction(record);
 }
 
-// A number field: the value is taken when `accept` says so, else the old one is shown again.
+// A number field: the value is taken when `accept` says so, else the old
+// one is shown again; a taken value shows in both previews.
 template <typename Accept>
 void TakeField(DialogWindow* w, int16_t item, Fixed& field, Accept accept) {
   const double value = Value(w, item);
   if (accept(value)) {
     field = DoubleToFixed(value);
+    UpdateNibWorkingCopy();
+    RedrawPreviews(w);
   } else {
     SetValue(w, item, FixedToDouble(field));
   }
@@ -172,6 +183,7 @@ int32_t HandleNeonItem(NeonState& s, DialogWindow* w, int32_t item) {
       TakeField(w, kItemWeight, h.width, [](double v) { return v >= 0; });
       if (!s.calligraphic) h.height = h.width;
       UpdateNibWorkingCopy();
+      RedrawPreviews(w);
       return 1;
     case kItemHeight: TakeField(w, kItemHeight, h.height, [](double v) { return v >= 0; }); return 1;
     case kItemAngle: TakeField(w, kItemAngle, h.nibAngle, [](double v) { return v >= 1; }); return 1;
@@ -184,8 +196,14 @@ int32_t HandleNeonItem(NeonState& s, DialogWindow* w, int32_t item) {
       }
       return 1;
     case kItemMiter: h.miterAngle = code >= 1 && code <= 7 ? MiterFromDegrees(kMiterDegrees[code - 1]) : 0; return 1;
-    case kItemCap: h.cap = code - 1; return 1;
-    case kItemTaper: h.cap = code >= 2 && code <= 4 ? code + 1 : 0; return 1;
+    case kItemCap:
+      h.cap = code - 1;
+      Host().InvalidateDialogItem(w, kItemSample);
+      return 1;
+    case kItemTaper:
+      h.cap = code >= 2 && code <= 4 ? code + 1 : 0;
+      Host().InvalidateDialogItem(w, kItemSample);
+      return 1;
     case kItemOuterColor:
     case kItemCoreColor: {
       char name[kNameRoom + 1] = {};
@@ -193,11 +211,13 @@ int32_t HandleNeonItem(NeonState& s, DialogWindow* w, int32_t item) {
       NeonLayer& layer = Layer(item == kItemOuterColor ? 0 : 1);
       std::memset(layer.name, 0, sizeof layer.name);
       std::memcpy(layer.name, name, std::min(std::strlen(name), sizeof layer.name - 1));
+      RedrawPreviews(w);
       return 1;
     }
     case kItemZoom:
       s.zoom = DoubleToFixed(Value(w, kItemZoom) / 100);
       UpdateNibWorkingCopy();
+      Host().InvalidateDialogItem(w, kItemNib);
       return 1;
     case kItemPartial:
       if (code != 0) {
@@ -208,15 +228,30 @@ int32_t HandleNeonItem(NeonState& s, DialogWindow* w, int32_t item) {
         h.fullStroke = 1;
       }
       ShowNeonChoices(w);
+      RedrawPreviews(w);
       return 1;
     default: return 0;
   }
 }
 
+// The sample stroke dragged onto the document gives the object it is let go
+// on (or the selection) a copy of the current stroke.
+int32_t DragSampleStroke(NeonState& s, DialogWindow* w) {
+  if (s.record == nullptr) return 0;
+  Point16 screen{};
+  Host().GetMousePoint(&screen);
+  if (Host().IsScreenPointOverDocument(screen.h, screen.v, 0x7FFFFFFF) == 0) return 1;
+  const StrokeEffectDragRecord effect{kNeonOwner, {}, s.record};
+  const PaletteDragRecord drag{kDragStrokeEffect, 0, w, nullptr, &effect};
+  if (Host().StartPaletteDrag(&drag) == 0) Services().document->MarkDocumentChanged();
+  return 1;
+}
+
 // A press on a handle of the nib editor picks it; the pointer's moves over
 // the editor then drag it, as the palette's other drags go.
-int32_t NibMouseDown(NeonState& s, DialogWindow*, int32_t item, const DialogMouseRecord& mouse) {
+int32_t NibMouseDown(NeonState& s, DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
   s.dragHandle = 0;
+  if (item == kItemSample) return DragSampleStroke(s, w);
   if (item != kItemNib || !s.calligraphic || s.record == nullptr) return 0;
   const double h = mouse.point.h - mouse.rect.left, v = mouse.point.v - mouse.rect.top;
   s.dragHandle = HitNibHandle(h, v);
@@ -235,11 +270,17 @@ int32_t NibPointerMoved(NeonState& s, DialogWindow* w, int32_t item, const Dialo
   if (item != kItemNib || s.dragHandle == 0 || s.record == nullptr) return 0;
   DragNibHandle(mouse.point.h - mouse.rect.left + s.grabH, mouse.point.v - mouse.rect.top + s.grabV, s.dragHandle);
   UpdateNibWorkingCopy();
-  Host().InvalidateDialogItem(w, kItemNib);
+  RedrawPreviews(w);
   SetValue(w, kItemWeight, FixedToDouble(Current().width));
   SetValue(w, kItemHeight, FixedToDouble(Current().height));
   SetValue(w, kItemAngle, FixedToDouble(Current().nibAngle));
   return 1;
+}
+
+int32_t NeonDrawItem(NeonState&, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  if (item == kItemSample) DrawStrokePreview(draw.target, draw.rect);
+  if (item == kItemNib) DrawNibPreview(draw.target, draw.rect);
+  return item == kItemSample || item == kItemNib ? 1 : 0;
 }
 
 const DialogTable<NeonState> kPaletteEvents = DialogTable<NeonState>{}
@@ -251,7 +292,8 @@ const DialogTable<NeonState> kPaletteEvents = DialogTable<NeonState>{}
                                                   .On<TM_DIALOG_ITEM_HIT>(&HandleNeonItem)
                                                   .On<TM_DIALOG_ITEM_CHANGED>(&HandleNeonItem)
                                                   .On<TM_DIALOG_MOUSE_DOWN>(&NibMouseDown)
-                                                  .On<TM_DIALOG_ADJUST_CURSOR>(&NibPointerMoved);
+                                                  .On<TM_DIALOG_ADJUST_CURSOR>(&NibPointerMoved)
+                                                  .On<TM_DIALOG_DRAW_ITEM>(&NeonDrawItem);
 
 }  // namespace
 
@@ -300,6 +342,7 @@ bool LoadNeonStroke(const void* data, uint32_t size) {
   if (DialogWindow* open = Host().FindPalette(kNeonOwner, kPaletteDialog)) {
     ShowNeonValues(open);
     ShowNeonChoices(open);
+    RedrawPreviews(open);
   }
   return true;
 }

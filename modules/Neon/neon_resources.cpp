@@ -64,7 +64,7 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kButton, kItemApply, ItemPlace(136, 206, 50, 16), "Apply"},
 };
 constexpr lm::DialogTemplate kPalette = {
-    kPaletteDialog, "Lumitube Manager", 228, 196, lm::ResourceList(kPaletteItems), kItemApply, 0};
+    kPaletteDialog, "Lumitube Manager", 196, 228, lm::ResourceList(kPaletteItems), kItemApply, 0};
 
 constexpr lm::DialogItemTemplate kStyleItems[] = {{DialogItemKind::kUserDrawn, 200, ItemPlace(4, 4, 120, 40)}};
 constexpr lm::DialogTemplate kStyle = {kStyleDialog, "Neon", 48, 128, lm::ResourceList(kStyleItems)};

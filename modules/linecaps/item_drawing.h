@@ -1,12 +1,10 @@
-// Drawing the panel's and the Classic Arrows dialog's own items: each is
-// drawn off screen at its size through the host's drawing port (one pixel
-// a point, the item's top left at the origin) and then copied onto the
-// item's context in one transfer, so the user never sees it half drawn.
+// Drawing the panel's and the Classic Arrows dialog's own items (off screen,
+// through the palette kit): the port, the lines' arrowheads and handles.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
+#include "palettekit/item_drawing.h"
 #include "sdk/draw_port.h"
 #include "sdk/geometry.h"
 
@@ -15,11 +13,8 @@ namespace lm::linecaps {
 // The host's live drawing port.
 DrawPortProcs& Port();
 
-// White inside a black frame, then `draw` through the port, all off
-// screen; then onto `target` (the item's device context, in which `rect`,
-// the item in dialog coordinates, lies) at `rect`.
-void DrawItemOffscreen(void* target, const Rect16& rect,
-                       const std::function<void(DrawPortProcs& port, int32_t width, int32_t height)>& draw);
+// The palette kit's off-screen item drawing, used for every item here.
+using palettekit::DrawItemOffscreen;
 
 // The arrowheads the port gives lines, set for one drawing and put back.
 class LineArrowheads {

@@ -110,6 +110,89 @@ else
   skip line-pixels "ImageMagick or pycairo is not installed"
 fi
 
+# The exports draw the passes too: the SVG at 72 dpi (rsvg-convert) is the
+# host's picture at 72 dpi, and the PDF (pdftoppm) the SVG at 144 dpi; the
+# plain line is neither. (Side by side at one resolution, poppler snaps the
+# odd widths' edges to whole pixels where cairo blends them.)
+check svg-line 0 '^$' -- run convert "$work/line-out.json" "$work/line.svg"
+check pdf-line 0 '^$' -- run convert "$work/line-out.json" "$work/line.pdf"
+check svg-plain 0 '^$' -- run convert "$work/line.json" "$work/plain-line.svg"
+check render-line-72 0 '^$' -- run render "$work/line-out.json" "$work/line72.png"
+if command -v xmllint >/dev/null; then
+  check svg-line-is-well-formed 0 '^$' -- xmllint --noout "$work/line.svg"
+fi
+if command -v qpdf >/dev/null; then
+  check pdf-line-checks 0 '' -- qpdf --check "$work/line.pdf"
+fi
+if [ -x /usr/bin/compare ] && command -v rsvg-convert >/dev/null && command -v pdftoppm >/dev/null; then
+  check svg-line-png 0 '^$' -- rsvg-convert "$work/line.svg" -o "$work/svg72.png"
+  check svg-plain-png 0 '^$' -- rsvg-convert "$work/plain-line.svg" -o "$work/svg-plain72.png"
+  check svg-line-144 0 '^$' -- rsvg-convert -z 2 "$work/line.svg" -o "$work/svg144.png"
+  check pdf-line-144 0 '^$' -- pdftoppm -r 144 -png -singlefile "$work/line.pdf" "$work/pdf144"
+  check svg-as-the-render 0 '^close$' -- within_half_percent "$work/svg72.png" "$work/line72.png"
+  check svg-plain-is-not 0 '^[0-9.e+]+ of' -- within_half_percent "$work/svg-plain72.png" "$work/line72.png"
+  check pdf-as-the-svg 0 '^close$' -- within_half_percent "$work/pdf144.png" "$work/svg144.png"
+  # Four passes of 12, 9, 6 and 3 points, blue to white.
+  check svg-passes 0 '^#00F 12px #55F 9px #AAF 6px #FFF 3px $' -- eval \
+    'grep -o "stroke=\"#[0-9A-F]*\" stroke-width=\"[0-9.]*px\"" "$work/line.svg" | sed "s/stroke=\"\(.*\)\" stroke-width=\"\(.*\)\"/\1 \2/" | tr "\n" " "'
+else
+  skip export-pixels "ImageMagick, rsvg-convert or pdftoppm is not installed"
+fi
+# A record that cannot be read: the export's plain line, told once.
+check svg-bad-count 0 "^Neon: a neon stroke's record cannot be read; it is drawn with the plain pen$" -- \
+  run convert "$work/bad-count.json" "$work/bad-count.svg"
+check svg-bad-count-plain-line 0 '^1 stroke="#000"$' -- \
+  eval '{ grep -c "<line" "$work/bad-count.svg"; grep -o "stroke=\"#[0-9A-F]*\"" "$work/bad-count.svg"; } | paste -sd" "' 
+
+# The palette's previews, as its snapshot shows them: the sample stroke
+# (item 312, at 8, 162, 180 x 40) blue at its edges and white in the middle
+# of its line; a calligraphic pen turns the nib editor's frame (item 317).
+python_pixels() {
+  "$python" -c '
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+print(" ".join("%02x%02x%02x" % image.getpixel((int(x), int(y))) for x, y in zip(sys.argv[2::2], sys.argv[3::2])))' "$@"
+}
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check previews 0 '^$' -- run --snapshot "$work/snap" play "$work/line.json" "$work/line-script.json" "$work/snap.json"
+  # The outer pass's edge (6 points above the line at 182), the core, the
+  # white above the stroke.
+  check sample-stroke-preview 0 '^0000ff ffffff ffffff$' -- \
+    python_pixels "$work/snap/02-Neon-250-end.png" 98 176 98 182 98 170
+  echo "[$(object 0), {\"menu\": [\"Palettes\", \"Lumitube Manager...\"]}, {\"dialog\": [164, 2]},
+    {\"dialog\": [162, 6]}, {\"dialog\": [163, 90]}]" >"$work/nib.json"
+  check nib-preview 0 '^$' -- run --snapshot "$work/nib-snap" play "$work/line.json" "$work/nib.json" "$work/nib-out.json"
+  # Width 15 and height 6 turned a quarter: the black frame inside the
+  # editor (8, 24, 76 x 76) stands 30 points high and 12 wide.
+  check nib-frame-turned 0 '^1[23] 3[01]$' -- "$python" -c '
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1]).convert("RGB")
+dark = [(x, y) for x in range(10, 82) for y in range(26, 98) if max(image.getpixel((x, y))) < 100]
+xs, ys = [p[0] for p in dark], [p[1] for p in dark]
+print(max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)' "$work/nib-snap/02-Neon-250-end.png"
+else
+  skip previews "PIL is not installed"
+fi
+
+# The sample stroke dragged from the palette onto the second curve: that
+# curve takes the neon, the first stays plain; let go over empty page with
+# nothing selected, nothing changes.
+drag='{"menu": ["Palettes", "Lumitube Manager..."]}, {"dialog": [316, 255]}, {"dialog": [315, 16777215]},
+  {"dialog": [311, 12]}, {"dialog": [312, {"press": [90, 20]}]}'
+echo "[$drag, {\"release\": [130, 200]}]" >"$work/drag.json"
+check drag-sample 0 '^$' -- run play "$work/shapes.json" "$work/drag.json" "$work/dragged.json"
+check dragged-onto-the-curve 0 '^plain ltub 12.0 2 00000000ffff ffffffffffff$' -- \
+  eval 'strokes "$work/dragged.json" | paste -sd" "'
+echo "[$drag, {\"release\": [380, 20]}]" >"$work/drag-off.json"
+check drag-sample-off 0 '^$' -- run play "$work/shapes.json" "$work/drag-off.json" "$work/dragged-off.json"
+check dragged-onto-nothing 0 '^plain plain$' -- eval 'strokes "$work/dragged-off.json" | paste -sd" "'
+# One undo takes the dropped stroke back.
+echo "[$drag, {\"release\": [130, 200]}, {\"undo\": 1}]" >"$work/drag-undo.json"
+check drag-undone 0 '^$' -- run play "$work/shapes.json" "$work/drag-undo.json" "$work/drag-undone.json"
+check undone-plain 0 '^plain plain$' -- eval 'strokes "$work/drag-undone.json" | paste -sd" "'
+
 # Recorded, then replayed on the other curve.
 echo "[$(object 0), {\"record\": \"start\"}, $settings, {\"record\": \"stop\"}]" >"$work/record.json"
 check record 0 '^$' -- run play "$work/shapes.json" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"

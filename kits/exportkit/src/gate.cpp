@@ -4,6 +4,7 @@
 
 #include "exportkit/export_driver.h"
 #include "exportkit/host_access.h"
+#include "sdk/stroke_effect_kind.h"
 #include "shell/module_globals.h"
 
 namespace lm::exportkit::LmGate {
@@ -143,18 +144,56 @@ bool HandOwnedFill(int32_t curved, int32_t& flags, const DoublePoint* points, co
   return true;
 }
 
+// A stroke that is a module's effect (a neon tube, say) is the owner's to
+// draw, as on screen.
+bool IsOwnedStroke(int32_t flags) {
+  const DrawState& state = State();
+  if (!(flags & kPathStroke) || (flags & kPathClip) || state.effectByte != 0) return false;
+  const auto kind = static_cast<uint32_t>(Host().GetStrokeType(state.stroke));
+  return IsStrokeEffectKind(kind) && Host().FindToolByCode(kind) >= 0;
+}
+
+// The host's path procedure sends the stroke to its owner, whose passes (or,
+// when it declines, the plain stroke) come back through these hooks with the
+// effect marked as drawing. Meanwhile the drawing is marked as an export, so
+// the owner draws straight to the port rather than through off-screen
+// buffers the writer would never see. False when the gate has no host
+// procedure to hand it to.
+bool HandStrokeToOwner(int32_t curved, const DoublePoint* points, const int32_t* counts, int16_t n) {
+  auto host = curved ? ReplacedProc<&CurvePath>() : ReplacedProc<&PolyPath>();
+  if (host == nullptr) return false;
+  FlushPending(0);
+  DrawState& state = State();
+  const uint32_t keptFlags = state.flags;
+  state.flags |= kDrawExporting;
+  host(kPathStroke, points, counts, n);
+  state.flags = keptFlags;
+  return true;
+}
+
+int32_t DrawWriterPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
+  const int32_t r = HoldOrMerge(curved, flags, points, counts, n);
+  return r != kNotTaken ? r : DrawOnFilter(curved, flags, points, counts, n);
+}
+
+int32_t DrawGatedPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {
+  if (HandOwnedFill(curved, flags, points, counts, n) && (flags & (kPathStroke | kPathPenFill)) == 0) return 0;
+  if (!IsOwnedStroke(flags)) return DrawWriterPath(curved, flags, points, counts, n);
+  // The rest of the paint first, the owner's stroke over it.
+  const int32_t rest = flags & ~kPathStroke;
+  const int32_t r = (rest & (kPathFill | kPathPenFill)) != 0 ? DrawWriterPath(curved, rest, points, counts, n) : 0;
+  if (!HandStrokeToOwner(curved, points, counts, n)) return DrawWriterPath(curved, kPathStroke, points, counts, n);
+  return r;
+}
+
 }  // namespace
 
 int32_t CurvePath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
-  if (HandOwnedFill(1, flags, points, counts, subpaths) && (flags & (kPathStroke | kPathPenFill)) == 0) return 0;
-  const int32_t r = HoldOrMerge(1, flags, points, counts, subpaths);
-  return r != kNotTaken ? r : DrawOnFilter(1, flags, points, counts, subpaths);
+  return DrawGatedPath(1, flags, points, counts, subpaths);
 }
 
 int32_t PolyPath(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
-  if (HandOwnedFill(0, flags, points, counts, subpaths) && (flags & (kPathStroke | kPathPenFill)) == 0) return 0;
-  const int32_t r = HoldOrMerge(0, flags, points, counts, subpaths);
-  return r != kNotTaken ? r : DrawOnFilter(0, flags, points, counts, subpaths);
+  return DrawGatedPath(0, flags, points, counts, subpaths);
 }
 
 int32_t SaveState() {
