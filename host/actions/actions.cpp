@@ -18,6 +18,7 @@ Actions::Actions(Host& host) : host_(host), manager_(std::make_unique<ActionMana
   FillDescriptorWriter(service_);
   FillDescriptorReader(service_);
   FillActionService(service_);
+  FillStepDescription(service_);
   host.services().action = &service_;
   PublishActionManagerSuite(host);
 }
@@ -85,8 +86,15 @@ int32_t Actions::Play(bool withDialogs) { return PlaySteps(steps_, withDialogs);
 
 int32_t Actions::PlaySteps(std::vector<RecordedStep>& steps, bool withDialogs, size_t* stoppedAt) {
   // Steps played are not recorded, so the list cannot grow while it plays.
+  // A request to end made before this replay (or inside a nested one) does
+  // not end it.
+  endRequested_ = false;
   for (size_t i = 0; i < steps.size(); ++i) {
     const int32_t result = PlayStep(steps[i], withDialogs);
+    if (result == 0 && endRequested_) {
+      endRequested_ = false;
+      return 0;
+    }
     if (result == 0) continue;
     if (stoppedAt != nullptr) *stoppedAt = i;
     return result;

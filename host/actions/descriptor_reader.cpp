@@ -91,6 +91,12 @@ int32_t GetNextKey(ActionReader* reader, uint32_t* key, uint32_t* type) {
   return 1;
 }
 
+int32_t GetNextKeyInfo(ActionReader* reader, uint32_t* key, uint32_t* type, int32_t* position) {
+  if (GetNextKey(reader, key, type) == 0) return 0;
+  if (position) *position = int32_t(reader->next);
+  return 1;
+}
+
 int32_t GetKeyAt(ActionReader* reader, int32_t index, uint32_t* key, uint32_t* type) {
   if (key) *key = 0;
   if (type) *type = kTypeNull;
@@ -404,6 +410,7 @@ void FillDescriptorReader(ActionService& s) {
   s.ReadLayerReference = &ReadLayerReference;
   s.ReadPageTransition = &ReadPageTransition;
   s.DisposeDescriptor = &DisposeDescriptor;
+  s.GetNextKeyInfo = &GetNextKeyInfo;
 }
 
 }  // namespace lm::host

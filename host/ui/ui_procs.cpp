@@ -565,7 +565,12 @@ uintptr_t GetDialogItemUserData(DialogWindow* window, int32_t item) {
 }
 
 // The item's platform control: module code may send it the platform's messages.
+// Item 0 is the dialog's own window, which holds the controls.
 void* GetDialogItemWindow(DialogWindow* window, int32_t item) {
+  if (item == 0) {
+    const DialogWindow* live = CurrentUi().Live(window);
+    return live ? static_cast<void*>(live->window) : nullptr;
+  }
   const DialogItem* target = ItemOf(window, item);
   return target ? static_cast<void*>(target->window) : nullptr;
 }

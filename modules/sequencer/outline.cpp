@@ -152,17 +152,18 @@ uint32_t OutlineNode::CountRows(bool onlyOpen) const {
 
 OutlineStepNode::OutlineStepNode() : OutlineNode(kStepNodeKind, kStepNodeTag) {}
 
+OutlineStepNode::OutlineStepNode(Step step) : OutlineStepNode() { items_.FillFromStep(step); }
+
 OutlineStepNode::OutlineStepNode(const OutlineStepNode& source) : OutlineNode(source), items_(source.items_) {
   state_ = kNodeClosed;
 }
 
 int32_t OutlineStepNode::IsValid() const {
-  return kind_ == kStepNodeKind && tag_ == kStepNodeTag && children_ != nullptr ? 0 : kNotFound;
+  return kind_ == kStepNodeKind && tag_ == kStepNodeTag && children_ != nullptr && items_.IsValid() == 0 ? 0
+                                                                                                         : kNotFound;
 }
 
-int32_t OutlineStepNode::ItemAt(uint32_t position) const {
-  return position >= 1 && position <= items_.size() ? items_[position - 1] : -1;
-}
+int32_t OutlineStepNode::ItemAt(uint32_t position) const { return position >= 1 ? items_.At(position - 1) : -1; }
 
 // --- OutlineNodeList
 

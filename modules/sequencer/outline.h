@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "item_index_list.h"
 #include "item_refs.h"
 #include "palettekit/data_object.h"
 #include "sdk/procs/files_types.h"
@@ -78,16 +79,19 @@ class OutlineNode : public palettekit::DataObject {
 class OutlineStepNode : public OutlineNode {
  public:
   OutlineStepNode();
+  // The node of a step: its list holds the positions of the step's items
+  // the host shows.
+  explicit OutlineStepNode(Step step);
   // A copy starts closed.
   OutlineStepNode(const OutlineStepNode& source);
   int32_t IsValid() const override;
-  uint32_t ItemCount() const { return uint32_t(items_.size()); }
+  uint32_t ItemCount() const { return items_.Count(); }
   // Position from 1; -1 outside the list.
   int32_t ItemAt(uint32_t position) const;
-  std::vector<int32_t>& items() { return items_; }
+  ItemIndexList& items() { return items_; }
 
  private:
-  std::vector<int32_t> items_;
+  ItemIndexList items_;
 };
 
 class OutlineNodeList : public palettekit::DataObjectList {

@@ -19,6 +19,7 @@
 #include "sequencer_state.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "step_description.h"
 #include "stop_step.h"
 
 namespace lm::sequencer {
@@ -76,6 +77,7 @@ void FreeMarkerBlock() {
 int32_t Start(ToolParams& params) {
   const int16_t toolId = params.toolId;
   SetToolId(toolId);
+  ResetDescriptionCache();
   int32_t status = Host().SetToolDataSize(toolId, sizeof(SequencesToolData)) != 0 ? 0 : kNotFound;
   if (status == 0) {
     Host().RegisterToolCode(kOwner);
@@ -147,10 +149,12 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_RESTORE_SUITES>([] {
+                                     ReleaseDescriptionCache();
                                      palettekit::AcquireSuiteTable(kSuiteTable);
                                      return 1;
                                    })
                                    .On<TM_WITHDRAW_SUITES>([] {
+                                     ReleaseDescriptionCache();
                                      palettekit::ReleaseSuiteTable(kSuiteTable);
                                      return 1;
                                    })

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sdk/host_services.h"
 #include "sequencer_ids.h"
 #include "sequencer_state.h"
 #include "shell/module_globals.h"
@@ -21,7 +22,11 @@ int32_t PlayStopStep(int16_t, ActionPlayRecord& record) {
       const std::string continueText = settings.withContinue != 0 ? ToolString().FromResource(kStrContinue).Text() : "";
       stop = Host().ShowAlert(settings.text, stopText.c_str(), continueText.c_str(), "") == 1;
     }
-    if (stop) SetStopRequested(true);
+    if (stop) {
+      SetStopRequested(true);
+      // The host's own replay of a recording or set file ends here too.
+      Services().action->RequestPlaybackEnd();
+    }
   }
   record.result = status;
   return status;

@@ -4,7 +4,9 @@
 # sequence, the set is saved from the closing prompt (its file dialog
 # answered) and read back by a Python check; a second run, whose registry
 # lists the file, replays the set and gives the document the recording gave.
-# A missing registered set is passed over silently; a damaged set is refused.
+# A Stop step put between the two steps ends the replay when answered Stop
+# and lets it go on when answered Continue. A missing registered set is
+# passed over silently; a damaged set is refused.
 # usage: sequencer_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -66,6 +68,33 @@ for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
     print(o["kind"], [round(v, 2) for v in o.get("frame", [])])' "$1"
 }
 check same-frames-as-recorded 0 '' -- diff <(frames "$work/out.json") <(frames "$work/out2.json")
+
+# A Stop step between the two recorded steps (written here with Python's
+# json): answered Stop, the replay ends after the first step, as a set of
+# the first step alone leaves the document; answered Continue, it plays on.
+"$python" -c '
+import json, struct, sys
+data = json.load(open(sys.argv[1]))
+steps = data["sequences"][0]["steps"]
+message = b"Check the shadow"
+item = lambda key, type, value: {"key": key, "type": type, "value": value.hex()}
+stop = {"owner": "ActP", "action": 26319, "enabled": True, "dialog": 1, "descriptor": [
+    item(25116, "long", struct.pack("<i", 0x03012000)),
+    item(28301, "TEXT", struct.pack("<I", len(message)) + message),
+    item(28302, "bool", b"\x01")]}
+first = dict(data, sequences=[dict(data["sequences"][0], steps=steps[:1])])
+json.dump(first, open(sys.argv[2], "w"))
+data["sequences"][0]["steps"] = [steps[0], stop, steps[1]]
+json.dump(data, open(sys.argv[3], "w"))' "$work/set.LMA" "$work/first.LMA" "$work/stop.LMA"
+echo "[$select_both, {\"replay\": \"$work/first.LMA\"}]" >"$work/first.json"
+check first-step-alone 0 '^$' -- run play "$work/shapes.json" "$work/first.json" "$work/out-first.json"
+echo "[$select_both, {\"replay\": \"$work/stop.LMA\"}, {\"alert\": 1}]" >"$work/stop.json"
+check stop-step-stops 0 ': Check the shadow$' -- run play "$work/shapes.json" "$work/stop.json" "$work/out-stop.json"
+check stopped-after-the-first-step 0 '' -- diff <(frames "$work/out-first.json") <(frames "$work/out-stop.json")
+echo "[$select_both, {\"replay\": \"$work/stop.LMA\"}, {\"alert\": 2}]" >"$work/continue.json"
+check stop-step-continues 0 ': Check the shadow$' -- run play "$work/shapes.json" "$work/continue.json" "$work/out-continue.json"
+check continued-to-the-end 0 '' -- diff <(frames "$work/out.json") <(frames "$work/out-continue.json")
+check stop-differs-from-continue 1 '' -- diff -q <(frames "$work/out-stop.json") <(frames "$work/out-continue.json")
 
 # The registered file gone: the start passes over it without a word.
 rm "$work/set.LMA"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "palettekit/bitmaps.h"
+#include "palettekit/lines.h"
 #include "platform/fonts.h"
 #include "shell/module_globals.h"
 
@@ -40,6 +41,16 @@ int32_t DrawBitmapResource(HDC dc, const Rect16& rect, int32_t id, uint32_t rop,
   DeleteDC(source);
   DeleteObject(bitmap);
   return 0;
+}
+
+void DrawFramedBitmap(HDC dc, const Rect16& rect, int32_t bitmapId, int32_t style, int32_t frameWidth) {
+  constexpr int32_t kRaisedStyle = 3;
+  if (style == 0 || bitmapId == 0) return;
+  DrawBitmapResourceCopy(dc, rect, bitmapId);
+  if (frameWidth <= 0) return;
+  Rect16 frame = rect;
+  frame.right = int16_t(frame.right - 1);
+  Draw3DFrameDC(dc, frame, frameWidth, style != kRaisedStyle, nullptr);
 }
 
 int32_t DrawPaneText(HDC dc, const char* text, const Rect16& rect, int16_t dx, int16_t dy, HFONT font) {

@@ -162,6 +162,50 @@ TEST_F(SequencerDispatchTest, StopStepOffersStopAndContinueAsItsDescriptorSays) 
   }
 }
 
+// The host's replay of a list of steps ends at a Stop step the user lets
+// stop, goes on past one answered Continue and stops at one it cannot read.
+TEST_F(SequencerDispatchTest, StopStepEndsTheHostsReplayWhenItStops) {
+  const auto stopStep = [&](int32_t marker, int32_t dialogMode, const char* text) {
+    host::RecordedStep step;
+    step.module = tool_;
+    step.ownerCode = kOwner;
+    step.actionId = kStopActionId;
+    step.dialogMode = dialogMode;
+    step.descriptor.reset(StopDescriptor(marker, text, 1));
+    return step;
+  };
+  struct {
+    std::vector<int> answers;
+    std::vector<std::pair<int32_t, int32_t>> steps;  // marker, dialog mode
+    int32_t result;
+    std::vector<std::string> shown;
+  } const kCases[] = {
+      // Stop chosen at the first: the second is not played.
+      {{1}, {{kStopMarker, kStepDialogShown}, {kStopMarker, kStepDialogShown}}, 0, {"step 1"}},
+      // Continue at the first; the second, without its dialog, stops silently.
+      {{2},
+       {{kStopMarker, kStepDialogShown}, {kStopMarker, kStepDialogNone}, {kStopMarker, kStepDialogShown}},
+       0,
+       {"step 1"}},
+      // An unreadable Stop step is a refused step: the replay stops there.
+      {{}, {{0x03012001, kStepDialogShown}, {kStopMarker, kStepDialogShown}}, -1, {}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<host::RecordedStep> steps;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const std::string text = "step " + std::to_string(i + 1);
+      steps.push_back(stopStep(c.steps[i].first, c.steps[i].second, text.c_str()));
+    }
+    const size_t before = alerts().size();
+    host_.host().alerts().ForgetAnswers();
+    for (int answer : c.answers) host_.host().alerts().Answer({answer});
+    EXPECT_EQ(host_.host().actions().PlaySteps(steps, true), c.result);
+    std::vector<std::string> shown;
+    for (size_t i = before; i < alerts().size(); ++i) shown.push_back(alerts()[i].message);
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST_F(SequencerDispatchTest, StopStepMessageIsCutAtItsField) {
   const std::string longText(300, 'm');
   ActionDescriptor* descriptor = StopDescriptor(kStopMarker, longText.c_str(), 0);

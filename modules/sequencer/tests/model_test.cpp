@@ -118,10 +118,12 @@ TEST_F(SequencerOutline, StreamWritesStepNodesWithoutTheirItems) {
   ModuleHostProcs = &host.host().procs();
   OutlineStepNode step;
   step.SetState(kNodeOpen);
-  step.items() = {1, 3};
+  step.items().Append(1);
+  step.items().Append(3);
   OutlineNodeList list;
   list.Append(new OutlineStepNode(step));
-  ASSERT_EQ(list.Node(0)->GetState(), kNodeClosed);  // a copy starts closed
+  ASSERT_EQ(list.Node(0)->GetState(), kNodeClosed);                      // a copy starts closed
+  EXPECT_EQ(static_cast<OutlineStepNode*>(list.Node(0))->ItemAt(2), 3);  // and keeps the positions
   list.Node(0)->SetState(kNodeOpen);
   uint8_t bytes[256] = {};
   OutputPipe* pipe = nullptr;

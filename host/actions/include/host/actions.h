@@ -120,6 +120,10 @@ class Actions {
   void SetFilterPlayer(FilterStepPlayer player) { filterPlayer_ = std::move(player); }
   const FileSpecResolver& resolver() const { return resolver_; }
 
+  // A played step (the sequencer's Stop step) asks the replay in progress to
+  // end after it; PlaySteps then answers 0 with the later steps not played.
+  void RequestEndOfPlayback() { endRequested_ = true; }
+
  private:
   Host& host_;
   ActionService service_{};
@@ -132,6 +136,7 @@ class Actions {
   std::unique_ptr<ActionManager> manager_;
   FileSpecResolver resolver_;
   FilterStepPlayer filterPlayer_;
+  bool endRequested_ = false;
 };
 
 // The service members, by theme (actions_service.cpp, descriptor_writer.cpp,
@@ -139,5 +144,7 @@ class Actions {
 void FillActionService(ActionService& service);
 void FillDescriptorWriter(ActionService& service);
 void FillDescriptorReader(ActionService& service);
+// Step descriptions and their display lines (step_description.cpp).
+void FillStepDescription(ActionService& service);
 
 }  // namespace lm::host

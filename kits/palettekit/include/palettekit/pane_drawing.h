@@ -21,6 +21,11 @@ inline int32_t DrawBitmapResourceCopy(platform::HDC dc, const Rect16& rect, int3
   return DrawBitmapResource(dc, rect, id, kRopCopy, true);
 }
 
+// A button picture: the bitmap copied over the rectangle and, with a frame
+// width above 0, a 3D frame of that thickness just inside it (its right
+// edge one pixel in), raised for style 3 and sunken for the others. Nothing
+// for style 0 or bitmap 0.
+void DrawFramedBitmap(platform::HDC dc, const Rect16& rect, int32_t bitmapId, int32_t style, int32_t frameWidth);
 // Draws `text` at (left + dx, top + dy + 2) clipped to `rect`, on a
 // transparent background, in `font` (null: the host's interface font); the
 // context's font and background mode are put back. Answers the text's width.

@@ -24,6 +24,8 @@ struct ActionDescriptor;
 struct ActionWriter;
 // A walk over a descriptor's items.
 struct ActionReader;
+// The display lines of one compound item, counted from 1.
+struct ActionRowList;
 
 // Replay modes.
 inline constexpr int32_t kReplayDialogsAllowed = 1;
@@ -195,6 +197,52 @@ struct ActionService {
   void (*ResumeRecording)();
   // Names the object the last recorded step acted on.
   int32_t (*SetActionObject)(int32_t kind, void* object);
+
+  // Step descriptions: what the host shows of a step's parameters. A
+  // description keeps the step's items at their positions and is independent
+  // of the step's descriptor; null without a source.
+  ActionDescriptor* (*OpenStepDescription)(uint32_t toolCode, uint32_t actionId, ActionDescriptor* source);
+  // Frees the description; answers `status`.
+  int32_t (*CloseStepDescription)(int32_t status, ActionDescriptor* description);
+  // Nonzero for a key whose item the host shows (layout markers it does not).
+  int32_t (*IsDisplayedKey)(uint32_t key);
+  int32_t (*CountDisplayedKeys)(ActionDescriptor* descriptor);
+  // GetNextKey that also gives the item's position (from 1).
+  int32_t (*GetNextKeyInfo)(ActionReader* reader, uint32_t* key, uint32_t* type, int32_t* position);
+  // Lines shown under an item of a compound type whose size the type fixes
+  // ('frct', 'layr'); 0 for the one-line types and for arrays and paths,
+  // whose lines follow their counts.
+  int32_t (*GetTypeRowCount)(uint32_t type);
+  // One display line of an item, at most maxLength - 1 characters and a NUL.
+  int32_t (*DescribeInteger)(uint32_t key, int32_t value, int32_t maxLength, char* text);
+  int32_t (*DescribeShort)(uint32_t key, int16_t value, int32_t maxLength, char* text);
+  int32_t (*DescribeByte)(uint32_t key, uint8_t value, int32_t maxLength, char* text);
+  int32_t (*DescribeBoolean)(uint32_t key, uint8_t value, int32_t maxLength, char* text);
+  int32_t (*DescribeDouble)(uint32_t key, double value, int32_t maxLength, char* text);
+  int32_t (*DescribeEnumerated)(uint32_t key, uint32_t value, int32_t maxLength, char* text);
+  int32_t (*DescribeFixed)(uint32_t key, Fixed value, int32_t maxLength, char* text);
+  int32_t (*DescribeFixedPoint)(uint32_t key, const FixedPoint* point, int32_t maxLength, char* text);
+  int32_t (*DescribeText)(uint32_t key, const char* value, int32_t maxLength, char* text);
+  int32_t (*DescribeDataBlock)(uint32_t key, int32_t maxLength, char* text);
+  int32_t (*DescribePage)(uint32_t key, const char* name, int32_t maxLength, char* text);
+  int32_t (*DescribeLayout)(uint32_t key, const char* value, int32_t maxLength, char* text);
+  // The lines of a compound item: its own line first, then one per part.
+  // The caller frees the list with DisposeRowList.
+  int32_t (*DescribeRect)(uint32_t key, const FixedRect* rect, ActionRowList** rows);
+  int32_t (*DescribePath)(uint32_t key, MemBlock path, ActionRowList** rows);
+  int32_t (*DescribeArray)(uint32_t key, uint32_t elementType, uint32_t elementKey, uint32_t count, MemBlock elements,
+                           ActionRowList** rows);
+  int32_t (*DescribeLayer)(uint32_t key, const char* name, const char* value, ActionRowList** rows);
+  int32_t (*CountRows)(ActionRowList* rows);
+  // Line `index` (from 1); -1 outside the list.
+  int32_t (*GetRowText)(ActionRowList* rows, int32_t index, int32_t maxLength, char* text);
+  void (*DisposeRowList)(ActionRowList* rows);
+  // Asks the replay in progress to end after the step that is playing: the
+  // steps after it are not played and the replay ends as done.
+  void (*RequestPlaybackEnd)();
 };
+
+// Array and path items show at most this many lines under their own.
+inline constexpr uint32_t kMaxPartRows = 11;
 
 }  // namespace lm
