@@ -9,6 +9,8 @@
 #include "centred_blur.h"
 #include "filter_base.h"
 #include "filter_dialog.h"
+#include "filter_dials.h"
+#include "histogram_drag.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "shell/dialog_table.h"
@@ -241,6 +243,7 @@ int16_t RadialBlur::Start(FilterRecord& record) {
 
 constexpr SliderField kSpinItems{7768, 7769, 1, 100};
 constexpr int32_t kRadialPreviewBox = 7770;
+constexpr int32_t kSpinDisplay = 7774;
 constexpr int32_t kQualityRadios[] = {7771, 7772, 7773};
 constexpr int32_t kQualities[] = {1, 2, 4};
 constexpr CentringItems kRadialCentring{7778, 7779, 7780, 7781, 7775, 7777};
@@ -257,6 +260,7 @@ void ShowQuality(DialogWindow* window, int32_t quality) {
 void InitRadialBlurDialog(FilterRecord& record, DialogWindow* window) {
   RadialBlurSettings& s = RadialBlurOf(record);
   InitSliderField(window, kSpinItems);
+  Host().InitUserDrawnItem(window, kSpinDisplay);
   ShowSliderField(window, kSpinItems, s.spin);
   for (const int32_t radio : kQualityRadios) Host().InitRadioButtonItem(window, radio);
   ShowQuality(window, s.quality);
@@ -277,6 +281,7 @@ bool RadialBlurItemChanged(FilterRecord& record, DialogWindow* window, int32_t i
   if (IsSliderFieldItem(kSpinItems, item)) {
     record.hostProc->RestartPreview();
     s.spin = int32_t(std::clamp(std::trunc(SliderFieldChanged(window, kSpinItems, item)), 1.0, 100.0));
+    RedrawItem(window, kSpinDisplay);
   } else if (radio != std::end(kQualityRadios)) {
     record.hostProc->RestartPreview();
     s.quality = kQualities[radio - kQualityRadios];
@@ -290,6 +295,48 @@ bool RadialBlurItemChanged(FilterRecord& record, DialogWindow* window, int32_t i
   return true;
 }
 
+// Dragging on the spin display sets the spin to the pointer's angle (at
+// least 1); the run starts again once the pointer has rested half a second.
+struct SpinDrag {
+  FilterRecord* record;
+  DialogWindow* window;
+  Rect16 item;
+  int32_t cursor;
+  int32_t last;
+};
+
+bool SpinDisplayMoved(const Point16& point, void* context) {
+  auto& drag = *static_cast<SpinDrag*>(context);
+  SetItemCursor(drag.cursor);
+  const int32_t angle = SpinDisplayAngleAt(drag.item, point);
+  if (angle == drag.last) return false;
+  drag.record->hostProc->RestartPreview();
+  RadialBlurSettings& s = RadialBlurOf(*drag.record);
+  s.spin = drag.last = std::max(angle, 1);
+  ShowSliderField(drag.window, kSpinItems, s.spin);
+  for (const int32_t item : {kSpinItems.field, kSpinItems.slider}) Host().UpdateDialogItem(drag.window, item);
+  RedrawItem(drag.window, kSpinDisplay);
+  return true;
+}
+
+bool PressSpinDisplay(FilterRecord& record, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+  if (item != kSpinDisplay) return false;
+  const int32_t spin = RadialBlurOf(record).spin;
+  const int32_t at = SpinDisplayAngleAt(press.rect, PointerInItem(window, item));
+  SpinDrag drag{&record, window, press.rect, std::abs(at - spin) <= 8 ? kDialDragCursor : kDialTurnCursor, spin};
+  PointerDrag tracking{window,
+                       item,
+                       &record,
+                       &SpinDisplayMoved,
+                       [](void* context) { return RerunFilter<RadialBlur>(*static_cast<SpinDrag*>(context)->record); },
+                       &drag};
+  tracking.restSeconds = 0.5;
+  const int16_t status = TrackPointerDrag(tracking);
+  SetItemCursor(kDialPointCursor);
+  if (status != 0) EndFilterDialog(window, status);
+  return true;
+}
+
 const DialogTable<FilterRecord> kRadialBlurEvents =
     DialogTable<FilterRecord>{}
         .First([](FilterRecord& record, DialogWindow* window, int32_t item, uint32_t code) {
@@ -300,7 +347,16 @@ const DialogTable<FilterRecord> kRadialBlurEvents =
           return true;
         })
         .On<TM_DIALOG_CHANGED>(&RadialBlurItemChanged)
-        .On<TM_DIALOG_ITEM_HIT>(&RadialBlurItemChanged);
+        .On<TM_DIALOG_ITEM_HIT>(&RadialBlurItemChanged)
+        .On<TM_DIALOG_DRAW_ITEM>(
+            [](FilterRecord& record, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+              if (item != kSpinDisplay) return false;
+              DrawSpinDisplay(draw.target, draw.rect, RadialBlurOf(record).spin);
+              return true;
+            })
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressSpinDisplay)
+        .On<TM_DIALOG_MOUSE_ENTER>(&DialCursor<kSpinDisplay, kDialPointCursor>)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&DialCursor<kSpinDisplay, kDialPointCursor>);
 
 int32_t RadialBlurDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kRadialBlurEvents.Dispatch(window, item, code, extra);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "pixelfx_fixture.h"
+#include "platform/cursors.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -96,6 +97,47 @@ TEST_F(EmbossTest, OutOfRangeValuesAreRefused) {
     double stored = 0;
     std::memcpy(&stored, s, 8);
     EXPECT_EQ(stored, 10.0);
+  }
+}
+
+// The dial of 80 x 80 units: inset by 3, its radius is 37 about (40, 40);
+// a pointer d units out picks height trunc(d x 32 / 37).
+TEST_F(EmbossTest, TheDialMovesItsHandleOnlyFromAPressNearTheStoredHeight) {
+  struct Case {
+    double pressX, pressY, dragX, dragY;
+    double height, angle;  // after the drag, from height 10 and angle 0
+  };
+  const Case cases[] = {
+      {52, 40, 40, 20, 17, 89},   // on the handle (height 10): both follow
+      {55, 40, 70, 40, 25, 0},    // height 12, within 3: both follow
+      {52, 40, 80, 40, 10, 0},    // dragged past the rim (34): the height stays
+      {10, 40, 40, 60, 10, 271},  // height 25, far off: the angle turns alone
+  };
+  for (const Case& c : cases) {
+    ImageDoc& image = NewImage(kModeGray, 8, 8, false, Ripple);
+    host::FilterRunOptions options;
+    options.showDialog = true;
+    host()
+        .ui()
+        .script()
+        .SetValue(105, 10)
+        .SetValue(103, 0)
+        .Queue(ItemPointer(107, 0, c.pressX, c.pressY))
+        .Queue(ItemPointer(107, 1, c.dragX, c.dragY))
+        .Queue(ItemPointer(107, 2, c.dragX, c.dragY))
+        .PressItem(1);
+    ASSERT_EQ(Run(kEmboss, image, options).result, 0);
+    double angle = 0, height = 0;
+    std::memcpy(&angle, filters().Parameters({kModuleCode, kEmboss}), 8);
+    std::memcpy(&height, static_cast<const uint8_t*>(filters().Parameters({kModuleCode, kEmboss})) + 8, 8);
+    EXPECT_EQ(height, c.height) << c.pressX << "," << c.pressY << " to " << c.dragX << "," << c.dragY;
+    EXPECT_EQ(angle, c.angle) << c.pressX << "," << c.pressY << " to " << c.dragX << "," << c.dragY;
+    // The drag ends on the dial's own pointing cursor, an image of the module's.
+    platform::CursorInfo cursor;
+    ASSERT_TRUE(platform::DescribeCursor(platform::GetCursor(), &cursor));
+    EXPECT_EQ(cursor.id, 5008u);
+    EXPECT_EQ(std::pair(cursor.width, cursor.height), std::pair(32, 32));
+    EXPECT_NE(cursor.andPlane, nullptr);
   }
 }
 

@@ -180,13 +180,7 @@ TEST_F(MotionBlurTest, OutOfRangeValuesAreRefusedAndTheDerivedOnesIgnored) {
 }
 
 // The dial of 96 x 96 units: inset by 3, its radius is 45 about (48, 48).
-host::UserAction DialPointer(int kind, double x, double y) {
-  host::UserAction action(host::UserAction::Kind::kItemPointer, 7766);
-  action.value = kind;
-  action.point[0] = x;
-  action.point[1] = y;
-  return action;
-}
+host::UserAction DialPointer(int kind, double x, double y) { return ItemPointer(7766, kind, x, y); }
 
 TEST_F(MotionBlurTest, TheDialTurnsOrMovesTheHandle) {
   struct Case {
