@@ -310,16 +310,19 @@ bool EmbossDialMoved(const Point16& point, void* context) {
 bool PressEmbossDial(FilterRecord& record, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
   if (item != kEmbossDial) return false;
   const EmbossSettings& s = EmbossOf(record);
-  const EmbossDialValue at = EmbossDialValueAt(press.rect, PointerInItem(window, item));
+  const Point16 pressed = PointerInItem(window, item);
+  const EmbossDialValue at = EmbossDialValueAt(press.rect, pressed);
   const EmbossDialValue stored{int32_t(std::trunc(s.height)), int32_t(std::trunc(s.angle))};
   EmbossDialDrag drag{&record, window, press.rect, std::abs(at.height - stored.height) <= 3, stored};
-  const PointerDrag tracking{
+  PointerDrag tracking{
       window,
       item,
       &record,
       &EmbossDialMoved,
       [](void* context) { return RerunFilter<Emboss>(*static_cast<EmbossDialDrag*>(context)->record); },
       &drag};
+  // The press itself is the first place the pointer is held at.
+  tracking.timedFromPress = EmbossDialMoved(pressed, &drag);
   const int16_t status = TrackPointerDrag(tracking);
   SetItemCursor(kDialPointCursor);
   if (status != 0) EndFilterDialog(window, status);

@@ -310,15 +310,18 @@ bool PressMotionDial(FilterRecord& record, DialogWindow* window, int32_t item, c
   if (item != kMotionDial) return false;
   FreeMotionBlurWork();
   const MotionBlurSettings& s = MotionBlurOf(record);
-  const MotionDialValue at = MotionDialValueAt(press.rect, PointerInItem(window, item));
+  const Point16 pressed = PointerInItem(window, item);
+  const MotionDialValue at = MotionDialValueAt(press.rect, pressed);
   MotionDialDrag drag{&record, window, press.rect, std::abs(at.distance - s.distance) <= 3, {s.distance, s.direction}};
-  const PointerDrag tracking{
+  PointerDrag tracking{
       window,
       item,
       &record,
       &MotionDialMoved,
       [](void* context) { return RerunFilter<MotionBlur>(*static_cast<MotionDialDrag*>(context)->record); },
       &drag};
+  // The press itself is the first place the pointer is held at.
+  tracking.timedFromPress = MotionDialMoved(pressed, &drag);
   const int16_t status = TrackPointerDrag(tracking);
   SetItemCursor(kDialPointCursor);
   if (status != 0) {

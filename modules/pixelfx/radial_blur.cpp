@@ -322,7 +322,8 @@ bool SpinDisplayMoved(const Point16& point, void* context) {
 bool PressSpinDisplay(FilterRecord& record, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
   if (item != kSpinDisplay) return false;
   const int32_t spin = RadialBlurOf(record).spin;
-  const int32_t at = SpinDisplayAngleAt(press.rect, PointerInItem(window, item));
+  const Point16 pressed = PointerInItem(window, item);
+  const int32_t at = SpinDisplayAngleAt(press.rect, pressed);
   SpinDrag drag{&record, window, press.rect, std::abs(at - spin) <= 8 ? kDialDragCursor : kDialTurnCursor, spin};
   PointerDrag tracking{window,
                        item,
@@ -331,6 +332,8 @@ bool PressSpinDisplay(FilterRecord& record, DialogWindow* window, int32_t item, 
                        [](void* context) { return RerunFilter<RadialBlur>(*static_cast<SpinDrag*>(context)->record); },
                        &drag};
   tracking.restSeconds = 0.5;
+  // The press itself is the first place the pointer is held at.
+  tracking.timedFromPress = SpinDisplayMoved(pressed, &drag);
   const int16_t status = TrackPointerDrag(tracking);
   SetItemCursor(kDialPointCursor);
   if (status != 0) EndFilterDialog(window, status);

@@ -104,10 +104,10 @@ check radial-dial-not-at-70 0 '0 of' -- ray radial 2 40 64 70 8 24 light
 check radial-dial-result 0 '^$' -- twice "$work/radial-twice.png" --id 18249 --set 7769=45
 check radial-dial-result-same 0 '^0$' -- compare -metric AE "$work/radial-played.png" "$work/radial-twice.png" null: 2>&1
 # Emboss's dial (80 x 80, its centre at (105, 124)): turned from 0 to 89
-# degrees by a press far from the handle; its rim dot moves up.
+# degrees by a click far from the handle; its rim dot moves up.
 check emboss-dial-play 0 '^$' -- dial_play emboss '[{"filter": ["pixelfx", 16420]},
-  {"dialog": [107, {"press": [40, 10]}]}, {"dialog": [107, {"move": [40, 10]}]},
-  {"dialog": [107, {"release": [40, 10]}]}, {"dialog": [1]}, {"filter": ["pixelfx", 16420]}, {"dialog": [1]}]'
+  {"dialog": [107, {"press": [40, 10]}]}, {"dialog": [107, {"release": [40, 10]}]}, {"dialog": [1]},
+  {"filter": ["pixelfx", 16420]}, {"dialog": [1]}]'
 check emboss-dial-first-dot-at-0 0 '4 of 4' -- ray emboss 1 105 124 0 34 37 dark
 check emboss-dial-dot-at-89 0 '3 of 3' -- ray emboss 2 105 124 89 35 37 dark
 check emboss-dial-nothing-at-0 0 '0 of' -- ray emboss 2 105 124 0 20 37 light
