@@ -60,11 +60,14 @@ bool RadialBlurValuesValid(int32_t spin, int32_t offsetH, int32_t offsetV) {
   return spin >= 1 && spin <= 100 && offsetH >= -1000 && offsetH <= 1000 && offsetV >= -1000 && offsetV <= 1000;
 }
 
-// The floor of the square root, by Newton's method.
+// The floor of the square root (what Newton's method on integers gives),
+// from the floating-point root corrected by a step where rounding went
+// over or under: one root per pixel, so no loop of divisions.
 int64_t IntegerSquareRoot(int64_t n) {
   if (n < 2) return n;
-  int64_t x = n >> 1;
-  for (int64_t y = (x + n / x) >> 1; y < x; y = (x + n / x) >> 1) x = y;
+  auto x = int64_t(std::sqrt(double(n)));
+  while (x * x > n) --x;
+  while ((x + 1) * (x + 1) <= n) ++x;
   return x;
 }
 
@@ -100,6 +103,14 @@ void RadialBlurRect(FilterRecord& record, const RadialBlurSettings& s, const std
   const auto* src = static_cast<const uint8_t*>(record.inData);
   auto* dst = static_cast<uint8_t*>(record.outData);
   const auto samples = int32_t(arc.size());
+  // The table's floats widened once, not at every sample.
+  std::vector<double> cosines(arc.size()), sines(arc.size());
+  for (size_t j = 0; j < arc.size(); ++j) {
+    cosines[j] = arc[j].cosine;
+    sines[j] = arc[j].sine;
+  }
+  const double centreH = s.centerH, centreV = s.centerV;
+  const auto columns = uint32_t(s.imageColumns), rows = uint32_t(s.imageRows);
   for (int32_t y = out.top; y < out.bottom; ++y) {
     uint8_t* row = dst + int64_t(y - out.top) * record.outRowBytes;
     for (int32_t x = out.left; x < out.right; ++x) {
@@ -111,11 +122,13 @@ void RadialBlurRect(FilterRecord& record, const RadialBlurSettings& s, const std
         stride = t == 0 ? 1 : std::min(t, samples - 1);
       }
       int32_t sum = 0, count = 0;
-      for (int32_t j = 0; j < samples; j += std::max(stride, 1)) {
-        const double c = arc[size_t(j)].cosine, sn = arc[size_t(j)].sine;
-        const auto sx = int32_t(std::trunc(s.centerH + dx * c - dy * sn));
-        const auto sy = int32_t(std::trunc(s.centerV + dx * sn + dy * c));
-        if (sx < 0 || sx >= s.imageColumns || sy < 0 || sy >= s.imageRows) continue;
+      const double h = dx, v = dy;
+      stride = std::max(stride, 1);
+      for (int32_t j = 0; j < samples; j += stride) {
+        // Conversion to an integer truncates toward zero.
+        const auto sx = int32_t(centreH + h * cosines[size_t(j)] - v * sines[size_t(j)]);
+        const auto sy = int32_t(centreV + h * sines[size_t(j)] + v * cosines[size_t(j)]);
+        if (uint32_t(sx) >= columns || uint32_t(sy) >= rows) continue;
         sum += src[int64_t(sy) * record.inRowBytes + sx];
         ++count;
       }
