@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/memory.h"
 #include "pixelfx_fixture.h"
 #include "platform/cursors.h"
 
@@ -139,6 +140,25 @@ TEST_F(EmbossTest, TheDialMovesItsHandleOnlyFromAPressNearTheStoredHeight) {
     EXPECT_EQ(std::pair(cursor.width, cursor.height), std::pair(32, 32));
     EXPECT_NE(cursor.andPlane, nullptr);
   }
+}
+
+// The colour pass's planes that cannot be made end the pass with the host's
+// alert and the out-of-memory status, the image as it was and nothing left.
+TEST_F(EmbossTest, PlanesThatCannotBeMadeEndThePassWithTheAlert) {
+  ImageDoc& image = NewImage(kModeRGB, 60, 60, false, Ripple);
+  std::vector<std::vector<uint8_t>> before;
+  for (int p = 0; p < 3; ++p) before.push_back(Plane(image, p));
+  const uint64_t live = host().memory().liveBytes();
+  const size_t alerts = host().alerts().shown().size();
+  host().memory().SetLimit(live + 4000);  // room for the settings, not for the 62 x 62 + 60 x 60 planes
+  const host::FilterRunResult run = Run(kEmboss, image);
+  host().memory().SetLimit(host::Memory::kDefaultLimit);
+  EXPECT_EQ(run.result, -108);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(host().alerts().shown().back().error, -108);
+  EXPECT_THAT(host().alerts().shown().back().message, ::testing::HasSubstr("make room for the filter"));
+  EXPECT_EQ(host().memory().liveBytes(), live);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(Plane(image, p), before[size_t(p)]) << p;
 }
 
 }  // namespace
