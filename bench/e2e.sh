@@ -76,6 +76,25 @@ case_ "Median radius 3 (vs convert)" 1.0 "$filter --id 16110 --set 101=3" \
 case_ "Unsharp Mask sigma 2 (vs convert)" 1.0 "$filter --id 16330 --set 101=100 --set 103=2 --set 105=0" \
   "$magick $work/in.png -unsharp 0x2+1.0+0 $out-g.png"
 
+# The directional blurs and Add Noise through `lumaro filter`, beside
+# ImageMagick (MagickCore's MotionBlurImage, RotationalBlurImage and
+# AddNoiseImage behind convert) and GEGL on the same file.
+motion="--id 18248 --set 35214=30 --set dist=50 --set aftr=0 --set befr=0 --set phse=0 --set dltx=0 --set dlty=0"
+case_ "Motion Blur 30 deg, 50 px (vs convert)" 1.0 "$filter $motion" \
+  "$magick $work/in.png -motion-blur 50x17+30 $out-g.png"
+case_ "Radial Blur spin 10, Good (vs convert)" 1.0 "$filter --id 18249 --set 7769=10 --set 7772=1" \
+  "$magick $work/in.png -rotational-blur 10 $out-g.png"
+case_ "Add Noise 20 uniform (vs convert)" 1.0 "$filter --id 16100 --set amnt=20 --set gaus=0 --set mono=0 --set strt=7" \
+  "$magick $work/in.png -attenuate 0.3 +noise Uniform $out-g.png"
+if command -v gegl > /dev/null; then
+  case_ "Motion Blur 30 deg, 50 px (vs gegl)" 1.0 "$filter $motion" \
+    "gegl $work/in.png -o $out-g.png -- gegl:motion-blur-linear length=50 angle=30"
+  case_ "Radial Blur spin 10, Good (vs gegl)" 1.0 "$filter --id 18249 --set 7769=10 --set 7772=1" \
+    "gegl $work/in.png -o $out-g.png -- gegl:motion-blur-circular angle=10"
+  case_ "Add Noise 20 uniform (vs gegl)" 1.0 "$filter --id 16100 --set amnt=20 --set gaus=0 --set mono=0 --set strt=7" \
+    "gegl $work/in.png -o $out-g.png -- gegl:noise-rgb independent=true gaussian=false red=0.08 green=0.08 blue=0.08"
+fi
+
 # Peak resident memory of an import against the decoded image (4000 x 3000 RGB).
 image=$((4000 * 3000 * 3))
 for ext in tif png jpg; do

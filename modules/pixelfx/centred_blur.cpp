@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filter_dialog.h"
+#include "sdk/image_records.h"
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
@@ -40,6 +41,15 @@ void InitCentringItems(DialogWindow* window, const CentringItems& items, const C
   Host().InitRadioButtonItem(window, items.imageRadio);
   Host().InitRadioButtonItem(window, items.selectionRadio);
   for (int32_t group = items.firstGroup; group <= items.lastGroup; ++group) Host().InitGroupBoxItem(window, group);
+  // While an image is edited with the paint tools, centring on the
+  // selection is offered only when it has one.
+  if (ImageDoc* edited = Host().IsPaintEditMode(); edited != nullptr) {
+    const ImageRecord* image = Host().GetImageRecord(edited);
+    if (image != nullptr && image->selectionMask == nullptr) {
+      Host().DisableDialogItem(window, items.selectionRadio);
+      *s.centerInImage = 1;
+    }
+  }
   Host().SetDialogItemValue(window, items.horizontal, *s.offsetH);
   Host().SetDialogItemValue(window, items.vertical, *s.offsetV);
   ShowCentring(window, items, *s.centerInImage);

@@ -7,6 +7,8 @@
 
 #include "filter_base.h"
 #include "filter_dialog.h"
+#include "filter_dials.h"
+#include "histogram_drag.h"
 #include "pixelkit/histogram.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/pixel_ops_service.h"
@@ -204,7 +206,10 @@ int16_t Emboss::Start(FilterRecord& record) {
   return WriteDescriptor(record);
 }
 
-// The dialog: three sliders with their fields, each with its own scale.
+// The dialog: three sliders with their fields, each with its own scale,
+// and the dial of angle and height.
+
+constexpr int32_t kEmbossDial = 107;
 
 struct EmbossControl {
   int32_t slider;
@@ -234,6 +239,7 @@ void InitEmbossDialog(FilterRecord& record, DialogWindow* window) {
     Host().SetDialogItemValue(window, control.slider, control.position(value));
     Host().SetDialogItemValue(window, control.field, value);
   }
+  Host().InitUserDrawnItem(window, kEmbossDial);
   InitPreviewBox(window, record, s.previewOn);
 }
 
@@ -253,14 +259,73 @@ bool EmbossItemChanged(FilterRecord& record, DialogWindow* window, int32_t item)
     const int32_t partner = slider ? control.field : control.slider;
     Host().SetDialogItemValue(window, partner, slider ? value : control.position(value));
     Host().UpdateDialogItem(window, partner);
+    if (i != 2) RedrawItem(window, kEmbossDial);
     return true;
   }
   return false;
 }
 
 bool EmbossItemHit(FilterRecord& record, DialogWindow* window, int32_t item) {
-  if (item < 100 || item > 105) return false;
+  if ((item < 100 || item > 105) && item != kEmbossDial) return false;
   if (const int16_t status = RerunFilter<Emboss>(record); status != 0) EndFilterDialog(window, status);
+  return true;
+}
+
+// A press within 3 of the stored height moves the handle (height and
+// angle follow the pointer); elsewhere only the angle turns.
+struct EmbossDialDrag {
+  FilterRecord* record;
+  DialogWindow* window;
+  Rect16 item;
+  bool moveHandle;
+  EmbossDialValue last;
+};
+
+bool EmbossDialMoved(const Point16& point, void* context) {
+  auto& drag = *static_cast<EmbossDialDrag*>(context);
+  EmbossSettings& s = EmbossOf(*drag.record);
+  SetItemCursor(drag.moveHandle ? kDialDragCursor : kDialTurnCursor);
+  const EmbossDialValue now = EmbossDialValueAt(drag.item, point);
+  bool changed = false;
+  if (drag.moveHandle && now.height != drag.last.height && now.height <= 32) {
+    drag.record->hostProc->RestartPreview();
+    s.height = drag.last.height = now.height;
+    Host().SetDialogItemValue(drag.window, 105, s.height);
+    Host().SetDialogItemValue(drag.window, 104, s.height / 32);
+    for (const int32_t item : {104, 105}) Host().UpdateDialogItem(drag.window, item);
+    changed = true;
+  }
+  if (now.angle != drag.last.angle) {
+    drag.record->hostProc->RestartPreview();
+    s.angle = drag.last.angle = now.angle;
+    Host().SetDialogItemValue(drag.window, 103, s.angle);
+    Host().SetDialogItemValue(drag.window, 102, s.angle / 360);
+    for (const int32_t item : {102, 103}) Host().UpdateDialogItem(drag.window, item);
+    changed = true;
+  }
+  if (changed) RedrawItem(drag.window, kEmbossDial);
+  return changed;
+}
+
+bool PressEmbossDial(FilterRecord& record, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+  if (item != kEmbossDial) return false;
+  const EmbossSettings& s = EmbossOf(record);
+  const Point16 pressed = PointerInItem(window, item);
+  const EmbossDialValue at = EmbossDialValueAt(press.rect, pressed);
+  const EmbossDialValue stored{int32_t(std::trunc(s.height)), int32_t(std::trunc(s.angle))};
+  EmbossDialDrag drag{&record, window, press.rect, std::abs(at.height - stored.height) <= 3, stored};
+  PointerDrag tracking{
+      window,
+      item,
+      &record,
+      &EmbossDialMoved,
+      [](void* context) { return RerunFilter<Emboss>(*static_cast<EmbossDialDrag*>(context)->record); },
+      &drag};
+  // The press itself is the first place the pointer is held at.
+  tracking.timedFromPress = EmbossDialMoved(pressed, &drag);
+  const int16_t status = TrackPointerDrag(tracking);
+  SetItemCursor(kDialPointCursor);
+  if (status != 0) EndFilterDialog(window, status);
   return true;
 }
 
@@ -274,7 +339,17 @@ const DialogTable<FilterRecord> kEmbossEvents =
           return true;
         })
         .On<TM_DIALOG_CHANGED>(&EmbossItemChanged)
-        .On<TM_DIALOG_ITEM_HIT>(&EmbossItemHit);
+        .On<TM_DIALOG_ITEM_HIT>(&EmbossItemHit)
+        .On<TM_DIALOG_DRAW_ITEM>(
+            [](FilterRecord& record, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+              if (item != kEmbossDial) return false;
+              const EmbossSettings& s = EmbossOf(record);
+              DrawEmbossDial(draw.target, draw.rect, s.height, s.angle);
+              return true;
+            })
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressEmbossDial)
+        .On<TM_DIALOG_MOUSE_ENTER>(&DialCursor<kEmbossDial, kDialPointCursor>)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&DialCursor<kEmbossDial, kDialPointCursor>);
 
 int32_t EmbossDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kEmbossEvents.Dispatch(window, item, code, extra);

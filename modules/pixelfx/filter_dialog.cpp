@@ -94,6 +94,11 @@ void ShowSliderField(DialogWindow* window, const SliderField& pair, double setti
   Host().SetDialogItemValue(window, pair.field, setting);
 }
 
+void RedrawItem(DialogWindow* window, int32_t item) {
+  Host().InvalidateDialogItem(window, item);
+  Host().UpdateDialogItem(window, item);
+}
+
 double SliderFieldChanged(DialogWindow* window, const SliderField& pair, int32_t item) {
   const double value = Host().GetDialogItemValue(window, item);
   const bool slider = item == pair.slider;

@@ -36,6 +36,8 @@ bool IsSliderFieldItem(const SliderField& pair, int32_t item);
 // Both items set up, the slider styled 2 and 5 with step 1 in the field.
 void InitSliderField(DialogWindow* window, const SliderField& pair);
 void ShowSliderField(DialogWindow* window, const SliderField& pair, double setting);
+// A drawn item (a dial) marked for redrawing and drawn again at once.
+void RedrawItem(DialogWindow* window, int32_t item);
 // The setting the changed item (one of the pair) now shows, with the other
 // item moved to it.
 double SliderFieldChanged(DialogWindow* window, const SliderField& pair, int32_t item);

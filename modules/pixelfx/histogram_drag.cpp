@@ -4,15 +4,15 @@
 #include "shell/module_globals.h"
 
 namespace lm::pixelfx {
-namespace {
-
-constexpr double kRestSeconds = 0.1;
-
-}  // namespace
-
 void SetItemCursor(int32_t cursorId) {
   platform::SetCursor(cursorId != 0 ? platform::LoadCursorA(ModuleInstance, platform::MAKEINTRESOURCEA(cursorId))
                                     : platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW)));
+}
+
+bool DialCursorEvent(int32_t dial, int32_t pointCursor, int32_t item, uint32_t code) {
+  if (item != dial) return false;
+  SetItemCursor(code == TM_DIALOG_MOUSE_ENTER ? pointCursor : 0);
+  return true;
 }
 
 Point16 PointerInItem(DialogWindow* window, int32_t item) {
@@ -28,7 +28,7 @@ int16_t TrackPointerDrag(const PointerDrag& drag) {
   int16_t status = 0;
   while (status == 0 && Host().IsMouseButtonDown()) {
     if (drag.moved(PointerInItem(drag.window, drag.item), drag.context)) since = Host().GetTimeSeconds();
-    if (since != 0 && Host().GetTimeSeconds() - since >= kRestSeconds) {
+    if (since != 0 && Host().GetTimeSeconds() - since >= drag.restSeconds) {
       status = drag.rerun(drag.context);
       since = 0;
     }

@@ -21,12 +21,21 @@ struct PointerDrag {
   int16_t (*rerun)(void* context);
   void* context;
   bool timedFromPress = false;  // the press itself changed a value
+  double restSeconds = 0.1;     // how long the pointer rests before the run starts again
 };
 // The first error, or 0.
 int16_t TrackPointerDrag(const PointerDrag& drag);
 // The module's cursor `cursorId` (over a user-drawn item), or the arrow
 // when `cursorId` is 0 (the pointer has left it).
 void SetItemCursor(int32_t cursorId);
+// The pointer entering (`pointCursor`) or leaving (the arrow) the dial
+// `dial`: true when `item` is it.
+bool DialCursorEvent(int32_t dial, int32_t pointCursor, int32_t item, uint32_t code);
+// The same as a dialog table's handler of both events.
+template <int32_t Dial, int32_t PointCursor>
+bool DialCursor(FilterRecord&, DialogWindow*, int32_t item, uint32_t code) {
+  return DialCursorEvent(Dial, PointCursor, item, code);
+}
 
 // The pointer now, in the coordinates of the dialog's items.
 Point16 PointerInItem(DialogWindow* window, int32_t item);

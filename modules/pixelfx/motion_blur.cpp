@@ -8,6 +8,7 @@
 #include "artistic_sampling.h"
 #include "filter_base.h"
 #include "filter_dialog.h"
+#include "filter_dials.h"
 #include "histogram_drag.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -232,10 +233,6 @@ constexpr SliderField kDistanceItems{7761, 7762, 1, 999};
 constexpr SliderField kPhaseItems{7763, 7764, -100, 100};
 constexpr int32_t kMotionPreviewBox = 7765;
 constexpr int32_t kMotionDial = 7766;
-// The dial's cursors: over it, moving the handle, turning the direction.
-constexpr int32_t kDialPointCursor = 5008;
-constexpr int32_t kDialDragCursor = 5009;
-constexpr int32_t kDialTurnCursor = 5010;
 
 void InitMotionBlurDialog(FilterRecord& record, DialogWindow* window) {
   const MotionBlurSettings& s = MotionBlurOf(record);
@@ -272,31 +269,9 @@ bool MotionBlurItemChanged(FilterRecord& record, DialogWindow* window, int32_t i
   record.hostProc->RestartPreview();
   *setting = std::clamp(int32_t(std::trunc(SliderFieldChanged(window, *pair, item))), int32_t(pair->minimum),
                         int32_t(pair->maximum));
+  if (pair != &kPhaseItems) RedrawItem(window, kMotionDial);
   RerunFilter<MotionBlur>(record);
   return true;
-}
-
-// The direction dial: a point's distance (1..999 of the dial's radius) and
-// direction (-90..90: a line has no orientation, so opposite points agree).
-struct DialPolar {
-  int32_t distance;
-  int32_t direction;
-};
-
-DialPolar MotionDialPolar(const Rect16& item, Point16 point) {
-  const int32_t left = item.left + 3, top = item.top + 3, right = item.right - 3;
-  const int32_t radius = std::max((right - left) >> 1, 1);
-  const auto dx = int16_t(point.h - (left + radius)), dy = int16_t(top + radius - point.v);
-  const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
-  const int32_t distance = std::clamp(int32_t(std::trunc(length * 999 / radius)), 1, 999);
-  double t = 0;
-  if (int32_t(dx) * dy < 0) {
-    t = std::atan2(double(dy), double(dx));
-    if (t > M_PI / 2) t -= M_PI;
-  } else {
-    t = std::atan2(std::abs(double(dy)), std::abs(double(dx)));
-  }
-  return {distance, int32_t(std::trunc(t * 57.29577951308232))};
 }
 
 struct MotionDialDrag {
@@ -304,14 +279,14 @@ struct MotionDialDrag {
   DialogWindow* window;
   Rect16 item;
   bool moveHandle;  // the press was on the handle's radius: distance follows too
-  DialPolar last;
+  MotionDialValue last;
 };
 
 bool MotionDialMoved(const Point16& point, void* context) {
   auto& drag = *static_cast<MotionDialDrag*>(context);
   MotionBlurSettings& s = MotionBlurOf(*drag.record);
   SetItemCursor(drag.moveHandle ? kDialDragCursor : kDialTurnCursor);
-  const DialPolar now = MotionDialPolar(drag.item, point);
+  const MotionDialValue now = MotionDialValueAt(drag.item, point);
   bool changed = false;
   if (drag.moveHandle && now.distance != drag.last.distance) {
     FreeMotionBlurWork();
@@ -327,7 +302,7 @@ bool MotionDialMoved(const Point16& point, void* context) {
     ShowSliderField(drag.window, kDirectionItems, s.direction);
     changed = true;
   }
-  if (changed) Host().InvalidateDialogItem(drag.window, kMotionDial);
+  if (changed) RedrawItem(drag.window, kMotionDial);
   return changed;
 }
 
@@ -335,27 +310,24 @@ bool PressMotionDial(FilterRecord& record, DialogWindow* window, int32_t item, c
   if (item != kMotionDial) return false;
   FreeMotionBlurWork();
   const MotionBlurSettings& s = MotionBlurOf(record);
-  const DialPolar at = MotionDialPolar(press.rect, PointerInItem(window, item));
+  const Point16 pressed = PointerInItem(window, item);
+  const MotionDialValue at = MotionDialValueAt(press.rect, pressed);
   MotionDialDrag drag{&record, window, press.rect, std::abs(at.distance - s.distance) <= 3, {s.distance, s.direction}};
-  const PointerDrag tracking{
+  PointerDrag tracking{
       window,
       item,
       &record,
       &MotionDialMoved,
       [](void* context) { return RerunFilter<MotionBlur>(*static_cast<MotionDialDrag*>(context)->record); },
       &drag};
+  // The press itself is the first place the pointer is held at.
+  tracking.timedFromPress = MotionDialMoved(pressed, &drag);
   const int16_t status = TrackPointerDrag(tracking);
   SetItemCursor(kDialPointCursor);
   if (status != 0) {
     FreeMotionBlurWork();
     EndFilterDialog(window, status);
   }
-  return true;
-}
-
-bool MotionDialCursor(FilterRecord&, DialogWindow*, int32_t item, uint32_t code) {
-  if (item != kMotionDial) return false;
-  SetItemCursor(code == TM_DIALOG_MOUSE_ENTER ? kDialPointCursor : 0);
   return true;
 }
 
@@ -375,9 +347,16 @@ const DialogTable<FilterRecord> kMotionBlurEvents =
         })
         .On<TM_DIALOG_CHANGED>(&MotionBlurItemChanged)
         .On<TM_DIALOG_ITEM_HIT>(&MotionBlurItemChanged)
+        .On<TM_DIALOG_DRAW_ITEM>(
+            [](FilterRecord& record, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+              if (item != kMotionDial) return false;
+              const MotionBlurSettings& s = MotionBlurOf(record);
+              DrawMotionDial(draw.target, draw.rect, s.distance, s.direction);
+              return true;
+            })
         .On<TM_DIALOG_MOUSE_DOWN>(&PressMotionDial)
-        .On<TM_DIALOG_MOUSE_ENTER>(&MotionDialCursor)
-        .On<TM_DIALOG_MOUSE_LEAVE>(&MotionDialCursor);
+        .On<TM_DIALOG_MOUSE_ENTER>(&DialCursor<kMotionDial, kDialPointCursor>)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&DialCursor<kMotionDial, kDialPointCursor>);
 
 int32_t MotionBlurDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kMotionBlurEvents.Dispatch(window, item, code, extra);

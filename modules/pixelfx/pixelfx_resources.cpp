@@ -7,8 +7,10 @@
 #include "adjustment_dialogs.h"
 #include "color_range_menus.h"
 #include "convolution_dialogs.h"
+#include "dial_cursors.h"
 #include "marker_bitmaps.h"
 #include "pipl_table.h"
+#include "platform/cursors.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/pipl.h"
@@ -387,8 +389,10 @@ constexpr size_t kMarkerCount = 3;
 constexpr size_t kMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
 constexpr size_t kStripCount = 2;
 constexpr size_t kBitmapCount = kMarkerCount + kStripCount;
-lm::BlobResource gBlobs[kPiplCount + kDialogCount + kBitmapCount + kMenuCount];
+constexpr size_t kCursorCount = lm::pixelfx::kDialCursorCount;
+lm::BlobResource gBlobs[kPiplCount + kDialogCount + kBitmapCount + kMenuCount + kCursorCount];
 std::array<std::vector<uint8_t>, kBitmapCount> gBitmaps;
+std::array<std::vector<uint8_t>, kCursorCount> gCursors;
 
 [[maybe_unused]] const bool gBlobsReady = [] {
   const auto pipls = lm::pixelfx::FilterPipls();
@@ -427,6 +431,12 @@ std::array<std::vector<uint8_t>, kBitmapCount> gBitmaps;
   }
   for (size_t i = 0; i < kMenuCount; ++i)
     gBlobs[kPiplCount + kDialogCount + kBitmapCount + i] = lm::MenuBlob(lm::pixelfx::kColorRangeMenus[i]);
+  // The dials' cursors.
+  for (size_t i = 0; i < kCursorCount; ++i) {
+    gCursors[i] = lm::pixelfx::DialCursorImage(i);
+    gBlobs[kPiplCount + kDialogCount + kBitmapCount + kMenuCount + i] = {
+        platform::kCursorResourceType, lm::pixelfx::kDialCursorIds[i], gCursors[i].data(), gCursors[i].size()};
+  }
   return true;
 }();
 

@@ -9,6 +9,8 @@
 #include "centred_blur.h"
 #include "filter_base.h"
 #include "filter_dialog.h"
+#include "filter_dials.h"
+#include "histogram_drag.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "shell/dialog_table.h"
@@ -58,11 +60,14 @@ bool RadialBlurValuesValid(int32_t spin, int32_t offsetH, int32_t offsetV) {
   return spin >= 1 && spin <= 100 && offsetH >= -1000 && offsetH <= 1000 && offsetV >= -1000 && offsetV <= 1000;
 }
 
-// The floor of the square root, by Newton's method.
+// The floor of the square root (what Newton's method on integers gives),
+// from the floating-point root corrected by a step where rounding went
+// over or under: one root per pixel, so no loop of divisions.
 int64_t IntegerSquareRoot(int64_t n) {
   if (n < 2) return n;
-  int64_t x = n >> 1;
-  for (int64_t y = (x + n / x) >> 1; y < x; y = (x + n / x) >> 1) x = y;
+  auto x = int64_t(std::sqrt(double(n)));
+  while (x * x > n) --x;
+  while ((x + 1) * (x + 1) <= n) ++x;
   return x;
 }
 
@@ -98,6 +103,14 @@ void RadialBlurRect(FilterRecord& record, const RadialBlurSettings& s, const std
   const auto* src = static_cast<const uint8_t*>(record.inData);
   auto* dst = static_cast<uint8_t*>(record.outData);
   const auto samples = int32_t(arc.size());
+  // The table's floats widened once, not at every sample.
+  std::vector<double> cosines(arc.size()), sines(arc.size());
+  for (size_t j = 0; j < arc.size(); ++j) {
+    cosines[j] = arc[j].cosine;
+    sines[j] = arc[j].sine;
+  }
+  const double centreH = s.centerH, centreV = s.centerV;
+  const auto columns = uint32_t(s.imageColumns), rows = uint32_t(s.imageRows);
   for (int32_t y = out.top; y < out.bottom; ++y) {
     uint8_t* row = dst + int64_t(y - out.top) * record.outRowBytes;
     for (int32_t x = out.left; x < out.right; ++x) {
@@ -109,11 +122,13 @@ void RadialBlurRect(FilterRecord& record, const RadialBlurSettings& s, const std
         stride = t == 0 ? 1 : std::min(t, samples - 1);
       }
       int32_t sum = 0, count = 0;
-      for (int32_t j = 0; j < samples; j += std::max(stride, 1)) {
-        const double c = arc[size_t(j)].cosine, sn = arc[size_t(j)].sine;
-        const auto sx = int32_t(std::trunc(s.centerH + dx * c - dy * sn));
-        const auto sy = int32_t(std::trunc(s.centerV + dx * sn + dy * c));
-        if (sx < 0 || sx >= s.imageColumns || sy < 0 || sy >= s.imageRows) continue;
+      const double h = dx, v = dy;
+      stride = std::max(stride, 1);
+      for (int32_t j = 0; j < samples; j += stride) {
+        // Conversion to an integer truncates toward zero.
+        const auto sx = int32_t(centreH + h * cosines[size_t(j)] - v * sines[size_t(j)]);
+        const auto sy = int32_t(centreV + h * sines[size_t(j)] + v * cosines[size_t(j)]);
+        if (uint32_t(sx) >= columns || uint32_t(sy) >= rows) continue;
         sum += src[int64_t(sy) * record.inRowBytes + sx];
         ++count;
       }
@@ -241,6 +256,7 @@ int16_t RadialBlur::Start(FilterRecord& record) {
 
 constexpr SliderField kSpinItems{7768, 7769, 1, 100};
 constexpr int32_t kRadialPreviewBox = 7770;
+constexpr int32_t kSpinDisplay = 7774;
 constexpr int32_t kQualityRadios[] = {7771, 7772, 7773};
 constexpr int32_t kQualities[] = {1, 2, 4};
 constexpr CentringItems kRadialCentring{7778, 7779, 7780, 7781, 7775, 7777};
@@ -257,6 +273,7 @@ void ShowQuality(DialogWindow* window, int32_t quality) {
 void InitRadialBlurDialog(FilterRecord& record, DialogWindow* window) {
   RadialBlurSettings& s = RadialBlurOf(record);
   InitSliderField(window, kSpinItems);
+  Host().InitUserDrawnItem(window, kSpinDisplay);
   ShowSliderField(window, kSpinItems, s.spin);
   for (const int32_t radio : kQualityRadios) Host().InitRadioButtonItem(window, radio);
   ShowQuality(window, s.quality);
@@ -277,6 +294,7 @@ bool RadialBlurItemChanged(FilterRecord& record, DialogWindow* window, int32_t i
   if (IsSliderFieldItem(kSpinItems, item)) {
     record.hostProc->RestartPreview();
     s.spin = int32_t(std::clamp(std::trunc(SliderFieldChanged(window, kSpinItems, item)), 1.0, 100.0));
+    RedrawItem(window, kSpinDisplay);
   } else if (radio != std::end(kQualityRadios)) {
     record.hostProc->RestartPreview();
     s.quality = kQualities[radio - kQualityRadios];
@@ -290,6 +308,51 @@ bool RadialBlurItemChanged(FilterRecord& record, DialogWindow* window, int32_t i
   return true;
 }
 
+// Dragging on the spin display sets the spin to the pointer's angle (at
+// least 1); the run starts again once the pointer has rested half a second.
+struct SpinDrag {
+  FilterRecord* record;
+  DialogWindow* window;
+  Rect16 item;
+  int32_t cursor;
+  int32_t last;
+};
+
+bool SpinDisplayMoved(const Point16& point, void* context) {
+  auto& drag = *static_cast<SpinDrag*>(context);
+  SetItemCursor(drag.cursor);
+  const int32_t angle = SpinDisplayAngleAt(drag.item, point);
+  if (angle == drag.last) return false;
+  drag.record->hostProc->RestartPreview();
+  RadialBlurSettings& s = RadialBlurOf(*drag.record);
+  s.spin = drag.last = std::max(angle, 1);
+  ShowSliderField(drag.window, kSpinItems, s.spin);
+  for (const int32_t item : {kSpinItems.field, kSpinItems.slider}) Host().UpdateDialogItem(drag.window, item);
+  RedrawItem(drag.window, kSpinDisplay);
+  return true;
+}
+
+bool PressSpinDisplay(FilterRecord& record, DialogWindow* window, int32_t item, const DialogMouseRecord& press) {
+  if (item != kSpinDisplay) return false;
+  const int32_t spin = RadialBlurOf(record).spin;
+  const Point16 pressed = PointerInItem(window, item);
+  const int32_t at = SpinDisplayAngleAt(press.rect, pressed);
+  SpinDrag drag{&record, window, press.rect, std::abs(at - spin) <= 8 ? kDialDragCursor : kDialTurnCursor, spin};
+  PointerDrag tracking{window,
+                       item,
+                       &record,
+                       &SpinDisplayMoved,
+                       [](void* context) { return RerunFilter<RadialBlur>(*static_cast<SpinDrag*>(context)->record); },
+                       &drag};
+  tracking.restSeconds = 0.5;
+  // The press itself is the first place the pointer is held at.
+  tracking.timedFromPress = SpinDisplayMoved(pressed, &drag);
+  const int16_t status = TrackPointerDrag(tracking);
+  SetItemCursor(kDialPointCursor);
+  if (status != 0) EndFilterDialog(window, status);
+  return true;
+}
+
 const DialogTable<FilterRecord> kRadialBlurEvents =
     DialogTable<FilterRecord>{}
         .First([](FilterRecord& record, DialogWindow* window, int32_t item, uint32_t code) {
@@ -300,7 +363,16 @@ const DialogTable<FilterRecord> kRadialBlurEvents =
           return true;
         })
         .On<TM_DIALOG_CHANGED>(&RadialBlurItemChanged)
-        .On<TM_DIALOG_ITEM_HIT>(&RadialBlurItemChanged);
+        .On<TM_DIALOG_ITEM_HIT>(&RadialBlurItemChanged)
+        .On<TM_DIALOG_DRAW_ITEM>(
+            [](FilterRecord& record, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+              if (item != kSpinDisplay) return false;
+              DrawSpinDisplay(draw.target, draw.rect, RadialBlurOf(record).spin);
+              return true;
+            })
+        .On<TM_DIALOG_MOUSE_DOWN>(&PressSpinDisplay)
+        .On<TM_DIALOG_MOUSE_ENTER>(&DialCursor<kSpinDisplay, kDialPointCursor>)
+        .On<TM_DIALOG_MOUSE_LEAVE>(&DialCursor<kSpinDisplay, kDialPointCursor>);
 
 int32_t RadialBlurDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kRadialBlurEvents.Dispatch(window, item, code, extra);

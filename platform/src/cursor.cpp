@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cursors.h"
+#include "platform/resources.h"
 #include "platform/windows.h"
 #include "window_internal.h"
 
@@ -59,6 +60,24 @@ bool IsSystemId(UINT id) {
   }
 }
 
+// The image of a module's cursor resource, when it has a well-formed one.
+void LoadCursorImage(Cursor& cursor) {
+  const HRSRC found = FindResourceA(cursor.instance, cursor.id, kCursorResourceType);
+  const auto* data = static_cast<const unsigned char*>(LockResource(LoadResource(cursor.instance, found)));
+  const size_t size = SizeofResource(cursor.instance, found);
+  if (data == nullptr || size < 8) return;
+  const auto word = [&](size_t at) { return int(data[at] | data[at + 1] << 8); };
+  const int x = word(0), y = word(2), width = word(4), height = word(6);
+  const size_t plane = size_t(width / 8) * size_t(height);
+  if (width <= 0 || height <= 0 || width % 16 != 0 || x >= width || y >= height || size != 8 + 2 * plane) return;
+  cursor.xHotSpot = x;
+  cursor.yHotSpot = y;
+  cursor.width = width;
+  cursor.height = height;
+  cursor.andPlane.assign(data + 8, data + 8 + plane);
+  cursor.xorPlane.assign(data + 8 + plane, data + 8 + 2 * plane);
+}
+
 }  // namespace
 
 namespace detail {
@@ -79,6 +98,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   loaded.instance = instance;
   loaded.id = id;
   if (!byId) loaded.name = name;
+  if (byId && instance != nullptr) LoadCursorImage(loaded);
   all.push_back(std::move(loaded));
   return reinterpret_cast<HCURSOR>(all.size());
 }
@@ -143,8 +163,8 @@ bool DescribeCursor(HCURSOR cursor, CursorInfo* out) {
   out->yHotSpot = c->yHotSpot;
   out->width = c->width;
   out->height = c->height;
-  out->andPlane = c->made ? c->andPlane.data() : nullptr;
-  out->xorPlane = c->made ? c->xorPlane.data() : nullptr;
+  out->andPlane = c->andPlane.empty() ? nullptr : c->andPlane.data();
+  out->xorPlane = c->xorPlane.empty() ? nullptr : c->xorPlane.data();
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/cursors.h"
@@ -104,6 +105,34 @@ TEST_F(TimersTest, CursorsAreSharedHandlesAndTheCurrentOneIsReadable) {
   EXPECT_EQ(info.instance, &module);
   EXPECT_EQ(info.id, 200u);
   for (UINT id : {IDC_ARROW, IDC_CROSS, IDC_NO}) EXPECT_NE(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)), nullptr);
+}
+
+TEST_F(TimersTest, AModuleCursorTakesItsImageFromItsCursorResource) {
+  // 16 x 2 pixels, hot spot (3, 1): the header, then the AND and XOR planes.
+  static const unsigned char image[] = {3, 0, 1, 0, 16, 0, 2, 0, 0xFF, 0x00, 0x0F, 0xF0, 0x00, 0xFF, 0xAA, 0x55};
+  static const unsigned char wrongSize[] = {3, 0, 1, 0, 16, 0, 2, 0, 0xFF};
+  static const unsigned char hotSpotOutside[] = {16, 0, 1, 0, 16, 0, 2, 0, 0xFF, 0x00, 0x0F, 0xF0, 0, 0, 0, 0};
+  static const lm::BlobResource blobs[] = {{kCursorResourceType, 300, image, sizeof image},
+                                           {kCursorResourceType, 301, wrongSize, sizeof wrongSize},
+                                           {kCursorResourceType, 302, hotSpotOutside, sizeof hotSpotOutside}};
+  static const lm::ModuleResources module{.name = "m", .blobs = lm::ResourceList(blobs)};
+  CursorInfo info;
+  ASSERT_TRUE(DescribeCursor(LoadCursorA(&module, MAKEINTRESOURCEA(300)), &info));
+  EXPECT_FALSE(info.made);
+  EXPECT_EQ(info.id, 300u);
+  EXPECT_EQ(std::tuple(info.xHotSpot, info.yHotSpot, info.width, info.height), std::tuple(3, 1, 16, 2));
+  ASSERT_NE(info.andPlane, nullptr);
+  ASSERT_NE(info.xorPlane, nullptr);
+  EXPECT_EQ(std::vector<unsigned char>(info.andPlane, info.andPlane + 4),
+            (std::vector<unsigned char>{0xFF, 0, 0x0F, 0xF0}));
+  EXPECT_EQ(std::vector<unsigned char>(info.xorPlane, info.xorPlane + 4),
+            (std::vector<unsigned char>{0, 0xFF, 0xAA, 0x55}));
+  // A damaged image, or none, leaves the cursor without one.
+  for (UINT id : {301u, 302u, 303u}) {
+    ASSERT_TRUE(DescribeCursor(LoadCursorA(&module, MAKEINTRESOURCEA(id)), &info)) << id;
+    EXPECT_EQ(info.width, 0) << id;
+    EXPECT_EQ(info.andPlane, nullptr) << id;
+  }
 }
 
 TEST_F(TimersTest, MadeCursorsKeepTheirPlanesUntilDestroyed) {

@@ -12,8 +12,13 @@ usage:
       OUT equals clamp(128 + trunc(AMOUNT x 2 (p - q) / 100)) for each
       pixel p and its neighbour q DOWN rows below and LEFT columns left,
       edges repeated (Emboss at a height of 2: both neighbours are q).
-  dirblur_reference.py difference A.png B.png LIMIT
-      the mean absolute difference of the samples is below LIMIT.
+  dirblur_reference.py difference A.png B.png LIMIT [BORDER]
+      the mean absolute difference of the samples is below LIMIT (BORDER
+      pixels at each edge left out).
+  dirblur_reference.py ray PICTURE.png CX CY ANGLE R0 R1 dark|light
+      in a dialog's picture, every point of the ray from (CX, CY) at ANGLE
+      degrees (counter-clockwise, 0 = right) from R0 to R1 pixels out lies
+      on a dark pixel (below 80, within one pixel) or none does.
 Prints what it measured; exits 1 when the check fails.
 """
 import sys
@@ -40,7 +45,22 @@ def window(pixels, axis, before, after):
     return out if axis == "row" else out.transpose(1, 0, 2)[::-1]
 
 
+def ray(path, cx, cy, angle, r0, r1, want):
+    gray = numpy.asarray(Image.open(path).convert("L"), dtype=numpy.int64)
+    t = numpy.radians(angle)
+    dark = 0
+    for r in range(r0, r1 + 1):
+        x, y = int(round(cx + r * numpy.cos(t))), int(round(cy - r * numpy.sin(t)))
+        dark += int(gray[y - 1:y + 2, x - 1:x + 2].min() < 80)
+    points = r1 - r0 + 1
+    print(f"{dark} of {points} points dark")
+    return dark == points if want == "dark" else dark == 0
+
+
 def main():
+    if sys.argv[1] == "ray":
+        cx, cy, angle, r0, r1 = (int(v) for v in sys.argv[3:8])
+        sys.exit(0 if ray(sys.argv[2], cx, cy, angle, r0, r1, sys.argv[8]) else 1)
     kind, before_path, after_path = sys.argv[1:4]
     src, out = planes(before_path), planes(after_path)
     delta = (out - src).ravel()
@@ -68,7 +88,9 @@ def main():
         print(f"{differ} samples differ")
         ok = differ == 0
     elif kind == "difference":
-        mad = float(numpy.abs(src - out).mean())
+        b = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+        inner = (slice(b, src.shape[0] - b), slice(b, src.shape[1] - b))
+        mad = float(numpy.abs(src - out)[inner].mean())
         print(f"mean absolute difference {mad:.3f}")
         ok = mad < float(sys.argv[4])
     else:

@@ -40,6 +40,78 @@ check motion-rows-window 0 '^0 samples' -- "$python" "$reference" window "$work/
 check motion-columns 0 '^$' -- motion columns 90 9 -100
 check motion-columns-window 0 '^0 samples' -- "$python" "$reference" window "$work/speckle.png" "$work/columns.png" column 0 9
 
+# Motion Blur at 30 and 60 degrees beside GEGL's linear motion blur (its
+# angle turns clockwise), away from a border as wide as the blur. GEGL
+# averages in linear light, ours the stored values, truncated: ours comes
+# out darker by a level or two.
+if command -v gegl >/dev/null && command -v convert >/dev/null; then
+  convert -size 200x150 -seed 5 plasma:fractal -colorspace gray -depth 8 -type Grayscale "$work/plasma200.png"
+  for angle in 30 60; do
+    check "motion-$angle" 0 '^$' -- run filter "$work/plasma200.png" "$work/motion-$angle.png" --module pixelfx \
+      --id 18248 --set 35214=$angle --set dist=20 --set aftr=0 --set befr=0 --set phse=0 --set dltx=0 --set dlty=0
+    gegl "$work/plasma200.png" -o "$work/motion-gegl-$angle.png" -- gegl:motion-blur-linear length=20 angle=-$angle \
+      gegl:crop x=0 y=0 width=200 height=150 2>/dev/null
+    check "motion-$angle-beside-gegl" 0 'difference' -- "$python" "$reference" difference "$work/motion-$angle.png" \
+      "$work/motion-gegl-$angle.png" 2 20
+  done
+else
+  skip motion-gegl "gegl or ImageMagick is missing"
+fi
+
+# The user's road: lumaro play drags each dial and confirms; a second
+# opening shows the dial where the drag left it, found in the snapshot by
+# numpy along rays from the dial's centre. The result equals two runs with
+# the dragged values through lumaro filter.
+dial_play() {  # dial_play NAME SCRIPT: plays SCRIPT on the speckle image, snapshots in $work/snap-NAME
+  rm -rf "$work/snap-$1" "$work/settings-$1"
+  mkdir -p "$work/settings-$1"
+  echo "$2" > "$work/$1-play.json"
+  run --settings "$work/settings-$1" --snapshot "$work/snap-$1" play "$work/speckle.png" "$work/$1-play.json" \
+    "$work/$1-played.png"
+}
+ray() {  # ray NAME OPENING CX CY ANGLE R0 R1 dark|light
+  local name=$1 opening=$2
+  shift 2
+  "$python" "$reference" ray "$(ls "$work/snap-$name"/0"$opening"-pixelfx-*.png)" "$@"
+}
+twice() {  # twice OUT ARGS...: lumaro filter twice on the speckle image
+  local out=$1
+  shift
+  run filter "$work/speckle.png" "$out.1.png" --module pixelfx "$@" && run filter "$out.1.png" "$out" --module pixelfx "$@"
+}
+# Motion Blur's dial (96 x 96, its centre at (123, 132) in the dialog):
+# the distance put 20 units out (444), the handle taken there and dragged
+# to 45 degrees, 40 units out (879).
+check motion-dial-play 0 '^$' -- dial_play motion '[{"filter": ["pixelfx", 18248]}, {"dialog": [7762, 444]},
+  {"dialog": [7766, {"press": [68, 48]}]}, {"dialog": [7766, {"move": [76, 20]}]},
+  {"dialog": [7766, {"release": [76, 20]}]}, {"dialog": [1]}, {"filter": ["pixelfx", 18248]}, {"dialog": [1]}]'
+check motion-dial-first-no-handle-line 0 '0 of' -- ray motion 1 123 132 45 6 36 light
+check motion-dial-handle-line-at-45 0 '31 of 31' -- ray motion 2 123 132 45 6 36 dark
+check motion-dial-nothing-at-0 0 '0 of' -- ray motion 2 123 132 0 12 40 light
+check motion-dial-nothing-at-135 0 '0 of' -- ray motion 2 123 132 135 12 40 light
+check motion-dial-result 0 '^$' -- twice "$work/motion-twice.png" --id 18248 --set 35214=45 --set dist=879 \
+  --set aftr=0 --set befr=0 --set phse=0 --set dltx=0 --set dlty=0
+check motion-dial-result-same 0 '^0$' -- compare -metric AE "$work/motion-played.png" "$work/motion-twice.png" null: 2>&1
+# Radial Blur's spin display (60 x 60, its centre at (40, 64)): the wedge
+# from 0 to 15 degrees, dragged to 45.
+check radial-dial-play 0 '^$' -- dial_play radial '[{"filter": ["pixelfx", 18249]},
+  {"dialog": [7774, {"press": [50, 10]}]}, {"dialog": [7774, {"move": [51, 9]}]},
+  {"dialog": [7774, {"release": [50, 10]}]}, {"dialog": [1]}, {"filter": ["pixelfx", 18249]}, {"dialog": [1]}]'
+check radial-dial-first-wedge-to-15 0 '21 of 21' -- ray radial 1 40 64 7 4 24 dark
+check radial-dial-first-not-at-40 0 '0 of' -- ray radial 1 40 64 40 8 24 light
+check radial-dial-wedge-to-45 0 '21 of 21' -- ray radial 2 40 64 30 4 24 dark
+check radial-dial-not-at-70 0 '0 of' -- ray radial 2 40 64 70 8 24 light
+check radial-dial-result 0 '^$' -- twice "$work/radial-twice.png" --id 18249 --set 7769=45
+check radial-dial-result-same 0 '^0$' -- compare -metric AE "$work/radial-played.png" "$work/radial-twice.png" null: 2>&1
+# Emboss's dial (80 x 80, its centre at (105, 124)): turned from 0 to 89
+# degrees by a click far from the handle; its rim dot moves up.
+check emboss-dial-play 0 '^$' -- dial_play emboss '[{"filter": ["pixelfx", 16420]},
+  {"dialog": [107, {"press": [40, 10]}]}, {"dialog": [107, {"release": [40, 10]}]}, {"dialog": [1]},
+  {"filter": ["pixelfx", 16420]}, {"dialog": [1]}]'
+check emboss-dial-first-dot-at-0 0 '4 of 4' -- ray emboss 1 105 124 0 34 37 dark
+check emboss-dial-dot-at-89 0 '3 of 3' -- ray emboss 2 105 124 89 35 37 dark
+check emboss-dial-nothing-at-0 0 '0 of' -- ray emboss 2 105 124 0 20 37 light
+
 # Emboss through its dialog (angle, height, amount): the host kernel's formula by numpy.
 check emboss-left 0 '^$' -- run filter "$work/speckle.png" "$work/emboss.png" --module pixelfx --id 16420 \
   --set 103=0 --set 105=2 --set 101=100
@@ -69,6 +141,25 @@ if command -v convert >/dev/null; then
   convert "$work/plasma.png" -radial-blur 10 "$work/radial-ref.png"
   check radial-beside-imagemagick 0 'difference' -- "$python" "$reference" difference "$work/radial.png" \
     "$work/radial-ref.png" 3
+  # Beside GEGL's circular motion blur of 10 degrees too.
+  if command -v gegl >/dev/null; then
+    gegl "$work/plasma.png" -o "$work/radial-gegl.png" -- gegl:motion-blur-circular angle=10 \
+      gegl:crop x=0 y=0 width=120 height=90 2>/dev/null
+    check radial-beside-gegl 0 'difference' -- "$python" "$reference" difference "$work/radial.png" \
+      "$work/radial-gegl.png" 3
+    # Zoom Blur outward and inward (zoom 40 and -40, span 10, smoothness 5:
+    # factors 1 to 1.18 or 0.82) beside GEGL's zoom motion blur of factor
+    # -0.18 and 0.18.
+    for case in 40:-0.18 -40:0.18; do
+      zoom=${case%%:*} factor=${case#*:}
+      check "zoom-$zoom" 0 '^$' -- run filter "$work/plasma.png" "$work/zoom$zoom.png" --module pixelfx --id 18250 \
+        --set 7783=10 --set 7786="$zoom" --set 7787=5
+      gegl "$work/plasma.png" -o "$work/zoom-gegl$zoom.png" -- gegl:motion-blur-zoom factor="$factor" \
+        gegl:crop x=0 y=0 width=120 height=90 2>/dev/null
+      check "zoom-$zoom-beside-gegl" 0 'difference' -- "$python" "$reference" difference "$work/zoom$zoom.png" \
+        "$work/zoom-gegl$zoom.png" 2.5
+    done
+  fi
 else
   skip contour "ImageMagick is missing"
 fi

@@ -46,11 +46,7 @@ class CurvesTest : public PixelfxTest {
  protected:
   host::UserScript& user() { return host().ui().script(); }
   static host::UserAction Pointer(int32_t item, int kind, double x, double y) {
-    host::UserAction action(host::UserAction::Kind::kItemPointer, item);
-    action.value = kind;
-    action.point[0] = x;
-    action.point[1] = y;
-    return action;
+    return ItemPointer(int16_t(item), kind, x, y);
   }
   // The graph (168 x 168, drawn one pixel inside): where a value lies, from the item's corner.
   static double X(int input) { return std::round(1 + input * 166.0 / 255); }

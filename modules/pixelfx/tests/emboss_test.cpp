@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/memory.h"
 #include "pixelfx_fixture.h"
+#include "platform/cursors.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -97,6 +99,66 @@ TEST_F(EmbossTest, OutOfRangeValuesAreRefused) {
     std::memcpy(&stored, s, 8);
     EXPECT_EQ(stored, 10.0);
   }
+}
+
+// The dial of 80 x 80 units: inset by 3, its radius is 37 about (40, 40);
+// a pointer d units out picks height trunc(d x 32 / 37).
+TEST_F(EmbossTest, TheDialMovesItsHandleOnlyFromAPressNearTheStoredHeight) {
+  struct Case {
+    double pressX, pressY, dragX, dragY;
+    double height, angle;  // after the drag, from height 10 and angle 0
+  };
+  const Case cases[] = {
+      {52, 40, 40, 20, 17, 89},   // on the handle (height 10): both follow
+      {55, 40, 70, 40, 25, 0},    // height 12, within 3: both follow
+      {52, 40, 80, 40, 10, 0},    // dragged past the rim (34): the height stays
+      {10, 40, 40, 60, 10, 271},  // height 25, far off: the angle turns alone
+  };
+  for (const Case& c : cases) {
+    ImageDoc& image = NewImage(kModeGray, 8, 8, false, Ripple);
+    host::FilterRunOptions options;
+    options.showDialog = true;
+    host()
+        .ui()
+        .script()
+        .SetValue(105, 10)
+        .SetValue(103, 0)
+        .Queue(ItemPointer(107, 0, c.pressX, c.pressY))
+        .Queue(ItemPointer(107, 1, c.dragX, c.dragY))
+        .Queue(ItemPointer(107, 2, c.dragX, c.dragY))
+        .PressItem(1);
+    ASSERT_EQ(Run(kEmboss, image, options).result, 0);
+    double angle = 0, height = 0;
+    std::memcpy(&angle, filters().Parameters({kModuleCode, kEmboss}), 8);
+    std::memcpy(&height, static_cast<const uint8_t*>(filters().Parameters({kModuleCode, kEmboss})) + 8, 8);
+    EXPECT_EQ(height, c.height) << c.pressX << "," << c.pressY << " to " << c.dragX << "," << c.dragY;
+    EXPECT_EQ(angle, c.angle) << c.pressX << "," << c.pressY << " to " << c.dragX << "," << c.dragY;
+    // The drag ends on the dial's own pointing cursor, an image of the module's.
+    platform::CursorInfo cursor;
+    ASSERT_TRUE(platform::DescribeCursor(platform::GetCursor(), &cursor));
+    EXPECT_EQ(cursor.id, 5008u);
+    EXPECT_EQ(std::pair(cursor.width, cursor.height), std::pair(32, 32));
+    EXPECT_NE(cursor.andPlane, nullptr);
+  }
+}
+
+// The colour pass's planes that cannot be made end the pass with the host's
+// alert and the out-of-memory status, the image as it was and nothing left.
+TEST_F(EmbossTest, PlanesThatCannotBeMadeEndThePassWithTheAlert) {
+  ImageDoc& image = NewImage(kModeRGB, 60, 60, false, Ripple);
+  std::vector<std::vector<uint8_t>> before;
+  for (int p = 0; p < 3; ++p) before.push_back(Plane(image, p));
+  const uint64_t live = host().memory().liveBytes();
+  const size_t alerts = host().alerts().shown().size();
+  host().memory().SetLimit(live + 4000);  // room for the settings, not for the 62 x 62 + 60 x 60 planes
+  const host::FilterRunResult run = Run(kEmboss, image);
+  host().memory().SetLimit(host::Memory::kDefaultLimit);
+  EXPECT_EQ(run.result, -108);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(host().alerts().shown().back().error, -108);
+  EXPECT_THAT(host().alerts().shown().back().message, ::testing::HasSubstr("make room for the filter"));
+  EXPECT_EQ(host().memory().liveBytes(), live);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(Plane(image, p), before[size_t(p)]) << p;
 }
 
 }  // namespace

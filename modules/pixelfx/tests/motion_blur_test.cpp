@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "artistic_sampling.h"
+#include "host/memory.h"
 #include "pixelfx_fixture.h"
 
 namespace lm::pixelfx {
@@ -180,13 +181,7 @@ TEST_F(MotionBlurTest, OutOfRangeValuesAreRefusedAndTheDerivedOnesIgnored) {
 }
 
 // The dial of 96 x 96 units: inset by 3, its radius is 45 about (48, 48).
-host::UserAction DialPointer(int kind, double x, double y) {
-  host::UserAction action(host::UserAction::Kind::kItemPointer, 7766);
-  action.value = kind;
-  action.point[0] = x;
-  action.point[1] = y;
-  return action;
-}
+host::UserAction DialPointer(int kind, double x, double y) { return ItemPointer(7766, kind, x, y); }
 
 TEST_F(MotionBlurTest, TheDialTurnsOrMovesTheHandle) {
   struct Case {
@@ -223,6 +218,26 @@ TEST_F(MotionBlurTest, TheDialTurnsOrMovesTheHandle) {
     EXPECT_EQ(Settings()[0], c.direction) << c.pressX << "," << c.pressY;
     EXPECT_EQ(Settings()[1], c.distance == 444 ? kSet : c.distance) << c.pressX << "," << c.pressY;
   }
+}
+
+// A line's samples that cannot be made end the pass with the host's alert
+// and the out-of-memory status; the blocks made before are freed and the
+// image keeps its pixels.
+TEST_F(MotionBlurTest, AWorkBlockThatCannotBeMadeEndsThePassWithTheAlert) {
+  ASSERT_EQ(Set(30, 50, 0), 0);
+  ImageDoc& image = NewImage(kModeGray, 1, 30000, false, Speckle);
+  const std::vector<uint8_t> before = Plane(image, 0);
+  const uint64_t live = host().memory().liveBytes();
+  const size_t alerts = host().alerts().shown().size();
+  host().memory().SetLimit(live + 300 * 1024);  // the samples want 720 KB
+  const host::FilterRunResult run = Run(kMotionBlur, image);
+  host().memory().SetLimit(host::Memory::kDefaultLimit);
+  EXPECT_EQ(run.result, -108);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(host().alerts().shown().back().error, -108);
+  EXPECT_THAT(host().alerts().shown().back().message, ::testing::HasSubstr("make room for the filter"));
+  EXPECT_EQ(host().memory().liveBytes(), live);
+  EXPECT_EQ(Plane(image, 0), before);
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ namespace lm::pixelfx {
 
 inline constexpr uint32_t kModuleCode = FourCC("filt");
 
+// A press (0), move (1) or release (2) of the pointer at (x, y) in a
+// user-drawn item's own coordinates.
+inline host::UserAction ItemPointer(int16_t item, int kind, double x, double y) {
+  host::UserAction action(host::UserAction::Kind::kItemPointer, item);
+  action.value = kind;
+  action.point[0] = x;
+  action.point[1] = y;
+  return action;
+}
+
 class PixelfxTest : public ::testing::Test {
  protected:
   PixelfxTest() {

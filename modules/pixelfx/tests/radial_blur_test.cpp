@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "paint_edit_fixture.h"
 #include "pixelfx_fixture.h"
 #include "sdk/services/action_service.h"
 
@@ -105,6 +106,73 @@ TEST_F(RadialBlurTest, OutOfRangeValuesAreRefused) {
     EXPECT_NE(Set(spin, 2, offsetH, offsetV), 0) << spin << " " << offsetH << " " << offsetV;
     EXPECT_EQ(Settings()[0], 20);
   }
+}
+
+// The spin display of 60 x 60 units: inset by 3, its centre is (30, 30).
+// A drag sets the spin to the pointer's angle above the horizontal, at
+// least 1 and at most 100 degrees.
+TEST_F(RadialBlurTest, DraggingTheSpinDisplaySetsTheSpin) {
+  struct Case {
+    double dragX, dragY;
+    int32_t spin;
+  };
+  const Case cases[] = {{50, 10, 45}, {50, 35, 1}, {10, 25, 100}, {5, 30, 1}};
+  for (const Case& c : cases) {
+    ImageDoc& image = NewImage(kModeGray, 8, 8, false, Weave);
+    host::FilterRunOptions options;
+    options.showDialog = true;
+    host()
+        .ui()
+        .script()
+        .Queue(ItemPointer(7774, 0, 50, 10))
+        .Queue(ItemPointer(7774, 1, c.dragX, c.dragY))
+        .Queue(ItemPointer(7774, 2, c.dragX, c.dragY))
+        .PressItem(1);
+    ASSERT_EQ(Run(kRadialBlur, image, options).result, 0);
+    EXPECT_EQ(Settings()[0], c.spin) << c.dragX << "," << c.dragY;
+    const host::ItemSnapshot* field = nullptr;
+    for (const host::ItemSnapshot& item : host().ui().shownDialogs().back().closed)
+      if (item.id == 7769) field = &item;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value, c.spin);
+  }
+}
+
+// While the image is edited with the paint tools, "Selection" is offered
+// only when there is a selection; without one the blur centres on the image
+// whatever was chosen before.
+class RadialBlurPaintEditTest : public PaintEditTest {
+ protected:
+  void Select(ImageDoc* image, uint8_t value) {
+    Channel* mask = host().images().NewChannel(image->height, image->width, 8);
+    std::vector<uint8_t> row(size_t(image->width), value);
+    for (int32_t r = 0; r < image->height; ++r) mask->WriteSegment(r, 0, image->width, row.data(), 1);
+    ASSERT_EQ(host().painting().InstallSelection(mask, nullptr), 0);
+  }
+  const host::ItemSnapshot& Item(bool closed, int16_t id) {
+    const host::ShownDialog& shown = host().ui().shownDialogs().back();
+    for (const host::ItemSnapshot& item : closed ? shown.closed : shown.opened)
+      if (item.id == id) return item;
+    ADD_FAILURE() << "no item " << id;
+    return shown.opened.front();
+  }
+};
+
+TEST_F(RadialBlurPaintEditTest, SelectionCentringIsOfferedOnlyWithASelection) {
+  ImageDoc* image = Edit(kModeGray, 8, 8, Weave);
+  host::FilterRunOptions options;
+  options.showDialog = true;
+  Select(image, 255);
+  host().ui().script().PressItem(7781).PressItem(1);
+  ASSERT_EQ(Run(kRadialBlur, *image, options).result, 0);
+  EXPECT_TRUE(Item(false, 7781).enabled);
+  EXPECT_EQ(Item(true, 7781).value, 1);
+  Select(image, 0);  // no selection now
+  host().ui().script().PressItem(1);
+  ASSERT_EQ(Run(kRadialBlur, *image, options).result, 0);
+  EXPECT_FALSE(Item(false, 7781).enabled);
+  EXPECT_EQ(Item(false, 7780).value, 1);
+  EXPECT_EQ(static_cast<const uint8_t*>(filters().Parameters({kModuleCode, kRadialBlur}))[32], 1);
 }
 
 }  // namespace

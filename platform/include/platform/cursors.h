@@ -19,6 +19,11 @@ inline constexpr UINT IDC_APPSTARTING = 32650;
 // A null instance names a system cursor (only the known ids); a module
 // instance names one of its cursors by id or name. The same cursor gives the
 // same handle every time.
+// A module's cursor by id takes its image from the module's resource of
+// type kCursorResourceType and that id, when there is one: hot spot x and
+// y, width and height (16-bit little-endian), then the AND and the XOR
+// plane as CreateCursor takes them. DescribeCursor gives the image.
+inline constexpr const char* kCursorResourceType = "CURSOR";
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
 HCURSOR GetCursor();
@@ -39,7 +44,8 @@ struct CursorInfo {
   HINSTANCE instance = nullptr;
   UINT id = 0;
   const char* name = nullptr;
-  // Cursors made by CreateCursor: the hot spot, the size and the planes.
+  // Cursors made by CreateCursor or loaded with an image: the hot spot, the
+  // size and the planes.
   bool made = false;
   int xHotSpot = 0, yHotSpot = 0, width = 0, height = 0;
   const unsigned char* andPlane = nullptr;

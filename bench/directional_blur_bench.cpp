@@ -1,0 +1,130 @@
+// Motion Blur (30 degrees, distance 50), Radial Blur (spin 10, Good) and
+// Add Noise (amount 20, uniform) of the filter module on a 4000 x 3000 RGB
+// image, run as `lumaro filter` runs them (the filter host's record, work
+// rectangles and commit included), beside MagickCore's MotionBlurImage
+// (radius 50, sigma 17, 30 degrees), RotationalBlurImage (10 degrees) and
+// AddNoiseImage (uniform, attenuation 0.3) on the same pixels, one thread.
+// The ratios (ours / theirs) are printed at the end.
+#include <benchmark/benchmark.h>
+#include <magick/MagickCore.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "host/filters.h"
+#include "host/host.h"
+#include "host/image_channel.h"
+#include "host/images.h"
+#include "host/tools.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/image_doc_service.h"
+
+namespace {
+
+constexpr int kRows = 3000, kColumns = 4000;
+
+struct Case {
+  const char* name;
+  int32_t id;
+  std::vector<std::pair<uint32_t, int32_t>> items;  // the scripting values, in order
+};
+const Case kCases[] = {
+    {"MotionBlur",
+     18248,
+     {{0x898E, 30}, {0x898F, 50}, {0x8990, 0}, {0x8991, 0}, {0x8992, 0}, {0x8993, 0}, {0x8994, 0}}},
+    {"RadialBlur", 18249, {}},
+    {"AddNoise", 16100, {{0x8983, 20}, {0x8984, 0}, {0x8985, 0}, {0x8986, 7}}},  // uniform, colour, a fixed seed
+};
+
+std::vector<uint8_t> Noise(uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> bytes(size_t(kRows) * kColumns);
+  for (uint8_t& b : bytes) b = uint8_t(random());
+  return bytes;
+}
+
+lm::ActionDescriptor* DescriptorOf(lm::ActionService& actions, const Case& c) {
+  lm::ActionWriter* writer = actions.NewWriter();
+  if (c.id == 18249) {
+    // Spin 10 about the middle of the image, Good.
+    actions.PutInteger(writer, 0x899F, 10);
+    for (uint32_t key = 0x89A0; key <= 0x89A1; ++key) actions.PutInteger(writer, key, 0);
+    actions.PutDouble(writer, 0x89A2, 0);
+    for (uint32_t key = 0x89A3; key <= 0x89A7; ++key) actions.PutInteger(writer, key, 0);
+    actions.PutBoolean(writer, 0x89A8, 1);
+    actions.PutInteger(writer, 0x89A9, 2);
+  }
+  for (const auto& [key, value] : c.items) actions.PutInteger(writer, key, value);
+  lm::ActionDescriptor* made = nullptr;
+  actions.CloseWriter(0, writer, &made);
+  return made;
+}
+
+void Ours(benchmark::State& state, const Case& c) {
+  lm::host::Host host;
+  host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/pixelfx.LMT");
+  host.tools().StartAll();
+  lm::ImageDoc* image = nullptr;
+  host.services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image);
+  for (int p = 0; p < 3; ++p) {
+    const std::vector<uint8_t> plane = Noise(uint32_t(p + 1));
+    for (int r = 0; r < kRows; ++r)
+      image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
+  }
+  lm::ActionDescriptor* descriptor = DescriptorOf(*host.services().action, c);
+  lm::host::FilterRunOptions options;
+  options.descriptor = descriptor;
+  for (auto _ : state) {
+    const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image, options);
+    if (run.result != 0) state.SkipWithError("the filter failed");
+  }
+  host.images().DisposeImage(image);
+  host.services().action->DisposeDescriptor(descriptor);
+}
+
+void Magick(benchmark::State& state, const Case& c) {
+  SetMagickResourceLimit(ThreadResource, 1);
+  std::vector<std::vector<uint8_t>> planes;
+  for (int p = 0; p < 3; ++p) planes.push_back(Noise(uint32_t(p + 1)));
+  std::vector<uint8_t> rgb(size_t(kRows) * kColumns * 3);
+  for (size_t i = 0; i < size_t(kRows) * kColumns; ++i)
+    for (int p = 0; p < 3; ++p) rgb[i * 3 + size_t(p)] = planes[size_t(p)][i];
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
+  SetImageArtifact(image, "attenuate", "0.3");
+  for (auto _ : state) {
+    Image* out = c.id == 18248   ? MotionBlurImage(image, 50, 17, 30, exception)
+                 : c.id == 18249 ? RotationalBlurImage(image, 10, exception)
+                                 : AddNoiseImage(image, UniformNoise, exception);
+    if (out == nullptr)
+      state.SkipWithError("MagickCore failed");
+    else
+      DestroyImage(out);
+  }
+  DestroyImage(image);
+  DestroyExceptionInfo(exception);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MagickCoreGenesis(argv[0], MagickFalse);
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(c.name) + "/magick").c_str(), Magick, c)->Unit(benchmark::kMillisecond);
+  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  std::printf("\nratio ours / MagickCore (below 1: ours is faster)\n");
+  for (const Case& c : kCases) {
+    const double theirs = times.Time(std::string(c.name) + "/magick");
+    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
+  }
+  MagickCoreTerminus();
+  return 0;
+}
