@@ -58,8 +58,10 @@ TEST_F(SvgExportTest, SampleAsOneFileStacksThePagesInsideTheViewport) {
   const int32_t count = pages.GetPageCount();
   ASSERT_GT(count, 1);
   // Every page is one group, each below the one before, and the outer
-  // element spans them all.
-  EXPECT_EQ(Count(svg, "<g "), static_cast<size_t>(count) + Count(svg, "clip-path="));
+  // element spans them all; clip groups and text objects are groups too.
+  ASSERT_GT(Count(svg, "<text "), 0u);
+  EXPECT_EQ(Count(svg, "<g "),
+            static_cast<size_t>(count) + Count(svg, "clip-path=") + Count(svg, "xml:space=\"preserve\""));
   std::smatch m;
   ASSERT_TRUE(std::regex_search(svg, m,
                                 std::regex("<svg xmlns=\"[^\"]+\" width=\"(\\d+)px\" height=\"(\\d+)px\" "
