@@ -326,7 +326,7 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
   if (lm::exportkit::GetAnchorText(record.object, link, sizeof link) == 1 &&
       root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {
     linkDepths_.push_back(record.depth);
-    WriteLinkAttributes(*root_, link);
+    WriteLinkAttributes(*root_, link, dynamic_cast<const SvgDocFile*>(output()));
   }
   return 0;  // the host draws the object
 }
