@@ -47,6 +47,18 @@ check svg-is-text 0 '' -- "$python" -c '
 import sys, xml.etree.ElementTree as ET
 texts = list(ET.parse(sys.argv[1]).getroot().iter("{http://www.w3.org/2000/svg}text"))
 assert len(texts) > 20, len(texts)' "$work/page.svg"
+# A reader gets the text back: the framed text'"'"'s lines, read by xmllint, are
+# its characters (the line breaks the host made are blanks).
+check svg-first-line-reads-back 0 '^The quick brown fox$' -- xmllint --xpath 'string(//*[local-name()="text"])' "$work/page.svg"
+check svg-text-reads-back 0 '^same$' -- "$python" -c '
+import json, sys, xml.etree.ElementTree as ET
+doc = json.load(open(sys.argv[2]))
+chars = doc["pages"][0]["layers"][0]["objects"][0]["content"]["chars"]
+group = next(g for g in ET.parse(sys.argv[1]).getroot().iter("{http://www.w3.org/2000/svg}g")
+             if g.find("{http://www.w3.org/2000/svg}text") is not None)
+lines = ["".join(t.itertext()) for t in group.iter("{http://www.w3.org/2000/svg}text")]
+assert " ".join(lines) == chars.replace("\r", " "), (lines, chars)
+print("same")' "$work/page.svg" "$page"
 check svg-words-like-render 0 ' 0 faults' -- "$python" "$here/words_like_host.py" "$work/page.png" "$work/svg.png"
 sed 's/>lazy </>     </' "$work/page.svg" > "$work/blanked.svg"
 "$python" -c '
