@@ -290,6 +290,7 @@ int32_t SvgTextWriter::Write(lm::ObjectRef object, MarkupNode& root, const lm::F
       continue;
     if (shown == first) continue;
     std::vector<Piece> pieces = text.PiecesOf(first, shown);
+    if (pieces.empty()) continue;
     const int16_t lineStyleIndex = pieces.front().style;
     const SvgTextStyle lineStyle = text.StyleOf(lineStyleIndex);
     const int16_t align = text.AlignmentAt(lineStyleIndex);
