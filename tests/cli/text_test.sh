@@ -47,6 +47,13 @@ check svg-is-text 0 '' -- "$python" -c '
 import sys, xml.etree.ElementTree as ET
 texts = list(ET.parse(sys.argv[1]).getroot().iter("{http://www.w3.org/2000/svg}text"))
 assert len(texts) > 20, len(texts)' "$work/page.svg"
+# The text elements keep to the SVG DTD (Debian's copy; the page group's own
+# width, height and xlink declaration are older than the text and not yet
+# declared there).
+check svg-text-valid 0 '^valid$' -- bash -c '
+errors=$(xmllint --noout --valid --nonet "$1" 2>&1 | grep "validity error" |
+  grep -v "No declaration for attribute \(width\|height\|xmlns:xlink\) of element g")
+[ -z "$errors" ] && echo valid || echo "$errors"' _ "$work/page.svg"
 # A reader gets the text back: the framed text'"'"'s lines, read by xmllint, are
 # its characters (the line breaks the host made are blanks).
 check svg-first-line-reads-back 0 '^The quick brown fox$' -- xmllint --xpath 'string(//*[local-name()="text"])' "$work/page.svg"
