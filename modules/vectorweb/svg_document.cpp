@@ -128,6 +128,30 @@ std::string SvgDocFile::MakePageFileName(const char* name, int32_t pageIndex) co
   return out;
 }
 
+bool SvgDocFile::PageLink(const char* text, std::string* href, bool* sameWindow) const {
+  if (text == nullptr || *text == '\0') return false;
+  const int32_t count = GetPageCount();
+  int32_t page = 0;
+  for (int32_t p = 1; p <= count && page == 0; ++p)
+    if (GetPageName(p) == text) page = p;
+  if (page == 0 || static_cast<size_t>(page) > pageIds_.size() || static_cast<size_t>(page) > pageFiles_.size())
+    return false;
+  *sameWindow = separatePages_;
+  if (PageHasExportableLayer(page) == 0) {
+    *href = "#";
+  } else if (separatePages_) {
+    char extension[kPathSize] = "";
+    GetPathParts(nullptr, nullptr, extension);
+    std::string ext = extension;
+    if (ext.empty()) ext = ".svg";
+    if (ext[0] != '.') ext.insert(0, ".");
+    *href = pageFiles_[static_cast<size_t>(page) - 1] + ext;
+  } else {
+    *href = "#" + pageIds_[static_cast<size_t>(page) - 1];
+  }
+  return true;
+}
+
 void SvgDocFile::NamePages() {
   auto safe = [this](int32_t page) {
     const std::string name = GetPageName(page);

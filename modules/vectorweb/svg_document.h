@@ -45,6 +45,11 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   void EnterElement() override;
   void LeaveElement() override;
 
+  // When `text` is the name of a page of this run: true with *href the
+  // page's place (its group "#id" in one file, "#" for a page that has
+  // nothing to export, or its page file with the output's extension in a
+  // set) and *sameWindow set for a page file.
+  bool PageLink(const char* text, std::string* href, bool* sameWindow) const;
   // A page name made fit for a file name and an XML id.
   std::string MakePageFileName(const char* name, int32_t pageIndex) const;
   int32_t kind() const { return kind_; }

@@ -23,9 +23,6 @@ using namespace lm::exportkit;
 
 lm::DrawState& FilterState() { return *lm::ModuleHostGlobals->hostContext->drawState; }
 
-// Positions are whole pixels, rounded half up, and may be 0 or negative.
-int32_t Whole(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
-
 }  // namespace
 
 uint32_t CSvgFilt::clipCounter = 0x07071963;
@@ -40,6 +37,7 @@ int32_t CSvgFilt::BeginExport() {
   savedResolution_ = context.resolution;
   context.resolution = 72;
   options_.header.resolution = 72;
+  text_.Clear();
   LmGate::Enable(1);
   return SvgExFilter::BeginExport();
 }
@@ -306,16 +304,29 @@ int32_t CSvgFilt::PlaceGlyph(int32_t glyph, double dx, double dy) {
 int32_t CSvgFilt::BeginPageObjects(lm::PageRef page) {
   linkDepths_.clear();
   emptyGlyphs_.clear();
+  textFailed_ = false;
   return SvgExFilter::BeginPageObjects(page);
 }
 
+int32_t CSvgFilt::EndPageObjects(lm::PageRef page) {
+  const bool failed = textFailed_;
+  textFailed_ = false;
+  return !failed && SvgExFilter::EndPageObjects(page) != 0 ? 1 : 0;
+}
+
 int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
-  if (record.kind == lm::kObjectText || root_ == nullptr) return 0;
+  if (root_ == nullptr) return 0;
   char link[320];
+  if (record.kind == lm::kObjectText) {
+    if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;  // the host draws it
+    const int32_t written = text_.Write(record.object, *root_, pageRect_);
+    if (written == 0) textFailed_ = true;
+    return written != -1 ? 1 : 0;
+  }
   if (lm::exportkit::GetAnchorText(record.object, link, sizeof link) == 1 &&
       root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {
     linkDepths_.push_back(record.depth);
-    WriteLinkAttributes(*root_, link);
+    WriteLinkAttributes(*root_, link, dynamic_cast<const SvgDocFile*>(output()));
   }
   return 0;  // the host draws the object
 }

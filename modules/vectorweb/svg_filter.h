@@ -9,6 +9,7 @@
 #include "exportkit/markup.h"
 #include "svg_driver.h"
 #include "svg_options.h"
+#include "svg_text.h"
 
 namespace lm::vectorweb {
 
@@ -33,7 +34,9 @@ class CSvgFilt : public SvgExFilter {
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
   int32_t RunOptionsDialog(const void* optionData) override;
   std::span<const lm::exportkit::OptionSpec> OptionSpecs() const override { return SvgOptionSpecs(); }
-  // The host draws text runs as glyph outlines, which arrive as paths.
+  // Text objects are written as SVG text when the object begins; the runs
+  // that still reach the port (text that SVG text cannot show) are drawn by
+  // the host as glyph outlines, which arrive as paths.
   int32_t AnswerTextQuery(uintptr_t, int32_t) override { return 1; }
   int32_t AnswerStateQuery() override;
   int32_t AnswerStrokeQuery(int32_t closeFlag) override;
@@ -54,9 +57,11 @@ class CSvgFilt : public SvgExFilter {
   int32_t PaintPath(int32_t bits) override;
   int32_t SetPen(const lm::exportkit::PenRecord* pen) override;
   int32_t SetColor(int16_t kind, const lm::ColorRecord& color, int32_t stroke) override;
-  // An object with a link is drawn inside an "a" element; text objects'
-  // links belong to their runs.
+  // An object with a link is drawn inside an "a" element; a text object is
+  // written here as SVG text (its links belong to its runs).
   int32_t BeginPageObjects(lm::PageRef page) override;
+  // A text the markup refused fails the page.
+  int32_t EndPageObjects(lm::PageRef page) override;
   int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
   int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
   // Each distinct glyph of a page is one "path" in "defs", drawn with "use"
@@ -98,6 +103,8 @@ class CSvgFilt : public SvgExFilter {
   std::string glyphPath_;
   // The glyphs without an outline (blanks), by number.
   std::vector<uint32_t> emptyGlyphs_;
+  SvgTextWriter text_;
+  bool textFailed_ = false;
 };
 
 }  // namespace lm::vectorweb

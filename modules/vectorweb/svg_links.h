@@ -7,8 +7,12 @@
 
 namespace lm::vectorweb {
 
-// "xlink:href" (the link URL-escaped and fit for XML, or "#" for an empty
-// link) and "target" on the element added last to `node`.
-int32_t WriteLinkAttributes(lm::exportkit::MarkupNode& node, const char* link);
+class SvgDocFile;
+
+// "xlink:href" and "target" on the element added last to `node`: a link that
+// names a page of the run goes to that page (`file` knows where it is
+// written; "_self" for a page file), any other to its text, URL-escaped
+// ("_top"); an empty link is "#".
+int32_t WriteLinkAttributes(lm::exportkit::MarkupNode& node, const char* link, const SvgDocFile* file);
 
 }  // namespace lm::vectorweb

@@ -63,8 +63,25 @@ std::string XmlText(const char* text) {
   std::vector<char16_t> wide(std::char_traits<char>::length(text) + 1);
   if (lm::exportkit::MultiByteToWide(codePage, text, wide.data(), static_cast<int32_t>(wide.size())) <= 0) return {};
   std::string out;
-  for (char16_t c : wide) {
-    if (c == 0) break;
+  auto put = [&out](uint32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  for (size_t i = 0; i < wide.size() && wide[i] != 0; ++i) {
+    const char16_t c = wide[i];
     switch (c) {
       case u'<': out += "&lt;"; continue;
       case u'>': out += "&gt;"; continue;
@@ -73,19 +90,17 @@ std::string XmlText(const char* text) {
       case u'\'': out += "&#39;"; continue;
       default: break;
     }
-    // XML 1.0 allows TAB, LF and CR below the blank, and no surrogate halves
-    // on their own or the two non-characters at the top of the plane.
-    if ((c < 0x20 && c != 9 && c != 10 && c != 13) || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE) continue;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+    // XML 1.0 allows TAB, LF and CR below the blank and neither of the two
+    // non-characters at the top of the plane; a surrogate half without its
+    // partner (or a byte the code page does not map) becomes U+FFFD, so that
+    // the file always parses and the reader sees that a character was there.
+    if ((c < 0x20 && c != 9 && c != 10 && c != 13) || c == 0xFFFE || c == 0xFFFF) continue;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+      put(0x10000 + ((uint32_t(c) - 0xD800) << 10) + (uint32_t(wide[i + 1]) - 0xDC00));
+      ++i;
+      continue;
     }
+    put(c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
   }
   return out;
 }

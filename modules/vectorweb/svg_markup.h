@@ -3,6 +3,7 @@
 // (UTF-8, with only XML's own character references).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -63,6 +64,9 @@ enum SvgName : uint32_t {
 
 inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
 inline constexpr const char* kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
+// A position in whole pixels, rounded half up; may be 0 or negative.
+inline int32_t Whole(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 // "%f" without trailing zeros and a trailing point: 12.5, 3, 0.
 std::string FormatReal(double value);

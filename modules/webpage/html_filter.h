@@ -64,7 +64,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   lm::htmlkit::HtmlDocOptions docOptions_;
   std::vector<PageObject> objects_;
   std::vector<std::string> imageUrls_;
-  FontFamilies fonts_;
+  lm::exportkit::FontFamilies fonts_;
   // What this run wrote and made outside its staged files: the pictures and
   // the export folder, removed when the run fails.
   std::vector<std::string> writtenImages_;

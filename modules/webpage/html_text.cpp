@@ -5,11 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "exportkit/font_families.h"
 #include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
 #include "htmlkit/markup_ids.h"
-#include "platform/fonts.h"
-#include "platform/gdi.h"
 #include "sdk/color_rgb.h"
 #include "sdk/text_records.h"
 
@@ -33,7 +32,6 @@ constexpr uint32_t kCssColor = 2098;
 constexpr uint32_t kCssRight = 2099;
 constexpr uint32_t kCssCenter = 2100;
 constexpr uint32_t kCssJustify = 2101;
-constexpr int16_t kTrueType = 2;
 
 std::string ColorOfInk(uint32_t ink) {
   const auto ref = static_cast<lm::InkRef>(ink);
@@ -44,56 +42,6 @@ std::string ColorOfInk(uint32_t ink) {
   char text[8];
   std::snprintf(text, sizeof text, "#%06X", lm::PackedRgbOf(*color) & 0xFFFFFF);
   return text;
-}
-
-std::string HostFontName(int16_t number) {
-  uint8_t name[256] = {};
-  Host().GetFontName(number, name);
-  return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
-}
-
-// The generic family of a font from its metrics: the PANOSE numbers of a
-// TrueType face, the pitch and family of any other.
-const char* GenericFamily(const std::string& face, int16_t technology) {
-  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
-  if (dc == nullptr) return nullptr;
-  platform::LOGFONTA request{};
-  request.lfHeight = -12;
-  std::snprintf(request.lfFaceName, sizeof request.lfFaceName, "%s", face.c_str());
-  platform::HFONT font = platform::CreateFontIndirectA(&request);
-  platform::HGDIOBJ before = font != nullptr ? platform::SelectObject(dc, font) : nullptr;
-  const char* generic = nullptr;
-  if (technology == kTrueType) {
-    platform::OUTLINETEXTMETRICA metrics{};
-    if (platform::GetOutlineTextMetricsA(dc, sizeof metrics, &metrics) != 0) {
-      const platform::PANOSE& p = metrics.otmPanoseNumber;
-      if (p.bFamilyType == 5)
-        generic = "fantasy";
-      else if (p.bFamilyType == 3)
-        generic = "cursive";
-      else if (p.bSerifStyle >= 11 && p.bSerifStyle <= 13)
-        generic = "sans-serif";
-      else if (p.bArmStyle == 5 || p.bArmStyle == 6 || p.bArmStyle == 10 || p.bArmStyle == 11)
-        generic = "serif";
-      else
-        generic = "sans-serif";
-    }
-  } else {
-    platform::TEXTMETRICA metrics{};
-    if (platform::GetTextMetricsA(dc, &metrics) != 0) {
-      switch (metrics.tmPitchAndFamily & 0xF0) {
-        case 0x10: generic = "serif"; break;
-        case 0x20: generic = "sans-serif"; break;
-        case 0x40: generic = "cursive"; break;
-        case 0x50: generic = "fantasy"; break;
-        default: generic = (metrics.tmPitchAndFamily & 1) == 0 ? "monospace" : nullptr; break;
-      }
-    }
-  }
-  if (before != nullptr) platform::SelectObject(dc, before);
-  if (font != nullptr) platform::DeleteObject(font);
-  platform::DeleteDC(dc);
-  return generic;
 }
 
 // A paragraph's alignment as a CSS keyword; 0 for left.
@@ -136,16 +84,6 @@ std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::str
 }
 
 }  // namespace
-
-const std::string& FontFamilies::ValueOf(int16_t fontNumber) {
-  auto found = values_.find(fontNumber);
-  if (found != values_.end()) return found->second;
-  const std::string name = HostFontName(fontNumber);
-  std::string value = name.find(' ') != std::string::npos ? "'" + name + "'" : name;
-  if (const char* generic = name.empty() ? nullptr : GenericFamily(name, Host().GetFontTechnology(fontNumber)))
-    value += value.empty() ? std::string(generic) : std::string(", ") + generic;
-  return values_.emplace(fontNumber, std::move(value)).first->second;
-}
 
 int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link, MarkupNode& root,
                      FontFamilies& fonts) {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "exportkit/font_families.h"
 #include "exportkit/markup.h"
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
@@ -14,21 +14,9 @@
 
 namespace lm::webpage {
 
-// The CSS font-family value of the host's font: its name (quoted when it
-// holds a blank) and the generic family its metrics give ("DejaVu Sans",
-// sans-serif). Each font is looked up once per export.
-class FontFamilies {
- public:
-  const std::string& ValueOf(int16_t fontNumber);
-  void Clear() { values_.clear(); }
-
- private:
-  std::map<int16_t, std::string> values_;
-};
-
 // Adds the text object's box at `area` (whole pixels) with its paragraphs and
 // `link` (URL-escaped, empty for none) around the text. 1 ok.
 int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link,
-                     lm::exportkit::MarkupNode& root, FontFamilies& fonts);
+                     lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts);
 
 }  // namespace lm::webpage

@@ -193,7 +193,14 @@ def check_svg(case, doc):
         if have("rsvg-convert"):
             png = path[:-4] + ".png"
             subprocess.run(["rsvg-convert", "-o", png, path], check=True)
-            like_host("%s-svg-page-%d-like-host" % (case, page), doc, page, png, 0.02)
+            if b"<text " in contents(path):
+                # librsvg sets the text with its own advances: word by word.
+                done = subprocess.run([sys.executable, os.path.join(HERE, "words_like_host.py"),
+                                       host_picture(doc, page), png], capture_output=True, text=True)
+                check("%s-svg-page-%d-words-like-host" % (case, page), done.returncode == 0,
+                      done.stdout[-400:])
+            else:
+                like_host("%s-svg-page-%d-like-host" % (case, page), doc, page, png, 0.02)
 
 
 def parse_swf(path):

@@ -38,9 +38,49 @@ check pdf-matches-render 0 'pixels outside them differ' -- "$python" "$here/pdf_
 use_modules vectorweb
 check convert-svg 0 '^$' -- run convert "$page" "$work/page.svg"
 check rasterise-svg 0 '' -- rsvg-convert -d 72 -p 72 "$work/page.svg" -o "$work/svg.png"
-check svg-matches-render 0 'pixels differ' -- within "$work/svg.png" "$work/page.png"
-# Tracking moves every exported glyph: with 5 points of it, each step from
-# one glyph to the next is 5 points longer than without.
+# The SVG's text is text, set by librsvg in the same fonts with its own
+# advances, so a pixel count is no measure (long lines end up to two pixels
+# apart): each of the host's words is there, as dark, within 2.5 pixels, no
+# ink lies outside them, and the check sees a word left out or moved by 5
+# pixels (about half a letter).
+check svg-is-text 0 '' -- "$python" -c '
+import sys, xml.etree.ElementTree as ET
+texts = list(ET.parse(sys.argv[1]).getroot().iter("{http://www.w3.org/2000/svg}text"))
+assert len(texts) > 20, len(texts)' "$work/page.svg"
+# The text elements keep to the SVG DTD (Debian's copy; the page group's own
+# width, height and xlink declaration are older than the text and not yet
+# declared there).
+check svg-text-valid 0 '^valid$' -- bash -c '
+errors=$(xmllint --noout --valid --nonet "$1" 2>&1 | grep "validity error" |
+  grep -v "No declaration for attribute \(width\|height\|xmlns:xlink\) of element g")
+[ -z "$errors" ] && echo valid || echo "$errors"' _ "$work/page.svg"
+# A reader gets the text back: the framed text'"'"'s lines, read by xmllint, are
+# its characters (the line breaks the host made are blanks).
+check svg-first-line-reads-back 0 '^The quick brown fox$' -- xmllint --xpath 'string(//*[local-name()="text"])' "$work/page.svg"
+check svg-text-reads-back 0 '^same$' -- "$python" -c '
+import json, sys, xml.etree.ElementTree as ET
+doc = json.load(open(sys.argv[2]))
+chars = doc["pages"][0]["layers"][0]["objects"][0]["content"]["chars"]
+group = next(g for g in ET.parse(sys.argv[1]).getroot().iter("{http://www.w3.org/2000/svg}g")
+             if g.find("{http://www.w3.org/2000/svg}text") is not None)
+lines = ["".join(t.itertext()) for t in group.iter("{http://www.w3.org/2000/svg}text")]
+assert " ".join(lines) == chars.replace("\r", " "), (lines, chars)
+print("same")' "$work/page.svg" "$page"
+check svg-words-like-render 0 ' 0 faults' -- "$python" "$here/words_like_host.py" "$work/page.png" "$work/svg.png"
+sed 's/>lazy </>     </' "$work/page.svg" > "$work/blanked.svg"
+"$python" -c '
+import re, sys
+svg = open(sys.argv[1]).read()
+shift = lambda m: "<tspan x=\"%dpx\">brown" % (int(m.group(1)) + 5)
+open(sys.argv[2], "w").write(re.sub(r"<tspan x=\"(\d+)px\">brown", shift, svg, count=1))' "$work/page.svg" "$work/shifted.svg"
+for changed in blanked shifted; do
+  check "svg-$changed-differs" 0 '' -- bash -c '! cmp -s "$1" "$2"' _ "$work/page.svg" "$work/$changed.svg"
+  check "rasterise-$changed" 0 '' -- rsvg-convert -d 72 -p 72 "$work/$changed.svg" -o "$work/$changed.png"
+  check "words-check-sees-$changed-word" 1 ' [1-9][0-9]* faults' -- "$python" "$here/words_like_host.py" "$work/page.png" "$work/$changed.png"
+done
+# Tracking moves every exported glyph: with 5 points of it the SVG's text
+# says so, and in librsvg's picture each step from one H to the next is 5
+# pixels longer than without.
 for tracking in 0 5; do
   "$python" -c '
 import json, sys
@@ -52,17 +92,26 @@ o["content"]["styles"][0]["kerning"] = float(sys.argv[3])
 layer["objects"] = [o]
 json.dump(f, open(sys.argv[2], "w"))' "$page" "$work/tracked$tracking.json" $tracking
   check "convert-tracked-$tracking" 0 '^$' -- run convert "$work/tracked$tracking.json" "$work/tracked$tracking.svg"
+  check "rasterise-tracked-$tracking" 0 '' -- rsvg-convert -d 72 -p 72 "$work/tracked$tracking.svg" -o "$work/tracked$tracking.png"
 done
-check svg-glyphs-keep-tracking 0 '^tracked$' -- "$python" -c '
+check svg-text-keeps-tracking 0 '^tracked$' -- "$python" -c '
 import re, sys
+from PIL import Image
+assert "letter-spacing: 5px;" in open(sys.argv[3]).read()
+assert "letter-spacing" not in open(sys.argv[1]).read()
 steps = []
-for name in sys.argv[1:]:
-    xs = [float(x) for x in re.findall(r"<use [^>]*\bx=\"([-0-9.]+)\"", open(name).read())]
-    assert len(xs) == 5, xs
-    steps.append([b - a for a, b in zip(xs, xs[1:])])
+for name in sys.argv[2], sys.argv[4]:
+    img = Image.open(name).convert("L")
+    w, h = img.size
+    px = img.load()
+    inked = [any(px[x, y] < 128 for y in range(h)) for x in range(w)]
+    # Each H is one run of inked columns (its bar joins its stems).
+    hs = [x for x in range(w) if inked[x] and (x == 0 or not inked[x - 1])]
+    assert len(hs) == 5, hs
+    steps.append([b - a for a, b in zip(hs, hs[1:])])
 plain, tracked = steps
-assert all(abs(t - p - 5) < 0.01 for p, t in zip(plain, tracked)), steps
-print("tracked")' "$work/tracked0.svg" "$work/tracked5.svg"
+assert all(abs(t - p - 5) <= 1 for p, t in zip(plain, tracked)), steps
+print("tracked")' "$work/tracked0.svg" "$work/tracked0.png" "$work/tracked5.svg" "$work/tracked5.png"
 
 # A save keeps the story's links both ways, the bands and the turn.
 use_modules

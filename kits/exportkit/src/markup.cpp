@@ -234,6 +234,8 @@ MarkupName gNames[] = {
     {1253, "xmlns:xlink"},
     {1254, "defs"},
     {1255, "use"},
+    {1256, "xml:space"},
+    {1257, "preserve"},
     {1278, "externalResourcesRequired"},
 };
 bool gNamesSorted = false;

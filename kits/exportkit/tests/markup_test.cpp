@@ -162,8 +162,11 @@ TEST(MarkupTest, NameTableLooksUpEveryIdOnce) {
   // Every id of the ranges in use names something or is a known gap.
   int named = 0;
   for (uint32_t id = 1024; id <= 2125; ++id) named += std::string(FindMarkupName(id)) != "???";
-  // + the xlink namespace declaration, and "defs" and "use" of reused glyphs
-  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1 + 2);
+  // + the xlink namespace declaration, "defs" and "use" of reused glyphs, and
+  // "xml:space" and "preserve" of SVG text
+  EXPECT_EQ(named, 78 + 53 + 77 + 1 + 1 + 2 + 2);
+  EXPECT_STREQ(FindMarkupName(1256), "xml:space");
+  EXPECT_STREQ(FindMarkupName(1257), "preserve");
   EXPECT_STREQ(FindMarkupName(1254), "defs");
   EXPECT_STREQ(FindMarkupName(1255), "use");
 }

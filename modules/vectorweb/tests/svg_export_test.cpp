@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/document_file.h"
 #include "host/files.h"
@@ -58,8 +59,10 @@ TEST_F(SvgExportTest, SampleAsOneFileStacksThePagesInsideTheViewport) {
   const int32_t count = pages.GetPageCount();
   ASSERT_GT(count, 1);
   // Every page is one group, each below the one before, and the outer
-  // element spans them all.
-  EXPECT_EQ(Count(svg, "<g "), static_cast<size_t>(count) + Count(svg, "clip-path="));
+  // element spans them all; clip groups and text objects are groups too.
+  ASSERT_GT(Count(svg, "<text "), 0u);
+  EXPECT_EQ(Count(svg, "<g "),
+            static_cast<size_t>(count) + Count(svg, "clip-path=") + Count(svg, "xml:space=\"preserve\""));
   std::smatch m;
   ASSERT_TRUE(std::regex_search(svg, m,
                                 std::regex("<svg xmlns=\"[^\"]+\" width=\"(\\d+)px\" height=\"(\\d+)px\" "
@@ -177,6 +180,49 @@ TEST_F(SvgLinkTest, LinkedObjectsAreDrawnInsideAnEscapedLink) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(Count(svg.substr(groupLink, end - groupLink), "<rect "), 2u);
   EXPECT_EQ(std::system(("xmllint --noout " + out.string()).c_str()), 0);
+}
+
+TEST_F(SvgLinkTest, LinksThatNamePagesGoToThosePages) {
+  // Pages "Intro" (the first), "Second" and "Empty", whose one layer goes:
+  // the empty page has nothing to export.
+  lm::PageService& pages = *host().services().page;
+  ASSERT_EQ(pages.InsertPages(1, 1, 2, 0, nullptr), 0);
+  ASSERT_EQ(pages.GetPageCount(), 3);
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "Intro"), 0);
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(2), "Second"), 0);
+  const lm::PageRef empty = pages.GetPageByIndex(3);
+  ASSERT_EQ(pages.SetPageName(empty, "Empty"), 0);
+  ASSERT_EQ(pages.RemoveLayer(empty, pages.GetLayerByIndex(empty, 1)), 0);
+  ASSERT_EQ(pages.GoToPage(pages.GetPageByIndex(2)), 0);
+  Assign(Rectangle(lm::FixedRect{F(10), F(10), F(40), F(60)}), "Intro");
+  Assign(Rectangle(lm::FixedRect{F(50), F(10), F(80), F(60)}), "Empty");
+  Assign(Rectangle(lm::FixedRect{F(90), F(10), F(120), F(60)}), "Intro page \xE9t\xE9");
+  const struct {
+    const char* options;
+    const char* file;
+    std::vector<std::string> links;
+  } cases[] = {
+      {"separatePages=0",
+       "links.svg",
+       {"<a xlink:href=\"#Intro\" target=\"_top\">", "<a xlink:href=\"#\">",
+        "<a xlink:href=\"Intro%20page%20%C3%A9t%C3%A9\" target=\"_top\">"}},
+      {"separatePages=1",
+       "links-Second.svg",
+       {"<a xlink:href=\"links-Intro.svg\" target=\"_self\">", "<a xlink:href=\"#\">",
+        "<a xlink:href=\"Intro%20page%20%C3%A9t%C3%A9\" target=\"_top\">"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const fs::path folder = this->folder.path() / c.options;
+    fs::create_directories(folder);
+    host().files().SetOptionText(lm::kFileTypeExport, typeId, c.options);
+    const auto result = host().files().ExportFile((folder / "links.svg").string(), typeId);
+    ASSERT_EQ(result.status, 0) << result.refusal;
+    const std::string svg = lm::testing::ReadText(folder / c.file);
+    for (const std::string& link : c.links) EXPECT_NE(svg.find(link), std::string::npos) << link << "\n" << svg;
+    EXPECT_EQ(Count(svg, "<a "), c.links.size()) << svg;
+    EXPECT_EQ(std::system(("xmllint --noout '" + (folder / c.file).string() + "'").c_str()), 0);
+  }
 }
 
 }  // namespace
