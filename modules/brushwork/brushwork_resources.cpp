@@ -30,8 +30,8 @@ constexpr lm::StringResource kStrings[] = {
     {17504, "Redo Blend"},
     {17505, "Undo Blur"},
     {17506, "Redo Blur"},
-    {17507, "Undo Bucket"},
-    {17508, "Redo Bucket"},
+    {17507, "Undo bucket fill"},
+    {17508, "Redo bucket fill"},
     {17509, "Undo Burn"},
     {17510, "Redo Burn"},
     {17511, "Undo Dodge"},
@@ -116,7 +116,7 @@ constexpr lm::MenuTemplate kModeMenus[] = {
     {5200, "Airbrush Modes", lm::ResourceList(kBlendModesItems)},
     {5210, "Mode", lm::ResourceList(kModeItems)},
     {5220, "Mode", lm::ResourceList(kModeItems)},
-    {5230, "Mode", lm::ResourceList(kModeItems)},
+    {5230, "Bucket Modes", lm::ResourceList(kBlendModesItems)},
     {5240, "Mode", lm::ResourceList(kModeItems)},
     {5250, "Mode", lm::ResourceList(kModeItems)},
     {5280, "Marker Modes", lm::ResourceList(kBlendModesItems)},
@@ -261,7 +261,15 @@ constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
+constexpr lm::DialogItemTemplate kBucketOptionItems[] = {
+    {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Tolerance :"},
+    {Kind::kEdit, 101, lm::ItemPlace(72, 10, 40, 14), "16", 16.0},
+    {Kind::kCheckBox, 102, lm::ItemPlace(10, 32, 80, 14), "Anti-Alias"},
+    {Kind::kButton, 1, lm::ItemPlace(130, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(130, 34, 50, 18), "Cancel"},
+};
 constexpr lm::DialogTemplate kBrushOptions[] = {
+    {5230, "Bucket", 190, 60, lm::ResourceList(kBucketOptionItems)},
     {5200, "AirBrush", 220, 134,
      lm::ResourceList(kFadeOptionItems<FadeOptionTexts{130, 220, 280, kPressureVaries, kPressure}>)},
     {5340, "Paintbrush", 220, 134,

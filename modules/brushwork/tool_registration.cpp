@@ -7,6 +7,8 @@
 #include "airbrush_stroke.h"
 #include "brush_strokes.h"
 #include "brush_tool.h"
+#include "fill_settings.h"
+#include "fill_tool.h"
 #include "marquee_tool.h"
 #include "neon_stroke.h"
 #include "pencil_stroke.h"
@@ -135,6 +137,7 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   PaintToolInstance* instance = FindToolInstance(tool);
   if (instance == nullptr) return 0;
   if (IsBrushTool(instance->spec->piplId)) return BrushToolCallback(tool, *instance, code, data);
+  if (IsFillTool(instance->spec->piplId)) return FillToolCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
@@ -187,8 +190,11 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   if (spec.settingsSize != 0 && spec.family == ToolFamily::kPainting) DiscardForeignSettings(spec);
   if (spec.settingsSize != 0)
     loaded = LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) != 0;
-  if (const OptionsLayout* layout = OptionsLayoutOf(spec.piplId); layout != nullptr)
+  if (const OptionsLayout* layout = OptionsLayoutOf(spec.piplId); layout != nullptr) {
     PrepareToolOptions(*layout, instance->settings, loaded);
+  } else {
+    PrepareFillToolSettings(spec.piplId, instance->settings, loaded);
+  }
   const auto keys = [&] {
     AddToolToPaintUtils(tool, spec.key);
     AddToolToPaintUtils(tool, char(spec.key - 'a' + 'A'));
