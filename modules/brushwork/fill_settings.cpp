@@ -52,6 +52,20 @@ void StoreBlendSettings(std::vector<uint8_t>& bytes, const BlendSettings& s) {
   p[12] = s.opacity;
 }
 
+std::optional<bool> FillSettingsHold(int32_t piplId, const uint8_t* bytes, uint32_t size) {
+  const auto command = [](int16_t c) { return c >= 1 && c <= 17; };
+  if (piplId == kBucketPiplId) {
+    if (size < kBucketSettingsSize) return false;
+    return command(BucketSettingsFrom({bytes, bytes + kBucketSettingsSize}).modeCommand);
+  }
+  if (piplId == kBlendPiplId) {
+    if (size < kBlendSettingsSize) return false;
+    const BlendSettings s = BlendSettingsFrom({bytes, bytes + kBlendSettingsSize});
+    return command(s.modeCommand) && s.colorModel >= 1 && s.colorModel <= 3 && s.skew >= 13 && s.skew <= 87;
+  }
+  return std::nullopt;
+}
+
 bool PrepareFillToolSettings(int32_t piplId, std::vector<uint8_t>& bytes, bool loaded) {
   if (piplId == kBucketPiplId) {
     StoreBucketSettings(bytes, loaded ? BucketSettingsFrom(bytes) : BucketSettings{});

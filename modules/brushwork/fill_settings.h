@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lm::brushwork {
@@ -37,6 +38,11 @@ BucketSettings BucketSettingsFrom(const std::vector<uint8_t>& bytes);
 void StoreBucketSettings(std::vector<uint8_t>& bytes, const BucketSettings& settings);
 BlendSettings BlendSettingsFrom(const std::vector<uint8_t>& bytes);
 void StoreBlendSettings(std::vector<uint8_t>& bytes, const BlendSettings& settings);
+
+// Whether stored bytes hold settings the Bucket or the Blend can use (a
+// mode command 1..17; the Blend's colour model 1..3 and skew 13..87): an
+// all-zero block left by an earlier run does not. Nothing for other tools.
+std::optional<bool> FillSettingsHold(int32_t piplId, const uint8_t* bytes, uint32_t size);
 
 // At registration: the stored bytes when `loaded`, else the defaults; false
 // for a tool that keeps neither record.

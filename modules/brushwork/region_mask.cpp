@@ -270,6 +270,11 @@ int16_t ToleranceRegionMask(const ToleranceRegionRequest& r) {
   Band band(r, list, count, bits, bandRows);
   if (const int16_t error = band.Make(); error != 0) return error;
   int32_t status = channels.FillChannel(r.mask, 0);
+  // A region marked 0 could not be told from pixels not yet visited: it is empty.
+  if (status == 0 && r.fill == 0) {
+    *r.region = {int16_t(r.seedRow), int16_t(r.seedColumn), int16_t(r.seedRow), int16_t(r.seedColumn)};
+    return 0;
+  }
   if (status == 0) status = band.Read(r.seedRow);
   if (status != 0) return int16_t(status);
   SeedFill fill(r, band, stack, count, limit, stops);

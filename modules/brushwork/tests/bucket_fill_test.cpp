@@ -3,14 +3,19 @@
 // back and forth; clicks that can fill nothing leave no step and show no
 // error; a failing channel, a cancel or a full memory leave the image byte
 // for byte as it was.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "brushwork_fixture.h"
+#include "host/alerts.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/ui_status.h"
 #include "host/undo.h"
+#include "sdk/byte_order.h"
+#include "sdk/fourcc.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/paint_session.h"
@@ -203,6 +208,40 @@ TEST_F(BucketFillTest, ThinImagesAndTheLastPixelRunClean) {
     for (int32_t r = 0; r < s.rows; ++r)
       for (int32_t c = 0; c < s.columns; ++c) filled += image->channels[0].channel->Get(r, c) == 3;
     EXPECT_EQ(filled, s.rows * s.columns) << s.rows << " x " << s.columns;
+  }
+}
+
+TEST(BucketSettingsTest, StoredSettingsLeftAllZeroByAnEarlierRunGiveWayToTheDefaults) {
+  // Bucket and Blend: an all-zero record (mode command 0) is not the user's;
+  // a record of their own is kept (opacity 128 shows as 50 %).
+  const struct {
+    char code[5];
+    int32_t pipl;
+    std::vector<uint8_t> record;
+    size_t alerts;
+    int16_t percent;
+  } cases[] = {
+      {"buck", 16030, std::vector<uint8_t>(12, 0), 1, 100},
+      {"buck", 16030, {5, 0, 0, 0, 1, 0, 0, 0, 4, 0, 128, 0}, 0, 50},
+      {"blen", 16010, std::vector<uint8_t>(14, 0), 1, -1},
+  };
+  for (const auto& c : cases) {
+    testing::ModuleHost fixture;
+    host::Host& host = fixture.host();
+    std::vector<uint8_t> bytes(4 + c.record.size());
+    StoreLE32(bytes.data(), 0x101);
+    std::copy(c.record.begin(), c.record.end(), bytes.begin() + 4);
+    const PrefBlock block = host.procs().NewPrefBlock(kPaintCode, c.pipl);
+    ASSERT_NE(host.procs().SetPrefBlockSize(block, int32_t(bytes.size())), 0);
+    std::memcpy(host.procs().GetPrefBlockData(block), bytes.data(), bytes.size());
+    fixture.Start({"brushwork"});
+    EXPECT_EQ(host.alerts().shown().size(), c.alerts) << c.code;
+    if (c.percent < 0) continue;
+    PaintImageModeRecord rgb{0, kModeRGB};
+    host.procs().DeliverMessage(host.procs().FindPaletteTool(FourCC(c.code)), TM_PAINT_TOOL_ACTIVATED, &rgb);
+    const int16_t id = fixture.tools().Find(kPaintCode);
+    const auto& record = *static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id));
+    EXPECT_EQ(record.sliderValue, c.percent) << c.code;
   }
 }
 

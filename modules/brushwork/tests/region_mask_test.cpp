@@ -289,6 +289,7 @@ TEST_F(RegionMaskTest, ThinImagesEdgeSeedsAndRefusals) {
       {10, 10, 10, 3, kOutsideFillableArea, 0},  // below the last row
       {10, 10, 3, -1, kOutsideFillableArea, 0},
       {1, 32768, 0, 0, kOutsideFillableArea, 0},  // past 16-bit rectangles
+      {5, 5, 2, 2, 0, -1},                        // fill value 0: an empty region, at once
   };
   for (const auto& c : cases) {
     Channel* plane = Make(c.rows, c.columns, Plane(size_t(c.rows) * size_t(c.columns), 9));
@@ -302,10 +303,14 @@ TEST_F(RegionMaskTest, ThinImagesEdgeSeedsAndRefusals) {
     request.channels = &plane;
     request.mask = mask;
     request.region = &region;
+    request.fill = c.filled < 0 ? 0 : 255;
     ASSERT_EQ(ToleranceRegionMask(request), c.status) << c.rows << " x " << c.columns;
     const Plane got = Read(mask, c.rows, c.columns);
     if (c.status != 0) {
       EXPECT_EQ(std::count(got.begin(), got.end(), 5), int64_t(got.size()));  // nothing changed
+    } else if (c.filled < 0) {
+      EXPECT_EQ(std::count(got.begin(), got.end(), 0), int64_t(got.size()));
+      EXPECT_EQ(region, (Rect16{2, 2, 2, 2}));
     } else {
       EXPECT_EQ(std::count(got.begin(), got.end(), 255), c.filled);
     }
