@@ -92,10 +92,9 @@ int16_t FillImageModeOf(const ToolParams& params) {
   return record != nullptr ? record->imageMode : int16_t(0);
 }
 
-// A digit without modifiers sets the opacity (10 x the digit percent, '0' 100).
 int32_t OpacityFromDigit(PaintToolInstance& instance, const PaintToolKeyEvent& event) {
-  if (event.modifiers != 0 || event.character < '0' || event.character > '9') return 0;
-  const int16_t percent = event.character == '0' ? 100 : int16_t(10 * (event.character - '0'));
+  const int16_t percent = DigitPercent(event);
+  if (percent < 0) return 0;
   SetBrushOption(percent);
   BucketSettings settings = BucketSettingsFrom(instance.settings);
   settings.opacity = PercentToAmount(percent);
@@ -151,6 +150,11 @@ const PaintToolEvents kFillToolEvents =
 }  // namespace
 
 bool IsFillTool(int32_t piplId) { return piplId == kBucketPiplId; }
+
+int16_t DigitPercent(const PaintToolKeyEvent& event) {
+  if (event.modifiers != 0 || event.character < '0' || event.character > '9') return -1;
+  return event.character == '0' ? 100 : int16_t(10 * (event.character - '0'));
+}
 
 int32_t FillToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data) {
   return kFillToolEvents.Dispatch(code, data, 0, tool, instance);

@@ -13,6 +13,10 @@ bool IsFillTool(int32_t piplId);
 // 1 when handled, 0 otherwise.
 int32_t FillToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data);
 
+// The percent a digit typed without modifiers sets (10 x the digit, '0'
+// 100) on the option bar; -1 for any other key.
+int16_t DigitPercent(const PaintToolKeyEvent& event);
+
 // TM_PAINT_STROKE of the Bucket: one fill, one change step; answers 1.
 int32_t RunBucketFill(PaintToolInstance& instance, const PaintMouseEvent& event);
 

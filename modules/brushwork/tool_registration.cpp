@@ -5,6 +5,7 @@
 
 #include "airbrush_options.h"
 #include "airbrush_stroke.h"
+#include "blend_tool.h"
 #include "brush_strokes.h"
 #include "brush_tool.h"
 #include "fill_settings.h"
@@ -46,7 +47,7 @@ struct EntryOfId {
 };
 constexpr EntryOfId kEntries[] = {
     {16000, &AirbrushEntry},
-    {16010, &NotAvailableEntry<16010>},
+    {16010, &BlendEntry},
     {16020, &NotAvailableEntry<16020>},
     {16040, &NotAvailableEntry<16040>},
     {16050, &NotAvailableEntry<16050>},
@@ -138,6 +139,7 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   if (instance == nullptr) return 0;
   if (IsBrushTool(instance->spec->piplId)) return BrushToolCallback(tool, *instance, code, data);
   if (IsFillTool(instance->spec->piplId)) return FillToolCallback(tool, *instance, code, data);
+  if (IsBlendTool(instance->spec->piplId)) return BlendToolCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
