@@ -183,8 +183,12 @@ int32_t RunBucketFill(PaintToolInstance& instance, const PaintMouseEvent& event)
   PaintChange* change = nullptr;
   int16_t error = changes.BeginChange(&change);
   if (error == 0) {
+    // A floating selection is put down inside the change: the fill is
+    // limited to its pixels, and undoing the fill lifts it again.
+    if (event.session->IsSelectionFloating(event.image) != 0)
+      error = int16_t(event.session->DefloatSelection(event.image, nullptr));
     void* record = nullptr;
-    error = BucketFill(request, &record);
+    if (error == 0) error = BucketFill(request, &record);
     if (error == 0) error = changes.CommitChange(change, record);
     if (error == 0) {
       ToolString undo, redo;

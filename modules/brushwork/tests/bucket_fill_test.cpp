@@ -148,6 +148,14 @@ TEST_F(BucketFillTest, ClicksThatCanFillNothingLeaveNoStepAndShowNoError) {
   EXPECT_EQ(host().painting().paintStatuses(),
             (std::vector<int32_t>{kPaintStatusOutside, kPaintStatusOutside, kPaintStatusOutside}));
   EXPECT_TRUE(host().painting().reports().empty());
+  const std::vector<uint8_t> unfloated = Pixels(image);
+  // Floated, the same: a click beside the floating selection fills nothing.
+  ASSERT_EQ(host().painting().sessionSuite().FloatSelection(image, 1), 0);
+  const size_t floated = host().undo().UndoStepCount();
+  Click(20, 20);
+  EXPECT_EQ(host().undo().UndoStepCount(), floated);
+  EXPECT_EQ(host().painting().paintStatuses().size(), 4u);
+  EXPECT_EQ(Pixels(image), unfloated);
   // Inside the selection the fill stops at its edge.
   ImageState(image).fillColor[0] = 7;
   Click(200, 200);
