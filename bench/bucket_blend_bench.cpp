@@ -78,6 +78,7 @@ void BucketOurs(benchmark::State& state) {
                              image->channels[0].channel->Get(kHoleTop, kHoleLeft) == 20;
 }
 
+// The clicked pixel's colour is the target, as it is ours.
 void BucketMagick(benchmark::State& state) {
   SetMagickResourceLimit(ThreadResource, 1);
   std::vector<uint8_t> rgb(size_t(kRows) * kColumns * 3);
@@ -93,9 +94,7 @@ void BucketMagick(benchmark::State& state) {
     QueryColorDatabase(fill.c_str(), &draw->fill, exception);
     MagickPixelPacket target;
     GetMagickPixelPacket(image, &target);
-    PixelPacket seed;
-    GetOneVirtualPixel(image, 10, 10, &seed, exception);
-    SetMagickPixelPacket(image, &seed, nullptr, &target);
+    GetOneVirtualMagickPixel(image, 10, 10, &target, exception);
     image->fuzz = 16 * 257;
     FloodfillPaintImage(image, DefaultChannels, draw, &target, 10, 10, MagickFalse);
   }

@@ -134,6 +134,14 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
     const uint8_t* index = s.buffer + y * kGradientRowBytes;
     const uint8_t* src = p.src + intptr_t(y) * p.srcRowBytes;
     uint8_t* dst = p.dst + intptr_t(y) * p.dstRowBytes;
+    if (s.blendMode == kBlendNormal) {
+      // mix(a, v, opacity), as the host's Normal kernel.
+      for (int32_t x = 0; x < p.columns; ++x) {
+        const int32_t a = src[x], v = table[index[x]];
+        dst[x] = uint8_t(a + opacity * (v - a) / 255);
+      }
+      continue;
+    }
     for (int32_t x = 0; x < p.columns; ++x) {
       // Each pixel its own colour from the table, blended by the host's kernel.
       if (s.blendMode == kBlendDissolve) {
