@@ -130,6 +130,38 @@ TEST_F(BucketFillTest, ModesOpacityAndTheFringeFollowThePixelRules) {
   }
 }
 
+TEST_F(BucketFillTest, ComponentModesChangeOnlyTheirPlanes) {
+  // Which planes of the filled square change (0 no, 1 yes, 2 either, as
+  // long as one of the planes marked so changes): Lab Luminosity L alone,
+  // Lab Color a and b alone, CMYK Hue and Saturation never K.
+  const struct {
+    int16_t mode, command;
+    int changes[4];
+  } cases[] = {
+      {kModeLab, 17, {1, 0, 0, 0}},
+      {kModeLab, 16, {0, 1, 1, 0}},
+      {kModeCMYK, 14, {2, 2, 2, 0}},
+      {kModeCMYK, 15, {2, 2, 2, 0}},
+  };
+  for (const auto& c : cases) {
+    ImageDoc* image = Squares(c.mode);
+    const int16_t planes = ImageState(image).colorChannels;
+    for (int16_t p = 0; p < planes; ++p) ImageState(image).fillColor[p] = uint8_t(p == 0 ? 250 : 20 + 60 * p);
+    Options(0, false, c.command);
+    Click(20, 20);
+    bool anyChanged = false;
+    for (int16_t p = 0; p < planes; ++p) {
+      const bool changed = image->channels[p].channel->Get(40, 40) != SquareValue(40, 40, p);
+      anyChanged = anyChanged || changed;
+      if (c.changes[p] != 2) {
+        EXPECT_EQ(changed, c.changes[p] == 1) << "image mode " << c.mode << " command " << c.command << " plane " << p;
+      }
+      EXPECT_EQ(image->channels[p].channel->Get(40, 200), SquareValue(40, 200, p));  // outside the square
+    }
+    EXPECT_TRUE(anyChanged) << "image mode " << c.mode << " command " << c.command;
+  }
+}
+
 TEST_F(BucketFillTest, ClicksThatCanFillNothingLeaveNoStepAndShowNoError) {
   ImageDoc* image = Squares();
   Options(0, false);
