@@ -23,6 +23,13 @@ PaintPlugIn* NewPaintToolPlugIn(int16_t toolId, int16_t, int32_t piplId, int32_t
 
 PaintPlugIn* FindFillPlugIn(int32_t id) { return CurrentHost().painting().FindById(id); }
 
+// A paint tool may make clear pixels opaque wherever the image keeps its
+// transparency in a channel of its own.
+uint8_t IsTransparencyEditable(const ImageDoc* image) {
+  const ImageRecord* record = image != nullptr ? CurrentHost().procs().GetImageRecord(image) : nullptr;
+  return record != nullptr && (image->imageFlags & kImageHasTransparency) != 0 ? 1 : 0;
+}
+
 // The view's pointer: the paint session's while an image is edited.
 decltype(HostProcs::GetMouseWindowPoint) gViewPointer = nullptr;
 void GetMouseWindowPoint(WindowPoint* window) {
@@ -43,6 +50,7 @@ void InstallPaintEditProcs(HostProcs& procs) {
   procs.IsInEditSession = &IsInEditSession;
   procs.NewPaintToolPlugIn = &NewPaintToolPlugIn;
   procs.FindFillPlugIn = &FindFillPlugIn;
+  procs.IsTransparencyEditable = &IsTransparencyEditable;
 }
 
 }  // namespace lm::host

@@ -325,6 +325,7 @@ void FillSessionSuite(PESessionSuite& s) {
   s.GetEditedObject = &GetEditedObject;
   s.GetEditingFlags = &GetEditingFlags;
   FillSessionCommands(s);
+  FillSessionStatus(s);
 }
 
 }  // namespace lm::host

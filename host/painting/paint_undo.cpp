@@ -54,11 +54,12 @@ class ListStep final : public UndoState {
   const void* list_;
 };
 
-// A change the session records itself (a float, a fill, a paint run).
+// A change the session records itself (a float, a fill, a paint run, a
+// tool's own change with its record, which goes with the step).
 class SnapshotStep final : public UndoState {
  public:
-  SnapshotStep(Painting& painting, PaintSnapshot before, PaintSnapshot after)
-      : painting_(painting), before_(std::move(before)), after_(std::move(after)) {}
+  SnapshotStep(Painting& painting, PaintSnapshot before, PaintSnapshot after, std::unique_ptr<uint8_t[]> kept)
+      : painting_(painting), before_(std::move(before)), after_(std::move(after)), kept_(std::move(kept)) {}
   ~SnapshotStep() override {
     painting_.Free(before_);
     painting_.Free(after_);
@@ -70,6 +71,7 @@ class SnapshotStep final : public UndoState {
  private:
   Painting& painting_;
   PaintSnapshot before_, after_;
+  std::unique_ptr<uint8_t[]> kept_;
 };
 
 // The host's own items: the session's state before and after the change.
@@ -310,8 +312,9 @@ void Painting::CallItem(Item& item, uint32_t code) {
   item.proc(item.data.get(), nullptr, code);
 }
 
-void Painting::PostStep(PaintSnapshot before, PaintSnapshot after) {
-  host_.undo().AddState(std::make_unique<SnapshotStep>(*this, std::move(before), std::move(after)));
+int32_t Painting::PostStep(PaintSnapshot before, PaintSnapshot after, std::unique_ptr<uint8_t[]> kept) {
+  return host_.undo().AddState(
+      std::make_unique<SnapshotStep>(*this, std::move(before), std::move(after), std::move(kept)));
 }
 
 }  // namespace lm::host

@@ -39,6 +39,7 @@ Painting::Painting(Host& host) : host_(host) {
   FillSessionSuite(session_);
   FillUtilsSuite(utils_);
   FillChanPalSuite(channelPalette_);
+  FillChangeProcs(changeProcs_);
   InstallPaintEditProcs(host.procs());
   host.broker().PublishHostSuite(kPESessionSuiteName, 1, &session_, sizeof(session_) / sizeof(void*));
   host.broker().PublishHostSuite(kPaintUtilsSuiteName, 1, &utils_, sizeof(utils_) / sizeof(void*));
@@ -50,6 +51,8 @@ Painting::Painting(Host& host) : host_(host) {
 Painting::~Painting() {
   host_.ui().SetPaintPlayer(nullptr);
   activeTool_ = nullptr;  // the modules are gone by now
+  if (change_) Free(change_->before);
+  change_.reset();
   Leave();
   DisposeBrushes();
   // What is left was never handed to the history: free it without calling
@@ -194,6 +197,7 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   event.imageMode = current_->image->mode;
   event.utils = &utils_;
   event.session = &session_;
+  event.changeProcs = &changeProcs_;
   if (samples[0].time) host_.messages().PinClock(samples[0].time);
   const int32_t answer = host_.ui().SendToolEvent(TM_PAINT_MOUSE_DOWN, &event);
   pending_.clear();

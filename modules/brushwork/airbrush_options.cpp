@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "brush_options.h"
+#include "fill_settings.h"
 #include "sdk/byte_order.h"
 #include "sdk/messages.h"
 #include "sdk/services/paint_session.h"
@@ -293,6 +295,7 @@ void StoreOptions(const OptionsLayout& l, std::vector<uint8_t>& bytes, const Air
 }
 
 bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size) {
+  if (const std::optional<bool> fill = FillSettingsHold(piplId, bytes, size)) return *fill;
   const OptionsLayout* layout = OptionsLayoutOf(piplId);
   if (layout == nullptr || layout->fadeSteps < 0 || size < layout->size) return true;
   const int16_t steps = int16_t(LoadLE16(bytes + layout->fadeSteps));

@@ -7,10 +7,10 @@
 #include "brush_options.h"
 #include "brush_strokes.h"
 #include "neon_stroke.h"
+#include "paint_helpers.h"
 #include "paint_modes.h"
 #include "paint_tool_events.h"
 #include "pencil_stroke.h"
-#include "platform/cursors.h"
 #include "popup_menus.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/action_service.h"
@@ -53,14 +53,6 @@ const BrushToolKind& KindOf(const PaintToolInstance& instance) {
     if (instance.spec != nullptr && kind.piplId == instance.spec->piplId) return kind;
   }
   return kBrushTools[0];
-}
-
-void SetCursorResource(int32_t id) {
-  if (platform::HCURSOR cursor =
-          platform::LoadCursorA(ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(id)));
-      cursor != nullptr) {
-    platform::SetCursor(cursor);
-  }
 }
 
 int32_t AnswerName(const BrushToolKind& kind, ToolNameRecord& record) {
@@ -175,7 +167,7 @@ int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& eve
 }
 
 int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
-  SetCursorResource(kPreciseCursor);
+  SetCursorFromResource(kPreciseCursor);
   PencilStroke stroke;
   return RunPaintOperation(instance, event, &stroke);
 }
@@ -184,6 +176,26 @@ int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& e
 
 int32_t RunBrushStroke(PaintToolInstance& instance, const PaintMouseEvent& event) {
   return KindOf(instance).run(instance, event);
+}
+
+PaintToolEvents PointerToolEvents() {
+  return PaintToolEvents{}
+      .On<TM_TOOL_SET_CURSOR, PaintToolPointEvent>(
+          [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+            return PaintToolSetCursor(tool, instance.moduleToolId, &event);
+          })
+      .On<TM_TOOL_MOUSE_DOWN, PaintToolPointEvent>(
+          [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
+            return PaintToolTrackMouse(tool, instance.moduleToolId, &event, 0);
+          })
+      .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
+          [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
+            return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
+          })
+      // The modifier word alone, or none.
+      .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
+        return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
+      });
 }
 
 bool IsBrushTool(int32_t piplId) {
@@ -204,9 +216,9 @@ int32_t BrushKeyDown(PaletteTool* tool, PaintToolInstance& instance, const Paint
 int32_t BrushSetPaintCursor(PaletteTool*, PaintToolInstance& instance) {
   const int16_t mode = GetPaintToolMode();
   if (mode == kPointerStandard) {
-    SetCursorResource(KindOf(instance).cursor);
+    SetCursorFromResource(KindOf(instance).cursor);
   } else if (mode != kPointerBrushSize) {
-    SetCursorResource(kPreciseCursor);
+    SetCursorFromResource(kPreciseCursor);
   }
   Host().SetStatusText("", 3, 1);
   return 1;
@@ -220,27 +232,11 @@ int16_t ImageModeOf(const ToolParams& params) {
 }
 
 const PaintToolEvents kBrushToolEvents =
-    PaintToolEvents{}
+    PointerToolEvents()
         .On<TM_TOOL_OPTIONS>([](PaletteTool*, PaintToolInstance& instance) {
           return KindOf(instance).amountLabel != 0 ? RunAirbrushOptions(instance) : 0;
         })
-        .On<TM_TOOL_SET_CURSOR, PaintToolPointEvent>(
-            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
-              return PaintToolSetCursor(tool, instance.moduleToolId, &event);
-            })
-        .On<TM_TOOL_MOUSE_DOWN, PaintToolPointEvent>(
-            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolPointEvent& event) {
-              return PaintToolTrackMouse(tool, instance.moduleToolId, &event, 0);
-            })
         .On<TM_TOOL_KEY_DOWN, PaintToolKeyEvent>(&BrushKeyDown)
-        .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
-            [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {
-              return PaintToolContextMenu(instance.toolMenuId, event.window, tool);
-            })
-        // The modifier word alone, or none.
-        .On<TM_TOOL_REFRESH_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
-          return PaintToolRefreshCursor(tool, instance.moduleToolId, static_cast<const uint16_t*>(params.messageData));
-        })
         .On<TM_TOOL_GET_NAME>([](PaletteTool*, PaintToolInstance& instance, ToolNameRecord& record) {
           return AnswerName(KindOf(instance), record);
         })

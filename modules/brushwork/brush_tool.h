@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "paint_tool_events.h"
 #include "tool_records.h"
 
 namespace lm::brushwork {
@@ -15,6 +16,10 @@ bool IsBrushTool(int32_t piplId);
 
 // 1 when handled, 0 otherwise (the tool events answer their handlers' bytes).
 int32_t BrushToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data);
+
+// The pointer events every painting tool hands to the shared handlers
+// (cursor, press, context menu, modifier keys); tools add their own.
+PaintToolEvents PointerToolEvents();
 
 // TM_PAINT_STROKE: one paint operation over the edited image.
 int32_t RunBrushStroke(PaintToolInstance& instance, const PaintMouseEvent& event);

@@ -30,8 +30,8 @@ constexpr lm::StringResource kStrings[] = {
     {17504, "Redo Blend"},
     {17505, "Undo Blur"},
     {17506, "Redo Blur"},
-    {17507, "Undo Bucket"},
-    {17508, "Redo Bucket"},
+    {17507, "Undo bucket fill"},
+    {17508, "Redo bucket fill"},
     {17509, "Undo Burn"},
     {17510, "Redo Burn"},
     {17511, "Undo Dodge"},
@@ -114,9 +114,9 @@ constexpr lm::MenuItemTemplate kModeItems[] = {
     {12, "Hue"},       {13, "Saturation"}, {14, "Color"},   {15, "Luminosity"}};
 constexpr lm::MenuTemplate kModeMenus[] = {
     {5200, "Airbrush Modes", lm::ResourceList(kBlendModesItems)},
-    {5210, "Mode", lm::ResourceList(kModeItems)},
+    {5210, "Blend Modes", lm::ResourceList(kBlendModesItems)},
     {5220, "Mode", lm::ResourceList(kModeItems)},
-    {5230, "Mode", lm::ResourceList(kModeItems)},
+    {5230, "Bucket Modes", lm::ResourceList(kBlendModesItems)},
     {5240, "Mode", lm::ResourceList(kModeItems)},
     {5250, "Mode", lm::ResourceList(kModeItems)},
     {5280, "Marker Modes", lm::ResourceList(kBlendModesItems)},
@@ -261,7 +261,27 @@ constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
+constexpr lm::DialogItemTemplate kBucketOptionItems[] = {
+    {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Tolerance :"},
+    {Kind::kEdit, 101, lm::ItemPlace(72, 10, 40, 14), "16", 16.0},
+    {Kind::kCheckBox, 102, lm::ItemPlace(10, 32, 80, 14), "Anti-Alias"},
+    {Kind::kButton, 1, lm::ItemPlace(130, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(130, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogItemTemplate kBlendOptionItems[] = {
+    {Kind::kText, 223, lm::ItemPlace(10, 12, 50, 12), "Skew :"},
+    {Kind::kEdit, 105, lm::ItemPlace(62, 10, 40, 14), "50", 50.0},
+    {Kind::kText, 224, lm::ItemPlace(10, 32, 50, 12), "Offset :"},
+    {Kind::kEdit, 106, lm::ItemPlace(62, 30, 40, 14), "0", 0.0},
+    {Kind::kGroupBox, 115, lm::ItemPlace(10, 52, 100, 44), " Style "},
+    {Kind::kRadio, 117, lm::ItemPlace(20, 66, 70, 12), "Linear", 1.0},
+    {Kind::kRadio, 118, lm::ItemPlace(20, 80, 70, 12), "Radial"},
+    {Kind::kButton, 1, lm::ItemPlace(130, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(130, 34, 50, 18), "Cancel"},
+};
 constexpr lm::DialogTemplate kBrushOptions[] = {
+    {5210, "Gradient", 190, 104, lm::ResourceList(kBlendOptionItems)},
+    {5230, "Bucket", 190, 60, lm::ResourceList(kBucketOptionItems)},
     {5200, "AirBrush", 220, 134,
      lm::ResourceList(kFadeOptionItems<FadeOptionTexts{130, 220, 280, kPressureVaries, kPressure}>)},
     {5340, "Paintbrush", 220, 134,

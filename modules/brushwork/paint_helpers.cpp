@@ -1,5 +1,6 @@
 #include "paint_helpers.h"
 
+#include "platform/cursors.h"
 #include "shell/module_globals.h"
 
 namespace lm::brushwork {
@@ -18,6 +19,14 @@ Channel* GetTransparencyChannelRef(const ImageDoc* image) {
 
 bool ImageHasTransparency(const ImageDoc* image) {
   return image != nullptr && (image->imageFlags & kImageHasTransparency) != 0 && image->mode != kModeBitmap;
+}
+
+void SetCursorFromResource(int32_t id) {
+  if (platform::HCURSOR cursor =
+          platform::LoadCursorA(ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(id)));
+      cursor != nullptr) {
+    platform::SetCursor(cursor);
+  }
 }
 
 }  // namespace lm::brushwork

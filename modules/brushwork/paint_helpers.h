@@ -23,4 +23,7 @@ Channel* GetTransparencyChannelRef(const ImageDoc* image);
 // True for an image with a transparency channel that is not a bitmap.
 bool ImageHasTransparency(const ImageDoc* image);
 
+// Shows the module's cursor resource of that id, when it loads.
+void SetCursorFromResource(int32_t id);
+
 }  // namespace lm::brushwork

@@ -20,7 +20,7 @@ int16_t PenModeOf(int16_t mode) {
 }
 
 // The pen over white, in interleaved RGB, one pixel a point.
-int32_t DrawPen(const Rect16& bounds, int32_t rows, int32_t columns, uint8_t* rgb) {
+int32_t DrawPen(const Rect16& bounds, int32_t rows, int32_t columns, uint8_t* rgb, bool currentFill) {
   RenderService& render = *Services().render;
   const HostProcs& host = Host();
   RenderSession* session = nullptr;
@@ -34,7 +34,8 @@ int32_t DrawPen(const Rect16& bounds, int32_t rows, int32_t columns, uint8_t* rg
     port.SetPortScale(kFixedOne, kFixedOne);
     const FixedPoint origin{IntToFixed(bounds.top), IntToFixed(bounds.left)};
     port.SetPortOrigin(&origin);
-    status = port.SetPortFill(host.GetCurrentPenKind(), host.GetCurrentPenColor(), nullptr);
+    status = currentFill ? port.SetPortFill(host.GetCurrentFillKind(), host.GetCurrentFillColor(), nullptr)
+                         : port.SetPortFill(host.GetCurrentPenKind(), host.GetCurrentPenColor(), nullptr);
     const FixedRect area{IntToFixed(bounds.top), IntToFixed(bounds.left), IntToFixed(bounds.bottom),
                          IntToFixed(bounds.right)};
     if (status == 0) status = port.DrawRect(kVerbFill, &area);
@@ -71,8 +72,9 @@ int32_t SplitIntoPlanes(const std::vector<uint8_t>& rgb, PenImage& pen) {
 }  // namespace
 
 bool PenIsImage() { return Host().GetCurrentPenKind() > kInkSolid; }
+bool FillIsImage() { return Host().GetCurrentFillKind() > kInkSolid; }
 
-int16_t BuildPenImage(const ImageDoc* image, PenImage& pen) {
+int16_t BuildPenImage(const ImageDoc* image, PenImage& pen, bool currentFill) {
   pen.imageMode = PenModeOf(image->mode);
   pen.channelCount = Host().GetModeChannelCount(pen.imageMode);
   pen.planeSize = image->height * image->width;
@@ -86,7 +88,7 @@ int16_t BuildPenImage(const ImageDoc* image, PenImage& pen) {
   } catch (const std::bad_alloc&) {
     return int16_t(kResultOutOfMemory);
   }
-  int32_t status = DrawPen(pen.bounds, image->height, image->width, rgb.data());
+  int32_t status = DrawPen(pen.bounds, image->height, image->width, rgb.data(), currentFill);
   if (status == 0) status = SplitIntoPlanes(rgb, pen);
   return int16_t(status);
 }

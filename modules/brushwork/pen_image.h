@@ -25,11 +25,12 @@ struct PenImage {
   }
 };
 
-// Whether the current pen is an image rather than a plain colour.
+// Whether the current pen (fill) is an image rather than a plain colour.
 bool PenIsImage();
-// Draws the current pen over the image's bounds into `pen` (filled with 255
-// first); the first error of the host's drawing. On failure the buffer is
-// left as far as it got.
-int16_t BuildPenImage(const ImageDoc* image, PenImage& pen);
+bool FillIsImage();
+// Draws the current pen (with `currentFill`, the current fill) over the
+// image's bounds into `pen` (filled with 255 first); the first error of the
+// host's drawing. On failure the buffer is left as far as it got.
+int16_t BuildPenImage(const ImageDoc* image, PenImage& pen, bool currentFill = false);
 
 }  // namespace lm::brushwork

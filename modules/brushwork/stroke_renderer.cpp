@@ -61,22 +61,6 @@ int16_t Request(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi) {
   return r.advanceState();
 }
 
-PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode) {
-  switch (mode) {
-    case kBlendNormal:
-    case kBlendNormalBlock: return ops.NormalMasked;
-    case kBlendMultiply: return ops.MultiplyMasked;
-    case kBlendScreen: return ops.ScreenMasked;
-    case kBlendOverlay: return ops.OverlayMasked;
-    case kBlendSoftLight: return ops.SoftLightMasked;
-    case kBlendHardLight: return ops.HardLightMasked;
-    case kBlendDarken: return ops.DarkenMasked;
-    case kBlendLighten: return ops.LightenMasked;
-    case kBlendDifference: return ops.DifferenceMasked;
-    default: return nullptr;
-  }
-}
-
 // The pixels of one step, as the blend sees them.
 struct StepPixels {
   const uint8_t* src;
@@ -171,19 +155,6 @@ ComponentSteps StepsOf(int16_t mode, int16_t imageMode) {
     return {{rgb, kNoStep}, 1};
   }
   return {{kNoStep, kNoStep}, 0};  // the component modes need three colour planes
-}
-
-using ImageMapBlend = void (*)(int32_t rows, int32_t cols, const uint8_t* src, int32_t srcRowBytes, const uint8_t* mask,
-                               int32_t maskRowBytes, uint8_t* dst, int32_t dstRowBytes, const uint8_t* colour);
-
-ImageMapBlend ImageMapBlendFor(int16_t mode, bool lab) {
-  switch (mode) {
-    case kBlendHue: return lab ? &pixelkit::BlendHueLabMasked : &pixelkit::BlendHueRgbMasked;
-    case kBlendSaturation: return lab ? &pixelkit::BlendSaturationLabMasked : &pixelkit::BlendSaturationRgbMasked;
-    case kBlendColor: return lab ? nullptr : &pixelkit::BlendColorRgbMasked;
-    case kBlendLuminosity: return lab ? nullptr : &pixelkit::BlendLuminosityRgbMasked;
-    default: return nullptr;
-  }
 }
 
 // The interleaved planes of a step (RGB, or Lab's a and b from plane 1)
@@ -302,6 +273,32 @@ int16_t TakePen(Tile& t) {
 }
 
 }  // namespace
+
+ImageMapBlend ImageMapBlendFor(int16_t mode, bool lab) {
+  switch (mode) {
+    case kBlendHue: return lab ? &pixelkit::BlendHueLabMasked : &pixelkit::BlendHueRgbMasked;
+    case kBlendSaturation: return lab ? &pixelkit::BlendSaturationLabMasked : &pixelkit::BlendSaturationRgbMasked;
+    case kBlendColor: return lab ? nullptr : &pixelkit::BlendColorRgbMasked;
+    case kBlendLuminosity: return lab ? nullptr : &pixelkit::BlendLuminosityRgbMasked;
+    default: return nullptr;
+  }
+}
+
+PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode) {
+  switch (mode) {
+    case kBlendNormal:
+    case kBlendNormalBlock: return ops.NormalMasked;
+    case kBlendMultiply: return ops.MultiplyMasked;
+    case kBlendScreen: return ops.ScreenMasked;
+    case kBlendOverlay: return ops.OverlayMasked;
+    case kBlendSoftLight: return ops.SoftLightMasked;
+    case kBlendHardLight: return ops.HardLightMasked;
+    case kBlendDarken: return ops.DarkenMasked;
+    case kBlendLighten: return ops.LightenMasked;
+    case kBlendDifference: return ops.DifferenceMasked;
+    default: return nullptr;
+  }
+}
 
 const uint8_t* DissolveNoiseTile(int32_t seed) {
   static std::array<uint8_t, pixelkit::kNoiseTileSide * pixelkit::kNoiseTileSide> tile{};

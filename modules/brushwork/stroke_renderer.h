@@ -8,6 +8,7 @@
 
 #include "sdk/filter_records.h"
 #include "sdk/geometry.h"
+#include "sdk/services/pixel_ops_service.h"
 
 namespace lm::brushwork {
 
@@ -54,6 +55,15 @@ int16_t FreeStrokeBuffer(FilterRecord* record, PaintSession* session);
 // The area, cut to the image, in tiles of the 128-pixel grid; the first error.
 int16_t ApplyDabInTiles(FilterRecord* record, PaintSession* session, const Rect16* area);
 int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* tile);
+// The host's masked blend of a blend mode (Normal, the threshold's Normal
+// and Multiply to Difference); null for the others.
+PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode);
+// The image-map library's masked blend of Hue, Saturation, Color or
+// Luminosity over interleaved RGB (`lab`: Hue and Saturation over Lab's a
+// and b); null for the others.
+using ImageMapBlend = void (*)(int32_t rows, int32_t cols, const uint8_t* src, int32_t srcRowBytes, const uint8_t* mask,
+                               int32_t maskRowBytes, uint8_t* dst, int32_t dstRowBytes, const uint8_t* colour);
+ImageMapBlend ImageMapBlendFor(int16_t mode, bool lab);
 // The bitmap Dissolve's noise for the image's seed word: 128 x 128 bytes.
 const uint8_t* DissolveNoiseTile(int32_t seed);
 

@@ -5,8 +5,11 @@
 
 #include "airbrush_options.h"
 #include "airbrush_stroke.h"
+#include "blend_tool.h"
 #include "brush_strokes.h"
 #include "brush_tool.h"
+#include "fill_settings.h"
+#include "fill_tool.h"
 #include "marquee_tool.h"
 #include "neon_stroke.h"
 #include "pencil_stroke.h"
@@ -44,7 +47,7 @@ struct EntryOfId {
 };
 constexpr EntryOfId kEntries[] = {
     {16000, &AirbrushEntry},
-    {16010, &NotAvailableEntry<16010>},
+    {16010, &BlendEntry},
     {16020, &NotAvailableEntry<16020>},
     {16040, &NotAvailableEntry<16040>},
     {16050, &NotAvailableEntry<16050>},
@@ -135,6 +138,8 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   PaintToolInstance* instance = FindToolInstance(tool);
   if (instance == nullptr) return 0;
   if (IsBrushTool(instance->spec->piplId)) return BrushToolCallback(tool, *instance, code, data);
+  if (IsFillTool(instance->spec->piplId)) return FillToolCallback(tool, *instance, code, data);
+  if (IsBlendTool(instance->spec->piplId)) return BlendToolCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
@@ -187,8 +192,11 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   if (spec.settingsSize != 0 && spec.family == ToolFamily::kPainting) DiscardForeignSettings(spec);
   if (spec.settingsSize != 0)
     loaded = LoadToolSettings(spec.piplId, spec.settingsVersion, instance->settings.data(), spec.settingsSize) != 0;
-  if (const OptionsLayout* layout = OptionsLayoutOf(spec.piplId); layout != nullptr)
+  if (const OptionsLayout* layout = OptionsLayoutOf(spec.piplId); layout != nullptr) {
     PrepareToolOptions(*layout, instance->settings, loaded);
+  } else {
+    PrepareFillToolSettings(spec.piplId, instance->settings, loaded);
+  }
   const auto keys = [&] {
     AddToolToPaintUtils(tool, spec.key);
     AddToolToPaintUtils(tool, char(spec.key - 'a' + 'A'));

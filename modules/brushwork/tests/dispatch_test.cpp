@@ -62,8 +62,11 @@ TEST_F(BrushworkTest, PiplEntriesOnlyForThePaintingTools) {
   // The tools whose strokes are not built take every selector as unknown.
   int16_t result = 7;
   for (const int16_t selector : {1, 2, 3, 25, 28, 29}) stamp(selector, nullptr, nullptr, &result);
-  entryOf(16010)(26, nullptr, nullptr, &result);
   EXPECT_EQ(result, 7);
+  // The Blend answers its render selectors, and refuses them without a record.
+  entryOf(16010)(26, nullptr, nullptr, &result);
+  EXPECT_EQ(result, kFilterBadParameters);
+  result = 7;
   entryOf(16000)(26, nullptr, nullptr, &result);  // only the Blend previews
   EXPECT_EQ(result, 7);
 }

@@ -20,6 +20,7 @@ namespace lm {
 
 struct PESessionSuite;
 struct PaintUtilsSuite;
+struct PaintChangeProcs;
 
 // A paint entry of a module, as NewPaintToolPlugIn registers it; opaque.
 struct PaintPlugIn;
@@ -266,6 +267,8 @@ struct PaintMouseEvent {
   int16_t reserved46;       // +46
   PaintUtilsSuite* utils;   // +48: the "LM Paint Utils Suite" table
   PESessionSuite* session;  // +52: the "QZX LM PESession Suite" table
+  // The undoable change a tool makes itself (sdk/services/paint_change.h).
+  PaintChangeProcs* changeProcs;
 };
 
 // TM_PAINT_SET_CURSOR: the pointer moves over the image.

@@ -17,6 +17,7 @@
 #include "host/ui_script.h"
 #include "sdk/host_procs.h"
 #include "sdk/paint_records.h"
+#include "sdk/services/paint_change.h"
 #include "sdk/services/paint_session.h"
 
 namespace lm::host {
@@ -139,8 +140,9 @@ class Painting {
   static Rect16 MaskBounds(const Channel& mask);
   // A host-owned copy of a channel; null when memory runs out.
   Channel* Copy(const Channel& channel) const;
-  // Puts a host step into the history that restores `before` and `after`.
-  void PostStep(PaintSnapshot before, PaintSnapshot after);
+  // Puts a host step into the history that restores `before` and `after`;
+  // `kept` goes with the step. The history's status.
+  int32_t PostStep(PaintSnapshot before, PaintSnapshot after, std::unique_ptr<uint8_t[]> kept = nullptr);
 
   // --- the host's paint commands (paint_commands.cpp)
   // The pixel clipboard: the selected pixels (all without a selection),
@@ -212,6 +214,23 @@ class Painting {
   const std::vector<std::string>& channelPaletteEvents() const { return paletteEvents_; }
   void NotePalette(std::string event) { paletteEvents_.push_back(std::move(event)); }
 
+  // --- changes a tool makes itself (paint_change.cpp): the image's state
+  // at BeginChange, and the change records the host made.
+  struct Change {
+    PaintSnapshot before;
+  };
+  int16_t BeginChange(PaintChange** out);
+  void AbortChange(PaintChange* change);
+  int16_t CommitChange(PaintChange* change, void* record);
+  int16_t NewChangeRecord(uint32_t size, void** out);
+  void DisposeChangeRecord(void* record);
+  bool ChangeOpen() const { return change_ != nullptr; }
+  size_t liveChangeRecords() const { return changeRecords_.size(); }
+  PaintChangeProcs& changeProcs() { return changeProcs_; }
+  // What tools told with ReportPaintStatus, in order.
+  const std::vector<int32_t>& paintStatuses() const { return paintStatuses_; }
+  void NotePaintStatus(int32_t status) { paintStatuses_.push_back(status); }
+
   Host& host() { return host_; }
   PESessionSuite& sessionSuite() { return session_; }
   PaintUtilsSuite& utilsSuite() { return utils_; }
@@ -249,6 +268,10 @@ class Painting {
   int32_t freeformTransforms_ = 0;
   int32_t floatsForTransform_ = 0;
   PaintEditingFlags editingFlags_{};
+  std::unique_ptr<Change> change_;
+  std::map<const void*, std::unique_ptr<uint8_t[]>> changeRecords_;
+  PaintChangeProcs changeProcs_{};
+  std::vector<int32_t> paintStatuses_;
   PESessionSuite session_{};
   PaintUtilsSuite utils_{};
   ChanPalSuite channelPalette_{};
@@ -271,5 +294,8 @@ size_t LiveBrushCount();
 void InstallPaintEditProcs(HostProcs& procs);
 // The host's paint commands of the session suite (paint_commands.cpp).
 void FillSessionCommands(PESessionSuite& suite);
+// The change procedures and ReportPaintStatus (paint_change.cpp).
+void FillChangeProcs(PaintChangeProcs& procs);
+void FillSessionStatus(PESessionSuite& suite);
 
 }  // namespace lm::host

@@ -198,7 +198,12 @@ struct PESessionSuite {
   void (*SetPasteItemState)(MenuNode* item);
   // Readies the document for an object made from the edited image; 0.
   int32_t (*PrepareNewPaintObject)();
+
+  // A tool's outcome that is not an error, shown to no one: kPaintStatusOutside
+  // when a click lay outside the area it can change.
+  void (*ReportPaintStatus)(ImageDoc* image, int32_t status);
 };
+inline constexpr int32_t kPaintStatusOutside = 2;
 
 struct PaintUtilsSuite {
   union {

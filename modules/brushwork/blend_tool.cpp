@@ -1,0 +1,350 @@
+// Design: one render call composites one plane of the host's paint
+// rectangle (or, for Hue to Luminosity, the planes those modes blend
+// together), so the gradient's index is rendered once per rectangle into
+// the gradient buffer (`firstPass`) and reused for every plane; the plane
+// range moves on after each call and is armed again by the plane
+// selection when the rectangle is done (outRect left empty).
+#include "blend_tool.h"
+
+#include <algorithm>
+
+#include "pixelkit/hsl_blends.h"
+#include "sdk/host_procs.h"
+#include "sdk/paint_records.h"
+#include "sdk/services/pixel_ops_service.h"
+#include "shell/module_globals.h"
+#include "stroke_renderer.h"
+
+namespace lm::brushwork {
+namespace {
+
+constexpr Rect16 kNoRect{};
+
+const PixelOpsService& BlendOps() { return *Services().pixelOps; }
+
+bool Component(int16_t mode) { return mode >= kBlendHue && mode <= kBlendLuminosity; }
+
+Point16 PointerPixel(const PaintParams& params) {
+  return {int16_t(params.pointerV >> 16), int16_t(params.pointerH >> 16)};
+}
+
+PixelBlendOpacity OpacityFor(const PixelOpsService& ops, int16_t mode) {
+  switch (mode) {
+    case kBlendMultiply: return ops.MultiplyOpacity;
+    case kBlendScreen: return ops.ScreenOpacity;
+    case kBlendOverlay: return ops.OverlayOpacity;
+    case kBlendSoftLight: return ops.SoftLightOpacity;
+    case kBlendHardLight: return ops.HardLightOpacity;
+    case kBlendDarken: return ops.DarkenOpacity;
+    case kBlendLighten: return ops.LightenOpacity;
+    case kBlendDifference: return ops.DifferenceOpacity;
+    default: return ops.NormalOpacity;
+  }
+}
+
+void SelectBlendPlanes(FilterRecord& r, BlendStrokeRecord& s) {
+  const int16_t mode = s.blendMode, image = r.imageMode;
+  const bool rgb = image == kModeRGB || image == kModeCMYK;
+  int16_t lo = r.outLoPlane, hi = r.outHiPlane;
+  if (!Component(mode)) {
+    lo = hi = 0;
+  } else if (rgb) {
+    lo = 0, hi = 2;
+  } else if (image == kModeLab) {
+    lo = mode == kBlendLuminosity ? 0 : 1;
+    hi = mode == kBlendLuminosity || mode == kBlendColor ? lo : 2;
+  }
+  r.outLoPlane = lo;
+  r.outHiPlane = hi;
+  s.firstPass = 1;
+}
+
+int16_t Request(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi) {
+  r.inRect = r.outRect = rect;
+  r.inLoPlane = r.outLoPlane = lo;
+  r.inHiPlane = r.outHiPlane = hi;
+  return r.advanceState();
+}
+
+// The gradient's index (or coverage) of the paint rectangle, and the
+// transparency it lays down.
+int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect) {
+  s.firstPass = 0;
+  const int32_t rows = rect.bottom - rect.top, columns = rect.right - rect.left;
+  if (s.radial != 0) {
+    RenderRadialGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.radialOffset, s.skewTable,
+                         (Host().GetModifierKeys() & 0x1000) != 0);
+  } else {
+    RenderLinearGradient(s.start, s.end, rect, s.buffer, kGradientRowBytes, s.skewTable);
+  }
+  const bool alpha = r.outTransparencyMask != 0 && r.inData != nullptr && r.outData != nullptr;
+  const auto* in = static_cast<const uint8_t*>(r.inData);
+  auto* out = static_cast<uint8_t*>(r.outData);
+  if (s.toTransparent == 0) {
+    if (alpha) {
+      uint8_t level[kGradientRowBytes];
+      std::fill_n(level, kGradientRowBytes, uint8_t(s.opacity));
+      BlendOps().MergeCoverage(rows, columns, in, r.inRowBytes, level, 0, out, r.outRowBytes);
+    }
+    return 0;
+  }
+  for (int32_t y = 0; y < rows; ++y)
+    for (int32_t x = 0; x < columns; ++x) {
+      uint8_t& v = s.buffer[y * kGradientRowBytes + x];
+      v = s.coverageRamp[v];
+    }
+  if (r.haveMask != 0 && r.maskData != nullptr) {
+    r.autoMask = 0;
+    BlendOps().CombineMasks(rows, columns, s.buffer, kGradientRowBytes, static_cast<const uint8_t*>(r.maskData),
+                            r.maskRowBytes, s.buffer, kGradientRowBytes);
+  }
+  if (alpha) BlendOps().MergeCoverage(rows, columns, in, r.inRowBytes, s.buffer, kGradientRowBytes, out, r.outRowBytes);
+  return 0;
+}
+
+struct Pixels {
+  int32_t rows, columns;
+  const uint8_t* src;
+  int32_t srcRowBytes;
+  uint8_t* dst;
+  int32_t dstRowBytes;
+};
+
+// One plane through the colour table at the opacity, or through the
+// coverage in the plane's colour.
+void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pixels& p, int16_t plane) {
+  const PixelOpsService& ops = BlendOps();
+  const uint8_t* table = s.colors[plane < 4 ? plane : 0];
+  const uint8_t colour = plane < 4 ? r.foreColor[plane] : 0;
+  const ImageRecord* image = Host().GetImageRecord(r.paintParams->paintImage);
+  const uint32_t word = image != nullptr ? uint32_t(image->dissolveSeed) : 0;
+  const Rect16& at = r.outRect;
+  if (s.toTransparent != 0) {
+    if (s.blendMode == kBlendDissolve) {
+      ops.DissolveMasked(p.rows, p.columns, p.src, p.srcRowBytes, s.buffer, kGradientRowBytes, p.dst, p.dstRowBytes,
+                         colour, s.startTicks, at.left, at.top, word);
+    } else if (const PixelBlendMasked blend = MaskedFor(ops, s.blendMode); blend != nullptr) {
+      blend(p.rows, p.columns, p.src, p.srcRowBytes, s.buffer, kGradientRowBytes, p.dst, p.dstRowBytes, colour);
+    }
+    return;
+  }
+  const uint8_t opacity = uint8_t(s.opacity);
+  const PixelBlendOpacity blend = OpacityFor(ops, s.blendMode);
+  for (int32_t y = 0; y < p.rows; ++y) {
+    const uint8_t* index = s.buffer + y * kGradientRowBytes;
+    const uint8_t* src = p.src + intptr_t(y) * p.srcRowBytes;
+    uint8_t* dst = p.dst + intptr_t(y) * p.dstRowBytes;
+    if (s.blendMode == kBlendNormal) {
+      // mix(a, v, opacity), as the host's Normal kernel.
+      for (int32_t x = 0; x < p.columns; ++x) {
+        const int32_t a = src[x], v = table[index[x]];
+        dst[x] = uint8_t(a + opacity * (v - a) / 255);
+      }
+      continue;
+    }
+    for (int32_t x = 0; x < p.columns; ++x) {
+      // Each pixel its own colour from the table, blended by the host's kernel.
+      if (s.blendMode == kBlendDissolve) {
+        ops.DissolveOpacity(1, 1, src + x, 1, dst + x, 1, opacity, table[index[x]], s.startTicks, at.left + x,
+                            at.top + y, word);
+      } else {
+        blend(1, 1, src + x, 1, dst + x, 1, opacity, table[index[x]]);
+      }
+    }
+  }
+}
+
+// Hue to Luminosity over the planes they blend together.
+void CompositeGroup(const FilterRecord& r, const BlendStrokeRecord& s, const Pixels& p) {
+  const bool gradient = s.toTransparent == 0;
+  const uint8_t opacity = uint8_t(s.opacity);
+  const uint8_t* idx = s.buffer;
+  if (r.imageMode == kModeLab) {
+    const uint8_t* ab = &r.foreColor[1];
+    if (s.blendMode == kBlendHue) {
+      gradient ? pixelkit::BlendHueLabGradient(p.rows, p.columns, p.src, p.srcRowBytes, idx, kGradientRowBytes, p.dst,
+                                               p.dstRowBytes, s.colors[1], s.colors[2], opacity)
+               : pixelkit::BlendHueLabMasked(p.rows, p.columns, p.src, p.srcRowBytes, idx, kGradientRowBytes, p.dst,
+                                             p.dstRowBytes, ab);
+    } else {
+      gradient ? pixelkit::BlendSaturationLabGradient(p.rows, p.columns, p.src, p.srcRowBytes, idx, kGradientRowBytes,
+                                                      p.dst, p.dstRowBytes, s.colors[1], s.colors[2], opacity)
+               : pixelkit::BlendSaturationLabMasked(p.rows, p.columns, p.src, p.srcRowBytes, idx, kGradientRowBytes,
+                                                    p.dst, p.dstRowBytes, ab);
+    }
+    return;
+  }
+  using Gradient = void (*)(int32_t, int32_t, const uint8_t*, int32_t, const uint8_t*, int32_t, uint8_t*, int32_t,
+                            const uint8_t*, uint8_t);
+  Gradient ramp = &pixelkit::BlendHueRgbGradient;
+  if (s.blendMode == kBlendSaturation) ramp = &pixelkit::BlendSaturationRgbGradient;
+  if (s.blendMode == kBlendColor) ramp = &pixelkit::BlendColorRgbGradient;
+  if (s.blendMode == kBlendLuminosity) ramp = &pixelkit::BlendLuminosityRgbGradient;
+  if (gradient) {
+    // The colour table's three planes lie one after another: red, green, blue.
+    ramp(p.rows, p.columns, p.src, p.srcRowBytes, idx, kGradientRowBytes, p.dst, p.dstRowBytes, s.colors[0], opacity);
+  } else if (const ImageMapBlend blend = ImageMapBlendFor(s.blendMode, false); blend != nullptr) {
+    blend(p.rows, p.columns, p.src, p.srcRowBytes, idx, kGradientRowBytes, p.dst, p.dstRowBytes, r.foreColor);
+  }
+}
+
+int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
+  PaintParams& params = *r.paintParams;
+  const Rect16 rect = params.paintRect;
+  const int16_t lo = r.outLoPlane, hi = r.outHiPlane;
+  const int16_t colourPlanes = r.outTransparencyMask != 0 ? r.outLayerPlanes : r.planes;
+  const bool askMask = r.haveMask != 0 && s.toTransparent != 0 && s.firstPass != 0;
+  r.maskRect = askMask ? rect : kNoRect;
+  int16_t error = 0;
+  if (r.outTransparencyMask != 0) {
+    error = Request(r, rect, r.outLayerPlanes, r.outLayerPlanes);
+  } else if (askMask) {
+    r.inRect = r.outRect = kNoRect;
+    error = r.advanceState();
+  }
+  if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
+  if (error == 0) error = Request(r, rect, lo, hi);
+  if (error == 0 && r.inData != nullptr && r.outData != nullptr) {
+    const Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
+                   r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};
+    const bool grouped = Component(s.blendMode) && (r.imageMode != kModeLab || s.blendMode <= kBlendSaturation);
+    if (grouped) {
+      CompositeGroup(r, s, p);
+    } else {
+      CompositePlane(r, s, p, lo);
+    }
+    const bool labColor = r.imageMode == kModeLab && s.blendMode == kBlendColor && lo == 1;
+    const bool more = !grouped && (labColor || (!Component(s.blendMode) && lo + 1 < colourPlanes));
+    if (more) {
+      r.outLoPlane = r.outHiPlane = int16_t(lo + 1);
+    } else {
+      r.outRect = kNoRect;
+      SelectBlendPlanes(r, s);
+    }
+  } else if (error == 0) {
+    r.outRect = kNoRect;
+    SelectBlendPlanes(r, s);
+  }
+  r.inRect = r.outRect;
+  r.inLoPlane = r.outLoPlane;
+  r.inHiPlane = r.outHiPlane;
+  r.maskRect = kNoRect;
+  return error;
+}
+
+int16_t BlendStrokeBegin(FilterRecord& r, BlendStrokeRecord& s) {
+  PaintParams& params = *r.paintParams;
+  int16_t error = Host().NewMemBlock(&s.gradientBlock, kGradientBlockSize);
+  if (error == 0) {
+    s.buffer = static_cast<uint8_t*>(s.gradientBlock);
+    s.start = s.end = PointerPixel(params);
+    s.startTaken = 0;
+    s.lineShown = 0;
+    s.lastMoveTime = 0;
+    s.startTicks = Host().GetTickCount();
+    BuildGradientColorTable(s.colorModel, r.imageMode, r.foreColor, r.backColor, s.colors);
+    if (s.toTransparent != 0) BuildCoverageRamp(uint8_t(s.opacity), s.foregroundFirst != 0, s.coverageRamp);
+  } else {
+    s.gradientBlock = nullptr;
+    error = int16_t(kResultOutOfMemory);
+  }
+  BuildSkewTable(s.skew, s.skewTable);
+  return error;
+}
+
+int16_t BlendStrokeStep(FilterRecord& r, BlendStrokeRecord& s) {
+  PaintParams& params = *r.paintParams;
+  const Point16 at = PointerPixel(params);
+  const double now = Host().GetTimeSeconds();
+  if (s.startTaken == 0) {
+    s.start = s.end = at;
+    s.startTaken = 1;
+    return 0;
+  }
+  if (at == s.end) {
+    if (s.lastMoveTime != 0 && s.lineShown != 0 && now - s.lastMoveTime > 0.1) {
+      s.lastMoveTime = 0;
+      return params.renderGradient(&BlendEntry);
+    }
+    return 0;
+  }
+  if (s.lastMoveTime == 0) params.revertGradient();
+  s.lastMoveTime = now;
+  s.end = at;
+  const bool shown = !(at == s.start);
+  if (shown != (s.lineShown != 0)) {
+    s.lineShown = shown ? 1 : 0;
+    if (params.setStrokeActive != nullptr) params.setStrokeActive(s.lineShown);
+  }
+  return 0;
+}
+
+int16_t BlendStrokeEnd(FilterRecord& r, BlendStrokeRecord& s) {
+  if (s.lastMoveTime == 0 || s.lineShown == 0) return 0;
+  s.lastMoveTime = 0;
+  return r.paintParams->renderGradient(&BlendEntry);
+}
+
+}  // namespace
+
+void BlendEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
+  if (result == nullptr) return;
+  auto* stroke = data != nullptr ? reinterpret_cast<BlendStrokeRecord*>(*data) : nullptr;
+  const bool needs = selector >= 24 && selector <= 28;
+  if (needs && (record == nullptr || record->paintParams == nullptr || stroke == nullptr)) {
+    *result = kFilterBadParameters;
+    return;
+  }
+  switch (selector) {
+    case kFilterSelectorParameters:
+    case kFilterSelectorStart:
+    case kFilterSelectorContinue: *result = 0; return;
+    case kFilterSelectorPrepare:
+      if (record != nullptr && record->paintParams != nullptr) record->paintParams->hostRequest4 = 1;
+      *result = 0;
+      return;
+    case kFilterSelectorFinish:
+      if (stroke != nullptr && stroke->gradientBlock != nullptr) {
+        Host().FreeMemBlock(stroke->gradientBlock);
+        stroke->gradientBlock = nullptr;
+        stroke->buffer = nullptr;
+      }
+      *result = 0;
+      return;
+    case 24: *result = BlendStrokeBegin(*record, *stroke); return;
+    case 25: *result = BlendStrokeStep(*record, *stroke); return;
+    case 26:
+      SelectBlendPlanes(*record, *stroke);
+      *result = 0;
+      return;
+    case 27:
+      *result = stroke->buffer != nullptr ? BlendRender(*record, *stroke) : int16_t(kFilterBadParameters);
+      return;
+    case 28: *result = BlendStrokeEnd(*record, *stroke); return;
+    default: return;
+  }
+}
+
+int16_t BlendModeFromCommand(int16_t command, int16_t imageMode) {
+  int16_t mode = kBlendNormal;
+  switch (command) {
+    case 2: mode = kBlendDissolve; break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: mode = int16_t(command); break;
+    case 10:
+    case 11:
+    case 12: mode = int16_t(command - 1); break;
+    case 14:
+    case 15:
+    case 16:
+    case 17: mode = int16_t(command - 2); break;
+    default: break;
+  }
+  if (Component(mode) && imageMode != kModeRGB && imageMode != kModeCMYK && imageMode != kModeLab) return kBlendNormal;
+  return mode;
+}
+
+}  // namespace lm::brushwork

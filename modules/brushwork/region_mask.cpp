@@ -1,0 +1,285 @@
+// Design: the connected region is a segment-stack scan-line seed fill. A
+// segment (row, left, right, direction) says that columns left..right of
+// row are filled and row + direction is still to be scanned over them. The
+// image is read in bands of tile-high rows, the listed channels of a pixel
+// interleaved, and the band's mask rows are written back whenever the fill
+// leaves the band. The stack is a host memory block that grows when a
+// ragged region needs it: a region is never cut short silently.
+#include "region_mask.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "pixelkit/mask_bits.h"
+#include "sdk/host_procs.h"
+#include "sdk/services/channel_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::brushwork {
+namespace {
+
+constexpr int32_t kMaxSide = 32767;
+constexpr int32_t kFirstStackSegments = 10000;
+
+const ChannelService& RegionChannels() { return *Services().channel; }
+
+struct Segment {
+  int32_t row, left, right, direction;
+};
+
+// A host memory block of segments that doubles when full, up to `limit`.
+class SegmentStack {
+ public:
+  explicit SegmentStack(int64_t limit) : limit_(std::max<int64_t>(limit, 1)) {}
+  ~SegmentStack() {
+    if (block_ != nullptr) Host().FreeMemBlock(block_);
+  }
+  SegmentStack(const SegmentStack&) = delete;
+  SegmentStack& operator=(const SegmentStack&) = delete;
+
+  int16_t Make() {
+    capacity_ = std::min<int64_t>(kFirstStackSegments, limit_);
+    return Host().NewMemBlock(&block_, uint32_t(capacity_ * int64_t(sizeof(Segment))));
+  }
+  // 0, or the host's error when the stack cannot grow.
+  int16_t Push(int32_t row, int32_t left, int32_t right, int32_t direction) {
+    if (size_ == capacity_) {
+      if (capacity_ >= limit_) return int16_t(kResultOutOfMemory);
+      const int64_t grown = std::min<int64_t>(capacity_ * 2, limit_);
+      if (const int16_t error = Host().ResizeMemBlock(&block_, uint32_t(grown * int64_t(sizeof(Segment)))); error != 0)
+        return error;
+      capacity_ = grown;
+    }
+    static_cast<Segment*>(block_)[size_++] = {row, left, right, direction};
+    return 0;
+  }
+  bool Empty() const { return size_ == 0; }
+  Segment Pop() { return static_cast<Segment*>(block_)[--size_]; }
+
+ private:
+  MemBlock block_ = nullptr;
+  int64_t size_ = 0, capacity_ = 0, limit_;
+};
+
+// One band of rows in memory: the mask and the listed channels interleaved.
+class Band {
+ public:
+  Band(const ToleranceRegionRequest& r, Channel* const* list, int32_t count, bool bits, int32_t bandRows)
+      : r_(r), list_(list), count_(count), bits_(bits), bandRows_(bandRows), width_(r.bounds.right - r.bounds.left) {}
+  ~Band() {
+    if (block_ != nullptr) Host().FreeMemBlock(block_);
+  }
+  Band(const Band&) = delete;
+  Band& operator=(const Band&) = delete;
+
+  int16_t Make() {
+    const int64_t packed = bits_ ? int64_t((width_ + 7) / 8) * bandRows_ : 0;
+    const int64_t size = int64_t(width_) * bandRows_ * (count_ + 1) + packed;
+    if (size > INT32_MAX) return int16_t(kResultOutOfMemory);
+    if (const int16_t error = Host().NewMemBlock(&block_, uint32_t(size)); error != 0) return error;
+    mask_ = static_cast<uint8_t*>(block_);
+    image_ = mask_ + int64_t(width_) * bandRows_;
+    packed_ = image_ + int64_t(width_) * bandRows_ * count_;
+    return 0;
+  }
+  bool Holds(int32_t row) const { return loaded_ && row >= rect_.top && row < rect_.bottom; }
+  // The band holding `row`, cut to the bounds: its pixels, then its mask rows.
+  int16_t Read(int32_t row) {
+    const int32_t top = row / bandRows_ * bandRows_;
+    rect_ = {std::max(top, r_.bounds.top), r_.bounds.left, std::min(top + bandRows_, r_.bounds.bottom),
+             r_.bounds.right};
+    loaded_ = false;
+    const int32_t stride = width_ * count_;
+    for (int32_t c = 0; c < count_; ++c) {
+      int32_t status = 0;
+      if (!bits_) {
+        status = RegionChannels().ReadChannelRect(list_[c], &rect_, image_ + c, stride, count_);
+      } else {
+        const int32_t packedStride = (width_ + 7) / 8;
+        status = RegionChannels().GetChannelArea(list_[c], &rect_, packed_, packedStride, 0);
+        if (status == 0)
+          pixelkit::ExpandMaskBitsToBytes(rect_.bottom - rect_.top, width_, packed_, packedStride, image_ + c, stride,
+                                          0);
+      }
+      if (status != 0) return int16_t(status);
+    }
+    loaded_ = true;
+    return int16_t(RegionChannels().ReadChannelRect(r_.mask, &rect_, mask_, width_, 1));
+  }
+  int16_t Write() { return int16_t(RegionChannels().WriteChannelRect(r_.mask, &rect_, mask_, width_, 1)); }
+
+  uint8_t& Mask(int32_t row, int32_t column) {
+    return mask_[int64_t(row - rect_.top) * width_ + (column - rect_.left)];
+  }
+  const uint8_t* Pixel(int32_t row, int32_t column) const {
+    return image_ + (int64_t(row - rect_.top) * width_ + (column - rect_.left)) * count_;
+  }
+
+ private:
+  const ToleranceRegionRequest& r_;
+  Channel* const* list_;
+  int32_t count_;
+  bool bits_;
+  int32_t bandRows_, width_;
+  MemBlock block_ = nullptr;
+  uint8_t *mask_ = nullptr, *image_ = nullptr, *packed_ = nullptr;
+  Rect32 rect_{};
+  bool loaded_ = false;
+};
+
+// Why a pixel cannot be filled.
+enum class Test { kFillable, kBounds, kMarked, kStop, kColour };
+
+class SeedFill {
+ public:
+  SeedFill(const ToleranceRegionRequest& r, Band& band, SegmentStack& stack, int32_t count, int32_t limit, bool stops)
+      : r_(r), band_(band), stack_(stack), count_(count), limit_(limit), stops_(stops) {}
+
+  void TakeReference() { std::memcpy(reference_, band_.Pixel(r_.seedRow, r_.seedColumn), size_t(count_)); }
+
+  int16_t Run() {
+    const int32_t seedRow = r_.seedRow, seedColumn = r_.seedColumn;
+    if (InRows(seedRow + 1)) status_ = stack_.Push(seedRow, seedColumn, seedColumn, 1);
+    if (status_ == 0 && InRows(seedRow)) status_ = stack_.Push(seedRow + 1, seedColumn, seedColumn, -1);
+    top_ = bottom_ = seedRow;
+    left_ = right_ = seedColumn;
+    *r_.region = Region();
+    while (status_ == 0 && !stack_.Empty()) {
+      const Segment s = stack_.Pop();
+      Scan(s.row + s.direction, s.left, s.right, s.direction);
+    }
+    if (status_ == 0) status_ = band_.Write();
+    if (status_ != 0) return status_;
+    ++bottom_;
+    ++right_;
+    *r_.region = Region();
+    return 0;
+  }
+
+ private:
+  bool InRows(int32_t row) const { return row >= r_.bounds.top && row < r_.bounds.bottom; }
+  Rect16 Region() const { return {int16_t(top_), int16_t(left_), int16_t(bottom_), int16_t(right_)}; }
+
+  Test Check(int32_t row, int32_t x) {
+    if (x < r_.bounds.left || x >= r_.bounds.right) return Test::kBounds;
+    if (band_.Mask(row, x) != 0) return Test::kMarked;
+    const uint8_t* p = band_.Pixel(row, x);
+    if (stops_ && p[0] == 0) return Test::kStop;
+    int32_t sum = 0;
+    for (int32_t c = 0; c < count_; ++c) sum += std::abs(int32_t(reference_[c]) - int32_t(p[c]));
+    return sum <= limit_ ? Test::kFillable : Test::kColour;
+  }
+  void Fringe(int32_t row, int32_t x, Test why) {
+    if (why == Test::kColour && r_.antiAlias) band_.Mask(row, x) = kFringeValue;
+  }
+  void Push(int32_t row, int32_t left, int32_t right, int32_t direction) {
+    if (status_ == 0 && InRows(row + direction)) status_ = stack_.Push(row, left, right, direction);
+  }
+
+  void Scan(int32_t row, int32_t left, int32_t right, int32_t direction) {
+    if (!band_.Holds(row)) {
+      if ((status_ = band_.Write()) != 0 || (status_ = band_.Read(row)) != 0) return;
+    }
+    top_ = std::min(top_, row);
+    bottom_ = std::max(bottom_, row);
+    int32_t x = left;
+    Test why = Test::kFillable;
+    while ((why = Check(row, x)) == Test::kFillable) band_.Mask(row, x--) = r_.fill;
+    Fringe(row, x, why);
+    left_ = std::min(left_, x + 1);
+    int32_t start = x + 1;
+    bool skip = x == left;
+    if (!skip) {
+      if (start < left) Push(row, start, left - 1, -direction);
+      x = left + 1;
+    }
+    for (;;) {
+      if (!skip) {
+        while ((why = Check(row, x)) == Test::kFillable) band_.Mask(row, x++) = r_.fill;
+        Fringe(row, x, why);
+        right_ = std::max(right_, x - 1);
+        if (start <= x - 1) Push(row, start, x - 1, direction);
+        if (x > right + 1) Push(row, right + 1, x - 1, -direction);
+      }
+      skip = false;
+      // Past pixels already marked, stops and colours out of range, to the
+      // next pixel still 0: the right scan fills it or marks its fringe.
+      for (++x; x <= right && band_.Mask(row, x) != 0; ++x) {
+      }
+      start = x;
+      if (x > right || status_ != 0) return;
+    }
+  }
+
+  const ToleranceRegionRequest& r_;
+  Band& band_;
+  SegmentStack& stack_;
+  int32_t count_, limit_;
+  bool stops_;
+  uint8_t reference_[kMaxRegionChannels]{};
+  int32_t top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
+  int16_t status_ = 0;
+};
+
+}  // namespace
+
+int16_t ToleranceRegionMask(const ToleranceRegionRequest& r) {
+  const ChannelService& channels = RegionChannels();
+  if (r.mask == nullptr || r.region == nullptr || r.channels == nullptr || r.count < 1 || r.count > kMaxRegionChannels)
+    return int16_t(kImageBadArgument);
+  const int32_t height = channels.GetChannelDataSize(r.mask), width = channels.GetChannelRowBytes(r.mask);
+  const Rect32& b = r.bounds;
+  // 16-bit region rectangles and segments: nothing larger is filled.
+  if (height > kMaxSide || width > kMaxSide || b.top < 0 || b.left < 0 || b.bottom > height || b.right > width ||
+      b.top >= b.bottom || b.left >= b.right)
+    return kOutsideFillableArea;
+  if (r.seedRow < b.top || r.seedRow >= b.bottom || r.seedColumn < b.left || r.seedColumn >= b.right)
+    return kOutsideFillableArea;
+
+  const bool bits = channels.GetChannelDepth(r.channels[0]) != 8;
+  Channel* const* list = r.channels;
+  int32_t count = bits ? 1 : r.count;
+  int32_t limit = int32_t(r.tolerance) * count;
+  bool stops = false;
+  if (r.hasTransparency && !bits) {
+    const Rect32 seed{r.seedRow, r.seedColumn, r.seedRow + 1, r.seedColumn + 1};
+    uint8_t alpha = 0;
+    if (const int32_t status = channels.ReadChannelRect(r.channels[0], &seed, &alpha, 1, 1); status != 0)
+      return int16_t(status);
+    if (alpha == 0 && !r.transparencyEditable) return 0;
+    if (alpha == 0) {
+      count = 1;
+      limit = 1;
+    } else if (r.transparencyEditable) {
+      stops = true;
+    } else if (count > 1) {
+      ++list;
+      --count;
+      limit = int32_t(r.tolerance) * count;
+    }
+  }
+
+  int32_t tileWidth = 0, tileHeight = 0;
+  channels.GetTileSize(r.mask, &tileWidth, &tileHeight);
+  const int32_t bandRows = std::max(1, std::min(tileHeight, height));
+  // Every segment stands for a run the fill made, and a run pushes at most
+  // three: the area bounds the stack.
+  SegmentStack stack(int64_t(b.bottom - b.top) * (b.right - b.left) * 3 + 2);
+  if (const int16_t error = stack.Make(); error != 0) return error;
+  Band band(r, list, count, bits, bandRows);
+  if (const int16_t error = band.Make(); error != 0) return error;
+  int32_t status = channels.FillChannel(r.mask, 0);
+  // A region marked 0 could not be told from pixels not yet visited: it is empty.
+  if (status == 0 && r.fill == 0) {
+    *r.region = {int16_t(r.seedRow), int16_t(r.seedColumn), int16_t(r.seedRow), int16_t(r.seedColumn)};
+    return 0;
+  }
+  if (status == 0) status = band.Read(r.seedRow);
+  if (status != 0) return int16_t(status);
+  SeedFill fill(r, band, stack, count, limit, stops);
+  fill.TakeReference();
+  return fill.Run();
+}
+
+}  // namespace lm::brushwork

@@ -1,0 +1,128 @@
+// The Blend: the gradient's geometry and tables against their closed forms,
+// and drags through the host's paint run: a release without moving
+// changes nothing, a horizontal drag fills whole columns alike with the
+// start colour before the start, a transparent gradient covers its start
+// fully and its end not at all.
+#include <cmath>
+#include <vector>
+
+#include "blend_gradient.h"
+#include "blend_tool.h"
+#include "brushwork_fixture.h"
+#include "host/messages.h"
+#include "sdk/paint_records.h"
+
+namespace lm::brushwork {
+namespace {
+
+using host::PointerSample;
+
+TEST(BlendGradientTest, SkewTablesPutTheHalfWayAtTheSkew) {
+  GradientTable table;
+  BuildSkewTable(50, table);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(table[i], i);
+  BuildSkewTable(25, table);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(table[i], int(std::trunc(255 * std::sqrt(i / 255.0) + 0.5))) << i;
+  BuildSkewTable(87, table);
+  EXPECT_EQ(table[0], 0);
+  EXPECT_EQ(table[255], 255);
+  EXPECT_LT(table[222], 128 + 2);  // half way near 87 % of the way
+  EXPECT_GT(table[222], 128 - 2);
+}
+
+TEST(BlendGradientTest, LinearAndRadialIndexesFollowTheDrag) {
+  GradientTable identity;
+  BuildSkewTable(50, identity);
+  std::vector<uint8_t> buffer(128 * 128);
+  const Rect16 rect{0, 0, 40, 128};
+  // Horizontal, right to left: before the start (right of 100) 0, past the end 255.
+  RenderLinearGradient({5, 100}, {5, 20}, rect, buffer.data(), 128, identity);
+  for (int32_t r = 0; r < 40; ++r) {
+    ASSERT_EQ(buffer[r * 128 + 110], 0);
+    ASSERT_EQ(buffer[r * 128 + 10], 255);
+    ASSERT_EQ(buffer[r * 128 + 60], buffer[60]);  // whole columns alike
+  }
+  EXPECT_EQ(buffer[60], 127);  // half way, (100 - 60) / 80 of 255, truncated
+  // Vertical: whole rows alike.
+  RenderLinearGradient({10, 3}, {30, 3}, rect, buffer.data(), 128, identity);
+  EXPECT_EQ(buffer[5 * 128 + 70], 0);
+  EXPECT_EQ(buffer[20 * 128 + 0], 127);
+  EXPECT_EQ(buffer[20 * 128 + 127], 127);
+  EXPECT_EQ(buffer[35 * 128 + 9], 255);
+  // Diagonal: constant along lines perpendicular to the drag.
+  RenderLinearGradient({0, 0}, {30, 30}, rect, buffer.data(), 128, identity);
+  EXPECT_EQ(buffer[10 * 128 + 20], buffer[20 * 128 + 10]);
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(buffer[35 * 128 + 35], 255);
+  // Radial with offset 0 and 50: the centre is the start, the rim and
+  // beyond the end, the inner half solid with offset 50.
+  const struct {
+    uint16_t offset;
+    int32_t distance;
+    uint8_t expected;
+  } radial[] = {{0, 0, 0}, {0, 10, 127}, {0, 20, 255}, {0, 30, 255}, {50, 9, 0}, {50, 15, 127}};
+  for (const auto& c : radial) {
+    RenderRadialGradient({20, 60}, {20, 80}, rect, buffer.data(), 128, c.offset, identity);
+    EXPECT_EQ(buffer[20 * 128 + 60 + c.distance], c.expected) << c.offset << " " << c.distance;
+  }
+}
+
+class BlendToolTest : public BrushworkTest {
+ protected:
+  void SetUp() override {
+    host().messages().SetClock([this] { return now_; });
+    Start();
+  }
+  int32_t Drag(std::vector<PointerSample> samples) {
+    host().procs().SelectPaletteTool(Tool("blen"));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i].time = now_ + 150 * i;
+    return host().painting().Press(samples, 0);
+  }
+  uint64_t now_ = 5000;
+};
+
+TEST_F(BlendToolTest, ColourTablesRunStraightOrRoundTheHueCircle) {
+  uint8_t table[4][256];
+  const uint8_t red[4] = {255, 0, 0, 0}, blue[4] = {0, 0, 255, 40};
+  BuildGradientColorTable(1, kModeRGB, red, blue, table);
+  EXPECT_EQ(table[0][0], 255);
+  EXPECT_EQ(table[0][255], 0);
+  EXPECT_EQ(table[2][128], 128);
+  EXPECT_EQ(table[3][255], 40);
+  // Red to red round the circle either way: a flat table.
+  for (const uint16_t model : {2, 3}) {
+    BuildGradientColorTable(model, kModeRGB, red, red, table);
+    for (int i = 0; i < 256; i += 15) EXPECT_EQ(table[0][i] * 65536 + table[1][i] * 256 + table[2][i], 0xFF0000) << i;
+  }
+  // Red to blue falling passes magenta, rising passes green; CMYK keeps plane 4 at 255.
+  BuildGradientColorTable(2, kModeCMYK, red, blue, table);
+  EXPECT_EQ(table[1][128], 0);
+  EXPECT_GT(table[0][128], 200);
+  EXPECT_EQ(table[3][7], 255);
+  BuildGradientColorTable(3, kModeRGB, red, blue, table);
+  EXPECT_GT(table[1][128], 200);
+  GradientTable ramp;
+  BuildCoverageRamp(255, true, ramp);
+  EXPECT_EQ(ramp[0], 255);
+  EXPECT_EQ(ramp[255], 0);
+  BuildCoverageRamp(128, false, ramp);
+  EXPECT_EQ(ramp[255], 128);
+}
+
+TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
+  ImageDoc* image = EditImage(64, 256, 77, 50 << 16, 60 << 16, kModeGray);
+  ImageState(image).fillColor[0] = 0;
+  ImageState(image).penColor[0] = 255;
+  EXPECT_EQ(Drag({{30, 20}, {30, 20}}), 1);
+  EXPECT_EQ(image->channels[0].channel->Get(20, 200), 77);
+  EXPECT_TRUE(host().painting().reports().empty());
+  EXPECT_EQ(Drag({{30, 20}, {120, 20}, {230, 20}, {230, 20}}), 1);
+  for (int32_t r = 0; r < 64; r += 9) {
+    EXPECT_EQ(image->channels[0].channel->Get(r, 10), 0) << "before the start";
+    EXPECT_EQ(image->channels[0].channel->Get(r, 240), 255) << "past the end";
+    EXPECT_EQ(image->channels[0].channel->Get(r, 130), (130 - 30) * 255 / 200);
+  }
+}
+
+}  // namespace
+}  // namespace lm::brushwork
