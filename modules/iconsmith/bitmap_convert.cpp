@@ -13,8 +13,8 @@ using namespace platform;
 
 BmpData ReadBitmap(HBITMAP bitmap) {
   BITMAP info{};
-  if (bitmap == nullptr || GetObjectA(bitmap, sizeof info, &info) == 0 || (info.bmBitsPixel != 4 && info.bmBitsPixel != 8) ||
-      info.bmWidth <= 0 || info.bmHeight <= 0)
+  if (bitmap == nullptr || GetObjectA(bitmap, sizeof info, &info) == 0 ||
+      (info.bmBitsPixel != 4 && info.bmBitsPixel != 8) || info.bmWidth <= 0 || info.bmHeight <= 0)
     return BmpData(16, 16, 255);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ previous = SelectObject(dc, bitmap);

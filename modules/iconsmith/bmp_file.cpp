@@ -55,8 +55,7 @@ bool DecodeBmpInto(const std::vector<uint8_t>& file, BmpData& grid) {
   const uint64_t unpadded = uint64_t(width) * height;
   // Files of the earlier form had rows of exactly the width; such a file is
   // known by its size.
-  const size_t stride =
-      width % 4 != 0 && file.size() == pixelOffset + unpadded ? width : PaddedRow(grid.width());
+  const size_t stride = width % 4 != 0 && file.size() == pixelOffset + unpadded ? width : PaddedRow(grid.width());
   const uint64_t end = pixelOffset + uint64_t(stride) * height;
   if (end > file.size() || end > declaredSize) return false;
   std::vector<uint8_t> indices(width * height);

@@ -55,8 +55,8 @@ BOOL CColors::OnSetCursor(CWnd*, UINT, UINT) {
   GetCursorPos(&at);
   platform::ScreenToClient(m_hWnd, &at);
   const bool onCell = CellAt(at) >= 0;
-  SetCursor(LoadCursorA(onCell ? AfxGetResourceHandle() : nullptr,
-                        MAKEINTRESOURCEA(onCell ? kEyeDropperCursor : IDC_ARROW)));
+  SetCursor(
+      LoadCursorA(onCell ? AfxGetResourceHandle() : nullptr, MAKEINTRESOURCEA(onCell ? kEyeDropperCursor : IDC_ARROW)));
   return TRUE;
 }
 

@@ -17,8 +17,8 @@ struct ToolCommand {
   Tool tool;
 };
 constexpr ToolCommand kToolCommands[] = {
-    {kDrawCommand, Tool::kDraw},   {kFrameCommand, Tool::kFrame},           {kRectangleCommand, Tool::kRectangle},
-    {kFillCommand, Tool::kFill},   {kEyeDropperCommand, Tool::kEyeDropper}, {kMoveCommand, Tool::kMove},
+    {kDrawCommand, Tool::kDraw}, {kFrameCommand, Tool::kFrame},           {kRectangleCommand, Tool::kRectangle},
+    {kFillCommand, Tool::kFill}, {kEyeDropperCommand, Tool::kEyeDropper}, {kMoveCommand, Tool::kMove},
 };
 
 }  // namespace
@@ -49,8 +49,8 @@ void CEditDlg::SetUpToolbar() {
   if (!toolbar_.SubclassDlgItem(UINT(kToolbarItem), this)) return;
   toolbar_.SetButtonStructSize(20);
   if (images_.Create(kToolbarBitmap, kToolbarImageWidth, 1, kToolbarMask)) toolbar_.SetImageList(&images_);
-  constexpr int kCommands[] = {kDrawCommand,   kFrameCommand, kRectangleCommand, kFillCommand,
-                               kEyeDropperCommand, kMoveCommand, kUndoCommand,      kDeleteCommand};
+  constexpr int kCommands[] = {kDrawCommand,       kFrameCommand, kRectangleCommand, kFillCommand,
+                               kEyeDropperCommand, kMoveCommand,  kUndoCommand,      kDeleteCommand};
   TBBUTTON buttons[8]{};
   for (int i = 0; i < 8; ++i) {
     buttons[i].iBitmap = i;
@@ -61,11 +61,12 @@ void CEditDlg::SetUpToolbar() {
   toolbar_.AddButtons(8, buttons);
   RECT rows{};
   toolbar_.SetRows(2, TRUE, &rows);
-  toolbar_.CheckButton(kDrawCommand);
+  ChooseTool(kDrawCommand, Tool::kDraw);
 }
 
 void CEditDlg::ChooseTool(int command, Tool tool) {
-  toolbar_.CheckButton(command);
+  // One tool's button is checked at a time.
+  for (const ToolCommand& entry : kToolCommands) toolbar_.CheckButton(entry.command, entry.command == command);
   field_.SetTool(tool);
 }
 

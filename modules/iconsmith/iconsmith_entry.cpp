@@ -22,7 +22,7 @@ CIconsmithApp theApp;
 }  // namespace lm::iconsmith
 
 extern "C" __attribute__((visibility("default"))) platform::HBITMAP iconsmith_edit_bitmap(platform::HBITMAP bitmap,
-                                                                                         platform::HWND parent) {
+                                                                                          platform::HWND parent) {
   try {
     lm::iconsmith::CEditDlg dialog(bitmap, platform::CWnd::FromHandle(parent));
     if (dialog.DoModal() != platform::IDOK) return nullptr;

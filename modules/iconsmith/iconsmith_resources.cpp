@@ -61,8 +61,7 @@ struct ToolbarDib {
 
 constexpr ToolbarDib MakeToolbarDib() {
   ToolbarDib dib{};
-  dib.header = {sizeof(platform::BITMAPINFOHEADER), kToolbarImagesWidth, kToolbarImagesHeight, 1, 8, 0, 0, 0, 0, 2,
-                2};
+  dib.header = {sizeof(platform::BITMAPINFOHEADER), kToolbarImagesWidth, kToolbarImagesHeight, 1, 8, 0, 0, 0, 0, 2, 2};
   dib.colors[0] = {0xFF, 0xFF, 0x00, 0};  // 0xFFFF00: blue and green
   dib.colors[1] = {0, 0, 0, 0};
   for (int y = 0; y < kToolbarImagesHeight; ++y) {

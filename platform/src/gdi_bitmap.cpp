@@ -4,8 +4,8 @@
 
 #include "gdi_internal.h"
 #include "platform/gdi_bitmap_bits.h"
-#include "sdk/module_resources.h"
 #include "sdk/byte_order.h"
+#include "sdk/module_resources.h"
 
 namespace platform::detail {
 
@@ -201,9 +201,9 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
     std::memcpy(&header, blob.data, sizeof header);
     if (header.biSize != sizeof header || header.biWidth <= 0 || header.biHeight == 0 || header.biCompression != 0)
       return nullptr;
-    const size_t colors =
-        header.biBitCount <= 8 ? (header.biClrUsed != 0 ? size_t(header.biClrUsed) : size_t(1) << header.biBitCount)
-                               : 0;
+    const size_t colors = header.biBitCount <= 8
+                              ? (header.biClrUsed != 0 ? size_t(header.biClrUsed) : size_t(1) << header.biBitCount)
+                              : 0;
     const size_t rows = size_t(header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight);
     const size_t pixels = size_t(DibStride(header.biWidth, header.biBitCount)) * rows;
     const size_t offset = sizeof header + 4 * colors;

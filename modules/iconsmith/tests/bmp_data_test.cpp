@@ -13,13 +13,12 @@ TEST(ColorMatch, ExactThenTolerancesInOrder) {
     int index;
   };
   const Case cases[] = {
-      {0x808080, 248},  // exact
-      {0x0000FF, 252},  // exact: red as 0x00BBGGRR
-      {0x020202, 0},    // within 3 of black
-      {0x0E0E0E, 12},   // within 3 of entry 12, though entry 11 is within 7 and black within 18
-      {0x1A001A, 11},   // first within 18
-      {0x7A7A7A, 235},
-      {0x1643F7, -1},  // nothing within 26
+      {0x808080, 248},                  // exact
+      {0x0000FF, 252},                  // exact: red as 0x00BBGGRR
+      {0x020202, 0},                    // within 3 of black
+      {0x0E0E0E, 12},                   // within 3 of entry 12, though entry 11 is within 7 and black within 18
+      {0x1A001A, 11},                   // first within 18
+      {0x7A7A7A, 235}, {0x1643F7, -1},  // nothing within 26
   };
   for (const Case& c : cases) EXPECT_EQ(CBmpColors::Match(c.color), c.index) << std::hex << c.color;
   EXPECT_EQ(CBmpColors::Color(-1), 0u);

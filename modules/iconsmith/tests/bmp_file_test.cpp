@@ -100,7 +100,8 @@ TEST(BmpFile, UnpaddedRowsOfEarlierFilesStillLoad) {
   std::vector<uint8_t> file = EncodeBmp(grid);
   std::vector<uint8_t> unpadded(file.begin(), file.begin() + kBmpPixelOffset);
   for (int row = 0; row < 3; ++row)
-    unpadded.insert(unpadded.end(), file.begin() + kBmpPixelOffset + row * 8, file.begin() + kBmpPixelOffset + row * 8 + 5);
+    unpadded.insert(unpadded.end(), file.begin() + kBmpPixelOffset + row * 8,
+                    file.begin() + kBmpPixelOffset + row * 8 + 5);
   StoreLE32(unpadded.data() + 2, uint32_t(unpadded.size()));
   StoreLE32(unpadded.data() + 34, 0);
   BmpData loaded(5, 3);
@@ -117,12 +118,18 @@ TEST(BmpFile, ForeignOrDamagedFilesLeaveTheGridUnchanged) {
     uint32_t value;
   };
   const Change changes[] = {
-      {"signature", 0, 2, 0x4142},          {"header size", 14, 4, 124},
-      {"width", 18, 4, 4},                  {"height", 22, 4, 2},
-      {"top-down rows", 22, 4, uint32_t(-3)}, {"planes", 26, 2, 2},
-      {"4 bits", 28, 2, 4},                 {"24 bits", 28, 2, 24},
-      {"compressed", 30, 4, 1},             {"pixels beyond the file", 10, 4, 1090},
-      {"pixels inside the headers", 10, 4, 20}, {"file size beyond the file", 2, 4, 5000},
+      {"signature", 0, 2, 0x4142},
+      {"header size", 14, 4, 124},
+      {"width", 18, 4, 4},
+      {"height", 22, 4, 2},
+      {"top-down rows", 22, 4, uint32_t(-3)},
+      {"planes", 26, 2, 2},
+      {"4 bits", 28, 2, 4},
+      {"24 bits", 28, 2, 24},
+      {"compressed", 30, 4, 1},
+      {"pixels beyond the file", 10, 4, 1090},
+      {"pixels inside the headers", 10, 4, 20},
+      {"file size beyond the file", 2, 4, 5000},
   };
   for (const Change& change : changes) {
     std::vector<uint8_t> file = good;

@@ -50,8 +50,7 @@ BOOL CToolBarCtrl::IsButtonChecked(int id) const {
   return SendMessageA(m_hWnd, TB_ISBUTTONCHECKED, WPARAM(id), 0) != 0;
 }
 
-CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags, LPCSTR filter,
-                         CWnd* parent)
+CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags, LPCSTR filter, CWnd* parent)
     : open_(open != FALSE),
       defaultExtension_(defaultExtension != nullptr ? defaultExtension : ""),
       fileName_(fileName != nullptr ? fileName : ""),

@@ -29,9 +29,9 @@ INT_PTR CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 INT_PTR CDialog::DoModal() {
-  const INT_PTR result = DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(templateId_),
-                                         parent_ != nullptr ? parent_->m_hWnd : nullptr, &CDialog::DialogProc,
-                                         LPARAM(this));
+  const INT_PTR result =
+      DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(templateId_),
+                      parent_ != nullptr ? parent_->m_hWnd : nullptr, &CDialog::DialogProc, LPARAM(this));
   if (m_hWnd != nullptr) {
     SetPreTranslateHook(m_hWnd, {});
     Detach();

@@ -99,9 +99,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   return window != nullptr;
 }
 
-BOOL CWnd::DestroyWindow() {
-  return m_hWnd != nullptr ? platform::DestroyWindow(m_hWnd) : FALSE;
-}
+BOOL CWnd::DestroyWindow() { return m_hWnd != nullptr ? platform::DestroyWindow(m_hWnd) : FALSE; }
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(platform::GetDlgItem(m_hWnd, id)); }
 CWnd* CWnd::GetParent() const { return FromHandle(platform::GetParent(m_hWnd)); }
