@@ -127,6 +127,15 @@ std::vector<uint8_t> Pattern(size_t count) {
   return values;
 }
 
+TEST_F(EditorTest, TheEntryIsOrdinal100Only) {
+  EXPECT_STREQ(OrdinalExportName("C:\\Tools\\ICONSMITH.DLL", 100), "iconsmith_edit_bitmap");
+  EXPECT_EQ(OrdinalExportName("iconsmith", 101), nullptr);
+  EXPECT_EQ(GetProcAddress(library_, MAKEINTRESOURCEA(1)), nullptr);
+  EXPECT_EQ(ProcedureAs<EditBitmap>(GetProcAddress(library_, "iconsmith_edit_bitmap")), edit_);
+  EXPECT_FALSE(RegisterLibraryFile("nowhere", std::string(LUMARO_MODULE_DIR) + "/nowhere.so"));
+  EXPECT_EQ(LoadLibraryA("nowhere"), nullptr);
+}
+
 TEST_F(EditorTest, CancelAndEscapeReturnNothingAndLeaveTheCallersBitmap) {
   const std::pair<const char*, std::function<void(const User&)>> ways[] = {
       {"Cancel", [](const User& user) { user.ClickCell(1, 1), user.Press(IDCANCEL); }},
@@ -267,6 +276,22 @@ TEST(PaletteControl, CellsAtPitchNineFromRow29) {
   const Case cases[] = {{{0, 29}, 0},      {{8, 37}, 0},  {{9, 29}, 1},    {{143, 29}, 15}, {{0, 38}, 16},
                         {{143, 172}, 255}, {{0, 28}, -1}, {{144, 30}, -1}, {{10, 173}, -1}, {{-1, 40}, -1}};
   for (const Case& c : cases) EXPECT_EQ(CColors::CellAt(c.at), c.index) << c.at.x << "," << c.at.y;
+}
+
+}  // namespace
+}  // namespace lm::iconsmith
+
+namespace lm::iconsmith {
+namespace {
+
+TEST(ResultBitmap, AGridThatCannotBeABitmapGivesNone) {
+  EXPECT_EQ(MakeBitmap(BmpData()), nullptr);
+  BmpData grid(3, 2);
+  grid.bytes() = {1, 2, 3, 250, 251, 252};
+  const platform::HBITMAP bitmap = MakeBitmap(grid);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(ReadBitmap(bitmap).bytes(), grid.bytes());
+  platform::DeleteObject(bitmap);
 }
 
 }  // namespace
