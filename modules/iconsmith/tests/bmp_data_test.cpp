@@ -119,6 +119,11 @@ TEST(BmpData, FloodFillCompletesOnTheLargestGrid) {
   EXPECT_EQ(grid.GetPixel(128, 255), 1);
   // The free rows and one gap in each wall.
   EXPECT_EQ(std::count(grid.bytes().begin(), grid.bytes().end(), 7), 128 * 256 + 128);
+  BmpData moved = grid;
+  moved.MoveCyclic(-1, 257);
+  EXPECT_EQ(moved.GetPixel(254, 1), 7);  // (255, 0) moved left by one and down by one
+  moved.MoveCyclic(1, -1);
+  EXPECT_EQ(moved.bytes(), grid.bytes());
 }
 
 }  // namespace

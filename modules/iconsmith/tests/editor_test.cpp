@@ -82,7 +82,8 @@ class EditorTest : public ::testing::Test {
 
 // An 8-bit caller's bitmap: its colour table holds palette colours in
 // another order, so that reading it has to map each entry.
-HBITMAP CallerBitmap(int width, int height, int bits, std::vector<uint8_t> values) {
+HBITMAP CallerBitmap(int width, int height, int bits, std::vector<uint8_t> values,
+                     std::vector<std::pair<int, COLORREF>> entries = {}) {
   struct {
     BITMAPINFOHEADER header;
     RGBQUAD colors[256];
@@ -92,6 +93,7 @@ HBITMAP CallerBitmap(int width, int height, int bits, std::vector<uint8_t> value
     const ColorRef c = CBmpColors::Color(255 - i);
     info.colors[i] = RGBQUAD{BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0};
   }
+  for (const auto& [entry, c] : entries) info.colors[entry] = RGBQUAD{BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0};
   void* pixels = nullptr;
   const HBITMAP bitmap =
       CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
@@ -283,6 +285,13 @@ TEST(PaletteControl, CellsAtPitchNineFromRow29) {
 
 namespace lm::iconsmith {
 namespace {
+
+TEST(CallerBitmap, ColoursBecomeTheNearestPaletteIndices) {
+  // Entry 0: no palette colour within 26; entry 1: within 3 of palette entry 12.
+  const platform::HBITMAP bitmap = CallerBitmap(3, 1, 8, {0, 1, 2}, {{0, 0x1643F7}, {1, 0x0E0E0E}});
+  EXPECT_EQ(ReadBitmap(bitmap).bytes(), (std::vector<uint8_t>{0, 12, 253}));
+  platform::DeleteObject(bitmap);
+}
 
 TEST(ResultBitmap, AGridThatCannotBeABitmapGivesNone) {
   EXPECT_EQ(MakeBitmap(BmpData()), nullptr);
