@@ -9,6 +9,7 @@
 #include "editor_ids.h"
 #include "host_testing/module_host.h"
 #include "platform/controls.h"
+#include "platform/cursors.h"
 #include "platform/gdi.h"
 #include "platform/gdi_bitmap_bits.h"
 #include "platform/keyboard.h"
@@ -268,6 +269,27 @@ TEST_F(EditorTest, ToolbarStartsWithDrawCheckedAndFollowsTheTool) {
   });
   EXPECT_EQ(result, nullptr);
   EXPECT_EQ(checked, (std::vector<int>{1, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(EditorTest, CursorsFollowTheToolAndThePalette) {
+  std::vector<UINT> cursors;
+  Run(nullptr, [&cursors](const User& user) {
+    auto over = [&](int item, POINT at) {
+      ClientToScreen(GetDlgItem(user.dialog, item), &at);
+      MoveMouseTo(at);
+      PumpMessages();
+      cursors.push_back(CurrentCursorId());
+    };
+    over(kFieldItem, {20, 20});
+    for (UINT key : {'M', 'F', 'E', 'R', 'Y'}) {
+      user.Key(key);
+      over(kFieldItem, {20, 20});
+    }
+    over(kColorsItem, {10, 40});  // a palette cell
+    over(kColorsItem, {10, 10});  // the swatches
+    user.Press(IDCANCEL);
+  });
+  EXPECT_EQ(cursors, (std::vector<UINT>{1002, 1006, 1007, 1008, 1008, 1003, 1003, IDC_ARROW}));
 }
 
 TEST(PaletteControl, CellsAtPitchNineFromRow29) {
