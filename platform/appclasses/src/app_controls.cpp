@@ -36,18 +36,13 @@ BOOL CToolBarCtrl::AddButtons(int count, const TBBUTTON* buttons) {
   return BOOL(SendMessageA(m_hWnd, TB_ADDBUTTONSA, WPARAM(count), LPARAM(buttons)));
 }
 
-void CToolBarCtrl::SetRows(int rows, BOOL, RECT* rect) {
-  // Kept: the platform's toolbar lays its buttons in one row.
-  rows_ = rows < 1 ? 1 : rows;
+void CToolBarCtrl::SetRows(int, BOOL, RECT* rect) {
+  // The platform's toolbar lays its buttons in one row.
   if (rect != nullptr) platform::GetClientRect(m_hWnd, rect);
 }
 
 BOOL CToolBarCtrl::CheckButton(int id, BOOL check) {
   return BOOL(SendMessageA(m_hWnd, TB_CHECKBUTTON, WPARAM(id), MAKELPARAM(check ? 1 : 0, 0)));
-}
-
-BOOL CToolBarCtrl::IsButtonChecked(int id) const {
-  return SendMessageA(m_hWnd, TB_ISBUTTONCHECKED, WPARAM(id), 0) != 0;
 }
 
 CFileDialog::CFileDialog(BOOL open, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags, LPCSTR filter, CWnd* parent)

@@ -102,7 +102,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
 BOOL CWnd::DestroyWindow() { return m_hWnd != nullptr ? platform::DestroyWindow(m_hWnd) : FALSE; }
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(platform::GetDlgItem(m_hWnd, id)); }
-CWnd* CWnd::GetParent() const { return FromHandle(platform::GetParent(m_hWnd)); }
 
 void CWnd::ScreenToClient(RECT* rect) const {
   POINT corners[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};

@@ -35,7 +35,6 @@ class CWnd {
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
-  HWND GetSafeHwnd() const { return m_hWnd; }
 
   // A wrapper of `window` that lives as long as the window (or, for a window
   // not made through this layer, until the layer forgets it); null for null.
@@ -46,7 +45,6 @@ class CWnd {
   BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   BOOL DestroyWindow();
   CWnd* GetDlgItem(int id) const;
-  CWnd* GetParent() const;
   void GetClientRect(RECT* rect) const { platform::GetClientRect(m_hWnd, rect); }
   void GetWindowRect(RECT* rect) const { platform::GetWindowRect(m_hWnd, rect); }
   void ScreenToClient(RECT* rect) const;
@@ -130,11 +128,6 @@ class CToolBarCtrl : public CWnd {
   BOOL AddButtons(int count, const TBBUTTON* buttons);
   void SetRows(int rows, BOOL larger, RECT* rect);
   BOOL CheckButton(int id, BOOL check = TRUE);
-  BOOL IsButtonChecked(int id) const;
-  int GetRows() const { return rows_; }
-
- private:
-  int rows_ = 1;
 };
 
 class CFileDialog {
@@ -178,7 +171,6 @@ class CDC {
   CGdiObject* SelectObject(CGdiObject* object);
   void MoveTo(int x, int y) { MoveToEx(m_hDC, x, y, nullptr); }
   void LineTo(int x, int y) { platform::LineTo(m_hDC, x, y); }
-  void FillRect(const RECT* rect, CBrush* brush) { platform::FillRect(m_hDC, rect, HBRUSH(brush->m_hObject)); }
   void FrameRect(const RECT* rect, CBrush* brush) { platform::FrameRect(m_hDC, rect, HBRUSH(brush->m_hObject)); }
   void FillSolidRect(const RECT* rect, COLORREF color);
 
