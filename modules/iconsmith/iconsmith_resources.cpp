@@ -16,14 +16,14 @@ using Kind = DialogItemKind;
 
 constexpr DialogItemTemplate kEditorItems[] = {
     {Kind::kText, kFieldItem, ItemPlace(8, 8, 192, 192), ""},
-    {Kind::kToolbar, kToolbarItem, ItemPlace(8, 208, 192, 24), ""},
+    {Kind::kToolbar, kToolbarItem, ItemPlace(8, 206, 92, 44), ""},
     {Kind::kText, kColorsItem, ItemPlace(212, 8, 144, 173), ""},
     {Kind::kButton, 2, ItemPlace(286, 218, 70, 22), "Cancel"},
     {Kind::kButton, 1, ItemPlace(212, 218, 70, 22), "Done"},
     {Kind::kButton, kLoadItem, ItemPlace(212, 190, 70, 22), "Load BMP"},
     {Kind::kButton, kSaveItem, ItemPlace(286, 190, 70, 22), "Save BMP"},
 };
-constexpr DialogTemplate kEditor = {int16_t(kEditorDialog), "Bitmap Editor", 366, 250, ResourceList(kEditorItems)};
+constexpr DialogTemplate kEditor = {int16_t(kEditorDialog), "Bitmap Editor", 366, 258, ResourceList(kEditorItems)};
 
 constexpr StringResource kStrings[] = {
     {uint32_t(kDrawCommand), "Draw Tool (D)"},

@@ -55,7 +55,8 @@ def click(item, x, y, button=None):
 
 
 def toolbar(position):
-    return click(1004, (position - 1) * 23 + 11, 11)
+    # Two rows of four buttons, 23 x 22 each.
+    return click(1004, (position - 1) % 4 * 23 + 11, (position - 1) // 4 * 22 + 11)
 
 
 def pillow_rgb(file):

@@ -36,9 +36,8 @@ BOOL CToolBarCtrl::AddButtons(int count, const TBBUTTON* buttons) {
   return BOOL(SendMessageA(m_hWnd, TB_ADDBUTTONSA, WPARAM(count), LPARAM(buttons)));
 }
 
-void CToolBarCtrl::SetRows(int, BOOL, RECT* rect) {
-  // The platform's toolbar lays its buttons in one row.
-  if (rect != nullptr) platform::GetClientRect(m_hWnd, rect);
+void CToolBarCtrl::SetRows(int rows, BOOL larger, RECT* rect) {
+  SendMessageA(m_hWnd, TB_SETROWS, MAKEWPARAM(rows, larger ? 1 : 0), LPARAM(rect));
 }
 
 BOOL CToolBarCtrl::CheckButton(int id, BOOL check) {
