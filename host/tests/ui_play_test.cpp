@@ -99,6 +99,11 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"wait": 30001}])", "action 0 (wait): the milliseconds must be a whole number from 1 to 30000"},
       {R"([{"type": "a"}, {"dialog": [200, {"press": [1]}]}])",
        "action 1 (dialog): a pointer in an item is {\"press\": [X, Y]} in the item's pixels"},
+      {R"([{"type": "a"}, {"dialog": [200, {"press": [1, 2], "button": "middle"}]}])",
+       "action 1 (dialog): a pointer's button is \"left\" or \"right\""},
+      {R"([{"bitmap-editor": "button.bmp"}])",
+       "action 0 (bitmap-editor): \"bitmap-editor\" is {\"in\": \"button.bmp\", \"out\": \"edited.bmp\"}"},
+      {R"([{"bitmap-editor": {"in": "b.bmp", "out": ""}}])", "action 0 (bitmap-editor): \"bitmap-editor\" is {"},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);

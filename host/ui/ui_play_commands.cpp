@@ -115,6 +115,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
       AnnounceClosing(host);
       return "";
     case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
+    case Command::kBitmapEditor: return PlayBitmapEditor(host, step);
     default: return "not a command of the host";
   }
 }

@@ -40,7 +40,7 @@ constexpr KeyName kKeyNames[] = {
 constexpr const char* kActions[] = {"select", "edit",         "type",  "key",      "menu",   "tool", "press",
                                     "move",   "release",      "clock", "filter",   "dialog", "ink",  "context",
                                     "alert",  "drop",         "close", "wait",     "file",   "undo", "record",
-                                    "replay", "double-click", "copy",  "property", "redo",   "quit"};
+                                    "replay", "double-click", "copy",  "property", "redo",   "quit", "bitmap-editor"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -145,8 +145,11 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
-  if (answer.is_object() && answer.size() == 1 &&
+  const bool rightButton = answer.is_object() && answer.contains("button") && answer["button"] == "right";
+  if (answer.is_object() && answer.size() == (answer.contains("button") ? 2u : 1u) &&
       (answer.contains("press") || answer.contains("move") || answer.contains("release"))) {
+    if (answer.contains("button") && !rightButton && answer["button"] != "left")
+      read.Fail("a pointer's button is \"left\" or \"right\"");
     // The pointer in a user-drawn item, in the item's pixels.
     UserAction action(UserAction::Kind::kItemPointer, item);
     const std::string name = answer.contains("press") ? "press" : answer.contains("move") ? "move" : "release";
@@ -156,6 +159,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
       read.Fail("a pointer in an item is {\"" + name + "\": [X, Y]} in the item's pixels");
     action.point[0] = at[0].get<double>();
     action.point[1] = at[1].get<double>();
+    action.button = rightButton ? 1 : 0;
     return action;
   }
   if (answer.is_object()) {
@@ -347,6 +351,14 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));
+  } else if (name == "bitmap-editor") {
+    if (!value.is_object() || !value.contains("in") || !value.contains("out") || value.size() != 2 ||
+        !value["in"].is_string() || !value["out"].is_string() || value["in"].get<std::string>().empty() ||
+        value["out"].get<std::string>().empty())
+      read.Fail("\"bitmap-editor\" is {\"in\": \"button.bmp\", \"out\": \"edited.bmp\"}");
+    step.command = PlayStep::HostCommand::kBitmapEditor;
+    step.file = value["in"].get<std::string>();
+    step.action.text = value["out"].get<std::string>();
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   } else {

@@ -29,6 +29,7 @@ struct ToolbarData : detail::ControlData {
   HIMAGELIST hotImages = nullptr;
   HIMAGELIST ownImages = nullptr;  // made for TB_ADDBITMAP
   int pressed = -1;                // the button under a held mouse button
+  int rows = 1;                    // TB_SETROWS: more than one lays the buttons in rows of equal length
   ~ToolbarData() override { ImageList_Destroy(ownImages); }
 };
 
@@ -51,6 +52,12 @@ bool HasArrow(const ToolbarData& d, const TBBUTTON& b) {
 }
 
 RECT ButtonRect(const ToolbarData& d, int index) {
+  if (d.rows > 1) {
+    const int perRow = (int(d.buttons.size()) + d.rows - 1) / d.rows;
+    const int column = index % perRow, row = index / perRow;
+    const SIZE b = d.buttonSize;
+    return RECT{column * b.cx, row * b.cy, (column + 1) * b.cx, (row + 1) * b.cy};
+  }
   int left = 0;
   for (int i = 0; i <= index; ++i) {
     const TBBUTTON& b = d.buttons[size_t(i)].record;
@@ -284,6 +291,15 @@ LRESULT ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case TB_BUTTONCOUNT: return LRESULT(d.buttons.size());
+    case TB_SETROWS: {
+      d.rows = std::max(1, int(LOWORD(wParam)));
+      const int perRow = (int(d.buttons.size()) + d.rows - 1) / d.rows;
+      if (auto* out = reinterpret_cast<RECT*>(lParam))
+        *out = RECT{0, 0, perRow * d.buttonSize.cx, d.rows * d.buttonSize.cy};
+      Redraw(window);
+      return 0;
+    }
+    case TB_GETROWS: return d.rows;
     case TB_COMMANDTOINDEX: return IndexOf(d, wParam);
     case TB_ENABLEBUTTON: return SetStateBit(window, wParam, TBSTATE_ENABLED, LOWORD(LPARAM(lParam)) != 0);
     case TB_CHECKBUTTON: return SetStateBit(window, wParam, TBSTATE_CHECKED, LOWORD(LPARAM(lParam)) != 0);

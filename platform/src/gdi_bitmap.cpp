@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "gdi_internal.h"
+#include "platform/gdi_bitmap_bits.h"
 #include "sdk/byte_order.h"
+#include "sdk/module_resources.h"
 
 namespace platform::detail {
 
@@ -161,3 +163,58 @@ std::optional<Bitmap> ViewDib(const BITMAPINFO* info, UINT usage, const void* bi
 }
 
 }  // namespace platform::detail
+
+// Colour tables, bits and bitmap resources (platform/gdi_bitmap_bits.h).
+namespace platform {
+
+UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors) {
+  detail::DC* d = detail::FindDC(dc);
+  if (d == nullptr || colors == nullptr) return 0;
+  const detail::Bitmap* b = detail::Target(*d);
+  if (b == nullptr || b->bpp > 8 || start >= b->palette.size()) return 0;
+  const UINT copied = std::min<UINT>(count, UINT(b->palette.size()) - start);
+  std::copy_n(b->palette.begin() + start, copied, colors);
+  return copied;
+}
+
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, LPVOID bits) {
+  detail::GdiObject* o = detail::FindObject(bitmap);
+  if (o == nullptr || o->kind != OBJ_BITMAP || o->bitmap == nullptr || bits == nullptr || count <= 0) return 0;
+  const detail::Bitmap& b = *o->bitmap;
+  const size_t total = std::min(size_t(count), size_t(b.stride) * size_t(b.height));
+  auto* out = static_cast<uint8_t*>(bits);
+  for (size_t done = 0, y = 0; done < total; ++y) {
+    const size_t take = std::min(size_t(b.stride), total - done);
+    std::memcpy(out + done, b.Row(int(y)), take);
+    done += take;
+  }
+  return LONG(total);
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  if (instance == nullptr || !IS_INTRESOURCE(name)) return nullptr;
+  const uint32_t id = uint32_t(reinterpret_cast<uintptr_t>(name));
+  for (const lm::BlobResource& blob : instance->blobs) {
+    if (blob.id != id || std::strcmp(blob.type, kBitmapResourceType) != 0) continue;
+    if (blob.size < sizeof(BITMAPINFOHEADER)) return nullptr;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, blob.data, sizeof header);
+    if (header.biSize != sizeof header || header.biWidth <= 0 || header.biHeight == 0 || header.biCompression != 0)
+      return nullptr;
+    const size_t colors = header.biBitCount <= 8
+                              ? (header.biClrUsed != 0 ? size_t(header.biClrUsed) : size_t(1) << header.biBitCount)
+                              : 0;
+    const size_t rows = size_t(header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight);
+    const size_t pixels = size_t(DibStride(header.biWidth, header.biBitCount)) * rows;
+    const size_t offset = sizeof header + 4 * colors;
+    if (colors > 256 || blob.size < offset + pixels) return nullptr;
+    void* bits = nullptr;
+    const HBITMAP bitmap =
+        CreateDIBSection(nullptr, static_cast<const BITMAPINFO*>(blob.data), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) std::memcpy(bits, static_cast<const uint8_t*>(blob.data) + offset, pixels);
+    return bitmap;
+  }
+  return nullptr;
+}
+
+}  // namespace platform

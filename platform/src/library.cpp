@@ -1,6 +1,7 @@
 // The fake-library registry and module file names.
 #include "platform/library.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,6 +24,7 @@ struct LibraryLibrary {
   std::string fileName;
   bool onDisk = false;
   int loads = 0;
+  void* code = nullptr;  // a library of real code (RegisterLibraryFile)
 };
 
 struct LibraryState {
@@ -72,7 +74,28 @@ std::string ApplicationFileName() {
   return length > 0 ? std::string(buffer, size_t(length)) : std::string();
 }
 
+// The exports that libraries of real code offer only by ordinal: on Linux
+// each is a C symbol.
+struct OrdinalExport {
+  const char* library;  // the file name, lower case
+  WORD ordinal;
+  const char* symbol;
+};
+
+constexpr OrdinalExport kOrdinalExports[] = {
+    // The button editor's one entry: (HBITMAP, HWND) -> HBITMAP.
+    {"iconsmith.dll", 100, "iconsmith_edit_bitmap"},
+};
+
 }  // namespace
+
+const char* OrdinalExportName(const std::string& name, WORD ordinal) {
+  const std::string key = Key(name);
+  for (const OrdinalExport& entry : kOrdinalExports) {
+    if (entry.ordinal == ordinal && key == entry.library) return entry.symbol;
+  }
+  return nullptr;
+}
 
 void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources,
                          const std::string& fileName) {
@@ -89,6 +112,20 @@ void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbol
     library.module = resources;
   }
   library.fileName = fileName.empty() ? name : fileName;
+}
+
+bool RegisterLibraryFile(const std::string& name, const std::string& path) {
+  void* code = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (code == nullptr) return false;
+  auto* resources = static_cast<HMODULE>(::dlsym(code, lm::kModuleResourcesSymbol));
+  RegisterFakeLibrary(name, {}, resources);
+  LibraryState& state = SharedLibraryState();
+  std::lock_guard lock(state.mutex);
+  LibraryLibrary& library = state.libraries[Key(name)];
+  library.code = code;
+  library.fileName = Key(name);
+  state.fileNames[library.module] = path;
+  return true;
 }
 
 void RegisterFakeLibraryOnDisk(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources) {
@@ -146,7 +183,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     return nullptr;
   }
   const uintptr_t ordinal = reinterpret_cast<uintptr_t>(name);
-  if (ordinal < 0x10000) {
+  if (library->code != nullptr) {
+    const char* symbol = ordinal < 0x10000 ? OrdinalExportName(library->fileName, WORD(ordinal)) : name;
+    if (void* found = symbol != nullptr ? ::dlsym(library->code, symbol) : nullptr)
+      return reinterpret_cast<FARPROC>(reinterpret_cast<uintptr_t>(found));
+  } else if (ordinal < 0x10000) {
     if (ordinal >= 1 && ordinal <= library->symbols.size()) return library->symbols[ordinal - 1].procedure;
   } else {
     for (const FakeSymbol& symbol : library->symbols)

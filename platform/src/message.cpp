@@ -1,4 +1,5 @@
 // Sending, posting, the queue and the pump.
+#include "platform/accelerators.h"
 #include "platform/timers.h"
 #include "window_internal.h"
 
@@ -136,6 +137,7 @@ int PumpMessages() {
       break;
     }
     ++count;
+    if (PreTranslate(&m)) continue;
     const HWND dialog = detail::EnclosingDialog(m.hwnd);
     if (dialog != nullptr && IsDialogMessageA(dialog, &m)) continue;
     TranslateMessage(&m);

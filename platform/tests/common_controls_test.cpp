@@ -185,6 +185,26 @@ TEST_F(CommonControlsTest, ToolbarButtonsClickCheckAndDropDown) {
   EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 999, 0), -1);
 }
 
+TEST_F(CommonControlsTest, ToolbarRowsHoldEqualShares) {
+  HWND bar = Make(kToolbarClass, 109);
+  SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(20, 18));
+  TBBUTTON buttons[5]{};
+  for (int i = 0; i < 5; ++i) buttons[i] = {i, 401 + i, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+  SendMessageA(bar, TB_ADDBUTTONSA, 5, LPARAM(buttons));
+  RECT all{};
+  SendMessageA(bar, TB_SETROWS, MAKEWPARAM(2, 1), LPARAM(&all));
+  EXPECT_EQ(SendMessageA(bar, TB_GETROWS, 0, 0), 2);
+  EXPECT_EQ(all.right, 3 * 20);
+  EXPECT_EQ(all.bottom, 2 * 18);
+  RECT fourth{};
+  SendMessageA(bar, TB_GETRECT, 404, LPARAM(&fourth));
+  EXPECT_EQ(fourth.left, 0);  // the second row's first
+  EXPECT_EQ(fourth.top, 18);
+  Click(bar, 25, 25);  // the second row's second: the fifth button
+  ASSERT_FALSE(gControlNotes.empty());
+  EXPECT_EQ(gControlNotes.back().id, 405u);
+}
+
 TEST_F(CommonControlsTest, TabsChangeOnClickUnlessTheParentRefuses) {
   HWND tabs = Make(kTabControlClass, 900);
   const char* names[] = {"General", "Colour", "Extras"};

@@ -289,6 +289,10 @@ inline constexpr UINT TB_SETBUTTONINFOA = 0x0442;
 inline constexpr UINT TB_SETEXTENDEDSTYLE = 0x0454;
 inline constexpr UINT TB_GETEXTENDEDSTYLE = 0x0455;
 inline constexpr UINT TB_SETPADDING = 0x0457;
+// More than one row: the buttons (separators and arrows not counted apart)
+// in rows of equal length; lParam, when given, gets the rectangle they take.
+inline constexpr UINT TB_SETROWS = 0x0427;
+inline constexpr UINT TB_GETROWS = 0x0428;
 inline constexpr BYTE TBSTATE_CHECKED = 0x01;
 inline constexpr BYTE TBSTATE_PRESSED = 0x02;
 inline constexpr BYTE TBSTATE_ENABLED = 0x04;

@@ -24,6 +24,15 @@ struct FakeSymbol {
 // `fileName` is what GetModuleFileNameA answers for it (default: the name).
 void RegisterFakeLibrary(const std::string& name, std::vector<FakeSymbol> symbols, HMODULE resources = nullptr,
                          const std::string& fileName = {});
+// Registers `name` as a library of real code: the shared object at `path`,
+// loaded now. Its HMODULE is its exported module resources (null when it has
+// none), GetProcAddress finds its C symbols by name, and by ordinal through
+// the table of ordinal exports below. False when the file cannot be loaded.
+bool RegisterLibraryFile(const std::string& name, const std::string& path);
+// The C symbol that stands for export `ordinal` of library `name` ("iconsmith"
+// or "iconsmith.dll"); null when the library exports no such ordinal.
+const char* OrdinalExportName(const std::string& name, WORD ordinal);
+
 // Registers (or replaces) a fake library that stands for a file on disk:
 // LoadLibraryA finds it only through a path with a folder ("\", "/" or ":")
 // naming an existing file that begins with FakeLibraryStamp(name). A bare name

@@ -108,11 +108,13 @@ struct PlayStep {
     kReplayRecorded,
     kReplayFile,
     kSetProperty,
-    kQuit
+    kQuit,
+    kBitmapEditor
   };
   HostCommand command = HostCommand::kNone;
   uint32_t count = 0;  // "undo": how many steps
   std::string file;    // "replay": the recording file; "property": the value (the label in action.text)
+                       // "bitmap-editor": the bitmap read (the one written in action.text)
 };
 
 // Reads the whole script before anything is played; throws PlayScriptError.
@@ -127,6 +129,9 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps);
 // A step of the host's own commands (ui_play_commands.cpp): "" when done,
 // else what stopped it.
 std::string PlayHostCommand(Host& host, const PlayStep& step);
+// "bitmap-editor": the button editor library's entry on a BMP file, its
+// dialog played by the step's answers and the window input that follows.
+std::string PlayBitmapEditor(Host& host, const PlayStep& step);
 
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".

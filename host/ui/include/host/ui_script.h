@@ -90,6 +90,8 @@ struct UserAction {
   // Where a played script holds the action (its place in the array); -1
   // for actions the host queues itself.
   int64_t origin = -1;
+  // A pointer in an item of a platform dialog: 0 the left button, 1 the right.
+  int32_t button = 0;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,

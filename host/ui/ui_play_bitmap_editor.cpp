@@ -1,0 +1,230 @@
+// "bitmap-editor" in a play script: the button editor library (iconsmith,
+// beside the modules) is loaded, the step's BMP file is read into a 4- or
+// 8-bit DIB and handed to the library's entry, ordinal 100; the answers and
+// window input after the step are the user of its modal dialog, and the
+// bitmap the entry returns is written as an 8-bit BMP (nothing on Cancel).
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "host/files.h"
+#include "host/host.h"
+#include "host/tools.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/gdi.h"
+#include "platform/gdi_bitmap_bits.h"
+#include "platform/keyboard.h"
+#include "platform/library.h"
+#include "platform/messages.h"
+#include "platform/messages_input.h"
+#include "platform/recorded_dialogs.h"
+#include "platform/staged_file.h"
+#include "platform/windows.h"
+#include "sdk/byte_order.h"
+
+namespace lm::host {
+namespace {
+
+using namespace platform;
+
+constexpr const char* kEditorLibrary = "iconsmith";
+constexpr WORD kEditorOrdinal = 100;
+using EditBitmap = HBITMAP (*)(HBITMAP, HWND);
+
+std::filesystem::path EditorLibraryPath(Host& host) {
+  for (const auto& tool : host.tools().all()) {
+    if (!tool->path.empty()) return tool->path.parent_path() / (std::string(kEditorLibrary) + ".so");
+  }
+  return {};
+}
+
+// A BMP file of 4 or 8 bits without compression as a DIB section; null for
+// any other file.
+HBITMAP ReadPalettedBmp(const std::vector<uint8_t>& file) {
+  if (file.size() < 14 + 40 || LoadLE16(file.data()) != 0x4D42) return nullptr;
+  const uint64_t pixels = LoadLE32(file.data() + 10);
+  const uint32_t headerSize = LoadLE32(file.data() + 14);
+  if (headerSize < 40 || 14 + uint64_t(headerSize) > file.size()) return nullptr;
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  } info{};
+  std::memcpy(&info.header, file.data() + 14, sizeof info.header);
+  BITMAPINFOHEADER& h = info.header;
+  if ((h.biBitCount != 4 && h.biBitCount != 8) || h.biCompression != BI_RGB || h.biPlanes != 1 || h.biWidth <= 0 ||
+      h.biHeight == 0 || h.biWidth > 4096 || h.biHeight > 4096 || h.biHeight < -4096)
+    return nullptr;
+  const uint64_t colors = h.biClrUsed != 0 ? h.biClrUsed : (1u << h.biBitCount);
+  const uint64_t rows = uint64_t(h.biHeight < 0 ? -int64_t(h.biHeight) : h.biHeight);
+  const uint64_t bytes = uint64_t(DibStride(h.biWidth, h.biBitCount)) * rows;
+  if (colors > (1u << h.biBitCount) || 14 + headerSize + 4 * colors > pixels || pixels + bytes > file.size())
+    return nullptr;
+  std::memcpy(info.colors, file.data() + 14 + headerSize, size_t(4 * colors));
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  void* bits = nullptr;
+  const HBITMAP bitmap =
+      CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) std::memcpy(bits, file.data() + pixels, size_t(bytes));
+  return bitmap;
+}
+
+// A 1-, 4- or 8-bit bitmap as an 8-bit BMP file of its colour table.
+std::optional<std::string> WritePalettedBmp(HBITMAP bitmap) {
+  BITMAP info{};
+  if (GetObjectA(bitmap, sizeof info, &info) == 0 || info.bmBitsPixel > 8) return std::nullopt;
+  RGBQUAD table[256]{};
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, bitmap);
+  const UINT entries = GetDIBColorTable(dc, 0, 256, table);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  std::vector<uint8_t> top(size_t(info.bmWidthBytes) * size_t(info.bmHeight));
+  if (entries == 0 || GetBitmapBits(bitmap, LONG(top.size()), top.data()) != LONG(top.size())) return std::nullopt;
+  const size_t stride = size_t(DibStride(info.bmWidth, 8));
+  const uint32_t offset = 14 + 40 + 4 * 256;
+  std::string out(offset + stride * size_t(info.bmHeight), '\0');
+  auto* p = reinterpret_cast<uint8_t*>(out.data());
+  StoreLE16(p, 0x4D42);
+  StoreLE32(p + 2, uint32_t(out.size()));
+  StoreLE32(p + 10, offset);
+  const BITMAPINFOHEADER header{
+      40, info.bmWidth, info.bmHeight, 1, 8, BI_RGB, uint32_t(stride * size_t(info.bmHeight)), 0, 0, 256, 256};
+  std::memcpy(p + 14, &header, sizeof header);
+  std::memcpy(p + 54, table, sizeof table);
+  const int bits = info.bmBitsPixel;
+  for (int y = 0; y < info.bmHeight; ++y) {
+    const uint8_t* row = top.data() + size_t(y) * size_t(info.bmWidthBytes);
+    uint8_t* to = p + offset + size_t(info.bmHeight - 1 - y) * stride;
+    for (int x = 0; x < info.bmWidth; ++x) {
+      const int bit = x * bits;
+      to[x] = uint8_t((row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1));
+    }
+  }
+  return out;
+}
+
+// The dialog's user: one scripted action, or a problem.
+std::string Perform(HWND dialog, const UserAction& action) {
+  using Kind = UserAction::Kind;
+  switch (action.kind) {
+    case Kind::kPressItem: {
+      const HWND item = GetDlgItem(dialog, action.item);
+      if (item == nullptr) return "the dialog has no item " + std::to_string(action.item);
+      ClickWindow(item);
+      return "";
+    }
+    case Kind::kItemPointer: {
+      const HWND item = GetDlgItem(dialog, action.item);
+      if (item == nullptr) return "the dialog has no item " + std::to_string(action.item);
+      POINT at{LONG(action.point[0]), LONG(action.point[1])};
+      ClientToScreen(item, &at);
+      MoveMouseTo(at);
+      if (action.value == 0) MouseDown(at, action.button);
+      if (action.value == 2) MouseUp(at, action.button);
+      PumpMessages();
+      return "";
+    }
+    case Kind::kPressKey: {
+      const uint32_t key = VirtualKeyOf(action.key, action.text);
+      if (key == 0) return "the key \"" + action.text + "\" is not one the dialog hears";
+      const bool control = (action.modifiers & kModifierControl) != 0, shift = (action.modifiers & kModifierShift) != 0;
+      if (control) SetKeyDown(int(VK_CONTROL), true);
+      if (shift) SetKeyDown(int(VK_SHIFT), true);
+      PressKey(UINT(key));
+      if (control) SetKeyDown(int(VK_CONTROL), false);
+      if (shift) SetKeyDown(int(VK_SHIFT), false);
+      return "";
+    }
+    case Kind::kPointerDown:
+    case Kind::kPointerMove:
+    case Kind::kPointerUp: return "the editor's dialog takes clicks as answers on its items";
+    default: return "the editor's dialog does not take this answer";
+  }
+}
+
+bool Closed(HWND dialog) { return !IsWindow(dialog) || !IsWindowVisible(dialog); }
+
+// The dialog as the user last saw it, among the command line's snapshots.
+void Snapshot(HWND dialog) {
+  CommandLineDialogs& settings = CommandLineDialogSettings();
+  if (settings.snapshotFolder.empty()) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "%02zu-%s-dialog.png", settings.snapshots.size() + 1, kEditorLibrary);
+  const std::filesystem::path path = settings.snapshotFolder / name;
+  if (SaveWindowPng(dialog, path.string().c_str())) {
+    settings.snapshots.push_back(path);
+  } else {
+    settings.problems.push_back(path.string() + ": cannot write the window's picture");
+  }
+}
+
+}  // namespace
+
+std::string PlayBitmapEditor(Host& host, const PlayStep& step) {
+  const std::filesystem::path library = EditorLibraryPath(host);
+  static bool registered = false;
+  if (!registered && (library.empty() || !RegisterLibraryFile(kEditorLibrary, library.string())))
+    return "the button editor library " + (library.empty() ? std::string(kEditorLibrary) : library.string()) +
+           " cannot be loaded";
+  registered = true;
+  std::ifstream in(step.file, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open()) return step.file + ": cannot be read";
+  const HBITMAP bitmap = ReadPalettedBmp(file);
+  if (bitmap == nullptr) return step.file + ": not an uncompressed BMP of 4 or 8 bits";
+  const HMODULE module = LoadLibraryA(kEditorLibrary);
+  const auto edit =
+      module != nullptr ? ProcedureAs<EditBitmap>(GetProcAddress(module, MAKEINTRESOURCEA(kEditorOrdinal))) : nullptr;
+  if (edit == nullptr) {
+    DeleteObject(bitmap);
+    return "the button editor library has no entry " + std::to_string(kEditorOrdinal);
+  }
+  // The step's file answers go to the platform's file dialogs the editor opens.
+  ResetFileDialogs();
+  for (const std::string& path : step.fileAnswers) QueueFileDialogAnswer({path});
+  Ui& ui = host.ui();
+  std::string problem;
+  bool leftOpen = false;
+  SetModalDriver([&](HWND dialog) {
+    for (std::optional<UserAction> next = ui.NextModalAction(); next; next = ui.NextModalAction()) {
+      const bool closing =
+          (next->kind == UserAction::Kind::kPressItem && (next->item == IDOK || next->item == IDCANCEL)) ||
+          (next->kind == UserAction::Kind::kPressKey &&
+           (next->key == kKeyReturn || next->key == kKeyEnter || next->key == kKeyEscape));
+      if (closing) Snapshot(dialog);
+      problem = Perform(dialog, *next);
+      if (!problem.empty() || Closed(dialog)) break;
+    }
+    if (!Closed(dialog)) {
+      leftOpen = problem.empty();
+      Snapshot(dialog);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+  });
+  const HBITMAP result = edit(bitmap, nullptr);
+  SetModalDriver({});
+  FreeLibrary(module);
+  DeleteObject(bitmap);
+  // The file dialogs the editor showed took their answers.
+  Files& files = host.files();
+  for (size_t i = 0; i < FileDialogRequests().size() && i < step.fileAnswers.size(); ++i)
+    files.TakeDialogAnswer(FileDialogKind::Save, "", "");
+  ResetFileDialogs();
+  if (problem.empty() && leftOpen) problem = "the Bitmap Editor was left open: the script ends it with Done or Cancel";
+  if (!problem.empty()) {
+    if (result != nullptr) DeleteObject(result);
+    return problem;
+  }
+  if (result == nullptr) return "";  // cancelled: nothing is written
+  const std::optional<std::string> out = WritePalettedBmp(result);
+  DeleteObject(result);
+  if (!out) return "the bitmap the editor returned cannot be written";
+  if (WriteWholeFile(step.action.text, *out) != 0) return step.action.text + ": cannot be written";
+  return "";
+}
+
+}  // namespace lm::host
