@@ -54,6 +54,7 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
     case kPress:
       itemPointer_.held = true;
       itemPointer_.releasing = false;
+      itemPointer_.pressed = &window;
       paletteDrop_.reset();  // a drag out of the palette begins with its own press
       Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
       // What the module did not follow of the drag: the user lets go at its end.
@@ -77,7 +78,7 @@ bool Ui::StepItemPointer() {
     itemPointer_.held = itemPointer_.releasing = false;
     return false;
   }
-  DialogWindow* window = ModalTop();
+  DialogWindow* window = Live(itemPointer_.pressed) != nullptr ? itemPointer_.pressed : ModalTop();
   const bool next = !script_.empty() && script_.front().kind == UserAction::Kind::kItemPointer &&
                     int32_t(script_.front().value) != kPress && window != nullptr;
   const DialogItem* item = next ? window->Item(script_.front().item) : nullptr;

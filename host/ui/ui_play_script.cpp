@@ -141,7 +141,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   if (!value.is_array() || value.empty() || value.size() > 2)
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\": [X, Y]}] or "
-        "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\"}]");
+        "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
@@ -166,7 +166,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     if (!answer.contains("arrow")) read.Fail("a toolbar answer names the button whose arrow is pressed");
     UserAction action(UserAction::Kind::kDropDown, item);
     action.value = double(read.Integer(answer["arrow"], 1, 65535, "the button"));
-    if (answer.contains("choose")) action.text = read.HostText(answer["choose"], "the menu's item");
+    if (answer.contains("choose") && answer["choose"].is_number()) {
+      // A pop-up panel of pictures: the picture's place, from 0.
+      action.picture = int32_t(read.Integer(answer["choose"], 0, 32766, "the picture"));
+    } else if (answer.contains("choose")) {
+      action.text = read.HostText(answer["choose"], "the menu's item");
+    }
     return action;
   }
   if (answer.is_string()) {

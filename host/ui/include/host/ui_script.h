@@ -68,6 +68,9 @@ struct UserAction {
     // The selection's first object, as a picture, becomes the clipboard's
     // only item (the host's picture format).
     kCopyPicture,
+    // value = a picture (from 0) of the pop-up panel open: its drawn list's
+    // cell is clicked and the panel closes.
+    kChoosePicture,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -90,6 +93,9 @@ struct UserAction {
   // Where a played script holds the action (its place in the array); -1
   // for actions the host queues itself.
   int64_t origin = -1;
+  // kDropDown: the picture then chosen in the pop-up panel the button shows
+  // (from 0); -1: none.
+  int32_t picture = -1;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,
