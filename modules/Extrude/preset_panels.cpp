@@ -175,24 +175,31 @@ bool LightPreset(int32_t index, Vector3& out) {
   return true;
 }
 
-void ApplyParallelPreset(ObjectRef object, int32_t index) {
-  Matrix4 m;
-  if (!OrientationPreset(index, m)) return;
+namespace {
+
+// An extruded object takes the preset's orientation and keeps its type; any
+// other is extruded with the preset's type and orientation.
+void ApplyOrientation(ObjectRef object, bool found, const Matrix4& m, bool parallel) {
+  if (!found) return;
   if (IsExtrudedObject(object)) {
     EditExtrude(object, m, false);
   } else {
-    ApplyPresetOrientation(object, m, true);
+    ApplyPresetOrientation(object, m, parallel);
   }
+}
+
+}  // namespace
+
+void ApplyParallelPreset(ObjectRef object, int32_t index) {
+  Matrix4 m;
+  const bool found = OrientationPreset(index, m);
+  ApplyOrientation(object, found, m, true);
 }
 
 void ApplyRevolutionPreset(ObjectRef object, int32_t index) {
   Matrix4 m;
-  if (!RevolutionPreset(index, m)) return;
-  if (IsExtrudedObject(object)) {
-    EditExtrude(object, m, false);
-  } else {
-    ApplyPresetOrientation(object, m, false);
-  }
+  const bool found = RevolutionPreset(index, m);
+  ApplyOrientation(object, found, m, false);
 }
 
 bool ApplyPresetOrientation(ObjectRef object, const Matrix4& m, bool parallel) {
