@@ -41,6 +41,7 @@ void CreatePaletteToolbar(DialogWindow* window) {
   control->SetWindow(bar);
   SendMessageA(bar, TB_BUTTONSTRUCTSIZE, 20, 0);
   SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kToolbarImageWidth, kToolbarImageHeight));
+  SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(19, 22));
   SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, LPARAM(TBSTYLE_EX_DRAWDDARROWS));
   SendMessageA(bar, TB_SETIMAGELIST, 0, LPARAM(reinterpret_cast<uintptr_t>(StripImages())));
   control->SetFlags(false, false);
@@ -49,6 +50,8 @@ void CreatePaletteToolbar(DialogWindow* window) {
     palettekit::ToolbarFlagsOfCode(id <= kButtonTurnLast ? 'p' : 'v', flags);
     control->AddButton(id, id - kButtonTurnFirst, flags);
   }
+  // Two rows: the turns and the cube, then the sphere and the lamp.
+  SendMessageA(bar, TB_SETSTATE, WPARAM(kButtonParallelPresets), MAKELPARAM(TBSTATE_ENABLED | TBSTATE_WRAP, 0));
   Module().palette.toolbar = control;
 }
 

@@ -110,7 +110,7 @@ script "$square, $presets" presets-lamp.json
 check play-presets-lamp 0 '^$' -- run play "$work/shapes.json" "$work/presets-lamp.json" "$work/presets-lamp-out.json"
 check cube-turned-twice-lamp-4 0 '^type 1 steps [0-9]+ turn -10\.[0-9]+ -[0-9.]+ -?[0-9.]+ light 0\.50 0\.50 1\.00 ' -- \
   record "$work/presets-lamp-out.json"
-script "$square, $presets, "'{"dialog": [127, {"press": [0, 0]}]}, {"dialog": [127, {"release": [0, 0]}]}, {"dialog": [3]}' \
+script "$square, $presets, "'{"dialog": [127, {"at": [0, 0]}]}, {"dialog": [3]}' \
   presets.json
 check play-presets 0 "$asked" -- run play "$work/shapes.json" "$work/presets.json" "$work/presets-out.json"
 check preview-corner-light 0 '^type 1 steps [0-9]+ turn .* light 0\.06 0\.07 1\.00 ' -- record "$work/presets-out.json"

@@ -38,17 +38,16 @@ class Preview : public SquareFixture {
     return palette;
   }
   Vector3& Light() { return Module().palette.working.light.position; }
-  // The pointer in item 127, in its own pixels: pressed, moved, released.
-  void Pointer(DialogWindow* palette, std::vector<std::array<int, 3>> steps) {
-    for (const auto& [step, x, y] : steps) {
-      lm::host::UserAction action(Kind::kItemPointer, kItemLightPreview);
-      action.value = step;
-      action.point[0] = x, action.point[1] = y;
-      host.ui().script().Queue(action);
-    }
+  // A drag in item 127 through points in its own pixels: pressed at the
+  // first, released at the last; one point is a click.
+  void Drag(DialogWindow* palette, std::vector<std::array<double, 2>> path) {
+    lm::host::UserAction action(Kind::kItemPointer, kItemLightPreview);
+    action.value = 3;
+    action.path = std::move(path);
+    host.ui().script().Queue(action);
     host.ui().AnswerInPalette(palette);
   }
-  void Click(DialogWindow* palette, int x, int y) { Pointer(palette, {{0, x, y}, {2, x, y}}); }
+  void Click(DialogWindow* palette, int x, int y) { Drag(palette, {{double(x), double(y)}}); }
   double Shown(DialogWindow* palette, int16_t item) { return procs().GetDialogItemValue(palette, item); }
   // The item's pixels as the screen shows them.
   std::vector<platform::COLORREF> Pixels(DialogWindow* palette) {
@@ -102,7 +101,7 @@ TEST_F(Preview, APressOnTheHandleDragsItAndTheLightFollowsFromTheFirstReading) {
   Click(palette, hx, hy);
   EXPECT_EQ(Light().x, 0.5);
   EXPECT_EQ(Light().y, 0.5);
-  Pointer(palette, {{0, hx, hy}, {1, 10, 20}, {1, 12, 24}, {2, 12, 24}});
+  Drag(palette, {{double(hx), double(hy)}, {10, 20}, {12, 24}});
   EXPECT_NEAR(Light().x, 12.0 / (r.right - r.left), 1e-9);
   EXPECT_NEAR(Light().y, 24.0 / (r.bottom - r.top), 1e-9);
   EXPECT_NEAR(Shown(palette, kItemLightX), 1200.0 / (r.right - r.left), 1e-6);
@@ -120,7 +119,7 @@ TEST_F(Preview, ALightTypedAtZeroIsDraggedFromTheHandleWhereItIsDrawn) {
   EXPECT_GT(drawn.h, r.left + 4);
   Click(palette, drawn.h - r.left, drawn.v - r.top);
   EXPECT_EQ(Light().x, 0.0) << "a press on the drawn handle starts a drag";
-  Pointer(palette, {{0, drawn.h - r.left, drawn.v - r.top}, {1, 30, 30}, {2, 30, 30}});
+  Drag(palette, {{double(drawn.h - r.left), double(drawn.v - r.top)}, {30, 30}});
   EXPECT_NEAR(Light().x, 30.0 / (r.right - r.left), 1e-9);
 }
 
@@ -182,7 +181,7 @@ TEST_F(Preview, ADragEndsWhenThePaletteCloses) {
   const lm::Point16 handle = LightHandleCentre(PreviewDrawingArea(r), Light());
   auto held = host.procs().IsMouseButtonDown;
   host.procs().IsMouseButtonDown = &CloseThePaletteAndHoldTheButton;
-  Pointer(palette, {{0, handle.h - r.left, handle.v - r.top}, {1, 3, 3}});
+  Drag(palette, {{double(handle.h - r.left), double(handle.v - r.top)}, {3, 3}});
   host.procs().IsMouseButtonDown = held;
   EXPECT_EQ(FindExtrudePalette(), nullptr);
   EXPECT_EQ(Module().palette.window, nullptr);

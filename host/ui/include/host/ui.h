@@ -377,9 +377,10 @@ class Ui {
     const DialogWindow* over = nullptr;  // the window and item it is over
     int32_t overItem = 0;
     Point16 screen{};
-    // The dialog pressed in: a palette's drag follows the script as a
-    // modal dialog's does.
-    DialogWindow* pressed = nullptr;
+    // A scripted drag ({"drag": ...}, {"at": ...}) in a palette: its moves
+    // and release are the module's to follow while the button is held, as a
+    // modal dialog's are.
+    DialogWindow* dragIn = nullptr;
   };
   const ItemPointer& itemPointer() const { return itemPointer_; }
   bool StepItemPointer();

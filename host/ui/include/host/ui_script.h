@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -61,7 +62,9 @@ struct UserAction {
     // In a dialog: the pointer pressed (value 0), moved (1) or released (2)
     // at `point` in a user-drawn item, in the item's own pixels from its top
     // left. The moves and the release after a press are the drag the module
-    // follows while the button is held.
+    // follows while the button is held. Value 3: a whole drag along `path`
+    // (pressed at its first point, moved through the others, released at
+    // the last), which the module follows in a palette too.
     kItemPointer,
     // point: a double click there (the pointer pressed twice in place).
     kDoubleClick,
@@ -96,6 +99,8 @@ struct UserAction {
   // kDropDown: the picture then chosen in the pop-up panel the button shows
   // (from 0); -1: none.
   int32_t picture = -1;
+  // kItemPointer with value 3: the drag's points (horizontal, vertical).
+  std::vector<std::array<double, 2>> path;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,
