@@ -9,6 +9,7 @@
 
 #include "extrude_palette.h"
 #include "host/image_offscreen.h"
+#include "host/memory.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "light_preview.h"
@@ -167,6 +168,27 @@ TEST_F(Preview, WithoutABufferThePictureIsDrawnDirectlyAndTheSame) {
   }
   EXPECT_GE(grey, 25);
   EXPECT_GT(shaded, int(direct.size()) / 5);
+}
+
+TEST_F(Preview, ASurfaceThatCannotBeMadeLeavesTheAreaErasedAndTheHandleDrawn) {
+  DialogWindow* palette = Open();
+  Light() = {0.5, 0.5, 1.0};
+  void* block = nullptr;
+  ASSERT_EQ(BuildPreviewSurface(&block), 0);
+  FreeBlock(block);
+  // No room for the surface's record.
+  host.memory().SetLimit(host.memory().liveBytes() + 64);
+  ASSERT_NE(BuildPreviewSurface(&block), 0);
+  const std::vector<platform::COLORREF> pixels = Pixels(palette);
+  host.memory().SetLimit(lm::host::Memory::kDefaultLimit);
+  int grey = 0, white = 0;
+  for (platform::COLORREF c : pixels) {
+    grey += c == platform::RGB(0xAF, 0xAF, 0xAF);
+    white += c == platform::RGB(255, 255, 255);
+  }
+  EXPECT_GE(grey, 25);
+  // Frame, handle and the item's edge aside, the drawing area is white.
+  EXPECT_GT(white, 50 * 50);
 }
 
 uint8_t CloseThePaletteAndHoldTheButton() {
