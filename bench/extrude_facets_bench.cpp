@@ -2,7 +2,8 @@
 // circle in 36 steps, built and painted far to near into the host's raster
 // port, beside cairo filling the same facet polygons in the same order into
 // an image of the same size; facets per second of both and their ratio, in
-// one run.
+// one run. Beside them one paint of the palette's light preview at its item
+// size of 65 x 65, which repaints on every step of a drag: under 5 ms.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -16,7 +17,10 @@
 #include "host/draw_recording.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "light_preview.h"
+#include "module_state.h"
 #include "object_db.h"
+#include "platform/gdi.h"
 #include "sdk/module_resources.h"
 #include "shell/module_globals.h"
 
@@ -144,6 +148,28 @@ void CairoFacets(benchmark::State& state) {
   Report(state, facets.counts.size());
 }
 
+// The item's paint as the palette gets it: frame, offscreen buffer, surface
+// and handle, onto a context of the item's size.
+void LightPreviewPaint(benchmark::State& state) {
+  Engine engine;
+  Module().palette.working = ExtrusionSettings::Fresh();
+  using namespace platform;
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 65, -65, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const lm::DialogDrawItemRecord draw{dc, lm::Rect16{0, 0, 65, 65}};
+  for (auto _ : state) DrawLightPreviewItem(draw);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+constexpr double kPreviewLimitMs = 5.0;
+
+BENCHMARK(LightPreviewPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(CairoFacets)->Unit(benchmark::kMillisecond);
 
@@ -153,5 +179,10 @@ int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   lm::bench::PrintRatio(times, "OurPainter", "CairoFacets", "Extruded facets, cairo fill");
+  const double preview = times.Time("LightPreviewPaint");
+  if (preview >= 0) {
+    std::printf("light preview, one paint at 65 x 65: %.3f ms (limit %.1f ms)\n", preview, kPreviewLimitMs);
+    if (preview > kPreviewLimitMs) return 1;
+  }
   return 0;
 }

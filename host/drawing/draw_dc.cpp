@@ -30,9 +30,17 @@ int32_t BeginDrawToDC(void* target, int32_t, int32_t) {
   if (!current && IsDC(target)) {
     HDC dc = static_cast<HDC>(target);
     const int width = std::max(1, GetDeviceCaps(dc, HORZRES)), height = std::max(1, GetDeviceCaps(dc, VERTRES));
+    // A context moved by its viewport origin (an item's drawn in its
+    // dialog's coordinates) is covered where its pixels are.
+    POINT origin{};
+    GetViewportOrgEx(dc, &origin);
+    entry->originX = -origin.x, entry->originY = -origin.y;
     try {
       // One pixel of the context per point.
-      entry->raster = std::make_unique<RasterTarget>(FixedRect{0, 0, height << 16, width << 16}, 72);
+      entry->raster =
+          std::make_unique<RasterTarget>(FixedRect{entry->originY << 16, entry->originX << 16,
+                                                   (height + entry->originY) << 16, (width + entry->originX) << 16},
+                                         72);
     } catch (const std::bad_alloc&) {
       result = -108;
     }
@@ -76,7 +84,7 @@ void WriteDC(HDC dc, int left, int top, int width, int height, const std::vector
 
 // Lays the raster over the context: the covered pixels' box is read, blended
 // and written back in one transfer.
-void ComposeOntoDC(const RasterTarget& raster, HDC dc) {
+void ComposeOntoDC(const RasterTarget& raster, HDC dc, int originX, int originY) {
   int top = raster.height(), left = raster.width(), bottom = 0, right = 0;
   for (int y = 0; y < raster.height(); ++y) {
     for (int x = 0; x < raster.width(); ++x) {
@@ -87,10 +95,10 @@ void ComposeOntoDC(const RasterTarget& raster, HDC dc) {
   }
   if (bottom <= top || right <= left) return;
   const int width = right - left, height = bottom - top;
-  std::vector<uint8_t> rgb = ReadDC(dc, left, top, width, height);
+  std::vector<uint8_t> rgb = ReadDC(dc, left + originX, top + originY, width, height);
   const PixelPlanes planes{3, 0, 0, height, width, rgb.data(), width * 3, 3, 1};
   ComposeRaster(raster, planes, false, left, top);
-  WriteDC(dc, left, top, width, height, rgb);
+  WriteDC(dc, left + originX, top + originY, width, height, rgb);
 }
 
 void EndDrawToDC(int32_t) {
@@ -100,7 +108,7 @@ void EndDrawToDC(int32_t) {
   drawing.dcDrawings().pop_back();
   if (!entry->raster) return;
   RestoreDestination(drawing, entry->saved);
-  ComposeOntoDC(*entry->raster, static_cast<HDC>(entry->dc));
+  ComposeOntoDC(*entry->raster, static_cast<HDC>(entry->dc), entry->originX, entry->originY);
 }
 
 bool StandardColor(int32_t index, COLORREF& out) {

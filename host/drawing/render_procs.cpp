@@ -99,6 +99,7 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.PixelsToDocumentUnits = &PixelsToDocumentUnits;
   procs.DocumentUnitsToPixels = &DocumentUnitsToPixels;
   InstallDcProcs(procs);
+  InstallOffscreenDrawingProcs(procs);
   InstallRenderImageProcs(procs);
 }
 

@@ -12,6 +12,8 @@
 namespace lm::host {
 namespace {
 
+bool gFailNewOffscreen = false;
+
 // The host's 256 colours: the 6 x 6 x 6 cube of steps of 51 (red slowest),
 // then 40 greys between black and white that the cube lacks.
 std::array<uint8_t, 1024> HostPalette() {
@@ -31,6 +33,7 @@ std::array<uint8_t, 1024> HostPalette() {
 int32_t HostNewOffscreen(const FixedRect* bounds, Offscreen** out, int32_t flags, int32_t depth) {
   if (!out) return kImageBadArgument;
   *out = nullptr;
+  if (gFailNewOffscreen) return kResultOutOfMemory;
   if (depth == 0) depth = 32;
   if (!bounds || (depth != 1 && depth != 8 && depth != 16 && depth != 24 && depth != 32)) return kImageBadArgument;
   // Outwards to whole pixels.
@@ -111,6 +114,8 @@ int32_t HostInvertPixMapOnDC(void* dc, const OffscreenPixMap* map, const Rect32*
 }
 
 }  // namespace
+
+void FailNewOffscreen(bool fail) { gFailNewOffscreen = fail; }
 
 void InstallOffscreenProcs(HostProcs& procs) {
   procs.InvertPixMapOnDC = HostInvertPixMapOnDC;

@@ -12,6 +12,7 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/image_offscreen.h"
 #include "host/images.h"
 #include "host_testing/memory_dc.h"
 #include "platform/gdi.h"
@@ -450,6 +451,57 @@ TEST_F(RenderTest, PaintObjectsDrawTheirImagesThroughTheirMasks) {
     EXPECT_EQ(masked.Rgb(55, 35), (lm::host::RgbPixel{255, 255, 255})) << c.mode;
     host.services().object->DeleteObject(object);
   }
+}
+
+TEST_F(DcTest, AContextMovedByItsViewportOriginIsDrawnWhereItsPixelsAre) {
+  // Logical (x, y) lands on pixel (x - 50, y), as an item's context in its
+  // dialog's coordinates does: the oval (0, 60)-(40, 100) is drawn from
+  // pixel 10 on, beyond the context's own width in logical units.
+  SetViewportOrgEx(dc, -50, 0, nullptr);
+  ASSERT_EQ(procs().BeginDrawToDC(dc, 0, 1), 0);
+  EXPECT_EQ(procs().DrawObjectInPort(3, oval), 0);
+  procs().EndDrawToDC(1);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  EXPECT_EQ(GetPixel(dc, 30, 20), RGB(0, 0, 255));  // the oval's centre, logical (80, 20)
+  EXPECT_EQ(GetPixel(dc, 45, 20), RGB(0, 0, 255));  // logical (95, 20)
+  EXPECT_EQ(GetPixel(dc, 5, 20), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 30, 45), RGB(255, 255, 255));
+}
+
+TEST_F(DcTest, AnOffscreenBufferLandsOnTheContextInOneCopy) {
+  SetPixel(dc, 6, 25, RGB(0, 255, 0));
+  const FixedRect bounds{RenderF(20), RenderF(5), RenderF(45), RenderF(35)};
+  lm::Offscreen* buffer = nullptr;
+  ASSERT_EQ(procs().BeginDrawToDC(dc, 0, 1), 0);
+  ASSERT_EQ(procs().NewOffscreen(&bounds, &buffer, 1, 0), 0);
+  EXPECT_EQ(procs().CopyOffscreenToTarget(nullptr), -50);
+  ASSERT_EQ(procs().BeginOffscreenDrawing(buffer, 1), 0);
+  EXPECT_EQ(procs().BeginOffscreenDrawing(buffer, 1), -50);
+  EXPECT_EQ(procs().DrawObjectInPort(3, rect), 0);
+  procs().EndOffscreenDrawing(buffer);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 255, 255));  // nothing before the copy
+  ASSERT_EQ(procs().CopyOffscreenToTarget(buffer), 0);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 6, 25), RGB(0, 255, 0));  // under the buffer, not drawn: as it was
+  procs().EndDrawToDC(1);
+  EXPECT_EQ(GetPixel(dc, 20, 30), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 20, 15), RGB(255, 255, 255));  // outside the buffer
+  // The buffer holds the picture too: blue, green, red, 0.
+  lm::OffscreenPixMap* map = procs().GetOffscreenPixMap(buffer);
+  ASSERT_NE(map, nullptr);
+  const uint8_t* red = procs().GetPixMapBaseAddress(map) + size_t(10) * size_t(procs().GetPixMapRowBytes(map)) + 15 * 4;
+  EXPECT_EQ(std::vector<uint8_t>(red, red + 3), (std::vector<uint8_t>{0, 0, 255}));
+  // No context to copy to.
+  EXPECT_EQ(procs().CopyOffscreenToTarget(buffer), -50);
+  procs().DisposeOffscreen(buffer);
+  EXPECT_EQ(procs().BeginOffscreenDrawing(buffer, 1), -50);
+
+  lm::host::FailNewOffscreen(true);
+  EXPECT_EQ(procs().NewOffscreen(&bounds, &buffer, 1, 0), -108);
+  EXPECT_EQ(buffer, nullptr);
+  lm::host::FailNewOffscreen(false);
+  EXPECT_EQ(procs().NewOffscreen(&bounds, &buffer, 1, 0), 0);
+  procs().DisposeOffscreen(buffer);
 }
 
 }  // namespace

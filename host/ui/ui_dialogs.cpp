@@ -203,6 +203,12 @@ int8_t Ui::RunModal(const DialogRecord& record, const PopupPlace* popup) {
     if (popup->height > 0) window->height = popup->height;
     if (window->window != nullptr) {
       platform::MoveWindow(window->window, popup->left, popup->top, window->width, window->height, platform::TRUE);
+      platform::RECT placed{};
+      if (window->shown >= 0 && platform::GetWindowRect(window->window, &placed)) {
+        ShownDialog& shown = shown_[size_t(window->shown)];
+        shown.screenLeft = placed.left, shown.screenTop = placed.top;
+        shown.screenRight = placed.right, shown.screenBottom = placed.bottom;
+      }
     }
   }
   modal_.push_back(window);
@@ -263,13 +269,15 @@ void Ui::Dispose(DialogWindow* window) {
 
 int32_t Ui::CallProc(DialogWindow& window, int32_t item, uint32_t code, void* extra, DialogProc proc) {
   int32_t answer = 0;
+  // The procedure may close a palette, freeing the window.
+  const int16_t id = window.id;
   if (proc == nullptr) proc = window.proc;
   if (proc != nullptr) {
     Tools::CallerScope scope(host_.tools(), window.ownerTool);
     answer = proc(&window, item, code, extra);
   }
   if (Live(&window)) PushDialog(window);
-  events_.push_back({window.id, item, code, answer});
+  events_.push_back({id, item, code, answer});
   return answer;
 }
 
@@ -412,6 +420,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
   using Kind = UserAction::Kind;
   if (AnywhereAction(action, &window)) return;
   switch (action.kind) {
+    case Kind::kChoosePicture: ChoosePanelPicture(window, int32_t(action.value)); return;
     case Kind::kPressKey: {
       DialogKeyRecord key{0, action.key, action.modifiers ? action.modifiers : modifiers_};
       Event(window, window.focus, TM_DIALOG_KEY_DOWN, &key);
@@ -507,14 +516,39 @@ void Ui::DropDownAction(DialogWindow& /*window*/, DialogItem& item, const UserAc
     choose.text = action.text;
     script_.actions_.push_front(std::move(choose));
   }
+  if (action.picture >= 0) {
+    UserAction choose(UserAction::Kind::kChoosePicture);
+    choose.value = action.picture;
+    script_.actions_.push_front(std::move(choose));
+  }
   const size_t queued = script_.size();
   const size_t popups = shownPopups_.size();
   SendMessageA(item.window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 1, (r.top + r.bottom) / 2));
+  if (action.picture >= 0 && script_.size() == queued) {
+    // No panel showed to take the choice.
+    script_.Take();
+    NoteMissing("picture " + std::to_string(action.picture) + " of the panel of button " + std::to_string(button));
+  }
   if (action.text.empty()) return;
   // A menu that never showed, or one without the item, leaves the choice unmade.
   if (script_.size() == queued) script_.Take();
   if (shownPopups_.size() == popups || !NamesMenuItem(shownPopups_.back().chosen, action.text))
     NoteMissing("\"" + action.text + "\" in the menu of button " + std::to_string(button));
+}
+
+// The user picks a picture of a pop-up panel: the cell of its drawn list,
+// after which the panel closes as pop-ups do.
+void Ui::ChoosePanelPicture(DialogWindow& window, int32_t picture) {
+  for (DialogItem& item : window.items) {
+    if (item.kind != DialogItemKind::kDrawnList) continue;
+    if (picture >= item.list.count) break;
+    UserAction click(UserAction::Kind::kClickRow, item.id);
+    click.value = picture + 1;
+    RowAction(window, item, click);
+    Close(&window, 1);
+    return;
+  }
+  NoteMissing("picture " + std::to_string(picture) + " of dialog " + std::to_string(window.id));
 }
 
 // The user scrolls a drawn list, or clicks a row through the list's window

@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t kItemMoveMilliseconds = 100;
 constexpr const char* kBitmapType = "BITMAP";
 
-enum PointerStep { kPress = 0, kMove = 1, kRelease = 2 };
+enum PointerStep { kPress = 0, kMove = 1, kRelease = 2, kDrag = 3 };
 
 platform::POINT ToPoint(const Point16& p) { return platform::POINT{p.h, p.v}; }
 Point16 ToPoint16(const platform::POINT& p) { return Point16{int16_t(p.y), int16_t(p.x)}; }
@@ -37,6 +37,28 @@ Point16 Ui::ItemPointToScreen(const DialogWindow& window, const DialogItem& item
 }
 
 void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
+  if (int32_t(action.value) == kDrag) {
+    if (action.path.empty()) return;
+    // The press, with the rest of the drag next in the queue.
+    for (size_t i = action.path.size(); i-- > 0;) {
+      UserAction step(UserAction::Kind::kItemPointer, item.id);
+      step.value = i == 0 ? kPress : i + 1 == action.path.size() ? kRelease : kMove;
+      step.point[0] = action.path[i][0], step.point[1] = action.path[i][1];
+      if (i == 0) {
+        if (action.path.size() == 1) {
+          UserAction release = step;
+          release.value = kRelease;
+          script_.actions_.push_front(std::move(release));
+        }
+        itemPointer_.dragIn = &window;
+        ItemPointerAction(window, item, step);
+        itemPointer_.dragIn = nullptr;
+        return;
+      }
+      script_.actions_.push_front(std::move(step));
+    }
+    return;
+  }
   const Point16 screen = ItemPointToScreen(window, item, action);
   const Point16 local{int16_t(item.rect.top + int32_t(action.point[1])),
                       int16_t(item.rect.left + int32_t(action.point[0]))};
@@ -78,6 +100,7 @@ bool Ui::StepItemPointer() {
     return false;
   }
   DialogWindow* window = ModalTop();
+  if (window == nullptr) window = Live(itemPointer_.dragIn);
   const bool next = !script_.empty() && script_.front().kind == UserAction::Kind::kItemPointer &&
                     int32_t(script_.front().value) != kPress && window != nullptr;
   const DialogItem* item = next ? window->Item(script_.front().item) : nullptr;

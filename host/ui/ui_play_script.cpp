@@ -140,8 +140,9 @@ std::string ActionName(const json& entry, size_t index) {
 UserAction ReadAnswer(const json& value, const Reader& read) {
   if (!value.is_array() || value.empty() || value.size() > 2)
     read.Fail(
-        "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\": [X, Y]}] or "
-        "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\"}]");
+        "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\": [X, Y]}], "
+        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}] or "
+        "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
@@ -162,6 +163,21 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.button = rightButton ? 1 : 0;
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && (answer.contains("at") || answer.contains("drag"))) {
+    // A click at a point of a user-drawn item, or a drag through points.
+    UserAction action(UserAction::Kind::kItemPointer, item);
+    action.value = 3;
+    const bool click = answer.contains("at");
+    const json points = click ? json::array({answer["at"]}) : answer["drag"];
+    const char* form = click ? "a click in an item is {\"at\": [X, Y]} in the item's pixels"
+                             : "a drag in an item is {\"drag\": [[X0, Y0], [X1, Y1], ...]} in the item's pixels";
+    if (!points.is_array() || points.empty() || (!click && points.size() < 2)) read.Fail(form);
+    for (const json& at : points) {
+      if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) read.Fail(form);
+      action.path.push_back({at[0].get<double>(), at[1].get<double>()});
+    }
+    return action;
+  }
   if (answer.is_object()) {
     // A toolbar's drop-down button pressed on its arrow, and the item chosen in its menu.
     for (const auto& [key, member] : answer.items()) {
@@ -170,7 +186,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     if (!answer.contains("arrow")) read.Fail("a toolbar answer names the button whose arrow is pressed");
     UserAction action(UserAction::Kind::kDropDown, item);
     action.value = double(read.Integer(answer["arrow"], 1, 65535, "the button"));
-    if (answer.contains("choose")) action.text = read.HostText(answer["choose"], "the menu's item");
+    if (answer.contains("choose") && answer["choose"].is_number()) {
+      // A pop-up panel of pictures: the picture's place, from 0.
+      action.picture = int32_t(read.Integer(answer["choose"], 0, 32766, "the picture"));
+    } else if (answer.contains("choose")) {
+      action.text = read.HostText(answer["choose"], "the menu's item");
+    }
     return action;
   }
   if (answer.is_string()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "extrude_ids.h"
+#include "light_preview.h"
 #include "module_state.h"
 #include "palette_ids.h"
 #include "palette_toolbar.h"
@@ -59,18 +60,6 @@ void InitLightSlider(DialogWindow* w, int16_t item) {
   setup.minimum = DoubleToFixed(0.0);
   setup.maximum = DoubleToFixed(1.0);
   Host().InitSliderItem(w, item, &setup);
-}
-
-void ShowLightPosition(DialogWindow* w, const ExtrusionSettings& s) {
-  const Vector3& p = s.light.position;
-  const double coordinates[3] = {p.x, p.y, p.z};
-  const int16_t items[3] = {kItemLightX, kItemLightY, kItemLightZ};
-  for (int i = 0; i < 3; ++i) Host().SetDialogItemValue(w, items[i], std::clamp(coordinates[i] * 100, 0.0, 100.0));
-}
-
-void RedrawLightPreview(DialogWindow* w) {
-  Host().InvalidateDialogItem(w, kItemLightPreview);
-  Host().UpdateDialogItem(w, kItemLightPreview);
 }
 
 // The platform window that holds the palette's controls: its frame.
@@ -219,18 +208,32 @@ int32_t ClosingPalette(ExtrudePalette& palette, DialogWindow* w, int32_t) {
   return 1;
 }
 
-// The light preview shows the light's colour as a flat swatch.
-int32_t DrawPaletteItem(ExtrudePalette& palette, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
-  if (item != kItemLightPreview) return 0;
-  RGBColor16 rgb{};
-  Host().GetColorRGB(&palette.working.lightColorRecord, &rgb);
-  const uint8_t colour[3] = {uint8_t(rgb.red >> 8), uint8_t(rgb.green >> 8), uint8_t(rgb.blue >> 8)};
-  Host().FillRectWithColor(draw.target, &draw.rect, colour, 0);
+int32_t DrawPaletteItem(ExtrudePalette&, DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  return item == kItemLightPreview ? DrawLightPreviewItem(draw) : 0;
+}
+
+int32_t PressPaletteItem(ExtrudePalette& palette, DialogWindow* w, int32_t item, const DialogMouseRecord& press) {
+  if (item != kItemLightPreview || palette.window != w) return 0;
+  PressLightPreview(w, press);
   return 1;
+}
+
+int32_t PaletteCursor(ExtrudePalette&, DialogWindow*, int32_t item, const DialogMouseRecord& at) {
+  if (item != kItemLightPreview) return 0;
+  AdjustLightPreviewCursor(at);
+  return 1;
+}
+
+int32_t PaletteDropDown(ExtrudePalette& palette, DialogWindow* w, int32_t item, const ToolbarDropDownRecord& press) {
+  if (item != kItemToolbar || palette.window != w) return 0;
+  return OnPaletteDropDown(w, press.button);
 }
 
 const DialogTable<ExtrudePalette> kPaletteEvents = DialogTable<ExtrudePalette>{}
                                                        .On<TM_DIALOG_DRAW_ITEM>(&DrawPaletteItem)
+                                                       .On<TM_DIALOG_MOUSE_DOWN>(&PressPaletteItem)
+                                                       .On<TM_DIALOG_ADJUST_CURSOR>(&PaletteCursor)
+                                                       .On<TM_DIALOG_TOOLBAR_DROPDOWN>(&PaletteDropDown)
                                                        .On<TM_DIALOG_INIT>(&InitPalette)
                                                        .On<TM_DIALOG_CLOSING>(&ClosingPalette)
                                                        .On<TM_DIALOG_ITEM_HIT>(&HandleItem)
@@ -266,6 +269,13 @@ DialogWindow* OpenPalette() {
 void CloseExtrudePalette() {
   if (ModuleHostProcs == nullptr) return;
   if (DialogWindow* open = FindExtrudePalette()) Host().ClosePalette(open);
+}
+
+void ShowLightPosition(DialogWindow* w, const ExtrusionSettings& s) {
+  const Vector3& p = s.light.position;
+  const double coordinates[3] = {p.x, p.y, p.z};
+  const int16_t items[3] = {kItemLightX, kItemLightY, kItemLightZ};
+  for (int i = 0; i < 3; ++i) Host().SetDialogItemValue(w, items[i], std::clamp(coordinates[i] * 100, 0.0, 100.0));
 }
 
 void ShowRotationAngles(const Matrix4& matrix) {

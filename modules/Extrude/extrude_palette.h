@@ -25,6 +25,8 @@ void SyncPaletteToSelection(bool force);
 void ShowObjectInPalette(ObjectRef object);
 void GetSettingsForObject(ObjectRef object, ExtrusionSettings* out);
 void CopyToPaletteSettings(const ExtrusionSettings& settings);
+// Items 1116-1118: the light's position in percent.
+void ShowLightPosition(DialogWindow* window, const ExtrusionSettings& settings);
 void ShowRotationAngles(const Matrix4& matrix);
 void ShowSettingsInPalette(DialogWindow* window, const ExtrusionSettings& settings);
 void UpdatePaletteControls(DialogWindow* window);

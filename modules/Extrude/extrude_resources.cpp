@@ -1,8 +1,12 @@
 // The module's resources: its tool-list entry, the host version it needs and
 // its texts.
 #include "palette_ids.h"
+#include "palettekit/bitmaps.h"
+#include "preset_panels.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
+
+#include "extrude_bitmaps.inc"
 
 namespace {
 
@@ -36,6 +40,7 @@ constexpr lm::StringResource kStrings[] = {
     {22027, "Unable to extrude linked text. Use the Unlink Tool to unlink text."},
     {22028, "Extruding flow text will loose all undisplayed text. Would you like to continue?"},
     {22029, "Text that begins with a double-byte character was left out of the extrusion."},
+    {22030, "The light should be applied on a 3D object"},
 };
 
 using lm::DialogItemKind;
@@ -83,7 +88,22 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 // No OK or Cancel: Apply is the palette's one button.
 constexpr lm::DialogTemplate kPalette = {kPaletteDialog, "Extrude", 178, 375, lm::ResourceList(kPaletteItems), 0, 0};
 
-const lm::BlobResource kBlobs[] = {lm::DialogBlob(kPalette)};
+// The preset panels: one list of pictures filling each.
+constexpr lm::DialogItemTemplate kParallelPanelItems[] = {
+    {DialogItemKind::kDrawnList, kPanelPictures, ItemPlace(0, 0, 100, 50)}};
+constexpr lm::DialogItemTemplate kRevolutionPanelItems[] = {
+    {DialogItemKind::kDrawnList, kPanelPictures, ItemPlace(0, 0, 93, 62)}};
+constexpr lm::DialogItemTemplate kLightPanelItems[] = {
+    {DialogItemKind::kDrawnList, kPanelPictures, ItemPlace(0, 0, 78, 78)}};
+constexpr lm::DialogTemplate kParallelPanelDialog = {
+    kParallelPanel, "", 100, 50, lm::ResourceList(kParallelPanelItems), 0, 0};
+constexpr lm::DialogTemplate kRevolutionPanelDialog = {
+    kRevolutionPanel, "", 93, 62, lm::ResourceList(kRevolutionPanelItems), 0, 0};
+constexpr lm::DialogTemplate kLightPanelDialog = {kLightPanel, "", 78, 78, lm::ResourceList(kLightPanelItems), 0, 0};
+
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(kPalette), lm::DialogBlob(kParallelPanelDialog),
+                                   lm::DialogBlob(kRevolutionPanelDialog), lm::DialogBlob(kLightPanelDialog),
+                                   LUMARO_EXTRUDE_BITMAPS};
 
 }  // namespace
 

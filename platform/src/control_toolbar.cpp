@@ -58,17 +58,19 @@ RECT ButtonRect(const ToolbarData& d, int index) {
     const SIZE b = d.buttonSize;
     return RECT{column * b.cx, row * b.cy, (column + 1) * b.cx, (row + 1) * b.cy};
   }
-  int left = 0;
+  int left = 0, top = 0;
   for (int i = 0; i <= index; ++i) {
     const TBBUTTON& b = d.buttons[size_t(i)].record;
     if ((b.fsState & TBSTATE_HIDDEN) != 0) {
-      if (i == index) return RECT{left, 0, left, 0};
+      if (i == index) return RECT{left, top, left, top};
       continue;
     }
     const int width =
         (b.fsStyle & BTNS_SEP) != 0 ? kSeparatorWidth : d.buttonSize.cx + (HasArrow(d, b) ? kToolbarArrowWidth : 0);
-    if (i == index) return RECT{left, 0, left + width, d.buttonSize.cy};
+    if (i == index) return RECT{left, top, left + width, top + d.buttonSize.cy};
     left += width;
+    // A button that wraps ends its row.
+    if ((b.fsState & TBSTATE_WRAP) != 0) left = 0, top += d.buttonSize.cy;
   }
   return RECT{};
 }

@@ -148,6 +148,22 @@ TEST_F(CommonControlsTest, ToolbarButtonsClickCheckAndDropDown) {
   EXPECT_EQ(r.left, 20 + 8);
   EXPECT_EQ(r.right, 20 + 8 + 20 + kToolbarArrowWidth);
 
+  // A button that wraps ends its row: the next starts the second row, where
+  // a press reaches it.
+  ASSERT_TRUE(SendMessageA(bar, TB_SETSTATE, 302, MAKELPARAM(TBSTATE_ENABLED | TBSTATE_WRAP, 0)));
+  RECT below{};
+  ASSERT_TRUE(SendMessageA(bar, TB_GETRECT, 303, LPARAM(&below)));
+  EXPECT_EQ(below.left, 0);
+  EXPECT_EQ(below.top, 20);
+  EXPECT_EQ(below.bottom, 40);
+  ASSERT_TRUE(SendMessageA(bar, TB_SETSTATE, 303, MAKELPARAM(TBSTATE_ENABLED, 0)));
+  Click(bar, 5, 25);
+  ASSERT_EQ(gControlNotes.size(), 1u);
+  EXPECT_EQ(gControlNotes[0].id, 303u);
+  gControlNotes.clear();
+  SendMessageA(bar, TB_SETSTATE, 302, MAKELPARAM(TBSTATE_ENABLED, 0));
+  SendMessageA(bar, TB_SETSTATE, 303, MAKELPARAM(0, 0));
+
   // A check button toggles and reports its id; a disabled button says nothing.
   Click(bar, 5, 5);
   EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, 301, 0), 1);

@@ -8,7 +8,8 @@
 # action replay gives the same record bytes; two presses of the toolbar's
 # first turn button add 20 degrees about x, recorded as two steps that
 # replay to the same record; refusals of a locked object
-# and of a circular group.
+# and of a circular group; the preset panels and a click in the light
+# preview, rendered against a kept picture.
 # usage: extrude_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -97,6 +98,28 @@ script "$square, {\"replay\": \"$work/turn-steps.json\"}" turn-replay.json
 # Each replayed step asks before it changes the object.
 check turn-replay 0 'extrude\?; Do you want to extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/turn-replay.json" "$work/turn-replayed.json"
 check turn-replay-same-record 0 "^$(record "$work/turns-out.json")\$" -- record "$work/turn-replayed.json"
+
+# The presets: the cube picture 5 of the parallel panel extrudes the square
+# as Parallel at -30, -30, 0; two presses of button 500 turn it; lamp 4 of
+# the light panel lights it from the middle; a click in the preview's top
+# left corner puts the light at the picture's corner, which Apply gives the
+# object.
+presets='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [108, {"arrow": 506, "choose": 5}]},
+  {"dialog": [108, 500]}, {"dialog": [108, 500]}, {"dialog": [108, {"arrow": 508, "choose": 4}]}'
+script "$square, $presets" presets-lamp.json
+check play-presets-lamp 0 '^$' -- run play "$work/shapes.json" "$work/presets-lamp.json" "$work/presets-lamp-out.json"
+check cube-turned-twice-lamp-4 0 '^type 1 steps [0-9]+ turn -10\.[0-9]+ -[0-9.]+ -?[0-9.]+ light 0\.50 0\.50 1\.00 ' -- \
+  record "$work/presets-lamp-out.json"
+script "$square, $presets, "'{"dialog": [127, {"at": [0, 0]}]}, {"dialog": [3]}' \
+  presets.json
+check play-presets 0 "$asked" -- run play "$work/shapes.json" "$work/presets.json" "$work/presets-out.json"
+check preview-corner-light 0 '^type 1 steps [0-9]+ turn .* light 0\.06 0\.07 1\.00 ' -- record "$work/presets-out.json"
+check render-presets 0 '^$' -- run render "$work/presets-out.json" "$work/presets.png"
+if [ -x /usr/bin/compare ]; then
+  check render-presets-as-kept 0 '^close$' -- within "$work/presets.png" "$here/data/extrude_presets.png" 0.005 10%
+else
+  skip render-presets-as-kept "ImageMagick is not installed"
+fi
 
 # A circular extrusion of a group is refused with one message and changes
 # nothing.

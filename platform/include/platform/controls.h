@@ -298,6 +298,7 @@ inline constexpr BYTE TBSTATE_PRESSED = 0x02;
 inline constexpr BYTE TBSTATE_ENABLED = 0x04;
 inline constexpr BYTE TBSTATE_HIDDEN = 0x08;
 inline constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+inline constexpr BYTE TBSTATE_WRAP = 0x20;  // the button ends its row
 inline constexpr BYTE BTNS_BUTTON = 0x00;
 inline constexpr BYTE BTNS_SEP = 0x01;
 inline constexpr BYTE BTNS_CHECK = 0x02;

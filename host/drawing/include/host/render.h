@@ -49,6 +49,8 @@ struct DcDrawing {
   std::unique_ptr<RasterTarget> raster;  // null: the drawing stayed where it went
   void* dc = nullptr;
   DrawDestination saved;
+  // The context's pixel (0, 0) in the drawing's coordinates.
+  int32_t originX = 0, originY = 0;
 };
 
 // Points the drawing at `raster` for `target` and answers what it replaced.
@@ -68,6 +70,8 @@ int32_t BlendPixelsOntoDC(void* dc, int32_t top, int32_t left, int32_t rows, int
 
 void FillRenderService(RenderService& service);
 void InstallDcProcs(HostProcs& procs);
+// BeginOffscreenDrawing, EndOffscreenDrawing, CopyOffscreenToTarget (draw_offscreen.cpp).
+void InstallOffscreenDrawingProcs(HostProcs& procs);
 // RenderToPixelMap, the device-context and quality operations, the object
 // drawing operations.
 void InstallRenderProcs(HostProcs& procs);

@@ -24,4 +24,10 @@ struct Offscreen {
   uint32_t owner = 0;
 };
 
+namespace host {
+// For tests: while set, NewOffscreen makes no buffer and answers -108, as
+// when memory runs out.
+void FailNewOffscreen(bool fail);
+}  // namespace host
+
 }  // namespace lm

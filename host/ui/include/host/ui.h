@@ -49,6 +49,8 @@ struct ShownDialog {
   std::vector<ItemSnapshot> closed;
   int32_t result = 0;
   const ItemSnapshot* OpenedItem(int16_t item) const;
+  // A pop-up panel's window on the screen, as it was placed.
+  int32_t screenLeft = 0, screenTop = 0, screenRight = 0, screenBottom = 0;
 };
 
 // One event the host sent to a dialog procedure.
@@ -375,6 +377,10 @@ class Ui {
     const DialogWindow* over = nullptr;  // the window and item it is over
     int32_t overItem = 0;
     Point16 screen{};
+    // A scripted drag ({"drag": ...}, {"at": ...}) in a palette: its moves
+    // and release are the module's to follow while the button is held, as a
+    // modal dialog's are.
+    DialogWindow* dragIn = nullptr;
   };
   const ItemPointer& itemPointer() const { return itemPointer_; }
   bool StepItemPointer();
@@ -398,6 +404,7 @@ class Ui {
   bool AnywhereAction(const UserAction& action, DialogWindow* window);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
+  void ChoosePanelPicture(DialogWindow& window, int32_t picture);
   // Asks the procedure for the item's help text and keeps what it gives.
   void AskItemHelp(DialogWindow& window, const DialogItem& item);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;

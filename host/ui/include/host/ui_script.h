@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -61,13 +62,18 @@ struct UserAction {
     // In a dialog: the pointer pressed (value 0), moved (1) or released (2)
     // at `point` in a user-drawn item, in the item's own pixels from its top
     // left. The moves and the release after a press are the drag the module
-    // follows while the button is held.
+    // follows while the button is held. Value 3: a whole drag along `path`
+    // (pressed at its first point, moved through the others, released at
+    // the last), which the module follows in a palette too.
     kItemPointer,
     // point: a double click there (the pointer pressed twice in place).
     kDoubleClick,
     // The selection's first object, as a picture, becomes the clipboard's
     // only item (the host's picture format).
     kCopyPicture,
+    // value = a picture (from 0) of the pop-up panel open: its drawn list's
+    // cell is clicked and the panel closes.
+    kChoosePicture,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -92,6 +98,11 @@ struct UserAction {
   int64_t origin = -1;
   // A pointer in an item of a platform dialog: 0 the left button, 1 the right.
   int32_t button = 0;
+  // kDropDown: the picture then chosen in the pop-up panel the button shows
+  // (from 0); -1: none.
+  int32_t picture = -1;
+  // kItemPointer with value 3: the drag's points (horizontal, vertical).
+  std::vector<std::array<double, 2>> path;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,
