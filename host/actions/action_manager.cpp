@@ -33,6 +33,8 @@ RecordedStep CopyRecordedStep(const RecordedStep& step) {
   return copy;
 }
 
+ActionManager::ActionManager() : hostSequence_(NewSequence()) {}
+
 ActionSet ActionManager::NewSet() { return Adopt(setPool_, std::make_unique<ActionSetRecord>()); }
 ActionSequence ActionManager::NewSequence() { return Adopt(sequencePool_, std::make_unique<ActionSequenceRecord>()); }
 
@@ -64,11 +66,12 @@ bool ActionManager::Listed(ActionStep step) const {
 
 void ActionManager::Dispose(ActionStep step) {
   if (!stepPool_.contains(step) || Listed(step)) return;
+  std::erase(recorded_, step);
   stepPool_.erase(step);
 }
 
 void ActionManager::Dispose(ActionSequence sequence) {
-  if (!sequencePool_.contains(sequence) || Listed(sequence)) return;
+  if (sequence == hostSequence_ || !sequencePool_.contains(sequence) || Listed(sequence)) return;
   std::vector<ActionStep> steps = std::move(sequence->steps);
   sequencePool_.erase(sequence);
   for (ActionStep step : steps) Dispose(step);
@@ -79,6 +82,13 @@ void ActionManager::Dispose(ActionSet set) {
   std::vector<ActionSequence> sequences = std::move(set->sequences);
   setPool_.erase(set);
   for (ActionSequence sequence : sequences) Dispose(sequence);
+}
+
+void ActionManager::ForgetRecorded() {
+  std::vector<ActionStep> held = std::move(hostSequence_->steps);
+  hostSequence_->steps.clear();
+  recorded_.clear();
+  for (ActionStep step : held) Dispose(step);
 }
 
 ActionStep ActionManager::Duplicate(ActionStep step) {

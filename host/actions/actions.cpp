@@ -30,14 +30,23 @@ Actions::~Actions() {
 void Actions::StartRecording() { recording_ = true; }
 void Actions::StopRecording() { recording_ = false; }
 
+size_t StepList::size() const { return manager_->recorded().size(); }
+RecordedStep& StepList::operator[](size_t index) const { return manager_->recorded()[index]->step; }
+void StepList::clear() const { manager_->ForgetRecorded(); }
+
 void Actions::Record(RecordedStep step) {
   constexpr uint32_t kSequencerCode = 0x41637450;  // 'ActP'
+  const ActionStep element = manager_->NewStep(std::move(step));
+  int32_t taken = 0;
   if (const int16_t sequencer = host_.tools().Find(kSequencerCode); sequencer >= 0) {
-    StepRecordedRecord record{manager_->NewStep(CopyRecordedStep(step)), 0};
+    StepRecordedRecord record{element, 0};
     host_.tools().Send(sequencer, TM_STEP_RECORDED, &record);
-    if (record.taken == 0) manager_->Dispose(record.step);
+    taken = record.taken;
   }
-  steps_.push_back(std::move(step));
+  // A step the sequencer refused and freed is not recorded.
+  if (!manager_->Owns(element)) return;
+  if (taken == 0 && !manager_->Listed(element)) manager_->hostSequence()->steps.push_back(element);
+  manager_->AddRecorded(element);
 }
 
 namespace {
@@ -82,9 +91,18 @@ int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
   return answer == kResultRefused ? kResultRefused : record.result;
 }
 
-int32_t Actions::Play(bool withDialogs) { return PlaySteps(steps_, withDialogs); }
+int32_t Actions::Play(bool withDialogs) { return PlaySteps(steps(), withDialogs); }
 
 int32_t Actions::PlaySteps(std::vector<RecordedStep>& steps, bool withDialogs, size_t* stoppedAt) {
+  return PlayList(steps, withDialogs, stoppedAt);
+}
+
+int32_t Actions::PlaySteps(const StepList& steps, bool withDialogs, size_t* stoppedAt) {
+  return PlayList(steps, withDialogs, stoppedAt);
+}
+
+template <typename List>
+int32_t Actions::PlayList(List& steps, bool withDialogs, size_t* stoppedAt) {
   // Steps played are not recorded, so the list cannot grow while it plays.
   // A request to end made before this replay (or inside a nested one) does
   // not end it.

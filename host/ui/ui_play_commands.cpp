@@ -55,7 +55,9 @@ bool ReadSetFileIfAny(const std::string& file, std::string& text) {
 
 // Plays `steps` in order, with the host's replay rules; a step that its
 // module refuses stops them, and what was done before it stays done.
-std::string Replay(Host& host, std::vector<RecordedStep>& steps, const std::string& what) {
+// `steps` is the run's StepList or the steps of a file.
+template <typename Steps>
+std::string Replay(Host& host, Steps& steps, const std::string& what) {
   const size_t alerts = host.alerts().shown().size();
   size_t stopped = 0;
   const int32_t result = host.actions().PlaySteps(steps, true, &stopped);
@@ -108,7 +110,10 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kRedo: return StepHistory(host, step.count, true);
     case Command::kRecordStart: actions.StartRecording(); return "";
     case Command::kRecordStop: actions.StopRecording(); return "";
-    case Command::kReplayRecorded: return Replay(host, actions.steps(), "the recording");
+    case Command::kReplayRecorded: {
+      const StepList recorded = actions.steps();
+      return Replay(host, recorded, "the recording");
+    }
     case Command::kReplayFile: return ReplayFile(host, step.file);
     case Command::kQuit:
       // A listener that cancels keeps the host running: the script goes on.

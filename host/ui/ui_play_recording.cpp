@@ -356,13 +356,28 @@ RecordedStep ReadStep(Host& host, const json& step, const std::string& where) {
   return out;
 }
 
-}  // namespace
-
-std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps) {
+template <typename Steps>
+std::string StepsText(Host& host, const Steps& steps) {
   json list = json::array();
   for (const RecordedStep& step : steps) list.push_back(StepJson(host, step));
   return list.dump(1) + "\n";
 }
+
+void SaveRecordingText(const std::string& text, const std::filesystem::path& path) {
+  if (text.size() > UINT32_MAX) Fail("", "the recording is too large to write");
+  int16_t status = 0;
+  std::unique_ptr<OutputPipe> out = MakeFileOutputPipe(path.string(), false, &status);
+  if (out != nullptr) {
+    status = out->Write(text.data(), uint32_t(text.size()));
+    status = out->Finish(status);
+  }
+  if (status != 0) Fail("", "cannot write the recording (file status " + std::to_string(status) + ")");
+}
+
+}  // namespace
+
+std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps) { return StepsText(host, steps); }
+std::string RecordingText(Host& host, const StepList& steps) { return StepsText(host, steps); }
 
 std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text) {
   json list;
@@ -381,15 +396,10 @@ std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text)
 }
 
 void SaveRecordingFile(Host& host, const std::vector<RecordedStep>& steps, const std::filesystem::path& path) {
-  const std::string text = RecordingText(host, steps);
-  if (text.size() > UINT32_MAX) Fail("", "the recording is too large to write");
-  int16_t status = 0;
-  std::unique_ptr<OutputPipe> out = MakeFileOutputPipe(path.string(), false, &status);
-  if (out != nullptr) {
-    status = out->Write(text.data(), uint32_t(text.size()));
-    status = out->Finish(status);
-  }
-  if (status != 0) Fail("", "cannot write the recording (file status " + std::to_string(status) + ")");
+  SaveRecordingText(RecordingText(host, steps), path);
+}
+void SaveRecordingFile(Host& host, const StepList& steps, const std::filesystem::path& path) {
+  SaveRecordingText(RecordingText(host, steps), path);
 }
 
 std::vector<RecordedStep> LoadRecordingFile(Host& host, const std::filesystem::path& path) {

@@ -3,11 +3,15 @@
 #include <string>
 
 #include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/actions.h"
 #include "host/documents.h"
 #include "host/keyed_blocks.h"
 #include "host/ui.h"
+#include "host/ui_play_recording.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
@@ -224,21 +228,14 @@ namespace {
 
 TEST_F(SequencerDispatchTest, RecordedStepsGoAfterTheLastStepOnceThePaletteIsOpen) {
   host::Actions& actions = host_.host().actions();
-  auto record = [&](uint32_t actionId) {
-    host::RecordedStep step;
-    step.module = tool_;
-    step.ownerCode = kOwner;
-    step.actionId = actionId;
-    actions.Record(std::move(step));
-  };
   actions.StartRecording();
   // Palette closed, no sequence: the step stays in the run's list only.
-  record(1);
+  RecordStep(1);
   EXPECT_EQ(suite().CountSets(), 0);
   procs().NewDocumentOfKind(kDocumentIllustration);
   host_.host().ui().ChooseMenuItem(kCommandsMenu, "Sequences...");
-  record(2);
-  record(3);
+  RecordStep(2);
+  RecordStep(3);
   actions.StopRecording();
   ASSERT_EQ(suite().CountSets(), 1);
   Set set = suite().GetSetAt(1);
@@ -250,6 +247,65 @@ TEST_F(SequencerDispatchTest, RecordedStepsGoAfterTheLastStepOnceThePaletteIsOpe
   EXPECT_EQ(suite().GetStepActionId(suite().GetStepAt(sequence, 1)), 2u);
   EXPECT_EQ(suite().GetStepActionId(suite().GetStepAt(sequence, 2)), 3u);
   EXPECT_EQ(actions.steps().size(), 3u);
+}
+
+}  // namespace
+}  // namespace lm::sequencer
+
+namespace lm::sequencer {
+namespace {
+
+// The action ids of a recording's text, in its order.
+std::vector<uint32_t> WrittenActions(const std::string& text) {
+  std::vector<uint32_t> ids;
+  for (const nlohmann::json& step : nlohmann::json::parse(text)) ids.push_back(step.at("action").get<uint32_t>());
+  return ids;
+}
+
+TEST_F(SequencerDispatchTest, TheRunsStepsAreTheVeryStepsOfTheSequenceTheyWentInto) {
+  host::Actions& actions = host_.host().actions();
+  host::ActionManager& manager = actions.manager();
+  actions.StartRecording();
+  RecordStep(1);  // no sequence yet: the host's own sequence holds it
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  host_.host().ui().ChooseMenuItem(kCommandsMenu, "Sequences...");
+  RecordStep(2);
+  RecordStep(3);
+  actions.StopRecording();
+  ASSERT_EQ(manager.hostSequence()->steps.size(), 1u);
+  const Step hostOnly = manager.hostSequence()->steps[0];
+  Sequence sequence = suite().GetSequenceAt(suite().GetSetAt(1), 1);
+  ASSERT_EQ(suite().CountSteps(sequence), 2);
+  Step second = suite().GetStepAt(sequence, 1);
+  Step third = suite().GetStepAt(sequence, 2);
+
+  ASSERT_EQ(actions.steps().size(), 3u);
+  EXPECT_EQ(&actions.steps()[0], &hostOnly->step);
+  EXPECT_EQ(&actions.steps()[1], &second->step);
+  EXPECT_EQ(&actions.steps()[2], &third->step);
+
+  // An edit made through the suite is what the run writes.
+  ASSERT_EQ(suite().SetStepDialogMode(third, kStepDialogShown), 0);
+  EXPECT_EQ(actions.steps()[2].dialogMode, kStepDialogShown);
+  EXPECT_EQ(nlohmann::json::parse(host::RecordingText(host_.host(), actions.steps())).at(2).at("dialog"), "shown");
+
+  // A step deleted from its sequence leaves what --record writes; one moved
+  // (taken out and put back) stays.
+  ASSERT_EQ(suite().RemoveStepAt(sequence, 1), 0);
+  suite().DisposeStep(second);
+  EXPECT_EQ(WrittenActions(host::RecordingText(host_.host(), actions.steps())), (std::vector<uint32_t>{1, 3}));
+  ASSERT_EQ(suite().RemoveStepAt(sequence, 1), 0);
+  ASSERT_EQ(suite().InsertStep(sequence, 0, third), 0);
+  EXPECT_EQ(WrittenActions(host::RecordingText(host_.host(), actions.steps())), (std::vector<uint32_t>{1, 3}));
+
+  // Forgetting the run frees the step only the host held and leaves the
+  // set's sequence whole.
+  actions.ClearSteps();
+  EXPECT_TRUE(actions.steps().empty());
+  EXPECT_FALSE(manager.Owns(hostOnly));
+  EXPECT_TRUE(manager.hostSequence()->steps.empty());
+  ASSERT_EQ(suite().CountSteps(sequence), 1);
+  EXPECT_EQ(suite().GetStepAt(sequence, 1), third);
 }
 
 }  // namespace

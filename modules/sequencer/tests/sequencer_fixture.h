@@ -75,6 +75,15 @@ class SequencerTest : public ::testing::Test {
     step.dialogMode = dialogMode;
     return host_.host().actions().manager().NewStep(std::move(step));
   }
+  // A step of the module handed to the host's recording, as a module's
+  // recorded action arrives.
+  void RecordStep(uint32_t actionId) {
+    host::RecordedStep step;
+    step.module = tool_;
+    step.ownerCode = kOwner;
+    step.actionId = actionId;
+    host_.host().actions().Record(std::move(step));
+  }
   const std::vector<host::ShownAlert>& alerts() { return host_.host().alerts().shown(); }
 
   testing::ModuleHost host_;

@@ -44,7 +44,7 @@ inline constexpr size_t kMaxSetFileBytes = 16u << 20;
 
 class ActionManager {
  public:
-  ActionManager() = default;
+  ActionManager();
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
 
@@ -65,11 +65,22 @@ class ActionManager {
   bool Listed(ActionSequence sequence) const;
   bool Listed(ActionStep step) const;
 
+  // The host's own sequence, in no set and never disposed of: where a
+  // recorded step goes that the sequencer does not take.
+  ActionSequence hostSequence() const { return hostSequence_; }
+  // The steps recorded in this run, in order; a step disposed of leaves it.
+  const std::vector<ActionStep>& recorded() const { return recorded_; }
+  void AddRecorded(ActionStep step) { recorded_.push_back(step); }
+  // Empties the run's list, freeing the steps the host's own sequence holds.
+  void ForgetRecorded();
+
  private:
   std::vector<ActionSet> sets_;
   std::unordered_map<const void*, std::unique_ptr<ActionSetRecord>> setPool_;
   std::unordered_map<const void*, std::unique_ptr<ActionSequenceRecord>> sequencePool_;
   std::unordered_map<const void*, std::unique_ptr<ActionStepRecord>> stepPool_;
+  ActionSequence hostSequence_ = nullptr;
+  std::vector<ActionStep> recorded_;
 };
 
 // A copy of a recorded step with its own descriptor (the session-only

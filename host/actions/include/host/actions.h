@@ -12,6 +12,8 @@
 
 namespace lm {
 
+struct ActionStepRecord;
+
 // One item; `value` holds the item's stored bytes (see descriptor_format.cpp).
 struct DescriptorItem {
   uint32_t key;
@@ -73,6 +75,40 @@ inline constexpr uint32_t kFilterStepOwner = 0x5069504c;  // 'PiPL'
 // Plays a filter step: the filter's result, or the host's refusal.
 using FilterStepPlayer = std::function<int32_t(RecordedStep& step, bool withDialog)>;
 
+// The steps recorded in this run, in the order recorded. They are the action
+// manager's own elements wherever they now are (the host's own sequence, or
+// the sequence of a set the sequencer put them in), not copies: a step edited
+// through the suite is played and written as edited, and one disposed of
+// leaves the list.
+class StepList {
+ public:
+  explicit StepList(ActionManager& manager) : manager_(&manager) {}
+  size_t size() const;
+  bool empty() const { return size() == 0; }
+  RecordedStep& operator[](size_t index) const;
+  RecordedStep& front() const { return (*this)[0]; }
+  RecordedStep& back() const { return (*this)[size() - 1]; }
+  // Forgets the run's steps: those only the host holds are freed, those in
+  // a set's sequence stay there.
+  void clear() const;
+
+  struct iterator {
+    const StepList* list;
+    size_t index;
+    RecordedStep& operator*() const { return (*list)[index]; }
+    iterator& operator++() {
+      ++index;
+      return *this;
+    }
+    bool operator==(const iterator&) const = default;
+  };
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, size()}; }
+
+ private:
+  ActionManager* manager_;
+};
+
 class Actions {
  public:
   explicit Actions(Host& host);
@@ -86,9 +122,8 @@ class Actions {
   bool recording() const { return recording_; }
   // True when a step would be recorded now.
   bool IsRecording() const { return recording_ && suspended_ == 0 && playing_ == 0; }
-  const std::vector<RecordedStep>& steps() const { return steps_; }
-  std::vector<RecordedStep>& steps() { return steps_; }
-  void ClearSteps() { steps_.clear(); }
+  StepList steps() const { return StepList(*manager_); }
+  void ClearSteps() { steps().clear(); }
   // Plays every step in order, each to the module that recorded it; stops at
   // the first nonzero result and answers it. `withDialogs` lets steps whose
   // dialog is shown show it.
@@ -97,11 +132,14 @@ class Actions {
   // order in the same way; `stoppedAt` gets the place of the step that
   // answered nonzero.
   int32_t PlaySteps(std::vector<RecordedStep>& steps, bool withDialogs, size_t* stoppedAt = nullptr);
+  int32_t PlaySteps(const StepList& steps, bool withDialogs, size_t* stoppedAt = nullptr);
   // Plays one step; answers the module's result (-1 when it is not running).
   int32_t PlayStep(RecordedStep& step, bool withDialogs = false);
 
-  // Keeps the step in the run's list and hands a copy to the sequencer
-  // ('ActP') as TM_STEP_RECORDED when it runs.
+  // Makes the step an element of the action manager and offers it to the
+  // sequencer ('ActP') as TM_STEP_RECORDED when it runs; a step the sequencer
+  // does not take goes into the host's own sequence. Either way it joins the
+  // run's steps(), unless the sequencer freed it.
   void Record(RecordedStep step);
   // The sets, sequences and steps of the "QZX Action Manager Suite".
   ActionManager& manager() { return *manager_; }
@@ -125,6 +163,9 @@ class Actions {
   void RequestEndOfPlayback() { endRequested_ = true; }
 
  private:
+  template <typename List>
+  int32_t PlayList(List& steps, bool withDialogs, size_t* stoppedAt);
+
   Host& host_;
   ActionService service_{};
   bool recording_ = false;
@@ -132,7 +173,6 @@ class Actions {
   int playing_ = 0;
   bool collecting_ = false;
   bool closed_ = false;
-  std::vector<RecordedStep> steps_;
   std::unique_ptr<ActionManager> manager_;
   FileSpecResolver resolver_;
   FilterStepPlayer filterPlayer_;

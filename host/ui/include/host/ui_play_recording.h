@@ -45,6 +45,7 @@ class RecordingFileError : public DocumentFileError {
 };
 
 std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps);
+std::string RecordingText(Host& host, const StepList& steps);
 // The steps of a recording's text, each for the running module that has
 // its tool code; throws RecordingFileError, reading nothing partly.
 std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text);
@@ -52,6 +53,7 @@ std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text)
 // Written through a temporary file beside `path` that replaces it only when
 // all is written; throws RecordingFileError.
 void SaveRecordingFile(Host& host, const std::vector<RecordedStep>& steps, const std::filesystem::path& path);
+void SaveRecordingFile(Host& host, const StepList& steps, const std::filesystem::path& path);
 std::vector<RecordedStep> LoadRecordingFile(Host& host, const std::filesystem::path& path);
 
 }  // namespace lm::host
