@@ -20,6 +20,7 @@
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
 #include "pdf_fonts.h"
+#include "pdf_images.h"
 #include "pdf_text.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
@@ -214,6 +215,8 @@ class PdfFilter : public ExFilter {
     fonts_.Clear();
     text_.ResetTextState();
     text_.SetOptimize(settings_.optimizeText);
+    // The cache keeps the XObjects of this document's pictures only.
+    FreeImageCache();
   }
   // The fonts' programs go in when every page is done; their temporary
   // files go on every road out.
@@ -221,6 +224,7 @@ class PdfFilter : public ExFilter {
     writer_.SetStream(nullptr);
     if (rootOutput_ != nullptr && !fonts_.EmbedAll(*rootOutput_)) PushError(kPdfErrCannotCreateObject, "font program");
     fonts_.Clear();
+    FreeImageCache();
   }
   void SetOutput(PdfOutput* out) { rootOutput_ = out; }
 
@@ -297,6 +301,8 @@ class PdfFilter : public ExFilter {
   int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                       int32_t word, int32_t flags) override;
   int16_t OutputColorKind(int16_t kind) override { return kind; }
+  int32_t DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                    const PixelMapRecord* mask, int16_t mode) override;
 
   int32_t SetPageTransform(double a, double b, double c, double d, double e, double f) override {
     return writer_.PushMatrix(a, b, c, d, e, f);
@@ -516,6 +522,34 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   }
   const int32_t ended = text_.EndText();
   return ok && ended ? 1 : 0;
+}
+
+// The host hands each picture in its own pixels, placed by the drawing's
+// transformation; a map it cannot read fails the page.
+int32_t PdfFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                             const PixelMapRecord* /*mask*/, int16_t mode) {
+  if (pageNode_ == nullptr || capturing_) return 1;
+  const char* fault = image != nullptr ? PdfPixelMapFault(*image) : "no pixel map";
+  if (fault != nullptr) {
+    PushError(kPdfErrBadOperands, fault);
+    return 0;
+  }
+  PdfPicture picture;
+  if (picture.InitFromRecord(*image, h, v, mode, colorTable, nullptr) == 0) {
+    PushError(kPdfErrBadOperands, "pixel map");
+    return 0;
+  }
+  // The drawing's transformation in output units (the framework's scale).
+  TransformRecord t{};
+  const bool transformed = GetCurrentTransform(&t) != 0 || outputScale_ != 1.0;
+  for (double& value : t.matrix.m) value *= outputScale_;
+  const std::array<double, 6> matrix =
+      PdfImageMatrix(picture.width(), picture.height(), h, v, transformed ? &t.matrix : nullptr);
+  PdfImageOptions options;
+  options.conversionTarget = output_settings_.conversionTarget;
+  options.jpegQuality = output_settings_.jpegQuality;
+  options.ascii = output_settings_.ascii;
+  return PdfPlacePicture(picture, matrix, options, *pageNode_, writer_);
 }
 
 int32_t PdfExportDocument::BeginDocument() {

@@ -166,27 +166,28 @@ bool PdfPageNode::WriteBody(PdfOutput& out) {
 
 bool PdfPageNode::AddFontResource(uint32_t name, const PdfObject* font) {
   if (resources_ == nullptr || font == nullptr) return false;
-  auto* fonts = static_cast<PdfDictionary*>(resources_->Find(kNameFont));
-  if (fonts == nullptr || fonts->GetType() != PdfKind::kDictionary)
-    fonts = SetOwned(*resources_, kNameFont, std::make_unique<PdfDictionary>());
   constexpr uint32_t kProcSetText = 109;
-  return fonts != nullptr && (fonts->Find(name) != nullptr || fonts->SetReference(name, font)) &&
-         resources_->SetProcSetId(kProcSetText);
+  return resources_->AddFont(name, font->number()) && resources_->SetProcSetId(kProcSetText);
+}
+
+PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples,
+                                            bool ascii) {
+  if (!isPage_ || resources_ == nullptr) return nullptr;
+  return resources_->AddImage(key, samples, ascii);
 }
 
 PdfStream* PdfPageNode::AddForm(uint32_t name) {
   if (!isPage_ || resources_ == nullptr) return nullptr;
-  if (xobjects_ == nullptr)
-    xobjects_ = SetOwned(*resources_, PdfNameToId("XObject"), std::make_unique<PdfDictionary>());
+  PdfDictionary* xobjects = resources_->XObjects();
   auto form = std::make_unique<PdfStream>();
   auto box = std::make_unique<PdfArray>();
   // A form clips to its box; a glyph's outline may lie anywhere on the page.
   box->AddRect(-100000, -100000, 100000, 100000);
-  if (xobjects_ == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
+  if (xobjects == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
       !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
       !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
       !form->Set(PdfNameToId("BBox"), std::move(box)) ||
-      !xobjects_->Set(name, std::make_unique<PdfReference>(form.get())))
+      !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
     return nullptr;
   forms_.push_back(std::move(form));
   return forms_.back().get();

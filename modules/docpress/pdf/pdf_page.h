@@ -52,6 +52,9 @@ class PdfPageNode : public PdfDictionary {
   // Lists the font object `font` under `name` in the page's /Font resources
   // and adds Text to its ProcSet.
   bool AddFontResource(uint32_t name, const PdfObject* font);
+  // The picture of `key` in the page's /XObject resources, its XObject made
+  // and written at its first use (PdfResource::AddImage). Null on failure.
+  PdfReference* AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
   PdfPageNode* parent() const { return parent_; }
@@ -65,7 +68,6 @@ class PdfPageNode : public PdfDictionary {
   PdfPageNode* parent_ = nullptr;
   std::unique_ptr<PdfStream> contents_;
   std::vector<std::unique_ptr<PdfStream>> forms_;
-  PdfDictionary* xobjects_ = nullptr;
   // A page owns its resources; the root's stay with the document's table.
   std::unique_ptr<PdfResource> ownResources_;
   PdfResource* resources_ = nullptr;
