@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exportkit/errors.h"
+#include "have_tool.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -62,12 +63,6 @@ std::string Squeeze(const std::string& text) {
   for (char c : text)
     if (c != ' ' || out.empty() || out.back() != ' ') out += c;
   return out;
-}
-
-bool HaveTool(const char* name) {
-  int status = 0;
-  RunCommand(std::string("command -v ") + name, &status);
-  return status == 0;
 }
 
 class PdfDocumentTest : public ::testing::Test {

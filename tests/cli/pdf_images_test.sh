@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Pictures in the PDF export, read back by poppler, qpdf and Ghostscript:
+# each picture is one image XObject (placed twice, still one), its samples
+# come back equal to the source file, and each picture's area of the page
+# renders as the host renders it.
+# usage: pdf_images_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+for tool in qpdf pdfimages pdftoppm gs /usr/bin/convert /usr/bin/compare; do
+  if ! command -v "$tool" >/dev/null; then
+    skip pdf-images "$tool is not installed"
+    exit 0
+  fi
+done
+use_modules docpress rasterport
+match=$here/pdf_images_match.py
+
+# Sources made by ImageMagick: RGB, grey, a 1-bit checkerboard, CMYK.
+/usr/bin/convert -size 40x30 gradient:red-blue -depth 8 "$work/rgb.png"
+/usr/bin/convert -size 37x23 gradient:gray20-white -depth 8 -type Grayscale "$work/grey.png"
+/usr/bin/convert -size 45x21 pattern:checkerboard -monochrome "$work/bits.png"
+/usr/bin/convert -size 30x20 gradient:cyan-yellow -depth 8 -colorspace CMYK "$work/cmyk.tif"
+for source in rgb.png grey.png bits.png cmyk.tif; do
+  check "import-$source" 0 '^$' -- run convert "$work/$source" "$work/$source.json"
+done
+check rose-to-pdf 0 '^$' -- run convert "$work/rgb.png.json" "$work/rose.pdf"
+check rose-image-listed 0 '^ +1 +0 image +40 +30 +rgb +3 +8 +image' -- pdfimages -list "$work/rose.pdf"
+
+# One page: each picture at a place of its own, the RGB one twice.
+/usr/bin/python3 "$here/pdf_images_fixture.py" "$work/page.json" "$work/rgb.png.json:10,20" \
+  "$work/grey.png.json:100,30" "$work/bits.png.json:200,40" "$work/cmyk.tif.json:300,50" "$work/rgb.png.json:400,300"
+check page-to-pdf 0 '^$' -- run convert "$work/page.json" "$work/page.pdf"
+check page-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/page.pdf"
+listed() {  # width height colour bits encoding object of each placing
+  pdfimages -list "$work/page.pdf" | tail -n +3 | awk '{print $4, $5, $6, $8, $9, $11}' | tr '\n' ';'
+}
+check page-images-listed 0 \
+  '^40 30 rgb 8 image ([0-9]+);37 23 gray 8 image [0-9]+;45 21 gray 1 image [0-9]+;30 20 cmyk 8 image [0-9]+;40 30 rgb 8 image \1;$' \
+  -- listed
+check page-four-xobjects 0 '^4$' -- bash -c "qpdf --qdf --object-streams=disable '$work/page.pdf' - | grep -ac '/Subtype /Image'"
+
+# Lossless samples come back as they went in (CMYK as a CMYK TIFF).
+pdfimages -png "$work/page.pdf" "$work/out"
+pdfimages -tiff -f 1 "$work/page.pdf" "$work/tif"
+same() { /usr/bin/compare -metric AE "$1" "$2" null: 2>&1; }
+check rgb-samples-equal 0 '^0$' -- same "$work/rgb.png" "$work/out-000.png"
+check grey-samples-equal 0 '^0$' -- same "$work/grey.png" "$work/out-001.png"
+check bitmap-samples-equal 0 '^0$' -- same "$work/bits.png" "$work/out-002.png"
+check cmyk-samples-equal 0 '^0$' -- same "$work/cmyk.tif" "$work/tif-003.tif"
+
+# Each picture's area against the host's picture of the page. Poppler smooths
+# the edges of 1-bit pictures and renders CMYK through its own mix of inks;
+# Ghostscript's plain ink conversion is the host's, so it judges those two.
+check host-render 0 '^$' -- run render "$work/page.json" "$work/host.png"
+pdftoppm -r 72 -singlefile -png "$work/page.pdf" "$work/poppler"
+gs -q -dNOPAUSE -dBATCH -dSAFER -dUseFastColor -sDEVICE=png16m -r72 -sOutputFile="$work/gs.png" "$work/page.pdf"
+rgb_areas="20,10,40,30 300,400,40,30"
+check poppler-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/poppler.png" \
+  $rgb_areas 30,100,37,23
+check ghostscript-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs.png" \
+  $rgb_areas 30,100,37,23 40,200,45,21 50,300,30,20
+finish
