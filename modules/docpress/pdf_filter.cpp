@@ -21,6 +21,7 @@
 #include "pdf/pdf_settings.h"
 #include "pdf_fonts.h"
 #include "pdf_images.h"
+#include "pdf_options_dialog.h"
 #include "pdf_text.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
@@ -176,11 +177,14 @@ class PdfFilter : public ExFilter {
     return &header_;
   }
 
+  // Handed settings (a by-path block, a recorded record) skip the dialog;
+  // otherwise the dialog decides, and option text keys win over its fields.
   int32_t RunOptionsDialog(const void* data) override {
     const bool byPath = pathData_;
     pathData_ = false;
+    const int32_t screen = ScreenResolution();
     PdfDialogSettings chosen = settings_;
-    if (chosen.resolution < 72 || chosen.resolution > 1200) chosen.resolution = ScreenResolution();
+    if (chosen.resolution < 72 || chosen.resolution > 1200) chosen.resolution = uint16_t(screen);
     if (byPath && data != nullptr) {
       // The block holds the resolution and nothing else.
       uint16_t resolution = 72;
@@ -188,7 +192,12 @@ class PdfFilter : public ExFilter {
       chosen.resolution = resolution;
     } else if (data != nullptr) {
       // Stored settings are raw bytes of their layout, checked by the loader.
-      if (!PdfLoadSettings(static_cast<const uint8_t*>(data), kPdfSettingsSize, ScreenResolution(), &chosen)) return 0;
+      if (!PdfLoadSettings(static_cast<const uint8_t*>(data), kPdfSettingsSize, screen, &chosen)) {
+        PushError(3, nullptr);
+        return 0;
+      }
+    } else if (RunPdfOptionsDialog(chosen, screen) == 0) {
+      return 0;
     }
     ApplyOptionText(chosen);
     settings_ = chosen;

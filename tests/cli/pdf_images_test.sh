@@ -59,4 +59,35 @@ check poppler-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work
   $rgb_areas 30,100,37,23
 check ghostscript-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs.png" \
   $rgb_areas 30,100,37,23 40,200,45,21 50,300,30,20
+
+# The options dialog's answers: JPEG pictures (a bitmap never is one, CMYK
+# goes as RGB), colours converted to CMYK (grey stays grey), and the
+# dialog's picture with its four groups.
+check jpeg-draft 0 '^$' -- run convert "$work/page.json" "$work/draft.pdf" --set 2054=2 --set 2055=4
+check jpeg-draft-listed 0 \
+  '^40 30 rgb 8 jpeg [0-9]+;37 23 gray 8 jpeg [0-9]+;45 21 gray 1 image [0-9]+;30 20 rgb 8 jpeg [0-9]+;40 30 rgb 8 jpeg [0-9]+;$' \
+  -- bash -c "pdfimages -list '$work/draft.pdf' | tail -n +3 | awk '{print \$4, \$5, \$6, \$8, \$9, \$11}' | tr '\n' ';'"
+check jpeg-best 0 '^$' -- run convert "$work/page.json" "$work/best.pdf" --set 2054=2 --set 2055=1
+pdfimages -j -f 1 "$work/best.pdf" "$work/best"
+psnr() { /usr/bin/compare -metric PSNR "$1" "$2" null: 2>&1 || true; }
+check jpeg-best-psnr 0 '^(inf|[4-9][0-9]|3[5-9])' -- psnr "$work/rgb.png" "$work/best-000.jpg"
+check jpeg-draft-smaller 0 '' -- test "$(stat -c %s "$work/draft.pdf")" -lt "$(stat -c %s "$work/best.pdf")"
+check to-cmyk 0 '^$' -- run convert "$work/page.json" "$work/cmyk.pdf" --set 16398=1 --set 2053=2
+check to-cmyk-listed 0 '^cmyk;gray;cmyk;cmyk;cmyk;$' -- \
+  bash -c "pdfimages -list '$work/cmyk.pdf' | tail -n +3 | awk '{print \$6}' | tr '\n' ';'"
+# The converted inks are ImageMagick's of the source; grey and the CMYK
+# picture still render as the host renders them.
+pdfimages -tiff -f 1 "$work/cmyk.pdf" "$work/converted"
+/usr/bin/convert "$work/rgb.png" -colorspace CMYK "$work/rgb-as-cmyk.tif"
+check to-cmyk-inks 0 '^0$' -- same "$work/rgb-as-cmyk.tif" "$work/converted-000.tif"
+gs -q -dNOPAUSE -dBATCH -dSAFER -dUseFastColor -sDEVICE=png16m -r72 -sOutputFile="$work/gs-cmyk.png" "$work/cmyk.pdf"
+check to-cmyk-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs-cmyk.png" \
+  30,100,37,23 50,300,30,20
+check dialog-snapshot 0 '^$' -- run --snapshot "$work/shots" convert "$work/page.json" "$work/shot.pdf"
+check dialog-four-groups 0 "^ General options ; Images ; Halftones ; Transparency ;$" -- /usr/bin/python3 -c "
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d['title'] == 'PDF Options', d['title']
+print(''.join(i['text'] + ';' for i in d['items'] if i['kind'] == 'group'))" "$work/shots/01-docpress-16385.json"
+check dialog-picture 0 'PNG 497x303' -- /usr/bin/identify "$work/shots/01-docpress-16385.png"
 finish
