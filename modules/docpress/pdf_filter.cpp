@@ -226,6 +226,7 @@ class PdfFilter : public ExFilter {
     text_.SetOptimize(settings_.optimizeText);
     // The cache keeps the XObjects of this document's pictures only.
     FreeImageCache();
+    halftoneState_ = 0;
   }
   // The fonts' programs go in when every page is done; their temporary
   // files go on every road out.
@@ -352,6 +353,17 @@ class PdfFilter : public ExFilter {
     p.miterLimit = pen->miterLimit > 0 ? pen->miterLimit : 10;
     return writer_.SetPen(&p);
   }
+  // After the page matrix and pen: the document's halftone, when chosen.
+  int32_t BeginPageObjects(PageRef /*page*/) override {
+    if (!output_settings_.halftone || pageNode_ == nullptr) return 1;
+    if (!pageNode_->SetHalftone(&halftoneState_, int32_t(output_settings_.frequency), int32_t(output_settings_.angle),
+                                PdfNameToId(output_settings_.spotFunction)))
+      return 1;
+    PdfOperandValues name;
+    name.kind = 1;
+    name.integers[0] = static_cast<int32_t>(PdfNameToId("DefaultGState"));
+    return writer_.Write(kOpSetGState, &name);
+  }
   int32_t EndPageContent() override {
     if (writer_.PopMatrix() == 0) return 0;
     const bool filtered = output_settings_.compress || output_settings_.ascii;
@@ -397,7 +409,7 @@ class PdfFilter : public ExFilter {
     if (output_settings_.ascii) stream.AddFilter(PdfNameToId("ASCII85Decode"));
   }
 
-  static constexpr uint32_t kOpConcat = 508, kOpDrawXObject = 512, kOpSave = 530, kOpRestore = 531;
+  static constexpr uint32_t kOpConcat = 508, kOpDrawXObject = 512, kOpSave = 530, kOpRestore = 531, kOpSetGState = 571;
 
   PdfDialogSettings settings_;
   PdfOutputSettings output_settings_;
@@ -417,6 +429,8 @@ class PdfFilter : public ExFilter {
   std::vector<uint32_t> glyphNames_;
   std::vector<bool> glyphsEmpty_;
   bool pathData_ = false;
+  // The document's ExtGState object, 0 until the first page makes it.
+  uint32_t halftoneState_ = 0;
 };
 
 PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)

@@ -83,6 +83,24 @@ check to-cmyk-inks 0 '^0$' -- same "$work/rgb-as-cmyk.tif" "$work/converted-000.
 gs -q -dNOPAUSE -dBATCH -dSAFER -dUseFastColor -sDEVICE=png16m -r72 -sOutputFile="$work/gs-cmyk.png" "$work/cmyk.pdf"
 check to-cmyk-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs-cmyk.png" \
   30,100,37,23 50,300,30,20
+# The halftone: one ExtGState and its Halftone, set at the start of the
+# page's content; Ghostscript renders the page.
+check halftone 0 '^$' -- run convert "$work/page.json" "$work/halftone.pdf" --set 16392=1 --set 2050=5 --set 2051=133 \
+  --set 2052=45
+check halftone-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/halftone.pdf"
+qpdf --qdf --object-streams=disable "$work/halftone.pdf" "$work/halftone-qdf.pdf"
+check halftone-object 0 '^<< /Angle 45 /Frequency 133 /HalftoneType 1 /SpotFunction /Square /Type /Halftone >>$' -- \
+  bash -c "tr -d '\r' <'$work/halftone-qdf.pdf' | sed -n '/^<<\$/{:a;N;/>>\$/!ba;/HalftoneType/p}' | tr -s ' \n' ' ' | sed 's/ \$//'"
+content_start() {
+  local page
+  page=$(qpdf --show-pages "$work/halftone.pdf" | sed -n 's/^ *\([0-9]*\) 0 R$/\1/p' | head -1)
+  qpdf --show-object="$page" --filtered-stream-data "$work/halftone.pdf" | head -4 | tr -d '\r' | tr '\n' ';'
+}
+check halftone-content-start 0 '^q;1 0 0 -1 0 792 cm;0 w;/DefaultGState gs;$' -- content_start
+check halftone-ghostscript 0 '' -- gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r72 \
+  -sOutputFile="$work/gs-halftone.png" "$work/halftone.pdf"
+check halftone-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs-halftone.png" \
+  $rgb_areas 30,100,37,23
 check dialog-snapshot 0 '^$' -- run --snapshot "$work/shots" convert "$work/page.json" "$work/shot.pdf"
 check dialog-four-groups 0 "^ General options ; Images ; Halftones ; Transparency ;$" -- /usr/bin/python3 -c "
 import json, sys

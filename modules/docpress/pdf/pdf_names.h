@@ -77,6 +77,8 @@ enum PdfNameId : uint32_t {
   kNameImageC = 60,
   kNameWidth = 119,
   kNameXObject = 123,
+  kNameExtGState = 185,
+  kNameHalftone = 187,
 };
 
 // Standard id of a text, 0 when it is not a standard name (binary search).

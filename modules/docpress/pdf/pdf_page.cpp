@@ -170,6 +170,28 @@ bool PdfPageNode::AddFontResource(uint32_t name, const PdfObject* font) {
   return resources_->AddFont(name, font->number()) && resources_->SetProcSetId(kProcSetText);
 }
 
+bool PdfPageNode::SetHalftone(uint32_t* extGState, int32_t frequency, int32_t angle, uint32_t spotFunction) {
+  if (!isPage_ || resources_ == nullptr) return false;
+  if (*extGState == 0) {
+    // Both stay in the document's table, which writes them at the end.
+    auto state = std::make_unique<PdfDictionary>();
+    if (!state->MakeIndirect(this, true) || !state->SetNameId(kNameType, kNameExtGState)) return false;
+    PdfDictionary* made = state.release();
+    *extGState = made->number();
+    auto halftone = std::make_unique<PdfDictionary>();
+    if (!halftone->MakeIndirect(this, true)) return false;
+    PdfDictionary* screen = halftone.release();
+    if (!screen->SetNameId(kNameType, kNameHalftone) || !screen->SetLong(PdfNameToId("HalftoneType"), 1) ||
+        !screen->SetLong(PdfNameToId("Frequency"), frequency) || !screen->SetLong(PdfNameToId("Angle"), angle) ||
+        !screen->SetNameId(PdfNameToId("SpotFunction"), spotFunction) ||
+        !made->Set(PdfNameToId("HT"), std::make_unique<PdfReference>(screen->number(), 0)))
+      return false;
+  }
+  auto states = std::make_unique<PdfDictionary>();
+  return states->Set(PdfNameToId("DefaultGState"), std::make_unique<PdfReference>(*extGState, 0)) &&
+         resources_->Set(kNameExtGState, std::move(states));
+}
+
 PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples,
                                             bool ascii) {
   if (!isPage_ || resources_ == nullptr) return nullptr;

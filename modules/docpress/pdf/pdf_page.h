@@ -54,6 +54,11 @@ class PdfPageNode : public PdfDictionary {
   bool AddFontResource(uint32_t name, const PdfObject* font);
   // The picture of `key` in the page's /XObject resources, its XObject made
   // and written at its first use (PdfResource::AddImage). Null on failure.
+  // The document's halftone as the page's /ExtGState << /DefaultGState G >>:
+  // when *extGState is 0 the ExtGState and its Halftone are made (written
+  // with the document's other pending objects) and *extGState takes the
+  // ExtGState's number, which the caller hands to every later page.
+  bool SetHalftone(uint32_t* extGState, int32_t frequency, int32_t angle, uint32_t spotFunction);
   PdfReference* AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
