@@ -101,6 +101,14 @@ check halftone-ghostscript 0 '' -- gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png1
   -sOutputFile="$work/gs-halftone.png" "$work/halftone.pdf"
 check halftone-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs-halftone.png" \
   $rgb_areas 30,100,37,23
+# An option text key wins over the dialog field it names.
+embedded() { pdffonts "$1" | tail -n +3 | awk '{print $(NF-4)}' | sort -u | tr '\n' ';'; }
+check dialog-embeds 0 '^$' -- run convert "$sample" "$work/embedded.pdf" --set 16387=1
+check dialog-embeds-fonts 0 '^yes;$' -- embedded "$work/embedded.pdf"
+check dialog-no-embedding 0 '^$' -- run convert "$sample" "$work/plain.pdf" --set 16387=0
+check dialog-no-embedding-fonts 0 '^no;$' -- embedded "$work/plain.pdf"
+check key-wins 0 '^$' -- run convert "$sample" "$work/key.pdf" --set 16387=1 --set embedSubsets=0
+check key-wins-fonts 0 '^no;$' -- embedded "$work/key.pdf"
 check dialog-snapshot 0 '^$' -- run --snapshot "$work/shots" convert "$work/page.json" "$work/shot.pdf"
 check dialog-four-groups 0 "^ General options ; Images ; Halftones ; Transparency ;$" -- /usr/bin/python3 -c "
 import json, sys

@@ -3,6 +3,8 @@
 // file (JPEG pictures, colours converted), and Cancel writing nothing.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +19,9 @@
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "pdf/pdf_settings.h"
 #include "pdf_options_dialog.h"
+#include "sdk/services/file_system_service.h"
 
 namespace lm::docpress {
 namespace {
@@ -113,6 +117,38 @@ TEST_F(PdfDialogTest, CancelWritesNothingAndShowsNoAlert) {
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++files;
   EXPECT_EQ(files, 2u);  // the picture and the older file, nothing beside them
+  EXPECT_TRUE(host().alerts().shown().empty());
+}
+
+// Settings handed with an export skip the dialog: a record that passes its
+// checks writes the file; one that does not is refused like a Cancel.
+TEST_F(PdfDialogTest, HandedSettingsSkipTheDialogAndBadOnesMakeNoFile) {
+  ASSERT_TRUE(LoadPicture());
+  const int16_t tool = host().tools().Find(FourCC(" PDF"));
+  PdfDialogSettings lossy;
+  lossy.imageCompression = 2;
+  const std::array<uint8_t, kPdfSettingsSize> good = PdfStoreSettings(lossy);
+  std::array<uint8_t, kPdfSettingsSize> wrongSum = good, wrongSignature = good;
+  wrongSum[26] = uint8_t(PdfSettingsChecksum(good.data()) ^ 1);
+  std::memcpy(&wrongSignature[4], "ABCD", 4);
+  struct Case {
+    const char* name;
+    const uint8_t* record;
+    bool written;
+  } cases[] = {
+      {"good", good.data(), true}, {"checksum", wrongSum.data(), false}, {"signature", wrongSignature.data(), false}};
+  const size_t dialogs = host().ui().shownDialogs().size();
+  for (const Case& c : cases) {
+    const fs::path out = folder.path() / (std::string(c.name) + ".pdf");
+    lm::FileSpec spec = 0;
+    ASSERT_EQ(host().services().fileSystem->NewFileSpecFromPath(out.c_str(), &spec), 0);
+    lm::ExportDocumentRequest request{spec, lm::kFileExportOrdinary, 0, 0, c.record};
+    const int32_t status = modules.Send(tool, lm::TM_EXPORT_DOCUMENT, &request);
+    host().services().fileSystem->DisposeFileSpec(spec);
+    EXPECT_EQ(status == 0, c.written) << c.name << " " << status;
+    EXPECT_EQ(fs::exists(out), c.written) << c.name;
+  }
+  EXPECT_EQ(host().ui().shownDialogs().size(), dialogs);
   EXPECT_TRUE(host().alerts().shown().empty());
 }
 
