@@ -116,6 +116,28 @@ TEST(PdfJpegOptionsTest, QualityChoicesAndTheHighQualityWord) {
   EXPECT_EQ(PdfDeriveOutput(lossy).jpegQuality, 0);
 }
 
+// A font used twice on a page is one /Font entry; another page's resource
+// set lists it again, referring to the same font object.
+TEST(PdfResourceTest, AFontIsListedOncePerResourceSet) {
+  PdfFreeDynamicNames();
+  const uint32_t name = PdfNewResourceName(nullptr);
+  PdfResource first, second;
+  EXPECT_TRUE(first.AddFont(name, 42));
+  EXPECT_TRUE(first.AddFont(name, 42));
+  EXPECT_TRUE(first.AddFont(PdfNewResourceName(nullptr), 43));
+  EXPECT_TRUE(second.AddFont(name, 42));
+  PdfDictionary* fonts = first.GetDictionary(kNameFont);
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->size(), 2u);
+  auto* reference = static_cast<PdfReference*>(fonts->Find(name));
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->targetNumber(), 42u);
+  PdfDictionary* other = second.GetDictionary(kNameFont);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->size(), 1u);
+  EXPECT_EQ(static_cast<PdfReference*>(other->Find(name))->targetNumber(), 42u);
+}
+
 class PdfPictureTest : public ::testing::Test {
  protected:
   PdfPictureTest() {
