@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pdf_filter.h"
@@ -13,7 +14,9 @@
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
+#include "exportkit/message_text.h"
 #include "exportkit/option_text.h"
+#include "exportkit/suites.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_errors.h"
@@ -227,6 +230,8 @@ class PdfFilter : public ExFilter {
     // The cache keeps the XObjects of this document's pictures only.
     FreeImageCache();
     halftoneState_ = 0;
+    jpegQuality_ = output_settings_.jpegQuality;
+    if (jpegQuality_ != 0 && GetSuite(kSuiteImageIO) == nullptr) TellPicturesStayLossless();
   }
   // The fonts' programs go in when every page is done; their temporary
   // files go on every road out.
@@ -397,6 +402,15 @@ class PdfFilter : public ExFilter {
     if (const std::optional<int32_t> optimize = exportkit::ReadOption(kOptions[2], text.c_str()))
       settings.optimizeText = *optimize != 0;
   }
+  // Without the raster module's image suite there is no JPEG coder: the
+  // pictures are written losslessly, and the user is told once.
+  void TellPicturesStayLossless() {
+    jpegQuality_ = 0;
+    MessageText message(kErrorNoSuite);
+    const std::string text = message.Text() != nullptr ? message.Text() : "";
+    message.FormatText("%s\n\n%s", 2, text.c_str(), "LMRasterPortSuite");
+    message.Report(kBoxExclamation);
+  }
   bool NeedsHostDrawing() const;
   double SpaceWidth() const;
   bool NeedsSimulatedBold(int16_t font, uint32_t style);
@@ -431,6 +445,7 @@ class PdfFilter : public ExFilter {
   bool pathData_ = false;
   // The document's ExtGState object, 0 until the first page makes it.
   uint32_t halftoneState_ = 0;
+  int32_t jpegQuality_ = 0;
 };
 
 PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
@@ -570,7 +585,7 @@ int32_t PdfFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, 
       PdfImageMatrix(picture.width(), picture.height(), h, v, transformed ? &t.matrix : nullptr);
   PdfImageOptions options;
   options.conversionTarget = output_settings_.conversionTarget;
-  options.jpegQuality = output_settings_.jpegQuality;
+  options.jpegQuality = jpegQuality_;
   options.ascii = output_settings_.ascii;
   return PdfPlacePicture(picture, matrix, options, *pageNode_, writer_);
 }

@@ -101,6 +101,15 @@ check halftone-ghostscript 0 '' -- gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png1
   -sOutputFile="$work/gs-halftone.png" "$work/halftone.pdf"
 check halftone-matches-host 0 'pixels differ' -- /usr/bin/python3 "$match" "$work/host.png" "$work/gs-halftone.png" \
   $rgb_areas 30,100,37,23
+# Without the raster module there is no JPEG coder: the user is told, and
+# the pictures go lossless.
+use_modules docpress
+check no-suite-told 0 'The Suite cannot be acquired.*LMRasterPortSuite' -- \
+  run convert "$work/page.json" "$work/no-suite.pdf" --set 2054=2
+check no-suite-lossless 0 '^image;image;image;image;image;$' -- \
+  bash -c "pdfimages -list '$work/no-suite.pdf' | tail -n +3 | awk '{print \$9}' | tr '\n' ';'"
+use_modules docpress rasterport
+
 # An option text key wins over the dialog field it names.
 embedded() { pdffonts "$1" | tail -n +3 | awk '{print $(NF-4)}' | sort -u | tr '\n' ';'; }
 check dialog-embeds 0 '^$' -- run convert "$sample" "$work/embedded.pdf" --set 16387=1
