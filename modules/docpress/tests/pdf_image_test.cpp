@@ -217,6 +217,44 @@ TEST_F(PdfPictureTest, TheColourTargetConvertsAllButGrey) {
   }
 }
 
+// A conversion the host refuses (here: no pixels to read) leaves the
+// picture in its mode with its size, and no samples are made of it.
+TEST_F(PdfPictureTest, AFailedConversionLeavesThePictureAsItWas) {
+  PdfPicture picture;
+  ASSERT_EQ(picture.InitFromRecord(Map(3, 4, 2, 12, 3, 1, nullptr), 0, 0, 1, nullptr, nullptr), 1);
+  const PixelMapRecord before = picture.descriptor();
+  const uint32_t size = picture.byteSize();
+  PdfImageOptions options;
+  options.conversionTarget = 2;
+  picture.Prepare(options);
+  EXPECT_EQ(picture.descriptor().mode, 3);
+  EXPECT_EQ(picture.descriptor().rowBytes, before.rowBytes);
+  EXPECT_EQ(picture.descriptor().pixelStep, before.pixelStep);
+  EXPECT_EQ(picture.byteSize(), size);
+  PdfImageData data;
+  EXPECT_FALSE(picture.Samples(&data));
+}
+
+TEST(PdfImageDataTest, OnlyDataTheDictionaryDescribesIsWritten) {
+  struct Case {
+    const char* name;
+    PdfImageData data;
+    bool consistent;
+  } cases[] = {
+      {"RGB rows", {kPdfImageRgb, 2, 2, false, std::string(12, 'x')}, true},
+      {"RGB one byte short", {kPdfImageRgb, 2, 2, false, std::string(11, 'x')}, false},
+      {"bitmap of 9 columns", {kPdfImageBitmap, 9, 3, false, std::string(6, 'x')}, true},
+      {"bitmap rows padded", {kPdfImageBitmap, 9, 3, false, std::string(12, 'x')}, false},
+      {"CMYK", {kPdfImageCmyk, 3, 1, false, std::string(12, 'x')}, true},
+      {"grey JPEG", {kPdfImageGrey, 3, 1, true, "\xFF\xD8"}, true},
+      {"CMYK JPEG", {kPdfImageCmyk, 3, 1, true, "\xFF\xD8"}, false},
+      {"empty JPEG", {kPdfImageRgb, 3, 1, true, ""}, false},
+      {"unknown mode", {2, 3, 1, false, std::string(3, 'x')}, false},
+      {"no rows", {kPdfImageGrey, 3, 0, false, ""}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PdfImageDataConsistent(c.data), c.consistent) << c.name;
+}
+
 TEST_F(PdfPictureTest, WithoutTheImageSuiteJpegFallsBackToLosslessSamples) {
   const uint8_t rgb[] = {9, 8, 7, 6, 5, 4};
   PdfImageOptions options;
