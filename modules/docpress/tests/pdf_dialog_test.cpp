@@ -120,6 +120,39 @@ TEST_F(PdfDialogTest, CancelWritesNothingAndShowsNoAlert) {
   EXPECT_TRUE(host().alerts().shown().empty());
 }
 
+// "Save these settings as default" makes the next dialog start from them;
+// the settings last used stay with their document, and a new document
+// starts from the saved default again.
+TEST_F(PdfDialogTest, SavedSettingsAreWhereTheNextDialogStarts) {
+  ASSERT_TRUE(LoadPicture());
+  auto value = [this](int16_t item) {
+    const lm::host::ItemSnapshot* opened = host().ui().shownDialogs().back().OpenedItem(item);
+    return opened != nullptr ? opened->value : -1.0;
+  };
+  host()
+      .ui()
+      .script()
+      .SetValue(kPdfItemCompression, 2)
+      .SetValue(kPdfItemJpegQuality, 3)
+      .PressItem(exportkit::kItemSaveAsDefault)
+      .PressItem(exportkit::kItemOk);
+  ASSERT_EQ(Export(folder.path() / "first.pdf").status, 0);
+  EXPECT_EQ(value(kPdfItemCompression), 1.0);
+  host().ui().script().SetValue(kPdfItemJpegQuality, 1).PressItem(exportkit::kItemOk);
+  ASSERT_EQ(Export(folder.path() / "second.pdf").status, 0);
+  EXPECT_EQ(value(kPdfItemCompression), 2.0);
+  EXPECT_EQ(value(kPdfItemJpegQuality), 3.0);
+  host().ui().script().PressItem(exportkit::kItemOk);
+  ASSERT_EQ(Export(folder.path() / "third.pdf").status, 0);
+  EXPECT_EQ(value(kPdfItemJpegQuality), 1.0);
+  ASSERT_TRUE(LoadPicture());
+  host().ui().script().PressItem(exportkit::kItemOk);
+  ASSERT_EQ(Export(folder.path() / "fourth.pdf").status, 0);
+  EXPECT_EQ(value(kPdfItemCompression), 2.0);
+  EXPECT_EQ(value(kPdfItemJpegQuality), 3.0);
+  EXPECT_TRUE(host().ui().script().empty());
+}
+
 // Settings handed with an export skip the dialog: a record that passes its
 // checks writes the file; one that does not is refused like a Cancel.
 TEST_F(PdfDialogTest, HandedSettingsSkipTheDialogAndBadOnesMakeNoFile) {
