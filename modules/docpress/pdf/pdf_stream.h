@@ -15,7 +15,7 @@
 namespace lm::docpress {
 
 // The zlib stream (header, deflate data, checksum) of `data` at the default
-// level, into a separate buffer sized by compressBound; false when zlib fails.
+// level, into a separate buffer that grows as needed; false when zlib fails.
 bool PdfDeflate(const void* data, size_t count, std::string* result);
 // Base-85 text of `data`, "z" for a group of four zero bytes, with "~>"
 // after it when `endMarker`.
