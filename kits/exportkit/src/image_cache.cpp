@@ -1,5 +1,7 @@
 #include "exportkit/image_cache.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,16 +52,12 @@ void MakeCrc32Table() {
 }
 
 uint32_t Crc32Update(const void* data, size_t length, const void* second, size_t secondLength) {
-  uint32_t crc = 0xFFFFFFFFu;
-  if (data == nullptr) return crc;
-  if (!gCrcTableMade) MakeCrc32Table();
-  auto run = [&crc](const void* bytes, size_t count) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < count; ++i) crc = gCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  };
-  run(data, length);
-  if (second != nullptr) run(second, secondLength);
-  return crc;
+  if (data == nullptr) return 0xFFFFFFFFu;
+  // zlib's CRC is the same register inverted on the way in and out: its
+  // complement is the register without the final inversion.
+  uLong crc = crc32_z(0, static_cast<const Bytef*>(data), length);
+  if (second != nullptr) crc = crc32_z(crc, static_cast<const Bytef*>(second), secondLength);
+  return ~static_cast<uint32_t>(crc);
 }
 
 int32_t ImageModeChannels(int32_t mode) {
