@@ -1,4 +1,6 @@
-// The module's resources: its tool-list entry and the host version it needs.
+// The module's resources: its tool-list entry, the host version it needs,
+// its texts and the options dialog.
+#include "pdf_options_dialog.h"
 #include "sdk/module_resources.h"
 
 namespace {
@@ -10,11 +12,12 @@ constexpr lm::StringResource kStrings[] = {
     {24579, "&Yes"},
     {24580, "&No"},
 };
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::docpress::PdfOptionsDialogTemplate())};
 }  // namespace
 
 LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
-    .blobs = {},
+    .blobs = lm::ResourceList(kBlobs),
 });

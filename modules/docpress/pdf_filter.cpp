@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pdf_filter.h"
@@ -13,13 +14,17 @@
 #include "exportkit/gate.h"
 #include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
+#include "exportkit/message_text.h"
 #include "exportkit/option_text.h"
+#include "exportkit/suites.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_errors.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
 #include "pdf_fonts.h"
+#include "pdf_images.h"
+#include "pdf_options_dialog.h"
 #include "pdf_text.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
@@ -175,11 +180,14 @@ class PdfFilter : public ExFilter {
     return &header_;
   }
 
+  // Handed settings (a by-path block, a recorded record) skip the dialog;
+  // otherwise the dialog decides, and option text keys win over its fields.
   int32_t RunOptionsDialog(const void* data) override {
     const bool byPath = pathData_;
     pathData_ = false;
+    const int32_t screen = ScreenResolution();
     PdfDialogSettings chosen = settings_;
-    if (chosen.resolution < 72 || chosen.resolution > 1200) chosen.resolution = ScreenResolution();
+    if (chosen.resolution < 72 || chosen.resolution > 1200) chosen.resolution = uint16_t(screen);
     if (byPath && data != nullptr) {
       // The block holds the resolution and nothing else.
       uint16_t resolution = 72;
@@ -187,7 +195,12 @@ class PdfFilter : public ExFilter {
       chosen.resolution = resolution;
     } else if (data != nullptr) {
       // Stored settings are raw bytes of their layout, checked by the loader.
-      if (!PdfLoadSettings(static_cast<const uint8_t*>(data), kPdfSettingsSize, ScreenResolution(), &chosen)) return 0;
+      if (!PdfLoadSettings(static_cast<const uint8_t*>(data), kPdfSettingsSize, screen, &chosen)) {
+        PushError(3, nullptr);
+        return 0;
+      }
+    } else if (RunPdfOptionsDialog(chosen, screen) == 0) {
+      return 0;
     }
     ApplyOptionText(chosen);
     settings_ = chosen;
@@ -214,6 +227,11 @@ class PdfFilter : public ExFilter {
     fonts_.Clear();
     text_.ResetTextState();
     text_.SetOptimize(settings_.optimizeText);
+    // The cache keeps the XObjects of this document's pictures only.
+    FreeImageCache();
+    halftoneState_ = 0;
+    jpegQuality_ = output_settings_.jpegQuality;
+    if (jpegQuality_ != 0 && GetSuite(kSuiteImageIO) == nullptr) TellPicturesStayLossless();
   }
   // The fonts' programs go in when every page is done; their temporary
   // files go on every road out.
@@ -221,6 +239,7 @@ class PdfFilter : public ExFilter {
     writer_.SetStream(nullptr);
     if (rootOutput_ != nullptr && !fonts_.EmbedAll(*rootOutput_)) PushError(kPdfErrCannotCreateObject, "font program");
     fonts_.Clear();
+    FreeImageCache();
   }
   void SetOutput(PdfOutput* out) { rootOutput_ = out; }
 
@@ -297,6 +316,8 @@ class PdfFilter : public ExFilter {
   int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                       int32_t word, int32_t flags) override;
   int16_t OutputColorKind(int16_t kind) override { return kind; }
+  int32_t DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                    const PixelMapRecord* mask, int16_t mode) override;
 
   int32_t SetPageTransform(double a, double b, double c, double d, double e, double f) override {
     return writer_.PushMatrix(a, b, c, d, e, f);
@@ -337,6 +358,17 @@ class PdfFilter : public ExFilter {
     p.miterLimit = pen->miterLimit > 0 ? pen->miterLimit : 10;
     return writer_.SetPen(&p);
   }
+  // After the page matrix and pen: the document's halftone, when chosen.
+  int32_t BeginPageObjects(PageRef /*page*/) override {
+    if (!output_settings_.halftone || pageNode_ == nullptr) return 1;
+    if (!pageNode_->SetHalftone(&halftoneState_, int32_t(output_settings_.frequency), int32_t(output_settings_.angle),
+                                PdfNameToId(output_settings_.spotFunction)))
+      return 1;
+    PdfOperandValues name;
+    name.kind = 1;
+    name.integers[0] = static_cast<int32_t>(PdfNameToId("DefaultGState"));
+    return writer_.Write(kOpSetGState, &name);
+  }
   int32_t EndPageContent() override {
     if (writer_.PopMatrix() == 0) return 0;
     const bool filtered = output_settings_.compress || output_settings_.ascii;
@@ -370,6 +402,15 @@ class PdfFilter : public ExFilter {
     if (const std::optional<int32_t> optimize = exportkit::ReadOption(kOptions[2], text.c_str()))
       settings.optimizeText = *optimize != 0;
   }
+  // Without the raster module's image suite there is no JPEG coder: the
+  // pictures are written losslessly, and the user is told once.
+  void TellPicturesStayLossless() {
+    jpegQuality_ = 0;
+    MessageText message(kErrorNoSuite);
+    const std::string text = message.Text() != nullptr ? message.Text() : "";
+    message.FormatText("%s\n\n%s", 2, text.c_str(), "LMRasterPortSuite");
+    message.Report(kBoxExclamation);
+  }
   bool NeedsHostDrawing() const;
   double SpaceWidth() const;
   bool NeedsSimulatedBold(int16_t font, uint32_t style);
@@ -382,7 +423,7 @@ class PdfFilter : public ExFilter {
     if (output_settings_.ascii) stream.AddFilter(PdfNameToId("ASCII85Decode"));
   }
 
-  static constexpr uint32_t kOpConcat = 508, kOpDrawXObject = 512, kOpSave = 530, kOpRestore = 531;
+  static constexpr uint32_t kOpConcat = 508, kOpDrawXObject = 512, kOpSave = 530, kOpRestore = 531, kOpSetGState = 571;
 
   PdfDialogSettings settings_;
   PdfOutputSettings output_settings_;
@@ -402,6 +443,9 @@ class PdfFilter : public ExFilter {
   std::vector<uint32_t> glyphNames_;
   std::vector<bool> glyphsEmpty_;
   bool pathData_ = false;
+  // The document's ExtGState object, 0 until the first page makes it.
+  uint32_t halftoneState_ = 0;
+  int32_t jpegQuality_ = 0;
 };
 
 PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
@@ -516,6 +560,34 @@ int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_
   }
   const int32_t ended = text_.EndText();
   return ok && ended ? 1 : 0;
+}
+
+// The host hands each picture in its own pixels, placed by the drawing's
+// transformation; a map it cannot read fails the page.
+int32_t PdfFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                             const PixelMapRecord* /*mask*/, int16_t mode) {
+  if (pageNode_ == nullptr || capturing_) return 1;
+  const char* fault = image != nullptr ? PdfPixelMapFault(*image) : "no pixel map";
+  if (fault != nullptr) {
+    PushError(kPdfErrBadOperands, fault);
+    return 0;
+  }
+  PdfPicture picture;
+  if (picture.InitFromRecord(*image, h, v, mode, colorTable, nullptr) == 0) {
+    PushError(kPdfErrBadOperands, "pixel map");
+    return 0;
+  }
+  // The drawing's transformation in output units (the framework's scale).
+  TransformRecord t{};
+  const bool transformed = GetCurrentTransform(&t) != 0 || outputScale_ != 1.0;
+  for (double& value : t.matrix.m) value *= outputScale_;
+  const std::array<double, 6> matrix =
+      PdfImageMatrix(picture.width(), picture.height(), h, v, transformed ? &t.matrix : nullptr);
+  PdfImageOptions options;
+  options.conversionTarget = output_settings_.conversionTarget;
+  options.jpegQuality = jpegQuality_;
+  options.ascii = output_settings_.ascii;
+  return PdfPlacePicture(picture, matrix, options, *pageNode_, writer_);
 }
 
 int32_t PdfExportDocument::BeginDocument() {

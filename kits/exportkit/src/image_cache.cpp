@@ -1,5 +1,7 @@
 #include "exportkit/image_cache.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,16 +52,12 @@ void MakeCrc32Table() {
 }
 
 uint32_t Crc32Update(const void* data, size_t length, const void* second, size_t secondLength) {
-  uint32_t crc = 0xFFFFFFFFu;
-  if (data == nullptr) return crc;
-  if (!gCrcTableMade) MakeCrc32Table();
-  auto run = [&crc](const void* bytes, size_t count) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < count; ++i) crc = gCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  };
-  run(data, length);
-  if (second != nullptr) run(second, secondLength);
-  return crc;
+  if (data == nullptr) return 0xFFFFFFFFu;
+  // zlib's CRC is the same register inverted on the way in and out: its
+  // complement is the register without the final inversion.
+  uLong crc = crc32_z(0, static_cast<const Bytef*>(data), length);
+  if (second != nullptr) crc = crc32_z(crc, static_cast<const Bytef*>(second), secondLength);
+  return ~static_cast<uint32_t>(crc);
 }
 
 int32_t ImageModeChannels(int32_t mode) {
@@ -232,11 +230,14 @@ int32_t LmImage::ExpandToRgb() {
   const uint8_t* source = LockPixels();
   if (source == nullptr) return 0;
   const size_t size = static_cast<size_t>(width_) * 3 * static_cast<size_t>(height_);
-  auto* out = static_cast<uint8_t*>(HandleAlloc(size));
-  if (out == nullptr) {
+  // Expanded into a block of its own, which becomes the image's only when
+  // it is complete: a failure leaves the image as it was.
+  MemBlock expanded(size);
+  if (expanded.Size() != size) {
     UnlockPixels();
     return 0;
   }
+  auto* out = static_cast<uint8_t*>(expanded.Data());
   const int32_t mode = descriptor_.mode;
   for (int32_t row = 0; row < height_; ++row) {
     const uint8_t* in = source + static_cast<size_t>(row) * descriptor_.rowBytes;
@@ -253,10 +254,7 @@ int32_t LmImage::ExpandToRgb() {
     }
   }
   UnlockPixels();
-  own_.Free();
-  own_.Resize(0, false);
-  std::memcpy(own_.Resize(size, false), out, size);
-  HandleFree(out);
+  own_.Swap(expanded);
   return 1;
 }
 
@@ -272,7 +270,11 @@ int32_t LmImage::ConvertMode(int32_t target) {
     MemBlock converted(size);
     if (converted.Size() != size) return 0;
     PixelMap source = ToPixelMap(descriptor_);
-    if (source.baseAddr == nullptr) source.baseAddr = own_.Data();
+    if (source.baseAddr == nullptr) {
+      // Pixels of the image's own block: all of them must be there.
+      if (own_.Data() == nullptr || own_.Size() < byteSize_) return 0;
+      source.baseAddr = own_.Data();
+    }
     PixelMap destination = source;
     destination.imageMode = target;
     destination.rowBytes = channels * width_;
@@ -281,8 +283,10 @@ int32_t LmImage::ConvertMode(int32_t target) {
     destination.baseAddr = converted.Data();
     auto convert = target == 3 ? Host().ConvertPixelsToRGB : Host().ConvertPixelsToCMYK;
     if (convert(&source, &destination, colorTable_, colorTable_) != 0) return 0;
-    own_.Resize(size, false);
-    std::memcpy(own_.Data(), converted.Data(), size);
+    // The converted pixels become the image's own block only now: nothing
+    // is allocated after the conversion, so block, mode and descriptor
+    // change together or not at all.
+    own_.Swap(converted);
   }
   descriptor_.mode = target;
   descriptor_.baseAddr = nullptr;

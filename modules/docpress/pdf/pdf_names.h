@@ -67,6 +67,18 @@ enum PdfNameId : uint32_t {
   kNameDr = 231,
   kNameDa = 233,
   kNameNeedAppearances = 236,
+  // Image XObjects and the procedure sets of the pages that place them.
+  kNameBitsPerComponent = 11,
+  kNameDeviceCmyk = 32,
+  kNameDeviceGray = 33,
+  kNameDeviceRgb = 34,
+  kNameHeight = 57,
+  kNameImageB = 59,
+  kNameImageC = 60,
+  kNameWidth = 119,
+  kNameXObject = 123,
+  kNameExtGState = 185,
+  kNameHalftone = 187,
 };
 
 // Standard id of a text, 0 when it is not a standard name (binary search).

@@ -14,6 +14,8 @@
 namespace lm::docpress {
 
 struct PdfFontRecord;
+struct PdfImageData;
+struct PdfImageKey;
 class PdfStream;
 
 enum class PdfKind : uint32_t {
@@ -246,8 +248,23 @@ class PdfResource : public PdfDictionary {
   // the record, else left for the embedding at the end. Null on failure.
   PdfObject* CreateFontFile(PdfFontRecord& font, PdfStream** fontFile, bool ascii);
 
+  // Lists font object `number` under `name` in /Font once: a font used
+  // twice keeps its one entry.
+  bool AddFont(uint32_t name, uint32_t number);
+  // Sets /XObject[*name] = `reference`, a new numbered name when *name is 0.
+  bool AddXObject(std::unique_ptr<PdfReference> reference, uint32_t* name);
+  // The image of `key` in /XObject. When it has no object yet its XObject is
+  // made from what `samples` fills, written at once to the set's document
+  // and forgotten, and `key` takes its name, number and mode; later calls
+  // only refer to it. Adds ImageB (bitmap, grey) or ImageC to /ProcSet.
+  // Null on failure.
+  PdfReference* AddImage(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
+  // The /XObject dictionary, made when missing; null when it cannot be.
+  PdfDictionary* XObjects();
+
  private:
   PdfObject* owner_ = nullptr;
+  std::vector<uint32_t> fontNumbers_;
 };
 
 // Hands `object` to `array` (or `dictionary` under `key`) and answers it, now

@@ -166,27 +166,50 @@ bool PdfPageNode::WriteBody(PdfOutput& out) {
 
 bool PdfPageNode::AddFontResource(uint32_t name, const PdfObject* font) {
   if (resources_ == nullptr || font == nullptr) return false;
-  auto* fonts = static_cast<PdfDictionary*>(resources_->Find(kNameFont));
-  if (fonts == nullptr || fonts->GetType() != PdfKind::kDictionary)
-    fonts = SetOwned(*resources_, kNameFont, std::make_unique<PdfDictionary>());
   constexpr uint32_t kProcSetText = 109;
-  return fonts != nullptr && (fonts->Find(name) != nullptr || fonts->SetReference(name, font)) &&
-         resources_->SetProcSetId(kProcSetText);
+  return resources_->AddFont(name, font->number()) && resources_->SetProcSetId(kProcSetText);
+}
+
+bool PdfPageNode::SetHalftone(uint32_t* extGState, int32_t frequency, int32_t angle, uint32_t spotFunction) {
+  if (!isPage_ || resources_ == nullptr) return false;
+  if (*extGState == 0) {
+    // Both stay in the document's table, which writes them at the end.
+    auto state = std::make_unique<PdfDictionary>();
+    if (!state->MakeIndirect(this, true) || !state->SetNameId(kNameType, kNameExtGState)) return false;
+    PdfDictionary* made = state.release();
+    *extGState = made->number();
+    auto halftone = std::make_unique<PdfDictionary>();
+    if (!halftone->MakeIndirect(this, true)) return false;
+    PdfDictionary* screen = halftone.release();
+    if (!screen->SetNameId(kNameType, kNameHalftone) || !screen->SetLong(PdfNameToId("HalftoneType"), 1) ||
+        !screen->SetLong(PdfNameToId("Frequency"), frequency) || !screen->SetLong(PdfNameToId("Angle"), angle) ||
+        !screen->SetNameId(PdfNameToId("SpotFunction"), spotFunction) ||
+        !made->Set(PdfNameToId("HT"), std::make_unique<PdfReference>(screen->number(), 0)))
+      return false;
+  }
+  auto states = std::make_unique<PdfDictionary>();
+  return states->Set(PdfNameToId("DefaultGState"), std::make_unique<PdfReference>(*extGState, 0)) &&
+         resources_->Set(kNameExtGState, std::move(states));
+}
+
+PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples,
+                                            bool ascii) {
+  if (!isPage_ || resources_ == nullptr) return nullptr;
+  return resources_->AddImage(key, samples, ascii);
 }
 
 PdfStream* PdfPageNode::AddForm(uint32_t name) {
   if (!isPage_ || resources_ == nullptr) return nullptr;
-  if (xobjects_ == nullptr)
-    xobjects_ = SetOwned(*resources_, PdfNameToId("XObject"), std::make_unique<PdfDictionary>());
+  PdfDictionary* xobjects = resources_->XObjects();
   auto form = std::make_unique<PdfStream>();
   auto box = std::make_unique<PdfArray>();
   // A form clips to its box; a glyph's outline may lie anywhere on the page.
   box->AddRect(-100000, -100000, 100000, 100000);
-  if (xobjects_ == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
+  if (xobjects == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
       !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
       !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
       !form->Set(PdfNameToId("BBox"), std::move(box)) ||
-      !xobjects_->Set(name, std::make_unique<PdfReference>(form.get())))
+      !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
     return nullptr;
   forms_.push_back(std::move(form));
   return forms_.back().get();

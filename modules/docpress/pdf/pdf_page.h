@@ -52,6 +52,14 @@ class PdfPageNode : public PdfDictionary {
   // Lists the font object `font` under `name` in the page's /Font resources
   // and adds Text to its ProcSet.
   bool AddFontResource(uint32_t name, const PdfObject* font);
+  // The picture of `key` in the page's /XObject resources, its XObject made
+  // and written at its first use (PdfResource::AddImage). Null on failure.
+  // The document's halftone as the page's /ExtGState << /DefaultGState G >>:
+  // when *extGState is 0 the ExtGState and its Halftone are made (written
+  // with the document's other pending objects) and *extGState takes the
+  // ExtGState's number, which the caller hands to every later page.
+  bool SetHalftone(uint32_t* extGState, int32_t frequency, int32_t angle, uint32_t spotFunction);
+  PdfReference* AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
   PdfPageNode* parent() const { return parent_; }
@@ -65,7 +73,6 @@ class PdfPageNode : public PdfDictionary {
   PdfPageNode* parent_ = nullptr;
   std::unique_ptr<PdfStream> contents_;
   std::vector<std::unique_ptr<PdfStream>> forms_;
-  PdfDictionary* xobjects_ = nullptr;
   // A page owns its resources; the root's stay with the document's table.
   std::unique_ptr<PdfResource> ownResources_;
   PdfResource* resources_ = nullptr;

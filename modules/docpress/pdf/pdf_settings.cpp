@@ -95,6 +95,11 @@ const char* PdfSpotFunction(uint8_t shape) {
   return shape >= 1 && shape <= 9 ? kNames[shape - 1] : kNames[0];
 }
 
+int32_t PdfJpegQuality(uint8_t choice) {
+  static constexpr int32_t kQualities[] = {100, 90, 75, 50};
+  return choice >= 1 && choice <= 4 ? kQualities[choice - 1] : 90;
+}
+
 PdfOutputSettings PdfDeriveOutput(const PdfDialogSettings& s) {
   PdfOutputSettings o;
   o.resolution = s.resolution;
@@ -105,6 +110,7 @@ PdfOutputSettings PdfDeriveOutput(const PdfDialogSettings& s) {
   o.compress = s.compress;
   o.ascii = s.ascii;
   o.conversionTarget = s.convertColors ? (s.colorTarget == 2 ? 2 : 1) : 0;
+  o.jpegQuality = s.imageCompression == 2 ? PdfJpegQuality(s.jpegQuality) : 0;
   if (s.halftone) {
     o.halftone = true;
     o.angle = s.angle;

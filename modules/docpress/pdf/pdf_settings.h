@@ -49,7 +49,12 @@ struct PdfOutputSettings {
   double frequency = 0, angle = 0;
   const char* spotFunction = nullptr;
   int32_t conversionTarget = 0;  // 0 none, 1 RGB, 2 CMYK
+  int32_t jpegQuality = 0;       // images: 0 lossless, else JPEG at this percent
 };
+
+// Percent of a "JPEG quality:" choice: 1 Best 100, 2 Fine 90, 3 Good 75,
+// 4 Draft 50, any other 90.
+int32_t PdfJpegQuality(uint8_t choice);
 
 const char* PdfSpotFunction(uint8_t shape);
 PdfOutputSettings PdfDeriveOutput(const PdfDialogSettings& settings);

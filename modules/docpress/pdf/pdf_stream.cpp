@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "exportkit/errors.h"
@@ -59,17 +60,25 @@ size_t Ascii85LineLength(size_t length) {
 bool PdfDeflate(const void* data, size_t count, std::string* result) {
   z_stream zs{};
   if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
-  std::string out(compressBound(static_cast<uLong>(count)), '\0');
+  // The output grows as zlib fills it, up to compressBound: data that
+  // compresses well never holds a second buffer of its full size.
+  const size_t bound = compressBound(static_cast<uLong>(count));
+  std::string out(std::min(bound, count / 2 + 4096), '\0');
   // zlib takes raw bytes it does not write to.
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(data));
   zs.avail_in = static_cast<uInt>(count);
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int status = deflate(&zs, Z_FINISH);
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (zs.total_out == out.size()) out.resize(std::min(bound, out.size() + count / 4 + 4096));
+    zs.next_out = reinterpret_cast<Bytef*>(out.data()) + zs.total_out;
+    zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
+    status = deflate(&zs, Z_FINISH);
+  }
   const size_t produced = zs.total_out;
   const bool ended = deflateEnd(&zs) == Z_OK;
   if (status != Z_STREAM_END || !ended) return false;
   out.resize(produced);
+  out.shrink_to_fit();
   *result = std::move(out);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/pdf_object.h"
@@ -14,7 +15,7 @@
 namespace lm::docpress {
 
 // The zlib stream (header, deflate data, checksum) of `data` at the default
-// level, into a separate buffer sized by compressBound; false when zlib fails.
+// level, into a separate buffer that grows as needed; false when zlib fails.
 bool PdfDeflate(const void* data, size_t count, std::string* result);
 // Base-85 text of `data`, "z" for a group of four zero bytes, with "~>"
 // after it when `endMarker`.
@@ -41,6 +42,11 @@ class PdfStream : public PdfDictionary {
   // object numbered right after it.
   bool MakeLengthIndirect();
   bool AppendData(const void* data, size_t count, bool lineEnd);
+  // The stream's data become `data` (moved, not copied).
+  void TakeData(std::string&& data) {
+    data_ = std::move(data);
+    column_ = 0;
+  }
   bool PushItem(std::unique_ptr<PdfObject> item);
   // Destroys the last item; answers the one now last.
   PdfObject* PopItem();

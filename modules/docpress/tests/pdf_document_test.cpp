@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exportkit/errors.h"
+#include "have_tool.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -62,12 +63,6 @@ std::string Squeeze(const std::string& text) {
   for (char c : text)
     if (c != ' ' || out.empty() || out.back() != ' ') out += c;
   return out;
-}
-
-bool HaveTool(const char* name) {
-  int status = 0;
-  RunCommand(std::string("command -v ") + name, &status);
-  return status == 0;
 }
 
 class PdfDocumentTest : public ::testing::Test {
@@ -286,6 +281,56 @@ TEST_F(PdfDocumentTest, CompressedSampleIsAcceptedAndRendered) {
   EXPECT_TRUE(near(two.At(250, 640), 0x000000));    // filled triangle
   EXPECT_TRUE(near(three.At(150, 150), 0xFF8000));  // inside the clip
   EXPECT_TRUE(near(three.At(300, 300), 0xFFFFFF));  // outside the clip
+}
+
+}  // namespace
+}  // namespace lm::docpress
+
+namespace lm::docpress {
+namespace {
+
+// The halftone: one ExtGState and one Halftone object for the document,
+// named DefaultGState in every page's resources by the same number.
+TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const std::string path = Path("halftone.pdf");
+  {
+    PdfDocument document{std::unique_ptr<PdfSink>(PdfFileSink::Create(path.c_str(), false))};
+    ASSERT_TRUE(document.Begin(PdfDocInfo{}));
+    uint32_t state = 0;
+    for (uint32_t i = 0; i < 3; ++i) {
+      PdfPageSetup setup;
+      setup.bounds = Bounds(100, 100);
+      std::unique_ptr<PdfPageNode> node;
+      ASSERT_TRUE(document.WritePage(
+          i, setup, [&](PdfPageNode& page) { return page.SetHalftone(&state, 133, 45, PdfNameToId("Square")); },
+          &node));
+      ASSERT_TRUE(document.WriteObject(node.get()));
+      EXPECT_NE(state, 0u);
+    }
+    ASSERT_TRUE(document.Finish());
+  }
+  int status = 0;
+  const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
+  ASSERT_EQ(status, 0) << qdf;
+  auto count = [&qdf](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = qdf.find(part); at != std::string::npos; at = qdf.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("/Type /ExtGState"), 1u);
+  EXPECT_EQ(count("/Type /Halftone"), 1u);
+  const size_t halftone = qdf.find("/HalftoneType 1");
+  ASSERT_NE(halftone, std::string::npos);
+  const std::string body = qdf.substr(qdf.rfind("<<", halftone), qdf.find(">>", halftone) - qdf.rfind("<<", halftone));
+  EXPECT_EQ(Squeeze(body),
+            "<<\n /Angle 45\n /Frequency 133\n /HalftoneType 1\n /SpotFunction /Square\n /Type /Halftone\n");
+  // The same reference on the three pages.
+  const size_t first = qdf.find("/DefaultGState ");
+  ASSERT_NE(first, std::string::npos);
+  const std::string reference = qdf.substr(first, qdf.find('\n', first) - first);
+  EXPECT_EQ(count(reference + "\n"), 3u) << reference;
+  EXPECT_EQ(count("/DefaultGState "), 3u);
 }
 
 }  // namespace

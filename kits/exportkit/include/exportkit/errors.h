@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "shell/guard.h"
 
@@ -73,6 +74,12 @@ class MemBlock {
   void* Lock();
   void Unlock();
   uint32_t lockCount() const { return lockCount_; }
+  // Exchanges the two blocks' memory, sizes and lock counts.
+  void Swap(MemBlock& other) {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(lockCount_, other.lockCount_);
+  }
 
  private:
   void* data_ = nullptr;

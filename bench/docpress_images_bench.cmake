@@ -1,0 +1,1 @@
+target_link_libraries(${name} PRIVATE docpress_engine PkgConfig::CAIRO JPEG::JPEG)
