@@ -31,11 +31,18 @@ usage: extrude_preview_model.py SNAPSHOT.png DOC.json LEFT TOP WIDTH HEIGHT [--l
 import base64
 import json
 import math
+import os
 import struct
 import sys
 
 import numpy as np
 from PIL import Image
+
+# The facet normal (Newell's formula) is the one the painting model of the
+# module's own tests uses.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "modules", "Extrude", "tests",
+                                "data"))
+from painter_model import newell  # noqa: E402
 
 # Writing the palette's settings into a record leaves its orientation alone,
 # so the surface keeps the turn every new record starts with.
@@ -110,15 +117,6 @@ def surface(steps=10, ratio=2.0):
         for k in range(n - 1):
             quads.append([j * n + k, jn * n + k, jn * n + k + 1, j * n + k + 1])
     return verts, np.array(quads), (h.max() - h.min(), v.max() - v.min())
-
-
-def newell(p):
-    n = np.zeros(3)
-    for i in range(3):
-        a, b = p[i], p[(i + 1) % 3]
-        n += [(a[1] - b[1]) * (a[2] + b[2]), (a[2] - b[2]) * (a[0] + b[0]), (a[0] - b[0]) * (a[1] + b[1])]
-    length = np.linalg.norm(n)
-    return n / length if length else n
 
 
 def inside(px, py, poly):
