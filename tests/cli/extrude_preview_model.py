@@ -1,5 +1,5 @@
 """Renders the extrude palette's light preview on its own, from the
-documented geometry and light model, and compares it with the preview
+surface's geometry and the light model below, and compares it with the preview
 picture of a palette snapshot.
 
 The surface: a 12-point arc (30 to 300 degrees of a unit circle) mirrored,
