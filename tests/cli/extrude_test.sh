@@ -9,7 +9,8 @@
 # first turn button add 20 degrees about x, recorded as two steps that
 # replay to the same record; refusals of a locked object
 # and of a circular group; the preset panels and a click in the light
-# preview, rendered against a kept picture.
+# preview, rendered against a kept picture; the preview's own picture
+# against an independent render of it at three light positions.
 # usage: extrude_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -120,6 +121,22 @@ if [ -x /usr/bin/compare ]; then
 else
   skip render-presets-as-kept "ImageMagick is not installed"
 fi
+
+# The light preview's picture against a render of its own (NumPy, from
+# the documented surface, projection and light model) at three light
+# positions given by clicks; the palette's snapshot holds item 127 at 113,
+# 172, 65 x 65. The same picture against the model lit from elsewhere must
+# differ, so the comparison sees the light.
+preview_model() { "$python" "$here/extrude_preview_model.py" "$1" "$2" 113 172 65 65 "${@:3}"; }
+for at in "10, 40" "55, 10" "32, 60"; do
+  name=preview-${at/, /-}
+  script "$square, "'{"menu": ["Palettes", "Extrude..."]}, {"dialog": [127, {"at": ['"$at"']}]}, {"dialog": [3]}' "$name.json"
+  check "play-$name" 0 "$asked" -- run --snapshot "$work/snap-$name" play "$work/shapes.json" "$work/$name.json" \
+    "$work/$name-out.json"
+  check "$name-as-modelled" 0 '^agrees: ' -- preview_model "$work/snap-$name/02-Extrude-117-end.png" "$work/$name-out.json"
+  check "$name-light-moved-differs" 1 '^differs: ' -- \
+    preview_model "$work/snap-$name/02-Extrude-117-end.png" "$work/$name-out.json" --light 0.5 0.5
+done
 
 # A circular extrusion of a group is refused with one message and changes
 # nothing.
