@@ -165,6 +165,22 @@ TEST_F(UiDialogTest, ANumberFieldsValueFollowsTheTextAsItIsTyped) {
   EXPECT_EQ(settings().radius, 10.0);
 }
 
+// A text given to a popup picks the entry it names, as a value would; a
+// text no entry names is reported and changes nothing.
+TEST_F(UiDialogTest, APopupTakesTheEntryItsTextNames) {
+  script().TypeText(dialogprobe::kMode, "Best").PressItem(dialogprobe::kOk);
+  EXPECT_EQ(RunOptions(), 1);
+  EXPECT_EQ(settings().mode, 2);
+  EXPECT_TRUE(ui().missingTemplates().empty());
+
+  script().TypeText(dialogprobe::kMode, "Fast").TypeText(dialogprobe::kMode, "Slow").PressItem(dialogprobe::kOk);
+  EXPECT_EQ(RunOptions(), 1);
+  EXPECT_EQ(settings().mode, 1);
+  EXPECT_THAT(ui().missingTemplates(),
+              ElementsAre("entry \"Slow\" of popup item " + std::to_string(dialogprobe::kMode) + " of dialog " +
+                          std::to_string(dialogprobe::kOptionsDialog)));
+}
+
 TEST_F(UiDialogTest, DisabledItemsCannotBeReached) {
   // Strength is disabled while the mode is Fast: the user's attempt does nothing.
   script().SetValue(dialogprobe::kStrength, 0.9).PressItem(dialogprobe::kOk);

@@ -112,6 +112,15 @@ std::string ItemsText(const DialogWindow& window) {
   return dialog.dump(1) + "\n";
 }
 
+// The 1-based entry of a popup whose text names `text`; 0 when none does.
+size_t PopupEntryNamed(const DialogItem& item, const std::string& text) {
+  if (item.source == nullptr) return 0;
+  for (size_t i = 0; i < item.source->items.size(); ++i) {
+    if (NamesMenuItem(item.source->items[i]->text, text)) return i + 1;
+  }
+  return 0;
+}
+
 bool IsButtonLike(DialogItemKind kind) {
   return kind == DialogItemKind::kButton || kind == DialogItemKind::kCheckBox || kind == DialogItemKind::kRadio;
 }
@@ -454,6 +463,19 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       }
       return;
     case Kind::kTypeText:
+      if (item->kind == DialogItemKind::kPopup) {
+        // A popup takes no typing: the text names the entry the user picks.
+        const size_t entry = PopupEntryNamed(*item, action.text);
+        if (entry == 0) {
+          NoteMissing("entry \"" + action.text + "\" of popup item " + std::to_string(item->id) + " of dialog " +
+                      std::to_string(window.id));
+          return;
+        }
+        UserAction choose(Kind::kSetValue, item->id);
+        choose.value = double(entry);
+        Perform(window, choose);
+        return;
+      }
       if (item->readOnly) return;
       TypeIntoItem(*item, action.text);
       Event(window, item->id, TM_DIALOG_CHANGED);
@@ -629,9 +651,7 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
       case DialogItemKind::kPopup:
         // An entry by its number or by its text.
         if (!isNumber && item->source != nullptr) {
-          for (size_t i = 0; i < item->source->items.size(); ++i) {
-            if (NamesMenuItem(item->source->items[i]->text, answer.value)) action.value = double(i + 1);
-          }
+          action.value = double(PopupEntryNamed(*item, answer.value));
           if (action.value == 0.0) continue;
         } else if (isNumber) {
           action.value = number;

@@ -1,10 +1,11 @@
 // The Blend's palette-tool callback: its options dialog (skew, radial
-// offset and style), the option bar's opacity and modes, its cursor, and
+// offset, style and behaviour), the option bar's opacity and modes, its cursor, and
 // the drag that runs the paint entry.
 #include <algorithm>
 #include <cmath>
 
 #include "airbrush_options.h"
+#include "blend_behavior.h"
 #include "blend_tool.h"
 #include "brush_tool.h"
 #include "fill_settings.h"
@@ -16,6 +17,7 @@
 #include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 #include "tool_dialogs.h"
 
@@ -24,7 +26,8 @@ namespace {
 
 constexpr int32_t kBlendCursor = 3332;
 constexpr int16_t kBlendDialog = 5210;
-constexpr int32_t kItemSkew = 105, kItemOffset = 106, kItemOffsetLabel = 224, kItemLinear = 117, kItemRadial = 118;
+constexpr int32_t kItemSkew = 105, kItemOffset = 106, kItemOffsetLabel = 224, kItemLinear = 117, kItemRadial = 118,
+                  kItemBehavior = 114;
 
 void SaveBlend(const BlendSettings& settings) {
   std::vector<uint8_t> bytes;
@@ -67,6 +70,8 @@ int32_t BlendOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void
     host.SetDialogItemValue(window, kItemOffset, edit->radialOffset);
     host.SetDialogItemValue(window, kItemLinear, edit->radial == 0 ? 1.0 : 0.0);
     host.SetDialogItemValue(window, kItemRadial, edit->radial != 0 ? 1.0 : 0.0);
+    InitStringPopupItem(window, int16_t(kItemBehavior), kBlendBehaviorFirstString, kBlendBehaviorCount);
+    host.SetDialogItemValue(window, kItemBehavior, BlendBehaviorOf(*edit));
     EnableOffset(window, edit->radial != 0);
     return 1;
   }
@@ -82,6 +87,7 @@ int32_t BlendOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void
       host.SetDialogItemValue(window, item == kItemRadial ? kItemLinear : kItemRadial, 0.0);
       EnableOffset(window, edit->radial != 0);
       return 1;
+    case kItemBehavior: ApplyBlendBehavior(*edit, int32_t(value)); return 1;
     default: return 0;
   }
 }

@@ -3,8 +3,9 @@
 # over a 256 x 64 RGB picture draws the foreground-to-background gradient
 # that ImageMagick's `gradient:` of the same colours, rotated as the drag,
 # draws (within one level, every column alike by Pillow); a radial drag
-# equals the NumPy model of circles about the press; a click without a drag
-# changes nothing.
+# equals the NumPy model of circles about the press; the Behavior popup's
+# fade to transparency equals the NumPy model of the black over the photo;
+# a click without a drag changes nothing.
 # usage: blend_tool_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -42,6 +43,19 @@ y, x = np.mgrid[0:64, 0:256]
 d = np.hypot(x - 128.0, y - 32.0)
 want = np.where(d >= 30, 255, np.trunc(255 * d / 30)).astype(np.int32)
 print(int(np.abs(got - want).max()))' "$work/radial.png"
+
+# Linear again, and "Foreground To Transparent" from the Behavior popup: black
+# covers the photo fully at the press and not at all at the release.
+drag ', {"dialog": [117, true]}, {"dialog": [114, "Foreground To Transparent"]}' 0 32 255 32 >"$work/fade.json"
+check fade-plays 0 '^$' -- run play "$work/photo.png" "$work/fade.json" "$work/fade.png"
+check fade-is-modelled 0 '^[01]$' -- "$python" -c 'import sys, numpy as np; from PIL import Image
+got = np.array(Image.open(sys.argv[1]).convert("RGB"), np.float64)
+photo = np.array(Image.open(sys.argv[2]).convert("RGB"), np.float64)
+cover = (255 - np.arange(256.0)) / 255
+want = np.rint(photo * (1 - cover)[None, :, None])
+print(int(np.abs(got - want).max()))' "$work/fade.png" "$work/photo.png"
+printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "blen"}, {"dialog": [114, "Sideways"]}, {"dialog": [1]}]\n' >"$work/unknown.json"
+check unknown-behavior-is-refused 1 'entry "Sideways" of popup item 114' -- run play "$work/photo.png" "$work/unknown.json" "$work/unknown.png"
 
 printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "blen"}, {"dialog": [1]}, {"press": [40, 30]}, {"release": [40, 30]}]\n' >"$work/click.json"
 check click-plays 0 '^$' -- run play "$work/photo.png" "$work/click.json" "$work/click.png"

@@ -71,6 +71,7 @@ const Command kCommands[] = {
      "                                           document's inks in the order made)\n"
      "  {\"dialog\": [ITEM, VALUE]}                answer item ITEM of the dialog the action\n"
      "                                           before opens (a number, text, true or false;\n"
+     "                                           a popup's entry by its number or text;\n"
      "                                           no VALUE: press the item)\n"
      "  {\"dialog\": [TOOLBAR, {\"arrow\": B, \"choose\": \"X\"}]}\n"
      "                                           press the arrow of the toolbar's button B\n"

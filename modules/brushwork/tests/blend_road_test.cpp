@@ -13,17 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "host/broker.h"
-#include "host/document_file.h"
-#include "host/documents.h"
-#include "host/image_channel.h"
-#include "host/images.h"
-#include "host_testing/lumaro_road.h"
-#include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
-#include "sdk/fourcc.h"
-#include "sdk/services/image_doc_service.h"
-#include "sdk/services/paint_suites.h"
+#include "painting_document.h"
 
 namespace lm::brushwork {
 namespace {
@@ -35,10 +26,8 @@ uint8_t Ramp(int plane, int row, int column) {
   return uint8_t(plane == 0 ? column * 4 : plane == 1 ? row * 4 : (row * column) % 256);
 }
 
-class BlendRoad : public testing::LumaroRoad {
+class BlendRoad : public PaintingRoad {
  protected:
-  BlendRoad() : LumaroRoad({"brushwork.LMT"}) {}
-
   void SetUp() override {
     int status = -1;
     testing::RunCommand("composite -version >/dev/null 2>&1", &status);
@@ -48,35 +37,17 @@ class BlendRoad : public testing::LumaroRoad {
   // A document painting in kColour with one paint object, the ramp, at
   // (100, 100) points; and the ramp and the colour as pictures.
   void WriteFixtures() {
-    testing::ModuleHost modules;
-    host::Host& host = modules.host();
-    host.procs().NewDocumentOfKind(kDocumentIllustration);
-    ImageDoc* image = nullptr;
-    ASSERT_EQ(host.services().imageDoc->NewImageDoc(kModeRGB, kSide, kSide, &image), 0);
+    SavePaintingDocument(Path("photo.json"), kSide, kSide, Ramp, kColour);
     std::string ramp = "P6\n" + std::to_string(kSide) + " " + std::to_string(kSide) + "\n255\n";
     std::string colour = ramp;
     for (int r = 0; r < kSide; ++r) {
       for (int c = 0; c < kSide; ++c) {
         for (int p = 0; p < 3; ++p) {
-          image->channels[p].channel->Set(r, c, Ramp(p, r, c));
           ramp += char(Ramp(p, r, c));
           colour += char(kColour[p]);
         }
       }
     }
-    PaintObjectSuite* paint = nullptr;
-    ASSERT_EQ(host.broker().Acquire(kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
-    const FixedRect frame{100 << 16, 100 << 16, (100 + kSide) << 16, (100 + kSide) << 16};
-    ObjectRef object = kNoObject;
-    ASSERT_EQ(paint->NewPaintObjectFromImage(&object, &frame, image), 0);
-    host.broker().Release(kPaintObjectSuiteName, 1);
-    host.documents().ClearSelection();
-    ColorRecord fill{};
-    fill.tint = 65535;
-    fill.model = FourCC("rgb ");
-    for (int p = 0; p < 3; ++p) fill.components[p] = uint16_t(kColour[p] * 257);
-    ASSERT_EQ(host.procs().ApplyInkToTarget(&fill, sizeof fill, kInkSolid, "", kInkTargetFill), 0);
-    host::SaveDocumentFile(host, host.documents().current()->ref, Path("photo.json"));
     std::ofstream(Path("ramp.ppm"), std::ios::binary) << ramp;
     std::ofstream(Path("colour.ppm"), std::ios::binary) << colour;
   }
@@ -119,13 +90,7 @@ class BlendRoad : public testing::LumaroRoad {
         {"press": [10, 10]}, {"release": [10, 10]}, {"press": [32, 32]}, {"release": [32, 32]},
         {"press": [54, 54]}, {"release": [54, 54]}, {"press": [10, 54]}, {"release": [10, 54]},
         {"press": [54, 12]}, {"release": [54, 12]}])";
-    int status = -1;
-    std::string said =
-        Lumaro("play " + Path("photo.json") + " " + Path(name + ".json") + " " + Path(name + "-out.json"), &status);
-    EXPECT_EQ(status, 0) << name << ": " << said;
-    said = Lumaro("render " + Path(name + "-out.json") + " " + Path(name + ".png"), &status);
-    EXPECT_EQ(status, 0) << name << ": " << said;
-    return Path(name + ".png");
+    return PlayAndRender(name);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "blend_behavior.h"
 #include "blend_gradient.h"
 #include "blend_tool.h"
 #include "brushwork_fixture.h"
@@ -28,6 +29,37 @@ TEST(BlendGradientTest, SkewTablesPutTheHalfWayAtTheSkew) {
   EXPECT_EQ(table[255], 255);
   EXPECT_LT(table[222], 128 + 2);  // half way near 87 % of the way
   EXPECT_GT(table[222], 128 - 2);
+}
+
+// Each behaviour sets the three fields and reads back as itself from any
+// earlier choice; an entry outside the popup changes nothing.
+TEST(BlendBehaviorTest, EachEntrySetsTheThreeFieldsAndShowsAsItself) {
+  const struct {
+    int32_t entry;
+    uint16_t colorModel;
+    uint8_t foregroundFirst, toTransparent;
+  } kEntries[] = {{1, 1, 1, 0}, {2, 1, 1, 1}, {3, 1, 0, 1}, {4, 2, 0, 0}, {5, 3, 1, 0}};
+  for (const auto& from : kEntries) {
+    for (const auto& e : kEntries) {
+      BlendSettings s;
+      ASSERT_TRUE(ApplyBlendBehavior(s, from.entry));
+      ASSERT_TRUE(ApplyBlendBehavior(s, e.entry));
+      EXPECT_EQ(s.colorModel, e.colorModel) << e.entry;
+      EXPECT_EQ(s.foregroundFirst, e.foregroundFirst) << e.entry;
+      EXPECT_EQ(s.toTransparent, e.toTransparent) << e.entry;
+      EXPECT_EQ(BlendBehaviorOf(s), e.entry) << from.entry << " then " << e.entry;
+    }
+  }
+  // Stored settings of a straight gradient with the opaque end last show
+  // as "Transparent To Foreground" whatever the transparency byte says.
+  BlendSettings stored;
+  stored.foregroundFirst = 0;
+  EXPECT_EQ(BlendBehaviorOf(stored), 3);
+  for (const int32_t outside : {0, 6, -1}) {
+    BlendSettings s;
+    EXPECT_FALSE(ApplyBlendBehavior(s, outside));
+    EXPECT_EQ(BlendBehaviorOf(s), 1);
+  }
 }
 
 TEST(BlendGradientTest, LinearAndRadialIndexesFollowTheDrag) {
