@@ -5,6 +5,7 @@
 // none of their settings.
 #include <gmock/gmock.h>
 
+#include "host/messages.h"
 #include "pixelfx_fixture.h"
 
 namespace lm::pixelfx {
@@ -41,6 +42,10 @@ TEST_F(PixelfxTest, ADescriptorWithAWrongItemChangesNoSetting) {
       {16420, {{0x89AA, 33}}},               // Emboss: the angle as an integer, not a double
       {16410, {{0x8AC9, 33}, {0x8ACA, 1}}},  // Trace Contour: the edge as an integer, not a boolean
   };
+  // Every Add Noise run draws a new seed from the clock into its block; a
+  // standing clock draws the same one each time, so the block shows only
+  // what the descriptor could change, however long the runs take.
+  host().messages().SetClock([] { return uint64_t(1000); });
   for (const Case& c : cases) {
     ImageDoc& image = NewImage(kModeGray, 4, 4, false, [](int, int, int) { return uint8_t(90); });
     ASSERT_EQ(Run(c.id, image).result, 0) << c.id;  // the settings block exists from now on
@@ -50,6 +55,7 @@ TEST_F(PixelfxTest, ADescriptorWithAWrongItemChangesNoSetting) {
     block = static_cast<const uint8_t*>(filters().Parameters({kModuleCode, c.id}));
     EXPECT_EQ(std::vector<uint8_t>(block, block + 16), before) << c.id;
   }
+  host().messages().SetClock({});
   // The same first value in a whole descriptor is taken.
   ImageDoc& image = NewImage(kModeGray, 4, 4, false, [](int, int, int) { return uint8_t(90); });
   ASSERT_EQ(RunWith(18248, image,
