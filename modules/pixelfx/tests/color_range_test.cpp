@@ -12,6 +12,7 @@
 #include "color_range_state.h"
 #include "host/actions.h"
 #include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "paint_edit_fixture.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/image_mode_service.h"
@@ -386,6 +387,7 @@ TEST_F(ColorRangeRunTest, FullMasksEqualTheModelOfTheRules) {
       {kModeLab, 3, {kSelectSampled, kSelectGreens, kSelectBlues, kSelectMidtones}},
   };
   const int32_t rows = 768, columns = 1024;
+  const lm::testing::TempFolder folder;  // this run's own: other runs may share the temporary folder
   std::vector<std::string> cases;
   for (const auto& image : images) {
     uint32_t seed = 12345u + uint32_t(image.mode);
@@ -408,7 +410,7 @@ TEST_F(ColorRangeRunTest, FullMasksEqualTheModelOfTheRules) {
       ColorRangeSettings settings = Rule(rule);
       ASSERT_EQ(RunColorRange(true, &settings), 0) << image.mode << " rule " << rule;
       const std::string path =
-          ::testing::TempDir() + "color_range_" + std::to_string(image.mode) + "_" + std::to_string(rule) + ".bin";
+          (folder / ("color_range_" + std::to_string(image.mode) + "_" + std::to_string(rule) + ".bin")).string();
       std::ofstream out(path, std::ios::binary);
       const int32_t head[6] = {image.mode, rule, settings.fuzziness, rows, columns, image.step};
       out.write(reinterpret_cast<const char*>(head), sizeof head);
@@ -426,7 +428,6 @@ TEST_F(ColorRangeRunTest, FullMasksEqualTheModelOfTheRules) {
   int status = -1;
   const std::string output = lm::testing::RunCommand(command, &status);
   EXPECT_EQ(status, 0) << output;
-  for (const std::string& path : cases) std::remove(path.c_str());
 }
 
 // The host's Lab, which the rules compare, against lcms2's transicc over a
@@ -441,13 +442,13 @@ TEST_F(ColorRangeRunTest, TheHostsLabAgreesWithTransicc) {
   std::vector<uint8_t> rows(rgb.size() * 2);
   ASSERT_EQ(host().services().imageMode->RGBToLab(1, count, rgb.data(), 0, 3, 1, rows.data() + 3, 0, 6, 1), 0);
   for (int32_t i = 0; i < count; ++i) std::copy(&rgb[size_t(3 * i)], &rgb[size_t(3 * i + 3)], &rows[size_t(6 * i)]);
-  const std::string path = ::testing::TempDir() + "color_range_labs.bin";
+  const lm::testing::TempFolder folder;
+  const std::string path = (folder / "color_range_labs.bin").string();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rows.data()), std::streamsize(rows.size()));
   int status = -1;
   const std::string output = lm::testing::RunCommand(
       std::string(LUMARO_PYTHON) + " " + LUMARO_TEST_DIR + "/data/lab_transicc_check.py " + path, &status);
   EXPECT_EQ(status, 0) << output;
-  std::remove(path.c_str());
 }
 
 }  // namespace
