@@ -57,6 +57,16 @@ inline void RunBenchmarks(int* argc, char** argv, TimesReporter& reporter) {
   benchmark::Shutdown();
 }
 
+// The same with the repetitions of the sides alternating, unless the
+// command line says otherwise.
+inline void RunInterleaved(int argc, char** argv, TimesReporter& reporter) {
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = int(args.size());
+  RunBenchmarks(&count, args.data(), reporter);
+}
+
 // "<label>: ours / theirs = R (target ...)" when both ran.
 inline void PrintRatio(const TimesReporter& times, const std::string& ours, const std::string& theirs,
                        const char* label, double target = 0) {

@@ -20,6 +20,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/tools.h"
+#include "noise_image.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -40,13 +41,6 @@ const Case kCases[] = {
     {"RadialBlur", 18249, {}},
     {"AddNoise", 16100, {{0x8983, 20}, {0x8984, 0}, {0x8985, 0}, {0x8986, 7}}},  // uniform, colour, a fixed seed
 };
-
-std::vector<uint8_t> Noise(uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<uint8_t> bytes(size_t(kRows) * kColumns);
-  for (uint8_t& b : bytes) b = uint8_t(random());
-  return bytes;
-}
 
 lm::ActionDescriptor* DescriptorOf(lm::ActionService& actions, const Case& c) {
   lm::ActionWriter* writer = actions.NewWriter();
@@ -71,11 +65,7 @@ void Ours(benchmark::State& state, const Case& c) {
   host.tools().StartAll();
   lm::ImageDoc* image = nullptr;
   host.services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image);
-  for (int p = 0; p < 3; ++p) {
-    const std::vector<uint8_t> plane = Noise(uint32_t(p + 1));
-    for (int r = 0; r < kRows; ++r)
-      image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
-  }
+  lm::bench::WriteNoisePlanes(*image, kRows, kColumns);
   lm::ActionDescriptor* descriptor = DescriptorOf(*host.services().action, c);
   lm::host::FilterRunOptions options;
   options.descriptor = descriptor;
@@ -89,11 +79,7 @@ void Ours(benchmark::State& state, const Case& c) {
 
 void Magick(benchmark::State& state, const Case& c) {
   SetMagickResourceLimit(ThreadResource, 1);
-  std::vector<std::vector<uint8_t>> planes;
-  for (int p = 0; p < 3; ++p) planes.push_back(Noise(uint32_t(p + 1)));
-  std::vector<uint8_t> rgb(size_t(kRows) * kColumns * 3);
-  for (size_t i = 0; i < size_t(kRows) * kColumns; ++i)
-    for (int p = 0; p < 3; ++p) rgb[i * 3 + size_t(p)] = planes[size_t(p)][i];
+  std::vector<uint8_t> rgb = lm::bench::InterleavedNoise(kRows, kColumns);
   ExceptionInfo* exception = AcquireExceptionInfo();
   Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
   SetImageArtifact(image, "attenuate", "0.3");

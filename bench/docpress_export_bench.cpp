@@ -224,13 +224,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the two files do not draw the same page\n");
     return 1;
   }
-  // Repetitions of the two sides alternate unless the command line says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&count, args.data(), times);
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "docpress", "cairo", "PDF writer, cairo", 1.0);
   return 0;
 }

@@ -237,12 +237,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = int(args.size());
   lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&count, args.data(), times);
+  lm::bench::RunInterleaved(argc, argv, times);
   lm::bench::PrintRatio(times, "docpress/0", "cairo/0", "PDF pictures lossless, cairo", 1.0);
   lm::bench::PrintRatio(times, "docpress/1", "cairo/1", "PDF pictures JPEG 80, cairo", 1.0);
   return 0;

@@ -26,6 +26,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/tools.h"
+#include "noise_image.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -46,24 +47,13 @@ const Case kCases[] = {
     {"Sharpen", 16300, {-1, -1, -1, -1, 12, -1, -1, -1, -1}, 4},
 };
 
-std::vector<uint8_t> Noise(uint32_t seed) {
-  std::mt19937 random(seed);
-  std::vector<uint8_t> bytes(size_t(kRows) * kColumns);
-  for (uint8_t& b : bytes) b = uint8_t(random());
-  return bytes;
-}
-
 void Ours(benchmark::State& state, const Case& c) {
   lm::host::Host host;
   host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/pixelfx.LMT");
   host.tools().StartAll();
   lm::ImageDoc* image = nullptr;
   host.services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image);
-  for (int p = 0; p < 3; ++p) {
-    const std::vector<uint8_t> plane = Noise(uint32_t(p + 1));
-    for (int r = 0; r < kRows; ++r)
-      image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
-  }
+  lm::bench::WriteNoisePlanes(*image, kRows, kColumns);
   // Color Equalization fully desaturating: every point -100 (hue, value
   // pairs under its 26 keys), so every pixel goes through HSL and back.
   lm::host::FilterRunOptions options;
@@ -82,11 +72,7 @@ void Ours(benchmark::State& state, const Case& c) {
     // A grey pixel is passed over: each run starts from the coloured image again.
     if (desaturate != nullptr) {
       state.PauseTiming();
-      for (int p = 0; p < 3; ++p) {
-        const std::vector<uint8_t> plane = Noise(uint32_t(p + 1));
-        for (int r = 0; r < kRows; ++r)
-          image->channels[p].channel->WriteSegment(r, 0, kColumns, &plane[size_t(r) * kColumns], 1);
-      }
+      lm::bench::WriteNoisePlanes(*image, kRows, kColumns);
       state.ResumeTiming();
     }
     const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image, options);
@@ -100,7 +86,8 @@ void OpenCv(benchmark::State& state, const Case& c) {
   cv::setNumThreads(1);
   std::vector<cv::Mat> planes;
   for (int p = 0; p < 3; ++p)
-    planes.push_back(cv::Mat(kRows, kColumns, CV_8UC1, Noise(uint32_t(p + 1)).data()).clone());
+    planes.push_back(
+        cv::Mat(kRows, kColumns, CV_8UC1, lm::bench::NoisePlane(uint32_t(p + 1), kRows, kColumns).data()).clone());
   cv::Mat weights(3, 3, CV_32F, const_cast<float*>(c.weights));
   weights = weights / c.divisor;
   cv::Mat out;
@@ -120,19 +107,9 @@ const Case kPointCases[] = {{"Levels", 17000, {}, 1},    {"Threshold", 16910, {}
                             {"Equalize", 16550, {}, 1},  {"Invert", 16900, {}, 1},    {"Solarize", 16400, {}, 1},
                             {"Posterize", 16920, {}, 1}, {"HueSat", 17100, {}, 1}};
 
-// The same pixels interleaved, as MagickCore takes them.
-std::vector<uint8_t> Interleaved() {
-  std::vector<std::vector<uint8_t>> planes;
-  for (int p = 0; p < 3; ++p) planes.push_back(Noise(uint32_t(p + 1)));
-  std::vector<uint8_t> rgb(size_t(kRows) * kColumns * 3);
-  for (size_t i = 0; i < size_t(kRows) * kColumns; ++i)
-    for (int p = 0; p < 3; ++p) rgb[i * 3 + size_t(p)] = planes[size_t(p)][i];
-  return rgb;
-}
-
 void Magick(benchmark::State& state, const Case& c) {
   SetMagickResourceLimit(ThreadResource, 1);
-  const std::vector<uint8_t> rgb = Interleaved();
+  const std::vector<uint8_t> rgb = lm::bench::InterleavedNoise(kRows, kColumns);
   ExceptionInfo* exception = AcquireExceptionInfo();
   Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
   std::vector<uint8_t> ramp(256 * 3);

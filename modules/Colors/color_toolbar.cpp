@@ -14,15 +14,7 @@ using namespace platform;
 
 // An image list of the bitmap's images side by side; null when the bitmap is missing.
 HIMAGELIST ImagesOf(int32_t bitmapId) {
-  const HBITMAP bitmap = palettekit::LoadBitmapResource(ModuleInstance, uint32_t(bitmapId), false);
-  if (bitmap == nullptr) return nullptr;
-  BITMAP info{};
-  GetObjectA(bitmap, sizeof info, &info);
-  const int count = info.bmWidth / kToolbarImageWidth;
-  const HIMAGELIST list = ImageList_Create(kToolbarImageWidth, kToolbarImageHeight, ILC_COLOR32, count, 0);
-  if (list != nullptr) ImageList_Add(list, bitmap, nullptr);
-  DeleteObject(bitmap);
-  return list;
+  return palettekit::LoadImageStrip(ModuleInstance, uint32_t(bitmapId), kToolbarImageWidth, kToolbarImageHeight);
 }
 
 void SetUpColorToolbar(HWND toolbar, const palettekit::ToolbarControl& control) {

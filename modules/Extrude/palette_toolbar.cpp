@@ -12,25 +12,8 @@
 #include "shell/module_globals.h"
 
 namespace lm::extrude {
-namespace {
 
 using namespace platform;
-
-// The strip's pictures, one per button in the order of their ids; null
-// when the strip is missing.
-HIMAGELIST StripImages() {
-  const HBITMAP strip = palettekit::LoadBitmapResource(ModuleInstance, uint32_t(kToolbarStrip), false);
-  if (strip == nullptr) return nullptr;
-  BITMAP info{};
-  GetObjectA(strip, sizeof info, &info);
-  const int count = info.bmWidth / kToolbarImageWidth;
-  const HIMAGELIST list = ImageList_Create(kToolbarImageWidth, kToolbarImageHeight, ILC_COLOR32, count, 0);
-  if (list != nullptr) ImageList_Add(list, strip, nullptr);
-  DeleteObject(strip);
-  return list;
-}
-
-}  // namespace
 
 void CreatePaletteToolbar(DialogWindow* window) {
   DestroyPaletteToolbar();
@@ -43,7 +26,9 @@ void CreatePaletteToolbar(DialogWindow* window) {
   SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kToolbarImageWidth, kToolbarImageHeight));
   SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(19, 22));
   SendMessageA(bar, TB_SETEXTENDEDSTYLE, 0, LPARAM(TBSTYLE_EX_DRAWDDARROWS));
-  SendMessageA(bar, TB_SETIMAGELIST, 0, LPARAM(reinterpret_cast<uintptr_t>(StripImages())));
+  SendMessageA(bar, TB_SETIMAGELIST, 0,
+               LPARAM(reinterpret_cast<uintptr_t>(palettekit::LoadImageStrip(
+                   ModuleInstance, uint32_t(kToolbarStrip), kToolbarImageWidth, kToolbarImageHeight))));
   control->SetFlags(false, false);
   for (int32_t id = kButtonTurnFirst; id <= kButtonLightPresets; ++id) {
     uint32_t flags = 0;

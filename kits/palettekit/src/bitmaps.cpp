@@ -80,6 +80,17 @@ HBITMAP LoadBitmapResource(InstanceHandle module, uint32_t bitmapId, bool disabl
   return bitmap;
 }
 
+HIMAGELIST LoadImageStrip(InstanceHandle module, uint32_t bitmapId, int width, int height) {
+  const HBITMAP strip = LoadBitmapResource(module, bitmapId, false);
+  if (strip == nullptr) return nullptr;
+  BITMAP info{};
+  GetObjectA(strip, sizeof info, &info);
+  const HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32, info.bmWidth / width, 0);
+  if (list != nullptr) ImageList_Add(list, strip, nullptr);
+  DeleteObject(strip);
+  return list;
+}
+
 bool DrawBitmapResourceInRect(HDC dc, const RECT* rect, InstanceHandle module, uint32_t bitmapId, DWORD rop) {
   if (dc == nullptr || rect == nullptr) return false;
   HBITMAP bitmap = LoadBitmapResource(module, bitmapId, false);

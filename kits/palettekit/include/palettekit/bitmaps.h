@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "sdk/module_resources.h"
 
@@ -18,6 +19,11 @@ inline constexpr const char* kBitmapResourceType = "BITMAP";
 // not the button-face colour stay, and every such pixel also shows in the
 // highlight colour one pixel down and right where the face colour was.
 platform::HBITMAP LoadBitmapResource(InstanceHandle module, uint32_t bitmapId, bool disabled);
+
+// An image list of the bitmap resource's pictures of `width` x `height`
+// side by side (a toolbar's strip), owned by the caller; null when the
+// module has no such bitmap.
+platform::HIMAGELIST LoadImageStrip(InstanceHandle module, uint32_t bitmapId, int width, int height);
 
 // Draws the module's bitmap resource scaled into a rectangle of a device
 // context with a raster operation (SRCCOPY); false when there is no such
