@@ -8,7 +8,7 @@ if [ ! -e "$modules/pixelfx.LMT" ] || [ ! -e "$modules/rasterport.LMT" ]; then
   skip dirblur "the filter or raster module is missing"
   exit 0
 fi
-use_modules pixelfx rasterport
+use_all_modules
 python=/usr/bin/python3
 reference=$here/dirblur_reference.py
 "$python" -c "import numpy, PIL.Image as I; I.fromarray(numpy.full((200, 200), 128, numpy.uint8)).save('$work/flat.png')"

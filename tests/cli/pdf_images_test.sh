@@ -12,7 +12,7 @@ for tool in qpdf pdfimages pdftoppm gs /usr/bin/convert /usr/bin/compare; do
     exit 0
   fi
 done
-use_modules docpress rasterport
+use_all_modules
 match=$here/pdf_images_match.py
 
 # Sources made by ImageMagick: RGB, grey, a 1-bit checkerboard, CMYK.
@@ -108,7 +108,7 @@ check no-suite-told 0 'The Suite cannot be acquired.*LMRasterPortSuite' -- \
   run convert "$work/page.json" "$work/no-suite.pdf" --set 2054=2
 check no-suite-lossless 0 '^image;image;image;image;image;$' -- \
   bash -c "pdfimages -list '$work/no-suite.pdf' | tail -n +3 | awk '{print \$9}' | tr '\n' ';'"
-use_modules docpress rasterport
+use_all_modules
 
 # An option text key wins over the dialog field it names.
 embedded() { pdffonts "$1" | tail -n +3 | awk '{print $(NF-4)}' | sort -u | tr '\n' ';'; }
