@@ -26,10 +26,12 @@ uint16_t TintFromField(const ColorManagerState& state) {
 }
 
 // The Spot Color box of the panes that have one decides the spot bit; the
-// PANTONE panes of fixed libraries keep the colour's own.
+// PANTONE panes of fixed libraries and the TOYO panes, which have no box,
+// keep the colour's own.
 void ApplySpotBox(const ColorManagerState& state, ColorRecord& color) {
   const int32_t pane = state.pane;
   if (pane == kPanePantoneCoated || pane == kPanePantoneUncoated || pane == kPanePantoneTextile) return;
+  if (pane >= 20 && pane <= kLastPane) return;
   if (SpotBoxOn(state)) {
     Host().SetSpotColor(&color, 65535);
   } else {

@@ -54,6 +54,8 @@ void AddColorManagerMenuItem();
 bool SwitchPane(ColorManagerState& state, int32_t pane);
 // Toolbar buttons 1565-1568 and the model menus' commands 1570-1598.
 void OnColorManagerCommand(ColorManagerState& state, int32_t command);
+// The name field emptied and, in the panes whose colour has no name, the Spot Color box off.
+void ClearNameAndSpot(ColorManagerState& state, int32_t pane);
 // The name field and the Spot Color box show the state's name and colour.
 void ShowNameAndSpot(ColorManagerState& state);
 

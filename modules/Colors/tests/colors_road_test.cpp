@@ -1,7 +1,7 @@
 // The command line's road: a played script opens the Color Manager over the
 // selected rectangle, takes its colour to Grayscale through the RGB
 // button's menu and applies it; the written document and its rendering show
-// the grey.
+// the grey; values typed into the bars pane do the same.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +56,45 @@ TEST_F(ColorsRoad, TheAppliedGreyIsWrittenAndRendered) {
   EXPECT_EQ(g, b);
   EXPECT_GT(r, 20);
   EXPECT_LT(r, 235);
+}
+
+// Values typed into the bars pane and applied: the written fill is the
+// typed colour, and ImageMagick finds the rendered rectangle all red.
+TEST_F(ColorsRoad, TypedBarValuesAreWrittenAndRendered) {
+  struct Row {
+    const char* pane;
+    const char* fields;
+    const char* model;
+  };
+  // C typed 150 counts as 100; the red of CMYK 0 100 100 0 is pure red.
+  const Row rows[] = {
+      {R"({"dialog": [1102, {"arrow": 1566, "choose": "RGB Bars"}]})",
+       R"({"dialog": [1134, "255"]}, {"dialog": [1135, "0"]}, {"dialog": [1136, "0"]})", "rgb"},
+      {R"({"dialog": [1102, {"arrow": 1565, "choose": "CMYK Bars"}]})",
+       R"({"dialog": [1134, "0"]}, {"dialog": [1135, "150"]}, {"dialog": [1136, "100"]}, {"dialog": [1137, "0"]})",
+       "cmyk"},
+  };
+  for (const Row& row : rows) {
+    int status = 0;
+    const std::string said = Play(std::string(R"([{"select": ["/pages/0/layers/0/objects/0"]},
+          {"menu": ["Palettes", "Color Manager"]}, )") +
+                                      row.pane + ", " + row.fields + R"(, {"dialog": [3]}])",
+                                  &status);
+    ASSERT_EQ(status, 0) << said;
+    std::istringstream fill(Check(Path("out.json") + " /pages/0/layers/0/objects/0", &status));
+    ASSERT_EQ(status, 0);
+    std::string model;
+    fill >> model;
+    EXPECT_EQ(model, row.model);
+    const std::string rendered = Lumaro("render " + Path("out.json") + " " + Path("out.png"), &status);
+    ASSERT_EQ(status, 0) << rendered;
+    // The inside of the rectangle, (72, 72) to (252, 172) points, against pure red.
+    const std::string differing = lm::testing::RunCommand(
+        "/usr/bin/convert " + Path("out.png") + " -crop 160x80+82+82 +repage " + Path("inside.png") +
+            " && /usr/bin/compare -metric AE -fuzz 1% " + Path("inside.png") + " -size 160x80 xc:'#ff0000' null: 2>&1",
+        &status);
+    EXPECT_EQ(differing, "0") << row.model;
+  }
 }
 
 TEST_F(ColorsRoad, AMenuItemTheButtonDoesNotOfferStopsThePlay) {
