@@ -4,10 +4,9 @@
 #include <string>
 
 #include "bar_values.h"
+#include "color_bar.h"
 #include "color_manager_dialog.h"
-#include "color_ramp.h"
 #include "color_swatches.h"
-#include "palettekit/pane_drawing.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/sdk.h"
@@ -21,9 +20,6 @@ constexpr int16_t kFirstLabelItem = 1140;
 constexpr int16_t kFirstScaleItem = 1144;
 constexpr int16_t kFirstUnitItem = 1148;
 constexpr int16_t kWebSafeLabelItem = 1158;
-constexpr int32_t kThumbBitmap = 1501;
-constexpr int32_t kScaleBitmap = 1502;
-constexpr int32_t kThumbWidth = 7;
 
 int32_t BarCount(BarModel model) { return model == BarModel::kCmyk ? 4 : 3; }
 
@@ -212,48 +208,23 @@ RampEnds BarRampEnds(const ColorManagerState& state, DialogWindow* pane, int32_t
 }
 
 void PaintBar(const ColorManagerState& state, DialogWindow* pane, int32_t bar, const DialogDrawItemRecord& draw) {
-  using namespace platform;
-  auto* dc = static_cast<HDC>(draw.target);
-  if (dc == nullptr) return;
-  const RECT client{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom};
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  RECT ramp{client.left + 3, client.top + 4, client.right - 3, client.bottom - 4};
-  DrawRamp(dc, ramp, ramp, BarRampEnds(state, pane, bar));
-  InflateRect(&ramp, 1, 1);
-  DrawEdge(dc, &ramp, BDR_SUNKENOUTER, BF_RECT);
   const BarModel model = BarModelOfPane(state.pane);
-  const double percent = BarThumbPercent(model, bar, FieldValue(pane, bar, model), false);
-  const int16_t x = int16_t(client.left + int32_t(percent * (client.right - client.left - kThumbWidth) / 100));
-  const Rect16 thumb{draw.rect.top, x, draw.rect.bottom, int16_t(x + kThumbWidth)};
-  palettekit::DrawBitmapResource(dc, thumb, kThumbBitmap, palettekit::kRopCopy, false);
+  DrawColorBar(static_cast<platform::HDC>(draw.target), draw.rect, BarRampEnds(state, pane, bar),
+               BarThumbPercent(model, bar, FieldValue(pane, bar, model), false));
 }
 
 void PaintScale(DialogWindow*, const DialogDrawItemRecord& draw) {
-  palettekit::DrawBitmapResource(static_cast<platform::HDC>(draw.target), draw.rect, kScaleBitmap, palettekit::kRopCopy,
-                                 false);
+  DrawBarScale(static_cast<platform::HDC>(draw.target), draw.rect);
 }
 
-// The thumb follows the pointer while the button is held; each new place
-// is typed into the bar's field as the user would.
+// Each new place of the thumb is typed into the bar's field as the user would.
 void DragThumb(ColorManagerState& state, DialogWindow* pane, int32_t bar, const DialogMouseRecord& press) {
-  HostProcs& host = Host();
   const BarModel model = BarModelOfPane(state.pane);
-  const int32_t width = press.rect.right - press.rect.left;
-  int32_t x = press.point.h - press.rect.left, last = -1;
-  for (bool first = true; first || host.IsMouseButtonDown() != 0; first = false) {
-    if (!first) {
-      Point16 at{};
-      host.GetMousePoint(&at);
-      host.GlobalToItemPoint(pane, kFirstBarItem + bar, &at);
-      x = at.h - press.rect.left;
-    }
-    x = x < 0 ? 0 : x > width ? width : x;
-    if (x == last) continue;
-    last = x;
+  FollowBarThumb(pane, kFirstBarItem + bar, press, [&](int32_t x, int32_t width) {
     SetField(pane, int16_t(kFirstValueItem + bar), BarDragValue(model, bar, x, width, false));
     OnValueField(state, pane, bar);
-    if (state.paneWindow != pane) return;  // the pane went while the thumb was held
-  }
+    return state.paneWindow == pane;  // the pane went while the thumb was held
+  });
 }
 
 }  // namespace

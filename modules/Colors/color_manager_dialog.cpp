@@ -20,6 +20,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tints_pane.h"
 
 namespace lm::colors {
 namespace {
@@ -87,8 +88,14 @@ int32_t LibraryPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* e
   return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
 }
 
+int32_t TintsPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = TintsPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
 DialogProc PaneProcOf(int16_t dialogId) {
   switch (dialogId) {
+    case kTintsPaneDialog: return Guarded<&TintsPaneProc>;
     case kBarsPaneDialog: return Guarded<&BarsPaneProc>;
     case kPantonePaneDialog:
     case kToyoPaneDialog: return Guarded<&LibraryPaneProc>;
@@ -313,6 +320,9 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
     }
     ClearNameAndSpot(state, shown);
   }
+  if (state.manager != nullptr && IsPane(ShownPaneFor(pane)) && ShownPaneFor(pane) != state.pane) {
+    LeaveTintsPane(state);
+  }
   if (!SelectPane(state, pane)) return false;
   if (state.manager == nullptr) return true;
   bool made = false;
@@ -323,6 +333,7 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
   state.shownPane = state.pane;
   RefreshBarsPane(state);
   RefreshLibraryPane(state);
+  RefreshTintsPane(state);
   SetPaneTitle(state);
   ShowPaneButtons(state);
   CheckPrintability(state);

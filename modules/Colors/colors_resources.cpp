@@ -74,15 +74,6 @@ constexpr lm::DialogItemTemplate kPaneItems[] = {
     {DialogItemKind::kButton, 3, ItemPlace(136, 110, 40, 14), "Apply"},
     {DialogItemKind::kCheckBox, 1152, ItemPlace(4, 94, 80, 12), "Spot Color"},
 };
-// The tints pane also keeps its tint field (percent).
-constexpr lm::DialogItemTemplate kTintsPaneItems[] = {
-    {DialogItemKind::kButton, 1, ItemPlace(4, 110, 40, 14), "OK"},
-    {DialogItemKind::kButton, 2, ItemPlace(48, 110, 40, 14), "Cancel"},
-    {DialogItemKind::kButton, 3, ItemPlace(136, 110, 40, 14), "Apply"},
-    {DialogItemKind::kCheckBox, 1152, ItemPlace(4, 94, 80, 12), "Spot Color"},
-    {DialogItemKind::kEdit, 1206, ItemPlace(4, 4, 30, 12), "100", 100.0},
-};
-constexpr lm::DialogTemplate kTintsPane = {1001, "", 180, 128, lm::ResourceList(kTintsPaneItems)};
 // OK, Cancel and Apply below a pane of 142 units.
 #define LM_PANE_BUTTONS(y)                                                \
   {DialogItemKind::kButton, 1, ItemPlace(4, y, 40, 14), "OK"},            \
@@ -90,6 +81,23 @@ constexpr lm::DialogTemplate kTintsPane = {1001, "", 180, 128, lm::ResourceList(
     DialogItemKind::kButton, 3, ItemPlace(136, y, 40, 14), "Apply"        \
   }
 
+// The tints pane: the tint bar under its scale with the tint (or grey)
+// field, the tint colour, the Spot Color box; Grayscale's Percentage row.
+constexpr lm::DialogItemTemplate kTintsPaneItems[] = {
+    {DialogItemKind::kText, 1201, ItemPlace(2, 4, 60, 10), "Tint Value"},
+    {DialogItemKind::kUserDrawn, 1202, ItemPlace(19, 16, 101, 6)},
+    {DialogItemKind::kUserDrawn, 1205, ItemPlace(16, 22, 107, 15)},
+    {DialogItemKind::kEdit, 1206, ItemPlace(126, 23, 30, 12), "100"},
+    {DialogItemKind::kText, 1207, ItemPlace(158, 24, 12, 10), "%"},
+    {DialogItemKind::kColor, 1203, ItemPlace(2, 44, 20, 12)},
+    {DialogItemKind::kText, 1204, ItemPlace(26, 45, 60, 10), "Tint Color"},
+    {DialogItemKind::kText, 1208, ItemPlace(2, 62, 50, 10), "Percentage:"},
+    {DialogItemKind::kText, 1209, ItemPlace(54, 62, 20, 10), "0"},
+    {DialogItemKind::kText, 1210, ItemPlace(76, 62, 10, 10), "%"},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
+    LM_PANE_BUTTONS(146),
+};
+constexpr lm::DialogTemplate kTintsPane = {1001, "", 180, 162, lm::ResourceList(kTintsPaneItems)};
 // The bars pane: per value a label, a scale strip over its colour bar, the
 // bar (a 101-pixel ramp between its insets), the field and its unit; the
 // web-safe row in RGB; the buttons below the pane's 142 units.

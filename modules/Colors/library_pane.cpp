@@ -36,7 +36,7 @@ struct LibraryPaneKind {
   int32_t findTitle;
 };
 
-constexpr int16_t kTintItem = 1258, kTintLabel = 1259, kTintUnit = 1260;
+constexpr int16_t kLibraryTintItem = 1258, kLibraryTintLabel = 1259, kLibraryTintUnit = 1260;
 
 LibraryPaneKind KindOf(int32_t pane) {
   switch (pane) {
@@ -65,7 +65,7 @@ bool EntryColor(const ColorManagerState& state, uint32_t n, ColorRecord& out) {
   uint16_t tint = 65535;
   if (kind.tint) {
     char text[16] = {};
-    Host().GetDialogItemText(state.paneWindow, kTintItem, text, sizeof text);
+    Host().GetDialogItemText(state.paneWindow, kLibraryTintItem, text, sizeof text);
     tint = uint16_t(std::clamp(std::atoi(text), 0, 100) * 655.35);
   }
   if (!library->MakeColor(n, out, spot, tint)) return false;
@@ -200,7 +200,7 @@ int32_t ListRowProc(DialogWindow* pane, int32_t, uint32_t code, void* extra) {
 void ShowItems(ColorManagerState& state, const LibraryPaneKind& kind) {
   if (IsToyo(kind)) return;
   HostProcs& host = Host();
-  for (int16_t item : {kTintItem, kTintLabel, kTintUnit}) {
+  for (int16_t item : {kLibraryTintItem, kLibraryTintLabel, kLibraryTintUnit}) {
     kind.tint ? host.ShowDialogItem(state.paneWindow, item) : host.HideDialogItem(state.paneWindow, item);
   }
   kind.spotBox ? host.ShowDialogItem(state.paneWindow, kSpotBoxItem)
@@ -218,7 +218,7 @@ void SetUpItems(DialogWindow* pane, const LibraryPaneKind& kind) {
   host.InitPushButtonItem(pane, kind.find);
   if (!IsToyo(kind)) {
     EditItemSetup tint{};
-    tint.itemId = kTintItem;
+    tint.itemId = kLibraryTintItem;
     tint.kind = kEditKindNumber;
     tint.step = 1 << 16;
     tint.maximum = 100 << 16;
@@ -269,7 +269,7 @@ void RefreshLibraryPane(ColorManagerState& state) {
   if (n == 0) return;
   if (kind.tint) {
     const int32_t percent = int32_t(state.current.tint / 655.35 + 0.5);
-    host.SetDialogItemText(state.paneWindow, kTintItem, std::to_string(percent).c_str());
+    host.SetDialogItemText(state.paneWindow, kLibraryTintItem, std::to_string(percent).c_str());
   }
   ScrollTo(state, library->FirstOfRow(n));
   ChooseEntry(state, n);
@@ -287,7 +287,7 @@ int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t i
     OnPageField(state);
     return 1;
   }
-  if (code == TM_DIALOG_CHANGED && item == kTintItem && kind.tint) {
+  if (code == TM_DIALOG_CHANGED && item == kLibraryTintItem && kind.tint) {
     if (state.selectedEntry != 0) ChooseEntry(state, state.selectedEntry);
     return 1;
   }

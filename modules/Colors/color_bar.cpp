@@ -1,0 +1,56 @@
+// The colour bar control.
+#include "color_bar.h"
+
+#include "palettekit/pane_drawing.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
+
+namespace lm::colors {
+namespace {
+
+constexpr int32_t kThumbBitmap = 1501;
+constexpr int32_t kThumbWidth = 7;
+constexpr int32_t kScaleBitmap = 1502;
+
+}  // namespace
+
+void DrawColorBar(platform::HDC dc, const Rect16& item, const RampEnds& ends, double percent) {
+  using namespace platform;
+  if (dc == nullptr) return;
+  const RECT client{item.left, item.top, item.right, item.bottom};
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  RECT ramp{client.left + 3, client.top + 4, client.right - 3, client.bottom - 4};
+  DrawRamp(dc, ramp, ramp, ends);
+  InflateRect(&ramp, 1, 1);
+  DrawEdge(dc, &ramp, BDR_SUNKENOUTER, BF_RECT);
+  const int16_t x = int16_t(client.left + int32_t(percent * (client.right - client.left - kThumbWidth) / 100));
+  const Rect16 thumb{item.top, x, item.bottom, int16_t(x + kThumbWidth)};
+  palettekit::DrawBitmapResource(dc, thumb, kThumbBitmap, palettekit::kRopCopy, false);
+}
+
+void DrawBarScale(platform::HDC dc, const Rect16& item) {
+  palettekit::DrawBitmapResource(dc, item, kScaleBitmap, palettekit::kRopCopy, false);
+}
+
+void FollowBarThumb(DialogWindow* pane, int32_t item, const DialogMouseRecord& press,
+                    const std::function<bool(int32_t x, int32_t width)>& moved) {
+  HostProcs& host = Host();
+  const int32_t width = press.rect.right - press.rect.left;
+  int32_t x = press.point.h - press.rect.left, last = -1;
+  for (bool first = true; first || host.IsMouseButtonDown() != 0; first = false) {
+    if (!first) {
+      Point16 at{};
+      host.GetMousePoint(&at);
+      host.GlobalToItemPoint(pane, item, &at);
+      x = at.h - press.rect.left;
+    }
+    x = x < 0 ? 0 : x > width ? width : x;
+    if (x == last) continue;
+    last = x;
+    if (!moved(x, width)) return;
+  }
+}
+
+}  // namespace lm::colors
