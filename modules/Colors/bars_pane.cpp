@@ -23,16 +23,6 @@ constexpr int16_t kWebSafeLabelItem = 1158;
 
 int32_t BarCount(BarModel model) { return model == BarModel::kCmyk ? 4 : 3; }
 
-std::string FieldText(DialogWindow* pane, int16_t item) {
-  char text[256] = {};
-  Host().GetDialogItemText(pane, item, text, sizeof text);
-  return text;
-}
-
-void SetField(DialogWindow* pane, int16_t item, int32_t value) {
-  Host().SetDialogItemText(pane, item, std::to_string(value).c_str());
-}
-
 // A field's value as the bars read it: at most ten characters, a number or 0.
 int32_t FieldValue(DialogWindow* pane, int32_t bar, BarModel model) {
   return ReadBarField(FieldText(pane, int16_t(kFirstValueItem + bar)).c_str(), BarFieldMaximum(model, bar));
@@ -134,7 +124,7 @@ void OnValueField(ColorManagerState& state, DialogWindow* pane, int32_t bar) {
   if (text.empty()) return;  // an emptied field changes nothing until a number is typed
   ClearNameAndSpot(state, state.pane);
   const int32_t value = ReadBarField(text.c_str(), BarFieldMaximum(model, bar));
-  if (text != std::to_string(value)) SetField(pane, int16_t(kFirstValueItem + bar), value);
+  if (text != std::to_string(value)) SetNumberField(pane, int16_t(kFirstValueItem + bar), value);
   ColorFromFields(state, pane, model, bar);
   RedrawBarsAndSwatches(state);
 }
@@ -155,13 +145,13 @@ void OnWebSafeField(ColorManagerState& state, DialogWindow* pane, int32_t channe
     uint16_t* parts[3] = {&rgb.red, &rgb.green, &rgb.blue};
     *parts[channel] = uint16_t(level * 257);
     Host().SetColorRGB(&rgb, &state.current);
-    SetField(pane, int16_t(kFirstValueItem + channel), int32_t(level));
+    SetNumberField(pane, int16_t(kFirstValueItem + channel), int32_t(level));
   }
   ShowWebSafe(pane, rgb);
   RedrawBarsAndSwatches(state);
 }
 
-void SetUpFields(DialogWindow* pane) {
+void SetUpBarsItems(DialogWindow* pane) {
   HostProcs& host = Host();
   for (int32_t bar = 0; bar < 4; ++bar) {
     EditItemSetup field{};
@@ -221,7 +211,7 @@ void PaintScale(DialogWindow*, const DialogDrawItemRecord& draw) {
 void DragThumb(ColorManagerState& state, DialogWindow* pane, int32_t bar, const DialogMouseRecord& press) {
   const BarModel model = BarModelOfPane(state.pane);
   FollowBarThumb(pane, kFirstBarItem + bar, press, [&](int32_t x, int32_t width) {
-    SetField(pane, int16_t(kFirstValueItem + bar), BarDragValue(model, bar, x, width, false));
+    SetNumberField(pane, int16_t(kFirstValueItem + bar), BarDragValue(model, bar, x, width, false));
     OnValueField(state, pane, bar);
     return state.paneWindow == pane;  // the pane went while the thumb was held
   });
@@ -241,7 +231,7 @@ void RefreshBarsPane(ColorManagerState& state) {
   uint16_t components[4] = {};
   ComponentsOf(state.current, model, components);
   for (int32_t bar = 0; bar < BarCount(model); ++bar) {
-    SetField(pane, int16_t(kFirstValueItem + bar), BarComponentToField(model, bar, components[bar]));
+    SetNumberField(pane, int16_t(kFirstValueItem + bar), BarComponentToField(model, bar, components[bar]));
   }
   ShowRows(pane, model);
   ShowLabels(pane, model);
@@ -256,7 +246,7 @@ void RefreshBarsPane(ColorManagerState& state) {
 
 int32_t BarsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
   switch (code) {
-    case TM_DIALOG_INIT: SetUpFields(pane); return 1;
+    case TM_DIALOG_INIT: SetUpBarsItems(pane); return 1;
     case TM_DIALOG_CHANGED:
       if (state.paneWindow != pane) return 0;
       if (item >= kFirstValueItem && item < kFirstValueItem + 4) {

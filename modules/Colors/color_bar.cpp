@@ -30,6 +30,16 @@ void DrawColorBar(platform::HDC dc, const Rect16& item, const RampEnds& ends, do
   palettekit::DrawBitmapResource(dc, thumb, kThumbBitmap, palettekit::kRopCopy, false);
 }
 
+std::string FieldText(DialogWindow* pane, int32_t item) {
+  char text[256] = {};
+  Host().GetDialogItemText(pane, item, text, sizeof text);
+  return text;
+}
+
+void SetNumberField(DialogWindow* pane, int32_t item, int32_t value) {
+  Host().SetDialogItemText(pane, item, std::to_string(value).c_str());
+}
+
 void DrawBarScale(platform::HDC dc, const Rect16& item) {
   palettekit::DrawBitmapResource(dc, item, kScaleBitmap, palettekit::kRopCopy, false);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "color_ramp.h"
 #include "sdk/procs/ui_types.h"
@@ -22,5 +23,9 @@ void DrawBarScale(platform::HDC dc, const Rect16& item);
 // x (0..width of the item) until it answers false or the button is let go.
 void FollowBarThumb(DialogWindow* pane, int32_t item, const DialogMouseRecord& press,
                     const std::function<bool(int32_t x, int32_t width)>& moved);
+
+// A pane field's text, and a whole number written into it.
+std::string FieldText(DialogWindow* pane, int32_t item);
+void SetNumberField(DialogWindow* pane, int32_t item, int32_t value);
 
 }  // namespace lm::colors

@@ -21,6 +21,7 @@
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tints_pane.h"
+#include "wheel_pane.h"
 
 namespace lm::colors {
 namespace {
@@ -93,8 +94,14 @@ int32_t TintsPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* ext
   return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
 }
 
+int32_t WheelPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = WheelPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
 DialogProc PaneProcOf(int16_t dialogId) {
   switch (dialogId) {
+    case kWheelPaneDialog: return Guarded<&WheelPaneProc>;
     case kTintsPaneDialog: return Guarded<&TintsPaneProc>;
     case kBarsPaneDialog: return Guarded<&BarsPaneProc>;
     case kPantonePaneDialog:
@@ -334,6 +341,7 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
   RefreshBarsPane(state);
   RefreshLibraryPane(state);
   RefreshTintsPane(state);
+  RefreshWheelPane(state);
   SetPaneTitle(state);
   ShowPaneButtons(state);
   CheckPrintability(state);

@@ -58,6 +58,7 @@ struct ColorManagerState {
   Listener* listener = nullptr;      // the Color Manager window's, outside the picker
   LoadedLibrary* library = nullptr;  // the library pane's copy of its library, while it shows one
   uint32_t selectedEntry = 0;        // the library pane's chosen entry, 0 none
+  Point16 wheelMarker{};             // the HSL wheel's marker centre, in the pane's pixels
 };
 
 // The record the module-wide state and each picker start from.

@@ -122,7 +122,25 @@ constexpr lm::DialogItemTemplate kBarsPaneItems[] = {
 };
 #undef LM_BAR_ROW
 constexpr lm::DialogTemplate kBarsPane = {1002, "", 180, 162, lm::ResourceList(kBarsPaneItems)};
-constexpr lm::DialogTemplate kWheelPane = {1003, "", 180, 128, lm::ResourceList(kPaneItems)};
+// The wheel pane: the wheel (its circle 76 pixels across, inset 2 from the
+// item's left and top), the lightness bar under its scale, the three fields.
+constexpr lm::DialogItemTemplate kWheelPaneItems[] = {
+    {DialogItemKind::kUserDrawn, 1211, ItemPlace(2, 2, 82, 84)},
+    {DialogItemKind::kText, 1215, ItemPlace(92, 8, 14, 10)},
+    {DialogItemKind::kEdit, 1218, ItemPlace(108, 7, 30, 12)},
+    {DialogItemKind::kText, 1221, ItemPlace(140, 8, 12, 10), "\xB0"},
+    {DialogItemKind::kText, 1216, ItemPlace(92, 26, 14, 10)},
+    {DialogItemKind::kEdit, 1219, ItemPlace(108, 25, 30, 12)},
+    {DialogItemKind::kText, 1222, ItemPlace(140, 26, 12, 10), "%"},
+    {DialogItemKind::kText, 1217, ItemPlace(92, 44, 14, 10)},
+    {DialogItemKind::kEdit, 1220, ItemPlace(108, 43, 30, 12)},
+    {DialogItemKind::kText, 1223, ItemPlace(140, 44, 12, 10), "%"},
+    {DialogItemKind::kUserDrawn, 1213, ItemPlace(19, 90, 101, 6)},
+    {DialogItemKind::kUserDrawn, 1214, ItemPlace(16, 96, 107, 15)},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
+    LM_PANE_BUTTONS(146),
+};
+constexpr lm::DialogTemplate kWheelPane = {1003, "", 180, 162, lm::ResourceList(kWheelPaneItems)};
 constexpr lm::DialogTemplate kSwatchPane = {1004, "", 180, 128, lm::ResourceList(kPaneItems)};
 // The library panes: the list of entries (one a row), the page field and
 // Find; PANTONE's tint field and Spot Color box show by pane.
@@ -164,6 +182,7 @@ constexpr lm::BlobResource kBlobs[] = {
     {lm::palettekit::kBitmapResourceType, 1516, kBitmap1516, sizeof kBitmap1516},
     {lm::palettekit::kBitmapResourceType, 1501, kBitmap1501, sizeof kBitmap1501},
     {lm::palettekit::kBitmapResourceType, 1502, kBitmap1502, sizeof kBitmap1502},
+    {lm::palettekit::kBitmapResourceType, 1503, kBitmap1503, sizeof kBitmap1503},
     lm::DialogBlob(kManager),
     lm::DialogBlob(kTintsPane),
     lm::DialogBlob(kBarsPane),

@@ -197,7 +197,7 @@ int32_t ListRowProc(DialogWindow* pane, int32_t, uint32_t code, void* extra) {
   return 0;
 }
 
-void ShowItems(ColorManagerState& state, const LibraryPaneKind& kind) {
+void ShowLibraryItems(ColorManagerState& state, const LibraryPaneKind& kind) {
   if (IsToyo(kind)) return;
   HostProcs& host = Host();
   for (int16_t item : {kLibraryTintItem, kLibraryTintLabel, kLibraryTintUnit}) {
@@ -207,7 +207,7 @@ void ShowItems(ColorManagerState& state, const LibraryPaneKind& kind) {
                : host.HideDialogItem(state.paneWindow, kSpotBoxItem);
 }
 
-void SetUpItems(DialogWindow* pane, const LibraryPaneKind& kind) {
+void SetUpLibraryItems(DialogWindow* pane, const LibraryPaneKind& kind) {
   HostProcs& host = Host();
   EditItemSetup page{};
   page.itemId = kind.page;
@@ -261,7 +261,7 @@ void RefreshLibraryPane(ColorManagerState& state) {
     host.SetDialogItemMaxValue(state.paneWindow, kind.page, library != nullptr ? std::max<int>(1, library->rows()) : 1);
     host.SetDialogItemValue(state.paneWindow, kind.list, 0);
   }
-  ShowItems(state, kind);
+  ShowLibraryItems(state, kind);
   const ColorLibrary* library = Shown(state);
   if (library == nullptr) return;
   // The entry that holds the current colour; a colour of none leaves the list as it is.
@@ -279,7 +279,7 @@ int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t i
   const LibraryPaneKind kind = KindOf(state.pane);
   if (code == TM_DIALOG_INIT) {
     // The pane is made for the pane number about to be shown.
-    SetUpItems(pane, kind);
+    SetUpLibraryItems(pane, kind);
     return 1;
   }
   if (state.paneWindow != pane || !IsListedLibraryPane(state.pane)) return 0;

@@ -125,7 +125,7 @@ BarModel TintBarModel(const ColorManagerState& state) {
   return state.pane == kPaneGrayscale ? BarModel::kGrey : BarModel::kCmyk;
 }
 
-void SetUpItems(DialogWindow* pane) {
+void SetUpTintsItems(DialogWindow* pane) {
   EditItemSetup field{};
   field.itemId = kTintFieldItem;
   field.kind = kEditKindNumber;
@@ -197,7 +197,7 @@ void LeaveTintsPane(ColorManagerState& state) {
 
 int32_t TintsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
   if (code == TM_DIALOG_INIT) {
-    SetUpItems(pane);
+    SetUpTintsItems(pane);
     return 1;
   }
   if (state.paneWindow != pane || !UsesTintsPane(state.pane)) return 0;
