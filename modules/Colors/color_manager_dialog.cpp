@@ -20,6 +20,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "swatch_pane.h"
 #include "tints_pane.h"
 #include "wheel_pane.h"
 
@@ -99,8 +100,14 @@ int32_t WheelPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* ext
   return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
 }
 
+int32_t SwatchPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = SwatchPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
 DialogProc PaneProcOf(int16_t dialogId) {
   switch (dialogId) {
+    case kSwatchPaneDialog: return Guarded<&SwatchPaneProc>;
     case kWheelPaneDialog: return Guarded<&WheelPaneProc>;
     case kTintsPaneDialog: return Guarded<&TintsPaneProc>;
     case kBarsPaneDialog: return Guarded<&BarsPaneProc>;
@@ -342,6 +349,7 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
   RefreshLibraryPane(state);
   RefreshTintsPane(state);
   RefreshWheelPane(state);
+  RefreshSwatchPane(state);
   SetPaneTitle(state);
   ShowPaneButtons(state);
   CheckPrintability(state);

@@ -59,6 +59,7 @@ struct ColorManagerState {
   LoadedLibrary* library = nullptr;  // the library pane's copy of its library, while it shows one
   uint32_t selectedEntry = 0;        // the library pane's chosen entry, 0 none
   Point16 wheelMarker{};             // the HSL wheel's marker centre, in the pane's pixels
+  int32_t swatchAxes[2] = {0, 1};    // the CMYK swatch field's horizontal and vertical components (0 C .. 3 K)
 };
 
 // The record the module-wide state and each picker start from.

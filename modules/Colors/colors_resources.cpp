@@ -66,15 +66,8 @@ constexpr lm::DialogItemTemplate kManagerItems[] = {
 };
 constexpr lm::DialogTemplate kManager = {1000, "Color Manager", 180, 170, lm::ResourceList(kManagerItems)};
 
-// The panes' common buttons: OK and Cancel show in the picker only, Apply
-// in the Color Manager window; the Spot Color box.
-constexpr lm::DialogItemTemplate kPaneItems[] = {
-    {DialogItemKind::kButton, 1, ItemPlace(4, 110, 40, 14), "OK"},
-    {DialogItemKind::kButton, 2, ItemPlace(48, 110, 40, 14), "Cancel"},
-    {DialogItemKind::kButton, 3, ItemPlace(136, 110, 40, 14), "Apply"},
-    {DialogItemKind::kCheckBox, 1152, ItemPlace(4, 94, 80, 12), "Spot Color"},
-};
-// OK, Cancel and Apply below a pane of 142 units.
+// The panes' common buttons below the pane: OK and Cancel show in the
+// picker only, Apply in the Color Manager window.
 #define LM_PANE_BUTTONS(y)                                                \
   {DialogItemKind::kButton, 1, ItemPlace(4, y, 40, 14), "OK"},            \
       {DialogItemKind::kButton, 2, ItemPlace(48, y, 40, 14), "Cancel"}, { \
@@ -141,7 +134,25 @@ constexpr lm::DialogItemTemplate kWheelPaneItems[] = {
     LM_PANE_BUTTONS(146),
 };
 constexpr lm::DialogTemplate kWheelPane = {1003, "", 180, 162, lm::ResourceList(kWheelPaneItems)};
-constexpr lm::DialogTemplate kSwatchPane = {1004, "", 180, 128, lm::ResourceList(kPaneItems)};
+// The swatch pane: the field (a 101-pixel grid inside its scales), the two
+// axis pop-ups and the four values.
+constexpr lm::DialogItemTemplate kSwatchPaneItems[] = {
+    {DialogItemKind::kUserDrawn, 1270, ItemPlace(2, 2, 127, 119)},
+    {DialogItemKind::kPopup, 1271, ItemPlace(134, 4, 40, 12)},
+    {DialogItemKind::kPopup, 1272, ItemPlace(134, 20, 40, 12)},
+    {DialogItemKind::kText, 1290, ItemPlace(134, 40, 40, 10), "Value:"},
+    {DialogItemKind::kText, 1291, ItemPlace(134, 54, 8, 10), "C"},
+    {DialogItemKind::kEdit, 1279, ItemPlace(144, 53, 30, 12)},
+    {DialogItemKind::kText, 1292, ItemPlace(134, 70, 8, 10), "M"},
+    {DialogItemKind::kEdit, 1280, ItemPlace(144, 69, 30, 12)},
+    {DialogItemKind::kText, 1293, ItemPlace(134, 86, 8, 10), "Y"},
+    {DialogItemKind::kEdit, 1281, ItemPlace(144, 85, 30, 12)},
+    {DialogItemKind::kText, 1294, ItemPlace(134, 102, 8, 10), "K"},
+    {DialogItemKind::kEdit, 1282, ItemPlace(144, 101, 30, 12)},
+    {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 126, 80, 12), "Spot Color"},
+    LM_PANE_BUTTONS(196),
+};
+constexpr lm::DialogTemplate kSwatchPane = {1004, "", 180, 212, lm::ResourceList(kSwatchPaneItems)};
 // The library panes: the list of entries (one a row), the page field and
 // Find; PANTONE's tint field and Spot Color box show by pane.
 constexpr lm::DialogItemTemplate kPantonePaneItems[] = {

@@ -99,7 +99,7 @@ void OnField(ColorManagerState& state, DialogWindow* pane, int16_t item) {
 
 // A press in the wheel: inside the circle the marker follows the pointer;
 // outside it the hue follows the pointer's direction at full saturation.
-void DragMarker(ColorManagerState& state, DialogWindow* pane, const DialogMouseRecord& press) {
+void DragWheelMarker(ColorManagerState& state, DialogWindow* pane, const DialogMouseRecord& press) {
   HostProcs& host = Host();
   const WheelCircle circle = Circle(pane);
   Point16 at = press.point;
@@ -229,7 +229,7 @@ int32_t WheelPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t ite
       if (extra == nullptr) return 0;
       const auto& press = *static_cast<const DialogMouseRecord*>(extra);
       if (item == kWheelItem) {
-        DragMarker(state, pane, press);
+        DragWheelMarker(state, pane, press);
         return 1;
       }
       if (item != kLightnessBar) return 0;
