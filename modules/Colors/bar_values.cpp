@@ -55,9 +55,8 @@ int32_t BarComponentToField(BarModel model, int32_t bar, uint16_t component) {
 }
 
 int32_t ReadBarField(const char* text, int32_t maximum) {
-  char first[11] = {};
-  std::strncpy(first, text, 10);
-  return std::clamp(std::atoi(first), 0, maximum);
+  const std::string first(text, strnlen(text, 10));  // a field reads at most ten characters
+  return std::clamp(std::atoi(first.c_str()), 0, maximum);
 }
 
 std::string WebSafeText(int32_t value) {
