@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,20 +115,45 @@ TEST_F(BarsPane, TypedValuesAreClampedAndBecomeTheColor) {
   EXPECT_EQ(Text(pane, 1142), "B ");
 }
 
-TEST_F(BarsPane, HslFieldsMakeTheColorAsColorsysDoes) {
+// What Python's colorsys computes for a command's numbers.
+std::vector<double> Colorsys(const std::string& expression) {
+  int status = 0;
+  std::istringstream said(lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON " -c 'import colorsys; print(*(") + expression + "))'", &status));
+  std::vector<double> values;
+  for (double v = 0; said >> v;) values.push_back(v);
+  EXPECT_EQ(status, 0);
+  return values;
+}
+
+TEST_F(BarsPane, HslFieldsAgreeWithColorsys) {
+  // RGB 200 100 50 shown in HSL Bars: hue in degrees, saturation and lightness in percent.
+  Pane(kRgbButton);
+  Type(1134, "200");
+  Type(1135, "100");
+  Type(1136, "50");
   lm::DialogWindow* pane = Pane(kHslBarsCommand);
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(Text(pane, 1140), "H ");
   EXPECT_EQ(Text(pane, 1148), "\xB0  ");
+  const std::vector<double> hls = Colorsys(
+      "(lambda h, l, s: (h * 360, s * 100, l * 100))"
+      "(*colorsys.rgb_to_hls(200 / 255, 100 / 255, 50 / 255))");
+  ASSERT_EQ(hls.size(), 3u);
+  EXPECT_NEAR(std::stod(Text(pane, 1134)), hls[0], 1.0);
+  EXPECT_NEAR(std::stod(Text(pane, 1135)), hls[1], 1.0);
+  EXPECT_NEAR(std::stod(Text(pane, 1136)), hls[2], 1.0);
+  // Typed HSL 120 100 25 makes the colour colorsys makes, within one level
+  // of 255 beyond the fields' own steps of 1/255.
   Type(1134, "120");
   Type(1135, "100");
   Type(1136, "25");
-  // colorsys.hls_to_rgb(1/3, 0.25, 1.0) = (0, 0.5, 0); the fields' steps of
-  // 1/255 of a turn or of the full scale are within one level of it.
-  const lm::RGBColor16 rgb = Rgb();
-  EXPECT_LE(rgb.red >> 8, 1);
-  EXPECT_NEAR(rgb.green / 257.0, 127.5, 1.0);
-  EXPECT_LE(rgb.blue >> 8, 1);
+  const std::vector<double> rgb = Colorsys("v * 255 for v in colorsys.hls_to_rgb(120 / 360, 0.25, 1.0)");
+  ASSERT_EQ(rgb.size(), 3u);
+  const lm::RGBColor16 made = Rgb();
+  EXPECT_NEAR(made.red / 257.0, rgb[0], 1.0);
+  EXPECT_NEAR(made.green / 257.0, rgb[1], 1.0);
+  EXPECT_NEAR(made.blue / 257.0, rgb[2], 1.0);
   Type(1134, "400");
   EXPECT_EQ(Text(pane, 1134), "360");
 }
