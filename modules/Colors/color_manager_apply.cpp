@@ -132,12 +132,16 @@ void FinishPicker(ColorManagerState& state, bool accept) {
 }
 
 bool DragColorToDocument(ColorManagerState& state, int32_t x, int32_t y) {
+  if (Host().IsScreenPointOverDocument(x, y, 0x7FFFFFFF) == 0) return false;
+  const ColorRecord color = OutgoingColor(state);
+  return DropColorOnDocument(state, color, NameFor(state, color, true));
+}
+
+bool DropColorOnDocument(ColorManagerState& state, const ColorRecord& color, const std::string& name) {
   HostProcs& host = Host();
-  if (host.IsScreenPointOverDocument(x, y, 0x7FFFFFFF) == 0) return false;
   auto* block = static_cast<ColorRecord*>(host.AllocMemBlock(sizeof(ColorRecord), 2));
   if (block == nullptr) return false;  // no drop without its colour
-  *block = OutgoingColor(state);
-  const std::string name = NameFor(state, *block, true);
+  *block = color;
   InkDropPayload payload{};
   payload.type = kInkSolid;
   payload.data = block;

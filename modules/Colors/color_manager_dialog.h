@@ -64,6 +64,8 @@ void ApplyCurrentColor(ColorManagerState& state);
 void FinishPicker(ColorManagerState& state, bool accept);
 // The current swatch dragged to the screen point; true when it was dropped on a document.
 bool DragColorToDocument(ColorManagerState& state, int32_t x, int32_t y);
+// A colour let go on the document under its name; true when the document took it.
+bool DropColorOnDocument(ColorManagerState& state, const ColorRecord& color, const std::string& name);
 
 // The grey colour of a colour's grey level.
 ColorRecord GreyOf(const ColorRecord& color);

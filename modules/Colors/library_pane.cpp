@@ -182,6 +182,21 @@ void DrawRow(const ColorManagerState& state, const ListRowDrawRecord& draw) {
   }
 }
 
+// A press on a row outside the picker, let go over the document: the
+// entry's colour and name are dropped there, as the current swatch's are.
+bool DragEntryToDocument(ColorManagerState& state, DialogWindow* pane, const DialogMouseRecord& press) {
+  const ColorLibrary* library = Shown(state);
+  if (library == nullptr || IsInPickerFrame(state)) return false;
+  const int16_t list = KindOf(state.pane).list;
+  const int32_t row = Host().GetListTopRow(pane, list) + (press.point.v - press.rect.top) / kRowHeight;
+  ColorRecord color{};
+  if (row < 1 || uint32_t(row) > library->count() || !EntryColor(state, uint32_t(row), color)) return false;
+  Point16 screen{};
+  Host().GetMousePoint(&screen);
+  if (Host().IsScreenPointOverDocument(screen.h, screen.v, 0x7FFFFFFF) == 0) return false;
+  return DropColorOnDocument(state, color, EntryName(state, uint32_t(row)));
+}
+
 int32_t ListRowProc(DialogWindow* pane, int32_t, uint32_t code, void* extra) {
   ColorManagerState& state = GetColorState(pane);
   if (state.paneWindow != pane || extra == nullptr) return 0;
@@ -275,7 +290,7 @@ void RefreshLibraryPane(ColorManagerState& state) {
   ChooseEntry(state, n);
 }
 
-int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void*) {
+int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
   const LibraryPaneKind kind = KindOf(state.pane);
   if (code == TM_DIALOG_INIT) {
     // The pane is made for the pane number about to be shown.
@@ -289,6 +304,10 @@ int32_t LibraryPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t i
   }
   if (code == TM_DIALOG_CHANGED && item == kLibraryTintItem && kind.tint) {
     if (state.selectedEntry != 0) ChooseEntry(state, state.selectedEntry);
+    return 1;
+  }
+  if (code == TM_DIALOG_MOUSE_DOWN && item == kind.list && extra != nullptr) {
+    DragEntryToDocument(state, pane, *static_cast<const DialogMouseRecord*>(extra));
     return 1;
   }
   if (code == TM_DIALOG_ITEM_HIT && item == kind.find) {

@@ -56,6 +56,15 @@ check pantone-fill 0 '^pton 26214 spot PANTONE Orange 021 CVC$' -- fill "$work/p
 play toyo '{"dialog": [1102, {"arrow": 1568, "choose": "TOYO Color Finder"}]}, {"dialog": [1303]}, {"alert": "0105"}'
 check toyo-fill 0 '^toyo 65535 spot TOYO 0105pc $' -- fill "$work/toyo.json"
 
+# An entry of the list pressed and let go on the page: the selected
+# rectangle takes its colour and name, with no Apply.
+cat >"$work/drop-script.json" <<'JSON'
+[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Palettes", "Color Manager"]},
+ {"dialog": [1102, 1568]}, {"dialog": [1255, {"press": [30, 40]}]}, {"release": [162, 122]}]
+JSON
+check drop-play 0 '' -- run play "$sample" "$work/drop-script.json" "$work/drop.json"
+check drop-fill 0 '^pton 65535 spot PANTONE Orange 021 CVC$' -- fill "$work/drop.json"
+
 # A page past the last is the last page; a name in no entry is the host's alert, not a failure.
 play pages '{"dialog": [1102, 1568]}, {"dialog": [1256, "10000"]}, {"dialog": [1257]}, {"alert": "Nowhere 999"}'
 finish
