@@ -6,6 +6,7 @@
 #include "bar_values.h"
 #include "color_bar.h"
 #include "color_manager_dialog.h"
+#include "color_spectrum.h"
 #include "color_swatches.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
@@ -20,6 +21,7 @@ constexpr int16_t kFirstLabelItem = 1140;
 constexpr int16_t kFirstScaleItem = 1144;
 constexpr int16_t kFirstUnitItem = 1148;
 constexpr int16_t kWebSafeLabelItem = 1158;
+constexpr int16_t kSpectrumItem = 1159;
 
 int32_t BarCount(BarModel model) { return model == BarModel::kCmyk ? 4 : 3; }
 
@@ -217,6 +219,35 @@ void DragThumb(ColorManagerState& state, DialogWindow* pane, int32_t bar, const 
   });
 }
 
+// A colour picked in the spectrum strip, 0x00BBGGRR, becomes the current
+// colour in the pane's model.
+void TakeSpectrumColor(ColorManagerState& state, uint32_t picked) {
+  HostProcs& host = Host();
+  const RGBColor16 rgb{uint16_t((picked & 0xFF) * 256), uint16_t((picked >> 8 & 0xFF) * 256),
+                       uint16_t((picked >> 16 & 0xFF) * 256)};
+  if (state.pane == kPaneCmykBars) {
+    CMYKColor16 cmyk{};
+    host.RGBToCMYK(&rgb, &cmyk);
+    host.CmykToColorSpec(&cmyk, &state.current);
+  } else {
+    host.SetColorRGB(&rgb, &state.current);
+  }
+  RefreshBarsPane(state);
+  CheckPrintability(state);
+}
+
+// The strip picks where it is pressed and, while the button is held, where the pointer moves.
+void PickInSpectrum(ColorManagerState& state, DialogWindow* pane, const DialogMouseRecord& press) {
+  const Rect16 inside{int16_t(press.rect.top + 1), int16_t(press.rect.left + 1), int16_t(press.rect.bottom - 1),
+                      int16_t(press.rect.right - 1)};
+  FollowPointer(pane, kSpectrumItem, press, [&](Point16 at) {
+    if (at.h < inside.left || at.h >= inside.right || at.v < inside.top || at.v >= inside.bottom) return true;
+    TakeSpectrumColor(state, SpectrumColorRef(at.h - inside.left, at.v - inside.top, inside.right - inside.left,
+                                              inside.bottom - inside.top));
+    return state.paneWindow == pane;
+  });
+}
+
 }  // namespace
 
 bool IsBarsPane(int32_t pane) { return pane == kPaneCmykBars || pane == kPaneRgbBars || pane == kPaneHslBars; }
@@ -269,10 +300,20 @@ int32_t BarsPaneEvent(ColorManagerState& state, DialogWindow* pane, int32_t item
         PaintScale(pane, draw);
         return 1;
       }
+      if (item == kSpectrumItem) {
+        DrawSpectrumStrip(static_cast<platform::HDC>(draw.target),
+                          platform::RECT{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom});
+        return 1;
+      }
       return 0;
     }
     case TM_DIALOG_MOUSE_DOWN:
-      if (extra == nullptr || item < kFirstBarItem || item >= kFirstBarItem + 4 || state.paneWindow != pane) return 0;
+      if (extra == nullptr || state.paneWindow != pane) return 0;
+      if (item == kSpectrumItem) {
+        PickInSpectrum(state, pane, *static_cast<const DialogMouseRecord*>(extra));
+        return 1;
+      }
+      if (item < kFirstBarItem || item >= kFirstBarItem + 4) return 0;
       DragThumb(state, pane, item - kFirstBarItem, *static_cast<const DialogMouseRecord*>(extra));
       return 1;
     default: return 0;

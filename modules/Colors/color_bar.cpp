@@ -1,6 +1,8 @@
 // The colour bar control.
 #include "color_bar.h"
 
+#include <algorithm>
+
 #include "palettekit/pane_drawing.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
@@ -44,23 +46,26 @@ void DrawBarScale(platform::HDC dc, const Rect16& item) {
   palettekit::DrawBitmapResource(dc, item, kScaleBitmap, palettekit::kRopCopy, false);
 }
 
+void FollowPointer(DialogWindow* pane, int32_t item, const DialogMouseRecord& press,
+                   const std::function<bool(Point16 at)>& moved) {
+  HostProcs& host = Host();
+  Point16 at = press.point;
+  if (!moved(at)) return;
+  while (host.IsMouseButtonDown() != 0) {
+    Point16 next{};
+    host.GetMousePoint(&next);
+    host.GlobalToItemPoint(pane, item, &next);
+    if (next == at) continue;
+    at = next;
+    if (!moved(at)) return;
+  }
+}
+
 void FollowBarThumb(DialogWindow* pane, int32_t item, const DialogMouseRecord& press,
                     const std::function<bool(int32_t x, int32_t width)>& moved) {
-  HostProcs& host = Host();
   const int32_t width = press.rect.right - press.rect.left;
-  int32_t x = press.point.h - press.rect.left, last = -1;
-  for (bool first = true; first || host.IsMouseButtonDown() != 0; first = false) {
-    if (!first) {
-      Point16 at{};
-      host.GetMousePoint(&at);
-      host.GlobalToItemPoint(pane, item, &at);
-      x = at.h - press.rect.left;
-    }
-    x = x < 0 ? 0 : x > width ? width : x;
-    if (x == last) continue;
-    last = x;
-    if (!moved(x, width)) return;
-  }
+  FollowPointer(pane, item, press,
+                [&](Point16 at) { return moved(std::clamp(at.h - press.rect.left, 0, width), width); });
 }
 
 }  // namespace lm::colors

@@ -19,6 +19,12 @@ void DrawColorBar(platform::HDC dc, const Rect16& item, const RampEnds& ends, do
 // The scale strip over a bar (bitmap 1502) at the item's corner.
 void DrawBarScale(platform::HDC dc, const Rect16& item);
 
+// Follows a press in an item while the button is held: `moved` gets the
+// press's point and each new one (the dialog's pixels) until it answers
+// false or the button is let go.
+void FollowPointer(DialogWindow* pane, int32_t item, const DialogMouseRecord& press,
+                   const std::function<bool(Point16 at)>& moved);
+
 // Follows the pressed thumb while the button is held: `moved` gets each new
 // x (0..width of the item) until it answers false or the button is let go.
 void FollowBarThumb(DialogWindow* pane, int32_t item, const DialogMouseRecord& press,

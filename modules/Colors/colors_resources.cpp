@@ -111,6 +111,7 @@ constexpr lm::DialogItemTemplate kBarsPaneItems[] = {
     {DialogItemKind::kEdit, 1156, ItemPlace(100, 99, 24, 12)},
     {DialogItemKind::kEdit, 1157, ItemPlace(126, 99, 24, 12)},
     {DialogItemKind::kCheckBox, 1152, ItemPlace(2, 116, 80, 12), "Spot Color"},
+    {DialogItemKind::kUserDrawn, 1159, ItemPlace(2, 130, 176, 14)},
     LM_PANE_BUTTONS(146),
 };
 #undef LM_BAR_ROW

@@ -70,24 +70,15 @@ void OnAxisPopup(ColorManagerState& state, DialogWindow* pane, int32_t axis) {
 // A press in the field: the marker follows the pointer, kept on the grid,
 // and the two axis components follow the marker.
 void DragSwatchMarker(ColorManagerState& state, DialogWindow* pane, const DialogMouseRecord& press) {
-  HostProcs& host = Host();
   const Rect16 grid = SwatchGridOf(press.rect);
-  Point16 at = press.point;
-  Point16 last{-32768, -32768};
-  for (bool first = true; first || host.IsMouseButtonDown() != 0; first = false) {
-    if (!first) {
-      host.GetMousePoint(&at);
-      host.GlobalToItemPoint(pane, kFieldItem, &at);
-    }
-    if (at == last) continue;
-    last = at;
+  FollowPointer(pane, kFieldItem, press, [&](Point16 at) {
     const int32_t across = std::clamp(at.h - grid.left, 0, 100), down = std::clamp(at.v - grid.top, 0, 100);
     SetNumberField(pane, kFirstSwatchField + state.swatchAxes[1], down);
     SetNumberField(pane, kFirstSwatchField + state.swatchAxes[0], across);
     ClearNameAndSpot(state, state.pane);
     SwatchFieldsToColor(state, pane);
-    if (state.paneWindow != pane) return;
-  }
+    return state.paneWindow == pane;
+  });
 }
 
 platform::COLORREF SwatchCellColor(const uint16_t components[4]) {

@@ -100,15 +100,9 @@ void OnField(ColorManagerState& state, DialogWindow* pane, int16_t item) {
 // A press in the wheel: inside the circle the marker follows the pointer;
 // outside it the hue follows the pointer's direction at full saturation.
 void DragWheelMarker(ColorManagerState& state, DialogWindow* pane, const DialogMouseRecord& press) {
-  HostProcs& host = Host();
   const WheelCircle circle = Circle(pane);
-  Point16 at = press.point;
-  if (!InsideWheel(circle, at.h, at.v)) return;
-  for (bool first = true; first || host.IsMouseButtonDown() != 0; first = false) {
-    if (!first) {
-      host.GetMousePoint(&at);
-      host.GlobalToItemPoint(pane, kWheelItem, &at);
-    }
+  if (!InsideWheel(circle, press.point.h, press.point.v)) return;
+  FollowPointer(pane, kWheelItem, press, [&](Point16 at) {
     const HueSaturation hs = WheelPointToHueSaturation(circle, at.h, at.v);
     SetNumberField(pane, kHueField, int32_t(std::lround(hs.hue)));
     SetNumberField(pane, kSaturationField, int32_t(std::lround(hs.saturation)));
@@ -120,8 +114,8 @@ void DragWheelMarker(ColorManagerState& state, DialogWindow* pane, const DialogM
       PlaceMarker(state, pane);
     }
     Redraw(state, pane);
-    if (state.paneWindow != pane) return;
-  }
+    return state.paneWindow == pane;
+  });
 }
 
 platform::COLORREF FaceColor() { return platform::GetSysColor(platform::COLOR_BTNFACE); }

@@ -199,6 +199,26 @@ TEST_F(BarsPane, DraggingAThumbTypesItsPlaceIntoTheField) {
   EXPECT_EQ(Rgb().green, 65535);
 }
 
+TEST_F(BarsPane, TheSpectrumStripPicksTheHueColorsysMakes) {
+  lm::DialogWindow* pane = Pane(kRgbButton);
+  ASSERT_NE(pane, nullptr);
+  const lm::Rect16 r = pane->Item(1159)->rect;
+  const int width = r.right - r.left - 2;  // inside the strip's edge
+  // The strip's upper half runs the hues at full saturation and value from
+  // its top sixth on; x = 58 of 174 is hue 58 / 173 of a turn.
+  Drag(1159, {{1 + 58.0, 1 + 5.0}});
+  const std::vector<double> rgb =
+      Colorsys("v * 255 for v in colorsys.hsv_to_rgb((58 * 65535 // " + std::to_string(width - 1) + ") / 65535, 1, 1)");
+  ASSERT_EQ(rgb.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::stod(Text(pane, int16_t(1134 + i))), rgb[size_t(i)], 1.0) << i;
+  // In CMYK Bars the pick is made CMYK.
+  pane = Pane(kCmykButton);
+  Drag(1159, {{1, 1 + 5.0}});
+  EXPECT_EQ(Text(pane, 1134), "0");
+  EXPECT_EQ(Text(pane, 1135), "100");
+  EXPECT_EQ(Text(pane, 1136), "100");
+}
+
 TEST(BarValues, RampsThumbsAndDrags) {
   using namespace lm::colors;
   const RampEnds ends{RampForm::kRgb, {0, 0, 0, 0}, {65535, 0, 0, 0}};
