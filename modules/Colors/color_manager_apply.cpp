@@ -26,10 +26,12 @@ uint16_t TintFromField(const ColorManagerState& state) {
 }
 
 // The Spot Color box of the panes that have one decides the spot bit; the
-// PANTONE panes of fixed libraries keep the colour's own.
+// PANTONE panes of fixed libraries and the TOYO panes, which have no box,
+// keep the colour's own.
 void ApplySpotBox(const ColorManagerState& state, ColorRecord& color) {
   const int32_t pane = state.pane;
   if (pane == kPanePantoneCoated || pane == kPanePantoneUncoated || pane == kPanePantoneTextile) return;
+  if (pane >= 20 && pane <= kLastPane) return;
   if (SpotBoxOn(state)) {
     Host().SetSpotColor(&color, 65535);
   } else {
@@ -130,12 +132,16 @@ void FinishPicker(ColorManagerState& state, bool accept) {
 }
 
 bool DragColorToDocument(ColorManagerState& state, int32_t x, int32_t y) {
+  if (Host().IsScreenPointOverDocument(x, y, 0x7FFFFFFF) == 0) return false;
+  const ColorRecord color = OutgoingColor(state);
+  return DropColorOnDocument(state, color, NameFor(state, color, true));
+}
+
+bool DropColorOnDocument(ColorManagerState& state, const ColorRecord& color, const std::string& name) {
   HostProcs& host = Host();
-  if (host.IsScreenPointOverDocument(x, y, 0x7FFFFFFF) == 0) return false;
   auto* block = static_cast<ColorRecord*>(host.AllocMemBlock(sizeof(ColorRecord), 2));
   if (block == nullptr) return false;  // no drop without its colour
-  *block = OutgoingColor(state);
-  const std::string name = NameFor(state, *block, true);
+  *block = color;
   InkDropPayload payload{};
   payload.type = kInkSolid;
   payload.data = block;

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "bars_pane.h"
 #include "color_listeners.h"
 #include "color_model_menu.h"
 #include "color_panes.h"
 #include "color_startup.h"
 #include "color_swatches.h"
 #include "color_toolbar.h"
+#include "library_pane.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -18,6 +20,9 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "swatch_pane.h"
+#include "tints_pane.h"
+#include "wheel_pane.h"
 
 namespace lm::colors {
 namespace {
@@ -74,6 +79,44 @@ int32_t PaneDialogProc(DialogWindow* pane, int32_t item, uint32_t code, void*) {
   }
 }
 
+// The bars pane has events of its own; the buttons it leaves are the common ones.
+int32_t BarsPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = BarsPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
+int32_t LibraryPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = LibraryPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
+int32_t TintsPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = TintsPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
+int32_t WheelPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = WheelPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
+int32_t SwatchPaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* extra) {
+  const int32_t handled = SwatchPaneEvent(GetColorState(pane), pane, item, code, extra);
+  return handled != 0 ? handled : PaneDialogProc(pane, item, code, extra);
+}
+
+DialogProc PaneProcOf(int16_t dialogId) {
+  switch (dialogId) {
+    case kSwatchPaneDialog: return Guarded<&SwatchPaneProc>;
+    case kWheelPaneDialog: return Guarded<&WheelPaneProc>;
+    case kTintsPaneDialog: return Guarded<&TintsPaneProc>;
+    case kBarsPaneDialog: return Guarded<&BarsPaneProc>;
+    case kPantonePaneDialog:
+    case kToyoPaneDialog: return Guarded<&LibraryPaneProc>;
+    default: return Guarded<&PaneDialogProc>;
+  }
+}
+
 constexpr int16_t kFirstPaneDialog = 1001;
 
 // The pane dialog shown, made the first time it is asked for; the one it
@@ -86,7 +129,7 @@ void ShowPaneDialog(ColorManagerState& state, int16_t dialogId) {
     DialogRecord record{};
     record.instance = ModuleInstance;
     record.id = dialogId;
-    record.proc = Guarded<&PaneDialogProc>;
+    record.proc = PaneProcOf(dialogId);
     record.data = &state;
     kept = host.CreateChildDialog(state.manager, &record);
   } else {
@@ -110,6 +153,8 @@ void ShowPaneButtons(ColorManagerState& state) {
   }
 }
 
+}  // namespace
+
 void ClearNameAndSpot(ColorManagerState& state, int32_t pane) {
   state.name[0] = '\0';
   Host().SetDialogItemText(state.manager, kNameItem, "");
@@ -117,6 +162,8 @@ void ClearNameAndSpot(ColorManagerState& state, int32_t pane) {
     Host().SetDialogItemValue(state.paneWindow, kSpotBoxItem, 0);
   }
 }
+
+namespace {
 
 void InitColorManager(ColorManagerState& state, DialogWindow* window) {
   HostProcs& host = Host();
@@ -188,6 +235,7 @@ void CloseColorManager(ColorManagerState& state) {
     Host().NotifyToolWindowClosed(kColorManagerCode, kStateId, kToolWindowPalette);
   }
   // The pane dialogs go with the window.
+  CloseLibraryPane(state);
   state.manager = nullptr;
   state.paneWindow = nullptr;
   for (DialogWindow*& pane : state.paneDialogs) pane = nullptr;
@@ -286,6 +334,9 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
     }
     ClearNameAndSpot(state, shown);
   }
+  if (state.manager != nullptr && IsPane(ShownPaneFor(pane)) && ShownPaneFor(pane) != state.pane) {
+    LeaveTintsPane(state);
+  }
   if (!SelectPane(state, pane)) return false;
   if (state.manager == nullptr) return true;
   bool made = false;
@@ -294,6 +345,11 @@ bool SwitchPane(ColorManagerState& state, int32_t pane) {
     made = state.paneWindow != nullptr;
   }
   state.shownPane = state.pane;
+  RefreshBarsPane(state);
+  RefreshLibraryPane(state);
+  RefreshTintsPane(state);
+  RefreshWheelPane(state);
+  RefreshSwatchPane(state);
   SetPaneTitle(state);
   ShowPaneButtons(state);
   CheckPrintability(state);

@@ -54,6 +54,8 @@ void AddColorManagerMenuItem();
 bool SwitchPane(ColorManagerState& state, int32_t pane);
 // Toolbar buttons 1565-1568 and the model menus' commands 1570-1598.
 void OnColorManagerCommand(ColorManagerState& state, int32_t command);
+// The name field emptied and, in the panes whose colour has no name, the Spot Color box off.
+void ClearNameAndSpot(ColorManagerState& state, int32_t pane);
 // The name field and the Spot Color box show the state's name and colour.
 void ShowNameAndSpot(ColorManagerState& state);
 
@@ -62,6 +64,8 @@ void ApplyCurrentColor(ColorManagerState& state);
 void FinishPicker(ColorManagerState& state, bool accept);
 // The current swatch dragged to the screen point; true when it was dropped on a document.
 bool DragColorToDocument(ColorManagerState& state, int32_t x, int32_t y);
+// A colour let go on the document under its name; true when the document took it.
+bool DropColorOnDocument(ColorManagerState& state, const ColorRecord& color, const std::string& name);
 
 // The grey colour of a colour's grey level.
 ColorRecord GreyOf(const ColorRecord& color);

@@ -16,22 +16,29 @@ using namespace platform;
 
 HBITMAP StripBitmap(HWND window) { return reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
-void BuildSpectrumBitmap(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  const int32_t w = client.right - client.left - 2, h = client.bottom - client.top - 2;
-  if (w <= 0 || h <= 0) return;
+// The strip's pixels, top-down rows of 0x00RRGGBB, and their bitmap header.
+std::vector<uint32_t> SpectrumPixels(int32_t w, int32_t h, BITMAPINFO& info) {
   std::vector<uint32_t> pixels(size_t(w) * size_t(h));
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = SpectrumPixel(x, y, w, h);
   }
-  BITMAPINFO info{};
+  info = BITMAPINFO{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = w;
   info.bmiHeader.biHeight = -h;  // top-down
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return pixels;
+}
+
+void BuildSpectrumBitmap(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const int32_t w = client.right - client.left - 2, h = client.bottom - client.top - 2;
+  if (w <= 0 || h <= 0) return;
+  BITMAPINFO info{};
+  const std::vector<uint32_t> pixels = SpectrumPixels(w, h, info);
   HDC dc = GetDC(window);
   const HBITMAP bitmap = CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, pixels.data(), &info, DIB_RGB_COLORS);
   ReleaseDC(window, dc);
@@ -122,6 +129,16 @@ uint32_t SpectrumPixel(int32_t x, int32_t y, int32_t w, int32_t h) {
 uint32_t SpectrumColorRef(int32_t x, int32_t y, int32_t w, int32_t h) {
   const SpectrumRgb c = SpectrumColor(x, y, w, h);
   return uint32_t(c.blue >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.red >> 8);
+}
+
+void DrawSpectrumStrip(HDC dc, const RECT& rect) {
+  RECT r = rect;
+  DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (dc == nullptr || w <= 0 || h <= 0) return;
+  BITMAPINFO info{};
+  const std::vector<uint32_t> pixels = SpectrumPixels(w, h, info);
+  StretchDIBits(dc, r.left, r.top, w, h, 0, 0, w, h, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void RegisterColorSpectrumClass() {

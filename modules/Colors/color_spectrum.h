@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gdi.h"
 #include "platform/windows.h"
 
 namespace lm::colors {
@@ -25,6 +26,10 @@ SpectrumRgb SpectrumColor(int32_t x, int32_t y, int32_t w, int32_t h);
 // The same as a bitmap pixel 0x00RRGGBB and as a Windows colour 0x00BBGGRR.
 uint32_t SpectrumPixel(int32_t x, int32_t y, int32_t w, int32_t h);
 uint32_t SpectrumColorRef(int32_t x, int32_t y, int32_t w, int32_t h);
+
+// The strip drawn into a rectangle of a context: a sunken edge, the colours
+// one pixel inside it (the points of SpectrumColor over the inside).
+void DrawSpectrumStrip(platform::HDC dc, const platform::RECT& rect);
 
 // Registers the window class (once per start; a second is refused quietly).
 void RegisterColorSpectrumClass();

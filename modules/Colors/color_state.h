@@ -11,6 +11,8 @@
 
 namespace lm::colors {
 
+class LoadedLibrary;
+
 // Pane numbers of the Color Manager (separators 3, 6, 9, 11, 17 and 19 have none).
 enum Pane : int32_t {
   kPaneCmykBars = 0,
@@ -53,7 +55,11 @@ struct ColorManagerState {
   bool pickerFinished = false;           // OK or Cancel filled the request
   char name[kColorNameLength + 1] = {};  // the name field's text
   void* toolbar = nullptr;
-  Listener* listener = nullptr;  // the Color Manager window's, outside the picker
+  Listener* listener = nullptr;      // the Color Manager window's, outside the picker
+  LoadedLibrary* library = nullptr;  // the library pane's copy of its library, while it shows one
+  uint32_t selectedEntry = 0;        // the library pane's chosen entry, 0 none
+  Point16 wheelMarker{};             // the HSL wheel's marker centre, in the pane's pixels
+  int32_t swatchAxes[2] = {0, 1};    // the CMYK swatch field's horizontal and vertical components (0 C .. 3 K)
 };
 
 // The record the module-wide state and each picker start from.

@@ -13,6 +13,7 @@ then the pool of length-prefixed names. All little-endian.
 """
 import argparse
 import colorsys
+import math
 import os
 import struct
 
@@ -231,13 +232,52 @@ def convert(on):
     return painted
 
 
+def thumb():
+    """The bars' thumb, 7 x 15: a dark pointer down the middle of a light frame."""
+    def pixel(x, y):
+        if x in (0, 6) or y in (0, 14):
+            return (64, 64, 64)
+        return (0, 0, 0) if x == 3 else (255, 255, 255)
+    return [[pixel(x, y) for x in range(7)] for y in range(15)]
+
+
+def scale():
+    """The scale over a bar, 101 x 6: a tick every tenth, longer at the middle and ends."""
+    def pixel(x, y):
+        long_tick = x in (0, 50, 100)
+        return (0, 0, 0) if x % 10 == 0 and (y >= 2 or long_tick) else FACE
+    return [[pixel(x, y) for x in range(101)] for y in range(6)]
+
+
+def wheel():
+    """The HSL wheel, 76 x 76: at a pixel's centre, the hue is its direction
+    from the middle (counter-clockwise from the right), the saturation its
+    distance over the radius, the lightness one half; black outside."""
+    size, radius = 76, 38.0
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x + 0.5 - radius, radius - (y + 0.5)
+            distance = math.hypot(dx, dy)
+            if distance > radius:
+                row.append((0, 0, 0))
+                continue
+            hue = (math.atan2(dy, dx) / (2 * math.pi)) % 1.0
+            r, g, b = colorsys.hls_to_rgb(hue, 0.5, distance / radius)
+            row.append(tuple(int(round(v * 255)) for v in (r, g, b)))
+        rows.append(row)
+    return rows
+
+
 def bitmaps():
     # 1517 for displays of 16 bits or more, 1518 for fewer (and the hot
     # images); 1108 the unprintable colour's warning; 1515 and 1516 the
     # convert toggle on and off.
     return {1517: dib_24(toolbar_pixels(False)), 1518: dib_8(toolbar_pixels(True)),
             1108: dib_24(icon_pixels(warning)), 1515: dib_24(icon_pixels(convert(True))),
-            1516: dib_24(icon_pixels(convert(False)))}
+            1516: dib_24(icon_pixels(convert(False))), 1501: dib_24(thumb()), 1502: dib_24(scale()),
+            1503: dib_24(wheel())}
 
 
 def write_array(lines, name, data):
