@@ -106,22 +106,25 @@ for picture in rgb square; do
 done
 
 # The user's road: lumaro play moves Spherize's slider with the preview on;
-# the second opening shows the amount the slider left (5 = trunc(0.5 x 9 + 1)),
-# and the result equals two runs of lumaro filter with that amount.
-echo '[{"filter": ["pixelfx", 16430]}, {"dialog": [109, 1]}, {"dialog": [104, 1]}, {"dialog": [101, 0.5]},
+# the second opening shows the amount the slider left (5 = trunc(0.5 x 9 + 1))
+# and the stored projection, Vignette and No Anti-Alias, and the result
+# equals two runs of lumaro filter with those settings.
+echo '[{"filter": ["pixelfx", 16430]}, {"dialog": [109, 1]}, {"dialog": [104, 1]}, {"dialog": [103, 1]},
+  {"dialog": [101, 0.5]},
   {"dialog": [1]}, {"filter": ["pixelfx", 16430]}, {"dialog": [1]}]' >"$work/spherize-play.json"
 mkdir -p "$work/settings-play"
 check spherize-play 0 '^$' -- run --settings "$work/settings-play" --snapshot "$work/snap" play \
   "$work/speckle.png" "$work/spherize-play.json" "$work/spherize-played.png"
-check spherize-play-shows-amount 0 '^5 1 1$' -- "$python" -c '
+check spherize-play-shows-settings 0 '^5 1 1 1 1 0$' -- "$python" -c '
 import json, sys
 shown = json.load(open(sorted(sys.argv[1:])[-1]))
 items = {i["id"]: i["value"] for i in shown["items"]}
-print(round(items[102]), int(items[1000]), int(items[109]))' "$work"/snap/*.json
+print(round(items[102]), int(items[1000]), int(items[109]), int(items[104]), int(items[103]), int(items[105]))' \
+  "$work"/snap/*.json
 check spherize-twice 0 '^$' -- run filter "$work/speckle.png" "$work/spherize-once.png" --module pixelfx \
-  --id 16430 --set 109=1 --set 104=1 --set 103=0 --set 102=5
+  --id 16430 --set 109=1 --set 104=1 --set 103=1 --set 102=5
 check spherize-twice-2 0 '^$' -- run filter "$work/spherize-once.png" "$work/spherize-twice.png" --module pixelfx \
-  --id 16430 --set 109=1 --set 104=1 --set 103=0 --set 102=5
+  --id 16430 --set 109=1 --set 104=1 --set 103=1 --set 102=5
 check spherize-play-result 0 '' -- cmp "$work/spherize-played.png" "$work/spherize-twice.png"
 
 finish
