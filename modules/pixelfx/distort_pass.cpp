@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pixelkit/pixel_rows.h"
 #include "sdk/tool_string.h"
@@ -74,6 +75,20 @@ uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, doubl
   return pixelkit::CubicInterpolate(block, float(point.x - point.column), float(point.y - point.row), a);
 }
 
+// The sources of the work rectangle being rendered: mapped with its first
+// plane, used by every plane of it, freed when the rectangle is done.
+struct DistortTable {
+  MemBlock block = nullptr;
+  Rect16 rect{};
+  Rect16 reach{};
+};
+static DistortTable gDistortTable;
+
+void FreeDistortTable() {
+  if (gDistortTable.block != nullptr) Host().FreeMemBlock(gDistortTable.block);
+  gDistortTable = {};
+}
+
 int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Progress& progress) {
   FilterHostExtension& host = *record.hostProc;
   record.outRect = host.renderRect;
@@ -81,27 +96,31 @@ int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Pro
   record.inHiPlane = record.outHiPlane;
   const Rect16 out = record.outRect, f = record.filterRect;
   const int32_t count = Area(out);
-  MemBlock table = nullptr;
-  if (count > 0) {
-    if (const int16_t status = Host().NewMemBlock(&table, uint32_t(count) * sizeof(SourcePoint)); status != 0) {
-      Host().ShowErrorAlert(status, ToolString().FromResource(kDistortNoRoomString), ToolString());
-      return status;
+  DistortTable& table = gDistortTable;
+  const bool same = table.block != nullptr && record.outLoPlane > 0 && std::memcmp(&table.rect, &out, sizeof out) == 0;
+  if (!same) {
+    FreeDistortTable();
+    if (count > 0) {
+      if (const int16_t status = Host().NewMemBlock(&table.block, uint32_t(count) * sizeof(SourcePoint)); status != 0) {
+        table.block = nullptr;
+        Host().ShowErrorAlert(status, ToolString().FromResource(kDistortNoRoomString), ToolString());
+        return status;
+      }
+      auto* points = static_cast<SourcePoint*>(table.block);
+      shape.map(record, out, points, shape.context);
+      table.rect = out;
+      table.reach = ReachOf(points, count, f.bottom - f.top, f.right - f.left);
     }
   }
-  auto* points = static_cast<SourcePoint*>(table);
-  Rect16 reach{};
-  if (count > 0) {
-    shape.map(record, out, points, shape.context);
-    reach = ReachOf(points, count, f.bottom - f.top, f.right - f.left);
-  }
+  const Rect16 reach = table.reach;
   // Only the input the sources reach is asked for.
   record.inRect = IsEmpty(reach) ? Rect16{}
                                  : Rect16{int16_t(reach.top + f.top), int16_t(reach.left + f.left),
                                           int16_t(reach.bottom + f.top), int16_t(reach.right + f.left)};
-  int16_t status = record.advanceState();
+  const int16_t status = record.advanceState();
   if (status == 0 && count > 0 && record.outData != nullptr && !IsEmpty(record.outRect) &&
       (record.inData != nullptr || IsEmpty(reach))) {
-    BandJob job{points};
+    BandJob job{static_cast<const SourcePoint*>(table.block)};
     if (shape.inBands) {
       Rect16 bands[kFilterMaxBands];
       const int32_t n = SplitRectIntoBands(1, std::clamp<int32_t>(host.bandCount, 1, kFilterMaxBands), &out, bands);
@@ -110,9 +129,13 @@ int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Pro
       SampleBand(&out, &record, nullptr, &job);
     }
   }
-  if (table != nullptr) Host().FreeMemBlock(table);
-  if (status != 0) return status;
-  return EndPlane(record, PlaneRule::kWithTransparency, false, progress);
+  if (status != 0) {
+    FreeDistortTable();
+    return status;
+  }
+  const int16_t ended = EndPlane(record, PlaneRule::kWithTransparency, false, progress);
+  if (IsEmpty(record.outRect) || ended != 0) FreeDistortTable();
+  return ended;
 }
 
 }  // namespace lm::pixelfx

@@ -38,12 +38,14 @@ struct DistortShape {
   bool inBands = false;  // the sampling is cut into the host's bands
 };
 
-// One selector-27 call: the work rectangle of the current plane mapped,
-// the input that its sources reach asked for (inside the filter
-// rectangle), the pixels sampled, and the plane ended (with the
-// transparency plane). A table that cannot be made ends the call with the
-// 14207 alert and the host's status.
+// One selector-27 call: the work rectangle mapped (with its first plane;
+// its other planes use the same sources), the input that its sources reach
+// asked for (inside the filter rectangle), the pixels sampled, and the plane
+// ended (with the transparency plane). A table that cannot be made ends the
+// call with the 14207 alert and the host's status.
 int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Progress& progress);
+// Frees the sources kept for the rectangle being rendered (the run's end).
+void FreeDistortTable();
 
 // The value of `point` from the input plane delivered in `record` (the
 // cubic's neighbourhood clamped into the filter rectangle).

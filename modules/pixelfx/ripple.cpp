@@ -156,6 +156,7 @@ struct Ripple {
   static bool Stored(Settings& s) { return RippleValid(s) && s.previewOn <= 1; }
   static int16_t Start(FilterRecord& record);
   static int16_t PassStart(FilterRecord& record) { return PassStartFirstPlane(record); }
+  static void Finish() { FreeDistortTable(); }
   static int16_t PassContinue(FilterRecord& record) { return RipplePassContinue(record); }
   static int16_t WriteDescriptor(FilterRecord& record) {
     const Settings& s = RippleOf(record);

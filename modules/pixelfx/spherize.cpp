@@ -208,6 +208,7 @@ struct Spherize {
   }
   static int16_t Start(FilterRecord& record);
   static int16_t PassStart(FilterRecord& record) { return PassStartFirstPlane(record); }
+  static void Finish() { FreeDistortTable(); }
   static int16_t PassContinue(FilterRecord& record) { return SpherizePassContinue(record); }
   static int16_t WriteDescriptor(FilterRecord& record) {
     const Settings& s = SpherizeOf(record);

@@ -138,6 +138,7 @@ struct Twirl {
   static bool Stored(Settings& s) { return TwirlValuesValid(s.angle, s.variant, s.antiAlias) && s.previewOn <= 1; }
   static int16_t Start(FilterRecord& record);
   static int16_t PassStart(FilterRecord& record) { return PassStartFirstPlane(record); }
+  static void Finish() { FreeDistortTable(); }
   static int16_t PassContinue(FilterRecord& record) { return TwirlPassContinue(record); }
   static int16_t WriteDescriptor(FilterRecord& record) {
     const Settings& s = TwirlOf(record);
