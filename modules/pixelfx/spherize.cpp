@@ -195,7 +195,9 @@ struct Spherize {
   static constexpr int32_t kAboutString = 18119;
   using Settings = SpherizeSettings;
   static constexpr int32_t kVersion = 0x100;
+  // Floating is set again by each dialog; a damaged block's is not kept.
   static void Defaults(Settings& s) {
+    s.floating = 0;
     s.amount = 7;
     s.vignette = 0;
     s.projection = kSpherical;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "filter_settings.h"
 #include "pixelfx_fixture.h"
+#include "shell/module_globals.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -247,6 +249,84 @@ TEST_F(DistortTest, OutOfRangeValuesAreRefused) {
   ImageDoc& image = NewImage(kModeGray, 4, 4, false, DistortSpeckle);
   EXPECT_EQ(Run(kSpherize, image, options).result, kFilterDescriptorFailed);
   EXPECT_EQ(spherize[2], 4);
+}
+
+TEST_F(DistortTest, DamagedStoredSettingsGiveTheDefaults) {
+  // A block of the right size and version whose values lie out of range:
+  // the dialog's run starts from the defaults (amount 7, angle 90, spin 90,
+  // eliminate odd) and OK stores them.
+  struct Case {
+    int32_t id;
+    size_t size;
+    size_t at;  // the checked field's place
+    int32_t width;
+    double defaultValue;
+  };
+  const Case cases[] = {
+      {kSpherize, 60, 4, 2, 7}, {kTwirl, 40, 0, 8, 90}, {kRipple, 48, 0, 8, 90}, {16600, 16, 0, 1, 1}};
+  host::FilterRunOptions options;
+  options.showDialog = true;
+  // The settings store is reached through the module's globals.
+  ModuleHostProcs = &host().procs();
+  ModuleHostGlobals = &host().globals();
+  for (const Case& c : cases) {
+    std::vector<uint8_t> damaged(c.size, 0xEE);
+    ASSERT_EQ(SaveFilterSettings(c.id, 256, damaged.data(), int32_t(c.size)), 0);
+    host().ui().script().PressItem(1);
+    ImageDoc& image = NewImage(kModeGray, 3, 3, false, DistortSpeckle);
+    ASSERT_EQ(Run(c.id, image, options).result, 0) << c.id;
+    const auto* block = static_cast<const uint8_t*>(filters().Parameters({kModuleCode, c.id}));
+    double value = 0;
+    if (c.width == 8) {
+      std::memcpy(&value, block + c.at, 8);
+    } else if (c.width == 2) {
+      int16_t word = 0;
+      std::memcpy(&word, block + c.at, 2);
+      value = word;
+    } else {
+      value = block[c.at];
+    }
+    EXPECT_EQ(value, c.defaultValue) << c.id;
+  }
+  ModuleHostProcs = nullptr;
+  ModuleHostGlobals = nullptr;
+}
+
+TEST_F(DistortTest, ActionDescriptorsNameTheProjectionAndTruncateTheAngle) {
+  ActionService& actions = *host().services().action;
+  auto convert = [&](int32_t id, auto write) {
+    ActionWriter* writer = actions.NewWriter();
+    write(writer);
+    ActionDescriptor* in = nullptr;
+    actions.CloseWriter(0, writer, &in);
+    std::unique_ptr<ActionDescriptor> out;
+    const int16_t status = filters().ConvertDescriptor({kModuleCode, id}, *in, &out);
+    actions.DisposeDescriptor(in);
+    return std::pair{status, std::move(out)};
+  };
+  for (const auto& [projection, named] :
+       {std::pair{1, 35714u}, std::pair{2, 35715u}, std::pair{3, 35716u}, std::pair{0, 35713u}, std::pair{9, 35713u}}) {
+    auto [status, out] = convert(kSpherize, [&](ActionWriter* w) {
+      actions.PutInteger(w, 35537, 5);
+      actions.PutBoolean(w, 35539, 1);
+      actions.PutInteger(w, 35548, projection);
+    });
+    ASSERT_EQ(status, 0);
+    ActionReader* reader = actions.OpenReader(out.get(), nullptr);
+    uint32_t key = 0, type = 0, value = 0;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(actions.GetNextKey(reader, &key, &type));
+    EXPECT_EQ(type, kTypeEnumerated);
+    actions.ReadEnumerated(reader, &value);
+    EXPECT_EQ(value, named) << projection;
+    actions.CloseReader(0, reader);
+  }
+  auto [status, out] = convert(kTwirl, [&](ActionWriter* w) { actions.PutDouble(w, 35208, -123.9); });
+  ASSERT_EQ(status, 0);
+  EXPECT_THAT(Integers(out.get()), ::testing::ElementsAre(-123));
+  // A key or type the filter does not know stops the copy with -1.
+  auto [wrong, none] = convert(kTwirl, [&](ActionWriter* w) { actions.PutInteger(w, 35208, 5); });
+  EXPECT_EQ(wrong, -1);
+  EXPECT_EQ(none, nullptr);
 }
 
 }  // namespace
