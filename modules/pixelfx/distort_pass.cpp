@@ -65,6 +65,12 @@ uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, doubl
   if (point.kind == SourceKind::kNearest) return in[int64_t(point.row + dy) * record.inRowBytes + point.column + dx];
   const int32_t height = f.bottom - f.top, width = f.right - f.left;
   uint8_t block[16];
+  if (point.column >= 1 && point.row >= 1 && point.column + 2 < width && point.row + 2 < height) {
+    // The whole neighbourhood lies inside: four rows of four, unclamped.
+    const uint8_t* first = in + int64_t(point.row - 1 + dy) * record.inRowBytes + (point.column - 1 + dx);
+    for (int32_t r = 0; r < 4; ++r) std::memcpy(block + 4 * r, first + int64_t(r) * record.inRowBytes, 4);
+    return pixelkit::CubicInterpolate(block, float(point.x - point.column), float(point.y - point.row), a);
+  }
   for (int32_t r = 0; r < 4; ++r) {
     const int32_t y = std::clamp(point.row - 1 + r, 0, height - 1) + dy;
     for (int32_t c = 0; c < 4; ++c) {
