@@ -95,6 +95,25 @@ if command -v gegl > /dev/null; then
     "gegl $work/in.png -o $out-g.png -- gegl:noise-rgb independent=true gaussian=false red=0.08 green=0.08 blue=0.08"
 fi
 
+# The distortions and Clouds through `lumaro filter`, beside ImageMagick
+# (MagickCore's ImplodeImage, SwirlImage, WaveImage and PlasmaImage behind
+# convert) and GEGL on the same file.
+case_ "Spherize 7, anti-alias (vs convert)" 1.0 "$filter --id 16430 --set 109=0 --set 104=1 --set 102=7" \
+  "$magick $work/in.png -implode 0.5 $out-g.png"
+case_ "Twirl 180 (vs convert)" 1.0 "$filter --id 17247 --set 6751=0 --set 6745=180" \
+  "$magick $work/in.png -swirl 180 $out-g.png"
+case_ "Ripple defaults (vs convert)" 1.0 "$filter --id 18247" "$magick $work/in.png -wave 25x150 $out-g.png"
+case_ "Clouds (vs convert)" 1.0 "$filter --id 16200 --set 35251=7" \
+  "$magick -size 4000x3000 -seed 7 plasma:fractal $out-g.png"
+if command -v gegl > /dev/null; then
+  case_ "Spherize 7, anti-alias (vs gegl)" 1.0 "$filter --id 16430 --set 109=0 --set 104=1 --set 102=7" \
+    "gegl $work/in.png -o $out-g.png -- gegl:spherize amount=0.6"
+  case_ "Twirl 180 (vs gegl)" 1.0 "$filter --id 17247 --set 6751=0 --set 6745=180" \
+    "gegl $work/in.png -o $out-g.png -- gegl:whirl-pinch whirl=180"
+  case_ "Ripple defaults (vs gegl)" 1.0 "$filter --id 18247" \
+    "gegl $work/in.png -o $out-g.png -- gegl:ripple amplitude=25 period=150"
+fi
+
 # Peak resident memory of an import against the decoded image (4000 x 3000 RGB).
 image=$((4000 * 3000 * 3))
 for ext in tif png jpg; do

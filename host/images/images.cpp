@@ -29,6 +29,7 @@ Images::Images(Host& host) : host_(host) {
   InstallTaggedDataProcs(host.procs());
   InstallOffscreenProcs(host.procs());
   InstallImageModeProcs(host.procs());
+  InstallColorBytesProcs(host.procs());
   PublishPaintSuites(host);
   InstallImageEditing(host);
   PublishImageMapSuites(host);

@@ -35,8 +35,8 @@ using LaterFilters = std::integer_sequence<int32_t,
                                            // Convolution and neighbourhood filters.
                                            16040, 16500,
                                            // Distort, render and artistic filters.
-                                           16200, 16210, 16430, 16440, 16600, 17247, 18247, 18252, 18253, 18255, 18256>;
-static_assert(LaterFilters::size() == 13);
+                                           16440, 18252, 18253, 18255, 18256>;
+static_assert(LaterFilters::size() == 7);
 
 template <int32_t... kIds>
 FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>) {

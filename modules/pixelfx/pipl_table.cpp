@@ -77,6 +77,7 @@ constexpr FilterPipl kPipls[] = {
      .event = "clds",
      .icon = 17051,
      .oflt = 17,
+     .modes = 0x5FC0,
      .help = "Render clouds in the image"},
     {.id = 16210,
      .name = "Wheel",

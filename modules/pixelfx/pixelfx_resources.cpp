@@ -8,6 +8,7 @@
 #include "color_range_menus.h"
 #include "convolution_dialogs.h"
 #include "dial_cursors.h"
+#include "distort_dialogs.h"
 #include "marker_bitmaps.h"
 #include "pipl_table.h"
 #include "platform/cursors.h"
@@ -114,6 +115,16 @@ constexpr lm::StringResource kStrings[] = {
     {18122, "load the hue/saturation settings"},
     {18123, "save the hue/saturation settings"},
     {18207, "Despeckle"},
+    {18026, "Clouds\r\n"},
+    {18045, "De-interlace\r\n"},
+    {18046, "De-interlace"},
+    {18084, "Spherize"},
+    {18085, "Wheel\r\n"},
+    {18107, "Twirl"},
+    {18108, "Ripple"},
+    {18112, "Twirl\r\n"},
+    {18113, "Ripple\r\n"},
+    {18119, "Spherize\r\n"},
 };
 
 constexpr lm::DialogItemTemplate kBrightnessContrastItems[] = {
@@ -384,7 +395,8 @@ constexpr lm::DialogTemplate kFeatherDialog = {5399, "", 188, 69, lm::ResourceLi
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount = 15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount;
+constexpr size_t kDialogCount =
+    15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount + lm::pixelfx::kDistortDialogCount;
 constexpr size_t kMarkerCount = 3;
 constexpr size_t kMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
 constexpr size_t kStripCount = 2;
@@ -420,6 +432,9 @@ std::array<std::vector<uint8_t>, kCursorCount> gCursors;
   for (size_t i = 0; i < lm::pixelfx::kConvolutionDialogCount; ++i)
     gBlobs[kPiplCount + 15 + lm::pixelfx::kAdjustmentDialogCount + i] =
         lm::DialogBlob(lm::pixelfx::ConvolutionDialogs()[i]);
+  for (size_t i = 0; i < lm::pixelfx::kDistortDialogCount; ++i)
+    gBlobs[kPiplCount + 15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount + i] =
+        lm::DialogBlob(lm::pixelfx::DistortDialogs()[i]);
   // Levels' slider markers (black point, white point, gamma), then Color
   // Range's tool strip, enabled and disabled.
   const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315};

@@ -118,6 +118,8 @@ void FillAcceleratorService(AcceleratorService& service);
 void InstallTaggedDataProcs(HostProcs& procs);
 void InstallOffscreenProcs(HostProcs& procs);
 void InstallImageModeProcs(HostProcs& procs);
+// ColorToPlaneBytes (image_color_bytes.cpp).
+void InstallColorBytesProcs(HostProcs& procs);
 void PublishPaintSuites(Host& host);
 // GetImageRecord (image_editing.cpp).
 void InstallImageEditing(Host& host);

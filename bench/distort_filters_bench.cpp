@@ -1,0 +1,125 @@
+// Spherize (amount 7, spherical, anti-alias), Twirl (180 degrees,
+// anti-alias), Ripple (its defaults) and Clouds (a fixed seed) of the
+// filter module on a 4000 x 3000 RGB image, run as `lumaro filter` runs
+// them (the filter host's record, work rectangles and commit included),
+// beside MagickCore's ImplodeImage (0.5), SwirlImage (180 degrees),
+// WaveImage (amplitude 25, wave length 150) and PlasmaImage (the whole
+// image, attenuation 1, depth 8) on the same pixels, one thread. The
+// ratios (ours / theirs) are printed at the end.
+#include <benchmark/benchmark.h>
+#include <magick/MagickCore.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "host/filters.h"
+#include "host/host.h"
+#include "host/images.h"
+#include "host/tools.h"
+#include "noise_image.h"
+#include "sdk/fourcc.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/image_doc_service.h"
+
+namespace {
+
+constexpr int kRows = 3000, kColumns = 4000;
+
+struct Case {
+  const char* name;
+  int32_t id;
+};
+const Case kCases[] = {{"Spherize", 16430}, {"Twirl", 17247}, {"Ripple", 18247}, {"Clouds", 16200}};
+
+lm::ActionDescriptor* DescriptorOf(lm::ActionService& actions, const Case& c) {
+  lm::ActionWriter* writer = actions.NewWriter();
+  switch (c.id) {
+    case 16430:
+      for (uint32_t key = 35535; key <= 35548; ++key) {
+        if (key >= 35539 && key <= 35541) {
+          actions.PutBoolean(writer, key, key == 35540 ? 1 : 0);  // anti-alias
+        } else {
+          actions.PutInteger(writer, key, key == 35537 ? 7 : 0);
+        }
+      }
+      break;
+    case 17247:
+      actions.PutDouble(writer, 35208, 180);
+      for (uint32_t key = 35209; key <= 35212; ++key) actions.PutInteger(writer, key, 0);
+      actions.PutBoolean(writer, 35213, 1);
+      break;
+    case 18247:
+      actions.PutDouble(writer, 35517, 90);
+      actions.PutInteger(writer, 35518, 3);
+      actions.PutInteger(writer, 35519, 0);
+      actions.PutDouble(writer, 35520, 0);
+      for (const uint32_t key : {35521u, 35526u, 35527u, 35528u}) actions.PutBoolean(writer, key, 0);
+      break;
+    default: actions.PutInteger(writer, 35251, 4242);
+  }
+  lm::ActionDescriptor* made = nullptr;
+  actions.CloseWriter(0, writer, &made);
+  return made;
+}
+
+void Ours(benchmark::State& state, const Case& c) {
+  lm::host::Host host;
+  host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/pixelfx.LMT");
+  host.tools().StartAll();
+  lm::ImageDoc* image = nullptr;
+  host.services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image);
+  lm::bench::WriteNoisePlanes(*image, kRows, kColumns);
+  lm::ActionDescriptor* descriptor = DescriptorOf(*host.services().action, c);
+  lm::host::FilterRunOptions options;
+  options.descriptor = descriptor;
+  for (auto _ : state) {
+    const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image, options);
+    if (run.result != 0) state.SkipWithError("the filter failed");
+  }
+  host.images().DisposeImage(image);
+  host.services().action->DisposeDescriptor(descriptor);
+}
+
+void Magick(benchmark::State& state, const Case& c) {
+  SetMagickResourceLimit(ThreadResource, 1);
+  std::vector<uint8_t> rgb = lm::bench::InterleavedNoise(kRows, kColumns);
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
+  for (auto _ : state) {
+    if (c.id == 16200) {
+      SegmentInfo segment{0, 0, double(kColumns - 1), double(kRows - 1)};
+      PlasmaImage(image, &segment, 1, 8);
+      continue;
+    }
+    Image* out = c.id == 16430   ? ImplodeImage(image, 0.5, exception)
+                 : c.id == 17247 ? SwirlImage(image, 180, exception)
+                                 : WaveImage(image, 25, 150, exception);
+    if (out == nullptr)
+      state.SkipWithError("MagickCore failed");
+    else
+      DestroyImage(out);
+  }
+  DestroyImage(image);
+  DestroyExceptionInfo(exception);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MagickCoreGenesis(argv[0], MagickFalse);
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(c.name) + "/magick").c_str(), Magick, c)->Unit(benchmark::kMillisecond);
+  }
+  lm::bench::TimesReporter times;
+  lm::bench::RunBenchmarks(&argc, argv, times);
+  std::printf("\nratio ours / MagickCore (below 1: ours is faster)\n");
+  for (const Case& c : kCases) {
+    const double theirs = times.Time(std::string(c.name) + "/magick");
+    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
+  }
+  MagickCoreTerminus();
+  return 0;
+}
