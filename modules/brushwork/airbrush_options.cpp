@@ -124,8 +124,66 @@ constexpr OptionsLayout kNeonLayout{.piplId = 16110,
                                     .itemPressureReserved = 0,
                                     .itemPressureGroup = 102};
 
-constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout, &kEraserLayout,
-                                             &kNeonLayout};
+// The retouching tools' record: a fade switch word first (kept, read by
+// nothing), the fade steps, the four switches, the brush, the mode and the
+// amount. The Blur and the Sharpen name their dialog items as the Airbrush.
+constexpr OptionsLayout kBlurLayout{.piplId = 16020,
+                                    .version = 0x101,
+                                    .size = 32,
+                                    .reserved = 0,
+                                    .fadeSteps = 4,
+                                    .fadeAmount = 12,
+                                    .fadeReserved = -1,
+                                    .fadeSize = 8,
+                                    .pressureAmount = 20,
+                                    .pressureReserved = -1,
+                                    .pressureSize = 16,
+                                    .brushIndex = 24,
+                                    .modeCommand = 28,
+                                    .amount = 30,
+                                    .defaults = {.brushIndex = 5},
+                                    .dialog = 5220,
+                                    .title = 18008,
+                                    .itemFadeSteps = 110,
+                                    .itemFadeSize = 120,
+                                    .itemFadeAmount = 130,
+                                    .itemFadeReserved = 0,
+                                    .itemFadeGroup = 190,
+                                    .itemPressureSize = 210,
+                                    .itemPressureAmount = 220,
+                                    .itemPressureReserved = 0,
+                                    .itemPressureGroup = 290};
+
+constexpr OptionsLayout Retitled(OptionsLayout layout, int32_t piplId, int16_t dialog, int32_t title) {
+  layout.piplId = piplId;
+  layout.dialog = dialog;
+  layout.title = title;
+  return layout;
+}
+
+// The Burn, the Dodge and the Sponge: the same record, their own dialog items.
+constexpr OptionsLayout Toning(int32_t piplId, int16_t dialog, int32_t title, int16_t modeCommand) {
+  OptionsLayout layout = Retitled(kBlurLayout, piplId, dialog, title);
+  layout.defaults.brushIndex = 10;
+  layout.defaults.modeCommand = modeCommand;
+  layout.itemFadeSteps = 100;
+  layout.itemFadeSize = 105;
+  layout.itemFadeAmount = 106;
+  layout.itemFadeGroup = 103;
+  layout.itemPressureSize = 101;
+  layout.itemPressureAmount = 102;
+  layout.itemPressureGroup = 104;
+  return layout;
+}
+
+constexpr OptionsLayout kSharpenLayout = Retitled(kBlurLayout, 16140, 5350, 18040);
+constexpr OptionsLayout kBurnLayout = Toning(16040, 5240, 18012, 1);
+constexpr OptionsLayout kDodgeLayout = Toning(16050, 5250, 18014, 1);
+constexpr OptionsLayout kSpongeLayout = Toning(16160, 5370, 18042, 2);
+
+constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout,  &kEraserLayout,
+                                             &kNeonLayout,     &kBlurLayout,       &kSharpenLayout, &kBurnLayout,
+                                             &kDodgeLayout,    &kSpongeLayout};
 
 // What the options dialog edits.
 struct BrushOptionsEdit {

@@ -84,7 +84,7 @@ int16_t RuledFlush(FilterRecord& record, BrushStroke& stroke, const StrokeRules&
   if (const int16_t error = rules.composite(record, stroke); error != 0) return error;
   stroke.pending = {};
   const double now = Host().GetTimeSeconds();
-  stroke.lastCompositing = rules.flush == FlushRule::kWaste ? std::trunc(now) : now;
+  stroke.lastCompositing = rules.flush == FlushRule::kWaste && !rules.exactClock ? std::trunc(now) : now;
   return 0;
 }
 
