@@ -181,9 +181,38 @@ constexpr OptionsLayout kBurnLayout = Toning(16040, 5240, 18012, 1);
 constexpr OptionsLayout kDodgeLayout = Toning(16050, 5250, 18014, 1);
 constexpr OptionsLayout kSpongeLayout = Toning(16160, 5370, 18042, 2);
 
+// The Smudge: the "Finger Painting" word first, a 16-bit amount last.
+constexpr OptionsLayout kSmudgeLayout{.piplId = 16150,
+                                      .version = 0x101,
+                                      .size = 36,
+                                      .reserved = 0,
+                                      .fadeSteps = 8,
+                                      .fadeAmount = 16,
+                                      .fadeReserved = -1,
+                                      .fadeSize = 12,
+                                      .pressureAmount = 24,
+                                      .pressureReserved = -1,
+                                      .pressureSize = 20,
+                                      .brushIndex = 28,
+                                      .modeCommand = 32,
+                                      .amount = 34,
+                                      .defaults = {.brushIndex = 4},
+                                      .dialog = 5360,
+                                      .title = 18044,
+                                      .itemFadeSteps = 101,
+                                      .itemFadeSize = 103,
+                                      .itemFadeAmount = 102,
+                                      .itemFadeReserved = 0,
+                                      .itemFadeGroup = 106,
+                                      .itemPressureSize = 104,
+                                      .itemPressureAmount = 105,
+                                      .itemPressureReserved = 0,
+                                      .itemPressureGroup = 107,
+                                      .itemReservedFlag = 100};
+
 constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout,  &kEraserLayout,
                                              &kNeonLayout,     &kBlurLayout,       &kSharpenLayout, &kBurnLayout,
-                                             &kDodgeLayout,    &kSpongeLayout};
+                                             &kDodgeLayout,    &kSpongeLayout,     &kSmudgeLayout};
 
 // What the options dialog edits.
 struct BrushOptionsEdit {
@@ -247,6 +276,10 @@ void InitBrushOptionsDialog(DialogWindow* window, BrushOptionsEdit& e) {
     if (f.fade && f.item != 0) host.SetDialogItemValue(window, f.item, edit.*f.flag != 0);
   }
   if (l.itemFadeReserved != 0) host.DisableDialogItem(window, l.itemFadeReserved);
+  if (l.itemReservedFlag != 0) {
+    host.InitCheckBoxItem(window, l.itemReservedFlag);
+    host.SetDialogItemValue(window, l.itemReservedFlag, edit.reserved != 0);
+  }
   EnableFadeSteps(window, e);
   const bool pen = PenPressure();
   for (const BrushFlagItem& f : BrushFlagItems(l)) {
@@ -266,6 +299,10 @@ int32_t BrushOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void
   }
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_ITEM_CHANGED) return 0;
   const double value = std::trunc(host.GetDialogItemValue(window, item));
+  if (item != 0 && item == e->layout->itemReservedFlag) {
+    e->options.reserved = value != 0 ? 1 : 0;
+    return 1;
+  }
   if (item != 0 && item == e->layout->itemFadeSteps) {
     e->options.fadeSteps = uint16_t(std::clamp<double>(value, 1, kMaxFadeSteps));
     return 1;

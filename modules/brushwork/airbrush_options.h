@@ -49,6 +49,7 @@ struct OptionsLayout {
   int32_t title;
   int32_t itemFadeSteps, itemFadeSize, itemFadeAmount, itemFadeReserved, itemFadeGroup;
   int32_t itemPressureSize, itemPressureAmount, itemPressureReserved, itemPressureGroup;
+  int32_t itemReservedFlag = 0;  // the first word as a check box (the Smudge's "Finger Painting")
 };
 // The layout of a brush tool; null for a tool without options.
 const OptionsLayout* OptionsLayoutOf(int32_t piplId);

@@ -19,6 +19,7 @@
 #include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "smudge_stroke.h"
 
 namespace lm::brushwork {
 namespace {
@@ -36,7 +37,7 @@ struct BrushToolKind {
   int32_t (*run)(PaintToolInstance& instance, const PaintMouseEvent& event);
   // The modes of the retouching tools: the kernel tools' menu by position,
   // or a range (the menu's item is the mode itself), shown as it is.
-  enum class Retouch : uint8_t { kNone, kKernel, kRange } retouch = Retouch::kNone;
+  enum class Retouch : uint8_t { kNone, kKernel, kRange, kSmudge } retouch = Retouch::kNone;
 };
 using Retouch = BrushToolKind::Retouch;
 
@@ -46,6 +47,7 @@ int32_t RunEraserOperation(PaintToolInstance& instance, const PaintMouseEvent& e
 int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunKernelOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunRangeOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunSmudgeOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 
 constexpr BrushToolKind kBrushTools[] = {
     {kAirbrushPiplId, 18066, 18005, 18045, 5200, true, true, true, &RunModeStroke},
@@ -59,7 +61,13 @@ constexpr BrushToolKind kBrushTools[] = {
     {16040, 18074, 18013, 18048, 5240, false, true, false, &RunRangeOperation, Retouch::kRange},
     {16050, 18075, 18015, 18048, 5250, false, false, false, &RunRangeOperation, Retouch::kRange},
     {16160, 18076, 18043, 18045, 5370, false, false, false, &RunRangeOperation, Retouch::kRange},
+    {16150, 18077, 18049, 18045, 5360, false, false, true, &RunSmudgeOperation, Retouch::kSmudge},
 };
+
+KernelMenu KernelMenuOf(const BrushToolKind& kind) {
+  if (kind.retouch == Retouch::kSmudge) return KernelMenu::kSmudge;
+  return kind.piplId == 16020 ? KernelMenu::kBlur : KernelMenu::kSharpen;
+}
 
 const BrushToolKind& KindOf(const PaintToolInstance& instance) {
   for (const BrushToolKind& kind : kBrushTools) {
@@ -88,8 +96,8 @@ void ShowOnOptionBar(const PaintToolInstance& instance, int16_t imageMode) {
   SetBrushOptionLong(label.Text());
   SetBrushOption(AmountToPercent(options.amount));
   SelectBrushByIndex(int16_t(options.brushIndex));
-  if (kind.retouch == Retouch::kKernel) {
-    BuildKernelModePopup(instance.modesMenu, options.modeCommand, imageMode, kind.piplId == 16020);
+  if (kind.retouch == Retouch::kKernel || kind.retouch == Retouch::kSmudge) {
+    BuildKernelModePopup(instance.modesMenu, options.modeCommand, imageMode, KernelMenuOf(kind));
   } else if (kind.retouch == Retouch::kRange) {
     SetBrushSelection(instance.modesMenu);
     SetBrushAmount(options.modeCommand);
@@ -217,6 +225,20 @@ int32_t RunRangeOperation(PaintToolInstance& instance, const PaintMouseEvent& ev
   return RunPaintOperation(instance, event, &stroke);
 }
 
+// The Smudge: Normal alone smears; the finger starts with the foreground
+// colour when "Finger Painting" is on.
+int32_t RunSmudgeOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  AirbrushOptions options;
+  int16_t bar = 0;
+  const RetouchStroke retouch = RetouchStrokeFrom(instance, options, bar);
+  SmudgeStroke stroke;
+  static_cast<RetouchStroke&>(stroke) = retouch;
+  stroke.mode =
+      bar == kNoModeCommand ? int16_t(kBlendNormal) : KernelModeOfPosition(options.modeCommand, event.imageMode);
+  stroke.fingerPainting = options.reserved != 0 ? 1 : 0;
+  return RunPaintOperation(instance, event, &stroke);
+}
+
 int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
   SetCursorFromResource(kPreciseCursor);
   PencilStroke stroke;
@@ -258,9 +280,11 @@ bool IsBrushTool(int32_t piplId) {
 
 namespace {
 
-// The retouching tools keep their pointer events from the 'DROP' tool;
-// the Dodge alone passes its keys on.
-bool PassesPointerOn(const BrushToolKind& kind) { return kind.retouch == Retouch::kNone; }
+// The retouching tools but the Smudge keep their pointer events from the
+// 'DROP' tool; the Dodge passes its keys on.
+bool PassesPointerOn(const BrushToolKind& kind) {
+  return kind.retouch == Retouch::kNone || kind.retouch == Retouch::kSmudge;
+}
 bool PassesKeysOn(const BrushToolKind& kind) { return PassesPointerOn(kind) || kind.piplId == 16050; }
 
 int32_t BrushKeyDown(PaletteTool* tool, PaintToolInstance& instance, const PaintToolKeyEvent& event) {
@@ -304,11 +328,11 @@ const PaintToolEvents kBrushToolEvents =
         .On<TM_PAINT_SET_CURSOR>(&BrushSetPaintCursor)
         .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
           const BrushToolKind& kind = KindOf(instance);
-          if (kind.retouch == Retouch::kKernel) {
+          if (kind.retouch == Retouch::kKernel || kind.retouch == Retouch::kSmudge) {
             SyncOptionsFromOptionBar(instance);
             if (params.messageData != nullptr)
               BuildKernelModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(params),
-                                   kind.piplId == 16020);
+                                   KernelMenuOf(kind));
             return 1;
           }
           if (!kind.modes) return 0;
@@ -350,7 +374,7 @@ const PaintToolEvents kBrushToolEvents =
             })
         .On<TM_PAINT_MODE_FOR_INDEX>([](PaletteTool*, PaintToolInstance& instance, ToolBlendModeRecord& record) {
           const Retouch retouch = KindOf(instance).retouch;
-          if (retouch == Retouch::kKernel) {
+          if (retouch == Retouch::kKernel || retouch == Retouch::kSmudge) {
             record.shown = KernelPositionOfMode(record.mode);
             return 1;
           }

@@ -98,6 +98,9 @@ constexpr lm::StringResource kStrings[] = {
     {18074, "Painting: Burn tool"},
     {18075, "Painting: Dodge tool"},
     {18076, "Painting: Sponge tool"},
+    {18044, "Smudge"},
+    {18049, "use the smudge tool"},
+    {18077, "Painting: Smudge tool"},
     {18045, "Pressure"},
     {18046, "Opacity"},
     {18047, "Glow"},
@@ -152,7 +155,7 @@ constexpr lm::MenuTemplate kModeMenus[] = {
     {5280, "Marker Modes", lm::ResourceList(kBlendModesItems)},
     {5340, "&Paintbrush Modes", lm::ResourceList(kBlendModesItems)},
     {5350, "Sharpen Modes", lm::ResourceList(kSharpenModeItems)},
-    {5360, "Mode", lm::ResourceList(kModeItems)},
+    {5360, "Smudge Modes", lm::ResourceList(kBlurModeItems)},
     {5370, "Sponge Modes", lm::ResourceList(kSaturationItems)},
     {5380, "Mode", lm::ResourceList(kModeItems)},
 };
@@ -301,6 +304,20 @@ constexpr lm::DialogItemTemplate kToningOptionItems[] = {
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
+constexpr lm::DialogItemTemplate kSmudgeOptionItems[] = {
+    {Kind::kCheckBox, 100, lm::ItemPlace(10, 10, 120, 14), "Finger Painting"},
+    {Kind::kText, 108, lm::ItemPlace(10, 32, 60, 12), "Fade within"},
+    {Kind::kEdit, 101, lm::ItemPlace(72, 30, 40, 14), "32", 32.0},
+    {Kind::kText, 109, lm::ItemPlace(116, 32, 30, 12), "steps"},
+    {Kind::kGroupBox, 106, lm::ItemPlace(10, 50, 140, 44), " Fade "},
+    {Kind::kCheckBox, 103, lm::ItemPlace(20, 64, 60, 14), "Size"},
+    {Kind::kCheckBox, 102, lm::ItemPlace(80, 64, 60, 14), "Pressure"},
+    {Kind::kGroupBox, 107, lm::ItemPlace(10, 100, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, 104, lm::ItemPlace(20, 114, 60, 14), "Size"},
+    {Kind::kCheckBox, 105, lm::ItemPlace(80, 114, 60, 14), "Pressure"},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
 constexpr char kExposure[] = "Exposure", kExposureSpaced[] = "Exposure ", kPressureSpaced[] = "Pressure ";
 constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
     {Kind::kGroupBox, 102, lm::ItemPlace(10, 10, 140, 40), " Pressure Varies "},
@@ -347,6 +364,7 @@ constexpr lm::DialogTemplate kBrushOptions[] = {
     {5240, "Burn", 220, 134, lm::ResourceList(kToningOptionItems<kExposure, kExposureSpaced>)},
     {5250, "Dodge", 220, 134, lm::ResourceList(kToningOptionItems<kExposureSpaced, kExposureSpaced>)},
     {5370, "Sponge", 220, 134, lm::ResourceList(kToningOptionItems<kPressure, kPressureSpaced>)},
+    {5360, "Smudge", 220, 154, lm::ResourceList(kSmudgeOptionItems)},
 };
 
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after

@@ -29,11 +29,11 @@ int16_t KernelPositionOfMode(int16_t blendMode) {
   return 1;
 }
 
-void BuildKernelModePopup(MenuHandle menu, int16_t position, int16_t imageMode, bool blur) {
+void BuildKernelModePopup(MenuHandle menu, int16_t position, int16_t imageMode, KernelMenu tool) {
   const HostProcs& host = Host();
-  const bool lab = imageMode == kModeLab;
-  const bool colour = TakesColourEntries(imageMode) && !(blur && lab);
-  const bool tones = !lab;
+  const bool lab = imageMode == kModeLab, smudge = tool == KernelMenu::kSmudge;
+  const bool colour = TakesColourEntries(imageMode) && !(tool == KernelMenu::kBlur && lab) && !smudge;
+  const bool tones = !lab && !smudge;
   const auto enable = [&](int32_t item, bool on) {
     if (menu != nullptr && item <= host.CountMenuItems(menu)) host.SetMenuItemEnabled(host.GetMenuItem(menu, item), on);
   };

@@ -17,7 +17,9 @@ int16_t KernelModeOfPosition(int16_t position, int16_t imageMode);
 int16_t KernelPositionOfMode(int16_t blendMode);
 // Enables the menu's entries for the image mode and shows `position` on
 // the option bar, or no choice where the image cannot take it. Lab leaves
-// the Blur only Normal and the Sharpen Normal and the colour entries.
-void BuildKernelModePopup(MenuHandle menu, int16_t position, int16_t imageMode, bool blur);
+// the Blur only Normal and the Sharpen Normal and the colour entries; the
+// Smudge has Normal alone whatever the image.
+enum class KernelMenu : uint8_t { kBlur, kSharpen, kSmudge };
+void BuildKernelModePopup(MenuHandle menu, int16_t position, int16_t imageMode, KernelMenu tool);
 
 }  // namespace lm::brushwork

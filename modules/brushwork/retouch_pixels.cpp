@@ -124,6 +124,28 @@ void BlendImageMasked(MaskedBlend blend, int32_t rows, int32_t columns, const ui
   }
 }
 
+void BlendImageOpacity(int32_t rows, int32_t columns, const uint8_t* base, int32_t baseRowBytes, const uint8_t* layer,
+                       int32_t layerRowBytes, uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* b = base + intptr_t(r) * baseRowBytes;
+    const uint8_t* l = layer + intptr_t(r) * layerRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = MaskedStep(b[c], l[c], opacity);
+  }
+}
+
+void SmudgeBlendPlane(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                      const uint8_t* carried, int32_t carriedRowBytes, const uint8_t* mask, int32_t maskRowBytes,
+                      uint8_t* destination, int32_t destinationRowBytes, uint8_t strength) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
+    const uint8_t* f = carried + intptr_t(r) * carriedRowBytes;
+    const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
+    uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = uint8_t(s[c] + int32_t(strength) * m[c] * (f[c] - s[c]) / 65025);
+  }
+}
+
 void TableMasked(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, const uint8_t* mask,
                  int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes, const uint8_t table[256]) {
   for (int32_t r = 0; r < rows; ++r) {

@@ -27,6 +27,14 @@ enum class MaskedBlend : uint8_t { kNormal, kDarken, kLighten };
 void BlendImageMasked(MaskedBlend blend, int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                       const uint8_t* mask, int32_t maskRowBytes, const uint8_t* value, int32_t valueRowBytes,
                       uint8_t* destination, int32_t destinationRowBytes);
+// destination = base + trunc((layer - base) x opacity / 255).
+void BlendImageOpacity(int32_t rows, int32_t columns, const uint8_t* base, int32_t baseRowBytes, const uint8_t* layer,
+                       int32_t layerRowBytes, uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity);
+// The finger laid on a plane: destination = source + trunc(strength x mask x
+// (carried - source) / 65025); source and destination may be one plane.
+void SmudgeBlendPlane(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                      const uint8_t* carried, int32_t carriedRowBytes, const uint8_t* mask, int32_t maskRowBytes,
+                      uint8_t* destination, int32_t destinationRowBytes, uint8_t strength);
 // destination = source + trunc((table[source] - source) x mask / 255).
 void TableMasked(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes, const uint8_t* mask,
                  int32_t maskRowBytes, uint8_t* destination, int32_t destinationRowBytes, const uint8_t table[256]);

@@ -27,8 +27,9 @@ constexpr int32_t kCurveLimit = 989;
 
 RetouchStroke& Retouch(BrushStroke& stroke) { return static_cast<RetouchStroke&>(stroke); }
 
-// Tells the host about the pending area, whatever it holds.
-int16_t KernelFlush(FilterRecord& record, RetouchStroke& stroke) {
+}  // namespace
+
+int16_t TellPendingArea(FilterRecord& record, BrushStroke& stroke) {
   PaintParams& params = *record.paintParams;
   record.outRect = record.inRect = {};
   params.updateFlag = 0;
@@ -40,6 +41,8 @@ int16_t KernelFlush(FilterRecord& record, RetouchStroke& stroke) {
   UpdateTransparencyPreview();
   return error;
 }
+
+namespace {
 
 // Plane p of `area` gathered from the tiles it crosses into the source buffer.
 int16_t GatherPlane(FilterRecord& record, RetouchStroke& stroke, const Rect16& area, int16_t p) {
@@ -109,7 +112,7 @@ int16_t KernelDab(FilterRecord& record, RetouchStroke& stroke, KernelPixelsFn ke
   }
   const int32_t united = RectArea(PendingWith(stroke.pending, d));
   if (params.flushThreshold <= united || Host().GetTimeSeconds() - stroke.lastCompositing >= 1.0)
-    result = KernelFlush(record, stroke);
+    result = TellPendingArea(record, stroke);
   stroke.pending = PendingWith(stroke.pending, d);
   return result;
 }
@@ -137,14 +140,14 @@ int16_t BlurStrokeStep(FilterRecord& record, RetouchStroke& stroke) {
       KernelDab(record, stroke, &BlurPixels);
       gBlurRepeatTime = now;
     }
-    return KernelFlush(record, stroke);
+    return TellPendingArea(record, stroke);
   }
   gBlurRepeatTime = now;
   return MovingKernelStep(record, stroke, &BlurPixels);
 }
 
 int16_t SharpenStrokeStep(FilterRecord& record, RetouchStroke& stroke) {
-  if (Resting(*record.paintParams, stroke)) return KernelFlush(record, stroke);
+  if (Resting(*record.paintParams, stroke)) return TellPendingArea(record, stroke);
   return MovingKernelStep(record, stroke, &SharpenPixels);
 }
 
@@ -179,7 +182,7 @@ int16_t KernelStrokeBegin(FilterRecord& record, RetouchStroke& stroke) {
 }
 
 int16_t KernelStrokeEnd(FilterRecord& record, RetouchStroke& stroke) {
-  const int16_t error = KernelFlush(record, stroke);
+  const int16_t error = TellPendingArea(record, stroke);
   FreeScaledMask(stroke);
   return error;
 }

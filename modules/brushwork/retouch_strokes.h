@@ -38,6 +38,10 @@ void SpongeEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t
 // on, where that curve leaves 32 bits, 2.26 x area + 4093.
 int32_t KernelFlushThreshold(const PaintParams& params);
 
+// Tells the host about the pending area, whatever it holds, and empties it;
+// the time of it in whole seconds.
+int16_t TellPendingArea(FilterRecord& record, BrushStroke& stroke);
+
 // The seconds of the Blur's last pointer movement or resting dab.
 double BlurRepeatTime();
 

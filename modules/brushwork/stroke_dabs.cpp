@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "coverage_ops.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/paint_records.h"
 #include "shell/module_globals.h"
@@ -82,6 +83,16 @@ DabMask SizedMask(const PaintParams& params, BrushStroke& stroke, const DabPlace
   for (int32_t c = 0; c < columns; ++c)
     pixelkit::ShrinkRowByAveraging(brushRows, stroke.scaledMask + c, columns, rows, stroke.scaledMask + c, columns);
   return {stroke.scaledMask, columns};
+}
+
+bool IsSmallBrush(const PaintParams& params) {
+  return params.brushBounds.right < kSubPixelBrushLimit && params.brushBounds.bottom < kSubPixelBrushLimit;
+}
+
+DabMask SubPixelMask(const PaintParams& params, const DabPlace& place, uint8_t (&buffer)[33 * 33]) {
+  SmearRowsAndColumns(int16_t(params.pointerH & 0xFFFF), int16_t(params.pointerV & 0xFFFF), place.rows, place.columns,
+                      params.brushMask, params.brushMaskRowBytes, buffer, kSubPixelBrushLimit);
+  return {buffer, kSubPixelBrushLimit};
 }
 
 int16_t RaiseDabCoverage(FilterRecord& record, const DabPlace& place, const DabMask& mask, CoverageRaise raise,

@@ -82,6 +82,13 @@ struct DabMask {
 // stroke's scaled mask, its rows first and then its columns in place.
 DabMask SizedMask(const PaintParams& params, BrushStroke& stroke, const DabPlace& place, double size);
 
+// Brushes narrower and shorter than this are placed at fractions of a pixel.
+inline constexpr int32_t kSubPixelBrushLimit = 33;
+bool IsSmallBrush(const PaintParams& params);
+// The mask of a dab at full size placed at the pointer's fraction of a
+// pixel, in a buffer of 33 x 33 bytes.
+DabMask SubPixelMask(const PaintParams& params, const DabPlace& place, uint8_t (&buffer)[33 * 33]);
+
 using CoverageRaise = void (*)(int32_t rows, int32_t columns, const uint8_t* mask, uint8_t* dst, int32_t maskRowBytes,
                                int32_t dstRowBytes, uint8_t level);
 // The clipped dab in tiles of the 128 grid: each tile of the coverage

@@ -15,6 +15,7 @@
 #include "pencil_stroke.h"
 #include "popup_menus.h"
 #include "retouch_strokes.h"
+#include "smudge_stroke.h"
 
 #include "paint_module_record.h"
 #include "paint_tool_events.h"
@@ -52,7 +53,7 @@ constexpr EntryOfId kEntries[] = {
     {16050, &DodgeEntry},    {16060, &EraserEntry},
     {16080, &MarkerEntry},   {16110, &NeonEntry},
     {16120, &PencilEntry},   {16130, &PaintbrushEntry},
-    {16140, &SharpenEntry},  {16150, &NotAvailableEntry<16150>},
+    {16140, &SharpenEntry},  {16150, &SmudgeEntry},
     {16160, &SpongeEntry},   {16170, &NotAvailableEntry<16170>},
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The retouching tools on the command line with every module loaded: a
-# straight stroke of the Blur, Sharpen, Burn, Dodge and Sponge, with a rest
+# straight stroke of the Blur, Sharpen, Burn, Dodge, Sponge and Smudge, with a rest
 # and a pass over a second, played over a plasma picture made by ImageMagick
 # equals the NumPy model of the tool's rules (ImageMagick's compare counts no
 # differing pixel); one full-strength Blur dab equals ImageMagick's
@@ -20,21 +20,24 @@ use_all_modules
 convert -seed 11 -size 300x300 plasma: PNG24:"$work/photo.png"
 
 # script TOOL DIGIT ITEM: pick the tool, type the digit, choose the popup's
-# mode item, and drag along a row with a rest in the middle.
+# mode item, and drag along a row with a rest in the middle. The Smudge
+# starts at the image's left edge, at half pixels (its small brush is placed
+# at the pointer's fraction of a pixel).
 script() {
-  local tool=$1 digit=$2 item=$3 x=40 i
+  local tool=$1 digit=$2 item=$3 x=40 half="" i
+  [ "$tool" = smuj ] && x=3 half=.5
   printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "%s"}' "$tool"
   [ -n "$digit" ] && printf ', {"key": "%s"}' "$digit"
   [ -n "$item" ] && printf ', {"context": [150, 150, "%s"]}' "$item"
-  printf ', {"clock": 5000}, {"press": [%s, 120]}' $x
-  for i in $(seq 1 30); do x=$((x + 3)); printf ', {"clock": 10}, {"move": [%s, 120]}' $x; done
-  for i in 1 2 3 4; do printf ', {"clock": 300}, {"move": [%s, 120]}' $x; done
-  for i in $(seq 1 30); do x=$((x + 3)); printf ', {"clock": 40}, {"move": [%s, 121]}' $x; done
-  printf ', {"release": [%s, 121]}]\n' $x
+  printf ', {"clock": 5000}, {"press": [%s, 120%s]}' $x$half $half
+  for i in $(seq 1 30); do x=$((x + 3)); printf ', {"clock": 10}, {"move": [%s, 120%s]}' $x$half $half; done
+  for i in 1 2 3 4; do printf ', {"clock": 300}, {"move": [%s, 120%s]}' $x$half $half; done
+  for i in $(seq 1 30); do x=$((x + 3)); printf ', {"clock": 40}, {"move": [%s, 122%s]}' $x$half $half; done
+  printf ', {"release": [%s, 122%s]}]\n' $x$half $half
 }
 
 for run in blur:: blur:0:Darken shrp:7: shrp:0:Lighten burn::Midtones burn:0:Shadows dodj:5:Highlights \
-  dodj::Midtones spng:: spng:0:Saturate; do
+  dodj::Midtones spng:: spng:0:Saturate smuj:: smuj:0:; do
   IFS=: read -r tool digit item <<<"$run"
   name=$tool-$digit-$item
   # Each run starts from the tool's defaults: the options a run takes are stored.

@@ -11,6 +11,7 @@ Blur repeats a dab every quarter second while the pointer rests). Burn
 ('burn'), Dodge ('dodj') and Sponge ('spng') raise a stroke coverage and
 move the pending area through their tonal tables (the Sponge: its push of
 the three channels from or to their mid-grey) whenever a batch is applied.
+Smudge ('smuj') smears the colour its finger carries along the stroke.
 
 usage: retouch_model.py SCRIPT.json IN.png OUT.png
 """
@@ -72,7 +73,7 @@ SPONGE_TABLES = {1: table(SPONGE_SATURATE), 2: np.where(V < 128, 64 + (V >> 1), 
 # Items of the context popup and what the option bar then shows.
 ITEMS = {"Normal": 1, "Darken": 3, "Lighten": 4, "Shadows": 1, "Midtones": 2, "Highlights": 3,
          "Saturate": 1, "Desaturate": 2}
-DEFAULT_MODE = {"blur": 1, "shrp": 1, "burn": 1, "dodj": 1, "spng": 2}
+DEFAULT_MODE = {"blur": 1, "shrp": 1, "burn": 1, "dodj": 1, "spng": 2, "smuj": 1}
 
 
 def trunc_div(a, b):
@@ -247,10 +248,47 @@ class ToneStroke(Stroke):
         self.apply(now)
 
 
+class SmudgeStroke(Stroke):
+    """The finger: loaded under the pointer's nearest pixel (the edge
+    repeated), laid into every plane at each new position and taking up the
+    pixels it passes over. The script's points lie at half pixels, where the
+    small brush's sub-pixel placement leaves the mask as it is."""
+
+    def __init__(self, image, options):
+        super().__init__(image, options)
+        self.carried = None
+
+    def load(self, h, v):
+        top, left = ((v + 32768) >> 16) - BRUSH // 2, ((h + 32768) >> 16) - BRUSH // 2
+        ys = np.clip(np.arange(top, top + BRUSH), 0, self.rows - 1)
+        xs = np.clip(np.arange(left, left + BRUSH), 0, self.columns - 1)
+        self.carried = self.image[ys][:, xs].copy()
+
+    def step(self, h, v, now):
+        if self.carried is None:
+            self.load(h, v)
+        if (h, v) == self.last:
+            return
+        self.last = (h, v)
+        top, left = (v >> 16) - BRUSH // 2, (h >> 16) - BRUSH // 2
+        rect, m = self.place(h, v, 0)
+        if rect is None:
+            return
+        t, l, b, r = rect
+        s = self.amount
+        under = self.image[t:b, l:r].copy()
+        finger = self.carried[t - top:b - top, l - left:r - left]
+        self.image[t:b, l:r] = under + trunc_div(s * m[:, :, None] * (finger - under), 65025)
+        self.carried[t - top:b - top, l - left:r - left] = finger + trunc_div((under - finger) * s, 255)
+
+    def end(self, now):
+        pass
+
+
 def main():
     samples, options = read_script(sys.argv[1])
     image = np.array(Image.open(sys.argv[2]).convert("RGB"))
-    kind = KernelStroke if options["tool"] in ("blur", "shrp") else ToneStroke
+    kind = {"blur": KernelStroke, "shrp": KernelStroke, "smuj": SmudgeStroke}.get(options["tool"], ToneStroke)
     stroke = kind(image, options)
     for h, v, now in samples:
         stroke.step(h, v, now)
