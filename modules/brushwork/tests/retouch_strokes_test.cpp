@@ -10,6 +10,7 @@
 #include "retouch_pixels.h"
 #include "retouch_strokes.h"
 #include "sdk/paint_records.h"
+#include "smudge_stroke.h"
 #include "stroke_canvas.h"
 
 namespace lm::brushwork {
@@ -314,6 +315,70 @@ TEST_F(RetouchStrokesTest, MemoryThatRunsOutAtPrepareOrStrokeBeginAnswers108AndK
     EXPECT_EQ(stroke.workBuffer, nullptr);
   }
   procs.AllocMemBlock = mem;
+}
+
+TEST_F(RetouchStrokesTest, SmudgeStrengthFadesInTenStepsToNothing) {
+  BrushStroke stroke;
+  stroke.amount = 128;
+  stroke.fadeSteps = 10;
+  stroke.fadeAmount = 1;
+  std::vector<int> strengths;
+  PaintParams params{};
+  for (int dab = 0; dab < 12; ++dab) {
+    // The Smudge takes the strength before the dab's fade step.
+    strengths.push_back(DabStrength(stroke, params));
+    StepFade(stroke);
+  }
+  EXPECT_EQ(strengths, (std::vector<int>{128, 115, 102, 89, 76, 64, 51, 38, 25, 12, 0, 0}));
+  EXPECT_EQ(stroke.fadeSteps, 0);
+  EXPECT_EQ(stroke.fade, 0.0);
+}
+
+TEST_F(RetouchStrokesTest, SmudgePlacesOnlyBrushesUnder33PixelsBothWaysAtFractions) {
+  const struct {
+    int16_t rows, columns;
+    uint8_t small;
+  } cases[] = {{40, 32, 0}, {32, 32, 1}, {20, 33, 0}};
+  for (const auto& c : cases) {
+    Make(100, 100, 8, 1);
+    canvas_.Brush(std::vector<uint8_t>(size_t(c.rows * c.columns), 255), 8, 1);
+    canvas_.params.brushBounds = {0, 0, c.rows, c.columns};
+    canvas_.params.brushMaskRowBytes = c.columns;
+    SmudgeStroke stroke;
+    ASSERT_EQ(Begin(&SmudgeEntry, stroke), 0);
+    EXPECT_EQ(stroke.subPixel, c.small) << c.rows << " x " << c.columns;
+    End(&SmudgeEntry, stroke);
+    EXPECT_EQ(stroke.carried, nullptr);
+  }
+}
+
+TEST_F(RetouchStrokesTest, SmudgeFingerPaintsWithTheForegroundAndLoadsFromTheEdgeOtherwise) {
+  // Finger Painting over five planes: the fifth starts at 255.
+  Make(30, 30, 6, 1, 5, 100, kModeMultichannel);
+  const uint8_t fore[4] = {10, 20, 30, 40};
+  std::copy(fore, fore + 4, canvas_.record.foreColor);
+  SmudgeStroke stroke;
+  stroke.amount = 255;
+  stroke.fingerPainting = 1;
+  ASSERT_EQ(Begin(&SmudgeEntry, stroke), 0);
+  Step(&SmudgeEntry, stroke, 10, 10, 5000);
+  End(&SmudgeEntry, stroke);
+  const uint8_t want[5] = {10, 20, 30, 40, 255};
+  for (int32_t p = 0; p < 5; ++p) EXPECT_EQ(canvas_.At(p, 12, 12), want[p]) << p;
+
+  // Without it the finger is loaded under the pointer, past the image's
+  // corner from its edge pixels, and smears them in.
+  Make(30, 30, 6, 1, 1, 200);
+  canvas_.At(0, 0, 0) = 0;
+  stroke = {};
+  stroke.amount = 255;
+  ASSERT_EQ(Begin(&SmudgeEntry, stroke), 0);
+  Step(&SmudgeEntry, stroke, -3, -3, 5000);
+  Step(&SmudgeEntry, stroke, 1, 1, 5010);
+  End(&SmudgeEntry, stroke);
+  EXPECT_FALSE(canvas_.strayRequest);
+  EXPECT_EQ(canvas_.record.inputPadding, kFilterPadReplicate);
+  EXPECT_LT(canvas_.At(0, 1, 1), 200) << "the corner's dark pixel, repeated past the edge, was carried in";
 }
 
 }  // namespace
