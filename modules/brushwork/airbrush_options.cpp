@@ -15,6 +15,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 #include "tool_dialogs.h"
 
@@ -22,6 +23,7 @@ namespace lm::brushwork {
 namespace {
 
 constexpr int32_t kMaxFadeSteps = 30000;
+constexpr int32_t kStampStyleFirstString = 800;  // "Clone (aligned)", "Clone (non-aligned)", "Impressionist"
 
 // Each row names what differs from the Airbrush's.
 constexpr OptionsLayout kAirbrushLayout{.piplId = kAirbrushPiplId,
@@ -210,9 +212,39 @@ constexpr OptionsLayout kSmudgeLayout{.piplId = 16150,
                                       .itemPressureGroup = 107,
                                       .itemReservedFlag = 100};
 
+// The Rubber Stamp: its style after the switches, a full opacity to start.
+constexpr OptionsLayout kStampLayout{.piplId = 16170,
+                                     .version = 0x101,
+                                     .size = 36,
+                                     .reserved = 0,
+                                     .fadeSteps = 4,
+                                     .fadeAmount = 12,
+                                     .fadeReserved = -1,
+                                     .fadeSize = 8,
+                                     .pressureAmount = 20,
+                                     .pressureReserved = -1,
+                                     .pressureSize = 16,
+                                     .brushIndex = 28,
+                                     .modeCommand = 32,
+                                     .amount = 34,
+                                     .defaults = {.brushIndex = 10, .amount = 255},
+                                     .dialog = 5380,
+                                     .title = 18050,
+                                     .itemFadeSteps = 100,
+                                     .itemFadeSize = 102,
+                                     .itemFadeAmount = 101,
+                                     .itemFadeReserved = 0,
+                                     .itemFadeGroup = 106,
+                                     .itemPressureSize = 103,
+                                     .itemPressureAmount = 104,
+                                     .itemPressureReserved = 0,
+                                     .itemPressureGroup = 107,
+                                     .style = 24,
+                                     .itemStyle = 108};
+
 constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout,  &kEraserLayout,
                                              &kNeonLayout,     &kBlurLayout,       &kSharpenLayout, &kBurnLayout,
-                                             &kDodgeLayout,    &kSpongeLayout,     &kSmudgeLayout};
+                                             &kDodgeLayout,    &kSpongeLayout,     &kSmudgeLayout,  &kStampLayout};
 
 // What the options dialog edits.
 struct BrushOptionsEdit {
@@ -276,6 +308,10 @@ void InitBrushOptionsDialog(DialogWindow* window, BrushOptionsEdit& e) {
     if (f.fade && f.item != 0) host.SetDialogItemValue(window, f.item, edit.*f.flag != 0);
   }
   if (l.itemFadeReserved != 0) host.DisableDialogItem(window, l.itemFadeReserved);
+  if (l.itemStyle != 0) {
+    InitStringPopupItem(window, int16_t(l.itemStyle), kStampStyleFirstString, 3);
+    host.SetDialogItemValue(window, l.itemStyle, edit.style);
+  }
   if (l.itemReservedFlag != 0) {
     host.InitCheckBoxItem(window, l.itemReservedFlag);
     host.SetDialogItemValue(window, l.itemReservedFlag, edit.reserved != 0);
@@ -299,6 +335,10 @@ int32_t BrushOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void
   }
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_ITEM_CHANGED) return 0;
   const double value = std::trunc(host.GetDialogItemValue(window, item));
+  if (item != 0 && item == e->layout->itemStyle) {
+    e->options.style = uint16_t(std::clamp<double>(value, 1, 3));
+    return 1;
+  }
   if (item != 0 && item == e->layout->itemReservedFlag) {
     e->options.reserved = value != 0 ? 1 : 0;
     return 1;
@@ -370,6 +410,7 @@ AirbrushOptions OptionsFrom(const OptionsLayout& l, const std::vector<uint8_t>& 
   take(l.brushIndex, 4, o.brushIndex);
   take(l.modeCommand, 2, o.modeCommand);
   take(l.amount, 1, o.amount);
+  take(l.style, 2, o.style);
   return o;
 }
 
@@ -387,6 +428,7 @@ void StoreOptions(const OptionsLayout& l, std::vector<uint8_t>& bytes, const Air
   StoreOptionField(p, l.brushIndex, 4, uint32_t(o.brushIndex));
   StoreOptionField(p, l.modeCommand, 2, uint16_t(o.modeCommand));
   StoreOptionField(p, l.amount, 1, o.amount);
+  StoreOptionField(p, l.style, 2, o.style);
 }
 
 bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size) {
@@ -413,6 +455,8 @@ void StoreAirbrushOptions(std::vector<uint8_t>& bytes, const AirbrushOptions& o)
 
 void PrepareToolOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, bool loaded) {
   AirbrushOptions options = loaded ? OptionsFrom(layout, bytes) : layout.defaults;
+  // A stored opacity of 0 is read as full, as the Rubber Stamp's stored files expect.
+  if (layout.style >= 0 && options.amount == 0) options.amount = 255;
   if (!PenPressure()) options.pressureAmount = options.pressureReserved = options.pressureSize = 0;
   StoreOptions(layout, bytes, options);
 }

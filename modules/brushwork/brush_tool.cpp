@@ -20,6 +20,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "smudge_stroke.h"
+#include "stamp_stroke.h"
 
 namespace lm::brushwork {
 namespace {
@@ -37,7 +38,7 @@ struct BrushToolKind {
   int32_t (*run)(PaintToolInstance& instance, const PaintMouseEvent& event);
   // The modes of the retouching tools: the kernel tools' menu by position,
   // or a range (the menu's item is the mode itself), shown as it is.
-  enum class Retouch : uint8_t { kNone, kKernel, kRange, kSmudge } retouch = Retouch::kNone;
+  enum class Retouch : uint8_t { kNone, kKernel, kRange, kSmudge, kStamp } retouch = Retouch::kNone;
 };
 using Retouch = BrushToolKind::Retouch;
 
@@ -48,6 +49,7 @@ int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& eve
 int32_t RunKernelOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunRangeOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunSmudgeOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 
 constexpr BrushToolKind kBrushTools[] = {
     {kAirbrushPiplId, 18066, 18005, 18045, 5200, true, true, true, &RunModeStroke},
@@ -62,6 +64,7 @@ constexpr BrushToolKind kBrushTools[] = {
     {16050, 18075, 18015, 18048, 5250, false, false, false, &RunRangeOperation, Retouch::kRange},
     {16160, 18076, 18043, 18045, 5370, false, false, false, &RunRangeOperation, Retouch::kRange},
     {16150, 18077, 18049, 18045, 5360, false, false, true, &RunSmudgeOperation, Retouch::kSmudge},
+    {16170, 18078, 18051, 18046, 5380, true, false, true, &RunStampOperation, Retouch::kStamp},
 };
 
 KernelMenu KernelMenuOf(const BrushToolKind& kind) {
@@ -87,10 +90,15 @@ int32_t AnswerName(const BrushToolKind& kind, ToolNameRecord& record) {
   return 1;
 }
 
-void ShowOnOptionBar(const PaintToolInstance& instance, int16_t imageMode) {
+void ShowOnOptionBar(PaintToolInstance& instance, int16_t imageMode) {
   const BrushToolKind& kind = KindOf(instance);
   if (kind.amountLabel == 0) return;
-  const AirbrushOptions options = InstanceOptions(instance);
+  AirbrushOptions options = InstanceOptions(instance);
+  // An opacity that would show as 0 % is full.
+  if (kind.retouch == Retouch::kStamp && AmountToPercent(options.amount) == 0) {
+    options.amount = 255;
+    StoreInstanceOptions(instance, options);
+  }
   ToolString label;
   label.FromResource(kind.amountLabel);
   SetBrushOptionLong(label.Text());
@@ -236,6 +244,48 @@ int32_t RunSmudgeOperation(PaintToolInstance& instance, const PaintMouseEvent& e
   stroke.mode =
       bar == kNoModeCommand ? int16_t(kBlendNormal) : KernelModeOfPosition(options.modeCommand, event.imageMode);
   stroke.fingerPainting = options.reserved != 0 ? 1 : 0;
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+// The Rubber Stamp: an Alt-click sets the clone source and paints nothing;
+// a clone stroke needs a source in its own image; the aligned style keeps
+// the offset of the first stroke after the click.
+int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  AirbrushOptions options;
+  int16_t bar = 0;
+  const RetouchStroke retouch = RetouchStrokeFrom(instance, options, bar);
+  CloneSource& source = StampCloneSource();
+  const int16_t v = int16_t(event.v >> 16), h = int16_t(event.h >> 16);
+  if ((event.keys & kPaintKeyAlt) != 0) {
+    const ImageRecord* image = Host().GetImageRecord(event.image);
+    source = {v, h, true, 0, 0, event.image, image != nullptr ? image->rows : 0, image != nullptr ? image->columns : 0};
+    return 1;
+  }
+  StampStroke stroke;
+  static_cast<RetouchStroke&>(stroke) = retouch;
+  stroke.style = int16_t(std::clamp<int32_t>(options.style, kStampAligned, kStampImpressionist));
+  const CloneSource* live = LiveCloneSource();
+  if ((live == nullptr || live->image != event.image) && stroke.style != kStampImpressionist) {
+    ToolString action;
+    action.FromResource(KindOf(instance).action);
+    Host().ShowErrorAlert(-1, action.Text(),
+                          "a clone start location has not been defined (Alt-click to define a clone start location)");
+    return 1;
+  }
+  if (live != nullptr && stroke.style == kStampAligned) {
+    if (source.fresh) {
+      source.alignedV = int16_t(source.v - v);
+      source.alignedH = int16_t(source.h - h);
+      source.fresh = false;
+    }
+    stroke.offsetV = source.alignedV;
+    stroke.offsetH = source.alignedH;
+  } else if (live != nullptr) {
+    stroke.offsetV = int16_t(source.v - v);
+    stroke.offsetH = int16_t(source.h - h);
+  }
+  stroke.mode =
+      bar == kNoModeCommand ? int16_t(kBlendNormal) : ModeCommandToBlendMode(options.modeCommand, event.imageMode);
   return RunPaintOperation(instance, event, &stroke);
 }
 

@@ -101,6 +101,12 @@ constexpr lm::StringResource kStrings[] = {
     {18044, "Smudge"},
     {18049, "use the smudge tool"},
     {18077, "Painting: Smudge tool"},
+    {800, "Clone (aligned)"},
+    {801, "Clone (non-aligned)"},
+    {802, "Impressionist"},
+    {18050, "Stamp"},
+    {18051, "use the rubber stamp"},
+    {18078, "Painting: Rubber Stamp tool"},
     {18045, "Pressure"},
     {18046, "Opacity"},
     {18047, "Glow"},
@@ -157,7 +163,7 @@ constexpr lm::MenuTemplate kModeMenus[] = {
     {5350, "Sharpen Modes", lm::ResourceList(kSharpenModeItems)},
     {5360, "Smudge Modes", lm::ResourceList(kBlurModeItems)},
     {5370, "Sponge Modes", lm::ResourceList(kSaturationItems)},
-    {5380, "Mode", lm::ResourceList(kModeItems)},
+    {5380, "Stamp Modes", lm::ResourceList(kBlendModesItems)},
 };
 
 // The tools' right-mouse popups; an item's number is its position, "-" a
@@ -318,6 +324,21 @@ constexpr lm::DialogItemTemplate kSmudgeOptionItems[] = {
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
+constexpr lm::DialogItemTemplate kStampOptionItems[] = {
+    {Kind::kText, 109, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
+    {Kind::kEdit, 100, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
+    {Kind::kText, 110, lm::ItemPlace(116, 12, 30, 12), "steps"},
+    {Kind::kGroupBox, 106, lm::ItemPlace(10, 30, 140, 44), " Fade "},
+    {Kind::kCheckBox, 102, lm::ItemPlace(20, 44, 60, 14), "Size"},
+    {Kind::kCheckBox, 101, lm::ItemPlace(80, 44, 60, 14), "Opacity"},
+    {Kind::kGroupBox, 107, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, 103, lm::ItemPlace(20, 94, 60, 14), "Size"},
+    {Kind::kCheckBox, 104, lm::ItemPlace(80, 94, 60, 14), "Opacity"},
+    {Kind::kText, 111, lm::ItemPlace(10, 132, 40, 12), "Style"},
+    {Kind::kPopup, 108, lm::ItemPlace(52, 130, 98, 14)},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
 constexpr char kExposure[] = "Exposure", kExposureSpaced[] = "Exposure ", kPressureSpaced[] = "Pressure ";
 constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
     {Kind::kGroupBox, 102, lm::ItemPlace(10, 10, 140, 40), " Pressure Varies "},
@@ -365,6 +386,7 @@ constexpr lm::DialogTemplate kBrushOptions[] = {
     {5250, "Dodge", 220, 134, lm::ResourceList(kToningOptionItems<kExposureSpaced, kExposureSpaced>)},
     {5370, "Sponge", 220, 134, lm::ResourceList(kToningOptionItems<kPressure, kPressureSpaced>)},
     {5360, "Smudge", 220, 154, lm::ResourceList(kSmudgeOptionItems)},
+    {5380, "Stamp", 220, 154, lm::ResourceList(kStampOptionItems)},
 };
 
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after

@@ -203,7 +203,8 @@ TonalPlanes PlanesOf(const FilterRecord& record) {
   return t;
 }
 
-// Reports the tile as changed, as the framework's compositing does.
+}  // namespace
+
 int16_t ReportTile(FilterRecord& record, const Rect16& tile) {
   PaintParams& params = *record.paintParams;
   record.outRect = record.inRect = params.tileRect = {};
@@ -214,6 +215,8 @@ int16_t ReportTile(FilterRecord& record, const Rect16& tile) {
   UpdateTransparencyPreview();
   return error;
 }
+
+namespace {
 
 // One request of planes lo..hi of the tile with its coverage; the samples
 // to read (unmatted into outData with a transparency channel).

@@ -42,6 +42,9 @@ int32_t KernelFlushThreshold(const PaintParams& params);
 // the time of it in whole seconds.
 int16_t TellPendingArea(FilterRecord& record, BrushStroke& stroke);
 
+// Reports a tile as changed, as the framework's compositing does.
+int16_t ReportTile(FilterRecord& record, const Rect16& tile);
+
 // The seconds of the Blur's last pointer movement or resting dab.
 double BlurRepeatTime();
 
