@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "brushwork_fixture.h"
+#include "host/images.h"
 #include "host/messages.h"
 #include "retouch_pixels.h"
 #include "retouch_strokes.h"
 #include "sdk/paint_records.h"
 #include "smudge_stroke.h"
+#include "stamp_stroke.h"
 #include "stroke_canvas.h"
 
 namespace lm::brushwork {
@@ -379,6 +381,54 @@ TEST_F(RetouchStrokesTest, SmudgeFingerPaintsWithTheForegroundAndLoadsFromTheEdg
   EXPECT_FALSE(canvas_.strayRequest);
   EXPECT_EQ(canvas_.record.inputPadding, kFilterPadReplicate);
   EXPECT_LT(canvas_.At(0, 1, 1), 200) << "the corner's dark pixel, repeated past the edge, was carried in";
+}
+
+TEST_F(RetouchStrokesTest, StampCoverageRisesToTheOpacityThroughItsRampOrToItWhenScaled) {
+  const struct {
+    int32_t pressure;
+    uint8_t coverage;
+  } cases[] = {{0, 64}, {32768, 128}};  // unscaled: the ramp halves the mask first; at half size it does not
+  for (const auto& c : cases) {
+    Make(40, 40, 8, 1, 1, 200);
+    canvas_.params.pressure = c.pressure;
+    StampStroke stroke;
+    stroke.amount = 128;
+    stroke.pressureSize = 1;
+    ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+    Step(&StampEntry, stroke, 10, 10, 5000);
+    EXPECT_EQ(canvas_.Cover(11, 11), c.coverage) << c.pressure;
+    End(&StampEntry, stroke);
+    EXPECT_EQ(stroke.tileBuffer, nullptr);
+  }
+}
+
+TEST_F(RetouchStrokesTest, ImpressionistPaintsTheColourUnderThePointerWithoutASource) {
+  Make(40, 40, 6, 1, 1, 200);
+  canvas_.At(0, 10, 10) = 50;
+  StampStroke stroke;
+  stroke.amount = 255;
+  stroke.style = kStampImpressionist;
+  ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+  Step(&StampEntry, stroke, 10, 10, 5000);
+  End(&StampEntry, stroke);
+  for (const auto& [y, x] : {std::pair{10, 10}, {12, 14}, {15, 15}}) EXPECT_EQ(canvas_.At(0, y, x), 50);
+  EXPECT_EQ(canvas_.At(0, 9, 10), 200) << "above the dab";
+  EXPECT_EQ(canvas_.CoverageSum(), 0) << "the colour goes straight into the image";
+}
+
+TEST_F(RetouchStrokesTest, TheCloneSourceIsForgottenWhenItsImageClosesOrChangesSize) {
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(kModeRGB, 30, 40, &image), 0);
+  StampCloneSource() = {5, 6, true, 0, 0, image, 30, 40};
+  ASSERT_NE(LiveCloneSource(), nullptr);
+  EXPECT_EQ(LiveCloneSource()->v, 5);
+  StampCloneSource().columns = 41;  // the image no longer has the size of the click
+  EXPECT_EQ(LiveCloneSource(), nullptr);
+  EXPECT_EQ(StampCloneSource().image, nullptr);
+  StampCloneSource() = {5, 6, true, 0, 0, image, 30, 40};
+  host().images().DisposeImage(image);
+  EXPECT_EQ(LiveCloneSource(), nullptr) << "a closed image is never read";
+  EXPECT_EQ(StampCloneSource().image, nullptr);
 }
 
 }  // namespace
