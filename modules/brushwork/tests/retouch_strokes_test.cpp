@@ -186,6 +186,44 @@ TEST_F(RetouchStrokesTest, TheKernelsKeepAOnePixelMarginEvenOnTinyImages) {
   }
 }
 
+TEST_F(RetouchStrokesTest, EveryToolStaysInsideImagesOfAnySizeWithBrushesUpTo128AtTheCorners) {
+  const Entry entries[] = {&BlurEntry, &SharpenEntry, &BurnEntry, &DodgeEntry, &SpongeEntry};
+  const struct { int32_t rows, columns; } images[] = {{1, 1}, {2, 2}, {3, 3}, {127, 129}, {300, 300}};
+  for (const auto& image : images) {
+    for (const int16_t brush : {1, 9, 128}) {
+      const auto corners = {std::pair{-brush / 2.0, -brush / 2.0},
+                            {image.columns - 1.0, 0.0},
+                            {0.0, image.rows - 1.0},
+                            {image.columns + 3.0, image.rows + 3.0}};
+      const auto stroke = [&](Entry entry, RetouchStroke& record) {
+        ASSERT_EQ(Begin(entry, record), 0);
+        uint64_t ms = 5000;
+        for (const auto& [h, v] : corners) EXPECT_EQ(Step(entry, record, h, v, ms += 300), 0);
+        End(entry, record);
+        EXPECT_FALSE(canvas_.strayRequest) << image.rows << " x " << image.columns << ", brush " << brush;
+      };
+      for (const Entry entry : entries) {
+        Make(image.rows, image.columns, brush, 1, 3, 90, kModeRGB);
+        RetouchStroke record;
+        record.amount = 255;
+        stroke(entry, record);
+      }
+      Make(image.rows, image.columns, brush, 1, 3, 90, kModeRGB);
+      SmudgeStroke smudge;
+      smudge.amount = 255;
+      stroke(&SmudgeEntry, smudge);
+      for (const int16_t style : {kStampAligned, kStampImpressionist}) {
+        Make(image.rows, image.columns, brush, 1, 3, 90, kModeRGB);
+        StampStroke stamp;
+        stamp.amount = 255;
+        stamp.style = style;
+        stamp.offsetV = stamp.offsetH = int16_t(-brush);
+        stroke(&StampEntry, stamp);
+      }
+    }
+  }
+}
+
 TEST_F(RetouchStrokesTest, TonalTablesTakeASampleOf100WhereFullCoverageSendsIt) {
   const struct {
     const uint8_t* table;
