@@ -4,7 +4,8 @@
 # sets the source; the aligned style keeps the first stroke's offset for the
 # next stroke, the non-aligned style starts every stroke at the click; an
 # offset that leaves the picture on any side copies only where the source
-# is; a stroke before any Alt-click tells the user and paints nothing.
+# is; a stroke before any Alt-click tells the user and paints nothing, but
+# an Impressionist one paints the colour under the pointer.
 # usage: rubber_stamp_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -17,8 +18,10 @@ fi
 use_all_modules
 convert -seed 3 -size 400x400 plasma: PNG24:"$work/photo.png"
 
-# stamp NAME STYLE_KEYS STEPS: the Stamp with the steps after it.
+# stamp NAME STYLE_KEYS STEPS: the Stamp with the steps after it, from the
+# tool's defaults (the options a run takes are stored).
 stamp() {
+  export XDG_CONFIG_HOME=$work/config-$1
   printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}%s, {"clock": 5000}, %s]\n' "$2" "$3" \
     >"$work/$1.json"
 }
@@ -62,6 +65,12 @@ check aligned-plays 0 '^$' -- run play "$work/photo.png" "$work/aligned.json" "$
 # (v, h): the click at (100, 100), the first stroke at (200, 150): offset (-100, -50) for both.
 check aligned-copies-at-the-first-offset 0 '^0 0 2 2 [1-9]' -- offsets aligned 150,200,-100,-50 300,300,-100,-50
 
+# Non-aligned (the options' style popup): every stroke starts at the click.
+stamp loose ', {"dialog": [108, 2]}, {"dialog": [1]}' "$(alt 100 100), $(drag 150 200), $(drag 300 300)"
+check non-aligned-plays 0 '^$' -- run play "$work/photo.png" "$work/loose.json" "$work/loose.png"
+check non-aligned-starts-each-stroke-at-the-click 0 '^0 0 2 2 [1-9]' -- \
+  offsets loose 150,200,-100,-50 300,300,-200,-200
+
 stamp fresh '' "$(alt 100 100), $(drag 150 200), $(alt 100 100), $(drag 300 300)"
 check fresh-click-plays 0 '^$' -- run play "$work/photo.png" "$work/fresh.json" "$work/fresh.png"
 check fresh-click-takes-a-new-offset 0 '^0 0 2 2 [1-9]' -- offsets fresh 150,200,-100,-50 300,300,-200,-200
@@ -93,6 +102,11 @@ PY
 said=$("$python" "$work/edges.py" "$work/edges.png" "$work/photo.png")
 check edges-copy-only-where-the-source-is 0 '' -- test "$(sed 's/:[0-9]*//g' <<<"$said")" = "1 1 1 1"
 check edges-copy-something 0 '' -- test -z "$(grep -oE ':0( |$)' <<<"$said")"
+
+# Impressionist needs no source: the colour under the pointer goes in.
+stamp impressionist ', {"dialog": [108, 3]}, {"dialog": [1]}' "$(drag 150 200)"
+check impressionist-plays 0 '^$' -- run play "$work/photo.png" "$work/impressionist.json" "$work/impressionist.png"
+check impressionist-paints 1 '' -- test "$(compare -metric AE "$work/impressionist.png" "$work/photo.png" null: 2>&1)" = 0
 
 stamp nosource '' "$(drag 150 200)"
 check no-source-tells-the-user 0 'a clone start location has not been defined' -- \
