@@ -15,6 +15,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 #include "tool_dialogs.h"
 
@@ -22,6 +23,7 @@ namespace lm::brushwork {
 namespace {
 
 constexpr int32_t kMaxFadeSteps = 30000;
+constexpr int32_t kStampStyleFirstString = 800;  // "Clone (aligned)", "Clone (non-aligned)", "Impressionist"
 
 // Each row names what differs from the Airbrush's.
 constexpr OptionsLayout kAirbrushLayout{.piplId = kAirbrushPiplId,
@@ -124,8 +126,125 @@ constexpr OptionsLayout kNeonLayout{.piplId = 16110,
                                     .itemPressureReserved = 0,
                                     .itemPressureGroup = 102};
 
-constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout, &kEraserLayout,
-                                             &kNeonLayout};
+// The retouching tools' record: a fade switch word first (kept, read by
+// nothing), the fade steps, the four switches, the brush, the mode and the
+// amount. The Blur and the Sharpen name their dialog items as the Airbrush.
+constexpr OptionsLayout kBlurLayout{.piplId = 16020,
+                                    .version = 0x101,
+                                    .size = 32,
+                                    .reserved = 0,
+                                    .fadeSteps = 4,
+                                    .fadeAmount = 12,
+                                    .fadeReserved = -1,
+                                    .fadeSize = 8,
+                                    .pressureAmount = 20,
+                                    .pressureReserved = -1,
+                                    .pressureSize = 16,
+                                    .brushIndex = 24,
+                                    .modeCommand = 28,
+                                    .amount = 30,
+                                    .defaults = {.brushIndex = 5},
+                                    .dialog = 5220,
+                                    .title = 18008,
+                                    .itemFadeSteps = 110,
+                                    .itemFadeSize = 120,
+                                    .itemFadeAmount = 130,
+                                    .itemFadeReserved = 0,
+                                    .itemFadeGroup = 190,
+                                    .itemPressureSize = 210,
+                                    .itemPressureAmount = 220,
+                                    .itemPressureReserved = 0,
+                                    .itemPressureGroup = 290};
+
+constexpr OptionsLayout Retitled(OptionsLayout layout, int32_t piplId, int16_t dialog, int32_t title) {
+  layout.piplId = piplId;
+  layout.dialog = dialog;
+  layout.title = title;
+  return layout;
+}
+
+// The Burn, the Dodge and the Sponge: the same record, their own dialog items.
+constexpr OptionsLayout Toning(int32_t piplId, int16_t dialog, int32_t title, int16_t modeCommand) {
+  OptionsLayout layout = Retitled(kBlurLayout, piplId, dialog, title);
+  layout.defaults.brushIndex = 10;
+  layout.defaults.modeCommand = modeCommand;
+  layout.itemFadeSteps = 100;
+  layout.itemFadeSize = 105;
+  layout.itemFadeAmount = 106;
+  layout.itemFadeGroup = 103;
+  layout.itemPressureSize = 101;
+  layout.itemPressureAmount = 102;
+  layout.itemPressureGroup = 104;
+  return layout;
+}
+
+constexpr OptionsLayout kSharpenLayout = Retitled(kBlurLayout, 16140, 5350, 18040);
+constexpr OptionsLayout kBurnLayout = Toning(16040, 5240, 18012, 1);
+constexpr OptionsLayout kDodgeLayout = Toning(16050, 5250, 18014, 1);
+constexpr OptionsLayout kSpongeLayout = Toning(16160, 5370, 18042, 2);
+
+// The Smudge: the "Finger Painting" word first, a 16-bit amount last.
+constexpr OptionsLayout kSmudgeLayout{.piplId = 16150,
+                                      .version = 0x101,
+                                      .size = 36,
+                                      .reserved = 0,
+                                      .fadeSteps = 8,
+                                      .fadeAmount = 16,
+                                      .fadeReserved = -1,
+                                      .fadeSize = 12,
+                                      .pressureAmount = 24,
+                                      .pressureReserved = -1,
+                                      .pressureSize = 20,
+                                      .brushIndex = 28,
+                                      .modeCommand = 32,
+                                      .amount = 34,
+                                      .defaults = {.brushIndex = 4},
+                                      .dialog = 5360,
+                                      .title = 18044,
+                                      .itemFadeSteps = 101,
+                                      .itemFadeSize = 103,
+                                      .itemFadeAmount = 102,
+                                      .itemFadeReserved = 0,
+                                      .itemFadeGroup = 106,
+                                      .itemPressureSize = 104,
+                                      .itemPressureAmount = 105,
+                                      .itemPressureReserved = 0,
+                                      .itemPressureGroup = 107,
+                                      .itemReservedFlag = 100};
+
+// The Rubber Stamp: its style after the switches, a full opacity to start.
+constexpr OptionsLayout kStampLayout{.piplId = 16170,
+                                     .version = 0x101,
+                                     .size = 36,
+                                     .reserved = 0,
+                                     .fadeSteps = 4,
+                                     .fadeAmount = 12,
+                                     .fadeReserved = -1,
+                                     .fadeSize = 8,
+                                     .pressureAmount = 20,
+                                     .pressureReserved = -1,
+                                     .pressureSize = 16,
+                                     .brushIndex = 28,
+                                     .modeCommand = 32,
+                                     .amount = 34,
+                                     .defaults = {.brushIndex = 10, .amount = 255},
+                                     .dialog = 5380,
+                                     .title = 18050,
+                                     .itemFadeSteps = 100,
+                                     .itemFadeSize = 102,
+                                     .itemFadeAmount = 101,
+                                     .itemFadeReserved = 0,
+                                     .itemFadeGroup = 106,
+                                     .itemPressureSize = 103,
+                                     .itemPressureAmount = 104,
+                                     .itemPressureReserved = 0,
+                                     .itemPressureGroup = 107,
+                                     .style = 24,
+                                     .itemStyle = 108};
+
+constexpr const OptionsLayout* kLayouts[] = {&kAirbrushLayout, &kPaintbrushLayout, &kMarkerLayout,  &kEraserLayout,
+                                             &kNeonLayout,     &kBlurLayout,       &kSharpenLayout, &kBurnLayout,
+                                             &kDodgeLayout,    &kSpongeLayout,     &kSmudgeLayout,  &kStampLayout};
 
 // What the options dialog edits.
 struct BrushOptionsEdit {
@@ -189,6 +308,14 @@ void InitBrushOptionsDialog(DialogWindow* window, BrushOptionsEdit& e) {
     if (f.fade && f.item != 0) host.SetDialogItemValue(window, f.item, edit.*f.flag != 0);
   }
   if (l.itemFadeReserved != 0) host.DisableDialogItem(window, l.itemFadeReserved);
+  if (l.itemStyle != 0) {
+    InitStringPopupItem(window, int16_t(l.itemStyle), kStampStyleFirstString, 3);
+    host.SetDialogItemValue(window, l.itemStyle, edit.style);
+  }
+  if (l.itemReservedFlag != 0) {
+    host.InitCheckBoxItem(window, l.itemReservedFlag);
+    host.SetDialogItemValue(window, l.itemReservedFlag, edit.reserved != 0);
+  }
   EnableFadeSteps(window, e);
   const bool pen = PenPressure();
   for (const BrushFlagItem& f : BrushFlagItems(l)) {
@@ -208,6 +335,14 @@ int32_t BrushOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void
   }
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_ITEM_CHANGED) return 0;
   const double value = std::trunc(host.GetDialogItemValue(window, item));
+  if (item != 0 && item == e->layout->itemStyle) {
+    e->options.style = uint16_t(std::clamp<double>(value, 1, 3));
+    return 1;
+  }
+  if (item != 0 && item == e->layout->itemReservedFlag) {
+    e->options.reserved = value != 0 ? 1 : 0;
+    return 1;
+  }
   if (item != 0 && item == e->layout->itemFadeSteps) {
     e->options.fadeSteps = uint16_t(std::clamp<double>(value, 1, kMaxFadeSteps));
     return 1;
@@ -275,6 +410,7 @@ AirbrushOptions OptionsFrom(const OptionsLayout& l, const std::vector<uint8_t>& 
   take(l.brushIndex, 4, o.brushIndex);
   take(l.modeCommand, 2, o.modeCommand);
   take(l.amount, 1, o.amount);
+  take(l.style, 2, o.style);
   return o;
 }
 
@@ -292,6 +428,7 @@ void StoreOptions(const OptionsLayout& l, std::vector<uint8_t>& bytes, const Air
   StoreOptionField(p, l.brushIndex, 4, uint32_t(o.brushIndex));
   StoreOptionField(p, l.modeCommand, 2, uint16_t(o.modeCommand));
   StoreOptionField(p, l.amount, 1, o.amount);
+  StoreOptionField(p, l.style, 2, o.style);
 }
 
 bool StoredOptionsHold(int32_t piplId, const uint8_t* bytes, uint32_t size) {
@@ -318,6 +455,8 @@ void StoreAirbrushOptions(std::vector<uint8_t>& bytes, const AirbrushOptions& o)
 
 void PrepareToolOptions(const OptionsLayout& layout, std::vector<uint8_t>& bytes, bool loaded) {
   AirbrushOptions options = loaded ? OptionsFrom(layout, bytes) : layout.defaults;
+  // A stored opacity of 0 is read as full, as the Rubber Stamp's stored files expect.
+  if (layout.style >= 0 && options.amount == 0) options.amount = 255;
   if (!PenPressure()) options.pressureAmount = options.pressureReserved = options.pressureSize = 0;
   StoreOptions(layout, bytes, options);
 }

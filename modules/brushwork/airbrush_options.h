@@ -28,6 +28,7 @@ struct AirbrushOptions {
   int32_t brushIndex = 10;
   int16_t modeCommand = 1;
   uint8_t amount = 128;  // 0..255
+  uint16_t style = 1;    // the Rubber Stamp's: 1 aligned, 2 non-aligned, 3 Impressionist
 };
 
 // The Paintbrush and the Marker keep the Airbrush's record.
@@ -49,6 +50,9 @@ struct OptionsLayout {
   int32_t title;
   int32_t itemFadeSteps, itemFadeSize, itemFadeAmount, itemFadeReserved, itemFadeGroup;
   int32_t itemPressureSize, itemPressureAmount, itemPressureReserved, itemPressureGroup;
+  int32_t itemReservedFlag = 0;  // the first word as a check box (the Smudge's "Finger Painting")
+  int8_t style = -1;             // the Rubber Stamp's style, 16 bits
+  int32_t itemStyle = 0;         // its popup
 };
 // The layout of a brush tool; null for a tool without options.
 const OptionsLayout* OptionsLayoutOf(int32_t piplId);

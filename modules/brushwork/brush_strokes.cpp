@@ -11,7 +11,6 @@
 namespace lm::brushwork {
 namespace {
 
-constexpr int32_t kSubPixelBrushLimit = 33;
 constexpr int32_t kWastedPixels = 8;
 
 int16_t CompositePending(FilterRecord& record, BrushStroke& stroke) {
@@ -57,14 +56,6 @@ bool FlushDue(const FilterRecord& record, const BrushStroke& stroke, const Strok
   return united > RectArea(stroke.pending) + RectArea(dab) + kWastedPixels || waited > 1.0;
 }
 
-// The mask of a dab at full size placed at the pointer's fraction of a
-// pixel, in a buffer of 33 x 33 bytes.
-DabMask SubPixelMask(const PaintParams& params, const DabPlace& place, uint8_t (&buffer)[33 * 33]) {
-  SmearRowsAndColumns(int16_t(params.pointerH & 0xFFFF), int16_t(params.pointerV & 0xFFFF), place.rows, place.columns,
-                      params.brushMask, params.brushMaskRowBytes, buffer, kSubPixelBrushLimit);
-  return {buffer, kSubPixelBrushLimit};
-}
-
 int16_t BeginRuledStroke(FilterRecord& record, BrushStroke& stroke) {
   if (const int16_t error = AllocDabBuffers(record, stroke); error != 0) return error;
   StartBrushStroke(record, stroke);
@@ -84,7 +75,7 @@ int16_t RuledFlush(FilterRecord& record, BrushStroke& stroke, const StrokeRules&
   if (const int16_t error = rules.composite(record, stroke); error != 0) return error;
   stroke.pending = {};
   const double now = Host().GetTimeSeconds();
-  stroke.lastCompositing = rules.flush == FlushRule::kWaste ? std::trunc(now) : now;
+  stroke.lastCompositing = rules.flush == FlushRule::kWaste && !rules.exactClock ? std::trunc(now) : now;
   return 0;
 }
 
@@ -141,7 +132,7 @@ int16_t RuledStrokeStep(FilterRecord& record, BrushStroke& stroke, const StrokeR
 int16_t PaintbrushStrokeBegin(FilterRecord& record, PaintbrushStroke& stroke) {
   if (const int16_t error = BeginRuledStroke(record, stroke); error != 0) return error;
   const PaintParams& params = *record.paintParams;
-  const bool small = params.brushBounds.right < kSubPixelBrushLimit && params.brushBounds.bottom < kSubPixelBrushLimit;
+  const bool small = IsSmallBrush(params);
   stroke.subPixel = small && (params.placementFlag1 != 0 || params.placementFlag2 != 0) ? 1 : 0;
   return 0;
 }

@@ -30,6 +30,7 @@ struct StrokeRules {
   bool settle;               // the coverage lands before the flush decision
   bool paintbrushPlacement;  // no dab beyond the brush; small brushes at fractions of a pixel
   int16_t (*composite)(FilterRecord& record, BrushStroke& stroke);  // the pending area into the image
+  bool exactClock = false;                                          // a batch's time kept exactly, not in whole seconds
 };
 
 // A tool's stroke step, dab and flush by its rules.

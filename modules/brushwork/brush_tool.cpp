@@ -12,11 +12,15 @@
 #include "paint_tool_events.h"
 #include "pencil_stroke.h"
 #include "popup_menus.h"
+#include "retouch_modes.h"
+#include "retouch_strokes.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "smudge_stroke.h"
+#include "stamp_stroke.h"
 
 namespace lm::brushwork {
 namespace {
@@ -32,12 +36,20 @@ struct BrushToolKind {
   bool suspendRecording;  // the paint run is kept out of a recording
   bool modeInBrushIndex;  // TM_PAINT_GET_BRUSH_INDEX answers the mode command too
   int32_t (*run)(PaintToolInstance& instance, const PaintMouseEvent& event);
+  // The modes of the retouching tools: the kernel tools' menu by position,
+  // or a range (the menu's item is the mode itself), shown as it is.
+  enum class Retouch : uint8_t { kNone, kKernel, kRange, kSmudge, kStamp } retouch = Retouch::kNone;
 };
+using Retouch = BrushToolKind::Retouch;
 
 int32_t RunModeStroke(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunEraserOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunKernelOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunRangeOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunSmudgeOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
+int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& event);
 
 constexpr BrushToolKind kBrushTools[] = {
     {kAirbrushPiplId, 18066, 18005, 18045, 5200, true, true, true, &RunModeStroke},
@@ -46,7 +58,19 @@ constexpr BrushToolKind kBrushTools[] = {
     {16060, 18068, 18033, 18046, 5260, false, false, false, &RunEraserOperation},
     {16080, 18069, 18034, 18046, 5280, true, false, false, &RunModeStroke},
     {16110, 18070, 18035, 18047, 5310, false, true, false, &RunNeonOperation},
+    {16020, 18072, 18009, 18045, 5220, false, true, true, &RunKernelOperation, Retouch::kKernel},
+    {16140, 18073, 18041, 18045, 5350, false, false, true, &RunKernelOperation, Retouch::kKernel},
+    {16040, 18074, 18013, 18048, 5240, false, true, false, &RunRangeOperation, Retouch::kRange},
+    {16050, 18075, 18015, 18048, 5250, false, false, false, &RunRangeOperation, Retouch::kRange},
+    {16160, 18076, 18043, 18045, 5370, false, false, false, &RunRangeOperation, Retouch::kRange},
+    {16150, 18077, 18049, 18045, 5360, false, false, true, &RunSmudgeOperation, Retouch::kSmudge},
+    {16170, 18078, 18051, 18046, 5380, true, false, true, &RunStampOperation, Retouch::kStamp},
 };
+
+KernelMenu KernelMenuOf(const BrushToolKind& kind) {
+  if (kind.retouch == Retouch::kSmudge) return KernelMenu::kSmudge;
+  return kind.piplId == 16020 ? KernelMenu::kBlur : KernelMenu::kSharpen;
+}
 
 const BrushToolKind& KindOf(const PaintToolInstance& instance) {
   for (const BrushToolKind& kind : kBrushTools) {
@@ -66,16 +90,26 @@ int32_t AnswerName(const BrushToolKind& kind, ToolNameRecord& record) {
   return 1;
 }
 
-void ShowOnOptionBar(const PaintToolInstance& instance, int16_t imageMode) {
+void ShowOnOptionBar(PaintToolInstance& instance, int16_t imageMode) {
   const BrushToolKind& kind = KindOf(instance);
   if (kind.amountLabel == 0) return;
-  const AirbrushOptions options = InstanceOptions(instance);
+  AirbrushOptions options = InstanceOptions(instance);
+  // An opacity that would show as 0 % is full.
+  if (kind.retouch == Retouch::kStamp && AmountToPercent(options.amount) == 0) {
+    options.amount = 255;
+    StoreInstanceOptions(instance, options);
+  }
   ToolString label;
   label.FromResource(kind.amountLabel);
   SetBrushOptionLong(label.Text());
   SetBrushOption(AmountToPercent(options.amount));
   SelectBrushByIndex(int16_t(options.brushIndex));
-  if (kind.modes) {
+  if (kind.retouch == Retouch::kKernel || kind.retouch == Retouch::kSmudge) {
+    BuildKernelModePopup(instance.modesMenu, options.modeCommand, imageMode, KernelMenuOf(kind));
+  } else if (kind.retouch == Retouch::kRange) {
+    SetBrushSelection(instance.modesMenu);
+    SetBrushAmount(options.modeCommand);
+  } else if (kind.modes) {
     BuildModePopup(instance.modesMenu, options.modeCommand, imageMode);
   } else {
     SetBrushSelection(nullptr);
@@ -166,6 +200,95 @@ int32_t RunNeonOperation(PaintToolInstance& instance, const PaintMouseEvent& eve
   return RunPaintOperation(instance, event, &stroke);
 }
 
+// A retouching stroke from the options the option bar leaves, and the bar's mode.
+RetouchStroke RetouchStrokeFrom(PaintToolInstance& instance, AirbrushOptions& options, int16_t& bar) {
+  SyncOptionsFromOptionBar(instance);
+  options = InstanceOptions(instance);
+  bar = OptionBarMode(options);
+  RetouchStroke stroke;
+  static_cast<BrushStroke&>(stroke) = StrokeFromOptions(options, options.fadeAmount != 0 || options.fadeSize != 0);
+  return stroke;
+}
+
+// The Blur and the Sharpen: the mode menu's position as a blend mode,
+// Normal when the option bar shows none.
+int32_t RunKernelOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  AirbrushOptions options;
+  int16_t bar = 0;
+  RetouchStroke stroke = RetouchStrokeFrom(instance, options, bar);
+  stroke.mode =
+      bar == kNoModeCommand ? int16_t(kBlendNormal) : KernelModeOfPosition(options.modeCommand, event.imageMode);
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+// The Burn, the Dodge and the Sponge: the option bar's range or mode, the
+// first item when it shows none (an unset bar burns the shadows and
+// saturates).
+int32_t RunRangeOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  AirbrushOptions options;
+  int16_t bar = 0;
+  RetouchStroke stroke = RetouchStrokeFrom(instance, options, bar);
+  const int16_t last = KindOf(instance).piplId == 16160 ? 2 : 3;
+  stroke.mode = bar >= 1 && bar <= last ? bar : int16_t(1);
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+// The Smudge: Normal alone smears; the finger starts with the foreground
+// colour when "Finger Painting" is on.
+int32_t RunSmudgeOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  AirbrushOptions options;
+  int16_t bar = 0;
+  const RetouchStroke retouch = RetouchStrokeFrom(instance, options, bar);
+  SmudgeStroke stroke;
+  static_cast<RetouchStroke&>(stroke) = retouch;
+  stroke.mode =
+      bar == kNoModeCommand ? int16_t(kBlendNormal) : KernelModeOfPosition(options.modeCommand, event.imageMode);
+  stroke.fingerPainting = options.reserved != 0 ? 1 : 0;
+  return RunPaintOperation(instance, event, &stroke);
+}
+
+// The Rubber Stamp: an Alt-click sets the clone source and paints nothing;
+// a clone stroke needs a source in its own image; the aligned style keeps
+// the offset of the first stroke after the click.
+int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
+  AirbrushOptions options;
+  int16_t bar = 0;
+  const RetouchStroke retouch = RetouchStrokeFrom(instance, options, bar);
+  CloneSource& source = StampCloneSource();
+  const int16_t v = int16_t(event.v >> 16), h = int16_t(event.h >> 16);
+  if ((event.keys & kPaintKeyAlt) != 0) {
+    const ImageRecord* image = Host().GetImageRecord(event.image);
+    source = {v, h, true, 0, 0, event.image, image != nullptr ? image->rows : 0, image != nullptr ? image->columns : 0};
+    return 1;
+  }
+  StampStroke stroke;
+  static_cast<RetouchStroke&>(stroke) = retouch;
+  stroke.style = int16_t(std::clamp<int32_t>(options.style, kStampAligned, kStampImpressionist));
+  const CloneSource* live = LiveCloneSource();
+  if ((live == nullptr || live->image != event.image) && stroke.style != kStampImpressionist) {
+    ToolString action;
+    action.FromResource(KindOf(instance).action);
+    Host().ShowErrorAlert(-1, action.Text(),
+                          "a clone start location has not been defined (Alt-click to define a clone start location)");
+    return 1;
+  }
+  if (live != nullptr && stroke.style == kStampAligned) {
+    if (source.fresh) {
+      source.alignedV = int16_t(source.v - v);
+      source.alignedH = int16_t(source.h - h);
+      source.fresh = false;
+    }
+    stroke.offsetV = source.alignedV;
+    stroke.offsetH = source.alignedH;
+  } else if (live != nullptr) {
+    stroke.offsetV = int16_t(source.v - v);
+    stroke.offsetH = int16_t(source.h - h);
+  }
+  stroke.mode =
+      bar == kNoModeCommand ? int16_t(kBlendNormal) : ModeCommandToBlendMode(options.modeCommand, event.imageMode);
+  return RunPaintOperation(instance, event, &stroke);
+}
+
 int32_t RunPencilOperation(PaintToolInstance& instance, const PaintMouseEvent& event) {
   SetCursorFromResource(kPreciseCursor);
   PencilStroke stroke;
@@ -207,8 +330,17 @@ bool IsBrushTool(int32_t piplId) {
 
 namespace {
 
+// The retouching tools but the Smudge keep their pointer events from the
+// 'DROP' tool; the Dodge passes its keys on.
+bool PassesPointerOn(const BrushToolKind& kind) {
+  return kind.retouch == Retouch::kNone || kind.retouch == Retouch::kSmudge;
+}
+bool PassesKeysOn(const BrushToolKind& kind) { return PassesPointerOn(kind) || kind.piplId == 16050; }
+
 int32_t BrushKeyDown(PaletteTool* tool, PaintToolInstance& instance, const PaintToolKeyEvent& event) {
-  if (const int32_t handled = PaintToolHandleDrop(tool, instance.moduleToolId, &event); handled != 0) return handled;
+  if (PassesKeysOn(KindOf(instance))) {
+    if (const int32_t handled = PaintToolHandleDrop(tool, instance.moduleToolId, &event); handled != 0) return handled;
+  }
   if (KindOf(instance).amountLabel == 0) return 0;
   return AmountFromDigitKey(instance, event);
 }
@@ -245,7 +377,15 @@ const PaintToolEvents kBrushToolEvents =
         })
         .On<TM_PAINT_SET_CURSOR>(&BrushSetPaintCursor)
         .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
-          if (!KindOf(instance).modes) return 0;
+          const BrushToolKind& kind = KindOf(instance);
+          if (kind.retouch == Retouch::kKernel || kind.retouch == Retouch::kSmudge) {
+            SyncOptionsFromOptionBar(instance);
+            if (params.messageData != nullptr)
+              BuildKernelModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(params),
+                                   KernelMenuOf(kind));
+            return 1;
+          }
+          if (!kind.modes) return 0;
           SyncOptionsFromOptionBar(instance);
           if (params.messageData != nullptr)
             BuildModePopup(instance.modesMenu, InstanceOptions(instance).modeCommand, ImageModeOf(params));
@@ -283,6 +423,18 @@ const PaintToolEvents kBrushToolEvents =
               return 1;
             })
         .On<TM_PAINT_MODE_FOR_INDEX>([](PaletteTool*, PaintToolInstance& instance, ToolBlendModeRecord& record) {
+          const Retouch retouch = KindOf(instance).retouch;
+          if (retouch == Retouch::kKernel || retouch == Retouch::kSmudge) {
+            record.shown = KernelPositionOfMode(record.mode);
+            return 1;
+          }
+          if (retouch == Retouch::kRange) {
+            // The bar's item is the range itself.
+            AirbrushOptions options = InstanceOptions(instance);
+            options.modeCommand = record.mode;
+            StoreInstanceOptions(instance, options);
+            return 1;
+          }
           if (!KindOf(instance).modes) return 0;
           record.shown = BlendModeToModeCommand(record.mode);
           return 1;
@@ -300,6 +452,8 @@ const PaintToolEvents kBrushToolEvents =
 }  // namespace
 
 int32_t BrushToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data) {
+  const bool pointer = code == TM_TOOL_SET_CURSOR || code == TM_TOOL_MOUSE_DOWN || code == TM_TOOL_REFRESH_CURSOR;
+  if (pointer && !PassesPointerOn(KindOf(instance))) return 0;
   return kBrushToolEvents.Dispatch(code, data, 0, tool, instance);
 }
 

@@ -82,6 +82,31 @@ constexpr lm::StringResource kStrings[] = {
     {18033, "use the eraser"},
     {18034, "use the marker"},
     {18035, "use the neon"},
+    {18008, "Blur"},
+    {18009, "use the blur tool"},
+    {18012, "Burn"},
+    {18013, "use the burn tool"},
+    {18014, "Dodge"},
+    {18015, "use the dodge tool"},
+    {18040, "Sharpen"},
+    {18041, "use the sharpen tool"},
+    {18042, "Sponge"},
+    {18043, "use the sponge tool"},
+    {18048, "Exposure"},
+    {18072, "Painting: Blur tool"},
+    {18073, "Painting: Sharpen tool"},
+    {18074, "Painting: Burn tool"},
+    {18075, "Painting: Dodge tool"},
+    {18076, "Painting: Sponge tool"},
+    {18044, "Smudge"},
+    {18049, "use the smudge tool"},
+    {18077, "Painting: Smudge tool"},
+    {800, "Clone (aligned)"},
+    {801, "Clone (non-aligned)"},
+    {802, "Impressionist"},
+    {18050, "Stamp"},
+    {18051, "use the rubber stamp"},
+    {18078, "Painting: Rubber Stamp tool"},
     {18045, "Pressure"},
     {18046, "Opacity"},
     {18047, "Glow"},
@@ -117,19 +142,28 @@ constexpr lm::MenuItemTemplate kModeItems[] = {
     {1, "Normal"},     {3, "Dissolve"},    {4, "Multiply"}, {5, "Screen"},     {6, "Overlay"},
     {7, "Soft Light"}, {8, "Hard Light"},  {9, "Darken"},   {10, "Lighten"},   {11, "Difference"},
     {12, "Hue"},       {13, "Saturation"}, {14, "Color"},   {15, "Luminosity"}};
+// The Blur's and the Sharpen's modes, by position; the tonal ranges; the Sponge's two modes.
+constexpr lm::MenuItemTemplate kBlurModeItems[] = {{1, "Normal"},     {2, "-"},     {3, "Darken"},
+                                                   {4, "Lighten"},    {5, "-"},     {6, "Hue"},
+                                                   {7, "Saturation"}, {8, "Color"}, {9, "Luminosity"}};
+constexpr lm::MenuItemTemplate kSharpenModeItems[] = {{701, "Normal"},     {702, "-"},     {703, "Darken"},
+                                                      {704, "Lighten"},    {705, "-"},     {706, "Hue"},
+                                                      {707, "Saturation"}, {708, "Color"}, {709, "Luminosity"}};
+constexpr lm::MenuItemTemplate kRangeItems[] = {{1, "Shadows"}, {2, "Midtones"}, {3, "Highlights"}};
+constexpr lm::MenuItemTemplate kSaturationItems[] = {{1, "Saturate"}, {2, "Desaturate"}};
 constexpr lm::MenuTemplate kModeMenus[] = {
     {5200, "Airbrush Modes", lm::ResourceList(kBlendModesItems)},
     {5210, "Blend Modes", lm::ResourceList(kBlendModesItems)},
-    {5220, "Mode", lm::ResourceList(kModeItems)},
+    {5220, "Blur Modes", lm::ResourceList(kBlurModeItems)},
     {5230, "Bucket Modes", lm::ResourceList(kBlendModesItems)},
-    {5240, "Mode", lm::ResourceList(kModeItems)},
-    {5250, "Mode", lm::ResourceList(kModeItems)},
+    {5240, "Burn Modes", lm::ResourceList(kRangeItems)},
+    {5250, "Dodge Modes", lm::ResourceList(kRangeItems)},
     {5280, "Marker Modes", lm::ResourceList(kBlendModesItems)},
     {5340, "&Paintbrush Modes", lm::ResourceList(kBlendModesItems)},
-    {5350, "Mode", lm::ResourceList(kModeItems)},
-    {5360, "Mode", lm::ResourceList(kModeItems)},
-    {5370, "Mode", lm::ResourceList(kModeItems)},
-    {5380, "Mode", lm::ResourceList(kModeItems)},
+    {5350, "Sharpen Modes", lm::ResourceList(kSharpenModeItems)},
+    {5360, "Smudge Modes", lm::ResourceList(kBlurModeItems)},
+    {5370, "Sponge Modes", lm::ResourceList(kSaturationItems)},
+    {5380, "Stamp Modes", lm::ResourceList(kBlendModesItems)},
 };
 
 // The tools' right-mouse popups; an item's number is its position, "-" a
@@ -260,6 +294,52 @@ constexpr lm::DialogItemTemplate kFadeOptionItems[] = {
     {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
 };
+// The Burn's, the Dodge's and the Sponge's options: `amount` names the
+// strength in the fade group, `pressureAmount` in the pressure group.
+template <const char* Amount, const char* PressureAmount>
+constexpr lm::DialogItemTemplate kToningOptionItems[] = {
+    {Kind::kText, 107, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
+    {Kind::kEdit, 100, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
+    {Kind::kText, 108, lm::ItemPlace(116, 12, 30, 12), "steps"},
+    {Kind::kGroupBox, 103, lm::ItemPlace(10, 30, 140, 44), " Fade "},
+    {Kind::kCheckBox, 105, lm::ItemPlace(20, 44, 60, 14), "Size"},
+    {Kind::kCheckBox, 106, lm::ItemPlace(80, 44, 60, 14), Amount},
+    {Kind::kGroupBox, 104, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, 101, lm::ItemPlace(20, 94, 60, 14), "Size"},
+    {Kind::kCheckBox, 102, lm::ItemPlace(80, 94, 60, 14), PressureAmount},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogItemTemplate kSmudgeOptionItems[] = {
+    {Kind::kCheckBox, 100, lm::ItemPlace(10, 10, 120, 14), "Finger Painting"},
+    {Kind::kText, 108, lm::ItemPlace(10, 32, 60, 12), "Fade within"},
+    {Kind::kEdit, 101, lm::ItemPlace(72, 30, 40, 14), "32", 32.0},
+    {Kind::kText, 109, lm::ItemPlace(116, 32, 30, 12), "steps"},
+    {Kind::kGroupBox, 106, lm::ItemPlace(10, 50, 140, 44), " Fade "},
+    {Kind::kCheckBox, 103, lm::ItemPlace(20, 64, 60, 14), "Size"},
+    {Kind::kCheckBox, 102, lm::ItemPlace(80, 64, 60, 14), "Pressure"},
+    {Kind::kGroupBox, 107, lm::ItemPlace(10, 100, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, 104, lm::ItemPlace(20, 114, 60, 14), "Size"},
+    {Kind::kCheckBox, 105, lm::ItemPlace(80, 114, 60, 14), "Pressure"},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogItemTemplate kStampOptionItems[] = {
+    {Kind::kText, 109, lm::ItemPlace(10, 12, 60, 12), "Fade within"},
+    {Kind::kEdit, 100, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
+    {Kind::kText, 110, lm::ItemPlace(116, 12, 30, 12), "steps"},
+    {Kind::kGroupBox, 106, lm::ItemPlace(10, 30, 140, 44), " Fade "},
+    {Kind::kCheckBox, 102, lm::ItemPlace(20, 44, 60, 14), "Size"},
+    {Kind::kCheckBox, 101, lm::ItemPlace(80, 44, 60, 14), "Opacity"},
+    {Kind::kGroupBox, 107, lm::ItemPlace(10, 80, 140, 44), " Pressure Varies "},
+    {Kind::kCheckBox, 103, lm::ItemPlace(20, 94, 60, 14), "Size"},
+    {Kind::kCheckBox, 104, lm::ItemPlace(80, 94, 60, 14), "Opacity"},
+    {Kind::kText, 111, lm::ItemPlace(10, 132, 40, 12), "Style"},
+    {Kind::kPopup, 108, lm::ItemPlace(52, 130, 98, 14)},
+    {Kind::kButton, 1, lm::ItemPlace(160, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(160, 34, 50, 18), "Cancel"},
+};
+constexpr char kExposure[] = "Exposure", kExposureSpaced[] = "Exposure ", kPressureSpaced[] = "Pressure ";
 constexpr lm::DialogItemTemplate kNeonOptionItems[] = {
     {Kind::kGroupBox, 102, lm::ItemPlace(10, 10, 140, 40), " Pressure Varies "},
     {Kind::kCheckBox, 100, lm::ItemPlace(20, 26, 60, 14), "Size"},
@@ -298,6 +378,15 @@ constexpr lm::DialogTemplate kBrushOptions[] = {
     {5260, "Eraser", 220, 134,
      lm::ResourceList(kFadeOptionItems<FadeOptionTexts{150, 240, 280, kOpacityVaries, kOpacity}>)},
     {5310, "Neon", 220, 60, lm::ResourceList(kNeonOptionItems)},
+    {5220, "Blur", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{130, 220, 290, kPressureVaries, kPressure}>)},
+    {5350, "Sharpen", 220, 134,
+     lm::ResourceList(kFadeOptionItems<FadeOptionTexts{130, 220, 290, kPressureVaries, kPressure}>)},
+    {5240, "Burn", 220, 134, lm::ResourceList(kToningOptionItems<kExposure, kExposureSpaced>)},
+    {5250, "Dodge", 220, 134, lm::ResourceList(kToningOptionItems<kExposureSpaced, kExposureSpaced>)},
+    {5370, "Sponge", 220, 134, lm::ResourceList(kToningOptionItems<kPressure, kPressureSpaced>)},
+    {5360, "Smudge", 220, 154, lm::ResourceList(kSmudgeOptionItems)},
+    {5380, "Stamp", 220, 154, lm::ResourceList(kStampOptionItems)},
 };
 
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "coverage_ops.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/paint_records.h"
 #include "shell/module_globals.h"
@@ -84,6 +85,16 @@ DabMask SizedMask(const PaintParams& params, BrushStroke& stroke, const DabPlace
   return {stroke.scaledMask, columns};
 }
 
+bool IsSmallBrush(const PaintParams& params) {
+  return params.brushBounds.right < kSubPixelBrushLimit && params.brushBounds.bottom < kSubPixelBrushLimit;
+}
+
+DabMask SubPixelMask(const PaintParams& params, const DabPlace& place, uint8_t (&buffer)[33 * 33]) {
+  SmearRowsAndColumns(int16_t(params.pointerH & 0xFFFF), int16_t(params.pointerV & 0xFFFF), place.rows, place.columns,
+                      params.brushMask, params.brushMaskRowBytes, buffer, kSubPixelBrushLimit);
+  return {buffer, kSubPixelBrushLimit};
+}
+
 int16_t RaiseDabCoverage(FilterRecord& record, const DabPlace& place, const DabMask& mask, CoverageRaise raise,
                          uint8_t level) {
   PaintParams& params = *record.paintParams;
@@ -111,23 +122,31 @@ int16_t SettleCoverage(FilterRecord& record) {
 
 int16_t AllocDabBuffers(FilterRecord& record, BrushStroke& stroke) {
   if (const int16_t error = AllocStrokeBuffer(&record, &stroke.head); error != 0) return error;
-  const PaintParams& params = *record.paintParams;
-  const int32_t rows = std::max<int32_t>(params.brushBounds.bottom - params.brushBounds.top, 0);
-  const int32_t columns = std::max<int32_t>(params.brushBounds.right - params.brushBounds.left, 0);
-  stroke.scaledMask = static_cast<uint8_t*>(Host().AllocMemBlock(uint32_t(std::max(rows * columns, 1)), 2));
-  if (stroke.scaledMask == nullptr) {
+  if (const int16_t error = AllocScaledMask(record, stroke); error != 0) {
     FreeStrokeBuffer(&record, &stroke.head);
-    return int16_t(kResultOutOfMemory);
+    return error;
   }
   return 0;
 }
 
 void FreeDabBuffers(FilterRecord& record, BrushStroke& stroke) {
+  FreeScaledMask(stroke);
+  FreeStrokeBuffer(&record, &stroke.head);
+}
+
+int16_t AllocScaledMask(const FilterRecord& record, BrushStroke& stroke) {
+  const PaintParams& params = *record.paintParams;
+  const int32_t rows = std::max<int32_t>(params.brushBounds.bottom - params.brushBounds.top, 0);
+  const int32_t columns = std::max<int32_t>(params.brushBounds.right - params.brushBounds.left, 0);
+  stroke.scaledMask = static_cast<uint8_t*>(Host().AllocMemBlock(uint32_t(std::max(rows * columns, 1)), 2));
+  return stroke.scaledMask == nullptr ? int16_t(kResultOutOfMemory) : int16_t(0);
+}
+
+void FreeScaledMask(BrushStroke& stroke) {
   if (stroke.scaledMask != nullptr) {
     Host().FreeMemBlock(stroke.scaledMask);
     stroke.scaledMask = nullptr;
   }
-  FreeStrokeBuffer(&record, &stroke.head);
 }
 
 void StartBrushStroke(FilterRecord& record, BrushStroke& stroke) {

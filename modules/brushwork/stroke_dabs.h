@@ -82,6 +82,13 @@ struct DabMask {
 // stroke's scaled mask, its rows first and then its columns in place.
 DabMask SizedMask(const PaintParams& params, BrushStroke& stroke, const DabPlace& place, double size);
 
+// Brushes narrower and shorter than this are placed at fractions of a pixel.
+inline constexpr int32_t kSubPixelBrushLimit = 33;
+bool IsSmallBrush(const PaintParams& params);
+// The mask of a dab at full size placed at the pointer's fraction of a
+// pixel, in a buffer of 33 x 33 bytes.
+DabMask SubPixelMask(const PaintParams& params, const DabPlace& place, uint8_t (&buffer)[33 * 33]);
+
 using CoverageRaise = void (*)(int32_t rows, int32_t columns, const uint8_t* mask, uint8_t* dst, int32_t maskRowBytes,
                                int32_t dstRowBytes, uint8_t level);
 // The clipped dab in tiles of the 128 grid: each tile of the coverage
@@ -95,6 +102,9 @@ int16_t SettleCoverage(FilterRecord& record);
 // scaled mask cannot be had the mask tile buffer is released again (-108).
 int16_t AllocDabBuffers(FilterRecord& record, BrushStroke& stroke);
 void FreeDabBuffers(FilterRecord& record, BrushStroke& stroke);
+// The scaled mask alone (-108 when it cannot be had), and its release.
+int16_t AllocScaledMask(const FilterRecord& record, BrushStroke& stroke);
+void FreeScaledMask(BrushStroke& stroke);
 // Stroke begin's state: counter at `spacing`, fade 1, the start tick, no
 // pointer, nothing pending, never composited.
 void StartBrushStroke(FilterRecord& record, BrushStroke& stroke);
@@ -128,10 +138,15 @@ struct StrokeSelectors {
   int16_t (*begin)(FilterRecord& record, Stroke& stroke);
   int16_t (*step)(FilterRecord& record, Stroke& stroke);
   int16_t (*end)(FilterRecord& record, Stroke& stroke);
+  // The operation's own buffers: made after the prepare step's requests (its
+  // error is the answer), released by the finish step; may be null.
+  int16_t (*allocate)(FilterRecord& record, Stroke& stroke) = nullptr;
+  void (*release)(FilterRecord& record, Stroke& stroke) = nullptr;
 };
 
 // The common selector switch of a paint entry whose data word holds the
-// stroke's address: 1, 4 and 5 do nothing, 2 sets the common requests,
+// stroke's address: 1 and 4 do nothing, 5 releases the tool's buffers, 2
+// sets the common requests and makes them,
 // 3 runs `start` when there is one,
 // 24, 25 and 28 are the stroke's; a stroke selector without a record or a
 // stroke answers bad parameters, an unknown selector leaves the result.
@@ -147,8 +162,11 @@ void StrokeEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t
   }
   switch (selector) {
     case kFilterSelectorParameters:
-    case kFilterSelectorContinue:
-    case kFilterSelectorFinish: *result = 0; return;
+    case kFilterSelectorContinue: *result = 0; return;
+    case kFilterSelectorFinish:
+      if (tool.release != nullptr && record != nullptr && stroke != nullptr) tool.release(*record, *stroke);
+      *result = 0;
+      return;
     case kFilterSelectorStart:
       if (tool.start != nullptr) tool.start();
       *result = 0;
@@ -157,6 +175,8 @@ void StrokeEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t
       SetCommonRequests(record);
       if (tool.prepare != nullptr && record != nullptr && stroke != nullptr) tool.prepare(*record, *stroke);
       *result = 0;
+      if (tool.allocate != nullptr && record != nullptr && record->paintParams != nullptr && stroke != nullptr)
+        *result = tool.allocate(*record, *stroke);
       return;
     case 24: *result = tool.begin(*record, *stroke); return;
     case 25: *result = tool.step(*record, *stroke); return;

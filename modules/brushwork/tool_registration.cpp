@@ -14,6 +14,9 @@
 #include "neon_stroke.h"
 #include "pencil_stroke.h"
 #include "popup_menus.h"
+#include "retouch_strokes.h"
+#include "smudge_stroke.h"
+#include "stamp_stroke.h"
 
 #include "paint_module_record.h"
 #include "paint_tool_events.h"
@@ -46,20 +49,10 @@ struct EntryOfId {
   FilterEntry entry;
 };
 constexpr EntryOfId kEntries[] = {
-    {16000, &AirbrushEntry},
-    {16010, &BlendEntry},
-    {16020, &NotAvailableEntry<16020>},
-    {16040, &NotAvailableEntry<16040>},
-    {16050, &NotAvailableEntry<16050>},
-    {16060, &EraserEntry},
-    {16080, &MarkerEntry},
-    {16110, &NeonEntry},
-    {16120, &PencilEntry},
-    {16130, &PaintbrushEntry},
-    {16140, &NotAvailableEntry<16140>},
-    {16150, &NotAvailableEntry<16150>},
-    {16160, &NotAvailableEntry<16160>},
-    {16170, &NotAvailableEntry<16170>},
+    {16000, &AirbrushEntry}, {16010, &BlendEntry},      {16020, &BlurEntry},    {16040, &BurnEntry},
+    {16050, &DodgeEntry},    {16060, &EraserEntry},     {16080, &MarkerEntry},  {16110, &NeonEntry},
+    {16120, &PencilEntry},   {16130, &PaintbrushEntry}, {16140, &SharpenEntry}, {16150, &SmudgeEntry},
+    {16160, &SpongeEntry},   {16170, &StampEntry},
 };
 
 // Which events a tool's callback hands to the shared handlers.

@@ -33,6 +33,13 @@ constexpr ToolRow kTools[] = {
     {"eras", 16060, "use the eraser", 100},     {"pmrk", 16080, "use the marker", 100},
     {"neon", 16110, "use the neon", 78},
 };
+// The retouching tools, for their stored settings.
+constexpr ToolRow kRetouchTools[] = {
+    {"blur", 16020, "use the blur tool", 50},     {"shrp", 16140, "use the sharpen tool", 50},
+    {"burn", 16040, "use the burn tool", 50},     {"dodj", 16050, "use the dodge tool", 50},
+    {"spng", 16160, "use the sponge tool", 50},   {"smuj", 16150, "use the smudge tool", 50},
+    {"stam", 16170, "use the rubber stamp", 100},
+};
 
 class BrushToolTest : public BrushworkTest {
  protected:
@@ -160,7 +167,9 @@ TEST_F(BrushToolTest, TheEraserThresholdsIndexedImagesAndTheMarkerPaintsNormalWi
 }
 
 TEST(BrushToolSettings, ABlockOfAnotherVersionOrSizeGivesEachToolItsDefaultsAndOneAlert) {
-  for (const ToolRow& tool : kTools) {
+  std::vector<ToolRow> tools(std::begin(kTools), std::end(kTools));
+  tools.insert(tools.end(), std::begin(kRetouchTools), std::end(kRetouchTools));
+  for (const ToolRow& tool : tools) {
     if (tool.percent < 0) continue;  // the Pencil stores nothing
     const ToolSpec& spec = *FindToolSpec(tool.pipl);
     // Longer than the record; of another version; all zero, as an earlier
@@ -189,6 +198,24 @@ TEST(BrushToolSettings, ABlockOfAnotherVersionOrSizeGivesEachToolItsDefaultsAndO
       EXPECT_EQ(static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id))->sliderValue, tool.percent) << name;
     }
   }
+}
+
+TEST(BrushToolSettings, AStoredStampOpacityOfZeroIsFull) {
+  testing::ModuleHost fixture;
+  host::Host& host = fixture.host();
+  std::vector<uint8_t> bytes(4 + 36, 0);
+  StoreLE32(bytes.data(), 0x101);
+  StoreLE16(bytes.data() + 4 + 4, 32);  // "Fade within" 32 steps, opacity (at 34) 0
+  StoreLE16(bytes.data() + 4 + 24, 2);  // non-aligned
+  const PrefBlock block = host.procs().NewPrefBlock(kPaintCode, 16170);
+  ASSERT_NE(host.procs().SetPrefBlockSize(block, int32_t(bytes.size())), 0);
+  std::memcpy(host.procs().GetPrefBlockData(block), bytes.data(), bytes.size());
+  fixture.Start({"brushwork"});
+  EXPECT_TRUE(host.alerts().shown().empty()) << "the block is the Stamp's own";
+  PaintImageModeRecord rgb{0, kModeRGB};
+  host.procs().DeliverMessage(host.procs().FindPaletteTool(FourCC("stam")), TM_PAINT_TOOL_ACTIVATED, &rgb);
+  const int16_t id = fixture.tools().Find(kPaintCode);
+  EXPECT_EQ(static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id))->sliderValue, 100);
 }
 
 }  // namespace

@@ -59,9 +59,20 @@ TEST_F(BrushworkTest, PiplEntriesOnlyForThePaintingTools) {
   const FilterEntry stamp = entryOf(16170);
   ASSERT_NE(stamp, nullptr);
   EXPECT_NE(stamp, entryOf(16000));
-  // The tools whose strokes are not built take every selector as unknown.
+  // A stroke entry answers the operation's selectors, refuses the stroke's
+  // without a record and leaves a selector it does not know alone.
   int16_t result = 7;
-  for (const int16_t selector : {1, 2, 3, 25, 28, 29}) stamp(selector, nullptr, nullptr, &result);
+  for (const int16_t selector : {1, 2, 3}) {
+    result = 7;
+    stamp(selector, nullptr, nullptr, &result);
+    EXPECT_EQ(result, 0) << selector;
+  }
+  for (const int16_t selector : {24, 25, 28}) {
+    stamp(selector, nullptr, nullptr, &result);
+    EXPECT_EQ(result, kFilterBadParameters) << selector;
+  }
+  result = 7;
+  stamp(29, nullptr, nullptr, &result);
   EXPECT_EQ(result, 7);
   // The Blend answers its render selectors, and refuses them without a record.
   entryOf(16010)(26, nullptr, nullptr, &result);

@@ -155,9 +155,14 @@ TEST_F(PopupMenusTest, ModeChoicesReachTheToolAndTheBrushesPalette) {
   } cases[] = {
       // The Airbrush and the Paintbrush show the command of their modes menus
       // for the blend mode.
-      {FourCC("pair"), "Dissolve", 2}, {FourCC("pair"), "Darken", 10},    {FourCC("pbrs"), "Luminosity", 17},
-      {FourCC("spng"), "Saturate", 1}, {FourCC("spng"), "Desaturate", 2}, {FourCC("dodj"), "Highlights", 3},
-      {FourCC("blur"), "Lighten", 10},
+      {FourCC("pair"), "Dissolve", 2},
+      {FourCC("pair"), "Darken", 10},
+      {FourCC("pbrs"), "Luminosity", 17},
+      {FourCC("spng"), "Saturate", 1},
+      {FourCC("spng"), "Desaturate", 2},
+      {FourCC("dodj"), "Highlights", 3},
+      // The Blur shows the position of its modes menu.
+      {FourCC("blur"), "Lighten", 4},
   };
   for (const auto& c : cases) {
     Record().modePopupValue = 0;
@@ -168,7 +173,8 @@ TEST_F(PopupMenusTest, ModeChoicesReachTheToolAndTheBrushesPalette) {
   }
   // The current entry is checked the next time.
   RightClick(FourCC("blur"));
-  EXPECT_FALSE(Item("Lighten")->checked) << "position 10 lies outside the Blur's four items";
+  EXPECT_TRUE(Item("Lighten")->checked) << "position 4 of the Blur's menu is its Lighten";
+  EXPECT_FALSE(Item("Darken")->checked);
   Record().modePopupValue = 2;
   RightClick(FourCC("pair"));
   EXPECT_TRUE(Item("Dissolve")->checked);

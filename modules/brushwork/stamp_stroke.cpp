@@ -1,0 +1,206 @@
+#include "stamp_stroke.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "coverage_ops.h"
+#include "pixelkit/pixel_rows.h"
+#include "retouch_pixels.h"
+#include "sdk/paint_records.h"
+#include "shell/module_globals.h"
+
+namespace lm::brushwork {
+namespace {
+
+constexpr int32_t kWastedPixels = 8;
+CloneSource gSource;
+
+// A bitmap has no colour to sample: the Impressionist clones there.
+void KeepStyleForImage(const FilterRecord& record, StampStroke& stroke) {
+  if (record.imageMode == kModeBitmap && stroke.style == kStampImpressionist) stroke.style = kStampAligned;
+}
+
+int16_t StampStrokeBegin(FilterRecord& record, StampStroke& stroke) {
+  PaintParams& params = *record.paintParams;
+  if (params.setStrokeActive != nullptr) params.setStrokeActive(1);
+  stroke.tileBuffer = static_cast<uint8_t*>(Host().AllocMemBlock(kStrokeTile * kStrokeTile, 2));
+  if (stroke.tileBuffer == nullptr) return int16_t(kResultOutOfMemory);
+  if (const int16_t error = AllocScaledMask(record, stroke); error != 0) {
+    Host().FreeMemBlock(stroke.tileBuffer);
+    stroke.tileBuffer = nullptr;
+    return error;
+  }
+  StartBrushStroke(record, stroke);
+  KeepStyleForImage(record, stroke);
+  stroke.startSeconds = std::trunc(Host().GetTimeSeconds());
+  return 0;
+}
+
+// The source of a destination tile: both clipped, the source to its image
+// first, so that an offset past any side paints only where the source is.
+bool SourceOf(const FilterRecord& record, const StampStroke& stroke, const Rect16& tile, Rect16& source,
+              Rect16& destination) {
+  const auto moved = [](const Rect16& r, int32_t v, int32_t h) {
+    return Rect16{ClampTo16(r.top + v), ClampTo16(r.left + h), ClampTo16(r.bottom + v), ClampTo16(r.right + h)};
+  };
+  source =
+      IntersectRects(moved(tile, stroke.offsetV, stroke.offsetH), Rect16{0, 0, record.imageSize.v, record.imageSize.h});
+  if (IsEmptyRect(source)) return false;
+  destination = IntersectRects(moved(source, -stroke.offsetV, -stroke.offsetH), record.filterRect);
+  if (IsEmptyRect(destination)) return false;
+  source = moved(destination, stroke.offsetV, stroke.offsetH);
+  return true;
+}
+
+int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect16& tile) {
+  Rect16 s{}, d{};
+  if (!SourceOf(record, stroke, tile, s, d)) return 0;
+  MaskedBlend blend = MaskedBlend::kNormal;
+  if (stroke.mode == kBlendDarken) {
+    blend = MaskedBlend::kDarken;
+  } else if (stroke.mode == kBlendLighten) {
+    blend = MaskedBlend::kLighten;
+  } else if (stroke.mode != kBlendNormal) {
+    return 0;  // the modes without a blend of their own leave the pixels
+  }
+  PaintParams& params = *record.paintParams;
+  const int32_t rows = d.bottom - d.top, columns = d.right - d.left;
+  for (int16_t p = 0; p < record.planes; ++p) {
+    params.tileRect = d;
+    record.inRect = s;
+    record.outRect = {};
+    record.inLoPlane = record.inHiPlane = p;
+    if (const int16_t error = record.advanceState(); error != 0) return error;
+    if (record.inData == nullptr || !(record.inRect == s)) return int16_t(kFilterBadParameters);
+    pixelkit::CopyPixelRows(rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes, 1,
+                            stroke.tileBuffer, kStrokeTile, 1);
+    record.inRect = record.outRect = d;
+    record.inLoPlane = record.inHiPlane = record.outLoPlane = record.outHiPlane = p;
+    if (const int16_t error = record.advanceState(); error != 0) return error;
+    if (record.inData == nullptr || record.outData == nullptr || params.tileData == nullptr)
+      return int16_t(kFilterBadParameters);
+    BlendImageMasked(blend, rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes,
+                     params.tileData, params.tileRowBytes, stroke.tileBuffer, kStrokeTile,
+                     static_cast<uint8_t*>(record.outData), record.outRowBytes);
+  }
+  return ReportTile(record, tile);
+}
+
+int16_t CompositePendingStamp(FilterRecord& record, StampStroke& stroke) {
+  if (stroke.style == kStampImpressionist) return TellPendingArea(record, stroke);
+  if (!IsEmptyRect(stroke.pending)) {
+    const int16_t error =
+        WalkGridTiles(stroke.pending, [&](const Rect16& tile) { return CompositeStampTile(record, stroke, tile); });
+    if (error != 0) return error;  // the pending area stays for the next try
+  }
+  stroke.pending = {};
+  stroke.lastCompositing = std::trunc(Host().GetTimeSeconds());
+  return 0;
+}
+
+// Impressionist: the colour under the pointer, straight into the image.
+int16_t PaintSampledColour(FilterRecord& record, const DabPlace& place, const DabMask& mask) {
+  const PaintParams& params = *record.paintParams;
+  const int16_t v = int16_t(std::clamp<int32_t>(params.pointerV >> 16, 0, record.filterRect.bottom - 1));
+  const int16_t h = int16_t(std::clamp<int32_t>(params.pointerH >> 16, 0, record.filterRect.right - 1));
+  record.inRect = {v, h, int16_t(v + 1), int16_t(h + 1)};
+  record.outRect = {};
+  record.inLoPlane = 0;
+  record.inHiPlane = int16_t(record.planes - 1);
+  if (const int16_t error = record.advanceState(); error != 0) return error;
+  if (record.inData == nullptr) return int16_t(kFilterBadParameters);
+  uint8_t colour[32] = {};
+  const int32_t planes = std::min<int32_t>(record.planes, 32);
+  std::copy_n(static_cast<const uint8_t*>(record.inData), planes, colour);
+  record.inRect = {};
+  return WalkGridTiles(place.clipped, [&](const Rect16& tile) {
+    for (int16_t p = 0; p < planes; ++p) {
+      record.outRect = tile;
+      record.outLoPlane = record.outHiPlane = p;
+      if (const int16_t error = record.advanceState(); error != 0) return error;
+      if (record.outData == nullptr || !(record.outRect == tile)) return int16_t(kFilterBadParameters);
+      auto* out = static_cast<uint8_t*>(record.outData);
+      const int32_t rows = tile.bottom - tile.top, columns = tile.right - tile.left;
+      const uint8_t* m = mask.bytes + intptr_t(tile.top - place.dab.top) * mask.rowBytes + (tile.left - place.dab.left);
+      const std::vector<uint8_t> value(size_t(columns), colour[p]);  // one row, read for every row
+      BlendImageMasked(MaskedBlend::kNormal, rows, columns, out, record.outRowBytes, m, mask.rowBytes, value.data(), 0,
+                       out, record.outRowBytes);
+    }
+    return int16_t(0);
+  });
+}
+
+int16_t StampDab(FilterRecord& record, StampStroke& stroke) {
+  KeepStyleForImage(record, stroke);
+  PaintParams& params = *record.paintParams;
+  const double size = DabSize(stroke, params);
+  const uint8_t opacity = DabStrength(stroke, params);
+  StepFade(stroke);
+  stroke.dabCounter = int16_t(std::trunc(stroke.dabCounter - (params.spacing * size + 0.5)));
+  const DabPlace place = PlaceDab(record, size);
+  if (IsEmptyRect(place.clipped)) return 0;
+  int16_t result = 0;
+  const int32_t united = RectArea(PendingWith(stroke.pending, place.clipped));
+  if (united > RectArea(stroke.pending) + RectArea(place.clipped) + kWastedPixels ||
+      Host().GetTimeSeconds() - stroke.lastCompositing > 1.0)
+    result = CompositePendingStamp(record, stroke);
+  // At full size the brush through the opacity's ramp; a smaller dab shrunk.
+  DabMask mask{params.brushMask, params.brushMaskRowBytes};
+  if (size != 1.0) {
+    mask = SizedMask(params, stroke, place, size);
+  } else if (opacity != 255) {
+    uint8_t ramp[256];
+    for (int32_t i = 0; i < 256; ++i) ramp[i] = uint8_t((i * opacity + 127) / 255);
+    pixelkit::MapBytesThroughTable(place.rows, place.columns, params.brushMask, params.brushMaskRowBytes,
+                                   stroke.scaledMask, place.columns, ramp);
+    mask = {stroke.scaledMask, place.columns};
+  }
+  if (stroke.style == kStampImpressionist) {
+    result = PaintSampledColour(record, place, mask);
+  } else if (result == 0) {
+    result = RaiseDabCoverage(record, place, mask, &RaiseTowardLevel, opacity);
+  }
+  if (result == 0) result = SettleCoverage(record);
+  stroke.pending = PendingWith(stroke.pending, place.clipped);
+  return result;
+}
+
+int16_t StampStrokeStep(FilterRecord& record, StampStroke& stroke) {
+  const PaintParams& params = *record.paintParams;
+  if (params.pointerV == stroke.lastPointerV && params.pointerH == stroke.lastPointerH)
+    return CompositePendingStamp(record, stroke);
+  stroke.dabCounter = int16_t(stroke.dabCounter + 1);
+  int16_t result = 0;
+  if (params.spacing <= stroke.dabCounter) result = StampDab(record, stroke);
+  stroke.lastPointerV = params.pointerV;
+  stroke.lastPointerH = params.pointerH;
+  return result;
+}
+
+int16_t StampStrokeEnd(FilterRecord& record, StampStroke& stroke) {
+  const int16_t error = CompositePendingStamp(record, stroke);
+  if (stroke.tileBuffer != nullptr) Host().FreeMemBlock(stroke.tileBuffer);
+  stroke.tileBuffer = nullptr;
+  FreeScaledMask(stroke);
+  return error;
+}
+
+}  // namespace
+
+CloneSource& StampCloneSource() { return gSource; }
+
+const CloneSource* LiveCloneSource() {
+  if (gSource.image == nullptr) return nullptr;
+  // A closed image, or one of another size, takes its source with it.
+  const ImageRecord* image = Host().GetImageRecord(gSource.image);
+  if (image == nullptr || image->rows != gSource.rows || image->columns != gSource.columns) gSource = {};
+  return gSource.image != nullptr ? &gSource : nullptr;
+}
+
+void StampEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result) {
+  StrokeEntry<StampStroke>(selector, record, data, result,
+                           {nullptr, nullptr, &StampStrokeBegin, &StampStrokeStep, &StampStrokeEnd});
+}
+
+}  // namespace lm::brushwork

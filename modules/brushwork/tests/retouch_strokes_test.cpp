@@ -1,0 +1,473 @@
+// The retouching tools' stroke selectors on a canvas of their own, with the
+// host's clock the test's: the worked cases of the kernels, the tonal
+// tables and the Sponge's push, resting pointers, fading dabs, the one-pixel
+// margin on tiny images and memory that runs out.
+#include <algorithm>
+#include <vector>
+
+#include "brushwork_fixture.h"
+#include "host/images.h"
+#include "host/messages.h"
+#include "retouch_pixels.h"
+#include "retouch_strokes.h"
+#include "sdk/paint_records.h"
+#include "smudge_stroke.h"
+#include "stamp_stroke.h"
+#include "stroke_canvas.h"
+
+namespace lm::brushwork {
+namespace {
+
+using Entry = void (*)(int16_t, FilterRecord*, intptr_t*, int16_t*);
+
+class RetouchStrokesTest : public BrushworkTest {
+ protected:
+  RetouchStrokesTest() {
+    host().messages().SetClock([this] { return now_; });
+    gCanvas = &canvas_;
+  }
+  ~RetouchStrokesTest() override { gCanvas = nullptr; }
+
+  // A square brush of `size`, 255 throughout, hot spot at its top left.
+  void Make(int32_t rows, int32_t columns, int16_t size, int32_t spacing, int32_t planes = 1, uint8_t value = 0,
+            int16_t mode = kModeGray) {
+    canvas_.Make(rows, columns, planes, mode, value);
+    canvas_.Brush(std::vector<uint8_t>(size_t(size * size), 255), size, spacing);
+  }
+  int16_t Select(Entry entry, int16_t selector, RetouchStroke& stroke) {
+    intptr_t word = reinterpret_cast<intptr_t>(&stroke);
+    int16_t result = 77;
+    entry(selector, &canvas_.record, &word, &result);
+    canvas_.Settle();
+    return result;
+  }
+  int16_t Begin(Entry entry, RetouchStroke& stroke) {
+    const int16_t prepared = Select(entry, kFilterSelectorPrepare, stroke);
+    return prepared != 0 ? prepared : Select(entry, 24, stroke);
+  }
+  int16_t Step(Entry entry, RetouchStroke& stroke, double h, double v, uint64_t ms) {
+    now_ = ms;
+    canvas_.params.pointerH = Fixed(h * 65536);
+    canvas_.params.pointerV = Fixed(v * 65536);
+    return Select(entry, 25, stroke);
+  }
+  void End(Entry entry, RetouchStroke& stroke) {
+    EXPECT_EQ(Select(entry, 28, stroke), 0);
+    EXPECT_EQ(Select(entry, kFilterSelectorFinish, stroke), 0);
+    EXPECT_EQ(stroke.scaledMask, nullptr);
+    EXPECT_EQ(stroke.workBuffer, nullptr);
+  }
+
+  uint64_t now_ = 0;
+  Canvas canvas_;
+};
+
+TEST_F(RetouchStrokesTest, OneFullDabOverASinglePixelBlursAndSharpensAsTheKernelsSay) {
+  const struct {
+    Entry entry;
+    uint8_t centre, edge, corner;
+  } cases[] = {{&BlurEntry, 65, 32, 16}, {&SharpenEntry, 255, 0, 0}};
+  for (const auto& c : cases) {
+    Make(9, 9, 3, 1);
+    canvas_.At(0, 4, 4) = 255;
+    RetouchStroke stroke;
+    stroke.amount = 255;
+    ASSERT_EQ(Begin(c.entry, stroke), 0);
+    EXPECT_EQ(Step(c.entry, stroke, 3, 3, 5000), 0);  // the dab covers rows and columns 3..5
+    End(c.entry, stroke);
+    EXPECT_EQ(canvas_.At(0, 4, 4), c.centre);
+    for (const auto& [y, x] : {std::pair{3, 4}, {5, 4}, {4, 3}, {4, 5}}) EXPECT_EQ(canvas_.At(0, y, x), c.edge);
+    for (const auto& [y, x] : {std::pair{3, 3}, {3, 5}, {5, 3}, {5, 5}}) EXPECT_EQ(canvas_.At(0, y, x), c.corner);
+    EXPECT_EQ(canvas_.At(0, 2, 4), 0) << "outside the dab";
+    EXPECT_FALSE(canvas_.strayRequest);
+  }
+}
+
+TEST_F(RetouchStrokesTest, KernelsLeaveUniformAreasAndMoveByTheStrengthRoundedTowardZero) {
+  const auto blurCentre = [](uint8_t v, uint8_t around, uint8_t strength) {
+    std::vector<uint8_t> source(9, around);
+    source[4] = v;
+    uint8_t out = 0;
+    BlurPixels(1, 1, source.data() + 4, 3, &out, 1, strength);
+    return out;
+  };
+  // Neighbours of 86 around 100 make k 90, of 113 make it 110.
+  EXPECT_EQ(blurCentre(100, 86, 128), 96);
+  EXPECT_EQ(blurCentre(100, 113, 128), 105);
+  EXPECT_EQ(blurCentre(100, 86, 0), 100);
+  for (const auto kernel : {&BlurPixels, &SharpenPixels}) {
+    const std::vector<uint8_t> uniform(25, 173);
+    std::vector<uint8_t> out(9, 0);
+    kernel(3, 3, uniform.data() + 6, 5, out.data(), 3, 255);
+    EXPECT_EQ(out, std::vector<uint8_t>(9, 173));
+  }
+}
+
+TEST_F(RetouchStrokesTest, ARestingBlurDabsEveryQuarterSecondAndARestingSharpenNoMore) {
+  for (const Entry entry : {&BlurEntry, &SharpenEntry}) {
+    Make(20, 20, 5, 1);
+    canvas_.At(0, 10, 10) = 255;
+    RetouchStroke stroke;
+    stroke.amount = 255;
+    ASSERT_EQ(Begin(entry, stroke), 0);
+    Step(entry, stroke, 8, 8, 10000);
+    std::vector<uint8_t> before = canvas_.image;
+    Step(entry, stroke, 8, 8, 10200);
+    EXPECT_EQ(canvas_.image, before) << "0.2 s is too soon";
+    Step(entry, stroke, 8, 8, 10250);
+    if (entry == &BlurEntry) {
+      EXPECT_NE(canvas_.image, before) << "a quarter second after the move";
+      EXPECT_EQ(BlurRepeatTime(), 10.25);
+      before = canvas_.image;
+      Step(entry, stroke, 8, 8, 10400);
+      EXPECT_EQ(canvas_.image, before);
+      Step(entry, stroke, 8, 8, 10500);
+      EXPECT_NE(canvas_.image, before);
+    } else {
+      EXPECT_EQ(canvas_.image, before);
+    }
+    End(entry, stroke);
+  }
+}
+
+TEST_F(RetouchStrokesTest, SharpenInDarkenModeOnlyDeepensTheDarkSideOfAnEdge) {
+  Make(12, 12, 8, 1, 1, 200);
+  for (int32_t y = 0; y < 12; ++y) {
+    for (int32_t x = 0; x < 6; ++x) canvas_.At(0, y, x) = 100;
+  }
+  const std::vector<uint8_t> edge = canvas_.image;
+  RetouchStroke stroke;
+  stroke.amount = 255;
+  stroke.mode = kBlendDarken;
+  ASSERT_EQ(Begin(&SharpenEntry, stroke), 0);
+  Step(&SharpenEntry, stroke, 2, 2, 5000);
+  End(&SharpenEntry, stroke);
+  EXPECT_LT(canvas_.At(0, 5, 5), 100) << "the dark side next to the edge";
+  EXPECT_EQ(canvas_.At(0, 5, 6), 200) << "the bright side would rise: Darken keeps it";
+  EXPECT_EQ(canvas_.At(0, 5, 3), 100) << "away from the edge nothing moves";
+  stroke = {};
+  canvas_.image = edge;
+  stroke.amount = 255;
+  ASSERT_EQ(Begin(&SharpenEntry, stroke), 0);
+  Step(&SharpenEntry, stroke, 2, 2, 5000);
+  End(&SharpenEntry, stroke);
+  EXPECT_GT(canvas_.At(0, 5, 6), 200) << "in Normal the bright side rises";
+}
+
+TEST_F(RetouchStrokesTest, TheKernelsKeepAOnePixelMarginEvenOnTinyImages) {
+  for (const int32_t size : {1, 2, 3, 127}) {
+    for (const Entry entry : {&BlurEntry, &SharpenEntry}) {
+      Make(size, size + (size == 127 ? 2 : 0), 128, 1);
+      for (size_t i = 0; i < canvas_.image.size(); ++i) canvas_.image[i] = uint8_t(i * 37);
+      const std::vector<uint8_t> before = canvas_.image;
+      RetouchStroke stroke;
+      stroke.amount = 255;
+      ASSERT_EQ(Begin(entry, stroke), 0);
+      for (const double at : {-100.0, -60.0, 0.0, double(size) - 20})
+        EXPECT_EQ(Step(entry, stroke, at, at, 5000 + uint64_t(at + 200)), 0);
+      End(entry, stroke);
+      EXPECT_FALSE(canvas_.strayRequest) << size;
+      int32_t changed = 0, edge = 0;
+      for (int32_t y = 0; y < canvas_.rows; ++y) {
+        for (int32_t x = 0; x < canvas_.columns; ++x) {
+          if (canvas_.At(0, y, x) == before[size_t(y * canvas_.columns + x)]) continue;
+          ++changed;
+          if (y == 0 || x == 0 || y == canvas_.rows - 1 || x == canvas_.columns - 1) ++edge;
+        }
+      }
+      EXPECT_EQ(edge, 0) << size;
+      if (size < 3) {
+        EXPECT_EQ(changed, 0) << size;
+      }
+      if (size == 127) {
+        EXPECT_GT(changed, 0);
+      }
+    }
+  }
+}
+
+TEST_F(RetouchStrokesTest, EveryToolStaysInsideImagesOfAnySizeWithBrushesUpTo128AtTheCorners) {
+  const Entry entries[] = {&BlurEntry, &SharpenEntry, &BurnEntry, &DodgeEntry, &SpongeEntry};
+  const struct { int32_t rows, columns; } images[] = {{1, 1}, {2, 2}, {3, 3}, {127, 129}, {300, 300}};
+  for (const auto& image : images) {
+    for (const int16_t brush : {1, 9, 128}) {
+      const auto corners = {std::pair{-brush / 2.0, -brush / 2.0},
+                            {image.columns - 1.0, 0.0},
+                            {0.0, image.rows - 1.0},
+                            {image.columns + 3.0, image.rows + 3.0}};
+      const auto stroke = [&](Entry entry, RetouchStroke& record) {
+        ASSERT_EQ(Begin(entry, record), 0);
+        uint64_t ms = 5000;
+        for (const auto& [h, v] : corners) EXPECT_EQ(Step(entry, record, h, v, ms += 300), 0);
+        End(entry, record);
+        EXPECT_FALSE(canvas_.strayRequest) << image.rows << " x " << image.columns << ", brush " << brush;
+      };
+      for (const Entry entry : entries) {
+        Make(image.rows, image.columns, brush, 1, 3, 90, kModeRGB);
+        RetouchStroke record;
+        record.amount = 255;
+        stroke(entry, record);
+      }
+      Make(image.rows, image.columns, brush, 1, 3, 90, kModeRGB);
+      SmudgeStroke smudge;
+      smudge.amount = 255;
+      stroke(&SmudgeEntry, smudge);
+      for (const int16_t style : {kStampAligned, kStampImpressionist}) {
+        Make(image.rows, image.columns, brush, 1, 3, 90, kModeRGB);
+        StampStroke stamp;
+        stamp.amount = 255;
+        stamp.style = style;
+        stamp.offsetV = stamp.offsetH = int16_t(-brush);
+        stroke(&StampEntry, stamp);
+      }
+    }
+  }
+}
+
+TEST_F(RetouchStrokesTest, TonalTablesTakeASampleOf100WhereFullCoverageSendsIt) {
+  const struct {
+    const uint8_t* table;
+    uint8_t want;
+  } cases[] = {{BurnTable(1), 0},    {BurnTable(2), 39},   {BurnTable(3), 50},
+               {DodgeTable(1), 178}, {DodgeTable(2), 159}, {DodgeTable(3), 199}};
+  for (const auto& c : cases) {
+    const uint8_t source = 100, full = 255, none = 0;
+    uint8_t out = 0;
+    TableMasked(1, 1, &source, 1, &full, 1, &out, 1, c.table);
+    EXPECT_EQ(out, c.want);
+    TableMasked(1, 1, &source, 1, &none, 1, &out, 1, c.table);
+    EXPECT_EQ(out, 100);
+  }
+  EXPECT_EQ(BurnTable(1)[255], 255);
+  EXPECT_EQ(DodgeTable(3)[0], 0);
+  EXPECT_EQ(BurnTable(3)[1], 0);
+  EXPECT_EQ(SpongeSaturateTable()[64], 32);
+  EXPECT_EQ(SpongeDesaturateTable()[64], 96);
+  EXPECT_EQ(SpongeSaturateTable()[128], 128);
+  EXPECT_EQ(SpongeDesaturateTable()[128], 128);
+}
+
+TEST_F(RetouchStrokesTest, SpongePushesTheChannelsFromOrToTheirMidGrey) {
+  const struct {
+    uint8_t coverage;
+    bool saturate;
+    std::vector<uint8_t> want;
+  } cases[] = {{255, false, {125, 125, 125}},
+               {255, true, {255, 75, 0}},
+               {128, false, {163, 112, 87}},
+               {128, true, {237, 88, 13}},
+               {0, true, {200, 100, 50}}};
+  for (const auto& c : cases) {
+    const uint8_t pixel[3] = {200, 100, 50};
+    std::vector<uint8_t> out(3, 0);
+    (c.saturate ? &SaturateRgbMasked : &DesaturateRgbMasked)(1, 1, pixel, 3, &c.coverage, 1, out.data(), 3);
+    EXPECT_EQ(out, c.want) << int(c.coverage) << c.saturate;
+  }
+  const uint8_t grey[3] = {90, 90, 90}, full = 255;
+  std::vector<uint8_t> out(3, 0);
+  SaturateRgbMasked(1, 1, grey, 3, &full, 1, out.data(), 3);
+  EXPECT_EQ(out, std::vector<uint8_t>(3, 90));
+}
+
+TEST_F(RetouchStrokesTest, BurnDodgeAndSpongeChangeOnlyThePlanesTheirModesAllow) {
+  const struct {
+    Entry entry;
+    int16_t imageMode, planes, mode;
+    std::vector<bool> moves;
+  } cases[] = {
+      {&SpongeEntry, kModeLab, 3, 1, {false, true, true}},
+      {&SpongeEntry, kModeCMYK, 4, 2, {true, true, true, false}},
+      {&SpongeEntry, kModeGray, 1, 1, {true}},
+      {&BurnEntry, kModeRGB, 3, 2, {true, true, true}},
+      {&DodgeEntry, kModeCMYK, 4, 3, {true, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    Make(40, 40, 8, 1, c.planes, 0, c.imageMode);
+    const uint8_t values[4] = {90, 60, 200, 30};
+    for (int32_t p = 0; p < c.planes; ++p) std::fill_n(canvas_.image.begin() + p * 1600, 1600, values[p]);
+    RetouchStroke stroke;
+    stroke.amount = 255;
+    stroke.mode = c.mode;
+    ASSERT_EQ(Begin(c.entry, stroke), 0);
+    Step(c.entry, stroke, 10, 10, 5000);
+    Step(c.entry, stroke, 12, 10, 5010);
+    End(c.entry, stroke);
+    for (int32_t p = 0; p < c.planes; ++p)
+      EXPECT_EQ(canvas_.At(p, 12, 13) != values[p], c.moves[size_t(p)]) << c.imageMode << " plane " << p;
+    EXPECT_EQ(canvas_.At(0, 30, 30), values[0]) << "outside the stroke";
+  }
+}
+
+TEST_F(RetouchStrokesTest, ExposureZeroLeavesTheImageAndFadingShrinksAndWeakensEachDab) {
+  Make(60, 200, 8, 1, 1, 100);
+  RetouchStroke stroke;
+  stroke.amount = 0;
+  ASSERT_EQ(Begin(&BurnEntry, stroke), 0);
+  Step(&BurnEntry, stroke, 10, 10, 5000);
+  End(&BurnEntry, stroke);
+  EXPECT_EQ(canvas_.image, std::vector<uint8_t>(size_t(60 * 200), 100));
+  EXPECT_EQ(canvas_.CoverageSum(), 0);
+
+  // Fade within 4 steps, size and amount: each dab lands on fresh pixels.
+  stroke = {};
+  stroke.amount = 128;
+  stroke.fadeSteps = 4;
+  stroke.fadeSize = stroke.fadeAmount = 1;
+  ASSERT_EQ(Begin(&BurnEntry, stroke), 0);
+  const struct {
+    int32_t size;
+    uint8_t coverage;
+  } dabs[] = {{8, 96}, {6, 64}, {4, 32}, {2, 0}, {0, 0}};
+  int32_t at = 10;
+  for (const auto& d : dabs) {
+    const std::vector<uint8_t> before = canvas_.coverage;
+    Step(&BurnEntry, stroke, at, 10, 5000 + uint64_t(at));
+    const Rect16 changed = canvas_.Changed(before);
+    EXPECT_EQ(canvas_.Cover(10, at), d.coverage) << "dab at " << at;
+    if (d.coverage != 0) {
+      EXPECT_EQ(changed.right - changed.left, d.size) << "dab at " << at;
+    } else {
+      EXPECT_TRUE(Empty(changed)) << "dab at " << at;
+    }
+    at += 30;
+  }
+  EXPECT_EQ(stroke.fade, 0.0);
+  End(&BurnEntry, stroke);
+}
+
+TEST_F(RetouchStrokesTest, MemoryThatRunsOutAtPrepareOrStrokeBeginAnswers108AndKeepsNothing) {
+  HostProcs& procs = host().procs();
+  const auto heap = procs.AllocHeapBlock;
+  const auto mem = procs.AllocMemBlock;
+  Make(20, 20, 8, 1);
+  RetouchStroke stroke;
+  procs.AllocHeapBlock = [](uint32_t) -> void* { return nullptr; };
+  EXPECT_EQ(Select(&BlurEntry, kFilterSelectorPrepare, stroke), kResultOutOfMemory);
+  EXPECT_EQ(stroke.workBuffer, nullptr);
+  procs.AllocHeapBlock = heap;
+  procs.AllocMemBlock = [](uint32_t, uint32_t) -> MemBlock { return nullptr; };
+  for (const Entry entry : {&BlurEntry, &BurnEntry, &SpongeEntry}) {
+    stroke = {};
+    EXPECT_EQ(Select(entry, kFilterSelectorPrepare, stroke), 0);
+    EXPECT_EQ(Select(entry, 24, stroke), kResultOutOfMemory);
+    EXPECT_EQ(stroke.scaledMask, nullptr);
+    EXPECT_EQ(Select(entry, kFilterSelectorFinish, stroke), 0);
+    EXPECT_EQ(stroke.workBuffer, nullptr);
+  }
+  procs.AllocMemBlock = mem;
+}
+
+TEST_F(RetouchStrokesTest, SmudgeStrengthFadesInTenStepsToNothing) {
+  BrushStroke stroke;
+  stroke.amount = 128;
+  stroke.fadeSteps = 10;
+  stroke.fadeAmount = 1;
+  std::vector<int> strengths;
+  PaintParams params{};
+  for (int dab = 0; dab < 12; ++dab) {
+    // The Smudge takes the strength before the dab's fade step.
+    strengths.push_back(DabStrength(stroke, params));
+    StepFade(stroke);
+  }
+  EXPECT_EQ(strengths, (std::vector<int>{128, 115, 102, 89, 76, 64, 51, 38, 25, 12, 0, 0}));
+  EXPECT_EQ(stroke.fadeSteps, 0);
+  EXPECT_EQ(stroke.fade, 0.0);
+}
+
+TEST_F(RetouchStrokesTest, SmudgePlacesOnlyBrushesUnder33PixelsBothWaysAtFractions) {
+  const struct {
+    int16_t rows, columns;
+    uint8_t small;
+  } cases[] = {{40, 32, 0}, {32, 32, 1}, {20, 33, 0}};
+  for (const auto& c : cases) {
+    Make(100, 100, 8, 1);
+    canvas_.Brush(std::vector<uint8_t>(size_t(c.rows * c.columns), 255), 8, 1);
+    canvas_.params.brushBounds = {0, 0, c.rows, c.columns};
+    canvas_.params.brushMaskRowBytes = c.columns;
+    SmudgeStroke stroke;
+    ASSERT_EQ(Begin(&SmudgeEntry, stroke), 0);
+    EXPECT_EQ(stroke.subPixel, c.small) << c.rows << " x " << c.columns;
+    End(&SmudgeEntry, stroke);
+    EXPECT_EQ(stroke.carried, nullptr);
+  }
+}
+
+TEST_F(RetouchStrokesTest, SmudgeFingerPaintsWithTheForegroundAndLoadsFromTheEdgeOtherwise) {
+  // Finger Painting over five planes: the fifth starts at 255.
+  Make(30, 30, 6, 1, 5, 100, kModeMultichannel);
+  const uint8_t fore[4] = {10, 20, 30, 40};
+  std::copy(fore, fore + 4, canvas_.record.foreColor);
+  SmudgeStroke stroke;
+  stroke.amount = 255;
+  stroke.fingerPainting = 1;
+  ASSERT_EQ(Begin(&SmudgeEntry, stroke), 0);
+  Step(&SmudgeEntry, stroke, 10, 10, 5000);
+  End(&SmudgeEntry, stroke);
+  const uint8_t want[5] = {10, 20, 30, 40, 255};
+  for (int32_t p = 0; p < 5; ++p) EXPECT_EQ(canvas_.At(p, 12, 12), want[p]) << p;
+
+  // Without it the finger is loaded under the pointer, past the image's
+  // corner from its edge pixels, and smears them in.
+  Make(30, 30, 6, 1, 1, 200);
+  canvas_.At(0, 0, 0) = 0;
+  stroke = {};
+  stroke.amount = 255;
+  ASSERT_EQ(Begin(&SmudgeEntry, stroke), 0);
+  Step(&SmudgeEntry, stroke, -3, -3, 5000);
+  Step(&SmudgeEntry, stroke, 1, 1, 5010);
+  End(&SmudgeEntry, stroke);
+  EXPECT_FALSE(canvas_.strayRequest);
+  EXPECT_EQ(canvas_.record.inputPadding, kFilterPadReplicate);
+  EXPECT_LT(canvas_.At(0, 1, 1), 200) << "the corner's dark pixel, repeated past the edge, was carried in";
+}
+
+TEST_F(RetouchStrokesTest, StampCoverageRisesToTheOpacityThroughItsRampOrToItWhenScaled) {
+  const struct {
+    int32_t pressure;
+    uint8_t coverage;
+  } cases[] = {{0, 64}, {32768, 128}};  // unscaled: the ramp halves the mask first; at half size it does not
+  for (const auto& c : cases) {
+    Make(40, 40, 8, 1, 1, 200);
+    canvas_.params.pressure = c.pressure;
+    StampStroke stroke;
+    stroke.amount = 128;
+    stroke.pressureSize = 1;
+    ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+    Step(&StampEntry, stroke, 10, 10, 5000);
+    EXPECT_EQ(canvas_.Cover(11, 11), c.coverage) << c.pressure;
+    End(&StampEntry, stroke);
+    EXPECT_EQ(stroke.tileBuffer, nullptr);
+  }
+}
+
+TEST_F(RetouchStrokesTest, ImpressionistPaintsTheColourUnderThePointerWithoutASource) {
+  Make(40, 40, 6, 1, 1, 200);
+  canvas_.At(0, 10, 10) = 50;
+  StampStroke stroke;
+  stroke.amount = 255;
+  stroke.style = kStampImpressionist;
+  ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+  Step(&StampEntry, stroke, 10, 10, 5000);
+  End(&StampEntry, stroke);
+  for (const auto& [y, x] : {std::pair{10, 10}, {12, 14}, {15, 15}}) EXPECT_EQ(canvas_.At(0, y, x), 50);
+  EXPECT_EQ(canvas_.At(0, 9, 10), 200) << "above the dab";
+  EXPECT_EQ(canvas_.CoverageSum(), 0) << "the colour goes straight into the image";
+}
+
+TEST_F(RetouchStrokesTest, TheCloneSourceIsForgottenWhenItsImageClosesOrChangesSize) {
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(kModeRGB, 30, 40, &image), 0);
+  StampCloneSource() = {5, 6, true, 0, 0, image, 30, 40};
+  ASSERT_NE(LiveCloneSource(), nullptr);
+  EXPECT_EQ(LiveCloneSource()->v, 5);
+  StampCloneSource().columns = 41;  // the image no longer has the size of the click
+  EXPECT_EQ(LiveCloneSource(), nullptr);
+  EXPECT_EQ(StampCloneSource().image, nullptr);
+  StampCloneSource() = {5, 6, true, 0, 0, image, 30, 40};
+  host().images().DisposeImage(image);
+  EXPECT_EQ(LiveCloneSource(), nullptr) << "a closed image is never read";
+  EXPECT_EQ(StampCloneSource().image, nullptr);
+}
+
+}  // namespace
+}  // namespace lm::brushwork
