@@ -25,6 +25,7 @@
 #include "pdf_fonts.h"
 #include "pdf_images.h"
 #include "pdf_options_dialog.h"
+#include "pdf_state_queries.h"
 #include "pdf_text.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
@@ -127,6 +128,8 @@ bool PackColor(const ColorRecord& c, int32_t* model, uint32_t* value) {
 
 class PdfFilter;
 
+DrawState& TextDrawState();
+
 class PdfExportDocument : public ExportDocument {
  public:
   PdfExportDocument(PdfFilter& filter, FileRecord& record);
@@ -226,7 +229,7 @@ class PdfFilter : public ExFilter {
     writer_.SetConversionTarget(output_settings_.conversionTarget, ConvertPacked);
     fonts_.Clear();
     text_.ResetTextState();
-    text_.SetOptimize(settings_.optimizeText);
+    text_.SetOptimize(AnswerModeQuery(0) == 0);
     // The cache keeps the XObjects of this document's pictures only.
     FreeImageCache();
     halftoneState_ = 0;
@@ -291,6 +294,8 @@ class PdfFilter : public ExFilter {
     list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
     list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
     list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+    list.Hook<&LmGate::StrokeQuery>(&port.StrokeQuery);
+    list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
     list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
     list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
     return 1;
@@ -309,6 +314,13 @@ class PdfFilter : public ExFilter {
   // Text is written as text in its font, except what only the host can
   // draw: text filled with a pattern or a gradient, and double-byte text.
   int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return NeedsHostDrawing() ? 1 : 0; }
+  int32_t AnswerStateQuery() override { return PdfStateFlagAnswer(TextDrawState()); }
+  // A path the writer paints itself closes as the drawing asked.
+  int32_t AnswerStrokeQuery(int32_t closeFlag) override {
+    return PdfPathPaintAnswer(TextDrawState(), closeFlag, &strokeClose_);
+  }
+  // 0: text is written optimized (spacing operators, runs placed after each other).
+  int32_t AnswerModeQuery(int32_t /*word*/) override { return settings_.optimizeText ? 0 : 1; }
   int32_t BeginObject(ObjectRef object, uintptr_t word) override {
     newObject_ = true;
     return ExFilter::BeginObject(object, word);
