@@ -312,7 +312,7 @@ class PdfFilter : public ExFilter {
   }
 
   // Text is written as text in its font, except what only the host can
-  // draw: text filled with a pattern or a gradient, and double-byte text.
+  // draw: text filled with a pattern or a gradient.
   int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return NeedsHostDrawing() ? 1 : 0; }
   int32_t AnswerStateQuery() override { return PdfStateFlagAnswer(TextDrawState()); }
   // A path the writer paints itself closes as the drawing asked.
@@ -471,7 +471,7 @@ DrawState& TextDrawState() { return *ModuleHostGlobals->hostContext->drawState; 
 
 bool PdfFilter::NeedsHostDrawing() const {
   const DrawState& s = TextDrawState();
-  return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1) || Host().CurrentFontIsDoubleByte() != 0;
+  return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1);
 }
 
 double PdfFilter::SpaceWidth() const {
