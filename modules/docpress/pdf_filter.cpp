@@ -503,8 +503,7 @@ int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const ch
   if (text == nullptr || length <= 0 || pageNode_ == nullptr) return 1;
   DrawState& s = TextDrawState();
   if (h != 0 || v != 0) s.penLocation = {IntToFixed(v), IntToFixed(h)};
-  const TextRunStyle style{s.font, int16_t(s.textStyle & 3), s.fontSize};
-  const Fixed width = advance != 0 ? advance : Host().MeasureTextRun(text, length, &style);
+  const Fixed width = advance != 0 ? advance : MeasureRun(text, length, int16_t(s.textStyle & 3));
   // The drawing's transformation in output units (the framework's scale).
   TransformRecord t{};
   const bool transformed = GetCurrentTransform(&t) != 0 || outputScale_ != 1.0;

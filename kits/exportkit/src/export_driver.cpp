@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 #include "exportkit/gate.h"
@@ -281,6 +282,7 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
 }
 
 int32_t ExFilter::BeginExport() {
+  measured_.valid = false;
   DrawPortProcs& port = LmGate::HostPort();
   savedPortMode_ = port.GetPortMode();
   port.SetPortMode(3);
@@ -419,8 +421,7 @@ int32_t ExFilter::RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t
   const DoublePoint pen = h != 0 || v != 0
                               ? DoublePoint{double(h), double(v)}
                               : DoublePoint{FixedToDouble(s.penLocation.h), FixedToDouble(s.penLocation.v)};
-  const TextRunStyle style{s.font, static_cast<int16_t>(s.textStyle), s.fontSize};
-  const double advance = std::fabs(FixedToDouble(Host().MeasureTextRun(text, length, &style)));
+  const double advance = std::fabs(FixedToDouble(MeasureRun(text, length, static_cast<int16_t>(s.textStyle))));
   // Generous room around the glyphs: accents above, descenders below.
   const DoublePoint corners[4] = {{pen.h - size, pen.v - 2 * size},
                                   {pen.h + advance + size, pen.v - 2 * size},
@@ -438,6 +439,19 @@ int32_t ExFilter::RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t
                  right < FixedToDouble(pageRect_.left) || left > FixedToDouble(pageRect_.right)
              ? 1
              : 0;
+}
+
+Fixed ExFilter::MeasureRun(const char* text, int32_t length, int16_t style) {
+  const DrawState& s = State();
+  const std::string_view chars(text, size_t(std::max(length, 0)));
+  MeasuredRun& m = measured_;
+  if (m.valid && m.font == s.font && m.style == style && m.size == s.fontSize && m.text == chars) return m.advance;
+  const TextRunStyle runStyle{s.font, style, s.fontSize};
+  m.text.assign(chars);
+  m.font = s.font, m.style = style, m.size = s.fontSize;
+  m.advance = Host().MeasureTextRun(text, length, &runStyle);
+  m.valid = true;
+  return m.advance;
 }
 
 int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,

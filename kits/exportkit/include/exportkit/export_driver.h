@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "exportkit/errors.h"
 #include "exportkit/filter.h"
@@ -179,6 +180,9 @@ class ExFilter : public LmFilter {
   // Nonzero when the run the host is about to draw (at the pen, or at
   // (h, v) when either is nonzero) lies wholly outside the page being drawn.
   int32_t RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t length);
+  // The advance of `text` in the drawing state's font and size at `style`;
+  // the run RunLiesOffPage just measured is not measured again.
+  Fixed MeasureRun(const char* text, int32_t length, int16_t style);
   // --- glyph reuse: a writer that answers ReusesGlyphs with nonzero gets
   // each distinct glyph of a page's filled text once, as the paths between
   // BeginGlyph and EndGlyph (the glyph at the origin, under the run's
@@ -255,6 +259,13 @@ class ExFilter : public LmFilter {
   Fixed savedScaleY_ = 0x10000;
   FixedPoint savedOrigin_{};
   bool portSaved_ = false;
+  // The last run measured and its advance.
+  struct MeasuredRun {
+    std::string text;
+    int16_t font = 0, style = 0;
+    Fixed size = 0, advance = 0;
+    bool valid = false;
+  } measured_;
 };
 
 int32_t GetPageCount();
