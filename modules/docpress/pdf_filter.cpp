@@ -150,6 +150,7 @@ class PdfFilter : public ExFilter {
  public:
   PdfFilter() {
     settings_.resolution = 72;
+    asksPathPaint_ = true;
     text_.SetSpaceWidth([this] { return SpaceWidth(); });
     text_.SetUsedCodes([this](uint32_t resource, std::string_view t) { fonts_.MarkUsedCodes(resource, t, false); });
   }
@@ -229,7 +230,6 @@ class PdfFilter : public ExFilter {
     writer_.SetConversionTarget(output_settings_.conversionTarget, ConvertPacked);
     fonts_.Clear();
     text_.ResetTextState();
-    text_.SetOptimize(AnswerModeQuery(0) == 0);
     // The cache keeps the XObjects of this document's pictures only.
     FreeImageCache();
     halftoneState_ = 0;
@@ -501,6 +501,9 @@ bool PdfFilter::NeedsSimulatedBold(int16_t font, uint32_t style) {
 int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                                int32_t /*word*/, int32_t flags) {
   if (text == nullptr || length <= 0 || pageNode_ == nullptr) return 1;
+  // Each run is placed as the text mode answers now (optimized: spacing
+  // operators, runs placed after each other).
+  text_.SetOptimize(AnswerModeQuery(0) == 0);
   DrawState& s = TextDrawState();
   if (h != 0 || v != 0) s.penLocation = {IntToFixed(v), IntToFixed(h)};
   const Fixed width = advance != 0 ? advance : MeasureRun(text, length, int16_t(s.textStyle & 3));

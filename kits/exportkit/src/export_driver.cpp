@@ -458,6 +458,7 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
                            int16_t subpaths) {
   const int32_t mode = PaintModeFromFlags(flags, clipActive_);
   if (mode == kPaintNone || subpaths <= 0 || points == nullptr || counts == nullptr) return 1;
+  if (asksPathPaint_ && (mode == kPaintFillStroke || mode == kPaintStroke)) AskPathPaint(points, counts, subpaths);
   SetPaintForMode(mode);
   SetPenForMode(mode, 0);
   TransformRecord t{};
@@ -483,6 +484,19 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
     return 1;
   }
   return PaintWalkedPath(mode, strokeClose_);
+}
+
+int32_t ExFilter::AskPathPaint(const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
+  int32_t closed = 0;
+  int64_t first = 0;
+  for (int16_t i = 0; i < subpaths; ++i) {
+    const int32_t count = counts[i];
+    if (count <= 0) continue;
+    closed = count >= 2 && points[first] == points[first + count - 1] ? 1 : 0;
+    if (closed == 0) break;
+    first += count;
+  }
+  return AnswerStrokeQuery(closed);
 }
 
 const Matrix* ExFilter::OutputMatrix(TransformRecord& t) {

@@ -9,7 +9,7 @@ namespace {
 
 DrawState PlainState() {
   DrawState s{};
-  s.mode = 1;
+  s.lineStyleKind = 1;
   s.penInkOn = 1;
   s.penInkKind = 1;
   s.penWidth = s.penHeight = 2 << 16;
@@ -28,8 +28,10 @@ TEST(PdfStateQueries, PathPaintTakesOnlyPlainPensAndKeepsTheirCloseFlag) {
       {"pen on in a pattern ink", [](DrawState& s) { s.penInkKind = 7; }, 1},
       {"calligraphic tip", [](DrawState& s) { s.penHeight = 1 << 16; }, 1},
       {"dashes", [](DrawState& s) { s.dashOn = 1; }, 1},
-      {"drawing mode the host keeps", [](DrawState& s) { s.mode = 26; }, 1},
-      {"no drawing mode", [](DrawState& s) { s.mode = 0; }, 1},
+      {"a stroke its owner draws in parts", [](DrawState& s) { s.lineStyleKind = 2; }, 1},
+      {"no stroke", [](DrawState& s) { s.lineStyleKind = 0; }, 1},
+      // An export draws in the port's export mode: that is no reason to leave the path.
+      {"export drawing mode", [](DrawState& s) { s.mode = 3; }, 0},
   };
   for (const Case& c : cases) {
     DrawState s = PlainState();
