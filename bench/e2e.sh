@@ -58,6 +58,10 @@ case_ "shapes -> SVG (vs cairo SVG)" 1.0 "$lumaro convert $work/shapes.json $out
 case_ "shapes -> PDF (vs cairo PDF)" 1.0 "$lumaro convert $work/shapes.json $out-a.pdf" \
   "$python $here/cairo_shapes.py $work/shapes.json $out-b.pdf"
 echo "PDF size ours / cairo: $(stat -c %s "$out-a.pdf") / $(stat -c %s "$out-b.pdf")"
+$python "$here/make_text_doc.py" "$work/text.json" 20
+case_ "text -> PDF (vs cairo PDF)" 1.0 "rm -f $out-t.pdf && $lumaro convert $work/text.json $out-t.pdf" \
+  "$python $here/cairo_text.py $work/text.json $out-u.pdf"
+echo "PDF text size ours / cairo: $(stat -c %s "$out-t.pdf") / $(stat -c %s "$out-u.pdf") (target <= 1.1)"
 
 # The Gaussian and neighbourhood filters through `lumaro filter`, beside
 # ImageMagick (MagickCore's GaussianBlurImage, StatisticImage and

@@ -25,6 +25,7 @@
 #include "pdf_fonts.h"
 #include "pdf_images.h"
 #include "pdf_options_dialog.h"
+#include "pdf_state_queries.h"
 #include "pdf_text.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/fonts_types.h"
@@ -127,6 +128,8 @@ bool PackColor(const ColorRecord& c, int32_t* model, uint32_t* value) {
 
 class PdfFilter;
 
+DrawState& TextDrawState();
+
 class PdfExportDocument : public ExportDocument {
  public:
   PdfExportDocument(PdfFilter& filter, FileRecord& record);
@@ -147,6 +150,7 @@ class PdfFilter : public ExFilter {
  public:
   PdfFilter() {
     settings_.resolution = 72;
+    asksPathPaint_ = true;
     text_.SetSpaceWidth([this] { return SpaceWidth(); });
     text_.SetUsedCodes([this](uint32_t resource, std::string_view t) { fonts_.MarkUsedCodes(resource, t, false); });
   }
@@ -226,7 +230,6 @@ class PdfFilter : public ExFilter {
     writer_.SetConversionTarget(output_settings_.conversionTarget, ConvertPacked);
     fonts_.Clear();
     text_.ResetTextState();
-    text_.SetOptimize(settings_.optimizeText);
     // The cache keeps the XObjects of this document's pictures only.
     FreeImageCache();
     halftoneState_ = 0;
@@ -291,6 +294,8 @@ class PdfFilter : public ExFilter {
     list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
     list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
     list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+    list.Hook<&LmGate::StrokeQuery>(&port.StrokeQuery);
+    list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
     list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
     list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
     return 1;
@@ -307,8 +312,15 @@ class PdfFilter : public ExFilter {
   }
 
   // Text is written as text in its font, except what only the host can
-  // draw: text filled with a pattern or a gradient, and double-byte text.
+  // draw: text filled with a pattern or a gradient.
   int32_t AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) override { return NeedsHostDrawing() ? 1 : 0; }
+  int32_t AnswerStateQuery() override { return PdfStateFlagAnswer(TextDrawState()); }
+  // A path the writer paints itself closes as the drawing asked.
+  int32_t AnswerStrokeQuery(int32_t closeFlag) override {
+    return PdfPathPaintAnswer(TextDrawState(), closeFlag, &strokeClose_);
+  }
+  // 0: text is written optimized (spacing operators, runs placed after each other).
+  int32_t AnswerModeQuery(int32_t /*word*/) override { return settings_.optimizeText ? 0 : 1; }
   int32_t BeginObject(ObjectRef object, uintptr_t word) override {
     newObject_ = true;
     return ExFilter::BeginObject(object, word);
@@ -459,7 +471,7 @@ DrawState& TextDrawState() { return *ModuleHostGlobals->hostContext->drawState; 
 
 bool PdfFilter::NeedsHostDrawing() const {
   const DrawState& s = TextDrawState();
-  return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1) || Host().CurrentFontIsDoubleByte() != 0;
+  return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1);
 }
 
 double PdfFilter::SpaceWidth() const {
@@ -489,10 +501,12 @@ bool PdfFilter::NeedsSimulatedBold(int16_t font, uint32_t style) {
 int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                                int32_t /*word*/, int32_t flags) {
   if (text == nullptr || length <= 0 || pageNode_ == nullptr) return 1;
+  // Each run is placed as the text mode answers now (optimized: spacing
+  // operators, runs placed after each other).
+  text_.SetOptimize(AnswerModeQuery(0) == 0);
   DrawState& s = TextDrawState();
   if (h != 0 || v != 0) s.penLocation = {IntToFixed(v), IntToFixed(h)};
-  const TextRunStyle style{s.font, int16_t(s.textStyle & 3), s.fontSize};
-  const Fixed width = advance != 0 ? advance : Host().MeasureTextRun(text, length, &style);
+  const Fixed width = advance != 0 ? advance : MeasureRun(text, length, int16_t(s.textStyle & 3));
   // The drawing's transformation in output units (the framework's scale).
   TransformRecord t{};
   const bool transformed = GetCurrentTransform(&t) != 0 || outputScale_ != 1.0;

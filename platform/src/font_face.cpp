@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/fonts.h"
 
@@ -42,6 +43,9 @@ std::mutex& FaceMutex() {
 struct FontFace::Impl {
   FT_Face face = nullptr;
   bool afmAttached = false;
+  // Unscaled advances by glyph, -1 until asked: text is measured glyph by
+  // glyph again and again, and FreeType's look-up costs far more than this.
+  std::vector<int> advances;
 };
 
 FontFace::FontFace(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {}
@@ -209,8 +213,14 @@ uint32_t FontFace::GlyphIndex(uint32_t codePoint) const { return FT_Get_Char_Ind
 
 int FontFace::Advance(uint32_t glyph) const {
   std::lock_guard<std::mutex> lock(FaceMutex());
+  std::vector<int>& known = impl_->advances;
+  if (glyph < known.size() && known[glyph] >= 0) return known[glyph];
   FT_Fixed advance = 0;
   if (FT_Get_Advance(impl_->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+  if (glyph < uint32_t(impl_->face->num_glyphs)) {
+    if (known.empty()) known.assign(size_t(impl_->face->num_glyphs), -1);
+    if (advance >= 0) known[glyph] = int(advance);
+  }
   return int(advance);
 }
 

@@ -36,4 +36,22 @@ fi
 use_all_modules
 check all-modules-pdf 0 '^$' -- run convert "$sample" "$work/all.pdf"
 check all-modules-pdf-pages 0 '^Pages: +3$' -- pdfinfo "$work/all.pdf"
+
+# Outlines that end where they start, in a plain pen, are painted closed (s,
+# and b with a fill), so the corner where the outline starts is whole; the
+# dashed one the writer leaves unclosed, like the open polyline (S).
+check paths-convert 0 '^$' -- bash -c "/usr/bin/python3 '$here/pdf_paths_fixture.py' '$work' &&
+  '$lumaro' --modules '$modules' convert '$work/paths.json' '$work/paths.pdf'"
+check paths-qpdf-check 0 'No syntax or stream encoding errors' -- qpdf --check "$work/paths.pdf"
+painting() { qpdf --qdf --object-streams=disable "$1" - | grep -a -E '^([bBsS]|[bB][*])$' | tr '\n' ' '; }
+check paths-painting 0 '^s S b S $' -- painting "$work/paths.pdf"
+# The outer corner square of each rectangle's first corner, in poppler's
+# rendering: black where the painting closed the outline.
+corners() {
+  pdftoppm -r 72 -png -singlefile "$work/paths.pdf" "$work/paths" || return 1
+  /usr/bin/python3 -c "from PIL import Image
+im = Image.open('$work/paths.png').convert('L')
+print(*(im.getpixel((x, 39)) < 128 for x in (19, 89, 159)))"
+}
+check paths-corners 0 '^True False True$' -- corners
 finish

@@ -80,4 +80,39 @@ simulated_bold() {
 }
 check simulated-bold 0 '^$' -- run convert "$work/no-bold.json" "$work/bold.pdf"
 check simulated-bold-operators 0 '^1 w 2 Tr $' -- simulated_bold "$work/bold.pdf"
+
+# Double-byte text: the host's code page 932 bytes shown as they are in a
+# Type 0 font over the (never embedded) face with the 90ms-RKSJ-H CMap.
+# Ghostscript gets the faces through a CID font map of this run; poppler
+# finds them itself (and draws its own box for the half-width blank, which
+# the IPA faces lack under the Unicode value its tables give it).
+face_file() { [[ $(fc-match -f '%{family}' "$1" 2>/dev/null) == *"$1"* ]] && fc-match -f '%{file}' "$1"; }
+ipa=$(face_file IPAGothic) ipap=$(face_file IPAPGothic)
+if [ ! -f "$ipa" ] || [ ! -f "$ipap" ]; then
+  skip double-byte "the IPA faces are not installed"
+else
+  printf '/%s << /FileType /TrueType /Path (%s) /SubfontID 0 /CSI [(Japan1) 2] >> ;\n' \
+    IPAGothic "$ipa" IPAPGothic "$ipap" >"$work/cidfmap"
+  japanese='日本語の表示テキスト ABC ソフト 漢字'
+  # The line's bytes in code page 932 as one string (0x5C trail bytes included).
+  shown=$(printf '%s' "$japanese" | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n')
+  shows_bytes() { qpdf --qdf --object-streams=disable "$1" - | grep -a -c "^<$shown> Tj$"; }
+  gs_places() {  # gs_places DOC PDF
+    run render "$1" "$work/host-jp.png" --page 3 --dpi 144 || return 1
+    gs -q -I"$work" -dNOPAUSE -dBATCH -sDEVICE=png16m -r144 -dFirstPage=3 -dLastPage=3 -sOutputFile="$work/gs-jp.png" \
+      "$2" 2>&1 || return 1
+    /usr/bin/python3 "$here/glyph_places_match.py" "$work/host-jp.png" "$work/gs-jp.png"
+  }
+  for face in japanese japanese-p; do
+    check "$face-convert" 0 '^$' -- run convert "$work/$face.json" "$work/$face.pdf"
+    check "$face-qpdf" 0 'No syntax or stream encoding errors' -- qpdf --check "$work/$face.pdf"
+    check "$face-words" 0 "^ ?$japanese[[:space:]]" -- text_page "$work/$face.pdf"
+    check "$face-shown-bytes" 0 '^1$' -- shows_bytes "$work/$face.pdf"
+    check "$face-ghostscript-places" 0 ' 0 faults' -- gs_places "$work/$face.json" "$work/$face.pdf"
+    check "$face-ghostscript-clean" 0 '^clean$' -- no_gs_warning "$work/$face.pdf"
+    check "$face-looks-like-host" 0 'pixels differ' -- like_host "$work/$face.json" "$work/$face.pdf" 3
+  done
+  check japanese-font 0 '^IPAGothic CID TrueType 90ms-RKSJ-H no no$' -- fonts_of "$work/japanese.pdf"
+  check japanese-p-font 0 '^IPAPGothic CID TrueType 90ms-RKSJ-H no no$' -- fonts_of "$work/japanese-p.pdf"
+fi
 finish

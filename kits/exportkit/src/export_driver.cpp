@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 #include "exportkit/gate.h"
@@ -281,6 +282,7 @@ int32_t ExFilter::Export(FileRecord& record, const void* optionData) {
 }
 
 int32_t ExFilter::BeginExport() {
+  measured_.valid = false;
   DrawPortProcs& port = LmGate::HostPort();
   savedPortMode_ = port.GetPortMode();
   port.SetPortMode(3);
@@ -419,8 +421,7 @@ int32_t ExFilter::RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t
   const DoublePoint pen = h != 0 || v != 0
                               ? DoublePoint{double(h), double(v)}
                               : DoublePoint{FixedToDouble(s.penLocation.h), FixedToDouble(s.penLocation.v)};
-  const TextRunStyle style{s.font, static_cast<int16_t>(s.textStyle), s.fontSize};
-  const double advance = std::fabs(FixedToDouble(Host().MeasureTextRun(text, length, &style)));
+  const double advance = std::fabs(FixedToDouble(MeasureRun(text, length, static_cast<int16_t>(s.textStyle))));
   // Generous room around the glyphs: accents above, descenders below.
   const DoublePoint corners[4] = {{pen.h - size, pen.v - 2 * size},
                                   {pen.h + advance + size, pen.v - 2 * size},
@@ -440,10 +441,24 @@ int32_t ExFilter::RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t
              : 0;
 }
 
+Fixed ExFilter::MeasureRun(const char* text, int32_t length, int16_t style) {
+  const DrawState& s = State();
+  const std::string_view chars(text, size_t(std::max(length, 0)));
+  MeasuredRun& m = measured_;
+  if (m.valid && m.font == s.font && m.style == style && m.size == s.fontSize && m.text == chars) return m.advance;
+  const TextRunStyle runStyle{s.font, style, s.fontSize};
+  m.text.assign(chars);
+  m.font = s.font, m.style = style, m.size = s.fontSize;
+  m.advance = Host().MeasureTextRun(text, length, &runStyle);
+  m.valid = true;
+  return m.advance;
+}
+
 int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
                            int16_t subpaths) {
   const int32_t mode = PaintModeFromFlags(flags, clipActive_);
   if (mode == kPaintNone || subpaths <= 0 || points == nullptr || counts == nullptr) return 1;
+  if (asksPathPaint_ && (mode == kPaintFillStroke || mode == kPaintStroke)) AskPathPaint(points, counts, subpaths);
   SetPaintForMode(mode);
   SetPenForMode(mode, 0);
   TransformRecord t{};
@@ -469,6 +484,19 @@ int32_t ExFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* poi
     return 1;
   }
   return PaintWalkedPath(mode, strokeClose_);
+}
+
+int32_t ExFilter::AskPathPaint(const DoublePoint* points, const int32_t* counts, int16_t subpaths) {
+  int32_t closed = 0;
+  int64_t first = 0;
+  for (int16_t i = 0; i < subpaths; ++i) {
+    const int32_t count = counts[i];
+    if (count <= 0) continue;
+    closed = count >= 2 && points[first] == points[first + count - 1] ? 1 : 0;
+    if (closed == 0) break;
+    first += count;
+  }
+  return AnswerStrokeQuery(closed);
 }
 
 const Matrix* ExFilter::OutputMatrix(TransformRecord& t) {

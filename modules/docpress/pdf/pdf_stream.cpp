@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_errors.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr size_t kFileBlock = 16384;
 constexpr size_t kAscii85Chunk = 48048;  // a multiple of 4: groups never straddle chunks
+// Data from this size on are encoded block by block as they are written
+// instead of into a second buffer beside them (a picture's pixels, say).
+constexpr size_t kLargeData = 65000;
 
 // Deflates everything `read` delivers into `write`, block by block.
 template <typename Read, typename Write>
@@ -53,6 +57,56 @@ size_t Ascii85LineLength(size_t length) {
   if (length > 1)
     while (length % n == 1) --n;
   return n;
+}
+
+// Base-85 text in lines (when `ascii85`) or the bytes as they are.
+bool WriteEncoded(PdfOutput& out, const std::string& data, bool ascii85) {
+  size_t at = 0;
+  if (ascii85) {
+    const size_t n = Ascii85LineLength(data.size());
+    while (data.size() - at >= n) {
+      if (!out.Write(data.data() + at, n, true)) return false;
+      at += n;
+    }
+  }
+  return at == data.size() || out.Write(data.data() + at, data.size() - at, false);
+}
+
+// Encodes everything `read` delivers with the Flate and ASCII85 filters of
+// `filters` into `out`, block by block: Flate alone goes straight out; with
+// both, the Flate data pass through a temporary file first. Memory stays a
+// few blocks whatever the size; the temporary file goes on every road out.
+template <typename Read>
+bool EncodeBlocks(PdfOutput& out, const std::vector<uint32_t>& filters, Read read) {
+  const bool flate = std::find(filters.begin(), filters.end(), kNameFlateDecode) != filters.end();
+  const bool ascii85 = std::find(filters.begin(), filters.end(), kNameAscii85Decode) != filters.end();
+  if (flate && !ascii85)
+    return DeflateBlocks(read, [&out](const void* bytes, size_t n) { return out.Write(bytes, n, false); }) &&
+           out.EndLine();
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> packed(nullptr, &std::fclose);
+  std::function<size_t(void*, size_t)> source = read;
+  if (flate) {
+    packed.reset(std::tmpfile());
+    std::FILE* file = packed.get();
+    if (file == nullptr ||
+        !DeflateBlocks(read, [file](const void* bytes, size_t n) { return std::fwrite(bytes, 1, n, file) == n; }) ||
+        std::fflush(file) != 0)
+      return false;
+    std::rewind(file);
+    source = [file](void* buffer, size_t size) { return std::fread(buffer, 1, size, file); };
+  }
+  std::string chunk(ascii85 ? kAscii85Chunk : 64000, '\0');
+  for (;;) {
+    const size_t got = source(chunk.data(), chunk.size());
+    const bool last = got < chunk.size();
+    if (ascii85) {
+      const std::string text = PdfEncodeAscii85(chunk.data(), got, false) + (last ? "~>" : "");
+      if (!WriteEncoded(out, text, true)) return false;
+    } else if (got != 0 && !out.Write(chunk.data(), got, false)) {
+      return false;
+    }
+    if (last) return true;
+  }
 }
 
 }  // namespace
@@ -259,15 +313,7 @@ bool PdfStream::ApplyFilters() {
 }
 
 bool PdfStream::WriteData(PdfOutput& out, const std::string& data, bool ascii85) {
-  size_t at = 0;
-  if (ascii85) {
-    const size_t n = Ascii85LineLength(data.size());
-    while (data.size() - at >= n) {
-      if (!out.Write(data.data() + at, n, true)) return false;
-      at += n;
-    }
-  }
-  return at == data.size() || out.Write(data.data() + at, data.size() - at, false);
+  return WriteEncoded(out, data, ascii85);
 }
 
 bool PdfStream::CopySpill(PdfOutput& out) {
@@ -275,55 +321,41 @@ bool PdfStream::CopySpill(PdfOutput& out) {
   bool ok = SpillItems() && items_.empty();
   if (ok) {
     std::FILE* source = spill_->file;
-    const uint64_t total = spill_->output->Tell();
     std::fflush(source);
     std::rewind(source);
-    const bool flate = std::find(filters_.begin(), filters_.end(), kNameFlateDecode) != filters_.end();
-    const bool ascii85 = std::find(filters_.begin(), filters_.end(), kNameAscii85Decode) != filters_.end();
-    auto readSource = [&source](void* buffer, size_t size) { return std::fread(buffer, 1, size, source); };
-    std::FILE* packed = nullptr;
-    if (total == 0) {
-      ok = true;
-    } else if (flate && !ascii85) {
-      ok = DeflateBlocks(readSource, [&out](const void* bytes, size_t n) { return out.Write(bytes, n, false); }) &&
-           out.EndLine();
-    } else {
-      if (flate) {
-        packed = std::tmpfile();
-        ok = packed != nullptr && DeflateBlocks(readSource, [packed](const void* bytes, size_t n) {
-               return std::fwrite(bytes, 1, n, packed) == n;
-             });
-        if (ok) {
-          std::fflush(packed);
-          std::rewind(packed);
-          source = packed;
-        }
-      }
-      std::string chunk(ascii85 ? kAscii85Chunk : 64000, '\0');
-      while (ok) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), source);
-        const bool last = got < chunk.size() || std::feof(source) != 0;
-        if (ascii85) {
-          if (got != 0 || last) {
-            const std::string text = PdfEncodeAscii85(chunk.data(), got, false) + (last ? "~>" : "");
-            ok = WriteData(out, text, true);
-          }
-        } else if (got != 0) {
-          ok = out.Write(chunk.data(), got, false);
-        }
-        if (last) break;
-      }
-      if (packed != nullptr) std::fclose(packed);
-    }
+    // Nothing was ever spilled: the stream stays empty.
+    ok = spill_->output->Tell() == 0 || EncodeBlocks(out, filters_, [source](void* buffer, size_t size) {
+           return std::fread(buffer, 1, size, source);
+         });
   }
   spill_.reset();
+  return ok;
+}
+
+bool PdfStream::EncodesInBlocks() const {
+  if (data_.size() < kLargeData || filters_.empty()) return false;
+  for (uint32_t id : filters_)
+    if (id != kNameFlateDecode && id != kNameAscii85Decode && id != kNameDctDecode && id != 0) return false;
+  return true;
+}
+
+bool PdfStream::WriteLargeData(PdfOutput& out) {
+  size_t at = 0;
+  const bool ok = EncodeBlocks(out, filters_, [this, &at](void* buffer, size_t size) {
+    const size_t n = std::min(size, data_.size() - at);
+    std::memcpy(buffer, data_.data() + at, n);
+    at += n;
+    return n;
+  });
+  data_.clear();
+  data_.shrink_to_fit();
   return ok;
 }
 
 bool PdfStream::WriteBody(PdfOutput& out) {
   if (spill_ == nullptr && !filters_.empty()) {
     if (!RenderItems(out)) return false;
-    ApplyFilters();
+    if (!EncodesInBlocks()) ApplyFilters();
   }
   if (!PdfDictionary::WriteBody(out) || !out.EndLineIfNeeded() || !out.WriteText("stream", true)) return false;
   const uint64_t start = out.Tell();
@@ -331,7 +363,11 @@ bool PdfStream::WriteBody(PdfOutput& out) {
     bool ascii85 = false;
     for (uint32_t id : filters_)
       if (id != 0) ascii85 = id == kNameAscii85Decode;
-    if (!data_.empty() && !WriteData(out, data_, ascii85)) return false;
+    if (EncodesInBlocks()) {
+      if (!WriteLargeData(out)) return false;
+    } else if (!data_.empty() && !WriteData(out, data_, ascii85)) {
+      return false;
+    }
     data_.clear();
     data_.shrink_to_fit();
     if (!WriteItems(out)) return false;

@@ -71,6 +71,9 @@ class PdfStream : public PdfDictionary {
   bool WriteItems(PdfOutput& out);
   bool WriteData(PdfOutput& out, const std::string& data, bool ascii85);
   bool CopySpill(PdfOutput& out);
+  // Large data with only Flate, ASCII85 or DCT go out block by block.
+  bool EncodesInBlocks() const;
+  bool WriteLargeData(PdfOutput& out);
   void ZeroFilterName(uint32_t filterId);
 
   std::string data_;

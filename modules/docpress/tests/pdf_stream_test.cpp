@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <random>
 #include <string>
 
 #include "exportkit/errors.h"
@@ -12,8 +14,8 @@
 namespace lm::docpress {
 namespace {
 
-std::string Inflate(const std::string& packed) {
-  std::string out(1 << 20, '\0');
+std::string Inflate(const std::string& packed, size_t room = 1 << 20) {
+  std::string out(room, '\0');
   uLongf size = out.size();
   EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
                        packed.size()),
@@ -164,6 +166,81 @@ TEST_F(StreamFixture, SpilledFlateAndAscii85AcrossChunks) {
   EXPECT_GT(text.size(), 48048u);  // more than one encoding chunk
   EXPECT_EQ(static_cast<int32_t>(text.size()), stream->lengthObject()->AsInteger());
   EXPECT_EQ(Inflate(Ascii85Decode(text)), expected.text());
+}
+
+// Pixels of a picture, noisy enough that Flate keeps most of their size.
+std::string PictureBytes(size_t size) {
+  std::string data(size, '\0');
+  std::mt19937 noise(7);
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i / 3 % 251) ^ (noise() & 0x0F));
+  return data;
+}
+
+TEST_F(StreamFixture, LargeDataEncodedBlockByBlock) {
+  const std::string data = PictureBytes(3 << 20);
+  struct Case {
+    bool flate, ascii85;
+  };
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}}) {
+    PdfStringSink written;
+    PdfOutput o(&written);
+    PdfStream s;
+    s.SetIndirect(o.NextNumber(), o, false);
+    ASSERT_TRUE(s.MakeLengthIndirect());
+    if (c.flate) s.AddFilter(kNameFlateDecode);
+    if (c.ascii85) s.AddFilter(kNameAscii85Decode);
+    std::string copy = data;
+    s.TakeData(std::move(copy));
+    ASSERT_TRUE(s.Write(o)) << c.flate << c.ascii85;
+    const std::string& text = written.text();
+    const size_t start = text.find("stream\r\n") + 8;
+    std::string body = text.substr(start, text.find("endstream") - start);
+    EXPECT_EQ(static_cast<int32_t>(body.size()), s.lengthObject()->AsInteger());
+    if (c.ascii85) {
+      EXPECT_EQ(body.substr(body.size() - 4), "~>\r\n");
+      body = Ascii85Decode(body);
+    } else {
+      body.resize(body.size() - 2);  // the line end after the zlib data
+    }
+    EXPECT_EQ(c.flate ? Inflate(body, data.size() + 1) : body, data) << c.flate << c.ascii85;
+    EXPECT_EQ(s.dataLength(), 0u);  // the pixels are given up once written
+  }
+}
+
+// A document file that fills up part way through.
+class FullSink : public PdfSink {
+ public:
+  explicit FullSink(size_t room) : room_(room) {}
+  bool Put(const void* /*data*/, size_t count) override {
+    if (count > room_) return false;
+    room_ -= count;
+    return true;
+  }
+
+ private:
+  size_t room_;
+};
+
+size_t OpenFiles() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST(PdfStreamFailure, FullFileFailsTheWriteAndLeavesNoTemporaryFileOpen) {
+  const size_t before = OpenFiles();
+  for (size_t room : {size_t{100}, size_t{400000}}) {
+    FullSink sink(room);
+    PdfOutput o(&sink);
+    PdfStream s;
+    s.SetIndirect(o.NextNumber(), o, false);
+    ASSERT_TRUE(s.MakeLengthIndirect());
+    s.AddFilter(kNameFlateDecode);
+    s.AddFilter(kNameAscii85Decode);
+    s.TakeData(PictureBytes(1 << 20));
+    EXPECT_FALSE(s.Write(o)) << room;
+  }
+  EXPECT_EQ(OpenFiles(), before);
 }
 
 TEST(PdfRunLength, RepeatsAndLiterals) {

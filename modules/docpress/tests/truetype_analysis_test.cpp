@@ -162,7 +162,6 @@ TEST_F(TrueTypeAnalysisTest, DoubleByteText) {
     PdfTextState text;
     text.dc = face.dc();
     text.flags = c.flags;
-    text.fontSize = 16 << 16;
     PdfFontRecord record;
     if (!platform::LocateFace(c.face, false, false)) GTEST_SKIP() << c.face << " is not installed";
     ASSERT_TRUE(AnalyzeTrueTypeFont(record, true, text)) << c.face;
@@ -179,6 +178,16 @@ TEST_F(TrueTypeAnalysisTest, DoubleByteText) {
       for (const CidWidthEntry& e : record.cidWidths) EXPECT_EQ(e.width, 500);
     } else {
       EXPECT_GT(record.cidWidths.size(), 159u) << "the six ranges";
+      // Thousandths of an em: a proportional face's glyphs are at most as
+      // wide as the em, its half-width Latin letters narrower.
+      for (const CidWidthEntry& e : record.cidWidths) EXPECT_LE(e.width, 1000) << "CID " << e.cid;
+      const auto width = [&record](uint16_t cid) {
+        for (const CidWidthEntry& e : record.cidWidths)
+          if (e.cid == cid) return int(e.width);
+        return -1;
+      };
+      EXPECT_GT(width(231 + 'W' - 0x20), width(231 + 'i' - 0x20));
+      EXPECT_GT(width(231 + 'i' - 0x20), 0);
     }
   }
 }

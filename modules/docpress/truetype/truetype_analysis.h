@@ -19,9 +19,8 @@ struct TtNameRecord;
 // What the host's drawing state says of the text.
 struct PdfTextState {
   platform::HDC dc = nullptr;
-  int32_t fontSize = 12 << 16;  // 16.16 points
-  uint32_t style = 0;           // bit 0 bold, bit 1 italic
-  uint32_t flags = 0;           // 2 double-byte text, 4 vertical text
+  uint32_t style = 0;  // bit 0 bold, bit 1 italic
+  uint32_t flags = 0;  // 2 double-byte text, 4 vertical text
 };
 inline constexpr uint32_t kTextStyleBold = 1;
 inline constexpr uint32_t kTextStyleItalic = 2;

@@ -164,8 +164,13 @@ bool BuildCjkWidths(PdfFontRecord& record, bool monospaced, const PdfTextState& 
         entries.push_back({uint16_t(kRanges[r].cid + c - kRanges[r].first), 500});
     }
   } else {
-    if (text.dc == nullptr || text.fontSize == 0) return false;
-    const float scale = float(16000.0 / (text.fontSize / 65536.0));
+    // The widths come in the pixels of the font selected into the context:
+    // thousandths of its em, whatever size it was selected at.
+    platform::TEXTMETRICA metrics{};
+    if (text.dc == nullptr || !platform::GetTextMetricsA(text.dc, &metrics)) return false;
+    const int32_t em = metrics.tmHeight - metrics.tmInternalLeading;
+    if (em <= 0) return false;
+    const float scale = 1000.0f / float(em);
     for (const auto& range : kRanges) {
       std::vector<float> widths(size_t(range.last - range.first) + 1);
       if (!platform::GetCharWidthFloatA(text.dc, range.first, range.last, widths.data())) continue;

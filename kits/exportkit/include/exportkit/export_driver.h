@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "exportkit/errors.h"
 #include "exportkit/filter.h"
@@ -179,6 +180,13 @@ class ExFilter : public LmFilter {
   // Nonzero when the run the host is about to draw (at the pen, or at
   // (h, v) when either is nonzero) lies wholly outside the page being drawn.
   int32_t RunLiesOffPage(int16_t h, int16_t v, const char* text, int32_t length);
+  // Asks AnswerStrokeQuery whether the writer paints this path itself, with
+  // the path's close flag (1 when every subpath of two or more points ends at
+  // its first point); answers the writer's answer.
+  int32_t AskPathPaint(const DoublePoint* points, const int32_t* counts, int16_t subpaths);
+  // The advance of `text` in the drawing state's font and size at `style`;
+  // the run RunLiesOffPage just measured is not measured again.
+  Fixed MeasureRun(const char* text, int32_t length, int16_t style);
   // --- glyph reuse: a writer that answers ReusesGlyphs with nonzero gets
   // each distinct glyph of a page's filled text once, as the paths between
   // BeginGlyph and EndGlyph (the glyph at the origin, under the run's
@@ -240,6 +248,10 @@ class ExFilter : public LmFilter {
   int32_t clipPending_ = 0;
   int32_t strokeClose_ = 0;
   View* view_ = nullptr;
+  // A writer that sets this is asked AnswerStrokeQuery before each stroked
+  // path is painted, with whether every subpath ends where it starts; the
+  // close flag it keeps is what the painting closes with.
+  bool asksPathPaint_ = false;
   RestoreList restoreList_;
 
  private:
@@ -255,6 +267,13 @@ class ExFilter : public LmFilter {
   Fixed savedScaleY_ = 0x10000;
   FixedPoint savedOrigin_{};
   bool portSaved_ = false;
+  // The last run measured and its advance.
+  struct MeasuredRun {
+    std::string text;
+    int16_t font = 0, style = 0;
+    Fixed size = 0, advance = 0;
+    bool valid = false;
+  } measured_;
 };
 
 int32_t GetPageCount();
