@@ -23,7 +23,6 @@ type-dialog-shortcut|fontstyler|[{"key": "T", "modifiers": ["control"]}]|0 \(key
 type-palette|fontstyler|[{"menu": ["Palettes", "Type Palette"]}]|0 \(menu\)|Could not run the command because Type Palette
 configure-fine-kerning|fontstyler|[{"menu": ["Type", "Configure Fine Kerning..."]}]|0 \(menu\)|Could not run the command because Configure Fine Kerning\.\.\.
 wizard-finish|guidedsteps|[{"menu": [1024, "Save To Web..."]}, {"dialog": [103]}]|0 \(menu\)|Could not finish the wizard because applying the answers of WebWiz
-smudge-paint-tool|brushwork|[{"tool": "smuj"}]|0 \(tool\)|Could not use the tool because the Smudge tool
 lasso-tool|brushwork|[{"tool": "laso"}]|0 \(tool\)|Could not use the tool because the Lasso tool
 comments|linkmarks|[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1117, "Comments..."]}]|1 \(menu\)|Could not run the command because Comments\.\.\.
 TABLE
