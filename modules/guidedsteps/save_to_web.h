@@ -24,7 +24,9 @@ bool CanLeaveWebPage(std::string_view nextScript);
 void FinishSaveToWeb(SaveToWebOptions& options);
 
 // A series name that can be part of a file name inside the chosen folder:
-// not empty, no separator, no "..", no character the file system refuses.
+// not empty, no separator, no "..", no character the file system refuses,
+// and short enough for its number and extension.
+inline constexpr size_t kLongestSeriesName = 240;
 bool IsSafeSeriesName(std::string_view name);
 
 }  // namespace lm::guidedsteps

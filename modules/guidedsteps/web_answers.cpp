@@ -83,7 +83,8 @@ bool CanLeaveWebPage(std::string_view nextScript) {
 }
 
 bool IsSafeSeriesName(std::string_view name) {
-  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  // Room for the number and the extension in a file name of 255 bytes.
+  if (name.empty() || name.size() > kLongestSeriesName || name.find("..") != std::string_view::npos) return false;
   for (const unsigned char c : name) {
     if (c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
   }

@@ -149,6 +149,8 @@ TEST(WebAnswers, SeriesNamesAndChoicesComeBack) {
   } names[] = {{"web", true}, {"50%", true},   {"%s%n", true}, {"", false},     {"a/b", false},
                {"..", false}, {"a..b", false}, {"c:x", false}, {"a\\b", false}, {"tab\there", false}};
   for (const auto& n : names) EXPECT_EQ(IsSafeSeriesName(n.name), n.safe) << n.name;
+  EXPECT_TRUE(IsSafeSeriesName(std::string(240, 'x')));
+  EXPECT_FALSE(IsSafeSeriesName(std::string(241, 'x')));
 }
 
 class DocSetupFinish : public ::testing::Test {

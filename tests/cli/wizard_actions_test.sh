@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# lumaro play with the two wizards' own actions, every module loaded as users
+# run them. Document Setup makes a document of three pages of size 7 with
+# margins of 36 points and two column guides; Save to Web writes the selected
+# paint objects as a numbered JPEG series (read back by Pillow) or the
+# document as a web page (checked by tidy); bad series names, no selection
+# and a cancelled folder write nothing.
+# usage: wizard_actions_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/guidedsteps.LMT" ] || ! command -v convert >/dev/null || ! command -v tidy >/dev/null ||
+  ! /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+  skip wizard_actions "the guidedsteps module, ImageMagick, tidy or Pillow is missing"
+  exit 0
+fi
+use_all_modules
+mkdir -p "$work/program"
+cp -r "$root/modules/guidedsteps/tests/data/Actions" "$work/program/Wizards"
+play() { timeout 120 "$lumaro" --modules "$modules" --program-folder "$work/program" play "$@"; }
+
+# Three paint objects of flat colours, one document.
+convert -size 20x10 'xc:rgb(200,40,40)' PNG24:"$work/r.png"
+convert -size 16x12 'xc:rgb(40,180,60)' PNG24:"$work/g.png"
+convert -size 9x7 'xc:rgb(30,50,210)' PNG24:"$work/b.png"
+for c in r g b; do run convert "$work/$c.png" "$work/$c.json" || fail "convert $c.png"; done
+/usr/bin/python3 - "$work" <<'PY'
+import json, sys
+work = sys.argv[1]
+doc = json.load(open(f"{work}/r.json"))
+objects = doc["pages"][-1]["layers"][0]["objects"]
+for c in "gb":
+    objects.append(json.load(open(f"{work}/{c}.json"))["pages"][-1]["layers"][0]["objects"][0])
+json.dump(doc, open(f"{work}/three.json", "w"))
+PY
+
+# Document Setup: pages, page size 7, margins of half an inch, two columns,
+# three pages, the header "Draft".
+cat >"$work/docsetup.json" <<'SCRIPT'
+[{"menu": [1024, "Wizards..."]}, {"dialog": [100, 1]}, {"dialog": [1]},
+ {"dialog": [201]}, {"dialog": [1]},
+ {"dialog": [201]}, {"dialog": [300, 8]}, {"dialog": [301, "0.5"]}, {"dialog": [302, "2"]}, {"dialog": [304, "3"]},
+ {"dialog": [1]}, {"dialog": [300, "Draft"]}, {"dialog": [103]}]
+SCRIPT
+check docsetup 0 '' -- play "$work/r.json" "$work/docsetup.json" "$work/setup.json"
+check docsetup-document 0 '^ok$' -- /usr/bin/python3 - "$work/setup.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+d = doc["document"]
+assert d["layout"] == "pages", d["layout"]
+assert d["pageSize"] == [729, 1032], d["pageSize"]
+assert d["margins"] == [36, 36, 36, 36], d["margins"]
+assert len(doc["pages"]) == 3, len(doc["pages"])
+for page in doc["pages"]:
+    sections = [o["sections"]["list"] for l in page["layers"] for o in l["objects"] if o.get("owner") == "LMsc"]
+    assert len(sections) == 1 and len(sections[0]) == 1, sections
+    (a0, a1, _), (b0, b1, _) = sections[0][0]["columns"]
+    # 729 less two margins of 36 and a gap of 18, in two.
+    assert abs((a1 - a0) - 319.5) < 0.01 and abs((b1 - b0) - 319.5) < 0.01 and abs(b0 - a1 - 18) < 0.01
+print("ok")
+PY
+
+# Save to Web: the three selected objects as the series "web".
+select='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/2"]}'
+series() {  # NAME FOLDER-ANSWER...
+  local name=$1
+  shift
+  printf '[%s, {"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]},' "$select"
+  printf ' {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"dialog": [300, "%s"]}, {"dialog": [103]}' "$name"
+  local answer
+  for answer in "$@"; do printf ', %s' "$answer"; done
+  printf ']\n'
+}
+mkdir -p "$work/web" "$work/pct" "$work/bad"
+series web "{\"file\": \"$work/web\"}" >"$work/web.json"
+check series 0 '' -- play "$work/three.json" "$work/web.json" "$work/web-out.json"
+check series-files 0 '^web1.jpg web2.jpg web3.jpg $' -- bash -c "cd '$work/web' && printf '%s ' *"
+check series-pictures 0 '^ok$' -- /usr/bin/python3 - "$work/web" <<'PY'
+import sys
+from PIL import Image
+want = [((20, 10), (200, 40, 40)), ((16, 12), (40, 180, 60)), ((9, 7), (30, 50, 210))]
+for i, (size, colour) in enumerate(want, 1):
+    image = Image.open(f"{sys.argv[1]}/web{i}.jpg")
+    assert image.format == "JPEG" and image.size == size, (i, image.format, image.size)
+    worst = max(abs(a - b) for pixel in image.convert("RGB").getdata() for a, b in zip(pixel, colour))
+    assert worst <= 3, (i, worst)
+print("ok")
+PY
+# Running it again replaces the series.
+check series-again 0 '' -- play "$work/three.json" "$work/web.json" "$work/web-out.json"
+check series-again-files 0 '^web1.jpg web2.jpg web3.jpg $' -- bash -c "cd '$work/web' && printf '%s ' *"
+series '50%s%n' "{\"file\": \"$work/pct\"}" >"$work/pct.json"
+check percent 0 '' -- play "$work/three.json" "$work/pct.json" "$work/pct-out.json"
+check percent-files 0 '^50%s%n1.jpg 50%s%n2.jpg 50%s%n3.jpg $' -- bash -c "cd '$work/pct' && printf '%s ' *"
+# A name with a separator, "..", or 300 characters is refused with the
+# alert of an empty name; nothing is written anywhere.
+refused='Could not save the image series because no name was specified.'
+for name in '../up' 'a/b' '..' "$(head -c 300 /dev/zero | tr '\0' x)"; do
+  series "$name" "{\"file\": \"$work/bad\"}" '{"alert": 1}' >"$work/bad.json"
+  check "bad-name-${#name}" 0 '' -- play "$work/three.json" "$work/bad.json" "$work/bad-out.json"
+done
+check bad-names-write-nothing 0 '^$' -- bash -c "ls -A '$work/bad'; find '$work' -maxdepth 1 -name 'up*'"
+# A cancelled folder dialog exports nothing.
+series web >"$work/cancel.json"
+rm -rf "$work/web"/*
+check cancelled-folder 0 '' -- play "$work/three.json" "$work/cancel.json" "$work/cancel-out.json"
+check cancelled-writes-nothing 0 '^$' -- ls -A "$work/web"
+# No selection: the alert of string 2011, and the page stays.
+cat >"$work/none.json" <<'SCRIPT'
+[{"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]},
+ {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"alert": 1}, {"dialog": [2]}]
+SCRIPT
+check no-selection 0 '' -- play "$work/three.json" "$work/none.json" "$work/none-out.json"
+
+# The web page through the HTML export.
+cat >"$work/page.json" <<SCRIPT
+[{"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]},
+ {"dialog": [1]}, {"dialog": [200]}, {"dialog": [1]}, {"dialog": [103]},
+ {"file": "$work/html/page.htm"}]
+SCRIPT
+mkdir -p "$work/html"
+check page 0 '' -- play "$sample" "$work/page.json" "$work/page-out.json"
+check page-tidy 0 '^ok$' -- bash -c "
+  set -e; n=0
+  for f in \$(find '$work/html' -name '*.htm'); do tidy -q -e \"\$f\" 2>&1 | grep -q 'Error:' && exit 1; n=\$((n+1)); done
+  test \$n -gt 0
+  for src in \$(grep -rhoE 'src=\"[^\"]+\"' '$work/html' | sed 's/src=\"//; s/\"\$//; s|^\\./||' | sort -u); do
+    find '$work/html' -path \"*\$src\" | grep -q . || exit 1
+  done
+  echo ok"
+finish
