@@ -34,12 +34,12 @@ json.dump(doc, open(f"{work}/three.json", "w"))
 PY
 
 # Document Setup: pages, page size 7, margins of half an inch, two columns,
-# three pages, the header "Draft".
+# three pages, the header "Draft" with page numbers.
 cat >"$work/docsetup.json" <<'SCRIPT'
 [{"menu": [1024, "Wizards..."]}, {"dialog": [100, 1]}, {"dialog": [1]},
  {"dialog": [201]}, {"dialog": [1]},
  {"dialog": [201]}, {"dialog": [300, 8]}, {"dialog": [301, "0.5"]}, {"dialog": [302, "2"]}, {"dialog": [304, "3"]},
- {"dialog": [1]}, {"dialog": [300, "Draft"]}, {"dialog": [103]}]
+ {"dialog": [1]}, {"dialog": [300, "Draft"]}, {"dialog": [301, 0]}, {"dialog": [103]}]
 SCRIPT
 check docsetup 0 '' -- play "$work/r.json" "$work/docsetup.json" "$work/setup.json"
 check docsetup-document 0 '^ok$' -- /usr/bin/python3 - "$work/setup.json" <<'PY'
@@ -58,6 +58,20 @@ for page in doc["pages"]:
     assert abs((a1 - a0) - 319.5) < 0.01 and abs((b1 - b0) - 319.5) < 0.01 and abs(b0 - a1 - 18) < 0.01
 print("ok")
 PY
+# The header tool keeps the record it was handed with each page's header:
+# byte for byte the record of the field offsets, page 2 numbered 2.
+check header-record 0 '^ok$' -- /usr/bin/python3 - "$work/setup.json" <<'PY'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+want = struct.pack("<256s256s32s32siiBB2xii", b"Draft", b"", b"Arial", b"Arial", 8, 8, 2, 0, 0, 0)
+assert len(want) == 596
+kept = [base64.b64decode(t["data"]) for l in doc["pages"][1]["layers"] for o in l["objects"]
+        for t in o.get("tagged", []) if o.get("name") == "Header"]
+assert kept == [want], kept
+print("ok")
+PY
+check header-shown 0 '' -- run convert "$work/setup.json" "$work/setup.pdf"
+check header-text 0 '^Draft 1 Draft 2 Draft 3 $' -- bash -c "pdftotext '$work/setup.pdf' - | tr -s '\\n\\f' ' '"
 
 # Save to Web: the three selected objects as the series "web".
 select='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/2"]}'
