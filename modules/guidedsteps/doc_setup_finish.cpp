@@ -90,6 +90,34 @@ bool DivideColumns(PageRef page, int32_t columns, double gap) {
   return guides.CommitSectionColumns(page, 1, 0) == 0;
 }
 
+// The unit a drawing scale is shown in, by the measurements answer.
+struct ScaleUnit {
+  const char* text;
+  int32_t denominator;
+};
+ScaleUnit ScaleUnitOf(int32_t measurements) {
+  switch (measurements) {
+    case 3:
+    case 4: return {"'", 1};
+    case 5:
+    case 6: return {"in", 12};
+    case 7:
+    case 8: return {"''", 12};
+    default: return {"ft", 1};
+  }
+}
+
+// The document's drawing scale: `scale` units of the measurements to one.
+bool SetDrawingScale(const DocumentSetupSettings& s) {
+  if (!Fits(s.drawingScale)) return false;
+  const ScaleUnit unit = ScaleUnitOf(s.measurements);
+  DrawingScale scale{};
+  std::strncpy(scale.name, unit.text, sizeof scale.name - 1);
+  scale.scaleA = DoubleToFixed(s.drawingScale);
+  scale.scaleB = IntToFixed(unit.denominator);
+  return Host().AddDrawingScale(&scale) == 0 && Host().EndDrawingScales() > 0;
+}
+
 }  // namespace
 
 int32_t FinishDocSetup(DocumentSetupSettings& s) {
@@ -126,6 +154,8 @@ int32_t FinishDocSetup(DocumentSetupSettings& s) {
     const FixedRect margins{s.margins[0], s.margins[1], s.margins[2], s.margins[3]};
     if (document.SetMargins(&margins) != 0) return 0;
   }
+
+  if (kind == 1 && s.drawingScaleOn != 0 && !SetDrawingScale(s)) return 0;
 
   int32_t pageCount = kind == 3 ? s.slideCount : s.pageCount;
   HeaderFooterRecord& hf = s.headerFooter;

@@ -18,7 +18,7 @@ mkdir -p "$work/program"
 cp -r "$root/modules/guidedsteps/tests/data/Actions" "$work/program/Wizards"
 play() { timeout 120 "$lumaro" --modules "$modules" --program-folder "$work/program" play "$@"; }
 
-# Three paint objects of flat colours, one document.
+# Three paint objects of flat colours and a rectangle, one document.
 convert -size 20x10 'xc:rgb(200,40,40)' PNG24:"$work/r.png"
 convert -size 16x12 'xc:rgb(40,180,60)' PNG24:"$work/g.png"
 convert -size 9x7 'xc:rgb(30,50,210)' PNG24:"$work/b.png"
@@ -30,6 +30,8 @@ doc = json.load(open(f"{work}/r.json"))
 objects = doc["pages"][-1]["layers"][0]["objects"]
 for c in "gb":
     objects.append(json.load(open(f"{work}/{c}.json"))["pages"][-1]["layers"][0]["objects"][0])
+# A rectangle between them: selected, but no paint object.
+objects.insert(1, {"kind": 4, "bounds": [0, 0, 30, 30], "frame": [0, 0, 30, 30]})
 json.dump(doc, open(f"{work}/three.json", "w"))
 PY
 
@@ -73,8 +75,22 @@ PY
 check header-shown 0 '' -- run convert "$work/setup.json" "$work/setup.pdf"
 check header-text 0 '^Draft 1 Draft 2 Draft 3 $' -- bash -c "pdftotext '$work/setup.pdf' - | tr -s '\\n\\f' ' '"
 
-# Save to Web: the three selected objects as the series "web".
-select='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/2"]}'
+# Drawing sheets with a drawing scale of 2 in feet.
+cat >"$work/scale.json" <<'SCRIPT'
+[{"menu": [1024, "Wizards..."]}, {"dialog": [100, 1]}, {"dialog": [1]},
+ {"dialog": [200]}, {"dialog": [1]}, {"dialog": [200]}, {"dialog": [1]},
+ {"dialog": [201]}, {"dialog": [304, "2"]}, {"dialog": [103]}]
+SCRIPT
+check scale 0 '' -- play "$work/r.json" "$work/scale.json" "$work/scale-out.json"
+check scale-document 0 '^sheets \[\{"name": "ft", "origin": \[0.0, 0.0\], "scale": \[2.0, 1.0\]\}\]$' -- /usr/bin/python3 -c "
+import json, sys
+d = json.load(open(sys.argv[1]))['document']
+print(d['layout'], json.dumps(d['drawingScales']))" "$work/scale-out.json"
+
+# Save to Web: the four selected objects as the series "web"; the rectangle
+# takes no number.
+select='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/2",
+ "/pages/0/layers/0/objects/3"]}'
 series() {  # NAME FOLDER-ANSWER...
   local name=$1
   shift
@@ -113,11 +129,26 @@ for name in '../up' 'a/b' '..' "$(head -c 300 /dev/zero | tr '\0' x)"; do
   check "bad-name-${#name}" 0 '' -- play "$work/three.json" "$work/bad.json" "$work/bad-out.json"
 done
 check bad-names-write-nothing 0 '^$' -- bash -c "ls -A '$work/bad'; find '$work' -maxdepth 1 -name 'up*'"
+# A file of the series that cannot be written (a folder is in its place)
+# stops the series with one line; the file before it stays, none after it
+# is written.
+rm -rf "$work/web"/* && mkdir "$work/web/web2.jpg"
+check series-stops 0 '^lumaro: .*Could not save the image web2.jpg \(error -?[0-9]+\)\.$' -- \
+  play "$work/three.json" "$work/web.json" "$work/stop-out.json"
+check series-stops-files 0 '^web1.jpg web2.jpg $' -- bash -c "cd '$work/web' && printf '%s ' * && test -d web2.jpg"
+rmdir "$work/web/web2.jpg"
 # A cancelled folder dialog exports nothing.
 series web >"$work/cancel.json"
 rm -rf "$work/web"/*
 check cancelled-folder 0 '' -- play "$work/three.json" "$work/cancel.json" "$work/cancel-out.json"
 check cancelled-writes-nothing 0 '^$' -- ls -A "$work/web"
+# Without the raster module's JPEG writer: one line, nothing exported.
+use_modules guidedsteps
+series web >"$work/nojpeg.json"
+check no-jpeg-writer 0 'Could not save the images because the JPEG export is not available.$' -- \
+  play "$work/three.json" "$work/nojpeg.json" "$work/nojpeg-out.json"
+check no-jpeg-writes-nothing 0 '^$' -- ls -A "$work/web"
+use_all_modules
 # No selection: the alert of string 2011, and the page stays.
 cat >"$work/none.json" <<'SCRIPT'
 [{"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]},

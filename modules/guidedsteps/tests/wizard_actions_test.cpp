@@ -7,6 +7,7 @@
 #include <string>
 
 #include "doc_setup.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "save_to_web.h"
 #include "sdk/services/document_service.h"
@@ -200,6 +201,16 @@ TEST_F(DocSetupFinish, SheetsAddNoPagesAndOneColumnLeavesTheSectionsAlone) {
   int32_t present = 1;
   ASSERT_EQ(services().guide->HasPageSections(services().page->GetPageByIndex(1), &present, 1), 0);
   EXPECT_EQ(present, 0);
+  // With the drawing scale on, sheets take it in the unit of the measurements.
+  ApplyDocSetupAnswer(s, Choice("DocSetpE.txt", 1));
+  ApplyDocSetupAnswer(s, Text("scale", "2.5"));
+  ApplyDocSetupAnswer(s, Choice("measurements", 6));
+  ASSERT_EQ(FinishDocSetup(s), 1);
+  const std::vector<DrawingScale>& scales = engine_.module().host().documents().current()->scales;
+  ASSERT_EQ(scales.size(), 1u);
+  EXPECT_STREQ(scales[0].name, "in");
+  EXPECT_EQ(scales[0].scaleA, DoubleToFixed(2.5));
+  EXPECT_EQ(scales[0].scaleB, IntToFixed(12));
   // A page too large for the host is refused before the document changes.
   s.width = 30000;
   s.pageUnits = 1;
