@@ -116,6 +116,10 @@ void ApplyDocSetupAnswer(DocumentSetupSettings& s, const WizardAnswer& answer) {
   const int32_t value = AnswerValue(answer);
   if (Is(name, "Startpag.txt")) {
     if (value < 0 || value > 3) return;
+    // The answers are applied again as each page is left: the size of a
+    // kind is taken only when the kind changes, so that a size chosen on a
+    // later page, and preset from the last run, stays.
+    if (s.kind == kKinds[value]) return;
     s.kind = kKinds[value];
     const bool screen = s.kind == 3 || s.kind == 5;
     s.width = screen ? 640 : 612;

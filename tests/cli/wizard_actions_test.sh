@@ -16,7 +16,14 @@ fi
 use_all_modules
 mkdir -p "$work/program"
 cp -r "$root/modules/guidedsteps/tests/data/Actions" "$work/program/Wizards"
-play() { timeout 120 "$lumaro" --modules "$modules" --program-folder "$work/program" play "$@"; }
+play() {
+  local settings=()
+  if [ "$1" = --settings ]; then
+    settings=(--settings "$2")
+    shift 2
+  fi
+  timeout 120 "$lumaro" --modules "$modules" --program-folder "$work/program" "${settings[@]}" play "$@"
+}
 
 # Three paint objects of flat colours and a rectangle, one document.
 convert -size 20x10 'xc:rgb(200,40,40)' PNG24:"$work/r.png"
@@ -43,7 +50,19 @@ cat >"$work/docsetup.json" <<'SCRIPT'
  {"dialog": [201]}, {"dialog": [300, 8]}, {"dialog": [301, "0.5"]}, {"dialog": [302, "2"]}, {"dialog": [304, "3"]},
  {"dialog": [1]}, {"dialog": [300, "Draft"]}, {"dialog": [301, 0]}, {"dialog": [103]}]
 SCRIPT
-check docsetup 0 '' -- play "$work/r.json" "$work/docsetup.json" "$work/setup.json"
+check docsetup 0 '' -- play --settings "$work/settings" "$work/r.json" "$work/docsetup.json" "$work/setup.json"
+# The next run starts from those answers: Next, Next and Finish make the same pages.
+cat >"$work/again.json" <<'SCRIPT'
+[{"menu": [1024, "Wizards..."]}, {"dialog": [100, 1]}, {"dialog": [1]}, {"dialog": [1]}, {"dialog": [1]},
+ {"dialog": [103]}]
+SCRIPT
+check docsetup-again 0 '' -- play --settings "$work/settings" "$work/g.json" "$work/again.json" "$work/again-out.json"
+check docsetup-again-presets 0 '^pages \[729.0, 1032.0\] \[36.0, 36.0, 36.0, 36.0\] 3 Draft 3$' -- /usr/bin/python3 -c "
+import json, sys
+doc = json.load(open(sys.argv[1]))
+d = doc['document']
+header = [o['content']['chars'] for l in doc['pages'][2]['layers'] for o in l['objects'] if o.get('name') == 'Header']
+print(d['layout'], d['pageSize'], d['margins'], len(doc['pages']), *header)" "$work/again-out.json"
 check docsetup-document 0 '^ok$' -- /usr/bin/python3 - "$work/setup.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -95,7 +114,7 @@ series() {  # NAME FOLDER-ANSWER...
   local name=$1
   shift
   printf '[%s, {"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]},' "$select"
-  printf ' {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"dialog": [300, "%s"]}, {"dialog": [103]}' "$name"
+  printf ' {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"dialog": [200]}, {"dialog": [300, "%s"]}, {"dialog": [103]}' "$name"
   local answer
   for answer in "$@"; do printf ', %s' "$answer"; done
   printf ']\n'
@@ -137,6 +156,14 @@ check series-stops 0 '^lumaro: .*Could not save the image web2.jpg \(error -?[0-
   play "$work/three.json" "$work/web.json" "$work/stop-out.json"
 check series-stops-files 0 '^web1.jpg web2.jpg $' -- bash -c "cd '$work/web' && printf '%s ' * && test -d web2.jpg"
 rmdir "$work/web/web2.jpg"
+# One file each: the user names every one.
+mkdir -p "$work/each"
+printf '[%s, {"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]}, {"dialog": [1]},
+ {"dialog": [202]}, {"dialog": [1]}, {"dialog": [201]}, {"dialog": [103]},
+ {"file": "%s/each/a.jpg"}, {"file": "%s/each/b.jpg"}, {"file": "%s/each/c.jpg"}]\n' \
+  "$select" "$work" "$work" "$work" >"$work/each.json"
+check each 0 '' -- play "$work/three.json" "$work/each.json" "$work/each-out.json"
+check each-files 0 '^a.jpg:20x10 b.jpg:16x12 c.jpg:9x7 $' -- bash -c "cd '$work/each' && for f in *; do printf '%s:%s ' \$f \$(identify -format '%wx%h' \$f); done"
 # A cancelled folder dialog exports nothing.
 series web >"$work/cancel.json"
 rm -rf "$work/web"/*

@@ -54,6 +54,9 @@ TEST(DocSetupAnswers, KindAndPageSizeComeBackAsTheyWereChosen) {
     EXPECT_EQ(Preset(s, "Startpag.txt"), k.branch);
   }
   EXPECT_EQ(s.width, 640);  // a document of slides is a screen
+  s.width = 800;
+  ApplyDocSetupAnswer(s, Choice("Startpag.txt", 3));
+  EXPECT_EQ(s.width, 800) << "the same kind again keeps the size chosen";
   ApplyDocSetupAnswer(s, Choice("Startpag.txt", 9));
   EXPECT_EQ(s.kind, 3);
   s.kind = 7;
@@ -190,6 +193,28 @@ TEST_F(DocSetupFinish, PagesGetTheirSizeMarginsPagesAndColumns) {
     EXPECT_NEAR(FixedToDouble(end - start), 319.5, 0.01);
     EXPECT_NEAR(FixedToDouble(start2 - end), 18, 0.01);
   }
+}
+
+TEST_F(DocSetupFinish, SlidesGetTheirCountAndTransitions) {
+  DocumentSetupSettings s = DefaultDocumentSetup();
+  ApplyDocSetupAnswer(s, Choice("Startpag.txt", 3));
+  ApplyDocSetupAnswer(s, Text("nbslides", "2"));
+  ApplyDocSetupAnswer(s, Choice("transitionStyle", 5));
+  ApplyDocSetupAnswer(s, Choice("DocSetpS.txt", 1));
+  ASSERT_EQ(FinishDocSetup(s), 1);
+  PageService& pages = *services().page;
+  ASSERT_EQ(pages.GetPageCount(), 2);
+  for (int32_t p = 1; p <= 2; ++p) {
+    PageTransition transition{};
+    ASSERT_EQ(pages.GetPageTransition(pages.GetPageByIndex(p), &transition), 0);
+    EXPECT_EQ(transition.kind, 5);
+    EXPECT_EQ(transition.settings[0], 10);
+    EXPECT_EQ(transition.settings[2], 1);
+  }
+  DocumentSetup setup{};
+  services().document->GetDocumentSetup(&setup);
+  EXPECT_EQ(setup.layoutType, 3);
+  EXPECT_EQ(setup.pageWidth, 640 << 16);
 }
 
 TEST_F(DocSetupFinish, SheetsAddNoPagesAndOneColumnLeavesTheSectionsAlone) {
