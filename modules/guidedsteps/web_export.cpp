@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "save_to_web.h"
 #include "sdk/file_messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -46,18 +48,55 @@ bool IsPaintObject(const ImageSuites& suites, ObjectRef object) {
   return object != 0 && suites.paint->IsPaintObject(object, &isPaint) == 0 && isPaint != 0;
 }
 
+// The largest image converted to RGB for the export, in pixels.
+constexpr int64_t kMostConvertedPixels = int64_t(1) << 26;
+
+// The pixels of an image of another mode (CMYK, Lab, ...) as RGB, converted
+// by the host, without changing the object: 0, or the error.
+int32_t RgbPixels(const ImageDoc& image, std::vector<uint8_t>& rgb) {
+  const int16_t colours = Host().GetModeChannelCount(image.mode);
+  const int32_t width = image.width, height = image.height;
+  if (colours <= 0 || image.channelCount < colours || image.mode == kModeBitmap || width <= 0 || height <= 0 ||
+      int64_t(width) * height > kMostConvertedPixels)
+    return -1;
+  const size_t plane = size_t(width) * size_t(height);
+  std::vector<uint8_t> planes(plane * size_t(colours));
+  rgb.assign(plane * 3, 0);
+  const Rect32 all{0, 0, height, width};
+  for (int16_t c = 0; c < colours; ++c) {
+    if (const int32_t status = Services().channel->ReadChannelRect(image.channels[c].channel, &all,
+                                                                   planes.data() + size_t(c) * plane, width, 1))
+      return status;
+  }
+  PixelMap from{1, all, image.mode, width, 1, int32_t(plane), planes.data(), {}};
+  PixelMap to{1, all, kModeRGB, width * 3, 3, 1, rgb.data(), {}};
+  return Host().ConvertPixelsToRGB(&from, &to, image.colorTable, nullptr);
+}
+
 // Writes the object's image to `file`: 0, or the error.
 int32_t ExportObject(const ImageSuites& suites, ObjectRef object, FileSpec file) {
   ImageDoc* image = nullptr;
   if (suites.paint->GetObjectImage(object, &image) != 0 || image == nullptr) return -1;
   int16_t mode = 0;
   if (const int32_t status = Services().imageDoc->GetImageMode(image, &mode)) return status;
-  // A JPEG holds grey or colour pixels; other modes are not converted here.
-  if (mode < kModeGray || mode > kModeRGB) return -1;
   WebImageOptions options = JpegOptions();
   int32_t recognized = 0;
   uint32_t length = 0;
-  return suites.io->ExportImage(&image, &options, file, nullptr, kImageIoWriteFile, &recognized, &length);
+  if (mode >= kModeGray && mode <= kModeRGB)
+    return suites.io->ExportImage(&image, &options, file, nullptr, kImageIoWriteFile, &recognized, &length);
+  // A JPEG holds grey or colour pixels: other modes go as RGB.
+  std::vector<uint8_t> rgb;
+  if (const int32_t status = RgbPixels(*image, rgb)) return status;
+  PlanarImageRecord planes{};
+  planes.height = image->height;
+  planes.width = image->width;
+  planes.channels = 3;
+  planes.rowStep = image->width * 3;
+  planes.columnStep = 3;
+  planes.planeStep = 1;
+  planes.pixels = rgb.data();
+  return suites.io->ExportImage(&planes, &options, file, nullptr, kImageIoWriteFile | kImageIoSourceIsPixelMap,
+                                &recognized, &length);
 }
 
 // Writes the image beside `target` and puts it in target's place only once

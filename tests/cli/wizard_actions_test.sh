@@ -134,6 +134,26 @@ for i, (size, colour) in enumerate(want, 1):
     assert worst <= 3, (i, worst)
 print("ok")
 PY
+# A CMYK paint object goes as RGB, as the host draws it: the JPEG matches
+# lumaro render of the object within 3 levels.
+convert -size 8x6 'xc:rgb(200,40,40)' -colorspace CMYK "$work/cmyk.tif"
+run convert "$work/cmyk.tif" "$work/cmyk.json" || fail "convert cmyk.tif"
+run render "$work/cmyk.json" "$work/cmyk-page.png" --dpi 72 || fail "render cmyk.json"
+mkdir -p "$work/cmyk"
+printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]},
+ {"dialog": [1]}, {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"dialog": [200]}, {"dialog": [300, "c"]},
+ {"dialog": [103]}, {"file": "%s/cmyk"}]\n' "$work" >"$work/cmyk-web.json"
+check cmyk 0 '' -- play "$work/cmyk.json" "$work/cmyk-web.json" "$work/cmyk-out.json"
+check cmyk-matches-render 0 '^ok$' -- /usr/bin/python3 - "$work/cmyk/c1.jpg" "$work/cmyk-page.png" <<'PY'
+import sys
+from PIL import Image, ImageChops
+jpeg = Image.open(sys.argv[1])
+assert jpeg.format == "JPEG" and jpeg.mode == "RGB" and jpeg.size == (8, 6), (jpeg.format, jpeg.mode, jpeg.size)
+drawn = Image.open(sys.argv[2]).convert("RGB").crop((0, 0, 8, 6))
+worst = max(high for _, high in ImageChops.difference(jpeg, drawn).getextrema())
+assert worst <= 3, worst
+print("ok")
+PY
 # Running it again replaces the series.
 check series-again 0 '' -- play "$work/three.json" "$work/web.json" "$work/web-out.json"
 check series-again-files 0 '^web1.jpg web2.jpg web3.jpg $' -- bash -c "cd '$work/web' && printf '%s ' *"
