@@ -192,9 +192,19 @@ int32_t FinishDocSetup(DocumentSetupSettings& s) {
     }
   }
   if (kind == 2) {
-    if (pages.GoToPage(pages.GetPageByIndex(1)) != 0) return 0;
+    // Back on the first page, on its first layer of its own that is no guide layer.
+    const PageRef first = pages.GetPageByIndex(1);
+    if (pages.GoToPage(first) != 0) return 0;
+    for (int32_t i = 1; i <= pages.GetLayerCount(first); ++i) {
+      const LayerRef layer = pages.GetLayerByIndex(first, i);
+      if (pages.IsLayerShared(layer) == 0 && pages.IsLayerSpecial(layer) == 0) {
+        pages.SetCurrentLayer(layer);
+        break;
+      }
+    }
     if (s.facingPages == 2 && document.SetFacingPages(2) != 0) return 0;
   }
+  if (kind == 3 && pages.GetPageCount() > 1 && pages.GoToPage(pages.GetItem(1, 1)) != 0) return 0;
   Host().BroadcastMessage(TM_NOTIFY_DOCUMENT_SETUP, nullptr);
   document.RefreshAllViews();
   return 1;

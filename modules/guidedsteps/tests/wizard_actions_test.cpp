@@ -180,6 +180,8 @@ TEST_F(DocSetupFinish, PagesGetTheirSizeMarginsPagesAndColumns) {
   EXPECT_EQ(setup.margins.left, 36 << 16);
   PageService& pages = *services().page;
   ASSERT_EQ(pages.GetPageCount(), 3);
+  EXPECT_EQ(pages.GetPageIndex(pages.GetCurrentPage()), 1);
+  EXPECT_EQ(pages.GetCurrentLayer(), pages.GetLayerByIndex(pages.GetPageByIndex(1), 1));
   GuideService& guides = *services().guide;
   for (int32_t p = 1; p <= 3; ++p) {
     const PageRef page = pages.GetPageByIndex(p);
@@ -215,6 +217,7 @@ TEST_F(DocSetupFinish, SlidesGetTheirCountAndTransitions) {
   services().document->GetDocumentSetup(&setup);
   EXPECT_EQ(setup.layoutType, 3);
   EXPECT_EQ(setup.pageWidth, 640 << 16);
+  EXPECT_EQ(pages.GetPageIndex(pages.GetCurrentPage()), 1) << "the show starts at its first slide";
 }
 
 TEST_F(DocSetupFinish, SheetsAddNoPagesAndOneColumnLeavesTheSectionsAlone) {
