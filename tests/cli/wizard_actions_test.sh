@@ -196,12 +196,14 @@ check no-jpeg-writer 0 'Could not save the images because the JPEG export is not
   play "$work/three.json" "$work/nojpeg.json" "$work/nojpeg-out.json"
 check no-jpeg-writes-nothing 0 '^$' -- ls -A "$work/web"
 use_all_modules
-# No selection: the alert of string 2011, and the page stays.
+# No selection, from File > Save To Web...: the alert says so and the page
+# stays (its branches can still be chosen).
 cat >"$work/none.json" <<'SCRIPT'
-[{"menu": [1024, "Wizards..."]}, {"dialog": [100, 2]}, {"dialog": [1]},
- {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"alert": 1}, {"dialog": [2]}]
+[{"menu": [1024, "Save To Web..."]}, {"dialog": [1]}, {"dialog": [202]}, {"dialog": [1]}, {"alert": 1},
+ {"dialog": [201]}, {"dialog": [2]}]
 SCRIPT
-check no-selection 0 '' -- play "$work/three.json" "$work/none.json" "$work/none-out.json"
+check no-selection 0 '^lumaro: .*: No objects are selected in the Lumaro document\. Before you choose Save to Web, select the objects you want to save as web images\. You can click Cancel and select objects in your document now\.$' -- \
+  play "$work/three.json" "$work/none.json" "$work/none-out.json"
 
 # The web page through the HTML export.
 cat >"$work/page.json" <<SCRIPT
