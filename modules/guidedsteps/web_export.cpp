@@ -106,9 +106,11 @@ int32_t ExportReplacing(const ImageSuites& suites, ObjectRef object, FileSpec ta
   FileSpec temporary = 0;
   if (const int32_t status = files.MakeTempFileSpec(target, &temporary)) return status;
   char path[kPathSize * 2] = {};
-  files.GetFileSpecPath(temporary, path, int32_t(sizeof path) - 8);
-  std::strcat(path, ".jpg");
-  int32_t status = files.SetFileSpecPath(temporary, path);
+  int32_t status = files.GetFileSpecPath(temporary, path, int32_t(sizeof path) - 8);
+  if (status == 0) {
+    std::strcat(path, ".jpg");
+    status = files.SetFileSpecPath(temporary, path);
+  }
   if (status == 0) status = ExportObject(suites, object, temporary);
   if (status == 0) status = files.CopyFile(temporary, target, nullptr, nullptr);
   files.DeleteFile(temporary);
@@ -161,10 +163,12 @@ void ExportEach(const ImageSuites& suites, int32_t count) {
     FileSpec chosen = 0;
     if (files.SaveFileDialog(&request, &chosen) != 0) return;
     const int32_t status = ExportReplacing(suites, object, chosen);
+    char name[kPathSize] = {};
+    files.GetFileSpecDisplayName(chosen, name, sizeof name);
     files.DisposeFileSpec(chosen);
     Services().document->UpdateObject(object, 0);
     if (status != 0) {
-      Tell(ErrorText("", status));
+      Tell(ErrorText(name, status));
       return;
     }
   }
