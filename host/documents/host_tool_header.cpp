@@ -2,7 +2,7 @@
 // the record for the current page (TM_SET_HEADER_FOOTER), it puts the two
 // texts on the page's first layer that is not a guide layer, the header
 // inside the top margin and the footer inside the bottom one, each followed
-// by the page number the record gives. The record stays with the document
+// by the page number the record gives, aligned as the record says. The record stays with the document
 // in a tagged block of each text; a new record replaces the texts it made.
 #include <algorithm>
 #include <cstring>
@@ -55,6 +55,10 @@ int32_t PlaceLine(Documents& docs, Document& document, LayerRef layer, const std
   DrawingObject* object = docs.FindObject(ref);
   if (object == nullptr || docs.MakeKind(*object, kObjectText) != kResultOk) return kResultRefused;
   object->text = text::Plain(line, style);
+  // The record's positions are paragraph alignments: 0 left, 1 centre, -1 right.
+  ParagraphFormat format{};
+  format.alignment = int16_t(std::clamp(header ? record.headerPosition : record.footerPosition, -1, 1));
+  text::ApplyParagraph(object->text, 0, int32_t(line.size()), kParaAlignment, format);
   const Fixed height = IntToFixed(style.size + style.size / 2);
   object->header.frame = FixedRect{top, left, Fixed(top + height), right};
   object->header.bounds = object->header.frame;

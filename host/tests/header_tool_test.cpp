@@ -9,6 +9,7 @@
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "sdk/sdk.h"
 #include "sdk/wizard_records.h"
@@ -29,7 +30,11 @@ class HeaderToolTest : public testing::Test {
     for (lm::LayerRef ref : page->layers) {
       for (lm::ObjectRef object : docs.FindLayer(ref)->objects) {
         const lm::host::DrawingObject* found = docs.FindObject(object);
-        if (found->kind() == lm::kObjectText) texts.push_back(found->name + ":" + found->text.chars);
+        if (found->kind() != lm::kObjectText) continue;
+        const int16_t alignment =
+            lm::host::text::FormatOf(found->text, lm::host::text::FormatIndexAt(found->text, 0)).alignment;
+        texts.push_back(found->name + ":" + found->text.chars +
+                        (alignment != 0 ? "@" + std::to_string(alignment) : ""));
       }
     }
     return texts;
@@ -45,8 +50,10 @@ TEST_F(HeaderToolTest, TheRecordBecomesTheTextsOfThePageAndANewOneReplacesThem) 
   std::strcpy(record.headerText, "Draft");
   std::strcpy(record.footerText, "Footnote");
   record.headerPageNumber = 4;
+  record.footerPosition = -1;
   EXPECT_EQ(procs.SendToolMessage(tool, 0, lm::TM_SET_HEADER_FOOTER, &record), 0);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"Header:Draft 4", "Footer:Footnote"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Header:Draft 4", "Footer:Footnote@-1"}));
+  record.footerPosition = 0;
   // A full text field without its terminator is read to its end only.
   std::memset(record.headerText, 'x', sizeof record.headerText);
   record.headerPageNumber = 0;

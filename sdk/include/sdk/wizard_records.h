@@ -46,7 +46,7 @@ struct HeaderFooterRecord {
   uint8_t headerPageNumber;                    // +584 the page number shown, 0 none
   uint8_t footerPageNumber;                    // +585
   uint8_t reserved[2];
-  int32_t headerPosition;  // +588 -1 left, 0 centre, 1 right
+  int32_t headerPosition;  // +588 the paragraph alignment: 0 left, 1 centre, -1 right
   int32_t footerPosition;  // +592
 };
 static_assert(sizeof(HeaderFooterRecord) == 596);
