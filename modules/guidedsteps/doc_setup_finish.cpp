@@ -4,9 +4,13 @@
 // the setup; what was done stays.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "doc_setup.h"
+#include "sdk/dimension_records.h"
+#include "sdk/dimension_unit_styles.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/sdk.h"
@@ -90,21 +94,35 @@ bool DivideColumns(PageRef page, int32_t columns, double gap) {
   return guides.CommitSectionColumns(page, 1, 0) == 0;
 }
 
-// The unit a drawing scale is shown in, by the measurements answer.
+// The unit a drawing scale is shown in, by the measurements answer, and the
+// unit style the dimension tools take with it.
 struct ScaleUnit {
   const char* text;
   int32_t denominator;
+  uint16_t unitStyle;
 };
 ScaleUnit ScaleUnitOf(int32_t measurements) {
   switch (measurements) {
-    case 3:
-    case 4: return {"'", 1};
-    case 5:
-    case 6: return {"in", 12};
-    case 7:
-    case 8: return {"''", 12};
-    default: return {"ft", 1};
+    case 2: return {"ft", 1, 6};
+    case 3: return {"'", 1, 6};
+    case 4: return {"'", 1, 3};
+    case 5: return {"in", 12, 3};
+    case 6: return {"in", 12, 6};
+    case 7: return {"''", 12, 3};
+    case 8: return {"''", 12, 6};
+    default: return {"ft", 1, 3};
   }
+}
+
+// Each dimension format of the calipers tool takes the style; nothing when
+// that module is not loaded.
+void SetDimensionUnitStyle(uint16_t style) {
+  const int16_t tool = Host().FindToolByCode(kDimensionOwner);
+  auto* block = tool < 0 ? nullptr : static_cast<std::byte*>(Host().GetToolDataBlock(tool));
+  if (block == nullptr) return;
+  DimUnitStyles styles{};
+  std::fill(std::begin(styles.byFamily), std::end(styles.byFamily), style);
+  std::memcpy(block + kDimUnitStylesOffset, &styles, sizeof styles);
 }
 
 // The document's drawing scale: `scale` units of the measurements to one.
@@ -115,7 +133,9 @@ bool SetDrawingScale(const DocumentSetupSettings& s) {
   std::strncpy(scale.name, unit.text, sizeof scale.name - 1);
   scale.scaleA = DoubleToFixed(s.drawingScale);
   scale.scaleB = IntToFixed(unit.denominator);
-  return Host().AddDrawingScale(&scale) == 0 && Host().EndDrawingScales() > 0;
+  if (Host().AddDrawingScale(&scale) != 0 || Host().EndDrawingScales() <= 0) return false;
+  SetDimensionUnitStyle(unit.unitStyle);
+  return true;
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 // document Document Setup makes at Finish.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "doc_setup.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "save_to_web.h"
+#include "sdk/dimension_records.h"
+#include "sdk/dimension_unit_styles.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
@@ -246,6 +250,33 @@ TEST_F(DocSetupFinish, SheetsAddNoPagesAndOneColumnLeavesTheSectionsAlone) {
   DocumentSetup setup{};
   services().document->GetDocumentSetup(&setup);
   EXPECT_EQ(setup.pageWidth, 612 << 16);
+}
+
+// With the calipers loaded, each measurements answer gives all four dimension
+// formats its unit style; the module's own settings before it stay as they were.
+TEST(DocSetupWithCalipers, TheDrawingScaleSetsTheDimensionUnitStyle) {
+  EngineOnHost engine({"guidedsteps", "calipers"});
+  engine.module().host().procs().NewDocumentOfKind(kDocumentIllustration);
+  const int16_t calipers = engine.module().tools().Find(kDimensionOwner);
+  ASSERT_GE(calipers, 0);
+  auto* block = static_cast<std::byte*>(engine.module().host().procs().GetToolDataBlock(calipers));
+  ASSERT_NE(block, nullptr);
+  std::vector<std::byte> own(block, block + kDimUnitStylesOffset);
+  const struct {
+    int32_t measurements;
+    uint16_t style;
+  } cases[] = {{1, 3}, {2, 6}, {3, 6}, {4, 3}, {5, 3}, {6, 6}, {7, 3}, {8, 6}, {0, 3}, {9, 3}};
+  DocumentSetupSettings s = DefaultDocumentSetup();
+  ApplyDocSetupAnswer(s, Choice("DocSetpE.txt", 1));
+  ApplyDocSetupAnswer(s, Text("scale", "4"));
+  for (const auto& c : cases) {
+    s.measurements = c.measurements;
+    ASSERT_EQ(FinishDocSetup(s), 1) << c.measurements;
+    DimUnitStyles styles{};
+    std::memcpy(&styles, block + kDimUnitStylesOffset, sizeof styles);
+    for (uint16_t style : styles.byFamily) EXPECT_EQ(style, c.style) << c.measurements;
+    EXPECT_EQ(std::memcmp(own.data(), block, own.size()), 0) << c.measurements;
+  }
 }
 
 }  // namespace
