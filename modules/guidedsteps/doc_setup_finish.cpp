@@ -133,8 +133,11 @@ bool SetDrawingScale(const DocumentSetupSettings& s) {
   std::strncpy(scale.name, unit.text, sizeof scale.name - 1);
   scale.scaleA = DoubleToFixed(s.drawingScale);
   scale.scaleB = IntToFixed(unit.denominator);
-  if (Host().AddDrawingScale(&scale) != 0 || Host().EndDrawingScales() <= 0) return false;
   SetDimensionUnitStyle(unit.unitStyle);
+  // Added beside the document's other scales, and measured in from now on.
+  DocumentService& document = *Services().document;
+  int32_t index = 0;
+  if (document.RegisterScaleUnit(IntToFixed(72), &scale, &index) == 0) document.SelectScaleUnit(index);
   return true;
 }
 

@@ -233,16 +233,22 @@ TEST_F(DocSetupFinish, SheetsAddNoPagesAndOneColumnLeavesTheSectionsAlone) {
   int32_t present = 1;
   ASSERT_EQ(services().guide->HasPageSections(services().page->GetPageByIndex(1), &present, 1), 0);
   EXPECT_EQ(present, 0);
-  // With the drawing scale on, sheets take it in the unit of the measurements.
+  // With the drawing scale on, sheets take it in the unit of the measurements,
+  // as the current scale beside those the document had.
+  DrawingScale own{"yd", IntToFixed(3), IntToFixed(1), 0, 0};
+  engine_.module().host().procs().AddDrawingScale(&own);
+  engine_.module().host().procs().EndDrawingScales();
   ApplyDocSetupAnswer(s, Choice("DocSetpE.txt", 1));
   ApplyDocSetupAnswer(s, Text("scale", "2.5"));
   ApplyDocSetupAnswer(s, Choice("measurements", 6));
   ASSERT_EQ(FinishDocSetup(s), 1);
+  ASSERT_EQ(FinishDocSetup(s), 1) << "the same scale again is not added twice";
   const std::vector<DrawingScale>& scales = engine_.module().host().documents().current()->scales;
-  ASSERT_EQ(scales.size(), 1u);
+  ASSERT_EQ(scales.size(), 2u);
   EXPECT_STREQ(scales[0].name, "in");
   EXPECT_EQ(scales[0].scaleA, DoubleToFixed(2.5));
   EXPECT_EQ(scales[0].scaleB, IntToFixed(12));
+  EXPECT_STREQ(scales[1].name, "yd");
   // A page too large for the host is refused before the document changes.
   s.width = 30000;
   s.pageUnits = 1;

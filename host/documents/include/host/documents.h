@@ -358,6 +358,8 @@ void RegisterHeaderTool(Tools& tools);
 void InstallMacroProcs(HostProcs& procs);
 void InstallPictureObjectProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
+// DocumentService::RegisterScaleUnit and SelectScaleUnit.
+void InstallScaleUnitServices(HostServices& services);
 void InstallAttachmentProcs(HostProcs& procs);
 void InstallHitProcs(HostProcs& procs);
 // The host's own selection tool: hit tests, handles and moves of the
