@@ -168,7 +168,7 @@ int32_t FinishDocSetup(DocumentSetupSettings& s) {
   DocumentSetup setup{};
   if (document.GetDocumentSetup(&setup) != 0) return 0;
   setup.layoutType = kind;
-  setup.animation = 0;
+  setup.animation = s.kind == 5 ? 1 : 0;  // an animation is a document of slides
   setup.pageWidth = s.pageWidth;
   setup.pageHeight = s.pageHeight;
   setup.facingPages = 0;

@@ -220,8 +220,16 @@ TEST_F(DocSetupFinish, SlidesGetTheirCountAndTransitions) {
   DocumentSetup setup{};
   services().document->GetDocumentSetup(&setup);
   EXPECT_EQ(setup.layoutType, 3);
+  EXPECT_EQ(setup.animation, 0);
   EXPECT_EQ(setup.pageWidth, 640 << 16);
   EXPECT_EQ(pages.GetPageIndex(pages.GetCurrentPage()), 1) << "the show starts at its first slide";
+  // An animation is a document of slides that says it is one.
+  ApplyDocSetupAnswer(s, Choice("Startpag.txt", 2));
+  ASSERT_EQ(FinishDocSetup(s), 1);
+  services().document->GetDocumentSetup(&setup);
+  EXPECT_EQ(setup.layoutType, 3);
+  EXPECT_EQ(setup.animation, 1);
+  EXPECT_EQ(services().document->IsAnimationDocument(), 1);
 }
 
 TEST_F(DocSetupFinish, SheetsAddNoPagesAndOneColumnLeavesTheSectionsAlone) {
