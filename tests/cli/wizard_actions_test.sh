@@ -2,9 +2,9 @@
 # lumaro play with the two wizards' own actions, every module loaded as users
 # run them. Document Setup makes a document of three pages of size 7 with
 # margins of 36 points and two column guides; Save to Web writes the selected
-# paint objects as a numbered JPEG series (read back by Pillow) or the
-# document as a web page (checked by tidy); bad series names, no selection
-# and a cancelled folder write nothing.
+# paint objects as a numbered JPEG series (read back by Pillow), the
+# document as web pages or its current page as one (checked by tidy); bad
+# series names, no selection and a cancelled folder write nothing.
 # usage: wizard_actions_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -220,5 +220,20 @@ check page-tidy 0 '^ok$' -- bash -c "
   for src in \$(grep -rhoE 'src=\"[^\"]+\"' '$work/html' | sed 's/src=\"//; s/\"\$//; s|^\\./||' | sort -u); do
     find '$work/html' -path \"*\$src\" | grep -q . || exit 1
   done
+  echo ok"
+# The current page alone: one page at the chosen name, with its images, and
+# not the document's pages beside it.
+sed 's/\[200\]/[201]/; s|html/page.htm|one/page.htm|' "$work/page.json" >"$work/one.json"
+mkdir -p "$work/one"
+check current-page 0 '' -- play "$sample" "$work/one.json" "$work/one-out.json"
+check current-page-files 0 '^page.htm page_res$' -- bash -c "cd '$work/one' && echo \$(ls)"
+check current-page-tidy 0 '^ok$' -- bash -c "
+  set -e
+  if tidy -q -e '$work/one/page.htm' 2>&1 | grep -q 'Error:'; then exit 1; fi
+  n=0
+  for src in \$(grep -oE 'src=\"[^\"]+\"' '$work/one/page.htm' | sed 's/src=\"//; s/\"\$//' | sort -u); do
+    test -s '$work/one/'\"\$src\"; n=\$((n+1))
+  done
+  test \$n -gt 0
   echo ok"
 finish
