@@ -4,10 +4,24 @@
 // tables that modules read.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "document_ops.h"
 
 namespace lm::host {
+
+std::optional<DrawingScale> KeptDrawingScale(const DrawingScale* scale) {
+  if (scale == nullptr || !ModuleBlockHolds(scale, sizeof *scale)) return std::nullopt;
+  if (strnlen(scale->name, sizeof scale->name) == sizeof scale->name) return std::nullopt;
+  if (scale->scaleA <= 0 || scale->scaleB <= 0) return std::nullopt;
+  DrawingScale kept{};
+  std::memcpy(kept.name, scale->name, strnlen(scale->name, sizeof scale->name));
+  kept.scaleA = scale->scaleA;
+  kept.scaleB = scale->scaleB;
+  kept.originH = scale->originH;
+  kept.originV = scale->originV;
+  return kept;
+}
 namespace {
 
 Ink* CurrentInk(int32_t target) {
@@ -166,16 +180,9 @@ MemBlock GetDashPatterns() {
 
 int32_t AddDrawingScale(const DrawingScale* scale) {
   Document* document = Docs().current();
-  if (document == nullptr || scale == nullptr || !ModuleBlockHolds(scale, sizeof *scale)) return kResultRefused;
-  if (strnlen(scale->name, sizeof scale->name) == sizeof scale->name) return kResultRefused;
-  if (scale->scaleA <= 0 || scale->scaleB <= 0) return kResultRefused;
-  DrawingScale kept{};
-  std::memcpy(kept.name, scale->name, strnlen(scale->name, sizeof scale->name));
-  kept.scaleA = scale->scaleA;
-  kept.scaleB = scale->scaleB;
-  kept.originH = scale->originH;
-  kept.originV = scale->originV;
-  document->newScales.push_back(kept);
+  const std::optional<DrawingScale> kept = KeptDrawingScale(scale);
+  if (document == nullptr || !kept) return kResultRefused;
+  document->newScales.push_back(*kept);
   return kResultOk;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/documents.h"
@@ -76,5 +77,9 @@ int32_t ChangeObjects(ObjectRef object, Change&& change, bool recalc = true) {
 // Moves what `object` stands for by (h, v) as one undoable step, without
 // the attachment events (the operation that calls it sends them).
 int32_t TranslateObjects(ObjectRef object, Fixed h, Fixed v);
+
+// A drawing scale as a document keeps it: none for a record outside the
+// caller's memory, a name without its terminator or a side not above 0.
+std::optional<DrawingScale> KeptDrawingScale(const DrawingScale* scale);
 
 }  // namespace lm::host

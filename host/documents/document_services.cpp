@@ -591,6 +591,8 @@ DocumentService* DocumentServiceTable() {
       .SetDocumentUnitRecord = &SetDocumentUnitRecord,
       // The user interface puts in its own when it starts (ui_procs.cpp).
       .IsToolHookActive = nullptr,
+      .RegisterScaleUnit = nullptr,  // document_scale_units.cpp
+      .SelectScaleUnit = nullptr,
   };
   return &table;
 }

@@ -53,6 +53,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallMacroProcs(host.procs());
   InstallPictureObjectProcs(host.procs());
   InstallDocumentServices(host.services());
+  InstallScaleUnitServices(host.services());
   InstallDocumentSettings(host);
   // Last: it follows the ink setters the other tables put in.
   FollowInkSetters(host.procs());

@@ -4,13 +4,16 @@
 // pairs that drawing and measuring read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/dimension_records.h"
+#include "sdk/dimension_unit_styles.h"
 
 namespace lm::calipers {
 
-// The tool's data block (not stored): 372 bytes.
+// The tool's data block (not stored): the module's own 372 bytes, then the
+// unit styles other modules set.
 struct DimToolData {
   union {
     int16_t currentTool;  // 1..17
@@ -24,8 +27,10 @@ struct DimToolData {
   DimFormat formats[4];  // by FormatFamily
   DimStandard standard;
   uint32_t userStandardCount;
+  DimUnitStyles unitStyles;
 };
-static_assert(sizeof(DimToolData) == 372);
+static_assert(offsetof(DimToolData, unitStyles) == kDimUnitStylesOffset);
+static_assert(sizeof(DimToolData) == kDimUnitStylesOffset + sizeof(DimUnitStyles));
 
 enum FormatFamily : int {
   kFamilyNone = -1,

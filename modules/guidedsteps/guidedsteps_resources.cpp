@@ -17,6 +17,12 @@ constexpr lm::StringResource kStrings[] = {
     {kStrSaveToWeb, "Save To &Web..."},
     {kStrWebWizard, "WebWiz"},
     {kStrUnableToFind, "Unable to find "},
+    {kStrChoosePage, "Select where to save your Web pages..."},
+    {kStrChooseFolder, "Select a folder to save your images in..."},
+    {kStrNoSeriesName, "Could not save the image series because no name was specified."},
+    {kStrNoSelection,
+     "No objects are selected in the Lumaro document. Before you choose Save to Web, select the objects "
+     "you want to save as web images. You can click Cancel and select objects in your document now."},
     {kStrSaveToWebHelp, "Save your document or images to the web"},
     {kStrCannotInsert, "Cannot insert save to web menu item!"},
     {kStrWizards, "Wizards..."},

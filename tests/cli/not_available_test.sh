@@ -6,11 +6,6 @@
 # usage: not_available_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
-# The wizards' program folder, for the wizard's Finish.
-mkdir -p "$work/program"
-cp -r "$root/modules/guidedsteps/tests/data/Wizards" "$work/program/Wizards"
-not_built=(--program-folder "$work/program")
-
 # name|module|script|action that stops|what is not available
 cases=$(cat <<'TABLE'
 vector-gradient-tool|Gradient|[{"tool": "ObVg"}]|0 \(tool\)|Could not use the tool because the Vector Gradient tool
@@ -22,7 +17,6 @@ type-dialog|fontstyler|[{"menu": ["Links", "Type..."]}]|0 \(menu\)|Could not run
 type-dialog-shortcut|fontstyler|[{"key": "T", "modifiers": ["control"]}]|0 \(key\)|Could not run the command because Type\.\.\.
 type-palette|fontstyler|[{"menu": ["Palettes", "Type Palette"]}]|0 \(menu\)|Could not run the command because Type Palette
 configure-fine-kerning|fontstyler|[{"menu": ["Type", "Configure Fine Kerning..."]}]|0 \(menu\)|Could not run the command because Configure Fine Kerning\.\.\.
-wizard-finish|guidedsteps|[{"menu": [1024, "Save To Web..."]}, {"dialog": [103]}]|0 \(menu\)|Could not finish the wizard because applying the answers of WebWiz
 lasso-tool|brushwork|[{"tool": "laso"}]|0 \(tool\)|Could not use the tool because the Lasso tool
 comments|linkmarks|[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1117, "Comments..."]}]|1 \(menu\)|Could not run the command because Comments\.\.\.
 TABLE
@@ -41,7 +35,7 @@ refusals() {
     name=$prefix$name
     printf '%s' "$script" >"$work/$name.json"
     check "$name" 1 "^lumaro: .*/$name\.json: action $action: $what is not available yet\. \(Error -30102\)$" -- \
-      run "${not_built[@]}" play "$sample" "$work/$name.json" "$work/$name-out.json"
+      run play "$sample" "$work/$name.json" "$work/$name-out.json"
     check "$name-writes-nothing" 1 '' -- test -e "$work/$name-out.json"
   done <<<"$cases"
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/alerts.h"
+#include "host/files.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
@@ -221,12 +222,14 @@ TEST_F(WizardRun, TheModuleRunsWizardsByMessageAndFromTheSelectionDialog) {
   EXPECT_EQ(ui().MenuTexts(1024), (std::vector<std::string>{"Save To &Web...", "Wizards..."}));
   const int16_t tool = host_.tools().Find(kOwner);
   char name[] = "WebWiz";
-  // The wizards' own actions are not built: Finish says so and is no success.
+  // Finish runs the wizard's own action: the page export asks where to
+  // save, and a cancelled dialog writes nothing.
   script().PressItem(kItemFinish);
-  EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, name), kFilterNotAvailable);
-  ASSERT_FALSE(host_.host().alerts().shown().empty());
-  EXPECT_EQ(host_.host().alerts().shown().back().message,
-            "Could not finish the wizard because applying the answers of WebWiz is not available yet. (Error -30102)");
+  EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, name), 0);
+  ASSERT_EQ(host_.host().files().shownDialogs().size(), 1u);
+  EXPECT_EQ(host_.host().files().shownDialogs().back().prompt, "Select where to save your Web pages...");
+  EXPECT_EQ(host_.host().files().shownDialogs().back().defaultName, "Untitled.htm");
+  EXPECT_TRUE(host_.host().alerts().shown().empty());
   char other[] = "Nothing";
   EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, other), -1);
   EXPECT_EQ(host_.Send(tool, TM_RUN_WIZARD, nullptr), -1);

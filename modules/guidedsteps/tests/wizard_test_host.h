@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include "host/tools.h"
 #include "host_testing/module_host.h"
@@ -31,8 +33,10 @@ class WizardFolders {
 // test pointed at it: the engine then runs in the module's place.
 class EngineOnHost {
  public:
-  EngineOnHost() {
-    host_.Start({"guidedsteps"});
+  EngineOnHost() : EngineOnHost({"guidedsteps"}) {}
+  // `modules` holds guidedsteps and the modules it is to meet.
+  explicit EngineOnHost(std::initializer_list<std::string> modules) {
+    host_.Start(modules);
     const int16_t tool = host_.tools().Find(kOwner);
     ModuleHostProcs = &host_.host().procs();
     ModuleHostGlobals = &host_.host().globals();

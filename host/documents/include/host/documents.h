@@ -353,9 +353,13 @@ void InstallPaintProcs(HostProcs& procs);
 void InstallInkPaletteProcs(HostProcs& procs);
 // The host tool 'PATS': it owns the pattern inks the raster port paints.
 void RegisterPatternTool(Tools& tools);
+// The header and footer tool (sdk/wizard_records.h).
+void RegisterHeaderTool(Tools& tools);
 void InstallMacroProcs(HostProcs& procs);
 void InstallPictureObjectProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
+// DocumentService::RegisterScaleUnit and SelectScaleUnit.
+void InstallScaleUnitServices(HostServices& services);
 void InstallAttachmentProcs(HostProcs& procs);
 void InstallHitProcs(HostProcs& procs);
 // The host's own selection tool: hit tests, handles and moves of the

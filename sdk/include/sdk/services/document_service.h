@@ -76,6 +76,16 @@ struct DocumentService {
   // Nonzero while a tool-event hook (InstallToolEventHook) runs: the edit
   // it belongs to takes the align requests (sdk/align_records.h).
   int32_t (*IsToolHookActive)();
+  // The current document's drawing scales as units it measures in; the
+  // first scale is the current one. Register adds `unit` (its name, its two
+  // sides and origin) after the others unless an equal one (name and sides)
+  // is there, and gives the scale's number (from 1) in `index`, changing
+  // none of the others; `unitFactor` is the points of one unit of the page
+  // side and must be above 0. Select makes scale `index` the first, the
+  // others keeping their order. 0; -1 without a document, for a record
+  // AddDrawingScale refuses or a number of no scale.
+  int32_t (*RegisterScaleUnit)(Fixed unitFactor, const DrawingScale* unit, int32_t* index);
+  int32_t (*SelectScaleUnit)(int32_t index);
 };
 
 }  // namespace lm
