@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "connector_ids.h"
+#include "line_end_drag.h"
 #include "link_storage.h"
 #include "platform/cursors.h"
 #include "sdk/messages.h"
@@ -73,6 +74,11 @@ const MessageTable kMessages =
           return 1;
         })
         .On<TM_OBJECT_DRAW>(&DrawSmartLine)
+        .On<TM_OBJECT_SET_FRAME>(&SetSmartLineFrame)
+        .On<TM_OBJECT_GET_OUTLINE>(&OutlineSmartLine)
+        .On<TM_OBJECT_DRAW_HANDLES>(&InvalidateSmartLineHandles)
+        .On<TM_OBJECT_COPIED>(&NoteSmartLineCopy)
+        .On<TM_OBJECT_HANDLE_DRAG>(&DragSmartLineHandle)
         .On<TM_OBJECT_WRITE>(&WriteSmartLine)
         .On<TM_OBJECT_READ>(&ReadSmartLine)
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawSmartLineStream)

@@ -143,16 +143,45 @@ void MarkHandled(SettingsStreamRecord& record, bool ok) {
 
 }  // namespace
 
-bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
-                  int16_t endSite) {
+bool AddLineLink(const LinkRecord& link) {
   HeldLinkTables suite;
   if (!suite) return false;
+  const LinkTables tables = EnsureLinkStorage(*suite);
+  if (!tables || suite->AddLink(&link, tables.primary, tables.secondary) == 0) return false;
+  return AttachPair(link.first, link.second);
+}
+
+void UnlinkAndPurge(ObjectRef object) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables) return;
+  suite->UnlinkObject(object, tables.primary, tables.secondary);
+  suite->PurgeObjectLinks(object, tables.primary, tables.secondary);
+}
+
+bool HasLinks(ObjectRef object) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  return suite && tables && suite->ObjectHasLinks(object, tables.primary, tables.secondary) != 0;
+}
+
+void ReleaseIfUnlinked(ObjectRef object) {
+  const AttachmentRef attachment = StoredAttachment();
+  if (object <= 0 || attachment <= 0 || HasLinks(object)) return;
+  if (Host().IsAttachmentMember(object, attachment) != 0) Host().RemoveAttachmentMembers(attachment, 1, &object);
+}
+
+bool EnsureLinkTables() {
+  HeldLinkTables suite;
+  return suite && EnsureLinkStorage(*suite);
+}
+
+bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
+                  int16_t endSite) {
   bool allAdded = true;
   bool lastAdded = false;
   const auto link = [&](const LinkRecord& record) {
-    const LinkTables tables = EnsureLinkStorage(*suite);
-    lastAdded = tables && suite->AddLink(&record, tables.primary, tables.secondary) != 0;
-    if (lastAdded && !AttachPair(record.first, record.second)) allAdded = false;
+    lastAdded = AddLineLink(record);
     if (!lastAdded) allAdded = false;
   };
   if (startObject > 0) link({startSite, 0, ElasticAtCreation(kind, startObject), 0, startObject, line});

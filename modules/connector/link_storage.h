@@ -7,6 +7,7 @@
 
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/smart_line_records.h"
 
 namespace lm::connector {
 
@@ -15,6 +16,18 @@ namespace lm::connector {
 // asked for was added.
 bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
                   int16_t endSite);
+
+// Adds one link, and its pair to the attachment (made when missing); false
+// when the link or the pair could not be added.
+bool AddLineLink(const LinkRecord& link);
+// Every link of the object is taken off and dropped.
+void UnlinkAndPurge(ObjectRef object);
+// True when the object takes part in a link in force.
+bool HasLinks(ObjectRef object);
+// The object leaves the attachment once it takes part in no link.
+void ReleaseIfUnlinked(ObjectRef object);
+// Makes the slots and the tables when missing; false when there are none.
+bool EnsureLinkTables();
 
 // 1 when the object (a group: each member) is in no link; -1 when the
 // document keeps no link tables, so nothing can be said.

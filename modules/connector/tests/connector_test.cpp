@@ -1,5 +1,7 @@
 // The connector on the stand-in host: its tools and requests through
 // messages, the site geometry and the stored record through the engine.
+#include "connector_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,83 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "../connection_sites.h"
-#include "../connector_ids.h"
-#include "../link_storage.h"
-#include "../smart_line_record.h"
-#include "host/document_file.h"
-#include "host/documents.h"
-#include "host/files.h"
-#include "host/messages.h"
-#include "host/pipes.h"
-#include "host_testing/module_host.h"
-#include "sdk/module_resources.h"
-#include "sdk/services/link_table_suite.h"
-#include "sdk/services/page_service.h"
-#include "shell/held_suite.h"
-#include "shell/module_globals.h"
-
-extern "C" const lm::ModuleResources lumaro_module_resources;
-
 namespace lm::connector {
 namespace {
-
-constexpr Fixed F(double v) { return Fixed(v * 65536.0); }
-
-class ConnectorTest : public ::testing::Test {
- protected:
-  ConnectorTest() {
-    host_.Start({"connector"});
-    tool_ = host_.tools().Find(kSmartLineOwner);
-    ModuleHostProcs = &host_.host().procs();
-    ModuleHostGlobals = &host_.host().globals();
-    ModuleInstance = &lumaro_module_resources;
-    procs().NewDocumentOfKind(kDocumentIllustration);
-  }
-  ~ConnectorTest() override {
-    ModuleHostProcs = nullptr;
-    ModuleHostGlobals = nullptr;
-    ModuleInstance = nullptr;
-  }
-  HostProcs& procs() { return host_.host().procs(); }
-
-  ObjectRef Place(int32_t kind, FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    procs().SetObjectFrame(object, &frame);
-    const ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
-    return object;
-  }
-  // A smart line of `kind` drawn by its palette tool with a press at (v, h).
-  ObjectRef PressTool(int32_t kind, Fixed v, Fixed h) {
-    PaletteTool* tool = procs().FindPaletteTool(SmartLineToolCode(kind));
-    EXPECT_NE(tool, nullptr);
-    ToolMouseEvent press{};
-    press.point = {v, h};
-    EXPECT_EQ(procs().DeliverMessage(tool, TM_TOOL_MOUSE_DOWN, &press), 1);
-    return procs().GetMemberObject(1, 0);
-  }
-  ObjectRef Line(int32_t kind, FixedPoint start, FixedPoint end) {
-    const ObjectRef line = PressTool(kind, start.v, start.h);
-    SmartLineRecord* record = LineRecord(line);
-    EXPECT_NE(record, nullptr);
-    record->end = end;
-    UpdateLineBounds(line);
-    return line;
-  }
-  std::vector<LinkRecord> Links() {
-    HeldSuite<LinkTableSuite> suite(kLinkTableSuiteName, kLinkTableSuiteVersion);
-    const SharedSlot slot = procs().FindSharedSlot(kSmartLineOwner, kSlotPrimaryTable);
-    auto* primary = static_cast<LinkTable*>(slot != 0 ? procs().GetSharedSlotValue(slot) : nullptr);
-    std::vector<LinkRecord> links(size_t(suite->GetLinks(primary, nullptr, 0)));
-    suite->GetLinks(primary, links.data(), int32_t(links.size()));
-    return links;
-  }
-
-  lm::testing::ModuleHost host_;
-  int16_t tool_ = -1;
-};
 
 TEST_F(ConnectorTest, FiveToolsNameTheirKindOnlyIntoABufferWithRoomForTheTerminator) {
   const char* names[] = {"Smart Lines: Basic", "Smart Lines: Length Link", "Smart Lines: Angle Link",
