@@ -4,6 +4,7 @@
 
 #include "connector_ids.h"
 #include "line_end_drag.h"
+#include "link_following.h"
 #include "link_storage.h"
 #include "platform/cursors.h"
 #include "sdk/messages.h"
@@ -79,6 +80,10 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DRAW_HANDLES>(&InvalidateSmartLineHandles)
         .On<TM_OBJECT_COPIED>(&NoteSmartLineCopy)
         .On<TM_OBJECT_HANDLE_DRAG>(&DragSmartLineHandle)
+        .On<TM_ATTACHMENT_MOVE_BEGIN>(&BeginLinkedMove)
+        .On<TM_ATTACHMENT_RESHAPE_BEGIN>(&BeginLinkedMove)
+        .On<TM_ATTACHMENT_MOVE_END>(&EndLinkedMove)
+        .On<TM_ATTACHMENT_RESHAPE_END>(&EndLinkedMove)
         .On<TM_OBJECT_WRITE>(&WriteSmartLine)
         .On<TM_OBJECT_READ>(&ReadSmartLine)
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawSmartLineStream)

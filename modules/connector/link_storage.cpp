@@ -171,6 +171,23 @@ void ReleaseIfUnlinked(ObjectRef object) {
   if (Host().IsAttachmentMember(object, attachment) != 0) Host().RemoveAttachmentMembers(attachment, 1, &object);
 }
 
+NetworkLink* CollectNetwork(const std::vector<ObjectRef>& objects, int32_t* count) {
+  *count = 0;
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables || objects.empty()) return nullptr;
+  int32_t found = 0;
+  NetworkLink* links = suite->CollectLinkNetwork(objects.data(), int32_t(objects.size()), kNetworkMoving, &found,
+                                                 tables.primary, tables.secondary, nullptr);
+  if (links == nullptr) return nullptr;
+  if (found < 1 || Host().GetBlockSize(links) < uint32_t(found) * sizeof(NetworkLink)) {
+    Host().FreeMemBlock(links);
+    return nullptr;
+  }
+  *count = found;
+  return links;
+}
+
 bool EnsureLinkTables() {
   HeldLinkTables suite;
   return suite && EnsureLinkStorage(*suite);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/files_types.h"
@@ -26,6 +27,11 @@ void UnlinkAndPurge(ObjectRef object);
 bool HasLinks(ObjectRef object);
 // The object leaves the attachment once it takes part in no link.
 void ReleaseIfUnlinked(ObjectRef object);
+// The links in force reachable from the objects, grouped by level (a host
+// block the caller frees), or null; a block whose size does not hold the
+// count the host gave is refused.
+NetworkLink* CollectNetwork(const std::vector<ObjectRef>& objects, int32_t* count);
+
 // Makes the slots and the tables when missing; false when there are none.
 bool EnsureLinkTables();
 

@@ -1,0 +1,127 @@
+// Linked objects following a move: the host's move of one box reaches the
+// connector as attachment events, and the network around it is solved —
+// rigid ties carry boxes along, Fixed Length and Fixed Angle lines pull the
+// box at their other end, a tie that cannot hold refuses the move.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../link_storage.h"
+#include "../network_solver.h"
+#include "connector_fixture.h"
+#include "sdk/services/object_attribute_service.h"
+
+namespace lm::connector {
+namespace {
+
+constexpr double D(Fixed v) { return v / 65536.0; }
+
+class NetworkTest : public ConnectorTest {
+ protected:
+  NetworkTest() : a(Place(kObjectRect, {F(100), F(100), F(200), F(200)})) {}
+  // A box whose left middle (site 3) is at (v, h).
+  ObjectRef BoxLeftAt(double v, double h) { return Place(kObjectRect, {F(v - 50), F(h), F(v + 50), F(h + 100)}); }
+  // A line of `kind` from `from`'s right middle to `to`'s left middle.
+  ObjectRef Tie(int32_t kind, ObjectRef from, ObjectRef to) {
+    FixedRect f{}, t{};
+    procs().GetObjectBoundsRect(&f, from);
+    procs().GetObjectBoundsRect(&t, to);
+    const FixedPoint start{(f.top + f.bottom) / 2, f.right - F(2)};
+    const FixedPoint end{(t.top + t.bottom) / 2, t.left + F(2)};
+    const ObjectRef line = DragTool(kind, start, end);
+    EXPECT_NE(line, 0);
+    EXPECT_EQ(LineRecord(line)->startObject, from);
+    EXPECT_EQ(LineRecord(line)->endObject, to);
+    return line;
+  }
+  FixedRect Bounds(ObjectRef object) {
+    FixedRect r{};
+    procs().GetObjectBoundsRect(&r, object);
+    return r;
+  }
+  ObjectRef a;
+};
+
+TEST_F(NetworkTest, ALockedLineCarriesTheOtherBoxByTheSameOffsetAndUndoBringsItBack) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef line = Tie(kSmartLineLocked, a, b);
+  ASSERT_EQ(procs().OffsetObject(a, F(100), F(30)), 0);
+  EXPECT_EQ(Bounds(a).left, F(200));
+  EXPECT_EQ(Bounds(b).left, F(500));
+  EXPECT_EQ(Bounds(b).top, F(130));
+  EXPECT_EQ(LineRecord(line)->start, (FixedPoint{F(180), F(300)}));
+  EXPECT_EQ(LineRecord(line)->end, (FixedPoint{F(180), F(500)}));
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(Bounds(a).left, F(100));
+  EXPECT_EQ(Bounds(b).left, F(400));
+  EXPECT_EQ(LineRecord(line)->end, (FixedPoint{F(150), F(400)}));
+}
+
+TEST_F(NetworkTest, AFixedLengthLinePullsTheFreeBoxAlongItself) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef line = Tie(kSmartLineFixedLength, a, b);
+  ASSERT_EQ(procs().OffsetObject(a, 0, F(100)), 0);  // a goes 100 down
+  const SmartLineRecord& record = *LineRecord(line);
+  EXPECT_EQ(record.start, (FixedPoint{F(250), F(200)}));
+  const double dv = D(record.end.v - record.start.v), dh = D(record.end.h - record.start.h);
+  EXPECT_NEAR(std::hypot(dv, dh), 200, 0.01);
+  // Along the line from the new start towards where the end was.
+  EXPECT_NEAR(dv / dh, (150.0 - 250) / (400 - 200), 1e-3);
+  EXPECT_NEAR(D(Bounds(b).left), D(record.end.h), 0.01);
+  EXPECT_NEAR(D(Bounds(b).top) + 50, D(record.end.v), 0.01);
+}
+
+TEST_F(NetworkTest, AFixedAngleLineAtOneDegreeCountsAsHorizontal) {
+  const double rise = 200 * std::tan(3.14159265358979 / 180);
+  const ObjectRef b = BoxLeftAt(150 + rise, 400);
+  const ObjectRef line = Tie(kSmartLineFixedAngle, a, b);
+  ASSERT_EQ(procs().OffsetObject(a, 0, F(50)), 0);
+  EXPECT_EQ(LineRecord(line)->end.v, LineRecord(line)->start.v);
+  EXPECT_EQ(LineRecord(line)->end.h, F(400));
+  EXPECT_EQ(Bounds(b).top, F(150));
+}
+
+TEST_F(NetworkTest, LinesTouchingOnlyTheMovedBoxFollowItWithOneEnd) {
+  const ObjectRef free1 = DragTool(kSmartLineBasic, {F(150), F(198)}, {F(150), F(600)});
+  const ObjectRef free2 = DragTool(kSmartLineFixedLength, {F(198), F(150)}, {F(500), F(150)});
+  ASSERT_EQ(LineRecord(free2)->startSite, 7);
+  ASSERT_EQ(procs().OffsetObject(a, F(-50), 0), 0);
+  EXPECT_EQ(LineRecord(free1)->start, (FixedPoint{F(150), F(150)}));
+  EXPECT_EQ(LineRecord(free1)->end, (FixedPoint{F(150), F(600)}));
+  // The Fixed Length line keeps its 300 points with its free end.
+  EXPECT_EQ(LineRecord(free2)->start, (FixedPoint{F(200), F(100)}));
+  EXPECT_NEAR(D(procs().PointDistance(&LineRecord(free2)->start, &LineRecord(free2)->end)), 300, 0.01);
+}
+
+TEST_F(NetworkTest, AMoveThatWouldCarryALockedBoxOrCannotBeSolvedDoesNotHappen) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  Tie(kSmartLineLocked, a, b);
+  ASSERT_EQ(host_.host().services().objectAttribute->SetObjectFlag(b, kAttributeLocked, 1), 0);
+  procs().OffsetObject(a, F(100), 0);
+  EXPECT_EQ(Bounds(a).left, F(100));
+  EXPECT_EQ(Bounds(b).left, F(400));
+
+  // Two Fixed Length lines of 200 meeting at c, their far boxes pulled
+  // 1000 points apart: no place for c satisfies both.
+  const ObjectRef c = BoxLeftAt(500, 400);
+  const ObjectRef d = BoxLeftAt(500, 700);
+  const ObjectRef e = Place(kObjectRect, {F(450), F(100), F(550), F(200)});
+  Tie(kSmartLineFixedLength, e, c);
+  Tie(kSmartLineFixedLength, c, d);
+  int32_t count = 0;
+  NetworkLink* links = CollectNetwork({e, d}, &count);
+  ASSERT_NE(links, nullptr);
+  const FixedRect be = Bounds(e), bd = Bounds(d);
+  const std::vector<NetworkEntry> moved = {{e, {be.top, be.left - F(500), be.bottom, be.right - F(500)}, 10, 10},
+                                           {d, {bd.top, bd.left + F(500), bd.bottom, bd.right + F(500)}, 10, 10}};
+  EXPECT_FALSE(SolveNetwork(moved, links, count).solved);
+  // Moved together, the pair keeps its shape and the network solves.
+  const std::vector<NetworkEntry> together = {{e, {be.top, be.left + F(10), be.bottom, be.right + F(10)}, 10, 10},
+                                              {d, {bd.top, bd.left + F(10), bd.bottom, bd.right + F(10)}, 10, 10}};
+  EXPECT_TRUE(SolveNetwork(together, links, count).solved);
+  procs().FreeMemBlock(links);
+}
+
+}  // namespace
+}  // namespace lm::connector
