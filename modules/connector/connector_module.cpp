@@ -89,6 +89,10 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawSmartLineStream)
         .On<TM_OBJECT_SWAP_BLOCK>(&SwapSmartLineBlock)
         .On<TM_OBJECT_KIND_NAME>(&NameSmartLineKind)
+        .On<TM_OBJECTS_DUPLICATED>([](const ObjectsDuplicatedRecord& record) {
+          NoteOpenedAttachment(record);
+          return 0;
+        })
         .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
         .On<TM_SETTINGS_WRITE>(&WriteSettings)
         .On<TM_SETTINGS_READ>(&ReadSettings)

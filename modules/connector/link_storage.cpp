@@ -1,6 +1,7 @@
 #include "link_storage.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "connector_ids.h"
 #include "sdk/messages.h"
@@ -21,6 +22,9 @@ constexpr uint32_t kLinkStorageBlockFlags = 66;
 constexpr SwapTemplateEntry kOneLong[] = {{kSwapLong, 1, 0}, {kSwapEndAlt, 0, 0}};
 
 Listener* gDocumentListener = nullptr;
+// The attachment a document being opened made again, told before the
+// document's settings stream is read.
+AttachmentRef gOpenedAttachment = 0;
 
 struct LinkTables {
   LinkTable* primary;
@@ -245,11 +249,75 @@ int32_t AttachmentListenerHandler(ProcRecord*, int32_t, uint32_t code, void* dat
   return kAttachmentListenerEvents.Dispatch(code, data);
 }
 
+namespace {
+
+std::vector<ObjectRef> AttachmentMembers(AttachmentRef attachment) {
+  std::vector<ObjectRef> members;
+  MemBlock block = nullptr;
+  int32_t count = 0;
+  if (attachment <= 0 || Host().IsAttachmentRecord(attachment) == 0 ||
+      Host().GetAttachmentMembers(attachment, &block, &count) != 0) {
+    return members;
+  }
+  if (block != nullptr && count > 0) members.assign(static_cast<ObjectRef*>(block), static_cast<ObjectRef*>(block) + count);
+  if (block != nullptr) Host().FreeMemBlock(block);
+  return members;
+}
+std::vector<ObjectRef> AttachmentMembers() { return AttachmentMembers(StoredAttachment()); }
+
+// The links name the objects of the document that was saved; the opened
+// document's objects have new references. The attachment's members, in the
+// order the stream lists them, say which is which. References go through
+// stand-ins above both ranges so that an old one equal to a new one is not
+// renamed twice.
+void RenameLinkedObjects(const std::vector<ObjectRef>& saved, const std::vector<ObjectRef>& opened) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables || saved.size() != opened.size()) return;
+  constexpr ObjectRef kStandIn = 0x40000000;
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] > 0) suite->ReplaceLinkedObject(tables.primary, tables.secondary, saved[i], kStandIn + ObjectRef(i));
+  }
+  for (size_t i = 0; i < opened.size(); ++i) {
+    if (saved[i] > 0 && opened[i] > 0) {
+      suite->ReplaceLinkedObject(tables.primary, tables.secondary, kStandIn + ObjectRef(i), opened[i]);
+    }
+  }
+  // The lines' records name their objects the same way.
+  std::unordered_map<ObjectRef, ObjectRef> renamed;
+  for (size_t i = 0; i < saved.size(); ++i) renamed.emplace(saved[i], opened[i]);
+  const auto rename = [&](int32_t& object) {
+    if (object <= 0) return;
+    const auto found = renamed.find(object);
+    object = found != renamed.end() ? found->second : 0;
+  };
+  for (ObjectRef member : opened) {
+    if (SmartLineRecord* line = LineRecord(member)) rename(line->startObject), rename(line->endObject);
+  }
+}
+
+// The member list after the attachment reference; a stream written before
+// it was kept ends there.
+bool ReadSavedMembers(InputPipe* pipe, std::vector<ObjectRef>& saved) {
+  if (Host().GetInputPipeRemaining(pipe) < 4) return true;
+  uint32_t count = 0;
+  if (Host().ReadPipeBytes(pipe, &count, sizeof count) != 0) return false;
+  if (uint64_t(count) * 4 > Host().GetInputPipeRemaining(pipe)) return false;
+  saved.resize(count);
+  return count == 0 || Host().ReadPipeBytes(pipe, saved.data(), count * 4) == 0;
+}
+
+}  // namespace
+
+void NoteOpenedAttachment(const ObjectsDuplicatedRecord& record) {
+  if (record.word == kRemapAfterRead) gOpenedAttachment = record.object;
+}
+
 void AnswerSettingsSize(SettingsStreamRecord& record) {
   HeldLinkTables suite;
   const LinkTables tables = Tables();
   const int32_t size = suite && tables ? suite->LinkTablesStreamSize(tables.primary, tables.secondary) : 0;
-  record.size = uint32_t(size > 0 ? size + 4 : size);
+  record.size = uint32_t(size > 0 ? size + 8 + 4 * AttachmentMembers().size() : size);
 }
 
 void WriteSettings(SettingsStreamRecord& record) {
@@ -260,6 +328,10 @@ void WriteSettings(SettingsStreamRecord& record) {
   int16_t status = suite->WriteLinkTables(tables.primary, tables.secondary, record.output);
   const uint32_t attachment = uint32_t(StoredAttachment());
   if (status == 0) status = Host().WritePipeBytes(record.output, &attachment, sizeof attachment);
+  const std::vector<ObjectRef> members = AttachmentMembers();
+  const uint32_t count = uint32_t(members.size());
+  if (status == 0) status = Host().WritePipeBytes(record.output, &count, sizeof count);
+  if (status == 0 && count > 0) status = Host().WritePipeBytes(record.output, members.data(), count * 4);
   MarkHandled(record, status == 0);
 }
 
@@ -278,7 +350,16 @@ void ReadSettings(SettingsStreamRecord& record) {
   int16_t status = suite->ReadLinkTables(tables.primary, tables.secondary, record.input);
   uint32_t attachment = 0;
   if (status == 0) status = Host().ReadPipeBytes(record.input, &attachment, sizeof attachment);
+  std::vector<ObjectRef> saved;
+  if (status == 0 && !ReadSavedMembers(record.input, saved)) status = int16_t(kResultRefused);
+  const AttachmentRef opened = gOpenedAttachment;
+  gOpenedAttachment = 0;
+  if (status == 0 && opened > 0 && !saved.empty()) {
+    RenameLinkedObjects(saved, AttachmentMembers(opened));
+    attachment = uint32_t(opened);
+  }
   StoreAttachment(status == 0 ? AttachmentRef(attachment) : 0);
+  if (status == 0 && opened > 0 && !saved.empty()) ListenToAttachment();
   MarkHandled(record, status == 0);
 }
 

@@ -46,7 +46,13 @@ void FreeLinkStorage();
 // module's tool data).
 int32_t AttachmentListenerHandler(ProcRecord* record, int32_t selector, uint32_t code, void* data);
 
-// The document's settings stream of class 0x28.
+// An opened document's attachment, made again before the settings stream
+// is read (TM_REMAP_OBJECT_REFS after reading).
+void NoteOpenedAttachment(const ObjectsDuplicatedRecord& record);
+
+// The document's settings stream of class 0x28: the link tables, the
+// attachment and its members, which name the linked objects when the
+// document is opened again.
 void AnswerSettingsSize(SettingsStreamRecord& record);
 void WriteSettings(SettingsStreamRecord& record);
 void ReadSettings(SettingsStreamRecord& record);

@@ -119,8 +119,9 @@ TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefuse
   host::Files& files = host_.host().files();
   const host::StreamResult written = files.WriteStream(tool_, host::StreamFamily::Settings, 0);
   ASSERT_TRUE(written.handled && written.ok);
-  // Two counts, one link of 16 bytes, the attachment reference.
-  EXPECT_EQ(written.bytes.size(), 8u + 16u + 4u);
+  // Two counts, one link of 16 bytes, the attachment reference, its two
+  // members after their count.
+  EXPECT_EQ(written.bytes.size(), 8u + 16u + 4u + 4u + 8u);
 
   FreeLinkStorage();
   EXPECT_TRUE(Links().empty());
@@ -129,6 +130,13 @@ TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefuse
   const std::vector<LinkRecord> after = Links();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(std::memcmp(after.data(), before.data(), sizeof(LinkRecord)), 0);
+
+  // A stream of a document saved before the member list was kept ends
+  // after the attachment reference, and reads.
+  FreeLinkStorage();
+  const std::vector<uint8_t> older(written.bytes.begin(), written.bytes.begin() + 28);
+  ASSERT_TRUE(files.ReadStream(tool_, host::StreamFamily::Settings, 0, older).ok);
+  EXPECT_EQ(Links().size(), before.size());
 
   std::vector<uint8_t> damaged = written.bytes;
   damaged[0] = 0xFF;  // 255 links in a stream that holds one
