@@ -259,7 +259,8 @@ std::vector<ObjectRef> AttachmentMembers(AttachmentRef attachment) {
       Host().GetAttachmentMembers(attachment, &block, &count) != 0) {
     return members;
   }
-  if (block != nullptr && count > 0) members.assign(static_cast<ObjectRef*>(block), static_cast<ObjectRef*>(block) + count);
+  if (block != nullptr && count > 0)
+    members.assign(static_cast<ObjectRef*>(block), static_cast<ObjectRef*>(block) + count);
   if (block != nullptr) Host().FreeMemBlock(block);
   return members;
 }

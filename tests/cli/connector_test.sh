@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# connector: a Fixed Length smart line drawn from one box to another with
+# its tool follows the boxes: moving the first pulls the second along; the
+# line's ends lie on the boxes' sites in the SVG and the picture (read by an
+# XML parser and PIL); undo puts everything back; links survive reopening.
+# usage: connector_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/connector.LMT" ]; then
+  skip connector "the connector module is not built"
+  exit 0
+fi
+data=$root/modules/connector/tests/data
+checker=$data/smart_line_check.py
+/usr/bin/python3 "$data/two_boxes.py" "$sample" "$work/two-boxes.json"
+echo '[{"tool": "OLn2"}, {"press": [195, 150]}, {"move": [300, 150]}, {"release": [405, 150]}]' >"$work/connect.json"
+echo '[{"press": [150, 150]}, {"move": [200, 150]}, {"release": [250, 150]}]' >"$work/move.json"
+echo '[{"press": [150, 150]}, {"move": [200, 150]}, {"release": [250, 150]}, {"undo": 1}]' >"$work/undo.json"
+
+check draw 0 '^$' -- run play "$work/two-boxes.json" "$work/connect.json" "$work/drawn.json"
+check drawn-svg 0 '^$' -- run convert "$work/drawn.json" "$work/drawn.svg"
+check drawn-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" svg "$work/drawn-Shapes.svg" 100 400
+check move-a 0 '^$' -- run play "$work/drawn.json" "$work/move.json" "$work/moved.json"
+check a-moved 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/moved.json" A 200
+check b-pulled-along 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/moved.json" B 500
+check moved-svg 0 '^$' -- run convert "$work/moved.json" "$work/moved.svg"
+check moved-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/moved-Shapes.svg"
+check moved-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" svg "$work/moved-Shapes.svg" 200 500
+check moved-render 0 '^$' -- run render "$work/moved.json" "$work/moved.png"
+check moved-picture 0 '^ok$' -- /usr/bin/python3 "$checker" png "$work/moved.png" 200 500
+
+# Reopened, the links still hold: a second move pulls B again, and a
+# document written twice is the same file.
+check reopen 0 '^$' -- run convert "$work/moved.json" "$work/reopened.json"
+check reopen-again 0 '^$' -- run convert "$work/reopened.json" "$work/reopened2.json"
+check reopened-same 0 '' -- cmp "$work/reopened.json" "$work/reopened2.json"
+echo '[{"press": [250, 150]}, {"move": [300, 150]}, {"release": [350, 150]}]' >"$work/move2.json"
+check move-again 0 '^$' -- run play "$work/reopened2.json" "$work/move2.json" "$work/moved2.json"
+check b-pulled-again 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/moved2.json" B 600
+
+check move-undone 0 '^$' -- run play "$work/drawn.json" "$work/undo.json" "$work/undone.json"
+check a-back 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/undone.json" A 100
+check b-back 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/undone.json" B 400
+check undone-svg 0 '^$' -- run convert "$work/undone.json" "$work/undone.svg"
+check undone-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" svg "$work/undone-Shapes.svg" 100 400
+
+finish
