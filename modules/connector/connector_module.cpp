@@ -12,6 +12,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "smart_line_manager.h"
 #include "smart_line_object.h"
 #include "smart_line_record.h"
 #include "smart_line_tools.h"
@@ -93,6 +94,7 @@ const MessageTable kMessages =
           NoteOpenedAttachment(record);
           return 0;
         })
+        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) { return RunSmartLineManager(record.object) ? 1 : 0; })
         .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
         .On<TM_SETTINGS_WRITE>(&WriteSettings)
         .On<TM_SETTINGS_READ>(&ReadSettings)

@@ -12,6 +12,11 @@
 
 namespace lm::connector {
 
+// Angles of the geometry, in radians: half a turn, and the two degrees
+// within which a direction counts as along an axis.
+inline constexpr double kHalfTurn = 3.14159265358979323846;
+inline constexpr double kTwoDegrees = 0.03490658503988659;
+
 inline double* FixedPointToDoubles(double* out, Fixed a, Fixed b) {
   out[0] = Host().FixedToDouble(a);
   out[1] = Host().FixedToDouble(b);

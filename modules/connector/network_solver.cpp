@@ -15,8 +15,6 @@ namespace {
 
 constexpr int16_t kPlaced = 10;
 constexpr Fixed kMeet = 254;
-constexpr double kTwoDegrees = 0.03490658503988659;
-constexpr double kHalfTurn = 3.14159265358979323846;
 
 bool Meet(FixedPoint a, FixedPoint b) { return std::abs(a.v - b.v) <= kMeet && std::abs(a.h - b.h) <= kMeet; }
 FixedRect Moved(FixedRect r, Fixed dv, Fixed dh) { return {r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}; }
