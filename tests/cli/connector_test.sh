@@ -44,4 +44,18 @@ check b-back 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/undone.json" B 4
 check undone-svg 0 '^$' -- run convert "$work/undone.json" "$work/undone.svg"
 check undone-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" svg "$work/undone-Shapes.svg" 100 400
 
+# The manager, opened by a double click on the line, makes it Locked: B
+# moved 100 points down takes A along rigidly; undone, A stays where it was.
+lock='{"double-click": [300, 150]}, {"dialog": [1400, "Locked"]}, {"dialog": [1]}'
+drag_b='{"press": [450, 150]}, {"move": [450, 200]}, {"release": [450, 250]}'
+printf '[%s, %s]' "$lock" "$drag_b" >"$work/lock.json"
+printf '[%s, %s, {"undo": 1}]' "$lock" "$drag_b" >"$work/lock-undo.json"
+check lock-and-move-b 0 '^$' -- run play "$work/drawn.json" "$work/lock.json" "$work/locked.json"
+check a-follows-rigidly 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/locked.json" A 100 200
+check locked-svg 0 '^$' -- run convert "$work/locked.json" "$work/locked.svg"
+check locked-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" svg "$work/locked-Shapes.svg" 100 400 250
+check lock-undo 0 '^$' -- run play "$work/drawn.json" "$work/lock-undo.json" "$work/lock-undone.json"
+check a-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-undone.json" A 100 100
+check b-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-undone.json" B 400 100
+
 finish

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Independent checks of a drawn smart line between two boxes.
 
-svg FILE AH BH: the SVG (read with the standard XML parser) holds one line
+svg FILE AH BH [V]: the SVG (read with the standard XML parser) holds one line
 whose ends lie on the middle of the right edge of the box whose left edge
 is at AH and on the middle of the left edge of the box whose left edge is
-at BH (page points).
+at BH (page points), boxes 100 points high whose middle is at V (150).
 png FILE AH BH: the picture (read with PIL) is dark along that line and
 not between the boxes above and below it.
-doc FILE NAME LEFT: the document's box NAME has its frame's left at LEFT."""
+doc FILE NAME LEFT [TOP]: the document's box NAME has its frame's left at
+LEFT (and its top at TOP)."""
 import json
 import sys
 import xml.etree.ElementTree as ET
@@ -19,7 +20,7 @@ def number(text):
     return float(text.replace("px", ""))
 
 
-def svg(path, ah, bh):
+def svg(path, ah, bh, v=150.0):
     root = ET.parse(path).getroot()
     rects = {round(number(r.get("x"))): r for r in root.iter(NS + "rect") if number(r.get("width")) == 100}
     lines = list(root.iter(NS + "line"))
@@ -30,7 +31,7 @@ def svg(path, ah, bh):
     end = (number(line.get("x2")), number(line.get("y2")))
     site_a = (number(a.get("x")) + number(a.get("width")), number(a.get("y")) + number(a.get("height")) / 2)
     site_b = (number(b.get("x")), number(b.get("y")) + number(b.get("height")) / 2)
-    if max(abs(p - q) for p, q in zip(start + end, site_a + site_b)) > 0.01:
+    if abs(site_a[1] - v) > 0.01 or max(abs(p - q) for p, q in zip(start + end, site_a + site_b)) > 0.01:
         sys.exit(f"line {start} {end}, sites {site_a} {site_b}")
 
 
@@ -49,18 +50,20 @@ def png(path, ah, bh):
             sys.exit(f"something drawn beside the line at x {x}")
 
 
-def doc(path, name, left):
+def doc(path, name, left, top=None):
     for o in json.load(open(path))["pages"][0]["layers"][0]["objects"]:
         if o.get("name") == name:
-            if abs(o["frame"][1] - left) > 0.01:
-                sys.exit(f"{name} at {o['frame'][1]}, wanted {left}")
+            if abs(o["frame"][1] - left) > 0.01 or (top is not None and abs(o["frame"][0] - top) > 0.01):
+                sys.exit(f"{name} at {o['frame'][:2]}, wanted {top} {left}")
             return
     sys.exit(f"no {name}")
 
 
 kind = sys.argv[1]
 if kind == "doc":
-    doc(sys.argv[2], sys.argv[3], float(sys.argv[4]))
+    doc(sys.argv[2], sys.argv[3], *map(float, sys.argv[4:6]))
+elif kind == "svg":
+    svg(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), *map(float, sys.argv[5:6]))
 else:
-    {"svg": svg, "png": png}[kind](sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    png(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
 print("ok")
