@@ -153,11 +153,11 @@ class Solver {
     const FixedPoint reached = PointOf(link.first, link.firstSite);
     NetworkEntry& second = Entry(link.second);
     const SmartLineRecord* line = LineRecord(link.second);
-    const FixedPoint before = SitePointOn(link.second, PresentRect(link.second), link.secondSite);
     if (link.elastic == 0 || (line != nullptr && IsRigidKind(line->kind)) ||
         (line != nullptr && link.secondSite != 0 && link.secondSite != 8)) {
-      // Carried along whole.
-      const FixedRect target = Moved(PresentRect(link.second), reached.v - before.v, reached.h - before.h);
+      // Carried along whole: its site keeps its offset from the first side's.
+      const FixedPoint was = SitePointOn(link.first, PresentRect(link.first), link.firstSite);
+      const FixedRect target = Moved(PresentRect(link.second), reached.v - was.v, reached.h - was.h);
       if (second.startState != 0 || second.endState != 0) return Meets(link, reached);
       second.rect = target, second.startState = second.endState = kPlaced;
       return true;

@@ -123,5 +123,39 @@ TEST_F(NetworkTest, AMoveThatWouldCarryALockedBoxOrCannotBeSolvedDoesNotHappen) 
   procs().FreeMemBlock(links);
 }
 
+// A chain of 2,000 boxes tied by Locked lines: one move carries every box,
+// each placed once (a solve that placed any object twice per level, or
+// followed links back, would not end in the test's time; the bench moves
+// 10,000).
+TEST_F(NetworkTest, OneMoveCarriesALongChainOfLockedBoxes) {
+  constexpr int kBoxes = 2000;
+  const ObjectPosition top{0, 0, 0};
+  PageService& pages = *host_.host().services().page;
+  std::vector<ObjectRef> boxes;
+  for (int i = 0; i < kBoxes; ++i) {
+    const ObjectRef box = procs().NewObject();
+    procs().MakeObjectOfKind(kObjectRect, box);
+    const FixedRect frame{F(300), F(15 * i), F(302), F(15 * i + 2)};
+    procs().SetObjectFrame(box, &frame);
+    pages.PlaceObjectAt(&top, box);
+    if (!boxes.empty()) {
+      const ObjectRef line = procs().NewObject();
+      procs().MakeObjectOfKind(kObjectPlugin, line);
+      procs().SetObjectField(line, int32_t(kSmartLineOwner), kFieldOwner);
+      SmartLineRecord record{};
+      record.start = {F(301), F(15 * i - 13)}, record.end = {F(301), F(15 * i)};
+      record.self = line, record.kind = kSmartLineLocked;
+      record.startObject = boxes.back(), record.endObject = box;
+      record.startSite = 5, record.endSite = 3;
+      procs().SetObjectData(line, &record, sizeof record);
+      pages.PlaceObjectAt(&top, line);
+      ASSERT_TRUE(LinkLineEnds(boxes.back(), line, kSmartLineLocked, box, 5, 3));
+    }
+    boxes.push_back(box);
+  }
+  ASSERT_EQ(procs().OffsetObject(boxes[0], 0, F(10)), 0);
+  for (int i : {1, kBoxes / 2, kBoxes - 1}) EXPECT_EQ(Bounds(boxes[size_t(i)]).top, F(310)) << i;
+}
+
 }  // namespace
 }  // namespace lm::connector
