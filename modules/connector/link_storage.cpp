@@ -192,6 +192,20 @@ NetworkLink* CollectNetwork(const std::vector<ObjectRef>& objects, int32_t* coun
   return links;
 }
 
+bool ReplaceLinks(ObjectRef replaced, ObjectRef replacement) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables || suite->ReplaceLinkedObject(tables.primary, tables.secondary, replaced, replacement) == 0) {
+    return false;
+  }
+  const AttachmentRef attachment = StoredAttachment();
+  if (attachment > 0 && Host().IsAttachmentRecord(attachment) != 0) {
+    Host().AddAttachmentMembers(attachment, 1, &replacement);
+    ReleaseIfUnlinked(replaced);
+  }
+  return true;
+}
+
 bool EnsureLinkTables() {
   HeldLinkTables suite;
   return suite && EnsureLinkStorage(*suite);

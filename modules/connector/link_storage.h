@@ -32,6 +32,10 @@ void ReleaseIfUnlinked(ObjectRef object);
 // count the host gave is refused.
 NetworkLink* CollectNetwork(const std::vector<ObjectRef>& objects, int32_t* count);
 
+// `replacement` takes the place of `replaced` in every link and in the
+// attachment; false when no link named it.
+bool ReplaceLinks(ObjectRef replaced, ObjectRef replacement);
+
 // Makes the slots and the tables when missing; false when there are none.
 bool EnsureLinkTables();
 

@@ -123,6 +123,45 @@ TEST_F(NetworkTest, AMoveThatWouldCarryALockedBoxOrCannotBeSolvedDoesNotHappen) 
   procs().FreeMemBlock(links);
 }
 
+TEST_F(NetworkTest, ACopiedLineIsTiedToTheCopyOfItsStartObjectAndItsEndIsFree) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef line = Tie(kSmartLineBasic, a, b);
+  const ObjectRef copyA = procs().DuplicateObject(a);
+  const ObjectRef copyLine = procs().DuplicateObject(line);
+  ASSERT_GT(copyA, 0);
+  ASSERT_GT(copyLine, 0);
+  // The host reports a copy of both at once.
+  const ObjectRefPair pairs[] = {{a, copyA}, {line, copyLine}};
+  host_.host().documents().attachments().SendCopied({pairs[0], pairs[1]});
+  const SmartLineRecord* copied = LineRecord(copyLine);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->self, copyLine);
+  EXPECT_EQ(copied->startObject, copyA);
+  EXPECT_EQ(copied->endObject, 0);
+  size_t tiedToCopy = 0;
+  for (const LinkRecord& link : Links()) tiedToCopy += link.first == copyA && link.second == copyLine ? 1 : 0;
+  EXPECT_EQ(tiedToCopy, 1u);
+}
+
+TEST_F(NetworkTest, AnObjectThatReplacesAnotherTakesOverTheLinksOfBothLines) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef c = BoxLeftAt(450, 400);
+  const ObjectRef first = Tie(kSmartLineBasic, a, b);
+  const ObjectRef second = Tie(kSmartLineBasic, a, c);
+  const ObjectRef replacement = Place(kObjectRect, {F(100), F(100), F(200), F(200)});
+  const AttachmentRef attachment = procs().FindRelatedObject(a, kSmartLineOwner, 0);
+  ASSERT_GT(attachment, 0);
+  AttachmentReplaceEvent event{attachment, 1, replacement, a};
+  host_.host().tools().Send(tool_, TM_ATTACHMENT_REPLACED, &event);
+  EXPECT_EQ(LineRecord(first)->startObject, replacement);
+  EXPECT_EQ(LineRecord(second)->startObject, replacement);
+  for (const LinkRecord& link : Links()) EXPECT_NE(link.first, a);
+  // The replacement is heard: moving it pulls both lines' starts.
+  ASSERT_EQ(procs().OffsetObject(replacement, 0, F(20)), 0);
+  EXPECT_EQ(LineRecord(first)->start.v, F(170));
+  EXPECT_EQ(LineRecord(second)->start.v, F(170));
+}
+
 // A chain of 2,000 boxes tied by Locked lines: one move carries every box,
 // each placed once (a solve that placed any object twice per level, or
 // followed links back, would not end in the test's time; the bench moves
