@@ -16,6 +16,9 @@ inline constexpr int32_t kSlotAttachment = 2;
 // transformation and replacement of linked objects.
 inline constexpr uint32_t kAttachmentEventMask = 0x0640077F;
 
+// The kind of the notes the module shows (ShowAlertOfKind).
+inline constexpr uint32_t kAlertNote = 475;
+
 // The host's pointer cursor, shown where no target is.
 inline constexpr int32_t kHostPointerCursor = 5;
 

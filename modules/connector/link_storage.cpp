@@ -1,6 +1,7 @@
 #include "link_storage.h"
 
 #include <array>
+#include <string>
 #include <unordered_map>
 
 #include "connector_ids.h"
@@ -322,6 +323,32 @@ bool ReadSavedMembers(InputPipe* pipe, std::vector<ObjectRef>& saved) {
   return count == 0 || Host().ReadPipeBytes(pipe, saved.data(), count * 4) == 0;
 }
 
+// Links that name an object the document does not hold are not used: the
+// tables are emptied, so the lines are free, and the user is told once.
+void ForgetLinksToMissingObjects() {
+  const LinkTables tables = Tables();
+  HeldLinkTables suite;
+  if (!suite || !tables) return;
+  std::vector<LinkRecord> links(size_t(suite->GetLinks(tables.primary, nullptr, 0)));
+  suite->GetLinks(tables.primary, links.data(), int32_t(links.size()));
+  for (const LinkRecord& link : links) {
+    for (ObjectRef object : {link.first, link.second}) {
+      if (Host().GetObjectKind(object) >= 0) continue;
+      suite->DisposePrimaryLinkTable(tables.primary);
+      suite->DisposeSecondaryLinkTable(tables.secondary);
+      SetSlotValue(kSlotPrimaryTable, suite->NewPrimaryLinkTable());
+      SetSlotValue(kSlotSecondaryTable, suite->NewSecondaryLinkTable());
+      for (ObjectRef member : AttachmentMembers()) {
+        if (SmartLineRecord* line = LineRecord(member)) line->startObject = line->endObject = 0;
+      }
+      const std::string text = "The smart-line links name object " + std::to_string(object) +
+                               ", which the document does not hold; the lines are left unlinked.";
+      Host().ShowAlertOfKind(text.c_str(), "OK", "", "", kAlertNote);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void NoteOpenedAttachment(const ObjectsDuplicatedRecord& record) {
@@ -375,6 +402,7 @@ void ReadSettings(SettingsStreamRecord& record) {
   }
   StoreAttachment(status == 0 ? AttachmentRef(attachment) : 0);
   if (status == 0 && opened > 0 && !saved.empty()) ListenToAttachment();
+  if (status == 0) ForgetLinksToMissingObjects();
   MarkHandled(record, status == 0);
 }
 

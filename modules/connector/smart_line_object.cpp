@@ -1,7 +1,10 @@
 #include "smart_line_object.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "connector_ids.h"
 #include "line_shape.h"
 #include "sdk/draw_port.h"
 #include "sdk/messages.h"
@@ -25,8 +28,10 @@ void DrawPoints(const SmartLineRecord& line) {
   DrawLineShape(line.kind, VerticalFlag(line, 0), VerticalFlag(line, 1), line.start, line.end);
 }
 
-// Kinds a stored record may carry; any other record is refused.
+// Kinds a stored record may carry; a record of any other is kept unread.
 bool KnownKind(int32_t kind) { return kind >= kSmartLineBasic && kind <= kSmartLineInvisible; }
+
+constexpr uint32_t kLargestKeptRecord = 1 << 16;
 
 // A whole stored record of `size` bytes from the stream; a block of another
 // size or a short read is refused.
@@ -63,18 +68,41 @@ void PlaceInto(SmartLineRecord& line, const FixedRect& area) {
 }  // namespace
 
 int32_t WriteSmartLine(ObjectWriteRecord& record) {
-  const SmartLineRecord* line = LineRecord(record.object);
-  if (line == nullptr) return 0;
-  const SmartLineRecord copy = *line;
-  record.status = Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), &copy, sizeof copy);
+  if (!IsSmartLine(record.object)) return 0;
+  // A record kept unread goes back as it came.
+  const uint32_t size = Host().GetPluginObjectDataSize(record.object);
+  const void* data = Host().GetObjectRecord(record.object);
+  if (data == nullptr || size == 0) return 0;
+  const std::vector<uint8_t> copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  record.status = Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), copy.data(), size);
   return 1;
 }
 
 int32_t ReadSmartLine(ObjectReadRecord& record) {
-  SmartLineRecord read{};
-  if (!ReadStored(record.input, record.size, read) || !KnownKind(read.kind)) {
+  if (record.input == nullptr || record.size == 0 || record.size > kLargestKeptRecord) {
     record.status = int16_t(kResultRefused);
     return 0;
+  }
+  std::vector<uint8_t> bytes(record.size);
+  if (Host().ReadPipeBytes(static_cast<InputPipe*>(record.input), bytes.data(), record.size) != 0) {
+    record.status = int16_t(kResultRefused);
+    return 0;
+  }
+  SmartLineRecord read{};
+  if (record.size == sizeof read) std::memcpy(&read, bytes.data(), sizeof read);
+  if (record.size != sizeof read || !KnownKind(read.kind)) {
+    // Kept as stored, so that nothing of the document is lost, but neither
+    // drawn nor linked; the user is told which object it is.
+    if (Host().SetObjectData(record.object, bytes.data(), record.size) != 0) {
+      record.status = int16_t(kResultRefused);
+      return 0;
+    }
+    const std::string text = "The smart line " + std::to_string(record.object) + " holds a record of " +
+                             std::to_string(record.size) + " bytes" +
+                             (record.size == sizeof read ? " of kind " + std::to_string(read.kind) : "") +
+                             " that is not a smart line's; it is kept but neither drawn nor linked.";
+    Host().ShowAlertOfKind(text.c_str(), "OK", "", "", kAlertNote);
+    return 1;
   }
   // The reference the file knew is gone; the line is the object read into.
   read.self = record.object;

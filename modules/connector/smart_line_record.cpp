@@ -28,8 +28,11 @@ bool IsSmartLine(ObjectRef object) {
 SmartLineRecord* LineRecord(ObjectRef object) {
   if (!IsSmartLine(object)) return nullptr;
   void* record = Host().GetObjectRecord(object);
-  if (record == nullptr || Host().GetPluginObjectDataSize(object) < sizeof(SmartLineRecord)) return nullptr;
-  return static_cast<SmartLineRecord*>(record);
+  // A record of another size or kind, kept as a document gave it, is no
+  // line to draw or link.
+  if (record == nullptr || Host().GetPluginObjectDataSize(object) != sizeof(SmartLineRecord)) return nullptr;
+  auto* line = static_cast<SmartLineRecord*>(record);
+  return line->kind >= kSmartLineBasic && line->kind <= kSmartLineInvisible ? line : nullptr;
 }
 
 int32_t ComputeKindParameter(const SmartLineRecord& line) {

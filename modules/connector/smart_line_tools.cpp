@@ -20,8 +20,6 @@
 namespace lm::connector {
 namespace {
 
-constexpr uint32_t kAlertNote = 475;
-
 Listener* gRequestListener = nullptr;
 
 std::string ModuleString(int32_t id) {

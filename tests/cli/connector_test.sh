@@ -58,4 +58,35 @@ check lock-undo 0 '^$' -- run play "$work/drawn.json" "$work/lock-undo.json" "$w
 check a-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-undone.json" A 100 100
 check b-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-undone.json" B 400 100
 
+# Damaged documents load with one line each: a line whose record is of an
+# unknown kind is kept as stored (written back the same) but not drawn; links
+# naming an object the document does not hold leave the lines unlinked.
+damage() {  # damage IN OUT KIND|LINK
+  /usr/bin/python3 - "$@" <<'PY'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+if sys.argv[3] == "KIND":
+    line = next(o for o in doc["pages"][0]["layers"][0]["objects"] if "plugin" in o)
+    data = bytearray(base64.b64decode(line["plugin"]))
+    struct.pack_into("<i", data, 48, 9)
+    line["plugin"] = base64.b64encode(bytes(data)).decode()
+else:
+    stream = next(s for s in doc["streams"] if s["owner"] == "OLnk")
+    data = bytearray(base64.b64decode(stream["data"]))
+    struct.pack_into("<i", data, 12, 99999)  # the first link's first object
+    stream["data"] = base64.b64encode(bytes(data)).decode()
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+}
+plugin_of() { /usr/bin/python3 -c 'import json,sys; print(next(o["plugin"] for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"] if "plugin" in o))' "$1"; }
+damage "$work/drawn.json" "$work/bad-kind.json" KIND
+check bad-kind-loads 0 'is kept but neither drawn nor linked' -- run convert "$work/bad-kind.json" "$work/bad-kind-out.json"
+check bad-kind-kept 0 '' -- cmp <(plugin_of "$work/bad-kind.json") <(plugin_of "$work/bad-kind-out.json")
+check bad-kind-svg 0 '' -- run convert "$work/bad-kind.json" "$work/bad-kind.svg"
+check bad-kind-not-drawn 1 '' -- grep -q '<line' "$work/bad-kind-Shapes.svg"
+damage "$work/drawn.json" "$work/bad-link.json" LINK
+check bad-link-loads 0 'the lines are left unlinked' -- run convert "$work/bad-link.json" "$work/bad-link-out.json"
+check bad-link-move 0 '' -- run play "$work/bad-link.json" "$work/move.json" "$work/bad-link-moved.json"
+check bad-link-b-stays 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/bad-link-moved.json" B 400
+
 finish

@@ -246,15 +246,7 @@ TEST_F(ConnectorTest, ASmartLineOfEveryKindSavesAndReopensWithItsRecord) {
   }
 }
 
-TEST_F(ConnectorTest, AStoredRecordOfAnotherSizeIsRefused) {
-  const ObjectRef line = Line(kSmartLineBasic, {F(10), F(10)}, {F(20), F(30)});
-  std::vector<uint8_t> bytes(sizeof(SmartLineRecord) + 1);
-  host::Files& files = host_.host().files();
-  InputPipe* pipe = files.AdoptPipe(host::MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
-  ObjectReadRecord read{line, uint32_t(bytes.size()), nullptr, pipe, nullptr, 0};
-  EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_READ, &read), 0);
-  EXPECT_NE(read.status, 0);
-  files.ClosePipe(pipe);
+TEST_F(ConnectorTest, ABlockOfAnotherSizeIsNotSwapped) {
   SmartLineRecord block{};
   ObjectSwapBlockRecord odd{&block, sizeof block - 4};
   EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_SWAP_BLOCK, &odd), 0);

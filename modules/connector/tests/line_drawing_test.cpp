@@ -3,13 +3,17 @@
 // as a plug-in object: fitting to a frame, its outline, refused records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../line_targeting.h"
 #include "../smart_line_object.h"
 #include "connector_fixture.h"
+#include "host/alerts.h"
 #include "host/files.h"
+#include "host/messages.h"
 #include "host/pipes.h"
 
 namespace lm::connector {
@@ -184,18 +188,40 @@ TEST_F(LineDrawingTest, AKinkedOutlineHasFourPointsWhenItsFlagsAreEqualElseThree
   }
 }
 
-TEST_F(LineDrawingTest, AStoredRecordOfAnUnknownKindIsRefused) {
-  const ObjectRef line = Line(kSmartLineBasic, {F(10), F(10)}, {F(20), F(30)});
-  for (int32_t kind : {0, 7, -104}) {
+// A stored record of another size or an unknown kind: the object is kept
+// with its bytes as stored, is neither drawn nor linked, and the user is
+// told which object it is.
+TEST_F(LineDrawingTest, AStoredRecordOfAnotherSizeOrKindIsKeptButNotALine) {
+  SmartLineRecord good{};
+  good.kind = kSmartLineBasic;
+  const struct {
+    uint32_t size;
+    int32_t kind;
+  } cases[] = {{sizeof good + 1, kSmartLineBasic},
+               {sizeof good - 4, kSmartLineBasic},
+               {sizeof good, 0},
+               {sizeof good, 7},
+               {sizeof good, -104}};
+  for (const auto& c : cases) {
+    const ObjectRef line = Line(kSmartLineBasic, {F(10), F(10)}, {F(20), F(30)});
+    std::vector<uint8_t> bytes(c.size, 0x5A);
     SmartLineRecord stored = *LineRecord(line);
-    stored.kind = kind;
+    stored.kind = c.kind;
+    std::memcpy(bytes.data(), &stored, std::min<size_t>(c.size, sizeof stored));
     host::Files& files = host_.host().files();
-    InputPipe* pipe = files.AdoptPipe(host::MakeMemoryInputPipe(&stored, sizeof stored));
-    ObjectReadRecord read{line, sizeof stored, nullptr, pipe, nullptr, 0};
-    EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_READ, &read), 0) << kind;
-    EXPECT_NE(read.status, 0) << kind;
-    EXPECT_EQ(LineRecord(line)->kind, kSmartLineBasic);
+    InputPipe* pipe = files.AdoptPipe(host::MakeMemoryInputPipe(bytes.data(), c.size));
+    const size_t alerts = host_.host().alerts().shown().size();
+    ObjectReadRecord read{line, c.size, nullptr, pipe, nullptr, 0};
+    EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_READ, &read), 1) << c.size << " " << c.kind;
     files.ClosePipe(pipe);
+    EXPECT_EQ(LineRecord(line), nullptr) << c.size << " " << c.kind;
+    ASSERT_EQ(procs().GetPluginObjectDataSize(line), c.size);
+    EXPECT_EQ(std::memcmp(procs().GetObjectRecord(line), bytes.data(), c.size), 0);
+    ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+    EXPECT_NE(host_.host().alerts().shown().back().message.find(std::to_string(line)), std::string::npos);
+    RelinkSmartLineRequest relink{line, a, b, 1};
+    host_.host().messages().Broadcast(TM_RELINK_SMART_LINE, &relink);
+    EXPECT_EQ(relink.linked, 0);
   }
 }
 
