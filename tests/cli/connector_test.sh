@@ -61,14 +61,14 @@ check b-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-
 # Damaged documents load with one line each: a line whose record is of an
 # unknown kind is kept as stored (written back the same) but not drawn; links
 # naming an object the document does not hold leave the lines unlinked.
-damage() {  # damage IN OUT KIND|LINK
+damage() {  # damage IN OUT KIND|LINK|INVISIBLE
   /usr/bin/python3 - "$@" <<'PY'
 import base64, json, struct, sys
 doc = json.load(open(sys.argv[1]))
-if sys.argv[3] == "KIND":
+if sys.argv[3] in ("KIND", "INVISIBLE"):
     line = next(o for o in doc["pages"][0]["layers"][0]["objects"] if "plugin" in o)
     data = bytearray(base64.b64decode(line["plugin"]))
-    struct.pack_into("<i", data, 48, 9)
+    struct.pack_into("<ii", data, 48, 9 if sys.argv[3] == "KIND" else 6, 0)
     line["plugin"] = base64.b64encode(bytes(data)).decode()
 else:
     stream = next(s for s in doc["streams"] if s["owner"] == "OLnk")
@@ -88,5 +88,13 @@ damage "$work/drawn.json" "$work/bad-link.json" LINK
 check bad-link-loads 0 'the lines are left unlinked' -- run convert "$work/bad-link.json" "$work/bad-link-out.json"
 check bad-link-move 0 '' -- run play "$work/bad-link.json" "$work/move.json" "$work/bad-link-moved.json"
 check bad-link-b-stays 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/bad-link-moved.json" B 400
+
+# An Invisible line (kind 6, which only documents hold) is never drawn but
+# still ties its boxes: moving A carries B along rigidly.
+damage "$work/drawn.json" "$work/invisible.json" INVISIBLE
+check invisible-svg 0 '^$' -- run convert "$work/invisible.json" "$work/invisible.svg"
+check invisible-not-drawn 1 '' -- grep -q '<line' "$work/invisible-Shapes.svg"
+check invisible-move 0 '^$' -- run play "$work/invisible.json" "$work/move.json" "$work/invisible-moved.json"
+check invisible-ties 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/invisible-moved.json" B 500
 
 finish

@@ -123,6 +123,32 @@ TEST_F(NetworkTest, AMoveThatWouldCarryALockedBoxOrCannotBeSolvedDoesNotHappen) 
   procs().FreeMemBlock(links);
 }
 
+// A group whose second member carries the links: the group's move is
+// followed as its members' moves.
+TEST_F(NetworkTest, MovingAGroupMovesWhatItsSecondMemberIsTiedTo) {
+  const ObjectRef group = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(kObjectGroup, group), 0);
+  const FixedRect frames[2] = {{F(300), F(100), F(350), F(150)}, {F(300), F(200), F(400), F(300)}};
+  ObjectRef members[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    members[i] = procs().NewObject();
+    procs().MakeObjectOfKind(kObjectRect, members[i]);
+    procs().SetObjectFrame(members[i], &frames[i]);
+    procs().AppendChildObject(group, members[i]);
+  }
+  procs().RecalcObjectBounds(group, 0);
+  const ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, group), 0);
+  const ObjectRef b = BoxLeftAt(350, 500);
+  const ObjectRef line = Line(kSmartLineLocked, {F(350), F(300)}, {F(350), F(500)});
+  ASSERT_TRUE(LinkLineEnds(members[1], line, kSmartLineLocked, b, 5, 3));
+  ASSERT_EQ(procs().OffsetObject(group, F(40), F(-20)), 0);
+  EXPECT_EQ(Bounds(members[1]).left, F(240));
+  EXPECT_EQ(Bounds(b).left, F(540));
+  EXPECT_EQ(Bounds(b).top, F(280));
+  EXPECT_EQ(LineRecord(line)->start, (FixedPoint{F(330), F(340)}));
+}
+
 TEST_F(NetworkTest, ACopiedLineIsTiedToTheCopyOfItsStartObjectAndItsEndIsFree) {
   const ObjectRef b = BoxLeftAt(150, 400);
   const ObjectRef line = Tie(kSmartLineBasic, a, b);
