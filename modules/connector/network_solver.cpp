@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "connection_sites.h"
 #include "fixed_doubles.h"
@@ -113,6 +116,14 @@ class Solver {
   std::vector<NetworkEntry> entries;
 
  private:
+  // The line whose end placed an object, and the sites of that tie.
+  struct Placement {
+    ObjectRef line;
+    int16_t lineSite;
+    int16_t objectSite;
+  };
+  std::unordered_map<ObjectRef, Placement> placedThrough_;
+
   NetworkEntry& Entry(ObjectRef object) {
     auto at = std::lower_bound(entries.begin(), entries.end(), object,
                                [](const NetworkEntry& e, ObjectRef o) { return e.object < o; });
@@ -172,6 +183,7 @@ class Solver {
     second.rect =
         PlaceBySite(link.second, link.secondSite, reached, present.bottom - present.top, present.right - present.left);
     second.startState = second.endState = kPlaced;
+    if (IsSmartLine(link.first)) placedThrough_[link.second] = {link.first, link.firstSite, link.secondSite};
     return true;
   }
 
@@ -188,7 +200,101 @@ class Solver {
       site == 0 ? SetStart(entry.rect, point) : SetEnd(entry.rect, point);
       return true;
     }
-    return false;
+    return SolveTwoLines(link);
+  }
+
+  // An object placed by one Fixed Length or Fixed Angle line and reached by
+  // another: it goes where both lines' kinds allow, the place nearest to
+  // where it was.
+  bool SolveTwoLines(const LinkRecord& link) {
+    const auto through = placedThrough_.find(link.second);
+    const SmartLineRecord* second = LineRecord(link.first);
+    if (through == placedThrough_.end() || second == nullptr || through->second.line == link.first ||
+        (link.firstSite != 0 && link.firstSite != 8)) {
+      return false;
+    }
+    const Placement first = through->second;
+    const SmartLineRecord* firstLine = LineRecord(first.line);
+    if (firstLine == nullptr) return false;
+    const FixedRect present = PresentRect(link.second);
+    // The second line's constraint moved to the first line's site on the object.
+    const FixedPoint site1 = SitePointOn(link.second, present, first.objectSite);
+    const FixedPoint site2 = SitePointOn(link.second, present, link.secondSite);
+    const Shape a = ShapeOf(*firstLine, Entry(first.line).rect, first.lineSite, {0, 0});
+    const Shape b = ShapeOf(*second, Entry(link.first).rect, link.firstSite, {site1.v - site2.v, site1.h - site2.h});
+    if (!a.usable || !b.usable) return false;
+    FixedPoint best{};
+    if (!Intersect(a, b, site1, best)) return false;
+    NetworkEntry& object = Entry(link.second);
+    object.rect =
+        PlaceBySite(link.second, first.objectSite, best, present.bottom - present.top, present.right - present.left);
+    for (const auto& [line, lineSite, objectSite] : {std::tuple{first.line, first.lineSite, first.objectSite},
+                                                     std::tuple{link.first, link.firstSite, link.secondSite}}) {
+      NetworkEntry& entry = Entry(line);
+      const FixedPoint at = SitePointOn(link.second, object.rect, objectSite);
+      lineSite == 0 ? SetStart(entry.rect, at) : SetEnd(entry.rect, at);
+    }
+    return true;
+  }
+
+  // Where a line lets the end at `site` go with its other end placed: a
+  // circle (Fixed Length) or a straight line (Fixed Angle), moved by `shift`.
+  struct Shape {
+    bool usable = false;
+    bool circle = false;
+    double v = 0, h = 0;    // the centre, or a point of the straight line
+    double r = 0;           // the radius
+    double dv = 0, dh = 0;  // the straight line's direction
+  };
+  static Shape ShapeOf(const SmartLineRecord& line, const FixedRect& pair, int16_t site, FixedPoint shift) {
+    Shape shape;
+    const FixedPoint other = site == 0 ? End(pair) : Start(pair);
+    shape.v = FixedToDouble(other.v + shift.v), shape.h = FixedToDouble(other.h + shift.h);
+    if (line.kind == kSmartLineFixedLength) {
+      shape.usable = shape.circle = true;
+      shape.r = FixedToDouble(line.parameter);
+    } else if (line.kind == kSmartLineFixedAngle) {
+      const double dv = FixedToDouble(line.end.v - line.start.v), dh = FixedToDouble(line.end.h - line.start.h);
+      const double length = std::hypot(dv, dh);
+      shape.usable = length > 0;
+      if (shape.usable) shape.dv = dv / length, shape.dh = dh / length;
+    }
+    return shape;
+  }
+
+  // The meeting point of the two shapes nearest to `near`; false when they
+  // do not meet.
+  static bool Intersect(const Shape& a, const Shape& b, FixedPoint near, FixedPoint& out) {
+    std::vector<std::pair<double, double>> points;
+    if (a.circle && b.circle) {
+      const double dv = b.v - a.v, dh = b.h - a.h, d = std::hypot(dv, dh);
+      if (d < 1e-9 || d > a.r + b.r + 0.004 || d < std::fabs(a.r - b.r) - 0.004) return false;
+      const double along = (a.r * a.r - b.r * b.r + d * d) / (2 * d);
+      const double across = std::sqrt(std::max(0.0, a.r * a.r - along * along));
+      const double mv = a.v + along * dv / d, mh = a.h + along * dh / d;
+      points = {{mv + across * dh / d, mh - across * dv / d}, {mv - across * dh / d, mh + across * dv / d}};
+    } else if (a.circle || b.circle) {
+      const Shape& c = a.circle ? a : b;
+      const Shape& l = a.circle ? b : a;
+      // Points l + t * dir at distance r from the centre.
+      const double pv = l.v - c.v, ph = l.h - c.h;
+      const double half = pv * l.dv + ph * l.dh, rest = pv * pv + ph * ph - c.r * c.r;
+      const double disc = half * half - rest;
+      if (disc < -1e-6) return false;
+      const double root = std::sqrt(std::max(0.0, disc));
+      for (double t : {-half + root, -half - root}) points.push_back({l.v + t * l.dv, l.h + t * l.dh});
+    } else {
+      const double cross = a.dv * b.dh - a.dh * b.dv;
+      if (std::fabs(cross) < 1e-9) return false;
+      const double t = ((b.v - a.v) * b.dh - (b.h - a.h) * b.dv) / cross;
+      points.push_back({a.v + t * a.dv, a.h + t * a.dh});
+    }
+    const double nv = FixedToDouble(near.v), nh = FixedToDouble(near.h);
+    const auto distance = [&](const std::pair<double, double>& p) { return std::hypot(p.first - nv, p.second - nh); };
+    const auto best = std::min_element(points.begin(), points.end(),
+                                       [&](const auto& x, const auto& y) { return distance(x) < distance(y); });
+    out = PairToPoint(DoublesToFixedPair(best->first, best->second));
+    return true;
   }
 
   // Lines with one end placed: the other goes where the kind wants it; and

@@ -123,6 +123,37 @@ TEST_F(NetworkTest, AMoveThatWouldCarryALockedBoxOrCannotBeSolvedDoesNotHappen) 
   procs().FreeMemBlock(links);
 }
 
+// Two Fixed Length lines from two boxes moved together meet at a third box
+// from either side: it goes where both lengths hold, nearest its old place.
+TEST_F(NetworkTest, ABoxBetweenTwoFixedLengthLinesGoesWhereBothLengthsHold) {
+  const ObjectRef c = Place(kObjectRect, {F(100), F(500), F(200), F(600)});
+  const ObjectRef mid = Place(kObjectRect, {F(400), F(300), F(500), F(400)});
+  const ObjectRef left = Line(kSmartLineFixedLength, {F(200), F(200)}, {F(400), F(350)});
+  const ObjectRef right = Line(kSmartLineFixedLength, {F(200), F(500)}, {F(400), F(350)});
+  for (ObjectRef line : {left, right}) LineRecord(line)->parameter = F(250);
+  ASSERT_TRUE(LinkLineEnds(a, left, kSmartLineFixedLength, mid, 8, 1));
+  ASSERT_TRUE(LinkLineEnds(c, right, kSmartLineFixedLength, mid, 6, 1));
+  int32_t count = 0;
+  NetworkLink* links = CollectNetwork({a, c}, &count);
+  ASSERT_NE(links, nullptr);
+  const FixedRect ba = Bounds(a), bc = Bounds(c);
+  const std::vector<NetworkEntry> moved = {{a, {ba.top + F(50), ba.left, ba.bottom + F(50), ba.right}, 10, 10},
+                                           {c, {bc.top + F(50), bc.left, bc.bottom + F(50), bc.right}, 10, 10}};
+  const NetworkSolution solution = SolveNetwork(moved, links, count);
+  procs().FreeMemBlock(links);
+  ASSERT_TRUE(solution.solved);
+  const NetworkEntry* placed = solution.Find(mid);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(D(placed->rect.top), 450, 0.01);
+  EXPECT_NEAR(D(placed->rect.left), 300, 0.01);
+  for (ObjectRef line : {left, right}) {
+    const NetworkEntry* entry = solution.Find(line);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(D(entry->rect.bottom), 450, 0.01);  // the end on mid's top middle
+    EXPECT_NEAR(D(entry->rect.right), 350, 0.01);
+  }
+}
+
 // A group whose second member carries the links: the group's move is
 // followed as its members' moves.
 TEST_F(NetworkTest, MovingAGroupMovesWhatItsSecondMemberIsTiedTo) {
