@@ -5,6 +5,7 @@
 // attachments of the objects hear; a press beside every object empties the
 // selection. Plug-in objects whose owner keeps their selection to itself
 // (TM_OBJECT_QUERY_FLAG) are left to it.
+#include "document_corner_drag.h"
 #include "document_events.h"
 #include "document_services.h"
 #include "sdk/services/page_service.h"
@@ -41,6 +42,7 @@ bool DragOwnerHandle(const FixedPoint& point) {
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
     const DrawingObject* object = Docs().FindObject(*it);
     if (object == nullptr || object->kind() != kObjectPlugin) continue;
+    if (OfferCornerDrag(*object, point)) return true;
     ObjectPointRecord asked{object->ref, point};
     const int16_t handle = int16_t(Docs().SendToOwner(*object, TM_OBJECT_HANDLE_AT, &asked));
     if (handle == -1) continue;

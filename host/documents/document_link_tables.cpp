@@ -2,8 +2,10 @@
 // lists of LinkRecords, the links in force in the primary table and the ones
 // taken off an object in the secondary table until they are purged.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/broker.h"
@@ -169,10 +171,77 @@ int32_t GetLinks(LinkTable* primary, LinkRecord* out, int32_t capacity) {
   return count;
 }
 
+bool Exists(int32_t object) { return object > 0 && CurrentHost().documents().FindObject(object) != nullptr; }
+
+// The link turned so that `from` is its first side.
+LinkRecord FromSide(const LinkRecord& link, int32_t from) {
+  if (link.first == from) return link;
+  return {link.secondSite, link.firstSite, link.elastic, 0, link.second, link.first};
+}
+
+// Breadth first over the links in force: each level holds the links that
+// touch an object reached by the level before and were not taken yet. An
+// index of the links by object keeps the walk linear in the network's size.
+NetworkLink* CollectLinkNetwork(const int32_t* objects, int32_t objectCount, int32_t, int32_t* count,
+                                LinkTable* primary, LinkTable*, NetworkLink** second) {
+  if (second != nullptr) *second = nullptr;
+  if (count != nullptr) *count = 0;
+  primary = Live(primary);
+  if (primary == nullptr || objects == nullptr || objectCount <= 0 || count == nullptr) return nullptr;
+  std::unordered_map<int32_t, std::vector<size_t>> byObject;
+  for (size_t i = 0; i < primary->links.size(); ++i) {
+    const LinkRecord& link = primary->links[i];
+    if (!Exists(link.first) || !Exists(link.second)) continue;
+    byObject[link.first].push_back(i);
+    byObject[link.second].push_back(i);
+  }
+  std::vector<NetworkLink> network;
+  std::vector<bool> taken(primary->links.size(), false);
+  std::unordered_set<int32_t> reached(objects, objects + objectCount);
+  std::vector<int32_t> frontier(objects, objects + objectCount);
+  for (int32_t level = 1; !frontier.empty(); ++level) {
+    std::vector<int32_t> next;
+    for (int32_t from : frontier) {
+      const auto found = byObject.find(from);
+      if (found == byObject.end()) continue;
+      for (size_t index : found->second) {
+        if (taken[index]) continue;
+        taken[index] = true;
+        const LinkRecord link = FromSide(primary->links[index], from);
+        network.push_back({link, level});
+        if (reached.insert(link.second).second) next.push_back(link.second);
+      }
+    }
+    frontier = std::move(next);
+  }
+  if (network.empty()) return nullptr;
+  HostProcs& procs = CurrentHost().procs();
+  auto* block = static_cast<NetworkLink*>(procs.AllocMemBlock(uint32_t(network.size() * sizeof(NetworkLink)), 66));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, network.data(), network.size() * sizeof(NetworkLink));
+  *count = int32_t(network.size());
+  return block;
+}
+
+int16_t ReplaceLinkedObject(LinkTable* primary, LinkTable* secondary, int32_t a, int32_t b) {
+  int16_t changed = 0;
+  for (LinkTable* table : {Live(primary), Live(secondary)}) {
+    if (table == nullptr || a <= 0 || b <= 0 || a == b) continue;
+    for (LinkRecord& link : table->links) {
+      for (int32_t* side : {&link.first, &link.second}) {
+        if (*side == a) *side = b, changed = 1;
+      }
+    }
+  }
+  return changed;
+}
+
 LinkTableSuite gLinkTables{
-    &NewLinkTable,     &NewLinkTable,         &AddLink,         &UnlinkObject,   &PurgeObjectLinks, &RelinkObject,
-    &ObjectHasLinks,   &LinkTablesStreamSize, &WriteLinkTables, &ReadLinkTables, &SwapLinkTable,    &SwapLinkTable,
-    &DisposeLinkTable, &DisposeLinkTable,     &GetLinks,
+    &NewLinkTable,        &NewLinkTable,     &AddLink,        &UnlinkObject,
+    &PurgeObjectLinks,    &RelinkObject,     &ObjectHasLinks, &LinkTablesStreamSize,
+    &WriteLinkTables,     &ReadLinkTables,   &SwapLinkTable,  &SwapLinkTable,
+    &DisposeLinkTable,    &DisposeLinkTable, &GetLinks,       &CollectLinkNetwork,
+    &ReplaceLinkedObject,
 };
 
 }  // namespace

@@ -16,6 +16,12 @@ inline constexpr int32_t kSlotAttachment = 2;
 // transformation and replacement of linked objects.
 inline constexpr uint32_t kAttachmentEventMask = 0x0640077F;
 
+// The kind of the notes the module shows (ShowAlertOfKind).
+inline constexpr uint32_t kAlertNote = 475;
+
+// The host's pointer cursor, shown where no target is.
+inline constexpr int32_t kHostPointerCursor = 5;
+
 inline constexpr int32_t kSmartLineToolCount = 5;
 inline constexpr uint32_t kSmartLineGroup = FourCC("OLnk");
 inline constexpr uint32_t kHostLineToolsGroup = FourCC("line");

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "connector_ids.h"
+#include "line_end_drag.h"
+#include "link_copies.h"
+#include "link_following.h"
 #include "link_storage.h"
 #include "platform/cursors.h"
 #include "sdk/messages.h"
@@ -10,6 +13,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "smart_line_manager.h"
 #include "smart_line_object.h"
 #include "smart_line_record.h"
 #include "smart_line_tools.h"
@@ -73,11 +77,27 @@ const MessageTable kMessages =
           return 1;
         })
         .On<TM_OBJECT_DRAW>(&DrawSmartLine)
+        .On<TM_OBJECT_SET_FRAME>(&SetSmartLineFrame)
+        .On<TM_OBJECT_GET_OUTLINE>(&OutlineSmartLine)
+        .On<TM_OBJECT_DRAW_HANDLES>(&InvalidateSmartLineHandles)
+        .On<TM_OBJECT_COPIED>(&NoteSmartLineCopy)
+        .On<TM_OBJECT_HANDLE_DRAG>(&DragSmartLineHandle)
+        .On<TM_ATTACHMENT_MOVE_BEGIN>(&BeginLinkedMove)
+        .On<TM_ATTACHMENT_RESHAPE_BEGIN>(&BeginLinkedMove)
+        .On<TM_ATTACHMENT_MOVE_END>(&EndLinkedMove)
+        .On<TM_ATTACHMENT_RESHAPE_END>(&EndLinkedMove)
+        .On<TM_ATTACHMENT_COPIED>(&LinkCopiedLines)
+        .On<TM_ATTACHMENT_REPLACED>(&HandOnLinks)
         .On<TM_OBJECT_WRITE>(&WriteSmartLine)
         .On<TM_OBJECT_READ>(&ReadSmartLine)
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawSmartLineStream)
         .On<TM_OBJECT_SWAP_BLOCK>(&SwapSmartLineBlock)
         .On<TM_OBJECT_KIND_NAME>(&NameSmartLineKind)
+        .On<TM_OBJECTS_DUPLICATED>([](const ObjectsDuplicatedRecord& record) {
+          NoteOpenedAttachment(record);
+          return 0;
+        })
+        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) { return RunSmartLineManager(record.object) ? 1 : 0; })
         .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
         .On<TM_SETTINGS_WRITE>(&WriteSettings)
         .On<TM_SETTINGS_READ>(&ReadSettings)

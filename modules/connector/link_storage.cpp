@@ -1,6 +1,8 @@
 #include "link_storage.h"
 
 #include <array>
+#include <string>
+#include <unordered_map>
 
 #include "connector_ids.h"
 #include "sdk/messages.h"
@@ -21,6 +23,9 @@ constexpr uint32_t kLinkStorageBlockFlags = 66;
 constexpr SwapTemplateEntry kOneLong[] = {{kSwapLong, 1, 0}, {kSwapEndAlt, 0, 0}};
 
 Listener* gDocumentListener = nullptr;
+// The attachment a document being opened made again, told before the
+// document's settings stream is read.
+AttachmentRef gOpenedAttachment = 0;
 
 struct LinkTables {
   LinkTable* primary;
@@ -143,16 +148,76 @@ void MarkHandled(SettingsStreamRecord& record, bool ok) {
 
 }  // namespace
 
-bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
-                  int16_t endSite) {
+bool AddLineLink(const LinkRecord& link) {
   HeldLinkTables suite;
   if (!suite) return false;
+  const LinkTables tables = EnsureLinkStorage(*suite);
+  if (!tables || suite->AddLink(&link, tables.primary, tables.secondary) == 0) return false;
+  return AttachPair(link.first, link.second);
+}
+
+void UnlinkAndPurge(ObjectRef object) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables) return;
+  suite->UnlinkObject(object, tables.primary, tables.secondary);
+  suite->PurgeObjectLinks(object, tables.primary, tables.secondary);
+}
+
+bool HasLinks(ObjectRef object) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  return suite && tables && suite->ObjectHasLinks(object, tables.primary, tables.secondary) != 0;
+}
+
+void ReleaseIfUnlinked(ObjectRef object) {
+  const AttachmentRef attachment = StoredAttachment();
+  if (object <= 0 || attachment <= 0 || HasLinks(object)) return;
+  if (Host().IsAttachmentMember(object, attachment) != 0) Host().RemoveAttachmentMembers(attachment, 1, &object);
+}
+
+NetworkLink* CollectNetwork(const std::vector<ObjectRef>& objects, int32_t* count) {
+  *count = 0;
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables || objects.empty()) return nullptr;
+  int32_t found = 0;
+  NetworkLink* links = suite->CollectLinkNetwork(objects.data(), int32_t(objects.size()), kNetworkMoving, &found,
+                                                 tables.primary, tables.secondary, nullptr);
+  if (links == nullptr) return nullptr;
+  if (found < 1 || Host().GetBlockSize(links) < uint32_t(found) * sizeof(NetworkLink)) {
+    Host().FreeMemBlock(links);
+    return nullptr;
+  }
+  *count = found;
+  return links;
+}
+
+bool ReplaceLinks(ObjectRef replaced, ObjectRef replacement) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables || suite->ReplaceLinkedObject(tables.primary, tables.secondary, replaced, replacement) == 0) {
+    return false;
+  }
+  const AttachmentRef attachment = StoredAttachment();
+  if (attachment > 0 && Host().IsAttachmentRecord(attachment) != 0) {
+    Host().AddAttachmentMembers(attachment, 1, &replacement);
+    ReleaseIfUnlinked(replaced);
+  }
+  return true;
+}
+
+bool EnsureLinkTables() {
+  HeldLinkTables suite;
+  return suite && EnsureLinkStorage(*suite);
+}
+
+bool LinkLineEnds(ObjectRef startObject, ObjectRef line, int32_t kind, ObjectRef endObject, int16_t startSite,
+                  int16_t endSite) {
   bool allAdded = true;
   bool lastAdded = false;
   const auto link = [&](const LinkRecord& record) {
-    const LinkTables tables = EnsureLinkStorage(*suite);
-    lastAdded = tables && suite->AddLink(&record, tables.primary, tables.secondary) != 0;
-    if (lastAdded && !AttachPair(record.first, record.second)) allAdded = false;
+    lastAdded = AddLineLink(record);
     if (!lastAdded) allAdded = false;
   };
   if (startObject > 0) link({startSite, 0, ElasticAtCreation(kind, startObject), 0, startObject, line});
@@ -199,11 +264,102 @@ int32_t AttachmentListenerHandler(ProcRecord*, int32_t, uint32_t code, void* dat
   return kAttachmentListenerEvents.Dispatch(code, data);
 }
 
+namespace {
+
+std::vector<ObjectRef> AttachmentMembers(AttachmentRef attachment) {
+  std::vector<ObjectRef> members;
+  MemBlock block = nullptr;
+  int32_t count = 0;
+  if (attachment <= 0 || Host().IsAttachmentRecord(attachment) == 0 ||
+      Host().GetAttachmentMembers(attachment, &block, &count) != 0) {
+    return members;
+  }
+  if (block != nullptr && count > 0)
+    members.assign(static_cast<ObjectRef*>(block), static_cast<ObjectRef*>(block) + count);
+  if (block != nullptr) Host().FreeMemBlock(block);
+  return members;
+}
+std::vector<ObjectRef> AttachmentMembers() { return AttachmentMembers(StoredAttachment()); }
+
+// The links name the objects of the document that was saved; the opened
+// document's objects have new references. The attachment's members, in the
+// order the stream lists them, say which is which. References go through
+// stand-ins above both ranges so that an old one equal to a new one is not
+// renamed twice.
+void RenameLinkedObjects(const std::vector<ObjectRef>& saved, const std::vector<ObjectRef>& opened) {
+  HeldLinkTables suite;
+  const LinkTables tables = Tables();
+  if (!suite || !tables || saved.size() != opened.size()) return;
+  constexpr ObjectRef kStandIn = 0x40000000;
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] > 0) suite->ReplaceLinkedObject(tables.primary, tables.secondary, saved[i], kStandIn + ObjectRef(i));
+  }
+  for (size_t i = 0; i < opened.size(); ++i) {
+    if (saved[i] > 0 && opened[i] > 0) {
+      suite->ReplaceLinkedObject(tables.primary, tables.secondary, kStandIn + ObjectRef(i), opened[i]);
+    }
+  }
+  // The lines' records name their objects the same way.
+  std::unordered_map<ObjectRef, ObjectRef> renamed;
+  for (size_t i = 0; i < saved.size(); ++i) renamed.emplace(saved[i], opened[i]);
+  const auto rename = [&](int32_t& object) {
+    if (object <= 0) return;
+    const auto found = renamed.find(object);
+    object = found != renamed.end() ? found->second : 0;
+  };
+  for (ObjectRef member : opened) {
+    if (SmartLineRecord* line = LineRecord(member)) rename(line->startObject), rename(line->endObject);
+  }
+}
+
+// The member list after the attachment reference; a stream written before
+// it was kept ends there.
+bool ReadSavedMembers(InputPipe* pipe, std::vector<ObjectRef>& saved) {
+  if (Host().GetInputPipeRemaining(pipe) < 4) return true;
+  uint32_t count = 0;
+  if (Host().ReadPipeBytes(pipe, &count, sizeof count) != 0) return false;
+  if (uint64_t(count) * 4 > Host().GetInputPipeRemaining(pipe)) return false;
+  saved.resize(count);
+  return count == 0 || Host().ReadPipeBytes(pipe, saved.data(), count * 4) == 0;
+}
+
+// Links that name an object the document does not hold are not used: the
+// tables are emptied, so the lines are free, and the user is told once.
+void ForgetLinksToMissingObjects() {
+  const LinkTables tables = Tables();
+  HeldLinkTables suite;
+  if (!suite || !tables) return;
+  std::vector<LinkRecord> links(size_t(suite->GetLinks(tables.primary, nullptr, 0)));
+  suite->GetLinks(tables.primary, links.data(), int32_t(links.size()));
+  for (const LinkRecord& link : links) {
+    for (ObjectRef object : {link.first, link.second}) {
+      if (Host().GetObjectKind(object) >= 0) continue;
+      suite->DisposePrimaryLinkTable(tables.primary);
+      suite->DisposeSecondaryLinkTable(tables.secondary);
+      SetSlotValue(kSlotPrimaryTable, suite->NewPrimaryLinkTable());
+      SetSlotValue(kSlotSecondaryTable, suite->NewSecondaryLinkTable());
+      for (ObjectRef member : AttachmentMembers()) {
+        if (SmartLineRecord* line = LineRecord(member)) line->startObject = line->endObject = 0;
+      }
+      const std::string text = "The smart-line links name object " + std::to_string(object) +
+                               ", which the document does not hold; the lines are left unlinked.";
+      Host().ShowAlertOfKind(text.c_str(), "OK", "", "", kAlertNote);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void NoteOpenedAttachment(const ObjectsDuplicatedRecord& record) {
+  if (record.word == kRemapAfterRead) gOpenedAttachment = record.object;
+}
+
 void AnswerSettingsSize(SettingsStreamRecord& record) {
   HeldLinkTables suite;
   const LinkTables tables = Tables();
   const int32_t size = suite && tables ? suite->LinkTablesStreamSize(tables.primary, tables.secondary) : 0;
-  record.size = uint32_t(size > 0 ? size + 4 : size);
+  record.size = uint32_t(size > 0 ? size + 8 + 4 * AttachmentMembers().size() : size);
 }
 
 void WriteSettings(SettingsStreamRecord& record) {
@@ -214,6 +370,10 @@ void WriteSettings(SettingsStreamRecord& record) {
   int16_t status = suite->WriteLinkTables(tables.primary, tables.secondary, record.output);
   const uint32_t attachment = uint32_t(StoredAttachment());
   if (status == 0) status = Host().WritePipeBytes(record.output, &attachment, sizeof attachment);
+  const std::vector<ObjectRef> members = AttachmentMembers();
+  const uint32_t count = uint32_t(members.size());
+  if (status == 0) status = Host().WritePipeBytes(record.output, &count, sizeof count);
+  if (status == 0 && count > 0) status = Host().WritePipeBytes(record.output, members.data(), count * 4);
   MarkHandled(record, status == 0);
 }
 
@@ -232,7 +392,17 @@ void ReadSettings(SettingsStreamRecord& record) {
   int16_t status = suite->ReadLinkTables(tables.primary, tables.secondary, record.input);
   uint32_t attachment = 0;
   if (status == 0) status = Host().ReadPipeBytes(record.input, &attachment, sizeof attachment);
+  std::vector<ObjectRef> saved;
+  if (status == 0 && !ReadSavedMembers(record.input, saved)) status = int16_t(kResultRefused);
+  const AttachmentRef opened = gOpenedAttachment;
+  gOpenedAttachment = 0;
+  if (status == 0 && opened > 0 && !saved.empty()) {
+    RenameLinkedObjects(saved, AttachmentMembers(opened));
+    attachment = uint32_t(opened);
+  }
   StoreAttachment(status == 0 ? AttachmentRef(attachment) : 0);
+  if (status == 0 && opened > 0 && !saved.empty()) ListenToAttachment();
+  if (status == 0) ForgetLinksToMissingObjects();
   MarkHandled(record, status == 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "line_shape.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr Fixed kPi = 205888;  // 16.16
 
-bool VerticalSite(int16_t site) { return site == 1 || site == 7; }
+bool gSettingBounds = false;
 
 }  // namespace
 
@@ -27,8 +28,11 @@ bool IsSmartLine(ObjectRef object) {
 SmartLineRecord* LineRecord(ObjectRef object) {
   if (!IsSmartLine(object)) return nullptr;
   void* record = Host().GetObjectRecord(object);
-  if (record == nullptr || Host().GetPluginObjectDataSize(object) < sizeof(SmartLineRecord)) return nullptr;
-  return static_cast<SmartLineRecord*>(record);
+  // A record of another size or kind, kept as a document gave it, is no
+  // line to draw or link.
+  if (record == nullptr || Host().GetPluginObjectDataSize(object) != sizeof(SmartLineRecord)) return nullptr;
+  auto* line = static_cast<SmartLineRecord*>(record);
+  return line->kind >= kSmartLineBasic && line->kind <= kSmartLineInvisible ? line : nullptr;
 }
 
 int32_t ComputeKindParameter(const SmartLineRecord& line) {
@@ -61,10 +65,15 @@ void UpdateLineBounds(ObjectRef object) {
   // A line along an axis, or one point, still has an area to hit and draw.
   if (bounds.bottom == bounds.top) ++bounds.bottom;
   if (bounds.right == bounds.left) ++bounds.right;
-  Host().SetObjectBounds(&bounds, object);
   line->bounds = bounds;
+  // The host hands the bounds back as a frame to fit: that one is ours.
+  gSettingBounds = true;
+  Host().SetObjectBounds(&bounds, object);
+  gSettingBounds = false;
   Host().RecalcObjectBounds(object, 0);
 }
+
+bool SettingLineBounds() { return gSettingBounds; }
 
 void SwapSmartLineRecord(SmartLineRecord& line) {
   const HostProcs& host = Host();

@@ -20,6 +20,8 @@ int32_t ComputeKindParameter(const SmartLineRecord& line);
 // The rectangle of the two points, one unit high or wide at least, into the
 // record and the object's bounds.
 void UpdateLineBounds(ObjectRef line);
+// True while UpdateLineBounds hands the bounds to the host.
+bool SettingLineBounds();
 
 // Turns a record written in the other byte order; the kind decides how the
 // parameter is turned once it reads in this order.

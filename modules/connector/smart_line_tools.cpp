@@ -4,6 +4,7 @@
 #include <string>
 
 #include "connector_ids.h"
+#include "line_drawing.h"
 #include "link_storage.h"
 #include "platform/cursors.h"
 #include "platform/strings.h"
@@ -18,9 +19,6 @@
 
 namespace lm::connector {
 namespace {
-
-constexpr uint32_t kAlertNote = 475;
-constexpr int32_t kHostPointerCursor = 5;
 
 Listener* gRequestListener = nullptr;
 
@@ -50,28 +48,17 @@ void SetHostCursor() {
   platform::SetCursor(platform::LoadCursorA(nullptr, reinterpret_cast<platform::LPCSTR>(intptr_t(kHostPointerCursor))));
 }
 
-// A new smart line of `kind` with both ends at the pressed point, placed on
-// the current layer; following the pointer to its end belongs to the drag.
+// A new smart line of `kind` from the pressed point, drawn by dragging.
 int32_t NewLineAt(const FixedPoint& at, int32_t kind) {
   const ObjectRef object = Host().NewObject();
   if (object == -1) return -1;
   int32_t status = Host().MakeObjectOfKind(kObjectPlugin, object);
   if (status == 0) status = Host().SetObjectField(object, int32_t(kSmartLineOwner), kFieldOwner);
-  SmartLineRecord line{};
-  line.start = line.end = at;
-  line.self = object;
-  line.kind = kind;
-  line.parameter = ComputeKindParameter(line);
-  if (status == 0) status = Host().SetObjectData(object, &line, sizeof line);
-  const ObjectPosition top{0, 0, 0};
-  if (status == 0) status = Services().page->PlaceObjectAt(&top, object);
   if (status != 0) {
     Host().DisposeObject(object);
     return status;
   }
-  UpdateLineBounds(object);
-  Host().AddToSelection(object);
-  return 0;
+  return DragNewSmartLine(object, at, kind);
 }
 
 void MouseDown(PaletteTool* tool, const ToolMouseEvent* event) {

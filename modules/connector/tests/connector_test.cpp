@@ -1,5 +1,7 @@
 // The connector on the stand-in host: its tools and requests through
 // messages, the site geometry and the stored record through the engine.
+#include "connector_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,83 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "../connection_sites.h"
-#include "../connector_ids.h"
-#include "../link_storage.h"
-#include "../smart_line_record.h"
-#include "host/document_file.h"
-#include "host/documents.h"
-#include "host/files.h"
-#include "host/messages.h"
-#include "host/pipes.h"
-#include "host_testing/module_host.h"
-#include "sdk/module_resources.h"
-#include "sdk/services/link_table_suite.h"
-#include "sdk/services/page_service.h"
-#include "shell/held_suite.h"
-#include "shell/module_globals.h"
-
-extern "C" const lm::ModuleResources lumaro_module_resources;
-
 namespace lm::connector {
 namespace {
-
-constexpr Fixed F(double v) { return Fixed(v * 65536.0); }
-
-class ConnectorTest : public ::testing::Test {
- protected:
-  ConnectorTest() {
-    host_.Start({"connector"});
-    tool_ = host_.tools().Find(kSmartLineOwner);
-    ModuleHostProcs = &host_.host().procs();
-    ModuleHostGlobals = &host_.host().globals();
-    ModuleInstance = &lumaro_module_resources;
-    procs().NewDocumentOfKind(kDocumentIllustration);
-  }
-  ~ConnectorTest() override {
-    ModuleHostProcs = nullptr;
-    ModuleHostGlobals = nullptr;
-    ModuleInstance = nullptr;
-  }
-  HostProcs& procs() { return host_.host().procs(); }
-
-  ObjectRef Place(int32_t kind, FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    procs().SetObjectFrame(object, &frame);
-    const ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
-    return object;
-  }
-  // A smart line of `kind` drawn by its palette tool with a press at (v, h).
-  ObjectRef PressTool(int32_t kind, Fixed v, Fixed h) {
-    PaletteTool* tool = procs().FindPaletteTool(SmartLineToolCode(kind));
-    EXPECT_NE(tool, nullptr);
-    ToolMouseEvent press{};
-    press.point = {v, h};
-    EXPECT_EQ(procs().DeliverMessage(tool, TM_TOOL_MOUSE_DOWN, &press), 1);
-    return procs().GetMemberObject(1, 0);
-  }
-  ObjectRef Line(int32_t kind, FixedPoint start, FixedPoint end) {
-    const ObjectRef line = PressTool(kind, start.v, start.h);
-    SmartLineRecord* record = LineRecord(line);
-    EXPECT_NE(record, nullptr);
-    record->end = end;
-    UpdateLineBounds(line);
-    return line;
-  }
-  std::vector<LinkRecord> Links() {
-    HeldSuite<LinkTableSuite> suite(kLinkTableSuiteName, kLinkTableSuiteVersion);
-    const SharedSlot slot = procs().FindSharedSlot(kSmartLineOwner, kSlotPrimaryTable);
-    auto* primary = static_cast<LinkTable*>(slot != 0 ? procs().GetSharedSlotValue(slot) : nullptr);
-    std::vector<LinkRecord> links(size_t(suite->GetLinks(primary, nullptr, 0)));
-    suite->GetLinks(primary, links.data(), int32_t(links.size()));
-    return links;
-  }
-
-  lm::testing::ModuleHost host_;
-  int16_t tool_ = -1;
-};
 
 TEST_F(ConnectorTest, FiveToolsNameTheirKindOnlyIntoABufferWithRoomForTheTerminator) {
   const char* names[] = {"Smart Lines: Basic", "Smart Lines: Length Link", "Smart Lines: Angle Link",
@@ -192,8 +119,9 @@ TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefuse
   host::Files& files = host_.host().files();
   const host::StreamResult written = files.WriteStream(tool_, host::StreamFamily::Settings, 0);
   ASSERT_TRUE(written.handled && written.ok);
-  // Two counts, one link of 16 bytes, the attachment reference.
-  EXPECT_EQ(written.bytes.size(), 8u + 16u + 4u);
+  // Two counts, one link of 16 bytes, the attachment reference, its two
+  // members after their count.
+  EXPECT_EQ(written.bytes.size(), 8u + 16u + 4u + 4u + 8u);
 
   FreeLinkStorage();
   EXPECT_TRUE(Links().empty());
@@ -202,6 +130,13 @@ TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefuse
   const std::vector<LinkRecord> after = Links();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(std::memcmp(after.data(), before.data(), sizeof(LinkRecord)), 0);
+
+  // A stream of a document saved before the member list was kept ends
+  // after the attachment reference, and reads.
+  FreeLinkStorage();
+  const std::vector<uint8_t> older(written.bytes.begin(), written.bytes.begin() + 28);
+  ASSERT_TRUE(files.ReadStream(tool_, host::StreamFamily::Settings, 0, older).ok);
+  EXPECT_EQ(Links().size(), before.size());
 
   std::vector<uint8_t> damaged = written.bytes;
   damaged[0] = 0xFF;  // 255 links in a stream that holds one
@@ -311,15 +246,7 @@ TEST_F(ConnectorTest, ASmartLineOfEveryKindSavesAndReopensWithItsRecord) {
   }
 }
 
-TEST_F(ConnectorTest, AStoredRecordOfAnotherSizeIsRefused) {
-  const ObjectRef line = Line(kSmartLineBasic, {F(10), F(10)}, {F(20), F(30)});
-  std::vector<uint8_t> bytes(sizeof(SmartLineRecord) + 1);
-  host::Files& files = host_.host().files();
-  InputPipe* pipe = files.AdoptPipe(host::MakeMemoryInputPipe(bytes.data(), uint32_t(bytes.size())));
-  ObjectReadRecord read{line, uint32_t(bytes.size()), nullptr, pipe, nullptr, 0};
-  EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_READ, &read), 0);
-  EXPECT_NE(read.status, 0);
-  files.ClosePipe(pipe);
+TEST_F(ConnectorTest, ABlockOfAnotherSizeIsNotSwapped) {
   SmartLineRecord block{};
   ObjectSwapBlockRecord odd{&block, sizeof block - 4};
   EXPECT_EQ(host_.host().tools().Send(tool_, TM_OBJECT_SWAP_BLOCK, &odd), 0);

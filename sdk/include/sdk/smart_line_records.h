@@ -64,6 +64,20 @@ struct LinkRecord {
 };
 static_assert(sizeof(LinkRecord) == 16);
 
+// One link of a network the host collects around moved objects: the link
+// turned so that `first` is the side reached first and `second` the side to
+// place, and how many links away from the moved objects it lies (1: it
+// touches one of them).
+struct NetworkLink {
+  LinkRecord link;
+  int32_t level;
+};
+static_assert(sizeof(NetworkLink) == 20);
+
+// Modes of CollectLinkNetwork.
+inline constexpr int32_t kNetworkMoving = 0;
+inline constexpr int32_t kNetworkReplacing = 1;
+
 // Broadcast by the old-version document module to have an imported smart
 // line tied again to its objects.
 inline constexpr uint32_t TM_RELINK_SMART_LINE = 0x0B00001B;

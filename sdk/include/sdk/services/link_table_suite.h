@@ -53,6 +53,18 @@ struct LinkTableSuite {
   void (*DisposeSecondaryLinkTable)(LinkTable* table);
   // The links in force, into `out` (up to `capacity`); the count.
   int32_t (*GetLinks)(LinkTable* primary, LinkRecord* out, int32_t capacity);
+  // Every link in force reachable from the `objectCount` objects, breadth
+  // first: a host memory block (AllocMemBlock; the caller frees it) of
+  // `*count` NetworkLinks in ascending level, each link once. A link naming
+  // an object that no longer exists is left out and not followed. `mode` is
+  // kNetworkMoving or kNetworkReplacing; `second` (may be null) receives the
+  // second network of a move, which the stand-in never has (null). Null and
+  // `*count` 0 when no link is reached or a block cannot be had.
+  NetworkLink* (*CollectLinkNetwork)(const int32_t* objects, int32_t objectCount, int32_t mode, int32_t* count,
+                                     LinkTable* primary, LinkTable* secondary, NetworkLink** second);
+  // Object `b` takes the place of `a` in every link of both tables; nonzero
+  // when a link was changed (then the tables are up to date).
+  int16_t (*ReplaceLinkedObject)(LinkTable* primary, LinkTable* secondary, int32_t a, int32_t b);
 };
 
 }  // namespace lm

@@ -1,0 +1,19 @@
+// Linked objects follow a move: when the host moves or reshapes a member of
+// the connector's attachment, the network around it is solved and every
+// other object of it placed where its ties want it, in the same undo step.
+// A move that cannot be solved, or that would carry a locked object along,
+// is refused: the host is handed the bounds from before the move.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/procs/attachments_types.h"
+
+namespace lm::connector {
+
+// TM_ATTACHMENT_MOVE_BEGIN / _RESHAPE_BEGIN and _END: the answer the
+// attachment event gets.
+int32_t BeginLinkedMove(AttachmentEvent& event);
+int32_t EndLinkedMove(AttachmentEvent& event);
+
+}  // namespace lm::connector

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Independent checks of a drawn smart line between two boxes.
+
+svg FILE AH BH [V]: the SVG (read with the standard XML parser) holds one line
+whose ends lie on the middle of the right edge of the box whose left edge
+is at AH and on the middle of the left edge of the box whose left edge is
+at BH (page points), boxes 100 points high whose middle is at V (150).
+png FILE AH BH: the picture (read with PIL) is dark along that line and
+not between the boxes above and below it.
+doc FILE NAME LEFT [TOP]: the document's box NAME has its frame's left at
+LEFT (and its top at TOP)."""
+import json
+import sys
+import xml.etree.ElementTree as ET
+
+NS = "{http://www.w3.org/2000/svg}"
+
+
+def number(text):
+    return float(text.replace("px", ""))
+
+
+def svg(path, ah, bh, v=150.0):
+    root = ET.parse(path).getroot()
+    rects = {round(number(r.get("x"))): r for r in root.iter(NS + "rect") if number(r.get("width")) == 100}
+    lines = list(root.iter(NS + "line"))
+    if len(lines) != 1 or ah not in rects or bh not in rects:
+        sys.exit(f"wanted one line and boxes at {ah} and {bh}: lines {len(lines)}, boxes {sorted(rects)}")
+    a, b, line = rects[ah], rects[bh], lines[0]
+    start = (number(line.get("x1")), number(line.get("y1")))
+    end = (number(line.get("x2")), number(line.get("y2")))
+    site_a = (number(a.get("x")) + number(a.get("width")), number(a.get("y")) + number(a.get("height")) / 2)
+    site_b = (number(b.get("x")), number(b.get("y")) + number(b.get("height")) / 2)
+    if abs(site_a[1] - v) > 0.01 or max(abs(p - q) for p, q in zip(start + end, site_a + site_b)) > 0.01:
+        sys.exit(f"line {start} {end}, sites {site_a} {site_b}")
+
+
+def png(path, ah, bh):
+    from PIL import Image
+
+    image = Image.open(path).convert("L")
+    scale = image.width / 612.0
+    y = round(150 * scale)
+    xs = range(round((ah + 105) * scale), round((bh - 5) * scale))
+    dark = sum(1 for x in xs if min(image.getpixel((x, y + d)) for d in (-1, 0, 1)) < 128)
+    if dark < 0.95 * len(xs):
+        sys.exit(f"the line is drawn at {dark} of {len(xs)} places")
+    for x in xs:
+        if image.getpixel((x, y - round(20 * scale))) < 128 or image.getpixel((x, y + round(20 * scale))) < 128:
+            sys.exit(f"something drawn beside the line at x {x}")
+
+
+def doc(path, name, left, top=None):
+    for o in json.load(open(path))["pages"][0]["layers"][0]["objects"]:
+        if o.get("name") == name:
+            if abs(o["frame"][1] - left) > 0.01 or (top is not None and abs(o["frame"][0] - top) > 0.01):
+                sys.exit(f"{name} at {o['frame'][:2]}, wanted {top} {left}")
+            return
+    sys.exit(f"no {name}")
+
+
+kind = sys.argv[1]
+if kind == "doc":
+    doc(sys.argv[2], sys.argv[3], *map(float, sys.argv[4:6]))
+elif kind == "svg":
+    svg(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), *map(float, sys.argv[5:6]))
+else:
+    png(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+print("ok")

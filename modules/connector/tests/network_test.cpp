@@ -1,0 +1,257 @@
+// Linked objects following a move: the host's move of one box reaches the
+// connector as attachment events, and the network around it is solved —
+// rigid ties carry boxes along, Fixed Length and Fixed Angle lines pull the
+// box at their other end, a tie that cannot hold refuses the move.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../link_storage.h"
+#include "../network_solver.h"
+#include "connector_fixture.h"
+#include "sdk/services/object_attribute_service.h"
+
+namespace lm::connector {
+namespace {
+
+constexpr double D(Fixed v) { return v / 65536.0; }
+
+class NetworkTest : public ConnectorTest {
+ protected:
+  NetworkTest() : a(Place(kObjectRect, {F(100), F(100), F(200), F(200)})) {}
+  // A box whose left middle (site 3) is at (v, h).
+  ObjectRef BoxLeftAt(double v, double h) { return Place(kObjectRect, {F(v - 50), F(h), F(v + 50), F(h + 100)}); }
+  // A line of `kind` from `from`'s right middle to `to`'s left middle.
+  ObjectRef Tie(int32_t kind, ObjectRef from, ObjectRef to) {
+    FixedRect f{}, t{};
+    procs().GetObjectBoundsRect(&f, from);
+    procs().GetObjectBoundsRect(&t, to);
+    const FixedPoint start{(f.top + f.bottom) / 2, f.right - F(2)};
+    const FixedPoint end{(t.top + t.bottom) / 2, t.left + F(2)};
+    const ObjectRef line = DragTool(kind, start, end);
+    EXPECT_NE(line, 0);
+    EXPECT_EQ(LineRecord(line)->startObject, from);
+    EXPECT_EQ(LineRecord(line)->endObject, to);
+    return line;
+  }
+  FixedRect Bounds(ObjectRef object) {
+    FixedRect r{};
+    procs().GetObjectBoundsRect(&r, object);
+    return r;
+  }
+  ObjectRef a;
+};
+
+TEST_F(NetworkTest, ALockedLineCarriesTheOtherBoxByTheSameOffsetAndUndoBringsItBack) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef line = Tie(kSmartLineLocked, a, b);
+  ASSERT_EQ(procs().OffsetObject(a, F(100), F(30)), 0);
+  EXPECT_EQ(Bounds(a).left, F(200));
+  EXPECT_EQ(Bounds(b).left, F(500));
+  EXPECT_EQ(Bounds(b).top, F(130));
+  EXPECT_EQ(LineRecord(line)->start, (FixedPoint{F(180), F(300)}));
+  EXPECT_EQ(LineRecord(line)->end, (FixedPoint{F(180), F(500)}));
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(Bounds(a).left, F(100));
+  EXPECT_EQ(Bounds(b).left, F(400));
+  EXPECT_EQ(LineRecord(line)->end, (FixedPoint{F(150), F(400)}));
+}
+
+TEST_F(NetworkTest, AFixedLengthLinePullsTheFreeBoxAlongItself) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef line = Tie(kSmartLineFixedLength, a, b);
+  ASSERT_EQ(procs().OffsetObject(a, 0, F(100)), 0);  // a goes 100 down
+  const SmartLineRecord& record = *LineRecord(line);
+  EXPECT_EQ(record.start, (FixedPoint{F(250), F(200)}));
+  const double dv = D(record.end.v - record.start.v), dh = D(record.end.h - record.start.h);
+  EXPECT_NEAR(std::hypot(dv, dh), 200, 0.01);
+  // Along the line from the new start towards where the end was.
+  EXPECT_NEAR(dv / dh, (150.0 - 250) / (400 - 200), 1e-3);
+  EXPECT_NEAR(D(Bounds(b).left), D(record.end.h), 0.01);
+  EXPECT_NEAR(D(Bounds(b).top) + 50, D(record.end.v), 0.01);
+}
+
+TEST_F(NetworkTest, AFixedAngleLineAtOneDegreeCountsAsHorizontal) {
+  const double rise = 200 * std::tan(3.14159265358979 / 180);
+  const ObjectRef b = BoxLeftAt(150 + rise, 400);
+  const ObjectRef line = Tie(kSmartLineFixedAngle, a, b);
+  ASSERT_EQ(procs().OffsetObject(a, 0, F(50)), 0);
+  EXPECT_EQ(LineRecord(line)->end.v, LineRecord(line)->start.v);
+  EXPECT_EQ(LineRecord(line)->end.h, F(400));
+  EXPECT_EQ(Bounds(b).top, F(150));
+}
+
+TEST_F(NetworkTest, LinesTouchingOnlyTheMovedBoxFollowItWithOneEnd) {
+  const ObjectRef free1 = DragTool(kSmartLineBasic, {F(150), F(198)}, {F(150), F(600)});
+  const ObjectRef free2 = DragTool(kSmartLineFixedLength, {F(198), F(150)}, {F(500), F(150)});
+  ASSERT_EQ(LineRecord(free2)->startSite, 7);
+  ASSERT_EQ(procs().OffsetObject(a, F(-50), 0), 0);
+  EXPECT_EQ(LineRecord(free1)->start, (FixedPoint{F(150), F(150)}));
+  EXPECT_EQ(LineRecord(free1)->end, (FixedPoint{F(150), F(600)}));
+  // The Fixed Length line keeps its 300 points with its free end.
+  EXPECT_EQ(LineRecord(free2)->start, (FixedPoint{F(200), F(100)}));
+  EXPECT_NEAR(D(procs().PointDistance(&LineRecord(free2)->start, &LineRecord(free2)->end)), 300, 0.01);
+}
+
+TEST_F(NetworkTest, AMoveThatWouldCarryALockedBoxOrCannotBeSolvedDoesNotHappen) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  Tie(kSmartLineLocked, a, b);
+  ASSERT_EQ(host_.host().services().objectAttribute->SetObjectFlag(b, kAttributeLocked, 1), 0);
+  procs().OffsetObject(a, F(100), 0);
+  EXPECT_EQ(Bounds(a).left, F(100));
+  EXPECT_EQ(Bounds(b).left, F(400));
+
+  // Two Fixed Length lines of 200 meeting at c, their far boxes pulled
+  // 1000 points apart: no place for c satisfies both.
+  const ObjectRef c = BoxLeftAt(500, 400);
+  const ObjectRef d = BoxLeftAt(500, 700);
+  const ObjectRef e = Place(kObjectRect, {F(450), F(100), F(550), F(200)});
+  Tie(kSmartLineFixedLength, e, c);
+  Tie(kSmartLineFixedLength, c, d);
+  int32_t count = 0;
+  NetworkLink* links = CollectNetwork({e, d}, &count);
+  ASSERT_NE(links, nullptr);
+  const FixedRect be = Bounds(e), bd = Bounds(d);
+  const std::vector<NetworkEntry> moved = {{e, {be.top, be.left - F(500), be.bottom, be.right - F(500)}, 10, 10},
+                                           {d, {bd.top, bd.left + F(500), bd.bottom, bd.right + F(500)}, 10, 10}};
+  EXPECT_FALSE(SolveNetwork(moved, links, count).solved);
+  // Moved together, the pair keeps its shape and the network solves.
+  const std::vector<NetworkEntry> together = {{e, {be.top, be.left + F(10), be.bottom, be.right + F(10)}, 10, 10},
+                                              {d, {bd.top, bd.left + F(10), bd.bottom, bd.right + F(10)}, 10, 10}};
+  EXPECT_TRUE(SolveNetwork(together, links, count).solved);
+  procs().FreeMemBlock(links);
+}
+
+// Two Fixed Length lines from two boxes moved together meet at a third box
+// from either side: it goes where both lengths hold, nearest its old place.
+TEST_F(NetworkTest, ABoxBetweenTwoFixedLengthLinesGoesWhereBothLengthsHold) {
+  const ObjectRef c = Place(kObjectRect, {F(100), F(500), F(200), F(600)});
+  const ObjectRef mid = Place(kObjectRect, {F(400), F(300), F(500), F(400)});
+  const ObjectRef left = Line(kSmartLineFixedLength, {F(200), F(200)}, {F(400), F(350)});
+  const ObjectRef right = Line(kSmartLineFixedLength, {F(200), F(500)}, {F(400), F(350)});
+  for (ObjectRef line : {left, right}) LineRecord(line)->parameter = F(250);
+  ASSERT_TRUE(LinkLineEnds(a, left, kSmartLineFixedLength, mid, 8, 1));
+  ASSERT_TRUE(LinkLineEnds(c, right, kSmartLineFixedLength, mid, 6, 1));
+  int32_t count = 0;
+  NetworkLink* links = CollectNetwork({a, c}, &count);
+  ASSERT_NE(links, nullptr);
+  const FixedRect ba = Bounds(a), bc = Bounds(c);
+  const std::vector<NetworkEntry> moved = {{a, {ba.top + F(50), ba.left, ba.bottom + F(50), ba.right}, 10, 10},
+                                           {c, {bc.top + F(50), bc.left, bc.bottom + F(50), bc.right}, 10, 10}};
+  const NetworkSolution solution = SolveNetwork(moved, links, count);
+  procs().FreeMemBlock(links);
+  ASSERT_TRUE(solution.solved);
+  const NetworkEntry* placed = solution.Find(mid);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(D(placed->rect.top), 450, 0.01);
+  EXPECT_NEAR(D(placed->rect.left), 300, 0.01);
+  for (ObjectRef line : {left, right}) {
+    const NetworkEntry* entry = solution.Find(line);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(D(entry->rect.bottom), 450, 0.01);  // the end on mid's top middle
+    EXPECT_NEAR(D(entry->rect.right), 350, 0.01);
+  }
+}
+
+// A group whose second member carries the links: the group's move is
+// followed as its members' moves.
+TEST_F(NetworkTest, MovingAGroupMovesWhatItsSecondMemberIsTiedTo) {
+  const ObjectRef group = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(kObjectGroup, group), 0);
+  const FixedRect frames[2] = {{F(300), F(100), F(350), F(150)}, {F(300), F(200), F(400), F(300)}};
+  ObjectRef members[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    members[i] = procs().NewObject();
+    procs().MakeObjectOfKind(kObjectRect, members[i]);
+    procs().SetObjectFrame(members[i], &frames[i]);
+    procs().AppendChildObject(group, members[i]);
+  }
+  procs().RecalcObjectBounds(group, 0);
+  const ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, group), 0);
+  const ObjectRef b = BoxLeftAt(350, 500);
+  const ObjectRef line = Line(kSmartLineLocked, {F(350), F(300)}, {F(350), F(500)});
+  ASSERT_TRUE(LinkLineEnds(members[1], line, kSmartLineLocked, b, 5, 3));
+  ASSERT_EQ(procs().OffsetObject(group, F(40), F(-20)), 0);
+  EXPECT_EQ(Bounds(members[1]).left, F(240));
+  EXPECT_EQ(Bounds(b).left, F(540));
+  EXPECT_EQ(Bounds(b).top, F(280));
+  EXPECT_EQ(LineRecord(line)->start, (FixedPoint{F(330), F(340)}));
+}
+
+TEST_F(NetworkTest, ACopiedLineIsTiedToTheCopyOfItsStartObjectAndItsEndIsFree) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef line = Tie(kSmartLineBasic, a, b);
+  const ObjectRef copyA = procs().DuplicateObject(a);
+  const ObjectRef copyLine = procs().DuplicateObject(line);
+  ASSERT_GT(copyA, 0);
+  ASSERT_GT(copyLine, 0);
+  // The host reports a copy of both at once.
+  const ObjectRefPair pairs[] = {{a, copyA}, {line, copyLine}};
+  host_.host().documents().attachments().SendCopied({pairs[0], pairs[1]});
+  const SmartLineRecord* copied = LineRecord(copyLine);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->self, copyLine);
+  EXPECT_EQ(copied->startObject, copyA);
+  EXPECT_EQ(copied->endObject, 0);
+  size_t tiedToCopy = 0;
+  for (const LinkRecord& link : Links()) tiedToCopy += link.first == copyA && link.second == copyLine ? 1 : 0;
+  EXPECT_EQ(tiedToCopy, 1u);
+}
+
+TEST_F(NetworkTest, AnObjectThatReplacesAnotherTakesOverTheLinksOfBothLines) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  const ObjectRef c = BoxLeftAt(450, 400);
+  const ObjectRef first = Tie(kSmartLineBasic, a, b);
+  const ObjectRef second = Tie(kSmartLineBasic, a, c);
+  const ObjectRef replacement = Place(kObjectRect, {F(100), F(100), F(200), F(200)});
+  const AttachmentRef attachment = procs().FindRelatedObject(a, kSmartLineOwner, 0);
+  ASSERT_GT(attachment, 0);
+  AttachmentReplaceEvent event{attachment, 1, replacement, a};
+  host_.host().tools().Send(tool_, TM_ATTACHMENT_REPLACED, &event);
+  EXPECT_EQ(LineRecord(first)->startObject, replacement);
+  EXPECT_EQ(LineRecord(second)->startObject, replacement);
+  for (const LinkRecord& link : Links()) EXPECT_NE(link.first, a);
+  // The replacement is heard: moving it pulls both lines' starts.
+  ASSERT_EQ(procs().OffsetObject(replacement, 0, F(20)), 0);
+  EXPECT_EQ(LineRecord(first)->start.v, F(170));
+  EXPECT_EQ(LineRecord(second)->start.v, F(170));
+}
+
+// A chain of 2,000 boxes tied by Locked lines: one move carries every box,
+// each placed once (a solve that placed any object twice per level, or
+// followed links back, would not end in the test's time; the bench moves
+// 10,000).
+TEST_F(NetworkTest, OneMoveCarriesALongChainOfLockedBoxes) {
+  constexpr int kBoxes = 2000;
+  const ObjectPosition top{0, 0, 0};
+  PageService& pages = *host_.host().services().page;
+  std::vector<ObjectRef> boxes;
+  for (int i = 0; i < kBoxes; ++i) {
+    const ObjectRef box = procs().NewObject();
+    procs().MakeObjectOfKind(kObjectRect, box);
+    const FixedRect frame{F(300), F(15 * i), F(302), F(15 * i + 2)};
+    procs().SetObjectFrame(box, &frame);
+    pages.PlaceObjectAt(&top, box);
+    if (!boxes.empty()) {
+      const ObjectRef line = procs().NewObject();
+      procs().MakeObjectOfKind(kObjectPlugin, line);
+      procs().SetObjectField(line, int32_t(kSmartLineOwner), kFieldOwner);
+      SmartLineRecord record{};
+      record.start = {F(301), F(15 * i - 13)}, record.end = {F(301), F(15 * i)};
+      record.self = line, record.kind = kSmartLineLocked;
+      record.startObject = boxes.back(), record.endObject = box;
+      record.startSite = 5, record.endSite = 3;
+      procs().SetObjectData(line, &record, sizeof record);
+      pages.PlaceObjectAt(&top, line);
+      ASSERT_TRUE(LinkLineEnds(boxes.back(), line, kSmartLineLocked, box, 5, 3));
+    }
+    boxes.push_back(box);
+  }
+  ASSERT_EQ(procs().OffsetObject(boxes[0], 0, F(10)), 0);
+  for (int i : {1, kBoxes / 2, kBoxes - 1}) EXPECT_EQ(Bounds(boxes[size_t(i)]).top, F(310)) << i;
+}
+
+}  // namespace
+}  // namespace lm::connector
