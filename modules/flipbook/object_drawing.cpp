@@ -1,0 +1,80 @@
+#include "object_drawing.h"
+
+#include <cmath>
+#include <vector>
+
+#include "flipbook_ids.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
+#include "sdk/host_globals.h"
+#include "sdk/host_procs.h"
+#include "sdk/image_records.h"
+#include "shell/module_globals.h"
+
+namespace lm::flipbook {
+namespace {
+
+// The host's plain (outline) drawing mode.
+constexpr int32_t kPlainDrawMode = 10;
+
+DrawPortProcs* Port() {
+  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
+  return context ? context->drawPort : nullptr;
+}
+
+bool PlainState() {
+  HostContext* context = ModuleHostGlobals ? ModuleHostGlobals->hostContext : nullptr;
+  return context && context->drawState && context->drawState->mode == kPlainDrawMode;
+}
+
+void Outline(const FixedRect& frame) {
+  DrawPortProcs* port = Port();
+  if (port == nullptr) return;
+  port->SetPortPen(kInkSolid, &ModuleHostGlobals->defaultColor, nullptr);
+  port->SetPenSize(kFixedOne, kFixedOne);
+  port->DrawRect(kVerbFrame, &frame);
+}
+
+}  // namespace
+
+void DrawPicture(ObjectRef object, const FramePicture& picture) {
+  FixedRect frame{};
+  DrawPortProcs* port = Port();
+  if (port == nullptr || Host().GetObjectFrame(object, &frame) != 0 || picture.width == 0 || picture.height == 0)
+    return;
+  // One pixel of the drawn map is one point of the object's rectangle.
+  const int32_t width = int32_t(std::lround(FixedToDouble(frame.right - frame.left)));
+  const int32_t height = int32_t(std::lround(FixedToDouble(frame.bottom - frame.top)));
+  if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kLargestCanvas) return;
+  std::vector<uint8_t> rgb(size_t(width) * height * 3), mask(size_t(width) * height);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t sy = uint32_t(uint64_t(y) * picture.height / uint32_t(height));
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t sx = uint32_t(uint64_t(x) * picture.width / uint32_t(width));
+      const uint8_t* p = &picture.rgba[(size_t(sy) * picture.width + sx) * 4];
+      uint8_t* out = &rgb[(size_t(y) * width + x) * 3];
+      out[0] = p[0], out[1] = p[1], out[2] = p[2];
+      mask[size_t(y) * width + x] = p[3];
+    }
+  }
+  PixelMapRecord map{};
+  map.bottom = height, map.right = width, map.mode = kModeRGB, map.rowBytes = width * 3;
+  map.pixelStep = 3, map.planeStep = 1, map.baseAddr = rgb.data();
+  PixelMapRecord maskMap = map;
+  maskMap.mode = kModeGray, maskMap.rowBytes = width, maskMap.pixelStep = 1, maskMap.baseAddr = mask.data();
+  port->DrawPixmap(&map, 0, frame.top >> 16, frame.left >> 16, nullptr, &maskMap, int16_t(kModeRGB));
+}
+
+void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data) {
+  FixedRect frame{};
+  if (Host().GetObjectFrame(object, &frame) != 0) return;
+  if (PlainState() || !data.Sound() || uint64_t(data.Width()) * data.Height() > kLargestCanvas) {
+    Outline(frame);
+    return;
+  }
+  FrameComposer composer(data);
+  FramePicture picture;
+  if (composer.Compose(data.CurrentFrame(), &picture)) DrawPicture(object, picture);
+}
+
+}  // namespace lm::flipbook

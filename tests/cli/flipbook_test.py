@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""Animated GIF objects through lumaro: a GIF made by ImageMagick (frames of
+different sizes, disposal methods none, background and previous) is placed
+with the Animated GIF tool at (72, 72); the stored object is checked against
+the file (its bytes, size, frame count), each frame's render against
+ImageMagick's coalesced frame (read with Pillow), a big-endian copy of the
+object against the same renders, and bad input (a file that is not a GIF,
+damaged object data) against an error or an outline, never a crash.
+
+usage: flipbook_test.py LUMARO MODULE_DIR
+"""
+import base64
+import copy
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from PIL import Image
+
+LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "sample.json")
+WORK = tempfile.mkdtemp(prefix="flipbook-")
+failures = []
+
+
+def check(what, ok, detail=""):
+    if not ok:
+        failures.append(what + (": " + detail if detail else ""))
+
+
+def path(name):
+    return os.path.join(WORK, name)
+
+
+def lumaro(*args):
+    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings")] + list(args),
+                          cwd=WORK, capture_output=True, text=True, timeout=300)
+
+
+# A blank page of the sample document to place on.
+blank = json.load(open(SAMPLE))
+for page in blank["pages"]:
+    for layer in page["layers"]:
+        layer["objects"] = []
+json.dump(blank, open(path("blank.json"), "w"))
+
+# 60 x 40: a red frame that stays, a blue 20 x 10 frame at (5, 5) disposed to
+# the background, a green 30 x 20 frame at (20, 12) restored to the previous,
+# and a yellow 10 x 10 at (45, 25) with transparent corners.
+subprocess.run(["/usr/bin/convert", "-delay", "10",
+                "-dispose", "none", "-size", "60x40", "xc:red",
+                "-dispose", "background", "(", "-size", "20x10", "xc:blue", "-repage", "60x40+5+5", ")",
+                "-dispose", "previous", "(", "-size", "30x20", "xc:lime", "-repage", "60x40+20+12", ")",
+                "-dispose", "none", "(", "-size", "10x10", "xc:yellow", "-fill", "none", "-draw",
+                "color 0,0 point", "-repage", "60x40+45+25", ")",
+                path("anim.gif")], check=True)
+subprocess.run(["/usr/bin/convert", path("anim.gif"), "-coalesce", path("coalesced-%d.png")], check=True)
+FRAMES = 4
+gif_bytes = open(path("anim.gif"), "rb").read()
+
+
+def place(gif, name):
+    steps = [{"tool": "AnGf"}, {"press": [72, 72]}, {"release": [72, 72]}, {"file": gif}]
+    json.dump(steps, open(path(name + ".json"), "w"))
+    return lumaro("play", path("blank.json"), path(name + ".json"), path(name + "-doc.json"))
+
+
+def objects(doc):
+    return [o for p in doc["pages"] for layer in p["layers"] for o in layer["objects"]]
+
+
+run = place(path("anim.gif"), "place")
+check("placing runs", run.returncode == 0, run.stderr)
+placed = json.load(open(path("place-doc.json"))) if run.returncode == 0 else {"pages": []}
+gifs = [o for o in objects(placed) if o.get("owner") == "AnGf"]
+check("one animated GIF object is placed", len(gifs) == 1, str(len(gifs)))
+if gifs:
+    obj = gifs[0]
+    data = base64.b64decode(obj["plugin"])
+    words = struct.unpack_from("<26I", data)
+    size, width, height, current, count = words[1], words[22], words[23], words[24], words[25]
+    check("kind 52", obj["kind"] == 52)
+    check("the stored GIF is the file", data[104:104 + size] == gif_bytes)
+    check("the block's size", len(data) == 104 + size + 28 * count, "%d %d %d" % (len(data), size, count))
+    check("size and frames", (width, height, current, count) == (60, 40, 1, FRAMES), str(words[22:26]))
+    check("the frame is the GIF's size in points at the click", obj["frame"] == [72.0, 72.0, 112.0, 132.0],
+          str(obj["frame"]))
+    entries = [struct.unpack_from("<I4hIII", data, 104 + size + 28 * i) for i in range(count)]
+    check("the frames' places", [e[1:5] for e in entries] == [(0, 0, 60, 40), (5, 5, 20, 10), (20, 12, 30, 20),
+                                                              (45, 25, 10, 10)], str(entries))
+    check("the frames' delays", [e[5] for e in entries] == [10] * FRAMES, str(entries))
+    check("the disposal flags", [e[6] & 0x0F for e in entries] == [1, 2, 4, 1], str(entries))
+
+
+def with_frame(doc, frame, big_endian=False):
+    doc = copy.deepcopy(doc)
+    for o in objects(doc):
+        if o.get("owner") != "AnGf":
+            continue
+        data = bytearray(base64.b64decode(o["plugin"]))
+        struct.pack_into("<I", data, 96, frame)
+        if big_endian:
+            size, count = struct.unpack_from("<I", data, 4)[0], struct.unpack_from("<I", data, 100)[0]
+            header = struct.unpack_from("<26I", data)
+            struct.pack_into(">26I", data, 0, *header)
+            for i in range(count):
+                at = 104 + size + 28 * i
+                struct.pack_into(">I4hIIII", data, at, *struct.unpack_from("<I4hIIII", data, at))
+            o["byteOrder"] = "big"
+        o["plugin"] = base64.b64encode(bytes(data)).decode()
+    return doc
+
+
+def render(doc, name):
+    json.dump(doc, open(path(name + ".json"), "w"))
+    run = lumaro("render", path(name + ".json"), path(name + ".png"), "--dpi", "72")
+    check("render " + name, run.returncode == 0, run.stderr)
+    if run.returncode != 0:
+        return None
+    return np.array(Image.open(path(name + ".png")).convert("RGB"))[72:112, 72:132].astype(int)
+
+
+def coalesced(n):
+    # The coalesced frame over the white page.
+    frame = Image.open(path("coalesced-%d.png" % (n - 1))).convert("RGBA")
+    page = Image.new("RGBA", frame.size, (255, 255, 255, 255))
+    return np.array(Image.alpha_composite(page, frame).convert("RGB")).astype(int)
+
+
+if gifs:
+    for n in range(1, FRAMES + 1):
+        ours = render(with_frame(placed, n), "frame-%d" % n)
+        if ours is None:
+            continue
+        diff = np.abs(ours - coalesced(n)).max()
+        check("frame %d equals ImageMagick's coalesced frame" % n, diff <= 1, "difference %d" % diff)
+        big = render(with_frame(placed, n, big_endian=True), "big-%d" % n)
+        check("big-endian frame %d draws the same" % n, big is not None and np.array_equal(big, ours))
+    # Above N nothing is drawn: the page stays white.
+    above = render(with_frame(placed, FRAMES + 1), "above")
+    check("a frame above N draws nothing", above is not None and (above == 255).all())
+    # Data whose sizes disagree with its block draws the outline only.
+    damaged = copy.deepcopy(placed)
+    for o in objects(damaged):
+        if o.get("owner") == "AnGf":
+            data = bytearray(base64.b64decode(o["plugin"]))
+            struct.pack_into("<I", data, 100, 5000)
+            o["plugin"] = base64.b64encode(bytes(data)).decode()
+    outline = render(damaged, "damaged")
+    if outline is not None:
+        check("damaged data draws an outline", outline[20, 0].max() < 128 and (outline[20, 30] == 255).all(),
+              str(outline[20, :3].tolist()))
+
+# A file that is not a GIF: an error, and nothing placed.
+open(path("not.gif"), "wb").write(b"PNG but not really" * 10)
+run = place(path("not.gif"), "not")
+check("a file that is not a GIF is refused", "-9873" in run.stdout + run.stderr, run.stdout + run.stderr)
+if os.path.exists(path("not-doc.json")):
+    check("nothing placed for it", not objects(json.load(open(path("not-doc.json")))))
+
+if failures:
+    print("flipbook: %d checks failed:" % len(failures))
+    for f in failures:
+        print("  " + f)
+    print("kept in " + WORK)
+    sys.exit(1)
+subprocess.run(["rm", "-rf", WORK])
+print("flipbook: all checks passed")
