@@ -7,6 +7,7 @@
 
 #include "flipbook_ids.h"
 #include "frame_composer.h"
+#include "gif_playing.h"
 #include "object_drawing.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/host_procs.h"
@@ -100,7 +101,11 @@ const MessageTable kObjectMessages =
               .Swap(ByteOrder::Big);
           return 1;
         })
-        .On<TM_SWAP_OBJECT_DATA>(&SwapObject);
+        .On<TM_SWAP_OBJECT_DATA>(&SwapObject)
+        .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) {
+          PlayGifObject(record.object);
+          return 1;
+        });
 
 }  // namespace
 

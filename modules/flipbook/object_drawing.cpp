@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flipbook_ids.h"
+#include "gif_playing.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/host_globals.h"
@@ -70,6 +71,10 @@ void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data) {
   if (Host().GetObjectFrame(object, &frame) != 0) return;
   if (PlainState() || !data.Sound() || uint64_t(data.Width()) * data.Height() > kLargestCanvas) {
     Outline(frame);
+    return;
+  }
+  if (const FramePicture* playing = PlayingPicture(object, data.CurrentFrame())) {
+    DrawPicture(object, *playing);
     return;
   }
   FrameComposer composer(data);

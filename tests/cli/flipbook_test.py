@@ -155,6 +155,25 @@ if gifs:
         check("damaged data draws an outline", outline[20, 0].max() < 128 and (outline[20, 30] == 255).all(),
               str(outline[20, :3].tolist()))
 
+# Playing: a double click on the object (its edit) shows it, then frames
+# 1..N in order, each a snapshot of the page; frame 1 is current after.
+if gifs:
+    steps = [{"double-click": [90, 90]}]
+    json.dump(steps, open(path("play.json"), "w"))
+    os.makedirs(path("snaps"))
+    run = lumaro("--snapshot", path("snaps"), "play", path("place-doc.json"), path("play.json"), path("played.json"))
+    check("playing runs", run.returncode == 0, run.stderr)
+    shots = sorted(f for f in os.listdir(path("snaps")) if f.endswith("-flipbook-frame.png"))
+    check("the object and then each frame are shown", len(shots) == FRAMES + 1, str(shots))
+    for n, shot in enumerate(shots[1:], start=1):
+        shown = np.array(Image.open(path("snaps/" + shot)).convert("RGB"))[72:112, 72:132].astype(int)
+        diff = np.abs(shown - coalesced(n)).max()
+        check("played frame %d is the coalesced frame" % n, diff <= 1, "difference %d" % diff)
+    if run.returncode == 0:
+        played = [o for o in objects(json.load(open(path("played.json")))) if o.get("owner") == "AnGf"]
+        words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
+        check("frame 1 is current after playing", words[24] == 1, str(words[24]))
+
 # A file that is not a GIF: an error, and nothing placed.
 open(path("not.gif"), "wb").write(b"PNG but not really" * 10)
 run = place(path("not.gif"), "not")
