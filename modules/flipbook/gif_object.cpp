@@ -102,6 +102,10 @@ const MessageTable kObjectMessages =
           return 1;
         })
         .On<TM_SWAP_OBJECT_DATA>(&SwapObject)
+        .On<TM_OBJECT_DRAW_FROM_STREAM>([](const ObjectStreamDrawRecord& record) {
+          DrawPlaceholder(record.area);
+          return 1;
+        })
         .On<TM_EDIT_OBJECT>([](const EditObjectRecord& record) {
           PlayGifObject(record.object);
           return 1;

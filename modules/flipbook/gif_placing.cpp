@@ -1,8 +1,7 @@
 #include "gif_placing.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@ namespace lm::flipbook {
 namespace {
 
 constexpr int32_t kToolCursor = 9;
-// Files larger than an object's data may be are not read.
-constexpr uint64_t kLargestGif = 256u << 20;
 
 // The GIF file the user picks, as its bytes; empty when cancelled.
 int32_t ChooseGif(std::vector<uint8_t>* bytes) {
@@ -43,14 +40,34 @@ int32_t ChooseGif(std::vector<uint8_t>* bytes) {
   const int32_t named = files->GetFileSpecName(chosen, path, int32_t(sizeof path));
   files->DisposeFileSpec(chosen);
   if (named != 0) return kResultRefused;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return -43;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || uint64_t(size) > kLargestGif) return kResultOutOfMemory;
-  bytes->resize(size_t(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return -39;
-  return 0;
+  return ReadGifFile(path, bytes);
+}
+
+// Where the placed GIF's top-left corner goes: the press point, or when the
+// pointer moved more than 2 pixels while the button was held, the top-left
+// corner of the rectangle dragged out from it.
+struct Drag {
+  WindowPoint start{};
+  FixedPoint press{}, last{};
+  bool moved = false;
+};
+
+int32_t FollowDrag(MouseState* state, const FixedPoint* pointer, void* data) {
+  auto& drag = *static_cast<Drag*>(data);
+  const int32_t dv = state->point.v - drag.start.v, dh = state->point.h - drag.start.h;
+  if (dv * dv + dh * dh > 6) drag.moved = true;
+  drag.last = *pointer;
+  return 1;
+}
+
+FixedPoint DraggedCorner(const ToolMouseEvent& event) {
+  Drag drag;
+  drag.start = event.window;
+  drag.press = drag.last = event.point;
+  MouseState state{};
+  Host().TrackMouseDrag(&state, &FollowDrag, &drag);
+  if (!drag.moved) return drag.press;
+  return {std::min(drag.press.v, drag.last.v), std::min(drag.press.h, drag.last.h)};
 }
 
 // Makes the object at `corner`; on any failure nothing stays in the document.
@@ -102,7 +119,7 @@ const MessageTable kToolEvents =
           return 1;
         })
         .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>([](const ToolMouseEvent& event) {
-          if (const int32_t e = PlaceGif(event.point))
+          if (const int32_t e = PlaceGif(DraggedCorner(event)))
             Host().ShowErrorAlert(int16_t(e), ToolString().FromResource(kStringObjectName), "");
           return 1;
         })

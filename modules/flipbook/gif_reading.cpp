@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "flipbook_ids.h"
 #include "gif_memory.h"
@@ -11,6 +12,7 @@ namespace lm::flipbook {
 namespace {
 
 constexpr int32_t kDamagedGif = -32268;
+constexpr uint64_t kLargestGif = 256u << 20;
 
 // The decoder's flags of a frame: bit 0 keep, bit 1 restore to background,
 // bit 2 restore to previous, bit 4 a transparent colour.
@@ -98,6 +100,18 @@ int32_t BuildObjectData(std::span<const uint8_t> gif, std::vector<uint8_t>* bloc
     AnimatedGifData::StoreFrame(entry, f);
     entry += kAnimatedGifEntrySize;
   }
+  return 0;
+}
+
+int32_t ReadGifFile(const char* path, std::vector<uint8_t>* bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return -43;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return -39;
+  if (uint64_t(size) > kLargestGif) return -108;
+  bytes->resize(size_t(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), size)) return -39;
   return 0;
 }
 

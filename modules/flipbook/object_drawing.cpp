@@ -7,6 +7,7 @@
 #include "gif_playing.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
+#include "sdk/fourcc.h"
 #include "sdk/host_globals.h"
 #include "sdk/host_procs.h"
 #include "sdk/image_records.h"
@@ -36,7 +37,38 @@ void Outline(const FixedRect& frame) {
   port->DrawRect(kVerbFrame, &frame);
 }
 
+ColorRecord Rgb(uint16_t red, uint16_t green, uint16_t blue) {
+  return ColorRecord{0, {}, 65535, {red, green, blue, 0}, FourCC("rgb ")};
+}
+
 }  // namespace
+
+void DrawPlaceholder(const FixedRect& area) {
+  DrawPortProcs* port = Port();
+  const Fixed width = area.right - area.left, height = area.bottom - area.top;
+  if (port == nullptr || width <= 0 || height <= 0) return;
+  const ColorRecord frame = Rgb(35466, 21331, 6168), sky = Rgb(61166, 34438, 51914), sun = Rgb(59367, 16448, 16705);
+  port->SetPenSize(kFixedOne, kFixedOne);
+  port->SetPortPen(kInkSolid, &frame, nullptr);
+  port->SetPortFill(kInkSolid, &sky, nullptr);
+  port->DrawRoundRect(kVerbFillFrame, &area, DoubleToFixed(15.125), DoubleToFixed(15.125));
+  // A hill across the lower half.
+  const FixedPoint hill[] = {{area.bottom, area.left},
+                             {area.top + height / 2, area.left + width / 3},
+                             {area.top + height * 3 / 4, area.left + width * 2 / 3},
+                             {area.bottom, area.right}};
+  port->SetPortFill(kInkSolid, &frame, nullptr);
+  port->DrawPolygon(kVerbFill, hill, 4);
+  const FixedRect disc{area.top + height / 4, area.left + width / 4, area.bottom - height / 4, area.right - width / 4};
+  port->SetPortFill(kInkSolid, &sun, nullptr);
+  port->DrawOval(kVerbFill, &disc);
+  // Three short strokes of a film's edge near the bottom.
+  for (int i = 1; i <= 3; ++i) {
+    const Fixed h = area.left + width * i / 4, v = area.bottom - height / 10;
+    const FixedPoint from{v, h - width / 16}, to{v, h + width / 16};
+    port->DrawLine(&from, &to);
+  }
+}
 
 void DrawPicture(ObjectRef object, const FramePicture& picture) {
   FixedRect frame{};

@@ -12,6 +12,10 @@ namespace lm::flipbook {
 // The current frame of the object (composed afresh); nothing for a frame
 // number outside 1..N.
 void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data);
+// The picture that stands for an animated GIF where no object is at hand
+// (a stored object drawn from its stream): a film frame with a sun and a
+// hill, in fixed colours.
+void DrawPlaceholder(const FixedRect& area);
 // A composed picture over the object's rectangle.
 void DrawPicture(ObjectRef object, const FramePicture& picture);
 

@@ -63,8 +63,9 @@ FRAMES = 4
 gif_bytes = open(path("anim.gif"), "rb").read()
 
 
-def place(gif, name):
-    steps = [{"tool": "AnGf"}, {"press": [72, 72]}, {"release": [72, 72]}, {"file": gif}]
+def place(gif, name, press=(72, 72), release=(72, 72)):
+    steps = [{"tool": "AnGf"}, {"press": list(press)}, {"move": list(release)}, {"release": list(release)},
+             {"file": gif}]
     json.dump(steps, open(path(name + ".json"), "w"))
     return lumaro("play", path("blank.json"), path(name + ".json"), path(name + "-doc.json"))
 
@@ -94,6 +95,17 @@ if gifs:
                                                               (45, 25, 10, 10)], str(entries))
     check("the frames' delays", [e[5] for e in entries] == [10] * FRAMES, str(entries))
     check("the disposal flags", [e[6] & 0x0F for e in entries] == [1, 2, 4, 1], str(entries))
+
+
+# A drag only moves the corner: to the dragged rectangle's top-left; a
+# move of a pixel or two is a click.
+for name, press, release, frame in (("drag", (150, 150), (100, 120), [120.0, 100.0, 160.0, 160.0]),
+                                    ("nudge", (150, 150), (152, 151), [150.0, 150.0, 190.0, 210.0])):
+    run = place(path("anim.gif"), name, press, release)
+    check(name + " runs", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        frames = [o["frame"] for o in objects(json.load(open(path(name + "-doc.json")))) if o.get("owner") == "AnGf"]
+        check(name + " places the corner", frames == [frame], str(frames))
 
 
 def with_frame(doc, frame, big_endian=False):
@@ -173,6 +185,38 @@ if gifs:
         played = [o for o in objects(json.load(open(path("played.json")))) if o.get("owner") == "AnGf"]
         words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
         check("frame 1 is current after playing", words[24] == 1, str(words[24]))
+
+# Import: one page per frame, of the GIF's size, each with its frame at its
+# place, as ImageMagick reads the frame by itself.
+run = lumaro("convert", "--importer", "flipbook", path("anim.gif"), path("imported.json"))
+check("import runs", run.returncode == 0, run.stderr)
+if run.returncode == 0:
+    imported = json.load(open(path("imported.json")))
+    check("a page a frame, of the GIF's size", [p["rect"] for p in imported["pages"]] == [[0.0, 0.0, 40.0, 60.0]] * FRAMES,
+          str([p["rect"] for p in imported["pages"]]))
+    places = [(0, 0), (5, 5), (20, 12), (45, 25)]
+    for n in range(1, FRAMES + 1):
+        own = path("own-%d.png" % n)
+        subprocess.run(["/usr/bin/convert", path("anim.gif") + "[%d]" % (n - 1), "+repage", own], check=True)
+        frame = Image.open(own).convert("RGBA")
+        page = Image.new("RGBA", frame.size, (255, 255, 255, 255))
+        expected = np.array(Image.alpha_composite(page, frame).convert("RGB")).astype(int)
+        run = lumaro("render", path("imported.json"), path("page-%d.png" % n), "--page", str(n))
+        check("render page %d" % n, run.returncode == 0, run.stderr)
+        if run.returncode != 0:
+            continue
+        x, y = places[n - 1]
+        ours = np.array(Image.open(path("page-%d.png" % n)).convert("RGB")).astype(int)
+        region = ours[y:y + frame.height, x:x + frame.width]
+        diff = np.abs(region - expected).max()
+        check("page %d holds frame %d" % (n, n), diff <= 1, "difference %d" % diff)
+# The raster module stays the GIF's first importer: one page.
+run = lumaro("convert", path("anim.gif"), path("plain.json"))
+check("a plain convert keeps its importer", run.returncode == 0 and len(json.load(open(path("plain.json")))["pages"]) == 1,
+      run.stderr)
+open(path("text.gif"), "wb").write(b"not a picture at all")
+run = lumaro("convert", "--importer", "flipbook", path("text.gif"), path("text.json"))
+check("importing what is not a GIF fails", run.returncode == 1 and not os.path.exists(path("text.json")), run.stderr)
 
 # A file that is not a GIF: an error, and nothing placed.
 open(path("not.gif"), "wb").write(b"PNG but not really" * 10)
