@@ -17,35 +17,12 @@
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
-#include "sdk/suite_broker.h"
 #include "shell/file_request.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::flipbook {
 namespace {
-
-// A suite of the broker for one import.
-class SuiteScope {
- public:
-  explicit SuiteScope(const char* name) : name_(name) {
-    Host().GetSuiteBroker(&broker_);
-    if (broker_ != nullptr && broker_->AcquireSuite(name, 1, &table_) != 0) table_ = nullptr;
-  }
-  ~SuiteScope() {
-    if (table_ != nullptr) broker_->ReleaseSuite(name_, 1);
-  }
-  SuiteScope(const SuiteScope&) = delete;
-  SuiteScope& operator=(const SuiteScope&) = delete;
-  template <typename T>
-  T* get() const {
-    return static_cast<T*>(table_);
-  }
-
- private:
-  const char* name_;
-  SuiteBroker* broker_ = nullptr;
-  void* table_ = nullptr;
-};
 
 // An image of the picture's colours (`channel` 0..2) or its alpha (3).
 int32_t NewImage(const FramePicture& picture, bool alpha, ImageDoc** out) {
@@ -79,23 +56,23 @@ bool HasTransparency(const FramePicture& picture) {
 // points at `dpi`.
 int32_t PlaceFrame(const FramePicture& picture, int32_t left, int32_t top, int32_t dpi) {
   if (picture.width == 0 || picture.height == 0) return 0;
-  SuiteScope paint(kPaintObjectSuiteName);
-  SuiteScope transparency(kObjectTransparencySuiteName);
-  if (paint.get<PaintObjectSuite>() == nullptr) return kResultRefused;
+  HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
+  HeldSuite<ObjectTransparencySuite> transparency(kObjectTransparencySuiteName, 1);
+  if (!paint) return kResultRefused;
   ImageDoc* image = nullptr;
   if (int32_t e = NewImage(picture, false, &image)) return e;
   const auto points = [dpi](int64_t pixels) { return Fixed(pixels * 72 * 65536 / dpi); };
   const FixedRect bounds{points(top), points(left), points(top + int64_t(picture.height)),
                          points(left + int64_t(picture.width))};
   ObjectRef object = kNoObject;
-  if (int32_t e = paint.get<PaintObjectSuite>()->NewPaintObjectFromImage(&object, &bounds, image)) {
+  if (int32_t e = paint->NewPaintObjectFromImage(&object, &bounds, image)) {
     Services().imageDoc->DisposeImageDoc(image);
     return e;
   }
-  if (HasTransparency(picture) && transparency.get<ObjectTransparencySuite>() != nullptr) {
+  if (HasTransparency(picture) && transparency) {
     ImageDoc* mask = nullptr;
     if (int32_t e = NewImage(picture, true, &mask)) return e;
-    if (int32_t e = transparency.get<ObjectTransparencySuite>()->SetTransparencyMask(object, mask, 0)) {
+    if (int32_t e = transparency->SetTransparencyMask(object, mask, 0)) {
       Services().imageDoc->DisposeImageDoc(mask);
       return e;
     }
