@@ -186,6 +186,18 @@ if gifs:
         words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
         check("frame 1 is current after playing", words[24] == 1, str(words[24]))
 
+# The web export writes the stored GIF as it is: every frame stays.
+if gifs:
+    os.makedirs(path("web"))
+    run = lumaro("convert", path("place-doc.json"), path("web/site.html"))
+    check("web export runs", run.returncode == 0, run.stderr)
+    written = [os.path.join(d, f) for d, _, fs in os.walk(path("web")) for f in fs if f.endswith(".gif")]
+    check("the stored GIF is written unchanged", [open(w, "rb").read() for w in written] == [gif_bytes],
+          str(written))
+    if written:
+        frames = subprocess.run(["/usr/bin/identify", written[0]], capture_output=True, text=True).stdout
+        check("ImageMagick reads its frames", len(frames.splitlines()) == FRAMES, frames)
+
 # Import: one page per frame, of the GIF's size, each with its frame at its
 # place, as ImageMagick reads the frame by itself.
 run = lumaro("convert", "--importer", "flipbook", path("anim.gif"), path("imported.json"))
