@@ -63,11 +63,11 @@ FRAMES = 4
 gif_bytes = open(path("anim.gif"), "rb").read()
 
 
-def place(gif, name, press=(72, 72), release=(72, 72)):
+def place(gif, name, press=(72, 72), release=(72, 72), doc="blank.json"):
     steps = [{"tool": "AnGf"}, {"press": list(press)}, {"move": list(release)}, {"release": list(release)},
              {"file": gif}]
     json.dump(steps, open(path(name + ".json"), "w"))
-    return lumaro("play", path("blank.json"), path(name + ".json"), path(name + "-doc.json"))
+    return lumaro("play", path(doc), path(name + ".json"), path(name + "-doc.json"))
 
 
 def objects(doc):
@@ -106,6 +106,17 @@ for name, press, release, frame in (("drag", (150, 150), (100, 120), [120.0, 100
     if run.returncode == 0:
         frames = [o["frame"] for o in objects(json.load(open(path(name + "-doc.json")))) if o.get("owner") == "AnGf"]
         check(name + " places the corner", frames == [frame], str(frames))
+
+
+# On a locked layer nothing is asked and nothing placed: the file answer
+# finds no dialog to take it.
+locked = copy.deepcopy(blank)
+for page in locked["pages"]:
+    for layer in page["layers"]:
+        layer["locked"] = True
+json.dump(locked, open(path("locked-layer.json"), "w"))
+run = place(path("anim.gif"), "locked", doc="locked-layer.json")
+check("a locked layer asks for no file", run.returncode != 0 and "no file dialog took" in run.stderr, run.stderr)
 
 
 def with_frame(doc, frame, big_endian=False):
