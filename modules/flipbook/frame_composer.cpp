@@ -68,6 +68,7 @@ bool FrameComposer::DecodeNext(Decoded* frame) {
     }
   }
   frame->height = kept;
+  decoder_->session.ForgetReadImages();
   ++next_;
   return true;
 }

@@ -15,6 +15,13 @@ GifMemorySession::~GifMemorySession() {
   if (gif_ != nullptr) DGifCloseFile(gif_, &error);
 }
 
+void GifMemorySession::ForgetReadImages() {
+  if (gif_ == nullptr) return;
+  GifFreeSavedImages(gif_);
+  gif_->SavedImages = nullptr;
+  gif_->ImageCount = 0;
+}
+
 int GifMemorySession::Read(GifFileType* gif, GifByteType* out, int count) {
   auto* self = static_cast<GifMemorySession*>(gif->UserData);
   const size_t n = std::min(size_t(std::max(count, 0)), self->bytes_.size() - self->at_);

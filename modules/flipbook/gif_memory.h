@@ -16,6 +16,9 @@ class GifMemorySession {
   GifMemorySession& operator=(const GifMemorySession&) = delete;
   // Null when the bytes do not begin as a GIF.
   GifFileType* gif() const { return gif_; }
+  // giflib keeps a record of every image read, grown one at a time; a long
+  // animation read frame by frame forgets them after each frame instead.
+  void ForgetReadImages();
 
  private:
   static int Read(GifFileType* gif, GifByteType* out, int count);

@@ -30,7 +30,8 @@ uint32_t FrameFlags(const GraphicsControlBlock& control) {
 
 // Reads the frame descriptions; false when the file is damaged before a
 // frame's end (the frames before it are kept).
-bool ReadFrames(GifFileType* gif, std::vector<AnimatedGifFrame>* frames) {
+bool ReadFrames(GifMemorySession& session, std::vector<AnimatedGifFrame>* frames) {
+  GifFileType* gif = session.gif();
   GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -69,6 +70,7 @@ bool ReadFrames(GifFileType* gif, std::vector<AnimatedGifFrame>* frames) {
       frame.colour = colour;
     }
     frames->push_back(frame);
+    session.ForgetReadImages();
     control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
   }
 }
@@ -82,7 +84,7 @@ int32_t BuildObjectData(std::span<const uint8_t> gif, std::vector<uint8_t>* bloc
   GifMemorySession session(gif);
   if (session.gif() == nullptr) return kDamagedGif;
   std::vector<AnimatedGifFrame> frames;
-  ReadFrames(session.gif(), &frames);
+  ReadFrames(session, &frames);
   const uint32_t width = uint32_t(session.gif()->SWidth), height = uint32_t(session.gif()->SHeight);
   if (frames.empty() || width == 0 || height == 0) return kDamagedGif;
   const uint64_t size = uint64_t(kAnimatedGifHeaderSize) + gif.size() + uint64_t(kAnimatedGifEntrySize) * frames.size();
