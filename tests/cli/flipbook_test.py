@@ -178,10 +178,11 @@ if gifs:
         check("damaged data draws an outline", outline[20, 0].max() < 128 and (outline[20, 30] == 255).all(),
               str(outline[20, :3].tolist()))
 
-# Playing: a double click on the object (its edit) shows it, then frames
-# 1..N in order, each a snapshot of the page; frame 1 is current after.
+# Playing: the object's edit (here asked at a point; a double click with
+# the selection tool asks the same) shows it, then frames 1..N in order,
+# each a snapshot of the page; frame 1 is current after.
 if gifs:
-    steps = [{"double-click": [90, 90]}]
+    steps = [{"edit": [90, 90]}]
     json.dump(steps, open(path("play.json"), "w"))
     os.makedirs(path("snaps"))
     run = lumaro("--snapshot", path("snaps"), "play", path("place-doc.json"), path("play.json"), path("played.json"))
@@ -196,6 +197,15 @@ if gifs:
         played = [o for o in objects(json.load(open(path("played.json")))) if o.get("owner") == "AnGf"]
         words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
         check("frame 1 is current after playing", words[24] == 1, str(words[24]))
+    json.dump([{"double-click": [90, 90]}], open(path("double.json"), "w"))
+    os.makedirs(path("double-snaps"))
+    run = lumaro("--snapshot", path("double-snaps"), "play", path("place-doc.json"), path("double.json"),
+                 path("double-doc.json"))
+    check("a double click plays it too", run.returncode == 0 and len(os.listdir(path("double-snaps"))) == FRAMES + 1,
+          run.stderr)
+    json.dump([{"edit": [400, 400]}], open(path("nothing.json"), "w"))
+    run = lumaro("play", path("place-doc.json"), path("nothing.json"), path("nothing-doc.json"))
+    check("an edit where no object is fails", run.returncode == 1 and "no object there" in run.stderr, run.stderr)
 
 # The web export writes the stored GIF as it is: every frame stays.
 if gifs:

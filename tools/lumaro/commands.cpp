@@ -51,6 +51,8 @@ const Command kCommands[] = {
      "                                           selected (B -1: a caret at A; no range:\n"
      "                                           a caret at the end); a paint object's\n"
      "                                           image is edited with the paint tools\n"
+     "  {\"edit\": [X, Y]}                         the plug-in object at the point is selected\n"
+     "                                           and edited by its owner (its edit command)\n"
      "  {\"type\": \"text\"}                         type into the text being edited\n"
      "  {\"key\": \"Return\", \"modifiers\": [\"shift\"]}\n"
      "                                           Return Enter Tab Escape Backspace Delete\n"
