@@ -30,6 +30,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/undo.h"
+#include "host/view_playback.h"
 
 namespace lm::host {
 namespace {
@@ -77,6 +78,7 @@ Host::Host(HostOptions options)
   drawing_ = std::make_unique<Drawing>(*this);
   filters_ = std::make_unique<Filters>(*this);
   painting_ = std::make_unique<Painting>(*this);
+  InstallPlaybackProcs(*procs_);
   messages_ = std::make_unique<Messages>(*this);
   text_->InstallMessageHandlers(*messages_);
   ui_->InstallMessageHandlers(*messages_);

@@ -57,6 +57,17 @@ FileOperationResult Files::ImportFile(const std::string& path, uint32_t kind) {
   return result;
 }
 
+FileOperationResult Files::ImportFileBy(const std::string& path, int16_t toolId, uint32_t kind) {
+  FileOperationResult result;
+  result.refusal = "the tool imports no " + std::filesystem::path(path).filename().string();
+  for (const RegisteredFileType* type : OpenersFor(path)) {
+    if (type->toolId != toolId) continue;
+    result = ImportWith(*type, path, kind);
+    if (result.status != kFileNotMine) break;
+  }
+  return result;
+}
+
 FileOperationResult Files::ImportWith(const RegisteredFileType& type, const std::string& path, uint32_t kind) {
   FileOperationResult result;
   ScopedSpec spec(*this, path);

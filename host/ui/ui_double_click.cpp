@@ -2,13 +2,15 @@
 // asks for the guide's dialog (TM_GUIDE_DIALOG_REQUEST, kind 3, to whoever
 // listens); elsewhere the chosen tool takes it as TM_TOOL_DOUBLE_CLICK, and
 // what it leaves alone the host's selection tool takes as the edit of the
-// plug-in object under the point (TM_EDIT_OBJECT to its owner).
+// plug-in object under the point (TM_EDIT_OBJECT to its owner). A play
+// script's {"edit": [X, Y]} asks for that edit without the click.
 #include <cmath>
 
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "sdk/fixed.h"
+#include "sdk/procs/documents_types.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
@@ -55,6 +57,24 @@ std::string Ui::DoubleClick(const UserAction& action) {
   if (answer == 0 && currentTool_ != nullptr && defaultTool_ != nullptr)
     answer = defaultTool_(nullptr, TM_TOOL_DOUBLE_CLICK, &event);
   if (currentTool_ == nullptr && answer == 0) return "nothing takes a double click there";
+  return "";
+}
+
+std::string Ui::EditObjectAt(const UserAction& action) {
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+  FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
+  WindowPoint window{};
+  host_.procs().DocToWindowPoint(&point, &window);
+  Documents& documents = host_.documents();
+  DrawingObject* under = documents.FindObject(host_.procs().ObjectAtWindowPoint(window));
+  if (under == nullptr) return "no object there to edit";
+  DrawingObject& target = documents.Outermost(*under);
+  if (target.kind() != kObjectPlugin) return "the object there is no plug-in object, which its owner edits";
+  documents.SelectOnly(target.ref);
+  EditObjectRecord record{};
+  record.object = target.ref;
+  if (documents.SendToOwner(target, TM_EDIT_OBJECT, &record) != 1) return "the object's owner does not edit it";
   return "";
 }
 

@@ -189,6 +189,7 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kCopyPicture: return CopyPicture();
     case Kind::kContextClick: return ContextClickOnText(action);
     case Kind::kDoubleClick: return DoubleClick(action);
+    case Kind::kEditObjectAt: return EditObjectAt(action);
     default: return "only a dialog takes this action";
   }
 }

@@ -266,6 +266,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.kind = Kind::kSelectObjects;
     if (!value.is_array()) read.Fail("\"select\" is a list of object paths");
     for (const json& path : value) step.paths.push_back(read.Path(path));
+  } else if (name == "edit" && value.is_array()) {
+    action.kind = Kind::kEditObjectAt;
+    read.Point(value, action);
   } else if (name == "edit") {
     action.kind = Kind::kEditText;
     step.paths.push_back(read.Path(value));

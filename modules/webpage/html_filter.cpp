@@ -274,8 +274,12 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
   std::vector<uint8_t> rgb;
   std::string src, path;
-  picture.Copy(shown, rgb);
-  if (WritePageImage(rgb, shown, options_, file, &src, &path) == 0) return 0;
+  // An animated GIF keeps its frames: its stored file is the picture.
+  const bool stored = item.kind == kObjectPlugin && WriteStoredGif(item.object, file, &src, &path) != 0;
+  if (!stored) {
+    picture.Copy(shown, rgb);
+    if (WritePageImage(rgb, shown, options_, file, &src, &path) == 0) return 0;
+  }
   imageUrls_.push_back(src);
   writtenImages_.push_back(path);
   // A link goes inside the object's box, around its content: a box is no

@@ -7,6 +7,8 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
+#include "sdk/animated_gif_data.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/render_service.h"
 #include "sdk/services/view_draw_service.h"
@@ -97,6 +99,34 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   for (size_t i = 0; i < kImageSettingWords; ++i) settings[i] = static_cast<int32_t>(block[i]);
   const int32_t ok = gif ? image.ExportFormat2(spec, settings) : image.ExportFormat1(spec, settings);
   fs.DisposeFileSpec(spec);
+  if (ok != 0) {
+    *url = name;
+    *written = path;
+  }
+  return ok;
+}
+
+int32_t WriteStoredGif(lm::ObjectRef object, lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* written) {
+  HostProcs& host = Host();
+  if (host.GetObjectField(object, lm::kFieldOwner) != int32_t(lm::FourCC("AnGf"))) return 0;
+  auto* bytes = static_cast<uint8_t*>(host.LockObject(object));
+  if (bytes == nullptr) return 0;
+  const lm::AnimatedGifData data(std::span<uint8_t>(bytes, host.GetPluginObjectDataSize(object)));
+  int32_t ok = 0;
+  char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
+  const char* path = data.Sound() ? file.ResourcePath(name, "gif") : nullptr;
+  lm::FileSystemService& fs = *Services().fileSystem;
+  lm::FileSpec spec = 0;
+  if (path != nullptr && fs.NewFileSpecFromPath(path, &spec) == 0) {
+    lm::FileRef out = 0;
+    if (fs.CreateFile(spec, lm::kCreateFileReplace) == 0 && fs.OpenFile(spec, lm::kOpenWrite, &out) == 0) {
+      int32_t count = int32_t(data.GifSize());
+      ok = fs.WriteFile(out, &count, data.Gif().data()) == 0 && uint32_t(count) == data.GifSize() ? 1 : 0;
+      fs.CloseFile(out);
+    }
+    fs.DisposeFileSpec(spec);
+  }
+  host.UnlockObject(object);
   if (ok != 0) {
     *url = name;
     *written = path;

@@ -45,4 +45,9 @@ class PagePicture {
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
                        lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* path);
 
+// An animated GIF object's stored GIF, written unchanged as an image file
+// (its reference in *url, its path in *path): 1 when written, 0 when the
+// object is no animated GIF with sound data or the file fails.
+int32_t WriteStoredGif(lm::ObjectRef object, lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* path);
+
 }  // namespace lm::webpage

@@ -20,11 +20,13 @@ constexpr const char* kSetOption =
     "                    order (by name; not for json)\n";
 
 const Command kCommands[] = {
-    {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
+    {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE]",
      "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
-     "                    OUTPUT's extension is\n",
+     "                    OUTPUT's extension is\n"
+     "  --importer MODULE read INPUT with the import type of this module (as\n"
+     "                    lumaro modules names it) where several import it\n",
      &RunConvert},
     {"render", "DOC OUT.png [--page N] [--dpi D]", "draw a page of a document to PNG as the host shows it",
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
@@ -49,6 +51,8 @@ const Command kCommands[] = {
      "                                           selected (B -1: a caret at A; no range:\n"
      "                                           a caret at the end); a paint object's\n"
      "                                           image is edited with the paint tools\n"
+     "  {\"edit\": [X, Y]}                         the plug-in object at the point is selected\n"
+     "                                           and edited by its owner (its edit command)\n"
      "  {\"type\": \"text\"}                         type into the text being edited\n"
      "  {\"key\": \"Return\", \"modifiers\": [\"shift\"]}\n"
      "                                           Return Enter Tab Escape Backspace Delete\n"

@@ -100,7 +100,7 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
                                                          const std::vector<std::string>& files, OutputChoice& choice) {
   std::vector<fs::path> given;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--to" || args[i] == "--set" || args[i] == "--layers") {
+    if (args[i] == "--to" || args[i] == "--set" || args[i] == "--layers" || args[i] == "--importer") {
       if (i + 1 >= args.size()) {
         UsageError(command, args[i] + " needs a value");
         return std::nullopt;
@@ -108,6 +108,8 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
       const std::string& value = args[++i];
       if (args[i - 1] == "--to") {
         choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
+      } else if (args[i - 1] == "--importer") {
+        choice.importer = value;
       } else if (args[i - 1] == "--layers") {
         for (size_t from = 0; from <= value.size();) {
           const size_t comma = std::min(value.find(',', from), value.size());
@@ -183,10 +185,11 @@ void RefuseSpecialFile(const fs::path& path, bool writing) {
   throw std::runtime_error(path.string() + ": " + platform::FileErrorText(error, writing));
 }
 
-void ReadInput(lm::host::Host& host, const fs::path& input) {
+void ReadInput(lm::host::Host& host, const fs::path& input, const std::string& importer) {
   // A FIFO or device would block the read or feed it without end.
   RefuseSpecialFile(input, false);
   if (ExtensionOf(input) == kDocumentFormat) {
+    if (!importer.empty()) throw OptionMistake("--importer is for imported files; the host reads its own documents");
     try {
       lm::host::LoadDocumentFile(host, input);
     } catch (const lm::host::DocumentFileError& e) {
@@ -197,10 +200,19 @@ void ReadInput(lm::host::Host& host, const fs::path& input) {
   if (!fs::exists(input)) throw std::runtime_error(input.string() + ": no such file");
   lm::host::Files& files = host.files();
   if (files.OpenersFor(input.string()).empty()) throw std::runtime_error("no module imports ." + ExtensionOf(input));
+  int16_t by = -1;
+  if (!importer.empty()) {
+    for (const lm::host::RegisteredFileType* type : files.OpenersFor(input.string())) {
+      const lm::host::LoadedTool* tool = host.tools().Get(type->toolId);
+      if (tool != nullptr && tool->name() == importer) by = type->toolId;
+    }
+    if (by < 0) throw OptionMistake("--importer " + importer + ": no such module imports ." + ExtensionOf(input));
+  }
   // Opening a foreign file fills a new document: an importer places what it
   // reads on the current document's layer and has nowhere to put it otherwise.
   if (host.documents().current() == nullptr) host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
-  const lm::host::FileOperationResult result = files.ImportFile(input.string());
+  const lm::host::FileOperationResult result =
+      by < 0 ? files.ImportFile(input.string()) : files.ImportFileBy(input.string(), by);
   if (!result.refusal.empty() || result.status != lm::kFileDone)
     throw std::runtime_error(input.string() + ": " + FileFailureReason(result, false, ""));
   if (host.documents().current() == nullptr) throw std::runtime_error(input.string() + ": the import made no document");
@@ -301,7 +313,7 @@ int RunConvert(const std::vector<std::string>& words, const fs::path& modules, c
   try {
     CheckOutput(host, *args);
     const size_t alerts = host.alerts().shown().size();
-    ReadInput(host, args->input);
+    ReadInput(host, args->input, args->importer);
     // What the importer told the user of a file it read: a warning line.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->input.string().c_str(), said.c_str());

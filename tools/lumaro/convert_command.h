@@ -21,11 +21,13 @@ struct OutputChoice {
   std::string format;               // empty: the output's extension
   std::vector<std::string> sets;    // KEY=VALUE
   std::vector<std::string> layers;  // names of the only layers to export; empty: the whole page
+  std::string importer;             // the module that imports the input; empty: the host's choice
 };
 
 // The words of a command that writes a document: `files` names the files it
 // takes (the last is the output), the rest are --to FORMAT, --set
-// KEY=VALUE and --layers A,B,.... Null after a usage error on stderr.
+// KEY=VALUE, --layers A,B,... and --importer MODULE. Null after a usage
+// error on stderr.
 std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char* command,
                                                                       const std::vector<std::string>& args,
                                                                       const std::vector<std::string>& files,
@@ -48,8 +50,9 @@ void CheckOutput(lm::host::Host& host, const OutputChoice& choice);
 void RefuseSpecialFile(const std::filesystem::path& path, bool writing);
 
 // Reads a host document file or an importable file into the host as its
-// current document; throws std::runtime_error with a one-line reason.
-void ReadInput(lm::host::Host& host, const std::filesystem::path& input);
+// current document, through the module `importer` names when it is given;
+// throws std::runtime_error with a one-line reason.
+void ReadInput(lm::host::Host& host, const std::filesystem::path& input, const std::string& importer = {});
 // Writes the current document as `choice` says, through a temporary file;
 // throws std::runtime_error with a one-line reason (OptionMistake for an
 // option no exporter reads) and leaves no output.

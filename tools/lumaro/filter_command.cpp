@@ -164,7 +164,7 @@ int RunFilter(const std::vector<std::string>& words, const fs::path& modules, co
     lm::host::Host host(options);
     StartModules(host, modules);
     CheckOutput(host, *args);
-    ReadInput(host, args->input);
+    ReadInput(host, args->input, args->importer);
     if (args->page > 0) SelectOnPage(host, args->page);
     const int32_t id = args->idName.empty() ? args->id : FilterIdNamed(host, args->module, args->idName);
     lm::host::UserAction action(lm::host::UserAction::Kind::kRunFilter, id);

@@ -99,7 +99,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     const size_t alerts = host.alerts().shown().size();
     StartModules(host, modules);
     CheckOutput(host, *args);
-    ReadInput(host, args->input);
+    ReadInput(host, args->input, args->importer);
     try {
       lm::host::PlayScript(host, steps);
     } catch (const lm::host::PlayScriptError& e) {

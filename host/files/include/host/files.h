@@ -173,6 +173,10 @@ class Files {
   // --- import, export and preview through the registering tool
   // Through the types OpenersFor gives, until one recognises the file.
   FileOperationResult ImportFile(const std::string& path, uint32_t kind = kFileImportNewDocument << 16);
+  // The same through the types of one tool only (a refusal when it has none
+  // that opens the file).
+  FileOperationResult ImportFileBy(const std::string& path, int16_t toolId,
+                                   uint32_t kind = kFileImportNewDocument << 16);
   FileOperationResult ExportFile(const std::string& path, uint32_t typeId, uint32_t kind = kFileExportOrdinary,
                                  HostHandle32 dataBlock = 0);
   // An export of only the listed layers of the current page, in list order

@@ -423,7 +423,8 @@ class Ui {
   std::string CopyPicture();
   std::string ContextClickOnText(const UserAction& action);
   std::string Pointer(const UserAction& action);
-  std::string DoubleClick(const UserAction& action);  // ui_double_click.cpp
+  std::string DoubleClick(const UserAction& action);   // ui_double_click.cpp
+  std::string EditObjectAt(const UserAction& action);  // ui_double_click.cpp
   std::string ToolPointer(const UserAction& action, FixedPoint point);
 
   Host& host_;

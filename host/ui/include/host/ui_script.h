@@ -74,6 +74,9 @@ struct UserAction {
     // value = a picture (from 0) of the pop-up panel open: its drawn list's
     // cell is clicked and the panel closes.
     kChoosePicture,
+    // point: the plug-in object there is selected and its owner asked to
+    // edit it (TM_EDIT_OBJECT), as its edit command does.
+    kEditObjectAt,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

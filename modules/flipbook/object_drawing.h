@@ -1,0 +1,22 @@
+// Drawing an animated GIF object through the host's draw port: its current
+// frame stretched over the object's rectangle, or the rectangle's outline in
+// the plain drawing state and for data that does not hold together.
+#pragma once
+
+#include "frame_composer.h"
+#include "sdk/animated_gif_data.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::flipbook {
+
+// The current frame of the object (composed afresh); nothing for a frame
+// number outside 1..N.
+void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data);
+// The picture that stands for an animated GIF where no object is at hand
+// (a stored object drawn from its stream): a film frame with a sun and a
+// hill, in fixed colours.
+void DrawPlaceholder(const FixedRect& area);
+// A composed picture over the object's rectangle.
+void DrawPicture(ObjectRef object, const FramePicture& picture);
+
+}  // namespace lm::flipbook

@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+"""Animated GIF objects through lumaro: a GIF made by ImageMagick (frames of
+different sizes, disposal methods none, background and previous) is placed
+with the Animated GIF tool at (72, 72); the stored object is checked against
+the file (its bytes, size, frame count), each frame's render against
+ImageMagick's coalesced frame (read with Pillow), a big-endian copy of the
+object against the same renders, and bad input (a file that is not a GIF,
+damaged object data) against an error or an outline, never a crash.
+
+usage: flipbook_test.py LUMARO MODULE_DIR
+"""
+import base64
+import copy
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from PIL import Image
+
+LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "sample.json")
+WORK = tempfile.mkdtemp(prefix="flipbook-")
+failures = []
+
+
+def check(what, ok, detail=""):
+    if not ok:
+        failures.append(what + (": " + detail if detail else ""))
+
+
+def path(name):
+    return os.path.join(WORK, name)
+
+
+def lumaro(*args):
+    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings")] + list(args),
+                          cwd=WORK, capture_output=True, text=True, timeout=300)
+
+
+# A blank page of the sample document to place on.
+blank = json.load(open(SAMPLE))
+for page in blank["pages"]:
+    for layer in page["layers"]:
+        layer["objects"] = []
+json.dump(blank, open(path("blank.json"), "w"))
+
+# 60 x 40: a red frame that stays, a blue 20 x 10 frame at (5, 5) disposed to
+# the background, a green 30 x 20 frame at (20, 12) restored to the previous,
+# and a yellow 10 x 10 at (45, 25) with transparent corners.
+subprocess.run(["/usr/bin/convert", "-delay", "10",
+                "-dispose", "none", "-size", "60x40", "xc:red",
+                "-dispose", "background", "(", "-size", "20x10", "xc:blue", "-repage", "60x40+5+5", ")",
+                "-dispose", "previous", "(", "-size", "30x20", "xc:lime", "-repage", "60x40+20+12", ")",
+                "-dispose", "none", "(", "-size", "10x10", "xc:yellow", "-fill", "none", "-draw",
+                "color 0,0 point", "-repage", "60x40+45+25", ")",
+                path("anim.gif")], check=True)
+subprocess.run(["/usr/bin/convert", path("anim.gif"), "-coalesce", path("coalesced-%d.png")], check=True)
+FRAMES = 4
+gif_bytes = open(path("anim.gif"), "rb").read()
+
+
+def place(gif, name, press=(72, 72), release=(72, 72), doc="blank.json"):
+    steps = [{"tool": "AnGf"}, {"press": list(press)}, {"move": list(release)}, {"release": list(release)},
+             {"file": gif}]
+    json.dump(steps, open(path(name + ".json"), "w"))
+    return lumaro("play", path(doc), path(name + ".json"), path(name + "-doc.json"))
+
+
+def objects(doc):
+    return [o for p in doc["pages"] for layer in p["layers"] for o in layer["objects"]]
+
+
+run = place(path("anim.gif"), "place")
+check("placing runs", run.returncode == 0, run.stderr)
+placed = json.load(open(path("place-doc.json"))) if run.returncode == 0 else {"pages": []}
+gifs = [o for o in objects(placed) if o.get("owner") == "AnGf"]
+check("one animated GIF object is placed", len(gifs) == 1, str(len(gifs)))
+if gifs:
+    obj = gifs[0]
+    data = base64.b64decode(obj["plugin"])
+    words = struct.unpack_from("<26I", data)
+    size, width, height, current, count = words[1], words[22], words[23], words[24], words[25]
+    check("kind 52", obj["kind"] == 52)
+    check("the stored GIF is the file", data[104:104 + size] == gif_bytes)
+    check("the block's size", len(data) == 104 + size + 28 * count, "%d %d %d" % (len(data), size, count))
+    check("size and frames", (width, height, current, count) == (60, 40, 1, FRAMES), str(words[22:26]))
+    check("the frame is the GIF's size in points at the click", obj["frame"] == [72.0, 72.0, 112.0, 132.0],
+          str(obj["frame"]))
+    entries = [struct.unpack_from("<I4hIII", data, 104 + size + 28 * i) for i in range(count)]
+    check("the frames' places", [e[1:5] for e in entries] == [(0, 0, 60, 40), (5, 5, 20, 10), (20, 12, 30, 20),
+                                                              (45, 25, 10, 10)], str(entries))
+    check("the frames' delays", [e[5] for e in entries] == [10] * FRAMES, str(entries))
+    check("the disposal flags", [e[6] & 0x0F for e in entries] == [1, 2, 4, 1], str(entries))
+
+
+# A drag only moves the corner: to the dragged rectangle's top-left; a
+# move of a pixel or two is a click.
+for name, press, release, frame in (("drag", (150, 150), (100, 120), [120.0, 100.0, 160.0, 160.0]),
+                                    ("nudge", (150, 150), (152, 151), [150.0, 150.0, 190.0, 210.0])):
+    run = place(path("anim.gif"), name, press, release)
+    check(name + " runs", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        frames = [o["frame"] for o in objects(json.load(open(path(name + "-doc.json")))) if o.get("owner") == "AnGf"]
+        check(name + " places the corner", frames == [frame], str(frames))
+
+
+# On a locked layer nothing is asked and nothing placed: the file answer
+# finds no dialog to take it.
+locked = copy.deepcopy(blank)
+for page in locked["pages"]:
+    for layer in page["layers"]:
+        layer["locked"] = True
+json.dump(locked, open(path("locked-layer.json"), "w"))
+run = place(path("anim.gif"), "locked", doc="locked-layer.json")
+check("a locked layer asks for no file", run.returncode != 0 and "no file dialog took" in run.stderr, run.stderr)
+
+
+def with_frame(doc, frame, big_endian=False):
+    doc = copy.deepcopy(doc)
+    for o in objects(doc):
+        if o.get("owner") != "AnGf":
+            continue
+        data = bytearray(base64.b64decode(o["plugin"]))
+        struct.pack_into("<I", data, 96, frame)
+        if big_endian:
+            size, count = struct.unpack_from("<I", data, 4)[0], struct.unpack_from("<I", data, 100)[0]
+            header = struct.unpack_from("<26I", data)
+            struct.pack_into(">26I", data, 0, *header)
+            for i in range(count):
+                at = 104 + size + 28 * i
+                struct.pack_into(">I4hIIII", data, at, *struct.unpack_from("<I4hIIII", data, at))
+            o["byteOrder"] = "big"
+        o["plugin"] = base64.b64encode(bytes(data)).decode()
+    return doc
+
+
+def render(doc, name):
+    json.dump(doc, open(path(name + ".json"), "w"))
+    run = lumaro("render", path(name + ".json"), path(name + ".png"), "--dpi", "72")
+    check("render " + name, run.returncode == 0, run.stderr)
+    if run.returncode != 0:
+        return None
+    return np.array(Image.open(path(name + ".png")).convert("RGB"))[72:112, 72:132].astype(int)
+
+
+def coalesced(n):
+    # The coalesced frame over the white page.
+    frame = Image.open(path("coalesced-%d.png" % (n - 1))).convert("RGBA")
+    page = Image.new("RGBA", frame.size, (255, 255, 255, 255))
+    return np.array(Image.alpha_composite(page, frame).convert("RGB")).astype(int)
+
+
+if gifs:
+    for n in range(1, FRAMES + 1):
+        ours = render(with_frame(placed, n), "frame-%d" % n)
+        if ours is None:
+            continue
+        diff = np.abs(ours - coalesced(n)).max()
+        check("frame %d equals ImageMagick's coalesced frame" % n, diff <= 1, "difference %d" % diff)
+        big = render(with_frame(placed, n, big_endian=True), "big-%d" % n)
+        check("big-endian frame %d draws the same" % n, big is not None and np.array_equal(big, ours))
+    # Above N nothing is drawn: the page stays white.
+    above = render(with_frame(placed, FRAMES + 1), "above")
+    check("a frame above N draws nothing", above is not None and (above == 255).all())
+    # Data whose sizes disagree with its block draws the outline only.
+    damaged = copy.deepcopy(placed)
+    for o in objects(damaged):
+        if o.get("owner") == "AnGf":
+            data = bytearray(base64.b64decode(o["plugin"]))
+            struct.pack_into("<I", data, 100, 5000)
+            o["plugin"] = base64.b64encode(bytes(data)).decode()
+    outline = render(damaged, "damaged")
+    if outline is not None:
+        check("damaged data draws an outline", outline[20, 0].max() < 128 and (outline[20, 30] == 255).all(),
+              str(outline[20, :3].tolist()))
+
+# Playing: the object's edit (here asked at a point; a double click with
+# the selection tool asks the same) shows it, then frames 1..N in order,
+# each a snapshot of the page; frame 1 is current after.
+if gifs:
+    steps = [{"edit": [90, 90]}]
+    json.dump(steps, open(path("play.json"), "w"))
+    os.makedirs(path("snaps"))
+    run = lumaro("--snapshot", path("snaps"), "play", path("place-doc.json"), path("play.json"), path("played.json"))
+    check("playing runs", run.returncode == 0, run.stderr)
+    shots = sorted(f for f in os.listdir(path("snaps")) if f.endswith("-flipbook-frame.png"))
+    check("the object and then each frame are shown", len(shots) == FRAMES + 1, str(shots))
+    for n, shot in enumerate(shots[1:], start=1):
+        shown = np.array(Image.open(path("snaps/" + shot)).convert("RGB"))[72:112, 72:132].astype(int)
+        diff = np.abs(shown - coalesced(n)).max()
+        check("played frame %d is the coalesced frame" % n, diff <= 1, "difference %d" % diff)
+    if run.returncode == 0:
+        played = [o for o in objects(json.load(open(path("played.json")))) if o.get("owner") == "AnGf"]
+        words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
+        check("frame 1 is current after playing", words[24] == 1, str(words[24]))
+    json.dump([{"double-click": [90, 90]}], open(path("double.json"), "w"))
+    os.makedirs(path("double-snaps"))
+    run = lumaro("--snapshot", path("double-snaps"), "play", path("place-doc.json"), path("double.json"),
+                 path("double-doc.json"))
+    check("a double click plays it too", run.returncode == 0 and len(os.listdir(path("double-snaps"))) == FRAMES + 1,
+          run.stderr)
+    json.dump([{"edit": [400, 400]}], open(path("nothing.json"), "w"))
+    run = lumaro("play", path("place-doc.json"), path("nothing.json"), path("nothing-doc.json"))
+    check("an edit where no object is fails", run.returncode == 1 and "no object there" in run.stderr, run.stderr)
+
+# The web export writes the stored GIF as it is: every frame stays.
+if gifs:
+    os.makedirs(path("web"))
+    run = lumaro("convert", path("place-doc.json"), path("web/site.html"))
+    check("web export runs", run.returncode == 0, run.stderr)
+    written = [os.path.join(d, f) for d, _, fs in os.walk(path("web")) for f in fs if f.endswith(".gif")]
+    check("the stored GIF is written unchanged", [open(w, "rb").read() for w in written] == [gif_bytes],
+          str(written))
+    if written:
+        frames = subprocess.run(["/usr/bin/identify", written[0]], capture_output=True, text=True).stdout
+        check("ImageMagick reads its frames", len(frames.splitlines()) == FRAMES, frames)
+
+# Import: one page per frame, of the GIF's size, each with its frame at its
+# place, as ImageMagick reads the frame by itself.
+run = lumaro("convert", "--importer", "flipbook", path("anim.gif"), path("imported.json"))
+check("import runs", run.returncode == 0, run.stderr)
+if run.returncode == 0:
+    imported = json.load(open(path("imported.json")))
+    check("a page a frame, of the GIF's size", [p["rect"] for p in imported["pages"]] == [[0.0, 0.0, 40.0, 60.0]] * FRAMES,
+          str([p["rect"] for p in imported["pages"]]))
+    places = [(0, 0), (5, 5), (20, 12), (45, 25)]
+    for n in range(1, FRAMES + 1):
+        own = path("own-%d.png" % n)
+        subprocess.run(["/usr/bin/convert", path("anim.gif") + "[%d]" % (n - 1), "+repage", own], check=True)
+        frame = Image.open(own).convert("RGBA")
+        page = Image.new("RGBA", frame.size, (255, 255, 255, 255))
+        expected = np.array(Image.alpha_composite(page, frame).convert("RGB")).astype(int)
+        run = lumaro("render", path("imported.json"), path("page-%d.png" % n), "--page", str(n))
+        check("render page %d" % n, run.returncode == 0, run.stderr)
+        if run.returncode != 0:
+            continue
+        x, y = places[n - 1]
+        ours = np.array(Image.open(path("page-%d.png" % n)).convert("RGB")).astype(int)
+        region = ours[y:y + frame.height, x:x + frame.width]
+        diff = np.abs(region - expected).max()
+        check("page %d holds frame %d" % (n, n), diff <= 1, "difference %d" % diff)
+# The raster module stays the GIF's first importer: one page.
+run = lumaro("convert", path("anim.gif"), path("plain.json"))
+check("a plain convert keeps its importer", run.returncode == 0 and len(json.load(open(path("plain.json")))["pages"]) == 1,
+      run.stderr)
+open(path("text.gif"), "wb").write(b"not a picture at all")
+run = lumaro("convert", "--importer", "flipbook", path("text.gif"), path("text.json"))
+check("importing what is not a GIF fails", run.returncode == 1 and not os.path.exists(path("text.json")), run.stderr)
+
+# A file that is not a GIF: an error, and nothing placed.
+open(path("not.gif"), "wb").write(b"PNG but not really" * 10)
+run = place(path("not.gif"), "not")
+check("a file that is not a GIF is refused", "-9873" in run.stdout + run.stderr, run.stdout + run.stderr)
+if os.path.exists(path("not-doc.json")):
+    check("nothing placed for it", not objects(json.load(open(path("not-doc.json")))))
+
+if failures:
+    print("flipbook: %d checks failed:" % len(failures))
+    for f in failures:
+        print("  " + f)
+    print("kept in " + WORK)
+    sys.exit(1)
+subprocess.run(["rm", "-rf", WORK])
+print("flipbook: all checks passed")
