@@ -162,6 +162,7 @@ void BuildContent(DialogWindow* frame) {
   // What the user types goes into the document's record, made here when the
   // host never told of the document.
   EnsureFindTextSpec();
+  if (!HasFindObjectList()) CreateFindObjectList();
   FindPrefs* prefs = GetFindPrefs();
   gWindows.frame = frame;
   if (prefs == nullptr) return;
