@@ -3,6 +3,7 @@
 // Objects tab of the palette that edits them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ enum ObjectsItem : int32_t {
   kAddBox = 1051,
   kUseSelectedBox = 1059,
 };
+constexpr uint32_t kFill = 0x002, kKind = 0x008, kStrokeFlag = 0x004;
 // Places of the inks in the fixture's table.
 enum FixtureInk : int { kRed = 0, kBlue = 1, kBlack = 2 };
 
@@ -44,34 +46,47 @@ json Shape(int kind, json extra = json::object()) {
 
 json Filled(int kind, int fill) { return Shape(kind, {{"fill", fill}}); }
 
-// Text whose one used style is filled with ink `fill`.
-[[maybe_unused]] json InkedText(int fill) {
+// Text whose one used style is filled with an ink of its own.
+json InkedText() {
   json text = Plain("red words");
-  text["content"]["styles"][0]["ink"] = fill;
+  text["content"]["styles"][0]["ink"] = Color(65535, 0, 0);
   return text;
 }
 
 class FindObjects : public FindHost {
  protected:
-  // Pages of objects, each page with the layers given (a list of object
-  // lists), with the inks Red, Blue and Black and one 4-point stroke.
-  void OpenShapes(const std::vector<std::vector<json>>& pageLayers) {
+  // Pages of layers of objects, with the inks Red, Blue and Black, a
+  // 4-point stroke and a stroke of no width.
+  void OpenLayers(const std::vector<std::vector<std::vector<json>>>& pages, const std::string& layout = "") {
     json document = Document({{}});
-    json page = document["pages"][0];
-    json layer = page["layers"][0];
+    const json page = document["pages"][0];
+    const json layer = page["layers"][0];
     document["pages"] = json::array();
-    for (const auto& objects : pageLayers) {
-      page["layers"] = json::array();
-      layer["objects"] = objects;
-      page["layers"].push_back(layer);
-      document["pages"].push_back(page);
+    int named = 0;
+    for (const auto& layers : pages) {
+      json made = page;
+      made["layers"] = json::array();
+      for (const auto& objects : layers) {
+        json one = layer;
+        one["name"] = "Layer " + std::to_string(++named);
+        one["objects"] = objects;
+        made["layers"].push_back(one);
+      }
+      document["pages"].push_back(made);
     }
+    if (!layout.empty()) document["document"]["layout"] = layout;
     document["inks"] = {{{"color", Color(65535, 0, 0)}, {"name", "Red"}, {"type", "solid"}},
                         {{"color", Color(0, 0, 65535)}, {"name", "Blue"}, {"type", "solid"}},
                         {{"color", Color(0, 0, 0)}, {"name", "Black"}, {"type", "solid"}}};
     document["strokes"] = {
-        {{"cap", "round"}, {"dash", 0}, {"join", "miter"}, {"miterLimit", 4.0}, {"type", 1}, {"width", 4.0}}};
+        {{"cap", "round"}, {"dash", 0}, {"join", "miter"}, {"miterLimit", 4.0}, {"type", 1}, {"width", 4.0}},
+        {{"cap", "round"}, {"dash", 0}, {"join", "miter"}, {"miterLimit", 4.0}, {"type", 1}, {"width", 0.0}}};
     Open(document);
+  }
+  void OpenShapes(const std::vector<std::vector<json>>& pages) {
+    std::vector<std::vector<std::vector<json>>> layered;
+    for (const auto& objects : pages) layered.push_back({objects});
+    OpenLayers(layered);
   }
   InkRef Ink(int place) { return P().GetInkAt(place + 1); }
   FindObjectListHeader& List() {
@@ -102,6 +117,24 @@ class FindObjects : public FindHost {
     } perform{26334, &entry, int32_t(sizeof entry), 0};
     host_.Send(tool_, TM_ACTION_PERFORM, &perform);
   }
+  // The document's list set to these entries, the first current.
+  void SetList(const std::vector<FindObjectCriteria>& entries) {
+    const DocBlock block = P().FindDocBlock(kFndt, 4);
+    ASSERT_NE(block, 0);
+    ASSERT_TRUE(P().SetDocBlockSize(block, int32_t(92 + 76 * entries.size())));
+    List().count = int32_t(entries.size());
+    List().current = 1;
+    for (size_t i = 0; i < entries.size(); ++i) Entry(int(i) + 1) = entries[i];
+  }
+  void PressSelect() {
+    User().PressItem(kItemSelect);
+    Play();
+  }
+  void SelectOnly(std::initializer_list<int> indexes) {
+    SelectionService& selection = *host_.host().services().selection;
+    selection.DeselectAll();
+    for (int i : indexes) P().AddToSelection(ObjectAt(1, i));
+  }
   // The palette on its Objects tab.
   void OpenObjectsTab() {
     MenuCommand();
@@ -130,6 +163,159 @@ TEST_F(FindObjects, PaletteFindsRedOvalsOrBluePens) {
   EXPECT_EQ(Entry(2).flags, 0x001u) << "pen";
   EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 5}));
   EXPECT_TRUE(Alerts().empty());
+}
+
+// Marks of special objects, as the document file keeps them in the fields.
+json Marked(std::initializer_list<std::pair<uint32_t, int>> fields) {
+  json marks = json::object();
+  for (auto [selector, value] : fields) marks[std::to_string(selector)] = value;
+  return Shape(4, {{"fields", marks}});
+}
+
+FindObjectCriteria Criteria(uint32_t flags) {
+  FindObjectCriteria entry{};
+  entry.kind = 10;
+  entry.flags = flags;
+  return entry;
+}
+
+TEST_F(FindObjects, EachCriterionFindsItsObjects) {
+  OpenShapes({{
+      Filled(6, kRed),                                            // 1
+      Filled(4, kRed),                                            // 2
+      InkedText(),                                                // 3: the fourth ink by its style
+      Filled(6, kBlue),                                           // 4
+      Shape(4),                                                   // 5: no stroke, no ink
+      Shape(99, {{"members", {Filled(4, kBlack)}}}),              // 6: a group
+      Shape(6, {{"pen", kBlack}, {"stroke", 0}}),                 // 7: stroked
+      Marked({{kFieldLayeredObject, 1}}),                         // 8
+      Marked({{kFieldLiveEffect, 1}}),                            // 9
+      Marked({{kFieldLensObject, 1}, {kFieldLensEffect, 5}}),     // 10: a lens with an effect
+      Marked({{kFieldLensObject, 1}}),                            // 11: a plain lens
+      Marked({{kFieldLayeredObject, 1}, {kFieldLiveEffect, 1}}),  // 12: layered, but live
+  }});
+  const ObjectRef second = ObjectAt(1, 2);
+  TextObjectInfo info{};
+  ASSERT_EQ(P().GetTextObjectInfo(ObjectAt(1, 3), &info), 0);
+  const uint32_t textInk = info.styles[0].ink;
+  ASSERT_NE(textInk, uint32_t(Ink(kRed)));
+  struct Case {
+    const char* what;
+    FindObjectCriteria entry;
+    std::vector<int> found;
+  };
+  auto with = [](FindObjectCriteria entry, auto change) {
+    change(entry);
+    return entry;
+  };
+  const Case cases[] = {
+      {"red ovals", with(Criteria(kFill | kKind), [&](auto& e) { e.fillInk = Ink(kRed), e.kind = 6; }), {1}},
+      {"red", with(Criteria(kFill), [&](auto& e) { e.fillInk = Ink(kRed); }), {1, 2}},
+      {"a text by its style's ink", with(Criteria(kFill), [&](auto& e) { e.fillInk = textInk; }), {3}},
+      {"texts", with(Criteria(kKind), [](auto& e) { e.kind = 2; }), {3}},
+      {"no stroke, groups never", Criteria(kStrokeFlag), {1, 2, 3, 4, 5, 8, 9, 10, 11, 12}},
+      {"layered and not live", Criteria(0x20), {8}},
+      {"live effects, lenses with an effect", Criteria(0x40), {9, 10, 12}},
+      {"lenses", Criteria(0x80), {10, 11}},
+      {"by reference", with(Criteria(0x100), [&](auto& e) { e.objectNumber = uint32_t(second); }), {2}},
+      {"an ink that is gone", with(Criteria(kFill), [](auto& e) { e.fillInk = 0x7FFFFF00; }), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.host().services().selection->DeselectAll();
+    const size_t alerts = Alerts().size();
+    PerformFind(c.entry);
+    EXPECT_EQ(Selected(), c.found);
+    EXPECT_EQ(Alerts().size(), alerts + (c.found.empty() ? 1 : 0));
+  }
+  EXPECT_EQ(Alerts().back(), "No object with specified attribute(s) added to selection.");
+}
+
+TEST_F(FindObjects, SetsSelectEitherAndAlertOnlyWhenNoneFinds) {
+  OpenShapes({{Filled(6, kRed), Filled(4, kRed), Filled(6, kBlue), Filled(4, kBlue)}});
+  OpenObjectsTab();
+  FindObjectCriteria redOval = Criteria(kFill | kKind), blue = Criteria(kFill), line = Criteria(kKind);
+  redOval.fillInk = uint32_t(Ink(kRed));
+  redOval.kind = 6;
+  blue.fillInk = uint32_t(Ink(kBlue));
+  line.kind = 3;
+  struct Case {
+    const char* what;
+    bool adding;
+    std::initializer_list<int> before;
+    std::vector<FindObjectCriteria> sets;
+    std::vector<int> selected;
+    const char* alert;  // null: none
+  };
+  const Case cases[] = {
+      {"either set", false, {2}, {redOval, blue}, {1, 3, 4}, nullptr},
+      {"neither: a new, empty selection", false, {2}, {line, line}, {}, "No object with specified attribute(s) found."},
+      {"added to what was selected", true, {2}, {redOval}, {1, 2}, nullptr},
+      {"nothing added", true, {2}, {line}, {2}, "No object with specified attribute(s) added to selection."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs().addToSelection = c.adding ? 1 : 0;
+    SetList(c.sets);
+    SelectOnly(c.before);
+    const size_t alerts = Alerts().size();
+    PressSelect();
+    EXPECT_EQ(Selected(), c.selected);
+    ASSERT_EQ(Alerts().size(), alerts + (c.alert != nullptr ? 1 : 0));
+    if (c.alert != nullptr) {
+      EXPECT_EQ(Alerts().back(), c.alert);
+    }
+  }
+  SetList({Criteria(0)});
+  PressSelect();
+  EXPECT_EQ(Alerts().back(), "No attribute specified.");
+}
+
+TEST_F(FindObjects, ScopeIsTheCurrentLayerOrTheVisibleOnesOfThePageOnly) {
+  OpenLayers({{{Filled(6, kRed)}, {Filled(6, kRed)}}, {{Filled(6, kRed)}}});
+  OpenObjectsTab();
+  PageService& pages = *host_.host().services().page;
+  const PageRef page = pages.GetCurrentPage();
+  const LayerRef first = pages.GetLayerByIndex(page, 1), second = pages.GetLayerByIndex(page, 2);
+  const ObjectRef lower = pages.GetObjectByIndex(first, 1), upper = pages.GetObjectByIndex(second, 1);
+  ASSERT_EQ(pages.SetCurrentLayer(second), 0);
+  FindObjectCriteria oval = Criteria(kKind);
+  oval.kind = 6;
+  SetList({oval});
+  SelectionService& selection = *host_.host().services().selection;
+  auto found = [&] {
+    return std::vector<bool>{selection.IsObjectSelected(lower) != 0, selection.IsObjectSelected(upper) != 0};
+  };
+  Prefs().allLayers = 0;
+  PressSelect();
+  EXPECT_EQ(found(), (std::vector<bool>{false, true})) << "the current layer only";
+  Prefs().allLayers = 1;
+  PressSelect();
+  EXPECT_EQ(found(), (std::vector<bool>{true, true}));
+  EXPECT_EQ(selection.GetSelectionCount(), 2) << "the second page is never searched";
+  ASSERT_EQ(pages.SetLayerVisible(page, first, 0), 0);
+  PressSelect();
+  EXPECT_EQ(found(), (std::vector<bool>{false, true})) << "a hidden layer is not";
+}
+
+TEST_F(FindObjects, ManyObjectsTakeOneWalk) {
+  OpenShapes({{Filled(4, kRed), Filled(6, kRed)}});
+  // 100,000 more, copies of the two, placed in one step.
+  std::vector<ObjectRef> copies;
+  for (int i = 0; i < 100000; ++i) copies.push_back(host_.host().documents().Duplicate(ObjectAt(1, 1 + i % 2)));
+  PageService& pages = *host_.host().services().page;
+  const ObjectPosition top{pages.GetLayerByIndex(pages.GetCurrentPage(), 1), 0, 0};
+  ASSERT_EQ(pages.InsertObjectsAt(&top, copies.data(), int32_t(copies.size())), 0);
+  OpenObjectsTab();
+  FindObjectCriteria oval = Criteria(kKind);
+  oval.kind = 6;
+  SetList({oval});
+  // The matches go into the selection at once: adding them one by one to a
+  // selection that checks for doubles would cost the square of their number.
+  const auto start = std::chrono::steady_clock::now();
+  PressSelect();
+  EXPECT_EQ(host_.host().services().selection->GetSelectionCount(), 50001);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 }  // namespace
