@@ -338,20 +338,39 @@ void SelectObjects() {
   UnlockFindObjectList();
 }
 
+// The page change as an undo record: {page before, page after}; undo and
+// redo go to the one or the other.
+int32_t PageChangeUndo(UndoRecord* /*record*/, int32_t code, void* data) {
+  const auto* pages = static_cast<const PageRef*>(data);
+  if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
+  const int32_t status = Services().page->GoToPage(pages[code == kUndoCodeUndo ? 0 : 1]);
+  if (status == 0) RefreshFindPalette();
+  return status;
+}
+
 void GoToNextPage() {
   DocumentService& documents = *Services().document;
   PageService& pages = *Services().page;
   const int32_t layout = documents.GetLayoutType();
   const char* name = layout == 1 ? "Next Sheet" : layout == 3 ? "Next Slide" : "Next Page";
   const int32_t count = pages.GetPageCount();
-  const int32_t index = pages.GetPageIndex(pages.GetCurrentPage());
+  const PageRef current = pages.GetCurrentPage();
+  const int32_t index = pages.GetPageIndex(current);
   if (index < 1 || index + 1 > count) return;
   UndoService& undo = *Services().undo;
   int32_t status = undo.BeginUndoGroup();
   if (status == 0) {
     const PageRef next = pages.GetPageByIndex(index + 1);
-    status = Services().selection->DeselectAll();
-    if (status == 0) status = pages.GoToPage(next);
+    UndoRecord* record = nullptr;
+    status = undo.NewUndoRecord(&record, &PageChangeUndo, 2 * sizeof(PageRef), kFindCode);
+    if (status == 0) {
+      auto* kept = static_cast<PageRef*>(undo.GetUndoRecordData(record));
+      kept[0] = current;
+      kept[1] = next;
+      status = Services().selection->DeselectAll();
+      if (status == 0) status = pages.GoToPage(next);
+      status = undo.PostUndoRecord(record, status);
+    }
   }
   if (status == 0) undo.SetUndoText((std::string("Undo ") + name).c_str(), (std::string("Redo ") + name).c_str());
   status = undo.EndUndoGroup(status);

@@ -380,8 +380,9 @@ void RefreshFindPalette() {
   SetValue(kItemAllLayers, prefs->allLayers == 1 ? 1 : 0);
   PageService& pages = *Services().page;
   const int32_t count = pages.GetPageCount();
-  const PageRef current = pages.GetCurrentPage();
-  SetPaletteItemEnabled(kItemNextPage, count > 1 && current < count);
+  // Next Page goes while a page follows the current one.
+  const int32_t current = pages.GetPageIndex(pages.GetCurrentPage());
+  SetPaletteItemEnabled(kItemNextPage, count > 1 && current >= 1 && current < count);
   SetValue(kItemOptions, prefs->expanded);
   ShowObjectCriteria();
 }

@@ -11,6 +11,7 @@
 #include "find_host.h"
 #include "find_ids.h"
 #include "host/alerts.h"
+#include "host/undo.h"
 #include "sdk/services/selection_service.h"
 
 namespace lm::find {
@@ -316,6 +317,124 @@ TEST_F(FindObjects, ManyObjectsTakeOneWalk) {
   PressSelect();
   EXPECT_EQ(host_.host().services().selection->GetSelectionCount(), 50001);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+double ItemValue(DialogItem* item) { return item != nullptr ? item->value : -1; }
+
+TEST_F(FindObjects, ObjectsTabEditsTheCurrentSet) {
+  OpenShapes({{Filled(6, kRed), Shape(4, {{"fill", kRed}, {"pen", kBlue}, {"stroke", 1}}), Filled(4, kBlue)}});
+  OpenObjectsTab();
+  // A chosen ink ticks its box.
+  User().SetValue(kFillInk, kBlue + 1);
+  Play();
+  EXPECT_EQ(ItemValue(Item(kFillBox)), 1);
+  EXPECT_EQ(Entry(1).flags, kFill);
+  EXPECT_EQ(Entry(1).fillInk, uint32_t(Ink(kBlue)));
+  // The line cell gives kind 3 and ticks Type.
+  User().SetValue(kTypeChooser, 10);
+  Play();
+  EXPECT_EQ(Entry(1).kind, 3);
+  EXPECT_EQ(ItemValue(Item(kTypeBox)), 1);
+  // A set that loses its last criterion goes when others are left, and
+  // stays when it is the only one.
+  User().PressItem(kItemOptions).PressItem(kItemOr).PressItem(kFillBox);
+  Play();
+  ASSERT_EQ(List().count, 2);
+  User().PressItem(kFillBox);
+  Play();
+  EXPECT_EQ(List().count, 1) << "the empty second set went";
+  EXPECT_EQ(List().current, 1);
+  User().PressItem(kTypeBox).PressItem(kFillBox);
+  Play();
+  EXPECT_EQ(List().count, 1);
+  EXPECT_EQ(Entry(1).flags, 0u) << "the only set stays, empty";
+  // Clear on the only set changes nothing.
+  User().PressItem(kItemClear);
+  Play();
+  EXPECT_EQ(List().count, 1);
+  // Or stops at 25 sets.
+  for (int i = 0; i < 30; ++i) User().PressItem(kItemOr);
+  Play();
+  EXPECT_EQ(List().count, 25);
+  EXPECT_EQ(P().GetDocBlockSize(P().FindDocBlock(kFndt, 4)), 92 + 76 * 25);
+}
+
+TEST_F(FindObjects, SelectedObjectGivesItsCriteria) {
+  OpenShapes({{Filled(6, kRed), Shape(4, {{"fill", kRed}, {"pen", kBlue}, {"stroke", 1}}), Filled(4, kBlue)}});
+  OpenObjectsTab();
+  auto boxes = [&] {
+    std::vector<double> out;
+    for (int32_t item : {kTypeBox, kFillBox, kPenBox, kStrokeBox}) out.push_back(ItemValue(Item(item)));
+    return out;
+  };
+  // Nothing, or more than one, selected: the boxes go off.
+  for (std::initializer_list<int> selected : {std::initializer_list<int>{}, {1, 3}}) {
+    Entry(1).flags = kFill | kKind | 0x001 | kStrokeFlag;
+    SelectOnly(selected);
+    User().SetValue(kUseSelectedBox, 1);
+    Play();
+    EXPECT_EQ(boxes(), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(Entry(1).flags, 0u);
+    User().SetValue(kUseSelectedBox, 0);
+    Play();
+  }
+  // One oval: its kind and fill.
+  SelectOnly({1});
+  User().SetValue(kUseSelectedBox, 1);
+  Play();
+  EXPECT_EQ(Entry(1).kind, 6);
+  EXPECT_EQ(Entry(1).fillInk, uint32_t(Ink(kRed)));
+  EXPECT_EQ(boxes(), (std::vector<double>{1, 1, 0, 0}));
+  // While the box stays on, a new selection gives its criteria: a stroke
+  // that draws no pen keeps the pen ink there was but gives no stroke.
+  Entry(1).penInk = uint32_t(Ink(kBlack));
+  SelectOnly({2});
+  EXPECT_EQ(Entry(1).kind, 4);
+  EXPECT_EQ(Entry(1).penInk, uint32_t(Ink(kBlack)));
+  EXPECT_EQ(Entry(1).stroke, 0u);
+  EXPECT_EQ(boxes(), (std::vector<double>{1, 1, 0, 0}));
+}
+
+TEST_F(FindObjects, NextPageOfASlideDocumentNamesItsUndoStep) {
+  OpenLayers({{{Filled(6, kRed)}}, {{Filled(6, kBlue)}}}, "slides");
+  OpenObjectsTab();
+  PageService& pages = *host_.host().services().page;
+  User().PressItem(kItemNextPage);
+  Play();
+  EXPECT_EQ(pages.GetCurrentPage(), pages.GetPageByIndex(2));
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Next Slide");
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(pages.GetCurrentPage(), pages.GetPageByIndex(1)) << "undo goes back";
+  EXPECT_TRUE(Enabled(kItemNextPage)) << "and a page follows again";
+  User().PressItem(kItemNextPage).PressItem(kItemNextPage);
+  Play();
+  EXPECT_EQ(pages.GetCurrentPage(), pages.GetPageByIndex(2)) << "the last page stays";
+}
+
+TEST_F(FindObjects, ADamagedListIsReplacedByOneDefaultSet) {
+  OpenShapes({{Filled(6, kRed)}});
+  struct Case {
+    const char* what;
+    void (*damage)(FindObjectListHeader& list, FindObjectCriteria& first);
+  } cases[] = {
+      {"count 0", [](FindObjectListHeader& list, FindObjectCriteria&) { list.count = 0; }},
+      {"count 26", [](FindObjectListHeader& list, FindObjectCriteria&) { list.count = 26; }},
+      {"a name without its end", [](FindObjectListHeader&, FindObjectCriteria& e) { std::memset(e.name, 'x', 40); }},
+      {"a kind of no cell", [](FindObjectListHeader&, FindObjectCriteria& e) { e.kind = 42; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entry(1).flags = kFill;
+    c.damage(List(), Entry(1));
+    const size_t alerts = Alerts().size();
+    host_.host().messages().Broadcast(0x2C000015, nullptr);  // the document is forgotten, then shown again
+    host_.host().messages().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, nullptr);
+    ASSERT_EQ(Alerts().size(), alerts + 1);
+    EXPECT_EQ(Alerts().back(), "The object criteria kept in this document were damaged; they are reset.");
+    EXPECT_EQ(List().count, 1);
+    EXPECT_EQ(Entry(1).flags, 0u);
+    EXPECT_EQ(Entry(1).kind, 10);
+  }
 }
 
 }  // namespace
