@@ -230,14 +230,7 @@ class Checker {
     Object(value, path,
            {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
             "transform", "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill",
-            "currentPen", "unitRecord", "selection"});
-    // The selection at saving is a record for the reader of the file: a
-    // document opens with nothing selected.
-    if (const json* selection = Optional(value, "selection")) {
-      Array(*selection, path + "/selection");
-      for (size_t i = 0; i < selection->size(); ++i)
-        TextValue((*selection)[i], path + "/selection/" + std::to_string(i), 4096);
-    }
+            "currentPen", "unitRecord"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;

@@ -66,7 +66,6 @@ class Writer : public DocumentFileTables {
   }
 
   json Write() {
-    selected_.insert(document_.selection.begin(), document_.selection.end());
     std::set<LayerRef> collected;
     for (PageRef page : document_.pages) {
       for (LayerRef layer : docs_.FindPage(page)->layers) {
@@ -88,7 +87,6 @@ class Writer : public DocumentFileTables {
       pages.push_back(PageJson(*docs_.FindPage(document_.pages[i]), "/pages/" + std::to_string(i)));
     }
     out["pages"] = std::move(pages);
-    if (json selection = SelectionJson(); !selection.empty()) out["document"]["selection"] = std::move(selection);
     // The current attributes are inks like the objects'.
     if (docs_.FindInk(document_.currentFill)) out["document"]["currentFill"] = InkIndex(document_.currentFill);
     if (docs_.FindInk(document_.currentPen)) out["document"]["currentPen"] = InkIndex(document_.currentPen);
@@ -273,17 +271,6 @@ class Writer : public DocumentFileTables {
     return out;
   }
 
-  // What was selected, in the order selected, by each object's path in the
-  // file (as a play script's "select" names objects).
-  json SelectionJson() const {
-    json out = json::array();
-    for (ObjectRef ref : document_.selection) {
-      const auto path = selectedPaths_.find(ref);
-      if (path != selectedPaths_.end()) out.push_back(path->second);
-    }
-    return out;
-  }
-
   json LayerJson(const Layer& layer, PageRef page, const JsonPath& path) {
     json out{{"name", layer.name}};
     uint32_t flags = layer.FlagsOn(page);
@@ -339,7 +326,6 @@ class Writer : public DocumentFileTables {
   // before it goes down. The parts are made in this order, which is the
   // order the inks and strokes they use enter the file's tables.
   json ObjectJson(const DrawingObject& object, const JsonPath& path) {
-    if (selected_.count(object.ref) != 0) selectedPaths_.emplace(object.ref, path.Text());
     json out = ObjectFieldsJson(object);
     if (walked_.count(object.linked)) {
       out["link"] = LinkId(object.linked);
@@ -507,8 +493,6 @@ class Writer : public DocumentFileTables {
   // finds the tables as a saved document's owner does.
   ScopedDocumentFileTables tables_;
   std::set<ObjectRef> walked_;
-  std::set<ObjectRef> selected_;
-  std::map<ObjectRef, std::string> selectedPaths_;
   std::set<ObjectRef> nested_;
   std::vector<ObjectRef> order_;
   std::set<ObjectRef> linkTargets_;

@@ -1,6 +1,6 @@
 // The marks of special objects (layered, live effect, lens) that the
-// document file keeps in an object's fields, the pen test of strokes, the
-// document's inks by place, and the selection a saved file records.
+// document file keeps in an object's fields, the pen test of strokes and the
+// document's inks by place.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +12,6 @@
 #include "host_testing/test_files.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
-#include "sdk/services/selection_service.h"
 
 namespace {
 
@@ -84,18 +83,6 @@ TEST_F(ObjectMarks, InksByTheirPlace) {
   while (p.GetInkAt(count + 1) != 0) ++count;
   EXPECT_GE(size_t(count), 1u);
   EXPECT_EQ(p.GetInkAt(count + 1), 0);
-}
-
-TEST_F(ObjectMarks, TheSavedFileRecordsTheSelection) {
-  lm::HostProcs& p = host_.procs();
-  ASSERT_EQ(p.AddToSelection(At(3)), 0);
-  ASSERT_EQ(p.AddToSelection(At(1)), 0);
-  lm::host::SaveDocumentFile(host_, document_, folder_ / "saved.json");
-  const json saved = json::parse(lm::testing::ReadText(folder_ / "saved.json"));
-  EXPECT_EQ(saved["document"]["selection"], json({"/pages/0/layers/0/objects/3", "/pages/0/layers/0/objects/1"}));
-  ASSERT_NE(lm::host::LoadDocumentFile(host_, folder_ / "saved.json"), 0);
-  EXPECT_EQ(host_.services().selection->GetSelectionCount(), 0) << "a document opens with nothing selected";
-  EXPECT_EQ(p.IsLensObject(At(3)), 1) << "the fields come back";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # find objects: a page of shapes; the Find palette's Objects tab asks for
-# red-filled ovals, Or, objects with a blue pen, and Select: the saved
-# selection names exactly those, and the picture of the page still shows
+# red-filled ovals, Or, objects with a blue pen, and Select: the selection
+# the run leaves names exactly those, and the picture of the page still shows
 # them as drawn. Then Find and Change all of "a" to "b" are recorded,
 # everything is undone and the recording replayed: the result equals the
 # interactive one byte for byte, and the recording's descriptors hold their
@@ -53,20 +53,19 @@ cat > "$work/objects.json" <<'JSON'
   {"dialog": [1052]}
 ]
 JSON
-check objects-road 0 '' -- run play "$work/shapes.json" "$work/objects.json" "$work/out.json"
+check objects-road 0 '' -- run play "$work/shapes.json" "$work/objects.json" "$work/out.json" --selection "$work/out-selection.json"
 # The same search recorded, and its recording played on the file it began with.
 "$python" -c 'import json,sys; json.dump([{"record": "start"}] + json.load(open(sys.argv[1])), open(sys.argv[2], "w"))' \
   "$work/objects.json" "$work/objects-recorded.json"
 check objects-record 0 '' -- run play "$work/shapes.json" "$work/objects-recorded.json" "$work/recorded.json" \
   --record "$work/objects-steps.json"
 echo "[{\"replay\": \"$work/objects-steps.json\"}]" >"$work/objects-replay.json"
-check objects-replay 0 '' -- run play "$work/shapes.json" "$work/objects-replay.json" "$work/objects-replayed.json"
-selection() {
-  "$python" -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["document"].get("selection", [])))' "$1"
-}
+check objects-replay 0 '' -- run play "$work/shapes.json" "$work/objects-replay.json" "$work/objects-replayed.json" \
+  --selection "$work/replayed-selection.json"
+selection() { "$python" -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))))' "$1"; }
 found='^/pages/0/layers/0/objects/0 /pages/0/layers/0/objects/1 /pages/0/layers/0/objects/4$'
-check objects-selection 0 "$found" -- selection "$work/out.json"
-check objects-replayed-selection 0 "$found" -- selection "$work/objects-replayed.json"
+check objects-selection 0 "$found" -- selection "$work/out-selection.json"
+check objects-replayed-selection 0 "$found" -- selection "$work/replayed-selection.json"
 # The step's descriptor: the version item, the scope, two entries whose keys
 # step by one from the first to the second, and the count less one at the end.
 check objects-descriptor 0 '^ok$' -- "$python" - "$work/objects-steps.json" <<'PY'
@@ -104,8 +103,9 @@ cat > "$work/none.json" <<'JSON'
   {"dialog": [1052]}
 ]
 JSON
-check none-road 0 'No object with specified attribute\(s\) found\.' -- run play "$work/shapes.json" "$work/none.json" "$work/none-out.json"
-check none-selection 0 '^$' -- selection "$work/none-out.json"
+check none-road 0 'No object with specified attribute\(s\) found\.' -- run play "$work/shapes.json" "$work/none.json" \
+  "$work/none-out.json" --selection "$work/none-selection.json"
+check none-selection 0 '^$' -- selection "$work/none-selection.json"
 
 # Find Next and Change all of "a" to "b", by hand and recorded; then all
 # undone and the recording played again.
