@@ -16,6 +16,7 @@
 //     29452 "", 29453-29458 styles.
 #include "find_actions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -229,7 +230,7 @@ bool ReadEntry(ItemReader& in, FindObjectCriteria& e, uint32_t i) {
   std::string text;
   if (!in.Boolean(29415, on) || !in.Text(29416 + i, text, 255)) return false;
   SetFlag(e, kCriterionName, on);
-  if (on) std::strncpy(e.name, text.c_str(), sizeof e.name - 1);
+  if (on) std::memcpy(e.name, text.data(), std::min(text.size(), sizeof e.name - 1));
   if (!in.Boolean(29418, on)) return false;
   SetFlag(e, kCriterionNumber, on);
   int32_t number = 0;

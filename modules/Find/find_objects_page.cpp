@@ -1,5 +1,6 @@
 #include "find_objects_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -184,7 +185,7 @@ void ReadNameAndNumber() {
     char text[256] = {};
     Host().GetDialogItemText(page, kItemNameField, text, sizeof text);
     std::memset(entry->name, 0, sizeof entry->name);
-    std::strncpy(entry->name, text, sizeof entry->name - 1);
+    std::memcpy(entry->name, text, std::min(std::strlen(text), sizeof entry->name - 1));  // longer is cut
   }
   if (const double value = PageValue(kItemNumberField); value != 0) entry->objectNumber = uint32_t(value);
 }
