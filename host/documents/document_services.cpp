@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "document_events.h"
 #include "document_geometry.h"
@@ -463,13 +464,12 @@ ObjectRef GetListItem(ObjectList* list, int32_t index) {
 int32_t ApplySelectionList(ObjectList* list) {
   Document* document = ServicesCurrent();
   if (Docs().FindList(list) == nullptr || document == nullptr) return kResultRefused;
+  // In list order, each object once; a set keeps a long list linear.
   std::vector<ObjectRef> chosen;
+  std::unordered_set<ObjectRef> seen;
   for (ObjectRef ref : list->items) {
     DrawingObject* o = Docs().FindObject(ref);
-    if (o && o->placed() && o->document == document->ref &&
-        std::find(chosen.begin(), chosen.end(), ref) == chosen.end()) {
-      chosen.push_back(ref);
-    }
+    if (o && o->placed() && o->document == document->ref && seen.insert(ref).second) chosen.push_back(ref);
   }
   if (chosen == document->selection) return kResultOk;
   document->selection = chosen;

@@ -52,6 +52,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
   InstallPictureObjectProcs(host.procs());
+  InstallObjectMarkProcs(host.procs());
   InstallDocumentServices(host.services());
   InstallScaleUnitServices(host.services());
   InstallDocumentSettings(host);

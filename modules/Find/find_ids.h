@@ -48,6 +48,7 @@ inline constexpr int32_t kStrFindTitle = 1000;
 inline constexpr int32_t kStrTextTab = 1001;
 inline constexpr int32_t kStrObjectsTab = 1002;
 inline constexpr int32_t kStrTextSpecReset = 1003;
+inline constexpr int32_t kStrObjectListReset = 1004;
 inline constexpr int32_t kStrReplaceInProgress = 16207;
 inline constexpr int32_t kStrTextClosed = 16208;
 inline constexpr int32_t kStrUndoFindChange = 16243;  // and 16244, the redo text

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "find_actions.h"
 #include "find_change.h"
 #include "find_ids.h"
+#include "find_object_list.h"
+#include "find_objects_page.h"
 #include "find_palette.h"
 #include "find_records.h"
 #include "find_search.h"
@@ -28,12 +31,17 @@ constexpr uint32_t kNotices[] = {kNotifyIgnored, TM_NOTIFY_DOCUMENT_CHANGED, kNo
                                  TM_NOTIFY_SELECTION_CHANGED};
 constexpr int32_t kPalettesMenu = 1250;
 constexpr uint32_t kFindCommand = 11115;
-constexpr int32_t kFindTextAction = 26335;
-constexpr int32_t kChangeTextAction = 26336;
-constexpr int32_t kChangeAllTextAction = 26337;
 
 Listener* gListener = nullptr;
 DocumentRef gLastDocument = 0;
+
+// One line that a damaged record of the document was reset.
+void ShowResetAlert(int32_t text) {
+  ToolString ok;
+  ok.FromResource(10004);
+  const std::string message = ToolString().FromResource(text).Text();
+  Host().ShowAlert(message.c_str(), ok, ToolString(nullptr), ToolString(nullptr));
+}
 
 void DocumentChanged() {
   DocumentRef document = 0;
@@ -41,12 +49,8 @@ void DocumentChanged() {
   if (document == gLastDocument) return;
   // Only a document without its criteria list gets the default entry.
   if (!HasFindObjectList() && CreateFindObjectList()) EnsureFindTextSpec();
-  if (!CheckFindTextSpec()) {
-    ToolString ok;
-    ok.FromResource(10004);
-    const std::string message = ToolString().FromResource(kStrTextSpecReset).Text();
-    Host().ShowAlert(message.c_str(), ok, ToolString(nullptr), ToolString(nullptr));
-  }
+  if (!CheckFindTextSpec()) ShowResetAlert(kStrTextSpecReset);
+  if (!CheckFindObjectList()) ShowResetAlert(kStrObjectListReset);
   gLastDocument = document;
   if (const FindPrefs* prefs = GetFindPrefs(); prefs != nullptr && prefs->paletteOpen != 0) RefreshFindPalette();
 }
@@ -67,6 +71,7 @@ void SelectionChanged() {
     SetPaletteItemEnabled(kItemChangeAll, false);
   }
   RefreshFindPalette();
+  ObjectsSelectionChanged();
 }
 
 // Each notice is answered 0.
@@ -96,21 +101,6 @@ int32_t Start() {
   const bool made = EnsureFindPrefs(true) && StartFindListener();
   AddFindMenuItem();
   return made ? 0 : -1;
-}
-
-// A performed find step takes its criteria as the document's, then runs.
-void PerformFindAction(const ActionPerformRecord& record) {
-  if (record.data == nullptr || record.size != int32_t(sizeof(FindTextSpec))) return;
-  if (record.actionId != kFindTextAction && record.actionId != kChangeTextAction &&
-      record.actionId != kChangeAllTextAction) {
-    return;  // object searches are performed by their own action, later
-  }
-  FindTextSpec* spec = GetFindTextSpec();
-  if (spec == nullptr) return;
-  std::memcpy(spec, record.data, sizeof *spec);
-  if (record.actionId == kFindTextAction) FindNext(nullptr);
-  if (record.actionId == kChangeTextAction) ChangeCurrent(nullptr);
-  if (record.actionId == kChangeAllTextAction) ChangeAll(nullptr);
 }
 
 void Quit() {
@@ -162,11 +152,11 @@ const MessageTable kMessages =
         .On<TM_MENU_HELP>([] { Host().SetStatusText("Find specified objects or text in the document", 1, 1); })
         .On<TM_SETTINGS_SWAP>(&SwapSettings)
         .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-          record.result = -1;  // the recorded find steps are replayed by their actions, later
+          record.result = ReplayFindStep(record.actionId, record.descriptor, record.context);
           return 1;
         })
         .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
-          PerformFindAction(record);
+          PerformFindStep(record.actionId, record.data, record.size);
           return 1;
         });
 

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "find_actions.h"
 #include "find_change.h"
 #include "find_ids.h"
+#include "find_objects_page.h"
 #include "find_options_panel.h"
 #include "find_records.h"
 #include "find_search.h"
@@ -160,6 +162,7 @@ void BuildContent(DialogWindow* frame) {
   // What the user types goes into the document's record, made here when the
   // host never told of the document.
   EnsureFindTextSpec();
+  if (!HasFindObjectList()) CreateFindObjectList();
   FindPrefs* prefs = GetFindPrefs();
   gWindows.frame = frame;
   if (prefs == nullptr) return;
@@ -172,6 +175,7 @@ void BuildContent(DialogWindow* frame) {
   gWindows.objects = OpenPane(frame, kObjectsPageDialog);
   gWindows.bar = OpenPane(frame, kControlBarDialog);
   if (gWindows.text != nullptr) InitTextPage(gWindows.text);
+  if (gWindows.objects != nullptr) InitObjectsPage(gWindows.objects);
   if (gWindows.bar != nullptr) InitControlBar(gWindows.bar);
   RefreshFindPalette();
   Host().SetDialogItemValue(frame, kItemTabs, prefs->objectMode + 1);
@@ -249,6 +253,26 @@ void CheckBoxHit(int32_t item) {
   MarkSearchRestart();
 }
 
+// The step runs with the palette's settings and is handed to the
+// recording as they were when it started.
+void RunTextStep(int32_t item) {
+  const FindTextSpec* spec = GetFindTextSpec();
+  const FindPrefs* prefs = GetFindPrefs();
+  if (spec == nullptr || prefs == nullptr) return;
+  const FindTextSpec settings = *spec;
+  const uint8_t restart = prefs->restartSearch;
+  if (item == kItemFind) {
+    FindNext(gWindows.frame);
+    DoTextAction(kFindTextActionId, settings, restart, kActionContextRecordOnly);
+  } else if (item == kItemChange) {
+    ChangeCurrent(gWindows.frame);
+    DoTextAction(kChangeTextActionId, settings, 0, kActionContextRecordOnly);
+  } else {
+    ChangeAll(gWindows.frame);
+    DoTextAction(kChangeAllTextActionId, settings, 0, kActionContextRecordOnly);
+  }
+}
+
 bool Committed() { return gWindows.bar == nullptr || Host().CommitDialogEdits(gWindows.bar, 1) != 0; }
 
 int32_t ItemHit(DialogWindow*, int32_t item) {
@@ -257,13 +281,9 @@ int32_t ItemHit(DialogWindow*, int32_t item) {
     case kItemWholeWord:
     case kItemMatchCase: CheckBoxHit(item); return 1;
     case kItemFind:
-      if (Committed()) FindNext(gWindows.frame);
-      return 1;
     case kItemChange:
-      if (Committed()) ChangeCurrent(gWindows.frame);
-      return 1;
     case kItemChangeAll:
-      if (Committed()) ChangeAll(gWindows.frame);
+      if (Committed()) RunTextStep(item);
       return 1;
     case kItemOptions:
       if (prefs != nullptr && (prefs->objectMode == 0 || prefs->objectMode == 1))
@@ -271,7 +291,7 @@ int32_t ItemHit(DialogWindow*, int32_t item) {
       return 1;
     case kItemFindSpecial:
     case kItemChangeSpecial: RunSpecialCharacterMenu(item); return 1;
-    default: return OptionsItemHit(item) ? 1 : 0;
+    default: return ObjectsItemHit(item) || OptionsItemHit(item) ? 1 : 0;
   }
 }
 
@@ -280,7 +300,7 @@ int32_t ItemChanged(DialogWindow*, int32_t item) {
     FieldChanged(item);
     return 1;
   }
-  return OptionsItemChanged(item) ? 1 : 0;
+  return ObjectsItemChanged(item) || OptionsItemChanged(item) ? 1 : 0;
 }
 
 const DialogEvents kPaletteEvents = DialogEvents{}
@@ -310,6 +330,7 @@ DialogWindow* FindPaletteWindow() { return Host().FindPalette(kFindCode, kPalett
 DialogWindow* PaneOfItem(int32_t item) {
   if (gWindows.frame == nullptr) return nullptr;
   if (item == kItemTabs) return gWindows.frame;
+  if (item == 1026 || (item >= 1030 && item <= 1039) || item == 1041) return gWindows.objects;
   if (item >= 1004 && item <= 1039) return gWindows.text;
   if (item == kItemOptions || item == kItemSelect || item == kItemNextPage || (item >= 1061 && item <= 1063))
     return gWindows.bar;
@@ -359,9 +380,11 @@ void RefreshFindPalette() {
   SetValue(kItemAllLayers, prefs->allLayers == 1 ? 1 : 0);
   PageService& pages = *Services().page;
   const int32_t count = pages.GetPageCount();
-  const PageRef current = pages.GetCurrentPage();
-  SetPaletteItemEnabled(kItemNextPage, count > 1 && current < count);
+  // Next Page goes while a page follows the current one.
+  const int32_t current = pages.GetPageIndex(pages.GetCurrentPage());
+  SetPaletteItemEnabled(kItemNextPage, count > 1 && current >= 1 && current < count);
   SetValue(kItemOptions, prefs->expanded);
+  ShowObjectCriteria();
 }
 
 DialogWindow* OpenFindPalette(int16_t left, int16_t top, bool show) {

@@ -33,7 +33,8 @@ const Command kCommands[] = {
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n",
      &RunRender},
-    {"play", "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--record FILE]",
+    {"play",
+     "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--record FILE] [--selection FILE]",
      "play a JSON script of user actions on INPUT, write OUTPUT as convert does",
      "lumaro play samples/sample.json actions.json out.json",
      "  --to FORMAT       as for convert\n"
@@ -42,6 +43,8 @@ const Command kCommands[] = {
      "                    the module's tool code (\"tool\"), the step's owner code,\n"
      "                    the action id, the dialog flag and the descriptor (items\n"
      "                    with key, type and value; binary values in base64)\n"
+     "  --selection FILE  at the end, write the paths of the selected objects to\n"
+     "                    FILE, in the order selected, as a JSON list\n"
      "\n"
      "SCRIPT is a JSON list of actions, played in order, each an object of one\n"
      "action (errors name the action by its place in the list, from 0):\n"

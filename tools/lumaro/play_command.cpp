@@ -1,5 +1,5 @@
 // lumaro play INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]...
-// [--record FILE]: reads INPUT as convert does, plays SCRIPT (host/ui_play.h)
+// [--record FILE] [--selection FILE]: reads INPUT as convert does, plays SCRIPT (host/ui_play.h)
 // through the host's user script, ends the editing of text, and writes
 // OUTPUT as convert does, and FILE, the steps the run recorded, in the
 // host's recording format (host/ui_play_recording.h). A script that cannot
@@ -25,6 +25,7 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
+#include "selection_file.h"
 
 namespace lumaro {
 namespace {
@@ -34,21 +35,23 @@ namespace fs = std::filesystem;
 struct PlayArgs : OutputChoice {
   fs::path input, script;
   fs::path recording;  // empty: the run's recorded steps are not kept
+  fs::path selection;  // empty: the selection at the end is not written
 };
 
 std::optional<PlayArgs> PlayParse(const std::vector<std::string>& args) {
   PlayArgs parsed;
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--record") {
+    if (args[i] != "--record" && args[i] != "--selection") {
       rest.push_back(args[i]);
       continue;
     }
     if (i + 1 >= args.size() || args[i + 1].empty()) {
-      UsageError("play", "--record needs a FILE");
+      UsageError("play", args[i] + " needs a FILE");
       return std::nullopt;
     }
-    parsed.recording = args[++i];
+    (args[i] == "--record" ? parsed.recording : parsed.selection) = args[i + 1];
+    ++i;
   }
   const std::optional<std::vector<fs::path>> files =
       ParseWriteArguments("play", rest, {"an INPUT", "a SCRIPT", "an OUTPUT"}, parsed);
@@ -118,6 +121,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
+    // The selection as the script left it, before the output is written.
+    if (!args->selection.empty()) WriteSelectionFile(host, args->selection);
     WriteOutput(host, *args);
     if (!args->recording.empty()) {
       try {

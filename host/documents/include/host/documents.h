@@ -346,6 +346,8 @@ void InstallObjectProcs(HostProcs& procs);
 void InstallClippingPathProcs(HostProcs& procs);
 // Inks and strokes by their place in the document file being written or read.
 void InstallDocumentFileTableProcs(HostProcs& procs);
+// HasLiveEffect, IsLensObject and the other marks of special objects.
+void InstallObjectMarkProcs(HostProcs& procs);
 void InstallInkProcs(HostProcs& procs);
 // Pens, fills and patterns by data, strokes, gradient placement (document_paint*.cpp).
 void InstallPaintProcs(HostProcs& procs);

@@ -176,6 +176,11 @@ enum ObjectField : uint32_t {
   kFieldStyleA = 0x200000,
   kFieldStyleB = 0x400000,
   kFieldLegacyUrl = 0x1000000,
+  // Marks of special objects, nonzero when set (HasLiveEffect and the rest).
+  kFieldLayeredObject = 0x2000000,  // an object of the layered-object feature
+  kFieldLiveEffect = 0x4000000,     // carries a live effect
+  kFieldLensObject = 0x8000000,     // a lens
+  kFieldLensEffect = 0x10000000,    // a lens's effect value, 0 none
 };
 
 // The path form of GetObjectPoints: a header and `count` points. A Bezier

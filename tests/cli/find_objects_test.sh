@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# find objects: a page of shapes; the Find palette's Objects tab asks for
+# red-filled ovals, Or, objects with a blue pen, and Select: the selection
+# the run leaves names exactly those, and the picture of the page still shows
+# them as drawn. Then Find and Change all of "a" to "b" are recorded,
+# everything is undone and the recording replayed: the result equals the
+# interactive one byte for byte, and the recording's descriptors hold their
+# items in the fixed order.
+# usage: find_objects_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+python=/usr/bin/python3
+
+"$python" - "$root/samples/styled-text.json" "$work/shapes.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+def color(r, g, b):
+    return {"components": [r, g, b, 0], "model": "rgb ", "tint": 65535}
+doc["inks"] = [{"color": color(65535, 0, 0), "name": "Red", "type": "solid"},
+               {"color": color(0, 0, 65535), "name": "Blue", "type": "solid"},
+               {"color": color(0, 0, 0), "name": "Black", "type": "solid"}]
+doc["strokes"] = [{"cap": "round", "dash": 0, "join": "miter", "miterLimit": 4.0, "type": 1, "width": 4.0}]
+def shape(kind, top, left, fill=None, pen=None):
+    o = {"kind": kind, "bounds": [top, left, top + 60.0, left + 80.0], "frame": [top, left, top + 60.0, left + 80.0],
+         "flags": ["closed"]}
+    if fill is not None: o["fill"] = fill
+    if pen is not None: o.update({"pen": pen, "stroke": 0})
+    return o
+text = {"kind": 2, "bounds": [400.0, 40.0, 440.0, 300.0], "frame": [400.0, 40.0, 440.0, 300.0],
+        "content": {"chars": "a cat", "styles": [{"font": "DejaVu Sans", "size": 12.0, "style": 0}],
+                    "runs": [{"first": 0, "style": 0}], "formats": [{"alignment": 0}],
+                    "paragraphs": [{"first": 0, "format": 0}]}}
+doc["pages"][0]["layers"][0]["objects"] = [
+    shape(6, 40, 40, fill=0),            # 0 red oval: found
+    shape(6, 40, 160, fill=0, pen=1),    # 1 red oval, blue pen: found
+    shape(4, 40, 280, fill=0),           # 2 red rectangle
+    shape(6, 140, 40, fill=1),           # 3 blue oval
+    shape(4, 140, 160, fill=2, pen=1),   # 4 black rectangle, blue pen: found
+    shape(6, 140, 280, fill=2, pen=2),   # 5 black oval, black pen
+    text,                                # 6
+]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+
+cat > "$work/objects.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1500, 2]},
+  {"dialog": [1032]}, {"dialog": [1033, "Red"]},
+  {"dialog": [1031, "Oval"]},
+  {"dialog": [1050]}, {"dialog": [1071]},
+  {"dialog": [1034]}, {"dialog": [1035, "Blue"]},
+  {"dialog": [1052]}
+]
+JSON
+check objects-road 0 '' -- run play "$work/shapes.json" "$work/objects.json" "$work/out.json" --selection "$work/out-selection.json"
+# The same search recorded, and its recording played on the file it began with.
+"$python" -c 'import json,sys; json.dump([{"record": "start"}] + json.load(open(sys.argv[1])), open(sys.argv[2], "w"))' \
+  "$work/objects.json" "$work/objects-recorded.json"
+check objects-record 0 '' -- run play "$work/shapes.json" "$work/objects-recorded.json" "$work/recorded.json" \
+  --record "$work/objects-steps.json"
+echo "[{\"replay\": \"$work/objects-steps.json\"}]" >"$work/objects-replay.json"
+check objects-replay 0 '' -- run play "$work/shapes.json" "$work/objects-replay.json" "$work/objects-replayed.json" \
+  --selection "$work/replayed-selection.json"
+selection() { "$python" -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))))' "$1"; }
+found='^/pages/0/layers/0/objects/0 /pages/0/layers/0/objects/1 /pages/0/layers/0/objects/4$'
+check objects-selection 0 "$found" -- selection "$work/out-selection.json"
+check objects-replayed-selection 0 "$found" -- selection "$work/replayed-selection.json"
+# The step's descriptor: the version item, the scope, two entries whose keys
+# step by one from the first to the second, and the count less one at the end.
+check objects-descriptor 0 '^ok$' -- "$python" - "$work/objects-steps.json" <<'PY'
+import json, sys
+steps = json.load(open(sys.argv[1]))
+assert [s["action"] for s in steps] == [26334], steps
+keys = [(i["key"], i["type"], i["value"] if i["type"] != "ink " else None) for i in steps[0]["descriptor"]]
+def entry(plus, kind, pen, fill):
+    out = [(29404 + plus, "enum", kind), (29406 + plus, "bool", pen is not None)]
+    if pen is not None: out.append((29408, "ink ", None))
+    out.append((29409 + plus, "bool", fill is not None))
+    if fill is not None: out.append((29411, "ink ", None))
+    out += [(29412 + plus, "bool", False), (29415, "bool", False), (29416 + plus, "TEXT", "No"),
+            (29418, "bool", False), (29421 + plus, "TEXT", "No"), (29423 + plus, "bool", False),
+            (29425 + plus, "bool", False), (29427 + plus, "bool", False)]
+    return out
+wanted = [(25116, "long", 8000010), (29401, "bool", False), (29402, "bool", False), (29403, "long", 2)]
+wanted += entry(0, 28922, None, "red") + entry(1, 29430, "blue", None) + [(29429, "long", 1)]
+assert keys == wanted, keys
+print("ok")
+PY
+
+# The search changes nothing of the drawing: the page's picture, read by
+# ImageMagick, equals the one of the file it started from.
+check render-before 0 '' -- run render "$work/shapes.json" "$work/before.png"
+check render-after 0 '' -- run render "$work/out.json" "$work/after.png"
+check render-same 0 '^0' -- bash -c "compare -metric AE '$work/before.png' '$work/after.png' null: 2>&1"
+
+# Nothing matches: the alert's text, and an empty selection.
+cat > "$work/none.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1500, 2]},
+  {"dialog": [1032]}, {"dialog": [1033, "Blue"]}, {"dialog": [1031, "Line"]},
+  {"dialog": [1052]}
+]
+JSON
+check none-road 0 'No object with specified attribute\(s\) found\.' -- run play "$work/shapes.json" "$work/none.json" \
+  "$work/none-out.json" --selection "$work/none-selection.json"
+check none-selection 0 '^$' -- selection "$work/none-selection.json"
+
+# Find Next and Change all of "a" to "b", by hand and recorded; then all
+# undone and the recording played again.
+cat > "$work/change.json" <<'JSON'
+[
+  {"record": "start"},
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1500, 1]}, {"dialog": [1020, "a"]}, {"dialog": [1021, "b"]}, {"dialog": [1063]}, {"dialog": [1062]},
+  {"record": "stop"}
+]
+JSON
+"$python" - "$work/change.json" "$work/replay.json" <<'PY'
+import json, sys
+steps = json.load(open(sys.argv[1]))
+json.dump(steps + [{"undo": 2}, {"replay": True}], open(sys.argv[2], "w"))
+PY
+check change-road 0 '' -- run play "$work/shapes.json" "$work/change.json" "$work/changed.json" --record "$work/steps.json"
+check replay-road 0 '' -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
+"$python" -c 'import json,sys; json.dump(json.load(open(sys.argv[1])) + [{"undo": 2}], open(sys.argv[2], "w"))' \
+  "$work/change.json" "$work/undo.json"
+check undo-road 0 '' -- run play "$work/shapes.json" "$work/undo.json" "$work/undone.json"
+chars() {
+  "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][6]["content"]["chars"])' "$1"
+}
+check change-text 0 '^b cbt$' -- chars "$work/changed.json"
+check undone-text 0 '^a cat$' -- chars "$work/undone.json"
+check replay-text 0 '^b cbt$' -- chars "$work/replayed.json"
+check replay-same-bytes 0 '' -- cmp "$work/changed.json" "$work/replayed.json"
+
+# The recording: a Find step and a Change all step of the Find module, each
+# descriptor opening with the version item and its items in order.
+check recorded-steps 0 '^26335 26337$' -- "$python" -c '
+import json, sys
+steps = [s for s in json.load(open(sys.argv[1])) if s.get("tool") == "fndt" or s.get("owner") == "fndt"]
+print(" ".join(str(s["action"]) for s in steps))' "$work/steps.json"
+finish
