@@ -329,5 +329,27 @@ TEST_F(DistortTest, ActionDescriptorsNameTheProjectionAndTruncateTheAngle) {
   EXPECT_EQ(none, nullptr);
 }
 
+// A source table that cannot be made ends the run with the host's alert and
+// the out-of-memory status, the image as it was and nothing left held.
+TEST_F(DistortTest, ASourceTableThatCannotBeMadeEndsTheRunWithTheAlert) {
+  ASSERT_EQ(SetSpherize(7, 0, 1, 0), 0);
+  ASSERT_EQ(SetTwirl(180, 1), 0);
+  for (const int32_t id : {kSpherize, kTwirl, kRipple}) {
+    ImageDoc& image = NewImage(kModeGray, 60, 60, false, DistortSpeckle);
+    const std::vector<uint8_t> before = Plane(image, 0);
+    const uint64_t live = host().memory().liveBytes();
+    const size_t alerts = host().alerts().shown().size();
+    host().memory().SetLimit(live + 64 * 1024);  // the 60 x 60 sources want more
+    const host::FilterRunResult run = Run(id, image);
+    host().memory().SetLimit(host::Memory::kDefaultLimit);
+    EXPECT_EQ(run.result, -108) << id;
+    ASSERT_EQ(host().alerts().shown().size(), alerts + 1) << id;
+    EXPECT_EQ(host().alerts().shown().back().error, -108) << id;
+    EXPECT_THAT(host().alerts().shown().back().message, ::testing::HasSubstr("make room for the filter")) << id;
+    EXPECT_EQ(host().memory().liveBytes(), live) << id;
+    EXPECT_EQ(Plane(image, 0), before) << id;
+  }
+}
+
 }  // namespace
 }  // namespace lm::pixelfx
