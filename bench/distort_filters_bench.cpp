@@ -3,9 +3,13 @@
 // filter module on a 4000 x 3000 RGB image, run as `lumaro filter` runs
 // them (the filter host's record, work rectangles and commit included),
 // beside MagickCore's ImplodeImage (0.5), SwirlImage (180 degrees),
-// WaveImage (amplitude 25, wave length 150) and PlasmaImage (the whole
-// image, attenuation 1, depth 8) on the same pixels, one thread. The
-// ratios (ours / theirs) are printed at the end.
+// WaveImage (amplitude 25, wave length 150) on the same pixels, one
+// thread. Clouds computes a value at every pixel of the 4000 x 3000 area
+// and colours the three planes from it; beside it MagickCore's PlasmaImage
+// fills the same area to every pixel, one depth after the other until it
+// answers that its segments are down to pixels, as a full plasma field is
+// drawn (a single depth sets only that depth's points). How many pixels
+// each side's run sets is printed with the ratios (ours / theirs).
 #include <benchmark/benchmark.h>
 #include <magick/MagickCore.h>
 
@@ -82,6 +86,30 @@ void Ours(benchmark::State& state, const Case& c) {
   host.services().action->DisposeDescriptor(descriptor);
 }
 
+// The whole image's plasma field; answers the number of depths drawn.
+size_t PlasmaField(Image* image) {
+  const SegmentInfo segment{0, 0, double(kColumns - 1), double(kRows - 1)};
+  size_t depth = 1;
+  while (PlasmaImage(image, &segment, 1, depth) == MagickFalse) ++depth;
+  return depth;
+}
+
+// The pixels of a black image that PlasmaImage's full field leaves other
+// than black: the proof that the compared run reaches every pixel.
+void PrintPlasmaCoverage() {
+  std::vector<uint8_t> rgb(size_t(kRows) * kColumns * 3, 0);
+  ExceptionInfo* exception = AcquireExceptionInfo();
+  Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
+  const size_t depths = PlasmaField(image);
+  ExportImagePixels(image, 0, 0, kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
+  size_t set = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) set += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0 ? 1 : 0;
+  std::printf("  Clouds: ours sets all %d pixels; PlasmaImage's %zu depths set %zu of them\n", kRows * kColumns, depths,
+              set);
+  DestroyImage(image);
+  DestroyExceptionInfo(exception);
+}
+
 void Magick(benchmark::State& state, const Case& c) {
   SetMagickResourceLimit(ThreadResource, 1);
   std::vector<uint8_t> rgb = lm::bench::InterleavedNoise(kRows, kColumns);
@@ -89,8 +117,7 @@ void Magick(benchmark::State& state, const Case& c) {
   Image* image = ConstituteImage(kColumns, kRows, "RGB", CharPixel, rgb.data(), exception);
   for (auto _ : state) {
     if (c.id == 16200) {
-      SegmentInfo segment{0, 0, double(kColumns - 1), double(kRows - 1)};
-      PlasmaImage(image, &segment, 1, 8);
+      PlasmaField(image);
       continue;
     }
     Image* out = c.id == 16430   ? ImplodeImage(image, 0.5, exception)
@@ -120,6 +147,7 @@ int main(int argc, char** argv) {
     const double theirs = times.Time(std::string(c.name) + "/magick");
     if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
   }
+  if (times.Time("Clouds/magick") > 0) PrintPlasmaCoverage();
   MagickCoreTerminus();
   return 0;
 }

@@ -37,6 +37,7 @@ Rect16 ReachOf(const SourcePoint* points, int32_t count, int32_t height, int32_t
 
 struct BandJob {
   const SourcePoint* points;
+  const pixelkit::CubicTaps* taps;  // beside each point, its cubic's weights
 };
 
 void SampleBand(const Rect16* band, FilterRecord* record, void*, void* context) {
@@ -47,17 +48,23 @@ void SampleBand(const Rect16* band, FilterRecord* record, void*, void* context) 
   for (int32_t row = band->top; row < band->bottom; ++row) {
     uint8_t* line = static_cast<uint8_t*>(record->outData) + int64_t(row - out.top) * record->outRowBytes;
     const SourcePoint* points = job.points + int64_t(row - out.top) * width;
+    const pixelkit::CubicTaps* taps = job.taps + int64_t(row - out.top) * width;
     for (int32_t column = band->left; column < band->right; ++column) {
       const SourcePoint& p = points[column - out.left];
       if (p.kind == SourceKind::kKeep) continue;
-      line[column - out.left] = p.kind == SourceKind::kBackground ? background : SampleSource(*record, p, kCubicA);
+      line[column - out.left] =
+          p.kind == SourceKind::kBackground ? background : SampleSource(*record, p, taps[column - out.left]);
     }
   }
 }
 
 }  // namespace
 
-uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, double a) {
+pixelkit::CubicTaps CubicTapsOf(const SourcePoint& point) {
+  return pixelkit::CubicTapsAt(float(point.x - point.column), float(point.y - point.row), kCubicA);
+}
+
+uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, const pixelkit::CubicTaps& taps) {
   const auto* in = static_cast<const uint8_t*>(record.inData);
   const Rect16& f = record.filterRect;
   // Input-area coordinates to the delivered rectangle's.
@@ -69,7 +76,7 @@ uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, doubl
     // The whole neighbourhood lies inside: four rows of four, unclamped.
     const uint8_t* first = in + int64_t(point.row - 1 + dy) * record.inRowBytes + (point.column - 1 + dx);
     for (int32_t r = 0; r < 4; ++r) std::memcpy(block + 4 * r, first + int64_t(r) * record.inRowBytes, 4);
-    return pixelkit::CubicInterpolate(block, float(point.x - point.column), float(point.y - point.row), a);
+    return pixelkit::CubicInterpolate(block, taps);
   }
   for (int32_t r = 0; r < 4; ++r) {
     const int32_t y = std::clamp(point.row - 1 + r, 0, height - 1) + dy;
@@ -78,11 +85,12 @@ uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, doubl
       block[4 * r + c] = in[int64_t(y) * record.inRowBytes + x];
     }
   }
-  return pixelkit::CubicInterpolate(block, float(point.x - point.column), float(point.y - point.row), a);
+  return pixelkit::CubicInterpolate(block, taps);
 }
 
-// The sources of the work rectangle being rendered: mapped with its first
-// plane, used by every plane of it, freed when the rectangle is done.
+// The sources of the work rectangle being rendered, and after them the
+// weights of their cubics: made with its first plane, used by every plane of
+// it, freed when the rectangle is done.
 struct DistortTable {
   MemBlock block = nullptr;
   Rect16 rect{};
@@ -107,13 +115,17 @@ int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Pro
   if (!same) {
     FreeDistortTable();
     if (count > 0) {
-      if (const int16_t status = Host().NewMemBlock(&table.block, uint32_t(count) * sizeof(SourcePoint)); status != 0) {
+      const uint32_t bytes = uint32_t(count) * uint32_t(sizeof(SourcePoint) + sizeof(pixelkit::CubicTaps));
+      if (const int16_t status = Host().NewMemBlock(&table.block, bytes); status != 0) {
         table.block = nullptr;
         Host().ShowErrorAlert(status, ToolString().FromResource(kDistortNoRoomString), ToolString());
         return status;
       }
       auto* points = static_cast<SourcePoint*>(table.block);
       shape.map(record, out, points, shape.context);
+      auto* taps = reinterpret_cast<pixelkit::CubicTaps*>(points + count);
+      for (int32_t i = 0; i < count; ++i)
+        if (points[i].kind == SourceKind::kCubic) taps[i] = CubicTapsOf(points[i]);
       table.rect = out;
       table.reach = ReachOf(points, count, f.bottom - f.top, f.right - f.left);
     }
@@ -126,7 +138,8 @@ int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Pro
   const int16_t status = record.advanceState();
   if (status == 0 && count > 0 && record.outData != nullptr && !IsEmpty(record.outRect) &&
       (record.inData != nullptr || IsEmpty(reach))) {
-    BandJob job{static_cast<const SourcePoint*>(table.block)};
+    const auto* points = static_cast<const SourcePoint*>(table.block);
+    BandJob job{points, reinterpret_cast<const pixelkit::CubicTaps*>(points + count)};
     if (shape.inBands) {
       Rect16 bands[kFilterMaxBands];
       const int32_t n = SplitRectIntoBands(1, std::clamp<int32_t>(host.bandCount, 1, kFilterMaxBands), &out, bands);

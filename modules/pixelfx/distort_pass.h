@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "filter_protocol.h"
+#include "pixelkit/pixel_rows.h"
 
 namespace lm::pixelfx {
 
@@ -47,9 +48,11 @@ int16_t DistortPassContinue(FilterRecord& record, const DistortShape& shape, Pro
 // Frees the sources kept for the rectangle being rendered (the run's end).
 void FreeDistortTable();
 
+// The weights of the cubic about `point`.
+pixelkit::CubicTaps CubicTapsOf(const SourcePoint& point);
 // The value of `point` from the input plane delivered in `record` (the
-// cubic's neighbourhood clamped into the filter rectangle).
-uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, double a);
+// cubic's neighbourhood, weighted by `taps`, clamped into the filter rectangle).
+uint8_t SampleSource(const FilterRecord& record, const SourcePoint& point, const pixelkit::CubicTaps& taps);
 
 // Rounding half away from zero, then truncation.
 inline int32_t RoundHalfAway(double v) { return int32_t(v > 0 ? v + 0.5 : v - 0.5); }

@@ -105,22 +105,32 @@ double WeightedRow(const uint8_t* row, const double w[4]) {
 
 }  // namespace
 
-uint8_t CubicInterpolate(const uint8_t* samples, float fx, float fy, double a) {
-  if (fx == 0 && fy == 0) return samples[5];
-  double wx[4];
-  CubicWeights(fx, a, wx);
+CubicTaps CubicTapsAt(float fx, float fy, double a) {
+  CubicTaps taps{};
+  taps.xZero = fx == 0;
+  taps.yZero = fy == 0;
+  if (!taps.xZero || !taps.yZero) CubicWeights(fx, a, taps.x);
+  if (!taps.yZero) CubicWeights(fy, a, taps.y);
+  return taps;
+}
+
+uint8_t CubicInterpolate(const uint8_t* samples, const CubicTaps& taps) {
+  if (taps.xZero && taps.yZero) return samples[5];
   double sum;
-  if (fy == 0) {
-    sum = WeightedRow(samples + 4, wx);
+  if (taps.yZero) {
+    sum = WeightedRow(samples + 4, taps.x);
   } else {
-    double wy[4];
-    CubicWeights(fy, a, wy);
     sum = 0;
-    for (int32_t r = 0; r < 4; ++r) sum += wy[r] * (fx != 0 ? WeightedRow(samples + 4 * r, wx) : samples[4 * r + 1]);
+    for (int32_t r = 0; r < 4; ++r)
+      sum += taps.y[r] * (!taps.xZero ? WeightedRow(samples + 4 * r, taps.x) : samples[4 * r + 1]);
   }
   if (sum < 0) return 0;
   if (sum > 255) return 255;
   return uint8_t(sum);
+}
+
+uint8_t CubicInterpolate(const uint8_t* samples, float fx, float fy, double a) {
+  return CubicInterpolate(samples, CubicTapsAt(fx, fy, a));
 }
 
 void ShrinkRowByAveraging(int32_t inCount, const uint8_t* src, int32_t srcStep, int32_t outCount, uint8_t* dst,

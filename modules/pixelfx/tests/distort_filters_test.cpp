@@ -3,6 +3,7 @@
 // group on one pixel and on one-pixel strips.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -327,6 +328,61 @@ TEST_F(DistortTest, ActionDescriptorsNameTheProjectionAndTruncateTheAngle) {
   auto [wrong, none] = convert(kTwirl, [&](ActionWriter* w) { actions.PutInteger(w, 35208, 5); });
   EXPECT_EQ(wrong, -1);
   EXPECT_EQ(none, nullptr);
+}
+
+// Twirl's two other variants scale the turn: at angle 0 the first takes
+// (2x - y, 2y + x), the second (x + y, y - x) about the centre, the
+// sources clamped to the area.
+TEST_F(DistortTest, TwirlVariantsScaleAndTurnBy45Degrees) {
+  constexpr int32_t kRows = 9, kColumns = 11, cH = (kColumns + 1) / 2, cV = (kRows + 1) / 2;
+  ActionService& actions = *host().services().action;
+  for (const int32_t variant : {1, 2}) {
+    ActionWriter* writer = actions.NewWriter();
+    actions.PutDouble(writer, 35208, 0);
+    for (uint32_t key = 35209; key <= 35212; ++key) actions.PutInteger(writer, key, key == 35211 ? variant : 0);
+    actions.PutBoolean(writer, 35213, 0);
+    ActionDescriptor* made = nullptr;
+    actions.CloseWriter(0, writer, &made);
+    const Descriptor descriptor(made, actions.DisposeDescriptor);
+    host::FilterRunOptions options;
+    options.descriptor = descriptor.get();
+    ImageDoc& image = NewImage(kModeGray, kRows, kColumns, false, DistortSpeckle);
+    const std::vector<uint8_t> before = Plane(image, 0);
+    ASSERT_EQ(Run(kTwirl, image, options).result, 0);
+    const std::vector<uint8_t> after = Plane(image, 0);
+    for (int32_t r = 0; r < kRows; ++r) {
+      for (int32_t c = 0; c < kColumns; ++c) {
+        const int32_t x = c - cH, y = r - cV;
+        int32_t sx = variant == 1 ? 2 * x - y : x + y, sy = variant == 1 ? 2 * y + x : y - x;
+        sx = std::clamp(sx + cH, 0, kColumns - 1);
+        sy = std::clamp(sy + cV, 0, kRows - 1);
+        EXPECT_EQ(after[size_t(r * kColumns + c)], before[size_t(sy * kColumns + sx)])
+            << variant << " " << r << " " << c;
+      }
+    }
+  }
+}
+
+// A source table that cannot be made ends the run with the host's alert and
+// the out-of-memory status, the image as it was and nothing left held.
+TEST_F(DistortTest, ASourceTableThatCannotBeMadeEndsTheRunWithTheAlert) {
+  ASSERT_EQ(SetSpherize(7, 0, 1, 0), 0);
+  ASSERT_EQ(SetTwirl(180, 1), 0);
+  for (const int32_t id : {kSpherize, kTwirl, kRipple}) {
+    ImageDoc& image = NewImage(kModeGray, 60, 60, false, DistortSpeckle);
+    const std::vector<uint8_t> before = Plane(image, 0);
+    const uint64_t live = host().memory().liveBytes();
+    const size_t alerts = host().alerts().shown().size();
+    host().memory().SetLimit(live + 64 * 1024);  // the 60 x 60 sources want more
+    const host::FilterRunResult run = Run(id, image);
+    host().memory().SetLimit(host::Memory::kDefaultLimit);
+    EXPECT_EQ(run.result, -108) << id;
+    ASSERT_EQ(host().alerts().shown().size(), alerts + 1) << id;
+    EXPECT_EQ(host().alerts().shown().back().error, -108) << id;
+    EXPECT_THAT(host().alerts().shown().back().message, ::testing::HasSubstr("make room for the filter")) << id;
+    EXPECT_EQ(host().memory().liveBytes(), live) << id;
+    EXPECT_EQ(Plane(image, 0), before) << id;
+  }
 }
 
 }  // namespace

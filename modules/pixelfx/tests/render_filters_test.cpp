@@ -4,6 +4,7 @@
 // on one pixel and on one-pixel strips.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "pixelfx_fixture.h"
@@ -145,6 +146,24 @@ TEST_F(RenderFiltersTest, WheelCentreTransparencyAndProgress) {
   EXPECT_THAT(Plane(image, 3), ::testing::Each(255));
   // The corners, beyond the inscribed ellipse, are white.
   for (int p = 0; p < 3; ++p) EXPECT_EQ(Plane(image, p)[0], 255);
+}
+
+TEST_F(RenderFiltersTest, WheelProgressReachesTheWholeAreaOnlyAtTheEnd) {
+  // 300 x 400: twelve work rectangles of unequal areas.
+  ImageDoc& image = NewImage(kModeRGB, 300, 400, false, RenderSpeckle);
+  const auto& events = host().ui().status().progressEvents();
+  const size_t before = events.size();
+  ASSERT_EQ(Run(kWheel, image).result, 0);
+  std::vector<double> done;
+  for (size_t i = before; i < events.size(); ++i) {
+    if (events[i].kind != host::ProgressEvent::Kind::kUpdate) continue;
+    EXPECT_EQ(events[i].total, 300 * 400);
+    done.push_back(events[i].value);
+  }
+  ASSERT_GT(done.size(), 1u);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_EQ(done.back(), 300 * 400);
+  EXPECT_LT(done[done.size() - 2], 300 * 400);
 }
 
 TEST_F(PixelfxTest, TheDistortAndRenderFiltersRunOnOnePixelAndOnStrips) {

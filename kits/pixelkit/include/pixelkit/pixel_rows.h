@@ -37,6 +37,16 @@ int32_t SplitRectIntoBands(int32_t byRows, int32_t count, const Rect16* rect, Re
 // The cubic-convolution value, clamped to 0..255 and truncated, at fx of a
 // sample to the right of and fy below sample 5 of a 4 x 4 neighbourhood.
 uint8_t CubicInterpolate(const uint8_t* samples, float fx, float fy, double a);
+// The weights of CubicInterpolate at one position, made once for a position
+// that several planes are read at; the value is the same as computed whole.
+struct CubicTaps {
+  double x[4];
+  double y[4];
+  bool xZero;
+  bool yZero;
+};
+CubicTaps CubicTapsAt(float fx, float fy, double a);
+uint8_t CubicInterpolate(const uint8_t* samples, const CubicTaps& taps);
 // Resamples a line of inCount samples (srcStep bytes apart) to outCount
 // samples (dstStep bytes apart) by exact area averaging: each input carries
 // the weight outCount, each output collects inCount (an input straddling two
