@@ -79,7 +79,9 @@ uint8_t AddAttachmentMembers(AttachmentRef ref, int32_t count, const ObjectRef* 
   }
   for (ObjectRef member : *refs) {
     auto& list = attachment->members;
-    if (std::find(list.begin(), list.end(), member) == list.end()) list.push_back(member);
+    if (attachment->HasMember(member)) continue;
+    list.push_back(member);
+    attachment->MemberAdded(member);
   }
   return 1;
 }
@@ -97,6 +99,7 @@ uint8_t RemoveAttachmentMembers(AttachmentRef ref, int32_t count, const ObjectRe
       continue;
     }
     list.erase(it);
+    attachment->MemberRemoved(member);
   }
   return all ? 1 : 0;
 }
@@ -125,8 +128,7 @@ int32_t IsAttachmentRecord(int32_t reference) { return Registry().Find(reference
 int32_t IsAttachmentMember(ObjectRef object, AttachmentRef ref) {
   Attachment* attachment = Registry().Find(ref);
   if (attachment == nullptr) return 0;
-  const auto& list = attachment->members;
-  return std::find(list.begin(), list.end(), object) != list.end() ? 1 : 0;
+  return attachment->HasMember(object) ? 1 : 0;
 }
 
 int32_t IsAttachmentLive(AttachmentRef ref) {

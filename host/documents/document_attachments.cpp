@@ -14,6 +14,26 @@
 
 namespace lm::host {
 
+bool Attachment::HasMember(ObjectRef object) {
+  if (sortedMembersStale) {
+    sortedMembers = members;
+    std::sort(sortedMembers.begin(), sortedMembers.end());
+    sortedMembersStale = false;
+  }
+  return std::binary_search(sortedMembers.begin(), sortedMembers.end(), object);
+}
+
+void Attachment::MemberAdded(ObjectRef object) {
+  if (!sortedMembersStale) {
+    sortedMembers.insert(std::lower_bound(sortedMembers.begin(), sortedMembers.end(), object), object);
+  }
+}
+
+void Attachment::MemberRemoved(ObjectRef object) {
+  const auto at = std::lower_bound(sortedMembers.begin(), sortedMembers.end(), object);
+  if (!sortedMembersStale && at != sortedMembers.end() && *at == object) sortedMembers.erase(at);
+}
+
 AttachmentRef Attachments::New(const std::vector<ObjectRef>& members, uint32_t owner, uint32_t eventMask, int16_t key,
                                std::vector<std::byte> data) {
   Documents& documents = host_.documents();
@@ -58,7 +78,9 @@ void Attachments::Dispose(AttachmentRef ref) {
     std::erase(document->attachments, ref);
   }
   // An attachment may itself be a member of another one.
-  for (auto& [other, held] : attachments_) std::erase(held->members, ref);
+  for (auto& [other, held] : attachments_) {
+    if (std::erase(held->members, ref) > 0) held->MembersChanged();
+  }
   attachments_.erase(ref);
 }
 
@@ -78,8 +100,7 @@ std::vector<Attachment*> Attachments::Of(ObjectRef object, uint32_t owner) {
   const DocumentRef document = found ? found->document : asAttachment ? asAttachment->document : kNoRef;
   for (Attachment* attachment : OfDocument(document)) {
     if (owner != 0 && attachment->owner != owner) continue;
-    const auto& members = attachment->members;
-    if (std::find(members.begin(), members.end(), object) != members.end()) out.push_back(attachment);
+    if (attachment->HasMember(object)) out.push_back(attachment);
   }
   return out;
 }
@@ -146,9 +167,7 @@ std::vector<std::pair<AttachmentRef, std::vector<ObjectRef>>> Attachments::Heare
     if ((attachment->eventMask & code & kAttachmentEventBits) == 0) continue;
     std::vector<ObjectRef> concerned;
     for (ObjectRef object : all) {
-      if (std::find(attachment->members.begin(), attachment->members.end(), object) != attachment->members.end()) {
-        concerned.push_back(object);
-      }
+      if (attachment->HasMember(object)) concerned.push_back(object);
     }
     if (!concerned.empty()) out.emplace_back(attachment->ref, std::move(concerned));
   }

@@ -283,6 +283,7 @@ class Builder : public DocumentFileTables {
     for (size_t i = 0; i < made.size(); ++i) {
       Attachment& attachment = *registry.Find(made[i]);
       for (int member : plan_.attachments[i].members) attachment.members.push_back(refsById.at(member));
+      attachment.MembersChanged();
       if (attachment.data.empty() || host_.tools().Find(attachment.owner) < 0) continue;
       if (Foreign(std::nullopt)) {
         registry.Deliver(attachment, TM_SWAP_TOOL_DATA, attachment.data.data(), uintptr_t(attachment.data.size()));

@@ -145,6 +145,31 @@ TEST_F(ObjectAttachmentsTest, TheProbeTiesTwoObjectsOnItsProtectedLayer) {
   EXPECT_EQ(record->members[1], second);
 }
 
+// Membership answers the same after each change, with look-ups between the
+// changes (the members are looked up through a sorted copy).
+TEST_F(ObjectAttachmentsTest, MembershipFollowsEveryChangeOfTheMembers) {
+  const auto members = [&](int32_t of) {
+    return std::vector<int32_t>{procs().IsAttachmentMember(first, of), procs().IsAttachmentMember(second, of),
+                                procs().CountAttachmentMembers(of)};
+  };
+  EXPECT_EQ(members(attachment), (std::vector<int32_t>{1, 1, 2}));
+  EXPECT_EQ(procs().RemoveAttachmentMembers(attachment, 1, &first), 1);
+  EXPECT_EQ(members(attachment), (std::vector<int32_t>{0, 1, 1}));
+  EXPECT_EQ(procs().RemoveAttachmentMembers(attachment, 1, &first), 0);
+  EXPECT_EQ(procs().AddAttachmentMembers(attachment, 1, &first), 1);
+  EXPECT_EQ(procs().AddAttachmentMembers(attachment, 1, &first), 1);
+  EXPECT_EQ(members(attachment), (std::vector<int32_t>{1, 1, 2}));
+  // An attachment that is a member of another leaves it when disposed of.
+  const ObjectRef pair[2] = {first, second};
+  const int32_t inner = procs().NewAttachment(2, pair, objectprobe::kCode, 0, nullptr, 0);
+  ASSERT_NE(inner, -1);
+  ASSERT_EQ(procs().AddAttachmentMembers(attachment, 1, &inner), 1);
+  EXPECT_EQ(procs().IsAttachmentMember(inner, attachment), 1);
+  procs().DisposeAttachment(inner);
+  EXPECT_EQ(procs().IsAttachmentMember(inner, attachment), 0);
+  EXPECT_EQ(members(attachment), (std::vector<int32_t>{1, 1, 2}));
+}
+
 // One table: the operation, the events the owner hears in order, and that
 // undo brings back what was and redo what the operation made.
 TEST_F(ObjectAttachmentsTest, EachOperationIsHeardInOrderAndUndoneAndRedone) {

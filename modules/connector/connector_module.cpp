@@ -4,6 +4,7 @@
 
 #include "connector_ids.h"
 #include "line_end_drag.h"
+#include "line_transform.h"
 #include "link_copies.h"
 #include "link_following.h"
 #include "link_storage.h"
@@ -88,6 +89,8 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_RESHAPE_END>(&EndLinkedMove)
         .On<TM_ATTACHMENT_COPIED>(&LinkCopiedLines)
         .On<TM_ATTACHMENT_REPLACED>(&HandOnLinks)
+        .On<TM_ATTACHMENT_TRANSFORMED>(&FoldTransformedLine)
+        .On<TM_TRANSFORM_OBJECT>(&TransformSmartLine)
         .On<TM_OBJECT_WRITE>(&WriteSmartLine)
         .On<TM_OBJECT_READ>(&ReadSmartLine)
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawSmartLineStream)

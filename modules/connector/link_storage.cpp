@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "connector_ids.h"
+#include "sdk/byte_order.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
@@ -312,15 +313,68 @@ void RenameLinkedObjects(const std::vector<ObjectRef>& saved, const std::vector<
   }
 }
 
-// The member list after the attachment reference; a stream written before
-// it was kept ends there.
-bool ReadSavedMembers(InputPipe* pipe, std::vector<ObjectRef>& saved) {
-  if (Host().GetInputPipeRemaining(pipe) < 4) return true;
+// The stream begins with the owner's code and its version. A stream
+// written before the version was kept begins with a link count instead,
+// which can never be as large: each link takes 16 bytes.
+constexpr uint32_t kStreamTag = uint32_t(kSmartLineOwner);
+// 2: the attachment's members follow its reference. 1 (no tag): the tables
+// and the attachment reference only.
+constexpr uint32_t kStreamVersion = 2;
+
+uint32_t StreamWord(const std::vector<uint8_t>& bytes, ByteOrder order) {
+  return bytes.size() < 4 ? 0 : LoadUnsigned<uint32_t>(bytes.data(), order);
+}
+
+// What a stream holds, read into the tables already made.
+struct StreamContents {
+  int16_t status = 0;
+  uint32_t attachment = 0;
+  std::vector<ObjectRef> saved;
+};
+
+// The member list after the attachment reference; the count is checked
+// against what the pipe still holds.
+int16_t ReadSavedMembers(InputPipe* pipe, std::vector<ObjectRef>& saved) {
   uint32_t count = 0;
-  if (Host().ReadPipeBytes(pipe, &count, sizeof count) != 0) return false;
-  if (uint64_t(count) * 4 > Host().GetInputPipeRemaining(pipe)) return false;
+  if (const int16_t status = Host().ReadPipeLong(pipe, &count); status != 0) return status;
+  if (uint64_t(count) * 4 > Host().GetInputPipeRemaining(pipe)) return int16_t(kResultRefused);
   saved.resize(count);
-  return count == 0 || Host().ReadPipeBytes(pipe, saved.data(), count * 4) == 0;
+  for (ObjectRef& member : saved) {
+    uint32_t value = 0;
+    if (const int16_t status = Host().ReadPipeLong(pipe, &value); status != 0) return status;
+    member = ObjectRef(value);
+  }
+  return 0;
+}
+
+// A stream of either version and either byte order: a tag read turned
+// round says the stream was written in the other order, and every number
+// after it is read in that order.
+StreamContents ReadTablesAndMembers(const LinkTableSuite& suite, const LinkTables& tables, InputPipe* input) {
+  StreamContents read;
+  std::vector<uint8_t> bytes(Host().GetInputPipeRemaining(input));
+  if (!bytes.empty() && (read.status = Host().ReadPipeBytes(input, bytes.data(), uint32_t(bytes.size()))) != 0) {
+    return read;
+  }
+  const bool tagged = StreamWord(bytes, ByteOrder::Little) == kStreamTag;
+  const bool turned = StreamWord(bytes, ByteOrder::Big) == kStreamTag;
+  const size_t start = tagged || turned ? 8 : 0;
+  if (bytes.size() < start) return read.status = int16_t(kResultRefused), read;
+  InputPipe* pipe = nullptr;
+  if ((read.status = Host().NewInputPipe(&pipe, bytes.data() + start, uint32_t(bytes.size() - start))) != 0) {
+    return read;
+  }
+  if (turned) Host().SetInputPipeByteOrder(pipe, kPipeBigEndian);
+  const ByteOrder order = turned ? ByteOrder::Big : ByteOrder::Little;
+  if (start > 0 && LoadUnsigned<uint32_t>(bytes.data() + 4, order) != kStreamVersion) {
+    read.status = int16_t(kResultRefused);  // a later version: its meaning is unknown here
+  }
+  if (read.status == 0) read.status = suite.ReadLinkTables(tables.primary, tables.secondary, pipe);
+  if (read.status == 0 && start > 0) read.status = Host().ReadPipeLong(pipe, &read.attachment);
+  if (read.status == 0 && start == 0) read.status = Host().ReadPipeBytes(pipe, &read.attachment, 4);
+  if (read.status == 0 && start > 0) read.status = ReadSavedMembers(pipe, read.saved);
+  Host().CloseInputPipe(pipe);
+  return read;
 }
 
 // Links that name an object the document does not hold are not used: the
@@ -359,7 +413,7 @@ void AnswerSettingsSize(SettingsStreamRecord& record) {
   HeldLinkTables suite;
   const LinkTables tables = Tables();
   const int32_t size = suite && tables ? suite->LinkTablesStreamSize(tables.primary, tables.secondary) : 0;
-  record.size = uint32_t(size > 0 ? size + 8 + 4 * AttachmentMembers().size() : size);
+  record.size = uint32_t(size > 0 ? size + 16 + 4 * AttachmentMembers().size() : size);
 }
 
 void WriteSettings(SettingsStreamRecord& record) {
@@ -367,13 +421,20 @@ void WriteSettings(SettingsStreamRecord& record) {
   HeldLinkTables suite;
   const LinkTables tables = Tables();
   if (!suite || !tables) return MarkHandled(record, false);
-  int16_t status = suite->WriteLinkTables(tables.primary, tables.secondary, record.output);
+  OutputPipe* pipe = record.output;
+  const std::array<uint32_t, 2> header{kStreamTag, kStreamVersion};
+  int16_t status = 0;
+  for (const uint32_t& word : header) status = status != 0 ? status : Host().WritePipeLong(pipe, &word);
+  if (status == 0) status = suite->WriteLinkTables(tables.primary, tables.secondary, pipe);
   const uint32_t attachment = uint32_t(StoredAttachment());
-  if (status == 0) status = Host().WritePipeBytes(record.output, &attachment, sizeof attachment);
+  if (status == 0) status = Host().WritePipeLong(pipe, &attachment);
   const std::vector<ObjectRef> members = AttachmentMembers();
   const uint32_t count = uint32_t(members.size());
-  if (status == 0) status = Host().WritePipeBytes(record.output, &count, sizeof count);
-  if (status == 0 && count > 0) status = Host().WritePipeBytes(record.output, members.data(), count * 4);
+  if (status == 0) status = Host().WritePipeLong(pipe, &count);
+  for (const ObjectRef member : members) {
+    const uint32_t value = uint32_t(member);
+    if (status == 0) status = Host().WritePipeLong(pipe, &value);
+  }
   MarkHandled(record, status == 0);
 }
 
@@ -389,11 +450,10 @@ void ReadSettings(SettingsStreamRecord& record) {
   SetSlotValue(kSlotSecondaryTable, suite->NewSecondaryLinkTable());
   EnsureDocumentListener();
   const LinkTables tables = Tables();
-  int16_t status = suite->ReadLinkTables(tables.primary, tables.secondary, record.input);
-  uint32_t attachment = 0;
-  if (status == 0) status = Host().ReadPipeBytes(record.input, &attachment, sizeof attachment);
-  std::vector<ObjectRef> saved;
-  if (status == 0 && !ReadSavedMembers(record.input, saved)) status = int16_t(kResultRefused);
+  StreamContents read = ReadTablesAndMembers(*suite, tables, record.input);
+  const int16_t status = read.status;
+  uint32_t attachment = read.attachment;
+  const std::vector<ObjectRef>& saved = read.saved;
   const AttachmentRef opened = gOpenedAttachment;
   gOpenedAttachment = 0;
   if (status == 0 && opened > 0 && !saved.empty()) {
@@ -403,6 +463,8 @@ void ReadSettings(SettingsStreamRecord& record) {
   StoreAttachment(status == 0 ? AttachmentRef(attachment) : 0);
   if (status == 0 && opened > 0 && !saved.empty()) ListenToAttachment();
   if (status == 0) ForgetLinksToMissingObjects();
+  // Nothing of a stream that could not be read whole is kept.
+  if (status != 0) FreeLinkStorage();
   MarkHandled(record, status == 0);
 }
 

@@ -73,7 +73,7 @@ if sys.argv[3] in ("KIND", "INVISIBLE"):
 else:
     stream = next(s for s in doc["streams"] if s["owner"] == "OLnk")
     data = bytearray(base64.b64decode(stream["data"]))
-    struct.pack_into("<i", data, 12, 99999)  # the first link's first object
+    struct.pack_into("<i", data, 20, 99999)  # the first link's first object, after the tag and version
     stream["data"] = base64.b64encode(bytes(data)).decode()
 json.dump(doc, open(sys.argv[2], "w"))
 PY
@@ -84,6 +84,12 @@ check bad-kind-loads 0 'is kept but neither drawn nor linked' -- run convert "$w
 check bad-kind-kept 0 '' -- cmp <(plugin_of "$work/bad-kind.json") <(plugin_of "$work/bad-kind-out.json")
 check bad-kind-svg 0 '' -- run convert "$work/bad-kind.json" "$work/bad-kind.svg"
 check bad-kind-not-drawn 1 '' -- grep -q '<line' "$work/bad-kind-Shapes.svg"
+# The links' stream begins with the owner's code and version 2.
+check stream-version 0 '^ok$' -- /usr/bin/python3 -c '
+import base64, json, struct, sys
+stream = next(s for s in json.load(open(sys.argv[1]))["streams"] if s["owner"] == "OLnk")
+tag, version = struct.unpack_from("<II", base64.b64decode(stream["data"]))
+print("ok" if (tag, version) == (0x4F4C6E6B, 2) else "tag %x version %d" % (tag, version))' "$work/drawn.json"
 damage "$work/drawn.json" "$work/bad-link.json" LINK
 check bad-link-loads 0 'the lines are left unlinked' -- run convert "$work/bad-link.json" "$work/bad-link-out.json"
 check bad-link-move 0 '' -- run play "$work/bad-link.json" "$work/move.json" "$work/bad-link-moved.json"

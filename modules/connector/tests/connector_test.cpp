@@ -2,8 +2,11 @@
 // messages, the site geometry and the stored record through the engine.
 #include "connector_fixture.h"
 
+#include "sdk/byte_order.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -111,6 +114,27 @@ TEST_F(ConnectorTest, RequestsRelinkOnlySmartLinesAndAnswerUnlinkedOnlyWithTable
   EXPECT_EQ(unlinked, 1);
 }
 
+// The stream's numbers turned round: the tag, the version and the counts
+// as longs, each link as four shorts and two longs, then the attachment,
+// the member count and the members as longs.
+std::vector<uint8_t> TurnedStream(const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> turned = bytes;
+  size_t at = 0;
+  const auto turn = [&](size_t width) {
+    std::reverse(turned.begin() + long(at), turned.begin() + long(at + width));
+    at += width;
+  };
+  turn(4), turn(4);
+  for (int table = 0; table < 2; ++table) {
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + at, 4);
+    turn(4);
+    for (uint32_t i = 0; i < count; ++i) turn(2), turn(2), turn(2), turn(2), turn(4), turn(4);
+  }
+  while (at < bytes.size()) turn(4);
+  return turned;
+}
+
 TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefused) {
   const ObjectRef box = Place(kObjectRect, {F(0), F(0), F(50), F(50)});
   const ObjectRef line = Line(kSmartLineFixedLength, {F(25), F(50)}, {F(100), F(100)});
@@ -119,30 +143,39 @@ TEST_F(ConnectorTest, LinkTablesSurviveTheSettingsStreamAndADamagedCountIsRefuse
   host::Files& files = host_.host().files();
   const host::StreamResult written = files.WriteStream(tool_, host::StreamFamily::Settings, 0);
   ASSERT_TRUE(written.handled && written.ok);
-  // Two counts, one link of 16 bytes, the attachment reference, its two
-  // members after their count.
-  EXPECT_EQ(written.bytes.size(), 8u + 16u + 4u + 4u + 8u);
+  // The tag and version 2, two counts, one link of 16 bytes, the attachment
+  // reference, its two members after their count.
+  ASSERT_EQ(written.bytes.size(), 8u + 8u + 16u + 4u + 4u + 8u);
+  EXPECT_EQ(LoadUnsigned<uint32_t>(written.bytes.data(), ByteOrder::Little), kSmartLineOwner);
+  EXPECT_EQ(LoadUnsigned<uint32_t>(written.bytes.data() + 4, ByteOrder::Little), 2u);
+  EXPECT_EQ(LoadUnsigned<uint32_t>(written.bytes.data() + 36, ByteOrder::Little), 2u);
 
-  FreeLinkStorage();
-  EXPECT_TRUE(Links().empty());
-  const host::StreamResult read = files.ReadStream(tool_, host::StreamFamily::Settings, 0, written.bytes);
-  ASSERT_TRUE(read.handled && read.ok);
-  const std::vector<LinkRecord> after = Links();
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(std::memcmp(after.data(), before.data(), sizeof(LinkRecord)), 0);
+  const auto readsBack = [&](const std::vector<uint8_t>& bytes) {
+    FreeLinkStorage();
+    EXPECT_TRUE(Links().empty());
+    const host::StreamResult read = files.ReadStream(tool_, host::StreamFamily::Settings, 0, bytes);
+    const std::vector<LinkRecord> after = Links();
+    return read.handled && read.ok && after.size() == before.size() &&
+           std::memcmp(after.data(), before.data(), sizeof(LinkRecord)) == 0;
+  };
+  EXPECT_TRUE(readsBack(written.bytes));
+  // Written in the other byte order, member list included.
+  EXPECT_TRUE(readsBack(TurnedStream(written.bytes)));
+  // A stream of a document saved before the version was kept: no tag, the
+  // tables and the attachment reference only.
+  EXPECT_TRUE(readsBack(std::vector<uint8_t>(written.bytes.begin() + 8, written.bytes.begin() + 36)));
 
-  // A stream of a document saved before the member list was kept ends
-  // after the attachment reference, and reads.
-  FreeLinkStorage();
-  const std::vector<uint8_t> older(written.bytes.begin(), written.bytes.begin() + 28);
-  ASSERT_TRUE(files.ReadStream(tool_, host::StreamFamily::Settings, 0, older).ok);
-  EXPECT_EQ(Links().size(), before.size());
-
+  std::vector<uint8_t> later = written.bytes;
+  later[4] = 3;  // a version this build does not know
   std::vector<uint8_t> damaged = written.bytes;
-  damaged[0] = 0xFF;  // 255 links in a stream that holds one
-  const host::StreamResult refused = files.ReadStream(tool_, host::StreamFamily::Settings, 0, damaged);
-  EXPECT_TRUE(refused.handled);
-  EXPECT_FALSE(refused.ok);
+  damaged[8] = 0xFF;  // 255 links in a stream that holds one
+  std::vector<uint8_t> members = written.bytes;
+  members[36] = 0xFF;  // 255 members where two follow
+  for (const std::vector<uint8_t>* bad : {&later, &damaged, &members}) {
+    const host::StreamResult refused = files.ReadStream(tool_, host::StreamFamily::Settings, 0, *bad);
+    EXPECT_TRUE(refused.handled);
+    EXPECT_FALSE(refused.ok);
+  }
   EXPECT_TRUE(Links().empty());
 }
 

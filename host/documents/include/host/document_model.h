@@ -154,6 +154,15 @@ struct Attachment {
   bool delivering = false;  // an event of it is with its owner
   // The record GetAttachmentRecord hands out, made again on each call.
   std::vector<std::byte> record;
+  // The members sorted, for the look-ups of every object edit; whoever
+  // changes `members` says so (one member added or removed, or any change),
+  // so that a look-up does not cost the whole list.
+  std::vector<ObjectRef> sortedMembers;
+  bool sortedMembersStale = true;
+  bool HasMember(ObjectRef object);
+  void MemberAdded(ObjectRef object);
+  void MemberRemoved(ObjectRef object);
+  void MembersChanged() { sortedMembersStale = true; }
 };
 
 struct Page {
