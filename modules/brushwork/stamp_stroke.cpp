@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "coverage_ops.h"
+#include "image_masked_blend.h"
 #include "pixelkit/pixel_rows.h"
 #include "retouch_pixels.h"
 #include "sdk/paint_records.h"
@@ -56,14 +57,9 @@ bool SourceOf(const FilterRecord& record, const StampStroke& stroke, const Rect1
 int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect16& tile) {
   Rect16 s{}, d{};
   if (!SourceOf(record, stroke, tile, s, d)) return 0;
-  MaskedBlend blend = MaskedBlend::kNormal;
-  if (stroke.mode == kBlendDarken) {
-    blend = MaskedBlend::kDarken;
-  } else if (stroke.mode == kBlendLighten) {
-    blend = MaskedBlend::kLighten;
-  } else if (stroke.mode != kBlendNormal) {
-    return 0;  // the modes without a blend of their own leave the pixels
-  }
+  const ImageRecord* image = Host().GetImageRecord(record.paintParams->paintImage);
+  const DissolvePlace dissolve{uint32_t(stroke.startSeconds), d.left, d.top,
+                               image != nullptr ? uint32_t(image->dissolveSeed) : 0};
   PaintParams& params = *record.paintParams;
   const int32_t rows = d.bottom - d.top, columns = d.right - d.left;
   for (int16_t p = 0; p < record.planes; ++p) {
@@ -80,9 +76,11 @@ int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect
     if (const int16_t error = record.advanceState(); error != 0) return error;
     if (record.inData == nullptr || record.outData == nullptr || params.tileData == nullptr)
       return int16_t(kFilterBadParameters);
-    BlendImageMasked(blend, rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes,
-                     params.tileData, params.tileRowBytes, stroke.tileBuffer, kStrokeTile,
-                     static_cast<uint8_t*>(record.outData), record.outRowBytes);
+    // The modes without a blend of their own leave the pixels.
+    if (!BlendSourceMasked(stroke.mode, rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes,
+                           params.tileData, params.tileRowBytes, stroke.tileBuffer, kStrokeTile,
+                           static_cast<uint8_t*>(record.outData), record.outRowBytes, dissolve))
+      return 0;
   }
   return ReportTile(record, tile);
 }

@@ -440,6 +440,49 @@ TEST_F(RetouchStrokesTest, StampCoverageRisesToTheOpacityThroughItsRampOrToItWhe
   }
 }
 
+TEST_F(RetouchStrokesTest, StampClonesInEveryPaintModeThroughTheCoverage) {
+  // The image 200 at the dab, the source 100 twenty columns to the right;
+  // the expected bytes from the modes' rules: mul(200, 100) = 78, screen
+  // 255 - mul(55, 155) = 222, then 200 + trunc(64 x (target - 200) / 255)
+  // at the coverage 64 of opacity 128.
+  const struct {
+    int16_t mode;
+    uint8_t full, quarter;
+  } cases[] = {{kBlendNormal, 100, 175},    {kBlendNormalBlock, 100, 200}, {kBlendDissolve, 100, 0},
+               {kBlendMultiply, 78, 170},   {kBlendScreen, 222, 205},      {kBlendDarken, 100, 175},
+               {kBlendLighten, 200, 200},   {kBlendDifference, 100, 175},  {kBlendHue, 200, 200},
+               {kBlendLuminosity, 200, 200}};
+  for (const auto& c : cases) {
+    for (const uint8_t amount : {uint8_t(255), uint8_t(128)}) {
+      Make(40, 40, 6, 1, 1, 200);
+      for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 20; x < 40; ++x) canvas_.At(0, y, x) = 100;
+      StampStroke stroke;
+      stroke.amount = amount;
+      stroke.mode = c.mode;
+      stroke.offsetH = 20;
+      ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+      Step(&StampEntry, stroke, 10, 10, 5000);
+      End(&StampEntry, stroke);
+      const uint8_t got = canvas_.At(0, 12, 12);
+      if (c.mode == kBlendDissolve && amount != 255) {
+        // Whole pixels or none: about a quarter of the dab takes the source.
+        int32_t taken = 0;
+        for (int32_t y = 10; y < 16; ++y)
+          for (int32_t x = 10; x < 16; ++x) {
+            EXPECT_TRUE(canvas_.At(0, y, x) == 100 || canvas_.At(0, y, x) == 200) << y << "," << x;
+            taken += canvas_.At(0, y, x) == 100 ? 1 : 0;
+          }
+        EXPECT_GT(taken, 0);
+        EXPECT_LT(taken, 36);
+        continue;
+      }
+      EXPECT_EQ(got, amount == 255 ? c.full : c.quarter) << "mode " << c.mode << " amount " << int(amount);
+      EXPECT_EQ(canvas_.At(0, 9, 12), 200) << "above the dab";
+    }
+  }
+}
+
 TEST_F(RetouchStrokesTest, ImpressionistPaintsTheColourUnderThePointerWithoutASource) {
   Make(40, 40, 6, 1, 1, 200);
   canvas_.At(0, 10, 10) = 50;
