@@ -11,9 +11,11 @@
 #include "brushwork_fixture.h"
 #include "host/memory.h"
 #include "host/messages.h"
+#include "platform/cursors.h"
 #include "sdk/byte_order.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/paint_session.h"
+#include "stamp_feedback.h"
 #include "stroke_dabs.h"
 #include "tool_table.h"
 
@@ -216,6 +218,62 @@ TEST(BrushToolSettings, AStoredStampOpacityOfZeroIsFull) {
   host.procs().DeliverMessage(host.procs().FindPaletteTool(FourCC("stam")), TM_PAINT_TOOL_ACTIVATED, &rgb);
   const int16_t id = fixture.tools().Find(kPaintCode);
   EXPECT_EQ(static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id))->sliderValue, 100);
+}
+
+TEST_F(BrushToolTest, TheStampShowsTheCloneSourceWhileAltIsHeldAndGivesThePointerModeBack) {
+  const auto SetArrow = [] {
+    platform::SetCursor(
+        platform::LoadCursorA(nullptr, reinterpret_cast<platform::LPCSTR>(intptr_t(platform::IDC_ARROW))));
+  };
+  const auto status = [&] { return host().ui().status().field(3); };
+  PaintKeyEvent alt{};
+  alt.keyCode = kAltKeyCode;
+  PaintKeyEvent other{};
+  other.keyCode = 'a';
+  PaintKeyEvent none{};
+  for (const int16_t mode : {kPointerPrecise, kPointerBrushSize}) {
+    Record().pointerMode = mode;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_1, &alt), 1);
+    EXPECT_EQ(status(), "Set clone source");
+    EXPECT_EQ(platform::CurrentCursorId(), platform::UINT(kCloneSourceCursor));
+    EXPECT_EQ(Record().pointerMode, kPointerStandard) << "the standard pointer while Alt is held";
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_2, &alt), 0);
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(platform::CurrentCursorId(), platform::UINT(kStampCursor)) << "chosen in the standard pointer's mode";
+    EXPECT_EQ(Record().pointerMode, mode) << "given back at key up";
+  }
+  // Without Alt: the tool's cursor in the standard mode, the precise one in
+  // the precise mode, none of its own beside the brush outline.
+  const struct {
+    int16_t mode;
+    platform::UINT keyNone, setCursor;
+  } cases[] = {{kPointerStandard, 5380, 5380},
+               {kPointerPrecise, 3332, 3332},
+               {kPointerBrushSize, platform::IDC_ARROW, platform::IDC_ARROW}};
+  for (const auto& c : cases) {
+    Record().pointerMode = c.mode;
+    SetArrow();
+    host().procs().SetStatusText("busy", 3, 1);
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_1, &none), 0);
+    EXPECT_EQ(status(), "") << c.mode;
+    EXPECT_EQ(platform::CurrentCursorId(), c.keyNone) << c.mode;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_1, &other), 0);
+    PaintCursorEvent moved{};
+    moved.modifiers = kPaintKeyAlt;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_SET_CURSOR, &moved), 1);
+    EXPECT_EQ(status(), "Set clone source");
+    EXPECT_EQ(platform::CurrentCursorId(), platform::UINT(kCloneSourceCursor));
+    SetArrow();
+    moved.modifiers = 0;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_SET_CURSOR, &moved), 1);
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(platform::CurrentCursorId(), c.setCursor) << c.mode;
+    EXPECT_EQ(Record().pointerMode, c.mode) << "only Alt changes the mode";
+  }
+  // An Alt that goes up without having gone down leaves the mode.
+  Record().pointerMode = kPointerPrecise;
+  Deliver("stam", TM_PAINT_KEY_EVENT_2, &alt);
+  EXPECT_EQ(Record().pointerMode, kPointerPrecise);
 }
 
 }  // namespace
