@@ -421,6 +421,39 @@ TEST_F(RetouchStrokesTest, SmudgeFingerPaintsWithTheForegroundAndLoadsFromTheEdg
   EXPECT_LT(canvas_.At(0, 1, 1), 200) << "the corner's dark pixel, repeated past the edge, was carried in";
 }
 
+TEST_F(RetouchStrokesTest, BurnAndDodgeStillApplyWhatIsPendingWhenADabsCoverageFails) {
+  // The first dab at (5, 5) is pending; the second one's coverage fails.
+  // Far apart, the pending area is applied and its result answers; close
+  // by, the error answers. Either way the second dab's area joins the
+  // pending one.
+  const struct {
+    Entry entry;
+    double h, v;
+    int16_t answer;
+    bool applied;
+  } cases[] = {{&BurnEntry, 30, 30, 0, true},
+               {&DodgeEntry, 30, 30, 0, true},
+               {&BurnEntry, 7, 7, kCanvasFailure, false},
+               {&DodgeEntry, 7, 7, kCanvasFailure, false}};
+  for (const auto& c : cases) {
+    Make(40, 40, 6, 1, 1, 100);
+    RetouchStroke stroke;
+    stroke.amount = 255;
+    stroke.mode = 1;
+    ASSERT_EQ(Begin(c.entry, stroke), 0);
+    ASSERT_EQ(Step(c.entry, stroke, 5, 5, 5000), 0);
+    EXPECT_EQ(canvas_.At(0, 7, 7), 100) << "the first dab is only pending";
+    canvas_.failCoverage = true;
+    EXPECT_EQ(Step(c.entry, stroke, c.h, c.v, 5000), c.answer) << c.h;
+    EXPECT_EQ(canvas_.At(0, 6, 6) != 100, c.applied) << c.h;
+    const Rect16 second{int16_t(c.v), int16_t(c.h), int16_t(c.v + 6), int16_t(c.h + 6)};
+    const Rect16 first{5, 5, 11, 11};
+    EXPECT_EQ(stroke.pending, c.applied ? second : PendingWith(first, second)) << c.h;
+    End(c.entry, stroke);
+    EXPECT_NE(canvas_.At(0, 6, 6), 100) << "the first dab reaches the image at the end";
+  }
+}
+
 TEST_F(RetouchStrokesTest, StampCoverageRisesToTheOpacityThroughItsRampOrToItWhenScaled) {
   const struct {
     int32_t pressure;
