@@ -9,6 +9,7 @@
 #include "airbrush_options.h"
 #include "brush_tool.h"
 #include "brushwork_fixture.h"
+#include "host/images.h"
 #include "host/memory.h"
 #include "host/messages.h"
 #include "platform/cursors.h"
@@ -218,6 +219,28 @@ TEST(BrushToolSettings, AStoredStampOpacityOfZeroIsFull) {
   host.procs().DeliverMessage(host.procs().FindPaletteTool(FourCC("stam")), TM_PAINT_TOOL_ACTIVATED, &rgb);
   const int16_t id = fixture.tools().Find(kPaintCode);
   EXPECT_EQ(static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id))->sliderValue, 100);
+}
+
+TEST_F(BrushToolTest, AStampSourceInAnImageClosedSinceAsksForANewOneInTheNextImageAndPaintsNothing) {
+  ImageDoc* a = EditImage(100, 100, 200, 50 << 16, 60 << 16, kModeGray);
+  ASSERT_NE(a, nullptr);
+  const DocumentRef first = host().documents().currentRef();
+  host().procs().SelectPaletteTool(Tool("stam"));
+  ASSERT_EQ(host().painting().Press({{60, 60}, {60, 60}}, kPaintKeyAlt), 1);  // the source in A
+  ImageDoc* b = EditImage(100, 100, 200, 50 << 16, 60 << 16, kModeGray);
+  ASSERT_NE(b, nullptr);
+  for (int32_t y = 0; y < 100; ++y) b->channels[0].channel->Set(y, 10, 0);  // something to clone
+  // The document closed and its image let go of.
+  ASSERT_EQ(host().procs().CloseDocument(first), 0);
+  host().images().DisposeImage(a);
+  ASSERT_EQ(host().procs().GetImageRecord(a), nullptr);
+  const size_t alerts = host().alerts().shown().size();
+  EXPECT_EQ(Stroke("stam", {{30, 30}, {40, 30}, {50, 31}, {50, 31}}), 1);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(host().alerts().shown().back().message.find("a clone start location has not been defined"),
+            std::string::npos);
+  for (int32_t y = 0; y < 100; ++y)
+    for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(b->channels[0].channel->Get(y, x), x == 10 ? 0 : 200) << y << "," << x;
 }
 
 TEST_F(BrushToolTest, TheStampShowsTheCloneSourceWhileAltIsHeldAndGivesThePointerModeBack) {
