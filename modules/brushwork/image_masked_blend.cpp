@@ -31,4 +31,15 @@ bool BlendSourceMasked(int16_t mode, int32_t rows, int32_t columns, const uint8_
   return true;
 }
 
+void MultiplyPlanes(int32_t rows, int32_t columns, const uint8_t* a, int32_t aRowBytes, const uint8_t* b,
+                    int32_t bRowBytes, uint8_t* destination, int32_t destinationRowBytes) {
+  // Multiply at full opacity is the product itself.
+  const PixelBlendOpacity multiply = Services().pixelOps->MultiplyOpacity;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < columns; ++c)
+      multiply(1, 1, a + intptr_t(r) * aRowBytes + c, 1, destination + intptr_t(r) * destinationRowBytes + c, 1, 255,
+               b[intptr_t(r) * bRowBytes + c]);
+  }
+}
+
 }  // namespace lm::brushwork

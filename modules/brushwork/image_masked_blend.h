@@ -24,4 +24,8 @@ bool BlendSourceMasked(int16_t mode, int32_t rows, int32_t columns, const uint8_
                        const uint8_t* coverage, int32_t coverageRowBytes, const uint8_t* source, int32_t sourceRowBytes,
                        uint8_t* destination, int32_t destinationRowBytes, const DissolvePlace& dissolve);
 
+// destination = mul(a, b), the product of two planes (a x b / 255 rounded).
+void MultiplyPlanes(int32_t rows, int32_t columns, const uint8_t* a, int32_t aRowBytes, const uint8_t* b,
+                    int32_t bRowBytes, uint8_t* destination, int32_t destinationRowBytes);
+
 }  // namespace lm::brushwork

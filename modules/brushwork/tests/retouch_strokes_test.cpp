@@ -516,6 +516,45 @@ TEST_F(RetouchStrokesTest, StampClonesInEveryPaintModeThroughTheCoverage) {
   }
 }
 
+TEST_F(RetouchStrokesTest, StampClonesOnlyWhereTheSourceIsOpaqueAndJoinsTheTransparencies) {
+  // Colour 200 with transparency 100 at the dabs; the source twenty columns
+  // to the right: colour 100, transparent above row 20, opaque below.
+  for (const bool ownPlane : {true, false}) {
+    for (const double v : {5.0, 25.0}) {
+      Make(40, 40, 6, 1, 2, 200);
+      for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+          if (x >= 20) canvas_.At(0, y, x) = 100;
+          canvas_.At(1, y, x) = x >= 20 ? (y < 20 ? 0 : 255) : 100;
+        }
+      }
+      FilterRecord& r = canvas_.record;
+      r.inTransparencyMask = r.outTransparencyMask = 0;
+      if (ownPlane) {
+        r.outTransparencyMask = 1;
+        r.outLayerPlanes = 1;
+      } else {  // the transparency lies apart: only the colour plane is painted
+        r.planes = 1;
+        r.inTransparencyMask = 1;
+        r.inLayerPlanes = 1;
+      }
+      StampStroke stroke;
+      stroke.amount = 255;
+      stroke.offsetH = 20;
+      ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+      Step(&StampEntry, stroke, 10, v, 5000);
+      End(&StampEntry, stroke);
+      const bool opaque = v > 20;
+      const int32_t y = int32_t(v) + 2;
+      EXPECT_EQ(canvas_.At(0, y, 12), opaque ? 100 : 200) << ownPlane << " " << v;
+      // Screen joins them: 255 - mul(155, 0) = 255 over an opaque source.
+      EXPECT_EQ(canvas_.At(1, y, 12), ownPlane && opaque ? 255 : 100) << ownPlane << " " << v;
+      EXPECT_EQ(canvas_.At(1, y, 32), opaque ? 255 : 0) << "the source's transparency is only read";
+    }
+  }
+  canvas_.record.inTransparencyMask = canvas_.record.outTransparencyMask = 0;
+}
+
 TEST_F(RetouchStrokesTest, ImpressionistPaintsTheColourUnderThePointerWithoutASource) {
   Make(40, 40, 6, 1, 1, 200);
   canvas_.At(0, 10, 10) = 50;
