@@ -287,6 +287,8 @@ int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& ev
   }
   stroke.mode =
       bar == kNoModeCommand ? int16_t(kBlendNormal) : ModeCommandToBlendMode(options.modeCommand, event.imageMode);
+  stroke.session = event.session;
+  stroke.image = event.image;
   return RunPaintOperation(instance, event, &stroke);
 }
 

@@ -2,6 +2,8 @@
 
 #include "paint_helpers.h"
 #include "paint_module_record.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "shell/module_globals.h"
 
 namespace lm::brushwork {
@@ -74,6 +76,25 @@ int32_t StampSetCursor(const PaintCursorEvent& event) {
   Host().SetStatusText("", kStatusField, 1);
   ShowPaintCursor();
   return 1;
+}
+
+void DrawCloneCrossHair(const PESessionSuite* session, const ImageDoc* image, Point16 p) {
+  if (session == nullptr || session->ImageToWindowPoint == nullptr || image == nullptr) return;
+  const platform::HWND window = Host().GetMainWindow();
+  const platform::HDC dc = window != nullptr ? platform::GetDC(window) : nullptr;
+  if (dc == nullptr) return;
+  const FixedPoint point{Fixed(int32_t(p.v) * 65536), Fixed(int32_t(p.h) * 65536)};
+  Point16 at{};
+  session->ImageToWindowPoint(image, &point, &at);
+  const int saved = platform::SaveDC(dc);
+  platform::SetROP2(dc, platform::R2_XORPEN);
+  platform::SelectObject(dc, platform::GetStockObject(platform::WHITE_PEN));
+  platform::MoveToEx(dc, at.h - 4, at.v, nullptr);
+  platform::LineTo(dc, at.h + 5, at.v);
+  platform::MoveToEx(dc, at.h, at.v - 4, nullptr);
+  platform::LineTo(dc, at.h, at.v + 5);
+  platform::RestoreDC(dc, saved);
+  platform::ReleaseDC(window, dc);
 }
 
 }  // namespace lm::brushwork

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "sdk/paint_records.h"
+#include "sdk/services/paint_session.h"
 
 namespace lm::brushwork {
 
@@ -20,5 +21,10 @@ int32_t StampKeyDown(const PaintKeyEvent& event);
 // Key up: Alt gives the saved pointer mode back.
 int32_t StampKeyUp(const PaintKeyEvent& event);
 int32_t StampSetCursor(const PaintCursorEvent& event);
+
+// The cross-hair over the image pixel p, drawn by inversion over the main
+// window: drawn twice at one place it is gone. Nothing without a window or
+// a session.
+void DrawCloneCrossHair(const PESessionSuite* session, const ImageDoc* image, Point16 p);
 
 }  // namespace lm::brushwork

@@ -12,6 +12,7 @@
 #include "retouch_pixels.h"
 #include "sdk/paint_records.h"
 #include "shell/module_globals.h"
+#include "stamp_feedback.h"
 
 namespace lm::brushwork {
 namespace {
@@ -22,6 +23,13 @@ CloneSource gSource;
 // A bitmap has no colour to sample: the Impressionist clones there.
 void KeepStyleForImage(const FilterRecord& record, StampStroke& stroke) {
   if (record.imageMode == kModeBitmap && stroke.style == kStampImpressionist) stroke.style = kStampAligned;
+}
+
+void ToggleCrossHair(const StampStroke& stroke) { DrawCloneCrossHair(stroke.session, stroke.image, stroke.crossHair); }
+
+// The source pixel under the pointer, where the cross-hair goes.
+Point16 SourceUnderPointer(const PaintParams& params, const StampStroke& stroke) {
+  return {ClampTo16((params.pointerV >> 16) + stroke.offsetV), ClampTo16((params.pointerH >> 16) + stroke.offsetH)};
 }
 
 int16_t StampStrokeBegin(FilterRecord& record, StampStroke& stroke) {
@@ -37,6 +45,8 @@ int16_t StampStrokeBegin(FilterRecord& record, StampStroke& stroke) {
   StartBrushStroke(record, stroke);
   KeepStyleForImage(record, stroke);
   stroke.startSeconds = std::trunc(Host().GetTimeSeconds());
+  stroke.crossHair = SourceUnderPointer(params, stroke);
+  ToggleCrossHair(stroke);
   return 0;
 }
 
@@ -157,7 +167,19 @@ int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect
   return ReportTile(record, tile);
 }
 
+int16_t CompositeUnderCrossHair(FilterRecord& record, StampStroke& stroke);
+
+// The cross-hair is taken off around the composite so that it never ends
+// up in the image.
 int16_t CompositePendingStamp(FilterRecord& record, StampStroke& stroke) {
+  ToggleCrossHair(stroke);
+  const int16_t result = CompositeUnderCrossHair(record, stroke);
+  ToggleCrossHair(stroke);
+  UpdateTransparencyPreview();
+  return result;
+}
+
+int16_t CompositeUnderCrossHair(FilterRecord& record, StampStroke& stroke) {
   if (stroke.style == kStampImpressionist) return TellPendingArea(record, stroke);
   if (!IsEmptyRect(stroke.pending)) {
     const int16_t error =
@@ -245,11 +267,15 @@ int16_t StampStrokeStep(FilterRecord& record, StampStroke& stroke) {
   if (params.spacing <= stroke.dabCounter) result = StampDab(record, stroke);
   stroke.lastPointerV = params.pointerV;
   stroke.lastPointerH = params.pointerH;
+  ToggleCrossHair(stroke);
+  stroke.crossHair = SourceUnderPointer(params, stroke);
+  ToggleCrossHair(stroke);
   return result;
 }
 
 int16_t StampStrokeEnd(FilterRecord& record, StampStroke& stroke) {
   const int16_t error = CompositePendingStamp(record, stroke);
+  ToggleCrossHair(stroke);
   if (stroke.tileBuffer != nullptr) Host().FreeMemBlock(stroke.tileBuffer);
   stroke.tileBuffer = nullptr;
   FreeScaledMask(stroke);

@@ -8,6 +8,8 @@
 #include "brushwork_fixture.h"
 #include "host/images.h"
 #include "host/messages.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "retouch_pixels.h"
 #include "retouch_strokes.h"
 #include "sdk/paint_records.h"
@@ -553,6 +555,54 @@ TEST_F(RetouchStrokesTest, StampClonesOnlyWhereTheSourceIsOpaqueAndJoinsTheTrans
     }
   }
   canvas_.record.inTransparencyMask = canvas_.record.outTransparencyMask = 0;
+}
+
+TEST_F(RetouchStrokesTest, StampShowsACrossHairOverTheSourceWhileItPaintsAndTakesItAway) {
+  // The window shows the image at twice its size, 3 pixels in.
+  PESessionSuite session{};
+  session.ImageToWindowPoint = [](const ImageDoc*, const FixedPoint* p, Point16* out) {
+    *out = {int16_t(3 + 2 * (p->v >> 16)), int16_t(3 + 2 * (p->h >> 16))};
+  };
+  const platform::HWND window = host().procs().GetMainWindow();
+  ASSERT_NE(window, nullptr);
+  Make(40, 40, 6, 1, 1, 200);
+  StampStroke stroke;
+  stroke.amount = 255;
+  stroke.offsetV = 2;
+  stroke.offsetH = 20;
+  stroke.session = &session;
+  stroke.image = reinterpret_cast<const ImageDoc*>(&session);  // any image: the session maps every one alike
+  canvas_.params.pointerV = canvas_.params.pointerH = 10 << 16;
+  platform::ClearRecordedGdiCalls();
+  platform::SetRecordingDefault(true);
+  ASSERT_EQ(Begin(&StampEntry, stroke), 0);  // the pointer at (10, 10): the source at (12, 30)
+  Step(&StampEntry, stroke, 15, 20, 5000);   // the source at (22, 35)
+  Step(&StampEntry, stroke, 15, 20, 5100);   // resting: the pending area composited
+  End(&StampEntry, stroke);
+  platform::SetRecordingDefault(false);
+  // Each cross: a level line from 4 left of the centre to 5 right, then an
+  // upright one from 4 above to 5 below; the centres in window pixels.
+  std::vector<std::pair<long, long>> centres;
+  std::vector<long> lines;
+  for (const platform::GdiCall& call : platform::RecordedGdiCalls()) {
+    if (call.window != window || (call.name != "MoveToEx" && call.name != "LineTo")) continue;
+    lines.insert(lines.end(), call.args.begin(), call.args.begin() + 2);
+  }
+  ASSERT_EQ(lines.size() % 8, 0u);
+  for (size_t i = 0; i < lines.size(); i += 8) {
+    const long h = lines[i] + 4, v = lines[i + 1];
+    EXPECT_EQ(std::vector<long>(lines.begin() + long(i), lines.begin() + long(i) + 8),
+              (std::vector<long>{h - 4, v, h + 5, v, h, v - 4, h, v + 5}));
+    centres.emplace_back(h, v);
+  }
+  ASSERT_FALSE(centres.empty());
+  EXPECT_EQ(centres.front(), (std::pair<long, long>{63, 27})) << "first over the source of the press";
+  for (const auto& centre : {std::pair<long, long>{63, 27}, {73, 47}}) {
+    const auto times = std::count(centres.begin(), centres.end(), centre);
+    EXPECT_GT(times, 0) << centre.first;
+    EXPECT_EQ(times % 2, 0) << "drawn and taken off again at " << centre.first;
+  }
+  EXPECT_EQ(centres.back(), (std::pair<long, long>{73, 47})) << "taken off last where the stroke ended";
 }
 
 TEST_F(RetouchStrokesTest, ImpressionistPaintsTheColourUnderThePointerWithoutASource) {
