@@ -106,7 +106,7 @@ int16_t RuledDab(FilterRecord& record, BrushStroke& stroke, const StrokeRules& r
                                                              : SizedMask(params, stroke, place, size);
     result = RaiseDabCoverage(record, place, mask, rules.raise, strength);
     if (result == 0 && rules.settle) result = SettleCoverage(record);
-    if (result != 0 && !rules.flushBeforeCoverage) return result;
+    if (result != 0 && !rules.flushBeforeCoverage && !rules.flushAfterCoverageError) return result;
   }
   if (!rules.flushBeforeCoverage && FlushDue(record, stroke, rules, place.clipped))
     result = RuledFlush(record, stroke, rules);

@@ -31,6 +31,9 @@ struct StrokeRules {
   bool paintbrushPlacement;  // no dab beyond the brush; small brushes at fractions of a pixel
   int16_t (*composite)(FilterRecord& record, BrushStroke& stroke);  // the pending area into the image
   bool exactClock = false;                                          // a batch's time kept exactly, not in whole seconds
+  // A dab whose coverage failed still decides on the flush (whose result
+  // then replaces the error) and still adds its area to the pending one.
+  bool flushAfterCoverageError = false;
 };
 
 // A tool's stroke step, dab and flush by its rules.

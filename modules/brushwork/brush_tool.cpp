@@ -20,6 +20,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "smudge_stroke.h"
+#include "stamp_feedback.h"
 #include "stamp_stroke.h"
 
 namespace lm::brushwork {
@@ -286,6 +287,8 @@ int32_t RunStampOperation(PaintToolInstance& instance, const PaintMouseEvent& ev
   }
   stroke.mode =
       bar == kNoModeCommand ? int16_t(kBlendNormal) : ModeCommandToBlendMode(options.modeCommand, event.imageMode);
+  stroke.session = event.session;
+  stroke.image = event.image;
   return RunPaintOperation(instance, event, &stroke);
 }
 
@@ -375,7 +378,18 @@ const PaintToolEvents kBrushToolEvents =
         .On<TM_PAINT_STROKE>([](PaletteTool*, PaintToolInstance& instance, const PaintMouseEvent& event) {
           return RunBrushStroke(instance, event);
         })
-        .On<TM_PAINT_SET_CURSOR>(&BrushSetPaintCursor)
+        // The Stamp reads the event's modifiers; the others need no record.
+        .On<TM_PAINT_SET_CURSOR>([](PaletteTool* tool, PaintToolInstance& instance, ToolParams& params) {
+          const auto* event = static_cast<const PaintCursorEvent*>(params.messageData);
+          if (KindOf(instance).retouch == Retouch::kStamp && event != nullptr) return StampSetCursor(*event);
+          return BrushSetPaintCursor(tool, instance);
+        })
+        .On<TM_PAINT_KEY_EVENT_1>([](PaletteTool*, PaintToolInstance& instance, const PaintKeyEvent& event) {
+          return KindOf(instance).retouch == Retouch::kStamp ? StampKeyDown(event) : 0;
+        })
+        .On<TM_PAINT_KEY_EVENT_2>([](PaletteTool*, PaintToolInstance& instance, const PaintKeyEvent& event) {
+          return KindOf(instance).retouch == Retouch::kStamp ? StampKeyUp(event) : 0;
+        })
         .On<TM_PAINT_IMAGE_MODE_CHANGED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {
           const BrushToolKind& kind = KindOf(instance);
           if (kind.retouch == Retouch::kKernel || kind.retouch == Retouch::kSmudge) {

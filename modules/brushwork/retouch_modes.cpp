@@ -4,6 +4,7 @@
 #include "paint_modes.h"
 #include "sdk/image_records.h"
 #include "shell/module_globals.h"
+#include "stroke_renderer.h"
 
 namespace lm::brushwork {
 namespace {

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "coverage_ops.h"
+#include "image_masked_blend.h"
+#include "mattekit/matte.h"
+#include "paint_helpers.h"
 #include "pixelkit/pixel_rows.h"
 #include "retouch_pixels.h"
 #include "sdk/paint_records.h"
 #include "shell/module_globals.h"
+#include "stamp_feedback.h"
 
 namespace lm::brushwork {
 namespace {
@@ -19,6 +23,13 @@ CloneSource gSource;
 // A bitmap has no colour to sample: the Impressionist clones there.
 void KeepStyleForImage(const FilterRecord& record, StampStroke& stroke) {
   if (record.imageMode == kModeBitmap && stroke.style == kStampImpressionist) stroke.style = kStampAligned;
+}
+
+void ToggleCrossHair(const StampStroke& stroke) { DrawCloneCrossHair(stroke.session, stroke.image, stroke.crossHair); }
+
+// The source pixel under the pointer, where the cross-hair goes.
+Point16 SourceUnderPointer(const PaintParams& params, const StampStroke& stroke) {
+  return {ClampTo16((params.pointerV >> 16) + stroke.offsetV), ClampTo16((params.pointerH >> 16) + stroke.offsetH)};
 }
 
 int16_t StampStrokeBegin(FilterRecord& record, StampStroke& stroke) {
@@ -34,6 +45,8 @@ int16_t StampStrokeBegin(FilterRecord& record, StampStroke& stroke) {
   StartBrushStroke(record, stroke);
   KeepStyleForImage(record, stroke);
   stroke.startSeconds = std::trunc(Host().GetTimeSeconds());
+  stroke.crossHair = SourceUnderPointer(params, stroke);
+  ToggleCrossHair(stroke);
   return 0;
 }
 
@@ -53,41 +66,120 @@ bool SourceOf(const FilterRecord& record, const StampStroke& stroke, const Rect1
   return true;
 }
 
+// One plane of a rectangle, read only: its bytes, or null when the host
+// gave none.
+const uint8_t* ReadPlane(FilterRecord& record, const Rect16& rect, int16_t plane, int16_t* error) {
+  record.inRect = rect;
+  record.outRect = {};
+  record.inLoPlane = record.inHiPlane = plane;
+  *error = record.advanceState();
+  if (*error == 0 && (record.inData == nullptr || !(record.inRect == rect))) *error = int16_t(kFilterBadParameters);
+  return *error == 0 ? static_cast<const uint8_t*>(record.inData) : nullptr;
+}
+
+// Destination D's plane for reading and writing, with its coverage.
+int16_t OpenPlane(FilterRecord& record, const Rect16& d, int16_t plane) {
+  record.inRect = record.outRect = d;
+  record.inLoPlane = record.inHiPlane = record.outLoPlane = record.outHiPlane = plane;
+  if (const int16_t error = record.advanceState(); error != 0) return error;
+  if (record.inData == nullptr || record.outData == nullptr || record.paintParams->tileData == nullptr)
+    return int16_t(kFilterBadParameters);
+  return 0;
+}
+
+// The transparency of the source, where the image has one: with a
+// transparency plane of its own the destination's is joined with the
+// source's through the coverage; either way the coverage is limited by the
+// source's transparency. Sets the colour planes to blend and, for an image
+// whose transparency lies apart from its planes, the channel the colours
+// are unmatted from white with.
+int16_t CloneTransparency(FilterRecord& record, StampStroke& stroke, const Rect16& s, const Rect16& d,
+                          int16_t* colourPlanes, Channel** matte) {
+  PaintParams& params = *record.paintParams;
+  const int32_t rows = d.bottom - d.top, columns = d.right - d.left;
+  *colourPlanes = record.planes;
+  *matte = nullptr;
+  int16_t error = 0;
+  if (record.outTransparencyMask != 0) {
+    const int16_t t = record.outLayerPlanes;
+    *colourPlanes = t;
+    const uint8_t* source = ReadPlane(record, s, t, &error);
+    if (source == nullptr) return error;
+    pixelkit::CopyPixelRows(rows, columns, source, record.inRowBytes, 1, stroke.tileBuffer, kStrokeTile, 1);
+    if ((error = OpenPlane(record, d, t)) != 0) return error;
+    BlendSourceMasked(kBlendScreen, rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes,
+                      params.tileData, params.tileRowBytes, stroke.tileBuffer, kStrokeTile,
+                      static_cast<uint8_t*>(record.outData), record.outRowBytes, {});
+    MultiplyPlanes(rows, columns, stroke.tileBuffer, kStrokeTile, params.tileData, params.tileRowBytes, params.tileData,
+                   params.tileRowBytes);
+    return 0;
+  }
+  if (record.inTransparencyMask != 0) {
+    const uint8_t* source = ReadPlane(record, s, record.inLayerPlanes, &error);
+    if (source == nullptr) return error;
+    if (params.tileData == nullptr) return int16_t(kFilterBadParameters);
+    MultiplyPlanes(rows, columns, source, record.inRowBytes, params.tileData, params.tileRowBytes, params.tileData,
+                   params.tileRowBytes);
+    *matte = GetTransparencyChannelRef(params.paintImage);
+  }
+  return 0;
+}
+
 int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect16& tile) {
   Rect16 s{}, d{};
   if (!SourceOf(record, stroke, tile, s, d)) return 0;
-  MaskedBlend blend = MaskedBlend::kNormal;
-  if (stroke.mode == kBlendDarken) {
-    blend = MaskedBlend::kDarken;
-  } else if (stroke.mode == kBlendLighten) {
-    blend = MaskedBlend::kLighten;
-  } else if (stroke.mode != kBlendNormal) {
-    return 0;  // the modes without a blend of their own leave the pixels
-  }
+  const ImageRecord* image = Host().GetImageRecord(record.paintParams->paintImage);
+  const DissolvePlace dissolve{uint32_t(stroke.startSeconds), d.left, d.top,
+                               image != nullptr ? uint32_t(image->dissolveSeed) : 0};
   PaintParams& params = *record.paintParams;
+  params.tileRect = d;  // the coverage of D comes with every request below
+  int16_t planes = 0;
+  Channel* matte = nullptr;
+  if (const int16_t error = CloneTransparency(record, stroke, s, d, &planes, &matte); error != 0) return error;
   const int32_t rows = d.bottom - d.top, columns = d.right - d.left;
-  for (int16_t p = 0; p < record.planes; ++p) {
-    params.tileRect = d;
-    record.inRect = s;
-    record.outRect = {};
-    record.inLoPlane = record.inHiPlane = p;
-    if (const int16_t error = record.advanceState(); error != 0) return error;
-    if (record.inData == nullptr || !(record.inRect == s)) return int16_t(kFilterBadParameters);
-    pixelkit::CopyPixelRows(rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes, 1,
-                            stroke.tileBuffer, kStrokeTile, 1);
-    record.inRect = record.outRect = d;
-    record.inLoPlane = record.inHiPlane = record.outLoPlane = record.outHiPlane = p;
-    if (const int16_t error = record.advanceState(); error != 0) return error;
-    if (record.inData == nullptr || record.outData == nullptr || params.tileData == nullptr)
-      return int16_t(kFilterBadParameters);
-    BlendImageMasked(blend, rows, columns, static_cast<const uint8_t*>(record.inData), record.inRowBytes,
-                     params.tileData, params.tileRowBytes, stroke.tileBuffer, kStrokeTile,
-                     static_cast<uint8_t*>(record.outData), record.outRowBytes);
+  for (int16_t p = 0; p < planes; ++p) {
+    int16_t error = 0;
+    const uint8_t* source = ReadPlane(record, s, p, &error);
+    if (source == nullptr) return error;
+    pixelkit::CopyPixelRows(rows, columns, source, record.inRowBytes, 1, stroke.tileBuffer, kStrokeTile, 1);
+    if ((error = OpenPlane(record, d, p)) != 0) return error;
+    auto* out = static_cast<uint8_t*>(record.outData);
+    const uint8_t* base = static_cast<const uint8_t*>(record.inData);
+    int32_t baseRowBytes = record.inRowBytes;
+    if (matte != nullptr) {
+      if (const int32_t failed = mattekit::UnmatteFromWhite(matte, d, 1, base, baseRowBytes, out, record.outRowBytes);
+          failed != 0)
+        return int16_t(failed);
+      base = out;
+      baseRowBytes = record.outRowBytes;
+    }
+    // The modes without a blend of their own leave the pixels.
+    if (!BlendSourceMasked(stroke.mode, rows, columns, base, baseRowBytes, params.tileData, params.tileRowBytes,
+                           stroke.tileBuffer, kStrokeTile, out, record.outRowBytes, dissolve))
+      return 0;
+    if (matte != nullptr) {
+      if (const int32_t failed =
+              mattekit::MatteOverWhite(matte, d, 1, out, record.outRowBytes, out, record.outRowBytes);
+          failed != 0)
+        return int16_t(failed);
+    }
   }
   return ReportTile(record, tile);
 }
 
+int16_t CompositeUnderCrossHair(FilterRecord& record, StampStroke& stroke);
+
+// The cross-hair is taken off around the composite so that it never ends
+// up in the image.
 int16_t CompositePendingStamp(FilterRecord& record, StampStroke& stroke) {
+  ToggleCrossHair(stroke);
+  const int16_t result = CompositeUnderCrossHair(record, stroke);
+  ToggleCrossHair(stroke);
+  UpdateTransparencyPreview();
+  return result;
+}
+
+int16_t CompositeUnderCrossHair(FilterRecord& record, StampStroke& stroke) {
   if (stroke.style == kStampImpressionist) return TellPendingArea(record, stroke);
   if (!IsEmptyRect(stroke.pending)) {
     const int16_t error =
@@ -175,11 +267,15 @@ int16_t StampStrokeStep(FilterRecord& record, StampStroke& stroke) {
   if (params.spacing <= stroke.dabCounter) result = StampDab(record, stroke);
   stroke.lastPointerV = params.pointerV;
   stroke.lastPointerH = params.pointerH;
+  ToggleCrossHair(stroke);
+  stroke.crossHair = SourceUnderPointer(params, stroke);
+  ToggleCrossHair(stroke);
   return result;
 }
 
 int16_t StampStrokeEnd(FilterRecord& record, StampStroke& stroke) {
   const int16_t error = CompositePendingStamp(record, stroke);
+  ToggleCrossHair(stroke);
   if (stroke.tileBuffer != nullptr) Host().FreeMemBlock(stroke.tileBuffer);
   stroke.tileBuffer = nullptr;
   FreeScaledMask(stroke);

@@ -9,9 +9,11 @@
 
 #include "retouch_strokes.h"
 #include "sdk/image_records.h"
+#include "sdk/services/paint_session.h"
 
 namespace lm::brushwork {
 
+inline constexpr int16_t kNoCrossHair = 7680;
 inline constexpr int16_t kStampAligned = 1, kStampNonAligned = 2, kStampImpressionist = 3;
 
 struct StampStroke : RetouchStroke {
@@ -19,6 +21,10 @@ struct StampStroke : RetouchStroke {
   int16_t offsetV = 0, offsetH = 0;  // source pixel minus destination pixel
   double startSeconds = 0;           // whole seconds at stroke begin
   uint8_t* tileBuffer = nullptr;     // one 128 x 128 tile of source pixels
+  // Where the cross-hair over the source is drawn; none without a session.
+  PESessionSuite* session = nullptr;
+  const ImageDoc* image = nullptr;
+  Point16 crossHair{kNoCrossHair, kNoCrossHair};
 };
 
 // Where the last Alt-click set the source, for as long as the module is loaded.

@@ -49,6 +49,24 @@ for run in blur:: blur:0:Darken shrp:7: shrp:0:Lighten burn::Midtones burn:0:Sha
   check "$name-retouched" 1 '' -- test "$(compare -metric AE "$work/$name.png" "$work/photo.png" null: 2>&1)" = 0
 done
 
+# Finger Painting (the Smudge's options): the finger starts with the
+# foreground colour, black in a picture without one, and the model says the
+# same; the stroke's start is darker than the picture there.
+export XDG_CONFIG_HOME=$work/config-finger
+script smuj 0 "" | sed 's/{"tool": "smuj"}/&, {"dialog": [100, 1]}, {"dialog": [1]}/' >"$work/finger.json"
+check finger-plays 0 '^$' -- run play "$work/photo.png" "$work/finger.json" "$work/finger.png"
+check finger-modelled 0 '' -- "$python" "$model" "$work/finger.json" "$work/photo.png" "$work/finger-model.png"
+check finger-equals-model 0 '^0$' -- compare -metric AE "$work/finger.png" "$work/finger-model.png" null:
+cat >"$work/darker.py" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+ours, before = (np.array(Image.open(p).convert("RGB"), np.int32) for p in sys.argv[1:3])
+# The first dabs, at the picture's left edge on row 120.
+print(int(ours[118:123, 3:8].sum() < before[118:123, 3:8].sum() * 0.6))
+PY
+check finger-paints-black-first 0 '^1$' -- "$python" "$work/darker.py" "$work/finger.png" "$work/photo.png"
+
 # One dab at full strength: inside the round brush the Blur gives the
 # kernel's value rounded (a fall stops one level above it).
 printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "blur"}, {"key": "0"}, %s]\n' \

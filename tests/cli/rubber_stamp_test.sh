@@ -103,6 +103,28 @@ said=$("$python" "$work/edges.py" "$work/edges.png" "$work/photo.png")
 check edges-copy-only-where-the-source-is 0 '' -- test "$(sed 's/:[0-9]*//g' <<<"$said")" = "1 1 1 1"
 check edges-copy-something 0 '' -- test -z "$(grep -oE ':0( |$)' <<<"$said")"
 
+# Multiply (the mode popup): the first dab's centre takes mul(image, source)
+# in full, and every changed pixel lies between the image and that product.
+stamp multiply ', {"context": [150, 150, "Multiply"]}' "$(alt 100 100), $(drag 150 200)"
+check multiply-plays 0 '^$' -- run play "$work/photo.png" "$work/multiply.json" "$work/multiply.png"
+cat >"$work/multiply.py" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+out = np.array(Image.open(sys.argv[1]).convert("RGB"), np.int32)
+src = np.array(Image.open(sys.argv[2]).convert("RGB"), np.int32)
+dv, dh = -100, -50
+shifted = np.zeros_like(src)
+shifted[100:, 50:] = src[:-100, :-50]
+product = (src * shifted + 127) // 255
+changed = (out != src).any(axis=2)
+lo, hi = np.minimum(src, product), np.maximum(src, product)
+between = ((out >= lo) & (out <= hi)).all(axis=2)
+print(int((out[200, 150] == product[200, 150]).all()), int((changed & ~between).sum()), int(changed.sum()))
+PY
+check multiply-multiplies-through-the-coverage 0 '^1 0 [1-9]' -- \
+  "$python" "$work/multiply.py" "$work/multiply.png" "$work/photo.png"
+
 # Impressionist needs no source: the colour under the pointer goes in.
 stamp impressionist ', {"dialog": [108, 3]}, {"dialog": [1]}' "$(drag 150 200)"
 check impressionist-plays 0 '^$' -- run play "$work/photo.png" "$work/impressionist.json" "$work/impressionist.png"

@@ -9,11 +9,14 @@
 #include "airbrush_options.h"
 #include "brush_tool.h"
 #include "brushwork_fixture.h"
+#include "host/images.h"
 #include "host/memory.h"
 #include "host/messages.h"
+#include "platform/cursors.h"
 #include "sdk/byte_order.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/paint_session.h"
+#include "stamp_feedback.h"
 #include "stroke_dabs.h"
 #include "tool_table.h"
 
@@ -216,6 +219,84 @@ TEST(BrushToolSettings, AStoredStampOpacityOfZeroIsFull) {
   host.procs().DeliverMessage(host.procs().FindPaletteTool(FourCC("stam")), TM_PAINT_TOOL_ACTIVATED, &rgb);
   const int16_t id = fixture.tools().Find(kPaintCode);
   EXPECT_EQ(static_cast<PaintModuleRecord*>(host.procs().GetToolDataBlock(id))->sliderValue, 100);
+}
+
+TEST_F(BrushToolTest, AStampSourceInAnImageClosedSinceAsksForANewOneInTheNextImageAndPaintsNothing) {
+  ImageDoc* a = EditImage(100, 100, 200, 50 << 16, 60 << 16, kModeGray);
+  ASSERT_NE(a, nullptr);
+  const DocumentRef first = host().documents().currentRef();
+  host().procs().SelectPaletteTool(Tool("stam"));
+  ASSERT_EQ(host().painting().Press({{60, 60}, {60, 60}}, kPaintKeyAlt), 1);  // the source in A
+  ImageDoc* b = EditImage(100, 100, 200, 50 << 16, 60 << 16, kModeGray);
+  ASSERT_NE(b, nullptr);
+  for (int32_t y = 0; y < 100; ++y) b->channels[0].channel->Set(y, 10, 0);  // something to clone
+  // The document closed and its image let go of.
+  ASSERT_EQ(host().procs().CloseDocument(first), 0);
+  host().images().DisposeImage(a);
+  ASSERT_EQ(host().procs().GetImageRecord(a), nullptr);
+  const size_t alerts = host().alerts().shown().size();
+  EXPECT_EQ(Stroke("stam", {{30, 30}, {40, 30}, {50, 31}, {50, 31}}), 1);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(host().alerts().shown().back().message.find("a clone start location has not been defined"),
+            std::string::npos);
+  for (int32_t y = 0; y < 100; ++y)
+    for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(b->channels[0].channel->Get(y, x), x == 10 ? 0 : 200) << y << "," << x;
+}
+
+TEST_F(BrushToolTest, TheStampShowsTheCloneSourceWhileAltIsHeldAndGivesThePointerModeBack) {
+  const auto SetArrow = [] {
+    platform::SetCursor(
+        platform::LoadCursorA(nullptr, reinterpret_cast<platform::LPCSTR>(intptr_t(platform::IDC_ARROW))));
+  };
+  const auto status = [&] { return host().ui().status().field(3); };
+  PaintKeyEvent alt{};
+  alt.keyCode = kAltKeyCode;
+  PaintKeyEvent other{};
+  other.keyCode = 'a';
+  PaintKeyEvent none{};
+  for (const int16_t mode : {kPointerPrecise, kPointerBrushSize}) {
+    Record().pointerMode = mode;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_1, &alt), 1);
+    EXPECT_EQ(status(), "Set clone source");
+    EXPECT_EQ(platform::CurrentCursorId(), platform::UINT(kCloneSourceCursor));
+    EXPECT_EQ(Record().pointerMode, kPointerStandard) << "the standard pointer while Alt is held";
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_2, &alt), 0);
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(platform::CurrentCursorId(), platform::UINT(kStampCursor)) << "chosen in the standard pointer's mode";
+    EXPECT_EQ(Record().pointerMode, mode) << "given back at key up";
+  }
+  // Without Alt: the tool's cursor in the standard mode, the precise one in
+  // the precise mode, none of its own beside the brush outline.
+  const struct {
+    int16_t mode;
+    platform::UINT keyNone, setCursor;
+  } cases[] = {{kPointerStandard, 5380, 5380},
+               {kPointerPrecise, 3332, 3332},
+               {kPointerBrushSize, platform::IDC_ARROW, platform::IDC_ARROW}};
+  for (const auto& c : cases) {
+    Record().pointerMode = c.mode;
+    SetArrow();
+    host().procs().SetStatusText("busy", 3, 1);
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_1, &none), 0);
+    EXPECT_EQ(status(), "") << c.mode;
+    EXPECT_EQ(platform::CurrentCursorId(), c.keyNone) << c.mode;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_KEY_EVENT_1, &other), 0);
+    PaintCursorEvent moved{};
+    moved.modifiers = kPaintKeyAlt;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_SET_CURSOR, &moved), 1);
+    EXPECT_EQ(status(), "Set clone source");
+    EXPECT_EQ(platform::CurrentCursorId(), platform::UINT(kCloneSourceCursor));
+    SetArrow();
+    moved.modifiers = 0;
+    EXPECT_EQ(Deliver("stam", TM_PAINT_SET_CURSOR, &moved), 1);
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(platform::CurrentCursorId(), c.setCursor) << c.mode;
+    EXPECT_EQ(Record().pointerMode, c.mode) << "only Alt changes the mode";
+  }
+  // An Alt that goes up without having gone down leaves the mode.
+  Record().pointerMode = kPointerPrecise;
+  Deliver("stam", TM_PAINT_KEY_EVENT_2, &alt);
+  EXPECT_EQ(Record().pointerMode, kPointerPrecise);
 }
 
 }  // namespace

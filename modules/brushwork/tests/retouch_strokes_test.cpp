@@ -8,6 +8,8 @@
 #include "brushwork_fixture.h"
 #include "host/images.h"
 #include "host/messages.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "retouch_pixels.h"
 #include "retouch_strokes.h"
 #include "sdk/paint_records.h"
@@ -421,6 +423,39 @@ TEST_F(RetouchStrokesTest, SmudgeFingerPaintsWithTheForegroundAndLoadsFromTheEdg
   EXPECT_LT(canvas_.At(0, 1, 1), 200) << "the corner's dark pixel, repeated past the edge, was carried in";
 }
 
+TEST_F(RetouchStrokesTest, BurnAndDodgeStillApplyWhatIsPendingWhenADabsCoverageFails) {
+  // The first dab at (5, 5) is pending; the second one's coverage fails.
+  // Far apart, the pending area is applied and its result answers; close
+  // by, the error answers. Either way the second dab's area joins the
+  // pending one.
+  const struct {
+    Entry entry;
+    double h, v;
+    int16_t answer;
+    bool applied;
+  } cases[] = {{&BurnEntry, 30, 30, 0, true},
+               {&DodgeEntry, 30, 30, 0, true},
+               {&BurnEntry, 7, 7, kCanvasFailure, false},
+               {&DodgeEntry, 7, 7, kCanvasFailure, false}};
+  for (const auto& c : cases) {
+    Make(40, 40, 6, 1, 1, 100);
+    RetouchStroke stroke;
+    stroke.amount = 255;
+    stroke.mode = 1;
+    ASSERT_EQ(Begin(c.entry, stroke), 0);
+    ASSERT_EQ(Step(c.entry, stroke, 5, 5, 5000), 0);
+    EXPECT_EQ(canvas_.At(0, 7, 7), 100) << "the first dab is only pending";
+    canvas_.failCoverage = true;
+    EXPECT_EQ(Step(c.entry, stroke, c.h, c.v, 5000), c.answer) << c.h;
+    EXPECT_EQ(canvas_.At(0, 6, 6) != 100, c.applied) << c.h;
+    const Rect16 second{int16_t(c.v), int16_t(c.h), int16_t(c.v + 6), int16_t(c.h + 6)};
+    const Rect16 first{5, 5, 11, 11};
+    EXPECT_EQ(stroke.pending, c.applied ? second : PendingWith(first, second)) << c.h;
+    End(c.entry, stroke);
+    EXPECT_NE(canvas_.At(0, 6, 6), 100) << "the first dab reaches the image at the end";
+  }
+}
+
 TEST_F(RetouchStrokesTest, StampCoverageRisesToTheOpacityThroughItsRampOrToItWhenScaled) {
   const struct {
     int32_t pressure;
@@ -438,6 +473,136 @@ TEST_F(RetouchStrokesTest, StampCoverageRisesToTheOpacityThroughItsRampOrToItWhe
     End(&StampEntry, stroke);
     EXPECT_EQ(stroke.tileBuffer, nullptr);
   }
+}
+
+TEST_F(RetouchStrokesTest, StampClonesInEveryPaintModeThroughTheCoverage) {
+  // The image 200 at the dab, the source 100 twenty columns to the right;
+  // the expected bytes from the modes' rules: mul(200, 100) = 78, screen
+  // 255 - mul(55, 155) = 222, then 200 + trunc(64 x (target - 200) / 255)
+  // at the coverage 64 of opacity 128.
+  const struct {
+    int16_t mode;
+    uint8_t full, quarter;
+  } cases[] = {{kBlendNormal, 100, 175},    {kBlendNormalBlock, 100, 200}, {kBlendDissolve, 100, 0},
+               {kBlendMultiply, 78, 170},   {kBlendScreen, 222, 205},      {kBlendDarken, 100, 175},
+               {kBlendLighten, 200, 200},   {kBlendDifference, 100, 175},  {kBlendHue, 200, 200},
+               {kBlendLuminosity, 200, 200}};
+  for (const auto& c : cases) {
+    for (const uint8_t amount : {uint8_t(255), uint8_t(128)}) {
+      Make(40, 40, 6, 1, 1, 200);
+      for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 20; x < 40; ++x) canvas_.At(0, y, x) = 100;
+      StampStroke stroke;
+      stroke.amount = amount;
+      stroke.mode = c.mode;
+      stroke.offsetH = 20;
+      ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+      Step(&StampEntry, stroke, 10, 10, 5000);
+      End(&StampEntry, stroke);
+      const uint8_t got = canvas_.At(0, 12, 12);
+      if (c.mode == kBlendDissolve && amount != 255) {
+        // Whole pixels or none: about a quarter of the dab takes the source.
+        int32_t taken = 0;
+        for (int32_t y = 10; y < 16; ++y)
+          for (int32_t x = 10; x < 16; ++x) {
+            EXPECT_TRUE(canvas_.At(0, y, x) == 100 || canvas_.At(0, y, x) == 200) << y << "," << x;
+            taken += canvas_.At(0, y, x) == 100 ? 1 : 0;
+          }
+        EXPECT_GT(taken, 0);
+        EXPECT_LT(taken, 36);
+        continue;
+      }
+      EXPECT_EQ(got, amount == 255 ? c.full : c.quarter) << "mode " << c.mode << " amount " << int(amount);
+      EXPECT_EQ(canvas_.At(0, 9, 12), 200) << "above the dab";
+    }
+  }
+}
+
+TEST_F(RetouchStrokesTest, StampClonesOnlyWhereTheSourceIsOpaqueAndJoinsTheTransparencies) {
+  // Colour 200 with transparency 100 at the dabs; the source twenty columns
+  // to the right: colour 100, transparent above row 20, opaque below.
+  for (const bool ownPlane : {true, false}) {
+    for (const double v : {5.0, 25.0}) {
+      Make(40, 40, 6, 1, 2, 200);
+      for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 40; ++x) {
+          if (x >= 20) canvas_.At(0, y, x) = 100;
+          canvas_.At(1, y, x) = x >= 20 ? (y < 20 ? 0 : 255) : 100;
+        }
+      }
+      FilterRecord& r = canvas_.record;
+      r.inTransparencyMask = r.outTransparencyMask = 0;
+      if (ownPlane) {
+        r.outTransparencyMask = 1;
+        r.outLayerPlanes = 1;
+      } else {  // the transparency lies apart: only the colour plane is painted
+        r.planes = 1;
+        r.inTransparencyMask = 1;
+        r.inLayerPlanes = 1;
+      }
+      StampStroke stroke;
+      stroke.amount = 255;
+      stroke.offsetH = 20;
+      ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+      Step(&StampEntry, stroke, 10, v, 5000);
+      End(&StampEntry, stroke);
+      const bool opaque = v > 20;
+      const int32_t y = int32_t(v) + 2;
+      EXPECT_EQ(canvas_.At(0, y, 12), opaque ? 100 : 200) << ownPlane << " " << v;
+      // Screen joins them: 255 - mul(155, 0) = 255 over an opaque source.
+      EXPECT_EQ(canvas_.At(1, y, 12), ownPlane && opaque ? 255 : 100) << ownPlane << " " << v;
+      EXPECT_EQ(canvas_.At(1, y, 32), opaque ? 255 : 0) << "the source's transparency is only read";
+    }
+  }
+  canvas_.record.inTransparencyMask = canvas_.record.outTransparencyMask = 0;
+}
+
+TEST_F(RetouchStrokesTest, StampShowsACrossHairOverTheSourceWhileItPaintsAndTakesItAway) {
+  // The window shows the image at twice its size, 3 pixels in.
+  PESessionSuite session{};
+  session.ImageToWindowPoint = [](const ImageDoc*, const FixedPoint* p, Point16* out) {
+    *out = {int16_t(3 + 2 * (p->v >> 16)), int16_t(3 + 2 * (p->h >> 16))};
+  };
+  const platform::HWND window = host().procs().GetMainWindow();
+  ASSERT_NE(window, nullptr);
+  Make(40, 40, 6, 1, 1, 200);
+  StampStroke stroke;
+  stroke.amount = 255;
+  stroke.offsetV = 2;
+  stroke.offsetH = 20;
+  stroke.session = &session;
+  stroke.image = reinterpret_cast<const ImageDoc*>(&session);  // any image: the session maps every one alike
+  canvas_.params.pointerV = canvas_.params.pointerH = 10 << 16;
+  platform::ClearRecordedGdiCalls();
+  platform::SetRecordingDefault(true);
+  ASSERT_EQ(Begin(&StampEntry, stroke), 0);  // the pointer at (10, 10): the source at (12, 30)
+  Step(&StampEntry, stroke, 15, 20, 5000);   // the source at (22, 35)
+  Step(&StampEntry, stroke, 15, 20, 5100);   // resting: the pending area composited
+  End(&StampEntry, stroke);
+  platform::SetRecordingDefault(false);
+  // Each cross: a level line from 4 left of the centre to 5 right, then an
+  // upright one from 4 above to 5 below; the centres in window pixels.
+  std::vector<std::pair<long, long>> centres;
+  std::vector<long> lines;
+  for (const platform::GdiCall& call : platform::RecordedGdiCalls()) {
+    if (call.window != window || (call.name != "MoveToEx" && call.name != "LineTo")) continue;
+    lines.insert(lines.end(), call.args.begin(), call.args.begin() + 2);
+  }
+  ASSERT_EQ(lines.size() % 8, 0u);
+  for (size_t i = 0; i < lines.size(); i += 8) {
+    const long h = lines[i] + 4, v = lines[i + 1];
+    EXPECT_EQ(std::vector<long>(lines.begin() + long(i), lines.begin() + long(i) + 8),
+              (std::vector<long>{h - 4, v, h + 5, v, h, v - 4, h, v + 5}));
+    centres.emplace_back(h, v);
+  }
+  ASSERT_FALSE(centres.empty());
+  EXPECT_EQ(centres.front(), (std::pair<long, long>{63, 27})) << "first over the source of the press";
+  for (const auto& centre : {std::pair<long, long>{63, 27}, {73, 47}}) {
+    const auto times = std::count(centres.begin(), centres.end(), centre);
+    EXPECT_GT(times, 0) << centre.first;
+    EXPECT_EQ(times % 2, 0) << "drawn and taken off again at " << centre.first;
+  }
+  EXPECT_EQ(centres.back(), (std::pair<long, long>{73, 47})) << "taken off last where the stroke ended";
 }
 
 TEST_F(RetouchStrokesTest, ImpressionistPaintsTheColourUnderThePointerWithoutASource) {

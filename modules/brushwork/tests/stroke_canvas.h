@@ -17,6 +17,8 @@ namespace lm::brushwork {
 
 inline bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 
+inline constexpr int16_t kCanvasFailure = -1;
+
 struct Canvas {
   int32_t rows = 0, columns = 0, planeCount = 1;
   std::vector<uint8_t> image;  // the planes one after another
@@ -31,6 +33,7 @@ struct Canvas {
   int32_t tileRequests = 0;
   int32_t advances = 0;
   bool strayRequest = false;  // a rectangle past the image or its 128 x 128 tile
+  bool failCoverage = false;  // the next request of a tile's coverage alone fails, once
 
   void Make(int32_t rows_, int32_t columns_, int32_t planes, int16_t mode, uint8_t value = 255);
   void Brush(std::vector<uint8_t> mask, int16_t size, int32_t spacing) {
@@ -83,6 +86,10 @@ struct Canvas {
     Check(record.inRect, record.inputPadding == kFilterPadReplicate);
     if (strayRequest) return kFilterBadParameters;
     if (!Empty(params.tileRect)) ++tileRequests;
+    if (failCoverage && !Empty(params.tileRect) && Empty(record.inRect) && Empty(record.outRect)) {
+      failCoverage = false;
+      return kCanvasFailure;
+    }
     tile = params.tileRect;
     in = record.inRect;
     out = record.outRect;

@@ -11,7 +11,8 @@ Blur repeats a dab every quarter second while the pointer rests). Burn
 ('burn'), Dodge ('dodj') and Sponge ('spng') raise a stroke coverage and
 move the pending area through their tonal tables (the Sponge: its push of
 the three channels from or to their mid-grey) whenever a batch is applied.
-Smudge ('smuj') smears the colour its finger carries along the stroke.
+Smudge ('smuj') smears the colour its finger carries along the stroke (with
+Finger Painting the finger starts with the foreground colour).
 
 usage: retouch_model.py SCRIPT.json IN.png OUT.png
 """
@@ -97,6 +98,8 @@ def read_script(path):
         elif "key" in step and len(step["key"]) == 1 and step["key"].isdigit():
             digit = int(step["key"])
             options["amount"] = ((100 if digit == 0 else 10 * digit) * 255 + 50) // 100
+        elif "dialog" in step and step["dialog"][:2] == [100, 1] and options.get("tool") == "smuj":
+            options["finger"] = True  # Finger Painting
         elif "context" in step:
             options["mode"] = ITEMS[step["context"][2]]
         elif "clock" in step:
@@ -257,8 +260,12 @@ class SmudgeStroke(Stroke):
     def __init__(self, image, options):
         super().__init__(image, options)
         self.carried = None
+        self.finger = options.get("finger", False)
 
     def load(self, h, v):
+        if self.finger:  # the foreground colour: black in a picture without one
+            self.carried = np.zeros((BRUSH, BRUSH, 3), np.int64)
+            return
         top, left = ((v + 32768) >> 16) - BRUSH // 2, ((h + 32768) >> 16) - BRUSH // 2
         ys = np.clip(np.arange(top, top + BRUSH), 0, self.rows - 1)
         xs = np.clip(np.arange(left, left + BRUSH), 0, self.columns - 1)
