@@ -78,6 +78,27 @@ inline void PrintRatio(const TimesReporter& times, const std::string& ours, cons
     std::printf("%s: ours / theirs = %.2f\n", label, a / b);
 }
 
+// Registers "<case>/ours" and "<case>/<theirs>" for each case (a type with a
+// `name`), both timed in milliseconds.
+template <typename Cases, typename Ours, typename Theirs>
+void RegisterBeside(const Cases& cases, Ours ours, const char* theirsName, Theirs theirs) {
+  for (const auto& c : cases) {
+    benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), ours, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(c.name) + "/" + theirsName).c_str(), theirs, c)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+// "ratio ours / <label>" and a line per case whose reference ran.
+template <typename Cases>
+void PrintCaseRatios(const TimesReporter& times, const Cases& cases, const char* theirsName, const char* label) {
+  std::printf("ratio ours / %s (below 1: ours is faster)\n", label);
+  for (const auto& c : cases) {
+    const double theirs = times.Time(std::string(c.name) + "/" + theirsName);
+    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
+  }
+}
+
 // The wall-clock seconds `f` takes, for benchmarks timed in one run.
 template <typename F>
 double Seconds(F&& f) {

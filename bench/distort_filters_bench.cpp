@@ -136,17 +136,11 @@ void Magick(benchmark::State& state, const Case& c) {
 
 int main(int argc, char** argv) {
   MagickCoreGenesis(argv[0], MagickFalse);
-  for (const Case& c : kCases) {
-    benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), Ours, c)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string(c.name) + "/magick").c_str(), Magick, c)->Unit(benchmark::kMillisecond);
-  }
+  lm::bench::RegisterBeside(kCases, Ours, "magick", Magick);
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  std::printf("\nratio ours / MagickCore (below 1: ours is faster)\n");
-  for (const Case& c : kCases) {
-    const double theirs = times.Time(std::string(c.name) + "/magick");
-    if (theirs > 0) std::printf("  %-10s %.2f\n", c.name, times.Time(std::string(c.name) + "/ours") / theirs);
-  }
+  std::printf("\n");
+  lm::bench::PrintCaseRatios(times, kCases, "magick", "MagickCore");
   if (times.Time("Clouds/magick") > 0) PrintPlasmaCoverage();
   MagickCoreTerminus();
   return 0;
