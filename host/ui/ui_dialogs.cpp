@@ -683,7 +683,17 @@ void Ui::GiveCommandLineAnswers(DialogWindow& window) {
 void Ui::SaveOpenPalettePictures() {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty()) return;
-  for (DialogWindow* palette : std::vector<DialogWindow*>(palettes_)) {
+  // The palettes first, so that their pictures keep their numbers; then the
+  // panes shown inside them, each a picture of its own.
+  std::vector<DialogWindow*> windows(palettes_);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    if (Live(windows[i]) == nullptr) continue;
+    for (DialogWindow* child : windows[i]->children) {
+      if (Live(child) != nullptr && child->window != nullptr && platform::IsWindowVisible(child->window))
+        windows.push_back(child);
+    }
+  }
+  for (DialogWindow* palette : windows) {
     if (Live(palette) == nullptr || palette->window == nullptr) continue;
     const std::string name = SnapshotName(*palette, "-end");
     const std::filesystem::path picture = settings.snapshotFolder / (name + ".png");

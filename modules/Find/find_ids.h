@@ -31,6 +31,9 @@ inline constexpr int32_t kItemChangeAll = 1062;
 inline constexpr int32_t kItemFind = 1063;
 // The options panel.
 inline constexpr int32_t kItemCriteriaList = 1070;
+// The criteria list's rows, in pixels: the kind picture and swatches above, a
+// stroke sample below.
+inline constexpr int16_t kCriteriaRowHeight = 44;
 inline constexpr int32_t kItemOr = 1071;
 inline constexpr int32_t kItemCopy = 1072;
 inline constexpr int32_t kItemClear = 1073;

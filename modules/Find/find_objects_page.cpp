@@ -66,7 +66,10 @@ void UpdateCriteriaListRows() {
   const FindObjectListHeader* list = GetFindObjectList();
   DialogWindow* panel = OptionsPanelWindow();
   if (list == nullptr || panel == nullptr) return;
+  Host().SetListRowCount(panel, kItemCriteriaList, list->count);
+  for (int32_t row = 1; row <= list->count; ++row) Host().InvalidateListRow(panel, kItemCriteriaList, row);
   Host().SetDialogItemValue(panel, kItemCriteriaList, list->current);
+  Host().UpdateDialogItem(panel, kItemCriteriaList);
   SetPaletteItemEnabled(kItemClear, list->count > 1);
 }
 

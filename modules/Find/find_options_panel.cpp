@@ -8,6 +8,7 @@
 #include <string>
 
 #include "find_ids.h"
+#include "find_object_list.h"
 #include "find_palette.h"
 #include "find_records.h"
 #include "sdk/tool_string.h"
@@ -74,6 +75,9 @@ void InitPanel(DialogWindow* panel) {
     Host().InitCheckBoxItem(panel, kItemFindStyles + i);
     Host().InitCheckBoxItem(panel, kItemChangeStyles + i);
   }
+  const FindObjectListHeader* list = GetFindObjectList();
+  Host().InitDrawnListItem(panel, kItemCriteriaList, nullptr, 0, 0, kCriteriaRowHeight,
+                           list != nullptr ? list->count : 0);
   for (int32_t item = kItemCriteriaList; item <= kItemLastAttribute; ++item) Host().HideDialogItem(panel, item);
 }
 

@@ -8,6 +8,7 @@
 
 #include "find_actions.h"
 #include "find_change.h"
+#include "find_criteria_rows.h"
 #include "find_ids.h"
 #include "find_objects_page.h"
 #include "find_options_panel.h"
@@ -303,21 +304,25 @@ int32_t ItemChanged(DialogWindow*, int32_t item) {
   return ObjectsItemChanged(item) || OptionsItemChanged(item) ? 1 : 0;
 }
 
-const DialogEvents kPaletteEvents = DialogEvents{}
-                                        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
-                                        .On<TM_DIALOG_CHANGED>(&ItemChanged)
-                                        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
-                                          if (item != kItemTabs) return 0;
-                                          ActivatePage(Host().GetDialogItemValue(window, kItemTabs) == 2 ? 1 : 0);
-                                          return 1;
-                                        })
-                                        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
-                                          if (window == gWindows.frame) {
-                                            Host().SaveWindowState(window, kFindCode, kPaletteStateId, 0, 0, 0, 0, 0);
-                                            ClosePaletteState();
-                                          }
-                                          return 0;
-                                        });
+const DialogEvents kPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
+        .On<TM_DIALOG_CHANGED>(&ItemChanged)
+        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
+          if (item != kItemTabs) return 0;
+          ActivatePage(Host().GetDialogItemValue(window, kItemTabs) == 2 ? 1 : 0);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
+          return item == kItemCriteriaList ? DrawCriteriaRow(record) : 0;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          if (window == gWindows.frame) {
+            Host().SaveWindowState(window, kFindCode, kPaletteStateId, 0, 0, 0, 0, 0);
+            ClosePaletteState();
+          }
+          return 0;
+        });
 
 }  // namespace
 

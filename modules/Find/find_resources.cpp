@@ -1,9 +1,12 @@
 // The Find module's resources: its tool-list entry, its texts and the
 // dialogs of the Find palette (frame, Text and Objects pages, control bar
-// and options panel).
+// and options panel) and the pictures of the object-type chooser.
 #include "find_ids.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
+
+#include "find_pictures.inc"
 
 namespace {
 
@@ -131,8 +134,9 @@ constexpr lm::DialogItemTemplate kOptionsItems[] = {
 };
 constexpr lm::DialogTemplate kOptions = {kOptionsDialog, "", 181, 139, lm::ResourceList(kOptionsItems), 0, 0};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kFrame), lm::DialogBlob(kTextPage), lm::DialogBlob(kObjectsPage),
-                                       lm::DialogBlob(kControlBar), lm::DialogBlob(kOptions)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kFrame),       lm::DialogBlob(kTextPage),
+                                       lm::DialogBlob(kObjectsPage), lm::DialogBlob(kControlBar),
+                                       lm::DialogBlob(kOptions),     LUMARO_FIND_PICTURES};
 
 }  // namespace
 

@@ -141,4 +141,92 @@ check recorded-steps 0 '^26335 26337$' -- "$python" -c '
 import json, sys
 steps = [s for s in json.load(open(sys.argv[1])) if s.get("tool") == "fndt" or s.get("owner") == "fndt"]
 print(" ".join(str(s["action"]) for s in steps))' "$work/steps.json"
+# The criteria list's rows, in the picture of the options panel the run
+# leaves: row 1 an oval with red fill and blue pen swatches under their
+# labels, row 2 a line with the layered and name marks in the next slots (no
+# gap for the missing inks), row 3 a free path and a fill label without a
+# swatch.
+cat > "$work/rows.json" <<'JSON'
+[
+  {"menu": ["Palettes", "Find Text..."]},
+  {"dialog": [1500, 2]}, {"dialog": [1050]},
+  {"dialog": [1030]}, {"dialog": [1031, "Oval"]},
+  {"dialog": [1032]}, {"dialog": [1033, "Red"]},
+  {"dialog": [1034]}, {"dialog": [1035, "Blue"]},
+  {"dialog": [1071]}, {"dialog": [1030]}, {"dialog": [1031, "Line"]}, {"dialog": [1054]}, {"dialog": [1038]},
+  {"dialog": [1071]}, {"dialog": [1030]}, {"dialog": [1032]}
+]
+JSON
+mkdir -p "$work/snap-rows"
+check rows-road 0 '' -- run play "$work/shapes.json" "$work/rows.json" "$work/rows-out.json" --snapshot "$work/snap-rows"
+check rows-texts 0 '^Fill,Pen, T ,NAME,Fill,Or' -- "$python" -c '
+import sys; print(",".join(open(sys.argv[1]).read().split("\n")))' "$(ls "$work"/snap-rows/*-Find-1003-end.txt)"
+check rows-picture 0 '^rows drawn$' -- "$python" - "$(ls "$work"/snap-rows/*-Find-1003-end.png)" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.load()
+WHITE, RED, BLUE = (255, 255, 255), (255, 0, 0), (0, 0, 255)
+# The list is the white area at the panel's top; rows are 44 pixels high.
+white = [(x, y) for y in range(im.height // 2) for x in range(im.width) if px[x, y] == WHITE]
+left, top = min(x for x, _ in white), min(y for _, y in white)
+width = max(x for x, _ in white) - left + 1
+
+def slot(r, n):
+    t, l, b, rt = r
+    w, h = (rt - l) // 7, (b - t) // 2
+    column = n % 7 or 7
+    return (t, l + w * (column - 1) + 3, t + h, l + w * column + 3)
+
+def row(k):
+    return (top + 44 * (k - 1), left, top + 44 * k, left + width)
+
+def narrowed(r, first):
+    t, l, b, rt = r
+    l, rt = l + 10, rt - 10
+    if not first:
+        l, rt = l + 34, rt - 26
+    return (t, l, b, rt)
+
+def pixels(box, test, bottom=None):
+    t, l, b, r = box
+    b = bottom if bottom is not None else b + 14
+    return [(x, y) for y in range(t, min(b, im.height)) for x in range(l, min(r, im.width)) if test(px[x, y])]
+
+dark = lambda p: sum(p) < 200
+def fail(why):
+    print(why)
+    sys.exit(1)
+
+# Row 1: the oval is wider than high; the swatches are whole 15 x 15 inks in
+# slots 2 and 3, red left of blue, each under a label.
+r1 = row(1)
+oval = pixels(slot(r1, 1), dark, r1[2])
+xs, ys = [x for x, _ in oval], [y for _, y in oval]
+if not oval or not (max(xs) - min(xs) > max(ys) - min(ys) >= 10): fail("row 1: no oval in slot 1")
+for n, colour in ((2, RED), (3, BLUE)):
+    s = slot(narrowed(r1, True), n)
+    if len(pixels(s, lambda p: p == colour, r1[2])) != 15 * 15: fail("row 1: no swatch %d" % n)
+    if not pixels((s[0], s[1], s[0] + 8, s[3]), dark, s[0] + 8): fail("row 1: no label in slot %d" % n)
+if min(x for x, _ in pixels(r1, lambda p: p == RED, r1[2])) >= min(x for x, _ in pixels(r1, lambda p: p == BLUE, r1[2])):
+    fail("row 1: fill is not before pen")
+# Row 2: a line falling to the left in slot 1, then " T " and NAME.
+r2 = row(2)
+line = pixels(slot(r2, 1), dark, r2[2])
+if len(line) < 10: fail("row 2: no line")
+mx, my = sum(x for x, _ in line) / len(line), sum(y for _, y in line) / len(line)
+sxy = sum((x - mx) * (y - my) for x, y in line)
+sxx = sum((x - mx) ** 2 for x, _ in line)
+syy = sum((y - my) ** 2 for _, y in line)
+if not sxy / (sxx * syy) ** 0.5 < -0.95: fail("row 2: slot 1 is not a rising line")
+marks = [len(pixels(slot(narrowed(r2, False), n), dark, r2[2])) for n in (2, 3)]
+name = slot((r2[0], r2[1] + 48, r2[2], r2[3] - 22), 3)
+if not marks[0] or not pixels(name, dark, r2[2]): fail("row 2: marks missing")
+if pixels(r2, lambda p: p in (RED, BLUE), r2[2]): fail("row 2: a swatch")
+# Row 3: the fill label in slot 2 without a swatch.
+r3 = row(3)
+if not pixels(slot(narrowed(r3, True), 2), dark, r3[2]): fail("row 3: no fill label")
+if pixels(r3, lambda p: p in (RED, BLUE), min(r3[2], im.height)): fail("row 3: a swatch without an ink")
+print("rows drawn")
+PY
 finish

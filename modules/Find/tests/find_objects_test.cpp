@@ -3,16 +3,20 @@
 // Objects tab of the palette that edits them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "find_criteria_rows.h"
 #include "find_host.h"
 #include "find_ids.h"
 #include "host/alerts.h"
 #include "host/undo.h"
+#include "platform/gdi.h"
 #include "sdk/services/selection_service.h"
+#include "shell/module_globals.h"
 
 namespace lm::find {
 namespace {
@@ -409,6 +413,51 @@ TEST_F(FindObjects, NextPageOfASlideDocumentNamesItsUndoStep) {
   User().PressItem(kItemNextPage).PressItem(kItemNextPage);
   Play();
   EXPECT_EQ(pages.GetCurrentPage(), pages.GetPageByIndex(2)) << "the last page stays";
+}
+
+// A set with only a stroke shows the stroke's sample across the row's lower
+// part, as thick as the stroke, and nothing in the slots above it.
+TEST_F(FindObjects, StrokeOnlyRowShowsItsSampleBelowTheSlots) {
+  OpenShapes({{Filled(6, kRed)}});
+  StrokeRecord stroke{};
+  stroke.width = stroke.height = 4 << 16;
+  FindObjectCriteria entry{};
+  entry.flags = kStrokeFlag;
+  entry.stroke = uint32_t(P().AddStroke(&stroke));
+  ASSERT_NE(entry.stroke, 0u);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 180;
+  info.bmiHeader.biHeight = -44;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  platform::HBITMAP target = platform::CreateDIBSection(dc, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+  const platform::HGDIOBJ before = platform::SelectObject(dc, target);
+  const platform::RECT all{0, 0, 180, 44};
+  platform::FillRect(dc, &all, platform::HBRUSH(platform::GetStockObject(platform::WHITE_BRUSH)));
+  // Drawn as the module draws, with the host's procedures of the message.
+  HostProcs* const outside = ModuleHostProcs;
+  ModuleHostProcs = &host_.host().procs();
+  DrawCriteriaEntry(dc, Rect16{0, 0, 44, 180}, entry);
+  ModuleHostProcs = outside;
+  int top = 44, bottom = -1, left = 180, right = -1;
+  for (int y = 0; y < 44; ++y) {
+    for (int x = 0; x < 180; ++x) {
+      if (platform::GetPixel(dc, x, y) == platform::RGB(255, 255, 255)) continue;
+      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  // Across the middle of the part below the slots (from 30 pixels down).
+  EXPECT_GE(top, 30);
+  EXPECT_NEAR((top + bottom) / 2.0, 37.0, 1.0);
+  EXPECT_EQ(bottom - top + 1, 4);
+  EXPECT_LE(left, 10);
+  EXPECT_GE(right, 169);
+  platform::SelectObject(dc, before);
+  platform::DeleteObject(target);
+  platform::DeleteDC(dc);
 }
 
 TEST_F(FindObjects, ADamagedListIsReplacedByOneDefaultSet) {
