@@ -23,6 +23,7 @@
 #include "host/images.h"
 #include "host/tools.h"
 #include "noise_image.h"
+#include "pixelfx_filter_run.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -69,21 +70,8 @@ lm::ActionDescriptor* DescriptorOf(lm::ActionService& actions, const Case& c) {
 }
 
 void Ours(benchmark::State& state, const Case& c) {
-  lm::host::Host host;
-  host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/pixelfx.LMT");
-  host.tools().StartAll();
-  lm::ImageDoc* image = nullptr;
-  host.services().imageDoc->NewImageDoc(lm::kModeRGB, kRows, kColumns, &image);
-  lm::bench::WriteNoisePlanes(*image, kRows, kColumns);
-  lm::ActionDescriptor* descriptor = DescriptorOf(*host.services().action, c);
-  lm::host::FilterRunOptions options;
-  options.descriptor = descriptor;
-  for (auto _ : state) {
-    const lm::host::FilterRunResult run = host.filters().Run({lm::FourCC("filt"), c.id}, *image, options);
-    if (run.result != 0) state.SkipWithError("the filter failed");
-  }
-  host.images().DisposeImage(image);
-  host.services().action->DisposeDescriptor(descriptor);
+  lm::bench::TimePixelfxFilter(state, c.id, kRows, kColumns,
+                               [&](lm::ActionService& actions) { return DescriptorOf(actions, c); });
 }
 
 // The whole image's plasma field; answers the number of depths drawn.
