@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace lm::presenter {
@@ -209,6 +210,30 @@ void CrossCut(Painter& p, int32_t t) {
   }
 }
 
+// Clock: a hand turns from the 3 o'clock line, each step showing a wedge of
+// 360 / m degrees and 3 more, so that neighbouring wedges overlap. A pixel
+// comes in with the first wedge that holds its centre.
+void Clock(Painter& p, int32_t s, int32_t t, int32_t d) {
+  const int32_t m = s == 100 ? 1 : 100 - s;
+  const double step = 360.0 / m;
+  const double cx = p.W() / 2.0;
+  const double cy = p.H() / 2.0;
+  std::vector<std::vector<int32_t>> byStep(static_cast<size_t>(m));
+  for (int32_t y = 0; y < p.H(); ++y) {
+    for (int32_t x = 0; x < p.W(); ++x) {
+      double angle = std::atan2(cy - (y + 0.5), x + 0.5 - cx) * 180.0 / M_PI;
+      if (angle < 0) angle += 360.0;
+      if (d == 1 && angle > 0) angle = 360.0 - angle;  // clockwise turns in negative angles
+      const int32_t first = angle < 3.0 ? 0 : std::min(m - 1, static_cast<int32_t>((angle - 3.0) / step));
+      byStep[static_cast<size_t>(first)].push_back(y * p.W() + x);
+    }
+  }
+  for (const std::vector<int32_t>& pixels : byStep) {
+    for (const int32_t i : pixels) p.SetPixel(i % p.W(), i / p.W());
+    if (!p.Pause(t)) return;
+  }
+}
+
 }  // namespace
 
 const TransitionInfo* FindTransition(int32_t number) {
@@ -253,6 +278,7 @@ void RunTransition(int32_t number, TransitionSurface& surface, int32_t speed, in
     case 12: SpeedBox(painter, s); break;
     case 13: Doors(painter, s, t, std::clamp(direction, 1, 2)); break;
     case 16: Corners(painter, s, t); break;
+    case 18: Clock(painter, s, t, std::clamp(direction, 1, 2)); break;
     case 19: CrossCut(painter, t); break;
     default: break;
   }

@@ -2,6 +2,7 @@
 // the effect, the final full copy, keys and the random orders.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -89,7 +90,7 @@ TEST(Transitions, EveryEffectEndsWithTheWholeNewSlide) {
 }
 
 TEST(Transitions, AKeyEndsTheEffectWithTheWholeNewSlide) {
-  for (const int32_t number : {1, 2, 7, 11, 12, 13, 16, 19}) {
+  for (const int32_t number : {1, 2, 7, 11, 12, 13, 16, 18, 19}) {
     Stage stage(200, 150);
     stage.stopAt = 1;
     RunTransition(number, stage.surface, 10, 5, 1);
@@ -156,6 +157,41 @@ TEST(Transitions, StepsRevealWhatEachEffectShows) {
       ASSERT_EQ(stage.Mismatch(stage.frames[k], [&](int32_t x, int32_t y) { return c.revealed(k, x, y); }), "")
           << "step " << k;
   }
+}
+
+TEST(Transitions, ClockTurnsItsHandInOverlappingWedges) {
+  constexpr int32_t W = 120, H = 90;
+  // Clockwise is negative angles from the 3 o'clock line; wedge i spans
+  // [i * step, i * step + step + 3) degrees in the turning direction.
+  const auto shown = [&](int32_t steps, int32_t direction, size_t k, int32_t x, int32_t y) {
+    const double step = 360.0 / steps;
+    double a = std::atan2(H / 2.0 - (y + 0.5), x + 0.5 - W / 2.0) * 180.0 / M_PI;
+    if (direction == 1) a = -a;
+    a = std::fmod(a + 360.0, 360.0);
+    for (size_t i = 0; i <= k; ++i)
+      if (a >= static_cast<double>(i) * step && a < static_cast<double>(i + 1) * step + 3.0) return true;
+    return false;
+  };
+  for (const int32_t direction : {1, 2}) {
+    SCOPED_TRACE(direction);
+    Stage stage(W, H);
+    RunTransition(18, stage.surface, 90, 0, direction);
+    ASSERT_EQ(stage.frames.size(), 10u);
+    for (size_t k = 0; k < stage.frames.size(); ++k)
+      ASSERT_EQ(stage.Mismatch(stage.frames[k], [&](int32_t x, int32_t y) { return shown(10, direction, k, x, y); }),
+                "")
+          << "step " << k;
+  }
+  // A quarter turn clockwise shows the lower right quarter.
+  Stage quarter(W, H);
+  RunTransition(18, quarter.surface, 96, 0, 1);
+  EXPECT_TRUE(quarter.Revealed(quarter.frames[0], W - 1, H - 1));
+  EXPECT_FALSE(quarter.Revealed(quarter.frames[0], W - 1, 0));
+  // Speed 100 is one step.
+  Stage fastest(W, H);
+  RunTransition(18, fastest.surface, 100, 0, 1);
+  EXPECT_EQ(fastest.frames.size(), 1u);
+  EXPECT_EQ(fastest.frames[0], fastest.next);
 }
 
 TEST(Transitions, RowAndBoxPausesFollowTheSpeed) {
