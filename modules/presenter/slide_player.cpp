@@ -23,6 +23,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "show_geometry.h"
+#include "transition_effects.h"
 
 namespace lm::presenter {
 namespace {
@@ -32,6 +33,9 @@ using namespace platform;
 constexpr const char* kPlayerClass = "SlideModal";
 constexpr UINT kKeyPrior = 0x21;
 constexpr UINT kKeyNext = 0x22;
+// The keyboard messages, key down to the last key message.
+constexpr UINT kFirstKeyMessage = 0x0100;
+constexpr UINT kLastKeyMessage = 0x0109;
 constexpr uint32_t kHiddenForShow = kLayerSpecial | kLayerRestricted;
 
 struct PlayerState {
@@ -50,6 +54,9 @@ struct PlayerState {
   HWND window = nullptr;
   std::vector<uint8_t> remembered;  // the slide's layer visibility before its build
   int32_t status = 0;
+  std::vector<uint32_t> shown;    // the screen as the player last left it
+  bool transitionPending = true;  // the current slide has not been shown yet
+  bool inTransition = false;
 };
 
 PlayerState* gPlayer = nullptr;
@@ -188,6 +195,92 @@ void Paint(PlayerState& player, HDC dc) {
   }
 }
 
+// The screen's pixels as 0x00RRGGBB, top row first.
+BITMAPINFO ScreenInfo(const PlayerState& player) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = player.screenWidth;
+  info.bmiHeader.biHeight = -player.screenHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+void ShowScreen(const PlayerState& player, HDC dc, const std::vector<uint32_t>& pixels, const ChangedArea& area) {
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  const BITMAPINFO info = ScreenInfo(player);
+  SetDIBitsToDevice(dc, area.left, area.top, DWORD(area.right - area.left), DWORD(area.bottom - area.top), area.left,
+                    area.top, 0, UINT(player.screenHeight), pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+void ShowScreen(const PlayerState& player, HDC dc, const std::vector<uint32_t>& pixels) {
+  ShowScreen(player, dc, pixels, {0, 0, player.screenWidth, player.screenHeight});
+}
+
+// The frame the slide leaves on the screen: drawn off screen, so that the
+// transition can reveal it piece by piece.
+bool ComposeFrame(PlayerState& player, HDC dc, std::vector<uint32_t>& frame) {
+  const BITMAPINFO info = ScreenInfo(player);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) return false;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  Paint(player, memory);
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  frame.assign(pixels, pixels + size_t(player.screenWidth) * size_t(player.screenHeight));
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  return true;
+}
+
+// A character or a key but Shift and Ctrl waiting in the queue ends a
+// transition.
+bool KeyEndsTransition() {
+  MSG message{};
+  if (PeekMessageA(&message, nullptr, kFirstKeyMessage, kLastKeyMessage, PM_REMOVE) == 0) return false;
+  if (message.message == WM_CHAR) return true;
+  return message.message == WM_KEYDOWN && message.wParam != VK_SHIFT && message.wParam != VK_CONTROL;
+}
+
+// Paints the current slide; a slide that is new on the screen comes in with
+// its transition, stepped on the host's clock.
+void PaintWithTransition(PlayerState& player, HDC dc) {
+  std::vector<uint32_t> next;
+  if (!ComposeFrame(player, dc, next)) return Paint(player, dc);
+  const size_t size = next.size();
+  if (player.shown.size() != size) player.shown.assign(size, 0);
+  if (player.transitionPending && !player.bits.empty()) {
+    PageTransition transition{};
+    if (Pages().GetPageTransition(player.current, &transition) == 0 && transition.kind != 0) {
+      TransitionSurface surface;
+      surface.width = player.screenWidth;
+      surface.height = player.screenHeight;
+      surface.screen = &player.shown;
+      surface.next = &next;
+      // Each step shows only what it changed.
+      const auto showChanged = [&] {
+        ShowScreen(player, dc, player.shown, surface.changed);
+        surface.changed = {};
+      };
+      surface.pause = [&](int32_t ms) {
+        showChanged();
+        Host().WaitMilliseconds(uint32_t(ms));
+        return !KeyEndsTransition();
+      };
+      surface.present = showChanged;
+      player.inTransition = true;
+      RunTransition(transition.kind, surface, transition.settings[0], transition.settings[1], transition.settings[2]);
+      player.inTransition = false;
+    }
+  }
+  player.transitionPending = false;
+  player.shown = std::move(next);
+  ShowScreen(player, dc, player.shown);
+}
+
 // --- moving through the show
 
 void StopListening(PlayerState& player) {
@@ -208,6 +301,7 @@ void EndShow(PlayerState& player) {
 void ShowSlide(PlayerState& player, PageRef slide) {
   if (player.settings.Has(kProgressiveBuild)) RestoreBuild(player);
   player.current = slide;
+  player.transitionPending = true;
   Pages().SetCurrentPage(slide);
   if (player.settings.Has(kProgressiveBuild)) PrepareBuild(player);
   InvalidateRect(player.window, nullptr, FALSE);
@@ -274,7 +368,7 @@ LRESULT PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!player->finished) {
         player->shownAtMs = NowMs();
         if (const int32_t status = RenderSlide(*player); status != 0) player->bits.clear();
-        Paint(*player, dc);
+        PaintWithTransition(*player, dc);
       }
       EndPaint(window, &paint);
       return 0;
@@ -290,7 +384,8 @@ LRESULT PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (OnKey(*player, wParam)) return 0;
       break;
     case HWM_NOTIFICATION:
-      if (uint32_t(wParam) == TM_TICK && player->settings.Has(kAdvanceEvery) && !player->finished) {
+      if (uint32_t(wParam) == TM_TICK && player->settings.Has(kAdvanceEvery) && !player->finished &&
+          !player->inTransition) {
         const uint64_t seconds = (NowMs() - player->shownAtMs) / 1000;
         if (seconds >= uint64_t(player->settings.advanceSeconds)) Advance(*player, Step::kClickOrTimer);
       }

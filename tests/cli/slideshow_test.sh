@@ -35,14 +35,35 @@ check document-unchanged-bytes 0 '' -- cmp "$work/same.json" "$work/out.json"
 # the tick after the last slide ends the show: four frames, one a slide.
 check four-frames 0 '^4$' -- bash -c "ls '$frames' | grep -c -- '-presenter-frame.png$'"
 pixels=$((1024 * 768))
-n=0
-for frame in "$frames"/*-presenter-frame.png; do
-  n=$((n + 1))
-  run render "$slides" "$work/page$n.png" --page "$n" --dpi 72 >/dev/null 2>&1
-  convert -size 1024x768 xc:black "$work/page$n.png" -gravity center -composite "$work/expected$n.png"
-  differing=$(compare -metric AE -fuzz 1% "$work/expected$n.png" "$frame" null: 2>&1)
-  check "frame-$n-matches-render" 0 '' -- test "${differing%% *}" -le $((pixels / 1000))
-done
+# frames_match_render NAME DOCUMENT FRAMES: frame n is slide n's render.
+frames_match_render() {
+  local n=0 frame differing
+  for frame in "$3"/*-presenter-frame.png; do
+    n=$((n + 1))
+    run render "$2" "$work/$1-page$n.png" --page "$n" --dpi 72 >/dev/null 2>&1
+    convert -size 1024x768 xc:black "$work/$1-page$n.png" -gravity center -composite "$work/$1-expected$n.png"
+    differing=$(compare -metric AE -fuzz 1% "$work/$1-expected$n.png" "$frame" null: 2>&1)
+    check "$1-frame-$n-matches-render" 0 '' -- test "${differing%% *}" -le $((pixels / 1000))
+  done
+}
+frames_match_render default "$slides" "$frames"
+
+# Slides with their own transitions (Dissolve; Checkers at speed 0; a number
+# without an effect; Venetian Blinds with speed and direction out of range)
+# still leave each whole slide on the screen.
+python3 - "$slides" "$work/transitions.json" <<'PY'
+import json, sys
+document = json.load(open(sys.argv[1]))
+chosen = [[5, 10, 0, 1], [7, 0, 3, 1], [25, 10, 0, 1], [2, 150, 0, 9]]
+for page, (kind, speed, delay, direction) in zip(document["pages"], chosen):
+    page["transition"] = {"kind": kind, "settings": [speed, delay, direction]}
+json.dump(document, open(sys.argv[2], "w"))
+PY
+# The panel's answers toggle the stored show settings: a fresh store, as the
+# first show had.
+check play-transitions 0 '^$' -- env XDG_CONFIG_HOME="$work/transitions-config" "$lumaro" --modules "$modules" --screen 1024x768 --snapshot "$work/transition-frames" play "$work/transitions.json" "$work/show.json" "$work/transitions-out.json"
+check transition-frames 0 '^4$' -- bash -c "ls '$work/transition-frames' | grep -c -- '-presenter-frame.png$'"
+frames_match_render transitions "$work/transitions.json" "$work/transition-frames"
 
 # A script that stops the show at once (Escape), and a bad screen size.
 printf '[{"key": "F12"}, {"dialog": [208]}, {"key": "Escape"}]' >"$work/escape.json"
