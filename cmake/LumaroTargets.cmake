@@ -80,6 +80,31 @@ function(lumaro_add_module name)
   endif()
 endfunction()
 
+# lumaro_add_module_resources(<module> SCRIPT <script> OUTPUT <file> COMMENT <text>
+#                             [OUTPUT_FLAG <flag>])
+#
+# A module's resources made at build time: SCRIPT (a Python file of the
+# module's folder) writes OUTPUT, a C++ include, into the module's generated/
+# folder, which <module>_engine sees on its include path and waits for. The
+# script is given the file's path, after OUTPUT_FLAG when it takes one. It is
+# made again when the script or the shared picture helpers change.
+function(lumaro_add_module_resources name)
+  cmake_parse_arguments(ARG "" "SCRIPT;OUTPUT;COMMENT;OUTPUT_FLAG" "" ${ARGN})
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  set(output ${generated}/${ARG_OUTPUT})
+  set(script ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+    COMMAND ${LUMARO_SYSTEM_PYTHON} ${script} ${ARG_OUTPUT_FLAG} ${output}
+    DEPENDS ${script} ${PROJECT_SOURCE_DIR}/tools/resource_pictures.py
+    COMMENT "${ARG_COMMENT}"
+    VERBATIM)
+  add_custom_target(${name}_resources DEPENDS ${output})
+  add_dependencies(${name}_engine ${name}_resources)
+  target_include_directories(${name}_engine PRIVATE ${generated})
+endfunction()
+
 # lumaro_add_probe(<name> CODE <four characters> SOURCES <files...> [KITS <kits...>] [LIBS <libraries...>])
 #
 # A module that exists only for the tests: built with them, into the modules

@@ -16,6 +16,10 @@ import colorsys
 import math
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+from resource_pictures import dib_24  # noqa: E402
 
 CMYK, PANTONE = 8, 12
 
@@ -180,18 +184,6 @@ def toolbar_pixels(darker):
             row.append(colour)
         rows.append(row)
     return rows
-
-
-def dib_24(rows):
-    """A bottom-up 24-bit DIB: BITMAPINFOHEADER then rows padded to 4 bytes."""
-    width, height = len(rows[0]), len(rows)
-    stride = (width * 3 + 3) & ~3
-    head = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, stride * height, 2835, 2835, 0, 0)
-    body = b""
-    for row in reversed(rows):
-        line = b"".join(bytes((b, g, r)) for r, g, b in row)
-        body += line + b"\0" * (stride - len(line))
-    return head + body
 
 
 def dib_8(rows):

@@ -11,8 +11,11 @@ each, and the LUMARO_EXTRUDE_BITMAPS table of blob resources:
   make_extrude_bitmaps.py OUT.inc
 """
 import math
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import resource_pictures  # noqa: E402
 
 FACE = (192, 192, 192)
 BLACK = (0, 0, 0)
@@ -26,20 +29,9 @@ PARALLEL = [(12, 12, 1), (12, -12, -1), (-12, -12, 1), (-12, 12, -1), (-30, 30, 
 REVOLUTION = [(10, 0, 0), (0, -30, 90), (45, 0, 45), (-45, 0, -45), (-90, 30, -30), (-90, -30, 30)]
 
 
-class Picture:
+class Picture(resource_pictures.Picture):
     def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.pixels = [[FACE] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def line(self, x0, y0, x1, y1, colour):
-        n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
-        for i in range(n + 1):
-            t = i / n
-            self.put(int(round(x0 + (x1 - x0) * t)), int(round(y0 + (y1 - y0) * t)), colour)
+        super().__init__(width, height, FACE)
 
     def polygon(self, points, colour):
         """Fills a convex polygon by testing pixel centres."""
@@ -53,16 +45,6 @@ class Picture:
         for y in range(other.height):
             for x in range(other.width):
                 self.put(left + x, y, other.pixels[y][x])
-
-    def dib(self):
-        stride = (self.width * 3 + 3) & ~3
-        header = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, stride * self.height, 2835, 2835,
-                             0, 0)
-        rows = []
-        for y in reversed(range(self.height)):
-            row = b"".join(bytes((b, g, r)) for (r, g, b) in self.pixels[y])
-            rows.append(row + b"\0" * (stride - len(row)))
-        return header + b"".join(rows)
 
 
 def inside(points, x, y):
@@ -212,19 +194,8 @@ def pictures():
 
 
 def main():
-    out = []
-    made = pictures()
-    for number, picture in sorted(made.items()):
-        data = picture.dib()
-        out.append("constexpr unsigned char kExtrudeBitmap%d[] = {" % number)
-        for i in range(0, len(data), 24):
-            out.append("    " + ", ".join("0x%02x" % b for b in data[i:i + 24]) + ",")
-        out.append("};")
-    out.append("#define LUMARO_EXTRUDE_BITMAPS \\")
-    out.append(" \\\n".join("  {lm::palettekit::kBitmapResourceType, %d, kExtrudeBitmap%d, sizeof kExtrudeBitmap%d},"
-                          % (n, n, n) for n in sorted(made)))
-    with open(sys.argv[1], "w") as f:
-        f.write("// Made by make_extrude_bitmaps.py.\n" + "\n".join(out) + "\n")
+    resource_pictures.write_blob_include(sys.argv[1], "make_extrude_bitmaps.py", "kExtrudeBitmap",
+                                         "LUMARO_EXTRUDE_BITMAPS", pictures())
 
 
 main()

@@ -11,8 +11,11 @@ array each, and the LUMARO_FIND_PICTURES table of blob resources:
   make_find_pictures.py OUT.inc
 """
 import math
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import resource_pictures  # noqa: E402
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -20,20 +23,9 @@ GREY = (128, 128, 128)
 BLUE = (40, 90, 200)
 
 
-class Picture:
+class Picture(resource_pictures.Picture):
     def __init__(self, width, height, ground=WHITE):
-        self.width, self.height = width, height
-        self.pixels = [[ground] * width for _ in range(height)]
-
-    def put(self, x, y, colour=BLACK):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def line(self, x0, y0, x1, y1, colour=BLACK):
-        n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
-        for i in range(n + 1):
-            t = i / n
-            self.put(int(round(x0 + (x1 - x0) * t)), int(round(y0 + (y1 - y0) * t)), colour)
+        super().__init__(width, height, ground)
 
     def outline(self, points, colour=BLACK):
         for a, b in zip(points, points[1:] + points[:1]):
@@ -43,16 +35,6 @@ class Picture:
         for i in range(steps + 1):
             a = math.radians(start + (end - start) * i / steps)
             self.put(int(round(cx + rx * math.cos(a))), int(round(cy - ry * math.sin(a))), colour)
-
-    def dib(self):
-        stride = (self.width * 3 + 3) & ~3
-        header = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, stride * self.height, 2835, 2835,
-                             0, 0)
-        rows = []
-        for y in reversed(range(self.height)):
-            row = b"".join(bytes((b, g, r)) for (r, g, b) in self.pixels[y])
-            rows.append(row + b"\0" * (stride - len(row)))
-        return header + b"".join(rows)
 
 
 def text():
@@ -157,19 +139,8 @@ def pictures():
 
 
 def main():
-    out = []
-    made = pictures()
-    for number, picture in sorted(made.items()):
-        data = picture.dib()
-        out.append("constexpr unsigned char kFindPicture%d[] = {" % number)
-        for i in range(0, len(data), 24):
-            out.append("    " + ", ".join("0x%02x" % b for b in data[i:i + 24]) + ",")
-        out.append("};")
-    out.append("#define LUMARO_FIND_PICTURES \\")
-    out.append(" \\\n".join("  {lm::palettekit::kBitmapResourceType, %d, kFindPicture%d, sizeof kFindPicture%d},"
-                          % (n, n, n) for n in sorted(made)))
-    with open(sys.argv[1], "w") as f:
-        f.write("// Made by make_find_pictures.py.\n" + "\n".join(out) + "\n")
+    resource_pictures.write_blob_include(sys.argv[1], "make_find_pictures.py", "kFindPicture", "LUMARO_FIND_PICTURES",
+                                         pictures())
 
 
 main()

@@ -5,8 +5,11 @@ to four bytes), one kShareBitmap<id> array each, and the kShareBitmaps table.
 
   make_share_bitmaps.py OUT.inc
 """
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+import resource_pictures  # noqa: E402
 
 YELLOW = (255, 214, 64)
 DARK_YELLOW = (200, 150, 20)
@@ -35,11 +38,7 @@ FONT = {
 }
 
 
-class Picture:
-    def __init__(self, width, height, ground):
-        self.width, self.height = width, height
-        self.pixels = [[ground] * width for _ in range(height)]
-
+class Picture(resource_pictures.Picture):
     def fill(self, left, top, right, bottom, colour):
         for y in range(max(top, 0), min(bottom, self.height)):
             for x in range(max(left, 0), min(right, self.width)):
@@ -61,16 +60,6 @@ class Picture:
                             self.fill(x + column * scale, top + row * scale, x + (column + 1) * scale,
                                       top + (row + 1) * scale, colour)
             x += 6 * scale
-
-    def dib(self):
-        stride = (self.width * 3 + 3) & ~3
-        header = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, stride * self.height, 2835, 2835,
-                             0, 0)
-        rows = []
-        for y in reversed(range(self.height)):
-            row = b"".join(bytes((b, g, r)) for (r, g, b) in self.pixels[y])
-            rows.append(row + b"\0" * (stride - len(row)))
-        return header + b"".join(rows)
 
 
 def folder(width, height, body, edge):
@@ -124,19 +113,8 @@ def pictures():
 
 
 def main():
-    out = []
-    made = pictures()
-    for number, picture in sorted(made.items()):
-        data = picture.dib()
-        out.append("constexpr unsigned char kShareBitmap%d[] = {" % number)
-        for i in range(0, len(data), 24):
-            out.append("    " + ", ".join("0x%02x" % b for b in data[i:i + 24]) + ",")
-        out.append("};")
-    out.append("#define LUMARO_SHARE_BITMAPS \\")
-    out.append(" \\\n".join("  {lm::palettekit::kBitmapResourceType, %d, kShareBitmap%d, sizeof kShareBitmap%d},"
-                          % (n, n, n) for n in sorted(made)))
-    with open(sys.argv[1], "w") as f:
-        f.write("// Made by make_share_bitmaps.py.\n" + "\n".join(out) + "\n")
+    resource_pictures.write_blob_include(sys.argv[1], "make_share_bitmaps.py", "kShareBitmap", "LUMARO_SHARE_BITMAPS",
+                                         pictures())
 
 
 main()

@@ -6,7 +6,11 @@ the swap button on larger ones); the include defines one byte array per
 picture and the table the module's resources list.
 """
 import argparse
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tools"))
+from resource_pictures import dib_24  # noqa: E402
 
 W, H = 15, 17
 WHITE, BLACK, GREY = (255, 255, 255), (0, 0, 0), (192, 192, 192)
@@ -176,18 +180,6 @@ PICTURES = {
     647: cell(GREY, None), 648: cell(GREY, "square"), 649: cell(WHITE, "padlock"),
     3024: trash(True), 3025: trash(False), 598: swap(True), 599: swap(False),
 }
-
-
-def dib_24(rows):
-    """A bottom-up 24-bit DIB: BITMAPINFOHEADER then rows padded to 4 bytes."""
-    width, height = len(rows[0]), len(rows)
-    stride = (width * 3 + 3) & ~3
-    head = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, stride * height, 2835, 2835, 0, 0)
-    body = b""
-    for row in reversed(rows):
-        line = b"".join(bytes((b, g, r)) for r, g, b in row)
-        body += line + b"\0" * (stride - len(line))
-    return head + body
 
 
 def main():
