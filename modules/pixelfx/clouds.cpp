@@ -189,21 +189,8 @@ int16_t ReadSeed(FilterRecord& record) {
 }
 
 int16_t WriteSeed(FilterRecord& record) {
-  FilterDescriptorParameters* d = record.descriptorParameters;
-  FilterDescriptorToken* token = d->writeProcs->Open();
-  if (token == nullptr) return 0;
-  const int16_t status = d->writeProcs->PutInteger(token, kSeedKey, int32_t(gCloudsSeed));
-  if (status != 0) {
-    MemBlock unused = nullptr;
-    d->writeProcs->Close(token, &unused);
-    if (unused != nullptr) record.handleProcs->Dispose(unused);
-    return status;
-  }
-  if (d->descriptor != nullptr) {
-    record.handleProcs->Dispose(d->descriptor);
-    d->descriptor = nullptr;
-  }
-  return d->writeProcs->Close(token, &d->descriptor);
+  static constexpr DescriptorKey kSeedItem[] = {{kSeedKey, FourCC("csed")}};
+  return WriteDescriptorFields(record, std::span(kSeedItem), int32_t(gCloudsSeed));
 }
 
 // Asks for the planes lo..hi of `tile` (no input); advanceState's status.
