@@ -59,13 +59,6 @@ void SelectBlendPlanes(FilterRecord& r, BlendStrokeRecord& s) {
   s.firstPass = 1;
 }
 
-int16_t Request(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi) {
-  r.inRect = r.outRect = rect;
-  r.inLoPlane = r.outLoPlane = lo;
-  r.inHiPlane = r.outHiPlane = hi;
-  return r.advanceState();
-}
-
 // The gradient's index (or coverage) of the paint rectangle, and the
 // transparency it lays down.
 int16_t FirstPass(FilterRecord& r, BlendStrokeRecord& s, const Rect16& rect) {
@@ -197,13 +190,13 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
   r.maskRect = askMask ? rect : kNoRect;
   int16_t error = 0;
   if (r.outTransparencyMask != 0) {
-    error = Request(r, rect, r.outLayerPlanes, r.outLayerPlanes);
+    error = RequestPlanes(r, rect, r.outLayerPlanes, r.outLayerPlanes);
   } else if (askMask) {
     r.inRect = r.outRect = kNoRect;
     error = r.advanceState();
   }
   if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
-  if (error == 0) error = Request(r, rect, lo, hi);
+  if (error == 0) error = RequestPlanes(r, rect, lo, hi);
   if (error == 0 && r.inData != nullptr && r.outData != nullptr) {
     const Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
                    r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};

@@ -11,8 +11,6 @@
 namespace lm::brushwork {
 namespace {
 
-constexpr int32_t kWastedPixels = 8;
-
 int16_t CompositePending(FilterRecord& record, BrushStroke& stroke) {
   return ApplyDabInTiles(&record, &stroke.head, &stroke.pending);
 }
@@ -53,7 +51,7 @@ bool FlushDue(const FilterRecord& record, const BrushStroke& stroke, const Strok
   const int32_t united = RectArea(PendingWith(stroke.pending, dab));
   const double waited = Host().GetTimeSeconds() - stroke.lastCompositing;
   if (rules.flush == FlushRule::kThreshold) return record.paintParams->flushThreshold <= united || waited >= 1.0;
-  return united > RectArea(stroke.pending) + RectArea(dab) + kWastedPixels || waited > 1.0;
+  return WastefulFlushDue(stroke.pending, dab, stroke.lastCompositing);
 }
 
 int16_t BeginRuledStroke(FilterRecord& record, BrushStroke& stroke) {

@@ -26,8 +26,6 @@
 namespace lm::brushwork {
 namespace {
 
-constexpr int32_t kPreciseCursor = 3332;
-
 // What makes each brush tool its own.
 struct BrushToolKind {
   int32_t piplId;

@@ -23,6 +23,8 @@ Channel* GetTransparencyChannelRef(const ImageDoc* image);
 // True for an image with a transparency channel that is not a bitmap.
 bool ImageHasTransparency(const ImageDoc* image);
 
+// The cross-hair cursor of the tools' precise pointer mode.
+inline constexpr int32_t kPreciseCursor = 3332;
 // Shows the module's cursor resource of that id, when it loads.
 void SetCursorFromResource(int32_t id);
 

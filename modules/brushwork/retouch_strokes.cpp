@@ -25,7 +25,7 @@ double gBlurRepeatTime = 0.0;
 constexpr double kBlurRepeatSeconds = 0.25;
 constexpr int32_t kCurveLimit = 989;
 
-RetouchStroke& Retouch(BrushStroke& stroke) { return static_cast<RetouchStroke&>(stroke); }
+RetouchStroke& AsRetouch(BrushStroke& stroke) { return static_cast<RetouchStroke&>(stroke); }
 
 }  // namespace
 
@@ -266,7 +266,7 @@ int16_t TablePlanes(FilterRecord& record, const Rect16& tile, int16_t first, con
 int16_t ApplyPending(FilterRecord& record, BrushStroke& stroke,
                      int16_t (*apply)(FilterRecord&, RetouchStroke&, const Rect16&)) {
   if (IsEmptyRect(stroke.pending)) return 0;
-  return WalkGridTiles(stroke.pending, [&](const Rect16& tile) { return apply(record, Retouch(stroke), tile); });
+  return WalkGridTiles(stroke.pending, [&](const Rect16& tile) { return apply(record, AsRetouch(stroke), tile); });
 }
 
 int16_t BurnApplyTile(FilterRecord& record, RetouchStroke& stroke, const Rect16& tile) {

@@ -10,7 +10,6 @@ namespace lm::brushwork {
 namespace {
 
 constexpr int32_t kStatusField = 3;
-constexpr int32_t kPreciseCursor = 3332;
 // The pointer mode in force before Alt went down; 0 when none is saved.
 int16_t gSavedPointerMode = 0;
 

@@ -17,7 +17,6 @@
 namespace lm::brushwork {
 namespace {
 
-constexpr int32_t kWastedPixels = 8;
 CloneSource gSource;
 
 // A bitmap has no colour to sample: the Impressionist clones there.
@@ -233,9 +232,7 @@ int16_t StampDab(FilterRecord& record, StampStroke& stroke) {
   const DabPlace place = PlaceDab(record, size);
   if (IsEmptyRect(place.clipped)) return 0;
   int16_t result = 0;
-  const int32_t united = RectArea(PendingWith(stroke.pending, place.clipped));
-  if (united > RectArea(stroke.pending) + RectArea(place.clipped) + kWastedPixels ||
-      Host().GetTimeSeconds() - stroke.lastCompositing > 1.0)
+  if (WastefulFlushDue(stroke.pending, place.clipped, stroke.lastCompositing))
     result = CompositePendingStamp(record, stroke);
   // At full size the brush through the opacity's ramp; a smaller dab shrunk.
   DabMask mask{params.brushMask, params.brushMaskRowBytes};

@@ -175,4 +175,9 @@ void SetCommonRequests(FilterRecord* record) {
   params.hostRequest4 = 1;
 }
 
+bool WastefulFlushDue(const Rect16& pending, const Rect16& dab, double lastCompositing) {
+  return RectArea(PendingWith(pending, dab)) > RectArea(pending) + RectArea(dab) + kWastedPixels ||
+         Host().GetTimeSeconds() - lastCompositing > 1.0;
+}
+
 }  // namespace lm::brushwork

@@ -43,6 +43,11 @@ inline int32_t RectArea(const Rect16& r) { return IsEmptyRect(r) ? 0 : (r.bottom
 Rect16 IntersectRects(const Rect16& a, const Rect16& b);
 Rect16 UniteRects(const Rect16& a, const Rect16& b);
 // The pending area with `r` added (r alone when nothing is pending).
+// Whether the pending area is composited before a dab joins it: when the
+// two together would cover more than a few pixels that neither does, or a
+// second has passed since the last compositing.
+inline constexpr int32_t kWastedPixels = 8;
+bool WastefulFlushDue(const Rect16& pending, const Rect16& dab, double lastCompositing);
 inline Rect16 PendingWith(const Rect16& pending, const Rect16& r) {
   return IsEmptyRect(pending) ? r : UniteRects(pending, r);
 }

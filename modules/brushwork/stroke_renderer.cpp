@@ -54,13 +54,6 @@ struct Tile {
   Channel* merge = nullptr;       // the separate transparency the component modes merge with
 };
 
-int16_t Request(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi) {
-  r.inRect = r.outRect = rect;
-  r.inLoPlane = r.outLoPlane = lo;
-  r.inHiPlane = r.outHiPlane = hi;
-  return r.advanceState();
-}
-
 // The pixels of one step, as the blend sees them.
 struct StepPixels {
   const uint8_t* src;
@@ -74,7 +67,7 @@ using StepBlend = void (*)(Tile& t, const StepPixels& px, int16_t plane, uint8_t
 // foreground bytes of those planes (the transparency merge reads them).
 int16_t CompositeStep(Tile& t, int16_t lo, int16_t hi, bool mergeable, const uint8_t* colours, StepBlend blend) {
   FilterRecord& r = t.record;
-  if (const int16_t error = Request(r, t.rect, lo, hi); error != 0) return error;
+  if (const int16_t error = RequestPlanes(r, t.rect, lo, hi); error != 0) return error;
   StepPixels px{static_cast<const uint8_t*>(r.inData), r.inRowBytes, static_cast<uint8_t*>(r.outData), r.outRowBytes};
   if (px.src == nullptr || px.dst == nullptr) return 0;
   const int32_t n = hi - lo + 1;
@@ -223,7 +216,7 @@ int16_t TakeCoverage(Tile& t, uint8_t* own) {
 // the pen's dark pixels are painted.
 int16_t RenderBitmapTile(Tile& t) {
   FilterRecord& r = t.record;
-  if (const int16_t error = Request(r, t.rect, 0, 0); error != 0) return error;
+  if (const int16_t error = RequestPlanes(r, t.rect, 0, 0); error != 0) return error;
   if (r.outData != nullptr) {
     Coverage cover = t.coverage;
     uint8_t copy[kStrokeBufferSize];
@@ -380,7 +373,7 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
   int16_t colourPlanes = r.planes;
   if (r.outTransparencyMask != 0) {
     const int16_t n = r.outLayerPlanes;
-    if (const int16_t error = Request(r, t.rect, n, n); error != 0) return error;
+    if (const int16_t error = RequestPlanes(r, t.rect, n, n); error != 0) return error;
     const auto* src = static_cast<const uint8_t*>(r.inData);
     auto* dst = static_cast<uint8_t*>(r.outData);
     if (src != nullptr && dst != nullptr) {
@@ -412,6 +405,13 @@ int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* 
     if (const int16_t error = PaintComponentMode(t, mode); error != 0) return error;
   }
   return WriteBack(t, true);
+}
+
+int16_t RequestPlanes(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi) {
+  r.inRect = r.outRect = rect;
+  r.inLoPlane = r.outLoPlane = lo;
+  r.inHiPlane = r.outHiPlane = hi;
+  return r.advanceState();
 }
 
 }  // namespace lm::brushwork

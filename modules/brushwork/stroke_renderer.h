@@ -55,6 +55,8 @@ int16_t FreeStrokeBuffer(FilterRecord* record, PaintSession* session);
 // The area, cut to the image, in tiles of the 128-pixel grid; the first error.
 int16_t ApplyDabInTiles(FilterRecord* record, PaintSession* session, const Rect16* area);
 int16_t RenderStroke(FilterRecord* record, PaintSession* session, const Rect16* tile);
+// Asks the host for planes lo..hi of `rect` as input and output.
+int16_t RequestPlanes(FilterRecord& r, const Rect16& rect, int16_t lo, int16_t hi);
 // The host's masked blend of a blend mode (Normal, the threshold's Normal
 // and Multiply to Difference); null for the others.
 PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode);
