@@ -59,11 +59,14 @@ for page, (kind, speed, delay, direction) in zip(document["pages"], chosen):
     page["transition"] = {"kind": kind, "settings": [speed, delay, direction]}
 json.dump(document, open(sys.argv[2], "w"))
 PY
+# With every module loaded, as users play shows.
+use_all_modules
 # The panel's answers toggle the stored show settings: a fresh store, as the
 # first show had.
 check play-transitions 0 '^$' -- env XDG_CONFIG_HOME="$work/transitions-config" "$lumaro" --modules "$modules" --screen 1024x768 --snapshot "$work/transition-frames" play "$work/transitions.json" "$work/show.json" "$work/transitions-out.json"
 check transition-frames 0 '^4$' -- bash -c "ls '$work/transition-frames' | grep -c -- '-presenter-frame.png$'"
 frames_match_render transitions "$work/transitions.json" "$work/transition-frames"
+use_modules presenter
 
 # A script that stops the show at once (Escape), and a bad screen size.
 printf '[{"key": "F12"}, {"dialog": [208]}, {"key": "Escape"}]' >"$work/escape.json"
