@@ -21,6 +21,7 @@
 #include "host/painting.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "paint_object_session.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
@@ -52,13 +53,7 @@ void Ours(benchmark::State& state, uint32_t code) {
   for (int c = 0; c < 3; ++c) {
     for (int32_t t = 1; t <= image->channels[c].channel->TileCount(); ++t) image->channels[c].channel->FillTile(t, 255);
   }
-  lm::PaintObjectSuite* paint = nullptr;
-  host.broker().Acquire(lm::kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint));
-  const lm::FixedRect frame{0, 0, kSize << 16, kSize << 16};
-  lm::ObjectRef object = lm::kNoObject;
-  paint->NewPaintObjectFromImage(&object, &frame, image);
-  host.broker().Release(lm::kPaintObjectSuiteName, 1);
-  if (host.painting().Enter(object) == nullptr) {
+  if (!lm::bench::EnterPaintObject(host, image, kSize, kSize)) {
     state.SkipWithError("no paint session");
     return;
   }

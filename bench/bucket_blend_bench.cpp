@@ -24,6 +24,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/undo.h"
+#include "paint_object_session.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
@@ -52,13 +53,7 @@ lm::ImageDoc* Edit(lm::host::Host& host, uint32_t code) {
       image->channels[c].channel->WriteSegment(r, 0, kColumns, row.data(), 1);
     }
   }
-  lm::PaintObjectSuite* paint = nullptr;
-  host.broker().Acquire(lm::kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint));
-  const lm::FixedRect frame{0, 0, kRows << 16, kColumns << 16};
-  lm::ObjectRef object = lm::kNoObject;
-  paint->NewPaintObjectFromImage(&object, &frame, image);
-  host.broker().Release(lm::kPaintObjectSuiteName, 1);
-  if (host.painting().Enter(object) == nullptr) return nullptr;
+  if (!lm::bench::EnterPaintObject(host, image, kRows, kColumns)) return nullptr;
   host.procs().SelectPaletteTool(host.procs().FindPaletteTool(code));
   return image;
 }

@@ -21,6 +21,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "noise_image.h"
+#include "paint_object_session.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_suites.h"
@@ -52,13 +53,7 @@ void Ours(benchmark::State& state) {
   lm::ImageDoc* image = nullptr;
   host.services().imageDoc->NewImageDoc(lm::kModeRGB, kSize, kSize, &image);
   lm::bench::WriteNoisePlanes(*image, kSize, kSize);
-  lm::PaintObjectSuite* paint = nullptr;
-  host.broker().Acquire(lm::kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint));
-  const lm::FixedRect frame{0, 0, kSize << 16, kSize << 16};
-  lm::ObjectRef object = lm::kNoObject;
-  paint->NewPaintObjectFromImage(&object, &frame, image);
-  host.broker().Release(lm::kPaintObjectSuiteName, 1);
-  if (host.painting().Enter(object) == nullptr) {
+  if (!lm::bench::EnterPaintObject(host, image, kSize, kSize)) {
     state.SkipWithError("no paint session");
     return;
   }
