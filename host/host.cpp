@@ -3,6 +3,7 @@
 // ones they use.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -89,6 +90,12 @@ Host::Host(HostOptions options)
   ui_->SetDefaultToolProc(ArrowToolProc());
   // What a tool that quits had tied to objects goes with it.
   tools_->SetQuitHook([this](uint32_t code) { documents_->ReleaseOwner(code); });
+  // A closing document's paint objects take their images with them; a paint
+  // session on one of them ends first, so its selection goes too.
+  documents_->SetClosingHook([this](const std::vector<ObjectRef>& objects) {
+    if (std::ranges::find(objects, painting_->currentObject()) != objects.end()) painting_->Leave();
+    images_->ForgetObjects(objects);
+  });
 }
 
 Host::~Host() {

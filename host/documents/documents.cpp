@@ -156,6 +156,7 @@ int32_t Documents::CloseDocument(DocumentRef ref) {
   for (auto& [objectRef, object] : objects_) {
     if (object->document == ref) owned.push_back(objectRef);
   }
+  if (closingHook_) closingHook_(owned);
   for (ObjectRef objectRef : owned) {
     if (DrawingObject* object = FindObject(objectRef)) {
       CountHeaderRefs(object->header, -1);

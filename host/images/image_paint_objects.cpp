@@ -2,6 +2,7 @@
 // document the object owns; their transparency masks; and the formats that
 // modules register for proxy images (kept as records: this host holds every
 // image in memory and makes no proxies).
+#include <algorithm>
 #include <cstring>
 
 #include "host/broker.h"
@@ -152,6 +153,25 @@ void Images::SetObjectMask(ObjectRef object, ImageDoc* mask) {
 ImageDoc* Images::ObjectMask(ObjectRef object) const {
   auto found = objectMasks_.find(object);
   return found != objectMasks_.end() && FindImage(found->second) ? found->second : nullptr;
+}
+
+void Images::ForgetObjects(const std::vector<ObjectRef>& objects) {
+  std::vector<ImageDoc*> released;
+  for (ObjectRef object : objects) {
+    for (auto* table : {&paintImages_, &objectMasks_}) {
+      if (auto found = table->find(object); found != table->end()) {
+        released.push_back(found->second);
+        table->erase(found);
+      }
+    }
+  }
+  auto stillShown = [this](const ImageDoc* image) {
+    auto shows = [image](const auto& entry) { return entry.second == image; };
+    return std::ranges::any_of(paintImages_, shows) || std::ranges::any_of(objectMasks_, shows);
+  };
+  for (ImageDoc* image : released) {
+    if (!stillShown(image)) DisposeImage(image);  // disposing twice is a no-op
+  }
 }
 
 }  // namespace lm::host

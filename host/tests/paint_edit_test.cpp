@@ -426,3 +426,41 @@ TEST_F(PaintEditTest, QuitLeavesNothingBehind) {
 }
 
 }  // namespace
+
+TEST_F(PaintEditTest, ClosingADocumentEndsItsPaintSessionAndDisposesItsImages) {
+  painting().Leave();
+  lm::host::Documents& documents = host().documents();
+  // One paint object in a document to close, and one in a document that stays.
+  auto placePaint = [&]() -> std::pair<lm::ObjectRef, lm::ImageDoc*> {
+    const lm::ObjectRef placed = host().procs().NewObject();
+    host().procs().MakeObjectOfKind(lm::kObjectPaint, placed);
+    EXPECT_EQ(documents.Place(placed, documents.TargetLayer()->ref, 0), 0);
+    lm::ImageDoc* made = nullptr;
+    EXPECT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeGray, 20, 30, &made), 0);
+    host().images().SetPaintImage(placed, made);
+    return {placed, made};
+  };
+  host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const auto [kept, keptImage] = placePaint();
+  const lm::DocumentRef staying = documents.FindObject(kept)->document;
+  host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const auto [closed, closedImage] = placePaint();
+  lm::ImageDoc* mask = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeGray, 20, 30, &mask), 0);
+  host().images().SetObjectMask(closed, mask);
+  ASSERT_EQ(painting().Enter(closed), closedImage);
+  ASSERT_EQ(Select(lm::kSelectionReplace, {2, 2, 10, 10}), 0);
+  const lm::Channel* selection = host().procs().GetImageRecord(closedImage)->selectionMask;
+  ASSERT_NE(selection, nullptr);
+
+  ASSERT_EQ(documents.CloseDocument(documents.FindObject(closed)->document), 0);
+  EXPECT_EQ(host().procs().IsPaintEditMode(), nullptr);
+  EXPECT_EQ(host().images().FindImage(closedImage), nullptr);
+  EXPECT_EQ(host().images().FindImage(mask), nullptr);
+  EXPECT_EQ(host().procs().GetImageRecord(closedImage), nullptr);
+  EXPECT_EQ(host().images().FindChannel(selection), nullptr);
+  // The other document's picture is untouched.
+  EXPECT_EQ(documents.FindObject(kept)->document, staying);
+  EXPECT_EQ(host().images().PaintImage(kept), keptImage);
+  EXPECT_NE(host().procs().GetImageRecord(keptImage), nullptr);
+}

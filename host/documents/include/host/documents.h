@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -218,6 +219,10 @@ class Documents {
   Attachments& attachments() { return *attachments_; }
   // A tool quits: its attachments go.
   void ReleaseOwner(uint32_t owner) { attachments_->ReleaseOwner(owner); }
+  // Told the objects of a closing document before they go, so that the
+  // themes holding things for them (paint images) let those go too.
+  using ClosingHook = std::function<void(const std::vector<ObjectRef>& objects)>;
+  void SetClosingHook(ClosingHook hook) { closingHook_ = std::move(hook); }
   // Whether the tool running now may change the object: objects on a layer
   // that another tool protected are that tool's (the host may change them).
   bool MayEdit(const DrawingObject& object);
@@ -271,6 +276,7 @@ class Documents {
   InkPalette inkPalette_;
   int32_t selectionHidden_ = 0;
   bool ownerHookInstalled_ = false;
+  ClosingHook closingHook_;
   std::optional<MacroSet> applicationMacros_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::unique_ptr<Attachments> attachments_;

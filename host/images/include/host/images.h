@@ -81,6 +81,9 @@ class Images {
   ImageDoc* PaintImage(ObjectRef object) const;
   void SetObjectMask(ObjectRef object, ImageDoc* mask);
   ImageDoc* ObjectMask(ObjectRef object) const;
+  // The objects go (their document closes): their images and masks are
+  // disposed, unless another object still shows the same image.
+  void ForgetObjects(const std::vector<ObjectRef>& objects);
   void AddProxyFormat(const ProxyFormatRecord& record) { proxyFormats_.push_back(record); }
   const std::vector<ProxyFormatRecord>& proxyFormats() const { return proxyFormats_; }
 
