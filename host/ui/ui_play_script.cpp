@@ -141,7 +141,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   if (!value.is_array() || value.empty() || value.size() > 2)
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\": [X, Y]}], "
-        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}] or "
+        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
@@ -161,6 +161,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.point[0] = at[0].get<double>();
     action.point[1] = at[1].get<double>();
     action.button = rightButton ? 1 : 0;
+    return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("cell")) {
+    // A click on a cell (from 1) of a grid that shows, pop-ups' grids too.
+    UserAction action(UserAction::Kind::kClickCell, item);
+    action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && (answer.contains("at") || answer.contains("drag"))) {

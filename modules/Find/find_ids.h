@@ -21,6 +21,7 @@ inline constexpr int32_t kItemChangeText = 1021;
 inline constexpr int32_t kItemWholeWord = 1022;
 inline constexpr int32_t kItemMatchCase = 1023;
 // The Objects page.
+inline constexpr int32_t kItemTypeChooser = 1031;
 inline constexpr int32_t kItemAllLayers = 1040;
 // The control bar.
 inline constexpr int32_t kItemOptions = 1050;
@@ -52,6 +53,7 @@ inline constexpr int32_t kStrTextTab = 1001;
 inline constexpr int32_t kStrObjectsTab = 1002;
 inline constexpr int32_t kStrTextSpecReset = 1003;
 inline constexpr int32_t kStrObjectListReset = 1004;
+inline constexpr int32_t kStrTypeChooserTip = 2011;
 inline constexpr int32_t kStrReplaceInProgress = 16207;
 inline constexpr int32_t kStrTextClosed = 16208;
 inline constexpr int32_t kStrUndoFindChange = 16243;  // and 16244, the redo text

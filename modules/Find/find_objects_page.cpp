@@ -12,6 +12,7 @@
 #include "find_options_panel.h"
 #include "find_palette.h"
 #include "find_records.h"
+#include "find_type_chooser.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
@@ -24,7 +25,7 @@
 namespace lm::find {
 namespace {
 
-constexpr int32_t kItemType = 1030, kItemTypeChooser = 1031, kItemFill = 1032, kItemFillInk = 1033;
+constexpr int32_t kItemType = 1030, kItemFill = 1032, kItemFillInk = 1033;
 constexpr int32_t kItemPen = 1034, kItemPenInk = 1035, kItemStroke = 1036, kItemStrokeChooser = 1037;
 constexpr int32_t kItemName = 1038, kItemNameField = 1039, kItemAddToSelection = 1051;
 constexpr int32_t kItemLayered = 1054, kItemLiveEffect = 1055, kItemLens = 1056;
@@ -73,16 +74,7 @@ void UpdateCriteriaListRows() {
   SetPaletteItemEnabled(kItemClear, list->count > 1);
 }
 
-// The popup's entries: the kinds of the chooser's cells, and the inks of the
-// document in the order they were made.
-MenuHandle KindMenu() {
-  static constexpr const char* kCells[] = {"Text",      "Paint object",      "Bezier path", "Polygon", "Group",
-                                           "Rectangle", "Rounded rectangle", "Oval",        "Arc",     "Line"};
-  MenuHandle menu = Host().NewMenu("FINDKINDS", 0, 0);
-  for (int32_t i = 0; i < 10; ++i) Host().InsertItemIntoMenu(menu, Host().NewMenuItem(kCells[i], 0, i + 1), -1);
-  return menu;
-}
-
+// The popup's entries: the inks of the document in the order they were made.
 MenuHandle InkMenu(const char* name) {
   MenuHandle menu = Host().NewMenu(name, 0, 0);
   for (int32_t i = 1;; ++i) {
@@ -114,8 +106,7 @@ int32_t InkPlace(uint32_t ink) {
 void RefreshCriteriaItems() {
   const FindObjectCriteria* entry = CurrentObjectCriteria();
   if (entry == nullptr) return;
-  const int32_t cell = KindToTypeCell(entry->kind);
-  if (cell > 0) PageSetValue(kItemTypeChooser, cell);
+  if (DialogWindow* pane = Pane(kItemTypeChooser)) Host().InvalidateDialogItem(pane, kItemTypeChooser);
   PageSetValue(kItemFillInk, InkPlace(entry->fillInk));
   PageSetValue(kItemPenInk, InkPlace(entry->penInk));
 }
@@ -158,13 +149,7 @@ void ChooserChanged(int32_t item) {
   const int32_t value = int32_t(PageValue(item));
   int32_t box = 0;
   uint32_t flag = 0;
-  if (item == kItemTypeChooser) {
-    const int32_t kind = TypeCellToKind(value);
-    if (kind == 0) return;
-    entry->kind = uint8_t(kind);
-    box = kItemType;
-    flag = kCriterionKind;
-  } else if (item == kItemFillInk || item == kItemPenInk) {
+  if (item == kItemFillInk || item == kItemPenInk) {
     const InkRef ink = Host().GetInkAt(value);
     (item == kItemFillInk ? entry->fillInk : entry->penInk) = uint32_t(ink);
     box = item == kItemFillInk ? kItemFill : kItemPen;
@@ -179,6 +164,22 @@ void ChooserChanged(int32_t item) {
     PageSetValue(box, 1);
   }
 }
+
+}  // namespace
+
+void TypeCellChosen(int32_t cell) {
+  FindObjectCriteria* entry = CurrentObjectCriteria();
+  const int32_t kind = TypeCellToKind(cell);
+  if (entry == nullptr || kind == 0) return;
+  entry->kind = uint8_t(kind);
+  if ((entry->flags & kCriterionKind) == 0) {
+    entry->flags |= kCriterionKind;
+    PageSetValue(kItemType, 1);
+  }
+  ShowObjectCriteria();
+}
+
+namespace {
 
 void ReadNameAndNumber() {
   FindObjectCriteria* entry = CurrentObjectCriteria();
@@ -387,7 +388,7 @@ void GoToNextPage() {
 void InitObjectsPage(DialogWindow* page) {
   for (const CheckBox& box : kCheckBoxes) Host().InitCheckBoxItem(page, box.item);
   for (int32_t item : {kItemAllLayers, kItemAddToSelection, kItemUseSelected}) Host().InitCheckBoxItem(page, item);
-  InitPopup(page, kItemTypeChooser, KindMenu());
+  Host().InitUserDrawnItem(page, kItemTypeChooser);
   InitPopup(page, kItemFillInk, InkMenu("FINDFILLS"));
   InitPopup(page, kItemPenInk, InkMenu("FINDPENS"));
   MenuHandle strokes = Host().NewMenu("FINDSTROKES", 0, 0);
@@ -425,6 +426,8 @@ bool ObjectsItemHit(int32_t item) {
   }
   switch (item) {
     case kItemTypeChooser:
+      if (DialogWindow* pane = Pane(item)) RunTypeChooser(pane, item);
+      return true;
     case kItemFillInk:
     case kItemPenInk:
     case kItemStrokeChooser: ChooserChanged(item); return true;

@@ -17,6 +17,9 @@ void ShowObjectCriteria();
 // buttons while the Objects tab shows; false for other items.
 bool ObjectsItemHit(int32_t item);
 bool ObjectsItemChanged(int32_t item);
+// Cell `cell` (from 1) of the type chooser was chosen: the set's kind, its
+// Type criterion on.
+void TypeCellChosen(int32_t cell);
 // The selection changed: its object's criteria are taken while "Use
 // Selected Object's Attributes" is on.
 void ObjectsSelectionChanged();

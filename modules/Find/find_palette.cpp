@@ -14,10 +14,12 @@
 #include "find_options_panel.h"
 #include "find_records.h"
 #include "find_search.h"
+#include "find_type_chooser.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
+#include "shell/item_help.h"
 #include "shell/module_globals.h"
 
 namespace lm::find {
@@ -313,6 +315,9 @@ const DialogEvents kPaletteEvents =
           ActivatePage(Host().GetDialogItemValue(window, kItemTabs) == 2 ? 1 : 0);
           return 1;
         })
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* window, int32_t item, const DialogDrawItemRecord& record) {
+          return item == kItemTypeChooser ? DrawTypeChooser(window, item, record) : 0;
+        })
         .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
           return item == kItemCriteriaList ? DrawCriteriaRow(record) : 0;
         })
@@ -327,6 +332,11 @@ const DialogEvents kPaletteEvents =
 }  // namespace
 
 int32_t FindPaletteDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  if (code == TM_DIALOG_ITEM_HELP && extra != nullptr && item == kItemTypeChooser) {
+    // Without memory the host hears so and the palette goes on.
+    auto& record = *static_cast<DialogItemHelpRecord*>(extra);
+    return AnswerItemHelp(record, kStrTypeChooserTip) == kResultOk ? 1 : kResultOutOfMemory;
+  }
   return kPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 

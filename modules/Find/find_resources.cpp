@@ -76,7 +76,7 @@ constexpr lm::DialogTemplate kTextPage = {kTextPageDialog, "", 181, 225, lm::Res
 constexpr lm::DialogItemTemplate kObjectsPageItems[] = {
     {Kind::kText, 1041, ItemPlace(2, 2, 60, 15), "Find what?"},
     {Kind::kCheckBox, 1030, ItemPlace(2, 23, 48, 12), "Type:"},
-    {Kind::kPopup, 1031, ItemPlace(55, 19, 24, 24), "-+2011"},
+    {Kind::kUserDrawn, 1031, ItemPlace(55, 19, 24, 24), "-+2011"},
     {Kind::kCheckBox, 1036, ItemPlace(2, 50, 50, 12), "Stroke:"},
     {Kind::kPopup, 1037, ItemPlace(54, 46, 25, 20), "-+2012"},
     {Kind::kCheckBox, 1032, ItemPlace(94, 23, 38, 12), "Fill:"},

@@ -2,13 +2,13 @@
 // are written. It always opens on DOS, Lines and Circles.
 #include <cstdio>
 
-#include "dxf_dialog_help.h"
 #include "dxf_dialogs.h"
 #include "dxf_ids.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/item_help.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dxf_dialog_help.h"
 #include "dxf_dialogs.h"
 #include "dxf_ids.h"
 #include "dxf_page_fitting.h"
@@ -12,6 +11,7 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/item_help.h"
 #include "shell/module_globals.h"
 
 namespace lm::cadbridge {

@@ -47,7 +47,7 @@ cat > "$work/objects.json" <<'JSON'
   {"menu": ["Palettes", "Find Text..."]},
   {"dialog": [1500, 2]},
   {"dialog": [1032]}, {"dialog": [1033, "Red"]},
-  {"dialog": [1031, "Oval"]},
+  {"dialog": [1031]}, {"dialog": [96, {"cell": 8}]},
   {"dialog": [1050]}, {"dialog": [1071]},
   {"dialog": [1034]}, {"dialog": [1035, "Blue"]},
   {"dialog": [1052]}
@@ -99,7 +99,7 @@ cat > "$work/none.json" <<'JSON'
 [
   {"menu": ["Palettes", "Find Text..."]},
   {"dialog": [1500, 2]},
-  {"dialog": [1032]}, {"dialog": [1033, "Blue"]}, {"dialog": [1031, "Line"]},
+  {"dialog": [1032]}, {"dialog": [1033, "Blue"]}, {"dialog": [1031]}, {"dialog": [96, {"cell": 10}]},
   {"dialog": [1052]}
 ]
 JSON
@@ -150,10 +150,10 @@ cat > "$work/rows.json" <<'JSON'
 [
   {"menu": ["Palettes", "Find Text..."]},
   {"dialog": [1500, 2]}, {"dialog": [1050]},
-  {"dialog": [1030]}, {"dialog": [1031, "Oval"]},
+  {"dialog": [1030]}, {"dialog": [1031]}, {"dialog": [96, {"cell": 8}]},
   {"dialog": [1032]}, {"dialog": [1033, "Red"]},
   {"dialog": [1034]}, {"dialog": [1035, "Blue"]},
-  {"dialog": [1071]}, {"dialog": [1030]}, {"dialog": [1031, "Line"]}, {"dialog": [1054]}, {"dialog": [1038]},
+  {"dialog": [1071]}, {"dialog": [1030]}, {"dialog": [1031]}, {"dialog": [96, {"cell": 10}]}, {"dialog": [1054]}, {"dialog": [1038]},
   {"dialog": [1071]}, {"dialog": [1030]}, {"dialog": [1032]}
 ]
 JSON
@@ -228,5 +228,43 @@ r3 = row(3)
 if not pixels(slot(narrowed(r3, True), 2), dark, r3[2]): fail("row 3: no fill label")
 if pixels(r3, lambda p: p in (RED, BLUE), min(r3[2], im.height)): fail("row 3: a swatch without an ink")
 print("rows drawn")
+PY
+# The type chooser of the same run: its pop-up is a grid of ten different
+# kind pictures, and the button shows the current set's kind (row 3's free
+# path, cell 3) as its cell shows it, framed, with the small arrow beside it.
+check type-chooser 0 '^chooser drawn$' -- "$python" - "$(ls "$work"/snap-rows/*-Find-1001-end.png)" \
+  "$(ls "$work"/snap-rows/*-Find-panel-937.png | head -1)" 3 <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+page = np.array(Image.open(sys.argv[1]).convert("RGB"), np.int32)
+popup = np.array(Image.open(sys.argv[2]).convert("RGB"), np.int32)
+cell = int(sys.argv[3])
+def fail(why):
+    print(why); sys.exit(1)
+if popup.shape[:2] != (48, 120): fail("popup is %dx%d" % popup.shape[1::-1])
+# The ten cells, 24 pixels square, five to a row: each shows a picture, no two alike.
+cells = [popup[24 * (c // 5) + 2:24 * (c // 5) + 22, 24 * (c % 5) + 2:24 * (c % 5) + 22] for c in range(10)]
+if any((c.sum(axis=2) < 300).sum() == 0 for c in cells): fail("a blank cell")
+if len({c.tobytes() for c in cells}) != 10: fail("two cells alike")
+# The button: a 24-pixel square framed in black.
+dark = page.sum(axis=2) < 100
+found = [(y, x) for y in range(page.shape[0] - 23) for x in range(page.shape[1] - 23)
+         if dark[y, x:x + 24].all() and dark[y + 23, x:x + 24].all() and dark[y:y + 24, x].all() and dark[y:y + 24, x + 23].all()]
+if len(found) != 1: fail("%d framed squares" % len(found))
+top, left = found[0]
+if not dark[top + 1:top + 6, left + 17:left + 22].any(): fail("no arrow on the button")
+# Inside the frame it shows the chosen cell's picture, both drawn one pixel up and
+# left of their corners; the small arrow sits right of it.
+c = cell - 1
+y0, x0 = 24 * (c // 5), 24 * (c % 5)
+bad = 0
+for iy in range(1, 23):
+    for ix in range(1, 23):
+        if ix >= 16 and iy <= 6:
+            continue
+        bad += int((page[top + iy, left + ix] != popup[y0 + iy, x0 + ix]).any())
+if bad: fail("%d pixels of the button differ from cell %d" % (bad, cell))
+print("chooser drawn")
 PY
 finish

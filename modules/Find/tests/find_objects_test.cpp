@@ -25,6 +25,7 @@ namespace {
 enum ObjectsItem : int32_t {
   kTypeBox = 1030,
   kTypeChooser = 1031,
+  kTypeGrid = 96,  // the grid of the chooser's pop-up
   kFillBox = 1032,
   kFillInk = 1033,
   kPenBox = 1034,
@@ -154,7 +155,7 @@ TEST_F(FindObjects, PaletteFindsRedOvalsOrBluePens) {
                Filled(6, kBlue), Shape(4, {{"fill", kBlack}, {"pen", kBlue}, {"stroke", 0}}),
                Shape(6, {{"fill", kBlack}, {"pen", kBlack}, {"stroke", 0}})}});
   OpenObjectsTab();
-  User().PressItem(kFillBox).SetValue(kFillInk, kRed + 1).SetValue(kTypeChooser, 8);
+  User().PressItem(kFillBox).SetValue(kFillInk, kRed + 1).PressItem(kTypeChooser).ClickCell(kTypeGrid, 8);
   User()
       .PressItem(kItemOptions)
       .PressItem(kItemOr)
@@ -335,10 +336,19 @@ TEST_F(FindObjects, ObjectsTabEditsTheCurrentSet) {
   EXPECT_EQ(Entry(1).flags, kFill);
   EXPECT_EQ(Entry(1).fillInk, uint32_t(Ink(kBlue)));
   // The line cell gives kind 3 and ticks Type.
-  User().SetValue(kTypeChooser, 10);
+  User().PressItem(kTypeChooser).ClickCell(kTypeGrid, 10);
   Play();
   EXPECT_EQ(Entry(1).kind, 3);
   EXPECT_EQ(ItemValue(Item(kTypeBox)), 1);
+  // The chooser's pop-up closes on the choice; closed without one, it
+  // changes nothing. Its tip names it.
+  User().PressItem(kTypeChooser).ClickCell(kTypeGrid, 8).AskHelp(kTypeChooser).PressItem(kTypeChooser);
+  Play();
+  EXPECT_EQ(Entry(1).kind, 6);
+  const auto& helps = host_.host().ui().shownHelp();
+  ASSERT_FALSE(helps.empty());
+  EXPECT_EQ(helps.back().item, kTypeChooser);
+  EXPECT_EQ(helps.back().text, "Object Type palette");
   // A set that loses its last criterion goes when others are left, and
   // stays when it is the only one.
   User().PressItem(kItemOptions).PressItem(kItemOr).PressItem(kFillBox);

@@ -1,4 +1,4 @@
-#include "dxf_dialog_help.h"
+#include "shell/item_help.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
-namespace lm::cadbridge {
+namespace lm {
 namespace {
 
 constexpr uint32_t kHelpBlockFlags = 66;
@@ -30,4 +30,4 @@ int32_t AnswerItemHelp(DialogItemHelpRecord& record, int32_t stringId) {
   return kResultOk;
 }
 
-}  // namespace lm::cadbridge
+}  // namespace lm
