@@ -232,6 +232,17 @@ PY
 # The type chooser of the same run: its pop-up is a grid of ten different
 # kind pictures, and the button shows the current set's kind (row 3's free
 # path, cell 3) as its cell shows it, framed, with the small arrow beside it.
+# The panel with its rows and the chooser's pop-up as the golden pictures
+# show them (at most 0.5 % of the pixels more than 10 % off).
+golden() {
+  local pixels
+  pixels=$(compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1) || [ $? -eq 1 ] || { echo "$pixels"; return 1; }
+  "$python" -c 'import sys; from PIL import Image; w, h = Image.open(sys.argv[1]).size; n = float(sys.argv[2])
+print("golden" if n <= 0.005 * w * h else "%d pixels differ" % n)' "$2" "$pixels"
+}
+check rows-golden 0 '^golden$' -- golden "$(ls "$work"/snap-rows/*-Find-1003-end.png)" "$here/data/find-rows.png"
+check type-popup-golden 0 '^golden$' -- golden "$(ls "$work"/snap-rows/*-Find-panel-937.png | head -1)" \
+  "$here/data/find-type-popup.png"
 check type-chooser 0 '^chooser drawn$' -- "$python" - "$(ls "$work"/snap-rows/*-Find-1001-end.png)" \
   "$(ls "$work"/snap-rows/*-Find-panel-937.png | head -1)" 3 <<'PY'
 import sys

@@ -13,8 +13,11 @@
 #include "find_host.h"
 #include "find_ids.h"
 #include "host/alerts.h"
+#include "host/documents.h"
+#include "host/images.h"
 #include "host/undo.h"
 #include "platform/gdi.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 
@@ -407,6 +410,22 @@ TEST_F(FindObjects, SelectedObjectGivesItsCriteria) {
   EXPECT_EQ(Entry(1).penInk, uint32_t(Ink(kBlack)));
   EXPECT_EQ(Entry(1).stroke, 0u);
   EXPECT_EQ(boxes(), (std::vector<double>{1, 1, 0, 0}));
+  // An image gives the paint object's cell and kind, and no inks.
+  lm::host::Host& host = host_.host();
+  lm::host::Documents& documents = host.documents();
+  const ObjectRef image = host.procs().NewObject();
+  host.procs().MakeObjectOfKind(lm::kObjectPaint, image);
+  ASSERT_EQ(documents.Place(image, documents.TargetLayer()->ref, 0), 0);
+  lm::ImageDoc* pixels = nullptr;
+  ASSERT_EQ(host.services().imageDoc->NewImageDoc(lm::kModeRGB, 8, 8, &pixels), 0);
+  host.images().SetPaintImage(image, pixels);
+  host.services().selection->DeselectAll();
+  P().AddToSelection(image);
+  EXPECT_EQ(Entry(1).kind, 52);
+  EXPECT_EQ(List().currentCell, 2);
+  EXPECT_EQ(Entry(1).fillInk, 0u);
+  EXPECT_EQ(Entry(1).penInk, 0u);
+  EXPECT_EQ(boxes(), (std::vector<double>{1, 0, 0, 0}));
 }
 
 TEST_F(FindObjects, NextPageOfASlideDocumentNamesItsUndoStep) {
