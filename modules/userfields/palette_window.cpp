@@ -1,7 +1,13 @@
 #include "palette_window.h"
 
+#include <string>
+#include <vector>
+
+#include "palette_rows.h"
+#include "platform/gdi.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/sdk.h"
+#include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -9,6 +15,20 @@
 
 namespace lm::userfields {
 namespace {
+
+constexpr int16_t kRowHeight = 16;
+constexpr int16_t kRowWidth = 205;
+constexpr int32_t kLabelColumnWidth = 100;
+constexpr int32_t kTextInset = 5;
+// The notifications the palette follows while it is open, in this order.
+constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED};
+
+// The open palette's rows and state; one palette per module.
+struct PaletteRows {
+  PaletteShowState state = kNothingSelected;
+  std::vector<LabelValue> rows;
+};
+PaletteRows gPalette;
 
 UserfieldsToolData* PaletteToolData() {
   return static_cast<UserfieldsToolData*>(Host().GetToolDataBlock(ModuleToolId));
@@ -25,14 +45,89 @@ WindowState SavedState() {
   return state;
 }
 
-const DialogEvents kPaletteEvents = DialogEvents{}.On<TM_DIALOG_CLOSING>([] {
-  SetPaletteWindow(nullptr);
-  return 1;
-});
-
-int32_t PropertiesPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  return kPaletteEvents.Dispatch(code, extra, 0, window, item);
+// The hint row is as tall as the list; property rows are 16 pixels.
+void FitListCells(DialogWindow* window) {
+  Rect16 list{};
+  Host().GetDialogItemRect(window, kPaletteListItem, &list);
+  const int16_t height = gPalette.state == kNothingShared ? int16_t(list.bottom - list.top) : kRowHeight;
+  Host().SetListCellSize(window, kPaletteListItem, height, int16_t(list.right - list.left));
 }
+
+void DrawCell(platform::HDC dc, const platform::RECT& cell, const std::string& text) {
+  using namespace platform;
+  RECT place{cell.left + kTextInset, cell.top, cell.right, cell.bottom};
+  DrawTextA(dc, text.c_str(), int(text.size()), &place, DT_SINGLELINE);
+  HBRUSH frame = CreateSolidBrush(RGB(100, 100, 100));
+  FrameRect(dc, &cell, frame);
+  DeleteObject(HGDIOBJ(frame));
+}
+
+// The hint, centred; in the narrow mode a text wider than the row is
+// broken into lines 16 pixels apart.
+void DrawHint(platform::HDC dc, const platform::RECT& row) {
+  using namespace platform;
+  const std::string hint = ToolString().FromResource(kStrDefineHint).Text();
+  const int width = row.right - row.left;
+  const int height = row.bottom - row.top;
+  SIZE whole{};
+  GetTextExtentPoint32A(dc, hint.c_str(), int(hint.size()), &whole);
+  const bool narrow = ModuleHostGlobals->hostModeValue == 2 && whole.cx > width;
+  const std::vector<std::string> lines = HintLines(hint, narrow);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, lines[i].c_str(), int(lines[i].size()), &size);
+    const int x = row.left + (width - int(size.cx)) / 2;
+    const int y = row.top + (height - kRowHeight) / 2 + kRowHeight * int(i);
+    TextOutA(dc, x, y, lines[i].c_str(), int(lines[i].size()));
+  }
+}
+
+int32_t DrawPropertyRow(DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
+  using namespace platform;
+  if (item != kPaletteListItem || record.target == nullptr) return 0;
+  auto* dc = static_cast<HDC>(record.target);
+  const RECT row{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
+  const HGDIOBJ before = SelectObject(dc, HGDIOBJ(Host().GetUIFont()));
+  SetBkMode(dc, TRANSPARENT);
+  if (gPalette.state == kNothingShared) {
+    DrawHint(dc, row);
+  } else if (gPalette.state == kPropertiesListed && record.row >= 1 && size_t(record.row) <= gPalette.rows.size()) {
+    const LabelValue& shown = gPalette.rows[size_t(record.row - 1)];
+    DrawCell(dc, RECT{row.left, row.top, row.left + kLabelColumnWidth, row.bottom}, shown.label);
+    DrawCell(dc, RECT{row.left + kLabelColumnWidth, row.top, row.right, row.bottom}, shown.value);
+  }
+  if (before != nullptr) SelectObject(dc, before);
+  return 1;
+}
+
+int32_t InitPropertiesPalette(DialogWindow* window, int32_t) {
+  Host().InitDrawnListItem(window, kPaletteListItem, Guarded<&PropertiesPaletteProc>, 0, kRowWidth, kRowHeight, 0);
+  const std::string title = ToolString().FromResource(kStrPaletteTitle).Text();
+  Host().SetDialogItemText(window, 0, title.c_str());
+  for (const uint32_t code : kFollowed) Host().ListenForMessageInWindow(window, code);
+  RefreshPalette(window);
+  return 1;
+}
+
+int32_t OnPaletteClosing(DialogWindow* window, int32_t) {
+  for (const uint32_t code : kFollowed) Host().StopListeningInWindow(window, code);
+  Host().SaveWindowState(window, kUserfieldsOwner, kPaletteStateId, 0, 0, 0, 0, 0);
+  SetPaletteWindow(nullptr);
+  gPalette = PaletteRows{};
+  return 1;
+}
+
+int32_t Refreshed(DialogWindow* window, int32_t) {
+  RefreshPalette(window);
+  return 1;
+}
+
+const DialogEvents kPaletteEvents = DialogEvents{}
+                                        .On<TM_DIALOG_INIT>(&InitPropertiesPalette)
+                                        .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)
+                                        .On<TM_NOTIFY_SELECTION_CHANGED>(&Refreshed)
+                                        .On<TM_NOTIFY_DOCUMENT_CHANGED>(&Refreshed)
+                                        .On<TM_DIALOG_CLOSING>(&OnPaletteClosing);
 
 DialogWindow* CreatePropertiesPalette(const WindowState& state, bool activate) {
   PaletteRecord record{};
@@ -55,6 +150,31 @@ DialogWindow* CreatePropertiesPalette(const WindowState& state, bool activate) {
 }
 
 }  // namespace
+
+int32_t PropertiesPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kPaletteEvents.Dispatch(code, extra, 0, window, item);
+}
+
+int32_t RefreshPalette(DialogWindow* window) {
+  if (window == nullptr) return kResultOk;
+  gPalette.state = ComputePaletteState();
+  int32_t status = kResultOk;
+  int32_t count = 0;
+  if (gPalette.state == kPropertiesListed) {
+    status = BuildRowTexts(&gPalette.rows);
+    count = int32_t(gPalette.rows.size());
+  } else {
+    gPalette.rows.clear();
+    count = gPalette.state == kNothingShared ? 1 : 0;
+  }
+  Host().SetListRowCount(window, kPaletteListItem, count);
+  FitListCells(window);
+  Host().InvalidateDialogItem(window, kPaletteListItem);
+  return status;
+}
+
+const std::vector<LabelValue>& PaletteRowTexts() { return gPalette.rows; }
+int32_t PaletteState() { return gPalette.state; }
 
 DialogWindow* PaletteWindow() {
   const UserfieldsToolData* data = PaletteToolData();

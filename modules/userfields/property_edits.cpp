@@ -1,6 +1,7 @@
 #include "property_edits.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "palette_window.h"
@@ -111,8 +112,11 @@ bool ListHasEntry(const std::string& entries, const std::string& value) {
   return false;
 }
 
+// A plain text search: an entry found inside a longer one counts as there.
 std::string AppendListEntry(const std::string& entries, const std::string& value) {
-  return entries.empty() ? value : entries + ";" + value;
+  if (entries.find(value) != std::string::npos) return entries;
+  if (entries.empty() || entries.back() == ';') return entries + value;
+  return entries + ";" + value;
 }
 
 int32_t SetValueOnObject(ObjectRef object, const std::string& value, uint32_t position) {
@@ -122,8 +126,10 @@ int32_t SetValueOnObject(ObjectRef object, const std::string& value, uint32_t po
   return group.End();
 }
 
-int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& wanted) {
-  EditGroup group(kStrUndoModify, kStrRedoModify);
+// The value on every selected object where `find` gives the property's
+// position; `missing` counts the objects without it.
+template <typename Find>
+int32_t SetValueWhere(EditGroup& group, const std::string& value, Find find, int32_t* missing) {
   const int32_t count = group.status == kResultOk ? EditSelection().GetSelectionCount() : 0;
   for (int32_t i = 1; i <= count && group.status == kResultOk; ++i) {
     const ObjectRef object = EditSelection().GetSelectedObject(i);
@@ -135,7 +141,10 @@ int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& want
       break;
     }
     uint32_t position = kNoPosition;
-    if (!list.FindMatching(wanted, &position, nullptr)) continue;
+    if (!find(list, &position)) {
+      ++*missing;
+      continue;
+    }
     bool refused = false;
     group.status = SetValueSteps(object, position, value, &refused, &group.changed);
     if (group.status == kResultOk && refused) {
@@ -143,6 +152,15 @@ int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& want
       if (DialogWindow* palette = PaletteWindow()) Host().InvalidateDialogItem(palette, kPaletteListItem);
     }
   }
+  return group.status;
+}
+
+int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& wanted) {
+  EditGroup group(kStrUndoModify, kStrRedoModify);
+  int32_t missing = 0;
+  SetValueWhere(
+      group, value, [&](const PropertyList& list, uint32_t* at) { return list.FindMatching(wanted, at, nullptr); },
+      &missing);
   return group.End();
 }
 
@@ -176,6 +194,25 @@ int32_t ApplyDefinitions(const PropertyList& definitions, const PropertyList* pr
     if (group.status == kResultOk) group.changed = true;
     if (group.status == kResultOk) group.status = made.NotifyDifferences(object, current);
     if (group.status == kResultOk) SendRefreshNotification();
+  }
+  return group.End();
+}
+
+int32_t SetValueByLabelOnSelection(const std::string& label, const std::string& value) {
+  EditGroup group(kStrUndoModify, kStrRedoModify);
+  int32_t missing = 0;
+  SetValueWhere(
+      group, value, [&](const PropertyList& list, uint32_t* at) { return list.FindByLabel(label, at, nullptr); },
+      &missing);
+  if (group.status == kResultOk && missing > 0) {
+    // The objects that have the property keep their change, in this group.
+    std::string detail = ToolString().FromResource(kStrPropertyMissing).Text();
+    if (const size_t at = detail.find("%s"); at != std::string::npos) detail.replace(at, 2, "\"" + label + "\"");
+    if (const size_t at = detail.find("%d"); at != std::string::npos) detail.replace(at, 2, std::to_string(missing));
+    const std::string operation = ToolString().FromResource(kStrChangeProperties).Text();
+    Host().ShowErrorAlert(-1, ToolString(operation.c_str()), ToolString(detail.c_str()));
+    group.status = kResultRefused;
+    group.told = true;
   }
   return group.End();
 }

@@ -29,6 +29,11 @@ int32_t ApplyDefinitions(const PropertyList& definitions, const PropertyList* pr
 // label, set on the selection.
 int32_t SetLabelledValueOnSelection(const std::string& label, const std::string& value);
 
+// The property of this label on each selected object, in one undo group.
+// Objects without it are passed over and the others changed; then -1 with
+// one alert naming the property.
+int32_t SetValueByLabelOnSelection(const std::string& label, const std::string& value);
+
 // Nonzero when the property's entries (";"-separated) hold the value.
 bool ListHasEntry(const std::string& entries, const std::string& value);
 std::string AppendListEntry(const std::string& entries, const std::string& value);

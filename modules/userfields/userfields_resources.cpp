@@ -10,14 +10,60 @@ using namespace lm::userfields;
 
 constexpr lm::StringResource kStrings[] = {
     {1, "Object Properties"},
+    {kStrPaletteTitle, "Object Properties"},
+    {kStrDefineHint, "Double click to define properties."},
+    {5012, "String"},
+    {5013, "Number"},
+    {5014, "Fixed List"},
+    {5015, "Variable List"},
+    {5016, "Boolean"},
+    {5017, "Currency"},
+    {5018, "Date"},
+    {5019, "Label"},
+    {5020, "Type"},
+    {5021, "Format"},
+    {5022, "Value"},
+    {5023, "Prompt"},
     {kStrMenuItem, "Object Properties..."},
+    {5025, "Whole"},
+    {5026, "Whole w/ units"},
+    {5027, "Decimal"},
+    {5028, "Decimal w/ units"},
+    {5029, "Fraction"},
+    {5030, "Fraction w/ units"},
     {kStrUndoDefine, "Undo Define Properties"},
     {kStrRedoDefine, "Redo Define Properties"},
     {kStrUndoModify, "Undo Modify Property"},
     {kStrRedoModify, "Redo Modify Property"},
+    {5037, "Entry 1"},
+    {5038, "Entry 2"},
+    {kStrModifyTitle, "Modify Property"},
+    {5040, "Monetary Sign Leads"},
+    {5041, "Monetary Sign Follows"},
+    {5042, "03/29/1999"},
+    {5043, "29/03/1999"},
+    {5044, "1999/03/29"},
+    {5045, "3/29/99"},
+    {5046, "29/3/99"},
+    {5047, "99/3/29"},
+    {5048, "Yes"},
+    {5049, "No"},
+    {5050, "100"},
+    {5051, "100 3/15"},
+    {5052, "100.15"},
+    {5053, "sq ft"},
+    {5054, "100.00"},
+    {5055, "USD"},
+    {5056, "03/29/1999"},
+    {5057, "29/03/1999"},
+    {5058, "1999/03/29"},
+    {5059, "3/29/99"},
+    {5060, "29/3/99"},
+    {5061, "99/3/29"},
     {kStrMenuHelp, "Display Object Properties Palette"},
     {kStrDamagedList, "the stored properties of %s are damaged and are kept as they are"},
     {kStrChangeProperties, "change the properties"},
+    {kStrPropertyMissing, "the property %s is missing on %d of the selected objects, which were left as they are"},
     {5101, "#ERROR: change declined "},
     {5102, "#ERROR: Letter expected"},
     {5103, "#ERROR: Number expected"},
@@ -54,9 +100,11 @@ constexpr lm::StringResource kStrings[] = {
     {5134, "#ERROR: Invalid number"},
 };
 
-// The palette's rows and editors come with its own change; until then it
-// opens empty.
-constexpr lm::DialogTemplate kPaletteTemplate = {kPaletteDialog, "Object Properties", 180, 180, {}};
+constexpr lm::DialogItemTemplate kPaletteItems[] = {
+    {lm::DialogItemKind::kDrawnList, kPaletteListItem, lm::ItemPlace(10, 2, 216, 178)},
+};
+constexpr lm::DialogTemplate kPaletteTemplate = {
+    kPaletteDialog, "Object Properties", 236, 180, lm::ResourceList(kPaletteItems), 0, 0};
 
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPaletteTemplate),
