@@ -1,5 +1,7 @@
 #include "palette_rows.h"
 
+#include "palette_window.h"
+
 #include "sdk/host_services.h"
 #include "sdk/sdk.h"
 #include "sdk/services/property_service.h"
@@ -66,6 +68,12 @@ int32_t BuildRowTexts(std::vector<LabelValue>* rows) {
 }
 
 void MarkErrorRow(int32_t row) { gErrorRow = row; }
+
+void RefuseValue(int32_t row) {
+  Host().MessageBeep(0);
+  MarkErrorRow(row);
+  if (DialogWindow* palette = PaletteWindow()) Host().InvalidateDialogItem(palette, kPaletteListItem);
+}
 int32_t ErrorRow() { return gErrorRow; }
 
 std::vector<std::string> HintLines(const std::string& text, bool narrow) {

@@ -34,6 +34,9 @@ int32_t BuildRowTexts(std::vector<LabelValue>* rows);
 // The row (from 0) to show the last value error at its next update; -1
 // for none.
 void MarkErrorRow(int32_t row);
+// A refused value: a beep, the row (from 0, -1 none) marked and the open
+// palette's list redrawn.
+void RefuseValue(int32_t row);
 int32_t ErrorRow();
 
 // The hint's lines: the whole text, or (in the narrow mode) pieces broken

@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "palette_editors.h"
 #include "palette_rows.h"
 #include "platform/gdi.h"
 #include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/list_click.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "shell/notice_listener.h"
 #include "userfields_ids.h"
 
 namespace lm::userfields {
@@ -27,6 +30,7 @@ constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_DOCUMEN
 struct PaletteRows {
   PaletteShowState state = kNothingSelected;
   std::vector<LabelValue> rows;
+  Listener* listener = nullptr;
 };
 PaletteRows gPalette;
 
@@ -94,40 +98,72 @@ int32_t DrawPropertyRow(DialogWindow*, int32_t item, const ListRowDrawRecord& re
   } else if (gPalette.state == kPropertiesListed && record.row >= 1 && size_t(record.row) <= gPalette.rows.size()) {
     const LabelValue& shown = gPalette.rows[size_t(record.row - 1)];
     DrawCell(dc, RECT{row.left, row.top, row.left + kLabelColumnWidth, row.bottom}, shown.label);
-    DrawCell(dc, RECT{row.left + kLabelColumnWidth, row.top, row.right, row.bottom}, shown.value);
+    // The open editor covers the value cell.
+    const std::string value = record.row == EditRow() ? std::string() : shown.value;
+    DrawCell(dc, RECT{row.left + kLabelColumnWidth, row.top, row.right, row.bottom}, value);
   }
   if (before != nullptr) SelectObject(dc, before);
   return 1;
 }
 
+// The selection or the document changed: the open palette lists anew.
+int32_t OnNotice(ProcRecord*, int32_t, uint32_t code, void*) {
+  if (code != TM_NOTIFY_SELECTION_CHANGED && code != TM_NOTIFY_DOCUMENT_CHANGED) return 0;
+  RefreshPalette(PaletteWindow());
+  return 1;
+}
+
 int32_t InitPropertiesPalette(DialogWindow* window, int32_t) {
   Host().InitDrawnListItem(window, kPaletteListItem, Guarded<&PropertiesPaletteProc>, 0, kRowWidth, kRowHeight, 0);
+  InitRowEditors(window);
   const std::string title = ToolString().FromResource(kStrPaletteTitle).Text();
   Host().SetDialogItemText(window, 0, title.c_str());
-  for (const uint32_t code : kFollowed) Host().ListenForMessageInWindow(window, code);
+  if (gPalette.listener == nullptr) gPalette.listener = StartNoticeListener(Guarded<&OnNotice>, kFollowed);
   RefreshPalette(window);
   return 1;
 }
 
 int32_t OnPaletteClosing(DialogWindow* window, int32_t) {
-  for (const uint32_t code : kFollowed) Host().StopListeningInWindow(window, code);
+  CloseRowEditor(window);
+  StopNoticeListener(gPalette.listener, kFollowed);
   Host().SaveWindowState(window, kUserfieldsOwner, kPaletteStateId, 0, 0, 0, 0, 0);
   SetPaletteWindow(nullptr);
   gPalette = PaletteRows{};
   return 1;
 }
 
-int32_t Refreshed(DialogWindow* window, int32_t) {
-  RefreshPalette(window);
+// A click in the value column of a listed property opens its editor; any
+// click closes the one open.
+int32_t OnListSelect(DialogWindow* window, int32_t item, const ListRowRecord& record) {
+  if (item != kPaletteListItem) return 0;
+  CloseRowEditor(window);
+  // No row stays chosen, so that the next click on this row is heard too.
+  Host().SetDialogItemValue(window, kPaletteListItem, 0);
+  Host().InvalidateDialogItem(window, kPaletteListItem);
+  if (gPalette.state != kPropertiesListed || ListClickPoint(record).h < kLabelColumnWidth) return 1;
+  BeginRowEdit(window, record.row);
   return 1;
 }
 
-const DialogEvents kPaletteEvents = DialogEvents{}
-                                        .On<TM_DIALOG_INIT>(&InitPropertiesPalette)
-                                        .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)
-                                        .On<TM_NOTIFY_SELECTION_CHANGED>(&Refreshed)
-                                        .On<TM_NOTIFY_DOCUMENT_CHANGED>(&Refreshed)
-                                        .On<TM_DIALOG_CLOSING>(&OnPaletteClosing);
+const DialogEvents kPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_INIT>(&InitPropertiesPalette)
+        .On<TM_DIALOG_LIST_SELECT>(&OnListSelect)
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+          CommitFromEditor(window, item, kTextEditor);
+          return 1;
+        })
+        .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item) {
+          // The combo box commits each change it reports.
+          if (item == kComboEditor) CommitFromEditor(window, item, 0);
+          return 1;
+        })
+        .On<TM_DIALOG_KEY_DOWN>([](DialogWindow* window, int32_t, const DialogKeyRecord& key) {
+          OnPaletteKey(window, key);
+          return 1;
+        })
+        .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)
+        .On<TM_DIALOG_CLOSING>(&OnPaletteClosing);
 
 DialogWindow* CreatePropertiesPalette(const WindowState& state, bool activate) {
   PaletteRecord record{};
@@ -157,6 +193,7 @@ int32_t PropertiesPaletteProc(DialogWindow* window, int32_t item, uint32_t code,
 
 int32_t RefreshPalette(DialogWindow* window) {
   if (window == nullptr) return kResultOk;
+  CloseRowEditor(window);
   gPalette.state = ComputePaletteState();
   int32_t status = kResultOk;
   int32_t count = 0;
@@ -169,6 +206,13 @@ int32_t RefreshPalette(DialogWindow* window) {
   }
   Host().SetListRowCount(window, kPaletteListItem, count);
   FitListCells(window);
+  Host().InvalidateDialogItem(window, kPaletteListItem);
+  return status;
+}
+
+int32_t RenewRowTexts(DialogWindow* window) {
+  if (window == nullptr || gPalette.state != kPropertiesListed) return kResultOk;
+  const int32_t status = BuildRowTexts(&gPalette.rows);
   Host().InvalidateDialogItem(window, kPaletteListItem);
   return status;
 }

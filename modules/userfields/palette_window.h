@@ -28,6 +28,8 @@ void RestorePropertiesPalette();
 int32_t PropertiesPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 // Recomputes the state and re-lists the rows of the open palette.
 int32_t RefreshPalette(DialogWindow* window);
+// The row texts renewed from the stored values; the editor stays open.
+int32_t RenewRowTexts(DialogWindow* window);
 const std::vector<LabelValue>& PaletteRowTexts();
 int32_t PaletteState();
 

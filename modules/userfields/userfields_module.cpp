@@ -111,9 +111,10 @@ int32_t GetPropertyValue(PropertyValueRecord& record) {
 
 int32_t SetSelectionProperty(SelectionPropertyRecord& record) {
   if (record.label == nullptr || record.value == nullptr) return 0;
-  record.status = SetLabelledValueOnSelection(record.label, record.value);
+  std::string stored;
+  record.status = SetLabelledValueOnSelection(record.label, record.value, &stored);
   // A value set on the selection is a step of a recorded sequence.
-  if (record.status == kResultOk) record.status = DoModifyProperty(record.label, record.value);
+  if (record.status == kResultOk) record.status = DoModifyProperty(record.label, stored);
   record.handled = 1;
   return 1;
 }

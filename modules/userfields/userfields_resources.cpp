@@ -1,5 +1,6 @@
 // The userfields module's resources: its tool-list entry, its texts and the
 // Object Properties palette.
+#include "palette_editors.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "userfields_ids.h"
@@ -102,6 +103,9 @@ constexpr lm::StringResource kStrings[] = {
 
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {lm::DialogItemKind::kDrawnList, kPaletteListItem, lm::ItemPlace(10, 2, 216, 178)},
+    {lm::DialogItemKind::kEdit, kTextEditor, lm::ItemPlace(100, 100, 50, 50)},
+    {lm::DialogItemKind::kPopup, kPopupEditor, lm::ItemPlace(100, 100, 50, 50)},
+    {lm::DialogItemKind::kCombo, kComboEditor, lm::ItemPlace(100, 100, 50, 50)},
 };
 constexpr lm::DialogTemplate kPaletteTemplate = {
     kPaletteDialog, "Object Properties", 236, 180, lm::ResourceList(kPaletteItems), 0, 0};
