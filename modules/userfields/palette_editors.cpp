@@ -74,15 +74,19 @@ EditorKind EditorForType(uint32_t type) {
 
 int32_t EditRow() { return gEditRow; }
 
-int32_t InitRowEditors(DialogWindow* window) {
+void InitEditors(DialogWindow* window, int32_t text, int32_t popup, int32_t combo) {
   EditItemSetup edit{};
   edit.kind = kEditKindText;
-  edit.itemId = kTextEditor;
+  edit.itemId = int16_t(text);
   Host().InitEditItem(window, &edit);
   ItemSource empty{};
-  Host().InitPopupItem(window, kPopupEditor, &empty);
-  Host().InitComboItem(window, kComboEditor, &empty);
-  for (const int32_t item : kEditors) Host().HideDialogItem(window, item);
+  Host().InitPopupItem(window, popup, &empty);
+  Host().InitComboItem(window, combo, &empty);
+  for (const int32_t item : {text, popup, combo}) Host().HideDialogItem(window, item);
+}
+
+int32_t InitRowEditors(DialogWindow* window) {
+  InitEditors(window, kTextEditor, kPopupEditor, kComboEditor);
   gEditRow = 0;
   return kResultOk;
 }
@@ -110,21 +114,32 @@ int32_t BeginRowEdit(DialogWindow* window, int32_t row) {
 
 int32_t FillEditor(DialogWindow* window, int32_t item, uint32_t type, const std::string& value,
                    const std::string& format) {
-  if (item == kPopupEditor) {
-    SetEntries(window, item, format);
-    const std::vector<std::string> entries = ListEntries(format);
-    for (size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i] == value) Host().SetDialogItemValue(window, item, double(i + 1));
+  switch (type) {
+    case propertykit::kTypeFixedList:
+    case propertykit::kTypeBoolean: {
+      SetEntries(window, item, format);
+      const std::vector<std::string> entries = ListEntries(format);
+      for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == value) Host().SetDialogItemValue(window, item, double(i + 1));
+      }
+      return kResultOk;
     }
-  } else if (item == kComboEditor) {
-    SetEntries(window, item, format);
-    Host().SetDialogItemText(window, item, FieldText(value).c_str());
-  } else if (item == kTextEditor) {
-    Host().SetDialogItemText(window, item, FieldText(value).c_str());
+    case propertykit::kTypeVariableList: SetEntries(window, item, format); [[fallthrough]];
+    default: Host().SetDialogItemText(window, item, FieldText(value).c_str()); return kResultOk;
   }
-  (void)type;
-  return kResultOk;
 }
+
+std::string ChosenEntryText(DialogWindow* window, int32_t item, bool* chosen) {
+  MenuHandle menu = Host().GetDialogItemMenu(window, item);
+  const int32_t position = int32_t(Host().GetDialogItemValue(window, item));
+  *chosen = menu != nullptr && position >= 1 && position <= Host().CountMenuItems(menu);
+  if (!*chosen) return "";
+  char text[kMaxFieldText + 1] = {};
+  Host().GetMenuItemText(Host().GetMenuItem(menu, position), text, sizeof text);
+  return text;
+}
+
+std::string EditorText(DialogWindow* window, int32_t item) { return ItemText(window, item); }
 
 int32_t CommitFromEditor(DialogWindow* window, int32_t item, int32_t mask) {
   if (item == kTextEditor) {
@@ -132,12 +147,9 @@ int32_t CommitFromEditor(DialogWindow* window, int32_t item, int32_t mask) {
     return CommitRowEdit(window, ItemText(window, item));
   }
   if (item == kPopupEditor) {
-    MenuHandle menu = Host().GetDialogItemMenu(window, item);
-    const int32_t chosen = int32_t(Host().GetDialogItemValue(window, item));
-    if (menu == nullptr || chosen < 1 || chosen > Host().CountMenuItems(menu)) return kResultOk;
-    char text[kMaxFieldText + 1] = {};
-    Host().GetMenuItemText(Host().GetMenuItem(menu, chosen), text, sizeof text);
-    return CommitRowEdit(window, text);
+    bool chosen = false;
+    const std::string text = ChosenEntryText(window, item, &chosen);
+    return chosen ? CommitRowEdit(window, text) : kResultOk;
   }
   if (item == kComboEditor) return CommitRowEdit(window, ItemText(window, item));
   return kResultOk;

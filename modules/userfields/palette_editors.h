@@ -27,10 +27,18 @@ EditorKind EditorForType(uint32_t type);
 // The row (from 1) whose value cell holds the open editor; 0 for none.
 int32_t EditRow();
 
+// The three editors of a window set up, empty and hidden.
+void InitEditors(DialogWindow* window, int32_t text, int32_t popup, int32_t combo);
 int32_t InitRowEditors(DialogWindow* window);
 int32_t BeginRowEdit(DialogWindow* window, int32_t row);
+// Loads the editor `item` of a property of `type` (of the palette or of
+// the Modify Property dialog).
 int32_t FillEditor(DialogWindow* window, int32_t item, uint32_t type, const std::string& value,
                    const std::string& format);
+// The text of a pop-up's chosen entry; `chosen` false when none is.
+std::string ChosenEntryText(DialogWindow* window, int32_t item, bool* chosen);
+// A text entry's or combo box's text, cut at the field's length.
+std::string EditorText(DialogWindow* window, int32_t item);
 // Mask 120 (an item hit) leaves the text entry alone: typing never commits.
 int32_t CommitFromEditor(DialogWindow* window, int32_t item, int32_t mask);
 int32_t CommitRowEdit(DialogWindow* window, const std::string& text);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "modify_dialog.h"
 #include "property_edits.h"
 #include "sdk/host_services.h"
 #include "sdk/sdk.h"
@@ -263,8 +264,17 @@ int32_t ModifyPropertyAction::OnRun() {
   return SetValueByLabelOnSelection(label, value);
 }
 
-// The step plays as recorded: its dialog is not offered yet.
-int32_t ModifyPropertyAction::OnRunDialog() { return OnRun(); }
+// The user adjusts the step's label and value, then it is carried out.
+int32_t ModifyPropertyAction::OnRunDialog() {
+  if (OnCanRun() == 0) return kResultRefused;
+  LabelValue data{label, value};
+  bool ok = false;
+  if (const int32_t status = RunValueDialog(&data, &ok); status != kResultOk) return status;
+  if (!ok) return kResultCancelled;
+  label = std::move(data.label);
+  value = std::move(data.value);
+  return OnRun();
+}
 
 int32_t DoDefineProperties(const PropertyList& list) {
   DefinePropertiesAction step(list);

@@ -1,5 +1,6 @@
 // The userfields module's resources: its tool-list entry, its texts and the
 // Object Properties palette.
+#include "modify_dialog.h"
 #include "palette_editors.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
@@ -110,8 +111,20 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 constexpr lm::DialogTemplate kPaletteTemplate = {
     kPaletteDialog, "Object Properties", 236, 180, lm::ResourceList(kPaletteItems), 0, 0};
 
+constexpr lm::DialogItemTemplate kModifyItems[] = {
+    {lm::DialogItemKind::kPopup, kModifyLabelPopup, lm::ItemPlace(5, 5, 150, 18)},
+    {lm::DialogItemKind::kEdit, kModifyTextEditor, lm::ItemPlace(5, 27, 150, 18)},
+    {lm::DialogItemKind::kPopup, kModifyPopupEditor, lm::ItemPlace(5, 27, 150, 18)},
+    {lm::DialogItemKind::kCombo, kModifyComboEditor, lm::ItemPlace(5, 27, 150, 18)},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(51, 57, 50, 18), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(105, 57, 50, 18), "OK"},
+};
+constexpr lm::DialogTemplate kModifyTemplate = {kModifyDialog, "Modify Property", 160, 80,
+                                                lm::ResourceList(kModifyItems)};
+
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPaletteTemplate),
+    lm::DialogBlob(kModifyTemplate),
 };
 
 }  // namespace

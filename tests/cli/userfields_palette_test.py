@@ -221,5 +221,41 @@ check("record: one modify step", len(modify) == 1 and
 run, out, snaps = play(doc, [{"select": [OBJ % 2]}, {"replay": steps}], "replayed")
 check("replay: the third object gets Size 14", values(out)[2]["Size"] == "14", repr(values(out)) + run.stderr)
 
+# A modify step played with its dialog: the user picks another property and
+# its value, which the step then sets; Boolean and Variable List properties
+# get their own editors; the dialog needs exactly one object.
+def modify_step(label, value, tag):
+    out = os.path.join(WORK, tag + "-step.json")
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "userfields_steps.py"), "modify", out, label, value],
+                   check=True)
+    return out
+
+
+def dialog_items(snaps):
+    with open(sorted(glob.glob(os.path.join(snaps, "*-userfields-300.json")))[0]) as f:
+        return {item["id"]: item for item in json.load(f)["items"]}
+
+
+step = modify_step("Size", "12", "adjust")
+run, out, snaps = play(doc, [{"select": [OBJ % 0]}, {"replay": step}, {"dialog": [310, "Colour"]},
+                             {"dialog": [330, "Blue"]}, {"dialog": [1]}], "adjust")
+check("modify dialog: the chosen property and value are set", values(out)[0] == {
+    "Size": "12", "Colour": "Blue", "Name": "first only"}, repr(values(out)) + run.stderr)
+items = dialog_items(snaps)
+check("modify dialog: opens on the step's property with its value",
+      items[310]["value"] == 1.0 and items[320]["visible"] and items[320]["text"] == "12", repr(items))
+run, out, snaps = play(doc, [{"select": [OBJ % 0, OBJ % 1]}, {"replay": step}], "two")
+check("modify dialog: refused with two objects", run.returncode == 1 and "answered -1" in run.stderr, run.stderr)
+answers = os.path.join(WORK, "answers-doc.json")
+document([[record(5005, 5, "Done", "Yes;No", "", "", "No"), shade("Dark")]], answers)
+run, out, snaps = play(answers, [{"select": [OBJ % 0]}, {"replay": modify_step("Done", "No", "bool")}], "bool")
+items = dialog_items(snaps)
+check("modify dialog: a Boolean shows its two answers on its value",
+      items[330]["visible"] and items[330]["value"] == 2.0 and not items[320]["visible"], repr(items))
+run, out, snaps = play(answers, [{"select": [OBJ % 0]}, {"replay": modify_step("Shade", "Dark", "var")}], "var")
+items = dialog_items(snaps)
+check("modify dialog: a Variable List shows the combo box with its value",
+      items[340]["visible"] and items[340]["text"] == "Dark" and not items[330]["visible"], repr(items))
+
 print("%d failed" % len(failures))
 sys.exit(1 if failures else 0)

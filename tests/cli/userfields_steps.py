@@ -10,6 +10,8 @@ decoded and made with json, base64 and struct from the stored layouts.
       writes a recording of one Define Properties step whose list holds
       Size (Number "##*", 21) and Colour (Fixed List "Red;Green;Blue", Green);
       --stamp writes another layout stamp, --swap puts the count before the list
+  userfields_steps.py modify OUT LABEL VALUE
+      writes a recording of one Modify Property step played with its dialog
 """
 import base64
 import json
@@ -76,9 +78,21 @@ def define(out, stamp, swap):
     json.dump([{"owner": "CsPr", "action": 26424, "dialog": "hidden", "descriptor": items}], open(out, "w"))
 
 
+def modify(out, label, value):
+    def block(text):
+        data = text.encode("latin-1") + b"\0"
+        return {"type": "data", "size": len(data), "value": base64.b64encode(data).decode()}
+    items = [{"key": 25116, "type": "long", "value": 8000010}, dict(key=36005, **block(label)),
+             dict(key=36006, **block(value)), {"key": 36008, "type": "TEXT", "value": label},
+             {"key": 36009, "type": "TEXT", "value": value}]
+    json.dump([{"owner": "CsPr", "action": 26425, "dialog": "shown", "descriptor": items}], open(out, "w"))
+
+
 def main():
     if sys.argv[1] == "show":
         show(sys.argv[2])
+    elif sys.argv[1] == "modify":
+        modify(*sys.argv[2:5])
     else:
         stamp = int(sys.argv[sys.argv.index("--stamp") + 1]) if "--stamp" in sys.argv else 8000010
         define(sys.argv[2], stamp, "--swap" in sys.argv)
