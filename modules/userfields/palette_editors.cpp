@@ -91,8 +91,19 @@ int32_t InitRowEditors(DialogWindow* window) {
   return kResultOk;
 }
 
+// A damaged stored list is only shown: no editor opens over it.
+bool AnySelectedListDamaged() {
+  SelectionService& selection = *ModuleHostGlobals->hostServices->selection;
+  for (int32_t i = 1; i <= selection.GetSelectionCount(); ++i) {
+    PropertyList list;
+    list.LoadFromObject(selection.GetSelectedObject(i));
+    if (list.damaged()) return true;
+  }
+  return false;
+}
+
 int32_t BeginRowEdit(DialogWindow* window, int32_t row) {
-  if (row < 1) return kResultRefused;
+  if (row < 1 || AnySelectedListDamaged()) return kResultRefused;
   Rect16 cell{};
   Host().GetListRowRect(window, kPaletteListItem, row, &cell);
   PropertyRecord record;

@@ -55,7 +55,7 @@ def shade(value):
     return record(5004, 4, "Shade", "Light;Dark", "", "", value)
 
 
-def document(lists, path):
+def document(lists, path, damaged=()):
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "userfields_fixture.py"), WORK], check=True)
     with open(os.path.join(WORK, "props.json")) as f:
         doc = json.load(f)
@@ -66,7 +66,9 @@ def document(lists, path):
         obj = json.loads(json.dumps(template))
         obj["name"] = "o%d" % i
         obj["bounds"] = obj["frame"] = [100 + 60 * i, 100, 150 + 60 * i, 200]
-        obj["tagged"][0]["data"] = base64.b64encode(stored(records)).decode()
+        block = stored(records)
+        # A list cut inside its last record is damaged.
+        obj["tagged"][0]["data"] = base64.b64encode(block[:-3] if i in damaged else block).decode()
         made.append(obj)
     doc["pages"][0]["layers"][0]["objects"] = made
     with open(path, "w") as f:
@@ -208,6 +210,14 @@ check("selection: the open palette follows it", texts == ["Size", "5"], repr(tex
 run, out, snaps = play(doc, [{"select": []}, {"menu": ["Window", "Object Properties..."]}], "none")
 _, texts, _ = end_snapshot(snaps)
 check("no selection: no rows", texts == [], repr(texts))
+
+# A damaged list is shown as far as it reads, without editors.
+broken = os.path.join(WORK, "broken-doc.json")
+document([[size("7"), name("lost")]], broken, damaged=(0,))
+run, out, snaps = play(broken, opened(0) + [click(1)], "damaged")
+items, texts, _ = end_snapshot(snaps)
+check("damaged: shown without an editor", texts == ["Size", "7"] and not items[120]["visible"],
+      repr(texts) + repr(items[120]) + run.stderr)
 
 # The commit is recorded as a Modify Property step that replays elsewhere.
 steps = os.path.join(WORK, "steps.json")
