@@ -178,6 +178,11 @@ run, out, snaps = play(one, opened(0) + [click(2), key(120, "Tab")], "tab-one")
 items, texts, _ = end_snapshot(snaps)
 check("tab: one text row opens again", items[120]["visible"] and items[120]["text"] == "3", repr(items[120]))
 
+# A longer text than a field takes is cut at the field's 255 bytes.
+run, out, snaps = play(tabs, opened(0) + [click(1), {"dialog": [120, "x" * 300]}, key(120, "Return")], "long")
+check("long text: stored cut at 255 bytes", values(out)[0]["Name"] == "x" * 255,
+      str(len(values(out)[0]["Name"])) + run.stderr)
+
 # A new Variable List text joins the entries of every selected object.
 shades = os.path.join(WORK, "shades-doc.json")
 document([[shade("Light")], [shade("Light")]], shades)

@@ -35,13 +35,18 @@ check recorded-modify-step 0 '' -- test "$(steps show "$work/steps.json")" = 'Cs
 
 script "{\"select\": [$second]}, {\"replay\": \"$work/steps.json\"}" replay.json
 check replay-modify 0 '^$' -- run play "$doc" "$work/replay.json" "$work/replayed.json"
-check replayed-values 0 '' -- test "$(props "$work/replayed.json" | head -2)" = 'first: Size=10; Note=left
+check replayed-values 0 '' -- test "$(props "$work/replayed.json" | sed -n '1,2p')" = 'first: Size=10; Note=left
 second: Due=03/29/1999; Size=14'
+
+# A value its format refuses is not stored: the reason is told, nothing written.
+script "{\"select\": [$first]}, {\"property\": [\"Size\", \"abc\"]}" refused.json
+check refused-value 1 '#ERROR: Whole number expected' -- run play "$doc" "$work/refused.json" "$work/refused-out.json"
+check refused-value-nothing-written 0 '' -- test ! -e "$work/refused-out.json"
 
 check define-step 0 '' -- steps define "$work/define.json"
 script "{\"select\": [$first, $second]}, {\"replay\": \"$work/define.json\"}" define-play.json
 check replay-define 0 '^$' -- run play "$doc" "$work/define-play.json" "$work/defined.json"
-check defined-values 0 '' -- test "$(props "$work/defined.json" | head -2)" = 'first: Size=21; Colour=Green
+check defined-values 0 '' -- test "$(props "$work/defined.json" | sed -n '1,2p')" = 'first: Size=21; Colour=Green
 second: Size=21; Colour=Green'
 
 for bad in "--stamp 8000011" "--swap"; do
