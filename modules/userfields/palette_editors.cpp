@@ -117,6 +117,9 @@ int32_t BeginRowEdit(DialogWindow* window, int32_t row) {
   const int32_t status = FillEditor(window, editor.item, record.fields.type, record.fields.value, record.fields.format);
   if (status != kResultOk) return status;
   gEditRow = row;
+  // No row stays chosen while an editor is open, so that the next click on
+  // this row is heard too.
+  Host().SetDialogItemValue(window, kPaletteListItem, 0);
   Host().InvalidateListRow(window, kPaletteListItem, row);
   Host().ShowDialogItem(window, editor.item);
   Host().SetDialogItemFocus(window, editor.item);
@@ -191,6 +194,7 @@ void CloseRowEditor(DialogWindow* window) {
   for (const int32_t item : kEditors) {
     if (Host().IsDialogItemVisible(window, item) != 0) Host().HideDialogItem(window, item);
   }
+  Host().SetDialogItemValue(window, kPaletteListItem, 0);
 }
 
 void OnPaletteKey(DialogWindow* window, const DialogKeyRecord& key) {

@@ -3,12 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "define_dialog.h"
 #include "palette_editors.h"
 #include "palette_rows.h"
 #include "platform/gdi.h"
+#include "property_edits.h"
+#include "recorded_steps.h"
+#include "sdk/host_services.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/procs/list_click.h"
 #include "sdk/sdk.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
@@ -137,11 +142,30 @@ int32_t OnPaletteClosing(DialogWindow* window, int32_t) {
 int32_t OnListSelect(DialogWindow* window, int32_t item, const ListRowRecord& record) {
   if (item != kPaletteListItem) return 0;
   CloseRowEditor(window);
-  // No row stays chosen, so that the next click on this row is heard too.
-  Host().SetDialogItemValue(window, kPaletteListItem, 0);
   Host().InvalidateDialogItem(window, kPaletteListItem);
   if (gPalette.state != kPropertiesListed || ListClickPoint(record).h < kLabelColumnWidth) return 1;
   BeginRowEdit(window, record.row);
+  return 1;
+}
+
+// A double click defines the selection's properties in the Define
+// Properties dialog, on the clicked row when properties are listed; OK
+// applies the list and records it as a step.
+int32_t OnListDoubleClick(DialogWindow* window, int32_t item, const ListRowRecord& record) {
+  if (item != kPaletteListItem) return 0;
+  CloseRowEditor(window);
+  SelectionService& selection = *ModuleHostGlobals->hostServices->selection;
+  if (selection.GetSelectionCount() <= 0) return 1;
+  PropertyList common;
+  if (BuildCommonList(&common) != kResultOk) return 1;
+  PropertyList before;
+  before.CopyFrom(common);
+  const int32_t row = gPalette.state == kPropertiesListed ? record.row : 0;
+  DefineDialogData data{&common, selection.GetSelectedObject(1), row};
+  bool ok = false;
+  RunDefinePropertiesDialog(&data, &ok);
+  if (ok && ApplyDefinitions(common, &before) == kResultOk) DoDefineProperties(common);
+  RefreshPalette(PaletteWindow());
   return 1;
 }
 
@@ -149,6 +173,7 @@ const DialogEvents kPaletteEvents =
     DialogEvents{}
         .On<TM_DIALOG_INIT>(&InitPropertiesPalette)
         .On<TM_DIALOG_LIST_SELECT>(&OnListSelect)
+        .On<TM_DIALOG_LIST_DOUBLE_CLICK>(&OnListDoubleClick)
         .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
           CommitFromEditor(window, item, kTextEditor);
           return 1;
@@ -205,6 +230,8 @@ int32_t RefreshPalette(DialogWindow* window) {
     count = gPalette.state == kNothingShared ? 1 : 0;
   }
   Host().SetListRowCount(window, kPaletteListItem, count);
+  // The rows are new: none is chosen, so that a click on any is heard.
+  Host().SetDialogItemValue(window, kPaletteListItem, 0);
   FitListCells(window);
   Host().InvalidateDialogItem(window, kPaletteListItem);
   return status;

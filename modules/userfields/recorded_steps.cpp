@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "define_dialog.h"
 #include "modify_dialog.h"
 #include "property_edits.h"
 #include "sdk/host_services.h"
@@ -205,8 +206,20 @@ int32_t DefinePropertiesAction::OnRun() {
   return ApplyDefinitions(list, nullptr);
 }
 
-// The step plays as recorded: its dialog is not offered yet.
-int32_t DefinePropertiesAction::OnRunDialog() { return OnRun(); }
+// The user edits the step's list in the Define Properties dialog; OK keeps
+// the edited list and carries the step out.
+int32_t DefinePropertiesAction::OnRunDialog() {
+  if (OnCanRun() == 0) return kResultRefused;
+  if (!listBlock) return kResultOutOfMemory;
+  PropertyList list;
+  if (const int32_t status = LoadList(*listBlock, &list); status != kResultOk) return status;
+  DefineDialogData data{&list, FirstSelected(), 0};
+  bool ok = false;
+  RunDefinePropertiesDialog(&data, &ok);
+  if (!ok) return kResultCancelled;
+  listBlock = list.Bytes();
+  return OnRun();
+}
 
 ModifyPropertyAction::ModifyPropertyAction() : ModuleAction(kUserfieldsOwner, uint32_t(kModifyPropertyAction), 1, 0) {
   OnResetParameters();

@@ -30,6 +30,7 @@ inline constexpr int32_t kModifyPropertyAction = 26425;
 // Texts.
 inline constexpr int32_t kStrPaletteTitle = 5001;
 inline constexpr int32_t kStrDefineHint = 5002;
+inline constexpr int32_t kStrDefineTitle = 5003;
 inline constexpr int32_t kStrTypeNames = 5012;     // 5012..5018, types 1..7
 inline constexpr int32_t kStrColumnTitles = 5019;  // 5019..5023, columns 1..5
 inline constexpr int32_t kStrMenuItem = 5024;

@@ -1,5 +1,6 @@
 // The userfields module's resources: its tool-list entry, its texts and the
 // Object Properties palette.
+#include "define_dialog.h"
 #include "modify_dialog.h"
 #include "palette_editors.h"
 #include "sdk/dialog_template.h"
@@ -14,6 +15,15 @@ constexpr lm::StringResource kStrings[] = {
     {1, "Object Properties"},
     {kStrPaletteTitle, "Object Properties"},
     {kStrDefineHint, "Double click to define properties."},
+    {kStrDefineTitle, "Define Properties"},
+    {5004, "Label:"},
+    {5005, "Type:"},
+    {5006, "Format:"},
+    {5007, "Value:"},
+    {5008, "Prompt:"},
+    {5009, "Properties:"},
+    {5010, "New"},
+    {5011, "Delete"},
     {5012, "String"},
     {5013, "Number"},
     {5014, "Fixed List"},
@@ -37,6 +47,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoDefine, "Redo Define Properties"},
     {kStrUndoModify, "Undo Modify Property"},
     {kStrRedoModify, "Redo Modify Property"},
+    {5035, "Sample:"},
     {5037, "Entry 1"},
     {5038, "Entry 2"},
     {kStrModifyTitle, "Modify Property"},
@@ -122,7 +133,36 @@ constexpr lm::DialogItemTemplate kModifyItems[] = {
 constexpr lm::DialogTemplate kModifyTemplate = {kModifyDialog, "Modify Property", 160, 80,
                                                 lm::ResourceList(kModifyItems)};
 
+using lm::DialogItemKind;
+using lm::ItemPlace;
+constexpr lm::DialogItemTemplate kDefineItems[] = {
+    {DialogItemKind::kText, kLabelTitle, ItemPlace(5, 5, 60, 16), "Label:"},
+    {DialogItemKind::kEdit, kLabelField, ItemPlace(68, 5, 248, 18)},
+    {DialogItemKind::kText, kTypeTitle, ItemPlace(5, 27, 60, 16), "Type:"},
+    {DialogItemKind::kPopup, kTypePopup, ItemPlace(68, 27, 248, 18)},
+    {DialogItemKind::kText, kFormatTitle, ItemPlace(5, 49, 60, 16), "Format:"},
+    {DialogItemKind::kEdit, kFormatField, ItemPlace(68, 49, 248, 18)},
+    {DialogItemKind::kPopup, kNumberFormatPopup, ItemPlace(68, 49, 248, 18)},
+    {DialogItemKind::kPopup, kCurrencyFormatPopup, ItemPlace(68, 49, 248, 18)},
+    {DialogItemKind::kPopup, kDateFormatPopup, ItemPlace(68, 49, 248, 18)},
+    {DialogItemKind::kText, kValueTitle, ItemPlace(5, 71, 60, 16), "Value:"},
+    {DialogItemKind::kEdit, kValueField, ItemPlace(68, 71, 248, 18)},
+    {DialogItemKind::kPopup, kValuePopup, ItemPlace(68, 71, 248, 18)},
+    {DialogItemKind::kText, kSampleTitle, ItemPlace(5, 93, 60, 16), "Sample:"},
+    {DialogItemKind::kText, kSampleText, ItemPlace(68, 93, 248, 18)},
+    {DialogItemKind::kText, kPromptTitle, ItemPlace(5, 115, 60, 16), "Prompt:"},
+    {DialogItemKind::kEdit, kPromptField, ItemPlace(68, 115, 248, 54)},
+    {DialogItemKind::kText, kPropertiesTitle, ItemPlace(5, 173, 60, 16), "Properties:"},
+    {DialogItemKind::kDrawnList, kPropertyRows, ItemPlace(5, 193, 311, 192)},
+    {DialogItemKind::kButton, kNewButton, ItemPlace(5, 397, 50, 18), "New"},
+    {DialogItemKind::kButton, kDeleteButton, ItemPlace(59, 397, 50, 18), "Delete"},
+    {DialogItemKind::kButton, 2, ItemPlace(212, 397, 50, 18), "Cancel"},
+    {DialogItemKind::kButton, 1, ItemPlace(266, 397, 50, 18), "OK"},
+};
+constexpr lm::DialogTemplate kDefineTemplate = {kDefineDialog, "", 321, 420, lm::ResourceList(kDefineItems)};
+
 constexpr lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kDefineTemplate),
     lm::DialogBlob(kPaletteTemplate),
     lm::DialogBlob(kModifyTemplate),
 };

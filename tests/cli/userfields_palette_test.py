@@ -272,5 +272,91 @@ items = dialog_items(snaps)
 check("modify dialog: a Variable List shows the combo box with its value",
       items[340]["visible"] and items[340]["text"] == "Dark" and not items[330]["visible"], repr(items))
 
+# The Define Properties dialog, opened by a double click: two new
+# properties, the first a whole Number "Size" of 12, the second a Fixed List;
+# OK applies them to both objects, keeping what each had besides; the new
+# Size is then edited in place. Recorded, the run replays on two other
+# objects with the same result.
+def records(path):
+    """Every object's list as (label, type, format, unit, prompt, value) records."""
+    with open(path) as f:
+        doc = json.load(f)
+    out = []
+    for obj in doc["pages"][0]["layers"][0]["objects"]:
+        block = base64.b64decode(obj["tagged"][0]["data"]) if obj.get("tagged") else b""
+        listed, at = [], 12
+        count = struct.unpack_from("<I", block, 8)[0] if block else 0
+        for _ in range(count):
+            (size,) = struct.unpack_from("<I", block, at)
+            body, pos, texts = block[at + 4:at + 4 + size], 20, []
+            kind = struct.unpack_from("<I", body, 8)[0]
+            for _ in range(5):
+                (length,) = struct.unpack_from("<I", body, pos)
+                texts.append(body[pos + 4:pos + 3 + length].decode("latin-1"))
+                pos += 4 + length
+            listed.append((texts[0], kind, texts[1], texts[2], texts[3], texts[4]))
+            at += 4 + size
+        out.append(listed)
+    return out
+
+
+def define(row=1):
+    return {"dialog": [LIST, {"open": row, "x": 20}]}
+
+
+def grid(row):
+    return {"dialog": [220, {"row": row, "x": 5}]}
+
+
+defining = [define(), {"dialog": [330]}, {"dialog": [330]}, grid(1), {"dialog": [260, "Number"]},
+            {"dialog": [350, "Whole"]}, {"dialog": [240, "Size"]}, {"dialog": [300, "12"]}, grid(2),
+            {"dialog": [260, "Fixed List"]}, {"dialog": [280, "Red;Green;Blue"]}, {"dialog": [1]}]
+editing = [click(1), {"dialog": [120, "abc"]}, key(120, "Return"), click(1), {"dialog": [120, "14"]},
+           key(120, "Return")]
+steps = os.path.join(WORK, "define-steps.json")
+run, out, snaps = play(apart, opened(0, 1) + [{"record": "start"}] + defining + editing + [{"record": "stop"}],
+                       "define", ("--record", steps))
+size_14 = ("Size", 2, "##*", "", "", "14")
+listed = ("Label 1", 3, "Red;Green;Blue", "", "", "Red")
+got = records(out)
+check("define: both objects get the two properties after their own",
+      got[0][1:] == [size_14, listed] and got[0][0][0] == "Size" and
+      got[1] == [("Name", 1, "", "", "", "a"), size_14, listed], repr(got) + run.stderr)
+_, texts, _ = end_snapshot(snaps)
+check("define: the palette shows the two rows", texts == ["Size", "14", "Label 1", "Red"], repr(texts))
+check("define: the dialog was shown", glob.glob(os.path.join(snaps, "*-userfields-200.png")) != [])
+with open(steps) as f:
+    recorded_steps = [(s["owner"], s["action"]) for s in json.load(f)]
+check("define: recorded as a define step and one modify step",
+      recorded_steps == [("CsPr", 26424), ("CsPr", 26425)], repr(recorded_steps))
+fresh = os.path.join(WORK, "fresh-doc.json")
+document([[], []], fresh)
+run, out, snaps = play(fresh, [{"select": [OBJ % 0, OBJ % 1]}, {"replay": steps}], "define-replay")
+got = records(out)
+check("define: replayed on two other objects", got == [[size_14, listed], [size_14, listed]], repr(got) + run.stderr)
+
+# The dialog's rules, seen in what OK applies: new labels count the records;
+# a named number format empties the value; a type change restores the last
+# format of the new type; a list format without the value gives its first
+# entry; number unit words become the unit; Delete of the only property
+# leaves nothing to apply.
+cases = [
+    ("labels", [{"dialog": [330]}] * 4, lambda r: [x[0] for x in r] == ["Label 0", "Label 1", "Label 2", "Label 3"]),
+    ("format-empties", [{"dialog": [330]}, {"dialog": [260, "Number"]}, {"dialog": [300, "5"]},
+                        {"dialog": [350, "Decimal"]}], lambda r: r == [("Label 0", 2, "#*.##*", "", "", "")]),
+    ("type-memory", [{"dialog": [330]}, {"dialog": [260, "Variable List"]}, {"dialog": [280, "A;B"]},
+                     {"dialog": [260, "String"]}, {"dialog": [260, "Fixed List"]}],
+     lambda r: r == [("Label 0", 3, "A;B", "", "", "A")]),
+    ("units", [{"dialog": [330]}, {"dialog": [260, "Number"]}, {"dialog": [350, "Whole w/ units"]},
+               {"dialog": [300, "12 cm"]}], lambda r: r == [("Label 0", 2, "##* ??*", "cm", "", "12 cm")]),
+    ("boolean-three-refused", [{"dialog": [330]}, {"dialog": [260, "Boolean"]}, {"dialog": [280, "Yes;No;Maybe"]}],
+     lambda r: r == [("Label 0", 5, "Yes;No", "", "", "Yes")]),
+    ("delete", [{"dialog": [330]}, {"dialog": [340]}], lambda r: r == []),
+]
+for name_, answers, expected in cases:
+    run, out, snaps = play(fresh, opened(0) + [define()] + answers + [{"dialog": [1]}], "define-" + name_)
+    got = records(out)[0] if run.returncode == 0 else None
+    check("define dialog: " + name_, got is not None and expected(got), repr(got) + run.stderr)
+
 print("%d failed" % len(failures))
 sys.exit(1 if failures else 0)
