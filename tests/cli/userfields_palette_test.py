@@ -335,6 +335,18 @@ run, out, snaps = play(fresh, [{"select": [OBJ % 0, OBJ % 1]}, {"replay": steps}
 got = records(out)
 check("define: replayed on two other objects", got == [[size_14, listed], [size_14, listed]], repr(got) + run.stderr)
 
+# A recorded define step played with its dialog: the user renames the
+# first property, and the step defines the edited list.
+shown_step = os.path.join(WORK, "shown-define-step.json")
+subprocess.run(["/usr/bin/python3", os.path.join(HERE, "userfields_steps.py"), "define", shown_step, "--shown"],
+               check=True)
+run, out, snaps = play(fresh, [{"select": [OBJ % 0]}, {"replay": shown_step}, grid(1), {"dialog": [240, "Width"]},
+                               {"dialog": [1]}], "define-shown")
+got = records(out)
+check("define step with its dialog: the edited list is defined",
+      got[0] == [("Width", 2, "##*", "", "", "21"), ("Colour", 3, "Red;Green;Blue", "", "", "Green")] and got[1] == [],
+      repr(got) + run.stderr)
+
 # The dialog's rules, seen in what OK applies: new labels count the records;
 # a named number format empties the value; a type change restores the last
 # format of the new type; a list format without the value gives its first

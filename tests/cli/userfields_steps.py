@@ -6,10 +6,11 @@ decoded and made with json, base64 and struct from the stored layouts.
       one line per step: OWNER ACTION DIALOG, then one line per item:
       KEY TYPE VALUE (a 'data' block as its NUL-ended text, or, for a stored
       property list, LABEL=VALUE pairs)
-  userfields_steps.py define OUT [--stamp N] [--swap]
+  userfields_steps.py define OUT [--stamp N] [--swap] [--shown]
       writes a recording of one Define Properties step whose list holds
       Size (Number "##*", 21) and Colour (Fixed List "Red;Green;Blue", Green);
-      --stamp writes another layout stamp, --swap puts the count before the list
+      --stamp writes another layout stamp, --swap puts the count before the list,
+      --shown plays the step with its dialog
   userfields_steps.py modify OUT LABEL VALUE
       writes a recording of one Modify Property step played with its dialog
 """
@@ -65,7 +66,7 @@ def show(path):
             print(item["key"], item["type"], value)
 
 
-def define(out, stamp, swap):
+def define(out, stamp, swap, shown=False):
     block = struct.pack("<3I", 0, VERSION, 2) + record(4001, 2, "Size", "##*", "21") + \
         record(4002, 3, "Colour", "Red;Green;Blue", "Green")
     items = [{"key": 25116, "type": "long", "value": stamp},
@@ -75,7 +76,8 @@ def define(out, stamp, swap):
              {"key": 36003, "type": "TEXT", "value": "Colour  -  Green"}]
     if swap:
         items[1], items[2] = items[2], items[1]
-    json.dump([{"owner": "CsPr", "action": 26424, "dialog": "hidden", "descriptor": items}], open(out, "w"))
+    json.dump([{"owner": "CsPr", "action": 26424, "dialog": "shown" if shown else "hidden", "descriptor": items}],
+              open(out, "w"))
 
 
 def modify(out, label, value):
@@ -95,7 +97,7 @@ def main():
         modify(*sys.argv[2:5])
     else:
         stamp = int(sys.argv[sys.argv.index("--stamp") + 1]) if "--stamp" in sys.argv else 8000010
-        define(sys.argv[2], stamp, "--swap" in sys.argv)
+        define(sys.argv[2], stamp, "--swap" in sys.argv, "--shown" in sys.argv)
 
 
 if __name__ == "__main__":
