@@ -104,6 +104,10 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"bitmap-editor": "button.bmp"}])",
        "action 0 (bitmap-editor): \"bitmap-editor\" is {\"in\": \"button.bmp\", \"out\": \"edited.bmp\"}"},
       {R"([{"bitmap-editor": {"in": "b.bmp", "out": ""}}])", "action 0 (bitmap-editor): \"bitmap-editor\" is {"},
+      {R"([{"type": "a"}, {"dialog": [110, {"row": 0}]}])", "action 1 (dialog): the row must be a whole number from 1"},
+      {R"([{"type": "a"}, {"dialog": [110, {"row": 1, "y": 2}]}])",
+       "action 1 (dialog): a row of a list is {\"row\": ROW, \"x\": X} or {\"open\": ROW, \"x\": X}"},
+      {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);
@@ -116,6 +120,25 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
     }
   }
   EXPECT_EQ(Chars(), "hello") << "nothing was typed";
+}
+
+TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
+      R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"open": 3}]},
+          {"dialog": [120, {"key": "Return"}]}])"));
+  ASSERT_EQ(steps.size(), 1u);
+  const std::vector<lm::host::UserAction>& answers = steps[0].answers;
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[0].kind, lm::host::UserAction::Kind::kClickRow);
+  EXPECT_EQ(answers[0].item, 110);
+  EXPECT_EQ(answers[0].value, 2.0);
+  EXPECT_EQ(answers[0].rowX, 30);
+  EXPECT_EQ(answers[1].kind, lm::host::UserAction::Kind::kOpenRow);
+  EXPECT_EQ(answers[1].value, 3.0);
+  EXPECT_EQ(answers[1].rowX, -1);
+  EXPECT_EQ(answers[2].kind, lm::host::UserAction::Kind::kPressKey);
+  EXPECT_EQ(answers[2].item, 120);
+  EXPECT_EQ(answers[2].key, lm::kKeyReturn);
 }
 
 TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {

@@ -431,6 +431,15 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
   switch (action.kind) {
     case Kind::kChoosePicture: ChoosePanelPicture(window, int32_t(action.value)); return;
     case Kind::kPressKey: {
+      // A key answered for an item goes to that item, which the user focused.
+      if (action.item != 0) {
+        const DialogItem* focused = window.Item(action.item);
+        if (focused == nullptr || !focused->visible || !focused->enabled) {
+          NoteMissing("item " + std::to_string(action.item) + " of dialog " + std::to_string(window.id));
+          return;
+        }
+        window.focus = action.item;
+      }
       DialogKeyRecord key{0, action.key, action.modifiers ? action.modifiers : modifiers_};
       Event(window, window.focus, TM_DIALOG_KEY_DOWN, &key);
       if (Live(&window)) CallProc(window, window.focus, TM_DIALOG_KEY_UP, &key);
@@ -589,7 +598,10 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
   host_.procs().ScrollToListRow(&window, item.id, row);
   RECT cell{};
   SendToList(window, item, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
-  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  const int x =
+      action.rowX >= 0 ? std::min<int>(cell.left + action.rowX, cell.right - 1) : (cell.left + cell.right) / 2;
+  const LPARAM at = MAKELPARAM(x, (cell.top + cell.bottom) / 2);
+  NoteListClick(int16_t((cell.top + cell.bottom) / 2), int16_t(x));
   const HWND control = item.window;
   SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
   if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, at);

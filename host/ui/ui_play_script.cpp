@@ -141,7 +141,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   if (!value.is_array() || value.empty() || value.size() > 2)
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\": [X, Y]}], "
-        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}] or "
+        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}], "
+        "[LIST, {\"row\"|\"open\": ROW, \"x\": X}], [ITEM, {\"key\": KEY}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
@@ -182,6 +183,29 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
       if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) read.Fail(form);
       action.path.push_back({at[0].get<double>(), at[1].get<double>()});
     }
+    return action;
+  }
+  if (answer.is_object() && (answer.contains("row") || answer.contains("open"))) {
+    // A drawn list's row clicked (at X pixels from its left edge when given),
+    // or clicked twice.
+    const bool open = answer.contains("open");
+    for (const auto& [key, member] : answer.items()) {
+      if (key != (open ? "open" : "row") && key != "x")
+        read.Fail("a row of a list is {\"row\": ROW, \"x\": X} or {\"open\": ROW, \"x\": X} (X optional)");
+    }
+    UserAction action(open ? UserAction::Kind::kOpenRow : UserAction::Kind::kClickRow, item);
+    action.value = double(read.Integer(answer[open ? "open" : "row"], 1, INT32_MAX, "the row"));
+    if (answer.contains("x")) action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the click's x"));
+    return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("key")) {
+    // A key pressed with the item in focus.
+    UserAction action(UserAction::Kind::kPressKey, item);
+    const std::string key = answer["key"].is_string() ? answer["key"].get<std::string>() : "";
+    for (const KeyName& known : kKeyNames) {
+      if (key == known.name) action.key = known.key;
+    }
+    if (action.key == 0) read.Fail("unknown key \"" + key + "\"");
     return action;
   }
   if (answer.is_object()) {

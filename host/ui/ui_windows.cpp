@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "sdk/procs/list_click.h"
 #include "ui_internal.h"
 
 namespace lm::host {
@@ -137,6 +138,8 @@ LONG_PTR DrawListRow(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
   return TRUE;
 }
 
+ListClick gListClick{};
+
 // The user picked or opened a row of a drawn list.
 LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
   int32_t row = 0;
@@ -148,6 +151,7 @@ LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
   ListRowRecord record{};
   record.row = row;
   record.rect = ListRowRect(item, row);
+  SetListClickPoint(record, gListClick);
   Ui& ui = Host::Current()->ui();
   if (code == LBN_SELCHANGE) {
     item.value = row;
@@ -287,6 +291,8 @@ void MakeControl(DialogWindow& window, DialogItem& item) {
 }
 
 }  // namespace
+
+void NoteListClick(int16_t v, int16_t h) { gListClick = ListClick{v, h}; }
 
 void MakeDialogWindows(DialogWindow& window) {
   platform::DialogTemplate shape;

@@ -1,8 +1,11 @@
 #include "property_edits.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "palette_editors.h"
+#include "palette_rows.h"
 #include "palette_window.h"
 #include "sdk/host_services.h"
 #include "sdk/sdk.h"
@@ -12,6 +15,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "userfields_ids.h"
+#include "value_formats.h"
 
 namespace lm::userfields {
 namespace {
@@ -111,8 +115,11 @@ bool ListHasEntry(const std::string& entries, const std::string& value) {
   return false;
 }
 
+// A plain text search: an entry found inside a longer one counts as there.
 std::string AppendListEntry(const std::string& entries, const std::string& value) {
-  return entries.empty() ? value : entries + ";" + value;
+  if (entries.find(value) != std::string::npos) return entries;
+  if (entries.empty() || entries.back() == ';') return entries + value;
+  return entries + ";" + value;
 }
 
 int32_t SetValueOnObject(ObjectRef object, const std::string& value, uint32_t position) {
@@ -122,8 +129,10 @@ int32_t SetValueOnObject(ObjectRef object, const std::string& value, uint32_t po
   return group.End();
 }
 
-int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& wanted) {
-  EditGroup group(kStrUndoModify, kStrRedoModify);
+// The value on every selected object where `find` gives the property's
+// position; `missing` counts the objects without it.
+template <typename Find>
+int32_t SetValueWhere(EditGroup& group, const std::string& value, Find find, int32_t* missing, bool* anyRefused) {
   const int32_t count = group.status == kResultOk ? EditSelection().GetSelectionCount() : 0;
   for (int32_t i = 1; i <= count && group.status == kResultOk; ++i) {
     const ObjectRef object = EditSelection().GetSelectedObject(i);
@@ -135,14 +144,28 @@ int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& want
       break;
     }
     uint32_t position = kNoPosition;
-    if (!list.FindMatching(wanted, &position, nullptr)) continue;
+    if (!find(list, &position)) {
+      ++*missing;
+      continue;
+    }
     bool refused = false;
     group.status = SetValueSteps(object, position, value, &refused, &group.changed);
     if (group.status == kResultOk && refused) {
-      Host().MessageBeep(0);
-      if (DialogWindow* palette = PaletteWindow()) Host().InvalidateDialogItem(palette, kPaletteListItem);
+      *anyRefused = true;
+      RefuseValue(EditRow() - 1);
     }
   }
+  return group.status;
+}
+
+int32_t SetValueOnSelection(const std::string& value, const PropertyRecord& wanted, bool* refused) {
+  EditGroup group(kStrUndoModify, kStrRedoModify);
+  int32_t missing = 0;
+  bool anyRefused = false;
+  SetValueWhere(
+      group, value, [&](const PropertyList& list, uint32_t* at) { return list.FindMatching(wanted, at, nullptr); },
+      &missing, &anyRefused);
+  if (refused != nullptr) *refused = anyRefused;
   return group.End();
 }
 
@@ -180,12 +203,43 @@ int32_t ApplyDefinitions(const PropertyList& definitions, const PropertyList* pr
   return group.End();
 }
 
-int32_t SetLabelledValueOnSelection(const std::string& label, const std::string& value) {
+int32_t SetValueByLabelOnSelection(const std::string& label, const std::string& value) {
+  EditGroup group(kStrUndoModify, kStrRedoModify);
+  int32_t missing = 0;
+  bool anyRefused = false;
+  SetValueWhere(
+      group, value, [&](const PropertyList& list, uint32_t* at) { return list.FindByLabel(label, at, nullptr); },
+      &missing, &anyRefused);
+  if (group.status == kResultOk && missing > 0) {
+    // The objects that have the property keep their change, in this group.
+    std::string detail = ToolString().FromResource(kStrPropertyMissing).Text();
+    if (const size_t at = detail.find("%s"); at != std::string::npos) detail.replace(at, 2, "\"" + label + "\"");
+    if (const size_t at = detail.find("%d"); at != std::string::npos) detail.replace(at, 2, std::to_string(missing));
+    const std::string operation = ToolString().FromResource(kStrChangeProperties).Text();
+    Host().ShowErrorAlert(-1, ToolString(operation.c_str()), ToolString(detail.c_str()));
+    group.status = kResultRefused;
+    group.told = true;
+  }
+  return group.End();
+}
+
+int32_t SetLabelledValueOnSelection(const std::string& label, const std::string& value, std::string* stored) {
   PropertyList first;
   if (EditSelection().GetSelectionCount() >= 1) first.LoadFromObject(EditSelection().GetSelectedObject(1));
   const PropertyRecord* wanted = nullptr;
   if (!first.FindByLabel(label, nullptr, &wanted)) return kResultRefused;
-  return SetValueOnSelection(value, *wanted);
+  // The value is checked against the property's format, as the palette does.
+  *stored = value;
+  std::string unit;
+  if (!ValidateText(*wanted, *stored, &unit)) {
+    const std::string reason = ToolString().FromResource(int32_t(Properties().GetValueError())).Text();
+    const std::string operation = ToolString().FromResource(kStrChangeProperties).Text();
+    Host().ShowErrorAlert(-1, ToolString(operation.c_str()), ToolString(reason.c_str()));
+    return kResultRefused;
+  }
+  bool refused = false;
+  const int32_t status = SetValueOnSelection(*stored, *wanted, &refused);
+  return status == kResultOk && refused ? kResultRefused : status;
 }
 
 }  // namespace lm::userfields

@@ -28,7 +28,27 @@ inline constexpr int32_t kDefinePropertiesAction = 26424;
 inline constexpr int32_t kModifyPropertyAction = 26425;
 
 // Texts.
+inline constexpr int32_t kStrPaletteTitle = 5001;
+inline constexpr int32_t kStrDefineHint = 5002;
+inline constexpr int32_t kStrDefineTitle = 5003;
+inline constexpr int32_t kStrTypeNames = 5012;     // 5012..5018, types 1..7
+inline constexpr int32_t kStrColumnTitles = 5019;  // 5019..5023, columns 1..5
 inline constexpr int32_t kStrMenuItem = 5024;
+inline constexpr int32_t kStrNumberFormats = 5025;  // 5025..5030, number formats 1..6
+inline constexpr int32_t kStrDefaultEntry1 = 5037;
+inline constexpr int32_t kStrDefaultEntry2 = 5038;
+inline constexpr int32_t kStrModifyTitle = 5039;
+inline constexpr int32_t kStrCurrencyFormats = 5040;  // 5040, 5041
+inline constexpr int32_t kStrDateFormats = 5042;      // 5042..5047, date formats 1..6
+inline constexpr int32_t kStrDefaultYes = 5048;
+inline constexpr int32_t kStrDefaultNo = 5049;
+inline constexpr int32_t kStrSampleWhole = 5050;
+inline constexpr int32_t kStrSampleFraction = 5051;
+inline constexpr int32_t kStrSampleDecimal = 5052;
+inline constexpr int32_t kStrSampleUnit = 5053;
+inline constexpr int32_t kStrSampleAmount = 5054;
+inline constexpr int32_t kStrSampleSign = 5055;
+inline constexpr int32_t kStrSampleDates = 5056;  // 5056..5061
 inline constexpr int32_t kStrUndoDefine = 5031;
 inline constexpr int32_t kStrRedoDefine = 5032;
 inline constexpr int32_t kStrUndoModify = 5033;
@@ -36,9 +56,11 @@ inline constexpr int32_t kStrRedoModify = 5034;
 inline constexpr int32_t kStrMenuHelp = 5062;
 inline constexpr int32_t kStrDamagedList = 5063;
 inline constexpr int32_t kStrChangeProperties = 5064;
+inline constexpr int32_t kStrPropertyMissing = 5065;
 
 // Value errors: PropertyService::SetValueError takes these ids.
 enum ValueError : uint32_t {
+  kErrDeclined = 5101,
   kErrLetterExpected = 5102,
   kErrNumberExpected = 5103,
   kErrTooManyCharacters = 5104,

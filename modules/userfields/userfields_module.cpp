@@ -7,6 +7,7 @@
 #include "palette_window.h"
 #include "property_edits.h"
 #include "property_list.h"
+#include "recorded_steps.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/property_records.h"
@@ -18,7 +19,6 @@
 #include "shell/command_item.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "userfields_ids.h"
 
 namespace lm::userfields {
@@ -76,18 +76,7 @@ int32_t CreatePalette(CreatePaletteRecord& record) {
   return 1;
 }
 
-// The recorded steps come with the palette's dialogs.
-int32_t ActionPlay(ActionPlayRecord& record) {
-  if (record.actionId == uint32_t(kDefinePropertiesAction)) {
-    record.result = TellNotAvailable("replay the step", "Define Properties");
-    return 1;
-  }
-  if (record.actionId == uint32_t(kModifyPropertyAction)) {
-    record.result = TellNotAvailable("replay the step", "Modify Property");
-    return 1;
-  }
-  return 0;
-}
+int32_t ActionPlay(ActionPlayRecord& record) { return ReplayPropertyStep(record) ? 1 : 0; }
 
 int32_t PropertyChanged(PropertyChangeRecord& record) {
   if (record.query != 0) {
@@ -97,8 +86,11 @@ int32_t PropertyChanged(PropertyChangeRecord& record) {
     record.status = kResultOk;
     return 1;
   }
-  // The open palette has no rows yet that a change would redraw.
-  return PaletteWindow() != nullptr ? 1 : 0;
+  // A change of a property the palette may list: its rows are renewed.
+  DialogWindow* palette = PaletteWindow();
+  if (palette == nullptr) return 0;
+  RefreshPalette(palette);
+  return 1;
 }
 
 int32_t GetPropertyValue(PropertyValueRecord& record) {
@@ -119,7 +111,10 @@ int32_t GetPropertyValue(PropertyValueRecord& record) {
 
 int32_t SetSelectionProperty(SelectionPropertyRecord& record) {
   if (record.label == nullptr || record.value == nullptr) return 0;
-  record.status = SetLabelledValueOnSelection(record.label, record.value);
+  std::string stored;
+  record.status = SetLabelledValueOnSelection(record.label, record.value, &stored);
+  // A value set on the selection is a step of a recorded sequence.
+  if (record.status == kResultOk) record.status = DoModifyProperty(record.label, stored);
   record.handled = 1;
   return 1;
 }

@@ -272,18 +272,6 @@ TEST_F(UserfieldsTest, BothItemsAreEnabledOnlyWithADocument) {
   }
 }
 
-TEST_F(UserfieldsTest, TheRecordedStepsAnswerNotAvailableYet) {
-  for (const auto& [action, name] :
-       {std::pair{kDefinePropertiesAction, "Define Properties"}, std::pair{kModifyPropertyAction, "Modify Property"}}) {
-    const size_t before = host_.host().alerts().shown().size();
-    lm::ActionPlayRecord record{1, uint32_t(action), nullptr, 0};
-    host_.Send(id_, lm::TM_ACTION_PLAY, &record);
-    EXPECT_EQ(record.result, lm::kFilterNotAvailable) << name;
-    ASSERT_EQ(host_.host().alerts().shown().size(), before + 1) << name;
-    EXPECT_NE(host_.host().alerts().shown().back().message.find(name), std::string::npos);
-  }
-}
-
 TEST_F(UserfieldsTest, APassThatFailsPartWayKeepsWhatItChangedAndSaysSo) {
   const lm::ObjectRef good = Placed();
   const PropertyRecord size = Record("Size", "1");

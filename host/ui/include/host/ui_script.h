@@ -106,6 +106,9 @@ struct UserAction {
   int32_t picture = -1;
   // kItemPointer with value 3: the drag's points (horizontal, vertical).
   std::vector<std::array<double, 2>> path;
+  // kClickRow and kOpenRow: where in the row the click lands, in pixels
+  // from the row's left edge; -1: its middle.
+  int32_t rowX = -1;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,
