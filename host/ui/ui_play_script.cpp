@@ -178,6 +178,28 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
+  if (answer.is_object() && answer.contains("row")) {
+    // A row of a drawn list: pressed and let go, at a point of it, with keys held, or opened.
+    for (const auto& [key, member] : answer.items()) {
+      if (key != "row" && key != "x" && key != "open" && key != "modifiers")
+        read.Fail("a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]}");
+    }
+    const bool open = answer.contains("open") && answer["open"] == json(true);
+    if (answer.contains("open") && !answer["open"].is_boolean()) read.Fail("\"open\" is true or false");
+    UserAction action(open ? UserAction::Kind::kOpenRow : UserAction::Kind::kClickRow, item);
+    action.value = double(read.Integer(answer["row"], 1, 32767, "the row"));
+    if (answer.contains("x")) action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the point in the row"));
+    action.modifiers = read.Modifiers(answer);
+    return action;
+  }
+  if (answer.is_object() && answer.contains("menu")) {
+    // The menu of a pop-up item opened, and an entry chosen in it.
+    if (answer.size() != 1 || !answer["menu"].is_string())
+      read.Fail("a pop-up item's menu is {\"menu\": \"entry\"} (\"\": opened and closed)");
+    UserAction action(UserAction::Kind::kOpenItemMenu, item);
+    action.text = read.HostText(answer["menu"], "the menu's entry");
+    return action;
+  }
   if (answer.is_object()) {
     // A toolbar's drop-down button pressed on its arrow, and the item chosen in its menu.
     for (const auto& [key, member] : answer.items()) {

@@ -224,10 +224,14 @@ int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* ex
       return 1;
     }
     case lm::TM_DIALOG_LIST_SELECT:
+    case lm::TM_DIALOG_LIST_MOUSE_UP:
     case lm::TM_DIALOG_LIST_DOUBLE_CLICK: {
       gEvents.codes.push_back(code);
-      const int32_t row = static_cast<const lm::ListRowRecord*>(extra)->row;
+      const auto& record = *static_cast<const lm::ListRowRecord*>(extra);
+      const int32_t row = record.row;
       gEvents.changedValues.push_back(row);
+      gEvents.rowModifiers.push_back(record.modifiers);
+      gEvents.rowPointsH.push_back(record.point.h);
       if (code == lm::TM_DIALOG_LIST_DOUBLE_CLICK) {
         using namespace platform;
         const HWND list = ItemWindow(window, dialogprobe::kList);

@@ -115,6 +115,9 @@ struct EventLog {
   std::vector<int32_t> items;
   std::vector<double> changedValues;  // the item's value as each TM_DIALOG_CHANGED arrived
   std::vector<uint32_t> pixels;       // the list: the centre of each shown row as a double click arrived
+  // The list's row events: the modifier bits and the pointer's h of each.
+  std::vector<int32_t> rowModifiers;
+  std::vector<int32_t> rowPointsH;
 };
 
 struct LongWork {
