@@ -118,18 +118,19 @@ constexpr lm::MenuItemTemplate kPaletteMenuItems[] = {
 constexpr lm::MenuTemplate kPaletteMenu = {102, "Layer Menu", lm::ResourceList(kPaletteMenuItems)};
 
 // The palette and the item-choosing dialog: the palette menu, the column
-// headers over the rows' picture cells, the tree of rows, and below it the
+// headers over the rows' picture cells, the tree of rows (20 pixels narrower
+// than the window, its rows 11 narrower than the list), and below it the
 // new page, new layer and onion-skin buttons, the search and the trash, or
 // the chooser's two buttons.
 using Kind = lm::DialogItemKind;
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
-    {Kind::kDrawnList, kPaletteListItem, {24, 0, 218, 268}, ""},
-    {Kind::kUserDrawn, 597, {4, 142, 20, 177}, ""},
-    {Kind::kUserDrawn, 590, {4, 177, 20, 193}, ""},
-    {Kind::kUserDrawn, 104, {4, 193, 20, 209}, ""},
-    {Kind::kUserDrawn, 330, {4, 209, 20, 225}, ""},
-    {Kind::kUserDrawn, 340, {4, 225, 20, 241}, ""},
-    {Kind::kUserDrawn, 350, {4, 241, 20, 257}, ""},
+    {Kind::kDrawnList, kPaletteListItem, {24, 0, 218, 248}, ""},
+    {Kind::kUserDrawn, 597, {4, 122, 20, 157}, ""},
+    {Kind::kUserDrawn, 590, {4, 157, 20, 173}, ""},
+    {Kind::kUserDrawn, 104, {4, 173, 20, 189}, ""},
+    {Kind::kUserDrawn, 330, {4, 189, 20, 205}, ""},
+    {Kind::kUserDrawn, 340, {4, 205, 20, 221}, ""},
+    {Kind::kUserDrawn, 350, {4, 221, 20, 237}, ""},
     {Kind::kUserDrawn, 594, {221, 2, 239, 20}, ""},
     {Kind::kUserDrawn, 596, {221, 22, 239, 40}, ""},
     {Kind::kUserDrawn, 1150, {221, 42, 239, 60}, ""},

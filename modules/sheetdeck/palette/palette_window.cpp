@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "layout_documents.h"
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
@@ -230,6 +231,9 @@ void OnLayoutDocumentChanged(DialogWindow* dialog, const DocumentRef* document) 
       switched = documents.SetCurrentDocument(*document) == 0;
     }
   }
+  // The palette keeps its rows' states in the document's store: a document
+  // without one (none stored, or a damaged one refused) gets an empty one.
+  if (palette && Host().HasActiveDocument() != 0) EnsureDocumentStore();
   RefreshRowList(dialog, 1);
   const bool active = Host().HasActiveDocument() != 0;
   const int32_t type = active ? documents.GetLayoutType() : 0;
