@@ -124,25 +124,25 @@ constexpr lm::MenuTemplate kPaletteMenu = {102, "Layer Menu", lm::ResourceList(k
 // the chooser's two buttons.
 using Kind = lm::DialogItemKind;
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
-    {Kind::kDrawnList, kPaletteListItem, {24, 0, 218, 248}, ""},
-    {Kind::kUserDrawn, 597, {4, 122, 20, 157}, ""},
-    {Kind::kUserDrawn, 590, {4, 157, 20, 173}, ""},
-    {Kind::kUserDrawn, 104, {4, 173, 20, 189}, ""},
-    {Kind::kUserDrawn, 330, {4, 189, 20, 205}, ""},
-    {Kind::kUserDrawn, 340, {4, 205, 20, 221}, ""},
-    {Kind::kUserDrawn, 350, {4, 221, 20, 237}, ""},
-    {Kind::kUserDrawn, 594, {221, 2, 239, 20}, ""},
-    {Kind::kUserDrawn, 596, {221, 22, 239, 40}, ""},
-    {Kind::kUserDrawn, 1150, {221, 42, 239, 60}, ""},
-    {Kind::kUserDrawn, 1140, {221, 64, 239, 80}, ""},
-    {Kind::kUserDrawn, 311, {218, 244, 242, 268}, ""},
-    {Kind::kPopup, 101, {2, 2, 20, 100}, ""},
-    {Kind::kEdit, 1120, {221, 82, 239, 200}, ""},
-    {Kind::kButton, 1, {221, 120, 239, 180}, "Select"},
-    {Kind::kButton, 2, {221, 186, 239, 246}, "Cancel"},
+    {Kind::kDrawnList, kPaletteListItem, {34, 0, 228, 248}, ""},
+    {Kind::kUserDrawn, 597, {17, 122, 33, 157}, ""},
+    {Kind::kUserDrawn, 590, {17, 157, 33, 173}, ""},
+    {Kind::kUserDrawn, 104, {17, 173, 33, 189}, ""},
+    {Kind::kUserDrawn, 330, {17, 189, 33, 205}, ""},
+    {Kind::kUserDrawn, 340, {17, 205, 33, 221}, ""},
+    {Kind::kUserDrawn, 350, {17, 221, 33, 237}, ""},
+    {Kind::kUserDrawn, 594, {231, 2, 249, 20}, ""},
+    {Kind::kUserDrawn, 596, {231, 22, 249, 40}, ""},
+    {Kind::kUserDrawn, 1150, {231, 42, 249, 60}, ""},
+    {Kind::kUserDrawn, 1140, {231, 64, 249, 80}, ""},
+    {Kind::kUserDrawn, 311, {228, 244, 252, 268}, ""},
+    {Kind::kPopup, 101, {0, 2, 16, 100}, ""},
+    {Kind::kEdit, 1120, {231, 82, 249, 200}, ""},
+    {Kind::kButton, 1, {231, 120, 249, 180}, "Select"},
+    {Kind::kButton, 2, {231, 186, 249, 246}, "Cancel"},
 };
 constexpr lm::DialogTemplate kPalette = {
-    kPaletteDialogId, "Document Layout", 268, 242, lm::ResourceList(kPaletteItems), 1, 2};
+    kPaletteDialogId, "Document Layout", 268, 252, lm::ResourceList(kPaletteItems), 1, 2};
 
 constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::MenuBlob(kPaletteMenu),
                                        lm::DialogBlob(kPalette), LAYOUT_ROW_PICTURES};

@@ -58,7 +58,7 @@ check rows-drawn 0 '^ok$' -- "$python" -c '
 import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
-top, h = 24, 18
+top, h = 34, 18
 # A row is drawn where its name cell holds dark text pixels.
 drawn = [any(sum(im.getpixel((x, top + r * h + 9))) < 200 for x in range(45, 120)) for r in range(10)]
 assert drawn[:10].count(True) >= 9, drawn

@@ -371,6 +371,47 @@ TEST_F(PaletteWindowTest, AMenuThatCannotBeMadeLeavesTheWindowOpen) {
   EXPECT_EQ(state().rowCount, 4) << "the rows are there";
 }
 
+TEST_F(PaletteWindowTest, PaletteOptionsLayTheListOutAgain) {
+  RowNames();
+  const uint32_t stamp = state().layoutStamp;
+  SetColumnShown(kEyeColumn, 0);
+  SavePaletteOptions(dialog_, tool_);
+  EXPECT_EQ(procs().IsDialogItemVisible(dialog_, kItemEyeHeader), 0);
+  Rect16 list{}, color{}, locked{}, printable{};
+  procs().GetDialogItemRect(dialog_, kPaletteListItem, &list);
+  procs().GetDialogItemRect(dialog_, kItemColorOverrideHeader, &color);
+  procs().GetDialogItemRect(dialog_, kItemPrintableHeader, &printable);
+  procs().GetDialogItemRect(dialog_, kItemLockedHeader, &locked);
+  EXPECT_EQ(color.right, list.right - 2);
+  EXPECT_EQ(printable.right, color.left);
+  EXPECT_EQ(locked.right, printable.left) << "the headers close up over the hidden column";
+  EXPECT_NE(state().layoutStamp, stamp) << "the rows are drawn anew";
+}
+
+TEST_F(PaletteWindowTest, AStoreThatCannotGrowIsShownAndTheRowsFollowIt) {
+  Expand(page[1]);
+  const int32_t intro = RowOf({page[1], 0, 0, 0});
+  // Pages the store has not seen yet need room in it.
+  PageRef added = kNoRef;
+  ASSERT_EQ(pages().InsertPages(pages().CountItems(kItemListPages), 1, 2, 1, &added), 0);
+  const auto make = procs().NewMemBlock;
+  const auto grow = procs().ResizeMemBlock;
+  procs().NewMemBlock = [](MemBlock* block, uint32_t) -> int16_t {
+    *block = nullptr;
+    return int16_t(kResultOutOfMemory);
+  };
+  procs().ResizeMemBlock = [](MemBlock*, uint32_t) -> int16_t { return int16_t(kResultOutOfMemory); };
+  const int32_t status = ToggleRowExpansion(dialog_, intro, kClickSiblings);
+  procs().NewMemBlock = make;
+  procs().ResizeMemBlock = grow;
+  EXPECT_EQ(status, kResultOutOfMemory);
+  ASSERT_FALSE(host_.host().alerts().shown().empty());
+  EXPECT_THAT(host_.host().alerts().shown().back().message, ::testing::HasSubstr("collapse"));
+  // The pages the store held are collapsed and the list says so.
+  EXPECT_EQ(RowOf({page[1], Layer(page[1], "Text A"), 0, 0}), 0);
+  EXPECT_EQ(state().rowCount, 6) << "six page-level rows";
+}
+
 // --- the palette menu
 
 class PaletteMenuTest : public PaletteWindowTest {
