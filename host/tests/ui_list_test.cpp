@@ -86,6 +86,21 @@ TEST_F(UiListTest, ARowEventCarriesTheKeysHeldAndThePointPressed) {
   EXPECT_EQ(log.rowPointsH, (std::vector<int32_t>{17, 17, 17, 17, 85, 85}));
 }
 
+TEST_F(UiListTest, APopUpItemsMenuIsReadiedBeforeItOpens) {
+  // "Third" is chosen; "Second", disabled as the menu opened, cannot be.
+  lm::host::UserAction third(lm::host::UserAction::Kind::kOpenItemMenu, dialogprobe::kListMenu);
+  third.text = "Third";
+  lm::host::UserAction second = third;
+  second.text = "Second";
+  ui().script().Queue(third).Queue(second).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
+  const dialogprobe::EventLog log = TakeEvents();
+  EXPECT_EQ(log.codes, (std::vector<uint32_t>{lm::TM_DIALOG_POPUP_OPENING, lm::TM_DIALOG_POPUP_COMMAND,
+                                              lm::TM_DIALOG_POPUP_OPENING}));
+  EXPECT_EQ(log.changedValues, (std::vector<double>{3}));
+  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"enabled entry \"Second\" of the menu of item 402"}));
+}
+
 TEST_F(UiListTest, TheUserCannotReachRowsThatAreNotThere) {
   ui().script().ClickRow(kList, 7).ClickRow(kList, 0).PressItem(dialogprobe::kOk);
   EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);

@@ -24,6 +24,11 @@ namespace lm::sheetdeck {
 namespace {
 
 constexpr uint32_t kDialogMouseUp = 0x0A000032;
+constexpr uint32_t kWindowMoved = 70;  // the window message of a move or a size change
+constexpr int16_t kTrashMargin = 100;
+// The item that takes drops for a new layer or page-level item; the
+// template has none, a host may add it.
+constexpr int32_t kItemNewRowTarget = 200;
 constexpr int16_t kListRowHeight = 18;
 constexpr int16_t kFirstCellWidth = 205;
 // Rows are this much narrower than the list.
@@ -420,6 +425,22 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       RefreshRowList(dialog, 0);
       return 1;
     case TM_NOTIFY_DOCUMENT_CHANGED: OnLayoutDocumentChanged(dialog, static_cast<const DocumentRef*>(extra)); return 1;
+    case TM_DIALOG_WINDOW_MESSAGE:
+      // Moved or sized: the headers and the trash with room to its right
+      // are drawn again.
+      if (item == 0 && extra != nullptr && static_cast<const WindowMessageRecord*>(extra)->message == kWindowMoved) {
+        for (int32_t header : {kItemEyeHeader, kItemLockedHeader, kItemPrintableHeader, kItemColorOverrideHeader})
+          Host().InvalidateDialogItem(dialog, header);
+        Rect16 trash{};
+        Host().GetDialogItemRect(dialog, kItemTrash, &trash);
+        trash.right = int16_t(trash.right + kTrashMargin);
+        Host().InvalidateDialogItemRect(dialog, 0, &trash);
+      }
+      return 0;
+    case TM_PALETTE_DROP_QUERY:
+      // Drops on the rows and the trash come with dragging rows; elsewhere
+      // the query is answered.
+      return item == kPaletteListItem || item == kItemTrash || item == kItemNewRowTarget ? 0 : 1;
     case TM_GET_PALETTE_INFO: {
       if (extra == nullptr) return 0;
       auto& info = *static_cast<PaletteInfoRecord*>(extra);

@@ -345,6 +345,14 @@ TEST_F(PaletteWindowTest, ClosingStopsTheListenersAndFreesOnce) {
     return count;
   };
   ASSERT_EQ(ToolData()->paletteWindow, dialog_);
+  // The window hears the document's notices: a changed document empties
+  // the selection down to the current page's row.
+  Click(RowOf({page[2], 0, 0, 0}), kClickToggleRow);
+  Click(RowOf({page[3], 0, 0, 0}), kClickToggleRow);
+  ASSERT_GE(SelectionCount(dialog_), 2);
+  DocumentRef document = pages().GetDocumentId(0);
+  procs().BroadcastMessage(TM_NOTIFY_DOCUMENT_CHANGED, &document);
+  EXPECT_THAT(SelectedRows(), ElementsAre(RowOf({page[1], 0, 0, 0})));
   procs().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
   const size_t heard = noticesFor();
   EXPECT_GT(heard, 0u);

@@ -98,6 +98,9 @@ struct PopupOrder {
 };
 inline constexpr int16_t kListDialog = 3000;
 inline constexpr int16_t kList = 401;
+// A pop-up item whose menu ("First", "Second", "Third") the probe readies as
+// it opens: "Second" disabled.
+inline constexpr int16_t kListMenu = 402;
 inline constexpr int32_t kListRows = 6;
 inline constexpr int16_t kListRowHeight = 20;
 
