@@ -86,6 +86,27 @@ check layer-shown 0 '^0' -- /usr/bin/compare -metric AE "$work/out.png" "$work/b
 check was-hidden 1 '' -- bash -c '[ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]' _ "$work/out.png" \
   "$work/hidden.png"
 
+# A damaged stored expansion state is refused: every row starts collapsed
+# and the palette still opens a page.
+"$python" -c '
+import json, sys
+f = json.load(open(sys.argv[1]))
+for s in f["streams"]:
+    if s["owner"] == "LayD" and s["id"] == 1000:
+        s["data"] = "AAAAAAEAAAA="
+json.dump(f, open(sys.argv[2], "w"))' "$work/out.json" "$work/damaged.json"
+printf '[{"menu": ["Palettes", "Document Layout..."]}, {"dialog": [100, {"row": 4, "x": 5}]}]' >"$work/open4.json"
+check play-damaged 0 '^$' -- run play "$work/damaged.json" "$work/open4.json" "$work/damaged-out.json"
+"$python" -c '
+import base64, json, sys
+streams = json.load(open(sys.argv[1]))["streams"]
+open(sys.argv[2], "wb").write(base64.b64decode([s["data"] for s in streams if s["owner"] == "LayD"][0]))' \
+  "$work/damaged-out.json" "$work/damaged.bin"
+check damaged-one-page-open 0 '^1$' -- "$python" -c '
+import json, subprocess, sys
+pages = json.loads(subprocess.check_output([sys.argv[1], sys.argv[2], sys.argv[3]]))
+print(sum(1 for p in pages if p["page"] == 1))' "$python" "$reader" "$work/damaged.bin"
+
 # Rows that are not there are refused by name, nothing written.
 printf '[{"menu": ["Palettes", "Document Layout..."]}, {"dialog": [100, {"row": 9}]}]' >"$work/past.json"
 check row-past-the-list 1 'row 9 of item 100' -- run play "$sample" "$work/past.json" "$work/past-out.json"

@@ -128,8 +128,9 @@ void ButtonReleased(DialogWindow* dialog, int32_t item) {
   if (button == nullptr || item == kItemOnionSkin) return;
   const uint32_t old = *button;
   SetButtonState(dialog, item, kButtonOver);
-  // Adding pages and layers from the buttons comes with the palette's
-  // commands; until then the button only shows its press.
+  // A press let go where it began rebuilds the list as an added page or
+  // layer does; adding them from the buttons comes with the palette's
+  // commands.
   if (old == kButtonHeld) {
     RefreshRowList(dialog, item == kItemNewPage ? 1 : 0);
     Host().InvalidateDialogItem(dialog, 0);

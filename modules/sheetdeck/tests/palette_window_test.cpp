@@ -3,6 +3,8 @@
 // enabling, the window's set-up, buttons, search and closing.
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include "host/alerts.h"
 #include "host/messages.h"
 #include "host/undo.h"
@@ -285,6 +287,24 @@ TEST_F(PaletteWindowTest, TheOnionSkinButtonShowsInAnimationsOnly) {
   SetLayoutType(kLayoutSlides, 1);
   OnLayoutDocumentChanged(dialog_, nullptr);
   EXPECT_EQ(procs().IsDialogItemVisible(dialog_, kItemOnionSkin), 1);
+}
+
+TEST_F(PaletteWindowTest, APictureButtonActsOnlyWhenLetGoWhereItWasPressed) {
+  // A release that counts rebuilds the list from the top, which drops the
+  // selection to the current page's row.
+  auto drag = [&](std::vector<std::array<double, 2>> path) {
+    Click(RowOf({page[2], 0, 0, 0}), kClickToggleRow);
+    const int32_t selected = SelectionCount(dialog_);
+    host::UserAction action(host::UserAction::Kind::kItemPointer, kItemNewPage);
+    action.value = 3;
+    action.path = std::move(path);
+    ui().script().Queue(action);
+    ui().AnswerInPalette(dialog_);
+    EXPECT_EQ(state().newPageButtonState, uint32_t(kButtonOver)) << "the pointer is over it";
+    return SelectionCount(dialog_) != selected;
+  };
+  EXPECT_FALSE(drag({{5, 5}, {60, 5}, {5, 5}})) << "out and back in: nothing";
+  EXPECT_TRUE(drag({{5, 5}, {8, 6}}));
 }
 
 TEST_F(PaletteWindowTest, TheChooserIsTitledByWhatItOffersAndHandsBackTheChoice) {
