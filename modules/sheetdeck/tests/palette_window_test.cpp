@@ -339,13 +339,19 @@ TEST_F(PaletteWindowTest, TheSearchField) {
   ClearSelection(dialog_);
   FindNextMatchingRow(dialog_);
   EXPECT_EQ(SelectionCount(dialog_), 0);
+  EXPECT_EQ(host_.host().alerts().beepCount(), beeps);
+  // From the focused field it searches, and an empty text finds nothing.
+  procs().SetDialogItemFocus(dialog_, kItemSearchField);
+  FindNextMatchingRow(dialog_);
+  EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 1);
+  procs().SetDialogItemFocus(dialog_, 0);
   procs().SetDialogItemText(dialog_, kItemSearchField, "bod");
   FindNextMatchingRow(dialog_);
   EXPECT_EQ(pages().GetCurrentPage(), page[2]) << "found as a click finds it";
   EXPECT_THAT(SelectedRows(), ElementsAre(RowOf({page[2], 0, 0, 0})));
   procs().SetDialogItemText(dialog_, kItemSearchField, "zzz");
   FindNextMatchingRow(dialog_);
-  EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 1);
+  EXPECT_EQ(host_.host().alerts().beepCount(), beeps + 2);
   // Beyond the rows the search starts again at the first.
   procs().SetDialogItemText(dialog_, kItemSearchField, "master");
   state().anchorRow = state().rowCount + 5;
