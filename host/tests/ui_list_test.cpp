@@ -41,9 +41,13 @@ TEST_F(UiListTest, RowsAreDrawnWhereTheyChangedAndClicksReachTheRowProcedure) {
                            2,           // the click selected row 2 and only it changed
                            2, 3, 4, 5,  // scrolled by one row for row 5: every row moved
                        }));
-  EXPECT_EQ(log.codes, (std::vector<uint32_t>{lm::TM_DIALOG_LIST_SELECT, lm::TM_DIALOG_LIST_SELECT,
-                                              lm::TM_DIALOG_LIST_DOUBLE_CLICK}));
-  EXPECT_EQ(log.changedValues, (std::vector<double>{2, 5, 5}));
+  // Each press is told, also the one on the row already selected, and so is
+  // each release after a press.
+  using lm::TM_DIALOG_LIST_DOUBLE_CLICK, lm::TM_DIALOG_LIST_MOUSE_UP, lm::TM_DIALOG_LIST_SELECT;
+  EXPECT_EQ(log.codes, (std::vector<uint32_t>{TM_DIALOG_LIST_SELECT, TM_DIALOG_LIST_MOUSE_UP, TM_DIALOG_LIST_SELECT,
+                                              TM_DIALOG_LIST_MOUSE_UP, TM_DIALOG_LIST_SELECT, TM_DIALOG_LIST_MOUSE_UP,
+                                              TM_DIALOG_LIST_DOUBLE_CLICK}));
+  EXPECT_EQ(log.changedValues, (std::vector<double>{2, 2, 5, 5, 5, 5, 5}));
   // What the module drew is on the list's window: row 5 selected, red.
   const uint32_t red = platform::RGB(255, 0, 0);
   const uint32_t blue = platform::RGB(0, 0, 255);
@@ -56,6 +60,45 @@ TEST_F(UiListTest, RowsAreDrawnWhereTheyChangedAndClicksReachTheRowProcedure) {
     }
   }
   EXPECT_TRUE(ui().missingTemplates().empty());
+}
+
+TEST_F(UiListTest, ARowEventCarriesTheKeysHeldAndThePointPressed) {
+  // Row 3 pressed 7 pixels into the row with Shift, row 1 with Control,
+  // row 2 in its middle with nothing held.
+  lm::host::UserAction shift(lm::host::UserAction::Kind::kClickRow, kList);
+  shift.value = 3;
+  shift.rowX = 7;
+  shift.modifiers = lm::kModifierShift;
+  lm::host::UserAction control = shift;
+  control.value = 1;
+  control.modifiers = lm::kModifierControl;
+  lm::host::UserAction plain(lm::host::UserAction::Kind::kClickRow, kList);
+  plain.value = 2;
+  ui().script().Queue(shift).Queue(control).Queue(plain).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
+  const dialogprobe::EventLog log = TakeEvents();
+  ASSERT_EQ(log.codes.size(), 6u);
+  EXPECT_EQ(log.changedValues, (std::vector<double>{3, 3, 1, 1, 2, 2}));
+  EXPECT_EQ(log.rowModifiers, (std::vector<int32_t>{lm::kListClickRange, lm::kListClickRange, lm::kListClickToggle,
+                                                    lm::kListClickToggle, 0, 0}));
+  // The list's left edge lies at 10 in the dialog; its rows leave room for
+  // the 10-pixel scroll bar, so a row's middle is 75 pixels in.
+  EXPECT_EQ(log.rowPointsH, (std::vector<int32_t>{17, 17, 17, 17, 85, 85}));
+}
+
+TEST_F(UiListTest, APopUpItemsMenuIsReadiedBeforeItOpens) {
+  // "Third" is chosen; "Second", disabled as the menu opened, cannot be.
+  lm::host::UserAction third(lm::host::UserAction::Kind::kOpenItemMenu, dialogprobe::kListMenu);
+  third.text = "Third";
+  lm::host::UserAction second = third;
+  second.text = "Second";
+  ui().script().Queue(third).Queue(second).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
+  const dialogprobe::EventLog log = TakeEvents();
+  EXPECT_EQ(log.codes, (std::vector<uint32_t>{lm::TM_DIALOG_POPUP_OPENING, lm::TM_DIALOG_POPUP_COMMAND,
+                                              lm::TM_DIALOG_POPUP_OPENING}));
+  EXPECT_EQ(log.changedValues, (std::vector<double>{3}));
+  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"enabled entry \"Second\" of the menu of item 402"}));
 }
 
 TEST_F(UiListTest, TheUserCannotReachRowsThatAreNotThere) {

@@ -106,7 +106,7 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"bitmap-editor": {"in": "b.bmp", "out": ""}}])", "action 0 (bitmap-editor): \"bitmap-editor\" is {"},
       {R"([{"type": "a"}, {"dialog": [110, {"row": 0}]}])", "action 1 (dialog): the row must be a whole number from 1"},
       {R"([{"type": "a"}, {"dialog": [110, {"row": 1, "y": 2}]}])",
-       "action 1 (dialog): a row of a list is {\"row\": ROW, \"x\": X} or {\"open\": ROW, \"x\": X}"},
+       "action 1 (dialog): a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]}"},
       {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
   };
   for (const auto& c : cases) {
@@ -124,7 +124,7 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
 
 TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
-      R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"open": 3}]},
+      R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"row": 3, "open": true}]},
           {"dialog": [120, {"key": "Return"}]}])"));
   ASSERT_EQ(steps.size(), 1u);
   const std::vector<lm::host::UserAction>& answers = steps[0].answers;

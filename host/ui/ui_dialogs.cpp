@@ -103,8 +103,14 @@ std::string ItemsText(const DialogWindow& window) {
     if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
                                    item.kind == DialogItemKind::kTab)) {
       nlohmann::json entries = nlohmann::json::array();
-      for (const MenuNode* node : item.source->items) entries.push_back(HostCharsToUtf8(node->text));
+      nlohmann::json disabled = nlohmann::json::array();
+      for (const MenuNode* node : item.source->items) {
+        entries.push_back(HostCharsToUtf8(node->text));
+        if (!node->enabled) disabled.push_back(entries.size());
+      }
       entry["entries"] = std::move(entries);
+      // The 1-based places of the entries that cannot be chosen, when any.
+      if (!disabled.empty()) entry["disabled"] = std::move(disabled);
     }
     items.push_back(std::move(entry));
   }
@@ -520,6 +526,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kClickRow:
     case Kind::kOpenRow: RowAction(window, *item, action); return;
     case Kind::kDropDown: DropDownAction(window, *item, action); return;
+    case Kind::kOpenItemMenu: ItemMenuAction(window, *item, action); return;
     case Kind::kAskHelp: AskItemHelp(window, *item); return;
     case Kind::kItemPointer: ItemPointerAction(window, *item, action); return;
     default: return;
@@ -567,6 +574,32 @@ void Ui::DropDownAction(DialogWindow& /*window*/, DialogItem& item, const UserAc
     NoteMissing("\"" + action.text + "\" in the menu of button " + std::to_string(button));
 }
 
+// The user opens a pop-up item's menu: the dialog readies the menu first,
+// the menu shows as pop-ups do, and an enabled entry chosen in it is the
+// dialog's command.
+void Ui::ItemMenuAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
+  MenuNode* menu = item.kind == DialogItemKind::kPopup ? Live(item.source) : nullptr;
+  if (menu == nullptr) {
+    NoteMissing("the menu of item " + std::to_string(item.id) + " of dialog " + std::to_string(window.id));
+    return;
+  }
+  const int32_t id = item.id;
+  PaletteMenuRecord opening{menu};
+  Event(window, id, TM_DIALOG_POPUP_OPENING, &opening);
+  if (!Live(&window) || window.closed || Live(menu) == nullptr) return;
+  if (!action.text.empty()) script_.ChoosePopupItemFirst(action.text);
+  const size_t popups = shownPopups_.size();
+  MenuNode* chosen = PopUp(menu, Point16{item.rect.bottom, item.rect.left});
+  if (!action.text.empty() && shownPopups_.size() == popups) script_.Take();
+  if (chosen == nullptr) {
+    if (!action.text.empty())
+      NoteMissing("enabled entry \"" + action.text + "\" of the menu of item " + std::to_string(id));
+    return;
+  }
+  PaletteMenuCommandRecord command{chosen, chosen->number};
+  Event(window, id, TM_DIALOG_POPUP_COMMAND, &command);
+}
+
 // The user picks a picture of a pop-up panel: the cell of its drawn list,
 // after which the panel closes as pop-ups do.
 void Ui::ChoosePanelPicture(DialogWindow& window, int32_t picture) {
@@ -598,16 +631,17 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
   host_.procs().ScrollToListRow(&window, item.id, row);
   RECT cell{};
   SendToList(window, item, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
-  const int x =
-      action.rowX >= 0 ? std::min<int>(cell.left + action.rowX, cell.right - 1) : (cell.left + cell.right) / 2;
+  const int32_t x =
+      action.rowX >= 0 ? std::min<int32_t>(cell.left + action.rowX, cell.right - 1) : (cell.left + cell.right) / 2;
   const LPARAM at = MAKELPARAM(x, (cell.top + cell.bottom) / 2);
-  NoteListClick(int16_t((cell.top + cell.bottom) / 2), int16_t(x));
+  const WPARAM keys = MK_LBUTTON | ((action.modifiers & kModifierShift) != 0 ? MK_SHIFT : 0) |
+                      ((action.modifiers & kModifierControl) != 0 ? MK_CONTROL : 0);
   const HWND control = item.window;
-  SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, at);
+  SendMessageA(control, WM_LBUTTONDOWN, keys, at);
+  if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, keys & ~MK_LBUTTON, at);
   if (action.kind == UserAction::Kind::kOpenRow && Live(&window) && !window.closed && IsWindow(control)) {
-    SendMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, 0, at);
+    SendMessageA(control, WM_LBUTTONDBLCLK, keys, at);
+    if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, keys & ~MK_LBUTTON, at);
   }
 }
 

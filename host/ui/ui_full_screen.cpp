@@ -148,10 +148,12 @@ int32_t Panels::RunFullScreen(PanelProc proc) {
   const HWND window = panel->window;
   Ui& ui = host_.ui();
   Messages& messages = host_.messages();
-  // Notifications to a window listener arrive as HWM_NOTIFICATION.
-  messages.SetWindowSink([](void* target, uint32_t message, uintptr_t code, void* data) -> int32_t {
+  // Notifications to a window listener arrive as HWM_NOTIFICATION; those
+  // to the host's dialogs still go where they went.
+  const Messages::WindowSink dialogs = messages.windowSink();
+  messages.SetWindowSink([dialogs](void* target, uint32_t message, uintptr_t code, void* data) -> int32_t {
     const HWND hwnd = static_cast<HWND>(target);
-    if (!IsWindow(hwnd)) return 0;
+    if (!IsWindow(hwnd)) return dialogs ? dialogs(target, message, code, data) : 0;
     return int32_t(SendMessageA(hwnd, message, WPARAM(code), LPARAM(data)));
   });
   std::vector<uint8_t> lastFrame;
@@ -190,7 +192,7 @@ int32_t Panels::RunFullScreen(PanelProc proc) {
     UpdateWindow(window);
     SaveFrame(*panel, lastFrame);
   }
-  messages.SetWindowSink({});
+  messages.SetWindowSink(dialogs);
   if (Find(window) != panel) return 0;
   const int32_t result = panel->result;
   Forget(panel);

@@ -338,6 +338,13 @@ void Ui::EndEdits() {
 }
 
 void Ui::InstallMessageHandlers(Messages& messages) {
+  // A dialog or palette that listens in its window hears the notification
+  // as an event of item 0 with the notification's record.
+  messages.SetWindowSink([this](void* target, uint32_t, uintptr_t code, void* data) -> int32_t {
+    DialogWindow* window = Live(static_cast<DialogWindow*>(target));
+    if (window == nullptr || window->closed) return 0;
+    return CallProc(*window, 0, uint32_t(code), data);
+  });
   messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {
     if (!IsHookActive()) return 0;
     SendHookEvent(code, record);

@@ -142,7 +142,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\": [X, Y]}], "
         "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}], "
-        "[LIST, {\"row\"|\"open\": ROW, \"x\": X}], [ITEM, {\"key\": KEY}] or "
+        "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
+        "[POPUP, {\"menu\": \"entry\"}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
@@ -185,17 +186,18 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
-  if (answer.is_object() && (answer.contains("row") || answer.contains("open"))) {
-    // A drawn list's row clicked (at X pixels from its left edge when given),
-    // or clicked twice.
-    const bool open = answer.contains("open");
+  if (answer.is_object() && answer.contains("row")) {
+    // A row of a drawn list: pressed and let go, at a point of it, with keys held, or opened.
     for (const auto& [key, member] : answer.items()) {
-      if (key != (open ? "open" : "row") && key != "x")
-        read.Fail("a row of a list is {\"row\": ROW, \"x\": X} or {\"open\": ROW, \"x\": X} (X optional)");
+      if (key != "row" && key != "x" && key != "open" && key != "modifiers")
+        read.Fail("a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]}");
     }
+    const bool open = answer.contains("open") && answer["open"] == json(true);
+    if (answer.contains("open") && !answer["open"].is_boolean()) read.Fail("\"open\" is true or false");
     UserAction action(open ? UserAction::Kind::kOpenRow : UserAction::Kind::kClickRow, item);
-    action.value = double(read.Integer(answer[open ? "open" : "row"], 1, INT32_MAX, "the row"));
-    if (answer.contains("x")) action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the click's x"));
+    action.value = double(read.Integer(answer["row"], 1, 32767, "the row"));
+    if (answer.contains("x")) action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the point in the row"));
+    action.modifiers = read.Modifiers(answer);
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("key")) {
@@ -206,6 +208,14 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
       if (key == known.name) action.key = known.key;
     }
     if (action.key == 0) read.Fail("unknown key \"" + key + "\"");
+    return action;
+  }
+  if (answer.is_object() && answer.contains("menu")) {
+    // The menu of a pop-up item opened, and an entry chosen in it.
+    if (answer.size() != 1 || !answer["menu"].is_string())
+      read.Fail("a pop-up item's menu is {\"menu\": \"entry\"} (\"\": opened and closed)");
+    UserAction action(UserAction::Kind::kOpenItemMenu, item);
+    action.text = read.HostText(answer["menu"], "the menu's entry");
     return action;
   }
   if (answer.is_object()) {

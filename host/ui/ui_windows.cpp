@@ -15,7 +15,6 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
-#include "sdk/procs/list_click.h"
 #include "ui_internal.h"
 
 namespace lm::host {
@@ -93,12 +92,69 @@ void Pull(DialogItem& item, UINT message, WPARAM wParam) {
   }
 }
 
+// The row of a drawn list under a point of the list's window, from 1; 0 none.
+int32_t ListRowAt(DialogItem& item, LPARAM at) {
+  PushScope reading;
+  const LRESULT found = CallWindowProcA(item.controlProc, item.window, LB_ITEMFROMPOINT, 0, at);
+  return HIWORD(found) != 0 ? 0 : int32_t(LOWORD(found)) + 1;
+}
+
+ListRowRecord PressRecord(DialogItem& item, int32_t row) {
+  ListRowRecord record{};
+  record.row = row;
+  record.modifiers = item.list.pressModifiers;
+  record.point = item.list.pressPoint;
+  record.rect = ListRowRect(item, row);
+  return record;
+}
+
+// The button pressed or let go in a drawn list. The press is told as a
+// selection also when it lands on the row already selected (the list itself
+// reports only changes), and the release after a press is told with its row.
+LRESULT ListPointer(DialogWindow* window, DialogItem* item, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND control = item->window;
+  const WNDPROC base = item->controlProc;
+  const int32_t row = ListRowAt(*item, lParam);
+  if (message == WM_LBUTTONUP) {
+    const int32_t pressed = item->list.pressedRow;
+    item->list.pressedRow = 0;
+    const LRESULT answer = CallWindowProcA(base, control, message, wParam, lParam);
+    if (pressed > 0 && ItemOf(control, &window) == item) {
+      ListRowRecord record = PressRecord(*item, row > 0 ? row : pressed);
+      Host::Current()->ui().ListEvent(*window, *item, TM_DIALOG_LIST_MOUSE_UP, &record);
+    }
+    return answer;
+  }
+  item->list.pressModifiers =
+      ((wParam & MK_SHIFT) != 0 ? kListClickRange : 0) | ((wParam & MK_CONTROL) != 0 ? kListClickToggle : 0);
+  item->list.pressPoint =
+      Point16{int16_t(item->rect.top + GET_Y_LPARAM(lParam)), int16_t(item->rect.left + GET_X_LPARAM(lParam))};
+  if (message == WM_LBUTTONDBLCLK) return CallWindowProcA(base, control, message, wParam, lParam);
+  item->list.pressedRow = row;
+  LRESULT selected = 0;
+  {
+    PushScope reading;
+    selected = CallWindowProcA(base, control, LB_GETCURSEL, 0, 0);
+  }
+  PushItem(*window, *item);
+  const LRESULT answer = CallWindowProcA(base, control, message, wParam, lParam);
+  if (row > 0 && LRESULT(row - 1) == selected && ItemOf(control, &window) == item && IsWindowEnabled(control)) {
+    ListRowRecord record = PressRecord(*item, row);
+    Host::Current()->ui().ListEvent(*window, *item, TM_DIALOG_LIST_SELECT, &record);
+  }
+  return answer;
+}
+
 LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogWindow* window = nullptr;
   DialogItem* item = ItemOf(control, &window);
   if (item == nullptr) return DefWindowProcA(control, message, wParam, lParam);
   const WNDPROC base = item->controlProc;
   if (gPushing) return CallWindowProcA(base, control, message, wParam, lParam);
+  if (item->kind == DialogItemKind::kDrawnList &&
+      (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP)) {
+    return ListPointer(window, item, message, wParam, lParam);
+  }
   // These report a change the caller has already made to the control.
   if (message == WM_ENABLE || message == WM_SHOWWINDOW) {
     Pull(*item, message, wParam);
@@ -138,8 +194,6 @@ LONG_PTR DrawListRow(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
   return TRUE;
 }
 
-ListClick gListClick{};
-
 // The user picked or opened a row of a drawn list.
 LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
   int32_t row = 0;
@@ -148,10 +202,7 @@ LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
     row = int32_t(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0)) + 1;
   }
   if (row <= 0) return TRUE;
-  ListRowRecord record{};
-  record.row = row;
-  record.rect = ListRowRect(item, row);
-  SetListClickPoint(record, gListClick);
+  ListRowRecord record = PressRecord(item, row);
   Ui& ui = Host::Current()->ui();
   if (code == LBN_SELCHANGE) {
     item.value = row;
@@ -292,7 +343,6 @@ void MakeControl(DialogWindow& window, DialogItem& item) {
 
 }  // namespace
 
-void NoteListClick(int16_t v, int16_t h) { gListClick = ListClick{v, h}; }
 
 void MakeDialogWindows(DialogWindow& window) {
   platform::DialogTemplate shape;

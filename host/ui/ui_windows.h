@@ -27,9 +27,6 @@ Rect16 ListRowRect(DialogItem& item, int32_t row);
 // A message to a drawn list's control once it shows the model.
 platform::LRESULT SendToList(DialogWindow& window, DialogItem& item, platform::UINT message, platform::WPARAM wParam,
                              platform::LPARAM lParam);
-// Where the user's next click on a list lands, in the list's pixels: the
-// list's select and double-click records carry it.
-void NoteListClick(int16_t v, int16_t h);
 // The radio button is checked and the others of its group (ui_page_items.cpp) cleared.
 void CheckRadio(DialogWindow& window, DialogItem& item);
 // What the dialog shows now, as a PNG.

@@ -112,6 +112,7 @@ void ReadDocumentState(SettingsStreamRecord& record) {
 }  // namespace
 
 void DisposeDocumentStore() { DisposeSlotStore(); }
+bool EnsureDocumentStore() { return EnsureSlotStore(); }
 
 int32_t StartDocumentListener() {
   LayoutToolData* data = ToolData();

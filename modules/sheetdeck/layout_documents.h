@@ -13,6 +13,9 @@ int32_t StartDocumentListener();
 void StopDocumentListener();
 // Frees the active document's expansion store and empties its slot.
 void DisposeDocumentStore();
+// Gives the active document an empty expansion store when it has none;
+// false when none can be made.
+bool EnsureDocumentStore();
 
 // TM_SETTINGS_SIZE / WRITE / READ / SWAP; each answers 1.
 int32_t AnswerSettingsSize(SettingsStreamRecord& record);

@@ -92,6 +92,23 @@ enum LayoutString : int32_t {
   kStrHelpNext = 130,
   kStrHelpPrevious = 140,
   // The ink words of an unnamed shape's row name.
+  // The palette's own texts.
+  kStrCollapse = 1003,
+  kStrExecuteExpand = 1032,
+  kStrGoToOperation = 1033,
+  kStrUndoGoTo = 1035,
+  kStrRedoGoTo = 1036,
+  kStrUndoActivateLayer = 1044,
+  kStrRedoActivateLayer = 1045,
+  kStrActivateLayerOperation = 1046,
+  kStrDeleteCommand = 1066,
+  kStrAddSheet = 1195,  // then page, slide, frame
+  kStrSelectSheets = 1199,
+  kStrSelectPages,
+  kStrSelectFrames,
+  kStrSelectSlides,
+  kStrSelectLayers,
+  kStrSelectObjects,
   kStrFillWord = 1106,
   kStrPenWord = 1107,
 };

@@ -2,12 +2,11 @@
 
 #include "layout_ids.h"
 #include "layout_tool_data.h"
+#include "palette/palette_window.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
 namespace {
-
-int32_t PaletteProc(DialogWindow*, int32_t, uint32_t, void*) { return 0; }
 
 WindowState SavedState() {
   WindowState state{};
@@ -20,7 +19,7 @@ DialogWindow* MakeLayoutPalette(bool show, const WindowState& state) {
   PaletteRecord record{};
   record.dialog.instance = ModuleInstance;
   record.dialog.id = kPaletteDialogId;
-  record.dialog.proc = &PaletteProc;
+  record.dialog.proc = &LayoutPaletteProc;
   ToolString title;
   CopyFixedText(record.dialog.title, sizeof record.dialog.title, title.FromResource(kStrDocumentLayoutTitle).Text());
   record.dialog.sizes[0] = 3000;

@@ -4,6 +4,8 @@
 
 #include "layout_ids.h"
 #include "layout_tool_data.h"
+#include "palette/palette_state.h"
+#include "palette/row_cells.h"
 #include "palettekit/tool_data.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
@@ -67,6 +69,10 @@ void SavePaletteOptions(DialogWindow* dialog, int16_t owner) {
     }
   }
   if (dialog != nullptr) {
+    // The list laid out again: the headers over the columns now shown, and
+    // every row drawn anew with its cells.
+    LayoutColumnHeaders(dialog);
+    if (LayoutPaletteState* state = GetPaletteState(dialog)) state->layoutStamp += 2;
     Host().InvalidateDialogItem(dialog, kPaletteListItem);
     Host().UpdateDialogItem(dialog, kPaletteListItem);
   }

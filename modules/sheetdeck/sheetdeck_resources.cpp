@@ -69,6 +69,25 @@ constexpr lm::StringResource kStrings[] = {
     {kStrHelpPrevious + 1, "Go to the previous page"},
     {kStrHelpPrevious + 2, "Go to the previous slide"},
     {kStrHelpPrevious + 3, "Go to the previous frame"},
+    {kStrCollapse, "collapse"},
+    {kStrExecuteExpand, "execute expand"},
+    {kStrGoToOperation, "Go To"},
+    {kStrUndoGoTo, "Undo Go To"},
+    {kStrRedoGoTo, "Redo Go To"},
+    {kStrUndoActivateLayer, "Undo Activate Layer"},
+    {kStrRedoActivateLayer, "Redo Activate Layer"},
+    {kStrActivateLayerOperation, "activate layer"},
+    {kStrDeleteCommand, "Delete"},
+    {kStrAddSheet + 0, "Add Sheet..."},
+    {kStrAddSheet + 1, "Add Page..."},
+    {kStrAddSheet + 2, "Add Slide..."},
+    {kStrAddSheet + 3, "Add Frame..."},
+    {kStrSelectSheets, "Select Sheets"},
+    {kStrSelectPages, "Select Pages"},
+    {kStrSelectFrames, "Select Frames"},
+    {kStrSelectSlides, "Select Slides"},
+    {kStrSelectLayers, "Select Layers"},
+    {kStrSelectObjects, "Select Objects"},
     {kStrFillWord, "Fill"},
     {kStrPenWord, "Pen"},
 };
@@ -87,16 +106,46 @@ constexpr lm::MenuItemTemplate kLayerItems[] = {
 };
 constexpr lm::MenuTemplate kLayerMenu = {kLayerMenuId, "Layers", lm::ResourceList(kLayerItems)};
 
-// The palette: its tree of rows; the row cells and buttons come with the
-// palette's own window code.
+// The palette menu: command numbers are the places in the menu.
+constexpr lm::MenuItemTemplate kPaletteMenuItems[] = {
+    {1, "Expand All"},          {2, "Collapse All"},        {0, lm::kMenuSeparator},  {4, "Add Group..."},
+    {0, lm::kMenuSeparator},    {6, "Add Layer..."},        {7, "Add Grid Layer..."}, {8, "Add Guide Layer..."},
+    {0, lm::kMenuSeparator},    {10, "Duplicate Layer..."}, {11, "Share Layer..."},   {12, "UnShare Layer..."},
+    {0, lm::kMenuSeparator},    {14, "Link Master..."},     {15, "Unlink Master..."}, {0, lm::kMenuSeparator},
+    {17, "Dispose Item..."},    {18, "Merge Layers"},       {0, lm::kMenuSeparator},  {20, "Options..."},
+    {21, "Palette Options..."},
+};
+constexpr lm::MenuTemplate kPaletteMenu = {102, "Layer Menu", lm::ResourceList(kPaletteMenuItems)};
+
+// The palette and the item-choosing dialog: the palette menu, the column
+// headers over the rows' picture cells, the tree of rows (20 pixels narrower
+// than the window, its rows 11 narrower than the list), and below it the
+// new page, new layer and onion-skin buttons, the search and the trash, or
+// the chooser's two buttons.
+using Kind = lm::DialogItemKind;
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
-    {lm::DialogItemKind::kDrawnList, kPaletteListItem, {24, 0, 218, 268}, ""},
+    {Kind::kDrawnList, kPaletteListItem, {34, 0, 228, 248}, ""},
+    {Kind::kUserDrawn, 597, {17, 122, 33, 157}, ""},
+    {Kind::kUserDrawn, 590, {17, 157, 33, 173}, ""},
+    {Kind::kUserDrawn, 104, {17, 173, 33, 189}, ""},
+    {Kind::kUserDrawn, 330, {17, 189, 33, 205}, ""},
+    {Kind::kUserDrawn, 340, {17, 205, 33, 221}, ""},
+    {Kind::kUserDrawn, 350, {17, 221, 33, 237}, ""},
+    {Kind::kUserDrawn, 594, {231, 2, 249, 20}, ""},
+    {Kind::kUserDrawn, 596, {231, 22, 249, 40}, ""},
+    {Kind::kUserDrawn, 1150, {231, 42, 249, 60}, ""},
+    {Kind::kUserDrawn, 1140, {231, 64, 249, 80}, ""},
+    {Kind::kUserDrawn, 311, {228, 244, 252, 268}, ""},
+    {Kind::kPopup, 101, {0, 2, 16, 100}, ""},
+    {Kind::kEdit, 1120, {231, 82, 249, 200}, ""},
+    {Kind::kButton, 1, {231, 120, 249, 180}, "Select"},
+    {Kind::kButton, 2, {231, 186, 249, 246}, "Cancel"},
 };
 constexpr lm::DialogTemplate kPalette = {
-    kPaletteDialogId, "Document Layout", 268, 218, lm::ResourceList(kPaletteItems), 0, 0};
+    kPaletteDialogId, "Document Layout", 268, 252, lm::ResourceList(kPaletteItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::DialogBlob(kPalette),
-                                       LAYOUT_ROW_PICTURES};
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::MenuBlob(kPaletteMenu),
+                                       lm::DialogBlob(kPalette), LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

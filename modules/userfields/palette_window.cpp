@@ -11,7 +11,6 @@
 #include "recorded_steps.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/keyed_blocks_types.h"
-#include "sdk/procs/list_click.h"
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
@@ -143,7 +142,7 @@ int32_t OnListSelect(DialogWindow* window, int32_t item, const ListRowRecord& re
   if (item != kPaletteListItem) return 0;
   CloseRowEditor(window);
   Host().InvalidateDialogItem(window, kPaletteListItem);
-  if (gPalette.state != kPropertiesListed || ListClickPoint(record).h < kLabelColumnWidth) return 1;
+  if (gPalette.state != kPropertiesListed || record.point.h - record.rect.left < kLabelColumnWidth) return 1;
   BeginRowEdit(window, record.row);
   return 1;
 }

@@ -301,7 +301,7 @@ def records(path):
 
 
 def define(row=1):
-    return {"dialog": [LIST, {"open": row, "x": 20}]}
+    return {"dialog": [LIST, {"row": row, "open": True, "x": 20}]}
 
 
 def grid(row):

@@ -98,4 +98,13 @@ int32_t SetLayersState(DialogWindow* dialog, PageRef page, int32_t state, bool t
 int32_t SetObjectsState(DialogWindow* dialog, PageRef page, LayerRef layer, int32_t state, bool toggle);
 int32_t SetGroupMembersState(DialogWindow* dialog, PageRef page, ObjectRef group, int32_t state, bool toggle);
 
+// The plus or minus box of a row clicked, with the 0x1000 (each child) and
+// 0x20 (the row's siblings) modifiers; the store's status (an error is shown
+// with "execute expand" or "collapse"), the rows rebuilt in every case.
+int32_t ToggleRowExpansion(DialogWindow* dialog, int32_t row, int16_t modifiers);
+int32_t TogglePageRow(DialogWindow* dialog, int32_t row);
+int32_t ToggleLayerRow(DialogWindow* dialog, int32_t row);
+int32_t ToggleObjectRow(DialogWindow* dialog, int32_t row);
+int32_t CollapseAllPages(DialogWindow* dialog);
+
 }  // namespace lm::sheetdeck

@@ -24,7 +24,8 @@ struct ClickTracker {
 };
 
 inline constexpr uint32_t kPaletteMode = 8;  // the floating palette; else a chooser's kind bits
-enum ButtonState : uint32_t { kButtonUp = 1, kButtonPressed = 2 };
+// A picture button: up, the pointer over it, held down on it.
+enum ButtonState : uint32_t { kButtonUp = 1, kButtonOver = 2, kButtonHeld = 3 };
 enum ClickPhase : uint32_t { kClickIdle = 1, kClickWaiting = 2, kClickScrolling = 3 };
 inline constexpr int32_t kSearchTextSize = 124;
 
@@ -56,6 +57,7 @@ struct LayoutPaletteState {
   double lastClickTime;
   uint32_t clickPhase;
   ClickTracker* clickTracker;
+  uint32_t closed;  // 1 once the window's closing freed what the record held
   // The rows follow the record (RowsOf).
 };
 

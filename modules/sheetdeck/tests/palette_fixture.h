@@ -34,6 +34,10 @@ class PaletteTest : public SheetdeckTest {
   void OpenPalette() {
     dialog_ = EnsureLayoutPalette();
     ASSERT_NE(dialog_, nullptr);
+    ASSERT_NE(GetPaletteState(dialog_), nullptr) << "the window's init made its record";
+    // The tests start from the record as its first step makes it, before
+    // the window's set-up filled the rows.
+    ReleasePaletteState(dialog_);
     ASSERT_EQ(InitPaletteState(dialog_, uint32_t(tool_)), 0);
     procs().SetListCellSize(dialog_, kPaletteListItem, 18, 0);
     // The palette shows every column; the module-wide table starts hidden

@@ -42,6 +42,7 @@ constexpr lm::DialogItemTemplate kListItems[] = {
     {Kind::kButton, dialogprobe::kOk, {150, 100, 170, 160}, "OK"},
     {Kind::kButton, dialogprobe::kCancel, {150, 20, 170, 80}, "Cancel"},
     {Kind::kUserDrawn, dialogprobe::kList, {10, 10, 90, 170}, ""},
+    {Kind::kPopup, dialogprobe::kListMenu, {100, 10, 120, 100}, ""},
 };
 constexpr lm::DialogTemplate kListDialog = {dialogprobe::kListDialog, "Probe List", 180, 180,
                                             lm::ResourceList(kListItems)};
@@ -208,8 +209,24 @@ int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* ex
       setup.cellWidth = 150;
       setup.rowCount = int16_t(dialogprobe::kListRows);
       Host().InitListItem(window, &setup);
+      lm::ItemSource source{};
+      source.menu = Host().NewMenu("Probe", 0, 0);
+      source.ownsMenu = 1;
+      const char* texts[] = {"First", "Second", "Third"};
+      for (int32_t k = 0; k < 3; ++k) Host().InsertItemIntoMenu(source.menu, Host().NewMenuItem(texts[k], 0, k + 1), 0);
+      Host().InitPopupItem(window, dialogprobe::kListMenu, &source);
       return 1;
     }
+    case lm::TM_DIALOG_POPUP_OPENING: {
+      gEvents.codes.push_back(code);
+      lm::MenuHandle menu = static_cast<lm::PaletteMenuRecord*>(extra)->menu;
+      Host().DisableMenuItem(Host().GetMenuItem(menu, 2));
+      return 1;
+    }
+    case lm::TM_DIALOG_POPUP_COMMAND:
+      gEvents.codes.push_back(code);
+      gEvents.changedValues.push_back(static_cast<const lm::PaletteMenuCommandRecord*>(extra)->command);
+      return 1;
     case lm::TM_DIALOG_OPENED:
       Host().InvalidateListRow(window, dialogprobe::kList, 3);
       Host().UpdateDialogItem(window, dialogprobe::kList);
@@ -224,10 +241,14 @@ int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* ex
       return 1;
     }
     case lm::TM_DIALOG_LIST_SELECT:
+    case lm::TM_DIALOG_LIST_MOUSE_UP:
     case lm::TM_DIALOG_LIST_DOUBLE_CLICK: {
       gEvents.codes.push_back(code);
-      const int32_t row = static_cast<const lm::ListRowRecord*>(extra)->row;
+      const auto& record = *static_cast<const lm::ListRowRecord*>(extra);
+      const int32_t row = record.row;
       gEvents.changedValues.push_back(row);
+      gEvents.rowModifiers.push_back(record.modifiers);
+      gEvents.rowPointsH.push_back(record.point.h);
       if (code == lm::TM_DIALOG_LIST_DOUBLE_CLICK) {
         using namespace platform;
         const HWND list = ItemWindow(window, dialogprobe::kList);

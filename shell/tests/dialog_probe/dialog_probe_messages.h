@@ -98,6 +98,9 @@ struct PopupOrder {
 };
 inline constexpr int16_t kListDialog = 3000;
 inline constexpr int16_t kList = 401;
+// A pop-up item whose menu ("First", "Second", "Third") the probe readies as
+// it opens: "Second" disabled.
+inline constexpr int16_t kListMenu = 402;
 inline constexpr int32_t kListRows = 6;
 inline constexpr int16_t kListRowHeight = 20;
 
@@ -115,6 +118,9 @@ struct EventLog {
   std::vector<int32_t> items;
   std::vector<double> changedValues;  // the item's value as each TM_DIALOG_CHANGED arrived
   std::vector<uint32_t> pixels;       // the list: the centre of each shown row as a double click arrived
+  // The list's row events: the modifier bits and the pointer's h of each.
+  std::vector<int32_t> rowModifiers;
+  std::vector<int32_t> rowPointsH;
 };
 
 struct LongWork {

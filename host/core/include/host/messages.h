@@ -98,6 +98,7 @@ class Messages {
   void SetObjectOwner(std::function<int16_t(uint32_t object)> ownerTool);
   using WindowSink = std::function<int32_t(void* window, uint32_t message, uintptr_t wParam, void* lParam)>;
   void SetWindowSink(WindowSink sink);
+  const WindowSink& windowSink() const { return windowSink_; }
 
   // Proc handles and records; every pointer a module passes in is checked
   // against the live ones, so a stale or foreign pointer fails cleanly.

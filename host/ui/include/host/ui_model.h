@@ -25,6 +25,11 @@ struct ListRows {
   DialogProc rowProc = nullptr;
   uint32_t style = 0;
   std::vector<uintptr_t> data;
+  // The press the next release of the button ends: its row (0: none), the
+  // modifier bits held and the point, in dialog coordinates.
+  int32_t pressedRow = 0;
+  int32_t pressModifiers = 0;
+  Point16 pressPoint{};
 };
 
 // The id a removed item keeps: no call names it.

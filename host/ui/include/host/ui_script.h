@@ -77,6 +77,11 @@ struct UserAction {
     // point: the plug-in object there is selected and its owner asked to
     // edit it (TM_EDIT_OBJECT), as its edit command does.
     kEditObjectAt,
+    // In a dialog: the menu of the pop-up item `item` opens (the dialog
+    // hears TM_DIALOG_POPUP_OPENING first) and its enabled entry named
+    // `text` is chosen (TM_DIALOG_POPUP_COMMAND); an empty text closes the
+    // menu without a choice.
+    kOpenItemMenu,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -106,8 +111,8 @@ struct UserAction {
   int32_t picture = -1;
   // kItemPointer with value 3: the drag's points (horizontal, vertical).
   std::vector<std::array<double, 2>> path;
-  // kClickRow and kOpenRow: where in the row the click lands, in pixels
-  // from the row's left edge; -1: its middle.
+  // kClickRow, kOpenRow: where in the row the pointer presses, in pixels from
+  // the row's left edge; -1: the row's middle.
   int32_t rowX = -1;
 };
 

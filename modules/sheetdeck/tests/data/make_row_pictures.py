@@ -169,6 +169,48 @@ def swap(pressed):
     return p
 
 
+def header(kind):
+    """The pictures over the columns and on the palette's buttons."""
+    p = canvas(GREY)
+    if kind == "eye":
+        for x in range(2, 13):
+            p[8 - min(x - 2, 12 - x) // 2][x] = p[8 + min(x - 2, 12 - x) // 2][x] = BLACK
+        dot(p, 8, 7, 1, BLACK)
+    elif kind == "lock":
+        rect(p, 8, 4, 14, 11, BLACK, True)
+        rect(p, 4, 5, 9, 10, BLACK)
+    elif kind == "printer":
+        rect(p, 3, 4, 8, 11, BLACK)
+        rect(p, 7, 2, 13, 13, BLACK, True)
+    elif kind == "colour":
+        rect(p, 3, 3, 14, 12, RED, True)
+    elif kind == "master":
+        rect(p, 2, 3, 15, 12, BLACK)
+        hline(p, 6, 5, 10, BLUE)
+    elif kind == "clock":
+        dot(p, 8, 7, 5, BLACK)
+        dot(p, 8, 7, 4, GREY)
+        vline(p, 7, 5, 9, BLACK)
+        hline(p, 8, 7, 10, BLACK)
+    elif kind == "new-page":
+        rect(p, 2, 3, 15, 12, BLACK)
+        hline(p, 8, 5, 10, RED)
+        vline(p, 7, 6, 11, RED)
+    elif kind == "new-layer":
+        for k in range(3):
+            rect(p, 3 + 4 * k, 2, 6 + 4 * k, 13, BLACK)
+        vline(p, 7, 1, 4, RED)
+    elif kind == "onion":
+        for k in range(3):
+            rect(p, 2 + 2 * k, 2 + 2 * k, 11 + 2 * k, 9 + 2 * k, (DARK, TEAL, BLACK)[k])
+    elif kind == "search":
+        dot(p, 6, 6, 4, BLACK)
+        dot(p, 6, 6, 3, GREY)
+        for k in range(4):
+            p[10 + k][10 + k] = BLACK
+    return p
+
+
 PICTURES = {
     700: box("+"), 710: box("-"),
     740: layers("stack"), 760: layers("grid"), 770: layers("columns"), 777: layers("protected"),
@@ -179,6 +221,9 @@ PICTURES = {
     643: cell(WHITE, "square"), 644: cell(WHITE, "dot"), 645: cell(WHITE, None), 646: cell(GREY, "dot"),
     647: cell(GREY, None), 648: cell(GREY, "square"), 649: cell(WHITE, "padlock"),
     3024: trash(True), 3025: trash(False), 598: swap(True), 599: swap(False),
+    3001: header("eye"), 3002: header("lock"), 3003: header("printer"), 3004: header("colour"),
+    3007: header("master"), 3008: header("clock"), 3020: header("new-page"), 3021: header("new-layer"),
+    3022: header("onion"), 3023: header("search"),
 }
 
 

@@ -155,13 +155,21 @@ struct ListRowDrawRecord {
   int32_t row;  // +20
 };
 
-// TM_DIALOG_LIST_SELECT and TM_DIALOG_LIST_DOUBLE_CLICK: the row (from 1)
-// and its cell in dialog coordinates.
+// TM_DIALOG_LIST_SELECT, TM_DIALOG_LIST_DOUBLE_CLICK and
+// TM_DIALOG_LIST_MOUSE_UP: the row (from 1), the modifier keys held and the
+// pointer at the press (dialog coordinates), and the row's cell in dialog
+// coordinates.
 struct ListRowRecord {
-  int32_t row;  // +0
-  int32_t reserved[3];
-  Rect16 rect;  // +16
+  int32_t row;        // +0
+  int32_t modifiers;  // +4: kListClickRange, kListClickToggle
+  Point16 point;      // +8
+  int32_t reserved;   // +12
+  Rect16 rect;        // +16
 };
+// Modifier bits of a list click: Shift extends over a range of rows,
+// Control toggles one row.
+inline constexpr int32_t kListClickRange = 0x200;
+inline constexpr int32_t kListClickToggle = 0x1000;
 static_assert(sizeof(ListRowRecord) == 24);
 
 // Palettes.
@@ -602,6 +610,10 @@ struct MessageRecord<TM_DIALOG_LIST_ROW_PICKED> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_ROW_PICKED> : EventDoor {};
+// The button let go after a press in a drawn list: a ListRowRecord of the
+// row under the pointer (the pressed row when it left the list) goes to the
+// list's row procedure, after the press's TM_DIALOG_LIST_SELECT.
+inline constexpr uint32_t TM_DIALOG_LIST_MOUSE_UP = TM_DIALOG_LIST_ROW_PICKED;
 inline constexpr uint32_t TM_DIALOG_WINDOW_MESSAGE = 0x0A00002E;
 struct WindowMessageRecord;
 template <>
@@ -618,6 +630,9 @@ struct MessageRecord<TM_PALETTE_MENU_BUILD> {
 };
 template <>
 struct MessageDoor<TM_PALETTE_MENU_BUILD> : EventDoor {};
+// A pop-up item's menu is about to open (item = the pop-up item; the
+// record's menu is the item's menu): the dialog enables and names its items.
+inline constexpr uint32_t TM_DIALOG_POPUP_OPENING = TM_PALETTE_MENU_BUILD;
 inline constexpr uint32_t TM_PALETTE_MENU_COMMAND = 0x0A000045;
 struct PaletteMenuCommandRecord;
 template <>

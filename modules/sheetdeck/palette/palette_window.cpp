@@ -1,0 +1,458 @@
+#include "palette/palette_window.h"
+
+#include <cstring>
+
+#include "layout_documents.h"
+#include "layout_ids.h"
+#include "layout_queries.h"
+#include "layout_text.h"
+#include "palette/expansion_store.h"
+#include "palette/palette_menu.h"
+#include "palette/palette_selection.h"
+#include "palette/palette_state.h"
+#include "palette/row_cells.h"
+#include "palette/row_clicks.h"
+#include "palette/row_drawing.h"
+#include "palette/row_list.h"
+#include "palettekit/pane_drawing.h"
+#include "sdk/fourcc.h"
+#include "sdk/messages.h"
+#include "sdk/services/document_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::sheetdeck {
+namespace {
+
+constexpr uint32_t kDialogMouseUp = 0x0A000032;
+constexpr uint32_t kWindowMoved = 70;  // the window message of a move or a size change
+constexpr int16_t kTrashMargin = 100;
+// The item that takes drops for a new layer or page-level item; the
+// template has none, a host may add it.
+constexpr int32_t kItemNewRowTarget = 200;
+constexpr int16_t kListRowHeight = 18;
+constexpr int16_t kFirstCellWidth = 205;
+// Rows are this much narrower than the list.
+constexpr int32_t kRowInsetFromList = 11;
+
+// The pictures of the headers and buttons.
+enum HeaderPicture : int32_t {
+  kHeaderPictureEye = 3001,
+  kHeaderPictureLocked = 3002,
+  kHeaderPicturePrintable = 3003,
+  kHeaderPictureColorOverride = 3004,
+  kHeaderPictureMaster = 3007,
+  kHeaderPictureFrameDuration = 3008,
+  kHeaderPictureNewPage = 3020,
+  kHeaderPictureNewLayer = 3021,
+  kHeaderPictureOnionSkin = 3022,
+  kHeaderPictureSearch = 3023,
+};
+
+constexpr int32_t kUserDrawnItems[] = {
+    kItemFrameDurationHeader, kItemMasterHeader,        kItemEyeHeader, kItemLockedHeader,
+    kItemPrintableHeader,     kItemColorOverrideHeader, kItemNewPage,   kItemNewLayer,
+    kItemOnionSkin,           kItemSearchPicture,       kItemTrash};
+constexpr int32_t kPaletteOnlyItems[] = {kItemNewPage,     kItemNewLayer,      kItemOnionSkin,  kItemTrash,
+                                         kItemPaletteMenu, kItemSearchPicture, kItemSearchField};
+
+bool IsPictureButton(int32_t item) { return item == kItemNewPage || item == kItemNewLayer || item == kItemOnionSkin; }
+
+uint32_t* ButtonState(LayoutPaletteState& state, int32_t item) {
+  if (item == kItemNewPage) return &state.newPageButtonState;
+  if (item == kItemNewLayer) return &state.newLayerButtonState;
+  if (item == kItemOnionSkin) return &state.onionSkinButtonState;
+  return nullptr;
+}
+
+void Redraw(DialogWindow* dialog, int32_t item) {
+  Host().InvalidateDialogItem(dialog, item);
+  Host().UpdateDialogItem(dialog, item);
+}
+
+void SetButtonState(DialogWindow* dialog, int32_t item, uint32_t value) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr) return;
+  if (uint32_t* button = ButtonState(*state, item)) *button = value;
+  Redraw(dialog, item);
+}
+
+bool IsAnimationDocument() {
+  return Host().HasActiveDocument() != 0 && Services().document->IsAnimationDocument() != 0;
+}
+
+int32_t ChooserTitle(const uint32_t* userData) {
+  if (userData == nullptr) return kStrDocumentLayoutTitle;
+  const uint32_t kinds = userData[0];
+  if ((kinds & 4) != 0) return kStrSelectObjects;
+  if ((kinds & 2) != 0) return kStrSelectLayers;
+  if ((kinds & 1) == 0) return kStrSelectObjects;
+  switch (Services().document->GetLayoutType()) {
+    case kLayoutSheets: return kStrSelectSheets;
+    case kLayoutPages: return kStrSelectPages;
+    case kLayoutSlides: return IsAnimationDocument() ? kStrSelectFrames : kStrSelectSlides;
+    default: return kStrDocumentLayoutTitle;
+  }
+}
+
+// The rows follow the window's width: a row is as wide as the list less
+// its inset.
+void CheckListWidth(DialogWindow* dialog) {
+  Rect16 list{};
+  Host().GetDialogItemRect(dialog, kPaletteListItem, &list);
+  const int32_t top = Host().GetListTopRow(dialog, kPaletteListItem);
+  Rect16 row{};
+  if (top > 0) Host().GetListRowRect(dialog, kPaletteListItem, top, &row);
+  const int32_t wanted = list.right - list.left - kRowInsetFromList;
+  if (top == 0 || row.right - row.left != wanted)
+    Host().SetListCellSize(dialog, kPaletteListItem, kListRowHeight, int16_t(wanted));
+}
+
+void RunSearch(DialogWindow* dialog) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr) return;
+  if (Host().GetTimeSeconds() - state->lastSearchTime > 0.0) {
+    FindNextMatchingRow(dialog);
+    if (LayoutPaletteState* after = GetPaletteState(dialog)) after->lastSearchTime = Host().GetTimeSeconds();
+  }
+}
+
+// A picture button's press: followed while the button is held, the
+// button's state showing whether the pointer is over it; the command runs
+// when it is let go over the button it was pressed on and never left.
+void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press);
+
+void ButtonReleased(DialogWindow* dialog, int32_t item) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr) return;
+  uint32_t* button = ButtonState(*state, item);
+  if (button == nullptr || item == kItemOnionSkin) return;
+  const uint32_t old = *button;
+  SetButtonState(dialog, item, kButtonOver);
+  // A press let go where it began rebuilds the list as an added page or
+  // layer does; adding them from the buttons comes with the palette's
+  // commands.
+  if (old == kButtonHeld) {
+    RefreshRowList(dialog, item == kItemNewPage ? 1 : 0);
+    Host().InvalidateDialogItem(dialog, 0);
+  }
+}
+
+void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press) {
+  SetButtonState(dialog, item, kButtonHeld);
+  bool inside = true;
+  while (Host().IsMouseButtonDown() != 0) {
+    Point16 at{};
+    Host().GetMousePoint(&at);
+    Host().GlobalToItemPoint(dialog, item, &at);
+    const bool now = PointInShortRect(press.rect, at.h, at.v);
+    if (now == inside) continue;
+    inside = now;
+    SetButtonState(dialog, item, inside ? kButtonOver : kButtonUp);
+  }
+  ButtonReleased(dialog, item);
+}
+
+// A press in the list: the plus or minus box expands or collapses the row;
+// anywhere else it presses the row. The picture cells answer with the
+// palette's row pictures.
+void ListPress(DialogWindow* dialog, const ListRowRecord& record) {
+  const LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr) return;
+  if (!IsRowItemLive(dialog, record.row)) {
+    Host().MessageBeep(0);
+    return;
+  }
+  const int16_t part = HitTestRowCells(dialog, record.row, record.point.h, record.point.v);
+  const int16_t modifiers = int16_t(record.modifiers);
+  if (part == kPartExpandBox) {
+    ToggleRowExpansion(dialog, record.row, modifiers);
+    return;
+  }
+  PressRow(dialog, record.row, modifiers);
+}
+
+void ListRelease(DialogWindow* dialog, int32_t row) {
+  const LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr || state->syncSuspended == 0) return;
+  ReleaseRow(dialog, row);
+}
+
+}  // namespace
+
+int32_t InitLayoutPalette(DialogWindow* dialog) {
+  int32_t status = InitPaletteState(dialog, uint32_t(Host().FindToolByCode(kLayoutOwner)));
+  ListItemSetup list{};
+  list.itemId = kPaletteListItem;
+  list.rowProc = &LayoutPaletteProc;
+  list.style = 0x400;
+  list.cellHeight = kListRowHeight;
+  list.cellWidth = kFirstCellWidth;
+  Host().InitListItem(dialog, &list);
+  EditItemSetup field{};
+  field.itemId = int16_t(kItemSearchField);
+  field.kind = kEditKindText;
+  Host().InitEditItem(dialog, &field);
+  for (int32_t item : kUserDrawnItems) Host().InitUserDrawnItem(dialog, item);
+  if (status == 0) {
+    MenuHandle menu = Host().LoadMenuResource(ModuleInstance, kPaletteMenuId, kLayoutOwner);
+    if (menu == nullptr) {
+      status = kResultOutOfMemory;
+    } else {
+      ItemSource source{};
+      source.menu = menu;
+      source.ownsMenu = 1;
+      source.itemId = kItemPaletteMenu;
+      Host().InitPopupItem(dialog, kItemPaletteMenu, &source);
+    }
+  }
+  Host().ListenForMessageInWindow(dialog, TM_NOTIFY_IDLE);
+  Host().ListenForMessageInWindow(dialog, TM_NOTIFY_SELECTION_CHANGED);
+  const LayoutPaletteState* state = GetPaletteState(dialog);
+  const bool palette = state == nullptr || state->mode == kPaletteMode;
+  if (palette) {
+    Host().HideDialogItem(dialog, kItemSelect);
+    Host().HideDialogItem(dialog, kItemCancel);
+    Host().ListenForMessageInWindow(dialog, TM_NOTIFY_DOCUMENT_CHANGED);
+    Host().ListenForMessageInWindow(dialog, TM_NOTIFY_LAYOUT_SETTLED);
+  } else {
+    for (int32_t item : kPaletteOnlyItems) Host().HideDialogItem(dialog, item);
+  }
+  Host().SetDialogItemText(dialog, 0,
+                           ModuleText(ChooserTitle(static_cast<const uint32_t*>(Host().GetDialogUserData(dialog)))));
+  CheckListWidth(dialog);
+  OnLayoutDocumentChanged(dialog, nullptr);
+  return status;
+}
+
+void OnLayoutDocumentChanged(DialogWindow* dialog, const DocumentRef* document) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr || state->closed != 0) return;
+  const bool palette = state->mode == kPaletteMode;
+  DocumentService& documents = *Services().document;
+  DocumentRef previous = 0;
+  bool switched = false;
+  if (palette) {
+    ClearSelection(dialog);
+    if (document != nullptr && documents.GetCurrentDocument(&previous) == 0 && previous != *document) {
+      switched = documents.SetCurrentDocument(*document) == 0;
+    }
+  }
+  // The palette keeps its rows' states in the document's store: a document
+  // without one (none stored, or a damaged one refused) gets an empty one.
+  if (palette && Host().HasActiveDocument() != 0) EnsureDocumentStore();
+  RefreshRowList(dialog, 1);
+  const bool active = Host().HasActiveDocument() != 0;
+  const int32_t type = active ? documents.GetLayoutType() : 0;
+  const bool animation = IsAnimationDocument();
+  if (switched) documents.SetCurrentDocument(previous);
+  for (int32_t header : {kItemMasterHeader, kItemFrameDurationHeader}) {
+    if (IsColumnShown(header) != 0 && IsColumnApplicable(type, header)) {
+      Host().ShowDialogItem(dialog, header);
+    } else {
+      Host().HideDialogItem(dialog, header);
+    }
+  }
+  if (palette && type == kLayoutSlides && animation) {
+    Host().ShowDialogItem(dialog, kItemOnionSkin);
+  } else {
+    Host().HideDialogItem(dialog, kItemOnionSkin);
+  }
+  if (LayoutPaletteState* after = GetPaletteState(dialog)) SavePaletteOptions(dialog, int16_t(after->toolId));
+  Host().InvalidateDialogItem(dialog, kPaletteListItem);
+}
+
+uint8_t DrawPaletteItem(DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& record) {
+  const LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr) return 0;
+  auto* dc = static_cast<platform::HDC>(record.target);
+  const int32_t type = Host().HasActiveDocument() != 0 ? Services().document->GetLayoutType() : 0;
+  int32_t picture = 0;
+  switch (item) {
+    case kItemEyeHeader: picture = kHeaderPictureEye; break;
+    case kItemLockedHeader: picture = kHeaderPictureLocked; break;
+    case kItemPrintableHeader: picture = kHeaderPicturePrintable; break;
+    case kItemColorOverrideHeader: picture = kHeaderPictureColorOverride; break;
+    case kItemMasterHeader:
+      if (type == kLayoutSheets) return 1;
+      picture = kHeaderPictureMaster;
+      break;
+    case kItemFrameDurationHeader:
+      if (type != kLayoutSlides) return 1;
+      picture = kHeaderPictureFrameDuration;
+      break;
+    case kItemSearchPicture: picture = kHeaderPictureSearch; break;
+    case kItemNewPage:
+      palettekit::DrawFramedBitmap(dc, record.rect, kHeaderPictureNewPage, int32_t(state->newPageButtonState), 1);
+      return 1;
+    case kItemNewLayer:
+      palettekit::DrawFramedBitmap(dc, record.rect, kHeaderPictureNewLayer, int32_t(state->newLayerButtonState), 1);
+      return 1;
+    case kItemOnionSkin:
+      palettekit::DrawFramedBitmap(dc, record.rect, kHeaderPictureOnionSkin, int32_t(state->onionSkinButtonState), 1);
+      return 1;
+    case kItemTrash: DrawTrashItem(record.rect, state->trashEnabled != 0, state->trashHighlighted != 0, dc); return 1;
+    default: return 0;
+  }
+  palettekit::DrawBitmapResourceCopy(dc, record.rect, picture);
+  return 1;
+}
+
+int32_t FindNextMatchingRow(DialogWindow* dialog) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr) return 0;
+  char text[kSearchTextSize] = {};
+  Host().GetDialogItemText(dialog, kItemSearchField, text, kSearchFieldLimit);
+  const bool focused = Host().GetDialogItemFocus(dialog) == kItemSearchField;
+  if (std::strcmp(text, state->searchText) == 0 && !focused) return 0;
+  SetSearchText(dialog, text);
+  state = GetPaletteState(dialog);
+  const int32_t count = state->rowCount;
+  int32_t start = state->anchorRow + 1;
+  if (state->anchorRow <= 0 || start > count) start = 1;
+  if (start > count) return 0;
+  int32_t found = 0;
+  if (!SearchRows(dialog, text, start, true, &found) || found == 0) {
+    Host().MessageBeep(0);
+    return 0;
+  }
+  PressRow(dialog, found, 0);
+  ReleaseRow(dialog, found);
+  const int32_t top = Host().GetListTopRow(dialog, kPaletteListItem);
+  Rect16 list{};
+  Host().GetDialogItemRect(dialog, kPaletteListItem, &list);
+  const int32_t shown = (list.bottom - list.top) / kListRowHeight;
+  if (found < top || found >= top + shown) Host().ScrollToListRow(dialog, kPaletteListItem, found);
+  return 0;
+}
+
+int32_t AcceptItemChoice(DialogWindow* dialog) {
+  const LayoutPaletteState* state = GetPaletteState(dialog);
+  auto* choice = static_cast<ItemChoiceRecord*>(Host().GetDialogUserData(dialog));
+  if (state == nullptr || state->mode == kPaletteMode || choice == nullptr) return 0;
+  MemBlock chosen = nullptr;
+  const int32_t status = CopySelectedItems(dialog, &chosen);
+  if (status == 0) choice->chosen = chosen;
+  Host().CloseDialog(dialog, 1);
+  choice->status = status;
+  return status;
+}
+
+void CancelItemChoice(DialogWindow* dialog) {
+  if (auto* choice = static_cast<ItemChoiceRecord*>(Host().GetDialogUserData(dialog))) {
+    choice->chosen = nullptr;
+    choice->status = 0;
+  }
+  Host().CloseDialog(dialog, 0);
+}
+
+int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (code == TM_DIALOG_INIT) {
+    InitLayoutPalette(dialog);
+    return 1;
+  }
+  // Nothing reaches a window whose closing already freed its record.
+  if (state == nullptr || state->closed != 0) return 0;
+  switch (code) {
+    case TM_DIALOG_OPENED:
+    case TM_DIALOG_ADJUST_CURSOR:
+    case TM_DIALOG_KEY_DOWN:
+    case TM_NOTIFY_LAYOUT_SETTLED: return 1;
+    case TM_DIALOG_ITEM_HIT:
+      if (item == kItemSelect) {
+        AcceptItemChoice(dialog);
+      } else if (item == kItemCancel) {
+        CancelItemChoice(dialog);
+      } else if (item == kItemSearchField) {
+        RunSearch(dialog);
+      } else {
+        return item == kItemNewPage || item == kItemNewLayer ? 1 : 0;
+      }
+      return 1;
+    case TM_DIALOG_DRAW_ITEM:
+      return extra != nullptr ? DrawPaletteItem(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra)) : 0;
+    case TM_DIALOG_MOUSE_DOWN:
+      if (IsPictureButton(item) && extra != nullptr) {
+        if (item == kItemOnionSkin) {
+          SetButtonState(dialog, item, kButtonHeld);
+        } else {
+          TrackPictureButton(dialog, item, *static_cast<const DialogMouseRecord*>(extra));
+        }
+      }
+      return 1;
+    case TM_DIALOG_MOUSE_ENTER:
+    case TM_DIALOG_MOUSE_LEAVE:
+      if (!IsPictureButton(item)) return 0;
+      SetButtonState(dialog, item, code == TM_DIALOG_MOUSE_ENTER ? kButtonOver : kButtonUp);
+      return 1;
+    case kDialogMouseUp:
+      if (IsPictureButton(item)) ButtonReleased(dialog, item);
+      return 1;
+    case TM_DIALOG_LIST_SELECT:
+      if (item != kPaletteListItem || extra == nullptr) return 0;
+      ListPress(dialog, *static_cast<const ListRowRecord*>(extra));
+      return 1;
+    case TM_DIALOG_LIST_MOUSE_UP:
+      if (item != kPaletteListItem || extra == nullptr) return 0;
+      ListRelease(dialog, *static_cast<const int32_t*>(extra));
+      return 1;
+    case TM_DIALOG_LIST_DOUBLE_CLICK:
+      // Opening a row comes with the row pictures' clicks.
+      return item == kPaletteListItem ? 1 : 0;
+    case TM_DIALOG_DRAW_LIST_ROW:
+      if (item != kPaletteListItem || extra == nullptr) return 0;
+      DrawLayoutRow(dialog, static_cast<const ListRowDrawRecord*>(extra));
+      return 1;
+    case TM_DIALOG_CLOSING: ClosePalette(dialog); return 1;
+    case TM_DIALOG_POPUP_OPENING:
+      if (item != kItemPaletteMenu || extra == nullptr) return 0;
+      UpdatePaletteMenu(dialog, static_cast<PaletteMenuRecord*>(extra)->menu);
+      return 1;
+    case TM_DIALOG_POPUP_COMMAND: {
+      if (item != kItemPaletteMenu || extra == nullptr) return 0;
+      const int32_t command = static_cast<const PaletteMenuCommandRecord*>(extra)->command;
+      if (command == kMenuExpandAll) ExpandAllCommand(dialog);
+      if (command == kMenuCollapseAll) CollapseAllPages(dialog);
+      Host().UpdateDialogItem(dialog, kPaletteListItem);
+      return command == kMenuExpandAll || command == kMenuCollapseAll ? 1 : 0;
+    }
+    case TM_NOTIFY_IDLE:
+      if (Host().HasActiveDocument() == 0) return 1;
+      if (uint32_t(Pages().GetDocumentId(0)) != state->layoutStamp) RefreshRowList(dialog, 1);
+      CheckListWidth(dialog);
+      return 1;
+    case TM_NOTIFY_SELECTION_CHANGED:
+      state->layoutStamp += 2;
+      RefreshRowList(dialog, 0);
+      return 1;
+    case TM_NOTIFY_DOCUMENT_CHANGED: OnLayoutDocumentChanged(dialog, static_cast<const DocumentRef*>(extra)); return 1;
+    case TM_DIALOG_WINDOW_MESSAGE:
+      // Moved or sized: the headers and the trash with room to its right
+      // are drawn again.
+      if (item == 0 && extra != nullptr && static_cast<const WindowMessageRecord*>(extra)->message == kWindowMoved) {
+        for (int32_t header : {kItemEyeHeader, kItemLockedHeader, kItemPrintableHeader, kItemColorOverrideHeader})
+          Host().InvalidateDialogItem(dialog, header);
+        Rect16 trash{};
+        Host().GetDialogItemRect(dialog, kItemTrash, &trash);
+        trash.right = int16_t(trash.right + kTrashMargin);
+        Host().InvalidateDialogItemRect(dialog, 0, &trash);
+      }
+      return 0;
+    case TM_PALETTE_DROP_QUERY:
+      // Drops on the rows and the trash come with dragging rows; elsewhere
+      // the query is answered.
+      return item == kPaletteListItem || item == kItemTrash || item == kItemNewRowTarget ? 0 : 1;
+    case TM_GET_PALETTE_INFO: {
+      if (extra == nullptr) return 0;
+      auto& info = *static_cast<PaletteInfoRecord*>(extra);
+      Host().GetDialogItemText(dialog, 0, info.title, 100);
+      info.owner = kLayoutOwner;
+      info.id = kPaletteStateId;
+      info.one = 1;
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace lm::sheetdeck
