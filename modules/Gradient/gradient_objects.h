@@ -1,0 +1,25 @@
+// Gradients on objects: an object's gradient read into a working record,
+// and a record written back to an object as its gradient fill or pen, as one
+// undoable step that keeps the on-drawing edit session consistent.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/gradient_records.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::gradient {
+
+// The object's gradient (its fill ink; with fromTransparency its
+// transparency object's fill) as a transparency record: levels, no colours.
+// Object 0 is the one selected object. 0 also when the object has no
+// gradient (the record's kind is then 0); -1 when there is no single
+// object or the ink has no data.
+int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t fromTransparency);
+
+// Writes the record to the object (0: the one selected object) as its
+// gradient; 0 when done (also when there was no single object), else the
+// status of what failed, the object left as it was.
+int32_t ApplyRecordToObject(ObjectRef object, GradientRecord* record);
+
+}  // namespace lm::gradient
