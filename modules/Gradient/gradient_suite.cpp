@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gradient_geometry.h"
+#include "gradient_mask.h"
 #include "gradient_objects.h"
 #include "gradient_state.h"
 #include "gradient_steps.h"
@@ -56,10 +57,6 @@ void MapGradientToRectSlot(const FixedRect* target, const FillGeometry* placemen
                            FillGeometry* out) {
   if (target == nullptr || placement == nullptr || reference == nullptr || out == nullptr) return;
   if (const std::optional<FillGeometry> mapped = MapGradientToRect(*target, *placement, *reference)) *out = *mapped;
-}
-
-uint32_t RenderGradientMask(ObjectRef, void*, const FixedRect*, uint32_t, const FixedRect*, const Matrix*, void*) {
-  return 0;
 }
 
 ObjectRef GetEditSessionObject() { return State().editSessionOpen ? State().editSessionObject : -1; }

@@ -8,6 +8,7 @@
 
 #include "gradient_fixture.h"
 #include "gradient_geometry.h"
+#include "gradient_mask.h"
 #include "gradient_objects.h"
 #include "gradient_state.h"
 #include "gradient_suite.h"
@@ -17,6 +18,7 @@
 #include "host/undo.h"
 #include "host_testing/test_files.h"
 #include "sdk/fixed.h"
+#include "sdk/image_records.h"
 #include "sdk/services/transform_service.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -272,6 +274,43 @@ TEST_F(GradientObjects, APieceKeepsItsColoursInPlace) {
   // The cut object's ink is as it was.
   const uint8_t* data = static_cast<const uint8_t*>(lm::Host().GetInkData(source));
   EXPECT_TRUE(std::equal(sourceBytes.begin(), sourceBytes.begin() + 64, data));
+}
+
+// A black to white ramp across a rectangle drawn as a mask at the view's
+// scale 1: each column's level is its place along the ramp, and only the
+// destination's pixels are written.
+TEST_F(GradientObjects, AMaskHoldsTheGreyLevelsOfTheFill) {
+  Open({Rect(0, 0, 20, 100), json{{"kind", 6}, {"frame", {0, 0, 20, 100}}, {"bounds", {0, 0, 20, 100}}, {"fill", 0}}});
+  lm::GradientInk ramp =
+      Ink(lm::kGradientDirectional, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 65535, 65535)}}, lm::kGradientEditorPoints);
+  ramp.header.startPoint = {0x8000, 0}, ramp.header.endPoint = {0x8000, 0x10000};
+  Fill(Object(0), ramp);
+  Fill(Object(1), ramp);
+  constexpr int32_t kWidth = 100, kHeight = 20, kRow = 104;
+  std::vector<uint8_t> pixels(size_t(kRow) * kHeight, 7);
+  lm::PixelMapRecord map{1, 0, 0, kHeight, kWidth, lm::kModeGray, kRow, 1, kRow * kHeight, pixels.data(), {}};
+  const lm::FixedRect area{0, 0, kHeight << 16, kWidth << 16};
+  const lm::FixedRect destination{0, 0, 10, kWidth};  // the upper half
+  ASSERT_EQ(RenderGradientMask(Object(0), &map, &destination, 0, &area, nullptr, nullptr), 1u);
+  for (int32_t x = 0; x < kWidth; ++x) {
+    const double expected = 255.0 * (x + 0.5) / kWidth;
+    EXPECT_NEAR(pixels[size_t(5 * kRow + x)], expected, 4) << x;
+    EXPECT_EQ(pixels[size_t(15 * kRow + x)], 7) << x;
+  }
+  EXPECT_EQ(pixels[size_t(5 * kRow + kWidth)], 7);  // past the width, in the row's padding
+  // Refused, the map untouched: an ellipse, an empty destination, rows
+  // shorter than the width, a map of more than one byte a pixel.
+  std::vector<uint8_t> before = pixels;
+  EXPECT_EQ(RenderGradientMask(Object(1), &map, &destination, 0, &area, nullptr, nullptr), 0u);
+  const lm::FixedRect empty{10, 0, 10, kWidth};
+  EXPECT_EQ(RenderGradientMask(Object(0), &map, &empty, 0, &area, nullptr, nullptr), 0u);
+  lm::PixelMapRecord shortRows = map;
+  shortRows.rowBytes = kWidth - 1;
+  EXPECT_EQ(RenderGradientMask(Object(0), &shortRows, &destination, 0, &area, nullptr, nullptr), 0u);
+  lm::PixelMapRecord rgb = map;
+  rgb.mode = lm::kModeRGB;
+  EXPECT_EQ(RenderGradientMask(Object(0), &rgb, &destination, 0, &area, nullptr, nullptr), 0u);
+  EXPECT_EQ(pixels, before);
 }
 
 }  // namespace
