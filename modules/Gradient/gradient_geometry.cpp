@@ -7,6 +7,7 @@
 
 #include "gradient_objects.h"
 #include "gradient_suite.h"
+#include "ink_data.h"
 #include "sdk/fixed.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
@@ -138,11 +139,7 @@ void CarryGradientToPiece(InkRef ink, ObjectRef cutObject, ObjectRef piece) {
   // its own.
   InkRef work = Host().GetObjectFillInk(piece);
   if (Host().GetObjectFillInk(cutObject) == ink) work = ink;
-  if (work == 0 || Host().GetInkType(work) != kGradientToolCode) return;
-  Host().LockInk(work);
-  const void* data = Host().GetInkData(work);
-  const std::optional<GradientInk> read = data ? ReadGradientInk(data, Host().GetInkDataSize(work)) : std::nullopt;
-  Host().UnlockInk(work);
+  const std::optional<GradientInk> read = GradientOfInk(work);
   if (!read) return;
   GradientInk d = *read;
   const GradientInkHeader& h = d.header;

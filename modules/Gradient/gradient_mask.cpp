@@ -11,6 +11,7 @@
 #include "drawing_context.h"
 #include "gradient_fill.h"
 #include "gradient_state.h"
+#include "ink_data.h"
 #include "sdk/image_records.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
@@ -64,13 +65,7 @@ bool UsableMap(const PixelMapRecord* map) {
 
 std::optional<GradientInk> GradientFillOf(ObjectRef object) {
   if (Host().GetObjectKind(object) != kRectangleKind) return std::nullopt;
-  const InkRef ink = Host().GetObjectFillInk(object);
-  if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return std::nullopt;
-  Host().LockInk(ink);
-  const void* data = Host().GetInkData(ink);
-  std::optional<GradientInk> read = data ? ReadGradientInk(data, Host().GetInkDataSize(ink)) : std::nullopt;
-  Host().UnlockInk(ink);
-  return read;
+  return GradientOfInk(Host().GetObjectFillInk(object));
 }
 
 }  // namespace

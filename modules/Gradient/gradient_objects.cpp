@@ -145,10 +145,7 @@ int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t from
   if (fromTransparency != 0) return 0;
   const InkRef ink = Host().GetObjectFillInk(object);
   if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return 0;
-  Host().LockInk(ink);
-  const void* data = Host().GetInkData(ink);
-  const std::optional<GradientInk> read = data ? ReadGradientInk(data, Host().GetInkDataSize(ink)) : std::nullopt;
-  Host().UnlockInk(ink);
+  const std::optional<GradientInk> read = GradientOfInk(ink);
   if (!read) return kResultRefused;
   GradientRecord filled{};
   filled.hasColors = record->hasColors;

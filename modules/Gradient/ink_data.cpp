@@ -273,4 +273,17 @@ bool HasTransparentStops(const GradientInk& ink) {
                      [](const GradientStop& s) { return (s.color.flags & kStopTransparent) != 0; });
 }
 
+std::optional<GradientInk> GradientOfInk(InkRef ink) {
+  if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return std::nullopt;
+  const void* data = Host().LockInk(ink);
+  const size_t size = Host().GetInkDataSize(ink);
+  std::optional<GradientInk> read;
+  if (data != nullptr) {
+    read = GradientDataFirstWord(data, size) == kGradientInkVersion ? ReadGradientInk(data, size)
+                                                                    : OldToCurrentInk(data, size);
+  }
+  Host().UnlockInk(ink);
+  return read;
+}
+
 }  // namespace lm::gradient

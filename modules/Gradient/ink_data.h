@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/gradient_records.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::gradient {
 
@@ -48,6 +49,10 @@ std::optional<GradientInk> OldToCurrentInk(const void* data, size_t size);
 // Current layout to older (72 + 58 n bytes, names cut to 29 characters);
 // nothing for a revision above 1536.
 std::optional<std::vector<uint8_t>> CurrentToOldInk(const GradientInk& ink);
+
+// The gradient of an ink of type 'ObFl', its data in either layout;
+// nothing for another ink or data that does not hold what it says.
+std::optional<GradientInk> GradientOfInk(InkRef ink);
 
 // True when any stop is transparent.
 bool HasTransparentStops(const GradientInk& ink);

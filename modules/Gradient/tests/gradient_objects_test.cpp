@@ -174,6 +174,12 @@ TEST_F(GradientObjects, ReadingAnObjectsGradient) {
   // refused.
   EXPECT_EQ(GetObjectGradient(Object(1), &record, 0), 0);
   EXPECT_EQ(record.kind, 0);
+  // Data of a version the module does not know: one refusal, kind 0.
+  lm::GradientInk unknown = LeftToRight();
+  unknown.header.version = 222;
+  Fill(Object(1), unknown);
+  EXPECT_EQ(GetObjectGradient(Object(1), &record, 0), lm::kResultRefused);
+  EXPECT_EQ(record.kind, 0);
   host_.host().documents().ClearSelection();
   EXPECT_EQ(GetObjectGradient(0, &record, 0), lm::kResultRefused);
   EXPECT_EQ(GetObjectGradient(-1, &record, 0), lm::kResultRefused);
