@@ -174,8 +174,9 @@ void CarryGradientToPiece(InkRef ink, ObjectRef cutObject, ObjectRef piece) {
   GradientRecord record{};
   record.hasColors = 1;
   if (InitFromSource(bytes.data(), &record) != 0) return;
-  // The piece's own box is the gradient's box from now on.
-  if (ApplyRecordToObject(piece, &record) == 0) Host().SetObjectFillGradient(piece, nullptr);
+  // The piece's fill, whatever the palette's target; its own box is the
+  // gradient's box from now on.
+  if (ApplyRecordToTarget(piece, &record, kInkTargetFill) == 0) Host().SetObjectFillGradient(piece, nullptr);
 }
 
 }  // namespace lm::gradient

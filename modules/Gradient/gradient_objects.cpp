@@ -89,7 +89,7 @@ int32_t SelectOnlyObject(ObjectRef object) {
   return selection.SelectObject(object, found ? &where : nullptr, 1, 0);
 }
 
-int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRecord& record) {
+int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRecord& record, int32_t target) {
   if (const std::optional<FixedRect> box = ObjectBounds(object)) SquareRelativePoints(ink, *box);
   ink.header.editStartPoint = record.startPoint;
   ink.header.editEndPoint = record.endPoint;
@@ -101,7 +101,7 @@ int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRec
   if (status == 0) {
     ColorUndoData d;
     d.object = object;
-    d.target = Host().GetInkPaletteTarget(0);
+    d.target = target;
     if (State().editSessionOpen) {
       d.sessionRan = 1;
       d.shownStart = State().sessionShownStart, d.shownEnd = State().sessionShownEnd;
@@ -115,8 +115,7 @@ int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRec
   const bool transformed = transforms.GetObjectTransform(object, &matrix) != 0;
   if (status == 0) status = SelectOnlyObject(object);
   if (status == 0) {
-    status = Host().ApplyInkToTarget(bytes.data(), uint32_t(bytes.size()), kGradientToolCode, "",
-                                     Host().GetInkPaletteTarget(0));
+    status = Host().ApplyInkToTarget(bytes.data(), uint32_t(bytes.size()), kGradientToolCode, "", target);
   }
   if (status == 0 && transformed) status = transforms.SetObjectTransform(object, &matrix);
   if (status == 0) {
@@ -156,6 +155,10 @@ int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t from
 }
 
 int32_t ApplyRecordToObject(ObjectRef object, GradientRecord* record) {
+  return ApplyRecordToTarget(object, record, Host().GetInkPaletteTarget(0));
+}
+
+int32_t ApplyRecordToTarget(ObjectRef object, GradientRecord* record, int32_t target) {
   if (record == nullptr) return kResultRefused;
   if (object == 0) {
     SelectionService& selection = *Services().selection;
@@ -167,7 +170,7 @@ int32_t ApplyRecordToObject(ObjectRef object, GradientRecord* record) {
   if (const int32_t status = RecordToInk(*record, ink)) return status;
   // Transparency objects are not kept by the host: such a record is refused.
   if (record->hasColors == 0) return kResultRefused;
-  const int32_t status = ApplyColorGradient(object, ink, *record);
+  const int32_t status = ApplyColorGradient(object, ink, *record, target);
   Host().InvalidateObject(object, 1);
   return status;
 }

@@ -20,6 +20,9 @@ int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t from
 // Writes the record to the object (0: the one selected object) as its
 // gradient; 0 when done (also when there was no single object), else the
 // status of what failed, the object left as it was.
+// The record goes to the ink palette's target, the fill or the pen.
 int32_t ApplyRecordToObject(ObjectRef object, GradientRecord* record);
+// The same for the given target (InkTarget).
+int32_t ApplyRecordToTarget(ObjectRef object, GradientRecord* record, int32_t target);
 
 }  // namespace lm::gradient

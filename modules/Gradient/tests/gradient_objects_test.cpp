@@ -263,6 +263,9 @@ TEST_F(GradientObjects, APieceKeepsItsColoursInPlace) {
   ASSERT_EQ(lm::Host().SetObjectFillInk(Object(1), source), 0);
   ASSERT_EQ(lm::Host().SetObjectFillInk(Object(2), source), 0);
   const std::vector<uint8_t> sourceBytes = Bytes(LeftToRight());
+  // With the palette on the pen, the pieces' fills get the gradient all the same.
+  host_.host().documents().inkPalette().target = lm::kInkTargetPen;
+  const lm::InkRef pen = lm::Host().GetObjectPenInk(Object(1));
   RealGradientSuite().FitGradientToPiece(source, Object(0), Object(1));
   RealGradientSuite().FitGradientToPiece(source, Object(0), Object(2));
   const struct {
@@ -277,6 +280,8 @@ TEST_F(GradientObjects, APieceKeepsItsColoursInPlace) {
     EXPECT_NEAR(Pct(carried.header.editStartPoint.v), 50, 1e-3) << p.index;
     EXPECT_NEAR(Pct(carried.header.endPoint.h), p.endX / 100, 4 * kFixedUnit) << p.index;
   }
+  EXPECT_EQ(lm::Host().GetObjectPenInk(Object(1)), pen);
+  host_.host().documents().inkPalette().target = lm::kInkTargetFill;
   // The cut object's ink is as it was.
   const uint8_t* data = static_cast<const uint8_t*>(lm::Host().GetInkData(source));
   EXPECT_TRUE(std::equal(sourceBytes.begin(), sourceBytes.begin() + 64, data));
