@@ -39,8 +39,9 @@ int32_t RecordToInk(GradientRecord& record, GradientInk& out);
 int32_t AddStopToInk(GradientInk& ink, float p, const ColorRecord& color);
 
 // Sorts the stops by position, keeping the order of equal ones, and marks
-// the colour table stale.
-void SortGradientStops(GradientInk& ink);
+// the colour table stale; true when stops moved. *follow, when given, is a
+// stop index that follows its stop.
+bool SortGradientStops(GradientInk& ink, int32_t* follow = nullptr);
 
 // Older layout to current; nothing when the data is shorter than its stop
 // count says or has no stop.
