@@ -11,6 +11,7 @@
 #include "ink_data.h"
 #include "sdk/byte_order.h"
 #include "sdk/matrix.h"
+#include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -22,6 +23,7 @@
 namespace lm::gradient {
 namespace {
 
+constexpr uint32_t kVectorGradientTool = FourCC("ObVg");
 constexpr int32_t kStrUndoVectorGradient = 19203;
 constexpr int32_t kStrRedoVectorGradient = 19204;
 
@@ -173,6 +175,52 @@ int32_t ApplyRecordToTarget(ObjectRef object, GradientRecord* record, int32_t ta
   const int32_t status = ApplyColorGradient(object, ink, *record, target);
   Host().InvalidateObject(object, 1);
   return status;
+}
+
+void SwitchToEditTool(uint32_t code, ObjectRef object) {
+  if (object == -1) return;
+  Host().BeginToolChange();
+  if (PaletteTool* tool = Host().FindPaletteTool(code)) Host().SelectPaletteTool(tool);
+  Host().EndToolChange();
+  ObjectRef edited = object;
+  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+}
+
+int32_t ApplyGradientInkToTarget(const void* data, uint32_t size, const char* name, int32_t target) {
+  const bool sessionRan = State().editSessionOpen;
+  const ObjectRef edited = State().editSessionObject;
+  if (sessionRan) EndSession();
+  const int32_t status = Host().ApplyInkToTarget(data, size, kGradientToolCode, name, target);
+  if (sessionRan) ReturnToGradientTool(edited);
+  return status;
+}
+
+int32_t ReturnToGradientTool(ObjectRef object) {
+  SwitchToEditTool(kVectorGradientTool, object);
+  return 0;
+}
+
+int32_t ApplyCurrentGradientToObject(ObjectRef object, InkRef* ink) {
+  if (ink == nullptr) return kResultRefused;
+  const int32_t target = Host().GetInkPaletteTarget(0);
+  if (Host().IsObjectLocked(object) != 0) return 0;
+  if (*ink == 0 && State().currentGradient != nullptr) {
+    *ink = Host().AddInk(kGradientToolCode, State().currentGradient, Host().GetBlockSize(State().currentGradient),
+                         State().currentGradientName.c_str());
+  }
+  if (*ink == 0) return kResultRefused;
+  if (target == kInkTargetPen) {
+    Host().SetObjectPenInk(object, *ink);
+    Host().InvalidateObject(object, 0);
+  } else if (Host().GetObjectKind(object) == kObjectText) {
+    // A text's characters carry its fill.
+    Host().SetTextFillInk(object, *ink);
+    Host().InvalidateObject(object, 1);
+  } else {
+    Host().SetObjectFillInk(object, *ink);
+    Host().InvalidateObject(object, 0);
+  }
+  return 0;
 }
 
 }  // namespace lm::gradient

@@ -38,11 +38,7 @@ int32_t SelectGradientTool(ObjectRef object, const GradientRecord* record) {
   if (object == -1 || record == nullptr) return kResultRefused;
   const uint32_t code = KindToToolCode(record->kind);
   if (code == 0) return kResultRefused;
-  Host().BeginToolChange();
-  if (PaletteTool* tool = Host().FindPaletteTool(code)) Host().SelectPaletteTool(tool);
-  Host().EndToolChange();
-  ObjectRef edited = object;
-  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  SwitchToEditTool(code, object);
   return 0;
 }
 

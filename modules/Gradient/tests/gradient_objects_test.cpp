@@ -17,8 +17,10 @@
 #include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/test_files.h"
+#include "ink_data.h"
 #include "sdk/fixed.h"
 #include "sdk/image_records.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/transform_service.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -322,6 +324,44 @@ TEST_F(GradientObjects, AMaskHoldsTheGreyLevelsOfTheFill) {
   rgb.mode = lm::kModeRGB;
   EXPECT_EQ(RenderGradientMask(Object(0), &rgb, &destination, 0, &area, nullptr, nullptr), 0u);
   EXPECT_EQ(pixels, before);
+}
+
+// The current gradient laid over objects one batch at a time: one ink for
+// the batch, locked objects passed over, the pen when the palette says so.
+TEST_F(GradientObjects, TheCurrentGradientGoesToTheBatchThroughOneInk) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 400), Rect(200, 0, 300, 100)});
+  void* block = nullptr;
+  ASSERT_EQ(NewBlockWith(Bytes(LeftToRight()), &block), 0);
+  void* const kept = State().currentGradient;
+  State().currentGradient = block;
+  ASSERT_EQ(lm::Services().objectAttribute->SetObjectFlag(Object(1), lm::kAttributeLocked, 1), 0);
+  const lm::InkRef lockedFill = lm::Host().GetObjectFillInk(Object(1));
+  lm::InkRef batch = 0;
+  for (int i : {0, 1}) EXPECT_EQ(ApplyCurrentGradientToObject(Object(i), &batch), 0) << i;
+  ASSERT_NE(batch, 0);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), batch);
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(1)), lockedFill);
+  host_.host().documents().inkPalette().target = lm::kInkTargetPen;
+  EXPECT_EQ(ApplyCurrentGradientToObject(Object(2), &batch), 0);
+  host_.host().documents().inkPalette().target = lm::kInkTargetFill;
+  EXPECT_EQ(lm::Host().GetObjectPenInk(Object(2)), batch);
+  EXPECT_NE(lm::Host().GetObjectFillInk(Object(2)), batch);
+  lm::Host().DropInkReference(batch);
+  EXPECT_EQ(lm::Host().GetInkType(lm::Host().GetObjectFillInk(Object(0))), lm::kGradientToolCode);
+  lm::Host().FreeMemBlock(block);
+  State().currentGradient = kept;
+}
+
+// An ink handed to the palette's target ends the edit session first.
+TEST_F(GradientObjects, AnInkForTheTargetEndsTheSession) {
+  Open({Rect(0, 0, 100, 200)});
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  State().editSessionOpen = true, State().editSessionObject = Object(0);
+  const std::vector<uint8_t> bytes = Bytes(LeftToRight());
+  ASSERT_EQ(ApplyGradientInkToTarget(bytes.data(), uint32_t(bytes.size()), "Ramp", lm::kInkTargetFill), 0);
+  EXPECT_FALSE(State().editSessionOpen);
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
 }
 
 }  // namespace
