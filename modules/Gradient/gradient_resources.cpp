@@ -15,6 +15,8 @@ constexpr lm::StringResource kStrings[] = {
     {19001, "Gradient Fills"},
     {19003, "Untitled Gradient Fill"},
     {19102, "Vector Transparency"},
+    {19203, "Undo Vector Gradient"},
+    {19204, "Redo Vector Gradient"},
     {19205, "Generating Gradient"},
     {19206, "Generating Transparency"},
 };

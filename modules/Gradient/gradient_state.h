@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/geometry.h"
 #include "sdk/host_types.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/messages_types.h"
@@ -28,6 +29,8 @@ struct ModuleState {
   // The drawing's separation flags: 1 while separations are output, 8 added
   // while a spot colour's second pass is drawn.
   uint32_t separationFlags = 0;
+  // The edit session's shown start and end points.
+  FixedPoint sessionShownStart{}, sessionShownEnd{};
 };
 
 ModuleState& State();

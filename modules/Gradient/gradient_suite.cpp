@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gradient_geometry.h"
+#include "gradient_mask.h"
+#include "gradient_objects.h"
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "ink_data.h"
-#include "sdk/ink_placement.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/suite_broker.h"
@@ -32,31 +34,25 @@ std::optional<GradientInk> ReadCallerInk(const void* data) {
   return ReadGradientInk(data, GradientInkSize(uint64_t(header.stopCount)));
 }
 
-int32_t GetObjectGradient(ObjectRef, GradientRecord*, uint8_t) { return kResultRefused; }
-
 int32_t SelectGradientTool(ObjectRef object, const GradientRecord* record) {
   if (object == -1 || record == nullptr) return kResultRefused;
   const uint32_t code = KindToToolCode(record->kind);
   if (code == 0) return kResultRefused;
-  Host().BeginToolChange();
-  if (PaletteTool* tool = Host().FindPaletteTool(code)) Host().SelectPaletteTool(tool);
-  Host().EndToolChange();
-  ObjectRef edited = object;
-  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  SwitchToEditTool(code, object);
   return 0;
 }
 
-uint8_t EndGradientEditSession(uint8_t) { return State().editSessionOpen ? 0 : 1; }
+// Ends the stand-in edit session: no session remains afterwards.
+uint8_t EndGradientEditSession(uint8_t) {
+  State().editSessionOpen = false;
+  State().editSessionObject = -1;
+  return 1;
+}
 
-int32_t ApplyRecordToObject(ObjectRef, GradientRecord*) { return kResultRefused; }
-
-// Gradient objects and geometry (reading and writing objects' gradients,
-// masks, mapping between boxes, cut pieces) come with their own change;
-// until then these slots refuse or do nothing.
-void MapGradientToRect(const FixedRect*, const FillGeometry*, const FixedRect*, FillGeometry*) {}
-
-uint32_t RenderGradientMask(ObjectRef, void*, const FixedRect*, uint32_t, const FixedRect*, const Matrix*, void*) {
-  return 0;
+void MapGradientToRectSlot(const FixedRect* target, const FillGeometry* placement, const FixedRect* reference,
+                           FillGeometry* out) {
+  if (target == nullptr || placement == nullptr || reference == nullptr || out == nullptr) return;
+  if (const std::optional<FillGeometry> mapped = MapGradientToRect(*target, *placement, *reference)) *out = *mapped;
 }
 
 ObjectRef GetEditSessionObject() { return State().editSessionOpen ? State().editSessionObject : -1; }
@@ -78,20 +74,6 @@ InkRef MakeTwoStopGradient2(const GradientStop* stops, int32_t count, uint8_t re
   FixedPoint start{0, 0}, end{0x10000, 0};
   if (reverse) std::swap(start.v, end.v);
   return TwoStop(stops, count, flags, start, end);
-}
-
-// A gradient lies where its object's fill placement puts it, its start and
-// end points being fractions of the placed frame; the piece's placement is
-// expressed again from the cut object's bounds to the piece's, so the
-// gradient keeps its place in the document and the ink stays shared.
-void FitGradientToPiece(InkRef ink, ObjectRef cutObject, ObjectRef piece) {
-  if (ink == 0 || Host().GetObjectFillInk(piece) != ink) return;
-  FixedRect from{}, to{};
-  InkPlacement placement{};
-  if (Host().GetObjectFrame(cutObject, &from) != 0 || Host().GetObjectFrame(piece, &to) != 0) return;
-  if (Host().GetFillPlacement(cutObject, &placement, 1) != 0) return;
-  if (const std::optional<InkPlacement> fitted = MapInkPlacement(from, placement, to))
-    Host().SetFillPlacement(piece, &*fitted);
 }
 
 // The current ink changed: the fill's, or the pen's when the optional
@@ -225,11 +207,11 @@ int32_t CheckRecord(void* data) {
 
 GradientSuite RealGradientSuite() {
   return GradientSuite{
-      &InitFromSource,      &InitFromSource,         &RecordToInkData,     &GetObjectGradient,
-      &SelectGradientTool,  &EndGradientEditSession, &ApplyRecordToObject, &MapGradientToRect,
-      &RenderGradientMask,  &KindToToolCode,         &CheckRecord,         &GetEditSessionObject,
-      &MakeTwoStopGradient, &MakeTwoStopGradient2,   &NewGradientInk,      &ClearEditorPoints,
-      &FitGradientToPiece,
+      &InitFromSource,       &InitFromSource,         &RecordToInkData,     &GetObjectGradient,
+      &SelectGradientTool,   &EndGradientEditSession, &ApplyRecordToObject, &MapGradientToRectSlot,
+      &RenderGradientMask,   &KindToToolCode,         &CheckRecord,         &GetEditSessionObject,
+      &MakeTwoStopGradient,  &MakeTwoStopGradient2,   &NewGradientInk,      &ClearEditorPoints,
+      &CarryGradientToPiece,
   };
 }
 

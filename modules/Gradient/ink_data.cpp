@@ -171,10 +171,24 @@ int32_t RecordToInk(GradientRecord& r, GradientInk& out) {
   return 0;
 }
 
-void SortGradientStops(GradientInk& ink) {
+bool SortGradientStops(GradientInk& ink, int32_t* follow) {
   ink.header.flags &= ~uint32_t(kGradientTableValid);
-  std::stable_sort(ink.stops.begin(), ink.stops.end(),
-                   [](const GradientStop& a, const GradientStop& b) { return a.position < b.position; });
+  // Neighbours swap while the first lies further on: equal positions keep
+  // their order, and a followed index moves with its stop.
+  bool moved = false;
+  std::vector<GradientStop>& stops = ink.stops;
+  for (size_t i = 1; i < stops.size(); ++i) {
+    for (size_t j = i; j > 0 && stops[j - 1].position > stops[j].position; --j) {
+      std::swap(stops[j - 1], stops[j]);
+      moved = true;
+      if (follow != nullptr && *follow == int32_t(j)) {
+        *follow = int32_t(j - 1);
+      } else if (follow != nullptr && *follow == int32_t(j - 1)) {
+        *follow = int32_t(j);
+      }
+    }
+  }
+  return moved;
 }
 
 int32_t AddStopToInk(GradientInk& ink, float p, const ColorRecord& color) {
@@ -271,6 +285,19 @@ std::optional<std::vector<uint8_t>> CurrentToOldInk(const GradientInk& ink) {
 bool HasTransparentStops(const GradientInk& ink) {
   return std::any_of(ink.stops.begin(), ink.stops.end(),
                      [](const GradientStop& s) { return (s.color.flags & kStopTransparent) != 0; });
+}
+
+std::optional<GradientInk> GradientOfInk(InkRef ink) {
+  if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return std::nullopt;
+  const void* data = Host().LockInk(ink);
+  const size_t size = Host().GetInkDataSize(ink);
+  std::optional<GradientInk> read;
+  if (data != nullptr) {
+    read = GradientDataFirstWord(data, size) == kGradientInkVersion ? ReadGradientInk(data, size)
+                                                                    : OldToCurrentInk(data, size);
+  }
+  Host().UnlockInk(ink);
+  return read;
 }
 
 }  // namespace lm::gradient

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sdk/gradient_records.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::gradient {
 
@@ -38,8 +39,9 @@ int32_t RecordToInk(GradientRecord& record, GradientInk& out);
 int32_t AddStopToInk(GradientInk& ink, float p, const ColorRecord& color);
 
 // Sorts the stops by position, keeping the order of equal ones, and marks
-// the colour table stale.
-void SortGradientStops(GradientInk& ink);
+// the colour table stale; true when stops moved. *follow, when given, is a
+// stop index that follows its stop.
+bool SortGradientStops(GradientInk& ink, int32_t* follow = nullptr);
 
 // Older layout to current; nothing when the data is shorter than its stop
 // count says or has no stop.
@@ -48,6 +50,10 @@ std::optional<GradientInk> OldToCurrentInk(const void* data, size_t size);
 // Current layout to older (72 + 58 n bytes, names cut to 29 characters);
 // nothing for a revision above 1536.
 std::optional<std::vector<uint8_t>> CurrentToOldInk(const GradientInk& ink);
+
+// The gradient of an ink of type 'ObFl', its data in either layout;
+// nothing for another ink or data that does not hold what it says.
+std::optional<GradientInk> GradientOfInk(InkRef ink);
 
 // True when any stop is transparent.
 bool HasTransparentStops(const GradientInk& ink);

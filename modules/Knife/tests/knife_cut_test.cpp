@@ -133,9 +133,16 @@ TEST_F(KnifeCut, PiecesRenderAsTheUncutObject) {
     const std::vector<lm::ObjectRef> pieces = Objects();
     ASSERT_EQ(pieces.size(), 2u);
     for (lm::ObjectRef piece : pieces) {
-      EXPECT_EQ(procs().GetObjectFillInk(piece), ink);
-      const std::vector<double> at = FillFrame(piece);
-      for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(at[i], frame[i], 1.0 / 65536) << i;
+      if (c.pattern) {
+        EXPECT_EQ(procs().GetObjectFillInk(piece), ink);
+        const std::vector<double> at = FillFrame(piece);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(at[i], frame[i], 1.0 / 65536) << i;
+      } else {
+        // The gradient suite gives each piece a gradient of its own, laid
+        // over the piece's box so that it continues the cut object's.
+        EXPECT_NE(procs().GetObjectFillInk(piece), ink);
+        EXPECT_EQ(procs().GetInkType(procs().GetObjectFillInk(piece)), lm::kGradientToolCode);
+      }
     }
     Render(folder_ / "after.png");
     int status = -1;

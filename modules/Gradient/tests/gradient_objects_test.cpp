@@ -1,0 +1,367 @@
+// Gradients on objects and their geometry: reading an object's gradient,
+// writing a record back as one undoable step, mapping placements between
+// boxes, a directional axis across a box, and a cut piece's gradient.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "gradient_fixture.h"
+#include "gradient_geometry.h"
+#include "gradient_mask.h"
+#include "gradient_objects.h"
+#include "gradient_state.h"
+#include "gradient_suite.h"
+#include "host/document_file.h"
+#include "host/documents.h"
+#include "host/ui_play.h"
+#include "host/undo.h"
+#include "host_testing/test_files.h"
+#include "ink_data.h"
+#include "sdk/fixed.h"
+#include "sdk/image_records.h"
+#include "sdk/services/object_attribute_service.h"
+#include "sdk/services/transform_service.h"
+
+extern "C" const lm::ModuleResources lumaro_module_resources;
+
+namespace {
+
+using namespace gradient_test;
+using namespace lm::gradient;
+using nlohmann::json;
+
+constexpr double kFixedUnit = 1.0 / 65536;
+
+json Rect(double top, double left, double bottom, double right) {
+  return json{{"kind", 4},
+              {"frame", {top, left, bottom, right}},
+              {"bounds", {top, left, bottom, right}},
+              {"fill", 0},
+              {"flags", json::array({"closed"})}};
+}
+
+double Pct(lm::Fixed v) { return lm::FixedToDouble(v); }
+
+// A left-to-right red to blue gradient whose points are the editor's
+// percent points (y, x).
+lm::GradientInk LeftToRight() {
+  lm::GradientInk ink =
+      Ink(lm::kGradientDirectional, {{0, Rgb(65535, 0, 0)}, {100, Rgb(0, 0, 65535)}}, lm::kGradientEditorPoints);
+  ink.header.startPoint = {0x8000, 0}, ink.header.endPoint = {0x8000, 0x10000};
+  ink.header.editStartPoint = {50 << 16, 0}, ink.header.editEndPoint = {50 << 16, 100 << 16};
+  return ink;
+}
+
+class GradientObjects : public EngineTest {
+ protected:
+  // The sample's objects are left out: the page holds `objects` alone.
+  void Open(std::initializer_list<json> objects) {
+    json document = json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/sample.json"));
+    json& layer = document["pages"][0]["layers"][0]["objects"];
+    layer = json::array();
+    for (const json& object : objects) layer.push_back(object);
+    lm::host::LoadDocumentText(host_.host(), document.dump());
+  }
+  lm::ObjectRef Object(int index) {
+    return lm::host::ObjectAtPath(host_.host(), "/pages/0/layers/0/objects/" + std::to_string(index));
+  }
+  lm::InkRef Fill(lm::ObjectRef object, const lm::GradientInk& ink) {
+    const std::vector<uint8_t> bytes = Bytes(ink);
+    const lm::InkRef ref = lm::Host().AddInk(lm::kGradientToolCode, bytes.data(), uint32_t(bytes.size()), "Ramp");
+    EXPECT_EQ(lm::Host().SetObjectFillInk(object, ref), 0);
+    return ref;
+  }
+  lm::GradientInk FillOf(lm::ObjectRef object) {
+    const lm::InkRef ink = lm::Host().GetObjectFillInk(object);
+    EXPECT_EQ(lm::Host().GetInkType(ink), lm::kGradientToolCode);
+    auto read = lm::ReadGradientInk(lm::Host().GetInkData(ink), lm::Host().GetInkDataSize(ink));
+    EXPECT_TRUE(read.has_value());
+    return read.value_or(lm::GradientInk{});
+  }
+  lm::GradientRecord ColourRecord(const lm::GradientInk& ink) {
+    lm::GradientRecord record{};
+    record.hasColors = 1;
+    const std::vector<uint8_t> bytes = Bytes(ink);
+    EXPECT_EQ(InitFromSource(bytes.data(), &record), 0);
+    return record;
+  }
+  void SetUp() override { lm::ModuleInstance = &lumaro_module_resources; }
+  void TearDown() override {
+    lm::ModuleInstance = nullptr;
+    State().editSessionOpen = false;
+    State().editSessionObject = -1;
+  }
+};
+
+TEST_F(GradientObjects, MappingIntoTheSameBoxKeepsThePlacement) {
+  const lm::FixedRect box{10 << 16, 20 << 16, 110 << 16, 220 << 16};
+  const lm::FillGeometry g{
+      {3 << 16, 4 << 16, 100 << 16, 200 << 16, 5 << 16, 6 << 16, 7 << 16, 8 << 16, 9 << 16, 10 << 16}};
+  const auto same = MapGradientToRect(box, g, box);
+  ASSERT_TRUE(same);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(same->g[i], g.g[i]) << i;
+  // Half the width, shifted right of the reference box by 50: the
+  // horizontal values halve and the origins move by the shift.
+  const lm::FixedRect half{10 << 16, 70 << 16, 110 << 16, 170 << 16};
+  const auto mapped = MapGradientToRect(half, g, box);
+  ASSERT_TRUE(mapped);
+  EXPECT_EQ(mapped->g[1], (2 + 50) << 16);
+  EXPECT_EQ(mapped->g[5], 3 << 16);
+  EXPECT_EQ(mapped->g[7], (4 + 50) << 16);
+  EXPECT_EQ(mapped->g[0], 3 << 16);
+  EXPECT_EQ(mapped->g[3], 200 << 16);
+}
+
+TEST_F(GradientObjects, AZeroSizePlacementLeavesTheOutputAsItWas) {
+  const lm::FixedRect box{0, 0, 100 << 16, 100 << 16};
+  for (int zero : {2, 3}) {
+    lm::FillGeometry g{{0, 0, 100 << 16, 100 << 16, 100 << 16, 100 << 16, 0, 0, 100 << 16, 100 << 16}};
+    g.g[zero] = 0;
+    EXPECT_FALSE(MapGradientToRect(box, g, box)) << zero;
+    lm::FillGeometry out{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+    const lm::FillGeometry before = out;
+    RealGradientSuite().MapGradientToRect(&box, &g, &box, &out);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(out.g[i], before.g[i]) << zero << " " << i;
+  }
+}
+
+TEST_F(GradientObjects, DirectionalAxisAcrossTheBox) {
+  struct Case {
+    const char* name;
+    lm::FixedRect box;
+    lm::FixedPoint end;  // fractions (y, x)
+    double startY, startX, endY, endX;
+  };
+  const lm::FixedRect square{0, 0, 100 << 16, 100 << 16}, wide{0, 0, 100 << 16, 200 << 16};
+  const Case cases[] = {
+      {"up", square, {0x4000, 0x8000}, 100, 50, 0, 50},
+      {"right", square, {0x8000, 0xC000}, 50, 0, 50, 100},
+      {"down", square, {0xC000, 0x8000}, 0, 50, 100, 50},
+      // At 45 degrees in a box twice as wide as tall, the ends are the feet
+      // of the perpendiculars through the bottom-left corner (25, 125) and
+      // the top-right corner (175, -25), in document x, y.
+      {"wide diagonal", wide, {0x4000, 0xC000}, 125, 12.5, -25, 87.5},
+  };
+  for (const Case& c : cases) {
+    const auto line = DirectionalLineInBox(c.box, c.end, false);
+    ASSERT_TRUE(line) << c.name;
+    EXPECT_NEAR(Pct(line->start.v), c.startY, 1e-3) << c.name;
+    EXPECT_NEAR(Pct(line->start.h), c.startX, 1e-3) << c.name;
+    EXPECT_NEAR(Pct(line->end.v), c.endY, 1e-3) << c.name;
+    EXPECT_NEAR(Pct(line->end.h), c.endX, 1e-3) << c.name;
+  }
+  EXPECT_NEAR(DirectionalAngle({0x4000, 0x8000}), 0, 1e-12);
+  EXPECT_NEAR(DirectionalAngle({0x8000, 0xC000}), M_PI / 2, 1e-9);
+  EXPECT_NEAR(DirectionalAngle({0x8000, 0x4000}), 3 * M_PI / 2, 1e-9);
+  for (const lm::FixedRect& empty : {lm::FixedRect{0, 0, 0, 100 << 16}, lm::FixedRect{0, 100 << 16, 100 << 16, 0}})
+    EXPECT_FALSE(DirectionalLineInBox(empty, {0x4000, 0x8000}, false));
+}
+
+TEST_F(GradientObjects, ReadingAnObjectsGradient) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 400)});
+  Fill(Object(0), LeftToRight());
+  lm::GradientRecord record{};
+  record.hasColors = 1;
+  // A transparency the object does not have reads as kind 0.
+  EXPECT_EQ(GetObjectGradient(Object(0), &record, 1), 0);
+  EXPECT_EQ(record.kind, 0);
+  // Its fill reads as a transparency record: kind and points, no colours.
+  ASSERT_EQ(GetObjectGradient(Object(0), &record, 0), 0);
+  EXPECT_EQ(record.kind, lm::kGradientDirectional);
+  EXPECT_EQ(record.hasColors, 0);
+  EXPECT_EQ(record.endPoint.h, 100 << 16);
+  EXPECT_EQ(record.colors[0].components[0], 0);
+  // An object without a gradient fill: kind 0. No single selected object:
+  // refused.
+  EXPECT_EQ(GetObjectGradient(Object(1), &record, 0), 0);
+  EXPECT_EQ(record.kind, 0);
+  // Data of a version the module does not know: one refusal, kind 0.
+  lm::GradientInk unknown = LeftToRight();
+  unknown.header.version = 222;
+  Fill(Object(1), unknown);
+  EXPECT_EQ(GetObjectGradient(Object(1), &record, 0), lm::kResultRefused);
+  EXPECT_EQ(record.kind, 0);
+  host_.host().documents().ClearSelection();
+  EXPECT_EQ(GetObjectGradient(0, &record, 0), lm::kResultRefused);
+  EXPECT_EQ(GetObjectGradient(-1, &record, 0), lm::kResultRefused);
+}
+
+TEST_F(GradientObjects, AColourWriteIsOneNamedStepThatKeepsTheMatrix) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 400)});
+  lm::TransformService& transforms = *lm::Services().transform;
+  lm::Matrix turned = lm::kIdentityMatrix;
+  turned.m[1] = 0.25, turned.m[3] = -0.25;
+  ASSERT_EQ(transforms.SetObjectTransform(Object(0), &turned), 0);
+  // Another object selected: the write reaches the object alone.
+  ASSERT_EQ(host_.host().documents().Select(Object(1)), 0);
+  const lm::InkRef before = lm::Host().GetObjectFillInk(Object(1));
+  lm::GradientRecord record = ColourRecord(LeftToRight());
+  record.endPoint = {50 << 16, 200 << 16};
+  const size_t steps = host_.host().undo().UndoStepCount();
+  ASSERT_EQ(ApplyRecordToObject(Object(0), &record), 0);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Vector Gradient");
+  const lm::GradientInk written = FillOf(Object(0));
+  EXPECT_EQ(written.header.kind, lm::kGradientDirectional);
+  EXPECT_EQ(written.header.editEndPoint.h, 200 << 16);
+  EXPECT_EQ(written.header.endPoint.h, 2 << 16);
+  EXPECT_TRUE(written.header.flags & lm::kGradientEditorPoints);
+  EXPECT_EQ(written.stops[1].color.components[2], 65535);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(1)), before);
+  lm::Matrix now{};
+  ASSERT_NE(transforms.GetObjectTransform(Object(0), &now), 0);
+  for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(now.m[i], turned.m[i]) << i;
+  // Undone, the object has its old fill again.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(host_.host().undo().RedoText(), "Redo Vector Gradient");
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), lm::Host().GetObjectFillInk(Object(1)));
+}
+
+TEST_F(GradientObjects, UndoDuringASessionEndsItAndRedoPutsItsPointsBack) {
+  Open({Rect(0, 0, 100, 200)});
+  ModuleState& state = State();
+  state.editSessionOpen = true, state.editSessionObject = Object(0);
+  const lm::FixedPoint shownStart{11 << 16, 12 << 16}, shownEnd{13 << 16, 14 << 16};
+  state.sessionShownStart = shownStart, state.sessionShownEnd = shownEnd;
+  lm::GradientRecord record = ColourRecord(LeftToRight());
+  ASSERT_EQ(ApplyRecordToObject(Object(0), &record), 0);
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_FALSE(state.editSessionOpen);
+  // A session that runs at the redo gets the points the write saw.
+  state.editSessionOpen = true, state.editSessionObject = Object(0);
+  state.sessionShownStart = state.sessionShownEnd = {};
+  ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+  EXPECT_TRUE(state.editSessionOpen);
+  EXPECT_EQ(state.sessionShownStart.v, shownStart.v);
+  EXPECT_EQ(state.sessionShownStart.h, shownStart.h);
+  EXPECT_EQ(state.sessionShownEnd.v, shownEnd.v);
+  EXPECT_EQ(state.sessionShownEnd.h, shownEnd.h);
+  // A write made with no session running ends a session its undo finds.
+  state.editSessionOpen = false;
+  ASSERT_EQ(ApplyRecordToObject(Object(0), &record), 0);
+  state.editSessionOpen = true;
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_FALSE(state.editSessionOpen);
+}
+
+TEST_F(GradientObjects, BadRecordsLeaveTheObject) {
+  Open({Rect(0, 0, 100, 200)});
+  const lm::InkRef before = lm::Host().GetObjectFillInk(Object(0));
+  lm::GradientRecord record = ColourRecord(LeftToRight());
+  for (int32_t kind : {0, 7, -1}) {
+    record.kind = kind;
+    EXPECT_EQ(ApplyRecordToObject(Object(0), &record), lm::kResultRefused) << kind;
+  }
+  EXPECT_EQ(ApplyRecordToObject(Object(0), nullptr), lm::kResultRefused);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), before);
+}
+
+// A piece cut from the left half keeps the colours in their document place:
+// its gradient runs from its left edge to twice its width.
+TEST_F(GradientObjects, APieceKeepsItsColoursInPlace) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 0, 100, 100), Rect(0, 100, 100, 200)});
+  const lm::InkRef source = Fill(Object(0), LeftToRight());
+  ASSERT_EQ(lm::Host().SetObjectFillInk(Object(1), source), 0);
+  ASSERT_EQ(lm::Host().SetObjectFillInk(Object(2), source), 0);
+  const std::vector<uint8_t> sourceBytes = Bytes(LeftToRight());
+  // With the palette on the pen, the pieces' fills get the gradient all the same.
+  host_.host().documents().inkPalette().target = lm::kInkTargetPen;
+  const lm::InkRef pen = lm::Host().GetObjectPenInk(Object(1));
+  RealGradientSuite().FitGradientToPiece(source, Object(0), Object(1));
+  RealGradientSuite().FitGradientToPiece(source, Object(0), Object(2));
+  const struct {
+    int index;
+    double startX, endX;
+  } pieces[] = {{1, 0, 200}, {2, -100, 100}};
+  for (const auto& p : pieces) {
+    EXPECT_NE(lm::Host().GetObjectFillInk(Object(p.index)), source) << p.index;
+    const lm::GradientInk carried = FillOf(Object(p.index));
+    EXPECT_NEAR(Pct(carried.header.editStartPoint.h), p.startX, 1e-3) << p.index;
+    EXPECT_NEAR(Pct(carried.header.editEndPoint.h), p.endX, 1e-3) << p.index;
+    EXPECT_NEAR(Pct(carried.header.editStartPoint.v), 50, 1e-3) << p.index;
+    EXPECT_NEAR(Pct(carried.header.endPoint.h), p.endX / 100, 4 * kFixedUnit) << p.index;
+  }
+  EXPECT_EQ(lm::Host().GetObjectPenInk(Object(1)), pen);
+  host_.host().documents().inkPalette().target = lm::kInkTargetFill;
+  // The cut object's ink is as it was.
+  const uint8_t* data = static_cast<const uint8_t*>(lm::Host().GetInkData(source));
+  EXPECT_TRUE(std::equal(sourceBytes.begin(), sourceBytes.begin() + 64, data));
+}
+
+// A black to white ramp across a rectangle drawn as a mask at the view's
+// scale 1: each column's level is its place along the ramp, and only the
+// destination's pixels are written.
+TEST_F(GradientObjects, AMaskHoldsTheGreyLevelsOfTheFill) {
+  Open({Rect(0, 0, 20, 100), json{{"kind", 6}, {"frame", {0, 0, 20, 100}}, {"bounds", {0, 0, 20, 100}}, {"fill", 0}}});
+  lm::GradientInk ramp =
+      Ink(lm::kGradientDirectional, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 65535, 65535)}}, lm::kGradientEditorPoints);
+  ramp.header.startPoint = {0x8000, 0}, ramp.header.endPoint = {0x8000, 0x10000};
+  Fill(Object(0), ramp);
+  Fill(Object(1), ramp);
+  constexpr int32_t kWidth = 100, kHeight = 20, kRow = 104;
+  std::vector<uint8_t> pixels(size_t(kRow) * kHeight, 7);
+  lm::PixelMapRecord map{1, 0, 0, kHeight, kWidth, lm::kModeGray, kRow, 1, kRow * kHeight, pixels.data(), {}};
+  const lm::FixedRect area{0, 0, kHeight << 16, kWidth << 16};
+  const lm::FixedRect destination{0, 0, 10, kWidth};  // the upper half
+  ASSERT_EQ(RenderGradientMask(Object(0), &map, &destination, 0, &area, nullptr, nullptr), 1u);
+  for (int32_t x = 0; x < kWidth; ++x) {
+    const double expected = 255.0 * (x + 0.5) / kWidth;
+    EXPECT_NEAR(pixels[size_t(5 * kRow + x)], expected, 4) << x;
+    EXPECT_EQ(pixels[size_t(15 * kRow + x)], 7) << x;
+  }
+  EXPECT_EQ(pixels[size_t(5 * kRow + kWidth)], 7);  // past the width, in the row's padding
+  // Refused, the map untouched: an ellipse, an empty destination, rows
+  // shorter than the width, a map of more than one byte a pixel.
+  std::vector<uint8_t> before = pixels;
+  EXPECT_EQ(RenderGradientMask(Object(1), &map, &destination, 0, &area, nullptr, nullptr), 0u);
+  const lm::FixedRect empty{10, 0, 10, kWidth};
+  EXPECT_EQ(RenderGradientMask(Object(0), &map, &empty, 0, &area, nullptr, nullptr), 0u);
+  lm::PixelMapRecord shortRows = map;
+  shortRows.rowBytes = kWidth - 1;
+  EXPECT_EQ(RenderGradientMask(Object(0), &shortRows, &destination, 0, &area, nullptr, nullptr), 0u);
+  lm::PixelMapRecord rgb = map;
+  rgb.mode = lm::kModeRGB;
+  EXPECT_EQ(RenderGradientMask(Object(0), &rgb, &destination, 0, &area, nullptr, nullptr), 0u);
+  EXPECT_EQ(pixels, before);
+}
+
+// The current gradient laid over objects one batch at a time: one ink for
+// the batch, locked objects passed over, the pen when the palette says so.
+TEST_F(GradientObjects, TheCurrentGradientGoesToTheBatchThroughOneInk) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 400), Rect(200, 0, 300, 100)});
+  void* block = nullptr;
+  ASSERT_EQ(NewBlockWith(Bytes(LeftToRight()), &block), 0);
+  void* const kept = State().currentGradient;
+  State().currentGradient = block;
+  ASSERT_EQ(lm::Services().objectAttribute->SetObjectFlag(Object(1), lm::kAttributeLocked, 1), 0);
+  const lm::InkRef lockedFill = lm::Host().GetObjectFillInk(Object(1));
+  lm::InkRef batch = 0;
+  for (int i : {0, 1}) EXPECT_EQ(ApplyCurrentGradientToObject(Object(i), &batch), 0) << i;
+  ASSERT_NE(batch, 0);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), batch);
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(1)), lockedFill);
+  host_.host().documents().inkPalette().target = lm::kInkTargetPen;
+  EXPECT_EQ(ApplyCurrentGradientToObject(Object(2), &batch), 0);
+  host_.host().documents().inkPalette().target = lm::kInkTargetFill;
+  EXPECT_EQ(lm::Host().GetObjectPenInk(Object(2)), batch);
+  EXPECT_NE(lm::Host().GetObjectFillInk(Object(2)), batch);
+  lm::Host().DropInkReference(batch);
+  EXPECT_EQ(lm::Host().GetInkType(lm::Host().GetObjectFillInk(Object(0))), lm::kGradientToolCode);
+  lm::Host().FreeMemBlock(block);
+  State().currentGradient = kept;
+}
+
+// An ink handed to the palette's target ends the edit session first.
+TEST_F(GradientObjects, AnInkForTheTargetEndsTheSession) {
+  Open({Rect(0, 0, 100, 200)});
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  State().editSessionOpen = true, State().editSessionObject = Object(0);
+  const std::vector<uint8_t> bytes = Bytes(LeftToRight());
+  ASSERT_EQ(ApplyGradientInkToTarget(bytes.data(), uint32_t(bytes.size()), "Ramp", lm::kInkTargetFill), 0);
+  EXPECT_FALSE(State().editSessionOpen);
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
+}
+
+}  // namespace
