@@ -1,5 +1,5 @@
 // The dialogs of Gaussian Blur, Unsharp Mask, High Pass, Despeckle, the
-// five neighbourhood filters and Custom.
+// five neighbourhood filters, Custom and Fill.
 #include "convolution_dialogs.h"
 
 #include "sdk/dialog_template.h"
@@ -97,6 +97,21 @@ constexpr DialogItemTemplate kCustomItems[] = {
     {Kind::kEdit, 131, ItemPlace(164, 124, 50, 16), ""},
 };
 
+// Fill: the colour, the opacity in per cent and the blend mode.
+constexpr DialogItemTemplate kFillItems[] = {
+    {Kind::kButton, 1, ItemPlace(196, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(196, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(196, 60, 60, 12), "Preview"},
+    {Kind::kGroupBox, 2211, ItemPlace(8, 6, 180, 40), "Contents"},
+    {Kind::kText, 901, ItemPlace(16, 22, 40, 12), "Use: "},
+    {Kind::kPopup, 100, ItemPlace(60, 20, 120, 16), ""},
+    {Kind::kGroupBox, 2212, ItemPlace(8, 52, 180, 64), "Blending"},
+    {Kind::kText, 902, ItemPlace(16, 68, 44, 12), "Opacity: "},
+    {Kind::kEdit, 102, ItemPlace(60, 66, 40, 16), ""},
+    {Kind::kText, 903, ItemPlace(16, 92, 40, 12), "Mode: "},
+    {Kind::kPopup, 101, ItemPlace(60, 90, 120, 16), ""},
+};
+
 constexpr DialogTemplate kConvolutionDialogs[] = {
     {5216, "", 270, 60, ResourceList(kRadiusItems)},     // Gaussian Blur
     {5251, "", 270, 60, ResourceList(kRadiusItems)},     // High Pass
@@ -108,6 +123,7 @@ constexpr DialogTemplate kConvolutionDialogs[] = {
     {5262, "", 270, 60, ResourceList(kRadiusItems)},     // Average
     {5283, "", 270, 100, ResourceList(kDustItems)},      // Dust & Scratches
     {5260, "", 310, 150, ResourceList(kCustomItems)},    // Custom
+    {6001, "", 264, 124, ResourceList(kFillItems)},      // Fill
 };
 static_assert(std::size(kConvolutionDialogs) == kConvolutionDialogCount);
 
