@@ -67,6 +67,19 @@ done
 set -- "$work"/dissolve-7-*.png
 check dissolve-seed-repeats 0 '^0$' -- compare -metric AE "$1" "$2" null:
 check dissolve-seed-differs 1 '^[1-9][0-9]*$' -- compare -metric AE "$1" "$work"/dissolve-8-*.png null:
+# A recorded Dissolve replays to the same pattern (the seed travels in the
+# recorded descriptor); two runs from the dialog draw different ones.
+interactive='{"filter": ["pixelfx", 16040]}, {"dialog": [101, 2]}, {"dialog": [102, 50]}, {"dialog": [1]}'
+echo "[{\"record\": \"start\"}, $interactive, {\"record\": \"stop\"}]" >"$work/record.json"
+check dissolve-recorded 0 '^$' -- run play "$work/rgb.png" "$work/record.json" "$work/recorded.png" \
+  --record "$work/steps.json"
+echo "[{\"replay\": \"$work/steps.json\"}]" >"$work/replay.json"
+check dissolve-replayed 0 '^$' -- run play "$work/rgb.png" "$work/replay.json" "$work/replayed.png"
+check dissolve-replay-same 0 '^0$' -- compare -metric AE "$work/recorded.png" "$work/replayed.png" null:
+echo "[$interactive]" >"$work/again.json"
+check dissolve-again 0 '^$' -- run play "$work/rgb.png" "$work/again.json" "$work/again.png"
+check dissolve-again-differs 1 '^[1-9][0-9]*$' -- compare -metric AE "$work/recorded.png" "$work/again.png" null:
+
 # A mode that names none is refused and writes nothing.
 check mode-9-refused 1 'lumaro: ' -- run filter "$work/rgb.png" "$work/none.png" --module pixelfx --id 16040 \
   --set opct=255 --set mode=9 --set fsed=1 --set 35608=1
