@@ -59,6 +59,16 @@ for case in 14:hue 15:saturation 16:color 17:luminosity; do
   done
 done
 
+# The same with a coloured foreground, set by the script as the host's paint colour.
+for case in 14:hue 15:saturation 16:color 17:luminosity; do
+  number=${case%%:*} mode=${case#*:}
+  printf '[{"paint-color": ["foreground", [40, 160, 220, 0]]}, {"filter": ["pixelfx", 16040]}, {"dialog": [100, 1]},
+ {"dialog": [101, %s]}, {"dialog": [102, 60]}, {"dialog": [1]}]\n' "$number" >"$work/colour-$mode.json"
+  check "$mode-colour" 0 '^$' -- run play "$work/rgb.png" "$work/colour-$mode.json" "$work/colour-$mode.png"
+  check "$mode-colour-formula" 0 '^0 samples differ' -- "$python" "$reference" hsl "$mode" "$work/rgb.png" \
+    "$work/colour-$mode.png" 40 160 220 153
+done
+
 # A descriptor's seed repeats the Dissolve pattern; another seed gives another.
 for seed in 7 7 8; do
   run filter "$work/rgb.png" "$work/dissolve-$seed-$RANDOM.png" --module pixelfx --id 16040 --set opct=128 \

@@ -77,6 +77,10 @@ struct UserAction {
     // point: the plug-in object there is selected and its owner asked to
     // edit it (TM_EDIT_OBJECT), as its edit command does.
     kEditObjectAt,
+    // text = "foreground" or "background", path = the colour's four bytes
+    // (one a plane) as two pairs: the host's current paint colour, which
+    // filters are given.
+    kSetPaintColor,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
