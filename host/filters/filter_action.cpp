@@ -98,6 +98,8 @@ std::string Filters::RunUserAction(const std::string& module, int32_t id,
   FilterRunOptions options;
   options.showDialog = true;
   options.descriptor = scripted;
+  std::copy_n(host_.ui().foregroundColor(), 4, options.foreColor);
+  std::copy_n(host_.ui().backgroundColor(), 4, options.backColor);
   options.mask = EditedSelection(host_, image);
   FilterRunResult run = Run(key, *image, options);
   if (scripted != nullptr) actions.DisposeDescriptor(scripted);
@@ -123,6 +125,8 @@ int32_t Filters::PlayFilterStep(RecordedStep& step, bool withDialog) {
   if (image == nullptr) return kResultRefused;
   FilterRunOptions options;
   options.showDialog = withDialog;
+  std::copy_n(host_.ui().foregroundColor(), 4, options.foreColor);
+  std::copy_n(host_.ui().backgroundColor(), 4, options.backColor);
   options.descriptor = step.descriptor.get();
   options.mask = EditedSelection(host_, image);
   return Run(key, *image, options).result;

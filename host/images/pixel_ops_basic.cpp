@@ -88,6 +88,15 @@ void MergeCoverage(int32_t rows, int32_t columns, const uint8_t* source, int32_t
   }
 }
 
+void CoverTransparencyOpacity(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                              uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity) {
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* s = source + r * sourceRowBytes;
+    uint8_t* d = destination + r * destinationRowBytes;
+    for (int32_t c = 0; c < columns; ++c) d[c] = MixByte(s[c], 255, opacity);
+  }
+}
+
 }  // namespace
 
 void FillBasicMembers(PixelOpsService& s) {
@@ -99,6 +108,8 @@ void FillBasicMembers(PixelOpsService& s) {
   s.ThresholdPixels = &ThresholdPixels;
   s.MattePlane = &MattePlane;
   s.UnmattePlane = &UnmattePlane;
+  s.CoverTransparencyOpacity = &CoverTransparencyOpacity;
+  s.CoverTransparencyMasked = &MergeCoverage;
 }
 
 }  // namespace pixelops

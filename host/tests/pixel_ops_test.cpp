@@ -102,6 +102,13 @@ TEST_F(PixelOpsTest, WorkedValues) {
   uint8_t laid[4] = {};
   ops().NormalPatternMasked(2, 2, below, 2, weights, 2, laid, 2, pattern, 3);
   EXPECT_EQ(std::vector<uint8_t>(laid, laid + 4), (std::vector<uint8_t>{10, 150, 100, 9}));
+  // A filled area made opaque by the opacity or the mask: a + trunc(w (255 - a) / 255).
+  const uint8_t clear[] = {0, 100, 255, 40}, cover[] = {255, 128, 0, 51};
+  uint8_t opaque[4] = {};
+  ops().CoverTransparencyOpacity(1, 4, clear, 4, opaque, 4, 128);
+  EXPECT_EQ(std::vector<uint8_t>(opaque, opaque + 4), (std::vector<uint8_t>{128, 177, 255, 147}));
+  ops().CoverTransparencyMasked(1, 4, clear, 4, cover, 4, opaque, 4);
+  EXPECT_EQ(std::vector<uint8_t>(opaque, opaque + 4), (std::vector<uint8_t>{255, 177, 255, 83}));
 }
 
 TEST_F(PixelOpsTest, EveryBlendFollowsItsFormula) {

@@ -151,6 +151,22 @@ TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {
   EXPECT_EQ(Chars(), "hello");
 }
 
+TEST_F(UiPlayTest, PaintColoursAreSetForTheFiltersAndCheckedAsTheyAreRead) {
+  const lm::host::Ui& ui = host().ui();
+  EXPECT_EQ(std::vector<uint8_t>(ui.foregroundColor(), ui.foregroundColor() + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(
+      Play(R"([{"paint-color": ["foreground", [200, 30, 90, 4]]}, {"paint-color": ["background", [1, 2, 3, 4]]}])"),
+      "");
+  EXPECT_EQ(std::vector<uint8_t>(ui.foregroundColor(), ui.foregroundColor() + 4),
+            (std::vector<uint8_t>{200, 30, 90, 4}));
+  EXPECT_EQ(std::vector<uint8_t>(ui.backgroundColor(), ui.backgroundColor() + 4), (std::vector<uint8_t>{1, 2, 3, 4}));
+  for (const char* bad :
+       {R"([{"paint-color": ["middle", [1, 2, 3, 4]]}])", R"([{"paint-color": ["foreground", [1, 2, 3]]}])",
+        R"([{"paint-color": ["background", [1, 2, 3, 256]]}])"})
+    EXPECT_NE(Play(bad).find("paint-color"), std::string::npos) << bad;
+  EXPECT_EQ(ui.backgroundColor()[3], 4);
+}
+
 TEST_F(UiPlayTest, TheScriptEditsTextAndAnswersTheDialogOfAMenuCommand) {
   EXPECT_EQ(Play(R"([
     {"edit": "/pages/0/layers/0/objects/1", "range": [0, 5]},

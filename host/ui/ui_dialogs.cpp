@@ -136,6 +136,10 @@ bool IsButtonLike(DialogItemKind kind) {
 void TypeIntoItem(DialogItem& item, std::string text) {
   item.text = std::move(text);
   if (!item.numeric) return;
+  if (item.mayBeEmpty && item.text.empty()) {
+    item.value = 0;
+    return;
+  }
   char* end = nullptr;
   const double typed = std::strtod(item.text.c_str(), &end);
   if (end == item.text.c_str() || !std::isfinite(typed)) return;

@@ -178,6 +178,11 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kClosePanel:
     case Kind::kDropObjects: AnywhereAction(action, nullptr); return "";
     case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
+    case Kind::kSetPaintColor: {
+      uint8_t* colour = action.text == "background" ? backgroundColor_ : foregroundColor_;
+      for (size_t i = 0; i < 4; ++i) colour[i] = uint8_t(action.path[i / 2][i % 2]);
+      return "";
+    }
     case Kind::kChooseInk: {
       const Document* document = documents.current();
       const std::vector<const Ink*> inks = document ? documents.InksOf(*document) : std::vector<const Ink*>{};

@@ -37,10 +37,10 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select", "edit",         "type",  "key",      "menu",   "tool", "press",
-                                    "move",   "release",      "clock", "filter",   "dialog", "ink",  "context",
-                                    "alert",  "drop",         "close", "wait",     "file",   "undo", "record",
-                                    "replay", "double-click", "copy",  "property", "redo",   "quit", "bitmap-editor"};
+constexpr const char* kActions[] = {
+    "select", "edit",   "type",         "key",     "menu",     "tool", "press", "move",          "release",    "clock",
+    "filter", "dialog", "ink",          "context", "alert",    "drop", "close", "wait",          "file",       "undo",
+    "record", "replay", "double-click", "copy",    "property", "redo", "quit",  "bitmap-editor", "paint-color"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -388,6 +388,17 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "copy") {
     action.kind = Kind::kCopyPicture;
     if (value != "picture") read.Fail("\"copy\" is \"picture\": the selection as a picture");
+  } else if (name == "paint-color") {
+    // {"paint-color": ["foreground" | "background", [B0, B1, B2, B3]]}, one byte a plane.
+    action.kind = Kind::kSetPaintColor;
+    const char* form = "\"paint-color\" is [\"foreground\" or \"background\", [four bytes, one a plane]]";
+    if (!value.is_array() || value.size() != 2 || !value[0].is_string() || !value[1].is_array() || value[1].size() != 4)
+      read.Fail(form);
+    action.text = value[0].get<std::string>();
+    if (action.text != "foreground" && action.text != "background") read.Fail(form);
+    for (size_t i = 0; i < 4; i += 2)
+      action.path.push_back({double(read.Integer(value[1][i], 0, 255, "a colour byte")),
+                             double(read.Integer(value[1][i + 1], 0, 255, "a colour byte"))});
   } else if (name == "ink") {
     action.kind = Kind::kChooseInk;
     action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));

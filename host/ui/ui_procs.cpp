@@ -125,6 +125,10 @@ uint8_t CommitDialogEdits(DialogWindow* window, int32_t /*mode*/) {
   bool allNumbers = true;
   for (DialogItem& item : live->items) {
     if (!item.numeric) continue;
+    if (item.mayBeEmpty && item.text.empty()) {
+      item.value = 0;
+      continue;
+    }
     char* end = nullptr;
     const double typed = std::strtod(item.text.c_str(), &end);
     if (end == item.text.c_str() || !std::isfinite(typed)) {
@@ -159,6 +163,7 @@ uint8_t InitEditItem(DialogWindow* window, const EditItemSetup* setup) {
   item->step = FixedToDouble(setup->step);
   item->decimals = setup->decimals;
   item->readOnly = setup->readOnly != 0;
+  item->mayBeEmpty = setup->mayBeEmpty != 0;
   if (item->numeric && !item->text.empty()) item->value = std::strtod(item->text.c_str(), nullptr);
   Changed(window, item);
   return 1;

@@ -1,5 +1,5 @@
-// The dialogs of Gaussian Blur, Unsharp Mask, High Pass, Despeckle and the
-// five neighbourhood filters.
+// The dialogs of Gaussian Blur, Unsharp Mask, High Pass, Despeckle, the
+// five neighbourhood filters, Custom and Fill.
 #include "convolution_dialogs.h"
 
 #include "sdk/dialog_template.h"
@@ -58,6 +58,60 @@ constexpr DialogItemTemplate kDespeckleItems[] = {
     {Kind::kSlider, 8002, ItemPlace(10, 32, 180, 14), ""},
 };
 
+// Custom: the 5 x 5 grid of weights (item 105 + 5 x row + column), the
+// scale and the offset.
+constexpr DialogItemTemplate kCustomItems[] = {
+    {Kind::kButton, 1, ItemPlace(240, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(240, 34, 60, 18), "Cancel"},
+    {Kind::kButton, 1001, ItemPlace(240, 62, 60, 18), "Load..."},
+    {Kind::kButton, 1002, ItemPlace(240, 86, 60, 18), "Save..."},
+    {Kind::kCheckBox, 1000, ItemPlace(240, 112, 60, 12), "Preview"},
+    {Kind::kEdit, 105, ItemPlace(10, 10, 40, 16), ""},
+    {Kind::kEdit, 106, ItemPlace(54, 10, 40, 16), ""},
+    {Kind::kEdit, 107, ItemPlace(98, 10, 40, 16), ""},
+    {Kind::kEdit, 108, ItemPlace(142, 10, 40, 16), ""},
+    {Kind::kEdit, 109, ItemPlace(186, 10, 40, 16), ""},
+    {Kind::kEdit, 110, ItemPlace(10, 32, 40, 16), ""},
+    {Kind::kEdit, 111, ItemPlace(54, 32, 40, 16), ""},
+    {Kind::kEdit, 112, ItemPlace(98, 32, 40, 16), ""},
+    {Kind::kEdit, 113, ItemPlace(142, 32, 40, 16), ""},
+    {Kind::kEdit, 114, ItemPlace(186, 32, 40, 16), ""},
+    {Kind::kEdit, 115, ItemPlace(10, 54, 40, 16), ""},
+    {Kind::kEdit, 116, ItemPlace(54, 54, 40, 16), ""},
+    {Kind::kEdit, 117, ItemPlace(98, 54, 40, 16), ""},
+    {Kind::kEdit, 118, ItemPlace(142, 54, 40, 16), ""},
+    {Kind::kEdit, 119, ItemPlace(186, 54, 40, 16), ""},
+    {Kind::kEdit, 120, ItemPlace(10, 76, 40, 16), ""},
+    {Kind::kEdit, 121, ItemPlace(54, 76, 40, 16), ""},
+    {Kind::kEdit, 122, ItemPlace(98, 76, 40, 16), ""},
+    {Kind::kEdit, 123, ItemPlace(142, 76, 40, 16), ""},
+    {Kind::kEdit, 124, ItemPlace(186, 76, 40, 16), ""},
+    {Kind::kEdit, 125, ItemPlace(10, 98, 40, 16), ""},
+    {Kind::kEdit, 126, ItemPlace(54, 98, 40, 16), ""},
+    {Kind::kEdit, 127, ItemPlace(98, 98, 40, 16), ""},
+    {Kind::kEdit, 128, ItemPlace(142, 98, 40, 16), ""},
+    {Kind::kEdit, 129, ItemPlace(186, 98, 40, 16), ""},
+    {Kind::kText, 901, ItemPlace(10, 126, 40, 12), "Scale :"},
+    {Kind::kEdit, 130, ItemPlace(54, 124, 50, 16), ""},
+    {Kind::kText, 902, ItemPlace(120, 126, 40, 12), "Offset :"},
+    {Kind::kEdit, 131, ItemPlace(164, 124, 50, 16), ""},
+};
+
+// Fill: the colour, the opacity in per cent and the blend mode.
+constexpr DialogItemTemplate kFillItems[] = {
+    {Kind::kButton, 1, ItemPlace(196, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(196, 34, 60, 18), "Cancel"},
+    {Kind::kCheckBox, 1000, ItemPlace(196, 60, 60, 12), "Preview"},
+    {Kind::kGroupBox, 2211, ItemPlace(8, 6, 180, 40), "Contents"},
+    {Kind::kText, 901, ItemPlace(16, 22, 40, 12), "Use: "},
+    {Kind::kPopup, 100, ItemPlace(60, 20, 120, 16), ""},
+    {Kind::kGroupBox, 2212, ItemPlace(8, 52, 180, 64), "Blending"},
+    {Kind::kText, 902, ItemPlace(16, 68, 44, 12), "Opacity: "},
+    {Kind::kEdit, 102, ItemPlace(60, 66, 40, 16), ""},
+    {Kind::kText, 903, ItemPlace(16, 92, 40, 12), "Mode: "},
+    {Kind::kPopup, 101, ItemPlace(60, 90, 120, 16), ""},
+};
+
 constexpr DialogTemplate kConvolutionDialogs[] = {
     {5216, "", 270, 60, ResourceList(kRadiusItems)},     // Gaussian Blur
     {5251, "", 270, 60, ResourceList(kRadiusItems)},     // High Pass
@@ -68,6 +122,8 @@ constexpr DialogTemplate kConvolutionDialogs[] = {
     {5258, "", 270, 60, ResourceList(kRadiusItems)},     // Median
     {5262, "", 270, 60, ResourceList(kRadiusItems)},     // Average
     {5283, "", 270, 100, ResourceList(kDustItems)},      // Dust & Scratches
+    {5260, "", 310, 150, ResourceList(kCustomItems)},    // Custom
+    {6001, "", 264, 124, ResourceList(kFillItems)},      // Fill
 };
 static_assert(std::size(kConvolutionDialogs) == kConvolutionDialogCount);
 

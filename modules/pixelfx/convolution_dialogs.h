@@ -1,4 +1,4 @@
-// The dialog templates of the Gaussian, sharpening and neighbourhood filters.
+// The dialog templates of the Gaussian, sharpening and neighbourhood filters and of Custom and Fill.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@ struct DialogTemplate;
 
 namespace lm::pixelfx {
 
-inline constexpr size_t kConvolutionDialogCount = 9;
+inline constexpr size_t kConvolutionDialogCount = 11;
 std::span<const DialogTemplate> ConvolutionDialogs();
 
 }  // namespace lm::pixelfx

@@ -52,8 +52,8 @@ void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t
   Host().InitSliderItem(window, item, &setup);
 }
 
-void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step,
-                     int16_t decimals) {
+void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step, int16_t decimals,
+                     bool mayBeEmpty) {
   EditItemSetup setup{};
   setup.minimum = DoubleToFixed(minimum);
   setup.maximum = DoubleToFixed(maximum);
@@ -63,6 +63,7 @@ void InitNumberField(DialogWindow* window, int32_t item, double minimum, double 
   setup.decimals = decimals;
   setup.itemId = int16_t(item);
   setup.word84 = 1;
+  setup.mayBeEmpty = mayBeEmpty ? 1 : 0;
   Host().InitEditItem(window, &setup);
   Host().SetDialogItemRange(window, item, minimum, maximum);
 }

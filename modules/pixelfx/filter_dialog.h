@@ -20,9 +20,10 @@ void EndFilterDialog(DialogWindow* window, int16_t status);
 
 // Sliders of these dialogs run from 0.0 to 1.0.
 void InitUnitSlider(DialogWindow* window, int32_t item, int16_t style22, int16_t style24);
-// A number field of [minimum, maximum] with that step and decimals.
+// A number field of [minimum, maximum] with that step and decimals; one
+// that `mayBeEmpty` is accepted empty (and reads 0).
 void InitNumberField(DialogWindow* window, int32_t item, double minimum, double maximum, double step,
-                     int16_t decimals = 0);
+                     int16_t decimals = 0, bool mayBeEmpty = false);
 
 // A slider of 0.0..1.0 beside a number field of [minimum, maximum] that
 // show one setting.

@@ -32,11 +32,9 @@ std::vector<ListedFilter>& ListedFilters() {
 // The filters of the module that are not here yet: a filter that arrives
 // takes its id out of this list.
 using LaterFilters = std::integer_sequence<int32_t,
-                                           // Convolution and neighbourhood filters.
-                                           16040, 16500,
                                            // Distort, render and artistic filters.
                                            16440, 18252, 18253, 18255, 18256>;
-static_assert(LaterFilters::size() == 7);
+static_assert(LaterFilters::size() == 5);
 
 template <int32_t... kIds>
 FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>) {

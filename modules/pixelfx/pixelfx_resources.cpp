@@ -9,6 +9,7 @@
 #include "convolution_dialogs.h"
 #include "dial_cursors.h"
 #include "distort_dialogs.h"
+#include "fill_menus.h"
 #include "marker_bitmaps.h"
 #include "pipl_table.h"
 #include "platform/cursors.h"
@@ -92,10 +93,17 @@ constexpr lm::StringResource kStrings[] = {
     {18091, "Unsharp Mask\r\n"},
     {18092, "Select a range of colors in the image"},
     {18093, "Feather the mask of selected pixels"},
+    {18010, "save the kernel settings"},
+    {18011, "load the kernel settings"},
+    {18041, "Custom"},
+    {18042, "Custom\r\n"},
+    {18049, "Fill"},
+    {18050, "Fill\r\n"},
     {18094, "Load Settings"},
     {18095, "Save Settings"},
     {18096, "Curves, (*.CRV)"},
     {18097, "Map Settings, (*.AMP)"},
+    {18098, "Custom Filters, (*.ACF)"},
     {18099, "Hue/Sat. Settings (*.AHU)"},
     {18100, "Levels, (*.ALV)"},
     {18101, "Color Equalization Settings (*.EQU)"},
@@ -398,7 +406,8 @@ std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
 constexpr size_t kDialogCount =
     15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount + lm::pixelfx::kDistortDialogCount;
 constexpr size_t kMarkerCount = 3;
-constexpr size_t kMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
+constexpr size_t kColorRangeMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
+constexpr size_t kMenuCount = kColorRangeMenuCount + std::size(lm::pixelfx::kFillMenus);
 constexpr size_t kStripCount = 2;
 constexpr size_t kBitmapCount = kMarkerCount + kStripCount;
 constexpr size_t kCursorCount = lm::pixelfx::kDialCursorCount;
@@ -445,7 +454,9 @@ std::array<std::vector<uint8_t>, kCursorCount> gCursors;
                                              gBitmaps[i].size()};
   }
   for (size_t i = 0; i < kMenuCount; ++i)
-    gBlobs[kPiplCount + kDialogCount + kBitmapCount + i] = lm::MenuBlob(lm::pixelfx::kColorRangeMenus[i]);
+    gBlobs[kPiplCount + kDialogCount + kBitmapCount + i] =
+        lm::MenuBlob(i < kColorRangeMenuCount ? lm::pixelfx::kColorRangeMenus[i]
+                                              : lm::pixelfx::kFillMenus[i - kColorRangeMenuCount]);
   // The dials' cursors.
   for (size_t i = 0; i < kCursorCount; ++i) {
     gCursors[i] = lm::pixelfx::DialCursorImage(i);

@@ -22,7 +22,7 @@ constexpr int32_t kSpherizePiplId = 16430;
 constexpr int16_t kSpherizeDialog = 5267;
 constexpr int32_t kSpherizeTitle = 18084;
 
-enum SpherizeProjection : int32_t { kSpherical = 0, kHorizontal = 1, kVertical = 2, kHyperboloid = 3 };
+enum SpherizeProjection : int32_t { kSpherical = 0, kSpherizeHorizontal = 1, kSpherizeVertical = 2, kHyperboloid = 3 };
 
 struct SpherizeSettings {
   int16_t centrePointV;  // exchanged with scripts, not used in rendering
@@ -124,8 +124,12 @@ void SpherizeMap(const FilterRecord&, const Rect16& out, SourcePoint* points, co
           }
           break;
         }
-        case kHorizontal: sx = Displaced(x, smallR * smallR * 0.0005 * std::sqrt(1 - x * x / g.a2), g.k, false); break;
-        case kVertical: sy = Displaced(y, smallR * smallR * 0.0005 * std::sqrt(1 - y * y / g.b2), g.k, false); break;
+        case kSpherizeHorizontal:
+          sx = Displaced(x, smallR * smallR * 0.0005 * std::sqrt(1 - x * x / g.a2), g.k, false);
+          break;
+        case kSpherizeVertical:
+          sy = Displaced(y, smallR * smallR * 0.0005 * std::sqrt(1 - y * y / g.b2), g.k, false);
+          break;
         default: {
           const double h = 0.5 * std::sqrt(bigR * bigR * (1 + x * x / g.a2 + y * y / g.b2));
           sx = Displaced(x, h, g.k, true);

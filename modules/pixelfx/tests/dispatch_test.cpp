@@ -137,10 +137,10 @@ TEST_F(PixelfxTest, EntriesAreHandedOutForTheFiltersOnly) {
   }
   // The filters of later issues answer "not available" with an error alert.
   ImageDoc& image = NewImage(kModeRGB, 8, 8, false, [](int, int, int) { return uint8_t(9); });
-  const host::FilterRunResult run = Run(16500, image);
+  const host::FilterRunResult run = Run(16440, image);
   EXPECT_EQ(run.result, kFilterNotAvailable);
   ASSERT_FALSE(host().alerts().shown().empty());
-  EXPECT_NE(host().alerts().shown().back().message.find("Custom... is not available"), std::string::npos);
+  EXPECT_NE(host().alerts().shown().back().message.find("Bevel... is not available"), std::string::npos);
 }
 
 TEST_F(PixelfxTest, HelpMenusAndActionsAnswerAsTheSwitchSays) {

@@ -234,6 +234,10 @@ class Ui {
   // problem, empty when the filter ran.
   using FilterRunner = std::function<std::string(const UserAction& action)>;
   void SetFilterRunner(FilterRunner runner) { filterRunner_ = std::move(runner); }
+  // The current paint colours (one byte a plane) that filters are given:
+  // black and white until a script sets them.
+  const uint8_t* foregroundColor() const { return foregroundColor_; }
+  const uint8_t* backgroundColor() const { return backgroundColor_; }
   // What takes the actions of paint editing (the paint host installs it):
   // "edit" on a paint object and the pointer while its image is edited.
   // Answers nullopt for an action it does not take, else as Play does.
@@ -430,6 +434,8 @@ class Ui {
 
   Host& host_;
   FilterRunner filterRunner_;
+  uint8_t foregroundColor_[4] = {0, 0, 0, 0};
+  uint8_t backgroundColor_[4] = {255, 255, 255, 255};
   PaintPlayer paintPlayer_;
   UserScript script_;
   Status status_;

@@ -61,6 +61,7 @@ struct DialogItem {
   // The platform control that shows the item; module code may send it messages.
   platform::HWND window = nullptr;
   platform::WNDPROC controlProc = nullptr;  // the control's own procedure, under the host's
+  bool mayBeEmpty = false;                  // a number field that commits empty, as 0
 };
 
 struct DialogWindow {

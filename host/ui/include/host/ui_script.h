@@ -82,6 +82,10 @@ struct UserAction {
     // `text` is chosen (TM_DIALOG_POPUP_COMMAND); an empty text closes the
     // menu without a choice.
     kOpenItemMenu,
+    // text = "foreground" or "background", path = the colour's four bytes
+    // (one a plane) as two pairs: the host's current paint colour, which
+    // filters are given.
+    kSetPaintColor,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

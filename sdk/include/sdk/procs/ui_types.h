@@ -333,8 +333,9 @@ struct EditItemSetup {
   uint8_t reserved52[32];
   int32_t word84;  // +84
   uint8_t reserved88[8];
-  int32_t readOnly;  // +96: 1 when the text cannot be changed
-  uint8_t reserved100[28];
+  int32_t readOnly;    // +96: 1 when the text cannot be changed
+  int32_t mayBeEmpty;  // +100: 1 when a number field may be left empty (it then reads 0)
+  uint8_t reserved104[24];
 };
 static_assert(sizeof(EditItemSetup) == 128);
 inline constexpr int32_t kEditKindText = 1;

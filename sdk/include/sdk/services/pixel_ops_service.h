@@ -182,6 +182,12 @@ struct PixelOpsService {
   void (*SubtractPixels)(int32_t rows, int32_t columns, const uint8_t* first, int32_t firstRowBytes,
                          const uint8_t* second, int32_t secondRowBytes, uint8_t* destination,
                          int32_t destinationRowBytes, int32_t scale, int32_t offset);
+
+  // A filled area made opaque in a transparency plane a:
+  // mix(a, 255, opacity), and mix(a, 255, mask byte) (MergeCoverage's arithmetic).
+  void (*CoverTransparencyOpacity)(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
+                                   uint8_t* destination, int32_t destinationRowBytes, uint8_t opacity);
+  PixelMatte CoverTransparencyMasked;
 };
 
 }  // namespace lm
