@@ -49,6 +49,10 @@ struct LayerHeader {
   uint8_t name[256] = {};
 };
 
+// Layers held in a form this reader does not take (ZIP-compressed
+// channels): the merged image comes in in their place.
+constexpr int16_t kLayersUnreadable = 1;
+
 // A damaged section: the reason goes with the status.
 int16_t Damaged(PsdReadState& state, const char* what) {
   state.refusal = what;
@@ -222,7 +226,7 @@ int16_t ReadChannelData(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, u
   if (int16_t e = Host().ReadPipeShort(pipe, &compression)) return e;
   uint64_t left = length - 2;
   if (rows == 0 || cols == 0 || target < 0 || state.image == nullptr) return PsdSkipBytes(pipe, uint32_t(left));
-  if (compression > 1) return Damaged(state, "a layer channel is compressed in a way this reader does not take");
+  if (compression > 1) return kLayersUnreadable;
   const int32_t rowBytes = int32_t((int64_t(cols) * state.depth + 7) / 8);
   std::vector<uint16_t> counts;
   uint64_t need = uint64_t(rows) * uint64_t(rowBytes);
@@ -431,7 +435,14 @@ int16_t ReadSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint3
     if (int16_t e = Host().ReadPipeLong(pipe, &infoLength)) return e;
     if (uint64_t(infoLength) > length - 4) return Damaged(state, "the layer info runs past the layer section");
     if (infoLength > 0) {
-      if (int16_t e = ReadLayerInfo(pipe, state, context, infoLength, progress)) return e;
+      const int16_t status = ReadLayerInfo(pipe, state, context, infoLength, progress);
+      if (status == kLayersUnreadable) {
+        context.out->DisposeAll();
+        const uint32_t remaining = Host().GetInputPipeRemaining(pipe);
+        return remaining < end ? Damaged(state, "the layer records run past the layer section")
+                               : PsdSkipBytes(pipe, remaining - end);
+      }
+      if (status != 0) return status;
     }
     // The global layer mask info: only its opacity is kept.
     if (Host().GetInputPipeRemaining(pipe) >= end + 4) {
