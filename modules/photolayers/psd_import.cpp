@@ -167,7 +167,7 @@ void ImportPhotoshopFile(FileRecord& record) {
     return;
   }
   char reason[256];
-  std::snprintf(reason, sizeof reason, "The Photoshop file is damaged: %s (error %d)", Reason(status, refusal), status);
+  std::snprintf(reason, sizeof reason, "%s (error %d)", Reason(status, refusal), status);
   FailFileRequest(record, kFileFailed, reason, status);
 }
 

@@ -55,7 +55,10 @@ constexpr int16_t kLayersUnreadable = 1;
 
 // A damaged section: the reason goes with the status.
 int16_t Damaged(PsdReadState& state, const char* what) {
-  state.refusal = what;
+  // The host answers one message at a time: one sentence at a time is kept.
+  static std::string sentence;
+  sentence = std::string("The Photoshop file is damaged: ") + what;
+  state.refusal = sentence.c_str();
   return kPsdNotReadable;
 }
 
