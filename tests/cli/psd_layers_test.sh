@@ -18,10 +18,11 @@ cd "$work" || exit 1
 
 # The writer takes its first picture as the merged image and the others as
 # layers at their page offsets; the second runs past the right edge.
-$im -size 40x30 xc:white base.png
-$im -size 20x10 xc: -channel R -fx 'i/w' -channel G -fx 'j/h' -channel B -fx '0.3' +channel \
-  -alpha set -channel A -fx '0.25+0.75*i/w' +channel a.png
-$im -size 16x12 xc: -channel R -fx '0.9' -channel G -fx 'i/w' -channel B -fx 'j/h' +channel b.png
+$im -size 40x30 xc:'#f0f8ff' PNG24:base.png
+$im -size 20x10 xc:black -colorspace sRGB -channel R -fx 'i/w' -channel G -fx 'j/h' -channel B -fx '0.3' +channel \
+  -alpha set -channel A -fx '0.25+0.75*i/w' +channel PNG32:a.png
+$im -size 16x12 xc:black -colorspace sRGB -channel R -fx '0.9' -channel G -fx 'i/w' -channel B -fx 'j/h' +channel \
+  PNG24:b.png
 $im base.png \( a.png -repage +5+3 \) \( b.png -repage +30+15 \) -depth 8 -compress RLE layered.psd
 
 check convert-layered 0 '^$' -- run convert layered.psd layered.json
@@ -44,6 +45,33 @@ print("same" if got == want else "differ: %s %s" % (got, want))
 PY
 }
 check layered-bounds 0 '^same$' -- same_bounds
+
+# The picture is the layers laid over white, as the independent reader reads
+# their pixels and as the writer's own flattening draws them: within 3
+# levels on all but 2 % of the pixels.
+same_picture() {
+  $im -size 40x30 xc:white \( layered.psd -delete 0 \) -flatten -depth 8 rgb:flat.raw &&
+    /usr/bin/python3 - <<'PY'
+import numpy as np
+from PIL import Image
+from psd_tools import PSDImage
+psd = PSDImage.open("layered.psd")
+laid = Image.new("RGBA", psd.size, (255, 255, 255, 255))
+for layer in psd:
+    if layer.visible:
+        laid.alpha_composite(layer.topil().convert("RGBA"), dest=(max(layer.left, 0), max(layer.top, 0)),
+                             source=(max(-layer.left, 0), max(-layer.top, 0)))
+theirs = np.asarray(laid.convert("RGB"), dtype=int)
+flat = np.frombuffer(open("flat.raw", "rb").read(), dtype=np.uint8).reshape(psd.height, psd.width, 3).astype(int)
+ours = np.asarray(Image.open("layered.png").convert("RGB"), dtype=int)[: psd.height, : psd.width]
+said = []
+for name, other in (("reader", theirs), ("writer", flat)):
+    apart = (np.abs(ours - other).max(axis=2) > 3).mean()
+    said.append("%s %s" % (name, "close" if apart <= 0.02 else "apart %.3f" % apart))
+print(", ".join(said))
+PY
+}
+check layered-picture 0 '^reader close, writer close$' -- same_picture
 
 # A damaged layer section: one line, nothing written.
 /usr/bin/python3 - <<'PY'
