@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "psd_layers.h"
+#include "psd_paths.h"
 #include "psd_reader.h"
 #include "psd_state.h"
 #include "sdk/fixed.h"
@@ -76,11 +77,37 @@ const char* Reason(int16_t status, const char* refusal) {
 
 }  // namespace
 
+// The file's paths as path objects: every path stroked ("Load all"), or the
+// clipping path alone, unstroked, clipping what the file became. With
+// separate layers they stand on their own.
+int16_t PlacePaths(PsdPathList& paths, const PsdImportOptions& options, bool separate, ObjectRef target) {
+  const bool all = options.pathChoice == kPathsAll;
+  for (const std::unique_ptr<PsdPathRecord>& path : paths.paths) {
+    const bool clipping = PsdPathIsClipping(*path, paths);
+    if (!all && !clipping) continue;
+    if (!CreatePathObject(*path, all)) return -108;
+    int32_t status = 0;
+    if (separate || target == kNoObject) {
+      status = PlacePathObject(*path) ? 0 : -1;
+    } else if (!all) {
+      status = Host().SetClippingPath(path->object, target);
+    } else {
+      status = GroupPathObject(*path, target);
+    }
+    if (status != 0) {
+      Host().DisposeObject(path->object);
+      path->object = kNoObject;
+      return int16_t(status);
+    }
+  }
+  return 0;
+}
+
 // The layers of one file as objects: one paint object per usable layer with
 // its mask, in a group when there are several, or each on a layer of its
 // own. `firstOnCurrentLayer`: the first object stays on the current layer.
-int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, bool firstOnCurrentLayer,
-                        ObjectRef* made) {
+int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, PsdPathList& paths,
+                        bool firstOnCurrentLayer, ObjectRef* made) {
   *made = kNoObject;
   SuiteBroker* broker = nullptr;
   Host().GetSuiteBroker(&broker);
@@ -100,7 +127,8 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, bo
       std::count_if(layers.records.begin(), layers.records.end(), [](const PsdLayerRecord& r) { return r.skip == 0; });
   ObjectRef group = kNoObject;
   int16_t status = 0;
-  if (usable > 1 && !separate) {
+  const bool wantPaths = options.pathChoice != kPathsIgnored && !paths.paths.empty();
+  if ((usable > 1 || wantPaths) && !separate) {
     group = groups.NewGroup();
     if (group == kNoObject) status = -108;
   }
@@ -137,6 +165,7 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, bo
       Host().DisposeObject(group);
     }
   }
+  if (status == 0 && wantPaths) status = PlacePaths(paths, options, separate, group != kNoObject ? group : *made);
   broker->ReleaseSuite(kObjectTransparencySuiteName, 1);
   broker->ReleaseSuite(kPaintObjectSuiteName, 1);
   return status;
@@ -154,7 +183,7 @@ void ImportPhotoshopFile(FileRecord& record) {
   const char* refusal = nullptr;
   int16_t status = ReadPhotoshopLayers(layers, record.fileSpec, options, paths, false, &refusal);
   ObjectRef made = kNoObject;
-  if (status == 0) status = PlaceFileLayers(layers, options, true, &made);
+  if (status == 0) status = PlaceFileLayers(layers, options, paths, true, &made);
   // A failure takes back every object this import made.
   undo.EndUndoGroup(status);
   if (status == 0) {

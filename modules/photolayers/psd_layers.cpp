@@ -391,11 +391,6 @@ int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext
   return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
 }
 
-bool PathNamed(const PsdPathRecord& path, const uint8_t* counted) {
-  const size_t length = counted[0];
-  return std::strlen(path.name) == length && std::memcmp(path.name, counted + 1, length) == 0;
-}
-
 int16_t ReadSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize, ProgressSuite* progress,
                     void* opaque) {
   SectionContext& context = *static_cast<SectionContext*>(opaque);
@@ -421,7 +416,7 @@ int16_t ReadSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint3
     const auto& paths = state.paths->paths;
     const bool clipping = state.paths->clipName[0] != 0 &&
                           std::any_of(paths.begin(), paths.end(), [&](const std::unique_ptr<PsdPathRecord>& path) {
-                            return PathNamed(*path, state.paths->clipName);
+                            return PsdPathIsClipping(*path, *state.paths);
                           });
     options.hasClippingPath = clipping ? 1 : 0;
     options.pathChoice = clipping ? kPathsClippingOnly : kPathsAll;

@@ -277,6 +277,74 @@ TEST_F(PsdLayersTest, TheDialogChoosesHowLayersComeIn) {
   EXPECT_EQ(TopObjects().size(), 2u) << "the first layer's object joined the current layer";
 }
 
+// A path resource of one closed subpath of four knots whose three points are
+// one point each, at fractions of the image.
+std::vector<uint8_t> SquarePath() {
+  Bytes b;
+  b.U16(6).Raw(std::vector<uint8_t>(24, 0));
+  b.U16(0).U16(4).Raw(std::vector<uint8_t>(22, 0));
+  const int32_t half = 0x00800000;
+  const int32_t knots[4][2] = {{0, 0}, {0, half}, {half, half}, {half, 0}};
+  for (const auto& k : knots) {
+    b.U16(1);
+    for (int i = 0; i < 3; ++i) b.U32(uint32_t(k[0])).U32(uint32_t(k[1]));
+  }
+  return b.data;
+}
+
+TEST_F(PsdLayersTest, PathsBecomePathObjectsThatJoinOrClipTheFile) {
+  PsdFile file = File({});
+  file.resources = psdtest::Resource(2000, "one", SquarePath());
+  const std::vector<uint8_t> two = psdtest::Resource(2001, "two", SquarePath());
+  file.resources.insert(file.resources.end(), two.begin(), two.end());
+  const std::vector<uint8_t> clip = psdtest::Resource(2999, "", {3, 't', 'w', 'o', 0, 0});
+  file.resources.insert(file.resources.end(), clip.begin(), clip.end());
+  const std::vector<uint8_t> bytes = file.Build();
+  auto& answers = lm::host::CommandLineDialogSettings().answers;
+  lm::HostProcs& procs = modules.host().procs();
+  // The clipping path is the default: the group is clipped by it, unstroked.
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_NE(procs.HasClippingPath(objects[0]), 0);
+  const lm::ObjectRef clipPath = procs.GetClippingPath(objects[0]);
+  ASSERT_NE(clipPath, lm::kNoObject);
+  EXPECT_EQ(procs.GetObjectStroke(clipPath), 0);
+  // Its geometry: four straight segments around the top-left quarter of the
+  // 4 x 3 point image.
+  lm::MemBlock block = procs.GetObjectPoints(clipPath, 1);
+  ASSERT_NE(block, nullptr);
+  const auto* header = static_cast<const lm::PointBlockHeader*>(block);
+  ASSERT_EQ(header->count, 16);
+  const auto* points = reinterpret_cast<const lm::FixedPoint*>(header + 1);
+  const lm::Fixed two_ = lm::IntToFixed(2), oneHalf = lm::IntToFixed(3) / 2;
+  const lm::FixedPoint anchors[4] = {{0, 0}, {0, two_}, {oneHalf, two_}, {oneHalf, 0}};
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(points[4 * s].v, anchors[s].v) << s;
+    EXPECT_EQ(points[4 * s].h, anchors[s].h) << s;
+    EXPECT_EQ(points[4 * s + 3].v, anchors[(s + 1) % 4].v) << s;
+    EXPECT_EQ(points[4 * s + 3].h, anchors[(s + 1) % 4].h) << s;
+  }
+  procs.FreeMemBlock(block);
+  // Load all: the paint object and both paths, stroked, in one group.
+  answers = {{5380, 105, "1"}};
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  objects = TopObjects();
+  ASSERT_EQ(objects.size(), 2u);
+  const auto members = Members(objects[1]);
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_NE(ImageOf(members[0]), nullptr);
+  EXPECT_NE(procs.GetObjectStroke(members[1]), 0);
+  EXPECT_NE(procs.GetObjectStroke(members[2]), 0);
+  EXPECT_EQ(procs.HasClippingPath(objects[1]), 0);
+  // Ignore paths: one paint object, no group.
+  answers = {{5380, 106, "1"}};
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  objects = TopObjects();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_NE(ImageOf(objects[2]), nullptr);
+}
+
 TEST_F(PsdLayersTest, DamagedSectionsAreRefusedWithNothingLeft) {
   Layer good;
   good.Colours(3, 5);
