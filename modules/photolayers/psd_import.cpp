@@ -63,7 +63,9 @@ void ReportUnknownBlends(const PsdLayerSet& layers) {
   Host().ShowAlert(text.c_str(), ToolString().FromResource(kImportAlertOk), "", "");
 }
 
-const char* Reason(int16_t status, const char* refusal) {
+}  // namespace
+
+const char* PsdFailureReason(int16_t status, const char* refusal) {
   if (refusal != nullptr && (status == kPsdNotReadable || status == kPsdCannotHold || status == -1)) return refusal;
   switch (status) {
     case kPsdNotReadable: return "not a readable Photoshop document";
@@ -75,7 +77,7 @@ const char* Reason(int16_t status, const char* refusal) {
   }
 }
 
-}  // namespace
+namespace {
 
 // The file's paths as path objects: every path stroked ("Load all"), or the
 // clipping path alone, unstroked, clipping what the file became. With
@@ -102,6 +104,8 @@ int16_t PlacePaths(PsdPathList& paths, const PsdImportOptions& options, bool sep
   }
   return 0;
 }
+
+}  // namespace
 
 // The layers of one file as objects: one paint object per usable layer with
 // its mask, in a group when there are several, or each on a layer of its
@@ -196,7 +200,7 @@ void ImportPhotoshopFile(FileRecord& record) {
     return;
   }
   char reason[256];
-  std::snprintf(reason, sizeof reason, "%s (error %d)", Reason(status, refusal), status);
+  std::snprintf(reason, sizeof reason, "%s (error %d)", PsdFailureReason(status, refusal), status);
   FailFileRequest(record, kFileFailed, reason, status);
 }
 

@@ -73,6 +73,44 @@ PY
 }
 check layered-picture 0 '^reader close, writer close$' -- same_picture
 
+# The acquire command on three files: a group per file, 15 points apart down
+# and to the right, the cascade centred in the view (the whole page), all in
+# one undo step; recorded with each file's options and replayed to the same
+# document.
+cp layered.psd a.psd && cp layered.psd b.psd && cp layered.psd c.psd
+run convert base.png start.json
+acquire="{\"menu\": [\"Acquire\", \"Photoshop...\"]}, {\"file\": [\"$work/a.psd\", \"$work/b.psd\", \"$work/c.psd\"]}"
+printf '[{"record": "start"}, %s, {"record": "stop"}]' "$acquire" >acquire.json
+check acquire 0 '^$' -- run play start.json acquire.json acquired.json --record steps.json
+cascade() {
+  /usr/bin/python3 - "$1" <<'PY'
+import json, sys
+from psd_tools import PSDImage
+psd = PSDImage.open("layered.psd")
+boxes = [layer.bbox for layer in psd]
+top = min(b[1] for b in boxes); left = min(b[0] for b in boxes)
+bottom = min(max(b[3] for b in boxes), psd.height); right = min(max(b[2] for b in boxes), psd.width)
+h, w = bottom - top, right - left
+doc = json.load(open(sys.argv[1]))
+objects = doc["pages"][0]["layers"][0]["objects"][1:]
+page_h, page_w = doc["document"]["pageSize"][1], doc["document"]["pageSize"][0]
+y0 = (page_h - (h + 30)) / 2; x0 = (page_w - (w + 30)) / 2
+want = [[y0 + 15 * i, x0 + 15 * i, y0 + 15 * i + h, x0 + 15 * i + w] for i in range(3)]
+got = [o["frame"] for o in objects]
+groups = all(len(o.get("members", [])) == len(boxes) for o in objects)
+print("cascade" if got == want and groups else "differ: %s %s" % (got, want))
+PY
+}
+check acquire-cascade 0 '^cascade$' -- cascade acquired.json
+check acquire-recorded 0 '"action": 26099' -- cat steps.json
+printf '[{"replay": "%s"}]' "$work/steps.json" >replay.json
+check acquire-replayed 0 '^$' -- run play start.json replay.json replayed.json
+same_pages() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"] == json.load(open(sys.argv[2]))["pages"])' "$1" "$2"; }
+check acquire-replay-alike 0 '^True$' -- same_pages acquired.json replayed.json
+printf '[%s, {"menu": ["Edit", "Undo"]}]' "$acquire" >undo.json
+check acquire-undone 0 '^$' -- run play start.json undo.json undone.json
+check acquire-undone-alike 0 '^True$' -- same_pages start.json undone.json
+
 # A damaged layer section: one line, nothing written.
 /usr/bin/python3 - <<'PY'
 data = bytearray(open("layered.psd", "rb").read())
@@ -85,4 +123,10 @@ open("damaged.psd", "wb").write(bytes(data))
 PY
 check damaged-layers 1 '^lumaro: .*The Photoshop file is damaged: ' -- run convert damaged.psd damaged.json
 check damaged-nothing-written 1 '' -- test -e damaged.json
+# Acquired beside a sound file, it stops the command with the host's alert
+# naming it, and the document stays as it was.
+printf '[{"menu": ["Acquire", "Photoshop..."]}, {"file": ["%s", "%s"]}]' "$work/a.psd" "$work/damaged.psd" >bad.json
+check acquire-damaged 0 'Could not Acquire Photoshop because "damaged.psd": The Photoshop file is damaged: ' -- \
+  run play start.json bad.json bad_out.json
+check acquire-damaged-nothing-made 0 '^True$' -- same_pages start.json bad_out.json
 finish
