@@ -471,7 +471,13 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   if (mask != nullptr && mask->width == image->width && mask->height == image->height && mask->channelCount > 0)
     covers[1] = mask->channels[0].channel;
   Channel* maskChannel = covers[0] != nullptr ? covers[0] : covers[1];
+  // The object's opacity lies over both.
+  const int32_t opacity = host_.images().PaintBlendOf(object.ref).opacity;
   PixelMapRecord maskRecord{};
+  if (maskChannel == nullptr && opacity < 255 && !bits) {
+    alpha.assign(size_t(image->width) * size_t(image->height), uint8_t(opacity));
+    maskRecord = {0, 0, 0, image->height, image->width, kModeGray, image->width, 1, 1, alpha.data(), {}};
+  }
   if (maskChannel != nullptr) {
     alpha.resize(size_t(image->width) * size_t(image->height));
     if (channels.ReadChannelRect(maskChannel, &all, alpha.data(), image->width, 1) != 0) return -1;
@@ -490,6 +496,9 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
       std::vector<uint8_t> second(alpha.size());
       if (channels.ReadChannelRect(covers[1], &all, second.data(), image->width, 1) != 0) return -1;
       for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t((alpha[i] * second[i] + 127) / 255);
+    }
+    if (opacity < 255) {
+      for (uint8_t& a : alpha) a = uint8_t((a * opacity + 127) / 255);
     }
     maskRecord = {0, 0, 0, image->height, image->width, kModeGray, image->width, 1, 1, alpha.data(), {}};
   }
@@ -513,7 +522,7 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   place.m[7] = FixedToDouble(frame.top);
   DrawPortProcs& p = port();
   p.PushPortMatrix(&place);
-  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, maskChannel ? &maskRecord : nullptr, 1);
+  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, alpha.empty() ? nullptr : &maskRecord, 1);
   p.PopPortMatrix();
   return result;
 }

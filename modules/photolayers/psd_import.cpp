@@ -147,7 +147,9 @@ int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, Ps
     if (status == 0) status = int16_t(paint.NewPaintObjectFromImage(&object, &bounds, record.image));
     if (status != 0) break;
     record.image = nullptr;  // the object owns it
-    if (record.hasMask != 0) {
+    status = int16_t(transparency.SetOpacity(object, record.opacity));
+    if (status == 0) status = int16_t(transparency.SetBlendMode(object, record.blendMode));
+    if (status == 0 && record.hasMask != 0) {
       status = int16_t(transparency.SetTransparencyMask(object, record.mask, 1));
       if (status == 0) record.mask = nullptr;
     }

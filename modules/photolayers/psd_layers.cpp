@@ -39,7 +39,7 @@ struct LayerHeader {
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   int16_t channelCount = 0;
   ChannelInfo channels[kMaxPsdChannels];
-  int32_t blendMode = kBlendNormal;
+  int32_t blendMode = kPaintBlendNormal;
   uint8_t unknownBlend = 0;
   uint8_t opacity = 255, clipping = 0, flags = 0;
   uint8_t hasUserMask = 0;
@@ -178,7 +178,7 @@ int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header
   if (signature != kBlendSignature) return Damaged(state, "a layer record lacks its blend signature");
   header.blendMode = BlendCodeOfKey(key);
   if (header.blendMode == 0) {
-    header.blendMode = kBlendNormal;
+    header.blendMode = kPaintBlendNormal;
     header.unknownBlend = 1;
   }
   header.opacity = bytes[0];

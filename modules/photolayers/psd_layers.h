@@ -14,11 +14,9 @@
 #include "sdk/image_records.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/paint_suites.h"
 
 namespace lm::photolayers {
-
-// Host blend codes of the object transparency.
-inline constexpr int32_t kBlendNormal = 1;
 
 struct PsdLayerRecord {
   uint8_t skip = 0;
@@ -26,7 +24,7 @@ struct PsdLayerRecord {
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   Fixed hRes = 0x480000, vRes = 0x480000;
   int32_t opacity = 255;
-  int32_t blendMode = kBlendNormal;
+  int32_t blendMode = kPaintBlendNormal;
   uint8_t transparencyProtected = 0;
   uint8_t hasMask = 0;
   ImageDoc* mask = nullptr;

@@ -107,9 +107,94 @@ printf '[{"replay": "%s"}]' "$work/steps.json" >replay.json
 check acquire-replayed 0 '^$' -- run play start.json replay.json replayed.json
 same_pages() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"] == json.load(open(sys.argv[2]))["pages"])' "$1" "$2"; }
 check acquire-replay-alike 0 '^True$' -- same_pages acquired.json replayed.json
+# Options for two files with three files listed: the step is refused.
+/usr/bin/python3 -c '
+import json
+steps = json.load(open("steps.json"))
+steps[0]["descriptor"] = steps[0]["descriptor"][:-2]
+json.dump(steps, open("short_steps.json", "w"))'
+printf '[{"replay": "%s"}]' "$work/short_steps.json" >short_replay.json
+check acquire-replay-short 1 'action 26099\) was refused' -- run play start.json short_replay.json short.json
 printf '[%s, {"menu": ["Edit", "Undo"]}]' "$acquire" >undo.json
 check acquire-undone 0 '^$' -- run play start.json undo.json undone.json
 check acquire-undone-alike 0 '^True$' -- same_pages start.json undone.json
+
+# Masks, blend modes, opacity and layers past the edges, from a writer of
+# the published layout: the objects carry what the independent reader reads,
+# and the picture is the layers composed as it reads them (and as
+# ImageMagick flattens them outside the one mask, which it does not apply).
+/usr/bin/python3 "$here/psd_layers_fixture.py" .
+check convert-blend 0 '^$' -- run convert blend.psd blend.json
+same_layers() {
+  /usr/bin/python3 - <<'PY'
+import json
+from psd_tools import PSDImage
+codes = {"NORMAL": 1, "MULTIPLY": 2, "SCREEN": 3, "LIGHTEN": 9, "DIFFERENCE": 12}
+psd = PSDImage.open("blend.psd")
+want = []
+for layer in psd:
+    l, t, r, b = layer.bbox
+    frame = [max(t, 0), max(l, 0), min(b, psd.height), min(r, psd.width)]
+    want.append((frame, layer.opacity, codes[layer.blend_mode.name], layer.has_mask()))
+group = json.load(open("blend.json"))["pages"][0]["layers"][0]["objects"][0]
+got = [([int(v) for v in m["frame"]], m["content"].get("opacity", 255), m["content"].get("blendMode", 1),
+        "mask" in m["content"]) for m in group["members"]]
+print("same" if got == want else "differ: %s %s" % (got, want))
+PY
+}
+check blend-layers 0 '^same$' -- same_layers
+check render-blend 0 '^$' -- run render blend.json blend.png
+check blend-reader 0 '^0\.0[0-2]' -- /usr/bin/python3 "$here/psd_layers_reference.py" blend.psd blend.png
+blend_writer() {
+  $im -size 40x30 xc:white \( blend.psd -delete 0 \) -flatten -depth 8 rgb:blend.raw && /usr/bin/python3 - <<'PY'
+import numpy as np
+from PIL import Image
+theirs = np.frombuffer(open("blend.raw", "rb").read(), dtype=np.uint8).reshape(30, 40, 3).astype(int)
+ours = np.asarray(Image.open("blend.png").convert("RGB"), dtype=int)[:30, :40]
+apart = np.abs(ours - theirs).max(axis=2) > 3
+apart[8:16, 2:34] = False  # the multiply layer's mask
+print("%.3f" % apart.mean())
+PY
+}
+check blend-writer 0 '^0\.0[0-2]' -- blend_writer
+
+# An adjustment layer is passed over and the layer after it read whole; a
+# blend mode the host has none for is drawn Normal, and the user is told.
+check kinds-unknown-blend 0 'drawn Normal: "odd one"$' -- run convert kinds.psd kinds.json
+kinds() {
+  /usr/bin/python3 -c '
+import json
+group = json.load(open("kinds.json"))["pages"][0]["layers"][0]["objects"][0]
+print([(m["frame"], m["content"].get("blendMode", 1)) for m in group["members"]])'
+}
+check kinds-objects 0 '^\[\(\[0\.0, 0\.0, 5\.0, 5\.0\], 1\), \(\[5\.0, 5\.0, 10\.0, 10\.0\], 1\)\]$' -- kinds
+
+# Paths: the clipping path named in the file clips the file's group; "Load
+# all" strokes both paths into it, at their fractions of the image.
+check convert-clipped 0 '^$' -- run convert paths.psd clipped.json
+check convert-all-paths 0 '^$' -- run convert paths.psd all_paths.json --set 5380:105=1
+paths_placed() {
+  /usr/bin/python3 - <<'PY'
+import json
+def top(name):
+    return json.load(open(name))["pages"][0]["layers"][0]["objects"][0]
+def anchors(o):
+    return [tuple(p) for p in o["points"][::4]]
+clipped, every = top("clipped.json"), top("all_paths.json")
+# Points are (h, v): a quarter to three quarters of the 40 x 30 image, and
+# its top-left quarter.
+square = [(10.0, 7.5), (30.0, 7.5), (30.0, 22.5), (10.0, 22.5)]
+corner = [(0.0, 0.0), (20.0, 0.0), (20.0, 15.0), (0.0, 15.0)]
+first = clipped["members"][0]
+ok = 16 in clipped.get("flags", []) and len(clipped["members"]) == 3  # a clip group of the path and two layers
+ok = ok and anchors(first) == square and "stroke" not in first
+paths = [m for m in every["members"] if "points" in m]
+ok = ok and [anchors(p) for p in paths] == [square, corner] and all("stroke" in p for p in paths)
+ok = ok and len(every["members"]) == 4
+print("placed" if ok else "differ: %s | %s" % (json.dumps(clipped)[:400], json.dumps(paths)[:400]))
+PY
+}
+check paths-placed 0 '^placed$' -- paths_placed
 
 # A damaged layer section: one line, nothing written.
 /usr/bin/python3 - <<'PY'
