@@ -43,7 +43,8 @@ int16_t NewLayerForPsdLayer(const PsdLayerRecord& record) {
   PageService& pages = *Services().page;
   char name[20] = {};
   std::strncpy(name, record.name, 19);
-  const LayerRef layer = pages.InsertLayer(name, pages.GetLayerCount(pages.GetCurrentPage()));
+  // After the last layer: on top of the page's layers.
+  const LayerRef layer = pages.InsertLayer(name, 0);
   if (layer == 0) return -1;
   pages.SetLayerVisible(pages.GetCurrentPage(), layer, record.visible);
   return int16_t(pages.SetCurrentLayer(layer));

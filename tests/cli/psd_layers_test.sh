@@ -169,6 +169,22 @@ print([(m["frame"], m["content"].get("blendMode", 1)) for m in group["members"]]
 }
 check kinds-objects 0 '^\[\(\[0\.0, 0\.0, 5\.0, 5\.0\], 1\), \(\[5\.0, 5\.0, 10\.0, 10\.0\], 1\)\]$' -- kinds
 
+# Separate layers: the import keeps the first layer's object on the current
+# layer and gives each other layer a layer of its own, named after it; the
+# acquire command gives every layer one.
+layer_names() {
+  /usr/bin/python3 -c '
+import json, sys
+layers = json.load(open(sys.argv[1]))["pages"][0]["layers"]
+print(" ".join("%s:%d" % (l["name"], len(l["objects"])) for l in layers))' "$1"
+}
+check convert-separate 0 '^$' -- run convert blend.psd separate.json --set 5380:103=1
+check separate-layers 0 '^Layer 1:1 multiply:1 screen:1 lighter:1 differ:1$' -- layer_names separate.json
+printf '[{"menu": ["Acquire", "Photoshop..."]}, {"file": ["%s"]}, {"dialog": [103]}]' "$work/blend.psd" >separate.json
+check acquire-separate 0 '^$' -- run play start.json separate.json acquired_separate.json
+check acquire-separate-layers 0 '^Layer 1:1 base:1 multiply:1 screen:1 lighter:1 differ:1$' -- \
+  layer_names acquired_separate.json
+
 # Paths: the clipping path named in the file clips the file's group; "Load
 # all" strokes both paths into it, at their fractions of the image.
 check convert-clipped 0 '^$' -- run convert paths.psd clipped.json
