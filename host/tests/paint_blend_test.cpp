@@ -135,4 +135,30 @@ TEST_F(PaintBlendTest, TheFileKeepsThemAndRefusesValuesOutOfRange) {
   }
 }
 
+// Colours kept composed over white by a transparency channel are drawn as
+// they were before, covered by that transparency times the mask.
+TEST_F(PaintBlendTest, MattedColoursAreDrawnByTheirTransparencyAndMask) {
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(host.services().imageDoc->NewImageDocEx(lm::kModeRGB, 10, 20, 1, &image), 0);
+  ASSERT_EQ(image->channelCount, 4);
+  const int a = 128, c[3] = {100, 150, 250};
+  for (int p = 0; p < 3; ++p)
+    host.services().channel->FillChannel(image->channels[p].channel, 255 - a + a * c[p] / 255);
+  host.services().channel->FillChannel(image->channels[3].channel, a);
+  host.images().SetPaintImage(paint, image);
+  // Below (200, 100, 50): the straight colour at coverage a / 255.
+  const int below[3] = {200, 100, 50};
+  lm::host::RgbPixel got = Drawn();
+  const uint8_t* channels[3] = {&got.r, &got.g, &got.b};
+  for (int p = 0; p < 3; ++p) EXPECT_NEAR(*channels[p], below[p] + (c[p] - below[p]) * a / 255.0, 2) << p;
+  // A mask of 128 halves the coverage again.
+  lm::ImageDoc* mask = nullptr;
+  ASSERT_EQ(host.services().imageDoc->NewImageDoc(lm::kModeGray, 10, 20, &mask), 0);
+  host.services().channel->FillChannel(mask->channels[0].channel, 128);
+  ASSERT_EQ(suite->SetTransparencyMask(paint, mask, 1), 0);
+  got = Drawn();
+  const double cover = a / 255.0 * 128 / 255.0;
+  for (int p = 0; p < 3; ++p) EXPECT_NEAR(*channels[p], below[p] + (c[p] - below[p]) * cover, 2) << p;
+}
+
 }  // namespace

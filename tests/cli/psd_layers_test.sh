@@ -185,6 +185,11 @@ check acquire-separate 0 '^$' -- run play start.json separate.json acquired_sepa
 check acquire-separate-layers 0 '^Layer 1:1 base:1 multiply:1 screen:1 lighter:1 differ:1$' -- \
   layer_names acquired_separate.json
 
+# Cancel in the options dialog loads nothing and says nothing.
+printf '[{"menu": ["Acquire", "Photoshop..."]}, {"file": ["%s"]}, {"dialog": [2]}]' "$work/blend.psd" >cancel.json
+check acquire-cancelled 0 '^$' -- run play start.json cancel.json cancelled.json
+check acquire-cancelled-nothing-made 0 '^True$' -- same_pages start.json cancelled.json
+
 # Paths: the clipping path named in the file clips the file's group; "Load
 # all" strokes both paths into it, at their fractions of the image.
 check convert-clipped 0 '^$' -- run convert paths.psd clipped.json
