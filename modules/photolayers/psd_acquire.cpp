@@ -133,18 +133,20 @@ int16_t PlaceAcquiredObjects(const std::vector<ObjectRef>& objects) {
 int32_t RecordPhotoshopImport(const std::vector<PsdAcquireFile>& files) {
   ActionService& actions = *Services().action;
   ActionWriter* writer = actions.NewWriter();
-  if (writer == nullptr) return -108;
-  int32_t status = 0;
+  if (writer == nullptr) return -1;
+  int32_t status = actions.PutInteger(writer, kKeyAcquireCount, 100);
+  if (status == 0) status = actions.PutInteger(writer, kKeyAcquireCount, int32_t(files.size()));
+  if (status == 0) status = actions.PutBoolean(writer, kKeyAcquireFlag, 0);
   for (const PsdAcquireFile& file : files) {
-    FileRecord record{};
-    record.fileSpec = file.file;
-    if (status == 0) status = actions.PutFileSpec(writer, kKeyAcquireFile, &record, 1);
-    if (status == 0) status = actions.PutInteger(writer, kKeyAcquireLayers, file.layerChoice);
-    if (status == 0) status = actions.PutInteger(writer, kKeyAcquirePaths, file.pathChoice);
+    char path[256] = {};
+    Services().fileSystem->GetFileSpecPath(file.file, path, sizeof path);
+    if (status == 0) status = actions.PutText(writer, kKeyAcquirePath, path);
+    if (status == 0) status = actions.PutEnumerated(writer, kKeyAcquireChoice, uint32_t(file.layerChoice));
+    if (status == 0) status = actions.PutEnumerated(writer, kKeyAcquireChoice, uint32_t(file.pathChoice));
   }
   ActionDescriptor* descriptor = nullptr;
   status = actions.CloseWriter(status, writer, &descriptor);
-  if (status == 0) status = actions.RecordAction(FourCC(LUMARO_MODULE_CODE), 26099, descriptor, kStepDialogNone);
+  if (status == 0) status = actions.RecordAction(FourCC(LUMARO_MODULE_CODE), 26099, descriptor, kStepDialogHidden);
   return status;
 }
 
@@ -152,33 +154,40 @@ int32_t ReadPhotoshopImport(ActionDescriptor* descriptor, std::vector<PsdAcquire
   ActionService& actions = *Services().action;
   ActionReader* reader = actions.OpenReader(descriptor, nullptr);
   if (reader == nullptr) return -1;
-  int32_t status = 0;
   uint32_t key = 0, type = 0;
-  // Each file's spec comes first, then its two choices; anything else is refused.
-  uint32_t expected = kKeyAcquireFile;
-  while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
-    if (key == kKeyAcquireFile && expected == kKeyAcquireFile) {
-      FileRecord record{};
-      status = actions.ReadFileSpec(reader, &record);
-      if (status == 0) files.push_back({record.fileSpec, kLayersAsObjects, kPathsIgnored});
-      expected = kKeyAcquireLayers;
-    } else if (key == kKeyAcquireLayers && expected == kKeyAcquireLayers) {
-      status = actions.ReadInteger(reader, &files.back().layerChoice);
-      expected = kKeyAcquirePaths;
-    } else if (key == kKeyAcquirePaths && expected == kKeyAcquirePaths) {
-      status = actions.ReadInteger(reader, &files.back().pathChoice);
-      expected = kKeyAcquireFile;
-    } else {
-      status = -1;
-    }
-  }
-  if (status == 0 && (expected != kKeyAcquireFile || files.empty())) status = -1;
-  for (const PsdAcquireFile& file : files) {
-    const bool inRange = file.layerChoice >= kLayersAsObjects && file.layerChoice <= kLayersAsLayers &&
-                         file.pathChoice >= kPathsClippingOnly && file.pathChoice <= kPathsIgnored;
-    if (!inRange) status = -1;
+  // The next item must have this key; then it is read by `read`.
+  auto next = [&](uint32_t want, auto read) {
+    return actions.GetNextKey(reader, &key, &type) != 0 && key == want ? read() : -1;
+  };
+  int32_t word = 0, count = 0;
+  uint8_t flag = 0;
+  int32_t status = next(kKeyAcquireCount, [&] { return actions.ReadInteger(reader, &word); });
+  if (status == 0) status = next(kKeyAcquireCount, [&] { return actions.ReadInteger(reader, &count); });
+  if (status == 0) status = next(kKeyAcquireFlag, [&] { return actions.ReadBoolean(reader, &flag); });
+  int32_t value = 0;
+  if (status == 0 && flag != 0) status = next(kKeyAcquireValue, [&] { return actions.ReadInteger(reader, &value); });
+  if (status == 0 && (count < 1 || count > 4096)) status = -1;
+  for (int32_t i = 0; status == 0 && i < count; ++i) {
+    char path[256] = {};
+    uint32_t layers = 0, paths = 0;
+    status = next(kKeyAcquirePath, [&] { return actions.ReadText(reader, 255, path); });
+    if (status == 0) status = next(kKeyAcquireChoice, [&] { return actions.ReadEnumerated(reader, &layers); });
+    if (status == 0) status = next(kKeyAcquireChoice, [&] { return actions.ReadEnumerated(reader, &paths); });
+    if (status == 0 && (layers > uint32_t(kLayersAsLayers) || paths > uint32_t(kPathsIgnored))) status = -1;
+    FileSpec spec = 0;
+    if (status == 0) status = Services().fileSystem->NewFileSpecFromPath(path, &spec);
+    if (status == 0) files.push_back({spec, int32_t(layers), int32_t(paths)});
   }
   return actions.CloseReader(status, reader);
+}
+
+int32_t ReplayPhotoshopImport(ActionDescriptor* descriptor, int32_t context) {
+  if (context != kReplayNoDialogs) return AcquirePhotoshopFiles(nullptr);
+  std::vector<PsdAcquireFile> files;
+  int32_t status = descriptor != nullptr ? ReadPhotoshopImport(descriptor, files) : -1;
+  if (status == 0) status = AcquirePhotoshopFiles(&files);
+  for (const PsdAcquireFile& file : files) Services().fileSystem->DisposeFileSpec(file.file);
+  return status;
 }
 
 int16_t AcquirePhotoshopFiles(const std::vector<PsdAcquireFile>* replay) {

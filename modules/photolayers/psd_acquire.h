@@ -25,12 +25,18 @@ struct PsdAcquireFile {
 // alert names the file.
 int16_t AcquirePhotoshopFiles(const std::vector<PsdAcquireFile>* replay);
 
-// The recorded step's descriptor: per file its spec, layer choice and path
-// choice, in file order.
-inline constexpr uint32_t kKeyAcquireFile = 36540, kKeyAcquireLayers = 36541, kKeyAcquirePaths = 36542;
+// The recorded step's descriptor: a word (100), the file count, a flag (and
+// a value when it is set), then per file its path, layer choice and path
+// choice.
+inline constexpr uint32_t kKeyAcquireCount = 25021, kKeyAcquireFlag = 25254, kKeyAcquireValue = 25255;
+inline constexpr uint32_t kKeyAcquirePath = 25253, kKeyAcquireChoice = 25256;
 int32_t RecordPhotoshopImport(const std::vector<PsdAcquireFile>& files);
-// Reads the step's files; -1 when a file lacks its options or an item is unknown.
+// Reads the step's files (new specs the caller disposes); -1 when the items
+// are not of that form or fewer files follow than the count says.
 int32_t ReadPhotoshopImport(ActionDescriptor* descriptor, std::vector<PsdAcquireFile>& files);
+// The replay of the step: with dialogs allowed the user chooses the files
+// again, else the recorded files are acquired with their recorded choices.
+int32_t ReplayPhotoshopImport(ActionDescriptor* descriptor, int32_t context);
 
 // The cascade: object i (from 0) at i x 15 points down and right of the
 // first, the whole centred in the view, every object selected.

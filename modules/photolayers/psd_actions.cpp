@@ -1,12 +1,10 @@
 #include "psd_actions.h"
 
 #include <cstring>
-#include <vector>
 
 #include "psd_acquire.h"
 #include "psd_export.h"
 #include "sdk/host_services.h"
-#include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::photolayers {
@@ -120,13 +118,8 @@ int32_t RecordPhotoshopExport(const FileRecord& record) {
 
 void PlayActionMessage(ActionPlayRecord& request) {
   if (request.actionId == kImportActionId) {
-    std::vector<PsdAcquireFile> files;
-    int32_t status = request.descriptor != nullptr && *request.descriptor != nullptr
-                         ? ReadPhotoshopImport(*request.descriptor, files)
-                         : -1;
-    if (status == 0) status = AcquirePhotoshopFiles(&files);
-    for (const PsdAcquireFile& file : files) Services().fileSystem->DisposeFileSpec(file.file);
-    request.result = status;
+    request.result =
+        ReplayPhotoshopImport(request.descriptor != nullptr ? *request.descriptor : nullptr, request.context);
     return;
   }
   if (request.actionId != kExportActionId) return;

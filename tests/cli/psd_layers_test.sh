@@ -102,7 +102,16 @@ print("cascade" if got == want and groups else "differ: %s %s" % (got, want))
 PY
 }
 check acquire-cascade 0 '^cascade$' -- cascade acquired.json
-check acquire-recorded 0 '"action": 26099' -- cat steps.json
+recorded() {
+  /usr/bin/python3 -c '
+import json
+step = json.load(open("steps.json"))[0]
+items = step["descriptor"]
+print(step["action"], [i["key"] for i in items[:3]], [i["value"] for i in items[:2]],
+      [(i["key"], i["value"]) for i in items[3:6]] == [(25253, items[3]["value"]), (25256, 0), (25256, 2)],
+      [i["value"].rsplit("/", 1)[-1] for i in items[3::3]])'
+}
+check acquire-recorded 0 "^26099 \[25021, 25021, 25254\] \[100, 3\] True \['a.psd', 'b.psd', 'c.psd'\]$" -- recorded
 printf '[{"replay": "%s"}]' "$work/steps.json" >replay.json
 check acquire-replayed 0 '^$' -- run play start.json replay.json replayed.json
 same_pages() { /usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"] == json.load(open(sys.argv[2]))["pages"])' "$1" "$2"; }
