@@ -31,7 +31,9 @@ struct Layer {
   bool mask = false;
   int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
   uint8_t maskDefault = 0;
-  std::string infoKey;  // the first additional-information block, when set
+  uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
+  int rangePairs = 0;       // blending-range pairs after the grey ranges
+  std::string infoKey;      // the first additional-information block, when set
   int64_t extraLengthChange = 0;
 
   int32_t Pixels() const { return (bottom - top) * (right - left); }
@@ -53,12 +55,14 @@ std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
     records.Text("8BIM").Text(l.key).U8(l.opacity).U8(0).U8(l.flags).U8(0);
     Bytes extra;
     if (l.mask) {
-      extra.U32(20).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
+      extra.U32(l.maskBytes).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
       extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(0).U16(0);
+      extra.Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
     } else {
       extra.U32(0);
     }
-    extra.U32(0);
+    extra.U32(uint32_t(l.rangePairs == 0 ? 0 : 8 + 8 * l.rangePairs));
+    if (l.rangePairs != 0) extra.Raw(std::vector<uint8_t>(size_t(8 + 8 * l.rangePairs), 0xA5));
     extra.U8(uint8_t(l.name.size())).Text(l.name);
     for (size_t pad = (4 - (l.name.size() + 1) % 4) % 4; pad > 0; --pad) extra.U8(0);
     if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(0);
@@ -290,6 +294,38 @@ std::vector<uint8_t> SquarePath() {
     for (int i = 0; i < 3; ++i) b.U32(uint32_t(k[0])).U32(uint32_t(k[1]));
   }
   return b.data;
+}
+
+TEST_F(PsdLayersTest, MaskDataOfAnotherSizeAndBlendingRangesArePassedOverWhole) {
+  // A mask record of 36 bytes and blending ranges of three pairs come before
+  // the name: passed over whole, the name and the mask come out right.
+  Layer first;
+  first.Colours(3, 1);
+  first.name = "first";
+  Layer odd;
+  odd.Colours(3, 2);
+  odd.mask = true;
+  odd.maskBytes = 36;
+  odd.maskRight = 3;
+  odd.maskBottom = 2;
+  odd.maskDefault = 255;
+  odd.channels.push_back({-2, std::vector<uint8_t>(6, 128)});
+  odd.rangePairs = 3;
+  odd.name = "odd mask";
+  lm::host::CommandLineDialogSettings().answers = {{5380, 103, "1"}};
+  ASSERT_EQ(Import(File({first, odd}).Build()), lm::kFileDone);
+  const lm::PageRef page = pages().GetCurrentPage();
+  lm::LayerRef named = 0;
+  for (int32_t i = 0; i <= pages().GetLayerCount(page); ++i) {
+    char name[32] = {};
+    const lm::LayerRef layer = pages().GetLayerByIndex(page, i);
+    if (pages().GetLayerName(layer, name, sizeof name) == 0 && std::string(name) == "odd mask") named = layer;
+  }
+  ASSERT_NE(named, 0) << "the layer after the odd records is named as the file names it";
+  ASSERT_EQ(pages().GetObjectCount(named), 1);
+  lm::ImageDoc* mask = MaskOf(pages().GetObjectByIndex(named, 1));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 1), std::vector<uint8_t>(3, 128));
 }
 
 TEST_F(PsdLayersTest, PathsBecomePathObjectsThatJoinOrClipTheFile) {
