@@ -124,6 +124,16 @@ steps[0]["descriptor"] = steps[0]["descriptor"][:-2]
 json.dump(steps, open("short_steps.json", "w"))'
 printf '[{"replay": "%s"}]' "$work/short_steps.json" >short_replay.json
 check acquire-replay-short 1 'action 26099\) was refused' -- run play start.json short_replay.json short.json
+# The three are left selected, and only they: aligning the selection's tops
+# moves them to the first one's top and leaves the picture that was there.
+printf '[%s, {"menu": ["Object", "Align/Top"]}]' "$acquire" >align.json
+check acquire-align 0 '^$' -- run play start.json align.json aligned.json
+tops() {
+  /usr/bin/python3 -c '
+import json
+print([o["frame"][0] for o in json.load(open("aligned.json"))["pages"][0]["layers"][0]["objects"]])'
+}
+check acquire-selected 0 '^\[0\.0, 369\.0, 369\.0, 369\.0\]$' -- tops
 printf '[%s, {"menu": ["Edit", "Undo"]}]' "$acquire" >undo.json
 check acquire-undone 0 '^$' -- run play start.json undo.json undone.json
 check acquire-undone-alike 0 '^True$' -- same_pages start.json undone.json
