@@ -10,8 +10,11 @@
 #include <new>
 
 #include "draw_patterns.h"
+#include "host/host.h"
+#include "host/images.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fixed.h"
+#include "sdk/services/paint_suites.h"
 
 namespace lm::host {
 namespace {
@@ -180,6 +183,25 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   cairo_new_path(cr_);
 }
 
+namespace {
+
+// The compositing operator of a paint object's blend mode.
+cairo_operator_t BlendOperator(int32_t mode) {
+  switch (mode) {
+    case kPaintBlendMultiply: return CAIRO_OPERATOR_MULTIPLY;
+    case kPaintBlendScreen: return CAIRO_OPERATOR_SCREEN;
+    case kPaintBlendOverlay: return CAIRO_OPERATOR_OVERLAY;
+    case kPaintBlendSoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+    case kPaintBlendHardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+    case kPaintBlendDarken: return CAIRO_OPERATOR_DARKEN;
+    case kPaintBlendLighten: return CAIRO_OPERATOR_LIGHTEN;
+    case kPaintBlendDifference: return CAIRO_OPERATOR_DIFFERENCE;
+    default: return CAIRO_OPERATOR_OVER;
+  }
+}
+
+}  // namespace
+
 void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
                               Fixed v, Fixed h, double scale) {
   if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4 || clipPending_) return;
@@ -215,6 +237,7 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   cairo_scale(cr_, scale, scale);
   cairo_set_source_surface(cr_, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  cairo_set_operator(cr_, BlendOperator(CurrentHost().images().PaintBlendOf(state.currentObject).mode));
   cairo_rectangle(cr_, 0, 0, columns, rows);
   cairo_fill(cr_);
   cairo_restore(cr_);

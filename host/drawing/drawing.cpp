@@ -460,20 +460,46 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
                                 : channels.ReadChannelRect(channel, &all, target, image->width, 1);
     if (status != 0) return -1;
   }
-  // The object's transparency mask (a grey image of its size), else the
-  // image's own transparency channel.
+  // The coverage: the image's own transparency (the first channel after its
+  // colours, as every reader and writer keeps it) and the object's
+  // transparency mask (a grey image of its size); with both, their product.
   std::vector<uint8_t> alpha;
   const ImageDoc* mask = host_.images().ObjectMask(object.ref);
-  Channel* maskChannel = nullptr;
-  if (mask != nullptr && mask->width == image->width && mask->height == image->height && mask->channelCount > 0) {
-    maskChannel = mask->channels[0].channel;
-  } else if (!bits && image->lastIsTransparency != 0 && image->channelCount > planes) {
-    maskChannel = image->channels[image->channelCount - 1].channel;
-  }
+  Channel* covers[2] = {};
+  if (!bits && image->lastIsTransparency != 0 && image->channelCount > planes)
+    covers[0] = image->channels[planes].channel;
+  if (mask != nullptr && mask->width == image->width && mask->height == image->height && mask->channelCount > 0)
+    covers[1] = mask->channels[0].channel;
+  Channel* maskChannel = covers[0] != nullptr ? covers[0] : covers[1];
+  // The object's opacity lies over both.
+  const int32_t opacity = host_.images().PaintBlendOf(object.ref).opacity;
   PixelMapRecord maskRecord{};
+  if (maskChannel == nullptr && opacity < 255 && !bits) {
+    alpha.assign(size_t(image->width) * size_t(image->height), uint8_t(opacity));
+    maskRecord = {0, 0, 0, image->height, image->width, kModeGray, image->width, 1, 1, alpha.data(), {}};
+  }
   if (maskChannel != nullptr) {
     alpha.resize(size_t(image->width) * size_t(image->height));
     if (channels.ReadChannelRect(maskChannel, &all, alpha.data(), image->width, 1) != 0) return -1;
+    // Colours are kept composed over white by the image's transparency: they
+    // are drawn as they were before that, or the white would show twice.
+    if (covers[0] != nullptr && !bits) {
+      for (int32_t c = 0; c < planes; ++c) {
+        uint8_t* colour = pixels.data() + size_t(c) * plane;
+        for (size_t i = 0; i < alpha.size(); ++i) {
+          const int32_t a = alpha[i];
+          colour[i] = a == 0 ? 0 : uint8_t(std::clamp((colour[i] + a - 255) * 255 / a, 0, 255));
+        }
+      }
+    }
+    if (covers[0] != nullptr && covers[1] != nullptr) {
+      std::vector<uint8_t> second(alpha.size());
+      if (channels.ReadChannelRect(covers[1], &all, second.data(), image->width, 1) != 0) return -1;
+      for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t((alpha[i] * second[i] + 127) / 255);
+    }
+    if (opacity < 255) {
+      for (uint8_t& a : alpha) a = uint8_t((a * opacity + 127) / 255);
+    }
     maskRecord = {0, 0, 0, image->height, image->width, kModeGray, image->width, 1, 1, alpha.data(), {}};
   }
   const PixelMapRecord record{0,
@@ -496,7 +522,7 @@ int32_t Drawing::DrawPaintObject(const DrawingObject& object) {
   place.m[7] = FixedToDouble(frame.top);
   DrawPortProcs& p = port();
   p.PushPortMatrix(&place);
-  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, maskChannel ? &maskRecord : nullptr, 1);
+  const int32_t result = p.DrawPixmap(&record, 0, 0, 0, image->colorTable, alpha.empty() ? nullptr : &maskRecord, 1);
   p.PopPortMatrix();
   return result;
 }

@@ -23,6 +23,7 @@
 #include "host/image_channel.h"
 #include "host/image_color.h"
 #include "host/images.h"
+#include "sdk/services/paint_suites.h"
 
 namespace lm::host {
 namespace {
@@ -309,10 +310,27 @@ bool LoadImage(Host& host, const json& value, ImageDoc** out, std::string& error
 void Save(Host& host, const DrawingObject& object, json& content) {
   if (const ImageDoc* image = host.images().PaintImage(object.ref)) content["image"] = ImageJson(*image);
   if (const ImageDoc* mask = host.images().ObjectMask(object.ref)) content["mask"] = ImageJson(*mask);
+  const Images::PaintBlend blend = host.images().PaintBlendOf(object.ref);
+  if (blend.opacity != Images::PaintBlend{}.opacity) content["opacity"] = blend.opacity;
+  if (blend.mode != Images::PaintBlend{}.mode) content["blendMode"] = blend.mode;
 }
 
 bool Load(Host& host, const json& content, DrawingObject& object, std::string& error) {
   if (!content.is_object()) return Fail(error, "expected an object");
+  // Written from version 5 on; older paint objects are opaque and Normal.
+  Images::PaintBlend blend;
+  if (content.contains("opacity")) {
+    const json& value = content["opacity"];
+    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 255)
+      return Fail(error, "opacity: expected a whole number from 0 to 255");
+    blend.opacity = value.get<int32_t>();
+  }
+  if (content.contains("blendMode")) {
+    const json& value = content["blendMode"];
+    if (!value.is_number_integer() || !IsPaintBlendMode(int32_t(value.get<int64_t>())))
+      return Fail(error, "blendMode: expected one of the paint blend modes 1-6, 8, 9 and 12");
+    blend.mode = value.get<int32_t>();
+  }
   ImageDoc* image = nullptr;
   ImageDoc* mask = nullptr;
   if (content.contains("image") && !LoadImage(host, content["image"], &image, error, "image")) return false;
@@ -322,6 +340,7 @@ bool Load(Host& host, const json& content, DrawingObject& object, std::string& e
   }
   if (image) host.images().SetPaintImage(object.ref, image);
   if (mask) host.images().SetObjectMask(object.ref, mask);
+  host.images().SetPaintBlend(object.ref, blend);
   return true;
 }
 

@@ -93,6 +93,34 @@ int32_t GetTransparencyMask(ObjectRef object, ImageDoc** mask) {
   return *mask != nullptr ? kResultOk : kResultRefused;
 }
 
+int32_t SetOpacity(ObjectRef object, int32_t opacity) {
+  if (!IsPaint(object) || opacity < 0 || opacity > 255) return kResultRefused;
+  Images::PaintBlend blend = CurrentImages().PaintBlendOf(object);
+  blend.opacity = opacity;
+  CurrentImages().SetPaintBlend(object, blend);
+  return kResultOk;
+}
+
+int32_t GetOpacity(ObjectRef object, int32_t* opacity) {
+  if (opacity == nullptr || !IsPaint(object)) return kResultRefused;
+  *opacity = CurrentImages().PaintBlendOf(object).opacity;
+  return kResultOk;
+}
+
+int32_t SetBlendMode(ObjectRef object, int32_t mode) {
+  if (!IsPaint(object) || !IsPaintBlendMode(mode)) return kResultRefused;
+  Images::PaintBlend blend = CurrentImages().PaintBlendOf(object);
+  blend.mode = mode;
+  CurrentImages().SetPaintBlend(object, blend);
+  return kResultOk;
+}
+
+int32_t GetBlendMode(ObjectRef object, int32_t* mode) {
+  if (mode == nullptr || !IsPaint(object)) return kResultRefused;
+  *mode = CurrentImages().PaintBlendOf(object).mode;
+  return kResultOk;
+}
+
 int32_t GetProxyHandler(void** handler) {
   if (handler != nullptr) *handler = nullptr;
   return kResultRefused;
@@ -115,7 +143,8 @@ int32_t RegisterProxyFormat(const ProxyFormatRecord* record) {
 PaintObjectSuite gPaintObjects{&NewPaintObject, &NewPaintObjectFromImage, &IsPaintObject,
                                &GetImageInfo,   &SetObjectImage,          &GetObjectImage};
 PaintProxySuite gPaintProxy{&GetProxyHandler, &NewProxyImage, &RegisterProxyFormat, &ConvertToProxyImage, &AttachProxy};
-ObjectTransparencySuite gTransparency{&SetTransparencyMask, &GetTransparencyMask};
+ObjectTransparencySuite gTransparency{&SetTransparencyMask, &GetTransparencyMask, &SetOpacity,
+                                      &GetOpacity,          &SetBlendMode,        &GetBlendMode};
 int32_t IsCalibrationOn() { return 0; }
 ColorCalibrationSuite gCalibration{&IsCalibrationOn};
 
@@ -164,6 +193,7 @@ void Images::ForgetObjects(const std::vector<ObjectRef>& objects) {
         table->erase(found);
       }
     }
+    paintBlends_.erase(object);
   }
   auto stillShown = [this](const ImageDoc* image) {
     auto shows = [image](const auto& entry) { return entry.second == image; };
@@ -172,6 +202,19 @@ void Images::ForgetObjects(const std::vector<ObjectRef>& objects) {
   for (ImageDoc* image : released) {
     if (!stillShown(image)) DisposeImage(image);  // disposing twice is a no-op
   }
+}
+
+void Images::SetPaintBlend(ObjectRef object, PaintBlend blend) {
+  if (blend == PaintBlend{}) {
+    paintBlends_.erase(object);
+  } else {
+    paintBlends_[object] = blend;
+  }
+}
+
+Images::PaintBlend Images::PaintBlendOf(ObjectRef object) const {
+  auto found = paintBlends_.find(object);
+  return found != paintBlends_.end() ? found->second : PaintBlend{};
 }
 
 }  // namespace lm::host

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/pipl.h"
 
@@ -43,7 +44,26 @@ const std::vector<uint8_t> gExportPipl =
 const std::vector<uint8_t> gAcquirePipl =
     ModulePipl(lm::FourCC("8BAM"), "Acquire an image in the Photoshop file format");
 
+using Kind = lm::DialogItemKind;
+using lm::ItemPlace;
+
+constexpr lm::DialogItemTemplate kImportItems[] = {
+    {Kind::kText, 102, ItemPlace(8, 6, 200, 14), "Photoshop document import options:"},
+    {Kind::kGroupBox, 120, ItemPlace(6, 24, 210, 70), " Layers "},
+    {Kind::kRadio, 100, ItemPlace(14, 38, 195, 15), "Load into separate Lumaro objects"},
+    {Kind::kRadio, 103, ItemPlace(14, 55, 195, 15), "Load into separate Lumaro layers"},
+    {Kind::kRadio, 101, ItemPlace(14, 72, 195, 15), "Load merged result"},
+    {Kind::kGroupBox, 121, ItemPlace(6, 100, 210, 70), " Paths "},
+    {Kind::kRadio, 104, ItemPlace(14, 114, 195, 15), "Load only clipping path"},
+    {Kind::kRadio, 105, ItemPlace(14, 131, 195, 15), "Load all"},
+    {Kind::kRadio, 106, ItemPlace(14, 148, 195, 15), "Ignore paths"},
+    {Kind::kButton, 2, ItemPlace(106, 178, 51, 18), "Cancel"},
+    {Kind::kButton, 1, ItemPlace(162, 178, 51, 18), "OK"},
+};
+constexpr lm::DialogTemplate kImportDialog = {5380, "", 222, 202, lm::ResourceList(kImportItems)};
+
 const lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kImportDialog),
     {lm::kPiplResourceType, 1, gExportPipl.data(), gExportPipl.size()},
     {lm::kPiplResourceType, 2, gAcquirePipl.data(), gAcquirePipl.size()},
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "psd_acquire.h"
 #include "psd_export.h"
 #include "sdk/host_services.h"
 #include "shell/module_globals.h"
@@ -116,7 +117,11 @@ int32_t RecordPhotoshopExport(const FileRecord& record) {
 }
 
 void PlayActionMessage(ActionPlayRecord& request) {
-  // The acquire step places layers, which this module does not read yet.
+  if (request.actionId == kImportActionId) {
+    request.result =
+        ReplayPhotoshopImport(request.descriptor != nullptr ? *request.descriptor : nullptr, request.context);
+    return;
+  }
   if (request.actionId != kExportActionId) return;
   PhotoshopExportAction action;
   request.result = Actions().ReplayAction(&action, request.descriptor, request.context);

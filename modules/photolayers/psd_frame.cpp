@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "psd_acquire.h"
 #include "psd_export.h"
 #include "psd_state.h"
 #include "sdk/fourcc.h"
@@ -91,8 +92,8 @@ void InitPhotoshopModule() {
 }
 
 void RunPhotoshopCommand(int32_t command) {
-  // The acquire command places layers and paths, which this module does not read yet.
   if (command == kCommandExport) ExportSelectedImage();
+  if (command == kCommandAcquire) AcquirePhotoshopFiles(nullptr);
 }
 
 void EnablePhotoshopCommand(int32_t command, MenuHandle item) {

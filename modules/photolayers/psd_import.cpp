@@ -1,16 +1,24 @@
 #include "psd_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "psd_layers.h"
+#include "psd_paths.h"
 #include "psd_reader.h"
 #include "psd_state.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
+#include "sdk/services/group_service.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/undo_service.h"
 #include "sdk/suite_broker.h"
+#include "sdk/tool_string.h"
 #include "shell/file_request.h"
 #include "shell/module_globals.h"
 
@@ -21,17 +29,44 @@ Fixed PixelsToPoints(int32_t pixels, Fixed resolution) {
   return Fixed(double(pixels) / (double(resolution) / 65536.0) * 72.0 * 65536.0);
 }
 
-// The first extra channel is the transparency. The merged image's colours
-// are already composed over white in the file, as paint objects keep them,
-// so they are taken as they are.
-void MarkTransparency(ImageDoc& image) {
-  const int16_t colours = Host().GetModeChannelCount(image.mode);
-  if (image.mode == kModeBitmap || image.channelCount <= colours) return;
-  image.imageFlags |= kImageHasTransparency;
-  image.lastIsTransparency = -1;
+constexpr int32_t kImportAlertOk = 10004;
+
+// A layer's rectangle in document points at its file's resolution.
+FixedRect PixelRectToPoints(const PsdLayerRecord& record) {
+  return {PixelsToPoints(record.top, record.vRes), PixelsToPoints(record.left, record.hRes),
+          PixelsToPoints(record.bottom, record.vRes), PixelsToPoints(record.right, record.hRes)};
 }
 
-const char* Reason(int16_t status, const char* refusal) {
+// A layer on top of the current page's layers, named and shown as the
+// file's layer; it becomes the current layer.
+int16_t NewLayerForPsdLayer(const PsdLayerRecord& record) {
+  PageService& pages = *Services().page;
+  char name[20] = {};
+  std::strncpy(name, record.name, 19);
+  // After the last layer: on top of the page's layers.
+  const LayerRef layer = pages.InsertLayer(name, 0);
+  if (layer == 0) return -1;
+  pages.SetLayerVisible(pages.GetCurrentPage(), layer, record.visible);
+  return int16_t(pages.SetCurrentLayer(layer));
+}
+
+// Layers whose blend mode the host has none for are drawn Normal; the user
+// is told which, once per file.
+void ReportUnknownBlends(const PsdLayerSet& layers) {
+  std::string names;
+  for (const PsdLayerRecord& record : layers.records) {
+    if (record.skip != 0 || record.unknownBlend == 0) continue;
+    names += names.empty() ? "" : ", ";
+    names += std::string("\"") + record.name + "\"";
+  }
+  if (names.empty()) return;
+  const std::string text = "These layers use a blend mode Lumaro does not have and are drawn Normal: " + names;
+  Host().ShowAlert(text.c_str(), ToolString().FromResource(kImportAlertOk), "", "");
+}
+
+}  // namespace
+
+const char* PsdFailureReason(int16_t status, const char* refusal) {
   if (refusal != nullptr && (status == kPsdNotReadable || status == kPsdCannotHold || status == -1)) return refusal;
   switch (status) {
     case kPsdNotReadable: return "not a readable Photoshop document";
@@ -43,50 +78,133 @@ const char* Reason(int16_t status, const char* refusal) {
   }
 }
 
+namespace {
+
+// The file's paths as path objects: every path stroked ("Load all"), or the
+// clipping path alone, unstroked, clipping what the file became. With
+// separate layers they stand on their own.
+int16_t PlacePaths(PsdPathList& paths, const PsdImportOptions& options, bool separate, ObjectRef target) {
+  const bool all = options.pathChoice == kPathsAll;
+  for (const std::unique_ptr<PsdPathRecord>& path : paths.paths) {
+    const bool clipping = PsdPathIsClipping(*path, paths);
+    if (!all && !clipping) continue;
+    if (!CreatePathObject(*path, all)) return -108;
+    int32_t status = 0;
+    if (separate || target == kNoObject) {
+      status = PlacePathObject(*path) ? 0 : -1;
+    } else if (!all) {
+      status = Host().SetClippingPath(path->object, target);
+    } else {
+      status = GroupPathObject(*path, target);
+    }
+    if (status != 0) {
+      Host().DisposeObject(path->object);
+      path->object = kNoObject;
+      return int16_t(status);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
-void ImportPhotoshopFile(FileRecord& record) {
-  ModuleState& state = State();
-  PsdReadState read;
-  InitPsdReadState(read);
-  int16_t status = 0;
-  {
-    ProgressScope progress(TextWithName(14386, "Photoshop...").c_str());
-    status = progress.status();
-    if (status == 0)
-      status = PsdOpenAndRead(read, state.cancelTestEnabled != 0 ? progress.suite() : nullptr, record.fileSpec);
-  }
-  ImageDoc* image = read.image;
-  ImageDocService& images = *Services().imageDoc;
-  if (status == 0 && read.mode == kModeIndexed) status = int16_t(images.SetColorTable(image, read.palette));
-  if (status == 0) {
-    images.SetHorizontalResolution(image, read.hRes);
-    images.SetVerticalResolution(image, read.vRes);
-    images.SetThirdResolution(image, read.hRes);
-    if (read.mergedHasTransparency != 0) MarkTransparency(*image);
-  }
-  PaintObjectSuite* paint = nullptr;
+// The layers of one file as objects: one paint object per usable layer with
+// its mask, in a group when there are several, or each on a layer of its
+// own. `firstOnCurrentLayer`: the first object stays on the current layer.
+int16_t PlaceFileLayers(PsdLayerSet& layers, const PsdImportOptions& options, PsdPathList& paths,
+                        bool firstOnCurrentLayer, ObjectRef* made) {
+  *made = kNoObject;
   SuiteBroker* broker = nullptr;
   Host().GetSuiteBroker(&broker);
-  void* table = nullptr;
-  if (status == 0 && broker != nullptr && broker->AcquireSuite(kPaintObjectSuiteName, 1, &table) == 0)
-    paint = static_cast<PaintObjectSuite*>(table);
-  if (status == 0 && paint == nullptr) status = -1;
-  if (status == 0) {
-    const FixedRect bounds{0, 0, PixelsToPoints(image->height, read.vRes), PixelsToPoints(image->width, read.hRes)};
-    ObjectRef object = kNoObject;
-    status = int16_t(paint->NewPaintObjectFromImage(&object, &bounds, image));
-    if (status == 0) image = nullptr;  // the object owns it
+  void* paintTable = nullptr;
+  void* transparencyTable = nullptr;
+  if (broker == nullptr || broker->AcquireSuite(kPaintObjectSuiteName, 1, &paintTable) != 0) return -1;
+  if (broker->AcquireSuite(kObjectTransparencySuiteName, 1, &transparencyTable) != 0) {
+    broker->ReleaseSuite(kPaintObjectSuiteName, 1);
+    return -1;
   }
-  if (paint != nullptr) broker->ReleaseSuite(kPaintObjectSuiteName, 1);
-  if (image != nullptr) images.DisposeImageDoc(image);
+  auto& paint = *static_cast<PaintObjectSuite*>(paintTable);
+  auto& transparency = *static_cast<ObjectTransparencySuite*>(transparencyTable);
+  PageService& pages = *Services().page;
+  GroupService& groups = *Services().group;
+  const bool separate = options.layerChoice == kLayersAsLayers;
+  const auto usable =
+      std::count_if(layers.records.begin(), layers.records.end(), [](const PsdLayerRecord& r) { return r.skip == 0; });
+  ObjectRef group = kNoObject;
+  int16_t status = 0;
+  const bool wantPaths = options.pathChoice != kPathsIgnored && !paths.paths.empty();
+  if ((usable > 1 || wantPaths) && !separate) {
+    group = groups.NewGroup();
+    if (group == kNoObject) status = -108;
+  }
+  const LayerRef home = pages.GetCurrentLayer();
+  bool first = true;
+  for (PsdLayerRecord& record : layers.records) {
+    if (record.skip != 0 || status != 0) continue;
+    if (separate && !(first && firstOnCurrentLayer)) status = NewLayerForPsdLayer(record);
+    first = false;
+    const FixedRect bounds = PixelRectToPoints(record);
+    ObjectRef object = kNoObject;
+    if (status == 0) status = int16_t(paint.NewPaintObjectFromImage(&object, &bounds, record.image));
+    if (status != 0) break;
+    record.image = nullptr;  // the object owns it
+    status = int16_t(transparency.SetOpacity(object, record.opacity));
+    if (status == 0) status = int16_t(transparency.SetBlendMode(object, record.blendMode));
+    if (status == 0 && record.hasMask != 0) {
+      status = int16_t(transparency.SetTransparencyMask(object, record.mask, 1));
+      if (status == 0) record.mask = nullptr;
+    }
+    if (status == 0 && group != kNoObject) {
+      ObjectPosition position{};
+      status = int16_t(pages.GetObjectPosition(object, &position));
+      if (status == 0) status = int16_t(pages.RemoveObjectAt(&position));
+      if (status == 0) status = int16_t(groups.InsertChild(group, object, -1));
+    } else if (status == 0 && !separate) {
+      *made = object;
+    }
+    if (separate) pages.SetCurrentLayer(home);
+  }
+  if (group != kNoObject) {
+    if (status == 0) status = int16_t(pages.PlaceObjectAt(nullptr, group));
+    if (status == 0) {
+      *made = group;
+    } else {
+      Host().DisposeObject(group);
+    }
+  }
+  if (status == 0 && wantPaths) status = PlacePaths(paths, options, separate, group != kNoObject ? group : *made);
+  broker->ReleaseSuite(kObjectTransparencySuiteName, 1);
+  broker->ReleaseSuite(kPaintObjectSuiteName, 1);
+  return status;
+}
+
+void ImportPhotoshopFile(FileRecord& record) {
+  UndoService& undo = *Services().undo;
+  if (int32_t e = undo.BeginUndoGroup()) {
+    FailFileRequest(record, kFileFailed, "the document cannot take changes now", int16_t(e));
+    return;
+  }
+  PsdLayerSet layers;
+  PsdImportOptions options;
+  PsdPathList paths;
+  const char* refusal = nullptr;
+  int16_t status = ReadPhotoshopLayers(layers, record.fileSpec, options, paths, false, &refusal);
+  ObjectRef made = kNoObject;
+  if (status == 0) status = PlaceFileLayers(layers, options, paths, true, &made);
+  // A failure takes back every object this import made.
+  undo.EndUndoGroup(status);
   if (status == 0) {
+    ReportUnknownBlends(layers);
     record.status = kFileDone;
     return;
   }
+  if (status == kStatusCancelled) {
+    FailFileRequest(record, kFileCancelled, {}, status);
+    return;
+  }
   char reason[256];
-  std::snprintf(reason, sizeof reason, "%s (error %d)", Reason(status, read.refusal), status);
-  FailFileRequest(record, status == kStatusCancelled ? kFileCancelled : kFileFailed, reason, status);
+  std::snprintf(reason, sizeof reason, "%s (error %d)", PsdFailureReason(status, refusal), status);
+  FailFileRequest(record, kFileFailed, reason, status);
 }
 
 }  // namespace lm::photolayers

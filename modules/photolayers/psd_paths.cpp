@@ -6,6 +6,9 @@
 
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
+#include "sdk/host_services.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::photolayers {
@@ -162,6 +165,59 @@ std::vector<uint8_t> PsdPathResourceBytes(const std::vector<PsdSubpath>& subpath
     }
   }
   return bytes;
+}
+
+}  // namespace lm::photolayers
+
+namespace lm::photolayers {
+
+bool PsdPathIsClipping(const PsdPathRecord& path, const PsdPathList& list) {
+  const size_t length = list.clipName[0];
+  return length != 0 && std::strlen(path.name) == length && std::memcmp(path.name, list.clipName + 1, length) == 0;
+}
+
+bool CreatePathObject(PsdPathRecord& path, bool stroked) {
+  HostProcs& host = Host();
+  path.object = kNoObject;
+  if (path.points.empty()) return false;
+  const ObjectRef object = host.NewObject();
+  if (object == kNoObject) return false;
+  int32_t status = host.MakeObjectOfKind(kObjectBezier, object);
+  // Every subpath closes back to its first knot.
+  if (status == 0) status = host.SetObjectPoints(object, path.points.data(), int32_t(path.points.size()));
+  if (status == 0) host.SetObjectFlags(object, kObjectClosed, 1);
+  const InkRef ink = host.AddInk(1, &ModuleHostGlobals->defaultColor, sizeof(ColorRecord), "");
+  if (ink == 0) status = -108;
+  if (status == 0) status = host.SetObjectFillInk(object, 0);
+  if (status == 0) status = host.SetObjectPenInk(object, ink);
+  StrokeRef pen = 0;
+  if (status == 0 && stroked) {
+    const StrokeRecord record{4096, 4096, 0, 0, 0, kCapSquare, 0, 0};
+    pen = host.AddPen(1, &record, sizeof record, nullptr, 0, 0, 0, 0);
+    status = pen == 0 ? -108 : host.SetObjectStroke(object, pen);
+  } else if (status == 0) {
+    status = host.SetObjectStroke(object, 0);
+  }
+  if (ink != 0) host.UnrefInk(ink);
+  if (pen != 0) host.ReleasePen(pen);
+  if (status != 0) {
+    host.DisposeObject(object);
+    return false;
+  }
+  host.RecalcObjectBounds(object, 0);
+  path.object = object;
+  return true;
+}
+
+int32_t GroupPathObject(const PsdPathRecord& path, ObjectRef group) {
+  if (path.object == kNoObject) return 0;
+  return Services().group->InsertChild(group, path.object, -1);
+}
+
+bool PlacePathObject(const PsdPathRecord& path) {
+  if (path.object == kNoObject) return true;
+  const ObjectPosition position{};
+  return Services().page->PlaceObjectAt(&position, path.object) == 0;
 }
 
 }  // namespace lm::photolayers

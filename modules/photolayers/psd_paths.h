@@ -75,6 +75,17 @@ std::vector<PsdSubpath> ObjectPathToSubpaths(ObjectRef object, const FixedRect& 
 int32_t PsdPathResourceSize(int32_t knots, int32_t subpaths);
 std::vector<uint8_t> PsdPathResourceBytes(const std::vector<PsdSubpath>& subpaths);
 
+// True when the record's name is the list's clipping path name.
+bool PsdPathIsClipping(const PsdPathRecord& path, const PsdPathList& list);
+
+// The host path object of a record (unplaced, closed, unfilled, in the
+// default colour, with a thin pen when `stroked`), kept in path.object.
+bool CreatePathObject(PsdPathRecord& path, bool stroked);
+// Puts the record's object at the end of `group`; 0 when it has none.
+int32_t GroupPathObject(const PsdPathRecord& path, ObjectRef group);
+// Places the record's object on top of the current layer.
+bool PlacePathObject(const PsdPathRecord& path);
+
 // a x b / c rounded to the nearest, halves away from zero; -1 when c is 0.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 

@@ -91,10 +91,17 @@ uint64_t LeastImageDataBytes(uint16_t compression, int32_t rows, int32_t channel
 
 }  // namespace
 
+int16_t PsdSkipBytes(InputPipe* pipe, uint32_t count) { return Skip(pipe, count); }
+int16_t PsdCheckLength(InputPipe* pipe, uint32_t length) { return CheckLength(pipe, length); }
+
 void InitPsdReadState(PsdReadState& state) {
   PsdPathList* paths = state.paths;
+  auto* const layerSection = state.layerSection;
+  void* const layerContext = state.layerContext;
   state = PsdReadState{};
   state.paths = paths;
+  state.layerSection = layerSection;
+  state.layerContext = layerContext;
   for (int16_t i = 0; i < kMaxPsdChannels; ++i) state.channelMap[i] = i;
 }
 
@@ -318,6 +325,59 @@ int16_t PsdWriteRowsToImageDoc(PsdReadState& state) {
   return 0;
 }
 
+int16_t PsdReadPlaneRows(InputPipe* pipe, PsdReadState& state, const PsdPlane& plane, int16_t channel,
+                         ProgressSuite* progress, double done, double total) {
+  HostProcs& host = Host();
+  uint8_t* const buffer = plane.buffer;
+  const uint32_t bufferSize = plane.bufferSize;
+  const int32_t rows = plane.rows, rowBytes = plane.rowBytes;
+  state.rowBytes = rowBytes;
+  state.columnStep = 1;
+  state.planeStep = 1;
+  int32_t row = 0;
+  while (row < rows) {
+    if (State().cancelTestEnabled != 0 && progress != nullptr && progress->IsCancelled() != 0) return kStatusCancelled;
+    int32_t batch = 1;
+    uint8_t* batchRows = buffer;
+    if (plane.compression == 0) {
+      if (uint64_t(rowBytes) > bufferSize) return kPsdNotReadable;
+      if (int16_t e = host.ReadPipeBytes(pipe, buffer, uint32_t(rowBytes))) return e;
+    } else {
+      // As many rows as their compressed bytes and decoded rows fit in the buffer.
+      const uint16_t* rowCounts = plane.rowCounts;
+      uint64_t compressed = rowCounts[row];
+      if (compressed + uint64_t(rowBytes) >= bufferSize) return kPsdNotReadable;
+      while (row + batch < rows &&
+             compressed + rowCounts[row + batch] + uint64_t(rowBytes) * uint64_t(batch + 1) < bufferSize) {
+        compressed += rowCounts[row + batch];
+        ++batch;
+      }
+      if (int16_t e = CheckLength(pipe, uint32_t(compressed))) return e;
+      if (int16_t e = host.ReadPipeBytes(pipe, buffer, uint32_t(compressed))) return e;
+      uint8_t* decoded = buffer + compressed;
+      const uint8_t* source = buffer;
+      for (int32_t r = 0; r < batch; ++r) {
+        if (!DecodePackBitsRow(source, rowCounts[row + r], decoded + size_t(r) * size_t(rowBytes), rowBytes))
+          return kPsdNotReadable;
+        source += rowCounts[row + r];
+      }
+      batchRows = decoded;
+    }
+    if (state.depth == 16) {
+      for (int32_t r = 0; r < batch; ++r) NarrowSixteenBitRow(batchRows + size_t(r) * size_t(rowBytes), rowBytes);
+    }
+    state.rowData = batchRows;
+    state.rowRect = {state.rowOriginTop + row, state.rowOriginLeft, state.rowOriginTop + row + batch,
+                     state.rowOriginLeft + state.cols};
+    state.firstChannel = state.lastChannel = channel;
+    if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
+    row += batch;
+    if (progress != nullptr) progress->Update(done + row, total);
+  }
+  state.rowData = nullptr;
+  return 0;
+}
+
 int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
                            ProgressSuite* progress) {
   HostProcs& host = Host();
@@ -344,51 +404,12 @@ int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer
     counts.resize(size_t(rows) * size_t(channels));
     for (size_t i = 0; i < counts.size(); ++i) counts[i] = LoadBE16(table.data() + 2 * i);
   }
-  state.rowBytes = rowBytes;
-  state.columnStep = 1;
-  state.planeStep = 1;
   const double total = double(channels) * rows;
   for (int32_t c = 0; c < channels; ++c) {
-    int32_t row = 0;
-    while (row < rows) {
-      if (State().cancelTestEnabled != 0 && progress != nullptr && progress->IsCancelled() != 0)
-        return kStatusCancelled;
-      int32_t batch = 1;
-      uint8_t* batchRows = buffer;
-      if (compression == 0) {
-        if (int16_t e = host.ReadPipeBytes(pipe, buffer, uint32_t(rowBytes))) return e;
-      } else {
-        // As many rows as their compressed bytes and decoded rows fit in the buffer.
-        const uint16_t* rowCounts = counts.data() + size_t(c) * size_t(rows);
-        uint64_t compressed = rowCounts[row];
-        if (compressed + uint64_t(rowBytes) >= bufferSize) return kPsdNotReadable;
-        batch = 1;
-        while (row + batch < rows &&
-               compressed + rowCounts[row + batch] + uint64_t(rowBytes) * uint64_t(batch + 1) < bufferSize) {
-          compressed += rowCounts[row + batch];
-          ++batch;
-        }
-        if (int16_t e = CheckLength(pipe, uint32_t(compressed))) return e;
-        if (int16_t e = host.ReadPipeBytes(pipe, buffer, uint32_t(compressed))) return e;
-        uint8_t* decoded = buffer + compressed;
-        const uint8_t* source = buffer;
-        for (int32_t r = 0; r < batch; ++r) {
-          if (!DecodePackBitsRow(source, rowCounts[row + r], decoded + size_t(r) * size_t(rowBytes), rowBytes))
-            return kPsdNotReadable;
-          source += rowCounts[row + r];
-        }
-        batchRows = decoded;
-      }
-      if (state.depth == 16) {
-        for (int32_t r = 0; r < batch; ++r) NarrowSixteenBitRow(batchRows + size_t(r) * size_t(rowBytes), rowBytes);
-      }
-      state.rowData = batchRows;
-      state.rowRect = {row, 0, row + batch, state.cols};
-      state.firstChannel = state.lastChannel = int16_t(c);
-      if (int16_t e = PsdWriteRowsToImageDoc(state)) return e;
-      row += batch;
-      if (progress != nullptr) progress->Update(double(rows) * c + row, total);
-    }
+    const uint16_t* rowCounts = compression != 0 ? counts.data() + size_t(c) * size_t(rows) : nullptr;
+    if (int16_t e = PsdReadPlaneRows(pipe, state, {buffer, bufferSize, compression, rowCounts, rows, rowBytes},
+                                     int16_t(c), progress, double(rows) * c, total))
+      return e;
   }
   state.rowData = nullptr;
   return 0;
@@ -412,10 +433,14 @@ int16_t PsdOpenAndRead(PsdReadState& state, ProgressSuite* progress, FileSpec fi
   status = PsdReadHeader(pipe, state);
   if (status == 0) status = PsdReadColorModeData(pipe, state);
   if (status == 0) status = PsdReadImageResources(pipe, state);
-  if (status == 0) status = PsdSkipLayerSection(pipe, state);
-  if (status == 0) status = PsdReadMergedImage(pipe, state, buffer.data(), kReadBufferSize, progress);
+  if (status == 0)
+    status = state.layerSection != nullptr
+                 ? state.layerSection(pipe, state, buffer.data(), kReadBufferSize, progress, state.layerContext)
+                 : PsdSkipLayerSection(pipe, state);
+  if (status == 0 && state.layersLoaded == 0)
+    status = PsdReadMergedImage(pipe, state, buffer.data(), kReadBufferSize, progress);
   // A file whose merged image holds no row still gives its document.
-  if (status == 0 && state.image == nullptr) {
+  if (status == 0 && state.layersLoaded == 0 && state.image == nullptr) {
     state.rowRect = {};
     status = PsdWriteRowsToImageDoc(state);
   }

@@ -48,7 +48,33 @@ struct PsdReadState {
   int32_t pathChoice = 0;
   // The document the rows go into, made at the first row.
   ImageDoc* image = nullptr;
+  // Where row 0, column 0 of the rows being read lies in state.image: a
+  // layer is read into a document of its visible part only.
+  int32_t rowOriginTop = 0;
+  int32_t rowOriginLeft = 0;
+  // When set, reads the layer section in place of passing over it; a
+  // section that loaded layers leaves the merged image unread.
+  int16_t (*layerSection)(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
+                          ProgressSuite* progress, void* context) = nullptr;
+  void* layerContext = nullptr;
+  uint8_t layersLoaded = 0;
 };
+
+// One plane of rows as the file holds it: raw, or PackBits with a byte count
+// per row.
+struct PsdPlane {
+  uint8_t* buffer;
+  uint32_t bufferSize;
+  uint16_t compression;
+  const uint16_t* rowCounts;
+  int32_t rows;
+  int32_t rowBytes;
+};
+// Reads the plane's rows through the buffer in batches and writes them to
+// state.image's channel state.channelMap[channel], state.cols pixels a row
+// from the row origin; parts outside the document are dropped.
+int16_t PsdReadPlaneRows(InputPipe* pipe, PsdReadState& state, const PsdPlane& plane, int16_t channel,
+                         ProgressSuite* progress, double done, double total);
 
 void InitPsdReadState(PsdReadState& state);
 
@@ -60,6 +86,10 @@ int16_t PsdReadHeader(InputPipe* pipe, PsdReadState& state);
 int16_t PsdReadColorModeData(InputPipe* pipe, PsdReadState& state);
 int16_t PsdReadImageResources(InputPipe* pipe, PsdReadState& state);
 int16_t PsdSkipLayerSection(InputPipe* pipe, PsdReadState& state);
+// Passes over `count` bytes; reads them, so a short file is an error.
+int16_t PsdSkipBytes(InputPipe* pipe, uint32_t count);
+// -30998 when `length` runs past what the pipe has left.
+int16_t PsdCheckLength(InputPipe* pipe, uint32_t length);
 int16_t PsdReadMergedImage(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
                            ProgressSuite* progress);
 // One resource block's data, by its id.

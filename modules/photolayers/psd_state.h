@@ -56,6 +56,8 @@ std::string TextWithName(int32_t stringId, const char* name);
 
 // The command's name, the name in the progress texts.
 inline constexpr int32_t kStringCommand = 26395;
+inline constexpr int32_t kStringReading = 26396;
+inline constexpr int32_t kStringImportTitle = 26392;
 
 // Holds a scoped change of a module flag and puts the old value back.
 class FlagScope {

@@ -1,5 +1,7 @@
 #include "define_dialog.h"
 
+#include <cstring>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ constexpr int32_t kDefinitionFields[] = {
 struct DefineRun {
   DefineDialogData* data = nullptr;
   std::optional<FormatMemory> formats;
+  int32_t status = kResultOk;  // the opening's
 };
 DefineRun gRun;
 
@@ -371,6 +374,16 @@ void DrawDefineRow(const ListRowDrawRecord& draw) {
 }
 
 void InitDefineDialog(DialogWindow* dialog) {
+  // A dialog that cannot hold its state does not stay open half made: it
+  // closes, nothing is applied, and the user is told.
+  if (Host().SetDialogPrivateDataSize(dialog, sizeof(DefineRun*)) == 0) {
+    gRun.status = kResultOutOfMemory;
+    Host().ShowErrorAlert(int16_t(kResultOutOfMemory), ToolString().FromResource(kStrDefineTitle), "");
+    Host().CloseDialog(dialog, 0);
+    return;
+  }
+  DefineRun* run = &gRun;
+  std::memcpy(Host().GetDialogPrivateData(dialog), &run, sizeof run);
   gRun.formats.emplace();
   for (const int32_t item : {kLabelField, kFormatField, kValueField, kPromptField}) {
     EditItemSetup edit{};
@@ -431,11 +444,12 @@ int32_t RunDefinePropertiesDialog(DefineDialogData* data, bool* ok) {
   record.id = kDefineDialog;
   record.proc = Guarded<&DefinePropertiesProc>;
   record.data = data;
-  *ok = Host().RunModalDialog(&record) == 1;
+  *ok = Host().RunModalDialog(&record) == 1 && gRun.status == kResultOk;
+  const int32_t status = gRun.status;
   gRun = DefineRun{};
   // Labels or formats edited in the dialog are shown by their new values.
   data->list->RebuildShownIndex();
-  return kResultOk;
+  return status;
 }
 
 }  // namespace lm::userfields

@@ -26,7 +26,7 @@ def document(objects, strokes=(), byte_order=None):
     layer = {"grayed": False, "hasColor": False, "locked": False, "name": "Lines", "notEditable": False,
              "notExportable": False, "printable": True, "protected": False, "restricted": False, "shared": False,
              "special": False, "visible": True, "whiteFill": False, "objects": objects}
-    doc = {"format": "lumaro-document", "version": 4,
+    doc = {"format": "lumaro-document", "version": 5,
            "document": {"kind": "illustration", "pageSize": [400.0, 300.0], "units": "points",
                         "margins": [0.0, 0.0, 0.0, 0.0], "facingPages": 0, "layout": "pages",
                          "animation": 0, "currentLayer": 0, "currentPage": 0, "color": WHITE},

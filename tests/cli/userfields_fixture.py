@@ -50,7 +50,7 @@ def main():
              "shared": False, "notEditable": False, "notExportable": False,
              "objects": [rect(100, "first", first), rect(200, "second", second), rect(300, "broken", damaged)]}
     doc = {
-        "format": "lumaro-document", "version": 4,
+        "format": "lumaro-document", "version": 5,
         "document": {"kind": "illustration", "layout": "sheets", "units": "points", "pageSize": [540, 720],
                      "facingPages": 0, "margins": [0, 0, 0, 0], "animation": 0,
                      "color": {"model": "rgb ", "components": [65535, 65535, 65535, 0], "tint": 65535}},

@@ -61,6 +61,8 @@ struct PsdFile {
   uint16_t compression = 0;
   // Raw: every channel's rows; PackBits: the count table and the rows.
   std::vector<uint8_t> image;
+  // The layer and mask section's bytes after its length.
+  std::vector<uint8_t> layers;
 
   // Raw rows in which channel c, row r, column x holds c * 50 + r * 10 + x.
   void FillRaw() {
@@ -75,7 +77,7 @@ struct PsdFile {
     b.Text("8BPS").U16(version).U32(0).U16(0).U16(channels).U32(rows).U32(cols).U16(depth).U16(mode);
     b.U32(uint32_t(colourData.size())).Raw(colourData);
     b.U32(uint32_t(resources.size())).Raw(resources);
-    b.U32(0);
+    b.U32(uint32_t(layers.size())).Raw(layers);
     b.U16(compression).Raw(image);
     return b.data;
   }

@@ -26,9 +26,11 @@ namespace lm::host::docfile {
 // switches one per axis ("snap": [X, Y]); an older file's one switch
 // stands for both. Version 4 keeps a page's column sections readable
 // ("sections" of the sections object); an older file's sections object
-// keeps its record.
+// keeps its record. Version 5 keeps a paint object's opacity and blend mode
+// ("opacity", "blendMode" of its content); an older file's paint objects
+// are opaque and Normal.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 4;
+inline constexpr int kFormatVersion = 5;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

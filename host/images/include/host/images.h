@@ -84,6 +84,14 @@ class Images {
   // The objects go (their document closes): their images and masks are
   // disposed, unless another object still shows the same image.
   void ForgetObjects(const std::vector<ObjectRef>& objects);
+  // A paint object's opacity (0..255) and blend mode (PaintBlendMode).
+  struct PaintBlend {
+    int32_t opacity = 255;
+    int32_t mode = 1;
+    friend bool operator==(const PaintBlend&, const PaintBlend&) = default;
+  };
+  void SetPaintBlend(ObjectRef object, PaintBlend blend);
+  PaintBlend PaintBlendOf(ObjectRef object) const;
   void AddProxyFormat(const ProxyFormatRecord& record) { proxyFormats_.push_back(record); }
   const std::vector<ProxyFormatRecord>& proxyFormats() const { return proxyFormats_; }
 
@@ -105,6 +113,7 @@ class Images {
   std::map<const Offscreen*, std::unique_ptr<Offscreen>> offscreens_;
   std::map<ObjectRef, ImageDoc*> paintImages_;
   std::map<ObjectRef, ImageDoc*> objectMasks_;
+  std::map<ObjectRef, PaintBlend> paintBlends_;
   std::vector<ProxyFormatRecord> proxyFormats_;
   ImageDocService imageDoc_{};
   ChannelService channel_{};

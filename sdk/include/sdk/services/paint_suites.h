@@ -76,6 +76,32 @@ struct ObjectTransparencySuite {
   int32_t (*SetTransparencyMask)(ObjectRef object, ImageDoc* mask, int32_t reserved);
   // The object's mask, or null.
   int32_t (*GetTransparencyMask)(ObjectRef object, ImageDoc** mask);
+  // A paint object's opacity (0 clear to 255 opaque), laid over its
+  // transparency and mask; refused for other objects and other values.
+  int32_t (*SetOpacity)(ObjectRef object, int32_t opacity);
+  int32_t (*GetOpacity)(ObjectRef object, int32_t* opacity);
+  // How a paint object's colours meet what lies below it: a PaintBlendMode;
+  // refused for other objects and other codes.
+  int32_t (*SetBlendMode)(ObjectRef object, int32_t mode);
+  int32_t (*GetBlendMode)(ObjectRef object, int32_t* mode);
 };
+
+// Blend modes of paint objects (the separable blends of the compositing
+// model: b the colour below, s the object's).
+enum PaintBlendMode : int32_t {
+  kPaintBlendNormal = 1,      // s
+  kPaintBlendMultiply = 2,    // b x s
+  kPaintBlendScreen = 3,      // b + s - b x s
+  kPaintBlendOverlay = 4,     // hard light with b and s swapped
+  kPaintBlendSoftLight = 5,   // darkens or lightens b by s softly
+  kPaintBlendHardLight = 6,   // multiply or screen by s
+  kPaintBlendDarken = 8,      // min(b, s)
+  kPaintBlendLighten = 9,     // max(b, s)
+  kPaintBlendDifference = 12  // |b - s|
+};
+inline constexpr bool IsPaintBlendMode(int32_t mode) {
+  return (mode >= kPaintBlendNormal && mode <= kPaintBlendHardLight) || mode == kPaintBlendDarken ||
+         mode == kPaintBlendLighten || mode == kPaintBlendDifference;
+}
 
 }  // namespace lm

@@ -1,0 +1,596 @@
+#include "psd_layers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "mattekit/matte.h"
+#include "psd_state.h"
+#include "sdk/byte_order.h"
+#include "sdk/host_services.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::photolayers {
+namespace {
+
+constexpr uint32_t kBlendSignature = 0x3842494D;  // '8BIM'
+constexpr int16_t kTransparencyId = -1, kUserMaskId = -2;
+// The fixed part of a layer record before its channel table and after it.
+constexpr uint32_t kRecordHead = 18, kRecordTail = 16;
+
+uint32_t Key(const char (&text)[5]) {
+  return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 | uint32_t(uint8_t(text[2])) << 8 |
+         uint32_t(uint8_t(text[3]));
+}
+
+struct ChannelInfo {
+  int16_t id = 0;
+  uint32_t length = 0;
+};
+
+// One layer's record while the section is read.
+struct LayerHeader {
+  uint8_t unusable = 0;
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  int16_t channelCount = 0;
+  ChannelInfo channels[kMaxPsdChannels];
+  int32_t blendMode = kPaintBlendNormal;
+  uint8_t unknownBlend = 0;
+  uint8_t opacity = 255, clipping = 0, flags = 0;
+  uint8_t hasUserMask = 0;
+  int32_t maskSize = 0;
+  int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
+  uint8_t maskDefaultColor = 0, maskFlags = 0;
+  uint8_t name[256] = {};
+};
+
+// Layers held in a form this reader does not take (ZIP-compressed
+// channels): the merged image comes in in their place.
+constexpr int16_t kLayersUnreadable = 1;
+
+// A damaged section: the reason goes with the status.
+int16_t Damaged(PsdReadState& state, const char* what) {
+  // The host answers one message at a time: one sentence at a time is kept.
+  static std::string sentence;
+  sentence = std::string("The Photoshop file is damaged: ") + what;
+  state.refusal = sentence.c_str();
+  return kPsdNotReadable;
+}
+
+// Reads big-endian fields of a record while counting them against what is
+// left of the layer info, so no field is read past it.
+class InfoReader {
+ public:
+  InfoReader(InputPipe* pipe, uint64_t left) : pipe_(pipe), left_(left) {}
+  int16_t Bytes(void* out, uint32_t count) {
+    if (count > left_) return kPsdNotReadable;
+    left_ -= count;
+    return count == 0 ? 0 : Host().ReadPipeBytes(pipe_, out, count);
+  }
+  int16_t U32(uint32_t& out) {
+    uint8_t b[4];
+    const int16_t e = Bytes(b, 4);
+    out = e == 0 ? LoadBE32(b) : 0;
+    return e;
+  }
+  int16_t I32(int32_t& out) {
+    uint32_t v = 0;
+    const int16_t e = U32(v);
+    out = int32_t(v);
+    return e;
+  }
+  int16_t I16(int16_t& out) {
+    uint8_t b[2];
+    const int16_t e = Bytes(b, 2);
+    out = e == 0 ? int16_t(LoadBE16(b)) : 0;
+    return e;
+  }
+  uint64_t left() const { return left_; }
+
+ private:
+  InputPipe* pipe_;
+  uint64_t left_;
+};
+
+int32_t Be32(const uint8_t* p) { return int32_t(LoadBE32(p)); }
+
+// The extra data of one record: mask rectangle, blending ranges, name and the
+// first additional-information block. -1 when a part runs past the data
+// (the whole read is then refused).
+int16_t ParseExtraData(const std::vector<uint8_t>& extra, LayerHeader& header) {
+  const uint64_t size = extra.size();
+  uint64_t used = 0;
+  const uint8_t* data = extra.data();
+  // Layer mask data: only its 20-byte form is decoded; any other size is
+  // passed over whole, so the parts after it are read where they stand.
+  if (used == size) return 0;
+  if (used + 4 > size) return -1;
+  header.maskSize = Be32(data + used);
+  used += 4;
+  if (header.maskSize < 0 || used + uint64_t(header.maskSize) > size) return -1;
+  if (header.maskSize >= 20) {
+    const uint8_t* m = data + used;
+    header.maskTop = Be32(m);
+    header.maskLeft = Be32(m + 4);
+    header.maskBottom = Be32(m + 8);
+    header.maskRight = Be32(m + 12);
+    header.maskDefaultColor = m[16];
+    header.maskFlags = m[17];
+  }
+  used += uint64_t(header.maskSize);
+  // Blending ranges: kept by no placement, passed over by their length.
+  if (used == size) return 0;
+  if (used + 4 > size) return -1;
+  const int32_t ranges = Be32(data + used);
+  used += 4;
+  if (ranges < 0 || used + uint64_t(ranges) > size) return -1;
+  used += uint64_t(ranges);
+  // The name, its length byte and the name padded to a multiple of four.
+  if (used < size) {
+    const uint32_t k = data[used];
+    const uint64_t taken = (k / 4) * 4 + 4;
+    if (used + taken > size) return -1;
+    header.name[0] = uint8_t(k);
+    std::memcpy(header.name + 1, data + used + 1, k);
+    used += taken;
+  }
+  // The first additional-information block tells adjustment layers apart.
+  if (used + 12 <= size) {
+    const uint32_t signature = LoadBE32(data + used), key = LoadBE32(data + used + 4);
+    const uint64_t length = LoadBE32(data + used + 8);
+    if (used + 12 + length > size) return -1;
+    if ((signature == kBlendSignature || signature == Key("8B64")) && IsAdjustmentKey(key)) header.unusable = 1;
+  }
+  return 0;
+}
+
+int16_t ReadLayerHeader(InfoReader& in, PsdReadState& state, LayerHeader& header) {
+  int16_t status = in.I32(header.top);
+  if (status == 0) status = in.I32(header.left);
+  if (status == 0) status = in.I32(header.bottom);
+  if (status == 0) status = in.I32(header.right);
+  if (status == 0) status = in.I16(header.channelCount);
+  if (status != 0) return Damaged(state, "a layer record is cut short");
+  if (header.channelCount < 0 || header.channelCount > kMaxPsdChannels)
+    return Damaged(state, "a layer has more channels than a document may hold");
+  const int64_t height = int64_t(header.bottom) - header.top, width = int64_t(header.right) - header.left;
+  if (height < 0 || width < 0 || height > kMaxPsdSide || width > kMaxPsdSide)
+    return Damaged(state, "a layer rectangle is out of range");
+  for (int16_t c = 0; c < header.channelCount && status == 0; ++c) {
+    status = in.I16(header.channels[c].id);
+    if (status == 0) status = in.U32(header.channels[c].length);
+    if (header.channels[c].id == kUserMaskId) header.hasUserMask = 1;
+  }
+  uint32_t signature = 0, key = 0, extraLength = 0;
+  uint8_t bytes[4] = {};
+  if (status == 0) status = in.U32(signature);
+  if (status == 0) status = in.U32(key);
+  if (status == 0) status = in.Bytes(bytes, 4);
+  if (status == 0) status = in.U32(extraLength);
+  if (status != 0) return Damaged(state, "a layer record is cut short");
+  // Without the signature the record's layout is unknown, so where the next
+  // one starts is too: the section cannot be read on.
+  if (signature != kBlendSignature) return Damaged(state, "a layer record lacks its blend signature");
+  header.blendMode = BlendCodeOfKey(key);
+  if (header.blendMode == 0) {
+    header.blendMode = kPaintBlendNormal;
+    header.unknownBlend = 1;
+  }
+  header.opacity = bytes[0];
+  header.clipping = bytes[1];
+  header.flags = bytes[2];
+  if (extraLength > in.left()) return Damaged(state, "a layer's extra data runs past the layer section");
+  std::vector<uint8_t> extra;
+  try {
+    extra.resize(extraLength);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  if (int16_t e = in.Bytes(extra.data(), extraLength)) return e;
+  if (ParseExtraData(extra, header) != 0) return Damaged(state, "a layer's extra data overruns its record");
+  return 0;
+}
+
+// Image channel of a file channel id; -1 for a channel that is not kept.
+int16_t ImageChannelOf(int16_t id, int16_t colours, bool transparencyBefore) {
+  if (id == kTransparencyId) return colours;
+  if (id < 0) return -1;
+  const int32_t channel = id + (transparencyBefore && id >= colours ? 1 : 0);
+  return channel < kMaxPsdChannels ? int16_t(channel) : int16_t(-1);
+}
+
+int16_t NewGreyDoc(int32_t rows, int32_t cols, uint8_t fill, ImageDoc** out) {
+  ImageDocService& images = *Services().imageDoc;
+  if (int32_t e = images.NewImageDoc(kModeGray, rows, cols, out)) return int16_t(e);
+  Channel* channel = nullptr;
+  int32_t status = images.GetImageChannel(*out, 0, &channel);
+  if (status == 0) status = Services().channel->FillChannel(channel, fill);
+  if (status != 0) {
+    images.DisposeImageDoc(*out);
+    *out = nullptr;
+  }
+  return int16_t(status);
+}
+
+// Reads one channel's data: its compression word, then its rows into the
+// state's document. The data must lie within `length` bytes; what is left
+// of them is passed over.
+int16_t ReadChannelData(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize, uint32_t length,
+                        int32_t rows, int32_t cols, int16_t target, ProgressSuite* progress, double done,
+                        double total) {
+  if (length < 2) return length == 0 ? 0 : Damaged(state, "a channel's data is shorter than its header");
+  if (PsdCheckLength(pipe, length) != 0) return Damaged(state, "a channel's data runs past the file");
+  uint16_t compression = 0;
+  if (int16_t e = Host().ReadPipeShort(pipe, &compression)) return e;
+  uint64_t left = length - 2;
+  if (rows == 0 || cols == 0 || target < 0 || state.image == nullptr) return PsdSkipBytes(pipe, uint32_t(left));
+  if (compression > 1) return kLayersUnreadable;
+  const int32_t rowBytes = int32_t((int64_t(cols) * state.depth + 7) / 8);
+  std::vector<uint16_t> counts;
+  uint64_t need = uint64_t(rows) * uint64_t(rowBytes);
+  if (compression == 1) {
+    if (uint64_t(rows) * 2 > left) return Damaged(state, "a channel's row table runs past its data");
+    std::vector<uint8_t> table(size_t(rows) * 2);
+    if (int16_t e = Host().ReadPipeBytes(pipe, table.data(), uint32_t(table.size()))) return e;
+    left -= table.size();
+    counts.resize(size_t(rows));
+    need = 0;
+    for (int32_t r = 0; r < rows; ++r) need += counts[size_t(r)] = LoadBE16(table.data() + 2 * size_t(r));
+  }
+  if (need > left) return Damaged(state, "a channel's rows run past its data");
+  state.cols = int16_t(cols);
+  state.channelMap[0] = target;
+  const PsdPlane plane{buffer, bufferSize, compression, counts.empty() ? nullptr : counts.data(), rows, rowBytes};
+  if (int16_t e = PsdReadPlaneRows(pipe, state, plane, 0, progress, done, total)) return e;
+  return PsdSkipBytes(pipe, uint32_t(left - need));
+}
+
+struct SectionContext {
+  PsdLayerSet* out;
+  PsdImportOptions* options;
+  bool useGivenOptions;
+  uint8_t* buffer;
+  uint32_t bufferSize;
+};
+
+// One layer's channels into its record: the document holds the layer's part
+// inside the image, the mask the same part of the mask.
+int16_t ReadLayerChannels(InputPipe* pipe, PsdReadState& state, const SectionContext& context,
+                          const LayerHeader& header, PsdLayerRecord& record, int16_t imageRows, int16_t imageCols,
+                          ProgressSuite* progress, double& done, double total) {
+  record.top = std::max(header.top, 0);
+  record.left = std::max(header.left, 0);
+  record.bottom = std::min<int32_t>(header.bottom, imageRows);
+  record.right = std::min<int32_t>(header.right, imageCols);
+  record.hRes = state.hRes;
+  record.vRes = state.vRes;
+  record.opacity = header.opacity;
+  record.blendMode = header.blendMode;
+  record.unknownBlend = header.unknownBlend;
+  record.transparencyProtected = header.flags & 1;
+  record.visible = (header.flags & 2) != 0 ? 0 : 1;
+  record.maskDefaultColor = header.maskDefaultColor;
+  std::memcpy(record.name, header.name + 1, header.name[0]);
+  record.name[header.name[0]] = 0;
+  const bool visible = record.bottom > record.top && record.right > record.left;
+  const int16_t colours = Host().GetModeChannelCount(state.mode);
+  int16_t channelCount = colours;
+  bool transparency = false, hasMask = false;
+  for (int16_t c = 0; c < header.channelCount; ++c) {
+    const int16_t id = header.channels[c].id;
+    hasMask = hasMask || (id == kUserMaskId && header.maskSize >= 20);
+    const int16_t target = ImageChannelOf(id, colours, transparency);
+    if (id == kTransparencyId) transparency = true;
+    if (target >= 0) channelCount = std::max<int16_t>(channelCount, int16_t(target + 1));
+  }
+  ImageDocService& images = *Services().imageDoc;
+  if (visible && header.unusable == 0) {
+    state.rows = int16_t(record.bottom - record.top);
+    state.cols = int16_t(record.right - record.left);
+    state.channels = channelCount;
+    if (int16_t e = NewImageDocForPsd(state)) return e;
+    record.image = state.image;
+    state.image = nullptr;
+    if (hasMask) {
+      if (int16_t e = NewGreyDoc(state.rows, state.cols, header.maskDefaultColor, &record.mask)) return e;
+    }
+  }
+  transparency = false;
+  for (int16_t c = 0; c < header.channelCount; ++c) {
+    const ChannelInfo& info = header.channels[c];
+    const bool mask = info.id == kUserMaskId;
+    const int32_t top = mask ? header.maskTop : header.top, left = mask ? header.maskLeft : header.left;
+    const int64_t rows = mask ? int64_t(header.maskBottom) - header.maskTop : int64_t(header.bottom) - header.top;
+    const int64_t cols = mask ? int64_t(header.maskRight) - header.maskLeft : int64_t(header.right) - header.left;
+    if (mask && hasMask && (rows < 0 || cols < 0 || rows > kMaxPsdSide || cols > kMaxPsdSide))
+      return Damaged(state, "a layer mask rectangle is out of range");
+    const int16_t target = mask ? (hasMask ? 0 : -1) : ImageChannelOf(info.id, colours, transparency);
+    if (info.id == kTransparencyId) transparency = true;
+    state.image = mask ? record.mask : record.image;
+    state.rowOriginTop = top - record.top;
+    state.rowOriginLeft = left - record.left;
+    const int16_t status = ReadChannelData(pipe, state, context.buffer, context.bufferSize, info.length,
+                                           int32_t(std::max<int64_t>(rows, 0)), int32_t(std::max<int64_t>(cols, 0)),
+                                           target, progress, done, total);
+    state.image = nullptr;
+    state.rowOriginTop = state.rowOriginLeft = 0;
+    if (status != 0) return status;
+    done += double(std::max<int64_t>(rows, 0));
+  }
+  if (record.image != nullptr) {
+    ImageDoc& image = *record.image;
+    image.depth = 8;
+    images.SetHorizontalResolution(&image, state.hRes);
+    images.SetVerticalResolution(&image, state.vRes);
+    images.SetThirdResolution(&image, state.hRes);
+    if (transparency) {
+      image.imageFlags |= kImageHasTransparency;
+      image.lastIsTransparency = -1;
+    }
+  }
+  if (record.mask != nullptr) record.mask->depth = 8;
+  record.skip = header.unusable != 0 || record.image == nullptr ? 1 : 0;
+  record.hasMask = record.mask != nullptr ? 1 : 0;
+  if (record.hasMask != 0) {
+    record.maskTop = record.top;
+    record.maskLeft = record.left;
+    record.maskBottom = record.bottom;
+    record.maskRight = record.right;
+  }
+  return 0;
+}
+
+// The layer info: records, then every layer's channel data.
+int16_t ReadLayerInfo(InputPipe* pipe, PsdReadState& state, const SectionContext& context, uint64_t infoLength,
+                      ProgressSuite* progress) {
+  InfoReader in(pipe, infoLength);
+  int16_t count = 0;
+  if (in.I16(count) != 0) return Damaged(state, "the layer info is cut short");
+  // A negative count marks the first alpha channel of the merged image as its transparency.
+  const int32_t layers = std::abs(int32_t(count));
+  if (uint64_t(layers) * (kRecordHead + kRecordTail) > in.left())
+    return Damaged(state, "the layer count is larger than the layer info holds");
+  std::vector<LayerHeader> headers;
+  std::vector<PsdLayerRecord>& records = context.out->records;
+  try {
+    headers.resize(size_t(layers));
+    records.resize(size_t(layers));
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
+  uint64_t dataBytes = 0;
+  double totalRows = 0;
+  for (LayerHeader& header : headers) {
+    if (int16_t e = ReadLayerHeader(in, state, header)) return e;
+    for (int16_t c = 0; c < header.channelCount; ++c) dataBytes += header.channels[c].length;
+    totalRows += double(header.channelCount) * (double(header.bottom) - header.top);
+  }
+  if (dataBytes > in.left()) return Damaged(state, "the layers' channel data runs past the layer info");
+  const int16_t imageRows = state.rows, imageCols = state.cols, imageChannels = state.channels;
+  double done = 0;
+  for (size_t i = 0; i < headers.size(); ++i) {
+    state.layerIndex = int32_t(i);
+    const int16_t status = ReadLayerChannels(pipe, state, context, headers[i], records[i], imageRows, imageCols,
+                                             progress, done, totalRows);
+    if (status != 0) {
+      state.rows = imageRows;
+      state.cols = imageCols;
+      state.channels = imageChannels;
+      return status;
+    }
+  }
+  state.rows = imageRows;
+  state.cols = imageCols;
+  state.channels = imageChannels;
+  // The padding after the channel data (and anything a writer added).
+  return PsdSkipBytes(pipe, uint32_t(in.left() - dataBytes));
+}
+
+int16_t ReadSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize, ProgressSuite* progress,
+                    void* opaque) {
+  SectionContext& context = *static_cast<SectionContext*>(opaque);
+  context.buffer = buffer;
+  context.bufferSize = bufferSize;
+  PsdImportOptions& options = *context.options;
+  uint32_t length = 0;
+  if (int16_t e = Host().ReadPipeLong(pipe, &length)) return e;
+  if (PsdCheckLength(pipe, length) != 0) return Damaged(state, "the layer section runs past the file");
+  const bool hasPaths = state.paths != nullptr && !state.paths->paths.empty();
+  if (length == 0 && !hasPaths) {
+    options.layerChoice = kLayersMerged;
+    options.pathChoice = kPathsIgnored;
+    return 0;
+  }
+  const int32_t givenLayers = options.layerChoice, givenPaths = options.pathChoice;
+  options.hasLayers = length != 0 ? 1 : 0;
+  options.layerChoice = length != 0 ? kLayersAsObjects : kLayersMerged;
+  options.hasPaths = hasPaths ? 1 : 0;
+  options.hasClippingPath = 0;
+  options.pathChoice = kPathsIgnored;
+  if (hasPaths) {
+    const auto& paths = state.paths->paths;
+    const bool clipping = state.paths->clipName[0] != 0 &&
+                          std::any_of(paths.begin(), paths.end(), [&](const std::unique_ptr<PsdPathRecord>& path) {
+                            return PsdPathIsClipping(*path, *state.paths);
+                          });
+    options.hasClippingPath = clipping ? 1 : 0;
+    options.pathChoice = clipping ? kPathsClippingOnly : kPathsAll;
+  }
+  if (context.useGivenOptions) {
+    options.layerChoice = givenLayers;
+    options.pathChoice = givenPaths;
+  } else if (int16_t e = RunPsdImportDialog(options)) {
+    return e;
+  }
+  const uint32_t end = Host().GetInputPipeRemaining(pipe) - length;
+  if (options.layerChoice != kLayersMerged && state.mode != kModeBitmap && length >= 4) {
+    uint32_t infoLength = 0;
+    if (int16_t e = Host().ReadPipeLong(pipe, &infoLength)) return e;
+    if (uint64_t(infoLength) > length - 4) return Damaged(state, "the layer info runs past the layer section");
+    if (infoLength > 0) {
+      const int16_t status = ReadLayerInfo(pipe, state, context, infoLength, progress);
+      if (status == kLayersUnreadable) {
+        context.out->DisposeAll();
+        const uint32_t remaining = Host().GetInputPipeRemaining(pipe);
+        return remaining < end ? Damaged(state, "the layer records run past the layer section")
+                               : PsdSkipBytes(pipe, remaining - end);
+      }
+      if (status != 0) return status;
+    }
+    // The global layer mask info: only its opacity is kept.
+    if (Host().GetInputPipeRemaining(pipe) >= end + 4) {
+      uint32_t maskLength = 0;
+      if (int16_t e = Host().ReadPipeLong(pipe, &maskLength)) return e;
+      if (uint64_t(maskLength) + end > Host().GetInputPipeRemaining(pipe))
+        return Damaged(state, "the global layer mask info runs past the layer section");
+      if (maskLength >= 12) {
+        uint8_t info[12];
+        if (int16_t e = Host().ReadPipeBytes(pipe, info, sizeof info)) return e;
+        context.out->globalMaskOpacity = int16_t(LoadBE16(info + 10));
+      }
+    }
+    const auto& records = context.out->records;
+    state.layersLoaded =
+        std::any_of(records.begin(), records.end(), [](const PsdLayerRecord& r) { return r.skip == 0; }) ? 1 : 0;
+    if (state.layersLoaded == 0) context.out->DisposeAll();
+  }
+  const uint32_t remaining = Host().GetInputPipeRemaining(pipe);
+  if (remaining < end) return Damaged(state, "the layer records run past the layer section");
+  return PsdSkipBytes(pipe, remaining - end);
+}
+
+}  // namespace
+
+void PsdLayerSet::DisposeAll() {
+  if (!records.empty()) {
+    ImageDocService& images = *Services().imageDoc;
+    for (PsdLayerRecord& record : records) {
+      if (record.image != nullptr) images.DisposeImageDoc(record.image);
+      if (record.mask != nullptr) images.DisposeImageDoc(record.mask);
+      record.image = record.mask = nullptr;
+    }
+  }
+  records.clear();
+}
+
+int32_t BlendCodeOfKey(uint32_t key) {
+  struct Entry {
+    const char* key;
+    int32_t code;
+  };
+  static constexpr Entry kTable[] = {{"norm", 1}, {"diss", 1}, {"hue ", 1}, {"sat ", 1}, {"colr", 1},
+                                     {"lum ", 1}, {"mul ", 2}, {"scrn", 3}, {"over", 4}, {"sLit", 5},
+                                     {"hLit", 6}, {"dark", 8}, {"lite", 9}, {"diff", 12}};
+  for (const Entry& e : kTable) {
+    if (LoadBE32(reinterpret_cast<const uint8_t*>(e.key)) == key) return e.code;
+  }
+  return 0;
+}
+
+bool IsAdjustmentKey(uint32_t key) {
+  static constexpr const char* kKeys[] = {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post"};
+  return std::any_of(std::begin(kKeys), std::end(kKeys),
+                     [key](const char* k) { return LoadBE32(reinterpret_cast<const uint8_t*>(k)) == key; });
+}
+
+int16_t PsdReadLayerSection(InputPipe* pipe, PsdReadState& state, uint8_t* buffer, uint32_t bufferSize,
+                            ProgressSuite* progress, PsdLayerSet& out, PsdImportOptions& options,
+                            bool useGivenOptions) {
+  SectionContext context{&out, &options, useGivenOptions, buffer, bufferSize};
+  return ReadSection(pipe, state, buffer, bufferSize, progress, &context);
+}
+
+int16_t MatteLayersOverWhite(PsdLayerSet& layers) {
+  ChannelService& channels = *Services().channel;
+  for (PsdLayerRecord& record : layers.records) {
+    if (record.skip != 0 || record.image == nullptr) continue;
+    ImageDoc& image = *record.image;
+    const int16_t colours = Host().GetModeChannelCount(image.mode);
+    if (image.channelCount <= colours) continue;
+    const Rect32 all{0, 0, image.height, image.width};
+    std::vector<uint8_t> alpha, plane;
+    try {
+      alpha.resize(size_t(image.width) * size_t(image.height));
+      plane.resize(alpha.size());
+    } catch (const std::bad_alloc&) {
+      return -108;
+    }
+    if (int32_t e = channels.ReadChannelRect(image.channels[colours].channel, &all, alpha.data(), image.width, 1))
+      return int16_t(e);
+    for (int16_t c = 0; c < image.channelCount; ++c) {
+      if (c == colours) continue;
+      Channel* channel = image.channels[c].channel;
+      if (int32_t e = channels.ReadChannelRect(channel, &all, plane.data(), image.width, 1)) return int16_t(e);
+      mattekit::MatteInterleaved(image.height, image.width, 1, plane.data(), image.width, alpha.data(), image.width,
+                                 plane.data(), image.width);
+      if (int32_t e = channels.WriteChannelRect(channel, &all, plane.data(), image.width, 1)) return int16_t(e);
+    }
+  }
+  return 0;
+}
+
+int16_t ReadPhotoshopLayers(PsdLayerSet& out, FileSpec file, PsdImportOptions& options, PsdPathList& paths,
+                            bool useGivenOptions, const char** refusal) {
+  out.DisposeAll();
+  out.globalMaskOpacity = -1;
+  char path[256] = {};
+  if (file != 0) Services().fileSystem->GetFileSpecPath(file, path, sizeof path);
+  const std::string name = path[0] != 0 ? std::string("\"") + path + "\"" : std::string("Photoshop...");
+  ProgressScope progress((TextWithName(kStringReading, "") + name).c_str());
+  if (progress.status() != 0) return progress.status();
+  SectionContext context{&out, &options, useGivenOptions, nullptr, 0};
+  PsdReadState state;
+  state.paths = &paths;
+  state.layerSection = &ReadSection;
+  state.layerContext = &context;
+  InitPsdReadState(state);
+  ProgressSuite* suite = State().cancelTestEnabled != 0 ? progress.suite() : nullptr;
+  int16_t status = PsdOpenAndRead(state, suite, file);
+  *refusal = state.refusal;
+  ImageDocService& images = *Services().imageDoc;
+  if (status == 0 && state.layersLoaded == 0) {
+    // The merged image as the one layer.
+    ImageDoc* image = state.image;
+    state.image = nullptr;
+    try {
+      out.records.resize(1);
+    } catch (const std::bad_alloc&) {
+      images.DisposeImageDoc(image);
+      return -108;
+    }
+    PsdLayerRecord& record = out.records[0];
+    record.image = image;
+    record.bottom = image->height;
+    record.right = image->width;
+    record.hRes = state.hRes;
+    record.vRes = state.vRes;
+    image->depth = std::min<int16_t>(state.depth, 8);
+    images.SetHorizontalResolution(image, state.hRes);
+    images.SetVerticalResolution(image, state.vRes);
+    images.SetThirdResolution(image, state.hRes);
+    const int16_t colours = Host().GetModeChannelCount(image->mode);
+    if (state.mergedHasTransparency != 0 && image->mode != kModeBitmap && image->channelCount > colours) {
+      image->imageFlags |= kImageHasTransparency;
+      image->lastIsTransparency = -1;
+    }
+  }
+  if (state.image != nullptr) images.DisposeImageDoc(state.image);
+  state.image = nullptr;
+  if (status == 0 && state.layersLoaded != 0) status = MatteLayersOverWhite(out);
+  char display[256] = {};
+  if (file != 0) Services().fileSystem->GetFileSpecDisplayName(file, display, sizeof display);
+  for (PsdLayerRecord& record : out.records) {
+    if (record.image == nullptr) continue;
+    if (status == 0 && state.mode == kModeIndexed) status = int16_t(images.SetColorTable(record.image, state.palette));
+    images.SetImageDocName(record.image, display[0] != 0 ? display : state.filePath);
+  }
+  if (status != 0) out.DisposeAll();
+  return status;
+}
+
+}  // namespace lm::photolayers

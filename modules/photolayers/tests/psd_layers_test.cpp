@@ -1,0 +1,441 @@
+// The layer and mask section through the file import, on documents built
+// byte by byte: layers cut to the image, masks fitted to their layers,
+// transparency matted over white, adjustment layers passed over, the
+// options dialog, and damaged sections refused with nothing left behind.
+#include <algorithm>
+#include <cstring>
+
+#include "host/ui.h"
+#include "psd_fixture.h"
+#include "psd_layers.h"
+#include "sdk/byte_order.h"
+#include "sdk/services/group_service.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+using psdtest::Bytes;
+using psdtest::PsdFile;
+
+struct Channel {
+  int16_t id;
+  std::vector<uint8_t> raw;  // the rows, uncompressed
+};
+
+struct Layer {
+  int32_t top = 0, left = 0, bottom = 2, right = 3;
+  std::vector<Channel> channels;
+  std::string key = "norm";
+  uint8_t opacity = 255, flags = 0;
+  std::string name = "L";
+  bool mask = false;
+  int32_t maskTop = 0, maskLeft = 0, maskBottom = 0, maskRight = 0;
+  uint8_t maskDefault = 0;
+  uint32_t maskBytes = 20;  // the mask data's size: 20, or 36 with the real mask's rectangle after it
+  int rangePairs = 0;       // blending-range pairs after the grey ranges
+  std::string infoKey;      // the first additional-information block, when set
+  int64_t extraLengthChange = 0;
+
+  int32_t Pixels() const { return (bottom - top) * (right - left); }
+  // Colour channels 0..n-1 where channel c holds `base + c` everywhere.
+  Layer& Colours(int n, uint8_t base) {
+    for (int c = 0; c < n; ++c)
+      channels.push_back({int16_t(c), std::vector<uint8_t>(size_t(Pixels()), uint8_t(base + c))});
+    return *this;
+  }
+};
+
+std::vector<uint8_t> LayerSection(const std::vector<Layer>& layers) {
+  Bytes records;
+  records.U16(uint16_t(layers.size()));
+  for (const Layer& l : layers) {
+    records.U32(uint32_t(l.top)).U32(uint32_t(l.left)).U32(uint32_t(l.bottom)).U32(uint32_t(l.right));
+    records.U16(uint16_t(l.channels.size()));
+    for (const Channel& c : l.channels) records.U16(uint16_t(c.id)).U32(uint32_t(c.raw.size() + 2));
+    records.Text("8BIM").Text(l.key).U8(l.opacity).U8(0).U8(l.flags).U8(0);
+    Bytes extra;
+    if (l.mask) {
+      extra.U32(l.maskBytes).U32(uint32_t(l.maskTop)).U32(uint32_t(l.maskLeft)).U32(uint32_t(l.maskBottom));
+      extra.U32(uint32_t(l.maskRight)).U8(l.maskDefault).U8(0).U16(0);
+      extra.Raw(std::vector<uint8_t>(l.maskBytes - 20, 0x5A));
+    } else {
+      extra.U32(0);
+    }
+    extra.U32(uint32_t(l.rangePairs == 0 ? 0 : 8 + 8 * l.rangePairs));
+    if (l.rangePairs != 0) extra.Raw(std::vector<uint8_t>(size_t(8 + 8 * l.rangePairs), 0xA5));
+    extra.U8(uint8_t(l.name.size())).Text(l.name);
+    for (size_t pad = (4 - (l.name.size() + 1) % 4) % 4; pad > 0; --pad) extra.U8(0);
+    if (!l.infoKey.empty()) extra.Text("8BIM").Text(l.infoKey).U32(4).U32(0);
+    records.U32(uint32_t(int64_t(extra.data.size()) + l.extraLengthChange)).Raw(extra.data);
+  }
+  for (const Layer& l : layers)
+    for (const Channel& c : l.channels) records.U16(0).Raw(c.raw);
+  if (records.data.size() % 2 == 1) records.U8(0);
+  Bytes section;
+  section.U32(uint32_t(records.data.size())).Raw(records.data).U32(0);
+  return section.data;
+}
+
+class PsdLayersTest : public psdtest::PhotolayersTest {
+ protected:
+  PsdLayersTest() {
+    modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+    lm::host::CommandLineDialogSettings().answers.clear();
+  }
+  ~PsdLayersTest() override { lm::host::CommandLineDialogSettings().answers.clear(); }
+
+  // A 4 x 3 RGB file whose merged image is all 200.
+  static PsdFile File(const std::vector<Layer>& layers) {
+    PsdFile file;
+    file.rows = 3;
+    file.cols = 4;
+    file.image.assign(size_t(3 * 4 * 3), 200);
+    if (!layers.empty()) file.layers = LayerSection(layers);
+    return file;
+  }
+
+  int32_t Import(const std::vector<uint8_t>& bytes, std::string* text = nullptr) {
+    const std::filesystem::path path = Write("layers.psd", bytes);
+    lm::FileRecord record{};
+    record.fileSpec = modules.host().files().NewSpec(path.string());
+    record.status = -1;
+    modules.Send(tool, lm::TM_FILE_IMPORT, &record);
+    modules.host().files().DisposeSpec(record.fileSpec);
+    if (text != nullptr) *text = std::string(record.text, strnlen(record.text, sizeof record.text));
+    return record.status;
+  }
+
+  lm::PageService& pages() { return *services().page; }
+  lm::GroupService& groups() { return *services().group; }
+  std::vector<lm::ObjectRef> TopObjects() {
+    const lm::LayerRef layer = pages().GetCurrentLayer();
+    std::vector<lm::ObjectRef> out;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) out.push_back(pages().GetObjectByIndex(layer, i));
+    return out;
+  }
+  std::vector<lm::ObjectRef> Members(lm::ObjectRef group) {
+    std::vector<lm::ObjectRef> out;
+    for (int32_t i = 1; i <= groups().GetChildCount(group); ++i) out.push_back(groups().GetChild(group, i));
+    return out;
+  }
+  lm::ImageDoc* ImageOf(lm::ObjectRef object) {
+    void* table = nullptr;
+    EXPECT_EQ(modules.host().broker().Acquire(lm::kPaintObjectSuiteName, 1, &table), 0);
+    lm::ImageDoc* image = nullptr;
+    static_cast<lm::PaintObjectSuite*>(table)->GetObjectImage(object, &image);
+    modules.host().broker().Release(lm::kPaintObjectSuiteName, 1);
+    return image;
+  }
+  lm::ImageDoc* MaskOf(lm::ObjectRef object) {
+    void* table = nullptr;
+    EXPECT_EQ(modules.host().broker().Acquire(lm::kObjectTransparencySuiteName, 1, &table), 0);
+    lm::ImageDoc* mask = nullptr;
+    static_cast<lm::ObjectTransparencySuite*>(table)->GetTransparencyMask(object, &mask);
+    modules.host().broker().Release(lm::kObjectTransparencySuiteName, 1);
+    return mask;
+  }
+};
+
+uint32_t KeyOf(const char* text) { return lm::LoadBE32(reinterpret_cast<const uint8_t*>(text)); }
+
+TEST(PsdBlendKeys, KeysMapToHostCodesAndAdjustmentsAreKnown) {
+  struct Case {
+    const char* key;
+    int32_t code;
+  } const cases[] = {{"norm", 1}, {"diss", 1}, {"lum ", 1}, {"mul ", 2},  {"scrn", 3}, {"over", 4}, {"sLit", 5},
+                     {"hLit", 6}, {"dark", 8}, {"lite", 9}, {"diff", 12}, {"div ", 0}, {"xxxx", 0}};
+  for (const Case& c : cases) EXPECT_EQ(lm::photolayers::BlendCodeOfKey(KeyOf(c.key)), c.code) << c.key;
+  for (const char* key : {"levl", "curv", "brit", "blnc", "hue ", "selc", "thrs", "nvrt", "post"})
+    EXPECT_TRUE(lm::photolayers::IsAdjustmentKey(KeyOf(key))) << key;
+  EXPECT_FALSE(lm::photolayers::IsAdjustmentKey(lm::FourCC("lsct")));
+}
+
+TEST_F(PsdLayersTest, NoLayersAndNoPathsGiveTheMergedImageWithoutAsking) {
+  lm::host::CommandLineDialogSettings().answers.push_back({5380, 101, "1"});
+  ASSERT_EQ(Import(File({}).Build()), lm::kFileDone);
+  EXPECT_FALSE(lm::host::CommandLineDialogSettings().answers[0].used);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  lm::ImageDoc* image = ImageOf(objects[0]);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 4);
+  EXPECT_EQ(Row(image, 0, 2), std::vector<uint8_t>(4, 200));
+}
+
+TEST_F(PsdLayersTest, LayersAreCutToTheImageAndTheirRecordsReadInTurn) {
+  // One layer at the right edge, one running 10 columns past it with a name
+  // of 4 bytes (8 with its length byte and padding), an adjustment layer,
+  // and one whose alpha channel comes after the transparency.
+  Layer edge;
+  edge.right = 4;
+  edge.bottom = 3;
+  edge.name = "abc";
+  edge.key = "lite";
+  edge.Colours(3, 10);
+  Layer wide;
+  wide.top = 1;
+  wide.left = 2;
+  wide.bottom = 3;
+  wide.right = 14;
+  wide.name = "abcd";
+  wide.key = "div ";
+  wide.channels.push_back({0, {}});
+  for (int r = 0; r < 2; ++r)
+    for (int x = 0; x < 12; ++x) wide.channels[0].raw.push_back(uint8_t(r * 100 + x));
+  wide.channels.push_back({1, std::vector<uint8_t>(24, 1)});
+  wide.channels.push_back({2, std::vector<uint8_t>(24, 2)});
+  Layer adjustment;
+  adjustment.infoKey = "levl";
+  adjustment.Colours(3, 90);
+  Layer alpha;
+  alpha.bottom = 1;
+  alpha.right = 2;
+  alpha.Colours(3, 0);
+  alpha.channels.push_back({-1, {255, 0}});
+  alpha.channels.push_back({3, {7, 8}});
+  ASSERT_EQ(Import(File({edge, wide, adjustment, alpha}).Build()), lm::kFileDone);
+  const auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  const auto members = Members(objects[0]);
+  ASSERT_EQ(members.size(), 3u) << "the adjustment layer is passed over";
+  lm::ImageDoc* first = ImageOf(members[0]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->width, 4);
+  EXPECT_EQ(first->height, 3);
+  EXPECT_EQ(Row(first, 2, 2), std::vector<uint8_t>(4, 12));
+  lm::ImageDoc* cut = ImageOf(members[1]);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->width, 2) << "the columns past the image are cut";
+  EXPECT_EQ(cut->height, 2);
+  EXPECT_EQ(Row(cut, 0, 1), (std::vector<uint8_t>{100, 101}));
+  lm::ImageDoc* last = ImageOf(members[2]);
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->channelCount, 5);
+  EXPECT_EQ(last->lastIsTransparency, -1);
+  EXPECT_EQ(Row(last, 3, 0), (std::vector<uint8_t>{255, 0}));
+  EXPECT_EQ(Row(last, 4, 0), (std::vector<uint8_t>{7, 255})) << "channel 3 goes to 4, matted over white";
+  EXPECT_EQ(Row(last, 1, 0), (std::vector<uint8_t>{1, 255}));
+  // The frames lie where the layers do, at 72 dpi one point a pixel.
+  lm::FixedRect frame{};
+  modules.host().procs().GetObjectFrame(members[1], &frame);
+  EXPECT_EQ(frame.top, lm::IntToFixed(1));
+  EXPECT_EQ(frame.left, lm::IntToFixed(2));
+  EXPECT_EQ(frame.right, lm::IntToFixed(4));
+}
+
+TEST_F(PsdLayersTest, AMaskIsFittedToItsLayerWithItsDefaultColour) {
+  Layer layer;
+  layer.right = 4;
+  layer.bottom = 3;
+  layer.Colours(3, 50);
+  layer.mask = true;
+  layer.maskTop = 1;
+  layer.maskLeft = 1;
+  layer.maskBottom = 2;
+  layer.maskRight = 6;  // runs past the layer and the image
+  layer.maskDefault = 255;
+  layer.channels.push_back({-2, {0, 10, 20, 30, 40}});
+  Layer other;
+  other.Colours(3, 9);
+  ASSERT_EQ(Import(File({layer, other}).Build()), lm::kFileDone);
+  const auto members = Members(TopObjects().at(0));
+  ASSERT_EQ(members.size(), 2u);
+  lm::ImageDoc* mask = MaskOf(members[0]);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->width, 4);
+  EXPECT_EQ(mask->height, 3);
+  EXPECT_EQ(Row(mask, 0, 0), std::vector<uint8_t>(4, 255));
+  EXPECT_EQ(Row(mask, 0, 1), (std::vector<uint8_t>{255, 0, 10, 20}));
+  EXPECT_EQ(MaskOf(members[1]), nullptr);
+}
+
+TEST_F(PsdLayersTest, TheDialogChoosesHowLayersComeIn) {
+  Layer a;
+  a.Colours(3, 1);
+  a.name = "first";
+  Layer b;
+  b.Colours(3, 2);
+  b.name = "second";
+  const std::vector<uint8_t> bytes = File({a, b}).Build();
+  auto& answers = lm::host::CommandLineDialogSettings().answers;
+  // The merged result: one object; no path items are there to press.
+  answers = {{5380, 101, "1"}, {5380, 105, "1"}};
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  EXPECT_TRUE(answers[0].used);
+  EXPECT_FALSE(answers[1].used) << "the path choices are disabled without paths";
+  ASSERT_EQ(TopObjects().size(), 1u);
+  EXPECT_EQ(ImageOf(TopObjects()[0])->width, 4);
+  // Separate layers: the first record stays on the current layer, the
+  // second gets a new layer named after it.
+  const int32_t layersBefore = pages().GetLayerCount(pages().GetCurrentPage());
+  answers = {{5380, 103, "1"}};
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  ASSERT_EQ(pages().GetLayerCount(pages().GetCurrentPage()), layersBefore + 1);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i <= layersBefore + 1; ++i) {
+    char name[32] = {};
+    if (pages().GetLayerName(pages().GetLayerByIndex(pages().GetCurrentPage(), i), name, sizeof name) == 0)
+      names.push_back(name);
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), "second"), names.end());
+  EXPECT_EQ(TopObjects().size(), 2u) << "the first layer's object joined the current layer";
+}
+
+// A path resource of one closed subpath of four knots whose three points are
+// one point each, at fractions of the image.
+std::vector<uint8_t> SquarePath() {
+  Bytes b;
+  b.U16(6).Raw(std::vector<uint8_t>(24, 0));
+  b.U16(0).U16(4).Raw(std::vector<uint8_t>(22, 0));
+  const int32_t half = 0x00800000;
+  const int32_t knots[4][2] = {{0, 0}, {0, half}, {half, half}, {half, 0}};
+  for (const auto& k : knots) {
+    b.U16(1);
+    for (int i = 0; i < 3; ++i) b.U32(uint32_t(k[0])).U32(uint32_t(k[1]));
+  }
+  return b.data;
+}
+
+TEST_F(PsdLayersTest, MaskDataOfAnotherSizeAndBlendingRangesArePassedOverWhole) {
+  // A mask record of 36 bytes and blending ranges of three pairs come before
+  // the name: passed over whole, the name and the mask come out right.
+  Layer first;
+  first.Colours(3, 1);
+  first.name = "first";
+  Layer odd;
+  odd.Colours(3, 2);
+  odd.mask = true;
+  odd.maskBytes = 36;
+  odd.maskRight = 3;
+  odd.maskBottom = 2;
+  odd.maskDefault = 255;
+  odd.channels.push_back({-2, std::vector<uint8_t>(6, 128)});
+  odd.rangePairs = 3;
+  odd.name = "odd mask";
+  lm::host::CommandLineDialogSettings().answers = {{5380, 103, "1"}};
+  ASSERT_EQ(Import(File({first, odd}).Build()), lm::kFileDone);
+  const lm::PageRef page = pages().GetCurrentPage();
+  lm::LayerRef named = 0;
+  for (int32_t i = 0; i <= pages().GetLayerCount(page); ++i) {
+    char name[32] = {};
+    const lm::LayerRef layer = pages().GetLayerByIndex(page, i);
+    if (pages().GetLayerName(layer, name, sizeof name) == 0 && std::string(name) == "odd mask") named = layer;
+  }
+  ASSERT_NE(named, 0) << "the layer after the odd records is named as the file names it";
+  ASSERT_EQ(pages().GetObjectCount(named), 1);
+  lm::ImageDoc* mask = MaskOf(pages().GetObjectByIndex(named, 1));
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(Row(mask, 0, 1), std::vector<uint8_t>(3, 128));
+}
+
+TEST_F(PsdLayersTest, PathsBecomePathObjectsThatJoinOrClipTheFile) {
+  PsdFile file = File({});
+  file.resources = psdtest::Resource(2000, "one", SquarePath());
+  const std::vector<uint8_t> two = psdtest::Resource(2001, "two", SquarePath());
+  file.resources.insert(file.resources.end(), two.begin(), two.end());
+  const std::vector<uint8_t> clip = psdtest::Resource(2999, "", {3, 't', 'w', 'o', 0, 0});
+  file.resources.insert(file.resources.end(), clip.begin(), clip.end());
+  const std::vector<uint8_t> bytes = file.Build();
+  auto& answers = lm::host::CommandLineDialogSettings().answers;
+  lm::HostProcs& procs = modules.host().procs();
+  // The clipping path is the default: the group is clipped by it, unstroked.
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  auto objects = TopObjects();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_NE(procs.HasClippingPath(objects[0]), 0);
+  const lm::ObjectRef clipPath = procs.GetClippingPath(objects[0]);
+  ASSERT_NE(clipPath, lm::kNoObject);
+  EXPECT_EQ(procs.GetObjectStroke(clipPath), 0);
+  // Its geometry: four straight segments around the top-left quarter of the
+  // 4 x 3 point image.
+  lm::MemBlock block = procs.GetObjectPoints(clipPath, 1);
+  ASSERT_NE(block, nullptr);
+  const auto* header = static_cast<const lm::PointBlockHeader*>(block);
+  ASSERT_EQ(header->count, 16);
+  const auto* points = reinterpret_cast<const lm::FixedPoint*>(header + 1);
+  const lm::Fixed two_ = lm::IntToFixed(2), oneHalf = lm::IntToFixed(3) / 2;
+  const lm::FixedPoint anchors[4] = {{0, 0}, {0, two_}, {oneHalf, two_}, {oneHalf, 0}};
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(points[4 * s].v, anchors[s].v) << s;
+    EXPECT_EQ(points[4 * s].h, anchors[s].h) << s;
+    EXPECT_EQ(points[4 * s + 3].v, anchors[(s + 1) % 4].v) << s;
+    EXPECT_EQ(points[4 * s + 3].h, anchors[(s + 1) % 4].h) << s;
+  }
+  procs.FreeMemBlock(block);
+  // Load all: the paint object and both paths, stroked, in one group.
+  answers = {{5380, 105, "1"}};
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  objects = TopObjects();
+  ASSERT_EQ(objects.size(), 2u);
+  const auto members = Members(objects[1]);
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_NE(ImageOf(members[0]), nullptr);
+  EXPECT_NE(procs.GetObjectStroke(members[1]), 0);
+  EXPECT_NE(procs.GetObjectStroke(members[2]), 0);
+  EXPECT_EQ(procs.HasClippingPath(objects[1]), 0);
+  // Ignore paths: one paint object, no group.
+  answers = {{5380, 106, "1"}};
+  ASSERT_EQ(Import(bytes), lm::kFileDone);
+  objects = TopObjects();
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_NE(ImageOf(objects[2]), nullptr);
+}
+
+TEST_F(PsdLayersTest, DamagedSectionsAreRefusedWithNothingLeft) {
+  Layer good;
+  good.Colours(3, 5);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> (*make)(const Layer&);
+  } const cases[] = {
+      {"a record cut short",
+       [](const Layer& l) {
+         std::vector<uint8_t> s = LayerSection({l});
+         s.resize(30);
+         return s;
+       }},
+      {"a channel length past the file",
+       [](const Layer& l) {
+         Layer big = l;
+         big.channels[0].raw.resize(100000);
+         std::vector<uint8_t> s = LayerSection({big});
+         s.resize(200);
+         return s;
+       }},
+      {"32767 layers",
+       [](const Layer& l) {
+         std::vector<uint8_t> s = LayerSection({l});
+         s[4] = 0x7F;
+         s[5] = 0xFF;
+         return s;
+       }},
+      {"30000 x 30000 in a 4 x 3 image",
+       [](const Layer& l) {
+         Layer big = l;
+         big.bottom = big.right = 30000;
+         return LayerSection({big});
+       }},
+      {"an extra-data length past its record",
+       [](const Layer& l) {
+         Layer bad = l;
+         bad.extraLengthChange = 1000;
+         return LayerSection({bad});
+       }},
+      {"31 channels",
+       [](const Layer& l) {
+         Layer many = l;
+         for (int16_t c = 3; c < 31; ++c) many.channels.push_back({c, std::vector<uint8_t>(6, 0)});
+         return LayerSection({many});
+       }},
+  };
+  for (const Case& c : cases) {
+    PsdFile file = File({});
+    file.layers = c.make(good);
+    std::string text;
+    EXPECT_EQ(Import(file.Build(), &text), lm::kFileFailed) << c.what;
+    EXPECT_EQ(text.rfind("The Photoshop file is damaged: ", 0), 0u) << c.what << ": " << text;
+    EXPECT_TRUE(TopObjects().empty()) << c.what;
+  }
+}
+
+}  // namespace
