@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "envelope_alerts.h"
 #include "envelope_data.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
+#include "envelope_templates.h"
 #include "platform/strings.h"
 #include "sdk/sdk.h"
 #include "sdk/services/effect_record_suite.h"
@@ -31,7 +33,6 @@ constexpr int32_t kStrNoSelection = 21018;
 constexpr int32_t kStrClippingPath = 21032;
 constexpr int32_t kStrExtruded = 21033;
 constexpr int32_t kHostStrLocked = 10040;
-constexpr int32_t kHostStrOk = 10004;
 constexpr uint32_t kFlagDrawsItself = 0x2000;
 constexpr int32_t kMaxGrid = 30;
 
@@ -41,18 +42,6 @@ EffectSuite Effects() { return EffectSuite(kEffectRecordSuiteName, kEffectRecord
 Listener* gPathListener = nullptr;
 // The kind of the object being enveloped: text subdivides less.
 int32_t gEnvelopedKind = 0;
-
-std::string ModuleString(int32_t id) {
-  char text[256] = {};
-  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
-  return text;
-}
-
-void Alert(const std::string& text) {
-  ToolString ok;
-  ok.FromResource(kHostStrOk);
-  Host().ShowAlert(text.c_str(), ok, "", "");
-}
 
 enum class Finding { kNone, kImage, kLocked, kUnsupported, kNeedsPaths, kClipping, kExtruded };
 
@@ -142,8 +131,15 @@ ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
   Host().GetObjectBounds(object, &frame);
   const std::vector<FixedPoint> base = BuildBoundaryMesh(request.style, frame, request.rows, request.columns);
   if (base.empty()) return -1;
+  std::vector<FixedPoint> shape = request.shape.empty() ? base : request.shape;
+  if (shape.size() != base.size()) return -1;
+  FixedRect laidOut = frame;
+  if (!request.shape.empty()) {
+    laidOut = PointsBounds(shape);
+    MapPointsBetweenRects(shape.data(), int32_t(shape.size()), laidOut, frame);
+  }
   const std::vector<uint8_t> record =
-      BuildEnvelopeData(request.style, base, base, request.rows, request.columns, frame);
+      BuildEnvelopeData(request.style, base, shape, request.rows, request.columns, laidOut);
   if (effects->AttachEffectData(object, kEnvelopeOwner, record.data(), uint32_t(record.size())) == 0 &&
       IsEnvelopedObject(object)) {
     FixedRect bounds{};
@@ -197,15 +193,23 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   settings.columns = std::clamp(settings.columns, 1, kMaxGrid);
   Host().RecalcObjectBounds(object, 1);
   gEnvelopedKind = Host().GetObjectKind(object);
-  EnvelopeRequest request{settings.style, settings.rows, settings.columns, {}};
+  EnvelopeRequest request{settings.style, settings.rows, settings.columns, {}, {}};
   if (settings.style == kEnvelopeDistort) request.rows = request.columns = 1;
   if (settings.style >= kEnvelopeStraightLine) request.rows = request.columns = 2;
-  // Templates come from the template list, which keeps no shapes yet.
-  const ObjectRef result = settings.style == kEnvelopeTemplate ? -1 : MakeEnvelope(object, request);
+  const bool fromTemplate = settings.style == kEnvelopeTemplate;
+  if (fromTemplate) Host().InvalidateObject(object, 1);
+  const ObjectRef result =
+      fromTemplate ? RetrieveTemplate(settings.templateNumber, object) : MakeEnvelope(object, request);
   gEnvelopedKind = 0;
   if (result == -1) {
     Host().EndObjectChanges();
     return Alert(ModuleString(kStrNotCreated));
+  }
+  if (fromTemplate) {
+    FixedRect drawn{};
+    Effects()->GetEffectObjectBounds(result, &drawn);
+    Host().SetObjectFrame(result, &drawn);
+    Host().InvalidateObject(result, 1);
   }
   Host().RecalcObjectBounds(result, 1);
   Host().AddToSelection(result);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "envelope_action.h"
 #include "envelope_apply.h"
 #include "envelope_dialog.h"
 #include "platform/strings.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr uint32_t kBlockFlags = 2;
 constexpr int32_t kSettingsBlock = 1001;
-constexpr uint32_t kActionId = 26330;
 constexpr int32_t kStrMenuItem = 2001;
 constexpr int32_t kStrKindName = 21010;
 constexpr int32_t kStrMenuHelp = 21009;
@@ -79,6 +79,7 @@ void MenuCommand() {
   EnvelopeToolData* data = ToolData();
   if (data == nullptr || !RunSettingsDialog(data->settings)) return;
   ApplyEnvelope(data->settings);
+  PerformEnvelopeAction(data->settings, kActionContextRecordOnly);
 }
 
 void MenuEnable(const MenuCommandRecord& record) {
@@ -88,10 +89,11 @@ void MenuEnable(const MenuCommandRecord& record) {
     Host().DisableMenuItem(record.item);
 }
 
+// Steps stored as their 16 raw bytes are still carried out; new steps are
+// descriptors.
 void Perform(ActionPerformRecord& record) {
-  if (record.actionId != kActionId || record.data == nullptr || record.size != 16) return;
-  EnvelopeSettings settings = SettingsFromStep(record.data);
-  ApplyEnvelope(settings);
+  if (record.actionId != kEnvelopeActionId || record.data == nullptr || record.size != 16) return;
+  PerformEnvelopeAction(SettingsFromStep(record.data), record.context);
 }
 
 void MenuHelp() {
@@ -114,7 +116,9 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_MENU_ENABLE>(&MenuEnable)
                                    .On<TM_MENU_HELP>(&MenuHelp)
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-                                     record.result = -1;
+                                     record.result = record.actionId == kEnvelopeActionId
+                                                         ? ReplayEnvelopeAction(record.descriptor, record.context)
+                                                         : -1;
                                      return 1;
                                    })
                                    .On<TM_ACTION_PERFORM>([](ActionPerformRecord& record) {

@@ -28,6 +28,10 @@ constexpr lm::StringResource kStrings[] = {
     {21016, "No template was selected"},
     {21017, "No envelope was created for this object."},
     {21018, "There were no objects selected."},
+    {21019, "Please select a valid template Number."},
+    {21020, "Could not add the template to the list"},
+    {21021, "Cannot retrieve an Envelope template from this object"},
+    {21022, "Please select an enveloped object"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };
