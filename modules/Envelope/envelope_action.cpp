@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "envelope_apply.h"
+#include "envelope_ids.h"
 #include "sdk/host_services.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
@@ -14,7 +15,6 @@ namespace lm::envelope {
 namespace {
 
 constexpr uint32_t kDistortCode = 29206;
-constexpr int32_t kStrCommandName = 2002;
 constexpr int32_t kHostStrCannotRunStep = 8419, kHostStrUnreadableStep = 8420;
 constexpr EnvelopeSettings kActionDefaults{kEnvelopeWarp, 1, 1, 2};
 

@@ -7,8 +7,10 @@
 
 #include "envelope_alerts.h"
 #include "envelope_data.h"
+#include "envelope_ids.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
+#include "envelope_palette.h"
 #include "envelope_templates.h"
 #include "platform/strings.h"
 #include "sdk/sdk.h"
@@ -34,7 +36,6 @@ constexpr int32_t kStrClippingPath = 21032;
 constexpr int32_t kStrExtruded = 21033;
 constexpr int32_t kHostStrLocked = 10040;
 constexpr uint32_t kFlagDrawsItself = 0x2000;
-constexpr int32_t kMaxGrid = 30;
 
 using EffectSuite = HeldSuite<EffectRecordSuite>;
 EffectSuite Effects() { return EffectSuite(kEffectRecordSuiteName, kEffectRecordSuiteVersion); }
@@ -189,8 +190,9 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   const ObjectRef object = Host().GetMemberObject(1, 0);
   if (CheckEnvelopeTarget(object, settings, true) == 0) return;
   Host().BeginObjectChanges();
-  settings.rows = std::clamp(settings.rows, 1, kMaxGrid);
-  settings.columns = std::clamp(settings.columns, 1, kMaxGrid);
+  settings.rows = std::clamp(settings.rows, 1, kLargestGrid);
+  settings.columns = std::clamp(settings.columns, 1, kLargestGrid);
+  UpdateEnvelopePalette(settings);
   Host().RecalcObjectBounds(object, 1);
   gEnvelopedKind = Host().GetObjectKind(object);
   EnvelopeRequest request{settings.style, settings.rows, settings.columns, {}, {}};
@@ -205,12 +207,9 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
     Host().EndObjectChanges();
     return Alert(ModuleString(kStrNotCreated));
   }
-  if (fromTemplate) {
-    FixedRect drawn{};
-    Effects()->GetEffectObjectBounds(result, &drawn);
-    Host().SetObjectFrame(result, &drawn);
-    Host().InvalidateObject(result, 1);
-  }
+  // The host's frame of an object carries its path: setting it to the bounds
+  // as drawn would move the path under the envelope and bend it twice.
+  if (fromTemplate) Host().InvalidateObject(result, 1);
   Host().RecalcObjectBounds(result, 1);
   Host().AddToSelection(result);
   Host().EndObjectChanges();

@@ -5,6 +5,7 @@
 #include "envelope_alerts.h"
 #include "envelope_apply.h"
 #include "envelope_data.h"
+#include "envelope_ids.h"
 #include "sdk/byte_order.h"
 #include "sdk/envelope_records.h"
 #include "sdk/sdk.h"
@@ -23,7 +24,6 @@ constexpr int32_t kStrCannotAddTemplate = 21020;
 constexpr int32_t kStrCannotRetrieveTemplate = 21021;
 constexpr int32_t kStrSelectEnvelopedObject = 21022;
 constexpr uint32_t kTemplateHeaderBytes = 32;
-constexpr int32_t kLargestGrid = 30;
 
 FixedRect LoadRect(const uint8_t* at) {
   return {Fixed(LoadLE32(at)), Fixed(LoadLE32(at + 4)), Fixed(LoadLE32(at + 8)), Fixed(LoadLE32(at + 12))};
