@@ -16,6 +16,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/effect_record_suite.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/undo_service.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/message_table.h"
@@ -32,6 +33,8 @@ constexpr int32_t kStrNoTemplates = 21015;
 constexpr int32_t kStrNoTemplateSelected = 21016;
 constexpr int32_t kStrNotCreated = 21017;
 constexpr int32_t kStrNoSelection = 21018;
+constexpr int32_t kStrUndoEnvelope = 21024;
+constexpr int32_t kStrRedoEnvelope = 21025;
 constexpr int32_t kStrClippingPath = 21032;
 constexpr int32_t kStrExtruded = 21033;
 constexpr int32_t kHostStrLocked = 10040;
@@ -189,6 +192,9 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   if (Host().CountSelectedObjects() != 1) return Alert(ModuleString(kStrNoSelection));
   const ObjectRef object = Host().GetMemberObject(1, 0);
   if (CheckEnvelopeTarget(object, settings, true) == 0) return;
+  UndoService& undo = *Services().undo;
+  // The conversion and the record make one step; a failure takes both back.
+  if (undo.BeginUndoGroup() != 0) return;
   Host().BeginObjectChanges();
   settings.rows = std::clamp(settings.rows, 1, kLargestGrid);
   settings.columns = std::clamp(settings.columns, 1, kLargestGrid);
@@ -205,6 +211,7 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   gEnvelopedKind = 0;
   if (result == -1) {
     Host().EndObjectChanges();
+    undo.EndUndoGroup(-1);
     return Alert(ModuleString(kStrNotCreated));
   }
   // The host's frame of an object carries its path: setting it to the bounds
@@ -213,6 +220,8 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   Host().RecalcObjectBounds(result, 1);
   Host().AddToSelection(result);
   Host().EndObjectChanges();
+  undo.SetUndoText(ModuleString(kStrUndoEnvelope).c_str(), ModuleString(kStrRedoEnvelope).c_str());
+  undo.EndUndoGroup(0);
 }
 
 EnvelopeSettings SettingsFromStep(const void* data) {

@@ -36,6 +36,8 @@ constexpr lm::StringResource kStrings[] = {
     {21020, "Could not add the template to the list"},
     {21021, "Cannot retrieve an Envelope template from this object"},
     {21022, "Please select an enveloped object"},
+    {21024, "Undo Envelope"},
+    {21025, "Redo Envelope"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };

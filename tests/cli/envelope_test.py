@@ -161,6 +161,17 @@ def main():
     style, rows, columns, _, base, shape = read_record(warped[0])
     check("warp record", (style, rows, columns, len(base)) == (2, 1, 1, 16), str((style, rows, columns, len(base))))
 
+    # Undo gives back the plain square; Redo the enveloped one.
+    run = play(path("shapes.json"), [], "plain")
+    check("plain plays", run.returncode == 0, run.stderr)
+    warp = [select(0), MENU, {"dialog": [150, 2]}, {"dialog": [153, 1]}, {"dialog": [152, 1]}, {"dialog": [3]}]
+    run = play(path("shapes.json"), warp + [{"undo": 1}], "undone")
+    check("undo plays", run.returncode == 0, run.stderr)
+    check("undo gives back the plain square", objects(path("undone-out.json")) == objects(path("plain-out.json")))
+    run = play(path("shapes.json"), warp + [{"undo": 1}, {"redo": 1}], "redone")
+    check("redo plays", run.returncode == 0, run.stderr)
+    check("redo gives back the envelope", objects(path("redone-out.json")) == warped)
+
     # Replayed on a fresh copy: the same record.
     run = play(path("shapes.json"), [select(0), {"replay": path("steps.json")}], "replay")
     check("replay plays", run.returncode == 0, run.stderr)
