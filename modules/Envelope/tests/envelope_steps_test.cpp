@@ -9,10 +9,15 @@
 
 #include "../distort_handles.h"
 #include "../envelope_action.h"
+#include "../envelope_ids.h"
 #include "../envelope_mesh.h"
+#include "../envelope_palette.h"
 #include "../envelope_templates.h"
 #include "../template_store.h"
 #include "envelope_fixture.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "sdk/byte_order.h"
 
 namespace lm::envelope {
 namespace {
@@ -272,6 +277,40 @@ TEST_F(EnvelopeSteps, ATemplateWhoseCountDisagreesWithItsGridIsNeverMapped) {
   EXPECT_EQ(DeleteTemplateChecked(1), 1);
   EXPECT_EQ(DeleteTemplateChecked(1), 0);
   EXPECT_EQ(LastAlert(), "There are no templates in the list.");
+}
+
+TEST_F(EnvelopeSteps, ThePaletteOpensWithTheFirstTemplateWhenTheSavedOneIsPastTheList) {
+  // Three Warp templates of 1 x 1, and settings that name template 7.
+  const std::vector<FixedPoint> mesh = BuildBoundaryMesh(kEnvelopeWarp, kBox, 1, 1);
+  std::vector<uint8_t> block(40 + 8 * mesh.size());
+  for (uint32_t i = 0; i < 4; ++i) StoreLE32(block.data() + 4 * i, i == 0 ? 2 : i == 3 ? 16 : 1);
+  StoreLE32(block.data() + 36, 16);
+  for (size_t i = 0; i < mesh.size(); ++i) {
+    StoreLE32(block.data() + 40 + 8 * i, uint32_t(mesh[i].v));
+    StoreLE32(block.data() + 44 + 8 * i, uint32_t(mesh[i].h));
+  }
+  for (int32_t n = 1; n <= 3; ++n) ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, n, block.data(), int32_t(block.size())));
+  ASSERT_TRUE(SetTemplateCount(3));
+  for (int32_t n = 1; n <= 3; ++n) EXPECT_TRUE(ReadTemplate(n)) << n;
+  host_.Send(tool_, TM_QUIT);
+  const EnvelopeSettings saved{kEnvelopeTemplate, 7, 1, 2};
+  ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, kSettingsBlock, &saved, sizeof saved));
+  host_.Send(tool_, TM_INIT);
+
+  host::Ui& ui = host_.host().ui();
+  EXPECT_GE(ui.ChooseMenuItem(1185, "E&nvelope...\tCtrl+Alt+V"), -1);
+  DialogWindow* palette = procs().FindPalette(kEnvelopeOwner, kPaletteState);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(procs().GetDialogItemValue(palette, kItemTemplates), 1.0);
+  // No object selected: nothing to apply or acquire, but templates to delete.
+  EXPECT_EQ(procs().IsDialogItemEnabled(palette, kItemApply), 0);
+  EXPECT_EQ(procs().IsDialogItemEnabled(palette, kItemAcquire), 0);
+  EXPECT_NE(procs().IsDialogItemEnabled(palette, kItemDelete), 0);
+  // A plain square selected: the template applies, nothing to acquire.
+  SelectedRect(kBox);
+  host_.Send(tool_, TM_SELECTION_CHANGED);
+  EXPECT_NE(procs().IsDialogItemEnabled(palette, kItemApply), 0);
+  EXPECT_EQ(procs().IsDialogItemEnabled(palette, kItemAcquire), 0);
 }
 
 }  // namespace
