@@ -5,9 +5,11 @@ square, recorded; the square's shape mesh is then sheared here, Acquire in
 the palette keeps it as template 1, and Template 1 applied to the star bends
 the star by the same shear scaled to its bounds. The SVG export (checked by
 xmllint and read here) must put every anchor of the star's outline where the
-shear worked out with numpy carries a point of the star's polygon; the
-recording replayed on a fresh copy gives the same envelope; the palette's
-items follow the style (its snapshot).
+shear worked out with numpy carries a point of the star's polygon; Undo gives
+back the plain square and Redo the envelope; the recording replayed on a
+fresh copy gives the same envelope, and edited steps read an unknown style as
+Distort and clamp a Warp's grid; the palette's items follow the style and
+Delete of the last template greys Delete (its snapshots).
 
 usage: envelope_test.py LUMARO MODULE_DIR
 """
@@ -177,6 +179,21 @@ def main():
     check("replay plays", run.returncode == 0, run.stderr)
     check("replay gives the same envelope",
           envelope_tag(objects(path("replay-out.json"))[0]) == envelope_tag(warped[0]))
+
+    # Played steps of other values: an unknown style code reads as Distort, a
+    # Warp's grid outside 1 to 30 is clamped.
+    for name, style_code, grid, expected in (("unknown", 31000, (45, 0), (3, 1, 1, 16)),
+                                             ("clamped", 29205, (0, 45), (2, 1, 30, 248))):
+        step = dict(steps[0])
+        step["descriptor"] = [dict(i) for i in steps[0]["descriptor"]]
+        step["descriptor"][1]["value"] = style_code
+        step["descriptor"][2]["value"], step["descriptor"][3]["value"] = grid
+        with open(path(name + "-steps.json"), "w") as f:
+            json.dump([step], f)
+        run = play(path("shapes.json"), [select(0), {"replay": path(name + "-steps.json")}], name)
+        check(name + " plays", run.returncode == 0, run.stderr)
+        style, rows, columns, _, base, _ = read_record(objects(path(name + "-out.json"))[0])
+        check(name + " record", (style, rows, columns, len(base)) == expected, str((style, rows, columns, len(base))))
 
     # The square sheared; Acquire keeps it; Template 1 on the star.
     shear_square(path("warp-out.json"), path("sheared.json"))
