@@ -7,6 +7,7 @@
 
 #include "envelope_alerts.h"
 #include "envelope_data.h"
+#include "envelope_edit.h"
 #include "envelope_ids.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
@@ -222,6 +223,8 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   Host().EndObjectChanges();
   undo.SetUndoText(ModuleString(kStrUndoEnvelope).c_str(), ModuleString(kStrRedoEnvelope).c_str());
   undo.EndUndoGroup(0);
+  // Every style but Template goes on into the edit mode.
+  if (!fromTemplate) EnterEnvelopeEdit(result);
 }
 
 EnvelopeSettings SettingsFromStep(const void* data) {

@@ -6,6 +6,7 @@
 
 #include "envelope_action.h"
 #include "envelope_apply.h"
+#include "envelope_edit.h"
 #include "envelope_ids.h"
 #include "envelope_palette.h"
 #include "envelope_tool_data.h"
@@ -114,6 +115,10 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_SELECTION_CHANGED>(&SelectionChanged)
                                    .On<TM_RESTORE_PALETTES>(&RestoreEnvelopePalette)
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)
+                                   .On<TM_EDIT_OBJECT>([](EditObjectRecord& record) {
+                                     EnterEnvelopeEdit(record.object);
+                                     return 0;
+                                   })
                                    .On<TM_MENU_ENABLE>(&MenuEnable)
                                    .On<TM_MENU_HELP>(&MenuHelp)
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {

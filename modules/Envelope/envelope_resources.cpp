@@ -38,6 +38,8 @@ constexpr lm::StringResource kStrings[] = {
     {21022, "Please select an enveloped object"},
     {21024, "Undo Envelope"},
     {21025, "Redo Envelope"},
+    {21026, "Undo Edit Curve"},
+    {21027, "Redo Edit Curve"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };

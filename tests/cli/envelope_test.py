@@ -241,6 +241,46 @@ def main():
     check("template items", [items[i]["visible"] for i in (160, 162, 163, 158, 152, 153)] ==
           [True, True, True, False, False, False], str({i: items[i]["visible"] for i in items}))
 
+    # The edit mode after Apply: a Warp handle of the star dragged 20 points up
+    # moves that joint (both of its points) and nothing else; Backspace
+    # deletes nothing; Escape ends the mode, so a later press drags nothing;
+    # Undo takes the drag back as one step.
+    star = np.array(star_points())
+    top, left, right = star[:, 1].min(), star[:, 0].min(), star[:, 0].max()
+    width = right - left
+    handle = [left + width / 4, top]  # the end of the top side's first of four segments
+    drag = [{"press": handle}, {"move": [handle[0], top - 10]}, {"move": [handle[0], top - 20]},
+            {"release": [handle[0], top - 20]}]
+    edit = [select(1), MENU, {"dialog": [150, 2]}, {"dialog": [153, 3]}, {"dialog": [152, 4]}, {"dialog": [3]}]
+    run = play(path("shapes.json"), edit + drag + [{"key": "Backspace"}, {"key": "Escape"}] + drag, "drag")
+    check("drag plays", run.returncode == 0, run.stderr)
+    star_object = objects(path("drag-out.json"))[1]
+    style, rows, columns, _, base, shape = read_record(star_object)
+    moved = [i for i in range(len(base)) if not np.allclose(base[i], shape[i])]
+    check("the dragged joint moved", moved == [3, 4], str(moved))
+    check("20 points up", all(np.allclose(shape[i] - base[i], [-20, 0], atol=1e-3) for i in moved),
+          str([shape[i] - base[i] for i in moved]))
+    run = play(path("shapes.json"), edit + drag + [{"key": "Escape"}, {"undo": 1}], "drag-undone")
+    check("drag undo plays", run.returncode == 0, run.stderr)
+    _, _, _, _, base, shape = read_record(objects(path("drag-undone-out.json"))[1])
+    check("undo takes the drag back", np.allclose(base, shape))
+
+    # Single Cusp: corner 9 (the top right) 10 points up moves the side
+    # below it by 10, 8.333, 6.667, 5 and the top side's second half across
+    # its run by 2.5, 4.125, 6.7, 10.
+    corner = [right, top]
+    cusp = [select(1), MENU, {"dialog": [150, 5]}, {"dialog": [3]}, {"press": corner},
+            {"move": [right, top - 5]}, {"move": [right, top - 10]}, {"release": [right, top - 10]}]
+    run = play(path("shapes.json"), cusp, "cusp")
+    check("cusp plays", run.returncode == 0, run.stderr)
+    _, _, _, _, base, shape = read_record(objects(path("cusp-out.json"))[1])
+    up = base[:, 0] - shape[:, 0]
+    expected = np.zeros(32)
+    expected[4:8] = [2.5, 4.125, 6.7, 10]
+    expected[8:12] = [10, 8.3333, 6.6667, 5]
+    check("the corner's sides follow their shares", np.allclose(up, expected, atol=0.002), str(np.round(up, 3)))
+    check("a vertical drag moves nothing across", np.allclose(base[:, 1], shape[:, 1]))
+
     # Deleting the only template greys Delete; Distort leaves only the picture.
     run = play(path("template-out.json"), [select(1), MENU, {"dialog": [150, 1]}, {"dialog": [160, 1]},
                                           {"dialog": [163]}], "delete", "--snapshot", path("delete-snaps"))

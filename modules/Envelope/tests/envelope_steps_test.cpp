@@ -9,6 +9,7 @@
 
 #include "../distort_handles.h"
 #include "../envelope_action.h"
+#include "../envelope_edit.h"
 #include "../envelope_ids.h"
 #include "../envelope_mesh.h"
 #include "../envelope_palette.h"
@@ -311,6 +312,30 @@ TEST_F(EnvelopeSteps, ThePaletteOpensWithTheFirstTemplateWhenTheSavedOneIsPastTh
   host_.Send(tool_, TM_SELECTION_CHANGED);
   EXPECT_NE(procs().IsDialogItemEnabled(palette, kItemApply), 0);
   EXPECT_EQ(procs().IsDialogItemEnabled(palette, kItemAcquire), 0);
+}
+
+TEST_F(EnvelopeSteps, TheEditModeStartsOnlyOnAnEnvelopeAndEndsOnEscape) {
+  const ObjectRef plain = SelectedRect(kBox);
+  EXPECT_EQ(EnterEnvelopeEdit(plain), 0);
+  EXPECT_EQ(EnterEnvelopeEdit(-1), 0);
+  EXPECT_EQ(EditedEnvelope(), -1);
+  EXPECT_EQ(ExitEnvelopeEdit(), 0);
+  EXPECT_EQ(procs().GetObjectKind(plain), kObjectRect);
+
+  Perform(kEnvelopeWarp, 1, 1, 1);
+  const auto before = RecordOf(plain);
+  ASSERT_TRUE(before);
+  ASSERT_EQ(EnterEnvelopeEdit(plain), 1);
+  EXPECT_EQ(EditedEnvelope(), plain);
+  // A second start replaces the running edit.
+  EXPECT_EQ(EnterEnvelopeEdit(plain), 1);
+  EXPECT_EQ(ExitEnvelopeEdit(), 1);
+  EXPECT_EQ(EditedEnvelope(), -1);
+  EXPECT_EQ(ExitEnvelopeEdit(), 0);
+  const auto after = RecordOf(plain);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(std::vector<FixedPoint>(after->shape, after->shape + after->header.shapeCount),
+            std::vector<FixedPoint>(before->shape, before->shape + before->header.shapeCount));
 }
 
 }  // namespace
