@@ -178,6 +178,12 @@ int32_t EnvelopeEditHook(uint32_t code, void* data) {
     case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
     case TM_HOOK_END:
     case TM_HOOK_FINISH: ExitEnvelopeEdit(); return 1;
+    case TM_HOOK_TOOL_CHANGED: {
+      // The zoom and the hand look at the edit; any other tool ends it.
+      const uint32_t tool = data != nullptr ? static_cast<const ToolChangedRecord*>(data)->code : 0;
+      if (tool != FourCC("MAGN") && tool != FourCC("HAND")) ExitEnvelopeEdit();
+      return 1;
+    }
     default: return 0;
   }
 }

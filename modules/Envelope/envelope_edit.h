@@ -2,8 +2,9 @@
 // enveloped object's shape mesh drags that handle (for Straight Line, Single
 // Cusp and Double Cusp only the joints, and the outline follows their rules),
 // every move is written into the object's record at once, and one drag is one
-// undo step. Escape, or the host finishing the hooks, ends the mode;
-// Backspace and Delete delete nothing while it runs.
+// undo step. Escape, another tool than the zoom or the hand, or the host
+// finishing the hooks, ends the mode; Backspace and Delete delete nothing
+// while it runs.
 #pragma once
 
 #include <cstdint>

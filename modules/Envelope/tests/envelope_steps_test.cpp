@@ -338,5 +338,34 @@ TEST_F(EnvelopeSteps, TheEditModeStartsOnlyOnAnEnvelopeAndEndsOnEscape) {
             std::vector<FixedPoint>(before->shape, before->shape + before->header.shapeCount));
 }
 
+TEST_F(EnvelopeSteps, TheZoomAndTheHandKeepTheModeAndOtherToolsOrEscapeEndIt) {
+  host::Ui& ui = host_.host().ui();
+  SelectedRect(kBox);
+  Perform(kEnvelopeWarp, 1, 1, 1);
+  ASSERT_TRUE(ui.IsHookActive());
+  for (const uint32_t tool : {FourCC("MAGN"), FourCC("HAND")}) {
+    ui.TellHooksToolChanged(tool);
+    EXPECT_TRUE(ui.IsHookActive()) << tool;
+  }
+  ToolKeyRecord key{0, 8};
+  EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);  // Backspace deletes nothing
+  key.key = 127;
+  EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);
+  EXPECT_TRUE(ui.IsHookActive());
+  ui.TellHooksToolChanged(FourCC("knif"));
+  EXPECT_FALSE(ui.IsHookActive());
+
+  Perform(kEnvelopeDistort, 1, 1, 1);
+  ASSERT_TRUE(ui.IsHookActive());
+  key.key = 27;
+  EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);
+  EXPECT_FALSE(ui.IsHookActive());
+  // The host finishing its hooks ends the mode.
+  Perform(kEnvelopeWarp, 1, 1, 1);
+  ASSERT_TRUE(ui.IsHookActive());
+  ui.EndEdits();
+  EXPECT_FALSE(ui.IsHookActive());
+}
+
 }  // namespace
 }  // namespace lm::envelope
