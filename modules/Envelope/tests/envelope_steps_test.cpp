@@ -367,5 +367,25 @@ TEST_F(EnvelopeSteps, TheZoomAndTheHandKeepTheModeAndOtherToolsOrEscapeEndIt) {
   EXPECT_FALSE(ui.IsHookActive());
 }
 
+TEST_F(EnvelopeSteps, AnObjectMovedSinceItsMeshWasWrittenShowsItsMeshInPlace) {
+  const ObjectRef box = SelectedRect(kBox);
+  Perform(kEnvelopeWarp, 2, 3, 1);
+  host_.host().ui().EndEdits();
+  const auto before = RecordOf(box);
+  ASSERT_TRUE(before);
+  const std::vector<FixedPoint> shape(before->shape, before->shape + before->header.shapeCount);
+  ASSERT_EQ(procs().MoveObjectBy(box, F(30), F(40)), 0);
+  ASSERT_EQ(EnterEnvelopeEdit(box), 1);
+  ExitEnvelopeEdit();
+  const auto after = RecordOf(box);
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->header.shapeCount, int32_t(shape.size()));
+  for (size_t i = 0; i < shape.size(); ++i) {
+    // Within the 16.16 arithmetic of the proportional mapping.
+    EXPECT_NEAR(after->shape[i].v, shape[i].v + F(40), F(0.002)) << i;
+    EXPECT_NEAR(after->shape[i].h, shape[i].h + F(30), F(0.002)) << i;
+  }
+}
+
 }  // namespace
 }  // namespace lm::envelope
