@@ -54,9 +54,20 @@ uint32_t GetEffectRecordSize(int32_t effect) {
   return record != nullptr ? uint32_t(record->bytes.size() - 4) : 0;
 }
 
+// Keeps a placed object's state before an effect change in the open step,
+// so that Undo puts the plain object (or the former record) back. It goes
+// in before the changes of the operations the change calls, so that it is
+// undone after them.
+void KeepForUndo(const DrawingObject& object, ObjectRef ref) {
+  if (!object.placed()) return;
+  ObjectChange step(CurrentHost(), {ref});
+  step.Commit();
+}
+
 int32_t AttachEffectData(int32_t object, uint32_t owner, const void* data, uint32_t size) {
   DrawingObject* found = Docs().FindObject(object);
   if (found == nullptr || (size > 0 && data == nullptr) || !ModuleBlockHolds(data, size)) return kResultRefused;
+  KeepForUndo(*found, object);
   std::vector<std::byte> bytes(4 + size);
   StoreLE32(bytes.data(), owner);
   if (size > 0) std::memcpy(bytes.data() + 4, data, size);
@@ -71,6 +82,7 @@ int32_t MakeEffectObject(int32_t object) {
   const DrawingObject* found = Docs().FindObject(object);
   if (found == nullptr || found->kind() == kObjectGroup || found->kind() == kObjectText) return -1;
   const bool closed = found->kind() != kObjectBezier || (found->header.flags & kObjectClosed) != 0;
+  KeepForUndo(*found, object);
   EffectPathBuiltRecord built{object, procs.ConvertObjectToPath(object, 0)};
   if (built.path == nullptr) return -1;
   CurrentHost().messages().Broadcast(TM_EFFECT_PATH_BUILT, &built);

@@ -265,6 +265,14 @@ int32_t HookEvents(uint32_t code, void* data) {
   return 0;
 }
 
+template <char kName>
+int32_t ToolChoiceEvents(uint32_t code, void* data) {
+  if (code != lm::TM_HOOK_TOOL_CHANGED) return 0;
+  const uint32_t tool = static_cast<const lm::ToolChangedRecord*>(data)->code;
+  gEvents.push_back(std::string(1, kName) + " tool " + std::to_string(tool));
+  return 1;  // answered: the others hear it all the same
+}
+
 // A chosen tool takes the script's pointer: a press reaches it with the
 // drag that follows, then the hooks as theirs, the one installed last first.
 TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
@@ -292,6 +300,20 @@ TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
   EXPECT_NE(Play(R"([{"press": [1, 1]}, {"press": [2, 2]}])").find("the pointer is down already"), std::string::npos);
   procs.RemoveToolEventHook(HookEvents<'A'>);
   procs.RemoveToolEventHook(HookEvents<'B'>);
+}
+
+// Choosing a tool tells every hook which, whatever an earlier one answered.
+TEST_F(UiPlayTest, EveryHookHearsTheChosenTool) {
+  lm::HostProcs& procs = host().procs();
+  ASSERT_NE(procs.RegisterPaletteTool(0, 0, 5, 18, -1, lm::FourCC("TRAK"), 0, 0, TrackingTool), nullptr);
+  ASSERT_EQ(procs.InstallToolEventHook(ToolChoiceEvents<'A'>), 1);
+  ASSERT_EQ(procs.InstallToolEventHook(ToolChoiceEvents<'B'>), 1);
+  gEvents.clear();
+  ASSERT_EQ(Play(R"([{"tool": "TRAK"}])"), "");
+  const std::string code = std::to_string(lm::FourCC("TRAK"));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"B tool " + code, "A tool " + code}));
+  procs.RemoveToolEventHook(ToolChoiceEvents<'A'>);
+  procs.RemoveToolEventHook(ToolChoiceEvents<'B'>);
 }
 
 }  // namespace

@@ -330,6 +330,11 @@ int32_t SendToInstalledHooks(const std::vector<ToolEventHook>& installed, uint32
 
 int32_t Ui::SendHookEvent(uint32_t code, void* data) { return SendToInstalledHooks(hooks_, code, data, false); }
 
+void Ui::TellHooksToolChanged(uint32_t code) {
+  ToolChangedRecord record{code};
+  SendToInstalledHooks(hooks_, TM_HOOK_TOOL_CHANGED, &record, true);
+}
+
 void Ui::EndEdits() {
   host_.text().EndEdit();
   // Every hook hears the finish, whatever an earlier one answered: each

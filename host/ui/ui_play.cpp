@@ -161,6 +161,7 @@ std::string Ui::Play(const UserAction& action) {
       PaletteTool* tool = FindTool(action.code);
       if (tool == nullptr) return "no tool '" + CodeText(action.code) + "' in the toolbox";
       SelectTool(tool);
+      TellHooksToolChanged(action.code);
       const size_t alerts = host_.alerts().shown().size();
       // A tool its module does not carry yet says so when it is chosen.
       if (SendToolEvent(TM_TOOL_SELECTED, nullptr) == kFilterNotAvailable)

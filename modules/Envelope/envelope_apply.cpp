@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "envelope_alerts.h"
 #include "envelope_data.h"
+#include "envelope_edit.h"
+#include "envelope_ids.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
+#include "envelope_palette.h"
+#include "envelope_templates.h"
 #include "platform/strings.h"
 #include "sdk/sdk.h"
 #include "sdk/services/effect_record_suite.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/undo_service.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/message_table.h"
@@ -28,12 +34,12 @@ constexpr int32_t kStrNoTemplates = 21015;
 constexpr int32_t kStrNoTemplateSelected = 21016;
 constexpr int32_t kStrNotCreated = 21017;
 constexpr int32_t kStrNoSelection = 21018;
+constexpr int32_t kStrUndoEnvelope = 21024;
+constexpr int32_t kStrRedoEnvelope = 21025;
 constexpr int32_t kStrClippingPath = 21032;
 constexpr int32_t kStrExtruded = 21033;
 constexpr int32_t kHostStrLocked = 10040;
-constexpr int32_t kHostStrOk = 10004;
 constexpr uint32_t kFlagDrawsItself = 0x2000;
-constexpr int32_t kMaxGrid = 30;
 
 using EffectSuite = HeldSuite<EffectRecordSuite>;
 EffectSuite Effects() { return EffectSuite(kEffectRecordSuiteName, kEffectRecordSuiteVersion); }
@@ -41,18 +47,6 @@ EffectSuite Effects() { return EffectSuite(kEffectRecordSuiteName, kEffectRecord
 Listener* gPathListener = nullptr;
 // The kind of the object being enveloped: text subdivides less.
 int32_t gEnvelopedKind = 0;
-
-std::string ModuleString(int32_t id) {
-  char text[256] = {};
-  platform::LoadStringA(ModuleInstance, uint32_t(id), text, sizeof text);
-  return text;
-}
-
-void Alert(const std::string& text) {
-  ToolString ok;
-  ok.FromResource(kHostStrOk);
-  Host().ShowAlert(text.c_str(), ok, "", "");
-}
 
 enum class Finding { kNone, kImage, kLocked, kUnsupported, kNeedsPaths, kClipping, kExtruded };
 
@@ -142,8 +136,15 @@ ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
   Host().GetObjectBounds(object, &frame);
   const std::vector<FixedPoint> base = BuildBoundaryMesh(request.style, frame, request.rows, request.columns);
   if (base.empty()) return -1;
+  std::vector<FixedPoint> shape = request.shape.empty() ? base : request.shape;
+  if (shape.size() != base.size()) return -1;
+  FixedRect laidOut = frame;
+  if (!request.shape.empty()) {
+    laidOut = PointsBounds(shape);
+    MapPointsBetweenRects(shape.data(), int32_t(shape.size()), laidOut, frame);
+  }
   const std::vector<uint8_t> record =
-      BuildEnvelopeData(request.style, base, base, request.rows, request.columns, frame);
+      BuildEnvelopeData(request.style, base, shape, request.rows, request.columns, laidOut);
   if (effects->AttachEffectData(object, kEnvelopeOwner, record.data(), uint32_t(record.size())) == 0 &&
       IsEnvelopedObject(object)) {
     FixedRect bounds{};
@@ -192,24 +193,38 @@ void ApplyEnvelope(EnvelopeSettings& settings) {
   if (Host().CountSelectedObjects() != 1) return Alert(ModuleString(kStrNoSelection));
   const ObjectRef object = Host().GetMemberObject(1, 0);
   if (CheckEnvelopeTarget(object, settings, true) == 0) return;
+  UndoService& undo = *Services().undo;
+  // The conversion and the record make one step; a failure takes both back.
+  if (undo.BeginUndoGroup() != 0) return;
   Host().BeginObjectChanges();
-  settings.rows = std::clamp(settings.rows, 1, kMaxGrid);
-  settings.columns = std::clamp(settings.columns, 1, kMaxGrid);
+  settings.rows = std::clamp(settings.rows, 1, kLargestGrid);
+  settings.columns = std::clamp(settings.columns, 1, kLargestGrid);
+  UpdateEnvelopePalette(settings);
   Host().RecalcObjectBounds(object, 1);
   gEnvelopedKind = Host().GetObjectKind(object);
-  EnvelopeRequest request{settings.style, settings.rows, settings.columns, {}};
+  EnvelopeRequest request{settings.style, settings.rows, settings.columns, {}, {}};
   if (settings.style == kEnvelopeDistort) request.rows = request.columns = 1;
   if (settings.style >= kEnvelopeStraightLine) request.rows = request.columns = 2;
-  // Templates come from the template list, which keeps no shapes yet.
-  const ObjectRef result = settings.style == kEnvelopeTemplate ? -1 : MakeEnvelope(object, request);
+  const bool fromTemplate = settings.style == kEnvelopeTemplate;
+  if (fromTemplate) Host().InvalidateObject(object, 1);
+  const ObjectRef result =
+      fromTemplate ? RetrieveTemplate(settings.templateNumber, object) : MakeEnvelope(object, request);
   gEnvelopedKind = 0;
   if (result == -1) {
     Host().EndObjectChanges();
+    undo.EndUndoGroup(-1);
     return Alert(ModuleString(kStrNotCreated));
   }
+  // The host's frame of an object carries its path: setting it to the bounds
+  // as drawn would move the path under the envelope and bend it twice.
+  if (fromTemplate) Host().InvalidateObject(result, 1);
   Host().RecalcObjectBounds(result, 1);
   Host().AddToSelection(result);
   Host().EndObjectChanges();
+  undo.SetUndoText(ModuleString(kStrUndoEnvelope).c_str(), ModuleString(kStrRedoEnvelope).c_str());
+  undo.EndUndoGroup(0);
+  // Every style but Template goes on into the edit mode.
+  if (!fromTemplate) EnterEnvelopeEdit(result);
 }
 
 EnvelopeSettings SettingsFromStep(const void* data) {

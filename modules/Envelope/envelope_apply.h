@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/envelope_records.h"
 #include "sdk/procs/documents_types.h"
@@ -16,10 +17,15 @@ struct EnvelopeRequest {
   int32_t rows;
   int32_t columns;
   FixedRect frame;
+  // A template's points, moved from their own bounds into the object's; none
+  // makes the shape mesh a copy of the base mesh.
+  std::vector<FixedPoint> shape;
 };
 
 bool IsEnvelopedObject(ObjectRef object);
-// The enveloped object (the effect object when a conversion took place), or -1.
+// The enveloped object (the effect object when a conversion took place), or
+// -1; also -1 when the request's shape has another count than the style's
+// base mesh.
 ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request);
 // 1 when the object may take the settings; else 0, after the alert when asked.
 int32_t CheckEnvelopeTarget(ObjectRef object, const EnvelopeSettings& settings, bool showAlerts);

@@ -25,6 +25,9 @@ void StraightSegmentsToCurves(FixedPoint* points, int32_t count);
 // points (above 16 for text), else four times.
 int32_t SubdivisionPasses(int32_t count, bool text);
 
+// The smallest rectangle holding the points; all zero for none.
+FixedRect PointsBounds(const std::vector<FixedPoint>& points);
+
 void MapPointsBetweenRects(FixedPoint* points, int32_t count, const FixedRect& from, const FixedRect& to);
 FixedRect MapRectBetweenRects(const FixedRect& rect, const FixedRect& from, const FixedRect& to);
 

@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "envelope_action.h"
 #include "envelope_apply.h"
-#include "envelope_dialog.h"
+#include "envelope_edit.h"
+#include "envelope_ids.h"
+#include "envelope_palette.h"
+#include "envelope_tool_data.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -19,22 +23,11 @@ namespace lm::envelope {
 namespace {
 
 constexpr uint32_t kBlockFlags = 2;
-constexpr int32_t kSettingsBlock = 1001;
-constexpr uint32_t kActionId = 26330;
 constexpr int32_t kStrMenuItem = 2001;
 constexpr int32_t kStrKindName = 21010;
 constexpr int32_t kStrMenuHelp = 21009;
 constexpr int32_t kHostStrSecondItem = 30059;
 constexpr uint32_t kCommand = 11509;
-
-struct EnvelopeToolData {
-  void* palette;
-  int32_t currentObject;
-  int32_t toolId;
-  EnvelopeSettings settings;
-};
-
-EnvelopeToolData* ToolData() { return reinterpret_cast<EnvelopeToolData*>(CurrentToolParams->toolData); }
 
 MenuHandle NewItem(const char* text, uint32_t number) {
   return NewModuleCommandItem(text, kEnvelopeOwner, number, kCommand);
@@ -74,11 +67,18 @@ void Quit() {
   CurrentToolParams->toolData = 0;
 }
 
-// The command asks for the settings, keeps them and applies them.
-void MenuCommand() {
-  EnvelopeToolData* data = ToolData();
-  if (data == nullptr || !RunSettingsDialog(data->settings)) return;
-  ApplyEnvelope(data->settings);
+void MenuCommand() { ShowEnvelopePalette(); }
+
+int32_t CreatePalette(CreatePaletteRecord& record) {
+  ShowEnvelopePalette();
+  const EnvelopeToolData* data = ToolData();
+  record.window = data != nullptr ? data->palette : nullptr;
+  record.opened = record.window != nullptr ? 1 : 0;
+  return 0;
+}
+
+void SelectionChanged() {
+  if (const EnvelopeToolData* data = ToolData()) UpdateEnvelopePalette(data->settings);
 }
 
 void MenuEnable(const MenuCommandRecord& record) {
@@ -88,10 +88,11 @@ void MenuEnable(const MenuCommandRecord& record) {
     Host().DisableMenuItem(record.item);
 }
 
+// Steps stored as their 16 raw bytes are still carried out; new steps are
+// descriptors.
 void Perform(ActionPerformRecord& record) {
-  if (record.actionId != kActionId || record.data == nullptr || record.size != 16) return;
-  EnvelopeSettings settings = SettingsFromStep(record.data);
-  ApplyEnvelope(settings);
+  if (record.actionId != kEnvelopeActionId || record.data == nullptr || record.size != 16) return;
+  PerformEnvelopeAction(SettingsFromStep(record.data), record.context);
 }
 
 void MenuHelp() {
@@ -111,10 +112,19 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_EFFECT_MAP_PATH>(&MapEffectPath)
                                    .On<TM_SWAP_EFFECT_BLOCK>(&SwapEffectBlock)
                                    .On<TM_MENU_COMMAND>(&MenuCommand)
+                                   .On<TM_SELECTION_CHANGED>(&SelectionChanged)
+                                   .On<TM_RESTORE_PALETTES>(&RestoreEnvelopePalette)
+                                   .On<TM_CREATE_PALETTE>(&CreatePalette)
+                                   .On<TM_EDIT_OBJECT>([](EditObjectRecord& record) {
+                                     EnterEnvelopeEdit(record.object);
+                                     return 0;
+                                   })
                                    .On<TM_MENU_ENABLE>(&MenuEnable)
                                    .On<TM_MENU_HELP>(&MenuHelp)
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-                                     record.result = -1;
+                                     record.result = record.actionId == kEnvelopeActionId
+                                                         ? ReplayEnvelopeAction(record.descriptor, record.context)
+                                                         : -1;
                                      return 1;
                                    })
                                    .On<TM_ACTION_PERFORM>([](ActionPerformRecord& record) {
@@ -124,6 +134,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_OBJECT_KIND_NAME>(&AnswerKindName);
 
 }  // namespace
+
 }  // namespace lm::envelope
 
 int32_t ToolDispatch() { return lm::envelope::kMessages.Dispatch(*lm::CurrentToolParams); }

@@ -1,7 +1,11 @@
 // The envelope module's resources: its tool-list entry and its texts.
-#include "envelope_dialog.h"
+#include <vector>
+
+#include "envelope_palette.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
+#include "style_pictures.h"
 
 namespace {
 
@@ -28,11 +32,36 @@ constexpr lm::StringResource kStrings[] = {
     {21016, "No template was selected"},
     {21017, "No envelope was created for this object."},
     {21018, "There were no objects selected."},
+    {21019, "Please select a valid template Number."},
+    {21020, "Could not add the template to the list"},
+    {21021, "Cannot retrieve an Envelope template from this object"},
+    {21022, "Please select an enveloped object"},
+    {21024, "Undo Envelope"},
+    {21025, "Redo Envelope"},
+    {21026, "Undo Edit Curve"},
+    {21027, "Redo Edit Curve"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };
 
-const lm::BlobResource kBlobs[] = {lm::DialogBlob(lm::envelope::SettingsDialogTemplate())};
+// The style pictures, made when the module loads.
+const std::vector<std::vector<uint8_t>> kPictures = [] {
+  std::vector<std::vector<uint8_t>> pictures;
+  for (int32_t style = lm::kEnvelopeWarp; style <= lm::kEnvelopeBezier; ++style) {
+    pictures.push_back(lm::envelope::StylePicture(style));
+  }
+  return pictures;
+}();
+
+std::vector<lm::BlobResource> Blobs() {
+  std::vector<lm::BlobResource> blobs{lm::DialogBlob(lm::envelope::PaletteTemplate())};
+  for (size_t i = 0; i < kPictures.size(); ++i) {
+    blobs.push_back({lm::palettekit::kBitmapResourceType, uint32_t(lm::envelope::kFirstStylePicture + int32_t(i)),
+                     kPictures[i].data(), kPictures[i].size()});
+  }
+  return blobs;
+}
+const std::vector<lm::BlobResource> kBlobs = Blobs();
 
 }  // namespace
 
@@ -40,5 +69,5 @@ LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
-    .blobs = lm::ResourceList(kBlobs),
+    .blobs = {kBlobs.data(), kBlobs.size()},
 });

@@ -31,21 +31,21 @@ printf '[{"select": [%s]}, {"menu": ["Modify", "Extrude..."]}, {"dialog": [3]}]'
 check extrude-by-label 0 'Do you want to extrude\?$' -- run play "$shapes" "$work/extrude.json" "$work/extruded.json"
 check extrude-made-an-extrusion 0 '^52 Extr$' -- first "$work/extruded.json"
 
-# Envelope: its settings dialog; the ids come from its items file.
+# Envelope: its palette; the ids come from its items file.
 printf '[{"select": [%s]}, {"menu": ["Modify", "Envelope..."]}]' "$square" > "$work/envelope-look.json"
 check envelope-snapshot 0 '' -- play_shots envelope "$shapes" "$work/envelope-look.json"
-check envelope-items-listed 0 '"kind": "edit"' -- cat "$work"/envelope-shots/*-Envelope-2100.json
-style=$($items "$work/envelope-shots" 2100 --after "Style:")
-ok=$($items "$work/envelope-shots" 2100 --text OK)
+check envelope-items-listed 0 '"kind": "popup"' -- cat "$work"/envelope-shots/*-Envelope-100.json
+style=$($items "$work/envelope-shots" 100 --kind popup)
+apply=$($items "$work/envelope-shots" 100 --text Apply)
 printf '[{"select": [%s]}, {"menu": ["Modify", "Envelope..."]}, {"dialog": [%s, 3]}, {"dialog": [%s]}]' \
-  "$square" "$style" "$ok" > "$work/envelope.json"
+  "$square" "$style" "$apply" > "$work/envelope.json"
 check envelope-by-ids 0 '' -- run play "$shapes" "$work/envelope.json" "$work/enveloped.json"
 check square-before 0 '^4 -$' -- first "$shapes"
 check envelope-mapped-the-square 0 '^10 -$' -- first "$work/enveloped.json"
 # A bad answer after a good one is reported as itself, not as the menu command.
 printf '[{"select": [%s]}, {"menu": ["Modify", "Envelope..."]}, {"dialog": [%s, 3]}, {"dialog": [9999, 1]}]' \
   "$square" "$style" > "$work/envelope-bad.json"
-check envelope-bad-answer-is-its-action 1 'action 3 \(dialog\): the user could not do item 9999 of dialog 2100' -- \
+check envelope-bad-answer-is-its-action 1 'action 3 \(dialog\): the user could not do item 9999 of dialog 100' -- \
   run play "$shapes" "$work/envelope-bad.json" "$work/envelope-bad-out.json"
 
 # Blend: its palette; the palette's items name the shapes field and Apply,

@@ -1,5 +1,5 @@
 // The command line's road: a played script envelopes the selected square
-// with the settings answered in the dialog, the written document renders,
+// with the settings answered in the palette, the written document renders,
 // and a document whose envelope record disagrees with its size is refused.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ class EnvelopeRoad : public lm::testing::LumaroRoad {
 TEST_F(EnvelopeRoad, TheAnsweredWarpIsStoredRenderedAndADamagedRecordRefused) {
   std::ofstream(Path("envelope.json"))
       << "[{\"select\": [\"/pages/0/layers/0/objects/0\"]}, {\"menu\": [1185, \"E&nvelope...\\tCtrl+Alt+V\"]},"
-         " {\"dialog\": [10, 2]}, {\"dialog\": [11, 0]}, {\"dialog\": [12, 45]}, {\"dialog\": [1]}]";
+         " {\"dialog\": [150, 2]}, {\"dialog\": [153, 0]}, {\"dialog\": [152, 45]}, {\"dialog\": [3]}]";
   int status = 0;
   std::string said =
       Lumaro("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json"), &status);
@@ -66,15 +66,26 @@ TEST_F(EnvelopeRoad, TheAnsweredWarpIsStoredRenderedAndADamagedRecordRefused) {
   EXPECT_FALSE(fs::exists(Path("bad.png")));
 }
 
-TEST_F(EnvelopeRoad, TheTemplateStyleWithoutTemplatesIsRefusedWithItsMessage) {
+TEST_F(EnvelopeRoad, WithoutTemplatesTheTemplateStyleCannotBeAppliedNorDeleted) {
   std::ofstream(Path("envelope.json"))
       << "[{\"select\": [\"/pages/0/layers/0/objects/0\"]}, {\"menu\": [1185, \"E&nvelope...\\tCtrl+Alt+V\"]},"
-         " {\"dialog\": [10, 1]}, {\"dialog\": [1]}]";
+         " {\"dialog\": [150, 1]}]";
   int status = 0;
-  const std::string said =
-      Lumaro("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json"), &status);
+  const std::string said = Lumaro("play " + Path("shapes.json") + " " + Path("envelope.json") + " " + Path("out.json") +
+                                      " --snapshot " + Path("snaps"),
+                                  &status);
   ASSERT_EQ(status, 0) << said;
-  EXPECT_NE(said.find("There are no templates in the list."), std::string::npos) << said;
+  // Apply, Acquire (a plain square) and Delete greyed; nothing enveloped.
+  const std::string items = lm::testing::RunCommand(
+      Python() + " -c \"import json, glob; f = sorted(glob.glob('" + Path("snaps") +
+      "/*.json'))[-1]; i = {x['id']: x for x in json.load(open(f))['items']}; print(*[i[n]['enabled'] for n in (3, "
+      "162, 163)], *[i[n]['visible'] for n in (158, 160)])\"");
+  EXPECT_EQ(items, "False False False False True\n");
+  const std::string records = lm::testing::RunCommand(
+      Python() + " -c \"import json; o = json.load(open('" + Path("out.json") +
+      "'))['pages'][0]['layers'][0]['objects'][0]; print(len([b for b in o.get('tagged', []) if b['tag'] == "
+      "'Efct']))\"");
+  EXPECT_EQ(records, "0\n") << said;
 }
 
 }  // namespace

@@ -16,74 +16,10 @@
 #include "../envelope_mapping.h"
 #include "../envelope_mesh.h"
 #include "../template_store.h"
-#include "host/alerts.h"
-#include "host/broker.h"
-#include "host_testing/module_host.h"
-#include "sdk/module_resources.h"
-#include "sdk/services/action_service.h"
-#include "sdk/services/effect_record_suite.h"
-#include "sdk/services/page_service.h"
-#include "shell/module_globals.h"
-
-extern "C" const lm::ModuleResources lumaro_module_resources;
+#include "envelope_fixture.h"
 
 namespace lm::envelope {
 namespace {
-
-constexpr Fixed F(double v) { return Fixed(std::lround(v * 65536.0)); }
-
-class EnvelopeTest : public ::testing::Test {
- protected:
-  EnvelopeTest() {
-    host_.Start({"Envelope"});
-    tool_ = host_.tools().Find(kEnvelopeOwner);
-    ModuleHostProcs = &host_.host().procs();
-    ModuleHostGlobals = &host_.host().globals();
-    ModuleInstance = &lumaro_module_resources;
-    procs().NewDocumentOfKind(kDocumentIllustration);
-  }
-  ~EnvelopeTest() override {
-    ModuleHostProcs = nullptr;
-    ModuleHostGlobals = nullptr;
-    ModuleInstance = nullptr;
-  }
-  HostProcs& procs() { return host_.host().procs(); }
-  const EffectRecordSuite& Effects() {
-    void* table = nullptr;
-    host_.host().broker().Acquire(kEffectRecordSuiteName, kEffectRecordSuiteVersion, &table);
-    host_.host().broker().Release(kEffectRecordSuiteName, kEffectRecordSuiteVersion);
-    return *static_cast<const EffectRecordSuite*>(table);
-  }
-  ObjectRef SelectedRect(FixedRect frame) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kObjectRect, object), 0);
-    procs().SetObjectFrame(object, &frame);
-    const ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
-    procs().DeselectAllObjects();
-    procs().AddToSelection(object);
-    return object;
-  }
-  std::optional<EnvelopeView> RecordOf(ObjectRef object) {
-    const EffectRecordSuite& effects = Effects();
-    const int32_t effect = effects.GetObjectEffect(object);
-    return ReadEnvelopeData(effects.GetEffectRecordData(effect), effects.GetEffectRecordSize(effect));
-  }
-  void Perform(int32_t style, int32_t rows, int32_t columns, int32_t number) {
-    int32_t data[4] = {style, rows, columns, number};
-    ActionPerformRecord record{26330, data, sizeof data, 0};
-    EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &record), 1);
-  }
-  std::string LastAlert() {
-    const auto& shown = host_.host().alerts().shown();
-    return shown.empty() ? "" : shown.back().message;
-  }
-
-  lm::testing::ModuleHost host_;
-  int16_t tool_ = -1;
-};
-
-const FixedRect kBox{F(0), F(0), F(90), F(120)};
 
 TEST_F(EnvelopeTest, BoundaryMeshesHaveTheirStylesPointCountsAndClose) {
   struct Case {
@@ -238,15 +174,22 @@ TEST_F(EnvelopeTest, StraightLineAndDistortKeepStraightSegmentsStraightWhereWarp
 }
 
 TEST_F(EnvelopeTest, TemplateStyleNeedsTemplatesAndANumberWithinThem) {
-  SelectedRect(kBox);
-  Perform(kEnvelopeTemplate, 1, 1, 1);
+  const ObjectRef box = SelectedRect(kBox);
+  EnvelopeSettings settings{kEnvelopeTemplate, 1, 1, 1};
+  ApplyEnvelope(settings);
   EXPECT_EQ(LastAlert(), "There are no templates in the list.");
+  // A played step of a template when there is none does nothing.
+  const size_t shown = host_.host().alerts().shown().size();
+  Perform(kEnvelopeTemplate, 1, 1, 1);
+  EXPECT_EQ(host_.host().alerts().shown().size(), shown + 1);  // the confirmation only
+  EXPECT_FALSE(Effects().IsEffectObject(box));
   const uint8_t shape[8] = {};
   ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, 1, shape, sizeof shape));
   ASSERT_TRUE(SavePrefBlock(kEnvelopeOwner, 2, shape, 4));
   ASSERT_TRUE(SetTemplateCount(2));
   for (int32_t number : {0, 3}) {
-    Perform(kEnvelopeTemplate, 1, 1, number);
+    settings.templateNumber = number;
+    ApplyEnvelope(settings);
     EXPECT_EQ(LastAlert(), "No template was selected") << number;
   }
 }

@@ -323,6 +323,8 @@ class Ui {
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
+  // Every installed hook hears TM_HOOK_TOOL_CHANGED with the chosen tool.
+  void TellHooksToolChanged(uint32_t code);
   bool IsHookActive() const { return !hooks_.empty(); }
   // A tool event as the host sends it: every hook first, the one installed
   // last first (nonzero swallows it), then the current tool's procedure, or

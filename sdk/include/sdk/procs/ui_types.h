@@ -256,6 +256,15 @@ struct MessageDoor<TM_HOOK_KEY_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
 inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
 inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
+// The user chose another tool while the hooks run; every hook hears it.
+inline constexpr uint32_t TM_HOOK_TOOL_CHANGED = 0x030000D6;
+struct ToolChangedRecord {
+  uint32_t code;  // the chosen tool's code
+};
+template <>
+struct MessageRecord<TM_HOOK_TOOL_CHANGED> {
+  using type = ToolChangedRecord;
+};
 
 // TM_TOOL_GET_NAME.
 struct ToolNameRecord {
