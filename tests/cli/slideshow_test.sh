@@ -66,6 +66,66 @@ use_all_modules
 check play-transitions 0 '^$' -- env XDG_CONFIG_HOME="$work/transitions-config" "$lumaro" --modules "$modules" --screen 1024x768 --snapshot "$work/transition-frames" play "$work/transitions.json" "$work/show.json" "$work/transitions-out.json"
 check transition-frames 0 '^4$' -- bash -c "ls '$work/transition-frames' | grep -c -- '-presenter-frame.png$'"
 frames_match_render transitions "$work/transitions.json" "$work/transition-frames"
+
+# The host's per-slide setting offers the registered transitions: slide 1
+# takes Slides, Left To Right at half the slider, slide 2 Clock clockwise;
+# reopening slide 1's options shows what was chosen and Cancel keeps it.
+# Played with Anti-Aliased Play Quality, each slide ends as its render.
+cat >"$work/options.json" <<'SCRIPT'
+[
+ {"menu": ["Layout", "Slide Transition/Slides"]},
+ {"dialog": [2402, "Left To Right"]},
+ {"dialog": [2400, 0.5]},
+ {"dialog": [2499]},
+ {"key": "F12"},
+ {"dialog": [210]},
+ {"menu": ["Layout", "Slide Transition/Clock"]},
+ {"dialog": [2402, "Clockwise"]},
+ {"dialog": [2499]},
+ {"dialog": [209]},
+ {"menu": ["Layout", "Slide Transition/Slides"]},
+ {"dialog": [2]},
+ {"key": "F12"},
+ {"dialog": [223]},
+ {"dialog": [208]},
+ {"key": "Right"},
+ {"key": "Right"},
+ {"key": "Right"},
+ {"key": "Right"}
+]
+SCRIPT
+check play-options 0 '^$' -- env XDG_CONFIG_HOME="$work/options-config" "$lumaro" --modules "$modules" --screen 1024x768 --snapshot "$work/options-frames" play "$slides" "$work/options.json" "$work/options-out.json"
+cat >"$work/options_check.py" <<'PY'
+import glob, json, sys
+pages = json.load(open(sys.argv[1]))["pages"]
+# 0.5 on the slider is speed 35; Clock keeps its own speed 10.
+assert pages[0]["transition"] == {"kind": 1, "settings": [35, 0, 1]}, pages[0].get("transition")
+assert pages[1]["transition"] == {"kind": 18, "settings": [10, 0, 1]}, pages[1].get("transition")
+dialogs = sorted(glob.glob(sys.argv[2] + "/*-presenter-103.json"))
+assert len(dialogs) == 3, dialogs
+first, clock, reopened = (json.load(open(d)) for d in dialogs)
+def item(dialog, number):
+    return next(i for i in dialog["items"] if i["id"] == number)
+assert item(first, 2402)["entries"] == ["Left To Right", "Top Down", "Right To Left", "Bottom Up"]
+assert item(clock, 2402)["entries"] == ["Clockwise", "Counter Clockwise"]
+assert abs(item(reopened, 2400)["value"] - 0.5) < 1e-9 and item(reopened, 2402)["value"] == 1
+PY
+check options-stored 0 '' -- python3 "$work/options_check.py" "$work/options-out.json" "$work/options-frames"
+check options-frames 0 '^4$' -- bash -c "ls '$work/options-frames' | grep -c -- '-presenter-frame.png$'"
+frames_match_render options "$work/options-out.json" "$work/options-frames"
+# A transition without directions has its pop-up disabled; one without
+# options (Cascade) opens no dialog and takes its own settings.
+printf '[{"menu": ["Layout", "Slide Transition/Iris In"]}, {"dialog": [2499]}, {"menu": ["Layout", "Slide Transition/Cascade"]}]' >"$work/no-direction.json"
+check play-no-direction 0 '^$' -- run --snapshot "$work/no-direction-frames" play "$slides" "$work/no-direction.json" "$work/no-direction-out.json"
+check no-direction-disabled 0 '' -- python3 -c "
+import glob, json
+dialogs = glob.glob('$work/no-direction-frames/*-103.json')
+assert len(dialogs) == 1, dialogs
+assert not next(i for i in json.load(open(dialogs[0]))['items'] if i['id'] == 2402)['enabled']
+page = json.load(open('$work/no-direction-out.json'))['pages'][0]
+assert page['transition'] == {'kind': 4, 'settings': [12, 0, 1]}, page"
+printf '[{"menu": ["Layout", "Slide Transition/Fade"]}]' >"$work/unknown.json"
+check unknown-transition 1 'no slide transition \"Fade\"' -- run play "$slides" "$work/unknown.json" "$work/unknown-out.json"
 use_modules presenter
 
 # A script that stops the show at once (Escape), and a bad screen size.
