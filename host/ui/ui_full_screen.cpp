@@ -154,7 +154,11 @@ int32_t Panels::RunFullScreen(PanelProc proc) {
     if (!IsWindow(hwnd)) return 0;
     return int32_t(SendMessageA(hwnd, message, WPARAM(code), LPARAM(data)));
   });
-  std::vector<uint8_t> lastFrame;
+  Panel* const outer = fullScreen_;
+  std::vector<uint8_t> outerLast = std::move(fullScreenLast_);
+  fullScreen_ = panel;
+  fullScreenLast_.clear();
+  std::vector<uint8_t>& lastFrame = fullScreenLast_;
   SaveFrame(*panel, lastFrame);
   bool escaped = false;
   while (Find(window) == panel && !panel->closed) {
@@ -191,10 +195,18 @@ int32_t Panels::RunFullScreen(PanelProc proc) {
     SaveFrame(*panel, lastFrame);
   }
   messages.SetWindowSink({});
+  fullScreen_ = outer;
+  fullScreenLast_ = std::move(outerLast);
   if (Find(window) != panel) return 0;
   const int32_t result = panel->result;
   Forget(panel);
   return result;
+}
+
+void Panels::SaveFullScreenStep() {
+  if (!CommandLineDialogSettings().snapshotSteps || fullScreen_ == nullptr || Find(fullScreen_->window) != fullScreen_)
+    return;
+  SaveFrame(*fullScreen_, fullScreenLast_);
 }
 
 void Panels::SaveFrame(const Panel& panel, std::vector<uint8_t>& last) {

@@ -126,6 +126,47 @@ page = json.load(open('$work/no-direction-out.json'))['pages'][0]
 assert page['transition'] == {'kind': 4, 'settings': [12, 0, 1]}, page"
 printf '[{"menu": ["Layout", "Slide Transition/Fade"]}]' >"$work/unknown.json"
 check unknown-transition 1 'no slide transition \"Fade\"' -- run play "$slides" "$work/unknown.json" "$work/unknown-out.json"
+
+# With --snapshot-steps every step of a transition is a frame: Iris Out into
+# slide 2 and Switcheroo to the left into slide 3, on a 320 x 240 screen,
+# each step checked against the effect's own geometry.
+python3 - "$slides" "$work/steps.json" <<'PY'
+import json, sys
+document = json.load(open(sys.argv[1]))
+document["pages"][1]["transition"] = {"kind": 8, "settings": [40, 0, 1]}
+document["pages"][2]["transition"] = {"kind": 20, "settings": [90, 0, 1]}
+json.dump(document, open(sys.argv[2], "w"))
+PY
+printf '[{"key": "F12"}, {"dialog": [223]}, {"dialog": [208]}, {"key": "Right"}, {"key": "Right"}]' >"$work/steps-show.json"
+check play-steps 0 '^$' -- env XDG_CONFIG_HOME="$work/steps-config" "$lumaro" --modules "$modules" --screen 320x240 --snapshot "$work/step-frames" --snapshot-steps play "$work/steps.json" "$work/steps-show.json" "$work/steps-out.json"
+cat >"$work/steps_check.py" <<'PY'
+import glob, sys
+import numpy as np
+from PIL import Image
+frames = [np.asarray(Image.open(f).convert("RGB")).astype(int) for f in sorted(glob.glob(sys.argv[1] + "/*-presenter-frame.png"))]
+W, H = 320, 240
+ys, xs = np.mgrid[0:H, 0:W]
+def expect(frame, model, what):
+    bad = int(np.count_nonzero(np.any(frame != model, axis=2)))
+    assert bad == 0, f"{what}: {bad} pixels differ"
+# Iris Out at speed 40: the rectangle grown by 42 % is 454 x 340, so
+# 170 / 40 = 4 steps of 40 along the short side and 227 / 4 = 56 along the long.
+old, new = frames[0], frames[5]
+for i in range(1, 5):
+    inside = ((xs + 0.5 - 160) / (56 * i)) ** 2 + ((ys + 0.5 - 120) / (40 * i)) ** 2 <= 1.0
+    expect(frames[i], np.where(inside[..., None], new, old), f"iris step {i}")
+# Switcheroo at speed 90: ten steps of 32 pixels; the old screen moves left
+# and the new slide follows it in from the right.
+old, new = frames[5], frames[-1]
+assert len(frames) == 16, len(frames)
+for i in range(10):
+    shift = (i + 1) * 32
+    model = np.zeros_like(old)
+    model[:, : W - shift] = old[:, shift:]
+    model[:, W - shift :] = new[:, : shift]
+    expect(frames[6 + i], model, f"switcheroo step {i}")
+PY
+check step-frames 0 '' -- /usr/bin/python3 "$work/steps_check.py" "$work/step-frames"
 use_modules presenter
 
 # A script that stops the show at once (Escape), and a bad screen size.

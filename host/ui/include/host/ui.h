@@ -102,6 +102,9 @@ struct CommandLineDialogs {
   std::vector<DialogAnswer> answers;             // given before the dialog's defaults are accepted
   std::vector<std::filesystem::path> snapshots;  // written, in order
   std::vector<std::string> problems;             // snapshots that could not be written
+  // With a snapshot folder: a full-screen window's picture also after every
+  // step of what it plays (each wait on the host's clock).
+  bool snapshotSteps = false;
 };
 CommandLineDialogs& CommandLineDialogSettings();
 
