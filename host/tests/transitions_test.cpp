@@ -18,6 +18,7 @@
 namespace {
 
 std::vector<uint32_t> gTransitionCalls;
+lm::TransitionRecord gPreviewed{};
 int32_t TransitionHandler(lm::ProcRecord* record, int32_t, uint32_t code, void*) {
   gTransitionCalls.push_back(code);
   lm::HostProcs& procs = lm::host::CurrentHost().procs();
@@ -28,6 +29,7 @@ int32_t TransitionHandler(lm::ProcRecord* record, int32_t, uint32_t code, void*)
     data->direction = 2;
   }
   if (code == lm::kTransitionHasOptions) data->hasOptions = data->number == 2 ? 1 : 0;
+  if (code == lm::kTransitionPreview) gPreviewed = *data;
   return 1;
 }
 
@@ -72,6 +74,13 @@ TEST(SlideTransitions, PerSlideSettingTakesTheRegisteredTransition) {
   EXPECT_EQ(transition.settings[0], 7);
   EXPECT_EQ(gTransitionCalls, (std::vector<uint32_t>{lm::kTransitionHasOptions}));
 
+  // The preview is of the slide's own transition, with its settings.
+  gTransitionCalls.clear();
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Preview"), "");
+  EXPECT_EQ(gTransitionCalls, (std::vector<uint32_t>{lm::kTransitionPreview}));
+  EXPECT_EQ(gPreviewed.speed, 7);
+  EXPECT_EQ(gPreviewed.page, page);
+
   gTransitionCalls.clear();
   EXPECT_EQ(host.ui().ChooseSlideTransition("Fancy"), "");
   EXPECT_EQ(gTransitionCalls,
@@ -80,6 +89,7 @@ TEST(SlideTransitions, PerSlideSettingTakesTheRegisteredTransition) {
   // A handler that is gone is offered no more.
   procs.DisposeProcRecord(two);
   EXPECT_EQ(host.ui().ChooseSlideTransition("Fancy"), "no slide transition \"Fancy\" (registered: \"Plain\")");
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Preview"), "the slide's transition 2 is not registered");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ int32_t Call(Host& host, ProcRecord* handler, uint32_t code, TransitionRecord& r
 }  // namespace
 
 std::string Ui::ChooseSlideTransition(const std::string& name) {
+  if (name == "Preview") return PreviewSlideTransition();
   const RegisteredTransition* chosen = nullptr;
   std::string names;
   for (const RegisteredTransition& known : transitions_) {
@@ -75,6 +76,20 @@ std::string Ui::ChooseSlideTransition(const std::string& name) {
   if (Call(host_, registered.handler, kTransitionHasOptions, record) == 1 && record.hasOptions != 0)
     Call(host_, registered.handler, kTransitionRunOptions, record);
   return "";
+}
+
+std::string Ui::PreviewSlideTransition() {
+  PageService& pages = *host_.services().page;
+  const PageRef page = pages.GetCurrentPage();
+  PageTransition transition{};
+  if (page == 0 || pages.GetPageTransition(page, &transition) != 0) return "there is no current slide";
+  for (const RegisteredTransition& known : transitions_) {
+    if (known.number != transition.kind || host_.messages().Live(known.handler) == nullptr) continue;
+    TransitionRecord record{
+        transition.kind, transition.settings[0], transition.settings[1], transition.settings[2], 0, 0, page};
+    return Call(host_, known.handler, kTransitionPreview, record) == 1 ? "" : "the transition gave no preview";
+  }
+  return "the slide's transition " + std::to_string(transition.kind) + " is not registered";
 }
 
 void InstallTransitionProcs(HostProcs& procs) { procs.RegisterTransition = &RegisterTransition; }

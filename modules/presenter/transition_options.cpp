@@ -10,12 +10,15 @@
 #include "sdk/messages.h"
 #include "sdk/procs/layout_types.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
 #include "sdk/transition_records.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "show_settings.h"
+#include "slide_player.h"
 #include "transition_effects.h"
 
 namespace lm::presenter {
@@ -141,6 +144,16 @@ int32_t TransitionHandler(ProcRecord* handler, int32_t, uint32_t code, void*) {
     }
     case kTransitionRunOptions: RunOptions(*record); return 1;
     case kTransitionHasOptions: record->hasOptions = TransitionHasOptions(record->number) ? 1 : 0; return 1;
+    case kTransitionPreview: {
+      const ShowPreview preview{record->page,
+                                {record->number, {record->speed, record->delay, record->direction}, {0, 0}}};
+      const int32_t state = Host().SaveDrawingState();
+      PlaySlideShow(LoadShowSettings(), &preview);
+      Host().RestoreDrawingState(state);
+      Services().document->RefreshAllViews();
+      Host().RedrawNow();
+      return 1;
+    }
     default: return 0;
   }
 }

@@ -127,12 +127,13 @@ assert page['transition'] == {'kind': 4, 'settings': [12, 0, 1]}, page"
 printf '[{"menu": ["Layout", "Slide Transition/Fade"]}]' >"$work/unknown.json"
 check unknown-transition 1 'no slide transition \"Fade\"' -- run play "$slides" "$work/unknown.json" "$work/unknown-out.json"
 
-# With --snapshot-steps every step of a transition is a frame: Iris Out into
-# slide 2 and Switcheroo to the left into slide 3, on a 320 x 240 screen,
+# With --snapshot-steps every step of a transition is a frame: slide 1 comes
+# at once, then Iris Out into slide 2 and Switcheroo to the left into slide 3, on a 320 x 240 screen,
 # each step checked against the effect's own geometry.
 python3 - "$slides" "$work/steps.json" <<'PY'
 import json, sys
 document = json.load(open(sys.argv[1]))
+document["pages"][0]["transition"] = {"kind": 0, "settings": [0, 0, 0]}
 document["pages"][1]["transition"] = {"kind": 8, "settings": [40, 0, 1]}
 document["pages"][2]["transition"] = {"kind": 20, "settings": [90, 0, 1]}
 json.dump(document, open(sys.argv[2], "w"))
@@ -167,6 +168,41 @@ for i in range(10):
     expect(frames[6 + i], model, f"switcheroo step {i}")
 PY
 check step-frames 0 '' -- /usr/bin/python3 "$work/steps_check.py" "$work/step-frames"
+# The preview from the per-slide setting plays the show from the current
+# slide with the slide's transition (Iris Out at speed 35 into slide 2, then
+# into slide 3); the second advance ends it.
+cat >"$work/preview.json" <<'SCRIPT'
+[
+ {"key": "F12"},
+ {"dialog": [223]},
+ {"dialog": [210]},
+ {"menu": ["Layout", "Slide Transition/Iris Out"]},
+ {"dialog": [2400, 0.5]},
+ {"dialog": [2499]},
+ {"menu": ["Layout", "Slide Transition/Preview"]},
+ {"key": "Right"},
+ {"key": "Right"}
+]
+SCRIPT
+check play-preview 0 '^$' -- env XDG_CONFIG_HOME="$work/preview-config" "$lumaro" --modules "$modules" --screen 320x240 --snapshot "$work/preview-frames" --snapshot-steps play "$slides" "$work/preview.json" "$work/preview-out.json"
+cat >"$work/preview_check.py" <<'PY'
+import glob, sys
+import numpy as np
+from PIL import Image
+pictures = [Image.open(f).convert("RGB") for f in sorted(glob.glob(sys.argv[1] + "/*-presenter-frame.png"))]
+# The show's frames; the page drawn again after it is the document's view.
+frames = [np.asarray(p).astype(int) for p in pictures if p.size == (320, 240)]
+assert len(frames) == 10, len(frames)
+ys, xs = np.mgrid[0:240, 0:320]
+# Speed 35: the grown rectangle 454 x 340 gives 170 / 35 = 4 steps of 35
+# along the short side and 227 / 4 = 56 along the long.
+for old, first, new in ((np.zeros_like(frames[0]), 0, frames[4]), (frames[4], 5, frames[9])):
+    for i in range(1, 5):
+        inside = ((xs + 0.5 - 160) / (56 * i)) ** 2 + ((ys + 0.5 - 120) / (35 * i)) ** 2 <= 1.0
+        bad = int(np.count_nonzero(np.any(frames[first + i - 1] != np.where(inside[..., None], new, old), axis=2)))
+        assert bad == 0, f"step {i} into frame {first + 4}: {bad} pixels differ"
+PY
+check preview-frames 0 '' -- /usr/bin/python3 "$work/preview_check.py" "$work/preview-frames"
 use_modules presenter
 
 # A script that stops the show at once (Escape), and a bad screen size.

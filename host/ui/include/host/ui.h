@@ -207,7 +207,9 @@ class Ui {
   // The Layout menu's "Slide Transition/NAME": the current slide takes the
   // transition NAME (its own settings when it had another one) and, when the
   // transition has options, its options dialog runs. "" or why not.
+  // "Slide Transition/Preview" plays the current slide's transition.
   std::string ChooseSlideTransition(const std::string& name);
+  std::string PreviewSlideTransition();
   // The window points the view was asked to show (RevealWindowPoint), in order.
   std::vector<Point16>& revealedPoints() { return revealedPoints_; }
   // The object menu (kObjectMenuName in scripts) is built for each choice:

@@ -149,6 +149,7 @@ class Panels {
   ObjectList* dropping_ = nullptr;
   Panel* fullScreen_ = nullptr;          // the full-screen window running
   std::vector<uint8_t> fullScreenLast_;  // its last picture
+  bool openingFullScreen_ = false;       // it is being made: the newest panel
 };
 
 }  // namespace lm::host
