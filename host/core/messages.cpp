@@ -133,6 +133,12 @@ int32_t Messages::CallProc(ProcRecord& record, uint32_t code, void* data) {
   return proc(&record, 0, code, data);
 }
 
+int32_t Messages::CallListener(ProcRecord* record, uint32_t code, void* data) {
+  ProcRecord* live = Live(record);
+  if (live == nullptr || live->kind != ProcRecordKind::Listener) return 0;
+  return CallProc(*live, code, data);
+}
+
 OwnerCensus Messages::Census(uint32_t owner) const {
   OwnerCensus census;
   for (const auto& [key, record] : records_) {

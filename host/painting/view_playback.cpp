@@ -24,6 +24,8 @@ constexpr uint32_t kLongestWait = 60000;
 constexpr double kFrameDpi = 72.0;
 
 void WaitMilliseconds(uint32_t milliseconds) {
+  // What a full-screen window shows before each wait is one step of it.
+  CurrentHost().ui().panels().SaveFullScreenStep();
   Messages& messages = CurrentHost().messages();
   const uint64_t wait = std::min(milliseconds, kLongestWait);
   const uint64_t before = messages.Now();

@@ -143,8 +143,20 @@ std::optional<UserAction> Ui::NextModalAction() {
 }
 
 int32_t Panels::RunFullScreen(PanelProc proc) {
+  Panel* const outer = fullScreen_;
+  std::vector<uint8_t> outerLast = std::move(fullScreenLast_);
+  fullScreen_ = nullptr;
+  fullScreenLast_.clear();
+  // What the window plays while it opens (its first slide's transition) has
+  // steps too.
+  openingFullScreen_ = true;
   Panel* panel = Open(proc, 0, 0, true, true);
-  if (panel == nullptr) return -1;
+  openingFullScreen_ = false;
+  if (panel == nullptr) {
+    fullScreen_ = outer;
+    fullScreenLast_ = std::move(outerLast);
+    return -1;
+  }
   const HWND window = panel->window;
   Ui& ui = host_.ui();
   Messages& messages = host_.messages();
@@ -156,7 +168,8 @@ int32_t Panels::RunFullScreen(PanelProc proc) {
     if (!IsWindow(hwnd)) return dialogs ? dialogs(target, message, code, data) : 0;
     return int32_t(SendMessageA(hwnd, message, WPARAM(code), LPARAM(data)));
   });
-  std::vector<uint8_t> lastFrame;
+  fullScreen_ = panel;
+  std::vector<uint8_t>& lastFrame = fullScreenLast_;
   SaveFrame(*panel, lastFrame);
   bool escaped = false;
   while (Find(window) == panel && !panel->closed) {
@@ -193,10 +206,19 @@ int32_t Panels::RunFullScreen(PanelProc proc) {
     SaveFrame(*panel, lastFrame);
   }
   messages.SetWindowSink(dialogs);
+  fullScreen_ = outer;
+  fullScreenLast_ = std::move(outerLast);
   if (Find(window) != panel) return 0;
   const int32_t result = panel->result;
   Forget(panel);
   return result;
+}
+
+void Panels::SaveFullScreenStep() {
+  Panel* target = fullScreen_;
+  if (target == nullptr && openingFullScreen_ && !order_.empty()) target = order_.back();
+  if (!CommandLineDialogSettings().snapshotSteps || target == nullptr || Find(target->window) != target) return;
+  SaveFrame(*target, fullScreenLast_);
 }
 
 void Panels::SaveFrame(const Panel& panel, std::vector<uint8_t>& last) {

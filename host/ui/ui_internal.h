@@ -25,6 +25,8 @@ double ViewScale();
 // The event modifier word (kEventAddKey ...) of the host's modifier keys.
 uint16_t EventModifierBits(uint32_t keys);
 void InstallPointerProcs(Host& host);
+// RegisterTransition (ui_transitions.cpp).
+void InstallTransitionProcs(HostProcs& procs);
 // "LM Dialog Items Suite": items added and removed while a dialog runs, and
 // radio groups (ui_page_items.cpp).
 void PublishDialogItemsSuite(Host& host);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/alerts.h"
 #include "host/host.h"
@@ -20,6 +21,8 @@
 namespace lm::host {
 namespace {
 
+constexpr int32_t kLayoutHostMenu = 1141;
+
 // The host menus modules place command items in.
 constexpr struct {
   int32_t id;
@@ -34,7 +37,7 @@ constexpr struct {
     {kEditHostMenu, "Edit"},
     {1117, "Link Tools"},
     {1119, "Align"},
-    {1141, "Layout"},
+    {kLayoutHostMenu, "Layout"},
     {1142, "Grids"},
     {1152, "Text"},
     {10113, "Type"},
@@ -199,6 +202,10 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
     std::string why;
     return OpenStrokeWindow(&why) != nullptr ? "" : why;
   }
+  // The Layout menu's "Slide Transition/NAME" is the host's per-slide setting.
+  if (constexpr std::string_view kSlideTransition = "Slide Transition/";
+      menuId == kLayoutHostMenu && label.starts_with(kSlideTransition))
+    return ChooseSlideTransition(label.substr(kSlideTransition.size()));
   if (menuId == kEditHostMenu) {
     bool own = false;
     std::string said = ChooseEditMenuItem(label, &own);

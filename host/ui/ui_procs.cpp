@@ -965,6 +965,7 @@ void InstallUiProcs(Host& host) {
 #undef LM_PROC_ALIAS
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
+  InstallTransitionProcs(procs);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);
   host.services().status = &gStatusService;

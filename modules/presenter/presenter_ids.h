@@ -23,6 +23,19 @@ inline constexpr int32_t kStrShowCommand = 19002;
 inline constexpr int32_t kStrCreateDepth = 19003;
 inline constexpr int32_t kStrCreate = 19004;
 inline constexpr int32_t kStrShowTitle = 19005;
+inline constexpr int32_t kStrOptionsTitle = 19001;
+inline constexpr int32_t kStrFirstTransition = 500;  // transition n is 499 + n
+
+// The Transition Options dialog.
+inline constexpr int16_t kOptionsDialog = 103;
+inline constexpr int32_t kItemSpeedSlider = 2400;
+inline constexpr int32_t kItemDirection = 2402;
+inline constexpr int32_t kItemSpeedLabel = 2403;
+inline constexpr int32_t kItemDirectionLabel = 2405;
+inline constexpr int32_t kItemSpeedMin = 2000;
+inline constexpr int32_t kItemSpeedMax = 2001;
+inline constexpr int32_t kItemOptionsOk = 2499;
+inline constexpr int32_t kItemOptionsCancel = 2;
 
 // Panel items.
 inline constexpr int32_t kItemFit = 201;

@@ -11,6 +11,7 @@
 #include "show_panel.h"
 #include "show_settings.h"
 #include "slide_player.h"
+#include "transition_options.h"
 
 namespace lm::presenter {
 namespace {
@@ -26,7 +27,9 @@ int32_t Start() {
   if (MenuHandle item = Host().NewCommandItem(&record); item != nullptr) Host().AddToHostMenu(kSlidesMenu, item);
   Host().RegisterAccelerators(ModuleInstance, kAcceleratorTable, kOwner);
   // Without its settings the presenter has nothing to play with.
-  return EnsureShowSettings() ? 0 : 1;
+  if (!EnsureShowSettings()) return 1;
+  RegisterTransitions();
+  return 0;
 }
 
 int32_t CreatePalette(CreatePaletteRecord& record) {
@@ -37,7 +40,10 @@ int32_t CreatePalette(CreatePaletteRecord& record) {
 const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>(&Start)
-        .On<TM_QUIT>(&ForgetPlayerClass)
+        .On<TM_QUIT>([] {
+          ForgetTransitions();
+          ForgetPlayerClass();
+        })
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) {
           if (menu.command == kShowCommand) OpenShowPanel();
         })

@@ -3,6 +3,7 @@
 #include "platform/windows_types.h"
 #include "presenter_ids.h"
 #include "sdk/dialog_template.h"
+#include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
 
@@ -13,6 +14,27 @@ using namespace lm::presenter;
 
 constexpr lm::StringResource kStrings[] = {
     {2000, "sec."},
+    {500, "Slides"},
+    {501, "Venetian Blinds"},
+    {502, "Horizon"},
+    {503, "Cascade"},
+    {504, "Dissolve"},
+    {505, "Stretch Out"},
+    {506, "Checkers"},
+    {507, "Iris Out"},
+    {508, "Iris In"},
+    {509, "Starburst"},
+    {510, "Jailbars"},
+    {511, "Speed Box"},
+    {512, "Doors"},
+    {513, "Shrink Box"},
+    {514, "Grow Box"},
+    {515, "Corners"},
+    {516, "Bubbles"},
+    {517, "Clock"},
+    {518, "Cross Cut"},
+    {519, "Switcheroo"},
+    {19001, "Transition Options"},
     {19002, "Slide Show...\tF12"},
     {19003, "create %d bit %ldx%ld Slide Show"},
     {19004, "create Slide Show"},
@@ -40,10 +62,45 @@ constexpr lm::DialogItemTemplate kPanelItems[] = {
 };
 constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Slide Show", 188, 200, lm::ResourceList(kPanelItems), 0, 0};
 
+constexpr lm::DialogItemTemplate kOptionsItems[] = {
+    {DialogItemKind::kText, kItemSpeedLabel, {10, 8, 24, 60}, "Speed:"},
+    {DialogItemKind::kText, kItemSpeedMin, {10, 62, 24, 84}, "Min"},
+    {DialogItemKind::kSlider, kItemSpeedSlider, {10, 86, 24, 200}, ""},
+    {DialogItemKind::kText, kItemSpeedMax, {10, 202, 24, 224}, "Max"},
+    {DialogItemKind::kText, kItemDirectionLabel, {34, 8, 48, 60}, "Direction:"},
+    {DialogItemKind::kPopup, kItemDirection, {32, 62, 48, 224}, ""},
+    {DialogItemKind::kButton, kItemOptionsOk, {60, 112, 78, 164}, "OK"},
+    {DialogItemKind::kButton, kItemOptionsCancel, {60, 172, 78, 224}, "Cancel"},
+};
+constexpr lm::DialogTemplate kOptions = {kOptionsDialog, "Transition Options", 232, 88, lm::ResourceList(kOptionsItems),
+                                         kItemOptionsOk, kItemOptionsCancel};
+
+// The direction menus of the transitions that have directions.
+constexpr lm::MenuItemTemplate kSlidesDirections[] = {
+    {1, "Left To Right"}, {2, "Top Down"}, {3, "Right To Left"}, {4, "Bottom Up"}};
+constexpr lm::MenuItemTemplate kBlindsDirections[] = {
+    {1, "Top To Bottom"}, {2, "Left To Right"}, {3, "Bottom To Top"}, {4, "Right to Left"}};
+constexpr lm::MenuItemTemplate kDoorsDirections[] = {{1, "Outside In"}, {2, "Inside Out"}};
+constexpr lm::MenuItemTemplate kClockDirections[] = {{1, "Clockwise"}, {2, "Counter Clockwise"}};
+constexpr lm::MenuItemTemplate kSwitcherooDirections[] = {{1, "Left"}, {2, "Right"}, {3, "Up"}, {4, "Down"}};
+constexpr lm::MenuTemplate kDirectionMenus[] = {
+    {600, "Slides", lm::ResourceList(kSlidesDirections)},
+    {601, "Venetian Blinds", lm::ResourceList(kBlindsDirections)},
+    {602, "Doors", lm::ResourceList(kDoorsDirections)},
+    {603, "Clock", lm::ResourceList(kClockDirections)},
+    {604, "Switcheroo", lm::ResourceList(kSwitcherooDirections)},
+};
+
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x7B /* F12 */, 0, kShowCommand}};
 
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPanel),
+    lm::DialogBlob(kOptions),
+    lm::MenuBlob(kDirectionMenus[0]),
+    lm::MenuBlob(kDirectionMenus[1]),
+    lm::MenuBlob(kDirectionMenus[2]),
+    lm::MenuBlob(kDirectionMenus[3]),
+    lm::MenuBlob(kDirectionMenus[4]),
     {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
 };
 

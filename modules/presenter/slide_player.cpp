@@ -57,6 +57,8 @@ struct PlayerState {
   std::vector<uint32_t> shown;    // the screen as the player last left it
   bool transitionPending = true;  // the current slide has not been shown yet
   bool inTransition = false;
+  const ShowPreview* preview = nullptr;
+  int16_t previewAdvances = 0;
 };
 
 PlayerState* gPlayer = nullptr;
@@ -254,7 +256,12 @@ void PaintWithTransition(PlayerState& player, HDC dc) {
   if (player.shown.size() != size) player.shown.assign(size, 0);
   if (player.transitionPending && !player.bits.empty()) {
     PageTransition transition{};
-    if (Pages().GetPageTransition(player.current, &transition) == 0 && transition.kind != 0) {
+    if (player.preview != nullptr) {
+      transition = player.preview->transition;
+    } else if (Pages().GetPageTransition(player.current, &transition) != 0) {
+      transition.kind = 0;
+    }
+    if (transition.kind != 0) {
       TransitionSurface surface;
       surface.width = player.screenWidth;
       surface.height = player.screenHeight;
@@ -311,6 +318,7 @@ void ShowSlide(PlayerState& player, PageRef slide) {
 enum class Step { kForward, kBack, kClickOrTimer };
 
 void Advance(PlayerState& player, Step step) {
+  if (player.preview != nullptr && ++player.previewAdvances >= 2) return EndShow(player);
   bool back = step == Step::kBack;
   // The back modifier turns a click or the timer into a step back.
   if (step == Step::kClickOrTimer && Host().IsBackModifierDown() != 0) back = true;
@@ -478,7 +486,7 @@ std::vector<PageRef> SlidesOf() {
 
 }  // namespace
 
-int32_t PlaySlideShow(const ShowSettings& settings) {
+int32_t PlaySlideShow(const ShowSettings& settings, const ShowPreview* preview) {
   if (gPlayer != nullptr) return -1;
   PlayerState player;
   player.settings = settings;
@@ -493,6 +501,9 @@ int32_t PlaySlideShow(const ShowSettings& settings) {
   if (settings.Has(kStartFromSelected) &&
       std::find(player.slides.begin(), player.slides.end(), startedOn) != player.slides.end())
     player.current = startedOn;
+  player.preview = preview;
+  if (preview != nullptr && std::find(player.slides.begin(), player.slides.end(), preview->page) != player.slides.end())
+    player.current = preview->page;
   Pages().SetCurrentPage(player.current);
   gPlayer = &player;
   const int32_t result = Host().RunModalWindow(&FrameProc);

@@ -158,6 +158,8 @@ constexpr const char* kGlobalOptions =
     "                    JSON file beside it, and of every frame a full-screen window\n"
     "                    shows; after play, a PNG, the drawn texts and the items of\n"
     "                    each palette still open\n"
+    "  --snapshot-steps  with --snapshot, also a frame of a full-screen window\n"
+    "                    after every step of what it plays (a slide transition's)\n"
     "  --screen WxH      the screen's size in pixels (default 1280x1024)\n"
     "  --double-byte-text\n"
     "                    text may hold double-byte characters (code page 932):\n"

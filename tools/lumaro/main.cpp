@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
       }
       continue;
     }
+    if (args[i] == "--snapshot-steps") {
+      lm::host::CommandLineDialogSettings().snapshotSteps = true;
+      continue;
+    }
     if (args[i] == "--program-folder") {
       if (i + 1 >= args.size() || !fs::is_directory(args[i + 1]))
         return lumaro::UsageError("", "--program-folder needs an existing folder");

@@ -2,6 +2,7 @@
 // the effect, the final full copy, keys and the random orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -48,6 +49,16 @@ struct Stage {
   TransitionSurface surface;
 };
 
+// One effect played with one speed and direction, its step count and a
+// model of each step.
+template <typename Model>
+struct EffectCase {
+  const char* what;
+  int32_t number, speed, direction;
+  size_t frames;
+  Model revealed;
+};
+
 TEST(TransitionTable, NamesDefaultsAndOptions) {
   ASSERT_EQ(FindTransition(0), nullptr);
   ASSERT_EQ(FindTransition(21), nullptr);
@@ -90,7 +101,8 @@ TEST(Transitions, EveryEffectEndsWithTheWholeNewSlide) {
 }
 
 TEST(Transitions, AKeyEndsTheEffectWithTheWholeNewSlide) {
-  for (const int32_t number : {1, 2, 7, 11, 12, 13, 16, 18, 19}) {
+  for (int32_t number = 1; number <= kTransitionCount; ++number) {
+    if (number == 5) continue;  // Dissolve does not look at the keys
     Stage stage(200, 150);
     stage.stopAt = 1;
     RunTransition(number, stage.surface, 10, 5, 1);
@@ -102,12 +114,8 @@ TEST(Transitions, AKeyEndsTheEffectWithTheWholeNewSlide) {
 
 TEST(Transitions, StepsRevealWhatEachEffectShows) {
   constexpr int32_t W = 203, H = 151;
-  struct Case {
-    const char* what;
-    int32_t number, speed, direction;
-    size_t frames;
-    std::function<bool(size_t, int32_t, int32_t)> revealed;  // after step k (from 0)
-  };
+  // `revealed` after step k (from 0).
+  using Case = EffectCase<std::function<bool(size_t, int32_t, int32_t)>>;
   const auto band = [](int32_t v, int32_t extent, size_t k, int32_t width, bool fromEnd) {
     const int32_t edge = static_cast<int32_t>(k + 1) * width;
     return fromEnd ? v >= extent - edge : v < edge;
@@ -115,6 +123,35 @@ TEST(Transitions, StepsRevealWhatEachEffectShows) {
   const int32_t pitch = 100 - 12;
   const auto square = [](int32_t v) { return v / 27; };
   const int32_t rows = (H + 26) / 27;
+  const auto inEllipse = [](int32_t x, int32_t y, double cx, double cy, double rx, double ry) {
+    if (rx <= 0 || ry <= 0) return false;
+    const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+    return u * u + v * v <= 1.0;
+  };
+  // Starburst's pairs of opposite wedges in the order the generator seeded
+  // with the pair count gives; the last is the one never drawn.
+  const auto starburstOrder = [](int32_t pairs) {
+    std::vector<int32_t> order;
+    std::vector<bool> seen(static_cast<size_t>(pairs), false);
+    MinimalRandom random(pairs);
+    while (static_cast<int32_t>(order.size()) < pairs - 1) {
+      const int32_t k = random.Below(pairs - 1);
+      if (seen[static_cast<size_t>(k)]) continue;
+      seen[static_cast<size_t>(k)] = true;
+      order.push_back(k);
+    }
+    order.push_back(pairs - 1);
+    return order;
+  };
+  const std::vector<int32_t> starburst10 = starburstOrder(18), starburst9 = starburstOrder(20);
+  const auto pairShown = [&](const std::vector<int32_t>& order, int32_t degrees, size_t k, int32_t x, int32_t y) {
+    double a = std::atan2(H / 2.0 - (y + 0.5), x + 0.5 - W / 2.0) * 180.0 / M_PI;
+    if (a < 0) a += 360.0;
+    const auto pair = static_cast<int32_t>(a) / degrees % static_cast<int32_t>(order.size());
+    for (size_t i = 0; i <= k; ++i)
+      if (order[i] == pair) return true;
+    return false;
+  };
   const Case cases[] = {
       {"slides left to right", 1, 10, 1, W / 10,
        [&](size_t k, int32_t x, int32_t) { return band(x, W, k, 10, false); }},
@@ -142,6 +179,37 @@ TEST(Transitions, StepsRevealWhatEachEffectShows) {
        [&](size_t k, int32_t x, int32_t) {
          return std::abs(2 * x + 1 - 2 * (W / 2)) <= static_cast<int32_t>(2 * (k + 1) * 20);
        }},
+      // Grow and shrink: 7 steps of 10 along the short side, 101 / 7 = 14
+      // along the long one.
+      {"grow box", 15, 10, 1, 7,
+       [&](size_t k, int32_t x, int32_t y) {
+         const auto i = static_cast<int32_t>(k + 1);
+         return x >= W / 2 - 14 * i && x < W / 2 + 14 * i && y >= H / 2 - 10 * i && y < H / 2 + 10 * i;
+       }},
+      {"shrink box", 14, 10, 1, 7,
+       [&](size_t k, int32_t x, int32_t y) {
+         const auto i = static_cast<int32_t>(k + 1);
+         return x < 14 * i || x >= W - 14 * i || y < 10 * i || y >= H - 10 * i;
+       }},
+      // The iris works on the rectangle grown by 42 %: 288 x 214, so 10 steps
+      // of 10 and 144 / 10 = 14.
+      {"iris out", 8, 10, 1, 10,
+       [&](size_t k, int32_t x, int32_t y) {
+         const double i = static_cast<double>(k + 1);
+         return inEllipse(x, y, W / 2, H / 2, 14 * i, 10 * i);
+       }},
+      {"iris in", 9, 10, 1, 10,
+       [&](size_t k, int32_t x, int32_t y) {
+         const double i = static_cast<double>(k + 1);
+         const double left = -(W * 42 / 100) / 2, right = W + (W * 42 / 100) / 2;
+         const double top = -(H * 42 / 100) / 2, bottom = H + (H * 42 / 100) / 2;
+         return !inEllipse(x, y, (left + right) / 2, (top + bottom) / 2, (right - left) / 2 - 14 * i,
+                           (bottom - top) / 2 - 10 * i);
+       }},
+      {"starburst of 10 degrees", 10, 10, 1, 18,
+       [&](size_t k, int32_t x, int32_t y) { return pairShown(starburst10, 10, k, x, y); }},
+      {"starburst of 7 raised to 9 degrees", 10, 7, 1, 20,
+       [&](size_t k, int32_t x, int32_t y) { return pairShown(starburst9, 9, k, x, y); }},
       {"corners", 16, 10, 1, static_cast<size_t>(W / 10 / 2 + 1),
        [&](size_t k, int32_t x, int32_t y) {
          const auto reach = static_cast<int32_t>(k + 1) * 10;
@@ -156,6 +224,124 @@ TEST(Transitions, StepsRevealWhatEachEffectShows) {
     for (size_t k = 0; k < stage.frames.size(); ++k)
       ASSERT_EQ(stage.Mismatch(stage.frames[k], [&](int32_t x, int32_t y) { return c.revealed(k, x, y); }), "")
           << "step " << k;
+  }
+}
+
+// Effects that move pixels: after each step every screen pixel holds the new
+// slide's pixel the model names (its index, or -1 for the old screen).
+TEST(Transitions, StepsMoveTheNewSlideAsEachEffectDoes) {
+  constexpr int32_t W = 203, H = 151;
+  // `revealed` names the source pixel after step i (from 0).
+  using Case = EffectCase<std::function<int64_t(int32_t, int32_t, int32_t)>>;
+  const auto at = [](int32_t x, int32_t y) { return static_cast<int64_t>(y) * W + x; };
+  constexpr int32_t k = 5, cy = H / 2;
+  const Case cases[] = {
+      // Rows from the new slide's top rise above the centre line and rows from
+      // its bottom sink below it, each band kept in order.
+      {"horizon", 3, k, 1, static_cast<size_t>(cy / k - 1),
+       [&](int32_t i, int32_t x, int32_t y) -> int64_t {
+         if (y >= cy - (i + 2) * k && y < cy - k) return at(x, y + (i + 2) * k - cy);
+         if (y >= cy - k && y < cy) return at(x, y + (i + 1) * k - cy);
+         if (y >= cy && y < cy + k) return at(x, H - (i + 1) * k + y - cy);
+         if (y >= cy + k && y < cy + (i + 2) * k) return at(x, H + y - cy - (i + 2) * k);
+         return -1;
+       }},
+      // The whole slide squeezed into a band growing by 10 each way.
+      {"stretch out", 6, 10, 1, static_cast<size_t>(cy / 10),
+       [&](int32_t i, int32_t x, int32_t y) -> int64_t {
+         const int32_t top = cy - (i + 1) * 10, height = 2 * (i + 1) * 10;
+         if (y < std::max(top, 0) || y >= top + height) return -1;
+         return at(x, (y - top) * H / height);
+       }},
+      // Speed 90: ten steps of W / 10 = 20 or H / 10 = 15 pixels.
+      {"switcheroo left", 20, 90, 1, 10,
+       [&](int32_t i, int32_t x, int32_t y) -> int64_t {
+         return x >= W - (i + 1) * 20 ? at(x - W + (i + 1) * 20, y) : -1;
+       }},
+      {"switcheroo right", 20, 90, 2, 10,
+       [&](int32_t i, int32_t x, int32_t y) -> int64_t { return x < (i + 1) * 20 ? at(x + W - (i + 1) * 20, y) : -1; }},
+      {"switcheroo up", 20, 90, 3, 10,
+       [&](int32_t i, int32_t x, int32_t y) -> int64_t {
+         return y >= H - (i + 1) * 15 ? at(x, y - H + (i + 1) * 15) : -1;
+       }},
+      {"switcheroo down", 20, 90, 4, 10,
+       [&](int32_t i, int32_t x, int32_t y) -> int64_t { return y < (i + 1) * 15 ? at(x, y + H - (i + 1) * 15) : -1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage stage(W, H);
+    RunTransition(c.number, stage.surface, c.speed, 0, c.direction);
+    ASSERT_EQ(stage.frames.size(), c.frames);
+    for (size_t i = 0; i < stage.frames.size(); ++i) {
+      for (int32_t y = 0; y < H; ++y) {
+        for (int32_t x = 0; x < W; ++x) {
+          const int64_t from = c.revealed(static_cast<int32_t>(i), x, y);
+          const uint32_t expected = from < 0 ? 0 : stage.next[static_cast<size_t>(from)];
+          ASSERT_EQ(stage.frames[i][static_cast<size_t>(at(x, y))], expected)
+              << "step " << i << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// The random orders: each step adds one cell or circle, drawn from the
+// generator seeded as the effect says.
+TEST(Transitions, CascadeAndBubblesFollowTheirRandomOrders) {
+  constexpr int32_t W = 203, H = 151;
+  const auto expectSteps = [](Stage& stage, const std::vector<std::function<bool(int32_t, int32_t)>>& pieces) {
+    ASSERT_EQ(stage.frames.size(), pieces.size());
+    std::vector<bool> model(stage.next.size(), false);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      for (int32_t y = 0; y < stage.surface.height; ++y)
+        for (int32_t x = 0; x < stage.surface.width; ++x)
+          if (pieces[k](x, y)) model[static_cast<size_t>(y * stage.surface.width + x)] = true;
+      ASSERT_EQ(
+          stage.Mismatch(stage.frames[k],
+                         [&](int32_t x, int32_t y) { return model[static_cast<size_t>(y * stage.surface.width + x)]; }),
+          "")
+          << "step " << k;
+    }
+  };
+  {
+    SCOPED_TRACE("cascade");
+    // 12-pixel cells: 203 / 12 + 2 = 18 columns and 151 / 12 + 2 = 14 rows,
+    // 19 cells a row, a column drawn again (71 draws at most) while shown.
+    constexpr int32_t c = 12, columns = 18, rows = 14;
+    MinimalRandom random(columns);
+    std::vector<std::function<bool(int32_t, int32_t)>> cells;
+    for (int32_t row = 0; row < rows; ++row) {
+      std::vector<bool> shown(columns, false);
+      for (int32_t n = 0; n <= columns; ++n) {
+        int32_t column = random.Below(columns);
+        for (int draws = 1; draws < 71 && shown[static_cast<size_t>(column)]; ++draws) column = random.Below(columns);
+        shown[static_cast<size_t>(column)] = true;
+        cells.emplace_back([=](int32_t x, int32_t y) { return x / c == column && y / c == row; });
+      }
+    }
+    Stage stage(W, H);
+    RunTransition(4, stage.surface, 12, 9, 1);
+    expectSteps(stage, cells);
+    EXPECT_EQ(stage.pauses, std::vector<int32_t>(cells.size(), 4));  // half the step delay
+  }
+  {
+    SCOPED_TRACE("bubbles");
+    // Cell b = 203 / 16 + 2 = 14; circle v fills the 28-pixel square at
+    // (14 (v mod 16), 14 (v / 16) - 14).
+    constexpr int32_t b = W / 16 + 2;
+    MinimalRandom random(410);
+    std::vector<std::function<bool(int32_t, int32_t)>> circles;
+    for (int n = 0; n < 410; ++n) {
+      const int32_t v = random.Below(410);
+      const double cx = b * (v % 16) + b, cy = b * (v / 16) - b + b;
+      circles.emplace_back([=](int32_t x, int32_t y) {
+        const double u = (x + 0.5 - cx) / b, w = (y + 0.5 - cy) / b;
+        return u * u + w * w <= 1.0;
+      });
+    }
+    Stage stage(W, H);
+    RunTransition(17, stage.surface, 10, 0, 1);
+    expectSteps(stage, circles);
   }
 }
 

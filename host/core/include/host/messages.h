@@ -147,6 +147,10 @@ class Messages {
   void ReleaseOwner(uint32_t owner);
   const std::map<uint32_t, OwnerCensus>& reclaimed() const { return reclaimed_; }
 
+  // Calls a live listener's procedure with `code` and `data`, as the tool
+  // that made it; 0 when the record is gone or has no procedure.
+  int32_t CallListener(ProcRecord* record, uint32_t code, void* data);
+
   const std::vector<SentMessage>& sent() const { return sent_; }
   const std::vector<WindowNotice>& windowNotices() const { return windowNotices_; }
 

@@ -102,6 +102,9 @@ struct CommandLineDialogs {
   std::vector<DialogAnswer> answers;             // given before the dialog's defaults are accepted
   std::vector<std::filesystem::path> snapshots;  // written, in order
   std::vector<std::string> problems;             // snapshots that could not be written
+  // With a snapshot folder: a full-screen window's picture also after every
+  // step of what it plays (each wait on the host's clock).
+  bool snapshotSteps = false;
 };
 CommandLineDialogs& CommandLineDialogSettings();
 
@@ -193,6 +196,20 @@ class Ui {
   // The Edit menu's own items (ui_edit_menu.cpp): Undo, Redo, Cut, Copy and
   // Paste; *own says whether the label is one of them.
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
+  // The slide transitions the modules registered, offered by the host's
+  // per-slide settings (ui_transitions.cpp).
+  struct RegisteredTransition {
+    ProcRecord* handler;
+    int32_t number;
+    std::string name;
+  };
+  std::vector<RegisteredTransition>& transitions() { return transitions_; }
+  // The Layout menu's "Slide Transition/NAME": the current slide takes the
+  // transition NAME (its own settings when it had another one) and, when the
+  // transition has options, its options dialog runs. "" or why not.
+  // "Slide Transition/Preview" plays the current slide's transition.
+  std::string ChooseSlideTransition(const std::string& name);
+  std::string PreviewSlideTransition();
   // The window points the view was asked to show (RevealWindowPoint), in order.
   std::vector<Point16>& revealedPoints() { return revealedPoints_; }
   // The object menu (kObjectMenuName in scripts) is built for each choice:
@@ -490,6 +507,7 @@ class Ui {
     double h = 0, v = 0;
   } drag_;
   std::vector<ShownHelp> helps_;
+  std::vector<RegisteredTransition> transitions_;
   // Last, so that panels go before the dialogs and menus their modules use.
   Panels panels_;
 };

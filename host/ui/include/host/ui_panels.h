@@ -66,6 +66,9 @@ class Panels {
   // keys, clicks and clock steps (ui_full_screen.cpp); -1 when it could not
   // be made.
   int32_t RunFullScreen(PanelProc proc);
+  // Under --snapshot-steps, the running full-screen window's picture when it
+  // changed since its last one.
+  void SaveFullScreenStep();
   // Runs a pop-up panel (a modal one that CreatePopupWindow made) against
   // the user script until it closes; with nothing scripted the user clicks
   // outside it (0). The panel is gone afterwards; *position is where its top
@@ -144,6 +147,9 @@ class Panels {
   std::vector<ShownPanel> shown_;
   platform::HWND dock_ = nullptr;
   ObjectList* dropping_ = nullptr;
+  Panel* fullScreen_ = nullptr;          // the full-screen window running
+  std::vector<uint8_t> fullScreenLast_;  // its last picture
+  bool openingFullScreen_ = false;       // it is being made: the newest panel
 };
 
 }  // namespace lm::host

@@ -1,0 +1,95 @@
+// Slide transitions a module registers: the host's per-slide setting gives
+// the current slide the chosen transition with the handler's own settings,
+// and runs the options only when the handler says it has some.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "host/document_file.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "host_testing/module_host.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+#include "sdk/transition_records.h"
+
+namespace {
+
+std::vector<uint32_t> gTransitionCalls;
+lm::TransitionRecord gPreviewed{};
+int32_t TransitionHandler(lm::ProcRecord* record, int32_t, uint32_t code, void*) {
+  gTransitionCalls.push_back(code);
+  lm::HostProcs& procs = lm::host::CurrentHost().procs();
+  auto* data = static_cast<lm::TransitionRecord*>(procs.GetProcRecordData(record));
+  if (code == lm::kTransitionFillDefaults) {
+    data->speed = int16_t(40 + data->number);
+    data->delay = 3;
+    data->direction = 2;
+  }
+  if (code == lm::kTransitionHasOptions) data->hasOptions = data->number == 2 ? 1 : 0;
+  if (code == lm::kTransitionPreview) gPreviewed = *data;
+  return 1;
+}
+
+TEST(SlideTransitions, PerSlideSettingTakesTheRegisteredTransition) {
+  lm::testing::ModuleHost modules;
+  modules.Start({});
+  lm::host::Host& host = modules.host();
+  lm::HostProcs& procs = host.procs();
+  lm::host::LoadDocumentFile(host, std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "slides.json");
+  gTransitionCalls.clear();
+  const auto name = [](const char* text) {
+    std::vector<uint8_t> out(1, uint8_t(std::strlen(text)));
+    out.insert(out.end(), text, text + std::strlen(text));
+    return out;
+  };
+  lm::ProcRecord* small = procs.NewListenerWithHandler(&TransitionHandler, 2);
+  EXPECT_EQ(procs.RegisterTransition(small, 1, name("Small").data(), 0), -50);  // no room for the record
+  lm::ProcRecord* one = procs.NewListenerWithHandler(&TransitionHandler, sizeof(lm::TransitionRecord));
+  lm::ProcRecord* two = procs.NewListenerWithHandler(&TransitionHandler, sizeof(lm::TransitionRecord));
+  EXPECT_EQ(procs.RegisterTransition(one, 0, name("None").data(), 0), -50);
+  EXPECT_EQ(procs.RegisterTransition(one, 1, name("").data(), 0), -50);
+  ASSERT_EQ(procs.RegisterTransition(one, 5, name("Plain").data(), 0), 0);
+  ASSERT_EQ(procs.RegisterTransition(two, 2, name("Fancy").data(), 0), 0);
+
+  lm::PageService& pages = *host.services().page;
+  const lm::PageRef page = pages.GetCurrentPage();
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Plain"), "");
+  lm::PageTransition transition{};
+  ASSERT_EQ(pages.GetPageTransition(page, &transition), 0);
+  EXPECT_EQ(transition.kind, 5);
+  EXPECT_EQ(transition.settings[0], 45);
+  EXPECT_EQ(transition.settings[1], 3);
+  EXPECT_EQ(transition.settings[2], 2);
+  EXPECT_EQ(gTransitionCalls, (std::vector<uint32_t>{lm::kTransitionFillDefaults, lm::kTransitionHasOptions}));
+
+  // The slide's own settings stay when it takes the transition it has.
+  transition.settings[0] = 7;
+  pages.SetPageTransition(page, &transition);
+  gTransitionCalls.clear();
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Plain"), "");
+  pages.GetPageTransition(page, &transition);
+  EXPECT_EQ(transition.settings[0], 7);
+  EXPECT_EQ(gTransitionCalls, (std::vector<uint32_t>{lm::kTransitionHasOptions}));
+
+  // The preview is of the slide's own transition, with its settings.
+  gTransitionCalls.clear();
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Preview"), "");
+  EXPECT_EQ(gTransitionCalls, (std::vector<uint32_t>{lm::kTransitionPreview}));
+  EXPECT_EQ(gPreviewed.speed, 7);
+  EXPECT_EQ(gPreviewed.page, page);
+
+  gTransitionCalls.clear();
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Fancy"), "");
+  EXPECT_EQ(gTransitionCalls,
+            (std::vector<uint32_t>{lm::kTransitionFillDefaults, lm::kTransitionHasOptions, lm::kTransitionRunOptions}));
+
+  // A handler that is gone is offered no more.
+  procs.DisposeProcRecord(two);
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Fancy"), "no slide transition \"Fancy\" (registered: \"Plain\")");
+  EXPECT_EQ(host.ui().ChooseSlideTransition("Preview"), "the slide's transition 2 is not registered");
+}
+
+}  // namespace
