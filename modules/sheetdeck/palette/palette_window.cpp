@@ -14,6 +14,7 @@
 #include "palette/row_clicks.h"
 #include "palette/row_drawing.h"
 #include "palette/row_list.h"
+#include "palette/row_pictures.h"
 #include "palettekit/pane_drawing.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -168,6 +169,7 @@ void ListPress(DialogWindow* dialog, const ListRowRecord& record) {
     ToggleRowExpansion(dialog, record.row, modifiers);
     return;
   }
+  if (RowPictureClick(dialog, record, part)) return;
   PressRow(dialog, record.row, modifiers);
 }
 
@@ -396,9 +398,13 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (item != kPaletteListItem || extra == nullptr) return 0;
       ListRelease(dialog, *static_cast<const int32_t*>(extra));
       return 1;
-    case TM_DIALOG_LIST_DOUBLE_CLICK:
-      // Opening a row comes with the row pictures' clicks.
-      return item == kPaletteListItem ? 1 : 0;
+    case TM_DIALOG_LIST_DOUBLE_CLICK: {
+      if (item != kPaletteListItem || extra == nullptr) return 0;
+      const auto& record = *static_cast<const ListRowRecord*>(extra);
+      if (IsRowItemLive(dialog, record.row))
+        RowPictureDoubleClick(dialog, record, HitTestRowCells(dialog, record.row, record.point.h, record.point.v));
+      return 1;
+    }
     case TM_DIALOG_DRAW_LIST_ROW:
       if (item != kPaletteListItem || extra == nullptr) return 0;
       DrawLayoutRow(dialog, static_cast<const ListRowDrawRecord*>(extra));
