@@ -513,6 +513,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kDropDown: DropDownAction(window, *item, action); return;
     case Kind::kAskHelp: AskItemHelp(window, *item); return;
     case Kind::kItemPointer: ItemPointerAction(window, *item, action); return;
+    case Kind::kClickRowAt: ClickRowAtAction(window, *item, action); return;
     default: return;
   }
 }

@@ -163,6 +163,21 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.button = rightButton ? 1 : 0;
     return action;
   }
+  if (answer.is_object() && answer.contains("row")) {
+    // A click at a point of a list's row, with the modifier keys held.
+    const char* form = "a click on a list's row is {\"row\": N, \"at\": [X, Y]} in the row's pixels";
+    for (const auto& [key, member] : answer.items()) {
+      if (key != "row" && key != "at" && key != "modifiers") read.Fail(form);
+    }
+    UserAction action(UserAction::Kind::kClickRowAt, item);
+    action.value = double(read.Integer(answer["row"], 1, INT32_MAX, "the row"));
+    const json at = answer.contains("at") ? answer["at"] : json::array({0, 0});
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) read.Fail(form);
+    action.point[0] = at[0].get<double>();
+    action.point[1] = at[1].get<double>();
+    action.modifiers = read.Modifiers(answer);
+    return action;
+  }
   if (answer.is_object() && answer.size() == 1 && (answer.contains("at") || answer.contains("drag"))) {
     // A click at a point of a user-drawn item, or a drag through points.
     UserAction action(UserAction::Kind::kItemPointer, item);

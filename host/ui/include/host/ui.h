@@ -403,6 +403,8 @@ class Ui {
   // clock (whose idle event goes to `window` when one is given).
   bool AnywhereAction(const UserAction& action, DialogWindow* window);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
+  // A press and release at a point of a drawn list's row (kClickRowAt).
+  void ClickRowAtAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void ChoosePanelPicture(DialogWindow& window, int32_t picture);
   // Asks the procedure for the item's help text and keeps what it gives.

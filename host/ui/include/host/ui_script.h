@@ -77,6 +77,12 @@ struct UserAction {
     // point: the plug-in object there is selected and its owner asked to
     // edit it (TM_EDIT_OBJECT), as its edit command does.
     kEditObjectAt,
+    // In a dialog: item = a drawn list, value = its row, point = where in
+    // the row's cell (pixels from its top left), modifiers: the button
+    // pressed and let go there; the list's procedure gets the press as
+    // TM_DIALOG_LIST_SELECT and the release as TM_DIALOG_LIST_MOUSE_UP,
+    // each with the point.
+    kClickRowAt,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

@@ -156,10 +156,14 @@ struct ListRowDrawRecord {
 };
 
 // TM_DIALOG_LIST_SELECT and TM_DIALOG_LIST_DOUBLE_CLICK: the row (from 1)
-// and its cell in dialog coordinates.
+// and its cell in dialog coordinates; for a click at a point of the row
+// (and the mouse-up after it, TM_DIALOG_LIST_MOUSE_UP) that point in the
+// same coordinates and the modifier keys held (ui's kModifier bits).
 struct ListRowRecord {
   int32_t row;  // +0
-  int32_t reserved[3];
+  Point16 point;
+  uint32_t modifiers;
+  int32_t reserved;
   Rect16 rect;  // +16
 };
 static_assert(sizeof(ListRowRecord) == 24);
@@ -602,6 +606,8 @@ struct MessageRecord<TM_DIALOG_LIST_ROW_PICKED> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_ROW_PICKED> : EventDoor {};
+// The mouse went up over a row of a list (the record starts with the row).
+inline constexpr uint32_t TM_DIALOG_LIST_MOUSE_UP = TM_DIALOG_LIST_ROW_PICKED;
 inline constexpr uint32_t TM_DIALOG_WINDOW_MESSAGE = 0x0A00002E;
 struct WindowMessageRecord;
 template <>
