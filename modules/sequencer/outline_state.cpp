@@ -17,6 +17,23 @@ OutlineNodeList* OutlineOf(DialogWindow* dialog) {
   return state != nullptr ? state->outline : nullptr;
 }
 
+// Whether a node can go at the path: its parent is there and the index is
+// at most one past the parent's last child.
+bool HasPlace(OutlineNodeList& outline, const ItemPath& path) {
+  const uint32_t depth = GetPathDepth(&path);
+  const uint32_t indexes[] = {path.set, path.sequence, path.step, path.item, path.line};
+  OutlineNodeList* siblings = &outline;
+  if (depth > 0) {
+    ItemPath parent{};
+    GetParentPath(path, &parent);
+    OutlineNode* node = nullptr;
+    FindNode(outline, parent, &node);
+    if (node == nullptr) return false;
+    siblings = node->Children();
+  }
+  return siblings != nullptr && indexes[depth] >= 1 && indexes[depth] <= siblings->Count() + 1;
+}
+
 bool IsSetPath(const ItemPath& path) { return path.set != 0 && path.sequence == 0; }
 
 // The sequences of the set, with their steps, as nodes under its node.
@@ -62,12 +79,14 @@ int32_t EnsureOutlineNode(DialogWindow* dialog, const ItemPath& path) {
   }
   if (node == nullptr) return kNoMemory;
   int32_t status = node->IsValid();
+  if (status == 0 && !HasPlace(*outline, path)) {
+    // Under a parent whose content is not made yet the node has no place;
+    // the parent's first opening makes it.
+    delete node;
+    return 0;
+  }
   if (status == 0) status = InsertNode(*outline, path, node);
-  // Under a parent whose content is not made yet the node has no place; the
-  // parent's first opening makes it.
-  OutlineNode* placed = nullptr;
-  if (status == 0) FindNode(*outline, path, &placed);
-  if (status != 0 || placed != node) delete node;
+  if (status != 0) delete node;
   return status;
 }
 
