@@ -17,21 +17,8 @@ fi
 use_all_modules
 python=/usr/bin/python3
 
-"$python" -c '
-import json, sys
-sys.path.insert(0, sys.argv[1])
-from shapes_doc import document
-def shape(kind, top, left, bottom, right):
-    r = [float(top), float(left), float(bottom), float(right)]
-    return {"kind": kind, "frame": r, "bounds": r, "fill": 0, "pen": 0}
-json.dump(document([shape(4, 100, 100, 200, 250), shape(6, 300, 320, 420, 420)]), open(sys.argv[2], "w"))
-' "$root/modules/Shadow/tests/data" "$work/shapes.json"
-frames() {
-  "$python" -c '
-import json, sys
-for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
-    print(o["kind"], [round(v, 2) for v in o.get("frame", [])])' "$1"
-}
+"$python" "$here/sequencer_shapes.py" make "$root/modules/Shadow/tests/data" "$work/shapes.json"
+frames() { "$python" "$here/sequencer_shapes.py" frames "$1"; }
 select_both='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]}'
 shadow='{"menu": [1185, "Shadow..."]}, {"dialog": [6512]}, {"dialog": [6542, 6]}, {"dialog": [6529, 10]},
   {"dialog": [6532, 45]}, {"dialog": [3]}, {"dialog": [6476, 255]}, {"dialog": [1]}'
