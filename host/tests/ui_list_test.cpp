@@ -65,4 +65,28 @@ TEST_F(UiListTest, TheUserCannotReachRowsThatAreNotThere) {
   EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"row 7 of item 401", "row 0 of item 401"}));
 }
 
+TEST_F(UiListTest, AClickAtAPointOfARowGivesThePressAndTheReleaseThere) {
+  lm::host::UserAction click(lm::host::UserAction::Kind::kClickRowAt, kList);
+  click.value = 5;
+  click.point[0] = 7;
+  click.point[1] = 3;
+  click.modifiers = lm::kModifierControl;
+  lm::host::UserAction past = click;
+  past.value = 7;
+  ui().script().Queue(click).Queue(past).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
+  const dialogprobe::EventLog log = TakeEvents();
+  EXPECT_EQ(log.codes, (std::vector<uint32_t>{lm::TM_DIALOG_LIST_SELECT, lm::TM_DIALOG_LIST_MOUSE_UP}));
+  ASSERT_EQ(log.rowClicks.size(), 2u);
+  for (const std::vector<int32_t>& at : log.rowClicks) {
+    // The row was scrolled into view; the point is in its cell, the modifier held.
+    EXPECT_EQ(at[2], at[0] + 3);
+    EXPECT_EQ(at[3], at[1] + 7);
+    EXPECT_EQ(at[4], int32_t(lm::kModifierControl));
+  }
+  EXPECT_EQ(log.changedValues, (std::vector<double>{5}));
+  EXPECT_EQ(ui().modifiers(), 0u);
+  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"row 7 of item 401"}));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editing_commands.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "item_refs.h"
@@ -27,7 +28,7 @@ void SelectNew(DialogWindow* palette, const ItemPath& path) {
 
 int32_t NewSetCommand(DialogWindow* palette) {
   char name[256] = {};
-  std::strncpy(name, ToolString().FromResource(kStrNewSetName).Text(), 254);
+  std::snprintf(name, sizeof name, "%s", ToolString().FromResource(kStrNewSetName).Text());
   uint32_t ok = 0;
   RunSetNameDialog(name, &ok);
   if (ok != 1) return kUserCancelled;
@@ -54,7 +55,7 @@ int32_t NewSequenceCommand(DialogWindow* palette) {
   ItemPath first{};
   if (GetSelectedPath(palette, 0, &first) != 0) return kUserCancelled;
   UserSequenceSettings settings{};
-  std::strncpy(settings.name, ToolString().FromResource(kStrNewSequenceName).Text(), 254);
+  std::snprintf(settings.name, sizeof settings.name, "%s", ToolString().FromResource(kStrNewSequenceName).Text());
   settings.setIndex = first.set;
   uint32_t ok = 0;
   RunUserSequenceDialog(&settings, &ok);

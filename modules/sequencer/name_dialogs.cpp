@@ -1,5 +1,6 @@
 #include "name_dialogs.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -77,7 +78,7 @@ int32_t ValidateSetName(const char* name) {
 
 int32_t RunSetNameDialog(char* name, uint32_t* ok) {
   char copy[256] = {};
-  std::strncpy(copy, name, 254);
+  std::snprintf(copy, sizeof copy, "%s", name);
   const int32_t result = palettekit::RunToolDialog(kOwner, kSetNameDialog, &SetNameProc, copy, "");
   *ok = result == 1 ? 1 : uint32_t(result);
   if (result == 1) std::memcpy(name, copy, 255);

@@ -6,6 +6,7 @@
 #include "../outline_state.h"
 #include "../palette_events.h"
 #include "../step_description.h"
+#include "../structure.h"
 #include "palette_fixture.h"
 
 namespace lm::sequencer {
@@ -102,6 +103,9 @@ TEST_F(PaletteTest, AWalkThatFailsLeavesOnlyTheRowsItWrote) {
   SequenceRow row{};
   GetRow(palette_, 5, &row);
   EXPECT_STREQ(row.name, "1002: second");
+  // Parameter rows have nothing to show in the dialog and enable columns.
+  EXPECT_EQ(row.dialogState, kStateNone);
+  EXPECT_EQ(row.enableState, kStateNone);
 
   // The step loses its parameters behind the outline's back: its item rows
   // name nothing, so the rows stop at the step and neither those rows nor
@@ -125,6 +129,19 @@ TEST_F(PaletteTest, AnEmptyModelHasNoRowsAndNoHits) {
   ListRowDrawRecord draw{};
   draw.row = 1;
   EXPECT_EQ(SequencesPaletteProc(palette_, kListItem, TM_DIALOG_DRAW_LIST_ROW, &draw), 1);
+}
+
+TEST_F(PaletteTest, ADrawingPassFitsTheCellsToTheDialogsWidth) {
+  MakeSet("A", 1, 0);
+  ASSERT_NE(Open(), nullptr);
+  Rect16 dialog{}, row{};
+  procs().GetDialogItemRect(palette_, 0, &dialog);
+  procs().GetListRowRect(palette_, kListItem, 1, &row);
+  EXPECT_EQ(row.right - row.left, kCellWidth);
+  DrawPassRecord pass{};
+  SequencesPaletteProc(palette_, kListItem, TM_DIALOG_DRAW_BEGIN, &pass);
+  procs().GetListRowRect(palette_, kListItem, 1, &row);
+  EXPECT_EQ(row.right - row.left, dialog.right - dialog.left - 24);
 }
 
 TEST_F(PaletteTest, CellAndColumnBordersBelongToTheCellTestedFirst) {

@@ -223,10 +223,16 @@ int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* ex
       Host().FillRectWithColor(draw.target, &draw.rect, selected ? red : blue, 0);
       return 1;
     }
+    case lm::TM_DIALOG_LIST_MOUSE_UP:
     case lm::TM_DIALOG_LIST_SELECT:
     case lm::TM_DIALOG_LIST_DOUBLE_CLICK: {
       gEvents.codes.push_back(code);
-      const int32_t row = static_cast<const lm::ListRowRecord*>(extra)->row;
+      const auto& record = *static_cast<const lm::ListRowRecord*>(extra);
+      if (record.point.v != 0 || record.point.h != 0)
+        gEvents.rowClicks.push_back(
+            {record.rect.top, record.rect.left, record.point.v, record.point.h, int32_t(Host().GetModifierKeys())});
+      if (code == lm::TM_DIALOG_LIST_MOUSE_UP) return 1;
+      const int32_t row = record.row;
       gEvents.changedValues.push_back(row);
       if (code == lm::TM_DIALOG_LIST_DOUBLE_CLICK) {
         using namespace platform;

@@ -115,6 +115,9 @@ struct EventLog {
   std::vector<int32_t> items;
   std::vector<double> changedValues;  // the item's value as each TM_DIALOG_CHANGED arrived
   std::vector<uint32_t> pixels;       // the list: the centre of each shown row as a double click arrived
+  // The list: each press and release at a point, as the row's rectangle's
+  // top left, the point and the modifiers held.
+  std::vector<std::vector<int32_t>> rowClicks;
 };
 
 struct LongWork {
