@@ -4,6 +4,7 @@
 #include <string>
 
 #include "outline.h"
+#include "outline_restore.h"
 #include "outline_state.h"
 #include "palette_state.h"
 #include "playback.h"
@@ -156,6 +157,7 @@ int32_t InitSequencesPalette(DialogWindow* dialog) {
   if (status != 0 || Suite() == nullptr) return status;
   const uint32_t sets = uint32_t(S().CountSets());
   for (uint32_t i = 1; i <= sets; ++i) AddSetNode(dialog, ItemPath{i, 0, 0, 0, 0});
+  RestoreOutlineState(dialog);
   return RebuildRows(dialog);
 }
 

@@ -2,6 +2,9 @@
 // opening, a build that failed half-way made again, a walk that fails
 // leaving no stale rows, button mode, the hit tests, the click gesture and
 // the tips over rows.
+#include <algorithm>
+#include <cstring>
+
 #include "../outline.h"
 #include "../outline_state.h"
 #include "../palette_events.h"
@@ -265,6 +268,59 @@ TEST_F(PaletteTest, TipsNameTheColumnsAndShowASequencesInfo) {
   ListRowRecord record{};
   record.row = 1;
   EXPECT_EQ(SequencesPaletteProc(palette_, kPlayButton, TM_DIALOG_LIST_MOUSE_UP, &record), 0);
+}
+
+TEST_F(PaletteTest, OpenRowsAreOpenAgainWhenThePaletteReopens) {
+  MakeSet("A", 2, 2);
+  MakeSet("B", 1, 1);
+  ASSERT_NE(Open(), nullptr);
+  SetExpandState(palette_, ItemPath{1, 0, 0, 0, 0}, kNodeOpen);
+  SetExpandState(palette_, ItemPath{1, 2, 0, 0, 0}, kNodeOpen);
+  RebuildRows(palette_);
+  const Labels open = RowLabels();
+  ASSERT_EQ(open.size(), 6u);
+  procs().ClosePalette(palette_);
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_EQ(RowLabels(), open);
+}
+
+TEST_F(PaletteTest, ADamagedSavedOutlineLeavesEverySetClosed) {
+  MakeSet("A", 2, 2);
+  ASSERT_NE(Open(), nullptr);
+  SetExpandState(palette_, ItemPath{1, 0, 0, 0, 0}, kNodeOpen);
+  procs().ClosePalette(palette_);
+  const PrefBlock block = procs().FindPrefBlock(kOwner, kOutlineBlockId, kAnyPrefBlockSize);
+  ASSERT_NE(block, 0);
+  const int32_t size = procs().GetPrefBlockSize(block);
+  std::vector<uint32_t> words(size_t(size) / 4);
+  std::memcpy(words.data(), procs().GetPrefBlockData(block), size_t(size));
+  // The set's entry: words 3 (its kind) and 4 (its tag); word 2 the count.
+  struct Case {
+    const char* what;
+    size_t word;
+    uint32_t value;
+    int32_t cut;  // bytes taken off the end
+  } cases[] = {
+      {"another list tag", 0, 0x12071998, 0}, {"a count past the block", 2, 4000, 0},
+      {"an unknown node kind", 3, 99, 0},     {"a state out of range", 6, 7, 0},
+      {"a block cut short", 0, words[0], 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> damaged = words;
+    damaged[c.word] = c.value;
+    const int32_t bytes = size - c.cut;
+    // Each closing writes the block anew.
+    const PrefBlock saved = procs().FindPrefBlock(kOwner, kOutlineBlockId, kAnyPrefBlockSize);
+    ASSERT_NE(procs().SetPrefBlockSize(saved, bytes), 0);
+    std::memcpy(procs().GetPrefBlockData(saved), damaged.data(), size_t(bytes));
+    ::testing::internal::CaptureStderr();
+    ASSERT_NE(Open(), nullptr) << c.what;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RowLabels(), (Labels{"1:1.0.0"})) << c.what;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    ASSERT_NE(said.find("outline is damaged"), std::string::npos) << c.what;
+    procs().ClosePalette(palette_);
+  }
 }
 
 }  // namespace
