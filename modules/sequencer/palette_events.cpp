@@ -18,8 +18,19 @@
 namespace lm::sequencer {
 namespace {
 
-constexpr int32_t kUserDrawnItems[] = {kPlayOptionsItem, kUserOptionsItem, kNewSetButton, kNewSequenceButton,
-                                       kRecordButton,    kStopButton,      kPlayButton,   kTrashButton};
+// The user-drawn items, their names and which edges follow the frame's
+// right (left, right) and bottom (top, bottom) edges.
+struct ItemAnchors {
+  int32_t id;
+  const char* name;
+  int32_t left, top, right, bottom;
+};
+constexpr ItemAnchors kAnchoredItems[] = {
+    {kPlayOptionsItem, "kPlayOptItemID", 1, 0, 1, 0},      {kUserOptionsItem, "kUserOptItemID", 1, 0, 1, 0},
+    {kNewSetButton, "kNewActionSet_ButtonID", 0, 1, 0, 1}, {kNewSequenceButton, "kNewUserAction_ButtonID", 0, 1, 0, 1},
+    {kRecordButton, "kRecord_ButtonID", 0, 1, 0, 1},       {kStopButton, "kStop_ButtonID", 0, 1, 0, 1},
+    {kPlayButton, "kPlay_ButtonID", 0, 1, 0, 1},           {kTrashButton, "kTrash_ButtonID", 1, 1, 1, 1},
+};
 constexpr int16_t kTipEnableWidth = 14, kTipDialogWidth = 30;
 constexpr int32_t kEnableTipTag = 10000, kDialogTipTag = 20000;
 
@@ -144,15 +155,28 @@ int32_t ButtonHit(DialogWindow* dialog, int32_t item) {
 
 int32_t InitSequencesPalette(DialogWindow* dialog) {
   const int32_t status = InitPaletteState(dialog);
-  ListItemSetup setup{};
-  setup.itemId = kListItem;
-  setup.rowProc = &SequencesPaletteProc;
-  setup.style = 0x400;
-  setup.cellHeight = kRowHeight;
-  setup.cellWidth = kCellWidth;
-  setup.flags[0] = setup.flags[1] = 1;
-  Host().InitListItem(dialog, &setup);
-  for (int32_t item : kUserDrawnItems) Host().InitUserDrawnItem(dialog, item);
+  void* frame = Host().GetFrameWindow(dialog);
+  if (frame != nullptr) {
+    ListItemSetup setup{};
+    setup.itemId = kListItem;
+    setup.rowProc = &SequencesPaletteProc;
+    setup.style = 0x400;
+    setup.cellHeight = kRowHeight;
+    setup.cellWidth = kCellWidth;
+    setup.flags[0] = setup.flags[1] = 1;
+    Host().InitListItem(dialog, &setup);
+    Host().RegisterNamedControl(frame, dialog, kListItem, "kGridItemID", 0, 0, 1, 1);
+    // Never smaller than the template.
+    Host().SetWindowData(frame, kFrameMinimumHeight, kMinimumHeight);
+    Host().SetWindowData(frame, kFrameMaximumHeight, 10000);
+    Host().SetWindowData(frame, kFrameMinimumWidth, kMinimumWidth);
+    Host().SetWindowData(frame, kFrameMaximumWidth, 10000);
+  }
+  for (const ItemAnchors& item : kAnchoredItems) {
+    Host().InitUserDrawnItem(dialog, item.id);
+    Host().RegisterNamedControl(frame, dialog, item.id, item.name, item.left, item.top, item.right, item.bottom);
+  }
+  Host().RegisterNamedControl(frame, dialog, kMenuItem, "kMain_PopUpID", 1, 1, 1, 1);
   Host().SetDialogItemText(dialog, 0, ToolString().FromResource(kStrTitle).Text());
   if (status != 0 || Suite() == nullptr) return status;
   const uint32_t sets = uint32_t(S().CountSets());

@@ -62,6 +62,28 @@ check rows-drawn 0 'light blue' -- "$python" "$here/sequencer_rows_pixels.py" "$
 first_png=$(ls "$work/snap"/*-sequencer-100.png | head -1)
 check empty-list-has-no-selected-row 1 'FAIL' -- "$python" "$here/sequencer_rows_pixels.py" "$first_png" 2 2
 
+# The palette dragged larger: the list grows with it (its inside reaches
+# the new right and bottom edges less its margins); dragged smaller than its
+# template it stays 220 x 180.
+size_and_list() {
+  "$python" -c '
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+w, h = im.size
+inside = im.getpixel((w - 4, h - 32))
+print(w, h, "list-inside" if inside == im.getpixel((10, 140)) and inside != im.getpixel((w - 1, h - 32)) else "no-list")
+' "$(ls "$1"/*-sequencer-100-end.png | tail -1)"
+}
+echo "[$palette, {\"resize\": [100, 400, 300]}]" >"$work/larger.json"
+check resize-larger 0 '' -- run play "$work/shapes.json" "$work/larger.json" "$work/larger.out.json" --snapshot "$work/larger"
+check larger-picture 0 '^400 300 list-inside$' -- size_and_list "$work/larger"
+echo "[$palette, {\"resize\": [100, 50, 50]}]" >"$work/smaller.json"
+check resize-smaller 0 '' -- run play "$work/shapes.json" "$work/smaller.json" "$work/smaller.out.json" --snapshot "$work/smaller"
+check never-below-the-template 0 '^220 180 ' -- size_and_list "$work/smaller"
+echo "[{\"resize\": [100, 400, 300]}]" >"$work/closed.json"
+check resize-needs-the-palette 1 'no open palette 100' -- run play "$work/shapes.json" "$work/closed.json" "$work/closed.out.json"
+
 # A click on a row the list does not have is the user's mistake.
 echo "[$palette, {\"dialog\": [110, {\"row\": 3, \"at\": [5, 5]}]}]" >"$work/past.json"
 check row-past-the-list 1 'row 3 of item 110' -- run play "$work/shapes.json" "$work/past.json" "$work/past.out.json"

@@ -606,6 +606,10 @@ struct MessageRecord<TM_DIALOG_LIST_ROW_PICKED> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_ROW_PICKED> : EventDoor {};
+// SetWindowData's indexes: a palette's frame is never made smaller than its
+// minimum or larger than its maximum size.
+inline constexpr int32_t kFrameMinimumWidth = 12, kFrameMinimumHeight = 16;
+inline constexpr int32_t kFrameMaximumWidth = 20, kFrameMaximumHeight = 24;
 // The mouse went up over a row of a list (the record starts with the row).
 inline constexpr uint32_t TM_DIALOG_LIST_MOUSE_UP = TM_DIALOG_LIST_ROW_PICKED;
 inline constexpr uint32_t TM_DIALOG_WINDOW_MESSAGE = 0x0A00002E;
