@@ -31,6 +31,7 @@ constexpr ItemAnchors kAnchoredItems[] = {
     {kRecordButton, "kRecord_ButtonID", 0, 1, 0, 1},       {kStopButton, "kStop_ButtonID", 0, 1, 0, 1},
     {kPlayButton, "kPlay_ButtonID", 0, 1, 0, 1},           {kTrashButton, "kTrash_ButtonID", 1, 1, 1, 1},
 };
+constexpr uint32_t kWindowMoving = 0x46;
 constexpr int16_t kTipEnableWidth = 14, kTipDialogWidth = 30;
 constexpr int32_t kEnableTipTag = 10000, kDialogTipTag = 20000;
 
@@ -198,6 +199,13 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
   switch (code) {
     case TM_DIALOG_DRAW_BEGIN: FitCells(dialog); return 0;
     case TM_DIALOG_ITEM_HIT: return ButtonHit(dialog, item);
+    case TM_DIALOG_WINDOW_MESSAGE:
+      // The window is moving: the items at its right edge are drawn again; the host goes on.
+      if (item == 0 && extra != nullptr && static_cast<const WindowMessageRecord*>(extra)->message == kWindowMoving) {
+        for (int32_t right : {kPlayOptionsItem, kUserOptionsItem, kTrashButton})
+          Host().InvalidateDialogItem(dialog, right);
+      }
+      return 0;
     default: break;
   }
   if (!IsList(item) || extra == nullptr) return 0;

@@ -2,6 +2,7 @@
 // buttons at their distance from the bottom, Trash and the menu at the
 // bottom right, the two option items at the top right, the rows as wide as
 // the dialog allows, and never less than 220 x 180.
+#include "../palette_events.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "palette_fixture.h"
@@ -51,6 +52,21 @@ TEST_F(PaletteFrameTest, ResizingMovesTheAnchoredItemsAndKeepsTheMinimum) {
   EXPECT_EQ(ItemRect(procs(), palette_, kTrashButton).left, before[2].left);
   const double any[2] = {300, 300};
   EXPECT_NE(host::ResizePaletteNamed(host_.host(), 999, any), "");
+}
+
+TEST_F(PaletteFrameTest, MovingTheWindowRedrawsTheItemsAtItsRightEdge) {
+  ASSERT_NE(Open(), nullptr);
+  DialogWindow& window = *host_.host().ui().Live(palette_);
+  auto invalidations = [&](int32_t item) { return window.Item(item)->invalidations; };
+  const int before[] = {invalidations(kPlayOptionsItem), invalidations(kTrashButton), invalidations(kRecordButton)};
+  WindowMessageRecord moving{nullptr, 0x46, 0, 0, 0};
+  EXPECT_EQ(SequencesPaletteProc(palette_, 0, TM_DIALOG_WINDOW_MESSAGE, &moving), 0);
+  EXPECT_EQ(invalidations(kPlayOptionsItem), before[0] + 1);
+  EXPECT_EQ(invalidations(kTrashButton), before[1] + 1);
+  EXPECT_EQ(invalidations(kRecordButton), before[2]);
+  WindowMessageRecord other{nullptr, 0x47, 0, 0, 0};
+  SequencesPaletteProc(palette_, 0, TM_DIALOG_WINDOW_MESSAGE, &other);
+  EXPECT_EQ(invalidations(kTrashButton), before[1] + 1);
 }
 
 }  // namespace
