@@ -8,6 +8,7 @@
 #include "sequencer_state.h"
 #include "shell/module_globals.h"
 #include "step_description.h"
+#include "step_descriptors.h"
 
 namespace lm::sequencer {
 namespace {
@@ -149,6 +150,62 @@ int32_t RemoveOutlineNode(DialogWindow* dialog, const ItemPath& path) {
   OutlineNode* node = nullptr;
   if (DetachNode(*state->outline, path, &node) != 0 || node == nullptr) return kNotFound;
   delete node;
+  return 0;
+}
+
+namespace {
+
+// Key and type of the step's item shown at `m` (from 1) of its node.
+bool ShownItemKey(OutlineNodeList& outline, const ItemPath& path, Step step, uint32_t m, uint32_t* key,
+                  uint32_t* type) {
+  OutlineNode* node = nullptr;
+  FindNode(outline, path, &node);
+  if (node == nullptr || node->Kind() != kStepNodeKind) return false;
+  const int32_t position = static_cast<OutlineStepNode*>(node)->ItemAt(m);
+  return position >= 1 && GetStepItemKey(step, position, key, type) == 0 && *type != kTypeNull;
+}
+
+uint32_t ShownItemCount(OutlineNodeList& outline, const ItemPath& path) {
+  OutlineNode* node = nullptr;
+  FindNode(outline, path, &node);
+  return node != nullptr && node->Kind() == kStepNodeKind ? static_cast<OutlineStepNode*>(node)->ItemCount() : 0;
+}
+
+}  // namespace
+
+int32_t SaveItemStates(DialogWindow* dialog, ItemStateList* list, Step step, const ItemPath& path) {
+  OutlineNodeList* outline = OutlineOf(dialog);
+  if (outline == nullptr || list == nullptr) return kNotFound;
+  list->stepState = GetNodeState(*outline, path);
+  const uint32_t items = ShownItemCount(*outline, path);
+  for (uint32_t m = 1; m <= items; ++m) {
+    uint32_t key = 0, type = 0;
+    if (!ShownItemKey(*outline, path, step, m, &key, &type)) continue;
+    const uint32_t state = GetNodeState(*outline, ItemPath{path.set, path.sequence, path.step, m, 0});
+    try {
+      list->items.push_back({key, type, state});
+    } catch (const std::bad_alloc&) {
+      return kNoMemory;
+    }
+  }
+  return 0;
+}
+
+int32_t RestoreItemStates(DialogWindow* dialog, ItemStateList* list, Step step, const ItemPath& path) {
+  OutlineNodeList* outline = OutlineOf(dialog);
+  if (outline == nullptr || list == nullptr) return kNotFound;
+  SetNodeState(*outline, path, list->stepState);
+  const uint32_t items = ShownItemCount(*outline, path);
+  for (uint32_t m = 1; m <= items; ++m) {
+    uint32_t key = 0, type = 0;
+    if (!ShownItemKey(*outline, path, step, m, &key, &type)) continue;
+    for (size_t i = 0; i < list->items.size(); ++i) {
+      if (list->items[i].key != key || list->items[i].type != type) continue;
+      SetNodeState(*outline, ItemPath{path.set, path.sequence, path.step, m, 0}, list->items[i].state);
+      list->items.erase(list->items.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  }
   return 0;
 }
 

@@ -21,6 +21,19 @@ int32_t AddSequenceNodes(DialogWindow* dialog, const ItemPath& path, Sequence se
 // The step's node and those of its displayed items and their lines.
 int32_t AddStepNodes(DialogWindow* dialog, const ItemPath& path, Step step);
 int32_t RemoveOutlineNode(DialogWindow* dialog, const ItemPath& path);
+// The expand states of a step's items, kept by key and type across a replay
+// that may change its parameters.
+struct ItemState {
+  uint32_t key, type, state;
+};
+struct ItemStateList {
+  uint32_t stepState = 0;
+  RecordArray<ItemState> items;
+};
+int32_t SaveItemStates(DialogWindow* dialog, ItemStateList* list, Step step, const ItemPath& path);
+// Each item takes the first saved state of its key and type, which is used
+// up; new items and those whose type changed keep theirs.
+int32_t RestoreItemStates(DialogWindow* dialog, ItemStateList* list, Step step, const ItemPath& path);
 // Writes the outline's stream into preference block ('ActP', 110).
 int32_t SaveOutlineState(DialogWindow* dialog);
 

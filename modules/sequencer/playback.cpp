@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "outline_state.h"
 #include "palette_state.h"
 #include "row_table.h"
 #include "sdk/services/action_service.h"
@@ -10,6 +11,7 @@
 #include "sequencer_ids.h"
 #include "sequencer_state.h"
 #include "shell/module_globals.h"
+#include "step_description.h"
 #include "structure.h"
 
 namespace lm::sequencer {
@@ -63,11 +65,25 @@ void Feedback(DialogWindow* palette) {
   if (state->feedbackMode == kFeedbackPause) WaitSeconds(double(state->pauseSeconds));
 }
 
+bool IsUpdatingSettings() { return Services().action->IsCollectingParameters() != 0; }
+
 int32_t PlayStepRow(DialogWindow* palette, const ItemPath& path, Step step) {
   if (S().IsStepEnabled(step) == 0) return 0;
   PlayingMark mark(palette, path);
+  // While the host updates the steps' settings a replay may change the
+  // step's parameters: its item rows are made again, open where they were.
+  const bool updating = palette != nullptr && IsUpdatingSettings();
+  ItemStateList states;
+  if (updating) SaveItemStates(palette, &states, step, path);
   const int32_t status = S().PlayStep(step);
   if (status == 0) Feedback(palette);
+  if (status == 0 && updating) {
+    RemoveOutlineNode(palette, path);
+    AddStepNodes(palette, path, step);
+    RestoreItemStates(palette, &states, step, path);
+    ReleaseDescriptionCache();
+    RebuildRows(palette);
+  }
   return status;
 }
 

@@ -2,6 +2,8 @@
 // twice in a row, the set and sequence made first, the target kept while
 // the palette is closed) and playing back (what plays, in one undo group,
 // the pause on the host's clock, where a Stop step leaves the selection).
+#include "../outline.h"
+#include "../outline_state.h"
 #include "../playback.h"
 #include "../recording.h"
 #include "host/ui.h"
@@ -211,6 +213,55 @@ TEST_F(PlayTest, ARaisedStopOrAPathThatNamesNothingPlaysNothing) {
   EXPECT_EQ(PlaySelection(palette_), kNotFound);
   EXPECT_TRUE(played_.empty());
   EXPECT_EQ(State().activity, kActivityIdle);
+}
+
+// A replay that hands the step the parameters the user gave its dialog.
+ActionDescriptor* gReplaced = nullptr;
+ActionManagerSuite gSettingSuite;
+int32_t PlayStepReplacing(ActionStep step) {
+  ActionDescriptor* old = gSettingSuite.GetStepDescriptor(step);
+  gSettingSuite.SetStepDescriptor(step, gReplaced);
+  Services().action->DisposeDescriptor(old);
+  gReplaced = nullptr;
+  return 0;
+}
+
+TEST_F(PlayTest, ItemsOpenBeforeAReplayThatChangedTheParametersAreOpenAfterIt) {
+  ActionService& a = *Services().action;
+  auto descriptor = [&](std::vector<std::pair<uint32_t, bool>> items) {
+    ActionWriter* writer = a.NewWriter();
+    const FixedRect rect{0, 0, 10 << 16, 20 << 16};
+    for (const auto& [key, isRect] : items) isRect ? a.PutRect(writer, key, &rect) : a.PutInteger(writer, key, 7);
+    ActionDescriptor* made = nullptr;
+    EXPECT_EQ(a.CloseWriter(0, writer, &made), 0);
+    return made;
+  };
+  Set set = MakeSet("A", 1, 0);
+  Step step = MakeStep(9);
+  suite().SetStepDescriptor(step, descriptor({{2001, true}, {2002, true}, {2003, true}}));
+  suite().InsertStep(suite().GetSequenceAt(set, 1), 1, step);
+  ASSERT_NE(Open(), nullptr);
+  const ItemPath path{1, 1, 1, 0, 0};
+  for (const ItemPath& open :
+       {ItemPath{1, 0, 0, 0, 0}, ItemPath{1, 1, 0, 0, 0}, path, ItemPath{1, 1, 1, 1, 0}, ItemPath{1, 1, 1, 3, 0}})
+    ASSERT_EQ(SetExpandState(palette_, open, kNodeOpen), 0);
+  // The replay puts 2002 first, makes 2003 a number and adds 2004.
+  gReplaced = descriptor({{2002, true}, {2001, true}, {2003, false}, {2004, true}});
+  gSettingSuite = suite();
+  ActionManagerSuite setting = suite();
+  setting.PlayStep = &PlayStepReplacing;
+  SetSuite(&setting);
+  a.SetCollectingParameters(1);
+  Select(palette_, path);
+  EXPECT_EQ(PlaySelection(palette_), 0);
+  a.SetCollectingParameters(0);
+  SetSuite(suite_);
+  OutlineNodeList& outline = *State().outline;
+  EXPECT_EQ(GetNodeState(outline, path), kNodeOpen);
+  EXPECT_EQ(GetNodeState(outline, ItemPath{1, 1, 1, 1, 0}), kNodeClosed);  // 2002, closed before
+  EXPECT_EQ(GetNodeState(outline, ItemPath{1, 1, 1, 2, 0}), kNodeOpen);    // 2001, open before
+  EXPECT_EQ(GetNodeState(outline, ItemPath{1, 1, 1, 3, 0}), kNodeEmpty);   // 2003, now of another type
+  EXPECT_EQ(GetNodeState(outline, ItemPath{1, 1, 1, 4, 0}), kNodeClosed);  // 2004, new
 }
 
 }  // namespace
