@@ -37,10 +37,11 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {
-    "select", "edit",   "type",         "key",     "menu",     "tool", "press", "move",          "release",    "clock",
-    "filter", "dialog", "ink",          "context", "alert",    "drop", "close", "wait",          "file",       "undo",
-    "record", "replay", "double-click", "copy",    "property", "redo", "quit",  "bitmap-editor", "paint-color"};
+constexpr const char* kActions[] = {"select",   "edit",    "type",    "key",           "menu",         "tool",
+                                    "press",    "move",    "release", "clock",         "filter",       "dialog",
+                                    "ink",      "context", "alert",   "drop",          "close",        "wait",
+                                    "file",     "undo",    "record",  "replay",        "double-click", "copy",
+                                    "property", "redo",    "quit",    "bitmap-editor", "paint-color",  "resize"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -434,6 +435,13 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.command = PlayStep::HostCommand::kBitmapEditor;
     step.file = value["in"].get<std::string>();
     step.action.text = value["out"].get<std::string>();
+  } else if (name == "resize") {
+    // The user drags an open palette's corner to a new size.
+    if (!value.is_array() || value.size() != 3) read.Fail("\"resize\" is [PALETTE, WIDTH, HEIGHT]");
+    step.command = PlayStep::HostCommand::kResizePalette;
+    step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
+    action.point[0] = double(read.Integer(value[1], 1, 32767, "the width"));
+    action.point[1] = double(read.Integer(value[2], 1, 32767, "the height"));
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   } else {

@@ -21,6 +21,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/status_service.h"
+#include "ui_frame_procs.h"
 #include "ui_internal.h"
 #include "ui_panel_procs.h"
 #include "ui_windows.h"

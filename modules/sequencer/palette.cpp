@@ -1,5 +1,6 @@
 #include "palette.h"
 
+#include "palette_events.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sequencer_ids.h"
 #include "sequencer_state.h"
@@ -14,12 +15,6 @@ WindowState SavedState() {
   state.version = 1;
   Host().GetWindowState(kOwner, kWindowStateId, &state);
   return state;
-}
-
-// The window is forgotten when the host closes it.
-int32_t SequencesPaletteProc(DialogWindow*, int32_t, uint32_t code, void*) {
-  if (code == TM_DIALOG_CLOSING) SetPalette(nullptr);
-  return 0;
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Opening the Sequences palette (dialog 100) at its saved place. Its rows,
-// outline and buttons are not built yet: the window opens empty.
+// Opening the Sequences palette (dialog 100) at its saved place.
 #pragma once
 
 #include <cstdint>

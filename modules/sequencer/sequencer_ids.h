@@ -29,6 +29,24 @@ inline constexpr uint32_t kStrNewSet = 1251;
 inline constexpr uint32_t kStrNewSequence = 1252;
 inline constexpr uint32_t kStrPathTooLong = 1253;
 
+inline constexpr uint32_t kStrTitle = 1218;
+inline constexpr uint32_t kStrNewSetName = 1254;
+inline constexpr uint32_t kStrNewSequenceName = 1255;
+inline constexpr uint32_t kStrBadSetName = 1256;
+inline constexpr uint32_t kStrOk = 1257;
+inline constexpr uint32_t kStrDialogTip = 1238;
+inline constexpr uint32_t kStrEnableTip = 1239;
+inline constexpr uint32_t kStrUndoSequence = 1245;
+inline constexpr uint32_t kStrRedoSequence = 1246;
+
+// The palette's items.
+inline constexpr int32_t kListItem = 110;
+inline constexpr int32_t kPlayOptionsItem = 600, kUserOptionsItem = 601;
+inline constexpr int32_t kNewSetButton = 120, kNewSequenceButton = 160, kRecordButton = 140;
+inline constexpr int32_t kStopButton = 150, kPlayButton = 170, kTrashButton = 190, kMenuItem = 180;
+inline constexpr int16_t kRowHeight = 18, kCellWidth = 205;
+inline constexpr int16_t kMinimumWidth = 220, kMinimumHeight = 180;
+
 // Menu items: (item number, host menu).
 inline constexpr int32_t kItemPalettes = 1849, kPalettesMenu = 1250;
 inline constexpr int32_t kItemCommands = 1848, kCommandsMenu = 1032;
@@ -44,6 +62,8 @@ inline constexpr uint32_t kMarkerWord = 0x12031999;
 
 // The Stop step.
 inline constexpr uint32_t kStopActionId = 26319;
+// An action the host never records twice in a row.
+inline constexpr uint32_t kUnrepeatedActionId = 26012;
 inline constexpr uint32_t kStopMarkerKey = 25116;
 inline constexpr uint32_t kStopMessageKey = 28301;
 inline constexpr uint32_t kStopContinueKey = 28302;

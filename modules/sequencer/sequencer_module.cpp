@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "palette.h"
+#include "palette_state.h"
 #include "palettekit/suite_table.h"
 #include "recording.h"
 #include "registry.h"
@@ -128,6 +129,8 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_INIT>(&Start)
                                    .On<TM_QUIT>([] {
                                      FreeMarkerBlock();
+                                     // A palette still open at quit lets go of its rows and outline.
+                                     if (DialogWindow* palette = GetPalette()) FreePaletteState(palette);
                                      return 1;
                                    })
                                    .On<TM_RESTORE_PALETTES>([] {

@@ -1,10 +1,19 @@
-// The sequencer's resources: its tool-list entry, its texts and the
-// Sequences palette (dialog 100), which opens empty for now.
+// The sequencer's resources: its tool-list entry, its texts, the Sequences
+// palette (dialog 100), the set and sequence name dialogs and the row
+// pictures (made by tests/data/make_row_pictures.py at build time).
+#include "name_dialogs.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sequencer_ids.h"
 
 namespace {
+
+#include "row_pictures.inc"
+
+using namespace lm::sequencer;
+using lm::DialogItemKind;
+using lm::ItemPlace;
 
 constexpr lm::StringResource kStrings[] = {
     {1, "Sequences Palette"},
@@ -24,11 +33,58 @@ constexpr lm::StringResource kStrings[] = {
     {1251, "Set 1"},
     {1252, "Sequence 1"},
     {1253, "The sequence set file's path is too long to be remembered; choose a shorter one."},
+    {kStrTitle, "Sequences"},
+    {kStrDialogTip, "Show/Hide user interface"},
+    {kStrEnableTip, "Enable/Disable Sequence Step"},
+    {kStrUndoSequence, "Undo Sequence"},
+    {kStrRedoSequence, "Redo Sequence"},
+    {1500, "New Sequences Set"},
+    {1501, "New Sequence"},
+    {1502, "Start Recording"},
+    {1503, "Stop Recording"},
+    {1504, "Play Sequence"},
+    {kStrNewSetName, "New Sequence Set"},
+    {kStrNewSequenceName, "New Sequence"},
+    {kStrBadSetName, "The name for your set is incorrect. Replace the following characters: "},
+    {kStrOk, "Ok"},
 };
 
-constexpr lm::DialogTemplate kPalette = {lm::sequencer::kPaletteDialog, "Sequences", 200, 240, {}, 0, 0};
+constexpr lm::DialogItemTemplate kPaletteItems[] = {
+    {DialogItemKind::kDrawnList, kListItem, ItemPlace(2, 25, 216, 124)},
+    {DialogItemKind::kUserDrawn, kPlayOptionsItem, ItemPlace(186, 2, 22, 22)},
+    {DialogItemKind::kUserDrawn, kUserOptionsItem, ItemPlace(170, 2, 22, 22)},
+    {DialogItemKind::kUserDrawn, kNewSetButton, ItemPlace(5, 158, 23, 22), "-+1500"},
+    {DialogItemKind::kUserDrawn, kNewSequenceButton, ItemPlace(28, 158, 23, 22), "-+1501"},
+    {DialogItemKind::kUserDrawn, kRecordButton, ItemPlace(51, 158, 23, 22), "-+1502"},
+    {DialogItemKind::kUserDrawn, kStopButton, ItemPlace(74, 158, 23, 22), "-+1503"},
+    {DialogItemKind::kUserDrawn, kPlayButton, ItemPlace(97, 158, 23, 22), "-+1504"},
+    {DialogItemKind::kUserDrawn, kTrashButton, ItemPlace(172, 157, 23, 22), "-+1505"},
+    {DialogItemKind::kPopup, kMenuItem, ItemPlace(199, 156, 16, 18)},
+};
 
-const lm::BlobResource kBlobs[] = {lm::DialogBlob(kPalette)};
+constexpr lm::DialogItemTemplate kSetNameItems[] = {
+    {DialogItemKind::kText, kNameLabel, ItemPlace(5, 5, 110, 18), "Name:"},
+    {DialogItemKind::kEdit, kNameField, ItemPlace(108, 5, 200, 18)},
+    {DialogItemKind::kButton, 2, ItemPlace(204, 47, 50, 18), "Cancel"},
+    {DialogItemKind::kButton, 1, ItemPlace(258, 47, 50, 18), "Ok"},
+};
+
+constexpr lm::DialogItemTemplate kSequenceNameItems[] = {
+    {DialogItemKind::kText, kNameLabel, ItemPlace(5, 5, 110, 18), "Name:"},
+    {DialogItemKind::kEdit, kNameField, ItemPlace(108, 5, 200, 18)},
+    {DialogItemKind::kButton, 2, ItemPlace(204, 67, 50, 18), "Cancel"},
+    {DialogItemKind::kButton, 1, ItemPlace(258, 67, 50, 18), "Ok"},
+};
+
+constexpr lm::DialogTemplate kPalette = {
+    kPaletteDialog, "Sequences", kMinimumWidth, kMinimumHeight, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kSetName = {kSetNameDialog, "Sequence Set Options", 313, 70,
+                                         lm::ResourceList(kSetNameItems)};
+constexpr lm::DialogTemplate kSequenceName = {kSequenceNameDialog, "User Sequence Options", 313, 90,
+                                              lm::ResourceList(kSequenceNameItems)};
+
+const lm::BlobResource kBlobs[] = {lm::DialogBlob(kPalette), lm::DialogBlob(kSetName), lm::DialogBlob(kSequenceName),
+                                   SEQUENCE_ROW_PICTURES};
 
 }  // namespace
 

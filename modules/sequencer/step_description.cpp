@@ -109,6 +109,8 @@ int32_t DescribeCurrent(ActionReader* reader, uint32_t key, uint32_t type, char*
 
 }  // namespace
 
+bool IsShownItemType(uint32_t type) { return IsDescribedType(type); }
+
 void ResetDescriptionCache() {
   gCachedDescription = nullptr;
   gCachedSource = nullptr;

@@ -23,6 +23,8 @@ ActionDescriptor* GetStepDescription(Step step);
 // no description; -1 for a missing item, an unknown type or no lines.
 int32_t DescribeStepItem(Step step, int32_t index, int32_t subIndex, uint32_t* key, uint32_t* type, char* text,
                          int32_t maxLength);
+// One of the sixteen item types the tree shows.
+bool IsShownItemType(uint32_t type);
 // The number of the step's items the host shows; 0 without a descriptor.
 uint32_t CountStepItems(Step step);
 // Key, type and the sub-rows shown under item `index` of the reader's

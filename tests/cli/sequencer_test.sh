@@ -18,15 +18,7 @@ use_all_modules
 python=/usr/bin/python3
 
 check modules-lists-sequencer 0 "^'ActP' +sequencer .*running$" -- run modules
-"$python" -c '
-import json, sys
-sys.path.insert(0, sys.argv[1])
-from shapes_doc import document
-def shape(kind, top, left, bottom, right):
-    r = [float(top), float(left), float(bottom), float(right)]
-    return {"kind": kind, "frame": r, "bounds": r, "fill": 0, "pen": 0}
-json.dump(document([shape(4, 100, 100, 200, 250), shape(6, 300, 320, 420, 420)]), open(sys.argv[2], "w"))
-' "$root/modules/Shadow/tests/data" "$work/shapes.json"
+"$python" "$here/sequencer_shapes.py" make "$root/modules/Shadow/tests/data" "$work/shapes.json"
 objects() {
   "$python" -c '
 import json, sys
@@ -61,12 +53,7 @@ check same-objects-as-recorded 0 "^$(objects "$work/out.json")\$" -- objects "$w
 # Each object where recording left it (the shadows' frames included, to a
 # hundredth of a point: the dialog's run and the descriptor's round alike
 # only so far).
-frames() {
-  "$python" -c '
-import json, sys
-for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
-    print(o["kind"], [round(v, 2) for v in o.get("frame", [])])' "$1"
-}
+frames() { "$python" "$here/sequencer_shapes.py" frames "$1"; }
 check same-frames-as-recorded 0 '' -- diff <(frames "$work/out.json") <(frames "$work/out2.json")
 
 # A Stop step between the two recorded steps (written here with Python's

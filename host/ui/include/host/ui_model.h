@@ -98,6 +98,16 @@ struct DialogWindow {
   int16_t left = 0;
   int16_t top = 0;
   bool visible = true;
+  // A palette's frame: the sizes it keeps to, and the items that follow its
+  // right and bottom edges when it is resized (SetWindowData,
+  // RegisterNamedControl).
+  int16_t minWidth = 0, minHeight = 0, maxWidth = INT16_MAX, maxHeight = INT16_MAX;
+  struct Anchor {
+    int32_t item;
+    std::string name;
+    bool left, top, right, bottom;
+  };
+  std::vector<Anchor> anchors;
 
   DialogItem* Item(int32_t item);
 };

@@ -109,7 +109,8 @@ struct PlayStep {
     kReplayFile,
     kSetProperty,
     kQuit,
-    kBitmapEditor
+    kBitmapEditor,
+    kResizePalette  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
   };
   HostCommand command = HostCommand::kNone;
   uint32_t count = 0;  // "undo": how many steps
@@ -132,6 +133,9 @@ std::string PlayHostCommand(Host& host, const PlayStep& step);
 // "bitmap-editor": the button editor library's entry on a BMP file, its
 // dialog played by the step's answers and the window input that follows.
 std::string PlayBitmapEditor(Host& host, const PlayStep& step);
+// "resize": the open palette of dialog `id` brought to `size` (width,
+// height), as far as its frame's limits let it; a problem, or "".
+std::string ResizePaletteNamed(Host& host, int32_t id, const double* size);
 
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".

@@ -620,6 +620,10 @@ struct MessageRecord<TM_DIALOG_LIST_ROW_PICKED> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_ROW_PICKED> : EventDoor {};
+// SetWindowData's indexes: a palette's frame is never made smaller than its
+// minimum or larger than its maximum size.
+inline constexpr int32_t kFrameMinimumWidth = 12, kFrameMinimumHeight = 16;
+inline constexpr int32_t kFrameMaximumWidth = 20, kFrameMaximumHeight = 24;
 // The button let go after a press in a drawn list: a ListRowRecord of the
 // row under the pointer (the pressed row when it left the list) goes to the
 // list's row procedure, after the press's TM_DIALOG_LIST_SELECT.

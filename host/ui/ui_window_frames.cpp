@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <string>
+
+#include "host/host.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "platform/windows.h"
+#include "ui_frame_procs.h"
+#include "ui_windows.h"
+
+namespace lm::host {
+namespace {
+
+DialogWindow* FrameOf(void* frame) {
+  Host* host = Host::Current();
+  DialogWindow* window = host != nullptr ? host->ui().Live(static_cast<DialogWindow*>(frame)) : nullptr;
+  return window != nullptr && window->palette ? window : nullptr;
+}
+
+int16_t Limit(int32_t value) { return int16_t(std::clamp<int32_t>(value, 0, INT16_MAX)); }
+
+}  // namespace
+
+void* GetFrameWindow(DialogWindow* window) { return FrameOf(window); }
+
+void SetWindowData(void* frame, int32_t index, int32_t value) {
+  DialogWindow* window = FrameOf(frame);
+  if (window == nullptr) return;
+  if (index == kFrameMinimumWidth) window->minWidth = Limit(value);
+  if (index == kFrameMinimumHeight) window->minHeight = Limit(value);
+  if (index == kFrameMaximumWidth) window->maxWidth = Limit(value);
+  if (index == kFrameMaximumHeight) window->maxHeight = Limit(value);
+}
+
+void RegisterNamedControl(void* frame, DialogWindow* window, int32_t item, const char* name, int32_t left, int32_t top,
+                          int32_t right, int32_t bottom) {
+  DialogWindow* owner = FrameOf(frame);
+  if (owner == nullptr || owner != window || window->Item(item) == nullptr) return;
+  std::erase_if(window->anchors, [&](const DialogWindow::Anchor& anchor) { return anchor.item == item; });
+  window->anchors.push_back({item, name != nullptr ? name : "", left != 0, top != 0, right != 0, bottom != 0});
+}
+
+void ResizeDialog(DialogWindow& window, int32_t width, int32_t height) {
+  const int16_t w = int16_t(std::clamp<int32_t>(width, window.minWidth, std::max(window.minWidth, window.maxWidth)));
+  const int16_t h =
+      int16_t(std::clamp<int32_t>(height, window.minHeight, std::max(window.minHeight, window.maxHeight)));
+  const int16_t dw = int16_t(w - window.width), dh = int16_t(h - window.height);
+  window.width = w;
+  window.height = h;
+  for (const DialogWindow::Anchor& anchor : window.anchors) {
+    DialogItem* item = window.Item(anchor.item);
+    if (item == nullptr) continue;
+    if (anchor.left) item->rect.left = int16_t(item->rect.left + dw);
+    if (anchor.right) item->rect.right = int16_t(item->rect.right + dw);
+    if (anchor.top) item->rect.top = int16_t(item->rect.top + dh);
+    if (anchor.bottom) item->rect.bottom = int16_t(item->rect.bottom + dh);
+    MoveItemWindow(*item);
+  }
+  if (window.window != nullptr)
+    platform::SetWindowPos(window.window, nullptr, 0, 0, w, h, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
+  // Each list draws again, its procedure told first that a pass begins.
+  Ui& ui = Host::Current()->ui();
+  const int16_t id = window.id;
+  for (DialogItem& item : window.items) {
+    if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr) continue;
+    DrawPassRecord pass{};
+    ui.ListEvent(window, item, TM_DIALOG_DRAW_BEGIN, &pass);
+    if (ui.Live(&window) == nullptr || window.id != id) return;
+    platform::InvalidateRect(item.window, nullptr, platform::TRUE);
+    platform::UpdateWindow(item.window);
+    ui.ListEvent(window, item, TM_DIALOG_DRAW_END, &pass);
+  }
+}
+
+std::string ResizePaletteNamed(Host& host, int32_t id, const double* size) {
+  for (DialogWindow* palette : host.ui().palettes()) {
+    if (palette->id != id || palette->closed) continue;
+    ResizeDialog(*palette, int32_t(size[0]), int32_t(size[1]));
+    return "";
+  }
+  return "no open palette " + std::to_string(id);
+}
+
+}  // namespace lm::host
