@@ -46,19 +46,20 @@ class Picture:
         return dib_24(self.pixels)
 
 
-def write_blob_include(path, script, array, table, made):
+def write_blob_include(path, script, array, table, made, extra=()):
     """Writes `made` ({resource id: Picture}) to `path`: one `<array><id>`
     byte array per picture in id order, then the `table` macro of their blob
-    resources; `script` is named in the first line."""
+    resources; `script` is named in the first line. `extra` adds blobs of
+    other types: (C++ type expression, id, array name, bytes) each."""
+    blobs = [("lm::palettekit::kBitmapResourceType", n, "%s%d" % (array, n), made[n].dib()) for n in sorted(made)]
+    blobs += list(extra)
     out = []
-    for number, picture in sorted(made.items()):
-        data = picture.dib()
-        out.append("constexpr unsigned char %s%d[] = {" % (array, number))
+    for _, _, name, data in blobs:
+        out.append("constexpr unsigned char %s[] = {" % name)
         for i in range(0, len(data), 24):
             out.append("    " + ", ".join("0x%02x" % b for b in data[i:i + 24]) + ",")
         out.append("};")
     out.append("#define %s \\" % table)
-    out.append(" \\\n".join("  {lm::palettekit::kBitmapResourceType, %d, %s%d, sizeof %s%d},"
-                            % (n, array, n, array, n) for n in sorted(made)))
+    out.append(" \\\n".join("  {%s, %d, %s, sizeof %s}," % (kind, n, name, name) for kind, n, name, _ in blobs))
     with open(path, "w") as f:
         f.write("// Made by %s.\n" % script + "\n".join(out) + "\n")

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "find_object_list.h"
+#include "palettekit/bitmaps.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "shell/module_globals.h"
@@ -13,10 +14,6 @@ namespace lm::find {
 namespace {
 
 using namespace platform;
-
-constexpr DWORD kCopy = 0xCC0020;
-constexpr DWORD kInvertedCopy = 0x330008;
-constexpr DWORD kPatternedCopy = 0xAC0744;
 
 HDC Dc(void* dc) { return static_cast<HDC>(dc); }
 
@@ -106,41 +103,6 @@ Rect16 RowSlotRect(const Rect16& row, int32_t n) {
   return Moved(slot, 3, 0);
 }
 
-void DrawBitmapState(void* dc, int32_t x, int32_t y, InstanceHandle module, int32_t picture, bool disabled) {
-  HDC target = Dc(dc);
-  DWORD operation = kCopy;
-  COLORREF textBefore = 0;
-  HBITMAP pattern = nullptr;
-  HBRUSH brush = nullptr;
-  HGDIOBJ brushBefore = nullptr;
-  const DWORD grey = disabled ? GetSysColor(COLOR_GRAYTEXT) : 0;
-  if (disabled && grey != 0) {
-    textBefore = SetTextColor(target, grey);
-    operation = kInvertedCopy;
-  } else if (disabled) {
-    static constexpr uint16_t kRows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    pattern = CreateBitmap(8, 8, 1, 1, kRows);
-    brush = CreatePatternBrush(pattern);
-    brushBefore = SelectObject(target, HGDIOBJ(brush));
-    operation = kPatternedCopy;
-  }
-  // The host keeps no pictures of its own: without a module nothing is drawn.
-  if (module != nullptr) {
-    const COLORREF background = SetBkColor(target, GetSysColor(COLOR_WINDOW));
-    const int mode = SetBkMode(target, OPAQUE);
-    Host().DrawBitmapResourceAt(dc, x, y, module, picture, operation);
-    SetBkMode(target, mode);
-    SetBkColor(target, background);
-  }
-  if (brush != nullptr) {
-    SelectObject(target, brushBefore);
-    DeleteObject(HGDIOBJ(brush));
-    DeleteObject(HGDIOBJ(pattern));
-  } else if (disabled) {
-    SetTextColor(target, textBefore);
-  }
-}
-
 void DrawCriteriaEntry(void* dc, Rect16 r, const FindObjectCriteria& entry) {
   if ((entry.flags & kAllCriteria) == 0) return;
   HDC target = Dc(dc);
@@ -150,7 +112,7 @@ void DrawCriteriaEntry(void* dc, Rect16 r, const FindObjectCriteria& entry) {
     Rect16 box = CentredBox(RowSlotRect(r, n), 24, 24);
     box = Moved(Rect16{int16_t(box.top + 1), int16_t(box.left + 1), int16_t(box.bottom - 1), int16_t(box.right - 1)}, 0,
                 7);
-    DrawBitmapState(dc, box.left, box.top - 3, ModuleInstance, 199 + cell, false);
+    palettekit::DrawBitmapState(dc, box.left, box.top - 3, ModuleInstance, 199 + cell, false);
     ++n;
   }
   if ((entry.flags & kCriterionStroke) != 0 && entry.stroke != 0) {

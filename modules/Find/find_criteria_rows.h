@@ -14,10 +14,6 @@ namespace lm::find {
 // right.
 Rect16 RowSlotRect(const Rect16& row, int32_t n);
 
-// The module's picture (or, without a module, the host's) drawn at (x, y),
-// greyed when `disabled`.
-void DrawBitmapState(void* dc, int32_t x, int32_t y, InstanceHandle module, int32_t picture, bool disabled);
-
 // One set of criteria drawn into the row rectangle `row` of `dc`.
 void DrawCriteriaEntry(void* dc, Rect16 row, const FindObjectCriteria& entry);
 

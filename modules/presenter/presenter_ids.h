@@ -50,5 +50,15 @@ inline constexpr int32_t kItemNext = 210;
 inline constexpr int32_t kItemBuild = 221;
 inline constexpr int32_t kItemAntiAlias = 223;
 inline constexpr int32_t kItemFromSelected = 226;
+inline constexpr int32_t kItemPointerChooser = 218;
+
+// The pointer chooser: its frame, the pointers' pictures (700 + choice) and
+// cursors (500 + choice), and the pop-up of one button a pointer.
+inline constexpr int32_t kPointerCount = 12;
+inline constexpr int32_t kChooserPicture = 333;
+inline constexpr int32_t kFirstPointerPicture = 700;
+inline constexpr int32_t kFirstPointerCursor = 500;
+inline constexpr int16_t kPointerDialog = 102;
+inline constexpr int32_t kFirstPointerButton = 300;  // button 300 + choice
 
 }  // namespace lm::presenter

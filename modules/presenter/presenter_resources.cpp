@@ -1,5 +1,7 @@
 // The presenter's resources: its tool-list entry, texts, the Slide Show
-// panel and the accelerator of its command.
+// panel, its pointers and the accelerator of its command.
+#include "palettekit/bitmaps.h"
+#include "platform/cursors.h"
 #include "platform/windows_types.h"
 #include "presenter_ids.h"
 #include "sdk/dialog_template.h"
@@ -8,6 +10,8 @@
 #include "sdk/procs/ui_types.h"
 
 namespace {
+
+#include "pointer_pictures.inc"
 
 using lm::DialogItemKind;
 using namespace lm::presenter;
@@ -47,7 +51,8 @@ constexpr lm::StringResource kStrings[] = {
 
 constexpr lm::DialogItemTemplate kPanelItems[] = {
     {DialogItemKind::kCheckBox, kItemFit, {8, 8, 24, 180}, "Fit to screen"},
-    {DialogItemKind::kCheckBox, kItemPointer, {28, 8, 44, 180}, "Show pointer"},
+    {DialogItemKind::kCheckBox, kItemPointer, {28, 8, 44, 110}, "Show pointer"},
+    {DialogItemKind::kUserDrawn, kItemPointerChooser, {27, 120, 45, 150}},
     {DialogItemKind::kCheckBox, kItemLoop, {48, 8, 64, 180}, "Loop"},
     {DialogItemKind::kCheckBox, kItemBuild, {68, 8, 84, 180}, "Progressive Build"},
     {DialogItemKind::kCheckBox, kItemMovie, {88, 8, 104, 180}, "Auto-Play QuickTime Movie"},
@@ -75,6 +80,19 @@ constexpr lm::DialogItemTemplate kOptionsItems[] = {
 constexpr lm::DialogTemplate kOptions = {kOptionsDialog, "Transition Options", 232, 88, lm::ResourceList(kOptionsItems),
                                          kItemOptionsOk, kItemOptionsCancel};
 
+// The pointer pop-up: one button a pointer, four in a row.
+constexpr lm::DialogItemTemplate PointerButton(int16_t n) {
+  const int16_t top = int16_t(4 + (n - 1) / 4 * 22);
+  const int16_t left = int16_t(4 + (n - 1) % 4 * 22);
+  return {
+      DialogItemKind::kUserDrawn, int16_t(kFirstPointerButton + n), {top, left, int16_t(top + 18), int16_t(left + 18)}};
+}
+constexpr lm::DialogItemTemplate kPointerItems[] = {
+    PointerButton(1), PointerButton(2), PointerButton(3), PointerButton(4),  PointerButton(5),  PointerButton(6),
+    PointerButton(7), PointerButton(8), PointerButton(9), PointerButton(10), PointerButton(11), PointerButton(12),
+};
+constexpr lm::DialogTemplate kPointers = {kPointerDialog, "", 92, 70, lm::ResourceList(kPointerItems), 0, 0};
+
 // The direction menus of the transitions that have directions.
 constexpr lm::MenuItemTemplate kSlidesDirections[] = {
     {1, "Left To Right"}, {2, "Top Down"}, {3, "Right To Left"}, {4, "Bottom Up"}};
@@ -96,13 +114,14 @@ constexpr lm::AcceleratorEntry kAccelerators[] = {{0x7B /* F12 */, 0, kShowComma
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPanel),
     lm::DialogBlob(kOptions),
+    lm::DialogBlob(kPointers),
     lm::MenuBlob(kDirectionMenus[0]),
     lm::MenuBlob(kDirectionMenus[1]),
     lm::MenuBlob(kDirectionMenus[2]),
     lm::MenuBlob(kDirectionMenus[3]),
     lm::MenuBlob(kDirectionMenus[4]),
     {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
-};
+    LUMARO_POINTER_PICTURES};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pointer_chooser.h"
 #include "presenter_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
@@ -75,6 +76,13 @@ void ShowValues(DialogWindow* panel, const ShowSettings& settings) {
   for (const FlagItem& entry : kFlagItems)
     Host().SetDialogItemValue(panel, entry.item, settings.Has(entry.flag) ? 1 : 0);
   Host().SetDialogItemValue(panel, kItemSeconds, settings.advanceSeconds);
+  // The pointer is chosen only while the show has one.
+  if (settings.Has(kShowPointer)) {
+    Host().ShowDialogItem(panel, kItemPointerChooser);
+  } else {
+    Host().HideDialogItem(panel, kItemPointerChooser);
+  }
+  Host().InvalidateDialogItem(panel, kItemPointerChooser);
 }
 
 void EnableForDocument(DialogWindow* panel) {
@@ -85,6 +93,7 @@ void EnableForDocument(DialogWindow* panel) {
     slides ? Host().EnableDialogItem(panel, entry.item) : Host().DisableDialogItem(panel, entry.item);
   }
   for (int32_t item : kButtons) slides ? Host().EnableDialogItem(panel, item) : Host().DisableDialogItem(panel, item);
+  slides ? Host().EnableDialogItem(panel, kItemPointerChooser) : Host().DisableDialogItem(panel, kItemPointerChooser);
   if (slides && settings.Has(kAdvanceEvery)) {
     Host().EnableDialogItem(panel, kItemSeconds);
   } else {
@@ -95,6 +104,7 @@ void EnableForDocument(DialogWindow* panel) {
 void SetUp(DialogWindow* panel) {
   for (const FlagItem& entry : kFlagItems) Host().InitCheckBoxItem(panel, entry.item);
   for (int32_t item : kButtons) Host().InitPushButtonItem(panel, item);
+  Host().InitUserDrawnItem(panel, kItemPointerChooser);
   EditItemSetup seconds{};
   seconds.kind = 2;
   seconds.itemId = int16_t(kItemSeconds);
@@ -147,26 +157,43 @@ int32_t PanelItemHit(DialogWindow* panel, int32_t item) {
       StoreShowSettings(settings);
       PlaySlideShow(LoadShowSettings());
       return 1;
+    case kItemPointerChooser: {
+      if (!settings.Has(kShowPointer)) return 1;
+      const int32_t choice = ChoosePointer();
+      if (choice == 0) return 1;
+      settings = LoadShowSettings();
+      settings.pointerChoice = int16_t(choice);
+      StoreShowSettings(settings);
+      Host().InvalidateDialogItem(panel, kItemPointerChooser);
+      return 1;
+    }
     case kItemPrev: StepSlide(-1); return 1;
     case kItemNext: StepSlide(1); return 1;
     default: return 0;
   }
 }
 
-const DialogEvents kShowPanelEvents = DialogEvents{}
-                                          .On<TM_DIALOG_INIT>([](DialogWindow* panel, int32_t) {
-                                            SetUp(panel);
-                                            return 1;
-                                          })
-                                          .On<TM_DIALOG_CLOSING>([](DialogWindow* panel, int32_t) {
-                                            StopListeningToDocuments();
-                                            Host().SaveWindowState(panel, kOwner, kPanelStateId, 0, 0, 0, 0, 0);
-                                            ShowSettings settings = LoadShowSettings();
-                                            settings.panelOpen = 0;
-                                            StoreShowSettings(settings);
-                                            return 0;
-                                          })
-                                          .On<TM_DIALOG_ITEM_HIT>(&PanelItemHit);
+const DialogEvents kShowPanelEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_INIT>([](DialogWindow* panel, int32_t) {
+          SetUp(panel);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* panel, int32_t) {
+          StopListeningToDocuments();
+          Host().SaveWindowState(panel, kOwner, kPanelStateId, 0, 0, 0, 0, 0);
+          ShowSettings settings = LoadShowSettings();
+          settings.panelOpen = 0;
+          StoreShowSettings(settings);
+          return 0;
+        })
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* panel, int32_t item, const DialogDrawItemRecord& record) {
+          if (item != kItemPointerChooser) return 0;
+          DrawPointerChooser(record.target, record.rect, LoadShowSettings().pointerChoice,
+                             Host().IsDialogItemEnabled(panel, item) == 0);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>(&PanelItemHit);
 
 int32_t PanelProc(DialogWindow* panel, int32_t item, uint32_t code, void* extra) {
   return kShowPanelEvents.Dispatch(code, extra, 0, panel, item);

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/cursors.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
@@ -59,6 +60,7 @@ struct PlayerState {
   bool inTransition = false;
   const ShowPreview* preview = nullptr;
   int16_t previewAdvances = 0;
+  HCURSOR pointer = nullptr;  // the chosen pointer while the show has one
 };
 
 PlayerState* gPlayer = nullptr;
@@ -366,6 +368,21 @@ bool OnKey(PlayerState& player, WPARAM key) {
   }
 }
 
+// With Show pointer the player's window shows the chosen pointer.
+void TakePointer(PlayerState& player) {
+  if (!player.settings.Has(kShowPointer)) return;
+  player.pointer =
+      LoadCursorA(ModuleInstance, MAKEINTRESOURCEA(UINT_PTR(kFirstPointerCursor + player.settings.pointerChoice)));
+  if (player.pointer != nullptr) SetCursor(player.pointer);
+}
+
+void GiveBackPointer(PlayerState& player) {
+  if (player.pointer == nullptr) return;
+  SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW)));
+  DestroyCursor(player.pointer);
+  player.pointer = nullptr;
+}
+
 LRESULT PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PlayerState* player = gPlayer;
   if (player == nullptr || player->window != window) return DefWindowProcA(window, message, wParam, lParam);
@@ -398,7 +415,14 @@ LRESULT PlayerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (seconds >= uint64_t(player->settings.advanceSeconds)) Advance(*player, Step::kClickOrTimer);
       }
       return 0;
-    case WM_DESTROY: StopListening(*player); return 0;
+    case WM_SETCURSOR:
+      if (player->pointer == nullptr) break;
+      SetCursor(player->pointer);
+      return TRUE;
+    case WM_DESTROY:
+      StopListening(*player);
+      GiveBackPointer(*player);
+      return 0;
     default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -433,6 +457,7 @@ bool SetUpPlayer(PlayerState& player, HWND frame) {
                                   player.screenHeight, frame, nullptr, nullptr, nullptr);
   if (player.window == nullptr) return false;
   SetFocus(player.window);
+  TakePointer(player);
   player.listener = Host().NewWindowListener(player.window);
   if (player.listener != nullptr) Host().ListenForMessage(TM_TICK, player.listener);
   if (player.settings.Has(kProgressiveBuild)) PrepareBuild(player);
@@ -509,6 +534,7 @@ int32_t PlaySlideShow(const ShowSettings& settings, const ShowPreview* preview) 
   const int32_t result = Host().RunModalWindow(&FrameProc);
   if (!player.finished && player.settings.Has(kProgressiveBuild)) RestoreBuild(player);
   StopListening(player);
+  GiveBackPointer(player);
   gPlayer = nullptr;
   Pages().SetCurrentPage(startedOn);
   Pages().SetCurrentLayer(layerOn);

@@ -5,6 +5,7 @@
 
 #include "platform/resources.h"
 #include "platform/windows.h"
+#include "shell/module_globals.h"
 
 namespace lm::palettekit {
 namespace {
@@ -105,6 +106,44 @@ bool DrawBitmapResourceInRect(HDC dc, const RECT* rect, InstanceHandle module, u
   DeleteDC(source);
   DeleteObject(bitmap);
   return true;
+}
+
+void DrawBitmapState(void* dc, int32_t x, int32_t y, InstanceHandle module, int32_t picture, bool disabled) {
+  HDC target = static_cast<HDC>(dc);
+  constexpr DWORD kCopy = 0xCC0020;
+  constexpr DWORD kInvertedCopy = 0x330008;
+  constexpr DWORD kPatternedCopy = 0xAC0744;
+  DWORD operation = kCopy;
+  COLORREF textBefore = 0;
+  HBITMAP pattern = nullptr;
+  HBRUSH brush = nullptr;
+  HGDIOBJ brushBefore = nullptr;
+  const DWORD grey = disabled ? GetSysColor(COLOR_GRAYTEXT) : 0;
+  if (disabled && grey != 0) {
+    textBefore = SetTextColor(target, grey);
+    operation = kInvertedCopy;
+  } else if (disabled) {
+    static constexpr uint16_t kRows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    pattern = CreateBitmap(8, 8, 1, 1, kRows);
+    brush = CreatePatternBrush(pattern);
+    brushBefore = SelectObject(target, HGDIOBJ(brush));
+    operation = kPatternedCopy;
+  }
+  // The host keeps no pictures of its own: without a module nothing is drawn.
+  if (module != nullptr) {
+    const COLORREF background = SetBkColor(target, GetSysColor(COLOR_WINDOW));
+    const int mode = SetBkMode(target, OPAQUE);
+    Host().DrawBitmapResourceAt(dc, x, y, module, picture, operation);
+    SetBkMode(target, mode);
+    SetBkColor(target, background);
+  }
+  if (brush != nullptr) {
+    SelectObject(target, brushBefore);
+    DeleteObject(HGDIOBJ(brush));
+    DeleteObject(HGDIOBJ(pattern));
+  } else if (disabled) {
+    SetTextColor(target, textBefore);
+  }
 }
 
 }  // namespace lm::palettekit

@@ -15,6 +15,7 @@
 #include "host/ui_play.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "platform/cursors.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -143,6 +144,58 @@ TEST_F(SlideShow, APlayedScriptDrivesTheShowAndAClickAdvances) {
   EXPECT_NE(frames[1], frames[0]);
   EXPECT_NE(frames[2], frames[1]);
   EXPECT_TRUE(DocumentText() == saved_) << "the show changed the document";
+}
+
+// The cursor at each clock tick of the show: its id and whether it is the
+// module's own, with its image.
+struct SeenCursor {
+  platform::UINT id;
+  bool modules;
+  int width;
+};
+std::vector<SeenCursor> gSeenCursors;
+
+int32_t NoteCursor(lm::ProcRecord*, int32_t, uint32_t, void*) {
+  platform::CursorInfo info{};
+  const bool known = platform::DescribeCursor(platform::GetCursor(), &info);
+  gSeenCursors.push_back(
+      {platform::CurrentCursorId(), known && info.instance != nullptr && info.andPlane != nullptr, info.width});
+  return 0;
+}
+
+TEST_F(SlideShow, TheChosenPointerIsTheShowsCursorOnlyWithShowPointer) {
+  lm::Listener* listener = host_.host().procs().NewListenerWithHandler(&NoteCursor, 0);
+  ASSERT_NE(listener, nullptr);
+  host_.host().procs().ListenForMessage(lm::TM_TICK, listener);
+  struct Case {
+    const char* steps;
+    platform::UINT during;
+    bool modules;
+  };
+  const Case cases[] = {
+      // Show pointer on, the pop-up's button 305: pointer 5.
+      {R"([{"key": "F12"}, {"dialog": [202]}, {"dialog": [218]}, {"dialog": [305]}, {"dialog": [208]},
+           {"clock": 100}, {"key": "Escape"}])",
+       505, true},
+      // Show pointer off again: the player leaves the arrow.
+      {R"([{"key": "F12"}, {"dialog": [202]}, {"dialog": [208]}, {"clock": 100}, {"key": "Escape"}])",
+       platform::IDC_ARROW, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    gSeenCursors.clear();
+    lm::host::PlayScript(host_.host(), lm::host::ParsePlayScript(nlohmann::json::parse(c.steps)));
+    ASSERT_FALSE(gSeenCursors.empty());
+    EXPECT_EQ(gSeenCursors.front().id, c.during);
+    EXPECT_EQ(gSeenCursors.front().modules, c.modules);
+    if (c.modules) {
+      EXPECT_EQ(gSeenCursors.front().width, 32);
+    }
+    // After the show the arrow is back.
+    EXPECT_EQ(platform::CurrentCursorId(), platform::IDC_ARROW);
+  }
+  host_.host().procs().StopListeningForMessage(lm::TM_TICK, listener);
+  host_.host().procs().DisposeProcRecord(listener);
 }
 
 TEST_F(SlideShow, AdvanceEveryZeroSecondsMovesOnAtTheFirstTickAndTheLastSlideEndsWithoutLoop) {

@@ -31,4 +31,10 @@ platform::HIMAGELIST LoadImageStrip(InstanceHandle module, uint32_t bitmapId, in
 bool DrawBitmapResourceInRect(platform::HDC dc, const platform::RECT* rect, InstanceHandle module, uint32_t bitmapId,
                               platform::DWORD rop);
 
+// The module's bitmap resource drawn with its top left at (x, y) of a
+// device context, or greyed when `disabled`: in the system grey-text colour,
+// or through a 50 % pattern when that colour is black. Nothing is drawn
+// without a module (the host keeps no pictures of its own).
+void DrawBitmapState(void* dc, int32_t x, int32_t y, InstanceHandle module, int32_t picture, bool disabled);
+
 }  // namespace lm::palettekit
