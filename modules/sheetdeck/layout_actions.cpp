@@ -9,6 +9,7 @@
 #include "layout_visibility.h"
 #include "sdk/filter_records.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
@@ -21,7 +22,7 @@ constexpr uint32_t kActionRedoText = 8420;
 
 ActionService& Actions() { return *Services().action; }
 
-enum class Target : uint8_t { kLayerLock, kPageLock, kLayerPrintable, kPagePrintable };
+enum class Target : uint8_t { kLayerLock, kPageLock, kLayerPrintable, kPagePrintable, kLayerColor };
 
 // The flag classes: id, descriptor key, default value, undo and redo texts.
 struct FlagClass {
@@ -40,6 +41,8 @@ constexpr FlagClass kFlagClasses[] = {
      Target::kLayerPrintable},
     {kSetPagePrintabilityActionId, 29805, 1, kStrUndoPagePrintability, kStrRedoPagePrintability,
      Target::kPagePrintable},
+    {kSetLayerColorOverrideActionId, 29806, 0, kStrUndoLayerColorOverride, kStrRedoLayerColorOverride,
+     Target::kLayerColor},
 };
 
 const FlagClass* FindFlagClass(uint32_t id) {
@@ -59,6 +62,25 @@ bool SomeLayerUnlocked(PageRef page) {
   return false;
 }
 
+// A replayed override is black: the step keeps whether the layer has one,
+// not its colour.
+int32_t ChangeLayerColorOverride(LayerRef layer, int32_t on) {
+  int32_t present = 0;
+  ColorRecord color{};
+  Pages().GetLayerColor(layer, &present, &color);
+  if ((present != 0) == (on != 0)) return 0;
+  int32_t status = 0;
+  if (on != 0) {
+    const RGBColor16 black{0, 0, 0};
+    Host().SetColorRGB(&black, &color);
+    status = Pages().ChangeLayerColor(layer, &color);
+  } else {
+    status = Pages().ChangeLayerColor(layer, nullptr);
+  }
+  if (status == 0) Services().document->RedrawDocument();
+  return status;
+}
+
 int32_t ChangeCurrent(Target target, int32_t value) {
   const PageRef page = Pages().GetCurrentPage();
   const LayerRef layer = Pages().GetCurrentLayer();
@@ -67,6 +89,7 @@ int32_t ChangeCurrent(Target target, int32_t value) {
     case Target::kPageLock: return SetPageLocked(page, value, 0);
     case Target::kLayerPrintable: return SetLayerPrintable(page, layer, value, nullptr);
     case Target::kPagePrintable: return SetPagePrintable(page, value, nullptr);
+    case Target::kLayerColor: return ChangeLayerColorOverride(layer, value);
   }
   return 0;
 }
@@ -133,6 +156,10 @@ int32_t FlagAction::OnCanRun() {
   switch (entry->target) {
     case Target::kLayerPrintable: return Pages().GetLayerLocked(Pages().GetCurrentLayer()) == 0 ? 1 : 0;
     case Target::kPagePrintable: return SomeLayerUnlocked(Pages().GetCurrentPage()) ? 1 : 0;
+    case Target::kLayerColor: {
+      const LayerRef layer = Pages().GetCurrentLayer();
+      return Pages().GetLayerLocked(layer) != 0 && Pages().IsLayerRestricted(layer) == 0 ? 0 : 1;
+    }
     default: return 1;
   }
 }
@@ -161,6 +188,10 @@ int32_t CommandAction::OnRun() {
 
 void RecordLayerLock(LayerRef layer, int32_t locked) {
   if (layer == Pages().GetCurrentLayer()) Do(kSetLayerLockActionId, locked, kActionContextRecordOnly);
+}
+
+void RecordLayerColorOverride(LayerRef layer, int32_t on) {
+  if (layer == Pages().GetCurrentLayer()) Do(kSetLayerColorOverrideActionId, on, kActionContextRecordOnly);
 }
 
 void RecordPageLock(PageRef page, int32_t locked) {
@@ -195,7 +226,10 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
 }
 
 void PerformLayoutAction(uint32_t actionId, const void* data, uint32_t size, int32_t context) {
-  if (FindFlagClass(actionId) == nullptr || data == nullptr || size != sizeof(int32_t)) return;
+  // The colour override is recorded and replayed, never performed from data.
+  if (FindFlagClass(actionId) == nullptr || actionId == kSetLayerColorOverrideActionId || data == nullptr ||
+      size != sizeof(int32_t))
+    return;
   int32_t value = 0;
   std::memcpy(&value, data, sizeof value);
   Do(actionId, value, context);

@@ -16,6 +16,7 @@ inline constexpr uint32_t kSetLayerLockActionId = 26350;
 inline constexpr uint32_t kSetPageLockActionId = 26351;
 inline constexpr uint32_t kSetLayerPrintabilityActionId = 26352;
 inline constexpr uint32_t kSetPagePrintabilityActionId = 26353;
+inline constexpr uint32_t kSetLayerColorOverrideActionId = 26354;
 inline constexpr uint32_t kGoToNextItemActionId = 26374;
 inline constexpr uint32_t kGoToPreviousItemActionId = 26375;
 
@@ -23,7 +24,8 @@ inline constexpr uint32_t kGoToPreviousItemActionId = 26375;
 inline constexpr uint32_t kKeyStandard = 25116;
 inline constexpr int32_t kStandardValue = 8000010;
 
-// One boolean of the current layer or page: its lock or its printability.
+// One boolean of the current layer or page: its lock, its printability or
+// whether the layer's colour overrides its objects'.
 // The value is read into a copy and kept only when the whole descriptor
 // was read, so a refused step leaves the action as it was.
 class FlagAction : public ModuleAction {
@@ -57,6 +59,7 @@ void RecordLayerLock(LayerRef layer, int32_t locked);
 void RecordPageLock(PageRef page, int32_t locked);
 void RecordLayerPrintability(PageRef page, LayerRef layer, int32_t printable);
 void RecordPagePrintability(PageRef page, int32_t printable);
+void RecordLayerColorOverride(LayerRef layer, int32_t on);
 // The Next and Previous commands after they went to their item.
 void RecordCommandStep(uint32_t actionId);
 

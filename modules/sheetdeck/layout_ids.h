@@ -132,6 +132,8 @@ enum LayoutString : int32_t {
   kStrRedoLayerPrintability,
   kStrUndoPagePrintability,
   kStrRedoPagePrintability,
+  kStrUndoLayerColorOverride,
+  kStrRedoLayerColorOverride,
 };
 
 }  // namespace lm::sheetdeck

@@ -99,6 +99,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoLayerPrintability, "Redo Set layer printability"},
     {kStrUndoPagePrintability, "Undo Set page printability"},
     {kStrRedoPagePrintability, "Redo Set page printability"},
+    {kStrUndoLayerColorOverride, "Undo Set layer color override"},
+    {kStrRedoLayerColorOverride, "Redo Set layer color override"},
     {kStrAddSheet + 0, "Add Sheet..."},
     {kStrAddSheet + 1, "Add Page..."},
     {kStrAddSheet + 2, "Add Slide..."},

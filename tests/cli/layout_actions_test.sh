@@ -9,11 +9,14 @@
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
 sample=$root/samples/layout.json
-# Rows, nothing opened: 1 Master, 2 Intro (the current page), 3 Body, 4 End.
-lock=202 printable=218
+# Rows with Intro (the current page) opened: 1 Master, 2 Intro, 3 Guides,
+# 4 Notes A, 5 Text A (the current layer), then Intro's master row, Body, End.
+lock=202 printable=218 color=234
 cat >"$work/record.json" <<JSON
 [{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
  {"record": "start"},
+ {"dialog": [100, {"row": 5, "x": $color}]},
  {"dialog": [100, {"row": 2, "x": $printable}]},
  {"dialog": [100, {"row": 2, "x": $lock}]},
  {"menu": ["Layout", "Next"]},
@@ -24,7 +27,8 @@ steps='
 import json, sys
 for step in json.load(open(sys.argv[1])):
     print(step["owner"], step["action"], [(i["key"], i["type"], i.get("value")) for i in step.get("descriptor", [])])'
-check recorded-steps 0 "^LayD 26353 \[\(25116, 'long', 8000010\), \(29805, 'bool', False\)\]
+check recorded-steps 0 "^LayD 26354 \[\(25116, 'long', 8000010\), \(29806, 'bool', True\)\]
+LayD 26353 \[\(25116, 'long', 8000010\), \(29805, 'bool', False\)\]
 LayD 26351 \[\(25116, 'long', 8000010\), \(29803, 'bool', True\)\]
 LayD 26374 \[\]$" -- "$python" -c "$steps" "$work/steps.json"
 
@@ -37,7 +41,9 @@ check intro-locked-not-printable 0 "^2 \[\[.*\], \[\(True, None, False\), \(True
 
 echo '[{"replay": "'"$work/steps.json"'"}]' >"$work/replay.json"
 check play-replay 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replayed.json"
-# Password hashes are salted anew at every write; all else must match.
+# Password hashes are salted anew at every write. A replayed colour
+# override is full-strength black where the click took the layer's own
+# colour, of strength 0 on a layer never coloured; all else must match.
 same='
 import json, sys
 def pages(path):
@@ -45,17 +51,21 @@ def pages(path):
     for page in f["pages"]:
         for layer in page["layers"]:
             layer.pop("passwordHash", None)
+            layer.get("color", {}).pop("tint", None)
     return f["pages"], f["document"]["currentPage"]
 print("same" if pages(sys.argv[1]) == pages(sys.argv[2]) else "differ")'
 check replayed-same-document 0 '^same$' -- "$python" -c "$same" "$work/out.json" "$work/replayed.json"
+check render-out 0 '^$' -- run render "$work/out.json" "$work/out.png" --page 2
+check render-replayed 0 '^$' -- run render "$work/replayed.json" "$work/replayed.png" --page 2
+check replayed-renders-the-same 0 '^0' -- /usr/bin/compare -metric AE "$work/out.png" "$work/replayed.png" null:
 
 # A page lock step whose flag sits under the layer lock's key is refused,
 # named, and no document is written.
 "$python" -c '
 import json, sys
 steps = json.load(open(sys.argv[1]))
-steps[1]["descriptor"][1]["key"] = 29802
-json.dump(steps[1:2], open(sys.argv[2], "w"))' "$work/steps.json" "$work/bad-steps.json"
+steps[2]["descriptor"][1]["key"] = 29802
+json.dump(steps[2:3], open(sys.argv[2], "w"))' "$work/steps.json" "$work/bad-steps.json"
 echo '[{"replay": "'"$work/bad-steps.json"'"}]' >"$work/bad.json"
 check play-bad-step 1 "step 0 of .*bad-steps.json \\(owner 'LayD', action 26351\\) was refused: answered -1" \
   -- run play "$sample" "$work/bad.json" "$work/bad-out.json"

@@ -208,7 +208,11 @@ void SetRowColorOverride(DialogWindow* dialog, int32_t rowNumber, int32_t on) {
   }
   if (status == 0) status = SetUndoTexts(ModuleText(kStrUndoColor), ModuleText(kStrRedoColor));
   status = undo.EndUndoGroup(status);
-  if (status != 0) Host().ShowErrorAlert(int16_t(status), ModuleText(kStrColorOperation), "");
+  if (status == 0) {
+    RecordLayerColorOverride(row.item.layer, on);
+  } else {
+    Host().ShowErrorAlert(int16_t(status), ModuleText(kStrColorOperation), "");
+  }
 }
 
 int32_t SetRowLocked(DialogWindow* dialog, int32_t rowNumber, int32_t locked) {

@@ -56,10 +56,9 @@ struct FlagCase {
   int32_t byDefault;
 };
 constexpr FlagCase kFlagCases[] = {
-    {kSetLayerLockActionId, 29802, 0},
-    {kSetPageLockActionId, 29803, 0},
-    {kSetLayerPrintabilityActionId, 29804, 1},
-    {kSetPagePrintabilityActionId, 29805, 1},
+    {kSetLayerLockActionId, 29802, 0},          {kSetPageLockActionId, 29803, 0},
+    {kSetLayerPrintabilityActionId, 29804, 1},  {kSetPagePrintabilityActionId, 29805, 1},
+    {kSetLayerColorOverrideActionId, 29806, 0},
 };
 
 class ActionsTest : public SheetdeckTest {
@@ -145,6 +144,32 @@ TEST_F(ActionsTest, LayerPrintabilityCannotRunOnALockedCurrentLayer) {
   EXPECT_EQ(flip.CanRun(), 1);
   EXPECT_EQ(flip.Perform(kActionContextPlayback), 0);
   EXPECT_EQ(pages().GetLayerPrintable(pages().GetCurrentPage(), layer), printable != 0 ? 0 : 1);
+}
+
+TEST_F(ActionsTest, AColorOverrideStepGivesTheCurrentLayerABlackOverrideOrTakesItAway) {
+  const LayerRef layer = pages().GetCurrentLayer();
+  int32_t present = 1;
+  ColorRecord color{};
+  ASSERT_EQ(pages().GetLayerColor(layer, &present, &color), 0);
+  ASSERT_EQ(present, 0);
+  FlagAction on(kSetLayerColorOverrideActionId, 1);
+  EXPECT_EQ(on.Perform(kActionContextPlayback), 0);
+  pages().GetLayerColor(layer, &present, &color);
+  EXPECT_EQ(present, 1);
+  EXPECT_EQ(color.model, FourCC("rgb "));
+  EXPECT_EQ(color.components[0] | color.components[1] | color.components[2], 0);
+  pages().ChangeLayerLocked(layer, 1);
+  EXPECT_EQ(FlagAction(kSetLayerColorOverrideActionId, 0).CanRun(), 0) << "an ordinary locked layer";
+  pages().ChangeLayerLocked(layer, 0);
+  FlagAction off(kSetLayerColorOverrideActionId, 0);
+  EXPECT_EQ(off.Perform(kActionContextPlayback), 0);
+  pages().GetLayerColor(layer, &present, &color);
+  EXPECT_EQ(present, 0);
+  int32_t data = 1;
+  ActionPerformRecord perform{kSetLayerColorOverrideActionId, &data, sizeof data, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &perform), 1);
+  pages().GetLayerColor(layer, &present, &color);
+  EXPECT_EQ(present, 0) << "not one of the steps performed from data";
 }
 
 }  // namespace
