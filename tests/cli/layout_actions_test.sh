@@ -2,9 +2,10 @@
 # The Document Layout palette's recorded steps through `lumaro play`, every
 # module loaded: with the recording on, the printable and lock pictures of
 # the current page "Intro" and the Layout menu's Next become steps with
-# their descriptors; the steps replayed onto the sample give the same
-# document (read by Python), and a step whose descriptor names another key
-# changes nothing.
+# their descriptors, and so does the colour override of its current layer
+# "Text A"; the steps replayed onto the sample give the same document (read
+# by Python) and the same picture of "Intro" (ImageMagick), and a step whose
+# descriptor names another key is refused and writes nothing.
 # usage: layout_actions_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
