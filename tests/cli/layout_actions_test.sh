@@ -71,4 +71,26 @@ echo '[{"replay": "'"$work/bad-steps.json"'"}]' >"$work/bad.json"
 check play-bad-step 1 "step 0 of .*bad-steps.json \\(owner 'LayD', action 26351\\) was refused: answered -1" \
   -- run play "$sample" "$work/bad.json" "$work/bad-out.json"
 check bad-step-writes-nothing 1 '' -- test -e "$work/bad-out.json"
+
+# Steps files with flipped bytes are refused or played, never a crash.
+flipped() {
+  "$python" -c '
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+for n, at in enumerate(range(7, len(data), max(1, len(data) // 12))):
+    copy = bytearray(data)
+    copy[at] ^= 0x5A
+    open("%s/flipped-%d.json" % (sys.argv[2], n), "wb").write(copy)' "$work/steps.json" "$work"
+  local file rc status=1
+  for file in "$work"/flipped-*.json; do
+    [ -e "$file" ] || break
+    status=0
+    echo '[{"replay": "'"$file"'"}]' >"$work/flipped-play.json"
+    run play "$sample" "$work/flipped-play.json" "$work/flipped-out.json" >/dev/null 2>&1
+    rc=$?
+    [ "$rc" -lt 2 ] || { echo "$file: status $rc"; return 1; }
+  done
+  return $status
+}
+check flipped-steps-never-crash 0 '^$' -- flipped
 finish
