@@ -124,6 +124,16 @@ enum LayoutString : int32_t {
   kStrSelectObjects,
   kStrFillWord = 1106,
   kStrPenWord = 1107,
+  kStrUndoLayerLock = 1211,  // then redo; the same pairs for page lock, layer and page printability
+  kStrRedoLayerLock,
+  kStrUndoPageLock,
+  kStrRedoPageLock,
+  kStrUndoLayerPrintability,
+  kStrRedoLayerPrintability,
+  kStrUndoPagePrintability,
+  kStrRedoPagePrintability,
+  kStrUndoLayerColorOverride,
+  kStrRedoLayerColorOverride,
 };
 
 }  // namespace lm::sheetdeck

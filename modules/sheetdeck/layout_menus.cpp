@@ -1,5 +1,6 @@
 #include "layout_menus.h"
 
+#include "layout_actions.h"
 #include "layout_ids.h"
 #include "layout_palette.h"
 #include "layout_queries.h"
@@ -190,8 +191,12 @@ void RunLayoutCommand(int32_t command) {
   switch (command) {
     case kCommandShowPalette:
     case kCommandShowPaletteFromPalettes: ShowLayoutPalette(true); break;
-    case kCommandNextPage: GoToNextPageItem(); break;
-    case kCommandPreviousPage: GoToPreviousPageItem(); break;
+    case kCommandNextPage:
+      if (GoToNextPageItem() == 0) RecordCommandStep(kGoToNextItemActionId);
+      break;
+    case kCommandPreviousPage:
+      if (GoToPreviousPageItem() == 0) RecordCommandStep(kGoToPreviousItemActionId);
+      break;
     default: break;  // the commands of the palette's later parts
   }
 }

@@ -22,9 +22,6 @@ bool IsOwnLayer(PageRef page, bool master, LayerRef layer) {
   return master || !IsShared(layer);
 }
 
-// Matching rule: on the master page its shared layers, elsewhere those not shared.
-bool TakesPart(bool master, LayerRef layer) { return master ? IsShared(layer) : !IsShared(layer); }
-
 // Calls `visit` with each own layer (counting rule) from index 1 until it answers false.
 template <typename Visit>
 void ForEachOwnLayer(PageRef page, Visit visit) {
@@ -287,25 +284,6 @@ int32_t ChangeLayerGrayedEverywhere(PageRef page, LayerRef layer, int32_t grayed
   for (int32_t i = 1; i <= items; ++i) {
     const PageRef item = Pages().GetItem(kItemListPalette, i);
     if (item != page && PageHasLayer(item, layer)) Pages().ChangeLayerGrayed(item, layer, grayed);
-  }
-  return status;
-}
-
-int32_t ChangePageLocked(PageRef page, int32_t locked) {
-  const bool master = IsMasterPage(page);
-  int32_t status = 0;
-  const int32_t count = Pages().GetLayerCount(page);
-  for (int32_t i = 1; i <= count && status == 0; ++i) {
-    const LayerRef layer = Pages().GetLayerByIndex(page, i);
-    if (!TakesPart(master, layer)) continue;
-    int32_t has = 0;
-    char emptied[1] = {};
-    Pages().GetLayerPassword(layer, &has, emptied, sizeof emptied);
-    if (has == 0) status = Pages().ChangeLayerLocked(layer, locked);
-  }
-  if (status == 0) {
-    LayerStateNotice notice{page, 0, locked};
-    Host().BroadcastMessage(TM_NOTIFY_PAGE_LOCK_CHANGED, &notice);
   }
   return status;
 }

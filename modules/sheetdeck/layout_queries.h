@@ -66,8 +66,6 @@ void ChangeSharedLayersVisible(PageRef page, int32_t visible);
 int32_t ChangeOwnLayersPrintable(PageRef page, int32_t printable);
 int32_t ChangeSharedLayersPrintable(PageRef page, int32_t printable);
 int32_t ChangeLayerGrayedEverywhere(PageRef page, LayerRef layer, int32_t grayed);
-// Layers with a password keep their lock; the page's lock notice goes out on success.
-int32_t ChangePageLocked(PageRef page, int32_t locked);
 int32_t ChangePagePassword(PageRef page, const char* password);
 
 // --- structure

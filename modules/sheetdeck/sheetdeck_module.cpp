@@ -3,6 +3,7 @@
 // settings streams of the active document.
 #include <cstring>
 
+#include "layout_actions.h"
 #include "layout_documents.h"
 #include "layout_ids.h"
 #include "layout_menus.h"
@@ -13,6 +14,7 @@
 #include "palettekit/tracker.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
@@ -92,6 +94,15 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_SETTINGS_SWAP>(&SwapSettingsStream)
                                    .On<TM_CREATE_PALETTE>([](CreatePaletteRecord& record) {
                                      record.window = EnsureLayoutPalette();
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+                                     record.result =
+                                         ReplayLayoutAction(record.actionId, record.descriptor, record.context);
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+                                     PerformLayoutAction(record.actionId, record.data, record.size, record.context);
                                      return 1;
                                    });
 

@@ -1,5 +1,6 @@
 #include "palette/row_pictures.h"
 
+#include "layout_actions.h"
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
@@ -189,8 +190,9 @@ void SetRowPrintable(DialogWindow* dialog, int32_t rowNumber, int32_t printable)
       Services().objectAttribute->SetObjectFlag(item.object, kAttributeNotPrinted, printable == 0 ? 1 : 0);
   } else if (IsLayerItem(item)) {
     SetLayerPrintable(item.page, item.layer, printable, &row);
+    RecordLayerPrintability(item.page, item.layer, printable);
   } else if (item.page != 0) {
-    SetPagePrintable(item.page, printable, &row);
+    if (SetPagePrintable(item.page, printable, &row) == 0) RecordPagePrintability(item.page, printable);
   }
 }
 
@@ -206,15 +208,28 @@ void SetRowColorOverride(DialogWindow* dialog, int32_t rowNumber, int32_t on) {
   }
   if (status == 0) status = SetUndoTexts(ModuleText(kStrUndoColor), ModuleText(kStrRedoColor));
   status = undo.EndUndoGroup(status);
-  if (status != 0) Host().ShowErrorAlert(int16_t(status), ModuleText(kStrColorOperation), "");
+  if (status == 0) {
+    RecordLayerColorOverride(row.item.layer, on);
+  } else {
+    Host().ShowErrorAlert(int16_t(status), ModuleText(kStrColorOperation), "");
+  }
 }
 
 int32_t SetRowLocked(DialogWindow* dialog, int32_t rowNumber, int32_t locked) {
   const LayoutRow row = GetRow(dialog, rowNumber);
   const LayoutItem& item = row.item;
   if (row.locked == uint32_t(locked)) return 0;
-  if (IsLayerItem(item)) return IsOwnItem(item) ? SetLayerLocked(item.layer, locked) : 0;
-  if (IsPageItem(item) && item.page != 0) return SetPageLocked(item.page, locked, item.contextPage != 0 ? 1 : 0);
+  if (IsLayerItem(item)) {
+    if (!IsOwnItem(item)) return 0;
+    const int32_t status = SetLayerLocked(item.layer, locked);
+    if (status == 0) RecordLayerLock(item.layer, locked);
+    return status;
+  }
+  if (IsPageItem(item) && item.page != 0) {
+    const int32_t status = SetPageLocked(item.page, locked, item.contextPage != 0 ? 1 : 0);
+    if (status == 0) RecordPageLock(item.page, locked);
+    return status;
+  }
   if (!IsObjectItem(item) || GetGroupKind(item.object) == 2 || Services().objectAttribute == nullptr) return 0;
   const int32_t status = Services().objectAttribute->SetObjectFlag(item.object, kAttributeLocked, locked);
   if (status == 0) Services().document->UpdateObject(item.object, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "layout_visibility.h"
 #include "sheetdeck_fixture.h"
 
 namespace lm::sheetdeck::testing {
@@ -109,7 +110,7 @@ TEST_F(QueriesTest, LockingAPageSparesLayersWithAPassword) {
   EXPECT_FALSE(GetPagePassword(page[3], &has)) << "one own layer has a password, the other none";
   EXPECT_EQ(has, 0);
   ASSERT_EQ(pages().GetLayerLocked(textC), 1);
-  EXPECT_EQ(ChangePageLocked(page[3], 0), 0);
+  EXPECT_EQ(SetPageLocked(page[3], 0, 0), 0);
   EXPECT_EQ(pages().GetLayerLocked(textC), 1) << "its password keeps it locked";
   EXPECT_EQ(pages().GetLayerLocked(GetOwnLayerAt(page[3], 2)), 0);
   ASSERT_FALSE(gNotices.empty());
@@ -117,7 +118,7 @@ TEST_F(QueriesTest, LockingAPageSparesLayersWithAPassword) {
   EXPECT_EQ(gNotices.back().layer, 0);
   EXPECT_EQ(gNotices.back().value, 0);
   EXPECT_FALSE(AreAllLayersLocked(page[3]));
-  EXPECT_EQ(ChangePageLocked(page[3], 1), 0);
+  EXPECT_EQ(SetPageLocked(page[3], 1, 0), 0);
   EXPECT_TRUE(AreAllLayersLocked(page[3]));
 }
 

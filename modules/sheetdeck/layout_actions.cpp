@@ -1,0 +1,238 @@
+#include "layout_actions.h"
+
+#include <cstring>
+
+#include "layout_ids.h"
+#include "layout_menus.h"
+#include "layout_queries.h"
+#include "layout_text.h"
+#include "layout_visibility.h"
+#include "sdk/filter_records.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::sheetdeck {
+namespace {
+
+constexpr uint32_t kActionUndoText = 8419;
+constexpr uint32_t kActionRedoText = 8420;
+
+ActionService& Actions() { return *Services().action; }
+
+enum class Target : uint8_t { kLayerLock, kPageLock, kLayerPrintable, kPagePrintable, kLayerColor };
+
+// The flag classes: id, descriptor key, default value, undo and redo texts.
+struct FlagClass {
+  uint32_t id;
+  uint32_t key;
+  int32_t byDefault;
+  int32_t undoText;
+  int32_t redoText;
+  Target target;
+};
+
+constexpr FlagClass kFlagClasses[] = {
+    {kSetLayerLockActionId, 29802, 0, kStrUndoLayerLock, kStrRedoLayerLock, Target::kLayerLock},
+    {kSetPageLockActionId, 29803, 0, kStrUndoPageLock, kStrRedoPageLock, Target::kPageLock},
+    {kSetLayerPrintabilityActionId, 29804, 1, kStrUndoLayerPrintability, kStrRedoLayerPrintability,
+     Target::kLayerPrintable},
+    {kSetPagePrintabilityActionId, 29805, 1, kStrUndoPagePrintability, kStrRedoPagePrintability,
+     Target::kPagePrintable},
+    {kSetLayerColorOverrideActionId, 29806, 0, kStrUndoLayerColorOverride, kStrRedoLayerColorOverride,
+     Target::kLayerColor},
+};
+
+const FlagClass* FindFlagClass(uint32_t id) {
+  for (const FlagClass& entry : kFlagClasses) {
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+bool IsCommandClass(uint32_t id) { return id == kGoToNextItemActionId || id == kGoToPreviousItemActionId; }
+
+bool SomeLayerUnlocked(PageRef page) {
+  const int32_t count = Pages().GetLayerCount(page);
+  for (int32_t i = 1; i <= count; ++i) {
+    if (Pages().GetLayerLocked(Pages().GetLayerByIndex(page, i)) == 0) return true;
+  }
+  return false;
+}
+
+// A replayed override is black: the step keeps whether the layer has one,
+// not its colour.
+int32_t ChangeLayerColorOverride(LayerRef layer, int32_t on) {
+  int32_t present = 0;
+  ColorRecord color{};
+  Pages().GetLayerColor(layer, &present, &color);
+  if ((present != 0) == (on != 0)) return 0;
+  int32_t status = 0;
+  if (on != 0) {
+    const RGBColor16 black{0, 0, 0};
+    Host().SetColorRGB(&black, &color);
+    status = Pages().ChangeLayerColor(layer, &color);
+  } else {
+    status = Pages().ChangeLayerColor(layer, nullptr);
+  }
+  if (status == 0) Services().document->RedrawDocument();
+  return status;
+}
+
+int32_t ChangeCurrent(Target target, int32_t value) {
+  const PageRef page = Pages().GetCurrentPage();
+  const LayerRef layer = Pages().GetCurrentLayer();
+  switch (target) {
+    case Target::kLayerLock: return SetLayerLocked(layer, value);
+    case Target::kPageLock: return SetPageLocked(page, value, 0);
+    case Target::kLayerPrintable: return SetLayerPrintable(page, layer, value, nullptr);
+    case Target::kPagePrintable: return SetPagePrintable(page, value, nullptr);
+    case Target::kLayerColor: return ChangeLayerColorOverride(layer, value);
+  }
+  return 0;
+}
+
+void Do(uint32_t id, int32_t value, int32_t context) {
+  FlagAction action(id, value);
+  action.Perform(context);
+}
+
+}  // namespace
+
+FlagAction::FlagAction(uint32_t actionId) : ModuleAction(kLayoutOwner, actionId, 0, 0) {
+  firstStringId = kActionUndoText;
+  secondStringId = kActionRedoText;
+  OnResetParameters();
+}
+
+FlagAction::FlagAction(uint32_t actionId, int32_t given) : FlagAction(actionId) { value = given != 0 ? 1 : 0; }
+
+void FlagAction::OnResetParameters() {
+  const FlagClass* entry = FindFlagClass(actionId);
+  value = entry != nullptr ? entry->byDefault : 0;
+}
+
+int32_t FlagAction::OnWriteParameters(ActionDescriptor** holder) {
+  const FlagClass* entry = FindFlagClass(actionId);
+  ActionService& actions = Actions();
+  ActionWriter* writer = entry != nullptr ? actions.NewWriter() : nullptr;
+  if (writer == nullptr) return -1;
+  int32_t status = actions.PutInteger(writer, kKeyStandard, kStandardValue);
+  if (status == 0) status = actions.PutBoolean(writer, entry->key, value != 0 ? 1 : 0);
+  return actions.CloseWriter(status, writer, holder);
+}
+
+int32_t FlagAction::OnReadParameters(ActionDescriptor* descriptor) {
+  const FlagClass* entry = FindFlagClass(actionId);
+  if (entry == nullptr) return -1;
+  ActionService& actions = Actions();
+  uint32_t keys[] = {kKeyStandard, entry->key, 0};
+  ActionReader* reader = actions.OpenReader(descriptor, keys);
+  if (reader == nullptr) return 0;
+  uint32_t key = 0, type = 0;
+  int32_t status = -1;
+  int32_t standard = 0;
+  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyStandard)
+    status = actions.ReadInteger(reader, &standard) != 0 ? -1 : 0;
+  int32_t read = value;
+  while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
+    uint8_t flag = 0;
+    status = key == entry->key && actions.ReadBoolean(reader, &flag) == 0 ? 0 : -1;
+    if (status == 0) read = flag != 0 ? 1 : 0;
+  }
+  status = actions.CloseReader(status, reader);
+  for (const uint32_t* walk = keys; status == 0 && *walk != 0; ++walk) {
+    if (*walk != kTypeNull) status = -1;
+  }
+  if (status == 0) value = read;
+  return status;
+}
+
+int32_t FlagAction::OnCanRun() {
+  const FlagClass* entry = FindFlagClass(actionId);
+  if (entry == nullptr) return 0;
+  switch (entry->target) {
+    case Target::kLayerPrintable: return Pages().GetLayerLocked(Pages().GetCurrentLayer()) == 0 ? 1 : 0;
+    case Target::kPagePrintable: return SomeLayerUnlocked(Pages().GetCurrentPage()) ? 1 : 0;
+    case Target::kLayerColor: {
+      const LayerRef layer = Pages().GetCurrentLayer();
+      return Pages().GetLayerLocked(layer) != 0 && Pages().IsLayerRestricted(layer) == 0 ? 0 : 1;
+    }
+    default: return 1;
+  }
+}
+
+int32_t FlagAction::OnRun() {
+  const FlagClass* entry = FindFlagClass(actionId);
+  if (entry == nullptr) return -1;
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) return status;
+  status = ChangeCurrent(entry->target, value);
+  if (status == 0) status = SetUndoTexts(ModuleText(entry->undoText), ModuleText(entry->redoText));
+  return undo.EndUndoGroup(status);
+}
+
+CommandAction::CommandAction(uint32_t actionId) : ModuleAction(kLayoutOwner, actionId, 0, 0) {
+  firstStringId = kActionUndoText;
+  secondStringId = kActionRedoText;
+}
+
+int32_t CommandAction::OnRun() {
+  if (actionId == kGoToNextItemActionId) GoToNextPageItem();
+  if (actionId == kGoToPreviousItemActionId) GoToPreviousPageItem();
+  return 0;
+}
+
+void RecordLayerLock(LayerRef layer, int32_t locked) {
+  if (layer == Pages().GetCurrentLayer()) Do(kSetLayerLockActionId, locked, kActionContextRecordOnly);
+}
+
+void RecordLayerColorOverride(LayerRef layer, int32_t on) {
+  if (layer == Pages().GetCurrentLayer()) Do(kSetLayerColorOverrideActionId, on, kActionContextRecordOnly);
+}
+
+void RecordPageLock(PageRef page, int32_t locked) {
+  if (page == Pages().GetCurrentPage()) Do(kSetPageLockActionId, locked, kActionContextRecordOnly);
+}
+
+void RecordLayerPrintability(PageRef page, LayerRef layer, int32_t printable) {
+  if (page == Pages().GetCurrentPage() && layer == Pages().GetCurrentLayer())
+    Do(kSetLayerPrintabilityActionId, printable, kActionContextRecordOnly);
+}
+
+void RecordPagePrintability(PageRef page, int32_t printable) {
+  if (page == Pages().GetCurrentPage()) Do(kSetPagePrintabilityActionId, printable, kActionContextRecordOnly);
+}
+
+void RecordCommandStep(uint32_t actionId) {
+  CommandAction action(actionId);
+  action.Perform(kActionContextRecordOnly);
+}
+
+int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode) {
+  if (actionId - kFirstLayoutActionId >= kLayoutActionCount) return -1;
+  if (FindFlagClass(actionId) != nullptr) {
+    FlagAction action(actionId);
+    return action.Replay(holder, mode);
+  }
+  if (IsCommandClass(actionId)) {
+    CommandAction action(actionId);
+    return action.Replay(holder, mode);
+  }
+  return kFilterNotAvailable;
+}
+
+void PerformLayoutAction(uint32_t actionId, const void* data, uint32_t size, int32_t context) {
+  // The colour override is recorded and replayed, never performed from data.
+  if (FindFlagClass(actionId) == nullptr || actionId == kSetLayerColorOverrideActionId || data == nullptr ||
+      size != sizeof(int32_t))
+    return;
+  int32_t value = 0;
+  std::memcpy(&value, data, sizeof value);
+  Do(actionId, value, context);
+}
+
+}  // namespace lm::sheetdeck

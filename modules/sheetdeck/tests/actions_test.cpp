@@ -1,0 +1,176 @@
+// The layout steps' descriptors: what each flag class writes, that a
+// descriptor it cannot take whole leaves the action as it was, and the
+// replay and perform messages' rules on ids and data sizes.
+#include <cstdint>
+#include <vector>
+
+#include "layout_actions.h"
+#include "sdk/messages.h"
+#include "sdk/services/action_service.h"
+#include "sheetdeck_fixture.h"
+
+namespace lm::sheetdeck::testing {
+namespace {
+
+struct Item {
+  uint32_t key;
+  uint32_t type;
+  int32_t value;
+  bool operator==(const Item&) const = default;
+};
+
+ActionService& Actions() { return *Services().action; }
+
+ActionDescriptor* Descriptor(const std::vector<Item>& items) {
+  ActionWriter* writer = Actions().NewWriter();
+  for (const Item& item : items) {
+    if (item.type == kTypeInteger) Actions().PutInteger(writer, item.key, item.value);
+    if (item.type == kTypeBoolean) Actions().PutBoolean(writer, item.key, uint8_t(item.value));
+  }
+  ActionDescriptor* descriptor = nullptr;
+  Actions().CloseWriter(0, writer, &descriptor);
+  return descriptor;
+}
+
+std::vector<Item> ItemsOf(ActionDescriptor* descriptor) {
+  std::vector<Item> items;
+  ActionReader* reader = Actions().OpenReader(descriptor, nullptr);
+  uint32_t key = 0, type = 0;
+  while (reader != nullptr && Actions().GetNextKey(reader, &key, &type) != 0) {
+    Item item{key, type, -1};
+    if (type == kTypeInteger) Actions().ReadInteger(reader, &item.value);
+    if (type == kTypeBoolean) {
+      uint8_t flag = 0;
+      Actions().ReadBoolean(reader, &flag);
+      item.value = flag;
+    }
+    items.push_back(item);
+  }
+  if (reader != nullptr) Actions().CloseReader(0, reader);
+  return items;
+}
+
+struct FlagCase {
+  uint32_t id;
+  uint32_t key;
+  int32_t byDefault;
+};
+constexpr FlagCase kFlagCases[] = {
+    {kSetLayerLockActionId, 29802, 0},          {kSetPageLockActionId, 29803, 0},
+    {kSetLayerPrintabilityActionId, 29804, 1},  {kSetPagePrintabilityActionId, 29805, 1},
+    {kSetLayerColorOverrideActionId, 29806, 0},
+};
+
+class ActionsTest : public SheetdeckTest {
+ protected:
+  ActionsTest() { LoadSample(); }
+};
+
+TEST_F(ActionsTest, EachFlagClassWritesTheStandardItemThenItsFlagAndReadsItBack) {
+  for (const FlagCase& c : kFlagCases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(FlagAction(c.id).value, c.byDefault);
+    FlagAction written(c.id, 1 - c.byDefault);
+    ActionDescriptor* descriptor = nullptr;
+    ASSERT_EQ(written.WriteParameters(&descriptor), 0);
+    EXPECT_EQ(ItemsOf(descriptor), (std::vector<Item>{{kKeyStandard, kTypeInteger, kStandardValue},
+                                                      {c.key, kTypeBoolean, 1 - c.byDefault}}));
+    FlagAction read(c.id);
+    EXPECT_EQ(read.ReadParameters(descriptor), 0);
+    EXPECT_EQ(read.value, 1 - c.byDefault);
+    Actions().DisposeDescriptor(descriptor);
+  }
+}
+
+TEST_F(ActionsTest, ADescriptorNotTakenWholeLeavesTheFlagAsItWas) {
+  const uint32_t key = 29803;  // the page lock's
+  const std::vector<std::vector<Item>> refused = {
+      {{key, kTypeBoolean, 1}, {kKeyStandard, kTypeInteger, kStandardValue}},  // standard item not first
+      {{kKeyStandard, kTypeInteger, kStandardValue}},                          // the flag missing
+      {{kKeyStandard, kTypeInteger, kStandardValue}, {key, kTypeBoolean, 1}, {29899, kTypeBoolean, 1}},
+      {{kKeyStandard, kTypeInteger, kStandardValue}, {key, kTypeInteger, 1}},    // the flag of another type
+      {{kKeyStandard, kTypeInteger, kStandardValue}, {29802, kTypeBoolean, 1}},  // another class's key
+  };
+  for (size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(i);
+    FlagAction action(kSetPageLockActionId, 0);
+    ActionDescriptor* descriptor = Descriptor(refused[i]);
+    EXPECT_EQ(action.ReadParameters(descriptor), -1);
+    EXPECT_EQ(action.value, 0);
+    Actions().DisposeDescriptor(descriptor);
+  }
+  FlagAction action(kSetPageLockActionId, 1);
+  EXPECT_EQ(action.ReadParameters(nullptr), 0) << "no reader: the fields stay";
+  EXPECT_EQ(action.value, 1);
+}
+
+TEST_F(ActionsTest, PlayAnswersForTheModulesIdsOnlyAndPerformTakesOnlyTheClassesSize) {
+  ActionDescriptor* descriptor = Descriptor({{kKeyStandard, kTypeInteger, kStandardValue}, {29803, kTypeBoolean, 1}});
+  const PageRef current = pages().GetCurrentPage();
+  for (uint32_t id : {26348u, 26384u}) {
+    ActionPlayRecord play{4, id, &descriptor, 0};
+    EXPECT_EQ(host_.Send(tool_, TM_ACTION_PLAY, &play), 1);
+    EXPECT_EQ(play.result, -1) << id;
+  }
+  EXPECT_FALSE(AreAllLayersLocked(current));
+  ActionPlayRecord play{4, kSetPageLockActionId, &descriptor, 99};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PLAY, &play), 1);
+  EXPECT_EQ(play.result, 0);
+  EXPECT_TRUE(AreAllLayersLocked(current)) << "the replayed step locks the current page";
+  Actions().DisposeDescriptor(descriptor);
+
+  int32_t data[2] = {0, 0};
+  ActionPerformRecord wrongSize{kSetPageLockActionId, data, sizeof data, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &wrongSize), 1);
+  ActionPerformRecord notFromData{kGoToNextItemActionId, data, sizeof(int32_t), kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &notFromData), 1);
+  ActionPerformRecord noData{kSetPageLockActionId, nullptr, sizeof(int32_t), kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &noData), 1);
+  EXPECT_TRUE(AreAllLayersLocked(current));
+  EXPECT_EQ(pages().GetCurrentPage(), current);
+  ActionPerformRecord unlock{kSetPageLockActionId, data, sizeof(int32_t), kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &unlock), 1);
+  EXPECT_FALSE(AreAllLayersLocked(current));
+}
+
+TEST_F(ActionsTest, LayerPrintabilityCannotRunOnALockedCurrentLayer) {
+  const LayerRef layer = pages().GetCurrentLayer();
+  ASSERT_EQ(pages().GetLayerLocked(layer), 0);
+  const int32_t printable = pages().GetLayerPrintable(pages().GetCurrentPage(), layer);
+  FlagAction flip(kSetLayerPrintabilityActionId, printable != 0 ? 0 : 1);
+  pages().ChangeLayerLocked(layer, 1);
+  EXPECT_EQ(flip.CanRun(), 0);
+  pages().ChangeLayerLocked(layer, 0);
+  EXPECT_EQ(flip.CanRun(), 1);
+  EXPECT_EQ(flip.Perform(kActionContextPlayback), 0);
+  EXPECT_EQ(pages().GetLayerPrintable(pages().GetCurrentPage(), layer), printable != 0 ? 0 : 1);
+}
+
+TEST_F(ActionsTest, AColorOverrideStepGivesTheCurrentLayerABlackOverrideOrTakesItAway) {
+  const LayerRef layer = pages().GetCurrentLayer();
+  int32_t present = 1;
+  ColorRecord color{};
+  ASSERT_EQ(pages().GetLayerColor(layer, &present, &color), 0);
+  ASSERT_EQ(present, 0);
+  FlagAction on(kSetLayerColorOverrideActionId, 1);
+  EXPECT_EQ(on.Perform(kActionContextPlayback), 0);
+  pages().GetLayerColor(layer, &present, &color);
+  EXPECT_EQ(present, 1);
+  EXPECT_EQ(color.model, FourCC("rgb "));
+  EXPECT_EQ(color.components[0] | color.components[1] | color.components[2], 0);
+  pages().ChangeLayerLocked(layer, 1);
+  EXPECT_EQ(FlagAction(kSetLayerColorOverrideActionId, 0).CanRun(), 0) << "an ordinary locked layer";
+  pages().ChangeLayerLocked(layer, 0);
+  FlagAction off(kSetLayerColorOverrideActionId, 0);
+  EXPECT_EQ(off.Perform(kActionContextPlayback), 0);
+  pages().GetLayerColor(layer, &present, &color);
+  EXPECT_EQ(present, 0);
+  int32_t data = 1;
+  ActionPerformRecord perform{kSetLayerColorOverrideActionId, &data, sizeof data, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &perform), 1);
+  pages().GetLayerColor(layer, &present, &color);
+  EXPECT_EQ(present, 0) << "not one of the steps performed from data";
+}
+
+}  // namespace
+}  // namespace lm::sheetdeck::testing
