@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "find_criteria_rows.h"
 #include "find_object_list.h"
 #include "find_objects_page.h"
 #include "find_records.h"
+#include "palettekit/bitmaps.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
@@ -46,8 +46,8 @@ intptr_t TypeCellProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intp
     }
     case GM_GRID_DRAW_CELL: {
       const auto& cell = *reinterpret_cast<const GridCellDrawRecord*>(lParam);
-      DrawBitmapState(cell.target, cell.left - 1, cell.top - 1, ModuleInstance, kFirstKindPicture + int32_t(wParam),
-                      false);
+      palettekit::DrawBitmapState(cell.target, cell.left - 1, cell.top - 1, ModuleInstance,
+                                  kFirstKindPicture + int32_t(wParam), false);
       return 0;
     }
     case GM_GRID_CHOSEN:
@@ -108,7 +108,7 @@ int32_t DrawTypeChooser(DialogWindow*, int32_t, const DialogDrawItemRecord& reco
   if (cell > 0)
     Host().DrawBitmapResourceAt(dc, area.left - 1, area.top - 1, ModuleInstance, kFirstKindPicture + cell,
                                 kPictureCopy);
-  DrawBitmapState(dc, area.left + 17, area.top + 1, ModuleInstance, kArrowPicture, false);
+  palettekit::DrawBitmapState(dc, area.left + 17, area.top + 1, ModuleInstance, kArrowPicture, false);
   FrameWith(dc, area, RGB(0, 0, 0));
   SetBkColor(dc, background);
   return 0;
