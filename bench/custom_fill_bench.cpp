@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "magick_beside.h"
 #include "noise_image.h"
 #include "pixelfx_filter_run.h"
 
@@ -81,13 +82,4 @@ void Magick(benchmark::State& state, const Case& c) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  lm::bench::RegisterBeside(kCases, Ours, "magick", Magick);
-  lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  std::printf("\n");
-  lm::bench::PrintCaseRatios(times, kCases, "magick", "MagickCore");
-  MagickCoreTerminus();
-  return 0;
-}
+int main(int argc, char** argv) { return lm::bench::RunBesideMagickCore(argc, argv, kCases, Ours, Magick); }

@@ -20,6 +20,7 @@
 #include "host/image_channel.h"
 #include "host/images.h"
 #include "host/tools.h"
+#include "magick_beside.h"
 #include "noise_image.h"
 #include "pixelfx_filter_run.h"
 #include "sdk/fourcc.h"
@@ -86,13 +87,4 @@ void Magick(benchmark::State& state, const Case& c) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  lm::bench::RegisterBeside(kCases, Ours, "magick", Magick);
-  lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  std::printf("\n");
-  lm::bench::PrintCaseRatios(times, kCases, "magick", "MagickCore");
-  MagickCoreTerminus();
-  return 0;
-}
+int main(int argc, char** argv) { return lm::bench::RunBesideMagickCore(argc, argv, kCases, Ours, Magick); }

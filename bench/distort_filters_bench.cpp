@@ -22,6 +22,7 @@
 #include "host/host.h"
 #include "host/images.h"
 #include "host/tools.h"
+#include "magick_beside.h"
 #include "noise_image.h"
 #include "pixelfx_filter_run.h"
 #include "sdk/fourcc.h"
@@ -123,13 +124,7 @@ void Magick(benchmark::State& state, const Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  MagickCoreGenesis(argv[0], MagickFalse);
-  lm::bench::RegisterBeside(kCases, Ours, "magick", Magick);
-  lm::bench::TimesReporter times;
-  lm::bench::RunBenchmarks(&argc, argv, times);
-  std::printf("\n");
-  lm::bench::PrintCaseRatios(times, kCases, "magick", "MagickCore");
-  if (times.Time("Clouds/magick") > 0) PrintPlasmaCoverage();
-  MagickCoreTerminus();
-  return 0;
+  return lm::bench::RunBesideMagickCore(argc, argv, kCases, Ours, Magick, [](const lm::bench::TimesReporter& times) {
+    if (times.Time("Clouds/magick") > 0) PrintPlasmaCoverage();
+  });
 }
