@@ -179,6 +179,14 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("help")) {
+    // The pointer rests on the item (true) or on a row of its list, asking
+    // what it does.
+    UserAction action(UserAction::Kind::kAskHelp, item);
+    if (!(answer["help"].is_boolean() && answer["help"].get<bool>()))
+      action.value = double(read.Integer(answer["help"], 1, INT32_MAX, "the row asked about"));
+    return action;
+  }
   if (answer.is_object() && (answer.contains("row") || answer.contains("open"))) {
     // A drawn list's row clicked (at X pixels from its left edge when given),
     // or clicked twice.

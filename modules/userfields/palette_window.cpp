@@ -1,5 +1,6 @@
 #include "palette_window.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/gdi.h"
 #include "property_edits.h"
 #include "recorded_steps.h"
+#include "sdk/dialog_item_help.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/procs/list_click.h"
@@ -28,6 +30,8 @@ constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowWidth = 205;
 constexpr int32_t kLabelColumnWidth = 100;
 constexpr int32_t kTextInset = 5;
+constexpr size_t kShortTip = 41;
+constexpr uint32_t kTipBlockFlags = 66;
 // The notifications the palette follows while it is open, in this order.
 constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED};
 
@@ -169,6 +173,31 @@ int32_t OnListDoubleClick(DialogWindow* window, int32_t item, const ListRowRecor
   return 1;
 }
 
+// Resting on a listed property's row shows its prompt as the row's tip; an
+// empty prompt gives an empty tip. The prompt is read anew from the objects.
+int32_t OnRowTip(DialogWindow* window, int32_t item, DialogItemHelpRecord& tip) {
+  if (item != kPaletteListItem) return 0;
+  const int32_t row = Host().GetListCellAtPoint(window, item, int16_t(tip.h), int16_t(tip.v));
+  if (row <= 0 || gPalette.state != kPropertiesListed) return 1;
+  PropertyList common;
+  BuildCommonList(&common);
+  const PropertyRecord* record = nullptr;
+  uint32_t position = 0;
+  if (common.GetShown(uint32_t(row - 1), &record, &position) != kResultOk || record == nullptr) return 1;
+  const std::string& prompt = record->fields.prompt;
+  MemBlock text = Host().AllocMemBlock(uint32_t(prompt.size() + 1), kTipBlockFlags);
+  if (text == nullptr) return kResultOutOfMemory;
+  std::memcpy(text, prompt.c_str(), prompt.size() + 1);
+  tip.text = text;
+  tip.size = int16_t(prompt.size());
+  // A short tip takes the host's own width.
+  if (prompt.size() < kShortTip) tip.width = -1;
+  tip.tag = row;
+  tip.style = 2;
+  tip.given = 1;
+  return 1;
+}
+
 const DialogEvents kPaletteEvents =
     DialogEvents{}
         .On<TM_DIALOG_INIT>(&InitPropertiesPalette)
@@ -188,6 +217,7 @@ const DialogEvents kPaletteEvents =
           return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)
+        .On<TM_DIALOG_ITEM_HELP, DialogItemHelpRecord>(&OnRowTip)
         .On<TM_DIALOG_CLOSING>(&OnPaletteClosing);
 
 DialogWindow* CreatePropertiesPalette(const WindowState& state, bool activate) {

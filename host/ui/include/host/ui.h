@@ -120,6 +120,10 @@ struct ShownHelp {
   int32_t item = 0;
   std::string text;
   int16_t width = -1;
+  // What the procedure tagged the text with, and the row of a list the
+  // pointer rested on (0: the item itself).
+  int32_t tag = 0;
+  int32_t row = 0;
 };
 
 class Messages;
@@ -406,7 +410,7 @@ class Ui {
   void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void ChoosePanelPicture(DialogWindow& window, int32_t picture);
   // Asks the procedure for the item's help text and keeps what it gives.
-  void AskItemHelp(DialogWindow& window, const DialogItem& item);
+  void AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);
