@@ -10,7 +10,6 @@
 #include "platform/gdi.h"
 #include "property_edits.h"
 #include "recorded_steps.h"
-#include "sdk/dialog_item_help.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/procs/list_click.h"
@@ -175,9 +174,12 @@ int32_t OnListDoubleClick(DialogWindow* window, int32_t item, const ListRowRecor
 
 // Resting on a listed property's row shows its prompt as the row's tip; an
 // empty prompt gives an empty tip. The prompt is read anew from the objects.
-int32_t OnRowTip(DialogWindow* window, int32_t item, DialogItemHelpRecord& tip) {
+int32_t OnRowTip(DialogWindow* window, int32_t item, ListTipRecord& tip) {
   if (item != kPaletteListItem) return 0;
-  const int32_t row = Host().GetListCellAtPoint(window, item, int16_t(tip.h), int16_t(tip.v));
+  // The point is in the list's pixels.
+  Rect16 list{};
+  Host().GetDialogItemRect(window, kPaletteListItem, &list);
+  const int32_t row = Host().GetListCellAtPoint(window, item, int16_t(tip.h + list.left), int16_t(tip.v + list.top));
   if (row <= 0 || gPalette.state != kPropertiesListed) return 1;
   PropertyList common;
   BuildCommonList(&common);
@@ -185,16 +187,15 @@ int32_t OnRowTip(DialogWindow* window, int32_t item, DialogItemHelpRecord& tip) 
   uint32_t position = 0;
   if (common.GetShown(uint32_t(row - 1), &record, &position) != kResultOk || record == nullptr) return 1;
   const std::string& prompt = record->fields.prompt;
-  MemBlock text = Host().AllocMemBlock(uint32_t(prompt.size() + 1), kTipBlockFlags);
+  auto* text = static_cast<char*>(Host().AllocMemBlock(uint32_t(prompt.size() + 1), kTipBlockFlags));
   if (text == nullptr) return kResultOutOfMemory;
   std::memcpy(text, prompt.c_str(), prompt.size() + 1);
   tip.text = text;
-  tip.size = int16_t(prompt.size());
+  tip.length = int16_t(prompt.size());
   // A short tip takes the host's own width.
   if (prompt.size() < kShortTip) tip.width = -1;
-  tip.tag = row;
-  tip.style = 2;
-  tip.given = 1;
+  tip.row = row;
+  tip.shown = 1;
   return 1;
 }
 
@@ -217,7 +218,7 @@ const DialogEvents kPaletteEvents =
           return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)
-        .On<TM_DIALOG_ITEM_HELP, DialogItemHelpRecord>(&OnRowTip)
+        .On<TM_DIALOG_LIST_TIP>(&OnRowTip)
         .On<TM_DIALOG_CLOSING>(&OnPaletteClosing);
 
 DialogWindow* CreatePropertiesPalette(const WindowState& state, bool activate) {

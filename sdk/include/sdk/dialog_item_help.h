@@ -12,22 +12,16 @@ namespace lm {
 inline constexpr uint32_t TM_DIALOG_ITEM_HELP = 0x0A000005;
 
 struct DialogItemHelpRecord {
-  // +0, +4: where the pointer rests, in the dialog's pixels (horizontal,
-  // vertical); over a list's row, the middle of that row.
-  int32_t h;
-  int32_t v;
-  int32_t item;  // +8: the item, in the low 16 bits
+  uint32_t word0;  // +0
+  uint32_t word4;  // +4
+  int32_t item;    // +8: the item, in the low 16 bits
   // Out: a block of AllocMemBlock holding the text and its terminator, the
   // text's bytes with the terminator, and the width of the help window (-1
   // for the host's own).
   MemBlock text;  // +12
   int16_t size;   // +16
   int16_t width;  // +18
-  // Out: a tag the host keeps with the shown text (a list's row, say), and
-  // a style byte it keeps without reading.
-  int32_t tag;  // +20
-  uint8_t reserved;
-  uint8_t style;  // +25
+  uint8_t reserved[6];
   uint8_t given;  // +26: out, 1 when a text was handed back
 };
 
