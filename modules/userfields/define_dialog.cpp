@@ -41,6 +41,7 @@ constexpr int32_t kDefinitionFields[] = {
 struct DefineRun {
   DefineDialogData* data = nullptr;
   std::optional<FormatMemory> formats;
+  int32_t status = kResultOk;  // the opening's
 };
 DefineRun gRun;
 
@@ -371,6 +372,15 @@ void DrawDefineRow(const ListRowDrawRecord& draw) {
 }
 
 void InitDefineDialog(DialogWindow* dialog) {
+  // The dialog's state takes its room with the host. A dialog that cannot
+  // hold it does not stay open half made: it closes, nothing is applied, and
+  // the user is told.
+  if (Host().SetDialogPrivateDataSize(dialog, sizeof(DefineRun)) == 0) {
+    gRun.status = kResultOutOfMemory;
+    Host().ShowErrorAlert(int16_t(kResultOutOfMemory), ToolString().FromResource(kStrDefineTitle), "");
+    Host().CloseDialog(dialog, 0);
+    return;
+  }
   gRun.formats.emplace();
   for (const int32_t item : {kLabelField, kFormatField, kValueField, kPromptField}) {
     EditItemSetup edit{};
@@ -431,11 +441,12 @@ int32_t RunDefinePropertiesDialog(DefineDialogData* data, bool* ok) {
   record.id = kDefineDialog;
   record.proc = Guarded<&DefinePropertiesProc>;
   record.data = data;
-  *ok = Host().RunModalDialog(&record) == 1;
+  *ok = Host().RunModalDialog(&record) == 1 && gRun.status == kResultOk;
+  const int32_t status = gRun.status;
   gRun = DefineRun{};
   // Labels or formats edited in the dialog are shown by their new values.
   data->list->RebuildShownIndex();
-  return kResultOk;
+  return status;
 }
 
 }  // namespace lm::userfields

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../define_dialog.h"
 #include "../palette_window.h"
 #include "../property_edits.h"
 #include "../property_list.h"
 #include "../userfields_ids.h"
 #include "host/alerts.h"
 #include "host/documents.h"
+#include "host/memory.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
@@ -338,3 +340,34 @@ TEST_F(UserfieldsTest, UndoAndRedoOfAReplacementTellTheOwnerOfEachDifferentRecor
 }
 
 }  // namespace
+
+// Out of memory while the Define Properties dialog opens: it closes at once
+// with the error alert, and OK waiting in the script is never pressed, so
+// nothing is applied; with room the same run ends with OK.
+TEST_F(UserfieldsTest, DefineDialogWithoutRoomClosesAndSaysSo) {
+  PropertyList list;
+  list.AddCopy(Record("Size", "12"));
+  const lm::ObjectRef object = Placed();
+  lm::host::Memory& memory = host_.host().memory();
+  const uint64_t limit = memory.limit();
+  for (const bool room : {false, true}) {
+    SCOPED_TRACE(room ? "with room" : "without room");
+    const size_t alerts = host_.host().alerts().shown().size();
+    host_.host().ui().script().PressItem(1);
+    memory.SetLimit(room ? limit : memory.liveBytes());
+    DefineDialogData data{&list, object, 1};
+    bool ok = true;
+    const int32_t status = RunDefinePropertiesDialog(&data, &ok);
+    memory.SetLimit(limit);
+    EXPECT_EQ(status, room ? lm::kResultOk : lm::kResultOutOfMemory);
+    EXPECT_EQ(ok, room);
+    const auto& shown = host_.host().alerts().shown();
+    ASSERT_EQ(shown.size(), alerts + (room ? 0 : 1));
+    if (!room) {
+      EXPECT_EQ(shown.back().error, lm::kResultOutOfMemory);
+    }
+    // OK is left waiting when the dialog closed at its opening.
+    ASSERT_EQ(host_.host().ui().script().size(), room ? 0u : 1u);
+    if (!room) host_.host().ui().script().Take();
+  }
+}
