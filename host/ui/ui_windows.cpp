@@ -146,6 +146,13 @@ LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
   {
     PushScope reading;
     row = int32_t(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0)) + 1;
+    // A double click opens the row under the pointer, also when the click
+    // before it left no row chosen.
+    if (code == LBN_DBLCLK) {
+      const LRESULT at =
+          CallWindowProcA(item.controlProc, item.window, LB_ITEMFROMPOINT, 0, MAKELPARAM(gListClick.h, gListClick.v));
+      if (HIWORD(at) == 0) row = int32_t(LOWORD(at)) + 1;
+    }
   }
   if (row <= 0) return TRUE;
   ListRowRecord record{};

@@ -379,5 +379,15 @@ for name_, answers, expected in cases:
     got = records(out)[0] if run.returncode == 0 else None
     check("define dialog: " + name_, got is not None and expected(got), repr(got) + run.stderr)
 
+# A double click in the value column opens Define Properties on that row,
+# not the value's editor: the label typed renames that row's property.
+run, out, snaps = play(doc, opened(0, 1) + [{"dialog": [LIST, {"open": 2, "x": 150}]}, {"dialog": [240, "Hue"]},
+                                            {"dialog": [1]}], "value-double")
+items, texts, _ = end_snapshot(snaps)
+got = records(out)
+check("double click on a value: the row's property is renamed on both objects",
+      [[r[0] for r in listed] for listed in got[:2]] == [["Size", "Hue", "Name"], ["Hue", "Size"]] and
+      texts == ["Size", "12", "Hue", "Green"] and not items[130]["visible"], repr(got) + repr(texts) + run.stderr)
+
 print("%d failed" % len(failures))
 sys.exit(1 if failures else 0)
