@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../define_dialog.h"
+#include "../palette_editors.h"
 #include "../palette_window.h"
 #include "../property_edits.h"
 #include "../property_list.h"
@@ -370,4 +371,33 @@ TEST_F(UserfieldsTest, DefineDialogWithoutRoomClosesAndSaysSo) {
     ASSERT_EQ(host_.host().ui().script().size(), room ? 0u : 1u);
     if (!room) host_.host().ui().script().Take();
   }
+}
+
+// The edited row's property goes while its editor is open: the typed value
+// is refused and stored nowhere, also not on the property that took the
+// row's place.
+TEST_F(UserfieldsTest, AValueForAPropertyThatWentIsStoredNowhere) {
+  const lm::ObjectRef first = Placed(), second = Placed();
+  PropertyList shared;
+  for (const char* label : {"Size", "Name", "Colour"}) {
+    PropertyRecord record = Record(label, "a");
+    record.fields.shown = 1;
+    shared.AddCopy(record);
+  }
+  for (const lm::ObjectRef object : {first, second}) ASSERT_EQ(shared.WriteToObject(object), lm::kResultOk);
+  Select({first, second});
+  lm::MenuCommandRecord command{nullptr, int32_t(kCommandPaletteFirst)};
+  ASSERT_EQ(host_.Send(id_, lm::TM_MENU_COMMAND, &command), 1);
+  lm::DialogWindow* palette = PaletteWindow();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(BeginRowEdit(palette, 2), lm::kResultOk);
+  for (const lm::ObjectRef object : {first, second}) {
+    PropertyList list;
+    list.LoadFromObject(object);
+    ASSERT_EQ(list.RemoveAt(1), lm::kResultOk);
+    ASSERT_EQ(list.WriteToObject(object), lm::kResultOk);
+  }
+  EXPECT_EQ(CommitRowEdit(palette, "typed"), lm::kResultRefused);
+  for (const lm::ObjectRef object : {first, second})
+    EXPECT_EQ(Labels(object), (std::vector<std::string>{"Size=a", "Colour=a"}));
 }
