@@ -8,6 +8,7 @@
 #include "dialog_probe_messages.h"
 #include "host/alerts.h"
 #include "host/host.h"
+#include "host/memory.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
@@ -33,6 +34,15 @@ class UiDialogTest : public ::testing::Test {
     Settings out;
     fixture_.Send(probe_, dialogprobe::kGetSettings, &out);
     return out;
+  }
+  // The probe's options dialog as palette 5.
+  lm::PaletteRecord ProbePalette() {
+    lm::PaletteRecord record{};
+    record.dialog.instance = fixture_.tools().Get(probe_)->resources;
+    record.dialog.id = dialogprobe::kOptionsDialog;
+    record.owner = dialogprobe::kCode;
+    record.stateId = 5;
+    return record;
   }
   EventLog TakeEvents() {
     EventLog log;
@@ -200,11 +210,7 @@ TEST_F(UiDialogTest, AMissingTemplateIsNotAnAcceptedDialog) {
 
 TEST_F(UiDialogTest, APaletteOpensOncePerOwnerAndId) {
   lm::HostProcs& procs = fixture_.host().procs();
-  lm::PaletteRecord record{};
-  record.dialog.instance = fixture_.tools().Get(probe_)->resources;
-  record.dialog.id = dialogprobe::kOptionsDialog;
-  record.owner = dialogprobe::kCode;
-  record.stateId = 5;
+  lm::PaletteRecord record = ProbePalette();
   lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
   ASSERT_NE(palette, nullptr);
   EXPECT_EQ(procs.OpenPaletteDialog(&record, 0, 0), palette);
@@ -223,6 +229,26 @@ TEST_F(UiDialogTest, APaletteOpensOncePerOwnerAndId) {
   EXPECT_EQ(procs.IsDialogItemVisible(palette, 0), 0);
   EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), nullptr);
   EXPECT_EQ(procs.GetDialogUserData(palette), nullptr);
+}
+
+// A dialog's private data grows only within the memory's limit, as any
+// allocation; shrinking needs no room.
+TEST_F(UiDialogTest, PrivateDataGrowsOnlyWithinTheMemoryLimit) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record = ProbePalette();
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  lm::host::Memory& memory = fixture_.host().memory();
+  const uint64_t limit = memory.limit();
+  ASSERT_EQ(procs.SetDialogPrivateDataSize(palette, 64), 1);
+  memory.SetLimit(memory.liveBytes() + 16);
+  EXPECT_EQ(procs.SetDialogPrivateDataSize(palette, 96), 0);
+  EXPECT_EQ(procs.GetDialogPrivateDataSize(palette), 64u) << "a refused size keeps the data it had";
+  EXPECT_EQ(procs.SetDialogPrivateDataSize(palette, 80), 1);
+  EXPECT_EQ(procs.SetDialogPrivateDataSize(palette, 8), 1);
+  memory.SetLimit(limit);
+  EXPECT_EQ(procs.GetDialogPrivateDataSize(palette), 8u);
+  procs.ClosePalette(palette);
 }
 
 TEST_F(UiDialogTest, StaleWindowsAreRefused) {

@@ -108,6 +108,8 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"type": "a"}, {"dialog": [110, {"row": 1, "y": 2}]}])",
        "action 1 (dialog): a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]}"},
       {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
+      {R"([{"type": "a"}, {"dialog": [110, {"help": 0}]}])",
+       "action 1 (dialog): the row asked about must be a whole number from 1"},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);
@@ -125,10 +127,10 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
 TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
       R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"row": 3, "open": true}]},
-          {"dialog": [120, {"key": "Return"}]}])"));
+          {"dialog": [120, {"key": "Return"}]}, {"dialog": [110, {"help": 4}]}, {"dialog": [7, {"help": true}]}])"));
   ASSERT_EQ(steps.size(), 1u);
   const std::vector<lm::host::UserAction>& answers = steps[0].answers;
-  ASSERT_EQ(answers.size(), 3u);
+  ASSERT_EQ(answers.size(), 5u);
   EXPECT_EQ(answers[0].kind, lm::host::UserAction::Kind::kClickRow);
   EXPECT_EQ(answers[0].item, 110);
   EXPECT_EQ(answers[0].value, 2.0);
@@ -139,6 +141,12 @@ TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   EXPECT_EQ(answers[2].kind, lm::host::UserAction::Kind::kPressKey);
   EXPECT_EQ(answers[2].item, 120);
   EXPECT_EQ(answers[2].key, lm::kKeyReturn);
+  // The pointer resting on a list's row, and on an item.
+  EXPECT_EQ(answers[3].kind, lm::host::UserAction::Kind::kAskHelp);
+  EXPECT_EQ(answers[3].value, 4.0);
+  EXPECT_EQ(answers[4].kind, lm::host::UserAction::Kind::kAskHelp);
+  EXPECT_EQ(answers[4].item, 7);
+  EXPECT_EQ(answers[4].value, 0.0);
 }
 
 TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {

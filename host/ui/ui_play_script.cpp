@@ -187,6 +187,14 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("help")) {
+    // The pointer rests on the item (true) or on a row of its list, asking
+    // what it does.
+    UserAction action(UserAction::Kind::kAskHelp, item);
+    if (!(answer["help"].is_boolean() && answer["help"].get<bool>()))
+      action.value = double(read.Integer(answer["help"], 1, INT32_MAX, "the row asked about"));
+    return action;
+  }
   if (answer.is_object() && answer.contains("row")) {
     // A row of a drawn list: pressed and let go, at a point of it, with keys held, or opened.
     for (const auto& [key, member] : answer.items()) {

@@ -9,6 +9,7 @@
 
 #include "host/broker.h"
 #include "host/host.h"
+#include "host/memory.h"
 #include "host/messages.h"
 #include "host/text.h"
 #include "host/tools.h"
@@ -106,6 +107,10 @@ void* GetDialogUserData(DialogWindow* window) {
 uint8_t SetDialogPrivateDataSize(DialogWindow* window, uint32_t size) {
   DialogWindow* live = CurrentUi().Live(window);
   if (live == nullptr) return 0;
+  // Growth must fit in what the memory's limit leaves, as any allocation.
+  const Memory& memory = CurrentMemory();
+  const uint64_t more = size > live->privateData.size() ? size - live->privateData.size() : 0;
+  if (more > memory.limit() || memory.liveBytes() > memory.limit() - more) return 0;
   live->privateData.resize(size);
   return 1;
 }

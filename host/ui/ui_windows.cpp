@@ -200,6 +200,14 @@ LONG_PTR ListNotification(DialogWindow& window, DialogItem& item, UINT code) {
   {
     PushScope reading;
     row = int32_t(CallWindowProcA(item.controlProc, item.window, LB_GETCURSEL, 0, 0)) + 1;
+    // A double click opens the row under the pointer, also when the click
+    // before it left no row chosen.
+    if (code == LBN_DBLCLK) {
+      const Point16 press = item.list.pressPoint;
+      const LRESULT at = CallWindowProcA(item.controlProc, item.window, LB_ITEMFROMPOINT, 0,
+                                         MAKELPARAM(press.h - item.rect.left, press.v - item.rect.top));
+      if (HIWORD(at) == 0) row = int32_t(LOWORD(at)) + 1;
+    }
   }
   if (row <= 0) return TRUE;
   ListRowRecord record = PressRecord(item, row);
@@ -342,7 +350,6 @@ void MakeControl(DialogWindow& window, DialogItem& item) {
 }
 
 }  // namespace
-
 
 void MakeDialogWindows(DialogWindow& window) {
   platform::DialogTemplate shape;

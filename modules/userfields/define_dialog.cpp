@@ -1,7 +1,5 @@
 #include "define_dialog.h"
 
-#include <cstring>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -374,16 +372,15 @@ void DrawDefineRow(const ListRowDrawRecord& draw) {
 }
 
 void InitDefineDialog(DialogWindow* dialog) {
-  // A dialog that cannot hold its state does not stay open half made: it
-  // closes, nothing is applied, and the user is told.
-  if (Host().SetDialogPrivateDataSize(dialog, sizeof(DefineRun*)) == 0) {
+  // The dialog's state takes its room with the host. A dialog that cannot
+  // hold it does not stay open half made: it closes, nothing is applied, and
+  // the user is told.
+  if (Host().SetDialogPrivateDataSize(dialog, sizeof(DefineRun)) == 0) {
     gRun.status = kResultOutOfMemory;
     Host().ShowErrorAlert(int16_t(kResultOutOfMemory), ToolString().FromResource(kStrDefineTitle), "");
     Host().CloseDialog(dialog, 0);
     return;
   }
-  DefineRun* run = &gRun;
-  std::memcpy(Host().GetDialogPrivateData(dialog), &run, sizeof run);
   gRun.formats.emplace();
   for (const int32_t item : {kLabelField, kFormatField, kValueField, kPromptField}) {
     EditItemSetup edit{};

@@ -18,6 +18,8 @@ namespace lm::userfields {
 namespace {
 
 int32_t gEditRow = 0;
+// The property the open editor edits, as it was when the editor opened.
+PropertyRecord gEdited;
 constexpr int32_t kValueColumnLeft = 100;
 constexpr int32_t kEditors[] = {kTextEditor, kPopupEditor, kComboEditor};
 
@@ -117,6 +119,7 @@ int32_t BeginRowEdit(DialogWindow* window, int32_t row) {
   const int32_t status = FillEditor(window, editor.item, record.fields.type, record.fields.value, record.fields.format);
   if (status != kResultOk) return status;
   gEditRow = row;
+  gEdited = record;
   // No row stays chosen while an editor is open, so that the next click on
   // this row is heard too.
   Host().SetDialogItemValue(window, kPaletteListItem, 0);
@@ -171,9 +174,13 @@ int32_t CommitFromEditor(DialogWindow* window, int32_t item, int32_t mask) {
 
 int32_t CommitRowEdit(DialogWindow* window, const std::string& typed) {
   if (SelectionCount() <= 0 || gEditRow == 0) return kResultOk;
-  // The row's property may have gone since the click: nothing is stored.
-  PropertyRecord record;
-  if (const int32_t status = RowRecord(gEditRow, &record); status != kResultOk) return status;
+  // The property may have gone since the click, and another taken its row:
+  // the value is stored only on the property the editor opened for.
+  PropertyList common;
+  if (const int32_t status = BuildCommonList(&common); status != kResultOk) return status;
+  const PropertyRecord* found = nullptr;
+  if (!common.FindMatching(gEdited, nullptr, &found) || found == nullptr) return kResultRefused;
+  PropertyRecord record = *found;
   std::string text = FieldText(typed);
   int32_t status = kResultOk;
   std::string unit;

@@ -1,5 +1,6 @@
 #include "palette_window.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowWidth = 205;
 constexpr int32_t kLabelColumnWidth = 100;
 constexpr int32_t kTextInset = 5;
+constexpr size_t kShortTip = 41;
+constexpr uint32_t kTipBlockFlags = 66;
 // The notifications the palette follows while it is open, in this order.
 constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED};
 
@@ -168,6 +171,33 @@ int32_t OnListDoubleClick(DialogWindow* window, int32_t item, const ListRowRecor
   return 1;
 }
 
+// Resting on a listed property's row shows its prompt as the row's tip; an
+// empty prompt gives an empty tip. The prompt is read anew from the objects.
+int32_t OnRowTip(DialogWindow* window, int32_t item, ListTipRecord& tip) {
+  if (item != kPaletteListItem) return 0;
+  // The point is in the list's pixels.
+  Rect16 list{};
+  Host().GetDialogItemRect(window, kPaletteListItem, &list);
+  const int32_t row = Host().GetListCellAtPoint(window, item, int16_t(tip.h + list.left), int16_t(tip.v + list.top));
+  if (row <= 0 || gPalette.state != kPropertiesListed) return 1;
+  PropertyList common;
+  BuildCommonList(&common);
+  const PropertyRecord* record = nullptr;
+  uint32_t position = 0;
+  if (common.GetShown(uint32_t(row - 1), &record, &position) != kResultOk || record == nullptr) return 1;
+  const std::string& prompt = record->fields.prompt;
+  auto* text = static_cast<char*>(Host().AllocMemBlock(uint32_t(prompt.size() + 1), kTipBlockFlags));
+  if (text == nullptr) return kResultOutOfMemory;
+  std::memcpy(text, prompt.c_str(), prompt.size() + 1);
+  tip.text = text;
+  tip.length = int16_t(prompt.size());
+  // A short tip takes the host's own width.
+  if (prompt.size() < kShortTip) tip.width = -1;
+  tip.row = row;
+  tip.shown = 1;
+  return 1;
+}
+
 const DialogEvents kPaletteEvents =
     DialogEvents{}
         .On<TM_DIALOG_INIT>(&InitPropertiesPalette)
@@ -187,6 +217,7 @@ const DialogEvents kPaletteEvents =
           return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)
+        .On<TM_DIALOG_LIST_TIP>(&OnRowTip)
         .On<TM_DIALOG_CLOSING>(&OnPaletteClosing);
 
 DialogWindow* CreatePropertiesPalette(const WindowState& state, bool activate) {

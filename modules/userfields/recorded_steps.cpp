@@ -215,7 +215,7 @@ int32_t DefinePropertiesAction::OnRunDialog() {
   if (const int32_t status = LoadList(*listBlock, &list); status != kResultOk) return status;
   DefineDialogData data{&list, FirstSelected(), 0};
   bool ok = false;
-  RunDefinePropertiesDialog(&data, &ok);
+  if (const int32_t status = RunDefinePropertiesDialog(&data, &ok); status != kResultOk) return status;
   if (!ok) return kResultCancelled;
   listBlock = list.Bytes();
   return OnRun();

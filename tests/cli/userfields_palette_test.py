@@ -164,6 +164,17 @@ items, _, _ = end_snapshot(snaps)
 check("label column: the editor closes without a commit and none opens",
       values(out)[0]["Size"] == "12" and not items[120]["visible"] and not items[130]["visible"], repr(values(out)))
 
+apart = os.path.join(WORK, "apart-doc.json")
+document([[size("1")], [name("a")]], apart)
+# Resting on a row shows its property's prompt as the tip, an empty prompt
+# an empty tip; the hint row has none.
+run, out, snaps = play(doc, opened(0, 1) + [{"dialog": [LIST, {"help": 2}]}, {"dialog": [LIST, {"help": 1}]}], "tips")
+tips = [line.split(": help on ", 1)[1] for line in run.stderr.splitlines() if ": help on " in line]
+check("tips: the prompt of each row asked about", tips == ['item 110 row 2: ""', 'item 110 row 1: "How large?"'],
+      repr(tips) + run.stderr)
+run, out, snaps = play(apart, opened(0, 1) + [{"dialog": [LIST, {"help": 1}]}], "hint-tip")
+check("tips: none over the hint", run.returncode == 0 and ": help on " not in run.stderr, run.stderr)
+
 # Tab moves on to the next row edited as text, wrapping; with one such row
 # it reopens that row.
 tabs = os.path.join(WORK, "tabs-doc.json")
@@ -200,8 +211,6 @@ document([[size("1"), name("a")], [name("a"), size("1")], [size("1", "Other?"), 
 run, out, snaps = play(prompts, opened(0, 1, 2), "prompts")
 _, texts, _ = end_snapshot(snaps)
 check("prompt: the property with another prompt is not listed", texts == ["Name", "a"], repr(texts))
-apart = os.path.join(WORK, "apart-doc.json")
-document([[size("1")], [name("a")]], apart)
 run, out, snaps = play(apart, opened(0, 1), "hint")
 items, texts, png = end_snapshot(snaps)
 check("hint: one row with the hint", texts == ["Double click to define properties."], repr(texts))
@@ -369,6 +378,16 @@ for name_, answers, expected in cases:
     run, out, snaps = play(fresh, opened(0) + [define()] + answers + [{"dialog": [1]}], "define-" + name_)
     got = records(out)[0] if run.returncode == 0 else None
     check("define dialog: " + name_, got is not None and expected(got), repr(got) + run.stderr)
+
+# A double click in the value column opens Define Properties on that row,
+# not the value's editor: the label typed renames that row's property.
+run, out, snaps = play(doc, opened(0, 1) + [{"dialog": [LIST, {"row": 2, "open": True, "x": 150}]}, {"dialog": [240, "Hue"]},
+                                            {"dialog": [1]}], "value-double")
+items, texts, _ = end_snapshot(snaps)
+got = records(out)
+check("double click on a value: the row's property is renamed on both objects",
+      [[r[0] for r in listed] for listed in got[:2]] == [["Size", "Hue", "Name"], ["Hue", "Size"]] and
+      texts == ["Size", "12", "Hue", "Green"] and not items[130]["visible"], repr(got) + repr(texts) + run.stderr)
 
 print("%d failed" % len(failures))
 sys.exit(1 if failures else 0)

@@ -121,6 +121,12 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
+    // The help texts the user asked for, as shown.
+    for (const lm::host::ShownHelp& help : host.ui().shownHelp()) {
+      const std::string row = help.row != 0 ? " row " + std::to_string(help.row) : std::string();
+      std::fprintf(stderr, "lumaro: %s: help on item %d%s: \"%s\"\n", args->script.string().c_str(), int(help.item),
+                   row.c_str(), help.text.c_str());
+    }
     // The selection as the script left it, before the output is written.
     if (!args->selection.empty()) WriteSelectionFile(host, args->selection);
     WriteOutput(host, *args);

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../define_dialog.h"
+#include "../palette_editors.h"
 #include "../palette_window.h"
 #include "../property_edits.h"
 #include "../property_list.h"
 #include "../userfields_ids.h"
 #include "host/alerts.h"
 #include "host/documents.h"
+#include "host/memory.h"
 #include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
@@ -338,3 +341,63 @@ TEST_F(UserfieldsTest, UndoAndRedoOfAReplacementTellTheOwnerOfEachDifferentRecor
 }
 
 }  // namespace
+
+// Out of memory while the Define Properties dialog opens: it closes at once
+// with the error alert, and OK waiting in the script is never pressed, so
+// nothing is applied; with room the same run ends with OK.
+TEST_F(UserfieldsTest, DefineDialogWithoutRoomClosesAndSaysSo) {
+  PropertyList list;
+  list.AddCopy(Record("Size", "12"));
+  const lm::ObjectRef object = Placed();
+  lm::host::Memory& memory = host_.host().memory();
+  const uint64_t limit = memory.limit();
+  for (const bool room : {false, true}) {
+    SCOPED_TRACE(room ? "with room" : "without room");
+    const size_t alerts = host_.host().alerts().shown().size();
+    host_.host().ui().script().PressItem(1);
+    memory.SetLimit(room ? limit : memory.liveBytes());
+    DefineDialogData data{&list, object, 1};
+    bool ok = true;
+    const int32_t status = RunDefinePropertiesDialog(&data, &ok);
+    memory.SetLimit(limit);
+    EXPECT_EQ(status, room ? lm::kResultOk : lm::kResultOutOfMemory);
+    EXPECT_EQ(ok, room);
+    const auto& shown = host_.host().alerts().shown();
+    ASSERT_EQ(shown.size(), alerts + (room ? 0 : 1));
+    if (!room) {
+      EXPECT_EQ(shown.back().error, lm::kResultOutOfMemory);
+    }
+    // OK is left waiting when the dialog closed at its opening.
+    ASSERT_EQ(host_.host().ui().script().size(), room ? 0u : 1u);
+    if (!room) host_.host().ui().script().Take();
+  }
+}
+
+// The edited row's property goes while its editor is open: the typed value
+// is refused and stored nowhere, also not on the property that took the
+// row's place.
+TEST_F(UserfieldsTest, AValueForAPropertyThatWentIsStoredNowhere) {
+  const lm::ObjectRef first = Placed(), second = Placed();
+  PropertyList shared;
+  for (const char* label : {"Size", "Name", "Colour"}) {
+    PropertyRecord record = Record(label, "a");
+    record.fields.shown = 1;
+    shared.AddCopy(record);
+  }
+  for (const lm::ObjectRef object : {first, second}) ASSERT_EQ(shared.WriteToObject(object), lm::kResultOk);
+  Select({first, second});
+  lm::MenuCommandRecord command{nullptr, int32_t(kCommandPaletteFirst)};
+  ASSERT_EQ(host_.Send(id_, lm::TM_MENU_COMMAND, &command), 1);
+  lm::DialogWindow* palette = PaletteWindow();
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(BeginRowEdit(palette, 2), lm::kResultOk);
+  for (const lm::ObjectRef object : {first, second}) {
+    PropertyList list;
+    list.LoadFromObject(object);
+    ASSERT_EQ(list.RemoveAt(1), lm::kResultOk);
+    ASSERT_EQ(list.WriteToObject(object), lm::kResultOk);
+  }
+  EXPECT_EQ(CommitRowEdit(palette, "typed"), lm::kResultRefused);
+  for (const lm::ObjectRef object : {first, second})
+    EXPECT_EQ(Labels(object), (std::vector<std::string>{"Size=a", "Colour=a"}));
+}

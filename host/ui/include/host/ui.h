@@ -117,12 +117,15 @@ struct PopupPlace {
 };
 
 // A help text a dialog procedure gave when the user asked about an item
-// (TM_DIALOG_ITEM_HELP).
+// (TM_DIALOG_ITEM_HELP) or a row of its list (TM_DIALOG_LIST_TIP).
 struct ShownHelp {
   int16_t dialog = 0;
   int32_t item = 0;
   std::string text;
   int16_t width = -1;
+  // A list row's tip: the row the procedure answered for (0: the item's
+  // own help).
+  int32_t row = 0;
 };
 
 class Messages;
@@ -429,8 +432,9 @@ class Ui {
   void ItemMenuAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void ChoosePanelPicture(DialogWindow& window, int32_t picture);
-  // Asks the procedure for the item's help text and keeps what it gives.
-  void AskItemHelp(DialogWindow& window, const DialogItem& item);
+  // Asks the procedure for the item's help text, or for the tip of a row
+  // of its list (row from 1), and keeps what it gives.
+  void AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);

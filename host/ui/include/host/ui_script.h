@@ -50,7 +50,7 @@ struct UserAction {
     // pressed on its arrow; text (when given): the item then chosen in the
     // menu the button shows.
     kDropDown,
-    kAskHelp,    // item: what the item does (the pointer rests on it)
+    kAskHelp,    // item, value = row or 0: what the item (a list's row) does, the pointer resting on it
     kChooseTab,  // item = the panel's id (0: the newest panel), value = the tab (from 1) of its tab pane
     // point, text: a right click there; the popup it shows takes the item of
     // that text (empty: the popup is dismissed).
@@ -177,6 +177,11 @@ class UserScript {
   UserScript& DockPanel(int32_t panel);
   UserScript& UndockPanel(int32_t panel);
   UserScript& AskHelp(int32_t item) { return Add(UserAction(UserAction::Kind::kAskHelp, item)); }
+  UserScript& AskRowHelp(int32_t item, int32_t row) {
+    UserAction action(UserAction::Kind::kAskHelp, item);
+    action.value = row;
+    return Add(std::move(action));
+  }
   UserScript& ChooseTab(int32_t panel, int32_t tab);
   // Alerts keep their own queue; this is a shortcut to it.
   UserScript& AnswerAlert(std::initializer_list<int> buttons);
