@@ -74,16 +74,10 @@ void FillOutputBackground(FilterRecord& record, bool white) {
 }
 
 Rect16 PolygonBounds(const CellVertex* points, int16_t count) {
-  double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-  for (int16_t i = 1; i < count; ++i) {
-    minX = std::min(minX, points[i].x);
-    maxX = std::max(maxX, points[i].x);
-    minY = std::min(minY, points[i].y);
-    maxY = std::max(maxY, points[i].y);
-  }
+  const PointExtent e = PolygonExtent(points, count);
   // Held to the 16-bit range so that a far-off cell still tests as outside.
   auto whole = [](double v) { return int16_t(std::clamp(std::trunc(v), -32768.0, 32767.0)); };
-  return {whole(minY), whole(minX), whole(maxY), whole(maxX)};
+  return {whole(e.minY), whole(e.minX), whole(e.maxY), whole(e.maxX)};
 }
 
 bool BoundsMeet(const Rect16& area, const Rect16& bounds) {
