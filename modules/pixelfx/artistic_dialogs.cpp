@@ -1,4 +1,4 @@
-// The dialogs of Crystallize.
+// The dialogs of Crystallize and Oil Painting.
 #include "artistic_dialogs.h"
 
 #include "sdk/dialog_template.h"
@@ -22,8 +22,18 @@ constexpr DialogItemTemplate kCrystallizeItems[] = {
     {Kind::kCheckBox, 15, ItemPlace(10, 78, 160, 12), "Anti-alias Crystals"},
 };
 
+constexpr DialogItemTemplate kOilPaintingItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 12, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 70, 12), "Brush Size:"},
+    {Kind::kSlider, 10, ItemPlace(80, 12, 130, 14), ""},
+    {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
+};
+
 constexpr DialogTemplate kArtisticDialogs[kArtisticDialogCount] = {
     {8020, "", 340, 100, ResourceList(kCrystallizeItems)},
+    {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
 };
 
 }  // namespace

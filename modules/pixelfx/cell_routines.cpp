@@ -7,6 +7,7 @@
 
 #include "module_random.h"
 #include "sdk/image_records.h"
+#include "sdk/messages.h"
 
 namespace lm::pixelfx {
 
@@ -83,6 +84,23 @@ Rect16 PolygonBounds(const CellVertex* points, int16_t count) {
 bool BoundsMeet(const Rect16& area, const Rect16& bounds) {
   return std::max<int32_t>(area.left, bounds.left) < std::min<int32_t>(area.right, bounds.right + 1) &&
          std::max<int32_t>(area.top, bounds.top) < std::min<int32_t>(area.bottom, bounds.bottom + 1);
+}
+
+int32_t RenderedPlanes(const FilterRecord& record) {
+  return std::max(1, record.planes - (record.outTransparencyMask != 0 ? 1 : 0));
+}
+
+void ClearRenderCall(FilterRecord& record, int32_t planes) {
+  record.outRect = record.inRect = record.maskRect = {};
+  record.outLoPlane = record.inLoPlane = 0;
+  record.outHiPlane = record.inHiPlane = int16_t(planes - 1);
+}
+
+int16_t CountRenderProgress(FilterRecord& record, Progress& progress, int32_t amount) {
+  progress.done += amount;
+  if (progress.total == 0) return 0;
+  record.progressProc(progress.done, progress.total);
+  return record.abortProc() ? int16_t(kResultCancelled) : int16_t(0);
 }
 
 }  // namespace lm::pixelfx

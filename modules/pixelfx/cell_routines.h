@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cell_geometry.h"
+#include "filter_protocol.h"
 #include "sdk/filter_records.h"
 #include "sdk/geometry.h"
 
@@ -57,5 +58,15 @@ Rect16 PolygonBounds(const CellVertex* points, int16_t count);
 // cell inside one pixel's row or column still counts) can touch the
 // half-open rectangle `area`.
 bool BoundsMeet(const Rect16& area, const Rect16& bounds);
+
+// The planes the artistic filters render together: the record's planes but
+// the transparency plane (at least one).
+int32_t RenderedPlanes(const FilterRecord& record);
+// The end of one render call: the rectangles cleared and every rendered
+// plane asked for again, so that the host's next call starts alike.
+void ClearRenderCall(FilterRecord& record, int32_t planes);
+// `amount` more done, the progress shown and the abort test asked when the
+// run has a total: kResultCancelled when the user asked to stop, else 0.
+int16_t CountRenderProgress(FilterRecord& record, Progress& progress, int32_t amount);
 
 }  // namespace lm::pixelfx

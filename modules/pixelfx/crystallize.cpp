@@ -129,17 +129,11 @@ int16_t BuildCrystalCells(const Rect16& area, int16_t crystalSize, double satura
   return 0;
 }
 
-int32_t CrystallizePlanes(const FilterRecord& record) {
-  return std::max(1, record.planes - (record.outTransparencyMask != 0 ? 1 : 0));
-}
-
 int16_t RenderCrystallize(FilterRecord& record) {
   CrystallizeSettings& s = CrystallizeOf(record);
-  const int32_t planes = CrystallizePlanes(record);
+  const int32_t planes = RenderedPlanes(record);
   auto endCall = [&](int16_t result) {
-    record.outRect = record.inRect = record.maskRect = {};
-    record.outLoPlane = record.inLoPlane = 0;
-    record.outHiPlane = record.inHiPlane = int16_t(planes - 1);
+    ClearRenderCall(record, planes);
     return result;
   };
   if (const int16_t status = BuildCrystalCells(record.filterRect, s.size, s.saturation); status != 0)
@@ -177,13 +171,7 @@ int16_t RenderCrystallize(FilterRecord& record) {
                                  cell->direction, cell->inverseLength);
     Host().FreeMemBlock(spans);
   }
-  if (result == 0) {
-    s.progress.done += Area(record.outRect);
-    if (s.progress.total != 0) {
-      record.progressProc(s.progress.done, s.progress.total);
-      if (record.abortProc()) result = kResultCancelled;
-    }
-  }
+  if (result == 0) result = CountRenderProgress(record, s.progress, Area(record.outRect));
   return endCall(result);
 }
 

@@ -126,6 +126,8 @@ constexpr lm::StringResource kStrings[] = {
     {18207, "Despeckle"},
     {18303, "Crystallize"},
     {18304, "Crystallize\r\n"},
+    {18301, "Oil Painting"},
+    {18302, "Oil Painting\r\n"},
     {18026, "Clouds\r\n"},
     {18045, "De-interlace\r\n"},
     {18046, "De-interlace"},

@@ -3,7 +3,9 @@ module's 15-bit generator and drawn by the span rule of the polygon fill,
 then compared with the filter's picture.
 
 usage: cell_reference.py crystallize IN OUT SIZE SATURATION WHITE ANTIALIAS
-       (prints "N samples differ, largest difference D")
+       cell_reference.py oil IN OUT BRUSH
+       (each prints "N samples differ, largest difference D")
+       cell_reference.py same A B    (prints the share of pixels equal in both)
 """
 import math
 import sys
@@ -116,6 +118,36 @@ def crystallize(image, size, saturation, white, antialias):
     return out
 
 
+def luminance(image):
+    if image.shape[2] == 1:
+        return image[:, :, 0]
+    if image.shape[2] in (3, 4):
+        return (77 * image[:, :, 0] + 150 * image[:, :, 1] + 29 * image[:, :, 2]) >> 8
+    return numpy.zeros(image.shape[:2], dtype=numpy.int64)
+
+
+def oil(image, brush):
+    """Each window walked row by row: the pixel that first raises the highest luminance count."""
+    height, width = image.shape[:2]
+    r = brush // 2
+    lum = luminance(image)
+    rows, columns = numpy.mgrid[0:height, 0:width]
+    counts = numpy.zeros((height, width, 256), dtype=numpy.int32)
+    best = numpy.zeros((height, width), dtype=numpy.int32)
+    out = numpy.zeros_like(image)
+    for dy in range(-r, r + 1):
+        for dx in range(-r, r + 1):
+            y, x = rows + dy, columns + dx
+            valid = (y >= 0) & (y < height) & (x >= 0) & (x < width)
+            y, x = numpy.clip(y, 0, height - 1), numpy.clip(x, 0, width - 1)
+            v = lum[y, x]
+            counts[rows, columns, v] += valid
+            raised = valid & (counts[rows, columns, v] > best)
+            best = numpy.where(raised, counts[rows, columns, v], best)
+            out = numpy.where(raised[:, :, None], image[y, x], out)
+    return out
+
+
 def planes(path):
     a = numpy.asarray(PIL.Image.open(path)).astype(numpy.int64)
     return a if a.ndim == 3 else a[:, :, None]
@@ -128,6 +160,13 @@ def main():
         model = crystallize(image, size, saturation, int(sys.argv[6]), int(sys.argv[7]))
         difference = numpy.abs(model - got)
         print(f"{int((difference != 0).sum())} samples differ, largest difference {int(difference.max())}")
+    elif sys.argv[1] == "oil":
+        image, got = planes(sys.argv[2]), planes(sys.argv[3])
+        difference = numpy.abs(oil(image, int(sys.argv[4])) - got)
+        print(f"{int((difference != 0).sum())} samples differ, largest difference {int(difference.max())}")
+    elif sys.argv[1] == "same":
+        a, b = planes(sys.argv[2]), planes(sys.argv[3])
+        print(f"{(a == b).all(axis=2).mean():.3f} of the pixels equal")
     else:
         sys.exit(f"unknown check {sys.argv[1]}")
 
