@@ -64,6 +64,29 @@ TEST_F(OilPaintingTest, BrushSizesOutOfRangeAreRefused) {
   EXPECT_EQ(Integers(run.descriptor.get()).front(), 24);
 }
 
+// Windows are cut to the filter area: the area of a larger image paints as
+// the same pixels alone would, whatever lies around it.
+TEST_F(OilPaintingTest, WindowsUseOnlyTheFilterArea) {
+  ASSERT_EQ(SetBrush(7), 0);
+  auto pattern = [](int, int r, int c) { return uint8_t((r * 7 + c * 3) % 4 * 60); };
+  ImageDoc& alone = NewImage(kModeGray, 20, 24, false, pattern);
+  ASSERT_EQ(Run(kOilPainting, alone).result, 0);
+  // The same pixels at rows 10.., columns 6.. of a picture whose rest is one
+  // luminance that would win every window reaching it.
+  ImageDoc& framed = NewImage(kModeGray, 40, 40, false, [&](int p, int r, int c) {
+    return r >= 10 && r < 30 && c >= 6 && c < 30 ? pattern(p, r - 10, c - 6) : uint8_t(255);
+  });
+  host::FilterRunOptions options;
+  options.area = {10, 6, 30, 30};
+  ASSERT_EQ(Run(kOilPainting, framed, options).result, 0);
+  const std::vector<uint8_t> a = Plane(alone, 0), f = Plane(framed, 0);
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 40; ++c) {
+      const bool inside = r >= 10 && r < 30 && c >= 6 && c < 30;
+      EXPECT_EQ(f[size_t(r * 40 + c)], inside ? a[size_t((r - 10) * 24 + c - 6)] : 255) << r << " " << c;
+    }
+}
+
 TEST_F(OilPaintingTest, ThinImagesRun) {
   ASSERT_EQ(SetBrush(24), 0);
   for (const auto& [rows, columns] : {std::pair{1, 1}, std::pair{1, 4000}, std::pair{4000, 1}}) {
