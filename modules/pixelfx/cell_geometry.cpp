@@ -93,6 +93,17 @@ void BlendPixel(uint8_t* out, int32_t planes, const PolygonFill& fill, double al
 
 }  // namespace
 
+PointExtent PolygonExtent(const CellVertex* points, int16_t count) {
+  PointExtent e{points[0].x, points[0].x, points[0].y, points[0].y};
+  for (int16_t k = 1; k < count; ++k) {
+    e.minX = std::min(e.minX, points[k].x);
+    e.maxX = std::max(e.maxX, points[k].x);
+    e.minY = std::min(e.minY, points[k].y);
+    e.maxY = std::max(e.maxY, points[k].y);
+  }
+  return e;
+}
+
 int16_t RasterizePolygon(const CellVertex* points, int16_t count, FilterRecord& record, int32_t* left, int32_t* right,
                          int32_t spanCapacity, const PolygonFill& fill) {
   if (count < 1 || count > kMostPolygonVertices) return kFilterBadParameters;
@@ -104,15 +115,9 @@ int16_t RasterizePolygon(const CellVertex* points, int16_t count, FilterRecord& 
       return kFilterBadParameters;
     copied[k] = {points[k].x * f, points[k].y * f};
   }
-  double minX = copied[0].x, maxX = copied[0].x, minY = copied[0].y, maxY = copied[0].y;
-  for (int16_t k = 1; k < count; ++k) {
-    minX = std::min(minX, copied[k].x);
-    maxX = std::max(maxX, copied[k].x);
-    minY = std::min(minY, copied[k].y);
-    maxY = std::max(maxY, copied[k].y);
-  }
-  const SpanBounds box{int32_t(std::trunc(minY)), int32_t(std::trunc(minX)), int32_t(std::trunc(maxY)),
-                       int32_t(std::trunc(maxX))};
+  const PointExtent e = PolygonExtent(copied, count);
+  const SpanBounds box{int32_t(std::trunc(e.minY)), int32_t(std::trunc(e.minX)), int32_t(std::trunc(e.maxY)),
+                       int32_t(std::trunc(e.maxX))};
   if (int64_t(box.bottom) - box.top + 1 > spanCapacity) return kFilterBadParameters;
   PolygonColumnSpans(copied, count, left, right, box);
   const int32_t width = box.right - box.left + 1;

@@ -42,6 +42,12 @@ inline constexpr int16_t kMostPolygonVertices = 10;
 int16_t BuildCellGrid(const FilterRecord& record, double cellSize, int32_t shape, MemBlock* block, int32_t* rows,
                       int32_t* columns);
 
+// The least and greatest x and y of `count` (at least 1) points.
+struct PointExtent {
+  double minX, maxX, minY, maxY;
+};
+PointExtent PolygonExtent(const CellVertex* points, int16_t count);
+
 // A rectangle of whole (possibly supersampled) coordinates, ends included
 // for the rows the span arrays index.
 struct SpanBounds {

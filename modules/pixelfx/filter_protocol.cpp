@@ -251,6 +251,33 @@ int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey
   return status != 0 ? status : closed;
 }
 
+int16_t ReadDescriptorValuesInTurn(FilterRecord& record, std::span<const DescriptorKey> keys, double* values,
+                                   bool* found) {
+  std::fill(found, found + keys.size(), false);
+  FilterDescriptorParameters* d = record.descriptorParameters;
+  if (d == nullptr || d->descriptor == nullptr) return 0;
+  FilterDescriptorToken* token = d->readProcs->Open(d->descriptor, nullptr);
+  if (token == nullptr) return 0;
+  std::vector<double> read(keys.size());
+  std::vector<bool> got(keys.size());
+  int16_t status = 0;
+  uint32_t key = 0, type = 0;
+  int32_t flags = 0;
+  for (size_t i = 0; status == 0 && i < keys.size() && d->readProcs->GetKey(token, &key, &type, &flags); ++i) {
+    if ((key != keys[i].key && key != keys[i].alias) || type != ItemTypeOf(keys[i].type)) continue;
+    status = ReadDescriptorItem(*d, token, keys[i].type, &read[i]);
+    got[i] = status == 0;
+  }
+  const int16_t closed = d->readProcs->Close(token);
+  if (status != 0) return status;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!got[i]) continue;
+    values[i] = read[i];
+    found[i] = true;
+  }
+  return closed;
+}
+
 int16_t WriteDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, const double* values) {
   FilterDescriptorParameters* d = record.descriptorParameters;
   if (d == nullptr) return 0;

@@ -136,6 +136,12 @@ struct DescriptorKey {
 // first item that is not the next key ends the reading.
 int16_t ReadDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, double* values,
                              bool leadingOnly = false);
+// The descriptor's first items matched in turn against the keys (item i
+// against keys[i]): a matching item is read, another passed over, up to
+// keys.size() items. When no read failed, the values of the items read
+// replace theirs in `values` and `found` says which; the others keep theirs.
+int16_t ReadDescriptorValuesInTurn(FilterRecord& record, std::span<const DescriptorKey> keys, double* values,
+                                   bool* found);
 // Writes the values under the keys' numbers into the record's descriptor,
 // the old one disposed.
 int16_t WriteDescriptorValues(FilterRecord& record, std::span<const DescriptorKey> keys, const double* values);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "adjustment_dialogs.h"
+#include "artistic_dialogs.h"
 #include "color_range_menus.h"
 #include "convolution_dialogs.h"
 #include "dial_cursors.h"
@@ -123,6 +124,10 @@ constexpr lm::StringResource kStrings[] = {
     {18122, "load the hue/saturation settings"},
     {18123, "save the hue/saturation settings"},
     {18207, "Despeckle"},
+    {18303, "Crystallize"},
+    {18304, "Crystallize\r\n"},
+    {18301, "Oil Painting"},
+    {18302, "Oil Painting\r\n"},
     {18026, "Clouds\r\n"},
     {18045, "De-interlace\r\n"},
     {18046, "De-interlace"},
@@ -403,8 +408,8 @@ constexpr lm::DialogTemplate kFeatherDialog = {5399, "", 188, 69, lm::ResourceLi
 constexpr size_t kPiplCount = 52;
 // The PiPL bytes, built when the module is loaded, before the host reads them.
 std::array<std::vector<uint8_t>, kPiplCount> gPiplBytes;
-constexpr size_t kDialogCount =
-    15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount + lm::pixelfx::kDistortDialogCount;
+constexpr size_t kDialogCount = 15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount +
+                                lm::pixelfx::kDistortDialogCount + lm::pixelfx::kArtisticDialogCount;
 constexpr size_t kMarkerCount = 3;
 constexpr size_t kColorRangeMenuCount = std::size(lm::pixelfx::kColorRangeMenus);
 constexpr size_t kMenuCount = kColorRangeMenuCount + std::size(lm::pixelfx::kFillMenus);
@@ -444,6 +449,9 @@ std::array<std::vector<uint8_t>, kCursorCount> gCursors;
   for (size_t i = 0; i < lm::pixelfx::kDistortDialogCount; ++i)
     gBlobs[kPiplCount + 15 + lm::pixelfx::kAdjustmentDialogCount + lm::pixelfx::kConvolutionDialogCount + i] =
         lm::DialogBlob(lm::pixelfx::DistortDialogs()[i]);
+  for (size_t i = 0; i < lm::pixelfx::kArtisticDialogCount; ++i)
+    gBlobs[kPiplCount + kDialogCount - lm::pixelfx::kArtisticDialogCount + i] =
+        lm::DialogBlob(lm::pixelfx::ArtisticDialogs()[i]);
   // Levels' slider markers (black point, white point, gamma), then Color
   // Range's tool strip, enabled and disabled.
   const uint32_t bitmapIds[kBitmapCount] = {5253, 5254, 5255, 5300, 5315};

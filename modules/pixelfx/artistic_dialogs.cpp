@@ -1,0 +1,43 @@
+// The dialogs of Crystallize and Oil Painting.
+#include "artistic_dialogs.h"
+
+#include "sdk/dialog_template.h"
+
+namespace lm::pixelfx {
+namespace {
+
+using Kind = DialogItemKind;
+
+constexpr DialogItemTemplate kCrystallizeItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 16, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 90, 12), "Crystal Size:"},
+    {Kind::kSlider, 10, ItemPlace(100, 12, 110, 14), ""},
+    {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 90, 12), "Crystal Saturation:"},
+    {Kind::kSlider, 12, ItemPlace(100, 36, 110, 14), ""},
+    {Kind::kEdit, 13, ItemPlace(215, 34, 45, 16), ""},
+    {Kind::kCheckBox, 14, ItemPlace(10, 60, 160, 12), "Use White Background"},
+    {Kind::kCheckBox, 15, ItemPlace(10, 78, 160, 12), "Anti-alias Crystals"},
+};
+
+constexpr DialogItemTemplate kOilPaintingItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 12, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 70, 12), "Brush Size:"},
+    {Kind::kSlider, 10, ItemPlace(80, 12, 130, 14), ""},
+    {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
+};
+
+constexpr DialogTemplate kArtisticDialogs[kArtisticDialogCount] = {
+    {8020, "", 340, 100, ResourceList(kCrystallizeItems)},
+    {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
+};
+
+}  // namespace
+
+std::span<const DialogTemplate> ArtisticDialogs() { return kArtisticDialogs; }
+
+}  // namespace lm::pixelfx
