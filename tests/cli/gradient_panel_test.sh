@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The gradient panel of the ink palette: choosing a gradient in the palette
+# shows the panel with it; the script turns it directional at 90 degrees
+# with Rainbow on and applies it to the selected rectangle. The saved fill
+# and the render (numpy) show that gradient; out-of-range angles are brought
+# into a turn and a style outside the pop-up changes nothing.
+# usage: gradient_panel_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+
+check fixture 0 '' -- /usr/bin/python3 "$here/gradient_panel_fixture.py" "$work" "$sample"
+check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
+box='"/pages/0/layers/0/objects/0"'
+panel() {
+  printf '[{"select": [%s]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [38, %s]}, {"dialog": [29, true]},\n' "$box" "$1"
+  printf ' {"dialog": [39, %s]}, {"dialog": [22, "Sunrise"]}, {"dialog": [3]}]\n' "$2"
+}
+# The object's fill: kind, rainbow and hue flags, start and end (v, h) as
+# fractions of the box, the stops' count, the ink's name.
+fill() {
+  /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+ink = d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]
+data = base64.b64decode(ink["data"])
+kind, flags, sv, sh, ev, eh, n = struct.unpack_from("<2i4ii", data, 8)
+print(ink["type"], kind, flags & 0x101, "%.2f %.2f %.2f %.2f" % tuple(v / 65536 for v in (sv, sh, ev, eh)), n, ink["name"])' "$1"
+}
+for case in "90 2 90" "450 9 90" "360 0 0" "-1e9 2 0"; do
+  set -- $case
+  panel "$1" "$2" >"$work/panel.json"
+  check "play-angle-$1" 0 '^$' -- run play "$work/in.json" "$work/panel.json" "$work/out-$1.json"
+  # Directional from the centre: at 90 degrees the end lies on the right edge,
+  # at 0 on the top edge.
+  want="0.50 1.00"
+  [ "$3" = 0 ] && want="0.00 0.50"
+  check "applied-$1" 0 "^ObFl 2 1 0.50 0.50 $want 2 Sunrise\$" -- fill "$work/out-$1.json"
+done
+
+# The render of the 90-degree fill: red at the left edge, blue at the right,
+# the rainbow's hues between (numpy).
+check render 0 '^$' -- run render "$work/out-90.json" "$work/page.png"
+check render-ramp 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+h, w, _ = a.shape
+# The rectangle spans x 100..300 and y 100..200 of a page whose pixels are points scaled to the image.
+sx, sy = w / 612.0, h / 792.0
+row = a[int(150 * sy)]
+left, right = row[int(104 * sx)], row[int(296 * sx)]
+mid = row[int(200 * sx)]
+ok = left[0] > 200 and left[2] < 60 and right[2] > 200 and right[0] < 60 and mid[1] > 100
+print("ok" if ok else "left %s mid %s right %s" % (left, mid, right))' "$work/page.png"
+finish
