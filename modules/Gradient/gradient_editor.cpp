@@ -25,8 +25,8 @@ namespace {
 constexpr int32_t kEditorUntitledString = 19003, kFirstStyleString = 10, kLastStyleString = 14;
 constexpr size_t kEditorNameBytes = 30;
 
-// What a press on the ramp bar or the preview started, followed by the
-// pointer's moves until the next press.
+// What a press on the ramp bar or the preview started, followed until the
+// button is let go.
 struct EditorDrag {
   int32_t item = 0;
   int32_t stop = -1;
@@ -157,8 +157,40 @@ int32_t EditorItemChanged(DialogWindow* w, int32_t item) {
 PreviewSize ItemSize(const Rect16& r) { return {r.right - r.left, r.bottom - r.top}; }
 PreviewPoint ItemPoint(const DialogMouseRecord& m) { return {m.point.v - m.rect.top, m.point.h - m.rect.left}; }
 
+// One step of the drag a press began, to the pointer in `mouse`.
+void FollowEditorDrag(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  std::optional<GradientInk> ink = EditedInk();
+  if (!ink) return;
+  const bool alt = Host().IsAltKeyDown() != 0;
+  if (item == kEditorRamp) {
+    if (gEditorDrag.stop < 1) return;
+    const int32_t width = mouse.rect.right - mouse.rect.left, x = mouse.point.h - mouse.rect.left;
+    gEditorDrag.last = DragStopTo(*ink, gEditorDrag.stop, width, x, SelectedEditorStop(*ink));
+    gEditorDrag.stop = gEditorDrag.last.index;
+  } else if (gEditorDrag.preview == PreviewDrag::Centre) {
+    DragCentreTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), gEditorDrag.offset, alt);
+  } else if (gEditorDrag.preview == PreviewDrag::End || gEditorDrag.preview == PreviewDrag::Direction) {
+    DragEndTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), alt);
+  } else {
+    return;
+  }
+  if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
+}
+
+// The end of a stop's drag: stops that met are merged and the stop under
+// the pointer is selected.
+void FinishEditorDrag(DialogWindow* w, const DialogMouseRecord& mouse) {
+  if (gEditorDrag.item != kEditorRamp || gEditorDrag.last.index < 1) return;
+  std::optional<GradientInk> ink = EditedInk();
+  if (!ink) return;
+  const int32_t width = mouse.rect.right - mouse.rect.left, x = mouse.point.h - mouse.rect.left;
+  FinishStopDrag(*ink, gEditorDrag.last, width, x, SelectedEditorStop(*ink));
+  if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
+}
+
 // A press on the ramp bar selects the stop under it, or inserts one there;
-// on the preview it starts a drag of what lies under it.
+// on the preview it starts a drag of what lies under it. The drag is
+// followed until the button is let go.
 int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
   std::optional<GradientInk> ink = EditedInk();
   if (!ink || (item != kEditorRamp && item != kEditorPreview)) return 0;
@@ -177,27 +209,17 @@ int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& 
                           ink->header.endPoint.h - ink->header.startPoint.h};
   }
   if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
-  return 1;
-}
-
-int32_t EditorMouseMoved(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
-  if (item != gEditorDrag.item || !Host().IsMouseButtonDown()) return 0;
-  std::optional<GradientInk> ink = EditedInk();
-  if (!ink) return 0;
-  const bool alt = Host().IsAltKeyDown() != 0;
-  if (item == kEditorRamp) {
-    if (gEditorDrag.stop < 1) return 0;
-    const int32_t width = mouse.rect.right - mouse.rect.left, x = mouse.point.h - mouse.rect.left;
-    gEditorDrag.last = DragStopTo(*ink, gEditorDrag.stop, width, x, SelectedEditorStop(*ink));
-    gEditorDrag.stop = gEditorDrag.last.index;
-  } else if (gEditorDrag.preview == PreviewDrag::Centre) {
-    DragCentreTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), gEditorDrag.offset, alt);
-  } else if (gEditorDrag.preview == PreviewDrag::End || gEditorDrag.preview == PreviewDrag::Direction) {
-    DragEndTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), alt);
-  } else {
-    return 0;
+  DialogMouseRecord at = mouse;
+  while (Host().IsMouseButtonDown() != 0) {
+    Point16 next{};
+    Host().GetMousePoint(&next);
+    Host().GlobalToItemPoint(w, item, &next);
+    if (next.v == at.point.v && next.h == at.point.h) continue;
+    at.point = next;
+    FollowEditorDrag(w, item, at);
   }
-  if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
+  FinishEditorDrag(w, at);
+  gEditorDrag = EditorDrag{};
   return 1;
 }
 
@@ -242,7 +264,6 @@ const DialogEvents kEditorEvents = DialogEvents{}
                                        .On<TM_DIALOG_ITEM_HIT>(&EditorItemChanged)
                                        .On<TM_DIALOG_ITEM_CHANGED>(&EditorItemChanged)
                                        .On<TM_DIALOG_MOUSE_DOWN>(&EditorMouseDown)
-                                       .On<TM_DIALOG_ADJUST_CURSOR>(&EditorMouseMoved)
                                        .On<TM_DIALOG_INK_CHOICE>(&EditorInkChosen)
                                        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
                                          State().editorDialog = nullptr;

@@ -36,6 +36,25 @@ for case in "90 2 90" "450 9 90" "360 0 0" "-1e9 2 0"; do
   check "applied-$1" 0 "^ObFl 2 1 0.50 0.50 $want 2 Sunrise\$" -- fill "$work/out-$1.json"
 done
 
+# A press in the middle of the ramp bar inserts a stop with the ramp's
+# colour there (half red, half blue); a drag on the preview from its
+# centre to its right edge turns the directional gradient to 90 degrees.
+cat >"$work/edit.json" <<SCRIPT
+[{"select": [$box]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [24, {"press": [90, 14]}]},
+ {"dialog": [26, {"drag": [[28, 28], [42, 28], [56, 28]]}]},
+ {"dialog": [3]}]
+SCRIPT
+check play-edit 0 '^$' -- run play "$work/in.json" "$work/edit.json" "$work/edited.json"
+# The preview's last pixel column stands a pixel short of the right edge.
+check edited-geometry 0 '^ObFl 2 0 0.50 0.50 0.(4[5-9]|5[0-5]) (0.9[5-9]|1.00) 3 ' -- fill "$work/edited.json"
+check inserted-stop 0 '^purple$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
+position, = struct.unpack_from("<i", data, 848 + 60)
+r, g, b = struct.unpack_from("<3H", data, 848 + 60 + 4 + 12)
+print("purple" if 35 <= position <= 65 and 0.25 < r / 65535 < 0.75 and 0.25 < b / 65535 < 0.75 and g < 3000
+      else "%d: %d %d %d" % (position, r, g, b))' "$work/edited.json"
+
 # The render of the 90-degree fill: red at the left edge, blue at the right,
 # the rainbow's hues between (numpy).
 check render 0 '^$' -- run render "$work/out-90.json" "$work/page.png"
