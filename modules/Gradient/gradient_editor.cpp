@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor_changes.h"
+#include "editor_drawing.h"
 #include "geometry_preview.h"
 #include "gradient_objects.h"
 #include "gradient_state.h"
@@ -247,6 +248,17 @@ int32_t EditorInit(DialogWindow* w, int32_t) {
   return 0;
 }
 
+int32_t EditorDrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
+  const std::optional<GradientInk> ink = EditedInk();
+  if (!ink) return 0;
+  switch (item) {
+    case kEditorRamp: DrawRampBar(draw.target, draw.rect, *ink); return 1;
+    case kEditorSwatch:
+    case kEditorPreview: DrawSwatchPreview(draw.target, draw.rect, *ink); return 1;
+    default: return 0;
+  }
+}
+
 int32_t EditorInkChosen(DialogWindow*, int32_t, const int32_t& entry) {
   State().currentStopIndex = 0;
   if (Host().GetPaletteInkKind(entry) != kGradientToolCode) return 0;
@@ -265,6 +277,7 @@ const DialogEvents kEditorEvents = DialogEvents{}
                                        .On<TM_DIALOG_ITEM_CHANGED>(&EditorItemChanged)
                                        .On<TM_DIALOG_MOUSE_DOWN>(&EditorMouseDown)
                                        .On<TM_DIALOG_INK_CHOICE>(&EditorInkChosen)
+                                       .On<TM_DIALOG_DRAW_ITEM>(&EditorDrawItem)
                                        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
                                          State().editorDialog = nullptr;
                                          return 0;

@@ -39,14 +39,19 @@ done
 # A press in the middle of the ramp bar inserts a stop with the ramp's
 # colour there (half red, half blue); a drag on the preview from its
 # centre to its right edge turns the directional gradient to 90 degrees.
-cat >"$work/edit.json" <<SCRIPT
-[{"select": [$box]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [24, {"press": [90, 14]}]},
- {"dialog": [26, {"drag": [[28, 28], [42, 28], [56, 28]]}]},
- {"dialog": [3]}]
-SCRIPT
-check play-edit 0 '^$' -- run play "$work/in.json" "$work/edit.json" "$work/edited.json"
+# edit [ANSWER]: the edit script, ANSWER given to the panel before Apply.
+edit() {
+  printf '[{"select": [%s]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [24, {"press": [90, 14]}]},\n' "$box"
+  printf ' {"dialog": [26, {"drag": [[28, 28], [42, 28], [56, 28]]}]}, %s{"dialog": [3]}]\n' "${1:-}"
+}
+edit >"$work/drag.json"
+check play-drag 0 '^$' -- run play "$work/in.json" "$work/drag.json" "$work/dragged.json"
 # The preview's last pixel column stands a pixel short of the right edge.
-check edited-geometry 0 '^ObFl 2 0 0.50 0.50 0.(4[5-9]|5[0-5]) (0.9[5-9]|1.00) 3 ' -- fill "$work/edited.json"
+check dragged-geometry 0 '^ObFl 2 0 0.50 0.50 0.(4[5-9]|5[0-5]) (0.9[5-9]|1.00) 3 ' -- fill "$work/dragged.json"
+# The same, the angle then typed as 90 exactly.
+edit '{"dialog": [38, 90]}, ' >"$work/edit.json"
+check play-edit 0 '^$' -- run --snapshot "$work/snap" play "$work/in.json" "$work/edit.json" "$work/edited.json"
+check edited-geometry 0 '^ObFl 2 0 0.50 0.50 0.50 1.00 3 ' -- fill "$work/edited.json"
 check inserted-stop 0 '^purple$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
 d = json.load(open(sys.argv[1]))
 data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
@@ -54,6 +59,27 @@ position, = struct.unpack_from("<i", data, 848 + 60)
 r, g, b = struct.unpack_from("<3H", data, 848 + 60 + 4 + 12)
 print("purple" if 35 <= position <= 65 and 0.25 < r / 65535 < 0.75 and 0.25 < b / 65535 < 0.75 and g < 3000
       else "%d: %d %d %d" % (position, r, g, b))' "$work/edited.json"
+
+# The panel as the edit leaves it (numpy on its snapshot, one pixel a
+# dialog unit): the ramp strip inside its sunken edge is the red to blue
+# ramp, column x of its inner width w at step x * 256 / w, the inserted
+# stop changing nothing; the swatch shows the 90-degree gradient, each row
+# alike, red falling and blue rising from left to right.
+check panel-pictures 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+ramp = a[28:40, 6:174]
+w = ramp.shape[1]
+step = np.arange(w) * 256 // w
+want = np.stack([255 - step, np.zeros(w, int), step], axis=1)
+off = np.abs(ramp - want[None, :, :]).max(axis=2)
+swatch = a[60:112, 126:178]
+rows_alike = np.abs(swatch - swatch[:1]).max() <= 1
+red, blue = swatch[0, :, 0], swatch[0, :, 2]
+ok = (off <= 2).mean() >= 0.99 and rows_alike and red[0] > 230 and blue[-1] > 230 and \
+    (np.diff(red) <= 0).all() and (np.diff(blue) >= 0).all() and (np.abs(red + blue - 255) <= 3).all()
+print("ok" if ok else "ramp off %d%%, rows alike %s, red %s" % (100 * (off > 2).mean(), rows_alike, red[::8]))' "$work/snap/02-Gradient-100-end.png"
 
 # The render of the 90-degree fill: red at the left edge, blue at the right,
 # the rainbow's hues between (numpy).
