@@ -7,8 +7,9 @@
 namespace lm::gradient {
 
 // The ramp bar in `rect`: a grey ground, the ramp strip above and the stop
-// band along the bottom 14 pixels. 0, or the step table's error.
-int32_t DrawRampBar(void* dc, const Rect16& rect, const GradientInk& ink);
+// band along the bottom 14 pixels, stop `selected` marked. 0, or the step
+// table's error.
+int32_t DrawRampBar(void* dc, const Rect16& rect, const GradientInk& ink, int32_t selected);
 // The whole gradient in `rect`, framed by a sunken edge. 0, or an error.
 int32_t DrawSwatchPreview(void* dc, const Rect16& rect, const GradientInk& ink);
 

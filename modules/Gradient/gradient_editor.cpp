@@ -249,10 +249,10 @@ int32_t EditorInit(DialogWindow* w, int32_t) {
 }
 
 int32_t EditorDrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& draw) {
-  const std::optional<GradientInk> ink = EditedInk();
+  std::optional<GradientInk> ink = EditedInk();
   if (!ink) return 0;
   switch (item) {
-    case kEditorRamp: DrawRampBar(draw.target, draw.rect, *ink); return 1;
+    case kEditorRamp: DrawRampBar(draw.target, draw.rect, *ink, SelectedEditorStop(*ink)); return 1;
     case kEditorSwatch:
     case kEditorPreview: DrawSwatchPreview(draw.target, draw.rect, *ink); return 1;
     default: return 0;

@@ -80,6 +80,25 @@ red, blue = swatch[0, :, 0], swatch[0, :, 2]
 ok = (off <= 2).mean() >= 0.99 and rows_alike and red[0] > 230 and blue[-1] > 230 and \
     (np.diff(red) <= 0).all() and (np.diff(blue) >= 0).all() and (np.abs(red + blue - 255) <= 3).all()
 print("ok" if ok else "ramp off %d%%, rows alike %s, red %s" % (100 * (off > 2).mean(), rows_alike, red[::8]))' "$work/snap/02-Gradient-100-end.png"
+# The stop band under the ramp (178 x 12 inside its edge, from x 1, y 42):
+# each stop's marker, at position * 168 / 100 + 5, shows the stop's colour
+# a row under its tip, edged white for the selected stop and grey for the
+# others; Apply made the gradient the current fill, which selects stop 0.
+check stop-markers 0 '^ok$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+d = json.load(open(sys.argv[2]))
+data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
+bad = []
+for i in range(3):
+    position, = struct.unpack_from("<i", data, 848 + 60 * i)
+    colour = np.array(struct.unpack_from("<3H", data, 848 + 60 * i + 16)) >> 8
+    x, y = 1 + position * 168 // 100 + 5, 43
+    rim = 255 if i == 0 else 128
+    if np.abs(a[y, x] - colour).max() > 1 or (a[y, x - 1] != rim).any():
+        bad.append("%d at %d: %s %s" % (i, x, a[y, x], a[y, x - 1]))
+print("ok" if not bad else "; ".join(bad))' "$work/snap/02-Gradient-100-end.png" "$work/edited.json"
 
 # The render of the 90-degree fill: red at the left edge, blue at the right,
 # the rainbow's hues between (numpy).
