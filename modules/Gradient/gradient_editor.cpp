@@ -87,6 +87,20 @@ void SyncFullTurn(DialogWindow* w, const GradientInk& ink) {
   Host().SetDialogItemValue(w, kEditorTurnDirection, (ink.header.flags & kGradientCounterClockwise) != 0 ? 1 : 0);
 }
 
+// The selected stop, brought into range.
+int32_t& SelectedEditorStop(const GradientInk& ink) {
+  int32_t& index = State().currentStopIndex;
+  if (index < 0 || index >= int32_t(ink.stops.size())) index = 0;
+  return index;
+}
+
+// The colour item shows the selected stop's colour.
+void ShowStopColor(DialogWindow* w, const GradientInk& ink) {
+  if (ink.stops.empty()) return;
+  State().currentStopColor = ink.stops[size_t(SelectedEditorStop(ink))].color;
+  Host().InitColorItem(w, kEditorStopColor, &State().currentStopColor);
+}
+
 void SyncEditorControls(DialogWindow* w, const GradientInk& ink, bool withAngle) {
   Host().SetDialogItemValue(w, kEditorStyle, ink.header.kind);
   Host().SetDialogItemValue(w, kEditorRainbow, (ink.header.flags & kGradientRainbow) != 0 ? 1 : 0);
@@ -96,14 +110,8 @@ void SyncEditorControls(DialogWindow* w, const GradientInk& ink, bool withAngle)
   if (withAngle) Host().SetDialogItemValue(w, kEditorAngle, angled ? FixedToDouble(GetGradientAngle(ink)) : 0.0);
   SyncRainbowDirection(w, ink);
   SyncFullTurn(w, ink);
+  ShowStopColor(w, ink);
   InvalidateEditorPreviews(w);
-}
-
-// The selected stop, brought into range.
-int32_t& SelectedEditorStop(const GradientInk& ink) {
-  int32_t& index = State().currentStopIndex;
-  if (index < 0 || index >= int32_t(ink.stops.size())) index = 0;
-  return index;
 }
 
 int32_t ApplyEditedGradient() {
@@ -128,6 +136,10 @@ int32_t EditorItemChanged(DialogWindow* w, int32_t item) {
       State().currentGradientName = name;
       return 1;
     }
+    case kEditorStopColor:
+      if (ink->stops.empty()) return 1;
+      ink->stops[size_t(SelectedEditorStop(*ink))].color = State().currentStopColor;
+      break;
     case kEditorRainbow: SetRainbow(*ink, on(), Host().GetDialogItemValue(w, kEditorClockwise) != 0); break;
     case kEditorClockwise: SetFlag(*ink, kGradientHueClockwise, on()); break;
     case kEditorCounterClockwise: SetFlag(*ink, kGradientHueClockwise, !on()); break;

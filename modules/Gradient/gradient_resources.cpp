@@ -32,7 +32,7 @@ constexpr lm::DialogItemTemplate kEditorItems[] = {
     {DialogItemKind::kText, -1, ItemPlace(2, 7, 50, 18), "Gradient"},
     {DialogItemKind::kEdit, kEditorName, ItemPlace(62, 5, 113, 16), ""},
     {DialogItemKind::kUserDrawn, kEditorRamp, ItemPlace(0, 27, 180, 28), ""},
-    {DialogItemKind::kUserDrawn, kEditorStopColor, ItemPlace(0, 60, 32, 18), ""},
+    {DialogItemKind::kColor, kEditorStopColor, ItemPlace(0, 60, 32, 18), ""},
     {DialogItemKind::kUserDrawn, kEditorPreview, ItemPlace(63, 58, 57, 57), ""},
     {DialogItemKind::kUserDrawn, kEditorSwatch, ItemPlace(125, 59, 55, 55), ""},
     {DialogItemKind::kCheckBox, kEditorRainbow, ItemPlace(0, 85, 61, 13), "Rainbow"},

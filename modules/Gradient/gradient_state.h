@@ -34,6 +34,8 @@ struct ModuleState {
   FixedPoint sessionShownStart{}, sessionShownEnd{};
   // The open gradient panel, null while it is closed.
   DialogWindow* editorDialog = nullptr;
+  // The panel's colour item edits this copy of the selected stop's colour.
+  ColorRecord currentStopColor{};
 };
 
 ModuleState& State();

@@ -44,10 +44,15 @@ edit() {
   printf '[{"select": [%s]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [24, {"press": [90, 14]}]},\n' "$box"
   printf ' {"dialog": [26, {"drag": [[28, 28], [42, 28], [56, 28]]}]}, %s{"dialog": [3]}]\n' "${1:-}"
 }
-edit >"$work/drag.json"
+# The inserted stop, still selected, is then made green in the colour item.
+edit '{"dialog": [28, 65280]}, ' >"$work/drag.json"
 check play-drag 0 '^$' -- run play "$work/in.json" "$work/drag.json" "$work/dragged.json"
 # The preview's last pixel column stands a pixel short of the right edge.
 check dragged-geometry 0 '^ObFl 2 0 0.50 0.50 0.(4[5-9]|5[0-5]) (0.9[5-9]|1.00) 3 ' -- fill "$work/dragged.json"
+check stop-colour 0 '^0 65535 0$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
+print(*struct.unpack_from("<3H", data, 848 + 60 + 16))' "$work/dragged.json"
 # The same, the angle then typed as 90 exactly.
 edit '{"dialog": [38, 90]}, ' >"$work/edit.json"
 check play-edit 0 '^$' -- run --snapshot "$work/snap" play "$work/in.json" "$work/edit.json" "$work/edited.json"
