@@ -236,6 +236,15 @@ int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& 
   return 1;
 }
 
+// A right click on the ramp bar removes the interior stop under it.
+int32_t EditorContextClick(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  std::optional<GradientInk> ink = EditedInk();
+  if (!ink || item != kEditorRamp) return 0;
+  const int32_t width = mouse.rect.right - mouse.rect.left, x = mouse.point.h - mouse.rect.left;
+  if (RemoveStopAt(*ink, width, x, SelectedEditorStop(*ink)) && StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
+  return 1;
+}
+
 // The style pop-up lists the kinds a user makes, in kind order from 1.
 void InitStylePopup(DialogWindow* w) {
   MenuHandle menu = Host().NewMenu("ObFl", 0, 0);
@@ -290,6 +299,7 @@ const DialogEvents kEditorEvents = DialogEvents{}
                                        .On<TM_DIALOG_MOUSE_DOWN>(&EditorMouseDown)
                                        .On<TM_DIALOG_INK_CHOICE>(&EditorInkChosen)
                                        .On<TM_DIALOG_DRAW_ITEM>(&EditorDrawItem)
+                                       .On<TM_DIALOG_CONTEXT_CLICK>(&EditorContextClick)
                                        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
                                          State().editorDialog = nullptr;
                                          return 0;

@@ -105,6 +105,16 @@ for i in range(3):
         bad.append("%d at %d: %s %s" % (i, x, a[y, x], a[y, x - 1]))
 print("ok" if not bad else "; ".join(bad))' "$work/snap/02-Gradient-100-end.png" "$work/edited.json"
 
+# A right click on the inserted stop removes it again; one on the end stop
+# leaves it.
+cat >"$work/remove.json" <<SCRIPT
+[{"select": [$box]}, {"ink": 2}, {"dialog": [24, {"press": [90, 14]}]},
+ {"dialog": [24, {"press": [90, 14], "button": "right"}]}, {"dialog": [24, {"press": [176, 14], "button": "right"}]},
+ {"dialog": [3]}]
+SCRIPT
+check play-remove 0 '^$' -- run play "$work/in.json" "$work/remove.json" "$work/removed.json"
+check removed-stop 0 '^ObFl 1 0 .* 2 ' -- fill "$work/removed.json"
+
 # The render of the 90-degree fill: red at the left edge, blue at the right,
 # the rainbow's hues between (numpy).
 check render 0 '^$' -- run render "$work/out-90.json" "$work/page.png"
