@@ -348,8 +348,11 @@ void Ui::AnswerInPalette(DialogWindow* palette) {
 void Ui::ChooseInkPaletteEntry(InkRef entry) {
   Documents& documents = host_.documents();
   Document* document = documents.current();
-  if (document == nullptr || documents.FindInk(entry) == nullptr) return;
+  const Ink* ink = document != nullptr ? documents.FindInk(entry) : nullptr;
+  if (ink == nullptr) return;
+  const uint32_t type = ink->type;
   documents.SetCurrentInk(*document, documents.inkPalette().target, entry);
+  OpenInkPanel(type);
   for (DialogWindow* palette : std::vector<DialogWindow*>(palettes_)) {
     if (Live(palette)) Event(*palette, 0, TM_DIALOG_INK_CHOICE, &entry);
   }

@@ -74,6 +74,10 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
   }
   switch (int32_t(action.value)) {
     case kPress:
+      if (action.button == 1) {
+        Event(window, item.id, TM_DIALOG_CONTEXT_CLICK, &record);
+        return;
+      }
       itemPointer_.held = true;
       itemPointer_.releasing = false;
       paletteDrop_.reset();  // a drag out of the palette begins with its own press

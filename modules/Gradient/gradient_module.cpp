@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fill_messages.h"
+#include "gradient_editor.h"
 #include "gradient_fill.h"
 #include "gradient_suite.h"
 #include "gradient_tools.h"
@@ -16,17 +17,11 @@
 namespace lm::gradient {
 namespace {
 
-void DescribePanel(PanelDialogRecord& record) {
-  record.dialogProc = nullptr;  // the panel comes with the editor
-  record.dialogId = 100;
-  record.instance = ModuleInstance;
-}
-
 const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>([] { StartGradientModule(CurrentToolParams->toolId); })
         .On<TM_QUIT>(&QuitGradientModule)
-        .On<TM_GET_PANEL_DIALOG>(&DescribePanel)
+        .On<TM_GET_PANEL_DIALOG>(&DescribeEditorPanel)
         .On<TM_DRAW_FILL>(&HandleDrawFill)
         // The ink's data and its size.
         .On<TM_SWAP_FILL_DATA>([](ToolParams& p) { return SwapGradientInkData(p.messageData, p.messageData2); })

@@ -9,6 +9,7 @@
 #include "sdk/host_types.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/messages_types.h"
+#include "sdk/procs/ui_types.h"
 
 namespace lm::gradient {
 
@@ -31,6 +32,10 @@ struct ModuleState {
   uint32_t separationFlags = 0;
   // The edit session's shown start and end points.
   FixedPoint sessionShownStart{}, sessionShownEnd{};
+  // The open gradient panel, null while it is closed.
+  DialogWindow* editorDialog = nullptr;
+  // The panel's colour item edits this copy of the selected stop's colour.
+  ColorRecord currentStopColor{};
 };
 
 ModuleState& State();

@@ -15,62 +15,53 @@ using namespace lm::gradient;
 
 constexpr PreviewSize kSize{100, 100};
 
-lm::GradientInk Kind(int32_t kind, double sy, double sx, double ey, double ex) {
-  lm::GradientInk ink = Ink(kind, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 65535, 65535)}});
-  ink.header.startPoint = {lm::DoubleToFixed(sy), lm::DoubleToFixed(sx)};
-  ink.header.endPoint = {lm::DoubleToFixed(ey), lm::DoubleToFixed(ex)};
-  return ink;
-}
-
-double F(lm::Fixed v) { return lm::FixedToDouble(v); }
-
 TEST(GeometryPreview, AnglesRunClockwiseFromUp) {
   const struct {
     int32_t kind;
     double ey, ex, degrees;
   } cases[] = {{2, 0.25, 0.5, 0}, {2, 0.5, 0.75, 90}, {2, 0.75, 0.5, 180}, {1, 0.5, 0.25, 270}, {6, 0.25, 0.75, 45}};
   for (const auto& c : cases) {
-    const lm::GradientInk ink = Kind(c.kind, 0.5, 0.5, c.ey, c.ex);
-    EXPECT_NEAR(F(GetGradientAngle(ink)), c.degrees, 1e-3) << c.kind << " " << c.ey << " " << c.ex;
+    const lm::GradientInk ink = InkWithPoints(c.kind, 0.5, 0.5, c.ey, c.ex);
+    EXPECT_NEAR(FixedValue(GetGradientAngle(ink)), c.degrees, 1e-3) << c.kind << " " << c.ey << " " << c.ex;
   }
-  EXPECT_EQ(GetGradientAngle(Kind(4, 0.5, 0.5, 0.25, 0.5)), 0);
+  EXPECT_EQ(GetGradientAngle(InkWithPoints(4, 0.5, 0.5, 0.25, 0.5)), 0);
   // A directional end goes half the box from the centre; a radial one
   // keeps its radius.
-  lm::GradientInk directional = Kind(2, 0.5, 0.5, 0.25, 0.5);
+  lm::GradientInk directional = InkWithPoints(2, 0.5, 0.5, 0.25, 0.5);
   SetGradientAngle(directional, lm::IntToFixed(90));
-  EXPECT_NEAR(F(directional.header.endPoint.h), 1.0, 1e-4);
-  EXPECT_NEAR(F(directional.header.endPoint.v), 0.5, 1e-4);
-  lm::GradientInk radial = Kind(1, 0.4, 0.4, 0.4, 0.6);
+  EXPECT_NEAR(FixedValue(directional.header.endPoint.h), 1.0, 1e-4);
+  EXPECT_NEAR(FixedValue(directional.header.endPoint.v), 0.5, 1e-4);
+  lm::GradientInk radial = InkWithPoints(1, 0.4, 0.4, 0.4, 0.6);
   SetGradientAngle(radial, lm::IntToFixed(180));
-  EXPECT_NEAR(F(radial.header.endPoint.v), 0.6, 1e-4);
-  EXPECT_NEAR(F(radial.header.endPoint.h), 0.4, 1e-4);
+  EXPECT_NEAR(FixedValue(radial.header.endPoint.v), 0.6, 1e-4);
+  EXPECT_NEAR(FixedValue(radial.header.endPoint.h), 0.4, 1e-4);
 }
 
 TEST(GeometryPreview, ADirectionalGradientIsAlwaysCentred) {
-  lm::GradientInk ink = Kind(2, 0.2, 0.3, 0.25, 0.5);
+  lm::GradientInk ink = InkWithPoints(2, 0.2, 0.3, 0.25, 0.5);
   EXPECT_EQ(PressOnPreview(ink, kSize, {10, 10}), PreviewDrag::Direction);
   DragEndTo(ink, kSize, {50, 90}, false);
   EXPECT_EQ(ink.header.startPoint.v, 0x8000);
   EXPECT_EQ(ink.header.startPoint.h, 0x8000);
-  EXPECT_NEAR(F(ink.header.endPoint.h), 0.9, 1e-4);
-  EXPECT_NEAR(F(GetGradientAngle(ink)), 90, 1e-3);
+  EXPECT_NEAR(FixedValue(ink.header.endPoint.h), 0.9, 1e-4);
+  EXPECT_NEAR(FixedValue(GetGradientAngle(ink)), 90, 1e-3);
 }
 
 TEST(GeometryPreview, TheRadialEndHandleSitsAtAFixedDistance) {
-  lm::GradientInk ink = Kind(1, 0.5, 0.5, 0.5, 0.95);
+  lm::GradientInk ink = InkWithPoints(1, 0.5, 0.5, 0.5, 0.95);
   // Shown 30 pixels right of the centre, not at the end point's 45.
   EXPECT_EQ(PressOnPreview(ink, kSize, {50, 80}), PreviewDrag::End);
   EXPECT_EQ(PressOnPreview(ink, kSize, {50, 95}), PreviewDrag::None);
   EXPECT_EQ(PressOnPreview(ink, kSize, {52, 47}), PreviewDrag::Centre);
   DragEndTo(ink, kSize, {50, 70}, false);
-  EXPECT_NEAR(F(ink.header.endPoint.h), 0.7, 1e-4);
+  EXPECT_NEAR(FixedValue(ink.header.endPoint.h), 0.7, 1e-4);
   // Dragged away, the centre stays 5 pixels inside; the end moves with it.
   const lm::FixedPoint offset{ink.header.endPoint.v - ink.header.startPoint.v,
                               ink.header.endPoint.h - ink.header.startPoint.h};
   DragCentreTo(ink, kSize, {-10, 200}, offset, false);
-  EXPECT_NEAR(F(ink.header.startPoint.v), 0.05, 1e-4);
-  EXPECT_NEAR(F(ink.header.startPoint.h), 0.94, 1e-4);
-  EXPECT_NEAR(F(ink.header.endPoint.h), 0.94 + 0.2, 1e-4);
+  EXPECT_NEAR(FixedValue(ink.header.startPoint.v), 0.05, 1e-4);
+  EXPECT_NEAR(FixedValue(ink.header.startPoint.h), 0.94, 1e-4);
+  EXPECT_NEAR(FixedValue(ink.header.endPoint.h), 0.94 + 0.2, 1e-4);
 }
 
 TEST(GeometryPreview, AltSnapsToTheEightDirections) {
@@ -78,39 +69,39 @@ TEST(GeometryPreview, AltSnapsToTheEightDirections) {
     PreviewPoint p, snapped;
   } cases[] = {{{20, 53}, {20, 50}}, {{52, 90}, {50, 90}}, {{30, 70}, {20, 80}}, {{75, 30}, {80, 20}}};
   for (const auto& c : cases) {
-    lm::GradientInk ink = Kind(2, 0.5, 0.5, 0.25, 0.5);
+    lm::GradientInk ink = InkWithPoints(2, 0.5, 0.5, 0.25, 0.5);
     DragEndTo(ink, kSize, c.p, true);
-    EXPECT_NEAR(F(ink.header.endPoint.v), c.snapped.v / 100.0, 1e-4) << c.p.v << "," << c.p.h;
-    EXPECT_NEAR(F(ink.header.endPoint.h), c.snapped.h / 100.0, 1e-4) << c.p.v << "," << c.p.h;
+    EXPECT_NEAR(FixedValue(ink.header.endPoint.v), c.snapped.v / 100.0, 1e-4) << c.p.v << "," << c.p.h;
+    EXPECT_NEAR(FixedValue(ink.header.endPoint.h), c.snapped.h / 100.0, 1e-4) << c.p.v << "," << c.p.h;
   }
 }
 
 TEST(GeometryPreview, DoubleClicksCentre) {
   // On a radial centre: to the middle, the angle kept (the end point turns
   // about the new centre, at its distance from it).
-  lm::GradientInk radial = Kind(1, 0.3, 0.4, 0.3, 0.6);
+  lm::GradientInk radial = InkWithPoints(1, 0.3, 0.4, 0.3, 0.6);
   ResetGeometryAt(radial, kSize, {30, 40});
   EXPECT_EQ(radial.header.startPoint.v, 0x8000);
   EXPECT_EQ(radial.header.startPoint.h, 0x8000);
-  EXPECT_NEAR(F(GetGradientAngle(radial)), 90, 1e-3);
-  EXPECT_NEAR(F(radial.header.endPoint.v), 0.5, 1e-4);
-  EXPECT_NEAR(F(radial.header.endPoint.h), 0.5 + std::hypot(0.2, 0.1), 1e-4);
+  EXPECT_NEAR(FixedValue(GetGradientAngle(radial)), 90, 1e-3);
+  EXPECT_NEAR(FixedValue(radial.header.endPoint.v), 0.5, 1e-4);
+  EXPECT_NEAR(FixedValue(radial.header.endPoint.h), 0.5 + std::hypot(0.2, 0.1), 1e-4);
   // A directional end half the preview (45 pixels) from the centre towards p.
-  lm::GradientInk directional = Kind(2, 0.5, 0.5, 0.25, 0.5);
+  lm::GradientInk directional = InkWithPoints(2, 0.5, 0.5, 0.25, 0.5);
   ResetGeometryAt(directional, kSize, {50, 10});
-  EXPECT_NEAR(F(directional.header.endPoint.h), 0.05, 1e-4);
+  EXPECT_NEAR(FixedValue(directional.header.endPoint.h), 0.05, 1e-4);
   // A box centred keeping its size; one larger than the object from 0.
-  lm::GradientInk box = Kind(4, 0.1, 0.1, 0.3, 0.5);
+  lm::GradientInk box = InkWithPoints(4, 0.1, 0.1, 0.3, 0.5);
   ResetGeometryAt(box, kSize, {0, 0});
-  EXPECT_NEAR(F(box.header.startPoint.v), 0.4, 1e-3);
-  EXPECT_NEAR(F(box.header.endPoint.v), 0.6, 1e-3);
-  EXPECT_NEAR(F(box.header.startPoint.h), 0.3, 1e-3);
-  EXPECT_NEAR(F(box.header.endPoint.h), 0.7, 1e-3);
-  lm::GradientInk large = Kind(5, -0.2, 0.25, 1.1, 0.75);
+  EXPECT_NEAR(FixedValue(box.header.startPoint.v), 0.4, 1e-3);
+  EXPECT_NEAR(FixedValue(box.header.endPoint.v), 0.6, 1e-3);
+  EXPECT_NEAR(FixedValue(box.header.startPoint.h), 0.3, 1e-3);
+  EXPECT_NEAR(FixedValue(box.header.endPoint.h), 0.7, 1e-3);
+  lm::GradientInk large = InkWithPoints(5, -0.2, 0.25, 1.1, 0.75);
   ResetGeometryAt(large, kSize, {0, 0});
-  EXPECT_NEAR(F(large.header.startPoint.v), 0.0, 1e-3);
-  EXPECT_NEAR(F(large.header.endPoint.v), 1.0, 1e-3);
-  EXPECT_NEAR(F(large.header.startPoint.h), 0.25, 1e-3);
+  EXPECT_NEAR(FixedValue(large.header.startPoint.v), 0.0, 1e-3);
+  EXPECT_NEAR(FixedValue(large.header.endPoint.v), 1.0, 1e-3);
+  EXPECT_NEAR(FixedValue(large.header.startPoint.h), 0.25, 1e-3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -49,6 +50,17 @@ inline lm::GradientInk Ink(int32_t kind, std::initializer_list<StopSpec> stops, 
 }
 
 inline std::vector<uint8_t> Bytes(const lm::GradientInk& ink) { return lm::WriteGradientInk(ink); }
+
+// A black to white gradient of `kind` with its start and end (v, h) as
+// fractions of the box.
+inline lm::GradientInk InkWithPoints(int32_t kind, double sy, double sx, double ey, double ex) {
+  lm::GradientInk ink = Ink(kind, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 65535, 65535)}});
+  ink.header.startPoint = {lm::Fixed(std::lround(sy * 65536)), lm::Fixed(std::lround(sx * 65536))};
+  ink.header.endPoint = {lm::Fixed(std::lround(ey * 65536)), lm::Fixed(std::lround(ex * 65536))};
+  return ink;
+}
+
+inline double FixedValue(lm::Fixed v) { return double(v) / 65536.0; }
 
 // Engine calls reach the host through the module globals.
 class EngineTest : public testing::Test {

@@ -270,6 +270,9 @@ class Ui {
   // tool's dialog (RegisterPanelTool, kind 3), opened from the Window menu's
   // "Stroke". Null, with the reason in *why, when no tool gave a panel.
   DialogWindow* OpenStrokeWindow(std::string* why = nullptr);
+  // The panel a module registered for inks of `inkType` (ui_ink_panel.cpp),
+  // opened when not open yet; null when there is none or it cannot open.
+  DialogWindow* OpenInkPanel(uint32_t inkType);
   // The user drags the selection onto an item of an open palette: its
   // procedure hears TM_PALETTE_DROP at the item's centre. False when no
   // open palette has the item; *taken says whether it took the objects.

@@ -838,4 +838,14 @@ struct ListTipRecord {
   uint8_t shown;  // +26
 };
 
+// A right-button press in a user-drawn item, with a DialogMouseRecord; it
+// starts no drag.
+inline constexpr uint32_t TM_DIALOG_CONTEXT_CLICK = 0x0A00003D;
+template <>
+struct MessageRecord<TM_DIALOG_CONTEXT_CLICK> {
+  using type = DialogMouseRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_CONTEXT_CLICK> : EventDoor {};
+
 }  // namespace lm
