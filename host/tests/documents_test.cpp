@@ -914,3 +914,25 @@ TEST_F(ObjectMarks, InksByTheirPlace) {
 }
 
 }  // namespace
+
+// A member chosen inside its group is a direct selection; the group itself,
+// a plain object and an empty selection are not.
+TEST_F(DocumentsTest, DirectSelectIsAMemberSelectedInsideItsGroup) {
+  const ObjectRef plain = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  const ObjectRef group = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, group), 0);
+  ASSERT_EQ(pages().PlaceObjectAt(nullptr, group), 0);
+  ASSERT_EQ(procs().AppendChildObject(group, procs().DuplicateObject(plain)), 0);
+  const ObjectRef member = procs().GetMemberObject(group, 0);
+  ASSERT_NE(member, lm::kNoObject);
+
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0) << "nothing selected";
+  ASSERT_EQ(procs().SelectOnly(group), 0);
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0) << "the whole group";
+  ASSERT_EQ(procs().AddToSelection(plain), 0);
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0);
+  ASSERT_EQ(procs().AddToSelection(member), 0);
+  EXPECT_EQ(procs().IsDirectSelectActive(), 1) << "one member among whole objects";
+  procs().DeselectAllObjects();
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0);
+}

@@ -36,6 +36,9 @@ constexpr lm::StringResource kStrings[] = {
     {21020, "Could not add the template to the list"},
     {21021, "Cannot retrieve an Envelope template from this object"},
     {21022, "Please select an enveloped object"},
+    {21023,
+     "Some objects have arrowheads on every segment. Once enveloped they will have more segments and therefore more "
+     "arrowheads."},
     {21024, "Undo Envelope"},
     {21025, "Redo Envelope"},
     {21026, "Undo Edit Curve"},
