@@ -43,6 +43,8 @@ constexpr lm::StringResource kStrings[] = {
     {21025, "Redo Envelope"},
     {21026, "Undo Edit Curve"},
     {21027, "Redo Edit Curve"},
+    {21028, "Undo Exit Envelope"},
+    {21029, "Redo Exit Envelope"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };

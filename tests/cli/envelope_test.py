@@ -173,6 +173,15 @@ def main():
     run = play(path("shapes.json"), warp + [{"undo": 1}, {"redo": 1}], "redone")
     check("redo plays", run.returncode == 0, run.stderr)
     check("redo gives back the envelope", objects(path("redone-out.json")) == warped)
+    # Another tool ends the edit mode as a step of its own: one Undo takes the
+    # user back into the mode and keeps the envelope, a second the envelope.
+    run = play(path("shapes.json"), warp + [{"tool": "KNIF"}, {"undo": 1}], "exit-undone")
+    check("exit undo plays", run.returncode == 0, run.stderr)
+    check("undo of the exit keeps the envelope", objects(path("exit-undone-out.json")) == warped)
+    run = play(path("shapes.json"), warp + [{"tool": "KNIF"}, {"undo": 2}], "exit-undone-twice")
+    check("two undos play", run.returncode == 0, run.stderr)
+    check("the second undo gives back the plain square",
+          objects(path("exit-undone-twice-out.json")) == objects(path("plain-out.json")))
 
     # Replayed on a fresh copy: the same record.
     run = play(path("shapes.json"), [select(0), {"replay": path("steps.json")}], "replay")
