@@ -45,6 +45,8 @@ constexpr lm::StringResource kStrings[] = {
     {21027, "Redo Edit Curve"},
     {21028, "Undo Exit Envelope"},
     {21029, "Redo Exit Envelope"},
+    {21030, "Undo Enter Envelope"},
+    {21031, "Redo Enter Envelope"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };

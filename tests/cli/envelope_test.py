@@ -274,6 +274,21 @@ def main():
     _, _, _, _, base, shape = read_record(objects(path("drag-undone-out.json"))[1])
     check("undo takes the drag back", np.allclose(base, shape))
 
+    # A double click on the enveloped star starts the mode again, so a drag
+    # moves its joint; entering is a step of its own, whose Undo leaves the
+    # mode and keeps the envelope.
+    inside = [400.0, 300.0]
+    again = edit + [{"key": "Escape"}, {"double-click": inside}]
+    run = play(path("shapes.json"), again + drag, "reopened")
+    check("reopened plays", run.returncode == 0, run.stderr)
+    _, _, _, _, base, shape = read_record(objects(path("reopened-out.json"))[1])
+    moved = [i for i in range(len(base)) if not np.allclose(base[i], shape[i])]
+    check("a double click starts the mode", moved == [3, 4], str(moved))
+    run = play(path("shapes.json"), edit + [{"key": "Escape"}, {"edit": inside}, {"undo": 1}] + drag, "entry-undone")
+    check("entry undo plays", run.returncode == 0, run.stderr)
+    _, _, _, _, base, shape = read_record(objects(path("entry-undone-out.json"))[1])
+    check("undo of the entry leaves the mode and keeps the envelope", np.allclose(base, shape))
+
     # Single Cusp: corner 9 (the top right) 10 points up moves the side
     # below it by 10, 8.333, 6.667, 5 and the top side's second half across
     # its run by 2.5, 4.125, 6.7, 10.

@@ -13,6 +13,7 @@
 #include "../envelope_edit.h"
 #include "../envelope_ids.h"
 #include "../envelope_mesh.h"
+#include "../envelope_mode_steps.h"
 #include "../envelope_palette.h"
 #include "../envelope_templates.h"
 #include "../template_store.h"
@@ -420,6 +421,27 @@ TEST_F(EnvelopeSteps, LeavingTheModeByAnotherToolIsAStepUndoTakesBackAndEscapeIs
   EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &escape), 1);
   EXPECT_EQ(EditedEnvelope(), -1);
   EXPECT_EQ(undo.UndoStepCount(), applied + 2);
+}
+
+TEST_F(EnvelopeSteps, UndoOfAnEntryLeavesTheModeAndRedoEntersItAgain) {
+  host::Undo& undo = host_.host().undo();
+  const ObjectRef box = SelectedRect(kBox);
+  EnvelopeSettings warp{kEnvelopeWarp, 1, 1, 1};
+  ApplyEnvelope(warp);
+  ToolKeyRecord escape{0, 27};
+  host_.host().ui().SendHookEvent(TM_HOOK_KEY_DOWN, &escape);
+  ASSERT_EQ(EditedEnvelope(), -1);
+  ASSERT_EQ(EnterEnvelopeEdit(box), 1);
+  ASSERT_TRUE(RecordEnterStep(box));
+  EXPECT_EQ(undo.UndoText(), "Undo Enter Envelope");
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(EditedEnvelope(), -1);
+  EXPECT_TRUE(Effects().IsEffectObject(box));
+  EXPECT_EQ(undo.RedoText(), "Redo Enter Envelope");
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(EditedEnvelope(), box);
+  // No step is posted for no object.
+  EXPECT_FALSE(RecordEnterStep(-1));
 }
 
 }  // namespace
