@@ -8,6 +8,7 @@
 #include "document_corner_drag.h"
 #include "document_events.h"
 #include "document_services.h"
+#include "host/effects.h"
 #include "sdk/services/page_service.h"
 
 namespace lm::host {
@@ -159,13 +160,15 @@ void SetCursor(const ToolMouseEvent& event) {
   Procs().SetStandardCursor(0);
 }
 
-// A double click on a plug-in object asks its owner to edit it in place;
-// taken when the owner answers 1 (a refusal or no owner is not).
+// A double click on a plug-in object asks its owner to edit it in place, on
+// an effect object the owner of its effect; taken when the owner answers 1
+// (a refusal or no owner is not).
 int32_t EditObjectAt(const ToolMouseEvent& event) {
   const DrawingObject* under = Docs().FindObject(Procs().ObjectAtWindowPoint(event.window));
-  if (under == nullptr || under->kind() != kObjectPlugin) return 0;
+  if (under == nullptr) return 0;
   const DrawingObject& target = Docs().Outermost(*const_cast<DrawingObject*>(under));
-  if (target.kind() != kObjectPlugin) return 0;
+  if (IsEffectDrawn(target)) return SendEditToEffectOwner(CurrentHost(), target) == 1 ? 1 : 0;
+  if (under->kind() != kObjectPlugin || target.kind() != kObjectPlugin) return 0;
   EditObjectRecord record{};
   record.object = target.ref;
   return Docs().SendToOwner(target, TM_EDIT_OBJECT, &record) == 1 ? 1 : 0;

@@ -53,6 +53,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallMacroProcs(host.procs());
   InstallPictureObjectProcs(host.procs());
   InstallObjectMarkProcs(host.procs());
+  InstallDirectSelectProcs(host.procs());
   InstallDocumentServices(host.services());
   InstallScaleUnitServices(host.services());
   InstallDocumentSettings(host);

@@ -14,6 +14,7 @@
 #include "host/broker.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/effects.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/undo.h"
@@ -23,6 +24,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/effect_record_suite.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
@@ -914,3 +916,49 @@ TEST_F(ObjectMarks, InksByTheirPlace) {
 }
 
 }  // namespace
+
+// A member chosen inside its group is a direct selection; the group itself,
+// a plain object and an empty selection are not.
+TEST_F(DocumentsTest, DirectSelectIsAMemberSelectedInsideItsGroup) {
+  const ObjectRef plain = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  const ObjectRef group = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectGroup, group), 0);
+  ASSERT_EQ(pages().PlaceObjectAt(nullptr, group), 0);
+  ASSERT_EQ(procs().AppendChildObject(group, procs().DuplicateObject(plain)), 0);
+  const ObjectRef member = procs().GetMemberObject(group, 0);
+  ASSERT_NE(member, lm::kNoObject);
+
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0) << "nothing selected";
+  ASSERT_EQ(procs().SelectOnly(group), 0);
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0) << "the whole group";
+  ASSERT_EQ(procs().AddToSelection(plain), 0);
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0);
+  ASSERT_EQ(procs().AddToSelection(member), 0);
+  EXPECT_EQ(procs().IsDirectSelectActive(), 1) << "one member among whole objects";
+  procs().DeselectAllObjects();
+  EXPECT_EQ(procs().IsDirectSelectActive(), 0);
+}
+
+// The edit of an effect object goes to the owner of its effect, once; a
+// plain object and an effect of an owner that is not loaded reach no one.
+TEST_F(DocumentsTest, TheEditOfAnEffectObjectGoesToItsEffectsOwner) {
+  void* table = nullptr;
+  ASSERT_EQ(host().broker().Acquire(lm::kEffectRecordSuiteName, lm::kEffectRecordSuiteVersion, &table), 0);
+  const auto* effects = static_cast<const lm::EffectRecordSuite*>(table);
+  const uint8_t record[4] = {1, 2, 3, 4};
+  const ObjectRef plain = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  const ObjectRef owned = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  const ObjectRef stranger = Rect({0, 0, DocumentsF(5), DocumentsF(5)});
+  for (const auto& [object, owner] : {std::pair{owned, probe::kCode}, std::pair{stranger, lm::FourCC("zzzz")}}) {
+    ASSERT_EQ(effects->MakeEffectObject(object), object);
+    ASSERT_EQ(effects->AttachEffectData(object, owner, record, sizeof record), 0);
+  }
+  host().broker().Release(lm::kEffectRecordSuiteName, lm::kEffectRecordSuiteVersion);
+  lm::host::Documents& docs = host().documents();
+  const int before = Delivered(lm::TM_EDIT_OBJECT);
+  EXPECT_EQ(lm::host::SendEditToEffectOwner(host(), *docs.FindObject(plain)), -1);
+  EXPECT_EQ(lm::host::SendEditToEffectOwner(host(), *docs.FindObject(stranger)), -1);
+  EXPECT_EQ(Delivered(lm::TM_EDIT_OBJECT), before);
+  EXPECT_NE(lm::host::SendEditToEffectOwner(host(), *docs.FindObject(owned)), -1);
+  EXPECT_EQ(Delivered(lm::TM_EDIT_OBJECT), before + 1);
+}

@@ -2,11 +2,13 @@
 // asks for the guide's dialog (TM_GUIDE_DIALOG_REQUEST, kind 3, to whoever
 // listens); elsewhere the chosen tool takes it as TM_TOOL_DOUBLE_CLICK, and
 // what it leaves alone the host's selection tool takes as the edit of the
-// plug-in object under the point (TM_EDIT_OBJECT to its owner). A play
+// plug-in object under the point (TM_EDIT_OBJECT to its owner, or to the
+// owner of its effect for an effect object). A play
 // script's {"edit": [X, Y]} asks for that edit without the click.
 #include <cmath>
 
 #include "host/documents.h"
+#include "host/effects.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "sdk/fixed.h"
@@ -70,6 +72,10 @@ std::string Ui::EditObjectAt(const UserAction& action) {
   DrawingObject* under = documents.FindObject(host_.procs().ObjectAtWindowPoint(window));
   if (under == nullptr) return "no object there to edit";
   DrawingObject& target = documents.Outermost(*under);
+  if (IsEffectDrawn(target)) {
+    documents.SelectOnly(target.ref);
+    return SendEditToEffectOwner(host_, target) == 1 ? "" : "the owner of the object's effect does not edit it";
+  }
   if (target.kind() != kObjectPlugin) return "the object there is no plug-in object, which its owner edits";
   documents.SelectOnly(target.ref);
   EditObjectRecord record{};

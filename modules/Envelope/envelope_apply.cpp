@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arrowhead_warning.h"
 #include "envelope_alerts.h"
 #include "envelope_data.h"
 #include "envelope_edit.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int32_t kStrImageInGroup = 21011;
 constexpr int32_t kStrCannotEnvelope = 21012;
 constexpr int32_t kStrNeedsPaths = 21013;
+constexpr int32_t kStrDirectSelect = 21014;
 constexpr int32_t kStrNoTemplates = 21015;
 constexpr int32_t kStrNoTemplateSelected = 21016;
 constexpr int32_t kStrNotCreated = 21017;
@@ -48,7 +50,7 @@ Listener* gPathListener = nullptr;
 // The kind of the object being enveloped: text subdivides less.
 int32_t gEnvelopedKind = 0;
 
-enum class Finding { kNone, kImage, kLocked, kUnsupported, kNeedsPaths, kClipping, kExtruded };
+enum class Finding { kNone, kImage, kLocked, kUnsupported, kNeedsPaths, kDirectSelect, kClipping, kExtruded };
 
 Finding Inspect(ObjectRef object, const PaintObjectSuite* paint) {
   int32_t isPaint = 0;
@@ -61,6 +63,8 @@ Finding Inspect(ObjectRef object, const PaintObjectSuite* paint) {
       owner == FourCC("Edit") || owner == FourCC("QD3D"))
     return Finding::kUnsupported;
   if (owner == FourCC("LmTe") || owner == FourCC("MACO")) return Finding::kNeedsPaths;
+  // A member chosen inside its group cannot be taken out of it to be enveloped.
+  if (Host().IsDirectSelectActive() != 0) return Finding::kDirectSelect;
   if (header != nullptr && (header->flags & kObjectClipGroup) != 0) return Finding::kClipping;
   if (owner == FourCC("Extr")) return Finding::kExtruded;
   return Finding::kNone;
@@ -127,6 +131,7 @@ ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
   if (!effects || request.style < 1 || request.style > 7) return -1;
   // The new path is subdivided by the listener before the host stores it.
   if (effects->IsEffectObject(object) == 0) {
+    WarnAboutArrowheads(object);
     StartPathListener();
     object = effects->MakeEffectObject(object);
     StopPathListener();
@@ -173,6 +178,7 @@ int32_t CheckEnvelopeTarget(ObjectRef object, const EnvelopeSettings& settings, 
       return 0;
     case Finding::kUnsupported: refusal = kStrCannotEnvelope; break;
     case Finding::kNeedsPaths: refusal = kStrNeedsPaths; break;
+    case Finding::kDirectSelect: refusal = kStrDirectSelect; break;
     case Finding::kClipping: refusal = kStrClippingPath; break;
     case Finding::kExtruded: refusal = kStrExtruded; break;
     case Finding::kNone: break;

@@ -11,6 +11,7 @@
 #include "envelope_data.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
+#include "envelope_mode_steps.h"
 #include "sdk/envelope_records.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/pointer_types.h"
@@ -176,12 +177,19 @@ int32_t EnvelopeEditHook(uint32_t code, void* data) {
     case TM_TOOL_MOUSE_DOWN:
     case TM_HOOK_MOUSE_DOWN: return data != nullptr ? Press(*static_cast<const ToolMouseEvent*>(data)) : 0;
     case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
+    // Leaving the mode other than by Escape is a step Undo takes back.
     case TM_HOOK_END:
-    case TM_HOOK_FINISH: ExitEnvelopeEdit(); return 1;
+    case TM_HOOK_FINISH:
+      RecordExitStep(gEdit.object);
+      ExitEnvelopeEdit();
+      return 1;
     case TM_HOOK_TOOL_CHANGED: {
       // The zoom and the hand look at the edit; any other tool ends it.
       const uint32_t tool = data != nullptr ? static_cast<const ToolChangedRecord*>(data)->code : 0;
-      if (tool != FourCC("MAGN") && tool != FourCC("HAND")) ExitEnvelopeEdit();
+      if (tool != FourCC("MAGN") && tool != FourCC("HAND")) {
+        RecordExitStep(gEdit.object);
+        ExitEnvelopeEdit();
+      }
       return 1;
     }
     default: return 0;

@@ -8,6 +8,7 @@
 #include "envelope_apply.h"
 #include "envelope_edit.h"
 #include "envelope_ids.h"
+#include "envelope_mode_steps.h"
 #include "envelope_palette.h"
 #include "envelope_tool_data.h"
 #include "platform/strings.h"
@@ -101,6 +102,14 @@ void MenuHelp() {
   Host().SetStatusText(help.Text(), 1, 1);
 }
 
+// Editing an enveloped object (a double click on it) starts the edit mode
+// on it as a step Undo takes back; 1 tells the host the edit was taken.
+int32_t EditEnvelopedObject(EditObjectRecord& record) {
+  if (EnterEnvelopeEdit(record.object) == 0) return 0;
+  RecordEnterStep(record.object);
+  return 1;
+}
+
 void AnswerKindName(ObjectKindNameRecord& record) {
   platform::LoadStringA(ModuleInstance, kStrKindName, record.name, sizeof record.name);
   record.given = 1;
@@ -115,10 +124,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_SELECTION_CHANGED>(&SelectionChanged)
                                    .On<TM_RESTORE_PALETTES>(&RestoreEnvelopePalette)
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)
-                                   .On<TM_EDIT_OBJECT>([](EditObjectRecord& record) {
-                                     EnterEnvelopeEdit(record.object);
-                                     return 0;
-                                   })
+                                   .On<TM_EDIT_OBJECT>(&EditEnvelopedObject)
                                    .On<TM_MENU_ENABLE>(&MenuEnable)
                                    .On<TM_MENU_HELP>(&MenuHelp)
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {

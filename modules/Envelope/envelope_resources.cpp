@@ -36,10 +36,17 @@ constexpr lm::StringResource kStrings[] = {
     {21020, "Could not add the template to the list"},
     {21021, "Cannot retrieve an Envelope template from this object"},
     {21022, "Please select an enveloped object"},
+    {21023,
+     "Some objects have arrowheads on every segment. Once enveloped they will have more segments and therefore more "
+     "arrowheads."},
     {21024, "Undo Envelope"},
     {21025, "Redo Envelope"},
     {21026, "Undo Edit Curve"},
     {21027, "Redo Edit Curve"},
+    {21028, "Undo Exit Envelope"},
+    {21029, "Redo Exit Envelope"},
+    {21030, "Undo Enter Envelope"},
+    {21031, "Redo Enter Envelope"},
     {21032, "Envelope cannot be applied to a clipping path."},
     {21033, "Envelope cannot be applied to an extruded object."},
 };

@@ -173,6 +173,15 @@ def main():
     run = play(path("shapes.json"), warp + [{"undo": 1}, {"redo": 1}], "redone")
     check("redo plays", run.returncode == 0, run.stderr)
     check("redo gives back the envelope", objects(path("redone-out.json")) == warped)
+    # Another tool ends the edit mode as a step of its own: one Undo takes the
+    # user back into the mode and keeps the envelope, a second the envelope.
+    run = play(path("shapes.json"), warp + [{"tool": "KNIF"}, {"undo": 1}], "exit-undone")
+    check("exit undo plays", run.returncode == 0, run.stderr)
+    check("undo of the exit keeps the envelope", objects(path("exit-undone-out.json")) == warped)
+    run = play(path("shapes.json"), warp + [{"tool": "KNIF"}, {"undo": 2}], "exit-undone-twice")
+    check("two undos play", run.returncode == 0, run.stderr)
+    check("the second undo gives back the plain square",
+          objects(path("exit-undone-twice-out.json")) == objects(path("plain-out.json")))
 
     # Replayed on a fresh copy: the same record.
     run = play(path("shapes.json"), [select(0), {"replay": path("steps.json")}], "replay")
@@ -265,6 +274,21 @@ def main():
     _, _, _, _, base, shape = read_record(objects(path("drag-undone-out.json"))[1])
     check("undo takes the drag back", np.allclose(base, shape))
 
+    # A double click on the enveloped star starts the mode again, so a drag
+    # moves its joint; entering is a step of its own, whose Undo leaves the
+    # mode and keeps the envelope.
+    inside = [400.0, 300.0]
+    again = edit + [{"key": "Escape"}, {"double-click": inside}]
+    run = play(path("shapes.json"), again + drag, "reopened")
+    check("reopened plays", run.returncode == 0, run.stderr)
+    _, _, _, _, base, shape = read_record(objects(path("reopened-out.json"))[1])
+    moved = [i for i in range(len(base)) if not np.allclose(base[i], shape[i])]
+    check("a double click starts the mode", moved == [3, 4], str(moved))
+    run = play(path("shapes.json"), edit + [{"key": "Escape"}, {"edit": inside}, {"undo": 1}] + drag, "entry-undone")
+    check("entry undo plays", run.returncode == 0, run.stderr)
+    _, _, _, _, base, shape = read_record(objects(path("entry-undone-out.json"))[1])
+    check("undo of the entry leaves the mode and keeps the envelope", np.allclose(base, shape))
+
     # Single Cusp: corner 9 (the top right) 10 points up moves the side
     # below it by 10, 8.333, 6.667, 5 and the top side's second half across
     # its run by 2.5, 4.125, 6.7, 10.
@@ -292,6 +316,49 @@ def main():
     items = last_items(path("distort-snaps"))
     check("distort shows only the picture", [items[i]["visible"] for i in (158, 152, 153, 160, 162, 163)] ==
           [True, False, False, False, False, False], str({i: items[i]["visible"] for i in items}))
+
+    # A member chosen inside its group is refused; the file keeps it plain.
+    DIRECT = "Envelope cannot be applied during a Direct Select"
+    ARROWHEADS = ("Some objects have arrowheads on every segment. Once enveloped they will have more segments and "
+                  "therefore more arrowheads.")
+    square = objects(path("shapes.json"))[0]
+    grouped = json.load(open(path("shapes.json")))
+    box = [100.0, 100.0, 200.0, 200.0]
+    grouped["pages"][0]["layers"][0]["objects"] = [{"kind": 99, "frame": box, "bounds": box,
+                                                   "members": [dict(square), dict(square)]}]
+    with open(path("grouped.json"), "w") as f:
+        json.dump(grouped, f)
+    member = {"select": ["/pages/0/layers/0/objects/0/members/1"]}
+    run = play(path("grouped.json"), [member, MENU, {"dialog": [150, 2]}], "direct-palette", "--snapshot",
+               path("direct-snaps"))
+    check("direct palette plays", run.returncode == 0, run.stderr)
+    check("the palette greys Apply for a member alone", not last_items(path("direct-snaps"))[3]["enabled"])
+    run = play(path("grouped.json"), [member, {"replay": path("steps.json")}], "direct")
+    check("direct plays", run.returncode == 0, run.stderr)
+    check("a played step on a member alone is refused", DIRECT in run.stdout + run.stderr, run.stdout + run.stderr)
+    members = objects(path("direct-out.json"))[0]["members"]
+    check("the member stays plain", [m.get("tagged", []) for m in members] == [[], []] and members[1]["kind"] == 4,
+          str(members[1]))
+
+    # Arrowheads on every segment: one warning for a group whose two members
+    # carry them; the end-only kind says nothing.
+    def arrowhead(flags):
+        shape = struct.pack("<2i6i", 2, 3, 0, 0, 5 * 65536, 10 * 65536, 10 * 65536, 0)
+        head = struct.pack("<I3i2BHI", len(shape), 0, 0, 0, 0, 0, 0, flags)
+        return base64.b64encode(head + shape).decode()
+
+    for name, flags, shown in (("every", 1, 1), ("ends", 0, 0)):
+        headed = json.loads(json.dumps(grouped))
+        headed["strokes"] = [{"cap": "butt", "dash": 0, "join": "miter", "miterLimit": 4.0, "type": 1, "width": 1.0,
+                              "arrowheads": {"end": arrowhead(flags), "mode": 0}}]
+        for m in headed["pages"][0]["layers"][0]["objects"][0]["members"]:
+            m["stroke"] = 0
+        with open(path(name + ".json"), "w") as f:
+            json.dump(headed, f)
+        run = play(path(name + ".json"), [select(0), MENU, {"dialog": [150, 2]}, {"dialog": [3]}], name + "-heads")
+        check(name + " plays", run.returncode == 0, run.stderr)
+        said = (run.stdout + run.stderr).count(ARROWHEADS)
+        check(name + " arrowheads warn %d times" % shown, said == shown, run.stdout + run.stderr)
 
     if failures:
         print("\n".join(failures))

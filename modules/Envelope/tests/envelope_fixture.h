@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../envelope_data.h"
+#include "../envelope_edit.h"
 #include "host/alerts.h"
 #include "host/broker.h"
 #include "host_testing/module_host.h"
@@ -37,6 +38,8 @@ class EnvelopeTest : public ::testing::Test {
     procs().NewDocumentOfKind(kDocumentIllustration);
   }
   ~EnvelopeTest() override {
+    // The edit mode lives in the module's globals, which outlast the host.
+    ExitEnvelopeEdit();
     ModuleHostProcs = nullptr;
     ModuleHostGlobals = nullptr;
     ModuleInstance = nullptr;

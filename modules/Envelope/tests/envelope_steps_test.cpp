@@ -9,15 +9,18 @@
 
 #include "../distort_handles.h"
 #include "../envelope_action.h"
+#include "../envelope_apply.h"
 #include "../envelope_edit.h"
 #include "../envelope_ids.h"
 #include "../envelope_mesh.h"
+#include "../envelope_mode_steps.h"
 #include "../envelope_palette.h"
 #include "../envelope_templates.h"
 #include "../template_store.h"
 #include "envelope_fixture.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "host/undo.h"
 #include "sdk/byte_order.h"
 
 namespace lm::envelope {
@@ -385,6 +388,60 @@ TEST_F(EnvelopeSteps, AnObjectMovedSinceItsMeshWasWrittenShowsItsMeshInPlace) {
     EXPECT_NEAR(after->shape[i].v, shape[i].v + F(40), F(0.002)) << i;
     EXPECT_NEAR(after->shape[i].h, shape[i].h + F(30), F(0.002)) << i;
   }
+}
+
+TEST_F(EnvelopeSteps, LeavingTheModeByAnotherToolIsAStepUndoTakesBackAndEscapeIsNone) {
+  host::Ui& ui = host_.host().ui();
+  host::Undo& undo = host_.host().undo();
+  const ObjectRef box = SelectedRect(kBox);
+  EnvelopeSettings warp{kEnvelopeWarp, 1, 1, 1};
+  ApplyEnvelope(warp);
+  ASSERT_EQ(EditedEnvelope(), box);
+  const size_t applied = undo.UndoStepCount();
+  ui.TellHooksToolChanged(FourCC("knif"));
+  EXPECT_EQ(EditedEnvelope(), -1);
+  ASSERT_EQ(undo.UndoStepCount(), applied + 1);
+  EXPECT_EQ(undo.UndoText(), "Undo Exit Envelope");
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(EditedEnvelope(), box) << "back in the mode";
+  EXPECT_TRUE(ui.IsHookActive());
+  EXPECT_TRUE(Effects().IsEffectObject(box)) << "the envelope stays";
+  EXPECT_EQ(undo.RedoText(), "Redo Exit Envelope");
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(EditedEnvelope(), -1);
+  EXPECT_FALSE(ui.IsHookActive());
+  EXPECT_EQ(undo.UndoStepCount(), applied + 1) << "the steps themselves record nothing";
+
+  // The host finishing the hooks records the step as well; Escape does not.
+  ASSERT_EQ(EnterEnvelopeEdit(box), 1);
+  ui.EndEdits();
+  EXPECT_EQ(undo.UndoStepCount(), applied + 2);
+  ASSERT_EQ(EnterEnvelopeEdit(box), 1);
+  ToolKeyRecord escape{0, 27};
+  EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &escape), 1);
+  EXPECT_EQ(EditedEnvelope(), -1);
+  EXPECT_EQ(undo.UndoStepCount(), applied + 2);
+}
+
+TEST_F(EnvelopeSteps, UndoOfAnEntryLeavesTheModeAndRedoEntersItAgain) {
+  host::Undo& undo = host_.host().undo();
+  const ObjectRef box = SelectedRect(kBox);
+  EnvelopeSettings warp{kEnvelopeWarp, 1, 1, 1};
+  ApplyEnvelope(warp);
+  ToolKeyRecord escape{0, 27};
+  host_.host().ui().SendHookEvent(TM_HOOK_KEY_DOWN, &escape);
+  ASSERT_EQ(EditedEnvelope(), -1);
+  ASSERT_EQ(EnterEnvelopeEdit(box), 1);
+  ASSERT_TRUE(RecordEnterStep(box));
+  EXPECT_EQ(undo.UndoText(), "Undo Enter Envelope");
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(EditedEnvelope(), -1);
+  EXPECT_TRUE(Effects().IsEffectObject(box));
+  EXPECT_EQ(undo.RedoText(), "Redo Enter Envelope");
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(EditedEnvelope(), box);
+  // No step is posted for no object.
+  EXPECT_FALSE(RecordEnterStep(-1));
 }
 
 }  // namespace

@@ -354,6 +354,8 @@ void InstallClippingPathProcs(HostProcs& procs);
 void InstallDocumentFileTableProcs(HostProcs& procs);
 // HasLiveEffect, IsLensObject and the other marks of special objects.
 void InstallObjectMarkProcs(HostProcs& procs);
+// IsDirectSelectActive (document_direct_select.cpp).
+void InstallDirectSelectProcs(HostProcs& procs);
 void InstallInkProcs(HostProcs& procs);
 // Pens, fills and patterns by data, strokes, gradient placement (document_paint*.cpp).
 void InstallPaintProcs(HostProcs& procs);

@@ -21,6 +21,11 @@ void PublishEffectRecordSuite(Host& host);
 bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoint>& points);
 bool IsEffectDrawn(const DrawingObject& object);
 
+// The edit of an effect object the user asked for (a double click on it):
+// TM_EDIT_OBJECT to its effect's owner. The owner's answer (1: taken), or
+// -1 when the object is no effect object or its owner is not loaded.
+int32_t SendEditToEffectOwner(Host& host, const DrawingObject& object);
+
 // The document path ("/pages/P/layers/L/objects/O", from 0) of the first
 // effect object of the current document whose owner refuses to map it, or
 // "" when every one maps.
