@@ -1,10 +1,9 @@
 #include "style_pictures.h"
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
-#include "platform/gdi.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/envelope_records.h"
 
 namespace lm::envelope {
@@ -51,22 +50,7 @@ std::vector<uint8_t> StylePicture(int32_t style) {
       plot(step / 200.0, line / 4.0);
     }
   }
-  const int32_t stride = (width * 3 + 3) / 4 * 4;
-  platform::BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = width;
-  header.biHeight = height;  // positive: rows bottom-up
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = platform::BI_RGB;
-  header.biSizeImage = platform::DWORD(stride * height);
-  std::vector<uint8_t> bytes(sizeof header + size_t(stride) * size_t(height), 0);
-  std::memcpy(bytes.data(), &header, sizeof header);
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = bytes.data() + sizeof header + size_t(stride) * size_t(height - 1 - y);
-    for (int32_t x = 0; x < width; ++x) std::memset(row + 3 * x, gray[size_t(y * width + x)], 3);
-  }
-  return bytes;
+  return palettekit::GrayPackedBitmap(gray, width, height);
 }
 
 }  // namespace lm::envelope

@@ -1,10 +1,9 @@
 #include "page_pictures.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
-#include "platform/gdi.h"
+#include "palettekit/bitmaps.h"
 
 namespace lm::guides {
 namespace {
@@ -28,24 +27,7 @@ class GrayCanvas {
     Fill(x1 - 1, y0, x1, y1, gray);
   }
 
-  std::vector<uint8_t> Bitmap() const {
-    const int32_t stride = (width_ * 3 + 3) / 4 * 4;
-    platform::BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width_;
-    header.biHeight = height_;  // positive: rows bottom-up
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = platform::BI_RGB;
-    header.biSizeImage = platform::DWORD(stride * height_);
-    std::vector<uint8_t> bytes(sizeof header + size_t(stride) * size_t(height_), 0);
-    std::memcpy(bytes.data(), &header, sizeof header);
-    for (int32_t y = 0; y < height_; ++y) {
-      uint8_t* row = bytes.data() + sizeof header + size_t(stride) * size_t(height_ - 1 - y);
-      for (int32_t x = 0; x < width_; ++x) std::memset(row + 3 * x, pixels_[size_t(y * width_ + x)], 3);
-    }
-    return bytes;
-  }
+  std::vector<uint8_t> Bitmap() const { return palettekit::GrayPackedBitmap(pixels_, width_, height_); }
 
  private:
   int32_t width_, height_;

@@ -146,4 +146,24 @@ void DrawBitmapState(void* dc, int32_t x, int32_t y, InstanceHandle module, int3
   }
 }
 
+std::vector<uint8_t> GrayPackedBitmap(const std::vector<uint8_t>& gray, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || gray.size() < size_t(width) * size_t(height)) return {};
+  const int32_t stride = (width * 3 + 3) / 4 * 4;
+  platform::BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;  // positive: rows bottom-up
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = platform::BI_RGB;
+  header.biSizeImage = platform::DWORD(stride * height);
+  std::vector<uint8_t> bytes(sizeof header + size_t(stride) * size_t(height), 0);
+  std::memcpy(bytes.data(), &header, sizeof header);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = bytes.data() + sizeof header + size_t(stride) * size_t(height - 1 - y);
+    for (int32_t x = 0; x < width; ++x) std::memset(row + 3 * x, gray[size_t(y) * size_t(width) + size_t(x)], 3);
+  }
+  return bytes;
+}
+
 }  // namespace lm::palettekit

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -36,5 +37,11 @@ bool DrawBitmapResourceInRect(platform::HDC dc, const platform::RECT* rect, Inst
 // or through a 50 % pattern when that colour is black. Nothing is drawn
 // without a module (the host keeps no pictures of its own).
 void DrawBitmapState(void* dc, int32_t x, int32_t y, InstanceHandle module, int32_t picture, bool disabled);
+
+// A packed device-independent bitmap (its header, then 24-bit rows from the
+// bottom up, each padded to 4 bytes) of a grey picture whose `width` x
+// `height` bytes run row by row from the top: the form of a module's bitmap
+// resources made at run time.
+std::vector<uint8_t> GrayPackedBitmap(const std::vector<uint8_t>& gray, int32_t width, int32_t height);
 
 }  // namespace lm::palettekit
