@@ -295,7 +295,7 @@ class Fill {
       if (mode == kBlendDissolve) {
         pixelkit::DissolveFillMaskBits(rows, columns, mask.data, mask.rowBytes, px, rb, 0, int8_t(p.value),
                                        int32_t(r_.dissolveSeed), rect.left, rect.top,
-                                       DissolveNoiseTile(record_.dissolveSeed));
+                                       pixelkit::DissolveNoiseTile(record_.dissolveSeed));
       } else {
         pixelkit::MergeBytesIntoMaskBits(rows, columns, mask.data, mask.rowBytes, px, rb, 0, int8_t(p.value));
       }

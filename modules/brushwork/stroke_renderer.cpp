@@ -236,7 +236,7 @@ int16_t RenderBitmapTile(Tile& t) {
       const ImageRecord* image = Host().GetImageRecord(r.paintParams->paintImage);
       pixelkit::DissolveFillMaskBits(t.rows, t.columns, cover.data, cover.rowBytes, bits, r.outRowBytes, t.rect.left,
                                      colour, int32_t(t.session.dissolveState), t.rect.left, t.rect.top,
-                                     DissolveNoiseTile(image != nullptr ? image->dissolveSeed : 0));
+                                     pixelkit::DissolveNoiseTile(image != nullptr ? image->dissolveSeed : 0));
     } else {
       pixelkit::MergeBytesIntoMaskBits(t.rows, t.columns, cover.data, cover.rowBytes, bits, r.outRowBytes, t.rect.left,
                                        colour);
@@ -291,28 +291,6 @@ PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode) {
     case kBlendDifference: return ops.DifferenceMasked;
     default: return nullptr;
   }
-}
-
-const uint8_t* DissolveNoiseTile(int32_t seed) {
-  static std::array<uint8_t, pixelkit::kNoiseTileSide * pixelkit::kNoiseTileSide> tile{};
-  static int32_t made = 0;
-  static bool any = false;
-  if (!any || made != seed) {
-    // A multiply-xorshift hash of the seed and the place, reduced to 0..254
-    // so that full coverage always paints.
-    for (uint32_t i = 0; i < tile.size(); ++i) {
-      uint32_t h = uint32_t(seed) * 0x27D4EB2Fu ^ i * 0x9E3779B1u;
-      h ^= h >> 15;
-      h *= 0x2C1B3C6Du;
-      h ^= h >> 12;
-      h *= 0x297A2D39u;
-      h ^= h >> 15;
-      tile[i] = uint8_t(h % 255);
-    }
-    made = seed;
-    any = true;
-  }
-  return tile.data();
 }
 
 int16_t AllocStrokeBuffer(FilterRecord* record, PaintSession* session) {

@@ -66,7 +66,5 @@ PixelBlendMasked MaskedFor(const PixelOpsService& ops, int16_t mode);
 using ImageMapBlend = void (*)(int32_t rows, int32_t cols, const uint8_t* src, int32_t srcRowBytes, const uint8_t* mask,
                                int32_t maskRowBytes, uint8_t* dst, int32_t dstRowBytes, const uint8_t* colour);
 ImageMapBlend ImageMapBlendFor(int16_t mode, bool lab);
-// The bitmap Dissolve's noise for the image's seed word: 128 x 128 bytes.
-const uint8_t* DissolveNoiseTile(int32_t seed);
 
 }  // namespace lm::brushwork

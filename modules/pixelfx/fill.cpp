@@ -12,6 +12,7 @@
 #include "filter_base.h"
 #include "pixelkit/hsl_blends.h"
 #include "pixelkit/mask_bits.h"
+#include "pixelkit/mask_selectors.h"
 #include "pixelkit/pixel_rows.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
@@ -28,7 +29,7 @@ bool FillModeServes(int32_t mode, int16_t imageMode) {
   if (!IsFillMode(mode)) return false;
   const bool hslModes = mode >= kFillHue;
   switch (imageMode) {
-    case kModeBitmap: return mode == kFillNormal;
+    case kModeBitmap: return mode == kFillNormal || mode == kFillDissolve;
     case kModeIndexed: return !hslModes;
     case kModeHSL:
     case kModeHSB: return mode != kFillNormal && !hslModes;
@@ -118,12 +119,37 @@ void BlendPlane(const FilterRecord& record, int16_t mode, const Weight& w, int32
   }
 }
 
+// A bitmap's Dissolve: the bits the noise of the image's word picks under
+// the weight take the colour, the others keep the source's.
+void DissolveBits(const FilterRecord& record, const FillSettings& s, const Weight& w, int32_t rows, int32_t columns,
+                  int32_t imageWord) {
+  const auto* in = static_cast<const uint8_t*>(record.inData);
+  auto* out = static_cast<uint8_t*>(record.outData);
+  const auto value = int8_t(FillComponent(record, s.use, record.outLoPlane, true));
+  const uint8_t* noise = pixelkit::DissolveNoiseTile(imageWord);
+  const int32_t left = record.outRect.left, top = record.outRect.top;
+  if (w.mask == nullptr) {
+    pixelkit::DissolveCopyMaskBitsOpacity(rows, columns, in, record.inRowBytes, record.inRect.left, out,
+                                          record.outRowBytes, left, value, w.opacity, s.dissolveSeed, left, top, noise);
+  } else {
+    pixelkit::DissolveCopyMaskBits(rows, columns, in, record.inRowBytes, record.inRect.left, w.mask, w.maskRowBytes,
+                                   out, record.outRowBytes, left, value, s.dissolveSeed, left, top, noise);
+  }
+}
+
 void CompositeFillRect(FilterRecord& record, const FillSettings& s, const Weight& w) {
   const int32_t rows = record.outRect.bottom - record.outRect.top;
   const int32_t columns = record.outRect.right - record.outRect.left;
   if (rows <= 0 || columns <= 0 || record.inData == nullptr || record.outData == nullptr) return;
   const int16_t imageMode = record.imageMode;
   const PixelOpsService& ops = *Services().pixelOps;
+  const ImageRecord* image =
+      record.hostProc->image != nullptr ? Host().GetImageRecord(record.hostProc->image) : nullptr;
+  const uint32_t imageWord = image != nullptr ? uint32_t(image->dissolveSeed) : 0;
+  if (imageMode == kModeBitmap && s.mode == kFillDissolve) {
+    DissolveBits(record, s, w, rows, columns, int32_t(imageWord));
+    return;
+  }
   if (imageMode == kModeBitmap || imageMode == kModeIndexed) {
     // Threshold: a fill of half opacity or more lays the value whole.
     if (s.opacity < 128) return;
@@ -140,9 +166,6 @@ void CompositeFillRect(FilterRecord& record, const FillSettings& s, const Weight
     }
     return;
   }
-  const ImageRecord* image =
-      record.hostProc->image != nullptr ? Host().GetImageRecord(record.hostProc->image) : nullptr;
-  const uint32_t imageWord = image != nullptr ? uint32_t(image->dissolveSeed) : 0;
   const bool lab = imageMode == kModeLab;
   if (!PlanesTogether(s.mode) || (lab && s.mode >= kFillColor)) {
     // Lab Color and Luminosity are Normal on a and b, or on L.

@@ -29,7 +29,10 @@ void AdjustFillMenus(MenuHandle use, MenuHandle mode, FillSettings& s, int16_t i
   for (int32_t entry = kFillDissolve; entry <= kFillLuminosity; ++entry)
     if (IsFillMode(entry) && !FillModeServes(entry, imageMode) && imageMode != kModeHSL && imageMode != kModeHSB)
       Host().DisableMenuItem(Host().GetMenuItem(mode, entry));
-  if (imageMode != kModeHSL && imageMode != kModeHSB && !FillModeServes(s.mode, imageMode)) s.mode = kFillNormal;
+  const bool threshold = imageMode == kModeBitmap || imageMode == kModeIndexed;
+  if (threshold ? s.mode != kFillNormal
+                : imageMode != kModeHSL && imageMode != kModeHSB && !FillModeServes(s.mode, imageMode))
+    s.mode = kFillNormal;
 }
 
 void AttachFillMenu(DialogWindow* window, int32_t item, MenuHandle menu) {
@@ -49,6 +52,10 @@ bool InitFillDialog(FilterRecord& record, DialogWindow* window) {
   const ItemSource none{};
   Host().InitPopupItem(window, kFillUsePopup, &none);
   Host().InitPopupItem(window, kFillModePopup, &none);
+  // The pop-ups keep their distance from the frame's top and bottom.
+  void* frame = Host().GetFrameWindow(window);
+  Host().RegisterNamedControl(frame, window, kFillUsePopup, "kUseMenuItemID", 0, 1, 0, 1);
+  Host().RegisterNamedControl(frame, window, kFillModePopup, "kModeMenuItemID", 0, 1, 0, 1);
   MenuHandle use = Host().LoadMenuResource(ModuleInstance, kFillUseMenu, 0);
   MenuHandle mode = use != nullptr ? Host().LoadMenuResource(ModuleInstance, kFillModeMenu, 0) : nullptr;
   if (use == nullptr || mode == nullptr) {

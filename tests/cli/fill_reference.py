@@ -4,6 +4,8 @@ luminosity blends from their integer formulas, and a comparison.
 usage: fill_reference.py softlight IN OUT VALUE OPACITY   (prints "N samples differ")
        fill_reference.py hsl MODE IN OUT R G B OPACITY    (MODE hue, saturation, color, luminosity)
        fill_reference.py near A B                         (prints "largest difference N")
+       fill_reference.py dissolve-bits IN.psd OUT.psd WORD SEED OPACITY WHITE
+                                                          (bitmap Dissolve; prints "N pixels differ")
 """
 import sys
 
@@ -86,6 +88,26 @@ def load(path):
     return numpy.asarray(PIL.Image.open(path).convert("RGB")).astype(numpy.int64)
 
 
+def noise_tile(word):
+    """The host's 128 x 128 Dissolve noise of an image's seed word."""
+    mask = 0xFFFFFFFF
+    i = numpy.arange(128 * 128, dtype=numpy.uint64)
+    h = ((word * 0x27D4EB2F) & mask) ^ ((i * 0x9E3779B1) & mask)
+    h ^= h >> 15
+    h = (h * 0x2C1B3C6D) & mask
+    h ^= h >> 12
+    h = (h * 0x297A2D39) & mask
+    h ^= h >> 15
+    return (h % 255).reshape(128, 128)
+
+
+def bits(path):
+    """A bitmap document's pixels as True where black, read by psd-tools."""
+    import psd_tools
+
+    return numpy.asarray(psd_tools.PSDImage.open(path).composite().convert("L")) < 128
+
+
 def main():
     command = sys.argv[1]
     if command == "softlight":
@@ -107,6 +129,15 @@ def main():
     elif command == "near":
         a, b = load(sys.argv[2]), load(sys.argv[3])
         print(f"largest difference {int(numpy.abs(a[..., :3] - b[..., :3]).max())}")
+    elif command == "dissolve-bits":
+        source, got = bits(sys.argv[2]), bits(sys.argv[3])
+        word, seed, opacity, white = (int(v) for v in sys.argv[4:8])
+        tile = noise_tile(word & 0xFFFFFFFF)
+        rows, columns = numpy.indices(source.shape)
+        s = abs(seed)
+        noise = tile[(s // 128 + rows) % 128, (s % 128 + columns) % 128]
+        want = numpy.where(noise < opacity, not white, source)
+        print(f"{int(numpy.count_nonzero(got != want))} pixels differ of {want.size}")
     else:
         sys.exit(__doc__)
 

@@ -2,7 +2,7 @@
 # lumaro filter with every module loaded: Fill's per-plane modes beside
 # ImageMagick's composite of a flat colour at the same opacity, Soft Light
 # and the hue, saturation, colour and luminosity modes beside their integer
-# formulas, the descriptor's repeatable Dissolve.
+# formulas, the descriptor's repeatable Dissolve, a bitmap's Dissolve.
 # usage: fill_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -94,5 +94,22 @@ check dissolve-again-differs 1 '^[1-9][0-9]*$' -- compare -metric AE "$work/reco
 check mode-9-refused 1 'lumaro: ' -- run filter "$work/rgb.png" "$work/none.png" --module pixelfx --id 16040 \
   --set opct=255 --set mode=9 --set fsed=1 --set 35608=1
 [ -e "$work/none.png" ] && fail refused-writes-nothing "the output was written"
+
+# A bitmap image's Dissolve: the dialog's Mode 2 (its stored mode became
+# Threshold), the drawn seed read back from the recorded descriptor, the
+# written document read by psd-tools beside a numpy model of the noise.
+convert -size 60x40 -seed 3 plasma:fractal -monochrome -depth 1 "$work/bits.psd"
+for case in 6:50:128 4:30:77; do
+  use=${case%%:*} percent=${case#*:} percent=${percent%:*} opacity=${case##*:}
+  printf '[{"record": "start"}, {"filter": ["pixelfx", 16040]}, {"dialog": [100, %s]}, {"dialog": [101, 2]},
+ {"dialog": [102, %s]}, {"dialog": [1]}, {"record": "stop"}]\n' "$use" "$percent" >"$work/bits-$use.json"
+  check "bitmap-dissolve-$use" 0 '^$' -- run play "$work/bits.psd" "$work/bits-$use.json" "$work/bits-$use.psd" \
+    --record "$work/bits-$use-steps.json"
+  seed=$("$python" -c 'import json, sys
+print(next(d["value"] for d in json.load(open(sys.argv[1]))[0]["descriptor"] if d["key"] == 0x89B0))' \
+    "$work/bits-$use-steps.json")
+  check "bitmap-dissolve-$use-model" 0 '^0 pixels differ' -- "$python" "$reference" dissolve-bits "$work/bits.psd" \
+    "$work/bits-$use.psd" 0 "$seed" "$opacity" $((use == 6))
+done
 
 finish

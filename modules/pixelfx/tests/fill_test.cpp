@@ -2,6 +2,8 @@
 // scaled by the opacity, the transparency plane, the descriptor and its
 // conversion, the refusals.
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ui_script.h"
@@ -60,6 +62,47 @@ TEST_F(FillTest, BitmapAndIndexedThresholdTheOpacity) {
       }
     }
   }
+}
+
+TEST_F(FillTest, BitmapDissolveLaysTheColourWhereTheNoiseIsBelowTheOpacity) {
+  const auto run = [this](int32_t opacity, int32_t seed) {
+    ImageDoc& image = NewImage(kModeBitmap, 40, 50, false, [](int, int, int) { return uint8_t(1); });
+    EXPECT_EQ(Fill(image, 6, opacity, 2, seed).result, 0);
+    return Plane(image, 0);
+  };
+  const std::vector<uint8_t> half = run(128, 1234), again = run(128, 1234), other = run(128, 99);
+  EXPECT_EQ(half, again);
+  EXPECT_NE(half, other);
+  int32_t cleared = 0;
+  for (uint8_t v : half) cleared += v == 0 ? 1 : 0;
+  EXPECT_GT(cleared, 800);  // about half of 2000
+  EXPECT_LT(cleared, 1200);
+  // The noise never reaches 255: full opacity clears every bit, none keeps them.
+  for (uint8_t v : run(255, 7)) ASSERT_EQ(v, 0);
+  for (uint8_t v : run(0, 7)) ASSERT_EQ(v, 1);
+}
+
+TEST_F(FillTest, TheDialogAnchorsItsPopupsToTheFrame) {
+  static std::vector<std::pair<int32_t, std::string>> registered;
+  registered.clear();
+  HostProcs& procs = host().procs();
+  const auto original = procs.RegisterNamedControl;
+  // A modal dialog has no frame (GetFrameWindow answers null) and the host
+  // then keeps no anchors; the calls are still made as for a palette.
+  procs.RegisterNamedControl = [](void*, DialogWindow* window, int32_t item, const char* name, int32_t left,
+                                  int32_t top, int32_t right, int32_t bottom) {
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(std::vector<int32_t>({left, top, right, bottom}), std::vector<int32_t>({0, 1, 0, 1}));
+    registered.emplace_back(item, name);
+  };
+  ImageDoc& image = NewImage(kModeGray, 4, 4, false, FillRamp);
+  host().ui().script().PressItem(1);
+  host::FilterRunOptions options;
+  options.showDialog = true;
+  EXPECT_EQ(Run(kFill, image, options).result, 0);
+  procs.RegisterNamedControl = original;
+  const std::vector<std::pair<int32_t, std::string>> expected = {{100, "kUseMenuItemID"}, {101, "kModeMenuItemID"}};
+  EXPECT_EQ(registered, expected);
 }
 
 TEST_F(FillTest, TheSelectionIsScaledByTheOpacityAndTheLayerBecomesOpaque) {

@@ -39,6 +39,10 @@ void ExtractMaskOutline(int32_t rows, int32_t columns, const uint8_t* source, ui
 // s = |seed| the rectangle's pixel (x, y) reads tile byte
 // [(yPhase + s / 128 + y) mod 128][(xPhase + s mod 128 + x) mod 128].
 inline constexpr int32_t kNoiseTileSide = 128;
+// The noise tile of an image's seed word, the same for every caller: a
+// hash of the word and the place, each byte 0..254 so that full coverage
+// always paints. The tile stays valid until a call with another word.
+const uint8_t* DissolveNoiseTile(int32_t seed);
 // Where the noise byte is below the coverage byte the bit is cleared
 // (value below 0) or set; elsewhere it keeps its value.
 void DissolveFillMaskBits(int32_t rows, int32_t columns, const uint8_t* coverage, int32_t coverageRowBytes,
