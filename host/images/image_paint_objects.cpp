@@ -2,8 +2,8 @@
 // document the object owns; their transparency masks; and the formats that
 // modules register for proxy images (kept as records: this host holds every
 // image in memory and makes no proxies).
-#include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "host/broker.h"
 #include "host/documents.h"
@@ -195,12 +195,14 @@ void Images::ForgetObjects(const std::vector<ObjectRef>& objects) {
     }
     paintBlends_.erase(object);
   }
-  auto stillShown = [this](const ImageDoc* image) {
-    auto shows = [image](const auto& entry) { return entry.second == image; };
-    return std::ranges::any_of(paintImages_, shows) || std::ranges::any_of(objectMasks_, shows);
-  };
+  if (released.empty()) return;
+  // One pass over what stays shown, not one per released image.
+  std::unordered_set<const ImageDoc*> shown;
+  for (const auto* table : {&paintImages_, &objectMasks_}) {
+    for (const auto& [object, image] : *table) shown.insert(image);
+  }
   for (ImageDoc* image : released) {
-    if (!stillShown(image)) DisposeImage(image);  // disposing twice is a no-op
+    if (!shown.contains(image)) DisposeImage(image);  // disposing twice is a no-op
   }
 }
 
