@@ -45,7 +45,7 @@ std::vector<FixedPoint> EditPoints(const EnvelopeRecordCopy& record) {
 void WriteEditPoints(EnvelopeRecordCopy& record, std::vector<FixedPoint> points) {
   UntransformPointList(points.data(), int32_t(points.size()), gEdit.matrix);
   record.shape = std::move(points);
-  WriteEnvelopeRecord(gEdit.object, record);
+  WriteEnvelopeRecord(gEdit.object, record, false);
 }
 
 bool JointStyle(int32_t style, size_t count) {

@@ -75,7 +75,7 @@ void SwapEditCurveMesh(uint8_t* data, uint32_t size) {
   std::vector<FixedPoint> kept = LoadPoints(data + kPointsAt, count);
   UntransformPointList(kept.data(), int32_t(count), matrix);
   record->shape = kept;
-  WriteEnvelopeRecord(object, *record);
+  WriteEnvelopeRecord(object, *record, false);
   StorePoints(data + kPointsAt, now);
   Host().RecalcObjectBounds(object, 1);
 }

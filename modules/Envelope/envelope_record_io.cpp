@@ -27,13 +27,17 @@ std::optional<EnvelopeRecordCopy> ReadEnvelopeRecord(ObjectRef object) {
   return EnvelopeRecordCopy{h, {view->base, view->base + h.baseCount}, {view->shape, view->shape + h.shapeCount}};
 }
 
-void WriteEnvelopeRecord(ObjectRef object, const EnvelopeRecordCopy& record) {
+void WriteEnvelopeRecord(ObjectRef object, const EnvelopeRecordCopy& record, bool hostUndo) {
   EffectSuite effects = RecordEffects();
   if (!effects) return;
   std::vector<uint8_t> bytes = BuildEnvelopeData(record.header.style, record.base, record.shape, record.header.rows,
                                                  record.header.columns, record.header.frameRect);
   std::memcpy(bytes.data() + offsetof(EnvelopeDataHeader, objectRect), &record.header.objectRect, sizeof(FixedRect));
+  int16_t& off = ModuleHostGlobals->undoRecordingOff;
+  const int16_t was = off;
+  if (!hostUndo) off = 1;
   effects->AttachEffectData(object, kEnvelopeOwner, bytes.data(), uint32_t(bytes.size()));
+  off = was;
   Host().InvalidateObject(object, 1);
 }
 

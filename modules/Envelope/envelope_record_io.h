@@ -17,7 +17,9 @@ struct EnvelopeRecordCopy {
 
 // The object's record, or nothing when it carries none that reads.
 std::optional<EnvelopeRecordCopy> ReadEnvelopeRecord(ObjectRef object);
-// Attaches the record in place of the object's one and has it redrawn.
-void WriteEnvelopeRecord(ObjectRef object, const EnvelopeRecordCopy& record);
+// Attaches the record in place of the object's one and has it redrawn. The
+// host keeps the former record for Undo unless `hostUndo` is false: the
+// edits of the mesh are undone by steps of their own.
+void WriteEnvelopeRecord(ObjectRef object, const EnvelopeRecordCopy& record, bool hostUndo = true);
 
 }  // namespace lm::envelope

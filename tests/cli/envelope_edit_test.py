@@ -108,6 +108,15 @@ def selection_and_nudge():
     inside = (base[:, 0] >= 85) & (base[:, 0] <= 150) & (base[:, 1] >= 150) & (base[:, 1] <= 215)
     check("the marquee selects the handles inside it", inside.any() and np.array_equal(moved("marquee"), inside),
           str((np.nonzero(moved("marquee")), np.nonzero(inside))))
+    # A drag is one step: Undo gives back the mesh, Redo the dragged one.
+    drag = [{"press": [100, 100]}, {"move": [95, 90]}, {"move": [90, 80]}, {"release": [90, 80]}]
+    play(path("square.json"), WARP + drag, "dragged")
+    play(path("square.json"), WARP + drag + [{"undo": 1}], "drag-undone")
+    play(path("square.json"), WARP + drag + [{"undo": 1}, {"redo": 1}], "drag-redone")
+    dragged = shape_of("dragged")
+    check("the drag moves the corner", np.allclose(dragged[at(100, 100)], [80, 90]), str(dragged[at(100, 100)]))
+    check("undo of a drag", np.allclose(shape_of("drag-undone"), base))
+    check("redo of a drag", np.allclose(shape_of("drag-redone"), dragged))
     # A press that moves nothing is one undo step that writes nothing.
     play(path("square.json"), WARP + [{"press": [200, 100]}, {"release": [200, 100]}, {"undo": 1}], "pressed")
     check("a press without a move changes nothing", np.allclose(shape_of("pressed"), base))
@@ -180,12 +189,53 @@ def transformed_object():
         check("and the other corners where they were drawn", near(200, 200) and near(400, 400) and near(200, 400))
 
 
+def enveloped_group():
+    # Two red halves of the square in a group; the group is enveloped whole,
+    # a marquee takes every handle and two shifted Right nudges move the mesh
+    # 20 points: both members are drawn 20 points right.
+    halves = [{"kind": 4, "frame": f, "bounds": f, "fill": 0, "pen": 0}
+              for f in ([100.0, 100.0, 200.0, 150.0], [100.0, 150.0, 200.0, 200.0])]
+    box = [100.0, 100.0, 200.0, 200.0]
+    with open(path("group-doc.json"), "w") as f:
+        json.dump(document([{"kind": 99, "frame": box, "bounds": box, "members": halves}]), f)
+    everything = [{"press": [90, 90]}, {"move": [210, 210]}, {"release": [210, 210]}]
+    steps = WARP + everything + [key("Right", "shift"), key("Right", "shift")]
+    play(path("group-doc.json"), steps, "group")
+    group = objects(path("group-out.json"))[0]
+    check("the group carries the envelope", "tagged" in group and all(m["kind"] == 10 for m in group["members"]),
+          str([m["kind"] for m in group["members"]]))
+    svg = path("group.svg")
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "convert",
+                          path("group-out.json"), svg], capture_output=True, text=True, timeout=300)
+    check("group svg written", run.returncode == 0 and
+          subprocess.run(["xmllint", "--noout", svg], capture_output=True).returncode == 0, run.stderr)
+    if run.returncode == 0:
+        points = svg_path_points(svg)
+        check("the members are drawn 20 points right", len(points) and np.allclose(
+            [points[:, 0].min(), points[:, 0].max(), points[:, 1].min(), points[:, 1].max()], [120, 220, 100, 200],
+            atol=0.05), str(points[:8]))
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "render",
+                          path("group-out.json"), path("group.png")], capture_output=True, text=True, timeout=300)
+    check("group rendered", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        rgb = np.asarray(Image.open(path("group.png")).convert("RGB")).astype(int)
+        red = lambda x, y: rgb[y, x, 0] > 180 and rgb[y, x, 1] < 80
+        check("the picture is red over the moved square and white where it was",
+              red(125, 150) and red(215, 150) and red(165, 150) and not red(110, 150), str(rgb[150, 105:225:10]))
+    # Two nudges and the envelope undone: the plain group again.
+    play(path("group-doc.json"), steps + [{"undo": 3}], "group-undone")
+    check("undo gives back the plain group",
+          [m["kind"] for m in objects(path("group-undone-out.json"))[0]["members"]] == [4, 4] and
+          "tagged" not in objects(path("group-undone-out.json"))[0])
+
+
 def main():
     write_square("square.json")
     selection_and_nudge()
     joint_styles()
     drawn_handles()
     transformed_object()
+    enveloped_group()
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
