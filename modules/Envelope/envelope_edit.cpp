@@ -173,6 +173,19 @@ int32_t Nudge(const ToolKeyRecord& key) {
   return 1;
 }
 
+// Over a handle the pointer shows it may drag, over the outline that a
+// press there is taken, elsewhere the arrow.
+int32_t SetCursor(const ToolMouseEvent& event) {
+  constexpr int32_t kCursorHandle = 6, kCursorOutline = 13;
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(gEdit.object);
+  const std::vector<FixedPoint> points = record ? EditPoints(*record) : std::vector<FixedPoint>{};
+  const int32_t cursor = HandleAt(points, event.point) >= 0 ? kCursorHandle
+                         : OnOutline(points, event.point)   ? kCursorOutline
+                                                            : kCursorArrow;
+  Host().SetStandardCursor(cursor);
+  return 1;
+}
+
 int32_t Key(const ToolKeyRecord& key) {
   if (key.key == kKeyBackspace || key.key == kKeyDelete) return 1;
   if (key.key == kKeyEscapeCode) return ExitEnvelopeEdit();
@@ -196,6 +209,7 @@ int32_t EnvelopeEditHook(uint32_t code, void* data) {
       return state.buttonDown != 0 ? Press(*static_cast<const ToolMouseEvent*>(data)) : 1;
     }
     case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
+    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetCursor(*static_cast<const ToolMouseEvent*>(data)) : 0;
     // Leaving the mode other than by Escape is a step Undo takes back.
     case TM_HOOK_END:
     case TM_HOOK_FINISH:
