@@ -76,15 +76,13 @@ int32_t AttachEffectData(int32_t object, uint32_t owner, const void* data, uint3
   return kResultOk;
 }
 
-int32_t MakeEffectObject(int32_t object) {
-  if (IsEffectObject(object)) return object;
+// The object's path, as cubic segments the listeners may subdivide, made
+// its Bezier points.
+bool ConvertToEffectPath(int32_t object, const DrawingObject& found) {
   HostProcs& procs = CurrentHost().procs();
-  const DrawingObject* found = Docs().FindObject(object);
-  if (found == nullptr || found->kind() == kObjectGroup || found->kind() == kObjectText) return -1;
-  const bool closed = found->kind() != kObjectBezier || (found->header.flags & kObjectClosed) != 0;
-  KeepForUndo(*found, object);
+  const bool closed = found.kind() != kObjectBezier || (found.header.flags & kObjectClosed) != 0;
   EffectPathBuiltRecord built{object, procs.ConvertObjectToPath(object, 0)};
-  if (built.path == nullptr) return -1;
+  if (built.path == nullptr) return false;
   CurrentHost().messages().Broadcast(TM_EFFECT_PATH_BUILT, &built);
   const auto* header = static_cast<const PointBlockHeader*>(built.path);
   int32_t status = header->count % 4 == 0 ? kResultOk : kResultRefused;
@@ -93,10 +91,58 @@ int32_t MakeEffectObject(int32_t object) {
     status = procs.SetObjectPoints(object, reinterpret_cast<const FixedPoint*>(header + 1), header->count);
   }
   procs.FreeMemBlock(built.path);
-  if (status != kResultOk) return -1;
+  if (status != kResultOk) return false;
   procs.SetObjectFlags(object, kObjectClosed, closed ? 1 : 0);
+  return true;
+}
+
+void MarkEffectObject(int32_t object) {
   if (DrawingObject* changed = Docs().FindObject(object)) changed->tagged.push_back({kEffectObjectTag, 0, {}});
-  procs.RecalcObjectBounds(object, 0);
+  CurrentHost().procs().RecalcObjectBounds(object, 0);
+}
+
+// The paths of an object: itself, or the members of a group and of the
+// groups inside it.
+std::vector<ObjectRef> EffectGroupLeaves(const DrawingObject& object) {
+  if (object.kind() != kObjectGroup) return {object.ref};
+  std::vector<ObjectRef> leaves;
+  for (const ObjectRef member : object.members) {
+    if (const DrawingObject* found = Docs().FindObject(member)) {
+      const std::vector<ObjectRef> inner = EffectGroupLeaves(*found);
+      leaves.insert(leaves.end(), inner.begin(), inner.end());
+    }
+  }
+  return leaves;
+}
+
+// A group is one effect object: every path in it is converted as a lone
+// object is, and the group carries the mark, so that each member is drawn
+// through the group's effect. A group holding text or another effect
+// object, or nothing, is refused before anything changes.
+int32_t MakeEffectGroup(int32_t group) {
+  const DrawingObject* found = Docs().FindObject(group);
+  const std::vector<ObjectRef> leaves = EffectGroupLeaves(*found);
+  if (leaves.empty()) return -1;
+  for (const ObjectRef leaf : leaves) {
+    const DrawingObject* member = Docs().FindObject(leaf);
+    if (member == nullptr || member->kind() == kObjectText || IsEffectObject(leaf)) return -1;
+  }
+  KeepForUndo(*found, group);
+  for (const ObjectRef leaf : leaves) {
+    if (!ConvertToEffectPath(leaf, *Docs().FindObject(leaf))) return -1;
+  }
+  MarkEffectObject(group);
+  return group;
+}
+
+int32_t MakeEffectObject(int32_t object) {
+  if (IsEffectObject(object)) return object;
+  const DrawingObject* found = Docs().FindObject(object);
+  if (found == nullptr || found->kind() == kObjectText) return -1;
+  if (found->kind() == kObjectGroup) return MakeEffectGroup(object);
+  KeepForUndo(*found, object);
+  if (!ConvertToEffectPath(object, *found)) return -1;
+  MarkEffectObject(object);
   return object;
 }
 
@@ -119,8 +165,15 @@ void GetPointsBounds(FixedRect* bounds, const FixedPoint* points, int32_t count)
 int32_t GetEffectObjectBounds(int32_t object, FixedRect* bounds) {
   const DrawingObject* found = Docs().FindObject(object);
   if (found == nullptr || bounds == nullptr) return kResultRefused;
-  std::vector<FixedPoint> points = found->points;
-  MapEffectPath(CurrentHost(), *found, points);
+  // A group by the mapped paths of all its members.
+  std::vector<FixedPoint> points;
+  for (const ObjectRef leaf : EffectGroupLeaves(*found)) {
+    const DrawingObject* member = Docs().FindObject(leaf);
+    if (member == nullptr) continue;
+    std::vector<FixedPoint> path = member->points;
+    MapEffectPath(CurrentHost(), *member, path);
+    points.insert(points.end(), path.begin(), path.end());
+  }
   GetPointsBounds(bounds, points.data(), int32_t(points.size()));
   return kResultOk;
 }
@@ -140,8 +193,19 @@ bool IsEffectDrawn(const DrawingObject& object) {
   return Tagged(object, kEffectObjectTag) != nullptr && Tagged(object, kEffectTag) != nullptr;
 }
 
-bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoint>& points) {
-  if (!IsEffectDrawn(object) || points.size() < 4) return false;
+const DrawingObject* EffectHolder(Host& host, const DrawingObject& object) {
+  for (const DrawingObject* at = &object; at != nullptr; at = host.documents().FindObject(at->parent)) {
+    if (IsEffectDrawn(*at)) return at;
+  }
+  return nullptr;
+}
+
+bool IsEffectMapped(Host& host, const DrawingObject& object) { return EffectHolder(host, object) != nullptr; }
+
+bool MapEffectPath(Host& host, const DrawingObject& path, std::vector<FixedPoint>& points) {
+  const DrawingObject* holder = EffectHolder(host, path);
+  if (holder == nullptr || points.size() < 4) return false;
+  const DrawingObject& object = *holder;
   const TaggedBlock* record = Tagged(object, kEffectTag);
   if (record->bytes.size() < 4) return false;
   const int16_t owner = host.tools().Find(LoadLE32(record->bytes.data()));
@@ -163,8 +227,11 @@ std::string DamagedEffectPath(Host& host) {
       for (int32_t o = 1; o <= pages.GetObjectCount(layer); ++o) {
         const DrawingObject* object = host.documents().FindObject(pages.GetObjectByIndex(layer, o));
         if (object == nullptr || !IsEffectDrawn(*object)) continue;
-        std::vector<FixedPoint> points = object->points;
-        if (MapEffectPath(host, *object, points)) continue;
+        // A group is mapped along its first path.
+        const std::vector<ObjectRef> leaves = EffectGroupLeaves(*object);
+        const DrawingObject* path = leaves.empty() ? nullptr : host.documents().FindObject(leaves.front());
+        std::vector<FixedPoint> points = path != nullptr ? path->points : std::vector<FixedPoint>{};
+        if (path != nullptr && MapEffectPath(host, *path, points)) continue;
         return "/pages/" + std::to_string(p - 1) + "/layers/" + std::to_string(l - 1) + "/objects/" +
                std::to_string(o - 1);
       }

@@ -317,7 +317,7 @@ int32_t Drawing::DrawObjectContent(DrawingObject& object) {
       // An effect object is drawn along the path its effect's owner maps;
       // one whose record the owner refuses is not drawn at all.
       std::vector<FixedPoint> path = object.points;
-      if (IsEffectDrawn(object) && !MapEffectPath(host_, object, path)) return -1;
+      if (IsEffectMapped(host_, object) && !MapEffectPath(host_, object, path)) return -1;
       const std::vector<DoublePoint> points = ToDoubles(path);
       const int32_t count = static_cast<int32_t>(points.size());
       return object.kind() == kObjectPolygon ? p.DrawPolygonPaths(flags, points.data(), &count, 1)

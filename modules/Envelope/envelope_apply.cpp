@@ -18,6 +18,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/effect_record_suite.h"
 #include "sdk/services/paint_suites.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
@@ -126,6 +127,16 @@ bool IsEnvelopedObject(ObjectRef object) {
   return effects && effects->IsEffectObject(object) != 0 && effects->GetObjectEffectOwner(object) == kEnvelopeOwner;
 }
 
+FixedRect EnvelopeObjectRect(ObjectRef object) {
+  FixedRect rect{};
+  TransformService* transform = Services().transform;
+  if (transform != nullptr && transform->HasObjectTransform(object) != 0)
+    Host().GetObjectFrame(object, &rect);
+  else
+    Host().GetObjectBounds(object, &rect);
+  return rect;
+}
+
 ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
   EffectSuite effects = Effects();
   if (!effects || request.style < 1 || request.style > 7) return -1;
@@ -137,8 +148,7 @@ ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
     StopPathListener();
   }
   if (object == -1) return -1;
-  FixedRect frame{};
-  Host().GetObjectBounds(object, &frame);
+  const FixedRect frame = EnvelopeObjectRect(object);
   const std::vector<FixedPoint> base = BuildBoundaryMesh(request.style, frame, request.rows, request.columns);
   if (base.empty()) return -1;
   std::vector<FixedPoint> shape = request.shape.empty() ? base : request.shape;
@@ -152,8 +162,7 @@ ObjectRef MakeEnvelope(ObjectRef object, const EnvelopeRequest& request) {
       BuildEnvelopeData(request.style, base, shape, request.rows, request.columns, laidOut);
   if (effects->AttachEffectData(object, kEnvelopeOwner, record.data(), uint32_t(record.size())) == 0 &&
       IsEnvelopedObject(object)) {
-    FixedRect bounds{};
-    Host().GetObjectBounds(object, &bounds);
+    const FixedRect bounds = EnvelopeObjectRect(object);
     auto* stored = static_cast<uint8_t*>(effects->GetEffectRecordData(effects->GetObjectEffect(object)));
     if (stored != nullptr) {
       std::memcpy(stored + offsetof(EnvelopeDataHeader, objectRect), &bounds, sizeof bounds);

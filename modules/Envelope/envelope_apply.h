@@ -23,6 +23,10 @@ struct EnvelopeRequest {
 };
 
 bool IsEnvelopedObject(ObjectRef object);
+// The rectangle an envelope is fitted to: the object's bounds, or for an
+// object with a transformation of its own its untransformed frame, since its
+// path is mapped before the transformation draws it.
+FixedRect EnvelopeObjectRect(ObjectRef object);
 // The enveloped object (the effect object when a conversion took place), or
 // -1; also -1 when the request's shape has another count than the style's
 // base mesh.

@@ -1,171 +1,195 @@
 #include "envelope_edit.h"
 
-#include <cmath>
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "distort_handles.h"
-#include "envelope_alerts.h"
+#include "edit_handle_drawing.h"
+#include "edit_handles.h"
 #include "envelope_apply.h"
-#include "envelope_data.h"
 #include "envelope_mapping.h"
 #include "envelope_mesh.h"
 #include "envelope_mode_steps.h"
-#include "sdk/envelope_records.h"
-#include "sdk/host_services.h"
+#include "envelope_record_io.h"
+#include "sdk/matrix_points.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
-#include "sdk/services/effect_record_suite.h"
-#include "sdk/services/undo_service.h"
-#include "shell/held_suite.h"
+#include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::envelope {
 namespace {
 
-constexpr int32_t kStrUndoEditCurve = 21026;
-constexpr int32_t kStrRedoEditCurve = 21027;
-constexpr double kHandleReach = 4.0;  // points around a handle that press it
 constexpr int16_t kKeyBackspace = 8, kKeyDelete = 127, kKeyEscapeCode = 27;
+constexpr int16_t kKeyArrowLeft = 28, kKeyArrowDown = 31;
+constexpr double kNudgeStep = 1.0, kShiftNudgeStep = 10.0;  // points
 
 struct EditState {
   ObjectRef object = -1;
   int32_t style = 0;
+  Matrix matrix = kIdentityMatrix;  // the object's own, taken when the mode started
+  std::vector<bool> selected;       // per handle of the shape mesh
+  int16_t joint = 0;                // the joint last pressed, for the joint styles
 };
 EditState gEdit;
 
-using EffectSuite = HeldSuite<EffectRecordSuite>;
-EffectSuite EditEffects() { return EffectSuite(kEffectRecordSuiteName, kEffectRecordSuiteVersion); }
-
-struct Record {
-  EnvelopeDataHeader header;
-  std::vector<FixedPoint> base, shape;
-};
-
-std::optional<Record> ReadRecord(ObjectRef object) {
-  EffectSuite effects = EditEffects();
-  if (!effects) return std::nullopt;
-  const int32_t effect = effects->GetObjectEffect(object);
-  const auto view = ReadEnvelopeData(effects->GetEffectRecordData(effect), effects->GetEffectRecordSize(effect));
-  if (!view) return std::nullopt;
-  const EnvelopeDataHeader& h = view->header;
-  return Record{h, {view->base, view->base + h.baseCount}, {view->shape, view->shape + h.shapeCount}};
+// The shape mesh where it is drawn: through the object's matrix.
+std::vector<FixedPoint> EditPoints(const EnvelopeRecordCopy& record) {
+  std::vector<FixedPoint> points = record.shape;
+  TransformPointList(points.data(), int32_t(points.size()), gEdit.matrix);
+  return points;
 }
 
-// The record with this shape mesh and rectangles, attached in place of the old.
-void WriteRecord(ObjectRef object, const Record& record) {
-  EffectSuite effects = EditEffects();
-  if (!effects) return;
-  std::vector<uint8_t> bytes = BuildEnvelopeData(record.header.style, record.base, record.shape, record.header.rows,
-                                                 record.header.columns, record.header.frameRect);
-  std::memcpy(bytes.data() + offsetof(EnvelopeDataHeader, objectRect), &record.header.objectRect, sizeof(FixedRect));
-  effects->AttachEffectData(object, kEnvelopeOwner, bytes.data(), uint32_t(bytes.size()));
-  Host().InvalidateObject(object, 1);
+// Edit points written back as the untransformed shape mesh.
+void WriteEditPoints(EnvelopeRecordCopy& record, std::vector<FixedPoint> points) {
+  UntransformPointList(points.data(), int32_t(points.size()), gEdit.matrix);
+  record.shape = std::move(points);
+  WriteEnvelopeRecord(gEdit.object, record, false);
 }
 
-// The handle (0-based point) of the shape mesh nearest the point, within reach.
-int32_t HandleAt(const std::vector<FixedPoint>& shape, const FixedPoint& at) {
-  int32_t best = -1;
-  double nearest = kHandleReach;
-  for (size_t i = 0; i < shape.size(); ++i) {
-    const double d = std::hypot(FixedToDouble(shape[i].v - at.v), FixedToDouble(shape[i].h - at.h));
-    if (d <= nearest) {
-      nearest = d;
-      best = int32_t(i);
-    }
-  }
-  return best;
+bool JointStyle(int32_t style, size_t count) {
+  return (style == kEnvelopeStraightLine || style == kEnvelopeSingleCusp || style == kEnvelopeDoubleCusp) &&
+         count == size_t(kDistortOutlinePoints);
 }
 
-// The joint (1-based) a handle of a 32-point outline stands for: a corner or
-// midpoint itself, or the end of the side before it at the same place; 0 for
-// a control point.
-int16_t JointOf(int32_t handle) {
-  const int32_t n = handle + 1;
-  if (DistortPointClass(n) != 0) return int16_t(n);
-  if (n == 1) return 32;
-  if (DistortPointClass(n + 1) != 0) return int16_t(n + 1);
-  return 0;
-}
+void DeselectAll() { std::fill(gEdit.selected.begin(), gEdit.selected.end(), false); }
 
-// Where the drag of a joint leaves a 32-point outline.
-void MoveJoint(int32_t style, int16_t joint, const FixedPoint& now, const std::vector<FixedPoint>& start,
-               std::vector<FixedPoint>& live) {
-  FixedPoint* s = live.data();
-  if (DistortPointClass(joint) == 1) {
-    // The corner's two blocks: the one that ends at it and the one that starts there.
-    const int32_t before = joint == kDistortOutlinePoints ? 29 : joint - 4;
-    const int32_t after = joint == kDistortOutlinePoints ? 1 : joint;
-    MoveDistortHandle(style, {s, 6, s + before - 1}, now, joint, start.data());
-    MoveDistortHandle(style, {nullptr, 6, s + after - 1}, now, joint, start.data());
-    return;
-  }
-  // A midpoint moves along its axis, with its twin; the sides follow the style.
-  const int16_t axis = DragAxis(joint, start[size_t(joint - 1)], now);
-  FixedPoint d{now.v - start[size_t(joint - 1)].v, now.h - start[size_t(joint - 1)].h};
-  if (axis == 1) d.h = 0;
-  if (axis == 2) d.v = 0;
-  for (int32_t n : {int32_t(joint), joint - 1})
-    live[size_t(n - 1)] = {start[size_t(n - 1)].v + d.v, start[size_t(n - 1)].h + d.h};
-  MoveDistortHandle(style, {s, 2, s + joint - 1}, now, joint, start.data());
-  MoveDistortHandle(style, {nullptr, 4, s + joint - 1}, now, joint, start.data());
-}
-
-// A free handle and every anchor at the same place move together.
-void MoveHandle(int32_t handle, const FixedPoint& now, const std::vector<FixedPoint>& start,
-                std::vector<FixedPoint>& live) {
-  const FixedPoint at = start[size_t(handle)];
-  const FixedPoint d{now.v - at.v, now.h - at.h};
-  for (size_t i = 0; i < start.size(); ++i) {
-    const bool anchor = i % 4 == 0 || i % 4 == 3;
-    if (i == size_t(handle) || (anchor && start[i] == at && (handle % 4 == 0 || handle % 4 == 3)))
-      live[i] = {start[i].v + d.v, start[i].h + d.h};
-  }
-}
-
-bool DistortStyle(int32_t style) {
-  return style == kEnvelopeStraightLine || style == kEnvelopeSingleCusp || style == kEnvelopeDoubleCusp;
-}
-
-// The press: the handle under it follows the pointer until the button comes
-// up, as one undo step; a press elsewhere or on a control handle of the
-// joint styles drags nothing.
-int32_t Press(const ToolMouseEvent& event) {
-  std::optional<Record> record = ReadRecord(gEdit.object);
-  if (!record) return 0;
-  const int32_t handle = HandleAt(record->shape, event.point);
-  if (handle < 0) return 1;
-  const bool joints = DistortStyle(gEdit.style) && record->shape.size() == size_t(kDistortOutlinePoints);
-  const int16_t joint = joints ? JointOf(handle) : 0;
-  if (joints && joint == 0) return 1;
-  const std::vector<FixedPoint> start = record->shape;
-  UndoService& undo = *Services().undo;
-  if (undo.BeginUndoGroup() != 0) return 1;
-  FixedPoint last = event.point;
+// Follows the pointer until the button comes up; each new position is
+// handed to `step`. True when the pointer moved.
+template <typename Step>
+bool FollowPointer(FixedPoint last, Step step) {
   bool moved = false;
   while (Host().IsMouseButtonDown() != 0) {
     FixedPoint now{};
     Host().GetMousePosition(&now, 0);
     if (now == last) continue;
     last = now;
-    std::vector<FixedPoint> live = start;
-    if (joints)
-      MoveJoint(gEdit.style, joint, now, start, live);
-    else
-      MoveHandle(handle, now, start, live);
-    record->shape = live;
-    WriteRecord(gEdit.object, *record);
+    step(now);
     moved = true;
   }
-  if (moved) undo.SetUndoText(ModuleString(kStrUndoEditCurve).c_str(), ModuleString(kStrRedoEditCurve).c_str());
-  undo.EndUndoGroup(0);
+  return moved;
+}
+
+// A press on a handle: the joint styles take only joints (a control handle
+// deselects and drags nothing; a corner selects its midpoints with it), the
+// free ones select the handle unless it is selected already, or with the
+// shift key add it to or take it from the selection. The selection then
+// follows the pointer.
+void PressHandle(EnvelopeRecordCopy& record, const std::vector<FixedPoint>& start, int32_t handle,
+                 const ToolMouseEvent& event) {
+  std::vector<FixedPoint> live = start;
+  if (JointStyle(gEdit.style, start.size())) {
+    DeselectAll();
+    const int16_t joint = JointOf(handle);
+    gEdit.joint = joint;
+    if (joint == 0) return;
+    for (int32_t h : JointSelection(joint)) gEdit.selected[size_t(h)] = true;
+    FollowPointer(event.point, [&](const FixedPoint& now) {
+      live = start;
+      MoveJoint(gEdit.style, joint, now, start, live);
+      WriteEditPoints(record, live);
+    });
+    return;
+  }
+  if (event.modifiers & kEventAddKey) {
+    MarkHandle(start, handle, !gEdit.selected[size_t(handle)], gEdit.selected);
+    FollowPointer(event.point, [](const FixedPoint&) {});
+    return;
+  }
+  if (!gEdit.selected[size_t(handle)]) {
+    DeselectAll();
+    MarkHandle(start, handle, true, gEdit.selected);
+  }
+  FollowPointer(event.point, [&](const FixedPoint& now) {
+    live = start;
+    MoveSelected(gEdit.selected, {now.v - event.point.v, now.h - event.point.h}, start, live);
+    WriteEditPoints(record, live);
+  });
+}
+
+// A press beside the mesh of a free style draws a marquee: the handles in
+// it are selected (with the shift key added to the selection); an empty one
+// deselects every handle.
+void Marquee(const std::vector<FixedPoint>& points, const ToolMouseEvent& event) {
+  FixedPoint end = event.point;
+  FollowPointer(event.point, [&](const FixedPoint& now) { end = now; });
+  const FixedRect r{std::min(event.point.v, end.v), std::min(event.point.h, end.h), std::max(event.point.v, end.v),
+                    std::max(event.point.h, end.h)};
+  if (!(event.modifiers & kEventAddKey)) DeselectAll();
+  if (r.top == r.bottom || r.left == r.right) return;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const FixedPoint& p = points[i];
+    if (p.v >= r.top && p.v <= r.bottom && p.h >= r.left && p.h <= r.right) gEdit.selected[i] = true;
+  }
+}
+
+// The press: on a handle or the outline it is one undo step of two Edit
+// Curve records around what the press did (a press that moves nothing
+// writes nothing back); beside the mesh of a free style, a marquee.
+int32_t Press(const ToolMouseEvent& event) {
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(gEdit.object);
+  if (!record) return 0;
+  const std::vector<FixedPoint> start = EditPoints(*record);
+  gEdit.selected.resize(start.size(), false);
+  const int32_t handle = HandleAt(start, event.point);
+  if (handle < 0 && !OnOutline(start, event.point)) {
+    if (!JointStyle(gEdit.style, start.size())) Marquee(start, event);
+    Host().InvalidateObject(gEdit.object, 1);
+    return 1;
+  }
+  Host().BeginUndoStep();
+  RecordEditCurveStep(gEdit.object, start, gEdit.matrix);
+  if (handle >= 0) PressHandle(*record, start, handle, event);
+  if (std::optional<EnvelopeRecordCopy> after = ReadEnvelopeRecord(gEdit.object))
+    RecordEditCurveStep(gEdit.object, EditPoints(*after), gEdit.matrix);
+  Host().EndUndoStep();
+  return 1;
+}
+
+// The arrow keys move the selected handles a point (ten with the shift
+// key), as one Edit Curve step; with nothing selected they move nothing.
+int32_t Nudge(const ToolKeyRecord& key) {
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(gEdit.object);
+  if (!record) return 0;
+  gEdit.selected.resize(record->shape.size(), false);
+  if (std::find(gEdit.selected.begin(), gEdit.selected.end(), true) == gEdit.selected.end()) return 1;
+  const Fixed step = DoubleToFixed((key.modifiers & kEventAddKey) ? kShiftNudgeStep : kNudgeStep);
+  static constexpr int8_t kDirections[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // v, h per arrow
+  const int8_t* d = kDirections[key.key - kKeyArrowLeft];
+  const FixedPoint by{d[0] * step, d[1] * step};
+  const std::vector<FixedPoint> start = EditPoints(*record);
+  std::vector<FixedPoint> live = start;
+  if (JointStyle(gEdit.style, start.size())) {
+    if (gEdit.joint == 0) return 1;
+    const FixedPoint at = start[size_t(gEdit.joint - 1)];
+    MoveJoint(gEdit.style, gEdit.joint, {at.v + by.v, at.h + by.h}, start, live);
+  } else {
+    MoveSelected(gEdit.selected, by, start, live);
+  }
+  RecordEditCurveStep(gEdit.object, start, gEdit.matrix);
+  WriteEditPoints(*record, live);
+  Host().RecalcObjectBounds(gEdit.object, 1);
+  return 1;
+}
+
+// Over a handle the pointer shows it may drag, over the outline that a
+// press there is taken, elsewhere the arrow.
+int32_t SetCursor(const ToolMouseEvent& event) {
+  constexpr int32_t kCursorHandle = 6, kCursorOutline = 13;
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(gEdit.object);
+  const std::vector<FixedPoint> points = record ? EditPoints(*record) : std::vector<FixedPoint>{};
+  const int32_t cursor = HandleAt(points, event.point) >= 0 ? kCursorHandle
+                         : OnOutline(points, event.point)   ? kCursorOutline
+                                                            : kCursorArrow;
+  Host().SetStandardCursor(cursor);
   return 1;
 }
 
 int32_t Key(const ToolKeyRecord& key) {
   if (key.key == kKeyBackspace || key.key == kKeyDelete) return 1;
   if (key.key == kKeyEscapeCode) return ExitEnvelopeEdit();
+  if (key.key >= kKeyArrowLeft && key.key <= kKeyArrowDown) return Nudge(key);
   return 0;
 }
 
@@ -175,8 +199,17 @@ int32_t EnvelopeEditHook(uint32_t code, void* data) {
     // The hooks hear the tool's press before their own: the first takes the
     // drag, and the tool under the mode does not act on it.
     case TM_TOOL_MOUSE_DOWN:
-    case TM_HOOK_MOUSE_DOWN: return data != nullptr ? Press(*static_cast<const ToolMouseEvent*>(data)) : 0;
+    case TM_HOOK_MOUSE_DOWN: {
+      if (data == nullptr) return 0;
+      // The host tells the hooks of one press twice, as the tool's and then
+      // as their own; by the second the press has been followed to its
+      // release, and it is not taken again.
+      MouseState state{};
+      Host().GetMouseState(&state);
+      return state.buttonDown != 0 ? Press(*static_cast<const ToolMouseEvent*>(data)) : 1;
+    }
     case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
+    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetCursor(*static_cast<const ToolMouseEvent*>(data)) : 0;
     // Leaving the mode other than by Escape is a step Undo takes back.
     case TM_HOOK_END:
     case TM_HOOK_FINISH:
@@ -192,6 +225,8 @@ int32_t EnvelopeEditHook(uint32_t code, void* data) {
       }
       return 1;
     }
+    // Over the view the handles show; the other hooks draw theirs as well.
+    case TM_HOOK_REDRAW: DrawEnvelopeHandles(); return 0;
     default: return 0;
   }
 }
@@ -205,19 +240,25 @@ int32_t GuardedEditHook(uint32_t code, void* data) {
   }
 }
 
+Matrix ObjectMatrix(ObjectRef object) {
+  Matrix matrix = kIdentityMatrix;
+  TransformService* transform = Services().transform;
+  if (transform == nullptr || transform->GetObjectTransform(object, &matrix) == 0) return kIdentityMatrix;
+  return matrix;
+}
+
 }  // namespace
 
 int32_t EnterEnvelopeEdit(ObjectRef object) {
   if (object == -1 || !IsEnvelopedObject(object)) return 0;
-  std::optional<Record> record = ReadRecord(object);
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(object);
   if (!record || record->shape.empty()) return 0;
   if (gEdit.object != -1) ExitEnvelopeEdit();
   if (Host().InstallToolEventHook(&GuardedEditHook) == 0) return 0;
-  gEdit = {object, record->header.style};
+  gEdit = {object, record->header.style, ObjectMatrix(object), std::vector<bool>(record->shape.size(), false), 0};
   // An object moved or scaled since its mesh was written shows the mesh at
   // the same place relative to it.
-  FixedRect bounds{};
-  Host().GetObjectBounds(object, &bounds);
+  const FixedRect bounds = EnvelopeObjectRect(object);
   const FixedRect before = record->header.objectRect;
   if (before != bounds && before.right > before.left && before.bottom > before.top) {
     const FixedRect oldFrame = record->header.frameRect;
@@ -225,7 +266,7 @@ int32_t EnterEnvelopeEdit(ObjectRef object) {
     MapPointsBetweenRects(record->shape.data(), int32_t(record->shape.size()), oldFrame, newFrame);
     record->header.frameRect = newFrame;
     record->header.objectRect = bounds;
-    WriteRecord(object, *record);
+    WriteEnvelopeRecord(object, *record);
   }
   return 1;
 }
@@ -241,5 +282,12 @@ int32_t ExitEnvelopeEdit() {
 }
 
 ObjectRef EditedEnvelope() { return gEdit.object; }
+
+std::vector<FixedPoint> EnvelopeEditPoints() {
+  std::optional<EnvelopeRecordCopy> record = ReadEnvelopeRecord(gEdit.object);
+  return record ? EditPoints(*record) : std::vector<FixedPoint>{};
+}
+
+std::vector<bool> SelectedEnvelopeHandles() { return gEdit.selected; }
 
 }  // namespace lm::envelope

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sdk/matrix_points.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 
@@ -84,15 +85,7 @@ void StraightSegmentsToCurves(FixedPoint* points, int32_t count) {
 int32_t SubdivisionPasses(int32_t count, bool text) { return count > 20 || (text && count > 16) ? 1 : 4; }
 
 FixedRect PointsBounds(const std::vector<FixedPoint>& points) {
-  if (points.empty()) return {};
-  FixedRect r{points[0].v, points[0].h, points[0].v, points[0].h};
-  for (const FixedPoint& p : points) {
-    r.top = std::min(r.top, p.v);
-    r.left = std::min(r.left, p.h);
-    r.bottom = std::max(r.bottom, p.v);
-    r.right = std::max(r.right, p.h);
-  }
-  return r;
+  return PointListBounds(points.data(), int32_t(points.size()));
 }
 
 void MapPointsBetweenRects(FixedPoint* points, int32_t count, const FixedRect& from, const FixedRect& to) {

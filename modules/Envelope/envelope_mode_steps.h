@@ -1,7 +1,13 @@
-// The start and the end of the edit mode as undo steps of their own: Undo of
-// an entry leaves the mode and Redo enters it again; an exit the other way.
+// The edit mode's own undo steps: its start and its end (Undo of an entry
+// leaves the mode and Redo enters it again; an exit the other way), and each
+// edit of the mesh, which keeps the edit points (the shape mesh as drawn,
+// through the object's matrix) from before it and swaps them back in.
 #pragma once
 
+#include <vector>
+
+#include "sdk/geometry.h"
+#include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::envelope {
@@ -10,5 +16,8 @@ namespace lm::envelope {
 bool RecordEnterStep(ObjectRef object);
 // Posts the Exit Envelope step for the object; true when it is in the history.
 bool RecordExitStep(ObjectRef object);
+// Posts an Edit Curve step holding the edit points and the matrix they were
+// drawn through; false for an object of -1, no points, or a failed post.
+bool RecordEditCurveStep(ObjectRef object, const std::vector<FixedPoint>& points, const Matrix& matrix);
 
 }  // namespace lm::envelope

@@ -27,7 +27,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "modules", "Envelope",
                                 "tests", "data"))
-from shapes_doc import document  # noqa: E402  the envelope tests' one document writer
+from shapes_doc import document, envelope_tag, objects, read_record  # noqa: E402  the envelope tests' helpers
 
 LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 WORK = tempfile.mkdtemp(prefix="envelope-")
@@ -76,24 +76,6 @@ def fixture():
                      "points": star}])
     with open(path("shapes.json"), "w") as f:
         json.dump(doc, f, indent=1)
-
-
-def envelope_tag(obj):
-    return [t for t in obj.get("tagged", []) if t["tag"] == "Efct"][0]
-
-
-def read_record(obj):
-    """style, rows, columns, frame, base points, shape points ((v, h) in points)."""
-    data = base64.b64decode(envelope_tag(obj)["data"])
-    style, n1, n2, rows, columns = struct.unpack_from("<5i", data, 4)
-    frame = np.array(struct.unpack_from("<4i", data, 24)) / 65536.0
-    base = np.array(struct.unpack_from("<%di" % (2 * n1), data, 4 + 52 + 8)).reshape(-1, 2) / 65536.0
-    shape = np.array(struct.unpack_from("<%di" % (2 * n2), data, 4 + 52 + 8 + 8 * n1 + 8)).reshape(-1, 2) / 65536.0
-    return style, rows, columns, frame, base, shape
-
-
-def objects(doc):
-    return json.load(open(doc))["pages"][0]["layers"][0]["objects"]
 
 
 def shear_square(doc, out):

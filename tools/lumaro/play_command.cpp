@@ -26,6 +26,7 @@
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "selection_file.h"
+#include "view_picture.h"
 
 namespace lumaro {
 namespace {
@@ -111,6 +112,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
         std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
       throw std::runtime_error(args->script.string() + ": " + e.what());
     }
+    // The view with what a running edit shows over it, for the snapshot folder.
+    if (const std::string problem = SaveEditViewPicture(host); !problem.empty())
+      lm::host::CommandLineDialogSettings().problems.push_back("the view: " + problem);
     // What is typed, in a text of the host's or one a module edits, belongs
     // to the document once the editing ends, before anything is closed.
     host.ui().EndEdits();

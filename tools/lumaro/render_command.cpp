@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -42,7 +43,7 @@ std::string DpiText(double dpi) {
 
 // Draws the page band by band into a PNG file; empty on success.
 std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedRect& area, double dpi,
-                        lm::host::PixelSize size, const fs::path& path) {
+                        lm::host::PixelSize size, const fs::path& path, const std::function<void()>& over) {
   PngRowWriter png;
   if (!png.Open(path, size.width, size.height)) return png.Problem();
   const int32_t band = int32_t(std::max<int64_t>(1, std::min<int64_t>(size.height, kBandPixels / size.width)));
@@ -64,6 +65,7 @@ std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedR
     drawing.SetDrawingForOutput(false);
     // The grid and guides the user has shown lie over the page, as on screen.
     if (result == 0) lm::host::DrawGuideAids(host, page, *raster);
+    if (result == 0 && over) over();
     drawing.SetRaster(saved);
     if (result != 0) return "the page could not be drawn";
     for (int32_t y = 0; y < rows; ++y) {
@@ -77,6 +79,11 @@ std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedR
 }  // namespace
 
 std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const fs::path& out) {
+  return RenderPageToPng(host, index, dpi, out, nullptr);
+}
+
+std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const fs::path& out,
+                            const std::function<void()>& over) {
   const lm::PageRef page = host.services().page->GetPageByIndex(index);
   const lm::host::Page* record = host.documents().FindPage(page);
   if (record == nullptr) return "the document has no page " + std::to_string(index);
@@ -86,7 +93,7 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const f
   if (int64_t(size.width) * size.height > kMostPagePixels) {
     return "cannot draw " + picture + ": a picture has at most " + std::to_string(kMostPagePixels) + " pixels";
   }
-  const std::string problem = DrawInBands(host, page, record->rect, dpi, size, out);
+  const std::string problem = DrawInBands(host, page, record->rect, dpi, size, out, over);
   if (problem.empty()) return problem;
   return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;
 }

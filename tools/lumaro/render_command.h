@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ int RunRender(const std::vector<std::string>& args, const std::filesystem::path&
 // Draws page `index` (from 1) of the host's current document at `dpi` into a
 // PNG file; an empty text on success, else what went wrong.
 std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const std::filesystem::path& out);
+// The same, with `over` called after each band's page and guides, while the
+// band is the port's raster, to draw over them.
+std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const std::filesystem::path& out,
+                            const std::function<void()>& over);
 
 }  // namespace lumaro

@@ -18,8 +18,12 @@ void PublishEffectRecordSuite(Host& host);
 // The path an effect object is drawn with: its points mapped by its
 // effect's owner. False when the object carries no effect or the owner
 // would not map it (a damaged record); `points` then stays as it was.
+// A member of a group that is an effect object is mapped by the group's.
 bool MapEffectPath(Host& host, const DrawingObject& object, std::vector<FixedPoint>& points);
 bool IsEffectDrawn(const DrawingObject& object);
+// True when the object's path is drawn through an effect: its own, or that
+// of a group it is in.
+bool IsEffectMapped(Host& host, const DrawingObject& object);
 
 // The edit of an effect object the user asked for (a double click on it):
 // TM_EDIT_OBJECT to its effect's owner. The owner's answer (1: taken), or

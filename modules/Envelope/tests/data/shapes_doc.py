@@ -2,7 +2,9 @@
 at (100, 100), and a square whose header flag 0x2000 marks it as one that
 draws itself, which the Envelope command refuses.
 usage: shapes_doc.py OUT.json"""
+import base64
 import json
+import struct
 import sys
 
 
@@ -12,6 +14,25 @@ def rect(top, left, size, flags=None):
     if flags:
         obj["flags"] = flags
     return obj
+
+
+def envelope_tag(obj):
+    return [t for t in obj.get("tagged", []) if t["tag"] == "Efct"][0]
+
+
+def read_record(obj):
+    """style, rows, columns, frame, base points, shape points ((v, h) in points)."""
+    import numpy as np
+    data = base64.b64decode(envelope_tag(obj)["data"])
+    style, n1, n2, rows, columns = struct.unpack_from("<5i", data, 4)
+    frame = np.array(struct.unpack_from("<4i", data, 24)) / 65536.0
+    base = np.array(struct.unpack_from("<%di" % (2 * n1), data, 4 + 52 + 8)).reshape(-1, 2) / 65536.0
+    shape = np.array(struct.unpack_from("<%di" % (2 * n2), data, 4 + 52 + 8 + 8 * n1 + 8)).reshape(-1, 2) / 65536.0
+    return style, rows, columns, frame, base, shape
+
+
+def objects(doc):
+    return json.load(open(doc))["pages"][0]["layers"][0]["objects"]
 
 
 def document(objects):

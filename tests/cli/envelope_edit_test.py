@@ -1,0 +1,245 @@
+#!/usr/bin/python3
+"""The Envelope edit mode's handles through lumaro play, with every module
+loaded: clicks and shift-clicks select handles of a Warp mesh and a marquee
+selects those inside it; the arrow keys nudge the selection a point (ten with
+shift), each nudge one undo step; a control handle of a Single Cusp outline
+selects nothing and a corner nudged moves its joint; the view picture of
+--snapshot shows the handles, selected ones filled (read with PIL); a square
+with a transformation of its own is enveloped in its untransformed frame, its
+handles are pressed where they are drawn, and the SVG export (xmllint, read
+with Python's XML parser) draws the dragged corner there.
+
+usage: envelope_edit_test.py LUMARO MODULE_DIR
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "modules", "Envelope",
+                                "tests", "data"))
+from shapes_doc import document, objects, read_record  # noqa: E402  the envelope tests' helpers
+
+LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+WORK = tempfile.mkdtemp(prefix="envelope-edit-")
+MENU = {"menu": [1185, "E&nvelope...\tCtrl+Alt+V"]}
+SELECT = {"select": ["/pages/0/layers/0/objects/0"]}
+WARP = [SELECT, MENU, {"dialog": [150, 2]}, {"dialog": [153, 1]}, {"dialog": [152, 1]}, {"dialog": [3]}]
+CUSP = [SELECT, MENU, {"dialog": [150, 5]}, {"dialog": [3]}]
+failures = []
+
+
+def check(what, ok, detail=""):
+    if not ok:
+        failures.append(what + (": " + detail if detail else ""))
+
+
+def path(name):
+    return os.path.join(WORK, name)
+
+
+def play(doc, steps, name, *extra):
+    with open(path(name + ".json"), "w") as f:
+        json.dump(steps, f)
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "play", doc,
+                          path(name + ".json"), path(name + "-out.json"), *extra], cwd=WORK, capture_output=True,
+                         text=True, timeout=300)
+    check(name + " plays", run.returncode == 0, run.stderr)
+    return run
+
+
+def shape_of(name):
+    return read_record(objects(path(name + "-out.json"))[0])[5]
+
+
+def click(x, y, *modifiers):
+    """A press with the keys held, let go after the release."""
+    extra = {"modifiers": list(modifiers)} if modifiers else {}
+    return [dict({"press": [x, y]}, **extra), {"release": [x, y]}]
+
+
+def key(name, *modifiers):
+    return dict({"key": name}, **({"modifiers": list(modifiers)} if modifiers else {}))
+
+
+def write_square(name, transform=None):
+    square = {"kind": 4, "frame": [100.0, 100.0, 200.0, 200.0], "bounds": [100.0, 100.0, 200.0, 200.0], "fill": 0,
+              "pen": 0}
+    if transform is not None:
+        square["transform"] = transform
+    with open(path(name), "w") as f:
+        json.dump(document([square]), f)
+
+
+def selection_and_nudge():
+    # The Warp mesh of the square; the corners are at its corners (v, h).
+    play(path("square.json"), WARP, "applied")
+    base = shape_of("applied")
+    moved = lambda name: np.abs(shape_of(name) - base).sum(axis=1) > 1e-6
+    at = lambda v, h: np.all(np.isclose(base, [v, h]), axis=1)
+    # A click selects the top left corner, a shift-click adds the bottom
+    # right one; Up nudges both a point, shift Left ten points.
+    steps = WARP + click(100, 100) + click(200, 200, "shift") + [key("Up"), key("Left", "shift")]
+    play(path("square.json"), steps, "nudged")
+    delta = shape_of("nudged") - base
+    chosen = at(100, 100) | at(200, 200)
+    check("the two corners (with their twins) are the selection", np.array_equal(moved("nudged"), chosen),
+          str(np.nonzero(moved("nudged"))))
+    check("the nudges moved them up 1 and left 10", np.allclose(delta[chosen], [-1, -10]), str(delta[chosen]))
+    # Each nudge is one undo step.
+    play(path("square.json"), steps + [{"undo": 1}], "nudge-undone")
+    check("one undo takes back the last nudge only", np.allclose((shape_of("nudge-undone") - base)[chosen], [-1, 0]))
+    play(path("square.json"), steps + [{"undo": 2}, {"redo": 1}], "nudge-redone")
+    check("undo and redo of a nudge", np.allclose((shape_of("nudge-redone") - base)[chosen], [-1, 0]))
+    # A shift-click on a selected handle takes it out of the selection.
+    play(path("square.json"), WARP + click(100, 100) + click(200, 200, "shift") + click(100, 100, "shift") +
+         [key("Down")], "toggled")
+    check("shift-click deselects", np.array_equal(moved("toggled"), at(200, 200)), str(np.nonzero(moved("toggled"))))
+    # A marquee from inside the square over its top right corner selects the
+    # handles inside it, and only those.
+    marquee = [{"press": [150, 150]}, {"move": [180, 120]}, {"move": [215, 85]}, {"release": [215, 85]}]
+    play(path("square.json"), WARP + marquee + [key("Right")], "marquee")
+    inside = (base[:, 0] >= 85) & (base[:, 0] <= 150) & (base[:, 1] >= 150) & (base[:, 1] <= 215)
+    check("the marquee selects the handles inside it", inside.any() and np.array_equal(moved("marquee"), inside),
+          str((np.nonzero(moved("marquee")), np.nonzero(inside))))
+    # A drag is one step: Undo gives back the mesh, Redo the dragged one.
+    drag = [{"press": [100, 100]}, {"move": [95, 90]}, {"move": [90, 80]}, {"release": [90, 80]}]
+    play(path("square.json"), WARP + drag, "dragged")
+    play(path("square.json"), WARP + drag + [{"undo": 1}], "drag-undone")
+    play(path("square.json"), WARP + drag + [{"undo": 1}, {"redo": 1}], "drag-redone")
+    dragged = shape_of("dragged")
+    check("the drag moves the corner", np.allclose(dragged[at(100, 100)], [80, 90]), str(dragged[at(100, 100)]))
+    check("undo of a drag", np.allclose(shape_of("drag-undone"), base))
+    check("redo of a drag", np.allclose(shape_of("drag-redone"), dragged))
+    # A press that moves nothing is one undo step that writes nothing.
+    play(path("square.json"), WARP + [{"press": [200, 100]}, {"release": [200, 100]}, {"undo": 1}], "pressed")
+    check("a press without a move changes nothing", np.allclose(shape_of("pressed"), base))
+    check("and its undo step is not the envelope's", "tagged" in objects(path("pressed-out.json"))[0])
+
+
+def joint_styles():
+    play(path("square.json"), CUSP, "cusp")
+    base = shape_of("cusp")
+    # Point 2 (a control handle of the first side) selects nothing: Up moves
+    # nothing; the corner 9 (0-based 8) nudged up moves with its joint.
+    control = base[1]
+    play(path("square.json"), CUSP + click(control[1], control[0]) + [key("Up")], "cusp-control")
+    check("a control handle selects nothing", np.allclose(shape_of("cusp-control"), base))
+    corner = base[8]
+    play(path("square.json"), CUSP + click(corner[1], corner[0]) + [key("Up")], "cusp-corner")
+    delta = shape_of("cusp-corner") - base
+    check("the corner and its twin move a point up", np.allclose(delta[[7, 8]], [-1, 0]), str(delta[[7, 8]]))
+    check("the cusp sides follow less", 0 < -delta[9, 0] < 1, str(delta[9]))
+
+
+def drawn_handles():
+    snaps = path("snaps")
+    play(path("square.json"), WARP + click(100, 100), "view", "--snapshot", snaps)
+    views = sorted(f for f in os.listdir(snaps) if f.endswith("-view.png")) if os.path.isdir(snaps) else []
+    check("the view picture is written", len(views) == 1, str(views))
+    if not views:
+        return
+    grey = np.asarray(Image.open(os.path.join(snaps, views[0])).convert("L")).astype(int)
+    # 72 dpi: a point a pixel. The selected corner is filled black; the
+    # unselected top right corner is white inside a black frame; the page
+    # away from the square is white.
+    check("the selected handle is filled", grey[99:102, 99:102].max() < 60, str(grey[98:103, 98:103]))
+    inner, ring = grey[100, 200], [grey[97, 200], grey[102, 200], grey[100, 197], grey[100, 202]]
+    check("an unselected handle is framed and white inside", inner > 200 and max(ring) < 100,
+          str(grey[96:104, 196:204]))
+    check("the page elsewhere is white", grey[300, 300] > 240)
+
+
+def svg_path_points(svg):
+    points = []
+    for element in ET.parse(svg).iter():
+        if element.tag.endswith("path") and element.get("d"):
+            numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", element.get("d"))]
+            points.extend(zip(numbers[0::2], numbers[1::2]))
+    return np.array(points)
+
+
+def transformed_object():
+    # Scaled two times about the page origin: the square is drawn over
+    # (200, 200)-(400, 400), its own points stay in (100, 100)-(200, 200).
+    write_square("scaled-doc.json", [2, 0, 0, 0, 2, 0, 0, 0, 1])
+    drag = [{"press": [400, 200]}, {"move": [410, 190]}, {"move": [420, 180]}, {"release": [420, 180]}]
+    play(path("scaled-doc.json"), WARP + drag, "scaled")
+    _, _, _, frame, base, shape = read_record(objects(path("scaled-out.json"))[0])
+    check("the mesh is fitted to the untransformed frame", np.allclose(frame, [100, 100, 200, 200]), str(frame))
+    at = np.all(np.isclose(base, [100, 200]), axis=1)
+    check("the drawn top right corner drags its own point by half the drag",
+          at.any() and np.allclose((shape - base)[at], [-10, 10]), str((shape - base)[at]))
+    svg = path("scaled.svg")
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "convert",
+                          path("scaled-out.json"), svg], capture_output=True, text=True, timeout=300)
+    check("svg written", run.returncode == 0, run.stderr)
+    lint = subprocess.run(["xmllint", "--noout", svg], capture_output=True, text=True)
+    check("svg passes xmllint", lint.returncode == 0, lint.stderr)
+    if run.returncode == 0 and lint.returncode == 0:
+        points = svg_path_points(svg)
+        near = lambda x, y: len(points) and np.min(np.hypot(points[:, 0] - x, points[:, 1] - y)) < 0.05
+        check("the SVG draws the dragged corner where the pointer left it", near(420, 180), str(points[:8]))
+        check("and the other corners where they were drawn", near(200, 200) and near(400, 400) and near(200, 400))
+
+
+def enveloped_group():
+    # Two red halves of the square in a group; the group is enveloped whole,
+    # a marquee takes every handle and two shifted Right nudges move the mesh
+    # 20 points: both members are drawn 20 points right.
+    halves = [{"kind": 4, "frame": f, "bounds": f, "fill": 0, "pen": 0}
+              for f in ([100.0, 100.0, 200.0, 150.0], [100.0, 150.0, 200.0, 200.0])]
+    box = [100.0, 100.0, 200.0, 200.0]
+    with open(path("group-doc.json"), "w") as f:
+        json.dump(document([{"kind": 99, "frame": box, "bounds": box, "members": halves}]), f)
+    everything = [{"press": [90, 90]}, {"move": [210, 210]}, {"release": [210, 210]}]
+    steps = WARP + everything + [key("Right", "shift"), key("Right", "shift")]
+    play(path("group-doc.json"), steps, "group")
+    group = objects(path("group-out.json"))[0]
+    check("the group carries the envelope", "tagged" in group and all(m["kind"] == 10 for m in group["members"]),
+          str([m["kind"] for m in group["members"]]))
+    svg = path("group.svg")
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "convert",
+                          path("group-out.json"), svg], capture_output=True, text=True, timeout=300)
+    check("group svg written", run.returncode == 0 and
+          subprocess.run(["xmllint", "--noout", svg], capture_output=True).returncode == 0, run.stderr)
+    if run.returncode == 0:
+        points = svg_path_points(svg)
+        check("the members are drawn 20 points right", len(points) and np.allclose(
+            [points[:, 0].min(), points[:, 0].max(), points[:, 1].min(), points[:, 1].max()], [120, 220, 100, 200],
+            atol=0.05), str(points[:8]))
+    run = subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings"), "render",
+                          path("group-out.json"), path("group.png")], capture_output=True, text=True, timeout=300)
+    check("group rendered", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        rgb = np.asarray(Image.open(path("group.png")).convert("RGB")).astype(int)
+        red = lambda x, y: rgb[y, x, 0] > 180 and rgb[y, x, 1] < 80
+        check("the picture is red over the moved square and white where it was",
+              red(125, 150) and red(215, 150) and red(165, 150) and not red(110, 150), str(rgb[150, 105:225:10]))
+    # Two nudges and the envelope undone: the plain group again.
+    play(path("group-doc.json"), steps + [{"undo": 3}], "group-undone")
+    check("undo gives back the plain group",
+          [m["kind"] for m in objects(path("group-undone-out.json"))[0]["members"]] == [4, 4] and
+          "tagged" not in objects(path("group-undone-out.json"))[0])
+
+
+def main():
+    write_square("square.json")
+    selection_and_nudge()
+    joint_styles()
+    drawn_handles()
+    transformed_object()
+    enveloped_group()
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

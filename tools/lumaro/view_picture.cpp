@@ -1,0 +1,30 @@
+#include "view_picture.h"
+
+#include <cstdio>
+
+#include "host/documents.h"
+#include "host/host.h"
+#include "host/ui.h"
+#include "render_command.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/page_service.h"
+
+namespace lumaro {
+
+std::string SaveEditViewPicture(lm::host::Host& host) {
+  lm::host::CommandLineDialogs& settings = lm::host::CommandLineDialogSettings();
+  if (settings.snapshotFolder.empty() || !host.ui().IsHookActive()) return "";
+  const lm::host::Document* document = host.documents().current();
+  if (document == nullptr) return "";
+  const int32_t index = host.services().page->GetPageIndex(document->currentPage);
+  char name[32];
+  std::snprintf(name, sizeof name, "%02zu-view.png", settings.snapshots.size() + 1);
+  const std::filesystem::path path = settings.snapshotFolder / name;
+  // The view shows the page at the screen's resolution.
+  const std::string problem =
+      RenderPageToPng(host, int(index), 72, path, [&host] { host.ui().SendHookEvent(lm::TM_HOOK_REDRAW, nullptr); });
+  if (problem.empty()) settings.snapshots.push_back(path);
+  return problem;
+}
+
+}  // namespace lumaro

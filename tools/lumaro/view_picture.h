@@ -1,0 +1,19 @@
+// The document view as a play leaves it while an edit of a module still
+// runs: the current page with what the running edit draws over it (its
+// handles), among the snapshots.
+#pragma once
+
+#include <string>
+
+namespace lm::host {
+class Host;
+}
+
+namespace lumaro {
+
+// Under --snapshot, while a tool-event hook runs, writes "NN-view.png" of the
+// current page with TM_HOOK_REDRAW drawn over it; nothing otherwise. A text
+// of what went wrong, or empty.
+std::string SaveEditViewPicture(lm::host::Host& host);
+
+}  // namespace lumaro
