@@ -15,6 +15,7 @@
 #include "host/ui_model.h"
 #include "host/ui_play.h"
 #include "host_testing/module_host.h"
+#include "sdk/procs/dialog_resize_events.h"
 
 namespace {
 
@@ -241,7 +242,13 @@ TEST_F(UiDialogTest, APalettesSavedStateKeepsItsPlaceAndSize) {
   lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
   ASSERT_NE(palette, nullptr);
   const double size[2] = {300, 210};
+  const size_t before = ui().dialogEvents().size();
   ASSERT_EQ(lm::host::ResizePaletteNamed(fixture_.host(), dialogprobe::kOptionsDialog, size), "");
+  // The palette is told once that it took its new size.
+  size_t told = 0;
+  for (size_t i = before; i < ui().dialogEvents().size(); ++i)
+    told += ui().dialogEvents()[i].code == lm::TM_DIALOG_RESIZED;
+  EXPECT_EQ(told, 1u);
   procs.SaveWindowState(palette, dialogprobe::kCode, 5, 0, 0, 0, 0, 0);
   lm::WindowState state{};
   ASSERT_EQ(procs.GetWindowState(dialogprobe::kCode, 5, &state), 1);
