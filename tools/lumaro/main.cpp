@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
       continue;
     }
     if (args[i] == "--host-mode") {
-      if (i + 1 >= args.size() || (args[i + 1] != "0" && args[i + 1] != "1" && args[i + 1] != "2"))
-        return lumaro::UsageError("", "--host-mode needs 0, 1 or 2");
+      if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '0' || args[i + 1][0] > '3')
+        return lumaro::UsageError("", "--host-mode needs 0, 1, 2 or 3");
       lm::host::SetHostModeForNewHosts(int16_t(args[++i][0] - '0'));
       continue;
     }
