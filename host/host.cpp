@@ -2,6 +2,7 @@
 // This is the one place that knows every theme; the themes know only the
 // ones they use.
 #include "host/host.h"
+#include "host/host_mode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,10 +38,12 @@ namespace lm::host {
 namespace {
 
 bool DoubleByteTextForNewHosts = false;
+int16_t HostModeForNewHosts = 0;
 
 }  // namespace
 
 void SetDoubleByteTextForNewHosts(bool on) { DoubleByteTextForNewHosts = on; }
+void SetHostModeForNewHosts(int16_t mode) { HostModeForNewHosts = mode; }
 
 Host::Host(HostOptions options)
     : options_(std::move(options)),
@@ -56,6 +59,7 @@ Host::Host(HostOptions options)
   globals_->decimalSeparator = '.';
   globals_->screenResolution = 72;
   globals_->doubleByteText = DoubleByteTextForNewHosts ? 1 : 0;
+  globals_->hostModeValue = HostModeForNewHosts;
   globals_->unitRecords = HostUnitRecords();
   globals_->hostServices = services_.get();
   globals_->defaultColor = ColorRecord{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};

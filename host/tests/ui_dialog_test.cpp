@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialog_probe_messages.h"
 #include "host/alerts.h"
@@ -12,7 +13,9 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
+#include "host/ui_play.h"
 #include "host_testing/module_host.h"
+#include "sdk/procs/dialog_resize_events.h"
 
 namespace {
 
@@ -229,6 +232,33 @@ TEST_F(UiDialogTest, APaletteOpensOncePerOwnerAndId) {
   EXPECT_EQ(procs.IsDialogItemVisible(palette, 0), 0);
   EXPECT_EQ(procs.FindPalette(dialogprobe::kCode, 5), nullptr);
   EXPECT_EQ(procs.GetDialogUserData(palette), nullptr);
+}
+
+// A palette's saved state holds where it is and its size; opened again, it
+// takes the size it was saved with.
+TEST_F(UiDialogTest, APalettesSavedStateKeepsItsPlaceAndSize) {
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record = ProbePalette();
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  const double size[2] = {300, 210};
+  const size_t before = ui().dialogEvents().size();
+  ASSERT_EQ(lm::host::ResizePaletteNamed(fixture_.host(), dialogprobe::kOptionsDialog, size), "");
+  // The palette is told once that it took its new size.
+  size_t told = 0;
+  for (size_t i = before; i < ui().dialogEvents().size(); ++i)
+    told += ui().dialogEvents()[i].code == lm::TM_DIALOG_RESIZED;
+  EXPECT_EQ(told, 1u);
+  procs.SaveWindowState(palette, dialogprobe::kCode, 5, 0, 0, 0, 0, 0);
+  lm::WindowState state{};
+  ASSERT_EQ(procs.GetWindowState(dialogprobe::kCode, 5, &state), 1);
+  EXPECT_EQ(std::vector<int32_t>({state.left, state.top, state.width, state.height, state.open}),
+            std::vector<int32_t>({10, 20, 300, 210, 1}));
+  procs.ClosePalette(palette);
+  palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(std::vector<int32_t>({palette->width, palette->height}), std::vector<int32_t>({300, 210}));
+  procs.ClosePalette(palette);
 }
 
 // A dialog's private data grows only within the memory's limit, as any

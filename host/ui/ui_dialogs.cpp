@@ -271,7 +271,10 @@ void Ui::Dispose(DialogWindow* window) {
   if (!Live(window)) return;
   for (DialogWindow* child : std::vector<DialogWindow*>(window->children)) Dispose(child);
   int32_t result = window->result;
+  DialogWindow* const outer = disposing_;
+  disposing_ = window;
   CallProc(*window, 0, TM_DIALOG_CLOSING, &result);
+  disposing_ = outer;
   if (window->shown >= 0) {
     ShownDialog& shown = shown_[size_t(window->shown)];
     Snapshot(*window, shown.closed);
@@ -396,7 +399,15 @@ bool Ui::PanelAction(const UserAction& action) {
       Panel* panel = action.item != 0         ? panels_.FindById(uint32_t(action.item))
                      : panels_.open().empty() ? nullptr
                                               : panels_.open().back();
-      panel != nullptr ? panels_.Close(panel, int32_t(action.value)) : NoteMissing(what);
+      if (panel != nullptr) {
+        panels_.Close(panel, int32_t(action.value));
+        return true;
+      }
+      // Else the user closes the open palette of that dialog id.
+      const auto palette = std::find_if(palettes_.begin(), palettes_.end(), [&](const DialogWindow* open) {
+        return action.item != 0 && open->id == action.item && !open->closed;
+      });
+      palette != palettes_.end() ? Dispose(*palette) : NoteMissing(what);
       return true;
     }
     case Kind::kDockPanel:

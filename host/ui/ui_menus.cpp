@@ -17,6 +17,7 @@
 #include "sdk/align_records.h"
 #include "sdk/filter_records.h"
 #include "ui_internal.h"
+#include "ui_palette_placement.h"
 
 namespace lm::host {
 namespace {
@@ -59,9 +60,12 @@ constexpr struct {
 Ui::Ui(Host& host) : host_(host), script_(*this), mouse_(*this), clipboards_(host), panels_(host) {
   for (const auto& menu : kHostMenus) hostMenus_.push_back({menu.id, menu.name, {}});
   InstallUiProcs(host);
+  placements_ = MakePalettePlacements(*this);
+  host.keyedBlocks().SetWindowLayer(placements_.get());
 }
 
 Ui::~Ui() {
+  host_.keyedBlocks().SetWindowLayer(nullptr);
   if (mainWindow_ != nullptr) platform::DestroyWindow(mainWindow_);
 }
 

@@ -24,6 +24,7 @@
 #include "sdk/services/status_service.h"
 #include "ui_frame_procs.h"
 #include "ui_internal.h"
+#include "ui_palette_placement.h"
 #include "ui_panel_procs.h"
 #include "ui_windows.h"
 
@@ -718,7 +719,8 @@ DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t left, int16
   palette->paletteStateId = record->stateId;
   palette->left = left;
   palette->top = top;
-  return palette;
+  RestorePaletteSize(*palette);
+  return ui.Live(palette);
 }
 
 DialogWindow* FindPalette(uint32_t owner, int32_t stateId) { return CurrentUi().FindPalette(owner, stateId); }

@@ -5,6 +5,7 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "platform/windows.h"
+#include "sdk/procs/dialog_resize_events.h"
 #include "ui_frame_procs.h"
 #include "ui_windows.h"
 
@@ -58,9 +59,13 @@ void ResizeDialog(DialogWindow& window, int32_t width, int32_t height) {
   }
   if (window.window != nullptr)
     platform::SetWindowPos(window.window, nullptr, 0, 0, w, h, platform::SWP_NOMOVE | platform::SWP_NOZORDER);
-  // Each list draws again, its procedure told first that a pass begins.
+  // The palette hears its new size before its lists draw at it.
   Ui& ui = Host::Current()->ui();
   const int16_t id = window.id;
+  DialogResizedRecord resized{w, h};
+  ui.Event(window, 0, TM_DIALOG_RESIZED, &resized);
+  if (ui.Live(&window) == nullptr || window.id != id) return;
+  // Each list draws again, its procedure told first that a pass begins.
   for (DialogItem& item : window.items) {
     if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr) continue;
     DrawPassRecord pass{};

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "data_page.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
@@ -30,6 +32,8 @@ PaletteWindows gWindows;
 constexpr int32_t kBarItems[] = {kItemApply, kItemCreate,      kItemDelete,
                                  kItemEdit,  kItemCreateStyle, kItemKeepProportions};
 
+// The frame is 180 pixels wide; its edges take 6.
+constexpr int kFixedTabWidth = (180 - 6) / 4;
 // The tabs in the order they show, with the value each keeps in `currentTab`.
 struct TabEntry {
   int32_t label;
@@ -59,6 +63,13 @@ void InitTabs(DialogWindow* frame) {
   source.ownsMenu = 1;
   source.itemId = kItemTabs;
   Host().InitTabItem(frame, kItemTabs, &source);
+  // In host mode 1 the four tabs share the frame's width less its edges;
+  // otherwise each is as wide as its label.
+  if (ModuleHostGlobals->hostModeValue == 1) {
+    auto* tabs = static_cast<platform::HWND>(Host().GetDialogItemWindow(frame, kItemTabs));
+    if (tabs != nullptr)
+      platform::SendMessageA(tabs, platform::TCM_SETITEMSIZE, 0, platform::MAKELPARAM(kFixedTabWidth, 0));
+  }
 }
 
 void InitButtonBar(DialogWindow* bar) {

@@ -11,6 +11,7 @@
 #include "property_edits.h"
 #include "recorded_steps.h"
 #include "sdk/host_services.h"
+#include "sdk/procs/dialog_resize_events.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/selection_service.h"
@@ -30,6 +31,8 @@ constexpr int32_t kLabelColumnWidth = 100;
 constexpr int32_t kTextInset = 5;
 constexpr size_t kShortTip = 41;
 constexpr uint32_t kTipBlockFlags = 66;
+// The smallest frame the palette is resized to, in pixels.
+constexpr int32_t kMinimumWidth = 80, kMinimumHeight = 60;
 // The notifications the palette follows while it is open, in this order.
 constexpr uint32_t kFollowed[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED};
 
@@ -122,6 +125,12 @@ int32_t OnNotice(ProcRecord*, int32_t, uint32_t code, void*) {
 
 int32_t InitPropertiesPalette(DialogWindow* window, int32_t) {
   Host().InitDrawnListItem(window, kPaletteListItem, Guarded<&PropertiesPaletteProc>, 0, kRowWidth, kRowHeight, 0);
+  // The list follows the frame's right and bottom edges.
+  if (void* frame = Host().GetFrameWindow(window)) {
+    Host().RegisterNamedControl(frame, window, kPaletteListItem, "kGridItemID", 0, 0, 1, 1);
+    Host().SetWindowData(frame, kFrameMinimumWidth, kMinimumWidth);
+    Host().SetWindowData(frame, kFrameMinimumHeight, kMinimumHeight);
+  }
   InitRowEditors(window);
   const std::string title = ToolString().FromResource(kStrPaletteTitle).Text();
   Host().SetDialogItemText(window, 0, title.c_str());
@@ -214,6 +223,10 @@ const DialogEvents kPaletteEvents =
         })
         .On<TM_DIALOG_KEY_DOWN>([](DialogWindow* window, int32_t, const DialogKeyRecord& key) {
           OnPaletteKey(window, key);
+          return 1;
+        })
+        .On<TM_DIALOG_RESIZED>([](DialogWindow* window, int32_t, const DialogResizedRecord&) {
+          FitListCells(window);
           return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawPropertyRow)

@@ -23,6 +23,7 @@ struct TabData : detail::ControlData {
   std::vector<Tab> tabs;
   int selected = -1;
   HIMAGELIST images = nullptr;
+  int fixedWidth = 0;  // 0: each tab as wide as its text
 };
 
 TabData& TabDataOf(HWND window) {
@@ -31,7 +32,7 @@ TabData& TabDataOf(HWND window) {
   return static_cast<TabData&>(*w->control);
 }
 
-// Tabs are as wide as their text.
+// Tabs are as wide as their text, or all as wide as a fixed width.
 RECT TabRect(HWND window, int index) {
   TabData& d = TabDataOf(window);
   HDC dc = GetDC(window);
@@ -41,7 +42,7 @@ RECT TabRect(HWND window, int index) {
     SIZE size{};
     const std::string& text = d.tabs[size_t(i)].text;
     GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
-    const int width = size.cx + 2 * kTabPadding;
+    const int width = d.fixedWidth > 0 ? d.fixedWidth : size.cx + 2 * kTabPadding;
     out = RECT{left, 0, left + width, kTabRowHeight};
     left += width;
   }
@@ -159,6 +160,12 @@ LRESULT TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       r->top += wParam ? -kTabRowHeight : kTabRowHeight;
       InflateRect(r, wParam ? 2 : -2, wParam ? 2 : -2);
       return 0;
+    }
+    case TCM_SETITEMSIZE: {
+      const LRESULT old = MAKELPARAM(d.fixedWidth, kTabRowHeight);
+      d.fixedWidth = std::max(0, int(int16_t(LOWORD(lParam))));
+      InvalidateRect(window, nullptr, TRUE);
+      return old;
     }
     case TCM_SETIMAGELIST: {
       HIMAGELIST old = d.images;

@@ -233,6 +233,16 @@ TEST_F(CommonControlsTest, TabsChangeOnClickUnlessTheParentRefuses) {
   RECT second{};
   ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 1, LPARAM(&second)));
   EXPECT_GT(second.left, 0);
+  // A fixed width makes every tab that wide; 0 goes back to the text's.
+  SendMessageA(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(43, 0));
+  RECT fixed[3]{};
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, WPARAM(i), LPARAM(&fixed[i])));
+  EXPECT_EQ(std::vector<LONG>({fixed[0].left, fixed[1].left, fixed[2].left, fixed[2].right}),
+            std::vector<LONG>({0, 43, 86, 129}));
+  EXPECT_EQ(LOWORD(SendMessageA(tabs, TCM_SETITEMSIZE, 0, 0)), 43);
+  RECT again{};
+  ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 1, LPARAM(&again)));
+  EXPECT_EQ(again.left, second.left);
 
   Click(tabs, second.left + 2, 8);
   EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);

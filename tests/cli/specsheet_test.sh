@@ -35,6 +35,26 @@ check road-geometry 0 '' -- geometry "$work/out.json" --check 'rectangle 72 72 1
   'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
 check road-palette-shown 0 '' -- test -e "$work/snap/02-specsheet-300.json"
 
+# In host mode 1 the four tabs are 43 pixels wide: their dark right edges,
+# found in the frame's snapshot, stand 43 pixels apart; otherwise each tab
+# is as wide as its label.
+tab_edges() {
+  "$python" -c '
+import glob, sys
+import numpy as np
+from PIL import Image
+png = sorted(glob.glob(sys.argv[1] + "/*-specsheet-100-end.png"))[-1]
+band = np.asarray(Image.open(png).convert("L")).astype(int)[5:14]
+print(" ".join(str(c) for c in np.flatnonzero((band < 110).all(axis=0))))' "$1"
+}
+script "{\"select\": [$first]}, {\"key\": \"F7\"}" tabs.json
+for mode in 1 0; do
+  check "tabs-mode-$mode" 0 '^$' -- run --host-mode $mode play "$doc" "$work/tabs.json" "$work/tabs-$mode.json" \
+    --snapshot "$work/tabs-$mode"
+done
+check tabs-43-pixels-in-mode-1 0 '^42 85 128 171$' -- tab_edges "$work/tabs-1"
+check tabs-by-label-in-mode-0 1 '' -- test "$(tab_edges "$work/tabs-0")" = '42 85 128 171'
+
 # One undo step per Apply: the conversion goes back to a rectangle, then
 # the oval goes, then the rectangle moves back to where it was.
 for n in 1 2 3; do

@@ -218,6 +218,45 @@ ink = np.argwhere(png < 128)
 rows, cols = ink[:, 0], ink[:, 1]
 check("hint: centred", len(ink) > 0 and abs((cols.min() + cols.max()) / 2 - png.shape[1] / 2) <= 12 and
       rows.min() > png.shape[0] / 4, "%s %s" % ((cols.min(), cols.max(), rows.min()) if len(ink) else (), png.shape))
+
+
+def ink_bands(png):
+    """The runs of rows that hold dark pixels, as (first, last) pairs."""
+    rows = np.flatnonzero((png < 128).any(axis=1))
+    bands = []
+    for r in rows:
+        if bands and r == bands[-1][1] + 1:
+            bands[-1][1] = r
+        else:
+            bands.append([r, r])
+    return bands
+
+
+# Resized, the hint row follows the list's new height and stays centred;
+# in the narrow mode a list narrower than the hint breaks it into two
+# lines 16 pixels apart.
+run, out, snaps = play(apart, opened(0, 1) + [{"resize": [100, 420, 400]}], "resized")
+_, texts, png = end_snapshot(snaps)
+ink = np.argwhere(png < 128)
+check("resize: the palette took the new size", png.shape == (400, 420), repr(png.shape) + run.stderr)
+check("resize: the hint centred in the larger list", len(ink) > 0 and
+      abs((ink[:, 1].min() + ink[:, 1].max()) / 2 - 210) <= 12 and abs((ink[:, 0].min() + ink[:, 0].max()) / 2 - 200) <= 24,
+      repr((ink[:, 0].min(), ink[:, 0].max())) if len(ink) else "no ink")
+for mode, lines in (("2", 2), ("0", 1)):
+    run, out, snaps = play(apart, opened(0, 1) + [{"resize": [100, 150, 180]}], "narrow-" + mode, ("--host-mode", mode))
+    _, texts, png = end_snapshot(snaps)
+    bands = ink_bands(png)
+    gap = bands[1][0] - bands[0][0] if len(bands) == 2 else None
+    check("narrow hint, host mode %s: %d line(s)" % (mode, lines),
+          len(bands) == lines and (lines == 1 or gap == 16), repr(bands) + repr(texts) + run.stderr)
+
+# The palette keeps its size across closing and opening it again.
+run, out, snaps = play(doc, opened(0, 1) + [{"resize": [100, 380, 260]}, {"close": 100},
+                                            {"menu": ["Window", "Object Properties..."]}], "reopened")
+_, texts, png = end_snapshot(snaps)
+check("placement: the reopened palette has the size it was closed with", png.shape == (260, 380) and
+      texts == ["Size", "12", "Colour", "Green"], repr(png.shape) + repr(texts) + run.stderr)
+
 run, out, snaps = play(doc, opened(0, 1) + [{"select": [OBJ % 2]}], "follows")
 _, texts, _ = end_snapshot(snaps)
 check("selection: the open palette follows it", texts == ["Size", "5"], repr(texts) + run.stderr)

@@ -166,6 +166,8 @@ constexpr const char* kGlobalOptions =
     "                    the arrow keys and Backspace take such a character\n"
     "                    whole, and the modules offer their commands for such\n"
     "                    text (Links > Make Ruby)\n"
+    "  --host-mode N     the host's mode value (0 to 3) handed to the modules,\n"
+    "                    which pick units and palette layouts by it (default 0)\n"
     "  --program-folder DIR\n"
     "                    the folder the modules take for the program's own (the\n"
     "                    wizards are in its Wizards folder; default: this program's)\n"

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "host/host.h"
+#include "host/host_mode.h"
 #include "host/ui.h"
 #include "huge_page_heap.h"
 #include "platform/library.h"
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
     }
     if (args[i] == "--double-byte-text") {
       lm::host::SetDoubleByteTextForNewHosts(true);
+      continue;
+    }
+    if (args[i] == "--host-mode") {
+      if (i + 1 >= args.size() || args[i + 1].size() != 1 || args[i + 1][0] < '0' || args[i + 1][0] > '3')
+        return lumaro::UsageError("", "--host-mode needs 0, 1, 2 or 3");
+      lm::host::SetHostModeForNewHosts(int16_t(args[++i][0] - '0'));
       continue;
     }
     if (args[i] == "--screen") {

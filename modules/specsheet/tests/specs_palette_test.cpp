@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/alerts.h"
 #include "host/ui_model.h"
 #include "host_testing/text_documents.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
 #include "sdk/text_layout_records.h"
 #include "specs_host.h"
 #include "specs_record.h"
@@ -80,6 +83,30 @@ TEST_F(SpecsPalette, EntryTable) {
   EXPECT_EQ(state.open, 0);
   host_.Send(tool_, TM_RESTORE_PALETTES, nullptr);
   EXPECT_EQ(Palette(), nullptr);
+}
+
+// In host mode 1 the four tabs are 43 pixels wide each; otherwise each is
+// as wide as its label.
+TEST_F(SpecsPalette, TabWidthsFollowTheHostMode) {
+  for (const int16_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    host_.host().globals().hostModeValue = mode;
+    OpenWith({Box(4, 10, 10, 50, 90)});
+    auto* tabs = static_cast<platform::HWND>(P().GetDialogItemWindow(Palette(), kItemTabs));
+    ASSERT_NE(tabs, nullptr);
+    std::vector<int32_t> widths;
+    for (int tab = 0; tab < 4; ++tab) {
+      platform::RECT r{};
+      ASSERT_TRUE(platform::SendMessageA(tabs, platform::TCM_GETITEMRECT, platform::WPARAM(tab), platform::LPARAM(&r)));
+      widths.push_back(r.right - r.left);
+    }
+    if (mode == 1) {
+      EXPECT_EQ(widths, std::vector<int32_t>(4, 43));
+    } else {
+      EXPECT_NE(widths[0], widths[1]) << "\"Data\" and \"Info\" are not one width";
+    }
+    P().ClosePalette(Palette());
+  }
 }
 
 TEST_F(SpecsPalette, ReadOutTable) {

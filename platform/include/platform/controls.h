@@ -373,6 +373,9 @@ inline constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;
 inline constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
 inline constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
 inline constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
+// lParam MAKELPARAM(width, height): every tab is `width` pixels wide (0:
+// as wide as its text again); answers the old size the same way.
+inline constexpr UINT TCM_SETITEMSIZE = TCM_FIRST + 41;
 inline constexpr UINT TCIF_TEXT = 0x0001;
 inline constexpr UINT TCIF_IMAGE = 0x0002;
 inline constexpr UINT TCIF_PARAM = 0x0008;

@@ -28,6 +28,7 @@
 namespace lm::host {
 
 class Host;
+class WindowLayer;
 
 // One item as the user saw it.
 struct ItemSnapshot {
@@ -515,6 +516,11 @@ class Ui {
   } drag_;
   std::vector<ShownHelp> helps_;
   std::vector<RegisteredTransition> transitions_;
+  // Where palettes are, as saved window states keep it; the palette being
+  // closed, while its procedure hears it.
+  std::unique_ptr<WindowLayer> placements_;
+  DialogWindow* disposing_ = nullptr;
+  friend class PalettePlacements;
   // Last, so that panels go before the dialogs and menus their modules use.
   Panels panels_;
 };
