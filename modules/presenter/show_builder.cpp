@@ -7,6 +7,7 @@
 #include "show_builder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -83,6 +84,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
 // Writes the program beside `path` and renames it into place; the partial
 // file goes on any failure (a full disc included).
 bool WriteProgram(const std::string& path, const std::vector<uint8_t>& bytes) {
+  // The host's writes take a 32-bit count.
+  if (bytes.size() > size_t(INT32_MAX)) return false;
   PathSpec target(path);
   FileSpec temporary = 0;
   if (target.get() == 0 || Files().MakeTempFileSpec(target.get(), &temporary) != 0) return false;

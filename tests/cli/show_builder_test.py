@@ -234,6 +234,10 @@ for name, kind, alert in bad:
 shutil.copy(path("convert.exe"), path("old.exe"))
 run = lumaro(path("bad-tight"), "convert", SLIDES, path("old.exe"))
 check("a refused build leaves no older file", run.returncode == 1 and not os.path.exists(path("old.exe")))
+# A destination the program cannot be written to: refused, nothing made.
+run = lumaro(best, "convert", SLIDES, path("no-such-folder", "show.exe"))
+check("an unwritable destination is refused", run.returncode == 1 and not os.path.exists(path("no-such-folder")),
+      run.stderr)
 leftovers = [n for n in os.listdir(WORK) if n.startswith(".") or "tmp" in n.lower() or n.endswith(".part")]
 check("no temporary file is left", leftovers == [], leftovers)
 
