@@ -9,6 +9,7 @@
 #include "host/actions.h"
 #include "host/host.h"
 #include "host/pipes.h"
+#include "platform/library.h"
 
 namespace lm::host {
 
@@ -20,11 +21,21 @@ std::string ExecutableFolder() {
   return error ? std::string() : self.parent_path().string();
 }
 
+// The plug-ins' folder is the program's: the folder of the application's
+// program file as the platform names it (the command line's
+// --program-folder moves it).
+std::string ProgramFileFolder(const std::string& otherwise) {
+  char file[4096] = {};
+  const platform::DWORD length = platform::GetModuleFileNameA(nullptr, file, sizeof file);
+  if (length == 0 || length >= sizeof file) return otherwise;
+  return std::filesystem::path(std::string(file, length)).parent_path().string();
+}
+
 }  // namespace
 
 Files::Files(Host& host) : host_(host) {
   const std::string folder = ExecutableFolder();
-  folders_ = {folder, folder, folder};
+  folders_ = {folder, folder, ProgramFileFolder(folder)};
   FillFileSystemService(host);
   FillPipeOperations(host);
   FillFileTypeOperations(host);

@@ -316,6 +316,22 @@ TEST_F(FilesTest, TheFilterKitLoadsFromTheApplicationFolder) {
   EXPECT_EQ(platform::LoadLibraryA((kit + "IMDRW2.FLT").c_str()), nullptr) << "not in the folder";
 }
 
+// The plug-ins' folder is the program's, which the command line's
+// --program-folder moves.
+TEST(FilesFolders, ThePluginFolderFollowsTheProgramFile) {
+  char saved[1024] = {};
+  const platform::DWORD length = platform::GetModuleFileNameA(nullptr, saved, sizeof saved);
+  lm::testing::TempFolder folder;
+  platform::SetModuleFileName(nullptr, (folder.path() / "lumaro").string());
+  {
+    lm::host::Host host(lm::host::HostOptions{});
+    char buffer[1024] = {};
+    EXPECT_EQ(host.procs().GetPluginFolder(buffer, sizeof buffer), 0);
+    EXPECT_EQ(std::string(buffer), folder.path().string());
+  }
+  platform::SetModuleFileName(nullptr, std::string(saved, length));
+}
+
 TEST_F(FilesTest, FoldersAndFolderListing) {
   files().SetFolders({"/opt/lumaro", "/opt/lumaro/host", folder_.path().string()});
   lm::HostProcs& procs = host_.procs();

@@ -25,6 +25,12 @@ inline constexpr int32_t kStrCreate = 19004;
 inline constexpr int32_t kStrShowTitle = 19005;
 inline constexpr int32_t kStrOptionsTitle = 19001;
 inline constexpr int32_t kStrFirstTransition = 500;  // transition n is 499 + n
+inline constexpr int32_t kStrFirstQuality = 19006;   // "Best" .. "Draft"
+inline constexpr int32_t kStrBuilding = 19010;
+inline constexpr int32_t kStrBuildTitle = 19011;
+inline constexpr int32_t kStrCannotReplace = 19012;
+inline constexpr int32_t kStrNoTemplate = 19013;
+inline constexpr int32_t kStrCannotCreate = 19014;
 
 // The Transition Options dialog.
 inline constexpr int16_t kOptionsDialog = 103;
@@ -51,6 +57,11 @@ inline constexpr int32_t kItemBuild = 221;
 inline constexpr int32_t kItemAntiAlias = 223;
 inline constexpr int32_t kItemFromSelected = 226;
 inline constexpr int32_t kItemPointerChooser = 218;
+inline constexpr int32_t kItemBuildShow = 224;
+inline constexpr int32_t kItemQuality = 225;
+inline constexpr int32_t kItemQualityLabel = 227;
+inline constexpr int32_t kQualityMenu = 605;
+inline constexpr int32_t kFineQuality = 2;  // the Quality pop-up's value, from 1
 
 // The pointer chooser: its frame, the pointers' pictures (700 + choice) and
 // cursors (500 + choice), and the pop-up of one button a pointer.

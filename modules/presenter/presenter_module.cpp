@@ -1,5 +1,6 @@
-// The presenter's dispatcher: start-up (command, accelerator, settings),
-// the Slide Show command and its state, and shutdown.
+// The presenter's dispatcher: start-up (command, accelerator, settings,
+// transitions, the show's file type), the Slide Show command and its state,
+// the stand-alone show's export and its replay, and shutdown.
 #include <cstdint>
 
 #include "presenter_ids.h"
@@ -8,6 +9,7 @@
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "show_export.h"
 #include "show_panel.h"
 #include "show_settings.h"
 #include "slide_player.h"
@@ -29,6 +31,7 @@ int32_t Start() {
   // Without its settings the presenter has nothing to play with.
   if (!EnsureShowSettings()) return 1;
   RegisterTransitions();
+  RegisterShowFileType();
   return 0;
 }
 
@@ -51,6 +54,8 @@ const MessageTable kMessages =
             [](const MenuCommandRecord& menu) { Host().SetMenuItemEnabled(menu.item, IsSlideDocument() ? 1 : 0); })
         .On<TM_RESTORE_PALETTES>(&RestoreShowPanel)
         .On<TM_CREATE_PALETTE>(&CreatePalette)
+        .On<TM_FILE_EXPORT>(&ExportShow)
+        .On<TM_ACTION_PLAY>(&PlayShowExport)
         .On<TM_MENU_HELP>([] { Host().SetStatusText(ToolString().FromResource(kStrShowTitle).Text(), 1, 0); });
 
 }  // namespace

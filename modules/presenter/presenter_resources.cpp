@@ -47,6 +47,11 @@ constexpr lm::StringResource kStrings[] = {
     {19007, "Fine"},
     {19008, "Good"},
     {19009, "Draft"},
+    {19010, "Building Slide Show..."},
+    {19011, "Build Slide Show"},
+    {19012, "Cannot create slide show application.\n\rDestination file cannot be replaced."},
+    {19013, "Cannot locate slide show template application."},
+    {19014, "Cannot create slide show application."},
 };
 
 constexpr lm::DialogItemTemplate kPanelItems[] = {
@@ -64,8 +69,11 @@ constexpr lm::DialogItemTemplate kPanelItems[] = {
     {DialogItemKind::kButton, kItemPrev, {172, 8, 192, 60}, "Prev"},
     {DialogItemKind::kButton, kItemPlay, {172, 66, 192, 118}, "Play"},
     {DialogItemKind::kButton, kItemNext, {172, 124, 192, 176}, "Next"},
+    {DialogItemKind::kText, kItemQualityLabel, {202, 8, 218, 60}, "Quality"},
+    {DialogItemKind::kPopup, kItemQuality, {200, 62, 218, 176}, ""},
+    {DialogItemKind::kButton, kItemBuildShow, {226, 8, 246, 176}, "Build Slide Show..."},
 };
-constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Slide Show", 188, 200, lm::ResourceList(kPanelItems), 0, 0};
+constexpr lm::DialogTemplate kPanel = {kPanelDialog, "Slide Show", 188, 254, lm::ResourceList(kPanelItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kOptionsItems[] = {
     {DialogItemKind::kText, kItemSpeedLabel, {10, 8, 24, 60}, "Speed:"},
@@ -101,6 +109,8 @@ constexpr lm::MenuItemTemplate kBlindsDirections[] = {
 constexpr lm::MenuItemTemplate kDoorsDirections[] = {{1, "Outside In"}, {2, "Inside Out"}};
 constexpr lm::MenuItemTemplate kClockDirections[] = {{1, "Clockwise"}, {2, "Counter Clockwise"}};
 constexpr lm::MenuItemTemplate kSwitcherooDirections[] = {{1, "Left"}, {2, "Right"}, {3, "Up"}, {4, "Down"}};
+constexpr lm::MenuItemTemplate kQualities[] = {{1, "Best"}, {2, "Fine"}, {3, "Good"}, {4, "Draft"}};
+constexpr lm::MenuTemplate kQualityChoices = {kQualityMenu, "Quality", lm::ResourceList(kQualities)};
 constexpr lm::MenuTemplate kDirectionMenus[] = {
     {600, "Slides", lm::ResourceList(kSlidesDirections)},
     {601, "Venetian Blinds", lm::ResourceList(kBlindsDirections)},
@@ -120,6 +130,7 @@ constexpr lm::BlobResource kBlobs[] = {
     lm::MenuBlob(kDirectionMenus[2]),
     lm::MenuBlob(kDirectionMenus[3]),
     lm::MenuBlob(kDirectionMenus[4]),
+    lm::MenuBlob(kQualityChoices),
     {lm::kAcceleratorTableType, uint32_t(kAcceleratorTable), kAccelerators, sizeof kAccelerators},
     LUMARO_POINTER_PICTURES};
 

@@ -1,6 +1,7 @@
 #include "show_panel.h"
 
 #include <cstring>
+#include <string>
 
 #include "pointer_chooser.h"
 #include "presenter_ids.h"
@@ -15,6 +16,8 @@
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "show_builder.h"
+#include "show_export.h"
 #include "show_settings.h"
 #include "slide_player.h"
 
@@ -35,7 +38,7 @@ constexpr FlagItem kFlagItems[] = {
     {kItemAntiAlias, kAntiAliased},
     {kItemFromSelected, kStartFromSelected},
 };
-constexpr int32_t kButtons[] = {kItemPlay, kItemPrev, kItemNext};
+constexpr int32_t kButtons[] = {kItemPlay, kItemPrev, kItemNext, kItemBuildShow};
 
 DialogWindow* OpenPanel() { return Host().FindPalette(kOwner, kPanelStateId); }
 
@@ -112,6 +115,12 @@ void SetUp(DialogWindow* panel) {
   seconds.maximum = IntToFixed(120);
   seconds.step = IntToFixed(1);
   Host().InitEditItem(panel, &seconds);
+  ItemSource qualities{};
+  qualities.menu = Host().LoadMenuResource(ModuleInstance, kQualityMenu, kOwner);
+  qualities.ownsMenu = 1;
+  qualities.itemId = kItemQuality;
+  Host().InitPopupItem(panel, kItemQuality, &qualities);
+  Host().SetDialogItemValue(panel, kItemQuality, kFineQuality);
   // Movies do not play in this host.
   Host().DisableDialogItem(panel, kItemMovie);
   Host().HideDialogItem(panel, kItemMovie);
@@ -167,6 +176,10 @@ int32_t PanelItemHit(DialogWindow* panel, int32_t item) {
       Host().InvalidateDialogItem(panel, kItemPointerChooser);
       return 1;
     }
+    case kItemBuildShow:
+      if (std::string written; IsSlideDocument() && BuildStandaloneShow(PanelQualityIndex(), nullptr, &written) == 0)
+        RecordShowBuild(written);
+      return 1;
     case kItemPrev: StepSlide(-1); return 1;
     case kItemNext: StepSlide(1); return 1;
     default: return 0;
@@ -235,6 +248,11 @@ void OpenShowPanel() {
 void RestoreShowPanel() {
   WindowState state{};
   if (Host().GetWindowState(kOwner, kPanelStateId, &state) != 0 && state.open != 0 && IsSlideDocument()) ShowPanel();
+}
+
+int32_t PanelQualityIndex() {
+  DialogWindow* open = OpenPanel();
+  return open != nullptr ? int32_t(Host().GetDialogItemValue(open, kItemQuality)) - 1 : -1;
 }
 
 void RefreshShowPanel() {

@@ -1,6 +1,9 @@
 // The floating Slide Show panel: the show settings as check boxes and a
-// seconds field, and the Play, Prev and Next buttons.
+// seconds field, the Play, Prev and Next buttons, and the stand-alone
+// show's Quality choice and Build button.
 #pragma once
+
+#include <cstdint>
 
 #include "sdk/sdk.h"
 
@@ -16,5 +19,8 @@ void RestoreShowPanel();
 // The panel follows the document: enabled in a slide document only.
 void RefreshShowPanel();
 bool IsSlideDocument();
+// The Quality choice of the open panel (0 "Best" .. 3 "Draft"), -1 when the
+// panel is not open.
+int32_t PanelQualityIndex();
 
 }  // namespace lm::presenter

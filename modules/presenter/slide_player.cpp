@@ -24,6 +24,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "show_geometry.h"
+#include "slide_picture.h"
 #include "transition_effects.h"
 
 namespace lm::presenter {
@@ -148,17 +149,9 @@ int32_t RenderSlide(PlayerState& player) {
       hidden.push_back(i);
     }
   }
-  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3, 0xFF);
-  PixelMap map{};
-  map.version = 1;
-  map.bounds = {0, 0, height, width};
-  map.imageMode = kModeRGB;
-  map.rowBytes = width * 3;
-  map.colBytes = 3;
-  map.planeBytes = 1;
-  map.baseAddr = rgb.data();
+  std::vector<uint8_t> rgb;
   const int32_t status =
-      Host().RenderToPixelMap(page, &map, nullptr, player.settings.Has(kAntiAliased) ? 1 : 0, DoubleToFixed(scale));
+      RenderSlidePicture(page, width, height, player.settings.Has(kAntiAliased), DoubleToFixed(scale), rgb);
   for (int32_t i : hidden) SetLayerVisible(page, i, true);
   if (status != 0) return status;
   const int32_t stride = DibStride(width, 24);

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "presenter_ids.h"
+#include "sdk/draw_port.h"
 #include "sdk/fixed.h"
+#include "sdk/host_globals.h"
 #include "sdk/messages.h"
 #include "sdk/procs/layout_types.h"
 #include "sdk/sdk.h"
@@ -119,6 +121,8 @@ void RunOptions(TransitionRecord& record) {
   dialog.sizes[0] = dialog.sizes[2] = 3000;
   dialog.sizes[1] = dialog.sizes[3] = 180;
   if (Host().RunModalDialog(&dialog) != 1) return;
+  if (HostContext* context = ModuleHostGlobals->hostContext)
+    context->transitionChanges = int16_t(context->transitionChanges + 2);
   TransitionDefaults& entry = gDefaults[static_cast<size_t>(record.number)];
   entry.speed = gOptions.speed;
   entry.direction = gOptions.direction;
@@ -148,7 +152,15 @@ int32_t TransitionHandler(ProcRecord* handler, int32_t, uint32_t code, void*) {
       const ShowPreview preview{record->page,
                                 {record->number, {record->speed, record->delay, record->direction}, {0, 0}}};
       const int32_t state = Host().SaveDrawingState();
+      HostContext* context = ModuleHostGlobals->hostContext;
+      const int16_t changes = context != nullptr ? context->transitionChanges : 0;
+      const int16_t views = context != nullptr ? context->viewsDrawing : 0;
+      if (context != nullptr) context->viewsDrawing = 0;
       PlaySlideShow(LoadShowSettings(), &preview);
+      if (context != nullptr) {
+        context->transitionChanges = changes;
+        context->viewsDrawing = views;
+      }
       Host().RestoreDrawingState(state);
       Services().document->RefreshAllViews();
       Host().RedrawNow();

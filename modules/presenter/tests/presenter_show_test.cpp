@@ -17,6 +17,7 @@
 #include "host_testing/test_files.h"
 #include "platform/cursors.h"
 #include "platform/windows.h"
+#include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
@@ -243,6 +244,39 @@ TEST_F(SlideShow, FitToScreenStretchesAPageThatIsOtherwiseScaledWithItsProportio
   const std::vector<std::string> frames = Frames();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_NE(frames[0], frames[1]);
+}
+
+// The two host-context fields a transition's handler changes: the change
+// count grows by 2 for an accepted options dialog only, and a preview keeps
+// it and has the views out of drawing only while it plays.
+lm::HostContext* gContext = nullptr;
+int16_t gViewsWhileDrawn = -1;
+decltype(lm::HostProcs::RenderToPixelMap) gRender = nullptr;
+int32_t RenderNoting(lm::PageRef page, lm::PixelMap* image, lm::PixelMap* mask, int32_t antialias, lm::Fixed scale) {
+  gViewsWhileDrawn = gContext->viewsDrawing;
+  return gRender(page, image, mask, antialias, scale);
+}
+
+TEST_F(SlideShow, TheOptionsDialogCountsAcceptedChangesAndAPreviewLeavesTheViewsOutWhileItPlays) {
+  gContext = host_.host().globals().hostContext;
+  ASSERT_NE(gContext, nullptr);
+  gContext->transitionChanges = 5;
+  script().PressItem(2);  // Cancel
+  EXPECT_EQ(ui().ChooseSlideTransition("Slides"), "");
+  EXPECT_EQ(gContext->transitionChanges, 5);
+  script().PressItem(2499);  // OK
+  EXPECT_EQ(ui().ChooseSlideTransition("Slides"), "");
+  EXPECT_EQ(gContext->transitionChanges, 7);
+
+  gRender = host_.host().procs().RenderToPixelMap;
+  host_.host().procs().RenderToPixelMap = &RenderNoting;
+  script().UseScriptedClock();
+  for (int i = 0; i < 2; ++i) script().PressKey(lm::host::kKeyRight);
+  EXPECT_EQ(ui().ChooseSlideTransition("Preview"), "");
+  host_.host().procs().RenderToPixelMap = gRender;
+  EXPECT_EQ(gViewsWhileDrawn, 0) << "the preview's slides are drawn with the views out";
+  EXPECT_EQ(gContext->viewsDrawing, 1);
+  EXPECT_EQ(gContext->transitionChanges, 7);
 }
 
 }  // namespace

@@ -383,6 +383,13 @@ struct HostContext {
   // 1 while a module that imported a file has the host complete the
   // document (CompleteDocumentImport); 0 otherwise.
   uint8_t postImportFlag = 0;
+  // The slide transitions' change count: a transition's handler raises it
+  // by 2 when its options dialog is accepted, and a preview leaves it as it
+  // was.
+  int16_t transitionChanges = 0;
+  // Nonzero while the document's views take part in drawing; a transition's
+  // preview clears it while the preview plays.
+  int16_t viewsDrawing = 1;
 };
 
 }  // namespace lm
