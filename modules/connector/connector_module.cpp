@@ -85,6 +85,8 @@ const MessageTable kMessages =
         .On<TM_OBJECT_HANDLE_DRAG>(&DragSmartLineHandle)
         .On<TM_ATTACHMENT_MOVE_BEGIN>(&BeginLinkedMove)
         .On<TM_ATTACHMENT_RESHAPE_BEGIN>(&BeginLinkedMove)
+        .On<TM_ATTACHMENT_MOVE_STEP>(&StepLinkedMove)
+        .On<TM_ATTACHMENT_RESHAPE_STEP>(&StepLinkedMove)
         .On<TM_ATTACHMENT_MOVE_END>(&EndLinkedMove)
         .On<TM_ATTACHMENT_RESHAPE_END>(&EndLinkedMove)
         .On<TM_ATTACHMENT_COPIED>(&LinkCopiedLines)

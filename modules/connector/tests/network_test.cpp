@@ -3,6 +3,7 @@
 // rigid ties carry boxes along, Fixed Length and Fixed Angle lines pull the
 // box at their other end, a tie that cannot hold refuses the move.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "../link_storage.h"
 #include "../network_solver.h"
 #include "connector_fixture.h"
+#include "host/drawing.h"
+#include "host/messages.h"
 #include "sdk/services/object_attribute_service.h"
 
 namespace lm::connector {
@@ -217,6 +220,86 @@ TEST_F(NetworkTest, AnObjectThatReplacesAnotherTakesOverTheLinksOfBothLines) {
   ASSERT_EQ(procs().OffsetObject(replacement, 0, F(20)), 0);
   EXPECT_EQ(LineRecord(first)->start.v, F(170));
   EXPECT_EQ(LineRecord(second)->start.v, F(170));
+}
+
+// The outlines of the drag's feedback with `height` x `width`, in order.
+std::vector<FixedRect> Outlines(const std::vector<std::vector<FixedPoint>>& drawn, Fixed height, Fixed width) {
+  std::vector<FixedRect> out;
+  for (const std::vector<FixedPoint>& p : drawn) {
+    if (p.size() == 5 && p[2].v - p[0].v == height && p[2].h - p[0].h == width) {
+      out.push_back({p[0].v, p[0].h, p[2].v, p[2].h});
+    }
+  }
+  return out;
+}
+
+// A box hung from both sides of another by two Fixed Length lines: widened
+// within their reach it is shown where both lengths hold; widened past it,
+// the step keeps the solution before (no solution), a step that moves
+// nothing draws nothing, and the end applies the solution kept.
+TEST_F(NetworkTest, AStepWithoutASolutionKeepsTheOneBeforeAndAStillStepDrawsNothing) {
+  const ObjectRef h = Place(kObjectRect, {F(350), F(100), F(450), F(200)});
+  const ObjectRef left = Line(kSmartLineFixedLength, {F(150), F(100)}, {F(350), F(150)});
+  const ObjectRef right = Line(kSmartLineFixedLength, {F(150), F(200)}, {F(350), F(150)});
+  ASSERT_TRUE(LinkLineEnds(a, left, kSmartLineFixedLength, h, 3, 1));
+  ASSERT_TRUE(LinkLineEnds(a, right, kSmartLineFixedLength, h, 5, 1));
+  const double length = std::hypot(200.0, 50.0);
+  const AttachmentRef attachment = procs().FindRelatedObject(a, kSmartLineOwner, 0);
+  ASSERT_GT(attachment, 0);
+  const auto send = [&](uint32_t code, FixedRect rect) {
+    AttachmentEvent event{};
+    event.attachment = attachment, event.object = a, event.rect = &rect;
+    EXPECT_EQ(host_.host().tools().Send(tool_, code, &event), 1);
+    return rect;
+  };
+  const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
+  const size_t first = all.size();
+  send(TM_ATTACHMENT_RESHAPE_BEGIN, Bounds(a));
+  send(TM_ATTACHMENT_RESHAPE_STEP, {F(100), F(100), F(200), F(300)});  // 200 wide: h hangs lower
+  const size_t afterFirst = all.size();
+  send(TM_ATTACHMENT_RESHAPE_STEP, {F(100), F(100), F(200), F(300)});
+  EXPECT_EQ(all.size(), afterFirst);
+  send(TM_ATTACHMENT_RESHAPE_STEP, {F(100), F(100), F(200), F(900)});  // past both lengths
+  send(TM_ATTACHMENT_RESHAPE_END, {F(100), F(100), F(200), F(900)});
+  const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
+  const std::vector<FixedRect> shown = Outlines(drawn, F(100), F(100));
+  ASSERT_EQ(shown.size(), 4u);
+  for (const FixedRect& r : shown) EXPECT_EQ(r, shown[0]);
+  // Both lengths hold with h's top middle below a's middle, halfway.
+  const double drop = std::sqrt(length * length - 100.0 * 100.0);
+  EXPECT_NEAR(D(shown[0].top), 150 + drop, 0.01);
+  EXPECT_NEAR(D(shown[0].left), 150, 0.01);
+  EXPECT_EQ(Bounds(h), shown[0]);
+}
+
+// A document opened with its links takes up its attachment; opened with
+// its links' stream gone, the attachment no links take up is disposed of a
+// moment after the opening.
+TEST_F(NetworkTest, AnOpenedAttachmentThatNoLinksTakeUpIsDisposedOfAMomentLater) {
+  Tie(kSmartLineBasic, a, BoxLeftAt(150, 400));
+  uint64_t now = 1000;
+  host_.host().messages().SetClock([&] { return now; });
+  const nlohmann::json saved =
+      nlohmann::json::parse(host::SaveDocumentText(host_.host(), host_.host().documents().currentRef()));
+  nlohmann::json stripped = saved;
+  auto& streams = stripped["streams"];
+  for (auto it = streams.begin(); it != streams.end();) {
+    it = (*it)["owner"] == "OLnk" ? streams.erase(it) : it + 1;
+  }
+  ASSERT_LT(stripped["streams"].size(), saved["streams"].size());
+  for (const bool withLinks : {true, false}) {
+    host::LoadDocumentText(host_.host(), (withLinks ? saved : stripped).dump());
+    PageService& page = *host_.host().services().page;
+    const ObjectRef box = page.GetObjectByIndex(page.GetCurrentLayer(), page.GetObjectCount(page.GetCurrentLayer()));
+    const AttachmentRef attachment = procs().FindRelatedObject(box, kSmartLineOwner, 0);
+    ASSERT_GT(attachment, 0) << withLinks;
+    host_.host().messages().RunPendingTasks();
+    EXPECT_NE(procs().IsAttachmentRecord(attachment), 0) << withLinks;  // not yet
+    now += 1000;
+    host_.host().messages().RunPendingTasks();
+    EXPECT_EQ(procs().IsAttachmentRecord(attachment) != 0, withLinks);
+  }
+  host_.host().messages().SetClock({});
 }
 
 // A chain of 2,000 boxes tied by Locked lines: one move carries every box,
