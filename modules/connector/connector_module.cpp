@@ -91,7 +91,7 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_RESHAPE_END>(&EndLinkedMove)
         .On<TM_ATTACHMENT_COPIED>(&LinkCopiedLines)
         .On<TM_ATTACHMENT_REPLACED>(&HandOnLinks)
-        .On<TM_ATTACHMENT_TRANSFORMED>(&FoldTransformedLine)
+        .On<TM_ATTACHMENT_TRANSFORMED>(&FollowTransformedObjects)
         .On<TM_TRANSFORM_OBJECT>(&TransformSmartLine)
         .On<TM_OBJECT_WRITE>(&WriteSmartLine)
         .On<TM_OBJECT_READ>(&ReadSmartLine)

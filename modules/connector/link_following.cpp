@@ -5,6 +5,7 @@
 
 #include "connector_ids.h"
 #include "line_drawing.h"
+#include "line_transform.h"
 #include "line_undo.h"
 #include "link_storage.h"
 #include "network_solver.h"
@@ -190,6 +191,37 @@ int32_t EndLinkedMove(AttachmentEvent& event) {
   SetMoveState(kMoveApplied);
   // No solution, or a locked object in the way: the move does not happen.
   if (!solution.solved || !Apply(solution, move.moved)) *after = move.before;
+  SetMoveState(kNoMove);
+  return 1;
+}
+
+int32_t FollowTransformedObjects(const AttachmentEvent& event) {
+  if (event.phase != 0) return 0;
+  std::vector<ObjectRef> transformed;
+  CollectMoved(event.object, transformed);
+  int32_t answer = 0;
+  std::vector<ObjectRef> linked;
+  std::vector<NetworkEntry> roots;
+  for (ObjectRef object : transformed) {
+    // A line turned on its own keeps its objects where they are.
+    if (IsSmartLine(object)) {
+      if (FoldTransformedLine(object, event.value)) answer = 1;
+    } else if (HasLinks(object)) {
+      linked.push_back(object);
+    }
+    roots.push_back({object, PresentRect(object), 10, 10});
+  }
+  if (linked.empty()) return answer;
+  std::sort(roots.begin(), roots.end(),
+            [](const NetworkEntry& a, const NetworkEntry& b) { return a.object < b.object; });
+  int32_t count = 0;
+  NetworkLink* links = CollectNetwork(linked, &count);
+  if (links == nullptr) return answer;
+  const NetworkSolution solution = SolveNetwork(roots, links, count);
+  Host().FreeMemBlock(links);
+  // Ties that cannot hold leave the other objects where they are.
+  SetMoveState(kMoveApplied);
+  if (solution.solved) Apply(solution, transformed);
   SetMoveState(kNoMove);
   return 1;
 }

@@ -18,5 +18,10 @@ namespace lm::connector {
 int32_t BeginLinkedMove(AttachmentEvent& event);
 int32_t StepLinkedMove(AttachmentEvent& event);
 int32_t EndLinkedMove(AttachmentEvent& event);
+// TM_ATTACHMENT_TRANSFORMED of a member or of the selection: smart lines
+// fold the transformation into their points, and the network around the
+// other objects is solved at their new bounds, so that the lines tied to a
+// rotated, scaled or flipped object stay on its sites.
+int32_t FollowTransformedObjects(const AttachmentEvent& event);
 
 }  // namespace lm::connector
