@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -155,6 +156,45 @@ TEST_F(NetworkTest, ABoxBetweenTwoFixedLengthLinesGoesWhereBothLengthsHold) {
     EXPECT_NEAR(D(entry->rect.bottom), 450, 0.01);  // the end on mid's top middle
     EXPECT_NEAR(D(entry->rect.right), 350, 0.01);
   }
+}
+
+// Three Fixed Length lines from three boxes moved together far past a hub
+// meet there: the first two alone would fold the hub back above the boxes
+// (the meeting place nearest where it was), which the third cannot reach;
+// it goes where all three hold, carried by the boxes' offset.
+TEST_F(NetworkTest, AHubOfThreeFixedLengthLinesGoesWhereAllThreeHold) {
+  const ObjectRef c = Place(kObjectRect, {F(100), F(500), F(200), F(600)});
+  const ObjectRef d = Place(kObjectRect, {F(100), F(300), F(200), F(400)});
+  const ObjectRef hub = Place(kObjectRect, {F(400), F(300), F(500), F(400)});
+  const struct {
+    ObjectRef from;
+    FixedPoint start, end;
+    int16_t hubSite;
+  } ties[] = {{a, {F(200), F(150)}, {F(450), F(300)}, 3},
+              {c, {F(200), F(550)}, {F(450), F(400)}, 5},
+              {d, {F(200), F(350)}, {F(400), F(350)}, 1}};
+  for (const auto& tie : ties) {
+    const ObjectRef line = Line(kSmartLineFixedLength, tie.start, tie.end);
+    LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
+    ASSERT_TRUE(LinkLineEnds(tie.from, line, kSmartLineFixedLength, hub, 7, tie.hubSite));
+  }
+  int32_t count = 0;
+  NetworkLink* links = CollectNetwork({a, c, d}, &count);
+  ASSERT_NE(links, nullptr);
+  std::vector<NetworkEntry> moved;
+  for (ObjectRef box : {a, c, d}) {
+    const FixedRect b = Bounds(box);
+    moved.push_back({box, {b.top + F(400), b.left + F(20), b.bottom + F(400), b.right + F(20)}, 10, 10});
+  }
+  std::sort(moved.begin(), moved.end(),
+            [](const NetworkEntry& x, const NetworkEntry& y) { return x.object < y.object; });
+  const NetworkSolution solution = SolveNetwork(moved, links, count);
+  procs().FreeMemBlock(links);
+  ASSERT_TRUE(solution.solved);
+  const NetworkEntry* placed = solution.Find(hub);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(D(placed->rect.top), 800, 0.01);
+  EXPECT_NEAR(D(placed->rect.left), 320, 0.01);
 }
 
 // A group whose second member carries the links: the group's move is
