@@ -39,6 +39,22 @@ class NetworkTest : public ConnectorTest {
     EXPECT_EQ(LineRecord(line)->endObject, to);
     return line;
   }
+  // The network around `boxes` solved with each of them moved by (dv, dh).
+  NetworkSolution SolveMoved(const std::vector<ObjectRef>& boxes, Fixed dv, Fixed dh) {
+    int32_t count = 0;
+    NetworkLink* links = CollectNetwork(boxes, &count);
+    EXPECT_NE(links, nullptr);
+    std::vector<NetworkEntry> moved;
+    for (ObjectRef box : boxes) {
+      const FixedRect b = Bounds(box);
+      moved.push_back({box, {b.top + dv, b.left + dh, b.bottom + dv, b.right + dh}, 10, 10});
+    }
+    std::sort(moved.begin(), moved.end(),
+              [](const NetworkEntry& x, const NetworkEntry& y) { return x.object < y.object; });
+    NetworkSolution solution = SolveNetwork(moved, links, count);
+    if (links != nullptr) procs().FreeMemBlock(links);
+    return solution;
+  }
   FixedRect Bounds(ObjectRef object) {
     FixedRect r{};
     procs().GetObjectBoundsRect(&r, object);
@@ -137,14 +153,7 @@ TEST_F(NetworkTest, ABoxBetweenTwoFixedLengthLinesGoesWhereBothLengthsHold) {
   for (ObjectRef line : {left, right}) LineRecord(line)->parameter = F(250);
   ASSERT_TRUE(LinkLineEnds(a, left, kSmartLineFixedLength, mid, 8, 1));
   ASSERT_TRUE(LinkLineEnds(c, right, kSmartLineFixedLength, mid, 6, 1));
-  int32_t count = 0;
-  NetworkLink* links = CollectNetwork({a, c}, &count);
-  ASSERT_NE(links, nullptr);
-  const FixedRect ba = Bounds(a), bc = Bounds(c);
-  const std::vector<NetworkEntry> moved = {{a, {ba.top + F(50), ba.left, ba.bottom + F(50), ba.right}, 10, 10},
-                                           {c, {bc.top + F(50), bc.left, bc.bottom + F(50), bc.right}, 10, 10}};
-  const NetworkSolution solution = SolveNetwork(moved, links, count);
-  procs().FreeMemBlock(links);
+  const NetworkSolution solution = SolveMoved({a, c}, F(50), 0);
   ASSERT_TRUE(solution.solved);
   const NetworkEntry* placed = solution.Find(mid);
   ASSERT_NE(placed, nullptr);
@@ -178,18 +187,7 @@ TEST_F(NetworkTest, AHubOfThreeFixedLengthLinesGoesWhereAllThreeHold) {
     LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
     ASSERT_TRUE(LinkLineEnds(tie.from, line, kSmartLineFixedLength, hub, 7, tie.hubSite));
   }
-  int32_t count = 0;
-  NetworkLink* links = CollectNetwork({a, c, d}, &count);
-  ASSERT_NE(links, nullptr);
-  std::vector<NetworkEntry> moved;
-  for (ObjectRef box : {a, c, d}) {
-    const FixedRect b = Bounds(box);
-    moved.push_back({box, {b.top + F(400), b.left + F(20), b.bottom + F(400), b.right + F(20)}, 10, 10});
-  }
-  std::sort(moved.begin(), moved.end(),
-            [](const NetworkEntry& x, const NetworkEntry& y) { return x.object < y.object; });
-  const NetworkSolution solution = SolveNetwork(moved, links, count);
-  procs().FreeMemBlock(links);
+  const NetworkSolution solution = SolveMoved({a, c, d}, F(400), F(20));
   ASSERT_TRUE(solution.solved);
   const NetworkEntry* placed = solution.Find(hub);
   ASSERT_NE(placed, nullptr);
