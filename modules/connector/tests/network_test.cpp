@@ -14,6 +14,7 @@
 #include "connector_fixture.h"
 #include "host/drawing.h"
 #include "host/messages.h"
+#include "host/ui_play.h"
 #include "sdk/services/object_attribute_service.h"
 
 namespace lm::connector {
@@ -269,6 +270,24 @@ std::vector<FixedRect> Outlines(const std::vector<std::vector<FixedPoint>>& draw
     }
   }
   return out;
+}
+
+// Each step of a played drag shows the pulled box's outline where the
+// solution puts it and takes the step before's away (drawn twice with the
+// inverting pen); the end takes the last away and moves the box there.
+TEST_F(NetworkTest, EveryStepOfAPlayedDragShowsWhereThePulledBoxGoes) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  Tie(kSmartLineFixedLength, a, b);
+  const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
+  const size_t first = all.size();
+  host::PlayScript(host_.host(), host::ParsePlayScript(nlohmann::json::parse(
+                                     R"([{"press": [150, 150]}, {"move": [200, 150]}, {"move": [250, 150]},
+                                         {"release": [250, 150]}])")));
+  const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
+  const FixedRect step1{F(100), F(450), F(200), F(550)}, step2{F(100), F(500), F(200), F(600)};
+  EXPECT_EQ(Outlines(drawn, F(100), F(100)), (std::vector<FixedRect>{step1, step1, step2, step2}));
+  EXPECT_EQ(Bounds(a).left, F(200));
+  EXPECT_EQ(Bounds(b).left, F(500));
 }
 
 // A box hung from both sides of another by two Fixed Length lines: widened
