@@ -8,6 +8,7 @@
 #include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
+#include "host/object_transforms.h"
 #include "host/tools.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -666,6 +667,17 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.GetMemberObject = &GetMemberObject;
   procs.AppendChildObject = &AppendChildObject;
   procs.RemoveGroupMember = &RemoveGroupMember;
+}
+
+int32_t FlipObject(ObjectRef object, bool horizontal, FixedPoint about) {
+  const Matrix mirror =
+      ScalingAbout(horizontal ? -1 : 1, horizontal ? 1 : -1, FixedToDouble(about.h), FixedToDouble(about.v));
+  return TransformWithEvents(object, kTransformScale, [&] {
+    return ChangeObjects(object, [&](DrawingObject& o) {
+      MapShape(o, mirror);
+      return kResultOk;
+    });
+  });
 }
 
 }  // namespace lm::host

@@ -4,6 +4,7 @@
 // under the scripted mouse, protected layers, and what is left once the
 // owner quits.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "object_probe_messages.h"
@@ -299,6 +301,85 @@ TEST_F(ObjectAttachmentsTest, TheOwnerAnswersForItsObjectUnderThePointer) {
   ASSERT_EQ(styled.size(), 1u);
   EXPECT_EQ(styled[0].code, lm::TM_APPLY_TEXT_STYLE);
   EXPECT_EQ(styled[0].value, lm::kApplyPendingStyle);
+}
+
+// A played drag of the selection (no tool chosen) is one move that the
+// attachment hears begin, at every step the pointer moved, and end; the
+// objects move once, by the whole distance, as one undo step.
+TEST_F(ObjectAttachmentsTest, APlayedDragOfTheSelectionIsHeardStepByStepAndMovesOnce) {
+  const auto play = [&](const char* script) {
+    lm::host::PlayScript(host(), lm::host::ParsePlayScript(nlohmann::json::parse(script)));
+  };
+  const size_t steps = host().undo().UndoStepCount();
+  const std::string before = State();
+  play(R"([{"press": [20, 20]}, {"move": [25, 20]}, {"move": [25, 20]}, {"move": [30, 24]},
+           {"release": [32, 24]}])");
+  std::vector<std::string> heard;
+  for (const Heard& h : TakeLog()) {
+    if (lm::IsAttachmentEvent(h.code)) heard.push_back(Name(h.code) + " " + Who(h.object));
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"selected first", "move-begin selection", "move-step selection",
+                                             "move-step selection", "move-step selection", "move-end selection",
+                                             "settled selection"}));
+  const FixedRect moved = Frame(first);
+  EXPECT_EQ(moved.left, ObjectAttachmentsF(22));
+  EXPECT_EQ(moved.top, ObjectAttachmentsF(14));
+  EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(State(), before);
+}
+
+// A played transform step turns, scales or mirrors the selection about the
+// centre of its bounds, heard as the transformation it is, one undo step
+// each; a step the host cannot read is refused with its form.
+TEST_F(ObjectAttachmentsTest, APlayedTransformTurnsScalesOrFlipsTheSelectionAboutItsCentre) {
+  // second selected, and with `both` first as well.
+  const auto play = [&](const std::string& transform, bool both = false) {
+    const std::string also = both ? R"({"press": [20, 20], "modifiers": ["shift"]}, {"release": [20, 20]}, )" : "";
+    const std::string script =
+        R"([{"press": [55, 50]}, {"release": [55, 50]}, )" + also + R"({"transform": )" + transform + "}]";
+    lm::host::PlayScript(host(), lm::host::ParsePlayScript(nlohmann::json::parse(script)));
+  };
+  const auto F = ObjectAttachmentsF;
+  struct Row {
+    std::string transform;
+    FixedRect bounds;  // second's, from (40, 40, 60, 70)
+    int32_t kind;
+    bool both = false;
+  };
+  const std::vector<Row> rows = {
+      {R"({"rotate": 90})", {F(35), F(45), F(65), F(65)}, lm::kTransformRotate},
+      {R"({"scale": [2, 1]})", {F(40), F(25), F(60), F(85)}, lm::kTransformScale},
+      {R"({"flip": "vertical"})", {F(40), F(40), F(60), F(70)}, lm::kTransformScale},
+      // About the centre of both, (35, 40): second goes to where first's left was.
+      {R"({"flip": "horizontal"})", {F(40), F(10), F(60), F(40)}, lm::kTransformScale, true},
+  };
+  for (const Row& row : rows) {
+    const std::string before = State();
+    const size_t steps = host().undo().UndoStepCount();
+    TakeLog();
+    play(row.transform, row.both);
+    FixedRect bounds{};
+    ASSERT_EQ(procs().GetObjectBounds(second, &bounds), 0);
+    EXPECT_NEAR(bounds.top, row.bounds.top, 2) << row.transform;
+    EXPECT_NEAR(bounds.left, row.bounds.left, 2) << row.transform;
+    EXPECT_NEAR(bounds.bottom, row.bounds.bottom, 2) << row.transform;
+    EXPECT_NEAR(bounds.right, row.bounds.right, 2) << row.transform;
+    std::vector<std::string> heard;
+    for (const Heard& h : TakeLog()) {
+      if (lm::IsAttachmentEvent(h.code) && h.code != lm::TM_ATTACHMENT_SELECTED)
+        heard.push_back(Name(h.code) + " " + Who(h.object) + " " + std::to_string(h.value));
+    }
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"transformed selection " + std::to_string(row.kind), "settled selection 0"}))
+        << row.transform;
+    EXPECT_EQ(host().undo().UndoStepCount(), steps + 1) << row.transform;
+    ASSERT_EQ(host().undo().UndoStep(), 0);
+    EXPECT_EQ(State(), before) << row.transform;
+  }
+  for (const char* bad : {R"({"rotate": "left"})", R"({"scale": [0, 1]})", R"({"flip": "sideways"})", "[]"}) {
+    EXPECT_THROW(play(bad), lm::host::PlayScriptError) << bad;
+  }
 }
 
 TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {

@@ -6,6 +6,7 @@
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/selection_drag.h"
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -266,21 +267,24 @@ std::string Ui::Pointer(const UserAction& action) {
     } else if (!documents.IsSelected(hit)) {
       documents.SelectOnly(hit);
     }
-    drag_ = {true, hit != kNoObject && documents.IsSelected(hit), h, v};
-    // What the drag moves is one step.
+    drag_ = {true, hit != kNoObject && documents.IsSelected(hit), h, v, h, v, nullptr};
+    // What the drag moves is one step, heard step by step and made at the end.
     if (drag_.moving) {
       undo.BeginGroup();
       undo.SetTexts("Undo Move", "Redo Move");
+      drag_.moves = std::make_shared<SelectionDrag>();
     }
     return "";
   }
   if (!drag_.down) return "the pointer is not down";
-  if (drag_.moving && (h != drag_.h || v != drag_.v)) {
-    host_.procs().MoveObjectBy(1, DoubleToFixed(h - drag_.h), DoubleToFixed(v - drag_.v));
-  }
+  const Fixed dh = DoubleToFixed(h - drag_.pressH), dv = DoubleToFixed(v - drag_.pressV);
+  if (drag_.moving && (h != drag_.h || v != drag_.v)) drag_.moves->Step(dh, dv);
   drag_.h = h, drag_.v = v;
   if (action.kind == Kind::kPointerUp) {
-    if (drag_.moving) undo.EndGroup(kResultOk);
+    if (drag_.moving) {
+      drag_.moves->End(dh, dv);
+      undo.EndGroup(kResultOk);
+    }
     drag_ = Drag{};
   }
   return "";

@@ -9,7 +9,9 @@
 #include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/alerts.h"
+#include "host/documents.h"
 #include "host/host.h"
+#include "host/object_transforms.h"
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -97,6 +99,31 @@ std::string SetSelectionProperty(Host& host, const std::string& label, const std
                         "the property \"" + label + "\" was not set (" + std::to_string(record.status) + ")");
 }
 
+// The selection rotated, scaled or mirrored about the centre of its bounds,
+// one undo step, as the host's transform commands make it.
+std::string TransformSelection(Host& host, const PlayStep& step) {
+  Document* document = host.documents().current();
+  if (document == nullptr || document->selection.empty()) return "nothing is selected to transform";
+  FixedRect bounds{};
+  if (host.procs().GetObjectBounds(kSelectionObject, &bounds) != 0) return "the selection has no bounds";
+  const FixedPoint centre{bounds.top + (bounds.bottom - bounds.top) / 2,
+                          bounds.left + (bounds.right - bounds.left) / 2};
+  const double a = step.action.point[0], b = step.action.point[1];
+  Undo& undo = host.undo();
+  undo.BeginGroup();
+  undo.SetTexts("Undo Transform", "Redo Transform");
+  int32_t status = 0;
+  if (step.count == uint32_t(kTransformRotate)) {
+    status = host.procs().RotateObject(kSelectionObject, DoubleToFixed(a), &centre);
+  } else if (a < 0 || b < 0) {
+    status = FlipObject(kSelectionObject, a < 0, centre);
+  } else {
+    status = host.procs().ScaleObject(kSelectionObject, DoubleToFixed(a), DoubleToFixed(b), &centre);
+  }
+  undo.EndGroup(status);
+  return status == 0 ? "" : "the transformation was refused (" + std::to_string(status) + ")";
+}
+
 }  // namespace
 
 std::string PlayHostCommand(Host& host, const PlayStep& step) {
@@ -122,6 +149,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
     case Command::kBitmapEditor: return PlayBitmapEditor(host, step);
     case Command::kResizePalette: return ResizePaletteNamed(host, int32_t(step.count), step.action.point);
+    case Command::kTransformSelection: return TransformSelection(host, step);
     default: return "not a command of the host";
   }
 }

@@ -37,11 +37,11 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select",   "edit",    "type",    "key",           "menu",         "tool",
-                                    "press",    "move",    "release", "clock",         "filter",       "dialog",
-                                    "ink",      "context", "alert",   "drop",          "close",        "wait",
-                                    "file",     "undo",    "record",  "replay",        "double-click", "copy",
-                                    "property", "redo",    "quit",    "bitmap-editor", "paint-color",  "resize"};
+constexpr const char* kActions[] = {
+    "select",   "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
+    "release",  "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
+    "close",    "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
+    "property", "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -450,6 +450,30 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
     action.point[0] = double(read.Integer(value[1], 1, 32767, "the width"));
     action.point[1] = double(read.Integer(value[2], 1, 32767, "the height"));
+  } else if (name == "transform") {
+    // The selection rotated, scaled or mirrored about its centre.
+    const char* form =
+        "\"transform\" is {\"rotate\": DEGREES}, {\"scale\": [SX, SY]} or {\"flip\": "
+        "\"horizontal\"|\"vertical\"}";
+    if (!value.is_object() || value.size() != 1) read.Fail(form);
+    step.command = PlayStep::HostCommand::kTransformSelection;
+    const std::string how = value.begin().key();
+    const json& what = value.begin().value();
+    if (how == "rotate" && what.is_number() && std::isfinite(what.get<double>()) &&
+        std::abs(what.get<double>()) <= 360) {
+      step.count = kTransformRotate;
+      action.point[0] = what.get<double>();
+    } else if (how == "scale" && what.is_array() && what.size() == 2 && what[0].is_number() && what[1].is_number() &&
+               what[0].get<double>() > 0 && what[1].get<double>() > 0 && what[0].get<double>() <= 100 &&
+               what[1].get<double>() <= 100) {
+      step.count = kTransformScale;
+      action.point[0] = what[0].get<double>(), action.point[1] = what[1].get<double>();
+    } else if (how == "flip" && (what == "horizontal" || what == "vertical")) {
+      step.count = kTransformScale;
+      action.point[0] = what == "horizontal" ? -1 : 1, action.point[1] = what == "horizontal" ? 1 : -1;
+    } else {
+      read.Fail(form);
+    }
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   } else {

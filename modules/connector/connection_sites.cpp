@@ -20,6 +20,14 @@ int Row(int16_t site) { return site / 3; }
 int Column(int16_t site) { return site % 3; }
 bool IsCorner(int16_t site) { return site == 0 || site == 2 || site == 6 || site == 8; }
 
+bool Transformed(ObjectRef object, Matrix& matrix) {
+  return Services().transform->GetEffectiveTransform(object, &matrix) != 0;
+}
+// The site on the rectangle of an untransformed object, and the rectangle
+// of such an object whose site lands on a point.
+FixedPoint SiteOnRect(ObjectRef object, const FixedRect& rect, int16_t site);
+FixedRect PlaceUntransformed(ObjectRef object, int16_t site, FixedPoint point, Fixed height, Fixed width);
+
 // Half the rounded rectangle's corner size in 16.16, by field selector.
 Fixed HalfCorner(ObjectRef object, uint32_t selector) {
   return Fixed(uint32_t(Host().GetObjectField(object, selector)) << 16) >> 1;
@@ -32,11 +40,49 @@ void GetSiteRect(ObjectRef object, FixedRect* out) {
     *out = {line->start.v, line->start.h, line->end.v, line->end.h};
     return;
   }
+  // A transformed object's sites lie on its own shape, drawn through its
+  // transformation: its rectangle is its frame.
+  Matrix matrix{};
+  if (Transformed(object, matrix) && Host().GetObjectFrame(object, out) == 0) return;
   Host().GetObjectBoundsRect(out, object);
 }
 
 void GetSitePoint(ObjectRef object, const FixedRect* rect, int16_t site, FixedPoint* out) {
   if (site < 0 || site > 8) return;
+  const HostProcs& host = Host();
+  Matrix matrix{};
+  if (!IsSmartLine(object) && Transformed(object, matrix)) {
+    // The site on the shape where it is, drawn, and carried by the
+    // rectangle's offset from there: a move keeps what is drawn.
+    FixedRect present{};
+    GetSiteRect(object, &present);
+    FixedPoint point = SiteOnRect(object, present, site);
+    host.TransformFixedPoint(&point, &matrix);
+    *out = {point.v + rect->top - present.top, point.h + rect->left - present.left};
+    return;
+  }
+  *out = SiteOnRect(object, *rect, site);
+}
+
+FixedRect PlaceBySite(ObjectRef object, int16_t site, FixedPoint point, Fixed height, Fixed width) {
+  Matrix matrix{};
+  if (!IsSmartLine(object) && Transformed(object, matrix)) {
+    // A transformed object keeps its shape: it moves so that its drawn
+    // site lands on the point.
+    FixedRect present{};
+    GetSiteRect(object, &present);
+    FixedPoint now{};
+    GetSitePoint(object, &present, site, &now);
+    const Fixed dv = point.v - now.v, dh = point.h - now.h;
+    return {present.top + dv, present.left + dh, present.bottom + dv, present.right + dh};
+  }
+  return PlaceUntransformed(object, site, point, height, width);
+}
+
+namespace {
+
+FixedPoint SiteOnRect(ObjectRef object, const FixedRect& siteRect, int16_t site) {
+  const FixedRect* rect = &siteRect;
   const HostProcs& host = Host();
   FixedPoint centre{};
   host.GetFixedRectCenter(rect, &centre);
@@ -55,15 +101,11 @@ void GetSitePoint(ObjectRef object, const FixedRect* rect, int16_t site, FixedPo
     point.v = Row(site) == 0 ? rect->top + inV : rect->bottom - inV;
     point.h = Column(site) == 0 ? rect->left + inH : rect->right - inH;
   }
-  Matrix matrix{};
-  if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) host.UntransformFixedPoint(&point, &matrix);
-  *out = point;
+  return point;
 }
 
-FixedRect PlaceBySite(ObjectRef object, int16_t site, FixedPoint point, Fixed height, Fixed width) {
+FixedRect PlaceUntransformed(ObjectRef object, int16_t site, FixedPoint point, Fixed height, Fixed width) {
   const HostProcs& host = Host();
-  Matrix matrix{};
-  if (Services().transform->GetEffectiveTransform(object, &matrix) != 0) host.TransformFixedPoint(&point, &matrix);
   FixedRect r{};
   const auto place = [](int part, Fixed at, Fixed size, Fixed& low, Fixed& high) {
     low = part == 0 ? at : part == 1 ? at - (size >> 1) : at - size;
@@ -93,6 +135,8 @@ FixedRect PlaceBySite(ObjectRef object, int16_t site, FixedPoint point, Fixed he
   r.right += dh;
   return r;
 }
+
+}  // namespace
 
 int16_t EndTouchingSite(ObjectRef object, int16_t site, ObjectRef lineObject) {
   const SmartLineRecord* line = LineRecord(lineObject);

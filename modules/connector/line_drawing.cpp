@@ -70,6 +70,18 @@ void DrawPreview(int32_t kind, int16_t firstSite, int16_t secondSite, FixedPoint
                 p0, p1);
 }
 
+void DrawMoveFeedback(ObjectRef object, Fixed dv, Fixed dh) {
+  FixedRect r{};
+  if (Host().GetObjectBounds(object, &r) != 0) return;
+  const FixedPoint outline[5] = {{r.top + dv, r.left + dh},
+                                 {r.top + dv, r.right + dh},
+                                 {r.bottom + dv, r.right + dh},
+                                 {r.bottom + dv, r.left + dh},
+                                 {r.top + dv, r.left + dh}};
+  Port().SetPenMode(kPenXor);
+  Port().DrawPolygon(kVerbFrame, outline, 5);
+}
+
 int32_t WriteSmartLineRecord(ObjectRef line, const LineEnds& ends, int32_t kind, bool inPlace) {
   SmartLineRecord record{};
   record.start = SitePointOf(ends.startObject, ends.startSite, ends.start);

@@ -33,4 +33,8 @@ int32_t WriteSmartLineRecord(ObjectRef line, const LineEnds& ends, int32_t kind,
 // and once more to take it away.
 void DrawPreview(int32_t kind, int16_t firstSite, int16_t secondSite, FixedPoint p0, FixedPoint p1);
 
+// The move feedback of an object carried along by a drag: the outline of
+// its bounds moved by (dv, dh), in the inverting pen (twice takes it away).
+void DrawMoveFeedback(ObjectRef object, Fixed dv, Fixed dh);
+
 }  // namespace lm::connector

@@ -39,11 +39,11 @@ bool FoldTransform(ObjectRef object, const Matrix& matrix, bool nudge) {
   return true;
 }
 
-int32_t FoldTransformedLine(const AttachmentEvent& event) {
-  if (!FoldsIn(event.value) || !IsSmartLine(event.object)) return 0;
+bool FoldTransformedLine(ObjectRef line, int32_t code) {
+  if (!FoldsIn(code) || !IsSmartLine(line)) return false;
   Matrix matrix{};
-  if (Services().transform->GetEffectiveTransform(event.object, &matrix) == 0) return 0;
-  return FoldTransform(event.object, matrix, true) ? 1 : 0;
+  if (Services().transform->GetEffectiveTransform(line, &matrix) == 0) return false;
+  return FoldTransform(line, matrix, true);
 }
 
 int32_t TransformSmartLine(const TransformObjectRecord& record) {

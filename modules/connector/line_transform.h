@@ -17,9 +17,10 @@ namespace lm::connector {
 // that whatever follows the line's moves sees it.
 bool FoldTransform(ObjectRef line, const Matrix& matrix, bool nudge);
 
-// The attachment's report of a transformed member: a smart line that was
-// rotated, scaled or flipped folds in its effective transformation.
-int32_t FoldTransformedLine(const AttachmentEvent& event);
+// A smart line reported transformed by `code` (TransformKind or the host's
+// transform commands): when rotated, scaled or flipped it folds in its
+// effective transformation; true when it did.
+bool FoldTransformedLine(ObjectRef line, int32_t code);
 // A smart line asked to take a matrix into its points.
 int32_t TransformSmartLine(const TransformObjectRecord& record);
 

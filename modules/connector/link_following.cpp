@@ -4,22 +4,36 @@
 #include <vector>
 
 #include "connector_ids.h"
+#include "line_drawing.h"
+#include "line_transform.h"
 #include "line_undo.h"
 #include "link_storage.h"
 #include "network_solver.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
 #include "smart_line_record.h"
+#include "tool_data.h"
 
 namespace lm::connector {
 namespace {
 
+// A move from its begin to its end: the network around the moved objects is
+// collected once, and what the last step showed is kept so that the next
+// step takes its feedback away (and reuses it when it cannot be solved).
 struct RunningMove {
   bool begun = false;
   ObjectRef object = 0;
-  FixedRect before{};
+  FixedRect before{};  // the event's bounds at the begin
+  FixedRect last{};    // the bounds of the step before
+  std::vector<ObjectRef> moved;
+  std::vector<NetworkLink> links;
+  NetworkSolution shown;  // the feedback on screen; no entries when none
 };
 RunningMove gMove;
+
+void SetMoveState(int16_t state) {
+  if (SmartLineToolData* data = ToolData()) data->moveState = state;
+}
 
 // The objects a move of `object` moves: the selection's or a group's
 // members, down to the objects that can be linked.
@@ -71,39 +85,144 @@ bool Apply(const NetworkSolution& solution, const std::vector<ObjectRef>& moved)
   return true;
 }
 
+// The network solved with the moved objects at `reached` (the event's
+// bounds), every one of them carried by the same offset.
+NetworkSolution SolveAt(const FixedRect& reached, const RunningMove& move = gMove) {
+  const Fixed dv = reached.top - move.before.top, dh = reached.left - move.before.left;
+  std::vector<NetworkEntry> roots;
+  // One object that is not a line takes the event's bounds, so that a
+  // reshape is followed as well as a move.
+  const bool reshaped = move.moved.size() == 1 && !IsSmartLine(move.moved[0]);
+  if (reshaped) roots.push_back({move.moved[0], reached, 10, 10});
+  for (ObjectRef object : reshaped ? std::vector<ObjectRef>{} : move.moved) {
+    const FixedRect present = PresentRect(object);
+    roots.push_back({object, {present.top + dv, present.left + dh, present.bottom + dv, present.right + dh}, 10, 10});
+  }
+  std::sort(roots.begin(), roots.end(),
+            [](const NetworkEntry& a, const NetworkEntry& b) { return a.object < b.object; });
+  return SolveNetwork(roots, move.links.data(), int32_t(move.links.size()));
+}
+
+// A solution carried along by the drag; none stays none.
+NetworkSolution MovedBy(NetworkSolution solution, Fixed dv, Fixed dh) {
+  for (NetworkEntry& entry : solution.entries) {
+    entry.rect = {entry.rect.top + dv, entry.rect.left + dh, entry.rect.bottom + dv, entry.rect.right + dh};
+  }
+  return solution;
+}
+
+// The objects a step shows: every object of the network that the host does
+// not move itself, that goes somewhere else and that may be changed.
+void DrawFeedback(const NetworkSolution& solution) {
+  if (solution.entries.empty()) return;
+  SetMoveState(kMoveShown);
+  for (const NetworkEntry& entry : solution.entries) {
+    if (Contains(gMove.moved, entry.object)) continue;
+    const FixedRect present = PresentRect(entry.object);
+    if (entry.rect == present) continue;
+    if (const SmartLineRecord* line = LineRecord(entry.object)) {
+      if (line->kind == kSmartLineInvisible) continue;
+      DrawPreview(line->kind, line->startSite, line->endSite, {entry.rect.top, entry.rect.left},
+                  {entry.rect.bottom, entry.rect.right});
+    } else if (Host().IsObjectLocked(entry.object) == 0) {
+      DrawMoveFeedback(entry.object, entry.rect.top - present.top, entry.rect.left - present.left);
+    }
+  }
+}
+
+// Drawn once more, the feedback of the step before goes away.
+void EraseFeedback() {
+  DrawFeedback(gMove.shown);
+  gMove.shown = NetworkSolution{};
+  SetMoveState(kNoMove);
+}
+
 }  // namespace
 
 int32_t BeginLinkedMove(AttachmentEvent& event) {
   if (event.phase != 0 || event.rect == nullptr) return 0;
-  gMove = {true, event.object, *event.rect};
+  // A begin without an end starts over.
+  EraseFeedback();
+  gMove = RunningMove{};
+  gMove.begun = true, gMove.object = event.object, gMove.before = gMove.last = *event.rect;
+  CollectMoved(event.object, gMove.moved);
+  std::vector<ObjectRef> linked;
+  for (ObjectRef object : gMove.moved) {
+    if (HasLinks(object)) linked.push_back(object);
+  }
+  if (linked.empty()) return 1;
+  int32_t count = 0;
+  if (NetworkLink* links = CollectNetwork(linked, &count)) {
+    gMove.links.assign(links, links + count);
+    Host().FreeMemBlock(links);
+  }
+  return 1;
+}
+
+int32_t StepLinkedMove(AttachmentEvent& event) {
+  if (event.phase != 0 || event.rect == nullptr || !gMove.begun || gMove.object != event.object) return 0;
+  const FixedRect reached = *event.rect;
+  const Fixed dv = reached.top - gMove.last.top, dh = reached.left - gMove.last.left;
+  // Nothing moved since the step before: the feedback stays as it is.
+  if (reached == gMove.last) return 1;
+  gMove.last = reached;
+  if (gMove.links.empty()) return 1;
+  NetworkSolution next = SolveAt(reached);
+  // No solution: the one shown goes on with the drag; at the first step
+  // nothing is shown.
+  if (!next.solved) next = MovedBy(gMove.shown, dv, dh);
+  EraseFeedback();
+  gMove.shown = std::move(next);
+  DrawFeedback(gMove.shown);
   return 1;
 }
 
 int32_t EndLinkedMove(AttachmentEvent& event) {
   if (event.phase != 0 || event.rect == nullptr || !gMove.begun || gMove.object != event.object) return 0;
-  gMove.begun = false;
+  NetworkSolution shown = gMove.shown;
+  EraseFeedback();
+  RunningMove move = std::move(gMove);
+  move.shown = std::move(shown);
+  gMove = RunningMove{};
   auto* after = const_cast<FixedRect*>(event.rect);
-  const Fixed dv = after->top - gMove.before.top, dh = after->left - gMove.before.left;
-  if (dv == 0 && dh == 0) return 1;
-  std::vector<ObjectRef> moved;
-  CollectMoved(event.object, moved);
+  if (*after == move.before || move.links.empty()) return 1;
+  NetworkSolution solution = SolveAt(*after, move);
+  if (!solution.solved) solution = MovedBy(move.shown, after->top - move.last.top, after->left - move.last.left);
+  SetMoveState(kMoveApplied);
+  // No solution, or a locked object in the way: the move does not happen.
+  if (!solution.solved || !Apply(solution, move.moved)) *after = move.before;
+  SetMoveState(kNoMove);
+  return 1;
+}
+
+int32_t FollowTransformedObjects(const AttachmentEvent& event) {
+  if (event.phase != 0) return 0;
+  std::vector<ObjectRef> transformed;
+  CollectMoved(event.object, transformed);
+  int32_t answer = 0;
   std::vector<ObjectRef> linked;
   std::vector<NetworkEntry> roots;
-  for (ObjectRef object : moved) {
-    if (HasLinks(object)) linked.push_back(object);
-    const FixedRect present = PresentRect(object);
-    roots.push_back({object, {present.top + dv, present.left + dh, present.bottom + dv, present.right + dh}, 10, 10});
+  for (ObjectRef object : transformed) {
+    // A line turned on its own keeps its objects where they are.
+    if (IsSmartLine(object)) {
+      if (FoldTransformedLine(object, event.value)) answer = 1;
+    } else if (HasLinks(object)) {
+      linked.push_back(object);
+    }
+    roots.push_back({object, PresentRect(object), 10, 10});
   }
-  if (linked.empty()) return 1;
+  if (linked.empty()) return answer;
   std::sort(roots.begin(), roots.end(),
             [](const NetworkEntry& a, const NetworkEntry& b) { return a.object < b.object; });
   int32_t count = 0;
   NetworkLink* links = CollectNetwork(linked, &count);
-  if (links == nullptr) return 1;
+  if (links == nullptr) return answer;
   const NetworkSolution solution = SolveNetwork(roots, links, count);
   Host().FreeMemBlock(links);
-  // No solution, or a locked object in the way: the move does not happen.
-  if (!solution.solved || !Apply(solution, moved)) *after = gMove.before;
+  // Ties that cannot hold leave the other objects where they are.
+  SetMoveState(kMoveApplied);
+  if (solution.solved) Apply(solution, transformed);
+  SetMoveState(kNoMove);
   return 1;
 }
 

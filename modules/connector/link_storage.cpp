@@ -27,6 +27,8 @@ Listener* gDocumentListener = nullptr;
 // The attachment a document being opened made again, told before the
 // document's settings stream is read.
 AttachmentRef gOpenedAttachment = 0;
+// Milliseconds before an attachment no links took up is disposed of.
+constexpr uint32_t kForeignAttachmentDelay = 888;
 
 struct LinkTables {
   LinkTable* primary;
@@ -250,6 +252,8 @@ void FreeLinkStorage() {
 const MessageTable kAttachmentListenerEvents =
     MessageTable{}  // The task is the one this module posted: the attachment to dispose of.
         .On<TM_DEFERRED_TASK, AttachmentRef>([](AttachmentRef& attachment) {
+          // Taken up by the links read meanwhile: it is the document's now.
+          if (attachment == StoredAttachment() || Host().IsAttachmentRecord(attachment) == 0) return 1;
           Host().DisposeAttachment(attachment);
           return 1;
         })
@@ -406,7 +410,16 @@ void ForgetLinksToMissingObjects() {
 }  // namespace
 
 void NoteOpenedAttachment(const ObjectsDuplicatedRecord& record) {
-  if (record.word == kRemapAfterRead) gOpenedAttachment = record.object;
+  const AttachmentRef attachment = record.object;
+  if (attachment <= 0 || Host().IsAttachmentRecord(attachment) == 0 || attachment == StoredAttachment()) return;
+  if (record.word == kRemapAfterRead) gOpenedAttachment = attachment;
+  // An attachment of ours that no links of this document take up (a file
+  // whose links could not be read) would keep hearing of its members: it
+  // goes once the opening is over.
+  const SmartLineToolData* data = ToolData();
+  if (data != nullptr && data->attachmentHandler != nullptr) {
+    Host().NewDeferredTask(data->attachmentHandler, &attachment, sizeof attachment, kForeignAttachmentDelay);
+  }
 }
 
 void AnswerSettingsSize(SettingsStreamRecord& record) {

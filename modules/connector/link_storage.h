@@ -51,7 +51,8 @@ void FreeLinkStorage();
 int32_t AttachmentListenerHandler(ProcRecord* record, int32_t selector, uint32_t code, void* data);
 
 // An opened document's attachment, made again before the settings stream
-// is read (TM_REMAP_OBJECT_REFS after reading).
+// is read (TM_REMAP_OBJECT_REFS after reading); one that no links take up
+// by then is disposed of a moment later.
 void NoteOpenedAttachment(const ObjectsDuplicatedRecord& record);
 
 // The document's settings stream of class 0x28: the link tables, the

@@ -122,7 +122,8 @@ class Solver {
     int16_t lineSite;
     int16_t objectSite;
   };
-  std::unordered_map<ObjectRef, Placement> placedThrough_;
+  // Every line whose end an object was placed by, or reached through.
+  std::unordered_map<ObjectRef, std::vector<Placement>> placedThrough_;
 
   NetworkEntry& Entry(ObjectRef object) {
     auto at = std::lower_bound(entries.begin(), entries.end(), object,
@@ -183,7 +184,7 @@ class Solver {
     second.rect =
         PlaceBySite(link.second, link.secondSite, reached, present.bottom - present.top, present.right - present.left);
     second.startState = second.endState = kPlaced;
-    if (IsSmartLine(link.first)) placedThrough_[link.second] = {link.first, link.firstSite, link.secondSite};
+    if (IsSmartLine(link.first)) placedThrough_[link.second] = {{link.first, link.firstSite, link.secondSite}};
     return true;
   }
 
@@ -205,34 +206,72 @@ class Solver {
 
   // An object placed by one Fixed Length or Fixed Angle line and reached by
   // another: it goes where both lines' kinds allow, the place nearest to
-  // where it was.
+  // where it was. When more lines meet there, each one that placed it before
+  // is tried with the new one, and a place is taken only where every line
+  // that meets the object holds.
   bool SolveTwoLines(const LinkRecord& link) {
     const auto through = placedThrough_.find(link.second);
     const SmartLineRecord* second = LineRecord(link.first);
-    if (through == placedThrough_.end() || second == nullptr || through->second.line == link.first ||
-        (link.firstSite != 0 && link.firstSite != 8)) {
+    if (through == placedThrough_.end() || second == nullptr || (link.firstSite != 0 && link.firstSite != 8)) {
       return false;
     }
-    const Placement first = through->second;
-    const SmartLineRecord* firstLine = LineRecord(first.line);
-    if (firstLine == nullptr) return false;
+    std::vector<Placement> lines = through->second;
+    for (const Placement& before : lines) {
+      if (before.line == link.first) return false;
+    }
+    lines.push_back({link.first, link.firstSite, link.secondSite});
     const FixedRect present = PresentRect(link.second);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      std::vector<FixedRect> places;
+      if (!PlaceBetween(link.second, present, lines[i], lines.back(), places)) continue;
+      for (const FixedRect& placed : places) {
+        if (!AllHold(link.second, placed, lines)) continue;
+        Entry(link.second).rect = placed;
+        for (const Placement& line : lines) {
+          NetworkEntry& entry = Entry(line.line);
+          const FixedPoint at = SitePointOn(link.second, placed, line.objectSite);
+          line.lineSite == 0 ? SetStart(entry.rect, at) : SetEnd(entry.rect, at);
+        }
+        through->second = std::move(lines);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The places of `object` where its sites meet both lines' ends as their
+  // kinds allow, nearest its present place first.
+  bool PlaceBetween(ObjectRef object, const FixedRect& present, const Placement& first, const Placement& second,
+                    std::vector<FixedRect>& out) {
+    const SmartLineRecord* firstLine = LineRecord(first.line);
+    const SmartLineRecord* secondLine = LineRecord(second.line);
+    if (firstLine == nullptr || secondLine == nullptr) return false;
     // The second line's constraint moved to the first line's site on the object.
-    const FixedPoint site1 = SitePointOn(link.second, present, first.objectSite);
-    const FixedPoint site2 = SitePointOn(link.second, present, link.secondSite);
+    const FixedPoint site1 = SitePointOn(object, present, first.objectSite);
+    const FixedPoint site2 = SitePointOn(object, present, second.objectSite);
     const Shape a = ShapeOf(*firstLine, Entry(first.line).rect, first.lineSite, {0, 0});
-    const Shape b = ShapeOf(*second, Entry(link.first).rect, link.firstSite, {site1.v - site2.v, site1.h - site2.h});
+    const Shape b =
+        ShapeOf(*secondLine, Entry(second.line).rect, second.lineSite, {site1.v - site2.v, site1.h - site2.h});
     if (!a.usable || !b.usable) return false;
-    FixedPoint best{};
-    if (!Intersect(a, b, site1, best)) return false;
-    NetworkEntry& object = Entry(link.second);
-    object.rect =
-        PlaceBySite(link.second, first.objectSite, best, present.bottom - present.top, present.right - present.left);
-    for (const auto& [line, lineSite, objectSite] : {std::tuple{first.line, first.lineSite, first.objectSite},
-                                                     std::tuple{link.first, link.firstSite, link.secondSite}}) {
-      NetworkEntry& entry = Entry(line);
-      const FixedPoint at = SitePointOn(link.second, object.rect, objectSite);
-      lineSite == 0 ? SetStart(entry.rect, at) : SetEnd(entry.rect, at);
+    std::vector<FixedPoint> points;
+    if (!Intersect(a, b, site1, points)) return false;
+    for (const FixedPoint& point : points) {
+      out.push_back(
+          PlaceBySite(object, first.objectSite, point, present.bottom - present.top, present.right - present.left));
+    }
+    return true;
+  }
+
+  // Whether every line meeting the object keeps its kind with its end on
+  // the object placed at `placed`.
+  bool AllHold(ObjectRef object, const FixedRect& placed, const std::vector<Placement>& lines) {
+    for (const Placement& line : lines) {
+      const SmartLineRecord* record = LineRecord(line.line);
+      if (record == nullptr) return false;
+      FixedRect pair = Entry(line.line).rect;
+      const FixedPoint at = SitePointOn(object, placed, line.objectSite);
+      line.lineSite == 0 ? SetStart(pair, at) : SetEnd(pair, at);
+      if (!ConstraintHolds(*record, Start(pair), End(pair))) return false;
     }
     return true;
   }
@@ -262,9 +301,9 @@ class Solver {
     return shape;
   }
 
-  // The meeting point of the two shapes nearest to `near`; false when they
-  // do not meet.
-  static bool Intersect(const Shape& a, const Shape& b, FixedPoint near, FixedPoint& out) {
+  // The meeting points of the two shapes, nearest to `near` first; false
+  // when they do not meet.
+  static bool Intersect(const Shape& a, const Shape& b, FixedPoint near, std::vector<FixedPoint>& out) {
     std::vector<std::pair<double, double>> points;
     if (a.circle && b.circle) {
       const double dv = b.v - a.v, dh = b.h - a.h, d = std::hypot(dv, dh);
@@ -291,9 +330,9 @@ class Solver {
     }
     const double nv = FixedToDouble(near.v), nh = FixedToDouble(near.h);
     const auto distance = [&](const std::pair<double, double>& p) { return std::hypot(p.first - nv, p.second - nh); };
-    const auto best = std::min_element(points.begin(), points.end(),
-                                       [&](const auto& x, const auto& y) { return distance(x) < distance(y); });
-    out = PairToPoint(DoublesToFixedPair(best->first, best->second));
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const auto& x, const auto& y) { return distance(x) < distance(y); });
+    for (const auto& [v, h] : points) out.push_back(PairToPoint(DoublesToFixedPair(v, h)));
     return true;
   }
 

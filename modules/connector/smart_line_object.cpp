@@ -12,6 +12,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "smart_line_record.h"
+#include "tool_data.h"
 
 namespace lm::connector {
 namespace {
@@ -164,7 +165,11 @@ void FitLineToRect(const FixedRect& to, ObjectRef object) {
 int32_t SetSmartLineFrame(ObjectNewFrameRecord& record) {
   SmartLineRecord* line = LineRecord(record.object);
   if (line == nullptr || record.frame == nullptr) return 1;
-  if (!SettingLineBounds()) FitLineToRect(*record.frame, record.object);
+  // While a move is shown the line keeps its points: the frame the host
+  // sets then is the feedback's, not the line's.
+  const SmartLineToolData* data = ToolData();
+  const bool shown = data != nullptr && data->moveState == kMoveShown;
+  if (!SettingLineBounds() && !shown) FitLineToRect(*record.frame, record.object);
   *record.frame = line->bounds;
   return 1;
 }

@@ -58,6 +58,29 @@ check lock-undo 0 '^$' -- run play "$work/drawn.json" "$work/lock-undo.json" "$w
 check a-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-undone.json" A 100 100
 check b-back-after-undo 0 '^ok$' -- /usr/bin/python3 "$checker" doc "$work/lock-undone.json" B 400 100
 
+# A transform step of the script turns the selected box A by 45 degrees: the
+# line's start goes to the right middle of A's new bounds and, keeping its
+# length of 200, pulls B along; undone, everything is back.
+turn='{"press": [150, 150]}, {"release": [150, 150]}, {"transform": {"rotate": 45}}'
+printf '[%s]' "$turn" >"$work/turn.json"
+printf '[%s, {"undo": 1}]' "$turn" >"$work/turn-undo.json"
+check turn-a 0 '^$' -- run play "$work/drawn.json" "$work/turn.json" "$work/turned.json"
+check turned-svg 0 '^$' -- run convert "$work/turned.json" "$work/turned.svg"
+check turned-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/turned-Shapes.svg"
+check line-follows-turned-box 0 '^ok$' -- /usr/bin/python3 "$checker" turned "$work/turned-Shapes.svg" 200
+check turn-undone 0 '^$' -- run play "$work/drawn.json" "$work/turn-undo.json" "$work/turn-undone.json"
+check turn-undone-svg 0 '^$' -- run convert "$work/turn-undone.json" "$work/turn-undone.svg"
+check turn-undone-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" svg "$work/turn-undone-Shapes.svg" 100 400
+# A flip and a scale of A are transform steps too; a bad one is one line.
+printf '[%s]' '{"press": [150, 150]}, {"release": [150, 150]}, {"transform": {"scale": [2, 1]}}' >"$work/scale.json"
+check scale-a 0 '^$' -- run play "$work/drawn.json" "$work/scale.json" "$work/scaled.json"
+check scaled-a-wider 0 '^ok$' -- /usr/bin/python3 -c '
+import json, sys
+a = next(o for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"] if o.get("name") == "A")
+print("ok" if abs((a["frame"][3] - a["frame"][1]) - 200) < 0.01 else a["frame"])' "$work/scaled.json"
+printf '[%s]' '{"transform": {"flip": "sideways"}}' >"$work/bad-flip.json"
+check bad-flip 1 'transform' -- run play "$work/drawn.json" "$work/bad-flip.json" "$work/bad-flip-out.json"
+
 # Damaged documents load with one line each: a line whose record is of an
 # unknown kind is kept as stored (written back the same) but not drawn; links
 # naming an object the document does not hold leave the lines unlinked.

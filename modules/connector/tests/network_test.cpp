@@ -3,13 +3,18 @@
 // rigid ties carry boxes along, Fixed Length and Fixed Angle lines pull the
 // box at their other end, a tie that cannot hold refuses the move.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "../link_storage.h"
 #include "../network_solver.h"
 #include "connector_fixture.h"
+#include "host/drawing.h"
+#include "host/messages.h"
+#include "host/ui_play.h"
 #include "sdk/services/object_attribute_service.h"
 
 namespace lm::connector {
@@ -34,6 +39,22 @@ class NetworkTest : public ConnectorTest {
     EXPECT_EQ(LineRecord(line)->startObject, from);
     EXPECT_EQ(LineRecord(line)->endObject, to);
     return line;
+  }
+  // The network around `boxes` solved with each of them moved by (dv, dh).
+  NetworkSolution SolveMoved(const std::vector<ObjectRef>& boxes, Fixed dv, Fixed dh) {
+    int32_t count = 0;
+    NetworkLink* links = CollectNetwork(boxes, &count);
+    EXPECT_NE(links, nullptr);
+    std::vector<NetworkEntry> moved;
+    for (ObjectRef box : boxes) {
+      const FixedRect b = Bounds(box);
+      moved.push_back({box, {b.top + dv, b.left + dh, b.bottom + dv, b.right + dh}, 10, 10});
+    }
+    std::sort(moved.begin(), moved.end(),
+              [](const NetworkEntry& x, const NetworkEntry& y) { return x.object < y.object; });
+    NetworkSolution solution = SolveNetwork(moved, links, count);
+    if (links != nullptr) procs().FreeMemBlock(links);
+    return solution;
   }
   FixedRect Bounds(ObjectRef object) {
     FixedRect r{};
@@ -133,14 +154,7 @@ TEST_F(NetworkTest, ABoxBetweenTwoFixedLengthLinesGoesWhereBothLengthsHold) {
   for (ObjectRef line : {left, right}) LineRecord(line)->parameter = F(250);
   ASSERT_TRUE(LinkLineEnds(a, left, kSmartLineFixedLength, mid, 8, 1));
   ASSERT_TRUE(LinkLineEnds(c, right, kSmartLineFixedLength, mid, 6, 1));
-  int32_t count = 0;
-  NetworkLink* links = CollectNetwork({a, c}, &count);
-  ASSERT_NE(links, nullptr);
-  const FixedRect ba = Bounds(a), bc = Bounds(c);
-  const std::vector<NetworkEntry> moved = {{a, {ba.top + F(50), ba.left, ba.bottom + F(50), ba.right}, 10, 10},
-                                           {c, {bc.top + F(50), bc.left, bc.bottom + F(50), bc.right}, 10, 10}};
-  const NetworkSolution solution = SolveNetwork(moved, links, count);
-  procs().FreeMemBlock(links);
+  const NetworkSolution solution = SolveMoved({a, c}, F(50), 0);
   ASSERT_TRUE(solution.solved);
   const NetworkEntry* placed = solution.Find(mid);
   ASSERT_NE(placed, nullptr);
@@ -152,6 +166,34 @@ TEST_F(NetworkTest, ABoxBetweenTwoFixedLengthLinesGoesWhereBothLengthsHold) {
     EXPECT_NEAR(D(entry->rect.bottom), 450, 0.01);  // the end on mid's top middle
     EXPECT_NEAR(D(entry->rect.right), 350, 0.01);
   }
+}
+
+// Three Fixed Length lines from three boxes moved together far past a hub
+// meet there: the first two alone would fold the hub back above the boxes
+// (the meeting place nearest where it was), which the third cannot reach;
+// it goes where all three hold, carried by the boxes' offset.
+TEST_F(NetworkTest, AHubOfThreeFixedLengthLinesGoesWhereAllThreeHold) {
+  const ObjectRef c = Place(kObjectRect, {F(100), F(500), F(200), F(600)});
+  const ObjectRef d = Place(kObjectRect, {F(100), F(300), F(200), F(400)});
+  const ObjectRef hub = Place(kObjectRect, {F(400), F(300), F(500), F(400)});
+  const struct {
+    ObjectRef from;
+    FixedPoint start, end;
+    int16_t hubSite;
+  } ties[] = {{a, {F(200), F(150)}, {F(450), F(300)}, 3},
+              {c, {F(200), F(550)}, {F(450), F(400)}, 5},
+              {d, {F(200), F(350)}, {F(400), F(350)}, 1}};
+  for (const auto& tie : ties) {
+    const ObjectRef line = Line(kSmartLineFixedLength, tie.start, tie.end);
+    LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
+    ASSERT_TRUE(LinkLineEnds(tie.from, line, kSmartLineFixedLength, hub, 7, tie.hubSite));
+  }
+  const NetworkSolution solution = SolveMoved({a, c, d}, F(400), F(20));
+  ASSERT_TRUE(solution.solved);
+  const NetworkEntry* placed = solution.Find(hub);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(D(placed->rect.top), 800, 0.01);
+  EXPECT_NEAR(D(placed->rect.left), 320, 0.01);
 }
 
 // A group whose second member carries the links: the group's move is
@@ -217,6 +259,104 @@ TEST_F(NetworkTest, AnObjectThatReplacesAnotherTakesOverTheLinksOfBothLines) {
   ASSERT_EQ(procs().OffsetObject(replacement, 0, F(20)), 0);
   EXPECT_EQ(LineRecord(first)->start.v, F(170));
   EXPECT_EQ(LineRecord(second)->start.v, F(170));
+}
+
+// The outlines of the drag's feedback with `height` x `width`, in order.
+std::vector<FixedRect> Outlines(const std::vector<std::vector<FixedPoint>>& drawn, Fixed height, Fixed width) {
+  std::vector<FixedRect> out;
+  for (const std::vector<FixedPoint>& p : drawn) {
+    if (p.size() == 5 && p[2].v - p[0].v == height && p[2].h - p[0].h == width) {
+      out.push_back({p[0].v, p[0].h, p[2].v, p[2].h});
+    }
+  }
+  return out;
+}
+
+// Each step of a played drag shows the pulled box's outline where the
+// solution puts it and takes the step before's away (drawn twice with the
+// inverting pen); the end takes the last away and moves the box there.
+TEST_F(NetworkTest, EveryStepOfAPlayedDragShowsWhereThePulledBoxGoes) {
+  const ObjectRef b = BoxLeftAt(150, 400);
+  Tie(kSmartLineFixedLength, a, b);
+  const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
+  const size_t first = all.size();
+  host::PlayScript(host_.host(), host::ParsePlayScript(nlohmann::json::parse(
+                                     R"([{"press": [150, 150]}, {"move": [200, 150]}, {"move": [250, 150]},
+                                         {"release": [250, 150]}])")));
+  const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
+  const FixedRect step1{F(100), F(450), F(200), F(550)}, step2{F(100), F(500), F(200), F(600)};
+  EXPECT_EQ(Outlines(drawn, F(100), F(100)), (std::vector<FixedRect>{step1, step1, step2, step2}));
+  EXPECT_EQ(Bounds(a).left, F(200));
+  EXPECT_EQ(Bounds(b).left, F(500));
+}
+
+// A box hung from both sides of another by two Fixed Length lines: widened
+// within their reach it is shown where both lengths hold; widened past it,
+// the step keeps the solution before (no solution), a step that moves
+// nothing draws nothing, and the end applies the solution kept.
+TEST_F(NetworkTest, AStepWithoutASolutionKeepsTheOneBeforeAndAStillStepDrawsNothing) {
+  const ObjectRef h = Place(kObjectRect, {F(350), F(100), F(450), F(200)});
+  const ObjectRef left = Line(kSmartLineFixedLength, {F(150), F(100)}, {F(350), F(150)});
+  const ObjectRef right = Line(kSmartLineFixedLength, {F(150), F(200)}, {F(350), F(150)});
+  ASSERT_TRUE(LinkLineEnds(a, left, kSmartLineFixedLength, h, 3, 1));
+  ASSERT_TRUE(LinkLineEnds(a, right, kSmartLineFixedLength, h, 5, 1));
+  const double length = std::hypot(200.0, 50.0);
+  const AttachmentRef attachment = procs().FindRelatedObject(a, kSmartLineOwner, 0);
+  ASSERT_GT(attachment, 0);
+  const auto send = [&](uint32_t code, FixedRect rect) {
+    AttachmentEvent event{};
+    event.attachment = attachment, event.object = a, event.rect = &rect;
+    EXPECT_EQ(host_.host().tools().Send(tool_, code, &event), 1);
+    return rect;
+  };
+  const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
+  const size_t first = all.size();
+  send(TM_ATTACHMENT_RESHAPE_BEGIN, Bounds(a));
+  send(TM_ATTACHMENT_RESHAPE_STEP, {F(100), F(100), F(200), F(300)});  // 200 wide: h hangs lower
+  const size_t afterFirst = all.size();
+  send(TM_ATTACHMENT_RESHAPE_STEP, {F(100), F(100), F(200), F(300)});
+  EXPECT_EQ(all.size(), afterFirst);
+  send(TM_ATTACHMENT_RESHAPE_STEP, {F(100), F(100), F(200), F(900)});  // past both lengths
+  send(TM_ATTACHMENT_RESHAPE_END, {F(100), F(100), F(200), F(900)});
+  const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
+  const std::vector<FixedRect> shown = Outlines(drawn, F(100), F(100));
+  ASSERT_EQ(shown.size(), 4u);
+  for (const FixedRect& r : shown) EXPECT_EQ(r, shown[0]);
+  // Both lengths hold with h's top middle below a's middle, halfway.
+  const double drop = std::sqrt(length * length - 100.0 * 100.0);
+  EXPECT_NEAR(D(shown[0].top), 150 + drop, 0.01);
+  EXPECT_NEAR(D(shown[0].left), 150, 0.01);
+  EXPECT_EQ(Bounds(h), shown[0]);
+}
+
+// A document opened with its links takes up its attachment; opened with
+// its links' stream gone, the attachment no links take up is disposed of a
+// moment after the opening.
+TEST_F(NetworkTest, AnOpenedAttachmentThatNoLinksTakeUpIsDisposedOfAMomentLater) {
+  Tie(kSmartLineBasic, a, BoxLeftAt(150, 400));
+  uint64_t now = 1000;
+  host_.host().messages().SetClock([&] { return now; });
+  const nlohmann::json saved =
+      nlohmann::json::parse(host::SaveDocumentText(host_.host(), host_.host().documents().currentRef()));
+  nlohmann::json stripped = saved;
+  auto& streams = stripped["streams"];
+  for (auto it = streams.begin(); it != streams.end();) {
+    it = (*it)["owner"] == "OLnk" ? streams.erase(it) : it + 1;
+  }
+  ASSERT_LT(stripped["streams"].size(), saved["streams"].size());
+  for (const bool withLinks : {true, false}) {
+    host::LoadDocumentText(host_.host(), (withLinks ? saved : stripped).dump());
+    PageService& page = *host_.host().services().page;
+    const ObjectRef box = page.GetObjectByIndex(page.GetCurrentLayer(), page.GetObjectCount(page.GetCurrentLayer()));
+    const AttachmentRef attachment = procs().FindRelatedObject(box, kSmartLineOwner, 0);
+    ASSERT_GT(attachment, 0) << withLinks;
+    host_.host().messages().RunPendingTasks();
+    EXPECT_NE(procs().IsAttachmentRecord(attachment), 0) << withLinks;  // not yet
+    now += 1000;
+    host_.host().messages().RunPendingTasks();
+    EXPECT_EQ(procs().IsAttachmentRecord(attachment) != 0, withLinks);
+  }
+  host_.host().messages().SetClock({});
 }
 
 // A chain of 2,000 boxes tied by Locked lines: one move carries every box,

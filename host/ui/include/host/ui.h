@@ -130,6 +130,7 @@ struct ShownHelp {
 };
 
 class Messages;
+class SelectionDrag;
 
 // The host's object menu as scripts name it, and the menu number the played
 // step carries for it.
@@ -513,6 +514,9 @@ class Ui {
     bool down = false;
     bool moving = false;  // it pressed on a selected object: a drag moves the selection
     double h = 0, v = 0;
+    // The press, and the move of the selection its drag makes.
+    double pressH = 0, pressV = 0;
+    std::shared_ptr<SelectionDrag> moves;
   } drag_;
   std::vector<ShownHelp> helps_;
   std::vector<RegisteredTransition> transitions_;

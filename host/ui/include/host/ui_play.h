@@ -110,7 +110,10 @@ struct PlayStep {
     kSetProperty,
     kQuit,
     kBitmapEditor,
-    kResizePalette  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
+    kResizePalette,  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
+    // "transform": {"rotate": DEGREES} | {"scale": [SX, SY]} | {"flip": "horizontal"|"vertical"} of the
+    // selection about its centre (count = the TransformKind, action.point the degrees or the factors)
+    kTransformSelection
   };
   HostCommand command = HostCommand::kNone;
   uint32_t count = 0;  // "undo": how many steps

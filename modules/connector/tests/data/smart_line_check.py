@@ -8,7 +8,12 @@ at BH (page points), boxes 100 points high whose middle is at V (150).
 png FILE AH BH: the picture (read with PIL) is dark along that line and
 not between the boxes above and below it.
 doc FILE NAME LEFT [TOP]: the document's box NAME has its frame's left at
-LEFT (and its top at TOP)."""
+LEFT (and its top at TOP).
+turned FILE LENGTH: the SVG's one line starts on the middle of the right
+edge of the one turned 100-point box (as its rotate() draws it), ends on
+the middle of the left edge of the other box, and is LENGTH points long."""
+import math
+import re
 import json
 import sys
 import xml.etree.ElementTree as ET
@@ -33,6 +38,35 @@ def svg(path, ah, bh, v=150.0):
     site_b = (number(b.get("x")), number(b.get("y")) + number(b.get("height")) / 2)
     if abs(site_a[1] - v) > 0.01 or max(abs(p - q) for p, q in zip(start + end, site_a + site_b)) > 0.01:
         sys.exit(f"line {start} {end}, sites {site_a} {site_b}")
+
+
+def turned(path, length):
+    root = ET.parse(path).getroot()
+    boxes = [r for r in root.iter(NS + "rect") if number(r.get("width")) == 100]
+    turned_boxes = [r for r in boxes if r.get("transform")]
+    plain = [r for r in boxes if not r.get("transform")]
+    lines = list(root.iter(NS + "line"))
+    if len(turned_boxes) != 1 or len(plain) != 1 or len(lines) != 1:
+        sys.exit(f"wanted one turned box, one box and one line: {len(turned_boxes)}, {len(plain)}, {len(lines)}")
+    a = turned_boxes[0]
+    match = re.fullmatch(r"rotate\(([-\d.]+) ([-\d.]+) ([-\d.]+)\)", a.get("transform"))
+    if not match:
+        sys.exit(f"the box is not turned about a point: {a.get('transform')}")
+    angle, cx, cy = (float(g) for g in match.groups())
+    # The middle of the box's right edge, turned as SVG turns it.
+    x = number(a.get("x")) + number(a.get("width")) - cx
+    y = number(a.get("y")) + number(a.get("height")) / 2 - cy
+    t = math.radians(angle)
+    site_a = (cx + x * math.cos(t) - y * math.sin(t), cy + x * math.sin(t) + y * math.cos(t))
+    b = plain[0]
+    site_b = (number(b.get("x")), number(b.get("y")) + number(b.get("height")) / 2)
+    start = (number(lines[0].get("x1")), number(lines[0].get("y1")))
+    end = (number(lines[0].get("x2")), number(lines[0].get("y2")))
+    # The writer rounds to whole points.
+    if max(abs(p - q) for p, q in zip(start + end, site_a + site_b)) > 1:
+        sys.exit(f"line {start} {end}, sites {site_a} {site_b}")
+    if abs(math.dist(start, end) - length) > 1.5:
+        sys.exit(f"line {start} {end} is {math.dist(start, end)} long")
 
 
 def png(path, ah, bh):
@@ -62,6 +96,8 @@ def doc(path, name, left, top=None):
 kind = sys.argv[1]
 if kind == "doc":
     doc(sys.argv[2], sys.argv[3], *map(float, sys.argv[4:6]))
+elif kind == "turned":
+    turned(sys.argv[2], float(sys.argv[3]))
 elif kind == "svg":
     svg(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), *map(float, sys.argv[5:6]))
 else:
