@@ -31,7 +31,8 @@ constexpr DialogItemTemplate kOilPaintingItems[] = {
     {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
 };
 
-constexpr DialogItemTemplate kStainedGlassItems[] = {
+// Mosaic's items, then the border's that Stained Glass adds.
+constexpr DialogItemTemplate kTileItems[] = {
     {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
     {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
     {Kind::kCheckBox, 14, ItemPlace(276, 60, 60, 12), "Preview"},
@@ -46,25 +47,13 @@ constexpr DialogItemTemplate kStainedGlassItems[] = {
     {Kind::kSlider, 16, ItemPlace(100, 80, 110, 14), ""},
     {Kind::kEdit, 17, ItemPlace(215, 78, 45, 16), ""},
 };
-
-constexpr DialogItemTemplate kMosaicItems[] = {
-    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
-    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
-    {Kind::kCheckBox, 14, ItemPlace(276, 60, 60, 12), "Preview"},
-    {Kind::kText, 901, ItemPlace(10, 12, 90, 12), "Tile Size:"},
-    {Kind::kSlider, 10, ItemPlace(100, 12, 110, 14), ""},
-    {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
-    {Kind::kText, 902, ItemPlace(10, 36, 90, 12), "Tile shape:"},
-    {Kind::kRadio, 12, ItemPlace(100, 36, 70, 12), "Square"},
-    {Kind::kRadio, 13, ItemPlace(175, 36, 70, 12), "Hexagon"},
-    {Kind::kCheckBox, 15, ItemPlace(10, 56, 160, 12), "Anti-alias Tiles"},
-};
+constexpr size_t kMosaicItemCount = 10;
 
 constexpr DialogTemplate kArtisticDialogs[kArtisticDialogCount] = {
     {8020, "", 340, 100, ResourceList(kCrystallizeItems)},
     {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
-    {8040, "", 340, 104, ResourceList(kStainedGlassItems)},
-    {8030, "", 340, 80, ResourceList(kMosaicItems)},
+    {8040, "", 340, 104, ResourceList(kTileItems)},
+    {8030, "", 340, 80, {kTileItems, kMosaicItemCount}},
 };
 
 }  // namespace

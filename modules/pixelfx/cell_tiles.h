@@ -9,6 +9,7 @@
 
 #include "cell_geometry.h"
 #include "sdk/filter_records.h"
+#include "sdk/procs/memory_types.h"
 
 namespace lm::pixelfx {
 
@@ -23,6 +24,17 @@ struct CellGridView {
     return points[(int64_t(row) * columns + column) * perCell + k];
   }
 };
+
+// A grid the tile filters keep while they run; corners once moved keep
+// their places until it is built again.
+struct TileGrid {
+  MemBlock block = nullptr;
+  CellGridView view{};
+};
+void FreeTileGrid(TileGrid& grid);
+// A new grid (BuildCellGrid) for the size and shape in place of the old
+// one; the host's status or kFilterBadParameters, without a grid then.
+int16_t BuildTileGrid(const FilterRecord& record, double size, int32_t shape, TileGrid& grid);
 
 // `draw`(const CellVertex* points, int16_t count) for every tile, row by
 // row; the first nonzero answer ends the walk and is the result.

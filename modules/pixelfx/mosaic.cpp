@@ -13,7 +13,7 @@
 #include "sdk/messages.h"
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
-#include "tile_shape_buttons.h"
+#include "tile_dialog.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -38,28 +38,18 @@ static_assert(offsetof(MosaicSettings, shape) == 24);
 
 MosaicSettings& MosaicOf(FilterRecord& record) { return *static_cast<MosaicSettings*>(record.parameters); }
 
-struct MosaicGrid {
-  MemBlock block = nullptr;
-  CellGridView view{};
-};
-MosaicGrid gMosaicGrid;
+TileGrid gMosaicGrid;
 
 void FreeMosaicGrid(MosaicSettings& s) {
-  if (gMosaicGrid.block != nullptr) Host().FreeMemBlock(gMosaicGrid.block);
-  gMosaicGrid = {};
+  FreeTileGrid(gMosaicGrid);
   s.gridColumns = s.gridRows = 0;
 }
 
 int16_t BuildMosaicGrid(const FilterRecord& record, MosaicSettings& s) {
-  FreeMosaicGrid(s);
-  MemBlock block = nullptr;
-  int32_t rows = 0, columns = 0;
-  if (const int16_t status = BuildCellGrid(record, s.tileSize, s.shape, &block, &rows, &columns); status != 0)
-    return status;
-  gMosaicGrid = {block, {static_cast<CellPoint*>(block), rows, columns, s.shape}};
-  s.gridColumns = columns;
-  s.gridRows = rows;
-  return 0;
+  const int16_t status = BuildTileGrid(record, s.tileSize, s.shape, gMosaicGrid);
+  s.gridColumns = gMosaicGrid.view.columns;
+  s.gridRows = gMosaicGrid.view.rows;
+  return status;
 }
 
 // One tile in the colour of the input pixel at its centroid (the nearest
@@ -141,35 +131,14 @@ struct Mosaic {
 
 constexpr SliderField kMosaicSizeItems{10, 11, 3.0, 40.0};
 
-void InitMosaicDialog(FilterRecord& record, DialogWindow* window) {
-  MosaicSettings& s = MosaicOf(record);
-  InitSliderField(window, kMosaicSizeItems);
-  InitTileShapeButtons(window, s.shape);
-  Host().InitCheckBoxItem(window, kTilePreviewBox);
-  Host().InitCheckBoxItem(window, kTileAntiAliasBox);
-  Host().SetDialogItemValue(window, kTilePreviewBox, s.previewOn);
-  Host().SetDialogItemValue(window, kTileAntiAliasBox, s.antiAlias != 0 ? 1 : 0);
-  ShowSliderField(window, kMosaicSizeItems, s.tileSize);
-  record.hostProc->SetPreviewShown(s.previewOn != 0 ? 1 : 0);
+TileDialogFields MosaicFields(MosaicSettings& s) {
+  return {kMosaicSizeItems, &s.previewOn, &s.tileSize, &s.shape, &s.antiAlias};
 }
 
 bool MosaicItemChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
   MosaicSettings& s = MosaicOf(record);
-  if (item == kTilePreviewBox) {
-    s.previewOn = Host().GetDialogItemValue(window, item) != 0 ? 1 : 0;
-    record.hostProc->SetPreviewShown(s.previewOn != 0 ? 1 : 0);
-    return true;
-  }
-  if (item == kSquareButton || item == kHexagonButton) {
-    if (!TileShapeChosen(window, item, &s.shape)) return true;
-  } else if (IsSliderFieldItem(kMosaicSizeItems, item)) {
-    s.tileSize = std::clamp(SliderFieldChanged(window, kMosaicSizeItems, item), 3.0, 40.0);
-  } else if (item == kTileAntiAliasBox) {
-    s.antiAlias = Host().GetDialogItemValue(window, item) != 0 ? 1 : 0;
-  } else {
-    return false;
-  }
-  record.hostProc->StopPreview();
+  const TileItemChange change = TileDialogItemChanged(record, window, item, MosaicFields(s));
+  if (change != TileItemChange::kRebuild) return change == TileItemChange::kDone;
   s.progress = {};
   int16_t status = BuildMosaicGrid(record, s);
   if (status == 0) status = RerunFilter<Mosaic>(record);
@@ -183,7 +152,7 @@ const DialogTable<FilterRecord> kMosaicEvents =
           return HandleCommonDialogEvent(window, item, code, record, &MosaicOf(record).previewOn);
         })
         .On<TM_DIALOG_INIT>([](FilterRecord& record, DialogWindow* window, int32_t) {
-          InitMosaicDialog(record, window);
+          InitTileDialog(record, window, MosaicFields(MosaicOf(record)));
           return true;
         })
         .On<TM_DIALOG_CHANGED>(&MosaicItemChanged)

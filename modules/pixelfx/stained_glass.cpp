@@ -15,7 +15,7 @@
 #include "shell/dialog_table.h"
 #include "shell/module_globals.h"
 #include "stained_glass.h"
-#include "tile_shape_buttons.h"
+#include "tile_dialog.h"
 
 namespace lm::pixelfx {
 namespace {
@@ -25,14 +25,16 @@ constexpr int32_t kStainedGlassTitle = 18307;
 constexpr uint32_t kShapeKey = 35566;
 constexpr uint32_t kShapeSquare = 35602, kShapeHexagon = 35603;
 
-constexpr DescriptorKey kStainedGlassKeys[] = {
-    {35559, 35559, DescriptorType::kDouble}, {35560, 35560, DescriptorType::kDouble},
-    {35561, 35561, DescriptorType::kDouble}, {35562, 35562, DescriptorType::kDouble},
-    {35563, 35563, DescriptorType::kDouble}, {35564, 35564},
-    {35565, 35565},
-    {kShapeKey, kShapeKey},
-    {35567, 35567},
-    {35568, 35568}};
+constexpr DescriptorKey kStainedGlassKeys[] = {{35559, 35559, DescriptorType::kDouble},
+                                               {35560, 35560, DescriptorType::kDouble},
+                                               {35561, 35561, DescriptorType::kDouble},
+                                               {35562, 35562, DescriptorType::kDouble},
+                                               {35563, 35563, DescriptorType::kDouble},
+                                               {35564, 35564},
+                                               {35565, 35565},
+                                               {kShapeKey, kShapeKey},
+                                               {35567, 35567},
+                                               {35568, 35568}};
 
 StainedGlassSettings& StainedGlassOf(FilterRecord& record) {
   return *static_cast<StainedGlassSettings*>(record.parameters);
@@ -123,9 +125,10 @@ const bool kStainedGlassListed = ListFilter<StainedGlass>();
 int16_t StainedGlass::Start(FilterRecord& record) {
   Settings& s = StainedGlassOf(record);
   Settings read = s;
-  double values[10] = {read.tileSize,         read.border,           read.reserved32,    read.reserved40,
-                       read.brightness,       double(read.antiAlias), double(read.fromImage), double(read.shape),
-                       double(read.reserved68), double(read.reserved72)};
+  double values[10] = {read.tileSize,          read.border,        read.reserved32,
+                       read.reserved40,        read.brightness,    double(read.antiAlias),
+                       double(read.fromImage), double(read.shape), double(read.reserved68),
+                       double(read.reserved72)};
   bool found[10] = {};
   if (const int16_t status = ReadDescriptorValuesInTurn(record, kStainedGlassKeys, values, found); status != 0)
     return status;
@@ -152,49 +155,33 @@ int16_t StainedGlass::Start(FilterRecord& record) {
 constexpr SliderField kStainedGlassSizeItems{10, 11, 3.0, 45.0};
 constexpr SliderField kBorderItems{16, 17, 1.0, 10.0};
 
-void InitStainedGlassDialog(FilterRecord& record, DialogWindow* window) {
-  StainedGlassSettings& s = StainedGlassOf(record);
-  InitSliderField(window, kStainedGlassSizeItems);
-  InitSliderField(window, kBorderItems);
-  InitTileShapeButtons(window, s.shape);
-  Host().InitCheckBoxItem(window, kTilePreviewBox);
-  Host().InitCheckBoxItem(window, kTileAntiAliasBox);
-  Host().SetDialogItemValue(window, kTilePreviewBox, s.previewOn);
-  Host().SetDialogItemValue(window, kTileAntiAliasBox, s.antiAlias != 0 ? 1 : 0);
-  ShowSliderField(window, kStainedGlassSizeItems, s.tileSize);
-  ShowSliderField(window, kBorderItems, s.border);
-  record.hostProc->SetPreviewShown(s.previewOn != 0 ? 1 : 0);
+TileDialogFields StainedGlassFields(StainedGlassSettings& s) {
+  return {kStainedGlassSizeItems, &s.previewOn, &s.tileSize, &s.shape, &s.antiAlias};
 }
 
-// A new grid (no corner moved) and the preview started on it.
-void RebuildStainedGlass(FilterRecord& record, DialogWindow* window) {
+void InitStainedGlassDialog(FilterRecord& record, DialogWindow* window) {
   StainedGlassSettings& s = StainedGlassOf(record);
+  InitTileDialog(record, window, StainedGlassFields(s));
+  InitSliderField(window, kBorderItems);
+  ShowSliderField(window, kBorderItems, s.border);
+}
+
+// A changed setting builds a new grid (no corner moved) and starts the
+// preview on it.
+bool StainedGlassItemChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
+  StainedGlassSettings& s = StainedGlassOf(record);
+  TileItemChange change = TileDialogItemChanged(record, window, item, StainedGlassFields(s));
+  if (change == TileItemChange::kNotShared) {
+    if (!IsSliderFieldItem(kBorderItems, item)) return false;
+    s.border = std::clamp(SliderFieldChanged(window, kBorderItems, item), 1.0, 10.0);
+    record.hostProc->StopPreview();
+    change = TileItemChange::kRebuild;
+  }
+  if (change != TileItemChange::kRebuild) return true;
   s.progress = {};
   int16_t status = BuildStainedGlassGrid(record, s);
   if (status == 0) status = RerunFilter<StainedGlass>(record);
   if (status != 0) EndFilterDialog(window, status);
-}
-
-bool StainedGlassItemChanged(FilterRecord& record, DialogWindow* window, int32_t item) {
-  StainedGlassSettings& s = StainedGlassOf(record);
-  if (item == kTilePreviewBox) {
-    s.previewOn = Host().GetDialogItemValue(window, item) != 0 ? 1 : 0;
-    record.hostProc->SetPreviewShown(s.previewOn != 0 ? 1 : 0);
-    return true;
-  }
-  if (item == kSquareButton || item == kHexagonButton) {
-    if (!TileShapeChosen(window, item, &s.shape)) return true;
-  } else if (IsSliderFieldItem(kStainedGlassSizeItems, item)) {
-    s.tileSize = std::clamp(SliderFieldChanged(window, kStainedGlassSizeItems, item), 3.0, 45.0);
-  } else if (IsSliderFieldItem(kBorderItems, item)) {
-    s.border = std::clamp(SliderFieldChanged(window, kBorderItems, item), 1.0, 10.0);
-  } else if (item == kTileAntiAliasBox) {
-    s.antiAlias = Host().GetDialogItemValue(window, item) != 0 ? 1 : 0;
-  } else {
-    return false;
-  }
-  record.hostProc->StopPreview();
-  RebuildStainedGlass(record, window);
   return true;
 }
 

@@ -16,16 +16,16 @@ struct StainedGlassSettings {
   uint32_t showDialog;
   Progress progress;
   uint32_t previewOn;
-  double tileSize;     // grid spacing, 3.0..45.0
-  double border;       // lead line width, 1.0..10.0
-  double reserved32;   // kept and written back, no effect
-  double reserved40;   // kept and written back, no effect
-  double brightness;   // drawn for each pane, not applied
-  int32_t antiAlias;   // pane edges supersampled
-  int32_t fromImage;   // pane colour from the image (else the foreground colour)
-  int32_t shape;       // kCellSquare or kCellHexagonal
-  int32_t reserved68;  // kept and written back, no effect
-  int32_t reserved72;  // kept and written back, no effect
+  double tileSize;      // grid spacing, 3.0..45.0
+  double border;        // lead line width, 1.0..10.0
+  double reserved32;    // kept and written back, no effect
+  double reserved40;    // kept and written back, no effect
+  double brightness;    // drawn for each pane, not applied
+  int32_t antiAlias;    // pane edges supersampled
+  int32_t fromImage;    // pane colour from the image (else the foreground colour)
+  int32_t shape;        // kCellSquare or kCellHexagonal
+  int32_t reserved68;   // kept and written back, no effect
+  int32_t reserved72;   // kept and written back, no effect
   uint32_t gridUnused;  // the grid lives with the module while it runs
   int32_t gridColumns;
   int32_t gridRows;
@@ -35,13 +35,8 @@ static_assert(offsetof(StainedGlassSettings, tileSize) == 16);
 static_assert(offsetof(StainedGlassSettings, antiAlias) == 56);
 static_assert(offsetof(StainedGlassSettings, gridColumns) == 80);
 
-// The grid of the current run; corners once moved keep their places until
-// it is built again.
-struct StainedGlassGrid {
-  MemBlock block = nullptr;
-  CellGridView view{};
-};
-extern StainedGlassGrid gStainedGlassGrid;
+// The grid of the current run.
+extern TileGrid gStainedGlassGrid;
 
 void FreeStainedGlassGrid(StainedGlassSettings& s);
 // A new grid for the settings' size and shape (no corner moved); the host's

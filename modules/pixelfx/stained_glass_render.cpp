@@ -15,24 +15,18 @@
 
 namespace lm::pixelfx {
 
-StainedGlassGrid gStainedGlassGrid;
+TileGrid gStainedGlassGrid;
 
 void FreeStainedGlassGrid(StainedGlassSettings& s) {
-  if (gStainedGlassGrid.block != nullptr) Host().FreeMemBlock(gStainedGlassGrid.block);
-  gStainedGlassGrid = {};
+  FreeTileGrid(gStainedGlassGrid);
   s.gridColumns = s.gridRows = 0;
 }
 
 int16_t BuildStainedGlassGrid(const FilterRecord& record, StainedGlassSettings& s) {
-  FreeStainedGlassGrid(s);
-  MemBlock block = nullptr;
-  int32_t rows = 0, columns = 0;
-  if (const int16_t status = BuildCellGrid(record, s.tileSize, s.shape, &block, &rows, &columns); status != 0)
-    return status;
-  gStainedGlassGrid = {block, {static_cast<CellPoint*>(block), rows, columns, s.shape}};
-  s.gridColumns = columns;
-  s.gridRows = rows;
-  return 0;
+  const int16_t status = BuildTileGrid(record, s.tileSize, s.shape, gStainedGlassGrid);
+  s.gridColumns = gStainedGlassGrid.view.columns;
+  s.gridRows = gStainedGlassGrid.view.rows;
+  return status;
 }
 
 namespace {
@@ -55,10 +49,10 @@ void BuildEdgeMap(const FilterRecord& record, int32_t planes, uint8_t* map) {
   auto g = [&](int32_t r, int32_t c) { return int32_t(grey[int64_t(r) * w + c]); };
   for (int32_t r = 1; r + 1 < h; ++r) {
     for (int32_t c = 1; c + 1 < w; ++c) {
-      const int32_t sx = g(r - 1, c - 1) - g(r - 1, c + 1) + 2 * g(r, c - 1) - 2 * g(r, c + 1) + g(r + 1, c - 1) -
-                         g(r + 1, c + 1);
-      const int32_t sy = g(r - 1, c - 1) + 2 * g(r - 1, c) + g(r - 1, c + 1) - g(r + 1, c - 1) - 2 * g(r + 1, c) -
-                         g(r + 1, c + 1);
+      const int32_t sx =
+          g(r - 1, c - 1) - g(r - 1, c + 1) + 2 * g(r, c - 1) - 2 * g(r, c + 1) + g(r + 1, c - 1) - g(r + 1, c + 1);
+      const int32_t sy =
+          g(r - 1, c - 1) + 2 * g(r - 1, c) + g(r - 1, c + 1) - g(r + 1, c - 1) - 2 * g(r + 1, c) - g(r + 1, c + 1);
       gx[int64_t(r) * w + c] = uint8_t(std::clamp(sx >> 2, 0, 255));
       gy[int64_t(r) * w + c] = uint8_t(std::clamp(sy >> 2, 0, 255));
     }

@@ -100,33 +100,7 @@ TEST_F(StainedGlassTest, OneAreaGivesOnePictureWhateverTheBands) {
 // every pane.
 TEST_F(StainedGlassTest, MemoryThatCannotBeHadEndsTheRunAndNeverLeavesAHole) {
   ASSERT_EQ(Set(45.0, 0, 1, 1.0), 0);
-  ImageDoc& full = NewImage(kModeGray, 120, 120, false, GlassSpeckle);
-  ASSERT_EQ(Run(kStainedGlass, full).result, 0);
-  const std::vector<uint8_t> drawn = Plane(full, 0);
-  int failed = 0, succeeded = 0;
-  auto runWithin = [&](uint64_t room) {
-    ImageDoc& image = NewImage(kModeGray, 120, 120, false, GlassSpeckle);
-    const std::vector<uint8_t> before = Plane(image, 0);
-    const uint64_t live = host().memory().liveBytes();
-    host().memory().SetLimit(live + room);
-    const host::FilterRunResult run = Run(kStainedGlass, image);
-    host().memory().SetLimit(host::Memory::kDefaultLimit);
-    EXPECT_EQ(host().memory().liveBytes(), live) << room;
-    if (run.result == 0) {
-      ++succeeded;
-      EXPECT_EQ(Plane(image, 0), drawn) << room;
-    } else {
-      ++failed;
-      EXPECT_EQ(run.result, -108) << room;
-      EXPECT_EQ(Plane(image, 0), before) << room;
-    }
-    return run.result == 0;
-  };
-  uint64_t enough = 2000;
-  while (!runWithin(enough) && enough < 400000) enough += 1500;
-  for (uint64_t room = enough - 1500; room < enough; room += 48) runWithin(room);
-  EXPECT_GT(failed, 0);
-  EXPECT_GT(succeeded, 0);
+  ExpectShortMemoryEndsCleanly(kStainedGlass, GlassSpeckle);
 }
 
 TEST_F(StainedGlassTest, ThinImagesRun) {
