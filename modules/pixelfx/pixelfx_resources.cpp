@@ -130,6 +130,8 @@ constexpr lm::StringResource kStrings[] = {
     {18306, "Mosaic\r\n"},
     {18307, "Stained Glass"},
     {18308, "Stained Glass\r\n"},
+    {18309, "Lens Flare"},
+    {18310, "Lens Flare\r\n"},
     {18301, "Oil Painting"},
     {18302, "Oil Painting\r\n"},
     {18026, "Clouds\r\n"},
