@@ -63,4 +63,11 @@ JSON
   [ -e "$work/flare-refused.png" ] && fail "flare-refused-$zoom-$intensity-writes-nothing" "the output was written"
 done
 
+# The thinnest images run (the thumbnail one pixel on a side).
+for size in 1x1 4000x1 1x4000; do
+  "$python" -c "import PIL.Image as I, sys; I.new('RGB', tuple(map(int, sys.argv[1].split('x'))), (90, 40, 20)).save(sys.argv[2])" \
+    "$size" "$work/thin.png"
+  check "flare-thin-$size" 0 '^$' -- run filter "$work/thin.png" "$work/thin-out.png" --module pixelfx --id 18256
+done
+
 finish
