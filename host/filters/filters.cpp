@@ -88,6 +88,16 @@ MemBlock Filters::Parameters(FilterKey key) const {
 }
 
 FilterRunResult Filters::Run(FilterKey key, ImageDoc& image, const FilterRunOptions& options) {
+  if (options.entry != nullptr) {
+    // The entry stands for the module's answer during this run only.
+    FilterEntry kept = kept_[key].entry;
+    kept_[key].entry = options.entry;
+    FilterRunOptions plain = options;
+    plain.entry = nullptr;
+    FilterRunResult result = Run(key, image, plain);
+    kept_[key].entry = kept;
+    return result;
+  }
   const std::optional<FilterEntryInfo> info = FindOffered(key);
   FilterRunResult refused;
   refused.result = kFilterBadParameters;

@@ -1,4 +1,4 @@
-// The dialogs of Crystallize and Oil Painting.
+// The dialogs of Crystallize, Oil Painting, Stained Glass, Mosaic and Lens Flare.
 #include "artistic_dialogs.h"
 
 #include "sdk/dialog_template.h"
@@ -31,9 +31,48 @@ constexpr DialogItemTemplate kOilPaintingItems[] = {
     {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
 };
 
+// Mosaic's items, then the border's that Stained Glass adds.
+constexpr DialogItemTemplate kTileItems[] = {
+    {Kind::kButton, 1, ItemPlace(276, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(276, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 14, ItemPlace(276, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 100, 12), "Tile Size:"},
+    {Kind::kSlider, 10, ItemPlace(112, 12, 98, 14), ""},
+    {Kind::kEdit, 11, ItemPlace(215, 10, 45, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 36, 100, 12), "Tile shape:"},
+    {Kind::kRadio, 12, ItemPlace(112, 36, 65, 12), "Square"},
+    {Kind::kRadio, 13, ItemPlace(180, 36, 75, 12), "Hexagon"},
+    {Kind::kCheckBox, 15, ItemPlace(10, 56, 160, 12), "Anti-alias Tiles"},
+    {Kind::kText, 903, ItemPlace(10, 80, 100, 12), "Border Thickness:"},
+    {Kind::kSlider, 16, ItemPlace(112, 80, 98, 14), ""},
+    {Kind::kEdit, 17, ItemPlace(215, 78, 45, 16), ""},
+};
+constexpr size_t kMosaicItemCount = 10;
+
+constexpr DialogItemTemplate kLensFlareItems[] = {
+    {Kind::kButton, 1, ItemPlace(290, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(290, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 17, ItemPlace(290, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 10, 145, 12), "Light Source Position:"},
+    {Kind::kText, 902, ItemPlace(10, 28, 14, 12), "X:"},
+    {Kind::kEdit, 10, ItemPlace(26, 26, 45, 16), ""},
+    {Kind::kText, 903, ItemPlace(80, 28, 14, 12), "Y:"},
+    {Kind::kEdit, 11, ItemPlace(96, 26, 45, 16), ""},
+    {Kind::kText, 904, ItemPlace(10, 54, 40, 12), "Zoom:"},
+    {Kind::kSlider, 12, ItemPlace(10, 70, 80, 14), ""},
+    {Kind::kEdit, 13, ItemPlace(95, 68, 40, 16), ""},
+    {Kind::kText, 905, ItemPlace(138, 70, 10, 12), "%"},
+    {Kind::kUserDrawn, 14, ItemPlace(160, 10, 98, 98), ""},
+    {Kind::kText, 906, ItemPlace(10, 92, 90, 12), "Light Intensity:"},
+    {Kind::kSlider, 15, ItemPlace(10, 108, 80, 14), ""},
+    {Kind::kEdit, 16, ItemPlace(95, 106, 40, 16), ""},
+    {Kind::kText, 907, ItemPlace(138, 108, 10, 12), "%"},
+};
+
 constexpr DialogTemplate kArtisticDialogs[kArtisticDialogCount] = {
-    {8020, "", 340, 100, ResourceList(kCrystallizeItems)},
-    {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
+    {8020, "", 340, 100, ResourceList(kCrystallizeItems)}, {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
+    {8040, "", 340, 104, ResourceList(kTileItems)},        {8030, "", 340, 80, {kTileItems, kMosaicItemCount}},
+    {8050, "", 355, 130, ResourceList(kLensFlareItems)},
 };
 
 }  // namespace

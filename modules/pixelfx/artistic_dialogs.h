@@ -10,7 +10,7 @@ struct DialogTemplate;
 
 namespace lm::pixelfx {
 
-inline constexpr size_t kArtisticDialogCount = 2;
+inline constexpr size_t kArtisticDialogCount = 5;
 std::span<const DialogTemplate> ArtisticDialogs();
 
 }  // namespace lm::pixelfx

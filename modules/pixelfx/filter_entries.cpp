@@ -33,8 +33,8 @@ std::vector<ListedFilter>& ListedFilters() {
 // takes its id out of this list.
 using LaterFilters = std::integer_sequence<int32_t,
                                            // Distort, render and artistic filters.
-                                           16440, 18255, 18256>;
-static_assert(LaterFilters::size() == 3);
+                                           16440>;
+static_assert(LaterFilters::size() == 1);
 
 template <int32_t... kIds>
 FilterEntry LaterEntry(uint32_t piplId, std::integer_sequence<int32_t, kIds...>) {

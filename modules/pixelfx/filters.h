@@ -12,6 +12,10 @@ namespace lm::pixelfx {
 // (the commands, Sample, Mosaic, anything unknown).
 FilterEntry FilterEntryFor(uint32_t piplId);
 
+// Mosaic's entry: carried complete, offered to no host (FilterEntryFor has
+// none for it); its tests run it in place of the module's answer.
+void MosaicEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+
 // Brightness/Contrast's entry, which the protocol tests drive directly.
 void BrightnessContrastEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 

@@ -4,8 +4,10 @@ luminosity blends from their integer formulas, and a comparison.
 usage: fill_reference.py softlight IN OUT VALUE OPACITY   (prints "N samples differ")
        fill_reference.py hsl MODE IN OUT R G B OPACITY    (MODE hue, saturation, color, luminosity)
        fill_reference.py near A B                         (prints "largest difference N")
-       fill_reference.py dissolve-bits IN.psd OUT.psd WORD SEED OPACITY WHITE
-                                                          (bitmap Dissolve; prints "N pixels differ")
+       fill_reference.py dissolve-bits IN.psd OUT.psd WORD SEED OPACITY WHITE [TOP LEFT BOTTOM RIGHT]
+                                                          (bitmap Dissolve, inside the half-open
+                                                          selected rectangle if given; prints
+                                                          "N pixels differ")
 """
 import sys
 
@@ -136,7 +138,11 @@ def main():
         rows, columns = numpy.indices(source.shape)
         s = abs(seed)
         noise = tile[(s // 128 + rows) % 128, (s % 128 + columns) % 128]
-        want = numpy.where(noise < opacity, not white, source)
+        inside = numpy.ones(source.shape, dtype=bool)
+        if len(sys.argv) > 8:
+            top, left, bottom, right = (int(v) for v in sys.argv[8:12])
+            inside = (rows >= top) & (rows < bottom) & (columns >= left) & (columns < right)
+        want = numpy.where(inside & (noise < opacity), not white, source)
         print(f"{int(numpy.count_nonzero(got != want))} pixels differ of {want.size}")
     else:
         sys.exit(__doc__)

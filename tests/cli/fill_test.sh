@@ -112,4 +112,22 @@ print(next(d["value"] for d in json.load(open(sys.argv[1]))[0]["descriptor"] if 
     "$work/bits-$use.psd" 0 "$seed" "$opacity" $((use == 6))
 done
 
+# The same inside a selection dragged with the Marquee (rows 7..28, columns
+# 11..42: neither edge on a byte of bits): the pattern inside it only, at
+# the opacity (30 %) and at full weight (100 %, the mask alone).
+marquee='{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "marq"}, {"press": [11, 7]}, {"move": [30, 20]},
+ {"release": [43, 29]}'
+for case in 30:77 100:255; do
+  percent=${case%%:*} opacity=${case#*:}
+  printf '[%s, {"record": "start"}, {"filter": ["pixelfx", 16040]}, {"dialog": [100, 6]}, {"dialog": [101, 2]},
+ {"dialog": [102, %s]}, {"dialog": [1]}, {"record": "stop"}]\n' "$marquee" "$percent" >"$work/bits-sel-$percent.json"
+  check "bitmap-dissolve-selection-$percent" 0 '^$' -- run play "$work/bits.psd" "$work/bits-sel-$percent.json" \
+    "$work/bits-sel-$percent.psd" --record "$work/bits-sel-$percent-steps.json"
+  seed=$("$python" -c 'import json, sys
+print(next(d["value"] for d in json.load(open(sys.argv[1]))[0]["descriptor"] if d["key"] == 0x89B0))' \
+    "$work/bits-sel-$percent-steps.json")
+  check "bitmap-dissolve-selection-$percent-model" 0 '^0 pixels differ' -- "$python" "$reference" dissolve-bits \
+    "$work/bits.psd" "$work/bits-sel-$percent.psd" 0 "$seed" "$opacity" 1 7 11 29 43
+done
+
 finish

@@ -95,7 +95,7 @@ listing=$(run modules 2>&1)
 check lists-filter-that-runs 0 "^ +filter 16000  Filter > Blur  'Blur'  runs$" -- echo "$listing"
 check lists-view-that-only-shows 0 "^ +filter 16800  Filter > View  'Histogram\\.\\.\\.'  shows the image only \\(ends as cancelled\\)$" -- echo "$listing"
 check lists-filter-not-built 0 "^ +filter 16440  Filter > Stylize  'Bevel\.\.\.'  not available$" -- echo "$listing"
-check lists-every-filter 0 '^48 filters, 43 run$' -- echo "$(grep -c '^ *filter ' <<<"$listing") filters, $(grep -c '^ *filter .*  runs$' <<<"$listing") run"
+check lists-every-filter 0 '^48 filters, 45 run$' -- echo "$(grep -c '^ *filter ' <<<"$listing") filters, $(grep -c '^ *filter .*  runs$' <<<"$listing") run"
 # --id takes the filter's name as the menu shows it, in any letter case, with or without its "...".
 check filter-by-name 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-by-name.png" --module pixelfx --id "blur more"
 check filter-by-name-same 0 '' -- same_pixels "$work/rgb-by-name.png" "$work/rgb-blurmore.png"

@@ -131,35 +131,7 @@ TEST_F(CrystallizeTest, OutOfRangeSettingsAreRefused) {
 TEST_F(CrystallizeTest, MemoryThatCannotBeHadEndsTheRunAndNeverLeavesAHole) {
   // Large crystals: a crystal's spans outweigh the order of the few cells.
   ASSERT_EQ(Set(15, 5.0, 0, 1), 0);
-  ImageDoc& full = NewImage(kModeGray, 120, 120, false, CrystalSpeckle);
-  ASSERT_EQ(Run(kCrystallize, full).result, 0);
-  const std::vector<uint8_t> drawn = Plane(full, 0);
-  int failed = 0, succeeded = 0;
-  auto runWithin = [&](uint64_t room) {
-    ImageDoc& image = NewImage(kModeGray, 120, 120, false, CrystalSpeckle);
-    const std::vector<uint8_t> before = Plane(image, 0);
-    const uint64_t live = host().memory().liveBytes();
-    host().memory().SetLimit(live + room);
-    const host::FilterRunResult run = Run(kCrystallize, image);
-    host().memory().SetLimit(host::Memory::kDefaultLimit);
-    EXPECT_EQ(host().memory().liveBytes(), live) << room;
-    if (run.result == 0) {
-      ++succeeded;
-      EXPECT_EQ(Plane(image, 0), drawn) << room;
-    } else {
-      ++failed;
-      EXPECT_EQ(run.result, -108) << room;
-      EXPECT_EQ(Plane(image, 0), before) << room;
-    }
-    return run.result == 0;
-  };
-  // Coarse steps find the least room that serves; below it, in fine steps,
-  // lie the runs where only a crystal's spans cannot be had.
-  uint64_t enough = 2000;
-  while (!runWithin(enough) && enough < 400000) enough += 1500;
-  for (uint64_t room = enough - 1500; room < enough; room += 48) runWithin(room);
-  EXPECT_GT(failed, 0);
-  EXPECT_GT(succeeded, 0);
+  ExpectShortMemoryEndsCleanly(kCrystallize, CrystalSpeckle);
 }
 
 TEST_F(CrystallizeTest, ThinImagesRun) {

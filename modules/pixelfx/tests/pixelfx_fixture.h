@@ -113,6 +113,40 @@ class PixelfxTest : public ::testing::Test {
     actions.CloseReader(0, reader);
     return values;
   }
+  // Runs filter `id` on 120 x 120 grey images of `value` with the host's
+  // memory held to ever more room above what is live: each run either draws
+  // what a run with room draws or ends with -108, the image as it was and
+  // nothing held; both kinds happen (the fine steps just below the least
+  // room that serves reach the small blocks of the last allocations).
+  void ExpectShortMemoryEndsCleanly(int32_t id, const std::function<uint8_t(int, int, int)>& value) {
+    ImageDoc& full = NewImage(kModeGray, 120, 120, false, value);
+    ASSERT_EQ(Run(id, full).result, 0);
+    const std::vector<uint8_t> drawn = Plane(full, 0);
+    int failed = 0, succeeded = 0;
+    auto runWithin = [&](uint64_t room) {
+      ImageDoc& image = NewImage(kModeGray, 120, 120, false, value);
+      const std::vector<uint8_t> before = Plane(image, 0);
+      const uint64_t live = host().memory().liveBytes();
+      host().memory().SetLimit(live + room);
+      const host::FilterRunResult run = Run(id, image);
+      host().memory().SetLimit(host::Memory::kDefaultLimit);
+      EXPECT_EQ(host().memory().liveBytes(), live) << room;
+      if (run.result == 0) {
+        ++succeeded;
+        EXPECT_EQ(Plane(image, 0), drawn) << room;
+      } else {
+        ++failed;
+        EXPECT_EQ(run.result, -108) << room;
+        EXPECT_EQ(Plane(image, 0), before) << room;
+      }
+      return run.result == 0;
+    };
+    uint64_t enough = 2000;
+    while (!runWithin(enough) && enough < 400000) enough += 1500;
+    for (uint64_t room = enough - 1500; room < enough; room += 48) runWithin(room);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(succeeded, 0);
+  }
   static int32_t Count(const host::FilterRunResult& run, int16_t selector) {
     int32_t n = 0;
     for (int16_t s : run.selectors) n += s == selector ? 1 : 0;

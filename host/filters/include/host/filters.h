@@ -58,6 +58,9 @@ struct FilterRunOptions {
   const ActionDescriptor* descriptor = nullptr;
   // Whether the record offers descriptorParameters at all.
   bool offerDescriptor = true;
+  // An entry run for the key in place of the module's answer: a filter the
+  // module carries but offers no host (its PiPL is still the module's).
+  FilterEntry entry = nullptr;
 };
 
 // What a run did, for the caller and for tests.
