@@ -21,6 +21,7 @@
 #include "sdk/fixed.h"
 #include "sdk/image_records.h"
 #include "sdk/services/object_attribute_service.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/transform_service.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -243,6 +244,75 @@ TEST_F(GradientObjects, UndoDuringASessionEndsItAndRedoPutsItsPointsBack) {
   state.editSessionOpen = true;
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);
   EXPECT_FALSE(state.editSessionOpen);
+}
+
+// A transparency record makes a transparency object over the object's
+// bounds filled with the grey gradient, as one named step that undo takes
+// back whole; the object's own fill is left.
+TEST_F(GradientObjects, ATransparencyWriteGivesTheObjectATransparencyObject) {
+  Open({Rect(10, 20, 110, 220)});
+  lm::ObjectAttributeService& attributes = *lm::Services().objectAttribute;
+  const lm::InkRef fill = lm::Host().GetObjectFillInk(Object(0));
+  lm::GradientRecord record{};
+  record.kind = lm::kGradientDirectional;
+  record.startLevel = 0, record.endLevel = 100 << 16;
+  record.startPoint = {50 << 16, 0}, record.endPoint = {50 << 16, 100 << 16};
+  const size_t steps = host_.host().undo().UndoStepCount();
+  ASSERT_EQ(ApplyRecordToObject(Object(0), &record), 0);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Vector Transparency");
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), fill);
+  int32_t kind = 0;
+  ASSERT_EQ(attributes.HasObjectAttribute(Object(0), &kind), 1);
+  EXPECT_EQ(kind, lm::kAttributeTransparency);
+  lm::ObjectRef mask = -1;
+  ASSERT_EQ(attributes.GetAttributeObject(Object(0), &mask, 0, 0, 0), 1);
+  EXPECT_EQ(lm::Host().GetObjectKind(mask), 4);
+  lm::FixedRect frame{};
+  ASSERT_EQ(lm::Services().object->GetObjectFrameRect(mask, &frame), 0);
+  EXPECT_EQ(frame.top, 10 << 16);
+  EXPECT_EQ(frame.right, 220 << 16);
+  const lm::GradientInk grey = FillOf(mask);
+  EXPECT_TRUE(grey.header.flags & lm::kGradientTransparency);
+  ASSERT_EQ(grey.stops.size(), 2u);
+  EXPECT_EQ(grey.stops[0].color.components[0], 0);
+  EXPECT_EQ(grey.stops[1].color.components[0], 65535);
+  // Read back as the object's transparency.
+  lm::GradientRecord read{};
+  ASSERT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+  EXPECT_EQ(read.kind, lm::kGradientDirectional);
+  EXPECT_EQ(read.startLevel, 0);
+  EXPECT_EQ(read.endLevel, 100 << 16);
+  EXPECT_EQ(read.endPoint.h, 100 << 16);
+  // Undone: no transparency; redone: the same object again.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(host_.host().undo().RedoText(), "Redo Vector Transparency");
+  EXPECT_EQ(attributes.HasObjectAttribute(Object(0), &kind), 0);
+  EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+  EXPECT_EQ(read.kind, 0);
+  ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+  lm::ObjectRef again = -1;
+  ASSERT_EQ(attributes.GetAttributeObject(Object(0), &again, 0, 0, 0), 1);
+  EXPECT_EQ(again, mask);
+}
+
+// A transparency object whose fill is no gradient reads as no gradient; one
+// of a version the module does not know is refused.
+TEST_F(GradientObjects, ATransparencyObjectWithoutAGradientReadsAsNone) {
+  Open({Rect(0, 0, 100, 200)});
+  lm::ObjectAttributeService& attributes = *lm::Services().objectAttribute;
+  const lm::FixedRect box{0, 0, 100 << 16, 200 << 16};
+  lm::ObjectRef mask = -1;
+  ASSERT_EQ(lm::Services().object->NewPluginObject(&mask, 4, &box, 0, nullptr, 0), 0);
+  ASSERT_EQ(attributes.SetAttributeObject(Object(0), mask, nullptr, 0, 0, 0), 0);
+  lm::GradientRecord read{};
+  EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+  EXPECT_EQ(read.kind, 0);
+  lm::GradientInk unknown = LeftToRight();
+  unknown.header.version = 222;
+  Fill(mask, unknown);
+  EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), lm::kResultRefused);
+  EXPECT_EQ(read.kind, 0);
 }
 
 TEST_F(GradientObjects, BadRecordsLeaveTheObject) {
