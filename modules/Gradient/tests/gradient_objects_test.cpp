@@ -10,6 +10,7 @@
 #include "gradient_geometry.h"
 #include "gradient_mask.h"
 #include "gradient_objects.h"
+#include "gradient_selection.h"
 #include "gradient_state.h"
 #include "gradient_suite.h"
 #include "host/document_file.h"
@@ -313,6 +314,38 @@ TEST_F(GradientObjects, ATransparencyObjectWithoutAGradientReadsAsNone) {
   Fill(mask, unknown);
   EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), lm::kResultRefused);
   EXPECT_EQ(read.kind, 0);
+}
+
+// "Edit" takes one selected object whose fill (or else pen) is a gradient
+// other than a shape gradient, while no edit session runs.
+TEST_F(GradientObjects, EditTakesOneObjectWithAnEditableGradient) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 400), Rect(200, 0, 300, 100), Rect(200, 300, 300, 400)});
+  Fill(Object(0), Ink(lm::kGradientRadial, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 0, 0)}}));
+  Fill(Object(2), Ink(lm::kGradientShape, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 0, 0)}}));
+  const std::vector<uint8_t> pen = Bytes(LeftToRight());
+  lm::Host().SetObjectPenInk(Object(3),
+                             lm::Host().AddInk(lm::kGradientToolCode, pen.data(), uint32_t(pen.size()), "Pen"));
+  lm::host::Documents& documents = host_.host().documents();
+  struct Case {
+    std::vector<int> selected;
+    bool session, editable;
+  };
+  const Case cases[] = {{{0}, false, true}, {{0, 1}, false, false}, {{1}, false, false}, {{2}, false, false},
+                        {{3}, false, true}, {{0}, true, false},     {{}, false, false}};
+  for (const Case& c : cases) {
+    documents.ClearSelection();
+    for (int index : c.selected) documents.Select(Object(index));
+    State().editSessionOpen = c.session;
+    EXPECT_EQ(CanEditSelectedGradient(), c.editable) << c.selected.size() << " " << c.session;
+  }
+  State().editSessionOpen = false;
+  // A shape gradient among the selection keeps the tools off it.
+  documents.ClearSelection();
+  documents.Select(Object(0));
+  EXPECT_TRUE(SelectionTakesGradientTool());
+  documents.Select(Object(2));
+  EXPECT_FALSE(SelectionTakesGradientTool());
+  EXPECT_FALSE(ObjectHasEditableGradient(0));
 }
 
 TEST_F(GradientObjects, BadRecordsLeaveTheObject) {
