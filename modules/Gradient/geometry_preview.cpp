@@ -169,6 +169,35 @@ void DragEndTo(GradientInk& ink, PreviewSize size, PreviewPoint p, bool alt) {
   SetGradientEndFromPreview(ink, size, p);
 }
 
+void DragBoxTo(GradientInk& ink, PreviewSize size, PreviewDrag drag, PreviewPoint from, PreviewBox pressed,
+               PreviewPoint p, bool alt) {
+  const int32_t kind = ink.header.kind;
+  if (kind < kGradientShape || kind > kGradientElliptical) return;
+  // The shorter side takes the longer one's length, each keeping its sign.
+  const auto square = [](int32_t& dv, int32_t& dh) {
+    const int32_t length = std::max(std::abs(dv), std::abs(dh));
+    dv = dv < 0 ? -length : length;
+    dh = dh < 0 ? -length : length;
+  };
+  PreviewBox box = pressed;
+  if (drag == PreviewDrag::MoveBox) {
+    const int32_t dv = p.v - from.v, dh = p.h - from.h;
+    box = {pressed.top + dv, pressed.left + dh, pressed.bottom + dv, pressed.right + dh};
+  } else if (drag == PreviewDrag::ResizeBox) {
+    int32_t dv = pressed.bottom - pressed.top + (p.v - from.v), dh = pressed.right - pressed.left + (p.h - from.h);
+    if (alt) square(dv, dh);
+    box = {pressed.top, pressed.left, pressed.top + dv, pressed.left + dh};
+  } else if (drag == PreviewDrag::NewBox) {
+    int32_t dv = p.v - from.v, dh = p.h - from.h;
+    if (alt) square(dv, dh);
+    box = {std::min(from.v, from.v + dv), std::min(from.h, from.h + dh), std::max(from.v, from.v + dv),
+           std::max(from.h, from.h + dh)};
+  } else {
+    return;
+  }
+  SetGradientBoxFromPreview(ink, {0, 0, size.height, size.width}, box);
+}
+
 void ResetGeometryAt(GradientInk& ink, PreviewSize size, PreviewPoint p) {
   const int32_t kind = ink.header.kind;
   if (AngleKind(kind)) {

@@ -50,6 +50,13 @@ PreviewDrag PressOnPreview(GradientInk& ink, PreviewSize size, PreviewPoint p);
 void DragCentreTo(GradientInk& ink, PreviewSize size, PreviewPoint p, FixedPoint offset, bool alt);
 void DragEndTo(GradientInk& ink, PreviewSize size, PreviewPoint p, bool alt);
 
+// One step of a box drag (a move, a resize from the bottom-right corner or a
+// new box) that began with a press at `from` on `pressed`, the box then
+// shown, to p; Alt makes a resized or new box square, the shorter side
+// taking the longer one's length.
+void DragBoxTo(GradientInk& ink, PreviewSize size, PreviewDrag drag, PreviewPoint from, PreviewBox pressed,
+               PreviewPoint p, bool alt);
+
 // A double click at p: a radial centre goes to the middle keeping its
 // angle, elsewhere the end is set at a fixed distance towards p; a
 // directional end goes half the preview from the centre towards p; a box

@@ -36,6 +36,8 @@ struct EditorDrag {
   DragStep last{-1, 0};
   PreviewDrag preview = PreviewDrag::None;
   FixedPoint offset{};
+  PreviewPoint from{};  // the press, and the box it found
+  PreviewBox box{};
 };
 EditorDrag gEditorDrag;
 
@@ -199,6 +201,9 @@ void FollowEditorDrag(DialogWindow* w, int32_t item, const DialogMouseRecord& mo
     DragCentreTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), gEditorDrag.offset, alt);
   } else if (gEditorDrag.preview == PreviewDrag::End || gEditorDrag.preview == PreviewDrag::Direction) {
     DragEndTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), alt);
+  } else if (gEditorDrag.preview != PreviewDrag::None) {
+    DragBoxTo(*ink, ItemSize(mouse.rect), gEditorDrag.preview, gEditorDrag.from, gEditorDrag.box, ItemPoint(mouse),
+              alt);
   } else {
     return;
   }
@@ -257,7 +262,10 @@ int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& 
       gEditorDrag.stop = selected;
     }
   } else {
-    gEditorDrag.preview = PressOnPreview(*ink, ItemSize(mouse.rect), ItemPoint(mouse));
+    const PreviewSize size = ItemSize(mouse.rect);
+    gEditorDrag.preview = PressOnPreview(*ink, size, ItemPoint(mouse));
+    gEditorDrag.from = ItemPoint(mouse);
+    gEditorDrag.box = GradientBoxToPreview(*ink, {0, 0, size.height, size.width});
     gEditorDrag.offset = {ink->header.endPoint.v - ink->header.startPoint.v,
                           ink->header.endPoint.h - ink->header.startPoint.h};
   }
@@ -273,6 +281,20 @@ int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& 
   }
   FinishEditorDrag(w, at);
   gEditorDrag = EditorDrag{};
+  return 1;
+}
+
+// A double click on the swatch applies; on the preview it centres the
+// gradient's centre or box, or sets its end towards the point.
+int32_t EditorDoubleClick(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  if (item == kEditorSwatch) {
+    ApplyEditedGradient();
+    return 1;
+  }
+  std::optional<GradientInk> ink = EditedInk();
+  if (!ink || item != kEditorPreview) return 0;
+  ResetGeometryAt(*ink, ItemSize(mouse.rect), ItemPoint(mouse));
+  if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
   return 1;
 }
 
@@ -332,24 +354,19 @@ int32_t EditorInkChosen(DialogWindow*, int32_t, const int32_t& entry) {
   return 0;
 }
 
-const DialogEvents kEditorEvents =
-    DialogEvents{}
-        .On<TM_DIALOG_INIT>(&EditorInit)
-        .On<TM_DIALOG_ITEM_HIT>(&EditorItemChanged)
-        .On<TM_DIALOG_ITEM_CHANGED>(&EditorItemChanged)
-        .On<TM_DIALOG_MOUSE_DOWN>(&EditorMouseDown)
-        .On<TM_DIALOG_INK_CHOICE>(&EditorInkChosen)
-        .On<TM_DIALOG_DRAW_ITEM>(&EditorDrawItem)
-        .On<TM_DIALOG_CONTEXT_CLICK>(&EditorContextClick)
-        .On<TM_DIALOG_ITEM_DOUBLE_CLICK>([](DialogWindow*, int32_t item, const DialogMouseRecord&) {
-          if (item != kEditorSwatch) return 0;
-          ApplyEditedGradient();
-          return 1;
-        })
-        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
-          State().editorDialog = nullptr;
-          return 0;
-        });
+const DialogEvents kEditorEvents = DialogEvents{}
+                                       .On<TM_DIALOG_INIT>(&EditorInit)
+                                       .On<TM_DIALOG_ITEM_HIT>(&EditorItemChanged)
+                                       .On<TM_DIALOG_ITEM_CHANGED>(&EditorItemChanged)
+                                       .On<TM_DIALOG_MOUSE_DOWN>(&EditorMouseDown)
+                                       .On<TM_DIALOG_INK_CHOICE>(&EditorInkChosen)
+                                       .On<TM_DIALOG_DRAW_ITEM>(&EditorDrawItem)
+                                       .On<TM_DIALOG_CONTEXT_CLICK>(&EditorContextClick)
+                                       .On<TM_DIALOG_ITEM_DOUBLE_CLICK>(&EditorDoubleClick)
+                                       .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
+                                         State().editorDialog = nullptr;
+                                         return 0;
+                                       });
 
 }  // namespace
 

@@ -116,6 +116,15 @@ SCRIPT
 check play-remove 0 '^$' -- run play "$work/in.json" "$work/remove.json" "$work/removed.json"
 check removed-stop 0 '^ObFl 1 0 .* 2 ' -- fill "$work/removed.json"
 
+# Rectangular, the box (0.4 to 0.6 of the 57-pixel preview, at pixels 22
+# to 34) dragged from inside 10 pixels to the right moves whole.
+cat >"$work/box.json" <<SCRIPT
+[{"select": [$box]}, {"ink": 2}, {"dialog": [39, 4]}, {"dialog": [26, {"drag": [[28, 28], [33, 33], [38, 28]]}]},
+ {"dialog": [25, {"double-click": [20, 20]}]}]
+SCRIPT
+check play-box 0 '^$' -- run play "$work/in.json" "$work/box.json" "$work/boxed.json"
+check moved-box 0 '^ObFl 4 0 0.39 0.56 0.60 0.77 2 ' -- fill "$work/boxed.json"
+
 # Apply itself is hidden; "Edit" is offered only for one selected object
 # with an editable gradient (the radial square), not for the black box nor
 # for both.
