@@ -134,15 +134,31 @@ PreviewPoint SnapToEightDirections(PreviewPoint c, PreviewPoint p) {
   return {c.v + dv, c.h + dh};
 }
 
+ShownGeometry ShownPreviewGeometry(GradientInk& ink, PreviewSize size) {
+  ShownGeometry shown;
+  const int32_t kind = ink.header.kind;
+  if (AngleKind(kind) || kind == kGradientDirectional) {
+    shown.handles = true;
+    shown.centre = GradientCentreToPreview(ink, size);
+    PreviewPoint e = GradientEndToPreview(ink, size);
+    if (kind == kGradientDirectional && e.v == shown.centre.v && e.h == shown.centre.h) --e.h;
+    // The end handle is shown at a fixed distance from the centre.
+    const int32_t d = AngleKind(kind) ? int32_t(size.width * 0.35 - 5.0) : size.width / 2 - 10;
+    shown.end = PointAtDistance(shown.centre, e, d);
+  } else if (kind >= kGradientShape && kind <= kGradientElliptical) {
+    shown.boxed = true;
+    shown.box = GradientBoxToPreview(ink, {0, 0, size.height, size.width});
+  }
+  return shown;
+}
+
 PreviewDrag PressOnPreview(GradientInk& ink, PreviewSize size, PreviewPoint p) {
   const int32_t kind = ink.header.kind;
   if (kind == kGradientDirectional) return PreviewDrag::Direction;
   if (AngleKind(kind)) {
-    const PreviewPoint c = GradientCentreToPreview(ink, size);
-    // The end handle is shown at a fixed distance from the centre.
-    const PreviewPoint shown = PointAtDistance(c, GradientEndToPreview(ink, size), int32_t(size.width * 0.35 - 5.0));
-    if (Near(p, shown, kHandleSlack)) return PreviewDrag::End;
-    return Near(p, c, kHandleSlack) ? PreviewDrag::Centre : PreviewDrag::None;
+    const ShownGeometry shown = ShownPreviewGeometry(ink, size);
+    if (Near(p, shown.end, kHandleSlack)) return PreviewDrag::End;
+    return Near(p, shown.centre, kHandleSlack) ? PreviewDrag::Centre : PreviewDrag::None;
   }
   if (kind < kGradientShape || kind > kGradientElliptical) return PreviewDrag::None;
   const PreviewBox box = GradientBoxToPreview(ink, {0, 0, size.height, size.width});

@@ -37,6 +37,16 @@ void SetGradientEndFromPreview(GradientInk& ink, PreviewSize size, PreviewPoint 
 PreviewBox GradientBoxToPreview(const GradientInk& ink, PreviewBox frame);
 void SetGradientBoxFromPreview(GradientInk& ink, PreviewBox frame, PreviewBox box);
 
+// Where the preview shows the gradient: the centre and end handles of
+// radial, spiral and directional gradients (the end at the distance the
+// press finds it), or the box of the others.
+struct ShownGeometry {
+  bool handles = false, boxed = false;
+  PreviewPoint centre{}, end{};
+  PreviewBox box{};
+};
+ShownGeometry ShownPreviewGeometry(GradientInk& ink, PreviewSize size);
+
 // Alt held: p about c snapped to the nearest of the eight directions.
 PreviewPoint SnapToEightDirections(PreviewPoint c, PreviewPoint p);
 

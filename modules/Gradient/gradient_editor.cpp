@@ -336,8 +336,8 @@ int32_t EditorDrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& 
   if (!ink) return 0;
   switch (item) {
     case kEditorRamp: DrawRampBar(draw.target, draw.rect, *ink, SelectedEditorStop(*ink)); return 1;
-    case kEditorSwatch:
-    case kEditorPreview: DrawSwatchPreview(draw.target, draw.rect, *ink); return 1;
+    case kEditorSwatch: DrawSwatchPreview(draw.target, draw.rect, *ink); return 1;
+    case kEditorPreview: DrawGeometryPreview(draw.target, draw.rect, *ink); return 1;
     default: return 0;
   }
 }

@@ -86,6 +86,22 @@ red, blue = swatch[0, :, 0], swatch[0, :, 2]
 ok = (off <= 2).mean() >= 0.99 and rows_alike and red[0] > 230 and blue[-1] > 230 and \
     (np.diff(red) <= 0).all() and (np.diff(blue) >= 0).all() and (np.abs(red + blue - 255) <= 3).all()
 print("ok" if ok else "ramp off %d%%, rows alike %s, red %s" % (100 * (off > 2).mean(), rows_alike, red[::8]))' "$work/snap/02-Gradient-100-end.png"
+# The geometry preview (57 pixels at x 63, y 58) shows the directional
+# gradient's handles where a press finds them: the white centre handle at
+# its middle ringed red, the red end handle 18 pixels to its right at 90
+# degrees, the red line between; none of the gradient itself.
+check preview-handles 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+y, x = 58 + 28, 63 + 28
+red, white = [255, 0, 0], [255, 255, 255]
+want = {(y, x): white, (y, x + 3): red, (y, x + 10): red, (y, x + 18): red}
+bad = ["%s: %s" % (p, a[p]) for p, c in want.items() if list(a[p]) != c]
+if list(a[y - 10, x + 18]) in (red, white):
+    bad.append("above the end: %s" % a[y - 10, x + 18])
+print("ok" if not bad else "; ".join(bad))' "$work/snap/02-Gradient-100-end.png"
+
 # The stop band under the ramp (178 x 12 inside its edge, from x 1, y 42):
 # each stop's marker, at position * 168 / 100 + 5, shows the stop's colour
 # a row under its tip, edged white for the selected stop and grey for the
