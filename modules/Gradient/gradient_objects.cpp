@@ -112,6 +112,9 @@ int32_t TransparencyUndo(UndoRecord*, int32_t code, void* data) {
 // gradient, made the object's transparency: one undo group, closed with the
 // first failure, which the host then takes back.
 int32_t ApplyTransparencyGradient(ObjectRef object, GradientInk& ink) {
+  // A transparency over an empty box would hide nothing and place nothing.
+  const std::optional<FixedRect> box = ObjectBounds(object);
+  if (!box || box->bottom <= box->top || box->right <= box->left) return kResultRefused;
   UndoService& undo = *Services().undo;
   if (const int32_t opened = undo.BeginUndoGroup()) return opened;
   UndoRecord* step = nullptr;
@@ -120,11 +123,8 @@ int32_t ApplyTransparencyGradient(ObjectRef object, GradientInk& ink) {
     StoreLE32(static_cast<uint8_t*>(undo.GetUndoRecordData(step)), uint32_t(object));
     status = undo.PostUndoRecord(step, 0);
   }
-  const std::optional<FixedRect> box = ObjectBounds(object);
   ObjectRef made = -1;
-  if (status == 0)
-    status =
-        box ? Services().object->NewPluginObject(&made, kTransparencyObjectKind, &*box, 0, nullptr, 0) : kResultRefused;
+  if (status == 0) status = Services().object->NewPluginObject(&made, kTransparencyObjectKind, &*box, 0, nullptr, 0);
   if (status == 0) {
     Host().SetObjectStroke(made, 0);
     ObjectRef previous = -1;

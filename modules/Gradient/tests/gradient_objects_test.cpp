@@ -297,6 +297,25 @@ TEST_F(GradientObjects, ATransparencyWriteGivesTheObjectATransparencyObject) {
   EXPECT_EQ(again, mask);
 }
 
+// A transparency record that cannot be written, or an object with an empty
+// box, is refused with nothing made and no step.
+TEST_F(GradientObjects, ABadTransparencyWriteLeavesTheObject) {
+  Open({Rect(0, 0, 100, 200), Rect(50, 20, 50, 20)});
+  lm::ObjectAttributeService& attributes = *lm::Services().objectAttribute;
+  const size_t steps = host_.host().undo().UndoStepCount();
+  lm::GradientRecord record{};
+  record.startLevel = 0, record.endLevel = 100 << 16;
+  for (int32_t kind : {0, 7, -3}) {
+    record.kind = kind;
+    EXPECT_EQ(ApplyRecordToObject(Object(0), &record), lm::kResultRefused) << kind;
+  }
+  record.kind = lm::kGradientRadial;
+  EXPECT_EQ(ApplyRecordToObject(Object(1), &record), lm::kResultRefused);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps);
+  EXPECT_EQ(attributes.HasObjectAttribute(Object(0), nullptr), 0);
+  EXPECT_EQ(attributes.HasObjectAttribute(Object(1), nullptr), 0);
+}
+
 // A transparency object whose fill is no gradient reads as no gradient; one
 // of a version the module does not know is refused.
 TEST_F(GradientObjects, ATransparencyObjectWithoutAGradientReadsAsNone) {
