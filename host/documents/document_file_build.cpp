@@ -211,6 +211,10 @@ class Builder : public DocumentFileTables {
       const ObjectRef linkedRef = BuildObject(linked, path + "/linkedObject");
       docs_.FindObject(ref)->linked = linkedRef;
     }
+    for (const ObjectPlan& transparency : plan.transparencyObject) {
+      const ObjectRef made = BuildObject(transparency, path + "/transparencyObject");
+      docs_.FindObject(ref)->transparency = made;
+    }
     ReadContent(*docs_.FindObject(ref), plan, path);
     return ref;
   }

@@ -437,6 +437,14 @@ class Checker {
       if (plan.link >= 0) Fail(path + "/linkedObject", "an object links to one object only");
       plan.linkedObject.push_back(ObjectValue(*linked, path + "/linkedObject"));
     }
+    if (const json* transparency = Optional(value, "transparencyObject")) {
+      const JsonPath at = path + "/transparencyObject";
+      if (version_ < 6) Fail(at, "transparency objects come with version 6");
+      plan.transparencyObject.push_back(ObjectValue(*transparency, at));
+      if (!plan.transparencyObject.back().transparencyObject.empty()) {
+        Fail(at + "/transparencyObject", "a transparency object has none of its own");
+      }
+    }
     if (const json* members = ObjectMiddle(value, path, plan)) {
       plan.members.reserve(members->size());
       for (size_t i = 0; i < members->size(); ++i) {
@@ -449,11 +457,43 @@ class Checker {
 
   [[gnu::noinline]] void ObjectHead(const json& value, const JsonPath& path, ObjectPlan& plan) {
     Object(value, path,
-           {"kind",       "bounds",       "frame",        "flags",   "word32",      "word44", "fill",       "pen",
-            "stroke",     "points",       "cornerRadii",  "arc",     "fields",      "name",   "owner",      "transform",
-            "fillMatrix", "penMatrix",    "id",           "link",    "record",      "tagged", "members",    "plugin",
-            "content",    "linkedObject", "fillGeometry", "fillBox", "penGeometry", "penBox", "pluginSize", "byteOrder",
-            "grid",       "guides",       "attributes",   "sections"});
+           {"kind",
+            "bounds",
+            "frame",
+            "flags",
+            "word32",
+            "word44",
+            "fill",
+            "pen",
+            "stroke",
+            "points",
+            "cornerRadii",
+            "arc",
+            "fields",
+            "name",
+            "owner",
+            "transform",
+            "fillMatrix",
+            "penMatrix",
+            "id",
+            "link",
+            "record",
+            "tagged",
+            "members",
+            "plugin",
+            "content",
+            "linkedObject",
+            "fillGeometry",
+            "fillBox",
+            "penGeometry",
+            "penBox",
+            "pluginSize",
+            "byteOrder",
+            "grid",
+            "guides",
+            "attributes",
+            "sections",
+            "transparencyObject"});
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
     if (!IsKnownKind(kind)) Fail(path + "/kind", "unknown object kind " + std::to_string(kind));
     plan.kind = kind;

@@ -57,6 +57,7 @@ struct ObjectPlan {
   std::vector<ObjectPlan> members;
   // An object on no layer that only this object's link reaches (0 or 1).
   std::vector<ObjectPlan> linkedObject;
+  std::vector<ObjectPlan> transparencyObject;  // at most one
   std::vector<std::byte> pluginData;
   std::optional<bool> bigEndian;  // the byte order of its owner's data, when the object says
   const json* content = nullptr;

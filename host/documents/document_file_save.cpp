@@ -334,6 +334,9 @@ class Writer : public DocumentFileTables {
       // An object on no layer that only this link reaches goes with it.
       out["linkedObject"] = ObjectJson(*linked, path + "/linkedObject");
     }
+    if (const DrawingObject* transparency = docs_.FindObject(object.transparency)) {
+      out["transparencyObject"] = ObjectJson(*transparency, path + "/transparencyObject");
+    }
     if (!object.tagged.empty()) out["tagged"] = TaggedJson(object);
     if (IsGroupKind(object.kind())) {
       json members = json::array();

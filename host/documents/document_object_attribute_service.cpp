@@ -145,6 +145,53 @@ int32_t TestObject(ObjectRef object) {
   return (found->header.flags & (kObjectLocked | kObjectHidden)) != 0 ? 1 : 0;
 }
 
+// The transparency object the object carries, when it still exists.
+const DrawingObject* TransparencyOf(ObjectRef object) {
+  const DrawingObject* found = Docs().Single(object);
+  return found != nullptr ? Docs().FindObject(found->transparency) : nullptr;
+}
+
+int32_t HasObjectAttribute(ObjectRef object, int32_t* kind) {
+  if (TransparencyOf(object) == nullptr) return 0;
+  if (kind != nullptr) *kind = kAttributeTransparency;
+  return 1;
+}
+
+int32_t GetAttributeObject(ObjectRef object, ObjectRef* attribute, int32_t, int32_t, int32_t) {
+  const DrawingObject* found = TransparencyOf(object);
+  if (attribute != nullptr) *attribute = found != nullptr ? found->ref : kNoObject;
+  return found != nullptr ? 1 : 0;
+}
+
+int32_t SetAttributeObject(ObjectRef object, ObjectRef attribute, ObjectRef* previous, int32_t, int32_t, int32_t) {
+  const DrawingObject* owner = Docs().Single(object);
+  const DrawingObject* made = Docs().FindObject(attribute);
+  if (previous != nullptr) *previous = owner != nullptr ? owner->transparency : kNoObject;
+  if (owner == nullptr || made == nullptr || made->placed() || attribute == object ||
+      made->document != owner->document || made->transparency != kNoObject) {
+    return kResultRefused;
+  }
+  return ChangeObjects(
+      object,
+      [attribute](DrawingObject& o) {
+        o.transparency = attribute;
+        return kResultOk;
+      },
+      false);
+}
+
+int32_t RemoveObjectAttribute(ObjectRef object, int32_t kind) {
+  if (Docs().Single(object) == nullptr) return kResultRefused;
+  if (kind != kAttributeTransparency || TransparencyOf(object) == nullptr) return kResultOk;
+  return ChangeObjects(
+      object,
+      [](DrawingObject& o) {
+        o.transparency = kNoObject;
+        return kResultOk;
+      },
+      false);
+}
+
 }  // namespace
 
 ObjectAttributeService* ObjectAttributeServiceTable() {
@@ -161,6 +208,10 @@ ObjectAttributeService* ObjectAttributeServiceTable() {
       .GetAttributeExtra = &GetAttributeExtra,
       .SetAttributeExtra = &SetAttributeExtra,
       .CopyObjectAttributes = &CopyObjectAttributes,
+      .HasObjectAttribute = &HasObjectAttribute,
+      .GetAttributeObject = &GetAttributeObject,
+      .SetAttributeObject = &SetAttributeObject,
+      .RemoveObjectAttribute = &RemoveObjectAttribute,
   };
   return &table;
 }

@@ -133,6 +133,10 @@ ObjectRef Documents::DuplicateTree(ObjectRef ref, std::vector<ObjectRefPair>& pa
     const ObjectRef memberCopy = DuplicateTree(member, pairs);
     if (memberCopy != kNoObject) InsertMember(copyRef, memberCopy, SIZE_MAX);
   }
+  // A transparency object goes with its object.
+  if (const ObjectRef transparency = source->transparency; FindObject(transparency) != nullptr) {
+    objects_[copyRef]->transparency = DuplicateTree(transparency, pairs);
+  }
   DrawingObject& made = *objects_[copyRef];
   SyncGroupRecord(made);
   if (made.kind() == kObjectPlugin) {

@@ -265,7 +265,7 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
   uint8_t savedView[16] = {};
   const int32_t begin = viewProcs().BeginObjectDraw(ref, savedView);
   int32_t result = 0;
-  if (begin != 0) result = DrawObjectContent(*object);
+  if (begin != 0) result = DrawContentThroughTransparency(*object);
   viewProcs().EndObjectDraw(0, ref, result);
   patterns_.fillOrigin = savedPatterns.fillOrigin;
   patterns_.penOrigin = savedPatterns.penOrigin;

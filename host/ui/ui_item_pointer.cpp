@@ -19,7 +19,7 @@ namespace {
 constexpr uint64_t kItemMoveMilliseconds = 100;
 constexpr const char* kBitmapType = "BITMAP";
 
-enum PointerStep { kPress = 0, kMove = 1, kRelease = 2, kDrag = 3 };
+enum PointerStep { kPress = 0, kMove = 1, kRelease = 2, kDrag = 3, kDoubleClick = 4 };
 
 platform::POINT ToPoint(const Point16& p) { return platform::POINT{p.h, p.v}; }
 Point16 ToPoint16(const platform::POINT& p) { return Point16{int16_t(p.y), int16_t(p.x)}; }
@@ -85,6 +85,7 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
       // What the module did not follow of the drag: the user lets go at its end.
       while (itemPointer_.held) StepItemPointer();
       return;
+    case kDoubleClick: Event(window, item.id, TM_DIALOG_ITEM_DOUBLE_CLICK, &record); return;
     case kMove:
       if (Inside(item.rect, local)) {
         Event(window, item.id, TM_DIALOG_ADJUST_CURSOR, &record);

@@ -141,7 +141,8 @@ std::string ActionName(const json& entry, size_t index) {
 UserAction ReadAnswer(const json& value, const Reader& read) {
   if (!value.is_array() || value.empty() || value.size() > 2)
     read.Fail(
-        "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\": [X, Y]}], "
+        "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\"|\"double-click\": [X, "
+        "Y]}], "
         "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
         "[POPUP, {\"menu\": \"entry\"}] or "
@@ -170,6 +171,17 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     // A click on a cell (from 1) of a grid that shows, pop-ups' grids too.
     UserAction action(UserAction::Kind::kClickCell, item);
     action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
+    return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("double-click")) {
+    // A double click at a point of a user-drawn item.
+    UserAction action(UserAction::Kind::kItemPointer, item);
+    action.value = 4;
+    const json& at = answer["double-click"];
+    if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number())
+      read.Fail("a double click in an item is {\"double-click\": [X, Y]} in the item's pixels");
+    action.point[0] = at[0].get<double>();
+    action.point[1] = at[1].get<double>();
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && (answer.contains("at") || answer.contains("drag"))) {

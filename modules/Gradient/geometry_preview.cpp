@@ -134,15 +134,31 @@ PreviewPoint SnapToEightDirections(PreviewPoint c, PreviewPoint p) {
   return {c.v + dv, c.h + dh};
 }
 
+ShownGeometry ShownPreviewGeometry(GradientInk& ink, PreviewSize size) {
+  ShownGeometry shown;
+  const int32_t kind = ink.header.kind;
+  if (AngleKind(kind) || kind == kGradientDirectional) {
+    shown.handles = true;
+    shown.centre = GradientCentreToPreview(ink, size);
+    PreviewPoint e = GradientEndToPreview(ink, size);
+    if (kind == kGradientDirectional && e.v == shown.centre.v && e.h == shown.centre.h) --e.h;
+    // The end handle is shown at a fixed distance from the centre.
+    const int32_t d = AngleKind(kind) ? int32_t(size.width * 0.35 - 5.0) : size.width / 2 - 10;
+    shown.end = PointAtDistance(shown.centre, e, d);
+  } else if (kind >= kGradientShape && kind <= kGradientElliptical) {
+    shown.boxed = true;
+    shown.box = GradientBoxToPreview(ink, {0, 0, size.height, size.width});
+  }
+  return shown;
+}
+
 PreviewDrag PressOnPreview(GradientInk& ink, PreviewSize size, PreviewPoint p) {
   const int32_t kind = ink.header.kind;
   if (kind == kGradientDirectional) return PreviewDrag::Direction;
   if (AngleKind(kind)) {
-    const PreviewPoint c = GradientCentreToPreview(ink, size);
-    // The end handle is shown at a fixed distance from the centre.
-    const PreviewPoint shown = PointAtDistance(c, GradientEndToPreview(ink, size), int32_t(size.width * 0.35 - 5.0));
-    if (Near(p, shown, kHandleSlack)) return PreviewDrag::End;
-    return Near(p, c, kHandleSlack) ? PreviewDrag::Centre : PreviewDrag::None;
+    const ShownGeometry shown = ShownPreviewGeometry(ink, size);
+    if (Near(p, shown.end, kHandleSlack)) return PreviewDrag::End;
+    return Near(p, shown.centre, kHandleSlack) ? PreviewDrag::Centre : PreviewDrag::None;
   }
   if (kind < kGradientShape || kind > kGradientElliptical) return PreviewDrag::None;
   const PreviewBox box = GradientBoxToPreview(ink, {0, 0, size.height, size.width});
@@ -167,6 +183,35 @@ void DragEndTo(GradientInk& ink, PreviewSize size, PreviewPoint p, bool alt) {
     p = KeepInside(size, p);
   }
   SetGradientEndFromPreview(ink, size, p);
+}
+
+void DragBoxTo(GradientInk& ink, PreviewSize size, PreviewDrag drag, PreviewPoint from, PreviewBox pressed,
+               PreviewPoint p, bool alt) {
+  const int32_t kind = ink.header.kind;
+  if (kind < kGradientShape || kind > kGradientElliptical) return;
+  // The shorter side takes the longer one's length, each keeping its sign.
+  const auto square = [](int32_t& dv, int32_t& dh) {
+    const int32_t length = std::max(std::abs(dv), std::abs(dh));
+    dv = dv < 0 ? -length : length;
+    dh = dh < 0 ? -length : length;
+  };
+  PreviewBox box = pressed;
+  if (drag == PreviewDrag::MoveBox) {
+    const int32_t dv = p.v - from.v, dh = p.h - from.h;
+    box = {pressed.top + dv, pressed.left + dh, pressed.bottom + dv, pressed.right + dh};
+  } else if (drag == PreviewDrag::ResizeBox) {
+    int32_t dv = pressed.bottom - pressed.top + (p.v - from.v), dh = pressed.right - pressed.left + (p.h - from.h);
+    if (alt) square(dv, dh);
+    box = {pressed.top, pressed.left, pressed.top + dv, pressed.left + dh};
+  } else if (drag == PreviewDrag::NewBox) {
+    int32_t dv = p.v - from.v, dh = p.h - from.h;
+    if (alt) square(dv, dh);
+    box = {std::min(from.v, from.v + dv), std::min(from.h, from.h + dh), std::max(from.v, from.v + dv),
+           std::max(from.h, from.h + dh)};
+  } else {
+    return;
+  }
+  SetGradientBoxFromPreview(ink, {0, 0, size.height, size.width}, box);
 }
 
 void ResetGeometryAt(GradientInk& ink, PreviewSize size, PreviewPoint p) {

@@ -37,6 +37,16 @@ void SetGradientEndFromPreview(GradientInk& ink, PreviewSize size, PreviewPoint 
 PreviewBox GradientBoxToPreview(const GradientInk& ink, PreviewBox frame);
 void SetGradientBoxFromPreview(GradientInk& ink, PreviewBox frame, PreviewBox box);
 
+// Where the preview shows the gradient: the centre and end handles of
+// radial, spiral and directional gradients (the end at the distance the
+// press finds it), or the box of the others.
+struct ShownGeometry {
+  bool handles = false, boxed = false;
+  PreviewPoint centre{}, end{};
+  PreviewBox box{};
+};
+ShownGeometry ShownPreviewGeometry(GradientInk& ink, PreviewSize size);
+
 // Alt held: p about c snapped to the nearest of the eight directions.
 PreviewPoint SnapToEightDirections(PreviewPoint c, PreviewPoint p);
 
@@ -49,6 +59,13 @@ PreviewDrag PressOnPreview(GradientInk& ink, PreviewSize size, PreviewPoint p);
 // point's distance from the start (fractions) when the drag began.
 void DragCentreTo(GradientInk& ink, PreviewSize size, PreviewPoint p, FixedPoint offset, bool alt);
 void DragEndTo(GradientInk& ink, PreviewSize size, PreviewPoint p, bool alt);
+
+// One step of a box drag (a move, a resize from the bottom-right corner or a
+// new box) that began with a press at `from` on `pressed`, the box then
+// shown, to p; Alt makes a resized or new box square, the shorter side
+// taking the longer one's length.
+void DragBoxTo(GradientInk& ink, PreviewSize size, PreviewDrag drag, PreviewPoint from, PreviewBox pressed,
+               PreviewPoint p, bool alt);
 
 // A double click at p: a radial centre goes to the middle keeping its
 // angle, elsewhere the end is set at a fixed distance towards p; a

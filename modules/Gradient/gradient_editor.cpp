@@ -1,6 +1,7 @@
 #include "gradient_editor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "editor_drawing.h"
 #include "geometry_preview.h"
 #include "gradient_objects.h"
+#include "gradient_selection.h"
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "ink_data.h"
@@ -34,6 +36,8 @@ struct EditorDrag {
   DragStep last{-1, 0};
   PreviewDrag preview = PreviewDrag::None;
   FixedPoint offset{};
+  PreviewPoint from{};  // the press, and the box it found
+  PreviewBox box{};
 };
 EditorDrag gEditorDrag;
 
@@ -101,6 +105,15 @@ void ShowStopColor(DialogWindow* w, const GradientInk& ink) {
   Host().InitColorItem(w, kEditorStopColor, &State().currentStopColor);
 }
 
+// "Edit" is offered for one selected object with an editable gradient.
+void SyncEditButton(DialogWindow* w) {
+  if (CanEditSelectedGradient()) {
+    Host().EnableDialogItem(w, kEditorEdit);
+  } else {
+    Host().DisableDialogItem(w, kEditorEdit);
+  }
+}
+
 void SyncEditorControls(DialogWindow* w, const GradientInk& ink, bool withAngle) {
   Host().SetDialogItemValue(w, kEditorStyle, ink.header.kind);
   Host().SetDialogItemValue(w, kEditorRainbow, (ink.header.flags & kGradientRainbow) != 0 ? 1 : 0);
@@ -111,6 +124,7 @@ void SyncEditorControls(DialogWindow* w, const GradientInk& ink, bool withAngle)
   SyncRainbowDirection(w, ink);
   SyncFullTurn(w, ink);
   ShowStopColor(w, ink);
+  SyncEditButton(w);
   InvalidateEditorPreviews(w);
 }
 
@@ -157,7 +171,10 @@ int32_t EditorItemChanged(DialogWindow* w, int32_t item) {
     case kEditorTurnDirection: SetFlag(*ink, kGradientCounterClockwise, on()); break;
     case kEditorEdit: {
       SelectionService& selection = *Services().selection;
-      if (selection.GetSelectionCount() == 1) ReturnToGradientTool(selection.GetSelectedObject(1));
+      if (SelectionTakesGradientTool() && selection.GetSelectionCount() == 1 &&
+          ObjectHasEditableGradient(selection.GetSelectedObject(1))) {
+        ReturnToGradientTool(selection.GetSelectedObject(1));
+      }
       return 1;
     }
     case kEditorApply: ApplyEditedGradient(); return 1;
@@ -184,6 +201,9 @@ void FollowEditorDrag(DialogWindow* w, int32_t item, const DialogMouseRecord& mo
     DragCentreTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), gEditorDrag.offset, alt);
   } else if (gEditorDrag.preview == PreviewDrag::End || gEditorDrag.preview == PreviewDrag::Direction) {
     DragEndTo(*ink, ItemSize(mouse.rect), ItemPoint(mouse), alt);
+  } else if (gEditorDrag.preview != PreviewDrag::None) {
+    DragBoxTo(*ink, ItemSize(mouse.rect), gEditorDrag.preview, gEditorDrag.from, gEditorDrag.box, ItemPoint(mouse),
+              alt);
   } else {
     return;
   }
@@ -201,11 +221,36 @@ void FinishEditorDrag(DialogWindow* w, const DialogMouseRecord& mouse) {
   if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
 }
 
+// A press on the swatch drags the gradient: let go over the drawing, it is
+// dropped there as an ink of the current gradient, named as the panel
+// names it.
+int32_t DragSwatch(const GradientInk& ink) {
+  Point16 screen{};
+  Host().GetMousePoint(&screen);
+  if (Host().IsScreenPointOverDocument(screen.h, screen.v, 0x7FFFFFFF) == 0) return 1;
+  GradientInk dropped = ink;
+  dropped.header.flags &= ~uint32_t(kGradientEditorPoints);
+  if (!StoreEditedInk(dropped)) return 1;
+  InkDropPayload payload{};
+  payload.type = kGradientToolCode;
+  payload.data = State().currentGradient;
+  payload.size = Host().GetBlockSize(State().currentGradient);
+  const std::string name = State().currentGradientName.empty() ? EditorUntitledName() : State().currentGradientName;
+  std::snprintf(payload.name, sizeof payload.name, "%s", name.c_str());
+  InkDropRecord drop{};
+  drop.event = kInkDropEvent;
+  drop.window = State().editorDialog;
+  drop.payload = &payload;
+  Host().DropInkOnDocument(&drop);
+  return 1;
+}
+
 // A press on the ramp bar selects the stop under it, or inserts one there;
 // on the preview it starts a drag of what lies under it. The drag is
 // followed until the button is let go.
 int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
   std::optional<GradientInk> ink = EditedInk();
+  if (ink && item == kEditorSwatch) return DragSwatch(*ink);
   if (!ink || (item != kEditorRamp && item != kEditorPreview)) return 0;
   gEditorDrag = EditorDrag{item};
   if (item == kEditorRamp) {
@@ -217,7 +262,10 @@ int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& 
       gEditorDrag.stop = selected;
     }
   } else {
-    gEditorDrag.preview = PressOnPreview(*ink, ItemSize(mouse.rect), ItemPoint(mouse));
+    const PreviewSize size = ItemSize(mouse.rect);
+    gEditorDrag.preview = PressOnPreview(*ink, size, ItemPoint(mouse));
+    gEditorDrag.from = ItemPoint(mouse);
+    gEditorDrag.box = GradientBoxToPreview(*ink, {0, 0, size.height, size.width});
     gEditorDrag.offset = {ink->header.endPoint.v - ink->header.startPoint.v,
                           ink->header.endPoint.h - ink->header.startPoint.h};
   }
@@ -233,6 +281,20 @@ int32_t EditorMouseDown(DialogWindow* w, int32_t item, const DialogMouseRecord& 
   }
   FinishEditorDrag(w, at);
   gEditorDrag = EditorDrag{};
+  return 1;
+}
+
+// A double click on the swatch applies; on the preview it centres the
+// gradient's centre or box, or sets its end towards the point.
+int32_t EditorDoubleClick(DialogWindow* w, int32_t item, const DialogMouseRecord& mouse) {
+  if (item == kEditorSwatch) {
+    ApplyEditedGradient();
+    return 1;
+  }
+  std::optional<GradientInk> ink = EditedInk();
+  if (!ink || item != kEditorPreview) return 0;
+  ResetGeometryAt(*ink, ItemSize(mouse.rect), ItemPoint(mouse));
+  if (StoreEditedInk(*ink)) SyncEditorControls(w, *ink, true);
   return 1;
 }
 
@@ -262,8 +324,8 @@ int32_t EditorInit(DialogWindow* w, int32_t) {
   State().editorDialog = w;
   gEditorDrag = EditorDrag{};
   InitStylePopup(w);
-  // Apply stays shown: the host's dialog items have no double click, so
-  // the swatch cannot stand in for it.
+  // A double click on the swatch applies.
+  Host().HideDialogItem(w, kEditorApply);
   Host().SetDialogItemText(w, kEditorName, State().currentGradientName.c_str());
   if (std::optional<GradientInk> ink = EditedInk()) SyncEditorControls(w, *ink, true);
   return 0;
@@ -274,8 +336,8 @@ int32_t EditorDrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& 
   if (!ink) return 0;
   switch (item) {
     case kEditorRamp: DrawRampBar(draw.target, draw.rect, *ink, SelectedEditorStop(*ink)); return 1;
-    case kEditorSwatch:
-    case kEditorPreview: DrawSwatchPreview(draw.target, draw.rect, *ink); return 1;
+    case kEditorSwatch: DrawSwatchPreview(draw.target, draw.rect, *ink); return 1;
+    case kEditorPreview: DrawGeometryPreview(draw.target, draw.rect, *ink); return 1;
     default: return 0;
   }
 }
@@ -300,6 +362,7 @@ const DialogEvents kEditorEvents = DialogEvents{}
                                        .On<TM_DIALOG_INK_CHOICE>(&EditorInkChosen)
                                        .On<TM_DIALOG_DRAW_ITEM>(&EditorDrawItem)
                                        .On<TM_DIALOG_CONTEXT_CLICK>(&EditorContextClick)
+                                       .On<TM_DIALOG_ITEM_DOUBLE_CLICK>(&EditorDoubleClick)
                                        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
                                          State().editorDialog = nullptr;
                                          return 0;

@@ -13,6 +13,9 @@
 #include "sdk/matrix.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/object_attribute_service.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
@@ -26,6 +29,9 @@ namespace {
 constexpr uint32_t kVectorGradientTool = FourCC("ObVg");
 constexpr int32_t kStrUndoVectorGradient = 19203;
 constexpr int32_t kStrRedoVectorGradient = 19204;
+constexpr int32_t kStrUndoVectorTransparency = 19201;
+constexpr int32_t kStrRedoVectorTransparency = 19202;
+constexpr int32_t kTransparencyObjectKind = 4;  // a rectangle
 
 // The undo data of a colour write: the object, the palette target, whether
 // an edit session ran and the session's shown points at the time.
@@ -78,6 +84,72 @@ int32_t ColorGradientUndo(UndoRecord*, int32_t code, void* data) {
   }
   if (d.object != -1) Host().InvalidateObject(d.object, 1);
   return 0;
+}
+
+// Undo and redo of a transparency write: the host puts the attribute back;
+// an edit session showing the object ends and the object is selected again,
+// so that its tool begins a session on what the object now holds.
+int32_t TransparencyUndo(UndoRecord*, int32_t code, void* data) {
+  if ((code != kUndoCodeUndo && code != kUndoCodeRedo) || data == nullptr) return 0;
+  const ObjectRef object = ObjectRef(LoadLE32(static_cast<const uint8_t*>(data)));
+  if (State().editSessionOpen) {
+    EndSession();
+    PageService& pages = *Services().page;
+    ObjectPosition where{};
+    if (pages.FindObjectLayer(pages.GetCurrentPage(), object, &where) != 0) {
+      Services().selection->SelectObject(object, &where, 1, 0);
+    }
+    Host().BeginToolChange();
+    Host().EndToolChange();
+    ObjectRef edited = object;
+    Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  }
+  if (object != -1) Host().InvalidateObject(object, 1);
+  return 0;
+}
+
+// A new transparency object over the object's bounds, filled with the grey
+// gradient, made the object's transparency: one undo group, closed with the
+// first failure, which the host then takes back.
+int32_t ApplyTransparencyGradient(ObjectRef object, GradientInk& ink) {
+  // A transparency over an empty box would hide nothing and place nothing.
+  const std::optional<FixedRect> box = ObjectBounds(object);
+  if (!box || box->bottom <= box->top || box->right <= box->left) return kResultRefused;
+  UndoService& undo = *Services().undo;
+  if (const int32_t opened = undo.BeginUndoGroup()) return opened;
+  UndoRecord* step = nullptr;
+  int32_t status = undo.NewUndoRecord(&step, &TransparencyUndo, 4, 0);
+  if (status == 0) {
+    StoreLE32(static_cast<uint8_t*>(undo.GetUndoRecordData(step)), uint32_t(object));
+    status = undo.PostUndoRecord(step, 0);
+  }
+  ObjectRef made = -1;
+  if (status == 0) status = Services().object->NewPluginObject(&made, kTransparencyObjectKind, &*box, 0, nullptr, 0);
+  if (status == 0) {
+    Host().SetObjectStroke(made, 0);
+    ObjectRef previous = -1;
+    status = Services().objectAttribute->SetAttributeObject(object, made, &previous, 0, 0, 0);
+  }
+  if (status == 0) {
+    DocumentService& document = *Services().document;
+    const int32_t redraw = document.SetRedrawEnabled(0);
+    ink.header.flags &= ~uint32_t(kGradientGreyTable);
+    StoreGradientColorTable(ink);
+    SquareRelativePoints(ink, *box);
+    const std::vector<uint8_t> bytes = WriteGradientInk(ink);
+    status = Host().SetObjectInkFromData(made, kGradientToolCode, bytes.data(), uint32_t(bytes.size()), "");
+    if (status == 0) status = Host().SetObjectFillGradient(made, nullptr);
+    if (status == 0) {
+      ToolString undoText, redoText;
+      undoText.FromResource(kStrUndoVectorTransparency);
+      redoText.FromResource(kStrRedoVectorTransparency);
+      undo.SetUndoText(undoText.Text(), redoText.Text());
+    }
+    document.SetRedrawEnabled(redraw);
+  } else if (made != -1) {
+    Services().object->DisposeObject(made);
+  }
+  return undo.EndUndoGroup(status);
 }
 
 // Only the object is selected, so that the palette's target reaches it
@@ -142,9 +214,15 @@ int32_t GetObjectGradient(ObjectRef object, GradientRecord* record, uint8_t from
     object = selection.GetSelectedObject(1);
   }
   if (object == -1) return kResultRefused;
-  // The host keeps no transparency objects: an object has none to read.
-  if (fromTransparency != 0) return 0;
-  const InkRef ink = Host().GetObjectFillInk(object);
+  InkRef ink = Host().GetObjectFillInk(object);
+  if (fromTransparency != 0) {
+    ObjectAttributeService& attributes = *Services().objectAttribute;
+    int32_t kind = 0;
+    ObjectRef transparency = -1;
+    if (attributes.HasObjectAttribute(object, &kind) == 0 || kind != kAttributeTransparency) return 0;
+    if (attributes.GetAttributeObject(object, &transparency, 0, 0, 0) == 0) return 0;
+    ink = Host().GetObjectFillInk(transparency);
+  }
   if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return 0;
   const std::optional<GradientInk> read = GradientOfInk(ink);
   if (!read) return kResultRefused;
@@ -170,9 +248,8 @@ int32_t ApplyRecordToTarget(ObjectRef object, GradientRecord* record, int32_t ta
   if (object == -1 || !ObjectBounds(object)) return kResultRefused;
   GradientInk ink;
   if (const int32_t status = RecordToInk(*record, ink)) return status;
-  // Transparency objects are not kept by the host: such a record is refused.
-  if (record->hasColors == 0) return kResultRefused;
-  const int32_t status = ApplyColorGradient(object, ink, *record, target);
+  const int32_t status = record->hasColors != 0 ? ApplyColorGradient(object, ink, *record, target)
+                                                : ApplyTransparencyGradient(object, ink);
   Host().InvalidateObject(object, 1);
   return status;
 }

@@ -17,6 +17,8 @@ constexpr lm::StringResource kStrings[] = {
     {19001, "Gradient Fills"},
     {19003, "Untitled Gradient Fill"},
     {19102, "Vector Transparency"},
+    {19201, "Undo Vector Transparency"},
+    {19202, "Redo Vector Transparency"},
     {19203, "Undo Vector Gradient"},
     {19204, "Redo Vector Gradient"},
     {19205, "Generating Gradient"},

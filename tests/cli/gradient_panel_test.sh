@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The gradient panel of the ink palette: choosing a gradient in the palette
 # shows the panel with it; the script turns it directional at 90 degrees
-# with Rainbow on and applies it to the selected rectangle. The saved fill
+# with Rainbow on and applies it to the selected rectangle (a double click on
+# the swatch applies; the Apply button is hidden). The saved fill
 # and the render (numpy) show that gradient; out-of-range angles are brought
 # into a turn and a style outside the pop-up changes nothing.
 # usage: gradient_panel_test.sh LUMARO MODULE_DIR
@@ -13,7 +14,7 @@ check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
 box='"/pages/0/layers/0/objects/0"'
 panel() {
   printf '[{"select": [%s]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [38, %s]}, {"dialog": [29, true]},\n' "$box" "$1"
-  printf ' {"dialog": [39, %s]}, {"dialog": [22, "Sunrise"]}, {"dialog": [3]}]\n' "$2"
+  printf ' {"dialog": [39, %s]}, {"dialog": [22, "Sunrise"]}, {"dialog": [25, {"double-click": [20, 20]}]}]\n' "$2"
 }
 # The object's fill: kind, rainbow and hue flags, start and end (v, h) as
 # fractions of the box, the stops' count, the ink's name.
@@ -42,7 +43,7 @@ done
 # edit [ANSWER]: the edit script, ANSWER given to the panel before Apply.
 edit() {
   printf '[{"select": [%s]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [24, {"press": [90, 14]}]},\n' "$box"
-  printf ' {"dialog": [26, {"drag": [[28, 28], [42, 28], [56, 28]]}]}, %s{"dialog": [3]}]\n' "${1:-}"
+  printf ' {"dialog": [26, {"drag": [[28, 28], [42, 28], [56, 28]]}]}, %s{"dialog": [25, {"double-click": [20, 20]}]}]\n' "${1:-}"
 }
 # The inserted stop, still selected, is then made green in the colour item.
 edit '{"dialog": [28, 65280]}, ' >"$work/drag.json"
@@ -85,6 +86,22 @@ red, blue = swatch[0, :, 0], swatch[0, :, 2]
 ok = (off <= 2).mean() >= 0.99 and rows_alike and red[0] > 230 and blue[-1] > 230 and \
     (np.diff(red) <= 0).all() and (np.diff(blue) >= 0).all() and (np.abs(red + blue - 255) <= 3).all()
 print("ok" if ok else "ramp off %d%%, rows alike %s, red %s" % (100 * (off > 2).mean(), rows_alike, red[::8]))' "$work/snap/02-Gradient-100-end.png"
+# The geometry preview (57 pixels at x 63, y 58) shows the directional
+# gradient's handles where a press finds them: the white centre handle at
+# its middle ringed red, the red end handle 18 pixels to its right at 90
+# degrees, the red line between; none of the gradient itself.
+check preview-handles 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+y, x = 58 + 28, 63 + 28
+red, white = [255, 0, 0], [255, 255, 255]
+want = {(y, x): white, (y, x + 3): red, (y, x + 10): red, (y, x + 18): red}
+bad = ["%s: %s" % (p, a[p]) for p, c in want.items() if list(a[p]) != c]
+if list(a[y - 10, x + 18]) in (red, white):
+    bad.append("above the end: %s" % a[y - 10, x + 18])
+print("ok" if not bad else "; ".join(bad))' "$work/snap/02-Gradient-100-end.png"
+
 # The stop band under the ramp (178 x 12 inside its edge, from x 1, y 42):
 # each stop's marker, at position * 168 / 100 + 5, shows the stop's colour
 # a row under its tip, edged white for the selected stop and grey for the
@@ -110,10 +127,50 @@ print("ok" if not bad else "; ".join(bad))' "$work/snap/02-Gradient-100-end.png"
 cat >"$work/remove.json" <<SCRIPT
 [{"select": [$box]}, {"ink": 2}, {"dialog": [24, {"press": [90, 14]}]},
  {"dialog": [24, {"press": [90, 14], "button": "right"}]}, {"dialog": [24, {"press": [176, 14], "button": "right"}]},
- {"dialog": [3]}]
+ {"dialog": [25, {"double-click": [20, 20]}]}]
 SCRIPT
 check play-remove 0 '^$' -- run play "$work/in.json" "$work/remove.json" "$work/removed.json"
 check removed-stop 0 '^ObFl 1 0 .* 2 ' -- fill "$work/removed.json"
+
+# Rectangular, the box (0.4 to 0.6 of the 57-pixel preview, at pixels 22
+# to 34) dragged from inside 10 pixels to the right moves whole.
+cat >"$work/box.json" <<SCRIPT
+[{"select": [$box]}, {"ink": 2}, {"dialog": [39, 4]}, {"dialog": [26, {"drag": [[28, 28], [33, 33], [38, 28]]}]},
+ {"dialog": [25, {"double-click": [20, 20]}]}]
+SCRIPT
+check play-box 0 '^$' -- run play "$work/in.json" "$work/box.json" "$work/boxed.json"
+check moved-box 0 '^ObFl 4 0 0.39 0.56 0.60 0.77 2 ' -- fill "$work/boxed.json"
+
+# Apply itself is hidden; "Edit" is offered only for one selected object
+# with an editable gradient (the radial square), not for the black box nor
+# for both.
+swatch='"/pages/0/layers/0/objects/1"'
+for case in "apply 1 $box 3" "edit-black 1 $box 43" "edit-both 1 $box,$swatch 43" "edit-radial 0 $swatch 43"; do
+  set -- $case
+  printf '[{"select": [%s]}, {"ink": 2}, {"dialog": [%s]}]\n' "$3" "$4" >"$work/press.json"
+  # Pressed, "Edit" hands the object to the Vector Gradient tool, which
+  # refuses until it edits on the drawing.
+  want='^$|Vector Gradient tool is not available'
+  [ "$2" = 1 ] && want="item $4 of dialog 100"
+  check "press-$1" "$2" "$want" -- run play "$work/in.json" "$work/press.json" "$work/pressed.json"
+done
+
+# The swatch dragged onto the page drops the gradient on the selection; with
+# its name cleared the ink is named "Untitled Gradient Fill".
+cat >"$work/drop.json" <<SCRIPT
+[{"select": [$box]}, {"ink": 2}, {"dialog": [39, 2]}, {"dialog": [22, ""]},
+ {"dialog": [25, {"press": [20, 20]}]}, {"move": [150, 150]}, {"release": [200, 150]}]
+SCRIPT
+check play-drop 0 '^$' -- run play "$work/in.json" "$work/drop.json" "$work/dropped.json"
+check dropped 0 '^ObFl 2 0 .* 2 Untitled Gradient Fill$' -- fill "$work/dropped.json"
+# Let go over the panel itself, nothing is dropped.
+cat >"$work/nodrop.json" <<SCRIPT
+[{"select": [$box]}, {"ink": 2}, {"dialog": [25, {"drag": [[20, 20], [30, 30]]}]}]
+SCRIPT
+check play-nodrop 0 '' -- run play "$work/in.json" "$work/nodrop.json" "$work/notdropped.json"
+check not-dropped 0 '^solid$' -- /usr/bin/python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+print(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["type"])' "$work/notdropped.json"
 
 # The render of the 90-degree fill: red at the left edge, blue at the right,
 # the rainbow's hues between (numpy).

@@ -1,5 +1,6 @@
 // The geometry preview's arithmetic on a 100 x 100 preview: angles, the
-// handles a press finds, drags with and without Alt, and double clicks.
+// handles a press finds, drags with and without Alt, box drags and double
+// clicks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +103,41 @@ TEST(GeometryPreview, DoubleClicksCentre) {
   EXPECT_NEAR(FixedValue(large.header.startPoint.v), 0.0, 1e-3);
   EXPECT_NEAR(FixedValue(large.header.endPoint.v), 1.0, 1e-3);
   EXPECT_NEAR(FixedValue(large.header.startPoint.h), 0.25, 1e-3);
+}
+
+// A press inside a rectangular box moves it, one at its bottom-right corner
+// resizes it keeping the top-left, one outside draws a new box; Alt makes
+// the resized or new box square.
+TEST(GeometryPreview, BoxesAreMovedResizedAndDrawn) {
+  struct Case {
+    const char* what;
+    PreviewPoint press, to;
+    bool alt;
+    PreviewDrag drag;
+    double top, left, bottom, right;
+  };
+  // The box of 0.25, 0.25 to 0.5, 0.75 lies at 25, 25 to 50, 75.
+  const Case cases[] = {
+      {"move", {30, 30}, {40, 50}, false, PreviewDrag::MoveBox, 0.35, 0.45, 0.60, 0.95},
+      {"resize", {49, 74}, {59, 79}, false, PreviewDrag::ResizeBox, 0.25, 0.25, 0.60, 0.80},
+      {"square resize", {49, 74}, {49, 84}, true, PreviewDrag::ResizeBox, 0.25, 0.25, 0.85, 0.85},
+      {"new", {90, 90}, {70, 60}, false, PreviewDrag::NewBox, 0.70, 0.60, 0.90, 0.90},
+      {"square new", {90, 90}, {80, 60}, true, PreviewDrag::NewBox, 0.60, 0.60, 0.90, 0.90},
+  };
+  for (const Case& c : cases) {
+    lm::GradientInk ink = InkWithPoints(4, 0.25, 0.25, 0.5, 0.75);
+    ASSERT_EQ(PressOnPreview(ink, kSize, c.press), c.drag) << c.what;
+    const PreviewBox pressed = GradientBoxToPreview(ink, {0, 0, kSize.height, kSize.width});
+    DragBoxTo(ink, kSize, c.drag, c.press, pressed, c.to, c.alt);
+    EXPECT_NEAR(FixedValue(ink.header.startPoint.v), c.top, 1e-3) << c.what;
+    EXPECT_NEAR(FixedValue(ink.header.startPoint.h), c.left, 1e-3) << c.what;
+    EXPECT_NEAR(FixedValue(ink.header.endPoint.v), c.bottom, 1e-3) << c.what;
+    EXPECT_NEAR(FixedValue(ink.header.endPoint.h), c.right, 1e-3) << c.what;
+  }
+  // Not a box kind: nothing moves.
+  lm::GradientInk radial = InkWithPoints(1, 0.2, 0.2, 0.4, 0.5);
+  DragBoxTo(radial, kSize, PreviewDrag::MoveBox, {30, 30}, {20, 20, 40, 50}, {60, 60}, false);
+  EXPECT_NEAR(FixedValue(radial.header.startPoint.v), 0.2, 1e-3);
 }
 
 }  // namespace

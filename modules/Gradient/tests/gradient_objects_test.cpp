@@ -10,6 +10,7 @@
 #include "gradient_geometry.h"
 #include "gradient_mask.h"
 #include "gradient_objects.h"
+#include "gradient_selection.h"
 #include "gradient_state.h"
 #include "gradient_suite.h"
 #include "host/document_file.h"
@@ -21,6 +22,7 @@
 #include "sdk/fixed.h"
 #include "sdk/image_records.h"
 #include "sdk/services/object_attribute_service.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/transform_service.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -243,6 +245,126 @@ TEST_F(GradientObjects, UndoDuringASessionEndsItAndRedoPutsItsPointsBack) {
   state.editSessionOpen = true;
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);
   EXPECT_FALSE(state.editSessionOpen);
+}
+
+// A transparency record makes a transparency object over the object's
+// bounds filled with the grey gradient, as one named step that undo takes
+// back whole; the object's own fill is left.
+TEST_F(GradientObjects, ATransparencyWriteGivesTheObjectATransparencyObject) {
+  Open({Rect(10, 20, 110, 220)});
+  lm::ObjectAttributeService& attributes = *lm::Services().objectAttribute;
+  const lm::InkRef fill = lm::Host().GetObjectFillInk(Object(0));
+  lm::GradientRecord record{};
+  record.kind = lm::kGradientDirectional;
+  record.startLevel = 0, record.endLevel = 100 << 16;
+  record.startPoint = {50 << 16, 0}, record.endPoint = {50 << 16, 100 << 16};
+  const size_t steps = host_.host().undo().UndoStepCount();
+  ASSERT_EQ(ApplyRecordToObject(Object(0), &record), 0);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Vector Transparency");
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), fill);
+  int32_t kind = 0;
+  ASSERT_EQ(attributes.HasObjectAttribute(Object(0), &kind), 1);
+  EXPECT_EQ(kind, lm::kAttributeTransparency);
+  lm::ObjectRef mask = -1;
+  ASSERT_EQ(attributes.GetAttributeObject(Object(0), &mask, 0, 0, 0), 1);
+  EXPECT_EQ(lm::Host().GetObjectKind(mask), 4);
+  lm::FixedRect frame{};
+  ASSERT_EQ(lm::Services().object->GetObjectFrameRect(mask, &frame), 0);
+  EXPECT_EQ(frame.top, 10 << 16);
+  EXPECT_EQ(frame.right, 220 << 16);
+  const lm::GradientInk grey = FillOf(mask);
+  EXPECT_TRUE(grey.header.flags & lm::kGradientTransparency);
+  ASSERT_EQ(grey.stops.size(), 2u);
+  EXPECT_EQ(grey.stops[0].color.components[0], 0);
+  EXPECT_EQ(grey.stops[1].color.components[0], 65535);
+  // Read back as the object's transparency.
+  lm::GradientRecord read{};
+  ASSERT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+  EXPECT_EQ(read.kind, lm::kGradientDirectional);
+  EXPECT_EQ(read.startLevel, 0);
+  EXPECT_EQ(read.endLevel, 100 << 16);
+  EXPECT_EQ(read.endPoint.h, 100 << 16);
+  // Undone: no transparency; redone: the same object again.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(host_.host().undo().RedoText(), "Redo Vector Transparency");
+  EXPECT_EQ(attributes.HasObjectAttribute(Object(0), &kind), 0);
+  EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+  EXPECT_EQ(read.kind, 0);
+  ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+  lm::ObjectRef again = -1;
+  ASSERT_EQ(attributes.GetAttributeObject(Object(0), &again, 0, 0, 0), 1);
+  EXPECT_EQ(again, mask);
+}
+
+// A transparency record that cannot be written, or an object with an empty
+// box, is refused with nothing made and no step.
+TEST_F(GradientObjects, ABadTransparencyWriteLeavesTheObject) {
+  Open({Rect(0, 0, 100, 200), Rect(50, 20, 50, 20)});
+  lm::ObjectAttributeService& attributes = *lm::Services().objectAttribute;
+  const size_t steps = host_.host().undo().UndoStepCount();
+  lm::GradientRecord record{};
+  record.startLevel = 0, record.endLevel = 100 << 16;
+  for (int32_t kind : {0, 7, -3}) {
+    record.kind = kind;
+    EXPECT_EQ(ApplyRecordToObject(Object(0), &record), lm::kResultRefused) << kind;
+  }
+  record.kind = lm::kGradientRadial;
+  EXPECT_EQ(ApplyRecordToObject(Object(1), &record), lm::kResultRefused);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps);
+  EXPECT_EQ(attributes.HasObjectAttribute(Object(0), nullptr), 0);
+  EXPECT_EQ(attributes.HasObjectAttribute(Object(1), nullptr), 0);
+}
+
+// A transparency object whose fill is no gradient reads as no gradient; one
+// of a version the module does not know is refused.
+TEST_F(GradientObjects, ATransparencyObjectWithoutAGradientReadsAsNone) {
+  Open({Rect(0, 0, 100, 200)});
+  lm::ObjectAttributeService& attributes = *lm::Services().objectAttribute;
+  const lm::FixedRect box{0, 0, 100 << 16, 200 << 16};
+  lm::ObjectRef mask = -1;
+  ASSERT_EQ(lm::Services().object->NewPluginObject(&mask, 4, &box, 0, nullptr, 0), 0);
+  ASSERT_EQ(attributes.SetAttributeObject(Object(0), mask, nullptr, 0, 0, 0), 0);
+  lm::GradientRecord read{};
+  EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), 0);
+  EXPECT_EQ(read.kind, 0);
+  lm::GradientInk unknown = LeftToRight();
+  unknown.header.version = 222;
+  Fill(mask, unknown);
+  EXPECT_EQ(GetObjectGradient(Object(0), &read, 1), lm::kResultRefused);
+  EXPECT_EQ(read.kind, 0);
+}
+
+// "Edit" takes one selected object whose fill (or else pen) is a gradient
+// other than a shape gradient, while no edit session runs.
+TEST_F(GradientObjects, EditTakesOneObjectWithAnEditableGradient) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 400), Rect(200, 0, 300, 100), Rect(200, 300, 300, 400)});
+  Fill(Object(0), Ink(lm::kGradientRadial, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 0, 0)}}));
+  Fill(Object(2), Ink(lm::kGradientShape, {{0, Rgb(0, 0, 0)}, {100, Rgb(65535, 0, 0)}}));
+  const std::vector<uint8_t> pen = Bytes(LeftToRight());
+  lm::Host().SetObjectPenInk(Object(3),
+                             lm::Host().AddInk(lm::kGradientToolCode, pen.data(), uint32_t(pen.size()), "Pen"));
+  lm::host::Documents& documents = host_.host().documents();
+  struct Case {
+    std::vector<int> selected;
+    bool session, editable;
+  };
+  const Case cases[] = {{{0}, false, true}, {{0, 1}, false, false}, {{1}, false, false}, {{2}, false, false},
+                        {{3}, false, true}, {{0}, true, false},     {{}, false, false}};
+  for (const Case& c : cases) {
+    documents.ClearSelection();
+    for (int index : c.selected) documents.Select(Object(index));
+    State().editSessionOpen = c.session;
+    EXPECT_EQ(CanEditSelectedGradient(), c.editable) << c.selected.size() << " " << c.session;
+  }
+  State().editSessionOpen = false;
+  // A shape gradient among the selection keeps the tools off it.
+  documents.ClearSelection();
+  documents.Select(Object(0));
+  EXPECT_TRUE(SelectionTakesGradientTool());
+  documents.Select(Object(2));
+  EXPECT_FALSE(SelectionTakesGradientTool());
+  EXPECT_FALSE(ObjectHasEditableGradient(0));
 }
 
 TEST_F(GradientObjects, BadRecordsLeaveTheObject) {

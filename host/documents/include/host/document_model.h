@@ -89,6 +89,10 @@ struct DrawingObject {
     int32_t option = 0;
   };
   std::optional<Attributes> attributes;
+  // Its transparency object (ObjectAttributeService::SetAttributeObject):
+  // an unplaced object that only this one reaches, copied with it, written
+  // inside it in the document file and drawn as its opacity.
+  ObjectRef transparency = kNoObject;
 
   int8_t kind() const { return header.kind; }
   bool placed() const { return layer != kNoRef || parent != kNoObject; }

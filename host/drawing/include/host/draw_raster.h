@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,14 @@ class RasterTarget {
 
   // false paints hard edges (whole pixels), true smooth ones (the default).
   void SetAntialias(bool on);
+
+  // A picture of the same place, size and resolution, starting transparent
+  // (draw_raster_mask.cpp). Throws std::bad_alloc.
+  std::unique_ptr<RasterTarget> Twin() const;
+  // What is painted between the two lands through `opacity`'s picture over
+  // white paper, its grey level the opacity (white opaque, black clear).
+  void BeginMaskedGroup();
+  void EndMaskedGroup(const RasterTarget& opacity);
 
   // Port state the standard port keeps here.
   Fixed scaleX = 0x10000, scaleY = 0x10000;

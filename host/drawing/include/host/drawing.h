@@ -187,6 +187,10 @@ class Drawing {
   int32_t DrawCurvePoints(int32_t flags, const std::vector<DoublePoint>& points);
   void DrawArcArrowheads(const DrawingObject& object, int32_t flags, Fixed startAngle, Fixed arcAngle);
   void ApplyObjectStyle(const DrawingObject& object);
+  // The object's content, through its transparency object's grey levels
+  // when it has one and the drawing goes to a picture
+  // (draw_transparency.cpp).
+  int32_t DrawContentThroughTransparency(DrawingObject& object);
 
   Host& host_;
   HostContext context_{};

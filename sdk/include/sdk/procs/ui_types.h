@@ -848,4 +848,14 @@ struct MessageRecord<TM_DIALOG_CONTEXT_CLICK> {
 template <>
 struct MessageDoor<TM_DIALOG_CONTEXT_CLICK> : EventDoor {};
 
+// A double click of the left button in a user-drawn item, with a
+// DialogMouseRecord; it follows the press and release of its first click.
+inline constexpr uint32_t TM_DIALOG_ITEM_DOUBLE_CLICK = 0x0A000072;
+template <>
+struct MessageRecord<TM_DIALOG_ITEM_DOUBLE_CLICK> {
+  using type = DialogMouseRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_ITEM_DOUBLE_CLICK> : EventDoor {};
+
 }  // namespace lm

@@ -16,6 +16,11 @@ enum ObjectAttributeFlag : int32_t {
   kAttributeHidden = 8,
 };
 
+// The kind of attribute object that makes its object transparent: a
+// rectangle over the object's bounds whose fill's grey levels are the
+// object's opacity (white opaque, black clear).
+inline constexpr int32_t kAttributeTransparency = 3;
+
 struct ObjectAttributeService {
   // 1 when the switch is on for the object, 0 when it is off, the object
   // does not exist or the code names no switch.
@@ -52,6 +57,25 @@ struct ObjectAttributeService {
   // `from` does not carry), as one undoable change; 0 when done, -1 when
   // either object is missing.
   int32_t (*CopyObjectAttributes)(ObjectRef from, ObjectRef to);
+
+  // The transparency object an object carries (kAttributeTransparency),
+  // kept with the object, its copies, its undo steps and the document file.
+  // 1 and *kind when the object carries one, else 0 (kind untouched).
+  int32_t (*HasObjectAttribute)(ObjectRef object, int32_t* kind);
+  // 1 and *attribute its transparency object, 0 when it carries none. The
+  // three words are reserved (0).
+  int32_t (*GetAttributeObject)(ObjectRef object, ObjectRef* attribute, int32_t, int32_t, int32_t);
+  // `attribute` (an object of the same document, on no layer and in no
+  // group, not the object itself) becomes the
+  // object's transparency object as one undoable change; a previous one is
+  // given in *previous (when given) and stays unplaced. 0 when done, -1 for
+  // no object, a placed or foreign attribute object, or one the caller may
+  // not change.
+  int32_t (*SetAttributeObject)(ObjectRef object, ObjectRef attribute, ObjectRef* previous, int32_t, int32_t, int32_t);
+  // The object no longer carries an attribute object of `kind`, as one
+  // undoable change; 0 when done (also when it carried none), -1 for no
+  // object.
+  int32_t (*RemoveObjectAttribute)(ObjectRef object, int32_t kind);
 };
 
 }  // namespace lm

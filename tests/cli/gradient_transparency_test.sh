@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A vector transparency given through the gradient suite by another module
+# (the transparency probe's Edit menu command): the black rectangle gets a
+# transparency object over its bounds filled with a grey directional
+# gradient, kept by the document file and by convert byte for byte, drawn
+# over the red rectangle beneath as ImageMagick composites black over red
+# through its own left-to-right gradient mask, and taken back by Undo.
+# usage: gradient_transparency_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+
+check fixture 0 '' -- /usr/bin/python3 "$here/gradient_transparency_fixture.py" "$work" "$sample"
+check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
+box='"/pages/0/layers/0/objects/1"'
+printf '[{"select": [%s]}, {"menu": ["Edit", "Directional Transparency"]}]\n' "$box" >"$work/give.json"
+check play-give 0 '^$' -- run play "$work/in.json" "$work/give.json" "$work/out.json"
+
+# The transparency object: a rectangle over the box whose fill is an 'ObFl'
+# ink of version 223 marked as grey levels (0x200), from grey 0 to 65535.
+mask() {
+  /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+o = d["pages"][0]["layers"][0]["objects"][1]
+t = o["transparencyObject"]
+ink = d["inks"][t["fill"]]
+data = base64.b64decode(ink["data"])
+version, _, kind, flags = struct.unpack_from("<4i", data, 0)
+n = struct.unpack_from("<i", data, 32)[0]
+greys = [struct.unpack_from("<H", data, 848 + 60 * i + 4 + 12)[0] for i in range(n)]
+print(d["version"], t["kind"], *t["frame"], ink["type"], version, kind, flags & 0x200, *greys)' "$1"
+}
+check stored 0 '^6 4 100.0 100.0 200.0 300.0 ObFl 223 2 512 0 65535$' -- mask "$work/out.json"
+# convert keeps the transparency object and its ink as they are.
+check convert-out 0 '^$' -- run convert "$work/out.json" "$work/again.json"
+check kept 0 '^same$' -- /usr/bin/python3 -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+def part(d):
+    t = d["pages"][0]["layers"][0]["objects"][1]["transparencyObject"]
+    return t, d["inks"][t["fill"]]
+print("same" if part(a) == part(b) else "differ")' "$work/out.json" "$work/again.json"
+
+# The render of the box against ImageMagick's composite of black over red
+# through a gradient from black at the left to white at the right (made ten
+# times as long and scaled down, so that each column holds the level at its
+# middle): within two levels (1 % of the range) on 99 % of the 20000 pixels.
+check render 0 '^$' -- run render "$work/out.json" "$work/page.png"
+check crop 0 '' -- /usr/bin/convert "$work/page.png" -crop 200x100+100+100 +repage "$work/box.png"
+check reference 0 '' -- /usr/bin/convert -size 200x100 xc:red -size 200x100 xc:black \
+  \( -size 100x2000 gradient:black-white -rotate -90 -scale '200x100!' \) -composite "$work/reference.png"
+differing=$(/usr/bin/compare -metric AE -fuzz 1% "$work/box.png" "$work/reference.png" null: 2>&1)
+if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 200 ]; then
+  echo "ok   composite ($differing pixels differ)"
+  passed=$((passed + 1))
+else
+  fail composite "$differing pixels differ"
+fi
+# Opaque black at the right edge, the red shows through at the left.
+check edges 0 '^left 25[0-5] 0 0 right [0-4] 0 0$' -- /usr/bin/python3 -c 'import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+print("left", *im.getpixel((0, 50)), "right", *im.getpixel((199, 50)))' "$work/box.png"
+
+# Undone, the box has no transparency object and draws black again.
+printf '[{"select": [%s]}, {"menu": ["Edit", "Directional Transparency"]}, {"menu": ["Edit", "Undo"]}]\n' \
+  "$box" >"$work/undo.json"
+check play-undo 0 '^$' -- run play "$work/in.json" "$work/undo.json" "$work/undone.json"
+check undone 0 '^none$' -- /usr/bin/python3 -c 'import json, sys
+o = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][1]
+print("none" if "transparencyObject" not in o else "kept")' "$work/undone.json"
+
+# Nothing selected: the command changes nothing.
+printf '[{"menu": ["Edit", "Directional Transparency"]}]\n' >"$work/none.json"
+check play-none 0 '' -- run play "$work/in.json" "$work/none.json" "$work/unchanged.json"
+check unchanged 0 '^none$' -- /usr/bin/python3 -c 'import json, sys
+o = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][1]
+print("none" if "transparencyObject" not in o else "kept")' "$work/unchanged.json"
+finish
