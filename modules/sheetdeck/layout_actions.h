@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "sdk/sdk.h"
 #include "shell/module_action.h"
@@ -19,10 +21,28 @@ inline constexpr uint32_t kSetPagePrintabilityActionId = 26353;
 inline constexpr uint32_t kSetLayerColorOverrideActionId = 26354;
 inline constexpr uint32_t kGoToNextItemActionId = 26374;
 inline constexpr uint32_t kGoToPreviousItemActionId = 26375;
+inline constexpr uint32_t kHideOtherLayersActionId = 26376;
+inline constexpr uint32_t kShowOtherLayersActionId = 26377;
+inline constexpr uint32_t kActivateNextLayerActionId = 26378;
+inline constexpr uint32_t kActivatePreviousLayerActionId = 26379;
+
+// The host strings every step names.
+inline constexpr uint32_t kLayoutActionUndoText = 8419;
+inline constexpr uint32_t kLayoutActionRedoText = 8420;
 
 // Every descriptor of the module opens with this key and value.
 inline constexpr uint32_t kKeyStandard = 25116;
 inline constexpr int32_t kStandardValue = 8000010;
+
+// Reads a descriptor of the module: the standard key first, then each item
+// through `readItem` (0, or -1 for a key it does not take), then the check
+// that every required key came. 0 also when the host made no reader: then
+// nothing was read. Callers read into a copy and keep it on 0 only.
+inline constexpr size_t kMaxRequiredKeys = 4;
+int32_t ReadLayoutDescriptor(ActionDescriptor* descriptor, std::initializer_list<uint32_t> required,
+                             const std::function<int32_t(ActionReader*, uint32_t)>& readItem);
+// The standard key, then the items `writeItems` puts.
+int32_t WriteLayoutDescriptor(ActionDescriptor** holder, const std::function<int32_t(ActionWriter*)>& writeItems);
 
 // One boolean of the current layer or page: its lock, its printability or
 // whether the layer's colour overrides its objects'.
@@ -60,8 +80,10 @@ void RecordPageLock(PageRef page, int32_t locked);
 void RecordLayerPrintability(PageRef page, LayerRef layer, int32_t printable);
 void RecordPagePrintability(PageRef page, int32_t printable);
 void RecordLayerColorOverride(LayerRef layer, int32_t on);
-// The Next and Previous commands after they went to their item.
+// The Layout menu's page and layer commands after they succeeded.
 void RecordCommandStep(uint32_t actionId);
+void RecordDeleteItems(int32_t first, int32_t last);
+void RecordMergeLayers(PageRef targetPage, LayerRef targetLayer);
 
 // TM_ACTION_PLAY: the replay's result; -1 for an id outside the module's
 // and the "not available" status for a class that is not built yet.

@@ -1,6 +1,7 @@
 // The module's resources: its tool-list entry, texts, the page and layer
 // menus it places in the host's Layout menu, the palette's dialog and its
 // row pictures (made by tests/data/make_row_pictures.py at build time).
+#include "layout_deletion.h"
 #include "layout_ids.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
@@ -101,6 +102,26 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoPagePrintability, "Redo Set page printability"},
     {kStrUndoLayerColorOverride, "Undo Set layer color override"},
     {kStrRedoLayerColorOverride, "Redo Set layer color override"},
+    {kStrUndoMergeLayersStep, "Undo Merge layers"},
+    {kStrRedoMergeLayersStep, "Redo Merge layers"},
+    {kStrCopySuffix, " Copy"},
+    {kStrUndoHideOtherLayers, "Undo Hide Other Layers"},
+    {kStrRedoHideOtherLayers, "Redo Hide Other Layers"},
+    {kStrUndoShowOtherLayers, "Undo Show Other Layers"},
+    {kStrRedoShowOtherLayers, "Redo Show Other Layers"},
+    {kStrUndoNextLayer, "Undo Next Layer"},
+    {kStrRedoNextLayer, "Redo Next Layer"},
+    {kStrUndoPreviousLayer, "Undo Previous Layer"},
+    {kStrRedoPreviousLayer, "Redo Previous Layer"},
+    {kStrUndoUnshareLayer, "Undo Un-Share Layer"},
+    {kStrRedoUnshareLayer, "Redo Un-Share Layer"},
+    {kStrUnshareQuestion, "Un-Share all instances of the layer?"},
+    {kStrUndoDeleteItems, "Undo Delete Items"},
+    {kStrRedoDeleteItems, "Redo Delete Items"},
+    {kStrDeleteAllRefused, "You cannot delete all the items."},
+    {kStrDeleteAllOperation, "delete all the items"},
+    {kStrUndoMergeLayers, "Undo Merge Layers"},
+    {kStrRedoMergeLayers, "Redo Merge Layers"},
     {kStrAddSheet + 0, "Add Sheet..."},
     {kStrAddSheet + 1, "Add Page..."},
     {kStrAddSheet + 2, "Add Slide..."},
@@ -167,8 +188,19 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 constexpr lm::DialogTemplate kPalette = {
     kPaletteDialogId, "Document Layout", 268, 252, lm::ResourceList(kPaletteItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::MenuBlob(kPaletteMenu),
-                                       lm::DialogBlob(kPalette), LAYOUT_ROW_PICTURES};
+// The Delete command's range of page-level items.
+constexpr lm::DialogItemTemplate kDeleteItems[] = {
+    {Kind::kGroupBox, kDeleteFrameItem, {8, 8, 48, 232}, ""},
+    {Kind::kEdit, kDeleteFirstItem, {18, 16, 38, 76}, "1", 1.0},
+    {Kind::kText, 3, {20, 84, 36, 140}, "through"},
+    {Kind::kEdit, kDeleteLastItem, {18, 148, 38, 208}, "1", 1.0},
+    {Kind::kButton, 1, {58, 90, 78, 150}, "OK"},
+    {Kind::kButton, 2, {58, 162, 78, 222}, "Cancel"},
+};
+constexpr lm::DialogTemplate kDelete = {kDeleteDialogId, "Delete", 240, 88, lm::ResourceList(kDeleteItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),  lm::MenuBlob(kLayerMenu), lm::MenuBlob(kPaletteMenu),
+                                       lm::DialogBlob(kPalette), lm::DialogBlob(kDelete),  LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

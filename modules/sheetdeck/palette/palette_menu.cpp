@@ -3,6 +3,7 @@
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "palette/merge_command.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
 #include "palettekit/dialogs.h"
@@ -51,9 +52,8 @@ void UpdatePaletteMenu(DialogWindow* dialog, MenuHandle menu) {
   if (type == kLayoutPages) Name(menu, kMenuAddPageItem, kStrAddSheet + 1);
   if (type == kLayoutSlides) Name(menu, kMenuAddPageItem, kStrAddSheet + (document.IsAnimationDocument() ? 3 : 2));
   Enable(menu, kMenuOptions, n < 2 || OnlyPagesSelected(dialog));
-  // Merging and deleting ask the selection what it allows; until those
-  // questions are answered the two commands are not offered.
-  Enable(menu, kMenuMergeLayers, false);
+  Enable(menu, kMenuMergeLayers, CanMergeSelectedLayers(dialog));
+  // Deleting the selection is not offered yet.
   Enable(menu, kMenuDisposeItem, false);
   Name(menu, kMenuDisposeItem, kStrDeleteCommand);
   if (n == 1) {

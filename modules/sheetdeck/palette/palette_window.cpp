@@ -7,6 +7,7 @@
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "palette/expansion_store.h"
+#include "palette/merge_command.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
@@ -419,8 +420,9 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       const int32_t command = static_cast<const PaletteMenuCommandRecord*>(extra)->command;
       if (command == kMenuExpandAll) ExpandAllCommand(dialog);
       if (command == kMenuCollapseAll) CollapseAllPages(dialog);
+      if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
       Host().UpdateDialogItem(dialog, kPaletteListItem);
-      return command == kMenuExpandAll || command == kMenuCollapseAll ? 1 : 0;
+      return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ? 1 : 0;
     }
     case TM_NOTIFY_IDLE:
       if (Host().HasActiveDocument() == 0) return 1;

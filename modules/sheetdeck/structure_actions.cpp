@@ -1,0 +1,135 @@
+#include "structure_actions.h"
+
+#include "layer_merge.h"
+#include "layout_actions.h"
+#include "layout_ids.h"
+#include "layout_queries.h"
+#include "layout_text.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::sheetdeck {
+namespace {
+
+constexpr int32_t kStatusUnresolved = -71;
+constexpr int32_t kStatusCancelled = -72;
+
+ActionService& StepActions() { return *Services().action; }
+
+template <typename Step>
+void Hand(Step& step) {
+  step.firstStringId = kLayoutActionUndoText;
+  step.secondStringId = kLayoutActionRedoText;
+}
+
+}  // namespace
+
+DeleteItemsAction::DeleteItemsAction() : ModuleAction(kLayoutOwner, kDeleteItemsActionId, 1, 0) {
+  Hand(*this);
+  OnResetParameters();
+}
+
+DeleteItemsAction::DeleteItemsAction(const DeleteRange& given)
+    : ModuleAction(kLayoutOwner, kDeleteItemsActionId, 1, 0), range(given) {
+  Hand(*this);
+}
+
+void DeleteItemsAction::OnResetParameters() { range = GetDefaultDeleteRange(); }
+
+int32_t DeleteItemsAction::OnWriteParameters(ActionDescriptor** holder) {
+  return WriteLayoutDescriptor(holder, [&](ActionWriter* writer) {
+    int32_t status = StepActions().PutInteger(writer, kKeyDeleteFirst, range.first);
+    if (status == 0) status = StepActions().PutInteger(writer, kKeyDeleteLast, range.last);
+    return status;
+  });
+}
+
+int32_t DeleteItemsAction::OnReadParameters(ActionDescriptor* descriptor) {
+  DeleteRange read = range;
+  const int32_t status =
+      ReadLayoutDescriptor(descriptor, {kKeyDeleteFirst, kKeyDeleteLast}, [&](ActionReader* reader, uint32_t key) {
+        if (key == kKeyDeleteFirst) return StepActions().ReadInteger(reader, &read.first) == 0 ? 0 : -1;
+        if (key == kKeyDeleteLast) return StepActions().ReadInteger(reader, &read.last) == 0 ? 0 : -1;
+        return -1;
+      });
+  if (status == 0) range = read;
+  return status;
+}
+
+int32_t DeleteItemsAction::OnRun() { return DeletePageRange(range); }
+
+int32_t DeleteItemsAction::OnRunDialog() { return RunDeleteItemsDialog(&range) != 0 ? 0 : kStatusCancelled; }
+
+MergeLayersAction::MergeLayersAction() : ModuleAction(kLayoutOwner, kMergeLayersActionId, 0, 0) { Hand(*this); }
+
+MergeLayersAction::MergeLayersAction(PageRef page, LayerRef layer) : MergeLayersAction() {
+  targetPage = page;
+  targetLayer = layer;
+}
+
+void MergeLayersAction::OnResetParameters() {
+  targetPage = 0;
+  targetLayer = 0;
+}
+
+int32_t MergeLayersAction::OnWriteParameters(ActionDescriptor** holder) {
+  return WriteLayoutDescriptor(holder, [&](ActionWriter* writer) {
+    return StepActions().PutLayerReference(writer, kKeyMergeTarget, targetPage, targetLayer);
+  });
+}
+
+int32_t MergeLayersAction::OnReadParameters(ActionDescriptor* descriptor) {
+  int32_t page = targetPage, layer = targetLayer;
+  const int32_t status = ReadLayoutDescriptor(descriptor, {kKeyMergeTarget}, [&](ActionReader* reader, uint32_t key) {
+    if (key != kKeyMergeTarget || StepActions().ReadLayerReference(reader, &page, &layer, 0, 0, 0) != 0) return -1;
+    return page == -1 || layer == -1 ? kStatusUnresolved : 0;
+  });
+  if (status == 0) {
+    targetPage = page;
+    targetLayer = layer;
+  }
+  return status;
+}
+
+int32_t MergeLayersAction::OnCanRun() {
+  return CanMergeLayers(targetLayer, Pages().GetCurrentPage(), Pages().GetCurrentLayer()) ? 1 : 0;
+}
+
+int32_t MergeLayersAction::OnRun() {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) return status;
+  LayerRef removed = 0;
+  status = MergeLayers(targetPage, targetLayer, Pages().GetCurrentPage(), Pages().GetCurrentLayer(), &removed);
+  if (status == 0) status = SetUndoTexts(ModuleText(kStrUndoMergeLayersStep), ModuleText(kStrRedoMergeLayersStep));
+  return undo.EndUndoGroup(status);
+}
+
+bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {
+  switch (actionId) {
+    case kDeleteItemsActionId: {
+      DeleteItemsAction action;
+      *result = action.Replay(holder, mode);
+      return true;
+    }
+    case kMergeLayersActionId: {
+      MergeLayersAction action;
+      *result = action.Replay(holder, mode);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void RecordDeleteItems(int32_t first, int32_t last) {
+  DeleteItemsAction action(DeleteRange{first, last});
+  action.Perform(kActionContextRecordOnly);
+}
+
+void RecordMergeLayers(PageRef targetPage, LayerRef targetLayer) {
+  MergeLayersAction action(targetPage, targetLayer);
+  action.Perform(kActionContextRecordOnly);
+}
+
+}  // namespace lm::sheetdeck
