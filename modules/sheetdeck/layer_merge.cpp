@@ -25,12 +25,16 @@ bool GoesUnder(PageRef targetPage, LayerRef targetLayer, PageRef sourcePage, Lay
 
 }  // namespace
 
-bool CanMergeLayers(LayerRef targetLayer, PageRef sourcePage, LayerRef sourceLayer) {
+bool CanMergeSource(PageRef sourcePage, LayerRef sourceLayer) {
   PageService& pages = Pages();
-  return targetLayer != 0 && sourceLayer != 0 && targetLayer != sourceLayer && pages.GetLayerLocked(sourceLayer) == 0 &&
-         pages.GetLayerLocked(targetLayer) == 0 && !HasLockedObject(sourceLayer) &&
+  return sourceLayer != 0 && pages.GetLayerLocked(sourceLayer) == 0 && !HasLockedObject(sourceLayer) &&
          pages.GetLayerInstanceCount(sourceLayer) == 1 && pages.IsLayerShared(sourceLayer) == 0 &&
          PageHasLayer(sourcePage, sourceLayer) && CountOwnLayers(sourcePage) > 1;
+}
+
+bool CanMergeLayers(LayerRef targetLayer, PageRef sourcePage, LayerRef sourceLayer) {
+  return targetLayer != 0 && targetLayer != sourceLayer && Pages().GetLayerLocked(targetLayer) == 0 &&
+         CanMergeSource(sourcePage, sourceLayer);
 }
 
 int32_t MergeLayers(PageRef targetPage, LayerRef targetLayer, PageRef sourcePage, LayerRef sourceLayer,

@@ -9,8 +9,10 @@
 
 namespace lm::sheetdeck {
 
-// Neither layer locked, no locked object on the source, the source on one
-// page only and not shared, and its page keeping another own layer.
+// The source alone: not locked, no locked object, on one page only and not
+// shared, and its page keeping another own layer.
+bool CanMergeSource(PageRef sourcePage, LayerRef sourceLayer);
+// That, and a target that is another layer and not locked.
 bool CanMergeLayers(LayerRef targetLayer, PageRef sourcePage, LayerRef sourceLayer);
 // One undo step. Under the target's objects when the target lies above the
 // source, on top of them otherwise. 0 with nothing changed when the merge

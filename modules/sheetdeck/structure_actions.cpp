@@ -83,7 +83,9 @@ int32_t MergeLayersAction::OnReadParameters(ActionDescriptor* descriptor) {
   int32_t page = targetPage, layer = targetLayer;
   const int32_t status = ReadLayoutDescriptor(descriptor, {kKeyMergeTarget}, [&](ActionReader* reader, uint32_t key) {
     if (key != kKeyMergeTarget || StepActions().ReadLayerReference(reader, &page, &layer, 0, 0, 0) != 0) return -1;
-    return page == -1 || layer == -1 ? kStatusUnresolved : 0;
+    // A page or layer the document no longer has, or no longer together.
+    const bool gone = page == -1 || layer == -1 || Pages().GetPageIndex(page) == 0 || !PageHasLayer(page, layer);
+    return gone ? kStatusUnresolved : 0;
   });
   if (status == 0) {
     targetPage = page;
@@ -92,8 +94,11 @@ int32_t MergeLayersAction::OnReadParameters(ActionDescriptor* descriptor) {
   return status;
 }
 
+// The host asks before the recorded target is read: only the current layer,
+// the one that would go, is judged here; the merge itself refuses a target
+// it may not use.
 int32_t MergeLayersAction::OnCanRun() {
-  return CanMergeLayers(targetLayer, Pages().GetCurrentPage(), Pages().GetCurrentLayer()) ? 1 : 0;
+  return CanMergeSource(Pages().GetCurrentPage(), Pages().GetCurrentLayer()) ? 1 : 0;
 }
 
 int32_t MergeLayersAction::OnRun() {

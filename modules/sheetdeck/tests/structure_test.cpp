@@ -179,6 +179,11 @@ TEST_F(StructureTest, RecordedRangeAndMergeTargetReadBackOrNotAtAll) {
   ASSERT_EQ(ReadBack(back, Written(merge)), 0);
   EXPECT_EQ(back.targetPage, page[1]);
   EXPECT_EQ(back.targetLayer, Layer(page[1], "Notes A"));
+  ActionDescriptor* target = Written(merge);
+  ASSERT_EQ(DeletePageRange({1, 1}), 0);
+  MergeLayersAction gone;
+  EXPECT_EQ(ReadBack(gone, target), -71) << "the recorded page is gone";
+  EXPECT_EQ(gone.targetPage, 0);
 }
 
 }  // namespace

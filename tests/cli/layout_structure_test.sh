@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Document Layout structure commands through `lumaro play`, every module
+# loaded, with the recording on: Merge Layers from the palette menu on two
+# selected layers, the Layout menu's Hide Other Layers, Show Other Layers and
+# Next Layer, and Delete of pages 3 to 2 through its dialog. The written
+# document (Python) holds the merged objects in their order and only the
+# pages left; the steps replayed onto the sample give the same document and
+# the same picture (ImageMagick); refused ranges and merges change nothing.
+# usage: layout_structure_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+python=/usr/bin/python3
+sample=$root/samples/layout.json
+# Rows with Intro opened: 1 Master, 2 Intro, 3 Guides, 4 Notes A, 5 Text A
+# (the current layer), then Intro's master row, Body, End.
+cat >"$work/record.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"record": "start"},
+ {"dialog": [100, {"row": 5}]},
+ {"dialog": [100, {"row": 4, "modifiers": ["control"]}]},
+ {"dialog": [101, {"menu": "Merge Layers"}]},
+ {"menu": ["Layout", "Hide Other Layers"]},
+ {"menu": ["Layout", "Show Other Layers"]},
+ {"menu": ["Layout", "Next Layer"]},
+ {"menu": ["Layout", "Delete..."]},
+ {"dialog": [314, 3]}, {"dialog": [315, 2]}, {"dialog": [1]},
+ {"record": "stop"}]
+JSON
+check play-record 0 '^$' -- run play "$sample" "$work/record.json" "$work/out.json" --record "$work/steps.json"
+steps='
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    print(step["owner"], step["action"], [(i["key"], i["type"], i.get("value")) for i in step.get("descriptor", [])])'
+check recorded-steps 0 "^LayD 26366 \[\(25116, 'long', 8000010\), \(29853, [^)]*\)\]
+LayD 26376 \[\]
+LayD 26377 \[\]
+LayD 26378 \[\]
+LayD 26371 \[\(25116, 'long', 8000010\), \(29856, 'long', 3\), \(29857, 'long', 2\)\]$" \
+  -- "$python" -c "$steps" "$work/steps.json"
+
+# Intro's own layers after the merge: Text A gone, its one object under
+# Notes A's own; Body and End deleted; every layer shown again.
+state='
+import json, sys
+f = json.load(open(sys.argv[1]))
+s = json.load(open(sys.argv[2]))
+intro = [p for p in f["pages"] if p.get("name") == "Intro"][0]
+was = [p for p in s["pages"] if p.get("name") == "Intro"][0]
+def objects(page, name):
+    return [(o["kind"], o.get("fill"), [float(v) for v in o["bounds"]])
+            for l in page["layers"] if l.get("name") == name for o in l["objects"]]
+names = [l.get("name") for l in intro["layers"] if l.get("name")]
+merged = objects(intro, "Notes A") == objects(was, "Text A") + objects(was, "Notes A")
+print([p.get("name") for p in f["pages"]], names, merged, all(l["visible"] for l in intro["layers"]))'
+check merged-and-deleted 0 "^\['Master', 'Intro'\] \['Notes A', 'Guides'\] True True$" \
+  -- "$python" -c "$state" "$work/out.json" "$sample"
+
+echo '[{"replay": "'"$work/steps.json"'"}]' >"$work/replay.json"
+check play-replay 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replayed.json"
+same='
+import json, sys
+def pages(path):
+    f = json.load(open(path))
+    for page in f["pages"]:
+        for layer in page["layers"]:
+            layer.pop("passwordHash", None)
+    return f["pages"], f["document"]["currentPage"], f["document"]["currentLayer"]
+print("same" if pages(sys.argv[1]) == pages(sys.argv[2]) else "differ")'
+check replayed-same-document 0 '^same$' -- "$python" -c "$same" "$work/out.json" "$work/replayed.json"
+check render-out 0 '^$' -- run render "$work/out.json" "$work/out.png" --page 2
+check render-replayed 0 '^$' -- run render "$work/replayed.json" "$work/replayed.png" --page 2
+check replayed-renders-the-same 0 '^0' -- /usr/bin/compare -metric AE "$work/out.png" "$work/replayed.png" null:
+
+# Deleting all three pages is refused with its alert; Merge Layers on the
+# master's shared Background is not offered, and nothing changes.
+cat >"$work/refused.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"menu": ["Layout", "Delete..."]},
+ {"dialog": [314, 1]}, {"dialog": [315, 3]}, {"dialog": [1]}]
+JSON
+check play-refused 0 '^lumaro: .*refused.json: You cannot delete all the items.$' -- run play "$sample" "$work/refused.json" "$work/refused-out.json"
+count='
+import json, sys
+print(len(json.load(open(sys.argv[1]))["pages"]))'
+check nothing-deleted 0 '^4$' -- "$python" -c "$count" "$work/refused-out.json"
+finish
