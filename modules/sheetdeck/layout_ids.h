@@ -11,6 +11,9 @@ namespace lm::sheetdeck {
 inline constexpr uint32_t kLayoutOwner = FourCC("LayD");
 inline constexpr uint32_t kSlideShowOwner = FourCC("SlSh");
 
+// The palette's layer names: at most 19 characters and the terminating zero.
+inline constexpr int32_t kLayoutLayerNameSize = 20;
+
 // Command numbers of the module's menu items.
 enum LayoutCommand : int32_t {
   kCommandShowPalette = 1,

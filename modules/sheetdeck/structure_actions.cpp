@@ -1,5 +1,6 @@
 #include "structure_actions.h"
 
+#include "layer_copies.h"
 #include "layer_merge.h"
 #include "layout_actions.h"
 #include "layout_ids.h"
@@ -111,10 +112,57 @@ int32_t MergeLayersAction::OnRun() {
   return undo.EndUndoGroup(status);
 }
 
+UnshareLayerAction::UnshareLayerAction(int32_t all)
+    : ModuleAction(kLayoutOwner, kUnshareLayerActionId, 1, 0), allInstances(all != 0 ? 1 : 0) {
+  Hand(*this);
+}
+
+void UnshareLayerAction::OnResetParameters() { allInstances = 1; }
+
+int32_t UnshareLayerAction::OnWriteParameters(ActionDescriptor** holder) {
+  return WriteLayoutDescriptor(holder, [&](ActionWriter* writer) {
+    return StepActions().PutBoolean(writer, kKeyUnshareAll, uint8_t(allInstances));
+  });
+}
+
+int32_t UnshareLayerAction::OnReadParameters(ActionDescriptor* descriptor) {
+  uint8_t all = uint8_t(allInstances);
+  const int32_t status = ReadLayoutDescriptor(descriptor, {kKeyUnshareAll}, [&](ActionReader* reader, uint32_t key) {
+    return key == kKeyUnshareAll && StepActions().ReadBoolean(reader, &all) == 0 ? 0 : -1;
+  });
+  if (status == 0) allInstances = all != 0 ? 1 : 0;
+  return status;
+}
+
+int32_t UnshareLayerAction::OnCanRun() {
+  const LayerRef layer = Pages().GetCurrentLayer();
+  return Pages().GetLayerInstanceCount(layer) > 1 && Pages().IsLayerShared(layer) == 0 ? 1 : 0;
+}
+
+// The un-share operations report no status.
+int32_t UnshareLayerAction::OnRun() {
+  if (allInstances != 0) {
+    UnshareLayerEverywhere(Pages().GetCurrentLayer());
+  } else {
+    UnshareLayerOnPage(Pages().GetCurrentPage(), Pages().GetCurrentLayer());
+  }
+  return 0;
+}
+
+int32_t UnshareLayerAction::OnRunDialog() {
+  allInstances = AskUnshareEverywhere() ? 1 : 0;
+  return 0;
+}
+
 bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {
   switch (actionId) {
     case kDeleteItemsActionId: {
       DeleteItemsAction action;
+      *result = action.Replay(holder, mode);
+      return true;
+    }
+    case kUnshareLayerActionId: {
+      UnshareLayerAction action;
       *result = action.Replay(holder, mode);
       return true;
     }
@@ -129,6 +177,11 @@ bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t
 
 void RecordDeleteItems(int32_t first, int32_t last) {
   DeleteItemsAction action(DeleteRange{first, last});
+  action.Perform(kActionContextRecordOnly);
+}
+
+void RecordUnshareLayer(int32_t allInstances) {
+  UnshareLayerAction action(allInstances);
   action.Perform(kActionContextRecordOnly);
 }
 

@@ -10,8 +10,10 @@
 
 namespace lm::sheetdeck {
 
+inline constexpr uint32_t kUnshareLayerActionId = 26363;
 inline constexpr uint32_t kMergeLayersActionId = 26366;
 inline constexpr uint32_t kDeleteItemsActionId = 26371;
+inline constexpr uint32_t kKeyUnshareAll = 29852;
 inline constexpr uint32_t kKeyMergeTarget = 29853;
 inline constexpr uint32_t kKeyDeleteFirst = 29856;
 inline constexpr uint32_t kKeyDeleteLast = 29857;
@@ -45,6 +47,21 @@ class MergeLayersAction : public ModuleAction {
   void OnResetParameters() override;
   int32_t OnCanRun() override;
   int32_t OnRun() override;
+};
+
+// Un-shares the current layer on the current page or on every page.
+class UnshareLayerAction : public ModuleAction {
+ public:
+  explicit UnshareLayerAction(int32_t allInstances = 1);
+  int32_t allInstances = 1;
+
+ protected:
+  int32_t OnWriteParameters(ActionDescriptor** holder) override;
+  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
+  void OnResetParameters() override;
+  int32_t OnCanRun() override;
+  int32_t OnRun() override;
+  int32_t OnRunDialog() override;
 };
 
 // TM_ACTION_PLAY of these classes: true with `*result` for one of their ids.

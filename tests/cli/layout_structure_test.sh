@@ -71,6 +71,44 @@ check render-out 0 '^$' -- run render "$work/out.json" "$work/out.png" --page 2
 check render-replayed 0 '^$' -- run render "$work/replayed.json" "$work/replayed.png" --page 2
 check replayed-renders-the-same 0 '^0' -- /usr/bin/compare -metric AE "$work/out.png" "$work/replayed.png" null:
 
+# Un-Share Layer on Body's "Shared notes", every instance: Body and End
+# each hold a copy of their own under the suffixed name, in its place; the
+# recorded step replays to the same document. Rows with Body opened:
+# 1 Master, 2 Intro, 3 Body, 4 Shared notes, 5 Text B.
+cat >"$work/unshare.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 3, "x": 5}]},
+ {"dialog": [100, {"row": 4}]},
+ {"record": "start"},
+ {"dialog": [101, {"menu": "UnShare Layer..."}]}, {"alert": 2},
+ {"record": "stop"}]
+JSON
+check play-unshare 0 '^lumaro: .*unshare.json: Un-Share all instances of the layer[?]$' -- run play "$sample" "$work/unshare.json" "$work/unshared.json" --record "$work/unshare-steps.json"
+check unshare-step 0 "^LayD 26363 \[\(25116, 'long', 8000010\), \(29852, 'bool', True\)\]$" \
+  -- "$python" -c "$steps" "$work/unshare-steps.json"
+copies='
+import json, sys
+f = json.load(open(sys.argv[1]))
+names = {}
+for n, layer in enumerate(f.get("layers", [])):
+    names[n] = layer.get("name")
+def name(l):
+    return l.get("name") or names.get(l.get("layer"))
+for p in f["pages"][2:]:
+    print(p["name"], [name(l) for l in p["layers"]])'
+"$python" -c "$copies" "$work/unshared.json" >"$work/unshared.txt"
+check every-instance-unshared 0 "^Body \[.*'Shared notes Copy'\]
+End \[.*'Shared notes Copy'.*\]$" -- cat "$work/unshared.txt"
+check no-instance-left 1 '' -- grep -q "'Shared notes'" "$work/unshared.txt"
+cat >"$work/unshare-replay.json" <<JSON
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 3, "x": 5}]},
+ {"dialog": [100, {"row": 4}]},
+ {"replay": "$work/unshare-steps.json"}]
+JSON
+check play-unshare-replay 0 '^$' -- run play "$sample" "$work/unshare-replay.json" "$work/unshare-replayed.json"
+check unshare-replayed-same 0 '^same$' -- "$python" -c "$same" "$work/unshared.json" "$work/unshare-replayed.json"
+
 # Deleting all three pages is refused with its alert; Merge Layers on the
 # master's shared Background is not offered, and nothing changes.
 cat >"$work/refused.json" <<'JSON'

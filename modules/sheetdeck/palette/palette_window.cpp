@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "layer_copies.h"
 #include "layout_documents.h"
 #include "layout_ids.h"
 #include "layout_queries.h"
@@ -421,8 +422,16 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuExpandAll) ExpandAllCommand(dialog);
       if (command == kMenuCollapseAll) CollapseAllPages(dialog);
       if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
+      if (command == kMenuUnshareLayer) {
+        UnshareLayerCommand();
+        RefreshRowList(dialog, 0);
+        Host().InvalidateDialogItem(dialog, kPaletteListItem);
+      }
       Host().UpdateDialogItem(dialog, kPaletteListItem);
-      return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ? 1 : 0;
+      return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
+                     command == kMenuUnshareLayer
+                 ? 1
+                 : 0;
     }
     case TM_NOTIFY_IDLE:
       if (Host().HasActiveDocument() == 0) return 1;

@@ -2,10 +2,12 @@
 // Layers on the sample: what each changes, what it refuses and leaves, and
 // the recorded steps of the range and the merge read back whole or not at
 // all.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/alerts.h"
+#include "layer_copies.h"
 #include "layer_merge.h"
 #include "layer_steps.h"
 #include "layout_deletion.h"
@@ -142,6 +144,55 @@ TEST_F(StructureTest, MergeRefusesWhatWouldLoseOrBreakALayer) {
   EXPECT_EQ(MergeLayers(page[1], notes, page[1], text, &removed), 0);
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(Objects(notes), before);
+}
+
+TEST_F(StructureTest, TheCopySuffixIsAddedOnceAndOnlyWhereItFits) {
+  struct Case {
+    const char* name;
+    int32_t size;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"Background", kLayoutLayerNameSize, "Background Copy"},
+                        Case{"Back COPY", kLayoutLayerNameSize, "Back COPY"},
+                        Case{"Fourteen chars", kLayoutLayerNameSize, "Fourteen chars Copy"},
+                        Case{"Fifteen chars!!", kLayoutLayerNameSize, "Fifteen chars!!"},
+                        Case{"A page named at length", kPageNameSize, "A page named at length Copy"},
+                        Case{"Cover copy", kPageNameSize, "Cover copy"}}) {
+    char name[kPageNameSize] = {};
+    std::strcpy(name, c.name);
+    AppendCopySuffix(name, c.size);
+    EXPECT_STREQ(name, c.expected) << c.name;
+  }
+}
+
+TEST_F(StructureTest, UnsharingOnOnePageLeavesACopyInItsPlaceAndTheLayerElsewhere) {
+  const LayerRef shared = Layer(page[2], "Shared notes");
+  ASSERT_EQ(pages().GetLayerInstanceCount(shared), 2);
+  const int32_t index = GetLayerIndexOnPage(page[2], shared);
+  const int32_t objects = pages().GetObjectCount(shared);
+  ASSERT_EQ(UnshareLayerOnPage(page[2], shared), 0);
+  const LayerRef copy = pages().GetLayerByIndex(page[2], index);
+  EXPECT_EQ(copy, Layer(page[2], "Shared notes Copy"));
+  EXPECT_NE(copy, shared);
+  EXPECT_EQ(pages().GetObjectCount(copy), objects);
+  EXPECT_EQ(pages().GetLayerInstanceCount(shared), 1) << "still on its other page";
+  EXPECT_FALSE(PageHasLayer(page[2], shared));
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Un-Share Layer");
+}
+
+TEST_F(StructureTest, UnsharingEverywhereGivesEachPageItsOwnCopy) {
+  const LayerRef shared = Layer(page[2], "Shared notes");
+  std::vector<PageRef> holders;
+  for (int32_t k = 1; k <= 3; ++k) {
+    if (PageHasLayer(page[k], shared)) holders.push_back(page[k]);
+  }
+  ASSERT_EQ(holders.size(), 2u);
+  UnshareLayerEverywhere(shared);
+  for (PageRef holder : holders) {
+    EXPECT_FALSE(PageHasLayer(holder, shared));
+    EXPECT_NE(Layer(holder, "Shared notes Copy"), kNoRef);
+  }
+  EXPECT_NE(Layer(holders[0], "Shared notes Copy"), Layer(holders[1], "Shared notes Copy"));
 }
 
 ActionDescriptor* Written(ModuleAction& action) {
