@@ -14,9 +14,6 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr int32_t kHostYesText = 10001;
-constexpr int32_t kHostNoText = 10002;
-
 int32_t SetUnshareTexts() { return SetUndoTexts(ModuleText(kStrUndoUnshareLayer), ModuleText(kStrRedoUnshareLayer)); }
 
 }  // namespace

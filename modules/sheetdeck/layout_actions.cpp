@@ -9,6 +9,7 @@
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "layout_visibility.h"
+#include "palette/delete_selection.h"
 #include "sdk/filter_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
@@ -52,7 +53,26 @@ const FlagClass* FindFlagClass(uint32_t id) {
   return nullptr;
 }
 
-bool IsCommandClass(uint32_t id) { return id >= kGoToNextItemActionId && id <= kActivatePreviousLayerActionId; }
+bool IsCommandClass(uint32_t id) {
+  return (id >= kGoToNextItemActionId && id <= kActivatePreviousLayerActionId) || id == kDeleteLayerActionId ||
+         id == kDeletePageActionId;
+}
+
+// Deleting the current layer or page as one undo step with the class's texts.
+int32_t DeleteCurrent(bool page) {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) return status;
+  PageService& pages = Pages();
+  status = page ? DeletePageItem(pages.GetCurrentPage())
+                : DeleteLayerFromPage(pages.GetCurrentPage(), pages.GetCurrentLayer(), true);
+  if (status == 0 && !page) Services().document->RedrawDocument();
+  if (status == 0) {
+    status = page ? SetUndoTexts(ModuleText(kStrUndoDeletePageStep), ModuleText(kStrRedoDeletePageStep))
+                  : SetUndoTexts(ModuleText(kStrUndoDeleteLayerStep), ModuleText(kStrRedoDeleteLayerStep));
+  }
+  return undo.EndUndoGroup(status);
+}
 
 bool SomeLayerUnlocked(PageRef page) {
   const int32_t count = Pages().GetLayerCount(page);
@@ -197,8 +217,16 @@ CommandAction::CommandAction(uint32_t actionId) : ModuleAction(kLayoutOwner, act
   secondStringId = kLayoutActionRedoText;
 }
 
+int32_t CommandAction::OnCanRun() {
+  if (actionId != kDeletePageActionId) return 1;
+  const PageRef page = Pages().GetCurrentPage();
+  return !AreAllLayersLocked(page) && !IsMasterPage(page) && Pages().CountItems(kItemListFollowers) > 1 ? 1 : 0;
+}
+
 int32_t CommandAction::OnRun() {
   switch (actionId) {
+    case kDeleteLayerActionId: return DeleteCurrent(false);
+    case kDeletePageActionId: return DeleteCurrent(true);
     case kGoToNextItemActionId: GoToNextPageItem(); break;
     case kGoToPreviousItemActionId: GoToPreviousPageItem(); break;
     case kHideOtherLayersActionId: HideOtherLayers(); break;

@@ -19,6 +19,8 @@ inline constexpr uint32_t kSetPageLockActionId = 26351;
 inline constexpr uint32_t kSetLayerPrintabilityActionId = 26352;
 inline constexpr uint32_t kSetPagePrintabilityActionId = 26353;
 inline constexpr uint32_t kSetLayerColorOverrideActionId = 26354;
+inline constexpr uint32_t kDeleteLayerActionId = 26364;
+inline constexpr uint32_t kDeletePageActionId = 26365;
 inline constexpr uint32_t kGoToNextItemActionId = 26374;
 inline constexpr uint32_t kGoToPreviousItemActionId = 26375;
 inline constexpr uint32_t kHideOtherLayersActionId = 26376;
@@ -63,13 +65,15 @@ class FlagAction : public ModuleAction {
   int32_t OnRun() override;
 };
 
-// A step without fields that replays as the command itself, its own alert
-// included, and answers 0 whatever the command did.
+// A step without fields. The menu commands' steps replay as the command
+// itself, its own alert included, and answer 0 whatever it did; deleting
+// the current layer or page is one undo step that answers its status.
 class CommandAction : public ModuleAction {
  public:
   explicit CommandAction(uint32_t actionId);
 
  protected:
+  int32_t OnCanRun() override;
   int32_t OnRun() override;
 };
 

@@ -17,8 +17,6 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr int32_t kHostOkText = 10004;
-
 int32_t DeleteDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
   auto* range = static_cast<DeleteRange*>(Host().GetDialogUserData(dialog));
   if (range == nullptr) return 0;

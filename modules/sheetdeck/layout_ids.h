@@ -14,6 +14,11 @@ inline constexpr uint32_t kSlideShowOwner = FourCC("SlSh");
 // The palette's layer names: at most 19 characters and the terminating zero.
 inline constexpr int32_t kLayoutLayerNameSize = 20;
 
+// The host's button texts of the module's alerts.
+inline constexpr int32_t kHostYesText = 10001;
+inline constexpr int32_t kHostNoText = 10002;
+inline constexpr int32_t kHostOkText = 10004;
+
 // Command numbers of the module's menu items.
 enum LayoutCommand : int32_t {
   kCommandShowPalette = 1,
@@ -157,6 +162,17 @@ enum LayoutString : int32_t {
   kStrDeleteAllOperation,
   kStrUndoMergeLayers,
   kStrRedoMergeLayers,
+  kStrUndoDisposeLayer,
+  kStrRedoDisposeLayer,
+  kStrDisposeLayerOperation,
+  kStrDeleteSharedQuestion,
+  kStrDeleteLockedRefused,
+  kStrUndoDrag,
+  kStrRedoDrag,
+  kStrUndoDeleteLayerStep = 1223,
+  kStrRedoDeleteLayerStep,
+  kStrUndoDeletePageStep,
+  kStrRedoDeletePageStep,
 };
 
 }  // namespace lm::sheetdeck

@@ -109,6 +109,33 @@ JSON
 check play-unshare-replay 0 '^$' -- run play "$sample" "$work/unshare-replay.json" "$work/unshare-replayed.json"
 check unshare-replayed-same 0 '^same$' -- "$python" -c "$same" "$work/unshared.json" "$work/unshare-replayed.json"
 
+# The palette menu's Delete on Intro's "Notes A" (row 4): the layer goes as
+# one step, recorded as deleting the current layer; replayed with the same
+# row pressed first, the document is the same.
+cat >"$work/dispose.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 4}]},
+ {"record": "start"},
+ {"dialog": [101, {"menu": "Delete"}]},
+ {"record": "stop"}]
+JSON
+check play-dispose 0 '^$' -- run play "$sample" "$work/dispose.json" "$work/disposed.json" --record "$work/dispose-steps.json"
+check dispose-step 0 '^LayD 26364 \[\]$' -- "$python" -c "$steps" "$work/dispose-steps.json"
+intro='
+import json, sys
+p = json.load(open(sys.argv[1]))["pages"][1]
+print(p["name"], [l.get("name") for l in p["layers"]])'
+check notes-gone 0 "^Intro \[None, None, 'Text A', 'Guides'\]$" -- "$python" -c "$intro" "$work/disposed.json"
+cat >"$work/dispose-replay.json" <<JSON
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 4}]},
+ {"replay": "$work/dispose-steps.json"}]
+JSON
+check play-dispose-replay 0 '^$' -- run play "$sample" "$work/dispose-replay.json" "$work/dispose-replayed.json"
+check dispose-replayed-same 0 '^same$' -- "$python" -c "$same" "$work/disposed.json" "$work/dispose-replayed.json"
+
 # Deleting all three pages is refused with its alert; Merge Layers on the
 # master's shared Background is not offered, and nothing changes.
 cat >"$work/refused.json" <<'JSON'

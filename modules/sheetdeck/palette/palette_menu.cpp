@@ -3,6 +3,7 @@
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "palette/delete_selection.h"
 #include "palette/merge_command.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
@@ -53,8 +54,7 @@ void UpdatePaletteMenu(DialogWindow* dialog, MenuHandle menu) {
   if (type == kLayoutSlides) Name(menu, kMenuAddPageItem, kStrAddSheet + (document.IsAnimationDocument() ? 3 : 2));
   Enable(menu, kMenuOptions, n < 2 || OnlyPagesSelected(dialog));
   Enable(menu, kMenuMergeLayers, CanMergeSelectedLayers(dialog));
-  // Deleting the selection is not offered yet.
-  Enable(menu, kMenuDisposeItem, false);
+  Enable(menu, kMenuDisposeItem, n > 0 && (SelectionCapabilities(dialog) & kCanDelete) != 0);
   Name(menu, kMenuDisposeItem, kStrDeleteCommand);
   if (n == 1) {
     const bool master = InMasterContext(item);

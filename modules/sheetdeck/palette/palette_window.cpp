@@ -7,6 +7,7 @@
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "palette/delete_selection.h"
 #include "palette/expansion_store.h"
 #include "palette/merge_command.h"
 #include "palette/palette_menu.h"
@@ -422,6 +423,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuExpandAll) ExpandAllCommand(dialog);
       if (command == kMenuCollapseAll) CollapseAllPages(dialog);
       if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
+      if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);
@@ -429,7 +431,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       }
       Host().UpdateDialogItem(dialog, kPaletteListItem);
       return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
-                     command == kMenuUnshareLayer
+                     command == kMenuUnshareLayer || command == kMenuDisposeItem
                  ? 1
                  : 0;
     }
