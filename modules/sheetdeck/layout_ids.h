@@ -169,6 +169,7 @@ enum LayoutString : int32_t {
   kStrDeleteLockedRefused,
   kStrUndoDrag,
   kStrRedoDrag,
+  kStrPaletteOptionsTitle,
   kStrUndoDeleteLayerStep = 1223,
   kStrRedoDeleteLayerStep,
   kStrUndoDeletePageStep,

@@ -3,6 +3,7 @@
 // row pictures (made by tests/data/make_row_pictures.py at build time).
 #include "layout_deletion.h"
 #include "layout_ids.h"
+#include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/menu_template.h"
@@ -129,6 +130,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrDeleteLockedRefused, "Could not perform deletion because some objects or layers are locked."},
     {kStrUndoDrag, "Undo Drag"},
     {kStrRedoDrag, "Redo Drag"},
+    {kStrPaletteOptionsTitle, "Palette Options"},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
     {kStrUndoDeletePageStep, "Undo Delete page"},
@@ -210,8 +212,23 @@ constexpr lm::DialogItemTemplate kDeleteItems[] = {
 };
 constexpr lm::DialogTemplate kDelete = {kDeleteDialogId, "Delete", 240, 88, lm::ResourceList(kDeleteItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),  lm::MenuBlob(kLayerMenu), lm::MenuBlob(kPaletteMenu),
-                                       lm::DialogBlob(kPalette), lm::DialogBlob(kDelete),  LAYOUT_ROW_PICTURES};
+// The palette's picture columns, each with its picture.
+constexpr lm::DialogItemTemplate kPaletteOptionsItems[] = {
+    {Kind::kUserDrawn, 206, {10, 10, 26, 26}, ""},      {Kind::kCheckBox, 203, {10, 32, 26, 160}, "Visible"},
+    {Kind::kUserDrawn, 207, {30, 10, 46, 26}, ""},      {Kind::kCheckBox, 204, {30, 32, 46, 160}, "Printable"},
+    {Kind::kUserDrawn, 208, {50, 10, 66, 26}, ""},      {Kind::kCheckBox, 205, {50, 32, 66, 160}, "Locked"},
+    {Kind::kUserDrawn, 213, {70, 10, 86, 26}, ""},      {Kind::kCheckBox, 214, {70, 32, 86, 160}, "Color Override"},
+    {Kind::kUserDrawn, 590, {90, 10, 106, 26}, ""},     {Kind::kCheckBox, 262, {90, 32, 106, 160}, "Master Visible"},
+    {Kind::kUserDrawn, 597, {110, 10, 126, 45}, ""},    {Kind::kCheckBox, 264, {110, 50, 126, 160}, "Frame Duration"},
+    {Kind::kUserDrawn, 209, {10, 170, 26, 186}, ""},    {Kind::kButton, 1, {136, 40, 156, 100}, "OK"},
+    {Kind::kButton, 2, {136, 110, 156, 170}, "Cancel"},
+};
+constexpr lm::DialogTemplate kPaletteOptions = {
+    kPaletteOptionsDialogId, "Palette Options", 196, 166, lm::ResourceList(kPaletteOptionsItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu),        lm::MenuBlob(kPaletteMenu), lm::DialogBlob(kPalette),
+    lm::DialogBlob(kDelete), lm::DialogBlob(kPaletteOptions), LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

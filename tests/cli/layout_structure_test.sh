@@ -136,6 +136,39 @@ JSON
 check play-dispose-replay 0 '^$' -- run play "$sample" "$work/dispose-replay.json" "$work/dispose-replayed.json"
 check dispose-replayed-same 0 '^same$' -- "$python" -c "$same" "$work/disposed.json" "$work/dispose-replayed.json"
 
+# Palette Options: the Locked column hidden and Master Visible shown with
+# OK, while Cancel keeps the columns; in a slides document that is an
+# animation Frame Duration may be chosen, in a sheets document Master
+# Visible may not.
+# options NAME ANSWERS DOCUMENT: each run with settings of its own, since
+# the chosen columns are kept in them.
+options() {
+  printf '[{"menu": ["Palettes", "Document Layout..."]}, {"dialog": [101, {"menu": "Palette Options..."}]}, %s]' \
+    "$2" >"$work/options-$1.json"
+  mkdir -p "$work/snap-$1"
+  XDG_CONFIG_HOME=$work/config-$1 run play "$3" "$work/options-$1.json" "$work/options-$1-out.json" \
+    --snapshot "$work/snap-$1"
+}
+choice='{"dialog": [205, 0]}, {"dialog": [262, 1]}' 
+columns='
+import glob, json, sys
+def items(pattern):
+    return json.load(open(glob.glob(sys.argv[1] + pattern)[0]))["items"]
+shown = {i["id"]: i["visible"] for i in items("/*-4999-end.json")}
+boxes = {i["id"]: i["enabled"] for i in items("/*-5005.json")}
+print(shown[330], shown[590], boxes[262], boxes[264])'
+check options-ok 0 '^$' -- options ok "$choice"', {"dialog": [1]}' "$sample"
+check options-ok-columns 0 '^False True True True$' -- "$python" -c "$columns" "$work/snap-ok"
+check options-cancel 0 '^$' -- options cancel "$choice"', {"dialog": [2]}' "$sample"
+check options-cancel-columns 0 '^True False True True$' -- "$python" -c "$columns" "$work/snap-cancel"
+"$python" -c '
+import json, sys
+f = json.load(open(sys.argv[1]))
+f["document"]["layout"] = "sheets"
+json.dump(f, open(sys.argv[2], "w"))' "$sample" "$work/sheets.json"
+check options-sheets 0 '^$' -- options sheets '{"dialog": [2]}' "$work/sheets.json"
+check options-sheets-boxes 0 '^True False False False$' -- "$python" -c "$columns" "$work/snap-sheets"
+
 # Deleting all three pages is refused with its alert; Merge Layers on the
 # master's shared Background is not offered, and nothing changes.
 cat >"$work/refused.json" <<'JSON'

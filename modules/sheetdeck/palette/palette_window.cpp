@@ -11,6 +11,7 @@
 #include "palette/expansion_store.h"
 #include "palette/merge_command.h"
 #include "palette/palette_menu.h"
+#include "palette/palette_options.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
 #include "palette/row_cells.h"
@@ -424,6 +425,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuCollapseAll) CollapseAllPages(dialog);
       if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
       if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
+      if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);
@@ -431,7 +433,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       }
       Host().UpdateDialogItem(dialog, kPaletteListItem);
       return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
-                     command == kMenuUnshareLayer || command == kMenuDisposeItem
+                     command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions
                  ? 1
                  : 0;
     }
