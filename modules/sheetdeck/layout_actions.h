@@ -88,6 +88,7 @@ void RecordLayerColorOverride(LayerRef layer, int32_t on);
 void RecordCommandStep(uint32_t actionId);
 void RecordDeleteItems(int32_t first, int32_t last);
 void RecordUnshareLayer(int32_t allInstances);
+void RecordAddItem(bool useDefaultName, const char* name);
 void RecordMergeLayers(PageRef targetPage, LayerRef targetLayer);
 
 // TM_ACTION_PLAY: the replay's result; -1 for an id outside the module's

@@ -170,6 +170,11 @@ enum LayoutString : int32_t {
   kStrUndoDrag,
   kStrRedoDrag,
   kStrPaletteOptionsTitle,
+  kStrUndoNewItem,
+  kStrRedoNewItem,
+  kStrAddNewItemOperation,
+  kStrNewSheet = 1330,     // then page, slide, frame
+  kStrAddNewSheet = 1334,  // then page, slide, frame
   kStrUndoDeleteLayerStep = 1223,
   kStrRedoDeleteLayerStep,
   kStrUndoDeletePageStep,

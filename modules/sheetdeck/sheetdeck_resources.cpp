@@ -3,6 +3,7 @@
 // row pictures (made by tests/data/make_row_pictures.py at build time).
 #include "layout_deletion.h"
 #include "layout_ids.h"
+#include "layout_new_items.h"
 #include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
@@ -131,6 +132,17 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoDrag, "Undo Drag"},
     {kStrRedoDrag, "Redo Drag"},
     {kStrPaletteOptionsTitle, "Palette Options"},
+    {kStrUndoNewItem, "Undo New Item"},
+    {kStrRedoNewItem, "Redo New Item"},
+    {kStrAddNewItemOperation, "add new item"},
+    {kStrNewSheet + 0, "New Sheet"},
+    {kStrNewSheet + 1, "New Page"},
+    {kStrNewSheet + 2, "New Slide"},
+    {kStrNewSheet + 3, "New Frame"},
+    {kStrAddNewSheet + 0, "Add New Sheet"},
+    {kStrAddNewSheet + 1, "Add New Page"},
+    {kStrAddNewSheet + 2, "Add New Slide"},
+    {kStrAddNewSheet + 3, "Add New Frame"},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
     {kStrUndoDeletePageStep, "Undo Delete page"},
@@ -226,9 +238,19 @@ constexpr lm::DialogItemTemplate kPaletteOptionsItems[] = {
 constexpr lm::DialogTemplate kPaletteOptions = {
     kPaletteOptionsDialogId, "Palette Options", 196, 166, lm::ResourceList(kPaletteOptionsItems), 1, 2};
 
+// The name of a new sheet, page, slide or frame.
+constexpr lm::DialogItemTemplate kNewItemItems[] = {
+    {Kind::kText, kNewItemLabel, {12, 10, 28, 220}, "New Page :"},
+    {Kind::kEdit, kNewItemNameField, {32, 10, 52, 220}, ""},
+    {Kind::kButton, 1, {62, 90, 82, 150}, "OK"},
+    {Kind::kButton, 2, {62, 160, 82, 220}, "Cancel"},
+};
+constexpr lm::DialogTemplate kNewItem = {
+    kNewItemDialogId, "Add New Page", 230, 92, lm::ResourceList(kNewItemItems), 1, 2};
+
 constexpr lm::BlobResource kBlobs[] = {
     lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu),        lm::MenuBlob(kPaletteMenu), lm::DialogBlob(kPalette),
-    lm::DialogBlob(kDelete), lm::DialogBlob(kPaletteOptions), LAYOUT_ROW_PICTURES};
+    lm::DialogBlob(kDelete), lm::DialogBlob(kPaletteOptions), lm::DialogBlob(kNewItem),   LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

@@ -1,12 +1,17 @@
 #include "structure_actions.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "layer_copies.h"
 #include "layer_merge.h"
 #include "layout_actions.h"
 #include "layout_ids.h"
+#include "layout_new_items.h"
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
 
@@ -112,6 +117,68 @@ int32_t MergeLayersAction::OnRun() {
   return undo.EndUndoGroup(status);
 }
 
+AddItemAction::AddItemAction() : ModuleAction(kLayoutOwner, kAddItemActionId, 1, 0) { Hand(*this); }
+
+AddItemAction::AddItemAction(bool useDefault, const char* given) : AddItemAction() {
+  useDefaultName = useDefault || given == nullptr ? 1 : 0;
+  if (useDefaultName == 0) std::snprintf(name, sizeof name, "%s", given);
+}
+
+void AddItemAction::OnResetParameters() {
+  useDefaultName = 1;
+  name[0] = '\0';
+}
+
+int32_t AddItemAction::OnWriteParameters(ActionDescriptor** holder) {
+  return WriteLayoutDescriptor(holder, [&](ActionWriter* writer) {
+    int32_t status = StepActions().PutBoolean(writer, kKeyUseDefaultName, uint8_t(useDefaultName));
+    if (status == 0 && useDefaultName == 0) status = StepActions().PutText(writer, kKeyItemName, name);
+    return status;
+  });
+}
+
+int32_t AddItemAction::OnReadParameters(ActionDescriptor* descriptor) {
+  uint8_t useDefault = uint8_t(useDefaultName);
+  char read[kPageNameSize] = {};
+  std::memcpy(read, name, sizeof read);
+  const int32_t status =
+      ReadLayoutDescriptor(descriptor, {kKeyUseDefaultName}, [&](ActionReader* reader, uint32_t key) {
+        if (key == kKeyUseDefaultName) return StepActions().ReadBoolean(reader, &useDefault) == 0 ? 0 : -1;
+        if (key == kKeyItemName) return StepActions().ReadText(reader, kPageNameSize - 1, read) == 0 ? 0 : -1;
+        return -1;
+      });
+  if (status == 0) {
+    useDefaultName = useDefault != 0 ? 1 : 0;
+    std::memcpy(name, read, sizeof name);
+  }
+  return status;
+}
+
+// The record a step stands for: the default name of the document as it is
+// now, or the recorded one.
+NewItemRecord AddItemAction::Record(char (&defaultName)[kPageNameSize]) const {
+  DocumentService& document = *Services().document;
+  DefaultItemName(document.GetLayoutType(), document.IsAnimationDocument(), defaultName, kPageNameSize);
+  NewItemRecord record{};
+  std::memcpy(record.name, useDefaultName != 0 ? defaultName : name, sizeof record.name);
+  return record;
+}
+
+int32_t AddItemAction::OnRun() {
+  char defaultName[kPageNameSize] = {};
+  const NewItemRecord record = Record(defaultName);
+  return AddPageItem(record, defaultName);
+}
+
+int32_t AddItemAction::OnRunDialog() {
+  char defaultName[kPageNameSize] = {};
+  NewItemRecord record = Record(defaultName);
+  if (ShowNewItemDialog(&record) == 0) return kStatusCancelled;
+  useDefaultName = std::strcmp(record.name, defaultName) == 0 ? 1 : 0;
+  std::memcpy(name, useDefaultName != 0 ? "" : record.name, useDefaultName != 0 ? 1 : sizeof name);
+  return 0;
+}
+
 UnshareLayerAction::UnshareLayerAction(int32_t all)
     : ModuleAction(kLayoutOwner, kUnshareLayerActionId, 1, 0), allInstances(all != 0 ? 1 : 0) {
   Hand(*this);
@@ -161,6 +228,11 @@ bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t
       *result = action.Replay(holder, mode);
       return true;
     }
+    case kAddItemActionId: {
+      AddItemAction action;
+      *result = action.Replay(holder, mode);
+      return true;
+    }
     case kUnshareLayerActionId: {
       UnshareLayerAction action;
       *result = action.Replay(holder, mode);
@@ -177,6 +249,11 @@ bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t
 
 void RecordDeleteItems(int32_t first, int32_t last) {
   DeleteItemsAction action(DeleteRange{first, last});
+  action.Perform(kActionContextRecordOnly);
+}
+
+void RecordAddItem(bool useDefaultName, const char* name) {
+  AddItemAction action(useDefaultName, name);
   action.Perform(kActionContextRecordOnly);
 }
 

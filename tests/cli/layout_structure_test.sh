@@ -169,6 +169,39 @@ json.dump(f, open(sys.argv[2], "w"))' "$sample" "$work/sheets.json"
 check options-sheets 0 '^$' -- options sheets '{"dialog": [2]}' "$work/sheets.json"
 check options-sheets-boxes 0 '^True False False False$' -- "$python" -c "$columns" "$work/snap-sheets"
 
+# Add Frame (the sample is an animation): one named "Outro", one keeping
+# the default name (so the host's own, empty), one cancelled. Each new frame
+# follows the last one with the master's two layers under its own first
+# layer and the master link; the cancelled dialog still records its step
+# with the default name. Replayed, the same frames come.
+cat >"$work/add.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"record": "start"},
+ {"dialog": [101, {"menu": "Add Frame..."}]}, {"dialog": [109, "Outro"]}, {"dialog": [1]},
+ {"dialog": [101, {"menu": "Add Frame..."}]}, {"dialog": [1]},
+ {"dialog": [101, {"menu": "Add Frame..."}]}, {"dialog": [2]},
+ {"record": "stop"}]
+JSON
+check play-add 0 '^$' -- run play "$sample" "$work/add.json" "$work/added.json" --record "$work/add-steps.json"
+check add-steps 0 "^LayD 26357 \[\(25116, 'long', 8000010\), \(29825, 'bool', False\), \(29826, 'TEXT', 'Outro'\)\]
+LayD 26357 \[\(25116, 'long', 8000010\), \(29825, 'bool', True\)\]
+LayD 26357 \[\(25116, 'long', 8000010\), \(29825, 'bool', True\)\]$" -- "$python" -c "$steps" "$work/add-steps.json"
+frames='
+import json, sys
+f = json.load(open(sys.argv[1]))
+for p in f["pages"][4:]:
+    print(repr(p.get("name", "")), p.get("link"), [l.get("layer", l.get("name")) for l in p["layers"]])
+print(f["document"]["currentPage"])'
+check added-frames 0 "^'Outro' 1 \[0, 1, 'Layer 1'\]
+'' 1 \[0, 1, 'Layer 1'\]
+5$" -- "$python" -c "$frames" "$work/added.json"
+echo '[{"replay": "'"$work/add-steps.json"'"}]' >"$work/add-replay.json"
+check play-add-replay 0 '^$' -- run play "$sample" "$work/add-replay.json" "$work/add-replayed.json"
+check add-replayed-frames 0 "^'Outro' 1 \[0, 1, 'Layer 1'\]
+'' 1 \[0, 1, 'Layer 1'\]
+'' 1 \[0, 1, 'Layer 1'\]
+6$" -- "$python" -c "$frames" "$work/add-replayed.json"
+
 # Deleting all three pages is refused with its alert; Merge Layers on the
 # master's shared Background is not offered, and nothing changes.
 cat >"$work/refused.json" <<'JSON'

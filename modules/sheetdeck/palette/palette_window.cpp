@@ -5,6 +5,7 @@
 #include "layer_copies.h"
 #include "layout_documents.h"
 #include "layout_ids.h"
+#include "layout_new_items.h"
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "palette/delete_selection.h"
@@ -426,6 +427,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
       if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
       if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
+      if (command == kMenuAddPageItem) NewItemCommand(dialog);
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);

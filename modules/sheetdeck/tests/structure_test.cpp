@@ -11,8 +11,10 @@
 #include "layer_merge.h"
 #include "layer_steps.h"
 #include "layout_deletion.h"
+#include "layout_new_items.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/selection_service.h"
 #include "sheetdeck_fixture.h"
 #include "structure_actions.h"
 
@@ -193,6 +195,32 @@ TEST_F(StructureTest, UnsharingEverywhereGivesEachPageItsOwnCopy) {
     EXPECT_NE(Layer(holder, "Shared notes Copy"), kNoRef);
   }
   EXPECT_NE(Layer(holders[0], "Shared notes Copy"), Layer(holders[1], "Shared notes Copy"));
+}
+
+TEST_F(StructureTest, NewItemsFollowTheMasterAndAreNamedByTheDocumentsKind) {
+  char name[kPageNameSize];
+  DefaultItemName(kLayoutSheets, 0, name, sizeof name);
+  EXPECT_STREQ(name, "Sheet 4");
+  DefaultItemName(kLayoutSlides, 1, name, sizeof name);
+  EXPECT_STREQ(name, "Frame 4");
+  DefaultItemName(kLayoutSlides, 0, name, sizeof name);
+  EXPECT_STREQ(name, "Slide 4");
+
+  PageRef made = 0;
+  ASSERT_EQ(InsertPageItems(pages().GetPageCount(), 1, 1, &made), 0);
+  EXPECT_EQ(pages().GetCurrentPage(), made) << "the document goes to the new item";
+  ASSERT_EQ(pages().GetLayerCount(made), pages().GetLayerCount(master) + 1);
+  for (int32_t j = 1; j <= pages().GetLayerCount(master); ++j)
+    EXPECT_EQ(pages().GetLayerByIndex(made, j), pages().GetLayerByIndex(master, j)) << j;
+  int32_t linked = 0;
+  EXPECT_EQ(pages().GetLinkedItem(made, kLinkMaster, &linked), 0);
+  EXPECT_EQ(linked, 1);
+  PageTransition transition{};
+  pages().GetPageTransition(made, &transition);
+  EXPECT_EQ(transition.kind, 1);
+  EXPECT_EQ(transition.settings[0], 10);
+  EXPECT_EQ(transition.settings[2], 1);
+  EXPECT_EQ(Services().selection->GetSelectionCount(), 0);
 }
 
 ActionDescriptor* Written(ModuleAction& action) {
