@@ -59,6 +59,19 @@ TEST_F(DeleteSelectionTest, LockedLayersAreSkippedAndTheRestGoAsOneStep) {
   EXPECT_FALSE(IsItemSelected(dialog_, {page[2], text, 0, 0})) << "the removed layer left the selection";
 }
 
+TEST_F(DeleteSelectionTest, ObjectsGoOnceAndLockedOnesAreToldOnce) {
+  const LayerRef notes = Layer(page[1], "Notes A"), text = Layer(page[1], "Text A");
+  const ObjectRef free = pages().GetObjectByIndex(text, 1), held = pages().GetObjectByIndex(notes, 1);
+  Select({{page[1], text, 0, free}, {page[1], notes, 0, held}});
+  pages().SetLayerLocked(notes, 1);
+  DeleteSelectedItems(dialog_);
+  EXPECT_EQ(pages().GetObjectCount(text), 0) << "taken off and freed, once";
+  EXPECT_EQ(pages().GetObjectCount(notes), 1) << "on a locked layer: kept";
+  ASSERT_EQ(host_.host().alerts().shown().size(), 1u);
+  EXPECT_EQ(host_.host().alerts().shown()[0].message,
+            "Could not perform deletion because some objects or layers are locked.");
+}
+
 TEST_F(DeleteSelectionTest, ASelectionThatOutlivedItsPageIsDropped) {
   Select({{page[3], 0, 0, 0}, {page[2], 0, 0, 0}});
   ASSERT_EQ(pages().DeletePages(pages().GetPageIndex(page[3]), 1), 0);
