@@ -332,6 +332,7 @@ PageService MakeTable() {
   FillLayerObjectOperations(table);
   FillToolLayerOperations(table);
   FillPrintAreaOperations(table);
+  FillLayerCopyOperations(table);
   return table;
 }
 

@@ -14,6 +14,8 @@ void FillLayerOperations(PageService& table);
 void FillLayerObjectOperations(PageService& table);
 void FillToolLayerOperations(PageService& table);
 void FillPrintAreaOperations(PageService& table);
+// Copies of layers (document_layer_copies.cpp).
+void FillLayerCopyOperations(PageService& table);
 
 // The pages of the current document's list `list` (ItemList), in order.
 std::vector<PageRef> ItemListPages(const Document& document, int32_t list);

@@ -1,24 +1,25 @@
 #include "layout_actions.h"
 
 #include <cstring>
+#include <functional>
 
+#include "layer_steps.h"
 #include "layout_ids.h"
 #include "layout_menus.h"
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "layout_visibility.h"
+#include "palette/delete_selection.h"
 #include "sdk/filter_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
+#include "structure_actions.h"
 
 namespace lm::sheetdeck {
 namespace {
-
-constexpr uint32_t kActionUndoText = 8419;
-constexpr uint32_t kActionRedoText = 8420;
 
 ActionService& Actions() { return *Services().action; }
 
@@ -52,7 +53,26 @@ const FlagClass* FindFlagClass(uint32_t id) {
   return nullptr;
 }
 
-bool IsCommandClass(uint32_t id) { return id == kGoToNextItemActionId || id == kGoToPreviousItemActionId; }
+bool IsCommandClass(uint32_t id) {
+  return (id >= kGoToNextItemActionId && id <= kActivatePreviousLayerActionId) || id == kDeleteLayerActionId ||
+         id == kDeletePageActionId;
+}
+
+// Deleting the current layer or page as one undo step with the class's texts.
+int32_t DeleteCurrent(bool page) {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) return status;
+  PageService& pages = Pages();
+  status = page ? DeletePageItem(pages.GetCurrentPage())
+                : DeleteLayerFromPage(pages.GetCurrentPage(), pages.GetCurrentLayer(), true);
+  if (status == 0 && !page) Services().document->RedrawDocument();
+  if (status == 0) {
+    status = page ? SetUndoTexts(ModuleText(kStrUndoDeletePageStep), ModuleText(kStrRedoDeletePageStep))
+                  : SetUndoTexts(ModuleText(kStrUndoDeleteLayerStep), ModuleText(kStrRedoDeleteLayerStep));
+  }
+  return undo.EndUndoGroup(status);
+}
 
 bool SomeLayerUnlocked(PageRef page) {
   const int32_t count = Pages().GetLayerCount(page);
@@ -101,9 +121,41 @@ void Do(uint32_t id, int32_t value, int32_t context) {
 
 }  // namespace
 
+int32_t ReadLayoutDescriptor(ActionDescriptor* descriptor, std::initializer_list<uint32_t> required,
+                             const std::function<int32_t(ActionReader*, uint32_t)>& readItem) {
+  ActionService& actions = Actions();
+  uint32_t keys[kMaxRequiredKeys + 2] = {kKeyStandard};
+  size_t n = 1;
+  for (uint32_t key : required) {
+    if (n <= kMaxRequiredKeys) keys[n++] = key;
+  }
+  ActionReader* reader = actions.OpenReader(descriptor, keys);
+  if (reader == nullptr) return 0;
+  uint32_t key = 0, type = 0;
+  int32_t status = -1;
+  int32_t standard = 0;
+  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyStandard)
+    status = actions.ReadInteger(reader, &standard) != 0 ? -1 : 0;
+  while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) status = readItem(reader, key);
+  status = actions.CloseReader(status, reader);
+  for (const uint32_t* walk = keys; status == 0 && *walk != 0; ++walk) {
+    if (*walk != kTypeNull) status = -1;
+  }
+  return status;
+}
+
+int32_t WriteLayoutDescriptor(ActionDescriptor** holder, const std::function<int32_t(ActionWriter*)>& writeItems) {
+  ActionService& actions = Actions();
+  ActionWriter* writer = actions.NewWriter();
+  if (writer == nullptr) return -1;
+  int32_t status = actions.PutInteger(writer, kKeyStandard, kStandardValue);
+  if (status == 0) status = writeItems(writer);
+  return actions.CloseWriter(status, writer, holder);
+}
+
 FlagAction::FlagAction(uint32_t actionId) : ModuleAction(kLayoutOwner, actionId, 0, 0) {
-  firstStringId = kActionUndoText;
-  secondStringId = kActionRedoText;
+  firstStringId = kLayoutActionUndoText;
+  secondStringId = kLayoutActionRedoText;
   OnResetParameters();
 }
 
@@ -116,36 +168,21 @@ void FlagAction::OnResetParameters() {
 
 int32_t FlagAction::OnWriteParameters(ActionDescriptor** holder) {
   const FlagClass* entry = FindFlagClass(actionId);
-  ActionService& actions = Actions();
-  ActionWriter* writer = entry != nullptr ? actions.NewWriter() : nullptr;
-  if (writer == nullptr) return -1;
-  int32_t status = actions.PutInteger(writer, kKeyStandard, kStandardValue);
-  if (status == 0) status = actions.PutBoolean(writer, entry->key, value != 0 ? 1 : 0);
-  return actions.CloseWriter(status, writer, holder);
+  if (entry == nullptr) return -1;
+  return WriteLayoutDescriptor(
+      holder, [&](ActionWriter* writer) { return Actions().PutBoolean(writer, entry->key, value != 0 ? 1 : 0); });
 }
 
 int32_t FlagAction::OnReadParameters(ActionDescriptor* descriptor) {
   const FlagClass* entry = FindFlagClass(actionId);
   if (entry == nullptr) return -1;
-  ActionService& actions = Actions();
-  uint32_t keys[] = {kKeyStandard, entry->key, 0};
-  ActionReader* reader = actions.OpenReader(descriptor, keys);
-  if (reader == nullptr) return 0;
-  uint32_t key = 0, type = 0;
-  int32_t status = -1;
-  int32_t standard = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyStandard)
-    status = actions.ReadInteger(reader, &standard) != 0 ? -1 : 0;
   int32_t read = value;
-  while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
+  const int32_t status = ReadLayoutDescriptor(descriptor, {entry->key}, [&](ActionReader* reader, uint32_t key) {
     uint8_t flag = 0;
-    status = key == entry->key && actions.ReadBoolean(reader, &flag) == 0 ? 0 : -1;
-    if (status == 0) read = flag != 0 ? 1 : 0;
-  }
-  status = actions.CloseReader(status, reader);
-  for (const uint32_t* walk = keys; status == 0 && *walk != 0; ++walk) {
-    if (*walk != kTypeNull) status = -1;
-  }
+    if (key != entry->key || Actions().ReadBoolean(reader, &flag) != 0) return -1;
+    read = flag != 0 ? 1 : 0;
+    return 0;
+  });
   if (status == 0) value = read;
   return status;
 }
@@ -176,13 +213,28 @@ int32_t FlagAction::OnRun() {
 }
 
 CommandAction::CommandAction(uint32_t actionId) : ModuleAction(kLayoutOwner, actionId, 0, 0) {
-  firstStringId = kActionUndoText;
-  secondStringId = kActionRedoText;
+  firstStringId = kLayoutActionUndoText;
+  secondStringId = kLayoutActionRedoText;
+}
+
+int32_t CommandAction::OnCanRun() {
+  if (actionId != kDeletePageActionId) return 1;
+  const PageRef page = Pages().GetCurrentPage();
+  return !AreAllLayersLocked(page) && !IsMasterPage(page) && Pages().CountItems(kItemListFollowers) > 1 ? 1 : 0;
 }
 
 int32_t CommandAction::OnRun() {
-  if (actionId == kGoToNextItemActionId) GoToNextPageItem();
-  if (actionId == kGoToPreviousItemActionId) GoToPreviousPageItem();
+  switch (actionId) {
+    case kDeleteLayerActionId: return DeleteCurrent(false);
+    case kDeletePageActionId: return DeleteCurrent(true);
+    case kGoToNextItemActionId: GoToNextPageItem(); break;
+    case kGoToPreviousItemActionId: GoToPreviousPageItem(); break;
+    case kHideOtherLayersActionId: HideOtherLayers(); break;
+    case kShowOtherLayersActionId: ShowOtherLayers(); break;
+    case kActivateNextLayerActionId: ActivateNextLayer(); break;
+    case kActivatePreviousLayerActionId: ActivatePreviousLayer(); break;
+    default: break;
+  }
   return 0;
 }
 
@@ -222,6 +274,8 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
     CommandAction action(actionId);
     return action.Replay(holder, mode);
   }
+  int32_t result = 0;
+  if (ReplayStructureAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 

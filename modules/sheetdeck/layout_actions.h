@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "sdk/sdk.h"
 #include "shell/module_action.h"
@@ -17,12 +19,32 @@ inline constexpr uint32_t kSetPageLockActionId = 26351;
 inline constexpr uint32_t kSetLayerPrintabilityActionId = 26352;
 inline constexpr uint32_t kSetPagePrintabilityActionId = 26353;
 inline constexpr uint32_t kSetLayerColorOverrideActionId = 26354;
+inline constexpr uint32_t kDeleteLayerActionId = 26364;
+inline constexpr uint32_t kDeletePageActionId = 26365;
 inline constexpr uint32_t kGoToNextItemActionId = 26374;
 inline constexpr uint32_t kGoToPreviousItemActionId = 26375;
+inline constexpr uint32_t kHideOtherLayersActionId = 26376;
+inline constexpr uint32_t kShowOtherLayersActionId = 26377;
+inline constexpr uint32_t kActivateNextLayerActionId = 26378;
+inline constexpr uint32_t kActivatePreviousLayerActionId = 26379;
+
+// The host strings every step names.
+inline constexpr uint32_t kLayoutActionUndoText = 8419;
+inline constexpr uint32_t kLayoutActionRedoText = 8420;
 
 // Every descriptor of the module opens with this key and value.
 inline constexpr uint32_t kKeyStandard = 25116;
 inline constexpr int32_t kStandardValue = 8000010;
+
+// Reads a descriptor of the module: the standard key first, then each item
+// through `readItem` (0, or -1 for a key it does not take), then the check
+// that every required key came. 0 also when the host made no reader: then
+// nothing was read. Callers read into a copy and keep it on 0 only.
+inline constexpr size_t kMaxRequiredKeys = 4;
+int32_t ReadLayoutDescriptor(ActionDescriptor* descriptor, std::initializer_list<uint32_t> required,
+                             const std::function<int32_t(ActionReader*, uint32_t)>& readItem);
+// The standard key, then the items `writeItems` puts.
+int32_t WriteLayoutDescriptor(ActionDescriptor** holder, const std::function<int32_t(ActionWriter*)>& writeItems);
 
 // One boolean of the current layer or page: its lock, its printability or
 // whether the layer's colour overrides its objects'.
@@ -43,13 +65,15 @@ class FlagAction : public ModuleAction {
   int32_t OnRun() override;
 };
 
-// A step without fields that replays as the command itself, its own alert
-// included, and answers 0 whatever the command did.
+// A step without fields. The menu commands' steps replay as the command
+// itself, its own alert included, and answer 0 whatever it did; deleting
+// the current layer or page is one undo step that answers its status.
 class CommandAction : public ModuleAction {
  public:
   explicit CommandAction(uint32_t actionId);
 
  protected:
+  int32_t OnCanRun() override;
   int32_t OnRun() override;
 };
 
@@ -60,8 +84,12 @@ void RecordPageLock(PageRef page, int32_t locked);
 void RecordLayerPrintability(PageRef page, LayerRef layer, int32_t printable);
 void RecordPagePrintability(PageRef page, int32_t printable);
 void RecordLayerColorOverride(LayerRef layer, int32_t on);
-// The Next and Previous commands after they went to their item.
+// The Layout menu's page and layer commands after they succeeded.
 void RecordCommandStep(uint32_t actionId);
+void RecordDeleteItems(int32_t first, int32_t last);
+void RecordUnshareLayer(int32_t allInstances);
+void RecordAddItem(bool useDefaultName, const char* name);
+void RecordMergeLayers(PageRef targetPage, LayerRef targetLayer);
 
 // TM_ACTION_PLAY: the replay's result; -1 for an id outside the module's
 // and the "not available" status for a class that is not built yet.

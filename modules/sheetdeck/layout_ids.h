@@ -11,6 +11,14 @@ namespace lm::sheetdeck {
 inline constexpr uint32_t kLayoutOwner = FourCC("LayD");
 inline constexpr uint32_t kSlideShowOwner = FourCC("SlSh");
 
+// The palette's layer names: at most 19 characters and the terminating zero.
+inline constexpr int32_t kLayoutLayerNameSize = 20;
+
+// The host's button texts of the module's alerts.
+inline constexpr int32_t kHostYesText = 10001;
+inline constexpr int32_t kHostNoText = 10002;
+inline constexpr int32_t kHostOkText = 10004;
+
 // Command numbers of the module's menu items.
 enum LayoutCommand : int32_t {
   kCommandShowPalette = 1,
@@ -134,6 +142,43 @@ enum LayoutString : int32_t {
   kStrRedoPagePrintability,
   kStrUndoLayerColorOverride,
   kStrRedoLayerColorOverride,
+  kStrUndoMergeLayersStep = 1227,
+  kStrRedoMergeLayersStep,
+  kStrCopySuffix = 1130,
+  kStrUndoHideOtherLayers = 1300,
+  kStrRedoHideOtherLayers,
+  kStrUndoShowOtherLayers,
+  kStrRedoShowOtherLayers,
+  kStrUndoNextLayer,
+  kStrRedoNextLayer,
+  kStrUndoPreviousLayer,
+  kStrRedoPreviousLayer,
+  kStrUndoUnshareLayer,
+  kStrRedoUnshareLayer,
+  kStrUnshareQuestion,
+  kStrUndoDeleteItems,
+  kStrRedoDeleteItems,
+  kStrDeleteAllRefused,
+  kStrDeleteAllOperation,
+  kStrUndoMergeLayers,
+  kStrRedoMergeLayers,
+  kStrUndoDisposeLayer,
+  kStrRedoDisposeLayer,
+  kStrDisposeLayerOperation,
+  kStrDeleteSharedQuestion,
+  kStrDeleteLockedRefused,
+  kStrUndoDrag,
+  kStrRedoDrag,
+  kStrPaletteOptionsTitle,
+  kStrUndoNewItem,
+  kStrRedoNewItem,
+  kStrAddNewItemOperation,
+  kStrNewSheet = 1330,     // then page, slide, frame
+  kStrAddNewSheet = 1334,  // then page, slide, frame
+  kStrUndoDeleteLayerStep = 1223,
+  kStrRedoDeleteLayerStep,
+  kStrUndoDeletePageStep,
+  kStrRedoDeletePageStep,
 };
 
 }  // namespace lm::sheetdeck

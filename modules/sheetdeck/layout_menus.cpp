@@ -1,6 +1,8 @@
 #include "layout_menus.h"
 
+#include "layer_steps.h"
 #include "layout_actions.h"
+#include "layout_deletion.h"
 #include "layout_ids.h"
 #include "layout_palette.h"
 #include "layout_queries.h"
@@ -197,6 +199,23 @@ void RunLayoutCommand(int32_t command) {
     case kCommandPreviousPage:
       if (GoToPreviousPageItem() == 0) RecordCommandStep(kGoToPreviousItemActionId);
       break;
+    case kCommandHideOtherLayers:
+      if (HideOtherLayers() == 0) RecordCommandStep(kHideOtherLayersActionId);
+      break;
+    case kCommandShowOtherLayers:
+      if (ShowOtherLayers() == 0) RecordCommandStep(kShowOtherLayersActionId);
+      break;
+    case kCommandNextLayer:
+    case kCommandPreviousLayer: {
+      // With Alt the nested Hide Other Layers is a step of its own, before the layer step.
+      bool hidOthers = false;
+      const bool next = command == kCommandNextLayer;
+      const int32_t status = next ? ActivateNextLayer(&hidOthers) : ActivatePreviousLayer(&hidOthers);
+      if (hidOthers) RecordCommandStep(kHideOtherLayersActionId);
+      if (status == 0) RecordCommandStep(next ? kActivateNextLayerActionId : kActivatePreviousLayerActionId);
+      break;
+    }
+    case kCommandDelete: DeleteItemsCommand(); break;
     default: break;  // the commands of the palette's later parts
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "layout_ids.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
@@ -352,6 +353,21 @@ void GetPageDisplayName(PageRef page, char* out, int32_t number) {
     std::snprintf(name, sizeof name, "%s%d", text.FromResource(word).Text(), int(number));
   }
   std::memcpy(out, name, sizeof name);
+}
+
+void FinishDrawingTool() {
+  // The drawing-tool message that ends text entry before the page changes.
+  constexpr uint32_t kEndTextEntryMessage = 0x030000D3;
+#pragma pack(push, 1)
+  struct {
+    uint32_t tool;
+    uint8_t zero;
+    uint32_t one;
+    uint32_t reserved;
+  } record{FourCC("TEXT"), 0, 1, 0};
+#pragma pack(pop)
+  Host().SendToolboxMessage(kEndTextEntryMessage, &record);
+  Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
 }
 
 int32_t SetUndoTexts(const char* undoText, const char* redoText) {

@@ -79,6 +79,8 @@ int32_t GetPageDisplayNumber(PageRef page, int32_t index, int32_t layoutType, in
 inline constexpr int32_t kPageNameSize = 124;
 // `out` holds kPageNameSize bytes.
 void GetPageDisplayName(PageRef page, char* out, int32_t number);
+// Text entry and the running tool end before the page or layer changes.
+void FinishDrawingTool();
 int32_t SetUndoTexts(const char* undoText, const char* redoText);
 void MarkDocumentChanged();
 void InitPageTransition(PageTransition* out);

@@ -1,7 +1,10 @@
 // The module's resources: its tool-list entry, texts, the page and layer
 // menus it places in the host's Layout menu, the palette's dialog and its
 // row pictures (made by tests/data/make_row_pictures.py at build time).
+#include "layout_deletion.h"
 #include "layout_ids.h"
+#include "layout_new_items.h"
+#include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/menu_template.h"
@@ -101,6 +104,49 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoPagePrintability, "Redo Set page printability"},
     {kStrUndoLayerColorOverride, "Undo Set layer color override"},
     {kStrRedoLayerColorOverride, "Redo Set layer color override"},
+    {kStrUndoMergeLayersStep, "Undo Merge layers"},
+    {kStrRedoMergeLayersStep, "Redo Merge layers"},
+    {kStrCopySuffix, " Copy"},
+    {kStrUndoHideOtherLayers, "Undo Hide Other Layers"},
+    {kStrRedoHideOtherLayers, "Redo Hide Other Layers"},
+    {kStrUndoShowOtherLayers, "Undo Show Other Layers"},
+    {kStrRedoShowOtherLayers, "Redo Show Other Layers"},
+    {kStrUndoNextLayer, "Undo Next Layer"},
+    {kStrRedoNextLayer, "Redo Next Layer"},
+    {kStrUndoPreviousLayer, "Undo Previous Layer"},
+    {kStrRedoPreviousLayer, "Redo Previous Layer"},
+    {kStrUndoUnshareLayer, "Undo Un-Share Layer"},
+    {kStrRedoUnshareLayer, "Redo Un-Share Layer"},
+    {kStrUnshareQuestion, "Un-Share all instances of the layer?"},
+    {kStrUndoDeleteItems, "Undo Delete Items"},
+    {kStrRedoDeleteItems, "Redo Delete Items"},
+    {kStrDeleteAllRefused, "You cannot delete all the items."},
+    {kStrDeleteAllOperation, "delete all the items"},
+    {kStrUndoMergeLayers, "Undo Merge Layers"},
+    {kStrRedoMergeLayers, "Redo Merge Layers"},
+    {kStrUndoDisposeLayer, "Undo Dispose Layer"},
+    {kStrRedoDisposeLayer, "Redo Dispose Layer"},
+    {kStrDisposeLayerOperation, "dispose layer"},
+    {kStrDeleteSharedQuestion, "Delete ALL instances of the shared layer?"},
+    {kStrDeleteLockedRefused, "Could not perform deletion because some objects or layers are locked."},
+    {kStrUndoDrag, "Undo Drag"},
+    {kStrRedoDrag, "Redo Drag"},
+    {kStrPaletteOptionsTitle, "Palette Options"},
+    {kStrUndoNewItem, "Undo New Item"},
+    {kStrRedoNewItem, "Redo New Item"},
+    {kStrAddNewItemOperation, "add new item"},
+    {kStrNewSheet + 0, "New Sheet"},
+    {kStrNewSheet + 1, "New Page"},
+    {kStrNewSheet + 2, "New Slide"},
+    {kStrNewSheet + 3, "New Frame"},
+    {kStrAddNewSheet + 0, "Add New Sheet"},
+    {kStrAddNewSheet + 1, "Add New Page"},
+    {kStrAddNewSheet + 2, "Add New Slide"},
+    {kStrAddNewSheet + 3, "Add New Frame"},
+    {kStrUndoDeleteLayerStep, "Undo Delete layer"},
+    {kStrRedoDeleteLayerStep, "Redo Delete layer"},
+    {kStrUndoDeletePageStep, "Undo Delete page"},
+    {kStrRedoDeletePageStep, "Redo Delete page"},
     {kStrAddSheet + 0, "Add Sheet..."},
     {kStrAddSheet + 1, "Add Page..."},
     {kStrAddSheet + 2, "Add Slide..."},
@@ -167,8 +213,44 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 constexpr lm::DialogTemplate kPalette = {
     kPaletteDialogId, "Document Layout", 268, 252, lm::ResourceList(kPaletteItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu), lm::MenuBlob(kPaletteMenu),
-                                       lm::DialogBlob(kPalette), LAYOUT_ROW_PICTURES};
+// The Delete command's range of page-level items.
+constexpr lm::DialogItemTemplate kDeleteItems[] = {
+    {Kind::kGroupBox, kDeleteFrameItem, {8, 8, 48, 232}, ""},
+    {Kind::kEdit, kDeleteFirstItem, {18, 16, 38, 76}, "1", 1.0},
+    {Kind::kText, 3, {20, 84, 36, 140}, "through"},
+    {Kind::kEdit, kDeleteLastItem, {18, 148, 38, 208}, "1", 1.0},
+    {Kind::kButton, 1, {58, 90, 78, 150}, "OK"},
+    {Kind::kButton, 2, {58, 162, 78, 222}, "Cancel"},
+};
+constexpr lm::DialogTemplate kDelete = {kDeleteDialogId, "Delete", 240, 88, lm::ResourceList(kDeleteItems), 1, 2};
+
+// The palette's picture columns, each with its picture.
+constexpr lm::DialogItemTemplate kPaletteOptionsItems[] = {
+    {Kind::kUserDrawn, 206, {10, 10, 26, 26}, ""},      {Kind::kCheckBox, 203, {10, 32, 26, 160}, "Visible"},
+    {Kind::kUserDrawn, 207, {30, 10, 46, 26}, ""},      {Kind::kCheckBox, 204, {30, 32, 46, 160}, "Printable"},
+    {Kind::kUserDrawn, 208, {50, 10, 66, 26}, ""},      {Kind::kCheckBox, 205, {50, 32, 66, 160}, "Locked"},
+    {Kind::kUserDrawn, 213, {70, 10, 86, 26}, ""},      {Kind::kCheckBox, 214, {70, 32, 86, 160}, "Color Override"},
+    {Kind::kUserDrawn, 590, {90, 10, 106, 26}, ""},     {Kind::kCheckBox, 262, {90, 32, 106, 160}, "Master Visible"},
+    {Kind::kUserDrawn, 597, {110, 10, 126, 45}, ""},    {Kind::kCheckBox, 264, {110, 50, 126, 160}, "Frame Duration"},
+    {Kind::kUserDrawn, 209, {10, 170, 26, 186}, ""},    {Kind::kButton, 1, {136, 40, 156, 100}, "OK"},
+    {Kind::kButton, 2, {136, 110, 156, 170}, "Cancel"},
+};
+constexpr lm::DialogTemplate kPaletteOptions = {
+    kPaletteOptionsDialogId, "Palette Options", 196, 166, lm::ResourceList(kPaletteOptionsItems), 1, 2};
+
+// The name of a new sheet, page, slide or frame.
+constexpr lm::DialogItemTemplate kNewItemItems[] = {
+    {Kind::kText, kNewItemLabel, {12, 10, 28, 220}, "New Page :"},
+    {Kind::kEdit, kNewItemNameField, {32, 10, 52, 220}, ""},
+    {Kind::kButton, 1, {62, 90, 82, 150}, "OK"},
+    {Kind::kButton, 2, {62, 160, 82, 220}, "Cancel"},
+};
+constexpr lm::DialogTemplate kNewItem = {
+    kNewItemDialogId, "Add New Page", 230, 92, lm::ResourceList(kNewItemItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu),        lm::MenuBlob(kPaletteMenu), lm::DialogBlob(kPalette),
+    lm::DialogBlob(kDelete), lm::DialogBlob(kPaletteOptions), lm::DialogBlob(kNewItem),   LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

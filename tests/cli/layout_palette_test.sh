@@ -65,10 +65,10 @@ assert drawn[:10].count(True) >= 9, drawn
 selected = [r for r in range(10) if any(im.getpixel((x, top + r * h + 4)) == (153, 204, 255) for x in range(40, 140))]
 assert len(selected) == 1, selected
 print("ok")' "$end"
-# The menu opened with a layer on two pages selected: unsharing it is
-# offered; linking masters, deleting and merging are not.
+# The menu opened with a layer on two pages selected: unsharing and
+# deleting it are offered; linking masters and merging (one layer) are not.
 menu=$(ls "$work"/snap/*-sheetdeck-4999-end.json 2>/dev/null | head -1)
-check menu-enabling 0 '^\[14, 15, 17, 18\]$' -- "$python" -c '
+check menu-enabling 0 '^\[14, 15, 18\]$' -- "$python" -c '
 import json, sys
 items = json.load(open(sys.argv[1]))["items"]
 menu = [i for i in items if i["id"] == 101][0]

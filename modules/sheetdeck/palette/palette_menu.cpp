@@ -3,6 +3,8 @@
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "palette/delete_selection.h"
+#include "palette/merge_command.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
 #include "palettekit/dialogs.h"
@@ -51,10 +53,8 @@ void UpdatePaletteMenu(DialogWindow* dialog, MenuHandle menu) {
   if (type == kLayoutPages) Name(menu, kMenuAddPageItem, kStrAddSheet + 1);
   if (type == kLayoutSlides) Name(menu, kMenuAddPageItem, kStrAddSheet + (document.IsAnimationDocument() ? 3 : 2));
   Enable(menu, kMenuOptions, n < 2 || OnlyPagesSelected(dialog));
-  // Merging and deleting ask the selection what it allows; until those
-  // questions are answered the two commands are not offered.
-  Enable(menu, kMenuMergeLayers, false);
-  Enable(menu, kMenuDisposeItem, false);
+  Enable(menu, kMenuMergeLayers, CanMergeSelectedLayers(dialog));
+  Enable(menu, kMenuDisposeItem, n > 0 && (SelectionCapabilities(dialog) & kCanDelete) != 0);
   Name(menu, kMenuDisposeItem, kStrDeleteCommand);
   if (n == 1) {
     const bool master = InMasterContext(item);

@@ -2,12 +2,17 @@
 
 #include <cstring>
 
+#include "layer_copies.h"
 #include "layout_documents.h"
 #include "layout_ids.h"
+#include "layout_new_items.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "palette/delete_selection.h"
 #include "palette/expansion_store.h"
+#include "palette/merge_command.h"
 #include "palette/palette_menu.h"
+#include "palette/palette_options.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
 #include "palette/row_cells.h"
@@ -419,8 +424,20 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       const int32_t command = static_cast<const PaletteMenuCommandRecord*>(extra)->command;
       if (command == kMenuExpandAll) ExpandAllCommand(dialog);
       if (command == kMenuCollapseAll) CollapseAllPages(dialog);
+      if (command == kMenuMergeLayers) MergeLayersCommand(dialog);
+      if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
+      if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
+      if (command == kMenuAddPageItem) NewItemCommand(dialog);
+      if (command == kMenuUnshareLayer) {
+        UnshareLayerCommand();
+        RefreshRowList(dialog, 0);
+        Host().InvalidateDialogItem(dialog, kPaletteListItem);
+      }
       Host().UpdateDialogItem(dialog, kPaletteListItem);
-      return command == kMenuExpandAll || command == kMenuCollapseAll ? 1 : 0;
+      return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
+                     command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions
+                 ? 1
+                 : 0;
     }
     case TM_NOTIFY_IDLE:
       if (Host().HasActiveDocument() == 0) return 1;

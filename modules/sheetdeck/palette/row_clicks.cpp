@@ -19,8 +19,6 @@
 namespace lm::sheetdeck {
 namespace {
 
-// The drawing-tool message that ends text entry before the page changes.
-constexpr uint32_t kEndTextEntryMessage = 0x030000D3;
 constexpr uint32_t kTrackerDraggingRows = 1;
 
 void FeedClickTracker(DialogWindow* dialog, uint32_t event) {
@@ -29,20 +27,6 @@ void FeedClickTracker(DialogWindow* dialog, uint32_t event) {
   state->clickTracker->state = int32_t(event);
   // A drag of rows starts after a press and is over with its release.
   if (event == kTrackPress || event == kTrackRelease) state->clickTracker->mode = 0;
-}
-
-// Text entry and the running tool end before the page or layer changes.
-void FinishDrawingTool() {
-#pragma pack(push, 1)
-  struct {
-    uint32_t tool;
-    uint8_t zero;
-    uint32_t one;
-    uint32_t reserved;
-  } record{FourCC("TEXT"), 0, 1, 0};
-#pragma pack(pop)
-  Host().SendToolboxMessage(kEndTextEntryMessage, &record);
-  Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
 }
 
 // A failed activation leaves the document on the page and layer it was on:

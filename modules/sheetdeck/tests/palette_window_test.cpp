@@ -502,12 +502,12 @@ TEST_F(PaletteMenuTest, EnablingFollowsTheSelection) {
   ASSERT_EQ(pages().SetLinkedItem(first, kLinkMaster, 0), 0);
   const LayerRef text = Layer(page[1], "Text A");
   const LayerRef background = pages().GetLayerByIndex(master, 1);
-  // A page without a master link: Link Master; no layer commands.
-  EXPECT_THAT(EnabledAfter({{first, 0, 0, 0}}), ElementsAre(6, 7, 8, 14, 20));
+  // A page without a master link: Link Master; no layer commands; Delete.
+  EXPECT_THAT(EnabledAfter({{first, 0, 0, 0}}), ElementsAre(6, 7, 8, 14, 17, 20));
   // A page with one: Unlink Master.
-  EXPECT_THAT(EnabledAfter({{page[1], 0, 0, 0}}), ElementsAre(6, 7, 8, 15, 20));
+  EXPECT_THAT(EnabledAfter({{page[1], 0, 0, 0}}), ElementsAre(6, 7, 8, 15, 17, 20));
   // A layer on one page only: duplicate and share, not unshare, no master links.
-  EXPECT_THAT(EnabledAfter({{page[1], text, 0, 0}}), ElementsAre(6, 7, 8, 10, 11, 20));
+  EXPECT_THAT(EnabledAfter({{page[1], text, 0, 0}}), ElementsAre(6, 7, 8, 10, 11, 17, 20));
   // A layer under a master row: no layers added there.
   const std::vector<int32_t> underMaster = EnabledAfter({{master, background, page[1], 0}});
   EXPECT_THAT(underMaster, ::testing::Not(::testing::Contains(6)));
@@ -519,8 +519,14 @@ TEST_F(PaletteMenuTest, EnablingFollowsTheSelection) {
   // Two pages: Options; a page and a layer cannot be selected together,
   // so two layers of a page stand for a mixed choice of several.
   EXPECT_THAT(EnabledAfter({{page[1], 0, 0, 0}, {page[2], 0, 0, 0}}), ::testing::Contains(20));
+  const std::vector<int32_t> twoLayers =
+      EnabledAfter({{page[1], text, 0, 0}, {page[1], Layer(page[1], "Notes A"), 0, 0}});
+  EXPECT_THAT(twoLayers, ::testing::Not(::testing::Contains(20)));
+  EXPECT_THAT(twoLayers, ::testing::Contains(18)) << "the first may be merged into the second";
+  pages().SetLayerLocked(text, 1);
   EXPECT_THAT(EnabledAfter({{page[1], text, 0, 0}, {page[1], Layer(page[1], "Notes A"), 0, 0}}),
-              ::testing::Not(::testing::Contains(20)));
+              ::testing::Not(::testing::Contains(18)))
+      << "a locked layer is not merged";
 }
 
 }  // namespace

@@ -212,6 +212,14 @@ struct PageService {
   // The page's layout rectangle: its rectangle inside the document's
   // margins (0; -1 for no page).
   int32_t (*GetPageLayoutRect)(PageRef page, FixedRect* rect);
+
+  // --- copies of layers
+  // A new layer on no page with copies of the layer's objects (in their
+  // order) and its states; it shares nothing and belongs to no tool.
+  int32_t (*CopyLayer)(LayerRef layer, LayerRef* copy);
+  // Called once for each copy after it was placed or its placing failed: a
+  // copy still on no page is freed with its objects.
+  int32_t (*FinishLayerCopy)(LayerRef copy);
 };
 
 }  // namespace lm

@@ -1,0 +1,83 @@
+// Copies of layers through the page service: a copy holds copies of the
+// layer's objects in their order and shares nothing; placed, it stays with
+// its page; finished unplaced, it is gone.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "host/document_file.h"
+#include "host/host.h"
+#include "host_testing/module_host.h"
+#include "sdk/sdk.h"
+#include "sdk/services/page_service.h"
+
+namespace {
+
+using lm::LayerRef;
+using lm::ObjectRef;
+using lm::PageRef;
+
+class LayerCopiesTest : public ::testing::Test {
+ protected:
+  LayerCopiesTest() {
+    modules.Start({});
+    lm::host::LoadDocumentFile(modules.host(), std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "layout.json");
+    intro = pages().GetItem(lm::kItemListPages, 1);
+    body = pages().GetItem(lm::kItemListPages, 2);
+  }
+  lm::PageService& pages() { return *modules.host().services().page; }
+  LayerRef Layer(PageRef on, const char* name) {
+    for (int32_t i = 1; i <= pages().GetLayerCount(on); ++i) {
+      const LayerRef layer = pages().GetLayerByIndex(on, i);
+      char text[lm::kLayerNameSize];
+      pages().GetLayerName(layer, text, sizeof text);
+      if (std::strcmp(text, name) == 0) return layer;
+    }
+    return lm::kNoRef;
+  }
+  std::vector<ObjectRef> Objects(LayerRef layer) {
+    std::vector<ObjectRef> out;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) out.push_back(pages().GetObjectByIndex(layer, i));
+    return out;
+  }
+
+  lm::testing::ModuleHost modules;
+  PageRef intro = lm::kNoRef, body = lm::kNoRef;
+};
+
+TEST_F(LayerCopiesTest, ACopyHoldsItsOwnObjectsAndSharesNothing) {
+  const LayerRef background = Layer(intro, "Background");
+  ASSERT_EQ(pages().IsLayerShared(background), 1);
+  LayerRef copy = lm::kNoRef;
+  ASSERT_EQ(pages().CopyLayer(background, &copy), 0);
+  EXPECT_NE(copy, background);
+  EXPECT_EQ(pages().IsLayerShared(copy), 0);
+  EXPECT_EQ(pages().GetLayerInstanceCount(copy), 0) << "on no page yet";
+  char name[lm::kLayerNameSize];
+  pages().GetLayerName(copy, name, sizeof name);
+  EXPECT_STREQ(name, "Background");
+  const std::vector<ObjectRef> own = Objects(background), copied = Objects(copy);
+  ASSERT_EQ(copied.size(), own.size());
+  for (size_t i = 0; i < own.size(); ++i) EXPECT_NE(copied[i], own[i]) << "a copy, not the object itself";
+
+  ASSERT_EQ(pages().AddLayerToPage(body, copy, 1), 0);
+  EXPECT_EQ(pages().FinishLayerCopy(copy), 0);
+  EXPECT_EQ(pages().GetLayerByIndex(body, 1), copy) << "a placed copy stays";
+  EXPECT_EQ(Objects(background), own) << "the layer copied is unchanged";
+}
+
+TEST_F(LayerCopiesTest, AFinishedCopyOnNoPageIsFreed) {
+  LayerRef copy = lm::kNoRef;
+  ASSERT_EQ(pages().CopyLayer(Layer(intro, "Text A"), &copy), 0);
+  ASSERT_EQ(pages().FinishLayerCopy(copy), 0);
+  char name[lm::kLayerNameSize];
+  EXPECT_NE(pages().GetLayerName(copy, name, sizeof name), 0) << "gone";
+  EXPECT_NE(pages().FinishLayerCopy(copy), 0);
+  LayerRef none = 7;
+  EXPECT_NE(pages().CopyLayer(lm::kNoRef, &none), 0);
+  EXPECT_EQ(none, lm::kNoRef);
+}
+
+}  // namespace
