@@ -110,6 +110,8 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
       {R"([{"type": "a"}, {"dialog": [110, {"help": 0}]}])",
        "action 1 (dialog): the row asked about must be a whole number from 1"},
+      {R"([{"type": "a"}, {"dialog": [7, {"help": true, "x": 3}]}])",
+       "action 1 (dialog): \"x\" is a point in the row asked about"},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);
@@ -127,10 +129,11 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
 TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
       R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"row": 3, "open": true}]},
-          {"dialog": [120, {"key": "Return"}]}, {"dialog": [110, {"help": 4}]}, {"dialog": [7, {"help": true}]}])"));
+          {"dialog": [120, {"key": "Return"}]}, {"dialog": [110, {"help": 4}]}, {"dialog": [7, {"help": true}]},
+          {"dialog": [110, {"help": 2, "x": 190}]}])"));
   ASSERT_EQ(steps.size(), 1u);
   const std::vector<lm::host::UserAction>& answers = steps[0].answers;
-  ASSERT_EQ(answers.size(), 5u);
+  ASSERT_EQ(answers.size(), 6u);
   EXPECT_EQ(answers[0].kind, lm::host::UserAction::Kind::kClickRow);
   EXPECT_EQ(answers[0].item, 110);
   EXPECT_EQ(answers[0].value, 2.0);
@@ -147,6 +150,9 @@ TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   EXPECT_EQ(answers[4].kind, lm::host::UserAction::Kind::kAskHelp);
   EXPECT_EQ(answers[4].item, 7);
   EXPECT_EQ(answers[4].value, 0.0);
+  EXPECT_EQ(answers[3].rowX, -1);
+  EXPECT_EQ(answers[5].kind, lm::host::UserAction::Kind::kAskHelp);
+  EXPECT_EQ(answers[5].rowX, 190);
 }
 
 TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {

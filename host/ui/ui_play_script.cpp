@@ -187,12 +187,16 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
-  if (answer.is_object() && answer.size() == 1 && answer.contains("help")) {
-    // The pointer rests on the item (true) or on a row of its list, asking
-    // what it does.
+  if (answer.is_object() && answer.contains("help") && answer.size() == (answer.contains("x") ? 2u : 1u)) {
+    // The pointer rests on the item (true) or on a row of its list (in its
+    // middle, or "x" pixels from the row's left), asking what it does.
     UserAction action(UserAction::Kind::kAskHelp, item);
     if (!(answer["help"].is_boolean() && answer["help"].get<bool>()))
       action.value = double(read.Integer(answer["help"], 1, INT32_MAX, "the row asked about"));
+    if (answer.contains("x")) {
+      if (action.value == 0) read.Fail("\"x\" is a point in the row asked about");
+      action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the point in the row"));
+    }
     return action;
   }
   if (answer.is_object() && answer.contains("row")) {

@@ -259,6 +259,11 @@ int32_t RebuildRows(DialogWindow* dialog) {
   return status;
 }
 
+void RowsChanged(DialogWindow* dialog) {
+  RebuildRows(dialog);
+  Host().UpdateDialogItem(dialog, kListItem);
+}
+
 uint32_t RowCount(DialogWindow* dialog) {
   uint32_t count = 0;
   RowBlock(dialog, &count);
