@@ -13,9 +13,11 @@
 namespace lm::sequencer {
 namespace {
 
+// The field's text, cut at the field's length however it was typed or pasted.
 void ReadName(DialogWindow* dialog, char* into) {
   char text[256] = {};
   Host().GetDialogItemText(dialog, kNameField, text, int32_t(sizeof text));
+  text[kMaxNameChars] = 0;
   std::memcpy(into, text, sizeof text);
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int32_t kHostOk = 10004, kHostCancel = 10003;
 
-int32_t SelectedRefs(DialogWindow* palette, RecordArray<ItemRef>* refs) {
-  RecordArray<ItemPath> paths;
-  if (const int32_t status = CopySelection(palette, &paths); status != 0) return status;
-  return MakeItemRefs(refs, paths);
-}
-
 bool Asked(uint32_t message, const char* ok, const char* cancel) {
   const std::string text = ToolString().FromResource(message).Text();
   const std::string yes = ok, no = cancel;
@@ -57,7 +51,7 @@ int32_t DeleteItem(DialogWindow* palette, const ItemRef& ref, ItemLevel level) {
 
 int32_t DeleteSelectionCommand(DialogWindow* palette) {
   RecordArray<ItemRef> refs;
-  if (const int32_t status = SelectedRefs(palette, &refs); status != 0) return status;
+  if (const int32_t status = GetSelectedRefs(palette, &refs); status != 0) return status;
   if (GetCommonLevel(refs) == LevelNone) return kNotFound;
   const std::string ok = ToolString().FromResource(kHostOk).Text();
   const std::string cancel = ToolString().FromResource(kHostCancel).Text();
@@ -67,7 +61,7 @@ int32_t DeleteSelectionCommand(DialogWindow* palette) {
 
 int32_t DeleteSelection(DialogWindow* palette) {
   RecordArray<ItemRef> refs;
-  if (const int32_t status = SelectedRefs(palette, &refs); status != 0) return status;
+  if (const int32_t status = GetSelectedRefs(palette, &refs); status != 0) return status;
   const ItemLevel level = GetCommonLevel(refs);
   if (level != LevelSet && level != LevelSequence && level != LevelStep) return kNotFound;
   ClearSelection(palette);
@@ -122,7 +116,7 @@ int32_t CopyItems(DialogWindow* palette, const RecordArray<ItemRef>& items, cons
 
 int32_t DuplicateCommand(DialogWindow* palette) {
   RecordArray<ItemRef> refs;
-  if (const int32_t status = SelectedRefs(palette, &refs); status != 0) return status;
+  if (const int32_t status = GetSelectedRefs(palette, &refs); status != 0) return status;
   const ItemLevel level = GetCommonLevel(refs);
   if (level != LevelSet && level != LevelSequence && level != LevelStep) return kNotFound;
   RecordArray<ItemPath> copies;

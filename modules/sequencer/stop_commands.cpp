@@ -33,7 +33,7 @@ int32_t InsertStopProc(DialogWindow* dialog, int32_t item, uint32_t code, void*)
   if (item == kStopMessageField || item == kOkItem) {
     // The field holds at most 111 characters; the record's text is cut at its size all the same.
     Host().GetDialogItemText(dialog, kStopMessageField, settings->text, int32_t(sizeof settings->text));
-    settings->text[sizeof settings->text - 1] = 0;
+    settings->text[kStopMessageChars] = 0;
   }
   if (item == kOkItem) Host().CloseDialog(dialog, 1);
   if (item == kCancelItem) Host().CloseDialog(dialog, 0);

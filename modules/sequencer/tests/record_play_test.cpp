@@ -12,15 +12,6 @@
 namespace lm::sequencer {
 namespace {
 
-using Ids = std::vector<uint32_t>;
-
-Ids StepIds(ActionManagerSuite& suite, Sequence sequence) {
-  Ids ids;
-  for (int32_t k = 1; k <= suite.CountSteps(sequence); ++k)
-    ids.push_back(suite.GetStepActionId(suite.GetStepAt(sequence, uint32_t(k))));
-  return ids;
-}
-
 void Select(DialogWindow* palette, const ItemPath& path) {
   ClearSelection(palette);
   SelectPath(palette, path);
