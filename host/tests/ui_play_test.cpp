@@ -110,6 +110,10 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
       {R"([{"type": "a"}, {"dialog": [110, {"help": 0}]}])",
        "action 1 (dialog): the row asked about must be a whole number from 1"},
+      {R"([{"drag": [100, 110, 1, 2, "middle"]}])",
+       "action 0 (drag): \"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"]"},
+      {R"([{"drag": [100, 110, 0, 2, "above"]}])", "action 0 (drag): the row dragged must be a whole number from 1"},
+      {R"([{"type": "a", "modifiers": ["ctrl"]}])", "action 0 (type): this action takes no modifiers"},
       {R"([{"type": "a"}, {"dialog": [7, {"help": true, "x": 3}]}])",
        "action 1 (dialog): \"x\" is a point in the row asked about"},
   };
@@ -124,6 +128,22 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
     }
   }
   EXPECT_EQ(Chars(), "hello") << "nothing was typed";
+}
+
+TEST_F(UiPlayTest, ARowDragNamesThePaletteTheRowsAndTheKeysHeld) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(
+      json::parse(R"([{"drag": [100, 110, 4, 2, "below"], "modifiers": ["ctrl"]}, {"drag": [7, 8, 1, 3, "above"]}])"));
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0].command, lm::host::PlayStep::HostCommand::kDragRows);
+  const lm::host::ListRowDrag& first = steps[0].listDrag;
+  EXPECT_EQ(first.palette, 100);
+  EXPECT_EQ(first.item, 110);
+  EXPECT_EQ(first.from, 4);
+  EXPECT_EQ(first.to, 2);
+  EXPECT_FALSE(first.above);
+  EXPECT_EQ(first.modifiers, lm::kModifierControl);
+  EXPECT_TRUE(steps[1].listDrag.above);
+  EXPECT_EQ(steps[1].listDrag.modifiers, 0u);
 }
 
 TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {

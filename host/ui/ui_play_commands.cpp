@@ -122,6 +122,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
     case Command::kBitmapEditor: return PlayBitmapEditor(host, step);
     case Command::kResizePalette: return ResizePaletteNamed(host, int32_t(step.count), step.action.point);
+    case Command::kDragRows: return DragListRows(host, step.listDrag);
     default: return "not a command of the host";
   }
 }

@@ -37,11 +37,11 @@ constexpr KeyName kKeyNames[] = {
     {"F10", kKeyF1 + 9},    {"F11", kKeyF1 + 10},         {"F12", kKeyF1 + 11},
 };
 
-constexpr const char* kActions[] = {"select",   "edit",    "type",    "key",           "menu",         "tool",
-                                    "press",    "move",    "release", "clock",         "filter",       "dialog",
-                                    "ink",      "context", "alert",   "drop",          "close",        "wait",
-                                    "file",     "undo",    "record",  "replay",        "double-click", "copy",
-                                    "property", "redo",    "quit",    "bitmap-editor", "paint-color",  "resize"};
+constexpr const char* kActions[] = {
+    "select",   "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
+    "release",  "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
+    "close",    "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
+    "property", "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "drag"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -126,7 +126,7 @@ std::string ActionName(const json& entry, size_t index) {
   }
   if (name.empty()) throw PlayScriptError(index, "", "an action is an object with one member");
   const bool rangeOk = name == "edit";
-  const bool modifiersOk = name == "key" || name == "press" || name == "move" || name == "release";
+  const bool modifiersOk = name == "key" || name == "press" || name == "move" || name == "release" || name == "drag";
   if ((entry.contains("range") && !rangeOk) || (entry.contains("modifiers") && !modifiersOk)) {
     throw PlayScriptError(index, name,
                           "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
@@ -454,6 +454,19 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
     action.point[0] = double(read.Integer(value[1], 1, 32767, "the width"));
     action.point[1] = double(read.Integer(value[2], 1, 32767, "the height"));
+  } else if (name == "drag") {
+    // Rows of a palette's list dragged onto the upper or lower half of another row.
+    const char* form = "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"]";
+    if (!value.is_array() || value.size() != 5 || !value[4].is_string()) read.Fail(form);
+    const std::string half = value[4].get<std::string>();
+    if (half != "above" && half != "below") read.Fail(form);
+    step.command = PlayStep::HostCommand::kDragRows;
+    step.listDrag.palette = int32_t(read.Integer(value[0], 1, 32767, "the palette"));
+    step.listDrag.item = int32_t(read.Integer(value[1], 1, 32767, "the list"));
+    step.listDrag.from = int32_t(read.Integer(value[2], 1, 32767, "the row dragged"));
+    step.listDrag.to = int32_t(read.Integer(value[3], 1, 32767, "the row let go on"));
+    step.listDrag.above = half == "above";
+    step.listDrag.modifiers = read.Modifiers(entry);
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   } else {

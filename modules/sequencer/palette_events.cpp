@@ -8,6 +8,7 @@
 #include "outline_restore.h"
 #include "outline_state.h"
 #include "palette_buttons.h"
+#include "palette_drag.h"
 #include "palette_menu.h"
 #include "palette_state.h"
 #include "playback.h"
@@ -60,7 +61,7 @@ void ListMouseDown(DialogWindow* dialog, const ListRowRecord& record) {
   const bool wasSelected = IsPathSelected(dialog, row.path);
   const uint32_t action =
       state.clickGesture->Feed(TM_DIALOG_LIST_SELECT, GestureModifiers(record.modifiers), wasSelected, false);
-  state.dragGesture->state = 3;
+  state.dragGesture->state = 0;
   const int32_t column = HitTestRowColumns(record.rect, record.point);
   if (column == 2) {
     ToggleDialogState(dialog, row);
@@ -77,6 +78,7 @@ void ListMouseDown(DialogWindow* dialog, const ListRowRecord& record) {
   } else if (cell == 2 || cell == 3) {
     ApplyClickSelection(dialog, action, uint32_t(record.row));
     RowsChanged(dialog);
+    state.dragGesture->state = kDragPressedOnRow;
   }
 }
 
@@ -263,6 +265,10 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
     case TM_DIALOG_LIST_SELECT: ListMouseDown(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_MOUSE_UP: ListMouseUp(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_DOUBLE_CLICK: ListDoubleClick(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
+    case TM_DIALOG_LIST_DRAG_BEGIN: return BeginRowDrag(dialog, *static_cast<const ListDragRecord*>(extra));
+    case TM_DIALOG_LIST_DRAG_ENTER: return 0;
+    case TM_DIALOG_LIST_DRAG_OVER: return DragOver(dialog, *static_cast<const ListRowRecord*>(extra));
+    case TM_DIALOG_LIST_DROP: DropRows(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_TIP: return RowTip(dialog, *static_cast<ListTipRecord*>(extra));
     default: return 0;
   }

@@ -83,6 +83,15 @@ int32_t ClearAllCommand(DialogWindow* palette) {
   return DeleteSelection(palette);
 }
 
+void AddItemNodes(DialogWindow* palette, const ItemPath& path, const ItemRef& item) {
+  switch (GetItemLevel(item)) {
+    case LevelSet: AddSetNode(palette, path); break;
+    case LevelSequence: AddSequenceNodes(palette, path, item.sequence); break;
+    case LevelStep: AddStepNodes(palette, path, item.step); break;
+    default: break;
+  }
+}
+
 int32_t CopyItems(DialogWindow* palette, const RecordArray<ItemRef>& items, const ItemRef& parent, uint32_t position,
                   RecordArray<ItemPath>* copies) {
   int32_t status = 0;
@@ -104,11 +113,7 @@ int32_t CopyItems(DialogWindow* palette, const RecordArray<ItemRef>& items, cons
     ItemPath path{};
     if (status == 0) status = MakeItemPath(made, &path);
     if (status != 0) break;
-    switch (GetItemLevel(made)) {
-      case LevelSet: AddSetNode(palette, path); break;
-      case LevelSequence: AddSequenceNodes(palette, path, made.sequence); break;
-      default: AddStepNodes(palette, path, made.step); break;
-    }
+    AddItemNodes(palette, path, made);
     copies->push_back(path);
   }
   return status;

@@ -23,6 +23,9 @@ int32_t DuplicateCommand(DialogWindow* palette);
 // sequence for steps, none for sets), one after the other; the copies' paths.
 int32_t CopyItems(DialogWindow* palette, const RecordArray<ItemRef>& items, const ItemRef& parent, uint32_t position,
                   RecordArray<ItemPath>* copies);
+// The outline nodes of an item put at `path` (none where its parent's
+// content is not made yet).
+void AddItemNodes(DialogWindow* palette, const ItemPath& path, const ItemRef& item);
 int32_t ToggleDialogState(DialogWindow* palette, const SequenceRow& row);
 int32_t ToggleEnabledState(DialogWindow* palette, const SequenceRow& row);
 

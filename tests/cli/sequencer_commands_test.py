@@ -2,8 +2,8 @@
 """The Sequences palette's commands as a user gives them through lumaro play,
 every module loaded: the buttons (run only when let go where they were
 pressed), the palette menu and which of its entries the selection enables,
-the set, sequence, Insert Stop, Play Options and Info dialogs, Duplicate,
-Delete, the row tips, Button Mode. What was made is read from the saved set
+the set, sequence, Insert Stop, Play Options and Info dialogs, rows dragged
+with the copy key, Duplicate, Delete, the row tips, Button Mode. What was made is read from the saved set
 file with Python's json; the played document is compared with one given the
 same commands by hand.
 
@@ -70,20 +70,26 @@ SHAPES = os.path.join(WORK, "shapes.json")
 subprocess.run(["/usr/bin/python3", os.path.join(HERE, "sequencer_shapes.py"), "make",
                 os.path.join(ROOT, "modules", "Shadow", "tests", "data"), SHAPES], check=True)
 SELECT = {"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]}
-SHADOW = [{"menu": [1185, "Shadow..."]}, {"dialog": [6512]}, {"dialog": [6542, 6]}, {"dialog": [6529, 10]},
-          {"dialog": [6532, 45]}, {"dialog": [3]}, {"dialog": [6476, 255]}, {"dialog": [1]}]
+def shadow(offset):
+    return [{"menu": [1185, "Shadow..."]}, {"dialog": [6512]}, {"dialog": [6542, offset]}, {"dialog": [6529, 10]},
+            {"dialog": [6532, 45]}, {"dialog": [3]}, {"dialog": [6476, 255]}, {"dialog": [1]}]
+
+
+SHADOW, OTHER = shadow(6), shadow(3)
 PALETTE = {"menu": ["Commands", "Sequences..."]}
 SET_FILE = os.path.join(WORK, "batch.LMA")
 COMMENT = "Resized for print"
 
-# A set "Batch" with a sequence "Resize" of two recorded steps, a Stop step
-# with its message and Continue (its dialog switched on in its row, as a
-# Stop step stops silently without it), the first step duplicated to the end; Play
-# Options set to pause 2 seconds; a comment; the set saved; the sequence
-# played with the Stop answered Continue, then once more in Button Mode.
+# A set "Batch" with a sequence "Resize" of two recorded steps A and B, a
+# Stop step with its message and Continue (its dialog switched on in its
+# row, as a Stop step stops silently without it), B dragged above A with the
+# copy key, that copy duplicated to the end: B A B Stop B; Play Options set
+# to pause 2 seconds; a comment; the set saved; the sequence played with the
+# Stop answered Continue, then once more in Button Mode.
 made = ([SELECT, PALETTE, click(120)] + named("Batch") + [click(160)] + named("Resize") + [click(140)] + SHADOW +
-        SHADOW + [PALETTE, click(150), menu("Insert Stop..."), {"dialog": [120, "Check the page"]}, {"dialog": [1]},
-                  row(1, 10), row(2, 28), row(5, 175), row(3), menu("Duplicate"),
+        OTHER + [PALETTE, click(150), menu("Insert Stop..."), {"dialog": [120, "Check the page"]}, {"dialog": [1]},
+                 row(1, 10), row(2, 28), row(5, 175), {"drag": [100, LIST, 4, 3, "above"], "modifiers": ["ctrl"]},
+                 menu("Duplicate"),
                   menu("Play Options..."), {"dialog": [530]}, {"dialog": [550, 2]}, {"dialog": [1]},
                   row(2), menu("Info"), {"dialog": [120, COMMENT]}, {"dialog": [1]},
                   row(1), menu("Save Sequences Set..."), {"file": SET_FILE},
@@ -97,8 +103,12 @@ sequence = saved["sequences"][0] if saved.get("sequences") else {}
 steps = [(s["owner"], s["action"]) for s in sequence.get("steps", [])]
 check("road: the set and its sequence are named", saved.get("name") == "Batch" and sequence.get("name") == "Resize",
       saved.get("name"))
-check("road: two steps, the Stop after them, the first step's copy at the end",
-      steps == [("Shad", 26408), ("Shad", 26408), ("ActP", 26319), ("Shad", 26408)], steps)
+SHAD, STOP = ("Shad", 26408), ("ActP", 26319)
+check("road: the copy first, the two steps, the Stop, the copy's copy at the end",
+      steps == [SHAD, SHAD, SHAD, STOP, SHAD], steps)
+descriptors = [json.dumps(s.get("descriptor")) for s in sequence.get("steps", [])]
+check("road: the copies are B's, A is not", len(descriptors) == 5 and descriptors[0] == descriptors[2] ==
+      descriptors[4] != descriptors[1], descriptors)
 check("road: the comment is saved with the sequence", sequence.get("info") == COMMENT, sequence.get("info"))
 
 
@@ -109,11 +119,11 @@ def stop_items(step):
     return items
 
 
-stop = stop_items(sequence["steps"][2]) if len(steps) == 4 else {}
+stop = stop_items(sequence["steps"][3]) if len(steps) == 5 else {}
 check("road: the Stop step holds its message", b"Check the page" in stop.get(28301, stop.get("28301", b"")), stop)
 check("road: and offers Continue", stop.get(28302, stop.get("28302")) == b"\x01", stop)
-# Recording did the two steps, Play the three Shadow steps, Button Mode three more.
-run_hand, hand = play([SELECT] + SHADOW * 8, "by-hand")
+# Recording did A and B, Play and Button Mode B A B B each.
+run_hand, hand = play([SELECT] + SHADOW + OTHER + (OTHER + SHADOW + OTHER + OTHER) * 2, "by-hand")
 check("road: the played document is the one given the steps by hand", frames(out) == frames(hand),
       (frames(out), frames(hand)))
 check("road: the Stop step asked twice, once a playback", run.stderr.count("Check the page") == 2, run.stderr)
@@ -150,6 +160,12 @@ run, _ = play([PALETTE, click(120)] + named("Gone") + [row(1), click(190), {"ale
               "deleted")
 check("trash: Ok deletes it", run.returncode == 0 and "Are you sure want to delete the selection?" in run.stderr and
       "Save changes" not in run.stderr, run.stderr)
+
+# A drag from a row the list does not have, or in a palette not open, is the user's mistake.
+run, _ = play([PALETTE, click(120), {"dialog": [1]}, {"drag": [100, LIST, 1, 9, "above"]}], "drag-past")
+check("drag: a row past the list", run.returncode == 1 and "row 9 of item 110" in run.stderr, run.stderr)
+run, _ = play([{"drag": [100, LIST, 1, 2, "above"]}], "drag-closed")
+check("drag: no open palette", run.returncode == 1 and "no open palette 100" in run.stderr, run.stderr)
 
 # Tips: the rightmost 14 pixels and the 16 before them name the columns,
 # elsewhere a sequence shows its comment; the tag moves by 10000 between

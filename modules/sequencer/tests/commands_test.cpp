@@ -8,6 +8,7 @@
 #include "../name_dialogs.h"
 #include "../option_dialogs.h"
 #include "../outline_state.h"
+#include "../palette_drag.h"
 #include "../palette_state.h"
 #include "../playback.h"
 #include "../recording.h"
@@ -244,6 +245,70 @@ TEST_F(CommandsTest, SetNamesAreCutAtTheirFieldAndTheSequenceDialogListsTheSets)
   EXPECT_FALSE(LastDialog().OpenedItem(kSetPopup)->enabled);
   EXPECT_EQ(suite().CountSequences(suite().GetSetAt(2)), 2);
   suite().StopRecording();
+}
+
+// Each sequence of the set told by its first step's action id.
+Ids SequenceMarks(ActionManagerSuite& suite, Set set) {
+  Ids marks;
+  for (int32_t k = 1; k <= suite.CountSequences(set); ++k) {
+    Sequence sequence = suite.GetSequenceAt(set, uint32_t(k));
+    marks.push_back(suite.GetStepActionId(suite.GetStepAt(sequence, 1)));
+  }
+  return marks;
+}
+
+TEST_F(CommandsTest, DroppedRowsGoAboveOrBelowTheTargetAndMoveOrCopy) {
+  Set set = MakeSet("A", 0, 0);
+  for (uint32_t k = 1; k <= 5; ++k) {
+    Sequence sequence = nullptr;
+    ASSERT_EQ(CreateSequenceAt(set, k, &sequence), 0);
+    for (uint32_t id : {k * 10, k * 10 + 1, k * 10 + 2})
+      suite().InsertStep(sequence, uint32_t(suite().CountSteps(sequence) + 1), MakeStep(id));
+  }
+  ASSERT_NE(Open(), nullptr);
+  SetExpandState(palette_, ItemPath{1, 0, 0, 0, 0}, kNodeOpen);
+  RebuildRows(palette_);
+  // Drops by path: the target row's record with the pointer in its upper or lower half.
+  auto drop = [&](std::initializer_list<ItemPath> dragged, const ItemPath& target, bool above) {
+    Select(dragged);
+    uint32_t number = 0;
+    EXPECT_EQ(FindRowOfPath(palette_, target, &number), 0);
+    ListRowRecord record{};
+    record.row = int32_t(number);
+    procs().GetListRowRect(palette_, kListItem, record.row, &record.rect);
+    record.point =
+        Point16{int16_t(above ? record.rect.top + 2 : record.rect.bottom - 2), int16_t(record.rect.left + 60)};
+    return DropRows(palette_, record);
+  };
+  // Sequence 5 onto the upper half of the third goes third; sequence 1 onto
+  // the lower half of the third goes after it, which is now second.
+  EXPECT_EQ(drop({ItemPath{1, 5, 0, 0, 0}}, ItemPath{1, 3, 0, 0, 0}, true), 0);
+  EXPECT_EQ(SequenceMarks(suite(), set), (Ids{10, 20, 50, 30, 40}));
+  EXPECT_EQ(drop({ItemPath{1, 1, 0, 0, 0}}, ItemPath{1, 4, 0, 0, 0}, false), 0);
+  EXPECT_EQ(SequenceMarks(suite(), set), (Ids{20, 50, 30, 10, 40}));
+  ItemPath selected{};
+  GetSelectedPath(palette_, 0, &selected);
+  EXPECT_EQ(selected.sequence, 4u);
+  // Step 1 onto the lower half of step 3 of its sequence becomes step 3.
+  Sequence first = suite().GetSequenceAt(set, 1);
+  SetExpandState(palette_, ItemPath{1, 1, 0, 0, 0}, kNodeOpen);
+  RebuildRows(palette_);
+  EXPECT_EQ(drop({ItemPath{1, 1, 1, 0, 0}}, ItemPath{1, 1, 3, 0, 0}, false), 0);
+  EXPECT_EQ(StepIds(suite(), first), (Ids{21, 22, 20}));
+  // Two steps copied onto a sequence row land at 1 and 2 and are the selection.
+  host_.host().ui().SetModifiers(kModifierControl);
+  EXPECT_EQ(drop({ItemPath{1, 1, 1, 0, 0}, ItemPath{1, 1, 3, 0, 0}}, ItemPath{1, 2, 0, 0, 0}, false), 0);
+  host_.host().ui().SetModifiers(0);
+  EXPECT_EQ(StepIds(suite(), suite().GetSequenceAt(set, 2)), (Ids{21, 20, 50, 51, 52}));
+  EXPECT_EQ(StepIds(suite(), first), (Ids{21, 22, 20}));
+  ASSERT_EQ(CountSelected(palette_), 2u);
+  GetSelectedPath(palette_, 1, &selected);
+  EXPECT_EQ(selected.sequence, 2u);
+  EXPECT_EQ(selected.step, 2u);
+  // A set onto a sequence row is refused and changes nothing.
+  EXPECT_EQ(drop({ItemPath{1, 0, 0, 0, 0}}, ItemPath{1, 2, 0, 0, 0}, true), kNotFound);
+  EXPECT_EQ(SequenceMarks(suite(), set), (Ids{21, 21, 30, 10, 40}));
+  EXPECT_EQ(suite().CountSets(), 1);
 }
 
 int32_t RefuseName(ActionSet, const char*) { return -108; }
