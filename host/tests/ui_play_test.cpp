@@ -111,7 +111,7 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"type": "a"}, {"dialog": [110, {"help": 0}]}])",
        "action 1 (dialog): the row asked about must be a whole number from 1"},
       {R"([{"drag": [100, 110, 1, 2, "middle"]}])",
-       "action 0 (drag): \"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"]"},
+       "action 0 (drag): \"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or"},
       {R"([{"drag": [100, 110, 0, 2, "above"]}])", "action 0 (drag): the row dragged must be a whole number from 1"},
       {R"([{"type": "a", "modifiers": ["ctrl"]}])", "action 0 (type): this action takes no modifiers"},
       {R"([{"type": "a"}, {"dialog": [7, {"help": true, "x": 3}]}])",
@@ -132,8 +132,12 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
 
 TEST_F(UiPlayTest, ARowDragNamesThePaletteTheRowsAndTheKeysHeld) {
   const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(
-      json::parse(R"([{"drag": [100, 110, 4, 2, "below"], "modifiers": ["ctrl"]}, {"drag": [7, 8, 1, 3, "above"]}])"));
-  ASSERT_EQ(steps.size(), 2u);
+      json::parse(R"([{"drag": [100, 110, 4, 2, "below"], "modifiers": ["ctrl"]}, {"drag": [7, 8, 1, 3, "above"]},
+                      {"drag": [100, 110, 2, {"item": 190}]}])"));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[2].listDrag.onItem, 190);
+  EXPECT_EQ(steps[2].listDrag.from, 2);
+  EXPECT_EQ(steps[0].listDrag.onItem, 0);
   EXPECT_EQ(steps[0].command, lm::host::PlayStep::HostCommand::kDragRows);
   const lm::host::ListRowDrag& first = steps[0].listDrag;
   EXPECT_EQ(first.palette, 100);

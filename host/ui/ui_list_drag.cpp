@@ -1,7 +1,8 @@
 // Rows of a palette's drawn list dragged onto another of its rows, as a user
 // does it: pressed on a row (which selects it), the drag begun there, the
 // pointer brought over the target row's upper or lower half and let go, with
-// the modifier keys held throughout. The palette decides at each event what
+// the modifier keys held throughout; or dragged onto another item of the
+// palette (a button) and let go in its middle. The palette decides at each event what
 // the drag may do; a drag it does not begin ends as a plain click.
 #include <string>
 
@@ -39,10 +40,13 @@ std::string DragListRows(Host& host, const ListRowDrag& drag) {
   DialogItem* list = palette->Item(drag.item);
   if (list == nullptr || list->kind != DialogItemKind::kDrawnList || list->window == nullptr)
     return "no list " + std::to_string(drag.item) + " in palette " + std::to_string(drag.palette);
-  for (int32_t row : {drag.from, drag.to}) {
+  for (int32_t row : {drag.from, drag.onItem != 0 ? drag.from : drag.to}) {
     if (row < 1 || row > list->list.count)
       return "row " + std::to_string(row) + " of item " + std::to_string(drag.item);
   }
+  DialogItem* target = drag.onItem != 0 ? palette->Item(drag.onItem) : nullptr;
+  if (drag.onItem != 0 && (target == nullptr || !target->visible))
+    return "item " + std::to_string(drag.onItem) + " of palette " + std::to_string(drag.palette);
   const uint32_t held = ui.modifiers();
   ui.SetModifiers(drag.modifiers);
   const int16_t id = palette->id;
@@ -55,6 +59,17 @@ std::string DragListRows(Host& host, const ListRowDrag& drag) {
   const bool begun = live() && ui.ListEvent(*palette, *list, TM_DIALOG_LIST_DRAG_START, &begin) != 0;
   if (!begun) {
     if (live()) ui.ListEvent(*palette, *list, TM_DIALOG_LIST_MOUSE_UP, &press);
+    ui.SetModifiers(held);
+    return "";
+  }
+  if (target != nullptr) {
+    // Over the item's middle, then let go there.
+    DialogMouseRecord at{target->rect, Point16{int16_t((target->rect.top + target->rect.bottom) / 2),
+                                               int16_t((target->rect.left + target->rect.right) / 2)}};
+    const int32_t id = target->id;
+    for (uint32_t code : {TM_DIALOG_DRAG_OVER_ITEM, TM_DIALOG_DROP_ON_ITEM}) {
+      if (live()) ui.Event(*palette, id, code, &at);
+    }
     ui.SetModifiers(held);
     return "";
   }

@@ -456,15 +456,24 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.point[1] = double(read.Integer(value[2], 1, 32767, "the height"));
   } else if (name == "drag") {
     // Rows of a palette's list dragged onto the upper or lower half of another row.
-    const char* form = "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"]";
-    if (!value.is_array() || value.size() != 5 || !value[4].is_string()) read.Fail(form);
-    const std::string half = value[4].get<std::string>();
+    // or onto an item of the palette.
+    const char* form =
+        "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or [PALETTE, LIST, FROM_ROW, "
+        "{\"item\": ID}]";
+    const bool onItem = value.is_array() && value.size() == 4 && value[3].is_object() && value[3].size() == 1 &&
+                        value[3].contains("item");
+    if (!onItem && (!value.is_array() || value.size() != 5 || !value[4].is_string())) read.Fail(form);
+    const std::string half = onItem ? "above" : value[4].get<std::string>();
     if (half != "above" && half != "below") read.Fail(form);
     step.command = PlayStep::HostCommand::kDragRows;
     step.listDrag.palette = int32_t(read.Integer(value[0], 1, 32767, "the palette"));
     step.listDrag.item = int32_t(read.Integer(value[1], 1, 32767, "the list"));
     step.listDrag.from = int32_t(read.Integer(value[2], 1, 32767, "the row dragged"));
-    step.listDrag.to = int32_t(read.Integer(value[3], 1, 32767, "the row let go on"));
+    if (onItem) {
+      step.listDrag.onItem = int32_t(read.Integer(value[3]["item"], 1, 32767, "the item let go on"));
+    } else {
+      step.listDrag.to = int32_t(read.Integer(value[3], 1, 32767, "the row let go on"));
+    }
     step.listDrag.above = half == "above";
     step.listDrag.modifiers = read.Modifiers(entry);
   } else if (name == "wait") {

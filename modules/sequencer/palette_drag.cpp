@@ -84,7 +84,47 @@ int32_t MoveItem(const ItemRef& item, const ItemRef& parent, uint32_t* position,
   }
 }
 
+// Whether the button takes the selected rows.
+bool ButtonTakes(DialogWindow* palette, int32_t item) {
+  RecordArray<ItemRef> dragged;
+  if (GetSelectedRefs(palette, &dragged) != 0 || dragged.empty() || GetCommonDropCode(dragged) == 0) return false;
+  const ItemLevel level = GetCommonLevel(dragged);
+  switch (item) {
+    case kNewSetButton: return level == LevelSet;
+    case kNewSequenceButton: return level == LevelSequence;
+    case kRecordButton: return level == LevelStep;
+    case kTrashButton: return level == LevelSet || level == LevelSequence || level == LevelStep;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+int32_t DragOverItem(DialogWindow* palette, int32_t item) {
+  if (RowDragActive() == 0) return 0;
+  if (ButtonTakes(palette, item)) {
+    ShowButtonState(palette, item, kButtonHot);
+  } else {
+    Host().SetStandardCursor(kNoCursor);
+  }
+  return 1;
+}
+
+int32_t DropOnItem(DialogWindow* palette, int32_t item) {
+  if (RowDragActive() == 0) return 0;
+  RowDragActive() = 0;
+  PaletteState& state = *GetPaletteState(palette);
+  *state.dragGesture = DragGesture{};
+  *state.clickGesture = ClickGesture{};
+  if (!ButtonTakes(palette, item)) return 1;
+  ShowButtonState(palette, item, kButtonNormal);
+  if (item == kTrashButton) {
+    DeleteSelection(palette);
+  } else {
+    DuplicateCommand(palette);
+  }
+  return 1;
+}
 
 bool IsUpperHalf(int16_t top, int16_t bottom, int16_t y) { return y < int16_t(top + int16_t(bottom - top) / 2); }
 

@@ -23,6 +23,11 @@ uint32_t ChooseDropOperation(const RecordArray<ItemRef>& dragged, const ItemRef&
 int32_t DragOver(DialogWindow* palette, const ListRowRecord& record);
 // -1 for a refused combination, which changes nothing but the rows' rebuild.
 int32_t DropRows(DialogWindow* palette, const ListRowRecord& record);
+// Rows dragged onto a button: New Sequences Set takes sets, New Sequence
+// sequences, Start Recording steps (each duplicating them), Trash any of
+// them (deleting them without asking). 0 when no rows are being dragged.
+int32_t DragOverItem(DialogWindow* palette, int32_t item);
+int32_t DropOnItem(DialogWindow* palette, int32_t item);
 // Moves each item to `position` of `parent`, one after the other, taking
 // its open rows along; the moved items' new paths.
 int32_t MoveItems(DialogWindow* palette, const RecordArray<ItemRef>& items, const ItemRef& parent, uint32_t position,

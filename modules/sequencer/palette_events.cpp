@@ -242,6 +242,8 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
     case TM_DIALOG_MOUSE_DOWN:
       return extra != nullptr ? ButtonPointerEvent(dialog, item, code, *static_cast<const DialogMouseRecord*>(extra))
                               : 0;
+    case TM_DIALOG_DRAG_OVER_ITEM: return DragOverItem(dialog, item);
+    case TM_DIALOG_DROP_ON_ITEM: return DropOnItem(dialog, item);
     case TM_DIALOG_POPUP_OPENING:
       return item == kMenuItem && extra != nullptr
                  ? UpdatePaletteMenu(dialog, static_cast<const PaletteMenuRecord*>(extra)->menu)

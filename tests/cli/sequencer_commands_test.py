@@ -3,7 +3,8 @@
 every module loaded: the buttons (run only when let go where they were
 pressed), the palette menu and which of its entries the selection enables,
 the set, sequence, Insert Stop, Play Options and Info dialogs, rows dragged
-with the copy key, Duplicate, Delete, the row tips, Button Mode. What was made is read from the saved set
+with the copy key or onto the buttons, Duplicate, Delete, the row tips,
+Button Mode. What was made is read from the saved set
 file with Python's json; the played document is compared with one given the
 same commands by hand.
 
@@ -160,6 +161,19 @@ run, _ = play([PALETTE, click(120)] + named("Gone") + [row(1), click(190), {"ale
               "deleted")
 check("trash: Ok deletes it", run.returncode == 0 and "Are you sure want to delete the selection?" in run.stderr and
       "Save changes" not in run.stderr, run.stderr)
+
+# Rows dragged onto the buttons: two sets onto New Sequences Set are
+# duplicated, a set onto New Sequence is refused, a set onto Trash is
+# deleted without a question.
+run, _ = play(two + [{"drag": [100, LIST, 1, {"item": 120}]}, {"quit": True}] + [{"alert": 2}] * 4, "drop-new-set")
+check("drop: two sets onto New Sequences Set are copied",
+      run.returncode == 0 and run.stderr.count("Save changes to Sequence Set") == 4, run.stderr)
+run, _ = play(two + [{"drag": [100, LIST, 1, {"item": 160}]}, {"quit": True}] + [{"alert": 2}] * 2, "drop-refused")
+check("drop: sets onto New Sequence change nothing",
+      run.returncode == 0 and run.stderr.count("Save changes to Sequence Set") == 2, run.stderr)
+run, _ = play(two + [{"drag": [100, LIST, 1, {"item": 190}]}, {"quit": True}], "drop-trash")
+check("drop: sets onto Trash are deleted unasked", run.returncode == 0 and "Save changes" not in run.stderr and
+      "Are you sure" not in run.stderr, run.stderr)
 
 # A drag from a row the list does not have, or in a palette not open, is the user's mistake.
 run, _ = play([PALETTE, click(120), {"dialog": [1]}, {"drag": [100, LIST, 1, 9, "above"]}], "drag-past")

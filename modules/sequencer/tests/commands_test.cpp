@@ -8,6 +8,7 @@
 #include "../name_dialogs.h"
 #include "../option_dialogs.h"
 #include "../outline_state.h"
+#include "../palette_buttons.h"
 #include "../palette_drag.h"
 #include "../palette_state.h"
 #include "../playback.h"
@@ -309,6 +310,25 @@ TEST_F(CommandsTest, DroppedRowsGoAboveOrBelowTheTargetAndMoveOrCopy) {
   EXPECT_EQ(drop({ItemPath{1, 0, 0, 0, 0}}, ItemPath{1, 2, 0, 0, 0}, true), kNotFound);
   EXPECT_EQ(SequenceMarks(suite(), set), (Ids{21, 21, 30, 10, 40}));
   EXPECT_EQ(suite().CountSets(), 1);
+}
+
+TEST_F(CommandsTest, TrashTurnsHotOnlyWhileRowsAreDragged) {
+  ASSERT_NE(Open(), nullptr);
+  DialogMouseRecord record{};
+  int32_t bitmap = 0;
+  EXPECT_EQ(ButtonPointerEvent(palette_, kTrashButton, TM_DIALOG_MOUSE_ENTER, record), 1);
+  EXPECT_EQ(GetButtonState(palette_, kTrashButton, &bitmap), kButtonNormal);
+  ButtonPointerEvent(palette_, kPlayButton, TM_DIALOG_MOUSE_ENTER, record);
+  EXPECT_EQ(GetButtonState(palette_, kPlayButton, &bitmap), kButtonHot);
+  RowDragActive() = 1;
+  ButtonPointerEvent(palette_, kTrashButton, TM_DIALOG_MOUSE_ENTER, record);
+  RowDragActive() = 0;
+  EXPECT_EQ(GetButtonState(palette_, kTrashButton, &bitmap), kButtonHot);
+  ButtonPointerEvent(palette_, kTrashButton, TM_DIALOG_MOUSE_LEAVE, record);
+  EXPECT_EQ(GetButtonState(palette_, kTrashButton, &bitmap), kButtonNormal);
+  // The list and the pictures over its columns are no buttons.
+  EXPECT_EQ(ButtonPointerEvent(palette_, kListItem, TM_DIALOG_MOUSE_ENTER, record), 0);
+  EXPECT_EQ(ButtonPointerEvent(palette_, kPlayOptionsItem, TM_DIALOG_MOUSE_DOWN, record), 0);
 }
 
 int32_t RefuseName(ActionSet, const char*) { return -108; }

@@ -92,6 +92,7 @@ class PlayScriptError : public std::runtime_error {
 struct ListRowDrag {
   int32_t palette = 0, item = 0, from = 0, to = 0;
   bool above = true;
+  int32_t onItem = 0;      // not 0: let go on this item of the palette instead of a row
   uint32_t modifiers = 0;  // kModifier... held throughout
 };
 
@@ -118,7 +119,7 @@ struct PlayStep {
     kQuit,
     kBitmapEditor,
     kResizePalette,  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
-    kDragRows        // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] (listDrag)
+    kDragRows        // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] or [..., FROM_ROW, {"item": ID}]
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;

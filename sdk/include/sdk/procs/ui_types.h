@@ -687,6 +687,10 @@ inline constexpr uint32_t TM_DIALOG_LIST_DRAG_BEGIN = TM_DIALOG_LIST_DRAG_START;
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_ENTER = 0x0A00004C;
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_OVER = 0x0A00004D;
 inline constexpr uint32_t TM_DIALOG_LIST_DROP = 0x0A00004F;
+// Rows dragged out of a drawn list come over another item of its dialog and
+// are let go on it (DialogMouseRecord: the item's rectangle and the pointer).
+inline constexpr uint32_t TM_DIALOG_DRAG_OVER_ITEM = 0x0A000047;
+inline constexpr uint32_t TM_DIALOG_DROP_ON_ITEM = TM_PALETTE_DROP;
 inline constexpr uint32_t TM_DIALOG_LIST_TIP = 0x0A000050;
 struct ListTipRecord;
 template <>
