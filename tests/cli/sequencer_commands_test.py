@@ -10,11 +10,14 @@ same commands by hand.
 
 usage: sequencer_commands_test.py LUMARO MODULE_DIR
 """
+import glob
 import json
 import os
 import subprocess
 import sys
 import tempfile
+
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -35,14 +38,19 @@ def check(what, ok, detail=""):
         failures.append(what)
 
 
-def play(steps, tag, env_dir=None):
-    script, out = (os.path.join(WORK, tag + s) for s in (".json", "-out.json"))
+def play(steps, tag, snapshot=False):
+    script, out, snaps = (os.path.join(WORK, tag + s) for s in (".json", "-out.json", "-snap"))
     with open(script, "w") as f:
         json.dump(steps, f)
-    env = dict(os.environ, XDG_CONFIG_HOME=env_dir or os.path.join(WORK, tag + "-config"))
-    run = subprocess.run([LUMARO, "--modules", MODULES, "play", SHAPES, script, out], capture_output=True, text=True,
-                         env=env)
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(WORK, tag + "-config"))
+    extra = ["--snapshot", snaps] if snapshot else []
+    run = subprocess.run([LUMARO, "--modules", MODULES, "play", SHAPES, script, out] + extra, capture_output=True,
+                         text=True, env=env)
     return run, out
+
+
+def palette_picture(tag):
+    return Image.open(sorted(glob.glob(os.path.join(WORK, tag + "-snap", "*-sequencer-100-end.png")))[-1]).convert("RGB")
 
 
 def frames(path):
@@ -129,6 +137,21 @@ check("road: the played document is the one given the steps by hand", frames(out
       (frames(out), frames(hand)))
 check("road: the Stop step asked twice, once a playback", run.stderr.count("Check the page") == 2, run.stderr)
 
+# Double clicks: on the Stop step its dialog opens with its values and Ok
+# replaces them; on the sequence its name dialog renames it.
+edited = os.path.join(WORK, "edited.LMA")
+run, _ = play([SELECT, PALETTE, click(120)] + named("Batch") + [click(160)] + named("Resize") + [click(140)] +
+              SHADOW + [PALETTE, click(150), menu("Insert Stop..."), {"dialog": [120, "Check the page"]},
+                        {"dialog": [1]}, row(1, 10), row(2, 28), row(4, open=True), {"dialog": [120, "Changed"]},
+                        {"dialog": [1]}, row(2), row(2, open=True), {"dialog": [110, "Renamed"]}, {"dialog": [1]},
+                        row(1), menu("Save Sequences Set..."), {"file": edited}], "double-clicks")
+with open(edited) as f:
+    sequence = json.load(f)["sequences"][0]
+check("double click: the sequence renamed", run.returncode == 0 and sequence["name"] == "Renamed", run.stderr)
+check("double click: the Stop step's message replaced",
+      b"Changed" in stop_items(sequence["steps"][1]).get(28301, stop_items(sequence["steps"][1]).get("28301", b"")),
+      sequence["steps"][1])
+
 # A press let go off the button, or moved off and back, runs nothing: no set
 # is made, so the closing asks about none; a press let go in place makes one.
 run, _ = play([PALETTE, {"dialog": [120, {"drag": [[10, 10], [40, 10]]}]},
@@ -137,6 +160,19 @@ check("buttons: moved off, nothing runs", run.returncode == 0 and "Save changes"
 run, _ = play([PALETTE, click(120), {"dialog": [1]}, {"quit": True}, {"alert": 2}], "clicked")
 check("buttons: let go in place, the set is made", run.returncode == 0 and
       "Save changes to Sequence Set: New Sequence Set" in run.stderr, run.stderr)
+
+# While recording the Record button keeps its latched frame (its top-left
+# pixel the frame's white) whatever its own state; stopped, it shows the
+# button's own sunken frame like its neighbour Stop.
+WHITE, SHADOW_GREY = (255, 255, 255), (128, 128, 128)
+RECORD, STOP_BUTTON = (51, 158), (74, 158)
+for tag, steps, want in (("latched", [PALETTE, click(140)] + named("Set") + named("Seq"), WHITE),
+                         ("unlatched", [PALETTE, click(140)] + named("Set") + named("Seq") + [PALETTE, click(150)],
+                          SHADOW_GREY)):
+    run, _ = play(steps, tag, snapshot=True)
+    picture = palette_picture(tag) if run.returncode == 0 else None
+    seen = (picture.getpixel(RECORD), picture.getpixel(STOP_BUTTON)) if picture else None
+    check("record button: %s" % tag, seen == (want, SHADOW_GREY), (seen, run.stderr))
 
 # The menu's entries follow the selection: with nothing selected Info,
 # Duplicate and Save are greyed (the script cannot choose them).
