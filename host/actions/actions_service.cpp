@@ -115,6 +115,11 @@ int32_t IsRecording() { return State().IsRecording() ? 1 : 0; }
 int32_t IsCollectingParameters() { return State().collecting() ? 1 : 0; }
 void SetCollectingParameters(int32_t collecting) { State().SetCollecting(collecting != 0); }
 void SuspendRecording() { State().Suspend(); }
+int32_t BeginPlayback() {
+  State().BeginPlayback();
+  return 0;
+}
+int32_t EndPlayback() { return State().EndPlayback() ? 0 : -1; }
 void ResumeRecording() { State().Resume(); }
 
 int32_t SetActionObject(int32_t kind, void* object) {
@@ -140,6 +145,8 @@ void FillActionService(ActionService& s) {
   s.SuspendRecording = &SuspendRecording;
   s.ResumeRecording = &ResumeRecording;
   s.SetActionObject = &SetActionObject;
+  s.BeginPlayback = &BeginPlayback;
+  s.EndPlayback = &EndPlayback;
 }
 
 }  // namespace lm::host

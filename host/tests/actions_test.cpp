@@ -600,6 +600,26 @@ TEST_F(RecordingTest, CollectingParametersReplacesTheStepsDescriptor) {
   EXPECT_EQ(log_->lastValue, 52);
 }
 
+TEST_F(RecordingTest, NothingIsRecordedBetweenTheBeginningAndTheEndOfAPlayback) {
+  lm::ActionService& service = *host_.host().services().action;
+  actions().StartRecording();
+  EXPECT_EQ(service.BeginPlayback(), 0);
+  EXPECT_EQ(service.BeginPlayback(), 0);
+  EXPECT_EQ(service.IsRecording(), 0);
+  Perform(71, 0);
+  EXPECT_EQ(service.EndPlayback(), 0);
+  Perform(72, 0);  // still inside the outer playback
+  EXPECT_EQ(service.EndPlayback(), 0);
+  EXPECT_EQ(service.IsRecording(), 1);
+  Perform(73, 0);
+  // An end without a beginning is refused and leaves recording as it is.
+  EXPECT_EQ(service.EndPlayback(), -1);
+  EXPECT_EQ(service.IsRecording(), 1);
+  actions().StopRecording();
+  ASSERT_EQ(actions().steps().size(), 1u);
+  EXPECT_EQ(StepValue(actions().steps()[0]), 73);
+}
+
 TEST_F(RecordingTest, StepOfAModuleThatIsGoneFails) {
   actions().StartRecording();
   Perform(61, 0);

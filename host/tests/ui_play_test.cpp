@@ -110,6 +110,12 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
       {R"([{"type": "a"}, {"dialog": [110, {"help": 0}]}])",
        "action 1 (dialog): the row asked about must be a whole number from 1"},
+      {R"([{"drag": [100, 110, 1, 2, "middle"]}])",
+       "action 0 (drag): \"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or"},
+      {R"([{"drag": [100, 110, 0, 2, "above"]}])", "action 0 (drag): the row dragged must be a whole number from 1"},
+      {R"([{"type": "a", "modifiers": ["ctrl"]}])", "action 0 (type): this action takes no modifiers"},
+      {R"([{"type": "a"}, {"dialog": [7, {"help": true, "x": 3}]}])",
+       "action 1 (dialog): \"x\" is a point in the row asked about"},
   };
   for (const auto& c : cases) {
     const std::string error = Play(c.script);
@@ -124,13 +130,34 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
   EXPECT_EQ(Chars(), "hello") << "nothing was typed";
 }
 
+TEST_F(UiPlayTest, ARowDragNamesThePaletteTheRowsAndTheKeysHeld) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(
+      json::parse(R"([{"drag": [100, 110, 4, 2, "below"], "modifiers": ["ctrl"]}, {"drag": [7, 8, 1, 3, "above"]},
+                      {"drag": [100, 110, 2, {"item": 190}]}])"));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[2].listDrag.onItem, 190);
+  EXPECT_EQ(steps[2].listDrag.from, 2);
+  EXPECT_EQ(steps[0].listDrag.onItem, 0);
+  EXPECT_EQ(steps[0].command, lm::host::PlayStep::HostCommand::kDragRows);
+  const lm::host::ListRowDrag& first = steps[0].listDrag;
+  EXPECT_EQ(first.palette, 100);
+  EXPECT_EQ(first.item, 110);
+  EXPECT_EQ(first.from, 4);
+  EXPECT_EQ(first.to, 2);
+  EXPECT_FALSE(first.above);
+  EXPECT_EQ(first.modifiers, lm::kModifierControl);
+  EXPECT_TRUE(steps[1].listDrag.above);
+  EXPECT_EQ(steps[1].listDrag.modifiers, 0u);
+}
+
 TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
       R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"row": 3, "open": true}]},
-          {"dialog": [120, {"key": "Return"}]}, {"dialog": [110, {"help": 4}]}, {"dialog": [7, {"help": true}]}])"));
+          {"dialog": [120, {"key": "Return"}]}, {"dialog": [110, {"help": 4}]}, {"dialog": [7, {"help": true}]},
+          {"dialog": [110, {"help": 2, "x": 190}]}])"));
   ASSERT_EQ(steps.size(), 1u);
   const std::vector<lm::host::UserAction>& answers = steps[0].answers;
-  ASSERT_EQ(answers.size(), 5u);
+  ASSERT_EQ(answers.size(), 6u);
   EXPECT_EQ(answers[0].kind, lm::host::UserAction::Kind::kClickRow);
   EXPECT_EQ(answers[0].item, 110);
   EXPECT_EQ(answers[0].value, 2.0);
@@ -147,6 +174,9 @@ TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   EXPECT_EQ(answers[4].kind, lm::host::UserAction::Kind::kAskHelp);
   EXPECT_EQ(answers[4].item, 7);
   EXPECT_EQ(answers[4].value, 0.0);
+  EXPECT_EQ(answers[3].rowX, -1);
+  EXPECT_EQ(answers[5].kind, lm::host::UserAction::Kind::kAskHelp);
+  EXPECT_EQ(answers[5].rowX, 190);
 }
 
 TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {

@@ -545,7 +545,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kOpenRow: RowAction(window, *item, action); return;
     case Kind::kDropDown: DropDownAction(window, *item, action); return;
     case Kind::kOpenItemMenu: ItemMenuAction(window, *item, action); return;
-    case Kind::kAskHelp: AskItemHelp(window, *item, int32_t(action.value)); return;
+    case Kind::kAskHelp: AskItemHelp(window, *item, int32_t(action.value), action.rowX); return;
     case Kind::kItemPointer: ItemPointerAction(window, *item, action); return;
     default: return;
   }

@@ -34,7 +34,7 @@ bool TakeHandedText(Host& host, void* given, int32_t size, std::string* text) {
 
 }  // namespace
 
-void Ui::AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row) {
+void Ui::AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row, int32_t x) {
   using namespace platform;
   std::string text;
   if (row == 0) {
@@ -49,13 +49,13 @@ void Ui::AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row) {
     NoteMissing("row " + std::to_string(row) + " of item " + std::to_string(item.id));
     return;
   }
-  // The pointer rests in the middle of the row, scrolled into view; the
-  // point is in the list's pixels.
+  // The pointer rests in the middle of the row (or at `x` in it), scrolled
+  // into view; the point is in the list's pixels.
   host_.procs().ScrollToListRow(&window, item.id, row);
   RECT cell{};
   SendToList(window, item, LB_GETITEMRECT, WPARAM(row - 1), LPARAM(&cell));
   ListTipRecord record{};
-  record.h = int16_t((cell.left + cell.right) / 2);
+  record.h = int16_t(x >= 0 ? std::min<int32_t>(cell.left + x, cell.right - 1) : (cell.left + cell.right) / 2);
   record.v = int16_t((cell.top + cell.bottom) / 2);
   CallProc(window, item.id, TM_DIALOG_LIST_TIP, &record);
   // A tip is shown even when empty: it replaces the one of the row before.

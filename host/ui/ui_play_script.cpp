@@ -41,7 +41,7 @@ constexpr const char* kActions[] = {
     "select",   "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
     "release",  "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",    "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
-    "property", "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform"};
+    "property", "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -126,7 +126,7 @@ std::string ActionName(const json& entry, size_t index) {
   }
   if (name.empty()) throw PlayScriptError(index, "", "an action is an object with one member");
   const bool rangeOk = name == "edit";
-  const bool modifiersOk = name == "key" || name == "press" || name == "move" || name == "release";
+  const bool modifiersOk = name == "key" || name == "press" || name == "move" || name == "release" || name == "drag";
   if ((entry.contains("range") && !rangeOk) || (entry.contains("modifiers") && !modifiersOk)) {
     throw PlayScriptError(index, name,
                           "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
@@ -199,12 +199,16 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
-  if (answer.is_object() && answer.size() == 1 && answer.contains("help")) {
-    // The pointer rests on the item (true) or on a row of its list, asking
-    // what it does.
+  if (answer.is_object() && answer.contains("help") && answer.size() == (answer.contains("x") ? 2u : 1u)) {
+    // The pointer rests on the item (true) or on a row of its list (in its
+    // middle, or "x" pixels from the row's left), asking what it does.
     UserAction action(UserAction::Kind::kAskHelp, item);
     if (!(answer["help"].is_boolean() && answer["help"].get<bool>()))
       action.value = double(read.Integer(answer["help"], 1, INT32_MAX, "the row asked about"));
+    if (answer.contains("x")) {
+      if (action.value == 0) read.Fail("\"x\" is a point in the row asked about");
+      action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the point in the row"));
+    }
     return action;
   }
   if (answer.is_object() && answer.contains("row")) {
@@ -486,6 +490,28 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     } else {
       read.Fail(form);
     }
+  } else if (name == "drag") {
+    // Rows of a palette's list dragged onto the upper or lower half of another row.
+    // or onto an item of the palette.
+    const char* form =
+        "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or [PALETTE, LIST, FROM_ROW, "
+        "{\"item\": ID}]";
+    const bool onItem = value.is_array() && value.size() == 4 && value[3].is_object() && value[3].size() == 1 &&
+                        value[3].contains("item");
+    if (!onItem && (!value.is_array() || value.size() != 5 || !value[4].is_string())) read.Fail(form);
+    const std::string half = onItem ? "above" : value[4].get<std::string>();
+    if (half != "above" && half != "below") read.Fail(form);
+    step.command = PlayStep::HostCommand::kDragRows;
+    step.listDrag.palette = int32_t(read.Integer(value[0], 1, 32767, "the palette"));
+    step.listDrag.item = int32_t(read.Integer(value[1], 1, 32767, "the list"));
+    step.listDrag.from = int32_t(read.Integer(value[2], 1, 32767, "the row dragged"));
+    if (onItem) {
+      step.listDrag.onItem = int32_t(read.Integer(value[3]["item"], 1, 32767, "the item let go on"));
+    } else {
+      step.listDrag.to = int32_t(read.Integer(value[3], 1, 32767, "the row let go on"));
+    }
+    step.listDrag.above = half == "above";
+    step.listDrag.modifiers = read.Modifiers(entry);
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   } else {

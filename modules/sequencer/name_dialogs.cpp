@@ -5,17 +5,19 @@
 #include <string>
 
 #include "palettekit/dialogs.h"
+#include "palettekit/menus.h"
 #include "sequencer_ids.h"
+#include "sequencer_state.h"
 #include "shell/module_globals.h"
 
 namespace lm::sequencer {
 namespace {
 
-constexpr int32_t kOkItem = 1, kCancelItem = 2;
-
+// The field's text, cut at the field's length however it was typed or pasted.
 void ReadName(DialogWindow* dialog, char* into) {
   char text[256] = {};
   Host().GetDialogItemText(dialog, kNameField, text, int32_t(sizeof text));
+  text[kMaxNameChars] = 0;
   std::memcpy(into, text, sizeof text);
 }
 
@@ -27,6 +29,28 @@ void InitNameField(DialogWindow* dialog, const char* name) {
   setup.maximum = int32_t(kMaxNameChars) << 16;
   Host().InitEditItem(dialog, &setup);
   Host().SetDialogItemText(dialog, kNameField, name);
+}
+
+// The sets by name, each entry's command its position; greyed while the
+// host records, so that a sequence cannot change sets meanwhile.
+void InitSetPopup(DialogWindow* dialog, uint32_t setIndex) {
+  MenuHandle menu = Host().NewMenu("kActionSet_PopUpID", 0, 0);
+  if (menu == nullptr) return;
+  const int32_t sets = Suite() != nullptr ? S().CountSets() : 0;
+  for (int32_t i = 1; i <= sets; ++i) {
+    char name[256] = {};
+    S().GetSetName(S().GetSetAt(uint32_t(i)), 255, name);
+    palettekit::AddPopupItem(menu, name, kOwner, i, nullptr);
+  }
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = kSetPopup;
+  Host().InitPopupItem(dialog, kSetPopup, &source);
+  int32_t position = 0;
+  palettekit::FindMenuItemByCommand(menu, int32_t(setIndex), &position);
+  Host().SetDialogItemValue(dialog, kSetPopup, double(position));
+  if (sets > 0 && S().IsRecording() != 0) Host().DisableDialogItem(dialog, kSetPopup);
 }
 
 int32_t SetNameProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
@@ -51,9 +75,16 @@ int32_t SequenceNameProc(DialogWindow* dialog, int32_t item, uint32_t code, void
   if (settings == nullptr) return 0;
   if (code == TM_DIALOG_INIT) {
     InitNameField(dialog, settings->name);
+    InitSetPopup(dialog, settings->setIndex);
     return 1;
   }
   if (code != TM_DIALOG_ITEM_HIT) return 0;
+  if (item == kSetPopup) {
+    MenuHandle menu = Host().GetDialogItemMenu(dialog, kSetPopup);
+    const auto position = int32_t(Host().GetDialogItemValue(dialog, kSetPopup));
+    MenuHandle entry = menu != nullptr && position > 0 ? Host().GetMenuItem(menu, position) : nullptr;
+    if (entry != nullptr) settings->setIndex = uint32_t(Host().GetMenuItemCommand(entry));
+  }
   if (item == kNameField || item == kOkItem) ReadName(dialog, settings->name);
   if (item == kOkItem) Host().CloseDialog(dialog, 1);
   if (item == kCancelItem) Host().CloseDialog(dialog, 0);

@@ -7,7 +7,7 @@
 namespace lm::sequencer {
 
 inline constexpr int16_t kSetNameDialog = 400, kSequenceNameDialog = 300;
-inline constexpr int32_t kNameField = 110, kNameLabel = 140;
+inline constexpr int32_t kNameField = 110, kNameLabel = 140, kSetPopup = 120, kSetLabel = 160;
 inline constexpr uint32_t kMaxNameChars = 31;
 
 struct UserSequenceSettings {

@@ -137,6 +137,19 @@ int32_t AddStepNodes(DialogWindow* dialog, const ItemPath& path, Step step) {
   return actions.CloseReader(status, reader);
 }
 
+OutlineNode* TakeOutlineNode(DialogWindow* dialog, const ItemPath& path) {
+  OutlineNodeList* outline = OutlineOf(dialog);
+  OutlineNode* node = nullptr;
+  if (outline == nullptr || DetachNode(*outline, path, &node) != 0) return nullptr;
+  return node;
+}
+
+void PlaceOutlineNode(DialogWindow* dialog, const ItemPath& path, OutlineNode* node) {
+  OutlineNodeList* outline = OutlineOf(dialog);
+  if (node == nullptr) return;
+  if (outline == nullptr || !HasPlace(*outline, path) || InsertNode(*outline, path, node) != 0) delete node;
+}
+
 int32_t RemoveOutlineNode(DialogWindow* dialog, const ItemPath& path) {
   PaletteState* state = GetPaletteState(dialog);
   if (state == nullptr || state->outline == nullptr) return kNotFound;

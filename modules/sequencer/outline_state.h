@@ -10,6 +10,8 @@
 
 namespace lm::sequencer {
 
+class OutlineNode;
+
 // Sets the node's state; a set opened for the first time gets its content.
 // A set whose content failed half-way is built again at its next opening.
 int32_t SetExpandState(DialogWindow* dialog, const ItemPath& path, uint32_t state);
@@ -21,6 +23,10 @@ int32_t AddSequenceNodes(DialogWindow* dialog, const ItemPath& path, Sequence se
 // The step's node and those of its displayed items and their lines.
 int32_t AddStepNodes(DialogWindow* dialog, const ItemPath& path, Step step);
 int32_t RemoveOutlineNode(DialogWindow* dialog, const ItemPath& path);
+// A node taken out with its subtree (its open rows), null when there is
+// none, and put in at another path; a node with no place there is freed.
+OutlineNode* TakeOutlineNode(DialogWindow* dialog, const ItemPath& path);
+void PlaceOutlineNode(DialogWindow* dialog, const ItemPath& path, OutlineNode* node);
 // The expand states of a step's items, kept by key and type across a replay
 // that may change its parameters.
 struct ItemState {

@@ -3,17 +3,23 @@
 #include <cstring>
 #include <string>
 
+#include "editing_commands.h"
 #include "outline.h"
 #include "outline_restore.h"
 #include "outline_state.h"
+#include "palette_buttons.h"
+#include "palette_drag.h"
+#include "palette_menu.h"
 #include "palette_state.h"
 #include "playback.h"
 #include "recording.h"
 #include "row_drawing.h"
 #include "row_table.h"
+#include "selection_commands.h"
 #include "sequencer_ids.h"
 #include "sequencer_state.h"
 #include "shell/module_globals.h"
+#include "stop_commands.h"
 
 namespace lm::sequencer {
 namespace {
@@ -41,11 +47,6 @@ uint32_t GestureModifiers(int32_t list) {
 
 bool IsList(int32_t item) { return item == kListItem; }
 
-void RowsChanged(DialogWindow* dialog) {
-  RebuildRows(dialog);
-  Host().UpdateDialogItem(dialog, kListItem);
-}
-
 // A press on a row: the box opens or closes it, the icon and text select.
 void ListMouseDown(DialogWindow* dialog, const ListRowRecord& record) {
   PaletteState& state = *GetPaletteState(dialog);
@@ -60,6 +61,16 @@ void ListMouseDown(DialogWindow* dialog, const ListRowRecord& record) {
   const bool wasSelected = IsPathSelected(dialog, row.path);
   const uint32_t action =
       state.clickGesture->Feed(TM_DIALOG_LIST_SELECT, GestureModifiers(record.modifiers), wasSelected, false);
+  state.dragGesture->state = 0;
+  const int32_t column = HitTestRowColumns(record.rect, record.point);
+  if (column == 2) {
+    ToggleDialogState(dialog, row);
+    return;
+  }
+  if (column == 3) {
+    ToggleEnabledState(dialog, row);
+    return;
+  }
   const int32_t cell = HitTestRowCells(dialog, uint32_t(record.row), record.point);
   if (cell == 1 && row.expandState != kNodeEmpty && row.expandState != 0) {
     SetExpandState(dialog, row.path, row.expandState == kNodeOpen ? kNodeClosed : kNodeOpen);
@@ -67,8 +78,36 @@ void ListMouseDown(DialogWindow* dialog, const ListRowRecord& record) {
   } else if (cell == 2 || cell == 3) {
     ApplyClickSelection(dialog, action, uint32_t(record.row));
     RowsChanged(dialog);
+    state.dragGesture->state = kDragPressedOnRow;
   }
-  state.dragGesture->state = 3;
+}
+
+// A double click: the box opens or closes the row; on its icon or text the
+// one selected row is renamed, edited or (a step) played with its dialog.
+void ListDoubleClick(DialogWindow* dialog, const ListRowRecord& record) {
+  PaletteState& state = *GetPaletteState(dialog);
+  SequenceRow row{};
+  if (state.viewMode == kViewButtons || GetRow(dialog, uint32_t(record.row), &row) != 0) return;
+  if (HitTestRowColumns(record.rect, record.point) != 1) return;
+  const int32_t cell = HitTestRowCells(dialog, uint32_t(record.row), record.point);
+  if (cell == 1) return;  // the press before it opened or closed the row
+  ItemPath path{};
+  ItemRef ref{};
+  if (cell == 0 || CountSelected(dialog) != 1 || GetSelectedPath(dialog, 0, &path) != 0 || MakeItemRef(&ref, path) != 0)
+    return;
+  switch (GetItemLevel(ref)) {
+    case LevelSet: RenameSet(dialog, ref.set); break;
+    case LevelSequence: EditSequence(dialog, ref, path); break;
+    case LevelStep:
+      if (S().GetStepActionId(ref.step) == kStopActionId && S().GetStepToolCode(ref.step) == kOwner) {
+        EditStopStep(dialog, ref.step);
+      } else {
+        PlayStepShowingDialog(dialog, ref.step, path);
+      }
+      break;
+    default: break;
+  }
+  state.stopRequested = 0;
 }
 
 void ListMouseUp(DialogWindow* dialog, const ListRowRecord& record) {
@@ -90,22 +129,22 @@ void ListMouseUp(DialogWindow* dialog, const ListRowRecord& record) {
 
 // The tip of a row: the two right columns name what they switch, elsewhere
 // a sequence shows its info text. The tag changes with the row and column.
+// The point is in the list's pixels.
 int32_t RowTip(DialogWindow* dialog, ListTipRecord& record) {
-  const int32_t rows = Host().GetListRowCount(dialog, kListItem);
-  int32_t number = 0;
-  Rect16 rect{};
-  for (int32_t r = 1; r <= rows && number == 0; ++r) {
-    Host().GetListRowRect(dialog, kListItem, r, &rect);
-    if (record.v >= rect.top && record.v < rect.bottom && record.h >= rect.left && record.h < rect.right) number = r;
-  }
+  if (Host().GetListRowCount(dialog, kListItem) == 0) return 0;
+  Rect16 list{}, rect{};
+  Host().GetDialogItemRect(dialog, kListItem, &list);
+  const auto h = int16_t(record.h + list.left), v = int16_t(record.v + list.top);
+  const int32_t number = Host().GetListCellAtPoint(dialog, kListItem, h, v);
   SequenceRow row{};
-  if (number == 0 || GetRow(dialog, uint32_t(number), &row) != 0) return 0;
+  if (number <= 0 || GetRow(dialog, uint32_t(number), &row) != 0) return 0;
+  Host().GetListRowRect(dialog, kListItem, number, &rect);
   std::string text;
   int32_t tag = 0;
-  if (record.h > rect.right - kTipEnableWidth) {
+  if (h > rect.right - kTipEnableWidth) {
     text = ToolString().FromResource(kStrEnableTip).Text();
     tag = kEnableTipTag;
-  } else if (record.h > rect.right - kTipDialogWidth) {
+  } else if (h > rect.right - kTipDialogWidth) {
     text = ToolString().FromResource(kStrDialogTip).Text();
     tag = kDialogTipTag;
   } else if (GetItemLevel(row.ref) == LevelSequence) {
@@ -137,19 +176,16 @@ void FitCells(DialogWindow* dialog) {
 }
 
 void Closing(DialogWindow* dialog) {
+  if (Services().action->IsRecording() != 0) {
+    const std::string question = ToolString().FromResource(kStrRecordingOnQuestion).Text();
+    const std::string stop = ToolString().FromResource(kStrStop).Text();
+    const std::string goOn = ToolString().FromResource(kStrContinue).Text();
+    if (Host().ShowAlert(question.c_str(), stop.c_str(), goOn.c_str(), "") == 1) S().StopRecording();
+  }
   if (PaletteState* state = GetPaletteState(dialog)) SetTarget(state->target);
   SaveOutlineState(dialog);
   FreePaletteState(dialog);
   SetPalette(nullptr);
-}
-
-int32_t ButtonHit(DialogWindow* dialog, int32_t item) {
-  switch (item) {
-    case kRecordButton: StartRecordingCommand(dialog); return 1;
-    case kStopButton: StopRecordingCommand(dialog); return 1;
-    case kPlayButton: PlaySelection(dialog); return 1;
-    default: return 0;
-  }
 }
 
 }  // namespace
@@ -177,6 +213,7 @@ int32_t InitSequencesPalette(DialogWindow* dialog) {
     Host().InitUserDrawnItem(dialog, item.id);
     Host().RegisterNamedControl(frame, dialog, item.id, item.name, item.left, item.top, item.right, item.bottom);
   }
+  InitPaletteMenu(dialog);
   Host().RegisterNamedControl(frame, dialog, kMenuItem, "kMain_PopUpID", 1, 1, 1, 1);
   Host().SetDialogItemText(dialog, 0, ToolString().FromResource(kStrTitle).Text());
   if (status != 0 || Suite() == nullptr) return status;
@@ -198,7 +235,23 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
   if (GetPaletteState(dialog) == nullptr || Suite() == nullptr) return 0;
   switch (code) {
     case TM_DIALOG_DRAW_BEGIN: FitCells(dialog); return 0;
-    case TM_DIALOG_ITEM_HIT: return ButtonHit(dialog, item);
+    case TM_DIALOG_DRAW_ITEM:
+      return extra != nullptr ? DrawPaletteItem(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra)) : 0;
+    case TM_DIALOG_MOUSE_ENTER:
+    case TM_DIALOG_MOUSE_LEAVE:
+    case TM_DIALOG_MOUSE_DOWN:
+      return extra != nullptr ? ButtonPointerEvent(dialog, item, code, *static_cast<const DialogMouseRecord*>(extra))
+                              : 0;
+    case TM_DIALOG_DRAG_OVER_ITEM: return DragOverItem(dialog, item);
+    case TM_DIALOG_DROP_ON_ITEM: return DropOnItem(dialog, item);
+    case TM_DIALOG_POPUP_OPENING:
+      return item == kMenuItem && extra != nullptr
+                 ? UpdatePaletteMenu(dialog, static_cast<const PaletteMenuRecord*>(extra)->menu)
+                 : 0;
+    case TM_DIALOG_POPUP_COMMAND:
+      if (item != kMenuItem || extra == nullptr) return 0;
+      RunPaletteCommand(dialog, static_cast<const PaletteMenuCommandRecord*>(extra)->command);
+      return 1;
     case TM_DIALOG_WINDOW_MESSAGE:
       // The window is moving: the items at its right edge are drawn again; the host goes on.
       if (item == 0 && extra != nullptr && static_cast<const WindowMessageRecord*>(extra)->message == kWindowMoving) {
@@ -213,6 +266,11 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
     case TM_DIALOG_DRAW_LIST_ROW: DrawRow(dialog, *static_cast<const ListRowDrawRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_SELECT: ListMouseDown(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_MOUSE_UP: ListMouseUp(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
+    case TM_DIALOG_LIST_DOUBLE_CLICK: ListDoubleClick(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
+    case TM_DIALOG_LIST_DRAG_BEGIN: return BeginRowDrag(dialog, *static_cast<const ListDragRecord*>(extra));
+    case TM_DIALOG_LIST_DRAG_ENTER: return 0;
+    case TM_DIALOG_LIST_DRAG_OVER: return DragOver(dialog, *static_cast<const ListRowRecord*>(extra));
+    case TM_DIALOG_LIST_DROP: DropRows(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_TIP: return RowTip(dialog, *static_cast<ListTipRecord*>(extra));
     default: return 0;
   }

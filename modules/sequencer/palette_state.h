@@ -41,6 +41,10 @@ struct ClickGesture {
   uint32_t Feed(uint32_t event, uint32_t modifiers, bool wasSelected, bool dragged);
 };
 
+// The drag gesture's state after a press on a row's icon or text, from
+// which a drag of the selected rows may begin.
+inline constexpr uint32_t kDragPressedOnRow = 3;
+
 struct DragGesture {
   uint32_t state = 0;
   uint32_t origin = 0;  // 0 none, 1 started on a row of this list, 2 from outside

@@ -107,13 +107,16 @@ int32_t PlaySequenceRow(DialogWindow* palette, const ItemPath& path, const ItemR
   if (enabled != kStateAllOn && enabled != kStateMixed) return 0;
   PlayingMark mark(palette, path);
   return InUndoGroup([&] {
+    ActionService& actions = *Services().action;
     const uint32_t steps = uint32_t(S().CountSteps(ref.sequence));
-    for (uint32_t i = 1; i <= steps && !Stopped(palette); ++i) {
-      // A step that fails ends its sequence only; the rest of the playback goes on.
+    const bool begun = actions.BeginPlayback() == 0;
+    for (uint32_t i = 1; begun && i <= steps && !Stopped(palette); ++i) {
+      // A step that fails ends its sequence only; the playback's end is the
+      // sequence's status, so the rest of the selection goes on.
       if (PlayRow(palette, ItemPath{path.set, path.sequence, i, 0, 0}) != 0) break;
       if (Stopped(palette) && i < steps) gStopPosition = uint16_t(i);
     }
-    return 0;
+    return actions.EndPlayback();
   });
 }
 

@@ -259,6 +259,11 @@ int32_t RebuildRows(DialogWindow* dialog) {
   return status;
 }
 
+void RowsChanged(DialogWindow* dialog) {
+  RebuildRows(dialog);
+  Host().UpdateDialogItem(dialog, kListItem);
+}
+
 uint32_t RowCount(DialogWindow* dialog) {
   uint32_t count = 0;
   RowBlock(dialog, &count);
@@ -405,7 +410,14 @@ int32_t CopySelection(DialogWindow* dialog, RecordArray<ItemPath>* out) {
 int32_t GetSelectedRefs(DialogWindow* dialog, RecordArray<ItemRef>* out) {
   const RecordArray<ItemPath>* selection = SelectionOf(dialog);
   if (selection == nullptr || out == nullptr) return kNotFound;
-  return MakeItemRefs(out, *selection);
+  if (const int32_t status = MakeItemRefs(out, *selection); status != 0) return status;
+  // A path that names an item no longer there (its reference stops short
+  // of its depth) is a stale selection: no command may act on its parent.
+  for (size_t i = 0; i < out->size(); ++i) {
+    const uint32_t depth = std::min<uint32_t>(GetPathDepth(&(*selection)[i]) + 1, LevelStep);
+    if (GetItemLevel((*out)[i]) < depth || (*out)[i].set == nullptr) return kNotFound;
+  }
+  return 0;
 }
 
 ItemLevel SelectionLevel(DialogWindow* dialog) {

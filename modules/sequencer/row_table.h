@@ -31,6 +31,8 @@ inline constexpr uint32_t kLineSiblingsFollow = 1, kLineLastChild = 2;
 // changed, appeared or went are redrawn. A walk that fails leaves the list
 // with the rows it wrote and answers the failure.
 int32_t RebuildRows(DialogWindow* dialog);
+// RebuildRows, then the list is drawn again at once.
+void RowsChanged(DialogWindow* dialog);
 uint32_t RowCount(DialogWindow* dialog);
 // 0, or -1 for row 0 or one past the table.
 int32_t GetRow(DialogWindow* dialog, uint32_t row, SequenceRow* out);

@@ -38,6 +38,16 @@ inline constexpr uint32_t kStrDialogTip = 1238;
 inline constexpr uint32_t kStrEnableTip = 1239;
 inline constexpr uint32_t kStrUndoSequence = 1245;
 inline constexpr uint32_t kStrRedoSequence = 1246;
+inline constexpr uint32_t kStrCancel = 1221;
+inline constexpr uint32_t kStrDeleteQuestion = 1258;
+inline constexpr uint32_t kStrClearAllQuestion = 1259;
+inline constexpr uint32_t kStrRecordingOnQuestion = 1260;
+inline constexpr uint32_t kStrMenuPlayOptions = 1261, kStrMenuInsertStop = 1262, kStrMenuInfo = 1263;
+inline constexpr uint32_t kStrMenuDuplicate = 1264, kStrMenuClearAll = 1265, kStrMenuSave = 1266;
+inline constexpr uint32_t kStrMenuLoad = 1267, kStrMenuButtonMode = 1268, kStrMenuTreeView = 1269;
+
+// The OK and Cancel buttons of the module's dialogs.
+inline constexpr int32_t kOkItem = 1, kCancelItem = 2;
 
 // The palette's items.
 inline constexpr int32_t kListItem = 110;
@@ -46,6 +56,8 @@ inline constexpr int32_t kNewSetButton = 120, kNewSequenceButton = 160, kRecordB
 inline constexpr int32_t kStopButton = 150, kPlayButton = 170, kTrashButton = 190, kMenuItem = 180;
 inline constexpr int16_t kRowHeight = 18, kCellWidth = 205;
 inline constexpr int16_t kMinimumWidth = 220, kMinimumHeight = 180;
+// The host's "no" cursor, shown where dragged rows cannot go.
+inline constexpr int32_t kNoCursor = 55;
 
 // Menu items: (item number, host menu).
 inline constexpr int32_t kItemPalettes = 1849, kPalettesMenu = 1250;

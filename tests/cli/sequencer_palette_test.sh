@@ -23,10 +23,10 @@ select_both='{"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objec
 shadow='{"menu": [1185, "Shadow..."]}, {"dialog": [6512]}, {"dialog": [6542, 6]}, {"dialog": [6529, 10]},
   {"dialog": [6532, 45]}, {"dialog": [3]}, {"dialog": [6476, 255]}, {"dialog": [1]}'
 palette='{"menu": ["Commands", "Sequences..."]}'
-record="$select_both, $palette, {\"dialog\": [140]}, {\"dialog\": [110, \"Shadows\"]}, {\"dialog\": [1]},
-  {\"dialog\": [110, \"Twice\"]}, {\"dialog\": [1]}, $shadow, $shadow, $palette, {\"dialog\": [150]}"
+record="$select_both, $palette, {\"dialog\": [140, {\"at\": [10, 10]}]}, {\"dialog\": [110, \"Shadows\"]}, {\"dialog\": [1]},
+  {\"dialog\": [110, \"Twice\"]}, {\"dialog\": [1]}, $shadow, $shadow, $palette, {\"dialog\": [150, {\"at\": [10, 10]}]}"
 # The set's box (row 1, 10 pixels in), then the sequence's name (row 2, 80 in), then Play.
-play='{"dialog": [110, {"row": 1, "x": 10}]}, {"dialog": [110, {"row": 2, "x": 80}]}, {"dialog": [170]}'
+play='{"dialog": [110, {"row": 1, "x": 10}]}, {"dialog": [110, {"row": 2, "x": 80}]}, {"dialog": [170, {"at": [10, 10]}]}'
 
 echo "[$select_both, {\"record\": \"start\"}, $shadow, $shadow, {\"record\": \"stop\"}, {\"replay\": true}]" >"$work/ref.json"
 check host-replay 0 '' -- run play "$work/shapes.json" "$work/ref.json" "$work/ref-out.json"
@@ -40,7 +40,7 @@ check undo-the-playback 0 '' -- run play "$work/shapes.json" "$work/undo.json" "
 check one-undo-step 0 '' -- diff <(frames "$work/two-out.json") <(frames "$work/undo.out.json")
 
 # The sequence's name cancelled: nothing is recorded, the Shadow commands act alone.
-echo "[$select_both, $palette, {\"dialog\": [140]}, {\"dialog\": [110, \"Mine\"]}, {\"dialog\": [1]}, {\"dialog\": [2]},
+echo "[$select_both, $palette, {\"dialog\": [140, {\"at\": [10, 10]}]}, {\"dialog\": [110, \"Mine\"]}, {\"dialog\": [1]}, {\"dialog\": [2]},
   $shadow, $shadow]" >"$work/cancel.json"
 check cancel-records-nothing 0 '' -- run play "$work/shapes.json" "$work/cancel.json" "$work/cancel.out.json" \
   --record "$work/cancel-steps.json"

@@ -11,6 +11,16 @@
 
 namespace lm::sequencer {
 
+using Ids = std::vector<uint32_t>;
+
+// The action ids of the sequence's steps in order.
+inline Ids StepIds(ActionManagerSuite& suite, Sequence sequence) {
+  Ids ids;
+  for (int32_t k = 1; k <= suite.CountSteps(sequence); ++k)
+    ids.push_back(suite.GetStepActionId(suite.GetStepAt(sequence, uint32_t(k))));
+  return ids;
+}
+
 class PaletteTest : public SequencerTest {
  protected:
   void SetUp() override {

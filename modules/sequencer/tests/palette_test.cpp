@@ -242,11 +242,13 @@ TEST_F(PaletteTest, TipsNameTheColumnsAndShowASequencesInfo) {
   SetExpandState(palette_, ItemPath{1, 0, 0, 0, 0}, kNodeOpen);
   RebuildRows(palette_);
   auto tip = [&](int32_t row, int16_t fromRight, std::string* text) {
-    Rect16 r{};
+    Rect16 r{}, list{};
     procs().GetListRowRect(palette_, kListItem, row, &r);
+    procs().GetDialogItemRect(palette_, kListItem, &list);
+    // The tip's point is in the list's pixels.
     ListTipRecord record{};
-    record.v = int16_t(r.top + 4);
-    record.h = int16_t(r.right - fromRight);
+    record.v = int16_t(r.top + 4 - list.top);
+    record.h = int16_t(r.right - fromRight - list.left);
     if (SequencesPaletteProc(palette_, kListItem, TM_DIALOG_LIST_TIP, &record) == 0) return -1;
     *text = record.text;
     EXPECT_EQ(record.length, int16_t(text->size() + 1));

@@ -12,15 +12,6 @@
 namespace lm::sequencer {
 namespace {
 
-using Ids = std::vector<uint32_t>;
-
-Ids StepIds(ActionManagerSuite& suite, Sequence sequence) {
-  Ids ids;
-  for (int32_t k = 1; k <= suite.CountSteps(sequence); ++k)
-    ids.push_back(suite.GetStepActionId(suite.GetStepAt(sequence, uint32_t(k))));
-  return ids;
-}
-
 void Select(DialogWindow* palette, const ItemPath& path) {
   ClearSelection(palette);
   SelectPath(palette, path);
@@ -91,14 +82,25 @@ TEST_F(RecordTest, ClosingThePaletteKeepsTheTarget) {
   Select(palette_, ItemPath{1, 1, 1, 0, 0});
   ASSERT_EQ(StartRecordingCommand(palette_), 0);
   RecordStep(50);
+  // Closing asks whether to stop recording: Continue keeps it on.
+  host_.host().ui().script().AnswerAlert({2});
   procs().ClosePalette(palette_);
   palette_ = nullptr;
+  ASSERT_FALSE(alerts().empty());
+  EXPECT_EQ(alerts().back().message, "Recording mode is on. Stop recording now?");
   RecordStep(51);
   EXPECT_EQ(StepIds(suite(), sequence), (Ids{1, 50, 51, 2}));
   // Reopened while recording, the palette goes on from the same place.
   ASSERT_NE(Open(), nullptr);
   RecordStep(52);
   EXPECT_EQ(StepIds(suite(), sequence), (Ids{1, 50, 51, 52, 2}));
+  // Closed again and answered Stop, recording ends.
+  host_.host().ui().script().AnswerAlert({1});
+  procs().ClosePalette(palette_);
+  palette_ = nullptr;
+  EXPECT_EQ(suite().IsRecording(), 0);
+  RecordStep(53);
+  EXPECT_EQ(suite().CountSteps(sequence), 5);
 }
 
 int32_t InsertRefused(ActionSequence, uint32_t, ActionStep) { return -108; }

@@ -161,6 +161,20 @@ class Actions {
   // A played step (the sequencer's Stop step) asks the replay in progress to
   // end after it; PlaySteps then answers 0 with the later steps not played.
   void RequestEndOfPlayback() { endRequested_ = true; }
+  // A module plays several steps as one playback (a sequence): from the
+  // beginning to its end nothing is recorded, neither the played steps nor
+  // what the module does between them. Playbacks nest; an end without a
+  // beginning answers false.
+  void BeginPlayback() {
+    ++playing_;
+    ++playbacks_;
+  }
+  bool EndPlayback() {
+    if (playbacks_ == 0) return false;
+    --playbacks_;
+    --playing_;
+    return true;
+  }
 
  private:
   template <typename List>
@@ -177,6 +191,7 @@ class Actions {
   FileSpecResolver resolver_;
   FilterStepPlayer filterPlayer_;
   bool endRequested_ = false;
+  int playbacks_ = 0;
 };
 
 // The service members, by theme (actions_service.cpp, descriptor_writer.cpp,

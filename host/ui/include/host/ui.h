@@ -439,7 +439,8 @@ class Ui {
   void ChoosePanelPicture(DialogWindow& window, int32_t picture);
   // Asks the procedure for the item's help text, or for the tip of a row
   // of its list (row from 1), and keeps what it gives.
-  void AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row);
+  // `x`: the pointer's place from the row's left (-1: the row's middle).
+  void AskItemHelp(DialogWindow& window, DialogItem& item, int32_t row, int32_t x = -1);
   void Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) const;
   // The command line's answers for this dialog's items, as the user would give them.
   void GiveCommandLineAnswers(DialogWindow& window);

@@ -88,6 +88,14 @@ class PlayScriptError : public std::runtime_error {
   size_t alertsBefore_ = SIZE_MAX;
 };
 
+// Rows of a palette's list dragged onto another of its rows ("drag").
+struct ListRowDrag {
+  int32_t palette = 0, item = 0, from = 0, to = 0;
+  bool above = true;
+  int32_t onItem = 0;      // not 0: let go on this item of the palette instead of a row
+  uint32_t modifiers = 0;  // kModifier... held throughout
+};
+
 struct PlayStep {
   size_t index = 0;
   std::string name;  // the action's member ("type", "menu", ...)
@@ -113,9 +121,11 @@ struct PlayStep {
     kResizePalette,  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
     // "transform": {"rotate": DEGREES} | {"scale": [SX, SY]} | {"flip": "horizontal"|"vertical"} of the
     // selection about its centre (count = the TransformKind, action.point the degrees or the factors)
-    kTransformSelection
+    kTransformSelection,
+    kDragRows  // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] or [..., FROM_ROW, {"item": ID}]
   };
   HostCommand command = HostCommand::kNone;
+  ListRowDrag listDrag;
   uint32_t count = 0;  // "undo": how many steps
   std::string file;    // "replay": the recording file; "property": the value (the label in action.text)
                        // "bitmap-editor": the bitmap read (the one written in action.text)
@@ -139,6 +149,8 @@ std::string PlayBitmapEditor(Host& host, const PlayStep& step);
 // "resize": the open palette of dialog `id` brought to `size` (width,
 // height), as far as its frame's limits let it; a problem, or "".
 std::string ResizePaletteNamed(Host& host, int32_t id, const double* size);
+// Rows of a palette's list dragged onto another row; "" or what was missing.
+std::string DragListRows(Host& host, const ListRowDrag& drag);
 
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".

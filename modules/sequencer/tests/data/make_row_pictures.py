@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Makes the Sequences palette's row pictures as 24-bit DIBs in a C++ include:
+"""Makes the Sequences palette's pictures as 24-bit DIBs in a C++ include:
 the expand boxes, the set and sequence icons and the looks of the dialog and
-enable columns, each drawn from a few primitives on a 20 x 18 grid."""
+enable columns, each drawn from a few primitives on a 20 x 18 grid; the
+command buttons and the two column headers on a 22 x 22 grid."""
 import os
 import sys
 
@@ -50,11 +51,71 @@ def mark(colour, filled):
     return p
 
 
+B = 22
+FACE = (212, 208, 200)
+
+
+def button(shape):
+    p = resource_pictures.Picture(B, B, FACE)
+    shape(p)
+    return p
+
+
+def disc(colour):
+    def draw(p):
+        for y in range(B):
+            for x in range(B):
+                if (x - 10.5) ** 2 + (y - 10.5) ** 2 <= 20:
+                    p.put(x, y, colour)
+    return draw
+
+
+def triangle(p):
+    for x in range(7, 16):
+        for y in range(6 + (x - 7) // 2, 16 - (x - 7) // 2):
+            p.put(x, y, GREEN)
+
+
+def plus_on(base):
+    def draw(p):
+        base(p)
+        p.line(14, 17, 20, 17, BLACK)
+        p.line(17, 14, 17, 20, BLACK)
+    return draw
+
+
+def folder_shape(p):
+    rect(p, 6, 3, 15, 17, DARK, True)
+    rect(p, 4, 3, 6, 9, DARK, True)
+
+
+def sheet_shape(p):
+    rect(p, 3, 5, 16, 14, DARK)
+    for y in (6, 9, 12):
+        p.line(7, y, 12, y, DARK)
+
+
+def can(p):
+    rect(p, 7, 6, 18, 16, DARK)
+    p.line(5, 5, 17, 5, DARK)
+    for x in (9, 11, 13):
+        p.line(x, 8, x, 17, DARK)
+
+
+def header(colour):
+    def draw(p):
+        rect(p, 6, 6, 16, 16, colour, True)
+    return draw
+
+
 def pictures():
     return {
         140: box(True), 150: box(False), 170: folder(), 180: sheet(),
         190: mark(BLACK, True), 220: mark(GREY, True), 200: mark(BLACK, False),
         240: mark(GREEN, True), 260: mark(GREY, True), 250: mark(RED, False),
+        110: button(plus_on(folder_shape)), 160: button(plus_on(sheet_shape)), 120: button(disc(RED)),
+        130: button(header(BLACK)), 210: button(triangle), 230: button(can),
+        600: button(header(GREEN)), 601: button(header(DARK)),
     }
 
 

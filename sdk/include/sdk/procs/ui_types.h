@@ -680,6 +680,17 @@ struct MessageRecord<TM_DIALOG_LIST_DRAG_START> {
 };
 template <>
 struct MessageDoor<TM_DIALOG_LIST_DRAG_START> : EventDoor {};
+inline constexpr uint32_t TM_DIALOG_LIST_DRAG_BEGIN = TM_DIALOG_LIST_DRAG_START;
+// Rows dragged out of a drawn list come over a row of it (its record the
+// row under the pointer, as ListRowRecord with the pointer in dialog
+// coordinates), move over it, and are let go on it.
+inline constexpr uint32_t TM_DIALOG_LIST_DRAG_ENTER = 0x0A00004C;
+inline constexpr uint32_t TM_DIALOG_LIST_DRAG_OVER = 0x0A00004D;
+inline constexpr uint32_t TM_DIALOG_LIST_DROP = 0x0A00004F;
+// Rows dragged out of a drawn list come over another item of its dialog and
+// are let go on it (DialogMouseRecord: the item's rectangle and the pointer).
+inline constexpr uint32_t TM_DIALOG_DRAG_OVER_ITEM = 0x0A000047;
+inline constexpr uint32_t TM_DIALOG_DROP_ON_ITEM = TM_PALETTE_DROP;
 inline constexpr uint32_t TM_DIALOG_LIST_TIP = 0x0A000050;
 struct ListTipRecord;
 template <>

@@ -240,6 +240,10 @@ struct ActionService {
   // Asks the replay in progress to end after the step that is playing: the
   // steps after it are not played and the replay ends as done.
   void (*RequestPlaybackEnd)();
+  // A playback of several steps (a sequence) begins and ends: in between
+  // nothing is recorded. EndPlayback answers -1 when none was begun.
+  int32_t (*BeginPlayback)();
+  int32_t (*EndPlayback)();
 };
 
 // Array and path items show at most this many lines under their own.

@@ -1,0 +1,87 @@
+// Rows of a palette's drawn list dragged onto another of its rows, as a user
+// does it: pressed on a row (which selects it), the drag begun there, the
+// pointer brought over the target row's upper or lower half and let go, with
+// the modifier keys held throughout; or dragged onto another item of the
+// palette (a button) and let go in its middle. The palette decides at each event what
+// the drag may do; a drag it does not begin ends as a plain click.
+#include <string>
+
+#include "host/host.h"
+#include "host/ui.h"
+#include "host/ui_play.h"
+#include "ui_windows.h"
+
+namespace lm::host {
+namespace {
+
+// The pointer in the row's middle, a quarter of its height from its top
+// or bottom edge.
+ListRowRecord RowPoint(DialogItem& list, int32_t row, bool upper, uint32_t modifiers) {
+  ListRowRecord record{};
+  record.row = row;
+  record.rect = ListRowRect(list, row);
+  const int32_t quarter = (record.rect.bottom - record.rect.top) / 4;
+  record.point.h = int16_t((record.rect.left + record.rect.right) / 2);
+  record.point.v = int16_t(upper ? record.rect.top + quarter : record.rect.bottom - 1 - quarter);
+  record.modifiers = ((modifiers & kModifierShift) != 0 ? kListClickRange : 0) |
+                     ((modifiers & kModifierControl) != 0 ? kListClickToggle : 0);
+  return record;
+}
+
+}  // namespace
+
+std::string DragListRows(Host& host, const ListRowDrag& drag) {
+  Ui& ui = host.ui();
+  DialogWindow* palette = nullptr;
+  for (DialogWindow* open : ui.palettes()) {
+    if (open->id == drag.palette && !open->closed) palette = open;
+  }
+  if (palette == nullptr) return "no open palette " + std::to_string(drag.palette);
+  DialogItem* list = palette->Item(drag.item);
+  if (list == nullptr || list->kind != DialogItemKind::kDrawnList || list->window == nullptr)
+    return "no list " + std::to_string(drag.item) + " in palette " + std::to_string(drag.palette);
+  for (int32_t row : {drag.from, drag.onItem != 0 ? drag.from : drag.to}) {
+    if (row < 1 || row > list->list.count)
+      return "row " + std::to_string(row) + " of item " + std::to_string(drag.item);
+  }
+  DialogItem* target = drag.onItem != 0 ? palette->Item(drag.onItem) : nullptr;
+  if (drag.onItem != 0 && (target == nullptr || !target->visible))
+    return "item " + std::to_string(drag.onItem) + " of palette " + std::to_string(drag.palette);
+  const uint32_t held = ui.modifiers();
+  ui.SetModifiers(drag.modifiers);
+  const int16_t id = palette->id;
+  auto live = [&] { return ui.Live(palette) != nullptr && !palette->closed && palette->id == id; };
+  // The press selects the row (the copy key does not add to the selection).
+  ListRowRecord press = RowPoint(*list, drag.from, true, 0);
+  ui.ListEvent(*palette, *list, TM_DIALOG_LIST_SELECT, &press);
+  ListDragRecord begin{};
+  begin.row = drag.from;
+  const bool begun = live() && ui.ListEvent(*palette, *list, TM_DIALOG_LIST_DRAG_START, &begin) != 0;
+  if (!begun) {
+    if (live()) ui.ListEvent(*palette, *list, TM_DIALOG_LIST_MOUSE_UP, &press);
+    ui.SetModifiers(held);
+    return "";
+  }
+  if (target != nullptr) {
+    // Over the item's middle, then let go there.
+    DialogMouseRecord at{target->rect, Point16{int16_t((target->rect.top + target->rect.bottom) / 2),
+                                               int16_t((target->rect.left + target->rect.right) / 2)}};
+    const int32_t id = target->id;
+    for (uint32_t code : {TM_DIALOG_DRAG_OVER_ITEM, TM_DIALOG_DROP_ON_ITEM}) {
+      if (live()) ui.Event(*palette, id, code, &at);
+    }
+    ui.SetModifiers(held);
+    return "";
+  }
+  ListRowRecord over = RowPoint(*list, drag.to, drag.above, 0);
+  for (uint32_t code : {TM_DIALOG_LIST_DRAG_ENTER, TM_DIALOG_LIST_DRAG_OVER, TM_DIALOG_LIST_DROP}) {
+    if (!live()) break;
+    // Each event may have rebuilt the rows: the target's place is read again.
+    over = RowPoint(*list, std::min(drag.to, list->list.count), drag.above, 0);
+    ui.ListEvent(*palette, *list, code, &over);
+  }
+  ui.SetModifiers(held);
+  return "";
+}
+
+}  // namespace lm::host
