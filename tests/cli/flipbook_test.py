@@ -259,6 +259,8 @@ if gifs:
         played = [o for o in objects(json.load(open(path("played.json")))) if o.get("owner") == "AnGf"]
         words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
         check("frame 1 is current after playing", words[24] == 1, str(words[24]))
+        check("the linked frames are read and saved again", [paint_pixels(o["content"]).tolist() for o in chain(
+            played[0])] == [paint_pixels(o["content"]).tolist() for o in chain(gifs[0])])
     json.dump([{"double-click": [90, 90]}], open(path("double.json"), "w"))
     os.makedirs(path("double-snaps"))
     run = lumaro("--snapshot", path("double-snaps"), "play", path("place-doc.json"), path("double.json"),
