@@ -358,6 +358,20 @@ long_frames = [Image.new("RGB", (1, 1), (255, 0, 0) if i % 2 == 0 else (0, 0, 25
 long_frames[0].save(path("long.gif"), save_all=True, append_images=long_frames[1:], duration=10)
 subprocess.run(["/usr/bin/convert", "-size", "3400x3400", "xc:red", "xc:blue", "xc:lime", path("wide.gif")],
                check=True)
+# At the bound a GIF is placed, and its thousand linked frames are read and
+# saved again with the document.
+long_frames[0].save(path("most.gif"), save_all=True, append_images=long_frames[1:1000], duration=10)
+run = place(path("most.gif"), "most")
+check("a thousand frames are placed", run.returncode == 0, run.stderr)
+if run.returncode == 0:
+    json.dump([{"edit": [72.5, 72.5]}], open(path("most-play.json"), "w"))
+    run = lumaro("play", path("most-doc.json"), path("most-play.json"), path("most-played.json"))
+    check("a thousand frames are played", run.returncode == 0, run.stderr)
+    sys.setrecursionlimit(20000)  # a frame a level of nesting
+    if run.returncode == 0:
+        most = [o for o in objects(json.load(open(path("most-played.json")))) if o.get("owner") == "AnGf"]
+        check("a thousand linked frames stay", len(most) == 1 and len(chain(most[0])) == 1000,
+              str(len(chain(most[0]))) if most else "no object")
 for name in ("long", "wide"):
     run = place(path(name + ".gif"), name)
     check(name + " is refused", run.returncode == 0 and "-108" in run.stdout + run.stderr, run.stdout + run.stderr)
