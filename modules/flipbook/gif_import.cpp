@@ -5,79 +5,30 @@
 
 #include "flipbook_ids.h"
 #include "frame_composer.h"
+#include "frame_objects.h"
 #include "gif_reading.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/fixed.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
-#include "sdk/image_records.h"
-#include "sdk/services/channel_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
-#include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
-#include "sdk/services/paint_suites.h"
 #include "shell/file_request.h"
-#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::flipbook {
 namespace {
 
-// An image of the picture's colours (`channel` 0..2) or its alpha (3).
-int32_t NewImage(const FramePicture& picture, bool alpha, ImageDoc** out) {
-  ImageDocService& images = *Services().imageDoc;
-  ChannelService& channels = *Services().channel;
-  const int16_t mode = alpha ? kModeGray : kModeRGB;
-  if (int32_t e = images.NewImageDoc(mode, int32_t(picture.height), int32_t(picture.width), out)) return e;
-  const Rect32 all{0, 0, int32_t(picture.height), int32_t(picture.width)};
-  for (int16_t c = 0; c < (alpha ? 1 : 3); ++c) {
-    Channel* channel = nullptr;
-    int32_t e = images.GetImageChannel(*out, c, &channel);
-    if (e == 0)
-      e = channels.WriteChannelRect(channel, &all, picture.rgba.data() + (alpha ? 3 : c), int32_t(picture.width) * 4,
-                                    4);
-    if (e != 0) {
-      images.DisposeImageDoc(*out);
-      *out = nullptr;
-      return e;
-    }
-  }
-  return 0;
-}
-
-bool HasTransparency(const FramePicture& picture) {
-  for (size_t i = 3; i < picture.rgba.size(); i += 4)
-    if (picture.rgba[i] != 255) return true;
-  return false;
-}
-
 // Frame `picture` as a paint object on the current layer at (top, left), in
 // points at `dpi`.
 int32_t PlaceFrame(const FramePicture& picture, int32_t left, int32_t top, int32_t dpi) {
   if (picture.width == 0 || picture.height == 0) return 0;
-  HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
-  HeldSuite<ObjectTransparencySuite> transparency(kObjectTransparencySuiteName, 1);
-  if (!paint) return kResultRefused;
-  ImageDoc* image = nullptr;
-  if (int32_t e = NewImage(picture, false, &image)) return e;
   const auto points = [dpi](int64_t pixels) { return Fixed(pixels * 72 * 65536 / dpi); };
   const FixedRect bounds{points(top), points(left), points(top + int64_t(picture.height)),
                          points(left + int64_t(picture.width))};
   ObjectRef object = kNoObject;
-  if (int32_t e = paint->NewPaintObjectFromImage(&object, &bounds, image)) {
-    Services().imageDoc->DisposeImageDoc(image);
-    return e;
-  }
-  if (HasTransparency(picture) && transparency) {
-    ImageDoc* mask = nullptr;
-    if (int32_t e = NewImage(picture, true, &mask)) return e;
-    if (int32_t e = transparency->SetTransparencyMask(object, mask, 0)) {
-      Services().imageDoc->DisposeImageDoc(mask);
-      return e;
-    }
-  }
-  return 0;
+  return NewFramePaintObject(picture, bounds, &object);
 }
 
 }  // namespace

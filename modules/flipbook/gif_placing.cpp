@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flipbook_ids.h"
+#include "frame_objects.h"
 #include "gif_reading.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/fixed.h"
@@ -13,10 +14,12 @@
 #include "sdk/host_services.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/gif_image_suite.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
+#include "shell/held_suite.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 
@@ -25,8 +28,8 @@ namespace {
 
 constexpr int32_t kToolCursor = 9;
 
-// The GIF file the user picks, as its bytes; empty when cancelled.
-int32_t ChooseGif(std::vector<uint8_t>* bytes) {
+// The GIF file the user picks; empty when cancelled.
+int32_t ChooseGif(std::string* chosenPath) {
   FileSystemService* files = Services().fileSystem;
   if (files == nullptr) return kResultRefused;
   FileDialogRequest request{};
@@ -40,7 +43,18 @@ int32_t ChooseGif(std::vector<uint8_t>* bytes) {
   const int32_t named = files->GetFileSpecName(chosen, path, int32_t(sizeof path));
   files->DisposeFileSpec(chosen);
   if (named != 0) return kResultRefused;
-  return ReadGifFile(path, bytes);
+  *chosenPath = path;
+  return 0;
+}
+
+// The file's bytes when the raster module's GIF reader takes it too, with
+// as many frames as the stored entries will have.
+int32_t ReadChosenGif(const std::string& path, std::vector<uint8_t>* gif, uint32_t* frames) {
+  HeldSuite<GifImageSuite> gifs(kGifImageSuiteName, kGifImageSuiteVersion);
+  if (!gifs) return kResultRefused;
+  if (gifs->IsGifFile(path.c_str()) == 0) return kNotAGif;
+  if (int32_t e = gifs->ReadGif(path.c_str(), frames)) return e;
+  return ReadGifFile(path.c_str(), gif);
 }
 
 // Where the placed GIF's top-left corner goes: the press point, or when the
@@ -74,12 +88,15 @@ FixedPoint DraggedCorner(const ToolMouseEvent& event) {
 int32_t PlaceGif(const FixedPoint& corner) {
   PageService* pages = Services().page;
   if (pages == nullptr || pages->GetLayerLocked(pages->GetCurrentLayer()) != 0) return 0;
-  std::vector<uint8_t> gif;
-  if (int32_t e = ChooseGif(&gif)) return e;
-  if (gif.empty()) return 0;
-  std::vector<uint8_t> block;
+  std::string path;
+  if (int32_t e = ChooseGif(&path)) return e;
+  if (path.empty()) return 0;
+  std::vector<uint8_t> gif, block;
+  uint32_t frames = 0;
+  if (int32_t e = ReadChosenGif(path, &gif, &frames)) return e;
   if (int32_t e = BuildObjectData(gif, &block)) return e;
   const AnimatedGifData data(block);
+  if (data.FrameCount() != frames) return kDamagedGif;
   HostProcs& host = Host();
   const ObjectRef object = host.NewObject();
   if (object == -1) return kResultOutOfMemory;
@@ -91,6 +108,10 @@ int32_t PlaceGif(const FixedPoint& corner) {
       host.SetObjectFrame(object, &frame) != 0) {
     host.DisposeObject(object);
     return kResultOutOfMemory;
+  }
+  if (int32_t e = LinkFrameObjects(object, data)) {
+    host.DisposeObject(object);
+    return e;
   }
   host.RecalcObjectBounds(object, 0);
   pages->PlaceObjectAt(nullptr, object);

@@ -11,7 +11,6 @@
 namespace lm::flipbook {
 namespace {
 
-constexpr int32_t kDamagedGif = -32268;
 constexpr uint64_t kLargestGif = 256u << 20;
 
 // The decoder's flags of a frame: bit 0 keep, bit 1 restore to background,

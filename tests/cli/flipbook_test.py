@@ -13,10 +13,12 @@ import base64
 import copy
 import json
 import os
+import random
 import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import numpy as np
 from PIL import Image
@@ -95,6 +97,66 @@ if gifs:
                                                               (45, 25, 10, 10)], str(entries))
     check("the frames' delays", [e[5] for e in entries] == [10] * FRAMES, str(entries))
     check("the disposal flags", [e[6] & 0x0F for e in entries] == [1, 2, 4, 1], str(entries))
+
+
+
+def chain(obj):
+    # The objects linked to an object, in order.
+    out = []
+    while "linkedObject" in obj:
+        obj = obj["linkedObject"]
+        out.append(obj)
+    return out
+
+
+def paint_pixels(content):
+    # A paint object's picture as RGBA: its colour planes and its mask.
+    def planes(image):
+        return [np.frombuffer(zlib.decompress(base64.b64decode(c["pixels"])), np.uint8).reshape(
+            image["height"], image["width"]) for c in image["channels"]]
+    rgb = planes(content["image"])
+    alpha = planes(content["mask"])[0] if "mask" in content else np.full_like(rgb[0], 255)
+    return np.dstack(rgb[:3] + [alpha]).astype(int)
+
+
+def pil_frames(gif):
+    # Each frame as Pillow reads it: place, delay and disposal.
+    frames = []
+    with Image.open(gif) as im:
+        for i in range(im.n_frames):
+            im.seek(i)
+            frames.append((im.dispose_extent, im.info.get("duration"), im.disposal_method))
+    return frames
+
+
+# Each frame is a paint object tagged with the tool's code, linked to the
+# object in order; the entries agree with Pillow's reading of the file.
+if gifs:
+    linked = chain(gifs[0])
+    check("a linked paint object a frame", [(o["kind"], o.get("owner")) for o in linked] == [(55, "AnGf")] * FRAMES,
+          str([(o["kind"], o.get("owner")) for o in linked]))
+    for i, frame_object in enumerate(linked[:FRAMES]):
+        own = path("linked-%d.png" % i)
+        subprocess.run(["/usr/bin/convert", path("anim.gif") + "[%d]" % i, "+repage", own], check=True)
+        expected = np.array(Image.open(own).convert("RGBA")).astype(int)
+        ours = paint_pixels(frame_object["content"])
+        e = entries[i]
+        check("linked frame %d lies where its frame does" % (i + 1),
+              frame_object["frame"] == [72.0 + e[2], 72.0 + e[1], 72.0 + e[2] + e[4], 72.0 + e[1] + e[3]],
+              str(frame_object["frame"]))
+        shown = expected[..., 3] > 0
+        same = ours.shape == expected.shape and np.array_equal(ours[..., 3] > 0, shown) and \
+            np.abs(ours[..., :3][shown] - expected[..., :3][shown]).max() <= 1
+        check("linked frame %d holds ImageMagick's frame by itself" % (i + 1), same)
+    pil = pil_frames(path("anim.gif"))
+    check("Pillow reads as many frames", len(pil) == count, str(len(pil)))
+    for i, (extent, duration, disposal) in enumerate(pil[:count]):
+        e = entries[i]
+        check("frame %d's place as Pillow reads it" % (i + 1),
+              (e[1], e[2], e[1] + e[3], e[2] + e[4]) == extent, "%s %s" % (e, extent))
+        check("frame %d's delay as Pillow reads it" % (i + 1), e[5] * 10 == duration, "%s %s" % (e, duration))
+        flag = {0: 0, 1: 1, 2: 2, 3: 4}[disposal]
+        check("frame %d's disposal as Pillow reads it" % (i + 1), e[6] & 0x07 == flag, "%s %s" % (e, disposal))
 
 
 # A drag only moves the corner: to the dragged rectangle's top-left; a
@@ -197,6 +259,8 @@ if gifs:
         played = [o for o in objects(json.load(open(path("played.json")))) if o.get("owner") == "AnGf"]
         words = struct.unpack_from("<26I", base64.b64decode(played[0]["plugin"]))
         check("frame 1 is current after playing", words[24] == 1, str(words[24]))
+        check("the linked frames are read and saved again", [paint_pixels(o["content"]).tolist() for o in chain(
+            played[0])] == [paint_pixels(o["content"]).tolist() for o in chain(gifs[0])])
     json.dump([{"double-click": [90, 90]}], open(path("double.json"), "w"))
     os.makedirs(path("double-snaps"))
     run = lumaro("--snapshot", path("double-snaps"), "play", path("place-doc.json"), path("double.json"),
@@ -257,6 +321,62 @@ run = place(path("not.gif"), "not")
 check("a file that is not a GIF is refused", "-9873" in run.stdout + run.stderr, run.stdout + run.stderr)
 if os.path.exists(path("not-doc.json")):
     check("nothing placed for it", not objects(json.load(open(path("not-doc.json")))))
+
+# Damaged GIFs are outside input: with bytes flipped at a few places they
+# are placed (a linked frame an entry) or refused, and imported or refused,
+# never a crash.
+rng = random.Random(175)
+for k in range(7):
+    damaged_gif = bytearray(gif_bytes)
+    if k == 6:
+        # A flip in the first frame's delay leaves a sound GIF: it is placed.
+        damaged_gif[gif_bytes.index(b"\x21\xf9\x04") + 4] ^= 0x40
+    else:
+        for _ in range(3):
+            damaged_gif[rng.randrange(6, len(damaged_gif))] ^= rng.randrange(1, 256)
+    name = "flipped-%d" % k
+    open(path(name + ".gif"), "wb").write(bytes(damaged_gif))
+    for what, run in (("placed", place(path(name + ".gif"), name)),
+                      ("imported", lumaro("convert", "--importer", "flipbook", path(name + ".gif"),
+                                          path(name + "-imported.json")))):
+        sane = run.returncode in (0, 1) and "Sanitizer" not in run.stderr and "runtime error" not in run.stderr
+        check("%s is %s or refused" % (name, what), sane, run.stderr[-800:])
+    placed_gifs = []
+    if os.path.exists(path(name + "-doc.json")):
+        placed_gifs = [o for o in objects(json.load(open(path(name + "-doc.json")))) if o.get("owner") == "AnGf"]
+    for o in placed_gifs:
+        stored = struct.unpack_from("<I", base64.b64decode(o["plugin"]), 100)[0]
+        check(name + ": a linked frame an entry", len(chain(o)) == stored, "%d %d" % (len(chain(o)), stored))
+    if k == 6:
+        check(name + " is placed", len(placed_gifs) == 1 and len(chain(placed_gifs[0])) == FRAMES, str(placed_gifs)[:200])
+
+# Linking stays within bounds: a GIF of more than 1000 frames, or of frames
+# of more pixels in all than the drawing limit, is refused (-108) and nothing
+# of it stays in the document.
+# (Pillow writes the long one: ImageMagick takes minutes over a thousand frames.)
+long_frames = [Image.new("RGB", (1, 1), (255, 0, 0) if i % 2 == 0 else (0, 0, 255)) for i in range(1001)]
+long_frames[0].save(path("long.gif"), save_all=True, append_images=long_frames[1:], duration=10)
+subprocess.run(["/usr/bin/convert", "-size", "3400x3400", "xc:red", "xc:blue", "xc:lime", path("wide.gif")],
+               check=True)
+# At the bound a GIF is placed, and its thousand linked frames are read and
+# saved again with the document.
+long_frames[0].save(path("most.gif"), save_all=True, append_images=long_frames[1:1000], duration=10)
+run = place(path("most.gif"), "most")
+check("a thousand frames are placed", run.returncode == 0, run.stderr)
+if run.returncode == 0:
+    json.dump([{"edit": [72.5, 72.5]}], open(path("most-play.json"), "w"))
+    run = lumaro("play", path("most-doc.json"), path("most-play.json"), path("most-played.json"))
+    check("a thousand frames are played", run.returncode == 0, run.stderr)
+    sys.setrecursionlimit(20000)  # a frame a level of nesting
+    if run.returncode == 0:
+        most = [o for o in objects(json.load(open(path("most-played.json")))) if o.get("owner") == "AnGf"]
+        check("a thousand linked frames stay", len(most) == 1 and len(chain(most[0])) == 1000,
+              str(len(chain(most[0]))) if most else "no object")
+for name in ("long", "wide"):
+    run = place(path(name + ".gif"), name)
+    check(name + " is refused", run.returncode == 0 and "-108" in run.stdout + run.stderr, run.stdout + run.stderr)
+    if run.returncode == 0:
+        check(name + " leaves nothing", not objects(json.load(open(path(name + "-doc.json")))))
 
 if failures:
     print("flipbook: %d checks failed:" % len(failures))

@@ -12,7 +12,7 @@
 #include "coders/gif_file.h"
 #include "shell/guard.h"
 
-namespace lm::rasterport {
+namespace lm {
 
 struct GifImage {
   uint16_t width = 0;
@@ -20,6 +20,8 @@ struct GifImage {
   uint32_t frameDataKind = 0;
   std::vector<GifFrameInfo> frames;
 };
+
+namespace rasterport {
 
 namespace {
 
@@ -145,7 +147,7 @@ int32_t GifIsGifFile(GifFileRef file) {
   return ReadGifSignature(&in) == kGifOk ? 1 : 0;
 }
 
-int32_t GifCountImages(GifFileRef file, uint32_t* count) {
+int32_t GifReadGif(GifFileRef file, uint32_t* count) {
   if (!count) return kGifBadArgument;
   std::vector<uint8_t> bytes;
   if (int32_t e = LoadFile(file, &bytes)) return e;
@@ -247,7 +249,7 @@ uint16_t GifGetHeight(GifImage* image) { return image ? image->height : 0; }
 uint32_t GifGetFrameDataKind(GifImage* image) { return image ? image->frameDataKind : 0; }
 
 void FillGifImageSuite(GifImageSuite* suite) {
-  *suite = GifImageSuite{Guarded<&GifIsGifFile>,       Guarded<&GifCountImages>,  Guarded<&GifGetFrameImage>,
+  *suite = GifImageSuite{Guarded<&GifIsGifFile>,       Guarded<&GifReadGif>,      Guarded<&GifGetFrameImage>,
                          Guarded<&GifNotImplemented>,  Guarded<&GifNewGifImage>,  Guarded<&GifInsertFrame>,
                          Guarded<&GifCountFrames>,     Guarded<&GifGetFrameInfo>, Guarded<&GifDetachFrameData>,
                          Guarded<&GifDisposeGifImage>, Guarded<&GifGetWidth>,     Guarded<&GifGetHeight>,
@@ -270,4 +272,5 @@ int32_t RestoreGifImageSuite(const HostProcs& procs) {
                                      kGifImageSuiteSlots * 4);
 }
 
-}  // namespace lm::rasterport
+}  // namespace rasterport
+}  // namespace lm

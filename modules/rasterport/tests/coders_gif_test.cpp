@@ -142,7 +142,7 @@ TEST(GifFiles, AnimatedAndLoopingFilesAreGif89aAndGifsicleSeesFramesDelaysAndLoo
     EXPECT_NE(info.find("delay 0.25s"), std::string::npos) << info;
     EXPECT_NE(info.find("delay 2.00s"), std::string::npos) << info;
     uint32_t count = 0;
-    EXPECT_EQ(GifCountImages((folder / "anim.gif").c_str(), &count), 0);
+    EXPECT_EQ(GifReadGif((folder / "anim.gif").c_str(), &count), 0);
     EXPECT_EQ(count, 3u);
   }
   {
@@ -319,18 +319,18 @@ TEST(GifReader, CountsTheImagesThatImageMagickWrites) {
   RunCommand("/usr/bin/convert -size 8x8 xc:red xc:green xc:blue xc:white -loop 0 " + path, &status);
   ASSERT_EQ(status, 0);
   uint32_t count = 0;
-  ASSERT_EQ(GifCountImages(path.c_str(), &count), 0);
+  ASSERT_EQ(GifReadGif(path.c_str(), &count), 0);
   EXPECT_EQ(std::to_string(count) + "\n", RunCommand("/usr/bin/identify " + path + " | wc -l"));
   EXPECT_EQ(GifIsGifFile(path.c_str()), 1);
 
   const std::string bad = (folder / "bad.gif").string();
   WriteFileBytes(bad, {'G', 'I', 'X', '8', '9', 'a'});
   count = 77;
-  EXPECT_EQ(GifCountImages(bad.c_str(), &count), kGifBadStructure);
+  EXPECT_EQ(GifReadGif(bad.c_str(), &count), kGifBadStructure);
   EXPECT_EQ(count, 77u);
   EXPECT_EQ(GifIsGifFile(bad.c_str()), 0);
   EXPECT_EQ(GifIsGifFile((folder / "missing.gif").c_str()), 0);
-  EXPECT_EQ(GifCountImages((folder / "missing.gif").c_str(), &count), kGifCannotOpen);
+  EXPECT_EQ(GifReadGif((folder / "missing.gif").c_str(), &count), kGifCannotOpen);
 
   GifImage* image = nullptr;
   GifFrameOptions options;
