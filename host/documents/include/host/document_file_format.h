@@ -28,9 +28,10 @@ namespace lm::host::docfile {
 // ("sections" of the sections object); an older file's sections object
 // keeps its record. Version 5 keeps a paint object's opacity and blend mode
 // ("opacity", "blendMode" of its content); an older file's paint objects
-// are opaque and Normal.
+// are opaque and Normal. Version 6 keeps the document's object styles
+// ("objectStyles"); an older file's document has none.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 5;
+inline constexpr int kFormatVersion = 6;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);
