@@ -239,8 +239,8 @@ int32_t DefineStyle() {
   if (style.penInk == 0) style.attributes &= ~kStylePenInk;
   if (style.attributes & kStyleFillInk) style.fillInk = uint32_t(Host().GetObjectFillInk(object));
   if (style.fillInk == 0) style.attributes &= ~kStyleFillInk;
+  // Without a stroke the stroke parts stay chosen: the style then has no pen.
   if (style.attributes & kStrokeBits) style.stroke = uint32_t(Host().GetObjectStroke(object));
-  if (style.stroke == 0) style.attributes &= ~kStrokeBits;
   StyleSuite suite;
   const int32_t made = suite && style.attributes != 0 ? suite->NewStyle(&style) : -1;
   if (made > 0) gSelected = made;

@@ -228,6 +228,14 @@ check styles-duplicate-one 0 '^style Heading box attributes=2 fill=Blue pen=- wi
 style_run other-case "$define, $(again 'heading box')" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
 style heading box attributes=2 fill=Blue pen=- width=- deleted=0
 object 0'
+# Dash alone, from a rectangle without a stroke: a style with no pen.
+script "$define, {\"dialog\": [269]}, {\"dialog\": [282, \"Dashed\"]}, {\"dialog\": [278, true]}, {\"dialog\": [281]}" \
+  styles-dash.json
+check styles-dash 0 '^$' -- run play "$doc" "$work/styles-dash.json" "$work/styles-dash-out.json" --snapshot "$work/dash-snap"
+check styles-dash-no-pen 0 '^Stroke Ink: No Frame Ink;.No pen for this style\.' -- \
+  eval "grep -ah -A1 '^Stroke Ink' '$work'/dash-snap/*-specsheet-200-end.txt | tr -d '\\r' | paste -sd ' '"
+check styles-dash-kept 0 '^style Dashed attributes=16 fill=- pen=- width=- deleted=0$' -- \
+  eval "styles '$work/styles-dash-out.json' | grep '^style Dashed'"
 # A damaged style list (its count past the block) is dropped with one
 # logged line; the objects open as they were written.
 check styles-damaged 0 '' -- "$python" -c '
