@@ -123,6 +123,12 @@ void CollectStyled(ObjectRef ref, std::vector<ObjectRef>& out, std::set<ObjectRe
   out.push_back(ref);
 }
 
+// The object keeps its attributes and carries no style.
+void Untie(DrawingObject& object) {
+  object.fields.erase(kFieldStyleA);
+  object.fields.erase(kFieldStyleB);
+}
+
 // Every object of the document that carries the style.
 std::vector<ObjectRef> Carriers(const Document& document, int32_t reference) {
   Documents& docs = Docs();
@@ -193,14 +199,19 @@ int32_t NewStyle(const ObjectStyleRecord* record) {
   if (document == nullptr || record == nullptr || !ModuleBlockHolds(record, sizeof *record)) return kResultRefused;
   if (const int32_t problem = CheckRecord(*document, *record, SIZE_MAX); problem != kResultOk) return problem;
   const ObjectStyleRecord kept = Kept(*record);
-  const int32_t status = StyleStep(*document, "Undo New Style", "Redo New Style", {}, [&] {
+  // Objects that still name this place (their file's list was dropped) are
+  // no carriers of the new style.
+  const int32_t reference = int32_t(document->objectStyles.size()) + 1;
+  const std::vector<ObjectRef> stale = Carriers(*document, reference);
+  const int32_t status = StyleStep(*document, "Undo New Style", "Redo New Style", stale, [&] {
+    for (ObjectRef ref : stale) Untie(*Docs().FindObject(ref));
     document->objectStyles.push_back(kept);
     CountStyleRefs({kept}, 1);
     return kResultOk;
   });
   if (status != kResultOk) return status;
   document->changed = true;
-  return int32_t(document->objectStyles.size());
+  return reference;
 }
 
 int32_t ModifyStyle(int32_t reference, const ObjectStyleRecord* record) {
@@ -231,11 +242,7 @@ int32_t DeleteStyle(int32_t reference) {
   const int32_t status = StyleStep(*document, "Undo delete style", "Redo delete style", carriers, [&] {
     FindStyle(*document, reference)->deleted = 1;
     // The objects keep what the style gave them; only the tie goes.
-    for (ObjectRef ref : carriers) {
-      DrawingObject& object = *Docs().FindObject(ref);
-      object.fields.erase(kFieldStyleA);
-      object.fields.erase(kFieldStyleB);
-    }
+    for (ObjectRef ref : carriers) Untie(*Docs().FindObject(ref));
     return kResultOk;
   });
   if (status == kResultOk) document->changed = true;

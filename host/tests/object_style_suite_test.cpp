@@ -286,6 +286,13 @@ TEST_F(ObjectStyleSuiteTest, ADamagedListIsDroppedAndTheDocumentOpens) {
     ObjectStyleRecord none;
     EXPECT_EQ(styles->GetStyle(1, &none), -1);
   }
+  // A new style takes place 1; the object that named the dropped one is no
+  // carrier of it.
+  ASSERT_EQ(New(Style("New", lm::kStyleFillInk, InkNamed("Blue"))), 1);
+  EXPECT_EQ(Field(Object(0), lm::kFieldStyleA), 0);
+  EXPECT_EQ(Object(0).header.fillInk, InkNamed("Red"));
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(Field(Object(0), lm::kFieldStyleA), 1);
   // The same list whole opens.
   json file = Fixture();
   file["objectStyles"] = base64(words({1}) + name + words({0, 2, 0, 2, 0}));
