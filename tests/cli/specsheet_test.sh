@@ -218,6 +218,21 @@ style_run undo-delete "$define, $apply_style, {\"dialog\": [270]}, {\"undo\": 1}
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=1 bits=2
 object 2 fill=Blue width=- style=1 bits=2$'
+# Create-style needs one object that is not a group: greyed with nothing selected.
+create_style_enabled() {
+  "$python" -c '
+import glob, json, sys
+bar = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-600-end.json"))[-1]))
+print([i["enabled"] for i in bar["items"] if i["id"] == 269][0])' "$1"
+}
+for pick in none first; do
+  [ $pick = none ] && chosen='[]' || chosen="[$first]"
+  script "{\"select\": $chosen}, {\"key\": \"F7\"}, {\"dialog\": [1500, 4]}" "style-bar-$pick.json"
+  check "style-bar-$pick" 0 '^$' -- run play "$doc" "$work/style-bar-$pick.json" "$work/style-bar-$pick-out.json" \
+    --snapshot "$work/style-bar-$pick"
+done
+check create-style-greyed-without-selection 0 '^False$' -- create_style_enabled "$work/style-bar-none"
+check create-style-with-an-object 0 '^True$' -- create_style_enabled "$work/style-bar-first"
 # A name another style has is refused (the dialog stays, Cancel ends it);
 # one that differs in case is a name of its own.
 again() { printf '{"dialog": [269]}, {"dialog": [282, "%s"]}, {"dialog": [272, true]}, {"dialog": [281]}' "$1"; }
