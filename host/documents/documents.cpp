@@ -42,6 +42,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallDocumentProcs(host.procs());
   PublishDocumentPropertiesSuite(host);
   PublishLinkTableSuite(host);
+  PublishObjectStyleSuite(host);
   PublishEffectRecordSuite(host);
   PublishStrokeStyleSuite(host);
   InstallAttachmentProcs(host.procs());
@@ -57,6 +58,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallDocumentServices(host.services());
   InstallScaleUnitServices(host.services());
   InstallDocumentSettings(host);
+  InstallObjectStyleSection();
   // Last: it follows the ink setters the other tables put in.
   FollowInkSetters(host.procs());
   host.undo().SetStateSaver([this](int16_t /*kind*/, ObjectList* list) -> std::unique_ptr<UndoState> {

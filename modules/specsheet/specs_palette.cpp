@@ -14,6 +14,7 @@
 #include "specs_read.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
+#include "style_page.h"
 #include "trap_page.h"
 
 namespace lm::specsheet {
@@ -95,6 +96,7 @@ void ShowTab(int16_t tab) {
     (entry.tab == tab ? Host().ShowDialogItem : Host().HideDialogItem)(entry.page, 0);
   }
   if (tab == kTabTrap) ReadTrapPage();
+  if (tab == kTabStyle) LoadStyles();
   UpdateButtonBar();
 }
 
@@ -109,6 +111,7 @@ void BuildContent(DialogWindow* frame) {
   if (gWindows.bar != nullptr) InitButtonBar(gWindows.bar);
   if (gWindows.data != nullptr) InitDataPage();
   if (gWindows.trap != nullptr) InitTrapPage();
+  if (gWindows.style != nullptr) InitStylePage();
   Host().SetDialogItemValue(frame, kItemTabs, 1);
   ShowTab(kTabData);
 }
@@ -119,6 +122,7 @@ int32_t ForwardPageCommand() {
   int32_t answer = 0;
   if (State().current.currentTab == kTabData) answer = ApplyDataPage();
   if (State().current.currentTab == kTabTrap) answer = ApplyTrapSettings();
+  if (State().current.currentTab == kTabStyle) answer = ApplyStyleToSelection();
   Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
   return answer;
 }
@@ -130,6 +134,9 @@ int32_t BarHit(int32_t item) {
       CreateObjectFromSpecs();
       Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
       return 1;
+    case kItemCreateStyle: return DefineStyle();
+    case kItemEdit: return EditStyle();
+    case kItemDelete: return DeleteStyle();
     case kItemKeepProportions:
       State().current.keepProportions = ItemValue(kItemKeepProportions) != 0 ? 1 : 0;
       KeepProportions(0);
@@ -147,6 +154,7 @@ int32_t ItemHit(DialogWindow* window, int32_t item) {
 
 int32_t ItemChanged(DialogWindow* window, int32_t item) {
   if (window == gWindows.data) return DataPageChanged(item);
+  if (window == gWindows.style) return StylePageChanged(item);
   return 0;
 }
 
@@ -205,6 +213,7 @@ DialogWindow* PaneOf(int32_t item) {
     if (bar == item) return gWindows.bar;
   }
   if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
+  if (item == kItemStyleList || item == kItemStyleText) return gWindows.style;
   return gWindows.data;
 }
 
@@ -271,7 +280,9 @@ void UpdateButtonBar() {
       show({kItemDelete, kItemCreateStyle, kItemEdit}, true);
       SetItemShown(kItemKeepProportions, false);
       SetItemEnabled(kItemCreateStyle, s.object != kNoObject && s.kind != kSpecGroup);
-      SetItemEnabled(kItemApply, s.selectionState != 0);
+      SetItemEnabled(kItemApply, s.selectionState != 0 && SelectedStyle() != 0);
+      SetItemEnabled(kItemEdit, SelectedStyle() != 0);
+      SetItemEnabled(kItemDelete, SelectedStyle() != 0);
       return;
     default:
       show({kItemCreate, kItemApply, kItemKeepProportions, kItemDelete, kItemCreateStyle, kItemEdit}, false);

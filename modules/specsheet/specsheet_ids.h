@@ -75,6 +75,21 @@ inline constexpr int32_t kItemOverprint = 255;
 inline constexpr int32_t kItemTrap = 256;
 inline constexpr int32_t kItemOutputBox = 301;
 
+// The Style page, and the dialogs that define and edit a style.
+inline constexpr int16_t kDefineStyleDialog = 500;
+inline constexpr int16_t kEditStyleDialog = 800;
+inline constexpr int32_t kItemStyleText = 268;
+inline constexpr int32_t kItemStyleList = 282;
+inline constexpr int32_t kItemStyleName = 282;
+inline constexpr int32_t kItemStyleFill = 272;
+inline constexpr int32_t kItemStylePen = 273;
+inline constexpr int32_t kItemStyleStroke = 276;
+inline constexpr int32_t kItemStyleDash = 278;
+inline constexpr int32_t kItemStyleArrow = 279;
+inline constexpr int32_t kItemStyleCancel = 280;
+inline constexpr int32_t kItemStyleOk = 281;
+inline constexpr int32_t kItemStylePenSize = 296;
+
 // Strings.
 inline constexpr int32_t kStrMenuItem = 101;
 inline constexpr int32_t kStrPaletteMenuItem = 18033;
@@ -100,5 +115,12 @@ inline constexpr int32_t kStrStart = 18040;
 inline constexpr int32_t kStrDiagonal = 18018;
 inline constexpr int32_t kStrFirstFrameShape = 18060;
 inline constexpr int32_t kStrFirstKindName = 18070;
+inline constexpr int32_t kStrNoPen = 18011;
+inline constexpr int32_t kStrNoStyle = 18012;
+inline constexpr int32_t kStrDefineStyleTitle = 18037;
+inline constexpr int32_t kStrEditStyleTitle = 18038;
+inline constexpr int32_t kStrEnterName = 18090;
+inline constexpr int32_t kStrDuplicateName = 18091;
+inline constexpr int32_t kStrNoAttribute = 18092;
 
 }  // namespace lm::specsheet

@@ -20,6 +20,13 @@ constexpr lm::StringResource kStrings[] = {
     {kStrInfoTab, "Info"},
     {kStrTrapTab, "Trap"},
     {kStrStyleTab, "Style"},
+    {kStrNoPen, "No pen for this style."},
+    {kStrNoStyle, "No Style"},
+    {kStrDefineStyleTitle, "Define Object Style"},
+    {kStrEditStyleTitle, "Edit Object Style"},
+    {kStrEnterName, "Please enter a style name."},
+    {kStrDuplicateName, "Duplicate style name."},
+    {kStrNoAttribute, "A style should have at least one attribute."},
     {kStrTopBottom, "Top/Bottom"},
     {kStrHeightWidth, "Height/Width"},
     {kStrStartEnd, "Start/End"},
@@ -122,7 +129,7 @@ constexpr lm::DialogItemTemplate kDataItems[] = {
 };
 constexpr lm::DialogTemplate kDataPage = {kDataPageDialog, "", 174, 168, lm::ResourceList(kDataItems), 0, 0};
 
-// The Info and Style pages show nothing yet.
+// The Info page shows nothing yet.
 constexpr lm::DialogTemplate kInfoPage = {kInfoPageDialog, "", 174, 168, {}, 0, 0};
 constexpr lm::DialogItemTemplate kTrapItems[] = {
     {Kind::kGroupBox, kItemOutputBox, ItemPlace(4, 4, 172, 150), " Output  "},
@@ -134,7 +141,40 @@ constexpr lm::DialogItemTemplate kTrapItems[] = {
     {Kind::kRadio, kItemSpread, ItemPlace(96, 102, 60, 16), "Spread"},
 };
 constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 180, 160, lm::ResourceList(kTrapItems), 0, 0};
-constexpr lm::DialogTemplate kStylePage = {kStylePageDialog, "", 174, 168, {}, 0, 0};
+constexpr lm::DialogItemTemplate kStyleItems[] = {
+    {Kind::kText, 0, ItemPlace(4, 6, 60, 14), "Object Style"},
+    {Kind::kPopup, kItemStyleList, ItemPlace(66, 4, 104, 16)},
+    {Kind::kText, kItemStyleText, ItemPlace(4, 26, 166, 120)},
+};
+constexpr lm::DialogTemplate kStylePage = {kStylePageDialog, "", 174, 168, lm::ResourceList(kStyleItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kDefineStyleItems[] = {
+    {Kind::kEdit, kItemStyleName, ItemPlace(8, 8, 164, 16)},
+    {Kind::kCheckBox, kItemStyleFill, ItemPlace(8, 30, 80, 16), "Fill Ink"},
+    {Kind::kCheckBox, kItemStylePen, ItemPlace(8, 48, 80, 16), "Pen Ink"},
+    {Kind::kCheckBox, kItemStyleStroke, ItemPlace(8, 66, 80, 16), "Stroke"},
+    {Kind::kCheckBox, kItemStyleDash, ItemPlace(92, 30, 80, 16), "Dash"},
+    {Kind::kCheckBox, kItemStyleArrow, ItemPlace(92, 48, 80, 16), "Arrow"},
+    {Kind::kButton, kItemStyleCancel, ItemPlace(40, 92, 60, 18), "Cancel"},
+    {Kind::kButton, kItemStyleOk, ItemPlace(110, 92, 60, 18), "OK"},
+};
+constexpr lm::DialogTemplate kDefineStyle = {
+    kDefineStyleDialog, "Define Object Style", 180, 118, lm::ResourceList(kDefineStyleItems),
+    kItemStyleOk,       kItemStyleCancel};
+// The edit dialog: the name is shown, not edited; the pen size in points.
+constexpr lm::DialogItemTemplate kEditStyleItems[] = {
+    {Kind::kText, kItemStyleName, ItemPlace(8, 8, 164, 16)},
+    {Kind::kCheckBox, kItemStyleFill, ItemPlace(8, 30, 80, 16), "Fill "},
+    {Kind::kCheckBox, kItemStylePen, ItemPlace(8, 48, 80, 16), "Pen"},
+    {Kind::kCheckBox, kItemStyleStroke, ItemPlace(8, 66, 80, 16), "Stroke"},
+    {Kind::kCheckBox, kItemStyleDash, ItemPlace(92, 30, 80, 16), "Dash"},
+    {Kind::kCheckBox, kItemStyleArrow, ItemPlace(92, 48, 80, 16), "Arrow"},
+    {Kind::kEdit, kItemStylePenSize, ItemPlace(92, 66, 60, 16)},
+    {Kind::kButton, kItemStyleCancel, ItemPlace(40, 92, 60, 18), "Cancel"},
+    {Kind::kButton, kItemStyleOk, ItemPlace(110, 92, 60, 18), "OK"},
+};
+constexpr lm::DialogTemplate kEditStyle = {
+    kEditStyleDialog, "Edit Object Style", 180, 118, lm::ResourceList(kEditStyleItems), kItemStyleOk, kItemStyleCancel};
 
 constexpr lm::DialogItemTemplate kBarItems[] = {
     {Kind::kCheckBox, kItemKeepProportions, ItemPlace(4, 8, 80, 18), "Keep Proportions"},
@@ -156,6 +196,8 @@ constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kTrapPage),
     lm::DialogBlob(kStylePage),
     lm::DialogBlob(kButtonBar),
+    lm::DialogBlob(kDefineStyle),
+    lm::DialogBlob(kEditStyle),
     {lm::kAcceleratorTableType, kAcceleratorTable, kAccelerators, sizeof kAccelerators},
 };
 

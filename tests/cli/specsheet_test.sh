@@ -182,6 +182,108 @@ else
   skip render-matches-imagemagick "ImageMagick is not installed"
 fi
 
+# Object styles: on the Style tab a style "Heading box" is made from the
+# blue rectangle's fill, given to the green rectangle and the line, then
+# edited to a 6-point pen: both carriers follow, in one undo step. The
+# document file's style list is read by an independent reader.
+styles() { "$python" "$here/specsheet_styles.py" "$@"; }
+define="{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 4]}, {\"dialog\": [269]},
+ {\"dialog\": [282, \"Heading box\"]}, {\"dialog\": [272, true]}, {\"dialog\": [281]}"
+apply_style="{\"select\": [$second, $third]}, {\"dialog\": [3]}"
+edit_style='{"dialog": [299]}, {"dialog": [276, true]}, {"dialog": [296, 6]}, {"dialog": [281]}'
+style_run() {
+  script "$2" "styles-$1.json"
+  check "styles-$1" 0 '^$' -- run play "$doc" "$work/styles-$1.json" "$work/styles-$1-out.json" "${@:4}"
+  check "styles-$1-kept" 0 "$3" -- styles "$work/styles-$1-out.json"
+}
+style_run road "$define, $apply_style, $edit_style" '^style Heading box attributes=6 fill=Blue pen=- width=6 deleted=0
+object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Blue width=6 style=1 bits=6
+object 2 fill=Blue width=6 style=1 bits=6$' --snapshot "$work/styles-snap"
+check styles-described 0 '^Fill Ink: Blue;' -- grep -ah '^Fill Ink' "$work"/styles-snap/*-specsheet-200-end.txt
+style_run undo-edit "$define, $apply_style, $edit_style, {\"undo\": 1}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
+object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Blue width=- style=1 bits=2
+object 2 fill=Blue width=- style=1 bits=2$'
+style_run undo-apply "$define, $apply_style, $edit_style, {\"undo\": 2}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
+object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Green width=- style=0 bits=0
+object 2 fill=- width=- style=0 bits=0$'
+# Deleting leaves the carriers their fill and no style; undo gives both back.
+style_run delete "$define, $apply_style, {\"dialog\": [270]}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=1
+object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Blue width=- style=0 bits=0
+object 2 fill=Blue width=- style=0 bits=0$'
+style_run undo-delete "$define, $apply_style, {\"dialog\": [270]}, {\"undo\": 1}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
+object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Blue width=- style=1 bits=2
+object 2 fill=Blue width=- style=1 bits=2$'
+# Create-style needs one object that is not a group: greyed with nothing selected.
+create_style_enabled() {
+  "$python" -c '
+import glob, json, sys
+bar = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-600-end.json"))[-1]))
+print([i["enabled"] for i in bar["items"] if i["id"] == 269][0])' "$1"
+}
+for pick in none first; do
+  [ $pick = none ] && chosen='[]' || chosen="[$first]"
+  script "{\"select\": $chosen}, {\"key\": \"F7\"}, {\"dialog\": [1500, 4]}" "style-bar-$pick.json"
+  check "style-bar-$pick" 0 '^$' -- run play "$doc" "$work/style-bar-$pick.json" "$work/style-bar-$pick-out.json" \
+    --snapshot "$work/style-bar-$pick"
+done
+check create-style-greyed-without-selection 0 '^False$' -- create_style_enabled "$work/style-bar-none"
+check create-style-with-an-object 0 '^True$' -- create_style_enabled "$work/style-bar-first"
+# A name another style has is refused (the dialog stays, Cancel ends it);
+# one that differs in case is a name of its own.
+again() { printf '{"dialog": [269]}, {"dialog": [282, "%s"]}, {"dialog": [272, true]}, {"dialog": [281]}' "$1"; }
+script "$define, $(again 'Heading box'), {\"dialog\": [280]}" styles-duplicate.json
+check styles-duplicate-refused 0 'Duplicate style name\.' -- \
+  run play "$doc" "$work/styles-duplicate.json" "$work/styles-duplicate-out.json"
+check styles-duplicate-one 0 '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0$' -- eval "styles '$work/styles-duplicate-out.json' | grep '^style'"
+style_run other-case "$define, $(again 'heading box')" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
+style heading box attributes=2 fill=Blue pen=- width=- deleted=0
+object 0'
+# Dash alone, from a rectangle without a stroke: a style with no pen.
+script "$define, {\"dialog\": [269]}, {\"dialog\": [282, \"Dashed\"]}, {\"dialog\": [278, true]}, {\"dialog\": [281]}" \
+  styles-dash.json
+check styles-dash 0 '^$' -- run play "$doc" "$work/styles-dash.json" "$work/styles-dash-out.json" --snapshot "$work/dash-snap"
+check styles-dash-no-pen 0 '^Stroke Ink: No Frame Ink;.No pen for this style\.' -- \
+  eval "grep -ah -A1 '^Stroke Ink' '$work'/dash-snap/*-specsheet-200-end.txt | tr -d '\\r' | paste -sd ' '"
+check styles-dash-kept 0 '^style Dashed attributes=16 fill=- pen=- width=- deleted=0$' -- \
+  eval "styles '$work/styles-dash-out.json' | grep '^style Dashed'"
+# A damaged style list (its count past the block) is dropped with one
+# logged line; the objects open as they were written.
+check styles-damaged 0 '' -- "$python" -c '
+import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+d["objectStyles"] = base64.b64encode(struct.pack("<I", 5) + base64.b64decode(d["objectStyles"])[4:]).decode()
+json.dump(d, open(sys.argv[2], "w"))' "$work/styles-road-out.json" "$work/styles-damaged.json"
+check styles-damaged-opens 0 '^lumaro: the document.s object styles were dropped: 5 styles counted past the block$' -- \
+  run convert "$work/styles-damaged.json" "$work/styles-damaged-out.json"
+check styles-damaged-objects 0 '^object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Blue width=6 style=1 bits=6
+object 2 fill=Blue width=6 style=1 bits=6$' -- styles "$work/styles-damaged-out.json"
+# The restyled rectangles rendered at 72 dpi: their insides match an
+# ImageMagick drawing of the same rectangles in the same blue.
+if [ -x /usr/bin/convert ]; then
+  check styles-render 0 '' -- run render "$work/styles-road-out.json" "$work/styles.png" --dpi 72
+  /usr/bin/convert -size 400x400 xc:white -fill blue -stroke none \
+    -draw "rectangle 100,100 300,200" -draw "rectangle 250,250 350,300" "$work/styles-ref.png"
+  check styles-render-matches-imagemagick 0 '^0 1$' -- "$python" -c '
+import sys
+import numpy as np
+from PIL import Image
+ours = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+ref = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
+inside = np.zeros(ours.shape[:2], bool)
+inside[105:196, 105:296] = True
+inside[255:296, 255:346] = True
+print(int((abs(ours - ref)[inside] > 1).sum()), int((ours[260, 300] == [0, 0, 255]).all()))' \
+    "$work/styles.png" "$work/styles-ref.png"
+else
+  skip styles-render-matches-imagemagick "ImageMagick is not installed"
+fi
+
 # As users run it, every module of the build loaded.
 use_all_modules
 check all-modules-road 0 '^$' -- run play "$doc" "$work/road.json" "$work/all-out.json"

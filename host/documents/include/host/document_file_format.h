@@ -30,9 +30,10 @@ namespace lm::host::docfile {
 // ("opacity", "blendMode" of its content); an older file's paint objects
 // are opaque and Normal. Version 6 keeps an object's transparency object
 // ("transparencyObject" of the object, an object of its own); an older
-// file's objects have none.
+// file's objects have none. Version 7 keeps the document's object styles
+// ("objectStyles"); an older file's document has none.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 6;
+inline constexpr int kFormatVersion = 7;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

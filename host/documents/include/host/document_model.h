@@ -29,6 +29,7 @@
 #include "host/text_content.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
+#include "sdk/object_style_records.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/drawing_types.h"
@@ -279,6 +280,10 @@ struct Document {
   // The file it was opened from, as an absolute path; empty for a document
   // made new or by an import.
   std::string path;
+  // Its object styles, deleted ones kept for undo; a style's reference is
+  // its place in the list from 1. The inks and strokes they name hold a
+  // host count each (document_object_styles_file.cpp).
+  std::vector<ObjectStyleRecord> objectStyles;
 };
 
 }  // namespace lm::host

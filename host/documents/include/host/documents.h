@@ -343,6 +343,10 @@ void InstallDocumentProcs(HostProcs& procs);
 // ApplyPageSetup, UpdateDocumentDisplay, the file's "settings" section and
 // the "QZX LMDocInternals Suite"; after the services are in.
 void InstallDocumentSettings(Host& host);
+// The document file's "objectStyles" section (document_object_styles_file.cpp).
+void InstallObjectStyleSection();
+// The "QZX LM Object Style Suite" over the current document's object styles.
+void PublishObjectStyleSuite(Host& host);
 // The "QZX LM Document Properties Suite" over the current document's properties.
 void PublishDocumentPropertiesSuite(Host& host);
 // The "QZX LM Link Table Suite" (document_link_tables.cpp).

@@ -1,0 +1,298 @@
+#include "style_page.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sdk/services/object_style_suite.h"
+#include "sdk/services/selection_service.h"
+#include "shell/guard.h"
+#include "shell/held_suite.h"
+#include "shell/module_globals.h"
+#include "specs_palette.h"
+#include "specs_record.h"
+#include "specs_text.h"
+#include "specsheet_ids.h"
+
+namespace lm::specsheet {
+namespace {
+
+// The styles as the list shows them: entry 1 is "No Style", entry i + 2
+// the style of reference gStyles[i].
+std::vector<int32_t> gStyles;
+int32_t gSelected = 0;
+
+constexpr uint32_t kStrokeBits = kStyleDash | kStyleArrows | kStylePenSize;
+
+struct StyleSuite : HeldSuite<ObjectStyleSuite> {
+  StyleSuite() : HeldSuite(kObjectStyleSuiteName, kObjectStyleSuiteVersion) {}
+};
+
+std::string InkName(InkRef ink) {
+  char name[64] = {};
+  Host().GetInkName(ink, name, sizeof name);
+  return name;
+}
+
+// What the style gives: its inks and its pen size.
+std::string Describe(const ObjectStyleRecord& style) {
+  if (style.attributes == 0) return {};
+  std::string text = "Fill Ink: ";
+  text += (style.attributes & kStyleFillInk) && style.fillInk != 0 ? InkName(InkRef(style.fillInk)) : "No Fill Ink";
+  text += ";\r\nStroke Ink: ";
+  text += (style.attributes & kStylePenInk) && style.penInk != 0 ? InkName(InkRef(style.penInk)) : "No Frame Ink";
+  text += ";\r\n";
+  const auto* pen = style.stroke != 0 && Host().GetStrokeType(StrokeRef(style.stroke)) == kStrokePlain
+                        ? static_cast<const StrokeRecord*>(Host().GetStrokeData(StrokeRef(style.stroke)))
+                        : nullptr;
+  if (pen == nullptr || (style.attributes & kStylePenSize) == 0) return text + SpecsText(kStrNoPen) + "\r\n";
+  char line[96];
+  std::snprintf(line, sizeof line, "%.2f x %.2fpt \r\n", pen->width / 65536.0, pen->height / 65536.0);
+  return text + line;
+}
+
+void ShowDescription() {
+  ObjectStyleRecord style{};
+  StyleSuite suite;
+  if (gSelected == 0 || !suite || suite->GetStyle(gSelected, &style) != 0) {
+    SetItemText(kItemStyleText, SpecsText(kStrNoPen).c_str());
+    return;
+  }
+  SetItemText(kItemStyleText, Describe(style).c_str());
+}
+
+bool NameIsFree(const char* name) {
+  StyleSuite suite;
+  if (!suite) return false;
+  for (int32_t ref = suite->NextStyle(0); ref != 0; ref = suite->NextStyle(ref)) {
+    ObjectStyleRecord style{};
+    if (suite->GetStyle(ref, &style) == 0 && std::strcmp(style.name, name) == 0) return false;
+  }
+  return true;
+}
+
+void Alert(int32_t message) {
+  const std::string text = SpecsText(message);
+  Host().ShowAlert(text.c_str(), "OK", "", "");
+}
+
+// The define and edit dialogs work on one record; the check boxes are the
+// attribute bits.
+struct StyleCheck {
+  int32_t item;
+  uint32_t bit;
+};
+constexpr StyleCheck kChecks[] = {{kItemStyleFill, kStyleFillInk},
+                                  {kItemStylePen, kStylePenInk},
+                                  {kItemStyleStroke, kStylePenSize},
+                                  {kItemStyleDash, kStyleDash},
+                                  {kItemStyleArrow, kStyleArrows}};
+
+struct DialogData {
+  ObjectStyleRecord record;
+  bool editing;
+  double penSize;
+};
+DialogData& Data(DialogWindow* dialog) { return *static_cast<DialogData*>(Host().GetDialogUserData(dialog)); }
+
+void InitStyleDialog(DialogWindow* dialog) {
+  DialogData& data = Data(dialog);
+  EditItemSetup name{};
+  name.kind = kEditKindText;
+  name.itemId = int16_t(kItemStyleName);
+  Host().InitEditItem(dialog, &name);
+  Host().SetDialogItemText(dialog, kItemStyleName, data.record.name);
+  for (const StyleCheck& check : kChecks) {
+    Host().InitCheckBoxItem(dialog, check.item);
+    Host().SetDialogItemValue(dialog, check.item, (data.record.attributes & check.bit) != 0 ? 1 : 0);
+  }
+  if (data.editing) {
+    EditItemSetup size{};
+    size.kind = kEditKindNumber;
+    size.itemId = int16_t(kItemStylePenSize);
+    size.minimum = 0;
+    size.maximum = 100 << 16;
+    size.decimals = 2;
+    Host().InitEditItem(dialog, &size);
+    Host().SetDialogItemValue(dialog, kItemStylePenSize, data.penSize);
+  }
+}
+
+// OK: a name, one not taken by another style, and an attribute.
+int32_t ConfirmStyle(DialogWindow* dialog) {
+  DialogData& data = Data(dialog);
+  if (!data.editing && data.record.name[0] == '\0') {
+    Alert(kStrEnterName);
+    return 1;
+  }
+  if (!data.editing && !NameIsFree(data.record.name)) {
+    Alert(kStrDuplicateName);
+    return 1;
+  }
+  if (data.record.attributes == 0) {
+    Alert(kStrNoAttribute);
+    return 1;
+  }
+  Host().CloseDialog(dialog, 1);
+  return 1;
+}
+
+int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
+  if (code == TM_DIALOG_INIT) {
+    InitStyleDialog(dialog);
+    return 1;
+  }
+  if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
+  DialogData& data = Data(dialog);
+  for (const StyleCheck& check : kChecks) {
+    if (item != check.item) continue;
+    const bool on = Host().GetDialogItemValue(dialog, item) != 0;
+    data.record.attributes = on ? data.record.attributes | check.bit : data.record.attributes & ~check.bit;
+    return 1;
+  }
+  switch (item) {
+    case kItemStyleName: {
+      // The name field holds what the list's name field holds.
+      char name[kStyleNameField] = {};
+      Host().GetDialogItemText(dialog, kItemStyleName, name, sizeof name);
+      std::memset(data.record.name, 0, sizeof data.record.name);
+      std::memcpy(data.record.name, name, strnlen(name, sizeof name - 1));
+      return 1;
+    }
+    case kItemStylePenSize: data.penSize = Host().GetDialogItemValue(dialog, item); return 1;
+    case kItemStyleOk: return ConfirmStyle(dialog);
+    case kItemStyleCancel: Host().CloseDialog(dialog, 0); return 1;
+    default: return 0;
+  }
+}
+
+bool RunStyleDialog(int16_t id, int32_t title, DialogData& data) {
+  DialogRecord record{};
+  record.instance = ModuleInstance;
+  record.id = id;
+  record.proc = Guarded<&StyleDialogProc>;
+  record.data = &data;
+  const std::string text = SpecsText(title);
+  std::strncpy(record.title, text.c_str(), sizeof record.title - 1);
+  return Host().RunModalDialog(&record) == 1;
+}
+
+// The style's list entry for a reference; 1 ("No Style") for none.
+int32_t EntryOf(int32_t reference) {
+  for (size_t i = 0; i < gStyles.size(); ++i)
+    if (gStyles[i] == reference) return int32_t(i) + 2;
+  return 1;
+}
+
+}  // namespace
+
+void InitStylePage() {
+  if (PaneOf(kItemStyleText) == nullptr) return;
+  Host().InitTextItem(PaneOf(kItemStyleText), kItemStyleText);
+  LoadStyles();
+}
+
+void LoadStyles() {
+  DialogWindow* page = PaneOf(kItemStyleList);
+  if (page == nullptr) return;
+  StyleSuite suite;
+  gStyles.clear();
+  MenuHandle menu = Host().NewMenu("OBJECTSTYLES", 0, 0);
+  Host().InsertItemIntoMenu(menu, Host().NewMenuItem(SpecsText(kStrNoStyle).c_str(), 0, 1), -1);
+  for (int32_t ref = suite ? suite->NextStyle(0) : 0; ref != 0; ref = suite->NextStyle(ref)) {
+    ObjectStyleRecord style{};
+    if (suite->GetStyle(ref, &style) != 0) continue;
+    gStyles.push_back(ref);
+    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(style.name, 0, int32_t(gStyles.size()) + 1), -1);
+  }
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = kItemStyleList;
+  Host().InitPopupItem(page, kItemStyleList, &source);
+  if (EntryOf(gSelected) == 1) gSelected = 0;
+  SetItemValue(kItemStyleList, EntryOf(gSelected));
+  ShowDescription();
+  UpdateButtonBar();
+}
+
+int32_t StylePageChanged(int32_t item) {
+  if (item != kItemStyleList) return 0;
+  const int32_t entry = int32_t(ItemValue(kItemStyleList));
+  gSelected = entry >= 2 && size_t(entry - 2) < gStyles.size() ? gStyles[size_t(entry - 2)] : 0;
+  ShowDescription();
+  UpdateButtonBar();
+  return 1;
+}
+
+int32_t SelectedStyle() { return gSelected; }
+
+int32_t DefineStyle() {
+  const ObjectRef object = State().current.object;
+  if (object == kNoObject || State().current.kind == kSpecGroup) return 0;
+  DialogData data{};
+  if (!RunStyleDialog(kDefineStyleDialog, kStrDefineStyleTitle, data)) return 1;
+  // The attributes chosen take what the shown object has.
+  ObjectStyleRecord& style = data.record;
+  if (style.attributes & kStylePenInk) style.penInk = uint32_t(Host().GetObjectPenInk(object));
+  if (style.penInk == 0) style.attributes &= ~kStylePenInk;
+  if (style.attributes & kStyleFillInk) style.fillInk = uint32_t(Host().GetObjectFillInk(object));
+  if (style.fillInk == 0) style.attributes &= ~kStyleFillInk;
+  // Without a stroke the stroke parts stay chosen: the style then has no pen.
+  if (style.attributes & kStrokeBits) style.stroke = uint32_t(Host().GetObjectStroke(object));
+  StyleSuite suite;
+  const int32_t made = suite && style.attributes != 0 ? suite->NewStyle(&style) : -1;
+  if (made > 0) gSelected = made;
+  LoadStyles();
+  return 1;
+}
+
+int32_t EditStyle() {
+  StyleSuite suite;
+  DialogData data{};
+  if (gSelected == 0 || !suite || suite->GetStyle(gSelected, &data.record) != 0) return 0;
+  data.editing = true;
+  const auto* pen = data.record.stroke != 0 && Host().GetStrokeType(StrokeRef(data.record.stroke)) == kStrokePlain
+                        ? static_cast<const StrokeRecord*>(Host().GetStrokeData(StrokeRef(data.record.stroke)))
+                        : nullptr;
+  const StrokeRecord shown = pen != nullptr ? *pen : StrokeRecord{1 << 16, 1 << 16, 0, 0, 4 << 16, 0, 0, 0};
+  data.penSize = shown.width / 65536.0;
+  const ObjectStyleRecord before = data.record;
+  if (!RunStyleDialog(kEditStyleDialog, kStrEditStyleTitle, data)) return 1;
+  ObjectStyleRecord& style = data.record;
+  StrokeRef made = kNoStroke;
+  const Fixed size = Fixed(data.penSize * 65536.0 + 0.5);
+  if ((style.attributes & kStylePenSize) && size != shown.width) {
+    StrokeRecord record = shown;
+    record.width = record.height = size;
+    made = Host().AddStroke(&record);
+    style.stroke = uint32_t(made);
+  } else if ((style.attributes & kStrokeBits) && style.stroke == 0) {
+    made = Host().AddStroke(&shown);
+    style.stroke = uint32_t(made);
+  }
+  if (std::memcmp(&before, &style, sizeof style) != 0) suite->ModifyStyle(gSelected, &style);
+  // The style holds the stroke now.
+  if (made != kNoStroke) Host().DropStrokeReference(made);
+  LoadStyles();
+  return 1;
+}
+
+int32_t DeleteStyle() {
+  StyleSuite suite;
+  if (gSelected == 0 || !suite) return 0;
+  suite->DeleteStyle(gSelected);
+  gSelected = 0;
+  LoadStyles();
+  return 1;
+}
+
+int32_t ApplyStyleToSelection() {
+  StyleSuite suite;
+  if (gSelected == 0 || !suite) return 0;
+  suite->ApplyStyle(gSelected, kSelectionObject);
+  return 1;
+}
+
+}  // namespace lm::specsheet
