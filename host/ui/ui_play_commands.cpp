@@ -17,6 +17,7 @@
 #include "host/ui_play_recording.h"
 #include "host/undo.h"
 #include "sdk/property_records.h"
+#include "ui_play_documents.h"
 
 namespace lm::host {
 namespace {
@@ -122,6 +123,8 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
     case Command::kBitmapEditor: return PlayBitmapEditor(host, step);
     case Command::kResizePalette: return ResizePaletteNamed(host, int32_t(step.count), step.action.point);
+    case Command::kOpenDocument: return PlayOpenDocument(host, step.file);
+    case Command::kCloseDocument: return PlayCloseDocument(host);
     default: return "not a command of the host";
   }
 }

@@ -110,7 +110,9 @@ struct PlayStep {
     kSetProperty,
     kQuit,
     kBitmapEditor,
-    kResizePalette  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
+    kResizePalette,  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
+    kOpenDocument,   // "open-document": FILE, a second document (file = FILE)
+    kCloseDocument   // "close-document": true, the front document
   };
   HostCommand command = HostCommand::kNone;
   uint32_t count = 0;  // "undo": how many steps
