@@ -175,10 +175,7 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   instance->moduleToolId = moduleToolId;
   instance->plugIn = plugIn;
   instance->modesMenu = menu;
-  instance->paletteFlags[0] = 0;
-  instance->paletteFlags[1] = flag2;
-  instance->toolMenuId = menuId;
-  instance->toolDialogId = spec.toolDialogId;
+  GiveRegisteredPaletteData(*instance, flag2, menuId);
   instance->settings.assign(spec.settingsSize, 0);
   if (marquee) StoreMarqueeOptions(instance->settings, kDefaultMarqueeOptions);
   bool loaded = false;
