@@ -203,6 +203,7 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   pending_.clear();
   nextSample_ = 0;
   host_.messages().PinClock(std::nullopt);
+  if (answer == 0) MoveSelectionByDrag(samples);
   return answer;
 }
 

@@ -129,6 +129,35 @@ TEST_F(PaintEditTest, SelectionModesCombineAndUndoStepByStep) {
   }
 }
 
+int32_t LeavesPressesToTheHost(lm::PaletteTool*, uint32_t, void*) { return 0; }
+
+TEST_F(PaintEditTest, TheRemoteMoveToolDragsTheSelectedPixelsAndNoOtherToolDoes) {
+  lm::HostProcs& procs = host().procs();
+  lm::PaletteTool* mover =
+      procs.RegisterPaletteTool(0, 0, 0, 0, -1, lm::FourCC("movr"), lm::FourCC("bitm"), 0, LeavesPressesToTheHost);
+  lm::PaletteTool* other =
+      procs.RegisterPaletteTool(0, 0, 0, 0, -1, lm::FourCC("othr"), lm::FourCC("bitm"), 0, LeavesPressesToTheHost);
+  ASSERT_NE(mover, nullptr);
+  ASSERT_NE(other, nullptr);
+  for (int32_t y = 10; y < 20; ++y) Plane(0).Set(y, 10, 7);  // a mark to follow
+  ASSERT_EQ(Select(lm::kSelectionReplace, {10, 10, 20, 20}), 0);
+  procs.SelectPaletteTool(other);
+  painting().Press({{15, 15}, {45, 55}}, 0);
+  EXPECT_EQ(record().floating, 0) << "another tool's unhandled press moves nothing";
+  procs.SelectPaletteTool(mover);
+  painting().Press({{15, 15}, {15, 15}}, 0);
+  EXPECT_EQ(record().floating, 0) << "a click is no drag";
+  painting().Press({{15, 15}, {30, 35}, {45, 55}}, 0);  // 30 to the right, 40 down
+  ASSERT_EQ(record().floating, 1);
+  EXPECT_EQ(record().floatOffset, (lm::Point16{50, 40}));
+  EXPECT_EQ(Plane(0).Get(15, 10), 255) << "the pen colour where the pixels were";
+  painting().Press({{45, 55}, {46, 57}}, 0);  // the floating pixels go on
+  EXPECT_EQ(record().floatOffset, (lm::Point16{52, 41}));
+  painting().Leave();  // puts them down
+  for (int32_t y = 52; y < 62; ++y) EXPECT_EQ(Plane(0).Get(y, 41), 7) << y;
+  EXPECT_EQ(Plane(0).Get(15, 10), 255);
+}
+
 TEST_F(PaintEditTest, FloatMoveDefloatAndFillAreEachUndoable) {
   for (int32_t y = 10; y < 20; ++y) Plane(0).Set(y, 10, 7);  // a mark to follow
   ASSERT_EQ(Select(lm::kSelectionReplace, {10, 10, 20, 20}), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,28 @@ TEST_F(UiPlayTest, ARowDragNamesThePaletteTheRowsAndTheKeysHeld) {
   EXPECT_EQ(first.modifiers, lm::kModifierControl);
   EXPECT_TRUE(steps[1].listDrag.above);
   EXPECT_EQ(steps[1].listDrag.modifiers, 0u);
+}
+
+TEST_F(UiPlayTest, TheFrontDocumentClosesWhileAnotherStaysAndOnlyAnImportableFileOpens) {
+  lm::host::Documents& documents = host().documents();
+  const lm::DocumentRef first = documents.currentRef();
+  EXPECT_EQ(Play(R"([{"close-document": true}])"), "action 0 (close-document): the only open document stays open");
+  EXPECT_EQ(Play(R"([{"close-document": 1}])"), "action 0 (close-document): \"close-document\" is true");
+  EXPECT_EQ(Play(R"([{"open-document": ""}])"), "action 0 (open-document): \"open-document\" is a file's path");
+  EXPECT_EQ(Play(R"([{"open-document": "/nowhere/photo.png"}])"),
+            "action 0 (open-document): /nowhere/photo.png: no such file");
+  const std::string text = ::testing::TempDir() + "/play-note.txt";
+  { std::ofstream(text) << "words"; }
+  EXPECT_EQ(Play((R"([{"open-document": ")" + text + R"("}])").c_str()),
+            "action 0 (open-document): " + text + ": no module imports it");
+  EXPECT_EQ(documents.documentOrder().size(), 1u) << "a failed open leaves no document behind";
+
+  host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_NE(documents.currentRef(), first);
+  EXPECT_EQ(Play(R"([{"close-document": true}])"), "");
+  EXPECT_EQ(documents.documentOrder().size(), 1u);
+  EXPECT_EQ(documents.currentRef(), first);
+  EXPECT_EQ(Chars(), "hello") << "the first document's objects stay";
 }
 
 TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {

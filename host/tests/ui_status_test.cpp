@@ -130,6 +130,29 @@ int32_t SwallowingHook(uint32_t code, void*) {
   return code == lm::TM_TOOL_KEY_DOWN ? 1 : 0;
 }
 
+TEST_F(UiStatusTest, AToolIsOfThePaintKindInThePaintToolboxOrAGroupWithinIt) {
+  using lm::FourCC;
+  ASSERT_EQ(procs_.AddPaletteToolGroup(FourCC("lass"), FourCC("bitm"), "Lassos"), 0);
+  ASSERT_EQ(procs_.AddPaletteToolGroup(FourCC("deep"), FourCC("lass"), "Deeper"), 0);
+  ASSERT_EQ(procs_.AddPaletteToolGroup(FourCC("draw"), FourCC("utl2"), "Drawing"), 0);
+  const struct {
+    uint32_t code, group;
+    int32_t paints;
+  } cases[] = {{FourCC("pt01"), FourCC("bitm"), 1}, {FourCC("pt02"), FourCC("lass"), 1},
+               {FourCC("pt03"), FourCC("deep"), 1}, {FourCC("pt04"), FourCC("draw"), 0},
+               {FourCC("pt05"), FourCC("utl2"), 0}, {FourCC("pt06"), 0, 0}};
+  for (const auto& c : cases) {
+    lm::PaletteTool* tool = procs_.RegisterPaletteTool(0, 0, 0, 0, -1, c.code, c.group, 0, CountingTool);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(procs_.QueryToolKind(tool, FourCC("pntg")), c.paints) << c.code;
+    EXPECT_EQ(procs_.QueryToolKind(tool, FourCC("bitm")), 0) << "a kind the host does not know";
+  }
+  lm::PaletteTool stranger{};
+  stranger.data.group = FourCC("bitm");
+  EXPECT_EQ(procs_.QueryToolKind(&stranger, FourCC("pntg")), 0) << "a tool the host never made";
+  EXPECT_EQ(procs_.QueryToolKind(nullptr, FourCC("pntg")), 0);
+}
+
 TEST_F(UiStatusTest, ToolEventsGoThroughTheHooksToTheCurrentTool) {
   gToolEvents = gHookEvents = 0;
   lm::PaletteTool* tool =

@@ -19,6 +19,7 @@
 #include "host/ui_play_recording.h"
 #include "host/undo.h"
 #include "sdk/property_records.h"
+#include "ui_play_documents.h"
 
 namespace lm::host {
 namespace {
@@ -151,6 +152,8 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kResizePalette: return ResizePaletteNamed(host, int32_t(step.count), step.action.point);
     case Command::kTransformSelection: return TransformSelection(host, step);
     case Command::kDragRows: return DragListRows(host, step.listDrag);
+    case Command::kOpenDocument: return PlayOpenDocument(host, step.file);
+    case Command::kCloseDocument: return PlayCloseDocument(host);
     default: return "not a command of the host";
   }
 }

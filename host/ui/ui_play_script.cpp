@@ -42,6 +42,8 @@ constexpr const char* kActions[] = {
     "release",  "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",    "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
     "property", "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag"};
+// A second document beside the first.
+constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
 // A wait is real time, bounded so that a script cannot hold the host for long.
 constexpr int64_t kMaxWaitMs = 30000;
@@ -117,6 +119,7 @@ std::string ActionName(const json& entry, size_t index) {
   for (const auto& [key, value] : entry.items()) {
     bool action = false;
     for (const char* known : kActions) action = action || key == known;
+    for (const char* known : kDocumentActions) action = action || key == known;
     const bool extra = key == "range" || key == "modifiers" || key == "descriptor" || key == "pressure";
     if (!action && !extra) throw PlayScriptError(index, "", "unknown action \"" + key + "\"");
     if (action) {
@@ -512,6 +515,13 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     }
     step.listDrag.above = half == "above";
     step.listDrag.modifiers = read.Modifiers(entry);
+  } else if (name == "open-document") {
+    if (!value.is_string() || value.get<std::string>().empty()) read.Fail("\"open-document\" is a file's path");
+    step.command = PlayStep::HostCommand::kOpenDocument;
+    step.file = value.get<std::string>();
+  } else if (name == "close-document") {
+    if (value != json(true)) read.Fail("\"close-document\" is true");
+    step.command = PlayStep::HostCommand::kCloseDocument;
   } else if (name == "wait") {
     step.waitMs = uint32_t(read.Integer(value, 1, kMaxWaitMs, "the milliseconds"));
   } else {

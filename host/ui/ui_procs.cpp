@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
+#include "sdk/fourcc.h"
 #include "sdk/host_services.h"
 #include "sdk/menu_template.h"
 #include "sdk/services/document_service.h"
@@ -780,6 +781,21 @@ PaletteTool* GetCurrentPaletteTool() { return CurrentUi().currentTool(); }
 
 const PaletteToolData* GetPaletteToolData(PaletteTool* tool) {
   return CurrentUi().LiveTool(tool) ? &tool->data : nullptr;
+}
+
+int32_t QueryToolKind(PaletteTool* tool, uint32_t kind) {
+  Ui& ui = CurrentUi();
+  if (ui.LiveTool(tool) == nullptr || kind != FourCC("pntg")) return 0;
+  // Up through the groups; a group is met at most once on a sound path.
+  uint32_t group = tool->data.group;
+  for (size_t hops = 0; hops <= ui.toolGroups().size(); ++hops) {
+    if (group == FourCC("bitm")) return 1;
+    const auto& groups = ui.toolGroups();
+    const auto parent = std::find_if(groups.begin(), groups.end(), [group](const auto& g) { return g.group == group; });
+    if (parent == groups.end()) return 0;
+    group = parent->parent;
+  }
+  return 0;
 }
 
 int32_t DeliverMessage(PaletteTool* tool, uint32_t code, void* data) {

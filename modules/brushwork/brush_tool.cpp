@@ -14,6 +14,7 @@
 #include "popup_menus.h"
 #include "retouch_modes.h"
 #include "retouch_strokes.h"
+#include "sdk/fourcc.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/paint_session.h"
@@ -381,6 +382,13 @@ const PaintToolEvents kBrushToolEvents =
           const auto* event = static_cast<const PaintCursorEvent*>(params.messageData);
           if (KindOf(instance).retouch == Retouch::kStamp && event != nullptr) return StampSetCursor(*event);
           return BrushSetPaintCursor(tool, instance);
+        })
+        // The host is about to use the Stamp's palette record: a tool of the
+        // paint toolbox gets the registration's palette data back.
+        .On<TM_TOOL_PREPARE>([](PaletteTool* tool, PaintToolInstance& instance) {
+          if (KindOf(instance).retouch != Retouch::kStamp || Host().QueryToolKind(tool, FourCC("pntg")) == 0) return 0;
+          GiveRegisteredPaletteData(instance, instance.spec->paletteFlag2, instance.spec->toolMenuId);
+          return 1;
         })
         .On<TM_PAINT_KEY_EVENT_1>([](PaletteTool*, PaintToolInstance& instance, const PaintKeyEvent& event) {
           return KindOf(instance).retouch == Retouch::kStamp ? StampKeyDown(event) : 0;

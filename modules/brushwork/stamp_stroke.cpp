@@ -8,9 +8,13 @@
 #include "image_masked_blend.h"
 #include "mattekit/matte.h"
 #include "paint_helpers.h"
+#include "pixelkit/mask_bits.h"
+#include "pixelkit/mask_selectors.h"
 #include "pixelkit/pixel_rows.h"
 #include "retouch_pixels.h"
 #include "sdk/paint_records.h"
+#include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
 #include "stamp_feedback.h"
 
@@ -49,15 +53,23 @@ int16_t StampStrokeBegin(FilterRecord& record, StampStroke& stroke) {
   return 0;
 }
 
+Rect16 MovedRect(const Rect16& r, int32_t v, int32_t h) {
+  return Rect16{ClampTo16(r.top + v), ClampTo16(r.left + h), ClampTo16(r.bottom + v), ClampTo16(r.right + h)};
+}
+
 // The source of a destination tile: both clipped, the source to its image
 // first, so that an offset past any side paints only where the source is.
 bool SourceOf(const FilterRecord& record, const StampStroke& stroke, const Rect16& tile, Rect16& source,
               Rect16& destination) {
-  const auto moved = [](const Rect16& r, int32_t v, int32_t h) {
-    return Rect16{ClampTo16(r.top + v), ClampTo16(r.left + h), ClampTo16(r.bottom + v), ClampTo16(r.right + h)};
-  };
+  const auto moved = &MovedRect;
   source =
       IntersectRects(moved(tile, stroke.offsetV, stroke.offsetH), Rect16{0, 0, record.imageSize.v, record.imageSize.h});
+  // A floating selection clones from its own pixels, and only from those
+  // that lie over the image.
+  if (record.isFloating != 0) {
+    const Point16 at = record.floatCoord, whole = record.wholeSize;
+    source = IntersectRects(source, moved(Rect16{0, 0, whole.v, whole.h}, -at.v, -at.h));
+  }
   if (IsEmptyRect(source)) return false;
   destination = IntersectRects(moved(source, -stroke.offsetV, -stroke.offsetH), record.filterRect);
   if (IsEmptyRect(destination)) return false;
@@ -124,14 +136,54 @@ int16_t CloneTransparency(FilterRecord& record, StampStroke& stroke, const Rect1
   return 0;
 }
 
-int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect16& tile) {
-  Rect16 s{}, d{};
-  if (!SourceOf(record, stroke, tile, s, d)) return 0;
-  const ImageRecord* image = Host().GetImageRecord(record.paintParams->paintImage);
+// A 1-bit image's planes: the source bits straight from the image's
+// channel, then D's bits take them where the coverage reaches half (or
+// through the dissolve noise). No mode blends bits in any other way.
+int16_t CompositeStampBits(FilterRecord& record, StampStroke& stroke, const Rect16& s, const Rect16& d,
+                           const DissolvePlace& dissolve) {
+  PaintParams& params = *record.paintParams;
+  const int32_t rows = d.bottom - d.top, columns = d.right - d.left;
+  // The source row starts at its own bit, so a row holds that bit's byte
+  // and the ones after: never more than 17 bytes of a 128-pixel tile.
+  const int32_t sourceBit = s.left % 8, sourceRowBytes = (sourceBit + columns + 7) / 8;
+  const Rect32 area{s.top, s.left, s.bottom, s.right};
+  for (int16_t p = 0; p < record.planes; ++p) {
+    int16_t error = 0;
+    // Asking for the source first puts what was written before into the image.
+    if (ReadPlane(record, s, p, &error) == nullptr) return error;
+    Channel* channel = nullptr;
+    if (const int32_t failed = Services().imageDoc->GetImageChannel(params.paintImage, p, &channel);
+        failed != 0 || channel == nullptr)
+      return int16_t(failed != 0 ? failed : kFilterBadParameters);
+    if (const int32_t failed =
+            Services().channel->GetChannelArea(channel, &area, stroke.tileBuffer, sourceRowBytes, sourceBit);
+        failed != 0)
+      return int16_t(failed);
+    if ((error = OpenPlane(record, d, p)) != 0) return error;
+    const auto* base = static_cast<const uint8_t*>(record.inData);
+    auto* out = static_cast<uint8_t*>(record.outData);
+    if (stroke.mode == kBlendDissolve) {
+      pixelkit::DissolveMergeMaskBits(rows, columns, base, record.inRowBytes, d.left, params.tileData,
+                                      params.tileRowBytes, stroke.tileBuffer, sourceRowBytes, sourceBit, out,
+                                      record.outRowBytes, d.left, int32_t(dissolve.seed), dissolve.left, dissolve.top,
+                                      pixelkit::DissolveNoiseTile(int32_t(dissolve.imageWord)));
+    } else {
+      pixelkit::MergeMaskBitsBySelector(rows, columns, base, record.inRowBytes, d.left, params.tileData,
+                                        params.tileRowBytes, stroke.tileBuffer, sourceRowBytes, sourceBit, out,
+                                        record.outRowBytes, d.left);
+    }
+  }
+  return 0;
+}
+
+// Destination D from source S, S within one of the image's tiles.
+int16_t CompositeStampPiece(FilterRecord& record, StampStroke& stroke, const Rect16& s, const Rect16& d,
+                            const ImageRecord* image) {
   const DissolvePlace dissolve{uint32_t(stroke.startSeconds), d.left, d.top,
                                image != nullptr ? uint32_t(image->dissolveSeed) : 0};
   PaintParams& params = *record.paintParams;
   params.tileRect = d;  // the coverage of D comes with every request below
+  if (image != nullptr && image->mode == kModeBitmap) return CompositeStampBits(record, stroke, s, d, dissolve);
   int16_t planes = 0;
   Channel* matte = nullptr;
   if (const int16_t error = CloneTransparency(record, stroke, s, d, &planes, &matte); error != 0) return error;
@@ -161,6 +213,24 @@ int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect
               mattekit::MatteOverWhite(matte, d, 1, out, record.outRowBytes, out, record.outRowBytes);
           failed != 0)
         return int16_t(failed);
+    }
+  }
+  return 0;
+}
+
+int16_t CompositeStampTile(FilterRecord& record, StampStroke& stroke, const Rect16& tile) {
+  Rect16 s{}, d{};
+  if (!SourceOf(record, stroke, tile, s, d)) return 0;
+  const ImageRecord* image = Host().GetImageRecord(record.paintParams->paintImage);
+  // The host hands out one of its tiles at a time, and a source at an
+  // offset crosses their lines: it is taken piece by piece.
+  const auto nextLine = [](int32_t at) { return (at / kStrokeTile + 1) * kStrokeTile; };
+  for (int32_t top = s.top; top < s.bottom; top = nextLine(top)) {
+    for (int32_t left = s.left; left < s.right; left = nextLine(left)) {
+      const Rect16 piece{int16_t(top), int16_t(left), int16_t(std::min<int32_t>(s.bottom, nextLine(top))),
+                         int16_t(std::min<int32_t>(s.right, nextLine(left)))};
+      const Rect16 under = MovedRect(piece, -stroke.offsetV, -stroke.offsetH);
+      if (const int16_t error = CompositeStampPiece(record, stroke, piece, under, image); error != 0) return error;
     }
   }
   return ReportTile(record, tile);

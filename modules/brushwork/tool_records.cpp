@@ -55,6 +55,13 @@ PaintToolInstance* NewToolInstance(PaletteTool* tool) {
   return gInstances.back().get();
 }
 
+void GiveRegisteredPaletteData(PaintToolInstance& instance, uint8_t flag2, int16_t menuId) {
+  instance.paletteFlags[0] = 0;
+  instance.paletteFlags[1] = flag2;
+  instance.toolMenuId = menuId;
+  instance.toolDialogId = instance.spec != nullptr ? instance.spec->toolDialogId : 0;
+}
+
 PaintToolInstance* FindToolInstance(const PaletteTool* tool) {
   for (const auto& instance : gInstances) {
     if (tool != nullptr && instance->tool == tool) return instance.get();

@@ -14,6 +14,7 @@
 #include "neon_stroke.h"
 #include "pencil_stroke.h"
 #include "popup_menus.h"
+#include "remote_mover.h"
 #include "retouch_strokes.h"
 #include "smudge_stroke.h"
 #include "stamp_stroke.h"
@@ -33,6 +34,7 @@ namespace lm::brushwork {
 namespace {
 
 constexpr uint32_t kBitmapToolGroup = FourCC("bitm");
+constexpr int32_t kRemoteMoverPipl = 16100;
 constexpr int32_t kModifyMenu = 8100;
 constexpr int16_t kNoModifyMenu = 10432;
 constexpr int32_t kHostSelectionMenu = 1232;
@@ -133,6 +135,7 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   if (IsBrushTool(instance->spec->piplId)) return BrushToolCallback(tool, *instance, code, data);
   if (IsFillTool(instance->spec->piplId)) return FillToolCallback(tool, *instance, code, data);
   if (IsBlendTool(instance->spec->piplId)) return BlendToolCallback(tool, *instance, code, data);
+  if (instance->spec->piplId == kRemoteMoverPipl) return RemoteMoverCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
@@ -175,10 +178,7 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   instance->moduleToolId = moduleToolId;
   instance->plugIn = plugIn;
   instance->modesMenu = menu;
-  instance->paletteFlags[0] = 0;
-  instance->paletteFlags[1] = flag2;
-  instance->toolMenuId = menuId;
-  instance->toolDialogId = spec.toolDialogId;
+  GiveRegisteredPaletteData(*instance, flag2, menuId);
   instance->settings.assign(spec.settingsSize, 0);
   if (marquee) StoreMarqueeOptions(instance->settings, kDefaultMarqueeOptions);
   bool loaded = false;

@@ -134,4 +134,47 @@ stamp nosource '' "$(drag 150 200)"
 check no-source-tells-the-user 0 'a clone start location has not been defined' -- \
   run play "$work/photo.png" "$work/nosource.json" "$work/nosource.png"
 check no-source-paints-nothing 0 '^0$' -- compare -metric AE "$work/nosource.png" "$work/photo.png" null:
+
+# The source set in a second document, that document closed, a stroke in
+# the first: the source went with its image, so the user is told and
+# nothing is painted.
+convert -seed 5 -size 400x400 plasma: PNG24:"$work/other.png"
+edit='{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}'
+export XDG_CONFIG_HOME=$work/config-closed
+printf '[{"open-document": "%s"}, %s, {"clock": 5000}, %s, {"close-document": true}, %s, %s]\n' \
+  "$work/other.png" "$edit" "$(alt 100 100)" "$edit" "$(drag 150 200)" >"$work/closed.json"
+check closed-source-tells-the-user 0 'a clone start location has not been defined' -- \
+  run play "$work/photo.png" "$work/closed.json" "$work/closed.png"
+check closed-source-paints-nothing 0 '^0$' -- compare -metric AE "$work/closed.png" "$work/photo.png" null:
+# Without the close the second document is the one painted, from its source.
+printf '[{"open-document": "%s"}, %s, {"clock": 5000}, %s, %s]\n' \
+  "$work/other.png" "$edit" "$(alt 100 100)" "$(drag 150 200)" >"$work/open.json"
+check open-source-plays 0 '^$' -- run play "$work/photo.png" "$work/open.json" "$work/open.png"
+check open-source-paints-the-second 0 '^0 0 1 1 [1-9]' -- \
+  "$python" "$work/offsets.py" "$work/open.png" "$work/other.png" 150,200,-100,-50
+
+# A bitmap: the bits at the offset, read by psd-tools, wherever a row of
+# the source or the destination starts in its byte.
+if "$python" -c 'import psd_tools' 2>/dev/null; then
+  convert -size 160x90 -seed 3 plasma:fractal -monochrome -depth 1 "$work/bits.psd"
+  stamp bits '' "$(alt 111 40), $(drag 21 40)"
+  check bits-play 0 '^$' -- run play "$work/bits.psd" "$work/bits.json" "$work/bits-out.psd"
+  cat >"$work/bits.py" <<'PY'
+import sys
+import numpy as np
+import psd_tools
+def bits(path):
+    return np.asarray(psd_tools.PSDImage.open(path).composite().convert("L")) < 128
+out, src = bits(sys.argv[1]), bits(sys.argv[2])
+dh = 90
+changed = out != src
+ys, xs = np.nonzero(changed)
+bad = sum(1 for v, h in zip(ys, xs) if not (h + dh < src.shape[1] and out[v, h] == src[v, h + dh]))
+# The square middles of the drag's two 9-pixel dabs, at its press and its
+# release, compared whole with the source beside them.
+same = int(all((out[38:43, x - 4:x + 5] == src[38:43, x - 4 + dh:x + 5 + dh]).all() for x in (21, 41)))
+print(bad, same, int(changed.sum()))
+PY
+  check bits-copy-the-source-bits 0 '^0 1 [1-9]' -- "$python" "$work/bits.py" "$work/bits-out.psd" "$work/bits.psd"
+fi
 finish

@@ -22,6 +22,7 @@
 #include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/host.h"
+#include "host/painting.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
@@ -118,6 +119,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What is typed, in a text of the host's or one a module edits, belongs
     // to the document once the editing ends, before anything is closed.
     host.ui().EndEdits();
+    // A floating selection goes down into its image, so that the output
+    // holds the pixels it carries.
+    host.painting().Defloat(nullptr);
     // The host closes unless the script quit already.
     if (!host.actions().closed()) lm::host::AnnounceClosing(host);
     // The palettes as the script leaves them, for the snapshot folder.

@@ -243,6 +243,43 @@ TEST_F(BrushToolTest, AStampSourceInAnImageClosedSinceAsksForANewOneInTheNextIma
     for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(b->channels[0].channel->Get(y, x), x == 10 ? 0 : 200) << y << "," << x;
 }
 
+TEST_F(BrushToolTest, TheStampClonesTheBitsOfABitmapAtTheOffsetWhateverTheirPlaceInAByte) {
+  // Clear bits at the strokes, a pattern of set bits from column 24 on; the
+  // source lies 21 columns to the right, so source and destination start
+  // at other bits of their bytes.
+  ImageDoc* image = EditImage(40, 80, 0, 50 << 16, 60 << 16, kModeBitmap);
+  ASSERT_NE(image, nullptr);
+  Channel& plane = *image->channels[0].channel;
+  const auto pattern = [](int32_t y, int32_t x) { return uint8_t(x >= 24 && (x * 7 + y * 3) % 5 < 2 ? 1 : 0); };
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 80; ++x) plane.Set(y, x, pattern(y, x));
+  host().procs().SelectPaletteTool(Tool("stam"));
+  ASSERT_EQ(host().painting().Press({{33, 20}, {33, 20}}, kPaintKeyAlt), 1);
+  EXPECT_EQ(Stroke("stam", {{12, 20}, {14, 20}, {16, 20}, {16, 20}}), 1);
+  int32_t copied = 0, set = 0;
+  for (int32_t y = 0; y < 40; ++y) {
+    for (int32_t x = 0; x < 24; ++x) {
+      const uint8_t now = plane.Get(y, x);
+      set += now;
+      if (now != pattern(y, x)) {
+        EXPECT_EQ(now, pattern(y, x + 21)) << y << "," << x;
+        ++copied;
+      }
+    }
+  }
+  EXPECT_GT(set, 10) << "the source's set bits reached the stroke";
+  EXPECT_GT(copied, 10);
+  EXPECT_EQ(plane.Get(20, 14), pattern(20, 35)) << "under the stroke";
+}
+
+TEST_F(BrushToolTest, OnlyTheStampAsAToolOfThePaintToolboxTakesTheHostsPrepareMessage) {
+  // The Stamp sits in the paint toolbox's group, so the host calls it a
+  // paint tool; the other tools leave the message to the host.
+  EXPECT_EQ(Deliver("stam", TM_TOOL_PREPARE), 1);
+  constexpr char kOthers[][5] = {"blur", "pair", "smuj"};
+  for (const auto& code : kOthers) EXPECT_EQ(Deliver(code, TM_TOOL_PREPARE), 0) << code;
+}
+
 TEST_F(BrushToolTest, TheStampShowsTheCloneSourceWhileAltIsHeldAndGivesThePointerModeBack) {
   const auto SetArrow = [] {
     platform::SetCursor(

@@ -1,6 +1,7 @@
 // The module's start-up and shutdown, its answers to the host and the
 // records and handlers every tool shares.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "brushwork_fixture.h"
@@ -96,6 +97,38 @@ TEST_F(BrushworkTest, PointerMessagesAndActionPlay) {
   Record().dropHandler = nullptr;
   EXPECT_EQ(Send(TM_ACTION_PLAY, &play), 1);
   EXPECT_EQ(play.result, -1);
+}
+
+TEST_F(BrushworkTest, TheRemoteMoverLeavesItsPressesToTheHostAndCopiesItsNameOnlyWhereItFits) {
+  Start();
+  PaletteTool* mover = Tool("movr");
+  const auto deliver = [&](uint32_t code, void* data) { return host().procs().DeliverMessage(mover, code, data); };
+  PaintMouseEvent press{};
+  EXPECT_EQ(deliver(TM_PAINT_MOUSE_DOWN, &press), 0);
+  EXPECT_EQ(deliver(TM_TOOL_SELECTED, nullptr), 1);
+  EXPECT_TRUE(host().alerts().shown().empty()) << "the tool is there to be chosen";
+  PaintCursorEvent cursor{};
+  EXPECT_EQ(deliver(TM_PAINT_SET_CURSOR, &cursor), 1);
+  EXPECT_EQ(host().ui().status().field(1), "Move selection.");
+  EXPECT_EQ(deliver(TM_TOOL_SHOW_TIP, nullptr), 1);
+  EXPECT_EQ(host().ui().status().field(3), "Remote Move tool[V]");
+  const std::string name = "Painting: Remote Mover tool";
+  for (const int32_t size : {int32_t(name.size()), int32_t(name.size() + 1)}) {
+    std::vector<char> buffer(size_t(size) + 4, 'x');
+    ToolNameRecord record{buffer.data(), size, 0};
+    EXPECT_EQ(deliver(TM_TOOL_GET_NAME, &record), 1);
+    const bool fits = size > int32_t(name.size());
+    EXPECT_EQ(record.given, fits ? 1 : 0) << size;
+    EXPECT_EQ(std::string(buffer.data(), name.size()), fits ? name : std::string(name.size(), 'x')) << size;
+    EXPECT_EQ(buffer[size_t(size)], 'x') << "nothing past the buffer";
+  }
+  for (const uint32_t code : {TM_PAINT_KEY_EVENT_1, TM_PAINT_KEY_EVENT_2}) {
+    PaintKeyEvent key{};
+    key.keyCode = 2337;
+    EXPECT_EQ(deliver(code, &key), 1);
+    key.keyCode = 2338;
+    EXPECT_EQ(deliver(code, &key), 0);
+  }
 }
 
 TEST_F(BrushworkTest, MenuHelpTexts) {

@@ -518,6 +518,52 @@ TEST_F(RetouchStrokesTest, StampClonesInEveryPaintModeThroughTheCoverage) {
   }
 }
 
+TEST_F(RetouchStrokesTest, StampTakesASourceAcrossTheImagesTileLinesPieceByPiece) {
+  // The dab over rows and columns 25..30, its source 100 further down and
+  // to the right: across the lines of the image's tiles at 128 both ways.
+  Make(140, 140, 6, 1, 1, 0);
+  const auto value = [](int32_t y, int32_t x) { return uint8_t((y * 7 + x * 3) % 250 + 1); };
+  for (int32_t y = 100; y < 140; ++y)
+    for (int32_t x = 100; x < 140; ++x) canvas_.At(0, y, x) = value(y, x);
+  StampStroke stroke;
+  stroke.amount = 255;
+  stroke.offsetV = stroke.offsetH = 100;
+  ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+  Step(&StampEntry, stroke, 25, 25, 5000);
+  End(&StampEntry, stroke);
+  EXPECT_FALSE(canvas_.strayRequest);
+  for (int32_t y = 25; y < 31; ++y)
+    for (int32_t x = 25; x < 31; ++x) EXPECT_EQ(canvas_.At(0, y, x), value(y + 100, x + 100)) << y << "," << x;
+}
+
+TEST_F(RetouchStrokesTest, AFloatingSelectionClonesFromItsOwnPixelsThatLieOverTheImage) {
+  // A 40 x 40 selection floating over a 100-pixel-wide image, at three
+  // places: its source columns 30..35 lie over the image, half off its
+  // right edge, or past it.
+  const struct {
+    int16_t floatH;
+    int32_t clonedBelow;  // the first column of the dab left as it was
+  } cases[] = {{0, 16}, {67, 13}, {70, 10}};
+  for (const auto& c : cases) {
+    Make(40, 40, 6, 1, 1, 200);
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 20; x < 40; ++x) canvas_.At(0, y, x) = 100;
+    canvas_.record.isFloating = 1;
+    canvas_.record.floatCoord = {0, c.floatH};
+    canvas_.record.wholeSize = {100, 100};
+    StampStroke stroke;
+    stroke.amount = 255;
+    stroke.offsetH = 20;
+    ASSERT_EQ(Begin(&StampEntry, stroke), 0);
+    Step(&StampEntry, stroke, 10, 10, 5000);  // the dab over columns 10..15
+    End(&StampEntry, stroke);
+    for (int32_t x = 10; x < 16; ++x)
+      EXPECT_EQ(canvas_.At(0, 12, x), x < c.clonedBelow ? 100 : 200) << "float at " << c.floatH << ", column " << x;
+    EXPECT_FALSE(canvas_.strayRequest);
+  }
+  canvas_.record.isFloating = 0;
+}
+
 TEST_F(RetouchStrokesTest, StampClonesOnlyWhereTheSourceIsOpaqueAndJoinsTheTransparencies) {
   // Colour 200 with transparency 100 at the dabs; the source twenty columns
   // to the right: colour 100, transparent above row 20, opaque below.

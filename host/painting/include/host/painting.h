@@ -131,6 +131,9 @@ class Painting {
   int32_t Float(bool copy, PaintUndoItem** item);
   int32_t Defloat(PaintUndoItem** item);
   int32_t MoveFloat(int32_t dv, int32_t dh);
+  // With the remote move tool ('movr') chosen, a press its tool left
+  // unhandled drags the selected pixels, floated first, by the drag.
+  void MoveSelectionByDrag(const std::vector<PointerSample>& samples);
   int32_t FillSelection(PaintUndoItem** item);
   // A copy of the session's state (pixels only when asked) and back.
   PaintSnapshot Take(bool pixels) const;

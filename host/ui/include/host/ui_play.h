@@ -122,7 +122,9 @@ struct PlayStep {
     // "transform": {"rotate": DEGREES} | {"scale": [SX, SY]} | {"flip": "horizontal"|"vertical"} of the
     // selection about its centre (count = the TransformKind, action.point the degrees or the factors)
     kTransformSelection,
-    kDragRows  // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] or [..., FROM_ROW, {"item": ID}]
+    kDragRows,      // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] or [..., FROM_ROW, {"item": ID}]
+    kOpenDocument,  // "open-document": FILE, a second document (file = FILE)
+    kCloseDocument  // "close-document": true, the front document
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;
