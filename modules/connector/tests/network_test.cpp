@@ -196,6 +196,45 @@ TEST_F(NetworkTest, AHubOfThreeFixedLengthLinesGoesWhereAllThreeHold) {
   EXPECT_NEAR(D(placed->rect.left), 320, 0.01);
 }
 
+// A hub held by two Fixed Angle lines along one horizontal (which alone
+// leave it anywhere along it) and a slanting Fixed Length line from above,
+// its three boxes moved together: the hub goes where all three hold, and
+// every line's end, the horizontals' included, lands on its site of the hub.
+TEST_F(NetworkTest, AHubOfTwoParallelLinesAndAThirdGoesWhereAllHoldWithEveryEndOnIt) {
+  const ObjectRef left = BoxLeftAt(450, 100);
+  const ObjectRef right = BoxLeftAt(450, 500);
+  const ObjectRef top = Place(kObjectRect, {F(100), F(200), F(200), F(300)});
+  const ObjectRef hub = BoxLeftAt(450, 300);
+  const struct {
+    ObjectRef from;
+    int32_t kind;
+    FixedPoint start, end;
+    int16_t fromSite, hubSite;
+  } ties[] = {{left, kSmartLineFixedAngle, {F(450), F(200)}, {F(450), F(300)}, 5, 3},
+              {right, kSmartLineFixedAngle, {F(450), F(500)}, {F(450), F(400)}, 3, 5},
+              {top, kSmartLineFixedLength, {F(200), F(250)}, {F(400), F(350)}, 7, 1}};
+  std::vector<ObjectRef> lines;
+  for (const auto& tie : ties) {
+    const ObjectRef line = Line(tie.kind, tie.start, tie.end);
+    LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
+    ASSERT_TRUE(LinkLineEnds(tie.from, line, tie.kind, hub, tie.fromSite, tie.hubSite));
+    lines.push_back(line);
+  }
+  const NetworkSolution solution = SolveMoved({left, right, top}, F(40), F(30));
+  ASSERT_TRUE(solution.solved);
+  const NetworkEntry* placed = solution.Find(hub);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(D(placed->rect.top), 440, 0.01);
+  EXPECT_NEAR(D(placed->rect.left), 330, 0.01);
+  const double ends[3][2] = {{490, 330}, {490, 430}, {440, 380}};  // the hub's left, right and top middles
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const NetworkEntry* entry = solution.Find(lines[i]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(D(entry->rect.bottom), ends[i][0], 0.01) << "line " << i;
+    EXPECT_NEAR(D(entry->rect.right), ends[i][1], 0.01) << "line " << i;
+  }
+}
+
 // A group whose second member carries the links: the group's move is
 // followed as its members' moves.
 TEST_F(NetworkTest, MovingAGroupMovesWhatItsSecondMemberIsTiedTo) {
