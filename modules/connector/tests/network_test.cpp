@@ -318,13 +318,18 @@ TEST_F(NetworkTest, EveryStepOfAPlayedDragShowsWhereThePulledBoxGoes) {
   const ObjectRef b = BoxLeftAt(150, 400);
   Tie(kSmartLineFixedLength, a, b);
   const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
-  const size_t first = all.size();
+  const auto& lines = host_.host().drawing().dragFeedback().xorLines;
+  const size_t first = all.size(), firstLine = lines.size();
   host::PlayScript(host_.host(), host::ParsePlayScript(nlohmann::json::parse(
                                      R"([{"press": [150, 150]}, {"move": [200, 150]}, {"move": [250, 150]},
                                          {"release": [250, 150]}])")));
   const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
   const FixedRect step1{F(100), F(450), F(200), F(550)}, step2{F(100), F(500), F(200), F(600)};
   EXPECT_EQ(Outlines(drawn, F(100), F(100)), (std::vector<FixedRect>{step1, step1, step2, step2}));
+  // The line's preview joins A's right middle to B's left middle at each step.
+  const std::vector<FixedPoint> line1{{F(150), F(250)}, {F(150), F(450)}}, line2{{F(150), F(300)}, {F(150), F(500)}};
+  EXPECT_EQ(std::vector<std::vector<FixedPoint>>(lines.begin() + long(firstLine), lines.end()),
+            (std::vector<std::vector<FixedPoint>>{line1, line1, line2, line2}));
   EXPECT_EQ(Bounds(a).left, F(200));
   EXPECT_EQ(Bounds(b).left, F(500));
 }
