@@ -15,6 +15,7 @@
 #include "host/drawing.h"
 #include "host/messages.h"
 #include "host/ui_play.h"
+#include "object_probe_messages.h"
 #include "sdk/services/object_attribute_service.h"
 
 namespace lm::connector {
@@ -24,7 +25,8 @@ constexpr double D(Fixed v) { return v / 65536.0; }
 
 class NetworkTest : public ConnectorTest {
  protected:
-  NetworkTest() : a(Place(kObjectRect, {F(100), F(100), F(200), F(200)})) {}
+  explicit NetworkTest(std::initializer_list<std::string> modules = {"connector"})
+      : ConnectorTest(modules), a(Place(kObjectRect, {F(100), F(100), F(200), F(200)})) {}
   // A box whose left middle (site 3) is at (v, h).
   ObjectRef BoxLeftAt(double v, double h) { return Place(kObjectRect, {F(v - 50), F(h), F(v + 50), F(h + 100)}); }
   // A line of `kind` from `from`'s right middle to `to`'s left middle.
@@ -435,6 +437,38 @@ TEST_F(NetworkTest, OneMoveCarriesALongChainOfLockedBoxes) {
   }
   ASSERT_EQ(procs().OffsetObject(boxes[0], 0, F(10)), 0);
   for (int i : {1, kBoxes / 2, kBoxes - 1}) EXPECT_EQ(Bounds(boxes[size_t(i)]).top, F(310)) << i;
+}
+
+class HandleDragNetworkTest : public NetworkTest {
+ protected:
+  HandleDragNetworkTest() : NetworkTest({"connector", "objectprobe"}) {}
+};
+
+// A plug-in object stretched by its corner handle with the selection tool:
+// each step of its owner's drag shows where the box tied to its right side
+// goes (drawn, then taken away), and the end moves the box there.
+TEST_F(HandleDragNetworkTest, EveryStepOfAHandleDragShowsWhereThePulledBoxGoes) {
+  objectprobe::SetUp request{};
+  request.frames[0] = {F(100), F(500), F(200), F(600)};
+  request.frames[1] = {F(600), F(600), F(650), F(650)};
+  host_.Send(host_.tools().Find(objectprobe::kCode), objectprobe::kSetUp, &request);
+  const ObjectRef stretched = request.objects[0];
+  const ObjectRef b = BoxLeftAt(150, 800);
+  const ObjectRef line = Line(kSmartLineFixedLength, {F(150), F(600)}, {F(150), F(800)});
+  LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
+  ASSERT_TRUE(LinkLineEnds(stretched, line, kSmartLineFixedLength, b, 5, 3));
+  ASSERT_EQ(host_.host().documents().SelectOnly(stretched), 0);
+  const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
+  const size_t first = all.size();
+  // The bottom right corner, the probe's handle, 100 points right in steps
+  // of 50: the owner's frame moves the box at the last, and the outline
+  // shown there is still taken away.
+  host_.host().ui().mouse().Drag({F(200), F(600)}, {F(200), F(700)}, 1).Play();
+  const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
+  const FixedRect step1{F(100), F(850), F(200), F(950)}, step2{F(100), F(900), F(200), F(1000)};
+  EXPECT_EQ(Outlines(drawn, F(100), F(100)), (std::vector<FixedRect>{step1, step1, step2, step2}));
+  EXPECT_EQ(Bounds(stretched).right, F(700));
+  EXPECT_EQ(Bounds(b).left, F(900));
 }
 
 }  // namespace
