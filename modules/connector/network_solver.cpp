@@ -221,10 +221,7 @@ class Solver {
 
   // An object placed by Fixed Length or Fixed Angle lines and reached by
   // another: it goes where every line meeting it keeps its kind, the place
-  // nearest to where it was. The places tried are where any two of the
-  // lines meet and, for lines that coincide (two Fixed Angle lines along
-  // one straight line, two equal circles), the points on each line nearest
-  // the object's places before and now.
+  // nearest to where it was.
   bool SolveAround(const LinkRecord& link) {
     const auto through = placedThrough_.find(link.second);
     const SmartLineRecord* second = LineRecord(link.first);
@@ -241,22 +238,21 @@ class Solver {
     // Every line's constraint moved to the first line's site on the object.
     const FixedPoint site = SitePointOn(object, present, lines.front().objectSite);
     std::vector<Shape> shapes;
+    bool newUsable = false;  // the new line's shape is the last one
     for (const Placement& line : lines) {
       const SmartLineRecord* record = LineRecord(line.line);
       if (record == nullptr) return false;
       const FixedPoint own = SitePointOn(object, present, line.objectSite);
       const Shape shape = ShapeOf(*record, Entry(line.line).rect, line.lineSite, {site.v - own.v, site.h - own.h});
       if (shape.usable) shapes.push_back(shape);
+      newUsable = shape.usable;
     }
+    // A place where all hold is where the new line meets each of the
+    // others (one that lies along another meets it nowhere, so a pair of
+    // parallel lines gives no place but the others may).
     std::vector<FixedPoint> points;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-      for (size_t j = i + 1; j < shapes.size(); ++j) Intersect(shapes[i], shapes[j], points);
-    }
-    const FixedPoint now = SitePointOn(object, Entry(object).rect, lines.front().objectSite);
-    for (const Shape& shape : shapes) {
-      for (const FixedPoint& from : {site, now}) {
-        if (FixedPoint foot{}; Nearest(shape, from, foot)) points.push_back(foot);
-      }
+    if (newUsable) {
+      for (size_t i = 0; i + 1 < shapes.size(); ++i) Intersect(shapes[i], shapes.back(), points);
     }
     SortByDistance(points, site);
     for (const FixedPoint& point : points) {
@@ -341,23 +337,6 @@ class Solver {
       points.push_back({a.v + t * a.dv, a.h + t * a.dh});
     }
     for (const auto& [v, h] : points) out.push_back(PairToPoint(DoublesToFixedPair(v, h)));
-    return true;
-  }
-
-  // The point of the shape nearest to `from`; false when every point of it
-  // is as near (the centre of a circle).
-  static bool Nearest(const Shape& shape, FixedPoint from, FixedPoint& out) {
-    const double fv = FixedToDouble(from.v) - shape.v, fh = FixedToDouble(from.h) - shape.h;
-    double v = shape.v, h = shape.h;
-    if (shape.circle) {
-      const double d = std::hypot(fv, fh);
-      if (d < 1e-9) return false;
-      v += fv * shape.r / d, h += fh * shape.r / d;
-    } else {
-      const double t = fv * shape.dv + fh * shape.dh;
-      v += t * shape.dv, h += t * shape.dh;
-    }
-    out = PairToPoint(DoublesToFixedPair(v, h));
     return true;
   }
 
