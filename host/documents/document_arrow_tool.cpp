@@ -7,6 +7,7 @@
 // (TM_OBJECT_QUERY_FLAG) are left to it.
 #include "document_corner_drag.h"
 #include "document_events.h"
+#include "document_reshape_steps.h"
 #include "document_services.h"
 #include "host/effects.h"
 #include "sdk/services/page_service.h"
@@ -35,7 +36,8 @@ bool OwnerTakesClick(const DrawingObject& object, const ToolMouseEvent& event) {
   return CurrentHost().tools().Send(tool, TM_OBJECT_CLICK_MARK, itself, reinterpret_cast<uintptr_t>(&click)) == 1;
 }
 
-// A handle of a selected plug-in object under the point: the owner drags it.
+// A handle of a selected plug-in object under the point: the owner drags it,
+// and the object's attachments hear it begin, each step and its end.
 bool DragOwnerHandle(const FixedPoint& point) {
   Document* document = Docs().current();
   if (document == nullptr) return false;
@@ -54,7 +56,10 @@ bool DragOwnerHandle(const FixedPoint& point) {
     event.rect = &bounds;
     Docs().attachments().Send(TM_ATTACHMENT_RESHAPE_BEGIN, {ref}, event);
     ObjectHandleDragRecord drag{handle, ref};
-    Docs().SendToOwner(*object, TM_OBJECT_DRAG_HANDLE, &drag);
+    {
+      ReshapeSteps steps(ref, bounds, point);
+      Docs().SendToOwner(*object, TM_OBJECT_DRAG_HANDLE, &drag);
+    }
     if (const DrawingObject* after = Docs().FindObject(ref)) {
       bounds = after->header.bounds;
       Docs().attachments().Send(TM_ATTACHMENT_RESHAPE_END, {ref}, event);

@@ -15,6 +15,10 @@ void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, in
   CurrentDrawing().dragFeedback().xorPolylines.emplace_back(points, points + count);
 }
 
+void NoteXorLine(int32_t penMode, const FixedPoint& from, const FixedPoint& to) {
+  if (penMode == kPenXor) CurrentDrawing().dragFeedback().xorLines.push_back({from, to});
+}
+
 void InstallFeedbackProcs(HostProcs& procs) { procs.EndDragFeedback = &EndDragFeedback; }
 
 }  // namespace lm::host

@@ -157,6 +157,7 @@ Fixed MeasureText(const char* text, int32_t length) {
 // cut back under them and they are drawn at its ends.
 int32_t DrawLine(const FixedPoint* from, const FixedPoint* to) {
   if (from == nullptr || to == nullptr) return -1;
+  NoteXorLine(S().penMode, *from, *to);
   std::vector<DoublePoint> points = {ToDouble(*from), ToDouble(*to)};
   const StrokeArrowheads heads = ReadArrowheadBlocks(S().startArrowhead, S().endArrowhead);
   const std::optional<PathEnds> ends = heads.any() ? EndsOfPath(points, false) : std::nullopt;

@@ -85,6 +85,15 @@ TEST_F(CutSupportTest, PolylinesDrawnWithTheXorPenAndTheFeedbacksEndAreKept) {
   EXPECT_EQ(feedback.xorPolylines[0], std::vector<lm::FixedPoint>(line, line + 2));
   EXPECT_EQ(feedback.xorPolylines[1], std::vector<lm::FixedPoint>(line, line + 3));
   EXPECT_EQ(feedback.ends, 1);
+  // Straight lines are kept apart, from and to, only with the XOR pen.
+  port.ResetPen();
+  port.DrawLine(&line[0], &line[1]);
+  port.SetPenMode(lm::kPenXor);
+  port.DrawLine(&line[1], &line[2]);
+  port.SetPenLocation(line[0].h, line[0].v);
+  port.LineTo(&line[2]);
+  EXPECT_EQ(feedback.xorLines, (std::vector<std::vector<lm::FixedPoint>>{{line[1], line[2]}, {line[0], line[2]}}));
+  EXPECT_EQ(feedback.xorPolylines.size(), 2u);
 }
 
 // Without a stored placement a box fill spans the bounds and a pattern

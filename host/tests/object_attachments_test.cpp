@@ -86,6 +86,7 @@ class ObjectAttachmentsTest : public ::testing::Test {
       case lm::TM_ATTACHMENT_MOVE_END: return "move-end";
       case lm::TM_ATTACHMENT_COPIED: return "copied";
       case lm::TM_ATTACHMENT_RESHAPE_BEGIN: return "reshape-begin";
+      case lm::TM_ATTACHMENT_RESHAPE_STEP: return "reshape-step";
       case lm::TM_ATTACHMENT_RESHAPE_END: return "reshape-end";
       case lm::TM_ATTACHMENT_SETTLED: return "settled";
       case lm::TM_ATTACHMENT_GROUPED: return "grouped";
@@ -393,6 +394,7 @@ TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {
 
   // From the bottom right corner, its handle, to (40, 50).
   const size_t steps = host().undo().UndoStepCount();
+  const FixedRect before = docs().FindObject(first)->header.bounds;
   host()
       .ui()
       .mouse()
@@ -402,16 +404,33 @@ TEST_F(ObjectAttachmentsTest, AHandleDragGoesToTheOwnerAndIsOneStep) {
   EXPECT_EQ(grown.bottom, ObjectAttachmentsF(40));
   EXPECT_EQ(grown.right, ObjectAttachmentsF(50));
   std::vector<std::string> heard;
+  std::vector<FixedRect> reached;
   for (const Heard& h : TakeLog()) {
+    if (h.code == lm::TM_ATTACHMENT_RESHAPE_STEP) {
+      reached.push_back(h.rect);
+      if (reached.size() > 1) continue;  // one line for the steps
+    }
     if (h.code == lm::TM_OBJECT_HANDLE_AT) heard.push_back("handle-at " + std::to_string(h.value));
     if (h.code == lm::TM_OBJECT_DRAG_HANDLE) heard.push_back("drag-handle " + std::to_string(h.value));
     if (lm::IsAttachmentEvent(h.code)) heard.push_back(Name(h.code) + " " + Who(h.object));
     if (h.code == lm::TM_OBJECT_EDITED) heard.push_back("edited " + Who(h.target));
   }
   const std::string handle = std::to_string(objectprobe::kHandle);
-  EXPECT_EQ(heard, (std::vector<std::string>{"handle-at " + handle, "reshape-begin first", "drag-handle " + handle,
-                                             "edit-begin first", "transformed first", "settled first", "edit-end first",
-                                             "edited first", "reshape-end first", "edited first"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"handle-at " + handle, "reshape-begin first", "drag-handle " + handle,
+                                      "edit-begin first", "reshape-step first", "transformed first", "settled first",
+                                      "edit-end first", "edited first", "reshape-end first", "edited first"}));
+  // Each step the corner pressed follows the pointer; the other sides stay.
+  ASSERT_GE(reached.size(), 2u);
+  for (size_t i = 0; i < reached.size(); ++i) {
+    EXPECT_EQ(reached[i].top, before.top) << i;
+    EXPECT_EQ(reached[i].left, before.left) << i;
+    if (i > 0) {
+      EXPECT_GT(reached[i].right, reached[i - 1].right) << i;
+    }
+  }
+  EXPECT_EQ(reached.back().bottom, ObjectAttachmentsF(40));
+  EXPECT_EQ(reached.back().right, ObjectAttachmentsF(50));
   EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
   ASSERT_EQ(host().undo().UndoStep(), 0);
   EXPECT_EQ(Frame(first).bottom, ObjectAttachmentsF(30));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/drag_steps.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/ui.h"
@@ -206,7 +207,9 @@ int32_t TrackMouseDrag(MouseState* state, DragTrackProc proc, void* data) {
   while (mouse.Step()) {
     FillState(tracked);
     const FixedPoint at = mouse.position();
-    if (proc != nullptr && proc(&tracked, &at, data) == 0) break;
+    const bool goOn = proc == nullptr || proc(&tracked, &at, data) != 0;
+    HearDragStep(at);
+    if (!goOn) break;
   }
   FillState(tracked);
   return kResultOk;

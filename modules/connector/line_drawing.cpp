@@ -70,14 +70,9 @@ void DrawPreview(int32_t kind, int16_t firstSite, int16_t secondSite, FixedPoint
                 p0, p1);
 }
 
-void DrawMoveFeedback(ObjectRef object, Fixed dv, Fixed dh) {
-  FixedRect r{};
-  if (Host().GetObjectBounds(object, &r) != 0) return;
-  const FixedPoint outline[5] = {{r.top + dv, r.left + dh},
-                                 {r.top + dv, r.right + dh},
-                                 {r.bottom + dv, r.right + dh},
-                                 {r.bottom + dv, r.left + dh},
-                                 {r.top + dv, r.left + dh}};
+void DrawMoveFeedback(const FixedRect& r) {
+  const FixedPoint outline[5] = {
+      {r.top, r.left}, {r.top, r.right}, {r.bottom, r.right}, {r.bottom, r.left}, {r.top, r.left}};
   Port().SetPenMode(kPenXor);
   Port().DrawPolygon(kVerbFrame, outline, 5);
 }

@@ -34,7 +34,7 @@ int32_t WriteSmartLineRecord(ObjectRef line, const LineEnds& ends, int32_t kind,
 void DrawPreview(int32_t kind, int16_t firstSite, int16_t secondSite, FixedPoint p0, FixedPoint p1);
 
 // The move feedback of an object carried along by a drag: the outline of
-// its bounds moved by (dv, dh), in the inverting pen (twice takes it away).
-void DrawMoveFeedback(ObjectRef object, Fixed dv, Fixed dh);
+// the bounds it goes to, in the inverting pen (twice takes it away).
+void DrawMoveFeedback(const FixedRect& r);
 
 }  // namespace lm::connector

@@ -20,6 +20,24 @@ namespace {
 // A move from its begin to its end: the network around the moved objects is
 // collected once, and what the last step showed is kept so that the next
 // step takes its feedback away (and reuses it when it cannot be solved).
+// One thing a step shows, a line's preview or an object's outline, kept as
+// drawn: drawn again it goes away, whatever moved since.
+struct Shown {
+  bool line;
+  int32_t kind;
+  int16_t startSite, endSite;
+  FixedRect rect;  // a line's (start, end) pair; an object's outline
+};
+
+void Draw(const Shown& shown) {
+  const FixedRect& r = shown.rect;
+  if (shown.line) {
+    DrawPreview(shown.kind, shown.startSite, shown.endSite, {r.top, r.left}, {r.bottom, r.right});
+  } else {
+    DrawMoveFeedback(r);
+  }
+}
+
 struct RunningMove {
   bool begun = false;
   ObjectRef object = 0;
@@ -27,7 +45,8 @@ struct RunningMove {
   FixedRect last{};    // the bounds of the step before
   std::vector<ObjectRef> moved;
   std::vector<NetworkLink> links;
-  NetworkSolution shown;  // the feedback on screen; no entries when none
+  NetworkSolution shown;     // the solution shown; no entries when none
+  std::vector<Shown> drawn;  // what is on screen of it
 };
 RunningMove gMove;
 
@@ -122,17 +141,20 @@ void DrawFeedback(const NetworkSolution& solution) {
     if (entry.rect == present) continue;
     if (const SmartLineRecord* line = LineRecord(entry.object)) {
       if (line->kind == kSmartLineInvisible) continue;
-      DrawPreview(line->kind, line->startSite, line->endSite, {entry.rect.top, entry.rect.left},
-                  {entry.rect.bottom, entry.rect.right});
-    } else if (Host().IsObjectLocked(entry.object) == 0) {
-      DrawMoveFeedback(entry.object, entry.rect.top - present.top, entry.rect.left - present.left);
+      gMove.drawn.push_back({true, line->kind, line->startSite, line->endSite, entry.rect});
+    } else if (FixedRect r{};
+               Host().IsObjectLocked(entry.object) == 0 && Host().GetObjectBounds(entry.object, &r) == 0) {
+      const Fixed dv = entry.rect.top - present.top, dh = entry.rect.left - present.left;
+      gMove.drawn.push_back({false, 0, 0, 0, {r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}});
     }
   }
+  for (const Shown& shown : gMove.drawn) Draw(shown);
 }
 
 // Drawn once more, the feedback of the step before goes away.
 void EraseFeedback() {
-  DrawFeedback(gMove.shown);
+  for (const Shown& shown : gMove.drawn) Draw(shown);
+  gMove.drawn.clear();
   gMove.shown = NetworkSolution{};
   SetMoveState(kNoMove);
 }

@@ -192,24 +192,37 @@ class Solver {
   // a Basic or Kinked line may simply go where the other side is.
   bool Meets(const LinkRecord& link, FixedPoint reached) {
     const FixedPoint there = SitePointOn(link.second, Entry(link.second).rect, link.secondSite);
-    if (Meet(reached, there)) return true;
+    if (Meet(reached, there)) return Through(link);
     for (const auto& [object, site, point] :
          {std::tuple{link.second, link.secondSite, reached}, std::tuple{link.first, link.firstSite, there}}) {
       const SmartLineRecord* line = LineRecord(object);
       if (line == nullptr || !Elbowless(line->kind) || (site != 0 && site != 8)) continue;
       NetworkEntry& entry = Entry(object);
       site == 0 ? SetStart(entry.rect, point) : SetEnd(entry.rect, point);
-      return true;
+      return Through(link);
     }
-    return SolveTwoLines(link);
+    return SolveAround(link);
   }
 
-  // An object placed by one Fixed Length or Fixed Angle line and reached by
-  // another: it goes where both lines' kinds allow, the place nearest to
-  // where it was. When more lines meet there, each one that placed it before
-  // is tried with the new one, and a place is taken only where every line
-  // that meets the object holds.
-  bool SolveTwoLines(const LinkRecord& link) {
+  // A line's end that met an object placed before is kept with the lines
+  // that placed it, so that it goes along when a later line moves it.
+  bool Through(const LinkRecord& link) {
+    if (!IsSmartLine(link.first) || IsSmartLine(link.second) || (link.firstSite != 0 && link.firstSite != 8)) {
+      return true;
+    }
+    const auto through = placedThrough_.find(link.second);
+    if (through == placedThrough_.end()) return true;
+    for (const Placement& line : through->second) {
+      if (line.line == link.first && line.lineSite == link.firstSite) return true;
+    }
+    through->second.push_back({link.first, link.firstSite, link.secondSite});
+    return true;
+  }
+
+  // An object placed by Fixed Length or Fixed Angle lines and reached by
+  // another: it goes where every line meeting it keeps its kind, the place
+  // nearest to where it was.
+  bool SolveAround(const LinkRecord& link) {
     const auto through = placedThrough_.find(link.second);
     const SmartLineRecord* second = LineRecord(link.first);
     if (through == placedThrough_.end() || second == nullptr || (link.firstSite != 0 && link.firstSite != 8)) {
@@ -220,46 +233,42 @@ class Solver {
       if (before.line == link.first) return false;
     }
     lines.push_back({link.first, link.firstSite, link.secondSite});
-    const FixedRect present = PresentRect(link.second);
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-      std::vector<FixedRect> places;
-      if (!PlaceBetween(link.second, present, lines[i], lines.back(), places)) continue;
-      for (const FixedRect& placed : places) {
-        if (!AllHold(link.second, placed, lines)) continue;
-        Entry(link.second).rect = placed;
-        for (const Placement& line : lines) {
-          NetworkEntry& entry = Entry(line.line);
-          const FixedPoint at = SitePointOn(link.second, placed, line.objectSite);
-          line.lineSite == 0 ? SetStart(entry.rect, at) : SetEnd(entry.rect, at);
-        }
-        through->second = std::move(lines);
-        return true;
+    const ObjectRef object = link.second;
+    const FixedRect present = PresentRect(object);
+    // Every line's constraint moved to the first line's site on the object.
+    const FixedPoint site = SitePointOn(object, present, lines.front().objectSite);
+    std::vector<Shape> shapes;
+    bool newUsable = false;  // the new line's shape is the last one
+    for (const Placement& line : lines) {
+      const SmartLineRecord* record = LineRecord(line.line);
+      if (record == nullptr) return false;
+      const FixedPoint own = SitePointOn(object, present, line.objectSite);
+      const Shape shape = ShapeOf(*record, Entry(line.line).rect, line.lineSite, {site.v - own.v, site.h - own.h});
+      if (shape.usable) shapes.push_back(shape);
+      newUsable = shape.usable;
+    }
+    // A place where all hold is where the new line meets each of the
+    // others (one that lies along another meets it nowhere, so a pair of
+    // parallel lines gives no place but the others may).
+    std::vector<FixedPoint> points;
+    if (newUsable) {
+      for (size_t i = 0; i + 1 < shapes.size(); ++i) Intersect(shapes[i], shapes.back(), points);
+    }
+    SortByDistance(points, site);
+    for (const FixedPoint& point : points) {
+      const FixedRect placed = PlaceBySite(object, lines.front().objectSite, point, present.bottom - present.top,
+                                           present.right - present.left);
+      if (!AllHold(object, placed, lines)) continue;
+      Entry(object).rect = placed;
+      for (const Placement& line : lines) {
+        NetworkEntry& entry = Entry(line.line);
+        const FixedPoint at = SitePointOn(object, placed, line.objectSite);
+        line.lineSite == 0 ? SetStart(entry.rect, at) : SetEnd(entry.rect, at);
       }
+      through->second = std::move(lines);
+      return true;
     }
     return false;
-  }
-
-  // The places of `object` where its sites meet both lines' ends as their
-  // kinds allow, nearest its present place first.
-  bool PlaceBetween(ObjectRef object, const FixedRect& present, const Placement& first, const Placement& second,
-                    std::vector<FixedRect>& out) {
-    const SmartLineRecord* firstLine = LineRecord(first.line);
-    const SmartLineRecord* secondLine = LineRecord(second.line);
-    if (firstLine == nullptr || secondLine == nullptr) return false;
-    // The second line's constraint moved to the first line's site on the object.
-    const FixedPoint site1 = SitePointOn(object, present, first.objectSite);
-    const FixedPoint site2 = SitePointOn(object, present, second.objectSite);
-    const Shape a = ShapeOf(*firstLine, Entry(first.line).rect, first.lineSite, {0, 0});
-    const Shape b =
-        ShapeOf(*secondLine, Entry(second.line).rect, second.lineSite, {site1.v - site2.v, site1.h - site2.h});
-    if (!a.usable || !b.usable) return false;
-    std::vector<FixedPoint> points;
-    if (!Intersect(a, b, site1, points)) return false;
-    for (const FixedPoint& point : points) {
-      out.push_back(
-          PlaceBySite(object, first.objectSite, point, present.bottom - present.top, present.right - present.left));
-    }
-    return true;
   }
 
   // Whether every line meeting the object keeps its kind with its end on
@@ -301,9 +310,8 @@ class Solver {
     return shape;
   }
 
-  // The meeting points of the two shapes, nearest to `near` first; false
-  // when they do not meet.
-  static bool Intersect(const Shape& a, const Shape& b, FixedPoint near, std::vector<FixedPoint>& out) {
+  // The meeting points of the two shapes; false when they do not meet.
+  static bool Intersect(const Shape& a, const Shape& b, std::vector<FixedPoint>& out) {
     std::vector<std::pair<double, double>> points;
     if (a.circle && b.circle) {
       const double dv = b.v - a.v, dh = b.h - a.h, d = std::hypot(dv, dh);
@@ -328,12 +336,16 @@ class Solver {
       const double t = ((b.v - a.v) * b.dh - (b.h - a.h) * b.dv) / cross;
       points.push_back({a.v + t * a.dv, a.h + t * a.dh});
     }
-    const double nv = FixedToDouble(near.v), nh = FixedToDouble(near.h);
-    const auto distance = [&](const std::pair<double, double>& p) { return std::hypot(p.first - nv, p.second - nh); };
-    std::stable_sort(points.begin(), points.end(),
-                     [&](const auto& x, const auto& y) { return distance(x) < distance(y); });
     for (const auto& [v, h] : points) out.push_back(PairToPoint(DoublesToFixedPair(v, h)));
     return true;
+  }
+
+  static void SortByDistance(std::vector<FixedPoint>& points, FixedPoint near) {
+    const auto distance = [&](const FixedPoint& p) {
+      return std::hypot(FixedToDouble(p.v) - FixedToDouble(near.v), FixedToDouble(p.h) - FixedToDouble(near.h));
+    };
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const FixedPoint& x, const FixedPoint& y) { return distance(x) < distance(y); });
   }
 
   // Lines with one end placed: the other goes where the kind wants it; and

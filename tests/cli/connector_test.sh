@@ -81,6 +81,25 @@ print("ok" if abs((a["frame"][3] - a["frame"][1]) - 200) < 0.01 else a["frame"])
 printf '[%s]' '{"transform": {"flip": "sideways"}}' >"$work/bad-flip.json"
 check bad-flip 1 'transform' -- run play "$work/drawn.json" "$work/bad-flip.json" "$work/bad-flip-out.json"
 
+# A hub tied to the left and right boxes by two Fixed Angle lines along one
+# horizontal and to a box above by a slanting Fixed Length line: the three
+# boxes, selected and dragged 30 right and 40 down, take the hub along, and
+# every line's ends stay on the sites of the boxes they join.
+/usr/bin/python3 "$data/two_boxes.py" "$sample" "$work/hub.json" L:400:100 R:400:500 T:100:200 H:400:300
+printf '[%s, %s, %s]' '{"tool": "OLn3"}, {"press": [195, 450]}, {"move": [250, 450]}, {"release": [305, 450]}' \
+  '{"press": [505, 450]}, {"move": [450, 450]}, {"release": [395, 450]}' \
+  '{"tool": "OLn2"}, {"press": [250, 195]}, {"move": [300, 300]}, {"release": [350, 405]}' >"$work/hub-tie.json"
+shift_click() { printf '{"press": [%s], "modifiers": ["shift"]}, {"release": [%s], "modifiers": ["shift"]}' "$1" "$1"; }
+printf '[{"press": [150, 450]}, {"release": [150, 450]}, %s, %s, %s]' "$(shift_click '550, 450')" \
+  "$(shift_click '250, 150')" '{"press": [150, 450]}, {"move": [165, 470]}, {"release": [180, 490]}' >"$work/hub-move.json"
+check hub-tie 0 '^$' -- run play "$work/hub.json" "$work/hub-tie.json" "$work/hub-tied.json"
+check hub-tied-svg 0 '^$' -- run convert "$work/hub-tied.json" "$work/hub-tied.svg"
+check hub-tied-on-sites 0 '^ok$' -- /usr/bin/python3 "$checker" hub "$work/hub-tied-Shapes.svg" 300 400
+check hub-move 0 '^$' -- run play "$work/hub-tied.json" "$work/hub-move.json" "$work/hub-moved.json"
+check hub-moved-svg 0 '^$' -- run convert "$work/hub-moved.json" "$work/hub-moved.svg"
+check hub-moved-svg-well-formed 0 '' -- /usr/bin/xmllint --noout "$work/hub-moved-Shapes.svg"
+check hub-follows-with-every-end-on-it 0 '^ok$' -- /usr/bin/python3 "$checker" hub "$work/hub-moved-Shapes.svg" 330 440
+
 # Damaged documents load with one line each: a line whose record is of an
 # unknown kind is kept as stored (written back the same) but not drawn; links
 # naming an object the document does not hold leave the lines unlinked.

@@ -36,8 +36,8 @@ constexpr Fixed F(double v) { return Fixed(v * 65536.0); }
 
 class ConnectorTest : public ::testing::Test {
  protected:
-  ConnectorTest() {
-    host_.Start({"connector"});
+  explicit ConnectorTest(std::initializer_list<std::string> modules = {"connector"}) {
+    host_.Start(modules);
     tool_ = host_.tools().Find(kSmartLineOwner);
     ModuleHostProcs = &host_.host().procs();
     ModuleHostGlobals = &host_.host().globals();

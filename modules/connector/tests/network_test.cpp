@@ -15,6 +15,7 @@
 #include "host/drawing.h"
 #include "host/messages.h"
 #include "host/ui_play.h"
+#include "object_probe_messages.h"
 #include "sdk/services/object_attribute_service.h"
 
 namespace lm::connector {
@@ -24,7 +25,8 @@ constexpr double D(Fixed v) { return v / 65536.0; }
 
 class NetworkTest : public ConnectorTest {
  protected:
-  NetworkTest() : a(Place(kObjectRect, {F(100), F(100), F(200), F(200)})) {}
+  explicit NetworkTest(std::initializer_list<std::string> modules = {"connector"})
+      : ConnectorTest(modules), a(Place(kObjectRect, {F(100), F(100), F(200), F(200)})) {}
   // A box whose left middle (site 3) is at (v, h).
   ObjectRef BoxLeftAt(double v, double h) { return Place(kObjectRect, {F(v - 50), F(h), F(v + 50), F(h + 100)}); }
   // A line of `kind` from `from`'s right middle to `to`'s left middle.
@@ -196,6 +198,45 @@ TEST_F(NetworkTest, AHubOfThreeFixedLengthLinesGoesWhereAllThreeHold) {
   EXPECT_NEAR(D(placed->rect.left), 320, 0.01);
 }
 
+// A hub held by two Fixed Angle lines along one horizontal (which alone
+// leave it anywhere along it) and a slanting Fixed Length line from above,
+// its three boxes moved together: the hub goes where all three hold, and
+// every line's end, the horizontals' included, lands on its site of the hub.
+TEST_F(NetworkTest, AHubOfTwoParallelLinesAndAThirdGoesWhereAllHoldWithEveryEndOnIt) {
+  const ObjectRef left = BoxLeftAt(450, 100);
+  const ObjectRef right = BoxLeftAt(450, 500);
+  const ObjectRef top = Place(kObjectRect, {F(100), F(200), F(200), F(300)});
+  const ObjectRef hub = BoxLeftAt(450, 300);
+  const struct {
+    ObjectRef from;
+    int32_t kind;
+    FixedPoint start, end;
+    int16_t fromSite, hubSite;
+  } ties[] = {{left, kSmartLineFixedAngle, {F(450), F(200)}, {F(450), F(300)}, 5, 3},
+              {right, kSmartLineFixedAngle, {F(450), F(500)}, {F(450), F(400)}, 3, 5},
+              {top, kSmartLineFixedLength, {F(200), F(250)}, {F(400), F(350)}, 7, 1}};
+  std::vector<ObjectRef> lines;
+  for (const auto& tie : ties) {
+    const ObjectRef line = Line(tie.kind, tie.start, tie.end);
+    LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
+    ASSERT_TRUE(LinkLineEnds(tie.from, line, tie.kind, hub, tie.fromSite, tie.hubSite));
+    lines.push_back(line);
+  }
+  const NetworkSolution solution = SolveMoved({left, right, top}, F(40), F(30));
+  ASSERT_TRUE(solution.solved);
+  const NetworkEntry* placed = solution.Find(hub);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_NEAR(D(placed->rect.top), 440, 0.01);
+  EXPECT_NEAR(D(placed->rect.left), 330, 0.01);
+  const double ends[3][2] = {{490, 330}, {490, 430}, {440, 380}};  // the hub's left, right and top middles
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const NetworkEntry* entry = solution.Find(lines[i]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(D(entry->rect.bottom), ends[i][0], 0.01) << "line " << i;
+    EXPECT_NEAR(D(entry->rect.right), ends[i][1], 0.01) << "line " << i;
+  }
+}
+
 // A group whose second member carries the links: the group's move is
 // followed as its members' moves.
 TEST_F(NetworkTest, MovingAGroupMovesWhatItsSecondMemberIsTiedTo) {
@@ -279,13 +320,18 @@ TEST_F(NetworkTest, EveryStepOfAPlayedDragShowsWhereThePulledBoxGoes) {
   const ObjectRef b = BoxLeftAt(150, 400);
   Tie(kSmartLineFixedLength, a, b);
   const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
-  const size_t first = all.size();
+  const auto& lines = host_.host().drawing().dragFeedback().xorLines;
+  const size_t first = all.size(), firstLine = lines.size();
   host::PlayScript(host_.host(), host::ParsePlayScript(nlohmann::json::parse(
                                      R"([{"press": [150, 150]}, {"move": [200, 150]}, {"move": [250, 150]},
                                          {"release": [250, 150]}])")));
   const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
   const FixedRect step1{F(100), F(450), F(200), F(550)}, step2{F(100), F(500), F(200), F(600)};
   EXPECT_EQ(Outlines(drawn, F(100), F(100)), (std::vector<FixedRect>{step1, step1, step2, step2}));
+  // The line's preview joins A's right middle to B's left middle at each step.
+  const std::vector<FixedPoint> line1{{F(150), F(250)}, {F(150), F(450)}}, line2{{F(150), F(300)}, {F(150), F(500)}};
+  EXPECT_EQ(std::vector<std::vector<FixedPoint>>(lines.begin() + long(firstLine), lines.end()),
+            (std::vector<std::vector<FixedPoint>>{line1, line1, line2, line2}));
   EXPECT_EQ(Bounds(a).left, F(200));
   EXPECT_EQ(Bounds(b).left, F(500));
 }
@@ -391,6 +437,38 @@ TEST_F(NetworkTest, OneMoveCarriesALongChainOfLockedBoxes) {
   }
   ASSERT_EQ(procs().OffsetObject(boxes[0], 0, F(10)), 0);
   for (int i : {1, kBoxes / 2, kBoxes - 1}) EXPECT_EQ(Bounds(boxes[size_t(i)]).top, F(310)) << i;
+}
+
+class HandleDragNetworkTest : public NetworkTest {
+ protected:
+  HandleDragNetworkTest() : NetworkTest({"connector", "objectprobe"}) {}
+};
+
+// A plug-in object stretched by its corner handle with the selection tool:
+// each step of its owner's drag shows where the box tied to its right side
+// goes (drawn, then taken away), and the end moves the box there.
+TEST_F(HandleDragNetworkTest, EveryStepOfAHandleDragShowsWhereThePulledBoxGoes) {
+  objectprobe::SetUp request{};
+  request.frames[0] = {F(100), F(500), F(200), F(600)};
+  request.frames[1] = {F(600), F(600), F(650), F(650)};
+  host_.Send(host_.tools().Find(objectprobe::kCode), objectprobe::kSetUp, &request);
+  const ObjectRef stretched = request.objects[0];
+  const ObjectRef b = BoxLeftAt(150, 800);
+  const ObjectRef line = Line(kSmartLineFixedLength, {F(150), F(600)}, {F(150), F(800)});
+  LineRecord(line)->parameter = ComputeKindParameter(*LineRecord(line));
+  ASSERT_TRUE(LinkLineEnds(stretched, line, kSmartLineFixedLength, b, 5, 3));
+  ASSERT_EQ(host_.host().documents().SelectOnly(stretched), 0);
+  const auto& all = host_.host().drawing().dragFeedback().xorPolylines;
+  const size_t first = all.size();
+  // The bottom right corner, the probe's handle, 100 points right in steps
+  // of 50: the owner's frame moves the box at the last, and the outline
+  // shown there is still taken away.
+  host_.host().ui().mouse().Drag({F(200), F(600)}, {F(200), F(700)}, 1).Play();
+  const std::vector<std::vector<FixedPoint>> drawn(all.begin() + long(first), all.end());
+  const FixedRect step1{F(100), F(850), F(200), F(950)}, step2{F(100), F(900), F(200), F(1000)};
+  EXPECT_EQ(Outlines(drawn, F(100), F(100)), (std::vector<FixedRect>{step1, step1, step2, step2}));
+  EXPECT_EQ(Bounds(stretched).right, F(700));
+  EXPECT_EQ(Bounds(b).left, F(900));
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ class Drawing {
   struct DragFeedback {
     std::vector<std::vector<FixedPoint>> xorPolylines;
     int32_t ends = 0;
+    // The straight lines drawn with the XOR pen (DrawLine, LineTo), from and to.
+    std::vector<std::vector<FixedPoint>> xorLines;
   };
   DragFeedback& dragFeedback() { return dragFeedback_; }
 
@@ -238,6 +240,8 @@ void InstallPictureProcs(HostProcs& procs);   // draw_pictures.cpp
 void InstallFeedbackProcs(HostProcs& procs);  // draw_feedback.cpp
 // Keeps a polyline the port draws with the XOR pen (draw_feedback.cpp).
 void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count);
+// Keeps a straight line the port draws with the XOR pen (draw_feedback.cpp).
+void NoteXorLine(int32_t penMode, const FixedPoint& from, const FixedPoint& to);
 void InstallShapePictureProcs(HostProcs& procs);  // draw_shape_pictures.cpp
 // The frame of a picture of drawn shapes (the bounds of its points); none for
 // a block that is not one or holds no point.

@@ -11,7 +11,10 @@ doc FILE NAME LEFT [TOP]: the document's box NAME has its frame's left at
 LEFT (and its top at TOP).
 turned FILE LENGTH: the SVG's one line starts on the middle of the right
 edge of the one turned 100-point box (as its rotate() draws it), ends on
-the middle of the left edge of the other box, and is LENGTH points long."""
+the middle of the left edge of the other box, and is LENGTH points long.
+hub FILE X Y: the SVG's 100-point box at (X, Y) is a hub every line ends on:
+each line has one end on the middle of one of the hub's edges and the other
+on the middle of an edge of another box."""
 import math
 import re
 import json
@@ -69,6 +72,29 @@ def turned(path, length):
         sys.exit(f"line {start} {end} is {math.dist(start, end)} long")
 
 
+def hub(path, x, y):
+    root = ET.parse(path).getroot()
+    boxes = [r for r in root.iter(NS + "rect") if number(r.get("width")) == 100]
+
+    def middles(r):
+        left, top = number(r.get("x")), number(r.get("y"))
+        return [(left + 50, top), (left, top + 50), (left + 100, top + 50), (left + 50, top + 100)]
+
+    hubs = [r for r in boxes if (number(r.get("x")), number(r.get("y"))) == (x, y)]
+    if len(hubs) != 1:
+        sys.exit(f"no box at {x} {y}: {[(r.get('x'), r.get('y')) for r in boxes]}")
+    on_hub = middles(hubs[0])
+    elsewhere = [m for r in boxes if r is not hubs[0] for m in middles(r)]
+    near = lambda p, places: any(math.dist(p, q) < 0.01 for q in places)
+    lines = list(root.iter(NS + "line"))
+    if not lines:
+        sys.exit("no lines")
+    for line in lines:
+        ends = [(number(line.get("x1")), number(line.get("y1"))), (number(line.get("x2")), number(line.get("y2")))]
+        if not any(near(p, on_hub) and near(q, elsewhere) for p, q in (ends, ends[::-1])):
+            sys.exit(f"line {ends} does not join the hub's sites {on_hub} to another box")
+
+
 def png(path, ah, bh):
     from PIL import Image
 
@@ -98,6 +124,8 @@ if kind == "doc":
     doc(sys.argv[2], sys.argv[3], *map(float, sys.argv[4:6]))
 elif kind == "turned":
     turned(sys.argv[2], float(sys.argv[3]))
+elif kind == "hub":
+    hub(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
 elif kind == "svg":
     svg(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), *map(float, sys.argv[5:6]))
 else:
