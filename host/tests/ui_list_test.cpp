@@ -101,6 +101,42 @@ TEST_F(UiListTest, APopUpItemsMenuIsReadiedBeforeItOpens) {
   EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"enabled entry \"Second\" of the menu of item 402"}));
 }
 
+TEST_F(UiListTest, ARightClickOnARowShowsTheModulesMenuAndLeavesTheSelection) {
+  // Row 2 right-clicked with "Rename" chosen, row 3 with the menu dismissed,
+  // row 1 (no menu) asked for one; then the selection is read at OK.
+  lm::host::UserAction rename(lm::host::UserAction::Kind::kClickRow, kList);
+  rename.value = 2;
+  rename.rowX = 7;
+  rename.button = 1;
+  rename.text = "Rename";
+  lm::host::UserAction dismissed = rename;
+  dismissed.value = 3;
+  dismissed.text = "";
+  lm::host::UserAction none = rename;
+  none.value = 1;
+  ui().script().Queue(rename).Queue(dismissed).Queue(none).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
+  const dialogprobe::EventLog log = TakeEvents();
+  EXPECT_EQ(log.codes, std::vector<uint32_t>(3, lm::TM_DIALOG_LIST_CONTEXT_CLICK));
+  EXPECT_EQ(log.changedValues, (std::vector<double>{2, dialogprobe::kRenameCommand, 3, 0, 1}));
+  // The point is on the screen (the dialog shows at its origin): the list's
+  // left edge at 10 and the 7 pixels into the row.
+  ASSERT_EQ(log.rowPointsH.size(), 3u);
+  EXPECT_EQ(log.rowPointsH[0], 17);
+  EXPECT_EQ(log.rowPointsH[1], log.rowPointsH[0]);
+  ASSERT_EQ(ui().shownPopups().size(), 2u);
+  EXPECT_EQ(ui().shownPopups()[0].chosen, "Rename");
+  EXPECT_EQ(ui().shownPopups()[0].at.h, log.rowPointsH[0]);
+  EXPECT_EQ(ui().shownPopups()[1].chosen, "");
+  EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"no pop-up menu from row 1 of item 401"}));
+  // No right click selected a row.
+  for (const lm::host::ItemSnapshot& item : ui().shownDialogs()[0].closed) {
+    if (item.id == kList) {
+      EXPECT_EQ(item.value, 0.0);
+    }
+  }
+}
+
 TEST_F(UiListTest, TheUserCannotReachRowsThatAreNotThere) {
   ui().script().ClickRow(kList, 7).ClickRow(kList, 0).PressItem(dialogprobe::kOk);
   EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);

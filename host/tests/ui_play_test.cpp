@@ -108,6 +108,10 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"type": "a"}, {"dialog": [110, {"row": 0}]}])", "action 1 (dialog): the row must be a whole number from 1"},
       {R"([{"type": "a"}, {"dialog": [110, {"row": 1, "y": 2}]}])",
        "action 1 (dialog): a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]}"},
+      {R"([{"type": "a"}, {"dialog": [110, {"row": 1, "open": true, "context": ""}]}])",
+       "action 1 (dialog): a right click does not open a row"},
+      {R"([{"type": "a"}, {"dialog": [110, {"row": 1, "context": 3}]}])",
+       "action 1 (dialog): the entry of the row's menu must be text"},
       {R"([{"type": "a"}, {"dialog": [120, {"key": "Hyper"}]}])", "action 1 (dialog): unknown key \"Hyper\""},
       {R"([{"type": "a"}, {"dialog": [110, {"help": 0}]}])",
        "action 1 (dialog): the row asked about must be a whole number from 1"},
@@ -177,10 +181,10 @@ TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
       R"([{"type": "a"}, {"dialog": [110, {"row": 2, "x": 30}]}, {"dialog": [110, {"row": 3, "open": true}]},
           {"dialog": [120, {"key": "Return"}]}, {"dialog": [110, {"help": 4}]}, {"dialog": [7, {"help": true}]},
-          {"dialog": [110, {"help": 2, "x": 190}]}])"));
+          {"dialog": [110, {"help": 2, "x": 190}]}, {"dialog": [110, {"row": 5, "x": 20, "context": "Info"}]}])"));
   ASSERT_EQ(steps.size(), 1u);
   const std::vector<lm::host::UserAction>& answers = steps[0].answers;
-  ASSERT_EQ(answers.size(), 6u);
+  ASSERT_EQ(answers.size(), 7u);
   EXPECT_EQ(answers[0].kind, lm::host::UserAction::Kind::kClickRow);
   EXPECT_EQ(answers[0].item, 110);
   EXPECT_EQ(answers[0].value, 2.0);
@@ -200,6 +204,13 @@ TEST_F(UiPlayTest, ListRowsAndKeysAreAnsweredToTheirItems) {
   EXPECT_EQ(answers[3].rowX, -1);
   EXPECT_EQ(answers[5].kind, lm::host::UserAction::Kind::kAskHelp);
   EXPECT_EQ(answers[5].rowX, 190);
+  // A right click on a row, and the entry chosen in its menu.
+  EXPECT_EQ(answers[6].kind, lm::host::UserAction::Kind::kClickRow);
+  EXPECT_EQ(answers[6].value, 5.0);
+  EXPECT_EQ(answers[6].rowX, 20);
+  EXPECT_EQ(answers[6].button, 1);
+  EXPECT_EQ(answers[6].text, "Info");
+  EXPECT_EQ(answers[0].button, 0);
 }
 
 TEST_F(UiPlayTest, AWaitLetsRealTimePassWhileTheHostIdles) {

@@ -655,6 +655,19 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
   const WPARAM keys = MK_LBUTTON | ((action.modifiers & kModifierShift) != 0 ? MK_SHIFT : 0) |
                       ((action.modifiers & kModifierControl) != 0 ? MK_CONTROL : 0);
   const HWND control = item.window;
+  if (action.button == 1) {
+    // A right click: the menu it shows takes the entry named (none: dismissed).
+    const std::string problem = ContextPopup(
+        action.text,
+        [&] {
+          SendMessageA(control, WM_RBUTTONDOWN, MK_RBUTTON, at);
+          if (IsWindow(control)) SendMessageA(control, WM_RBUTTONUP, 0, at);
+          return true;
+        },
+        "no pop-up menu from row " + std::to_string(row) + " of item " + std::to_string(item.id));
+    if (!problem.empty()) NoteMissing(problem);
+    return;
+  }
   SendMessageA(control, WM_LBUTTONDOWN, keys, at);
   if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, keys & ~MK_LBUTTON, at);
   if (action.kind == UserAction::Kind::kOpenRow && Live(&window) && !window.closed && IsWindow(control)) {

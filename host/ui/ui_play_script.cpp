@@ -215,14 +215,23 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     return action;
   }
   if (answer.is_object() && answer.contains("row")) {
-    // A row of a drawn list: pressed and let go, at a point of it, with keys held, or opened.
+    // A row of a drawn list: pressed and let go, at a point of it, with keys
+    // held, or opened; or right-clicked and an entry ("": none) chosen in the
+    // menu it shows.
     for (const auto& [key, member] : answer.items()) {
-      if (key != "row" && key != "x" && key != "open" && key != "modifiers")
-        read.Fail("a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]}");
+      if (key != "row" && key != "x" && key != "open" && key != "modifiers" && key != "context")
+        read.Fail(
+            "a list row is {\"row\": N, \"x\": X, \"open\": true, \"modifiers\": [...]} or {\"row\": N, "
+            "\"context\": \"entry\"}");
     }
     const bool open = answer.contains("open") && answer["open"] == json(true);
     if (answer.contains("open") && !answer["open"].is_boolean()) read.Fail("\"open\" is true or false");
+    if (answer.contains("context") && answer.contains("open")) read.Fail("a right click does not open a row");
     UserAction action(open ? UserAction::Kind::kOpenRow : UserAction::Kind::kClickRow, item);
+    if (answer.contains("context")) {
+      action.button = 1;
+      action.text = read.HostText(answer["context"], "the entry of the row's menu");
+    }
     action.value = double(read.Integer(answer["row"], 1, 32767, "the row"));
     if (answer.contains("x")) action.rowX = int32_t(read.Integer(answer["x"], 0, 32767, "the point in the row"));
     action.modifiers = read.Modifiers(answer);

@@ -145,6 +145,19 @@ LRESULT ListPointer(DialogWindow* window, DialogItem* item, UINT message, WPARAM
   return answer;
 }
 
+// The right button pressed in a drawn list: the module hears the row under
+// the pointer (0 none) and the point on the screen, where its menu opens.
+// The list's selection stays as it was.
+LRESULT ListContextPointer(DialogWindow* window, DialogItem* item, LPARAM lParam) {
+  ListContextClickRecord record{};
+  record.row = ListRowAt(*item, lParam);
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(item->window, &at);
+  record.point = Point16{int16_t(at.y), int16_t(at.x)};
+  Host::Current()->ui().ListEvent(*window, *item, TM_DIALOG_LIST_CONTEXT_CLICK, &record);
+  return 0;
+}
+
 LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogWindow* window = nullptr;
   DialogItem* item = ItemOf(control, &window);
@@ -155,6 +168,8 @@ LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam
       (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP)) {
     return ListPointer(window, item, message, wParam, lParam);
   }
+  if (item->kind == DialogItemKind::kDrawnList && message == WM_RBUTTONDOWN)
+    return ListContextPointer(window, item, lParam);
   // These report a change the caller has already made to the control.
   if (message == WM_ENABLE || message == WM_SHOWWINDOW) {
     Pull(*item, message, wParam);

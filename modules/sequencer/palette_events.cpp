@@ -13,6 +13,7 @@
 #include "palette_state.h"
 #include "playback.h"
 #include "recording.h"
+#include "row_context_menu.h"
 #include "row_drawing.h"
 #include "row_table.h"
 #include "selection_commands.h"
@@ -272,6 +273,9 @@ int32_t SequencesPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, 
     case TM_DIALOG_LIST_DRAG_OVER: return DragOver(dialog, *static_cast<const ListRowRecord*>(extra));
     case TM_DIALOG_LIST_DROP: DropRows(dialog, *static_cast<const ListRowRecord*>(extra)); return 1;
     case TM_DIALOG_LIST_TIP: return RowTip(dialog, *static_cast<ListTipRecord*>(extra));
+    case TM_DIALOG_LIST_CONTEXT_CLICK:
+      ShowRowContextMenu(dialog, *static_cast<const ListContextClickRecord*>(extra));
+      return 1;
     default: return 0;
   }
 }

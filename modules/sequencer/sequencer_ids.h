@@ -42,6 +42,7 @@ inline constexpr uint32_t kStrCancel = 1221;
 inline constexpr uint32_t kStrDeleteQuestion = 1258;
 inline constexpr uint32_t kStrClearAllQuestion = 1259;
 inline constexpr uint32_t kStrRecordingOnQuestion = 1260;
+inline constexpr uint32_t kStrInfoTitle = 1236;
 inline constexpr uint32_t kStrMenuPlayOptions = 1261, kStrMenuInsertStop = 1262, kStrMenuInfo = 1263;
 inline constexpr uint32_t kStrMenuDuplicate = 1264, kStrMenuClearAll = 1265, kStrMenuSave = 1266;
 inline constexpr uint32_t kStrMenuLoad = 1267, kStrMenuButtonMode = 1268, kStrMenuTreeView = 1269;

@@ -58,7 +58,7 @@ constexpr lm::StringResource kStrings[] = {
     {1227, "Pause After Sequence"},
     {1228, "seconds"},
     {1229, "Update Sequence settings"},
-    {1236, "Info"},
+    {kStrInfoTitle, "Info"},
     {1237, "Save"},
     {kStrDeleteQuestion, "Are you sure want to delete the selection?"},
     {kStrClearAllQuestion, "Are you sure you want to remove all sequences?"},

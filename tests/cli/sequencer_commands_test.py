@@ -4,7 +4,7 @@ every module loaded: the buttons (run only when let go where they were
 pressed), the palette menu and which of its entries the selection enables,
 the set, sequence, Insert Stop, Play Options and Info dialogs, rows dragged
 with the copy key or onto the buttons, Duplicate, Delete, the row tips,
-Button Mode. What was made is read from the saved set
+Button Mode, the rows' right-click menu. What was made is read from the saved set
 file with Python's json; the played document is compared with one given the
 same commands by hand.
 
@@ -231,6 +231,27 @@ check("tips: by column and row", run.returncode == 0 and shown == ['item 110 row
                                            'item 110 row 20001: "Show/Hide user interface"',
                                            'item 110 row 10002: "Enable/Disable Sequence Step"',
                                            'item 110 row 2: "About it"'], (shown, run.stderr))
+
+# A right click on a sequence row offers Info, which edits that sequence's
+# comment and marks its own set changed although another set is selected:
+# the comment is saved with it and the closing asks about it. A set row
+# shows no menu.
+NOTES_FIRST, NOTES_AGAIN = os.path.join(WORK, "notes.LMA"), os.path.join(WORK, "notes-again.LMA")
+context = [PALETTE, click(120)] + named("Notes") + [click(160)] + named("Seq") + [
+    row(1), menu("Save Sequences Set..."), {"file": NOTES_FIRST}, click(120)] + named("Other") + [
+    row(1, 10), row(3), {"dialog": [LIST, {"row": 2, "context": "Info"}]}, {"dialog": [120, "From the row"]}, {"dialog": [1]}]
+run, _ = play(context + [row(1), menu("Save Sequences Set..."), {"file": NOTES_AGAIN}], "context-info")
+with open(NOTES_AGAIN) as f:
+    noted = json.load(f)
+check("row menu: Info stores the comment of the sequence clicked",
+      run.returncode == 0 and noted["sequences"][0].get("info") == "From the row", (noted, run.stderr))
+run, _ = play(context + [{"quit": True}, {"alert": 2}, {"alert": 2}], "context-closing")
+check("row menu: the closing asks about the set holding the sequence",
+      run.returncode == 0 and "Save changes to Sequence Set: Notes" in run.stderr, run.stderr)
+run, _ = play([PALETTE, click(120)] + named("Notes") + [{"dialog": [LIST, {"row": 1, "context": "Info"}]}],
+              "context-set")
+check("row menu: none on a set row", run.returncode == 1 and "no pop-up menu from row 1 of item 110" in run.stderr,
+      run.stderr)
 
 if failures:
     print("%d failed: %s" % (len(failures), ", ".join(failures)))

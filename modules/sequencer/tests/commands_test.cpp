@@ -3,6 +3,7 @@
 // the dialogs take, what is left when naming fails, and a playback that
 // records nothing.
 #include <string>
+#include <utility>
 
 #include "../editing_commands.h"
 #include "../name_dialogs.h"
@@ -10,10 +11,12 @@
 #include "../outline_state.h"
 #include "../palette_buttons.h"
 #include "../palette_drag.h"
+#include "../palette_events.h"
 #include "../palette_state.h"
 #include "../playback.h"
 #include "../recording.h"
 #include "../registry.h"
+#include "../row_context_menu.h"
 #include "../selection_commands.h"
 #include "../stop_commands.h"
 #include "../structure.h"
@@ -27,6 +30,14 @@ class CommandsTest : public PaletteTest {
  protected:
   host::UserScript& script() { return host_.host().ui().script(); }
   const host::ShownDialog& LastDialog() { return host_.host().ui().shownDialogs().back(); }
+  // Sets A and B of one sequence of one step each, both read from files.
+  std::pair<Set, Set> TwoSavedSets() {
+    Set first = MakeSet("A", 1, 1);
+    Set second = MakeSet("B", 1, 1);
+    AddRegistryEntry(first, "/a.LMA");
+    AddRegistryEntry(second, "/b.LMA");
+    return {first, second};
+  }
   void Select(std::initializer_list<ItemPath> paths) {
     ClearSelection(palette_);
     for (const ItemPath& path : paths) SelectPath(palette_, path);
@@ -64,10 +75,7 @@ TEST_F(CommandsTest, PlayOptionsShowTheModeAndChangeOnlyOnOk) {
 }
 
 TEST_F(CommandsTest, InfoKeepsALongCommentAndMarksTheSetThatHoldsTheSequence) {
-  Set first = MakeSet("A", 1, 1);
-  Set second = MakeSet("B", 1, 1);
-  AddRegistryEntry(first, "/a.LMA");
-  AddRegistryEntry(second, "/b.LMA");
+  const auto [first, second] = TwoSavedSets();
   ASSERT_NE(Open(), nullptr);
   const std::string comment(450, 'c');
   // A row of the other set is selected: the set of the edited sequence is marked.
@@ -86,6 +94,47 @@ TEST_F(CommandsTest, InfoKeepsALongCommentAndMarksTheSetThatHoldsTheSequence) {
   EXPECT_EQ(RunInfoDialog(palette_, ref), 0);
   suite().GetSequenceInfo(ref.sequence, int32_t(kInfoBuffer), stored);
   EXPECT_EQ(std::string(stored), comment);
+}
+
+TEST_F(CommandsTest, ARightClickOnASequenceRowOffersInfoForItsSequence) {
+  const auto [first, second] = TwoSavedSets();
+  ASSERT_NE(Open(), nullptr);
+  SetExpandState(palette_, ItemPath{1, 0, 0, 0, 0}, kNodeOpen);
+  SetExpandState(palette_, ItemPath{1, 1, 0, 0, 0}, kNodeOpen);
+  SetExpandState(palette_, ItemPath{2, 0, 0, 0, 0}, kNodeOpen);
+  ASSERT_EQ(RebuildRows(palette_), 0);
+  ASSERT_EQ(RowLabels(), (std::vector<std::string>{"1:1.0.0", "2:1.1.0", "3:1.1.1", "1:2.0.0", "2:2.1.0"}));
+  const std::vector<host::ShownPopup>& popups = host_.host().ui().shownPopups();
+  auto rightClick = [&](int32_t row) {
+    ListContextClickRecord click{row, Point16{40, 60}};
+    return SequencesPaletteProc(palette_, kListItem, TM_DIALOG_LIST_CONTEXT_CLICK, &click);
+  };
+  // Set and step rows, and places without a row, show nothing.
+  for (int32_t row : {0, 1, 3, 4, 6}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(rightClick(row), 1);
+    EXPECT_TRUE(popups.empty());
+  }
+  // The palette opened with the first set selected; Info from B's sequence
+  // row marks B, which holds the edited sequence, not the selected A.
+  script().ChoosePopupItem("Info").TypeText(kInfoField, "From the row").PressItem(1);
+  EXPECT_EQ(rightClick(5), 1);
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].lines, (std::vector<host::ShownPopup::Line>{{"Info", 0, true, false}}));
+  EXPECT_EQ(popups[0].at.h, 60);
+  EXPECT_EQ(popups[0].at.v, 40);
+  char stored[kInfoBuffer] = {};
+  suite().GetSequenceInfo(suite().GetSequenceAt(second, 1), int32_t(kInfoBuffer), stored);
+  EXPECT_EQ(std::string(stored), "From the row");
+  EXPECT_EQ(GetChangedState(second), 1);
+  EXPECT_EQ(GetChangedState(first), 0);
+  // Nothing selected and the menu dismissed: no dialog, nothing marked.
+  ClearSelection(palette_);
+  const size_t dialogs = host_.host().ui().shownDialogs().size();
+  EXPECT_EQ(rightClick(2), 1);
+  EXPECT_EQ(popups.size(), 2u);
+  EXPECT_EQ(host_.host().ui().shownDialogs().size(), dialogs);
+  EXPECT_EQ(GetChangedState(first), 0);
 }
 
 TEST_F(CommandsTest, DeleteRemovesTheSelectionInEitherOrderAndStopsRecordingIntoIt) {

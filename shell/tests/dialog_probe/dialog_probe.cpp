@@ -267,6 +267,21 @@ int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* ex
       }
       return 1;
     }
+    case lm::TM_DIALOG_LIST_CONTEXT_CLICK: {
+      // Rows after the first offer one entry; changedValues logs the row and
+      // the command chosen (0 none), rowPointsH the point's h.
+      const auto& click = *static_cast<const lm::ListContextClickRecord*>(extra);
+      gEvents.codes.push_back(code);
+      gEvents.changedValues.push_back(click.row);
+      gEvents.rowPointsH.push_back(click.point.h);
+      if (click.row < 2) return 1;
+      lm::MenuHandle menu = Host().NewMenu("RowMenu", 0, 0);
+      Host().InsertItemIntoMenu(menu, Host().NewMenuItem("Rename", 0, dialogprobe::kRenameCommand), 0);
+      lm::MenuHandle chosen = Host().PopUpMenuAt(menu, click.point, 0);
+      gEvents.changedValues.push_back(chosen != nullptr ? Host().GetMenuItemCommand(chosen) : 0);
+      Host().DisposeMenu(menu);
+      return 1;
+    }
     default: return 0;
   }
 }

@@ -102,6 +102,7 @@ inline constexpr int16_t kList = 401;
 // it opens: "Second" disabled.
 inline constexpr int16_t kListMenu = 402;
 inline constexpr int32_t kListRows = 6;
+inline constexpr int32_t kRenameCommand = 7;  // the list's row menu (rows after the first)
 inline constexpr int16_t kListRowHeight = 20;
 
 // What the module's procedure read from the item windows as the user pressed OK.
