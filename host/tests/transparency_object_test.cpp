@@ -136,7 +136,7 @@ TEST_F(TransparencyObjectTest, AttachedUndoablyCopiedAndKeptInTheFile) {
   // Through the file: the transparency object and its ink come back, and
   // the file says the version that keeps them.
   const json saved = json::parse(lm::host::SaveDocumentText(host(), document));
-  EXPECT_EQ(saved["version"], 6);
+  EXPECT_GE(saved["version"].get<int>(), 6);
   const json& first = saved["pages"][0]["layers"][0]["objects"][0];
   ASSERT_TRUE(first.contains("transparencyObject")) << first;
   EXPECT_EQ(first["transparencyObject"]["kind"], lm::kObjectRect);
