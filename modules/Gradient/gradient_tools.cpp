@@ -20,6 +20,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "vector_gradient_drag.h"
 
 namespace lm::gradient {
 namespace {
@@ -42,8 +43,8 @@ constexpr int32_t kStrToolName = 19101;
 // A press of the Vector Gradient tool: inside a session it drags the
 // handle under it; otherwise it begins a session on the one selected
 // object, or with nothing selected on the object under the pointer, and the
-// same press drags. Laying the current gradient over a new drag is not
-// built yet.
+// same press drags. A press with several objects selected, or one
+// without a gradient, lays the current gradient along the drag.
 int32_t VectorGradientPress(const ToolMouseEvent& event) {
   SelectionService& selection = *Services().selection;
   const int32_t n = selection.GetSelectionCount();
@@ -52,8 +53,10 @@ int32_t VectorGradientPress(const ToolMouseEvent& event) {
     if (n == 1) object = selection.GetSelectedObject(1);
     if (n == 0) object = Host().ObjectAtWindowPoint(event.window);
     const bool editable = object != -1 && ObjectHasEditableGradient(object);
-    if (n > 1 || (n == 1 && !editable))
-      return TellNotAvailable("lay a gradient along a drag", "the Vector Gradient tool");
+    if (n > 1 || (n == 1 && !editable)) {
+      DragGradientOverSelection(event.point);
+      return n > 1 ? 1 : 0;
+    }
     if (editable) EditObjectGradient(object, nullptr);
   }
   if (EditSessionRuns()) {

@@ -9,6 +9,11 @@ usage: gradient_handles_fixture.py OUT_DIR SAMPLE_JSON
                         selected, its end handle dragged to mid width
   OUT_DIR/empty.json    the same drag begun off the handles, below the line
                         that joins them
+  OUT_DIR/three.json    three rectangles in a row (100..500 across), the
+                        middle one with the gradient,
+  OUT_DIR/lay.json      selected, the gradient chosen in the palette, made
+                        directional, and the Vector Gradient tool dragged
+                        across the row's width
 """
 import json
 import struct
@@ -29,3 +34,12 @@ start = [{"select": ["/pages/0/layers/0/objects/0"]}, {"tool": "ObVg"}]
 drag = lambda a, b: [{"press": a}, {"move": [(a[0] + b[0]) / 2, b[1]]}, {"release": b}]
 json.dump(start + drag([300, 150], [200, 150]), open(f"{out}/end.json", "w"))
 json.dump(start + drag([200, 180], [260, 180]), open(f"{out}/empty.json", "w"))
+
+row = [{"kind": 4, "frame": [100.0, x, 200.0, x + 100.0], "bounds": [100.0, x, 200.0, x + 100.0],
+        "flags": ["closed"], "fill": 0} for x in (100.0, 250.0, 400.0)]
+row[1]["fill"] = 1  # the palette lists the inks the drawing uses
+json.dump(gf.document([bytes(data)], objects=row), open(f"{out}/three.json", "w"), indent=1)
+objects = ["/pages/0/layers/0/objects/%d" % i for i in range(3)]
+# Points are (x, y); the panel's style pop-up makes the gradient directional.
+json.dump([{"select": objects}, {"ink": 2}, {"dialog": [39, 2]}, {"tool": "ObVg"}] + drag([100, 150], [500, 150]),
+          open(f"{out}/lay.json", "w"))

@@ -27,6 +27,7 @@
 #include "sdk/services/object_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
+#include "vector_gradient_drag.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
 
@@ -524,6 +525,32 @@ TEST_F(GradientObjects, EditSessionBeginsOnOneVisibleGradientAndEndsOnADocumentS
   EXPECT_TRUE(EndEditSession(true));
   host_.host().messages().Broadcast(lm::TM_NOTIFY_DOCUMENT_CHANGED, &document);
   EXPECT_FALSE(EditSessionRuns());
+}
+
+// A drag's points as fractions of the union box: radial ones in the
+// square around it, boxed kinds from the dragged rectangle's corners.
+TEST_F(GradientObjects, DragGeometryPerKind) {
+  const lm::FixedRect box{0, 0, 100 << 16, 400 << 16};
+  const lm::FixedPoint a{50 << 16, 300 << 16}, b{20 << 16, 100 << 16};
+  const struct {
+    int32_t kind;
+    double sv, sh, ev, eh;
+  } cases[] = {
+      {lm::kGradientDirectional, 0.5, 0.75, 0.2, 0.25},
+      {lm::kGradientRadial, 0.5, 0.75, 0.425, 0.25},  // 150 points above the box in its square
+      {lm::kGradientRectangular, 0.2, 0.25, 0.5, 0.75},
+  };
+  for (const auto& c : cases) {
+    lm::GradientInk ink = LeftToRight();
+    ink.header.kind = c.kind;
+    SetGradientGeometryFromDrag(ink, a, b, box);
+    SCOPED_TRACE(c.kind);
+    EXPECT_NEAR(Pct(ink.header.startPoint.v), c.sv, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.startPoint.h), c.sh, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.endPoint.v), c.ev, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.endPoint.h), c.eh, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.editEndPoint.h), 100 * c.eh, 0.1);
+  }
 }
 
 }  // namespace
