@@ -370,6 +370,9 @@ const DialogEvents kEditorEvents = DialogEvents{}
 
 }  // namespace
 
+std::optional<GradientInk> CurrentGradientInk() { return EditedInk(); }
+bool StoreCurrentGradient(GradientInk& ink) { return StoreEditedInk(ink); }
+
 int32_t GradientEditorProc(DialogWindow* panel, int32_t item, uint32_t code, void* extra) {
   return kEditorEvents.Dispatch(code, extra, 0, panel, item);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "sdk/gradient_records.h"
 #include "sdk/procs/ui_types.h"
@@ -24,5 +25,11 @@ void DescribeEditorPanel(PanelDialogRecord& record);
 int32_t LoadGradientIntoEditor(const void* data, uint32_t size, const char* name);
 // The open panel's controls show the current gradient again.
 void ShowGradientInPalette(DialogWindow* panel, bool withAngle);
+
+// The current gradient; nothing when it could not be had.
+std::optional<GradientInk> CurrentGradientInk();
+// The gradient, its colour table rebuilt, becomes the current one; false
+// (the current one kept) when it could not be stored.
+bool StoreCurrentGradient(GradientInk& ink);
 
 }  // namespace lm::gradient

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "edit_session.h"
 #include "gradient_geometry.h"
 #include "gradient_state.h"
 #include "gradient_suite.h"
@@ -62,6 +63,7 @@ ColorUndoData ReadColorUndo(const uint8_t* in) {
 }
 
 void EndSession() {
+  EndEditSession(true);
   State().editSessionOpen = false;
   State().editSessionObject = -1;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit_session.h"
 #include "gradient_geometry.h"
 #include "gradient_mask.h"
 #include "gradient_objects.h"
@@ -42,12 +43,7 @@ int32_t SelectGradientTool(ObjectRef object, const GradientRecord* record) {
   return 0;
 }
 
-// Ends the stand-in edit session: no session remains afterwards.
-uint8_t EndGradientEditSession(uint8_t) {
-  State().editSessionOpen = false;
-  State().editSessionObject = -1;
-  return 1;
-}
+uint8_t EndGradientEditSession(uint8_t keepSelection) { return EndEditSession(keepSelection != 0) ? 1 : 0; }
 
 void MapGradientToRectSlot(const FixedRect* target, const FillGeometry* placement, const FixedRect* reference,
                            FillGeometry* out) {
@@ -55,7 +51,7 @@ void MapGradientToRectSlot(const FixedRect* target, const FillGeometry* placemen
   if (const std::optional<FillGeometry> mapped = MapGradientToRect(*target, *placement, *reference)) *out = *mapped;
 }
 
-ObjectRef GetEditSessionObject() { return State().editSessionOpen ? State().editSessionObject : -1; }
+ObjectRef GetEditSessionObject() { return EditSessionObject(); }
 
 InkRef TwoStop(const GradientStop* stops, int32_t count, uint32_t flags, FixedPoint start, FixedPoint end) {
   const Fixed geometry[4] = {start.v, start.h, end.v, end.h};

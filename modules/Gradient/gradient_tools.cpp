@@ -1,21 +1,26 @@
-// Start-up and quit of the gradient module. The tools' own behaviour (the
-// Vector Gradient tool, the transparency tools, the panel) comes with later
-// changes; until then a chosen tool says that it is not available.
+// Start-up and quit of the gradient module, and the Vector Gradient tool's
+// events. The transparency tools' work comes with a later change; until
+// then a chosen one says that it is not available.
 #include "gradient_tools.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "edit_session.h"
+#include "gradient_selection.h"
 #include "gradient_state.h"
 #include "ink_data.h"
 #include "platform/strings.h"
 #include "sdk/gradient_records.h"
 #include "sdk/messages.h"
+#include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "vector_gradient_drag.h"
 
 namespace lm::gradient {
 namespace {
@@ -33,10 +38,61 @@ constexpr uint32_t kUtilityGroup = FourCC("utl2");
 // The kinds' names are strings 10 to 14, radial to elliptical.
 constexpr int32_t kStrFirstKindName = 9;
 
-// The tools' work is not built yet: choosing one tells the user so, and
-// every other event is left to the host.
-int32_t VectorGradientTool(PaletteTool*, uint32_t code, void*) {
-  return code == TM_TOOL_SELECTED ? TellNotAvailable("use the tool", "the Vector Gradient tool") : 0;
+constexpr int32_t kStrToolName = 19101;
+
+// A press of the Vector Gradient tool: inside a session it drags the
+// handle under it; otherwise it begins a session on the one selected
+// object, or with nothing selected on the object under the pointer, and the
+// same press drags. A press with several objects selected, or one
+// without a gradient, lays the current gradient along the drag.
+int32_t VectorGradientPress(const ToolMouseEvent& event) {
+  SelectionService& selection = *Services().selection;
+  const int32_t n = selection.GetSelectionCount();
+  if (!EditSessionRuns()) {
+    ObjectRef object = -1;
+    if (n == 1) object = selection.GetSelectedObject(1);
+    if (n == 0) object = Host().ObjectAtWindowPoint(event.window);
+    const bool editable = object != -1 && ObjectHasEditableGradient(object);
+    if (n > 1 || (n == 1 && !editable)) {
+      DragGradientOverSelection(event.point);
+      return n > 1 ? 1 : 0;
+    }
+    if (editable) EditObjectGradient(object, nullptr);
+  }
+  if (EditSessionRuns()) {
+    if (const int32_t taken = SessionMouseDown(event.point)) return taken;
+  }
+  EndEditSession(false);
+  return 0;
+}
+
+int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
+  switch (code) {
+    case TM_TOOL_SELECTED:
+      if (SelectionTakesGradientTool()) EditObjectGradient(0, nullptr);
+      return 1;
+    case TM_TOOL_DESELECT: EndEditSession(false); return 1;
+    case TM_TOOL_MOUSE_DOWN:
+      return data != nullptr ? VectorGradientPress(*static_cast<const ToolMouseEvent*>(data)) : 0;
+    case TM_TOOL_SET_CURSOR: {
+      if (data == nullptr) return 0;
+      const int16_t cursor =
+          SessionCursor(static_cast<const ToolMouseEvent*>(data)->point, Host().IsShiftKeyDown() != 0);
+      if (cursor != 0) Host().SetStandardCursor(cursor);
+      return 1;
+    }
+    case TM_TOOL_GET_NAME: {
+      auto* name = static_cast<ToolNameRecord*>(data);
+      if (name == nullptr) return 0;
+      const std::string text = ToolString().FromResource(kStrToolName).Text();
+      if (name->buffer != nullptr && int32_t(text.size()) < name->size) {
+        std::memcpy(name->buffer, text.c_str(), text.size() + 1);
+        name->given = 1;
+      }
+      return 1;
+    }
+    default: return 0;
+  }
 }
 
 int32_t TransparencyToolProc(PaletteTool*, uint32_t code, void*, int32_t kind) {
@@ -130,7 +186,7 @@ void QuitGradientModule() {
     Host().DisposeProcRecord(state.notifyListener);
     state.notifyListener = nullptr;
   }
-  state.editSessionOpen = false;
+  EndEditSession(true);
   if (state.collectCallback != nullptr) {
     Host().DisposeProcHandle(state.collectCallback);
     state.collectCallback = nullptr;

@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh"
 
 # name|module|script|action that stops|what is not available
 cases=$(cat <<'TABLE'
-vector-gradient-tool|Gradient|[{"tool": "ObVg"}]|0 \(tool\)|Could not use the tool because the Vector Gradient tool
 radial-transparency-tool|Gradient|[{"tool": "OBRd"}]|0 \(tool\)|Could not use the tool because the Radial transparency tool
 directional-transparency-tool|Gradient|[{"tool": "OBDc"}]|0 \(tool\)|Could not use the tool because the Directional transparency tool
 rectangular-transparency-tool|Gradient|[{"tool": "OBRc"}]|0 \(tool\)|Could not use the tool because the Rectangular transparency tool

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "edit_session.h"
 #include "gradient_fixture.h"
 #include "gradient_geometry.h"
 #include "gradient_mask.h"
@@ -15,6 +16,7 @@
 #include "gradient_suite.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/messages.h"
 #include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/test_files.h"
@@ -23,7 +25,9 @@
 #include "sdk/image_records.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/services/transform_service.h"
+#include "vector_gradient_drag.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
 
@@ -484,6 +488,69 @@ TEST_F(GradientObjects, AnInkForTheTargetEndsTheSession) {
   ASSERT_EQ(ApplyGradientInkToTarget(bytes.data(), uint32_t(bytes.size()), "Ramp", lm::kInkTargetFill), 0);
   EXPECT_FALSE(State().editSessionOpen);
   EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
+}
+
+// A session begins on one visible object with a gradient and on nothing
+// else; a document switch ends it, its listener with it, so that a later
+// switch reaches nothing of it.
+TEST_F(GradientObjects, EditSessionBeginsOnOneVisibleGradientAndEndsOnADocumentSwitch) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 500), Rect(200, 0, 300, 200)});
+  Fill(Object(0), LeftToRight());
+  Fill(Object(1), LeftToRight());
+  lm::SelectionService& selection = *lm::Services().selection;
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);
+  ASSERT_EQ(selection.GetSelectionCount(), 2);
+  EXPECT_EQ(EditObjectGradient(0, nullptr), 0);  // two objects
+  EXPECT_EQ(EditObjectGradient(-1, nullptr), -1);
+  EXPECT_EQ(EditObjectGradient(Object(2), nullptr), 0);  // no gradient
+  ASSERT_EQ(lm::Services().objectAttribute->SetObjectFlag(Object(1), lm::kAttributeHidden, 1), 0);
+  EXPECT_EQ(EditObjectGradient(Object(1), nullptr), 0);
+  EXPECT_FALSE(EditSessionRuns());
+  EXPECT_EQ(EditSessionObject(), -1);
+
+  ASSERT_EQ(EditObjectGradient(Object(0), nullptr), 1);
+  EXPECT_EQ(EditSessionObject(), Object(0));
+  ASSERT_NE(EditSessionRecord(), nullptr);
+  EXPECT_EQ(EditSessionRecord()->kind, lm::kGradientDirectional);
+  EXPECT_EQ(EditSessionRecord()->hasColors, 1);
+  EXPECT_FALSE(CanEditSelectedGradient());
+  lm::DocumentRef document = 0;
+  host_.host().messages().Broadcast(lm::TM_NOTIFY_DOCUMENT_CHANGED, &document);
+  EXPECT_FALSE(EditSessionRuns());
+  // A session begun afresh replaces none and is ended once.
+  ASSERT_EQ(EditObjectGradient(Object(0), nullptr), 1);
+  ASSERT_EQ(EditObjectGradient(Object(0), nullptr), 1);
+  EXPECT_TRUE(EndEditSession(true));
+  EXPECT_TRUE(EndEditSession(true));
+  host_.host().messages().Broadcast(lm::TM_NOTIFY_DOCUMENT_CHANGED, &document);
+  EXPECT_FALSE(EditSessionRuns());
+}
+
+// A drag's points as fractions of the union box: radial ones in the
+// square around it, boxed kinds from the dragged rectangle's corners.
+TEST_F(GradientObjects, DragGeometryPerKind) {
+  const lm::FixedRect box{0, 0, 100 << 16, 400 << 16};
+  const lm::FixedPoint a{50 << 16, 300 << 16}, b{20 << 16, 100 << 16};
+  const struct {
+    int32_t kind;
+    double sv, sh, ev, eh;
+  } cases[] = {
+      {lm::kGradientDirectional, 0.5, 0.75, 0.2, 0.25},
+      {lm::kGradientRadial, 0.5, 0.75, 0.425, 0.25},  // 150 points above the box in its square
+      {lm::kGradientRectangular, 0.2, 0.25, 0.5, 0.75},
+  };
+  for (const auto& c : cases) {
+    lm::GradientInk ink = LeftToRight();
+    ink.header.kind = c.kind;
+    SetGradientGeometryFromDrag(ink, a, b, box);
+    SCOPED_TRACE(c.kind);
+    EXPECT_NEAR(Pct(ink.header.startPoint.v), c.sv, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.startPoint.h), c.sh, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.endPoint.v), c.ev, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.endPoint.h), c.eh, 1e-3);
+    EXPECT_NEAR(Pct(ink.header.editEndPoint.h), 100 * c.eh, 0.1);
+  }
 }
 
 }  // namespace

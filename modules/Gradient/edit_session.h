@@ -1,0 +1,38 @@
+// The gradient edit session: one object's gradient edited in place on the
+// drawing through its handles. At most one runs; while it does, a hook of
+// the module hears the tool events and a listener the document switches.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/gradient_records.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::gradient {
+
+// Begins a session on the object (0: the one selected object) with the
+// colour record given, or with the object's own colour gradient when none
+// is given. 1 when a session runs afterwards, 0 when none began (a hidden
+// or missing object, not one selected object, no gradient), -1 for object
+// -1.
+int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record);
+
+// Ends the running session; true when none remains. `keepSelection` 0
+// selects the edited object again.
+bool EndEditSession(bool keepSelection);
+
+bool EditSessionRuns();
+ObjectRef EditSessionObject();
+// The edited record while a session runs, else null.
+const GradientRecord* EditSessionRecord();
+
+// A press at the document point inside a session: the handle under it is
+// dragged (a press on no handle moves the whole gradient when it lies in
+// the handles' rectangle), and the record is written to the object when
+// anything moved. 1 when the session took the press, 0 without a session.
+int32_t SessionMouseDown(FixedPoint p);
+
+// The cursor over p while a session runs, 0 without one.
+int16_t SessionCursor(FixedPoint p, bool withModifier);
+
+}  // namespace lm::gradient

@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Writes the drawing and scripts of the gradient handles' road test.
+
+usage: gradient_handles_fixture.py OUT_DIR SAMPLE_JSON
+  OUT_DIR/drawing.json  a 200 x 100 rectangle (bounds 100..200 by 100..300)
+                        filled with a red to blue directional gradient from
+                        its left edge to its right edge at mid height
+  OUT_DIR/end.json      the Vector Gradient tool chosen with the rectangle
+                        selected, its end handle dragged to mid width
+  OUT_DIR/empty.json    the same drag begun off the handles, below the line
+                        that joins them
+  OUT_DIR/three.json    three rectangles in a row (100..500 across), the
+                        middle one with the gradient,
+  OUT_DIR/lay.json      selected, the gradient chosen in the palette, made
+                        directional, and the Vector Gradient tool dragged
+                        across the row's width
+"""
+import json
+import struct
+import sys
+
+import gradient_fixture as gf
+
+out, gf.SAMPLE = sys.argv[1], sys.argv[2]
+red, blue = gf.colour(65535, 0, 0), gf.colour(0, 0, 65535)
+data = bytearray(gf.current(2, [(0, red, ""), (100, blue, "")], 0x20, (0x8000, 0), (0x8000, 0x10000)))
+# The editor's points, percent of the box: (50, 0) to (50, 100).
+struct.pack_into("<4i", data, 48, 50 << 16, 0, 50 << 16, 100 << 16)
+box = {"kind": 4, "frame": [100.0, 100.0, 200.0, 300.0], "bounds": [100.0, 100.0, 200.0, 300.0],
+       "flags": ["closed"], "fill": 1}
+json.dump(gf.document([bytes(data)], objects=[box]), open(f"{out}/drawing.json", "w"), indent=1)
+
+start = [{"select": ["/pages/0/layers/0/objects/0"]}, {"tool": "ObVg"}]
+drag = lambda a, b: [{"press": a}, {"move": [(a[0] + b[0]) / 2, b[1]]}, {"release": b}]
+json.dump(start + drag([300, 150], [200, 150]), open(f"{out}/end.json", "w"))
+json.dump(start + drag([200, 180], [260, 180]), open(f"{out}/empty.json", "w"))
+
+row = [{"kind": 4, "frame": [100.0, x, 200.0, x + 100.0], "bounds": [100.0, x, 200.0, x + 100.0],
+        "flags": ["closed"], "fill": 0} for x in (100.0, 250.0, 400.0)]
+row[1]["fill"] = 1  # the palette lists the inks the drawing uses
+json.dump(gf.document([bytes(data)], objects=row), open(f"{out}/three.json", "w"), indent=1)
+objects = ["/pages/0/layers/0/objects/%d" % i for i in range(3)]
+# Points are (x, y); the panel's style pop-up makes the gradient directional.
+json.dump([{"select": objects}, {"ink": 2}, {"dialog": [39, 2]}, {"tool": "ObVg"}] + drag([100, 150], [500, 150]),
+          open(f"{out}/lay.json", "w"))
