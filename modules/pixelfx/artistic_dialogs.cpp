@@ -69,31 +69,31 @@ constexpr DialogItemTemplate kLensFlareItems[] = {
     {Kind::kText, 907, ItemPlace(138, 108, 10, 12), "%"},
 };
 
-// Each setting's label, slider and field in a row, the light picture in its
-// group box on the right.
+// Each setting's label, slider and field in a row, the light picture on the
+// right under its group's caption (a group box drawn over it would hide it).
 constexpr DialogItemTemplate kBevelItems[] = {
     {Kind::kButton, 1, ItemPlace(340, 10, 55, 18), "OK"},
     {Kind::kButton, 2, ItemPlace(340, 34, 55, 18), "Cancel"},
     {Kind::kCheckBox, 20, ItemPlace(340, 60, 60, 12), "Preview"},
-    {Kind::kText, 901, ItemPlace(10, 12, 100, 12), "Direction"},
-    {Kind::kSlider, 12, ItemPlace(112, 12, 100, 14), ""},
+    {Kind::kText, 901, ItemPlace(10, 12, 112, 12), "Direction"},
+    {Kind::kSlider, 12, ItemPlace(124, 12, 88, 14), ""},
     {Kind::kEdit, 13, ItemPlace(216, 10, 40, 16), ""},
-    {Kind::kText, 902, ItemPlace(10, 34, 100, 12), "Elevation"},
-    {Kind::kSlider, 10, ItemPlace(112, 34, 100, 14), ""},
+    {Kind::kText, 902, ItemPlace(10, 34, 112, 12), "Elevation"},
+    {Kind::kSlider, 10, ItemPlace(124, 34, 88, 14), ""},
     {Kind::kEdit, 11, ItemPlace(216, 32, 40, 16), ""},
-    {Kind::kText, 903, ItemPlace(10, 56, 100, 12), "Brightness"},
-    {Kind::kSlider, 17, ItemPlace(112, 56, 100, 14), ""},
+    {Kind::kText, 903, ItemPlace(10, 56, 112, 12), "Brightness"},
+    {Kind::kSlider, 17, ItemPlace(124, 56, 88, 14), ""},
     {Kind::kEdit, 18, ItemPlace(216, 54, 40, 16), ""},
-    {Kind::kText, 904, ItemPlace(10, 78, 100, 12), "Bevel Width"},
-    {Kind::kSlider, 14, ItemPlace(112, 78, 100, 14), ""},
+    {Kind::kText, 904, ItemPlace(10, 78, 112, 12), "Bevel Width"},
+    {Kind::kSlider, 14, ItemPlace(124, 78, 88, 14), ""},
     {Kind::kEdit, 15, ItemPlace(216, 76, 40, 16), ""},
-    {Kind::kText, 905, ItemPlace(10, 100, 100, 12), "Edge Smoothness"},
-    {Kind::kSlider, 22, ItemPlace(112, 100, 100, 14), ""},
+    {Kind::kText, 905, ItemPlace(10, 100, 112, 12), "Edge Smoothness"},
+    {Kind::kSlider, 22, ItemPlace(124, 100, 88, 14), ""},
     {Kind::kEdit, 23, ItemPlace(216, 98, 40, 16), ""},
-    {Kind::kText, 906, ItemPlace(10, 122, 100, 12), "Corner Smoothness"},
-    {Kind::kSlider, 24, ItemPlace(112, 122, 100, 14), ""},
+    {Kind::kText, 906, ItemPlace(10, 122, 112, 12), "Corner Smoothness"},
+    {Kind::kSlider, 24, ItemPlace(124, 122, 88, 14), ""},
     {Kind::kEdit, 25, ItemPlace(216, 120, 40, 16), ""},
-    {Kind::kGroupBox, 19, ItemPlace(264, 6, 70, 80), " Light "},
+    {Kind::kGroupBox, 19, ItemPlace(264, 4, 70, 14), " Light "},
     {Kind::kUserDrawn, 16, ItemPlace(270, 20, 58, 58), ""},
 };
 

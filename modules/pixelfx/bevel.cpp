@@ -146,6 +146,7 @@ void InitBevelDialog(FilterRecord& record, DialogWindow* window) {
   }
   Host().InitUserDrawnItem(window, kLightItem);
   Host().InitCheckBoxItem(window, kBevelPreviewBox);
+  Host().InitGroupBoxItem(window, 19);
   Host().SetDialogItemValue(window, kBevelPreviewBox, s.previewOn);
   if (s.previewOn != 0) record.hostProc->SetPreviewShown(1);
 }

@@ -282,7 +282,8 @@ void CompositeBevel(FilterRecord& record, const BevelMaps& m, const Rect16& area
           const int32_t t = 3 * distance * brightness / 255;
           r = (v * (255 - t) + t * 255) / 255;
         }
-        if (k < 255) r = r * k / 255 + v * (255 - k) / 255;
+        // One division, so that a neutral shade leaves the byte as it was.
+        if (k < 255) r = (r * k + v * (255 - k)) / 255;
         pixel[c] = uint8_t(std::clamp(r, 0, 255));
       }
     }

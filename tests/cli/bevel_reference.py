@@ -141,7 +141,7 @@ def bevel(image, selected, p):
             m = numpy.abs(s - 156)
             t = 3 * m * brightness // 255
             r = numpy.where(s <= 156, v * (255 - 2 * m) // 255, (v * (255 - t) + t * 255) // 255)
-            r = numpy.where(k < 255, r * k // 255 + v * (255 - k) // 255, r)
+            r = numpy.where(k < 255, (r * k + v * (255 - k)) // 255, r)
             r = numpy.where(s == 1, v, numpy.clip(r, 0, 255))
             out[o[0]:o[2], o[1]:o[3]] = r
     return numpy.where(selected[..., None], out, image), off
