@@ -26,7 +26,8 @@ static_assert(offsetof(BevelSettings, direction) == 16);
 
 // One render call: the host's render rectangle shaded along the inside of
 // the shape's outline (the selection, else the opaque part of the layer,
-// else the filter rectangle). 0, advanceState's error, or kResultCancelled.
+// else the filter rectangle). 0, advanceState's error, kResultOutOfMemory
+// when its maps cannot be had, or kResultCancelled.
 int16_t RenderBevel(FilterRecord& record, BevelSettings& s);
 
 }  // namespace lm::pixelfx

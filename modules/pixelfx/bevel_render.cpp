@@ -9,6 +9,7 @@
 
 #include "bevel.h"
 #include "cell_routines.h"
+#include "sdk/messages.h"
 #include "sdk/services/pixel_ops_service.h"
 #include "shell/module_globals.h"
 
@@ -299,26 +300,28 @@ Rect16 ExtendAtFilterEdges(const Rect16& in, const Rect16& filter) {
 }
 
 // The whole drawing into the output (already holding the host's pixels);
-// nothing when the shape has no outline or memory runs short.
-void DrawBevel(FilterRecord& record, const BevelSettings& s, int32_t bytes, int32_t colours) {
+// nothing when the shape has no outline. A map that cannot be had ends the
+// call with kResultOutOfMemory: a picture with its bevel left out is no
+// success.
+int16_t DrawBevel(FilterRecord& record, const BevelSettings& s, int32_t bytes, int32_t colours) {
   const Rect16 in = record.inRect, out = record.outRect;
   const Rect16 a = ExtendAtFilterEdges(in, record.filterRect);
   const int32_t w = a.right - a.left, h = a.bottom - a.top;
   const size_t n = size_t(w) * size_t(h);
   HostBlock work(5 * n);
-  if (work.get() == nullptr) return;
+  if (work.get() == nullptr) return int16_t(kResultOutOfMemory);
   auto* base = static_cast<uint8_t*>(work.get());
   std::memset(base, 0, 4 * n);
   const BevelMaps m{w, h, base, base + n, base + 2 * n, base + 3 * n};
   const Rect16 inside{int16_t(in.top - a.top), int16_t(in.left - a.left), int16_t(in.bottom - a.top),
                       int16_t(in.right - a.left)};
   BevelShapeMap(record, m, inside, bytes, colours);
-  if (!FindShapeBoundary(m)) return;
+  if (!FindShapeBoundary(m)) return 0;
   const int32_t reach = s.width + s.edgeSmoothness;
-  if (!BuildBevelProfile(m, reach, s.edgeSmoothness)) return;
-  SmoothBevelCorners(m, s.cornerSmoothness);
+  if (!BuildBevelProfile(m, reach, s.edgeSmoothness) || !SmoothBevelCorners(m, s.cornerSmoothness))
+    return int16_t(kResultOutOfMemory);
   ShadeBevel(m, s.direction, s.elevation);
-  SmoothBevelEdges(m, s.edgeSmoothness);
+  if (!SmoothBevelEdges(m, s.edgeSmoothness)) return int16_t(kResultOutOfMemory);
   const auto* source = static_cast<const uint8_t*>(record.inData);
   auto* target = static_cast<uint8_t*>(record.outData);
   for (int32_t row = out.top; row < out.bottom; ++row)
@@ -326,6 +329,7 @@ void DrawBevel(FilterRecord& record, const BevelSettings& s, int32_t bytes, int3
                 source + int64_t(row - in.top) * record.inRowBytes + int64_t(out.left - in.left) * bytes,
                 size_t(out.right - out.left) * size_t(bytes));
   CompositeBevel(record, m, out, a.top, a.left, bytes, colours, s.brightness);
+  return 0;
 }
 
 }  // namespace
@@ -340,9 +344,10 @@ int16_t RenderBevel(FilterRecord& record, BevelSettings& s) {
   if (const int16_t status = record.advanceState(); status != 0) return status;
   const int32_t bytes = record.inHiPlane - record.inLoPlane + 1;
   const int32_t colours = bytes - (record.outTransparencyMask != 0 && bytes > 1 ? 1 : 0);
+  int16_t result = 0;
   if (!IsEmpty(record.outRect) && record.inData != nullptr && record.outData != nullptr)
-    DrawBevel(record, s, bytes, colours);
-  const int16_t result = CountRenderProgress(record, s.progress, Area(record.outRect));
+    result = DrawBevel(record, s, bytes, colours);
+  if (result == 0) result = CountRenderProgress(record, s.progress, Area(record.outRect));
   ClearRenderCall(record, planes);
   return result;
 }
