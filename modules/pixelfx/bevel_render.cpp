@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bevel.h"
+#include "bevel_nearest.h"
 #include "cell_routines.h"
 #include "sdk/messages.h"
 #include "sdk/services/pixel_ops_service.h"
@@ -20,21 +21,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSectorAngle = kTwoPi / 128.0;
-constexpr int32_t kLargestReach = 100;
 constexpr uint8_t kNeutralShade = 156;
 constexpr uint8_t kUntouched = 1;
-
-// sqrt(dx² + dy²) as a float for 0..100 each way, kept for the module's life.
-float CachedDistance(int32_t dx, int32_t dy) {
-  static const std::vector<float> cache = [] {
-    std::vector<float> c(size_t(kLargestReach + 1) * (kLargestReach + 1));
-    for (int32_t y = 0; y <= kLargestReach; ++y)
-      for (int32_t x = 0; x <= kLargestReach; ++x)
-        c[size_t(y) * (kLargestReach + 1) + x] = float(std::sqrt(double(x * x + y * y)));
-    return c;
-  }();
-  return cache[size_t(std::abs(dy)) * (kLargestReach + 1) + std::abs(dx)];
-}
 
 // The angle of sector s (1..128) and its sine and cosine.
 struct SectorTable {
@@ -132,80 +120,6 @@ bool FindShapeBoundary(const BevelMaps& m) {
   return any;
 }
 
-// For each pixel, the nearest boundary pixel closer than `reach` (of
-// those equally near, the first in row order): its float distance and the
-// offsets (boundary column - column, row - boundary row). Two passes in
-// time linear in the pixels: the nearest boundary row of each column, then
-// along each row the lower envelope of the columns' parabolas
-// (x - x')² + dy², kept where they touch at a single point so that every
-// column that ties at a pixel is there to be chosen from. False when the
-// column map cannot be had.
-bool NearestBoundary(const BevelMaps& m, int32_t reach, float* distance, int16_t* offsets) {
-  const size_t n = size_t(m.w) * m.h;
-  HostBlock rowsBlock(n * sizeof(int16_t));
-  if (rowsBlock.get() == nullptr) return false;
-  auto* nearestRow = static_cast<int16_t*>(rowsBlock.get());
-  for (int32_t x = 0; x < m.w; ++x) {
-    int32_t above = -1;
-    for (int32_t y = 0; y < m.h; ++y) {
-      if (m.boundary[m.At(y, x)] != 0) above = y;
-      nearestRow[m.At(y, x)] = int16_t(above);
-    }
-    int32_t below = -1;
-    for (int32_t y = m.h - 1; y >= 0; --y) {
-      if (m.boundary[m.At(y, x)] != 0) below = y;
-      const int32_t up = nearestRow[m.At(y, x)];
-      const int32_t toUp = up >= 0 ? y - up : INT32_MAX, toDown = below >= 0 ? below - y : INT32_MAX;
-      // Equally far above and below: the upper one comes first in row order.
-      const int32_t pick = toUp <= toDown ? up : below;
-      nearestRow[m.At(y, x)] = int16_t(std::min(toUp, toDown) < reach ? pick : -1);
-    }
-  }
-  std::vector<int32_t> columns(size_t(m.w));
-  std::vector<double> starts(size_t(m.w) + 1);
-  const int64_t far = int64_t(reach) * reach;
-  for (int32_t y = 0; y < m.h; ++y) {
-    auto lift = [&](int32_t x) {
-      const int64_t dy = y - nearestRow[m.At(y, x)];
-      return double(dy * dy + int64_t(x) * x);
-    };
-    int32_t top = -1;
-    for (int32_t x = 0; x < m.w; ++x) {
-      if (nearestRow[m.At(y, x)] < 0) continue;
-      double s = -HUGE_VAL;
-      while (top >= 0) {
-        s = (lift(x) - lift(columns[size_t(top)])) / (2.0 * (x - columns[size_t(top)]));
-        if (s >= starts[size_t(top)]) break;
-        --top;
-      }
-      ++top;
-      columns[size_t(top)] = x;
-      starts[size_t(top)] = top == 0 ? -HUGE_VAL : s;
-    }
-    if (top < 0) continue;
-    starts[size_t(top) + 1] = HUGE_VAL;
-    int32_t j = 0;
-    for (int32_t x = 0; x < m.w; ++x) {
-      while (starts[size_t(j) + 1] < x) ++j;
-      int64_t best = INT64_MAX;
-      int32_t bestRow = 0, bestColumn = 0;
-      // The parabola whose stretch holds x, and those that meet it just there.
-      for (int32_t i = j; i <= top && starts[size_t(i)] <= x; ++i) {
-        const int32_t bx = columns[size_t(i)], by = nearestRow[m.At(y, bx)];
-        const int64_t d2 = int64_t(x - bx) * (x - bx) + int64_t(y - by) * (y - by);
-        if (d2 < best || (d2 == best && (by < bestRow || (by == bestRow && bx < bestColumn))))
-          best = d2, bestRow = by, bestColumn = bx;
-      }
-      if (best >= far) continue;
-      const size_t at = m.At(y, x);
-      distance[at] = CachedDistance(bestColumn - x, y - bestRow);
-      offsets[2 * at] = int16_t(bestColumn - x);
-      offsets[2 * at + 1] = int16_t(y - bestRow);
-    }
-  }
-  return true;
-}
-
 // D and K of every shape pixel within reach of the outline: the sector of
 // the way to its nearest boundary pixel and its coverage. False when the
 // temporary maps cannot be had.
@@ -217,7 +131,7 @@ bool BuildBevelProfile(const BevelMaps& m, int32_t reach, int32_t edge) {
   auto* offsets = static_cast<int16_t*>(offsetBlock.get());
   std::fill(distance, distance + n, float(reach));
   std::memset(offsets, 0, n * 2 * sizeof(int16_t));
-  if (!NearestBoundary(m, reach, distance, offsets)) return false;
+  if (!NearestBoundary(m.w, m.h, m.boundary, reach, distance, offsets)) return false;
   std::memset(m.coverage, 0, n);
   for (size_t at = 0; at < n; ++at) {
     if (m.boundary[at] != 0) {

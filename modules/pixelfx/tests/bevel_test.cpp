@@ -1,11 +1,16 @@
 // Bevel through the host: the opaque part of a layer as its shape, a
 // selection of one pixel and one reaching every edge, selector 28's block,
-// out-of-range descriptor values, short memory; and where the light
+// out-of-range descriptor values, short memory; the distance map beside a
+// search of the square about every boundary pixel; and where the light
 // picture puts and reads its points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <random>
 
+#include "../bevel_nearest.h"
 #include "../filter_dials.h"
 #include "pixelfx_fixture.h"
 
@@ -109,6 +114,46 @@ TEST_F(BevelTest, DescriptorValuesOutOfRangeBecomeTheDefaults) {
 
 TEST_F(BevelTest, ShortMemoryEndsTheRunWithTheImageAsItWas) {
   ExpectShortMemoryEndsCleanly(kBevel, [](int, int r, int c) { return uint8_t(r * 2 + c); });
+}
+
+// The first boundary pixel in row order that is strictly nearer than any
+// found before, over the square of side 2 reach about each.
+void SearchSquares(int32_t w, int32_t h, const std::vector<uint8_t>& boundary, int32_t reach,
+                   std::vector<float>& distance, std::vector<int16_t>& offsets) {
+  for (int32_t by = 0; by < h; ++by) {
+    for (int32_t bx = 0; bx < w; ++bx) {
+      if (boundary[size_t(by) * w + bx] == 0) continue;
+      for (int32_t py = std::max(0, by - reach); py < std::min(h, by + reach); ++py) {
+        for (int32_t px = std::max(0, bx - reach); px < std::min(w, bx + reach); ++px) {
+          const float d = float(std::sqrt(double((px - bx) * (px - bx) + (py - by) * (py - by))));
+          const size_t at = size_t(py) * w + px;
+          if (d < distance[at]) {
+            distance[at] = d;
+            offsets[2 * at] = int16_t(bx - px);
+            offsets[2 * at + 1] = int16_t(py - by);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BevelTest, TheDistanceMapFindsThePixelTheSquareSearchFinds) {
+  // Scattered boundaries of every density: ties abound and each must go to
+  // the first boundary pixel in row order.
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 120; ++trial) {
+    const int32_t w = 1 + int32_t(random() % 50), h = 1 + int32_t(random() % 50);
+    const int32_t reach = 1 + int32_t(random() % 100), density = 1 + int32_t(random() % 30);
+    std::vector<uint8_t> boundary(size_t(w) * h);
+    for (uint8_t& b : boundary) b = int32_t(random() % 100) < density ? 1 : 0;
+    std::vector<float> want(boundary.size(), float(reach)), got = want;
+    std::vector<int16_t> wantOffsets(2 * boundary.size()), gotOffsets = wantOffsets;
+    SearchSquares(w, h, boundary, reach, want, wantOffsets);
+    ASSERT_TRUE(NearestBoundary(w, h, boundary.data(), reach, got.data(), gotOffsets.data()));
+    ASSERT_EQ(got, want) << trial;
+    ASSERT_EQ(gotOffsets, wantOffsets) << trial;
+  }
 }
 
 TEST(BevelLightTest, ThePictureReadsWidthAndDirection) {
