@@ -1,4 +1,4 @@
-// The dialogs of Crystallize, Oil Painting, Stained Glass, Mosaic and Lens Flare.
+// The dialogs of Crystallize, Oil Painting, Stained Glass, Mosaic, Lens Flare and Bevel.
 #include "artistic_dialogs.h"
 
 #include "sdk/dialog_template.h"
@@ -69,10 +69,38 @@ constexpr DialogItemTemplate kLensFlareItems[] = {
     {Kind::kText, 907, ItemPlace(138, 108, 10, 12), "%"},
 };
 
+// Each setting's label, slider and field in a row, the light picture on the
+// right under its group's caption (a group box drawn over it would hide it).
+constexpr DialogItemTemplate kBevelItems[] = {
+    {Kind::kButton, 1, ItemPlace(340, 10, 55, 18), "OK"},
+    {Kind::kButton, 2, ItemPlace(340, 34, 55, 18), "Cancel"},
+    {Kind::kCheckBox, 20, ItemPlace(340, 60, 60, 12), "Preview"},
+    {Kind::kText, 901, ItemPlace(10, 12, 112, 12), "Direction"},
+    {Kind::kSlider, 12, ItemPlace(124, 12, 88, 14), ""},
+    {Kind::kEdit, 13, ItemPlace(216, 10, 40, 16), ""},
+    {Kind::kText, 902, ItemPlace(10, 34, 112, 12), "Elevation"},
+    {Kind::kSlider, 10, ItemPlace(124, 34, 88, 14), ""},
+    {Kind::kEdit, 11, ItemPlace(216, 32, 40, 16), ""},
+    {Kind::kText, 903, ItemPlace(10, 56, 112, 12), "Brightness"},
+    {Kind::kSlider, 17, ItemPlace(124, 56, 88, 14), ""},
+    {Kind::kEdit, 18, ItemPlace(216, 54, 40, 16), ""},
+    {Kind::kText, 904, ItemPlace(10, 78, 112, 12), "Bevel Width"},
+    {Kind::kSlider, 14, ItemPlace(124, 78, 88, 14), ""},
+    {Kind::kEdit, 15, ItemPlace(216, 76, 40, 16), ""},
+    {Kind::kText, 905, ItemPlace(10, 100, 112, 12), "Edge Smoothness"},
+    {Kind::kSlider, 22, ItemPlace(124, 100, 88, 14), ""},
+    {Kind::kEdit, 23, ItemPlace(216, 98, 40, 16), ""},
+    {Kind::kText, 906, ItemPlace(10, 122, 112, 12), "Corner Smoothness"},
+    {Kind::kSlider, 24, ItemPlace(124, 122, 88, 14), ""},
+    {Kind::kEdit, 25, ItemPlace(216, 120, 40, 16), ""},
+    {Kind::kGroupBox, 19, ItemPlace(264, 4, 70, 14), " Light "},
+    {Kind::kUserDrawn, 16, ItemPlace(270, 20, 58, 58), ""},
+};
+
 constexpr DialogTemplate kArtisticDialogs[kArtisticDialogCount] = {
     {8020, "", 340, 100, ResourceList(kCrystallizeItems)}, {8010, "", 340, 80, ResourceList(kOilPaintingItems)},
     {8040, "", 340, 104, ResourceList(kTileItems)},        {8030, "", 340, 80, {kTileItems, kMosaicItemCount}},
-    {8050, "", 355, 130, ResourceList(kLensFlareItems)},
+    {8050, "", 355, 130, ResourceList(kLensFlareItems)},   {8060, "", 405, 146, ResourceList(kBevelItems)},
 };
 
 }  // namespace

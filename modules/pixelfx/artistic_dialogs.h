@@ -10,7 +10,7 @@ struct DialogTemplate;
 
 namespace lm::pixelfx {
 
-inline constexpr size_t kArtisticDialogCount = 5;
+inline constexpr size_t kArtisticDialogCount = 6;
 std::span<const DialogTemplate> ArtisticDialogs();
 
 }  // namespace lm::pixelfx

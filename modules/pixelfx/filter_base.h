@@ -3,8 +3,8 @@
 //
 // Adding a filter
 // ---------------
-// 1. One file, say emboss.cpp, declares the filter's description (a struct of
-//    static members, in an anonymous namespace) and lists it:
+// One file, say emboss.cpp, declares the filter's description (a struct of
+// static members, in an anonymous namespace) and lists it:
 //
 //      struct Emboss {
 //        static constexpr int32_t kPiplId = 16420;       // its row in pipl_table.cpp
@@ -17,7 +17,7 @@
 //      };
 //      const bool kEmbossListed = ListFilter<Emboss>();
 //
-// 2. Its id leaves LaterFilters in filter_entries.cpp: that is the one line.
+//    Listing it is what hands its entry to the host (filter_entries.cpp).
 //
 // The members a filter's description may have. Required: kPiplId, kAboutString, Start.
 //   Settings, kVersion, Defaults   A settings block (with a `showDialog` byte).

@@ -61,6 +61,12 @@ class DialPens {
   platform::HGDIOBJ made_ = nullptr;
 };
 
+struct PolarValue {
+  int32_t length;  // 1..: `scale` on the rim
+  int32_t angle;   // 0..359 degrees (the turn taken as 6.28)
+};
+PolarValue PolarValueAt(const Rect16& item, Point16 point, int32_t scale);
+
 }  // namespace
 
 DialFrame DialFrameOf(const Rect16& item) {
@@ -68,6 +74,20 @@ DialFrame DialFrameOf(const Rect16& item) {
   const int32_t radius = (right - left) >> 1;
   return {radius, left + radius, top + radius};
 }
+
+namespace {
+
+PolarValue PolarValueAt(const Rect16& item, Point16 point, int32_t scale) {
+  const DialFrame f = DialFrameOf(item);
+  const int32_t dx = point.h - f.cx, dy = point.v - f.cy;
+  const int32_t length =
+      std::max(int32_t(std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy) * scale / std::max(f.radius, 1))), 1);
+  int32_t angle = int32_t(std::trunc(std::trunc(std::atan2(double(-dy), double(dx)) * 360) / 6.28));
+  if (angle < 0) angle += 360;
+  return {length, angle};
+}
+
+}  // namespace
 
 MotionDialValue MotionDialValueAt(const Rect16& item, Point16 point) {
   const DialFrame f = DialFrameOf(item);
@@ -108,13 +128,8 @@ void DrawMotionDial(void* target, const Rect16& item, int32_t distance, int32_t 
 }
 
 EmbossDialValue EmbossDialValueAt(const Rect16& item, Point16 point) {
-  const DialFrame f = DialFrameOf(item);
-  const int32_t dx = point.h - f.cx, dy = point.v - f.cy;
-  const int32_t height =
-      std::max(int32_t(std::trunc(std::sqrt(double(dx) * dx + double(dy) * dy) * 32 / std::max(f.radius, 1))), 1);
-  int32_t angle = int32_t(std::trunc(std::trunc(std::atan2(double(-dy), double(dx)) * 360) / 6.28));
-  if (angle < 0) angle += 360;
-  return {height, angle};
+  const PolarValue v = PolarValueAt(item, point, 32);
+  return {v.length, v.angle};
 }
 
 DialPoint EmbossDialPoint(const Rect16& item, double height, double degrees) {
@@ -139,6 +154,35 @@ void DrawEmbossDial(void* target, const Rect16& item, double height, double angl
   Ring(dc, handle, 2, 3);
   pens.Stock(platform::BLACK_BRUSH);
   Ring(dc, EmbossDialPoint(item, 32, angle), 2, 2);
+}
+
+BevelLightValue BevelLightValueAt(const Rect16& item, Point16 point) {
+  const PolarValue v = PolarValueAt(item, point, 50);
+  return {v.length, v.angle};
+}
+
+DialPoint BevelLightPoint(const Rect16& item, int32_t width, double degrees) {
+  const int32_t left = item.left + 8, top = item.top + 8, right = item.right - 8;
+  const int32_t radius = (right - left) / 2;
+  const DialFrame f{radius, left + radius, top + radius};
+  return Along(f, std::trunc((width + 7) * radius / (50 + 7.0)), degrees * kRadiansPerDegree);
+}
+
+void DrawBevelLight(void* target, const Rect16& item, int32_t direction) {
+  auto* dc = static_cast<platform::HDC>(target);
+  DialPens pens(dc);
+  pens.Stock(platform::NULL_PEN);
+  pens.Stock(platform::WHITE_BRUSH);
+  platform::Ellipse(dc, item.left - 1, item.top - 1, item.right + 2, item.bottom + 2);
+  const DialPoint c = BevelLightPoint(item, -7, 0);
+  pens.Pen(platform::PS_SOLID, 1, platform::RGB(200, 200, 200));
+  pens.Stock(platform::LTGRAY_BRUSH);
+  platform::Rectangle(dc, c.x - 5, c.y - 5, c.x + 5, c.y + 5);
+  pens.Stock(platform::BLACK_PEN);
+  pens.Stock(platform::WHITE_BRUSH);
+  const DialPoint rim = BevelLightPoint(item, 50, direction);
+  Line(dc, c, rim);
+  Ring(dc, rim, 7, 7);
 }
 
 int32_t SpinDisplayAngleAt(const Rect16& item, Point16 point) {

@@ -1,5 +1,6 @@
 // The round dials of Motion Blur (direction and distance), Emboss (angle
-// and height) and Radial Blur (the spin wedge): where a value sits on the
+// and height), Bevel (light direction and width) and Radial Blur (the spin
+// wedge): where a value sits on the
 // dial, which value a pointer picks, and the dial's picture. Each dial is
 // the item's rectangle inset by 3, its radius half the inset width.
 #pragma once
@@ -44,6 +45,17 @@ struct EmbossDialValue {
 EmbossDialValue EmbossDialValueAt(const Rect16& item, Point16 point);
 DialPoint EmbossDialPoint(const Rect16& item, double height, double degrees);
 void DrawEmbossDial(void* target, const Rect16& item, double height, double angle);
+
+// Bevel's light picture: the bevel width 1..50 along the radius (the
+// circle inset by 3 from the item), the light direction 0..360.
+struct BevelLightValue {
+  int32_t width;
+  int32_t direction;
+};
+BevelLightValue BevelLightValueAt(const Rect16& item, Point16 point);
+// A point at `width` (-7 the centre, 50 the rim of the circle inset by 8).
+DialPoint BevelLightPoint(const Rect16& item, int32_t width, double degrees);
+void DrawBevelLight(void* target, const Rect16& item, int32_t direction);
 
 // Radial Blur: the spin 0..100 degrees a pointer picks (0 on the
 // horizontal), and the black wedge from the right-hand horizontal

@@ -19,24 +19,4 @@ void MosaicEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t
 // Brightness/Contrast's entry, which the protocol tests drive directly.
 void BrightnessContrastEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 
-// The entry of a filter that is not in this module yet: every run is
-// refused with kFilterNotAvailable and an error alert naming the filter.
-template <int32_t kPiplId>
-void NotAvailableEntry(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
-void ShowNotAvailable(int32_t piplId);
-
-template <int32_t kPiplId>
-void NotAvailableEntry(int16_t selector, FilterRecord*, intptr_t*, int16_t* result) {
-  switch (selector) {
-    case kFilterSelectorAbout: *result = 0; return;
-    case kFilterSelectorParameters:
-    case kFilterSelectorPrepare:
-    case kFilterSelectorStart:
-      ShowNotAvailable(kPiplId);
-      *result = kFilterNotAvailable;
-      return;
-    default: return;
-  }
-}
-
 }  // namespace lm::pixelfx

@@ -123,6 +123,8 @@ constexpr lm::StringResource kStrings[] = {
     {18121, "Color Range"},
     {18122, "load the hue/saturation settings"},
     {18123, "save the hue/saturation settings"},
+    {18125, "Bevel"},
+    {18126, "About Bevel"},
     {18207, "Despeckle"},
     {18303, "Crystallize"},
     {18304, "Crystallize\r\n"},

@@ -6,6 +6,7 @@
 
 #include "filter_base.h"
 #include "pixelkit/colour_conversions.h"
+#include "sdk/messages.h"
 
 namespace lm::pixelfx {
 namespace {

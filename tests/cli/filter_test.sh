@@ -78,7 +78,6 @@ check filter-offset-to-document 0 '"kind": 55' -- sh -c "'$lumaro' --modules '$m
 head -c 300 "$work/rgb.png" > "$work/truncated.png"
 for case in "unknown-id:--module pixelfx --id 4242:offers no filter 4242" \
   "unknown-module:--module nosuch --id 16000:no module 'nosuch'" \
-  "not-available:--module pixelfx --id 16440:Bevel... is not available" \
   "truncated:--module pixelfx --id 16000:truncated.png"; do
   name=${case%%:*} rest=${case#*:} options=${rest%%:*} pattern=${rest#*:}
   input=$work/rgb.png
@@ -94,13 +93,14 @@ check filter-in-help 0 'lumaro filter photo.png' -- run --help
 listing=$(run modules 2>&1)
 check lists-filter-that-runs 0 "^ +filter 16000  Filter > Blur  'Blur'  runs$" -- echo "$listing"
 check lists-view-that-only-shows 0 "^ +filter 16800  Filter > View  'Histogram\\.\\.\\.'  shows the image only \\(ends as cancelled\\)$" -- echo "$listing"
-check lists-filter-not-built 0 "^ +filter 16440  Filter > Stylize  'Bevel\.\.\.'  not available$" -- echo "$listing"
-check lists-every-filter 0 '^48 filters, 45 run$' -- echo "$(grep -c '^ *filter ' <<<"$listing") filters, $(grep -c '^ *filter .*  runs$' <<<"$listing") run"
+check lists-filter-last-built 0 "^ +filter 16440  Filter > Stylize  'Bevel\.\.\.'  runs$" -- echo "$listing"
+check lists-every-filter 0 '^48 filters, 46 run$' -- echo "$(grep -c '^ *filter ' <<<"$listing") filters, $(grep -c '^ *filter .*  runs$' <<<"$listing") run"
 # --id takes the filter's name as the menu shows it, in any letter case, with or without its "...".
 check filter-by-name 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-by-name.png" --module pixelfx --id "blur more"
 check filter-by-name-same 0 '' -- same_pixels "$work/rgb-by-name.png" "$work/rgb-blurmore.png"
-check filter-by-menu-name 1 'Bevel\.\.\. is not available' -- \
-  run filter "$work/rgb.png" "$work/none-bevel.png" --module pixelfx --id "Bevel..."
+check filter-by-menu-name 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-bevel-by-name.png" --module pixelfx --id "Bevel..."
+check filter-by-id-for-menu-name 0 '^$' -- run filter "$work/rgb.png" "$work/rgb-bevel.png" --module pixelfx --id 16440
+check filter-by-menu-name-same 0 '' -- same_pixels "$work/rgb-bevel-by-name.png" "$work/rgb-bevel.png"
 check filter-unknown-name 2 "has no filter named 'Nothing'; its filters: 'Blur'" -- \
   run filter "$work/rgb.png" "$work/none-nothing.png" --module pixelfx --id Nothing
 

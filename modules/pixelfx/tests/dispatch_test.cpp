@@ -129,18 +129,12 @@ TEST_F(PixelfxTest, EntriesAreHandedOutForTheFiltersOnly) {
     EXPECT_EQ(Send(TM_GET_PIPL_ENTRY, &request), 0);
     return request.entry;
   };
-  for (uint32_t id : {16005u, 18000u, 16000u, 18256u}) {
+  for (uint32_t id : {16005u, 18000u, 16000u, 18256u, 16440u}) {
     EXPECT_NE(entryOf(id), reinterpret_cast<FilterEntry>(0x1234)) << id;
   }
   for (uint32_t id : {18010u, 18254u, 16700u, 16710u, 12345u}) {
     EXPECT_EQ(entryOf(id), reinterpret_cast<FilterEntry>(0x1234)) << id;
   }
-  // The filters of later issues answer "not available" with an error alert.
-  ImageDoc& image = NewImage(kModeRGB, 8, 8, false, [](int, int, int) { return uint8_t(9); });
-  const host::FilterRunResult run = Run(16440, image);
-  EXPECT_EQ(run.result, kFilterNotAvailable);
-  ASSERT_FALSE(host().alerts().shown().empty());
-  EXPECT_NE(host().alerts().shown().back().message.find("Bevel... is not available"), std::string::npos);
 }
 
 TEST_F(PixelfxTest, HelpMenusAndActionsAnswerAsTheSwitchSays) {
