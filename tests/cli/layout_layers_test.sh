@@ -6,8 +6,10 @@
 # renamed with the password field left untouched. The document (Python)
 # holds the layer with a password hash; the password is in no file written:
 # not the document, not the recorded steps (they say only that the layer
-# has one), not the dialogs' snapshots (their fields masked). Replayed, the
-# steps make the same layer, without a password.
+# has one), not the dialogs' snapshots (the Options field starts empty).
+# Replayed, the steps make the same layer, without a password. Clearing
+# Locked takes the password away; a layer added on the master is shared by
+# the pages linked to it.
 # usage: layout_layers_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
@@ -68,4 +70,37 @@ cat >"$work/replay.json" <<JSON
 JSON
 check play-replay 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replayed.json"
 check replayed-layer 0 "^Text A False False False\|Notes A False False False\|Guides False False False\|Secret True True False$" -- joined "$python" -c "$layers" "$work/replayed.json"
+# On the written document: the layer's options after its password, a
+# password of 20 characters refused, then Locked cleared, which takes the
+# password away without asking for one. A new layer whose Password box was
+# ticked before Locked was cleared gets none; its default name counts
+# Intro's four own layers.
+cat >"$work/unlock.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 3}]},
+ {"dialog": [101, {"menu": "Options..."}]}, {"alert": "Zq7"},
+ {"dialog": [212, "Abcdefghijklmnopqrstu"]}, {"dialog": [1]},
+ {"dialog": [205, 0]}, {"dialog": [1]},
+ {"dialog": [101, {"menu": "Add Layer..."}]},
+ {"dialog": [205, 1]}, {"dialog": [210, 1]}, {"dialog": [212, "Zq7"]}, {"dialog": [205, 0]}, {"dialog": [1]}]
+JSON
+check play-unlock 0 '^lumaro: [^ ]*unlock.json: Please enter the password.; Please enter at most 19 characters for the password.$' \
+  -- run play "$work/out.json" "$work/unlock.json" "$work/unlocked.json"
+check unlocked 0 "^Text A False False False\|Notes A False False False\|Guides False False False\|Secret False True False\|Layer 5 False False False$" \
+  -- joined "$python" -c "$layers" "$work/unlocked.json"
+# A new layer on the master (its row chosen) is shared by every page linked
+# to it: each shows it as the master's third layer, above the other two.
+cat >"$work/master.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 1}]},
+ {"dialog": [101, {"menu": "Add Layer..."}]}, {"dialog": [111, "Top"]}, {"dialog": [1]}]
+JSON
+check play-master 0 '^$' -- run play "$sample" "$work/master.json" "$work/master-out.json"
+pages='
+import json, sys
+for p in json.load(open(sys.argv[1]))["pages"]:
+    print(p["name"], [l.get("layer", l.get("name")) for l in p["layers"]][:3])'
+check master-layer-shared 0 "^Master \['Background', 'Logo', 'Top'\]\|Intro \[0, 1, 2\]\|Body \[0, 1, 2\]\|End \[0, 1, 2\]$" \
+  -- joined "$python" -c "$pages" "$work/master-out.json"
 finish
