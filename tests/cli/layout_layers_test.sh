@@ -103,4 +103,19 @@ for p in json.load(open(sys.argv[1]))["pages"]:
     print(p["name"], [l.get("layer", l.get("name")) for l in p["layers"]][:3])'
 check master-layer-shared 0 "^Master \['Background', 'Logo', 'Top'\]\|Intro \[0, 1, 2\]\|Body \[0, 1, 2\]\|End \[0, 1, 2\]$" \
   -- joined "$python" -c "$pages" "$work/master-out.json"
+# Printable cleared in the options of the master's "Top" (row 2 with the
+# master opened) clears it on every page that shows the layer.
+cat >"$work/printable.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 1, "x": 5}]},
+ {"dialog": [100, {"row": 2}]},
+ {"dialog": [101, {"menu": "Options..."}]}, {"dialog": [204, 0]}, {"dialog": [1]}]
+JSON
+check play-printable 0 '^$' -- run play "$work/master-out.json" "$work/printable.json" "$work/printable-out.json"
+printable='
+import json, sys
+for p in json.load(open(sys.argv[1]))["pages"]:
+    print(p["name"], [l["printable"] for l in p["layers"]][:3])'
+check master-printable-everywhere 0 "^Master \[True, True, False\]\|Intro \[True, True, False\]\|Body \[True, True, False\]\|End \[True, True, False\]$" \
+  -- joined "$python" -c "$printable" "$work/printable-out.json"
 finish
