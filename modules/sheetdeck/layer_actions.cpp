@@ -127,7 +127,7 @@ int32_t SetLayerOptionsAction::OnRunDialog() {
   const LayerRef layer = Pages().GetCurrentLayer();
   options.isGridLayer = Pages().IsLayerRestricted(layer);
   options.isProtected = Pages().IsLayerProtected(layer);
-  return ShowLayerOptionsDialog(&options) != 0 ? 0 : kStatusCancelled;
+  return ShowLayerOptionsDialog(layer, &options) != 0 ? 0 : kStatusCancelled;
 }
 
 bool ReplayLayerAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {

@@ -37,7 +37,7 @@ constexpr Picture kPictures[] = {{206, 3001}, {207, 3003}, {208, 3002}, {209, 30
 // What one run of the dialog edits, and what it knows of the layer.
 struct LayerDialog {
   LayerAttributes* record;
-  bool options;  // Layer Options, not New Layer
+  LayerRef layer;  // the layer whose options these are; 0 for a new layer
   int32_t isGridLayer;
   int32_t isProtected;
 };
@@ -107,15 +107,13 @@ void InitLayerDialog(DialogWindow* dialog, const LayerDialog& run) {
 
 // OK: a typed password is confirmed; an untouched field of a layer that
 // has a password keeps it. False keeps the dialog open.
-bool AcceptLayerDialog(DialogWindow* dialog, LayerAttributes& record) {
+bool AcceptLayerDialog(DialogWindow* dialog, LayerRef layer, LayerAttributes& record) {
   Host().GetDialogItemText(dialog, kLayerPasswordField, record.password, kLayerPasswordSize);
   bool keeps = false;
-  if (record.password[0] == '\0') {
+  if (record.password[0] == '\0' && layer != 0) {
     int32_t hasPassword = 0;
     char unused[kLayerPasswordSize] = {};
-    const LayerRef current = Pages().GetCurrentLayer();
-    keeps =
-        current != 0 && Pages().GetLayerPassword(current, &hasPassword, unused, sizeof unused) == 0 && hasPassword == 1;
+    keeps = Pages().GetLayerPassword(layer, &hasPassword, unused, sizeof unused) == 0 && hasPassword == 1;
   }
   const bool asks = record.hasPassword != 0 && record.locked != 0 && !keeps;
   if (asks && ConfirmNewPassword(dialog, record.password) == 0) return false;
@@ -144,7 +142,7 @@ int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
   const auto value = [&] { return Host().GetDialogItemValue(dialog, item) != 0.0 ? 1 : 0; };
   switch (item) {
     case 1:
-      if (!AcceptLayerDialog(dialog, record)) return 1;
+      if (!AcceptLayerDialog(dialog, run->layer, record)) return 1;
       return 0;
     case 2: record.changed = 0; return 0;
     case kName: Host().GetDialogItemText(dialog, kName, record.name, sizeof record.name); break;
@@ -220,12 +218,12 @@ int32_t ApplyLayerOptions(PageRef page, LayerRef layer, const LayerOptionsRecord
 }
 
 uint8_t ShowNewLayerDialog(NewLayerRecord* record) {
-  LayerDialog run{record, false, 0, 0};
+  LayerDialog run{record, 0, 0, 0};
   return RunLayerDialog(kNewLayerDialogId, run, kStrAddNewLayerTitle);
 }
 
-uint8_t ShowLayerOptionsDialog(LayerOptionsRecord* record) {
-  LayerDialog run{record, true, record->isGridLayer, record->isProtected};
+uint8_t ShowLayerOptionsDialog(LayerRef layer, LayerOptionsRecord* record) {
+  LayerDialog run{record, layer, record->isGridLayer, record->isProtected};
   return RunLayerDialog(kLayerOptionsDialogId, run, kStrLayerOptionsTitle);
 }
 
@@ -259,7 +257,7 @@ void LayerOptionsCommand(DialogWindow* palette) {
   Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
   const PageRef page = Pages().GetCurrentPage();
   LayerOptionsRecord record = ReadLayerOptions(page, item.layer);
-  if (ShowLayerOptionsDialog(&record) != 0) {
+  if (ShowLayerOptionsDialog(item.layer, &record) != 0) {
     const int32_t status = ApplyLayerOptions(page, item.layer, record, 0);
     if (status == 0) {
       RecordLayerOptions(record);

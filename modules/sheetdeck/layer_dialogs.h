@@ -23,7 +23,8 @@ int32_t NewLayer(const NewLayerRecord& record);
 int32_t ApplyLayerOptions(PageRef page, LayerRef layer, const LayerOptionsRecord& record, int32_t fromMasterLayerRow);
 // Nonzero when the dialog closed with OK.
 uint8_t ShowNewLayerDialog(NewLayerRecord* record);
-uint8_t ShowLayerOptionsDialog(LayerOptionsRecord* record);
+// An untouched password field keeps `layer`'s password.
+uint8_t ShowLayerOptionsDialog(LayerRef layer, LayerOptionsRecord* record);
 void NewLayerCommand(DialogWindow* palette);
 // For the palette's one selected layer row, not one shown under a master
 // row; a password-protected layer asks for its password first.

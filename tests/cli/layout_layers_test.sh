@@ -70,7 +70,10 @@ cat >"$work/replay.json" <<JSON
 JSON
 check play-replay 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replayed.json"
 check replayed-layer 0 "^Text A False False False\|Notes A False False False\|Guides False False False\|Secret True True False$" -- joined "$python" -c "$layers" "$work/replayed.json"
-# On the written document: the layer's options after its password, a
+# On the written document: a new layer whose Password box is ticked with
+# an empty field is refused, although the current layer has a password
+# (only a layer's own options keep it), and cancelled; the layer's options
+# after its password, a
 # password of 20 characters refused, then Locked cleared, which takes the
 # password away without asking for one. A new layer whose Password box was
 # ticked before Locked was cleared gets none; its default name counts
@@ -79,13 +82,15 @@ cat >"$work/unlock.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},
  {"dialog": [100, {"row": 2, "x": 5}]},
  {"dialog": [100, {"row": 3}]},
+ {"dialog": [101, {"menu": "Add Layer..."}]}, {"dialog": [205, 1]}, {"dialog": [210, 1]}, {"dialog": [1]},
+ {"dialog": [2]},
  {"dialog": [101, {"menu": "Options..."}]}, {"alert": "Zq7"},
  {"dialog": [212, "Abcdefghijklmnopqrstu"]}, {"dialog": [1]},
  {"dialog": [205, 0]}, {"dialog": [1]},
  {"dialog": [101, {"menu": "Add Layer..."}]},
  {"dialog": [205, 1]}, {"dialog": [210, 1]}, {"dialog": [212, "Zq7"]}, {"dialog": [205, 0]}, {"dialog": [1]}]
 JSON
-check play-unlock 0 '^lumaro: [^ ]*unlock.json: Please enter the password.; Please enter at most 19 characters for the password.$' \
+check play-unlock 0 '^lumaro: [^ ]*unlock.json: Please enter at least 3 characters for the password.; Please enter the password.; Please enter at most 19 characters for the password.$' \
   -- run play "$work/out.json" "$work/unlock.json" "$work/unlocked.json"
 check unlocked 0 "^Text A False False False\|Notes A False False False\|Guides False False False\|Secret False True False\|Layer 5 False False False$" \
   -- joined "$python" -c "$layers" "$work/unlocked.json"
