@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,7 +13,9 @@
 
 #include "dialog_probe_messages.h"
 #include "host/ui.h"
+#include "host/ui_model.h"
 #include "host_testing/module_host.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -138,6 +141,56 @@ TEST_F(UiWindowsTest, CommandLineAnswersItemsAndSavesAPictureOfEachDialog) {
   fixture_.Send(probe_, dialogprobe::kRunOptions);
   EXPECT_EQ(dialogs.snapshots.size(), 1u);
   EXPECT_EQ(dialogs.problems.size(), 1u);
+}
+
+// A masked field hands its text to the module alone: its control, the
+// palette's picture texts and its items list show one '*' per character.
+TEST_F(UiWindowsTest, AMaskedFieldShowsItsTextNowhere) {
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
+  dialogs.snapshotFolder = folder.path();
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record{};
+  record.dialog.instance = fixture_.tools().Get(probe_)->resources;
+  record.dialog.id = dialogprobe::kOptionsDialog;
+  record.owner = dialogprobe::kCode;
+  record.stateId = 5;
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  lm::EditItemSetup setup{};
+  setup.kind = lm::kEditKindText;
+  setup.itemId = dialogprobe::kName;
+  setup.masked = 1;
+  ASSERT_EQ(procs.InitEditItem(palette, &setup), 1);
+  procs.SetDialogItemText(palette, dialogprobe::kName, "s3cret");
+  char text[16] = {};
+  procs.GetDialogItemText(palette, dialogprobe::kName, text, sizeof text);
+  EXPECT_STREQ(text, "s3cret");
+  const lm::DialogItem* item = palette->Item(dialogprobe::kName);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->window, nullptr);
+  char shown[16] = {};
+  platform::GetWindowTextA(item->window, shown, int(sizeof shown));
+  EXPECT_STREQ(shown, "******");
+
+  ui().SaveOpenPalettePictures();
+  ASSERT_TRUE(dialogs.problems.empty());
+  std::string everything;
+  std::string listed;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(file)), {});
+    everything += content;
+    if (entry.path().extension() != ".json" || !entry.path().stem().string().ends_with("-end")) continue;
+    const nlohmann::json items = nlohmann::json::parse(content, nullptr, false);
+    ASSERT_TRUE(items.is_object());
+    for (const nlohmann::json& item : items["items"]) {
+      if (item["id"] == dialogprobe::kName) listed = item["text"];
+    }
+  }
+  EXPECT_EQ(listed, "******");
+  EXPECT_EQ(everything.find("s3cret"), std::string::npos);
+  procs.ClosePalette(palette);
 }
 
 }  // namespace

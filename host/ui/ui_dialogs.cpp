@@ -96,8 +96,9 @@ std::string ItemsText(const DialogWindow& window) {
   nlohmann::json items = nlohmann::json::array();
   for (const DialogItem& item : window.items) {
     if (item.id == kRemovedItem) continue;
-    nlohmann::json entry{{"id", item.id},       {"kind", KindName(item.kind)}, {"text", HostCharsToUtf8(item.text)},
-                         {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
+    nlohmann::json entry{
+        {"id", item.id},       {"kind", KindName(item.kind)}, {"text", HostCharsToUtf8(ShownItemText(item))},
+        {"value", item.value}, {"enabled", item.enabled},     {"visible", item.visible}};
     if (!item.tip.empty()) entry["tip"] = HostCharsToUtf8(item.tip);
     if (item.minimum < item.maximum) entry["range"] = {item.minimum, item.maximum};
     if (item.source != nullptr && (item.kind == DialogItemKind::kPopup || item.kind == DialogItemKind::kCombo ||
@@ -685,7 +686,7 @@ void Ui::Snapshot(const DialogWindow& window, std::vector<ItemSnapshot>& into) c
   into.clear();
   for (const DialogItem& item : window.items) {
     if (item.id == kRemovedItem) continue;
-    into.push_back({item.id, item.kind, item.text, item.value, item.enabled, item.visible});
+    into.push_back({item.id, item.kind, ShownItemText(item), item.value, item.enabled, item.visible});
   }
 }
 

@@ -172,6 +172,7 @@ uint8_t InitEditItem(DialogWindow* window, const EditItemSetup* setup) {
   item->decimals = setup->decimals;
   item->readOnly = setup->readOnly != 0;
   item->mayBeEmpty = setup->mayBeEmpty != 0;
+  item->masked = setup->masked != 0;
   if (item->numeric && !item->text.empty()) item->value = std::strtod(item->text.c_str(), nullptr);
   Changed(window, item);
   return 1;

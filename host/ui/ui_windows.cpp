@@ -353,7 +353,8 @@ void PushList(DialogItem& item) {
 }
 
 void MakeControl(DialogWindow& window, DialogItem& item) {
-  const platform::DialogItemTemplate shape = PlatformItem(item.kind, item.id, item.rect, item.text.c_str());
+  const std::string shown = ShownItemText(item);
+  const platform::DialogItemTemplate shape = PlatformItem(item.kind, item.id, item.rect, shown.c_str());
   const RECT& r = shape.rect;
   PushScope pushing;
   item.window =
@@ -429,7 +430,8 @@ void PushItem(DialogWindow& /*window*/, DialogItem& item) {
   if (item.kind == DialogItemKind::kDrawnList) PushList(item);
   if (item.kind != DialogItemKind::kPopup && item.kind != DialogItemKind::kTab &&
       item.kind != DialogItemKind::kToolbar && item.kind != DialogItemKind::kDrawnList) {
-    if (WindowText(control) != item.text) SetWindowTextA(control, item.text.c_str());
+    const std::string shown = ShownItemText(item);
+    if (WindowText(control) != shown) SetWindowTextA(control, shown.c_str());
   }
   if (IsCheck(item.kind)) SendMessageA(control, BM_SETCHECK, item.value != 0.0 ? BST_CHECKED : BST_UNCHECKED, 0);
   EnableWindow(control, item.enabled);

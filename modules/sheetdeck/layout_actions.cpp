@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 
+#include "layer_actions.h"
 #include "layer_steps.h"
 #include "layout_ids.h"
 #include "layout_menus.h"
@@ -276,6 +277,7 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   }
   int32_t result = 0;
   if (ReplayStructureAction(actionId, holder, mode, &result)) return result;
+  if (ReplayLayerAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 

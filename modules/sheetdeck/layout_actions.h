@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "layout_ids.h"
 #include "sdk/sdk.h"
 #include "shell/module_action.h"
 
@@ -31,6 +32,15 @@ inline constexpr uint32_t kActivatePreviousLayerActionId = 26379;
 // The host strings every step names.
 inline constexpr uint32_t kLayoutActionUndoText = 8419;
 inline constexpr uint32_t kLayoutActionRedoText = 8420;
+
+// A step of the module, named by the host's undo and redo words.
+class LayoutStep : public ModuleAction {
+ public:
+  LayoutStep(uint32_t actionId, int32_t flag) : ModuleAction(kLayoutOwner, actionId, flag, 0) {
+    firstStringId = kLayoutActionUndoText;
+    secondStringId = kLayoutActionRedoText;
+  }
+};
 
 // Every descriptor of the module opens with this key and value.
 inline constexpr uint32_t kKeyStandard = 25116;
@@ -90,6 +100,12 @@ void RecordDeleteItems(int32_t first, int32_t last);
 void RecordUnshareLayer(int32_t allInstances);
 void RecordAddItem(bool useDefaultName, const char* name);
 void RecordMergeLayers(PageRef targetPage, LayerRef targetLayer);
+// New Layer and Layer Options: whether a layer has a password is recorded,
+// never the password.
+struct LayerAttributes;
+struct LayerOptionsRecord;
+void RecordAddLayer(const LayerAttributes& record, bool useDefaultName);
+void RecordLayerOptions(const LayerOptionsRecord& record);
 
 // TM_ACTION_PLAY: the replay's result; -1 for an id outside the module's
 // and the "not available" status for a class that is not built yet.

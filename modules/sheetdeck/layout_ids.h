@@ -18,6 +18,8 @@ inline constexpr int32_t kLayoutLayerNameSize = 20;
 inline constexpr int32_t kHostYesText = 10001;
 inline constexpr int32_t kHostNoText = 10002;
 inline constexpr int32_t kHostOkText = 10004;
+// The host's word of a layer's default name ("Layer ").
+inline constexpr int32_t kHostLayerWord = 11104;
 
 // Command numbers of the module's menu items.
 enum LayoutCommand : int32_t {
@@ -173,8 +175,23 @@ enum LayoutString : int32_t {
   kStrUndoNewItem,
   kStrRedoNewItem,
   kStrAddNewItemOperation,
-  kStrNewSheet = 1330,     // then page, slide, frame
-  kStrAddNewSheet = 1334,  // then page, slide, frame
+  kStrNewSheet = 1330,      // then page, slide, frame
+  kStrAddNewSheet = 1334,   // then page, slide, frame
+  kStrCurrentSheet = 1340,  // then page, slide, frame
+  kStrAddNewLayerTitle = 1344,
+  kStrLayerOptionsTitle,
+  kStrUndoNewLayer,
+  kStrRedoNewLayer,
+  kStrUndoLayerOptions,
+  kStrRedoLayerOptions,
+  kStrAddNewLayerOperation,
+  kStrLayerOptionsOperation,
+  kStrEnterPassword,
+  kStrWrongPassword,
+  kStrPasswordTooShort,
+  kStrReconfirmPassword,
+  kStrPasswordsDiffer,
+  kStrPasswordTooLong,
   kStrUndoDeleteLayerStep = 1223,
   kStrRedoDeleteLayerStep,
   kStrUndoDeletePageStep,

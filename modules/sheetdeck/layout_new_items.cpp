@@ -18,7 +18,6 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr int32_t kHostLayerWord = 11104;
 constexpr int32_t kHostFirstLayerName = 8316;
 
 // 0 sheets, 1 pages, 2 slides, 3 frames.

@@ -1,6 +1,7 @@
 // The module's resources: its tool-list entry, texts, the page and layer
 // menus it places in the host's Layout menu, the palette's dialog and its
 // row pictures (made by tests/data/make_row_pictures.py at build time).
+#include "layer_dialogs.h"
 #include "layout_deletion.h"
 #include "layout_ids.h"
 #include "layout_new_items.h"
@@ -143,6 +144,24 @@ constexpr lm::StringResource kStrings[] = {
     {kStrAddNewSheet + 1, "Add New Page"},
     {kStrAddNewSheet + 2, "Add New Slide"},
     {kStrAddNewSheet + 3, "Add New Frame"},
+    {kStrCurrentSheet + 0, "Current Sheet :"},
+    {kStrCurrentSheet + 1, "Current Page :"},
+    {kStrCurrentSheet + 2, "Current Slide :"},
+    {kStrCurrentSheet + 3, "Current Frame :"},
+    {kStrAddNewLayerTitle, "Add New Layer"},
+    {kStrLayerOptionsTitle, "Layer Options"},
+    {kStrUndoNewLayer, "Undo New Layer"},
+    {kStrRedoNewLayer, "Redo New Layer"},
+    {kStrUndoLayerOptions, "Undo Layer Options"},
+    {kStrRedoLayerOptions, "Redo Layer Options"},
+    {kStrAddNewLayerOperation, "add new layer"},
+    {kStrLayerOptionsOperation, "layer options"},
+    {kStrEnterPassword, "Please enter the password."},
+    {kStrWrongPassword, "Incorrect password. Access denied!"},
+    {kStrPasswordTooShort, "Please enter at least 3 characters for the password."},
+    {kStrReconfirmPassword, "Please reconfirm the new password."},
+    {kStrPasswordsDiffer, "Passwords do not match, please reconfirm."},
+    {kStrPasswordTooLong, "Please enter at most 19 characters for the password."},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
     {kStrUndoDeletePageStep, "Undo Delete page"},
@@ -248,9 +267,41 @@ constexpr lm::DialogItemTemplate kNewItemItems[] = {
 constexpr lm::DialogTemplate kNewItem = {
     kNewItemDialogId, "Add New Page", 230, 92, lm::ResourceList(kNewItemItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {
-    lm::MenuBlob(kPageMenu), lm::MenuBlob(kLayerMenu),        lm::MenuBlob(kPaletteMenu), lm::DialogBlob(kPalette),
-    lm::DialogBlob(kDelete), lm::DialogBlob(kPaletteOptions), lm::DialogBlob(kNewItem),   LAYOUT_ROW_PICTURES};
+// A layer's options, for a new layer and for one that is there: the same
+// items in both dialogs. The password field is masked when the dialog sets
+// it up.
+constexpr lm::DialogItemTemplate kLayerDialogItems[] = {
+    {Kind::kGroupBox, 1000, {6, 6, 226, 254}, ""},
+    {Kind::kText, 300, {12, 12, 28, 248}, "Current Page :"},
+    {Kind::kText, 3, {34, 12, 50, 60}, "Name:"},
+    {Kind::kEdit, 111, {32, 64, 52, 248}, ""},
+    {Kind::kUserDrawn, 206, {60, 12, 76, 28}, ""},
+    {Kind::kCheckBox, 203, {60, 34, 76, 160}, "Visible"},
+    {Kind::kUserDrawn, 207, {80, 12, 96, 28}, ""},
+    {Kind::kCheckBox, 204, {80, 34, 96, 160}, "Printable"},
+    {Kind::kUserDrawn, 208, {100, 12, 116, 28}, ""},
+    {Kind::kCheckBox, 205, {100, 34, 116, 120}, "Locked"},
+    {Kind::kCheckBox, 210, {120, 34, 136, 120}, "Password"},
+    {Kind::kEdit, 212, {118, 124, 138, 248}, ""},
+    {Kind::kUserDrawn, 213, {144, 12, 160, 28}, ""},
+    {Kind::kCheckBox, 214, {144, 34, 160, 160}, "Color Override"},
+    {Kind::kColor, 313, {142, 170, 162, 248}, ""},
+    {Kind::kCheckBox, 216, {166, 34, 182, 160}, "White Fill"},
+    {Kind::kUserDrawn, 209, {188, 12, 204, 28}, ""},
+    {Kind::kCheckBox, 215, {188, 34, 204, 160}, "Grayed"},
+    {Kind::kButton, 1, {234, 110, 254, 170}, "OK"},
+    {Kind::kButton, 2, {234, 180, 254, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kNewLayer = {
+    kNewLayerDialogId, "Add New Layer", 260, 262, lm::ResourceList(kLayerDialogItems), 1, 2};
+constexpr lm::DialogTemplate kLayerOptions = {
+    kLayerOptionsDialogId, "Layer Options", 260, 262, lm::ResourceList(kLayerDialogItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),       lm::MenuBlob(kLayerMenu),
+                                       lm::MenuBlob(kPaletteMenu),    lm::DialogBlob(kPalette),
+                                       lm::DialogBlob(kDelete),       lm::DialogBlob(kPaletteOptions),
+                                       lm::DialogBlob(kNewItem),      lm::DialogBlob(kNewLayer),
+                                       lm::DialogBlob(kLayerOptions), LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

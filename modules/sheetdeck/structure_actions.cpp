@@ -23,23 +23,11 @@ constexpr int32_t kStatusCancelled = -72;
 
 ActionService& StepActions() { return *Services().action; }
 
-template <typename Step>
-void Hand(Step& step) {
-  step.firstStringId = kLayoutActionUndoText;
-  step.secondStringId = kLayoutActionRedoText;
-}
-
 }  // namespace
 
-DeleteItemsAction::DeleteItemsAction() : ModuleAction(kLayoutOwner, kDeleteItemsActionId, 1, 0) {
-  Hand(*this);
-  OnResetParameters();
-}
+DeleteItemsAction::DeleteItemsAction() : LayoutStep(kDeleteItemsActionId, 1) { OnResetParameters(); }
 
-DeleteItemsAction::DeleteItemsAction(const DeleteRange& given)
-    : ModuleAction(kLayoutOwner, kDeleteItemsActionId, 1, 0), range(given) {
-  Hand(*this);
-}
+DeleteItemsAction::DeleteItemsAction(const DeleteRange& given) : LayoutStep(kDeleteItemsActionId, 1), range(given) {}
 
 void DeleteItemsAction::OnResetParameters() { range = GetDefaultDeleteRange(); }
 
@@ -67,7 +55,7 @@ int32_t DeleteItemsAction::OnRun() { return DeletePageRange(range); }
 
 int32_t DeleteItemsAction::OnRunDialog() { return RunDeleteItemsDialog(&range) != 0 ? 0 : kStatusCancelled; }
 
-MergeLayersAction::MergeLayersAction() : ModuleAction(kLayoutOwner, kMergeLayersActionId, 0, 0) { Hand(*this); }
+MergeLayersAction::MergeLayersAction() : LayoutStep(kMergeLayersActionId, 0) {}
 
 MergeLayersAction::MergeLayersAction(PageRef page, LayerRef layer) : MergeLayersAction() {
   targetPage = page;
@@ -117,7 +105,7 @@ int32_t MergeLayersAction::OnRun() {
   return undo.EndUndoGroup(status);
 }
 
-AddItemAction::AddItemAction() : ModuleAction(kLayoutOwner, kAddItemActionId, 1, 0) { Hand(*this); }
+AddItemAction::AddItemAction() : LayoutStep(kAddItemActionId, 1) {}
 
 AddItemAction::AddItemAction(bool useDefault, const char* given) : AddItemAction() {
   useDefaultName = useDefault || given == nullptr ? 1 : 0;
@@ -180,9 +168,7 @@ int32_t AddItemAction::OnRunDialog() {
 }
 
 UnshareLayerAction::UnshareLayerAction(int32_t all)
-    : ModuleAction(kLayoutOwner, kUnshareLayerActionId, 1, 0), allInstances(all != 0 ? 1 : 0) {
-  Hand(*this);
-}
+    : LayoutStep(kUnshareLayerActionId, 1), allInstances(all != 0 ? 1 : 0) {}
 
 void UnshareLayerAction::OnResetParameters() { allInstances = 1; }
 

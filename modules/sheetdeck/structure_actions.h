@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "layout_actions.h"
 #include "layout_deletion.h"
 #include "layout_new_items.h"
 #include "layout_queries.h"
@@ -24,7 +25,7 @@ inline constexpr uint32_t kKeyDeleteFirst = 29856;
 inline constexpr uint32_t kKeyDeleteLast = 29857;
 
 // Deletes its range of pages; its dialog is the Delete command's.
-class DeleteItemsAction : public ModuleAction {
+class DeleteItemsAction : public LayoutStep {
  public:
   DeleteItemsAction();
   explicit DeleteItemsAction(const DeleteRange& range);
@@ -39,7 +40,7 @@ class DeleteItemsAction : public ModuleAction {
 };
 
 // Merges the current layer of the current page into its target layer.
-class MergeLayersAction : public ModuleAction {
+class MergeLayersAction : public LayoutStep {
  public:
   MergeLayersAction();
   MergeLayersAction(PageRef page, LayerRef layer);
@@ -56,7 +57,7 @@ class MergeLayersAction : public ModuleAction {
 
 // Adds a page-level item at the end, named as recorded or, recorded with
 // the default name, with the default name where it is replayed.
-class AddItemAction : public ModuleAction {
+class AddItemAction : public LayoutStep {
  public:
   AddItemAction();
   AddItemAction(bool useDefaultName, const char* name);
@@ -75,7 +76,7 @@ class AddItemAction : public ModuleAction {
 };
 
 // Un-shares the current layer on the current page or on every page.
-class UnshareLayerAction : public ModuleAction {
+class UnshareLayerAction : public LayoutStep {
  public:
   explicit UnshareLayerAction(int32_t allInstances = 1);
   int32_t allInstances = 1;

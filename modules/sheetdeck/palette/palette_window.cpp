@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "layer_copies.h"
+#include "layer_dialogs.h"
 #include "layout_documents.h"
 #include "layout_ids.h"
 #include "layout_new_items.h"
@@ -428,6 +429,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuDisposeItem) DeleteSelectedItems(dialog);
       if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
       if (command == kMenuAddPageItem) NewItemCommand(dialog);
+      if (command == kMenuAddLayer) NewLayerCommand(dialog);
+      if (command == kMenuOptions) LayerOptionsCommand(dialog);
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);
@@ -435,7 +438,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       }
       Host().UpdateDialogItem(dialog, kPaletteListItem);
       return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
-                     command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions
+                     command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions ||
+                     command == kMenuAddLayer
                  ? 1
                  : 0;
     }

@@ -62,7 +62,13 @@ struct DialogItem {
   platform::HWND window = nullptr;
   platform::WNDPROC controlProc = nullptr;  // the control's own procedure, under the host's
   bool mayBeEmpty = false;                  // a number field that commits empty, as 0
+  bool masked = false;                      // a secret: only GetDialogItemText hands out its text
 };
+
+// The text an item shows: a masked item's as one '*' per character.
+inline std::string ShownItemText(const DialogItem& item) {
+  return item.masked ? std::string(item.text.size(), '*') : item.text;
+}
 
 struct DialogWindow {
   int16_t id = 0;

@@ -344,7 +344,8 @@ struct EditItemSetup {
   uint8_t reserved88[8];
   int32_t readOnly;    // +96: 1 when the text cannot be changed
   int32_t mayBeEmpty;  // +100: 1 when a number field may be left empty (it then reads 0)
-  uint8_t reserved104[24];
+  int32_t masked;      // +104: 1 for a secret (a password): shown, pictured and listed as '*'s
+  uint8_t reserved108[20];
 };
 static_assert(sizeof(EditItemSetup) == 128);
 inline constexpr int32_t kEditKindText = 1;
