@@ -24,13 +24,29 @@ check() {
   local out rc
   out=$("$@" 2>&1)
   rc=$?
-  if [ "$rc" != "$expected" ] || ! grep -qE -- "$pattern" <<<"$out"; then
+  if [ "$rc" != "$expected" ] || ! matches "$pattern" "$out"; then
     fail "$name" "rc=$rc (wanted $expected), output:"
     sed 's/^/  | /' <<<"$out"
   else
     echo "ok   $name"
     passed=$((passed + 1))
   fi
+}
+
+# matches PATTERN OUTPUT: a one-line PATTERN is an extended regular
+# expression some line of OUTPUT matches; a PATTERN of several lines asks
+# each of its lines to match a line of OUTPUT, in order (grep alone would
+# take the lines as alternatives, so any one of them would do).
+matches() {
+  local pattern=$1 rest=$2 line hit
+  if [[ $pattern != *$'\n'* ]]; then
+    grep -qE -- "$pattern" <<<"$rest"
+    return
+  fi
+  while IFS= read -r line; do
+    hit=$(grep -nE -m1 -- "$line" <<<"$rest") || return 1
+    rest=$(tail -n +$((${hit%%:*} + 1)) <<<"$rest")
+  done <<<"$pattern"
 }
 
 # fail NAME WHY: a check that failed without a command of its own.
