@@ -82,12 +82,7 @@ const BrushToolKind& KindOf(const PaintToolInstance& instance) {
 int32_t AnswerName(const BrushToolKind& kind, ToolNameRecord& record) {
   ToolString name;
   name.FromResource(kind.name);
-  const size_t length = std::strlen(name.Text());
-  if (record.buffer != nullptr && record.size > 0 && size_t(record.size) > length) {
-    std::memcpy(record.buffer, name.Text(), length + 1);
-    record.given = 1;
-  }
-  return 1;
+  return GiveToolName(name.Text(), record);
 }
 
 void ShowOnOptionBar(PaintToolInstance& instance, int16_t imageMode) {

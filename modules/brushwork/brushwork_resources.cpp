@@ -270,6 +270,17 @@ constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
 };
 constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
+// The Wand's options.
+constexpr lm::DialogItemTemplate kWandOptionItems[] = {
+    {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Tolerance :"},
+    {Kind::kEdit, 101, lm::ItemPlace(72, 10, 40, 14), "32", 32.0},
+    {Kind::kCheckBox, 102, lm::ItemPlace(10, 32, 80, 14), "Anti-Alias", 1.0},
+    {Kind::kCheckBox, 103, lm::ItemPlace(10, 50, 120, 14), "Select throughout image"},
+    {Kind::kButton, 1, lm::ItemPlace(140, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(140, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kWandOptions = {5390, "Wand", 200, 74, lm::ResourceList(kWandOptionItems)};
+
 // The options of the Airbrush, the Paintbrush, the Eraser and the Marker:
 // "Fade within" so many steps, the fade's Size and amount, the pressure's
 // Size and amount (140 and 230 are items the dialogs do not carry).
@@ -421,6 +432,7 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (const lm::MenuTemplate& menu : kModeMenus) blobs.push_back(lm::MenuBlob(menu));
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));
+  blobs.push_back(lm::DialogBlob(kWandOptions));
   for (const lm::DialogTemplate& dialog : kBrushOptions) blobs.push_back(lm::DialogBlob(dialog));
   return blobs;
 }();

@@ -408,12 +408,7 @@ int32_t ReplayMarquee(ActionDescriptor* descriptor) {
 namespace {
 
 int32_t AnswerMarqueeName(PaletteTool*, PaintToolInstance&, ToolNameRecord& record) {
-  const size_t length = std::strlen(kMarqueeToolName);
-  if (record.buffer != nullptr && record.size > 0 && length < size_t(record.size)) {
-    std::memcpy(record.buffer, kMarqueeToolName, length + 1);
-    record.given = 1;
-  }
-  return 1;
+  return GiveToolName(kMarqueeToolName, record);
 }
 
 int32_t AnswerMarqueeKey(PaletteTool*, PaintToolInstance&, const PaintKeyEvent& event) {
@@ -435,9 +430,7 @@ const PaintToolEvents kMarqueeEvents =
           return 0;
         })
         .On<TM_TOOL_GET_PLUGIN>([](PaletteTool*, PaintToolInstance& instance, PaintFilterRecord& record) {
-          record.hasFilter = 0;
-          record.filter = instance.plugIn;
-          return 1;
+          return GivePlugInRecord(instance, record);
         })
         .On<TM_TOOL_CONTEXT_MENU, PaintToolContextEvent>(
             [](PaletteTool* tool, PaintToolInstance& instance, const PaintToolContextEvent& event) {

@@ -15,6 +15,7 @@
 #include "shell/module_globals.h"
 #include "tool_records.h"
 #include "tool_registration.h"
+#include "wand_tool.h"
 
 namespace lm::brushwork {
 namespace {
@@ -27,6 +28,10 @@ bool IsKnownAction(uint32_t id) { return id >= 26801 && id <= 26809; }
 void PlayPaintAction(ActionPlayRecord& record) {
   if (record.actionId == kMarqueeAction) {
     record.result = ReplayMarquee(record.descriptor != nullptr ? *record.descriptor : nullptr);
+    return;
+  }
+  if (record.actionId == kWandAction) {
+    record.result = ReplayWandAction(record.descriptor != nullptr ? *record.descriptor : nullptr);
     return;
   }
   record.result = IsKnownAction(record.actionId) ? kFilterNotAvailable : -1;

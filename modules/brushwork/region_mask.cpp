@@ -166,6 +166,12 @@ class SeedFill {
     if (band_.Mask(row, x) != 0) return Test::kMarked;
     const uint8_t* p = band_.Pixel(row, x);
     if (stops_ && p[0] == 0) return Test::kStop;
+    if (r_.ranges != nullptr) {
+      for (int32_t c = 0; c < count_; ++c) {
+        if (p[c] < r_.ranges[c][0] || p[c] > r_.ranges[c][1]) return Test::kColour;
+      }
+      return Test::kFillable;
+    }
     int32_t sum = 0;
     for (int32_t c = 0; c < count_; ++c) sum += std::abs(int32_t(reference_[c]) - int32_t(p[c]));
     return sum <= limit_ ? Test::kFillable : Test::kColour;

@@ -33,6 +33,9 @@ struct ToleranceRegionRequest {
   bool antiAlias = false;
   Rect16* region = nullptr;  // out: the rows scanned and columns filled, half-open
   uint8_t fill = 255;        // the mask value of the region
+  // When set, a pixel joins when each of its channels lies within its
+  // entry's {min, max} instead of within the tolerance of the seed's.
+  const uint8_t (*ranges)[2] = nullptr;
 };
 
 // 0, kOutsideFillableArea, or the first error of the host's memory or

@@ -42,14 +42,8 @@ const PaintToolEvents kMoverEvents =
           Host().SetStatusText(kMoverTip, 3, 1);
           return 1;
         })
-        .On<TM_TOOL_GET_NAME>([](PaletteTool*, PaintToolInstance&, ToolNameRecord& record) {
-          const size_t length = std::strlen(kMoverName);
-          if (record.buffer != nullptr && record.size > 0 && length < size_t(record.size)) {
-            std::memcpy(record.buffer, kMoverName, length + 1);
-            record.given = 1;
-          }
-          return 1;
-        })
+        .On<TM_TOOL_GET_NAME>(
+            [](PaletteTool*, PaintToolInstance&, ToolNameRecord& record) { return GiveToolName(kMoverName, record); })
         .On<TM_PAINT_KEY_EVENT_1>([](PaletteTool*, PaintToolInstance&, const PaintKeyEvent& event) {
           return event.keyCode == kMoverKeyCode ? 1 : 0;
         })

@@ -158,6 +158,21 @@ int16_t SaveToolSettings(int32_t key, uint32_t version, const void* data, uint32
   return 0;
 }
 
+int32_t GiveToolName(const char* name, ToolNameRecord& record) {
+  const size_t length = std::strlen(name);
+  if (record.buffer != nullptr && record.size > 0 && length < size_t(record.size)) {
+    std::memcpy(record.buffer, name, length + 1);
+    record.given = 1;
+  }
+  return 1;
+}
+
+int32_t GivePlugInRecord(const PaintToolInstance& instance, PaintFilterRecord& record) {
+  record.hasFilter = 0;
+  record.filter = instance.plugIn;
+  return 1;
+}
+
 int32_t PaintToolSetCursor(PaletteTool*, int16_t, const PaintToolPointEvent* event) {
   PaletteTool* target = DropTarget();
   const uint32_t modifiers = Host().GetModifierKeys();

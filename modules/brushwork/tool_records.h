@@ -8,6 +8,7 @@
 
 #include "paint_module_record.h"
 #include "sdk/paint_records.h"
+#include "sdk/procs/ui_types.h"
 #include "tool_table.h"
 
 namespace lm::brushwork {
@@ -58,6 +59,12 @@ void RefreshDropHandler(int16_t moduleToolId);
 // The settings store: blocks ('pain', key) of a version word and the bytes.
 int32_t LoadToolSettings(int32_t key, uint32_t version, void* out, uint32_t size);
 int16_t SaveToolSettings(int32_t key, uint32_t version, const void* data, uint32_t size);
+
+// TM_TOOL_GET_NAME: the name goes into the buffer only when it fits with its
+// terminating zero; 1.
+int32_t GiveToolName(const char* name, ToolNameRecord& record);
+// TM_TOOL_GET_PLUGIN: the instance's plug-in record; 1.
+int32_t GivePlugInRecord(const PaintToolInstance& instance, PaintFilterRecord& record);
 
 // The shared handlers of the tools' callbacks: nonzero when the event went
 // to the 'DROP' tool and that tool handled it.

@@ -18,6 +18,7 @@
 #include "retouch_strokes.h"
 #include "smudge_stroke.h"
 #include "stamp_stroke.h"
+#include "wand_tool.h"
 
 #include "paint_module_record.h"
 #include "paint_tool_events.h"
@@ -136,6 +137,7 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   if (IsFillTool(instance->spec->piplId)) return FillToolCallback(tool, *instance, code, data);
   if (IsBlendTool(instance->spec->piplId)) return BlendToolCallback(tool, *instance, code, data);
   if (instance->spec->piplId == kRemoteMoverPipl) return RemoteMoverCallback(tool, *instance, code, data);
+  if (instance->spec->piplId == kWandPipl) return WandToolCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
@@ -181,6 +183,7 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   GiveRegisteredPaletteData(*instance, flag2, menuId);
   instance->settings.assign(spec.settingsSize, 0);
   if (marquee) StoreMarqueeOptions(instance->settings, kDefaultMarqueeOptions);
+  if (spec.piplId == kWandPipl) StoreWandSettings(instance->settings, kDefaultWandSettings);
   bool loaded = false;
   if (spec.settingsSize != 0 && spec.family == ToolFamily::kPainting) DiscardForeignSettings(spec);
   if (spec.settingsSize != 0)
