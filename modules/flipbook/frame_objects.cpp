@@ -8,6 +8,7 @@
 #include "sdk/host_services.h"
 #include "sdk/image_records.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/gif_image_suite.h"
 #include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
@@ -76,46 +77,40 @@ int32_t NewFramePaintObject(const FramePicture& picture, const FixedRect& bounds
   return e;
 }
 
-int32_t LinkFrameObjects(ObjectRef object, const AnimatedGifData& data) {
+int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames) {
   PageService* pages = Services().page;
   FixedRect place{};
   if (pages == nullptr || Host().GetObjectFrame(object, &place) != 0) return kResultRefused;
-  if (data.FrameCount() > kMostLinkedFrames) return kResultOutOfMemory;
-  FrameComposer frames(data);
-  uint64_t pixels = 0;
-  int32_t status = 0;
+  if (frames > kMostLinkedFrames) return kResultOutOfMemory;
+  HeldSuite<GifImageSuite> gif(kGifImageSuiteName, kGifImageSuiteVersion);
+  if (!gif) return kResultRefused;
+  const GifFrameOptions options{kGifFrameDrawingObject, 1, frames, 4};
+  GifImage* image = nullptr;
+  int32_t status = gif->GetFrameImage(path, &options, &image);
+  if (status == 0 && gif->CountFrames(image) != frames) status = kDamagedGif;
   ObjectRef end = ChainEnd(object);
-  for (uint32_t i = 1; status == 0 && i <= data.FrameCount(); ++i) {
-    FramePicture picture;
-    int32_t left = 0, top = 0;
-    if (!frames.NextOwnFrame(&picture, &left, &top)) {
-      status = kDamagedGif;
-      break;
-    }
-    // A frame that lies wholly outside the GIF keeps its place in the chain
-    // as one clear pixel.
-    if (picture.width == 0) picture = FramePicture{1, 1, std::vector<uint8_t>(4, 0)};
-    pixels += uint64_t(picture.width) * picture.height;
-    if (pixels > kLargestCanvas) {
-      status = kResultOutOfMemory;
-      break;
-    }
-    const FixedRect bounds{place.top + IntToFixed(top), place.left + IntToFixed(left),
-                           place.top + IntToFixed(top + int32_t(picture.height)),
-                           place.left + IntToFixed(left + int32_t(picture.width))};
-    ObjectRef frame = kNoObject;
-    if ((status = NewFramePaintObject(picture, bounds, &frame)) != 0) break;
-    // Off the layer: the frame is reached through the object only.
+  for (uint32_t i = 1; status == 0 && i <= frames; ++i) {
+    GifFrameInfo info{};
+    if ((status = gif->GetFrameInfo(image, i, &info)) != 0) break;
+    const auto frame = ObjectRef(reinterpret_cast<intptr_t>(info.frameData));
+    // One point a pixel, where the frame lies on the object, off the layer:
+    // the frame is reached through the object only.
+    const FixedRect bounds{place.top + IntToFixed(info.top), place.left + IntToFixed(info.left),
+                           place.top + IntToFixed(info.top + info.height),
+                           place.left + IntToFixed(info.left + info.width)};
     ObjectPosition position{};
-    if (pages->GetObjectPosition(frame, &position) != 0 || pages->RemoveObjectAt(&position) != 0 ||
+    if (Host().SetObjectFrame(frame, &bounds) != 0 || pages->GetObjectPosition(frame, &position) != 0 ||
+        pages->RemoveObjectAt(&position) != 0 ||
         Host().SetObjectField(frame, int32_t(kAnimatedGifOwner), kFieldOwner) != 0 ||
         Host().SetLinkedObject(end, frame, kFieldLink) != 0) {
-      Host().DisposeObject(frame);
       status = kResultRefused;
       break;
     }
+    gif->DetachFrameData(image, i);
     end = frame;
   }
+  // Frames not yet linked go with the image when linking failed.
+  if (image != nullptr) gif->DisposeGifImage(image, status != 0 ? 1 : 0);
   if (status != 0) DisposeFrameObjects(object);
   return status;
 }

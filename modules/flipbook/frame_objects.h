@@ -18,10 +18,11 @@ inline constexpr uint32_t kMostLinkedFrames = 1000;
 // A paint object of `picture` (its alpha a transparency mask when it has
 // one) with `bounds`, on the current layer.
 int32_t NewFramePaintObject(const FramePicture& picture, const FixedRect& bounds, ObjectRef* out);
-// Makes frames 1..N of `data` into paint objects off every layer, each
-// where its frame lies on the object, and links them to `object` in order.
-// On failure none stays.
-int32_t LinkFrameObjects(ObjectRef object, const AnimatedGifData& data);
+// Has the GIF suite make the `frames` frames of the GIF file at `path` into
+// paint objects, puts each one point a pixel where its frame lies on the
+// object, off every layer, and links them to `object` in order. On failure
+// none stays.
+int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames);
 // The i-th object (1-based) of the chain that carries the tag; kNoObject
 // when there is none.
 ObjectRef LinkedFrameObject(ObjectRef object, uint32_t frame);
