@@ -4,20 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
-#include "frame_composer.h"
-#include "sdk/fixed.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/services/gif_image_suite.h"
 
 namespace lm::flipbook {
 
-// Linking more frames than this, or frames of more pixels in all than
-// kLargestCanvas, is refused (-108).
+// Linking more frames than this, or frames of more pixels in all than the
+// GIF suite makes into objects, is refused (-108).
 inline constexpr uint32_t kMostLinkedFrames = 1000;
 
-// A paint object of `picture` (its alpha a transparency mask when it has
-// one) with `bounds`, on the current layer.
-int32_t NewFramePaintObject(const FramePicture& picture, const FixedRect& bounds, ObjectRef* out);
+// Has the GIF suite make the `frames` frames of the GIF file at `path` into
+// paint objects (on the current layer, where the file places them) and hands
+// each to `take` in order; an object it accepts (answer 0) is the caller's,
+// the others are freed when one is refused or the GIF fails.
+using FrameObjectTaker = std::function<int32_t(uint32_t frame, const GifFrameInfo& info, ObjectRef object)>;
+int32_t TakeFrameObjects(const char* path, uint32_t frames, const FrameObjectTaker& take);
 // Has the GIF suite make the `frames` frames of the GIF file at `path` into
 // paint objects, puts each one point a pixel where its frame lies on the
 // object, off every layer, and links them to `object` in order. On failure
