@@ -74,6 +74,28 @@ ObjectRef LinkedFrameObject(ObjectRef object, uint32_t frame) {
   return kNoObject;
 }
 
+int32_t CopyFrameObjects(ObjectRef source, ObjectRef copy) {
+  // The copy came with the source's link: the chain it shares is replaced by
+  // copies of the source's frames, so that each object frees only its own.
+  std::vector<ObjectRef> frames;
+  for (ObjectRef next = Host().GetLinkedObject(source, kFieldLink); next != kNoObject;
+       next = Host().GetLinkedObject(next, kFieldLink))
+    if (uint32_t(Host().GetObjectField(next, kFieldOwner)) == kAnimatedGifOwner) frames.push_back(next);
+  Host().SetObjectField(copy, kNoObject, kFieldLink);
+  ObjectRef end = copy;
+  for (ObjectRef frame : frames) {
+    const ObjectRef twin = Host().DuplicateObject(frame);
+    if (twin == kNoObject) {
+      DisposeFrameObjects(copy);
+      return kResultOutOfMemory;
+    }
+    Host().SetObjectField(twin, kNoObject, kFieldLink);
+    Host().SetLinkedObject(end, twin, kFieldLink);
+    end = twin;
+  }
+  return 0;
+}
+
 void DisposeFrameObjects(ObjectRef object) {
   // Untagged objects of the chain are someone else's: they stay, in order.
   std::vector<ObjectRef> chain, kept;

@@ -29,6 +29,9 @@ int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames);
 // The i-th object (1-based) of the chain that carries the tag; kNoObject
 // when there is none.
 ObjectRef LinkedFrameObject(ObjectRef object, uint32_t frame);
+// Gives `copy`, made from `source` with its link, a chain of copies of the
+// source's frames (only those); -108 and no frames when one cannot be made.
+int32_t CopyFrameObjects(ObjectRef source, ObjectRef copy);
 // Frees the tagged objects of the chain and unlinks them.
 void DisposeFrameObjects(ObjectRef object);
 

@@ -131,4 +131,39 @@ TEST_F(FlipbookTest, StoredDataIsReadBackAndAHugeSizeIsRefusedUnread) {
   EXPECT_EQ(procs().GetPluginObjectDataSize(object), block.size());
 }
 
+// A copy of the object gets frames of its own: copies of the source's, in
+// order, none shared, and none of the objects someone else linked.
+TEST_F(FlipbookTest, ACopyGetsItsOwnFrameChain) {
+  std::vector<uint8_t> block;
+  ASSERT_EQ(flipbook::BuildObjectData(Fixture("three_frames.gif"), &block), 0);
+  const ObjectRef object = Object(block);
+  std::vector<ObjectRef> frames;
+  ObjectRef end = object;
+  for (int i = 0; i < 4; ++i) {
+    const ObjectRef linked = procs().NewObject();
+    // The second object of the chain is another module's.
+    procs().SetObjectField(linked, int32_t(FourCC(i == 1 ? "pceg" : "AnGf")), kFieldOwner);
+    procs().SetLinkedObject(end, linked, kFieldLink);
+    end = linked;
+    if (i != 1) frames.push_back(linked);
+  }
+  const ObjectRef copy = procs().DuplicateObject(object);
+  ASSERT_NE(copy, kNoObject);
+  std::vector<ObjectRef> copied;
+  for (ObjectRef o = procs().GetLinkedObject(copy, kFieldLink); o != kNoObject;
+       o = procs().GetLinkedObject(o, kFieldLink))
+    copied.push_back(o);
+  ASSERT_EQ(copied.size(), frames.size());
+  for (ObjectRef o : copied) {
+    EXPECT_EQ(uint32_t(procs().GetObjectField(o, kFieldOwner)), FourCC("AnGf"));
+    for (ObjectRef f : frames) EXPECT_NE(o, f);
+  }
+  // The source keeps its chain as it was.
+  std::vector<ObjectRef> source;
+  for (ObjectRef o = procs().GetLinkedObject(object, kFieldLink); o != kNoObject;
+       o = procs().GetLinkedObject(o, kFieldLink))
+    source.push_back(o);
+  EXPECT_EQ(source.size(), 4u);
+}
+
 }  // namespace
