@@ -12,6 +12,7 @@
 #include "object_drawing.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/host_procs.h"
+#include "sdk/object_dispose_notice.h"
 #include "sdk/object_handle_drag.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/tool_string.h"
@@ -104,6 +105,10 @@ const MessageTable kObjectMessages =
           return 1;
         })
         .On<TM_SWAP_OBJECT_DATA>(&SwapObject)
+        .On<TM_OBJECT_DISPOSING>([](const ObjectRef& object) {
+          DisposeFrameObjects(object);
+          return 1;
+        })
         .On<TM_OBJECT_COPIED>([](ObjectCopiedRecord& record) {
           record.result = CopyFrameObjects(record.source, record.copy);
           return 1;
