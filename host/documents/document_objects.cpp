@@ -7,6 +7,7 @@
 #include "document_geometry.h"
 #include "host/documents.h"
 #include "host/host.h"
+#include "sdk/object_dispose_notice.h"
 
 namespace lm::host {
 
@@ -97,7 +98,24 @@ void Documents::FreeObjectTree(ObjectRef ref) {
   objects_.erase(ref);
 }
 
+namespace {
+
+// The owners of the plug-in objects in the tree hear of its end, members first.
+void NoticeDisposal(Documents& documents, ObjectRef ref) {
+  const DrawingObject* object = documents.FindObject(ref);
+  if (object == nullptr) return;
+  const std::vector<ObjectRef> members = object->members;
+  for (ObjectRef member : members) NoticeDisposal(documents, member);
+  ObjectRef record = ref;
+  if ((object = documents.FindObject(ref)) != nullptr && object->kind() == kObjectPlugin)
+    documents.SendToOwner(*object, TM_OBJECT_DISPOSING, &record);
+}
+
+}  // namespace
+
 void Documents::Dispose(ObjectRef ref) {
+  if (FindObject(ref) == nullptr) return;
+  NoticeDisposal(*this, ref);
   DrawingObject* object = FindObject(ref);
   if (object == nullptr) return;
   Unplace(*object);

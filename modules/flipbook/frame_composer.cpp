@@ -121,33 +121,6 @@ void FrameComposer::Advance(const Decoded& frame, uint32_t index) {
   }
 }
 
-bool FrameComposer::NextOwnFrame(FramePicture* out, int32_t* left, int32_t* top) {
-  if (!decoder_ && !Restart()) return false;
-  const uint32_t index = next_;
-  if (index > data_.FrameCount()) return false;
-  Decoded frame;
-  if (!DecodeNext(&frame)) return false;
-  const int32_t width = std::clamp(int32_t(data_.Width()) - frame.left, 0, frame.width);
-  const int32_t height = std::max(frame.height, 0);
-  *left = frame.left, *top = frame.top;
-  out->width = out->height = 0;
-  out->rgba.clear();
-  if (width == 0 || height == 0) return true;  // wholly outside the GIF
-  const AnimatedGifFrame entry = data_.Frame(index);
-  const bool transparent = (entry.flags & kAnimatedGifTransparent) != 0;
-  out->width = uint32_t(width), out->height = uint32_t(height);
-  out->rgba.assign(size_t(width) * height * 4, 0);
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = frame.indices.data() + size_t(y) * frame.width;
-    for (int32_t x = 0; x < width; ++x) {
-      uint8_t* p = &out->rgba[(size_t(y) * width + x) * 4];
-      std::memcpy(p, frame.table[row[x]], 3);
-      p[3] = transparent && row[x] == uint8_t(entry.colour & 0xFF) ? 0 : 255;
-    }
-  }
-  return true;
-}
-
 bool FrameComposer::Compose(uint32_t n, FramePicture* out) {
   if (n < 1 || n > data_.FrameCount()) return false;
   if (!decoder_ || n < next_) {

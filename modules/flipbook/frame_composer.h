@@ -34,10 +34,6 @@ class FrameComposer {
   // Frame n (1..N) into `out`; false when the GIF's data ends or is damaged
   // before it (the frames before it are then drawn) or n is out of range.
   bool Compose(uint32_t n, FramePicture* out);
-  // The next frame by itself, its size (clipped to the GIF's; empty when it
-  // lies outside), with alpha 0 where it is transparent, and where it lies;
-  // false at the end or on damage.
-  bool NextOwnFrame(FramePicture* out, int32_t* left, int32_t* top);
 
  private:
   struct Decoder;

@@ -3,47 +3,15 @@
 #include <vector>
 
 #include "flipbook_ids.h"
-#include "sdk/animated_gif_data.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
-#include "sdk/image_records.h"
-#include "sdk/services/channel_service.h"
-#include "sdk/services/image_doc_service.h"
+#include "sdk/services/gif_image_suite.h"
 #include "sdk/services/page_service.h"
-#include "sdk/services/paint_suites.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::flipbook {
 namespace {
-
-// An image of the picture's colours, or of its alpha.
-int32_t NewImage(const FramePicture& picture, bool alpha, ImageDoc** out) {
-  ImageDocService& images = *Services().imageDoc;
-  ChannelService& channels = *Services().channel;
-  const int16_t mode = alpha ? kModeGray : kModeRGB;
-  if (int32_t e = images.NewImageDoc(mode, int32_t(picture.height), int32_t(picture.width), out)) return e;
-  const Rect32 all{0, 0, int32_t(picture.height), int32_t(picture.width)};
-  for (int16_t c = 0; c < (alpha ? 1 : 3); ++c) {
-    Channel* channel = nullptr;
-    int32_t e = images.GetImageChannel(*out, c, &channel);
-    if (e == 0)
-      e = channels.WriteChannelRect(channel, &all, picture.rgba.data() + (alpha ? 3 : c), int32_t(picture.width) * 4,
-                                    4);
-    if (e != 0) {
-      images.DisposeImageDoc(*out);
-      *out = nullptr;
-      return e;
-    }
-  }
-  return 0;
-}
-
-bool HasTransparency(const FramePicture& picture) {
-  for (size_t i = 3; i < picture.rgba.size(); i += 4)
-    if (picture.rgba[i] != 255) return true;
-  return false;
-}
 
 // The last object of the chain that starts after `object`.
 ObjectRef ChainEnd(ObjectRef object) {
@@ -54,68 +22,45 @@ ObjectRef ChainEnd(ObjectRef object) {
 
 }  // namespace
 
-int32_t NewFramePaintObject(const FramePicture& picture, const FixedRect& bounds, ObjectRef* out) {
-  *out = kNoObject;
-  HeldSuite<PaintObjectSuite> paint(kPaintObjectSuiteName, 1);
-  HeldSuite<ObjectTransparencySuite> transparency(kObjectTransparencySuiteName, 1);
-  if (!paint || Services().imageDoc == nullptr || Services().channel == nullptr) return kResultRefused;
-  ImageDoc* image = nullptr;
-  if (int32_t e = NewImage(picture, false, &image)) return e;
-  if (int32_t e = paint->NewPaintObjectFromImage(out, &bounds, image)) {
-    Services().imageDoc->DisposeImageDoc(image);
-    return e;
+int32_t TakeFrameObjects(const char* path, uint32_t frames, const FrameObjectTaker& take) {
+  if (frames > kMostLinkedFrames) return kResultOutOfMemory;
+  HeldSuite<GifImageSuite> gif(kGifImageSuiteName, kGifImageSuiteVersion);
+  if (!gif) return kResultRefused;
+  const GifFrameOptions options{kGifFrameDrawingObject, 1, frames, 4};
+  GifImage* image = nullptr;
+  int32_t status = gif->GetFrameImage(path, &options, &image);
+  if (status == 0 && gif->CountFrames(image) != frames) status = kDamagedGif;
+  for (uint32_t i = 1; status == 0 && i <= frames; ++i) {
+    GifFrameInfo info{};
+    if ((status = gif->GetFrameInfo(image, i, &info)) != 0) break;
+    if ((status = take(i, info, ObjectRef(reinterpret_cast<intptr_t>(info.frameData)))) != 0) break;
+    gif->DetachFrameData(image, i);
   }
-  if (!HasTransparency(picture) || !transparency) return 0;
-  ImageDoc* mask = nullptr;
-  int32_t e = NewImage(picture, true, &mask);
-  if (e == 0 && (e = transparency->SetTransparencyMask(*out, mask, 0)) != 0) Services().imageDoc->DisposeImageDoc(mask);
-  if (e != 0) {
-    Host().DisposeObject(*out);
-    *out = kNoObject;
-  }
-  return e;
+  // Frames not yet taken go with the image when taking failed.
+  if (image != nullptr) gif->DisposeGifImage(image, status != 0 ? 1 : 0);
+  return status;
 }
 
-int32_t LinkFrameObjects(ObjectRef object, const AnimatedGifData& data) {
+int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames) {
   PageService* pages = Services().page;
   FixedRect place{};
   if (pages == nullptr || Host().GetObjectFrame(object, &place) != 0) return kResultRefused;
-  if (data.FrameCount() > kMostLinkedFrames) return kResultOutOfMemory;
-  FrameComposer frames(data);
-  uint64_t pixels = 0;
-  int32_t status = 0;
   ObjectRef end = ChainEnd(object);
-  for (uint32_t i = 1; status == 0 && i <= data.FrameCount(); ++i) {
-    FramePicture picture;
-    int32_t left = 0, top = 0;
-    if (!frames.NextOwnFrame(&picture, &left, &top)) {
-      status = kDamagedGif;
-      break;
-    }
-    // A frame that lies wholly outside the GIF keeps its place in the chain
-    // as one clear pixel.
-    if (picture.width == 0) picture = FramePicture{1, 1, std::vector<uint8_t>(4, 0)};
-    pixels += uint64_t(picture.width) * picture.height;
-    if (pixels > kLargestCanvas) {
-      status = kResultOutOfMemory;
-      break;
-    }
-    const FixedRect bounds{place.top + IntToFixed(top), place.left + IntToFixed(left),
-                           place.top + IntToFixed(top + int32_t(picture.height)),
-                           place.left + IntToFixed(left + int32_t(picture.width))};
-    ObjectRef frame = kNoObject;
-    if ((status = NewFramePaintObject(picture, bounds, &frame)) != 0) break;
-    // Off the layer: the frame is reached through the object only.
+  const int32_t status = TakeFrameObjects(path, frames, [&](uint32_t, const GifFrameInfo& info, ObjectRef frame) {
+    // One point a pixel, where the frame lies on the object, off the layer:
+    // the frame is reached through the object only.
+    const FixedRect bounds{place.top + IntToFixed(info.top), place.left + IntToFixed(info.left),
+                           place.top + IntToFixed(info.top + info.height),
+                           place.left + IntToFixed(info.left + info.width)};
     ObjectPosition position{};
-    if (pages->GetObjectPosition(frame, &position) != 0 || pages->RemoveObjectAt(&position) != 0 ||
+    if (Host().SetObjectFrame(frame, &bounds) != 0 || pages->GetObjectPosition(frame, &position) != 0 ||
+        pages->RemoveObjectAt(&position) != 0 ||
         Host().SetObjectField(frame, int32_t(kAnimatedGifOwner), kFieldOwner) != 0 ||
-        Host().SetLinkedObject(end, frame, kFieldLink) != 0) {
-      Host().DisposeObject(frame);
-      status = kResultRefused;
-      break;
-    }
+        Host().SetLinkedObject(end, frame, kFieldLink) != 0)
+      return kResultRefused;
     end = frame;
-  }
+    return 0;
+  });
   if (status != 0) DisposeFrameObjects(object);
   return status;
 }
@@ -127,6 +72,28 @@ ObjectRef LinkedFrameObject(ObjectRef object, uint32_t frame) {
        next = Host().GetLinkedObject(next, kFieldLink))
     if (uint32_t(Host().GetObjectField(next, kFieldOwner)) == kAnimatedGifOwner && ++seen == frame) return next;
   return kNoObject;
+}
+
+int32_t CopyFrameObjects(ObjectRef source, ObjectRef copy) {
+  // The copy came with the source's link: the chain it shares is replaced by
+  // copies of the source's frames, so that each object frees only its own.
+  std::vector<ObjectRef> frames;
+  for (ObjectRef next = Host().GetLinkedObject(source, kFieldLink); next != kNoObject;
+       next = Host().GetLinkedObject(next, kFieldLink))
+    if (uint32_t(Host().GetObjectField(next, kFieldOwner)) == kAnimatedGifOwner) frames.push_back(next);
+  Host().SetObjectField(copy, kNoObject, kFieldLink);
+  ObjectRef end = copy;
+  for (ObjectRef frame : frames) {
+    const ObjectRef twin = Host().DuplicateObject(frame);
+    if (twin == kNoObject) {
+      DisposeFrameObjects(copy);
+      return kResultOutOfMemory;
+    }
+    Host().SetObjectField(twin, kNoObject, kFieldLink);
+    Host().SetLinkedObject(end, twin, kFieldLink);
+    end = twin;
+  }
+  return 0;
 }
 
 void DisposeFrameObjects(ObjectRef object) {

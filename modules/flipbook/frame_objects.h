@@ -4,27 +4,34 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
-#include "frame_composer.h"
-#include "sdk/fixed.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/services/gif_image_suite.h"
 
 namespace lm::flipbook {
 
-// Linking more frames than this, or frames of more pixels in all than
-// kLargestCanvas, is refused (-108).
+// Linking more frames than this, or frames of more pixels in all than the
+// GIF suite makes into objects, is refused (-108).
 inline constexpr uint32_t kMostLinkedFrames = 1000;
 
-// A paint object of `picture` (its alpha a transparency mask when it has
-// one) with `bounds`, on the current layer.
-int32_t NewFramePaintObject(const FramePicture& picture, const FixedRect& bounds, ObjectRef* out);
-// Makes frames 1..N of `data` into paint objects off every layer, each
-// where its frame lies on the object, and links them to `object` in order.
-// On failure none stays.
-int32_t LinkFrameObjects(ObjectRef object, const AnimatedGifData& data);
+// Has the GIF suite make the `frames` frames of the GIF file at `path` into
+// paint objects (on the current layer, where the file places them) and hands
+// each to `take` in order; an object it accepts (answer 0) is the caller's,
+// the others are freed when one is refused or the GIF fails.
+using FrameObjectTaker = std::function<int32_t(uint32_t frame, const GifFrameInfo& info, ObjectRef object)>;
+int32_t TakeFrameObjects(const char* path, uint32_t frames, const FrameObjectTaker& take);
+// Has the GIF suite make the `frames` frames of the GIF file at `path` into
+// paint objects, puts each one point a pixel where its frame lies on the
+// object, off every layer, and links them to `object` in order. On failure
+// none stays.
+int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames);
 // The i-th object (1-based) of the chain that carries the tag; kNoObject
 // when there is none.
 ObjectRef LinkedFrameObject(ObjectRef object, uint32_t frame);
+// Gives `copy`, made from `source` with its link, a chain of copies of the
+// source's frames (only those); -108 and no frames when one cannot be made.
+int32_t CopyFrameObjects(ObjectRef source, ObjectRef copy);
 // Frees the tagged objects of the chain and unlinks them.
 void DisposeFrameObjects(ObjectRef object);
 

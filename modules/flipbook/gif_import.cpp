@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "flipbook_ids.h"
-#include "frame_composer.h"
 #include "frame_objects.h"
 #include "gif_reading.h"
 #include "sdk/animated_gif_data.h"
@@ -18,21 +17,6 @@
 #include "shell/module_globals.h"
 
 namespace lm::flipbook {
-namespace {
-
-// Frame `picture` as a paint object on the current layer at (top, left), in
-// points at `dpi`.
-int32_t PlaceFrame(const FramePicture& picture, int32_t left, int32_t top, int32_t dpi) {
-  if (picture.width == 0 || picture.height == 0) return 0;
-  const auto points = [dpi](int64_t pixels) { return Fixed(pixels * 72 * 65536 / dpi); };
-  const FixedRect bounds{points(top), points(left), points(top + int64_t(picture.height)),
-                         points(left + int64_t(picture.width))};
-  ObjectRef object = kNoObject;
-  return NewFramePaintObject(picture, bounds, &object);
-}
-
-}  // namespace
-
 int32_t ImportGif(FileRecord& record) {
   FileSystemService* files = Services().fileSystem;
   PageService* pages = Services().page;
@@ -64,14 +48,14 @@ int32_t ImportGif(FileRecord& record) {
   const int32_t before = pages->GetPageCount();
   const int32_t count = int32_t(data.FrameCount());
   status = pages->InsertPages(1, 0, count, 1, nullptr);
-  FrameComposer frames(data);
-  for (int32_t i = 1; status == 0 && i <= count; ++i) {
-    FramePicture picture;
-    int32_t left = 0, top = 0;
-    pages->SetCurrentPage(pages->GetPageByIndex(i));
-    if (!frames.NextOwnFrame(&picture, &left, &top)) break;
-    status = PlaceFrame(picture, left, top, dpi);
-  }
+  // Each frame's object goes from the layer it was made on to its page.
+  if (status == 0)
+    status = TakeFrameObjects(path, uint32_t(count), [pages](uint32_t i, const GifFrameInfo&, ObjectRef object) {
+      ObjectPosition position{};
+      if (pages->GetObjectPosition(object, &position) != 0 || pages->RemoveObjectAt(&position) != 0) return -1;
+      pages->SetCurrentPage(pages->GetPageByIndex(int32_t(i)));
+      return pages->PlaceObjectAt(nullptr, object);
+    });
   pages->SetCurrentPage(pages->GetPageByIndex(1));
   if (status == 0 && before > 0 && pages->GetPageCount() == count + before) pages->DeletePages(count + 1, before);
   if (status != 0) {

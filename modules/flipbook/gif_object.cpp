@@ -7,10 +7,13 @@
 
 #include "flipbook_ids.h"
 #include "frame_composer.h"
+#include "frame_objects.h"
 #include "gif_playing.h"
 #include "object_drawing.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/host_procs.h"
+#include "sdk/object_dispose_notice.h"
+#include "sdk/object_handle_drag.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
@@ -102,6 +105,14 @@ const MessageTable kObjectMessages =
           return 1;
         })
         .On<TM_SWAP_OBJECT_DATA>(&SwapObject)
+        .On<TM_OBJECT_DISPOSING>([](const ObjectRef& object) {
+          DisposeFrameObjects(object);
+          return 1;
+        })
+        .On<TM_OBJECT_COPIED>([](ObjectCopiedRecord& record) {
+          record.result = CopyFrameObjects(record.source, record.copy);
+          return 1;
+        })
         .On<TM_OBJECT_DRAW_FROM_STREAM>([](const ObjectStreamDrawRecord& record) {
           DrawPlaceholder(record.area);
           return 1;

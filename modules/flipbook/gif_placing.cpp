@@ -109,7 +109,7 @@ int32_t PlaceGif(const FixedPoint& corner) {
     host.DisposeObject(object);
     return kResultOutOfMemory;
   }
-  if (int32_t e = LinkFrameObjects(object, data)) {
+  if (int32_t e = LinkFrameObjects(object, path.c_str(), frames)) {
     host.DisposeObject(object);
     return e;
   }

@@ -318,6 +318,20 @@ int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
   return status;
 }
 
+int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out) {
+  *out = kNoObject;
+  if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
+  ImportRequest request;
+  request.mode = kImportForTool;
+  request.formatIndex = uint32_t(row);
+  request.file = file;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  ImagePlacement placement;
+  placement.file = file;
+  placement.fromImage = 1;
+  return ReadAndPlace(request, placement, out);
+}
+
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]) {
   size[0] = size[1] = 0;
   if (row < 0 || row >= kAcquireRowCount || AcquireFormatTable[row].formatCode == 0) return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "import_records.h"
+#include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
 
 namespace lm::rasterport {
@@ -17,6 +18,9 @@ struct ImportStepParams;
 int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step = nullptr);
 // Image 1 of the file, no range question; the caller owns the image.
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row);
+// Image `index` (from 1) of the file as a paint object on the current layer,
+// where the file places it, with its transparency; no range question.
+int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out);
 // 1 when the library could describe the file; size = {height, width}.
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]);
 // Reads the first image of the TIFF that lies `length` bytes from `offset`

@@ -6,6 +6,7 @@
 #include "export_commands.h"
 #include "format_registration.h"
 #include "format_tables.h"
+#include "gif_frame_objects.h"
 #include "image_errors.h"
 #include "image_io_suite.h"
 #include "import_commands.h"
@@ -98,6 +99,7 @@ void QuitRasterModule() {
 
 int32_t PublishRasterSuites() {
   if (OtherImageToolLoaded()) return 0;
+  InstallGifFrameObjects();
   int32_t status = PublishGifImageSuite(*ModuleHostProcs);
   if (status == 0) status = PublishImageInOutSuite();
   if (status == 0) status = AcquireSuiteTable(*ModuleHostProcs, gSuiteTable);

@@ -115,6 +115,10 @@ def paint_pixels(content):
         return [np.frombuffer(zlib.decompress(base64.b64decode(c["pixels"])), np.uint8).reshape(
             image["height"], image["width"]) for c in image["channels"]]
     rgb = planes(content["image"])
+    if content["image"]["mode"] == 2:
+        # Indexed: the one plane through the colour table (256 reds, greens, blues).
+        table = np.frombuffer(base64.b64decode(content["image"]["colorTable"]), np.uint8).reshape(3, 256)
+        rgb = [table[c][rgb[0]] for c in range(3)]
     alpha = planes(content["mask"])[0] if "mask" in content else np.full_like(rgb[0], 255)
     return np.dstack(rgb[:3] + [alpha]).astype(int)
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gif_reading.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host_testing/module_host.h"
@@ -129,6 +130,66 @@ TEST_F(FlipbookTest, StoredDataIsReadBackAndAHugeSizeIsRefusedUnread) {
   procs().DisposeInputPipe(input);
   EXPECT_NE(huge.status, 0);
   EXPECT_EQ(procs().GetPluginObjectDataSize(object), block.size());
+}
+
+// The object holding three frames, with another module's object linked
+// between the first and the second frame; the frames' objects in order.
+std::vector<ObjectRef> LinkFrames(HostProcs& procs, ObjectRef object, ObjectRef* foreign) {
+  std::vector<ObjectRef> frames;
+  ObjectRef end = object;
+  for (int i = 0; i < 4; ++i) {
+    const ObjectRef linked = procs.NewObject();
+    procs.SetObjectField(linked, int32_t(FourCC(i == 1 ? "pceg" : "AnGf")), kFieldOwner);
+    procs.SetLinkedObject(end, linked, kFieldLink);
+    end = linked;
+    if (i == 1)
+      *foreign = linked;
+    else
+      frames.push_back(linked);
+  }
+  return frames;
+}
+
+std::vector<ObjectRef> Chain(HostProcs& procs, ObjectRef object) {
+  std::vector<ObjectRef> chain;
+  for (ObjectRef o = procs.GetLinkedObject(object, kFieldLink); o != kNoObject;
+       o = procs.GetLinkedObject(o, kFieldLink))
+    chain.push_back(o);
+  return chain;
+}
+
+// A copy of the object gets frames of its own: copies of the source's, in
+// order, none shared, and none of the objects someone else linked.
+TEST_F(FlipbookTest, ACopyGetsItsOwnFrameChain) {
+  std::vector<uint8_t> block;
+  ASSERT_EQ(flipbook::BuildObjectData(Fixture("three_frames.gif"), &block), 0);
+  const ObjectRef object = Object(block);
+  ObjectRef foreign = kNoObject;
+  const std::vector<ObjectRef> frames = LinkFrames(procs(), object, &foreign);
+  const ObjectRef copy = procs().DuplicateObject(object);
+  ASSERT_NE(copy, kNoObject);
+  const std::vector<ObjectRef> copied = Chain(procs(), copy);
+  ASSERT_EQ(copied.size(), frames.size());
+  for (ObjectRef o : copied) {
+    EXPECT_EQ(uint32_t(procs().GetObjectField(o, kFieldOwner)), FourCC("AnGf"));
+    for (ObjectRef f : frames) EXPECT_NE(o, f);
+  }
+  // The source keeps its chain as it was.
+  EXPECT_EQ(Chain(procs(), object), (std::vector<ObjectRef>{frames[0], foreign, frames[1], frames[2]}));
+}
+
+// Disposing of the object frees its frames; another module's object stays.
+TEST_F(FlipbookTest, DisposingOfTheObjectFreesItsFrames) {
+  std::vector<uint8_t> block;
+  ASSERT_EQ(flipbook::BuildObjectData(Fixture("three_frames.gif"), &block), 0);
+  const ObjectRef object = Object(block);
+  ObjectRef foreign = kNoObject;
+  const std::vector<ObjectRef> frames = LinkFrames(procs(), object, &foreign);
+  procs().DisposeObject(object);
+  host::Documents& documents = modules.host().documents();
+  EXPECT_EQ(documents.FindObject(object), nullptr);
+  for (ObjectRef f : frames) EXPECT_EQ(documents.FindObject(f), nullptr);
+  EXPECT_NE(documents.FindObject(foreign), nullptr);
 }
 
 }  // namespace

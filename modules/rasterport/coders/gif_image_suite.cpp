@@ -228,6 +228,13 @@ int32_t GifGetFrameInfo(GifImage* image, uint32_t index, GifFrameInfo* out) {
   return kGifOk;
 }
 
+int32_t SetGifFrameData(GifImage* image, uint32_t index, void* data) {
+  if (!image || index < 1 || index > image->frames.size()) return kGifBadArgument;
+  image->frames[index - 1].frameData = data;
+  image->frames[index - 1].frameDataKind = image->frameDataKind;
+  return kGifOk;
+}
+
 void GifDetachFrameData(GifImage* image, uint32_t index) {
   if (!image || image->frameDataKind == kGifFrameNoData || index < 1 || index > image->frames.size()) return;
   image->frames[index - 1].frameDataKind = kGifFrameNoData;

@@ -36,6 +36,10 @@ void SetGifFrameDataReleaser(GifFrameDataReleaser releaser);
 using GifFrameDecoder = int32_t (*)(GifFileRef file, const GifFrameOptions* options, GifImage* image);
 void SetGifFrameDecoder(GifFrameDecoder decoder);
 
+// Gives frame `index` (from 1) its data, of the image's kind, which disposing
+// of the image then releases; for decoders.
+int32_t SetGifFrameData(GifImage* image, uint32_t index, void* data);
+
 void FillGifImageSuite(GifImageSuite* suite);
 // Publishes the table (owner 'gear'), and hands it back again after a restore.
 int32_t PublishGifImageSuite(const HostProcs& procs);
