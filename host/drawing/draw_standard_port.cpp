@@ -388,6 +388,8 @@ int32_t StrokeQuery(int32_t) { return 0; }
 int32_t StateQuery() { return S().flatness != 0 ? 1 : 0; }
 int32_t PortQuery(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t ModeQuery(int32_t) { return 0; }
+// The raster draws the transparency through a mask picture of its own.
+int32_t TransparencyStep(int32_t) { return 0; }
 int32_t SetCaptureKind(int32_t kind) {
   const int32_t previous = CurrentDrawing().captureKind();
   CurrentDrawing().SetCaptureKind(kind);

@@ -1,8 +1,8 @@
 // An object with a transparency object draws through it: the transparency
 // object's fill (the grey gradient its owner draws) is drawn first into a
 // picture of its own, whose grey levels are then the object's opacity.
-// Drawings that go to a writer rather than a picture draw the object
-// opaque.
+// The port hears each step, so that a writer taking the primitives can
+// carry the first drawing as the object's mask.
 #include <memory>
 #include <new>
 
@@ -27,12 +27,15 @@ int32_t Drawing::DrawContentThroughTransparency(DrawingObject& object) {
   raster_ = opacity.get();
   state_.currentObject = mask->ref;
   ApplyObjectStyle(*mask);
+  port().TransparencyStep(0);
   DrawObjectContent(*mask);
+  port().TransparencyStep(1);
   raster_ = picture;
   state_.currentObject = current;
   ApplyObjectStyle(object);
   picture->BeginMaskedGroup();
   const int32_t result = DrawObjectContent(object);
+  port().TransparencyStep(2);
   picture->EndMaskedGroup(*opacity);
   return result;
 }

@@ -32,7 +32,8 @@ TEST(DrawPortTest, MembersFollowTheOriginalSlotOrderAndFitItsTable) {
     EXPECT_LE(lm::kDrawPortSlots[i - 1].offset32, lm::kDrawPortSlots[i].offset32) << lm::kDrawPortSlots[i].name;
   }
   for (const lm::ProcTableSlot& slot : lm::kDrawPortSlots) {
-    EXPECT_LT(slot.offset32, 440u) << slot.name;
+    // The original 440-byte table and the transparency step added after it.
+    EXPECT_LT(slot.offset32, 444u) << slot.name;
     EXPECT_EQ(slot.offset32 % 4, 0u) << slot.name;
   }
   lm::DrawPortProcs port{};

@@ -20,8 +20,8 @@ lm::PageService& Pages() { return *Services().page; }
 
 // Elements whose start and end tags move the indentation.
 bool IsBlockElement(const char* name) {
-  static const char* const kBlocks[] = {"p",  "div", "map", "html", "head", "frameset", "noframes", "body",    "table",
-                                        "tr", "td",  "a",   "svg",  "g",    "text",     "image",    "clipPath"};
+  static const char* const kBlocks[] = {"p",  "div", "map", "html", "head", "frameset", "noframes", "body",     "table",
+                                        "tr", "td",  "a",   "svg",  "g",    "text",     "image",    "clipPath", "mask"};
   for (const char* block : kBlocks)
     if (std::strcmp(block, name) == 0) return true;
   return false;

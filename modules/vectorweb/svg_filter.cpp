@@ -66,6 +66,7 @@ int32_t CSvgFilt::InstallHooks(RestoreList& list) {
   list.Hook<&LmGate::SaveState>(&port.SavePortState);
   list.Hook<&LmGate::ClipState>(&port.ClipPortState);
   list.Hook<&LmGate::RestoreState>(&port.RestorePortState);
+  list.Hook<&LmGate::TransparencyStep>(&port.TransparencyStep);
   list.Hook<&LmGate::Spare>(&port.DrawExtra);
   list.Hook<&LmGate::BeginObject>(&view.BeginObjectDraw);
   list.Hook<&LmGate::EndObject>(&view.EndObjectDraw);
@@ -365,6 +366,41 @@ int32_t CSvgFilt::EndClip(int32_t state) {
   if (root_ == nullptr) return 0;
   root_->AddChild(kNameG, kMarkupClose, 1);
   return 1;
+}
+
+// The transparency object goes into a mask, whose luminance is the opacity
+// of the group that holds the object; the mask spans the whole view, as the
+// object's stroke may reach past its box.
+int32_t CSvgFilt::TransparencyStep(int32_t step) {
+  if (root_ == nullptr) return 0;
+  char id[16];
+  switch (step) {
+    case 0: {
+      const uint32_t number = maskCounter_++;
+      maskNumbers_.push_back(number);
+      std::snprintf(id, sizeof id, "mk%06X", number & 0xFFFFFF);
+      if (root_->AddChild(kNameMask, kMarkupOpen, 1) == 0) return 0;
+      root_->AddAttribute(kNameId, id, 0);
+      root_->AddAttribute(kNameMaskUnits, "userSpaceOnUse", 0);
+      root_->AddAttribute(kNameX, "-100%", 0);
+      root_->AddAttribute(kNameY, "-100%", 0);
+      root_->AddAttribute(kNameWidth, "300%", 0);
+      return root_->AddAttribute(kNameHeight, "300%", 0);
+    }
+    case 1: {
+      if (maskNumbers_.empty()) return 0;
+      root_->AddChild(kNameMask, kMarkupClose, 1);
+      if (root_->AddChild(kNameG, kMarkupOpen, 1) == 0) return 0;
+      char url[24];
+      std::snprintf(url, sizeof url, "url(#mk%06X)", maskNumbers_.back() & 0xFFFFFF);
+      return root_->AddAttribute(kNameMask, url, 0);
+    }
+    case 2:
+      if (maskNumbers_.empty()) return 0;
+      maskNumbers_.pop_back();
+      return root_->AddChild(kNameG, kMarkupClose, 1);
+    default: return 0;
+  }
 }
 
 }  // namespace lm::vectorweb

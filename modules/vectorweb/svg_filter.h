@@ -75,6 +75,7 @@ class CSvgFilt : public SvgExFilter {
   int32_t BeginClip(int32_t* state) override;
   int32_t FlushClip() override;
   int32_t EndClip(int32_t state) override;
+  int32_t TransparencyStep(int32_t step) override;
 
   SvgOptions& options() { return options_; }
   // The page's root element that the writers fill; set by the document file.
@@ -82,6 +83,9 @@ class CSvgFilt : public SvgExFilter {
   const PaintRecord& paint() const { return paint_; }
   // The running clip-group number; never reset while the module is loaded.
   static uint32_t clipCounter;
+  // The masks of the objects drawn through a transparency, innermost last.
+  uint32_t maskCounter_ = 1;
+  std::vector<uint32_t> maskNumbers_;
   // The running glyph number, unique within every file the module writes.
   static uint32_t glyphCounter;
 

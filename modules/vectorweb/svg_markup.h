@@ -60,6 +60,8 @@ enum SvgName : uint32_t {
   kNameXmlnsXlink = 1253,
   kNameDefs = 1254,
   kNameUse = 1255,
+  kNameMask = 1258,
+  kNameMaskUnits = 1259,
 };
 
 inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";

@@ -60,6 +60,22 @@ from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
 print("left", *im.getpixel((0, 50)), "right", *im.getpixel((199, 50)))' "$work/box.png"
 
+# The SVG export holds the box in a group masked by the transparency object
+# drawn as grey levels: rsvg's picture of it matches the render on every
+# pixel within 2 % (drawn opaque, the 20000 pixels of the box would differ).
+check svg 0 '^$' -- run convert "$work/out.json" "$work/out.svg" --set separatePages=0
+check svg-xml 0 '' -- xmllint --noout "$work/out.svg"
+check svg-mask 0 '^1 1$' -- /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as ET
+n = "{http://www.w3.org/2000/svg}"
+root = ET.parse(sys.argv[1]).getroot()
+masks = root.findall(".//" + n + "mask")
+used = [g for g in root.iter(n + "g") if g.get("mask") == "url(#%s)" % masks[0].get("id")]
+print(len(masks), len(used))' "$work/out.svg"
+check svg-renders 0 '' -- rsvg-convert -b white -o "$work/svg.png" "$work/out.svg"
+check svg-flat 0 '' -- /usr/bin/convert "$work/svg.png" -alpha off "$work/svg-rgb.png"
+check page-flat 0 '' -- /usr/bin/convert "$work/page.png" -alpha off "$work/page-rgb.png"
+check svg-matches 0 '^0$' -- /usr/bin/compare -metric AE -fuzz 2% "$work/svg-rgb.png" "$work/page-rgb.png" null:
+
 # Undone, the box has no transparency object and draws black again.
 printf '[{"select": [%s]}, {"menu": ["Edit", "Directional Transparency"]}, {"menu": ["Edit", "Undo"]}]\n' \
   "$box" >"$work/undo.json"

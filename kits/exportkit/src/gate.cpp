@@ -210,6 +210,10 @@ int32_t RestoreState(int32_t state) {
   FlushPending(0);
   return filter != nullptr ? filter->EndClip(state) : 0;
 }
+int32_t TransparencyStep(int32_t step) {
+  FlushPending(0);
+  return filter != nullptr ? filter->TransparencyStep(step) : 0;
+}
 
 int32_t Pixmap(const PixelMapRecord* image, int32_t /*reserved*/, int32_t v, int32_t h, const uint8_t* colorTable,
                const PixelMapRecord* mask, int16_t mode) {

@@ -236,6 +236,8 @@ MarkupName gNames[] = {
     {1255, "use"},
     {1256, "xml:space"},
     {1257, "preserve"},
+    {1258, "mask"},
+    {1259, "maskUnits"},
     {1278, "externalResourcesRequired"},
 };
 bool gNamesSorted = false;

@@ -281,7 +281,11 @@ struct ViewProcs;
   /* What the drawing is captured for: 0 the screen or a raster; 3 an export writer */ \
   /* takes the primitives (the standard procedures still paint into the raster). */ \
   /* Answers the kind that was in force. */ \
-  X(SetCaptureKind, 436, int32_t, (int32_t kind))
+  X(SetCaptureKind, 436, int32_t, (int32_t kind)) \
+  /* An object drawn through its transparency object: step 0 before the transparency object is */ \
+  /* drawn, 1 after it and before the object, 2 after the object. A writer that carries such a mask */ \
+  /* takes the first drawing as the object's opacity (grey levels, white opaque); others ignore it. */ \
+  X(TransparencyStep, 440, int32_t, (int32_t step))
 // clang-format on
 
 struct DrawPortProcs {

@@ -164,6 +164,9 @@ class ExFilter : public LmFilter {
   virtual int32_t BeginClip(int32_t* state);
   virtual int32_t FlushClip();
   virtual int32_t EndClip(int32_t state);
+  // An object drawn through its transparency object (the port's steps 0, 1
+  // and 2); writers without masks draw both drawings as they come.
+  virtual int32_t TransparencyStep(int32_t /*step*/) { return 0; }
   virtual int32_t DrawImage(const PixelMapRecord* /*image*/, int32_t /*v*/, int32_t /*h*/,
                             const uint8_t* /*colorTable*/, const PixelMapRecord* /*mask*/, int16_t /*mode*/) {
     return 1;

@@ -46,6 +46,7 @@ int32_t PolyPath(int32_t flags, const DoublePoint* points, const int32_t* counts
 int32_t SaveState();
 int32_t ClipState();
 int32_t RestoreState(int32_t state);
+int32_t TransparencyStep(int32_t step);
 int32_t Pixmap(const PixelMapRecord* image, int32_t reserved, int32_t v, int32_t h, const uint8_t* colorTable,
                const PixelMapRecord* mask, int16_t mode);
 int32_t TextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance, int32_t word,
