@@ -284,6 +284,41 @@ else
   skip styles-render-matches-imagemagick "ImageMagick is not installed"
 fi
 
+# The Info tab: with both rectangles selected a green fill and a blue pen
+# go to both, the line keeps its own; undo takes back the pen alone. The
+# page shows the one selected object's inks; its mode popup is the host's
+# transfer modes. The document file and the snapshot are read by Python.
+inks_of() {
+  "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+names = [i["name"] for i in d["inks"]]
+for o in d["pages"][0]["layers"][0]["objects"]:
+    ink = lambda key: names[o[key]] if isinstance(o.get(key), int) and o[key] >= 0 else "-"
+    print(ink("fill"), ink("pen"))' "$1"
+}
+info="{\"select\": [$first, $second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}, {\"dialog\": [401, 3]},
+ {\"dialog\": [402, 2]}"
+script "$info" info.json
+check info-road 0 '^$' -- run play "$doc" "$work/info.json" "$work/info-out.json"
+check info-inks 0 '^Green Blue
+Green Blue
+Blue -$' -- inks_of "$work/info-out.json"
+script "$info, {\"undo\": 1}" info-undo.json
+check info-undo 0 '^$' -- run play "$doc" "$work/info-undo.json" "$work/info-undo-out.json"
+check info-undo-pen-only 0 '^Green -
+Green -
+Blue -$' -- inks_of "$work/info-undo-out.json"
+script "{\"select\": [$second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}" info-shown.json
+check info-shown 0 '^$' -- run play "$work/info-out.json" "$work/info-shown.json" "$work/info-shown-out.json" \
+  --snapshot "$work/info-snap"
+check info-shows-object 0 '^Green Blue 1.0 Normal 11$' -- "$python" -c '
+import glob, json, sys
+snap = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-350-end.json"))[-1]))
+items = {i["id"]: i for i in snap["items"] if i["id"]}
+name = lambda n: items[n]["entries"][int(items[n]["value"]) - 1]
+print(name(401), name(402), items[408]["value"], name(409), len(items[409]["entries"]))' "$work/info-snap"
+
 # As users run it, every module of the build loaded.
 use_all_modules
 check all-modules-road 0 '^$' -- run play "$doc" "$work/road.json" "$work/all-out.json"
