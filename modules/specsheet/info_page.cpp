@@ -106,22 +106,36 @@ void ForEachSelected(Apply apply) {
   }
 }
 
-// Only paint objects carry an opacity and a mode here; other objects
-// refuse them and stay as they are.
+// Only paint objects carry an opacity and a mode here: those selected and
+// those inside selected groups take them; other objects refuse them.
+template <typename Apply>
+void ForEachSelectedPaint(Apply apply) {
+  auto visit = [&](auto& self, ObjectRef object) -> void {
+    if (Host().GetObjectKind(object) == kObjectGroup) {
+      const int32_t count = Host().CountMemberObjects(object);
+      for (int32_t i = 0; i < count; ++i) self(self, Host().GetMemberObject(object, i));
+      return;
+    }
+    if (apply(object) == 0) Services().document->UpdateObject(object, 0);
+  };
+  ForEachSelected([&](ObjectRef object) { visit(visit, object); });
+  Services().document->MarkDocumentChanged();
+}
+
 void ApplyOpacity() {
   Transparency suite;
   if (!suite) return;
   int32_t value = int32_t(ItemValue(kItemInfoOpacity) * 255.0);
   if (value < 1) value = 1;
   if (value > 255) value = 255;
-  ForEachSelected([&](ObjectRef object) { suite->SetOpacity(object, value); });
+  ForEachSelectedPaint([&](ObjectRef object) { return suite->SetOpacity(object, value); });
 }
 
 void ApplyMode() {
   Transparency suite;
   const int32_t mode = MenuEntryToMode(int32_t(ItemValue(kItemInfoMode)));
   if (!suite || mode == 0) return;
-  ForEachSelected([&](ObjectRef object) { suite->SetBlendMode(object, mode); });
+  ForEachSelectedPaint([&](ObjectRef object) { return suite->SetBlendMode(object, mode); });
 }
 
 // The ink of the popup's entry to every selected object but groups, as one
