@@ -304,7 +304,7 @@ void RefreshFromSelection() {
   ShowObjectNumber();
   PushSpecsToFields();
   if (s.currentTab == kTabTrap) ReadTrapPage();
-  if (s.currentTab == kTabInfo) ReadInfoPage();
+  ReadInfoPage();
   RefreshDataPage();
   SetModeLabels();
   ShowMeasures();

@@ -1,6 +1,7 @@
 #include "info_page.h"
 
 #include <cstring>
+#include <vector>
 
 #include "sdk/services/document_service.h"
 #include "sdk/services/paint_suites.h"
@@ -106,36 +107,91 @@ void ForEachSelected(Apply apply) {
   }
 }
 
-// Only paint objects carry an opacity and a mode here: those selected and
-// those inside selected groups take them; other objects refuse them.
-template <typename Apply>
-void ForEachSelectedPaint(Apply apply) {
-  auto visit = [&](auto& self, ObjectRef object) -> void {
-    if (Host().GetObjectKind(object) == kObjectGroup) {
-      const int32_t count = Host().CountMemberObjects(object);
-      for (int32_t i = 0; i < count; ++i) self(self, Host().GetMemberObject(object, i));
-      return;
-    }
-    if (apply(object) == 0) Services().document->UpdateObject(object, 0);
-  };
-  ForEachSelected([&](ObjectRef object) { visit(visit, object); });
+// One object's opacity or mode before and after a change of the page.
+struct LookChange {
+  ObjectRef object;
+  int32_t before;
+  int32_t after;
+};
+// An undo record's data: which look, how many objects, then the changes.
+struct LookRecord {
+  int32_t opacity;  // 1 for the opacity, 0 for the mode
+  int32_t count;
+  LookChange changes[1];
+};
+
+int32_t SetLook(ObjectTransparencySuite& suite, bool opacity, ObjectRef object, int32_t value) {
+  const int32_t status = opacity ? suite.SetOpacity(object, value) : suite.SetBlendMode(object, value);
+  if (status == 0) Services().document->UpdateObject(object, 0);
+  return status;
+}
+
+int32_t UndoLooks(UndoRecord* record, int32_t code, void*) {
+  if (code != kUndoCodeUndo && code != kUndoCodeRedo) return 0;
+  Transparency suite;
+  if (!suite) return -1;
+  const auto* data = static_cast<const LookRecord*>(Services().undo->GetUndoRecordData(record));
+  for (int32_t i = 0; i < data->count; ++i) {
+    const LookChange& change = data->changes[i];
+    SetLook(*suite, data->opacity != 0, change.object, code == kUndoCodeUndo ? change.before : change.after);
+  }
   Services().document->MarkDocumentChanged();
+  return 0;
+}
+
+// The paint objects selected and inside selected groups.
+void CollectPaint(ObjectRef object, std::vector<ObjectRef>& out) {
+  if (Host().GetObjectKind(object) != kObjectGroup) {
+    out.push_back(object);
+    return;
+  }
+  const int32_t count = Host().CountMemberObjects(object);
+  for (int32_t i = 0; i < count; ++i) CollectPaint(Host().GetMemberObject(object, i), out);
+}
+
+// Only paint objects carry an opacity and a mode here: those selected and
+// those inside selected groups take them, as one undo step; other objects
+// refuse them.
+void ApplyLook(bool opacity, int32_t value) {
+  Transparency suite;
+  if (!suite) return;
+  std::vector<ObjectRef> objects;
+  ForEachSelected([&](ObjectRef object) { CollectPaint(object, objects); });
+  std::vector<LookChange> changes;
+  for (ObjectRef object : objects) {
+    int32_t before = 0;
+    if ((opacity ? suite->GetOpacity(object, &before) : suite->GetBlendMode(object, &before)) == 0 && before != value)
+      changes.push_back({object, before, value});
+  }
+  if (changes.empty()) return;
+  UndoService& undo = *Services().undo;
+  if (undo.BeginUndoGroup() != 0) return;
+  UndoRecord* record = nullptr;
+  int32_t status = undo.NewUndoRecord(&record, &UndoLooks,
+                                      uint32_t(sizeof(LookRecord) + sizeof(LookChange) * changes.size()), kSpecsCode);
+  if (status == 0) {
+    auto* data = static_cast<LookRecord*>(undo.GetUndoRecordData(record));
+    data->opacity = opacity ? 1 : 0;
+    data->count = int32_t(changes.size());
+    std::memcpy(data->changes, changes.data(), sizeof(LookChange) * changes.size());
+    for (const LookChange& change : changes) SetLook(*suite, opacity, change.object, value);
+    Services().document->MarkDocumentChanged();
+    status = undo.PostUndoRecord(record, 0);
+    if (status == 0) undo.SetUndoText(opacity ? "Undo Opacity" : "Undo Mode", opacity ? "Redo Opacity" : "Redo Mode");
+  }
+  undo.EndUndoGroup(status);
 }
 
 void ApplyOpacity() {
-  Transparency suite;
-  if (!suite) return;
   int32_t value = int32_t(ItemValue(kItemInfoOpacity) * 255.0);
   if (value < 1) value = 1;
   if (value > 255) value = 255;
-  ForEachSelectedPaint([&](ObjectRef object) { return suite->SetOpacity(object, value); });
+  ApplyLook(true, value);
 }
 
 void ApplyMode() {
-  Transparency suite;
   const int32_t mode = MenuEntryToMode(int32_t(ItemValue(kItemInfoMode)));
-  if (!suite || mode == 0) return;
-  ForEachSelectedPaint([&](ObjectRef object) { return suite->SetBlendMode(object, mode); });
+  if (mode != 0) ApplyLook(false, mode);
 }
 
 // The ink of the popup's entry to every selected object but groups, as one
@@ -180,8 +236,6 @@ int32_t MenuEntryToMode(int32_t entry) {
 void InitInfoPage() {
   DialogWindow* page = PaneOf(kItemInfoFill);
   if (page == nullptr) return;
-  FillInkPopup(kItemInfoFill);
-  FillInkPopup(kItemInfoPen);
   SliderItemSetup slider{};
   slider.style22 = 2;
   slider.style24 = 5;
@@ -194,6 +248,9 @@ void InitInfoPage() {
 
 void ReadInfoPage() {
   if (PaneOf(kItemInfoFill) == nullptr) return;
+  // Inks made since (by a style, a paste) are offered too.
+  FillInkPopup(kItemInfoFill);
+  FillInkPopup(kItemInfoPen);
   const bool one = Services().selection->GetSelectionCount() == 1;
   ShowObject(one ? Services().selection->GetSelectedObject(1) : kNoObject);
 }

@@ -332,7 +332,8 @@ check all-modules-geometry 0 '' -- geometry "$work/all-out.json" --check 'rectan
   'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
 # With the importers loaded: on the Info tab opacity and mode go to the
 # paint objects of a selected group (layers of an imported image): opacity
-# 0 is kept as 1 of 255, one half as 127; the Darken entry gives mode 8.
+# 0 is kept as 1 of 255, one half as 127; the Darken entry gives mode 8;
+# each is one undo step.
 /usr/bin/python3 "$here/psd_layers_fixture.py" "$work"
 check info-paint-doc 0 '^$' -- run convert "$work/blend.psd" "$work/blend.json"
 paint_looks() {
@@ -343,9 +344,11 @@ print(" ".join("%d/%d" % (m["content"].get("opacity", 255), m["content"].get("bl
 }
 look='{"select": ["/pages/0/layers/0/objects/0"]}, {"key": "F7"}, {"dialog": [1500, 2]}'
 paint=0
-for case in '0|1/1 1/2 1/3 1/9 1/12' '0.5]}, {"dialog": [409, 9|127/8 127/8 127/8 127/8 127/8'; do
+half='{"dialog": [408, 0.5]}, {"dialog": [409, 9]}'
+for case in '{"dialog": [408, 0]}|1/1 1/2 1/3 1/9 1/12' "$half|127/8 127/8 127/8 127/8 127/8" \
+  "$half, {\"undo\": 1}|127/1 127/2 127/3 127/9 127/12" "$half, {\"undo\": 2}|255/1 255/2 128/3 255/9 255/12"; do
   paint=$((paint + 1))
-  script "$look, {\"dialog\": [408, ${case%%|*}]}" "info-paint-$paint.json"
+  script "$look, ${case%%|*}" "info-paint-$paint.json"
   check "info-paint-$paint" 0 '^$' -- run play "$work/blend.json" "$work/info-paint-$paint.json" \
     "$work/info-paint-$paint-out.json"
   check "info-paint-$paint-looks" 0 "^${case#*|}\$" -- paint_looks "$work/info-paint-$paint-out.json"
