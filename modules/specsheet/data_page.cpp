@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "info_page.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
@@ -303,6 +304,7 @@ void RefreshFromSelection() {
   ShowObjectNumber();
   PushSpecsToFields();
   if (s.currentTab == kTabTrap) ReadTrapPage();
+  ReadInfoPage();
   RefreshDataPage();
   SetModeLabels();
   ShowMeasures();

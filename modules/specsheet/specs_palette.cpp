@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data_page.h"
+#include "info_page.h"
 #include "platform/controls.h"
 #include "platform/messages.h"
 #include "sdk/tool_string.h"
@@ -97,6 +98,7 @@ void ShowTab(int16_t tab) {
   }
   if (tab == kTabTrap) ReadTrapPage();
   if (tab == kTabStyle) LoadStyles();
+  if (tab == kTabInfo) ReadInfoPage();
   UpdateButtonBar();
 }
 
@@ -110,6 +112,7 @@ void BuildContent(DialogWindow* frame) {
   gWindows.bar = OpenPane(frame, kButtonBarDialog);
   if (gWindows.bar != nullptr) InitButtonBar(gWindows.bar);
   if (gWindows.data != nullptr) InitDataPage();
+  if (gWindows.info != nullptr) InitInfoPage();
   if (gWindows.trap != nullptr) InitTrapPage();
   if (gWindows.style != nullptr) InitStylePage();
   Host().SetDialogItemValue(frame, kItemTabs, 1);
@@ -155,6 +158,7 @@ int32_t ItemHit(DialogWindow* window, int32_t item) {
 int32_t ItemChanged(DialogWindow* window, int32_t item) {
   if (window == gWindows.data) return DataPageChanged(item);
   if (window == gWindows.style) return StylePageChanged(item);
+  if (window == gWindows.info) return InfoPageChanged(item);
   return 0;
 }
 
@@ -204,6 +208,16 @@ WindowState SavedState(int32_t id) {
 
 }  // namespace
 
+void SetItemMenu(int32_t item, MenuHandle menu) {
+  DialogWindow* pane = PaneOf(item);
+  if (pane == nullptr) return;
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = item;
+  Host().InitPopupItem(pane, item, &source);
+}
+
 DialogWindow* SpecsPalette() { return gWindows.frame; }
 
 DialogWindow* PaneOf(int32_t item) {
@@ -214,6 +228,8 @@ DialogWindow* PaneOf(int32_t item) {
   }
   if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
   if (item == kItemStyleList || item == kItemStyleText) return gWindows.style;
+  if (item == kItemInfoFill || item == kItemInfoPen || item == kItemInfoOpacity || item == kItemInfoMode)
+    return gWindows.info;
   return gWindows.data;
 }
 

@@ -27,6 +27,8 @@ void SetItemValue(int32_t item, double value);
 double ItemValue(int32_t item);
 void SetItemText(int32_t item, const char* text);
 void SetItemRange(int32_t item, double minimum, double maximum);
+// The popup `item` of its pane lists the entries of `menu`, which it owns.
+void SetItemMenu(int32_t item, MenuHandle menu);
 
 // Which buttons of the bar show and are enabled, for the current tab.
 void UpdateButtonBar();

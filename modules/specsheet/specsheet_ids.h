@@ -66,6 +66,12 @@ inline constexpr int32_t kLabelName = 248;
 inline constexpr int32_t kItemNumber = 375;
 inline constexpr int32_t kLabelNumber = 376;
 
+// The Info page.
+inline constexpr int32_t kItemInfoFill = 401;
+inline constexpr int32_t kItemInfoPen = 402;
+inline constexpr int32_t kItemInfoOpacity = 408;
+inline constexpr int32_t kItemInfoMode = 409;
+
 // The Trap page.
 inline constexpr int32_t kItemNoPrint = 251;
 inline constexpr int32_t kItemSeparationsLabel = 252;

@@ -129,8 +129,17 @@ constexpr lm::DialogItemTemplate kDataItems[] = {
 };
 constexpr lm::DialogTemplate kDataPage = {kDataPageDialog, "", 174, 168, lm::ResourceList(kDataItems), 0, 0};
 
-// The Info page shows nothing yet.
-constexpr lm::DialogTemplate kInfoPage = {kInfoPageDialog, "", 174, 168, {}, 0, 0};
+constexpr lm::DialogItemTemplate kInfoItems[] = {
+    {Kind::kText, 0, ItemPlace(4, 8, 54, 14), "Fill "},
+    {Kind::kPopup, kItemInfoFill, ItemPlace(60, 6, 110, 16)},
+    {Kind::kText, 0, ItemPlace(4, 28, 54, 14), "Stroke "},
+    {Kind::kPopup, kItemInfoPen, ItemPlace(60, 26, 110, 16)},
+    {Kind::kText, 0, ItemPlace(4, 50, 54, 14), "Opacity "},
+    {Kind::kSlider, kItemInfoOpacity, ItemPlace(60, 48, 110, 16)},
+    {Kind::kText, 0, ItemPlace(4, 72, 54, 14), "Mode "},
+    {Kind::kPopup, kItemInfoMode, ItemPlace(60, 70, 110, 16)},
+};
+constexpr lm::DialogTemplate kInfoPage = {kInfoPageDialog, "", 174, 168, lm::ResourceList(kInfoItems), 0, 0};
 constexpr lm::DialogItemTemplate kTrapItems[] = {
     {Kind::kGroupBox, kItemOutputBox, ItemPlace(4, 4, 172, 150), " Output  "},
     {Kind::kCheckBox, kItemNoPrint, ItemPlace(12, 20, 150, 16), "Don't print object"},

@@ -206,11 +206,7 @@ void LoadStyles() {
     gStyles.push_back(ref);
     Host().InsertItemIntoMenu(menu, Host().NewMenuItem(style.name, 0, int32_t(gStyles.size()) + 1), -1);
   }
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kItemStyleList;
-  Host().InitPopupItem(page, kItemStyleList, &source);
+  SetItemMenu(kItemStyleList, menu);
   if (EntryOf(gSelected) == 1) gSelected = 0;
   SetItemValue(kItemStyleList, EntryOf(gSelected));
   ShowDescription();

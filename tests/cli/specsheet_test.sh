@@ -263,13 +263,18 @@ check styles-damaged-opens 0 '^lumaro: the document.s object styles were dropped
 check styles-damaged-objects 0 '^object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=6 style=1 bits=6
 object 2 fill=Blue width=6 style=1 bits=6$' -- styles "$work/styles-damaged-out.json"
-# The restyled rectangles rendered at 72 dpi: their insides match an
-# ImageMagick drawing of the same rectangles in the same blue.
-if [ -x /usr/bin/convert ]; then
-  check styles-render 0 '' -- run render "$work/styles-road-out.json" "$work/styles.png" --dpi 72
-  /usr/bin/convert -size 400x400 xc:white -fill blue -stroke none \
-    -draw "rectangle 100,100 300,200" -draw "rectangle 250,250 350,300" "$work/styles-ref.png"
-  check styles-render-matches-imagemagick 0 '^0 1$' -- "$python" -c '
+# Both rectangles rendered at 72 dpi in one colour: their insides match an
+# ImageMagick drawing of the same rectangles in that colour.
+rectangles_match() {
+  local name=$1 doc=$2 colour=$3 rgb=$4
+  if [ ! -x /usr/bin/convert ]; then
+    skip "$name-render-matches-imagemagick" "ImageMagick is not installed"
+    return
+  fi
+  check "$name-render" 0 '' -- run render "$doc" "$work/$name.png" --dpi 72
+  /usr/bin/convert -size 400x400 xc:white -fill "$colour" -stroke none \
+    -draw "rectangle 100,100 300,200" -draw "rectangle 250,250 350,300" "$work/$name-ref.png"
+  check "$name-render-matches-imagemagick" 0 '^0 1$' -- "$python" -c '
 import sys
 import numpy as np
 from PIL import Image
@@ -278,15 +283,74 @@ ref = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
 inside = np.zeros(ours.shape[:2], bool)
 inside[105:196, 105:296] = True
 inside[255:296, 255:346] = True
-print(int((abs(ours - ref)[inside] > 1).sum()), int((ours[260, 300] == [0, 0, 255]).all()))' \
-    "$work/styles.png" "$work/styles-ref.png"
-else
-  skip styles-render-matches-imagemagick "ImageMagick is not installed"
-fi
+print(int((abs(ours - ref)[inside] > 1).sum()), int((ours[260, 300] == [int(v) for v in sys.argv[3].split(",")]).all()))' \
+    "$work/$name.png" "$work/$name-ref.png" "$rgb"
+}
+# The restyled rectangles are blue.
+rectangles_match styles "$work/styles-road-out.json" blue 0,0,255
+
+# The Info tab: with both rectangles selected a green fill and a blue pen
+# go to both, the line keeps its own; undo takes back the pen alone. The
+# page shows the one selected object's inks; its mode popup is the host's
+# transfer modes. The document file and the snapshot are read by Python.
+inks_of() {
+  "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+names = [i["name"] for i in d["inks"]]
+for o in d["pages"][0]["layers"][0]["objects"]:
+    ink = lambda key: names[o[key]] if isinstance(o.get(key), int) and o[key] >= 0 else "-"
+    print(ink("fill"), ink("pen"))' "$1"
+}
+info="{\"select\": [$first, $second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}, {\"dialog\": [401, 3]},
+ {\"dialog\": [402, 2]}"
+script "$info" info.json
+check info-road 0 '^$' -- run play "$doc" "$work/info.json" "$work/info-out.json"
+check info-inks 0 '^Green Blue
+Green Blue
+Blue -$' -- inks_of "$work/info-out.json"
+script "$info, {\"undo\": 1}" info-undo.json
+check info-undo 0 '^$' -- run play "$doc" "$work/info-undo.json" "$work/info-undo-out.json"
+check info-undo-pen-only 0 '^Green -
+Green -
+Blue -$' -- inks_of "$work/info-undo-out.json"
+script "{\"select\": [$second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}" info-shown.json
+check info-shown 0 '^$' -- run play "$work/info-out.json" "$work/info-shown.json" "$work/info-shown-out.json" \
+  --snapshot "$work/info-snap"
+rectangles_match info "$work/info-out.json" lime 0,255,0
+check info-shows-object 0 '^Green Blue 1.0 Normal 11$' -- "$python" -c '
+import glob, json, sys
+snap = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-350-end.json"))[-1]))
+items = {i["id"]: i for i in snap["items"] if i["id"]}
+name = lambda n: items[n]["entries"][int(items[n]["value"]) - 1]
+print(name(401), name(402), items[408]["value"], name(409), len(items[409]["entries"]))' "$work/info-snap"
 
 # As users run it, every module of the build loaded.
 use_all_modules
 check all-modules-road 0 '^$' -- run play "$doc" "$work/road.json" "$work/all-out.json"
 check all-modules-geometry 0 '' -- geometry "$work/all-out.json" --check 'rectangle 72 72 144 216' \
   'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
+# With the importers loaded: on the Info tab opacity and mode go to the
+# paint objects of a selected group (layers of an imported image): opacity
+# 0 is kept as 1 of 255, one half as 127; the Darken entry gives mode 8;
+# each is one undo step.
+/usr/bin/python3 "$here/psd_layers_fixture.py" "$work"
+check info-paint-doc 0 '^$' -- run convert "$work/blend.psd" "$work/blend.json"
+paint_looks() {
+  "$python" -c '
+import json, sys
+group = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]
+print(" ".join("%d/%d" % (m["content"].get("opacity", 255), m["content"].get("blendMode", 1)) for m in group["members"]))' "$1"
+}
+look='{"select": ["/pages/0/layers/0/objects/0"]}, {"key": "F7"}, {"dialog": [1500, 2]}'
+paint=0
+half='{"dialog": [408, 0.5]}, {"dialog": [409, 9]}'
+for case in '{"dialog": [408, 0]}|1/1 1/2 1/3 1/9 1/12' "$half|127/8 127/8 127/8 127/8 127/8" \
+  "$half, {\"undo\": 1}|127/1 127/2 127/3 127/9 127/12" "$half, {\"undo\": 2}|255/1 255/2 128/3 255/9 255/12"; do
+  paint=$((paint + 1))
+  script "$look, ${case%%|*}" "info-paint-$paint.json"
+  check "info-paint-$paint" 0 '^$' -- run play "$work/blend.json" "$work/info-paint-$paint.json" \
+    "$work/info-paint-$paint-out.json"
+  check "info-paint-$paint-looks" 0 "^${case#*|}\$" -- paint_looks "$work/info-paint-$paint-out.json"
+done
 finish
