@@ -308,12 +308,12 @@ script "$info" info.json
 check info-road 0 '^$' -- run play "$doc" "$work/info.json" "$work/info-out.json"
 check info-inks 0 '^Green Blue
 Green Blue
-Blue -$' -- inks_of "$work/info-out.json"
+- -$' -- inks_of "$work/info-out.json"
 script "$info, {\"undo\": 1}" info-undo.json
 check info-undo 0 '^$' -- run play "$doc" "$work/info-undo.json" "$work/info-undo-out.json"
 check info-undo-pen-only 0 '^Green -
 Green -
-Blue -$' -- inks_of "$work/info-undo-out.json"
+- -$' -- inks_of "$work/info-undo-out.json"
 script "{\"select\": [$second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}" info-shown.json
 check info-shown 0 '^$' -- run play "$work/info-out.json" "$work/info-shown.json" "$work/info-shown-out.json" \
   --snapshot "$work/info-snap"
