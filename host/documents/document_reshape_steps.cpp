@@ -9,7 +9,7 @@
 namespace lm::host {
 namespace {
 
-constexpr int32_t kHandlePixels = 4;
+constexpr int32_t kReshapeHandlePixels = 4;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ ReshapeSteps::ReshapeSteps(ObjectRef object, const FixedRect& bounds, const Fixe
     : object_(object), before_(bounds), last_(bounds), press_(press), listener_([this](const FixedPoint& at) {
         Step(at);
       }) {
-  const Fixed reach = CurrentHost().procs().PixelsToDocumentUnits(kHandlePixels);
+  const Fixed reach = CurrentHost().procs().PixelsToDocumentUnits(kReshapeHandlePixels);
   const auto near = [reach](Fixed a, Fixed b) { return std::abs(a - b) <= reach; };
   top_ = near(press.v, bounds.top);
   bottom_ = !top_ && near(press.v, bounds.bottom);

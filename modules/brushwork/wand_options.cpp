@@ -14,17 +14,17 @@ namespace lm::brushwork {
 namespace {
 
 constexpr int16_t kWandOptionsDialog = 5390;
-constexpr int32_t kItemTolerance = 101, kItemAntiAlias = 102, kItemThroughout = 103;
+constexpr int32_t kWandItemTolerance = 101, kItemAntiAlias = 102, kItemThroughout = 103;
 
 int32_t WandOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void*) {
   auto* edit = static_cast<WandSettings*>(Host().GetDialogUserData(window));
   if (edit == nullptr) return 0;
   if (code == TM_DIALOG_INIT) {
-    const EditItemSetup setup = WholeNumberField(kItemTolerance, 0, 255);
+    const EditItemSetup setup = WholeNumberField(kWandItemTolerance, 0, 255);
     Host().InitEditItem(window, &setup);
     Host().InitCheckBoxItem(window, kItemAntiAlias);
     Host().InitCheckBoxItem(window, kItemThroughout);
-    Host().SetDialogItemValue(window, kItemTolerance, edit->tolerance);
+    Host().SetDialogItemValue(window, kWandItemTolerance, edit->tolerance);
     Host().SetDialogItemValue(window, kItemAntiAlias, edit->antiAlias);
     Host().SetDialogItemValue(window, kItemThroughout, edit->selectThroughout);
     return 1;
@@ -32,7 +32,7 @@ int32_t WandOptionsProc(DialogWindow* window, int32_t item, uint32_t code, void*
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_ITEM_CHANGED) return 0;
   const double value = std::trunc(Host().GetDialogItemValue(window, item));
   switch (item) {
-    case kItemTolerance: edit->tolerance = uint16_t(std::clamp(value, 0.0, 255.0)); return 1;
+    case kWandItemTolerance: edit->tolerance = uint16_t(std::clamp(value, 0.0, 255.0)); return 1;
     case kItemAntiAlias: edit->antiAlias = value != 0.0 ? 1 : 0; return 1;
     case kItemThroughout: edit->selectThroughout = value != 0.0 ? 1 : 0; return 1;
     default: return 0;

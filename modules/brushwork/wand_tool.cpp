@@ -17,13 +17,13 @@ namespace lm::brushwork {
 namespace {
 
 constexpr uint16_t kWandAddKey = kPaintKeyShift;
-constexpr PressTexts kTexts{"Undo Wand", "Redo Wand", "use the wand"};
-constexpr ModeFeedback kFeedback{{5390, 5391, 5392, 5393}, {"", "Wand Add.", "Wand Subtract.", "Wand Intersect."}};
+constexpr PressTexts kWandTexts{"Undo Wand", "Redo Wand", "use the wand"};
+constexpr ModeFeedback kWandFeedback{{5390, 5391, 5392, 5393}, {"", "Wand Add.", "Wand Subtract.", "Wand Intersect."}};
 constexpr const char* kWandToolName = "Painting: Wand tool";
 
 // Descriptor keys.
-constexpr uint32_t kKeyVersion = 25116;
-constexpr int32_t kWriterVersion = 8000010;
+constexpr uint32_t kWandKeyVersion = 25116;
+constexpr int32_t kWandWriterVersion = 8000010;
 constexpr uint32_t kKeyColumn = 35830, kKeyRow = 35831, kKeyFirstReserved = 35832, kKeyTolerance = 35836,
                    kKeyThroughout = 35837, kKeyAntiAlias = 35838, kKeyMode = 35839;
 constexpr int16_t kMaxTolerance = 255;
@@ -66,7 +66,7 @@ int32_t RecordWandAction(const WandRequest& r) {
   ActionService& actions = *Services().action;
   ActionWriter* writer = actions.NewWriter();
   if (writer == nullptr) return kDescriptorNoMemory;
-  int32_t status = actions.PutInteger(writer, kKeyVersion, kWriterVersion);
+  int32_t status = actions.PutInteger(writer, kWandKeyVersion, kWandWriterVersion);
   const std::pair<uint32_t, int32_t> shorts[] = {{kKeyColumn, r.column},       {kKeyRow, r.row},
                                                  {kKeyFirstReserved, 0},       {kKeyFirstReserved + 1, 0},
                                                  {kKeyFirstReserved + 2, 0},   {kKeyFirstReserved + 3, 0},
@@ -95,7 +95,7 @@ int32_t WandClick(PaintToolInstance& instance, const PaintMouseEvent& event) {
   PressSteps steps;
   steps.build = [&](PaintUndoItem** item) { return WandSelect(request, item); };
   steps.record = [&] { return RecordWandAction(request); };
-  return RunSelectionPress(request.target, request.mode, event.hasSelection, event.inSelection, kTexts, steps);
+  return RunSelectionPress(request.target, request.mode, event.hasSelection, event.inSelection, kWandTexts, steps);
 }
 
 // The request's click, tolerance, options and mode; every item present
@@ -107,7 +107,7 @@ int32_t ReadWandDescriptor(ActionDescriptor* descriptor, WandRequest& out) {
   uint32_t key = 0, type = 0;
   int32_t status = kDescriptorError;
   int32_t version = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyVersion && type == kTypeInteger)
+  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kWandKeyVersion && type == kTypeInteger)
     status = actions.ReadInteger(reader, &version);
   uint32_t seen = 0;
   while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
@@ -146,7 +146,7 @@ int32_t AnswerWandName(PaletteTool*, PaintToolInstance&, ToolNameRecord& record)
 }
 
 int32_t AnswerWandKey(PaletteTool*, PaintToolInstance&, const PaintKeyEvent& event) {
-  return AnswerSelectionKey(event, kFeedback);
+  return AnswerSelectionKey(event, kWandFeedback);
 }
 
 const PaintToolEvents kWandEvents =
@@ -172,7 +172,7 @@ const PaintToolEvents kWandEvents =
           return SaveToolSettings(kWandPipl, kWandSettingsVersion, &settings, sizeof settings) == 0;
         })
         .On<TM_PAINT_SET_CURSOR>([](PaletteTool*, PaintToolInstance&, const PaintCursorEvent& event) {
-          return AnswerSelectionCursor(event, kFeedback);
+          return AnswerSelectionCursor(event, kWandFeedback);
         })
         .On<TM_PAINT_KEY_EVENT_1>(&AnswerWandKey)
         .On<TM_PAINT_KEY_EVENT_2>(&AnswerWandKey);
@@ -214,11 +214,12 @@ int32_t ReplayWandAction(ActionDescriptor* descriptor) {
   if (status != 0 || image == nullptr) {
     status = RefuseReplayedStep();
   } else {
-    status = ReplaySelectionChange(image, read.mode, kTexts, [&](const SelectionTarget& target, PaintUndoItem** item) {
-      WandRequest request = read;
-      request.target = target;
-      return WandSelect(request, item);
-    });
+    status =
+        ReplaySelectionChange(image, read.mode, kWandTexts, [&](const SelectionTarget& target, PaintUndoItem** item) {
+          WandRequest request = read;
+          request.target = target;
+          return WandSelect(request, item);
+        });
   }
   return undo.EndUndoGroup(status);
 }

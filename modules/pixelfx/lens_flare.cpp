@@ -201,7 +201,7 @@ int16_t LensFlare::Start(FilterRecord& record) {
 // The dialog.
 
 constexpr int32_t kXField = 10, kYField = 11, kThumbnailItem = 14, kLensFlarePreviewBox = 17;
-constexpr SliderField kZoomItems{12, 13, 50.0, 150.0};
+constexpr SliderField kFlareZoomItems{12, 13, 50.0, 150.0};
 constexpr SliderField kIntensityItems{15, 16, 50.0, 300.0};
 
 void InitLensFlareDialog(FilterRecord& record, DialogWindow* window) {
@@ -209,7 +209,7 @@ void InitLensFlareDialog(FilterRecord& record, DialogWindow* window) {
   const Rect16 f = record.filterRect;
   InitNumberField(window, kXField, 0, f.right - f.left, 1);
   InitNumberField(window, kYField, 0, f.bottom - f.top, 1);
-  for (const SliderField& pair : {kZoomItems, kIntensityItems}) {
+  for (const SliderField& pair : {kFlareZoomItems, kIntensityItems}) {
     InitUnitSlider(window, pair.slider, 2, 5);
     InitNumberField(window, pair.field, pair.minimum, pair.maximum, 0.1, 1);
   }
@@ -217,7 +217,7 @@ void InitLensFlareDialog(FilterRecord& record, DialogWindow* window) {
   Host().InitCheckBoxItem(window, kLensFlarePreviewBox);
   Host().SetDialogItemValue(window, kXField, std::trunc(s.x * (f.right - f.left)));
   Host().SetDialogItemValue(window, kYField, std::trunc(s.y * (f.bottom - f.top)));
-  ShowSliderField(window, kZoomItems, s.zoom);
+  ShowSliderField(window, kFlareZoomItems, s.zoom);
   ShowSliderField(window, kIntensityItems, s.intensity);
   Host().SetDialogItemValue(window, kLensFlarePreviewBox, s.previewOn);
   record.hostProc->SetPreviewShown(s.previewOn != 0 ? 1 : 0);
@@ -243,8 +243,8 @@ bool LensFlareItemChanged(FilterRecord& record, DialogWindow* window, int32_t it
     const double extent = item == kXField ? f.right - f.left : f.bottom - f.top;
     (item == kXField ? s.x : s.y) =
         std::clamp(Host().GetDialogItemValue(window, item) / std::max(extent, 1.0), 0.0, 1.0);
-  } else if (IsSliderFieldItem(kZoomItems, item)) {
-    s.zoom = std::clamp(SliderFieldChanged(window, kZoomItems, item), 50.0, 150.0);
+  } else if (IsSliderFieldItem(kFlareZoomItems, item)) {
+    s.zoom = std::clamp(SliderFieldChanged(window, kFlareZoomItems, item), 50.0, 150.0);
   } else if (IsSliderFieldItem(kIntensityItems, item)) {
     s.intensity = std::clamp(SliderFieldChanged(window, kIntensityItems, item), 50.0, 300.0);
   } else {

@@ -13,9 +13,9 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr int32_t kStatusCancelled = -72;
+constexpr int32_t kLayerStatusCancelled = -72;
 
-ActionService& StepActions() { return *Services().action; }
+ActionService& LayerStepActions() { return *Services().action; }
 
 // Reads the attributes and, through `readMore`, the class's own items;
 // `readMore` answers 1 for a key that is not its own.
@@ -46,7 +46,7 @@ void AddLayerAction::OnResetParameters() {
 
 int32_t AddLayerAction::OnWriteParameters(ActionDescriptor** holder) {
   return WriteLayoutDescriptor(holder, [&](ActionWriter* writer) {
-    int32_t status = StepActions().PutBoolean(writer, kKeyAddLayerDefaultName, uint8_t(useDefaultName));
+    int32_t status = LayerStepActions().PutBoolean(writer, kKeyAddLayerDefaultName, uint8_t(useDefaultName));
     if (status == 0) status = PutLayerAttributes(writer, kNewLayerKeys, options, useDefaultName == 0);
     return status;
   });
@@ -61,7 +61,7 @@ int32_t AddLayerAction::OnReadParameters(ActionDescriptor* descriptor) {
                                          k.printable, k.colorOverride, k.whiteFill},
                                         k, &read, [&](ActionReader* reader, uint32_t key) {
                                           if (key != kKeyAddLayerDefaultName) return 1;
-                                          return StepActions().ReadBoolean(reader, &useDefault) == 0 ? 0 : -1;
+                                          return LayerStepActions().ReadBoolean(reader, &useDefault) == 0 ? 0 : -1;
                                         });
   if (status == 0) {
     options = read;
@@ -85,7 +85,7 @@ int32_t AddLayerAction::OnRunDialog() {
   char defaultName[kLayoutLayerNameSize] = {};
   DefaultLayerName(defaultName, sizeof defaultName);
   if (useDefaultName != 0) std::memcpy(options.name, defaultName, sizeof options.name);
-  if (ShowNewLayerDialog(&options) == 0) return kStatusCancelled;
+  if (ShowNewLayerDialog(&options) == 0) return kLayerStatusCancelled;
   useDefaultName = std::strcmp(options.name, defaultName) == 0 ? 1 : 0;
   return 0;
 }
@@ -127,7 +127,7 @@ int32_t SetLayerOptionsAction::OnRunDialog() {
   const LayerRef layer = Pages().GetCurrentLayer();
   options.isGridLayer = Pages().IsLayerRestricted(layer);
   options.isProtected = Pages().IsLayerProtected(layer);
-  return ShowLayerOptionsDialog(layer, &options) != 0 ? 0 : kStatusCancelled;
+  return ShowLayerOptionsDialog(layer, &options) != 0 ? 0 : kLayerStatusCancelled;
 }
 
 bool ReplayLayerAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {

@@ -28,11 +28,11 @@ constexpr int16_t kName = 111;
 constexpr int16_t kVisible = 203, kPrintable = 204, kLocked = 205, kColorOverride = 214, kGrayed = 215,
                   kWhiteFill = 216, kColor = 313;
 
-struct Picture {
+struct LayerDialogPicture {
   int16_t item;
   int32_t bitmap;
 };
-constexpr Picture kPictures[] = {{206, 3001}, {207, 3003}, {208, 3002}, {209, 3006}, {213, 3004}};
+constexpr LayerDialogPicture kPictures[] = {{206, 3001}, {207, 3003}, {208, 3002}, {209, 3006}, {213, 3004}};
 
 // What one run of the dialog edits, and what it knows of the layer.
 struct LayerDialog {
@@ -89,7 +89,7 @@ void InitLayerDialog(DialogWindow* dialog, const LayerDialog& run) {
     Host().InitCheckBoxItem(dialog, item);
     Host().SetDialogItemValue(dialog, item, value != 0 ? 1.0 : 0.0);
   }
-  for (const Picture& picture : kPictures) Host().InitUserDrawnItem(dialog, picture.item);
+  for (const LayerDialogPicture& picture : kPictures) Host().InitUserDrawnItem(dialog, picture.item);
   Host().InitColorItem(dialog, kColor, &run.record->color);
   Host().InitPushButtonItem(dialog, 1);
   Host().InitPushButtonItem(dialog, 2);
@@ -131,7 +131,7 @@ int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
   }
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr) {
     const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-    for (const Picture& picture : kPictures) {
+    for (const LayerDialogPicture& picture : kPictures) {
       if (picture.item != item) continue;
       palettekit::DrawBitmapResourceCopy(static_cast<platform::HDC>(draw.target), draw.rect, picture.bitmap);
       return 1;
