@@ -14,6 +14,7 @@
 #include "sdk/services/channel_service.h"
 #include "sdk/services/paint_tool_ui_suite.h"
 #include "sdk/services/undo_service.h"
+#include "selection_building.h"
 #include "session_commands.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
@@ -32,8 +33,6 @@ constexpr const char* kHintClick = "Shift-click to add;\nCtrl-click to subtract;
 constexpr const char* kMarqueeToolName = "Painting: Marquee tool";
 
 // Descriptor keys.
-constexpr uint32_t kKeyVersion = 25116;
-constexpr int32_t kWriterVersion = 8000010;
 constexpr uint32_t kKeyTop = 35816, kKeyLeft = 35817, kKeyBottom = 35818, kKeyRight = 35819;
 constexpr uint32_t kKeyShape = 35820, kKeyMode = 35825;
 constexpr uint32_t kShapeEnums[] = {35821, 35822, 35823, 35824};
@@ -218,7 +217,7 @@ int32_t RecordMarqueeAction(const MarqueeState& state) {
   ActionService& actions = *Services().action;
   ActionWriter* writer = actions.NewWriter();
   if (writer == nullptr) return kDescriptorNoMemory;
-  int32_t status = actions.PutInteger(writer, kKeyVersion, kWriterVersion);
+  int32_t status = actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
   const std::pair<uint32_t, int32_t> sides[] = {{kKeyTop, state.rect.top},
                                                 {kKeyLeft, state.rect.left},
                                                 {kKeyBottom, state.rect.bottom},
@@ -347,7 +346,7 @@ int32_t ReadMarqueeDescriptor(ActionDescriptor* descriptor, ReadMarquee& out) {
   uint32_t key = 0, type = 0;
   int32_t status = kDescriptorError;
   int32_t version = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyVersion && type == kTypeInteger)
+  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
     status = actions.ReadInteger(reader, &version);
   uint32_t seen = 0;
   while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {

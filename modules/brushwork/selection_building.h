@@ -17,6 +17,10 @@
 
 namespace lm::brushwork {
 
+// Every recorded step of a selection tool opens with this key and value.
+inline constexpr uint32_t kStepHeadKey = 25116;
+inline constexpr int32_t kStepHeadValue = 8000010;
+
 // The modifier bit that subtracts on a press (the add bit is the tool's).
 inline constexpr uint16_t kPressSubtractKey = 0x0008;
 

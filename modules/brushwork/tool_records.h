@@ -34,7 +34,7 @@ struct PaintToolInstance {
 // A new instance for a tool the host made; null when memory runs out.
 PaintToolInstance* NewToolInstance(PaletteTool* tool);
 // The palette data of the registration: the flag bytes 0 and `flag2`, the
-// menu id and the spec's dialog id.
+// menu id and the tool's options dialog id.
 void GiveRegisteredPaletteData(PaintToolInstance& instance, uint8_t flag2, int16_t menuId);
 // The instance of one of the module's tools; null for any other tool.
 PaintToolInstance* FindToolInstance(const PaletteTool* tool);

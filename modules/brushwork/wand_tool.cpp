@@ -9,6 +9,7 @@
 #include "popup_menus.h"
 #include "region_mask.h"
 #include "sdk/services/undo_service.h"
+#include "selection_building.h"
 #include "session_commands.h"
 #include "shell/module_globals.h"
 #include "tool_records.h"
@@ -22,8 +23,6 @@ constexpr ModeFeedback kWandFeedback{{5390, 5391, 5392, 5393}, {"", "Wand Add.",
 constexpr const char* kWandToolName = "Painting: Wand tool";
 
 // Descriptor keys.
-constexpr uint32_t kWandKeyVersion = 25116;
-constexpr int32_t kWandWriterVersion = 8000010;
 constexpr uint32_t kKeyColumn = 35830, kKeyRow = 35831, kKeyFirstReserved = 35832, kKeyTolerance = 35836,
                    kKeyThroughout = 35837, kKeyAntiAlias = 35838, kKeyMode = 35839;
 constexpr int16_t kMaxTolerance = 255;
@@ -66,7 +65,7 @@ int32_t RecordWandAction(const WandRequest& r) {
   ActionService& actions = *Services().action;
   ActionWriter* writer = actions.NewWriter();
   if (writer == nullptr) return kDescriptorNoMemory;
-  int32_t status = actions.PutInteger(writer, kWandKeyVersion, kWandWriterVersion);
+  int32_t status = actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
   const std::pair<uint32_t, int32_t> shorts[] = {{kKeyColumn, r.column},       {kKeyRow, r.row},
                                                  {kKeyFirstReserved, 0},       {kKeyFirstReserved + 1, 0},
                                                  {kKeyFirstReserved + 2, 0},   {kKeyFirstReserved + 3, 0},
@@ -107,7 +106,7 @@ int32_t ReadWandDescriptor(ActionDescriptor* descriptor, WandRequest& out) {
   uint32_t key = 0, type = 0;
   int32_t status = kDescriptorError;
   int32_t version = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kWandKeyVersion && type == kTypeInteger)
+  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
     status = actions.ReadInteger(reader, &version);
   uint32_t seen = 0;
   while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {

@@ -7,15 +7,12 @@
 #include "layout_actions.h"
 #include "layout_ids.h"
 #include "layout_queries.h"
+#include "sdk/action_replay.h"
 #include "sdk/services/action_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
 namespace {
-
-constexpr int32_t kLayerStatusCancelled = -72;
-
-ActionService& LayerStepActions() { return *Services().action; }
 
 // Reads the attributes and, through `readMore`, the class's own items;
 // `readMore` answers 1 for a key that is not its own.
@@ -46,7 +43,7 @@ void AddLayerAction::OnResetParameters() {
 
 int32_t AddLayerAction::OnWriteParameters(ActionDescriptor** holder) {
   return WriteLayoutDescriptor(holder, [&](ActionWriter* writer) {
-    int32_t status = LayerStepActions().PutBoolean(writer, kKeyAddLayerDefaultName, uint8_t(useDefaultName));
+    int32_t status = StepActions().PutBoolean(writer, kKeyAddLayerDefaultName, uint8_t(useDefaultName));
     if (status == 0) status = PutLayerAttributes(writer, kNewLayerKeys, options, useDefaultName == 0);
     return status;
   });
@@ -61,7 +58,7 @@ int32_t AddLayerAction::OnReadParameters(ActionDescriptor* descriptor) {
                                          k.printable, k.colorOverride, k.whiteFill},
                                         k, &read, [&](ActionReader* reader, uint32_t key) {
                                           if (key != kKeyAddLayerDefaultName) return 1;
-                                          return LayerStepActions().ReadBoolean(reader, &useDefault) == 0 ? 0 : -1;
+                                          return StepActions().ReadBoolean(reader, &useDefault) == 0 ? 0 : -1;
                                         });
   if (status == 0) {
     options = read;
@@ -85,7 +82,7 @@ int32_t AddLayerAction::OnRunDialog() {
   char defaultName[kLayoutLayerNameSize] = {};
   DefaultLayerName(defaultName, sizeof defaultName);
   if (useDefaultName != 0) std::memcpy(options.name, defaultName, sizeof options.name);
-  if (ShowNewLayerDialog(&options) == 0) return kLayerStatusCancelled;
+  if (ShowNewLayerDialog(&options) == 0) return kActionDialogNothingDone;
   useDefaultName = std::strcmp(options.name, defaultName) == 0 ? 1 : 0;
   return 0;
 }
@@ -127,7 +124,7 @@ int32_t SetLayerOptionsAction::OnRunDialog() {
   const LayerRef layer = Pages().GetCurrentLayer();
   options.isGridLayer = Pages().IsLayerRestricted(layer);
   options.isProtected = Pages().IsLayerProtected(layer);
-  return ShowLayerOptionsDialog(layer, &options) != 0 ? 0 : kLayerStatusCancelled;
+  return ShowLayerOptionsDialog(layer, &options) != 0 ? 0 : kActionDialogNothingDone;
 }
 
 bool ReplayLayerAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {

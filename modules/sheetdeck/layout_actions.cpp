@@ -20,9 +20,10 @@
 #include "structure_actions.h"
 
 namespace lm::sheetdeck {
-namespace {
 
-ActionService& Actions() { return *Services().action; }
+ActionService& StepActions() { return *Services().action; }
+
+namespace {
 
 enum class Target : uint8_t { kLayerLock, kPageLock, kLayerPrintable, kPagePrintable, kLayerColor };
 
@@ -124,7 +125,7 @@ void Do(uint32_t id, int32_t value, int32_t context) {
 
 int32_t ReadLayoutDescriptor(ActionDescriptor* descriptor, std::initializer_list<uint32_t> required,
                              const std::function<int32_t(ActionReader*, uint32_t)>& readItem) {
-  ActionService& actions = Actions();
+  ActionService& actions = StepActions();
   uint32_t keys[kMaxRequiredKeys + 2] = {kKeyStandard};
   size_t n = 1;
   for (uint32_t key : required) {
@@ -146,7 +147,7 @@ int32_t ReadLayoutDescriptor(ActionDescriptor* descriptor, std::initializer_list
 }
 
 int32_t WriteLayoutDescriptor(ActionDescriptor** holder, const std::function<int32_t(ActionWriter*)>& writeItems) {
-  ActionService& actions = Actions();
+  ActionService& actions = StepActions();
   ActionWriter* writer = actions.NewWriter();
   if (writer == nullptr) return -1;
   int32_t status = actions.PutInteger(writer, kKeyStandard, kStandardValue);
@@ -171,7 +172,7 @@ int32_t FlagAction::OnWriteParameters(ActionDescriptor** holder) {
   const FlagClass* entry = FindFlagClass(actionId);
   if (entry == nullptr) return -1;
   return WriteLayoutDescriptor(
-      holder, [&](ActionWriter* writer) { return Actions().PutBoolean(writer, entry->key, value != 0 ? 1 : 0); });
+      holder, [&](ActionWriter* writer) { return StepActions().PutBoolean(writer, entry->key, value != 0 ? 1 : 0); });
 }
 
 int32_t FlagAction::OnReadParameters(ActionDescriptor* descriptor) {
@@ -180,7 +181,7 @@ int32_t FlagAction::OnReadParameters(ActionDescriptor* descriptor) {
   int32_t read = value;
   const int32_t status = ReadLayoutDescriptor(descriptor, {entry->key}, [&](ActionReader* reader, uint32_t key) {
     uint8_t flag = 0;
-    if (key != entry->key || Actions().ReadBoolean(reader, &flag) != 0) return -1;
+    if (key != entry->key || StepActions().ReadBoolean(reader, &flag) != 0) return -1;
     read = flag != 0 ? 1 : 0;
     return 0;
   });

@@ -29,6 +29,10 @@ inline constexpr uint32_t kShowOtherLayersActionId = 26377;
 inline constexpr uint32_t kActivateNextLayerActionId = 26378;
 inline constexpr uint32_t kActivatePreviousLayerActionId = 26379;
 
+// The host's action service, through which every step of the module is
+// written and read.
+ActionService& StepActions();
+
 // The host strings every step names.
 inline constexpr uint32_t kLayoutActionUndoText = 8419;
 inline constexpr uint32_t kLayoutActionRedoText = 8420;

@@ -10,6 +10,7 @@
 #include "layout_new_items.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "sdk/action_replay.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
@@ -19,9 +20,6 @@ namespace lm::sheetdeck {
 namespace {
 
 constexpr int32_t kStatusUnresolved = -71;
-constexpr int32_t kStatusCancelled = -72;
-
-ActionService& StepActions() { return *Services().action; }
 
 }  // namespace
 
@@ -53,7 +51,7 @@ int32_t DeleteItemsAction::OnReadParameters(ActionDescriptor* descriptor) {
 
 int32_t DeleteItemsAction::OnRun() { return DeletePageRange(range); }
 
-int32_t DeleteItemsAction::OnRunDialog() { return RunDeleteItemsDialog(&range) != 0 ? 0 : kStatusCancelled; }
+int32_t DeleteItemsAction::OnRunDialog() { return RunDeleteItemsDialog(&range) != 0 ? 0 : kActionDialogNothingDone; }
 
 MergeLayersAction::MergeLayersAction() : LayoutStep(kMergeLayersActionId, 0) {}
 
@@ -161,7 +159,7 @@ int32_t AddItemAction::OnRun() {
 int32_t AddItemAction::OnRunDialog() {
   char defaultName[kPageNameSize] = {};
   NewItemRecord record = Record(defaultName);
-  if (ShowNewItemDialog(&record) == 0) return kStatusCancelled;
+  if (ShowNewItemDialog(&record) == 0) return kActionDialogNothingDone;
   useDefaultName = std::strcmp(record.name, defaultName) == 0 ? 1 : 0;
   std::memcpy(name, useDefaultName != 0 ? "" : record.name, useDefaultName != 0 ? 1 : sizeof name);
   return 0;
