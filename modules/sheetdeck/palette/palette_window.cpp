@@ -1,6 +1,8 @@
 #include "palette/palette_window.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "layer_copies.h"
 #include "layer_dialogs.h"
@@ -26,6 +28,7 @@
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 
 namespace lm::sheetdeck {
 namespace {
@@ -61,6 +64,18 @@ constexpr int32_t kUserDrawnItems[] = {
     kItemOnionSkin,           kItemSearchPicture,       kItemTrash};
 constexpr int32_t kPaletteOnlyItems[] = {kItemNewPage,     kItemNewLayer,      kItemOnionSkin,  kItemTrash,
                                          kItemPaletteMenu, kItemSearchPicture, kItemSearchField};
+
+// The palette menu's commands whose behaviour the module does not carry yet,
+// by the names the menu shows; null for every other command.
+const char* CommandNotBuilt(int32_t command) {
+  constexpr std::pair<int32_t, const char*> kNotBuilt[] = {
+      {kMenuAddGridLayer, "\"Add Grid Layer\""},    {kMenuAddGuideLayer, "\"Add Guide Layer\""},
+      {kMenuDuplicateLayer, "\"Duplicate Layer\""}, {kMenuShareLayer, "\"Share Layer\""},
+      {kMenuLinkMaster, "\"Link Master\""},         {kMenuUnlinkMaster, "\"Unlink Master\""}};
+  for (const auto& [id, name] : kNotBuilt)
+    if (id == command) return name;
+  return nullptr;
+}
 
 bool IsPictureButton(int32_t item) { return item == kItemNewPage || item == kItemNewLayer || item == kItemOnionSkin; }
 
@@ -135,13 +150,10 @@ void ButtonReleased(DialogWindow* dialog, int32_t item) {
   if (button == nullptr || item == kItemOnionSkin) return;
   const uint32_t old = *button;
   SetButtonState(dialog, item, kButtonOver);
-  // A press let go where it began rebuilds the list as an added page or
-  // layer does; adding them from the buttons comes with the palette's
-  // commands.
-  if (old == kButtonHeld) {
-    RefreshRowList(dialog, item == kItemNewPage ? 1 : 0);
-    Host().InvalidateDialogItem(dialog, 0);
-  }
+  // A press let go where it began would add a page or a layer; the buttons
+  // do not carry that yet, so the user is told instead of nothing happening.
+  if (old == kButtonHeld)
+    TellNotAvailable("add an item", item == kItemNewPage ? "the New Page button" : "the New Layer button");
 }
 
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press) {
@@ -431,6 +443,10 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuAddPageItem) NewItemCommand(dialog);
       if (command == kMenuAddLayer) NewLayerCommand(dialog);
       if (command == kMenuOptions) LayerOptionsCommand(dialog);
+      if (const char* name = CommandNotBuilt(command)) {
+        TellNotAvailable("run the palette command", name);
+        return 1;
+      }
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);

@@ -290,21 +290,23 @@ TEST_F(PaletteWindowTest, TheOnionSkinButtonShowsInAnimationsOnly) {
 }
 
 TEST_F(PaletteWindowTest, APictureButtonActsOnlyWhenLetGoWhereItWasPressed) {
-  // A release that counts rebuilds the list from the top, which drops the
-  // selection to the current page's row.
+  // Adding a page from the button is not carried yet: a release that counts
+  // tells the user so, one that left the button says nothing.
   auto drag = [&](std::vector<std::array<double, 2>> path) {
-    Click(RowOf({page[2], 0, 0, 0}), kClickToggleRow);
-    const int32_t selected = SelectionCount(dialog_);
+    const size_t alerts = host_.host().alerts().shown().size();
     host::UserAction action(host::UserAction::Kind::kItemPointer, kItemNewPage);
     action.value = 3;
     action.path = std::move(path);
     ui().script().Queue(action);
     ui().AnswerInPalette(dialog_);
     EXPECT_EQ(state().newPageButtonState, uint32_t(kButtonOver)) << "the pointer is over it";
-    return SelectionCount(dialog_) != selected;
+    return host_.host().alerts().shown().size() != alerts;
   };
   EXPECT_FALSE(drag({{5, 5}, {60, 5}, {5, 5}})) << "out and back in: nothing";
   EXPECT_TRUE(drag({{5, 5}, {8, 6}}));
+  EXPECT_NE(host_.host().alerts().shown().back().message.find("the New Page button is not available"),
+            std::string::npos)
+      << host_.host().alerts().shown().back().message;
 }
 
 TEST_F(PaletteWindowTest, TheChooserIsTitledByWhatItOffersAndHandsBackTheChoice) {
