@@ -197,10 +197,10 @@ constexpr lm::DialogTemplate kSharePane = {kSharePaneDialog, "", 382, 350, lm::R
 
 // The ClipArt palette: the grid, the category strip, the search field and the menu.
 constexpr lm::DialogItemTemplate kClipArtItems[] = {
-    {lm::DialogItemKind::kUserDrawn, kClipArtGrid, lm::ItemPlace(2, 36, 176, 136)},
-    {lm::DialogItemKind::kUserDrawn, kCategoryStrip, lm::ItemPlace(2, 20, 176, 14)},
-    {lm::DialogItemKind::kEdit, kClipArtSearchText, lm::ItemPlace(2, 2, 154, 14)},
-    {lm::DialogItemKind::kPopup, kClipArtMenu, lm::ItemPlace(160, 2, 18, 14)},
+    {lm::DialogItemKind::kUserDrawn, kClipArtGrid, lm::ItemPlace(2, 2, 176, 136)},
+    {lm::DialogItemKind::kUserDrawn, kCategoryStrip, lm::ItemPlace(2, 140, 176, 14)},
+    {lm::DialogItemKind::kEdit, kClipArtSearchText, lm::ItemPlace(2, 157, 154, 14)},
+    {lm::DialogItemKind::kPopup, kClipArtMenu, lm::ItemPlace(160, 157, 18, 14)},
 };
 constexpr lm::DialogTemplate kClipArtPane = {kClipArtPaletteId, "", 180, 174, lm::ResourceList(kClipArtItems), 0, 0};
 constexpr lm::DialogItemTemplate kClipArtOptionsItems[] = {
@@ -227,8 +227,8 @@ constexpr lm::DialogTemplate kSearchOptions = {
     kSearchOptionsDialog, "Search Options", 215, 146, lm::ResourceList(kSearchOptionsItems), 1, 1};
 
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage), lm::DialogBlob(kApplicationPage),
-                                       lm::DialogBlob(kSharePane), lm::DialogBlob(kSearchOptions),
-                                       lm::DialogBlob(kClipArtPane), lm::DialogBlob(kClipArtOptions),
+                                       lm::DialogBlob(kSharePane),    lm::DialogBlob(kSearchOptions),
+                                       lm::DialogBlob(kClipArtPane),  lm::DialogBlob(kClipArtOptions),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

@@ -32,9 +32,9 @@ struct CategoryStrip {
 };
 CategoryStrip& CategoryPositions();
 // Lays the names out from `firstCategory` in a strip `width` pixels wide,
-// `measure` giving each name's width.
-void LayOutCategories(int32_t firstCategory, int32_t width, int32_t (*measure)(const char* name),
-                      CategoryStrip& strip);
+// `measure` giving each name's width as drawn into `context`.
+void LayOutCategories(int32_t firstCategory, int32_t width, int32_t (*measure)(const char* name, void* context),
+                      void* context, CategoryStrip& strip);
 // The name left of a click at `h` in the strip, empty before the first.
 void CategoryAtPoint(int32_t h, char* text, int32_t size);
 const char* CategoryName(int32_t category);
