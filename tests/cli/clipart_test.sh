@@ -26,18 +26,20 @@ play() {
 }
 # shown NAME: the names the palette's cells and strip drew at the end, on one line.
 shown() { tr '\n' '|' <"$(ls "$work/$1"/*-Macros-3846-end.txt)"; echo; }
-# names QUERY AND: the file names of the items the model finds for a query, in order, on one line.
+# names QUERY AND [KIND]: the file names of the items the model finds for a
+# query in the words read back from the ndx (or jdx) index, in order, on one line.
 names() {
-  "$python" - "$writer" "$work/vol/ndx" "$1" "$2" <<'PY'
+  "$python" - "$writer" "$work/vol" "$1" "$2" "${3:-ndx}" <<'PY'
 import importlib.util, sys
 from pathlib import Path
 spec = importlib.util.spec_from_file_location("writer", sys.argv[1])
 w = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(w)
-folder = Path(sys.argv[2])
-words = w.read_ndx(folder / "clipart.ndx")
+kind = sys.argv[5]
+folder = Path(sys.argv[2]) / kind
+words = w.read_ndx(folder / "clipart.ndx") if kind == "ndx" else w.read_jdx(folder / "clipart.jdx")
 names = {at: name.split(b":")[-1].decode() for at, name, _ in w.read_records(folder)}
-found = w.model_query(words, sys.argv[3].encode(), int(sys.argv[4]))
+found = w.model_query(words, sys.argv[3].encode(), int(sys.argv[4]), collated=kind == "ndx")
 print("|".join(names[o] for o in found) + "|")
 PY
 }
@@ -93,6 +95,30 @@ check nothing-found 0 'Item not found' -- play none \
   --drive "E=$work/vol/ndx:cdrom"
 check list-kept 0 'ITEM000\.LMV\|ITEM001\.LMV' -- shown none
 
+# A picked cell's disc and file name go into the search field; Return in an
+# empty field is taken and does nothing.
+check pick-cell 0 '^$' -- play pick \
+  "[$open, {\"dialog\": [5051, {\"key\": \"Return\"}]}, {\"dialog\": [101, {\"row\": 2}]}]" \
+  --drive "E=$work/vol/ndx:cdrom"
+field() {
+  "$python" -c '
+import json, sys
+items = json.load(open(sys.argv[1]))["items"]
+print([i["text"] for i in items if i["id"] == 5051][0])' "$(ls "$work/$1"/*-Macros-3846-end.json)"
+}
+check picked-name-shown 0 '^VOL2: ITEM001\.LMV$' -- field pick
+
+# Open Library... takes an index the user chooses, here a word-table one
+# anywhere: its words are looked up as typed (Starts With adds no star).
+check open-chosen-index 0 '^$' -- play chosen \
+  "[$open, {\"dialog\": [5052, {\"menu\": \"Open Library...\"}]}, {\"file\": \"$work/vol/jdx/clipart.jdx\"},
+    {\"dialog\": [5051, \"*cat\"]}, {\"dialog\": [5051, {\"key\": \"Return\"}]}]"
+check jdx-words-found 0 "\|$(names '*cat' 0 jdx)\$" -- shown chosen
+check jdx-cat-is-two 0 '^ITEM005\.LMV\|ITEM006\.LMV\|$' -- names '*cat' 0 jdx
+check bad-index-refused 0 'index files are not valid' -- play refused \
+  "[$open, {\"dialog\": [5052, {\"menu\": \"Open Library...\"}]}, {\"file\": \"$work/vol/expected.txt\"},
+    {\"alert\": 1}]"
+
 # Without a disc the palette shows the (empty) library folder; a click on the
 # strip looks for a disc and says there is none.
 check no-disc 0 "Can't find clipart CD\\." -- play nodisc "[$open, {\"dialog\": [5050, {\"at\": [60, 6]}]}, {\"alert\": 1}]"
@@ -100,7 +126,7 @@ check library-view 0 '^Click here to find ClipArt\|Open Library\.\.\.\|$' -- sho
 
 # The document leaves every play as it came.
 check convert-reference 0 '^$' -- run convert "$sample" "$work/reference.json"
-for name in open transport ends start either both none nodisc; do
+for name in open transport ends start either both none pick chosen nodisc; do
   check "$name-document-kept" 0 '^same$' -- "$python" -c '
 import json, sys
 # The same document but for the salts of its layer passwords.
