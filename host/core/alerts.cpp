@@ -145,14 +145,6 @@ const ShownAlert& Alerts::Present(ShownAlert alert, std::string* typed) {
   // Nobody there to type: an unanswered prompt is cancelled rather than
   // confirmed with nothing in it, which a caller may ask again for.
   if (prompt && answers_.empty() && texts_.empty()) alert.answer = 2;
-  // Nobody there to answer an alert that asks again what it asked last time
-  // unanswered: it takes its second button (the way out), so a caller that
-  // repeats until the user gives up never loops headless.
-  const bool unanswered = answers_.empty();
-  if (!prompt && unanswered && lastUnanswered_ && !shown_.empty() && shown_.back().message == alert.message &&
-      alert.buttons.size() > 1 && !alert.buttons[1].empty())
-    alert.answer = 2;
-  lastUnanswered_ = unanswered;
   if (!answers_.empty()) {
     alert.answer = answers_.front();
     answers_.pop_front();

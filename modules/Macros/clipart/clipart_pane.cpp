@@ -15,6 +15,7 @@
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/services/file_system_service.h"
+#include "search_type_popup.h"
 #include "sharing/share_ids.h"
 #include "shell/dialog_events.h"
 #include "shell/module_globals.h"
@@ -265,14 +266,7 @@ int32_t SearchOptionsProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
   if (code == TM_DIALOG_INIT) {
     Host().InitCheckBoxItem(dialog, kOptionsAllWords);
     Host().SetDialogItemValue(dialog, kOptionsAllWords, options.matchAllWords != 0 ? 1 : 0);
-    MenuHandle types = Host().NewMenu("", 0, 0);
-    for (int32_t id = kStrSearchMatches; id < kStrSearchMatches + 4; ++id)
-      Host().InsertItemIntoMenu(types, Host().NewMenuItem(Text(id).Text(), 0, 0), 0);
-    ItemSource source{};
-    source.menu = types;
-    source.ownsMenu = 1;
-    source.itemId = kOptionsSearchType;
-    Host().InitPopupItem(dialog, kOptionsSearchType, &source);
+    InitSearchTypePopup(dialog, kOptionsSearchType);
     if (options.searchType == 0) options.searchType = kSearchStartsWith;
     Host().SetDialogItemValue(dialog, kOptionsSearchType, options.searchType);
     return 1;

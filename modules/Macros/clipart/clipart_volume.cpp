@@ -499,7 +499,8 @@ uint8_t LocateClipArtFile(char* name, int32_t* usedJpeg) {
     char message[512];
     ToolString format = Text(kStrInsertClipArtDisc);
     std::snprintf(message, sizeof message, format.Text(), label);
-    // An unanswered prompt (a play without an answer) counts as Cancel.
+    // With nobody there to insert a disc the prompt counts as Cancel.
+    if (Host().GetUnattendedMode() != 0) return 0;
     const int16_t answer = Host().ShowAlert(message, Text(kStrOk), Text(kStrCancel), ToolString(""));
     if (answer == 2 || answer <= 0) return 0;
   }

@@ -17,6 +17,7 @@ constexpr uint8_t kCapitalMark = 0xEF;
 constexpr uint8_t kWordMark = 0xEE;
 constexpr uint8_t kGroupMark = 0xF0;
 constexpr int32_t kGroupOutputMax = 1793;
+constexpr uint32_t kEntriesPerProgressStep = 64;
 
 enum class Mode { Matches, StartsWith, EndsWith, Contains };
 
@@ -34,6 +35,13 @@ int32_t AreaSize() { return HeaderLong(kHeaderAreaSize); }
 const uint8_t* Collation() { return gState.header + kHeaderCollation; }
 const uint8_t* Letters() { return gState.header + kHeaderLetters; }
 
+// A byte of the word area, from the cached page when it holds it.
+inline uint8_t ByteAt(int32_t position) {
+  if (gState.memoryArea == nullptr && position >= 0 && (position >> 9) == gState.cachedPage && position < AreaSize())
+    return gState.pageBuffer[position & 511];
+  return LexiconReadByte(position);
+}
+
 bool IsEndByte(uint8_t byte, uint8_t previous) {
   if (byte == kEndByte) return (previous & 0x0F) != 0;
   if (byte == kEndBytePadded) return (previous & 0x0F) == 0 && (previous & 0xF0) != 0;
@@ -45,7 +53,7 @@ bool IsEndByte(uint8_t byte, uint8_t previous) {
 void FindEntryStart(int32_t position) {
   gState.entryStart = 0;
   for (int32_t q = position; q > 0; --q) {
-    if (IsEndByte(LexiconReadByte(q), LexiconReadByte(q - 1))) {
+    if (IsEndByte(ByteAt(q), ByteAt(q - 1))) {
       gState.entryStart = q + 1;
       return;
     }
@@ -61,10 +69,10 @@ int32_t PreviousEntryStart(int32_t start) {
 
 int32_t CopyEntryBytes(uint8_t* buffer) {
   int32_t count = 0;
-  uint8_t previous = LexiconReadByte(gState.entryStart - 1);
+  uint8_t previous = ByteAt(gState.entryStart - 1);
   const int32_t area = AreaSize();
   while (count < kLexiconEntryBytes && gState.entryStart + count < area) {
-    const uint8_t byte = LexiconReadByte(gState.entryStart + count);
+    const uint8_t byte = ByteAt(gState.entryStart + count);
     buffer[count++] = byte;
     if (IsEndByte(byte, previous)) break;
     previous = byte;
@@ -328,8 +336,10 @@ MemBlock FindInLexicon(Mode mode, const uint8_t* query, int32_t q, MemBlock set)
   bool failed = gState.lastError != 0;
   {
     Progress progress;
+    uint32_t entries = 0;
     while (!failed && p < area) {
-      if (progress.Cancelled(double(p) / double(area), 1.0)) {
+      // The display moves on (and is asked for a cancel) every few entries.
+      if (entries++ % kEntriesPerProgressStep == 0 && progress.Cancelled(double(p) / double(area), 1.0)) {
         failed = true;
         break;
       }

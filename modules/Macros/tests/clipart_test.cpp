@@ -184,11 +184,11 @@ TEST_F(ClipArtTest, AnItemIsLookedUpBesideTheIndexThenAsJpegThenThePromptNamesIt
   EXPECT_EQ(jpeg, 0);
   fs::remove(Disc("ndx/ANIMALS/CAT.LMV"));
   fs::remove(Disc("ndx/ANIMALS/CAT.JPG"));
-  // OK once, then nobody answers: the prompt gives up instead of asking forever.
-  host_.host().alerts().Answer({1});
+  // OK asks again; Cancel gives up.
+  host_.host().alerts().Answer({1, 2});
   EXPECT_EQ(LocateClipArtFile(name, &jpeg), 0);
   const std::vector<std::string> shown = AlertMessages();
-  ASSERT_GE(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown.back(), "Please insert ClipArt CD VOL2 to proceed with the place.");
 }
 

@@ -75,7 +75,6 @@ class Alerts {
   std::deque<bool> dontShow_;
   std::vector<ShownAlert> shown_;
   std::vector<uint32_t> beeps_;
-  bool lastUnanswered_ = false;
 };
 
 }  // namespace lm::host

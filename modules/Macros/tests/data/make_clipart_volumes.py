@@ -8,6 +8,7 @@ and offsets.dat (little-endian offsets). `read_*` functions read the same
 layouts back, so a test can check what it wrote.
 
 Usage: make_clipart_volumes.py OUT_FOLDER [--words N]
+(with --words: one volume of a lexicon of N words, and words.txt)
 """
 import struct
 import sys
@@ -79,13 +80,16 @@ def write_ndx(path, words, kind=KIND_CLIPART):
     for word, number in ordered:
         starts.append((len(area), word))
         area += encode_chars(entry_text(word, number))
+    # Key i: the first four bytes of the first word that starts in block i + 1 or later.
     keys = bytearray()
     block = 1
+    at = 0
     while block * 512 < len(area):
-        first = next((w for s, w in starts if s >= block * 512), None)
-        if first is None:
+        while at < len(starts) and starts[at][0] < block * 512:
+            at += 1
+        if at == len(starts):
             break
-        keys += (first[:4] + b"\0\0\0\0")[:4]
+        keys += (starts[at][1][:4] + b"\0\0\0\0")[:4]
         block += 1
     header = bytearray(1024)
     struct.pack_into(">II", header, 0, len(area), len(keys))
@@ -257,9 +261,32 @@ def make_items(count):
     return items
 
 
+def make_lexicon_volume(out, count):
+    """A volume whose lexicon holds `count` distinct words (each numbered by
+    its place), and the same words as plain text, one a line, in words.txt."""
+    syllables = [a + b for a in "bcdfghklmnprstvw" for b in "aeiou"]
+    words = []
+    i = 0
+    while len(words) < count:
+        n, word = i, ""
+        while True:
+            word += syllables[n % len(syllables)]
+            n //= len(syllables)
+            if n == 0:
+                break
+        words.append(word.encode())
+        i += 1
+    write_records(out, [(b"VOL:BENCH:ONE.LMV", b"x", False)])
+    write_ndx(out / "clipart.ndx", [(w, n) for n, w in enumerate(words)])
+    (out / "words.txt").write_bytes(b"\n".join(words) + b"\n")
+
+
 def main():
     out = Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
+    if len(sys.argv) > 3 and sys.argv[2] == "--words":
+        make_lexicon_volume(out, int(sys.argv[3]))
+        return
     queries = [
         (b"bird*", 0), (b"bird", 0), (b"house*", 0), (b"*cat", 0), (b"*ous*", 0), (b"paris", 0),
         (b"bird* house*", 0), (b"bird* house*", 1), (b"bird* zebra", 1), (b"bird* zebra", 0),
