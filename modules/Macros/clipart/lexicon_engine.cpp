@@ -71,6 +71,21 @@ int32_t CopyEntryBytes(uint8_t* buffer) {
   int32_t count = 0;
   uint8_t previous = ByteAt(gState.entryStart - 1);
   const int32_t area = AreaSize();
+  // Within the page in hand the bytes are taken from it directly.
+  if (gState.memoryArea == nullptr && gState.entryStart >= 0 && (gState.entryStart >> 9) == gState.cachedPage) {
+    const int32_t pageEnd = ((gState.entryStart >> 9) + 1) << 9;
+    const int32_t stop = pageEnd < area ? pageEnd : area;
+    const uint8_t* page = gState.pageBuffer;
+    while (count < kLexiconEntryBytes && gState.entryStart + count < stop) {
+      const uint8_t byte = page[(gState.entryStart + count) & 511];
+      buffer[count++] = byte;
+      if (IsEndByte(byte, previous)) {
+        gState.entryEnd = gState.entryStart + count;
+        return count;
+      }
+      previous = byte;
+    }
+  }
   while (count < kLexiconEntryBytes && gState.entryStart + count < area) {
     const uint8_t byte = ByteAt(gState.entryStart + count);
     buffer[count++] = byte;
@@ -83,56 +98,64 @@ int32_t CopyEntryBytes(uint8_t* buffer) {
 
 // Nibble decoding of `count` bytes into the word buffer; never past either.
 void DecodeEntry(const uint8_t* bytes, int32_t count) {
-  const int32_t nibbles = count * 2;
-  int32_t at = 0;
-  auto next = [&](int32_t& value) {
-    if (at >= nibbles) return false;
-    const uint8_t byte = bytes[at / 2];
-    value = (at % 2 == 0) ? byte >> 4 : byte & 0x0F;
-    ++at;
-    return true;
-  };
+  uint8_t nibbles[2 * kLexiconEntryBytes + 4];
+  const int32_t total = count * 2;
+  for (int32_t i = 0; i < count; ++i) {
+    nibbles[2 * i] = uint8_t(bytes[i] >> 4);
+    nibbles[2 * i + 1] = uint8_t(bytes[i] & 0x0F);
+  }
+  // Zeros past the end make a cut code read as the end of the entry.
+  nibbles[total] = nibbles[total + 1] = nibbles[total + 2] = nibbles[total + 3] = 0;
   const uint8_t* letters = Letters();
+  const bool whole = gState.decodeWholeEntry != 0;
+  int32_t at = 0;
   int32_t length = 0;
-  gState.wordLength = 0;
-  while (length < kLexiconWordSize - 1) {
-    int32_t n = 0;
-    if (!next(n)) break;
+  while (length < kLexiconWordSize - 1 && at < total) {
+    const uint8_t n = nibbles[at];
     uint8_t c = 0;
     if (n != 0) {
       c = letters[n - 1];
+      at += 1;
+    } else if (nibbles[at + 1] != 0) {
+      c = letters[nibbles[at + 1] + 14];
+      at += 2;
     } else {
-      int32_t m = 0;
-      if (!next(m)) break;
-      if (m != 0) {
-        c = letters[m + 14];
-      } else {
-        int32_t a = 0, b = 0;
-        if (!next(a) || !next(b)) break;
-        c = uint8_t((a - 1) * 15 + b + 30);
-      }
+      if (at + 4 > total) break;
+      c = uint8_t((nibbles[at + 2] - 1) * 15 + nibbles[at + 3] + 30);
+      at += 4;
     }
+    if (at > total) break;
     gState.word[length] = c;
-    if (c == 0 || (gState.decodeWholeEntry == 0 && c >= kGroupMark)) break;
+    if (c == 0 || (!whole && c >= kGroupMark)) break;
     ++length;
   }
   gState.word[length] = 0;
   gState.wordLength = length;
 }
 
-void DecodeNumber(const uint8_t* word, int32_t from, int32_t to) {
+// The digit of each byte by the header's alphabet (-1: not a digit), made
+// once per query.
+int8_t gDigitOf[256];
+const uint8_t* gDigitsOfHeader = nullptr;
+
+void PrepareDigits() {
+  if (gDigitsOfHeader == gState.header) return;
+  std::memset(gDigitOf, -1, sizeof gDigitOf);
   const int32_t base = HeaderLong(kHeaderAlphabetSize);
   const uint8_t* alphabet = gState.header + kHeaderAlphabet;
+  // The first place of a repeated digit character counts, as a search of the alphabet finds it.
+  for (int32_t d = base < 16 ? base : 16; d-- > 0;) gDigitOf[alphabet[d]] = int8_t(d);
+  gDigitsOfHeader = gState.header;
+}
+
+void DecodeNumber(const uint8_t* word, int32_t from, int32_t to) {
+  const uint32_t base = uint32_t(HeaderLong(kHeaderAlphabetSize));
   uint32_t value = 0;
   uint32_t place = 1;
   for (int32_t i = from; i < to; ++i) {
-    for (int32_t d = 0; d < base; ++d) {
-      if (alphabet[d] == word[i]) {
-        value += uint32_t(d) * place;
-        break;
-      }
-    }
-    place *= uint32_t(base);
+    const int8_t digit = gDigitOf[word[i]];
+    if (digit > 0) value += uint32_t(digit) * place;
+    place *= base;
   }
   gState.wordNumber = int32_t(value);
 }
@@ -141,14 +164,7 @@ int32_t ParseNumber(const uint8_t* word, int32_t n) {
   const int16_t digits = gState.numberDigits;
   if (digits < 0) {
     if (n < 1) return n;
-    const int32_t base = HeaderLong(kHeaderAlphabetSize);
-    const uint8_t* alphabet = gState.header + kHeaderAlphabet;
-    int32_t k = -1;
-    for (int32_t d = 0; d < base; ++d)
-      if (alphabet[d] == word[n - 1]) {
-        k = d;
-        break;
-      }
+    const int32_t k = gDigitOf[word[n - 1]];
     // A count character outside the alphabet or more digits than the word
     // holds: the word carries no number.
     if (k < 0 || k + 1 > n - 1) return n;
@@ -433,6 +449,8 @@ void LexiconReset() {
   const JdxTables* jdx = gState.jdx;
   gState = LexiconState{};
   gState.jdx = jdx;
+  // A header is read again into the same block: its digits are made again.
+  gDigitsOfHeader = nullptr;
 }
 
 int32_t LexiconReadAt(void* file, uint32_t offset, int32_t count, void* buffer) {
@@ -596,6 +614,7 @@ MemBlock LexiconFindWord(const char* word) {
     Host().FreeMemBlock(set);
     return nullptr;
   }
+  if (gState.jdx == nullptr) PrepareDigits();
   set = gState.jdx != nullptr ? FindInTables(mode, query, q, set) : FindInLexicon(mode, query, q, set);
   return SetOrNothing(set);
 }
