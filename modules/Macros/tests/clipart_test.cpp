@@ -7,6 +7,7 @@
 #include "clipart/clipart_search.h"
 #include "clipart/clipart_volume.h"
 #include "host/files.h"
+#include "host/ui.h"
 #include "macro_paths.h"
 #include "macros_fixture.h"
 #include "platform/files.h"
@@ -190,6 +191,11 @@ TEST_F(ClipArtTest, AnItemIsLookedUpBesideTheIndexThenAsJpegThenThePromptNamesIt
   const std::vector<std::string> shown = AlertMessages();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown.back(), "Please insert ClipArt CD VOL2 to proceed with the place.");
+  // With nobody there the prompt is not shown and counts as Cancel.
+  host_.host().ui().SetUnattended(true);
+  EXPECT_EQ(LocateClipArtFile(name, &jpeg), 0);
+  host_.host().ui().SetUnattended(false);
+  EXPECT_EQ(AlertMessages().size(), 2u);
 }
 
 TEST_F(ClipArtTest, QueriesAreNormalisedIntoTheWildcardFormAndCharacterSet) {
