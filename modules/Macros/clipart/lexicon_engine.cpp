@@ -253,6 +253,13 @@ void FindIndexRange(const uint8_t* word, int32_t length, int32_t* low, int32_t* 
   *high = top < AreaSize() ? top : AreaSize();
 }
 
+void ReadEntryFrom(int32_t start) {
+  gState.entryStart = start;
+  uint8_t bytes[kLexiconWordSize];
+  const int32_t count = CopyEntryBytes(bytes);
+  DecodeEntry(bytes, count);
+}
+
 Mode ParseWildcards(const char* word, const uint8_t** query, int32_t* length) {
   int32_t n = int32_t(std::strlen(word));
   const bool leading = n > 0 && word[0] == '*';
@@ -359,7 +366,12 @@ MemBlock FindInLexicon(Mode mode, const uint8_t* query, int32_t q, MemBlock set)
         failed = true;
         break;
       }
-      LexiconReadEntryAt(p);
+      if (entries == 1) {
+        LexiconReadEntryAt(p);
+      } else {
+        // After the first entry each one starts where the one before ended.
+        ReadEntryFrom(p);
+      }
       if (gState.lastError != 0) {
         failed = true;
         break;
