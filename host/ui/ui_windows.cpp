@@ -3,6 +3,7 @@
 // state the model takes the change. A click a control reports is the user
 // pressing the item.
 #include "ui_windows.h"
+#include "ui_frame_procs.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -249,6 +250,14 @@ LONG_PTR DrawUserItem(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
 }
 
 LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    // A module that moves a palette's window to another size resizes the
+    // palette: its anchored items follow and its lists draw again.
+    DialogWindow* window = DialogOf(dialog);
+    if (window != nullptr && window->palette && (LOWORD(lParam) != window->width || HIWORD(lParam) != window->height))
+      ResizeDialog(*window, LOWORD(lParam), HIWORD(lParam));
+    return FALSE;
+  }
   if (message == WM_DRAWITEM) {
     DialogWindow* window = DialogOf(dialog);
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -10,8 +10,6 @@
 namespace lm::macros {
 namespace {
 
-constexpr platform::UINT kQuietErrorModes = 0x0001 | 0x8000;  // no critical-error or open-file boxes
-
 uint8_t LibraryScanCallback(const char* fullPath, MemBlock* block) {
   char name[1024];
   CopyFixedName(name, sizeof name, fullPath);

@@ -10,6 +10,9 @@
 
 namespace lm::macros {
 
+// Error modes under which a drive without a disc brings up no box.
+inline constexpr uint32_t kQuietErrorModes = 0x0001 | 0x8000;
+
 // The library listing block: the folder, a reserved word, then 40-byte
 // name slots, one spare at the end.
 inline constexpr uint32_t kListingFolderSize = 1024;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "clipart/clipart_volume.h"
 #include "macro_palette.h"
 #include "macro_paths.h"
 #include "macro_sets.h"
@@ -128,6 +129,8 @@ void QuitMacros() {
                          globals->pickedResult, globals->banList}) {
     if (block != nullptr) Host().FreeMemBlock(block);
   }
+  FreeJdxTables();
+  CloseVolumeFiles();
   // The saved search results hold their rows' blocks.
   FreeSavedRows(globals->savedResults);
   globals->savedResults = nullptr;

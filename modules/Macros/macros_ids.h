@@ -66,6 +66,16 @@ enum StringId : int32_t {
   kStrOldSetFileType = 19025,
   kStrOldSetUnreadable = 19026,
   kStrOldSetNeedsConverter = 19027,
+  // The clip-art volumes.
+  kStrIndexFileType = 18014,
+  kStrInsertClipArtDisc = 18026,
+  kStrLoadClipArt = 19007,
+  kStrIndexNotValid = 19008,
+  kStrCantFindClipArt = 19014,
+  kStrClipArtTitle = 18047,
+  kStrFirstCategory = 18050,  // to 18097
+  kStrFindClipArt = 19013,
+  kStrOpenLibrary = 19052,  // to 19055: the palette's menu
 };
 
 // The module's text of a string resource.

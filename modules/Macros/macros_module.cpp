@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "clipart/clipart_pane.h"
 #include "macro_palette.h"
 #include "macro_preferences.h"
 #include "macro_tool.h"
@@ -21,8 +22,10 @@ namespace {
 
 void RunMenuCommand(const MenuCommandRecord& record) {
   PaletteGlobals* globals = ModuleGlobals();
-  if (globals == nullptr || record.command == kItemClipArt) return;
-  if (record.command == kItemMacros) {
+  if (globals == nullptr) return;
+  if (record.command == kItemClipArt) {
+    if (Host().HasActiveDocument() != 0) ShowClipArtPalette(1);
+  } else if (record.command == kItemMacros) {
     if (globals->macroPalette != nullptr) {
       BringPaletteForward(globals->macroPalette);
     } else if (Host().HasActiveDocument() != 0) {
@@ -44,7 +47,15 @@ void ShowMenuHelp(const MenuCommandRecord& record) {
 
 void CreatePaletteForHost(CreatePaletteRecord& record) {
   PaletteGlobals* globals = ModuleGlobals();
-  if (globals == nullptr || record.paletteId == kClipArtPaletteId) return;
+  if (globals == nullptr) return;
+  if (record.paletteId == kClipArtPaletteId) {
+    ShowClipArtPalette(1);
+    if (globals->clipArtPalette != nullptr) {
+      record.window = globals->clipArtPalette;
+      record.opened = 1;
+    }
+    return;
+  }
   if (record.paletteId != kMacroPaletteId) {
     ShowSharePane();
     if (globals->share.sharingPalette != nullptr) {

@@ -1,4 +1,5 @@
 // The module's resources: its tool-list entry and texts.
+#include "clipart/clipart_pane.h"
 #include "macro_define.h"
 #include "macro_palette.h"
 #include "macros_ids.h"
@@ -47,6 +48,65 @@ constexpr lm::StringResource kStrings[] = {
     {kStrOldSetFileType, "Lumaro 3.5 Macro (*.mcr)"},
     {kStrOldSetUnreadable, "The macro set file is damaged or of an unknown version."},
     {kStrOldSetNeedsConverter, "Old macro sets can only be loaded while the old-document module is loaded."},
+    {kStrIndexFileType, "Lumaro Index (*.ndx)"},
+    {kStrInsertClipArtDisc, "Please insert ClipArt CD %s to proceed with the place."},
+    {kStrLoadClipArt, "load ClipArt"},
+    {kStrIndexNotValid, "index files are not valid"},
+    {kStrCantFindClipArt, "Can't find clipart CD."},
+    {kStrClipArtTitle, "ClipArt "},
+    {kStrFindClipArt, "Click here to find ClipArt"},
+    {kStrOpenLibrary, "Open Library..."},
+    {kStrOpenLibrary + 1, "View Directory..."},
+    {kStrOpenLibrary + 2, "Toggle Cell Size"},
+    {kStrOpenLibrary + 3, "Search Options..."},
+    {kStrFirstCategory + 0, "Aircraft"},
+    {kStrFirstCategory + 1, "Animal"},
+    {kStrFirstCategory + 2, "Arrow"},
+    {kStrFirstCategory + 3, "Art"},
+    {kStrFirstCategory + 4, "Background"},
+    {kStrFirstCategory + 5, "Bird"},
+    {kStrFirstCategory + 6, "Border"},
+    {kStrFirstCategory + 7, "Building"},
+    {kStrFirstCategory + 8, "Card"},
+    {kStrFirstCategory + 9, "Cartoon"},
+    {kStrFirstCategory + 10, "Clothes"},
+    {kStrFirstCategory + 11, "Colorme"},
+    {kStrFirstCategory + 12, "Communication"},
+    {kStrFirstCategory + 13, "Computer"},
+    {kStrFirstCategory + 14, "Design"},
+    {kStrFirstCategory + 15, "Electronic"},
+    {kStrFirstCategory + 16, "Environment"},
+    {kStrFirstCategory + 17, "Fantasy"},
+    {kStrFirstCategory + 18, "Fashion"},
+    {kStrFirstCategory + 19, "Fire"},
+    {kStrFirstCategory + 20, "Flags"},
+    {kStrFirstCategory + 21, "Food"},
+    {kStrFirstCategory + 22, "Holiday"},
+    {kStrFirstCategory + 23, "Home"},
+    {kStrFirstCategory + 24, "Industry"},
+    {kStrFirstCategory + 25, "Insect"},
+    {kStrFirstCategory + 26, "Joy"},
+    {kStrFirstCategory + 27, "Letter"},
+    {kStrFirstCategory + 28, "Map"},
+    {kStrFirstCategory + 29, "Medical"},
+    {kStrFirstCategory + 30, "Money"},
+    {kStrFirstCategory + 31, "Music"},
+    {kStrFirstCategory + 32, "Occasion"},
+    {kStrFirstCategory + 33, "Office"},
+    {kStrFirstCategory + 34, "People"},
+    {kStrFirstCategory + 35, "Plant"},
+    {kStrFirstCategory + 36, "Portrait"},
+    {kStrFirstCategory + 37, "Science"},
+    {kStrFirstCategory + 38, "Sign"},
+    {kStrFirstCategory + 39, "Sport"},
+    {kStrFirstCategory + 40, "Symbol"},
+    {kStrFirstCategory + 41, "Time"},
+    {kStrFirstCategory + 42, "Tool"},
+    {kStrFirstCategory + 43, "Transport"},
+    {kStrFirstCategory + 44, "Travel"},
+    {kStrFirstCategory + 45, "Tree"},
+    {kStrFirstCategory + 46, "Weather"},
+    {kStrFirstCategory + 47, "Web"},
     // The sharing client.
     {kStrCancel, "Cancel"},
     {kStrShareTitle, "Pelagon "},
@@ -135,6 +195,23 @@ constexpr lm::DialogItemTemplate kShareItems[] = {
 };
 constexpr lm::DialogTemplate kSharePane = {kSharePaneDialog, "", 382, 350, lm::ResourceList(kShareItems), 0, 0};
 
+// The ClipArt palette: the grid, the category strip, the search field and the menu.
+constexpr lm::DialogItemTemplate kClipArtItems[] = {
+    {lm::DialogItemKind::kUserDrawn, kClipArtGrid, lm::ItemPlace(2, 2, 176, 136)},
+    {lm::DialogItemKind::kUserDrawn, kCategoryStrip, lm::ItemPlace(2, 140, 176, 14)},
+    {lm::DialogItemKind::kEdit, kClipArtSearchText, lm::ItemPlace(2, 157, 154, 14)},
+    {lm::DialogItemKind::kPopup, kClipArtMenu, lm::ItemPlace(160, 157, 18, 14)},
+};
+constexpr lm::DialogTemplate kClipArtPane = {kClipArtPaletteId, "", 180, 174, lm::ResourceList(kClipArtItems), 0, 0};
+constexpr lm::DialogItemTemplate kClipArtOptionsItems[] = {
+    {lm::DialogItemKind::kText, 502, lm::ItemPlace(10, 12, 80, 12), "Search type:"},
+    {lm::DialogItemKind::kPopup, 503, lm::ItemPlace(95, 10, 110, 16)},
+    {lm::DialogItemKind::kCheckBox, 505, lm::ItemPlace(10, 36, 195, 14), "Search using AND criteria"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(140, 60, 65, 20), "OK"},
+};
+constexpr lm::DialogTemplate kClipArtOptions = {
+    kClipArtOptionsDialog, "Search Options", 215, 90, lm::ResourceList(kClipArtOptionsItems), 1, 1};
+
 // Search Options.
 constexpr lm::DialogItemTemplate kSearchOptionsItems[] = {
     {lm::DialogItemKind::kText, 502, lm::ItemPlace(10, 12, 80, 12), "Search type:"},
@@ -150,7 +227,8 @@ constexpr lm::DialogTemplate kSearchOptions = {
     kSearchOptionsDialog, "Search Options", 215, 146, lm::ResourceList(kSearchOptionsItems), 1, 1};
 
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage), lm::DialogBlob(kApplicationPage),
-                                       lm::DialogBlob(kSharePane), lm::DialogBlob(kSearchOptions),
+                                       lm::DialogBlob(kSharePane),    lm::DialogBlob(kSearchOptions),
+                                       lm::DialogBlob(kClipArtPane),  lm::DialogBlob(kClipArtOptions),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

@@ -99,7 +99,7 @@ struct PaletteGlobals {
   PanelWindow documentPage;
   PanelWindow applicationPage;
   DialogWindow* macroBar;
-  PanelWindow clipArtPalette;
+  DialogWindow* clipArtPalette;
   ShareState share;
   int16_t collapsedHeight;
   int32_t isPopupCopy;

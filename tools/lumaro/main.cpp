@@ -1,6 +1,8 @@
 // lumaro: the command-line driver of the stand-in host.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "host/host_mode.h"
 #include "host/ui.h"
 #include "huge_page_heap.h"
+#include "platform/files.h"
 #include "platform/library.h"
 #include "platform/windows.h"
 
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
   fs::path folder = DefaultModuleFolder();
   fs::path settings = DefaultSettingsFolder();
   std::vector<std::string> rest;
+  std::vector<platform::DriveMount> drives;
   bool help = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -117,6 +121,24 @@ int main(int argc, char** argv) {
       platform::SetModuleFileName(nullptr, (fs::absolute(args[++i]) / "lumaro").string());
       continue;
     }
+    if (args[i] == "--drive") {
+      // LETTER=FOLDER[:cdrom]: the folder stands for that drive (a disc with
+      // ":cdrom"); C: stays the root folder unless given.
+      const std::string value = i + 1 < args.size() ? args[i + 1] : "";
+      const char letter = value.size() > 2 ? char(std::toupper(static_cast<unsigned char>(value[0]))) : 0;
+      if (letter < 'A' || letter > 'Z' || value[1] != '=')
+        return lumaro::UsageError("", "--drive needs LETTER=FOLDER[:cdrom]");
+      std::string root = value.substr(2);
+      platform::UINT type = platform::DRIVE_FIXED;
+      if (root.size() > 6 && root.compare(root.size() - 6, 6, ":cdrom") == 0) {
+        root.resize(root.size() - 6);
+        type = platform::DRIVE_CDROM;
+      }
+      if (!fs::is_directory(root)) return lumaro::UsageError("", "--drive " + value + ": no such folder");
+      drives.push_back({letter, fs::absolute(root).string(), type});
+      ++i;
+      continue;
+    }
     if (args[i] == "--double-byte-text") {
       lm::host::SetDoubleByteTextForNewHosts(true);
       continue;
@@ -145,6 +167,11 @@ int main(int argc, char** argv) {
       continue;
     }
     rest.push_back(args[i]);
+  }
+  if (!drives.empty()) {
+    if (std::none_of(drives.begin(), drives.end(), [](const platform::DriveMount& d) { return d.letter == 'C'; }))
+      drives.push_back({'C', "/", platform::DRIVE_FIXED});
+    platform::SetDrives(drives);
   }
   if (rest.empty()) {
     if (!help) return lumaro::UsageError("");

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "search_type_popup.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
@@ -72,16 +73,7 @@ void MakeTransferList(DialogWindow* pane, int32_t item, TransferKind kind) {
 }
 
 // The search field's pop-up: the search types, whose choice the pane does not read.
-void MakeSearchPopup(DialogWindow* pane) {
-  MenuHandle menu = Host().NewMenu("", 0, 0);
-  for (int32_t id = kStrSearchMatches; id < kStrSearchMatches + 4; ++id)
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(Text(id).Text(), 0, 0), 0);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kSearchPopup;
-  Host().InitPopupItem(pane, kSearchPopup, &source);
-}
+void MakeSearchPopup(DialogWindow* pane) { InitSearchTypePopup(pane, kSearchPopup); }
 
 void AddCommand(MenuHandle menu, int32_t command) {
   palettekit::AddPopupItem(menu, Text(kStrCommandBase + command).Text(), kMacrosOwner, command, nullptr);

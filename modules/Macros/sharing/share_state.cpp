@@ -8,6 +8,7 @@
 #include "macros_ids.h"
 #include "palettekit/dialogs.h"
 #include "platform/system.h"
+#include "search_type_popup.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_link.h"
 #include "shell/module_globals.h"
@@ -41,14 +42,7 @@ void InitSearchOptions(DialogWindow* dialog, const ShareState& share) {
   results.itemId = int16_t(kOptionMaxResults);
   host.InitEditItem(dialog, &results);
   host.InitCheckBoxItem(dialog, kOptionAllWords);
-  MenuHandle types = host.NewMenu("", 0, 0);
-  for (int32_t id = kStrSearchMatches; id < kStrSearchMatches + 4; ++id)
-    host.InsertItemIntoMenu(types, host.NewMenuItem(Text(id).Text(), 0, 0), 0);
-  ItemSource source{};
-  source.menu = types;
-  source.ownsMenu = 1;
-  source.itemId = kOptionSearchType;
-  host.InitPopupItem(dialog, kOptionSearchType, &source);
+  InitSearchTypePopup(dialog, kOptionSearchType);
   host.SetDialogItemValue(dialog, kOptionAllWords, share.searchAllWords != 0 ? 1 : 0);
   host.SetDialogItemValue(dialog, kOptionSearchType, share.shareSearchType + 1);
   host.SetDialogItemValue(dialog, kOptionMaxResults, share.maxResults);

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the sharing pane's bitmaps and writes them as C++ byte arrays of
+"""Draws the sharing pane's (and the ClipArt palette's) bitmaps and writes them as C++ byte arrays of
 24-bit bottom-up device-independent bitmaps (header, then pixel rows padded
 to four bytes), one kShareBitmap<id> array each, and the kShareBitmaps table.
 
@@ -72,6 +72,13 @@ def folder(width, height, body, edge):
 
 def pictures():
     made = {}
+    # The ClipArt palette's category scroll button: its upper half steps back, its lower half on.
+    scroll = Picture(12, 12, GREY)
+    scroll.frame(0, 0, 12, 12, DARK_GREY)
+    for row in range(3):
+        scroll.fill(5 - row, 2 + row, 7 + row, 3 + row, BLACK)
+        scroll.fill(5 - row, 9 - row, 7 + row, 10 - row, BLACK)
+    made[102] = scroll
     ready = Picture(100, 100, YELLOW)
     ready.frame(0, 0, 100, 100, DARK_YELLOW)
     ready.text("PREVIEW", 8, 22, 2, DARK_GREY)
