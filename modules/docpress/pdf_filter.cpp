@@ -51,6 +51,11 @@ class HostFileSink : public PdfSink {
     const auto n = static_cast<uint32_t>(count);
     return file_.Write(data, &n, 0) != 0;
   }
+  bool Overwrite(uint64_t offset, const void* data, size_t count) override {
+    const auto n = static_cast<uint32_t>(count);
+    return offset <= INT32_MAX && file_.SeekTo(static_cast<int32_t>(offset)) != 0 && file_.Write(data, &n, 0) != 0 &&
+           file_.SeekToEnd() != 0;
+  }
   bool Commit() { return file_.Commit() != 0; }
   void Delete() {
     if (file_.HasPending()) file_.Delete();
@@ -244,7 +249,7 @@ class PdfFilter : public ExFilter {
     fonts_.Clear();
     FreeImageCache();
   }
-  void SetOutput(PdfOutput* out) { rootOutput_ = out; }
+  void SetOutput(PdfDocument* out) { rootOutput_ = out; }
 
   void SetCurrentPage(PdfPageNode* page) {
     PdfStream* contents = page != nullptr ? page->GetContents() : nullptr;
@@ -252,6 +257,8 @@ class PdfFilter : public ExFilter {
     writer_.SetStream(contents);
     if (page != nullptr) text_.ResetTextState();
     pageNode_ = page;
+    maskedStreams_.clear();
+    maskCount_ = 0;
     glyphsEmpty_.clear();
     glyphNames_.clear();
   }
@@ -298,8 +305,10 @@ class PdfFilter : public ExFilter {
     list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
     list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
     list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
+    list.Hook<&LmGate::TransparencyStep>(&port.TransparencyStep);
     return 1;
   }
+  int32_t TransparencyStep(int32_t step) override;
   // The host fills a shape and then strokes the same path; held together,
   // the two go out as one path painted with one fill-and-stroke operator.
   int32_t BeginExport() override {
@@ -382,6 +391,10 @@ class PdfFilter : public ExFilter {
     return writer_.Write(kOpSetGState, &name);
   }
   int32_t EndPageContent() override {
+    // A mask left open by a drawing that stopped part-way gives the page
+    // its own stream back.
+    if (!maskedStreams_.empty()) writer_.SetStream(maskedStreams_.front().stream);
+    maskedStreams_.clear();
     if (writer_.PopMatrix() == 0) return 0;
     const bool filtered = output_settings_.compress || output_settings_.ascii;
     return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); }) ? 1 : 0;
@@ -443,7 +456,7 @@ class PdfFilter : public ExFilter {
   PdfContentWriter writer_;
   PdfContentWriter glyphWriter_;
   PdfPageNode* pageNode_ = nullptr;
-  PdfOutput* rootOutput_ = nullptr;
+  PdfDocument* rootOutput_ = nullptr;
   PdfTextWriter text_{writer_};
   PdfFontList fonts_;
   bool newObject_ = true;
@@ -458,6 +471,15 @@ class PdfFilter : public ExFilter {
   // The document's ExtGState object, 0 until the first page makes it.
   uint32_t halftoneState_ = 0;
   int32_t jpegQuality_ = 0;
+  // While an object's mask is drawn: the streams its drawing interrupted,
+  // and the name of the state that sets the mask once the object follows.
+  struct MaskedStream {
+    PdfStream* stream;
+    uint32_t state;
+    bool objectOpen;
+  };
+  std::vector<MaskedStream> maskedStreams_;
+  uint32_t maskCount_ = 0;
 };
 
 PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
@@ -602,6 +624,55 @@ int32_t PdfFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, 
   options.jpegQuality = jpegQuality_;
   options.ascii = output_settings_.ascii;
   return PdfPlacePicture(picture, matrix, options, *pageNode_, writer_);
+}
+
+// An object drawn through its transparency object: the transparency
+// object's drawing goes into a group form read by luminosity as the soft
+// mask of a state set around the object, so the page shows it fading as the
+// host draws it. Every stream change starts the writers' caches afresh.
+int32_t PdfFilter::TransparencyStep(int32_t step) {
+  if (pageNode_ == nullptr || capturing_) return 0;
+  auto switchTo = [this](PdfStream* stream) {
+    writer_.SetStream(stream);
+    writer_.InvalidateGraphicsState();
+    text_.ResetTextState();
+  };
+  switch (step) {
+    case 0: {
+      char name[24];
+      std::snprintf(name, sizeof name, "SM%u", ++maskCount_);
+      const uint32_t state = PdfNameToId(name);
+      PdfStream* group = state != 0 ? pageNode_->AddLuminosityMask(state) : nullptr;
+      if (group == nullptr) {
+        PushError(kPdfErrCannotCreateObject, "soft mask");
+        return 0;
+      }
+      AddStreamFilters(*group);
+      if (rootOutput_ != nullptr) rootOutput_->RequireVersion(4);
+      maskedStreams_.push_back({writer_.stream(), state, false});
+      switchTo(group);
+      // A fresh form starts in the PDF defaults.
+      writer_.ResetGraphicsState();
+      return 1;
+    }
+    case 1: {
+      if (maskedStreams_.empty() || maskedStreams_.back().objectOpen) return 0;
+      MaskedStream& masked = maskedStreams_.back();
+      switchTo(masked.stream);
+      masked.objectOpen = true;
+      PdfOperandValues name;
+      name.kind = 1;
+      name.integers[0] = static_cast<int32_t>(masked.state);
+      return writer_.SaveGraphicsState() && writer_.Write(kOpSetGState, &name) ? 1 : 0;
+    }
+    case 2: {
+      if (maskedStreams_.empty() || !maskedStreams_.back().objectOpen) return 0;
+      maskedStreams_.pop_back();
+      text_.ResetTextState();
+      return writer_.RestoreGraphicsState();
+    }
+    default: return 0;
+  }
 }
 
 int32_t PdfExportDocument::BeginDocument() {

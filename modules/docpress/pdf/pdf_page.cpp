@@ -187,9 +187,42 @@ bool PdfPageNode::SetHalftone(uint32_t* extGState, int32_t frequency, int32_t an
         !made->Set(PdfNameToId("HT"), std::make_unique<PdfReference>(screen->number(), 0)))
       return false;
   }
-  auto states = std::make_unique<PdfDictionary>();
-  return states->Set(PdfNameToId("DefaultGState"), std::make_unique<PdfReference>(*extGState, 0)) &&
-         resources_->Set(kNameExtGState, std::move(states));
+  PdfDictionary* states = GraphicsStates();
+  return states != nullptr && states->Set(PdfNameToId("DefaultGState"), std::make_unique<PdfReference>(*extGState, 0));
+}
+
+PdfDictionary* PdfPageNode::GraphicsStates() {
+  PdfObject* states = resources_->Find(kNameExtGState);
+  if (states != nullptr && states->GetType() == PdfKind::kDictionary) return static_cast<PdfDictionary*>(states);
+  return SetOwned(*resources_, kNameExtGState, std::make_unique<PdfDictionary>());
+}
+
+PdfStream* PdfPageNode::AddLuminosityMask(uint32_t name) {
+  if (!isPage_ || resources_ == nullptr) return nullptr;
+  PdfDictionary* states = GraphicsStates();
+  auto form = std::make_unique<PdfStream>();
+  auto group = std::make_unique<PdfDictionary>();
+  auto mask = std::make_unique<PdfDictionary>();
+  auto state = std::make_unique<PdfDictionary>();
+  // The mask's drawing lies in the page's space at the place it is set,
+  // anywhere on the page; outside it the backdrop, black, hides the object.
+  auto box = std::make_unique<PdfArray>();
+  box->AddRect(-100000, -100000, 100000, 100000);
+  if (states == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
+      !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
+      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
+      !form->Set(PdfNameToId("BBox"), std::move(box)) ||
+      !form->Set(kNameResources, std::make_unique<PdfReference>(resources_)) ||
+      !group->SetNameId(kNameType, PdfNameToId("Group")) ||
+      !group->SetNameId(PdfNameToId("S"), PdfNameToId("Transparency")) ||
+      !group->SetNameId(PdfNameToId("CS"), PdfNameToId("DeviceGray")) ||
+      !form->Set(PdfNameToId("Group"), std::move(group)) || !mask->SetNameId(kNameType, PdfNameToId("Mask")) ||
+      !mask->SetNameId(PdfNameToId("S"), PdfNameToId("Luminosity")) ||
+      !mask->Set(PdfNameToId("G"), std::make_unique<PdfReference>(form.get())) ||
+      !state->SetNameId(kNameType, kNameExtGState) || !state->Set(PdfNameToId("SMask"), std::move(mask)) ||
+      !states->Set(name, std::move(state)))
+    return nullptr;
+  return AddFormStream(std::move(form));
 }
 
 PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples,
@@ -211,6 +244,10 @@ PdfStream* PdfPageNode::AddForm(uint32_t name) {
       !form->Set(PdfNameToId("BBox"), std::move(box)) ||
       !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
     return nullptr;
+  return AddFormStream(std::move(form));
+}
+
+PdfStream* PdfPageNode::AddFormStream(std::unique_ptr<PdfStream> form) {
   forms_.push_back(std::move(form));
   return forms_.back().get();
 }

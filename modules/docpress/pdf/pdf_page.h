@@ -59,6 +59,10 @@ class PdfPageNode : public PdfDictionary {
   // with the document's other pending objects) and *extGState takes the
   // ExtGState's number, which the caller hands to every later page.
   bool SetHalftone(uint32_t* extGState, int32_t frequency, int32_t angle, uint32_t spotFunction);
+  // A soft mask read by luminosity: the group form whose drawing is the
+  // mask (written after the page's contents), and in the page's /ExtGState
+  // the state `name` that sets it. Null when either cannot be made.
+  PdfStream* AddLuminosityMask(uint32_t name);
   PdfReference* AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
@@ -71,6 +75,9 @@ class PdfPageNode : public PdfDictionary {
   PdfArray* kids_ = nullptr;
   PdfPageNode* currentKidNode_ = nullptr;
   PdfPageNode* parent_ = nullptr;
+  // The /ExtGState dictionary of the page's resources, made when missing.
+  PdfDictionary* GraphicsStates();
+  PdfStream* AddFormStream(std::unique_ptr<PdfStream> form);
   std::unique_ptr<PdfStream> contents_;
   std::vector<std::unique_ptr<PdfStream>> forms_;
   // A page owns its resources; the root's stay with the document's table.

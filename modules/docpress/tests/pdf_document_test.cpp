@@ -333,5 +333,51 @@ TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
   EXPECT_EQ(count("/DefaultGState "), 3u);
 }
 
+// Soft masks beside the halftone: each mask's state joins the page's one
+// /ExtGState dictionary, whichever comes first, and each has its own group.
+TEST_F(PdfDocumentTest, SoftMasksShareThePageStatesWithTheHalftone) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const std::string path = Path("masks.pdf");
+  {
+    PdfDocument document{std::unique_ptr<PdfSink>(PdfFileSink::Create(path.c_str(), false))};
+    ASSERT_TRUE(document.Begin(PdfDocInfo{}));
+    uint32_t state = 0;
+    PdfPageSetup setup;
+    setup.bounds = Bounds(100, 100);
+    std::unique_ptr<PdfPageNode> node;
+    ASSERT_TRUE(document.WritePage(
+        0, setup,
+        [&](PdfPageNode& page) {
+          document.RequireVersion(4);
+          return page.AddLuminosityMask(PdfNameToId("SM1")) != nullptr &&
+                 page.SetHalftone(&state, 133, 45, PdfNameToId("Round")) &&
+                 page.AddLuminosityMask(PdfNameToId("SM2")) != nullptr;
+        },
+        &node));
+    ASSERT_TRUE(document.WriteObject(node.get()));
+    ASSERT_TRUE(document.Finish());
+  }
+  // Soft masks came with PDF 1.4: the finished file's header says so, its
+  // offsets unchanged.
+  EXPECT_EQ(lm::testing::ReadText(path).substr(0, 10), "%PDF-1.4\r\n");
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  ASSERT_EQ(status, 0) << check;
+  EXPECT_NE(check.find("PDF Version: 1.4"), std::string::npos) << check;
+  const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
+  ASSERT_EQ(status, 0) << qdf;
+  auto count = [&qdf](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = qdf.find(part); at != std::string::npos; at = qdf.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("/DefaultGState "), 1u);
+  EXPECT_EQ(count("/SM1 <<"), 1u);
+  EXPECT_EQ(count("/SM2 <<"), 1u);
+  EXPECT_EQ(count("/S /Luminosity"), 2u);
+  EXPECT_EQ(count("/S /Transparency"), 2u);
+  EXPECT_EQ(count("/Subtype /Form"), 2u);
+}
+
 }  // namespace
 }  // namespace lm::docpress
