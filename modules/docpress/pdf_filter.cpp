@@ -24,6 +24,7 @@
 #include "pdf/pdf_settings.h"
 #include "pdf_fonts.h"
 #include "pdf_images.h"
+#include "pdf_links.h"
 #include "pdf_options_dialog.h"
 #include "pdf_state_queries.h"
 #include "pdf_text.h"
@@ -692,7 +693,11 @@ int32_t PdfExportDocument::BeginPage(int32_t pageIndex, FileRecord& /*record*/, 
   setup.bounds.right = rect.right;
   std::unique_ptr<PdfPageNode> node;
   const bool ok = document_.WritePage(
-      static_cast<uint32_t>(pageIndex), setup, [&](PdfPageNode&) { return filter_.ExportObjects(pageIndex) != 0; },
+      static_cast<uint32_t>(pageIndex), setup,
+      [&](PdfPageNode& page) {
+        AddPageLinks(pageIndex, rect, page);
+        return filter_.ExportObjects(pageIndex) != 0;
+      },
       &node);
   const bool written = ok && document_.WriteObject(node.get());
   return written ? 1 : 0;

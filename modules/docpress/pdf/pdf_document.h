@@ -23,11 +23,6 @@ struct PdfDocInfo {
   bool hasFormFields = false;
 };
 
-// A page rectangle in 16.16 fixed-point points.
-struct PdfPageBounds {
-  int32_t top = 0, left = 0, bottom = 0, right = 0;
-};
-
 struct PdfPageSetup {
   PdfPageBounds bounds;
   std::string name;

@@ -257,6 +257,8 @@ bool PdfPageNode::WriteAfter(PdfOutput& out) {
   if (contents_ != nullptr && !contents_->Write(out)) return false;
   for (const std::unique_ptr<PdfStream>& form : forms_)
     if (!form->Write(out)) return false;
+  for (PdfObject* annotation : annotationObjects_)
+    if (!annotation->Write(out)) return false;
   return true;
 }
 

@@ -29,6 +29,11 @@ struct PdfPageTransition {
 
 PdfPageTransition MapPageTransition(const PdfTransitionRecord& record);
 
+// A rectangle in 16.16 fixed-point points.
+struct PdfPageBounds {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
 class PdfPageNode : public PdfDictionary {
  public:
   // Told when a page becomes current (index, page) and when it is finished (0, null).
@@ -64,6 +69,12 @@ class PdfPageNode : public PdfDictionary {
   // the state `name` that sets it. Null when either cannot be made.
   PdfStream* AddLuminosityMask(uint32_t name);
   PdfReference* AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
+  // A link annotation over `rect` (16.16 values, already in PDF page
+  // coordinates: y upwards), without a visible border: a jump to the named
+  // destination `target` when `internal`, else a URI action opening it.
+  bool AddLinkAnnot(const PdfPageBounds& rect, const char* target, bool internal);
+  // The page's /Annots array, made and set on first use; null when it cannot be.
+  PdfArray* Annotations();
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
   PdfPageNode* parent() const { return parent_; }
@@ -79,6 +90,9 @@ class PdfPageNode : public PdfDictionary {
   PdfDictionary* GraphicsStates();
   PdfStream* AddFormStream(std::unique_ptr<PdfStream> form);
   std::unique_ptr<PdfStream> contents_;
+  PdfArray* annotations_ = nullptr;
+  // The annotations, written right after the page (the table owns them).
+  std::vector<PdfObject*> annotationObjects_;
   std::vector<std::unique_ptr<PdfStream>> forms_;
   // A page owns its resources; the root's stay with the document's table.
   std::unique_ptr<PdfResource> ownResources_;

@@ -379,5 +379,53 @@ TEST_F(PdfDocumentTest, SoftMasksShareThePageStatesWithTheHalftone) {
   EXPECT_EQ(count("/Subtype /Form"), 2u);
 }
 
+// A link's text is outside input: written as a string it stays one string,
+// whatever bytes it holds, and a reader finds the very text as the URI of a
+// URI action and no other key; an internal link is a named destination.
+TEST_F(PdfDocumentTest, LinkTextsStayInsideTheirString) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const std::string path = Path("links.pdf");
+  const std::string hostile = "x) /S /Launch /F (calc\\\x7F\xE9\t(";
+  {
+    PdfDocument document{std::unique_ptr<PdfSink>(PdfFileSink::Create(path.c_str(), false))};
+    ASSERT_TRUE(document.Begin(PdfDocInfo{}));
+    PdfPageSetup setup;
+    setup.bounds = Bounds(100, 100);
+    std::unique_ptr<PdfPageNode> node;
+    const PdfPageBounds rect{700 << 16, 50 << 16, 680 << 16, 150 << 16};
+    ASSERT_TRUE(document.WritePage(
+        0, setup,
+        [&](PdfPageNode& page) {
+          return page.AddLinkAnnot(rect, hostile.c_str(), false) && page.AddLinkAnnot(rect, "LMPage1", true) &&
+                 !page.AddLinkAnnot(rect, "", false);
+        },
+        &node));
+    ASSERT_TRUE(document.WriteObject(node.get()));
+    ASSERT_TRUE(document.Finish());
+  }
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  ASSERT_EQ(status, 0) << check;
+  // The action's keys and its URI's bytes, as hex, then the jump's destination.
+  const std::string read =
+      RunCommand("qpdf --json --json-key=qpdf '" + path +
+                     "' | /usr/bin/python3 -c 'import json, sys\n"
+                     "d = json.load(sys.stdin)\n"
+                     "for o in d[\"qpdf\"][1].values():\n"
+                     "    v = o.get(\"value\")\n"
+                     "    if not isinstance(v, dict) or v.get(\"/Subtype\") != \"/Link\": continue\n"
+                     "    a = v.get(\"/A\")\n"
+                     "    print(sorted(a), a[\"/URI\"]) if a else print(v[\"/Dest\"], v[\"/Rect\"], v[\"/Border\"])'",
+                 &status);
+  ASSERT_EQ(status, 0) << read;
+  std::string hex;
+  for (unsigned char c : hostile) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  EXPECT_EQ(read, "['/S', '/Type', '/URI'] b:" + hex + "\n/LMPage1 [50, 700, 150, 680] [0, 0, 0]\n");
+}
+
 }  // namespace
 }  // namespace lm::docpress
