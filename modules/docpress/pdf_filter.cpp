@@ -23,6 +23,7 @@
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
 #include "pdf_fonts.h"
+#include "pdf_form_fields.h"
 #include "pdf_images.h"
 #include "pdf_links.h"
 #include "pdf_options_dialog.h"
@@ -33,6 +34,7 @@
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
 namespace lm::docpress {
@@ -333,7 +335,13 @@ class PdfFilter : public ExFilter {
   int32_t AnswerModeQuery(int32_t /*word*/) override { return settings_.optimizeText ? 0 : 1; }
   int32_t BeginObject(ObjectRef object, uintptr_t word) override {
     newObject_ = true;
+    BeginFormField(object);
     return ExFilter::BeginObject(object, word);
+  }
+  int32_t EndObject(int32_t word1, ObjectRef object, int32_t word2) override {
+    const int32_t result = ExFilter::EndObject(word1, object, word2);
+    if (field_.object == object) EndFormField();
+    return result;
   }
   int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                       int32_t word, int32_t flags) override;
@@ -438,6 +446,9 @@ class PdfFilter : public ExFilter {
     message.Report(kBoxExclamation);
   }
   bool NeedsHostDrawing() const;
+  void BeginFormField(ObjectRef object);
+  void EndFormField();
+  bool CollectFieldAppearance(const PdfTextRun& run, const ColorRecord& fill);
   double SpaceWidth() const;
   bool NeedsSimulatedBold(int16_t font, uint32_t style);
   int32_t WriteRun(const PdfTextRun& run, std::string_view text, int32_t flags);
@@ -481,6 +492,16 @@ class PdfFilter : public ExFilter {
   };
   std::vector<MaskedStream> maskedStreams_;
   uint32_t maskCount_ = 0;
+  // A text form field from the begin to the end of its object: its text is
+  // not drawn; the font, size and colour of its first run are its default
+  // appearance.
+  struct FormField {
+    ObjectRef object = kNoObject;
+    bool textSeen = false;
+    double fontSize = 0;
+    std::string appearance;
+  } field_;
+  uint32_t fieldResource_ = 0;
 };
 
 PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
@@ -493,6 +514,7 @@ PdfExportDocument::~PdfExportDocument() { filter_.SetOutput(nullptr); }
 DrawState& TextDrawState() { return *ModuleHostGlobals->hostContext->drawState; }
 
 bool PdfFilter::NeedsHostDrawing() const {
+  if (field_.object != kNoObject) return false;
   const DrawState& s = TextDrawState();
   return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1);
 }
@@ -552,6 +574,13 @@ int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const ch
 }
 
 int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_t flags) {
+  if (field_.object != kNoObject) {
+    if (!field_.textSeen) {
+      field_.textSeen = true;
+      if (CollectFieldAppearance(run, TextDrawState().fillColor)) fonts_.MarkUsedCodes(fieldResource_, text, true);
+    }
+    return 1;
+  }
   const bool fillOn = (flags & (kPathFill | kPathPenFill)) != 0, penOn = (flags & kPathStroke) != 0;
   const int32_t mode = PaintModeFromFlags(flags & (kPathFill | kPathPenFill | kPathStroke), 0);
   // The paint goes inside the text object, so that the runs of one object
@@ -676,10 +705,84 @@ int32_t PdfFilter::TransparencyStep(int32_t step) {
   }
 }
 
+// A text object the host marks as a form field becomes a fillable field.
+void PdfFilter::BeginFormField(ObjectRef object) {
+  field_ = FormField{};
+  if (pageNode_ == nullptr || Host().GetObjectKind(object) != kObjectText) return;
+  TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextFormField) == 0) return;
+  field_.object = object;
+}
+
+// The field's font (a standard font, every code of it usable), size and
+// fill colour as the text operators a viewer fills the field with.
+bool PdfFilter::CollectFieldAppearance(const PdfTextRun& run, const ColorRecord& fill) {
+  const uint32_t faces = run.style & (kRunBold | kRunItalic);
+  const uint32_t key = (uint16_t(run.font) | faces << 16) | kFontKeyFormField;
+  fieldResource_ = fonts_.Select(key, false, output_settings_.ascii, *pageNode_);
+  const char* name = fieldResource_ != 0 ? PdfNameText(fieldResource_) : nullptr;
+  double size = run.size;
+  if (outputScale_ != 0 && outputScale_ != 1) size /= outputScale_;
+  if (name == nullptr || size <= 0) return false;
+  int32_t model = 0;
+  uint32_t value = 0;
+  if (!PackColor(fill, &model, &value)) model = kPdfModelGray, value = 0;
+  auto channel = [value](int shift) { return PdfFormatReal(((value >> shift) & 0xFF) / 255.0); };
+  std::string colour = model == kPdfModelRgb ? channel(16) + " " + channel(8) + " " + channel(0) + " rg"
+                       : model == kPdfModelCmyk
+                           ? channel(24) + " " + channel(16) + " " + channel(8) + " " + channel(0) + " k"
+                           : channel(0) + " g";
+  field_.fontSize = size;
+  field_.appearance = "/" + std::string(name) + " " + PdfFormatReal(size) + " Tf " + colour;
+  return true;
+}
+
+// The field's widget on the page and its entry in the document's form. A
+// field without text takes its appearance from the style of its text, so
+// the export never has to edit the document to give it a character.
+void PdfFilter::EndFormField() {
+  const ObjectRef object = field_.object;
+  field_.object = kNoObject;
+  TextObjectInfo info{};
+  if (pageNode_ == nullptr || rootOutput_ == nullptr || Host().GetTextObjectInfo(object, &info) != 0) return;
+  if (!field_.textSeen && info.styles != nullptr) {
+    const TextStyle& style = info.styles[0];
+    PdfTextRun run;
+    run.font = style.font;
+    run.style = uint16_t(style.face & (kRunBold | kRunItalic));
+    run.size = style.size + style.sizeFraction / 65536.0;
+    // The text's own ink when it is a plain colour, else black.
+    const auto ink = static_cast<InkRef>(style.ink);
+    const void* data = Host().GetInkType(ink) == kInkSolid ? Host().GetInkData(ink) : nullptr;
+    ColorRecord colour{0, {}, 65535, {}, FourCC("gray")};
+    if (data != nullptr) std::memcpy(&colour, data, sizeof colour);
+    CollectFieldAppearance(run, colour);
+  }
+  if (field_.appearance.empty()) return;
+  FixedRect bounds{};
+  if (Host().GetObjectBounds(object, &bounds) != 0) return;
+  FixedRect page{};
+  GetPageBounds(0, &page);
+  const std::string_view text(info.chars != nullptr ? info.chars : "", info.chars != nullptr ? size_t(info.length) : 0);
+  const PdfFieldLayout layout = LayOutTextField(text, FirstParagraphAlignment(info), bounds, field_.fontSize,
+                                                (page.bottom - page.top) >> 16, Host().GetScreenResolution());
+  char name[33] = {};
+  Host().GetObjectName(object, name, sizeof name);
+  name[32] = '\0';
+  if (IsPrintableText(name, nullptr) == 0) name[0] = '\0';
+  // The form's appearance serves every field that would repeat it.
+  const std::string& shared = rootOutput_->catalog().formAppearance();
+  const char* own = !shared.empty() && shared != field_.appearance ? field_.appearance.c_str() : nullptr;
+  const uint32_t number =
+      pageNode_->AddTextField(name, own, layout.value.c_str(), layout.rect, layout.flags, layout.quadding);
+  if (number != 0) rootOutput_->catalog().AddFormField(number, field_.appearance.c_str());
+}
+
 int32_t PdfExportDocument::BeginDocument() {
   if (!sink_->Open()) return 0;
   filter_.SetOutput(&document_);
   PdfDocInfo info;
+  info.hasFormFields = DocumentHasFormFields();
   return document_.Begin(info) ? 1 : 0;
 }
 

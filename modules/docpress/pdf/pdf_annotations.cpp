@@ -1,4 +1,7 @@
 // The annotations of a page: link areas as jumps or URI actions.
+#include <cstdio>
+
+#include "exportkit/text_encoding.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_page.h"
 
@@ -42,6 +45,57 @@ bool PdfPageNode::AddLinkAnnot(const PdfPageBounds& rect, const char* target, bo
   PdfDictionary* made = annotation.release();
   annotationObjects_.push_back(made);
   return annotations->Add(std::make_unique<PdfReference>(made));
+}
+
+namespace {
+
+// Printable ASCII, CR and LF stay 8-bit; any other byte makes the text
+// UTF-16 (from the system's code page), or 8-bit when that cannot be had.
+std::unique_ptr<PdfString> FieldValue(const char* value) {
+  bool plain = true;
+  for (const char* c = value; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    plain = plain && ((byte >= 32 && byte <= 127) || byte == '\r' || byte == '\n');
+  }
+  if (!plain) {
+    char16_t wide[257];
+    const int32_t n = exportkit::MultiByteToWide(exportkit::GetAnsiCodePage(), value, wide, 257);
+    if (n > 0) return std::make_unique<PdfString>(std::u16string(wide, size_t(n - 1)));
+  }
+  return std::make_unique<PdfString>(value);
+}
+
+}  // namespace
+
+uint32_t PdfPageNode::AddTextField(const char* name, const char* appearance, const char* value,
+                                   const PdfPageBounds& rect, int32_t flags, int32_t quadding) {
+  PdfArray* annotations = Annotations();
+  if (annotations == nullptr || resources_ == nullptr) return 0;
+  auto widget = std::make_unique<PdfDictionary>();
+  char numbered[16];
+  if (name == nullptr || *name == '\0') {
+    std::snprintf(numbered, sizeof numbered, "Tf-%02zu", annotations->size() + 1);
+    name = numbered;
+  }
+  bool ok = widget->SetNameId(kNameType, PdfNameToId("Annot")) &&
+            widget->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Widget")) &&
+            widget->SetNameId(PdfNameToId("FT"), PdfNameToId("Tx")) && widget->SetString(PdfNameToId("T"), name) &&
+            widget->SetLong(PdfNameToId("F"), 4);
+  if (ok && flags != 0) widget->SetLong(PdfNameToId("Ff"), flags);
+  if (ok && quadding != 0) widget->SetLong(PdfNameToId("Q"), quadding);
+  if (ok && value != nullptr && *value != '\0') widget->Set(PdfNameToId("V"), FieldValue(value));
+  ok = ok && widget->SetReference(PdfNameToId("P"), this) && widget->SetReference(kNameDr, resources_);
+  if (ok && appearance != nullptr && *appearance != '\0') ok = widget->SetString(kNameDa, appearance);
+  auto area = std::make_unique<PdfArray>();
+  area->AddInteger(rect.left >> 16);
+  area->AddInteger(rect.bottom >> 16);
+  area->AddInteger(rect.right >> 16);
+  area->AddInteger(rect.top >> 16);
+  ok = ok && widget->Set(PdfNameToId("Rect"), std::move(area));
+  if (!ok || !widget->MakeIndirect(this, true)) return 0;
+  PdfDictionary* made = widget.release();
+  annotationObjects_.push_back(made);
+  return annotations->Add(std::make_unique<PdfReference>(made)) ? made->number() : 0;
 }
 
 }  // namespace lm::docpress
