@@ -22,6 +22,7 @@
 #include "pdf/pdf_errors.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
+#include "pdf_export_action.h"
 #include "pdf_fonts.h"
 #include "pdf_form_fields.h"
 #include "pdf_images.h"
@@ -170,10 +171,22 @@ class PdfFilter : public ExFilter {
     CopyFixedText(record.optionText, sizeof record.optionText, "reso=72");
   }
 
+  // A finished export while the host records becomes a step of the
+  // recording, with the options it ran with.
   int32_t Export(FileRecord& record, const void* optionData) override {
     Services().fileSystem->SetFileCreatorAndType(record.fileSpec, FourCC("CARO"), FourCC("PDF "));
-    return ExFilter::Export(record, optionData);
+    const int32_t result = ExFilter::Export(record, optionData);
+    if (result != 0 && Services().action->IsRecording() != 0) {
+      const PdfActionOptions used = ActionOptionsFromSettings(settings_);
+      PerformExportAction(record, &used, kActionContextRecordOnly);
+    }
+    return result;
   }
+  void OnActionPlay(ActionPlayRecord& request) override {
+    if (request.actionId == kPdfExportActionId)
+      request.result = ReplayExportAction(request.descriptor, request.context);
+  }
+  void OnActionPerform(const ActionPerformRecord& request) override { PerformStoredExportAction(request); }
 
   // A by-path export hands two bytes: the resolution.
   int32_t PathExportData(const char* /*path*/, lm::MemBlock* block) override {
@@ -213,6 +226,8 @@ class PdfFilter : public ExFilter {
       }
     } else if (RunPdfOptionsDialog(chosen, screen) == 0) {
       return 0;
+    } else {
+      SetActionDefaults(chosen);
     }
     ApplyOptionText(chosen);
     settings_ = chosen;
@@ -780,6 +795,9 @@ void PdfFilter::EndFormField() {
 
 int32_t PdfExportDocument::BeginDocument() {
   if (!sink_->Open()) return 0;
+  // Each file numbers its resource names from the start, so that the same
+  // document exported twice gives the same file.
+  PdfFreeDynamicNames();
   filter_.SetOutput(&document_);
   PdfDocInfo info;
   info.hasFormFields = DocumentHasFormFields();
