@@ -200,19 +200,13 @@ PdfDictionary* PdfPageNode::GraphicsStates() {
 PdfStream* PdfPageNode::AddLuminosityMask(uint32_t name) {
   if (!isPage_ || resources_ == nullptr) return nullptr;
   PdfDictionary* states = GraphicsStates();
-  auto form = std::make_unique<PdfStream>();
+  // The mask's drawing lies in the page's space at the place it is set,
+  // anywhere on the page; outside it the backdrop, black, hides the object.
+  std::unique_ptr<PdfStream> form = NewPageForm();
   auto group = std::make_unique<PdfDictionary>();
   auto mask = std::make_unique<PdfDictionary>();
   auto state = std::make_unique<PdfDictionary>();
-  // The mask's drawing lies in the page's space at the place it is set,
-  // anywhere on the page; outside it the backdrop, black, hides the object.
-  auto box = std::make_unique<PdfArray>();
-  box->AddRect(-100000, -100000, 100000, 100000);
-  if (states == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
-      !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
-      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
-      !form->Set(PdfNameToId("BBox"), std::move(box)) ||
-      !form->Set(kNameResources, std::make_unique<PdfReference>(resources_)) ||
+  if (states == nullptr || form == nullptr || !form->Set(kNameResources, std::make_unique<PdfReference>(resources_)) ||
       !group->SetNameId(kNameType, PdfNameToId("Group")) ||
       !group->SetNameId(PdfNameToId("S"), PdfNameToId("Transparency")) ||
       !group->SetNameId(PdfNameToId("CS"), PdfNameToId("DeviceGray")) ||
@@ -234,17 +228,22 @@ PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::functio
 PdfStream* PdfPageNode::AddForm(uint32_t name) {
   if (!isPage_ || resources_ == nullptr) return nullptr;
   PdfDictionary* xobjects = resources_->XObjects();
-  auto form = std::make_unique<PdfStream>();
-  auto box = std::make_unique<PdfArray>();
-  // A form clips to its box; a glyph's outline may lie anywhere on the page.
-  box->AddRect(-100000, -100000, 100000, 100000);
-  if (xobjects == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
-      !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
-      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
-      !form->Set(PdfNameToId("BBox"), std::move(box)) ||
-      !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
+  std::unique_ptr<PdfStream> form = NewPageForm();
+  if (xobjects == nullptr || form == nullptr || !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
     return nullptr;
   return AddFormStream(std::move(form));
+}
+
+std::unique_ptr<PdfStream> PdfPageNode::NewPageForm() {
+  auto form = std::make_unique<PdfStream>();
+  auto box = std::make_unique<PdfArray>();
+  // A form clips to its box; what it holds may lie anywhere on the page.
+  box->AddRect(-100000, -100000, 100000, 100000);
+  if (!form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
+      !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
+      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) || !form->Set(PdfNameToId("BBox"), std::move(box)))
+    return nullptr;
+  return form;
 }
 
 PdfStream* PdfPageNode::AddFormStream(std::unique_ptr<PdfStream> form) {

@@ -94,6 +94,8 @@ class PdfPageNode : public PdfDictionary {
   PdfPageNode* parent_ = nullptr;
   // The /ExtGState dictionary of the page's resources, made when missing.
   PdfDictionary* GraphicsStates();
+  // A form XObject of the page's document, its box covering the page and beyond.
+  std::unique_ptr<PdfStream> NewPageForm();
   PdfStream* AddFormStream(std::unique_ptr<PdfStream> form);
   std::unique_ptr<PdfStream> contents_;
   PdfArray* annotations_ = nullptr;

@@ -289,6 +289,12 @@ TEST_F(PdfDocumentTest, CompressedSampleIsAcceptedAndRendered) {
 namespace lm::docpress {
 namespace {
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // The halftone: one ExtGState and one Halftone object for the document,
 // named DefaultGState in every page's resources by the same number.
 TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
@@ -313,11 +319,7 @@ TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
   int status = 0;
   const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
   ASSERT_EQ(status, 0) << qdf;
-  auto count = [&qdf](const std::string& part) {
-    size_t n = 0;
-    for (size_t at = qdf.find(part); at != std::string::npos; at = qdf.find(part, at + 1)) ++n;
-    return n;
-  };
+  auto count = [&qdf](const std::string& part) { return Occurrences(qdf, part); };
   EXPECT_EQ(count("/Type /ExtGState"), 1u);
   EXPECT_EQ(count("/Type /Halftone"), 1u);
   const size_t halftone = qdf.find("/HalftoneType 1");
@@ -366,11 +368,7 @@ TEST_F(PdfDocumentTest, SoftMasksShareThePageStatesWithTheHalftone) {
   EXPECT_NE(check.find("PDF Version: 1.4"), std::string::npos) << check;
   const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
   ASSERT_EQ(status, 0) << qdf;
-  auto count = [&qdf](const std::string& part) {
-    size_t n = 0;
-    for (size_t at = qdf.find(part); at != std::string::npos; at = qdf.find(part, at + 1)) ++n;
-    return n;
-  };
+  auto count = [&qdf](const std::string& part) { return Occurrences(qdf, part); };
   EXPECT_EQ(count("/DefaultGState "), 1u);
   EXPECT_EQ(count("/SM1 <<"), 1u);
   EXPECT_EQ(count("/SM2 <<"), 1u);
