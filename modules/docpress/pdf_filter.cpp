@@ -355,7 +355,11 @@ class PdfFilter : public ExFilter {
   }
   int32_t EndObject(int32_t word1, ObjectRef object, int32_t word2) override {
     const int32_t result = ExFilter::EndObject(word1, object, word2);
-    if (field_.object == object) EndFormField();
+    if (field_.object == object) {
+      EndFormField();
+    } else if (pageNode_ != nullptr && !capturing_ && maskedStreams_.empty() && !FlushPageContent()) {
+      PushError(kPdfErrCannotWrite, "page content");
+    }
     return result;
   }
   int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
@@ -420,8 +424,7 @@ class PdfFilter : public ExFilter {
     if (!maskedStreams_.empty()) writer_.SetStream(maskedStreams_.front().stream);
     maskedStreams_.clear();
     if (writer_.PopMatrix() == 0) return 0;
-    const bool filtered = output_settings_.compress || output_settings_.ascii;
-    return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); }) ? 1 : 0;
+    return FlushPageContent() ? 1 : 0;
   }
 
   const PdfOutputSettings& outputSettings() const { return output_settings_; }
@@ -461,6 +464,13 @@ class PdfFilter : public ExFilter {
     message.Report(kBoxExclamation);
   }
   bool NeedsHostDrawing() const;
+  // The page's operations so far leave memory: a filtered stream writes them
+  // to its temporary file (after every object, so a page of many objects
+  // does not hold them all).
+  bool FlushPageContent() {
+    const bool filtered = output_settings_.compress || output_settings_.ascii;
+    return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); });
+  }
   void BeginFormField(ObjectRef object);
   void EndFormField();
   bool CollectFieldAppearance(const PdfTextRun& run, const ColorRecord& fill);
