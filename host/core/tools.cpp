@@ -15,6 +15,7 @@
 #include "host/undo.h"
 #include "platform/library.h"
 #include "sdk/file_messages.h"
+#include "sdk/services/action_service.h"
 #include "tool_data.h"
 
 namespace lm::host {
@@ -163,6 +164,21 @@ void Tools::Quit(int16_t toolId) {
   tool->entry = nullptr;
 }
 
+namespace {
+
+// A recorded export played back or performed from its data: the module runs
+// the export again, which draws for output as the export did (non-printing
+// layers left out).
+bool IsExportStep(uint32_t code, const void* data) {
+  constexpr uint32_t kFirstExportStep = 26906, kLastExportStep = 26908;
+  uint32_t id = 0;
+  if (code == TM_ACTION_PLAY && data != nullptr) id = static_cast<const ActionPlayRecord*>(data)->actionId;
+  if (code == TM_ACTION_PERFORM && data != nullptr) id = static_cast<const ActionPerformRecord*>(data)->actionId;
+  return id >= kFirstExportStep && id <= kLastExportStep;
+}
+
+}  // namespace
+
 int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) {
   if (IsHostTool(toolId)) {
     const HostToolHandler& handler = hostTools_[size_t(toolId - kFirstHostToolId)].handler;
@@ -174,7 +190,7 @@ int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) 
   if (tool == nullptr || tool->state != ToolState::Running) return kResultRefused;
   // A file export and a module's export of a document (a replayed export
   // action among them) both draw for output.
-  const bool export_ = code == TM_FILE_EXPORT || code == TM_EXPORT_DOCUMENT;
+  const bool export_ = code == TM_FILE_EXPORT || code == TM_EXPORT_DOCUMENT || IsExportStep(code, data);
   exporting_ += export_ ? 1 : 0;
   const int32_t answer = Deliver(*tool, code, data, data2);
   exporting_ -= export_ ? 1 : 0;

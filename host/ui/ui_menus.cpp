@@ -35,6 +35,7 @@ constexpr struct {
     {1042, "Links"},
     {1111, "Arrange"},
     {kWindowHostMenu, "Window"},
+    {kFileHostMenu, "File"},
     {kEditHostMenu, "Edit"},
     {1117, "Link Tools"},
     {1119, "Align"},
@@ -210,9 +211,9 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   if (constexpr std::string_view kSlideTransition = "Slide Transition/";
       menuId == kLayoutHostMenu && label.starts_with(kSlideTransition))
     return ChooseSlideTransition(label.substr(kSlideTransition.size()));
-  if (menuId == kEditHostMenu) {
+  if (menuId == kEditHostMenu || menuId == kFileHostMenu) {
     bool own = false;
-    std::string said = ChooseEditMenuItem(label, &own);
+    std::string said = menuId == kEditHostMenu ? ChooseEditMenuItem(label, &own) : ChooseFileMenuItem(label, &own);
     if (own) return said;
   }
   bool chosen = false, found = false;

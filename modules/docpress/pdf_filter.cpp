@@ -22,8 +22,11 @@
 #include "pdf/pdf_errors.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
+#include "pdf_export_action.h"
 #include "pdf_fonts.h"
+#include "pdf_form_fields.h"
 #include "pdf_images.h"
+#include "pdf_links.h"
 #include "pdf_options_dialog.h"
 #include "pdf_state_queries.h"
 #include "pdf_text.h"
@@ -32,6 +35,7 @@
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_mode_service.h"
 #include "sdk/services/view_draw_service.h"
+#include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
 namespace lm::docpress {
@@ -50,6 +54,11 @@ class HostFileSink : public PdfSink {
   bool Put(const void* data, size_t count) override {
     const auto n = static_cast<uint32_t>(count);
     return file_.Write(data, &n, 0) != 0;
+  }
+  bool Overwrite(uint64_t offset, const void* data, size_t count) override {
+    const auto n = static_cast<uint32_t>(count);
+    return offset <= INT32_MAX && file_.SeekTo(static_cast<int32_t>(offset)) != 0 && file_.Write(data, &n, 0) != 0 &&
+           file_.SeekToEnd() != 0;
   }
   bool Commit() { return file_.Commit() != 0; }
   void Delete() {
@@ -162,10 +171,22 @@ class PdfFilter : public ExFilter {
     CopyFixedText(record.optionText, sizeof record.optionText, "reso=72");
   }
 
+  // A finished export while the host records becomes a step of the
+  // recording, with the options it ran with.
   int32_t Export(FileRecord& record, const void* optionData) override {
     Services().fileSystem->SetFileCreatorAndType(record.fileSpec, FourCC("CARO"), FourCC("PDF "));
-    return ExFilter::Export(record, optionData);
+    const int32_t result = ExFilter::Export(record, optionData);
+    if (result != 0 && Services().action->IsRecording() != 0) {
+      const PdfActionOptions used = ActionOptionsFromSettings(settings_);
+      PerformExportAction(record, &used, kActionContextRecordOnly);
+    }
+    return result;
   }
+  void OnActionPlay(ActionPlayRecord& request) override {
+    if (request.actionId == kPdfExportActionId)
+      request.result = ReplayExportAction(request.descriptor, request.context);
+  }
+  void OnActionPerform(const ActionPerformRecord& request) override { PerformStoredExportAction(request); }
 
   // A by-path export hands two bytes: the resolution.
   int32_t PathExportData(const char* /*path*/, lm::MemBlock* block) override {
@@ -205,6 +226,8 @@ class PdfFilter : public ExFilter {
       }
     } else if (RunPdfOptionsDialog(chosen, screen) == 0) {
       return 0;
+    } else {
+      SetActionDefaults(chosen);
     }
     ApplyOptionText(chosen);
     settings_ = chosen;
@@ -244,7 +267,7 @@ class PdfFilter : public ExFilter {
     fonts_.Clear();
     FreeImageCache();
   }
-  void SetOutput(PdfOutput* out) { rootOutput_ = out; }
+  void SetOutput(PdfDocument* out) { rootOutput_ = out; }
 
   void SetCurrentPage(PdfPageNode* page) {
     PdfStream* contents = page != nullptr ? page->GetContents() : nullptr;
@@ -252,6 +275,8 @@ class PdfFilter : public ExFilter {
     writer_.SetStream(contents);
     if (page != nullptr) text_.ResetTextState();
     pageNode_ = page;
+    maskedStreams_.clear();
+    maskCount_ = 0;
     glyphsEmpty_.clear();
     glyphNames_.clear();
   }
@@ -298,8 +323,10 @@ class PdfFilter : public ExFilter {
     list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
     list.Hook<&LmGate::PolyShapePassOn>(&port.DrawPolyShape);
     list.Hook<&LmGate::CurveShapePassOn>(&port.DrawCurveShape);
+    list.Hook<&LmGate::TransparencyStep>(&port.TransparencyStep);
     return 1;
   }
+  int32_t TransparencyStep(int32_t step) override;
   // The host fills a shape and then strokes the same path; held together,
   // the two go out as one path painted with one fill-and-stroke operator.
   int32_t BeginExport() override {
@@ -323,7 +350,17 @@ class PdfFilter : public ExFilter {
   int32_t AnswerModeQuery(int32_t /*word*/) override { return settings_.optimizeText ? 0 : 1; }
   int32_t BeginObject(ObjectRef object, uintptr_t word) override {
     newObject_ = true;
+    BeginFormField(object);
     return ExFilter::BeginObject(object, word);
+  }
+  int32_t EndObject(int32_t word1, ObjectRef object, int32_t word2) override {
+    const int32_t result = ExFilter::EndObject(word1, object, word2);
+    if (field_.object == object) {
+      EndFormField();
+    } else if (pageNode_ != nullptr && !capturing_ && maskedStreams_.empty() && !FlushPageContent()) {
+      PushError(kPdfErrCannotWrite, "page content");
+    }
+    return result;
   }
   int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                       int32_t word, int32_t flags) override;
@@ -382,9 +419,12 @@ class PdfFilter : public ExFilter {
     return writer_.Write(kOpSetGState, &name);
   }
   int32_t EndPageContent() override {
+    // A mask left open by a drawing that stopped part-way gives the page
+    // its own stream back.
+    if (!maskedStreams_.empty()) writer_.SetStream(maskedStreams_.front().stream);
+    maskedStreams_.clear();
     if (writer_.PopMatrix() == 0) return 0;
-    const bool filtered = output_settings_.compress || output_settings_.ascii;
-    return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); }) ? 1 : 0;
+    return FlushPageContent() ? 1 : 0;
   }
 
   const PdfOutputSettings& outputSettings() const { return output_settings_; }
@@ -424,6 +464,16 @@ class PdfFilter : public ExFilter {
     message.Report(kBoxExclamation);
   }
   bool NeedsHostDrawing() const;
+  // The page's operations so far leave memory: a filtered stream writes them
+  // to its temporary file (after every object, so a page of many objects
+  // does not hold them all).
+  bool FlushPageContent() {
+    const bool filtered = output_settings_.compress || output_settings_.ascii;
+    return writer_.Flush([filtered](PdfStream& s) { return !filtered || s.SpillItems(); });
+  }
+  void BeginFormField(ObjectRef object);
+  void EndFormField();
+  bool CollectFieldAppearance(const PdfTextRun& run, const ColorRecord& fill);
   double SpaceWidth() const;
   bool NeedsSimulatedBold(int16_t font, uint32_t style);
   int32_t WriteRun(const PdfTextRun& run, std::string_view text, int32_t flags);
@@ -443,7 +493,7 @@ class PdfFilter : public ExFilter {
   PdfContentWriter writer_;
   PdfContentWriter glyphWriter_;
   PdfPageNode* pageNode_ = nullptr;
-  PdfOutput* rootOutput_ = nullptr;
+  PdfDocument* rootOutput_ = nullptr;
   PdfTextWriter text_{writer_};
   PdfFontList fonts_;
   bool newObject_ = true;
@@ -458,6 +508,25 @@ class PdfFilter : public ExFilter {
   // The document's ExtGState object, 0 until the first page makes it.
   uint32_t halftoneState_ = 0;
   int32_t jpegQuality_ = 0;
+  // While an object's mask is drawn: the streams its drawing interrupted,
+  // and the name of the state that sets the mask once the object follows.
+  struct MaskedStream {
+    PdfStream* stream;
+    uint32_t state;
+    bool objectOpen;
+  };
+  std::vector<MaskedStream> maskedStreams_;
+  uint32_t maskCount_ = 0;
+  // A text form field from the begin to the end of its object: its text is
+  // not drawn; the font, size and colour of its first run are its default
+  // appearance.
+  struct FormField {
+    ObjectRef object = kNoObject;
+    bool textSeen = false;
+    double fontSize = 0;
+    std::string appearance;
+  } field_;
+  uint32_t fieldResource_ = 0;
 };
 
 PdfExportDocument::PdfExportDocument(PdfFilter& filter, FileRecord& record)
@@ -470,6 +539,7 @@ PdfExportDocument::~PdfExportDocument() { filter_.SetOutput(nullptr); }
 DrawState& TextDrawState() { return *ModuleHostGlobals->hostContext->drawState; }
 
 bool PdfFilter::NeedsHostDrawing() const {
+  if (field_.object != kNoObject) return false;
   const DrawState& s = TextDrawState();
   return s.pattern != 0 || (s.fillInkOn != 0 && s.fillInkKind != 1);
 }
@@ -529,6 +599,13 @@ int32_t PdfFilter::DrawTextRun(void* /*context*/, int16_t h, int16_t v, const ch
 }
 
 int32_t PdfFilter::WriteRun(const PdfTextRun& run, std::string_view text, int32_t flags) {
+  if (field_.object != kNoObject) {
+    if (!field_.textSeen) {
+      field_.textSeen = true;
+      if (CollectFieldAppearance(run, TextDrawState().fillColor)) fonts_.MarkUsedCodes(fieldResource_, text, true);
+    }
+    return 1;
+  }
   const bool fillOn = (flags & (kPathFill | kPathPenFill)) != 0, penOn = (flags & kPathStroke) != 0;
   const int32_t mode = PaintModeFromFlags(flags & (kPathFill | kPathPenFill | kPathStroke), 0);
   // The paint goes inside the text object, so that the runs of one object
@@ -604,10 +681,136 @@ int32_t PdfFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, 
   return PdfPlacePicture(picture, matrix, options, *pageNode_, writer_);
 }
 
+// An object drawn through its transparency object: the transparency
+// object's drawing goes into a group form read by luminosity as the soft
+// mask of a state set around the object, so the page shows it fading as the
+// host draws it. Every stream change starts the writers' caches afresh.
+int32_t PdfFilter::TransparencyStep(int32_t step) {
+  if (pageNode_ == nullptr || capturing_) return 0;
+  auto switchTo = [this](PdfStream* stream) {
+    writer_.SetStream(stream);
+    writer_.InvalidateGraphicsState();
+    text_.ResetTextState();
+  };
+  switch (step) {
+    case 0: {
+      char name[24];
+      std::snprintf(name, sizeof name, "SM%u", ++maskCount_);
+      const uint32_t state = PdfNameToId(name);
+      PdfStream* group = state != 0 ? pageNode_->AddLuminosityMask(state) : nullptr;
+      if (group == nullptr) {
+        PushError(kPdfErrCannotCreateObject, "soft mask");
+        return 0;
+      }
+      AddStreamFilters(*group);
+      if (rootOutput_ != nullptr) rootOutput_->RequireVersion(4);
+      maskedStreams_.push_back({writer_.stream(), state, false});
+      switchTo(group);
+      // A fresh form starts in the PDF defaults.
+      writer_.ResetGraphicsState();
+      return 1;
+    }
+    case 1: {
+      if (maskedStreams_.empty() || maskedStreams_.back().objectOpen) return 0;
+      MaskedStream& masked = maskedStreams_.back();
+      switchTo(masked.stream);
+      masked.objectOpen = true;
+      PdfOperandValues name;
+      name.kind = 1;
+      name.integers[0] = static_cast<int32_t>(masked.state);
+      return writer_.SaveGraphicsState() && writer_.Write(kOpSetGState, &name) ? 1 : 0;
+    }
+    case 2: {
+      if (maskedStreams_.empty() || !maskedStreams_.back().objectOpen) return 0;
+      maskedStreams_.pop_back();
+      text_.ResetTextState();
+      return writer_.RestoreGraphicsState();
+    }
+    default: return 0;
+  }
+}
+
+// A text object the host marks as a form field becomes a fillable field.
+void PdfFilter::BeginFormField(ObjectRef object) {
+  field_ = FormField{};
+  if (pageNode_ == nullptr || Host().GetObjectKind(object) != kObjectText) return;
+  TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextFormField) == 0) return;
+  field_.object = object;
+}
+
+// The field's font (a standard font, every code of it usable), size and
+// fill colour as the text operators a viewer fills the field with.
+bool PdfFilter::CollectFieldAppearance(const PdfTextRun& run, const ColorRecord& fill) {
+  const uint32_t faces = run.style & (kRunBold | kRunItalic);
+  const uint32_t key = (uint16_t(run.font) | faces << 16) | kFontKeyFormField;
+  fieldResource_ = fonts_.Select(key, false, output_settings_.ascii, *pageNode_);
+  const char* name = fieldResource_ != 0 ? PdfNameText(fieldResource_) : nullptr;
+  double size = run.size;
+  if (outputScale_ != 0 && outputScale_ != 1) size /= outputScale_;
+  if (name == nullptr || size <= 0) return false;
+  int32_t model = 0;
+  uint32_t value = 0;
+  if (!PackColor(fill, &model, &value)) model = kPdfModelGray, value = 0;
+  auto channel = [value](int shift) { return PdfFormatReal(((value >> shift) & 0xFF) / 255.0); };
+  std::string colour = model == kPdfModelRgb ? channel(16) + " " + channel(8) + " " + channel(0) + " rg"
+                       : model == kPdfModelCmyk
+                           ? channel(24) + " " + channel(16) + " " + channel(8) + " " + channel(0) + " k"
+                           : channel(0) + " g";
+  field_.fontSize = size;
+  field_.appearance = "/" + std::string(name) + " " + PdfFormatReal(size) + " Tf " + colour;
+  return true;
+}
+
+// The field's widget on the page and its entry in the document's form. A
+// field without text takes its appearance from the style of its text, so
+// the export never has to edit the document to give it a character.
+void PdfFilter::EndFormField() {
+  const ObjectRef object = field_.object;
+  field_.object = kNoObject;
+  TextObjectInfo info{};
+  if (pageNode_ == nullptr || rootOutput_ == nullptr || Host().GetTextObjectInfo(object, &info) != 0) return;
+  if (!field_.textSeen && info.styles != nullptr) {
+    const TextStyle& style = info.styles[0];
+    PdfTextRun run;
+    run.font = style.font;
+    run.style = uint16_t(style.face & (kRunBold | kRunItalic));
+    run.size = style.size + style.sizeFraction / 65536.0;
+    // The text's own ink when it is a plain colour, else black.
+    const auto ink = static_cast<InkRef>(style.ink);
+    const void* data = Host().GetInkType(ink) == kInkSolid ? Host().GetInkData(ink) : nullptr;
+    ColorRecord colour{0, {}, 65535, {}, FourCC("gray")};
+    if (data != nullptr) std::memcpy(&colour, data, sizeof colour);
+    CollectFieldAppearance(run, colour);
+  }
+  if (field_.appearance.empty()) return;
+  FixedRect bounds{};
+  if (Host().GetObjectBounds(object, &bounds) != 0) return;
+  FixedRect page{};
+  GetPageBounds(0, &page);
+  const std::string_view text(info.chars != nullptr ? info.chars : "", info.chars != nullptr ? size_t(info.length) : 0);
+  const PdfFieldLayout layout = LayOutTextField(text, FirstParagraphAlignment(info), bounds, field_.fontSize,
+                                                (page.bottom - page.top) >> 16, Host().GetScreenResolution());
+  char name[33] = {};
+  Host().GetObjectName(object, name, sizeof name);
+  name[32] = '\0';
+  if (IsPrintableText(name, nullptr) == 0) name[0] = '\0';
+  // The form's appearance serves every field that would repeat it.
+  const std::string& shared = rootOutput_->catalog().formAppearance();
+  const char* own = !shared.empty() && shared != field_.appearance ? field_.appearance.c_str() : nullptr;
+  const uint32_t number =
+      pageNode_->AddTextField(name, own, layout.value.c_str(), layout.rect, layout.flags, layout.quadding);
+  if (number != 0) rootOutput_->catalog().AddFormField(number, field_.appearance.c_str());
+}
+
 int32_t PdfExportDocument::BeginDocument() {
   if (!sink_->Open()) return 0;
+  // Each file numbers its resource names from the start, so that the same
+  // document exported twice gives the same file.
+  PdfFreeDynamicNames();
   filter_.SetOutput(&document_);
   PdfDocInfo info;
+  info.hasFormFields = DocumentHasFormFields();
   return document_.Begin(info) ? 1 : 0;
 }
 
@@ -621,7 +824,11 @@ int32_t PdfExportDocument::BeginPage(int32_t pageIndex, FileRecord& /*record*/, 
   setup.bounds.right = rect.right;
   std::unique_ptr<PdfPageNode> node;
   const bool ok = document_.WritePage(
-      static_cast<uint32_t>(pageIndex), setup, [&](PdfPageNode&) { return filter_.ExportObjects(pageIndex) != 0; },
+      static_cast<uint32_t>(pageIndex), setup,
+      [&](PdfPageNode& page) {
+        AddPageLinks(pageIndex, rect, page);
+        return filter_.ExportObjects(pageIndex) != 0;
+      },
       &node);
   const bool written = ok && document_.WriteObject(node.get());
   return written ? 1 : 0;

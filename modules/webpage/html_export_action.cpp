@@ -6,7 +6,6 @@
 #include "exportkit/filter.h"
 #include "exportkit/host_access.h"
 #include "sdk/byte_order.h"
-#include "sdk/services/file_system_service.h"
 
 namespace lm::webpage {
 namespace {
@@ -14,38 +13,14 @@ namespace {
 using lm::Services;
 
 lm::ActionService& Actions() { return *Services().action; }
-lm::FileSystemService& Files() { return *Services().fileSystem; }
 
-constexpr uint32_t kActionStringFirst = 8419, kActionStringSecond = 8420;
-
-// Descriptor keys, in the order they are written.
-constexpr uint32_t kKeyHead = 25116, kKeyActionId = 36501, kKeyFile = 25307;
-constexpr int32_t kHeadValue = 8000010;
+// Descriptor keys, in the order they are written after the file record.
 constexpr uint32_t kKeyCreateFolder = 36562, kKeyImageFolder = 36563, kKeySeparatePages = 36564,
                    kKeyNavigationFile = 36565, kKeyExternalStyles = 36566;
 constexpr uint32_t kKeyFileFormat = 36567, kKeyExportMode = 36568, kKeyTextRendering = 36569, kKeyImageFormat = 36531,
                    kKeyQuality = 36533, kKeyAntialiasing = 36513;
 
-// The enumerated codes of a field: code i stands for values[i]; a code not
-// in the list gives `other`.
-struct Enumeration {
-  const uint32_t* codes;
-  const uint32_t* values;
-  size_t count;
-  uint32_t otherCode;  // written for a value not in the list
-  uint32_t otherValue;
-
-  uint32_t CodeOf(uint32_t value) const {
-    for (size_t i = 0; i < count; ++i)
-      if (values[i] == value) return codes[i];
-    return otherCode;
-  }
-  uint32_t ValueOf(uint32_t code) const {
-    for (size_t i = 0; i < count; ++i)
-      if (codes[i] == code) return values[i];
-    return otherValue;
-  }
-};
+using Enumeration = lm::exportkit::ActionEnumeration;
 
 constexpr uint32_t kFileFormatCodes[] = {36570}, kFileFormatValues[] = {1};
 constexpr uint32_t kExportModeCodes[] = {36573, 36664}, kExportModeValues[] = {2, 3};
@@ -135,56 +110,17 @@ const HtmlOptionsRecord& ActionDefaults() { return gSavedOptions; }
 
 // --- The action -----------------------------------------------------------
 
-ExportAction::ExportAction() : ModuleAction(kHtmlActionOwner, kHtmlActionStep, 1, 0) {
-  firstStringId = kActionStringFirst;
-  secondStringId = kActionStringSecond;
-  Files().NewFileSpec(&record_.fileSpec);
-  ResetParameters();
-}
-
 ExportAction::ExportAction(const lm::FileRecord& record, const HtmlActionOptions& given) : ExportAction() {
   options = given;
   SetFileRecord(record);
 }
 
-ExportAction::~ExportAction() {
-  if (record_.fileSpec != 0) Files().DisposeFileSpec(record_.fileSpec);
-}
-
-void ExportAction::SetFileRecord(const lm::FileRecord& given) {
-  const lm::FileSpec held = record_.fileSpec;
-  record_ = given;
-  record_.fileSpec = 0;
-  // These exports write whole pages and read no list of layers, so the action
-  // keeps no copy of one.
-  record_.dataBlock = 0;
-  if (given.fileSpec != 0) Files().CopyFileSpec(given.fileSpec, &record_.fileSpec);
-  if (held != 0) Files().DisposeFileSpec(held);
-}
-
-void ExportAction::OnResetParameters() {
-  if (record_.fileSpec != 0) Files().SetFileSpecPath(record_.fileSpec, "");
-  record_.status = 0;
-  record_.formatRow = 0;
-  record_.kind = lm::kFileExportOrdinary;
-  record_.dataBlock = 0;
-  record_.flag28 = 0;
-  record_.flag29 = 0;
-  record_.errorWord = 0;
-  record_.text[0] = 0;
-  record_.word288 = 0;
-  record_.flag292 = 0;
-  record_.keepContents = 0;
-}
-
 int32_t ExportAction::OnWriteParameters(lm::ActionDescriptor** holder) {
   lm::ActionService& a = Actions();
-  lm::ActionWriter* w = a.NewWriter();
+  int32_t s = 0;
+  lm::ActionWriter* w = BeginParameters(&s);
   if (w == nullptr) return -1;
   const HtmlActionOptions& o = options;
-  int32_t s = a.PutInteger(w, kKeyHead, kHeadValue);
-  if (s == 0) s = a.PutEnumerated(w, kKeyActionId, kHtmlExportActionId);
-  if (s == 0) s = a.PutFileSpec(w, kKeyFile, &record_, 1);
   if (s == 0) s = a.PutBoolean(w, kKeyCreateFolder, o.createFolder != 0);
   if (s == 0) s = a.PutBoolean(w, kKeyImageFolder, o.imageFolder != 0);
   if (s == 0) s = a.PutBoolean(w, kKeySeparatePages, o.separatePages != 0);
@@ -202,20 +138,24 @@ int32_t ExportAction::OnWriteParameters(lm::ActionDescriptor** holder) {
 int32_t ExportAction::OnReadParameters(lm::ActionDescriptor* descriptor) {
   lm::ActionService& a = Actions();
   // Every key but the file record's must be delivered.
-  uint32_t keys[] = {kKeyHead,           kKeyActionId,
-                     kKeyCreateFolder,   kKeyImageFolder,
-                     kKeySeparatePages,  kKeyNavigationFile,
-                     kKeyExternalStyles, kKeyFileFormat,
-                     kKeyExportMode,     kKeyTextRendering,
-                     kKeyImageFormat,    kKeyQuality,
-                     kKeyAntialiasing,   0};
-  lm::ActionReader* r = a.OpenReader(descriptor, keys);
+  uint32_t keys[] = {lm::exportkit::kExportActionHeadKey,
+                     lm::exportkit::kExportActionIdKey,
+                     kKeyCreateFolder,
+                     kKeyImageFolder,
+                     kKeySeparatePages,
+                     kKeyNavigationFile,
+                     kKeyExternalStyles,
+                     kKeyFileFormat,
+                     kKeyExportMode,
+                     kKeyTextRendering,
+                     kKeyImageFormat,
+                     kKeyQuality,
+                     kKeyAntialiasing,
+                     0};
+  int32_t s = 0;
+  lm::ActionReader* r = OpenParameters(descriptor, keys, &s);
   if (r == nullptr) return 0;
   uint32_t key = 0, type = 0;
-  int32_t head = 0;
-  uint32_t id = 0;
-  int32_t s = a.GetNextKey(r, &key, &type) != 0 && key == kKeyHead ? a.ReadInteger(r, &head) : -1;
-  if (s == 0) s = a.GetNextKey(r, &key, &type) != 0 && key == kKeyActionId ? a.ReadEnumerated(r, &id) : -1;
   auto boolean = [&](uint8_t* field) { return a.ReadBoolean(r, field); };
   auto enumerated = [&](const Enumeration& e, auto* field) {
     uint32_t code = 0;
@@ -225,16 +165,11 @@ int32_t ExportAction::OnReadParameters(lm::ActionDescriptor* descriptor) {
   };
   HtmlActionOptions& o = options;
   while (s == 0 && a.GetNextKey(r, &key, &type) != 0) {
+    if (key == lm::exportkit::kExportActionFileKey) {
+      s = ReadFileRecord(r);
+      continue;
+    }
     switch (key) {
-      case kKeyFile: {
-        const lm::FileSpec before = record_.fileSpec;
-        s = a.ReadFileSpec(r, &record_);
-        if (s == 0) {
-          record_.dataBlock = 0;
-          if (before != 0 && before != record_.fileSpec) Files().DisposeFileSpec(before);
-        }
-        break;
-      }
       case kKeyCreateFolder: s = boolean(&o.createFolder); break;
       case kKeyImageFolder: s = boolean(&o.imageFolder); break;
       case kKeySeparatePages: s = boolean(&o.separatePages); break;
@@ -249,15 +184,12 @@ int32_t ExportAction::OnReadParameters(lm::ActionDescriptor* descriptor) {
       default: s = -1; break;
     }
   }
-  s = a.CloseReader(s, r);
-  for (size_t i = 0; s == 0 && keys[i] != 0; ++i)
-    if (keys[i] != lm::kTypeNull) s = -1;
-  return s;
+  return CloseParameters(r, keys, s);
 }
 
 int32_t ExportAction::OnRun() {
   const HtmlOptionsRecord record = RecordFromActionOptions(options);
-  return lm::exportkit::RunExportFromAction(record_, record.data());
+  return RunExport(record.data());
 }
 
 // --- The host's calls -----------------------------------------------------

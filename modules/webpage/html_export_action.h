@@ -7,19 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "exportkit/export_action.h"
 #include "html_options.h"
 #include "sdk/records.h"
 #include "sdk/services/action_service.h"
-#include "shell/module_action.h"
 
 namespace lm::webpage {
 
-inline constexpr uint32_t kHtmlActionOwner = lm::FourCC("mfil");
-inline constexpr uint32_t kHtmlActionStep = 26054;
+inline constexpr uint32_t kHtmlActionOwner = lm::exportkit::kExportActionOwner;
+inline constexpr uint32_t kHtmlActionStep = lm::exportkit::kExportActionStep;
 // The framework's export action ids; this module's export is the HTML one.
-inline constexpr uint32_t kFirstExportActionId = 26906;
+inline constexpr uint32_t kFirstExportActionId = lm::exportkit::kFirstExportActionId;
 inline constexpr uint32_t kHtmlExportActionId = 26907;
-inline constexpr uint32_t kLastExportActionId = 26908;
+inline constexpr uint32_t kLastExportActionId = lm::exportkit::kLastExportActionId;
 
 // The options of a recorded export, as stored after the file record.
 struct HtmlActionOptions {
@@ -56,28 +56,17 @@ bool LoadActionOptions(const uint8_t* bytes, size_t size, HtmlActionOptions* opt
 void SetActionDefaults(const HtmlOptionsRecord& record);
 const HtmlOptionsRecord& ActionDefaults();
 
-class ExportAction : public lm::ModuleAction {
+class ExportAction : public lm::exportkit::RecordedExportAction {
  public:
-  ExportAction();
+  ExportAction() : RecordedExportAction(kHtmlExportActionId) {}
   ExportAction(const lm::FileRecord& record, const HtmlActionOptions& options);
-  ~ExportAction() override;
-  ExportAction(const ExportAction&) = delete;
-  ExportAction& operator=(const ExportAction&) = delete;
 
   int32_t OnWriteParameters(lm::ActionDescriptor** holder) override;
   int32_t OnReadParameters(lm::ActionDescriptor* descriptor) override;
-  void OnResetParameters() override;
   // The export with the action's record and options; the export's result.
   int32_t OnRun() override;
-  int32_t OnRunDialog() override { return -1; }
 
-  // Copies the record; the action gets its own copy of the file spec.
-  void SetFileRecord(const lm::FileRecord& record);
-  const lm::FileRecord& record() const { return record_; }
   HtmlActionOptions options;
-
- private:
-  lm::FileRecord record_{};
 };
 
 // Builds the action (null options: from the saved options) and hands it to

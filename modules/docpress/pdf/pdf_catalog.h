@@ -20,6 +20,8 @@ class PdfCatalog : public PdfDictionary {
   bool AddOutlineEntry(int32_t pageNumber, const char* title);
   bool EnsureAcroForm(bool documentHasFields);
   bool AddFormField(uint32_t fieldNumber, const char* appearance);
+  // The form's default appearance, empty until the first field gives it.
+  const std::string& formAppearance() const { return appearance_; }
 
  private:
   PdfDictionary* dests_ = nullptr;

@@ -36,6 +36,7 @@ void SetText(PdfDictionary& dictionary, uint32_t key, const std::string& text) {
 bool PdfDocument::Begin(const PdfDocInfo& info) {
   if (file_ == nullptr) return false;
   // "%" and four bytes above 127 tell transfer programs the file is binary.
+  minorVersion_ = 2;
   if (!WriteText("%PDF-1.2", true) || !Write("%\xA9\x9E\xED\x9D\xAE", 6, true)) return false;
   info_.SetString(kNameCreator, info.creator.c_str());
   info_.SetString(kNameProducer, kPdfProducer);
@@ -131,6 +132,12 @@ bool PdfDocument::Finish() {
     trailer_.SetReference(kNameInfo, &info_);
     ok = WriteText("trailer", true) && trailer_.Write(*this) && EndLineIfNeeded() && WriteText("startxref", true) &&
          WriteInt(static_cast<int64_t>(xrefOffset_), true) && WriteText("%%EOF", true);
+  }
+  // The version's digit follows "%PDF-1.".
+  const char minor = static_cast<char>('0' + std::min(minorVersion_, 9));
+  if (ok && minorVersion_ != 2 && !file_->Overwrite(7, &minor, 1)) {
+    PushError(kPdfErrCannotCreateObject, "file header");
+    ok = false;
   }
   if (auto* file = dynamic_cast<PdfFileSink*>(file_.get())) ok = file->Close() && ok;
   return ok;

@@ -2,6 +2,7 @@
 // cross-reference table, trailer and end marker.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -20,11 +21,6 @@ struct PdfDocInfo {
   std::optional<std::tm> created;                // left out when absent
   bool singlePage = false;                       // no outline and no destinations
   bool hasFormFields = false;
-};
-
-// A page rectangle in 16.16 fixed-point points.
-struct PdfPageBounds {
-  int32_t top = 0, left = 0, bottom = 0, right = 0;
 };
 
 struct PdfPageSetup {
@@ -48,6 +44,9 @@ class PdfDocument : public PdfOutput {
   bool WriteObject(PdfObject* object) { return object != nullptr && object->Write(*this); }
   bool Finish();
 
+  // The file uses what PDF 1.`minor` brought (soft masks: 4): the header
+  // written as 1.2 says so when the file is finished.
+  void RequireVersion(int32_t minor) { minorVersion_ = std::max(minorVersion_, minor); }
   void SetPageEvent(PdfPageNode::PageEvent event) { pageEvent_ = std::move(event); }
   PdfCatalog& catalog() { return catalog_; }
   PdfPageNode* root() const { return root_.get(); }
@@ -64,6 +63,7 @@ class PdfDocument : public PdfOutput {
   std::unique_ptr<PdfPageNode> root_;
   PdfPageNode::PageEvent pageEvent_;
   bool singlePage_ = false;
+  int32_t minorVersion_ = 2;
   uint64_t xrefOffset_ = 0;
 };
 

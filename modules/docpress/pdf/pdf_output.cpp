@@ -40,6 +40,17 @@ bool PdfFileSink::Put(const void* data, size_t count) {
   return file_ != nullptr && std::fwrite(data, 1, count, file_) == count;
 }
 
+bool PdfFileSink::Overwrite(uint64_t offset, const void* data, size_t count) {
+  return file_ != nullptr && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 &&
+         std::fwrite(data, 1, count, file_) == count && std::fseek(file_, 0, SEEK_END) == 0;
+}
+
+bool PdfStringSink::Overwrite(uint64_t offset, const void* data, size_t count) {
+  if (offset > text_.size() || count > text_.size() - offset) return false;
+  text_.replace(offset, count, static_cast<const char*>(data), count);
+  return true;
+}
+
 bool PdfFileSink::Close() {
   if (file_ == nullptr) return true;
   const bool ok = std::fclose(file_) == 0;

@@ -18,6 +18,9 @@ class PdfSink {
  public:
   virtual ~PdfSink() = default;
   virtual bool Put(const void* data, size_t count) = 0;
+  // Writes over bytes already put, `offset` from the start; later bytes go
+  // on at the end. False when the sink cannot go back.
+  virtual bool Overwrite(uint64_t /*offset*/, const void* /*data*/, size_t /*count*/) { return false; }
 };
 
 // A stdio file; owns the FILE.
@@ -28,6 +31,7 @@ class PdfFileSink : public PdfSink {
   // Creates `path`; an existing file is replaced only with `replace`.
   static PdfFileSink* Create(const char* path, bool replace);
   bool Put(const void* data, size_t count) override;
+  bool Overwrite(uint64_t offset, const void* data, size_t count) override;
   bool Close();
   std::FILE* file() const { return file_; }
 
@@ -38,6 +42,7 @@ class PdfFileSink : public PdfSink {
 class PdfStringSink : public PdfSink {
  public:
   bool Put(const void* data, size_t count) override;
+  bool Overwrite(uint64_t offset, const void* data, size_t count) override;
   const std::string& text() const { return text_; }
 
  private:

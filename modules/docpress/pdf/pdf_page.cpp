@@ -187,9 +187,36 @@ bool PdfPageNode::SetHalftone(uint32_t* extGState, int32_t frequency, int32_t an
         !made->Set(PdfNameToId("HT"), std::make_unique<PdfReference>(screen->number(), 0)))
       return false;
   }
-  auto states = std::make_unique<PdfDictionary>();
-  return states->Set(PdfNameToId("DefaultGState"), std::make_unique<PdfReference>(*extGState, 0)) &&
-         resources_->Set(kNameExtGState, std::move(states));
+  PdfDictionary* states = GraphicsStates();
+  return states != nullptr && states->Set(PdfNameToId("DefaultGState"), std::make_unique<PdfReference>(*extGState, 0));
+}
+
+PdfDictionary* PdfPageNode::GraphicsStates() {
+  PdfObject* states = resources_->Find(kNameExtGState);
+  if (states != nullptr && states->GetType() == PdfKind::kDictionary) return static_cast<PdfDictionary*>(states);
+  return SetOwned(*resources_, kNameExtGState, std::make_unique<PdfDictionary>());
+}
+
+PdfStream* PdfPageNode::AddLuminosityMask(uint32_t name) {
+  if (!isPage_ || resources_ == nullptr) return nullptr;
+  PdfDictionary* states = GraphicsStates();
+  // The mask's drawing lies in the page's space at the place it is set,
+  // anywhere on the page; outside it the backdrop, black, hides the object.
+  std::unique_ptr<PdfStream> form = NewPageForm();
+  auto group = std::make_unique<PdfDictionary>();
+  auto mask = std::make_unique<PdfDictionary>();
+  auto state = std::make_unique<PdfDictionary>();
+  if (states == nullptr || form == nullptr || !form->Set(kNameResources, std::make_unique<PdfReference>(resources_)) ||
+      !group->SetNameId(kNameType, PdfNameToId("Group")) ||
+      !group->SetNameId(PdfNameToId("S"), PdfNameToId("Transparency")) ||
+      !group->SetNameId(PdfNameToId("CS"), PdfNameToId("DeviceGray")) ||
+      !form->Set(PdfNameToId("Group"), std::move(group)) || !mask->SetNameId(kNameType, PdfNameToId("Mask")) ||
+      !mask->SetNameId(PdfNameToId("S"), PdfNameToId("Luminosity")) ||
+      !mask->Set(PdfNameToId("G"), std::make_unique<PdfReference>(form.get())) ||
+      !state->SetNameId(kNameType, kNameExtGState) || !state->Set(PdfNameToId("SMask"), std::move(mask)) ||
+      !states->Set(name, std::move(state)))
+    return nullptr;
+  return AddFormStream(std::move(form));
 }
 
 PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples,
@@ -201,16 +228,25 @@ PdfReference* PdfPageNode::AddImageResource(PdfImageKey& key, const std::functio
 PdfStream* PdfPageNode::AddForm(uint32_t name) {
   if (!isPage_ || resources_ == nullptr) return nullptr;
   PdfDictionary* xobjects = resources_->XObjects();
+  std::unique_ptr<PdfStream> form = NewPageForm();
+  if (xobjects == nullptr || form == nullptr || !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
+    return nullptr;
+  return AddFormStream(std::move(form));
+}
+
+std::unique_ptr<PdfStream> PdfPageNode::NewPageForm() {
   auto form = std::make_unique<PdfStream>();
   auto box = std::make_unique<PdfArray>();
-  // A form clips to its box; a glyph's outline may lie anywhere on the page.
+  // A form clips to its box; what it holds may lie anywhere on the page.
   box->AddRect(-100000, -100000, 100000, 100000);
-  if (xobjects == nullptr || !form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
+  if (!form->MakeIndirect(this, false) || !form->MakeLengthIndirect() ||
       !form->SetNameId(kNameType, PdfNameToId("XObject")) ||
-      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) ||
-      !form->Set(PdfNameToId("BBox"), std::move(box)) ||
-      !xobjects->Set(name, std::make_unique<PdfReference>(form.get())))
+      !form->SetNameId(PdfNameToId("Subtype"), PdfNameToId("Form")) || !form->Set(PdfNameToId("BBox"), std::move(box)))
     return nullptr;
+  return form;
+}
+
+PdfStream* PdfPageNode::AddFormStream(std::unique_ptr<PdfStream> form) {
   forms_.push_back(std::move(form));
   return forms_.back().get();
 }
@@ -220,6 +256,8 @@ bool PdfPageNode::WriteAfter(PdfOutput& out) {
   if (contents_ != nullptr && !contents_->Write(out)) return false;
   for (const std::unique_ptr<PdfStream>& form : forms_)
     if (!form->Write(out)) return false;
+  for (PdfObject* annotation : annotationObjects_)
+    if (!annotation->Write(out)) return false;
   return true;
 }
 

@@ -29,6 +29,11 @@ struct PdfPageTransition {
 
 PdfPageTransition MapPageTransition(const PdfTransitionRecord& record);
 
+// A rectangle in 16.16 fixed-point points.
+struct PdfPageBounds {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
 class PdfPageNode : public PdfDictionary {
  public:
   // Told when a page becomes current (index, page) and when it is finished (0, null).
@@ -59,7 +64,23 @@ class PdfPageNode : public PdfDictionary {
   // with the document's other pending objects) and *extGState takes the
   // ExtGState's number, which the caller hands to every later page.
   bool SetHalftone(uint32_t* extGState, int32_t frequency, int32_t angle, uint32_t spotFunction);
+  // A soft mask read by luminosity: the group form whose drawing is the
+  // mask (written after the page's contents), and in the page's /ExtGState
+  // the state `name` that sets it. Null when either cannot be made.
+  PdfStream* AddLuminosityMask(uint32_t name);
   PdfReference* AddImageResource(PdfImageKey& key, const std::function<bool(PdfImageData*)>& samples, bool ascii);
+  // A link annotation over `rect` (16.16 values, already in PDF page
+  // coordinates: y upwards), without a visible border: a jump to the named
+  // destination `target` when `internal`, else a URI action opening it.
+  bool AddLinkAnnot(const PdfPageBounds& rect, const char* target, bool internal);
+  // A text field's widget over `rect` (16.16, PDF page coordinates): named
+  // `name`, or "Tf-NN" after the page's annotations when it has none; the
+  // appearance and the value only when not empty, the flags and the
+  // quadding only when not 0. The widget's object number, 0 on failure.
+  uint32_t AddTextField(const char* name, const char* appearance, const char* value, const PdfPageBounds& rect,
+                        int32_t flags, int32_t quadding);
+  // The page's /Annots array, made and set on first use; null when it cannot be.
+  PdfArray* Annotations();
   uint32_t kidCount() const { return kidCount_; }
   bool isPage() const { return isPage_; }
   PdfPageNode* parent() const { return parent_; }
@@ -71,7 +92,15 @@ class PdfPageNode : public PdfDictionary {
   PdfArray* kids_ = nullptr;
   PdfPageNode* currentKidNode_ = nullptr;
   PdfPageNode* parent_ = nullptr;
+  // The /ExtGState dictionary of the page's resources, made when missing.
+  PdfDictionary* GraphicsStates();
+  // A form XObject of the page's document, its box covering the page and beyond.
+  std::unique_ptr<PdfStream> NewPageForm();
+  PdfStream* AddFormStream(std::unique_ptr<PdfStream> form);
   std::unique_ptr<PdfStream> contents_;
+  PdfArray* annotations_ = nullptr;
+  // The annotations, written right after the page (the table owns them).
+  std::vector<PdfObject*> annotationObjects_;
   std::vector<std::unique_ptr<PdfStream>> forms_;
   // A page owns its resources; the root's stay with the document's table.
   std::unique_ptr<PdfResource> ownResources_;

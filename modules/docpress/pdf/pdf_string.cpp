@@ -12,7 +12,7 @@ bool WriteChunk(PdfOutput& out, const unsigned char* data, size_t count) {
   chunk.reserve(count * 4);
   for (size_t i = 0; i < count; ++i) {
     const unsigned char byte = data[i];
-    if (byte < 32 || byte >= 128 || byte == '(' || byte == ')' || byte == '\\') {
+    if (byte < 32 || byte >= 127 || byte == '(' || byte == ')' || byte == '\\') {
       char escape[8];
       std::snprintf(escape, sizeof escape, "\\%03o", byte);
       chunk += escape;

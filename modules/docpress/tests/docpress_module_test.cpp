@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host_testing/module_host.h"
@@ -72,6 +74,40 @@ TEST_F(DocpressTest, ExportsTheSampleToACheckedFile) {
   size_t pages = 0;
   for (size_t at = qdf.find("/Type /Page\n"); at != std::string::npos; at = qdf.find("/Type /Page\n", at + 1)) ++pages;
   EXPECT_EQ(pages, 3u);
+}
+
+// A text form field with no text: the export reads the field's appearance
+// from the style of its text and leaves the document's objects as they
+// were, so that saving after the export gives the same objects as before.
+TEST_F(DocpressTest, AnEmptyFieldLeavesTheDocumentAsItWas) {
+  std::ifstream in(std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  nlohmann::json doc = nlohmann::json::parse(in);
+  nlohmann::json page = doc["pages"][2];
+  for (nlohmann::json& object : page["layers"][0]["objects"])
+    if (object.value("name", "") == "title") object["content"]["chars"] = "", object["content"]["flags"] = 0x8000;
+  doc["pages"] = nlohmann::json::array({page});
+  const lm::DocumentRef document = lm::host::LoadDocumentText(modules.host(), doc.dump());
+  const std::string before = lm::host::SaveDocumentText(modules.host(), document);
+  const std::string path = (folder.path() / "field.pdf").string();
+  const lm::host::FileOperationResult result = files().ExportFile(path, files().LookUp(lm::kFileTypeExport, "pdf"));
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  // The pages and their objects, byte for byte (the export keeps its
+  // settings in the document's blocks).
+  EXPECT_EQ(nlohmann::json::parse(lm::host::SaveDocumentText(modules.host(), document))["pages"].dump(),
+            nlohmann::json::parse(before)["pages"].dump());
+  int status = 0;
+  if (RunCommand("command -v qpdf", &status), status != 0) GTEST_SKIP() << "qpdf is not installed";
+  // One field, without a value, in the sample title's bold 24-point blue.
+  const std::string fields = RunCommand("qpdf --json --json-key=acroform --json-key=qpdf '" + path +
+                                            "' | /usr/bin/python3 -c 'import json, sys\n"
+                                            "d = json.load(sys.stdin)\n"
+                                            "f = d[\"acroform\"][\"fields\"]\n"
+                                            "form = [o[\"value\"] for o in d[\"qpdf\"][1].values() if \"/Fields\" in "
+                                            "(o.get(\"value\") if isinstance(o.get(\"value\"), dict) else {})]\n"
+                                            "print(len(f), f[0][\"fullname\"], f[0][\"value\"], form[0][\"/DA\"])'",
+                                        &status);
+  ASSERT_EQ(status, 0) << fields;
+  EXPECT_EQ(fields, "1 title None u:/HeBo 24 Tf 0.15686 0.31373 0.78431 rg\n");
 }
 
 }  // namespace

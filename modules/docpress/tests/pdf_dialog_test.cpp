@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "exportkit/ex_dialog.h"
 #include "exportkit/filter.h"
 #include "have_tool.h"
+#include "host/actions.h"
 #include "host/alerts.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -20,7 +22,9 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "pdf/pdf_settings.h"
+#include "pdf_export_action.h"
 #include "pdf_options_dialog.h"
+#include "sdk/byte_order.h"
 #include "sdk/services/file_system_service.h"
 
 namespace lm::docpress {
@@ -183,6 +187,104 @@ TEST_F(PdfDialogTest, HandedSettingsSkipTheDialogAndBadOnesMakeNoFile) {
   }
   EXPECT_EQ(host().ui().shownDialogs().size(), dialogs);
   EXPECT_TRUE(host().alerts().shown().empty());
+}
+
+// An export while the host records becomes one step holding the choices
+// the dialog was left with, under the host's keys and codes; played back,
+// it writes the same file again without a dialog.
+TEST_F(PdfDialogTest, ARecordedExportReplaysWithItsChoicesAndNoDialog) {
+  ASSERT_TRUE(LoadPicture());
+  host().actions().StartRecording();
+  host()
+      .ui()
+      .script()
+      .PressItem(kPdfItemHalftone)
+      .SetValue(kPdfItemShape, 2)
+      .TypeText(kPdfItemLpi, "133")
+      .TypeText(kPdfItemAngle, "15")
+      .SetValue(kPdfItemCompression, 2)
+      .SetValue(kPdfItemJpegQuality, 1)
+      .SetValue(kPdfItemRenderMode, 3)
+      .PressItem(exportkit::kItemOk);
+  const fs::path out = folder.path() / "recorded.pdf";
+  ASSERT_EQ(Export(out).status, 0);
+  host().actions().StopRecording();
+  EXPECT_TRUE(host().ui().script().empty());
+  ASSERT_EQ(host().actions().steps().size(), 1u);
+  const lm::host::RecordedStep& step = host().actions().steps()[0];
+  ASSERT_TRUE(step.descriptor);
+  std::vector<std::pair<uint32_t, uint32_t>> items;
+  for (const lm::DescriptorItem& item : step.descriptor->items) {
+    if (item.type == lm::kTypeEnumerated) items.emplace_back(item.key, lm::LoadLE32(item.value.data()));
+    if (item.type == lm::kTypeShort) items.emplace_back(item.key, uint16_t(lm::LoadLE16(item.value.data())));
+  }
+  const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+      {36501, 26906}, {36561, 72},  {36560, 36518}, {36532, 36538}, {36533, 36553},
+      {36534, 36545}, {36535, 133}, {36536, 15},    {36653, 36518}, {36652, 36620}};
+  EXPECT_EQ(items, expected);
+
+  const std::string first = lm::testing::ReadText(out);
+  fs::remove(out);
+  const size_t dialogs = host().ui().shownDialogs().size();
+  EXPECT_EQ(host().actions().Play(), 0);
+  EXPECT_EQ(host().ui().shownDialogs().size(), dialogs);
+  EXPECT_EQ(lm::testing::ReadText(out), first);
+
+  // A step that lacks one of its keys, or does not start with the head, is
+  // refused and writes nothing.
+  auto altered = [&](const std::function<void(std::vector<lm::DescriptorItem>&)>& change) {
+    lm::host::RecordedStep copy;
+    copy.module = step.module;
+    copy.ownerCode = step.ownerCode;
+    copy.actionId = step.actionId;
+    copy.descriptor = std::make_unique<lm::ActionDescriptor>(*step.descriptor);
+    change(copy.descriptor->items);
+    fs::remove(out);
+    const int32_t played = host().actions().PlayStep(copy);
+    return played != 0 && !fs::exists(out);
+  };
+  EXPECT_TRUE(altered([](std::vector<lm::DescriptorItem>& items) {
+    std::erase_if(items, [](const lm::DescriptorItem& item) { return item.key == 36654; });
+  }));
+  EXPECT_TRUE(altered([](std::vector<lm::DescriptorItem>& items) { std::swap(items[0], items[1]); }));
+}
+
+// The step's options and the settings record a replay hands to the export.
+TEST(PdfActionOptionsTest, StoredBytesAndTheReplaysRecord) {
+  PdfDialogSettings chosen;
+  chosen.resolution = 300;
+  chosen.jpegQuality = 4;  // "Draft"
+  chosen.shape = 1;        // "Simple dot"
+  chosen.lpi = 133;
+  chosen.angle = 30;
+  chosen.colorTarget = 2;
+  chosen.optimizeText = true;
+  const PdfActionOptions options = ActionOptionsFromSettings(chosen);
+  EXPECT_EQ(options.quality, 3u);
+  EXPECT_EQ(options.shape, 0u);
+  const std::array<uint8_t, kPdfActionOptionsSize> bytes = StoreActionOptions(options);
+  EXPECT_EQ(lm::LoadLE16(&bytes[4]), 300);
+  EXPECT_EQ(lm::LoadLE32(&bytes[8]), 4u);
+  EXPECT_EQ(lm::LoadLE32(&bytes[16]), 3u);
+  EXPECT_EQ(lm::LoadLE32(&bytes[20]), 0u);
+  EXPECT_EQ(lm::LoadLE16(&bytes[24]), 133);
+  EXPECT_EQ(int16_t(lm::LoadLE16(&bytes[26])), 30);
+  EXPECT_EQ(bytes[29], 1);
+  EXPECT_EQ(LoadActionOptions(bytes.data()), options);
+
+  PdfDialogSettings defaults;
+  defaults.halftone = true;
+  const std::array<uint8_t, kPdfSettingsSize> record = SettingsRecordFromActionOptions(options, defaults);
+  EXPECT_EQ(record[26], 0xAA);
+  PdfDialogSettings read;
+  ASSERT_TRUE(PdfLoadSettings(record.data(), record.size(), 72, &read));
+  EXPECT_EQ(read.jpegQuality, 4);
+  EXPECT_EQ(read.shape, 1);  // stored as 0, run as shape 1
+  EXPECT_EQ(read.colorTarget, 2);
+  EXPECT_EQ(read.resolution, 300);
+  EXPECT_EQ(read.angle, 30);
+  EXPECT_TRUE(read.halftone);
+  EXPECT_TRUE(read.optimizeText);
 }
 
 }  // namespace

@@ -289,6 +289,12 @@ TEST_F(PdfDocumentTest, CompressedSampleIsAcceptedAndRendered) {
 namespace lm::docpress {
 namespace {
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 // The halftone: one ExtGState and one Halftone object for the document,
 // named DefaultGState in every page's resources by the same number.
 TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
@@ -313,11 +319,7 @@ TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
   int status = 0;
   const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
   ASSERT_EQ(status, 0) << qdf;
-  auto count = [&qdf](const std::string& part) {
-    size_t n = 0;
-    for (size_t at = qdf.find(part); at != std::string::npos; at = qdf.find(part, at + 1)) ++n;
-    return n;
-  };
+  auto count = [&qdf](const std::string& part) { return Occurrences(qdf, part); };
   EXPECT_EQ(count("/Type /ExtGState"), 1u);
   EXPECT_EQ(count("/Type /Halftone"), 1u);
   const size_t halftone = qdf.find("/HalftoneType 1");
@@ -331,6 +333,96 @@ TEST_F(PdfDocumentTest, OneHalftoneServesEveryPage) {
   const std::string reference = qdf.substr(first, qdf.find('\n', first) - first);
   EXPECT_EQ(count(reference + "\n"), 3u) << reference;
   EXPECT_EQ(count("/DefaultGState "), 3u);
+}
+
+// Soft masks beside the halftone: each mask's state joins the page's one
+// /ExtGState dictionary, whichever comes first, and each has its own group.
+TEST_F(PdfDocumentTest, SoftMasksShareThePageStatesWithTheHalftone) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const std::string path = Path("masks.pdf");
+  {
+    PdfDocument document{std::unique_ptr<PdfSink>(PdfFileSink::Create(path.c_str(), false))};
+    ASSERT_TRUE(document.Begin(PdfDocInfo{}));
+    uint32_t state = 0;
+    PdfPageSetup setup;
+    setup.bounds = Bounds(100, 100);
+    std::unique_ptr<PdfPageNode> node;
+    ASSERT_TRUE(document.WritePage(
+        0, setup,
+        [&](PdfPageNode& page) {
+          document.RequireVersion(4);
+          return page.AddLuminosityMask(PdfNameToId("SM1")) != nullptr &&
+                 page.SetHalftone(&state, 133, 45, PdfNameToId("Round")) &&
+                 page.AddLuminosityMask(PdfNameToId("SM2")) != nullptr;
+        },
+        &node));
+    ASSERT_TRUE(document.WriteObject(node.get()));
+    ASSERT_TRUE(document.Finish());
+  }
+  // Soft masks came with PDF 1.4: the finished file's header says so, its
+  // offsets unchanged.
+  EXPECT_EQ(lm::testing::ReadText(path).substr(0, 10), "%PDF-1.4\r\n");
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  ASSERT_EQ(status, 0) << check;
+  EXPECT_NE(check.find("PDF Version: 1.4"), std::string::npos) << check;
+  const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + path + "' -", &status);
+  ASSERT_EQ(status, 0) << qdf;
+  auto count = [&qdf](const std::string& part) { return Occurrences(qdf, part); };
+  EXPECT_EQ(count("/DefaultGState "), 1u);
+  EXPECT_EQ(count("/SM1 <<"), 1u);
+  EXPECT_EQ(count("/SM2 <<"), 1u);
+  EXPECT_EQ(count("/S /Luminosity"), 2u);
+  EXPECT_EQ(count("/S /Transparency"), 2u);
+  EXPECT_EQ(count("/Subtype /Form"), 2u);
+}
+
+// A link's text is outside input: written as a string it stays one string,
+// whatever bytes it holds, and a reader finds the very text as the URI of a
+// URI action and no other key; an internal link is a named destination.
+TEST_F(PdfDocumentTest, LinkTextsStayInsideTheirString) {
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const std::string path = Path("links.pdf");
+  const std::string hostile = "x) /S /Launch /F (calc\\\x7F\xE9\t(";
+  {
+    PdfDocument document{std::unique_ptr<PdfSink>(PdfFileSink::Create(path.c_str(), false))};
+    ASSERT_TRUE(document.Begin(PdfDocInfo{}));
+    PdfPageSetup setup;
+    setup.bounds = Bounds(100, 100);
+    std::unique_ptr<PdfPageNode> node;
+    const PdfPageBounds rect{700 << 16, 50 << 16, 680 << 16, 150 << 16};
+    ASSERT_TRUE(document.WritePage(
+        0, setup,
+        [&](PdfPageNode& page) {
+          return page.AddLinkAnnot(rect, hostile.c_str(), false) && page.AddLinkAnnot(rect, "LMPage1", true) &&
+                 !page.AddLinkAnnot(rect, "", false);
+        },
+        &node));
+    ASSERT_TRUE(document.WriteObject(node.get()));
+    ASSERT_TRUE(document.Finish());
+  }
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check '" + path + "'", &status);
+  ASSERT_EQ(status, 0) << check;
+  // The action's keys and its URI's bytes, as hex, then the jump's destination.
+  const std::string read =
+      RunCommand("qpdf --json --json-key=qpdf '" + path +
+                     "' | /usr/bin/python3 -c 'import json, sys\n"
+                     "d = json.load(sys.stdin)\n"
+                     "for o in d[\"qpdf\"][1].values():\n"
+                     "    v = o.get(\"value\")\n"
+                     "    if not isinstance(v, dict) or v.get(\"/Subtype\") != \"/Link\": continue\n"
+                     "    a = v.get(\"/A\")\n"
+                     "    print(sorted(a), a[\"/URI\"]) if a else print(v[\"/Dest\"], v[\"/Rect\"], v[\"/Border\"])'",
+                 &status);
+  ASSERT_EQ(status, 0) << read;
+  std::string hex;
+  for (unsigned char c : hostile) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  EXPECT_EQ(read, "['/S', '/Type', '/URI'] b:" + hex + "\n/LMPage1 [50, 700, 150, 680] [0, 0, 0]\n");
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ class Ui {
   // The Edit menu's own items (ui_edit_menu.cpp): Undo, Redo, Cut, Copy and
   // Paste; *own says whether the label is one of them.
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
+  std::string ChooseFileMenuItem(const std::string& label, bool* own);
   // The slide transitions the modules registered, offered by the host's
   // per-slide settings (ui_transitions.cpp).
   struct RegisteredTransition {

@@ -36,6 +36,8 @@ inline constexpr int32_t kExportHostMenu = 1301;
 inline constexpr int32_t kWindowHostMenu = 1112;
 // The Edit menu, whose Undo, Redo, Cut, Copy and Paste are the host's own.
 inline constexpr int32_t kEditHostMenu = 1006;
+// The File menu, whose "Export..." is the host's own.
+inline constexpr int32_t kFileHostMenu = 1005;
 
 inline constexpr uint32_t TM_DIALOG_OPENED = 0x0A000002;
 inline constexpr uint32_t TM_DIALOG_IDLE = 0x0A000004;
