@@ -8,6 +8,7 @@
 #include "gradient_objects.h"
 #include "gradient_state.h"
 #include "ink_data.h"
+#include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
@@ -15,6 +16,7 @@
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "session_drawing.h"
 #include "shell/module_globals.h"
 
 namespace lm::gradient {
@@ -31,6 +33,11 @@ struct Session {
   GradientRecord gradient{};
   Listener* documentListener = nullptr;
   bool hooked = false;
+  // The figure on the screen now, as it was drawn: drawing it once more
+  // erases it.
+  bool feedbackShown = false;
+  GradientRecord shown{};
+  HandleLayout shownLayout;
 };
 
 std::optional<Session>& Running() {
@@ -75,8 +82,45 @@ std::optional<GradientRecord> ColourGradientOf(ObjectRef object) {
   return std::nullopt;
 }
 
+// Draws the session's figure afresh and keeps what was drawn.
+void DrawSession(Session& s) {
+  std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return;
+  DrawSessionFigure(s.gradient, *layout, nullptr);
+  s.shown = s.gradient;
+  s.shownLayout = std::move(*layout);
+  s.feedbackShown = true;
+  State().sessionShownStart = s.shown.startPoint, State().sessionShownEnd = s.shown.endPoint;
+}
+
+void FlushFeedback(Session& s, bool redraw) {
+  if (s.object != -1 && s.feedbackShown) {
+    DrawSessionFigure(s.shown, s.shownLayout, nullptr);
+    s.feedbackShown = false;
+  }
+  if (redraw) DrawSession(s);
+}
+
+// The view draws the object again and, while a session runs, the area of
+// its figure; the visible figure is taken away first.
+void InvalidateArea(ObjectRef object, Session* s) {
+  if (object == -1) return;
+  if (s != nullptr) FlushFeedback(*s, false);
+  const std::optional<FixedRect> box = ObjectBounds(object);
+  if (!box) return;
+  const Fixed t = DoubleToFixed(6.0 / ViewScale());
+  const FixedRect grown{box->top - t, box->left - t, box->bottom + t, box->right + t};
+  DocumentService& document = *Services().document;
+  document.InvalidateDocumentRect(&grown);
+  if (s == nullptr) return;
+  GradientRecord laid = s->gradient;
+  const FixedRect area = SessionRedrawRect(laid, LayOutHandles(laid, {*box, ViewScale()}));
+  document.InvalidateDocumentRect(&area);
+}
+
 void Refresh(ObjectRef object) {
-  if (object != -1) Host().InvalidateObject(object, 1);
+  std::optional<Session>& running = Running();
+  InvalidateArea(object, running && running->object == object ? &*running : nullptr);
 }
 
 int32_t SessionHook(uint32_t code, void* data);
@@ -107,6 +151,21 @@ int32_t DocumentListener(ProcRecord*, int32_t, uint32_t code, void*) {
   return 1;
 }
 
+// The view drew the area (everything when none is given) without the
+// figure: the figure is drawn there afresh, clipped to the area.
+void RedrawInArea(const FixedRect* area) {
+  DrawPortProcs* port = ModuleHostGlobals->hostContext != nullptr ? ModuleHostGlobals->hostContext->drawPort : nullptr;
+  if (port == nullptr) return;
+  const int32_t saved = port->SavePortState();
+  if (area != nullptr) {
+    port->DrawRect(kVerbClip, area);
+    port->ClipPortState();
+  }
+  Running()->feedbackShown = false;
+  FlushFeedback(*Running(), true);
+  port->RestorePortState(saved);
+}
+
 int32_t SessionHook(uint32_t code, void* data) {
   if (!Running()) return 0;
   switch (code) {
@@ -133,8 +192,11 @@ int32_t SessionHook(uint32_t code, void* data) {
     case kHookObjectChanging:
     case kHookObjectChanged: {
       const auto* object = static_cast<const ObjectRef*>(data);
-      return object != nullptr && *object == Running()->object ? 1 : 0;
+      if (object == nullptr || *object != Running()->object) return 0;
+      FlushFeedback(*Running(), code == kHookObjectChanged);
+      return 1;
     }
+    case TM_HOOK_REDRAW: RedrawInArea(static_cast<const FixedRect*>(data)); return 1;
     default: return 0;
   }
 }
@@ -160,6 +222,7 @@ bool BeginSession(ObjectRef object, const GradientRecord& record) {
   Running() = s;
   SyncState();
   Refresh(object);
+  DrawSession(*Running());
   return true;
 }
 
@@ -184,11 +247,11 @@ int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record) {
 bool EndEditSession(bool keepSelection) {
   std::optional<Session>& running = Running();
   if (!running) return true;
-  Session s = *running;
+  Session s = std::move(*running);
   running.reset();
   SyncState();
   Release(s);
-  Refresh(s.object);
+  InvalidateArea(s.object, &s);
   if (!keepSelection && s.object != -1) {
     PageService& pages = *Services().page;
     ObjectPosition where{};
@@ -197,6 +260,8 @@ bool EndEditSession(bool keepSelection) {
   }
   return true;
 }
+
+void InvalidateSessionArea(ObjectRef object) { Refresh(object); }
 
 bool EditSessionRuns() { return Running().has_value(); }
 ObjectRef EditSessionObject() { return Running() ? Running()->object : -1; }
@@ -220,13 +285,17 @@ int32_t SessionMouseDown(FixedPoint p) {
   g.dragging = 1;
   bool cursorShown = false, moved = false;
   FixedPoint before = p;
+  // Each step takes the figure away where it was and draws it where the
+  // handles are now: only the figure's own pixels change.
   const auto step = [&](FixedPoint now) {
     if (now == before || !moves) return true;
+    FlushFeedback(s, false);
     const int16_t cursor = MoveHandle(g, *layout, now, before, hit, Host().IsShiftKeyDown() != 0, cursorShown);
     if (cursor != 0) Host().SetStandardCursor(cursor);
     moved = true;
     before = now;
     layout = LayOut(s);
+    if (layout) DrawSession(s);
     return layout.has_value();
   };
   bool live = true;
@@ -247,7 +316,6 @@ int32_t SessionMouseDown(FixedPoint p) {
     const ObjectRef object = s.object;
     GradientRecord written = g;
     ApplyRecordToObject(object, &written);
-    Refresh(object);
   }
   return 1;
 }

@@ -21,6 +21,11 @@ int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record);
 // selects the edited object again.
 bool EndEditSession(bool keepSelection);
 
+// Asks the view to draw the object again, grown by the handle tolerance,
+// and while a session runs on it the area of the session's figure (which
+// is taken away first; the view's redraw brings it back).
+void InvalidateSessionArea(ObjectRef object);
+
 bool EditSessionRuns();
 ObjectRef EditSessionObject();
 // The edited record while a session runs, else null.

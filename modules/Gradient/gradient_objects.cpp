@@ -256,7 +256,7 @@ int32_t ApplyRecordToTarget(ObjectRef object, GradientRecord* record, int32_t ta
   if (const int32_t status = RecordToInk(*record, ink)) return status;
   const int32_t status = record->hasColors != 0 ? ApplyColorGradient(object, ink, *record, target)
                                                 : ApplyTransparencyGradient(object, ink);
-  Host().InvalidateObject(object, 1);
+  InvalidateSessionArea(object);
   return status;
 }
 

@@ -27,7 +27,7 @@ xv, xh = struct.unpack_from("<2i", data, 56)
 print(ink["type"], kind, "%.2f %.2f" % (ev / 65536, eh / 65536), "%.1f %.1f" % (xv / 65536, xh / 65536))' "$1"
 }
 check fill-in 0 '^ObFl 2 0.50 1.00 50.0 100.0$' -- fill "$work/in.json"
-check play-end 0 '^$' -- run play "$work/in.json" "$work/end.json" "$work/end-out.json"
+check play-end 0 '^$' -- run --snapshot "$work/snap" play "$work/in.json" "$work/end.json" "$work/end-out.json"
 check fill-end 0 '^ObFl 2 0.50 0.50 50.0 50.0$' -- fill "$work/end-out.json"
 check play-empty 0 '^$' -- run play "$work/in.json" "$work/empty.json" "$work/empty-out.json"
 check fill-empty 0 '^ObFl 2 0.50 1.00 50.0 100.0$' -- fill "$work/empty-out.json"
@@ -47,6 +47,27 @@ ramp = [at(x)[2] for x in range(110, 196, 5)]
 ok = (left[0] > 200 and left[2] < 60 and mid[0] > 90 and mid[2] > 90 and right[2] > 230 and right[0] < 20
       and at(205)[2] > 230 and all(b >= a - 2 for a, b in zip(ramp, ramp[1:])))
 print("ok" if ok else "left %s mid %s right %s ramp %s" % (left, mid, right, ramp))' "$work/end.png"
+
+# The view while the session still runs shows its figure over the page with
+# the exclusive-or pen: every pixel that differs from the render is the
+# render's inverse, and they are the two handle squares (six pixels about
+# each end) and the line between them, nothing else.
+check view-figure 0 '^ok$' -- /usr/bin/python3 -c 'import glob, sys
+import numpy as np
+from PIL import Image
+view = np.asarray(Image.open(glob.glob(sys.argv[1] + "/*-view.png")[0]).convert("RGB")).astype(int)
+page = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
+differs = np.abs(view - page).max(axis=2) > 2
+inverted = (np.abs(view + page - 255).max(axis=2) <= 2) | ~differs
+ys, xs = np.nonzero(differs)
+near = lambda cx, cy, d: (np.abs(xs - cx) <= d) & (np.abs(ys - cy) <= d)
+on_line = (np.abs(ys - 150) <= 1) & (xs >= 99) & (xs <= 201)
+allowed = near(100, 150, 7) | near(200, 150, 7) | on_line
+square = lambda cx, cy: differs[cy - 5:cy + 5, cx - 5:cx + 5].mean()
+line = differs[149:152, 110:191].any(axis=0).mean()
+ok = inverted.all() and allowed.all() and square(100, 150) > 0.8 and square(200, 150) > 0.8 and line > 0.95
+print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
+    inverted.all(), (~allowed).sum(), square(100, 150), square(200, 150), line))' "$work/snap" "$work/end.png"
 
 check convert-three 0 '^$' -- run convert "$work/three.json" "$work/three-in.json"
 check play-lay 0 '^$' -- run play "$work/three-in.json" "$work/lay.json" "$work/lay-out.json"
