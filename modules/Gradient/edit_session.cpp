@@ -16,6 +16,7 @@
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
 #include "session_drawing.h"
 #include "shell/module_globals.h"
 
@@ -35,6 +36,9 @@ struct Session {
   bool hooked = false;
   // The figure on the screen now, as it was drawn: drawing it once more
   // erases it.
+  // The object's own matrix: its handles lie in its untransformed frame,
+  // are drawn through the matrix, and the pointer is taken back through it.
+  std::optional<Matrix> matrix;
   bool feedbackShown = false;
   GradientRecord shown{};
   HandleLayout shownLayout;
@@ -54,9 +58,23 @@ double ViewScale() {
 }
 
 std::optional<HandleLayout> LayOut(Session& s) {
-  const std::optional<FixedRect> box = ObjectBounds(s.object);
+  const std::optional<FixedRect> box = ObjectFillBox(s.object);
   if (!box) return std::nullopt;
   return LayOutHandles(s.gradient, {*box, ViewScale()});
+}
+
+const Matrix* MatrixOf(const Session& s) { return s.matrix ? &*s.matrix : nullptr; }
+
+// A point of the page in the object's own coordinates.
+FixedPoint ToObject(const Session& s, FixedPoint p) {
+  if (s.matrix) Host().UntransformFixedPoint(&p, &*s.matrix);
+  return p;
+}
+
+// A rectangle of the object's coordinates as the page box it covers.
+FixedRect ToPage(const Session& s, FixedRect r) {
+  if (s.matrix) Host().TransformRect(&r, &*s.matrix);
+  return r;
 }
 
 bool ObjectIsHidden(ObjectRef object) {
@@ -86,7 +104,7 @@ std::optional<GradientRecord> ColourGradientOf(ObjectRef object) {
 void DrawSession(Session& s) {
   std::optional<HandleLayout> layout = LayOut(s);
   if (!layout) return;
-  DrawSessionFigure(s.gradient, *layout, nullptr);
+  DrawSessionFigure(s.gradient, *layout, MatrixOf(s));
   s.shown = s.gradient;
   s.shownLayout = std::move(*layout);
   s.feedbackShown = true;
@@ -95,7 +113,7 @@ void DrawSession(Session& s) {
 
 void FlushFeedback(Session& s, bool redraw) {
   if (s.object != -1 && s.feedbackShown) {
-    DrawSessionFigure(s.shown, s.shownLayout, nullptr);
+    DrawSessionFigure(s.shown, s.shownLayout, MatrixOf(s));
     s.feedbackShown = false;
   }
   if (redraw) DrawSession(s);
@@ -106,15 +124,16 @@ void FlushFeedback(Session& s, bool redraw) {
 void InvalidateArea(ObjectRef object, Session* s) {
   if (object == -1) return;
   if (s != nullptr) FlushFeedback(*s, false);
-  const std::optional<FixedRect> box = ObjectBounds(object);
-  if (!box) return;
+  const std::optional<FixedRect> bounds = ObjectBounds(object);
+  if (!bounds) return;
   const Fixed t = DoubleToFixed(6.0 / ViewScale());
-  const FixedRect grown{box->top - t, box->left - t, box->bottom + t, box->right + t};
+  const FixedRect grown{bounds->top - t, bounds->left - t, bounds->bottom + t, bounds->right + t};
   DocumentService& document = *Services().document;
   document.InvalidateDocumentRect(&grown);
-  if (s == nullptr) return;
+  const std::optional<FixedRect> box = ObjectFillBox(object);
+  if (s == nullptr || !box) return;
   GradientRecord laid = s->gradient;
-  const FixedRect area = SessionRedrawRect(laid, LayOutHandles(laid, {*box, ViewScale()}));
+  const FixedRect area = ToPage(*s, SessionRedrawRect(laid, LayOutHandles(laid, {*box, ViewScale()})));
   document.InvalidateDocumentRect(&area);
 }
 
@@ -209,6 +228,7 @@ bool BeginSession(ObjectRef object, const GradientRecord& record) {
   s.object = object;
   s.gradient = record;
   s.gradient.dragging = 0;
+  if (Matrix m; Services().transform->GetObjectMatrix(object, &m) != 0) s.matrix = m;
   s.documentListener = Host().NewListenerWithHandler(&DocumentListener, 0);
   if (s.documentListener == nullptr || Host().ListenForMessage(TM_NOTIFY_DOCUMENT_CHANGED, s.documentListener) == 0) {
     if (s.documentListener != nullptr) Host().DisposeProcRecord(s.documentListener);
@@ -267,9 +287,10 @@ bool EditSessionRuns() { return Running().has_value(); }
 ObjectRef EditSessionObject() { return Running() ? Running()->object : -1; }
 const GradientRecord* EditSessionRecord() { return Running() ? &Running()->gradient : nullptr; }
 
-int32_t SessionMouseDown(FixedPoint p) {
+int32_t SessionMouseDown(FixedPoint pressed) {
   if (!Running()) return 0;
   Session& s = *Running();
+  const FixedPoint p = ToObject(s, pressed);
   std::optional<HandleLayout> layout = LayOut(s);
   // The object went away meanwhile: the session ends with it.
   if (!layout) {
@@ -300,14 +321,14 @@ int32_t SessionMouseDown(FixedPoint p) {
   };
   bool live = true;
   while (live && Host().IsMouseButtonDown() != 0) {
-    FixedPoint now = before;
+    FixedPoint now{};
     Host().GetMousePosition(&now, 0);
-    live = step(now);
+    live = step(ToObject(s, now));
   }
   // Where the button was let go.
-  FixedPoint last = before;
+  FixedPoint last{};
   Host().GetMousePosition(&last, 0);
-  if (!live || !step(last)) {
+  if (!live || !step(ToObject(s, last))) {
     EndEditSession(true);
     return 1;
   }
@@ -323,7 +344,7 @@ int32_t SessionMouseDown(FixedPoint p) {
 int16_t SessionCursor(FixedPoint p, bool withModifier) {
   if (!Running() || Running()->gradient.kind == 0) return 0;
   const std::optional<HandleLayout> layout = LayOut(*Running());
-  return layout ? GradientCursor(Running()->gradient, *layout, p, withModifier) : 0;
+  return layout ? GradientCursor(Running()->gradient, *layout, ToObject(*Running(), p), withModifier) : 0;
 }
 
 }  // namespace lm::gradient

@@ -170,7 +170,7 @@ int32_t SelectOnlyObject(ObjectRef object) {
 }
 
 int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRecord& record, int32_t target) {
-  if (const std::optional<FixedRect> box = ObjectBounds(object)) SquareRelativePoints(ink, *box);
+  if (const std::optional<FixedRect> box = ObjectFillBox(object)) SquareRelativePoints(ink, *box);
   ink.header.editStartPoint = record.startPoint;
   ink.header.editEndPoint = record.endPoint;
   const std::vector<uint8_t> bytes = WriteGradientInk(ink);

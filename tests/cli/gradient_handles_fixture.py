@@ -9,6 +9,10 @@ usage: gradient_handles_fixture.py OUT_DIR SAMPLE_JSON
                         selected, its end handle dragged to mid width
   OUT_DIR/empty.json    the same drag begun off the handles, below the line
                         that joins them
+  OUT_DIR/turned.json   the rectangle's shape (0..100 by 0..200) turned a
+                        quarter by its own matrix onto 200..300 by 100..300
+  OUT_DIR/turned-end.json  its end handle, shown at (250, 300), dragged to
+                        (250, 200)
   OUT_DIR/three.json    three rectangles in a row (100..500 across), the
                         middle one with the gradient,
   OUT_DIR/lay.json      selected, the gradient chosen in the palette, made
@@ -34,6 +38,12 @@ start = [{"select": ["/pages/0/layers/0/objects/0"]}, {"tool": "ObVg"}]
 drag = lambda a, b: [{"press": a}, {"move": [(a[0] + b[0]) / 2, b[1]]}, {"release": b}]
 json.dump(start + drag([300, 150], [200, 150]), open(f"{out}/end.json", "w"))
 json.dump(start + drag([200, 180], [260, 180]), open(f"{out}/empty.json", "w"))
+
+# x' = 300 - y, y' = 100 + x, as the row-vector matrix (a b 0 c d 0 e f 1).
+turned = dict(box, frame=[0.0, 0.0, 100.0, 200.0], bounds=[100.0, 200.0, 300.0, 300.0],
+              transform=[0, 1, 0, -1, 0, 0, 300, 100, 1])
+json.dump(gf.document([bytes(data)], objects=[turned]), open(f"{out}/turned.json", "w"), indent=1)
+json.dump(start + drag([250, 300], [250, 200]), open(f"{out}/turned-end.json", "w"))
 
 row = [{"kind": 4, "frame": [100.0, x, 200.0, x + 100.0], "bounds": [100.0, x, 200.0, x + 100.0],
         "flags": ["closed"], "fill": 0} for x in (100.0, 250.0, 400.0)]

@@ -51,23 +51,39 @@ print("ok" if ok else "left %s mid %s right %s ramp %s" % (left, mid, right, ram
 # The view while the session still runs shows its figure over the page with
 # the exclusive-or pen: every pixel that differs from the render is the
 # render's inverse, and they are the two handle squares (six pixels about
-# each end) and the line between them, nothing else.
-check view-figure 0 '^ok$' -- /usr/bin/python3 -c 'import glob, sys
+# each end, given as x y) and the line between them, nothing else.
+view_figure() {
+  /usr/bin/python3 -c 'import glob, sys
 import numpy as np
 from PIL import Image
 view = np.asarray(Image.open(glob.glob(sys.argv[1] + "/*-view.png")[0]).convert("RGB")).astype(int)
 page = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
+(sx, sy), (ex, ey) = [tuple(int(v) for v in a.split(",")) for a in sys.argv[3:5]]
 differs = np.abs(view - page).max(axis=2) > 2
 inverted = (np.abs(view + page - 255).max(axis=2) <= 2) | ~differs
 ys, xs = np.nonzero(differs)
 near = lambda cx, cy, d: (np.abs(xs - cx) <= d) & (np.abs(ys - cy) <= d)
-on_line = (np.abs(ys - 150) <= 1) & (xs >= 99) & (xs <= 201)
-allowed = near(100, 150, 7) | near(200, 150, 7) | on_line
+within = lambda v, a, b: (v >= min(a, b) - 1) & (v <= max(a, b) + 1)
+on_line = within(xs, sx, ex) & within(ys, sy, ey)
+allowed = near(sx, sy, 7) | near(ex, ey, 7) | on_line
 square = lambda cx, cy: differs[cy - 5:cy + 5, cx - 5:cx + 5].mean()
-line = differs[149:152, 110:191].any(axis=0).mean()
-ok = inverted.all() and allowed.all() and square(100, 150) > 0.8 and square(200, 150) > 0.8 and line > 0.95
+n = 40
+line = np.mean([differs[int(sy + (ey - sy) * k / n) - 1:int(sy + (ey - sy) * k / n) + 2,
+                        int(sx + (ex - sx) * k / n) - 1:int(sx + (ex - sx) * k / n) + 2].any() for k in range(8, n - 7)])
+ok = inverted.all() and allowed.all() and square(sx, sy) > 0.8 and square(ex, ey) > 0.8 and line > 0.95
 print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
-    inverted.all(), (~allowed).sum(), square(100, 150), square(200, 150), line))' "$work/snap" "$work/end.png"
+    inverted.all(), (~allowed).sum(), square(sx, sy), square(ex, ey), line))' "$@"
+}
+check view-figure 0 '^ok$' -- view_figure "$work/snap" "$work/end.png" 100,150 200,150
+
+# A rectangle turned by its own matrix: the handles lie in its shape and
+# turn with it, and the press where the end handle shows drags it.
+check convert-turned 0 '^$' -- run convert "$work/turned.json" "$work/turned-in.json"
+check play-turned 0 '^$' -- run --snapshot "$work/snap-turned" play "$work/turned-in.json" "$work/turned-end.json" \
+  "$work/turned-out.json"
+check fill-turned 0 '^ObFl 2 0.50 0.50 50.0 50.0$' -- fill "$work/turned-out.json"
+check render-turned 0 '^$' -- run render "$work/turned-out.json" "$work/turned.png"
+check view-figure-turned 0 '^ok$' -- view_figure "$work/snap-turned" "$work/turned.png" 250,100 250,200
 
 check convert-three 0 '^$' -- run convert "$work/three.json" "$work/three-in.json"
 check play-lay 0 '^$' -- run play "$work/three-in.json" "$work/lay.json" "$work/lay-out.json"

@@ -649,3 +649,39 @@ TEST_F(GradientObjects, ADragRedrawsOnlyTheSessionsFigure) {
   EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 50 << 16);
   EndEditSession(true);
 }
+
+// An object turned by a matrix of its own: the session lays the handles out
+// in its untransformed frame and draws them through the matrix, and a press
+// on the page where the end handle shows takes it (the pointer mapped back
+// through the matrix), so that the drag moves the end to mid width.
+TEST_F(GradientObjects, ATurnedObjectsHandlesFollowItsMatrix) {
+  Open({Rect(0, 0, 100, 200)});
+  Fill(Object(0), LeftToRight());
+  // x' = 300 - y, y' = 100 + x: a quarter turn moved onto the page.
+  const lm::Matrix turn = {{0, 1, 0, -1, 0, 0, 300, 100, 1}};
+  ASSERT_EQ(lm::Services().transform->SetObjectMatrix(Object(0), &turn), 0);
+  lm::host::Ui& ui = host_.host().ui();
+  ui.SelectTool(nullptr);
+  ui.SetDefaultToolProc(&PressesToSession);
+  lm::host::RecordingPort port;
+  ASSERT_EQ(EditObjectGradient(Object(0), nullptr), 1);
+  const std::vector<lm::host::DrawCall> pushed = port.Of("PushPortMatrix");
+  ASSERT_FALSE(pushed.empty());
+  EXPECT_EQ(pushed[0].matrix.m[6], 300);
+  EXPECT_EQ(pushed[0].matrix.m[3], -1);
+  // Where the untransformed end handle would be, nothing is taken.
+  ui.mouse().Drag({50 << 16, 200 << 16}, {50 << 16, 100 << 16}, 4);
+  ui.mouse().Play();
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
+  // The end handle shows at (v 300, h 250) on the page.
+  ui.mouse().Drag({300 << 16, 250 << 16}, {200 << 16, 250 << 16}, 4);
+  ui.mouse().Play();
+  ui.SetDefaultToolProc(nullptr);
+  const lm::GradientInk after = FillOf(Object(0));
+  EXPECT_EQ(after.header.editEndPoint.h, 50 << 16);
+  EXPECT_EQ(after.header.editEndPoint.v, 50 << 16);
+  lm::Matrix kept{};
+  ASSERT_NE(lm::Services().transform->GetObjectMatrix(Object(0), &kept), 0);
+  EXPECT_EQ(kept.m[6], 300);
+  EndEditSession(true);
+}
