@@ -298,7 +298,14 @@ int32_t SessionMouseDown(FixedPoint pressed) {
     return 0;
   }
   GradientRecord& g = s.gradient;
-  const int32_t hit = HitTest(g, *layout, p, true);
+  int32_t hit = HitTest(g, *layout, p, true);
+  // A press at the outer end of a boxed gradient's stop line adds a stop
+  // with the start's level or colour there, which the same press drags.
+  if (hit == -1 && (g.kind == kGradientRectangular || g.kind == kGradientElliptical)) {
+    int32_t part = -1;
+    if (LineTest(g, *layout, p, part) == 1 && AddStop(g, p, 0.0f, g.startLevel, g.hasColors ? &g.colors[0] : nullptr))
+      hit = HitTest(g, *layout, p, true);
+  }
   if (g.kind == kGradientSpiral && hit == -1) return 1;
   // A press on no handle moves the whole gradient only from inside the
   // handles' rectangle.

@@ -241,6 +241,36 @@ int32_t HitTest(const GradientRecord& r, const HandleLayout& l, FixedPoint p, bo
   return -1;
 }
 
+int32_t LineTest(const GradientRecord& r, const HandleLayout& l, FixedPoint p, int32_t& part) {
+  const int32_t given = part;
+  part = -1;
+  const Fixed t = l.tolerance;
+  switch (r.kind) {
+    case kGradientRadial:
+      if (Near(p, AtRadius(l.start, l.end.v, l.end.h, double(l.radius)), t)) part = 0;
+      return 0;
+    case kGradientRectangular:
+    case kGradientElliptical: {
+      const Fixed lineY = l.end.v - (l.end.v - l.start.v) / 2;
+      if (given != 2) {
+        if (Near(p, {lineY, l.end.h}, t)) {
+          part = 0;
+        } else if (Near(p, {lineY, l.outerBox.right}, t)) {
+          part = 1;
+          return 1;
+        }
+      }
+      if (part == -1 && PointInHandleRect(l, p)) {
+        part = 0;
+        return -1;
+      }
+      return 0;
+    }
+    case kGradientSpiral: return Near(p, l.start, t) ? -1 : 0;
+    default: return 0;
+  }
+}
+
 float PositionAt(const GradientRecord& r, const HandleLayout& l, FixedPoint p) {
   if (!l.region.Contains(p)) return -1.0f;
   const bool full = (r.inkFlags & kFullTurn) != 0;

@@ -60,6 +60,14 @@ HandleLayout LayOutHandles(GradientRecord& record, const HandleView& view);
 // counts as the end handle unless left out.
 int32_t HitTest(const GradientRecord& record, const HandleLayout& layout, FixedPoint p, bool leaveOutSpiralEnd);
 
+// The special places of the figure under p. Kind 1: the shown end handle
+// (part 0). Kinds 4 and 5: the stop line's inner end (part 0), its outer end
+// (part 1, answer 1; a part of 2 coming in leaves both ends out), else the
+// inside of the handles' rectangle (part 0, answer -1). Kind 6: the square
+// about the centre (answer -1). Answer 0 elsewhere; `part` stays -1 where
+// nothing is found.
+int32_t LineTest(const GradientRecord& record, const HandleLayout& layout, FixedPoint p, int32_t& part);
+
 // The stop position p stands for, or -1.0 outside the hit region (or for a
 // kind without one). Kinds 4 and 5 answer the stored (mirrored) position.
 float PositionAt(const GradientRecord& record, const HandleLayout& layout, FixedPoint p);

@@ -13,6 +13,10 @@ usage: gradient_handles_fixture.py OUT_DIR SAMPLE_JSON
                         quarter by its own matrix onto 200..300 by 100..300
   OUT_DIR/turned-end.json  its end handle, shown at (250, 300), dragged to
                         (250, 200)
+  OUT_DIR/boxed.json    the rectangle with a red to blue rectangular
+                        gradient whose handles span 25 % to 75 % of it
+  OUT_DIR/insert.json   a press at the outer end of its stop line (300, 150)
+                        dragged half way in, to (275, 150)
   OUT_DIR/three.json    three rectangles in a row (100..500 across), the
                         middle one with the gradient,
   OUT_DIR/lay.json      selected, the gradient chosen in the palette, made
@@ -44,6 +48,11 @@ turned = dict(box, frame=[0.0, 0.0, 100.0, 200.0], bounds=[100.0, 200.0, 300.0, 
               transform=[0, 1, 0, -1, 0, 0, 300, 100, 1])
 json.dump(gf.document([bytes(data)], objects=[turned]), open(f"{out}/turned.json", "w"), indent=1)
 json.dump(start + drag([250, 300], [250, 200]), open(f"{out}/turned-end.json", "w"))
+
+boxed = bytearray(gf.current(4, [(0, red, ""), (100, blue, "")], 0x20))
+struct.pack_into("<4i", boxed, 48, 25 << 16, 25 << 16, 75 << 16, 75 << 16)
+json.dump(gf.document([bytes(boxed)], objects=[box]), open(f"{out}/boxed.json", "w"), indent=1)
+json.dump(start + drag([300, 150], [275, 150]), open(f"{out}/insert.json", "w"))
 
 row = [{"kind": 4, "frame": [100.0, x, 200.0, x + 100.0], "bounds": [100.0, x, 200.0, x + 100.0],
         "flags": ["closed"], "fill": 0} for x in (100.0, 250.0, 400.0)]

@@ -85,6 +85,20 @@ check fill-turned 0 '^ObFl 2 0.50 0.50 50.0 50.0$' -- fill "$work/turned-out.jso
 check render-turned 0 '^$' -- run render "$work/turned-out.json" "$work/turned.png"
 check view-figure-turned 0 '^ok$' -- view_figure "$work/snap-turned" "$work/turned.png" 250,100 250,200
 
+# A press at the outer end of a rectangular gradient's stop line adds a
+# stop with the start's colour, and the same press drags it to where it
+# was let go: half way from the inner end to the box's side.
+check convert-boxed 0 '^$' -- run convert "$work/boxed.json" "$work/boxed-in.json"
+check play-insert 0 '^$' -- run play "$work/boxed-in.json" "$work/insert.json" "$work/insert-out.json"
+check stops-insert 0 '^3 stops: 0 65535,0,0 50 65535,0,0 100 0,0,65535$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
+n, = struct.unpack_from("<i", data, 32)
+stops = [struct.unpack_from("<i", data, 848 + 60 * i)[0] for i in range(n)]
+colours = [struct.unpack_from("<3H", data, 848 + 60 * i + 16) for i in range(n)]
+print("%d stops:" % n, " ".join("%d %s" % (p, ",".join(map(str, c))) for p, c in zip(stops, colours)))' \
+  "$work/insert-out.json"
+
 check convert-three 0 '^$' -- run convert "$work/three.json" "$work/three-in.json"
 check play-lay 0 '^$' -- run play "$work/three-in.json" "$work/lay.json" "$work/lay-out.json"
 # Whether the objects share one ink; per object the fill's kind, start and
