@@ -437,8 +437,12 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
       action.path.push_back({double(read.Integer(value[1][i], 0, 255, "a colour byte")),
                              double(read.Integer(value[1][i + 1], 0, 255, "a colour byte"))});
   } else if (name == "ink") {
-    action.kind = Kind::kChooseInk;
-    action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
+    // N chooses the entry; [N, [X, Y]] drags its colour onto the view there.
+    action.kind = value.is_array() ? Kind::kDropInk : Kind::kChooseInk;
+    if (value.is_array() && value.size() != 2) read.Fail("\"ink\" is N or [N, [X, Y]]");
+    action.value =
+        double(read.Integer(value.is_array() ? value[0] : value, 1, INT32_MAX, "an entry of the ink palette"));
+    if (value.is_array()) read.Point(value[1], action);
   } else if (name == "double-click") {
     action.kind = Kind::kDoubleClick;
     read.Point(value, action);

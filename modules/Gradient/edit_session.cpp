@@ -1,5 +1,6 @@
 #include "edit_session.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -185,6 +186,34 @@ void RedrawInArea(const FixedRect* area) {
   port->RestorePortState(saved);
 }
 
+// A colour dropped on a handle or stop: a transparency takes its grey as
+// the level there (black nearly 100, white 0), a colour gradient the colour
+// itself; the session's object gets the record. False when no handle lies
+// under the drop.
+bool DropColor(const ColorDropRecord& drop) {
+  Session& s = *Running();
+  FixedPoint at{};
+  Host().WindowToDocPoint(&drop.window, &at);
+  const std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return false;
+  GradientRecord& g = s.gradient;
+  const int32_t hit = HitTest(g, *layout, ToObject(s, at), false);
+  if (hit < 0 || (hit >= 2 && hit - 2 >= std::min(g.midCount, kGradientRecordMaxMid))) return false;
+  if (g.hasColors != 0) {
+    if (hit >= kGradientRecordMaxColors) return false;
+    g.colors[hit] = *drop.color;
+  } else {
+    const Fixed level = Fixed(65535 - Host().GetColorGray(drop.color)) * 100;
+    (hit == 0 ? g.startLevel : hit == 1 ? g.endLevel : g.levels[hit - 2]) = level;
+  }
+  const ObjectRef object = s.object;
+  GradientRecord written = g;
+  ApplyRecordToObject(object, &written);
+  ObjectRef edited = object;
+  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  return true;
+}
+
 int32_t SessionHook(uint32_t code, void* data) {
   if (!Running()) return 0;
   switch (code) {
@@ -216,6 +245,12 @@ int32_t SessionHook(uint32_t code, void* data) {
       return 1;
     }
     case TM_HOOK_REDRAW: RedrawInArea(static_cast<const FixedRect*>(data)); return 1;
+    case TM_HOOK_COLOR_DROP: {
+      auto* drop = static_cast<ColorDropRecord*>(data);
+      if (drop != nullptr && drop->kind == kColorDropColor && drop->color != nullptr && DropColor(*drop))
+        drop->handled = 1;
+      return drop != nullptr ? drop->handled : 0;
+    }
     default: return 0;
   }
 }

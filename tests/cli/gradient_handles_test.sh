@@ -76,6 +76,20 @@ print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
 }
 check view-figure 0 '^ok$' -- view_figure "$work/snap" "$work/end.png" 100,150 200,150
 
+# The palette's black dropped on the end handle makes the end stop black; a
+# drop beside the handles changes nothing.
+stop_colours() {
+  /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
+n, = struct.unpack_from("<i", data, 32)
+print(" ".join(",".join(map(str, struct.unpack_from("<3H", data, 848 + 60 * i + 16))) for i in range(n)))' "$1"
+}
+check play-drop 0 '^$' -- run play "$work/in.json" "$work/drop.json" "$work/drop-out.json"
+check drop-colours 0 '^65535,0,0 0,0,0$' -- stop_colours "$work/drop-out.json"
+check play-drop-off 0 '^$' -- run play "$work/in.json" "$work/drop-off.json" "$work/drop-off-out.json"
+check drop-off-colours 0 '^65535,0,0 0,0,65535$' -- stop_colours "$work/drop-off-out.json"
+
 # A rectangle turned by its own matrix: the handles lie in its shape and
 # turn with it, and the press where the end handle shows drags it.
 check convert-turned 0 '^$' -- run convert "$work/turned.json" "$work/turned-in.json"
