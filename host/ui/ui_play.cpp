@@ -197,6 +197,15 @@ std::string Ui::Play(const UserAction& action) {
       return "";
     }
     case Kind::kDropInk: return DropInkColor(action);
+    case Kind::kPickColor: {
+      ColorRecord color{};
+      color.tint = 65535;
+      color.components[0] = uint16_t(action.path[0][0]), color.components[1] = uint16_t(action.path[0][1]);
+      color.components[2] = uint16_t(action.path[1][0]);
+      color.model = FourCC("rgb ");
+      documents.inkPalette().colorPicks.push_back(color);
+      return "";
+    }
     case Kind::kCopyPicture: return CopyPicture();
     case Kind::kContextClick: return ContextClickOnText(action);
     case Kind::kDoubleClick: return DoubleClick(action);
@@ -254,6 +263,11 @@ std::string Ui::ContextClickOnText(const UserAction& action) {
   const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
   Point16 window{};
   host_.procs().DocToWindowPoint(&point, &window);
+  // A drawing tool takes the right click when no text is being edited.
+  if (currentTool_ != nullptr && action.text.empty() && host_.text().editObject() == kNoObject) {
+    ToolContextEvent event{point, window};
+    if (SendToolEvent(TM_TOOL_CONTEXT_MENU, &event) != 0) return "";
+  }
   return ContextPopup(
       action.text, [&] { return host_.text().SuggestAtPoint(window); },
       "no popup there: only a tool in a paint object or a misspelled word takes a right click");

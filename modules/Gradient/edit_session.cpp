@@ -383,6 +383,44 @@ int32_t SessionMouseDown(FixedPoint pressed) {
   return 1;
 }
 
+int32_t InsertStopWithColor(FixedPoint pressed, WindowPoint window) {
+  if (!Running()) return 0;
+  Session& s = *Running();
+  const std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return 0;
+  GradientRecord& g = s.gradient;
+  const FixedPoint p = ToObject(s, pressed);
+  // An end place stands for the start or the end: the inner place of the
+  // boxed kinds and a radial gradient's shown end for the end, the outer
+  // end of the boxed kinds for the start.
+  int32_t part = -1;
+  LineTest(g, *layout, p, part);
+  float q = -1.0f;
+  if (part == 0 || part == 1) {
+    if (g.kind != kGradientDirectional) part = 1 - part;
+    q = float(part);
+  } else {
+    part = -1;
+    q = PositionAt(g, *layout, p);
+  }
+  if (q == -1.0f) return 0;
+  ColorRecord color = ColorAt(g, q, part);
+  Host().SetStandardCursor(kHandleCursorArrow);
+  // The host's colour pop-up, preset to that colour, opens at the point.
+  if (Host().PickColorAtPoint(window, &color) == 0 || q < 0.0f || q > 1.0f) return 1;
+  if (part == -1) {
+    if (!AddStop(g, p, q, 0, &color)) return 1;
+  } else {
+    g.colors[part] = color;
+  }
+  const ObjectRef object = s.object;
+  GradientRecord written = g;
+  ApplyRecordToObject(object, &written);
+  ObjectRef edited = object;
+  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  return 1;
+}
+
 int16_t SessionCursor(FixedPoint p, bool withModifier) {
   if (!Running() || Running()->gradient.kind == 0) return 0;
   const std::optional<HandleLayout> layout = LayOut(*Running());

@@ -76,6 +76,14 @@ float PositionAt(const GradientRecord& record, const HandleLayout& layout, Fixed
 // and 1.0; kinds 4 and 5 hold the end level at 0), truncated.
 Fixed LevelAt(const GradientRecord& record, float position);
 
+// The colour at a position between its neighbouring stops (index -1; the
+// handles' colours at 0 and 1.0, kinds 4 and 5 holding the end's at 0 as
+// their levels do), or the colour of handle or stop `index`. A colour of
+// another model than the lower one's is taken as RGB first; with the
+// record's hue flag (0x1) the colours are mixed by hue, lightness and
+// saturation.
+ColorRecord ColorAt(const GradientRecord& record, float position, int32_t index);
+
 // Appends a stop at point p and position q with a level or a colour; false
 // when 32 stops are there already.
 bool AddStop(GradientRecord& record, FixedPoint p, float q, Fixed level, const ColorRecord* color);

@@ -12,6 +12,9 @@ usage: gradient_handles_fixture.py OUT_DIR SAMPLE_JSON
                         that joins them
   OUT_DIR/drop.json     the palette's black dropped on the end handle (300, 150)
   OUT_DIR/drop-off.json the same black dropped beside the handles (250, 120)
+  OUT_DIR/pick.json     a right click on the line a quarter along (150, 150)
+                        with green chosen in the colour pop-up
+  OUT_DIR/pick-none.json  the same right click with the pop-up cancelled
   OUT_DIR/turned.json   the rectangle's shape (0..100 by 0..200) turned a
                         quarter by its own matrix onto 200..300 by 100..300
   OUT_DIR/turned-end.json  its end handle, shown at (250, 300), dragged to
@@ -49,6 +52,8 @@ json.dump(start + drag([300, 150], [200, 150]), open(f"{out}/end.json", "w"))
 json.dump(start + drag([200, 180], [260, 180]), open(f"{out}/empty.json", "w"))
 json.dump(start + [{"ink": [2, [300, 150]]}], open(f"{out}/drop.json", "w"))
 json.dump(start + [{"ink": [2, [250, 120]]}], open(f"{out}/drop-off.json", "w"))
+json.dump(start + [{"pick-color": [0, 65535, 0]}, {"context": [150, 150]}], open(f"{out}/pick.json", "w"))
+json.dump(start + [{"context": [150, 150]}], open(f"{out}/pick-none.json", "w"))
 
 # x' = 300 - y, y' = 100 + x, as the row-vector matrix (a b 0 c d 0 e f 1).
 turned = dict(box, frame=[0.0, 0.0, 100.0, 200.0], bounds=[100.0, 200.0, 300.0, 300.0],

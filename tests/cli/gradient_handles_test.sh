@@ -77,18 +77,27 @@ print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
 check view-figure 0 '^ok$' -- view_figure "$work/snap" "$work/end.png" 100,150 200,150
 
 # The palette's black dropped on the end handle makes the end stop black; a
-# drop beside the handles changes nothing.
-stop_colours() {
+# drop beside the handles changes nothing. (Each stop: position, red, green
+# and blue.)
+stops() {
   /usr/bin/python3 -c 'import base64, json, struct, sys
 d = json.load(open(sys.argv[1]))
 data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
 n, = struct.unpack_from("<i", data, 32)
-print(" ".join(",".join(map(str, struct.unpack_from("<3H", data, 848 + 60 * i + 16))) for i in range(n)))' "$1"
+print(" ".join("%d %s" % (struct.unpack_from("<i", data, 848 + 60 * i)[0],
+                          ",".join(map(str, struct.unpack_from("<3H", data, 848 + 60 * i + 16)))) for i in range(n)))' "$1"
 }
 check play-drop 0 '^$' -- run play "$work/in.json" "$work/drop.json" "$work/drop-out.json"
-check drop-colours 0 '^65535,0,0 0,0,0$' -- stop_colours "$work/drop-out.json"
+check drop-colours 0 '^0 65535,0,0 100 0,0,0$' -- stops "$work/drop-out.json"
 check play-drop-off 0 '^$' -- run play "$work/in.json" "$work/drop-off.json" "$work/drop-off-out.json"
-check drop-off-colours 0 '^65535,0,0 0,0,65535$' -- stop_colours "$work/drop-off-out.json"
+check drop-off-colours 0 '^0 65535,0,0 100 0,0,65535$' -- stops "$work/drop-off-out.json"
+
+# A right click on the gradient a quarter along with green chosen in the
+# colour pop-up adds a green stop there; a cancelled pop-up adds none.
+check play-pick 0 '^$' -- run play "$work/in.json" "$work/pick.json" "$work/pick-out.json"
+check pick-stops 0 '^0 65535,0,0 25 0,65535,0 100 0,0,65535$' -- stops "$work/pick-out.json"
+check play-pick-none 0 '^$' -- run play "$work/in.json" "$work/pick-none.json" "$work/pick-none-out.json"
+check pick-none-stops 0 '^0 65535,0,0 100 0,0,65535$' -- stops "$work/pick-none-out.json"
 
 # A rectangle turned by its own matrix: the handles lie in its shape and
 # turn with it, and the press where the end handle shows drags it.
@@ -104,14 +113,7 @@ check view-figure-turned 0 '^ok$' -- view_figure "$work/snap-turned" "$work/turn
 # was let go: half way from the inner end to the box's side.
 check convert-boxed 0 '^$' -- run convert "$work/boxed.json" "$work/boxed-in.json"
 check play-insert 0 '^$' -- run play "$work/boxed-in.json" "$work/insert.json" "$work/insert-out.json"
-check stops-insert 0 '^3 stops: 0 65535,0,0 50 65535,0,0 100 0,0,65535$' -- /usr/bin/python3 -c 'import base64, json, struct, sys
-d = json.load(open(sys.argv[1]))
-data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
-n, = struct.unpack_from("<i", data, 32)
-stops = [struct.unpack_from("<i", data, 848 + 60 * i)[0] for i in range(n)]
-colours = [struct.unpack_from("<3H", data, 848 + 60 * i + 16) for i in range(n)]
-print("%d stops:" % n, " ".join("%d %s" % (p, ",".join(map(str, c))) for p, c in zip(stops, colours)))' \
-  "$work/insert-out.json"
+check stops-insert 0 '^0 65535,0,0 50 65535,0,0 100 0,0,65535$' -- stops "$work/insert-out.json"
 
 check convert-three 0 '^$' -- run convert "$work/three.json" "$work/three-in.json"
 check play-lay 0 '^$' -- run play "$work/three-in.json" "$work/lay.json" "$work/lay-out.json"

@@ -245,3 +245,42 @@ TEST(GradientHandles, LineTestFindsTheStopLinesEnds) {
     EXPECT_EQ(part, c.part);
   }
 }
+
+// The colour a right click's pop-up is preset to: between the neighbouring
+// stops of the position (the handles' colours at 0 and 1.0; the boxed kinds
+// hold the end's colour at 0), or a handle's or stop's own.
+TEST(GradientHandles, ColorAtMixesTheNeighbouringStops) {
+  const auto rgb = [](uint16_t r, uint16_t g, uint16_t b) {
+    lm::ColorRecord c{};
+    c.tint = 65535, c.components[0] = r, c.components[1] = g, c.components[2] = b, c.model = lm::FourCC("rgb ");
+    return c;
+  };
+  const struct {
+    int32_t kind;
+    bool greenMiddle;
+    float q;
+    int32_t index;
+    uint16_t r, g, b;
+  } cases[] = {
+      {kGradientDirectional, false, 0.25f, -1, 49152, 0, 16383},
+      {kGradientRectangular, false, 0.25f, -1, 16383, 0, 49152},  // the end's blue at 0
+      {kGradientDirectional, true, 0.75f, -1, 0, 32768, 32767},   // green at 0.5 to blue
+      {kGradientDirectional, true, 0.5f, -1, 0, 65535, 0},        // on the stop itself
+      {kGradientDirectional, true, 0.3f, 0, 65535, 0, 0},         // the start's own
+      {kGradientDirectional, true, 0.3f, 2, 0, 65535, 0},         // the stop's own
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " at " << c.q << " index " << c.index);
+    GradientRecord r = Record(c.kind, Pct(50, 0), Pct(50, 100));
+    r.hasColors = 1;
+    r.colors[0] = rgb(65535, 0, 0), r.colors[1] = rgb(0, 0, 65535);
+    if (c.greenMiddle) {
+      r.positions[0] = 0.5f, r.colors[2] = rgb(0, 65535, 0);
+      r.midCount = 1;
+    }
+    const lm::ColorRecord got = ColorAt(r, c.q, c.index);
+    EXPECT_EQ(got.components[0], c.r);
+    EXPECT_EQ(got.components[1], c.g);
+    EXPECT_EQ(got.components[2], c.b);
+  }
+}

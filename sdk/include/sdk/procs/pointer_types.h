@@ -43,6 +43,13 @@ struct ColorDropRecord {
 };
 inline constexpr int32_t kColorDropColor = 1;
 
+// TM_TOOL_CONTEXT_MENU of a drawing tool: a right click on the view.
+struct ToolContextEvent {
+  FixedPoint point;    // +0: the document point
+  WindowPoint window;  // +8
+};
+static_assert(sizeof(ToolContextEvent) == 12);
+
 // TM_TOOL_MOUSE_DOWN, TM_TOOL_SET_CURSOR and TM_TOOL_DOUBLE_CLICK.
 struct ToolMouseEvent {
   WindowPoint window;  // +0
