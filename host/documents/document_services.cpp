@@ -677,6 +677,8 @@ TransformService* TransformServiceTable() {
       .GetObjectFlagBits = &GetObjectFlagBits,
       .SetObjectFlagBits = &SetObjectFlagBits,
       .ChangeObjectFlagBits = &ChangeObjectFlagBits,
+      .GetObjectMatrix = &GetObjectTransform,
+      .SetObjectMatrix = &SetObjectTransform,
   };
   return &table;
 }

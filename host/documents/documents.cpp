@@ -48,6 +48,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallAttachmentProcs(host.procs());
   InstallHitProcs(host.procs());
   InstallObjectProcs(host.procs());
+  InstallStateChangeProcs(host.procs());
   InstallClippingPathProcs(host.procs());
   InstallDocumentFileTableProcs(host.procs());
   InstallInkProcs(host.procs());

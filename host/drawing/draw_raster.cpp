@@ -140,6 +140,10 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   if (clipPending_) return;  // a clip is being collected: nothing paints meanwhile
   cairo_new_path(cr_);
   AppendPath(cr_, state, points, counts, subpaths, curves);
+  if (state.penMode == kPenXor) {
+    PaintInverted(state, flags);
+    return;
+  }
   if (flags & (kPathFill | kPathPenFill)) {
     if (flags & kPathPenFill) {
       SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
@@ -151,6 +155,39 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
   }
   if (flags & kPathStroke) {
     SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
+    SetStrokeStyle(state);
+    cairo_stroke_preserve(cr_);
+  }
+  cairo_new_path(cr_);
+}
+
+// Exclusive-or feedback: what lies under the figure is inverted, so that the
+// same figure drawn again gives back the picture exactly (no antialiasing;
+// the covered pixels are first made opaque over the white paper, which
+// changes nothing that is seen).
+void RasterTarget::PaintInverted(const DrawState& state, int32_t flags) {
+  cairo_save(cr_);
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+  cairo_set_source_rgb(cr_, 1, 1, 1);
+  const auto invert = [this](auto paint) {
+    cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_OVER);
+    paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_DIFFERENCE);
+    paint(cr_);
+  };
+  if (flags & (kPathFill | kPathPenFill)) {
+    cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    invert(cairo_fill_preserve);
+  } else if (flags & kPathStroke) {
+    SetStrokeStyle(state);
+    invert(cairo_stroke_preserve);
+  }
+  cairo_restore(cr_);
+  cairo_new_path(cr_);
+}
+
+void RasterTarget::SetStrokeStyle(const DrawState& state) {
+  {
     const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
     if (width > 0) {
       cairo_set_line_width(cr_, width);
@@ -178,9 +215,7 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
     } else {
       cairo_set_dash(cr_, nullptr, 0, 0);
     }
-    cairo_stroke_preserve(cr_);
   }
-  cairo_new_path(cr_);
 }
 
 namespace {

@@ -46,7 +46,8 @@ struct ObjectStateSave {
         object(s.currentObject),
         penInk(s.penInk),
         fillInk(s.fillInk),
-        stroke(s.stroke) {}
+        stroke(s.stroke),
+        penMode(s.penMode) {}
   ~ObjectStateSave() {
     state.transformed = transformed;
     state.objectMatrix = matrix;
@@ -54,6 +55,7 @@ struct ObjectStateSave {
     state.penInk = penInk;
     state.fillInk = fillInk;
     state.stroke = stroke;
+    state.penMode = penMode;
   }
   DrawState& state;
   uint8_t transformed;
@@ -61,6 +63,7 @@ struct ObjectStateSave {
   ObjectRef object;
   InkRef penInk, fillInk;
   StrokeRef stroke;
+  int32_t penMode;
 };
 
 }  // namespace
@@ -248,6 +251,8 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
   if (filter_ != nullptr && filter_(ref, filterData_) == 0) return 0;
   ObjectStateSave saved(state_);
   state_.currentObject = ref;
+  // An object is painted with the copy pen, whatever a tool's feedback left.
+  state_.penMode = kPenCopy;
   if (object->transform) {
     state_.objectMatrix = state_.transformed ? Concat(*object->transform, state_.objectMatrix) : *object->transform;
     state_.transformed = 1;

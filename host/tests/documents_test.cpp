@@ -394,6 +394,15 @@ TEST_F(DocumentsTest, TransformsComposeThroughGroupsAndFlagEightHides) {
   EXPECT_NEAR(y, -20, 1e-9);
   ASSERT_EQ(transforms.SetObjectTransform(group, nullptr), 0);
   EXPECT_EQ(transforms.HasObjectTransform(group), 0);
+  // The matrix names reach the same matrix.
+  ASSERT_EQ(transforms.SetObjectMatrix(group, &shift), 0);
+  lm::Matrix read{};
+  ASSERT_EQ(transforms.GetObjectTransform(group, &read), 1);
+  EXPECT_EQ(read.m[6], 100);
+  ASSERT_EQ(transforms.GetObjectMatrix(a, &read), 1);
+  EXPECT_NE(read.m[0], 1) << "the member's own rotation, not the group's shift";
+  ASSERT_EQ(transforms.SetObjectMatrix(group, nullptr), 0);
+  EXPECT_EQ(transforms.GetObjectMatrix(group, nullptr), 0);
 
   ASSERT_EQ(transforms.SetObjectFlagBits(a, lm::kTransformFlagHidden, 1), 0);
   EXPECT_EQ(procs().GetObjectHeader(a)->flags & lm::kObjectExcluded, lm::kObjectExcluded);
@@ -570,6 +579,35 @@ TEST_F(DocumentsTest, ObjectChangesUndoAndRedoAsSteps) {
   procs().OffsetObject(c, DocumentsF(7), 0);
   service.EndUndoGroup(-1);
   EXPECT_EQ(Bounds(c).left, DocumentsF(2));
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Bounds(c).left, 0);
+}
+
+// A state change is a nested undo group closed by its own token: a failed
+// one takes its change back inside the outer group, a stale token closes
+// nothing, and a kept one may mark the document changed.
+TEST_F(DocumentsTest, StateChangesCloseTheirOwnGroup) {
+  const ObjectRef c = Rect({0, 0, DocumentsF(10), DocumentsF(10)});
+  lm::host::Undo& undo = host().undo();
+  undo.Clear();
+  lm::UndoService& service = *services().undo;
+  ASSERT_EQ(service.BeginUndoGroup(), 0);
+  procs().OffsetObject(c, DocumentsF(1), 0);
+  const int32_t token = procs().BeginStateChange(0);
+  ASSERT_EQ(token, 2);
+  procs().OffsetObject(c, DocumentsF(5), 0);
+  EXPECT_EQ(procs().EndStateChange(token + 1, 0, 0), lm::kResultRefused) << "not the innermost group";
+  EXPECT_EQ(procs().EndStateChange(token, -1, 1), -1);
+  EXPECT_EQ(Bounds(c).left, DocumentsF(1)) << "the failed change is taken back, the outer one kept";
+  EXPECT_EQ(procs().EndStateChange(token, 0, 0), lm::kResultRefused) << "already closed";
+  EXPECT_EQ(undo.GroupDepth(), 1u);
+  host().documents().current()->changed = false;
+  const int32_t second = procs().BeginStateChange(0);
+  procs().OffsetObject(c, DocumentsF(2), 0);
+  EXPECT_EQ(procs().EndStateChange(second, 0, 1), 0);
+  EXPECT_TRUE(host().documents().current()->changed);
+  service.EndUndoGroup(0);
+  EXPECT_EQ(undo.UndoStepCount(), 1u);
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(Bounds(c).left, 0);
 }

@@ -238,6 +238,31 @@ TEST_F(DrawingTest, PatchedPortReceivesTheDrawingAndTheStandardPortIsRestoredExa
 
 // The reference is the page at 72 dpi. A pixel may differ by a few levels
 // (antialiasing of another cairo build); the count of such pixels is small.
+// The exclusive-or pen inverts what lies under a figure, so the figure drawn
+// twice leaves the picture as it was; objects are painted with the copy pen
+// whatever pen mode a tool's feedback left in the drawing state.
+TEST_F(DrawingTest, TheExclusiveOrPenInvertsAndObjectsIgnoreIt) {
+  const FixedRect area = host.documents().FindPage(page)->rect;
+  lm::host::RasterTarget raster(area, 72);
+  drawing().SetRaster(&raster);
+  lm::DrawPortProcs& port = *host.globals().hostContext->drawPort;
+  port.SetPenMode(lm::kPenXor);
+  ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+  EXPECT_EQ(raster.Rgb(40, 30), (lm::host::RgbPixel{255, 0, 0}));
+  const lm::host::RgbPixel paper = raster.Rgb(120, 40);
+  const std::vector<lm::host::RgbPixel> before = raster.RgbPlane();
+  const FixedRect square{20 << 16, 30 << 16, 45 << 16, 130 << 16};
+  port.SetPenMode(lm::kPenXor);
+  port.DrawRect(lm::kVerbFill, &square);
+  EXPECT_EQ(raster.Rgb(40, 30), (lm::host::RgbPixel{0, 255, 255}));
+  EXPECT_EQ(paper, (lm::host::RgbPixel{255, 255, 255}));
+  EXPECT_EQ(raster.Rgb(120, 40), (lm::host::RgbPixel{0, 0, 0}));
+  port.DrawRect(lm::kVerbFill, &square);
+  EXPECT_TRUE(raster.RgbPlane() == before);
+  port.SetPenMode(lm::kPenCopy);
+  drawing().SetRaster(nullptr);
+}
+
 TEST_F(DrawingTest, StandardPortRasterMatchesTheReferencePicture) {
   const FixedRect area = host.documents().FindPage(page)->rect;
   lm::host::RasterTarget raster(area, 72);

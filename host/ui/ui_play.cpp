@@ -2,6 +2,7 @@
 // at the keyboard, choosing menu commands and toolbox tools, and the host's
 // own pointer, which selects what it presses on and drags the selection.
 #include <cmath>
+#include <cstring>
 
 #include "host/alerts.h"
 #include "host/documents.h"
@@ -16,6 +17,8 @@
 #include "platform/windows_types.h"
 #include "sdk/filter_records.h"
 #include "sdk/fixed.h"
+#include "sdk/procs/pointer_types.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/services/clipboard_picture.h"
 #include "sdk/services/object_service.h"
 #include "ui_internal.h"
@@ -193,12 +196,46 @@ std::string Ui::Play(const UserAction& action) {
       ChooseInkPaletteEntry(inks[entry - 1]->ref);
       return "";
     }
+    case Kind::kDropInk: return DropInkColor(action);
+    case Kind::kPickColor: {
+      ColorRecord color{};
+      color.tint = 65535;
+      color.components[0] = uint16_t(action.path[0][0]), color.components[1] = uint16_t(action.path[0][1]);
+      color.components[2] = uint16_t(action.path[1][0]);
+      color.model = FourCC("rgb ");
+      documents.inkPalette().colorPicks.push_back(color);
+      return "";
+    }
     case Kind::kCopyPicture: return CopyPicture();
     case Kind::kContextClick: return ContextClickOnText(action);
     case Kind::kDoubleClick: return DoubleClick(action);
     case Kind::kEditObjectAt: return EditObjectAt(action);
     default: return "only a dialog takes this action";
   }
+}
+
+// The colour of an ink palette entry let go over the view: the running
+// hooks hear where, and over which object, it was dropped.
+std::string Ui::DropInkColor(const UserAction& action) {
+  Documents& documents = host_.documents();
+  const Document* document = documents.current();
+  const std::vector<const Ink*> inks = document ? documents.InksOf(*document) : std::vector<const Ink*>{};
+  const size_t entry = size_t(action.value);
+  if (entry < 1 || entry > inks.size()) return "the ink palette has no entry " + std::to_string(entry);
+  const Ink& ink = *inks[entry - 1];
+  if (ink.type != kInkSolid || ink.data.size() < sizeof(ColorRecord)) return "the ink palette's entry is no colour";
+  double h = 0, v = 0;
+  if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
+  ColorRecord color{};
+  std::memcpy(&color, ink.data.data(), sizeof color);
+  const FixedPoint at{DoubleToFixed(v), DoubleToFixed(h)};
+  ColorDropRecord drop{};
+  host_.procs().DocToWindowPoint(&at, &drop.window);
+  drop.object = ObjectAt(documents, at.h, at.v);
+  drop.kind = kColorDropColor;
+  drop.color = &color;
+  SendHookEvent(TM_HOOK_COLOR_DROP, &drop);
+  return "";
 }
 
 std::string Ui::CopyPicture() {
@@ -226,6 +263,11 @@ std::string Ui::ContextClickOnText(const UserAction& action) {
   const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
   Point16 window{};
   host_.procs().DocToWindowPoint(&point, &window);
+  // A drawing tool takes the right click when no text is being edited.
+  if (currentTool_ != nullptr && action.text.empty() && host_.text().editObject() == kNoObject) {
+    ToolContextEvent event{point, window};
+    if (SendToolEvent(TM_TOOL_CONTEXT_MENU, &event) != 0) return "";
+  }
   return ContextPopup(
       action.text, [&] { return host_.text().SuggestAtPoint(window); },
       "no popup there: only a tool in a paint object or a misspelled word takes a right click");

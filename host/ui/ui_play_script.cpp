@@ -38,10 +38,10 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {
-    "select",   "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
-    "release",  "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
-    "close",    "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
-    "property", "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag"};
+    "select",        "edit",        "type",   "key",       "menu",         "tool",      "press",    "move",  "release",
+    "clock",         "filter",      "dialog", "ink",       "context",      "alert",     "drop",     "close", "wait",
+    "file",          "undo",        "record", "replay",    "double-click", "copy",      "property", "redo",  "quit",
+    "bitmap-editor", "paint-color", "resize", "transform", "drag",         "pick-color"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -437,8 +437,20 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
       action.path.push_back({double(read.Integer(value[1][i], 0, 255, "a colour byte")),
                              double(read.Integer(value[1][i + 1], 0, 255, "a colour byte"))});
   } else if (name == "ink") {
-    action.kind = Kind::kChooseInk;
-    action.value = double(read.Integer(value, 1, INT32_MAX, "an entry of the ink palette"));
+    // N chooses the entry; [N, [X, Y]] drags its colour onto the view there.
+    action.kind = value.is_array() ? Kind::kDropInk : Kind::kChooseInk;
+    if (value.is_array() && value.size() != 2) read.Fail("\"ink\" is N or [N, [X, Y]]");
+    action.value =
+        double(read.Integer(value.is_array() ? value[0] : value, 1, INT32_MAX, "an entry of the ink palette"));
+    if (value.is_array()) read.Point(value[1], action);
+  } else if (name == "pick-color") {
+    // The colour the host's colour pop-up gives when it next opens.
+    action.kind = Kind::kPickColor;
+    const char* form = "\"pick-color\" is [RED, GREEN, BLUE], each 0 to 65535";
+    if (!value.is_array() || value.size() != 3) read.Fail(form);
+    action.path.push_back({double(read.Integer(value[0], 0, 65535, "a colour component")),
+                           double(read.Integer(value[1], 0, 65535, "a colour component"))});
+    action.path.push_back({double(read.Integer(value[2], 0, 65535, "a colour component")), 0});
   } else if (name == "double-click") {
     action.kind = Kind::kDoubleClick;
     read.Point(value, action);

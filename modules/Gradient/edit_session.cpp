@@ -1,5 +1,6 @@
 #include "edit_session.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "gradient_objects.h"
 #include "gradient_state.h"
 #include "ink_data.h"
+#include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
@@ -15,6 +17,8 @@
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
+#include "session_drawing.h"
 #include "shell/module_globals.h"
 
 namespace lm::gradient {
@@ -31,6 +35,14 @@ struct Session {
   GradientRecord gradient{};
   Listener* documentListener = nullptr;
   bool hooked = false;
+  // The figure on the screen now, as it was drawn: drawing it once more
+  // erases it.
+  // The object's own matrix: its handles lie in its untransformed frame,
+  // are drawn through the matrix, and the pointer is taken back through it.
+  std::optional<Matrix> matrix;
+  bool feedbackShown = false;
+  GradientRecord shown{};
+  HandleLayout shownLayout;
 };
 
 std::optional<Session>& Running() {
@@ -47,9 +59,23 @@ double ViewScale() {
 }
 
 std::optional<HandleLayout> LayOut(Session& s) {
-  const std::optional<FixedRect> box = ObjectBounds(s.object);
+  const std::optional<FixedRect> box = ObjectFillBox(s.object);
   if (!box) return std::nullopt;
   return LayOutHandles(s.gradient, {*box, ViewScale()});
+}
+
+const Matrix* MatrixOf(const Session& s) { return s.matrix ? &*s.matrix : nullptr; }
+
+// A point of the page in the object's own coordinates.
+FixedPoint ToObject(const Session& s, FixedPoint p) {
+  if (s.matrix) Host().UntransformFixedPoint(&p, &*s.matrix);
+  return p;
+}
+
+// A rectangle of the object's coordinates as the page box it covers.
+FixedRect ToPage(const Session& s, FixedRect r) {
+  if (s.matrix) Host().TransformRect(&r, &*s.matrix);
+  return r;
 }
 
 bool ObjectIsHidden(ObjectRef object) {
@@ -75,8 +101,46 @@ std::optional<GradientRecord> ColourGradientOf(ObjectRef object) {
   return std::nullopt;
 }
 
+// Draws the session's figure afresh and keeps what was drawn.
+void DrawSession(Session& s) {
+  std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return;
+  DrawSessionFigure(s.gradient, *layout, MatrixOf(s));
+  s.shown = s.gradient;
+  s.shownLayout = std::move(*layout);
+  s.feedbackShown = true;
+  State().sessionShownStart = s.shown.startPoint, State().sessionShownEnd = s.shown.endPoint;
+}
+
+void FlushFeedback(Session& s, bool redraw) {
+  if (s.object != -1 && s.feedbackShown) {
+    DrawSessionFigure(s.shown, s.shownLayout, MatrixOf(s));
+    s.feedbackShown = false;
+  }
+  if (redraw) DrawSession(s);
+}
+
+// The view draws the object again and, while a session runs, the area of
+// its figure; the visible figure is taken away first.
+void InvalidateArea(ObjectRef object, Session* s) {
+  if (object == -1) return;
+  if (s != nullptr) FlushFeedback(*s, false);
+  const std::optional<FixedRect> bounds = ObjectBounds(object);
+  if (!bounds) return;
+  const Fixed t = DoubleToFixed(6.0 / ViewScale());
+  const FixedRect grown{bounds->top - t, bounds->left - t, bounds->bottom + t, bounds->right + t};
+  DocumentService& document = *Services().document;
+  document.InvalidateDocumentRect(&grown);
+  const std::optional<FixedRect> box = ObjectFillBox(object);
+  if (s == nullptr || !box) return;
+  GradientRecord laid = s->gradient;
+  const FixedRect area = ToPage(*s, SessionRedrawRect(laid, LayOutHandles(laid, {*box, ViewScale()})));
+  document.InvalidateDocumentRect(&area);
+}
+
 void Refresh(ObjectRef object) {
-  if (object != -1) Host().InvalidateObject(object, 1);
+  std::optional<Session>& running = Running();
+  InvalidateArea(object, running && running->object == object ? &*running : nullptr);
 }
 
 int32_t SessionHook(uint32_t code, void* data);
@@ -107,6 +171,49 @@ int32_t DocumentListener(ProcRecord*, int32_t, uint32_t code, void*) {
   return 1;
 }
 
+// The view drew the area (everything when none is given) without the
+// figure: the figure is drawn there afresh, clipped to the area.
+void RedrawInArea(const FixedRect* area) {
+  DrawPortProcs* port = ModuleHostGlobals->hostContext != nullptr ? ModuleHostGlobals->hostContext->drawPort : nullptr;
+  if (port == nullptr) return;
+  const int32_t saved = port->SavePortState();
+  if (area != nullptr) {
+    port->DrawRect(kVerbClip, area);
+    port->ClipPortState();
+  }
+  Running()->feedbackShown = false;
+  FlushFeedback(*Running(), true);
+  port->RestorePortState(saved);
+}
+
+// A colour dropped on a handle or stop: a transparency takes its grey as
+// the level there (black nearly 100, white 0), a colour gradient the colour
+// itself; the session's object gets the record. False when no handle lies
+// under the drop.
+bool DropColor(const ColorDropRecord& drop) {
+  Session& s = *Running();
+  FixedPoint at{};
+  Host().WindowToDocPoint(&drop.window, &at);
+  const std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return false;
+  GradientRecord& g = s.gradient;
+  const int32_t hit = HitTest(g, *layout, ToObject(s, at), false);
+  if (hit < 0 || (hit >= 2 && hit - 2 >= std::min(g.midCount, kGradientRecordMaxMid))) return false;
+  if (g.hasColors != 0) {
+    if (hit >= kGradientRecordMaxColors) return false;
+    g.colors[hit] = *drop.color;
+  } else {
+    const Fixed level = Fixed(65535 - Host().GetColorGray(drop.color)) * 100;
+    (hit == 0 ? g.startLevel : hit == 1 ? g.endLevel : g.levels[hit - 2]) = level;
+  }
+  const ObjectRef object = s.object;
+  GradientRecord written = g;
+  ApplyRecordToObject(object, &written);
+  ObjectRef edited = object;
+  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  return true;
+}
+
 int32_t SessionHook(uint32_t code, void* data) {
   if (!Running()) return 0;
   switch (code) {
@@ -133,7 +240,16 @@ int32_t SessionHook(uint32_t code, void* data) {
     case kHookObjectChanging:
     case kHookObjectChanged: {
       const auto* object = static_cast<const ObjectRef*>(data);
-      return object != nullptr && *object == Running()->object ? 1 : 0;
+      if (object == nullptr || *object != Running()->object) return 0;
+      FlushFeedback(*Running(), code == kHookObjectChanged);
+      return 1;
+    }
+    case TM_HOOK_REDRAW: RedrawInArea(static_cast<const FixedRect*>(data)); return 1;
+    case TM_HOOK_COLOR_DROP: {
+      auto* drop = static_cast<ColorDropRecord*>(data);
+      if (drop != nullptr && drop->kind == kColorDropColor && drop->color != nullptr && DropColor(*drop))
+        drop->handled = 1;
+      return drop != nullptr ? drop->handled : 0;
     }
     default: return 0;
   }
@@ -147,6 +263,7 @@ bool BeginSession(ObjectRef object, const GradientRecord& record) {
   s.object = object;
   s.gradient = record;
   s.gradient.dragging = 0;
+  if (Matrix m; Services().transform->GetObjectMatrix(object, &m) != 0) s.matrix = m;
   s.documentListener = Host().NewListenerWithHandler(&DocumentListener, 0);
   if (s.documentListener == nullptr || Host().ListenForMessage(TM_NOTIFY_DOCUMENT_CHANGED, s.documentListener) == 0) {
     if (s.documentListener != nullptr) Host().DisposeProcRecord(s.documentListener);
@@ -160,6 +277,7 @@ bool BeginSession(ObjectRef object, const GradientRecord& record) {
   Running() = s;
   SyncState();
   Refresh(object);
+  DrawSession(*Running());
   return true;
 }
 
@@ -184,11 +302,11 @@ int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record) {
 bool EndEditSession(bool keepSelection) {
   std::optional<Session>& running = Running();
   if (!running) return true;
-  Session s = *running;
+  Session s = std::move(*running);
   running.reset();
   SyncState();
   Release(s);
-  Refresh(s.object);
+  InvalidateArea(s.object, &s);
   if (!keepSelection && s.object != -1) {
     PageService& pages = *Services().page;
     ObjectPosition where{};
@@ -198,13 +316,16 @@ bool EndEditSession(bool keepSelection) {
   return true;
 }
 
+void InvalidateSessionArea(ObjectRef object) { Refresh(object); }
+
 bool EditSessionRuns() { return Running().has_value(); }
 ObjectRef EditSessionObject() { return Running() ? Running()->object : -1; }
 const GradientRecord* EditSessionRecord() { return Running() ? &Running()->gradient : nullptr; }
 
-int32_t SessionMouseDown(FixedPoint p) {
+int32_t SessionMouseDown(FixedPoint pressed) {
   if (!Running()) return 0;
   Session& s = *Running();
+  const FixedPoint p = ToObject(s, pressed);
   std::optional<HandleLayout> layout = LayOut(s);
   // The object went away meanwhile: the session ends with it.
   if (!layout) {
@@ -212,7 +333,14 @@ int32_t SessionMouseDown(FixedPoint p) {
     return 0;
   }
   GradientRecord& g = s.gradient;
-  const int32_t hit = HitTest(g, *layout, p, true);
+  int32_t hit = HitTest(g, *layout, p, true);
+  // A press at the outer end of a boxed gradient's stop line adds a stop
+  // with the start's level or colour there, which the same press drags.
+  if (hit == -1 && (g.kind == kGradientRectangular || g.kind == kGradientElliptical)) {
+    int32_t part = -1;
+    if (LineTest(g, *layout, p, part) == 1 && AddStop(g, p, 0.0f, g.startLevel, g.hasColors ? &g.colors[0] : nullptr))
+      hit = HitTest(g, *layout, p, true);
+  }
   if (g.kind == kGradientSpiral && hit == -1) return 1;
   // A press on no handle moves the whole gradient only from inside the
   // handles' rectangle.
@@ -220,25 +348,29 @@ int32_t SessionMouseDown(FixedPoint p) {
   g.dragging = 1;
   bool cursorShown = false, moved = false;
   FixedPoint before = p;
+  // Each step takes the figure away where it was and draws it where the
+  // handles are now: only the figure's own pixels change.
   const auto step = [&](FixedPoint now) {
     if (now == before || !moves) return true;
+    FlushFeedback(s, false);
     const int16_t cursor = MoveHandle(g, *layout, now, before, hit, Host().IsShiftKeyDown() != 0, cursorShown);
     if (cursor != 0) Host().SetStandardCursor(cursor);
     moved = true;
     before = now;
     layout = LayOut(s);
+    if (layout) DrawSession(s);
     return layout.has_value();
   };
   bool live = true;
   while (live && Host().IsMouseButtonDown() != 0) {
-    FixedPoint now = before;
+    FixedPoint now{};
     Host().GetMousePosition(&now, 0);
-    live = step(now);
+    live = step(ToObject(s, now));
   }
   // Where the button was let go.
-  FixedPoint last = before;
+  FixedPoint last{};
   Host().GetMousePosition(&last, 0);
-  if (!live || !step(last)) {
+  if (!live || !step(ToObject(s, last))) {
     EndEditSession(true);
     return 1;
   }
@@ -247,15 +379,52 @@ int32_t SessionMouseDown(FixedPoint p) {
     const ObjectRef object = s.object;
     GradientRecord written = g;
     ApplyRecordToObject(object, &written);
-    Refresh(object);
   }
+  return 1;
+}
+
+int32_t InsertStopWithColor(FixedPoint pressed, WindowPoint window) {
+  if (!Running()) return 0;
+  Session& s = *Running();
+  const std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return 0;
+  GradientRecord& g = s.gradient;
+  const FixedPoint p = ToObject(s, pressed);
+  // An end place stands for the start or the end: the inner place of the
+  // boxed kinds and a radial gradient's shown end for the end, the outer
+  // end of the boxed kinds for the start.
+  int32_t part = -1;
+  LineTest(g, *layout, p, part);
+  float q = -1.0f;
+  if (part == 0 || part == 1) {
+    if (g.kind != kGradientDirectional) part = 1 - part;
+    q = float(part);
+  } else {
+    part = -1;
+    q = PositionAt(g, *layout, p);
+  }
+  if (q == -1.0f) return 0;
+  ColorRecord color = ColorAt(g, q, part);
+  Host().SetStandardCursor(kHandleCursorArrow);
+  // The host's colour pop-up, preset to that colour, opens at the point.
+  if (Host().PickColorAtPoint(window, &color) == 0 || q < 0.0f || q > 1.0f) return 1;
+  if (part == -1) {
+    if (!AddStop(g, p, q, 0, &color)) return 1;
+  } else {
+    g.colors[part] = color;
+  }
+  const ObjectRef object = s.object;
+  GradientRecord written = g;
+  ApplyRecordToObject(object, &written);
+  ObjectRef edited = object;
+  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
   return 1;
 }
 
 int16_t SessionCursor(FixedPoint p, bool withModifier) {
   if (!Running() || Running()->gradient.kind == 0) return 0;
   const std::optional<HandleLayout> layout = LayOut(*Running());
-  return layout ? GradientCursor(Running()->gradient, *layout, p, withModifier) : 0;
+  return layout ? GradientCursor(Running()->gradient, *layout, ToObject(*Running(), p), withModifier) : 0;
 }
 
 }  // namespace lm::gradient

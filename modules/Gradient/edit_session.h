@@ -7,6 +7,7 @@
 
 #include "sdk/gradient_records.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/pointer_types.h"
 
 namespace lm::gradient {
 
@@ -21,6 +22,11 @@ int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record);
 // selects the edited object again.
 bool EndEditSession(bool keepSelection);
 
+// Asks the view to draw the object again, grown by the handle tolerance,
+// and while a session runs on it the area of the session's figure (which
+// is taken away first; the view's redraw brings it back).
+void InvalidateSessionArea(ObjectRef object);
+
 bool EditSessionRuns();
 ObjectRef EditSessionObject();
 // The edited record while a session runs, else null.
@@ -31,6 +37,14 @@ const GradientRecord* EditSessionRecord();
 // the handles' rectangle), and the record is written to the object when
 // anything moved. 1 when the session took the press, 0 without a session.
 int32_t SessionMouseDown(FixedPoint p);
+
+// A right click at the document point (window point `window`) inside a
+// session: the colour of the start or end place under it, or a new stop
+// where it lies on the gradient, chosen in the host's colour pop-up preset
+// to the colour there, and written to the object. 1 when the session took
+// the click (also when the pop-up was cancelled), 0 off the gradient or
+// without a session.
+int32_t InsertStopWithColor(FixedPoint p, WindowPoint window);
 
 // The cursor over p while a session runs, 0 without one.
 int16_t SessionCursor(FixedPoint p, bool withModifier);

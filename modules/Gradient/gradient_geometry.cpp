@@ -10,6 +10,7 @@
 #include "ink_data.h"
 #include "sdk/fixed.h"
 #include "sdk/sdk.h"
+#include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::gradient {
@@ -104,6 +105,14 @@ std::optional<FixedRect> ObjectBounds(ObjectRef object) {
   FixedRect box{};
   if (object == -1 || Host().GetObjectBounds(object, &box) != 0) return std::nullopt;
   return box;
+}
+
+std::optional<FixedRect> ObjectFillBox(ObjectRef object) {
+  if (object == -1) return std::nullopt;
+  FixedRect frame{};
+  if (Services().transform->GetObjectMatrix(object, nullptr) != 0 && Host().GetObjectFrame(object, &frame) == 0)
+    return frame;
+  return ObjectBounds(object);
 }
 
 std::optional<FixedPoint> DocPointToBoxPercent(const FixedRect& box, double y, double x) {

@@ -41,6 +41,11 @@ std::optional<PercentLine> DirectionalLineInBox(const FixedRect& box, FixedPoint
 // object does not exist.
 std::optional<FixedRect> ObjectBounds(ObjectRef object);
 
+// Where an object's fill is laid out: its untransformed frame when it has a
+// matrix of its own (the matrix then turns the fill with the object), else
+// its box.
+std::optional<FixedRect> ObjectFillBox(ObjectRef object);
+
 // A document point in percent of the box (y, x); nothing for an empty box.
 std::optional<FixedPoint> DocPointToBoxPercent(const FixedRect& box, double y, double x);
 

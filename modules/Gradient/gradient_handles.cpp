@@ -6,6 +6,8 @@
 
 #include "gradient_geometry.h"
 #include "sdk/fixed.h"
+#include "sdk/sdk.h"
+#include "shell/module_globals.h"
 
 namespace lm::gradient {
 namespace {
@@ -241,6 +243,36 @@ int32_t HitTest(const GradientRecord& r, const HandleLayout& l, FixedPoint p, bo
   return -1;
 }
 
+int32_t LineTest(const GradientRecord& r, const HandleLayout& l, FixedPoint p, int32_t& part) {
+  const int32_t given = part;
+  part = -1;
+  const Fixed t = l.tolerance;
+  switch (r.kind) {
+    case kGradientRadial:
+      if (Near(p, AtRadius(l.start, l.end.v, l.end.h, double(l.radius)), t)) part = 0;
+      return 0;
+    case kGradientRectangular:
+    case kGradientElliptical: {
+      const Fixed lineY = l.end.v - (l.end.v - l.start.v) / 2;
+      if (given != 2) {
+        if (Near(p, {lineY, l.end.h}, t)) {
+          part = 0;
+        } else if (Near(p, {lineY, l.outerBox.right}, t)) {
+          part = 1;
+          return 1;
+        }
+      }
+      if (part == -1 && PointInHandleRect(l, p)) {
+        part = 0;
+        return -1;
+      }
+      return 0;
+    }
+    case kGradientSpiral: return Near(p, l.start, t) ? -1 : 0;
+    default: return 0;
+  }
+}
+
 float PositionAt(const GradientRecord& r, const HandleLayout& l, FixedPoint p) {
   if (!l.region.Contains(p)) return -1.0f;
   const bool full = (r.inkFlags & kFullTurn) != 0;
@@ -284,6 +316,45 @@ Fixed LevelAt(const GradientRecord& r, float q) {
   }
   if (above <= below) return Fixed(lowLevel);
   return SaturateToInt32(int64_t(lowLevel + (highLevel - lowLevel) * (double(q) - below) / (double(above) - below)));
+}
+
+ColorRecord ColorAt(const GradientRecord& r, float q, int32_t index) {
+  const int32_t mid = std::min(StopCount(r), kGradientRecordMaxColors - 2);
+  if (index >= 0) return index < 2 + mid ? r.colors[index] : ColorRecord{};
+  const bool mirrored = MirroredKind(r.kind);
+  float below = 0.0f, above = 1.0f;
+  ColorRecord low = r.colors[mirrored ? 1 : 0], high = r.colors[mirrored ? 0 : 1];
+  for (int32_t i = 0; i < mid; ++i) {
+    const float p = r.positions[i];
+    // A stop at the very position is the colour there, not its neighbours' mix.
+    if (p == q) return r.colors[2 + i];
+    if (p < q && p >= below) below = p, low = r.colors[2 + i];
+    if (p > q && p <= above) above = p, high = r.colors[2 + i];
+  }
+  if (above <= below) return low;
+  const double t = std::clamp((double(q) - below) / (double(above) - below), 0.0, 1.0);
+  if (high.model != low.model) {
+    RGBColor16 rgb{};
+    Host().GetColorRGB(&high, &rgb);
+    RGBColor16 lowRgb{};
+    Host().GetColorRGB(&low, &lowRgb);
+    Host().SetColorRGB(&rgb, &high);
+    Host().SetColorRGB(&lowRgb, &low);
+  }
+  ColorRecord out = low;
+  if (r.inkFlags & 0x1) {
+    HLSColor16 a{}, b{};
+    Host().ColorToHLS(&low, &a);
+    Host().ColorToHLS(&high, &b);
+    const auto mix = [t](double x, double y) { return x + (y - x) * t; };
+    const HLSColor16 hls{uint16_t(std::clamp(mix(a.hue, b.hue), 0.0, double(0xFF00))),
+                         uint16_t(mix(a.saturation, b.saturation)), uint16_t(mix(a.lightness, b.lightness))};
+    Host().HLSToColor(&hls, &out);
+    return out;
+  }
+  for (int c = 0; c < 4; ++c)
+    out.components[c] = uint16_t(low.components[c] + std::trunc((double(high.components[c]) - low.components[c]) * t));
+  return out;
 }
 
 bool AddStop(GradientRecord& r, FixedPoint p, float q, Fixed level, const ColorRecord* color) {

@@ -60,6 +60,14 @@ HandleLayout LayOutHandles(GradientRecord& record, const HandleView& view);
 // counts as the end handle unless left out.
 int32_t HitTest(const GradientRecord& record, const HandleLayout& layout, FixedPoint p, bool leaveOutSpiralEnd);
 
+// The special places of the figure under p. Kind 1: the shown end handle
+// (part 0). Kinds 4 and 5: the stop line's inner end (part 0), its outer end
+// (part 1, answer 1; a part of 2 coming in leaves both ends out), else the
+// inside of the handles' rectangle (part 0, answer -1). Kind 6: the square
+// about the centre (answer -1). Answer 0 elsewhere; `part` stays -1 where
+// nothing is found.
+int32_t LineTest(const GradientRecord& record, const HandleLayout& layout, FixedPoint p, int32_t& part);
+
 // The stop position p stands for, or -1.0 outside the hit region (or for a
 // kind without one). Kinds 4 and 5 answer the stored (mirrored) position.
 float PositionAt(const GradientRecord& record, const HandleLayout& layout, FixedPoint p);
@@ -67,6 +75,14 @@ float PositionAt(const GradientRecord& record, const HandleLayout& layout, Fixed
 // The level at a position between its neighbouring stops (the handles at 0
 // and 1.0; kinds 4 and 5 hold the end level at 0), truncated.
 Fixed LevelAt(const GradientRecord& record, float position);
+
+// The colour at a position between its neighbouring stops (index -1; the
+// handles' colours at 0 and 1.0, kinds 4 and 5 holding the end's at 0 as
+// their levels do), or the colour of handle or stop `index`. A colour of
+// another model than the lower one's is taken as RGB first; with the
+// record's hue flag (0x1) the colours are mixed by hue, lightness and
+// saturation.
+ColorRecord ColorAt(const GradientRecord& record, float position, int32_t index);
 
 // Appends a stop at point p and position q with a level or a colour; false
 // when 32 stops are there already.

@@ -139,8 +139,12 @@ int32_t ApplyTransparencyGradient(ObjectRef object, GradientInk& ink) {
     StoreGradientColorTable(ink);
     SquareRelativePoints(ink, *box);
     const std::vector<uint8_t> bytes = WriteGradientInk(ink);
+    // The ink and its placement change together or not at all.
+    const int32_t change = Host().BeginStateChange(0);
     status = Host().SetObjectInkFromData(made, kGradientToolCode, bytes.data(), uint32_t(bytes.size()), "");
     if (status == 0) status = Host().SetObjectFillGradient(made, nullptr);
+    const int32_t closed = Host().EndStateChange(change, status, 1);
+    if (status == 0) status = closed;
     if (status == 0) {
       ToolString undoText, redoText;
       undoText.FromResource(kStrUndoVectorTransparency);
@@ -166,7 +170,7 @@ int32_t SelectOnlyObject(ObjectRef object) {
 }
 
 int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRecord& record, int32_t target) {
-  if (const std::optional<FixedRect> box = ObjectBounds(object)) SquareRelativePoints(ink, *box);
+  if (const std::optional<FixedRect> box = ObjectFillBox(object)) SquareRelativePoints(ink, *box);
   ink.header.editStartPoint = record.startPoint;
   ink.header.editEndPoint = record.endPoint;
   const std::vector<uint8_t> bytes = WriteGradientInk(ink);
@@ -188,12 +192,12 @@ int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRec
   // The write must not turn the object: its matrix goes back as it was.
   TransformService& transforms = *Services().transform;
   Matrix matrix = kIdentityMatrix;
-  const bool transformed = transforms.GetObjectTransform(object, &matrix) != 0;
+  const bool transformed = transforms.GetObjectMatrix(object, &matrix) != 0;
   if (status == 0) status = SelectOnlyObject(object);
   if (status == 0) {
     status = Host().ApplyInkToTarget(bytes.data(), uint32_t(bytes.size()), kGradientToolCode, "", target);
   }
-  if (status == 0 && transformed) status = transforms.SetObjectTransform(object, &matrix);
+  if (status == 0 && transformed) status = transforms.SetObjectMatrix(object, &matrix);
   if (status == 0) {
     ToolString undoText, redoText;
     undoText.FromResource(kStrUndoVectorGradient);
@@ -252,7 +256,7 @@ int32_t ApplyRecordToTarget(ObjectRef object, GradientRecord* record, int32_t ta
   if (const int32_t status = RecordToInk(*record, ink)) return status;
   const int32_t status = record->hasColors != 0 ? ApplyColorGradient(object, ink, *record, target)
                                                 : ApplyTransparencyGradient(object, ink);
-  Host().InvalidateObject(object, 1);
+  InvalidateSessionArea(object);
   return status;
 }
 

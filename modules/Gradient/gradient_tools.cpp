@@ -81,6 +81,10 @@ int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
       if (cursor != 0) Host().SetStandardCursor(cursor);
       return 1;
     }
+    case TM_TOOL_CONTEXT_MENU: {
+      const auto* click = static_cast<const ToolContextEvent*>(data);
+      return click != nullptr ? InsertStopWithColor(click->point, click->window) : 0;
+    }
     case TM_TOOL_GET_NAME: {
       auto* name = static_cast<ToolNameRecord*>(data);
       if (name == nullptr) return 0;

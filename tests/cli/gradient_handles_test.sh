@@ -27,7 +27,7 @@ xv, xh = struct.unpack_from("<2i", data, 56)
 print(ink["type"], kind, "%.2f %.2f" % (ev / 65536, eh / 65536), "%.1f %.1f" % (xv / 65536, xh / 65536))' "$1"
 }
 check fill-in 0 '^ObFl 2 0.50 1.00 50.0 100.0$' -- fill "$work/in.json"
-check play-end 0 '^$' -- run play "$work/in.json" "$work/end.json" "$work/end-out.json"
+check play-end 0 '^$' -- run --snapshot "$work/snap" play "$work/in.json" "$work/end.json" "$work/end-out.json"
 check fill-end 0 '^ObFl 2 0.50 0.50 50.0 50.0$' -- fill "$work/end-out.json"
 check play-empty 0 '^$' -- run play "$work/in.json" "$work/empty.json" "$work/empty-out.json"
 check fill-empty 0 '^ObFl 2 0.50 1.00 50.0 100.0$' -- fill "$work/empty-out.json"
@@ -47,6 +47,73 @@ ramp = [at(x)[2] for x in range(110, 196, 5)]
 ok = (left[0] > 200 and left[2] < 60 and mid[0] > 90 and mid[2] > 90 and right[2] > 230 and right[0] < 20
       and at(205)[2] > 230 and all(b >= a - 2 for a, b in zip(ramp, ramp[1:])))
 print("ok" if ok else "left %s mid %s right %s ramp %s" % (left, mid, right, ramp))' "$work/end.png"
+
+# The view while the session still runs shows its figure over the page with
+# the exclusive-or pen: every pixel that differs from the render is the
+# render's inverse, and they are the two handle squares (six pixels about
+# each end, given as x y) and the line between them, nothing else.
+view_figure() {
+  /usr/bin/python3 -c 'import glob, sys
+import numpy as np
+from PIL import Image
+view = np.asarray(Image.open(glob.glob(sys.argv[1] + "/*-view.png")[0]).convert("RGB")).astype(int)
+page = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
+(sx, sy), (ex, ey) = [tuple(int(v) for v in a.split(",")) for a in sys.argv[3:5]]
+differs = np.abs(view - page).max(axis=2) > 2
+inverted = (np.abs(view + page - 255).max(axis=2) <= 2) | ~differs
+ys, xs = np.nonzero(differs)
+near = lambda cx, cy, d: (np.abs(xs - cx) <= d) & (np.abs(ys - cy) <= d)
+within = lambda v, a, b: (v >= min(a, b) - 1) & (v <= max(a, b) + 1)
+on_line = within(xs, sx, ex) & within(ys, sy, ey)
+allowed = near(sx, sy, 7) | near(ex, ey, 7) | on_line
+square = lambda cx, cy: differs[cy - 5:cy + 5, cx - 5:cx + 5].mean()
+n = 40
+line = np.mean([differs[int(sy + (ey - sy) * k / n) - 1:int(sy + (ey - sy) * k / n) + 2,
+                        int(sx + (ex - sx) * k / n) - 1:int(sx + (ex - sx) * k / n) + 2].any() for k in range(8, n - 7)])
+ok = inverted.all() and allowed.all() and square(sx, sy) > 0.8 and square(ex, ey) > 0.8 and line > 0.95
+print("ok" if ok else "inverted %s outside %d squares %.2f %.2f line %.2f" % (
+    inverted.all(), (~allowed).sum(), square(sx, sy), square(ex, ey), line))' "$@"
+}
+check view-figure 0 '^ok$' -- view_figure "$work/snap" "$work/end.png" 100,150 200,150
+
+# The palette's black dropped on the end handle makes the end stop black; a
+# drop beside the handles changes nothing. (Each stop: position, red, green
+# and blue.)
+stops() {
+  /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+data = base64.b64decode(d["inks"][d["pages"][0]["layers"][0]["objects"][0]["fill"]]["data"])
+n, = struct.unpack_from("<i", data, 32)
+print(" ".join("%d %s" % (struct.unpack_from("<i", data, 848 + 60 * i)[0],
+                          ",".join(map(str, struct.unpack_from("<3H", data, 848 + 60 * i + 16)))) for i in range(n)))' "$1"
+}
+check play-drop 0 '^$' -- run play "$work/in.json" "$work/drop.json" "$work/drop-out.json"
+check drop-colours 0 '^0 65535,0,0 100 0,0,0$' -- stops "$work/drop-out.json"
+check play-drop-off 0 '^$' -- run play "$work/in.json" "$work/drop-off.json" "$work/drop-off-out.json"
+check drop-off-colours 0 '^0 65535,0,0 100 0,0,65535$' -- stops "$work/drop-off-out.json"
+
+# A right click on the gradient a quarter along with green chosen in the
+# colour pop-up adds a green stop there; a cancelled pop-up adds none.
+check play-pick 0 '^$' -- run play "$work/in.json" "$work/pick.json" "$work/pick-out.json"
+check pick-stops 0 '^0 65535,0,0 25 0,65535,0 100 0,0,65535$' -- stops "$work/pick-out.json"
+check play-pick-none 0 '^$' -- run play "$work/in.json" "$work/pick-none.json" "$work/pick-none-out.json"
+check pick-none-stops 0 '^0 65535,0,0 100 0,0,65535$' -- stops "$work/pick-none-out.json"
+
+# A rectangle turned by its own matrix: the handles lie in its shape and
+# turn with it, and the press where the end handle shows drags it.
+check convert-turned 0 '^$' -- run convert "$work/turned.json" "$work/turned-in.json"
+check play-turned 0 '^$' -- run --snapshot "$work/snap-turned" play "$work/turned-in.json" "$work/turned-end.json" \
+  "$work/turned-out.json"
+check fill-turned 0 '^ObFl 2 0.50 0.50 50.0 50.0$' -- fill "$work/turned-out.json"
+check render-turned 0 '^$' -- run render "$work/turned-out.json" "$work/turned.png"
+check view-figure-turned 0 '^ok$' -- view_figure "$work/snap-turned" "$work/turned.png" 250,100 250,200
+
+# A press at the outer end of a rectangular gradient's stop line adds a
+# stop with the start's colour, and the same press drags it to where it
+# was let go: half way from the inner end to the box's side.
+check convert-boxed 0 '^$' -- run convert "$work/boxed.json" "$work/boxed-in.json"
+check play-insert 0 '^$' -- run play "$work/boxed-in.json" "$work/insert.json" "$work/insert-out.json"
+check stops-insert 0 '^0 65535,0,0 50 65535,0,0 100 0,0,65535$' -- stops "$work/insert-out.json"
 
 check convert-three 0 '^$' -- run convert "$work/three.json" "$work/three-in.json"
 check play-lay 0 '^$' -- run play "$work/three-in.json" "$work/lay.json" "$work/lay-out.json"

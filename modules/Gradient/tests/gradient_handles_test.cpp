@@ -11,7 +11,8 @@
 namespace {
 
 using lm::DoubleToFixed, lm::FixedPoint, lm::FixedRect, lm::FixedToDouble, lm::GradientRecord, lm::IntToFixed;
-using lm::kGradientDirectional, lm::kGradientRadial, lm::kGradientRectangular, lm::kGradientSpiral;
+using lm::kGradientDirectional, lm::kGradientElliptical, lm::kGradientRadial, lm::kGradientRectangular,
+    lm::kGradientSpiral;
 using namespace lm::gradient;
 
 FixedPoint Doc(double y, double x) { return {DoubleToFixed(y), DoubleToFixed(x)}; }
@@ -211,3 +212,75 @@ TEST(GradientHandles, DragsMoveHandlesAndReleaseTidiesUp) {
 }
 
 }  // namespace
+
+// The special places a press may find besides the handles: a radial
+// gradient's shown end, the ends of a boxed gradient's stop line (its outer
+// end answers 1) and the inside of its handles' rectangle (-1), a spiral's
+// centre (-1); a part of 2 coming in leaves the line's ends out.
+TEST(GradientHandles, LineTestFindsTheStopLinesEnds) {
+  const struct {
+    int32_t kind;
+    FixedPoint p;
+    int32_t partIn, answer, part;
+  } cases[] = {
+      {kGradientRectangular, Doc(200, 250), -1, 0, 0},   // the inner end, at E.x
+      {kGradientRectangular, Doc(203, 296), -1, 1, 1},   // the outer end, at the box's side
+      {kGradientRectangular, Doc(200, 300), 2, 0, -1},   // ends left out, outside the rectangle
+      {kGradientRectangular, Doc(200, 250), 2, -1, 0},   // ends left out, inside the rectangle
+      {kGradientRectangular, Doc(180, 180), -1, -1, 0},  // inside the handles' rectangle
+      {kGradientRectangular, Doc(120, 120), -1, 0, -1},  // nothing
+      {kGradientElliptical, Doc(200, 341), -1, 1, 1},    // the outer end on the box grown by sqrt 2
+      {kGradientElliptical, Doc(200, 300), -1, 0, -1},   // the plain box's side is nothing
+      {kGradientRadial, Doc(203, 350), -1, 0, 0},        // 150 units from the centre towards the end
+      {kGradientSpiral, Doc(203, 197), -1, -1, -1},      // by the centre
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " at " << FixedToDouble(c.p.v) << ", " << FixedToDouble(c.p.h));
+    GradientRecord r = c.kind == kGradientRadial   ? Record(c.kind, Pct(50, 50), Pct(50, 75))
+                       : c.kind == kGradientSpiral ? Record(c.kind, Pct(50, 50), Pct(50, 100))
+                                                   : Record(c.kind, Pct(25, 25), Pct(75, 75));
+    const HandleLayout l = LayOutHandles(r, {kBox, 1.0});
+    int32_t part = c.partIn;
+    EXPECT_EQ(LineTest(r, l, c.p, part), c.answer);
+    EXPECT_EQ(part, c.part);
+  }
+}
+
+// The colour a right click's pop-up is preset to: between the neighbouring
+// stops of the position (the handles' colours at 0 and 1.0; the boxed kinds
+// hold the end's colour at 0), or a handle's or stop's own.
+TEST(GradientHandles, ColorAtMixesTheNeighbouringStops) {
+  const auto rgb = [](uint16_t r, uint16_t g, uint16_t b) {
+    lm::ColorRecord c{};
+    c.tint = 65535, c.components[0] = r, c.components[1] = g, c.components[2] = b, c.model = lm::FourCC("rgb ");
+    return c;
+  };
+  const struct {
+    int32_t kind;
+    bool greenMiddle;
+    float q;
+    int32_t index;
+    uint16_t r, g, b;
+  } cases[] = {
+      {kGradientDirectional, false, 0.25f, -1, 49152, 0, 16383},
+      {kGradientRectangular, false, 0.25f, -1, 16383, 0, 49152},  // the end's blue at 0
+      {kGradientDirectional, true, 0.75f, -1, 0, 32768, 32767},   // green at 0.5 to blue
+      {kGradientDirectional, true, 0.5f, -1, 0, 65535, 0},        // on the stop itself
+      {kGradientDirectional, true, 0.3f, 0, 65535, 0, 0},         // the start's own
+      {kGradientDirectional, true, 0.3f, 2, 0, 65535, 0},         // the stop's own
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " at " << c.q << " index " << c.index);
+    GradientRecord r = Record(c.kind, Pct(50, 0), Pct(50, 100));
+    r.hasColors = 1;
+    r.colors[0] = rgb(65535, 0, 0), r.colors[1] = rgb(0, 0, 65535);
+    if (c.greenMiddle) {
+      r.positions[0] = 0.5f, r.colors[2] = rgb(0, 65535, 0);
+      r.midCount = 1;
+    }
+    const lm::ColorRecord got = ColorAt(r, c.q, c.index);
+    EXPECT_EQ(got.components[0], c.r);
+    EXPECT_EQ(got.components[1], c.g);
+    EXPECT_EQ(got.components[2], c.b);
+  }
+}

@@ -16,8 +16,11 @@
 #include "gradient_suite.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/draw_recording.h"
 #include "host/messages.h"
+#include "host/ui.h"
 #include "host/ui_play.h"
+#include "host/ui_pointer.h"
 #include "host/undo.h"
 #include "host_testing/test_files.h"
 #include "ink_data.h"
@@ -554,3 +557,131 @@ TEST_F(GradientObjects, DragGeometryPerKind) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t PressesToSession(lm::PaletteTool*, uint32_t code, void* data) {
+  if (code != lm::TM_TOOL_MOUSE_DOWN || data == nullptr) return 0;
+  return SessionMouseDown(static_cast<const lm::ToolMouseEvent*>(data)->point);
+}
+
+// One drawing of the session's figure: its shapes' procedures and corners.
+struct Figure {
+  std::vector<std::pair<std::string, std::vector<lm::DoublePoint>>> shapes;
+  std::vector<int32_t> penModes;
+  bool operator==(const Figure& o) const {
+    if (shapes.size() != o.shapes.size()) return false;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      if (shapes[i].first != o.shapes[i].first || shapes[i].second.size() != o.shapes[i].second.size()) return false;
+      for (size_t k = 0; k < shapes[i].second.size(); ++k)
+        if (shapes[i].second[k].h != o.shapes[i].second[k].h || shapes[i].second[k].v != o.shapes[i].second[k].v)
+          return false;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+// A 100-step drag of the end handle over a 2000 x 2000 object: the figure
+// is drawn with the exclusive-or pen, every step takes it away exactly as
+// it was drawn before drawing it anew (two handle squares and the line,
+// nothing of the page), and the view is asked to draw nothing again until
+// the release, which asks for the object and the session's area alone.
+TEST_F(GradientObjects, ADragRedrawsOnlyTheSessionsFigure) {
+  Open({Rect(0, 0, 2000, 2000)});
+  Fill(Object(0), LeftToRight());
+  lm::host::Ui& ui = host_.host().ui();
+  ui.SelectTool(nullptr);
+  ui.SetDefaultToolProc(&PressesToSession);
+  std::vector<lm::FixedRect>& invalidated = host_.host().documents().invalidatedRects();
+  lm::host::RecordingPort port;
+  ASSERT_EQ(EditObjectGradient(Object(0), nullptr), 1);
+  invalidated.clear();
+  const lm::FixedPoint end{1000 << 16, 2000 << 16}, to{1000 << 16, 1000 << 16};
+  ui.mouse().Drag(end, to, 100);
+  ui.mouse().Play();
+  ui.SetDefaultToolProc(nullptr);
+
+  std::vector<Figure> figures;
+  bool open = false, outside = false;
+  for (const lm::host::DrawCall& c : port.calls()) {
+    if (c.view && c.proc == "BeginViewDrawing") figures.emplace_back(), open = true;
+    if (c.view && c.proc == "EndViewDrawing") open = false;
+    const bool shape = c.proc == "DrawRect" || c.proc == "DrawLine" || c.proc == "DrawOval" || c.proc == "DrawPolygon";
+    if (!open) {
+      outside = outside || shape;
+      continue;
+    }
+    if (c.proc == "SetPenMode" && c.flags != lm::kPenCopy) figures.back().penModes.push_back(c.flags);
+    if (shape) figures.back().shapes.emplace_back(c.proc, c.points);
+  }
+  EXPECT_FALSE(outside) << "something was drawn besides the figure";
+  ASSERT_GE(figures.size(), 2u * 101);
+  ASSERT_EQ(figures.size() % 2, 0u) << "the last figure drawn is taken away at the write";
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const Figure& f = figures[i];
+    ASSERT_EQ(f.penModes, std::vector<int32_t>{lm::kPenXor}) << i;
+    // The line and the two filled handle squares of 12 units, nothing more.
+    ASSERT_EQ(f.shapes.size(), 3u) << i;
+    EXPECT_EQ(f.shapes[0].first, "DrawLine");
+    double area = 0;
+    for (size_t k = 1; k < 3; ++k) {
+      const auto& q = f.shapes[k].second;
+      area += (q[1].h - q[0].h) * (q[1].v - q[0].v);
+    }
+    EXPECT_NEAR(area, 2 * 12.0 * 12.0, 1e-6) << i;
+    if (i % 2 == 1) {
+      EXPECT_TRUE(f == figures[i - 1]) << "erasing figure " << i << " draws what was shown";
+    } else if (i > 0) {
+      EXPECT_FALSE(f == figures[i - 1]) << "figure " << i << " follows the pointer";
+    }
+  }
+  // Asked at the write, not at every step.
+  ASSERT_FALSE(invalidated.empty());
+  EXPECT_LT(invalidated.size(), 10u);
+  for (const lm::FixedRect& r : invalidated) {
+    EXPECT_GE(r.top, -(7 << 16));
+    EXPECT_GE(r.left, -(7 << 16));
+    EXPECT_LE(r.bottom, 2007 << 16);
+    EXPECT_LE(r.right, 2007 << 16);
+  }
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 50 << 16);
+  EndEditSession(true);
+}
+
+// An object turned by a matrix of its own: the session lays the handles out
+// in its untransformed frame and draws them through the matrix, and a press
+// on the page where the end handle shows takes it (the pointer mapped back
+// through the matrix), so that the drag moves the end to mid width.
+TEST_F(GradientObjects, ATurnedObjectsHandlesFollowItsMatrix) {
+  Open({Rect(0, 0, 100, 200)});
+  Fill(Object(0), LeftToRight());
+  // x' = 300 - y, y' = 100 + x: a quarter turn moved onto the page.
+  const lm::Matrix turn = {{0, 1, 0, -1, 0, 0, 300, 100, 1}};
+  ASSERT_EQ(lm::Services().transform->SetObjectMatrix(Object(0), &turn), 0);
+  lm::host::Ui& ui = host_.host().ui();
+  ui.SelectTool(nullptr);
+  ui.SetDefaultToolProc(&PressesToSession);
+  lm::host::RecordingPort port;
+  ASSERT_EQ(EditObjectGradient(Object(0), nullptr), 1);
+  const std::vector<lm::host::DrawCall> pushed = port.Of("PushPortMatrix");
+  ASSERT_FALSE(pushed.empty());
+  EXPECT_EQ(pushed[0].matrix.m[6], 300);
+  EXPECT_EQ(pushed[0].matrix.m[3], -1);
+  // Where the untransformed end handle would be, nothing is taken.
+  ui.mouse().Drag({50 << 16, 200 << 16}, {50 << 16, 100 << 16}, 4);
+  ui.mouse().Play();
+  EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
+  // The end handle shows at (v 300, h 250) on the page.
+  ui.mouse().Drag({300 << 16, 250 << 16}, {200 << 16, 250 << 16}, 4);
+  ui.mouse().Play();
+  ui.SetDefaultToolProc(nullptr);
+  const lm::GradientInk after = FillOf(Object(0));
+  EXPECT_EQ(after.header.editEndPoint.h, 50 << 16);
+  EXPECT_EQ(after.header.editEndPoint.v, 50 << 16);
+  lm::Matrix kept{};
+  ASSERT_NE(lm::Services().transform->GetObjectMatrix(Object(0), &kept), 0);
+  EXPECT_EQ(kept.m[6], 300);
+  EndEditSession(true);
+}

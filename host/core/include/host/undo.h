@@ -69,6 +69,8 @@ class Undo {
   // Drops every step (and an open group) while the tools can still be told.
   void Clear();
   bool InGroup() const { return !groupStarts_.empty(); }
+  // How many groups are open, the innermost counted last.
+  size_t GroupDepth() const { return groupStarts_.size(); }
 
   // --- records
   // Records that exist (made, in the history, or not yet discarded), by owner.

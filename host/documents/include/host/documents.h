@@ -352,6 +352,8 @@ void PublishDocumentPropertiesSuite(Host& host);
 // The "QZX LM Link Table Suite" (document_link_tables.cpp).
 void PublishLinkTableSuite(Host& host);
 void InstallObjectProcs(HostProcs& procs);
+// BeginStateChange and EndStateChange (document_state_change.cpp).
+void InstallStateChangeProcs(HostProcs& procs);
 // HasClippingPath, GetClippingPath, SetClippingPath, CopyPathObject over clip groups.
 void InstallClippingPathProcs(HostProcs& procs);
 // Inks and strokes by their place in the document file being written or read.

@@ -91,6 +91,10 @@ class RasterTarget {
   FixedPoint origin{};
 
  private:
+  // The path set, painted with the exclusive-or pen (inverting).
+  void PaintInverted(const DrawState& state, int32_t flags);
+  // The pen's width, joins, caps and dash for a stroke.
+  void SetStrokeStyle(const DrawState& state);
   void SetDeviceMatrix();
   // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
   void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,

@@ -456,6 +456,7 @@ class Ui {
   std::string PointOnPage(const UserAction& action, double& h, double& v);
   // The selection's first object put on the clipboard as a picture; an error text, or "".
   std::string CopyPicture();
+  std::string DropInkColor(const UserAction& action);
   std::string ContextClickOnText(const UserAction& action);
   std::string Pointer(const UserAction& action);
   std::string DoubleClick(const UserAction& action);   // ui_double_click.cpp

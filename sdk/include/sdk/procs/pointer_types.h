@@ -13,6 +13,7 @@
 namespace lm {
 
 using WindowPoint = Point16;
+struct ColorRecord;
 
 // What GetMouseState fills and TrackMouseDrag starts from.
 struct MouseState {
@@ -30,6 +31,24 @@ enum EventModifier : uint16_t {
   kEventAddKey = 0x200,     // the shift key: add to or take from the selection
   kEventCopyKey = 0x1000,   // the alt key: copy instead of move
 };
+
+// TM_HOOK_COLOR_DROP: a colour of the ink palette let go over the view; the
+// hook that takes it sets `handled`.
+struct ColorDropRecord {
+  int32_t object;      // the object under the drop, or -1
+  WindowPoint window;  // where it was dropped
+  int32_t kind;        // kColorDropColor
+  const ColorRecord* color;
+  uint8_t handled;
+};
+inline constexpr int32_t kColorDropColor = 1;
+
+// TM_TOOL_CONTEXT_MENU of a drawing tool: a right click on the view.
+struct ToolContextEvent {
+  FixedPoint point;    // +0: the document point
+  WindowPoint window;  // +8
+};
+static_assert(sizeof(ToolContextEvent) == 12);
 
 // TM_TOOL_MOUSE_DOWN, TM_TOOL_SET_CURSOR and TM_TOOL_DOUBLE_CLICK.
 struct ToolMouseEvent {

@@ -268,6 +268,10 @@ struct MessageRecord<TM_HOOK_TOOL_CHANGED> {
   using type = ToolChangedRecord;
 };
 
+// A colour of the ink palette dropped on the view while the hooks run
+// (ColorDropRecord, sdk/procs/pointer_types.h).
+inline constexpr uint32_t TM_HOOK_COLOR_DROP = 0x030000D7;
+
 // TM_TOOL_GET_NAME.
 struct ToolNameRecord {
   char* buffer;

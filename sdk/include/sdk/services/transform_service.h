@@ -29,6 +29,10 @@ struct TransformService {
   int32_t (*SetObjectFlagBits)(ObjectRef object, uint32_t mask, int32_t on);
   // Replaces the bits `mask` by those of `bits`.
   int32_t (*ChangeObjectFlagBits)(ObjectRef object, uint32_t mask, uint32_t bits);
+  // The object's own matrix under the names the gradient tools call it by:
+  // the same operations as GetObjectTransform and SetObjectTransform.
+  int32_t (*GetObjectMatrix)(ObjectRef object, Matrix* matrix);
+  int32_t (*SetObjectMatrix)(ObjectRef object, const Matrix* matrix);
 };
 
 inline constexpr uint32_t kTransformFlagHidden = 8;
