@@ -13,6 +13,11 @@ namespace lm::sheetdeck {
 inline constexpr int16_t kNewLayerDialogId = 5002;
 inline constexpr int16_t kLayerOptionsDialogId = 5004;
 
+// Item 300 of a layer dialog: "Current Page :" (by the document's kind) and
+// the current page's name.
+void SetCurrentPageLabel(DialogWindow* dialog);
+// TM_DIALOG_DRAW_ITEM of a layer dialog's pictures; false for another item.
+bool DrawLayerDialogPicture(int32_t item, void* extra);
 // The host's layer word and the page's own layers + 1.
 void DefaultLayerName(char* out, int32_t size);
 // A layer on top of the current page (on the master, shared by every page

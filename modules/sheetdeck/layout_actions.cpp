@@ -3,7 +3,9 @@
 #include <cstring>
 #include <functional>
 
+#include "grid_guide_actions.h"
 #include "layer_actions.h"
+#include "layer_list_actions.h"
 #include "layer_steps.h"
 #include "layout_ids.h"
 #include "layout_menus.h"
@@ -279,6 +281,8 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   int32_t result = 0;
   if (ReplayStructureAction(actionId, holder, mode, &result)) return result;
   if (ReplayLayerAction(actionId, holder, mode, &result)) return result;
+  if (ReplayLayerListAction(actionId, holder, mode, &result)) return result;
+  if (ReplayGridLayerAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 

@@ -1,6 +1,7 @@
 // The module's resources: its tool-list entry, texts, the page and layer
 // menus it places in the host's Layout menu, the palette's dialog and its
 // row pictures (made by tests/data/make_row_pictures.py at build time).
+#include "grid_guide_layers.h"
 #include "layer_dialogs.h"
 #include "layout_deletion.h"
 #include "layout_ids.h"
@@ -108,6 +109,10 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoMergeLayersStep, "Undo Merge layers"},
     {kStrRedoMergeLayersStep, "Redo Merge layers"},
     {kStrCopySuffix, " Copy"},
+    {kStrDuplicateLayerOperation, "duplicate layer"},
+    {kStrUndoDuplicateLayer, "Undo Duplicate Layer"},
+    {kStrRedoDuplicateLayer, "Redo Duplicate Layer"},
+    {kStrShareLayerOperation, "share layer"},
     {kStrUndoHideOtherLayers, "Undo Hide Other Layers"},
     {kStrRedoHideOtherLayers, "Redo Hide Other Layers"},
     {kStrUndoShowOtherLayers, "Undo Show Other Layers"},
@@ -162,6 +167,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrReconfirmPassword, "Please reconfirm the new password."},
     {kStrPasswordsDiffer, "Passwords do not match, please reconfirm."},
     {kStrPasswordTooLong, "Please enter at most 19 characters for the password."},
+    {kStrNewGridLayerTitle, "New Grid Layer"},
+    {kStrNewGuideLayerTitle, "New Guide Layer"},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
     {kStrUndoDeletePageStep, "Undo Delete page"},
@@ -297,11 +304,26 @@ constexpr lm::DialogTemplate kNewLayer = {
 constexpr lm::DialogTemplate kLayerOptions = {
     kLayerOptionsDialogId, "Layer Options", 260, 262, lm::ResourceList(kLayerDialogItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),       lm::MenuBlob(kLayerMenu),
-                                       lm::MenuBlob(kPaletteMenu),    lm::DialogBlob(kPalette),
-                                       lm::DialogBlob(kDelete),       lm::DialogBlob(kPaletteOptions),
-                                       lm::DialogBlob(kNewItem),      lm::DialogBlob(kNewLayer),
-                                       lm::DialogBlob(kLayerOptions), LAYOUT_ROW_PICTURES};
+// The name and two states of a new grid or guide layer.
+constexpr lm::DialogItemTemplate kGridLayerItems[] = {
+    {Kind::kText, 300, {12, 12, 28, 248}, "Current Page :"},
+    {Kind::kText, 3, {34, 12, 50, 60}, "Name:"},
+    {Kind::kEdit, 111, {32, 64, 52, 248}, ""},
+    {Kind::kUserDrawn, 206, {60, 12, 76, 28}, ""},
+    {Kind::kCheckBox, 203, {60, 34, 76, 160}, "Visible"},
+    {Kind::kUserDrawn, 207, {80, 12, 96, 28}, ""},
+    {Kind::kCheckBox, 204, {80, 34, 96, 160}, "Printable"},
+    {Kind::kButton, 1, {106, 110, 126, 170}, "OK"},
+    {Kind::kButton, 2, {106, 180, 126, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kGridLayer = {
+    kGridLayerDialogId, "New Grid Layer", 260, 134, lm::ResourceList(kGridLayerItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::MenuBlob(kPageMenu),    lm::MenuBlob(kLayerMenu),  lm::MenuBlob(kPaletteMenu),
+    lm::DialogBlob(kPalette),   lm::DialogBlob(kDelete),   lm::DialogBlob(kPaletteOptions),
+    lm::DialogBlob(kNewItem),   lm::DialogBlob(kNewLayer), lm::DialogBlob(kLayerOptions),
+    lm::DialogBlob(kGridLayer), LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

@@ -345,4 +345,22 @@ uint32_t SelectionDropFlags(DialogWindow* dialog, const LayoutItem& target) {
   return CommonBits(list->count, [&](int32_t i) { return DropCapabilities(list->items[i - 1], target); });
 }
 
+bool IsItemLive(const LayoutItem& item) {
+  PageService& pages = Pages();
+  if (pages.GetPageIndex(item.page) == 0) return false;
+  if (item.layer != 0 && !PageHasLayer(item.page, item.layer)) return false;
+  int32_t index = 0;
+  return item.object == 0 || pages.FindObjectIndex(item.layer, item.object, &index) != 0;
+}
+
+std::vector<LayoutItem> LiveSelectedItems(DialogWindow* dialog) {
+  std::vector<LayoutItem> items;
+  for (int32_t n = 1, count = SelectionCount(dialog); n <= count; ++n) {
+    LayoutItem item{};
+    GetSelectedItem(dialog, n, &item);
+    if (IsItemLive(item)) items.push_back(item);
+  }
+  return items;
+}
+
 }  // namespace lm::sheetdeck

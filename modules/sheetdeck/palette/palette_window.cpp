@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "grid_guide_layers.h"
 #include "layer_copies.h"
 #include "layer_dialogs.h"
 #include "layout_documents.h"
@@ -13,6 +14,7 @@
 #include "layout_text.h"
 #include "palette/delete_selection.h"
 #include "palette/expansion_store.h"
+#include "palette/layer_duplicates.h"
 #include "palette/merge_command.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_options.h"
@@ -68,10 +70,8 @@ constexpr int32_t kPaletteOnlyItems[] = {kItemNewPage,     kItemNewLayer,      k
 // The palette menu's commands whose behaviour the module does not carry yet,
 // by the names the menu shows; null for every other command.
 const char* CommandNotBuilt(int32_t command) {
-  constexpr std::pair<int32_t, const char*> kNotBuilt[] = {
-      {kMenuAddGridLayer, "\"Add Grid Layer\""},    {kMenuAddGuideLayer, "\"Add Guide Layer\""},
-      {kMenuDuplicateLayer, "\"Duplicate Layer\""}, {kMenuShareLayer, "\"Share Layer\""},
-      {kMenuLinkMaster, "\"Link Master\""},         {kMenuUnlinkMaster, "\"Unlink Master\""}};
+  constexpr std::pair<int32_t, const char*> kNotBuilt[] = {{kMenuLinkMaster, "\"Link Master\""},
+                                                           {kMenuUnlinkMaster, "\"Unlink Master\""}};
   for (const auto& [id, name] : kNotBuilt)
     if (id == command) return name;
   return nullptr;
@@ -443,6 +443,10 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuAddPageItem) NewItemCommand(dialog);
       if (command == kMenuAddLayer) NewLayerCommand(dialog);
       if (command == kMenuOptions) LayerOptionsCommand(dialog);
+      if (command == kMenuDuplicateLayer) DuplicateLayerCommand(dialog);
+      if (command == kMenuShareLayer) ShareLayerCommand(dialog);
+      if (command == kMenuAddGridLayer) NewGridLayerCommand(dialog);
+      if (command == kMenuAddGuideLayer) NewGuideLayerCommand(dialog);
       if (const char* name = CommandNotBuilt(command)) {
         TellNotAvailable("run the palette command", name);
         return 1;
@@ -455,7 +459,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       Host().UpdateDialogItem(dialog, kPaletteListItem);
       return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
                      command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions ||
-                     command == kMenuAddLayer
+                     command == kMenuAddLayer || command == kMenuDuplicateLayer || command == kMenuShareLayer ||
+                     command == kMenuAddGridLayer || command == kMenuAddGuideLayer
                  ? 1
                  : 0;
     }

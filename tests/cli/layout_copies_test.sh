@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Duplicate Layer, Share Layer, New Grid Layer and New Guide Layer through
+# `lumaro play`, every module loaded, with the recording on. With Intro
+# opened, "Notes A" is duplicated onto Body and End (chosen together in the
+# item chooser) and "Text A" shared onto End; on another run Intro gets a
+# grid layer and a guide layer. Python reads the written documents and the
+# recorded steps; the replayed steps give the same layers; ImageMagick finds
+# Body drawn as before outside the copied layer's rectangle and, inside it,
+# as Intro draws its "Notes A".
+# usage: layout_copies_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+python=/usr/bin/python3
+sample=$root/samples/layout.json
+joined() {
+  local out rc
+  out=$("$@" 2>&1)
+  rc=$?
+  paste -sd'|' <<<"$out"
+  return $rc
+}
+# Palette rows with Intro opened: 1 Master, 2 Intro, 3 Guides, 4 Notes A,
+# 5 Text A. The chooser lists 1 Master, 2 Intro, 3 Body, 4 End.
+cat >"$work/copies.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 4}]},
+ {"record": "start"},
+ {"dialog": [101, {"menu": "Duplicate Layer..."}]},
+ {"dialog": [100, {"row": 3}]}, {"dialog": [100, {"row": 4, "modifiers": ["shift"]}]}, {"dialog": [1]},
+ {"dialog": [100, {"row": 5}]},
+ {"dialog": [101, {"menu": "Share Layer..."}]},
+ {"dialog": [100, {"row": 4}]}, {"dialog": [1]},
+ {"dialog": [101, {"menu": "Duplicate Layer..."}]}, {"dialog": [2]},
+ {"record": "stop"}]
+JSON
+mkdir -p "$work/snap"
+check play-copies 0 '^$' -- run play "$sample" "$work/copies.json" "$work/out.json" --record "$work/steps.json" --snapshot "$work/snap"
+# Each layer by name; a layer on several pages by the name where it is
+# defined, with "=" before it where it is referred to.
+layers='
+import json, sys
+pages = json.load(open(sys.argv[1]))["pages"]
+names = {l["id"]: l["name"] for p in pages for l in p["layers"] if "id" in l}
+for p in pages[1:]:
+    print(p["name"], [("=" + names[l["layer"]]) if "layer" in l else l["name"] for l in p["layers"][2:]])'
+check copied-and-shared 0 "^Intro \['Text A', 'Notes A', 'Guides'\]\|Body \['Text B', 'Shared notes', 'Notes A'\]\|End \['Text C', '=Shared notes', 'Notes A', '=Text A'\]$" \
+  -- joined "$python" -c "$layers" "$work/out.json"
+# The copies are layers of their own with their own objects, editable.
+own='
+import json, sys
+pages = {p["name"]: p for p in json.load(open(sys.argv[1]))["pages"]}
+for name in ("Body", "End"):
+    notes = [l for l in pages[name]["layers"] if l.get("name") == "Notes A"]
+    print(name, len(notes), notes[0]["notEditable"], len(notes[0]["objects"]), "id" in notes[0])'
+check copies-own 0 '^Body 1 False 1 False\|End 1 False 1 False$' -- joined "$python" -c "$own" "$work/out.json"
+# The chooser was titled by what it offers; cancelling it recorded nothing.
+steps='
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    print(step["owner"], step["action"], [i["key"] for i in step.get("descriptor", [])], [i.get("value") for i in step["descriptor"]][1:2])'
+check recorded-steps 0 '^LayD 26361 \[25116, 29844, 29845, 29845\] \[2\]\|LayD 26362 \[25116, 29848, 29849\] \[1\]$' \
+  -- joined "$python" -c "$steps" "$work/steps.json"
+check chooser-title 0 '^Select Frames$' -- "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["title"])' "$work/snap/02-sheetdeck-4999.json"
+
+# Replayed from the sample with the same rows chosen: the same layers.
+cat >"$work/replay.json" <<JSON
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]}, {"dialog": [100, {"row": 4}]},
+ {"replay": "$work/steps.json"}]
+JSON
+check play-replay 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replayed.json"
+# The replayed share goes from the current layer, "Notes A" then: End holds
+# it once, as its copy is another layer.
+check replayed-layers 0 "^Intro \['Text A', 'Notes A', 'Guides'\]\|Body \['Text B', 'Shared notes', 'Notes A'\]\|End \['Text C', '=Shared notes', 'Notes A', '=Notes A'\]$" \
+  -- joined "$python" -c "$layers" "$work/replayed.json"
+
+# Body is drawn as before except where the copy's rectangle lies, and there
+# as Intro draws its "Notes A".
+check render-before 0 '^$' -- run render "$sample" "$work/before.png" --page 3
+check render-after 0 '^$' -- run render "$work/out.json" "$work/after.png" --page 3
+check render-intro 0 '^$' -- run render "$work/out.json" "$work/intro.png" --page 2
+for f in before after intro; do
+  /usr/bin/convert "$work/$f.png" -crop 200x20+100+400 +repage "$work/$f-in.png"
+  /usr/bin/convert "$work/$f.png" -fill black -draw "rectangle 100,400,299,419" "$work/$f-out.png"
+done
+check body-unchanged-outside 0 '^0$' -- /usr/bin/compare -metric AE "$work/before-out.png" "$work/after-out.png" null:
+check body-copy-as-intro 0 '^0$' -- /usr/bin/compare -metric AE "$work/intro-in.png" "$work/after-in.png" null:
+check body-copy-drawn 1 '^[1-9][0-9]*$' -- /usr/bin/compare -metric AE "$work/before-in.png" "$work/after-in.png" null:
+
+# A grid layer just above Intro's two master layers, named and not
+# printable; a guide layer on top, the only guide layer shown.
+cat >"$work/grid.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 4}]},
+ {"record": "start"},
+ {"dialog": [101, {"menu": "Add Grid Layer..."}]},
+ {"dialog": [111, "Raster"]}, {"dialog": [204, 0]}, {"dialog": [1]},
+ {"dialog": [101, {"menu": "Add Guide Layer..."}]}, {"dialog": [2]},
+ {"dialog": [101, {"menu": "Add Guide Layer..."}]},
+ {"dialog": [111, "Lines"]}, {"dialog": [1]},
+ {"record": "stop"}]
+JSON
+check play-grid 0 '^$' -- run play "$sample" "$work/grid.json" "$work/grid-out.json" --record "$work/grid-steps.json"
+kinds='
+import json, sys
+intro = json.load(open(sys.argv[1]))["pages"][1]
+for l in intro["layers"][2:]:
+    print(l["name"], l["visible"], l["printable"], l["restricted"], l["special"])'
+grid_layers='^Raster True False True False\|Text A True True False False\|Notes A True True False False\|Guides False False False True\|Lines True False False True$'
+check grid-and-guide 0 "$grid_layers" -- joined "$python" -c "$kinds" "$work/grid-out.json"
+check grid-steps 0 "^LayD 26359 \[25116, 29838, 29839, 29840\] \['Raster'\]\|LayD 26360 \[25116, 29841, 29842, 29843\] \['Lines'\]$" \
+  -- joined "$python" -c "$steps" "$work/grid-steps.json"
+cat >"$work/grid-replay.json" <<JSON
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"replay": "$work/grid-steps.json"}]
+JSON
+check play-grid-replay 0 '^$' -- run play "$sample" "$work/grid-replay.json" "$work/grid-replayed.json"
+check grid-replayed 0 "$grid_layers" -- joined "$python" -c "$kinds" "$work/grid-replayed.json"
+finish
