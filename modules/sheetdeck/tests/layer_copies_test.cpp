@@ -8,6 +8,7 @@
 #include "host/undo.h"
 #include "layer_copies.h"
 #include "layer_list_actions.h"
+#include "layout_new_items.h"
 #include "palette/layer_duplicates.h"
 #include "sdk/services/action_service.h"
 #include "sheetdeck_fixture.h"
@@ -108,6 +109,40 @@ TEST_F(LayerCopiesTest, DuplicatingOntoTwoPagesIsOneUndoStep) {
   EXPECT_EQ(host_.host().undo().UndoText(), "Undo Duplicate Layer");
   EXPECT_EQ(LayersOf(page[3]).back(), notes);
   procs().FreeMemBlock(targets);
+}
+
+std::string PageName(PageService& pages, PageRef page) {
+  char name[kPageNameSize] = {};
+  pages.GetPageName(page, name, sizeof name);
+  return name;
+}
+
+TEST_F(LayerCopiesTest, ADuplicatedPageSharesItsSharedLayersAndCopiesItsOwn) {
+  const std::vector<LayerRef> intro = LayersOf(page[1]);
+  std::vector<PageRef> copies;
+  const int32_t end = pages().GetPageIndex(page[3]);
+  ASSERT_EQ(DuplicatePages(end, 1, {page[1]}, &copies), 0);
+  ASSERT_EQ(copies.size(), 1u);
+  const PageRef copy = copies[0];
+  EXPECT_EQ(pages().GetPageIndex(copy), end + 1);
+  EXPECT_EQ(PageName(pages(), copy), "Intro Copy");
+  int32_t linked = 0;
+  pages().GetLinkedItem(copy, kLinkMaster, &linked);
+  EXPECT_EQ(linked, 1);
+  const std::vector<LayerRef> made = LayersOf(copy);
+  ASSERT_EQ(made.size(), intro.size());
+  for (size_t j = 0; j < intro.size(); ++j) {
+    const bool shared = pages().IsLayerShared(intro[j]) != 0;
+    EXPECT_EQ(made[j] == intro[j], shared) << j;
+    EXPECT_EQ(NameOf(made[j]), NameOf(intro[j])) << j;
+    if (!shared) {
+      EXPECT_EQ(pages().IsLayerShared(made[j]), 0) << j;
+      EXPECT_EQ(pages().GetObjectCount(made[j]), pages().GetObjectCount(intro[j])) << j;
+    }
+  }
+  // A copy of the copy takes no second suffix.
+  ASSERT_EQ(DuplicatePages(pages().GetPageIndex(copy), 1, {copy}, &copies), 0);
+  EXPECT_EQ(PageName(pages(), copies[0]), "Intro Copy");
 }
 
 // The keys of a descriptor in their order, with the item references' values.
