@@ -12,6 +12,7 @@
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "layout_visibility.h"
+#include "object_visibility_action.h"
 #include "palette/delete_selection.h"
 #include "sdk/filter_records.h"
 #include "sdk/services/action_service.h"
@@ -283,10 +284,28 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   if (ReplayLayerAction(actionId, holder, mode, &result)) return result;
   if (ReplayLayerListAction(actionId, holder, mode, &result)) return result;
   if (ReplayGridLayerAction(actionId, holder, mode, &result)) return result;
+  if (ReplayObjectVisibilityAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 
 void PerformLayoutAction(uint32_t actionId, const void* data, uint32_t size, int32_t context) {
+  // Deleting takes the context alone, whatever the data.
+  if (actionId == kDeleteLayerActionId || actionId == kDeletePageActionId) {
+    CommandAction action(actionId);
+    action.Perform(context);
+    return;
+  }
+  if (data == nullptr) return;
+  if (actionId == kSetObjectVisibilityActionId && size == sizeof(int32_t)) {
+    int32_t visible = 0;
+    std::memcpy(&visible, data, sizeof visible);
+    DoObjectVisibility(visible, context);
+    return;
+  }
+  if (actionId == kAddItemActionId && size == sizeof(int32_t) + kPageNameSize) {
+    DoAddItem(data, context);
+    return;
+  }
   // The colour override is recorded and replayed, never performed from data.
   if (FindFlagClass(actionId) == nullptr || actionId == kSetLayerColorOverrideActionId || data == nullptr ||
       size != sizeof(int32_t))

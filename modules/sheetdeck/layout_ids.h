@@ -134,6 +134,8 @@ enum LayoutString : int32_t {
   kStrSelectObjects,
   kStrFillWord = 1106,
   kStrPenWord = 1107,
+  kStrUndoObjectVisibility = 1209,
+  kStrRedoObjectVisibility,
   kStrUndoLayerLock = 1211,  // then redo; the same pairs for page lock, layer and page printability
   kStrRedoLayerLock,
   kStrUndoPageLock,

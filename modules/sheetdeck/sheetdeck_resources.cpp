@@ -96,6 +96,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoMasterVisible, "Undo Master Visible"},
     {kStrRedoMasterVisible, "Redo Master Visible"},
     {kStrMasterVisibleOperation, "change master visibilty"},
+    {kStrUndoObjectVisibility, "Undo Set object visibility"},
+    {kStrRedoObjectVisibility, "Redo Set object visibility"},
     {kStrUndoLayerLock, "Undo Set layer lock"},
     {kStrRedoLayerLock, "Redo Set layer lock"},
     {kStrUndoPageLock, "Undo Set page lock"},

@@ -117,4 +117,30 @@ cat >"$work/grid-replay.json" <<JSON
 JSON
 check play-grid-replay 0 '^$' -- run play "$sample" "$work/grid-replay.json" "$work/grid-replayed.json"
 check grid-replayed 0 "$grid_layers" -- joined "$python" -c "$kinds" "$work/grid-replayed.json"
+
+# The eye of Text A's rectangle, the only object selected, hides it: the
+# step is recorded, and replayed with the rectangle selected it hides it
+# again; both documents draw Intro alike, without the rectangle.
+cat >"$work/eye.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]}, {"dialog": [100, {"row": 5, "x": 22}]}, {"dialog": [100, {"row": 6}]},
+ {"record": "start"}, {"dialog": [100, {"row": 6, "x": 186}]}, {"record": "stop"}]
+JSON
+check play-eye 0 '^$' -- run play "$sample" "$work/eye.json" "$work/eye-out.json" --record "$work/eye-steps.json"
+check eye-step 0 '^LayD 26349 \[25116, 29801\] \[False\]$' -- "$python" -c "$steps" "$work/eye-steps.json"
+cat >"$work/eye-replay.json" <<JSON
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]}, {"dialog": [100, {"row": 5, "x": 22}]}, {"dialog": [100, {"row": 6}]},
+ {"replay": "$work/eye-steps.json"}]
+JSON
+check play-eye-replay 0 '^$' -- run play "$sample" "$work/eye-replay.json" "$work/eye-replayed.json"
+hidden='
+import json, sys
+print(json.load(open(sys.argv[1]))["pages"][1]["layers"][2]["objects"][0].get("flags"))'
+check eye-hidden 0 "^\['hidden'\]$" -- "$python" -c "$hidden" "$work/eye-replayed.json"
+check render-eye 0 '^$' -- run render "$work/eye-out.json" "$work/eye.png" --page 2
+check render-eye-replayed 0 '^$' -- run render "$work/eye-replayed.json" "$work/eye-replayed.png" --page 2
+check render-eye-sample 0 '^$' -- run render "$sample" "$work/eye-sample.png" --page 2
+check eye-replay-draws-alike 0 '^0$' -- /usr/bin/compare -metric AE "$work/eye.png" "$work/eye-replayed.png" null:
+check eye-rectangle-gone 1 '^[1-9][0-9]*$' -- /usr/bin/compare -metric AE "$work/eye.png" "$work/eye-sample.png" null:
 finish
