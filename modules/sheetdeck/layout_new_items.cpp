@@ -115,7 +115,8 @@ int32_t InsertPageItems(int32_t index, int32_t after, int32_t count, PageRef* ma
   return status;
 }
 
-int32_t DuplicatePages(int32_t index, int32_t after, const std::vector<PageRef>& sources, std::vector<PageRef>* copies) {
+int32_t DuplicatePages(int32_t index, int32_t after, const std::vector<PageRef>& sources,
+                       std::vector<PageRef>* copies) {
   PageService& pages = Pages();
   std::vector<PageRef> made;
   const int32_t count = int32_t(sources.size());
