@@ -259,7 +259,11 @@ void LayerOptionsCommand(DialogWindow* palette) {
   if (palette == nullptr || SelectionCount(palette) != 1) return;
   LayoutItem item{};
   GetSelectedItem(palette, 1, &item);
-  if (!IsLayerItem(item) || item.contextPage != 0) return;
+  LayerOptionsForItem(palette, item);
+}
+
+void LayerOptionsForItem(DialogWindow* palette, const LayoutItem& item) {
+  if (palette == nullptr || !IsLayerItem(item) || item.contextPage != 0) return;
   if (AskLayerPassword(item.layer) == 0) return;
   Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
   const PageRef page = Pages().GetCurrentPage();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "layer_attributes.h"
+#include "layout_items.h"
 #include "sdk/sdk.h"
 
 namespace lm::sheetdeck {
@@ -34,5 +35,7 @@ void NewLayerCommand(DialogWindow* palette);
 // For the palette's one selected layer row, not one shown under a master
 // row; a password-protected layer asks for its password first.
 void LayerOptionsCommand(DialogWindow* palette);
+// The same for the layer of a row (a double click on its name).
+void LayerOptionsForItem(DialogWindow* palette, const LayoutItem& item);
 
 }  // namespace lm::sheetdeck

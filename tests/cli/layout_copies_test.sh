@@ -143,4 +143,13 @@ check render-eye-replayed 0 '^$' -- run render "$work/eye-replayed.json" "$work/
 check render-eye-sample 0 '^$' -- run render "$sample" "$work/eye-sample.png" --page 2
 check eye-replay-draws-alike 0 '^0$' -- /usr/bin/compare -metric AE "$work/eye.png" "$work/eye-replayed.png" null:
 check eye-rectangle-gone 1 '^[1-9][0-9]*$' -- /usr/bin/compare -metric AE "$work/eye.png" "$work/eye-sample.png" null:
+
+# A double click on a layer's name opens its options: "Notes A" renamed.
+cat >"$work/rename.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]},
+ {"dialog": [100, {"row": 4, "x": 70, "open": true}]}, {"dialog": [111, "Margin notes"]}, {"dialog": [1]}]
+JSON
+check play-rename 0 '^$' -- run play "$sample" "$work/rename.json" "$work/renamed.json"
+check renamed 0 "^Intro \['Text A', 'Margin notes', 'Guides'\]$" -- "$python" -c "$layers" "$work/renamed.json"
 finish

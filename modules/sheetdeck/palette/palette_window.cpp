@@ -419,8 +419,15 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
     case TM_DIALOG_LIST_DOUBLE_CLICK: {
       if (item != kPaletteListItem || extra == nullptr) return 0;
       const auto& record = *static_cast<const ListRowRecord*>(extra);
-      if (IsRowItemLive(dialog, record.row))
-        RowPictureDoubleClick(dialog, record, HitTestRowCells(dialog, record.row, record.point.h, record.point.v));
+      if (!IsRowItemLive(dialog, record.row)) return 1;
+      const int16_t part = HitTestRowCells(dialog, record.row, record.point.h, record.point.v);
+      // A layer's name opens its options; the chooser only selects.
+      if (part == kPartName && state->mode == kPaletteMode) {
+        const LayoutItem item = GetRow(dialog, record.row).item;
+        if (IsLayerItem(item)) LayerOptionsForItem(dialog, item);
+        return 1;
+      }
+      RowPictureDoubleClick(dialog, record, part);
       return 1;
     }
     case TM_DIALOG_DRAW_LIST_ROW:
