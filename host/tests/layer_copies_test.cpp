@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/actions.h"
 #include "host/document_file.h"
 #include "host/host.h"
 #include "host/undo.h"
@@ -14,6 +15,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 
 namespace {
 
@@ -107,4 +109,25 @@ TEST_F(LayerCopiesTest, GridAndGuideLayersAreMadeAtTheirPlaceAndUndone) {
   LayerRef none = 1;
   EXPECT_NE(guides.AddGuideLayer(PageRef(987654), 1, &none), 0);
   EXPECT_EQ(none, lm::kNoRef);
+}
+
+// A palette's object selection recorded while actions are: the host plays
+// the steps back itself, selecting and deselecting the same objects.
+TEST_F(LayerCopiesTest, RecordedSelectionStepsSelectAndDeselectAgain) {
+  lm::host::Host& host = modules.host();
+  lm::HostProcs& procs = host.procs();
+  const ObjectRef text = pages().GetObjectByIndex(Layer(intro, "Text A"), 1);
+  const ObjectRef notes = pages().GetObjectByIndex(Layer(intro, "Notes A"), 1);
+  procs.RecordObjectSelection(text, 0);
+  EXPECT_EQ(host.actions().steps().size(), 0u) << "nothing while not recording";
+  host.actions().StartRecording();
+  procs.RecordObjectSelection(text, 0);
+  procs.RecordObjectSelection(notes, 0);
+  procs.RecordObjectDeselection(text, 0);
+  host.actions().StopRecording();
+  ASSERT_EQ(host.actions().steps().size(), 3u);
+  ASSERT_EQ(pages().GoToPage(intro), 0);
+  EXPECT_EQ(host.actions().Play(false), 0);
+  EXPECT_EQ(procs.GetSelectionCount(), 1);
+  EXPECT_EQ(host.services().selection->IsObjectSelected(notes), 1);
 }

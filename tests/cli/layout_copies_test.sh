@@ -144,6 +144,34 @@ check render-eye-sample 0 '^$' -- run render "$sample" "$work/eye-sample.png" --
 check eye-replay-draws-alike 0 '^0$' -- /usr/bin/compare -metric AE "$work/eye.png" "$work/eye-replayed.png" null:
 check eye-rectangle-gone 1 '^[1-9][0-9]*$' -- /usr/bin/compare -metric AE "$work/eye.png" "$work/eye-sample.png" null:
 
+# Rows picked while recording: the host records each object the palette
+# selects or deselects (Notes A's rectangle, then Text A's, then Notes A's
+# taken off). Replayed, they select Text A's rectangle alone: the eye step
+# replayed after them hides it and nothing else.
+cat >"$work/select.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2, "x": 5}]}, {"dialog": [100, {"row": 5, "x": 22}]}, {"dialog": [100, {"row": 4, "x": 22}]},
+ {"record": "start"},
+ {"dialog": [100, {"row": 5}]}, {"dialog": [100, {"row": 7, "modifiers": ["shift"]}]},
+ {"dialog": [100, {"row": 5, "modifiers": ["control"]}]},
+ {"record": "stop"}]
+JSON
+check play-select 0 '^$' -- run play "$sample" "$work/select.json" "$work/selected.json" --record "$work/select-steps.json"
+selection='
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    print(step["owner"], step["action"], step["size"])'
+check selection-steps 0 '^HSel 1 4\|HSel 1 4\|HSel 2 4$' -- joined "$python" -c "$selection" "$work/select-steps.json"
+cat >"$work/select-replay.json" <<JSON
+[{"replay": "$work/select-steps.json"}, {"replay": "$work/eye-steps.json"}]
+JSON
+check play-select-replay 0 '^$' -- run play "$sample" "$work/select-replay.json" "$work/select-replayed.json"
+flags='
+import json, sys
+for l in json.load(open(sys.argv[1]))["pages"][1]["layers"][2:4]:
+    print(l["name"], l["objects"][0].get("flags"))'
+check only-text-hidden 0 "^Text A \['hidden'\]\|Notes A None$" -- joined "$python" -c "$flags" "$work/select-replayed.json"
+
 # A double click on a layer's name opens its options: "Notes A" renamed.
 cat >"$work/rename.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},
