@@ -14,6 +14,7 @@
 #include "layout_visibility.h"
 #include "object_visibility_action.h"
 #include "palette/delete_selection.h"
+#include "palette/master_links.h"
 #include "sdk/filter_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
@@ -60,7 +61,7 @@ const FlagClass* FindFlagClass(uint32_t id) {
 
 bool IsCommandClass(uint32_t id) {
   return (id >= kGoToNextItemActionId && id <= kActivatePreviousLayerActionId) || id == kDeleteLayerActionId ||
-         id == kDeletePageActionId;
+         id == kDeletePageActionId || id == kLinkMasterActionId || id == kUnlinkMasterActionId;
 }
 
 // Deleting the current layer or page as one undo step with the class's texts.
@@ -223,6 +224,15 @@ CommandAction::CommandAction(uint32_t actionId) : ModuleAction(kLayoutOwner, act
 }
 
 int32_t CommandAction::OnCanRun() {
+  if (actionId == kLinkMasterActionId || actionId == kUnlinkMasterActionId) {
+    const PageRef page = Pages().GetCurrentPage();
+    int32_t linked = 0;
+    Pages().GetLinkedItem(page, kLinkMaster, &linked);
+    return Services().document->GetLayoutType() != kLayoutSheets && Pages().GetPageFlag(page) == 0 &&
+                   (linked != 0) == (actionId == kUnlinkMasterActionId)
+               ? 1
+               : 0;
+  }
   if (actionId != kDeletePageActionId) return 1;
   const PageRef page = Pages().GetCurrentPage();
   return !AreAllLayersLocked(page) && !IsMasterPage(page) && Pages().CountItems(kItemListFollowers) > 1 ? 1 : 0;
@@ -232,6 +242,8 @@ int32_t CommandAction::OnRun() {
   switch (actionId) {
     case kDeleteLayerActionId: return DeleteCurrent(false);
     case kDeletePageActionId: return DeleteCurrent(true);
+    case kLinkMasterActionId: return LinkMaster(Pages().GetCurrentPage());
+    case kUnlinkMasterActionId: return UnlinkMaster(Pages().GetCurrentPage());
     case kGoToNextItemActionId: GoToNextPageItem(); break;
     case kGoToPreviousItemActionId: GoToPreviousPageItem(); break;
     case kHideOtherLayersActionId: HideOtherLayers(); break;

@@ -57,7 +57,7 @@ check copies-own 0 '^Body 1 False 1 False\|End 1 False 1 False$' -- joined "$pyt
 steps='
 import json, sys
 for step in json.load(open(sys.argv[1])):
-    print(step["owner"], step["action"], [i["key"] for i in step.get("descriptor", [])], [i.get("value") for i in step["descriptor"]][1:2])'
+    print(step["owner"], step["action"], [i["key"] for i in step.get("descriptor", [])], [i.get("value") for i in step.get("descriptor", [])][1:2])'
 check recorded-steps 0 '^LayD 26361 \[25116, 29844, 29845, 29845\] \[2\]\|LayD 26362 \[25116, 29848, 29849\] \[1\]$' \
   -- joined "$python" -c "$steps" "$work/steps.json"
 check chooser-title 0 '^Select Frames$' -- "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["title"])' "$work/snap/02-sheetdeck-4999.json"
@@ -171,6 +171,41 @@ import json, sys
 for l in json.load(open(sys.argv[1]))["pages"][1]["layers"][2:4]:
     print(l["name"], l["objects"][0].get("flags"))'
 check only-text-hidden 0 "^Text A \['hidden'\]\|Notes A None$" -- joined "$python" -c "$flags" "$work/select-replayed.json"
+
+# Unlink Master on Intro (its row chosen): Intro keeps unshared copies of
+# the master's two layers, named with " Copy", in their places, and draws
+# as before; Body keeps the master's layers. Link Master then puts the
+# master's layers back under the copies. Both steps are recorded and
+# replay alike on the current page.
+cat >"$work/links.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 2}]},
+ {"record": "start"},
+ {"dialog": [101, {"menu": "Unlink Master..."}]},
+ {"record": "stop"}]
+JSON
+check play-unlink 0 '^$' -- run play "$sample" "$work/links.json" "$work/unlinked.json" --record "$work/unlink-steps.json"
+all_layers='
+import json, sys
+pages = json.load(open(sys.argv[1]))["pages"]
+names = {l["id"]: l["name"] for p in pages for l in p["layers"] if "id" in l}
+for p in pages[1:3]:
+    print(p["name"], p.get("link", 0), [("=" + names[l["layer"]]) if "layer" in l else l["name"] for l in p["layers"]])'
+unlinked="^Intro 0 \['Background Copy', 'Logo Copy', 'Text A', 'Notes A', 'Guides'\]\|Body 1 \['=Background', '=Logo', 'Text B', 'Shared notes'\]$"
+check unlinked 0 "$unlinked" -- joined "$python" -c "$all_layers" "$work/unlinked.json"
+check unlink-step 0 '^LayD 26368 \[\] \[\]$' -- "$python" -c "$steps" "$work/unlink-steps.json"
+check render-unlinked 0 '^$' -- run render "$work/unlinked.json" "$work/unlinked.png" --page 2
+check render-linked 0 '^$' -- run render "$sample" "$work/linked.png" --page 2
+check unlinked-draws-alike 0 '^0$' -- /usr/bin/compare -metric AE "$work/linked.png" "$work/unlinked.png" null:
+cat >"$work/unlink-replay.json" <<JSON
+[{"replay": "$work/unlink-steps.json"}]
+JSON
+check play-unlink-replay 0 '^$' -- run play "$sample" "$work/unlink-replay.json" "$work/unlink-replayed.json"
+check unlink-replayed 0 "$unlinked" -- joined "$python" -c "$all_layers" "$work/unlink-replayed.json"
+sed 's/Unlink Master/Link Master/' "$work/links.json" >"$work/link.json"
+check play-link 0 '^$' -- run play "$work/unlinked.json" "$work/link.json" "$work/relinked.json"
+check relinked 0 "^Intro 1 \['=Background', '=Logo', 'Background Copy', 'Logo Copy', 'Text A', 'Notes A', 'Guides'\]$" \
+  -- "$python" -c "$all_layers" "$work/relinked.json"
 
 # A double click on a layer's name opens its options: "Notes A" renamed.
 cat >"$work/rename.json" <<'JSON'

@@ -15,6 +15,7 @@
 #include "palette/delete_selection.h"
 #include "palette/expansion_store.h"
 #include "palette/layer_duplicates.h"
+#include "palette/master_links.h"
 #include "palette/merge_command.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_options.h"
@@ -66,16 +67,6 @@ constexpr int32_t kUserDrawnItems[] = {
     kItemOnionSkin,           kItemSearchPicture,       kItemTrash};
 constexpr int32_t kPaletteOnlyItems[] = {kItemNewPage,     kItemNewLayer,      kItemOnionSkin,  kItemTrash,
                                          kItemPaletteMenu, kItemSearchPicture, kItemSearchField};
-
-// The palette menu's commands whose behaviour the module does not carry yet,
-// by the names the menu shows; null for every other command.
-const char* CommandNotBuilt(int32_t command) {
-  constexpr std::pair<int32_t, const char*> kNotBuilt[] = {{kMenuLinkMaster, "\"Link Master\""},
-                                                           {kMenuUnlinkMaster, "\"Unlink Master\""}};
-  for (const auto& [id, name] : kNotBuilt)
-    if (id == command) return name;
-  return nullptr;
-}
 
 bool IsPictureButton(int32_t item) { return item == kItemNewPage || item == kItemNewLayer || item == kItemOnionSkin; }
 
@@ -453,11 +444,9 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuDuplicateLayer) DuplicateLayerCommand(dialog);
       if (command == kMenuShareLayer) ShareLayerCommand(dialog);
       if (command == kMenuAddGridLayer) NewGridLayerCommand(dialog);
+      if (command == kMenuLinkMaster) LinkMasterCommand(dialog);
+      if (command == kMenuUnlinkMaster) UnlinkMasterCommand(dialog);
       if (command == kMenuAddGuideLayer) NewGuideLayerCommand(dialog);
-      if (const char* name = CommandNotBuilt(command)) {
-        TellNotAvailable("run the palette command", name);
-        return 1;
-      }
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);
@@ -467,7 +456,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
                      command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions ||
                      command == kMenuAddLayer || command == kMenuDuplicateLayer || command == kMenuShareLayer ||
-                     command == kMenuAddGridLayer || command == kMenuAddGuideLayer
+                     command == kMenuAddGridLayer || command == kMenuAddGuideLayer || command == kMenuLinkMaster ||
+                     command == kMenuUnlinkMaster
                  ? 1
                  : 0;
     }

@@ -10,6 +10,7 @@
 #include "layer_list_actions.h"
 #include "layout_new_items.h"
 #include "palette/layer_duplicates.h"
+#include "palette/master_links.h"
 #include "sdk/services/action_service.h"
 #include "sheetdeck_fixture.h"
 
@@ -143,6 +144,38 @@ TEST_F(LayerCopiesTest, ADuplicatedPageSharesItsSharedLayersAndCopiesItsOwn) {
   // A copy of the copy takes no second suffix.
   ASSERT_EQ(DuplicatePages(pages().GetPageIndex(copy), 1, {copy}, &copies), 0);
   EXPECT_EQ(PageName(pages(), copies[0]), "Intro Copy");
+}
+
+TEST_F(LayerCopiesTest, UnlinkingLeavesCopiesOfTheMastersLayersAndLinkingSharesThemAgain) {
+  const std::vector<LayerRef> masters = LayersOf(master);
+  ASSERT_EQ(masters.size(), 2u);
+  const size_t steps = host_.host().undo().UndoStepCount();
+  EXPECT_EQ(LinkMaster(page[1]), 0);
+  EXPECT_EQ(UnlinkMaster(master), 0);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps) << "a linked page and the master: nothing";
+  ASSERT_EQ(UnlinkMaster(page[1]), 0);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Unlink Master");
+  std::vector<LayerRef> intro = LayersOf(page[1]);
+  ASSERT_EQ(intro.size(), 5u);
+  EXPECT_EQ(NameOf(intro[0]), "Background Copy");
+  EXPECT_EQ(NameOf(intro[1]), "Logo Copy");
+  EXPECT_EQ(pages().IsLayerShared(intro[0]), 0);
+  int32_t linked = 1;
+  pages().GetLinkedItem(page[1], kLinkMaster, &linked);
+  EXPECT_EQ(linked, 0);
+  EXPECT_EQ(LayersOf(page[2])[0], masters[0]) << "the other pages keep the master's layers";
+  EXPECT_EQ(UnlinkMaster(page[1]), 0);
+  EXPECT_EQ(LayersOf(page[1]), intro) << "an unlinked page: nothing";
+
+  ASSERT_EQ(LinkMaster(page[1]), 0);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Link Master");
+  intro = LayersOf(page[1]);
+  ASSERT_EQ(intro.size(), 7u);
+  EXPECT_EQ(intro[0], masters[0]);
+  EXPECT_EQ(intro[1], masters[1]);
+  EXPECT_EQ(NameOf(intro[2]), "Background Copy");
+  pages().GetLinkedItem(page[1], kLinkMaster, &linked);
+  EXPECT_EQ(linked, 1);
 }
 
 // The keys of a descriptor in their order, with the item references' values.
