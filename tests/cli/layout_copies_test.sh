@@ -207,6 +207,26 @@ check play-link 0 '^$' -- run play "$work/unlinked.json" "$work/link.json" "$wor
 check relinked 0 "^Intro 1 \['=Background', '=Logo', 'Background Copy', 'Logo Copy', 'Text A', 'Notes A', 'Guides'\]$" \
   -- "$python" -c "$all_layers" "$work/relinked.json"
 
+# The New Page button adds a frame at the end, linked to the master, and
+# the New Layer button a layer on top of it with the default name; both
+# are recorded, and replayed they add the same.
+cat >"$work/buttons.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"record": "start"}, {"dialog": [594, {"at": [5, 5]}]}, {"dialog": [596, {"at": [5, 5]}]}, {"record": "stop"}]
+JSON
+check play-buttons 0 '^$' -- run play "$sample" "$work/buttons.json" "$work/buttons-out.json" --record "$work/button-steps.json"
+last='
+import json, sys
+pages = json.load(open(sys.argv[1]))["pages"]
+print(len(pages), pages[-1].get("link"), [l.get("layer", l.get("name")) for l in pages[-1]["layers"]])'
+check new-frame 0 "^5 1 \[0, 1, 'Layer 1', 'Layer 2'\]$" -- "$python" -c "$last" "$work/buttons-out.json"
+check button-steps 0 '^LayD 26357 .*|LayD 26358 ' -- joined "$python" -c "$steps" "$work/button-steps.json"
+cat >"$work/buttons-replay.json" <<JSON
+[{"replay": "$work/button-steps.json"}]
+JSON
+check play-buttons-replay 0 '^$' -- run play "$sample" "$work/buttons-replay.json" "$work/buttons-replayed.json"
+check new-frame-replayed 0 "^5 1 \[0, 1, 'Layer 1', 'Layer 2'\]$" -- "$python" -c "$last" "$work/buttons-replayed.json"
+
 # A double click on a layer's name opens its options: "Notes A" renamed.
 cat >"$work/rename.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},

@@ -17,6 +17,7 @@
 #include "palette/layer_duplicates.h"
 #include "palette/master_links.h"
 #include "palette/merge_command.h"
+#include "palette/new_buttons.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_options.h"
 #include "palette/palette_selection.h"
@@ -134,6 +135,17 @@ void RunSearch(DialogWindow* dialog) {
 // when it is let go over the button it was pressed on and never left.
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press);
 
+void RunNewButton(DialogWindow* dialog, int32_t item) {
+  const bool page = item == kItemNewPage;
+  if (page) {
+    AddItemAtEnd();
+  } else {
+    AddLayerOnTop();
+  }
+  RefreshRowList(dialog, page ? 1 : 0);
+  Host().InvalidateDialogItem(dialog, 0);
+}
+
 void ButtonReleased(DialogWindow* dialog, int32_t item) {
   LayoutPaletteState* state = GetPaletteState(dialog);
   if (state == nullptr) return;
@@ -141,10 +153,8 @@ void ButtonReleased(DialogWindow* dialog, int32_t item) {
   if (button == nullptr || item == kItemOnionSkin) return;
   const uint32_t old = *button;
   SetButtonState(dialog, item, kButtonOver);
-  // A press let go where it began would add a page or a layer; the buttons
-  // do not carry that yet, so the user is told instead of nothing happening.
-  if (old == kButtonHeld)
-    TellNotAvailable("add an item", item == kItemNewPage ? "the New Page button" : "the New Layer button");
+  // A press let go where it began adds a page or a layer.
+  if (old == kButtonHeld) RunNewButton(dialog, item);
 }
 
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press) {
@@ -376,8 +386,10 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
         CancelItemChoice(dialog);
       } else if (item == kItemSearchField) {
         RunSearch(dialog);
+      } else if (item == kItemNewPage || item == kItemNewLayer) {
+        if (state->mode == kPaletteMode) RunNewButton(dialog, item);
       } else {
-        return item == kItemNewPage || item == kItemNewLayer ? 1 : 0;
+        return 0;
       }
       return 1;
     case TM_DIALOG_DRAW_ITEM:
