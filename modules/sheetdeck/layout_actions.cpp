@@ -7,6 +7,7 @@
 #include "layer_actions.h"
 #include "layer_list_actions.h"
 #include "layer_steps.h"
+#include "layout_go_to.h"
 #include "layout_ids.h"
 #include "layout_menus.h"
 #include "layout_queries.h"
@@ -297,6 +298,7 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   if (ReplayLayerListAction(actionId, holder, mode, &result)) return result;
   if (ReplayGridLayerAction(actionId, holder, mode, &result)) return result;
   if (ReplayObjectVisibilityAction(actionId, holder, mode, &result)) return result;
+  if (ReplayGoToAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 

@@ -3,6 +3,7 @@
 #include "layer_steps.h"
 #include "layout_actions.h"
 #include "layout_deletion.h"
+#include "layout_go_to.h"
 #include "layout_ids.h"
 #include "layout_palette.h"
 #include "layout_queries.h"
@@ -216,6 +217,7 @@ void RunLayoutCommand(int32_t command) {
       break;
     }
     case kCommandDelete: DeleteItemsCommand(); break;
+    case kCommandGoTo: GoToCommand(); break;
     default: break;  // the commands of the palette's later parts
   }
 }

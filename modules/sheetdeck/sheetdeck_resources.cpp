@@ -4,6 +4,7 @@
 #include "grid_guide_layers.h"
 #include "layer_dialogs.h"
 #include "layout_deletion.h"
+#include "layout_go_to.h"
 #include "layout_ids.h"
 #include "layout_new_items.h"
 #include "palette/palette_options.h"
@@ -325,11 +326,19 @@ constexpr lm::DialogItemTemplate kGridLayerItems[] = {
 constexpr lm::DialogTemplate kGridLayer = {
     kGridLayerDialogId, "New Grid Layer", 260, 134, lm::ResourceList(kGridLayerItems), 1, 2};
 
+// Go To: a page-level item by its number, or the master page.
+constexpr lm::DialogItemTemplate kGoToItems[] = {
+    {Kind::kGroupBox, 300, {6, 6, 76, 214}, ""},       {Kind::kRadio, 5070, {14, 14, 32, 100}, "Page "},
+    {Kind::kEdit, 5090, {14, 104, 32, 160}, "1", 1.0}, {Kind::kRadio, 5080, {42, 14, 60, 160}, "Go To Master"},
+    {Kind::kButton, 250, {86, 80, 106, 140}, "OK"},    {Kind::kButton, 260, {86, 150, 106, 210}, "Cancel"},
+};
+constexpr lm::DialogTemplate kGoTo = {kGoToDialogId, "Go To", 220, 114, lm::ResourceList(kGoToItems), 250, 260};
+
 constexpr lm::BlobResource kBlobs[] = {
     lm::MenuBlob(kPageMenu),    lm::MenuBlob(kLayerMenu),  lm::MenuBlob(kPaletteMenu),
     lm::DialogBlob(kPalette),   lm::DialogBlob(kDelete),   lm::DialogBlob(kPaletteOptions),
     lm::DialogBlob(kNewItem),   lm::DialogBlob(kNewLayer), lm::DialogBlob(kLayerOptions),
-    lm::DialogBlob(kGridLayer), LAYOUT_ROW_PICTURES};
+    lm::DialogBlob(kGridLayer), lm::DialogBlob(kGoTo),     LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

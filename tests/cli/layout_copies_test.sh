@@ -227,6 +227,34 @@ JSON
 check play-buttons-replay 0 '^$' -- run play "$sample" "$work/buttons-replay.json" "$work/buttons-replayed.json"
 check new-frame-replayed 0 "^5 1 \[0, 1, 'Layer 1', 'Layer 2'\]$" -- "$python" -c "$last" "$work/buttons-replayed.json"
 
+# Layout > Go To...: frame 3 (End) is made current, recorded as its number;
+# replayed, the step goes there too; a recorded number beyond the frames
+# goes nowhere. The dialog opened on the master, with the number disabled.
+cat >"$work/goto.json" <<'JSON'
+[{"record": "start"},
+ {"menu": ["Layout", "Go To..."]}, {"dialog": [5070, 1]}, {"dialog": [5090, 3]}, {"dialog": [250]},
+ {"record": "stop"}]
+JSON
+mkdir -p "$work/goto-snap"
+check play-goto 0 '^$' -- run play "$sample" "$work/goto.json" "$work/goto-out.json" --record "$work/goto-steps.json" --snapshot "$work/goto-snap"
+current='import json, sys; print(json.load(open(sys.argv[1]))["document"]["currentPage"])'
+check went-to-end 0 '^3$' -- "$python" -c "$current" "$work/goto-out.json"
+check goto-step 0 "^LayD 26373 \[25116, 29863, 29864\] \[False\]$" -- "$python" -c "$steps" "$work/goto-steps.json"
+opened='
+import json, sys
+items = {i["id"]: i for i in json.load(open(sys.argv[1]))["items"]}
+print(items[5080]["value"], items[5090]["enabled"], items[5070]["text"])'
+check goto-opened-on-master 0 '^1.0 False Frame $' -- "$python" -c "$opened" "$work/goto-snap/01-sheetdeck-5050.json"
+cat >"$work/goto-replay.json" <<JSON
+[{"replay": "$work/goto-steps.json"}]
+JSON
+check play-goto-replay 0 '^$' -- run play "$sample" "$work/goto-replay.json" "$work/goto-replayed.json"
+check replay-went-to-end 0 '^3$' -- "$python" -c "$current" "$work/goto-replayed.json"
+sed 's/"value": 3/"value": 9/' "$work/goto-steps.json" >"$work/goto-beyond.json"
+sed "s|goto-steps.json|goto-beyond.json|" "$work/goto-replay.json" >"$work/goto-beyond-replay.json"
+check play-goto-beyond 0 '^$' -- run play "$sample" "$work/goto-beyond-replay.json" "$work/goto-beyond-out.json"
+check beyond-stays 0 "^$("$python" -c "$current" "$sample")\$" -- "$python" -c "$current" "$work/goto-beyond-out.json"
+
 # A double click on a layer's name opens its options: "Notes A" renamed.
 cat >"$work/rename.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},
