@@ -9,6 +9,7 @@
 #include "layer_steps.h"
 #include "layout_go_to.h"
 #include "layout_ids.h"
+#include "layout_insert.h"
 #include "layout_menus.h"
 #include "layout_queries.h"
 #include "layout_text.h"
@@ -299,6 +300,7 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   if (ReplayGridLayerAction(actionId, holder, mode, &result)) return result;
   if (ReplayObjectVisibilityAction(actionId, holder, mode, &result)) return result;
   if (ReplayGoToAction(actionId, holder, mode, &result)) return result;
+  if (ReplayInsertAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 

@@ -203,6 +203,13 @@ enum LayoutString : int32_t {
   kStrPasswordsDiffer,
   kStrPasswordTooLong,
   kStrNewGridLayerTitle,
+  kStrUndoInsert,
+  kStrRedoInsert,
+  kStrInsertOperation,
+  kStrInsertSheetsTitle,  // then pages, slides, frames
+  kStrInsertPagesTitle,
+  kStrInsertSlidesTitle,
+  kStrInsertFramesTitle,
   kStrNewGuideLayerTitle,
   kStrUndoDeleteLayerStep = 1223,
   kStrRedoDeleteLayerStep,

@@ -6,6 +6,7 @@
 #include "layout_deletion.h"
 #include "layout_go_to.h"
 #include "layout_ids.h"
+#include "layout_insert.h"
 #include "layout_new_items.h"
 #include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
@@ -175,6 +176,13 @@ constexpr lm::StringResource kStrings[] = {
     {kStrPasswordsDiffer, "Passwords do not match, please reconfirm."},
     {kStrPasswordTooLong, "Please enter at most 19 characters for the password."},
     {kStrNewGridLayerTitle, "New Grid Layer"},
+    {kStrUndoInsert, "Undo Insert"},
+    {kStrRedoInsert, "Redo Insert"},
+    {kStrInsertOperation, "insert items"},
+    {kStrInsertSheetsTitle, "Insert Sheets"},
+    {kStrInsertPagesTitle, "Insert Pages"},
+    {kStrInsertSlidesTitle, "Insert Slides"},
+    {kStrInsertFramesTitle, "Insert Frames"},
     {kStrNewGuideLayerTitle, "New Guide Layer"},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
@@ -334,11 +342,37 @@ constexpr lm::DialogItemTemplate kGoToItems[] = {
 };
 constexpr lm::DialogTemplate kGoTo = {kGoToDialogId, "Go To", 220, 114, lm::ResourceList(kGoToItems), 250, 260};
 
+// Insert: how many, before or after which item; one layout for the four
+// kinds of items.
+#define LAYOUT_INSERT_ITEMS(name, plural, singular, group)                                                \
+  constexpr lm::DialogItemTemplate name[] = {                                                             \
+      {Kind::kGroupBox, 319, {6, 6, 84, 254}, group},  {Kind::kText, 3, {16, 14, 32, 60}, "Insert"},      \
+      {Kind::kEdit, 315, {14, 64, 34, 120}, "1", 1.0}, {Kind::kText, 4, {16, 126, 32, 248}, plural},      \
+      {Kind::kRadio, 317, {44, 14, 62, 80}, "Before"}, {Kind::kRadio, 318, {44, 84, 62, 150}, "After"},   \
+      {Kind::kText, 5, {46, 154, 62, 196}, singular},  {Kind::kEdit, 314, {42, 198, 62, 248}, "1", 1.0},  \
+      {Kind::kButton, 1, {92, 120, 112, 180}, "OK"},   {Kind::kButton, 2, {92, 190, 112, 250}, "Cancel"}, \
+  };
+LAYOUT_INSERT_ITEMS(kInsertSheetItems, "Sheets", "Sheet", " Insert Sheet ")
+LAYOUT_INSERT_ITEMS(kInsertPageItems, "Pages", "Page", " Insert Page ")
+LAYOUT_INSERT_ITEMS(kInsertSlideItems, "Slides", "Slide", " Insert Slide ")
+LAYOUT_INSERT_ITEMS(kInsertFrameItems, "Frames", "Frame", " Insert Frame")
+#undef LAYOUT_INSERT_ITEMS
+constexpr lm::DialogTemplate kInsertSheets = {kInsertSheetsDialogId, "Insert Sheets", 260, 120,
+                                              lm::ResourceList(kInsertSheetItems)};
+constexpr lm::DialogTemplate kInsertPages = {kInsertPagesDialogId, "Insert Pages", 260, 120,
+                                             lm::ResourceList(kInsertPageItems)};
+constexpr lm::DialogTemplate kInsertSlides = {kInsertSlidesDialogId, "Insert Slides", 260, 120,
+                                              lm::ResourceList(kInsertSlideItems)};
+constexpr lm::DialogTemplate kInsertFrames = {kInsertFramesDialogId, "Insert Frames", 260, 120,
+                                              lm::ResourceList(kInsertFrameItems)};
+
 constexpr lm::BlobResource kBlobs[] = {
-    lm::MenuBlob(kPageMenu),    lm::MenuBlob(kLayerMenu),  lm::MenuBlob(kPaletteMenu),
-    lm::DialogBlob(kPalette),   lm::DialogBlob(kDelete),   lm::DialogBlob(kPaletteOptions),
-    lm::DialogBlob(kNewItem),   lm::DialogBlob(kNewLayer), lm::DialogBlob(kLayerOptions),
-    lm::DialogBlob(kGridLayer), lm::DialogBlob(kGoTo),     LAYOUT_ROW_PICTURES};
+    lm::MenuBlob(kPageMenu),      lm::MenuBlob(kLayerMenu),      lm::MenuBlob(kPaletteMenu),
+    lm::DialogBlob(kPalette),     lm::DialogBlob(kDelete),       lm::DialogBlob(kPaletteOptions),
+    lm::DialogBlob(kNewItem),     lm::DialogBlob(kNewLayer),     lm::DialogBlob(kLayerOptions),
+    lm::DialogBlob(kGridLayer),   lm::DialogBlob(kGoTo),         lm::DialogBlob(kInsertSheets),
+    lm::DialogBlob(kInsertPages), lm::DialogBlob(kInsertSlides), lm::DialogBlob(kInsertFrames),
+    LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

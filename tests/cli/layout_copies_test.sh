@@ -255,6 +255,32 @@ sed "s|goto-steps.json|goto-beyond.json|" "$work/goto-replay.json" >"$work/goto-
 check play-goto-beyond 0 '^$' -- run play "$sample" "$work/goto-beyond-replay.json" "$work/goto-beyond-out.json"
 check beyond-stays 0 "^$("$python" -c "$current" "$sample")\$" -- "$python" -c "$current" "$work/goto-beyond-out.json"
 
+# Layout > Insert...: two frames after frame 1 (Intro), each with the
+# master's layers and link; recorded, and replayed alike; a recorded count
+# of 100000 inserts nothing.
+cat >"$work/insert.json" <<'JSON'
+[{"record": "start"},
+ {"menu": ["Layout", "Insert..."]}, {"dialog": [315, 2]}, {"dialog": [314, 1]}, {"dialog": [1]},
+ {"record": "stop"}]
+JSON
+check play-insert 0 '^$' -- run play "$sample" "$work/insert.json" "$work/insert-out.json" --record "$work/insert-steps.json"
+order='
+import json, sys
+for p in json.load(open(sys.argv[1]))["pages"]:
+    print(p["name"] or "-", p.get("link", 0), len(p["layers"]))'
+inserted='^Master 0 2\|Intro 1 5\|- 1 3\|- 1 3\|Body 1 4\|End 1 4$'
+check inserted 0 "$inserted" -- joined "$python" -c "$order" "$work/insert-out.json"
+check insert-step 0 "^LayD 26372 \[25116, 29858, 29859, 29860\] \[2\]$" -- "$python" -c "$steps" "$work/insert-steps.json"
+cat >"$work/insert-replay.json" <<JSON
+[{"replay": "$work/insert-steps.json"}]
+JSON
+check play-insert-replay 0 '^$' -- run play "$sample" "$work/insert-replay.json" "$work/insert-replayed.json"
+check insert-replayed 0 "$inserted" -- joined "$python" -c "$order" "$work/insert-replayed.json"
+sed 's/"value": 2$/"value": 100000/' "$work/insert-steps.json" >"$work/insert-many.json"
+sed "s|insert-steps.json|insert-many.json|" "$work/insert-replay.json" >"$work/insert-many-replay.json"
+check play-insert-many 0 '^$' -- run play "$sample" "$work/insert-many-replay.json" "$work/insert-many-out.json"
+check none-inserted 0 '^4$' -- "$python" -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["pages"]))' "$work/insert-many-out.json"
+
 # A double click on a layer's name opens its options: "Notes A" renamed.
 cat >"$work/rename.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},
