@@ -21,6 +21,7 @@ Actions::Actions(Host& host) : host_(host), manager_(std::make_unique<ActionMana
   FillStepDescription(service_);
   host.services().action = &service_;
   PublishActionManagerSuite(host);
+  InstallSelectionStepProcs(host.procs());
 }
 
 Actions::~Actions() {
@@ -72,10 +73,19 @@ uint32_t PlayedActionId(const RecordedStep& step) {
 
 }  // namespace
 
+int32_t Actions::PlaySelectionStep(const RecordedStep& step) {
+  if (!step.hasData || step.data.size() != sizeof(int32_t)) return kResultRefused;
+  const auto object = ObjectRef(LoadLE32(step.data.data()));
+  if (step.actionId == kSelectObjectStep) return host_.procs().AddToSelection(object);
+  if (step.actionId == kDeselectObjectStep) return host_.procs().DeselectObject(object);
+  return kResultRefused;
+}
+
 int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
   Playing playing(playing_);
   Tools& tools = host_.tools();
   const bool dialog = withDialogs && step.dialogMode == kStepDialogShown;
+  if (step.ownerCode == kSelectionStepOwner) return PlaySelectionStep(step);
   if (step.ownerCode == kFilterStepOwner && !step.hasData)
     return filterPlayer_ ? filterPlayer_(step, dialog) : kResultRefused;
   if (step.hasData) {

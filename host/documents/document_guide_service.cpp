@@ -457,6 +457,7 @@ GuideService* GuideServiceTable() {
     made.GetGuidesObject = &GetGuidesObject;
     FillSectionOperations(made);
     FillSectionToolOperations(made);
+    FillKindLayerOperations(made);
     return made;
   }();
   return &table;

@@ -42,5 +42,7 @@ int32_t ChangeStoreRecord(PageRef ref, uint32_t owner, Record (*read)(const Draw
 void FillSectionOperations(GuideService& table);
 // Their hit tests and drags (document_section_tracking.cpp).
 void FillSectionToolOperations(GuideService& table);
+// Grid and guide layers (document_kind_layers.cpp).
+void FillKindLayerOperations(GuideService& table);
 
 }  // namespace lm::host

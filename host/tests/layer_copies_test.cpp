@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/actions.h"
 #include "host/document_file.h"
 #include "host/host.h"
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/sdk.h"
+#include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
 
 namespace {
 
@@ -81,3 +85,49 @@ TEST_F(LayerCopiesTest, AFinishedCopyOnNoPageIsFreed) {
 }
 
 }  // namespace
+
+// Grid and guide layers come empty at their place, of their kind, each one
+// step the undo takes back; a page that is not one gets none.
+TEST_F(LayerCopiesTest, GridAndGuideLayersAreMadeAtTheirPlaceAndUndone) {
+  lm::GuideService& guides = *modules.host().services().guide;
+  lm::host::Undo& undo = modules.host().undo();
+  const int32_t count = pages().GetLayerCount(body);
+  LayerRef grid = lm::kNoRef, guide = lm::kNoRef;
+  ASSERT_EQ(guides.AddGridLayer(body, 3, &grid), 0);
+  EXPECT_EQ(pages().GetLayerByIndex(body, 3), grid);
+  EXPECT_EQ(pages().IsLayerRestricted(grid), 1);
+  EXPECT_EQ(pages().GetLayerPrintable(body, grid), 1);
+  EXPECT_EQ(pages().GetObjectCount(grid), 0);
+  ASSERT_EQ(guides.AddGuideLayer(body, 99, &guide), 0);
+  EXPECT_EQ(pages().GetLayerByIndex(body, count + 2), guide) << "beyond the top: on top";
+  EXPECT_EQ(pages().IsLayerSpecial(guide), 1);
+  EXPECT_EQ(pages().GetLayerVisible(body, guide), 1);
+  EXPECT_EQ(pages().GetLayerPrintable(body, guide), 0);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(pages().GetLayerCount(body), count);
+  LayerRef none = 1;
+  EXPECT_NE(guides.AddGuideLayer(PageRef(987654), 1, &none), 0);
+  EXPECT_EQ(none, lm::kNoRef);
+}
+
+// A palette's object selection recorded while actions are: the host plays
+// the steps back itself, selecting and deselecting the same objects.
+TEST_F(LayerCopiesTest, RecordedSelectionStepsSelectAndDeselectAgain) {
+  lm::host::Host& host = modules.host();
+  lm::HostProcs& procs = host.procs();
+  const ObjectRef text = pages().GetObjectByIndex(Layer(intro, "Text A"), 1);
+  const ObjectRef notes = pages().GetObjectByIndex(Layer(intro, "Notes A"), 1);
+  procs.RecordObjectSelection(text, 0);
+  EXPECT_EQ(host.actions().steps().size(), 0u) << "nothing while not recording";
+  host.actions().StartRecording();
+  procs.RecordObjectSelection(text, 0);
+  procs.RecordObjectSelection(notes, 0);
+  procs.RecordObjectDeselection(text, 0);
+  host.actions().StopRecording();
+  ASSERT_EQ(host.actions().steps().size(), 3u);
+  ASSERT_EQ(pages().GoToPage(intro), 0);
+  EXPECT_EQ(host.actions().Play(false), 0);
+  EXPECT_EQ(procs.GetSelectionCount(), 1);
+  EXPECT_EQ(host.services().selection->IsObjectSelected(notes), 1);
+}

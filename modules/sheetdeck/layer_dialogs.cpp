@@ -59,7 +59,9 @@ void InitEdit(DialogWindow* dialog, int16_t item, bool masked) {
   Host().InitEditItem(dialog, &setup);
 }
 
-void SetLabel(DialogWindow* dialog) {
+}  // namespace
+
+void SetCurrentPageLabel(DialogWindow* dialog) {
   DocumentService& document = *Services().document;
   const int32_t type = document.GetLayoutType();
   const int32_t kind = type == kLayoutSheets ? 0 : type == kLayoutSlides ? (document.IsAnimationDocument() ? 3 : 2) : 1;
@@ -70,9 +72,22 @@ void SetLabel(DialogWindow* dialog) {
   Host().SetDialogItemText(dialog, kLabel, label);
 }
 
+bool DrawLayerDialogPicture(int32_t item, void* extra) {
+  if (extra == nullptr) return false;
+  const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
+  for (const LayerDialogPicture& picture : kPictures) {
+    if (picture.item != item) continue;
+    palettekit::DrawBitmapResourceCopy(static_cast<platform::HDC>(draw.target), draw.rect, picture.bitmap);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
 void InitLayerDialog(DialogWindow* dialog, const LayerDialog& run) {
   const LayerAttributes& record = *run.record;
-  SetLabel(dialog);
+  SetCurrentPageLabel(dialog);
   InitEdit(dialog, kName, false);
   Host().SetDialogItemText(dialog, kName, record.name);
   InitEdit(dialog, kLayerPasswordField, true);
@@ -129,15 +144,7 @@ int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
     InitLayerDialog(dialog, *run);
     return 1;
   }
-  if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr) {
-    const auto& draw = *static_cast<const DialogDrawItemRecord*>(extra);
-    for (const LayerDialogPicture& picture : kPictures) {
-      if (picture.item != item) continue;
-      palettekit::DrawBitmapResourceCopy(static_cast<platform::HDC>(draw.target), draw.rect, picture.bitmap);
-      return 1;
-    }
-    return 0;
-  }
+  if (code == TM_DIALOG_DRAW_ITEM) return DrawLayerDialogPicture(item, extra) ? 1 : 0;
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
   const auto value = [&] { return Host().GetDialogItemValue(dialog, item) != 0.0 ? 1 : 0; };
   switch (item) {
@@ -252,7 +259,11 @@ void LayerOptionsCommand(DialogWindow* palette) {
   if (palette == nullptr || SelectionCount(palette) != 1) return;
   LayoutItem item{};
   GetSelectedItem(palette, 1, &item);
-  if (!IsLayerItem(item) || item.contextPage != 0) return;
+  LayerOptionsForItem(palette, item);
+}
+
+void LayerOptionsForItem(DialogWindow* palette, const LayoutItem& item) {
+  if (palette == nullptr || !IsLayerItem(item) || item.contextPage != 0) return;
   if (AskLayerPassword(item.layer) == 0) return;
   Host().SendToolboxMessage(TM_HOOK_FINISH, nullptr);
   const PageRef page = Pages().GetCurrentPage();

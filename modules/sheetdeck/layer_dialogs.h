@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "layer_attributes.h"
+#include "layout_items.h"
 #include "sdk/sdk.h"
 
 namespace lm::sheetdeck {
@@ -13,6 +14,11 @@ namespace lm::sheetdeck {
 inline constexpr int16_t kNewLayerDialogId = 5002;
 inline constexpr int16_t kLayerOptionsDialogId = 5004;
 
+// Item 300 of a layer dialog: "Current Page :" (by the document's kind) and
+// the current page's name.
+void SetCurrentPageLabel(DialogWindow* dialog);
+// TM_DIALOG_DRAW_ITEM of a layer dialog's pictures; false for another item.
+bool DrawLayerDialogPicture(int32_t item, void* extra);
 // The host's layer word and the page's own layers + 1.
 void DefaultLayerName(char* out, int32_t size);
 // A layer on top of the current page (on the master, shared by every page
@@ -29,5 +35,7 @@ void NewLayerCommand(DialogWindow* palette);
 // For the palette's one selected layer row, not one shown under a master
 // row; a password-protected layer asks for its password first.
 void LayerOptionsCommand(DialogWindow* palette);
+// The same for the layer of a row (a double click on its name).
+void LayerOptionsForItem(DialogWindow* palette, const LayoutItem& item);
 
 }  // namespace lm::sheetdeck

@@ -3,14 +3,20 @@
 #include <cstring>
 #include <functional>
 
+#include "grid_guide_actions.h"
 #include "layer_actions.h"
+#include "layer_list_actions.h"
 #include "layer_steps.h"
+#include "layout_go_to.h"
 #include "layout_ids.h"
+#include "layout_insert.h"
 #include "layout_menus.h"
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "layout_visibility.h"
+#include "object_visibility_action.h"
 #include "palette/delete_selection.h"
+#include "palette/master_links.h"
 #include "sdk/filter_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
@@ -57,7 +63,7 @@ const FlagClass* FindFlagClass(uint32_t id) {
 
 bool IsCommandClass(uint32_t id) {
   return (id >= kGoToNextItemActionId && id <= kActivatePreviousLayerActionId) || id == kDeleteLayerActionId ||
-         id == kDeletePageActionId;
+         id == kDeletePageActionId || id == kLinkMasterActionId || id == kUnlinkMasterActionId;
 }
 
 // Deleting the current layer or page as one undo step with the class's texts.
@@ -220,6 +226,15 @@ CommandAction::CommandAction(uint32_t actionId) : ModuleAction(kLayoutOwner, act
 }
 
 int32_t CommandAction::OnCanRun() {
+  if (actionId == kLinkMasterActionId || actionId == kUnlinkMasterActionId) {
+    const PageRef page = Pages().GetCurrentPage();
+    int32_t linked = 0;
+    Pages().GetLinkedItem(page, kLinkMaster, &linked);
+    return Services().document->GetLayoutType() != kLayoutSheets && Pages().GetPageFlag(page) == 0 &&
+                   (linked != 0) == (actionId == kUnlinkMasterActionId)
+               ? 1
+               : 0;
+  }
   if (actionId != kDeletePageActionId) return 1;
   const PageRef page = Pages().GetCurrentPage();
   return !AreAllLayersLocked(page) && !IsMasterPage(page) && Pages().CountItems(kItemListFollowers) > 1 ? 1 : 0;
@@ -229,6 +244,8 @@ int32_t CommandAction::OnRun() {
   switch (actionId) {
     case kDeleteLayerActionId: return DeleteCurrent(false);
     case kDeletePageActionId: return DeleteCurrent(true);
+    case kLinkMasterActionId: return LinkMaster(Pages().GetCurrentPage());
+    case kUnlinkMasterActionId: return UnlinkMaster(Pages().GetCurrentPage());
     case kGoToNextItemActionId: GoToNextPageItem(); break;
     case kGoToPreviousItemActionId: GoToPreviousPageItem(); break;
     case kHideOtherLayersActionId: HideOtherLayers(); break;
@@ -279,10 +296,32 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   int32_t result = 0;
   if (ReplayStructureAction(actionId, holder, mode, &result)) return result;
   if (ReplayLayerAction(actionId, holder, mode, &result)) return result;
+  if (ReplayLayerListAction(actionId, holder, mode, &result)) return result;
+  if (ReplayGridLayerAction(actionId, holder, mode, &result)) return result;
+  if (ReplayObjectVisibilityAction(actionId, holder, mode, &result)) return result;
+  if (ReplayGoToAction(actionId, holder, mode, &result)) return result;
+  if (ReplayInsertAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 
 void PerformLayoutAction(uint32_t actionId, const void* data, uint32_t size, int32_t context) {
+  // Deleting takes the context alone, whatever the data.
+  if (actionId == kDeleteLayerActionId || actionId == kDeletePageActionId) {
+    CommandAction action(actionId);
+    action.Perform(context);
+    return;
+  }
+  if (data == nullptr) return;
+  if (actionId == kSetObjectVisibilityActionId && size == sizeof(int32_t)) {
+    int32_t visible = 0;
+    std::memcpy(&visible, data, sizeof visible);
+    DoObjectVisibility(visible, context);
+    return;
+  }
+  if (actionId == kAddItemActionId && size == sizeof(int32_t) + kPageNameSize) {
+    DoAddItem(data, context);
+    return;
+  }
   // The colour override is recorded and replayed, never performed from data.
   if (FindFlagClass(actionId) == nullptr || actionId == kSetLayerColorOverrideActionId || data == nullptr ||
       size != sizeof(int32_t))

@@ -3,7 +3,9 @@
 #include "layer_steps.h"
 #include "layout_actions.h"
 #include "layout_deletion.h"
+#include "layout_go_to.h"
 #include "layout_ids.h"
+#include "layout_insert.h"
 #include "layout_palette.h"
 #include "layout_queries.h"
 #include "sdk/services/document_service.h"
@@ -216,6 +218,8 @@ void RunLayoutCommand(int32_t command) {
       break;
     }
     case kCommandDelete: DeleteItemsCommand(); break;
+    case kCommandGoTo: GoToCommand(); break;
+    case kCommandInsert: InsertCommand(Pages().GetCurrentPage()); break;
     default: break;  // the commands of the palette's later parts
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "layer_copies.h"
 #include "layout_actions.h"
 #include "layout_ids.h"
 #include "layout_text.h"
@@ -110,6 +111,62 @@ int32_t InsertPageItems(int32_t index, int32_t after, int32_t count, PageRef* ma
   if (status == 0) {
     Services().document->RedrawDocument();
     Services().status->RefreshStatus();
+  }
+  return status;
+}
+
+int32_t DuplicatePages(int32_t index, int32_t after, const std::vector<PageRef>& sources,
+                       std::vector<PageRef>* copies) {
+  PageService& pages = Pages();
+  std::vector<PageRef> made;
+  const int32_t count = int32_t(sources.size());
+  PageRef first = 0;
+  int32_t status = count > 0 ? pages.InsertPages(index, after, count, 0, &first) : 0;
+  const int32_t start = status == 0 && count > 0 ? pages.GetPageIndex(first) : 0;
+  for (int32_t i = 0; i < count && status == 0; ++i) made.push_back(pages.GetPageByIndex(start + i));
+  // The host gives each new item a first layer; a copy holds only what its
+  // source holds.
+  for (size_t i = 0; i < made.size() && status == 0; ++i) {
+    while (status == 0 && pages.GetLayerCount(made[i]) > 0)
+      status = pages.RemoveLayer(made[i], pages.GetLayerByIndex(made[i], 1));
+  }
+  // A failure ends only the steps of the item or layer it happens on, and
+  // the first one is the answer: a later success does not hide it.
+  int32_t failed = status;
+  const auto step = [&failed](int32_t result) {
+    if (failed == 0) failed = result;
+    return result == 0;
+  };
+  for (size_t i = 0; i < made.size(); ++i) {
+    const PageRef source = sources[i], copy = made[i];
+    int32_t linked = 0;
+    pages.GetLinkedItem(source, kLinkMaster, &linked);
+    if (!step(pages.SetLinkedItem(copy, kLinkMaster, linked))) continue;
+    char name[kPageNameSize] = {};
+    pages.GetPageName(source, name, sizeof name);
+    AppendCopySuffix(name, sizeof name);
+    if (!step(pages.SetPageName(copy, name))) continue;
+    const bool fromMaster = IsMasterPage(source);
+    for (int32_t j = 1, layers = pages.GetLayerCount(source); j <= layers; ++j) {
+      const LayerRef layer = pages.GetLayerByIndex(source, j);
+      if (!fromMaster && pages.IsLayerShared(layer) != 0) {
+        step(pages.AddLayerToPage(copy, layer, j));
+        continue;
+      }
+      LayerRef duplicate = 0;
+      if (!step(pages.CopyLayer(layer, &duplicate))) continue;
+      if (step(pages.AddLayerToPage(copy, duplicate, j))) step(pages.SetLayerShared(duplicate, 0));
+      // Frees a copy that never reached the page.
+      step(pages.FinishLayerCopy(duplicate));
+    }
+  }
+  status = failed;
+  if (copies != nullptr) {
+    if (status == 0) {
+      *copies = std::move(made);
+    } else {
+      copies->clear();
+    }
   }
   return status;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_queries.h"
 #include "sdk/sdk.h"
@@ -26,6 +27,12 @@ void DefaultItemName(int32_t layoutType, int32_t isAnimation, char* out, int32_t
 // precedes it and the default transition on slides; goes to the last one.
 // `pages` receives the new items.
 int32_t InsertPageItems(int32_t index, int32_t after, int32_t count, PageRef* pages);
+// Inserts a copy of each listed item next to item `index` (as
+// InsertPageItems): its master link, its name with the " Copy" suffix, its
+// shared layers themselves and copies of its own layers, at their places.
+// `copies` receives the new items; on a failure it is emptied (inserted
+// items stay for the caller's undo group, copies never placed are freed).
+int32_t DuplicatePages(int32_t index, int32_t after, const std::vector<PageRef>& sources, std::vector<PageRef>* copies);
 // One item at the end, named from the record unless that is the default
 // name; one undo step.
 int32_t AddPageItem(const NewItemRecord& record, const char* defaultName);

@@ -2,6 +2,7 @@
 
 #include "layout_items.h"
 #include "layout_queries.h"
+#include "object_visibility_action.h"
 #include "palette/palette_state.h"
 #include "sdk/host_services.h"
 #include "sdk/services/document_service.h"
@@ -38,6 +39,7 @@ void SetObjectVisible(const LayoutItem& item, int32_t visible) {
   ObjectAttributeService* attributes = Services().objectAttribute;
   if (attributes == nullptr) return;
   if (attributes->SetObjectFlag(item.object, kAttributeHidden, visible == 0 ? 1 : 0) != 0) return;
+  RecordObjectVisibility(item.object, visible);
   if (item.page == Pages().GetCurrentPage()) Services().document->UpdateObject(item.object, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "layout_suites.h"
 #include "layout_tool_data.h"
 #include "palette/expansion_store.h"
+#include "palette/item_chooser.h"
 #include "palettekit/tracker.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -99,6 +100,10 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
                                      record.result =
                                          ReplayLayoutAction(record.actionId, record.descriptor, record.context);
+                                     return 1;
+                                   })
+                                   .On<TM_LAYOUT_CHOOSE_ITEM>([](LayoutChooseItemRecord& record) {
+                                     RunItemChooser(record);
                                      return 1;
                                    })
                                    .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {

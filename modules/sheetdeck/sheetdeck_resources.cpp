@@ -1,9 +1,12 @@
 // The module's resources: its tool-list entry, texts, the page and layer
 // menus it places in the host's Layout menu, the palette's dialog and its
 // row pictures (made by tests/data/make_row_pictures.py at build time).
+#include "grid_guide_layers.h"
 #include "layer_dialogs.h"
 #include "layout_deletion.h"
+#include "layout_go_to.h"
 #include "layout_ids.h"
+#include "layout_insert.h"
 #include "layout_new_items.h"
 #include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
@@ -95,6 +98,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoMasterVisible, "Undo Master Visible"},
     {kStrRedoMasterVisible, "Redo Master Visible"},
     {kStrMasterVisibleOperation, "change master visibilty"},
+    {kStrUndoObjectVisibility, "Undo Set object visibility"},
+    {kStrRedoObjectVisibility, "Redo Set object visibility"},
     {kStrUndoLayerLock, "Undo Set layer lock"},
     {kStrRedoLayerLock, "Redo Set layer lock"},
     {kStrUndoPageLock, "Undo Set page lock"},
@@ -108,6 +113,14 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoMergeLayersStep, "Undo Merge layers"},
     {kStrRedoMergeLayersStep, "Redo Merge layers"},
     {kStrCopySuffix, " Copy"},
+    {kStrUndoUnlinkMaster, "Undo Unlink Master"},
+    {kStrRedoUnlinkMaster, "Redo Unlink Master"},
+    {kStrUndoLinkMaster, "Undo Link Master"},
+    {kStrRedoLinkMaster, "Redo Link Master"},
+    {kStrDuplicateLayerOperation, "duplicate layer"},
+    {kStrUndoDuplicateLayer, "Undo Duplicate Layer"},
+    {kStrRedoDuplicateLayer, "Redo Duplicate Layer"},
+    {kStrShareLayerOperation, "share layer"},
     {kStrUndoHideOtherLayers, "Undo Hide Other Layers"},
     {kStrRedoHideOtherLayers, "Redo Hide Other Layers"},
     {kStrUndoShowOtherLayers, "Undo Show Other Layers"},
@@ -162,6 +175,15 @@ constexpr lm::StringResource kStrings[] = {
     {kStrReconfirmPassword, "Please reconfirm the new password."},
     {kStrPasswordsDiffer, "Passwords do not match, please reconfirm."},
     {kStrPasswordTooLong, "Please enter at most 19 characters for the password."},
+    {kStrNewGridLayerTitle, "New Grid Layer"},
+    {kStrUndoInsert, "Undo Insert"},
+    {kStrRedoInsert, "Redo Insert"},
+    {kStrInsertOperation, "insert items"},
+    {kStrInsertSheetsTitle, "Insert Sheets"},
+    {kStrInsertPagesTitle, "Insert Pages"},
+    {kStrInsertSlidesTitle, "Insert Slides"},
+    {kStrInsertFramesTitle, "Insert Frames"},
+    {kStrNewGuideLayerTitle, "New Guide Layer"},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
     {kStrUndoDeletePageStep, "Undo Delete page"},
@@ -297,11 +319,60 @@ constexpr lm::DialogTemplate kNewLayer = {
 constexpr lm::DialogTemplate kLayerOptions = {
     kLayerOptionsDialogId, "Layer Options", 260, 262, lm::ResourceList(kLayerDialogItems), 1, 2};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),       lm::MenuBlob(kLayerMenu),
-                                       lm::MenuBlob(kPaletteMenu),    lm::DialogBlob(kPalette),
-                                       lm::DialogBlob(kDelete),       lm::DialogBlob(kPaletteOptions),
-                                       lm::DialogBlob(kNewItem),      lm::DialogBlob(kNewLayer),
-                                       lm::DialogBlob(kLayerOptions), LAYOUT_ROW_PICTURES};
+// The name and two states of a new grid or guide layer.
+constexpr lm::DialogItemTemplate kGridLayerItems[] = {
+    {Kind::kText, 300, {12, 12, 28, 248}, "Current Page :"},
+    {Kind::kText, 3, {34, 12, 50, 60}, "Name:"},
+    {Kind::kEdit, 111, {32, 64, 52, 248}, ""},
+    {Kind::kUserDrawn, 206, {60, 12, 76, 28}, ""},
+    {Kind::kCheckBox, 203, {60, 34, 76, 160}, "Visible"},
+    {Kind::kUserDrawn, 207, {80, 12, 96, 28}, ""},
+    {Kind::kCheckBox, 204, {80, 34, 96, 160}, "Printable"},
+    {Kind::kButton, 1, {106, 110, 126, 170}, "OK"},
+    {Kind::kButton, 2, {106, 180, 126, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kGridLayer = {
+    kGridLayerDialogId, "New Grid Layer", 260, 134, lm::ResourceList(kGridLayerItems), 1, 2};
+
+// Go To: a page-level item by its number, or the master page.
+constexpr lm::DialogItemTemplate kGoToItems[] = {
+    {Kind::kGroupBox, 300, {6, 6, 76, 214}, ""},       {Kind::kRadio, 5070, {14, 14, 32, 100}, "Page "},
+    {Kind::kEdit, 5090, {14, 104, 32, 160}, "1", 1.0}, {Kind::kRadio, 5080, {42, 14, 60, 160}, "Go To Master"},
+    {Kind::kButton, 250, {86, 80, 106, 140}, "OK"},    {Kind::kButton, 260, {86, 150, 106, 210}, "Cancel"},
+};
+constexpr lm::DialogTemplate kGoTo = {kGoToDialogId, "Go To", 220, 114, lm::ResourceList(kGoToItems), 250, 260};
+
+// Insert: how many, before or after which item; one layout for the four
+// kinds of items.
+#define LAYOUT_INSERT_ITEMS(name, plural, singular, group)                                                \
+  constexpr lm::DialogItemTemplate name[] = {                                                             \
+      {Kind::kGroupBox, 319, {6, 6, 84, 254}, group},  {Kind::kText, 3, {16, 14, 32, 60}, "Insert"},      \
+      {Kind::kEdit, 315, {14, 64, 34, 120}, "1", 1.0}, {Kind::kText, 4, {16, 126, 32, 248}, plural},      \
+      {Kind::kRadio, 317, {44, 14, 62, 80}, "Before"}, {Kind::kRadio, 318, {44, 84, 62, 150}, "After"},   \
+      {Kind::kText, 5, {46, 154, 62, 196}, singular},  {Kind::kEdit, 314, {42, 198, 62, 248}, "1", 1.0},  \
+      {Kind::kButton, 1, {92, 120, 112, 180}, "OK"},   {Kind::kButton, 2, {92, 190, 112, 250}, "Cancel"}, \
+  };
+LAYOUT_INSERT_ITEMS(kInsertSheetItems, "Sheets", "Sheet", " Insert Sheet ")
+LAYOUT_INSERT_ITEMS(kInsertPageItems, "Pages", "Page", " Insert Page ")
+LAYOUT_INSERT_ITEMS(kInsertSlideItems, "Slides", "Slide", " Insert Slide ")
+LAYOUT_INSERT_ITEMS(kInsertFrameItems, "Frames", "Frame", " Insert Frame")
+#undef LAYOUT_INSERT_ITEMS
+constexpr lm::DialogTemplate kInsertSheets = {kInsertSheetsDialogId, "Insert Sheets", 260, 120,
+                                              lm::ResourceList(kInsertSheetItems)};
+constexpr lm::DialogTemplate kInsertPages = {kInsertPagesDialogId, "Insert Pages", 260, 120,
+                                             lm::ResourceList(kInsertPageItems)};
+constexpr lm::DialogTemplate kInsertSlides = {kInsertSlidesDialogId, "Insert Slides", 260, 120,
+                                              lm::ResourceList(kInsertSlideItems)};
+constexpr lm::DialogTemplate kInsertFrames = {kInsertFramesDialogId, "Insert Frames", 260, 120,
+                                              lm::ResourceList(kInsertFrameItems)};
+
+constexpr lm::BlobResource kBlobs[] = {
+    lm::MenuBlob(kPageMenu),      lm::MenuBlob(kLayerMenu),      lm::MenuBlob(kPaletteMenu),
+    lm::DialogBlob(kPalette),     lm::DialogBlob(kDelete),       lm::DialogBlob(kPaletteOptions),
+    lm::DialogBlob(kNewItem),     lm::DialogBlob(kNewLayer),     lm::DialogBlob(kLayerOptions),
+    lm::DialogBlob(kGridLayer),   lm::DialogBlob(kGoTo),         lm::DialogBlob(kInsertSheets),
+    lm::DialogBlob(kInsertPages), lm::DialogBlob(kInsertSlides), lm::DialogBlob(kInsertFrames),
+    LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

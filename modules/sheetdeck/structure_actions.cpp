@@ -231,6 +231,15 @@ bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   }
 }
 
+void DoAddItem(const void* data, int32_t context) {
+  int32_t useDefault = 0;
+  std::memcpy(&useDefault, data, sizeof useDefault);
+  char name[kPageNameSize] = {};
+  std::memcpy(name, static_cast<const char*>(data) + sizeof useDefault, sizeof name - 1);
+  AddItemAction action(useDefault != 0, name);
+  action.Perform(context);
+}
+
 void RecordDeleteItems(int32_t first, int32_t last) {
   DeleteItemsAction action(DeleteRange{first, last});
   action.Perform(kActionContextRecordOnly);

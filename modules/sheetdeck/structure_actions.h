@@ -90,6 +90,10 @@ class UnshareLayerAction : public LayoutStep {
   int32_t OnRunDialog() override;
 };
 
+// Performs AddItemAction from its stored data: a 32-bit use-default-name
+// flag, then the kPageNameSize-byte name.
+void DoAddItem(const void* data, int32_t context);
+
 // TM_ACTION_PLAY of these classes: true with `*result` for one of their ids.
 bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result);
 

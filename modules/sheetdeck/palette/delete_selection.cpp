@@ -29,26 +29,6 @@ Kind DeletionKind(DialogWindow* dialog) {
   return Kind::kNone;
 }
 
-// Whether the item still names something of the document: a selection can
-// outlive what it held.
-bool IsLive(const LayoutItem& item) {
-  PageService& pages = Pages();
-  if (pages.GetPageIndex(item.page) == 0) return false;
-  if (item.layer != 0 && !PageHasLayer(item.page, item.layer)) return false;
-  int32_t index = 0;
-  return item.object == 0 || pages.FindObjectIndex(item.layer, item.object, &index) != 0;
-}
-
-std::vector<LayoutItem> LiveSelection(DialogWindow* dialog) {
-  std::vector<LayoutItem> items;
-  for (int32_t n = 1, count = SelectionCount(dialog); n <= count; ++n) {
-    LayoutItem item{};
-    GetSelectedItem(dialog, n, &item);
-    if (IsLive(item)) items.push_back(item);
-  }
-  return items;
-}
-
 bool IsSelectedRow(DialogWindow* dialog, int32_t row) { return IsItemSelected(dialog, GetRow(dialog, row).item); }
 
 bool IsPlainPageRow(const LayoutItem& item) {
@@ -196,7 +176,7 @@ int32_t DeletePageItem(PageRef page) {
 
 void DeleteSelectedItems(DialogWindow* dialog) {
   const Kind kind = DeletionKind(dialog);
-  const std::vector<LayoutItem> items = kind == Kind::kNone ? std::vector<LayoutItem>{} : LiveSelection(dialog);
+  const std::vector<LayoutItem> items = kind == Kind::kNone ? std::vector<LayoutItem>{} : LiveSelectedItems(dialog);
   if (kind == Kind::kPages) {
     int32_t own = 0;
     for (const LayoutItem& item : items) own += IsMasterPage(item.page) ? 0 : 1;
@@ -218,7 +198,7 @@ void DeleteSelectedItems(DialogWindow* dialog) {
       bool toldLocked = false;
       for (const LayoutItem& item : items) {
         if (status != 0) break;
-        if (!IsLive(item)) continue;  // gone with an earlier one
+        if (!IsItemLive(item)) continue;  // gone with an earlier one
         if (IsLockedItem(item, kind)) {
           if (kind == Kind::kObjects && !toldLocked) {
             Host().ShowAlert(ModuleText(kStrDeleteLockedRefused), ModuleText(kHostOkText), "", "");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "layout_actions.h"
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "palette/expansion_store.h"
@@ -10,6 +11,7 @@
 #include "palette/row_list.h"
 #include "palettekit/shapes.h"
 #include "palettekit/tracker.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 
@@ -220,8 +222,11 @@ int32_t SelectItemAt(DialogWindow* dialog, const LayoutItem& item, int32_t posit
   if (status != 0) return status;
   if (selected != nullptr) *selected = 1;
   SelectionService& host = *Services().selection;
-  if (palette && IsObjectItem(item) && item.page == Pages().GetCurrentPage() && host.IsObjectSelected(item.object) == 0)
+  if (palette && IsObjectItem(item) && item.page == Pages().GetCurrentPage() &&
+      host.IsObjectSelected(item.object) == 0) {
     status = host.SelectObject(item.object, nullptr, 0, 1);
+    if (status == 0 && StepActions().IsRecording() != 0) Host().RecordObjectSelection(item.object, 0);
+  }
   return status;
 }
 
@@ -247,8 +252,10 @@ bool DeselectAt(DialogWindow* dialog, int32_t n, int32_t* row, bool keepHostSele
   }
   SelectionService& host = *Services().selection;
   if (ModeOf(dialog) == kPaletteMode && !keepHostSelection && IsObjectItem(item) &&
-      host.IsObjectSelected(item.object) != 0)
+      host.IsObjectSelected(item.object) != 0) {
     host.DeselectObject(item.object);
+    if (StepActions().IsRecording() != 0) Host().RecordObjectDeselection(item.object, 0);
+  }
   return true;
 }
 
@@ -343,6 +350,24 @@ uint32_t SelectionDropFlags(DialogWindow* dialog, const LayoutItem& target) {
   const LayoutSelection* list = SelectionOf(dialog);
   if (list == nullptr) return 0;
   return CommonBits(list->count, [&](int32_t i) { return DropCapabilities(list->items[i - 1], target); });
+}
+
+bool IsItemLive(const LayoutItem& item) {
+  PageService& pages = Pages();
+  if (pages.GetPageIndex(item.page) == 0) return false;
+  if (item.layer != 0 && !PageHasLayer(item.page, item.layer)) return false;
+  int32_t index = 0;
+  return item.object == 0 || pages.FindObjectIndex(item.layer, item.object, &index) != 0;
+}
+
+std::vector<LayoutItem> LiveSelectedItems(DialogWindow* dialog) {
+  std::vector<LayoutItem> items;
+  for (int32_t n = 1, count = SelectionCount(dialog); n <= count; ++n) {
+    LayoutItem item{};
+    GetSelectedItem(dialog, n, &item);
+    if (IsItemLive(item)) items.push_back(item);
+  }
+  return items;
 }
 
 }  // namespace lm::sheetdeck

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout_items.h"
 #include "sdk/sdk.h"
@@ -53,6 +54,11 @@ void DeselectItemAndRedraw(DialogWindow* dialog, const LayoutItem& item);
 void DeselectRowIfCurrent(DialogWindow* dialog, int32_t row);
 void DeselectAll(DialogWindow* dialog, bool keepHostSelection);
 inline void ClearSelection(DialogWindow* dialog) { DeselectAll(dialog, false); }
+// Whether the item still names something of the document: a selection can
+// outlive what it held.
+bool IsItemLive(const LayoutItem& item);
+// The selected items that are still live, in selection order.
+std::vector<LayoutItem> LiveSelectedItems(DialogWindow* dialog);
 // A new host block holding a copy of the selected items (the caller's).
 int32_t CopySelectedItems(DialogWindow* dialog, MemBlock* out);
 

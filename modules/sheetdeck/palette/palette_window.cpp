@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "grid_guide_layers.h"
 #include "layer_copies.h"
 #include "layer_dialogs.h"
 #include "layout_documents.h"
@@ -13,7 +14,10 @@
 #include "layout_text.h"
 #include "palette/delete_selection.h"
 #include "palette/expansion_store.h"
+#include "palette/layer_duplicates.h"
+#include "palette/master_links.h"
 #include "palette/merge_command.h"
+#include "palette/new_buttons.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_options.h"
 #include "palette/palette_selection.h"
@@ -64,18 +68,6 @@ constexpr int32_t kUserDrawnItems[] = {
     kItemOnionSkin,           kItemSearchPicture,       kItemTrash};
 constexpr int32_t kPaletteOnlyItems[] = {kItemNewPage,     kItemNewLayer,      kItemOnionSkin,  kItemTrash,
                                          kItemPaletteMenu, kItemSearchPicture, kItemSearchField};
-
-// The palette menu's commands whose behaviour the module does not carry yet,
-// by the names the menu shows; null for every other command.
-const char* CommandNotBuilt(int32_t command) {
-  constexpr std::pair<int32_t, const char*> kNotBuilt[] = {
-      {kMenuAddGridLayer, "\"Add Grid Layer\""},    {kMenuAddGuideLayer, "\"Add Guide Layer\""},
-      {kMenuDuplicateLayer, "\"Duplicate Layer\""}, {kMenuShareLayer, "\"Share Layer\""},
-      {kMenuLinkMaster, "\"Link Master\""},         {kMenuUnlinkMaster, "\"Unlink Master\""}};
-  for (const auto& [id, name] : kNotBuilt)
-    if (id == command) return name;
-  return nullptr;
-}
 
 bool IsPictureButton(int32_t item) { return item == kItemNewPage || item == kItemNewLayer || item == kItemOnionSkin; }
 
@@ -143,6 +135,17 @@ void RunSearch(DialogWindow* dialog) {
 // when it is let go over the button it was pressed on and never left.
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press);
 
+void RunNewButton(DialogWindow* dialog, int32_t item) {
+  const bool page = item == kItemNewPage;
+  if (page) {
+    AddItemAtEnd();
+  } else {
+    AddLayerOnTop();
+  }
+  RefreshRowList(dialog, page ? 1 : 0);
+  Host().InvalidateDialogItem(dialog, 0);
+}
+
 void ButtonReleased(DialogWindow* dialog, int32_t item) {
   LayoutPaletteState* state = GetPaletteState(dialog);
   if (state == nullptr) return;
@@ -150,10 +153,8 @@ void ButtonReleased(DialogWindow* dialog, int32_t item) {
   if (button == nullptr || item == kItemOnionSkin) return;
   const uint32_t old = *button;
   SetButtonState(dialog, item, kButtonOver);
-  // A press let go where it began would add a page or a layer; the buttons
-  // do not carry that yet, so the user is told instead of nothing happening.
-  if (old == kButtonHeld)
-    TellNotAvailable("add an item", item == kItemNewPage ? "the New Page button" : "the New Layer button");
+  // A press let go where it began adds a page or a layer.
+  if (old == kButtonHeld) RunNewButton(dialog, item);
 }
 
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press) {
@@ -385,8 +386,10 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
         CancelItemChoice(dialog);
       } else if (item == kItemSearchField) {
         RunSearch(dialog);
+      } else if (item == kItemNewPage || item == kItemNewLayer) {
+        if (state->mode == kPaletteMode) RunNewButton(dialog, item);
       } else {
-        return item == kItemNewPage || item == kItemNewLayer ? 1 : 0;
+        return 0;
       }
       return 1;
     case TM_DIALOG_DRAW_ITEM:
@@ -419,8 +422,15 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
     case TM_DIALOG_LIST_DOUBLE_CLICK: {
       if (item != kPaletteListItem || extra == nullptr) return 0;
       const auto& record = *static_cast<const ListRowRecord*>(extra);
-      if (IsRowItemLive(dialog, record.row))
-        RowPictureDoubleClick(dialog, record, HitTestRowCells(dialog, record.row, record.point.h, record.point.v));
+      if (!IsRowItemLive(dialog, record.row)) return 1;
+      const int16_t part = HitTestRowCells(dialog, record.row, record.point.h, record.point.v);
+      // A layer's name opens its options; the chooser only selects.
+      if (part == kPartName && state->mode == kPaletteMode) {
+        const LayoutItem item = GetRow(dialog, record.row).item;
+        if (IsLayerItem(item)) LayerOptionsForItem(dialog, item);
+        return 1;
+      }
+      RowPictureDoubleClick(dialog, record, part);
       return 1;
     }
     case TM_DIALOG_DRAW_LIST_ROW:
@@ -443,10 +453,12 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuAddPageItem) NewItemCommand(dialog);
       if (command == kMenuAddLayer) NewLayerCommand(dialog);
       if (command == kMenuOptions) LayerOptionsCommand(dialog);
-      if (const char* name = CommandNotBuilt(command)) {
-        TellNotAvailable("run the palette command", name);
-        return 1;
-      }
+      if (command == kMenuDuplicateLayer) DuplicateLayerCommand(dialog);
+      if (command == kMenuShareLayer) ShareLayerCommand(dialog);
+      if (command == kMenuAddGridLayer) NewGridLayerCommand(dialog);
+      if (command == kMenuLinkMaster) LinkMasterCommand(dialog);
+      if (command == kMenuUnlinkMaster) UnlinkMasterCommand(dialog);
+      if (command == kMenuAddGuideLayer) NewGuideLayerCommand(dialog);
       if (command == kMenuUnshareLayer) {
         UnshareLayerCommand();
         RefreshRowList(dialog, 0);
@@ -455,7 +467,9 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       Host().UpdateDialogItem(dialog, kPaletteListItem);
       return command == kMenuExpandAll || command == kMenuCollapseAll || command == kMenuMergeLayers ||
                      command == kMenuUnshareLayer || command == kMenuDisposeItem || command == kMenuPaletteOptions ||
-                     command == kMenuAddLayer
+                     command == kMenuAddLayer || command == kMenuDuplicateLayer || command == kMenuShareLayer ||
+                     command == kMenuAddGridLayer || command == kMenuAddGuideLayer || command == kMenuLinkMaster ||
+                     command == kMenuUnlinkMaster
                  ? 1
                  : 0;
     }

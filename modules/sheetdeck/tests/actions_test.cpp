@@ -2,12 +2,17 @@
 // descriptor it cannot take whole leaves the action as it was, and the
 // replay and perform messages' rules on ids and data sizes.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "host/undo.h"
 #include "layout_actions.h"
+#include "object_visibility_action.h"
 #include "sdk/messages.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/selection_service.h"
 #include "sheetdeck_fixture.h"
+#include "structure_actions.h"
 
 namespace lm::sheetdeck::testing {
 namespace {
@@ -170,6 +175,43 @@ TEST_F(ActionsTest, AColorOverrideStepGivesTheCurrentLayerABlackOverrideOrTakesI
   EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &perform), 1);
   pages().GetLayerColor(layer, &present, &color);
   EXPECT_EQ(present, 0) << "not one of the steps performed from data";
+}
+
+// The further steps performed from data: each only with its exact size,
+// the deletions whatever the data.
+TEST_F(ActionsTest, ObjectVisibilityNewItemsAndDeletionsArePerformedFromTheirData) {
+  const PageRef current = pages().GetCurrentPage();
+  const ObjectRef object = pages().GetObjectByIndex(pages().GetCurrentLayer(), 1);
+  ASSERT_EQ(Services().selection->SelectObject(object, 0, 0, 1), 0);
+  int32_t hide[2] = {0, 0};
+  ActionPerformRecord tooLong{kSetObjectVisibilityActionId, hide, sizeof hide, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &tooLong), 1);
+  EXPECT_EQ((procs().GetObjectFlags(object) & kObjectHidden), 0u);
+  ActionPerformRecord hidden{kSetObjectVisibilityActionId, hide, sizeof(int32_t), kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &hidden), 1);
+  EXPECT_NE((procs().GetObjectFlags(object) & kObjectHidden), 0u);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Set object visibility");
+
+  unsigned char block[sizeof(int32_t) + kPageNameSize] = {};
+  std::memcpy(block + sizeof(int32_t), "Appendix", 9);
+  const int32_t count = pages().CountItems(kItemListPages);
+  ActionPerformRecord shortBlock{kAddItemActionId, block, sizeof block - 1, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &shortBlock), 1);
+  EXPECT_EQ(pages().CountItems(kItemListPages), count);
+  ActionPerformRecord add{kAddItemActionId, block, sizeof block, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &add), 1);
+  ASSERT_EQ(pages().CountItems(kItemListPages), count + 1);
+  const PageRef added = pages().GetItem(kItemListPages, count + 1);
+  char name[kPageNameSize] = {};
+  pages().GetPageName(added, name, sizeof name);
+  EXPECT_STREQ(name, "Appendix");
+  EXPECT_EQ(pages().GetCurrentPage(), added);
+
+  ActionPerformRecord remove{kDeletePageActionId, nullptr, 0, kActionContextPlayback};
+  EXPECT_EQ(host_.Send(tool_, TM_ACTION_PERFORM, &remove), 1);
+  EXPECT_EQ(pages().CountItems(kItemListPages), count);
+  EXPECT_EQ(pages().GetPageIndex(added), 0);
+  EXPECT_NE(pages().GetPageIndex(current), 0);
 }
 
 }  // namespace

@@ -290,23 +290,30 @@ TEST_F(PaletteWindowTest, TheOnionSkinButtonShowsInAnimationsOnly) {
 }
 
 TEST_F(PaletteWindowTest, APictureButtonActsOnlyWhenLetGoWhereItWasPressed) {
-  // Adding a page from the button is not carried yet: a release that counts
-  // tells the user so, one that left the button says nothing.
-  auto drag = [&](std::vector<std::array<double, 2>> path) {
-    const size_t alerts = host_.host().alerts().shown().size();
-    host::UserAction action(host::UserAction::Kind::kItemPointer, kItemNewPage);
+  // A release that counts adds one page at the end, one that left the
+  // button adds none; the New Layer button adds one layer on top.
+  auto drag = [&](int32_t item, std::vector<std::array<double, 2>> path) {
+    host::UserAction action(host::UserAction::Kind::kItemPointer, item);
     action.value = 3;
     action.path = std::move(path);
     ui().script().Queue(action);
     ui().AnswerInPalette(dialog_);
-    EXPECT_EQ(state().newPageButtonState, uint32_t(kButtonOver)) << "the pointer is over it";
-    return host_.host().alerts().shown().size() != alerts;
+    EXPECT_EQ(item == kItemNewPage ? state().newPageButtonState : state().newLayerButtonState, uint32_t(kButtonOver))
+        << "the pointer is over it";
   };
-  EXPECT_FALSE(drag({{5, 5}, {60, 5}, {5, 5}})) << "out and back in: nothing";
-  EXPECT_TRUE(drag({{5, 5}, {8, 6}}));
-  EXPECT_NE(host_.host().alerts().shown().back().message.find("the New Page button is not available"),
-            std::string::npos)
-      << host_.host().alerts().shown().back().message;
+  const int32_t count = pages().CountItems(kItemListPages);
+  drag(kItemNewPage, {{5, 5}, {60, 5}, {5, 5}});
+  EXPECT_EQ(pages().CountItems(kItemListPages), count) << "out and back in: nothing";
+  drag(kItemNewPage, {{5, 5}, {8, 6}});
+  ASSERT_EQ(pages().CountItems(kItemListPages), count + 1);
+  const PageRef added = pages().GetItem(kItemListPages, count + 1);
+  EXPECT_EQ(pages().GetCurrentPage(), added);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo New Item");
+  const int32_t layers = pages().GetLayerCount(added);
+  drag(kItemNewLayer, {{5, 5}, {6, 6}});
+  EXPECT_EQ(pages().GetLayerCount(added), layers + 1);
+  EXPECT_EQ(pages().GetCurrentLayer(), pages().GetLayerByIndex(added, layers + 1));
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo New Layer");
 }
 
 TEST_F(PaletteWindowTest, TheChooserIsTitledByWhatItOffersAndHandsBackTheChoice) {

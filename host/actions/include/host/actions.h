@@ -12,6 +12,7 @@
 
 namespace lm {
 
+struct HostProcs;
 struct ActionStepRecord;
 
 // One item; `value` holds the item's stored bytes (see descriptor_format.cpp).
@@ -72,6 +73,13 @@ struct RecordedStep {
 // that offers the filter, and its descriptor what the filter left. The host's
 // filters play it back (SetFilterPlayer).
 inline constexpr uint32_t kFilterStepOwner = 0x5069504c;  // 'PiPL'
+// A palette's selection of an object is recorded by the host: the step's
+// owner is kSelectionStepOwner, its action kSelectObjectStep or
+// kDeselectObjectStep, its data the object's 32-bit reference; the host
+// plays it back itself.
+inline constexpr uint32_t kSelectionStepOwner = 0x4853656c;  // 'HSel'
+inline constexpr uint32_t kSelectObjectStep = 1;
+inline constexpr uint32_t kDeselectObjectStep = 2;
 // Plays a filter step: the filter's result, or the host's refusal.
 using FilterStepPlayer = std::function<int32_t(RecordedStep& step, bool withDialog)>;
 
@@ -179,6 +187,7 @@ class Actions {
  private:
   template <typename List>
   int32_t PlayList(List& steps, bool withDialogs, size_t* stoppedAt);
+  int32_t PlaySelectionStep(const RecordedStep& step);
 
   Host& host_;
   ActionService service_{};
@@ -201,5 +210,7 @@ void FillDescriptorWriter(ActionService& service);
 void FillDescriptorReader(ActionService& service);
 // Step descriptions and their display lines (step_description.cpp).
 void FillStepDescription(ActionService& service);
+// The recording of a palette's object selection (selection_steps.cpp).
+void InstallSelectionStepProcs(HostProcs& procs);
 
 }  // namespace lm::host

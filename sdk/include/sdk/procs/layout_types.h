@@ -64,6 +64,11 @@ inline constexpr uint32_t TM_NOTIFY_LAYOUT_SETTLED = 0x2C00000D;
 // itself.
 // A modal chooser of layout items (LayoutChooseItemRecord).
 inline constexpr uint32_t TM_LAYOUT_CHOOSE_ITEM = 0x0B000029;
+struct LayoutChooseItemRecord;
+template <>
+struct MessageRecord<TM_LAYOUT_CHOOSE_ITEM> {
+  using type = LayoutChooseItemRecord;
+};
 // Places and shows the palette (LayoutPlacePaletteRecord); a coordinate of
 // kLayoutPlaceKeep or more keeps the palette where it is.
 inline constexpr uint32_t TM_LAYOUT_PLACE_PALETTE = 0x0B00002A;

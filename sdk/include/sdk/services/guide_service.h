@@ -186,6 +186,15 @@ struct GuideService {
   int32_t (*MoveColumnEdge)(PageRef page, const ColumnEdgeHit* edge);
   // Moves the whole section with the pointer.
   int32_t (*DragSection)(PageRef page, int32_t index);
+
+  // --- layers of their own kind, made empty at `position` of the page's
+  // stack (from 1; beyond the top: on top), visible, named by the host;
+  // undoable steps of the open group. `*layer` the new layer.
+  // A grid layer (PageService::IsLayerRestricted 1), printable.
+  int32_t (*AddGridLayer)(PageRef page, int32_t position, LayerRef* layer);
+  // A guide layer (PageService::IsLayerSpecial 1), not printable. A page
+  // keeps its guides on the first one.
+  int32_t (*AddGuideLayer)(PageRef page, int32_t position, LayerRef* layer);
 };
 
 // A section's handle: 1 top, 2 bottom, 3 left, 4 right (the middles of its

@@ -1,0 +1,34 @@
+// The recorded step of an object row's eye: every selected object shown or
+// hidden, guides and sections aside.
+#pragma once
+
+#include <cstdint>
+
+#include "layout_actions.h"
+#include "sdk/sdk.h"
+
+namespace lm::sheetdeck {
+
+inline constexpr uint32_t kSetObjectVisibilityActionId = 26349;
+
+class ObjectVisibilityAction : public LayoutStep {
+ public:
+  explicit ObjectVisibilityAction(int32_t visible = 1);
+  int32_t visible = 1;
+
+ protected:
+  int32_t OnWriteParameters(ActionDescriptor** holder) override;
+  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
+  void OnResetParameters() override { visible = 1; }
+  int32_t OnCanRun() override;
+  int32_t OnRun() override;
+};
+
+// A change of one object becomes a step when the object is the only one
+// selected.
+void RecordObjectVisibility(ObjectRef object, int32_t visible);
+// Performs the step with `context`, as played back from its data.
+void DoObjectVisibility(int32_t visible, int32_t context);
+bool ReplayObjectVisibilityAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result);
+
+}  // namespace lm::sheetdeck
