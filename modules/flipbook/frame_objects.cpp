@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "flipbook_ids.h"
+#include "sdk/host_globals.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/services/gif_image_suite.h"
@@ -46,6 +47,11 @@ int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames) {
   FixedRect place{};
   if (pages == nullptr || Host().GetObjectFrame(object, &place) != 0) return kResultRefused;
   ObjectRef end = ChainEnd(object);
+  // The frames are parts of the object, not changes of the page: taking
+  // them off the layer is no undo step of its own (undoing the placing
+  // takes the object with its frames away; a failure leaves nothing to undo).
+  const int16_t recording = ModuleHostGlobals->undoRecordingOff;
+  ModuleHostGlobals->undoRecordingOff = 1;
   const int32_t status = TakeFrameObjects(path, frames, [&](uint32_t, const GifFrameInfo& info, ObjectRef frame) {
     // One point a pixel, where the frame lies on the object, off the layer:
     // the frame is reached through the object only.
@@ -61,6 +67,7 @@ int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames) {
     end = frame;
     return 0;
   });
+  ModuleHostGlobals->undoRecordingOff = recording;
   if (status != 0) DisposeFrameObjects(object);
   return status;
 }

@@ -174,6 +174,21 @@ for name, press, release, frame in (("drag", (150, 150), (100, 120), [120.0, 100
         check(name + " places the corner", frames == [frame], str(frames))
 
 
+# Placing is one undo step: undoing it leaves the page empty (no frame
+# object comes back onto the layer), redoing it brings the object back with
+# its frames.
+for name, extra, expected in (("undone", [{"undo": 1}], []),
+                              ("redone", [{"undo": 1}, {"redo": 1}], [(52, "AnGf", FRAMES)])):
+    steps = [{"tool": "AnGf"}, {"press": [72, 72]}, {"move": [72, 72]}, {"release": [72, 72]},
+             {"file": path("anim.gif")}] + extra
+    json.dump(steps, open(path(name + ".json"), "w"))
+    run = lumaro("play", path("blank.json"), path(name + ".json"), path(name + "-doc.json"))
+    check(name + " runs", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        left = [(o["kind"], o.get("owner"), len(chain(o))) for o in objects(json.load(open(path(name + "-doc.json"))))]
+        check("placing " + name + " leaves the GIF object as expected", left == expected, str(left))
+
+
 # On a locked layer nothing is asked and nothing placed: the file answer
 # finds no dialog to take it.
 locked = copy.deepcopy(blank)
