@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -126,16 +127,21 @@ int32_t MakeGifObject(const FixedPoint& corner, const std::string& path, std::ve
   host.SetObjectField(object, int32_t(kAnimatedGifOwner), kFieldOwner);
   const FixedRect frame{corner.v, corner.h, corner.v + IntToFixed(int32_t(data.Height())),
                         corner.h + IntToFixed(int32_t(data.Width()))};
-  int32_t status =
-      host.SetObjectData(object, block.data(), uint32_t(block.size())) != 0 || host.SetObjectFrame(object, &frame) != 0
-          ? kResultOutOfMemory
-          : 0;
-  if (status == 0) status = LinkFrameObjects(object, path.c_str(), frames);
-  if (status == 0) {
-    host.RecalcObjectBounds(object, 0);
-    status = Services().page->PlaceObjectAt(nullptr, object);
+  int32_t status = 0;
+  try {
+    status = host.SetObjectData(object, block.data(), uint32_t(block.size())) != 0 ||
+                     host.SetObjectFrame(object, &frame) != 0
+                 ? kResultOutOfMemory
+                 : 0;
+    if (status == 0) status = LinkFrameObjects(object, path.c_str(), frames);
+    if (status == 0) {
+      host.RecalcObjectBounds(object, 0);
+      status = Services().page->PlaceObjectAt(nullptr, object);
+    }
+    if (status == 0 && host.SaveUndoStateForObject(kUndoStateObjectMade, object) != 1) status = kResultRefused;
+  } catch (const std::bad_alloc&) {
+    status = kResultOutOfMemory;
   }
-  if (status == 0 && host.SaveUndoStateForObject(kUndoStateObjectMade, object) != 1) status = kResultRefused;
   if (status != 0) {
     host.DisposeObject(object);
     return status;
