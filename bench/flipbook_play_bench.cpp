@@ -21,6 +21,7 @@
 #include "frame_composer.h"
 #include "gif_reading.h"
 #include "sdk/animated_gif_data.h"
+#include "stored_gif_frames.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ const std::vector<uint8_t>& Block() {
 bool PlayAll(lm::flipbook::FramePicture* last) {
   std::vector<uint8_t> block = Block();
   const lm::AnimatedGifData data(block);
-  lm::flipbook::FrameComposer composer(data);
+  lm::flipbook::FrameComposer composer(data, lm::flipbook::StoredGifFrames(data));
   for (uint32_t n = 1; n <= data.FrameCount(); ++n)
     if (!composer.Compose(n, last)) return false;
   return true;

@@ -14,6 +14,8 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/view_playback.h"
+#include "sdk/draw_port.h"
+#include "sdk/host_globals.h"
 #include "sdk/services/page_service.h"
 
 namespace lm::host {
@@ -39,6 +41,8 @@ void RedrawNow() {
   Host& host = CurrentHost();
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty() || host.services().page == nullptr) return;
+  // A show or its build has the document's views out of drawing.
+  if (const HostContext* context = host.globals().hostContext; context != nullptr && context->viewsDrawing == 0) return;
   const Page* page = host.documents().FindPage(host.services().page->GetCurrentPage());
   if (page == nullptr) return;
   RasterTarget raster(page->rect, kFrameDpi);

@@ -4,91 +4,55 @@
 #include <cstring>
 
 #include "flipbook_ids.h"
-#include "gif_memory.h"
 
 namespace lm::flipbook {
+namespace {
 
-struct FrameComposer::Decoder {
-  explicit Decoder(std::span<const uint8_t> bytes) : session(bytes) {}
-  GifMemorySession session;
+// The part of the frame's entry that lies on the GIF's canvas.
+struct Area {
+  int32_t left, top, right, bottom;
 };
+Area OnCanvas(const AnimatedGifFrame& entry, int32_t width, int32_t height) {
+  return {std::clamp<int32_t>(entry.left, 0, width), std::clamp<int32_t>(entry.top, 0, height),
+          std::clamp<int32_t>(int32_t(entry.left) + entry.width, 0, width),
+          std::clamp<int32_t>(int32_t(entry.top) + entry.height, 0, height)};
+}
 
-// One decoded frame: its place, its colour indices and its colour table.
-struct FrameComposer::Decoded {
-  int32_t left = 0, top = 0, width = 0, height = 0;
-  std::vector<uint8_t> indices;
-  uint8_t table[256][3] = {};
-};
+}  // namespace
 
-FrameComposer::FrameComposer(const AnimatedGifData& data) : data_(data) {}
-FrameComposer::~FrameComposer() = default;
+FrameComposer::FrameComposer(const AnimatedGifData& data, FrameSource source)
+    : data_(data), source_(std::move(source)) {}
 
 bool FrameComposer::Restart() {
   next_ = 1;
-  if (uint64_t(data_.Width()) * data_.Height() > kLargestCanvas) return false;
-  decoder_ = std::make_unique<Decoder>(data_.Gif());
+  started_ = false;
+  if (uint64_t(data_.Width()) * data_.Height() > kLargestCanvas || !source_) return false;
   base_.assign(size_t(data_.Width()) * data_.Height() * 4, 0);
-  return decoder_->session.gif() != nullptr;
-}
-
-bool FrameComposer::DecodeNext(Decoded* frame) {
-  GifFileType* gif = decoder_ ? decoder_->session.gif() : nullptr;
-  if (gif == nullptr) return false;
-  for (;;) {
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) return false;
-    if (type == IMAGE_DESC_RECORD_TYPE) break;
-    if (type != EXTENSION_RECORD_TYPE) return false;
-    int code = 0;
-    GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
-    while (block != nullptr)
-      if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
-  }
-  if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
-  const GifImageDesc& desc = gif->Image;
-  if (desc.Width <= 0 || desc.Height <= 0) return false;
-  frame->left = desc.Left, frame->top = desc.Top, frame->width = desc.Width, frame->height = desc.Height;
-  const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
-  std::memset(frame->table, 0, sizeof frame->table);
-  for (int i = 0; map != nullptr && i < map->ColorCount && i < 256; ++i) {
-    frame->table[i][0] = map->Colors[i].Red, frame->table[i][1] = map->Colors[i].Green;
-    frame->table[i][2] = map->Colors[i].Blue;
-  }
-  // Rows beyond the GIF's height are read and dropped: the frame is clipped.
-  const int32_t kept = std::clamp<int32_t>(int32_t(data_.Height()) - desc.Top, 0, desc.Height);
-  frame->indices.assign(size_t(desc.Width) * std::max(kept, 1), 0);
-  std::vector<uint8_t> spare(size_t(desc.Width));
-  static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-  const int passes = desc.Interlace ? 4 : 1;
-  for (int p = 0; p < passes; ++p) {
-    for (int y = desc.Interlace ? kStart[p] : 0; y < desc.Height; y += desc.Interlace ? kStep[p] : 1) {
-      uint8_t* row = y < kept ? frame->indices.data() + size_t(y) * desc.Width : spare.data();
-      if (DGifGetLine(gif, row, desc.Width) == GIF_ERROR) return false;
-    }
-  }
-  frame->height = kept;
-  decoder_->session.ForgetReadImages();
-  ++next_;
+  started_ = true;
   return true;
 }
 
-void FrameComposer::Paint(const Decoded& frame, uint32_t index, std::vector<uint8_t>* canvas) const {
+// The frame's picture over the canvas inside the frame's entry: a covered
+// pixel takes the frame's colour, a partly covered one is mixed.
+void FrameComposer::Paint(const FramePixels& frame, uint32_t index, std::vector<uint8_t>* canvas) const {
   const AnimatedGifFrame entry = data_.Frame(index);
-  const bool transparent = (entry.flags & kAnimatedGifTransparent) != 0;
-  const uint8_t key = uint8_t(entry.colour & 0xFF);
   const int32_t width = int32_t(data_.Width()), height = int32_t(data_.Height());
-  for (int32_t y = 0; y < frame.height; ++y) {
-    const int32_t cy = frame.top + y;
-    if (cy < 0 || cy >= height) continue;
-    const uint8_t* row = frame.indices.data() + size_t(y) * frame.width;
-    for (int32_t x = 0; x < frame.width; ++x) {
-      const int32_t cx = frame.left + x;
-      if (cx < 0 || cx >= width) continue;
-      if (transparent && row[x] == key) continue;
+  Area area = OnCanvas(entry, width, height);
+  area.right = std::min(area.right, entry.left + frame.width);
+  area.bottom = std::min(area.bottom, entry.top + frame.height);
+  for (int32_t cy = area.top; cy < area.bottom; ++cy) {
+    const uint8_t* row = frame.rgba.data() + size_t(cy - entry.top) * frame.width * 4;
+    for (int32_t cx = area.left; cx < area.right; ++cx) {
+      const uint8_t* p = row + size_t(cx - entry.left) * 4;
+      if (p[3] == 0) continue;
       uint8_t* out = canvas->data() + (size_t(cy) * width + cx) * 4;
-      std::memcpy(out, frame.table[row[x]], 3);
-      out[3] = 255;
+      if (p[3] == 255) {
+        std::memcpy(out, p, 4);
+        continue;
+      }
+      const int32_t a = p[3], below = out[3] * (255 - a) / 255, total = a + below;
+      for (int c = 0; c < 3; ++c) out[c] = uint8_t((p[c] * a + out[c] * below + total / 2) / total);
+      out[3] = uint8_t(total);
     }
   }
 }
@@ -96,25 +60,24 @@ void FrameComposer::Paint(const Decoded& frame, uint32_t index, std::vector<uint
 // The frame's disposal, once it has been shown: the area it covered goes
 // back to what was there before it (restore to previous) or to nothing
 // (restore to background); any other frame stays.
-void FrameComposer::Advance(const Decoded& frame, uint32_t index) {
+void FrameComposer::Advance(const FramePixels& frame, uint32_t index) {
   const uint32_t flags = data_.Frame(index).flags;
   const int32_t width = int32_t(data_.Width()), height = int32_t(data_.Height());
-  const int32_t left = std::clamp(frame.left, 0, width), right = std::clamp(frame.left + frame.width, 0, width);
-  const int32_t top = std::clamp(frame.top, 0, height), bottom = std::clamp(frame.top + frame.height, 0, height);
-  const size_t rowBytes = size_t(right - left) * 4;
+  const Area area = OnCanvas(data_.Frame(index), width, height);
+  const size_t rowBytes = size_t(area.right - area.left) * 4;
   std::vector<uint8_t> before;
   const bool previous = (flags & kAnimatedGifRestorePrevious) != 0 && (flags & kAnimatedGifKeep) == 0;
   const bool background = (flags & kAnimatedGifRestoreBackground) != 0 && (flags & kAnimatedGifKeep) == 0;
   if (previous) {
-    before.resize(rowBytes * size_t(bottom - top));
-    for (int32_t y = top; y < bottom; ++y)
-      std::memcpy(&before[rowBytes * size_t(y - top)], &base_[(size_t(y) * width + left) * 4], rowBytes);
+    before.resize(rowBytes * size_t(area.bottom - area.top));
+    for (int32_t y = area.top; y < area.bottom; ++y)
+      std::memcpy(&before[rowBytes * size_t(y - area.top)], &base_[(size_t(y) * width + area.left) * 4], rowBytes);
   }
   Paint(frame, index, &base_);
-  for (int32_t y = top; y < bottom && (previous || background); ++y) {
-    uint8_t* row = &base_[(size_t(y) * width + left) * 4];
+  for (int32_t y = area.top; y < area.bottom && (previous || background); ++y) {
+    uint8_t* row = &base_[(size_t(y) * width + area.left) * 4];
     if (previous) {
-      std::memcpy(row, &before[rowBytes * size_t(y - top)], rowBytes);
+      std::memcpy(row, &before[rowBytes * size_t(y - area.top)], rowBytes);
     } else {
       std::memset(row, 0, rowBytes);
     }
@@ -123,16 +86,25 @@ void FrameComposer::Advance(const Decoded& frame, uint32_t index) {
 
 bool FrameComposer::Compose(uint32_t n, FramePicture* out) {
   if (n < 1 || n > data_.FrameCount()) return false;
-  if (!decoder_ || n < next_) {
+  if (!started_ || n < next_) {
     if (!Restart()) return false;
   }
-  Decoded frame;
+  FramePixels frame;
+  const auto take = [&](uint32_t index) {
+    if (!source_(index, &frame) || frame.width < 0 || frame.height < 0 ||
+        frame.rgba.size() != size_t(frame.width) * size_t(frame.height) * 4) {
+      started_ = false;  // the next call starts over
+      return false;
+    }
+    ++next_;
+    return true;
+  };
   while (next_ < n) {
     const uint32_t index = next_;
-    if (!DecodeNext(&frame)) return false;
+    if (!take(index)) return false;
     Advance(frame, index);
   }
-  if (!DecodeNext(&frame)) return false;
+  if (!take(n)) return false;
   out->width = data_.Width(), out->height = data_.Height();
   out->rgba = base_;
   // A frame restored to the background whose transparent colour is not the

@@ -1,8 +1,10 @@
 #include "frame_objects.h"
 
+#include <utility>
 #include <vector>
 
 #include "flipbook_ids.h"
+#include "sdk/host_globals.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/services/gif_image_suite.h"
@@ -46,21 +48,32 @@ int32_t LinkFrameObjects(ObjectRef object, const char* path, uint32_t frames) {
   FixedRect place{};
   if (pages == nullptr || Host().GetObjectFrame(object, &place) != 0) return kResultRefused;
   ObjectRef end = ChainEnd(object);
-  const int32_t status = TakeFrameObjects(path, frames, [&](uint32_t, const GifFrameInfo& info, ObjectRef frame) {
-    // One point a pixel, where the frame lies on the object, off the layer:
-    // the frame is reached through the object only.
-    const FixedRect bounds{place.top + IntToFixed(info.top), place.left + IntToFixed(info.left),
-                           place.top + IntToFixed(info.top + info.height),
-                           place.left + IntToFixed(info.left + info.width)};
-    ObjectPosition position{};
-    if (Host().SetObjectFrame(frame, &bounds) != 0 || pages->GetObjectPosition(frame, &position) != 0 ||
-        pages->RemoveObjectAt(&position) != 0 ||
-        Host().SetObjectField(frame, int32_t(kAnimatedGifOwner), kFieldOwner) != 0 ||
-        Host().SetLinkedObject(end, frame, kFieldLink) != 0)
-      return kResultRefused;
-    end = frame;
-    return 0;
-  });
+  // The frames are parts of the object, not changes of the page: taking
+  // them off the layer is no undo step of its own (undoing the placing
+  // takes the object with its frames away; a failure leaves nothing to undo).
+  struct Unrecorded {
+    int16_t was = std::exchange(ModuleHostGlobals->undoRecordingOff, int16_t(1));
+    ~Unrecorded() { ModuleHostGlobals->undoRecordingOff = was; }
+  };
+  int32_t status = 0;
+  {
+    const Unrecorded unrecorded;
+    status = TakeFrameObjects(path, frames, [&](uint32_t, const GifFrameInfo& info, ObjectRef frame) {
+      // One point a pixel, where the frame lies on the object, off the layer:
+      // the frame is reached through the object only.
+      const FixedRect bounds{place.top + IntToFixed(info.top), place.left + IntToFixed(info.left),
+                             place.top + IntToFixed(info.top + info.height),
+                             place.left + IntToFixed(info.left + info.width)};
+      ObjectPosition position{};
+      if (Host().SetObjectFrame(frame, &bounds) != 0 || pages->GetObjectPosition(frame, &position) != 0 ||
+          pages->RemoveObjectAt(&position) != 0 ||
+          Host().SetObjectField(frame, int32_t(kAnimatedGifOwner), kFieldOwner) != 0 ||
+          Host().SetLinkedObject(end, frame, kFieldLink) != 0)
+        return kResultRefused;
+      end = frame;
+      return 0;
+    });
+  }
   if (status != 0) DisposeFrameObjects(object);
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,18 @@
 #include "frame_objects.h"
 #include "gif_reading.h"
 #include "sdk/animated_gif_data.h"
+#include "sdk/draw_port.h"
 #include "sdk/fixed.h"
+#include "sdk/host_globals.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/pointer_types.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/gif_image_suite.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/held_suite.h"
@@ -59,18 +64,38 @@ int32_t ReadChosenGif(const std::string& path, std::vector<uint8_t>* gif, uint32
 
 // Where the placed GIF's top-left corner goes: the press point, or when the
 // pointer moved more than 2 pixels while the button was held, the top-left
-// corner of the rectangle dragged out from it.
+// corner of the rectangle dragged out from it (shown as an outline in the
+// XOR pen while it is dragged).
 struct Drag {
   WindowPoint start{};
   FixedPoint press{}, last{};
   bool moved = false;
+  bool shown = false;  // the outline of press..last is on the screen
 };
+
+FixedRect Dragged(const Drag& drag) {
+  return {std::min(drag.press.v, drag.last.v), std::min(drag.press.h, drag.last.h), std::max(drag.press.v, drag.last.v),
+          std::max(drag.press.h, drag.last.h)};
+}
+
+// Drawing the outline a second time takes it away.
+void ToggleOutline(Drag& drag) {
+  DrawPortProcs* port = ModuleHostGlobals->hostContext ? ModuleHostGlobals->hostContext->drawPort : nullptr;
+  if (port == nullptr) return;
+  const FixedRect rect = Dragged(drag);
+  port->ResetPen();
+  port->SetPenMode(kPenXor);
+  port->DrawRect(kVerbFrame, &rect);
+  drag.shown = !drag.shown;
+}
 
 int32_t FollowDrag(MouseState* state, const FixedPoint* pointer, void* data) {
   auto& drag = *static_cast<Drag*>(data);
   const int32_t dv = state->point.v - drag.start.v, dh = state->point.h - drag.start.h;
   if (dv * dv + dh * dh > 6) drag.moved = true;
+  if (drag.shown) ToggleOutline(drag);
   drag.last = *pointer;
+  if (drag.moved) ToggleOutline(drag);
   return 1;
 }
 
@@ -80,23 +105,21 @@ FixedPoint DraggedCorner(const ToolMouseEvent& event) {
   drag.press = drag.last = event.point;
   MouseState state{};
   Host().TrackMouseDrag(&state, &FollowDrag, &drag);
+  if (drag.shown) {
+    ToggleOutline(drag);
+    Host().EndDragFeedback();
+  }
   if (!drag.moved) return drag.press;
-  return {std::min(drag.press.v, drag.last.v), std::min(drag.press.h, drag.last.h)};
+  const FixedRect area = Dragged(drag);
+  if (Services().document != nullptr) Services().document->InvalidateDocumentRect(&area);
+  return {area.top, area.left};
 }
 
-// Makes the object at `corner`; on any failure nothing stays in the document.
-int32_t PlaceGif(const FixedPoint& corner) {
-  PageService* pages = Services().page;
-  if (pages == nullptr || pages->GetLayerLocked(pages->GetCurrentLayer()) != 0) return 0;
-  std::string path;
-  if (int32_t e = ChooseGif(&path)) return e;
-  if (path.empty()) return 0;
-  std::vector<uint8_t> gif, block;
-  uint32_t frames = 0;
-  if (int32_t e = ReadChosenGif(path, &gif, &frames)) return e;
-  if (int32_t e = BuildObjectData(gif, &block)) return e;
+// Makes the object at `corner` and links its frames; on failure the object
+// (and the frames linked so far) is disposed of.
+int32_t MakeGifObject(const FixedPoint& corner, const std::string& path, std::vector<uint8_t>& block, uint32_t frames,
+                      ObjectRef* made) {
   const AnimatedGifData data(block);
-  if (data.FrameCount() != frames) return kDamagedGif;
   HostProcs& host = Host();
   const ObjectRef object = host.NewObject();
   if (object == -1) return kResultOutOfMemory;
@@ -104,20 +127,56 @@ int32_t PlaceGif(const FixedPoint& corner) {
   host.SetObjectField(object, int32_t(kAnimatedGifOwner), kFieldOwner);
   const FixedRect frame{corner.v, corner.h, corner.v + IntToFixed(int32_t(data.Height())),
                         corner.h + IntToFixed(int32_t(data.Width()))};
-  if (host.SetObjectData(object, block.data(), uint32_t(block.size())) != 0 ||
-      host.SetObjectFrame(object, &frame) != 0) {
-    host.DisposeObject(object);
-    return kResultOutOfMemory;
+  int32_t status = 0;
+  try {
+    status = host.SetObjectData(object, block.data(), uint32_t(block.size())) != 0 ||
+                     host.SetObjectFrame(object, &frame) != 0
+                 ? kResultOutOfMemory
+                 : 0;
+    if (status == 0) status = LinkFrameObjects(object, path.c_str(), frames);
+    if (status == 0) {
+      host.RecalcObjectBounds(object, 0);
+      status = Services().page->PlaceObjectAt(nullptr, object);
+    }
+    if (status == 0 && host.SaveUndoStateForObject(kUndoStateObjectMade, object) != 1) status = kResultRefused;
+  } catch (const std::bad_alloc&) {
+    status = kResultOutOfMemory;
   }
-  if (int32_t e = LinkFrameObjects(object, path.c_str(), frames)) {
+  if (status != 0) {
     host.DisposeObject(object);
-    return e;
+    return status;
   }
-  host.RecalcObjectBounds(object, 0);
-  pages->PlaceObjectAt(nullptr, object);
-  host.SetObjectFlags(object, kObjectLeftAlone, 1);
-  if (Services().selection != nullptr) Services().selection->SelectObject(object, nullptr, 0, 0);
+  *made = object;
   return 0;
+}
+
+// Places the chosen GIF at `corner` as one undo step; on any failure nothing
+// stays in the document.
+int32_t PlaceGif(const FixedPoint& corner) {
+  PageService* pages = Services().page;
+  UndoService* undo = Services().undo;
+  if (pages == nullptr || undo == nullptr || pages->GetLayerLocked(pages->GetCurrentLayer()) != 0) return 0;
+  std::string path;
+  if (int32_t e = ChooseGif(&path)) return e;
+  if (path.empty()) return 0;
+  std::vector<uint8_t> gif, block;
+  uint32_t frames = 0;
+  if (int32_t e = ReadChosenGif(path, &gif, &frames)) return e;
+  if (int32_t e = BuildObjectData(gif, &block)) return e;
+  if (AnimatedGifData(block).FrameCount() != frames) return kDamagedGif;
+  if (int32_t e = undo->BeginUndoGroup()) return e;
+  ObjectRef object = kNoObject;
+  const int32_t status = MakeGifObject(corner, path, block, frames, &object);
+  if (status == 0) {
+    Host().SetObjectFlags(object, kObjectLeftAlone, 1);
+    if (Services().selection != nullptr) Services().selection->SelectObject(object, nullptr, 0, 0);
+    FixedRect placed{};
+    if (Host().GetObjectFrame(object, &placed) == 0 && Services().document != nullptr)
+      Services().document->InvalidateDocumentRect(&placed);
+  }
+  // A failure takes back whatever the step changed.
+  undo->EndUndoGroup(status);
+  return status;
 }
 
 int32_t ToolName(ToolNameRecord& record) {

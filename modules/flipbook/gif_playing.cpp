@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "object_drawing.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/host_procs.h"
 #include "shell/module_globals.h"
@@ -44,7 +45,7 @@ void PlayGifObject(ObjectRef object) {
     // The play starts when the button that asked for it is let go.
     for (uint32_t waited = 0; host.IsMouseButtonDown() != 0 && waited < kLongestDelayMs; waited += kPollMs)
       host.WaitMilliseconds(kPollMs);
-    FrameComposer composer(data);
+    FrameComposer composer(data, FramesOf(object, data));
     Playing playing{object, 0, {}};
     gPlaying = &playing;
     for (uint32_t i = 1; i <= data.FrameCount(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "flipbook_ids.h"
 #include "gif_playing.h"
+#include "linked_frame_pixels.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -12,6 +13,7 @@
 #include "sdk/host_procs.h"
 #include "sdk/image_records.h"
 #include "shell/module_globals.h"
+#include "stored_gif_frames.h"
 
 namespace lm::flipbook {
 namespace {
@@ -98,6 +100,10 @@ void DrawPicture(ObjectRef object, const FramePicture& picture) {
   port->DrawPixmap(&map, 0, frame.top >> 16, frame.left >> 16, nullptr, &maskMap, int16_t(kModeRGB));
 }
 
+FrameSource FramesOf(ObjectRef object, const AnimatedGifData& data) {
+  return CountLinkedFrames(object) >= data.FrameCount() ? LinkedFramePixels(object) : StoredGifFrames(data);
+}
+
 void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data) {
   FixedRect frame{};
   if (Host().GetObjectFrame(object, &frame) != 0) return;
@@ -109,7 +115,7 @@ void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data) {
     DrawPicture(object, *playing);
     return;
   }
-  FrameComposer composer(data);
+  FrameComposer composer(data, FramesOf(object, data));
   FramePicture picture;
   if (composer.Compose(data.CurrentFrame(), &picture)) DrawPicture(object, picture);
 }

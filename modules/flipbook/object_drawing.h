@@ -18,5 +18,8 @@ void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data);
 void DrawPlaceholder(const FixedRect& area);
 // A composed picture over the object's rectangle.
 void DrawPicture(ObjectRef object, const FramePicture& picture);
+// Where the object's frames come from: its linked frame objects, or when its
+// chain does not hold them all, its stored GIF.
+FrameSource FramesOf(ObjectRef object, const AnimatedGifData& data);
 
 }  // namespace lm::flipbook

@@ -74,7 +74,19 @@ bool SpherizeValuesValid(int64_t amount, int64_t projection, int64_t vignette, i
 
 // The displacement along one axis: u less the height times the tangent of
 // the refracted ray's angle (tanh and sinh for the hyperboloid).
+// With phi = pi/2 - theta (sin phi = u / r, cos phi = h / r, r the
+// hypotenuse) and psi = asin(k sin phi), the circular solids' tan(phi - psi)
+// is u (c r - h k) / (h c r + k u²) with c = cos psi: the same
+// displacement without a trigonometric call. At k = 1 (amount 1) every
+// source lies on a whole pixel, where the last bit decides which pixel is
+// taken: there the angles are kept, as for the hyperboloid and a height of 0.
 double Displaced(double u, double h, double k, bool hyperbolic) {
+  if (!hyperbolic && h > 0 && k != 1) {
+    const double r = std::sqrt(u * u + h * h);
+    const double kv = k * u / r;
+    const double c = std::sqrt(1 - kv * kv);
+    return u - h * u * (c * r - h * k) / (h * c * r + k * u * u);
+  }
   const double theta = std::acos(u / std::sqrt(u * u + h * h));
   const double s = hyperbolic ? std::sinh(M_PI / 2 - theta) : std::sin(M_PI / 2 - theta);
   const double angle = M_PI / 2 - theta - std::asin(k * s);

@@ -27,6 +27,7 @@
 #include "sdk/tool_string.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
+#include "show_host_flags.h"
 #include "show_program.h"
 #include "show_settings.h"
 #include "slide_picture.h"
@@ -208,6 +209,8 @@ class BuildScope {
   BuildScope& operator=(const BuildScope&) = delete;
 
  private:
+  // Pages are drawn for the audience, the document's views out of it.
+  ShowHostFlags flags_;
   PageRef page_;
 };
 

@@ -24,6 +24,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "show_geometry.h"
+#include "show_host_flags.h"
 #include "slide_picture.h"
 #include "transition_effects.h"
 
@@ -524,6 +525,7 @@ int32_t PlaySlideShow(const ShowSettings& settings, const ShowPreview* preview) 
     player.current = preview->page;
   Pages().SetCurrentPage(player.current);
   gPlayer = &player;
+  const ShowHostFlags flags;
   const int32_t result = Host().RunModalWindow(&FrameProc);
   if (!player.finished && player.settings.Has(kProgressiveBuild)) RestoreBuild(player);
   StopListening(player);

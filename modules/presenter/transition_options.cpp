@@ -154,13 +154,8 @@ int32_t TransitionHandler(ProcRecord* handler, int32_t, uint32_t code, void*) {
       const int32_t state = Host().SaveDrawingState();
       HostContext* context = ModuleHostGlobals->hostContext;
       const int16_t changes = context != nullptr ? context->transitionChanges : 0;
-      const int16_t views = context != nullptr ? context->viewsDrawing : 0;
-      if (context != nullptr) context->viewsDrawing = 0;
       PlaySlideShow(LoadShowSettings(), &preview);
-      if (context != nullptr) {
-        context->transitionChanges = changes;
-        context->viewsDrawing = views;
-      }
+      if (context != nullptr) context->transitionChanges = changes;
       Host().RestoreDrawingState(state);
       Services().document->RefreshAllViews();
       Host().RedrawNow();

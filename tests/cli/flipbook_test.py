@@ -174,6 +174,21 @@ for name, press, release, frame in (("drag", (150, 150), (100, 120), [120.0, 100
         check(name + " places the corner", frames == [frame], str(frames))
 
 
+# Placing is one undo step: undoing it leaves the page empty (no frame
+# object comes back onto the layer), redoing it brings the object back with
+# its frames.
+for name, extra, expected in (("undone", [{"undo": 1}], []),
+                              ("redone", [{"undo": 1}, {"redo": 1}], [(52, "AnGf", FRAMES)])):
+    steps = [{"tool": "AnGf"}, {"press": [72, 72]}, {"move": [72, 72]}, {"release": [72, 72]},
+             {"file": path("anim.gif")}] + extra
+    json.dump(steps, open(path(name + ".json"), "w"))
+    run = lumaro("play", path("blank.json"), path(name + ".json"), path(name + "-doc.json"))
+    check(name + " runs", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        left = [(o["kind"], o.get("owner"), len(chain(o))) for o in objects(json.load(open(path(name + "-doc.json"))))]
+        check("placing " + name + " leaves the GIF object as expected", left == expected, str(left))
+
+
 # On a locked layer nothing is asked and nothing placed: the file answer
 # finds no dialog to take it.
 locked = copy.deepcopy(blank)
@@ -229,6 +244,32 @@ if gifs:
         check("frame %d equals ImageMagick's coalesced frame" % n, diff <= 1, "difference %d" % diff)
         big = render(with_frame(placed, n, big_endian=True), "big-%d" % n)
         check("big-endian frame %d draws the same" % n, big is not None and np.array_equal(big, ours))
+    # The object draws through its frame objects: frame 1's red turned
+    # magenta in its own colour table shows in frame 4, the stored GIF as it
+    # was; without its frame objects it draws from the stored GIF.
+    recoloured = with_frame(placed, FRAMES)
+    for o in objects(recoloured):
+        if o.get("owner") == "AnGf":
+            image = o["linkedObject"]["content"]["image"]
+            table = np.frombuffer(base64.b64decode(image["colorTable"]), np.uint8).reshape(3, 256).copy()
+            red = (table[0] == 255) & (table[1] == 0) & (table[2] == 0)
+            table[2][red] = 255
+            image["colorTable"] = base64.b64encode(table.tobytes()).decode()
+    ours = render(recoloured, "recoloured")
+    if ours is not None:
+        expected = coalesced(FRAMES)
+        was_red = (expected == [255, 0, 0]).all(axis=2)
+        expected[was_red] = [255, 0, 255]
+        check("a frame object's own colours are drawn", was_red.any() and np.abs(ours - expected).max() <= 1,
+              "difference %d" % np.abs(ours - expected).max())
+    for n in range(1, FRAMES + 1):
+        unlinked = with_frame(placed, n)
+        for o in objects(unlinked):
+            o.pop("linkedObject", None)
+        ours = render(unlinked, "unlinked-%d" % n)
+        if ours is not None:
+            diff = np.abs(ours - coalesced(n)).max()
+            check("frame %d without frame objects equals the coalesced frame" % n, diff <= 1, "difference %d" % diff)
     # Above N nothing is drawn: the page stays white.
     above = render(with_frame(placed, FRAMES + 1), "above")
     check("a frame above N draws nothing", above is not None and (above == 255).all())

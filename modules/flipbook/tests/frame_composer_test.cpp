@@ -9,6 +9,7 @@
 #include "frame_composer.h"
 #include "gif_reading.h"
 #include "sdk/animated_gif_data.h"
+#include "stored_gif_frames.h"
 
 namespace lm::flipbook {
 namespace {
@@ -47,7 +48,7 @@ TEST(FrameComposer, FramesBeyondTheScreenAreClippedToIt) {
   std::vector<uint8_t> block;
   ASSERT_EQ(BuildObjectData(Gif(40, 30, {{0, 0, 40, 30, 0}, {30, 20, 50, 50, 2}}), &block), 0);
   const AnimatedGifData data(block);
-  FrameComposer composer(data);
+  FrameComposer composer(data, StoredGifFrames(data));
   FramePicture picture;
   ASSERT_TRUE(composer.Compose(2, &picture));
   ASSERT_EQ(picture.rgba.size(), 40u * 30 * 4);
@@ -56,6 +57,82 @@ TEST(FrameComposer, FramesBeyondTheScreenAreClippedToIt) {
   EXPECT_EQ(at(35, 25)[2], 255);  // blue where the second frame lies on the screen
   EXPECT_EQ(at(35, 25)[0], 0);
   EXPECT_FALSE(composer.Compose(3, &picture));
+}
+
+// Frames of one colour each, given by a source as frame objects give them;
+// the entries say where they lie and how they go.
+struct Plain {
+  AnimatedGifFrame entry;
+  uint8_t rgba[4];
+};
+std::vector<uint8_t> Data(int width, int height, const std::vector<Plain>& frames) {
+  std::vector<uint8_t> block(kAnimatedGifHeaderSize + kAnimatedGifEntrySize * frames.size());
+  AnimatedGifData data(block);
+  data.SetWord(kAnimatedGifWidthWord, uint32_t(width));
+  data.SetWord(kAnimatedGifHeightWord, uint32_t(height));
+  data.SetWord(kAnimatedGifCountWord, uint32_t(frames.size()));
+  for (size_t i = 0; i < frames.size(); ++i)
+    AnimatedGifData::StoreFrame(block.data() + kAnimatedGifHeaderSize + kAnimatedGifEntrySize * i, frames[i].entry);
+  return block;
+}
+FrameSource PlainFrames(const std::vector<Plain>& frames, std::vector<uint32_t>* asked) {
+  return [frames, asked](uint32_t i, FramePixels* out) {
+    asked->push_back(i);
+    if (i > frames.size() || frames[i - 1].rgba[3] == 7) return false;  // alpha 7: the object has no image
+    const AnimatedGifFrame& e = frames[i - 1].entry;
+    out->width = e.width, out->height = e.height;
+    out->rgba.clear();
+    for (int p = 0; p < e.width * e.height; ++p)
+      out->rgba.insert(out->rgba.end(), frames[i - 1].rgba, frames[i - 1].rgba + 4);
+    return true;
+  };
+}
+
+TEST(FrameComposer, EachDisposalLeavesWhatViewersShow) {
+  // A 4 x 1 canvas: red kept over all; green over x 1..2 then restored to
+  // the previous (red); blue over x 2..3 then cleared; half-covering white
+  // over x 0; then frame 5 at x 3 alone.
+  const std::vector<Plain> frames = {{{0, 0, 4, 1, 0, kAnimatedGifKeep, 0}, {255, 0, 0, 255}},
+                                     {{1, 0, 2, 1, 0, kAnimatedGifRestorePrevious, 0}, {0, 255, 0, 255}},
+                                     {{2, 0, 2, 1, 0, kAnimatedGifRestoreBackground, 0}, {0, 0, 255, 255}},
+                                     {{0, 0, 1, 1, 0, 0, 0}, {255, 255, 255, 128}},
+                                     {{3, 0, 1, 1, 0, 0, 0}, {9, 9, 9, 0}}};
+  std::vector<uint8_t> block = Data(4, 1, frames);
+  const AnimatedGifData data(block);
+  std::vector<uint32_t> asked;
+  FrameComposer composer(data, PlainFrames(frames, &asked));
+  FramePicture picture;
+  const std::vector<std::vector<uint8_t>> expected = {{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255},
+                                                      {255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255},
+                                                      {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255},
+                                                      {255, 128, 128, 255, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                      {255, 128, 128, 255, 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0}};
+  for (uint32_t n = 1; n <= 5; ++n) {
+    ASSERT_TRUE(composer.Compose(n, &picture)) << n;
+    EXPECT_EQ(picture.rgba, expected[n - 1]) << "frame " << n;
+  }
+  // Forward, each frame's picture was asked for once; going back starts at 1.
+  EXPECT_EQ(asked, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(composer.Compose(3, &picture));
+  EXPECT_EQ(picture.rgba, expected[2]);
+}
+
+TEST(FrameComposer, AFrameWithoutItsPictureStopsTheFramesAfterIt) {
+  std::vector<Plain> frames = {{{0, 0, 2, 1, 0, kAnimatedGifKeep, 0}, {255, 0, 0, 255}},
+                               {{0, 0, 1, 1, 0, kAnimatedGifKeep, 0}, {0, 0, 0, 7}},
+                               {{1, 0, 1, 1, 0, kAnimatedGifKeep, 0}, {0, 0, 255, 255}}};
+  std::vector<uint8_t> block = Data(2, 1, frames);
+  const AnimatedGifData data(block);
+  std::vector<uint32_t> asked;
+  FrameComposer composer(data, PlainFrames(frames, &asked));
+  FramePicture picture;
+  EXPECT_TRUE(composer.Compose(1, &picture));
+  EXPECT_FALSE(composer.Compose(2, &picture));
+  EXPECT_FALSE(composer.Compose(3, &picture));
+  // After a failure the next frame is composed from frame 1 again.
+  EXPECT_EQ(asked, (std::vector<uint32_t>{1, 2, 1, 2}));
+  EXPECT_FALSE(composer.Compose(0, &picture));
+  EXPECT_FALSE(composer.Compose(4, &picture));
 }
 
 TEST(FrameComposer, AGifWithoutFramesIsRefused) {
@@ -70,7 +147,7 @@ TEST(FrameComposer, ALongRunOfFramesComposesInOnePass) {
   ASSERT_EQ(BuildObjectData(Gif(8, 8, frames), &block), 0);
   const AnimatedGifData data(block);
   ASSERT_EQ(data.FrameCount(), 20000u);
-  FrameComposer composer(data);
+  FrameComposer composer(data, StoredGifFrames(data));
   FramePicture picture;
   for (uint32_t n = 1; n <= 20000; ++n) ASSERT_TRUE(composer.Compose(n, &picture)) << n;
   // Frame 19999 (from 0) of colour 3 at (7, 7); the one before it stays at (6, 7).

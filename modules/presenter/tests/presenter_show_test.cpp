@@ -251,10 +251,39 @@ TEST_F(SlideShow, FitToScreenStretchesAPageThatIsOtherwiseScaledWithItsProportio
 // it and has the views out of drawing only while it plays.
 lm::HostContext* gContext = nullptr;
 int16_t gViewsWhileDrawn = -1;
+int16_t gPlayingWhileDrawn = -1;
+lm::HostGlobals* gGlobals = nullptr;
 decltype(lm::HostProcs::RenderToPixelMap) gRender = nullptr;
 int32_t RenderNoting(lm::PageRef page, lm::PixelMap* image, lm::PixelMap* mask, int32_t antialias, lm::Fixed scale) {
   gViewsWhileDrawn = gContext->viewsDrawing;
+  gPlayingWhileDrawn = gGlobals->showPlaying;
   return gRender(page, image, mask, antialias, scale);
+}
+
+// While a show plays, the host's playing byte is set and the document's
+// views are out of drawing (the immediate redraw draws none); both come
+// back after it.
+TEST_F(SlideShow, AShowMarksTheHostAsPlayingAndHasTheViewsOutWhileItPlays) {
+  gContext = host_.host().globals().hostContext;
+  gGlobals = &host_.host().globals();
+  gRender = host_.host().procs().RenderToPixelMap;
+  host_.host().procs().RenderToPixelMap = &RenderNoting;
+  script().PressKey(lm::kKeyEscape);
+  Play({});
+  host_.host().procs().RenderToPixelMap = gRender;
+  EXPECT_EQ(gPlayingWhileDrawn, 1);
+  EXPECT_EQ(gViewsWhileDrawn, 0);
+  EXPECT_EQ(gGlobals->showPlaying, 0);
+  EXPECT_EQ(gContext->viewsDrawing, 1);
+  // The document's view is drawn by the immediate redraw only while the
+  // views take part in drawing.
+  const size_t shown = lm::host::CommandLineDialogSettings().snapshots.size();
+  gContext->viewsDrawing = 0;
+  host_.host().procs().RedrawNow();
+  EXPECT_EQ(lm::host::CommandLineDialogSettings().snapshots.size(), shown);
+  gContext->viewsDrawing = 1;
+  host_.host().procs().RedrawNow();
+  EXPECT_EQ(lm::host::CommandLineDialogSettings().snapshots.size(), shown + 1);
 }
 
 TEST_F(SlideShow, TheOptionsDialogCountsAcceptedChangesAndAPreviewLeavesTheViewsOutWhileItPlays) {
@@ -268,6 +297,7 @@ TEST_F(SlideShow, TheOptionsDialogCountsAcceptedChangesAndAPreviewLeavesTheViews
   EXPECT_EQ(ui().ChooseSlideTransition("Slides"), "");
   EXPECT_EQ(gContext->transitionChanges, 7);
 
+  gGlobals = &host_.host().globals();
   gRender = host_.host().procs().RenderToPixelMap;
   host_.host().procs().RenderToPixelMap = &RenderNoting;
   script().UseScriptedClock();

@@ -391,8 +391,9 @@ struct HostContext {
   // by 2 when its options dialog is accepted, and a preview leaves it as it
   // was.
   int16_t transitionChanges = 0;
-  // Nonzero while the document's views take part in drawing; a transition's
-  // preview clears it while the preview plays.
+  // Nonzero while the document's views take part in drawing; a slide show,
+  // a transition's preview and the stand-alone show's build clear it while
+  // they run, and the host's immediate redraw (RedrawNow) then draws none.
   int16_t viewsDrawing = 1;
 };
 

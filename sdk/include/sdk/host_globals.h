@@ -80,6 +80,10 @@ struct HostGlobals {
   // Nonzero: a shape drawn by a drag grows from the point pressed, which
   // becomes its centre.
   uint8_t drawFromCentre;
+  // 1 while a slide show plays or a stand-alone show is built from the
+  // document's pages: objects are drawn for the audience. Kept for modules
+  // (the host's own drawing does not change).
+  uint8_t showPlaying;
 };
 
 }  // namespace lm
