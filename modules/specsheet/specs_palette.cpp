@@ -12,6 +12,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "specs_apply.h"
+#include "specs_creation.h"
 #include "specs_read.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
@@ -81,11 +82,13 @@ void InitButtonBar(DialogWindow* bar) {
   // No style list yet: Edit and Delete wait for a selected style.
   Host().DisableDialogItem(bar, kItemEdit);
   Host().DisableDialogItem(bar, kItemDelete);
+  SaveBarCaptions();
   State().current.keepProportions = Host().GetDialogItemValue(bar, kItemKeepProportions) != 0 ? 1 : 0;
 }
 
 // The page of a tab comes forward; the others hide.
 void ShowTab(int16_t tab) {
+  EndPolygonCreation();
   State().current.currentTab = tab;
   const struct {
     DialogWindow* page;
@@ -123,7 +126,16 @@ void BuildContent(DialogWindow* frame) {
 int32_t ForwardPageCommand() {
   Services().document->MarkDocumentChanged();
   int32_t answer = 0;
-  if (State().current.currentTab == kTabData) answer = ApplyDataPage();
+  if (State().current.currentTab == kTabData) {
+    // The polygon's Create makes the object through the host's tool: the
+    // changes it brings are told as one.
+    char caption[200] = {};
+    Host().GetDialogItemText(gWindows.bar, kItemApply, caption, sizeof caption);
+    const bool polygon = PolygonCreationPending() && SpecsText(kStrCreate) == caption;
+    if (polygon) Host().BeginObjectChanges();
+    answer = ApplyDataPage();
+    if (polygon) Host().EndObjectChanges();
+  }
   if (State().current.currentTab == kTabTrap) answer = ApplyTrapSettings();
   if (State().current.currentTab == kTabStyle) answer = ApplyStyleToSelection();
   Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
@@ -139,7 +151,9 @@ int32_t BarHit(int32_t item) {
       return 1;
     case kItemCreateStyle: return DefineStyle();
     case kItemEdit: return EditStyle();
-    case kItemDelete: return DeleteStyle();
+    case kItemDelete:
+      if (InCreationMode() && State().current.currentTab == kTabData) return SendToolRecord(false);
+      return DeleteStyle();
     case kItemKeepProportions:
       State().current.keepProportions = ItemValue(kItemKeepProportions) != 0 ? 1 : 0;
       KeepProportions(0);
@@ -272,8 +286,12 @@ void UpdateButtonBar() {
   };
   switch (s.currentTab) {
     case kTabData:
-      SetItemShown(kItemKeepProportions, s.mode == kModeSizes);
+      SetItemShown(kItemKeepProportions, s.mode == kModeSizes && !InCreationMode());
       show({kItemCreateStyle, kItemEdit, kItemDelete}, false);
+      if (InCreationMode()) {
+        ShowToolButtons();
+        return;
+      }
       if (s.selectionState == 0) {
         SetItemShown(kItemApply, false);
         SetItemShown(kItemCreate, true);

@@ -28,6 +28,7 @@
 namespace lm::host {
 
 class Host;
+class ToolEntry;
 class WindowLayer;
 
 // One item as the user saw it.
@@ -346,6 +347,8 @@ class Ui {
   std::vector<ToolWindow>& toolWindows() { return toolWindows_; }
   // Depth of the modules' tool-change brackets (BeginToolChange).
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
+  // The drawing tools' entry of typed values.
+  ToolEntry& toolEntry() { return *toolEntry_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
   // Every installed hook hears TM_HOOK_TOOL_CHANGED with the chosen tool.
@@ -490,6 +493,7 @@ class Ui {
   std::vector<ToolWindow> toolWindows_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
+  std::unique_ptr<ToolEntry> toolEntry_;
   std::vector<Point16> revealedPoints_;
   PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;
