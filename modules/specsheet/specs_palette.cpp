@@ -1,5 +1,6 @@
 #include "specs_palette.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -176,23 +177,40 @@ int32_t ItemChanged(DialogWindow* window, int32_t item) {
   return 0;
 }
 
-const DialogEvents kPaletteEvents = DialogEvents{}
-                                        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
-                                        .On<TM_DIALOG_CHANGED>(&ItemChanged)
-                                        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
-                                          if (item != kItemTabs) return 0;
-                                          const int32_t at = int32_t(Host().GetDialogItemValue(window, kItemTabs));
-                                          if (at < 1 || at > 4) return 0;
-                                          ShowTab(kTabs[at - 1].tab);
-                                          return 1;
-                                        })
-                                        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
-                                          if (window == gWindows.frame) {
-                                            Host().SaveWindowState(window, kSpecsCode, kPaletteStateId, 0, 0, 0, 0, 0);
-                                            gWindows = PaletteWindows{};
-                                          }
-                                          return 0;
-                                        });
+const DialogEvents kPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
+        .On<TM_DIALOG_CHANGED>(&ItemChanged)
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* window, int32_t item, const DialogDrawItemRecord& record) {
+          if (window != gWindows.style || item != kItemStylePreview) return 0;
+          DrawStylePreview(record);
+          return 1;
+        })
+        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
+          if (item != kItemTabs) return 0;
+          const int32_t at = int32_t(Host().GetDialogItemValue(window, kItemTabs));
+          if (at < 1 || at > 4) return 0;
+          ShowTab(kTabs[at - 1].tab);
+          return 1;
+        })
+        .On<TM_GET_PALETTE_INFO>([](DialogWindow* window, int32_t, PaletteInfoRecord& info) {
+          if (window != gWindows.frame) return 0;
+          // The title as the menu shows it, cut at 50 characters.
+          const std::string title = ToolString().FromResource(kStrTitle).Text();
+          std::memset(info.title, 0, sizeof info.title);
+          std::memcpy(info.title, title.data(), std::min<size_t>(title.size(), 50));
+          info.owner = kSpecsCode;
+          info.id = 1;
+          info.one = 1;
+          return 0;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          if (window == gWindows.frame) {
+            Host().SaveWindowState(window, kSpecsCode, kPaletteStateId, 0, 0, 0, 0, 0);
+            gWindows = PaletteWindows{};
+          }
+          return 0;
+        });
 
 int32_t PaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kPaletteEvents.Dispatch(code, extra, 0, window, item);
@@ -241,7 +259,7 @@ DialogWindow* PaneOf(int32_t item) {
     if (bar == item) return gWindows.bar;
   }
   if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
-  if (item == kItemStyleList || item == kItemStyleText) return gWindows.style;
+  if (item == kItemStyleList || item == kItemStyleText || item == kItemStylePreview) return gWindows.style;
   if (item == kItemInfoFill || item == kItemInfoPen || item == kItemInfoOpacity || item == kItemInfoMode)
     return gWindows.info;
   return gWindows.data;

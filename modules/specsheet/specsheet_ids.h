@@ -86,6 +86,7 @@ inline constexpr int32_t kItemOutputBox = 301;
 // The Style page, and the dialogs that define and edit a style.
 inline constexpr int16_t kDefineStyleDialog = 500;
 inline constexpr int16_t kEditStyleDialog = 800;
+inline constexpr int32_t kItemStylePreview = 267;
 inline constexpr int32_t kItemStyleText = 268;
 inline constexpr int32_t kItemStyleList = 282;
 inline constexpr int32_t kItemStyleName = 282;

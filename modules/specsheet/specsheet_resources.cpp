@@ -155,7 +155,8 @@ constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 180, 160, lm::Res
 constexpr lm::DialogItemTemplate kStyleItems[] = {
     {Kind::kText, 0, ItemPlace(4, 6, 60, 14), "Object Style"},
     {Kind::kPopup, kItemStyleList, ItemPlace(66, 4, 104, 16)},
-    {Kind::kText, kItemStyleText, ItemPlace(4, 26, 166, 120)},
+    {Kind::kUserDrawn, kItemStylePreview, ItemPlace(4, 26, 166, 40)},
+    {Kind::kText, kItemStyleText, ItemPlace(4, 70, 166, 90)},
 };
 constexpr lm::DialogTemplate kStylePage = {kStylePageDialog, "", 174, 168, lm::ResourceList(kStyleItems), 0, 0};
 

@@ -34,6 +34,12 @@ check road 0 '^$' -- run play "$doc" "$work/road.json" "$work/out.json" --snapsh
 check road-geometry 0 '' -- geometry "$work/out.json" --check 'rectangle 72 72 144 216' \
   'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
 check road-palette-shown 0 '' -- test -e "$work/snap/02-specsheet-300.json"
+# Asked who it is, the palette gives its title, its owner and its number:
+# the host writes them beside the frame's last picture.
+check road-palette-identity 0 '^Object Specs ObjM 1$' -- "$python" -c '
+import glob, json, sys
+frame = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-100-end.json"))[-1]))
+print(frame["palette"]["title"], frame["palette"]["owner"], frame["palette"]["id"])' "$work/snap"
 
 # In host mode 1 the four tabs are 43 pixels wide: their dark right edges,
 # found in the frame's snapshot, stand 43 pixels apart; otherwise each tab
@@ -201,6 +207,22 @@ object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=6 style=1 bits=6
 object 2 fill=Blue width=6 style=1 bits=6$' --snapshot "$work/styles-snap"
 check styles-described 0 '^Fill Ink: Blue;' -- grep -ah '^Fill Ink' "$work"/styles-snap/*-specsheet-200-end.txt
+# The page's preview of the chosen style: its fill inside the item less 5
+# points each side, in the item's black frame; for no style the frame alone.
+preview_of() {
+  "$python" -c '
+import glob, sys
+import numpy as np
+from PIL import Image
+png = sorted(glob.glob(sys.argv[1] + "/*-specsheet-200-end.png"))[-1]
+page = np.asarray(Image.open(png).convert("RGB")).astype(int)
+item = page[26:66, 4:170]
+blue = np.argwhere((item == [0, 0, 255]).all(axis=2))
+frame = all((item[edge] == 0).all() for edge in (np.s_[0, :], np.s_[-1, :], np.s_[:, 0], np.s_[:, -1]))
+inside = " ".join(str(v) for v in (*blue.min(axis=0), *blue.max(axis=0), len(blue))) if len(blue) else "none"
+print(inside, "framed" if frame else "unframed")' "$1"
+}
+check styles-preview 0 '^5 5 34 160 4680 framed$' -- preview_of "$work/styles-snap"
 style_run undo-edit "$define, $apply_style, $edit_style, {\"undo\": 1}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=1 bits=2
@@ -213,7 +235,8 @@ object 2 fill=- width=- style=0 bits=0$'
 style_run delete "$define, $apply_style, {\"dialog\": [270]}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=1
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=0 bits=0
-object 2 fill=Blue width=- style=0 bits=0$'
+object 2 fill=Blue width=- style=0 bits=0$' --snapshot "$work/styles-deleted-snap"
+check styles-preview-no-style 0 '^none framed$' -- preview_of "$work/styles-deleted-snap"
 style_run undo-delete "$define, $apply_style, {\"dialog\": [270]}, {\"undo\": 1}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=1 bits=2

@@ -307,6 +307,9 @@ class Ui {
   // Into the snapshot folder, when one is set: a picture of each open
   // palette as it stands now, drawn afresh, and beside it the texts drawn.
   void SaveOpenPalettePictures();
+  // Who an open palette says it is (TM_GET_PALETTE_INFO): its title, owner
+  // and number; none when it does not answer.
+  std::optional<PaletteInfoRecord> AskPaletteInfo(DialogWindow& palette);
   void RaisePalette(DialogWindow* palette);
 
   // The toolbox.
