@@ -197,9 +197,9 @@ int32_t Tools::Send(int16_t toolId, uint32_t code, void* data, uintptr_t data2) 
   return answer;
 }
 
-void Tools::SendToAll(uint32_t code, void* data) {
+void Tools::SendToAll(uint32_t code, void* data, uintptr_t data2) {
   for (auto& tool : tools_) {
-    if (tool->state == ToolState::Running) Deliver(*tool, code, data, 0);
+    if (tool->state == ToolState::Running) Deliver(*tool, code, data, data2);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
 #include "ui_internal.h"
 #include "ui_windows.h"
@@ -92,7 +94,7 @@ const char* KindName(DialogItemKind kind) {
 
 // The items of a dialog as a script finds them: ids, kinds, texts, values,
 // whether they can be used, and the entries of pop-ups, combos and tabs.
-std::string ItemsText(const DialogWindow& window) {
+std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* identity = nullptr) {
   nlohmann::json items = nlohmann::json::array();
   for (const DialogItem& item : window.items) {
     if (item.id == kRemovedItem) continue;
@@ -115,7 +117,12 @@ std::string ItemsText(const DialogWindow& window) {
     }
     items.push_back(std::move(entry));
   }
-  const nlohmann::json dialog{{"dialog", window.id}, {"title", HostCharsToUtf8(window.title)}, {"items", items}};
+  nlohmann::json dialog{{"dialog", window.id}, {"title", HostCharsToUtf8(window.title)}, {"items", items}};
+  if (identity != nullptr) {
+    dialog["palette"] = {{"title", HostCharsToUtf8(std::string(identity->title, strnlen(identity->title, 100)))},
+                         {"owner", FourCCText(identity->owner)},
+                         {"id", identity->id}};
+  }
   return dialog.dump(1) + "\n";
 }
 
@@ -802,9 +809,20 @@ void Ui::SaveOpenPalettePictures() {
     if (!out.good()) settings.problems.push_back(list.string() + ": cannot write the palette's texts");
     const std::filesystem::path items = settings.snapshotFolder / (name + ".json");
     std::ofstream itemsOut(items, std::ios::binary);
-    itemsOut << ItemsText(*palette);
+    // A palette's frame says who it is, as the host asks it.
+    const std::optional<PaletteInfoRecord> identity =
+        palette->paletteOwner != 0 ? AskPaletteInfo(*palette) : std::nullopt;
+    itemsOut << ItemsText(*palette, identity ? &*identity : nullptr);
     if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
+}
+
+std::optional<PaletteInfoRecord> Ui::AskPaletteInfo(DialogWindow& palette) {
+  PaletteInfoRecord info{};
+  CallProc(palette, 0, TM_GET_PALETTE_INFO, &info);
+  info.title[sizeof info.title - 1] = '\0';
+  if (info.owner == 0) return std::nullopt;
+  return info;
 }
 
 std::string Ui::SnapshotName(const DialogWindow& window, const char* ending) const {

@@ -10,7 +10,10 @@
 namespace lm::host {
 class Host;
 class Documents;
+class Ui;
 void InstallUiProcs(Host& host);
+// The host's rectangle, oval and polygon tools (ui_drawing_tools.cpp).
+void RegisterDrawingTools(Ui& ui);
 // The user typed `text` into the item: a number field's value follows the
 // text whenever it reads as a number, so that a procedure reading the value
 // while the user types sees what is typed (clamped to the range).

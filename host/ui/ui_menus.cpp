@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/text.h"
+#include "host/tool_entry.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
@@ -16,6 +17,7 @@
 #include "platform/windows.h"
 #include "sdk/align_records.h"
 #include "sdk/filter_records.h"
+#include "sdk/tool_param_records.h"
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
 
@@ -61,6 +63,8 @@ constexpr struct {
 Ui::Ui(Host& host) : host_(host), script_(*this), mouse_(*this), clipboards_(host), panels_(host) {
   for (const auto& menu : kHostMenus) hostMenus_.push_back({menu.id, menu.name, {}});
   InstallUiProcs(host);
+  toolEntry_ = std::make_unique<ToolEntry>(host);
+  RegisterDrawingTools(*this);
   placements_ = MakePalettePlacements(*this);
   host.keyedBlocks().SetWindowLayer(placements_.get());
 }
@@ -361,6 +365,13 @@ void Ui::InstallMessageHandlers(Messages& messages) {
     DialogWindow* window = Live(static_cast<DialogWindow*>(target));
     if (window == nullptr || window->closed) return 0;
     return CallProc(*window, 0, uint32_t(code), data);
+  });
+  // A button of the drawing tool's entry: the hooks hear it first (a module
+  // waiting for its own entry's button), then the current tool.
+  messages.SetHostHandler(TM_HOOK_TOOL_PARAMETERS, [this](uint32_t code, void* record) {
+    const auto* held = static_cast<ToolParamRecord* const*>(record);
+    if (held == nullptr || *held == nullptr) return int32_t(kResultRefused);
+    return SendToolEvent(code, record);
   });
   messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {
     if (!IsHookActive()) return 0;

@@ -9,6 +9,7 @@
 #include "host/drag_steps.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/tool_entry.h"
 #include "host/ui.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
@@ -194,6 +195,8 @@ void GetMousePosition(FixedPoint* point, int32_t mode) {
 }
 
 uint8_t IsMouseButtonDown() {
+  // A simulated press holds no button.
+  if (CurrentUi().toolEntry().simulating()) return 0;
   if (CurrentUi().itemPointer().held) return CurrentUi().StepItemPointer() ? 1 : 0;
   Mouse& mouse = CurrentUi().mouse();
   mouse.Step();
@@ -204,7 +207,7 @@ int32_t TrackMouseDrag(MouseState* state, DragTrackProc proc, void* data) {
   Mouse& mouse = CurrentUi().mouse();
   MouseState local{};
   MouseState& tracked = state != nullptr ? *state : local;
-  while (mouse.Step()) {
+  while (!CurrentUi().toolEntry().simulating() && mouse.Step()) {
     FillState(tracked);
     const FixedPoint at = mouse.position();
     const bool goOn = proc == nullptr || proc(&tracked, &at, data) != 0;

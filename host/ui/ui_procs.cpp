@@ -12,6 +12,7 @@
 #include "host/memory.h"
 #include "host/messages.h"
 #include "host/text.h"
+#include "host/tool_entry.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/controls.h"
@@ -801,6 +802,9 @@ int32_t QueryToolKind(PaletteTool* tool, uint32_t kind) {
 
 int32_t DeliverMessage(PaletteTool* tool, uint32_t code, void* data) {
   PaletteTool* live = CurrentUi().LiveTool(tool);
+  // A press a module makes in the user's place puts the pointer at its point.
+  if (live != nullptr && code == TM_TOOL_MOUSE_DOWN && data != nullptr && CurrentUi().toolEntry().simulating())
+    CurrentUi().mouse().MoveUp(static_cast<const ToolMouseEvent*>(data)->point);
   return live != nullptr && live->proc != nullptr ? live->proc(live, code, data) : 0;
 }
 

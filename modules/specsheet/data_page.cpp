@@ -13,6 +13,7 @@
 #include "sdk/tool_string.h"
 #include "sdk/unit_records.h"
 #include "shell/module_globals.h"
+#include "specs_creation.h"
 #include "specs_palette.h"
 #include "specs_read.h"
 #include "specs_record.h"
@@ -212,6 +213,13 @@ int32_t KindPicked(int16_t kind) {
   SpecsRecord& s = State().current;
   const SpecsRecord& saved = State().saved;
   const bool conversion = s.selectionState == 1 && IsBox(saved.kind);
+  EndPolygonCreation();
+  // A polygon is made by the host's polygon tool at a typed point.
+  if (!conversion && s.selectionState == 0 && (kind == kSpecPolygonRow || kind == kSpecPolygon)) {
+    s.kind = kind;
+    StartPolygonCreation();
+    return 1;
+  }
   if (conversion ? !IsBox(kind) : (s.selectionState == 3 || !IsMadeByCreate(kind))) {
     SetItemValue(kItemKind, s.kind);
     return 1;
@@ -254,6 +262,7 @@ void InitDataPage() {
   SetItemValue(kItemKind, s.kind != kSpecNone ? s.kind : int16_t(kSpecText));
   SetItemValue(kItemMode, kModeSizes);
   SetItemValue(kItemLineMode, kModeSizes);
+  SetItemShown(kItemToolTitle, false);
   s.mode = kModeSizes;
   for (const NumberField& field : kNumberFields) InitNumberField(field);
   EditItemSetup name{};
@@ -280,6 +289,7 @@ void RefreshFromSelection() {
   SpecsState& state = State();
   SpecsRecord& s = state.current;
   if (PaneOf(kItemKind) == nullptr) return;
+  EndPolygonCreation();
   const int32_t count = Services().selection->GetSelectionCount();
   s.selectionState = count == 1 ? 1 : count == 0 ? 0 : 3;
   if (count != 1) {
@@ -311,7 +321,10 @@ void RefreshFromSelection() {
   gEditPending = false;
 }
 
-void RefreshDataPage() {
+namespace {
+
+// Which of the geometry fields show and take input, for the record's kind.
+void ShowGeometry() {
   const SpecsRecord& s = State().current;
   const bool one = s.selectionState == 1 && s.kind != kSpecNone;
   const bool none = s.selectionState == 0 && s.kind != kSpecNone;
@@ -355,7 +368,20 @@ void RefreshDataPage() {
   UpdateButtonBar();
 }
 
+}  // namespace
+
+void RefreshDataPage() {
+  ShowGeometry();
+  // A drawing tool's entry keeps its fields on the page.
+  if (InCreationMode()) {
+    ShowCreationFields(true);
+    ShowToolRecord();
+  }
+}
+
 void SetModeLabels() {
+  // A drawing tool's entry has the labels and fields of its own.
+  if (InCreationMode()) return;
   const SpecsRecord& s = State().current;
   const bool line = s.kind == kSpecLine;
   struct Labels {
@@ -500,6 +526,8 @@ void KeepProportions(int32_t item) {
 
 int32_t DataPageChanged(int32_t item) {
   SpecsRecord& s = State().current;
+  // The tool's fields keep what is typed, within the limits the tool gave.
+  if (CreationFieldChanged(item)) return 1;
   if (const NumberField* field = FindField(item)) return NumberChanged(*field);
   switch (item) {
     case kItemMode:

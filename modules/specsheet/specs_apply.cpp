@@ -16,6 +16,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "specs_actions.h"
+#include "specs_creation.h"
 #include "specs_geometry.h"
 #include "specs_read.h"
 #include "specs_record.h"
@@ -181,6 +182,8 @@ void ApplySpecs() {
 }
 
 int32_t ApplyDataPage() {
+  // A drawing tool's entry takes the typed values.
+  if (InCreationMode()) return SendToolRecord(true);
   ActionService& actions = *Services().action;
   actions.SuspendRecording();
   const SpecsRecord& s = State().current;

@@ -1,5 +1,6 @@
 #include "specs_palette.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "specs_apply.h"
+#include "specs_creation.h"
 #include "specs_read.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
@@ -81,11 +83,13 @@ void InitButtonBar(DialogWindow* bar) {
   // No style list yet: Edit and Delete wait for a selected style.
   Host().DisableDialogItem(bar, kItemEdit);
   Host().DisableDialogItem(bar, kItemDelete);
+  SaveBarCaptions();
   State().current.keepProportions = Host().GetDialogItemValue(bar, kItemKeepProportions) != 0 ? 1 : 0;
 }
 
 // The page of a tab comes forward; the others hide.
 void ShowTab(int16_t tab) {
+  EndPolygonCreation();
   State().current.currentTab = tab;
   const struct {
     DialogWindow* page;
@@ -123,7 +127,16 @@ void BuildContent(DialogWindow* frame) {
 int32_t ForwardPageCommand() {
   Services().document->MarkDocumentChanged();
   int32_t answer = 0;
-  if (State().current.currentTab == kTabData) answer = ApplyDataPage();
+  if (State().current.currentTab == kTabData) {
+    // The polygon's Create makes the object through the host's tool: the
+    // changes it brings are told as one.
+    char caption[200] = {};
+    Host().GetDialogItemText(gWindows.bar, kItemApply, caption, sizeof caption);
+    const bool polygon = PolygonCreationPending() && SpecsText(kStrCreate) == caption;
+    if (polygon) Host().BeginObjectChanges();
+    answer = ApplyDataPage();
+    if (polygon) Host().EndObjectChanges();
+  }
   if (State().current.currentTab == kTabTrap) answer = ApplyTrapSettings();
   if (State().current.currentTab == kTabStyle) answer = ApplyStyleToSelection();
   Host().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
@@ -139,7 +152,9 @@ int32_t BarHit(int32_t item) {
       return 1;
     case kItemCreateStyle: return DefineStyle();
     case kItemEdit: return EditStyle();
-    case kItemDelete: return DeleteStyle();
+    case kItemDelete:
+      if (InCreationMode() && State().current.currentTab == kTabData) return SendToolRecord(false);
+      return DeleteStyle();
     case kItemKeepProportions:
       State().current.keepProportions = ItemValue(kItemKeepProportions) != 0 ? 1 : 0;
       KeepProportions(0);
@@ -162,23 +177,40 @@ int32_t ItemChanged(DialogWindow* window, int32_t item) {
   return 0;
 }
 
-const DialogEvents kPaletteEvents = DialogEvents{}
-                                        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
-                                        .On<TM_DIALOG_CHANGED>(&ItemChanged)
-                                        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
-                                          if (item != kItemTabs) return 0;
-                                          const int32_t at = int32_t(Host().GetDialogItemValue(window, kItemTabs));
-                                          if (at < 1 || at > 4) return 0;
-                                          ShowTab(kTabs[at - 1].tab);
-                                          return 1;
-                                        })
-                                        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
-                                          if (window == gWindows.frame) {
-                                            Host().SaveWindowState(window, kSpecsCode, kPaletteStateId, 0, 0, 0, 0, 0);
-                                            gWindows = PaletteWindows{};
-                                          }
-                                          return 0;
-                                        });
+const DialogEvents kPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
+        .On<TM_DIALOG_CHANGED>(&ItemChanged)
+        .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* window, int32_t item, const DialogDrawItemRecord& record) {
+          if (window != gWindows.style || item != kItemStylePreview) return 0;
+          DrawStylePreview(record);
+          return 1;
+        })
+        .On<TM_DIALOG_TAB_CHANGED>([](DialogWindow* window, int32_t item) {
+          if (item != kItemTabs) return 0;
+          const int32_t at = int32_t(Host().GetDialogItemValue(window, kItemTabs));
+          if (at < 1 || at > 4) return 0;
+          ShowTab(kTabs[at - 1].tab);
+          return 1;
+        })
+        .On<TM_GET_PALETTE_INFO>([](DialogWindow* window, int32_t, PaletteInfoRecord& info) {
+          if (window != gWindows.frame) return 0;
+          // The title as the menu shows it, cut at 50 characters.
+          const std::string title = ToolString().FromResource(kStrTitle).Text();
+          std::memset(info.title, 0, sizeof info.title);
+          std::memcpy(info.title, title.data(), std::min<size_t>(title.size(), 50));
+          info.owner = kSpecsCode;
+          info.id = 1;
+          info.one = 1;
+          return 0;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          if (window == gWindows.frame) {
+            Host().SaveWindowState(window, kSpecsCode, kPaletteStateId, 0, 0, 0, 0, 0);
+            gWindows = PaletteWindows{};
+          }
+          return 0;
+        });
 
 int32_t PaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kPaletteEvents.Dispatch(code, extra, 0, window, item);
@@ -227,7 +259,7 @@ DialogWindow* PaneOf(int32_t item) {
     if (bar == item) return gWindows.bar;
   }
   if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
-  if (item == kItemStyleList || item == kItemStyleText) return gWindows.style;
+  if (item == kItemStyleList || item == kItemStyleText || item == kItemStylePreview) return gWindows.style;
   if (item == kItemInfoFill || item == kItemInfoPen || item == kItemInfoOpacity || item == kItemInfoMode)
     return gWindows.info;
   return gWindows.data;
@@ -272,8 +304,12 @@ void UpdateButtonBar() {
   };
   switch (s.currentTab) {
     case kTabData:
-      SetItemShown(kItemKeepProportions, s.mode == kModeSizes);
+      SetItemShown(kItemKeepProportions, s.mode == kModeSizes && !InCreationMode());
       show({kItemCreateStyle, kItemEdit, kItemDelete}, false);
+      if (InCreationMode()) {
+        ShowToolButtons();
+        return;
+      }
       if (s.selectionState == 0) {
         SetItemShown(kItemApply, false);
         SetItemShown(kItemCreate, true);

@@ -65,6 +65,8 @@ inline constexpr int32_t kItemName = 2075;
 inline constexpr int32_t kLabelName = 248;
 inline constexpr int32_t kItemNumber = 375;
 inline constexpr int32_t kLabelNumber = 376;
+// The title of a drawing tool's entry, shown while the page shows its fields.
+inline constexpr int32_t kItemToolTitle = 765;
 
 // The Info page.
 inline constexpr int32_t kItemInfoFill = 401;
@@ -84,6 +86,7 @@ inline constexpr int32_t kItemOutputBox = 301;
 // The Style page, and the dialogs that define and edit a style.
 inline constexpr int16_t kDefineStyleDialog = 500;
 inline constexpr int16_t kEditStyleDialog = 800;
+inline constexpr int32_t kItemStylePreview = 267;
 inline constexpr int32_t kItemStyleText = 268;
 inline constexpr int32_t kItemStyleList = 282;
 inline constexpr int32_t kItemStyleName = 282;
@@ -112,6 +115,8 @@ inline constexpr int32_t kStrLengthAngle = 18047;
 inline constexpr int32_t kStrObjects = 18031;
 inline constexpr int32_t kStrOutOfRange = 18032;
 inline constexpr int32_t kStrOk = 18014;
+inline constexpr int32_t kStrCreate = 18064;
+inline constexpr int32_t kStrCreatePolygon = 18065;
 inline constexpr int32_t kStrUndoCreate = 155;
 inline constexpr int32_t kStrRedoCreate = 156;
 inline constexpr int32_t kStrUndoModify = 157;

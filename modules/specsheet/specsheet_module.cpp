@@ -14,6 +14,7 @@
 #include "shell/module_globals.h"
 #include "shell/notice_listener.h"
 #include "specs_actions.h"
+#include "specs_creation.h"
 #include "specs_palette.h"
 #include "specs_record.h"
 #include "specsheet_ids.h"
@@ -38,6 +39,7 @@ void DocumentChanged() {
   if (document != state.document) {
     state.document = document;
     state.current.object = kNoObject;
+    DropCreationMode();
   }
   RefreshFromSelection();
 }
@@ -85,7 +87,12 @@ int32_t CreatePalette(CreatePaletteRecord& record) {
 const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>(&Start)
-        .On<TM_QUIT>(&StopListener)
+        .On<TM_QUIT>([] {
+          EndPolygonCreation();
+          DropCreationMode();
+          StopListener();
+        })
+        .On<TM_TOOL_PARAMETERS>(&ToolParamsEvent)
         .On<TM_MENU_COMMAND>([] { OpenSpecsPalette(); })
         .On<TM_RESTORE_PALETTES>(&RestoreSpecsPalette)
         .On<TM_CREATE_PALETTE>(&CreatePalette)

@@ -56,7 +56,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoCreate, "Redo create object"},
     {kStrUndoModify, "Undo modify object"},
     {kStrRedoModify, "Redo modify object"},
-    {18064, "Create"},
+    {kStrCreate, "Create"},
+    {kStrCreatePolygon, "Create Polygon"},
     {kStrFirstFrameShape, "Rectangle"},
     {kStrFirstFrameShape + 1, "Round Rect"},
     {kStrFirstFrameShape + 2, "Oval"},
@@ -108,6 +109,7 @@ constexpr lm::DialogItemTemplate kDataItems[] = {
     {Kind::kEdit, kItemWidth, ItemPlace(128, 40, 42, 16), "-+20006"},
     {Kind::kEdit, kItemAngle, ItemPlace(128, 40, 42, 16), "-+20007"},
     {Kind::kText, kLabelShapeA, ItemPlace(4, 60, 40, 14), "Start "},
+    {Kind::kText, kItemToolTitle, ItemPlace(4, 60, 166, 14)},
     {Kind::kEdit, kItemShapeA, ItemPlace(46, 58, 40, 16)},
     {Kind::kText, kLabelShapeB, ItemPlace(90, 60, 36, 14), "Delta"},
     {Kind::kEdit, kItemShapeB, ItemPlace(128, 58, 42, 16)},
@@ -153,7 +155,8 @@ constexpr lm::DialogTemplate kTrapPage = {kTrapPageDialog, "", 180, 160, lm::Res
 constexpr lm::DialogItemTemplate kStyleItems[] = {
     {Kind::kText, 0, ItemPlace(4, 6, 60, 14), "Object Style"},
     {Kind::kPopup, kItemStyleList, ItemPlace(66, 4, 104, 16)},
-    {Kind::kText, kItemStyleText, ItemPlace(4, 26, 166, 120)},
+    {Kind::kUserDrawn, kItemStylePreview, ItemPlace(4, 26, 166, 40)},
+    {Kind::kText, kItemStyleText, ItemPlace(4, 70, 166, 90)},
 };
 constexpr lm::DialogTemplate kStylePage = {kStylePageDialog, "", 174, 168, lm::ResourceList(kStyleItems), 0, 0};
 

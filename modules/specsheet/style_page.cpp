@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/draw_port.h"
 #include "sdk/services/object_style_suite.h"
 #include "sdk/services/selection_service.h"
 #include "shell/guard.h"
@@ -35,6 +36,12 @@ std::string InkName(InkRef ink) {
   return name;
 }
 
+// A plain stroke's pen, null for any other stroke or none.
+const StrokeRecord* PenOf(const ObjectStyleRecord& style) {
+  if (style.stroke == 0 || Host().GetStrokeType(StrokeRef(style.stroke)) != kStrokePlain) return nullptr;
+  return static_cast<const StrokeRecord*>(Host().GetStrokeData(StrokeRef(style.stroke)));
+}
+
 // What the style gives: its inks and its pen size.
 std::string Describe(const ObjectStyleRecord& style) {
   if (style.attributes == 0) return {};
@@ -43,23 +50,23 @@ std::string Describe(const ObjectStyleRecord& style) {
   text += ";\r\nStroke Ink: ";
   text += (style.attributes & kStylePenInk) && style.penInk != 0 ? InkName(InkRef(style.penInk)) : "No Frame Ink";
   text += ";\r\n";
-  const auto* pen = style.stroke != 0 && Host().GetStrokeType(StrokeRef(style.stroke)) == kStrokePlain
-                        ? static_cast<const StrokeRecord*>(Host().GetStrokeData(StrokeRef(style.stroke)))
-                        : nullptr;
+  const StrokeRecord* pen = PenOf(style);
   if (pen == nullptr || (style.attributes & kStylePenSize) == 0) return text + SpecsText(kStrNoPen) + "\r\n";
   char line[96];
   std::snprintf(line, sizeof line, "%.2f x %.2fpt \r\n", pen->width / 65536.0, pen->height / 65536.0);
   return text + line;
 }
 
+// The chosen style, false for none.
+bool ChosenStyle(ObjectStyleRecord& style) {
+  StyleSuite suite;
+  return gSelected != 0 && suite && suite->GetStyle(gSelected, &style) == 0;
+}
+
 void ShowDescription() {
   ObjectStyleRecord style{};
-  StyleSuite suite;
-  if (gSelected == 0 || !suite || suite->GetStyle(gSelected, &style) != 0) {
-    SetItemText(kItemStyleText, SpecsText(kStrNoPen).c_str());
-    return;
-  }
-  SetItemText(kItemStyleText, Describe(style).c_str());
+  SetItemText(kItemStyleText, ChosenStyle(style) ? Describe(style).c_str() : SpecsText(kStrNoPen).c_str());
+  if (DialogWindow* page = PaneOf(kItemStylePreview)) Host().InvalidateDialogItem(page, kItemStylePreview);
 }
 
 bool NameIsFree(const char* name) {
@@ -190,6 +197,7 @@ int32_t EntryOf(int32_t reference) {
 void InitStylePage() {
   if (PaneOf(kItemStyleText) == nullptr) return;
   Host().InitTextItem(PaneOf(kItemStyleText), kItemStyleText);
+  Host().InitUserDrawnItem(PaneOf(kItemStylePreview), kItemStylePreview);
   LoadStyles();
 }
 
@@ -224,6 +232,43 @@ int32_t StylePageChanged(int32_t item) {
 
 int32_t SelectedStyle() { return gSelected; }
 
+namespace {
+
+// The ink as the port's fill or pen; false when it has no data.
+bool SetPortInk(DrawPortProcs& port, InkRef ink, bool fill) {
+  const void* data = ink != 0 ? Host().GetInkData(ink) : nullptr;
+  if (data == nullptr) return false;
+  char name[64] = {};
+  Host().GetInkName(ink, name, sizeof name);
+  return (fill ? port.SetPortFill : port.SetPortPen)(Host().GetInkType(ink), data, name) == 0;
+}
+
+}  // namespace
+
+void DrawStylePreview(const DialogDrawItemRecord& record) {
+  const Rect16& r = record.rect;
+  Host().BeginDrawToDC(record.target, 0, 1);
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  const int32_t saved = port.SavePortState();
+  ObjectStyleRecord style{};
+  if (ChosenStyle(style)) {
+    constexpr Fixed kInset = 5 << 16;
+    const FixedRect inner{(r.top << 16) + kInset, (r.left << 16) + kInset, (r.bottom << 16) - kInset,
+                          (r.right << 16) - kInset};
+    int32_t verb = 0;
+    if ((style.attributes & kStyleFillInk) && SetPortInk(port, InkRef(style.fillInk), true)) verb |= kVerbFill;
+    const StrokeRecord* pen = PenOf(style);
+    if ((style.attributes & kStylePenInk) && SetPortInk(port, InkRef(style.penInk), false)) {
+      if (pen != nullptr && (style.attributes & kStylePenSize)) port.SetPenSize(pen->width, pen->height);
+      verb |= kVerbFrame;
+    }
+    if (verb != 0) port.DrawRect(verb, &inner);
+  }
+  port.RestorePortState(saved);
+  Host().EndDrawToDC(0);
+  Host().FrameRectWithColor(record.target, &r, nullptr, kStandardBlack);
+}
+
 int32_t DefineStyle() {
   const ObjectRef object = State().current.object;
   if (object == kNoObject || State().current.kind == kSpecGroup) return 0;
@@ -249,9 +294,7 @@ int32_t EditStyle() {
   DialogData data{};
   if (gSelected == 0 || !suite || suite->GetStyle(gSelected, &data.record) != 0) return 0;
   data.editing = true;
-  const auto* pen = data.record.stroke != 0 && Host().GetStrokeType(StrokeRef(data.record.stroke)) == kStrokePlain
-                        ? static_cast<const StrokeRecord*>(Host().GetStrokeData(StrokeRef(data.record.stroke)))
-                        : nullptr;
+  const StrokeRecord* pen = PenOf(data.record);
   const StrokeRecord shown = pen != nullptr ? *pen : StrokeRecord{1 << 16, 1 << 16, 0, 0, 4 << 16, 0, 0, 0};
   data.penSize = shown.width / 65536.0;
   const ObjectStyleRecord before = data.record;

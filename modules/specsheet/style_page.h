@@ -5,12 +5,17 @@
 
 #include <cstdint>
 
+#include "sdk/procs/ui_types.h"
+
 namespace lm::specsheet {
 
 void InitStylePage();
 // The list read again from the host (after a change of document or style).
 void LoadStyles();
 int32_t StylePageChanged(int32_t item);
+// The preview of the chosen style: a rectangle in its fill, pen ink and
+// pen size, inset 5 points in the item; only the item's frame for none.
+void DrawStylePreview(const DialogDrawItemRecord& record);
 // The style chosen in the list; 0 for "No Style".
 int32_t SelectedStyle();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads the objects of a host document file as the Object Specs road checks
 them: one line per object of the first layer, its kind, its frame (top,
-left, bottom, right) and, for a rounded rectangle, its corner radii;
-or, with --check, compares them with expected lines within 1/65536 point.
+left, bottom, right) and, for a rounded rectangle, its corner radii, for a
+polygon its points (h v, in order); or, with --check, compares them with
+expected lines within 1/65536 point.
 
 usage: specsheet_read.py DOC.json
        specsheet_read.py DOC.json --check 'KIND T L B R [RH RV]' ...
@@ -10,7 +11,7 @@ usage: specsheet_read.py DOC.json
 import json
 import sys
 
-KINDS = {3: "line", 4: "rectangle", 5: "rounded", 6: "oval", 7: "arc"}
+KINDS = {3: "line", 4: "rectangle", 5: "rounded", 6: "oval", 7: "arc", 9: "polygon"}
 TOLERANCE = 1.0 / 65536
 
 
@@ -22,6 +23,8 @@ def objects(path):
         values = list(obj["frame"])
         if obj["kind"] == 5:
             values += obj.get("cornerRadii", [0, 0])
+        if obj["kind"] == 9:
+            values += [c for point in obj["points"] for c in point]
         yield kind, values
 
 

@@ -34,6 +34,12 @@ check road 0 '^$' -- run play "$doc" "$work/road.json" "$work/out.json" --snapsh
 check road-geometry 0 '' -- geometry "$work/out.json" --check 'rectangle 72 72 144 216' \
   'rounded 250 250 300 350 25 25' 'line 350 20 350 120' 'oval 10 20 60 90'
 check road-palette-shown 0 '' -- test -e "$work/snap/02-specsheet-300.json"
+# Asked who it is, the palette gives its title, its owner and its number:
+# the host writes them beside the frame's last picture.
+check road-palette-identity 0 '^Object Specs ObjM 1$' -- "$python" -c '
+import glob, json, sys
+frame = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-100-end.json"))[-1]))
+print(frame["palette"]["title"], frame["palette"]["owner"], frame["palette"]["id"])' "$work/snap"
 
 # In host mode 1 the four tabs are 43 pixels wide: their dark right edges,
 # found in the frame's snapshot, stand 43 pixels apart; otherwise each tab
@@ -201,6 +207,22 @@ object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=6 style=1 bits=6
 object 2 fill=Blue width=6 style=1 bits=6$' --snapshot "$work/styles-snap"
 check styles-described 0 '^Fill Ink: Blue;' -- grep -ah '^Fill Ink' "$work"/styles-snap/*-specsheet-200-end.txt
+# The page's preview of the chosen style: its fill inside the item less 5
+# points each side, in the item's black frame; for no style the frame alone.
+preview_of() {
+  "$python" -c '
+import glob, sys
+import numpy as np
+from PIL import Image
+png = sorted(glob.glob(sys.argv[1] + "/*-specsheet-200-end.png"))[-1]
+page = np.asarray(Image.open(png).convert("RGB")).astype(int)
+item = page[26:66, 4:170]
+blue = np.argwhere((item == [0, 0, 255]).all(axis=2))
+frame = all((item[edge] == 0).all() for edge in (np.s_[0, :], np.s_[-1, :], np.s_[:, 0], np.s_[:, -1]))
+inside = " ".join(str(v) for v in (*blue.min(axis=0), *blue.max(axis=0), len(blue))) if len(blue) else "none"
+print(inside, "framed" if frame else "unframed")' "$1"
+}
+check styles-preview 0 '^5 5 34 160 4680 framed$' -- preview_of "$work/styles-snap"
 style_run undo-edit "$define, $apply_style, $edit_style, {\"undo\": 1}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=1 bits=2
@@ -213,7 +235,8 @@ object 2 fill=- width=- style=0 bits=0$'
 style_run delete "$define, $apply_style, {\"dialog\": [270]}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=1
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=0 bits=0
-object 2 fill=Blue width=- style=0 bits=0$'
+object 2 fill=Blue width=- style=0 bits=0$' --snapshot "$work/styles-deleted-snap"
+check styles-preview-no-style 0 '^none framed$' -- preview_of "$work/styles-deleted-snap"
 style_run undo-delete "$define, $apply_style, {\"dialog\": [270]}, {\"undo\": 1}" '^style Heading box attributes=2 fill=Blue pen=- width=- deleted=0
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=1 bits=2
@@ -353,4 +376,76 @@ for case in '{"dialog": [408, 0]}|1/1 1/2 1/3 1/9 1/12' "$half|127/8 127/8 127/8
     "$work/info-paint-$paint-out.json"
   check "info-paint-$paint-looks" 0 "^${case#*|}\$" -- paint_looks "$work/info-paint-$paint-out.json"
 done
+# Creation with the drawing tools' typed values, beside the fixture's
+# objects: the polygon row of the kind popup with X 40 and Y 30 and Create
+# has the host's polygon tool make its hexagon there (filled green on the
+# Info tab); the rectangle tool's entry takes X 300, Y 40, width 60, height
+# 30 and Create (filled blue); a click with the oval tool makes its 72-point
+# oval at the click. The document file, read by Python, holds the typed
+# geometry; each shape is one undo step; the render matches ImageMagick's
+# drawing of the filled shapes away from their edges.
+polygon='{"select": []}, {"key": "F7"}, {"dialog": [211, 7]}, {"dialog": [231, 40]}, {"dialog": [233, 30]},
+ {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401, 3]}'
+rect_tool='{"tool": "RECT"}, {"dialog": [1500, 1]}, {"dialog": [231, 300]}, {"dialog": [233, 40]},
+ {"dialog": [235, 60]}, {"dialog": [237, 30]}, {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401, 2]}'
+oval_click='{"tool": "OVAL"}, {"press": [20, 300]}, {"release": [20, 300]}'
+fixture_objects=('rectangle 100 100 200 300' 'rectangle 250 250 300 350' 'line 350 20 350 120')
+hexagon='polygon 30 40 102 112 58 30 94 30 112 66 94 102 58 102 40 66'
+script "$polygon, $rect_tool, $oval_click" creation.json
+check creation-road 0 '^$' -- run play "$doc" "$work/creation.json" "$work/creation-out.json" \
+  --snapshot "$work/creation-snap"
+check creation-geometry 0 '' -- geometry "$work/creation-out.json" --check "${fixture_objects[@]}" "$hexagon" \
+  'rectangle 40 300 70 360' 'oval 300 20 372 92'
+check creation-fills 0 '^Green - Green Blue -$' -- "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+names = [i["name"] for i in d["inks"]]
+objects = d["pages"][0]["layers"][0]["objects"]
+print(" ".join(names[o["fill"]] if isinstance(o.get("fill"), int) else "-" for o in objects[1:]))' \
+  "$work/creation-out.json"
+# While the polygon entry waits for its Create, the page shows its title
+# and only the X and Y fields, and the bar's Apply reads "Create": the
+# texts drawn in the palette's snapshots.
+script '{"select": []}, {"key": "F7"}, {"dialog": [211, 7]}, {"dialog": [231, 40]}' creation-waiting.json
+check creation-waiting 0 '^$' -- run play "$doc" "$work/creation-waiting.json" "$work/creation-waiting-out.json" \
+  --snapshot "$work/creation-waiting"
+check creation-waiting-page 0 '^X
+Y
+Create Polygon$' -- grep -axE 'Create Polygon|X|Y|Top *|Left *|Width|Height' "$work"/creation-waiting/*-specsheet-300-end.txt
+check creation-waiting-bar 0 '^Create$' -- grep -axE 'Create|Apply|Delete' "$work"/creation-waiting/*-specsheet-600-end.txt
+for n in 1 2 4; do
+  script "$polygon, $rect_tool, $oval_click, {\"undo\": $n}" "creation-undo$n.json"
+  check "creation-undo-$n" 0 '^$' -- run play "$doc" "$work/creation-undo$n.json" "$work/creation-undo$n-out.json"
+done
+check creation-undo-1-oval 0 '' -- geometry "$work/creation-undo1-out.json" --check "${fixture_objects[@]}" \
+  "$hexagon" 'rectangle 40 300 70 360'
+check creation-undo-2-fill 0 '' -- geometry "$work/creation-undo2-out.json" --check "${fixture_objects[@]}" \
+  "$hexagon" 'rectangle 40 300 70 360'
+check creation-undo-4-rectangle 0 '' -- geometry "$work/creation-undo4-out.json" --check "${fixture_objects[@]}" \
+  "$hexagon"
+if [ -x /usr/bin/convert ]; then
+  check creation-render 0 '' -- run render "$work/creation-out.json" "$work/creation.png" --dpi 72
+  /usr/bin/convert -size 400x400 xc:white -stroke none -fill blue -draw "rectangle 100,100 300,200" \
+    -draw "rectangle 300,40 360,70" -fill lime -draw "rectangle 250,250 350,300" \
+    -draw "polygon 58,30 94,30 112,66 94,102 58,102 40,66" "$work/creation-ref.png"
+  check creation-render-matches-imagemagick 0 '^0 1 1$' -- "$python" -c '
+import sys
+import numpy as np
+from PIL import Image
+ours = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+ref = np.asarray(Image.open(sys.argv[2]).convert("RGB")).astype(int)
+# Away from the edges: no pixel within 2 of one of another colour; the
+# unfilled oval and line are left out with their outlines.
+grey = ref.sum(axis=2)
+edge = np.zeros(grey.shape, bool)
+for dy in range(-2, 3):
+    for dx in range(-2, 3):
+        edge |= np.roll(np.roll(grey, dy, 0), dx, 1) != grey
+edge[296:376, 16:96] = True
+edge[346:354, 16:124] = True
+print(int((abs(ours - ref)[~edge] > 1).sum()), int((ours[66, 76] == [0, 255, 0]).all()),
+      int((ours[55, 330] == [0, 0, 255]).all()))' "$work/creation.png" "$work/creation-ref.png"
+else
+  skip creation-render-matches-imagemagick "ImageMagick is not installed"
+fi
 finish

@@ -56,7 +56,10 @@ TEST_F(GradientModule, StartRegistersPanelToolsAndGroupInOrder) {
                           {FourCC("OBDc"), FourCC("ObTs"), 2, 25000},
                           {FourCC("OBRc"), FourCC("ObTs"), 4, 25002},
                           {FourCC("OBEl"), FourCC("ObTs"), 5, 25003}};
-  const auto& tools = host_.host().ui().tools();
+  // The module's tools, beside the host's own.
+  std::vector<const lm::PaletteTool*> tools;
+  for (const auto& tool : host_.host().ui().tools())
+    if (tool->data.ownerTool == tool_) tools.push_back(tool.get());
   ASSERT_EQ(tools.size(), std::size(expected));
   for (size_t i = 0; i < tools.size(); ++i) {
     SCOPED_TRACE(lm::FourCCText(expected[i].code));

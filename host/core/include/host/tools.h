@@ -102,7 +102,7 @@ class Tools {
     return Send(toolId, Code, &record, data2);
   }
   // The same message to every running tool, in load order.
-  void SendToAll(uint32_t code, void* data);
+  void SendToAll(uint32_t code, void* data, uintptr_t data2 = 0);
   // True while a tool runs an export (TM_FILE_EXPORT or TM_EXPORT_DOCUMENT).
   bool exporting() const { return exporting_ > 0; }
 

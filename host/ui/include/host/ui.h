@@ -28,6 +28,7 @@
 namespace lm::host {
 
 class Host;
+class ToolEntry;
 class WindowLayer;
 
 // One item as the user saw it.
@@ -307,6 +308,9 @@ class Ui {
   // Into the snapshot folder, when one is set: a picture of each open
   // palette as it stands now, drawn afresh, and beside it the texts drawn.
   void SaveOpenPalettePictures();
+  // Who an open palette says it is (TM_GET_PALETTE_INFO): its title, owner
+  // and number; none when it does not answer.
+  std::optional<PaletteInfoRecord> AskPaletteInfo(DialogWindow& palette);
   void RaisePalette(DialogWindow* palette);
 
   // The toolbox.
@@ -347,6 +351,8 @@ class Ui {
   std::vector<ToolWindow>& toolWindows() { return toolWindows_; }
   // Depth of the modules' tool-change brackets (BeginToolChange).
   int32_t& toolChangeDepth() { return toolChangeDepth_; }
+  // The drawing tools' entry of typed values.
+  ToolEntry& toolEntry() { return *toolEntry_; }
   bool InstallHook(ToolEventHook hook);
   void RemoveHook(ToolEventHook hook);
   // Every installed hook hears TM_HOOK_TOOL_CHANGED with the chosen tool.
@@ -492,6 +498,7 @@ class Ui {
   std::vector<ToolWindow> toolWindows_;
   int32_t toolChangeDepth_ = 0;
   std::vector<ToolEventHook> hooks_;
+  std::unique_ptr<ToolEntry> toolEntry_;
   std::vector<Point16> revealedPoints_;
   PaletteToolProc defaultTool_ = nullptr;
   uint32_t modifiers_ = 0;

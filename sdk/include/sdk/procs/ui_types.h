@@ -22,6 +22,7 @@ struct MenuNode;
 using MenuHandle = MenuNode*;
 // A tool of the host's toolbox.
 struct PaletteTool;
+struct ToolParamRecord;
 struct ColorRecord;
 
 // Dialog procedure: (window, item id, event code, event data) -> nonzero
