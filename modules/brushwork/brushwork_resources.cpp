@@ -270,6 +270,20 @@ constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
 };
 constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
+// The Lasso's options.
+constexpr lm::DialogItemTemplate kLassoOptionItems[] = {
+    {Kind::kText, 103, lm::ItemPlace(10, 12, 70, 12), "Feather radius"},
+    {Kind::kEdit, 100, lm::ItemPlace(82, 10, 40, 14), "0", 0.0},
+    {Kind::kText, 104, lm::ItemPlace(126, 12, 30, 12), "pixels "},
+    {Kind::kCheckBox, 101, lm::ItemPlace(10, 32, 80, 14), "Anti-Aliased", 1.0},
+    {Kind::kCheckBox, 102, lm::ItemPlace(10, 50, 80, 14), "Omit Color"},
+    {Kind::kRadio, 105, lm::ItemPlace(20, 68, 120, 14), "Use Background Color"},
+    {Kind::kRadio, 106, lm::ItemPlace(20, 86, 120, 14), "Use Click Point Color"},
+    {Kind::kButton, 1, lm::ItemPlace(170, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(170, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kLassoOptions = {5270, "Lasso", 230, 110, lm::ResourceList(kLassoOptionItems)};
+
 // The Wand's options.
 constexpr lm::DialogItemTemplate kWandOptionItems[] = {
     {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Tolerance :"},
@@ -433,6 +447,7 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));
   blobs.push_back(lm::DialogBlob(kWandOptions));
+  blobs.push_back(lm::DialogBlob(kLassoOptions));
   for (const lm::DialogTemplate& dialog : kBrushOptions) blobs.push_back(lm::DialogBlob(dialog));
   return blobs;
 }();

@@ -3,6 +3,7 @@
 #include "brush_list.h"
 #include "brush_options.h"
 #include "brush_pointer.h"
+#include "lasso_tool.h"
 #include "marquee_tool.h"
 #include "paint_module_record.h"
 #include "sdk/filter_records.h"
@@ -21,13 +22,17 @@ namespace lm::brushwork {
 namespace {
 
 // The recorded commands of the module (selection tools and commands); the
-// replays of the Lasso, the Remote Mover and the selection commands are not
+// replays of the Remote Mover and the selection commands are not
 // carried yet.
 bool IsKnownAction(uint32_t id) { return id >= 26801 && id <= 26809; }
 
 void PlayPaintAction(ActionPlayRecord& record) {
   if (record.actionId == kMarqueeAction) {
     record.result = ReplayMarquee(record.descriptor != nullptr ? *record.descriptor : nullptr);
+    return;
+  }
+  if (record.actionId == kLassoAction) {
+    record.result = ReplayLasso(record.descriptor != nullptr ? *record.descriptor : nullptr);
     return;
   }
   if (record.actionId == kWandAction) {
