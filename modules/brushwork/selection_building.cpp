@@ -34,8 +34,6 @@ void ShowMode(int16_t mode, const ModeFeedback& feedback) {
   }
 }
 
-Rect16 ToRect16(const Rect32& r) { return {int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)}; }
-
 }  // namespace
 
 int16_t ModeFromPress(uint16_t keys, int32_t hasSelection, uint16_t addBit) {

@@ -43,6 +43,11 @@ int32_t AnswerSelectionKey(const PaintKeyEvent& event, const ModeFeedback& feedb
 // TM_TOOL_SELECTED: the Brushes palette shows no controls for a selection tool.
 void ClearBrushControls();
 
+// A rectangle of image pixels in the 16-bit form of the image record.
+inline Rect16 ToRect16(const Rect32& r) {
+  return {int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
+}
+
 // The session a selection is built in.
 struct SelectionTarget {
   ImageDoc* image;
