@@ -24,6 +24,7 @@ constexpr lm::StringResource kStrings[] = {
     {5116, "Select all pixels similar to those in the current selection"},
     {5117, "Modify the current selection"},
     {5118, "Create a channel mask from the selection."},
+    {5119, "Save Selection"},
     {203, "Foreground To Background"},
     {204, "Foreground To Transparent"},
     {205, "Transparent To Foreground"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "channel_mask.h"
 #include "paint_module_record.h"
 #include "region_grow.h"
 #include "sdk/messages.h"
@@ -340,9 +341,11 @@ void HandleSelectionMenuCommand(MenuHandle, int32_t command) {
   // A failing Grow or Similar leaves the selection as it was, unannounced.
   if (command == 115) GrowOrSimilar(kGrowMode);
   if (command == 116) GrowOrSimilar(kSimilarMode);
+  if (command == kSaveSelectionCommand) SaveSelectionAsChannel();
 }
 
 void UpdateSelectionMenuItem(MenuHandle item, int32_t command) {
+  if (command == kSaveSelectionCommand) UpdateSaveSelectionItem(item);
   if ((command >= 111 && command <= 116) || command == kModifySubmenu) Enable(item, CommandsEnabled());
 }
 

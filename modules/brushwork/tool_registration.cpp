@@ -256,7 +256,12 @@ int16_t RegisterSelectionCommands() {
     host.DisposeMenu(modify);
     return 1;
   }
-  const struct { int32_t text, command, value; } kCommands[] = {{5105, 115, 17104}, {5106, 116, 17105}};
+  // Grow and Similar, and Save Selection (the host's command 7247, which the
+  // module carries out) beside the "&Modify" submenu.
+  const struct {
+    int32_t text, command, value, menu;
+  } kCommands[] = {
+      {5105, 115, 17104, kHostSelectMenu}, {5106, 116, 17105, kHostSelectMenu}, {5119, 7247, 7247, kHostSelectionMenu}};
   for (const auto& command : kCommands) {
     ToolString text;
     text.FromResource(command.text);
@@ -267,8 +272,7 @@ int16_t RegisterSelectionCommands() {
     record.number = uint32_t(command.command);
     record.one = 1;
     record.command = uint32_t(command.value);
-    if (MenuHandle item = host.NewCommandItem(&record);
-        item != nullptr && host.AddToHostMenu(kHostSelectMenu, item) == 0)
+    if (MenuHandle item = host.NewCommandItem(&record); item != nullptr && host.AddToHostMenu(command.menu, item) == 0)
       host.DisposeMenu(item);
   }
   return 0;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "brushwork_fixture.h"
+#include "channel_mask.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/undo.h"
 #include "sdk/messages.h"
+#include "sdk/services/image_doc_service.h"
 #include "selection_commands.h"
 #include "selection_modify.h"
 
@@ -163,12 +165,55 @@ TEST_F(SelectionCommandsTest, TheCommandsAreEnabledOnlyWithASelectionInAnEditedI
     Send(TM_MENU_ENABLE, &record);
     return item->enabled;
   };
-  for (const int32_t command : {111, 112, 113, 114, 115, 116}) EXPECT_TRUE(enabled(command)) << command;
+  for (const int32_t command : {111, 112, 113, 114, 115, 116, 7247}) EXPECT_TRUE(enabled(command)) << command;
   host().painting().sessionSuite().SelectNone(image_, nullptr);
-  for (const int32_t command : {111, 116}) EXPECT_FALSE(enabled(command)) << command;
+  for (const int32_t command : {111, 116, 7247}) EXPECT_FALSE(enabled(command)) << command;
   Select({1, 1, 5, 5});
   host().painting().Leave();
-  for (const int32_t command : {111, 112, 113, 114, 115, 116}) EXPECT_FALSE(enabled(command)) << command;
+  for (const int32_t command : {111, 112, 113, 114, 115, 116, 7247}) EXPECT_FALSE(enabled(command)) << command;
+}
+
+TEST_F(SelectionCommandsTest, SaveSelectionSaysWhyItMadeNoChannelAndLeavesTheImageOnFailure) {
+  ImageDoc& doc = *ImageState(image_).document;
+  const size_t steps = host().undo().UndoStepCount();
+  // Out of memory midway: no channel, no step, and the user is told.
+  host().memory().SetLimit(host().memory().liveBytes());
+  SaveSelectionAsChannel();
+  host().memory().SetLimit(host::Memory::kDefaultLimit);
+  EXPECT_EQ(doc.channelCount, 3);
+  EXPECT_EQ(host().undo().UndoStepCount(), steps);
+  ASSERT_EQ(host().alerts().shown().size(), 1u);
+  EXPECT_NE(host().alerts().shown()[0].message.find("save the selection"), std::string::npos);
+  // Saved, it takes the id the failed one gave back.
+  SaveSelectionAsChannel();
+  ASSERT_EQ(doc.channelCount, 4);
+  EXPECT_STREQ(doc.channels[3].name, "#4");
+  EXPECT_EQ(doc.channels[3].channel->Get(40, 50), 255);
+  EXPECT_EQ(doc.channels[3].channel->Get(39, 50), 0);
+  EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
+  // With 24 channels, none more.
+  while (doc.channelCount < kMaxSavedChannels) {
+    Channel* added = nullptr;
+    ASSERT_EQ(host().services().imageDoc->AddChannel(&doc, &added), 0);
+  }
+  SaveSelectionAsChannel();
+  EXPECT_EQ(doc.channelCount, kMaxSavedChannels);
+  ASSERT_EQ(host().alerts().shown().size(), 2u);
+  EXPECT_NE(host().alerts().shown()[1].message.find("24 channels"), std::string::npos);
+}
+
+TEST_F(SelectionCommandsTest, UndoingTheOnlyShownChannelShowsThemAll) {
+  ImageRecord& record = ImageState(image_);
+  SaveSelectionAsChannel();
+  ASSERT_EQ(record.document->channelCount, 4);
+  record.channels[3] = {1, 1, {0, 0}, 0};
+  for (int c = 0; c < 3; ++c) record.channels[c].target = record.channels[c].shown = 0;
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(record.document->channelCount, 3);
+  for (int c = 0; c < 3; ++c) EXPECT_TRUE(record.channels[c].target != 0 && record.channels[c].shown != 0) << c;
+  ASSERT_EQ(host().undo().RedoStep(), 0);
+  EXPECT_EQ(record.document->channelCount, 4);
+  EXPECT_EQ(record.document->channels[3].channelNumber, 4u);
 }
 
 }  // namespace
