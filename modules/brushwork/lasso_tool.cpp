@@ -159,9 +159,9 @@ constexpr uint32_t kLassoWorkBytes = 65536;
 
 int32_t RecordLassoAction(const LassoState& s) {
   ActionService& actions = *Services().action;
-  ActionWriter* writer = actions.NewWriter();
-  if (writer == nullptr) return kDescriptorNoMemory;
-  int32_t status = actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
+  int32_t status = 0;
+  ActionWriter* writer = NewStepWriter(&status);
+  if (writer == nullptr) return status;
   const std::pair<uint32_t, int16_t> bounds[] = {{kLassoTop, s.outlineBounds.top},
                                                  {kLassoLeft, s.outlineBounds.left},
                                                  {kLassoBottom, s.outlineBounds.bottom},
@@ -199,10 +199,7 @@ int32_t RecordLassoAction(const LassoState& s) {
   if (status == 0) status = actions.PutInteger(writer, kLassoKernelCount, s.kernelCount);
   if (status == 0) status = actions.PutEnumerated(writer, kLassoOutline, kLassoOutlineValue);
   if (status == 0) status = actions.PutEnumerated(writer, kLassoMode, ModeToEnum(s.mode));
-  ActionDescriptor* descriptor = nullptr;
-  status = actions.CloseWriter(status, writer, &descriptor);
-  if (status == 0) status = actions.RecordAction(kPaintCode, kLassoAction, descriptor, 3);
-  return status;
+  return RecordStep(status, writer, kLassoAction);
 }
 
 int32_t LassoPress(PaintToolInstance& instance, const PaintMouseEvent& event) {
@@ -245,13 +242,10 @@ class LassoReader {
 
   int32_t Read(ActionDescriptor* descriptor) {
     ActionService& actions = *Services().action;
-    ActionReader* reader = actions.OpenReader(descriptor, nullptr);
-    if (reader == nullptr) return kDescriptorError;
+    int32_t status = 0;
+    ActionReader* reader = OpenStepReader(descriptor, &status);
+    if (reader == nullptr) return status;
     uint32_t key = 0, type = 0;
-    int32_t status = kDescriptorError;
-    int32_t version = 0;
-    if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
-      status = actions.ReadInteger(reader, &version);
     while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) status = Item(actions, reader, key, type);
     constexpr uint32_t kAll = (1u << (kLassoMode - kLassoTop + 1)) - 1;
     constexpr uint32_t kEntries = (1u << (kLassoKernelEntry - kLassoTop)) | (1u << (kLassoSpareEntry - kLassoTop)) |
@@ -417,15 +411,10 @@ const PaintToolEvents kLassoEvents =
 
 }  // namespace
 
-LassoOptions LassoOptionsOf(const std::vector<uint8_t>& settings) {
-  LassoOptions options = kDefaultLassoOptions;
-  if (settings.size() >= sizeof options) std::memcpy(&options, settings.data(), sizeof options);
-  return options;
-}
+LassoOptions LassoOptionsOf(const std::vector<uint8_t>& settings) { return SettingsAs(settings, kDefaultLassoOptions); }
 
 void StoreLassoOptions(std::vector<uint8_t>& settings, const LassoOptions& options) {
-  settings.resize(sizeof options);
-  std::memcpy(settings.data(), &options, sizeof options);
+  StoreSettings(settings, options);
 }
 
 int32_t LassoToolCallback(PaletteTool* tool, PaintToolInstance& instance, uint32_t code, void* data) {

@@ -193,28 +193,21 @@ int32_t ModifiedMask(int16_t r, int16_t mode, const ImageRecord& record, Rect32*
 
 // Writes the version item and, for the modify commands, the radius.
 int32_t RecordCommand(uint32_t action, const int16_t* radius) {
-  ActionService& actions = *Services().action;
-  ActionWriter* writer = actions.NewWriter();
-  if (writer == nullptr) return kDescriptorError;
-  int32_t status = actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
-  if (status == 0 && radius != nullptr) status = actions.PutShort(writer, kRadiusKey, *radius);
-  ActionDescriptor* descriptor = nullptr;
-  status = actions.CloseWriter(status, writer, &descriptor);
-  if (status == 0) status = actions.RecordAction(kPaintCode, action, descriptor, 3);
-  return status;
+  int32_t status = 0;
+  ActionWriter* writer = NewStepWriter(&status);
+  if (writer == nullptr) return status;
+  if (status == 0 && radius != nullptr) status = Services().action->PutShort(writer, kRadiusKey, *radius);
+  return RecordStep(status, writer, action);
 }
 
 // The replayed radius (when `radius` is given): the version item first,
 // then only radius items, the last one counting, within 1..64.
 int32_t ReadCommand(ActionDescriptor* descriptor, int16_t* radius) {
   ActionService& actions = *Services().action;
-  ActionReader* reader = actions.OpenReader(descriptor, nullptr);
-  if (reader == nullptr) return kDescriptorError;
+  int32_t status = 0;
+  ActionReader* reader = OpenStepReader(descriptor, &status);
+  if (reader == nullptr) return status;
   uint32_t key = 0, type = 0;
-  int32_t status = kDescriptorError;
-  int32_t version = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
-    status = actions.ReadInteger(reader, &version);
   while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
     if (radius == nullptr || key != kRadiusKey || type != kTypeShort) {
       status = kDescriptorError;
