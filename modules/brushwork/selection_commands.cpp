@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "channel_mask.h"
 #include "paint_module_record.h"
@@ -247,39 +248,52 @@ void Enable(MenuHandle item, bool on) {
 
 namespace {
 
+// The frame of a command: its suites, one undo group, the undo list that
+// takes its step (a floating selection put down first); on failure nothing
+// of it stays.
+int32_t RunCommandStep(ImageDoc* image, const std::function<int32_t(CommandSuites&, PaintUndoList*)>& body) {
+  CommandSuites suites;
+  if (!suites) return suites.status();
+  UndoService& undo = *Services().undo;
+  if (const int32_t status = undo.BeginUndoGroup(); status != 0) return status;
+  PaintUndoList* list = nullptr;
+  int32_t status = suites.utils->NewUndoList(&list);
+  if (status == 0) status = PutDownFloat(suites, image);
+  if (status == 0) status = body(suites, list);
+  if (status != 0 && list != nullptr) suites.utils->DisposeUndoList(list);
+  return undo.EndUndoGroup(status);
+}
+
 int16_t Modify(int16_t r, int16_t mode, bool recordStep) {
   const ModifyCommand* command = ModifyOfMode(mode);
   ImageDoc* image = GetPaintEditSession();
   if (command == nullptr || image == nullptr || r < 1 || r > kMaxReplayedRadius) return int16_t(kImageBadArgument);
-  CommandSuites suites;
-  if (!suites) return int16_t(suites.status());
-  UndoService& undo = *Services().undo;
-  if (const int32_t status = undo.BeginUndoGroup(); status != 0) return int16_t(status);
-  PaintUndoList* list = nullptr;
-  int32_t status = suites.utils->NewUndoList(&list);
-  if (status == 0) status = PutDownFloat(suites, image);
-  PaintUndoItem* item = nullptr;
-  if (status == 0) status = suites.utils->NewUndoItem(suites.utils->selectionUndoProc, kSelectionUndoItemSize, &item);
-  ImageRecord& record = *Host().GetImageRecord(image);
-  Channel* mask = nullptr;
-  Rect32 work{};
-  if (status == 0 && record.selectionMask == nullptr) status = kImageBadArgument;
-  if (status == 0) status = ModifiedMask(r, mode, record, &work, &mask);
-  if (status == 0) {
-    undo.SetUndoText(command->undo, command->redo);
-    status = suites.session->SetSelectionMask(image, item, mask, nullptr, 1, 1);
-    if (status != 0) Services().channel->DisposeChannel(mask);
-  }
-  if (status == 0) {
+  int32_t status = RunCommandStep(image, [&](CommandSuites& suites, PaintUndoList* list) {
+    ImageRecord& record = *Host().GetImageRecord(image);
+    if (record.selectionMask == nullptr) return kImageBadArgument;
+    PaintUndoItem* item = nullptr;
+    int32_t done = suites.utils->NewUndoItem(suites.utils->selectionUndoProc, kSelectionUndoItemSize, &item);
+    if (done != 0) return done;
+    Channel* mask = nullptr;
+    Rect32 work{};
+    done = ModifiedMask(r, mode, record, &work, &mask);
+    if (done == 0) {
+      Services().undo->SetUndoText(command->undo, command->redo);
+      done = suites.session->SetSelectionMask(image, item, mask, nullptr, 1, 1);
+      if (done != 0) Services().channel->DisposeChannel(mask);
+    }
     // The session keeps the bounds of the mask it installed: also those of
     // the border's ramp beyond the old ones.
-    record.selectionChanged = 1;
-    status = suites.utils->AddUndoItem(list, item);
-    item = nullptr;
-  }
-  if (item != nullptr) suites.utils->DisposeUndoItem(item);
-  if (status != 0 && list != nullptr) suites.utils->DisposeUndoList(list);
-  status = undo.EndUndoGroup(status);
+    if (done == 0) record.selectionChanged = 1;
+    if (done == 0) done = suites.utils->AddUndoItem(list, item);
+    if (done != 0) {
+      // An installed mask goes back through its own item.
+      if (mask != nullptr && record.selectionMask == mask)
+        suites.utils->selectionUndoProc(item, nullptr, kPaintUndoUndo);
+      suites.utils->DisposeUndoItem(item);
+    }
+    return done;
+  });
   if (recordStep && status == 0 && Services().action->IsRecording() != 0) status = RecordCommand(command->action, &r);
   return int16_t(status);
 }
@@ -287,28 +301,26 @@ int16_t Modify(int16_t r, int16_t mode, bool recordStep) {
 int16_t Grow(int16_t mode, bool recordStep) {
   ImageDoc* image = GetPaintEditSession();
   if (image == nullptr) return int16_t(kImageBadArgument);
-  CommandSuites suites;
-  if (!suites) return int16_t(suites.status());
-  UndoService& undo = *Services().undo;
-  if (const int32_t status = undo.BeginUndoGroup(); status != 0) return int16_t(status);
-  PaintUndoList* list = nullptr;
-  int32_t status = suites.utils->NewUndoList(&list);
-  if (status == 0) status = PutDownFloat(suites, image);
-  RegionGrowRequest request{};
-  request.target = {image, suites.utils.get(), suites.session.get()};
-  request.threshold = kSeedThreshold;
-  request.tolerance = WandTolerance();
-  request.similar = mode == kSimilarMode;
-  if (status == 0) status = SampleSelectionRanges(request.target, request.threshold, request.ranges);
-  if (status == 0) {
-    undo.SetUndoText(mode == kSimilarMode ? "Undo Similar" : "Undo Grow",
-                     mode == kSimilarMode ? "Redo Similar" : "Redo Grow");
+  int32_t status = RunCommandStep(image, [&](CommandSuites& suites, PaintUndoList* list) {
+    RegionGrowRequest request{};
+    request.target = {image, suites.utils.get(), suites.session.get()};
+    request.threshold = kSeedThreshold;
+    request.tolerance = WandTolerance();
+    request.similar = mode == kSimilarMode;
+    int32_t done = SampleSelectionRanges(request.target, request.threshold, request.ranges);
+    if (done != 0) return done;
+    Services().undo->SetUndoText(mode == kSimilarMode ? "Undo Similar" : "Undo Grow",
+                                 mode == kSimilarMode ? "Redo Similar" : "Redo Grow");
     PaintUndoItem* item = nullptr;
-    status = GrowOrSelectSimilar(request, &item);
-    if (status == 0) status = suites.utils->AddUndoItem(list, item);
-  }
-  if (status != 0 && list != nullptr) suites.utils->DisposeUndoList(list);
-  status = undo.EndUndoGroup(status);
+    done = GrowOrSelectSimilar(request, &item);
+    if (done != 0) return done;
+    done = suites.utils->AddUndoItem(list, item);
+    if (done != 0) {
+      suites.utils->selectionUndoProc(item, nullptr, kPaintUndoUndo);
+      suites.utils->DisposeUndoItem(item);
+    }
+    return done;
+  });
   if (recordStep && status == 0 && Services().action->IsRecording() != 0)
     status = RecordCommand(mode == kSimilarMode ? kSimilarAction : kGrowAction, nullptr);
   return int16_t(status);
