@@ -143,6 +143,17 @@ play replayed photo "$(marquee 60 40 140 110), {\"replay\": \"$work/steps.json\"
 play direct photo "$(marquee 60 40 140 110), $(modify Expand 5), {\"menu\": [\"Brushes\", \"Similar\"]}"
 check replay-is-the-commands 0 '^0$' -- compare -metric AE "$work/replayed.png" "$work/direct.png" null:
 
+# A replayed Similar takes the Wand's tolerance of the replay, not of the recording.
+printf '[%s, %s, %s, {"record": "start"}, {"menu": ["Brushes", "Similar"]}, {"record": "stop"}]\n' "$edit" "$wand" \
+  "$(marquee 90 60 110 80)" >"$work/similar-record.json"
+check similar-record-plays 0 '^$' -- run play "$work/photo.png" "$work/similar-record.json" "$work/similar-recorded.png" \
+  --record "$work/similar-steps.json"
+play similar-replayed photo "{\"tool\": \"wand\"}, {\"dialog\": [101, 40]}, {\"dialog\": [1]}, $(marquee 90 60 110 80),
+ {\"replay\": \"$work/similar-steps.json\"}"
+check replay-takes-the-tolerance-of-now 0 '^0 [0-9]' -- "$python" "$work/grow.py" "$work/similar-replayed.png" \
+  "$work/photo.png" similar 40
+check replay-is-not-the-recorded-tolerance 1 '' -- compare -metric AE "$work/similar-replayed.png" "$work/similar.png" null:
+
 # Replayed steps with a radius out of range or another item: refused.
 bad() { # NAME PYTHON-EDIT
   "$python" -c 'import json, sys
