@@ -173,6 +173,31 @@ TEST_F(SelectionCommandsTest, TheCommandsAreEnabledOnlyWithASelectionInAnEditedI
   for (const int32_t command : {111, 112, 113, 114, 115, 116, 7247}) EXPECT_FALSE(enabled(command)) << command;
 }
 
+TEST_F(SelectionCommandsTest, ASelectionTouchingEveryEdgeAndAOnePixelImage) {
+  ASSERT_EQ(host().painting().sessionSuite().SelectAll(image_, nullptr), 0);
+  ASSERT_EQ(ModifySelectionMask(3, kModifyContract), 0);
+  EXPECT_EQ(Selected(image_, 2, 75), 0);
+  EXPECT_EQ(Selected(image_, 3, 75), 255);
+  EXPECT_EQ(Selected(image_, 119 - 3, 159 - 3), 255);
+  EXPECT_EQ(Selected(image_, 119 - 2, 75), 0);
+  host().painting().Leave();
+  image_ = EditImage(1, 1);
+  ASSERT_NE(image_, nullptr);
+  // Smooth leaves a lone pixel no majority, Contract takes it away: the
+  // selection is gone after either.
+  for (const int16_t mode : {kModifyExpand, kModifySmooth, kModifyBorder, kModifyContract}) {
+    ASSERT_EQ(host().painting().sessionSuite().SelectAll(image_, nullptr), 0);
+    EXPECT_EQ(ModifySelectionMask(5, mode), 0) << mode;
+    EXPECT_EQ(Selected(image_, 0, 0), mode == kModifySmooth || mode == kModifyContract ? 0 : 255) << mode;
+  }
+  ASSERT_EQ(host().painting().sessionSuite().SelectAll(image_, nullptr), 0);
+  EXPECT_EQ(GrowOrSimilar(kGrowMode), 0);
+  EXPECT_EQ(GrowOrSimilar(kSimilarMode), 0);
+  EXPECT_EQ(Selected(image_, 0, 0), 255);
+  SaveSelectionAsChannel();
+  EXPECT_EQ(ImageState(image_).document->channelCount, 4);
+}
+
 TEST_F(SelectionCommandsTest, SaveSelectionSaysWhyItMadeNoChannelAndLeavesTheImageOnFailure) {
   ImageDoc& doc = *ImageState(image_).document;
   const size_t steps = host().undo().UndoStepCount();
