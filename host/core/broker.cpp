@@ -119,7 +119,7 @@ int32_t Broker::Acquire(std::string_view name, int32_t version, void** table) {
   *table = nullptr;
   PublishedSuite* suite = FindOrPublishService(name, version);
   // An unloaded tool's functions are gone with its library.
-  if (suite == nullptr || OwnerGone(*suite)) return kSuiteNotFound;
+  if (suite == nullptr || OwnerGone(*suite) || hidden_.count({std::string(name), version}) != 0) return kSuiteNotFound;
   ++suite->holders[CurrentOwner()];
   *table = suite->table;
   return kSuiteOk;

@@ -254,11 +254,12 @@ void ImageToWindowPoint(const ImageDoc* image, const FixedPoint* point, Point16*
 
 uint8_t TrackPoint(ImageDoc* image, Point16* window, int32_t*) {
   if (!Record(image) || window == nullptr) return 0;
-  const std::optional<PointerSample> sample = CurrentPainting().NextSample();
-  if (!sample) return 0;
-  const FixedPoint point{DoubleToFixed(sample->v), DoubleToFixed(sample->h)};
-  ImageToWindowPoint(image, &point, window);
-  return 1;
+  Painting& painting = CurrentPainting();
+  const std::optional<PointerSample> sample = painting.NextSample();
+  // With the button up the pointer goes where the user moves it next.
+  if (!sample) painting.PollAfterRelease();
+  if (const std::optional<Point16> at = painting.PointerWindowPoint(); at) *window = *at;
+  return sample ? 1 : 0;
 }
 uint8_t GetAutoScroll(ImageDoc* image, const Point16* window, int32_t* dv, int32_t* dh) {
   const ImageRecord* record = Record(image);

@@ -129,6 +129,7 @@ int32_t AddToolShortcut(PaletteTool* tool, char key) {
 }
 
 uint8_t IsPenPressureAvailable() { return CurrentPainting().host().ui().penPressure() ? 1 : 0; }
+uint8_t IsTrackingButtonDown() { return CurrentPainting().ButtonHeld() ? 1 : 0; }
 
 uint8_t GetMouseEvent(PaintMouseEvent* event) {
   if (event == nullptr) return 0;
@@ -209,6 +210,7 @@ void FillUtilsSuite(PaintUtilsSuite& suite) {
   suite.GetMouseEvent = &GetMouseEvent;
   suite.DrawPixelMap = &DrawPixelMap;
   suite.IsPenPressureAvailable = &IsPenPressureAvailable;
+  suite.IsTrackingButtonDown = &IsTrackingButtonDown;
 }
 
 // Items hold at most this much of a module's data.

@@ -120,7 +120,8 @@ namespace {
 
 // The paint keys word of the modifiers held.
 uint16_t PaintKeysOf(uint32_t modifiers) {
-  return uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift : 0) |
+  // Shift also sets the Lasso's add bit.
+  return uint16_t(((modifiers & kModifierShift) ? kPaintKeyShift | kPaintKeyLassoAdd : 0) |
                   ((modifiers & kModifierControl) ? kPaintKeyControl : 0) |
                   ((modifiers & kModifierAlt) ? kPaintKeyAlt : 0));
 }
@@ -174,6 +175,9 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   ImageRecord* record = Record(current_->image);
   pending_ = samples;
   nextSample_ = 1;
+  releaseSeen_ = false;
+  endPosted_ = false;
+  pressModifiers_ = host_.ui().modifiers();
   pointer_ = samples[0];
   PaintMouseEvent event{};
   event.v = DoubleToFixed(samples[0].v);
@@ -202,6 +206,7 @@ int32_t Painting::Press(const std::vector<PointerSample>& samples, uint16_t keys
   const int32_t answer = host_.ui().SendToolEvent(TM_PAINT_MOUSE_DOWN, &event);
   pending_.clear();
   nextSample_ = 0;
+  EndPressInput();
   host_.messages().PinClock(std::nullopt);
   if (answer == 0) MoveSelectionByDrag(samples);
   return answer;
@@ -259,12 +264,15 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
   pointer_ = sample;
   if (action.kind == Kind::kPointerDown) {
     if (scriptPress_) return "the pointer is down already";
+    scriptBaseModifiers_ = host_.ui().modifiers();
     scriptPress_.emplace(1, sample);
     const uint32_t modifiers = action.modifiers | host_.ui().modifiers();
     scriptKeys_ = PaintKeysOf(modifiers);
     return "";
   }
   if (!scriptPress_) return "the pointer is not down";
+  // The keys a move or the release holds go with its sample.
+  sample.modifiers = action.modifiers | scriptBaseModifiers_;
   scriptPress_->push_back(sample);
   if (action.kind == Kind::kPointerMove) return "";
   const std::vector<PointerSample> samples = std::move(*scriptPress_);

@@ -21,9 +21,10 @@ constexpr lm::StringResource kStrings[] = {
     {5113, "Expand the current selection by a specified number of pixels"},
     {5114, "Contract the current selection by a specified number of pixels"},
     {5115, "Grow the selection by including adjacent pixels similar to those in the current selection"},
-    {5116, "Select all pixles similar to those in the current selection"},
+    {5116, "Select all pixels similar to those in the current selection"},
     {5117, "Modify the current selection"},
     {5118, "Create a channel mask from the selection."},
+    {5119, "Save Selection"},
     {203, "Foreground To Background"},
     {204, "Foreground To Transparent"},
     {205, "Transparent To Foreground"},
@@ -270,6 +271,36 @@ constexpr lm::DialogItemTemplate kMarqueeOptionItems[] = {
 };
 constexpr lm::DialogTemplate kMarqueeOptions = {5290, "Marquee", 210, 74, lm::ResourceList(kMarqueeOptionItems)};
 
+// The radius of a selection modify command; the title is given when it runs.
+template <int16_t Id>
+struct RadiusDialog {
+  static constexpr const char* Label() {
+    return Id == 8200 ? "Width:" : Id == 8201 ? "Sample Radius:" : Id == 8202 ? "Expand By:" : "Contract By:";
+  }
+  static constexpr lm::DialogItemTemplate kItems[] = {
+      {Kind::kText, 3, lm::ItemPlace(10, 12, 70, 12), Label()},
+      {Kind::kEdit, 10, lm::ItemPlace(82, 10, 40, 14), "1", 1.0},
+      {Kind::kText, 4, lm::ItemPlace(126, 12, 30, 12), "pixels"},
+      {Kind::kButton, 1, lm::ItemPlace(170, 10, 50, 18), "OK"},
+      {Kind::kButton, 2, lm::ItemPlace(170, 34, 50, 18), "Cancel"},
+  };
+  static constexpr lm::DialogTemplate kDialog = {Id, "", 230, 60, lm::ResourceList(kItems)};
+};
+
+// The Lasso's options.
+constexpr lm::DialogItemTemplate kLassoOptionItems[] = {
+    {Kind::kText, 103, lm::ItemPlace(10, 12, 70, 12), "Feather radius"},
+    {Kind::kEdit, 100, lm::ItemPlace(82, 10, 40, 14), "0", 0.0},
+    {Kind::kText, 104, lm::ItemPlace(126, 12, 30, 12), "pixels "},
+    {Kind::kCheckBox, 101, lm::ItemPlace(10, 32, 80, 14), "Anti-Aliased", 1.0},
+    {Kind::kCheckBox, 102, lm::ItemPlace(10, 50, 80, 14), "Omit Color"},
+    {Kind::kRadio, 105, lm::ItemPlace(20, 68, 120, 14), "Use Background Color"},
+    {Kind::kRadio, 106, lm::ItemPlace(20, 86, 120, 14), "Use Click Point Color"},
+    {Kind::kButton, 1, lm::ItemPlace(170, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(170, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kLassoOptions = {5270, "Lasso", 230, 110, lm::ResourceList(kLassoOptionItems)};
+
 // The Wand's options.
 constexpr lm::DialogItemTemplate kWandOptionItems[] = {
     {Kind::kText, 100, lm::ItemPlace(10, 12, 60, 12), "Tolerance :"},
@@ -433,6 +464,11 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));
   blobs.push_back(lm::DialogBlob(kWandOptions));
+  blobs.push_back(lm::DialogBlob(kLassoOptions));
+  blobs.push_back(lm::DialogBlob(RadiusDialog<8200>::kDialog));
+  blobs.push_back(lm::DialogBlob(RadiusDialog<8201>::kDialog));
+  blobs.push_back(lm::DialogBlob(RadiusDialog<8202>::kDialog));
+  blobs.push_back(lm::DialogBlob(RadiusDialog<8203>::kDialog));
   for (const lm::DialogTemplate& dialog : kBrushOptions) blobs.push_back(lm::DialogBlob(dialog));
   return blobs;
 }();

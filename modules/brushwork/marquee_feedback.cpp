@@ -11,6 +11,7 @@ namespace lm::brushwork {
 namespace {
 
 constexpr int32_t kOvalKind = 1;
+constexpr int32_t kSegmentKind = 4;
 
 Matrix ViewOf(const ImageRecord& record) {
   Matrix out{};
@@ -49,7 +50,7 @@ MarqueeFeedback::MarqueeFeedback(const ImageRecord& record, int32_t kind) : reco
   saved_ = platform::SaveDC(dc_);
   platform::SetROP2(dc_, platform::R2_XORPEN);
   platform::SetBkColor(dc_, 0xFFFFFF);
-  if (kind_ == kOvalKind) {
+  if (kind_ == kOvalKind || kind_ == kSegmentKind) {
     platform::SelectObject(dc_, platform::GetStockObject(platform::WHITE_PEN));
     platform::SelectObject(dc_, platform::GetStockObject(platform::NULL_BRUSH));
   } else {
@@ -62,6 +63,15 @@ MarqueeFeedback::~MarqueeFeedback() {
   if (dc_ == nullptr) return;
   platform::RestoreDC(dc_, saved_);
   platform::ReleaseDC(window_, dc_);
+}
+
+void MarqueeFeedback::DrawSegment(int32_t h1, int32_t v1, int32_t h2, int32_t v2) {
+  if (dc_ == nullptr) return;
+  const Matrix view = ViewOf(record_);
+  const platform::POINT a = ToWindow(view, h1, v1), b = ToWindow(view, h2, v2);
+  if (a.x == b.x && a.y == b.y) return;
+  platform::MoveToEx(dc_, int(a.x), int(a.y), nullptr);
+  platform::LineTo(dc_, int(b.x), int(b.y));
 }
 
 void MarqueeFeedback::Draw(const Rect32& shape) {

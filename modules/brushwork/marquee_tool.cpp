@@ -215,9 +215,9 @@ Rect32 TrackMarquee(const SelectionTarget& target, const PaintMouseEvent& event,
 
 int32_t RecordMarqueeAction(const MarqueeState& state) {
   ActionService& actions = *Services().action;
-  ActionWriter* writer = actions.NewWriter();
-  if (writer == nullptr) return kDescriptorNoMemory;
-  int32_t status = actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
+  int32_t status = 0;
+  ActionWriter* writer = NewStepWriter(&status);
+  if (writer == nullptr) return status;
   const std::pair<uint32_t, int32_t> sides[] = {{kKeyTop, state.rect.top},
                                                 {kKeyLeft, state.rect.left},
                                                 {kKeyBottom, state.rect.bottom},
@@ -229,10 +229,7 @@ int32_t RecordMarqueeAction(const MarqueeState& state) {
   const uint32_t shapeEnum = shape == std::end(kShapes) ? kShapeEnums[0] : kShapeEnums[shape - std::begin(kShapes)];
   if (status == 0) status = actions.PutEnumerated(writer, kKeyShape, shapeEnum);
   if (status == 0) status = actions.PutEnumerated(writer, kKeyMode, ModeToEnum(state.mode));
-  ActionDescriptor* descriptor = nullptr;
-  status = actions.CloseWriter(status, writer, &descriptor);
-  if (status == 0) status = actions.RecordAction(kPaintCode, kMarqueeAction, descriptor, 3);
-  return status;
+  return RecordStep(status, writer, kMarqueeAction);
 }
 
 int32_t MarqueeMouseDown(PaintToolInstance& instance, const PaintMouseEvent& event) {
@@ -341,13 +338,10 @@ struct ReadMarquee {
 // Every item present once, of its type: else -1.
 int32_t ReadMarqueeDescriptor(ActionDescriptor* descriptor, ReadMarquee& out) {
   ActionService& actions = *Services().action;
-  ActionReader* reader = actions.OpenReader(descriptor, nullptr);
-  if (reader == nullptr) return kDescriptorError;
+  int32_t status = 0;
+  ActionReader* reader = OpenStepReader(descriptor, &status);
+  if (reader == nullptr) return status;
   uint32_t key = 0, type = 0;
-  int32_t status = kDescriptorError;
-  int32_t version = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
-    status = actions.ReadInteger(reader, &version);
   uint32_t seen = 0;
   while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
     int32_t* side = key == kKeyTop      ? &out.rect.top

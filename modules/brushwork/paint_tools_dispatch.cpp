@@ -3,6 +3,7 @@
 #include "brush_list.h"
 #include "brush_options.h"
 #include "brush_pointer.h"
+#include "lasso_tool.h"
 #include "marquee_tool.h"
 #include "paint_module_record.h"
 #include "sdk/filter_records.h"
@@ -11,6 +12,7 @@
 #include "sdk/procs/files_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
+#include "selection_commands.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "tool_records.h"
@@ -21,8 +23,7 @@ namespace lm::brushwork {
 namespace {
 
 // The recorded commands of the module (selection tools and commands); the
-// replays of the Lasso, the Remote Mover and the selection commands are not
-// carried yet.
+// Remote Mover records nothing of its own.
 bool IsKnownAction(uint32_t id) { return id >= 26801 && id <= 26809; }
 
 void PlayPaintAction(ActionPlayRecord& record) {
@@ -30,8 +31,17 @@ void PlayPaintAction(ActionPlayRecord& record) {
     record.result = ReplayMarquee(record.descriptor != nullptr ? *record.descriptor : nullptr);
     return;
   }
+  if (record.actionId == kLassoAction) {
+    record.result = ReplayLasso(record.descriptor != nullptr ? *record.descriptor : nullptr);
+    return;
+  }
   if (record.actionId == kWandAction) {
     record.result = ReplayWandAction(record.descriptor != nullptr ? *record.descriptor : nullptr);
+    return;
+  }
+  if (record.actionId >= kContractAction && record.actionId <= kSimilarAction) {
+    record.result =
+        ReplaySelectionCommand(record.actionId, record.descriptor != nullptr ? *record.descriptor : nullptr);
     return;
   }
   record.result = IsKnownAction(record.actionId) ? kFilterNotAvailable : -1;
@@ -112,6 +122,10 @@ const MessageTable kMessages =
         .On<TM_SET_SLIDER_VALUE>([](const int16_t& value) { AnswerSetSliderValue(ToolId(), &value); })
         .On<TM_SET_SLIDER_CAPTION>([](const char*& caption) { AnswerSetSliderCaption(ToolId(), &caption); })
         .On<TM_SELECT_BRUSH>([](int16_t& index) { AnswerSelectBrush(ToolId(), &index); })
+        .On<TM_MENU_COMMAND>(
+            [](const MenuCommandRecord& record) { HandleSelectionMenuCommand(record.item, record.command); })
+        .On<TM_MENU_ENABLE>(
+            [](const MenuCommandRecord& record) { UpdateSelectionMenuItem(record.item, record.command); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { ShowPaintMenuHelp(ToolId(), record.command); })
         .On<TM_GET_BRUSH>([](BrushRequest& request) { request.brush = LookUpBrush(ToolId(), request.index); })
         .On<TM_PREFS_SIZE>(&AnswerBrushPrefs)

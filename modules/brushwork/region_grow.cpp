@@ -116,6 +116,40 @@ void WidenColourRanges(ColourRanges& ranges, int16_t tolerance) {
   }
 }
 
+int32_t SampleSelectionRanges(const SelectionTarget& target, uint8_t threshold, ColourRanges& out) {
+  InitColourRanges(out);
+  const ImageRecord& record = *Host().GetImageRecord(target.image);
+  const std::vector<Channel*> list = ColourChannels(target, record);
+  if (list.empty() || list.size() > size_t(kMaxColourRanges) || record.selectionMask == nullptr)
+    return kImageBadArgument;
+  out.count = int32_t(list.size());
+  ChannelService& channels = *Services().channel;
+  std::vector<uint8_t> mask, pixels;
+  for (int32_t t = 1; t <= channels.GetTileCount(record.selectionMask); ++t) {
+    if (channels.PrepareTile(record.selectionMask, t, 1) == kTileEmpty) continue;
+    Rect32 rect{};
+    if (int32_t status = channels.GetTileRect(record.selectionMask, t, &rect); status != 0) return status;
+    const int32_t width = rect.right - rect.left;
+    mask.resize(size_t(rect.bottom - rect.top) * size_t(width));
+    if (int32_t status = channels.ReadChannelRect(record.selectionMask, &rect, mask.data(), width, 1); status != 0)
+      return status;
+    if (std::none_of(mask.begin(), mask.end(), [&](uint8_t v) { return v > threshold; })) continue;
+    pixels.resize(mask.size());
+    for (size_t c = 0; c < list.size(); ++c) {
+      if (int32_t status = channels.ReadChannelRect(list[c], &rect, pixels.data(), width, 1); status != 0)
+        return status;
+      uint8_t& low = out.entries[c][0];
+      uint8_t& high = out.entries[c][1];
+      for (size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] <= threshold) continue;
+        low = std::min(low, pixels[i]);
+        high = std::max(high, pixels[i]);
+      }
+    }
+  }
+  return 0;
+}
+
 int32_t GrowOrSelectSimilar(const RegionGrowRequest& r, PaintUndoItem** item) {
   *item = nullptr;
   const ImageRecord& record = *Host().GetImageRecord(r.target.image);

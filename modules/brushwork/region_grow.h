@@ -31,6 +31,11 @@ struct RegionGrowRequest {
   ColourRanges ranges;
 };
 
+// The ranges of the colour channels' values under the selection's pixels
+// above `threshold`, one range a channel in the order the growing compares
+// them; tiles with no stored mask pixels are skipped.
+int32_t SampleSelectionRanges(const SelectionTarget& target, uint8_t threshold, ColourRanges& out);
+
 // The grown mask, installed as the selection; on success *item is its undo
 // item. On failure the selection is unchanged.
 int32_t GrowOrSelectSimilar(const RegionGrowRequest& request, PaintUndoItem** item);

@@ -1,6 +1,7 @@
 #include "selection_building.h"
 
 #include "brush_options.h"
+#include "paint_module_record.h"
 #include "platform/cursors.h"
 #include "sdk/action_replay.h"
 #include "sdk/services/action_service.h"
@@ -33,8 +34,6 @@ void ShowMode(int16_t mode, const ModeFeedback& feedback) {
     platform::SetCursor(cursor);
   }
 }
-
-Rect16 ToRect16(const Rect32& r) { return {int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)}; }
 
 }  // namespace
 
@@ -205,6 +204,32 @@ int32_t ReplaySelectionChange(ImageDoc* image, int16_t mode, const PressTexts& t
   return RunChange(
       target, mode, hasSelection, list, texts, [&](PaintUndoItem** item) { return run(target, item); }, nullptr,
       nullptr);
+}
+
+ActionWriter* NewStepWriter(int32_t* status) {
+  ActionService& actions = *Services().action;
+  ActionWriter* writer = actions.NewWriter();
+  *status = writer == nullptr ? kDescriptorNoMemory : actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
+  return writer;
+}
+
+int32_t RecordStep(int32_t status, ActionWriter* writer, uint32_t action) {
+  ActionService& actions = *Services().action;
+  ActionDescriptor* descriptor = nullptr;
+  status = actions.CloseWriter(status, writer, &descriptor);
+  return status == 0 ? actions.RecordAction(kPaintCode, action, descriptor, 3) : status;
+}
+
+ActionReader* OpenStepReader(ActionDescriptor* descriptor, int32_t* status) {
+  ActionService& actions = *Services().action;
+  *status = kDescriptorError;
+  ActionReader* reader = actions.OpenReader(descriptor, nullptr);
+  if (reader == nullptr) return nullptr;
+  uint32_t key = 0, type = 0;
+  int32_t version = 0;
+  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
+    *status = actions.ReadInteger(reader, &version);
+  return reader;
 }
 
 uint32_t ModeToEnum(int16_t mode) {

@@ -13,6 +13,7 @@
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
 #include "sdk/paint_records.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/paint_session.h"
 
 namespace lm::brushwork {
@@ -42,6 +43,11 @@ int32_t AnswerSelectionCursor(const PaintCursorEvent& event, const ModeFeedback&
 int32_t AnswerSelectionKey(const PaintKeyEvent& event, const ModeFeedback& feedback);
 // TM_TOOL_SELECTED: the Brushes palette shows no controls for a selection tool.
 void ClearBrushControls();
+
+// A rectangle of image pixels in the 16-bit form of the image record.
+inline Rect16 ToRect16(const Rect32& r) {
+  return {int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
+}
 
 // The session a selection is built in.
 struct SelectionTarget {
@@ -86,6 +92,15 @@ int32_t RefuseReplayedStep();
 // the selection.
 int32_t ReplaySelectionChange(ImageDoc* image, int16_t mode, const PressTexts& texts,
                               const std::function<int32_t(const SelectionTarget& target, PaintUndoItem** item)>& run);
+
+// A recorded step's writer with its head item written; null (and *status
+// the error) when none can be made.
+ActionWriter* NewStepWriter(int32_t* status);
+// Closes the writer and records the step as the module's action `action`.
+int32_t RecordStep(int32_t status, ActionWriter* writer, uint32_t action);
+// A replayed step's reader past its head item; *status is -1 when the
+// first item is not the head.
+ActionReader* OpenStepReader(ActionDescriptor* descriptor, int32_t* status);
 
 // Recorded selection modes.
 inline constexpr uint32_t kModeEnumReplace = 35826;

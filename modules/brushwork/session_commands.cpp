@@ -62,7 +62,8 @@ ImageDoc* GetPaintEditSession() { return Host().IsPaintEditMode(); }
 
 uint16_t PaintKeysHeld() {
   const uint32_t keys = Host().GetModifierKeys();
-  return uint16_t(((keys & kModifierShift) ? kPaintKeyShift : 0) | ((keys & kModifierControl) ? kPaintKeyControl : 0));
+  return uint16_t(((keys & kModifierShift) ? kPaintKeyShift : 0) | ((keys & kModifierControl) ? kPaintKeyControl : 0) |
+                  ((keys & kModifierAlt) ? kPaintKeyAlt : 0));
 }
 
 void SelectAllPixels() { ChangeSelection(&PESessionSuite::SelectAll); }

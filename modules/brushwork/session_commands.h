@@ -12,7 +12,7 @@ namespace lm::brushwork {
 
 // The session of the image being edited; null when none.
 ImageDoc* GetPaintEditSession();
-// The modifier keys held now, as paint-event bits (kPaintKeyShift, kPaintKeyControl).
+// The modifier keys held now, as paint-event bits (kPaintKeyShift, kPaintKeyControl, kPaintKeyAlt).
 uint16_t PaintKeysHeld();
 
 void SelectAllPixels();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "paint_module_record.h"
@@ -55,6 +56,20 @@ int16_t PointerOverride();
 void StoreBrushPointerMode(int32_t ignored, int16_t mode);
 // Looks the 'DROP' tool's handler up.
 void RefreshDropHandler(int16_t moduleToolId);
+
+// A tool's settings bytes read as its record (the defaults while they are
+// shorter), and written from it.
+template <typename Record>
+Record SettingsAs(const std::vector<uint8_t>& settings, const Record& defaults) {
+  Record record = defaults;
+  if (settings.size() >= sizeof record) std::memcpy(&record, settings.data(), sizeof record);
+  return record;
+}
+template <typename Record>
+void StoreSettings(std::vector<uint8_t>& settings, const Record& record) {
+  settings.resize(sizeof record);
+  std::memcpy(settings.data(), &record, sizeof record);
+}
 
 // The settings store: blocks ('pain', key) of a version word and the bytes.
 int32_t LoadToolSettings(int32_t key, uint32_t version, void* out, uint32_t size);

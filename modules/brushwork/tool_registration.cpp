@@ -10,6 +10,7 @@
 #include "brush_tool.h"
 #include "fill_settings.h"
 #include "fill_tool.h"
+#include "lasso_tool.h"
 #include "marquee_tool.h"
 #include "neon_stroke.h"
 #include "pencil_stroke.h"
@@ -138,6 +139,7 @@ int32_t PaintingToolCallback(PaletteTool* tool, uint32_t code, void* data) {
   if (IsBlendTool(instance->spec->piplId)) return BlendToolCallback(tool, *instance, code, data);
   if (instance->spec->piplId == kRemoteMoverPipl) return RemoteMoverCallback(tool, *instance, code, data);
   if (instance->spec->piplId == kWandPipl) return WandToolCallback(tool, *instance, code, data);
+  if (instance->spec->piplId == kLassoPipl) return LassoToolCallback(tool, *instance, code, data);
   return kPaintingToolEvents.Dispatch(code, data, 0, tool, *instance);
 }
 
@@ -184,6 +186,7 @@ int16_t AddPaletteTool(int16_t moduleToolId, const ToolSpec& spec, uint32_t code
   instance->settings.assign(spec.settingsSize, 0);
   if (marquee) StoreMarqueeOptions(instance->settings, kDefaultMarqueeOptions);
   if (spec.piplId == kWandPipl) StoreWandSettings(instance->settings, kDefaultWandSettings);
+  if (spec.piplId == kLassoPipl) StoreLassoOptions(instance->settings, kDefaultLassoOptions);
   bool loaded = false;
   if (spec.settingsSize != 0 && spec.family == ToolFamily::kPainting) DiscardForeignSettings(spec);
   if (spec.settingsSize != 0)
@@ -229,8 +232,14 @@ int16_t RegisterToolboxTool(int16_t moduleToolId, const ToolSpec& spec) {
     if (plugIn == nullptr) return fail(0);
   }
   const bool marquee = spec.piplId == 16090;
+  const bool lasso = spec.piplId == kLassoPipl;
   int16_t error = AddPaletteTool(moduleToolId, spec, spec.code, group, spec.toolMenuId, spec.paletteFlag2, plugIn, menu,
-                                 marquee ? 1 : 0);
+                                 marquee || lasso ? 1 : 0);
+  // The polygon lasso beside the freehand one; its code is its resource id,
+  // so that the two can be told apart.
+  if (error == 0 && lasso)
+    error = AddPaletteTool(moduleToolId, spec, uint32_t(kPolygonLassoMenu), group, kPolygonLassoMenu, spec.paletteFlag2,
+                           nullptr, nullptr, 2);
   // The Marquee's rectangle, oval, row and column tools.
   for (int k = 0; error == 0 && marquee && k < 3; ++k) {
     error = AddPaletteTool(moduleToolId, spec, kMarqueeExtraCodes[k], group, int16_t(kMarqueeExtraCodes[k]),
@@ -247,7 +256,12 @@ int16_t RegisterSelectionCommands() {
     host.DisposeMenu(modify);
     return 1;
   }
-  const struct { int32_t text, command, value; } kCommands[] = {{5105, 115, 17104}, {5106, 116, 17105}};
+  // Grow and Similar, and Save Selection (the host's command 7247, which the
+  // module carries out) beside the "&Modify" submenu.
+  const struct {
+    int32_t text, command, value, menu;
+  } kCommands[] = {
+      {5105, 115, 17104, kHostSelectMenu}, {5106, 116, 17105, kHostSelectMenu}, {5119, 7247, 7247, kHostSelectionMenu}};
   for (const auto& command : kCommands) {
     ToolString text;
     text.FromResource(command.text);
@@ -258,8 +272,7 @@ int16_t RegisterSelectionCommands() {
     record.number = uint32_t(command.command);
     record.one = 1;
     record.command = uint32_t(command.value);
-    if (MenuHandle item = host.NewCommandItem(&record);
-        item != nullptr && host.AddToHostMenu(kHostSelectMenu, item) == 0)
+    if (MenuHandle item = host.NewCommandItem(&record); item != nullptr && host.AddToHostMenu(command.menu, item) == 0)
       host.DisposeMenu(item);
   }
   return 0;

@@ -63,9 +63,9 @@ int32_t RenderWandMask(const WandRequest& r, const ImageRecord& record, Channel*
 
 int32_t RecordWandAction(const WandRequest& r) {
   ActionService& actions = *Services().action;
-  ActionWriter* writer = actions.NewWriter();
-  if (writer == nullptr) return kDescriptorNoMemory;
-  int32_t status = actions.PutInteger(writer, kStepHeadKey, kStepHeadValue);
+  int32_t status = 0;
+  ActionWriter* writer = NewStepWriter(&status);
+  if (writer == nullptr) return status;
   const std::pair<uint32_t, int32_t> shorts[] = {{kKeyColumn, r.column},       {kKeyRow, r.row},
                                                  {kKeyFirstReserved, 0},       {kKeyFirstReserved + 1, 0},
                                                  {kKeyFirstReserved + 2, 0},   {kKeyFirstReserved + 3, 0},
@@ -75,10 +75,7 @@ int32_t RecordWandAction(const WandRequest& r) {
   }
   if (status == 0) status = actions.PutBoolean(writer, kKeyAntiAlias, r.antiAlias ? 1 : 0);
   if (status == 0) status = actions.PutEnumerated(writer, kKeyMode, ModeToEnum(r.mode));
-  ActionDescriptor* descriptor = nullptr;
-  status = actions.CloseWriter(status, writer, &descriptor);
-  if (status == 0) status = actions.RecordAction(kPaintCode, kWandAction, descriptor, 3);
-  return status;
+  return RecordStep(status, writer, kWandAction);
 }
 
 int32_t WandClick(PaintToolInstance& instance, const PaintMouseEvent& event) {
@@ -101,13 +98,10 @@ int32_t WandClick(PaintToolInstance& instance, const PaintMouseEvent& event) {
 // once, of its type and in range: else -1.
 int32_t ReadWandDescriptor(ActionDescriptor* descriptor, WandRequest& out) {
   ActionService& actions = *Services().action;
-  ActionReader* reader = actions.OpenReader(descriptor, nullptr);
-  if (reader == nullptr) return kDescriptorError;
+  int32_t status = 0;
+  ActionReader* reader = OpenStepReader(descriptor, &status);
+  if (reader == nullptr) return status;
   uint32_t key = 0, type = 0;
-  int32_t status = kDescriptorError;
-  int32_t version = 0;
-  if (actions.GetNextKey(reader, &key, &type) != 0 && key == kStepHeadKey && type == kTypeInteger)
-    status = actions.ReadInteger(reader, &version);
   uint32_t seen = 0;
   while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {
     const uint32_t bit = key >= kKeyColumn && key <= kKeyMode ? 1u << (key - kKeyColumn) : 0;
@@ -178,16 +172,9 @@ const PaintToolEvents kWandEvents =
 
 }  // namespace
 
-WandSettings WandSettingsOf(const std::vector<uint8_t>& settings) {
-  WandSettings wand = kDefaultWandSettings;
-  if (settings.size() >= sizeof wand) std::memcpy(&wand, settings.data(), sizeof wand);
-  return wand;
-}
+WandSettings WandSettingsOf(const std::vector<uint8_t>& settings) { return SettingsAs(settings, kDefaultWandSettings); }
 
-void StoreWandSettings(std::vector<uint8_t>& settings, const WandSettings& wand) {
-  settings.resize(sizeof wand);
-  std::memcpy(settings.data(), &wand, sizeof wand);
-}
+void StoreWandSettings(std::vector<uint8_t>& settings, const WandSettings& wand) { StoreSettings(settings, wand); }
 
 int32_t WandSelect(const WandRequest& r, PaintUndoItem** item) {
   *item = nullptr;

@@ -1,136 +1,173 @@
 #!/usr/bin/env bash
-# lumaro play with the filter module's selection commands: a recorded Color
-# Range step (Reds) and a Feather step replayed on an edited picture, and
-# both from the menus with their dialogs, then Brightness/Contrast inside
-# the selection; numpy checks what was written.
+# The selection commands on the command line with every module loaded, on
+# pictures whose selected pixels Delete makes white. Expand and Contract of
+# Marquee rectangles equal ImageMagick's grey dilation and erosion with the
+# octagon written as a user kernel (black beyond the image for Contract),
+# for radii 1, 2, 5 and 16; Smooth and Border equal NumPy models. Grow and
+# Similar from a rectangle of a plasma picture equal a scipy model of the
+# pixels within the rectangle's colour ranges widened by the Wand's
+# tolerance (connected to it for Grow); Undo takes Similar back. Recorded
+# commands replay to the same pictures; a radius out of range or another
+# item in a replayed step is refused and changes nothing.
 # usage: selection_commands_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
-if [ ! -e "$modules/pixelfx.LMT" ] || [ ! -e "$modules/rasterport.LMT" ] || ! command -v convert >/dev/null; then
-  skip selection-commands "the filter or raster module, or ImageMagick, is missing"
+python=/usr/bin/python3
+if [ ! -e "$modules/brushwork.LMT" ] || ! command -v convert >/dev/null ||
+  ! "$python" -c 'import numpy, PIL, scipy' 2>/dev/null; then
+  skip selection_commands "the paint module, ImageMagick, NumPy, Pillow or SciPy is missing"
   exit 0
 fi
-use_modules pixelfx rasterport
-python=/usr/bin/python3
-# Red on the left half, grey on the right.
-convert -size 80x60 xc:'rgb(200,20,20)' -size 80x60 xc:'rgb(100,100,100)' +append -depth 8 -type TrueColor \
-  "PNG24:$work/halves.png"
-# A step as the recording writes it: Color Range with the Reds rule.
-table=$("$python" -c 'print(",".join(["0"] * 256))')
-cat >"$work/reds.json" <<JSON
-[{"owner": "filt", "action": 24348, "dialog": "none", "descriptor": [
-  {"key": 25116, "type": "long", "value": 8000010}, {"key": 36024, "type": "enum", "value": 36025},
-  {"key": 36030, "type": "shrt", "value": 40}, {"key": 36023, "type": "bool", "value": false},
-  {"key": 36011, "type": "enum", "value": 36013},
-  {"key": 36031, "type": "arry", "value": {"type": "byte", "key": 36032, "count": 256, "items": [$table]}},
-  {"key": 36033, "type": "arry", "value": {"type": "byte", "key": 36034, "count": 256, "items": [$table]}},
-  {"key": 36035, "type": "bool", "value": false}]}]
-JSON
-cat >"$work/feather.json" <<'JSON'
-[{"owner": "filt", "action": 24349, "dialog": "none", "descriptor": [
-  {"key": 25116, "type": "long", "value": 8000010}, {"key": 36036, "type": "shrt", "value": 8}]}]
-JSON
-brighter='{"filter": ["pixelfx", 17020]}, {"dialog": [102, 50]}, {"dialog": [1]}'
-edit='{"edit": "/pages/0/layers/0/objects/0"}'
-printf '[%s, {"replay": "%s"}, %s]' "$edit" "$work/reds.json" "$brighter" >"$work/reds-play.json"
-check color-range-then-brighter 0 '^$' -- run play "$work/halves.png" "$work/reds-play.json" "$work/reds-out.png"
-printf '[%s, {"replay": "%s"}, {"replay": "%s"}, %s]' "$edit" "$work/reds.json" "$work/feather.json" "$brighter" \
-  >"$work/feather-play.json"
-check feather-then-brighter 0 '^$' -- run play "$work/halves.png" "$work/feather-play.json" "$work/feather-out.png"
-# inside_only IN OUT MODE: the red half is brighter, the grey half as it
-# was; with "soft" the change fades across the border instead of stepping.
-inside_only() {
-  "$python" - "$@" <<'PY'
-import sys, numpy, PIL.Image as I
-before = numpy.asarray(I.open(sys.argv[1]).convert("RGB"), dtype=numpy.int32)
-after = numpy.asarray(I.open(sys.argv[2]).convert("RGB"), dtype=numpy.int32)
-change = (after - before)[..., 1]
-if not (change[:, :70] > 0).all():
-    sys.exit(f"the red half is not all brighter: {change[:, :70].min()}")
-if (after[:, 100:] != before[:, 100:]).any():
-    sys.exit("the grey half changed")
-border = change[30, 72:90]
-steps = sorted(set(border.tolist()))
-if sys.argv[3] == "soft" and len(steps) < 4:
-    sys.exit(f"no soft edge: {border.tolist()}")
-if sys.argv[3] == "hard" and (change[:, 80:] != 0).any():
-    sys.exit("the grey half changed")
-PY
-}
-check color-range-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/reds-out.png" hard
-check feather-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/feather-out.png" soft
-# The same from the menus with their dialogs: a sample of the red half in
-# Color Range's preview (160 x 60 pixels, its left edge 36 pixels into the
-# item) with fuzziness 60, then Feather's radius 8.
-sample='{"dialog": [100, {"press": [76, 100]}]}, {"dialog": [100, {"release": [76, 100]}]}'
-colour_range='{"menu": ["Selection", "Color Range..."]}, {"dialog": [104, 1]}, {"dialog": [103, 60]}, '"$sample"',
-  {"dialog": [1]}'
-printf '[%s, %s, %s]' "$edit" "$colour_range" "$brighter" >"$work/menu-play.json"
-check color-range-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-play.json" "$work/menu-out.png" \
-  --snapshot "$work/shots"
-check color-range-dialog-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/menu-out.png" hard
-# The dialog's picture shows the preview of the picture: its red half.
-check color-range-dialog-shows-the-preview 0 '' -- "$python" -c '
-import glob, sys, numpy, PIL.Image as I
-shot = numpy.asarray(I.open(glob.glob(sys.argv[1] + "/*-pixelfx-5263.png")[0]).convert("RGB"), dtype=int)
-red = (abs(shot - (200, 20, 20)).max(axis=2) <= 2).sum()
-sys.exit(0 if red >= 80 * 60 else f"{red} red pixels in the dialog")' "$work/shots"
-# A dialog run recorded (the Reds rule chosen in the Select pop-up) and the
-# recording played on the picture again give the same picture.
-reds_menu='{"menu": ["Selection", "Color Range..."]}, {"dialog": [104, 3]}, {"dialog": [1]}'
-printf '[%s, {"record": "start"}, %s, %s, {"record": "stop"}]' "$edit" "$reds_menu" "$brighter" >"$work/reds-menu.json"
-check color-range-dialog-recorded 0 '^$' -- run play "$work/halves.png" "$work/reds-menu.json" \
-  "$work/reds-menu.png" --record "$work/reds-steps.json"
-check color-range-dialog-chose-reds 0 '' -- inside_only "$work/halves.png" "$work/reds-menu.png" hard
-# The step carries the dialog's final settings: Reds (36013), the Grayscale preview (36026).
-check color-range-dialog-step 0 '^filt 24348 36013 36026$' -- "$python" -c '
-import json, sys
-step = json.load(open(sys.argv[1]))[0]
-items = {d["key"]: d["value"] for d in step["descriptor"]}
-print(step["owner"], step["action"], items[36011], items[36024])' "$work/reds-steps.json"
-printf '[%s, {"replay": "%s"}]' "$edit" "$work/reds-steps.json" >"$work/reds-replay.json"
-check color-range-dialog-replayed 0 '^$' -- run play "$work/halves.png" "$work/reds-replay.json" \
-  "$work/reds-replayed.png"
-check color-range-dialog-replay-alike 0 '' -- cmp "$work/reds-menu.png" "$work/reds-replayed.png"
-# A sample recorded from the dialog and the recording played on a fresh
-# copy of the picture select the same pixels: the step carries the ranges.
-printf '[%s, {"record": "start"}, %s, %s, {"record": "stop"}]' "$edit" "$colour_range" "$brighter" \
-  >"$work/sample-menu.json"
-check color-range-sample-recorded 0 '^$' -- run play "$work/halves.png" "$work/sample-menu.json" \
-  "$work/sample-menu.png" --record "$work/sample-steps.json"
-check color-range-sample-selects-the-reds 0 '' -- inside_only "$work/halves.png" "$work/sample-menu.png" hard
-printf '[%s, {"replay": "%s"}]' "$edit" "$work/sample-steps.json" >"$work/sample-replay.json"
-check color-range-sample-replayed 0 '^$' -- run play "$work/halves.png" "$work/sample-replay.json" \
-  "$work/sample-replayed.png"
-check color-range-sample-replay-alike 0 '' -- "$python" -c '
-import sys, numpy, PIL.Image as I
-a, b = (numpy.asarray(I.open(p).convert("RGB"), dtype=int) for p in sys.argv[1:3])
-sys.exit(0 if a.shape == b.shape and (a == b).all() else f"{(a != b).any(axis=2).sum()} pixels differ")' \
-  "$work/sample-menu.png" "$work/sample-replayed.png"
-# A Sampled Colors step recorded before the ranges travelled with it still
-# replays, from empty ranges: the red half is not selected.
-sed -e 's/"value": 36013}/"value": 36012}/' "$work/reds.json" >"$work/old-sampled.json"
-printf '[%s, {"replay": "%s"}, %s]' "$edit" "$work/old-sampled.json" "$brighter" >"$work/old-sampled-play.json"
-check color-range-old-sampled-step 0 '^$' -- run play "$work/halves.png" "$work/old-sampled-play.json" \
-  "$work/old-sampled.png"
-check color-range-old-sampled-leaves-the-reds 0 '' -- "$python" -c '
-import sys, numpy, PIL.Image as I
-a, b = (numpy.asarray(I.open(p).convert("RGB"), dtype=int) for p in sys.argv[1:3])
-sys.exit(0 if (a[:, :70] == b[:, :70]).all() else "the red half changed")' "$work/halves.png" "$work/old-sampled.png"
-feather='{"menu": ["Selection", "Feather..."]}, {"dialog": [101, 8]}, {"dialog": [1]}'
-printf '[%s, %s, %s, %s]' "$edit" "$colour_range" "$feather" "$brighter" >"$work/menu-feather.json"
-check feather-dialog 0 '^$' -- run play "$work/halves.png" "$work/menu-feather.json" "$work/menu-feather.png"
-check feather-dialog-softens-the-edge 0 '' -- inside_only "$work/halves.png" "$work/menu-feather.png" soft
-
-# A Lab-less rule cannot go wrong here, but a refused step must say so:
-# Reds on a grey picture has no rule.
-convert -size 40x30 xc:'gray(50%)' -depth 8 -type Grayscale "$work/grey.png"
-printf '[%s, {"replay": "%s"}]' "$edit" "$work/reds.json" >"$work/grey-play.json"
-check reds-on-grey-refused 1 'not available for these images' -- run play "$work/grey.png" "$work/grey-play.json" \
-  "$work/grey-out.png"
-
-# With every module loaded, as users run it.
 use_all_modules
-check all-modules-color-range 0 '^$' -- run play "$work/halves.png" "$work/reds-play.json" "$work/all-out.png"
-check all-modules-same-result 0 '' -- cmp "$work/reds-out.png" "$work/all-out.png"
+convert -size 200x150 xc:black PNG24:"$work/black.png"
+convert -seed 3 -size 200x150 plasma: PNG24:"$work/photo.png"
+edit='{"edit": "/pages/0/layers/0/objects/0"}'
+marquee() { printf '{"tool": "marq"}, {"press": [%s, %s]}, {"release": [%s, %s]}' "$@"; }
+modify() { printf '{"menu": ["Selection", "%s..."]}, {"dialog": [10, %s]}, {"dialog": [1]}' "$1" "$2"; }
+play() { # NAME PICTURE STEPS
+  printf '[%s, %s, {"key": "Delete"}]\n' "$edit" "$3" >"$work/$1.json"
+  check "$1-plays" 0 '^$' -- run play "$work/$2.png" "$work/$1.json" "$work/$1.png"
+}
+# octagon R: the kernel of |dx|, |dy| <= R and |dx| + |dy| <= (3R + 1) / 2.
+octagon() {
+  "$python" -c 'import sys
+r = int(sys.argv[1]); c = (3 * r + 1) // 2; n = 2 * r + 1
+print(f"{n}x{n}:" + ",".join("1" if abs(x) + abs(y) <= c else "-" for y in range(-r, r + 1) for x in range(-r, r + 1)))' "$1"
+}
+
+# A rectangle in the middle for Expand, one at the top left corner for Contract.
+convert -size 200x150 xc:black -fill white -draw 'rectangle 60,40 139,109' PNG24:"$work/middle.png"
+convert -size 200x150 xc:black -fill white -draw 'rectangle 0,0 119,89' PNG24:"$work/corner.png"
+for r in 1 2 5 16; do
+  play "expand-$r" black "$(marquee 60 40 140 110), $(modify Expand "$r")"
+  convert "$work/middle.png" -morphology Dilate "$(octagon "$r")" PNG24:"$work/dilated-$r.png"
+  check "expand-$r-is-the-dilation" 0 '^0$' -- compare -metric AE "$work/expand-$r.png" "$work/dilated-$r.png" null:
+  play "contract-$r" black "$(marquee 0 0 120 90), $(modify Contract "$r")"
+  convert "$work/corner.png" -virtual-pixel Black -morphology Erode "$(octagon "$r")" PNG24:"$work/eroded-$r.png"
+  check "contract-$r-is-the-erosion" 0 '^0$' -- compare -metric AE "$work/contract-$r.png" "$work/eroded-$r.png" null:
+done
+convert "$work/middle.png" -morphology Dilate Square:2 PNG24:"$work/square-2.png"
+check expand-2-is-not-the-square 1 '' -- compare -metric AE "$work/expand-2.png" "$work/square-2.png" null:
+
+cat >"$work/models.py" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+out = np.array(Image.open(sys.argv[2]).convert("RGB"), np.int64)[:, :, 0]
+mask = np.array(Image.open(sys.argv[3]).convert("L"), np.int64)
+r = int(sys.argv[4])
+h, w = mask.shape
+pad = np.pad(mask, r + 1)
+if sys.argv[1] == "smooth":
+    n = (2 * r + 1) ** 2
+    k = sum(np.roll(np.roll(pad > 0, dy, 0), dx, 1) for dy in range(-r, r + 1) for dx in range(-r, r + 1))
+    s = sum(np.roll(np.roll(pad, dy, 0), dx, 1) for dy in range(-r, r + 1) for dx in range(-r, r + 1))
+    model = np.where(k > n // 2, s // np.maximum(k, 1), 0)[r + 1:-r - 1, r + 1:-r - 1]
+    slack = 0
+else:
+    # The outline's line: inside pixels beside outside ones (and for an
+    # even width the outside ones beside inside ones), then levels falling
+    # by 255 / (r + 1) a step of city-block distance from it.
+    inside = pad > 127
+    near = np.zeros_like(inside)
+    for dy, dx in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+        near |= np.roll(np.roll(inside, dy, 0), dx, 1)
+    far = np.zeros_like(inside)
+    for dy, dx in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+        far |= ~np.roll(np.roll(inside, dy, 0), dx, 1)
+    line = (inside & far) | (~inside & near & (r % 2 == 0))
+    from scipy import ndimage
+    distance = ndimage.distance_transform_cdt(~line, metric="taxicab")
+    model = np.maximum(0, 255 - distance * 255 / (r + 1)).astype(np.int64)[r + 1:-r - 1, r + 1:-r - 1]
+    # Only the selection's bounds grown by r change; each step of the ramp
+    # may lose a level to truncation.
+    ys, xs = np.nonzero(mask)
+    work = np.zeros_like(model, bool)
+    work[max(0, ys.min() - r):ys.max() + 1 + r, max(0, xs.min() - r):xs.max() + 1 + r] = True
+    model[~work] = 0
+    slack = r + 1
+print(int((np.abs(out - model) > slack).sum()))
+PY
+for r in 1 3; do
+  play "smooth-$r" black "$(marquee 60 40 140 110), $(modify Expand 5), $(modify Smooth "$r")"
+  check "smooth-$r-is-the-majority-average" 0 '^0$' -- "$python" "$work/models.py" smooth "$work/smooth-$r.png" \
+    "$work/expand-5.png" "$r"
+done
+for r in 1 2 6; do
+  play "border-$r" black "$(marquee 60 40 140 110), $(modify Border "$r")"
+  check "border-$r-is-the-ramped-line" 0 '^0$' -- "$python" "$work/models.py" border "$work/border-$r.png" \
+    "$work/middle.png" "$r"
+done
+
+# Grow and Similar (in the host menu 1251, named "Brushes") from the rectangle of rows 60..79 and columns 90..109,
+# with the Wand's tolerance 10 set in its dialog.
+cat >"$work/grow.py" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+from scipy import ndimage
+out = np.array(Image.open(sys.argv[1]).convert("RGB"), np.int64)
+src = np.array(Image.open(sys.argv[2]).convert("RGB"), np.int64)
+tol = int(sys.argv[4])
+seed = np.zeros(src.shape[:2], bool)
+seed[60:80, 90:110] = True
+low = src[seed].min(axis=0) - tol
+high = src[seed].max(axis=0) + tol
+within = ((src >= low) & (src <= high)).all(axis=2)
+if sys.argv[3] == "grow":
+    labels, _ = ndimage.label(within)
+    selected = np.isin(labels, np.unique(labels[seed]))
+else:
+    selected = within
+model = src.copy()
+model[selected] = 255
+print(int((out != model).any(axis=2).sum()), int(selected.sum()))
+PY
+wand='{"tool": "wand"}, {"dialog": [101, 10]}, {"dialog": [1]}'
+play grow photo "$wand, $(marquee 90 60 110 80), {\"menu\": [\"Brushes\", \"Grow\"]}"
+check grow-is-the-model 0 '^0 [0-9]' -- "$python" "$work/grow.py" "$work/grow.png" "$work/photo.png" grow 10
+play similar photo "$wand, $(marquee 90 60 110 80), {\"menu\": [\"Brushes\", \"Similar\"]}"
+check similar-is-the-model 0 '^0 [0-9]' -- "$python" "$work/grow.py" "$work/similar.png" "$work/photo.png" similar 10
+check similar-reaches-further-than-grow 1 '' -- compare -metric AE "$work/similar.png" "$work/grow.png" null:
+play undone photo "$wand, $(marquee 90 60 110 80), {\"menu\": [\"Brushes\", \"Similar\"]},
+ {\"undo\": 1}"
+convert "$work/photo.png" -fill white -draw 'rectangle 90,60 109,79' PNG24:"$work/rectangle.png"
+check undo-takes-similar-back 0 '^0$' -- compare -metric AE "$work/undone.png" "$work/rectangle.png" null:
+
+# Recorded with --record and replayed: the same pictures.
+steps="$(marquee 60 40 140 110), {\"record\": \"start\"}, $(modify Expand 5), {\"menu\": [\"Brushes\", \"Similar\"]},
+ {\"record\": \"stop\"}"
+printf '[%s, %s]\n' "$edit" "$steps" >"$work/record.json"
+check record-plays 0 '^$' -- run play "$work/photo.png" "$work/record.json" "$work/recorded.png" --record "$work/steps.json"
+play replayed photo "$(marquee 60 40 140 110), {\"replay\": \"$work/steps.json\"}"
+play direct photo "$(marquee 60 40 140 110), $(modify Expand 5), {\"menu\": [\"Brushes\", \"Similar\"]}"
+check replay-is-the-commands 0 '^0$' -- compare -metric AE "$work/replayed.png" "$work/direct.png" null:
+
+# A replayed Similar takes the Wand's tolerance of the replay, not of the recording.
+printf '[%s, %s, %s, {"record": "start"}, {"menu": ["Brushes", "Similar"]}, {"record": "stop"}]\n' "$edit" "$wand" \
+  "$(marquee 90 60 110 80)" >"$work/similar-record.json"
+check similar-record-plays 0 '^$' -- run play "$work/photo.png" "$work/similar-record.json" "$work/similar-recorded.png" \
+  --record "$work/similar-steps.json"
+play similar-replayed photo "{\"tool\": \"wand\"}, {\"dialog\": [101, 40]}, {\"dialog\": [1]}, $(marquee 90 60 110 80),
+ {\"replay\": \"$work/similar-steps.json\"}"
+check replay-takes-the-tolerance-of-now 0 '^0 [0-9]' -- "$python" "$work/grow.py" "$work/similar-replayed.png" \
+  "$work/photo.png" similar 40
+check replay-is-not-the-recorded-tolerance 1 '' -- compare -metric AE "$work/similar-replayed.png" "$work/similar.png" null:
+
+# Replayed steps with a radius out of range or another item: refused.
+bad() { # NAME PYTHON-EDIT
+  "$python" -c 'import json, sys
+steps = json.load(open(sys.argv[1]))
+d = steps[0]["descriptor"]
+exec(sys.argv[3])
+json.dump(steps[:1], open(sys.argv[2], "w"))' "$work/steps.json" "$work/$1-steps.json" "$2"
+  printf '[%s, %s, {"replay": "%s"}, {"key": "Delete"}]\n' "$edit" "$(marquee 60 40 140 110)" "$work/$1-steps.json" \
+    >"$work/$1.json"
+  check "$1-is-refused" 0 'This step cannot run here\.$' -- run play "$work/black.png" "$work/$1.json" "$work/$1.png"
+  check "$1-changes-nothing" 0 '^0$' -- compare -metric AE "$work/$1.png" "$work/middle.png" null:
+}
+bad radius-65 'd[1]["value"] = 65'
+bad radius-0 'd[1]["value"] = 0'
+bad another-key 'd.append({"key": 26811, "type": "shrt", "value": 3})'
+bad no-version-first 'd.reverse()'
 finish

@@ -23,9 +23,9 @@ TEST_F(BrushworkTest, InitRegistersTheToolsInTheirOrderWithTheirKeys) {
   }
   const std::vector<uint32_t> expected = {
       FourCC("wand"), FourCC("marq"), 16200,          16210,          16220,          FourCC("laso"),
-      FourCC("movr"), FourCC("penc"), FourCC("eras"), FourCC("pmrk"), FourCC("pbrs"), FourCC("pair"),
-      FourCC("neon"), FourCC("buck"), FourCC("blen"), FourCC("blur"), FourCC("shrp"), FourCC("stam"),
-      FourCC("smuj"), FourCC("dodj"), FourCC("burn"), FourCC("spng")};
+      10564,          FourCC("movr"), FourCC("penc"), FourCC("eras"), FourCC("pmrk"), FourCC("pbrs"),
+      FourCC("pair"), FourCC("neon"), FourCC("buck"), FourCC("blen"), FourCC("blur"), FourCC("shrp"),
+      FourCC("stam"), FourCC("smuj"), FourCC("dodj"), FourCC("burn"), FourCC("spng")};
   EXPECT_EQ(codes, expected);
   EXPECT_EQ(Record().toolCount, int32_t(expected.size()));
   EXPECT_EQ(host().painting().ToolForKey('d'), Tool("spng"));

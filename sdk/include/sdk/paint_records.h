@@ -248,6 +248,8 @@ inline constexpr int16_t kSelectionIntersect = 4;
 inline constexpr uint16_t kPaintKeyShift = 0x0200;
 inline constexpr uint16_t kPaintKeyControl = 0x1000;
 inline constexpr uint16_t kPaintKeyAlt = 0x0020;
+// The Lasso's add key on a press (the host sets it with Shift).
+inline constexpr uint16_t kPaintKeyLassoAdd = 0x0004;
 
 // The data of TM_PAINT_MOUSE_DOWN (= TM_PAINT_STROKE): a press in the image
 // being edited, sent to the current paint tool's procedure.

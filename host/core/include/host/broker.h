@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,15 @@ class Broker {
   void WithdrawSuites();
   void RestoreSuites();
   bool withdrawn() const { return withdrawn_; }
+  // For tests: a hidden suite cannot be acquired (kSuiteNotFound) until it
+  // is shown again.
+  void SetSuiteHidden(std::string_view name, int32_t version, bool hidden) {
+    if (hidden) {
+      hidden_.emplace(std::string(name), version);
+    } else {
+      hidden_.erase({std::string(name), version});
+    }
+  }
 
   // Null when no suite of that name and version is published.
   const PublishedSuite* Find(std::string_view name, int32_t version) const;
@@ -101,6 +111,7 @@ class Broker {
   SuiteBroker record_{};
   std::vector<std::unique_ptr<PublishedSuite>> suites_;
   bool withdrawn_ = false;
+  std::set<std::pair<std::string, int32_t>> hidden_;
   int32_t placeholderCalls_ = 0;
 };
 

@@ -102,6 +102,19 @@ class Painting {
   std::optional<PointerSample> NextSample();
   // The press's first sample, and the others from there.
   std::optional<PointerSample> FirstSample();
+  // Nonzero while samples of the press under way remain (the button is held).
+  bool ButtonHeld() const { return nextSample_ < pending_.size(); }
+  // A tool that keeps tracking after the press's release looks at the
+  // pointer: the first look only sees the release; each later one lets the
+  // user take the played script's next step (a move moves the pointer, a
+  // press is posted as a left-button message with its release taken along,
+  // a key as a key-down message, each with its modifier keys held). When the
+  // user has nothing more to do, every key is let go and Escape is posted.
+  // What the tool did not take is taken back when the press ends.
+  void PollAfterRelease();
+  // The press has ended: the keys held before it are held again, and the
+  // messages posted for it that no one took are taken back.
+  void EndPressInput();
   bool tracking() const { return tracking_; }
   void SetTracking(bool on) { tracking_ = on; }
   // The played script (Ui::SetPaintPlayer): "edit" on a paint object enters
@@ -253,9 +266,13 @@ class Painting {
   std::optional<PointerSample> pointer_;
   std::optional<std::vector<PointerSample>> scriptPress_;  // the played press until its release
   uint16_t scriptKeys_ = 0;
+  uint32_t scriptBaseModifiers_ = 0;  // the keys held before the played press
   double scriptPressure_ = 0;
   PaletteTool* activeTool_ = nullptr;
   size_t nextSample_ = 0;
+  bool releaseSeen_ = false;     // a look after the release saw it
+  bool endPosted_ = false;       // Escape was posted: the user has nothing more to do
+  uint32_t pressModifiers_ = 0;  // the keys held before the press
   bool tracking_ = false;
   std::map<char, PaletteTool*> shortcuts_;
   std::vector<std::string> reports_;

@@ -247,6 +247,8 @@ struct PaintUtilsSuite {
   // 1 when the pointer reports pen pressure (a pen, or a played script whose
   // samples carry pressure), else 0.
   uint8_t (*IsPenPressureAvailable)();
+  // Nonzero while the button of the press a tool tracks is held.
+  uint8_t (*IsTrackingButtonDown)();
 };
 
 // "QZX ChanPal Suite" version 1: the host's channels palette, told when a
