@@ -51,8 +51,9 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
     run.style = StyleFace(s);
     run.ink = s.ink;
     if ((s.flags & kRunMisspelled) != 0) run.misspelledWidth = DoubleToFixed(std::max(0.0, caret(j) - caret(i)));
-    // A positive shift raises the characters.
-    run.pen = {DoubleToFixed(line.Baseline() - FixedToDouble(s.shift)), DoubleToFixed(caret(i))};
+    // A positive shift lowers the characters (subscript), a negative one
+    // raises them (superscript), as the type settings and the exports read it.
+    run.pen = {DoubleToFixed(line.Baseline() + FixedToDouble(s.shift)), DoubleToFixed(caret(i))};
     run.inlinePicture = picture;
     if ((s.flags & kRunInlinePicture) != 0) run.pictureStyle = s;
     out.push_back(std::move(run));

@@ -107,6 +107,25 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
   EXPECT_NEAR(FixedToDouble(runs[1].pen.v - runs[0].pen.v), 2 * lineHeight, 0.01);
 }
 
+TEST_F(DrawTextTest, APositiveShiftLowersARunAndANegativeOneRaisesIt) {
+  // Subscript is a positive shift and superscript a negative one, as the type
+  // settings store them and the exports write them ("sub", "super").
+  for (const int shift : {-4, 0, 5}) {
+    SCOPED_TRACE(shift);
+    auto object = TextObject("base mark", {DrawTextF(0), DrawTextF(0), DrawTextF(300), DrawTextF(100)});
+    std::vector<lm::TextStyle> perChar = lm::host::text::Expand(object.text);
+    lm::TextStyle moved = object.text.styles[0];
+    moved.shift = DrawTextF(shift);
+    for (size_t i = 5; i < perChar.size(); ++i) perChar[i] = moved;
+    lm::host::text::Rebuild(object.text, perChar, object.text.styles[0]);
+    const std::vector<lm::host::TextRun> runs = lm::host::LayOutTextObject(fonts(), object);
+    ASSERT_EQ(runs.size(), shift == 0 ? 1u : 2u);
+    if (shift != 0) {
+      EXPECT_NEAR(FixedToDouble(runs[1].pen.v - runs[0].pen.v), shift, 0.01);
+    }
+  }
+}
+
 TEST_F(DrawTextTest, StyleChangesSplitRunsThatCarryTheirFontSizeAndInk) {
   auto object = TextObject("plain bold", {DrawTextF(0), DrawTextF(0), DrawTextF(100), DrawTextF(400)});
   lm::TextStyle bold = object.text.styles[0];

@@ -175,12 +175,16 @@ TEST_F(TextStylesTest, KeepMasksFlagsAndEquality) {
   EXPECT_EQ(procs().TextStylesEqual(&a, &b), 1);
   b.size = 13;
   EXPECT_EQ(procs().TextStylesEqual(&a, &b), 0);
-  // A raise toggles the baseline shift; a size of 0 keeps the size.
+  // A raise toggles the baseline shift one point up and back; a size of 0
+  // keeps the size.
   TextStyle raise{};
   procs().SetTextStyle(lm::kSelectRaise | lm::kSelectSize, &raise, 0, edited());
   procs().GetCharStyle(1, &got);
-  EXPECT_EQ(got.shift, 1 << 16);
+  EXPECT_EQ(got.shift, -(1 << 16));
   EXPECT_EQ(got.size, 12);
+  procs().SetTextStyle(lm::kSelectRaise | lm::kSelectSize, &raise, 0, edited());
+  procs().GetCharStyle(1, &got);
+  EXPECT_EQ(got.shift, 0);
 }
 
 TEST_F(TextStylesTest, AFormatOfASelectionInsideAParagraphChangesTheWholeParagraph) {

@@ -220,8 +220,9 @@ void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, 
     target.face = uint8_t((before.face & keep.face) | (given.face & ~keep.face));
     target.ownStyle = before.ownStyle;
   }
-  // A raise toggles the characters between the baseline and one point above it.
-  if (mode & kSelectRaise) target.shift = before.shift == 0 ? Fixed(1 << 16) : 0;
+  // A raise toggles the characters between the baseline and one point above
+  // it (a negative shift is upward, as superscript is).
+  if (mode & kSelectRaise) target.shift = before.shift == 0 ? Fixed(-(1 << 16)) : 0;
   // A pending reference marks the styles this change touched for the owner
   // of the extension records, which re-points them after the change and
   // needs the reference each had before (0 when none).
