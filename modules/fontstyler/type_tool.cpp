@@ -112,6 +112,7 @@ bool InitTypeTool(ToolParams& params) {
   data.paletteMode = 0;
   data.typeDialogWindow = nullptr;
   params.toolData = reinterpret_cast<uintptr_t>(module.data);
+  data.windowDocumentTable = NewWindowDocumentTable();
   host.RegisterToolCode(kTypeOwner);
   data.tabBlockSlot = host.NewSharedSlot(kTypeOwner, kSlotRuler, 0);
   data.typeDialogListening = 0;
