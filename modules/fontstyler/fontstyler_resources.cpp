@@ -16,6 +16,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTighten, "&Tighten Fine Kerning\tAlt+Shift+Ctrl+Left Arrow"},
     {kStrLoosen, "L&oosen Fine Kerning\tAlt+Shift+Ctrl+Right Arrow"},
     {kStrConfigure, "&Configure Fine Kerning..."},
+    {kStrUndoApplyType, "Undo Apply Type Options"},
+    {kStrRedoApplyType, "Redo Apply Type Options"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
 };
 

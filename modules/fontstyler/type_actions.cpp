@@ -3,6 +3,7 @@
 #include "type_actions.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "apply_attributes.h"
 #include "fine_kerning.h"
@@ -10,20 +11,24 @@
 #include "read_attributes.h"
 #include "sdk/fixed.h"
 #include "shell/module_globals.h"
+#include "type_changes.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
 namespace {
 
-// A change of the selection's attributes inside one undo group.
+// A change of the selection's attributes as one undo step; a change that
+// refuses its value applies nothing.
 template <typename Change>
 void ChangeSelection(Change change) {
-  InUndoGroup([&] {
-    TypeAttributes record = Module().defaults;
-    ReadTypeAttributes(record, false);
+  TypeAttributes record = Module().defaults;
+  ReadTypeAttributes(record, false);
+  if constexpr (std::is_same_v<decltype(change(record)), bool>) {
+    if (!change(record)) return;
+  } else {
     change(record);
-    ApplyTypeAttributes(record, false, nullptr);
-  });
+  }
+  SubmitTypeChange(record, false);
 }
 
 void SetFace(uint32_t action, int32_t on) {
@@ -86,18 +91,8 @@ void PerformTypeAction(const ActionPerformRecord& record) {
     case kActionLoosen:
       InUndoGroup([&] { FineKerningCommand(id == kActionTighten ? kCmdTighten : kCmdLoosen); });
       return;
-    case kActionLeading:
-      ChangeSelection([&](TypeAttributes& r) {
-        r.leading = value;
-        r.paraChangedA |= kParaALeading;
-      });
-      return;
-    case kActionKerning:
-      ChangeSelection([&](TypeAttributes& r) {
-        r.kerning = value;
-        r.charChanged |= kCharKerning;
-      });
-      return;
+    case kActionLeading: ChangeSelection([&](TypeAttributes& r) { return SetLeading(r, value); }); return;
+    case kActionKerning: ChangeSelection([&](TypeAttributes& r) { return SetKerning(r, value); }); return;
     case kActionFineKerning: SetFineKerningStep(DoubleToFixed(value)); return;
     default:
       if (takesWord) SetFace(id, word);
