@@ -17,6 +17,11 @@
 namespace lm::fontstyler {
 namespace {
 
+// The faces in the order of their steps (bold, italic, underline, outline,
+// strikethrough, shadow).
+constexpr Face kFaceOrder[] = {Face::kBold,    Face::kItalic,        Face::kUnderline,
+                               Face::kOutline, Face::kStrikeThrough, Face::kShadow};
+
 // A change of the selection's attributes as one undo step; a change that
 // refuses its value applies nothing.
 template <typename Change>
@@ -31,41 +36,18 @@ void ChangeSelection(Change change) {
   SubmitTypeChange(record, false);
 }
 
-void SetFace(uint32_t action, int32_t on) {
-  struct Face {
-    uint32_t bit;
-    uint8_t TypeAttributes::*field;
-  };
-  static constexpr Face kFaces[] = {
-      {kCharBold, &TypeAttributes::bold},
-      {kCharItalic, &TypeAttributes::italic},
-      {kCharUnderline, &TypeAttributes::underline},
-      {kCharOutline, &TypeAttributes::outline},
-      {kCharStrike, &TypeAttributes::strikeThrough},
-      {kCharShadow, &TypeAttributes::shadow},
-  };
+// The steps that carry one word: the six faces, the two cases and the two
+// baseline shifts, in action order from bold.
+void SetFromWord(uint32_t action, int32_t value) {
   const uint32_t index = action - kActionBold;
-  if (index < 6) {
-    ChangeSelection([&](TypeAttributes& r) {
-      r.*kFaces[index].field = on != 0 ? 1 : 0;
-      r.charChanged |= kFaces[index].bit;
-    });
-    return;
-  }
-  // Upper case and small caps: on sets the case, off goes back to normal.
-  const int32_t textCase = index == 6 ? 2 : 5;
-  if (index == 6 || index == 7) {
-    ChangeSelection([&](TypeAttributes& r) {
-      r.textCase = on != 0 ? textCase : 1;
-      r.charChanged |= kCharCase;
-    });
-  }
-}
-
-void SetPlain() {
-  ChangeSelection([](TypeAttributes& r) {
-    r.bold = r.italic = r.underline = r.outline = r.shadow = r.strikeThrough = 0;
-    r.charChanged |= kCharFaces;
+  ChangeSelection([&](TypeAttributes& r) {
+    if (index < 6) return SetFace(r, kFaceOrder[index], value);
+    switch (index) {
+      case 6: return SetUppercase(r, value != 0);
+      case 7: return SetSmallCaps(r, value != 0);
+      case 8: return SetSuperscript(r, value != 0);
+      default: return SetSubscript(r, value != 0);
+    }
   });
 }
 
@@ -86,7 +68,8 @@ void PerformTypeAction(const ActionPerformRecord& record) {
   if (takesWord) std::memcpy(&word, record.data, sizeof word);
   if (takesDouble) std::memcpy(&value, record.data, sizeof value);
   switch (id) {
-    case kActionPlain: SetPlain(); return;
+    case kActionPlain: ChangeSelection([](TypeAttributes& r) { SetPlain(r); }); return;
+    case kActionRaise: ChangeSelection([](TypeAttributes& r) { SetRaise(r); }); return;
     case kActionTighten:
     case kActionLoosen:
       InUndoGroup([&] { FineKerningCommand(id == kActionTighten ? kCmdTighten : kCmdLoosen); });
@@ -95,7 +78,7 @@ void PerformTypeAction(const ActionPerformRecord& record) {
     case kActionKerning: ChangeSelection([&](TypeAttributes& r) { return SetKerning(r, value); }); return;
     case kActionFineKerning: SetFineKerningStep(DoubleToFixed(value)); return;
     default:
-      if (takesWord) SetFace(id, word);
+      if (takesWord) SetFromWord(id, word);
       return;
   }
 }

@@ -37,7 +37,69 @@ bool LineHeightOf(const void* table, int32_t line, TypeAttributes& record, doubl
   return true;
 }
 
+double ShiftOf(const TypeAttributes& record) {
+  const double third = record.size / 3;
+  return third > 0 && third <= 200 ? third : 4.0;
+}
+
 }  // namespace
+
+void SetFace(TypeAttributes& record, Face face, int32_t value) {
+  struct Field {
+    uint8_t TypeAttributes::*field;
+    uint32_t bit;
+  };
+  static constexpr Field kFields[] = {
+      {&TypeAttributes::bold, kCharBold},           {&TypeAttributes::italic, kCharItalic},
+      {&TypeAttributes::underline, kCharUnderline}, {&TypeAttributes::outline, kCharOutline},
+      {&TypeAttributes::shadow, kCharShadow},       {&TypeAttributes::strikeThrough, kCharStrike},
+  };
+  const Field& f = kFields[size_t(face)];
+  record.*f.field = uint8_t(value);
+  if (value == 2) {
+    record.charChanged &= ~f.bit;
+  } else {
+    record.charChanged |= f.bit;
+  }
+}
+
+bool IsPlain(const TypeAttributes& record) {
+  return record.bold == 0 && record.italic == 0 && record.underline == 0 && record.outline == 0 && record.shadow == 0 &&
+         record.strikeThrough == 0;
+}
+
+void SetPlain(TypeAttributes& record) {
+  record.bold = record.italic = record.underline = record.outline = record.shadow = record.strikeThrough = 0;
+  record.textCase = 1;
+  record.baselineShift = 0;
+  record.charChanged |= kCharFaces | kCharCase | kCharShift;
+}
+
+void SetUppercase(TypeAttributes& record, bool on) {
+  record.textCase = on ? 2 : 1;
+  record.charChanged |= kCharCase;
+}
+
+void SetSmallCaps(TypeAttributes& record, bool on) {
+  record.textCase = on ? 5 : 1;
+  record.charChanged |= kCharCase;
+}
+
+void SetSuperscript(TypeAttributes& record, bool on) {
+  record.baselineShift = on ? -ShiftOf(record) : 0;
+  record.charChanged |= kCharShift;
+}
+
+void SetSubscript(TypeAttributes& record, bool on) {
+  record.baselineShift = on ? ShiftOf(record) : 0;
+  record.charChanged |= kCharShift;
+}
+
+void SetRaise(TypeAttributes& record) {
+  if (record.size <= 1.0) return;
+  record.baselineShift = record.baselineShift == 0.0 ? 1.0 : 0.0;
+  record.charChanged |= kCharRaise;
+}
 
 bool SetKerning(TypeAttributes& record, double kerning) {
   if (kerning < -(record.size / 2) || kerning >= 1000) return false;

@@ -7,6 +7,24 @@
 
 namespace lm::fontstyler {
 
+// The face styles and the case: each sets its field and its changed bit; a
+// face value of 2 (the selection holds both) sets the field and leaves its
+// bit clear, so that nothing is applied for it.
+enum class Face { kBold, kItalic, kUnderline, kOutline, kShadow, kStrikeThrough };
+void SetFace(TypeAttributes& record, Face face, int32_t value);
+bool IsPlain(const TypeAttributes& record);
+// No face style, normal case and no baseline shift.
+void SetPlain(TypeAttributes& record);
+void SetUppercase(TypeAttributes& record, bool on);
+void SetSmallCaps(TypeAttributes& record, bool on);
+// A third of the size above (superscript, a negative shift) or below the
+// baseline; 4 points when that third is not above 0 and at most 200.
+void SetSuperscript(TypeAttributes& record, bool on);
+void SetSubscript(TypeAttributes& record, bool on);
+// Raises the text by one point, or takes the raise away; nothing for text of
+// one point or less.
+void SetRaise(TypeAttributes& record);
+
 // Accepted when -(size / 2) <= kerning < 1000; the record is left as it was
 // otherwise.
 bool SetKerning(TypeAttributes& record, double kerning);

@@ -14,16 +14,26 @@ data=$root/modules/fontstyler/tests/data
 doc=$data/kerning-doc.json  # "WAVE TYPE" in 36 pt: kerning from -18
 text=/pages/0/layers/0/objects/0
 
-# step ACTION VALUE NAME: a play script that selects the text and replays one
-# step of owner 'type' carrying the value as its 8-byte double.
+# step ACTION VALUE NAME [FORMAT]: a play script that selects the text and
+# replays one step of owner 'type' carrying the value as an 8-byte double
+# (FORMAT d) or a 32-bit word (i).
 step() {
   /usr/bin/python3 -c '
 import base64, json, struct, sys
+kind = sys.argv[5]
+value = struct.pack("<" + kind, float(sys.argv[2]) if kind == "d" else int(sys.argv[2]))
 steps = [{"owner": "type", "action": int(sys.argv[1]), "dialog": "none",
-          "data": base64.b64encode(struct.pack("<d", float(sys.argv[2]))).decode(), "size": 8}]
+          "data": base64.b64encode(value).decode(), "size": len(value)}]
 json.dump(steps, open(sys.argv[3] + "-steps.json", "w"))
 json.dump([{"select": [sys.argv[4]]}, {"replay": sys.argv[3] + "-steps.json"}], open(sys.argv[3] + ".json", "w"))
-' "$1" "$2" "$work/$3" "$text"
+' "$1" "$2" "$work/$3" "$text" "${4:-d}"
+}
+# The shift and style word of every run, "shift/style" each.
+style_of() {
+  /usr/bin/python3 -c '
+import json, sys
+content = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["content"]
+print(" ".join("%s/%s" % (s.get("shift", 0), s.get("style", 0)) for s in content["styles"]))' "$1"
 }
 kerning_of() { /usr/bin/python3 "$data/kerning_of.py" "$1" "$text" | sort -u | tr '\n' ' '; }
 leading_of() {
@@ -69,6 +79,27 @@ check lead-fixed 0 '^14.0 ' -- leading_of "$work/lead14-out.json"
 step 26401 1000 lead-too-much
 check lead-too-much-play 0 '^$' -- run play "$doc" "$work/lead-too-much.json" "$work/lead-too-much-out.json"
 check lead-too-much-unchanged 0 '^0 0$' -- leading_of "$work/lead-too-much-out.json"
+
+# Superscript is a third of the size up, subscript as far down; plain takes
+# either away; raise lifts by a point; a mixed bold (2) changes nothing.
+step 26393 1 super i
+check super-play 0 '^$' -- run play "$doc" "$work/super.json" "$work/super-out.json"
+check super-shift 0 '^-12.0/0$' -- style_of "$work/super-out.json"
+step 26394 1 sub i
+check sub-play 0 '^$' -- run play "$work/super-out.json" "$work/sub.json" "$work/sub-out.json"
+check sub-shift 0 '^12.0/0$' -- style_of "$work/sub-out.json"
+step 26384 0 plain i
+check plain-play 0 '^$' -- run play "$work/sub-out.json" "$work/plain.json" "$work/plain-out.json"
+check plain-no-shift 0 '^0/0$' -- style_of "$work/plain-out.json"
+step 26395 0 raise i
+check raise-play 0 '^$' -- run play "$doc" "$work/raise.json" "$work/raise-out.json"
+check raise-shift 0 '^1.0/0$' -- style_of "$work/raise-out.json"
+step 26385 2 bold-mixed i
+check bold-mixed-play 0 '^$' -- run play "$doc" "$work/bold-mixed.json" "$work/bold-mixed-out.json"
+check bold-mixed-unchanged 0 '^0/0$' -- style_of "$work/bold-mixed-out.json"
+step 26385 1 bold i
+check bold-play 0 '^$' -- run play "$doc" "$work/bold.json" "$work/bold-out.json"
+check bold-style 0 '^0/1$' -- style_of "$work/bold-out.json"
 
 # A locked text: the alert, and the document as it was.
 /usr/bin/python3 -c '

@@ -120,3 +120,64 @@ TEST_F(TypeChanges, AChangeIsOneNamedUndoStepAndALockedSelectionGetsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TypeSetters, FacesCasesAndShifts) {
+  TypeAttributes record = DefaultTypeAttributes();
+  record.size = 24;
+  SetFace(record, Face::kBold, 1);
+  SetFace(record, Face::kShadow, 1);
+  EXPECT_EQ(record.bold, 1);
+  EXPECT_EQ(record.charChanged, kCharBold | kCharShadow);
+  EXPECT_FALSE(IsPlain(record));
+  SetFace(record, Face::kBold, 2);  // mixed: nothing to apply for bold
+  EXPECT_EQ(record.charChanged, uint32_t(kCharShadow));
+
+  struct Shift {
+    double size;
+    bool super;
+    double expected;
+  };
+  for (const Shift& c : {Shift{24, true, -8}, Shift{24, false, 8}, Shift{600, true, -200}, Shift{601.5, true, -4},
+                         Shift{601.5, false, 4}, Shift{0, false, 4}}) {
+    TypeAttributes r = DefaultTypeAttributes();
+    r.size = c.size;
+    c.super ? SetSuperscript(r, true) : SetSubscript(r, true);
+    EXPECT_DOUBLE_EQ(r.baselineShift, c.expected) << c.size;
+    EXPECT_EQ(r.charChanged, uint32_t(kCharShift));
+    c.super ? SetSuperscript(r, false) : SetSubscript(r, false);
+    EXPECT_EQ(r.baselineShift, 0);
+  }
+
+  SetUppercase(record, true);
+  EXPECT_EQ(record.textCase, 2);
+  SetSmallCaps(record, true);
+  EXPECT_EQ(record.textCase, 5);
+  SetSmallCaps(record, false);
+  EXPECT_EQ(record.textCase, 1);
+
+  record.baselineShift = -8;
+  record.textCase = 2;
+  record.charChanged = 0;
+  SetPlain(record);
+  EXPECT_TRUE(IsPlain(record));
+  EXPECT_EQ(record.textCase, 1);
+  EXPECT_EQ(record.baselineShift, 0);
+  EXPECT_EQ(record.charChanged, kCharFaces | kCharCase | kCharShift);
+
+  // Raise toggles one point, never on text of a point or less.
+  record.charChanged = 0;
+  SetRaise(record);
+  EXPECT_EQ(record.baselineShift, 1.0);
+  EXPECT_EQ(record.charChanged, uint32_t(kCharRaise));
+  SetRaise(record);
+  EXPECT_EQ(record.baselineShift, 0.0);
+  record.size = 1;
+  record.charChanged = 0;
+  SetRaise(record);
+  EXPECT_EQ(record.baselineShift, 0.0);
+  EXPECT_EQ(record.charChanged, 0u);
+}
+
+}  // namespace
