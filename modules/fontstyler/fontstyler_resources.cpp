@@ -18,6 +18,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrConfigure, "&Configure Fine Kerning..."},
     {kStrUndoApplyType, "Undo Apply Type Options"},
     {kStrRedoApplyType, "Redo Apply Type Options"},
+    {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
 };
 
