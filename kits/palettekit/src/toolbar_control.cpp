@@ -164,23 +164,27 @@ TBBUTTONINFOA InfoOf(UINT mask) {
 
 }  // namespace
 
+LRESULT ToolbarControl::ButtonInfo(int32_t command, TBBUTTONINFOA& info, bool set) const {
+  return SendMessageA(window_, set ? TB_SETBUTTONINFOA : TB_GETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+}
+
 void ToolbarControl::SetButtonData(int32_t command, intptr_t data) {
   TBBUTTONINFOA info = InfoOf(TBIF_LPARAM);
   info.lParam = DWORD_PTR(data);
-  SendMessageA(window_, TB_SETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+  ButtonInfo(command, info, true);
 }
 
 intptr_t ToolbarControl::GetButtonData(int32_t command) const {
   TBBUTTONINFOA info = InfoOf(TBIF_LPARAM);
-  SendMessageA(window_, TB_GETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+  ButtonInfo(command, info, false);
   return intptr_t(info.lParam);
 }
 
 void ToolbarControl::SetButtonImage(int32_t command, int32_t image) {
   TBBUTTONINFOA info = InfoOf(TBIF_IMAGE);
-  if (SendMessageA(window_, TB_GETBUTTONINFOA, WPARAM(command), LPARAM(&info)) < 0 || info.iImage == image) return;
+  if (ButtonInfo(command, info, false) < 0 || info.iImage == image) return;
   info.iImage = image;
-  SendMessageA(window_, TB_SETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+  ButtonInfo(command, info, true);
 }
 
 void ToolbarControl::SetButtonText(int32_t command, const char* text) {
@@ -189,21 +193,20 @@ void ToolbarControl::SetButtonText(int32_t command, const char* text) {
   TBBUTTONINFOA info = InfoOf(TBIF_TEXT);
   info.pszText = current;
   info.cchText = sizeof current;
-  if (SendMessageA(window_, TB_GETBUTTONINFOA, WPARAM(command), LPARAM(&info)) < 0) return;
-  if (std::strcmp(current, text) == 0) return;
+  if (ButtonInfo(command, info, false) < 0 || std::strcmp(current, text) == 0) return;
   info.pszText = const_cast<char*>(text);
-  SendMessageA(window_, TB_SETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+  ButtonInfo(command, info, true);
 }
 
 void ToolbarControl::SetButtonWidth(int32_t command, int32_t width) {
   TBBUTTONINFOA info = InfoOf(TBIF_SIZE);
   info.cx = WORD(width);
-  SendMessageA(window_, TB_SETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+  ButtonInfo(command, info, true);
 }
 
 int32_t ToolbarControl::GetButtonWidth(int32_t command) const {
   TBBUTTONINFOA info = InfoOf(TBIF_SIZE);
-  SendMessageA(window_, TB_GETBUTTONINFOA, WPARAM(command), LPARAM(&info));
+  ButtonInfo(command, info, false);
   return int32_t(info.cx & 0xFFFF);
 }
 

@@ -106,6 +106,9 @@ class ToolbarControl {
   const platform::RECT& keptRect() const { return keptRect_; }
 
  private:
+  // TB_GETBUTTONINFOA or TB_SETBUTTONINFOA of the button.
+  platform::LRESULT ButtonInfo(int32_t command, platform::TBBUTTONINFOA& info, bool set) const;
+
   int32_t itemId_;
   int32_t bitmapId_;
   int32_t hotBitmapId_;
