@@ -125,13 +125,20 @@ TEST_F(PaletteViewTest, RefreshTimeOfALongStory) {
   object["content"]["chars"] = chars;
   object["content"]["runs"] = runs;
   Open(DocumentOf({object}));
-  Select({"/pages/0/layers/0/objects/0"});
-  const auto start = std::chrono::steady_clock::now();
-  TypeAttributes record = DefaultTypeAttributes();
-  ReadTypeAttributes(record, false);
-  const PaletteView view = ViewOfRecord(record);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("palette refresh of a 10,000-character story: %.3f ms\n", ms);
+  // Each round selects the story again; the first one also loads the fonts.
+  std::vector<double> times;
+  PaletteView view;
+  for (int round = 0; round < 7; ++round) {
+    Select({"/pages/0/layers/0/objects/0"});
+    const auto start = std::chrono::steady_clock::now();
+    TypeAttributes record = DefaultTypeAttributes();
+    ReadTypeAttributes(record, false);
+    view = ViewOfRecord(record);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double first = times[0];
+  std::sort(times.begin(), times.end());
+  std::printf("palette refresh of a 10,000-character story: first %.3f ms, median of 7 %.3f ms\n", first, times[3]);
   EXPECT_EQ(view.StyleOf(1120), kButtonMixed);
 }
 
