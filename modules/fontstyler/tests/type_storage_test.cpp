@@ -5,7 +5,10 @@
 
 #include "fontstyler_fixture.h"
 #include "fontstyler_ids.h"
+#include "host/memory.h"
+#include "read_attributes.h"
 #include "type_storage.h"
+#include "type_tool.h"
 
 namespace {
 
@@ -49,6 +52,25 @@ TEST_F(TypeStorage, TheDialogStateHasDefaultsUntilStored) {
   int16_t left = 0;
   std::memcpy(&left, static_cast<const uint8_t*>(procs().GetPrefBlockData(Block(kPrefDialogState))) + 4, 2);
   EXPECT_EQ(left, -12);
+}
+
+TEST_F(TypeStorage, AClosingDocumentFreesItsSharedRulerBlock) {
+  TypeToolData data{};
+  Module().data = &data;
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  data.tabBlockSlot = procs().NewSharedSlot(kTypeOwner, kSlotRuler, 0);
+  const uint64_t before = host_.host().memory().liveBytes();
+  const uint8_t ruler[40] = {1, 2, 3};
+  ASSERT_TRUE(StoreTabBlock(ruler, sizeof ruler));
+  EXPECT_GE(host_.host().memory().liveBytes(), before + sizeof ruler);
+  EXPECT_EQ(TypeDocumentListener(nullptr, 0, lm::TM_NOTIFY_SELECTION_CHANGED, nullptr), 0);
+  EXPECT_NE(procs().GetSharedSlotValue(data.tabBlockSlot), nullptr);
+  EXPECT_EQ(TypeDocumentListener(nullptr, 0, lm::TM_NOTIFY_DOCUMENT_CLOSING, nullptr), 1);
+  EXPECT_EQ(procs().GetSharedSlotValue(data.tabBlockSlot), nullptr);
+  EXPECT_EQ(host_.host().memory().liveBytes(), before);
+  // A second closing notice finds the slot empty.
+  EXPECT_EQ(TypeDocumentListener(nullptr, 0, lm::TM_NOTIFY_DOCUMENT_CLOSING, nullptr), 1);
+  Module().data = nullptr;
 }
 
 }  // namespace
