@@ -168,16 +168,26 @@ LRESULT ToolbarControl::ButtonInfo(int32_t command, TBBUTTONINFOA& info, bool se
   return SendMessageA(window_, set ? TB_SETBUTTONINFOA : TB_GETBUTTONINFOA, WPARAM(command), LPARAM(&info));
 }
 
-void ToolbarControl::SetButtonData(int32_t command, intptr_t data) {
-  TBBUTTONINFOA info = InfoOf(TBIF_LPARAM);
-  info.lParam = DWORD_PTR(data);
+template <typename Field>
+void ToolbarControl::SetButtonField(int32_t command, UINT mask, Field TBBUTTONINFOA::*field, Field value) {
+  TBBUTTONINFOA info = InfoOf(mask);
+  info.*field = value;
   ButtonInfo(command, info, true);
 }
 
-intptr_t ToolbarControl::GetButtonData(int32_t command) const {
-  TBBUTTONINFOA info = InfoOf(TBIF_LPARAM);
+template <typename Field>
+Field ToolbarControl::ButtonField(int32_t command, UINT mask, Field TBBUTTONINFOA::*field) const {
+  TBBUTTONINFOA info = InfoOf(mask);
   ButtonInfo(command, info, false);
-  return intptr_t(info.lParam);
+  return info.*field;
+}
+
+void ToolbarControl::SetButtonData(int32_t command, intptr_t data) {
+  SetButtonField(command, TBIF_LPARAM, &TBBUTTONINFOA::lParam, DWORD_PTR(data));
+}
+
+intptr_t ToolbarControl::GetButtonData(int32_t command) const {
+  return intptr_t(ButtonField(command, TBIF_LPARAM, &TBBUTTONINFOA::lParam));
 }
 
 void ToolbarControl::SetButtonImage(int32_t command, int32_t image) {
@@ -199,15 +209,11 @@ void ToolbarControl::SetButtonText(int32_t command, const char* text) {
 }
 
 void ToolbarControl::SetButtonWidth(int32_t command, int32_t width) {
-  TBBUTTONINFOA info = InfoOf(TBIF_SIZE);
-  info.cx = WORD(width);
-  ButtonInfo(command, info, true);
+  SetButtonField(command, TBIF_SIZE, &TBBUTTONINFOA::cx, WORD(width));
 }
 
 int32_t ToolbarControl::GetButtonWidth(int32_t command) const {
-  TBBUTTONINFOA info = InfoOf(TBIF_SIZE);
-  ButtonInfo(command, info, false);
-  return int32_t(info.cx & 0xFFFF);
+  return int32_t(ButtonField(command, TBIF_SIZE, &TBBUTTONINFOA::cx) & 0xFFFF);
 }
 
 void ToolbarControl::SetButtonValue(int32_t command, InkRef ink) {

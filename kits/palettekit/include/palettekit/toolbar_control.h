@@ -108,6 +108,11 @@ class ToolbarControl {
  private:
   // TB_GETBUTTONINFOA or TB_SETBUTTONINFOA of the button.
   platform::LRESULT ButtonInfo(int32_t command, platform::TBBUTTONINFOA& info, bool set) const;
+  // One field of the button's information.
+  template <typename Field>
+  void SetButtonField(int32_t command, platform::UINT mask, Field platform::TBBUTTONINFOA::*field, Field value);
+  template <typename Field>
+  Field ButtonField(int32_t command, platform::UINT mask, Field platform::TBBUTTONINFOA::*field) const;
 
   int32_t itemId_;
   int32_t bitmapId_;
