@@ -12,6 +12,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "type_palette.h"
 #include "type_panes.h"
 #include "type_storage.h"
 
@@ -157,8 +158,8 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
     case kCmdVerticalRuler: ToggleRulerCommand(record.command); return 0;
     case kCmdTighten:
     case kCmdLoosen: InUndoGroup([&] { FineKerningCommand(record.command); }); return 0;
-    // The Type dialog, the Type palette and the fine kerning settings are
-    // not built yet.
+    case kCmdTypePalette: OpenTypePalette(); return 0;
+    // The Type dialog and the fine kerning settings are not built yet.
     default: return TellCommandNotAvailable(record.item);
   }
 }

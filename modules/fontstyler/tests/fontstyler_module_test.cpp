@@ -194,3 +194,36 @@ TEST_F(TypeModuleTest, ADefaultRecordOfAnotherFormIsReportedAndLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TypeModuleTest, ThePaletteOpensOnceForADocumentAndFollowsTheNotices) {
+  Start();
+  lm::CreatePaletteRecord record{};
+  EXPECT_EQ(Send(lm::TM_CREATE_PALETTE, &record), 0);
+  EXPECT_EQ(record.opened, 0);
+  EXPECT_EQ(record.window, nullptr);
+
+  lm::HostProcs& procs = host_.host().procs();
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::CreatePaletteRecord first{}, second{};
+  Send(lm::TM_CREATE_PALETTE, &first);
+  Send(lm::TM_CREATE_PALETTE, &second);
+  ASSERT_EQ(first.opened, 1);
+  ASSERT_NE(first.window, nullptr);
+  EXPECT_EQ(second.opened, 1);
+  EXPECT_EQ(second.window, first.window);
+  EXPECT_EQ(host_.host().ui().FindPalette(kTypeOwner, 99), first.window);
+
+  // The size field shows the type of new text; a notice puts back what the user left typed.
+  char shown[64] = {};
+  procs.GetDialogItemText(first.window, 1118, shown, sizeof shown);
+  EXPECT_STRNE(shown, "");
+  procs.SetDialogItemText(first.window, 1118, "99");
+  procs.BroadcastMessage(lm::TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
+  char again[64] = {};
+  procs.GetDialogItemText(first.window, 1118, again, sizeof again);
+  EXPECT_STREQ(again, shown);
+}
+
+}  // namespace
