@@ -12,6 +12,7 @@
 #include "sdk/fixed.h"
 #include "shell/module_globals.h"
 #include "type_changes.h"
+#include "type_step_actions.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
@@ -84,8 +85,7 @@ void PerformTypeAction(const ActionPerformRecord& record) {
 }
 
 void PlayTypeAction(ActionPlayRecord& record) {
-  // No step of this module is replayed from a descriptor yet.
-  record.result = -1;
+  record.result = IsTypeStep(record.actionId) ? ReplayTypeStep(record.actionId, record.descriptor, record.context) : -1;
 }
 
 }  // namespace lm::fontstyler

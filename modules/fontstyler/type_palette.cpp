@@ -16,6 +16,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "type_changes.h"
+#include "type_step_actions.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
@@ -146,6 +147,27 @@ ButtonState StateAfterClick(const PaletteView& shown, int32_t button) {
   return before == kButtonMixed ? kButtonMixed : before == kButtonOn ? kButtonOff : kButtonOn;
 }
 
+// The step a style button records, from the record before its change: the
+// faces their state, the cases and shifts whether they are turned on; none
+// for a mixed face, which applies nothing.
+struct RecordedStep {
+  uint32_t action = 0;
+  double value = 0;
+};
+RecordedStep StepOfStyleButton(const TypeAttributes& before, int32_t button, ButtonState state) {
+  switch (button) {
+    case kPlainButton: return {kActionPlain, 0};
+    case 1126: return {kActionBold + 6, before.textCase != 2 ? 1.0 : 0.0};
+    case 1127: return {kActionBold + 7, before.textCase != 5 ? 1.0 : 0.0};
+    case 1128: return {kActionBold + 8, !(before.baselineShift < 0) ? 1.0 : 0.0};
+    case 1129: return {kActionSubscript, before.baselineShift <= 0 ? 1.0 : 0.0};
+    case kRaiseButton: return {kActionRaise, 0};
+    default:
+      if (state == kButtonMixed) return {};
+      return {kActionBold + uint32_t(button - 1120), double(state)};
+  }
+}
+
 void ApplyAndRefresh(DialogWindow* window) {
   SubmitTypeChange(WorkingRecord(), true);
   RefreshTypePalette(window);
@@ -158,8 +180,12 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   TypeAttributes& record = WorkingRecord();
   if (item == kStyleBar) {
     if (button < kPlainButton || button > kRaiseButton) return 1;
-    if (!ChangeForStyleButton(record, button, StateAfterClick(Palette().shown, button))) return 1;
-    ApplyAndRefresh(window);
+    const ButtonState state = StateAfterClick(Palette().shown, button);
+    const RecordedStep step = StepOfStyleButton(record, button, state);
+    if (!ChangeForStyleButton(record, button, state)) return 1;
+    const bool applied = SubmitTypeChange(record, true);
+    RefreshTypePalette(window);
+    if (applied && step.action != 0) DoTypeStep(step.action, step.value, kActionContextRecordOnly);
     return 1;
   }
   if (item == kJustifyBar && button >= kFirstJustifyButton && button < kFirstJustifyButton + 4) {
@@ -183,15 +209,19 @@ int32_t FieldKey(DialogWindow* window, int32_t item, const DialogKeyRecord* key)
   if (key->key != kKeyReturn && key->key != kKeyEnter && key->key != kKeyTab) return 0;
   TypeAttributes& record = WorkingRecord();
   const std::string text = ItemText(window, item);
+  const double value = Host().StringToDouble(text.c_str());
   bool changed = false;
   switch (item) {
     case kSizeField: changed = ChangeForSizeText(record, text.c_str()); break;
     case kFontField: changed = ChangeForFontText(record, text.c_str()); break;
-    case kLeadingField: changed = SetLeading(record, Host().StringToDouble(text.c_str())); break;
-    case kKerningField: changed = SetKerning(record, Host().StringToDouble(text.c_str())); break;
+    case kLeadingField: changed = SetLeading(record, value); break;
+    case kKerningField: changed = SetKerning(record, value); break;
     default: break;
   }
-  if (changed) SubmitTypeChange(record, true);
+  // Leading and kerning are recorded as steps once they went through.
+  if (changed && SubmitTypeChange(record, true) && (item == kLeadingField || item == kKerningField)) {
+    DoTypeStep(item == kLeadingField ? kActionLeading : kActionKerning, value, kActionContextRecordOnly);
+  }
   // A refused value gives way to the selection's.
   RefreshTypePalette(window);
   return 1;

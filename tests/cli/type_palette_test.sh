@@ -81,6 +81,25 @@ check refused-shown 0 '^DejaVu Sans
 auto
 0.00$' -- cat "$work/refused-shots/"*-end.txt
 
+# Recorded from the palette: bold and a kerning of 3 as two steps of owner
+# 'type' with their values, which replayed on the unchanged text give it
+# the same styles.
+play recorded '{"record": "start"}, {"dialog": [2300, 1120]},
+ {"dialog": [1132, "3"]}, {"dialog": [1132, {"key": "Enter"}]}, {"record": "stop"}'
+check recorded-again 0 '' -- run play "$doc" "$work/recorded-script.json" "$work/recorded-run.json" --record "$work/steps.json"
+check recorded-steps 0 '^type 26385 25116=8000010 29901=True
+type 26402 25116=8000010 29916=3.0$' -- "$python" - "$work/steps.json" <<'PY'
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    items = step["descriptor"]["items"] if isinstance(step["descriptor"], dict) else step["descriptor"]
+    print(step["owner"].strip(), step["action"], " ".join("%s=%s" % (i["key"], i["value"]) for i in items))
+PY
+cat >"$work/replay-script.json" <<JSON
+[{"select": ["/pages/0/layers/0/objects/0"]}, {"replay": "$work/steps.json"}]
+JSON
+check replayed-play 0 '' -- run play "$doc" "$work/replay-script.json" "$work/replayed.json"
+check replayed-styles 0 '^DejaVu Sans/36.0/3.0/1$' -- styles "$work/replayed.json"
+
 # The rendered text is narrower at 14 points than at 36.
 run render "$work/unchanged.json" "$work/unchanged.png" >/dev/null 2>&1
 run render "$work/fields.json" "$work/fields.png" >/dev/null 2>&1
