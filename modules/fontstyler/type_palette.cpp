@@ -15,6 +15,7 @@
 #include "sdk/procs/messages_types.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "shell/notice_listener.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
@@ -70,29 +71,6 @@ int32_t PaletteNotice(ProcRecord*, int32_t, uint32_t code, void*) {
   if (code != TM_NOTIFY_SELECTION_CHANGED && code != TM_NOTIFY_ATTRIBUTES_CHANGED) return 0;
   if (Palette().window != nullptr) RefreshTypePalette(Palette().window);
   return 0;
-}
-
-void StartListening(TypePalette& palette) {
-  HostProcs& host = Host();
-  ProcHandle handle = host.NewProcHandle(&PaletteNotice);
-  if (handle == nullptr) return;
-  Listener* listener = host.NewListener();
-  if (listener == nullptr) {
-    host.DisposeProcHandle(handle);
-    return;
-  }
-  host.SetListenerProc(listener, handle);
-  for (uint32_t code : kListenedCodes) host.ListenForMessage(code, listener);
-  palette.listener = listener;
-}
-
-void StopListening(TypePalette& palette) {
-  HostProcs& host = Host();
-  if (palette.listener == nullptr) return;
-  for (uint32_t code : kListenedCodes) host.StopListeningForMessage(code, palette.listener);
-  if (ProcHandle handle = host.GetListenerProc(palette.listener)) host.DisposeProcHandle(handle);
-  host.DisposeProcRecord(palette.listener);
-  palette.listener = nullptr;
 }
 
 void BuildToolbars(TypePalette& palette, DialogWindow* window) {
@@ -245,13 +223,13 @@ void InitTypePalette(DialogWindow* window) {
   BuildToolbars(palette, window);
   InitFields(window);
   if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(1111, true);
-  StartListening(palette);
+  palette.listener = StartNoticeListener(Guarded<&PaletteNotice>, kListenedCodes);
   RefreshTypePalette(window);
 }
 
 void CloseTypePalette() {
   TypePalette& palette = Palette();
-  StopListening(palette);
+  StopNoticeListener(palette.listener, kListenedCodes);
   for (auto& bar : palette.bars) {
     if (bar) bar->DestroyButtons();
     bar.reset();
