@@ -1,6 +1,8 @@
 // The model toolbar.
 #include "color_toolbar.h"
 
+#include <iterator>
+
 #include "palettekit/bitmaps.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -17,17 +19,6 @@ HIMAGELIST ImagesOf(int32_t bitmapId) {
   return palettekit::LoadImageStrip(ModuleInstance, uint32_t(bitmapId), kToolbarImageWidth, kToolbarImageHeight);
 }
 
-void SetUpColorToolbar(HWND toolbar, const palettekit::ToolbarControl& control) {
-  SetWindowLongA(toolbar, GWL_EXSTYLE, GetWindowLongA(toolbar, GWL_EXSTYLE) & ~LONG(WS_EX_NOPARENTNOTIFY));
-  SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, 20, 0);
-  SendMessageA(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(kToolbarImageWidth, kToolbarImageHeight));
-  SendMessageA(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(27, 20));
-  SendMessageA(toolbar, TB_SETPADDING, 0, MAKELPARAM(2, 5));
-  SendMessageA(toolbar, TB_SETEXTENDEDSTYLE, 0, LPARAM(TBSTYLE_EX_DRAWDDARROWS));
-  SendMessageA(toolbar, TB_SETIMAGELIST, 0, LPARAM(reinterpret_cast<uintptr_t>(ImagesOf(control.bitmapId()))));
-  SendMessageA(toolbar, TB_SETHOTIMAGELIST, 0, LPARAM(reinterpret_cast<uintptr_t>(ImagesOf(control.hotBitmapId()))));
-}
-
 }  // namespace
 
 std::unique_ptr<palettekit::ToolbarControl> CreateColorToolbar(HWND dialog) {
@@ -39,19 +30,17 @@ std::unique_ptr<palettekit::ToolbarControl> CreateColorToolbar(HWND dialog) {
   auto control = std::make_unique<palettekit::ToolbarControl>(
       kToolbarItem, kModelButtons[0], bits >= 16 ? kToolbarBitmap : kToolbarBitmapFew, kToolbarImageWidth,
       kToolbarImageHeight, kToolbarBitmapFew);
-  const HWND toolbar = GetDlgItem(dialog, kToolbarItem);
+  control->Attach(dialog);
+  const HWND toolbar = control->window();
   if (toolbar == nullptr) return control;
-  control->SetWindow(toolbar);
-  SetUpColorToolbar(toolbar, *control);
-  control->SetFlags(false, false);
-  int32_t index = 0;
-  for (int32_t id : kModelButtons) {
-    uint32_t flags = 0;
-    palettekit::ToolbarFlagsOfCode('v', flags);
-    control->AddButton(id, index++, flags);
+  // The colour manager's own images: by the display's depth, and hot ones.
+  SendMessageA(toolbar, TB_SETPADDING, 0, MAKELPARAM(2, 5));
+  SendMessageA(toolbar, TB_SETIMAGELIST, 0, LPARAM(reinterpret_cast<uintptr_t>(ImagesOf(control->bitmapId()))));
+  SendMessageA(toolbar, TB_SETHOTIMAGELIST, 0, LPARAM(reinterpret_cast<uintptr_t>(ImagesOf(control->hotBitmapId()))));
+  // The item keeps the height its template gives it: no auto-size.
+  for (size_t i = 0; i < std::size(kModelButtons); ++i) {
+    control->AddButton(kModelButtons[i], int32_t(i), palettekit::kToolbarDropDown);
   }
-  SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0);
-  SendMessageA(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(27, 20));
   return control;
 }
 

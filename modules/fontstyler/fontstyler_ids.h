@@ -45,8 +45,13 @@ inline constexpr int32_t kStrTypeDialog = 1020;
 inline constexpr int32_t kStrTighten = 19427;
 inline constexpr int32_t kStrLoosen = 19428;
 inline constexpr int32_t kStrConfigure = 19429;
+inline constexpr int32_t kStrAutoLeading = 19439;
 inline constexpr int32_t kStrStoredRecordRefused = 19440;
+inline constexpr int32_t kStrUndoApplyType = 6501;
+inline constexpr int32_t kStrRedoApplyType = 6502;
 inline constexpr int32_t kHostStrTypePalette = 30060;
+inline constexpr int32_t kHostStrSelectionLocked = 10040;
+inline constexpr int32_t kHostStrOk = 10004;
 
 // Preference blocks of owner 'type'.
 inline constexpr int32_t kPrefDefaults = 1;

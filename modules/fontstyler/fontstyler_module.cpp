@@ -14,6 +14,7 @@
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "type_actions.h"
+#include "type_palette.h"
 #include "type_panes.h"
 #include "type_tool.h"
 
@@ -46,6 +47,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_SETTINGS_WRITE>([](SettingsStreamRecord& record) { SettingsWrite(&record); })
                                    .On<TM_SETTINGS_READ>([](SettingsStreamRecord& record) { SettingsRead(&record); })
                                    .On<TM_SETTINGS_SWAP>([](SettingsStreamRecord& record) { SettingsSwap(&record); })
+                                   .On<TM_CREATE_PALETTE>(&CreateTypePalette)
                                    .On<TM_SHOW_RULER_PANES>(&ShowRulerPanes);
 
 // Every message but TM_INIT waits for the module's tool data.

@@ -2,6 +2,7 @@
 // accelerator tables of its commands.
 #include "fontstyler_ids.h"
 #include "platform/windows_types.h"
+#include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
 
@@ -16,6 +17,9 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTighten, "&Tighten Fine Kerning\tAlt+Shift+Ctrl+Left Arrow"},
     {kStrLoosen, "L&oosen Fine Kerning\tAlt+Shift+Ctrl+Right Arrow"},
     {kStrConfigure, "&Configure Fine Kerning..."},
+    {kStrUndoApplyType, "Undo Apply Type Options"},
+    {kStrRedoApplyType, "Redo Apply Type Options"},
+    {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
 };
 
@@ -28,7 +32,24 @@ constexpr lm::AcceleratorEntry kLoosenKeys[] = {{platform::VK_RIGHT, kAlt | kShi
 constexpr lm::AcceleratorEntry kRulerKeys[] = {{'T', kCtrl | kAlt, kCmdTextRuler}};
 constexpr lm::AcceleratorEntry kVerticalRulerKeys[] = {{'W', kCtrl | kAlt, kCmdVerticalRuler}};
 
+using lm::DialogItemKind;
+using lm::ItemPlace;
+
+// The Type palette in font mode: the mode and justification toolbars, the
+// font and size combos, the style buttons, the leading and kerning fields.
+constexpr lm::DialogItemTemplate kPaletteItems[] = {
+    {DialogItemKind::kToolbar, 2306, ItemPlace(2, 2, 34, 18)},
+    {DialogItemKind::kToolbar, 2304, ItemPlace(36, 2, 100, 18)},
+    {DialogItemKind::kCombo, 1117, ItemPlace(140, 2, 110, 18)},
+    {DialogItemKind::kCombo, 1118, ItemPlace(252, 2, 50, 18)},
+    {DialogItemKind::kToolbar, 2300, ItemPlace(304, 2, 186, 18)},
+    {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
+    {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
+};
+constexpr lm::DialogTemplate kPalette = {9998, "", 592, 24, lm::ResourceList(kPaletteItems), 0, 0};
+
 constexpr lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kPalette),
     {lm::kAcceleratorTableType, uint32_t(kKeysTypeDialog), kTypeKeys, sizeof kTypeKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysTighten), kTightenKeys, sizeof kTightenKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysLoosen), kLoosenKeys, sizeof kLoosenKeys},

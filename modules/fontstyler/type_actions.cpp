@@ -3,6 +3,7 @@
 #include "type_actions.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "apply_attributes.h"
 #include "fine_kerning.h"
@@ -10,57 +11,44 @@
 #include "read_attributes.h"
 #include "sdk/fixed.h"
 #include "shell/module_globals.h"
+#include "type_changes.h"
+#include "type_step_actions.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
 namespace {
 
-// A change of the selection's attributes inside one undo group.
+// The faces in the order of their steps (bold, italic, underline, outline,
+// strikethrough, shadow).
+constexpr Face kFaceOrder[] = {Face::kBold,    Face::kItalic,        Face::kUnderline,
+                               Face::kOutline, Face::kStrikeThrough, Face::kShadow};
+
+// A change of the selection's attributes as one undo step; a change that
+// refuses its value applies nothing.
 template <typename Change>
 void ChangeSelection(Change change) {
-  InUndoGroup([&] {
-    TypeAttributes record = Module().defaults;
-    ReadTypeAttributes(record, false);
+  TypeAttributes record = Module().defaults;
+  ReadTypeAttributes(record, false);
+  if constexpr (std::is_same_v<decltype(change(record)), bool>) {
+    if (!change(record)) return;
+  } else {
     change(record);
-    ApplyTypeAttributes(record, false, nullptr);
-  });
+  }
+  SubmitTypeChange(record, false);
 }
 
-void SetFace(uint32_t action, int32_t on) {
-  struct Face {
-    uint32_t bit;
-    uint8_t TypeAttributes::*field;
-  };
-  static constexpr Face kFaces[] = {
-      {kCharBold, &TypeAttributes::bold},
-      {kCharItalic, &TypeAttributes::italic},
-      {kCharUnderline, &TypeAttributes::underline},
-      {kCharOutline, &TypeAttributes::outline},
-      {kCharStrike, &TypeAttributes::strikeThrough},
-      {kCharShadow, &TypeAttributes::shadow},
-  };
+// The steps that carry one word: the six faces, the two cases and the two
+// baseline shifts, in action order from bold.
+void SetFromWord(uint32_t action, int32_t value) {
   const uint32_t index = action - kActionBold;
-  if (index < 6) {
-    ChangeSelection([&](TypeAttributes& r) {
-      r.*kFaces[index].field = on != 0 ? 1 : 0;
-      r.charChanged |= kFaces[index].bit;
-    });
-    return;
-  }
-  // Upper case and small caps: on sets the case, off goes back to normal.
-  const int32_t textCase = index == 6 ? 2 : 5;
-  if (index == 6 || index == 7) {
-    ChangeSelection([&](TypeAttributes& r) {
-      r.textCase = on != 0 ? textCase : 1;
-      r.charChanged |= kCharCase;
-    });
-  }
-}
-
-void SetPlain() {
-  ChangeSelection([](TypeAttributes& r) {
-    r.bold = r.italic = r.underline = r.outline = r.shadow = r.strikeThrough = 0;
-    r.charChanged |= kCharFaces;
+  ChangeSelection([&](TypeAttributes& r) {
+    if (index < 6) return SetFace(r, kFaceOrder[index], value);
+    switch (index) {
+      case 6: return SetUppercase(r, value != 0);
+      case 7: return SetSmallCaps(r, value != 0);
+      case 8: return SetSuperscript(r, value != 0);
+      default: return SetSubscript(r, value != 0);
+    }
   });
 }
 
@@ -81,33 +69,23 @@ void PerformTypeAction(const ActionPerformRecord& record) {
   if (takesWord) std::memcpy(&word, record.data, sizeof word);
   if (takesDouble) std::memcpy(&value, record.data, sizeof value);
   switch (id) {
-    case kActionPlain: SetPlain(); return;
+    case kActionPlain: ChangeSelection([](TypeAttributes& r) { SetPlain(r); }); return;
+    case kActionRaise: ChangeSelection([](TypeAttributes& r) { SetRaise(r); }); return;
     case kActionTighten:
     case kActionLoosen:
       InUndoGroup([&] { FineKerningCommand(id == kActionTighten ? kCmdTighten : kCmdLoosen); });
       return;
-    case kActionLeading:
-      ChangeSelection([&](TypeAttributes& r) {
-        r.leading = value;
-        r.paraChangedA |= kParaALeading;
-      });
-      return;
-    case kActionKerning:
-      ChangeSelection([&](TypeAttributes& r) {
-        r.kerning = value;
-        r.charChanged |= kCharKerning;
-      });
-      return;
+    case kActionLeading: ChangeSelection([&](TypeAttributes& r) { return SetLeading(r, value); }); return;
+    case kActionKerning: ChangeSelection([&](TypeAttributes& r) { return SetKerning(r, value); }); return;
     case kActionFineKerning: SetFineKerningStep(DoubleToFixed(value)); return;
     default:
-      if (takesWord) SetFace(id, word);
+      if (takesWord) SetFromWord(id, word);
       return;
   }
 }
 
 void PlayTypeAction(ActionPlayRecord& record) {
-  // No step of this module is replayed from a descriptor yet.
-  record.result = -1;
+  record.result = IsTypeStep(record.actionId) ? ReplayTypeStep(record.actionId, record.descriptor, record.context) : -1;
 }
 
 }  // namespace lm::fontstyler

@@ -12,7 +12,9 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "type_palette.h"
 #include "type_panes.h"
+#include "type_storage.h"
 
 namespace lm::fontstyler {
 namespace {
@@ -63,13 +65,8 @@ void LoadDefaults(TypeModule& module) {
     } else {
       ReportRefusedRecord();
     }
-  } else if (const PrefBlock made = host.NewPrefBlock(kTypeOwner, kPrefDefaults); made != 0) {
-    if (host.SetPrefBlockSize(made, int32_t(kTypeAttributesSize)) != 0) {
-      const auto bytes = EncodeTypeAttributes(record);
-      std::memcpy(host.GetPrefBlockData(made), bytes.data(), bytes.size());
-    } else {
-      host.DeletePrefBlock(made);
-    }
+  } else {
+    SetDefaultTypeAttributes(record);
   }
   ClearChanged(record);
   record.charStyleId = record.paraStyleId = 0;
@@ -79,21 +76,10 @@ void LoadDefaults(TypeModule& module) {
   module.defaults = record;
 }
 
-// The Type dialog's state block, {open, -, top, left}.
+// The Type dialog's state block, first placed at top 50, left 300.
 void EnsureDialogState() {
-  HostProcs& host = Host();
-  if (host.FindPrefBlock(kTypeOwner, kPrefDialogState, 6) != 0) return;
-  const PrefBlock block = host.NewPrefBlock(kTypeOwner, kPrefDialogState);
-  if (block == 0) return;
-  if (host.SetPrefBlockSize(block, 6) == 0) {
-    host.DeletePrefBlock(block);
-    return;
-  }
-  uint8_t state[6] = {};  // open 0, then top 50 and left 300 in the host's byte order
-  const int16_t top = 50, left = 300;
-  std::memcpy(state + 2, &top, sizeof top);
-  std::memcpy(state + 4, &left, sizeof left);
-  std::memcpy(host.GetPrefBlockData(block), state, sizeof state);
+  if (Host().FindPrefBlock(kTypeOwner, kPrefDialogState, 6) == 0)
+    SetTypeDialogState(MakeTypeDialogState(false, 50, 300));
 }
 
 }  // namespace
@@ -127,9 +113,11 @@ bool InitTypeTool(ToolParams& params) {
   data.paletteMode = 0;
   data.typeDialogWindow = nullptr;
   params.toolData = reinterpret_cast<uintptr_t>(module.data);
+  data.windowDocumentTable = NewWindowDocumentTable();
   host.RegisterToolCode(kTypeOwner);
   data.tabBlockSlot = host.NewSharedSlot(kTypeOwner, kSlotRuler, 0);
   data.typeDialogListening = 0;
+  Listen(Guarded<&TypeDocumentListener>, {TM_NOTIFY_DOCUMENT_CLOSING});
 
   MenuHandle dialog = MakeCommand(kCmdTypeDialog, StringOf(kStrTypeDialog), kHostCmdType);
   bool dialogPlaced = false;
@@ -170,8 +158,8 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
     case kCmdVerticalRuler: ToggleRulerCommand(record.command); return 0;
     case kCmdTighten:
     case kCmdLoosen: InUndoGroup([&] { FineKerningCommand(record.command); }); return 0;
-    // The Type dialog, the Type palette and the fine kerning settings are
-    // not built yet.
+    case kCmdTypePalette: OpenTypePalette(); return 0;
+    // The Type dialog and the fine kerning settings are not built yet.
     default: return TellCommandNotAvailable(record.item);
   }
 }

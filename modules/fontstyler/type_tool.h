@@ -7,6 +7,7 @@
 
 #include "sdk/sdk.h"
 #include "type_attributes.h"
+#include "window_documents.h"
 
 namespace lm::fontstyler {
 
@@ -21,6 +22,8 @@ struct TypeToolData {
   uint8_t rulerRefreshGuard;
   int32_t rulerSnapshotStyle;  // low half -3 at start, so that the first refresh differs
   int16_t paletteMode;         // 0 font controls, 1 style controls
+  // The pane windows' documents (window_documents.h); null when it could not be had.
+  WindowDocumentPair* windowDocumentTable;
 };
 
 // What lives as long as the module.

@@ -17,6 +17,7 @@ constexpr int kSeparatorWidth = 8;
 struct Button {
   TBBUTTON record{};
   std::string text;
+  int width = 0;  // TBIF_SIZE; 0 takes the toolbar's button width
 };
 
 struct ToolbarData : detail::ControlData {
@@ -65,8 +66,10 @@ RECT ButtonRect(const ToolbarData& d, int index) {
       if (i == index) return RECT{left, top, left, top};
       continue;
     }
-    const int width =
-        (b.fsStyle & BTNS_SEP) != 0 ? kSeparatorWidth : d.buttonSize.cx + (HasArrow(d, b) ? kToolbarArrowWidth : 0);
+    const int given = d.buttons[size_t(i)].width;
+    const int width = (b.fsStyle & BTNS_SEP) != 0 ? kSeparatorWidth
+                      : given > 0                 ? given
+                                                  : d.buttonSize.cx + (HasArrow(d, b) ? kToolbarArrowWidth : 0);
     if (i == index) return RECT{left, top, left + width, top + d.buttonSize.cy};
     left += width;
     // A button that wraps ends its row.
@@ -141,6 +144,7 @@ LRESULT ButtonInfo(HWND window, WPARAM id, TBBUTTONINFOA* info, bool set) {
     if (info->dwMask & TBIF_STYLE) b.record.fsStyle = info->fsStyle;
     if (info->dwMask & TBIF_LPARAM) b.record.dwData = info->lParam;
     if (info->dwMask & TBIF_COMMAND) b.record.idCommand = info->idCommand;
+    if (info->dwMask & TBIF_SIZE) b.width = info->cx;
     if ((info->dwMask & TBIF_TEXT) && info->pszText != nullptr) b.text = info->pszText;
     Redraw(window);
     return TRUE;
@@ -150,6 +154,10 @@ LRESULT ButtonInfo(HWND window, WPARAM id, TBBUTTONINFOA* info, bool set) {
   if (info->dwMask & TBIF_STYLE) info->fsStyle = b.record.fsStyle;
   if (info->dwMask & TBIF_LPARAM) info->lParam = b.record.dwData;
   if (info->dwMask & TBIF_COMMAND) info->idCommand = b.record.idCommand;
+  if (info->dwMask & TBIF_SIZE) {
+    const RECT r = ButtonRect(d, index);
+    info->cx = WORD(r.right - r.left);
+  }
   if ((info->dwMask & TBIF_TEXT) && info->pszText != nullptr && info->cchText > 0) {
     const size_t n = std::min(b.text.size(), size_t(info->cchText - 1));
     b.text.copy(info->pszText, n);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fontstyler_fixture.h"
 #include "fontstyler_ids.h"
 #include "host/alerts.h"
 #include "host/files.h"
@@ -191,6 +192,74 @@ TEST_F(TypeModuleTest, ADefaultRecordOfAnotherFormIsReportedAndLeftAlone) {
   ASSERT_NE(after, 0);
   EXPECT_EQ(procs.GetPrefBlockSize(after), 600);
   EXPECT_EQ(static_cast<const uint8_t*>(procs.GetPrefBlockData(after))[599], 0x5A);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TypeModuleTest, ThePaletteOpensOnceForADocumentAndFollowsTheNotices) {
+  Start();
+  lm::CreatePaletteRecord record{};
+  EXPECT_EQ(Send(lm::TM_CREATE_PALETTE, &record), 0);
+  EXPECT_EQ(record.opened, 0);
+  EXPECT_EQ(record.window, nullptr);
+
+  lm::HostProcs& procs = host_.host().procs();
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::CreatePaletteRecord first{}, second{};
+  Send(lm::TM_CREATE_PALETTE, &first);
+  Send(lm::TM_CREATE_PALETTE, &second);
+  ASSERT_EQ(first.opened, 1);
+  ASSERT_NE(first.window, nullptr);
+  EXPECT_EQ(second.opened, 1);
+  EXPECT_EQ(second.window, first.window);
+  EXPECT_EQ(host_.host().ui().FindPalette(kTypeOwner, 99), first.window);
+
+  // The size field shows the type of new text; a notice puts back what the user left typed.
+  char shown[64] = {};
+  procs.GetDialogItemText(first.window, 1118, shown, sizeof shown);
+  EXPECT_STRNE(shown, "");
+  procs.SetDialogItemText(first.window, 1118, "99");
+  procs.BroadcastMessage(lm::TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
+  char again[64] = {};
+  procs.GetDialogItemText(first.window, 1118, again, sizeof again);
+  EXPECT_STREQ(again, shown);
+}
+
+}  // namespace
+
+namespace {
+
+// A bold step replayed from its parameters: without its value it is not
+// played; with it the selected text turns bold.
+TEST_F(TypeModuleTest, ABoldStepIsReplayedOnlyWithItsValue) {
+  Start();
+  using fontstyler_test::DocumentOf;
+  using fontstyler_test::TextObject;
+  const lm::DocumentRef document =
+      lm::host::LoadDocumentText(host_.host(), DocumentOf({TextObject(72, "Hello", {{0, false}})}).dump());
+  const lm::ObjectRef text = lm::host::ObjectAtPath(host_.host(), "/pages/0/layers/0/objects/0");
+  ASSERT_EQ(host_.host().documents().Select(text), 0);
+  lm::ActionService& actions = *host_.host().services().action;
+  const auto bold = [&] {
+    const std::string saved = lm::host::SaveDocumentText(host_.host(), document);
+    return nlohmann::json::parse(saved)["pages"][0]["layers"][0]["objects"][0]["content"]["styles"][0].value("style",
+                                                                                                             0);
+  };
+  for (const bool withValue : {false, true}) {
+    lm::ActionWriter* writer = actions.NewWriter();
+    ASSERT_NE(writer, nullptr);
+    actions.PutInteger(writer, 25116, 8000010);
+    if (withValue) actions.PutBoolean(writer, 29901, 1);
+    lm::ActionDescriptor* descriptor = nullptr;
+    ASSERT_EQ(actions.CloseWriter(0, writer, &descriptor), 0);
+    lm::ActionPlayRecord play{lm::kReplayNoDialogs, kActionBold, &descriptor, 0};
+    EXPECT_EQ(Send(lm::TM_ACTION_PLAY, &play), 1);
+    EXPECT_EQ(play.result == 0, withValue);
+    EXPECT_EQ(bold(), withValue ? 1 : 0);
+    if (descriptor != nullptr) actions.DisposeDescriptor(descriptor);
+  }
 }
 
 }  // namespace

@@ -314,6 +314,7 @@ inline constexpr UINT TBIF_STATE = 0x0004;
 inline constexpr UINT TBIF_STYLE = 0x0008;
 inline constexpr UINT TBIF_LPARAM = 0x0010;
 inline constexpr UINT TBIF_COMMAND = 0x0020;
+inline constexpr UINT TBIF_SIZE = 0x0040;  // cx: the button's width
 inline constexpr UINT TBIF_BYINDEX = 0x80000000;
 inline constexpr UINT TBN_FIRST = UINT(-700);
 inline constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;  // -710

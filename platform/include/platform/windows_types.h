@@ -124,6 +124,7 @@ inline constexpr int IDNO = 7;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWNA = 8;
 
 inline constexpr UINT MM_MCINOTIFY = 0x03B9;
 

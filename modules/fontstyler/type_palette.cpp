@@ -1,0 +1,304 @@
+// The Type palette window.
+#include "type_palette.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "fontstyler_ids.h"
+#include "palette_commands.h"
+#include "palette_view.h"
+#include "palettekit/toolbar_control.h"
+#include "platform/windows.h"
+#include "read_attributes.h"
+#include "sdk/messages.h"
+#include "sdk/procs/messages_types.h"
+#include "shell/guard.h"
+#include "shell/module_globals.h"
+#include "shell/notice_listener.h"
+#include "type_changes.h"
+#include "type_step_actions.h"
+#include "type_tool.h"
+
+namespace lm::fontstyler {
+namespace {
+
+struct ToolbarPlace {
+  int32_t item;
+  int32_t firstCommand;
+  int32_t bitmap;
+  int32_t imageWidth;
+  const char* codes;  // null: a radio pair of two buttons
+};
+constexpr ToolbarPlace kToolbars[] = {
+    {kModeBar, 1111, 2307, 10, nullptr},
+    {kJustifyBar, kFirstJustifyButton, 2305, 13, "|oooo|"},
+    {kStyleBar, kPlainButton, 2301, 7, "|xxxxxxxxxxxp|"},
+};
+constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
+
+// The open palette: its window, its toolbars and its listener.
+struct TypePalette {
+  DialogWindow* window = nullptr;
+  std::array<std::unique_ptr<palettekit::ToolbarControl>, std::size(kToolbars)> bars;
+  Listener* listener = nullptr;
+  // What the controls show since the last refresh.
+  PaletteView shown;
+
+  palettekit::ToolbarControl* Bar(int32_t item) const {
+    for (size_t i = 0; i < bars.size(); ++i)
+      if (kToolbars[i].item == item) return bars[i].get();
+    return nullptr;
+  }
+};
+TypePalette& Palette() {
+  static TypePalette palette;
+  return palette;
+}
+
+TypeAttributes& WorkingRecord() { return Module().defaults; }
+
+std::string ItemText(DialogWindow* window, int32_t item) {
+  char text[256] = {};
+  Host().GetDialogItemText(window, item, text, sizeof text);
+  return text;
+}
+void SetTextWhenItDiffers(DialogWindow* window, int32_t item, const std::string& text) {
+  if (ItemText(window, item) != text) Host().SetDialogItemText(window, item, text.c_str());
+}
+
+int32_t PaletteNotice(ProcRecord*, int32_t, uint32_t code, void*) {
+  if (code != TM_NOTIFY_SELECTION_CHANGED && code != TM_NOTIFY_ATTRIBUTES_CHANGED) return 0;
+  if (Palette().window != nullptr) RefreshTypePalette(Palette().window);
+  return 0;
+}
+
+void BuildToolbars(TypePalette& palette, DialogWindow* window) {
+  for (size_t i = 0; i < std::size(kToolbars); ++i) {
+    const ToolbarPlace& place = kToolbars[i];
+    auto* item = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, place.item));
+    if (item == nullptr) continue;
+    const platform::HWND dialog = platform::GetParent(item);
+    auto bar = std::make_unique<palettekit::ToolbarControl>(place.item, place.firstCommand, place.bitmap,
+                                                            place.imageWidth, 12);
+    bar->Attach(dialog);
+    if (place.codes == nullptr) {
+      bar->AddButtons(dialog, 2, 1);
+    } else {
+      bar->AddButtonsFromCodes(dialog, place.codes, 0);
+    }
+    palette.bars[i] = std::move(bar);
+  }
+}
+
+void InitFields(DialogWindow* window) {
+  HostProcs& host = Host();
+  ItemSource font{};
+  font.itemId = kFontField;
+  host.InitComboItem(window, kFontField, &font);
+  ItemSource size{};
+  size.itemId = kSizeField;
+  size.numeric = 1;
+  size.minimum = 1.0;
+  size.maximum = 10000.0;
+  host.InitComboItem(window, kSizeField, &size);
+  // The leading field also shows "auto", so it takes text; the kerning
+  // field is a number field whose least value follows the size.
+  EditItemSetup leading{};
+  leading.itemId = int16_t(kLeadingField);
+  leading.kind = kEditKindText;
+  host.InitEditItem(window, &leading);
+  EditItemSetup kerning{};
+  kerning.itemId = int16_t(kKerningField);
+  kerning.kind = kEditKindNumber;
+  kerning.decimals = 2;
+  kerning.minimum = Fixed(-100 * 65536);
+  kerning.maximum = Fixed(100 * 65536);
+  kerning.step = Fixed(65536 / 2);
+  host.InitEditItem(window, &kerning);
+}
+
+// A click turns a style button over from what it showed; a mixed button
+// stays mixed.
+ButtonState StateAfterClick(const PaletteView& shown, int32_t button) {
+  const ButtonState before = shown.StyleOf(button);
+  return before == kButtonMixed ? kButtonMixed : before == kButtonOn ? kButtonOff : kButtonOn;
+}
+
+// The step a style button records, from the record before its change: the
+// faces their state, the cases and shifts whether they are turned on; none
+// for a mixed face, which applies nothing.
+struct RecordedStep {
+  uint32_t action = 0;
+  double value = 0;
+};
+RecordedStep StepOfStyleButton(const TypeAttributes& before, int32_t button, ButtonState state) {
+  switch (button) {
+    case kPlainButton: return {kActionPlain, 0};
+    case 1126: return {kActionBold + 6, before.textCase != 2 ? 1.0 : 0.0};
+    case 1127: return {kActionBold + 7, before.textCase != 5 ? 1.0 : 0.0};
+    case 1128: return {kActionBold + 8, !(before.baselineShift < 0) ? 1.0 : 0.0};
+    case 1129: return {kActionSubscript, before.baselineShift <= 0 ? 1.0 : 0.0};
+    case kRaiseButton: return {kActionRaise, 0};
+    default:
+      if (state == kButtonMixed) return {};
+      return {kActionBold + uint32_t(button - 1120), double(state)};
+  }
+}
+
+void ApplyAndRefresh(DialogWindow* window) {
+  SubmitTypeChange(WorkingRecord(), true);
+  RefreshTypePalette(window);
+}
+
+// A click names its button; a value the user set names one too.
+int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
+  if (Palette().Bar(item) == nullptr) return 0;
+  const int32_t button = command != nullptr ? *command : int32_t(Host().GetDialogItemValue(window, item));
+  TypeAttributes& record = WorkingRecord();
+  if (item == kStyleBar) {
+    if (button < kPlainButton || button > kRaiseButton) return 1;
+    const ButtonState state = StateAfterClick(Palette().shown, button);
+    const RecordedStep step = StepOfStyleButton(record, button, state);
+    if (!ChangeForStyleButton(record, button, state)) return 1;
+    const bool applied = SubmitTypeChange(record, true);
+    RefreshTypePalette(window);
+    if (applied && step.action != 0) DoTypeStep(step.action, step.value, kActionContextRecordOnly);
+    return 1;
+  }
+  if (item == kJustifyBar && button >= kFirstJustifyButton && button < kFirstJustifyButton + 4) {
+    record.justification = button - kFirstJustifyButton + 1;
+    record.paraChangedA |= kParaAJustify;
+    ApplyAndRefresh(window);
+    return 1;
+  }
+  return 1;
+}
+
+// Enter, Return or Tab in a field applies it; Escape shows the selection's
+// value again.
+int32_t FieldKey(DialogWindow* window, int32_t item, const DialogKeyRecord* key) {
+  if (key == nullptr || (item != kSizeField && item != kFontField && item != kLeadingField && item != kKerningField))
+    return 0;
+  if (key->key == kKeyEscape) {
+    RefreshTypePalette(window);
+    return 1;
+  }
+  if (key->key != kKeyReturn && key->key != kKeyEnter && key->key != kKeyTab) return 0;
+  TypeAttributes& record = WorkingRecord();
+  const std::string text = ItemText(window, item);
+  const double value = Host().StringToDouble(text.c_str());
+  bool changed = false;
+  switch (item) {
+    case kSizeField: changed = ChangeForSizeText(record, text.c_str()); break;
+    case kFontField: changed = ChangeForFontText(record, text.c_str()); break;
+    case kLeadingField: changed = SetLeading(record, value); break;
+    case kKerningField: changed = SetKerning(record, value); break;
+    default: break;
+  }
+  // Leading and kerning are recorded as steps once they went through.
+  if (changed && SubmitTypeChange(record, true) && (item == kLeadingField || item == kKerningField)) {
+    DoTypeStep(item == kLeadingField ? kActionLeading : kActionKerning, value, kActionContextRecordOnly);
+  }
+  // A refused value gives way to the selection's.
+  RefreshTypePalette(window);
+  return 1;
+}
+
+// Typing in the font field completes the name from the host's fonts.
+int32_t FieldChanged(DialogWindow* window, int32_t item) {
+  if (item != kFontField) return 0;
+  const std::string typed = ItemText(window, kFontField);
+  if (typed.empty()) return 1;
+  const FontCompletion completion = CompleteFontName(typed.c_str());
+  if (!completion.name.empty() && completion.matched == int32_t(typed.size()) && completion.name != typed) {
+    Host().SetDialogItemText(window, kFontField, completion.name.c_str());
+  }
+  return 1;
+}
+
+void InitTypePalette(DialogWindow* window) {
+  TypePalette& palette = Palette();
+  palette.window = window;
+  BuildToolbars(palette, window);
+  InitFields(window);
+  if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(1111, true);
+  palette.listener = StartNoticeListener(Guarded<&PaletteNotice>, kListenedCodes);
+  RefreshTypePalette(window);
+}
+
+void CloseTypePalette() {
+  TypePalette& palette = Palette();
+  StopNoticeListener(palette.listener, kListenedCodes);
+  for (auto& bar : palette.bars) {
+    if (bar) bar->DestroyButtons();
+    bar.reset();
+  }
+  palette.window = nullptr;
+}
+
+}  // namespace
+
+void RefreshTypePalette(DialogWindow* window) {
+  TypePalette& palette = Palette();
+  if (window == nullptr) return;
+  TypeAttributes& record = WorkingRecord();
+  ReadTypeAttributes(record, false);
+  palette.shown = ViewOfRecord(record);
+  const PaletteView& view = palette.shown;
+  if (palettekit::ToolbarControl* justify = palette.Bar(kJustifyBar); justify && view.justifyButton != 0) {
+    for (int32_t button = kFirstJustifyButton; button < kFirstJustifyButton + 4; ++button)
+      justify->CheckButton(button, button == view.justifyButton);
+  }
+  SetTextWhenItDiffers(window, kFontField, view.fontName);
+  if (view.sizeText) SetTextWhenItDiffers(window, kSizeField, *view.sizeText);
+  if (palettekit::ToolbarControl* styles = palette.Bar(kStyleBar)) {
+    for (int32_t button = kPlainButton; button <= kRaiseButton; ++button) {
+      const ButtonState state = view.StyleOf(button);
+      styles->SetIndeterminate(button, state == kButtonMixed);
+      styles->CheckButton(button, state == kButtonOn);
+    }
+  }
+  SetTextWhenItDiffers(window, kLeadingField, view.leadingText);
+  Host().SetDialogItemMinValue(window, kKerningField, view.kerningMinimum);
+  char kerning[64];
+  std::snprintf(kerning, sizeof kerning, "%.2f", view.kerning);
+  SetTextWhenItDiffers(window, kKerningField, kerning);
+}
+
+int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  switch (code) {
+    case TM_DIALOG_INIT: InitTypePalette(window); return 1;
+    case TM_DIALOG_CLOSING: CloseTypePalette(); return 0;
+    case TM_DIALOG_ITEM_HIT: return ToolbarHit(window, item, static_cast<const int32_t*>(extra));
+    case TM_DIALOG_CHANGED: return FieldChanged(window, item);
+    case TM_DIALOG_KEY_DOWN: return FieldKey(window, item, static_cast<const DialogKeyRecord*>(extra));
+    default: return 0;
+  }
+}
+
+DialogWindow* OpenTypePalette() {
+  HostProcs& host = Host();
+  if (Module().data == nullptr || !host.HasActiveDocument()) return nullptr;
+  if (DialogWindow* open = host.FindPalette(kTypeOwner, kTypePaletteState)) {
+    host.BringWindowToFront(open);
+    return open;
+  }
+  PaletteRecord record{};
+  record.dialog.instance = ModuleInstance;
+  record.dialog.id = kTypePaletteDialog;
+  record.dialog.proc = Guarded<&TypePaletteProc>;
+  record.owner = kTypeOwner;
+  record.stateId = kTypePaletteState;
+  return host.OpenPaletteDialog(&record, 0, 0);
+}
+
+void CreateTypePalette(CreatePaletteRecord& record) {
+  record.opened = 0;
+  if (DialogWindow* window = OpenTypePalette()) {
+    record.window = window;
+    record.opened = 1;
+  }
+}
+
+}  // namespace lm::fontstyler
