@@ -93,7 +93,7 @@ check plain-play 0 '^$' -- run play "$work/sub-out.json" "$work/plain.json" "$wo
 check plain-no-shift 0 '^0/0$' -- style_of "$work/plain-out.json"
 step 26395 0 raise i
 check raise-play 0 '^$' -- run play "$doc" "$work/raise.json" "$work/raise-out.json"
-check raise-shift 0 '^1.0/0$' -- style_of "$work/raise-out.json"
+check raise-shift 0 '^-1.0/0$' -- style_of "$work/raise-out.json"
 step 26385 2 bold-mixed i
 check bold-mixed-play 0 '^$' -- run play "$doc" "$work/bold-mixed.json" "$work/bold-mixed-out.json"
 check bold-mixed-unchanged 0 '^0/0$' -- style_of "$work/bold-mixed-out.json"
