@@ -21,8 +21,6 @@ namespace {
 
 constexpr int32_t kMaxSide = 32767;
 constexpr int32_t kFirstStackSegments = 10000;
-// The most bytes of pixels and mask held in memory at once as one band.
-constexpr int64_t kWholeAreaBudget = int64_t(128) << 20;
 
 const ChannelService& RegionChannels() { return *Services().channel; }
 
@@ -272,10 +270,10 @@ int16_t ToleranceRegionMask(const ToleranceRegionRequest& r) {
   channels.GetTileSize(r.mask, &tileWidth, &tileHeight);
   // A ragged region sends the fill back and forth across the image; with
   // tile-high bands each crossing writes a band back and reads another, so
-  // an area that fits the budget is held as one band, read and written once.
+  // an area within the budget is held as one band, read and written once.
   const int64_t wholeBytes = int64_t(height) * (b.right - b.left) * (count + 1);
   const int32_t bandRows =
-      wholeBytes <= kWholeAreaBudget ? std::max(1, height) : std::max(1, std::min(tileHeight, height));
+      wholeBytes <= r.wholeAreaBudget ? std::max(1, height) : std::max(1, std::min(tileHeight, height));
   // Every segment stands for a run the fill made, and a run pushes at most
   // three: the area bounds the stack.
   SegmentStack stack(int64_t(b.bottom - b.top) * (b.right - b.left) * 3 + 2);
