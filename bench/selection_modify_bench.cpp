@@ -16,11 +16,8 @@
 
 #include "bench_ratio.h"
 #include "host/host.h"
-#include "sdk/module_resources.h"
+#include "module_globals.h"
 #include "selection_modify.h"
-#include "shell/module_globals.h"
-
-extern "C" const lm::ModuleResources lumaro_module_resources;
 
 namespace {
 
@@ -157,9 +154,7 @@ void DilateOctagonMagick(benchmark::State& state) {
 int main(int argc, char** argv) {
   // The operations tell the host their progress.
   lm::host::Host host;
-  lm::ModuleHostProcs = &host.procs();
-  lm::ModuleHostGlobals = &host.globals();
-  lm::ModuleInstance = &lumaro_module_resources;
+  const lm::bench::ModuleGlobals globals(host);
   MagickCoreGenesis(argv[0], MagickFalse);
   const bool same = SameMasks();
   if (same) {

@@ -14,12 +14,9 @@
 
 #include "bench_ratio.h"
 #include "host/host.h"
+#include "module_globals.h"
 #include "region_mask.h"
-#include "sdk/module_resources.h"
 #include "sdk/services/channel_service.h"
-#include "shell/module_globals.h"
-
-extern "C" const lm::ModuleResources lumaro_module_resources;
 
 namespace {
 
@@ -57,9 +54,6 @@ const std::vector<uint8_t>& Rgb() {
 class Engine {
  public:
   Engine() {
-    lm::ModuleHostProcs = &host.procs();
-    lm::ModuleHostGlobals = &host.globals();
-    lm::ModuleInstance = &lumaro_module_resources;
     const lm::ChannelService& ch = *host.services().channel;
     const lm::Rect32 all{0, 0, kRows, kColumns};
     for (int k = 0; k < 3; ++k) {
@@ -71,9 +65,6 @@ class Engine {
   ~Engine() {
     for (lm::Channel* c : channels) host.services().channel->DisposeChannel(c);
     host.services().channel->DisposeChannel(mask);
-    lm::ModuleHostProcs = nullptr;
-    lm::ModuleHostGlobals = nullptr;
-    lm::ModuleInstance = nullptr;
   }
   // The click as the Wand makes it: the summed difference within the
   // tolerance times the channels.
@@ -98,6 +89,7 @@ class Engine {
   }
 
   lm::host::Host host;
+  lm::bench::ModuleGlobals globals{host};
   lm::Channel* channels[3] = {};
   lm::Channel* mask = nullptr;
 };
