@@ -268,7 +268,12 @@ int16_t ToleranceRegionMask(const ToleranceRegionRequest& r) {
 
   int32_t tileWidth = 0, tileHeight = 0;
   channels.GetTileSize(r.mask, &tileWidth, &tileHeight);
-  const int32_t bandRows = std::max(1, std::min(tileHeight, height));
+  // A ragged region sends the fill back and forth across the image; with
+  // tile-high bands each crossing writes a band back and reads another, so
+  // an area within the budget is held as one band, read and written once.
+  const int64_t wholeBytes = int64_t(height) * (b.right - b.left) * (count + 1);
+  const int32_t bandRows =
+      wholeBytes <= r.wholeAreaBudget ? std::max(1, height) : std::max(1, std::min(tileHeight, height));
   // Every segment stands for a run the fill made, and a run pushes at most
   // three: the area bounds the stack.
   SegmentStack stack(int64_t(b.bottom - b.top) * (b.right - b.left) * 3 + 2);

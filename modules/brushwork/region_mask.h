@@ -36,6 +36,9 @@ struct ToleranceRegionRequest {
   // When set, a pixel joins when each of its channels lies within its
   // entry's {min, max} instead of within the tolerance of the seed's.
   const uint8_t (*ranges)[2] = nullptr;
+  // An area whose pixels and mask fit in this many bytes is held in memory
+  // whole; a larger one is read in tile-high bands.
+  int64_t wholeAreaBudget = int64_t(128) << 20;
 };
 
 // 0, kOutsideFillableArea, or the first error of the host's memory or

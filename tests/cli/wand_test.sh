@@ -5,7 +5,9 @@
 # 4-connected, with and without the anti-aliased fringe; throughout the
 # image; Shift adds a second region). On flat squares a click with
 # tolerance 0 equals ImageMagick's flood fill, the diagonal square of the
-# same colour left alone. A click beside the image drops the selection; a
+# same colour left alone. In a 1000 x 1000 maze a click selects the whole
+# winding corridor that scipy labels, and not the stretch shut off from it.
+# A click beside the image drops the selection; a
 # recorded click replays to the same picture; bad replayed steps are
 # refused and change nothing.
 # usage: wand_test.sh LUMARO MODULE_DIR
@@ -13,8 +15,8 @@ source "$(dirname "$0")/lib.sh"
 
 python=/usr/bin/python3
 if [ ! -e "$modules/brushwork.LMT" ] || ! command -v convert >/dev/null ||
-  ! "$python" -c 'import numpy, PIL' 2>/dev/null; then
-  skip wand "the paint module, ImageMagick, NumPy or Pillow is missing"
+  ! "$python" -c 'import numpy, PIL, scipy' 2>/dev/null; then
+  skip wand "the paint module, ImageMagick, NumPy, Pillow or SciPy is missing"
   exit 0
 fi
 use_all_modules
@@ -46,6 +48,10 @@ check shift-adds-the-second-region 0 '^0$' -- "$python" "$model" "$work/added.pn
 
 play exact squares "$(wand 0 0 0), $(click 30 30)"
 check tolerance-0-is-the-flood-fill 0 '^0$' -- compare -metric AE "$work/exact.png" "$work/filled.png" null:
+
+maze_at=$("$python" "$(dirname "$0")/wand_maze.py" make "$work/maze.png" 1000)
+play maze-cleared maze "$(wand 32 0 0), $(click "${maze_at%,*}" "${maze_at#*,}")"
+check maze-is-the-labelled-corridor 0 '^0$' -- "$python" "$(dirname "$0")/wand_maze.py" check "$work/maze-cleared.png" "$work/maze.png" "$maze_at"
 
 marquee='{"tool": "marq"}, {"press": [20, 10]}, {"move": [50, 30]}, {"release": [80, 50]}'
 play outside photo "$marquee, $(wand 32 0 0), $(click 250 40)"

@@ -124,43 +124,46 @@ TEST_F(RegionMaskTest, RaggedRegionsMatchTheFourConnectedModel) {
       {3, true, {70, 0, 71, columns}, 255},    // one row high: only the seed row
       {30, true, {0, 0, rows, columns}, 255},  // everything within reach
   };
-  for (const auto& c : cases) {
-    Channel* mask = Make(rows, columns, Plane(size_t(rows * columns), 7));  // cleared by the fill
-    Rect16 region{-1, -1, -1, -1};
-    ToleranceRegionRequest request;
-    request.bounds = c.bounds;
-    request.seedColumn = 145;
-    request.seedRow = 70;
-    request.count = 3;
-    request.channels = list.data();
-    request.mask = mask;
-    request.tolerance = c.tolerance;
-    request.antiAlias = c.antiAlias;
-    request.region = &region;
-    request.fill = c.fill;
-    ASSERT_EQ(ToleranceRegionMask(request), 0);
-    const Model model{rows, columns, planes, c.bounds, 70, 145, c.tolerance * 3, false, c.antiAlias, c.fill};
-    const Plane expected = model.Run();
-    const Plane got = Read(mask, rows, columns);
-    ASSERT_EQ(got, expected) << "tolerance " << c.tolerance << " anti-alias " << c.antiAlias;
-    // The region holds every filled pixel and at most a row of scan around them.
-    int32_t top = rows, bottom = -1, left = columns, right = -1;
-    for (int32_t r = 0; r < rows; ++r) {
-      for (int32_t x = 0; x < columns; ++x) {
-        if (got[size_t(r * columns + x)] != c.fill) continue;
-        top = std::min(top, r), bottom = std::max(bottom, r), left = std::min(left, x), right = std::max(right, x);
+  // Held whole, and read band by band (a budget of nothing).
+  for (const int64_t budget : {int64_t(128) << 20, int64_t(0)})
+    for (const auto& c : cases) {
+      Channel* mask = Make(rows, columns, Plane(size_t(rows * columns), 7));  // cleared by the fill
+      Rect16 region{-1, -1, -1, -1};
+      ToleranceRegionRequest request;
+      request.bounds = c.bounds;
+      request.seedColumn = 145;
+      request.seedRow = 70;
+      request.count = 3;
+      request.channels = list.data();
+      request.mask = mask;
+      request.tolerance = c.tolerance;
+      request.antiAlias = c.antiAlias;
+      request.region = &region;
+      request.fill = c.fill;
+      request.wholeAreaBudget = budget;
+      ASSERT_EQ(ToleranceRegionMask(request), 0);
+      const Model model{rows, columns, planes, c.bounds, 70, 145, c.tolerance * 3, false, c.antiAlias, c.fill};
+      const Plane expected = model.Run();
+      const Plane got = Read(mask, rows, columns);
+      ASSERT_EQ(got, expected) << "tolerance " << c.tolerance << " anti-alias " << c.antiAlias << " budget " << budget;
+      // The region holds every filled pixel and at most a row of scan around them.
+      int32_t top = rows, bottom = -1, left = columns, right = -1;
+      for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t x = 0; x < columns; ++x) {
+          if (got[size_t(r * columns + x)] != c.fill) continue;
+          top = std::min(top, r), bottom = std::max(bottom, r), left = std::min(left, x), right = std::max(right, x);
+        }
+      }
+      EXPECT_EQ(region.left, left);
+      EXPECT_EQ(region.right, right + 1);
+      EXPECT_LE(region.top, top);
+      EXPECT_GE(region.top, top - 1);
+      EXPECT_GE(region.bottom, bottom + 1);
+      EXPECT_LE(region.bottom, bottom + 2);
+      if (c.bounds.bottom - c.bounds.top == 1) {
+        EXPECT_EQ(region.bottom - region.top, 1);
       }
     }
-    EXPECT_EQ(region.left, left);
-    EXPECT_EQ(region.right, right + 1);
-    EXPECT_LE(region.top, top);
-    EXPECT_GE(region.top, top - 1);
-    EXPECT_GE(region.bottom, bottom + 1);
-    EXPECT_LE(region.bottom, bottom + 2);
-    if (c.bounds.bottom - c.bounds.top == 1) {
-      EXPECT_EQ(region.bottom - region.top, 1);
-    }
-  }
 }
 
 TEST_F(RegionMaskTest, SumOfChannelsAgainstEachChannelAlone) {
