@@ -48,7 +48,7 @@ json.dump(steps, open(sys.argv[3], "w"))' "$@"
 while read -r name data; do
   check "$name-file" 0 '' -- tamper "$work/steps.json" "$data" "$work/$name-steps.json"
   script "$select, {\"replay\": \"$work/$name-steps.json\"}" "$name.json"
-  check "$name-refused" 1 '.' -- run play "$work/in.json" "$work/$name.json" "$work/$name-out.json"
+  check "$name-refused" 1 'action 24424\) was refused' -- run play "$work/in.json" "$work/$name.json" "$work/$name-out.json"
   check "$name-unchanged" 0 '^0$' -- sh -c "[ ! -e '$work/$name-out.json' ] && echo 0 || /usr/bin/python3 -c '
 import json, sys; print(0 if json.load(open(sys.argv[1]))[\"inks\"] == json.load(open(sys.argv[2]))[\"inks\"] else 1)' '$work/in.json' '$work/$name-out.json'"
 done <<'CASES'
