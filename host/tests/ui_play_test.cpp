@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/text.h"
+#include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/undo.h"
@@ -343,6 +344,31 @@ int32_t ToolChoiceEvents(uint32_t code, void* data) {
   const uint32_t tool = static_cast<const lm::ToolChangedRecord*>(data)->code;
   gEvents.push_back(std::string(1, kName) + " tool " + std::to_string(tool));
   return 1;  // answered: the others hear it all the same
+}
+
+int16_t gHookCaller = -2;
+int32_t CallerHook(uint32_t code, void*) {
+  if (code == lm::TM_HOOK_FINISH) gHookCaller = lm::host::CurrentHost().tools().caller();
+  return 0;
+}
+
+// A hook runs as a call of the tool that installed it (what it records is
+// that tool's), and one the host installed as the host's own.
+TEST_F(UiPlayTest, AHookRunsAsTheToolThatInstalledIt) {
+  lm::HostProcs& procs = host().procs();
+  const int16_t probe = modules.tools().Find(lm::FourCC("TXTP"));
+  ASSERT_GE(probe, 0);
+  {
+    lm::host::Tools::CallerScope scope(modules.tools(), probe);
+    ASSERT_EQ(procs.InstallToolEventHook(CallerHook), 1);
+  }
+  host().ui().EndEdits();
+  EXPECT_EQ(gHookCaller, probe);
+  procs.RemoveToolEventHook(CallerHook);
+  ASSERT_EQ(procs.InstallToolEventHook(CallerHook), 1);
+  host().ui().EndEdits();
+  EXPECT_EQ(gHookCaller, -1);
+  procs.RemoveToolEventHook(CallerHook);
 }
 
 // A chosen tool takes the script's pointer: a press reaches it with the

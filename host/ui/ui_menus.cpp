@@ -318,44 +318,49 @@ PaletteTool* Ui::LiveTool(PaletteTool* tool) const {
 }
 
 bool Ui::InstallHook(ToolEventHook hook) {
-  if (hook == nullptr || std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end()) return false;
-  hooks_.push_back(hook);
+  const auto same = [hook](const InstalledHook& h) { return h.hook == hook; };
+  if (hook == nullptr || std::find_if(hooks_.begin(), hooks_.end(), same) != hooks_.end()) return false;
+  hooks_.push_back({hook, host_.tools().caller()});
   return true;
 }
 
-void Ui::RemoveHook(ToolEventHook hook) { std::erase(hooks_, hook); }
-
-namespace {
+void Ui::RemoveHook(ToolEventHook hook) {
+  std::erase_if(hooks_, [hook](const InstalledHook& h) { return h.hook == hook; });
+}
 
 // The event to the installed hooks, the one installed last first, until one
 // answers nonzero or, with `toEvery`, to all of them. A hook may remove
 // itself (or install another) while it runs: a copy is walked, and a hook
 // removed meanwhile is skipped.
-int32_t SendToInstalledHooks(const std::vector<ToolEventHook>& installed, uint32_t code, void* data, bool toEvery) {
-  const std::vector<ToolEventHook> hooks(installed.rbegin(), installed.rend());
+int32_t Ui::SendToInstalledHooks(uint32_t code, void* data, bool toEvery) {
+  const std::vector<InstalledHook> hooks(hooks_.rbegin(), hooks_.rend());
   int32_t answer = 0;
-  for (ToolEventHook hook : hooks) {
-    if (std::find(installed.begin(), installed.end(), hook) == installed.end()) continue;
-    answer = hook(code, data);
+  for (const InstalledHook& h : hooks) {
+    const auto same = [&h](const InstalledHook& other) { return other.hook == h.hook; };
+    if (std::find_if(hooks_.begin(), hooks_.end(), same) == hooks_.end()) continue;
+    if (h.owner >= 0) {
+      Tools::CallerScope caller(host_.tools(), h.owner);
+      answer = h.hook(code, data);
+    } else {
+      answer = h.hook(code, data);
+    }
     if (answer != 0 && !toEvery) break;
   }
   return answer;
 }
 
-}  // namespace
-
-int32_t Ui::SendHookEvent(uint32_t code, void* data) { return SendToInstalledHooks(hooks_, code, data, false); }
+int32_t Ui::SendHookEvent(uint32_t code, void* data) { return SendToInstalledHooks(code, data, false); }
 
 void Ui::TellHooksToolChanged(uint32_t code) {
   ToolChangedRecord record{code};
-  SendToInstalledHooks(hooks_, TM_HOOK_TOOL_CHANGED, &record, true);
+  SendToInstalledHooks(TM_HOOK_TOOL_CHANGED, &record, true);
 }
 
 void Ui::EndEdits() {
   host_.text().EndEdit();
   // Every hook hears the finish, whatever an earlier one answered: each
   // may hold an edit of its own.
-  SendToInstalledHooks(hooks_, TM_HOOK_FINISH, nullptr, true);
+  SendToInstalledHooks(TM_HOOK_FINISH, nullptr, true);
 }
 
 void Ui::InstallMessageHandlers(Messages& messages) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "edit_recording.h"
 #include "gradient_geometry.h"
 #include "gradient_handles.h"
 #include "gradient_objects.h"
@@ -83,8 +84,8 @@ bool ObjectIsHidden(ObjectRef object) {
   return attributes != nullptr && attributes->GetObjectFlag(object, kAttributeHidden) != 0;
 }
 
-// The object's colour gradient, fill first, else pen; nothing when neither
-// is an editable gradient.
+}  // namespace
+
 std::optional<GradientRecord> ColourGradientOf(ObjectRef object) {
   for (const InkRef ink : {Host().GetObjectFillInk(object), Host().GetObjectPenInk(object)}) {
     if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) continue;
@@ -100,6 +101,8 @@ std::optional<GradientRecord> ColourGradientOf(ObjectRef object) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 // Draws the session's figure afresh and keeps what was drawn.
 void DrawSession(Session& s) {
@@ -274,6 +277,7 @@ bool BeginSession(ObjectRef object, const GradientRecord& record) {
     return false;
   }
   s.hooked = true;
+  TakeReferenceCopy(object, record);
   Running() = s;
   SyncState();
   Refresh(object);
@@ -307,6 +311,10 @@ bool EndEditSession(bool keepSelection) {
   SyncState();
   Release(s);
   InvalidateArea(s.object, &s);
+  // What the session changed becomes steps of the recording.
+  if (LastEditedObject() == s.object) {
+    if (const std::optional<GradientRecord> now = ColourGradientOf(s.object)) RecordGradientEdits(*now);
+  }
   if (!keepSelection && s.object != -1) {
     PageService& pages = *Services().page;
     ObjectPosition where{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "sdk/gradient_records.h"
 #include "sdk/procs/documents_types.h"
@@ -26,6 +27,10 @@ bool EndEditSession(bool keepSelection);
 // and while a session runs on it the area of the session's figure (which
 // is taken away first; the view's redraw brings it back).
 void InvalidateSessionArea(ObjectRef object);
+
+// The object's colour gradient, fill first, else pen; nothing when neither
+// is a gradient a session can edit.
+std::optional<GradientRecord> ColourGradientOf(ObjectRef object);
 
 bool EditSessionRuns();
 ObjectRef EditSessionObject();

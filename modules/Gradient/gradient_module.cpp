@@ -2,6 +2,7 @@
 // to the fill drawing, the ink data, the fill questions and the suite.
 #include <cstdint>
 
+#include "edit_recording.h"
 #include "fill_messages.h"
 #include "gradient_editor.h"
 #include "gradient_fill.h"
@@ -11,6 +12,7 @@
 #include "sdk/gradient_records.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 
@@ -35,6 +37,9 @@ const MessageTable kMessages =
           return p.messageData ? EnumerateFillColors(*static_cast<EnumFillColorsRecord*>(p.messageData)) : 0;
         })
         .On<TM_QUERY_FILL_TRANSPARENCY>(&QueryFillTransparency)
+        .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+          return PerformEditStep(record.actionId, record.data, record.size);
+        })
         .On<TM_RESTORE_SUITES>(&RestoreGradientSuite)
         .On<TM_WITHDRAW_SUITES>(&WithdrawGradientSuite);
 

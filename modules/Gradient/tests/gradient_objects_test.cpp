@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "edit_recording.h"
 #include "edit_session.h"
 #include "gradient_fixture.h"
 #include "gradient_geometry.h"
@@ -14,6 +15,7 @@
 #include "gradient_selection.h"
 #include "gradient_state.h"
 #include "gradient_suite.h"
+#include "host/actions.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_recording.h"
@@ -684,4 +686,118 @@ TEST_F(GradientObjects, ATurnedObjectsHandlesFollowItsMatrix) {
   ASSERT_NE(lm::Services().transform->GetObjectMatrix(Object(0), &kept), 0);
   EXPECT_EQ(kept.m[6], 300);
   EndEditSession(true);
+}
+
+// What a session's end writes to the recording: one step per property
+// changed since the copy taken when it began, each with its whole value.
+TEST_F(GradientObjects, EditRecordingWritesOneStepPerChangedProperty) {
+  Open({Rect(0, 0, 100, 200)});
+  const auto record = [](int32_t kind, double sx, double ex, double ey, lm::Fixed startLevel, lm::Fixed endLevel) {
+    lm::GradientRecord r{};
+    r.kind = kind;
+    r.startPoint = {50 << 16, lm::DoubleToFixed(sx)}, r.endPoint = {lm::DoubleToFixed(ey), lm::DoubleToFixed(ex)};
+    r.startLevel = startLevel, r.endLevel = endLevel;
+    return r;
+  };
+  constexpr lm::Fixed kUnset = lm::kGradientLevelUnset, k0 = 0, k100 = 100 << 16;
+  const struct {
+    const char* what;
+    lm::GradientRecord before, after;
+    std::vector<std::pair<uint32_t, int32_t>> steps;
+  } cases[] = {
+      {"unset levels to 0 and 100", record(2, 10, 90, 50, kUnset, kUnset), record(2, 10, 90, 50, k0, k100), {}},
+      {"levels set",
+       record(2, 10, 90, 50, kUnset, kUnset),
+       record(2, 10, 90, 50, 25 << 16, 75 << 16),
+       {{kStepStartLevel, 25}, {kStepEndLevel, 75}}},
+      {"end x 10 to 50", record(2, 10, 10, 50, k0, k100), record(2, 10, 50, 50, k0, k100), {{kStepExtentX, 40}}},
+      {"start moved",
+       record(2, 10, 90, 50, k0, k100),
+       record(2, 30, 90, 20, k0, k100),
+       {{kStepStartX, 30}, {kStepExtentY, -30}}},
+      // The box is twice as wide as high: 50 percent right and 50 down
+      // lies below the 45 degree line.
+      {"radial end", record(1, 50, 50, 0, k0, k100), record(1, 50, 100, 100, k0, k100), {{kStepRadialAngle, 117}}},
+      {"radial end straight down",
+       record(1, 50, 50, 0, k0, k100),
+       record(1, 50, 50, 90, k0, k100),
+       {{kStepRadialAngle, 180}}},
+      {"radial to spiral", record(1, 50, 50, 0, k0, k100), record(6, 50, 50, 0, k0, k100), {{kStepKind, 1}}},
+      {"directional to elliptical", record(2, 50, 50, 0, k0, k100), record(5, 50, 50, 0, k0, k100), {{kStepKind, 6}}},
+  };
+  lm::host::Actions& actions = host_.host().actions();
+  actions.StartRecording();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    actions.ClearSteps();
+    TakeReferenceCopy(Object(0), c.before);
+    RecordGradientEdits(c.after);
+    EXPECT_EQ(LastEditedObject(), -1);
+    std::vector<std::pair<uint32_t, int32_t>> written;
+    for (const lm::host::RecordedStep& step : actions.steps()) {
+      EXPECT_EQ(step.ownerCode, kEditStepOwner);
+      ASSERT_TRUE(step.hasData);
+      ASSERT_EQ(step.data.size(), step.actionId == kStepKind ? 2u : 4u);
+      written.emplace_back(step.actionId, step.actionId == kStepKind ? int32_t(int16_t(lm::LoadLE16(step.data.data())))
+                                                                     : int32_t(lm::LoadLE32(step.data.data())));
+    }
+    EXPECT_EQ(written, c.steps);
+  }
+  // With the recording off nothing is written and the copy is forgotten.
+  actions.StopRecording();
+  actions.ClearSteps();
+  TakeReferenceCopy(Object(0), cases[2].before);
+  RecordGradientEdits(cases[2].after);
+  EXPECT_EQ(LastEditedObject(), -1);
+  EXPECT_TRUE(actions.steps().empty());
+}
+
+// A replayed step sets its property of the selected object's gradient; a
+// step that cannot be used is refused and leaves the object as it was.
+TEST_F(GradientObjects, EditStepsReplayOntoTheSelectedGradient) {
+  Open({Rect(0, 0, 100, 200), Rect(200, 0, 300, 200)});
+  Fill(Object(0), LeftToRight());
+  Fill(Object(1), LeftToRight());
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  const auto play = [](uint32_t id, auto value) { return PerformEditStep(id, &value, sizeof value); };
+  EXPECT_EQ(play(kStepExtentX, int32_t(40)), 0);
+  EXPECT_EQ(play(kStepStartY, int32_t(20)), 0);
+  lm::GradientInk ink = FillOf(Object(0));
+  EXPECT_EQ(ink.header.editStartPoint.v, 20 << 16);
+  EXPECT_EQ(ink.header.editEndPoint.h, 40 << 16);
+  EXPECT_EQ(ink.header.editEndPoint.v, 50 << 16);  // the extent steps are separate
+  EXPECT_EQ(play(kStepKind, int16_t(4)), 0);
+  EXPECT_EQ(FillOf(Object(0)).header.kind, lm::kGradientRadial);
+  // Turned to 90 degrees: the end lies right of the start at the distance
+  // it had (40 percent of 200 across, 30 percent of 100 down: 85.44).
+  EXPECT_EQ(play(kStepRadialAngle, int32_t(90)), 0);
+  ink = FillOf(Object(0));
+  EXPECT_EQ(ink.header.editEndPoint.v, 20 << 16);
+  EXPECT_NEAR(Pct(ink.header.editEndPoint.h), std::hypot(80.0, 30.0) / 2, 0.01);
+  EXPECT_EQ(play(kStepKind, int16_t(1)), 0);
+  EXPECT_EQ(FillOf(Object(0)).header.kind, lm::kGradientSpiral);
+
+  const std::vector<uint8_t> before = Bytes(FillOf(Object(0)));
+  const struct {
+    const char* what;
+    uint32_t id;
+    std::vector<uint8_t> data;
+  } refused[] = {
+      {"short value", kStepStartX, {10, 0}},
+      {"long kind", kStepKind, {4, 0, 0, 0}},
+      {"kind no gradient has", kStepKind, {2, 0}},
+      {"level over 100", kStepEndLevel, {101, 0, 0, 0}},
+      {"far extent", kStepExtentX, {0x10, 0x27, 0, 0}},
+      {"angle of a spiral", kStepRadialAngle, {90, 0, 0, 0}},
+      {"unknown step", 24427, {1, 0, 0, 0}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PerformEditStep(c.id, c.data.data(), uint32_t(c.data.size())), lm::kResultRefused);
+    EXPECT_EQ(Bytes(FillOf(Object(0))), before);
+  }
+  EXPECT_EQ(PerformEditStep(kStepStartX, nullptr, 4), lm::kResultRefused);
+  ASSERT_EQ(lm::Services().selection->SelectObject(Object(1), nullptr, 1, 0), 0);
+  EXPECT_EQ(play(kStepStartX, int32_t(10)), lm::kResultRefused);  // two objects
+  EXPECT_EQ(Bytes(FillOf(Object(0))), before);
 }

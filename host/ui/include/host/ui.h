@@ -497,7 +497,14 @@ class Ui {
   int32_t textEntryFocus_ = -1;
   std::vector<ToolWindow> toolWindows_;
   int32_t toolChangeDepth_ = 0;
-  std::vector<ToolEventHook> hooks_;
+  // Each hook with the tool that installed it: the hook runs as that
+  // tool's call, so that what it records or makes is the tool's own.
+  struct InstalledHook {
+    ToolEventHook hook;
+    int16_t owner;
+  };
+  std::vector<InstalledHook> hooks_;
+  int32_t SendToInstalledHooks(uint32_t code, void* data, bool toEvery);
   std::unique_ptr<ToolEntry> toolEntry_;
   std::vector<Point16> revealedPoints_;
   PaletteToolProc defaultTool_ = nullptr;

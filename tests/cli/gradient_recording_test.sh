@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Gradient edits recorded: with the recording on, the Vector Gradient tool
+# drags a rectangle's end handle from the right edge to mid width and the
+# session ends with a change of tool. The run's steps (read with json) are
+# one horizontal extent of 50 percent; replayed on a fresh copy they give
+# the same document (Python compares the two) and the same render
+# (ImageMagick compare counts no differing pixel). A step whose stored
+# value is out of range, or of the wrong size, is refused in one line and
+# leaves the copy as it was.
+# usage: gradient_recording_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+
+check fixture 0 '' -- /usr/bin/python3 "$here/gradient_handles_fixture.py" "$work" "$sample"
+check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
+script() { printf '[%s]' "$1" >"$work/$2"; }
+select='{"select": ["/pages/0/layers/0/objects/0"]}'
+drag='{"press": [300, 150]}, {"move": [250, 150]}, {"release": [200, 150]}'
+script "$select, {\"record\": \"start\"}, {\"tool\": \"ObVg\"}, $drag, {\"tool\": \"RECT\"}, {\"record\": \"stop\"}" \
+  record.json
+check record 0 '' -- run play "$work/in.json" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"
+steps() {
+  /usr/bin/python3 -c 'import base64, json, struct, sys
+for s in json.load(open(sys.argv[1])):
+    if s["owner"] == "OPAQ":
+        print(s["owner"], s["action"], s.get("tool"), struct.unpack("<i", base64.b64decode(s["data"]))[0])' "$1"
+}
+check one-extent-step 0 '^OPAQ 24424 ObFl 50$' -- steps "$work/steps.json"
+check only-one-step 0 '^1$' -- sh -c "$(declare -f steps); steps '$work/steps.json' | wc -l"
+
+script "$select, {\"replay\": \"$work/steps.json\"}" replay.json
+check replay 0 '^$' -- run play "$work/in.json" "$work/replay.json" "$work/replayed.json"
+check replay-same-document 0 '' -- same_drawing "$work/recorded.json" "$work/replayed.json"
+check render-recorded 0 '^$' -- run render "$work/recorded.json" "$work/recorded.png"
+check render-replayed 0 '^$' -- run render "$work/replayed.json" "$work/replayed.png"
+check render-in 0 '^$' -- run render "$work/in.json" "$work/in.png"
+check same-render 0 '^0$' -- /usr/bin/compare -metric AE "$work/recorded.png" "$work/replayed.png" null:
+check render-changed 1 '^[1-9]' -- /usr/bin/compare -metric AE "$work/in.png" "$work/replayed.png" null:
+
+# Tampered steps: an extent far outside the box, a value of two bytes.
+tamper() {
+  /usr/bin/python3 -c 'import base64, json, sys
+steps = [s for s in json.load(open(sys.argv[1])) if s["owner"] == "OPAQ"]
+data = bytes.fromhex(sys.argv[2])
+steps[0]["data"], steps[0]["size"] = base64.b64encode(data).decode(), len(data)
+json.dump(steps, open(sys.argv[3], "w"))' "$@"
+}
+while read -r name data; do
+  check "$name-file" 0 '' -- tamper "$work/steps.json" "$data" "$work/$name-steps.json"
+  script "$select, {\"replay\": \"$work/$name-steps.json\"}" "$name.json"
+  check "$name-refused" 1 'action 24424\) was refused' -- run play "$work/in.json" "$work/$name.json" "$work/$name-out.json"
+  check "$name-unchanged" 0 '^0$' -- sh -c "[ ! -e '$work/$name-out.json' ] && echo 0 || /usr/bin/python3 -c '
+import json, sys; print(0 if json.load(open(sys.argv[1]))[\"inks\"] == json.load(open(sys.argv[2]))[\"inks\"] else 1)' '$work/in.json' '$work/$name-out.json'"
+done <<'CASES'
+far-extent 10270000
+short-value 3200
+CASES
+finish
