@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialog_fields.h"
 #include "layer_passwords.h"
 #include "layout_actions.h"
 #include "layout_items.h"
@@ -42,24 +43,7 @@ struct LayerDialog {
   int32_t isProtected;
 };
 
-void InitEdit(DialogWindow* dialog, int16_t item, bool masked) {
-  EditItemSetup setup{};
-  setup.kind = kEditKindText;
-  setup.itemId = item;
-  setup.maximum = IntToFixed(kLayerPasswordMax);
-  setup.masked = masked ? 1 : 0;
-  Host().InitEditItem(dialog, &setup);
-}
-
 }  // namespace
-
-void EnableItem(DialogWindow* dialog, int16_t item, bool on) {
-  if (on) {
-    Host().EnableDialogItem(dialog, item);
-  } else {
-    Host().DisableDialogItem(dialog, item);
-  }
-}
 
 void SetCurrentPageLabel(DialogWindow* dialog) {
   DocumentService& document = *Services().document;
@@ -88,9 +72,9 @@ namespace {
 void InitLayerDialog(DialogWindow* dialog, const LayerDialog& run) {
   const LayerAttributes& record = *run.record;
   SetCurrentPageLabel(dialog);
-  InitEdit(dialog, kName, false);
+  InitTextField(dialog, kName, kLayerPasswordMax, false);
   Host().SetDialogItemText(dialog, kName, record.name);
-  InitEdit(dialog, kLayerPasswordField, true);
+  InitTextField(dialog, kLayerPasswordField, kLayerPasswordMax, true);
   // The field starts empty: the host keeps no text to show.
   Host().SetDialogItemText(dialog, kLayerPasswordField, record.password);
   const std::pair<int16_t, int32_t> boxes[] = {{kVisible, record.visible},

@@ -14,8 +14,6 @@ namespace lm::sheetdeck {
 inline constexpr int16_t kNewLayerDialogId = 5002;
 inline constexpr int16_t kLayerOptionsDialogId = 5004;
 
-// Enables or disables a dialog item.
-void EnableItem(DialogWindow* dialog, int16_t item, bool on);
 // Item 300 of a layer dialog: "Current Page :" (by the document's kind) and
 // the current page's name.
 void SetCurrentPageLabel(DialogWindow* dialog);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dialog_fields.h"
 #include "layer_dialogs.h"
 #include "layer_passwords.h"
 #include "layout_ids.h"
@@ -44,29 +45,14 @@ int32_t RenameIfChanged(PageRef page, const char* name) {
   return std::strncmp(present, name, kPageNameSize) == 0 ? 0 : Pages().SetPageName(page, name);
 }
 
-void InitText(DialogWindow* dialog, int16_t item, int32_t maximum, bool masked) {
-  EditItemSetup setup{};
-  setup.kind = kEditKindText;
-  setup.itemId = item;
-  setup.maximum = IntToFixed(maximum);
-  setup.masked = masked ? 1 : 0;
-  Host().InitEditItem(dialog, &setup);
-}
-
 void InitPageOptionsDialog(DialogWindow* dialog, PageOptionsRecord& record) {
   DocumentService& document = *Services().document;
   const int32_t type = document.GetLayoutType();
   const int32_t facing = document.GetFacingPages();
-  InitText(dialog, kOptionsName, kPageNameSize - 1, false);
-  InitText(dialog, kOptionsRightName, kPageNameSize - 1, false);
-  InitText(dialog, kLayerPasswordField, kLayerPasswordMax, true);
-  EditItemSetup duration{};
-  duration.kind = kEditKindNumber;
-  duration.itemId = kOptionsDuration;
-  duration.minimum = IntToFixed(0);
-  duration.maximum = IntToFixed(kMaxFrameDuration);
-  duration.step = IntToFixed(1);
-  Host().InitEditItem(dialog, &duration);
+  InitTextField(dialog, kOptionsName, kPageNameSize - 1, false);
+  InitTextField(dialog, kOptionsRightName, kPageNameSize - 1, false);
+  InitTextField(dialog, kLayerPasswordField, kLayerPasswordMax, true);
+  InitNumberField(dialog, kOptionsDuration, 0, kMaxFrameDuration);
   Host().InitPushButtonItem(dialog, 1);
   Host().InitPushButtonItem(dialog, 2);
   for (const int16_t box : {kOptionsTransition, kOptionsLocked, kLayerPasswordBox})

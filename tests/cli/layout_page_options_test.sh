@@ -12,13 +12,6 @@
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
 sample=$root/samples/layout.json
-joined() {
-  local out rc
-  out=$("$@" 2>&1)
-  rc=$?
-  paste -sd'|' <<<"$out"
-  return $rc
-}
 # Rows: 1 Master, 2 Intro, 3 Body, 4 End.
 cat >"$work/options.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},

@@ -103,6 +103,16 @@ for doc in (a, b):
 sys.exit(0 if a == b else 1)' "$1" "$2"
 }
 
+# joined COMMAND...: its output as one line, the lines parted by '|', so
+# that a pattern holds for all of them in their order; its exit code.
+joined() {
+  local out rc
+  out=$("$@" 2>&1)
+  rc=$?
+  paste -sd'|' <<<"$out"
+  return $rc
+}
+
 # The summary; the test fails when a check failed or none ran.
 finish() {
   echo "$passed passed, $failed failed"
