@@ -11,13 +11,6 @@
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
 sample=$root/samples/layout.json
-joined() {
-  local out rc
-  out=$("$@" 2>&1)
-  rc=$?
-  paste -sd'|' <<<"$out"
-  return $rc
-}
 # Palette rows with Intro opened: 1 Master, 2 Intro, 3 Guides, 4 Notes A,
 # 5 Text A. The chooser lists 1 Master, 2 Intro, 3 Body, 4 End.
 cat >"$work/copies.json" <<'JSON'

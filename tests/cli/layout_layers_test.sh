@@ -14,15 +14,6 @@
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
 sample=$root/samples/layout.json
-# joined COMMAND...: its output as one line, the lines parted by '|', so
-# that a pattern holds for all of them in their order; its exit code.
-joined() {
-  local out rc
-  out=$("$@" 2>&1)
-  rc=$?
-  paste -sd'|' <<<"$out"
-  return $rc
-}
 # Rows with Intro opened: 1 Master, 2 Intro, 3 Guides, 4 Notes A, 5 Text A;
 # a new layer goes on top, at row 3.
 cat >"$work/layers.json" <<'JSON'
