@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialog_fields.h"
 #include "layer_passwords.h"
 #include "layout_actions.h"
 #include "layout_items.h"
@@ -42,23 +43,6 @@ struct LayerDialog {
   int32_t isProtected;
 };
 
-void Enable(DialogWindow* dialog, int16_t item, bool on) {
-  if (on) {
-    Host().EnableDialogItem(dialog, item);
-  } else {
-    Host().DisableDialogItem(dialog, item);
-  }
-}
-
-void InitEdit(DialogWindow* dialog, int16_t item, bool masked) {
-  EditItemSetup setup{};
-  setup.kind = kEditKindText;
-  setup.itemId = item;
-  setup.maximum = IntToFixed(kLayerPasswordMax);
-  setup.masked = masked ? 1 : 0;
-  Host().InitEditItem(dialog, &setup);
-}
-
 }  // namespace
 
 void SetCurrentPageLabel(DialogWindow* dialog) {
@@ -88,9 +72,9 @@ namespace {
 void InitLayerDialog(DialogWindow* dialog, const LayerDialog& run) {
   const LayerAttributes& record = *run.record;
   SetCurrentPageLabel(dialog);
-  InitEdit(dialog, kName, false);
+  InitTextField(dialog, kName, kLayerPasswordMax, false);
   Host().SetDialogItemText(dialog, kName, record.name);
-  InitEdit(dialog, kLayerPasswordField, true);
+  InitTextField(dialog, kLayerPasswordField, kLayerPasswordMax, true);
   // The field starts empty: the host keeps no text to show.
   Host().SetDialogItemText(dialog, kLayerPasswordField, record.password);
   const std::pair<int16_t, int32_t> boxes[] = {{kVisible, record.visible},
@@ -113,11 +97,11 @@ void InitLayerDialog(DialogWindow* dialog, const LayerDialog& run) {
     for (const int16_t item : {kLayerPasswordBox, kLayerPasswordField, kLocked}) Host().DisableDialogItem(dialog, item);
     if (run.isProtected != 0) Host().DisableDialogItem(dialog, kPrintable);
   } else {
-    Enable(dialog, kLayerPasswordBox, record.locked != 0);
-    Enable(dialog, kLayerPasswordField, record.locked != 0 && record.hasPassword != 0);
+    EnableItem(dialog, kLayerPasswordBox, record.locked != 0);
+    EnableItem(dialog, kLayerPasswordField, record.locked != 0 && record.hasPassword != 0);
   }
-  Enable(dialog, kColor, record.colorOverride != 0);
-  Enable(dialog, kWhiteFill, record.colorOverride != 0);
+  EnableItem(dialog, kColor, record.colorOverride != 0);
+  EnableItem(dialog, kWhiteFill, record.colorOverride != 0);
 }
 
 // OK: a typed password is confirmed; an untouched field of a layer that
@@ -165,16 +149,16 @@ int32_t LayerDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
         record.hasPassword = 0;
         Host().DisableDialogItem(dialog, kLayerPasswordField);
       }
-      Enable(dialog, kLayerPasswordBox, record.locked != 0);
+      EnableItem(dialog, kLayerPasswordBox, record.locked != 0);
       break;
     case kLayerPasswordBox:
       record.hasPassword = uint8_t(value());
-      Enable(dialog, kLayerPasswordField, record.hasPassword != 0 && record.locked != 0);
+      EnableItem(dialog, kLayerPasswordField, record.hasPassword != 0 && record.locked != 0);
       break;
     case kColorOverride:
       record.colorOverride = value();
-      Enable(dialog, kColor, record.colorOverride != 0);
-      Enable(dialog, kWhiteFill, record.colorOverride != 0);
+      EnableItem(dialog, kColor, record.colorOverride != 0);
+      EnableItem(dialog, kWhiteFill, record.colorOverride != 0);
       break;
     case kColor: break;  // the item writes the record's colour itself
     default: return 0;

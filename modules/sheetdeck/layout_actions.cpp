@@ -15,6 +15,7 @@
 #include "layout_text.h"
 #include "layout_visibility.h"
 #include "object_visibility_action.h"
+#include "page_options.h"
 #include "palette/delete_selection.h"
 #include "palette/master_links.h"
 #include "sdk/filter_records.h"
@@ -301,6 +302,7 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   if (ReplayObjectVisibilityAction(actionId, holder, mode, &result)) return result;
   if (ReplayGoToAction(actionId, holder, mode, &result)) return result;
   if (ReplayInsertAction(actionId, holder, mode, &result)) return result;
+  if (ReplayPageOptionsAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dialog_fields.h"
 #include "layout_ids.h"
 #include "layout_new_items.h"
 #include "layout_queries.h"
@@ -21,23 +22,13 @@ constexpr int16_t kInsertItemField = 314, kInsertCountField = 315, kInsertBefore
 constexpr uint32_t kKeyInsertCount = 29858, kKeyInsertAfter = 29859, kKeyInsertIndex = 29860;
 constexpr uint32_t kInsertAfterValue = 29861, kInsertBeforeValue = 29862;
 
-void InitNumber(DialogWindow* dialog, int16_t item, int32_t maximum) {
-  EditItemSetup setup{};
-  setup.kind = kEditKindNumber;
-  setup.itemId = item;
-  setup.minimum = IntToFixed(1);
-  setup.maximum = IntToFixed(maximum);
-  setup.step = IntToFixed(1);
-  Host().InitEditItem(dialog, &setup);
-}
-
 int32_t InsertProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
   auto* request = static_cast<InsertRequest*>(Host().GetDialogUserData(dialog));
   if (request == nullptr) return 0;
   const int32_t items = Pages().CountItems(kItemListPages);
   if (code == TM_DIALOG_INIT) {
-    InitNumber(dialog, kInsertCountField, kMaxInsertCount);
-    InitNumber(dialog, kInsertItemField, items);
+    InitNumberField(dialog, kInsertCountField, 1, kMaxInsertCount);
+    InitNumberField(dialog, kInsertItemField, 1, items);
     Host().InitCheckBoxItem(dialog, kInsertBefore);
     Host().InitCheckBoxItem(dialog, kInsertAfter);
     Host().SetDialogItemValue(dialog, kInsertBefore, 0.0);

@@ -8,6 +8,7 @@
 #include "layout_ids.h"
 #include "layout_insert.h"
 #include "layout_new_items.h"
+#include "page_options.h"
 #include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
@@ -184,6 +185,15 @@ constexpr lm::StringResource kStrings[] = {
     {kStrInsertSlidesTitle, "Insert Slides"},
     {kStrInsertFramesTitle, "Insert Frames"},
     {kStrNewGuideLayerTitle, "New Guide Layer"},
+    {kStrOptionsTitle, "Options"},
+    {kStrUndoOptions, "Undo Options"},
+    {kStrRedoOptions, "Redo Options"},
+    {kStrSheetNameLabel, "Sheet Name :"},
+    {kStrSlideNameLabel, "Slide Name :"},
+    {kStrFrameNameLabel, "Frame Name :"},
+    {kStrPageNameLabel, "Page Name :"},
+    {kStrLeftPageNameLabel, "Left Page Name:"},
+    {kStrRightPageNameLabel, "Right Page Name:"},
     {kStrUndoDeleteLayerStep, "Undo Delete layer"},
     {kStrRedoDeleteLayerStep, "Redo Delete layer"},
     {kStrUndoDeletePageStep, "Undo Delete page"},
@@ -342,6 +352,49 @@ constexpr lm::DialogItemTemplate kGoToItems[] = {
 };
 constexpr lm::DialogTemplate kGoTo = {kGoToDialogId, "Go To", 220, 114, lm::ResourceList(kGoToItems), 250, 260};
 
+// Options of a page-level item: a page's name (two in a spread), the lock
+// and password of its own layers; a slide's transition, a frame's duration.
+constexpr lm::DialogItemTemplate kPageOptionsItems[] = {
+    {Kind::kText, 300, {12, 12, 28, 120}, "Page Name :"}, {Kind::kEdit, 109, {10, 124, 30, 248}, ""},
+    {Kind::kUserDrawn, 208, {40, 12, 56, 28}, ""},        {Kind::kCheckBox, 205, {40, 34, 56, 120}, "Locked"},
+    {Kind::kUserDrawn, 209, {60, 12, 76, 28}, ""},        {Kind::kCheckBox, 210, {60, 34, 76, 120}, "Password"},
+    {Kind::kEdit, 212, {58, 124, 78, 248}, ""},           {Kind::kButton, 1, {88, 110, 108, 170}, "OK"},
+    {Kind::kButton, 2, {88, 180, 108, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kPageOptions = {
+    kPageOptionsDialogId, "Options", 260, 116, lm::ResourceList(kPageOptionsItems), 1, 2};
+constexpr lm::DialogItemTemplate kSpreadOptionsItems[] = {
+    {Kind::kText, 300, {12, 12, 28, 120}, "Left Page Name:"},
+    {Kind::kEdit, 109, {10, 124, 30, 248}, ""},
+    {Kind::kText, 301, {36, 12, 52, 120}, "Right Page Name:"},
+    {Kind::kEdit, 115, {34, 124, 54, 248}, ""},
+    {Kind::kUserDrawn, 208, {64, 12, 80, 28}, ""},
+    {Kind::kCheckBox, 205, {64, 34, 80, 120}, "Locked"},
+    {Kind::kUserDrawn, 209, {84, 12, 100, 28}, ""},
+    {Kind::kCheckBox, 210, {84, 34, 100, 120}, "Password"},
+    {Kind::kEdit, 212, {82, 124, 102, 248}, ""},
+    {Kind::kButton, 1, {112, 110, 132, 170}, "OK"},
+    {Kind::kButton, 2, {112, 180, 132, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kSpreadOptions = {
+    kSpreadOptionsDialogId, "Options", 260, 140, lm::ResourceList(kSpreadOptionsItems), 1, 2};
+constexpr lm::DialogItemTemplate kSlideOptionsItems[] = {
+    {Kind::kText, 300, {12, 12, 28, 120}, "Slide Name :"},
+    {Kind::kEdit, 109, {10, 124, 30, 248}, ""},
+    {Kind::kUserDrawn, 208, {40, 12, 56, 28}, ""},
+    {Kind::kCheckBox, 205, {40, 34, 56, 120}, "Locked"},
+    {Kind::kUserDrawn, 209, {60, 12, 76, 28}, ""},
+    {Kind::kCheckBox, 210, {60, 34, 76, 120}, "Password"},
+    {Kind::kEdit, 212, {58, 124, 78, 248}, ""},
+    {Kind::kCheckBox, 370, {86, 34, 102, 248}, "Transition to next slide"},
+    {Kind::kText, 4, {110, 34, 126, 120}, "Duration:"},
+    {Kind::kEdit, 598, {108, 124, 128, 180}, "100", 1.0},
+    {Kind::kButton, 1, {138, 110, 158, 170}, "OK"},
+    {Kind::kButton, 2, {138, 180, 158, 240}, "Cancel"},
+};
+constexpr lm::DialogTemplate kSlideOptions = {
+    kSlideOptionsDialogId, "Options", 260, 166, lm::ResourceList(kSlideOptionsItems), 1, 2};
+
 // Insert: how many, before or after which item; one layout for the four
 // kinds of items.
 #define LAYOUT_INSERT_ITEMS(name, plural, singular, group)                                                \
@@ -367,11 +420,12 @@ constexpr lm::DialogTemplate kInsertFrames = {kInsertFramesDialogId, "Insert Fra
                                               lm::ResourceList(kInsertFrameItems)};
 
 constexpr lm::BlobResource kBlobs[] = {
-    lm::MenuBlob(kPageMenu),      lm::MenuBlob(kLayerMenu),      lm::MenuBlob(kPaletteMenu),
-    lm::DialogBlob(kPalette),     lm::DialogBlob(kDelete),       lm::DialogBlob(kPaletteOptions),
-    lm::DialogBlob(kNewItem),     lm::DialogBlob(kNewLayer),     lm::DialogBlob(kLayerOptions),
-    lm::DialogBlob(kGridLayer),   lm::DialogBlob(kGoTo),         lm::DialogBlob(kInsertSheets),
-    lm::DialogBlob(kInsertPages), lm::DialogBlob(kInsertSlides), lm::DialogBlob(kInsertFrames),
+    lm::MenuBlob(kPageMenu),      lm::MenuBlob(kLayerMenu),       lm::MenuBlob(kPaletteMenu),
+    lm::DialogBlob(kPalette),     lm::DialogBlob(kDelete),        lm::DialogBlob(kPaletteOptions),
+    lm::DialogBlob(kNewItem),     lm::DialogBlob(kNewLayer),      lm::DialogBlob(kLayerOptions),
+    lm::DialogBlob(kGridLayer),   lm::DialogBlob(kGoTo),          lm::DialogBlob(kInsertSheets),
+    lm::DialogBlob(kInsertPages), lm::DialogBlob(kInsertSlides),  lm::DialogBlob(kInsertFrames),
+    lm::DialogBlob(kPageOptions), lm::DialogBlob(kSpreadOptions), lm::DialogBlob(kSlideOptions),
     LAYOUT_ROW_PICTURES};
 
 }  // namespace

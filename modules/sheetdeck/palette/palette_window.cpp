@@ -12,6 +12,7 @@
 #include "layout_new_items.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "page_options.h"
 #include "palette/delete_selection.h"
 #include "palette/expansion_store.h"
 #include "palette/layer_duplicates.h"
@@ -134,6 +135,14 @@ void RunSearch(DialogWindow* dialog) {
 // button's state showing whether the pointer is over it; the command runs
 // when it is let go over the button it was pressed on and never left.
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press);
+
+// Options... by the first selected row: a layer's or a page-level item's.
+void OptionsCommand(DialogWindow* dialog) {
+  LayoutItem first{};
+  GetSelectedItem(dialog, 1, &first);
+  if (IsLayerItem(first)) LayerOptionsCommand(dialog);
+  if (IsPageItem(first)) ShowPageOptions(dialog);
+}
 
 void RunNewButton(DialogWindow* dialog, int32_t item) {
   const bool page = item == kItemNewPage;
@@ -428,6 +437,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (part == kPartName && state->mode == kPaletteMode) {
         const LayoutItem item = GetRow(dialog, record.row).item;
         if (IsLayerItem(item)) LayerOptionsForItem(dialog, item);
+        if (IsPageItem(item)) ShowPageOptions(dialog);
         return 1;
       }
       RowPictureDoubleClick(dialog, record, part);
@@ -452,7 +462,7 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       if (command == kMenuPaletteOptions) RunPaletteOptions(dialog);
       if (command == kMenuAddPageItem) NewItemCommand(dialog);
       if (command == kMenuAddLayer) NewLayerCommand(dialog);
-      if (command == kMenuOptions) LayerOptionsCommand(dialog);
+      if (command == kMenuOptions) OptionsCommand(dialog);
       if (command == kMenuDuplicateLayer) DuplicateLayerCommand(dialog);
       if (command == kMenuShareLayer) ShareLayerCommand(dialog);
       if (command == kMenuAddGridLayer) NewGridLayerCommand(dialog);
