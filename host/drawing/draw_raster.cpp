@@ -187,34 +187,32 @@ void RasterTarget::PaintInverted(const DrawState& state, int32_t flags) {
 }
 
 void RasterTarget::SetStrokeStyle(const DrawState& state) {
-  {
-    const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
-    if (width > 0) {
-      cairo_set_line_width(cr_, width);
-    } else {
-      // A hairline is one device pixel wide at any scale.
-      double dx = 1, dy = 0;
-      cairo_device_to_user_distance(cr_, &dx, &dy);
-      cairo_set_line_width(cr_, std::hypot(dx, dy));
-    }
-    static constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL, CAIRO_LINE_JOIN_MITER};
-    static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_CAP_BUTT};
-    cairo_set_line_join(cr_, kJoins[std::clamp(state.penJoin, 0, 2)]);
-    cairo_set_line_cap(cr_, kCaps[std::clamp(state.penCap, 0, 2)]);
-    // A limit below 1.0 is the smallest angle still mitred, in radians.
-    const double limit = FixedToDouble(state.miterLimit);
-    cairo_set_miter_limit(cr_, limit >= 1 ? limit : limit > 0 ? 1 / std::sin(limit / 2) : 10.0);
-    if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) {
-      // Lengths are in pen widths (at least one point), times the dash's scale.
-      double lengths[14];
-      double total = 0;
-      const int n = state.dash.count;
-      const double unit = std::max(width, 1.0) * (state.dash.scale > 0 ? FixedToDouble(state.dash.scale) : 1.0);
-      for (int i = 0; i < n; ++i) total += lengths[i] = std::max(FixedToDouble(state.dash.lengths[i]), 0.0) * unit;
-      cairo_set_dash(cr_, lengths, total > 0 ? n : 0, 0);
-    } else {
-      cairo_set_dash(cr_, nullptr, 0, 0);
-    }
+  const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
+  if (width > 0) {
+    cairo_set_line_width(cr_, width);
+  } else {
+    // A hairline is one device pixel wide at any scale.
+    double dx = 1, dy = 0;
+    cairo_device_to_user_distance(cr_, &dx, &dy);
+    cairo_set_line_width(cr_, std::hypot(dx, dy));
+  }
+  static constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL, CAIRO_LINE_JOIN_MITER};
+  static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_CAP_BUTT};
+  cairo_set_line_join(cr_, kJoins[std::clamp(state.penJoin, 0, 2)]);
+  cairo_set_line_cap(cr_, kCaps[std::clamp(state.penCap, 0, 2)]);
+  // A limit below 1.0 is the smallest angle still mitred, in radians.
+  const double limit = FixedToDouble(state.miterLimit);
+  cairo_set_miter_limit(cr_, limit >= 1 ? limit : limit > 0 ? 1 / std::sin(limit / 2) : 10.0);
+  if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) {
+    // Lengths are in pen widths (at least one point), times the dash's scale.
+    double lengths[14];
+    double total = 0;
+    const int n = state.dash.count;
+    const double unit = std::max(width, 1.0) * (state.dash.scale > 0 ? FixedToDouble(state.dash.scale) : 1.0);
+    for (int i = 0; i < n; ++i) total += lengths[i] = std::max(FixedToDouble(state.dash.lengths[i]), 0.0) * unit;
+    cairo_set_dash(cr_, lengths, total > 0 ? n : 0, 0);
+  } else {
+    cairo_set_dash(cr_, nullptr, 0, 0);
   }
 }
 
