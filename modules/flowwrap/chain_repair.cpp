@@ -36,7 +36,7 @@ TextLinkData* StoredLink(ObjectRef object, TextObjectInfo* info) {
   return const_cast<TextLinkData*>(InfoLink(*info));
 }
 
-void Tag(ObjectRef object) { Host().SetObjectField(object, int32_t(kTextUtilitiesCode), kFieldOwner); }
+void Tag(ObjectRef object) { TagFrame(object, true); }
 
 // The items of the list, read once; written back item by item as they change.
 class ChainList {
@@ -88,8 +88,6 @@ int16_t MarkChainTail(ChainList& items, size_t at) {
   }
   return 1;
 }
-
-void TakeLastParagraphFormat(TextRecord** record, ObjectRef from);
 
 // A new frame off the page (a 200-point square) that takes the text after
 // `previous`; its reference, or 0 when it could not be made.
@@ -385,12 +383,9 @@ void CheckChainsOf(ObjectRef object) {
   RepairCollectedChains(list);
 }
 
-int32_t CreateNextFlowFrame(const FixedPoint* /*point*/, ObjectRef /*previous*/) { return 0; }
 void CutChainFromEnd(ObjectRef /*last*/, int32_t /*amount*/) {}
 void DistributeText(int32_t /*target*/, int32_t /*newLength*/, int32_t /*oldLength*/) {}
 void RepairChainMembers(const void* /*event*/) {}
-
-namespace {
 
 void TakeLastParagraphFormat(TextRecord** record, ObjectRef from) {
   const FrameText source(from);
@@ -400,7 +395,9 @@ void TakeLastParagraphFormat(TextRecord** record, ObjectRef from) {
   if (index > 0) (*record)->paragraph = index;
 }
 
-}  // namespace
+void TagFrame(ObjectRef object, bool on) {
+  Host().SetObjectField(object, on ? int32_t(kTextUtilitiesCode) : 0, kFieldOwner);
+}
 
 void InvalidateTextRect(const Rect16* rect) {
   const Rect16 grown{int16_t(rect->top - 1), int16_t(rect->left - 1), int16_t(rect->bottom + 1),

@@ -18,9 +18,6 @@ namespace lm::flowwrap {
 void CheckAllChains(int16_t firstLayer);
 // Collects and repairs the chains that involve one object.
 void CheckChainsOf(ObjectRef object);
-// Makes the next frame of `previous`'s chain at the clicked point; 0, or
-// -108 with the chain as it was when the frame could not be made.
-int32_t CreateNextFlowFrame(const FixedPoint* point, ObjectRef previous);
 void CutChainFromEnd(ObjectRef last, int32_t amount);
 void DistributeText(int32_t target, int32_t newLength, int32_t oldLength);
 void RepairChainMembers(const void* event);
@@ -40,6 +37,12 @@ void SetFrameLinks(const PrevNext& links, ObjectRef object, int32_t flags);
 void ClearLinkOf(ObjectRef object);
 // A drop cap whose characters no longer make a style run of their own is switched off.
 void ClearStaleDropCap(ObjectRef object);
+
+// The record takes the paragraph format at the end of `from`'s text as the
+// format of its insertion point.
+void TakeLastParagraphFormat(TextRecord** record, ObjectRef from);
+// Marks the frame as one the module manages ('TexU', selector 32), or clears the mark.
+void TagFrame(ObjectRef object, bool on);
 
 // The text rectangle (grown by a point on each side) is drawn again.
 void InvalidateTextRect(const Rect16* rect);

@@ -9,6 +9,11 @@
 namespace lm::flowwrap {
 
 inline constexpr uint32_t kTextUtilitiesCode = FourCC("TexU");
+// Owner codes of the module's undo records: a frame inserted into a chain,
+// a flow made or removed, a link made or cut.
+inline constexpr uint32_t kFrameInsertUndoOwner = FourCC("TexV");
+inline constexpr uint32_t kFlowUndoOwner = FourCC("TexW");
+inline constexpr uint32_t kLinkUndoOwner = FourCC("TexX");
 inline constexpr uint32_t kTextToolGroup = FourCC("text");
 inline constexpr int32_t kTextObjectKind = kObjectText;
 // A text frame taken out of the document into the undo history.
@@ -66,6 +71,10 @@ enum StringId : uint32_t {
   kStrLinkInfoTool = 5026,
   kStrTextObjectToolName = 5030,
   kStrVerticalTextToolName = 5031,
+  kStrUndoCreateFlow = 5032,
+  kStrRedoCreateFlow = 5033,
+  kStrUndoRemoveFlow = 5034,
+  kStrRedoRemoveFlow = 5035,
   kStrFormFieldTool = 5040,
   kStrFormatBrush = 5041,
 };

@@ -41,8 +41,9 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTextObjectToolName, "Text Object tool"},
     {kStrVerticalTextToolName, "Vertical Text Object tool"},
     {5032, "Undo Create Flow Text"},
-    {5033, "Undo Create Flow Text"},
+    {5033, "Redo Create Flow Text"},
     {5034, "Undo Remove Flow Text"},
+    {5035, "Redo Remove Flow Text"},
     {kStrFormFieldTool, "Text Form Field Tool"},
     {kStrFormatBrush, "Text Format Brush"},
 };
