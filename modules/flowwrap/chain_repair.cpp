@@ -26,15 +26,8 @@ constexpr int32_t kHeadUnresolved = 4;
 constexpr int32_t kMember = 8;
 constexpr int32_t kMetAgain = 24;
 constexpr int32_t kHoldsHostLink = 32;
-constexpr uint32_t kChainEventMask = 0x06400100;
 
 bool IsHead(const ChainItem& item) { return (item.state & kHead) != 0; }
-
-TextLinkData* StoredLink(ObjectRef object, TextObjectInfo* info) {
-  *info = {};
-  if (Host().GetTextObjectInfo(object, info) != 0) return nullptr;
-  return const_cast<TextLinkData*>(InfoLink(*info));
-}
 
 void Tag(ObjectRef object) { TagFrame(object, true); }
 
@@ -240,9 +233,8 @@ void BreakLoops(ChainList& items) {
 }  // namespace
 
 void SetFrameLinks(const PrevNext& links, ObjectRef object, int32_t flags) {
-  TextObjectInfo info{};
-  TextLinkData* link = StoredLink(object, &info);
-  if (link == nullptr || (info.flags & kTextLinked) == 0) return;
+  TextLinkData* link = StoredFrameLink(object);
+  if (link == nullptr) return;
   link->previous = links.previous;
   link->next = links.next;
   link->self = object;

@@ -70,6 +70,12 @@ bool GetLinkDataOf(ObjectRef object, TextLinkData* link) {
   return true;
 }
 
+TextLinkData* StoredFrameLink(ObjectRef object) {
+  TextObjectInfo info{};
+  if (object <= 0 || Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextLinked) == 0) return nullptr;
+  return const_cast<TextLinkData*>(InfoLink(info));
+}
+
 const TextLinkData* InfoLink(const TextObjectInfo& info) {
   const auto* header = static_cast<const TextShapeHeader*>(info.shapeBlock);
   if (header == nullptr || (header->kind & kShapeLinked) == 0) return nullptr;

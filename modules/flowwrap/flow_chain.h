@@ -37,6 +37,9 @@ bool FindFrameWithText(ObjectRef object, ObjectRef* found);
 // The text information of a frame: from the record of the object in edit,
 // from a record open for it, or from the object itself. 0 on success.
 int16_t GetTextInfoAny(ObjectRef object, TextObjectInfo* info);
+// The link data of a linked text frame as its object keeps it, written in
+// place; null for any other object.
+TextLinkData* StoredFrameLink(ObjectRef object);
 // The frame's link data in its information record, or null.
 const TextLinkData* InfoLink(const TextObjectInfo& info);
 

@@ -17,7 +17,6 @@ int32_t LineSlantOffset(const void*, const void*) { return 0; }
 void RescaleSlant(const void*) {}
 void DrawFlowMarker(const TextObjectInfo*) {}
 int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
-void FlowTextHandler(ObjectRef, int16_t) {}
 void QueueChainCheck(ObjectRef) {}
 void WrapRequestHandler(const void*) {}
 void BuildWrap(int16_t, int16_t, MemBlock, ObjectRef) {}

@@ -5,7 +5,6 @@
 #include "flow_markers.h"
 #include "flow_state.h"
 #include "flowwrap_ids.h"
-#include "frame_text.h"
 #include "reflow_queue.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/undo_service.h"
@@ -13,7 +12,6 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
-#include "text_movers.h"
 #include "wrap_records.h"
 
 namespace lm::flowwrap {
@@ -28,35 +26,12 @@ struct FrameInsertUndoData {
 };
 static_assert(sizeof(FrameInsertUndoData) == 12);
 
-TextLinkData* StoredLinkOf(ObjectRef object) {
-  TextObjectInfo info{};
-  if (Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextLinked) == 0) return nullptr;
-  return const_cast<TextLinkData*>(InfoLink(info));
-}
-
 // Gives up a frame that could not be finished; a frame that became text
 // loses its record first.
 int32_t GiveUp(ObjectRef frame) {
   if (frame == Context().editObject) Host().EndTextEdit();
   Host().DisposeObject(frame);
   return kResultOutOfMemory;
-}
-
-// What does not fit the frame (with `whole`, all of its text) goes on into
-// the next frame, with its runs and formats.
-void PushOn(ObjectRef frame, bool whole) {
-  FrameText text(frame);
-  if (!text || text.record()->length == 0) return;
-  TextLinkData* link = Host().GetTextLinkData(text.record()->shapeBlock);
-  if (link == nullptr) return;
-  ReflowEditState state{};
-  ReflowRequest request{text.handle(), 0, &state, kReflowFillFromNext, 0};
-  {
-    // A frame that may hold no line keeps none.
-    ScopedValue<int16_t> capacity(link->capacity, whole ? int16_t(0) : link->capacity);
-    PushOverflow(text.record(), &request);
-  }
-  text.Store();
 }
 
 // The new frame's rectangle: the previous frame's size with its top left at
@@ -79,7 +54,7 @@ FixedRect NewFrameRect(const FixedPoint& point, ObjectRef previous, bool vertica
 namespace {
 
 int32_t MakeNextFrame(const FixedPoint* point, ObjectRef previous) {
-  TextLinkData* before = StoredLinkOf(previous);
+  TextLinkData* before = StoredFrameLink(previous);
   if (point == nullptr || before == nullptr) return kResultOutOfMemory;
   const bool vertical = IsVerticalTextObject(previous) != 0;
   const ObjectRef frame = Host().NewObject();
@@ -98,7 +73,7 @@ int32_t MakeNextFrame(const FixedPoint* point, ObjectRef previous) {
   if (vertical) record->flags |= kTextVertical;
 
   // Read again: the previous frame's record may have been stored meanwhile.
-  before = StoredLinkOf(previous);
+  before = StoredFrameLink(previous);
   if (before == nullptr) return GiveUp(frame);
   TextLinkData link{};
   link.next = before->next;
@@ -114,19 +89,19 @@ int32_t MakeNextFrame(const FixedPoint* point, ObjectRef previous) {
 
   // Only now that the frame is whole does the chain name it.
   const ObjectRef oldNext = link.next;
-  if (TextLinkData* stored = StoredLinkOf(previous)) {
+  if (TextLinkData* stored = StoredFrameLink(previous)) {
     stored->next = frame;
     stored->flowFlags = 0;
   }
   if (oldNext > 0) {
-    if (TextLinkData* after = StoredLinkOf(oldNext)) after->previous = frame;
+    if (TextLinkData* after = StoredFrameLink(oldNext)) after->previous = frame;
   }
   const AttachmentRef chain = FindTextAttachment(previous, kChainAttachmentKey);
   if (chain != AttachmentRef(-1)) Host().AddAttachmentMembers(chain, 1, &frame);
   InvalidateFlowMarker(previous, nullptr);
   Host().InvalidateObject(frame, 0);
   // The text after the previous frame comes into the new one.
-  PushOn(previous, false);
+  PushOverflowOn(previous, false);
   ReflowObjectOffline(frame, 0);
   return 0;
 }
@@ -142,7 +117,7 @@ int32_t CreateNextFlowFrame(const FixedPoint* point, ObjectRef previous) {
   {
     ScopedValue<int16_t> unrecorded(ModuleHostGlobals->undoRecordingOff, 1);
     answer = MakeNextFrame(point, previous);
-    if (answer == 0) made = StoredLinkOf(previous)->next;
+    if (answer == 0) made = StoredFrameLink(previous)->next;
   }
   if (answer == 0) RecordFrameInsertUndo(made);
   return answer;
@@ -171,15 +146,15 @@ namespace {
 // Takes the frame out of its chain: its text moves on, its neighbours are
 // linked to each other, and it waits in the history with kind 102.
 void TakeOut(ObjectRef frame) {
-  if (const TextLinkData* link = StoredLinkOf(frame)) {
+  if (const TextLinkData* link = StoredFrameLink(frame)) {
     const TextLinkData was = *link;
-    PushOn(frame, true);
-    if (TextLinkData* before = StoredLinkOf(was.previous)) {
+    PushOverflowOn(frame, true);
+    if (TextLinkData* before = StoredFrameLink(was.previous)) {
       before->next = was.next;
       before->flowFlags = was.flowFlags;
       if (was.flowFlags != 0) InvalidateFlowMarker(was.previous, nullptr);
     }
-    if (TextLinkData* after = StoredLinkOf(was.next)) after->previous = was.previous;
+    if (TextLinkData* after = StoredFrameLink(was.next)) after->previous = was.previous;
     if (const AttachmentRef chain = FindTextAttachment(frame, kChainAttachmentKey); chain != AttachmentRef(-1))
       Host().RemoveAttachmentMembers(chain, 1, &frame);
   }
@@ -189,17 +164,17 @@ void TakeOut(ObjectRef frame) {
 
 void PutBack(ObjectRef frame) {
   Host().SetObjectKind(frame, kTextObjectKind);
-  if (const TextLinkData* link = StoredLinkOf(frame)) {
+  if (const TextLinkData* link = StoredFrameLink(frame)) {
     const TextLinkData is = *link;
-    if (TextLinkData* before = StoredLinkOf(is.previous)) {
+    if (TextLinkData* before = StoredFrameLink(is.previous)) {
       if (before->flowFlags != 0) InvalidateFlowMarker(is.previous, nullptr);
       before->next = frame;
       before->flowFlags = 0;
       if (const AttachmentRef chain = FindTextAttachment(is.previous, kChainAttachmentKey); chain != AttachmentRef(-1))
         Host().AddAttachmentMembers(chain, 1, &frame);
     }
-    if (TextLinkData* after = StoredLinkOf(is.next)) after->previous = frame;
-    PushOn(is.previous, false);
+    if (TextLinkData* after = StoredFrameLink(is.next)) after->previous = frame;
+    PushOverflowOn(is.previous, false);
     ReflowObjectOffline(frame, 0);
   }
   Host().InvalidateObject(frame, 0);
