@@ -7,15 +7,16 @@
 #include <cstdint>
 
 #include "sdk/sdk.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::flowwrap {
 
 // The sub-codes of TM_FLOW_TEXT the module acts on.
 enum FlowTextCode : int16_t {
-  kFlowRecordResized = 2,  // the record in edit changed its rectangle
-  kFlowTextChanged = 4,    // the text of the object in edit changed
+  kFlowRecordResized = 2,              // the record in edit changed its rectangle
+  kFlowTextChanged = kFlowTextEdited,  // the text of the object in edit changed
   kFlowNothing = 6,
-  kFlowAsked = 7,  // a flow is asked for (link tools, wrap commands, import)
+  kFlowAsked = kFlowTextNewFrame,  // a flow is asked for (link tools, wrap commands, import)
 };
 
 // TM_FLOW_TEXT (and its quiet form 236): keeps a linked frame's capacity,

@@ -42,6 +42,29 @@ TEST_F(FlowwrapRoad, TypedTextFlowsOverTheThreeFramesOfTheStory) {
   EXPECT_EQ(status, 0) << said;
 }
 
+// Typing past the end of a frame linked to nothing: the frame keeps its size
+// and the words that do not fit go into a new text object off the page.
+TEST_F(FlowwrapRoad, TypingPastAnUnlinkedFrameMovesTheRestIntoAHolderOffThePage) {
+  json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  json& objects = story["pages"][0]["layers"][0]["objects"];
+  objects = json::array({objects[0]});
+  objects[0]["content"].erase("shape");
+  objects[0]["content"]["flags"] = 0;
+  const std::string input = Path("plain.json"), out = Path("plain-out.json"), png = Path("plain-out.png");
+  ASSERT_TRUE(lm::testing::WriteFile(input, story.dump()));
+  const json script = json::parse(lm::testing::ReadText(kData + "overflow.json"));
+  const std::string typed = script[1]["type"].get<std::string>();
+  int status = -1;
+  std::string said = Lumaro("play " + input + " " + kData + "overflow.json " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = Lumaro("render " + out + " " + png, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_overflow.py " + input + " " + out +
+                                     " " + png + " '" + typed + "' 2>&1",
+                                 &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
 TEST_F(FlowwrapRoad, DamagedLinksAndWrapRecordsAreRefusedWhereTheyAreDamaged) {
   const json story = json::parse(lm::testing::ReadText(kData + "story.json"));
   const std::string at = "/pages/0/layers/0/objects/";
