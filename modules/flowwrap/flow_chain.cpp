@@ -70,6 +70,11 @@ bool GetLinkDataOf(ObjectRef object, TextLinkData* link) {
   return true;
 }
 
+int32_t StoredTextLength(ObjectRef object) {
+  TextObjectInfo info{};
+  return Host().GetTextObjectInfo(object, &info) == 0 ? info.length : 0;
+}
+
 TextLinkData* StoredFrameLink(ObjectRef object) {
   TextObjectInfo info{};
   if (object <= 0 || Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextLinked) == 0) return nullptr;

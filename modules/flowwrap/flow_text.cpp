@@ -19,7 +19,6 @@
 namespace lm::flowwrap {
 namespace {
 
-constexpr int16_t kHolderCapacity = 30000;
 // The record's copy flag of a text whose flow is kept whatever it holds.
 constexpr uint32_t kKeepFlowCopyFlag = 0x8;
 
@@ -36,11 +35,6 @@ static_assert(sizeof(FlowUndoData) == 36);
 bool LinkedInfo(ObjectRef object, TextObjectInfo* info) {
   *info = {};
   return Host().GetTextObjectInfo(object, info) == 0 && (info->flags & kTextLinked) != 0 && InfoLink(*info) != nullptr;
-}
-
-int32_t StoredLength(ObjectRef object) {
-  TextObjectInfo info{};
-  return Host().GetTextObjectInfo(object, &info) == 0 ? info.length : 0;
 }
 
 int16_t Extent(const Rect16& rect, bool vertical) {
@@ -86,11 +80,11 @@ bool RemoveFlow(FlowUndoData& data) {
   data.link = *link;
   link->capacity = kUnlimitedCapacity;
   ReflowObjectOffline(data.head, 0);
-  if (const int32_t left = StoredLength(data.holder); left > 0) {
-    Flow().characterTarget = StoredLength(data.head) + left;
+  if (const int32_t left = StoredTextLength(data.holder); left > 0) {
+    Flow().characterTarget = StoredTextLength(data.head) + left;
     ReflowObjectOffline(data.head, 3);
   }
-  if (StoredLength(data.holder) > 0) {
+  if (StoredTextLength(data.holder) > 0) {
     // Never drop characters: the head keeps its holder and its capacity.
     if (TextLinkData* now = StoredFrameLink(data.head)) now->capacity = data.link.capacity;
     PushOverflowOn(data.head, false);
@@ -127,7 +121,7 @@ void RemoveFlowText(ObjectRef frame, const TextLinkData& link) {
   if (!MayDissolve(frame, link)) return;
   if (Context().activeText != nullptr) Host().RecalcText(&Context().activeText);
   const TextLinkData* now = StoredFrameLink(frame);
-  if (now == nullptr || StoredLength(link.next) != 0) return;
+  if (now == nullptr || StoredTextLength(link.next) != 0) return;
   const ObjectRef holder = link.next;
   const ObjectRef edited = Context().editObject;
   if (UndoRecord* record = RecordFlowUndo(holder, frame, false)) {

@@ -75,6 +75,10 @@ enum StringId : uint32_t {
   kStrRedoCreateFlow = 5033,
   kStrUndoRemoveFlow = 5034,
   kStrRedoRemoveFlow = 5035,
+  kStrUndoLink = 5036,
+  kStrRedoLink = 5037,
+  kStrUndoUnlink = 5038,
+  kStrRedoUnlink = 5039,
   kStrFormFieldTool = 5040,
   kStrFormatBrush = 5041,
 };

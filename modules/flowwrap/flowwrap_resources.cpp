@@ -44,6 +44,10 @@ constexpr lm::StringResource kStrings[] = {
     {5033, "Redo Create Flow Text"},
     {5034, "Undo Remove Flow Text"},
     {5035, "Redo Remove Flow Text"},
+    {5036, "Undo Text Link"},
+    {5037, "Redo Text Link"},
+    {5038, "Undo Text UnLink"},
+    {5039, "Redo Text UnLink"},
     {kStrFormFieldTool, "Text Form Field Tool"},
     {kStrFormatBrush, "Text Format Brush"},
 };
