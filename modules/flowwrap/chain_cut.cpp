@@ -45,15 +45,6 @@ std::vector<ObjectRef> FramesAfter(ObjectRef frame) {
   return frames;
 }
 
-void SetLinkFlag(ObjectRef object, bool on) {
-  if (auto* data = palettekit::GetTextObjectData(object)) {
-    if (on)
-      data->flags |= kTextLinked;
-    else
-      data->flags &= ~kTextLinked;
-  }
-}
-
 void DisposeChainAttachment(ObjectRef object) {
   const AttachmentRef chain = FindTextAttachment(object, kChainAttachmentKey);
   if (chain != AttachmentRef(-1)) Host().DisposeAttachment(chain);
@@ -228,14 +219,14 @@ uint8_t UnlinkUndoProc(UndoRecord* record, void*, uint32_t code, void* message) 
           link->flowFlags = 0;
         }
         if (TextLinkData* after = StoredFrameLink(data->formerNext)) after->previous = before;
-        SetLinkFlag(data->holder, false);
+        SetStoredLinkFlag(data->holder, false);
         Host().SetObjectKind(data->holder, kRemovedTextKind);
         RebuildChainAttachment(ChainHead(data->frame));
         Host().InvalidateObject(data->frame, 0);
       } else {
         data->state = 0;
         Host().SetObjectKind(data->holder, kTextObjectKind);
-        SetLinkFlag(data->holder, true);
+        SetStoredLinkFlag(data->holder, true);
         const ObjectRef before = data->frame;
         if (TextLinkData* link = StoredFrameLink(before)) {
           link->next = data->holder;

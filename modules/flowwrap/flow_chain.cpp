@@ -70,6 +70,12 @@ bool GetLinkDataOf(ObjectRef object, TextLinkData* link) {
   return true;
 }
 
+void SetStoredLinkFlag(ObjectRef object, bool on) {
+  auto* data = static_cast<TextObjectData*>(Host().GetTextObjectData(object));
+  if (data == nullptr || Host().GetObjectKind(object) != kTextObjectKind) return;
+  data->flags = on ? data->flags | kTextLinked : data->flags & ~kTextLinked;
+}
+
 int32_t StoredTextLength(ObjectRef object) {
   TextObjectInfo info{};
   return Host().GetTextObjectInfo(object, &info) == 0 ? info.length : 0;

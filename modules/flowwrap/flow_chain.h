@@ -37,6 +37,8 @@ bool FindFrameWithText(ObjectRef object, ObjectRef* found);
 // The text information of a frame: from the record of the object in edit,
 // from a record open for it, or from the object itself. 0 on success.
 int16_t GetTextInfoAny(ObjectRef object, TextObjectInfo* info);
+// Sets or clears the linked flag of a text object's stored data.
+void SetStoredLinkFlag(ObjectRef object, bool on);
 // The capacity of a chain's holder: no limit the text reaches.
 inline constexpr int16_t kHolderCapacity = 30000;
 // The characters the text object keeps (0 for any other object).

@@ -65,6 +65,21 @@ TEST_F(FlowwrapRoad, TypingPastAnUnlinkedFrameMovesTheRestIntoAHolderOffThePage)
   EXPECT_EQ(status, 0) << said;
 }
 
+// The Text Unlink tool clicked on the first frame of the story: the first
+// part keeps all text with a new holder off the page.
+TEST_F(FlowwrapRoad, UnlinkingAfterTheFirstFrameKeepsTheStoryInTheFirstPart) {
+  const std::string out = Path("unlink-out.json"), png = Path("unlink-out.png");
+  int status = -1;
+  std::string said = Lumaro("play " + kData + "story.json " + kData + "unlink.json " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = Lumaro("render " + out + " " + png, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON) + " " + kData + "check_unlink.py " + kData + "story.json " + out + " " + png + " 2>&1",
+      &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
 TEST_F(FlowwrapRoad, DamagedLinksAndWrapRecordsAreRefusedWhereTheyAreDamaged) {
   const json story = json::parse(lm::testing::ReadText(kData + "story.json"));
   const std::string at = "/pages/0/layers/0/objects/";
