@@ -17,7 +17,7 @@ inline constexpr uint32_t kLinkUndoOwner = FourCC("TexX");
 inline constexpr uint32_t kTextToolGroup = FourCC("text");
 inline constexpr int32_t kTextObjectKind = kObjectText;
 // A text frame taken out of the document into the undo history.
-inline constexpr int32_t kRemovedTextKind = 102;
+inline constexpr int32_t kRemovedTextKind = kObjectRemovedText;
 
 // Palette bitmaps, one per tool button.
 enum ToolBitmap : int32_t {

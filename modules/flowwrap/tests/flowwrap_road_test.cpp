@@ -80,6 +80,38 @@ TEST_F(FlowwrapRoad, UnlinkingAfterTheFirstFrameKeepsTheStoryInTheFirstPart) {
   EXPECT_EQ(status, 0) << said;
 }
 
+// The Text Link tool clicked on one text and then on another: the first
+// text's story goes on in the second; undo gives each its own text back.
+TEST_F(FlowwrapRoad, TheTextLinkToolLinksTwoTextsAndUndoSeparatesThem) {
+  json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  json& objects = story["pages"][0]["layers"][0]["objects"];
+  objects = json::array({objects[0], objects[2]});
+  objects[1]["content"]["chars"] = "Another text of its own.";
+  for (json& object : objects) {
+    object["content"].erase("shape");
+    object["content"]["flags"] = 0;
+  }
+  const std::string input = Path("two.json");
+  ASSERT_TRUE(lm::testing::WriteFile(input, story.dump()));
+  json undo = json::parse(lm::testing::ReadText(kData + "link.json"));
+  undo.push_back({{"undo", 1}});
+  const std::string undoScript = Path("link-undo.json");
+  ASSERT_TRUE(lm::testing::WriteFile(undoScript, undo.dump()));
+  for (const auto& [script, word] :
+       {std::pair{kData + "link.json", std::string()}, {undoScript, std::string("undone")}}) {
+    const std::string out = Path("link-out.json"), png = Path("link-out.png");
+    int status = -1;
+    std::string said = Lumaro("play " + input + " " + script + " " + out, &status);
+    ASSERT_EQ(status, 0) << said;
+    said = Lumaro("render " + out + " " + png, &status);
+    ASSERT_EQ(status, 0) << said;
+    said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link.py " + input + " " + out +
+                                       " " + png + " " + word + " 2>&1",
+                                   &status);
+    EXPECT_EQ(status, 0) << word << ": " << said;
+  }
+}
+
 TEST_F(FlowwrapRoad, DamagedLinksAndWrapRecordsAreRefusedWhereTheyAreDamaged) {
   const json story = json::parse(lm::testing::ReadText(kData + "story.json"));
   const std::string at = "/pages/0/layers/0/objects/";
