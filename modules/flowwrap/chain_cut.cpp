@@ -245,10 +245,7 @@ uint8_t UnlinkUndoProc(UndoRecord* record, void*, uint32_t code, void* message) 
       break;
     case TM_UNDO_FREED_UNDONE:
     case TM_UNDO_FREED_DONE:
-      if (data->state != 0 && Host().GetObjectKind(data->holder) == kRemovedTextKind) {
-        Host().SetObjectKind(data->holder, kTextObjectKind);
-        Host().DisposeObject(data->holder);
-      }
+      if (data->state != 0) DisposeRemovedFrame(data->holder);
       break;
     case TM_UNDO_QUERY:
       if (auto* query = static_cast<UndoQuery*>(message);

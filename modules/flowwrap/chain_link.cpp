@@ -307,11 +307,7 @@ uint8_t LinkUndoProc(UndoRecord* record, void*, uint32_t code, void* message) {
     case TM_UNDO_FREED_UNDONE:
     case TM_UNDO_FREED_DONE:
       // With the links made, the hidden holders wait for nothing any more.
-      for (int32_t i = 0; header.state == 0 && i < header.madeCount; ++i) {
-        if (Host().GetObjectKind(view.made[i]) != kRemovedTextKind) continue;
-        Host().SetObjectKind(view.made[i], kTextObjectKind);
-        Host().DisposeObject(view.made[i]);
-      }
+      for (int32_t i = 0; header.state == 0 && i < header.madeCount; ++i) DisposeRemovedFrame(view.made[i]);
       FreeSaved(view.saved, header.savedCount);
       header.savedCount = 0;
       break;

@@ -76,6 +76,12 @@ void SetStoredLinkFlag(ObjectRef object, bool on) {
   data->flags = on ? data->flags | kTextLinked : data->flags & ~kTextLinked;
 }
 
+void DisposeRemovedFrame(ObjectRef object) {
+  if (Host().GetObjectKind(object) != kRemovedTextKind) return;
+  Host().SetObjectKind(object, kTextObjectKind);
+  Host().DisposeObject(object);
+}
+
 int32_t StoredTextLength(ObjectRef object) {
   TextObjectInfo info{};
   return Host().GetTextObjectInfo(object, &info) == 0 ? info.length : 0;

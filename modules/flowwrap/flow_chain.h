@@ -39,6 +39,8 @@ bool FindFrameWithText(ObjectRef object, ObjectRef* found);
 int16_t GetTextInfoAny(ObjectRef object, TextObjectInfo* info);
 // Sets or clears the linked flag of a text object's stored data.
 void SetStoredLinkFlag(ObjectRef object, bool on);
+// A frame that waited in the undo history (kind 102) goes for good.
+void DisposeRemovedFrame(ObjectRef object);
 // The capacity of a chain's holder: no limit the text reaches.
 inline constexpr int16_t kHolderCapacity = 30000;
 // The characters the text object keeps (0 for any other object).

@@ -202,10 +202,7 @@ uint8_t FrameInsertUndoProc(UndoRecord* record, void*, uint32_t code, void* mess
       break;
     case TM_UNDO_FREED_UNDONE:
     case TM_UNDO_FREED_DONE:
-      if (data->state == 0 && Host().GetObjectKind(data->frame) == kRemovedTextKind) {
-        Host().SetObjectKind(data->frame, kTextObjectKind);
-        Host().DisposeObject(data->frame);
-      }
+      if (data->state == 0) DisposeRemovedFrame(data->frame);
       break;
     case TM_UNDO_QUERY:
       if (auto* query = static_cast<UndoQuery*>(message);
