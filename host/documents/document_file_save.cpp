@@ -111,7 +111,7 @@ class Writer : public DocumentFileTables {
   // to objects outside the file are left out rather than left dangling.
   void Collect(ObjectRef ref) {
     const DrawingObject* object = docs_.FindObject(ref);
-    if (object == nullptr) return;
+    if (object == nullptr || object->kind() == kObjectRemovedText) return;
     walked_.insert(ref);
     order_.push_back(ref);
     for (ObjectRef member : object->members) Collect(member);
@@ -283,8 +283,11 @@ class Writer : public DocumentFileTables {
     if (!layer.passwordHash.empty()) out["passwordHash"] = layer.passwordHash;
     if (!AllZero(&layer.color, sizeof layer.color)) out["color"] = ColorJson(layer.color);
     json objects = json::array();
-    for (size_t i = 0; i < layer.objects.size(); ++i) {
-      objects.push_back(ObjectJson(*docs_.FindObject(layer.objects[i]), path + "/objects/" + std::to_string(i)));
+    // Frames that wait in the undo history are no part of the document.
+    for (ObjectRef ref : layer.objects) {
+      const DrawingObject& object = *docs_.FindObject(ref);
+      if (object.kind() == kObjectRemovedText) continue;
+      objects.push_back(ObjectJson(object, path + "/objects/" + std::to_string(objects.size())));
     }
     out["objects"] = std::move(objects);
     return out;

@@ -232,6 +232,25 @@ TEST_F(DocumentFileTest, ADocumentBuiltThroughTheHostComesBackAsItWas) {
   EXPECT_EQ(std::memcmp(procs().GetDocBlockData(block2), "\x01\x00\xFE\x7F", 4), 0);
 }
 
+// A text frame the text flow keeps in the undo history is no part of the
+// document: the file leaves it out, and the objects after it keep their order.
+TEST_F(DocumentFileTest, FramesWaitingInTheUndoHistoryAreNotWritten) {
+  lm::host::LoadDocumentFile(host(), kSample);
+  const lm::LayerRef layer = docs().FindPage(docs().current()->pages[0])->layers[0];
+  const std::vector<ObjectRef> objects = docs().FindLayer(layer)->objects;
+  ASSERT_GE(objects.size(), 3u);
+  const json before = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
+  procs().SetObjectKind(objects[1], lm::kObjectRemovedText);
+  const json after = json::parse(lm::host::SaveDocumentText(host(), docs().currentRef()));
+  const json& was = before["pages"][0]["layers"][0]["objects"];
+  const json& now = after["pages"][0]["layers"][0]["objects"];
+  ASSERT_EQ(now.size() + 1, was.size());
+  EXPECT_EQ(now[0], was[0]);
+  EXPECT_EQ(now[1]["kind"], was[2]["kind"]);
+  EXPECT_EQ(now[1]["bounds"], was[2]["bounds"]);
+  lm::host::LoadDocumentText(host(), after.dump());  // and it reads back
+}
+
 TEST_F(DocumentFileTest, PlugInObjectsAreStoredByTheirOwner) {
   procs().NewDocumentOfKind(lm::kDocumentIllustration);
   probe::PluginLog* log = nullptr;

@@ -3,11 +3,13 @@
 // kept in the typing buffer until it goes in), and the editing keys. Each
 // change the user makes is one undo step.
 #include <algorithm>
+#include <optional>
 
 #include "host/documents.h"
 #include "host/fonts.h"
 #include "host/host.h"
 #include "host/text.h"
+#include "host/text_layout.h"
 #include "host/undo.h"
 #include "sdk/procs/ui_types.h"
 
@@ -70,21 +72,40 @@ std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
 std::string Text::UserType(std::string_view typed) {
   if (edit_.record == nullptr) return kNothingInEdit;
   HostGlobals& globals = host_.globals();
-  UserStep step(host_, edit_.record, "Typing");
-  for (char c : typed) {
-    SendTextKey(kTextKeyTyped, uint8_t(c));
-    // The speller may have ended the editing while it corrected the text.
-    if (edit_.record == nullptr) return "the editing ended while typing";
-    if (size_t(std::max<int16_t>(globals.typingCount, 0)) >= typing_.size()) FlushTyped(*edit_.record);
-    const int16_t count = std::max<int16_t>(globals.typingCount, 0);
-    typing_[size_t(count)] = c;
-    globals.typingCount = int16_t(count + 1);
+  {
+    UserStep step(host_, edit_.record, "Typing");
+    for (char c : typed) {
+      SendTextKey(kTextKeyTyped, uint8_t(c));
+      // The speller may have ended the editing while it corrected the text.
+      if (edit_.record == nullptr) return "the editing ended while typing";
+      if (size_t(std::max<int16_t>(globals.typingCount, 0)) >= typing_.size()) FlushTyped(*edit_.record);
+      const int16_t count = std::max<int16_t>(globals.typingCount, 0);
+      typing_[size_t(count)] = c;
+      globals.typingCount = int16_t(count + 1);
+    }
+    FlushTyped(*edit_.record);
   }
-  FlushTyped(*edit_.record);
   // The text flow may end the editing when the typed text reaches the last
   // frame of a story.
   if (edit_.record != nullptr) edit_.anchor = edit_.record->selStart;
+  TellFlowOfUserEdit();
   return "";
+}
+
+void Text::TellFlowOfUserEdit() {
+  // A text that sizes itself to its characters never overflows its frame.
+  if (edit_.record == nullptr || edit_.record->autoWidth != 0) return;
+  const int16_t tool = host_.tools().Find(kTextFlowTool);
+  if (tool < 0) return;
+  // Of linked frames only the head of a flow the module made itself, which
+  // names its next frame by its object link too: the frames of any other
+  // chain keep their capacities.
+  if ((edit_.record->flags & kTextLinked) != 0) {
+    const DrawingObject* object = host_.documents().FindObject(editObject());
+    const std::optional<TextLinkData> link = object != nullptr ? StoredLinkOf(object->text) : std::nullopt;
+    if (!link || link->previous != 0 || link->next <= 0 || object->linked != link->next) return;
+  }
+  host_.tools().Send(tool, TM_FLOW_TEXT, reinterpret_cast<void*>(intptr_t(editObject())), kFlowTextEdited);
 }
 
 std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {
@@ -127,13 +148,16 @@ std::string Text::UserKey(TextKey key, char character, uint32_t modifiers) {
         to = on(to);
     }
     if (from == to) return "";
-    UserStep step(host_, &record, key == TextKey::kBackspace ? "Backspace" : "Delete");
-    Edit(&record, [&](TextRecord& r, TextContent& c, TextStyle&) -> const TextStyle* {
-      text::Erase(c, from, to);
-      r.selStart = r.selEnd = from;
-      return nullptr;
-    });
+    {
+      UserStep step(host_, &record, key == TextKey::kBackspace ? "Backspace" : "Delete");
+      Edit(&record, [&](TextRecord& r, TextContent& c, TextStyle&) -> const TextStyle* {
+        text::Erase(c, from, to);
+        r.selStart = r.selEnd = from;
+        return nullptr;
+      });
+    }
     edit_.anchor = from;
+    TellFlowOfUserEdit();
     return "";
   }
   // A caret move; with shift the end away from the anchor moves.

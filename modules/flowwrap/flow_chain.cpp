@@ -70,6 +70,29 @@ bool GetLinkDataOf(ObjectRef object, TextLinkData* link) {
   return true;
 }
 
+void SetStoredLinkFlag(ObjectRef object, bool on) {
+  auto* data = static_cast<TextObjectData*>(Host().GetTextObjectData(object));
+  if (data == nullptr || Host().GetObjectKind(object) != kTextObjectKind) return;
+  data->flags = on ? data->flags | kTextLinked : data->flags & ~kTextLinked;
+}
+
+void DisposeRemovedFrame(ObjectRef object) {
+  if (Host().GetObjectKind(object) != kRemovedTextKind) return;
+  Host().SetObjectKind(object, kTextObjectKind);
+  Host().DisposeObject(object);
+}
+
+int32_t StoredTextLength(ObjectRef object) {
+  TextObjectInfo info{};
+  return Host().GetTextObjectInfo(object, &info) == 0 ? info.length : 0;
+}
+
+TextLinkData* StoredFrameLink(ObjectRef object) {
+  TextObjectInfo info{};
+  if (object <= 0 || Host().GetTextObjectInfo(object, &info) != 0 || (info.flags & kTextLinked) == 0) return nullptr;
+  return const_cast<TextLinkData*>(InfoLink(info));
+}
+
 const TextLinkData* InfoLink(const TextObjectInfo& info) {
   const auto* header = static_cast<const TextShapeHeader*>(info.shapeBlock);
   if (header == nullptr || (header->kind & kShapeLinked) == 0) return nullptr;

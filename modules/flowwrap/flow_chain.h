@@ -37,6 +37,17 @@ bool FindFrameWithText(ObjectRef object, ObjectRef* found);
 // The text information of a frame: from the record of the object in edit,
 // from a record open for it, or from the object itself. 0 on success.
 int16_t GetTextInfoAny(ObjectRef object, TextObjectInfo* info);
+// Sets or clears the linked flag of a text object's stored data.
+void SetStoredLinkFlag(ObjectRef object, bool on);
+// A frame that waited in the undo history (kind 102) goes for good.
+void DisposeRemovedFrame(ObjectRef object);
+// The capacity of a chain's holder: no limit the text reaches.
+inline constexpr int16_t kHolderCapacity = 30000;
+// The characters the text object keeps (0 for any other object).
+int32_t StoredTextLength(ObjectRef object);
+// The link data of a linked text frame as its object keeps it, written in
+// place; null for any other object.
+TextLinkData* StoredFrameLink(ObjectRef object);
 // The frame's link data in its information record, or null.
 const TextLinkData* InfoLink(const TextObjectInfo& info);
 

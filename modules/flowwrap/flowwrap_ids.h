@@ -9,10 +9,15 @@
 namespace lm::flowwrap {
 
 inline constexpr uint32_t kTextUtilitiesCode = FourCC("TexU");
+// Owner codes of the module's undo records: a frame inserted into a chain,
+// a flow made or removed, a link made or cut.
+inline constexpr uint32_t kFrameInsertUndoOwner = FourCC("TexV");
+inline constexpr uint32_t kFlowUndoOwner = FourCC("TexW");
+inline constexpr uint32_t kLinkUndoOwner = FourCC("TexX");
 inline constexpr uint32_t kTextToolGroup = FourCC("text");
 inline constexpr int32_t kTextObjectKind = kObjectText;
 // A text frame taken out of the document into the undo history.
-inline constexpr int32_t kRemovedTextKind = 102;
+inline constexpr int32_t kRemovedTextKind = kObjectRemovedText;
 
 // Palette bitmaps, one per tool button.
 enum ToolBitmap : int32_t {
@@ -64,8 +69,19 @@ enum StringId : uint32_t {
   kStrShowFlowBars = 5012,
   kStrHideFlowBars = 5013,
   kStrLinkInfoTool = 5026,
+  kStrTextLinkToolName = 5027,
+  kStrTextUnlinkToolName = 5028,
+  kStrLinkInfoToolName = 5029,
   kStrTextObjectToolName = 5030,
   kStrVerticalTextToolName = 5031,
+  kStrUndoCreateFlow = 5032,
+  kStrRedoCreateFlow = 5033,
+  kStrUndoRemoveFlow = 5034,
+  kStrRedoRemoveFlow = 5035,
+  kStrUndoLink = 5036,
+  kStrRedoLink = 5037,
+  kStrUndoUnlink = 5038,
+  kStrRedoUnlink = 5039,
   kStrFormFieldTool = 5040,
   kStrFormatBrush = 5041,
 };

@@ -8,6 +8,7 @@
 #include "chain_repair.h"
 #include "flow_markers.h"
 #include "flow_state.h"
+#include "flow_text.h"
 #include "flowwrap_ids.h"
 #include "later_parts.h"
 #include "member_move.h"

@@ -155,6 +155,15 @@ int16_t TrimStyleRuns(TextRunTable* table, TextRecord* record, int16_t* removed,
   return answer;
 }
 
+int16_t LaidTextExtent(TextRecord* record) {
+  Host().RecalcTextLines(record, 0);
+  const auto* heights = static_cast<const TextLineEntry*>(record->lineHeights);
+  if (heights == nullptr) return 0;
+  Fixed sum = 0;
+  for (int32_t k = 0; k < record->lineCount; ++k) sum += heights[k].height;
+  return Host().RoundFixedToShort(sum);
+}
+
 int16_t FitTextToFrame(TextRecord* record, int16_t capacity, bool shrinkText, bool nextEmpty) {
   FlowState& flow = Flow();
   int16_t result = 0;

@@ -13,6 +13,9 @@ namespace lm::flowwrap {
 // Cuts the record to what fits `capacity` points. 1 when the end of the text
 // could not be placed as the rules want while the next frame is empty
 // (`nextEmpty`), else 0. With `shrinkText` the character block is cut too.
+// The height (for vertical text the width) the record's laid-out lines
+// take, in whole points.
+int16_t LaidTextExtent(TextRecord* record);
 int16_t FitTextToFrame(TextRecord* record, int16_t capacity, bool shrinkText, bool nextEmpty);
 
 // The line (from `firstLine`) whose following line starts beyond `offset`;

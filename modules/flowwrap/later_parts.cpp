@@ -4,8 +4,6 @@ namespace lm::flowwrap {
 
 int32_t TextObjectToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t VerticalTextToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t TextLinkToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t TextUnlinkToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t LinkInfoToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t FormFieldToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t FormatBrushToolProc(PaletteTool*, uint32_t, void*) { return 0; }
@@ -17,7 +15,6 @@ int32_t LineSlantOffset(const void*, const void*) { return 0; }
 void RescaleSlant(const void*) {}
 void DrawFlowMarker(const TextObjectInfo*) {}
 int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
-void FlowTextHandler(ObjectRef, int16_t) {}
 void QueueChainCheck(ObjectRef) {}
 void WrapRequestHandler(const void*) {}
 void BuildWrap(int16_t, int16_t, MemBlock, ObjectRef) {}

@@ -29,7 +29,6 @@ int32_t LineSlantOffset(const void* line, const void* shapeBlock);
 void RescaleSlant(const void* change);
 void DrawFlowMarker(const TextObjectInfo* info);
 int32_t FlowMarkerHit(ObjectRef object, uintptr_t hitValue);
-void FlowTextHandler(ObjectRef object, int16_t selector);
 void QueueChainCheck(ObjectRef object);
 void WrapRequestHandler(const void* request);
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);

@@ -13,6 +13,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
+#include "text_movers.h"
 
 namespace lm::flowwrap {
 namespace {
@@ -178,6 +179,21 @@ int16_t ReflowObjectOffline(ObjectRef object, int16_t mode) {
   ScopedValue<uint8_t> update(ModuleHostGlobals->inTextUpdate, 1);
   text.Store();
   return answer;
+}
+
+void PushOverflowOn(ObjectRef frame, bool whole) {
+  FrameText text(frame);
+  if (!text || text.record()->length == 0) return;
+  TextLinkData* link = Host().GetTextLinkData(text.record()->shapeBlock);
+  if (link == nullptr) return;
+  ReflowEditState state{};
+  ReflowRequest request{text.handle(), 0, &state, kReflowFillFromNext, 0};
+  {
+    // A frame that may hold no line keeps none.
+    ScopedValue<int16_t> capacity(link->capacity, whole ? int16_t(0) : link->capacity);
+    PushOverflow(text.record(), &request);
+  }
+  text.Store();
 }
 
 }  // namespace lm::flowwrap

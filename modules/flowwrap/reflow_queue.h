@@ -39,5 +39,8 @@ int32_t ChainReflowTaskHandler(ProcRecord* task, int32_t word, uint32_t code, vo
 // record, 3 pulls up to the character target. 0 when the frame ended
 // empty, else 1.
 int16_t ReflowObjectOffline(ObjectRef object, int16_t mode);
+// What does not fit the frame (with `whole`, all of its text) goes on into
+// the next frame, with its runs and formats, in the frame's own record.
+void PushOverflowOn(ObjectRef frame, bool whole);
 
 }  // namespace lm::flowwrap

@@ -105,6 +105,30 @@ TEST_F(TextUtilitiesModule, StartRegistersTheToolsTheWrapMenuAndTheFlowBarsComma
   EXPECT_NE(Record()->toolData, 0u) << "the flow-marker listener's handle is in the table";
 }
 
+// The host asks a tool for its name with a buffer of some size: a name that
+// does not fit with its terminating zero leaves an empty text, never the
+// bytes the buffer held before.
+TEST_F(TextUtilitiesModule, AToolNameIsGivenWhenItFitsAndAnEmptyTextWhenNot) {
+  Start(false);
+  const lm::PaletteTool* unlink = owned_->host().ui().FindTool(kTextUnlinkToolCode);
+  ASSERT_NE(unlink, nullptr);
+  const std::string name = "Text Unlink tool";
+  struct Case {
+    int32_t size;
+    std::string text;
+    uint8_t given;
+  };
+  for (const Case& c : {Case{int32_t(name.size()) + 1, name, 1}, Case{int32_t(name.size()), "", 0}, Case{4, "", 0}}) {
+    char buffer[64];
+    std::memset(buffer, 'x', sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    lm::ToolNameRecord record{buffer, c.size, 0};
+    EXPECT_EQ(unlink->proc(const_cast<lm::PaletteTool*>(unlink), lm::TM_TOOL_GET_NAME, &record), 1) << c.size;
+    EXPECT_EQ(std::string(buffer), c.text) << c.size;
+    EXPECT_EQ(record.given, c.given) << c.size;
+  }
+}
+
 TEST_F(TextUtilitiesModule, HiddenFlowBarsOfferToShowThem) {
   Start(false, [](lm::HostProcs& p) {
     const lm::PrefBlock block = p.NewPrefBlock(kTextUtilitiesCode, kFlowMarkerPrefBlock);

@@ -24,6 +24,22 @@ const std::string kData = std::string(LUMARO_TEST_DIR) + "/data/";
 class FlowwrapRoad : public lm::testing::LumaroRoad {
  protected:
   FlowwrapRoad() : LumaroRoad({"flowwrap.LMT"}) {}
+  // Plays the script on the input, renders what it wrote and runs the
+  // checker on the input, the written document and the page (then `extra`);
+  // what the checker said when it failed, else empty.
+  std::string PlayAndCheck(const std::string& input, const std::string& script, const std::string& checker,
+                           const std::string& extra) {
+    const std::string out = Path("played.json"), png = Path("played.png");
+    int status = -1;
+    std::string said = Lumaro("play " + input + " " + script + " " + out, &status);
+    if (status != 0) return "play: " + said;
+    said = Lumaro("render " + out + " " + png, &status);
+    if (status != 0) return "render: " + said;
+    said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + checker + " " + input + " " + out + " " +
+                                       png + " " + extra + " 2>&1",
+                                   &status);
+    return status == 0 ? "" : said;
+  }
 };
 
 TEST_F(FlowwrapRoad, TypedTextFlowsOverTheThreeFramesOfTheStory) {
@@ -40,6 +56,48 @@ TEST_F(FlowwrapRoad, TypedTextFlowsOverTheThreeFramesOfTheStory) {
                                      out + " " + png + " " + std::to_string(at) + " '" + typed + "' 2>&1",
                                  &status);
   EXPECT_EQ(status, 0) << said;
+}
+
+// Typing past the end of a frame linked to nothing: the frame keeps its size
+// and the words that do not fit go into a new text object off the page.
+TEST_F(FlowwrapRoad, TypingPastAnUnlinkedFrameMovesTheRestIntoAHolderOffThePage) {
+  json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  json& objects = story["pages"][0]["layers"][0]["objects"];
+  objects = json::array({objects[0]});
+  objects[0]["content"].erase("shape");
+  objects[0]["content"]["flags"] = 0;
+  const std::string input = Path("plain.json");
+  ASSERT_TRUE(lm::testing::WriteFile(input, story.dump()));
+  const json script = json::parse(lm::testing::ReadText(kData + "overflow.json"));
+  const std::string typed = script[1]["type"].get<std::string>();
+  EXPECT_EQ(PlayAndCheck(input, kData + "overflow.json", "check_overflow.py", "'" + typed + "'"), "");
+}
+
+// The Text Unlink tool clicked on the first frame of the story: the first
+// part keeps all text with a new holder off the page.
+TEST_F(FlowwrapRoad, UnlinkingAfterTheFirstFrameKeepsTheStoryInTheFirstPart) {
+  EXPECT_EQ(PlayAndCheck(kData + "story.json", kData + "unlink.json", "check_unlink.py", ""), "");
+}
+
+// The Text Link tool clicked on one text and then on another: the first
+// text's story goes on in the second; undo gives each its own text back.
+TEST_F(FlowwrapRoad, TheTextLinkToolLinksTwoTextsAndUndoSeparatesThem) {
+  json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  json& objects = story["pages"][0]["layers"][0]["objects"];
+  objects = json::array({objects[0], objects[2]});
+  objects[1]["content"]["chars"] = "Another text of its own.";
+  for (json& object : objects) {
+    object["content"].erase("shape");
+    object["content"]["flags"] = 0;
+  }
+  const std::string input = Path("two.json");
+  ASSERT_TRUE(lm::testing::WriteFile(input, story.dump()));
+  json undo = json::parse(lm::testing::ReadText(kData + "link.json"));
+  undo.push_back({{"undo", 1}});
+  const std::string undoScript = Path("link-undo.json");
+  ASSERT_TRUE(lm::testing::WriteFile(undoScript, undo.dump()));
+  EXPECT_EQ(PlayAndCheck(input, kData + "link.json", "check_link.py", ""), "");
+  EXPECT_EQ(PlayAndCheck(input, undoScript, "check_link.py", "undone"), "");
 }
 
 TEST_F(FlowwrapRoad, DamagedLinksAndWrapRecordsAreRefusedWhereTheyAreDamaged) {

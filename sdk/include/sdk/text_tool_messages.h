@@ -43,6 +43,9 @@ inline constexpr uint32_t TM_NEW_TEXT_FRAME = 236;
 // low 16 bits of the second word); 236 is its quiet form.
 inline constexpr uint32_t TM_FLOW_TEXT = 154;
 inline constexpr int32_t kFlowTextNewFrame = 7;
+// The selector the host sends after the user typed into or deleted from the
+// text in edit of a fixed frame.
+inline constexpr int32_t kFlowTextEdited = 4;
 
 // 0x1D00001C to the owner of a plug-in object offered as a path: the answer
 // word starts 0; a nonzero low byte says the object can serve as one.

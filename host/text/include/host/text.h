@@ -170,6 +170,10 @@ class Text {
   // reflow is running is not told again. `shortened`: the edit took
   // characters away, and the frame may take text back from its neighbours.
   void NotifyReflow(TextRecord& record, bool shortened = false);
+  // After the user typed or deleted in a text of a fixed frame: the text
+  // flow hears of it (TM_FLOW_TEXT, kFlowTextEdited), to make or dissolve
+  // the flow of the object in edit.
+  void TellFlowOfUserEdit();
   // A stable handle (the address of a pointer to the record) for a record.
   TextRecord** HandleOf(TextRecord* record);
   // The layout the record was last given, or null.

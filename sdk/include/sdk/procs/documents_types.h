@@ -128,6 +128,9 @@ enum ObjectKind : int8_t {
   kObjectPlugin = 52,  // '4'
   kObjectPaint = 55,
   kObjectGroup = 99,  // 'c'
+  // A text frame the text flow took out of its chain into the undo history:
+  // it stays alive for undo, is neither drawn nor written to files.
+  kObjectRemovedText = 102,
 };
 
 // Bits of the header's flag word.

@@ -1,0 +1,161 @@
+#include "tool_events.h"
+
+#include <cstring>
+
+#include "chain_cut.h"
+#include "chain_link.h"
+#include "flowwrap_ids.h"
+#include "later_parts.h"
+#include "platform/cursors.h"
+#include "sdk/procs/pointer_types.h"
+#include "sdk/procs/ui_types.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/undo_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "text_geometry.h"
+
+namespace lm::flowwrap {
+namespace {
+
+constexpr int32_t kUnlinkCursor = 2005;
+constexpr int32_t kLinkCursor = 2002;
+constexpr int32_t kLinkingCursor = 2003;
+
+// The Text Link tool between clicks: the object a link starts from, and the
+// last object linked (in its document), which a click with the shift key
+// links from.
+struct LinkToolState {
+  ObjectRef pending = 0;
+  ObjectRef lastLinked = kNoObject;
+  DocumentRef lastDocument = 0;
+};
+LinkToolState& LinkTool() {
+  static LinkToolState state;
+  return state;
+}
+
+DocumentRef CurrentDocument() {
+  DocumentRef document = 0;
+  Services().document->GetCurrentDocument(&document);
+  return document;
+}
+
+bool Linkable(ObjectRef object) {
+  return object != kNoObject && (Host().GetObjectFlags(object) & kObjectHidden) == 0 &&
+         Host().IsObjectProtected(object) == 0;
+}
+
+// One object of a click: it starts a link, or ends the link in progress
+// after the object it started from.
+void ProcessLinkClick(ObjectRef object) {
+  LinkToolState& tool = LinkTool();
+  ObjectRef resolved = object;
+  if (!Linkable(object) || !ResolveLinkable(&resolved, tool.pending) || resolved == tool.pending) {
+    Host().MessageBeep(0);
+    tool.pending = 0;
+    return;
+  }
+  tool.lastLinked = resolved;
+  tool.lastDocument = CurrentDocument();
+  if (tool.pending == 0) {
+    tool.pending = resolved;
+    SetModuleCursor(kLinkingCursor);
+    return;
+  }
+  const ObjectRef first = tool.pending;
+  tool.pending = 0;
+  UndoService& undo = *Services().undo;
+  if (undo.BeginUndoGroup() != 0) return;
+  undo.SetUndoText(ToolString().FromResource(kStrUndoLink).Text(), ToolString().FromResource(kStrRedoLink).Text());
+  const bool linked = LinkObjectList({first, resolved}, true);
+  undo.EndUndoGroup(linked ? kResultOk : kResultRefused);
+}
+
+void LinkClick(const ToolMouseEvent& event) {
+  if (Host().HasActiveDocument() == 0) return;
+  const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
+  LinkToolState& tool = LinkTool();
+  if (object == kNoObject) return;
+  if ((event.modifiers & kEventAddKey) != 0 && tool.pending == 0 && tool.lastLinked != kNoObject &&
+      tool.lastDocument == CurrentDocument()) {
+    ProcessLinkClick(tool.lastLinked);
+  }
+  ProcessLinkClick(object);
+}
+
+void ShowStatus(uint32_t textId) {
+  Host().SetStatusText(ToolString().FromResource(textId).Text(), 1, 1);
+  Host().SetStatusText("", 2, 1);
+}
+
+// A click of the Text Unlink tool cuts the chain after the frame under the
+// pointer; a click beside any frame that can be cut beeps.
+void UnlinkClick(const ToolMouseEvent& event) {
+  if (Host().HasActiveDocument() == 0) return;
+  const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
+  if (object == kNoObject || Host().IsObjectProtected(object) != 0 || !CanUnlink(object) || UnlinkAfter(object) != 0)
+    Host().MessageBeep(0);
+}
+
+}  // namespace
+
+int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId) {
+  if (record == nullptr || record->buffer == nullptr || record->size <= 0) return 1;
+  ToolString name;
+  name.FromResource(int32_t(nameId));
+  const size_t length = std::strlen(name.Text());
+  if (int32_t(length) < record->size) {
+    std::memcpy(record->buffer, name.Text(), length + 1);
+    record->given = 1;
+  } else {
+    record->buffer[0] = '\0';
+  }
+  return 1;
+}
+
+void SetModuleCursor(int32_t id) {
+  platform::SetCursor(platform::LoadCursorA(ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(id))));
+}
+
+int32_t TextLinkToolProc(PaletteTool*, uint32_t code, void* data) {
+  LinkToolState& tool = LinkTool();
+  switch (code) {
+    case TM_TOOL_SET_CURSOR:
+    case 0x0300000E: SetModuleCursor(tool.pending != 0 ? kLinkingCursor : kLinkCursor); return 1;
+    case TM_TOOL_MOUSE_DOWN:
+      if (data != nullptr) LinkClick(*static_cast<const ToolMouseEvent*>(data));
+      return 1;
+    case TM_TOOL_SELECTED:
+      tool.lastLinked = kNoObject;
+      tool.lastDocument = 0;
+      return 1;
+    case TM_TOOL_DESELECT: tool.pending = 0; return 0;
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTextLinkTool).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS: ShowStatus(kStrTextLinkTool); return 1;
+    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrTextLinkToolName);
+    case TM_HOOK_KEY_DOWN: {
+      const auto* key = static_cast<const ToolKeyRecord*>(data);
+      if (key == nullptr || (key->key != 27 && key->key != 3)) return 0;
+      tool.pending = 0;
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+int32_t TextUnlinkToolProc(PaletteTool*, uint32_t code, void* data) {
+  switch (code) {
+    case TM_TOOL_SET_CURSOR:
+    case 0x0300000E: SetModuleCursor(kUnlinkCursor); return 1;
+    case TM_TOOL_MOUSE_DOWN:
+      if (data != nullptr) UnlinkClick(*static_cast<const ToolMouseEvent*>(data));
+      return 1;
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTextUnlinkTool).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS: ShowStatus(kStrTextUnlinkTool); return 1;
+    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrTextUnlinkToolName);
+    default: return 0;
+  }
+}
+
+}  // namespace lm::flowwrap

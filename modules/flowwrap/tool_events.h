@@ -1,0 +1,19 @@
+// What the module's palette tools answer for their names, tips and status
+// texts, their cursors, and the events of the Text Unlink tool.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/sdk.h"
+
+namespace lm::flowwrap {
+
+// TM_TOOL_GET_NAME: the name and its terminating zero when the buffer holds
+// both; otherwise an empty, terminated text, so that the caller never reads
+// what the buffer held before. Answers 1 either way.
+int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId);
+
+// Makes the module's cursor `id` the current one.
+void SetModuleCursor(int32_t id);
+
+}  // namespace lm::flowwrap
