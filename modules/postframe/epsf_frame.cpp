@@ -25,7 +25,6 @@
 namespace lm::postframe {
 namespace {
 
-constexpr uint32_t kRasterTool = FourCC("gear");
 constexpr char kObjectSuiteName[] = "QZX LM EPSF Object Suite";
 constexpr uint32_t kExportFlags = 0x1014;
 constexpr uint32_t kImportFlags = 0x1104;
@@ -160,7 +159,7 @@ void InitEpsfModule() {
 }
 
 void WriteEpsfDefaults() {
-  gDefaults = EpsfDefaults{{1, 2, 4, 2, 1}, 0, 300, 0, uint8_t(Host().FindToolByCode(kRasterTool) >= 0 ? 1 : 0)};
+  gDefaults = EpsfDefaults{{1, 2, 4, 2, 1}, 0, 300, 0, uint8_t(Host().FindToolByCode(kRasterToolCode) >= 0 ? 1 : 0)};
 }
 
 namespace {
@@ -191,7 +190,7 @@ int32_t PreviewEpsFile(FilePreviewRecord& record) {
   if (std::strncmp(block, "%!PS-Adobe", 10) == 0) return -1;
   DosEpsHeader dos{};
   if (!ReadDosEpsHeader(reinterpret_cast<const uint8_t*>(block), dos)) return -1;
-  const int16_t raster = Host().FindToolByCode(kRasterTool);
+  const int16_t raster = Host().FindToolByCode(kRasterToolCode);
   if (raster < 0) return -1;
   struct {
     AcquireTiffProxyRequest request;

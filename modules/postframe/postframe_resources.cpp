@@ -1,5 +1,6 @@
 // The module's resources: its tool-list entry, its strings, the property
-// list that declares its object suite, and its three dialogs.
+// list that declares its object suite, its three dialogs and the standard
+// palette of previews.
 #include <cstring>
 #include <vector>
 
@@ -94,8 +95,37 @@ constexpr lm::DialogTemplate kImportNoConvert = {kImportDialogNoConvert, "", 181
                                                  lm::ResourceList(kImportNoConvertItems)};
 constexpr lm::DialogTemplate kInfo = {kInfoDialog, "", 200, 94, lm::ResourceList(kInfoItems)};
 
+// The standard palette of previews: 256 entries of red, green and blue as
+// little-endian 16-bit values. The colour cube of 0000, 3333 ... FFFF (red
+// slowest, from white, without its black), ten reds, greens, blues and
+// greys of the other steps of 1111, and black.
+std::vector<uint8_t> StandardClut() {
+  std::vector<uint8_t> clut(256 * 6, 0);
+  auto put = [&](int entry, uint16_t r, uint16_t g, uint16_t b) {
+    lm::StoreLE16(&clut[entry * 6], r);
+    lm::StoreLE16(&clut[entry * 6 + 2], g);
+    lm::StoreLE16(&clut[entry * 6 + 4], b);
+  };
+  int entry = 0;
+  for (int r = 5; r >= 0; --r)
+    for (int g = 5; g >= 0; --g)
+      for (int b = 5; b >= 0; --b)
+        if (entry < 215) put(entry++, uint16_t(r * 0x3333), uint16_t(g * 0x3333), uint16_t(b * 0x3333));
+  constexpr uint16_t kSteps[] = {0xEEEE, 0xDDDD, 0xBBBB, 0xAAAA, 0x8888, 0x7777, 0x5555, 0x4444, 0x2222, 0x1111};
+  for (int i = 0; i < 10; ++i) {
+    put(215 + i, kSteps[i], 0, 0);
+    put(225 + i, 0, kSteps[i], 0);
+    put(235 + i, 0, 0, kSteps[i]);
+  }
+  constexpr uint16_t kGreys[] = {0xEEEE, 0xDDDD, 0xCCCC, 0xBBBB, 0xAAAA, 0x8888, 0x7777, 0x5555, 0x4444, 0x2222};
+  for (int i = 0; i < 10; ++i) put(245 + i, kGreys[i], kGreys[i], kGreys[i]);
+  return clut;  // entry 255 stays black
+}
+const std::vector<uint8_t> gClut = StandardClut();
+
 const lm::BlobResource kBlobs[] = {
     {lm::kPiplResourceType, 16000, gSuitePipl.data(), gSuitePipl.size()},
+    {"CLUT", 1, gClut.data(), gClut.size()},
     lm::DialogBlob(kImport),
     lm::DialogBlob(kImportNoConvert),
     lm::DialogBlob(kInfo),

@@ -70,6 +70,57 @@ PY
 )
 check render-frame 0 '^drawn blank captioned$' -- echo "$pixels"
 
+# Files with a preview show it in the object's frame: the TIFF behind
+# epstool's DOS header and ps2epsi's hex lines, each as Pillow reads it.
+for name in shapes-epsi shapes-dos; do
+  check "render-$name" 0 '' -- run render "$work/$name-eps.json" "$work/$name.png"
+  check "preview-$name" 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200) [0-9]+x[0-9]+$' \
+    -- /usr/bin/python3 "$root/modules/postframe/tests/preview_pixels.py" "$work/$name-eps.json" "$work/$name.png" \
+    "$work/$name.eps"
+done
+
+# Previews that claim more than their file holds are left out: the object
+# is made and drawn as its crossed frame. An EPSI preview of a million lines
+# with a few hex digits, one of an odd count of digits, and a TIFF preview
+# of 60000 x 60000 pixels.
+/usr/bin/python3 - "$work" <<'PY'
+import struct, sys
+work = sys.argv[1]
+head = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
+body = "%%EndComments\nnewpath 0 0 moveto 40 0 lineto 40 30 lineto closepath fill\nshowpage\n"
+open(work + "/tall-epsi.eps", "w").write(head + "%%BeginPreview: 40 1000000 8 1000000\n% ffff\n%%EndPreview\n" + body)
+open(work + "/odd-epsi.eps", "w").write(head + "%%BeginPreview: 4 2 8 2\n% fffffffff\n% 0000000\n%%EndPreview\n" + body)
+# A TIFF of one strip of a few bytes that says it is 60000 pixels square.
+entries = [(256, 4, 60000), (257, 4, 60000), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 8 + 2 + 9 * 12 + 4),
+           (277, 3, 1), (278, 4, 60000), (279, 4, 16)]
+ifd = struct.pack("<H", len(entries)) + b"".join(struct.pack("<HHII", tag, kind, 1, value) for tag, kind, value in entries)
+tiff = b"II*\x00" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + bytes(16)
+postscript = (head + body).encode()
+dos = struct.pack("<7IH", 0xC6D3D0C5, 30, len(postscript), 0, 0, 30 + len(postscript), len(tiff), 0xFFFF)
+open(work + "/huge-tiff.eps", "wb").write(dos + postscript + tiff)
+PY
+# The mode of the stored preview block: -1 is none.
+preview_mode() {
+  /usr/bin/python3 - "$1" <<'PY'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+o = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"][0]
+record = base64.b64decode(o["plugin"])
+at = struct.unpack_from("<I", record, 140)[0]
+print(struct.unpack_from("<i", record, at + 4)[0])
+PY
+}
+for name in tall-epsi odd-epsi huge-tiff; do
+  check "convert-$name" 0 '' -- run convert "$work/$name.eps" "$work/$name.json"
+  read -r count kind _ < <(object_of "$work/$name.json")
+  check "$name-one-object" 0 '^1 52$' -- echo "$count $kind"
+  check "render-$name" 0 '' -- run render "$work/$name.json" "$work/$name.png"
+done
+check tall-epsi-no-preview 0 '^-1$' -- preview_mode "$work/tall-epsi.json"
+check huge-tiff-no-preview 0 '^-1$' -- preview_mode "$work/huge-tiff.json"
+# Nine digits and seven: the lone digit takes the line end as its low digit.
+check odd-epsi-preview 0 '^2$' -- preview_mode "$work/odd-epsi.json"
+
 # The host has no EPS writer: an export says so and leaves no file.
 check export 1 'out\.eps: EPSF export is not available: this Lumaro has no EPS writer\.$' \
   -- run convert "$work/shapes-eps.json" "$work/out.eps"

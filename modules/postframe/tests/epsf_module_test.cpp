@@ -159,7 +159,13 @@ TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
       EXPECT_EQ(epsf.fontCount, 0u);
       EXPECT_EQ(epsf.previewOffset, epsf.plateOffset + 80 * epsf.plateCount)
           << "no fonts: the preview follows the plates";
-      EXPECT_EQ(epsf.previewOffset, bytes.size());
+      // The preview block ends the record: the file's own preview, or the
+      // no-preview block of the file without one.
+      ASSERT_LE(epsf.previewOffset + 36u, bytes.size());
+      const int32_t mode = int32_t(LoadLE32(bytes.data() + epsf.previewOffset + 4));
+      const uint32_t dataSize = LoadLE32(bytes.data() + epsf.previewOffset + 28);
+      EXPECT_EQ(bytes.size(), epsf.previewOffset + (dataSize == 0 ? 40u : dataSize + 807u));
+      EXPECT_EQ(mode, std::string(name) == "shapes.eps" ? -1 : std::string(name) == "shapes.epsi" ? 2 : 1) << name;
     }
   }
 }
@@ -290,6 +296,9 @@ TEST_F(EpsfModuleTest, TheStoredRecord) {
     for (size_t at = entry + 52; at < entry + 80; at += 4) swap32(at);
   }
   for (uint32_t f = 0; f < epsf.fontCount * 2; ++f) swap32(epsf.fontIndexOffset + 4 * f);
+  // The preview block's nine header words (the no-preview block here).
+  ASSERT_EQ(native.size(), epsf.previewOffset + 40u);
+  for (size_t at = epsf.previewOffset; at < epsf.previewOffset + 36; at += 4) swap32(at);
   ObjectSwapBlockRecord swapBlock{big.data(), uint32_t(big.size())};
   EXPECT_EQ(modules.Send(tool, TM_OBJECT_SWAP_BLOCK, &swapBlock), 1);
   EXPECT_EQ(big, native) << "the big-endian copy becomes the native record";
