@@ -7,6 +7,7 @@
 #include "dsc_comments.h"
 #include "epsf_drawing.h"
 #include "epsf_ids.h"
+#include "old_epsf_conversion.h"
 #include "preview_block.h"
 #include "preview_readers.h"
 #include "sdk/draw_port.h"
@@ -343,6 +344,10 @@ const MessageTable kEpsfObjectMessages = MessageTable{}
                                              })
                                              .On<TM_SWAP_OBJECT_DATA>(&SwapEpsfObjectData)
                                              .On<TM_LIST_OBJECT_RESOURCES>(&ListResources)
+                                             .On<TM_CONVERT_OLD_EPSF>([](ConvertOldEpsfRequest& request) {
+                                               ConvertOldEpsfObject(request);
+                                               return 1;
+                                             })
                                              .On<TM_OBJECT_DRAW>(&DrawEpsfObject)
                                              .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfObject);
 
