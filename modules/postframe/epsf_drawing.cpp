@@ -4,6 +4,7 @@
 #include <string>
 
 #include "epsf_object.h"
+#include "epsf_postscript.h"
 #include "preview_block.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
@@ -64,10 +65,21 @@ void DrawEpsfPreviewImage(const void* block, const FixedRect& frame) {
 }
 
 int32_t DrawEpsfObject(const ObjectDrawRecord& record) {
+  // PostScript output writes the object once, on the content request.
+  if (IsPostScriptOutput()) return 0;
+  return DrawEpsfContent(record);
+}
+
+int32_t DrawEpsfContent(const ObjectDrawRecord& record) {
   FixedRect frame{};
   uint64_t size = 0;
   const void* preview = GetEpsfPreviewBlock(record.object, size);
   if (preview == nullptr || Host().GetObjectFrame(record.object, &frame) != 0) return 0;
+  // PostScript output takes the object's own PostScript in its place.
+  if (IsPostScriptOutput()) {
+    WriteEpsfPostScript(*CheckEpsfObject(record.object), Host().GetPluginObjectDataSize(record.object), frame);
+    return 0;
+  }
   if (IsDrawablePreview(preview, size)) {
     DrawEpsfPreviewImage(preview, frame);
     return 0;

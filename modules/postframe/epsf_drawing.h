@@ -10,7 +10,10 @@
 
 namespace lm::postframe {
 
+// The first drawing request draws on screen only; the second also writes
+// the object's PostScript into PostScript output.
 int32_t DrawEpsfObject(const ObjectDrawRecord& record);
+int32_t DrawEpsfContent(const ObjectDrawRecord& record);
 
 // A drawable preview block's pixels spread over `frame`.
 void DrawEpsfPreviewImage(const void* block, const FixedRect& frame);

@@ -349,7 +349,7 @@ const MessageTable kEpsfObjectMessages = MessageTable{}
                                                return 1;
                                              })
                                              .On<TM_OBJECT_DRAW>(&DrawEpsfObject)
-                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfObject);
+                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfContent);
 
 }  // namespace
 

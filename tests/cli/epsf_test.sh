@@ -121,6 +121,35 @@ check huge-tiff-no-preview 0 '^-1$' -- preview_mode "$work/huge-tiff.json"
 # Nine digits and seven: the lone digit takes the line end as its low digit.
 check odd-epsi-preview 0 '^2$' -- preview_mode "$work/odd-epsi.json"
 
+# PostScript output: the embedded object's own PostScript placed in its
+# frame, as Ghostscript renders the file itself there.
+check render-ps 0 '' -- run render "$work/shapes-eps.json" "$work/page.ps"
+check render-ps-one-object 0 '^1$' -- grep -c ' ex$' "$work/page.ps"
+check render-ps-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
+
+# Plates: an EPS file that names its process colours prints on each plate
+# what belongs there, and the plates printed over each other give the
+# composite; one that names only black prints on the black plate alone.
+# The drawing of the fixtures as it was written, with setrgbcolor and
+# setgray, the operators a plate's prologue separates.
+drawing=$root/modules/postframe/tests/data/drawing.ps
+for colours in "Cyan Magenta Yellow Black:process" "Black:black"; do
+  { printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 30 60 211 193\n%%%%DocumentProcessColors: %s\n' "${colours%%:*}"
+    sed 1,3d "$drawing"; } >"$work/${colours##*:}.eps"
+done
+for name in process black; do
+  check "convert-$name" 0 '' -- run convert "$work/$name.eps" "$work/$name.json"
+  check "render-$name-composite" 0 '' -- run render "$work/$name.json" "$work/$name.ps"
+  check "render-$name-plates" 0 '' -- run render "$work/$name.json" "$work/$name-plate.ps" --separations
+done
+check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/process.ps" \
+  "$work/process-plate-Cyan.ps" "$work/process-plate-Magenta.ps" "$work/process-plate-Yellow.ps" \
+  "$work/process-plate-Black.ps"
+check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
+check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
+
 # The host has no EPS writer: an export says so and leaves no file.
 check export 1 'out\.eps: EPSF export is not available: this Lumaro has no EPS writer\.$' \
   -- run convert "$work/shapes-eps.json" "$work/out.eps"

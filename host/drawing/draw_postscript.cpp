@@ -1,0 +1,141 @@
+#include "host/draw_postscript.h"
+
+#include <cairo-ps.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/broker.h"
+#include "host/documents.h"
+#include "host/draw_raster.h"
+#include "host/drawing.h"
+#include "host/host.h"
+#include "sdk/fixed.h"
+#include "sdk/procs/drawing_types.h"
+#include "sdk/suite_broker.h"
+
+namespace lm::host {
+namespace {
+
+cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+const SeparationPlate* gPlate = nullptr;
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+int32_t GetSeparationPlate(SeparationPlate* plate) {
+  if (gPlate == nullptr || plate == nullptr) return -1;
+  *plate = *gPlate;
+  return 0;
+}
+
+}  // namespace
+
+PostScriptPage::PostScriptPage(Drawing& drawing, const FixedRect& area, int32_t plate)
+    : drawing_(drawing), area_(area), plate_(plate), saved_(drawing.raster()) {
+  drawing_.SetPostScript(this);
+  StartPiece();
+}
+
+PostScriptPage::~PostScriptPage() {
+  drawing_.SetRaster(saved_);
+  drawing_.SetPostScript(nullptr);
+}
+
+void PostScriptPage::StartPiece() {
+  pieceText_.clear();
+  const double width = FixedToDouble(area_.right - area_.left), height = FixedToDouble(area_.bottom - area_.top);
+  cairo_surface_t* surface = cairo_ps_surface_create_for_stream(&AppendTo, &pieceText_, width, height);
+  cairo_ps_surface_set_eps(surface, 1);
+  piece_ = std::make_unique<RasterTarget>(area_, surface);
+  piece_->SetPlate(plate_);
+  drawing_.SetRaster(piece_.get());
+}
+
+void PostScriptPage::EndPiece() {
+  if (piece_ == nullptr) return;
+  drawing_.SetRaster(saved_);
+  piece_.reset();  // finishes the surface, which writes the piece
+  // Each piece is an EPS file of its own, placed as such files are.
+  out_ += "%%BeginDocument: piece\n/lmpiece save def /showpage {} def\n";
+  out_ += pieceText_;
+  out_ += "\nlmpiece restore\n%%EndDocument\n";
+}
+
+void PostScriptPage::Passthrough(const char* text, int32_t length) {
+  if (text == nullptr || length <= 0) return;
+  if (!inObject_) {
+    EndPiece();
+    // The object writes in the page's coordinates: points from the top left.
+    out_ += "gsave [1 0 0 -1 " + Number(-FixedToDouble(area_.left)) + " " + Number(FixedToDouble(area_.bottom)) +
+            "] concat\n";
+    inObject_ = true;
+  }
+  out_.append(text, size_t(length));
+}
+
+void PostScriptPage::EndObject() {
+  if (!inObject_) return;
+  out_ += "\ngrestore\n";
+  inObject_ = false;
+  StartPiece();
+}
+
+std::string PostScriptPage::Finish() {
+  EndObject();
+  EndPiece();
+  return std::move(out_);
+}
+
+std::vector<SeparationPlate> ProcessPlates() { return {{3, "Cyan"}, {2, "Magenta"}, {1, "Yellow"}, {0, "Black"}}; }
+
+const SeparationPlate* CurrentSeparationPlate() { return gPlate; }
+
+std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate) {
+  const Page* record = host.documents().FindPage(page);
+  if (record == nullptr) return {};
+  const FixedRect& area = record->rect;
+  Drawing& drawing = host.drawing();
+  const int32_t width = int32_t(FixedToDouble(area.right - area.left) + 0.5);
+  const int32_t height = int32_t(FixedToDouble(area.bottom - area.top) + 0.5);
+  std::string body;
+  int32_t result = 0;
+  {
+    const Drawing::Quality quality = drawing.quality();
+    drawing.quality().outputMode = plate != nullptr ? kOutputSeparations : kOutputComposite;
+    drawing.quality().highQuality = true;
+    gPlate = plate;
+    PostScriptPage writer(drawing, area, plate != nullptr && plate->plate <= 3 ? plate->plate : -1);
+    drawing.SetDrawingForOutput(true);
+    result = drawing.DrawPage(page, nullptr);
+    drawing.SetDrawingForOutput(false);
+    body = writer.Finish();
+    gPlate = nullptr;
+    drawing.quality() = quality;
+  }
+  if (result != 0) return {};
+  std::string out =
+      "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 " + std::to_string(width) + " " + std::to_string(height) + "\n%%Pages: 1\n";
+  if (plate != nullptr) out += "%%PlateName: " + std::string(plate->name) + "\n";
+  out += "%%EndComments\n%%Page: 1 1\n<< /PageSize [" + std::to_string(width) + " " + std::to_string(height) +
+         "] >> setpagedevice\n";
+  out += body;
+  out += "showpage\n%%EOF\n";
+  return out;
+}
+
+void PublishSeparationSuite(Host& host) {
+  static SeparationSuite suite{&GetSeparationPlate};
+  host.broker().PublishHostSuite(kSeparationSuiteName, kSeparationSuiteVersion, &suite,
+                                 sizeof suite / sizeof(SuiteProc));
+}
+
+}  // namespace lm::host

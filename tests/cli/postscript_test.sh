@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Pages printed as PostScript: `lumaro render DOC OUT.ps` writes the page as
+# the host draws it, which Ghostscript renders as `lumaro render DOC
+# OUT.png` draws it; `--separations` writes a file a process plate, and the
+# plates, each rendered by Ghostscript, printed over each other give the
+# composite.
+# usage: postscript_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+use_modules
+check render-png 0 '' -- run render "$sample" "$work/page.png"
+check render-ps 0 '' -- run render "$sample" "$work/page.ps"
+check ps-header 0 '^%!PS-Adobe-3\.0$' -- head -1 "$work/page.ps"
+check ps-bounding-box 0 '^%%BoundingBox: 0 0 612 792$' -- grep -a '^%%BoundingBox: 0 0 612' "$work/page.ps"
+/usr/bin/python3 - "$work/page.ps" "$work/page.png" "$work/gs.png" >"$work/differ.txt" <<'PY'
+import subprocess, sys
+import numpy as np
+from PIL import Image
+ps, png, out = sys.argv[1:4]
+subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + out, ps],
+               check=True)
+a = np.asarray(Image.open(png).convert("RGB"), dtype=int)
+b = np.asarray(Image.open(out).convert("RGB"), dtype=int)
+print(int((np.abs(a - b).max(axis=2) > 64).mean() * 10000) if a.shape == b.shape else "sizes differ")
+PY
+# At most 2 % of the pixels (in hundredths of a percent).
+check ps-as-drawn 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' -- cat "$work/differ.txt"
+
+check render-plates 0 '' -- run render "$sample" "$work/plate.ps" --separations
+for plate in Cyan Magenta Yellow Black; do
+  check "plate-$plate" 0 "^%%PlateName: $plate\$" -- grep -a '^%%PlateName:' "$work/plate-$plate.ps"
+done
+check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/page.ps" \
+  "$work/plate-Cyan.ps" "$work/plate-Magenta.ps" "$work/plate-Yellow.ps" "$work/plate-Black.ps"
+check plates-need-ps 2 'separations' -- run render "$sample" "$work/plate.png" --separations
+finish
