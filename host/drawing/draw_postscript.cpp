@@ -3,6 +3,7 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -10,9 +11,14 @@
 #include "host/documents.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "sdk/fixed.h"
+#include "sdk/host_procs.h"
+#include "sdk/host_services.h"
 #include "sdk/procs/drawing_types.h"
+#include "sdk/procs/files_types.h"
+#include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 
 namespace lm::host {
@@ -99,14 +105,12 @@ std::vector<SeparationPlate> ProcessPlates() { return {{3, "Cyan"}, {2, "Magenta
 
 const SeparationPlate* CurrentSeparationPlate() { return gPlate; }
 
-std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate) {
-  const Page* record = host.documents().FindPage(page);
-  if (record == nullptr) return {};
-  const FixedRect& area = record->rect;
+namespace {
+
+// The page's drawing as PostScript, without the document around it; false
+// when the page cannot be drawn.
+bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationPlate* plate, std::string& body) {
   Drawing& drawing = host.drawing();
-  const int32_t width = int32_t(FixedToDouble(area.right - area.left) + 0.5);
-  const int32_t height = int32_t(FixedToDouble(area.bottom - area.top) + 0.5);
-  std::string body;
   int32_t result = 0;
   {
     const Drawing::Quality quality = drawing.quality();
@@ -121,7 +125,51 @@ std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plat
     gPlate = nullptr;
     drawing.quality() = quality;
   }
-  if (result != 0) return {};
+  return result == 0;
+}
+
+// The smallest box of whole points around what the page's drawing covers,
+// as PostScript's lower left and upper right from the page's lower left.
+std::string DrawnBoundingBox(Host& host, PageRef page, const FixedRect& area) {
+  RasterTarget raster(area, 72);
+  Drawing& drawing = host.drawing();
+  RasterTarget* saved = drawing.raster();
+  drawing.SetRaster(&raster);
+  drawing.SetDrawingForOutput(true);
+  drawing.DrawPage(page, nullptr);
+  drawing.SetDrawingForOutput(false);
+  drawing.SetRaster(saved);
+  const std::vector<uint8_t> mask = raster.MaskPlane();
+  int32_t left = raster.width(), top = raster.height(), right = -1, bottom = -1;
+  for (int32_t y = 0; y < raster.height(); ++y)
+    for (int32_t x = 0; x < raster.width(); ++x)
+      if (mask[size_t(y) * raster.width() + x] != 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return "0 0 0 0";
+  const int32_t height = raster.height();
+  return std::to_string(left) + " " + std::to_string(height - bottom - 1) + " " + std::to_string(right + 1) + " " +
+         std::to_string(height - top);
+}
+
+}  // namespace
+
+std::string PageEps(Host& host, PageRef page) {
+  const Page* record = host.documents().FindPage(page);
+  std::string body;
+  if (record == nullptr || !PageBody(host, page, record->rect, nullptr, body)) return {};
+  return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + DrawnBoundingBox(host, page, record->rect) +
+         "\n%%Creator: Lumaro\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n" + body + "showpage\n%%EOF\n";
+}
+
+std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate) {
+  const Page* record = host.documents().FindPage(page);
+  std::string body;
+  if (record == nullptr || !PageBody(host, page, record->rect, plate, body)) return {};
+  const FixedRect& area = record->rect;
+  const int32_t width = int32_t(FixedToDouble(area.right - area.left) + 0.5);
+  const int32_t height = int32_t(FixedToDouble(area.bottom - area.top) + 0.5);
   std::string out =
       "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 " + std::to_string(width) + " " + std::to_string(height) + "\n%%Pages: 1\n";
   if (plate != nullptr) out += "%%PlateName: " + std::string(plate->name) + "\n";
@@ -131,6 +179,29 @@ std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plat
   out += "showpage\n%%EOF\n";
   return out;
 }
+
+namespace {
+
+// The host's EPS writer: the current page into the request's file.
+int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request, int32_t) {
+  if (request == nullptr) return -1;
+  Host& host = CurrentHost();
+  const std::string* path = host.files().SpecPath(request->file);
+  const PageRef page = host.services().page->GetCurrentPage();
+  const std::string eps = path != nullptr ? PageEps(host, page) : std::string();
+  int32_t result = eps.empty() ? -1 : 0;
+  if (result == 0) {
+    std::FILE* file = std::fopen(path->c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(eps.data(), 1, eps.size(), file) == eps.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written) result = -1;
+  }
+  request->result = result;
+  return result;
+}
+
+}  // namespace
+
+void InstallEpsWriter(HostProcs& procs) { procs.ExportDocumentAsEps = &ExportDocumentAsEps; }
 
 void PublishSeparationSuite(Host& host) {
   static SeparationSuite suite{&GetSeparationPlate};

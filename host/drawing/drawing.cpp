@@ -95,6 +95,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   InstallDrawingProcs(host.procs());
   InstallRenderProcs(host.procs());
   PublishSeparationSuite(host);
+  InstallEpsWriter(host.procs());
   InstallPreviewProcs(host.procs());
   InstallPictureProcs(host.procs());
   InstallFeedbackProcs(host.procs());

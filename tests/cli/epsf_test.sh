@@ -150,10 +150,12 @@ check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
 check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
 
-# The host has no EPS writer: an export says so and leaves no file.
-check export 1 'out\.eps: EPSF export is not available: this Lumaro has no EPS writer\.$' \
-  -- run convert "$work/shapes-eps.json" "$work/out.eps"
-check export-no-output 0 '^absent$' -- bash -c "[ -e '$work/out.eps' ] && echo present || echo absent"
+# EPS export goes to the host's writer: the page with its EPSF object,
+# which Ghostscript renders as it renders the embedded file there.
+check export 0 '' -- run convert "$work/shapes-eps.json" "$work/out.eps"
+check export-dsc 0 '^DSC EPSF' -- epstool --dump "$work/out.eps"
+check export-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/out.eps" "$work/shapes.eps" 0 0
 
 # A DOS header that points past the end of the file is refused; nothing is written.
 /usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'

@@ -6,7 +6,7 @@ usage: postscript_pixels.py page   PAGE.ps EPS FRAME_TOP FRAME_LEFT
            its bounding box's top left at the frame's (points from the
            page's top left, 612 x 792 points): the share of pixels that
            differ by more than a quarter of the range, in hundredths of a
-           percent
+           percent (PAGE.ps may be an EPS file of such a page)
        postscript_pixels.py plates COMPOSITE.ps CYAN.ps MAGENTA.ps YELLOW.ps BLACK.ps
            the plates, each rendered in grey, printed over each other (red
            1 - min(1, cyan + black), as PostScript turns CMYK into RGB)
@@ -25,7 +25,9 @@ from PIL import Image
 
 def render(path, device, folder, *options):
     out = os.path.join(folder, os.path.basename(path) + "." + device)
-    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device, "-r72", *options,
+    # Pages of 612 x 792 points, also for EPS files, which set none.
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=" + device, "-r72",
+                    "-dDEVICEWIDTHPOINTS=612", "-dDEVICEHEIGHTPOINTS=792", "-dFIXEDMEDIA", *options,
                     "-sOutputFile=" + out, path], check=True)
     return np.asarray(Image.open(out), dtype=float)
 

@@ -3,7 +3,7 @@
 # the host draws it, which Ghostscript renders as `lumaro render DOC
 # OUT.png` draws it; `--separations` writes a file a process plate, and the
 # plates, each rendered by Ghostscript, printed over each other give the
-# composite.
+# composite. EPS export writes the page through the host's EPS writer.
 # usage: postscript_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -34,4 +34,29 @@ check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/page.ps" \
   "$work/plate-Cyan.ps" "$work/plate-Magenta.ps" "$work/plate-Yellow.ps" "$work/plate-Black.ps"
 check plates-need-ps 2 'separations' -- run render "$sample" "$work/plate.png" --separations
+
+# EPS export (through the EPSF module) writes the page with the bounding
+# box of its drawing: Ghostscript's bbox device finds the same box (to the
+# point), and the file renders as the page is drawn.
+use_modules postframe
+check export-eps 0 '' -- run convert "$sample" "$work/out.eps"
+check eps-dsc 0 '^DSC EPSF' -- epstool --dump "$work/out.eps"
+read -r llx lly urx ury < <(awk '/^%%BoundingBox:/ {print $2, $3, $4, $5; exit}' "$work/out.eps")
+read -r gllx glly gurx gury < <(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$work/out.eps" 2>&1 |
+  awk '/^%%BoundingBox:/ {print $2, $3, $4, $5}')
+check eps-box 0 '^within$' -- bash -c "d() { local v=\$((\$1 - \$2)); [ \${v#-} -le 1 ]; }
+  d $llx $gllx && d $lly $glly && d $urx $gurx && d $ury $gury && echo within || echo '$llx $lly $urx $ury / $gllx $glly $gurx $gury'"
+check eps-box-not-page 0 '^drawn$' -- bash -c "[ '$llx $lly $urx $ury' != '0 0 612 792' ] && echo drawn"
+/usr/bin/python3 - "$work/out.eps" "$work/page.png" "$work/eps.png" >"$work/eps-differ.txt" <<'PY'
+import subprocess, sys
+import numpy as np
+from PIL import Image
+eps, png, out = sys.argv[1:4]
+subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dDEVICEWIDTHPOINTS=612",
+                "-dDEVICEHEIGHTPOINTS=792", "-dFIXEDMEDIA", "-sOutputFile=" + out, eps], check=True)
+a = np.asarray(Image.open(png).convert("RGB"), dtype=int)
+b = np.asarray(Image.open(out).convert("RGB"), dtype=int)
+print(int((np.abs(a - b).max(axis=2) > 64).mean() * 10000) if a.shape == b.shape else "sizes differ")
+PY
+check eps-as-drawn 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' -- cat "$work/eps-differ.txt"
 finish

@@ -569,16 +569,25 @@ TEST_F(EpsfModuleTest, ExportsGoToTheHostsWriter) {
   EXPECT_EQ(other.result, 6);
   FileByPathRequest request{0, kFileByPathExport, 0, 0, &block.path};
   EXPECT_EQ(modules.Send(tool, TM_FILE_BY_PATH, &request), 0);
-  EXPECT_EQ(request.done, 0);
-  EXPECT_EQ(request.result, kEpsWriterNotAvailable) << "the host has no EPS writer";
+  EXPECT_EQ(request.done, 1);
+  EXPECT_EQ(request.result, 0);
+  auto header = [](const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = lm::testing::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 23));
+  };
+  EXPECT_EQ(header(folder / "out.eps"), "%!PS-Adobe-3.0 EPSF-3.0");
   FileRecord exported{};
-  exported.fileSpec = host().files().NewSpec((folder / "out.eps").string());
+  exported.fileSpec = host().files().NewSpec((folder / "second.eps").string());
   exported.kind = kFileExportOrdinary;
   modules.Send(tool, TM_FILE_EXPORT, &exported);
-  EXPECT_EQ(exported.status, kFileFailed);
-  EXPECT_EQ(exported.errorWord, kEpsWriterNotAvailable);
-  EXPECT_STREQ(exported.text, "EPSF export is not available: this Lumaro has no EPS writer.");
-  EXPECT_FALSE(std::filesystem::exists(folder / "out.eps"));
+  EXPECT_EQ(exported.status, kFileDone);
+  EXPECT_EQ(header(folder / "second.eps"), "%!PS-Adobe-3.0 EPSF-3.0");
+  // A file that cannot be written fails the export.
+  FileRecord refused{};
+  refused.fileSpec = host().files().NewSpec((folder / "missing" / "out.eps").string());
+  refused.kind = kFileExportOrdinary;
+  modules.Send(tool, TM_FILE_EXPORT, &refused);
+  EXPECT_EQ(refused.status, kFileFailed);
 }
 
 }  // namespace

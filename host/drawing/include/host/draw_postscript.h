@@ -12,6 +12,10 @@
 #include "sdk/geometry.h"
 #include "sdk/suites/separation.h"
 
+namespace lm {
+struct HostProcs;
+}
+
 namespace lm::host {
 
 class Drawing;
@@ -56,6 +60,14 @@ std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plat
 
 // Publishes the separation suite.
 void PublishSeparationSuite(Host& host);
+
+// The page as an EPS file: its drawing, with the bounding box of what it
+// covers; empty when the page cannot be drawn.
+std::string PageEps(Host& host, PageRef page);
+
+// The host's EPS writer (ExportDocumentAsEps): the current page into the
+// request's file.
+void InstallEpsWriter(HostProcs& procs);
 
 // The plate being written, when the drawing writes a plate (GetSeparationPlate).
 const SeparationPlate* CurrentSeparationPlate();
