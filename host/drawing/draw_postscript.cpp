@@ -182,9 +182,44 @@ std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plat
 
 namespace {
 
+// The writer's settings, which it hands back to a recording export (mode 1)
+// and takes from a replayed one (mode 0xFFFF); it writes the same file
+// whatever they say.
+struct EpsWriterSettings {
+  uint8_t flagG = 1;
+  uint8_t fields[40] = {};  // the request's bytes 36 to 75
+};
+EpsWriterSettings& Settings() {
+  static EpsWriterSettings settings = [] {
+    EpsExportRequest defaults{};
+    defaults.flagA = 1;
+    defaults.choiceB = 2;
+    defaults.choiceC = 4;
+    defaults.choiceA = 2;
+    defaults.choiceD = 1;
+    defaults.hasChoiceB = 1;
+    defaults.valueC = 300;
+    defaults.valueA = 1;
+    defaults.valueB = 1;
+    defaults.flagB = 1;
+    EpsWriterSettings made;
+    std::memcpy(made.fields, reinterpret_cast<const uint8_t*>(&defaults) + 36, sizeof made.fields);
+    return made;
+  }();
+  return settings;
+}
+
 // The host's EPS writer: the current page into the request's file.
 int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request, int32_t) {
   if (request == nullptr) return -1;
+  auto* fields = reinterpret_cast<uint8_t*>(request) + 36;
+  if (request->mode == 0xFFFF) {
+    Settings().flagG = request->flagG;
+    std::memcpy(Settings().fields, fields, sizeof Settings().fields);
+  } else if (request->mode == 1) {
+    request->flagG = Settings().flagG;
+    std::memcpy(fields, Settings().fields, sizeof Settings().fields);
+  }
   Host& host = CurrentHost();
   const std::string* path = host.files().SpecPath(request->file);
   const PageRef page = host.services().page->GetCurrentPage();

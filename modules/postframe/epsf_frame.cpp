@@ -6,6 +6,7 @@
 #include "eps_file.h"
 #include "eps_import.h"
 #include "epsf_commands.h"
+#include "epsf_export_action.h"
 #include "epsf_ids.h"
 #include "epsf_object.h"
 #include "sdk/dos_eps.h"
@@ -84,22 +85,6 @@ int32_t ImportThroughFrame(FileRecord& record) {
 }
 
 // The export goes to the host's own EPS writer.
-int32_t ExportThroughHost(FileRecord& record) {
-  EpsExportRequest request{};
-  request.file = record.fileSpec;
-  request.fileKind = uint16_t(record.kind);
-  request.dataBlock = record.dataBlock;
-  request.previewByte = record.flag29;
-  request.recordByte292 = record.flag292;
-  const int32_t written = Host().ExportDocumentAsEps(0, 7, 0, &request, 0);
-  if (written == 0)
-    record.status = kFileDone;
-  else
-    FailFileRequest(record, kFileFailed,
-                    written == kEpsWriterNotAvailable ? LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase) : "",
-                    int16_t(written));
-  return 0;
-}
 
 // Copies a comment's value: from `skip` characters after the match to the
 // line's end.
@@ -164,14 +149,12 @@ void WriteEpsfDefaults() {
 
 namespace {
 
-int32_t ActionTaken() { return 1; }
-
 const MessageTable kEpsfEngineMessages =
     MessageTable{}
         .On<TM_FILE_IMPORT>(&ImportThroughFrame)
-        .On<TM_ACTION_PLAY>(&ActionTaken)
-        .On<TM_ACTION_PERFORM>(&ActionTaken)
-        .On<TM_FILE_EXPORT>(&ExportThroughHost)
+        .On<TM_ACTION_PLAY>(&PlayEpsfExportAction)
+        .On<TM_ACTION_PERFORM>(&PerformEpsfExportAction)
+        .On<TM_FILE_EXPORT>(&ExportEpsThroughHost)
         .Otherwise([](ToolParams& p) { return EpsfObjectMessage(p.messageCode, p.messageData, 0); });
 
 }  // namespace

@@ -42,10 +42,9 @@ const MessageTable kMessages =
         })
         // Every import the host sends is carried out, whenever it comes.
         .On<TM_FILE_IMPORT>(&ToEngine)
-        .On<TM_ACTION_PERFORM>([](ToolParams& p) {
-          ToEngine(p);
-          return 1;
-        })
+        // A step performed answers 1, data that is not a step's -1 and
+        // another step 0 (not handled).
+        .On<TM_ACTION_PERFORM>(&ToEngine)
         .On<TM_OBJECT_MENU>(&AddObjectMenuItems)
         .On<TM_FILE_EXPORT>([](ToolParams& p) { ToEngine(p); })
         .On<TM_FILE_PREVIEW>(&PreviewEpsFile)

@@ -157,6 +157,26 @@ check export-dsc 0 '^DSC EPSF' -- epstool --dump "$work/out.eps"
 check export-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/out.eps" "$work/shapes.eps" 0 0
 
+# An EPS export while the host records becomes one file-export step with
+# the writer's settings under their keys (its flag B set: no values A and
+# B); the step played in a new run writes the same file again.
+printf '[{"record": "start"}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {"record": "stop"}]' \
+  "$work/recorded.eps" >"$work/record.json"
+check record-export 0 '^$' -- run play "$work/shapes-eps.json" "$work/record.json" "$work/record-out.json" \
+  --record "$work/steps.json"
+check recorded-step 0 '^1 mfil 26054 26924 36614=36621 36612=36629 36613=36625 36611=36618 36610=300 36605,36604$' \
+  -- /usr/bin/python3 -c 'import json, sys
+steps = json.load(open(sys.argv[1]))
+items = {i["key"]: i["value"] for i in steps[0]["descriptor"]}
+flags = [k for k in (36605, 36615, 36616, 36604) if k in items and items[k] is not False]
+print(len(steps), steps[0]["owner"], steps[0]["action"], items[36501],
+      *(f"{k}={items[k]}" for k in (36614, 36612, 36613, 36611, 36610)), ",".join(map(str, flags)))' "$work/steps.json"
+mv "$work/recorded.eps" "$work/first.eps"
+printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
+check replay-export 0 '^$' -- run play "$work/shapes-eps.json" "$work/replay.json" "$work/replay-out.json"
+check replay-same-file 0 '' -- bash -c "diff <(grep -av '^%%CreationDate' '$work/first.eps') \
+  <(grep -av '^%%CreationDate' '$work/recorded.eps')"
+
 # A DOS header that points past the end of the file is refused; nothing is written.
 /usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'
 import struct, sys

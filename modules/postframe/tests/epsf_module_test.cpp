@@ -189,13 +189,16 @@ TEST_F(EpsfModuleTest, TheObjectSuiteImportsAsTheDispatcherDoes) {
   EXPECT_EQ(suite->handle(TM_FILE_IMPORT, &file), 0);
   EXPECT_EQ(file.status, 0);
   EXPECT_EQ(ObjectCount(), before + 1);
-  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  // A step of another module is played as done; a perform without data fails.
+  ActionPlayRecord play{4, 12345, nullptr, 0};
+  EXPECT_EQ(suite->handle(TM_ACTION_PLAY, &play), 1);
+  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), -1);
   // While the host withdraws the suites, holders reach the placeholder.
   host().broker().WithdrawSuites();
   EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->handle), broker->Placeholder);
   EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->idle), broker->Placeholder);
   host().broker().RestoreSuites();
-  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  EXPECT_EQ(suite->handle(TM_ACTION_PLAY, &play), 1);
   broker->ReleaseSuite("QZX LM EPSF Object Suite", 1);
   host().files().DisposeSpec(file.fileSpec);
 }
