@@ -13,6 +13,7 @@
 #include "host/drawing.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "platform/staged_file.h"
 #include "sdk/fixed.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
@@ -225,11 +226,8 @@ int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request
   const PageRef page = host.services().page->GetCurrentPage();
   const std::string eps = path != nullptr ? PageEps(host, page) : std::string();
   int32_t result = eps.empty() ? -1 : 0;
-  if (result == 0) {
-    std::FILE* file = std::fopen(path->c_str(), "wb");
-    const bool written = file != nullptr && std::fwrite(eps.data(), 1, eps.size(), file) == eps.size();
-    if (file == nullptr || std::fclose(file) != 0 || !written) result = -1;
-  }
+  // Written beside the file and put in its place whole.
+  if (result == 0 && platform::WriteWholeFile(*path, eps) != 0) result = -1;
   request->result = result;
   return result;
 }

@@ -39,15 +39,8 @@ int16_t DibPreview(const uint8_t* dib, uint32_t size, MemBlock* out) {
     if (size < kDibQuadsAt + 256 * 4) return 0;
     QuadsToPalette(dib + kDibQuadsAt, palette);
   }
-  PreviewSource source;
-  source.pixels = dib + bitsAt;
-  source.size = size - bitsAt;
-  source.bits = bits;
-  source.rowBytes = rowBytes;
-  source.rows = uint32_t(height);
-  source.columns = uint32_t(width);
-  source.palette = indexed ? palette : nullptr;
-  source.bottomUp = true;
+  const PreviewSource source(dib + bitsAt, size - bitsAt, bits, rowBytes, uint32_t(height), uint32_t(width),
+                             indexed ? palette : nullptr, true);
   return MakePreviewFromPixels(out, source);
 }
 
@@ -70,13 +63,7 @@ int16_t PixMapPreview(const uint8_t* stored, uint32_t size, MemBlock* out) {
   const int32_t depth = words[17];
   if (depth < 1 || depth > 32) return -1;
   if (rows <= 0 || columns <= 0) return 0;
-  PreviewSource source;
-  source.pixels = stored + kPixelsAt;
-  source.size = size - kPixelsAt;
-  source.bits = depth;
-  source.rowBytes = rowBytes;
-  source.rows = uint32_t(rows);
-  source.columns = uint32_t(columns);
+  const PreviewSource source(stored + kPixelsAt, size - kPixelsAt, depth, rowBytes, uint32_t(rows), uint32_t(columns));
   return MakePreviewFromPixels(out, source);
 }
 

@@ -47,6 +47,17 @@ uint32_t PreviewRowBytes(uint32_t a, uint32_t b, uint32_t alignment);
 // Pixels handed to MakePreviewFromPixels: `rows` rows of `rowBytes` bytes,
 // `size` bytes in all.
 struct PreviewSource {
+  PreviewSource() = default;
+  PreviewSource(const uint8_t* pixels, uint64_t size, int32_t bits, uint32_t rowBytes, uint32_t rows, uint32_t columns,
+                const uint8_t* palette = nullptr, bool bottomUp = false)
+      : pixels(pixels),
+        size(size),
+        bits(bits),
+        rowBytes(rowBytes),
+        rows(rows),
+        columns(columns),
+        palette(palette),
+        bottomUp(bottomUp) {}
   const uint8_t* pixels = nullptr;
   uint64_t size = 0;
   int32_t bits = 0;  // 1, 2, 4, 8, 16 (5-5-5), 24 (blue, green, red) or 32 (blue, green, red, unused)

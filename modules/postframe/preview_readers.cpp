@@ -69,14 +69,7 @@ int16_t EpsiPreview(const EpsFile& file, const EpsHeaderInfo& header, MemBlock* 
   const uint32_t highest = (1u << bits) - 1;
   for (uint32_t i = 0; i <= highest; ++i)
     for (uint32_t c = 0; c < 3; ++c) palette[c * 256 + i] = uint8_t(255 - i * 255 / highest);
-  PreviewSource source;
-  source.pixels = pixels.bytes();
-  source.size = size;
-  source.bits = bits;
-  source.rowBytes = rowBytes;
-  source.rows = uint32_t(rows);
-  source.columns = uint32_t(columns);
-  source.palette = palette;
+  const PreviewSource source(pixels.bytes(), size, bits, rowBytes, uint32_t(rows), uint32_t(columns), palette);
   return MakePreviewFromPixels(out, source);
 }
 
@@ -123,14 +116,11 @@ int16_t TiffPreview(const EpsFile& file, const EpsHeaderInfo& header, MemBlock* 
         // A grey image without a palette of its own draws through a ramp.
         uint8_t ramp[kPaletteSize];
         for (uint32_t i = 0; i < kPaletteSize; ++i) ramp[i] = uint8_t(i % 256);
-        PreviewSource source;
-        source.pixels = pixels.bytes();
-        source.size = size;
-        source.bits = rgb ? 24 : bits;
-        source.rowBytes = uint32_t(rowBytes);
-        source.rows = uint32_t(rows);
-        source.columns = uint32_t(columns);
-        source.palette = image->colorTable != nullptr ? image->colorTable : rgb ? nullptr : ramp;
+        const PreviewSource source(pixels.bytes(), size, rgb ? 24 : bits, uint32_t(rowBytes), uint32_t(rows),
+                                   uint32_t(columns),
+                                   image->colorTable != nullptr ? image->colorTable
+                                   : rgb                        ? nullptr
+                                                                : ramp);
         status = MakePreviewFromPixels(out, source);
       }
     }

@@ -7,6 +7,10 @@ usage: postscript_pixels.py page   PAGE.ps EPS FRAME_TOP FRAME_LEFT
            page's top left, 612 x 792 points): the share of pixels that
            differ by more than a quarter of the range, in hundredths of a
            percent (PAGE.ps may be an EPS file of such a page)
+       postscript_pixels.py drawn PAGE.ps PAGE.png
+           the page's rendering against the host's picture of it (lumaro
+           render at 72 dpi): the share of pixels that differ by more than
+           a quarter of the range, in hundredths of a percent
        postscript_pixels.py plates COMPOSITE.ps CYAN.ps MAGENTA.ps YELLOW.ps BLACK.ps
            the plates, each rendered in grey, printed over each other (red
            1 - min(1, cyan + black), as PostScript turns CMYK into RGB)
@@ -46,6 +50,12 @@ def page(args, folder):
     return int((np.abs(a - b).max(axis=2) > 64).mean() * 10000)
 
 
+def drawn(args, folder):
+    a = render(args[0], "png16m", folder)
+    b = np.asarray(Image.open(args[1]).convert("RGB"), dtype=float)
+    return int((np.abs(a - b).max(axis=2) > 64).mean() * 10000) if a.shape == b.shape else "sizes differ"
+
+
 def plates(args, folder):
     composite = render(args[0], "png16m", folder)
     c, m, y, k = (255 - render(p, "pnggray", folder) for p in args[1:5])
@@ -54,4 +64,4 @@ def plates(args, folder):
 
 
 with tempfile.TemporaryDirectory() as folder:
-    print({"page": page, "plates": plates}[sys.argv[1]](sys.argv[2:], folder))
+    print({"page": page, "drawn": drawn, "plates": plates}[sys.argv[1]](sys.argv[2:], folder))

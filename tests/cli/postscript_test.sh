@@ -12,19 +12,8 @@ check render-png 0 '' -- run render "$sample" "$work/page.png"
 check render-ps 0 '' -- run render "$sample" "$work/page.ps"
 check ps-header 0 '^%!PS-Adobe-3\.0$' -- head -1 "$work/page.ps"
 check ps-bounding-box 0 '^%%BoundingBox: 0 0 612 792$' -- grep -a '^%%BoundingBox: 0 0 612' "$work/page.ps"
-/usr/bin/python3 - "$work/page.ps" "$work/page.png" "$work/gs.png" >"$work/differ.txt" <<'PY'
-import subprocess, sys
-import numpy as np
-from PIL import Image
-ps, png, out = sys.argv[1:4]
-subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + out, ps],
-               check=True)
-a = np.asarray(Image.open(png).convert("RGB"), dtype=int)
-b = np.asarray(Image.open(out).convert("RGB"), dtype=int)
-print(int((np.abs(a - b).max(axis=2) > 64).mean() * 10000) if a.shape == b.shape else "sizes differ")
-PY
-# At most 2 % of the pixels (in hundredths of a percent).
-check ps-as-drawn 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' -- cat "$work/differ.txt"
+check ps-as-drawn 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" drawn "$work/page.ps" "$work/page.png"
 
 check render-plates 0 '' -- run render "$sample" "$work/plate.ps" --separations
 for plate in Cyan Magenta Yellow Black; do
@@ -47,16 +36,6 @@ read -r gllx glly gurx gury < <(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$
 check eps-box 0 '^within$' -- bash -c "d() { local v=\$((\$1 - \$2)); [ \${v#-} -le 1 ]; }
   d $llx $gllx && d $lly $glly && d $urx $gurx && d $ury $gury && echo within || echo '$llx $lly $urx $ury / $gllx $glly $gurx $gury'"
 check eps-box-not-page 0 '^drawn$' -- bash -c "[ '$llx $lly $urx $ury' != '0 0 612 792' ] && echo drawn"
-/usr/bin/python3 - "$work/out.eps" "$work/page.png" "$work/eps.png" >"$work/eps-differ.txt" <<'PY'
-import subprocess, sys
-import numpy as np
-from PIL import Image
-eps, png, out = sys.argv[1:4]
-subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dDEVICEWIDTHPOINTS=612",
-                "-dDEVICEHEIGHTPOINTS=792", "-dFIXEDMEDIA", "-sOutputFile=" + out, eps], check=True)
-a = np.asarray(Image.open(png).convert("RGB"), dtype=int)
-b = np.asarray(Image.open(out).convert("RGB"), dtype=int)
-print(int((np.abs(a - b).max(axis=2) > 64).mean() * 10000) if a.shape == b.shape else "sizes differ")
-PY
-check eps-as-drawn 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' -- cat "$work/eps-differ.txt"
+check eps-as-drawn 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" drawn "$work/out.eps" "$work/page.png"
 finish

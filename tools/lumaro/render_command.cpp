@@ -23,6 +23,7 @@
 #include "host/effects.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "platform/staged_file.h"
 #include "png_rows.h"
 #include "sdk/services/page_service.h"
 
@@ -114,10 +115,8 @@ std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::pa
   for (const auto& [path, plate] : outputs) {
     const std::string text = lm::host::PagePostScript(host, page, plate ? &*plate : nullptr);
     if (text.empty()) return "the page could not be drawn";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file != nullptr && std::fclose(file) != 0) return path.string() + ": cannot be written";
-    if (!written) return path.string() + ": cannot be written";
+    if (const int error = platform::WriteWholeFile(path.string(), text); error != 0)
+      return path.string() + ": " + platform::FileErrorText(error);
   }
   return {};
 }

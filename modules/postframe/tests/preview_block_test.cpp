@@ -27,15 +27,7 @@ class PreviewTest : public lm::postframe::testing::EngineTest {
   const uint8_t* Make(const Bytes& pixels, int32_t bits, uint32_t rowBytes, uint32_t rows, uint32_t columns,
                       bool bottomUp = false, const uint8_t* palette = nullptr) {
     FreePreviewBlock(block);
-    PreviewSource source;
-    source.pixels = pixels.data();
-    source.size = pixels.size();
-    source.bits = bits;
-    source.rowBytes = rowBytes;
-    source.rows = rows;
-    source.columns = columns;
-    source.palette = palette;
-    source.bottomUp = bottomUp;
+    const PreviewSource source(pixels.data(), pixels.size(), bits, rowBytes, rows, columns, palette, bottomUp);
     EXPECT_EQ(MakePreviewFromPixels(&block, source), 0);
     EXPECT_NE(block, nullptr);
     return block == nullptr ? nullptr : PreviewPixels(block);
@@ -120,13 +112,7 @@ TEST_F(PreviewTest, SourcesThatDoNotHoldTheirStatedPixelsMakeNoBlock) {
   };
   const Bytes pixels(1u << 20, 0);
   for (const auto& c : cases) {
-    PreviewSource source;
-    source.pixels = pixels.data();
-    source.size = c.bytes;
-    source.bits = c.bits;
-    source.rowBytes = c.rowBytes;
-    source.rows = c.rows;
-    source.columns = c.columns;
+    const PreviewSource source(pixels.data(), c.bytes, c.bits, c.rowBytes, c.rows, c.columns);
     MemBlock made = nullptr;
     EXPECT_EQ(MakePreviewFromPixels(&made, source), 0) << c.name;
     EXPECT_EQ(made, nullptr) << c.name;
