@@ -6,6 +6,8 @@
 
 #include "epsf_frame.h"
 #include "epsf_ids.h"
+#include "platform/gdi.h"
+#include "platform/metafile.h"
 #include "preview_block.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
@@ -129,6 +131,42 @@ int16_t TiffPreview(const EpsFile& file, const EpsHeaderInfo& header, MemBlock* 
   return status;
 }
 
+// A Windows metafile behind the DOS EPS header, played over white into a
+// bitmap of the bounding box's size (a point a pixel).
+int16_t MetafilePreview(const EpsFile& file, const Rect16& box, const EpsHeaderInfo& header, MemBlock* out) {
+  const int32_t height = box.bottom - box.top, width = box.right - box.left;
+  if (height <= 0 || width <= 0 || uint64_t(width) * uint64_t(height) * 4 > kLargestPreviewData) return 0;
+  ReadBuffer bytes(header.previewLength);
+  if (bytes.block == nullptr || file.Seek(int32_t(header.previewOffset)) != 0 ||
+      file.ReadAll(bytes.bytes(), int32_t(header.previewLength)) != 0)
+    return 0;
+  platform::METAFILEPICT picture{platform::MM_ANISOTROPIC, 0, 0, nullptr};
+  platform::HENHMETAFILE metafile =
+      platform::SetWinMetaFileBits(header.previewLength, bytes.bytes(), nullptr, &picture);
+  if (metafile == nullptr) return 0;
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::BITMAPINFO info{};
+  info.bmiHeader = {sizeof(platform::BITMAPINFOHEADER), width, -height, 1, 32, platform::BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  platform::HBITMAP bitmap = platform::CreateDIBSection(dc, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+  int16_t status = 0;
+  if (dc != nullptr && bitmap != nullptr && bits != nullptr) {
+    const uint64_t size = uint64_t(width) * uint64_t(height) * 4;
+    std::memset(bits, 0xFF, size_t(size));
+    platform::HGDIOBJ previous = platform::SelectObject(dc, bitmap);
+    const platform::RECT rect{0, 0, width, height};
+    platform::PlayEnhMetaFile(dc, metafile, &rect);
+    platform::SelectObject(dc, previous);
+    const PreviewSource source(static_cast<const uint8_t*>(bits), size, 32, uint32_t(width) * 4, uint32_t(height),
+                               uint32_t(width));
+    status = MakePreviewFromPixels(out, source);
+  }
+  if (bitmap != nullptr) platform::DeleteObject(bitmap);
+  if (dc != nullptr) platform::DeleteDC(dc);
+  platform::DeleteEnhMetaFile(metafile);
+  return status;
+}
+
 }  // namespace
 
 uint32_t DecodeHexPreview(const char* text, uint32_t length, uint8_t* output, uint32_t outputSize) {
@@ -144,12 +182,12 @@ uint32_t DecodeHexPreview(const char* text, uint32_t length, uint8_t* output, ui
   return written;
 }
 
-int16_t BuildEpsfPreview(const EpsFile& file, const Rect16& /*box*/, const EpsHeaderInfo& header, MemBlock* out) {
+int16_t BuildEpsfPreview(const EpsFile& file, const Rect16& box, const EpsHeaderInfo& header, MemBlock* out) {
   *out = nullptr;
   int16_t status = 0;
   switch (header.previewType) {
     case kPreviewPict: PreviewAlert(kAlertPict); break;
-    case kPreviewMetafile: break;
+    case kPreviewMetafile: status = MetafilePreview(file, box, header, out); break;
     case kPreviewTiff:
       status = TiffPreview(file, header, out);
       if (status == kNoRasterModule) {

@@ -70,9 +70,11 @@ PY
 )
 check render-frame 0 '^drawn blank captioned$' -- echo "$pixels"
 
-# Files with a preview show it in the object's frame: the TIFF behind
-# epstool's DOS header and ps2epsi's hex lines, each as Pillow reads it.
-for name in shapes-epsi shapes-dos; do
+# Files with a preview show it in the object's frame: the TIFF or the
+# metafile behind epstool's DOS header and ps2epsi's hex lines, each as
+# Pillow reads it or ImageMagick draws it.
+check convert-shapes-wmf 0 '' -- run convert "$work/shapes-wmf.eps" "$work/shapes-wmf-eps.json"
+for name in shapes-epsi shapes-dos shapes-wmf; do
   check "render-$name" 0 '' -- run render "$work/$name-eps.json" "$work/$name.png"
   check "preview-$name" 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200) [0-9]+x[0-9]+$' \
     -- /usr/bin/python3 "$root/modules/postframe/tests/preview_pixels.py" "$work/$name-eps.json" "$work/$name.png" \

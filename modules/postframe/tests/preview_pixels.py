@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Compares the page the host drew of a document holding one EPSF object
 with the EPS file's own preview, as Pillow reads it (a TIFF behind the DOS
-EPS header, or EPSI hex lines), scaled onto the object's frame. Prints
+EPS header, or EPSI hex lines) or ImageMagick draws it (a Windows metafile
+behind the header), scaled onto the object's frame. Prints
 "PIXELS DIFFERENT" (the share of the frame's pixels off by more than a
 quarter of the range, in hundredths of a percent) and the preview's size.
 
@@ -9,8 +10,11 @@ usage: preview_pixels.py DOCUMENT PAGE.png FILE.eps
 """
 import io
 import json
+import os
 import struct
+import subprocess
 import sys
+import tempfile
 
 from PIL import Image, ImageOps
 
@@ -18,7 +22,13 @@ from PIL import Image, ImageOps
 def preview_of(path):
     data = open(path, "rb").read()
     if data[:4] == b"\xc5\xd0\xd3\xc6":
-        offset, length = struct.unpack("<II", data[20:28])
+        metafile, metafile_length, offset, length = struct.unpack("<IIII", data[12:28])
+        if offset == 0:
+            with tempfile.TemporaryDirectory() as folder:
+                wmf, png = os.path.join(folder, "p.wmf"), os.path.join(folder, "p.png")
+                open(wmf, "wb").write(data[metafile:metafile + metafile_length])
+                subprocess.run(["convert", wmf, png], check=True)
+                return Image.open(png).convert("L")
         return Image.open(io.BytesIO(data[offset:offset + length])).convert("L")
     lines = data.decode("latin-1").splitlines()
     start = next(i for i, line in enumerate(lines) if line.startswith("%%BeginPreview:"))
