@@ -130,6 +130,17 @@ check render-ps-one-object 0 '^1$' -- grep -c ' ex$' "$work/page.ps"
 check render-ps-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
 
+# A reference whose file is gone is left out of the output, and the user
+# told so, both in a print and in an EPS export.
+cp "$work/shapes.eps" "$work/gone.eps"
+check convert-gone 0 '' -- run convert "$work/gone.eps" "$work/gone.json" --set 306=1
+rm "$work/gone.eps"
+check render-gone 0 "gone-page\.ps: The EPS file 'gone\.eps' could not be read; its object was left out of the output\.$" \
+  -- run render "$work/gone.json" "$work/gone-page.ps"
+check render-gone-left-out 0 '^0$' -- bash -c "grep -c 'Ghostscript' '$work/gone-page.ps' || true"
+check export-gone 0 "gone-out\.eps: The EPS file 'gone\.eps' could not be read; its object was left out of the output\.$" \
+  -- run convert "$work/gone.json" "$work/gone-out.eps"
+
 # Plates: an EPS file that names its process colours prints on each plate
 # what belongs there, and the plates printed over each other give the
 # composite; one that names only black prints on the black plate alone.

@@ -14,6 +14,7 @@
 
 #include "commands.h"
 #include "convert_command.h"
+#include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_guide_aids.h"
@@ -23,6 +24,7 @@
 #include "host/effects.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "host/ui_play.h"
 #include "platform/staged_file.h"
 #include "png_rows.h"
 #include "sdk/services/page_service.h"
@@ -113,7 +115,11 @@ std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::pa
     outputs.emplace_back(out.parent_path() / (out.stem().string() + "-" + plate.name + out.extension().string()),
                          plate);
   for (const auto& [path, plate] : outputs) {
+    const size_t alerts = host.alerts().shown().size();
     const std::string text = lm::host::PagePostScript(host, page, plate ? &*plate : nullptr);
+    // What the drawing told the user (an object left out): a warning line.
+    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
+      std::fprintf(stderr, "lumaro: %s: %s\n", path.string().c_str(), said.c_str());
     if (text.empty()) return "the page could not be drawn";
     if (const int error = platform::WriteWholeFile(path.string(), text); error != 0)
       return path.string() + ": " + platform::FileErrorText(error);
