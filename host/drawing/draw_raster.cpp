@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "draw_patterns.h"
@@ -89,6 +90,25 @@ RasterTarget::RasterTarget(const FixedRect& area, double dpi, int32_t firstRow, 
   SetDeviceMatrix();
 }
 
+RasterTarget::RasterTarget(const FixedRect& area, cairo_surface_t* vector) : area_(area), dpi_(72), surface_(vector) {
+  width_ = PictureSize(area, dpi_).width;
+  height_ = PictureSize(area, dpi_).height;
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface_);
+    throw std::bad_alloc();
+  }
+  cr_ = cairo_create(surface_);
+  SetDeviceMatrix();
+}
+
+uint8_t PlateGrey(RgbPixel colour, int32_t plate) {
+  const int32_t c = 255 - colour.r, m = 255 - colour.g, y = 255 - colour.b;
+  const int32_t k = std::min({c, m, y});
+  if (plate == 0) return uint8_t(255 - k);
+  const int32_t ink = plate == 1 ? y : plate == 2 ? m : c;
+  return uint8_t(255 - (ink - k));
+}
+
 void RasterTarget::SetAntialias(bool on) {
   cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
@@ -117,6 +137,11 @@ void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, con
       cairo_pattern_destroy(source);
       return;
     }
+  }
+  if (plate_ >= 0) {
+    const double grey = PlateGrey(ColorRecordToRgb(color), plate_) / 255.0;
+    cairo_set_source_rgb(cr_, grey, grey, grey);
+    return;
   }
   SetSource(cr_, color);
 }
@@ -249,7 +274,9 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   for (int32_t y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int32_t x = 0; x < columns; ++x) {
-      const uint8_t* p = &rgba[(static_cast<size_t>(y) * columns + x) * 4];
+      uint8_t p[4];
+      std::memcpy(p, &rgba[(static_cast<size_t>(y) * columns + x) * 4], 4);
+      if (plate_ >= 0) p[0] = p[1] = p[2] = PlateGrey({p[0], p[1], p[2]}, plate_);
       const uint32_t a = p[3];
       auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
       row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);

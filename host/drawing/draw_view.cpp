@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/documents.h"
+#include "host/draw_postscript.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
@@ -40,9 +41,16 @@ int32_t BeginObjectDraw(ObjectRef, void*) { return 1; }
 int32_t EndObjectDraw(int32_t, ObjectRef, int32_t) { return 0; }
 int32_t EnterObjectContext(ObjectRef object, void*) { return object; }
 int32_t LeaveObjectContext(int32_t) { return 0; }
-// PostScript has no place in a raster; a writer that wants it patches these.
-int32_t WritePostScriptPassthrough(const char*, int32_t) { return 0; }
-int32_t EndPostScriptObject() { return 0; }
+// An object's own PostScript goes into the PostScript page being written;
+// a raster has no place for it.
+int32_t WritePostScriptPassthrough(const char* text, int32_t length) {
+  if (PostScriptPage* page = CurrentDrawing().postScript()) page->Passthrough(text, length);
+  return 0;
+}
+int32_t EndPostScriptObject() {
+  if (PostScriptPage* page = CurrentDrawing().postScript()) page->EndObject();
+  return 0;
+}
 void* gViewContext = nullptr;
 void SetViewContext(void* context) { gViewContext = context; }
 void* GetViewContext() { return gViewContext; }

@@ -1,6 +1,7 @@
 // The Drawing theme: the host context, the drawing state, the live and the
 // standard port, and the drawing of pages, layers and objects through them.
 #include "host/drawing.h"
+#include "host/draw_postscript.h"
 #include "host/effects.h"
 #include "sdk/ink_placement.h"
 
@@ -93,6 +94,8 @@ Drawing::Drawing(Host& host) : host_(host) {
   FillRenderService(render_);
   InstallDrawingProcs(host.procs());
   InstallRenderProcs(host.procs());
+  PublishSeparationSuite(host);
+  InstallEpsWriter(host.procs());
   InstallPreviewProcs(host.procs());
   InstallPictureProcs(host.procs());
   InstallFeedbackProcs(host.procs());

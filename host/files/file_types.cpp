@@ -269,12 +269,6 @@ int32_t RunSaveFileDialog(const FileTypeRecord* record) {
   return record != nullptr && !FieldText(record->extension).empty() ? 1 : 0;
 }
 
-// The host has no EPS writer yet: the request is answered, nothing written.
-int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request, int32_t) {
-  if (request != nullptr) request->result = kEpsWriterNotAvailable;
-  return kEpsWriterNotAvailable;
-}
-
 }  // namespace
 
 void FillFileTypeOperations(Host& host) {
@@ -290,7 +284,6 @@ void FillFileTypeOperations(Host& host) {
   procs.SkipImportDialogs = &SkipImportDialogs;
   procs.FindOptionValue = &FindOptionValue;
   procs.RunSaveFileDialog = &RunSaveFileDialog;
-  procs.ExportDocumentAsEps = &ExportDocumentAsEps;
 }
 
 }  // namespace lm::host

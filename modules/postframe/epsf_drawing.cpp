@@ -4,8 +4,11 @@
 #include <string>
 
 #include "epsf_object.h"
+#include "epsf_postscript.h"
+#include "preview_block.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
+#include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 #include "shell/module_globals.h"
 
@@ -26,10 +29,61 @@ std::string Caption(const EpsfRecord& record) {
 
 }  // namespace
 
+void DrawEpsfPreviewImage(const void* block, const FixedRect& frame) {
+  HostContext* context = ModuleHostGlobals->hostContext;
+  if (context == nullptr || context->drawPort == nullptr) return;
+  const PreviewHeader header = ReadPreviewHeader(block);
+  const uint8_t* pixels = static_cast<const uint8_t*>(block) + sizeof(PreviewHeader);
+  const PixelMapRecord map{1,
+                           0,
+                           0,
+                           int32_t(header.rows),
+                           int32_t(header.columns),
+                           header.mode,
+                           int32_t(header.rowBytes),
+                           int32_t(header.pixelStep),
+                           int32_t(header.planeStep),
+                           pixels,
+                           {}};
+  // A block without a palette of its own draws with the standard one.
+  MemBlock standard = header.format == kPreviewFormat ? nullptr : StandardPalette();
+  const uint8_t* palette = standard != nullptr ? static_cast<const uint8_t*>(standard) : PreviewPalette(block);
+  // The picture's pixels spread over the frame.
+  Matrix place = kIdentityMatrix;
+  place.m[0] = FixedToDouble(frame.right - frame.left) / header.columns;
+  place.m[4] = FixedToDouble(frame.bottom - frame.top) / header.rows;
+  place.m[6] = FixedToDouble(frame.left);
+  place.m[7] = FixedToDouble(frame.top);
+  DrawPortProcs& port = *context->drawPort;
+  DrawState* state = context->drawState;
+  const int32_t mode = state != nullptr ? state->mode : 0;
+  port.PushPortMatrix(&place);
+  port.DrawPixmap(&map, 0, 0, 0, palette, nullptr, 0);
+  port.PopPortMatrix();
+  if (state != nullptr) state->mode = mode;
+  if (standard != nullptr) Host().FreeMemBlock(standard);
+}
+
 int32_t DrawEpsfObject(const ObjectDrawRecord& record) {
-  const EpsfRecord* epsf = CheckEpsfObject(record.object);
+  // PostScript output writes the object once, on the content request.
+  if (IsPostScriptOutput()) return 0;
+  return DrawEpsfContent(record);
+}
+
+int32_t DrawEpsfContent(const ObjectDrawRecord& record) {
   FixedRect frame{};
-  if (epsf == nullptr || Host().GetObjectFrame(record.object, &frame) != 0) return 0;
+  uint64_t size = 0;
+  const void* preview = GetEpsfPreviewBlock(record.object, size);
+  if (preview == nullptr || Host().GetObjectFrame(record.object, &frame) != 0) return 0;
+  // PostScript output takes the object's own PostScript in its place.
+  if (IsPostScriptOutput()) {
+    WriteEpsfPostScript(*CheckEpsfObject(record.object), Host().GetPluginObjectDataSize(record.object), frame);
+    return 0;
+  }
+  if (IsDrawablePreview(preview, size)) {
+    DrawEpsfPreviewImage(preview, frame);
+    return 0;
+  }
   HostContext* context = ModuleHostGlobals->hostContext;
   if (context == nullptr || context->drawPort == nullptr) return 0;
   DrawPortProcs& port = *context->drawPort;
@@ -41,7 +95,7 @@ int32_t DrawEpsfObject(const ObjectDrawRecord& record) {
   const FixedPoint topRight{frame.top, frame.right}, bottomLeft{frame.bottom, frame.left};
   port.DrawLine(&topLeft, &bottomRight);
   port.DrawLine(&topRight, &bottomLeft);
-  const std::string caption = Caption(*epsf);
+  const std::string caption = Caption(*CheckEpsfObject(record.object));
   if (!caption.empty()) {
     constexpr int32_t kCaptionSize = 10;
     port.SetPortFill(kInkSolid, &black, nullptr);

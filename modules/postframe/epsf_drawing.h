@@ -1,13 +1,21 @@
-// How an EPSF object draws until it carries a preview: its frame, the two
-// diagonals and its title (or its file's name) in the top left corner.
+// How an EPSF object draws: its preview spread over its frame, or without
+// a preview its frame, the two diagonals and its title (or its file's name)
+// in the top left corner.
 #pragma once
 
 #include <cstdint>
 
+#include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::postframe {
 
+// The first drawing request draws on screen only; the second also writes
+// the object's PostScript into PostScript output.
 int32_t DrawEpsfObject(const ObjectDrawRecord& record);
+int32_t DrawEpsfContent(const ObjectDrawRecord& record);
+
+// A drawable preview block's pixels spread over `frame`.
+void DrawEpsfPreviewImage(const void* block, const FixedRect& frame);
 
 }  // namespace lm::postframe

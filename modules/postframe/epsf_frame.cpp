@@ -6,6 +6,7 @@
 #include "eps_file.h"
 #include "eps_import.h"
 #include "epsf_commands.h"
+#include "epsf_export_action.h"
 #include "epsf_ids.h"
 #include "epsf_object.h"
 #include "sdk/dos_eps.h"
@@ -25,7 +26,6 @@
 namespace lm::postframe {
 namespace {
 
-constexpr uint32_t kRasterTool = FourCC("gear");
 constexpr char kObjectSuiteName[] = "QZX LM EPSF Object Suite";
 constexpr uint32_t kExportFlags = 0x1014;
 constexpr uint32_t kImportFlags = 0x1104;
@@ -85,22 +85,6 @@ int32_t ImportThroughFrame(FileRecord& record) {
 }
 
 // The export goes to the host's own EPS writer.
-int32_t ExportThroughHost(FileRecord& record) {
-  EpsExportRequest request{};
-  request.file = record.fileSpec;
-  request.fileKind = uint16_t(record.kind);
-  request.dataBlock = record.dataBlock;
-  request.previewByte = record.flag29;
-  request.recordByte292 = record.flag292;
-  const int32_t written = Host().ExportDocumentAsEps(0, 7, 0, &request, 0);
-  if (written == 0)
-    record.status = kFileDone;
-  else
-    FailFileRequest(record, kFileFailed,
-                    written == kEpsWriterNotAvailable ? LoadEpsfString(kStringNoEpsWriter - kEpsfStringBase) : "",
-                    int16_t(written));
-  return 0;
-}
 
 // Copies a comment's value: from `skip` characters after the match to the
 // line's end.
@@ -160,19 +144,17 @@ void InitEpsfModule() {
 }
 
 void WriteEpsfDefaults() {
-  gDefaults = EpsfDefaults{{1, 2, 4, 2, 1}, 0, 300, 0, uint8_t(Host().FindToolByCode(kRasterTool) >= 0 ? 1 : 0)};
+  gDefaults = EpsfDefaults{{1, 2, 4, 2, 1}, 0, 300, 0, uint8_t(Host().FindToolByCode(kRasterToolCode) >= 0 ? 1 : 0)};
 }
 
 namespace {
 
-int32_t ActionTaken() { return 1; }
-
 const MessageTable kEpsfEngineMessages =
     MessageTable{}
         .On<TM_FILE_IMPORT>(&ImportThroughFrame)
-        .On<TM_ACTION_PLAY>(&ActionTaken)
-        .On<TM_ACTION_PERFORM>(&ActionTaken)
-        .On<TM_FILE_EXPORT>(&ExportThroughHost)
+        .On<TM_ACTION_PLAY>(&PlayEpsfExportAction)
+        .On<TM_ACTION_PERFORM>(&PerformEpsfExportAction)
+        .On<TM_FILE_EXPORT>(&ExportEpsThroughHost)
         .Otherwise([](ToolParams& p) { return EpsfObjectMessage(p.messageCode, p.messageData, 0); });
 
 }  // namespace
@@ -191,7 +173,7 @@ int32_t PreviewEpsFile(FilePreviewRecord& record) {
   if (std::strncmp(block, "%!PS-Adobe", 10) == 0) return -1;
   DosEpsHeader dos{};
   if (!ReadDosEpsHeader(reinterpret_cast<const uint8_t*>(block), dos)) return -1;
-  const int16_t raster = Host().FindToolByCode(kRasterTool);
+  const int16_t raster = Host().FindToolByCode(kRasterToolCode);
   if (raster < 0) return -1;
   struct {
     AcquireTiffProxyRequest request;

@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
+#include "sdk/fourcc.h"
+
 namespace lm::postframe {
+
+// The raster module, which reads the TIFF previews.
+inline constexpr uint32_t kRasterToolCode = FourCC("gear");
 
 // Strings (500 + n are loaded by LoadEpsfString(n)).
 inline constexpr int32_t kStringTypeName = 501;       // "EPSF (*.EPS)"

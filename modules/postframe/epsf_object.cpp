@@ -7,6 +7,9 @@
 #include "dsc_comments.h"
 #include "epsf_drawing.h"
 #include "epsf_ids.h"
+#include "old_epsf_conversion.h"
+#include "preview_block.h"
+#include "preview_readers.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_services.h"
 #include "sdk/object_resources.h"
@@ -61,6 +64,16 @@ bool PartsInside(const EpsfRecord& record, uint32_t size) {
          Inside(record.fontIndexOffset, uint64_t(record.fontCount) * kFontIndexSize, size) &&
          record.previewOffset <= size;
 }
+
+// A preview block for the span of one object's making.
+struct PreviewHolder {
+  ~PreviewHolder() { Reset(); }
+  void Reset() {
+    FreePreviewBlock(block);
+    block = nullptr;
+  }
+  MemBlock block = nullptr;
+};
 
 uint8_t* Bytes(EpsfRecord* record) { return reinterpret_cast<uint8_t*>(record); }
 const uint8_t* Bytes(const EpsfRecord* record) { return reinterpret_cast<const uint8_t*>(record); }
@@ -153,6 +166,14 @@ int32_t ListResources(const ObjectResourcesRecord& request) {
 
 }  // namespace
 
+const void* GetEpsfPreviewBlock(ObjectRef object, uint64_t& size, uint8_t* notEpsf) {
+  size = 0;
+  const EpsfRecord* record = CheckEpsfObject(object, notEpsf);
+  if (record == nullptr) return nullptr;
+  size = Host().GetPluginObjectDataSize(object) - record->previewOffset;
+  return Bytes(record) + record->previewOffset;
+}
+
 bool IsSoundEpsfRecord(const EpsfRecord& record, uint32_t size) {
   if (size < sizeof(EpsfRecord) || !PartsInside(record, size)) return false;
   if (memchr(record.path, '\0', sizeof record.path) == nullptr) return false;
@@ -207,9 +228,17 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
                            int16_t& error) {
   error = 0;
   HostProcs& host = Host();
-  // The preview block comes with the preview readers; until then no object
-  // carries one.
-  header.previewType = kPreviewNone;
+  const Rect16 box{info ? info->bounds[0] : int16_t(0), info ? info->bounds[1] : int16_t(0),
+                   info ? info->bounds[2] : int16_t(0), info ? info->bounds[3] : int16_t(0)};
+  // A preview that cannot be read leaves the object without one: it still
+  // carries the no-preview block, so that every record has its block.
+  PreviewHolder preview;
+  if (BuildEpsfPreview(file, box, header, &preview.block) != 0 || preview.block == nullptr) {
+    preview.Reset();
+    header.previewType = kPreviewNone;
+    if (MakePreviewBlock(&preview.block, 0) != 0) return -1;
+  }
+  const uint32_t previewSize = uint32_t(PreviewBlockSize(HeaderOf(preview.block)));
   const ObjectRef object = host.NewObject();
   if (object == -1) return -1;
   ColorRecord paper = ModuleHostGlobals->paperColor;
@@ -228,8 +257,8 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
   const EpsFontList& fonts = FontList();
   const uint64_t plates = header.plates.size() * uint64_t(kPlateSize);
   const uint64_t pool = fonts.OfferedBytes();
-  const uint64_t total =
-      sizeof(EpsfRecord) + pool + header.postScriptLength + plates + uint64_t(kFontIndexSize) * uint64_t(fonts.Count());
+  const uint64_t total = sizeof(EpsfRecord) + pool + header.postScriptLength + plates +
+                         uint64_t(kFontIndexSize) * uint64_t(fonts.Count()) + previewSize;
   int32_t status = total > kLargestRecord ? kResultOutOfMemory : host.SizeObjectData(object, uint32_t(total));
   if (status == 0) {
     LockedObject locked(object);
@@ -238,8 +267,6 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
       status = kResultOutOfMemory;
     } else {
       std::memset(record, 0, size_t(total));
-      const Rect16 box{info ? info->bounds[0] : int16_t(0), info ? info->bounds[1] : int16_t(0),
-                       info ? info->bounds[2] : int16_t(0), info ? info->bounds[3] : int16_t(0)};
       FixedRect frame{0, 0, Fixed(box.bottom - box.top) << 16, Fixed(box.right - box.left) << 16};
       host.SetObjectFrame(object, &frame);
       host.GetObjectFrame(object, &frame);
@@ -276,6 +303,7 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
       if (status == 0 && !reference && header.postScriptLength > 0)
         status = file.ReadAll(bytes + record->postScriptOffset, int32_t(header.postScriptLength));
       record->loaded = 1;
+      std::memcpy(bytes + record->previewOffset, preview.block, previewSize);
     }
   }
   if (status != 0) {
@@ -316,8 +344,12 @@ const MessageTable kEpsfObjectMessages = MessageTable{}
                                              })
                                              .On<TM_SWAP_OBJECT_DATA>(&SwapEpsfObjectData)
                                              .On<TM_LIST_OBJECT_RESOURCES>(&ListResources)
+                                             .On<TM_CONVERT_OLD_EPSF>([](ConvertOldEpsfRequest& request) {
+                                               ConvertOldEpsfObject(request);
+                                               return 1;
+                                             })
                                              .On<TM_OBJECT_DRAW>(&DrawEpsfObject)
-                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfObject);
+                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfContent);
 
 }  // namespace
 

@@ -23,6 +23,10 @@ ObjectRef CreateEpsfObject(const EpsFile& file, const EpsInfo* info, EpsHeaderIn
 // the import module tagged is taken for an embedded one and retagged.
 EpsfRecord* CheckEpsfObject(ObjectRef object, uint8_t* notEpsf = nullptr);
 
+// The preview block inside the object's record and the bytes from it to
+// the record's end, or null (`notEpsf` as CheckEpsfObject gives it).
+const void* GetEpsfPreviewBlock(ObjectRef object, uint64_t& size, uint8_t* notEpsf = nullptr);
+
 // Whether `size` bytes hold a sound record: every offset and count inside.
 bool IsSoundEpsfRecord(const EpsfRecord& record, uint32_t size);
 

@@ -1,6 +1,8 @@
-// The module's dispatcher: initialisation, the suites' messages, the file
+// The module's dispatcher: initialisation, the suites' messages (the EPSF
+// object suite and the compression suite), the file
 // import, export, preview and export by path, the object menu, and every
 // other code to the EPSF object messages.
+#include "compression_suite.h"
 #include "epsf_commands.h"
 #include "epsf_frame.h"
 #include "epsf_object.h"
@@ -28,15 +30,21 @@ const MessageTable kMessages =
         .On<TM_PUBLISH_SUITES>([] {
           WriteEpsfDefaults();
           PublishEpsfObjectSuite();
+          PublishCompressionSuite();
         })
-        .On<TM_RESTORE_SUITES>([] { ReplaceEpsfObjectSuite(); })
-        .On<TM_WITHDRAW_SUITES>([] { WithdrawEpsfObjectSuite(); })
+        .On<TM_RESTORE_SUITES>([] {
+          ReplaceEpsfObjectSuite();
+          ReplaceCompressionSuite();
+        })
+        .On<TM_WITHDRAW_SUITES>([] {
+          WithdrawEpsfObjectSuite();
+          WithdrawCompressionSuite();
+        })
         // Every import the host sends is carried out, whenever it comes.
         .On<TM_FILE_IMPORT>(&ToEngine)
-        .On<TM_ACTION_PERFORM>([](ToolParams& p) {
-          ToEngine(p);
-          return 1;
-        })
+        // A step performed answers 1, data that is not a step's -1 and
+        // another step 0 (not handled).
+        .On<TM_ACTION_PERFORM>(&ToEngine)
         .On<TM_OBJECT_MENU>(&AddObjectMenuItems)
         .On<TM_FILE_EXPORT>([](ToolParams& p) { ToEngine(p); })
         .On<TM_FILE_PREVIEW>(&PreviewEpsFile)

@@ -1,5 +1,6 @@
 // The module's resources: its tool-list entry, its strings, the property
-// list that declares its object suite, and its three dialogs.
+// list that declares its object suite, its three dialogs and the standard
+// palette of previews.
 #include <cstring>
 #include <vector>
 
@@ -94,8 +95,89 @@ constexpr lm::DialogTemplate kImportNoConvert = {kImportDialogNoConvert, "", 181
                                                  lm::ResourceList(kImportNoConvertItems)};
 constexpr lm::DialogTemplate kInfo = {kInfoDialog, "", 200, 94, lm::ResourceList(kInfoItems)};
 
+// The standard palette of previews: 256 entries of red, green and blue as
+// little-endian 16-bit values. The colour cube of 0000, 3333 ... FFFF (red
+// slowest, from white, without its black), ten reds, greens, blues and
+// greys of the other steps of 1111, and black.
+std::vector<uint8_t> StandardClut() {
+  std::vector<uint8_t> clut(256 * 6, 0);
+  auto put = [&](int entry, uint16_t r, uint16_t g, uint16_t b) {
+    lm::StoreLE16(&clut[entry * 6], r);
+    lm::StoreLE16(&clut[entry * 6 + 2], g);
+    lm::StoreLE16(&clut[entry * 6 + 4], b);
+  };
+  int entry = 0;
+  for (int r = 5; r >= 0; --r)
+    for (int g = 5; g >= 0; --g)
+      for (int b = 5; b >= 0; --b)
+        if (entry < 215) put(entry++, uint16_t(r * 0x3333), uint16_t(g * 0x3333), uint16_t(b * 0x3333));
+  constexpr uint16_t kSteps[] = {0xEEEE, 0xDDDD, 0xBBBB, 0xAAAA, 0x8888, 0x7777, 0x5555, 0x4444, 0x2222, 0x1111};
+  for (int i = 0; i < 10; ++i) {
+    put(215 + i, kSteps[i], 0, 0);
+    put(225 + i, 0, kSteps[i], 0);
+    put(235 + i, 0, 0, kSteps[i]);
+  }
+  constexpr uint16_t kGreys[] = {0xEEEE, 0xDDDD, 0xCCCC, 0xBBBB, 0xAAAA, 0x8888, 0x7777, 0x5555, 0x4444, 0x2222};
+  for (int i = 0; i < 10; ++i) put(245 + i, kGreys[i], kGreys[i], kGreys[i]);
+  return clut;  // entry 255 stays black
+}
+const std::vector<uint8_t> gClut = StandardClut();
+
+// The PostScript around an EPSF object's own in PostScript output, lines
+// ended by CR LF. EPSHEAD saves the state, sets the graphics defaults, opens
+// the object's dictionary, disables showpage and defines the placement
+// procedure "ex"; EPSTRAIL drops what the object left and restores.
+constexpr char kEpsHead[] =
+    "userdict /lmepssave save put\r\n"
+    "0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\r\n"
+    "/languagelevel where {pop languagelevel 1 ne{false setstrokeadjust false setoverprint}if}if\r\n"
+    "45 dict dup begin /epsdict exch def/bdf{bind def}bind def\r\n"
+    "/dict_count countdictstack def/op_count count 1 sub def/showpage{}def\r\n"
+    "/ex{translate neg scale translate}bdf\r\n"
+    "/customcolorimage{pop image}bdf\r\n"
+    "/separationimage{image}bdf\r\n";
+// Separations: takes the plate number (_cc: 0 black, 1 yellow, 2 magenta,
+// 3 cyan, 4 custom) and name (_cn) written before it, keeps the built-in
+// colour operators, and turns grey and RGB colours into CMYK (full
+// undercolour removal) for the plate's setcmykcolor, defined after them
+// (so they are not bound).
+constexpr char kEpsSep[] =
+    "/_cc exch def /_cn exch def\r\n"
+    "/setseparationgray /setgray load def /separationimage /image load def\r\n"
+    "/$1 /setgray load def /$2 /setcmykcolor load def /$3 /sethsbcolor load def\r\n"
+    "/dict_count countdictstack def/op_count count 1 sub def/showpage{}def\r\n"
+    "/findcmykcustomcolor{5 array astore readonly}bdf\r\n"
+    "/_op false def /setoverprint{/_op exch def}bdf\r\n"
+    "/setgray{1 exch sub 0 0 0 4 -1 roll setcmykcolor}def\r\n"
+    "/setrgbcolor{1 exch sub 3 1 roll 1 exch sub 3 1 roll 1 exch sub 3 1 roll\r\n"
+    " 3 copy 2 copy gt{exch}if pop 2 copy gt{exch}if pop\r\n"
+    " 4 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 4 -1 roll setcmykcolor}def\r\n"
+    "/sethsbcolor{$3 currentrgbcolor setrgbcolor}def\r\n";
+// The plate's setcmykcolor: the grey of the plate's component on a process
+// plate, white on a custom plate.
+constexpr char kEpsfCmyk[] =
+    "/setcmykcolor{_cc 3 le{4 array astore _cc 0 eq{3}{3 _cc sub}ifelse get 1 exch sub $1}\r\n"
+    "{pop pop pop pop 1 $1}ifelse}bdf\r\n";
+// Custom colours on their own plate (the tint where the name is the plate's,
+// white elsewhere), or as their CMYK on the process plates.
+constexpr char kCustom[] =
+    "/setcustomcolor{exch dup 4 get _cn eq _cc 4 eq and{pop 1 exch sub $1}{pop pop 1 $1}ifelse}bdf\r\n";
+constexpr char kProcess[] =
+    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n";
+constexpr char kEpsTrail[] =
+    "count op_count sub {pop}repeat\r\n"
+    "countdictstack dict_count sub 1 add {end}repeat\r\n"
+    "userdict /lmepssave get restore\r\n";
+
 const lm::BlobResource kBlobs[] = {
+    {"PS_code", 1, kEpsHead, sizeof kEpsHead - 1},
+    {"PS_code", 2, kEpsSep, sizeof kEpsSep - 1},
+    {"PS_code", 3, kEpsfCmyk, sizeof kEpsfCmyk - 1},
+    {"PS_code", 4, kProcess, sizeof kProcess - 1},
+    {"PS_code", 5, kCustom, sizeof kCustom - 1},
+    {"PS_code", 7, kEpsTrail, sizeof kEpsTrail - 1},
     {lm::kPiplResourceType, 16000, gSuitePipl.data(), gSuitePipl.size()},
+    {"CLUT", 1, gClut.data(), gClut.size()},
     lm::DialogBlob(kImport),
     lm::DialogBlob(kImportNoConvert),
     lm::DialogBlob(kInfo),

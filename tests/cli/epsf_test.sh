@@ -70,10 +70,125 @@ PY
 )
 check render-frame 0 '^drawn blank captioned$' -- echo "$pixels"
 
-# The host has no EPS writer: an export says so and leaves no file.
-check export 1 'out\.eps: EPSF export is not available: this Lumaro has no EPS writer\.$' \
-  -- run convert "$work/shapes-eps.json" "$work/out.eps"
-check export-no-output 0 '^absent$' -- bash -c "[ -e '$work/out.eps' ] && echo present || echo absent"
+# Files with a preview show it in the object's frame: the TIFF or the
+# metafile behind epstool's DOS header and ps2epsi's hex lines, each as
+# Pillow reads it or ImageMagick draws it.
+check convert-shapes-wmf 0 '' -- run convert "$work/shapes-wmf.eps" "$work/shapes-wmf-eps.json"
+for name in shapes-epsi shapes-dos shapes-wmf; do
+  check "render-$name" 0 '' -- run render "$work/$name-eps.json" "$work/$name.png"
+  check "preview-$name" 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200) [0-9]+x[0-9]+$' \
+    -- /usr/bin/python3 "$root/modules/postframe/tests/preview_pixels.py" "$work/$name-eps.json" "$work/$name.png" \
+    "$work/$name.eps"
+done
+
+# Previews that claim more than their file holds are left out: the object
+# is made and drawn as its crossed frame. An EPSI preview of a million lines
+# with a few hex digits, one of an odd count of digits, and a TIFF preview
+# of 60000 x 60000 pixels.
+/usr/bin/python3 - "$work" <<'PY'
+import struct, sys
+work = sys.argv[1]
+head = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
+body = "%%EndComments\nnewpath 0 0 moveto 40 0 lineto 40 30 lineto closepath fill\nshowpage\n"
+open(work + "/tall-epsi.eps", "w").write(head + "%%BeginPreview: 40 1000000 8 1000000\n% ffff\n%%EndPreview\n" + body)
+open(work + "/odd-epsi.eps", "w").write(head + "%%BeginPreview: 4 2 8 2\n% fffffffff\n% 0000000\n%%EndPreview\n" + body)
+# A TIFF of one strip of a few bytes that says it is 60000 pixels square.
+entries = [(256, 4, 60000), (257, 4, 60000), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 8 + 2 + 9 * 12 + 4),
+           (277, 3, 1), (278, 4, 60000), (279, 4, 16)]
+ifd = struct.pack("<H", len(entries)) + b"".join(struct.pack("<HHII", tag, kind, 1, value) for tag, kind, value in entries)
+tiff = b"II*\x00" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + bytes(16)
+postscript = (head + body).encode()
+dos = struct.pack("<7IH", 0xC6D3D0C5, 30, len(postscript), 0, 0, 30 + len(postscript), len(tiff), 0xFFFF)
+open(work + "/huge-tiff.eps", "wb").write(dos + postscript + tiff)
+PY
+# The mode of the stored preview block: -1 is none.
+preview_mode() {
+  /usr/bin/python3 - "$1" <<'PY'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+o = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"] if o.get("owner") == "EGIN"][0]
+record = base64.b64decode(o["plugin"])
+at = struct.unpack_from("<I", record, 140)[0]
+print(struct.unpack_from("<i", record, at + 4)[0])
+PY
+}
+for name in tall-epsi odd-epsi huge-tiff; do
+  check "convert-$name" 0 '' -- run convert "$work/$name.eps" "$work/$name.json"
+  read -r count kind _ < <(object_of "$work/$name.json")
+  check "$name-one-object" 0 '^1 52$' -- echo "$count $kind"
+  check "render-$name" 0 '' -- run render "$work/$name.json" "$work/$name.png"
+done
+check tall-epsi-no-preview 0 '^-1$' -- preview_mode "$work/tall-epsi.json"
+check huge-tiff-no-preview 0 '^-1$' -- preview_mode "$work/huge-tiff.json"
+# Nine digits and seven: the lone digit takes the line end as its low digit.
+check odd-epsi-preview 0 '^2$' -- preview_mode "$work/odd-epsi.json"
+
+# PostScript output: the embedded object's own PostScript placed in its
+# frame, as Ghostscript renders the file itself there.
+check render-ps 0 '' -- run render "$work/shapes-eps.json" "$work/page.ps"
+check render-ps-one-object 0 '^1$' -- grep -c ' ex$' "$work/page.ps"
+check render-ps-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
+
+# A reference whose file is gone is left out of the output, and the user
+# told so, both in a print and in an EPS export.
+cp "$work/shapes.eps" "$work/gone.eps"
+check convert-gone 0 '' -- run convert "$work/gone.eps" "$work/gone.json" --set 306=1
+rm "$work/gone.eps"
+check render-gone 0 "gone-page\.ps: The EPS file 'gone\.eps' could not be read; its object was left out of the output\.$" \
+  -- run render "$work/gone.json" "$work/gone-page.ps"
+check render-gone-left-out 0 '^0$' -- bash -c "grep -c 'Ghostscript' '$work/gone-page.ps' || true"
+check export-gone 0 "gone-out\.eps: The EPS file 'gone\.eps' could not be read; its object was left out of the output\.$" \
+  -- run convert "$work/gone.json" "$work/gone-out.eps"
+
+# Plates: an EPS file that names its process colours prints on each plate
+# what belongs there, and the plates printed over each other give the
+# composite; one that names only black prints on the black plate alone.
+# The drawing of the fixtures as it was written, with setrgbcolor and
+# setgray, the operators a plate's prologue separates.
+drawing=$root/modules/postframe/tests/data/drawing.ps
+for colours in "Cyan Magenta Yellow Black:process" "Black:black"; do
+  { printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 30 60 211 193\n%%%%DocumentProcessColors: %s\n' "${colours%%:*}"
+    sed 1,3d "$drawing"; } >"$work/${colours##*:}.eps"
+done
+for name in process black; do
+  check "convert-$name" 0 '' -- run convert "$work/$name.eps" "$work/$name.json"
+  check "render-$name-composite" 0 '' -- run render "$work/$name.json" "$work/$name.ps"
+  check "render-$name-plates" 0 '' -- run render "$work/$name.json" "$work/$name-plate.ps" --separations
+done
+check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/process.ps" \
+  "$work/process-plate-Cyan.ps" "$work/process-plate-Magenta.ps" "$work/process-plate-Yellow.ps" \
+  "$work/process-plate-Black.ps"
+check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
+check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
+
+# EPS export goes to the host's writer: the page with its EPSF object,
+# which Ghostscript renders as it renders the embedded file there.
+check export 0 '' -- run convert "$work/shapes-eps.json" "$work/out.eps"
+check export-dsc 0 '^DSC EPSF' -- epstool --dump "$work/out.eps"
+check export-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/out.eps" "$work/shapes.eps" 0 0
+
+# An EPS export while the host records becomes one file-export step with
+# the writer's settings under their keys (its flag B set: no values A and
+# B); the step played in a new run writes the same file again.
+printf '[{"record": "start"}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {"record": "stop"}]' \
+  "$work/recorded.eps" >"$work/record.json"
+check record-export 0 '^$' -- run play "$work/shapes-eps.json" "$work/record.json" "$work/record-out.json" \
+  --record "$work/steps.json"
+check recorded-step 0 '^1 mfil 26054 26924 36614=36621 36612=36629 36613=36625 36611=36618 36610=300 36605,36604$' \
+  -- /usr/bin/python3 -c 'import json, sys
+steps = json.load(open(sys.argv[1]))
+items = {i["key"]: i["value"] for i in steps[0]["descriptor"]}
+flags = [k for k in (36605, 36615, 36616, 36604) if k in items and items[k] is not False]
+print(len(steps), steps[0]["owner"], steps[0]["action"], items[36501],
+      *(f"{k}={items[k]}" for k in (36614, 36612, 36613, 36611, 36610)), ",".join(map(str, flags)))' "$work/steps.json"
+mv "$work/recorded.eps" "$work/first.eps"
+printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
+check replay-export 0 '^$' -- run play "$work/shapes-eps.json" "$work/replay.json" "$work/replay-out.json"
+check replay-same-file 0 '' -- bash -c "diff <(grep -av '^%%CreationDate' '$work/first.eps') \
+  <(grep -av '^%%CreationDate' '$work/recorded.eps')"
 
 # A DOS header that points past the end of the file is refused; nothing is written.
 /usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'

@@ -39,7 +39,7 @@ png-bad       cut.png               cut.json                      -        cut.p
 lms-not-mine  other.LMS             other.json                    -        other.LMS: not recognised by its importer
 drw-bad       cut.drw               cut.json                      -        cut.drw: The file cannot be opened\. It might be saved in the wrong version or contain unsupported data\. broken stream script: more steps than the file holds
 ppt-not-mine  other.ppt             other.json                    -        other.ppt: not recognised by its importer
-eps-export    SAMPLE                out.eps                       -        out.eps: EPSF export is not available: this Lumaro has no EPS writer\.
+eps-folder    SAMPLE                missing/out.eps               -        missing/out.eps: the export failed: error -1
 pdf-folder    SAMPLE                missing/out.pdf               -        missing/out.pdf: the export failed: The file cannot be opened: $work/missing/out.pdf: the folder does not exist
 pdf-option    SAMPLE                out.pdf                       reso=9   out.pdf: the export failed: The option reso takes a whole number from 72 to 1200, not \"9\"
 svg-option    SAMPLE                out.svg                       imageQuality=7 out.svg: the export failed: The option imageQuality takes a whole number from 1 to 4, not \"7\"

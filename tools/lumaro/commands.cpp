@@ -28,10 +28,12 @@ const Command kCommands[] = {
      "  --importer MODULE read INPUT with the import type of this module (as\n"
      "                    lumaro modules names it) where several import it\n",
      &RunConvert},
-    {"render", "DOC OUT.png [--page N] [--dpi D]", "draw a page of a document to PNG as the host shows it",
+    {"render", "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations]",
+     "draw a page of a document to PNG as the host shows it, or print it as PostScript (composite or plates)",
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
      "  --page N          the page, from 1 (default 1)\n"
-     "  --dpi D           dots per inch, up to 2400 (default 72)\n",
+     "  --dpi D           dots per inch, up to 2400 (default 72)\n"
+     "  --separations     with OUT.ps, one file a plate: OUT-Cyan.ps, -Magenta, -Yellow, -Black\n",
      &RunRender},
     {"play",
      "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--record FILE] [--selection FILE]",

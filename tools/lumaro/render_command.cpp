@@ -8,18 +8,24 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "commands.h"
 #include "convert_command.h"
+#include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_guide_aids.h"
+#include "host/draw_postscript.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/effects.h"
 #include "host/host.h"
 #include "host/tools.h"
+#include "host/ui_play.h"
+#include "platform/staged_file.h"
 #include "png_rows.h"
 #include "sdk/services/page_service.h"
 
@@ -98,11 +104,39 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const f
   return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;
 }
 
+std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::path& out, bool separations) {
+  const lm::PageRef page = host.services().page->GetPageByIndex(index);
+  if (host.documents().FindPage(page) == nullptr) return "the document has no page " + std::to_string(index);
+  // Composite: the file named; plates: one file a plate beside it, named
+  // after the plate ("page-Cyan.ps").
+  std::vector<std::pair<fs::path, std::optional<lm::SeparationPlate>>> outputs;
+  if (!separations) outputs.emplace_back(out, std::nullopt);
+  for (const lm::SeparationPlate& plate : separations ? lm::host::ProcessPlates() : std::vector<lm::SeparationPlate>{})
+    outputs.emplace_back(out.parent_path() / (out.stem().string() + "-" + plate.name + out.extension().string()),
+                         plate);
+  for (const auto& [path, plate] : outputs) {
+    const size_t alerts = host.alerts().shown().size();
+    const std::string text = lm::host::PagePostScript(host, page, plate ? &*plate : nullptr);
+    // What the drawing told the user (an object left out): a warning line.
+    if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
+      std::fprintf(stderr, "lumaro: %s: %s\n", path.string().c_str(), said.c_str());
+    if (text.empty()) return "the page could not be drawn";
+    if (const int error = platform::WriteWholeFile(path.string(), text); error != 0)
+      return path.string() + ": " + platform::FileErrorText(error);
+  }
+  return {};
+}
+
 int RunRender(const std::vector<std::string>& args, const fs::path& modules, const fs::path& settings) {
   std::vector<std::string> files;
   int page = 1;
   double dpi = 72;
+  bool separations = false;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--separations") {
+      separations = true;
+      continue;
+    }
     if (args[i] == "--page" || args[i] == "--dpi") {
       char* end = nullptr;
       const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
@@ -121,7 +155,10 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     return UsageError("render", files.size() < 2 ? "render needs a DOC and an OUT.png" : "render takes two files");
   std::string extension = fs::path(files[1]).extension().string();
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != ".png") return UsageError("render", files[1] + ": render writes only .png pictures");
+  const bool postScript = extension == ".ps";
+  if (extension != ".png" && !postScript)
+    return UsageError("render", files[1] + ": render writes only .png pictures and .ps PostScript");
+  if (separations && !postScript) return UsageError("render", "--separations writes .ps plates");
   try {
     RefuseSpecialFile(files[0], false);
     RefuseSpecialFile(files[1], true);
@@ -149,7 +186,8 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     std::fprintf(stderr, "lumaro: %s: %s: its effect record is damaged\n", files[0].c_str(), damaged.c_str());
     return 1;
   }
-  const std::string problem = RenderPageToPng(host, page, dpi, files[1]);
+  const std::string problem = postScript ? RenderPageToPostScript(host, page, files[1], separations)
+                                         : RenderPageToPng(host, page, dpi, files[1]);
   if (!problem.empty()) {
     std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
     return 1;

@@ -1,5 +1,6 @@
 // lumaro render DOC OUT.png [--page N] [--dpi D]: the host's own picture of
-// a page, drawn through the standard port.
+// a page, drawn through the standard port; OUT.ps [--separations] writes the
+// page as PostScript, composite or one file a process plate.
 #pragma once
 
 #include <filesystem>
@@ -24,5 +25,9 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const s
 // band is the port's raster, to draw over them.
 std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const std::filesystem::path& out,
                             const std::function<void()>& over);
+
+// Writes page `index` as PostScript: into `out`, or with `separations` one
+// file a plate beside it ("out-Cyan.ps" ...); empty on success.
+std::string RenderPageToPostScript(lm::host::Host& host, int index, const std::filesystem::path& out, bool separations);
 
 }  // namespace lumaro

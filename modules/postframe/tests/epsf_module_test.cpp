@@ -159,7 +159,13 @@ TEST_F(EpsfModuleTest, ToolFilesBecomeEmbeddedObjectsAndReferences) {
       EXPECT_EQ(epsf.fontCount, 0u);
       EXPECT_EQ(epsf.previewOffset, epsf.plateOffset + 80 * epsf.plateCount)
           << "no fonts: the preview follows the plates";
-      EXPECT_EQ(epsf.previewOffset, bytes.size());
+      // The preview block ends the record: the file's own preview, or the
+      // no-preview block of the file without one.
+      ASSERT_LE(epsf.previewOffset + 36u, bytes.size());
+      const int32_t mode = int32_t(LoadLE32(bytes.data() + epsf.previewOffset + 4));
+      const uint32_t dataSize = LoadLE32(bytes.data() + epsf.previewOffset + 28);
+      EXPECT_EQ(bytes.size(), epsf.previewOffset + (dataSize == 0 ? 40u : dataSize + 807u));
+      EXPECT_EQ(mode, std::string(name) == "shapes.eps" ? -1 : std::string(name) == "shapes.epsi" ? 2 : 1) << name;
     }
   }
 }
@@ -183,13 +189,16 @@ TEST_F(EpsfModuleTest, TheObjectSuiteImportsAsTheDispatcherDoes) {
   EXPECT_EQ(suite->handle(TM_FILE_IMPORT, &file), 0);
   EXPECT_EQ(file.status, 0);
   EXPECT_EQ(ObjectCount(), before + 1);
-  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  // A step of another module is played as done; a perform without data fails.
+  ActionPlayRecord play{4, 12345, nullptr, 0};
+  EXPECT_EQ(suite->handle(TM_ACTION_PLAY, &play), 1);
+  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), -1);
   // While the host withdraws the suites, holders reach the placeholder.
   host().broker().WithdrawSuites();
   EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->handle), broker->Placeholder);
   EXPECT_EQ(reinterpret_cast<SuiteProc>(suite->idle), broker->Placeholder);
   host().broker().RestoreSuites();
-  EXPECT_EQ(suite->handle(TM_ACTION_PERFORM, nullptr), 1);
+  EXPECT_EQ(suite->handle(TM_ACTION_PLAY, &play), 1);
   broker->ReleaseSuite("QZX LM EPSF Object Suite", 1);
   host().files().DisposeSpec(file.fileSpec);
 }
@@ -290,6 +299,9 @@ TEST_F(EpsfModuleTest, TheStoredRecord) {
     for (size_t at = entry + 52; at < entry + 80; at += 4) swap32(at);
   }
   for (uint32_t f = 0; f < epsf.fontCount * 2; ++f) swap32(epsf.fontIndexOffset + 4 * f);
+  // The preview block's nine header words (the no-preview block here).
+  ASSERT_EQ(native.size(), epsf.previewOffset + 40u);
+  for (size_t at = epsf.previewOffset; at < epsf.previewOffset + 36; at += 4) swap32(at);
   ObjectSwapBlockRecord swapBlock{big.data(), uint32_t(big.size())};
   EXPECT_EQ(modules.Send(tool, TM_OBJECT_SWAP_BLOCK, &swapBlock), 1);
   EXPECT_EQ(big, native) << "the big-endian copy becomes the native record";
@@ -560,16 +572,138 @@ TEST_F(EpsfModuleTest, ExportsGoToTheHostsWriter) {
   EXPECT_EQ(other.result, 6);
   FileByPathRequest request{0, kFileByPathExport, 0, 0, &block.path};
   EXPECT_EQ(modules.Send(tool, TM_FILE_BY_PATH, &request), 0);
-  EXPECT_EQ(request.done, 0);
-  EXPECT_EQ(request.result, kEpsWriterNotAvailable) << "the host has no EPS writer";
+  EXPECT_EQ(request.done, 1);
+  EXPECT_EQ(request.result, 0);
+  auto header = [](const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = lm::testing::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 23));
+  };
+  EXPECT_EQ(header(folder / "out.eps"), "%!PS-Adobe-3.0 EPSF-3.0");
   FileRecord exported{};
-  exported.fileSpec = host().files().NewSpec((folder / "out.eps").string());
+  exported.fileSpec = host().files().NewSpec((folder / "second.eps").string());
   exported.kind = kFileExportOrdinary;
   modules.Send(tool, TM_FILE_EXPORT, &exported);
-  EXPECT_EQ(exported.status, kFileFailed);
-  EXPECT_EQ(exported.errorWord, kEpsWriterNotAvailable);
-  EXPECT_STREQ(exported.text, "EPSF export is not available: this Lumaro has no EPS writer.");
-  EXPECT_FALSE(std::filesystem::exists(folder / "out.eps"));
+  EXPECT_EQ(exported.status, kFileDone);
+  EXPECT_EQ(header(folder / "second.eps"), "%!PS-Adobe-3.0 EPSF-3.0");
+  // A file that cannot be written fails the export.
+  FileRecord refused{};
+  refused.fileSpec = host().files().NewSpec((folder / "missing" / "out.eps").string());
+  refused.kind = kFileExportOrdinary;
+  modules.Send(tool, TM_FILE_EXPORT, &refused);
+  EXPECT_EQ(refused.status, kFileFailed);
 }
 
 }  // namespace
+
+namespace {
+
+// An old document's EPSF data: the fixed part, the PostScript, the preview.
+std::vector<uint8_t> OldEpsf(int16_t kind, const std::string& postScript, const std::vector<uint8_t>& preview,
+                             int16_t fontIndex = -1) {
+  std::vector<uint8_t> bytes(sizeof(OldEpsfRecord));
+  OldEpsfRecord old{};
+  old.previewKind = kind;
+  old.bounds[0] = 10, old.bounds[1] = 20, old.bounds[2] = 40, old.bounds[3] = 80;
+  old.title[0] = 3;
+  std::memcpy(old.title + 1, "Old", 3);
+  StoreLE32(old.postScriptSize, uint32_t(postScript.size()));
+  StoreLE32(old.previewSize, uint32_t(preview.size()));
+  for (auto& font : old.fonts) font[0] = -1;
+  old.fonts[0][0] = fontIndex;
+  std::memcpy(bytes.data(), &old, sizeof old);
+  bytes.insert(bytes.end(), postScript.begin(), postScript.end());
+  bytes.insert(bytes.end(), preview.begin(), preview.end());
+  return bytes;
+}
+
+// A bitmap of `rows` rows of `rowBytes`, bottom row first, at `bits`.
+std::vector<uint8_t> Dib(int16_t bits, int32_t width, int32_t rows, uint16_t rowBytes,
+                         const std::vector<uint8_t>& pixels) {
+  const uint32_t bitsAt = 52 + (bits == 8 ? 1024 : 0);
+  std::vector<uint8_t> dib(bitsAt);
+  StoreLE32(dib.data(), bitsAt);
+  StoreLE16(dib.data() + 4, rowBytes);
+  StoreLE32(dib.data() + 12, 40);
+  StoreLE32(dib.data() + 16, uint32_t(width));
+  StoreLE32(dib.data() + 20, uint32_t(rows));
+  StoreLE16(dib.data() + 26, uint16_t(bits));
+  if (bits == 8)
+    for (int i = 0; i < 256; ++i) dib[52 + 4 * i] = uint8_t(i), dib[52 + 4 * i + 2] = uint8_t(255 - i);
+  dib.insert(dib.end(), pixels.begin(), pixels.end());
+  return dib;
+}
+
+}  // namespace
+
+// Old documents' EPSF objects become records of their own: the PostScript,
+// the box and texts, the fonts by their PostScript names and the bitmap
+// preview (24-bit ones included); a preview that cannot be read leaves the
+// object without one, after an alert.
+TEST_F(EpsfModuleTest, OldEpsfObjectsAreConverted) {
+  const std::string postScript = "%!PS-Adobe-2.0 EPSF-2.0\n0 0 moveto\n";
+  std::vector<uint8_t> fontTable(4 + 132 * 2, 0);
+  fontTable[4 + 132] = 11;
+  std::memcpy(&fontTable[4 + 132 + 1], "DejaVu Sans", 11);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> old;
+    int32_t mode;              // of the preview block
+    std::vector<uint8_t> top;  // the preview's first pixel bytes
+    bool alert;
+  } cases[] = {
+      // Two rows of two pixels, blue, green, red, rows padded to 8 bytes.
+      {"24-bit bitmap",
+       OldEpsf(3, postScript, Dib(24, 2, 2, 8, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}), 1),
+       3,
+       {9, 8, 7, 12, 11, 10},
+       false},
+      // The last pixel byte is the palette's first (red of index 0).
+      {"8-bit bitmap", OldEpsf(3, postScript, Dib(8, 4, 1, 4, {0, 1, 2, 3})), 2, {0, 1, 2, 255}, false},
+      {"bitmap of no depth", OldEpsf(3, postScript, Dib(0, 4, 1, 4, {0, 1, 2, 3})), -1, {}, true},
+      {"metafile", OldEpsf(2, postScript, std::vector<uint8_t>(64, 1)), -1, {}, true},
+      {"no preview", OldEpsf(3, postScript, {}), -1, {}, false},
+  };
+  for (const auto& c : cases) {
+    const ObjectRef object = procs().NewObject();
+    procs().MakeObjectOfKind(kObjectPlugin, object);
+    const size_t alerts = host().alerts().shown().size();
+    ConvertOldEpsfRequest request{0, c.old.data(), uint32_t(c.old.size()), object, fontTable.data(), 0};
+    EXPECT_EQ(modules.Send(tool, TM_CONVERT_OLD_EPSF, &request), 1) << c.name;
+    ASSERT_EQ(request.done, 1) << c.name;
+    EXPECT_EQ(host().alerts().shown().size(), alerts + (c.alert ? 1 : 0)) << c.name;
+    if (c.alert) {
+      EXPECT_EQ(host().alerts().shown().back().message, "EPS object won't have a preview but the PostScript is OK.");
+    }
+    const std::vector<uint8_t> bytes = RecordBytes(object);
+    const EpsfRecord& epsf = Record(object);
+    EXPECT_EQ(epsf.tag, kEpsfEmbedded);
+    EXPECT_EQ(uint32_t(procs().GetObjectField(object, kFieldOwner)), kEpsfOwner);
+    EXPECT_EQ(epsf.info.colorFlags, 0x3Cu);
+    EXPECT_EQ(epsf.info.bounds[2], 40);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(epsf.info.title + 1), epsf.info.title[0]), "Old");
+    EXPECT_EQ(
+        std::string(bytes.begin() + epsf.postScriptOffset, bytes.begin() + epsf.postScriptOffset + epsf.postScriptSize),
+        postScript);
+    const int32_t mode = int32_t(LoadLE32(bytes.data() + epsf.previewOffset + 4));
+    EXPECT_EQ(mode, c.mode) << c.name;
+    for (size_t i = 0; i < c.top.size(); ++i) EXPECT_EQ(bytes[epsf.previewOffset + 36 + i], c.top[i]) << c.name << i;
+    if (c.mode == 2) {
+      // The bitmap's quads (blue i, red 255 - i) as the palette's planes.
+      const uint8_t* palette = bytes.data() + epsf.previewOffset + 35 + 4;
+      EXPECT_EQ(palette[1], 254);
+      EXPECT_EQ(palette[512 + 1], 1);
+    }
+    if (std::string(c.name) == "24-bit bitmap") {
+      ASSERT_EQ(epsf.fontCount, 1u);
+      EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 412), "DejaVuSans");
+    }
+  }
+
+  // A record whose stated parts run past the bytes handed over is left alone.
+  std::vector<uint8_t> lying = OldEpsf(3, postScript, Dib(24, 2, 2, 8, std::vector<uint8_t>(16)));
+  lying.resize(lying.size() - 1);
+  const ObjectRef object = procs().NewObject();
+  ConvertOldEpsfRequest request{0, lying.data(), uint32_t(lying.size()), object, nullptr, 0};
+  EXPECT_EQ(modules.Send(tool, TM_CONVERT_OLD_EPSF, &request), 1);
+  EXPECT_EQ(request.done, 0);
+}

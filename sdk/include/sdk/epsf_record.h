@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "sdk/fourcc.h"
+#include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
 
 namespace lm {
@@ -83,5 +84,39 @@ struct EpsfRecord {
 static_assert(sizeof(EpsfRecord) == 412);
 static_assert(offsetof(EpsfRecord, postScriptSize) == 120 && offsetof(EpsfRecord, path) == 152);
 inline constexpr uint32_t kEpsfNamePoolOffset = 412;
+
+// 241: the old-document module hands the EPSF data of an old document to the
+// EPSF module, which fills the EPSF object the sender made (its kind and
+// owner set) with a record of its own, the preview included.
+inline constexpr uint32_t TM_CONVERT_OLD_EPSF = 241;
+struct ConvertOldEpsfRequest;
+template <>
+struct MessageRecord<TM_CONVERT_OLD_EPSF> {
+  using type = ConvertOldEpsfRequest;
+};
+struct ConvertOldEpsfRequest {
+  uint32_t unused;
+  const void* oldRecord;   // the OldEpsfRecord, in native byte order
+  uint32_t oldRecordSize;  // its bytes, the PostScript and the preview included
+  ObjectRef object;        // the object to fill
+  const void* fontTable;   // the old document's font table: names 132 bytes apart from byte 4
+  uint8_t done;            // out: 1 when the object was filled
+};
+
+// The EPSF data of an old document: a fixed part, then the PostScript and
+// the preview.
+struct OldEpsfRecord {
+  int16_t previewKind;  // 1 none, 2 Windows metafile, 3 device-independent bitmap, 4 pixel map
+  int16_t bounds[4];    // as in EpsInfo
+  uint8_t unused10[2];
+  uint8_t title[32];  // length byte, then the text
+  uint8_t creator[32];
+  uint8_t date[32];
+  uint8_t unused108[74];
+  uint8_t postScriptSize[4];  // 32-bit, at 182 (not aligned)
+  uint8_t previewSize[4];     // 32-bit; 0 = no preview
+  int16_t fonts[20][2];       // index into the font table (-1 ends the list) and style
+};
+static_assert(sizeof(OldEpsfRecord) == 270);
 
 }  // namespace lm

@@ -43,6 +43,10 @@ class RasterTarget {
   // A band of that picture: its rows firstRow to firstRow + rows - 1, drawn
   // exactly as the whole picture draws them.
   RasterTarget(const FixedRect& area, double dpi, int32_t firstRow, int32_t rows);
+  // Paints the area, one unit a point, into a vector surface the target then
+  // owns (a PostScript page of draw_postscript.cpp); the pixel readers below
+  // do not apply to it.
+  RasterTarget(const FixedRect& area, cairo_surface_t* vector);
   ~RasterTarget();
   RasterTarget(const RasterTarget&) = delete;
   RasterTarget& operator=(const RasterTarget&) = delete;
@@ -86,6 +90,11 @@ class RasterTarget {
   void BeginMaskedGroup();
   void EndMaskedGroup(const RasterTarget& opacity);
 
+  // Colours as the ink of one process plate (0 black, 1 yellow, 2 magenta,
+  // 3 cyan), a grey level of the ink's coverage; -1 paints them as they are.
+  void SetPlate(int32_t plate) { plate_ = plate; }
+  int32_t plate() const { return plate_; }
+
   // Port state the standard port keeps here.
   Fixed scaleX = 0x10000, scaleY = 0x10000;
   FixedPoint origin{};
@@ -107,7 +116,14 @@ class RasterTarget {
   cairo_t* cr_ = nullptr;
   int32_t depth_ = 0;
   bool clipPending_ = false;
+  int32_t plate_ = -1;
 };
+
+// The grey level that prints an RGB colour's ink of a process plate (0
+// black, 1 yellow, 2 magenta, 3 cyan): cyan, magenta and yellow are 1 - red,
+// green and blue, black the least of them, taken out of each (PostScript's
+// own black generation and undercolour removal).
+uint8_t PlateGrey(RgbPixel colour, int32_t plate);
 
 // The colour of a host colour record as 8-bit RGB (tint towards white).
 RgbPixel ColorRecordToRgb(const ColorRecord& color);

@@ -32,6 +32,7 @@ namespace lm::host {
 
 class Host;
 class RasterTarget;
+class PostScriptPage;
 struct DcDrawing;
 
 // One glyph outline: subpaths of cubic segments (4 points each), in points
@@ -102,6 +103,10 @@ class Drawing {
   // --- what the standard port paints into (null: nothing is painted)
   RasterTarget* raster() const { return raster_; }
   void SetRaster(RasterTarget* raster) { raster_ = raster; }
+  // The PostScript page being written (draw_postscript.h), which takes what
+  // objects write of their own; null otherwise.
+  PostScriptPage* postScript() const { return postScript_; }
+  void SetPostScript(PostScriptPage* page) { postScript_ = page; }
   // The patterns of the port's pattern inks.
   PortPatterns& patterns() { return patterns_; }
 
@@ -206,6 +211,7 @@ class Drawing {
   Quality quality_;
   std::vector<std::unique_ptr<DcDrawing>> dcDrawings_;
   RasterTarget* raster_ = nullptr;
+  PostScriptPage* postScript_ = nullptr;
   bool forOutput_ = false;
   PortPatterns patterns_;
   DragFeedback dragFeedback_;

@@ -9,4 +9,5 @@ out=$1
 here=$(cd "$(dirname "$0")" && pwd)
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=eps2write -sOutputFile="$out/shapes.eps" "$here/drawing.ps"
 epstool --quiet --add-tiff-preview --device tiffg3 "$out/shapes.eps" "$out/shapes-dos.eps"
+epstool --quiet --add-metafile-preview "$out/shapes.eps" "$out/shapes-wmf.eps"
 ps2epsi "$out/shapes.eps" "$out/shapes.epsi"

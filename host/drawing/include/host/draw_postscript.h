@@ -1,0 +1,75 @@
+// Pages as PostScript: what the standard port paints goes through cairo's
+// PostScript surface piece by piece, and what objects write of their own
+// (the view's WritePostScriptPassthrough) lies between the pieces in drawing
+// order, in the page's coordinates (points from its top left, y downwards).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdk/geometry.h"
+#include "sdk/suites/separation.h"
+
+namespace lm {
+struct HostProcs;
+}
+
+namespace lm::host {
+
+class Drawing;
+class Host;
+class RasterTarget;
+
+class PostScriptPage {
+ public:
+  // Takes the drawing's painting until destroyed; `plate` as
+  // RasterTarget::SetPlate (-1 composite).
+  PostScriptPage(Drawing& drawing, const FixedRect& area, int32_t plate);
+  ~PostScriptPage();
+  PostScriptPage(const PostScriptPage&) = delete;
+  PostScriptPage& operator=(const PostScriptPage&) = delete;
+
+  // An object's own PostScript, up to EndObject.
+  void Passthrough(const char* text, int32_t length);
+  void EndObject();
+  // The page's PostScript so far (the painting of the pieces included).
+  std::string Finish();
+
+ private:
+  void StartPiece();
+  void EndPiece();
+
+  Drawing& drawing_;
+  FixedRect area_;
+  int32_t plate_;
+  RasterTarget* saved_;
+  std::string pieceText_;
+  std::unique_ptr<RasterTarget> piece_;
+  std::string out_;
+  bool inObject_ = false;
+};
+
+// The plates of separated output, in the order they are written.
+std::vector<SeparationPlate> ProcessPlates();
+
+// A PostScript document of one page drawn as it prints, composite (no
+// plate) or the plate given; empty when the page cannot be drawn.
+std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate);
+
+// Publishes the separation suite.
+void PublishSeparationSuite(Host& host);
+
+// The page as an EPS file: its drawing, with the bounding box of what it
+// covers; empty when the page cannot be drawn.
+std::string PageEps(Host& host, PageRef page);
+
+// The host's EPS writer (ExportDocumentAsEps): the current page into the
+// request's file.
+void InstallEpsWriter(HostProcs& procs);
+
+// The plate being written, when the drawing writes a plate (GetSeparationPlate).
+const SeparationPlate* CurrentSeparationPlate();
+
+}  // namespace lm::host

@@ -1,0 +1,25 @@
+// The host's separation suite: "QZX LM Separation Suite", version 1. While
+// the host writes a page as PostScript (GetOutputMode answers
+// kOutputComposite or kOutputSeparations) it tells which plate is written.
+#pragma once
+
+#include <cstdint>
+
+namespace lm {
+
+inline constexpr const char* kSeparationSuiteName = "QZX LM Separation Suite";
+inline constexpr int32_t kSeparationSuiteVersion = 1;
+
+// A plate of separated output.
+struct SeparationPlate {
+  int32_t plate;  // 0 black, 1 yellow, 2 magenta, 3 cyan, 4 a custom colour
+  char name[32];  // "Cyan", "Magenta", "Yellow", "Black" or the colour's name
+};
+
+struct SeparationSuite {
+  // 0 and the plate being written; -1 while the output is composite or no
+  // PostScript is written.
+  int32_t (*GetSeparationPlate)(SeparationPlate* plate);
+};
+
+}  // namespace lm
