@@ -39,16 +39,14 @@ std::string PathOf(lm::FileSpec spec) {
   return path;
 }
 
-// The object's link, URL-escaped and fit for an attribute, or empty when it
-// has none.
+}  // namespace
+
 std::string ObjectHref(lm::ObjectRef object) {
   char link[1024];
   if (GetAnchorText(object, link, sizeof link) != 1 || link[0] == '\0') return {};
   const char* escaped = EscapeUrl(link);
   return escaped != nullptr ? escaped : std::string();
 }
-
-}  // namespace
 
 lm::exportkit::ExportTypeInfo CHtmFilt::TypeInfo() const {
   return {kHtmlCode, "*.html;*.htm", "HTML (*.HTM;*.HTML)", "htm"};
@@ -222,8 +220,7 @@ lm::htmlkit::HtmlDocOptions* CHtmFilt::DocOptions() {
   docOptions_.imageFolder = options_.bImageFolder();
   docOptions_.separatePages = options_.bSeparatePages();
   docOptions_.generateMainFile = options_.bGenerateMainFile();
-  // The positioned-box layout is what this writer produces.
-  docOptions_.exportMode = 2;
+  docOptions_.exportMode = options_.iExportMode();
   docOptions_.fileFormat = options_.iFileFormat();
   docOptions_.lineEnding = options_.iLineEnding();
   docOptions_.replaceForeignPageNames = options_.pageNameFlag;
@@ -256,9 +253,46 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   // The objects are drawn into one picture of the page in their order, so each
   // picture shows what lies beneath its object; pictures stop at the page.
   PagePicture picture(PixelArea(page));
-  for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
+  int32_t table = -1;
+  if (ok != 0 && options_.IsTableLayout()) {
+    std::string reason;
+    table = ExportTablePage(PixelArea(page), picture, root, file, &reason);
+    if (table < 0)
+      std::fprintf(stderr, "lumaro: html: page %d is written with positioned boxes: %s\n", int(pageIndex),
+                   reason.c_str());
+  }
+  if (table >= 0)
+    ok = table;
+  else
+    for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
   objects_.clear();
   if (ok == 0) PushError(kErrorCannotExportPage);
+  return ok;
+}
+
+int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture, HtmlDocFile& file,
+                              std::string* src) {
+  std::string path;
+  // An animated GIF keeps its frames: its stored file is the picture.
+  const bool stored =
+      item != nullptr && item->kind == kObjectPlugin && WriteStoredGif(item->object, file, src, &path) != 0;
+  if (!stored) {
+    std::vector<uint8_t> rgb;
+    picture.Copy(shown, rgb);
+    if (WritePageImage(rgb, shown, options_, file, src, &path) == 0) return 0;
+  }
+  imageUrls_.push_back(*src);
+  writtenImages_.push_back(path);
+  return 1;
+}
+
+int32_t WriteImageElement(MarkupNode& root, const std::string& src, const std::string& url, const lm::Rect32& shown) {
+  int32_t ok =
+      url.empty() || (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0);
+  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
+       root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
+       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
+  if (ok && !url.empty()) root.CloseChild(1);
   return ok;
 }
 
@@ -272,16 +306,8 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   if (picture.Draw(item.object, shown) != 0) return 0;
   const std::string url = ObjectHref(item.object);
   if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
-  std::vector<uint8_t> rgb;
-  std::string src, path;
-  // An animated GIF keeps its frames: its stored file is the picture.
-  const bool stored = item.kind == kObjectPlugin && WriteStoredGif(item.object, file, &src, &path) != 0;
-  if (!stored) {
-    picture.Copy(shown, rgb);
-    if (WritePageImage(rgb, shown, options_, file, &src, &path) == 0) return 0;
-  }
-  imageUrls_.push_back(src);
-  writtenImages_.push_back(path);
+  std::string src;
+  if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
   int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
@@ -289,12 +315,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
                root.AddStyleNumber(kCssLeft, shown.left, "px", 0) && root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
                root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
                root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
-  ok = ok && (url.empty() ||
-              (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0));
-  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
-       root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
-       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
-  if (ok && !url.empty()) root.CloseChild(1);
+  ok = ok && WriteImageElement(root, src, url, shown);
   if (ok) root.CloseChild(1);
   return ok;
 }

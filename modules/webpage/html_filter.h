@@ -16,6 +16,15 @@
 
 namespace lm::webpage {
 
+// The object's link, URL-escaped and fit for an attribute, or empty when it
+// has none.
+std::string ObjectHref(lm::ObjectRef object);
+
+// An image element of the picture at `src` shown at `shown`, inside a link
+// to `url` when it is not empty. 1 ok.
+int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const std::string& url,
+                          const lm::Rect32& shown);
+
 // A top-level object of the page, in drawing order.
 struct PageObject {
   lm::ObjectRef object;
@@ -57,6 +66,15 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
  private:
   int32_t WriteObject(const PageObject& item, PagePicture& picture, lm::exportkit::MarkupNode& root,
                       lm::htmlkit::HtmlDocFile& file);
+  // Table layout: the page's boxes as the cells of one table. 1 written, 0
+  // failed; -1 and the reason when the boxes make no consistent grid, with
+  // nothing drawn or written yet.
+  int32_t ExportTablePage(const lm::Rect32& page, PagePicture& picture, lm::exportkit::MarkupNode& root,
+                          lm::htmlkit::HtmlDocFile& file, std::string* reason);
+  // Writes the picture's `shown` area (or the stored GIF of an animated GIF
+  // `item`) as an image file of the run; its reference in *src. 1 ok.
+  int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,
+                      lm::htmlkit::HtmlDocFile& file, std::string* src);
   bool TextAsText(const PageObject& item) const;
   void RemoveWhatTheRunMade();
 

@@ -9,6 +9,7 @@
 #include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
 #include "htmlkit/markup_ids.h"
+#include "htmlkit/table_layout.h"
 #include "sdk/color_rgb.h"
 #include "sdk/text_records.h"
 
@@ -83,17 +84,10 @@ std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::str
   return out;
 }
 
-}  // namespace
-
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link, MarkupNode& root,
-                     FontFamilies& fonts) {
-  lm::TextObjectInfo info{};
-  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
-  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
-  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
-  // One alignment for the whole text (not justified): the box is an eighth
-  // wider, and stays where the text is, so that the browser's own font has
-  // room before it wraps a line the host kept whole.
+// One alignment for the whole text (not justified): the box is an eighth
+// wider, and stays where the text is, so that the browser's own font has
+// room before it wraps a line the host kept whole.
+int32_t OpenPositionedBox(const std::vector<Paragraph>& paragraphs, const lm::Rect32& area, MarkupNode& root) {
   int32_t left = area.left, width = area.right - area.left;
   const uint32_t shared = paragraphs.front().align;
   const bool single =
@@ -103,10 +97,37 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::st
     left -= shared == kCssRight ? 2 * e : shared == kCssCenter ? e : 0;
     width += 2 * e;
   }
-  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
-               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, left, "px", 0) &&
-               root.AddStyleNumber(kCssTop, area.top, "px", 0) && root.AddStyleNumber(kCssWidth, width, "px", 0) &&
-               root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+  return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+         root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, left, "px", 0) &&
+         root.AddStyleNumber(kCssTop, area.top, "px", 0) && root.AddStyleNumber(kCssWidth, width, "px", 0) &&
+         root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+}
+
+}  // namespace
+
+uint32_t TextCellFlags(lm::ObjectRef object) {
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return kBoxText | kBoxUnframedText;
+  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  const uint32_t shared = paragraphs.front().align;
+  const bool single =
+      std::all_of(paragraphs.begin(), paragraphs.end(), [shared](const Paragraph& p) { return p.align == shared; });
+  uint32_t flags = kBoxText | kBoxUnframedText;
+  flags |= shared == kCssCenter ? 0u : shared == kCssRight ? uint32_t(kBoxAlignRight) : uint32_t(kBoxAlignLeft);
+  // Text set in more than one way, or justified, needs the room it had.
+  if (!single || shared == kCssJustify) flags |= kBoxKeepSize;
+  return flags;
+}
+
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link, MarkupNode& root,
+                     FontFamilies& fonts, bool positioned) {
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
+  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  // In a table cell the cell is the box: the font goes on it.
+  int32_t ok = positioned ? OpenPositionedBox(paragraphs, area, root) : 1;
   // The first run's style sets the box's font.
   if (ok && info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
     const lm::TextStyle& style = info.styles[lm::RunsOf(info.runs)[0].style];
@@ -133,7 +154,7 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::st
     if (ok) root.CloseChild(0);
   }
   if (ok && !link.empty()) root.CloseChild(0);
-  if (ok) root.CloseChild(1);
+  if (ok && positioned) root.CloseChild(1);
   return ok;
 }
 

@@ -14,9 +14,15 @@
 
 namespace lm::webpage {
 
-// Adds the text object's box at `area` (whole pixels) with its paragraphs and
-// `link` (URL-escaped, empty for none) around the text. 1 ok.
+// Adds the text object's paragraphs with `link` (URL-escaped, empty for
+// none) around the text: `positioned`, in a box of their own at `area`
+// (whole pixels); otherwise into the open element (a table cell), which
+// takes the text's font. 1 ok.
 int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link,
-                     lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts);
+                     lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts, bool positioned = true);
+
+// The table cell flags of a text box: its alignment, and whether it keeps
+// its size (several alignments, or justified).
+uint32_t TextCellFlags(lm::ObjectRef object);
 
 }  // namespace lm::webpage

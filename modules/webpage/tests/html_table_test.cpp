@@ -1,0 +1,143 @@
+// Table layout through the whole module: boxes in cells with spacers and
+// definers, text cells aligned as their text, overlapping objects drawn into
+// pictures without overlaps, text drawn with what it overlaps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "host/document_file.h"
+#include "host/files.h"
+#include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+
+namespace lm::webpage {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Rect {
+  int top, left, bottom, right;
+};
+
+class HtmlTableTest : public ::testing::Test {
+ protected:
+  HtmlTableTest() {
+    modules.Start({"webpage", "rasterport"});
+    typeId = modules.host().files().LookUp(lm::kFileTypeExport, "htm");
+    std::ifstream in(fs::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+    sample = json::parse(in);
+  }
+  // The sample's first rectangle and first text, moved to `frame`.
+  json Shape(Rect r) {
+    json o = sample["pages"][0]["layers"][0]["objects"][0];
+    o["frame"] = {r.top, r.left, r.bottom, r.right};
+    o["bounds"] = {r.top - 0.5, r.left - 0.5, r.bottom + 0.5, r.right + 0.5};
+    return o;
+  }
+  json Text(Rect r, int alignment) {
+    json o = sample["pages"][2]["layers"][0]["objects"][0];
+    o["frame"] = o["bounds"] = {r.top, r.left, r.bottom, r.right};
+    o["content"]["formats"][0]["alignment"] = alignment;
+    return o;
+  }
+  // Exports a 300 x 200 page of `objects` with the option text; the page's HTML.
+  std::string Export(const std::vector<json>& objects, const std::string& options = "") {
+    json doc = sample;
+    json page = doc["pages"][0];
+    page["rect"] = {0.0, 0.0, 200.0, 300.0};
+    page["layers"] = json::array({page["layers"][0]});
+    page["layers"][0]["objects"] = objects;
+    doc["pages"] = json::array({page});
+    doc["document"]["pageSize"] = {300.0, 200.0};
+    const fs::path in = folder / "doc.json";
+    std::ofstream(in) << doc.dump();
+    lm::host::LoadDocumentFile(modules.host(), in);
+    const fs::path out = folder / ("page" + std::to_string(++exports) + ".htm");
+    modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 " + options);
+    modules.host().files().SetFileOperationMode(lm::kFileOperationBatch);
+    EXPECT_EQ(modules.host().files().ExportFile(out.string(), typeId).status, 0);
+    modules.host().files().SetFileOperationMode(0);
+    EXPECT_EQ(std::system(("tidy -q -e " + out.string() + " 2>/dev/null").c_str()), 0);
+    return lm::testing::ReadText(out);
+  }
+  static std::vector<std::string> All(const std::string& html, const std::string& pattern) {
+    std::vector<std::string> out;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator(); ++it)
+      out.push_back(it->str());
+    return out;
+  }
+  // The area of the images, in square pixels.
+  static long ImageArea(const std::string& html) {
+    long area = 0;
+    const std::regex re(R"re(<img [^>]*width="(\d+)" height="(\d+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator(); ++it)
+      area += std::stol((*it)[1]) * std::stol((*it)[2]);
+    return area;
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  uint32_t typeId = 0;
+  json sample;
+  int exports = 0;
+};
+
+TEST_F(HtmlTableTest, BoxesSitInCellsBetweenSpacersAndDefiners) {
+  const std::string html = Export({Shape({20, 20, 60, 100}), Shape({100, 150, 180, 280})});
+  EXPECT_EQ(All(html, "<table ").size(), 1u);
+  EXPECT_NE(html.find(R"(<table border="0" cellpadding="0" cellspacing="0" summary="" width="300">)"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(All(html, "<img ").size(), 2u);
+  EXPECT_EQ(html.find("class=\"LmObject\""), std::string::npos);
+  // Every empty cell is a spacer that keeps its size, or a definer.
+  for (const std::string& td : All(html, "<td [^>]*></td>")) {
+    const bool definer = td.find("width=\"1\"") != std::string::npos || td.find("height=\"1\"") != std::string::npos;
+    EXPECT_NE(td.find("nowrap=\"nowrap\"") != std::string::npos, definer) << td;
+  }
+  for (const std::string& td : All(html, "<td [^>]*>\\s*<img")) EXPECT_EQ(td.find("nowrap"), std::string::npos) << td;
+  // Positioned boxes on request; a centred table as the third mode.
+  EXPECT_EQ(Export({Shape({20, 20, 60, 100})}, "iExportMode=2").find("<table"), std::string::npos);
+  EXPECT_EQ(All(Export({Shape({20, 20, 60, 100})}, "iExportMode=2"), "class=\"LmObject\"").size(), 1u);
+  EXPECT_NE(Export({Shape({20, 20, 60, 100})}, "iExportMode=3").find("align=\"center\""), std::string::npos);
+}
+
+TEST_F(HtmlTableTest, TextCellsAreAlignedAsTheirText) {
+  const std::vector<std::pair<int, std::string>> cases = {{1, R"(valign="top" align="center")"},
+                                                          {-1, R"(valign="top" align="right")"},
+                                                          {0, R"(valign="top" align="left")"}};
+  for (const auto& [alignment, attributes] : cases) {
+    const std::string html = Export({Text({40, 40, 80, 200}, alignment), Shape({120, 40, 160, 200})});
+    EXPECT_NE(html.find(attributes), std::string::npos) << html;
+    EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos);
+    EXPECT_EQ(All(html, "<img ").size(), 1u);
+  }
+}
+
+TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
+  // Two overlapping rectangles: their union in pictures, each place once.
+  std::string html = Export({Shape({20, 20, 100, 100}), Shape({60, 60, 140, 140})});
+  EXPECT_EQ(ImageArea(html), 82 * 82 + 82 * 82 - 42 * 42) << html;
+  // A rectangle inside another adds no picture.
+  html = Export({Shape({20, 20, 100, 100}), Shape({40, 40, 60, 60})});
+  EXPECT_EQ(All(html, "<img ").size(), 1u);
+  // Text over a rectangle is drawn with it; with iTextRendering=2 it stays
+  // text and the pictures go round it.
+  const std::vector<json> over = {Shape({20, 20, 120, 280}), Text({40, 40, 80, 200}, 1)};
+  html = Export(over);
+  EXPECT_EQ(html.find("Lumaro sample drawing"), std::string::npos) << html;
+  EXPECT_EQ(ImageArea(html), 102 * 262);
+  html = Export(over, "iTextRendering=2");
+  EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos) << html;
+  EXPECT_EQ(ImageArea(html), 102 * 262 - 40 * 160);
+}
+
+}  // namespace
+}  // namespace lm::webpage
