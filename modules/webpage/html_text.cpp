@@ -8,6 +8,7 @@
 #include "exportkit/font_families.h"
 #include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
+#include "htmlkit/css_style.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/table_layout.h"
 #include "sdk/color_rgb.h"
@@ -19,31 +20,14 @@ namespace {
 using namespace lm::exportkit;
 using namespace lm::htmlkit;
 
-constexpr uint32_t kTagBr = 1035;
-constexpr uint32_t kCssFontFamily = 2061;
-constexpr uint32_t kCssFontStyle = 2062;
-constexpr uint32_t kCssFontSize = 2063;
-constexpr uint32_t kCssFontWeight = 2065;
+constexpr uint32_t kTagI = 1041;
+constexpr uint32_t kTagB = 1042;
 constexpr uint32_t kCssLineHeight = 2068;
 constexpr uint32_t kCssTextAlign = 2071;
 constexpr uint32_t kCssMargin = 2078;
-constexpr uint32_t kCssBold = 2084;
-constexpr uint32_t kCssItalic = 2085;
-constexpr uint32_t kCssColor = 2098;
 constexpr uint32_t kCssRight = 2099;
 constexpr uint32_t kCssCenter = 2100;
 constexpr uint32_t kCssJustify = 2101;
-
-std::string ColorOfInk(uint32_t ink) {
-  const auto ref = static_cast<lm::InkRef>(ink);
-  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
-                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
-                          : nullptr;
-  if (color == nullptr) return "#000000";
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", lm::PackedRgbOf(*color) & 0xFFFFFF);
-  return text;
-}
 
 // A paragraph's alignment as a CSS keyword; 0 for left.
 uint32_t AlignKeyword(int16_t alignment) {
@@ -82,6 +66,82 @@ std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::str
     start = end + 1;
   }
   return out;
+}
+
+struct StyledRun {
+  size_t first, end;  // characters [first, end)
+  CssStyleRecord style;
+};
+
+int32_t InkRgb(uint32_t ink) {
+  const auto ref = static_cast<lm::InkRef>(ink);
+  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
+                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
+                          : nullptr;
+  return color != nullptr ? int32_t(lm::PackedRgbOf(*color) & 0xFFFFFF) : 0;
+}
+
+lm::Fixed ScaleOf(int16_t num, int16_t den) { return num != 0 && den != 0 ? lm::Fixed(int64_t(num) * 65536 / den) : 0; }
+
+// The CSS values of a run's host style.
+CssStyleRecord RunStyle(const lm::TextStyle& style) {
+  CssStyleRecord r;
+  r[kStyleFont] = style.font;
+  const lm::Fixed vertical = ScaleOf(style.scaleNum[1], style.scaleDen[1]);
+  int64_t fixedSize = int64_t(style.size) << 16;
+  if (vertical != 0 && vertical != 65536) fixedSize = fixedSize * vertical / 65536;
+  r[kStyleFontSize] = int32_t(fixedSize >> 16);
+  r[kStyleFontWeight] = (style.face & lm::kFaceBold) != 0 ? kKeyBold : kKeyNormal;
+  r[kStyleFontStyle] = (style.face & lm::kFaceItalic) != 0 ? kKeyOblique : kKeyNormal;
+  r[kStyleLetterSpacing] = kKeyNormal;
+  r[kStyleFontStretch] = FontStretchKeyword(ScaleOf(style.scaleNum[0], style.scaleDen[0]), vertical);
+  r[kStyleTextDecoration] = (style.face & lm::kFaceUnderline) != 0       ? kKeyUnderline
+                            : (style.face & lm::kFaceStrikethrough) != 0 ? kKeyLineThrough
+                                                                         : kKeyNone;
+  r[kStyleColor] = InkRgb(style.ink);
+  // The grey of a shadow; the value is told from a keyword by its high bit.
+  r[kStyleTextShadow] = (style.face & lm::kFaceShadow) != 0 ? 0x1999999 : kKeyNone;
+  r[kStyleVerticalAlign] = style.shift == 0 ? kKeyBaseline : style.shift > 0 ? kKeySub : kKeySuper;
+  r[kStyleBackground] = kKeyNone;
+  r[kStyleBorder] = kKeyNone;
+  r[kStyleBorderColor] = kKeyNone;
+  r[kStyleBorderWidth] = 0;
+  r[kStyleLink] = 0;
+  return r;
+}
+
+std::vector<StyledRun> StyledRuns(const lm::TextObjectInfo& info, size_t length) {
+  std::vector<StyledRun> out;
+  if (info.runs == nullptr || info.styles == nullptr) return out;
+  const lm::TextRun* runs = lm::RunsOf(info.runs);
+  for (int32_t i = 0; i < info.runs->runCount; ++i) {
+    const size_t first = size_t(std::max(runs[i].first, 0));
+    const size_t end = i + 1 < info.runs->runCount ? size_t(std::max(runs[i + 1].first, 0)) : length;
+    if (first < end) out.push_back({first, std::min(end, length), RunStyle(info.styles[runs[i].style])});
+  }
+  return out;
+}
+
+const CssStyleRecord* RunAt(const std::vector<StyledRun>& runs, size_t index) {
+  for (const StyledRun& run : runs)
+    if (run.first <= index && index < run.end) return &run.style;
+  return nullptr;
+}
+
+// The elements a run opens for what it changes of the paragraph's style:
+// none, "i" for oblique, "b" for bold, "i" holding "b" for both, else a
+// "span" with the declarations. The number opened, -1 when one failed.
+int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const CssStyleRecord& run,
+                        const FontFamilyText& family) {
+  CssStyleRecord difference;
+  if (!RunStyleDifference(paragraph, run, &difference)) return 0;
+  const uint32_t mask = StyleFieldMask(difference);
+  const bool oblique = difference[kStyleFontStyle] == kKeyOblique, bold = difference[kStyleFontWeight] == kKeyBold;
+  if (mask == 0x08 && oblique) return root.AddChild(kTagI, kMarkupOpen, 0) != 0 ? 1 : -1;
+  if (mask == 0x04 && bold) return root.AddChild(kTagB, kMarkupOpen, 0) != 0 ? 1 : -1;
+  if (mask == 0x0C && bold && oblique)
+    return root.AddChild(kTagI, kMarkupOpen, 0) != 0 && root.AddChild(kTagB, kMarkupOpen, 0) != 0 ? 2 : -1;
+  return root.AddChild(kTagSpan, kMarkupOpen, 0) != 0 && WriteCssStyle(root, difference, family) != 0 ? 1 : -1;
 }
 
 // One alignment for the whole text (not justified): the box is an eighth
@@ -126,31 +186,50 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::st
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
   const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
   const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  const std::vector<StyledRun> runs = StyledRuns(info, text.size());
+  const FontFamilyText family = [&fonts](int32_t font) { return fonts.ValueOf(int16_t(font)); };
   // In a table cell the cell is the box: the font goes on it.
   int32_t ok = positioned ? OpenPositionedBox(paragraphs, area, root) : 1;
-  // The first run's style sets the box's font.
-  if (ok && info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
-    const lm::TextStyle& style = info.styles[lm::RunsOf(info.runs)[0].style];
-    const int32_t size = style.size > 0 ? style.size : 12;
-    const std::string& family = fonts.ValueOf(style.font);
-    ok = root.AddStyleNumber(kCssFontSize, size, "px", 0) &&
-         root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
-         root.AddStyle(kCssColor, ColorOfInk(style.ink).c_str(), 0) &&
-         (family.empty() || root.AddStyle(kCssFontFamily, family.c_str(), 0)) &&
-         ((style.face & lm::kFaceBold) == 0 || root.AddStyleKeyword(kCssFontWeight, kCssBold, 0)) &&
-         ((style.face & lm::kFaceItalic) == 0 || root.AddStyleKeyword(kCssFontStyle, kCssItalic, 0));
-  }
-  ok = ok && root.AddStyleNumber(kCssMargin, 0, "px", 0);
+  // The box takes its first run's style; paragraphs and runs write what they
+  // change of it.
+  const CssStyleRecord box = runs.empty() ? DefaultCssStyle() : runs.front().style;
+  // A box's own vertical alignment would undo a cell's alignment at the top;
+  // its runs keep theirs.
+  CssStyleRecord boxDeclarations = box;
+  if (box[kStyleVerticalAlign] == kKeyBaseline) boxDeclarations[kStyleVerticalAlign] = kStyleUnset;
+  const int32_t size = box[kStyleFontSize] > 0 ? box[kStyleFontSize] : 12;
+  ok = ok && root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
+       WriteCssStyle(root, boxDeclarations, family) && root.AddStyleNumber(kCssMargin, 0, "px", 0);
   if (ok && !link.empty()) ok = root.AddChild(kTagA, kMarkupOpen, 1) && root.AddAttribute(kAttrHref, link.c_str(), 0);
   for (size_t i = 0; ok && i < paragraphs.size(); ++i) {
     const Paragraph& p = paragraphs[i];
     ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmParagraph", 0) &&
          (p.align == 0 || root.AddStyleKeyword(kCssTextAlign, p.align, 0));
-    const std::string line = text.substr(p.first, p.end - p.first);
-    // Host text is in the ANSI code page; the file is UTF-8 and says so. An
-    // empty paragraph keeps its height.
-    const char* escaped = line.empty() ? "&nbsp;" : EscapeUtf8(line.c_str(), GetAnsiCodePage(), nullptr);
-    if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+    const CssStyleRecord* first = RunAt(runs, p.first);
+    CssStyleRecord paragraph = first != nullptr ? *first : box, difference;
+    if (ok && RunStyleDifference(box, paragraph, &difference)) ok = WriteCssStyle(root, difference, family);
+    // An empty paragraph keeps its height.
+    if (ok && p.end == p.first) ok = root.AddText("&nbsp;", 0);
+    bool lineStarted = false;
+    for (const StyledRun& run : runs) {
+      const size_t from = std::max(run.first, p.first), to = std::min(run.end, p.end);
+      if (!ok || from >= to) continue;
+      std::string characters = text.substr(from, to - from);
+      // Leading blanks of a line would collapse in the browser.
+      if (!lineStarted) {
+        size_t blanks = 0;
+        while (blanks < characters.size() && characters[blanks] == ' ') ++blanks;
+        for (size_t b = 0; ok && b < blanks; ++b) ok = root.AddText("&nbsp;", 0);
+        characters.erase(0, blanks);
+        lineStarted = !characters.empty();
+      }
+      const int32_t opened = ok ? OpenRunElements(root, paragraph, run.style, family) : 0;
+      ok = ok && opened >= 0;
+      // Host text is in the ANSI code page; the file is UTF-8 and says so.
+      const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), GetAnsiCodePage(), nullptr);
+      if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+      for (int32_t k = 0; ok && k < opened; ++k) root.CloseChild(0);
+    }
     if (ok) root.CloseChild(0);
   }
   if (ok && !link.empty()) root.CloseChild(0);

@@ -46,6 +46,22 @@ class HtmlTableTest : public ::testing::Test {
     o["content"]["formats"][0]["alignment"] = alignment;
     return o;
   }
+  // A text of `chars` whose runs start at the given characters with the
+  // sample body's style changed by each run's members.
+  json RichText(const std::string& chars, const std::vector<std::pair<int, json>>& runs) {
+    json o = Text({40, 40, 80, 200}, 0);
+    const json base = o["content"]["styles"][0];
+    o["content"]["chars"] = chars;
+    o["content"]["runs"] = json::array();
+    o["content"]["styles"] = json::array();
+    for (const auto& [first, change] : runs) {
+      json style = base;
+      style.update(change);
+      o["content"]["runs"].push_back({{"first", first}, {"style", o["content"]["styles"].size()}});
+      o["content"]["styles"].push_back(style);
+    }
+    return o;
+  }
   // Exports a 300 x 200 page of `objects` with the option text; the page's HTML.
   std::string Export(const std::vector<json>& objects, const std::string& options = "") {
     json doc = sample;
@@ -118,6 +134,39 @@ TEST_F(HtmlTableTest, TextCellsAreAlignedAsTheirText) {
     EXPECT_NE(html.find(attributes), std::string::npos) << html;
     EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos);
     EXPECT_EQ(All(html, "<img ").size(), 1u);
+  }
+}
+
+TEST_F(HtmlTableTest, RunsOpenTheElementsOfWhatTheyChange) {
+  const json plain = {{"style", 0}};
+  const json red = {{"ink", {{"components", {65535, 0, 0, 0}}, {"flags", 0}, {"model", "rgb "}, {"tint", 65535}}}};
+  json boldRed = red;
+  boldRed["style"] = 1;
+  struct Case {
+    std::string chars;
+    std::vector<std::pair<int, json>> runs;
+    std::string markup;
+  };
+  const std::vector<Case> cases = {
+      {"ab cd ef", {{0, plain}, {3, {{"style", 1}}}, {5, plain}}, "ab <b>cd</b> ef"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 2}}}, {5, plain}}, "ab <i>cd</i> ef"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 3}}}, {5, plain}}, "ab <i><b>cd</b></i> ef"},
+      {"ab cd", {{0, plain}, {3, boldRed}}, "ab <span style=\"font-weight: bold; color: #FF0000;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"style", 0x10}}}}, "<span style=\"text-shadow: #999999;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"style", 0x84}}}}, "<span style=\"text-decoration: underline;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"scale", {1, 2, 1, 1}}}}}, "font-stretch: extra-condensed;"},
+      {"ab cd", {{0, plain}, {3, {{"shift", 2.0}, {"style", 0}}}}, "<span style=\"vertical-align: sub;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"shift", -2.0}, {"style", 0}}}}, "<span style=\"vertical-align: super;\">cd</span>"},
+      // Leading blanks keep their width; later ones stay blanks.
+      {"   ab  cd", {{0, plain}}, ">&nbsp;&nbsp;&nbsp;ab  cd</div>"},
+      // An empty paragraph keeps its height.
+      {"ab\r\rcd", {{0, plain}}, "<div class=\"LmParagraph\">&nbsp;</div>"},
+  };
+  for (const Case& c : cases) {
+    for (const char* layout : {"iExportMode=1", "iExportMode=2"}) {
+      const std::string html = Export({RichText(c.chars, c.runs)}, layout);
+      EXPECT_NE(html.find(c.markup), std::string::npos) << layout << "\n" << html;
+    }
   }
 }
 
