@@ -242,7 +242,11 @@ const char* CHtmFilt::DocumentTitle() {
 }
 
 bool CHtmFilt::TextAsText(const PageObject& item) const {
-  return item.kind == kObjectText && options_.iTextRendering() != 3;
+  // Positioned boxes show text turned or beyond the page at its place, so
+  // the second rule draws none of it there.
+  const int32_t rendering = options_.iTextRendering();
+  return item.kind == kObjectText &&
+         !TextNeedsImage(item.object, rendering == 2 && !options_.IsTableLayout() ? 0 : rendering, &pageArea_);
 }
 
 int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDocFile& file) {
@@ -253,6 +257,7 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   // The objects are drawn into one picture of the page in their order, so each
   // picture shows what lies beneath its object; pictures stop at the page.
   PagePicture picture(PixelArea(page));
+  pageArea_ = PixelArea(page);
   int32_t table = -1;
   if (ok != 0 && options_.IsTableLayout()) {
     std::string reason;

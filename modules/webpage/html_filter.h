@@ -81,6 +81,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   HtmlOptions options_;
   lm::htmlkit::HtmlDocOptions docOptions_;
   std::vector<PageObject> objects_;
+  lm::Rect32 pageArea_{};  // of the page being written, in pixels
   std::vector<std::string> imageUrls_;
   lm::exportkit::FontFamilies fonts_;
   // What this run wrote and made outside its staged files: the pictures and

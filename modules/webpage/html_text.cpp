@@ -1,6 +1,7 @@
 #include "html_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,10 +9,13 @@
 #include "exportkit/font_families.h"
 #include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
+#include "html_images.h"
 #include "htmlkit/css_style.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/table_layout.h"
 #include "sdk/color_rgb.h"
+#include "sdk/matrix.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/text_records.h"
 
 namespace lm::webpage {
@@ -164,6 +168,42 @@ int32_t OpenPositionedBox(const std::vector<Paragraph>& paragraphs, const lm::Re
 }
 
 }  // namespace
+
+bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect32* page) {
+  if (textRendering == 3) return true;
+  if (textRendering != 1 && textRendering != 2) return false;
+  // A turn or a slant beyond 1/16 is beyond what markup text can show.
+  lm::Matrix m{};
+  if (Services().transform != nullptr && Services().transform->GetObjectTransform(object, &m) != 0) {
+    const double a = m.m[0], b = m.m[1], c = m.m[3], d = m.m[4], limit = 4097.0 / 65536.0;
+    for (double off : {a - 1.0, d - 1.0, b, c, d - a, c - b})
+      if (std::abs(off) >= limit) return true;
+  }
+  lm::FixedRect bounds{};
+  if (page != nullptr && Host().GetObjectBounds(object, &bounds) == 0) {
+    const lm::Rect32 area = PixelArea(bounds);
+    if (area.left < page->left || area.top < page->top || area.right > page->right || area.bottom > page->bottom)
+      return true;
+  }
+  if (textRendering == 2) return false;
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return false;
+  const lm::TextRun* runs = lm::RunsOf(info.runs);
+  for (int32_t i = 0; i < info.runs->runCount; ++i) {
+    const int32_t end = i + 1 < info.runs->runCount ? runs[i + 1].first : info.length;
+    if (end <= runs[i].first) continue;
+    const lm::TextStyle& style = info.styles[runs[i].style];
+    // Outlines and drop shadows are drawn, not declared.
+    if ((style.face & (lm::kFaceOutline | lm::kFaceShadow)) != 0) return true;
+    // A run stretched one way more than 5 % against the other is drawn.
+    const double h = ScaleOf(style.scaleNum[0], style.scaleDen[0]) / 65536.0;
+    const double v = ScaleOf(style.scaleNum[1], style.scaleDen[1]) / 65536.0;
+    if (h > 0 && v > 0 && h != v) return std::max(h, v) / std::min(h, v) > 1.05;
+    const auto ink = static_cast<lm::InkRef>(style.ink);
+    if (style.ink != 0 && Host().GetInkType(ink) != 0 && Host().GetInkType(ink) != lm::kInkSolid) return true;
+  }
+  return false;
+}
 
 uint32_t TextCellFlags(lm::ObjectRef object) {
   lm::TextObjectInfo info{};

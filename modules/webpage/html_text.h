@@ -21,6 +21,13 @@ namespace lm::webpage {
 int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link,
                      lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts, bool positioned = true);
 
+// Whether the text object is drawn into a picture rather than written as
+// text, by iTextRendering: 3 always; 1 when it is turned or slanted, reaches
+// beyond `page` (pixels, when given), is outlined or shadowed, stretched
+// beyond 5 % or filled with more than a colour; 2 only when turned or beyond
+// the page; others never.
+bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect32* page);
+
 // The table cell flags of a text box: its alignment, and whether it keeps
 // its size (several alignments, or justified).
 uint32_t TextCellFlags(lm::ObjectRef object);

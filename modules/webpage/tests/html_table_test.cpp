@@ -3,6 +3,7 @@
 // pictures without overlaps, text drawn with what it overlaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -163,11 +164,49 @@ TEST_F(HtmlTableTest, RunsOpenTheElementsOfWhatTheyChange) {
       {"ab\r\rcd", {{0, plain}}, "<div class=\"LmParagraph\">&nbsp;</div>"},
   };
   for (const Case& c : cases) {
-    for (const char* layout : {"iExportMode=1", "iExportMode=2"}) {
+    // Drawn rather than declared under the first text rule: shadows and stretches.
+    for (const char* layout : {"iExportMode=1 iTextRendering=2", "iExportMode=2 iTextRendering=2"}) {
       const std::string html = Export({RichText(c.chars, c.runs)}, layout);
       EXPECT_NE(html.find(c.markup), std::string::npos) << layout << "\n" << html;
     }
   }
+}
+
+TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
+  auto turned = [this](double degrees) {
+    json o = Text({40, 40, 80, 200}, 0);
+    const double a = degrees * 3.14159265358979 / 180;
+    o["transform"] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
+    return o;
+  };
+  auto styled = [this](json change) {
+    json o = Text({40, 40, 80, 200}, 0);
+    o["content"]["styles"][0].update(change);
+    return o;
+  };
+  struct Case {
+    const char* name;
+    json text;
+    bool markup[3];  // by iTextRendering 1, 2, 3 in CSS layout
+  };
+  const std::vector<Case> cases = {
+      {"plain", Text({40, 40, 80, 200}, 0), {true, true, false}},
+      {"turned by 1 degree", turned(1), {true, true, false}},
+      {"turned by 2 degrees", turned(2), {false, true, false}},
+      {"stretched by 3 %", styled({{"scale", {103, 100, 100, 100}}}), {true, true, false}},
+      {"stretched by 10 %", styled({{"scale", {110, 100, 100, 100}}}), {false, true, false}},
+      {"shadowed", styled({{"style", 0x10}}), {false, true, false}},
+      {"beyond the page", Text({40, -20, 80, 200}, 0), {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    for (int rendering = 1; rendering <= 3; ++rendering) {
+      const std::string html = Export({c.text}, "iExportMode=2 iTextRendering=" + std::to_string(rendering));
+      EXPECT_EQ(html.find("Lumaro sample drawing") != std::string::npos, c.markup[rendering - 1])
+          << c.name << " iTextRendering=" << rendering;
+    }
+  }
+  // In table layout the second rule draws text turned or beyond the page.
+  EXPECT_EQ(Export({turned(2)}, "iTextRendering=2").find("Lumaro sample drawing"), std::string::npos);
 }
 
 TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
