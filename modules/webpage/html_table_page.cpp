@@ -38,12 +38,13 @@ bool Empty(const lm::Rect32& r) { return r.right <= r.left || r.bottom <= r.top;
 // Text under or over another object is drawn with it; with iTextRendering 2
 // only text that meets other text.
 void MarkTextsToDraw(std::vector<Box>& boxes, const std::vector<PageObject>& objects, int32_t textRendering) {
+  RectIndex index;
+  for (size_t i = 0; i < boxes.size(); ++i) index.Insert(boxes[i].area, i);
   std::vector<size_t> drawn;
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (!boxes[i].markup) continue;
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      if (k == i || !RectsOverlap(boxes[i].area, boxes[k].area)) continue;
-      if (textRendering == 2 && objects[boxes[k].object].kind != kObjectText) continue;
+    for (size_t k : index.Overlapping(boxes[i].area)) {
+      if (k == i || (textRendering == 2 && objects[boxes[k].object].kind != kObjectText)) continue;
       drawn.push_back(i);
       break;
     }
@@ -78,8 +79,10 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, 
     drawn.push_back(b.area);
     ownArea[{b.area.top, b.area.left, b.area.bottom, b.area.right}] = b.object;
   }
+  RectIndex drawnIndex;
+  for (size_t k = 0; k < drawn.size(); ++k) drawnIndex.Insert(drawn[k], k);
   for (const Box& b : boxes)
-    if (b.markup) SubtractRect(drawn, b.area);
+    if (b.markup && !drawnIndex.Overlapping(b.area).empty()) SubtractRect(drawn, b.area);
   const std::vector<lm::Rect32> pieces = DisjointPieces(drawn);
 
   std::vector<TableCell> cells;

@@ -46,17 +46,54 @@ void SubtractRect(std::vector<Rect32>& pieces, const Rect32& c) {
   pieces = std::move(out);
 }
 
+namespace {
+
+template <typename Visit>
+void ForSquares(const Rect32& r, int32_t square, Visit visit) {
+  auto cell = [square](int32_t v) { return v >= 0 ? v / square : (v + 1) / square - 1; };
+  for (int32_t y = cell(r.top); y <= cell(r.bottom - 1); ++y)
+    for (int32_t x = cell(r.left); x <= cell(r.right - 1); ++x) visit(uint64_t(uint32_t(y)) << 32 | uint32_t(x));
+}
+
+}  // namespace
+
+void RectIndex::Insert(const Rect32& rect, size_t id) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const size_t at = rects_.size();
+  rects_.push_back(rect);
+  ids_.push_back(id);
+  ForSquares(rect, kSquare, [&](uint64_t key) { squares_[key].push_back(at); });
+}
+
+std::vector<size_t> RectIndex::Overlapping(const Rect32& rect) const {
+  std::vector<size_t> found;
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return found;
+  ForSquares(rect, kSquare, [&](uint64_t key) {
+    const auto it = squares_.find(key);
+    if (it == squares_.end()) return;
+    for (size_t at : it->second)
+      if (RectsOverlap(rect, rects_[at])) found.push_back(at);
+  });
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (size_t& at : found) at = ids_[at];
+  return found;
+}
+
 std::vector<Rect32> DisjointPieces(const std::vector<Rect32>& pieces) {
   std::vector<Rect32> out;
+  RectIndex placed;
   for (const Rect32& p : pieces) {
     if (p.right <= p.left || p.bottom <= p.top) continue;
     std::vector<Rect32> parts{p};
-    for (const Rect32& q : out) {
-      if (!RectsOverlap(p, q)) continue;
-      SubtractRect(parts, q);
+    for (size_t k : placed.Overlapping(p)) {
+      SubtractRect(parts, out[k]);
       if (parts.empty()) break;
     }
-    out.insert(out.end(), parts.begin(), parts.end());
+    for (const Rect32& part : parts) {
+      placed.Insert(part, out.size());
+      out.push_back(part);
+    }
   }
   return out;
 }

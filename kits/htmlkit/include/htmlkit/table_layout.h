@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "htmlkit/table_cells.h"
@@ -52,6 +53,22 @@ bool RectInsideRect(const Rect32& a, const Rect32& b);
 // pieces around it, split the way whose cut lines are shorter (full-width
 // strips above and below on a tie). The pieces keep their order.
 void SubtractRect(std::vector<Rect32>& pieces, const Rect32& cut);
+// Rectangles filed by the squares of a coarse grid they touch, so that the
+// ones near a rectangle are found without looking at all of them.
+class RectIndex {
+ public:
+  void Insert(const Rect32& rect, size_t id);
+  // The ids of the filed rectangles that overlap `rect`, each once, in
+  // filing order.
+  std::vector<size_t> Overlapping(const Rect32& rect) const;
+
+ private:
+  static constexpr int32_t kSquare = 64;
+  std::vector<Rect32> rects_;
+  std::vector<size_t> ids_;
+  std::unordered_map<uint64_t, std::vector<size_t>> squares_;  // square -> positions in rects_
+};
+
 // The pieces without overlaps, in their order: each keeps what no earlier
 // one covers, so a piece inside an earlier one goes.
 std::vector<Rect32> DisjointPieces(const std::vector<Rect32>& pieces);
