@@ -2,7 +2,8 @@
 // boxes (rectangles and texts in turn, tiled with gaps between them), each
 // written with its pictures. The work should grow with the boxes: the ratio
 // of the two times is printed against its target (at most 10), and the
-// process's peak memory against 500 MB.
+// process's peak memory against 500 MB. The files go to memory (/dev/shm)
+// where the system has it.
 #include <sys/resource.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "host/document_file.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/tools.h"
 
 namespace {
 
@@ -51,7 +53,10 @@ json Document(int boxes) {
 
 void BM_TableExport(benchmark::State& state) {
   const int boxes = int(state.range(0));
-  const fs::path folder = fs::temp_directory_path() / ("html_export_bench_" + std::to_string(boxes));
+  // In memory where the system has it: the disk's cost of making thousands
+  // of files in one folder is not the export's.
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path folder = base / ("html_export_bench_" + std::to_string(boxes));
   fs::create_directories(folder);
   std::ofstream(folder / "doc.json") << Document(boxes).dump();
   lm::host::Host host;
