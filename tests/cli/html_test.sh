@@ -116,6 +116,30 @@ table_pages table yes
 check html-table-rendered-text 0 '^$' -- run convert "$sample" "$htmldir/drawn.htm" --set iTextRendering=3
 table_pages drawn no
 
+# Edge documents: 3,000 overlapping rectangles, rectangles far outside the
+# page and across it, a text of 200,000 characters. Each is written as one
+# consistent table that passes tidy; the pictures of the first two, laid where
+# the grid puts them, match the host's rendering.
+for kind in overlaps far longtext; do
+  python3 "$here/html_edge_document.py" "$sample" "$kind" "$htmldir/$kind.json" 3000
+  check "html-edge-$kind" 0 '^$' -- run convert "$htmldir/$kind.json" "$htmldir/$kind.htm" --set bSeparatePages=0
+  file="$htmldir/$kind/$kind.htm"
+  check "html-edge-$kind-tidy" 0 '' -- tidy -q -e "$file"
+  check "html-edge-$kind-grid" 0 '^table ' -- python3 "$here/html_table_cells.py" "$file"
+  [ "$kind" = longtext ] && continue
+  grid=$(python3 "$here/html_table_cells.py" "$file") || continue
+  run render "$htmldir/$kind.json" "$htmldir/$kind-host.png" >/dev/null 2>&1
+  size=$(identify -format '%wx%h' "$htmldir/$kind-host.png")
+  read -r _ table_w table_h <<<"$(head -1 <<<"$grid")"
+  layers=()
+  while read -r _ left top _ _ src; do
+    layers+=("$htmldir/$kind/$src" -geometry "+$((left - table_w + ${size%x*}))+$((top - table_h + ${size#*x}))" -composite)
+  done < <(grep '^img ' <<<"$grid")
+  convert -size "$size" xc:white "${layers[@]}" "$htmldir/$kind-laid.png"
+  differing=$(compare -metric AE -fuzz 10% "$htmldir/$kind-laid.png" "$htmldir/$kind-host.png" null: 2>&1)
+  check "html-edge-$kind-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$(($(identify -format '%w*%h' "$htmldir/$kind-host.png") / 1000))"
+done
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2
