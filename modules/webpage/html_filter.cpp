@@ -41,11 +41,19 @@ std::string PathOf(lm::FileSpec spec) {
 
 }  // namespace
 
-std::string ObjectHref(lm::ObjectRef object) {
-  char link[1024];
-  if (GetAnchorText(object, link, sizeof link) != 1 || link[0] == '\0') return {};
-  const char* escaped = EscapeUrl(link);
-  return escaped != nullptr ? escaped : std::string();
+HtmlLink ObjectLink(lm::ObjectRef object, const HtmlDocFile& file) {
+  char text[1024];
+  if (GetAnchorText(object, text, sizeof text) != 1 || text[0] == '\0') return {};
+  HtmlLink link;
+  link.present = true;
+  // A page's name links to the page as the set writes it; any other text
+  // is a URL, escaped.
+  if (file.PageLink(text, &link.href, &link.target) == 0) {
+    const char* escaped = EscapeUrl(text);
+    link.href = escaped != nullptr ? escaped : "";
+    link.target = "_top";
+  }
+  return link;
 }
 
 lm::exportkit::ExportTypeInfo CHtmFilt::TypeInfo() const {
@@ -291,13 +299,12 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
   return 1;
 }
 
-int32_t WriteImageElement(MarkupNode& root, const std::string& src, const std::string& url, const lm::Rect32& shown) {
-  int32_t ok =
-      url.empty() || (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0);
+int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLink& link, const lm::Rect32& shown) {
+  int32_t ok = !link.present || OpenLink(root, link, 1);
   ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
        root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
        root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
-  if (ok && !url.empty()) root.CloseChild(1);
+  if (ok && link.present) root.CloseChild(1);
   return ok;
 }
 
@@ -309,7 +316,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   // An object wholly off the page shows nothing.
   if (shown.bottom <= shown.top || shown.right <= shown.left) return 1;
   if (picture.Draw(item.object, shown) != 0) return 0;
-  const std::string url = ObjectHref(item.object);
+  const HtmlLink url = ObjectLink(item.object, file);
   if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
   std::string src;
   if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;

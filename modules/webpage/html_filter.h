@@ -16,13 +16,13 @@
 
 namespace lm::webpage {
 
-// The object's link, URL-escaped and fit for an attribute, or empty when it
-// has none.
-std::string ObjectHref(lm::ObjectRef object);
+// The object's link as `file` writes it: to a page of the set when the
+// link's text is a page's name, else the URL-escaped text.
+HtmlLink ObjectLink(lm::ObjectRef object, const lm::htmlkit::HtmlDocFile& file);
 
-// An image element of the picture at `src` shown at `shown`, inside a link
-// to `url` when it is not empty. 1 ok.
-int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const std::string& url,
+// An image element of the picture at `src` shown at `shown`, inside the
+// link when there is one. 1 ok.
+int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const HtmlLink& link,
                           const lm::Rect32& shown);
 
 // A top-level object of the page, in drawing order.

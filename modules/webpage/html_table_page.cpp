@@ -138,14 +138,14 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, 
       ok = root.AddAttribute(kAttrNowrap, "nowrap", 0);
     } else if ((c.flags & kBoxImage) != 0) {
       const size_t k = size_t(c.box);
-      const std::string url = owners[k] != nullptr ? ObjectHref(owners[k]->object) : std::string();
+      const HtmlLink url = owners[k] != nullptr ? ObjectLink(owners[k]->object, file) : HtmlLink();
       ok = WriteImageElement(root, sources[k], url, pieces[k]);
     } else if ((c.flags & kBoxText) != 0) {
       const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];
       lm::FixedRect bounds{};
       Host().GetObjectBounds(item.object, &bounds);
       ok = root.AddAttribute(kAttrVAlign, "top", 0) && root.AddAttribute(kAttrAlign, AlignOf(c.flags), 0) &&
-           WriteTextBox(item.object, PixelArea(bounds), ObjectHref(item.object), root, fonts_, false);
+           WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), root, fonts_, false);
     }
     if (ok != 0) root.CloseChild(0);
   }

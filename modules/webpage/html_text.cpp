@@ -220,7 +220,13 @@ uint32_t TextCellFlags(lm::ObjectRef object) {
   return flags;
 }
 
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link, MarkupNode& root,
+int32_t OpenLink(MarkupNode& root, const HtmlLink& link, int32_t lineBreak) {
+  if (root.AddChild(kTagA, kMarkupOpen, lineBreak) == 0) return 0;
+  if (link.href.empty()) return root.AddAttribute(kAttrHref, "#", 0);
+  return root.AddAttribute(kAttrHref, link.href.c_str(), 0) && root.AddAttribute(kAttrTarget, link.target.c_str(), 0);
+}
+
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link, MarkupNode& root,
                      FontFamilies& fonts, bool positioned) {
   lm::TextObjectInfo info{};
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
@@ -240,7 +246,7 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::st
   const int32_t size = box[kStyleFontSize] > 0 ? box[kStyleFontSize] : 12;
   ok = ok && root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
        WriteCssStyle(root, boxDeclarations, family) && root.AddStyleNumber(kCssMargin, 0, "px", 0);
-  if (ok && !link.empty()) ok = root.AddChild(kTagA, kMarkupOpen, 1) && root.AddAttribute(kAttrHref, link.c_str(), 0);
+  if (ok && link.present) ok = OpenLink(root, link, 1);
   for (size_t i = 0; ok && i < paragraphs.size(); ++i) {
     const Paragraph& p = paragraphs[i];
     ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmParagraph", 0) &&
@@ -272,7 +278,7 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::st
     }
     if (ok) root.CloseChild(0);
   }
-  if (ok && !link.empty()) root.CloseChild(0);
+  if (ok && link.present) root.CloseChild(0);
   if (ok && positioned) root.CloseChild(1);
   return ok;
 }

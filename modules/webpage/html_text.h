@@ -14,11 +14,20 @@
 
 namespace lm::webpage {
 
-// Adds the text object's paragraphs with `link` (URL-escaped, empty for
-// none) around the text: `positioned`, in a box of their own at `area`
+// A link of the page: "href" and "target" of its element; an empty href
+// goes nowhere ("#").
+struct HtmlLink {
+  bool present = false;
+  std::string href, target;
+};
+
+// Opens an "a" element with the link's attributes. 1 ok.
+int32_t OpenLink(lm::exportkit::MarkupNode& root, const HtmlLink& link, int32_t lineBreak);
+
+// Adds the text object's paragraphs with `link` around the text: `positioned`, in a box of their own at `area`
 // (whole pixels); otherwise into the open element (a table cell), which
 // takes the text's font. 1 ok.
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link,
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link,
                      lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts, bool positioned = true);
 
 // Whether the text object is drawn into a picture rather than written as

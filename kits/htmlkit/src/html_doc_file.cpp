@@ -154,10 +154,7 @@ int32_t HtmlDocFile::Close() {
 void HtmlDocFile::CollectPages() {
   pageNames_.clear();
   const int32_t count = exportkit::GetPageCount();
-  for (int32_t i = 1; i <= count; ++i) {
-    const std::string name = PageName(i);
-    if (!name.empty()) pageNames_.push_back(name);
-  }
+  for (int32_t i = 1; i <= count; ++i) pageNames_.push_back(PageName(i));
   const int32_t replace = options_ != nullptr ? options_->replaceForeignPageNames : 1;
   auto safe = [replace](int32_t page) {
     char name[kPageNameSize];
@@ -178,7 +175,7 @@ int32_t HtmlDocFile::BeginDocument() {
   if (options_ == nullptr) return 0;
   separatePages_ = options_->separatePages == 1 && exportkit::GetPageCount() > 1 ? 1 : 0;
   CollectPages();
-  options_->framesAvailable = 1;
+  options_->framesAvailable = framesAvailable_ = 1;
   headWritten_ = 0;
   sheetTop_ = 0;
   if (separatePages_ == 0) {
@@ -189,7 +186,7 @@ int32_t HtmlDocFile::BeginDocument() {
   if (options_->generateMainFile != 1) {
     // The pages can still rely on the frames of a main file an earlier export left.
     PathSpec target(targetPath_);
-    options_->framesAvailable = target.Exists() ? 1 : 0;
+    options_->framesAvailable = framesAvailable_ = target.Exists() ? 1 : 0;
     return 1;
   }
   return Open() && WriteHead(nullptr) && WriteFrameset();
@@ -358,6 +355,22 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     WriteText(".LmObject { position: absolute; }", 1);
     WriteTag(kTagStyle, exportkit::kTagEnd, 1, nullptr);
   }
+  if (kind_ == kHtmlPageFile && main_->framesAvailable_ != 0) {
+    // Page links inside the frame set go through the navigation frame when
+    // it can show the page, else straight to the page's file.
+    MarkupAttributeList scriptAttributes;
+    scriptAttributes.AddText(kAttrType, "text/javascript");
+    WriteTag(kTagScript, exportkit::kTagStart, 1, &scriptAttributes);
+    BeginComment(1);
+    WriteText("function GoToPage(idxPage, strPage) {", 1);
+    WriteText("   if (window.parent.frames[0] != null && top.frmNavig != null)", 1);
+    WriteText("      top.frmNavig.window.GoToSomePage(idxPage);", 1);
+    WriteText("   else", 1);
+    WriteText("      window.location.href = strPage;", 1);
+    WriteText("}", 1);
+    EndComment(1);
+    WriteTag(kTagScript, exportkit::kTagEnd, 1, nullptr);
+  }
   if (WriteTag(kTagHead, exportkit::kTagEnd, 1, nullptr) == 0) return 0;
   if (kind_ == kHtmlMainFile) return 1;
   MarkupAttributeList bodyAttributes;
@@ -407,6 +420,45 @@ int32_t HtmlDocFile::WriteFrameset() {
          WriteTag(kTagFrameset, exportkit::kTagEnd, 1, nullptr);
 }
 
+std::string JsStringInAttribute(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' || c == '\'' || c == '"') out += '\\';
+    // "</" would end a script block the text is copied into.
+    if (c == '/' && i > 0 && text[i - 1] == '<') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+int32_t HtmlDocFile::PageLink(const char* text, std::string* href, std::string* target) const {
+  int32_t page = 0;
+  if (FindPageName(text, &page) == 0) return 0;
+  const HtmlDocFile& main = *main_;
+  const bool exported = exportkit::PageHasExportableLayer(page) != 0;
+  *target = "_top";
+  if (main.separatePages_ == 0) {
+    // The page's sheet carries its id only among several pages.
+    const bool hasId = exportkit::GetPageCount() > 1 && size_t(page) <= main.pageIds_.size();
+    *href = exported && hasId ? "#" + main.pageIds_[page - 1] : std::string();
+    return 1;
+  }
+  const std::string file = exportkit::EscapeUrl(FileNameOf(PageFilePath(page)).c_str());
+  const int32_t mainFile = options_ != nullptr ? options_->generateMainFile : 0;
+  const int32_t frames = main.framesAvailable_;
+  *href = file;
+  if (!exported && mainFile == 1) return 1;
+  *target = "_self";
+  if (frames == 0 && mainFile != 1) return 1;
+  // Inside the frame set the page is counted among the pages it lists.
+  int32_t number = page;
+  for (int32_t i = 1; mainFile == 1 && i < page; ++i)
+    if (exportkit::PageHasExportableLayer(i) == 0) --number;
+  *href = "JavaScript:GoToPage(" + std::to_string(number) + ",'" + JsStringInAttribute(file) + "');";
+  return 1;
+}
+
 int32_t HtmlDocFile::WriteNavigationPage() {
   const int32_t count = exportkit::GetPageCount();
   if (WriteTag(kTagUl, exportkit::kTagStart, 1, nullptr) == 0) return 0;
@@ -442,7 +494,8 @@ char* HtmlDocFile::MakePageFileName(char* buffer, int32_t pageNumber, int32_t re
 
 int32_t HtmlDocFile::FindPageName(const char* name, int32_t* index) const {
   const auto& names = main_->pageNames_;
-  const auto found = std::find(names.begin(), names.end(), name != nullptr ? name : "");
+  if (name == nullptr || name[0] == '\0') return 0;
+  const auto found = std::find(names.begin(), names.end(), name);
   if (found == names.end()) return 0;
   if (index != nullptr) *index = static_cast<int32_t>(found - names.begin()) + 1;
   return 1;

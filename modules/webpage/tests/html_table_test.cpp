@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -15,6 +16,10 @@
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "htmlkit/html_doc_file.h"
+#include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/url_engine.h"
 
 namespace lm::webpage {
 namespace {
@@ -28,8 +33,8 @@ struct Rect {
 
 class HtmlTableTest : public ::testing::Test {
  protected:
-  HtmlTableTest() {
-    modules.Start({"webpage", "rasterport"});
+  explicit HtmlTableTest(std::initializer_list<std::string> names = {"webpage", "rasterport"}) {
+    modules.Start(names);
     typeId = modules.host().files().LookUp(lm::kFileTypeExport, "htm");
     std::ifstream in(fs::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
     sample = json::parse(in);
@@ -225,6 +230,109 @@ TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
   html = Export(over, "iTextRendering=2");
   EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos) << html;
   EXPECT_EQ(ImageArea(html), 102 * 262 - 40 * 160);
+}
+
+// Links to the document's pages, in the forms of the set's layouts.
+class HtmlPageLinkTest : public HtmlTableTest {
+ protected:
+  HtmlPageLinkTest() : HtmlTableTest({"webpage", "rasterport", "linkmarks"}) {}
+  // Pages named `names` (a name starting with "-" is a page without an
+  // exportable layer), each with a rectangle; the first page's rectangle
+  // links to `link`. The written files by name.
+  std::map<std::string, std::string> ExportPages(const std::vector<std::string>& names, const std::string& link,
+                                                 const std::string& options) {
+    json doc = sample;
+    json pages = json::array();
+    for (const std::string& name : names) {
+      json page = doc["pages"][0];
+      page["name"] = name[0] == '-' ? name.substr(1) : name;
+      page["layers"] = json::array({page["layers"][0]});
+      page["layers"][0]["objects"] = json::array({Shape({20, 20, 60, 100})});
+      page["layers"][0]["printable"] = name[0] != '-';
+      pages.push_back(page);
+    }
+    doc["pages"] = pages;
+    const fs::path in = folder / "pages.json";
+    std::ofstream(in) << doc.dump();
+    lm::host::LoadDocumentFile(modules.host(), in);
+    lm::PageService& pages_ = *modules.host().services().page;
+    const lm::ObjectRef first = pages_.GetObjectByIndex(pages_.GetLayerByIndex(pages_.GetPageByIndex(1), 1), 1);
+    EXPECT_NE(first, 0);
+    lm::SuiteBroker* broker = nullptr;
+    modules.host().procs().GetSuiteBroker(&broker);
+    void* table = nullptr;
+    EXPECT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
+    auto* suite = static_cast<lm::PictUrlEngSuite*>(table);
+    int32_t number = 0;
+    EXPECT_EQ(suite->NewUrlEntry(&number, link.c_str()), 0);
+    EXPECT_EQ(suite->SetObjectUrlIndex(first, number), 0);
+    const fs::path out = folder / ("set" + std::to_string(++exports));
+    fs::create_directories(out);
+    modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 " + options);
+    modules.host().files().SetFileOperationMode(lm::kFileOperationBatch);
+    EXPECT_EQ(modules.host().files().ExportFile((out / "site.htm").string(), typeId).status, 0);
+    modules.host().files().SetFileOperationMode(0);
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(out)) {
+      if (entry.path().extension() != ".htm") continue;
+      files[entry.path().filename().string()] = lm::testing::ReadText(entry.path());
+      EXPECT_EQ(std::system(("tidy -q -e " + entry.path().string() + " 2>/dev/null").c_str()), 0) << entry.path();
+    }
+    return files;
+  }
+};
+
+TEST_F(HtmlPageLinkTest, PageNamesLinkToThePagesAsTheSetWritesThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pages;
+    std::string link, options, file, anchor;
+  };
+  const std::vector<Case> cases = {
+      {"one file",
+       {"Start", "My Page", "End"},
+       "My Page",
+       "bSeparatePages=0",
+       "site.htm",
+       R"(<a href="#My_Page" target="_top">)"},
+      {"page files alone",
+       {"Start", "My Page", "End"},
+       "My Page",
+       "bGenerateMainFile=0",
+       "site-Start.htm",
+       R"(<a href="site-My_Page.htm" target="_self">)"},
+      {"a frame set counts the listed pages",
+       {"Start", "-Hidden", "My Page"},
+       "My Page",
+       "",
+       "site-Start.htm",
+       R"(<a href="JavaScript:GoToPage(2,'site-My_Page.htm');" target="_self">)"},
+      {"a page the set does not list",
+       {"Start", "-Hidden", "My Page"},
+       "Hidden",
+       "",
+       "site-Start.htm",
+       R"(<a href="site-Hidden.htm" target="_top">)"},
+      {"a web address",
+       {"Start", "End"},
+       "http://x.example/a",
+       "",
+       "site-Start.htm",
+       R"(<a href="http://x.example/a" target="_top">)"},
+  };
+  for (const Case& c : cases) {
+    const auto files = ExportPages(c.pages, c.link, c.options);
+    ASSERT_TRUE(files.contains(c.file)) << c.name;
+    const std::string& html = files.at(c.file);
+    EXPECT_NE(html.find(c.anchor), std::string::npos) << c.name << "\n" << html;
+    // The page files of a frame set carry the page script, and only they.
+    EXPECT_EQ(html.find("function GoToPage(idxPage, strPage)") != std::string::npos, c.options.empty()) << c.name;
+  }
+  // The anchor of the first case is the sheet's id.
+  EXPECT_NE(ExportPages({"Start", "My Page"}, "My Page", "bSeparatePages=0")["site.htm"].find(R"(id="My_Page")"),
+            std::string::npos);
+  // Page names that are not safe in a script string are escaped for it.
+  EXPECT_EQ(lm::htmlkit::JsStringInAttribute(R"(it's "a" \ </script>)"), R"(it\'s \"a\" \\ <\/script>)");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ inline constexpr uint32_t kTagTable = 1071;
 inline constexpr uint32_t kTagTr = 1075;
 inline constexpr uint32_t kTagTd = 1076;
 inline constexpr uint32_t kAttrTarget = 1079;
+inline constexpr uint32_t kTagScript = 1085;
 inline constexpr uint32_t kAttrId = 1091;
 inline constexpr uint32_t kAttrXmlns = 1184;
 inline constexpr uint32_t kCssLeft = 2049;
