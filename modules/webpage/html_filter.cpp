@@ -292,8 +292,9 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
   if (!stored) {
     std::vector<uint8_t> rgb;
     picture.Copy(shown, rgb);
-    if (WritePageImage(rgb, shown, options_, file, src, &path) == 0) return 0;
+    if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path) == 0) return 0;
   }
+  if (path.empty()) return 1;  // a picture written before
   imageUrls_.push_back(*src);
   writtenImages_.push_back(path);
   return 1;

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,19 @@ TEST_F(HtmlTableTest, BoxesSitInCellsBetweenSpacersAndDefiners) {
   EXPECT_EQ(Export({Shape({20, 20, 60, 100})}, "iExportMode=2").find("<table"), std::string::npos);
   EXPECT_EQ(All(Export({Shape({20, 20, 60, 100})}, "iExportMode=2"), "class=\"LmObject\"").size(), 1u);
   EXPECT_NE(Export({Shape({20, 20, 60, 100})}, "iExportMode=3").find("align=\"center\""), std::string::npos);
+}
+
+TEST_F(HtmlTableTest, APictureShownTwiceIsOneFile) {
+  for (const char* layout : {"iExportMode=1", "iExportMode=2"}) {
+    const std::string html = Export({Shape({20, 20, 60, 100}), Shape({100, 150, 140, 230}), Shape({20, 150, 70, 200})},
+                                    std::string("bSeparatePages=0 ") + layout);
+    const std::vector<std::string> sources = All(html, R"re(src="[^"]*")re");
+    // The two rectangles of one size share their picture, in either order.
+    ASSERT_EQ(sources.size(), 3u) << layout;
+    EXPECT_EQ(std::set<std::string>(sources.begin(), sources.end()).size(), 2u) << layout;
+    const fs::path resources = folder / ("page" + std::to_string(exports) + "_res");
+    EXPECT_EQ(std::distance(fs::directory_iterator(resources), fs::directory_iterator()), 2) << layout;
+  }
 }
 
 TEST_F(HtmlTableTest, TextCellsAreAlignedAsTheirText) {
