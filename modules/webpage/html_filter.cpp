@@ -233,6 +233,7 @@ lm::htmlkit::HtmlDocOptions* CHtmFilt::DocOptions() {
   docOptions_.lineEnding = options_.iLineEnding();
   docOptions_.replaceForeignPageNames = options_.pageNameFlag;
   docOptions_.framesAvailable = options_.framesAvailable;
+  docOptions_.externalStyles = options_.bExternalStyles();
   return &docOptions_;
 }
 

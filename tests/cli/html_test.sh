@@ -15,6 +15,18 @@ mkdir -p "$htmldir"
 check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm" --set iExportMode=2
 check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sample/sample_n.htm"
 check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
+# Positioned boxes link one style sheet that a CSS parser reads without an
+# error: the page rules, then the navigation and index rules, in that order.
+check html-style-sheet 0 '^rule \.LmPage$
+^rule \.LmParagraph$
+^rule \.LmNavig$
+^rule \.LmIndex$
+^rule #oPointer$
+^errors 0$' -- /usr/bin/python3 "$here/css_sheet_check.py" "$htmldir/sample/sample.css"
+for file in "$htmldir"/sample/sample-*.htm "$htmldir/sample/sample_n.htm"; do
+  check "html-style-link-$(basename "$file")" 0 '' -- \
+    test "$(grep -c '<link href="sample.css" rel="stylesheet" type="text/css">' "$file"):$(grep -c '<style' "$file")" = 1:0
+done
 check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2 \
   --set iExportMode=2
 check html-single-xml 0 '' -- xmllint --noout "$htmldir/single/single.htm"

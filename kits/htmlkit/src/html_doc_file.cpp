@@ -178,6 +178,8 @@ int32_t HtmlDocFile::BeginDocument() {
   options_->framesAvailable = framesAvailable_ = 1;
   headWritten_ = 0;
   sheetTop_ = 0;
+  styleSheet_.clear();
+  if (options_->externalStyles == 1 && WriteStyleSheetFile() == 0) return 0;
   if (separatePages_ == 0) {
     kind_ = kHtmlSingleFile;
     return Open();
@@ -346,7 +348,13 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     WriteText(text != nullptr ? text : title, 0);
     WriteTag(kTagTitle, exportkit::kTagEnd, 0, nullptr);
   }
-  if (kind_ != kHtmlMainFile) {
+  if (kind_ != kHtmlMainFile && !main_->styleSheet_.empty()) {
+    // A fixed text; XHTML closes the element as XML asks.
+    const char* href = exportkit::EscapeChars(main_->styleSheet_.c_str(), nullptr);
+    const std::string link = "\r\n      <link href=\"" + std::string(href != nullptr ? href : "") +
+                             "\" rel=\"stylesheet\" type=\"text/css\"" + (xml ? " />" : ">");
+    WriteRaw(link.c_str(), 0);
+  } else if (kind_ != kHtmlMainFile) {
     MarkupAttributeList styleAttributes;
     styleAttributes.AddText(kAttrType, "text/css");
     WriteTag(kTagStyle, exportkit::kTagStart, 1, &styleAttributes);
@@ -418,6 +426,67 @@ int32_t HtmlDocFile::WriteFrameset() {
   return ok && WriteTag(kTagBody, exportkit::kTagEnd, 1, nullptr) &&
          WriteTag(kTagNoframes, exportkit::kTagEnd, 1, nullptr) &&
          WriteTag(kTagFrameset, exportkit::kTagEnd, 1, nullptr);
+}
+
+namespace {
+
+struct StyleRule {
+  const char* selector;
+  std::vector<const char*> declarations;
+};
+
+const char* const kFonts = "font-family: Verdana, Arial, Helvetica, sans-serif;";
+
+// The page rules, then the navigation and index rules of a page set.
+const std::vector<StyleRule>& SheetRules() {
+  static const std::vector<StyleRule> rules = {
+      {".LmPage", {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFF;"}},
+      {".LmSheet",
+       {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFF;", "overflow: hidden;"}},
+      {".LmObject",
+       {"margin: 0;", "padding: 0;", "border: none;", "color: inherit;", "background: none;", "position: absolute;"}},
+      {".LmParagraph",
+       {"margin: 0;", "padding: 0;", "border: none;", "color: inherit;", "background: inherit;", "text-indent: 0;",
+        "text-align: left;"}},
+      {".LmNavig",
+       {"margin: 0;", "padding: 0;", "padding-top: 10px;", "border: none;", "border-bottom: 1px solid #FFFF66;",
+        "color: #FF6600;", "background: #FFFFCC;"}},
+      {".LmNextAct", {"color: #0000FF;", "font-size: 18px;", "font-weight: bold;", "text-decoration: none;", kFonts}},
+      {".LmNextPas", {"color: #FFCC99;", "font-size: 18px;", "font-weight: bold;", "text-decoration: none;", kFonts}},
+      {".LmPageNr", {"color: #FF6600;", "text-align: center;", "font-size: 18px;", "font-weight: bold;", kFonts}},
+      {".LmIndex",
+       {"margin: 0;", "padding: 0;", "margin-top: 50px;", "margin-left: 10px;", "border: none;",
+        "border-right: 1px solid #FF6600;", "color: #0000FF;", "background: #FFFF99;"}},
+      {".LmListItem", {"margin: 0;", "padding: 0;", "border: none;", "height: 25px;", "font-size: 12px;", kFonts}},
+      {".LmListLinkP", {"color: #0000FF;", "font-weight: normal;", "text-decoration: none;"}},
+      {".LmListLinkA", {"color: #0000FF;", "font-weight: bold;", "text-decoration: none;"}},
+      {"#oPointer", {"color: #FF6600;", "font-size: 18px;", "font-weight: bold;", kFonts}},
+  };
+  return rules;
+}
+
+}  // namespace
+
+int32_t HtmlDocFile::WriteStyleSheetFile() {
+  std::string stem;
+  SplitName(targetPath_, &stem, nullptr);
+  const std::string sheetPath = FolderOf(targetPath_) + stem + ".css";
+  HtmlDocFile sheet(*main_, sheetPath, kHtmlStyleSheet);
+  // A fixed text: its lines end in CR LF whatever the markup's line ends.
+  std::string text;
+  for (const StyleRule& rule : SheetRules()) {
+    char selector[16];
+    std::snprintf(selector, sizeof selector, "%-13s", rule.selector);
+    text += "\r\n      " + std::string(selector) + " {";
+    for (size_t i = 0; i < rule.declarations.size(); ++i)
+      text += "\r\n                     " + std::string(rule.declarations[i]) +
+              (i + 1 == rule.declarations.size() ? " }" : "");
+  }
+  text += "\r\n";
+  const int32_t ok = sheet.Open() && sheet.WriteRaw(text.c_str(), 0);
+  if (sheet.Close() == 0 || ok == 0) return 0;
+  main_->styleSheet_ = exportkit::EscapeUrl(FileNameOf(sheetPath).c_str());
+  return 1;
 }
 
 std::string JsStringInAttribute(const std::string& text) {

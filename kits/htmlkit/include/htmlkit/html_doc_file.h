@@ -30,6 +30,7 @@ struct HtmlDocOptions {
   int32_t lineEnding = 0;               // 1 LF, 2 CR, others CR LF
   int32_t replaceForeignPageNames = 1;  // page names outside printable ASCII become _page_N
   int32_t framesAvailable = 1;          // set per document: the pages have a main file around them
+  int32_t externalStyles = 0;           // 1: the files link one style sheet of the set
 };
 
 class HtmlDocFile;
@@ -50,6 +51,7 @@ enum HtmlFileKind : int32_t {
   kHtmlPageFile = 2,
   kHtmlIndexPage = 3,
   kHtmlNavigationPage = 4,
+  kHtmlStyleSheet = 5,
 };
 
 class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOutput {
@@ -131,6 +133,9 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   virtual int32_t WritePage(exportkit::MarkupNode& root);
   virtual int32_t WriteFrameset();
   virtual int32_t WriteNavigationPage();
+  // The set's style sheet beside the main file: the page, navigation and
+  // index rules. Its reference for the files' heads in the main object.
+  int32_t WriteStyleSheetFile();
 
  private:
   void CollectPages();
@@ -149,6 +154,7 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   // Of the main object: the pages have a main file's frames around them (the
   // options' word is set anew from the filter's on every page).
   int32_t framesAvailable_ = 1;
+  std::string styleSheet_;  // of the main object: the sheet's reference, empty for none
   std::vector<std::string> pageNames_;
   // Of the main object, by page index from 1: the page files' names without
   // folder and extension, and the sheets' ids in a single file.
