@@ -17,16 +17,6 @@ namespace {
 using namespace lm::exportkit;
 using namespace lm::htmlkit;
 
-constexpr uint32_t kAttrBorder = 1063;
-constexpr uint32_t kAttrCellPadding = 1073;
-constexpr uint32_t kAttrCellSpacing = 1074;
-constexpr uint32_t kAttrNowrap = 1077;
-constexpr uint32_t kAttrSummary = 1078;
-constexpr uint32_t kAttrColSpan = 1093;
-constexpr uint32_t kAttrRowSpan = 1094;
-constexpr uint32_t kAttrAlign = 1099;
-constexpr uint32_t kAttrVAlign = 1100;
-
 struct Box {
   lm::Rect32 area;  // on the page, whole pixels
   size_t object;    // in the page's objects

@@ -24,15 +24,6 @@ namespace {
 using namespace lm::exportkit;
 using namespace lm::htmlkit;
 
-constexpr uint32_t kTagI = 1041;
-constexpr uint32_t kTagB = 1042;
-constexpr uint32_t kCssLineHeight = 2068;
-constexpr uint32_t kCssTextAlign = 2071;
-constexpr uint32_t kCssMargin = 2078;
-constexpr uint32_t kCssRight = 2099;
-constexpr uint32_t kCssCenter = 2100;
-constexpr uint32_t kCssJustify = 2101;
-
 // A paragraph's alignment as a CSS keyword; 0 for left.
 uint32_t AlignKeyword(int16_t alignment) {
   switch (alignment) {

@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "htmlkit/markup_ids.h"
+
 namespace lm::htmlkit {
 namespace {
-
-constexpr uint32_t kCssFontFamily = 2061;
-constexpr uint32_t kCssFontStyle = 2062;
-constexpr uint32_t kCssFontSize = 2063;
-constexpr uint32_t kCssFontWeight = 2065;
-constexpr uint32_t kCssFontStretch = 2066;
-constexpr uint32_t kCssLetterSpacing = 2069;
-constexpr uint32_t kCssTextDecoration = 2072;
-constexpr uint32_t kCssTextShadow = 2074;
-constexpr uint32_t kCssVerticalAlign = 2076;
-constexpr uint32_t kCssBorder = 2079;
-constexpr uint32_t kCssBackground = 2055;
-constexpr uint32_t kCssColor = 2098;
 
 CssStyleRecord MakeDefault() {
   CssStyleRecord d;
