@@ -201,13 +201,15 @@ uint32_t TextCellFlags(lm::ObjectRef object) {
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return kBoxText | kBoxUnframedText;
   const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
   const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
-  const uint32_t shared = paragraphs.front().align;
-  const bool single =
-      std::all_of(paragraphs.begin(), paragraphs.end(), [shared](const Paragraph& p) { return p.align == shared; });
+  // The alignment most paragraphs have sets the cell's.
+  std::vector<int32_t> alignments;
+  for (const Paragraph& p : paragraphs) alignments.push_back(int32_t(p.align));
+  int32_t count = 1;
+  const auto shared = uint32_t(DominantParagraphValue(alignments, 0, &count));
   uint32_t flags = kBoxText | kBoxUnframedText;
   flags |= shared == kCssCenter ? 0u : shared == kCssRight ? uint32_t(kBoxAlignRight) : uint32_t(kBoxAlignLeft);
   // Text set in more than one way, or justified, needs the room it had.
-  if (!single || shared == kCssJustify) flags |= kBoxKeepSize;
+  if (count > 1 || shared == kCssJustify) flags |= kBoxKeepSize;
   return flags;
 }
 
@@ -227,16 +229,20 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
   const FontFamilyText family = [&fonts](int32_t font) { return fonts.ValueOf(int16_t(font)); };
   // In a table cell the cell is the box: the font goes on it.
   int32_t ok = positioned ? OpenPositionedBox(paragraphs, area, root) : 1;
-  // The box takes its first run's style; paragraphs and runs write what they
-  // change of it.
-  const CssStyleRecord box = runs.empty() ? DefaultCssStyle() : runs.front().style;
-  // A box's own vertical alignment would undo a cell's alignment at the top;
-  // its runs keep theirs.
-  CssStyleRecord boxDeclarations = box;
-  if (box[kStyleVerticalAlign] == kKeyBaseline) boxDeclarations[kStyleVerticalAlign] = kStyleUnset;
+  // The box takes its first run's font and colour in the size most of its
+  // characters have, and the plain look; it declares what differs from the
+  // defaults, its paragraphs and runs what they change of it.
+  CssStyleRecord box = runs.empty() ? DefaultCssStyle() : runs.front().style, declarations;
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+  for (const StyledRun& run : runs) sizes.push_back({run.style[kStyleFontSize], int32_t(run.end - run.first)});
+  box[kStyleFontSize] = DominantRunValue(sizes, box[kStyleFontSize]);
+  for (size_t field : {kStyleFontWeight, kStyleFontStyle, kStyleLetterSpacing, kStyleTextDecoration,
+                       kStyleVerticalAlign, kStyleLineHeight, kStyleTextAlign})
+    box[field] = DefaultCssStyle()[field];
+  StyleDifference(DefaultCssStyle(), box, &declarations);
   const int32_t size = box[kStyleFontSize] > 0 ? box[kStyleFontSize] : 12;
   ok = ok && root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
-       WriteCssStyle(root, boxDeclarations, family) && root.AddStyleNumber(kCssMargin, 0, "px", 0);
+       WriteCssStyle(root, declarations, family) && root.AddStyleNumber(kCssMargin, 0, "px", 0);
   if (ok && link.present) ok = OpenLink(root, link, 1);
   for (size_t i = 0; ok && i < paragraphs.size(); ++i) {
     const Paragraph& p = paragraphs[i];

@@ -152,6 +152,15 @@ for kind in overlaps far longtext; do
   check "html-edge-$kind-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$(($(identify -format '%w*%h' "$htmldir/$kind-host.png") / 1000))"
 done
 
+# A page of 33,000 boxes has no consistent table (ids stop at 32767): it is
+# written in positioned boxes, one line naming the page and the reason, and
+# the run succeeds.
+python3 "$here/html_edge_document.py" "$sample" crowd "$htmldir/crowd.json" 33000
+check html-edge-crowd 0 '^lumaro: html: page 1 is written with positioned boxes: it has 33000 boxes, more than 32767$' -- \
+  run convert "$htmldir/crowd.json" "$htmldir/crowd.htm" --set bSeparatePages=0
+check html-edge-crowd-boxes 0 '^33000$' -- grep -c 'class="LmObject"' "$htmldir/crowd/crowd.htm"
+check html-edge-crowd-tidy 0 '' -- tidy -q -e "$htmldir/crowd/crowd.htm"
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2

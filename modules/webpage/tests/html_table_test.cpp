@@ -177,6 +177,14 @@ TEST_F(HtmlTableTest, RunsOpenTheElementsOfWhatTheyChange) {
       {"ab cd", {{0, plain}, {3, {{"scale", {1, 2, 1, 1}}}}}, "font-stretch: extra-condensed;"},
       {"ab cd", {{0, plain}, {3, {{"shift", 2.0}, {"style", 0}}}}, "<span style=\"vertical-align: sub;\">cd</span>"},
       {"ab cd", {{0, plain}, {3, {{"shift", -2.0}, {"style", 0}}}}, "<span style=\"vertical-align: super;\">cd</span>"},
+      // The box takes the size of most characters, the paragraph its first
+      // run's, and a run what it changes of that.
+      {"ab cdefghij",
+       {{0, {{"style", 0}, {"size", 12.0}}}, {3, {{"style", 0}, {"size", 20.0}}}},
+       "line-height: 24px; font-size: 20px;"},
+      {"ab cdefghij",
+       {{0, {{"style", 0}, {"size", 12.0}}}, {3, {{"style", 0}, {"size", 20.0}}}},
+       "<div class=\"LmParagraph\" style=\"font-size: 12px;\">ab <span style=\"font-size: 20px;\">cdefghij</span>"},
       // Leading blanks keep their width; later ones stay blanks.
       {"   ab  cd", {{0, plain}}, ">&nbsp;&nbsp;&nbsp;ab  cd</div>"},
       // An empty paragraph keeps its height.
