@@ -105,6 +105,7 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   madeFolder_.clear();
   // Every export writes its images anew.
   imageUrls_.clear();
+  maps_ = 0;
   fonts_.Clear();
   FreeImageCache();
   return result;
@@ -256,6 +257,12 @@ bool CHtmFilt::TextAsText(const PageObject& item) const {
   const int32_t rendering = options_.iTextRendering();
   return item.kind == kObjectText &&
          !TextNeedsImage(item.object, rendering == 2 && !options_.IsTableLayout() ? 0 : rendering, &pageArea_);
+}
+
+std::string CHtmFilt::MapName() {
+  char name[16];
+  std::snprintf(name, sizeof name, "map%05d", ++maps_ % 100000);
+  return name;
 }
 
 int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDocFile& file) {

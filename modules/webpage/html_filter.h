@@ -76,6 +76,8 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,
                       lm::htmlkit::HtmlDocFile& file, std::string* src);
   bool TextAsText(const PageObject& item) const;
+  // A name for the next image map of the export: "map" and five digits.
+  std::string MapName();
   void RemoveWhatTheRunMade();
 
   HtmlOptions options_;
@@ -89,6 +91,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   std::vector<std::string> writtenImages_;
   std::string madeFolder_;
   std::string title_;
+  int32_t maps_ = 0;
   int32_t savedResolution_ = 0;
 };
 

@@ -3,6 +3,8 @@
 // page's picture, whose covered areas become pieces without overlaps (cut
 // around the markup texts), each a picture cell. The cells and the empty
 // areas between them make one table as large as the page.
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <tuple>
 
@@ -40,6 +42,45 @@ void MarkTextsToDraw(std::vector<Box>& boxes, const std::vector<PageObject>& obj
     }
   }
   for (size_t i : drawn) boxes[i].markup = false;
+}
+
+struct LinkArea {
+  lm::Rect32 area;  // in the picture's pixels
+  HtmlLink link;
+};
+
+// One area over all of the picture but a pixel at its edges links the whole
+// picture; a right or bottom edge a pixel short counts only with the left or
+// top edge at 0 or 1.
+bool CoversPicture(const lm::Rect32& a, int32_t width, int32_t height) {
+  return a.left <= 1 && a.top <= 1 && a.right >= width - 1 && a.bottom >= height - 1;
+}
+
+// A picture of the table with the links of the objects it shows: around it
+// when one link covers it, else as the rectangles of an image map named
+// `mapName`. 1 ok.
+int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect32& piece,
+                        const std::vector<LinkArea>& areas, const std::string& mapName) {
+  const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
+  if (areas.size() == 1 && CoversPicture(areas.front().area, w, h))
+    return WriteImageElement(root, src, areas.front().link, piece);
+  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece);
+  if (ok == 0 || areas.empty()) return ok;
+  ok = root.AddAttribute(kAttrUseMap, ("#" + mapName).c_str(), 0) && root.AddChild(kTagMap, kMarkupOpen, 1) &&
+       root.AddAttribute(kAttrName, mapName.c_str(), 0);
+  for (size_t i = 0; ok != 0 && i < areas.size(); ++i) {
+    const lm::Rect32& a = areas[i].area;
+    const std::string coords = std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) +
+                               "," + std::to_string(a.bottom);
+    const HtmlLink& link = areas[i].link;
+    ok = root.AddChild(kTagArea, kMarkupEmpty, 1) &&
+         root.AddAttribute(kAttrHref, link.href.empty() ? "#" : link.href.c_str(), 0) &&
+         (link.href.empty() || root.AddAttribute(kAttrTarget, link.target.c_str(), 0)) &&
+         root.AddAttribute(kAttrAlt, "", 0) && root.AddAttribute(kAttrShape, "rect", 0) &&
+         root.AddAttribute(kAttrCoords, coords.c_str(), 0);
+  }
+  if (ok != 0) root.CloseChild(1);
+  return ok;
 }
 
 const char* AlignOf(uint32_t flags) {
@@ -98,6 +139,17 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, 
 
   for (const Box& b : boxes)
     if (!b.markup && picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
+  // The linked objects drawn into the pictures, the topmost first: the
+  // first area of a map that holds a point wins.
+  std::vector<LinkArea> linked;
+  RectIndex linkIndex;
+  for (size_t i = boxes.size(); i-- > 0;) {
+    if (boxes[i].markup) continue;
+    HtmlLink link = ObjectLink(objects_[boxes[i].object].object, file);
+    if (!link.present) continue;
+    linkIndex.Insert(boxes[i].area, linked.size());
+    linked.push_back({boxes[i].area, std::move(link)});
+  }
   std::vector<std::string> sources(pieces.size());
   std::vector<const PageObject*> owners(pieces.size(), nullptr);
   for (size_t k = 0; k < pieces.size(); ++k) {
@@ -128,8 +180,15 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, 
       ok = root.AddAttribute(kAttrNowrap, "nowrap", 0);
     } else if ((c.flags & kBoxImage) != 0) {
       const size_t k = size_t(c.box);
-      const HtmlLink url = owners[k] != nullptr ? ObjectLink(owners[k]->object, file) : HtmlLink();
-      ok = WriteImageElement(root, sources[k], url, pieces[k]);
+      const lm::Rect32& p = pieces[k];
+      std::vector<LinkArea> areas;
+      for (size_t at : linkIndex.Overlapping(p)) {
+        const lm::Rect32& a = linked[at].area;
+        areas.push_back({{std::max(a.top, p.top) - p.top, std::max(a.left, p.left) - p.left,
+                          std::min(a.bottom, p.bottom) - p.top, std::min(a.right, p.right) - p.left},
+                         linked[at].link});
+      }
+      ok = WritePieceImage(root, sources[k], p, areas, MapName());
     } else if ((c.flags & kBoxText) != 0) {
       const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];
       lm::FixedRect bounds{};

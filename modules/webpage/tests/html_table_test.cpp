@@ -261,15 +261,20 @@ class HtmlPageLinkTest : public HtmlTableTest {
   // Pages named `names` (a name starting with "-" is a page without an
   // exportable layer), each with a rectangle; the first page's rectangle
   // links to `link`. The written files by name.
+  // `objects` on the first page instead of the rectangle, and `links` of
+  // them by their index from 1 (the first page's rectangle when none).
   std::map<std::string, std::string> ExportPages(const std::vector<std::string>& names, const std::string& link,
-                                                 const std::string& options) {
+                                                 const std::string& options, const std::vector<json>& objects = {},
+                                                 std::vector<std::pair<int, std::string>> links = {}) {
+    if (links.empty()) links = {{1, link}};
     json doc = sample;
     json pages = json::array();
     for (const std::string& name : names) {
       json page = doc["pages"][0];
       page["name"] = name[0] == '-' ? name.substr(1) : name;
       page["layers"] = json::array({page["layers"][0]});
-      page["layers"][0]["objects"] = json::array({Shape({20, 20, 60, 100})});
+      page["layers"][0]["objects"] =
+          pages.empty() && !objects.empty() ? json(objects) : json::array({Shape({20, 20, 60, 100})});
       page["layers"][0]["printable"] = name[0] != '-';
       pages.push_back(page);
     }
@@ -278,16 +283,18 @@ class HtmlPageLinkTest : public HtmlTableTest {
     std::ofstream(in) << doc.dump();
     lm::host::LoadDocumentFile(modules.host(), in);
     lm::PageService& pages_ = *modules.host().services().page;
-    const lm::ObjectRef first = pages_.GetObjectByIndex(pages_.GetLayerByIndex(pages_.GetPageByIndex(1), 1), 1);
-    EXPECT_NE(first, 0);
     lm::SuiteBroker* broker = nullptr;
     modules.host().procs().GetSuiteBroker(&broker);
     void* table = nullptr;
     EXPECT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
     auto* suite = static_cast<lm::PictUrlEngSuite*>(table);
-    int32_t number = 0;
-    EXPECT_EQ(suite->NewUrlEntry(&number, link.c_str()), 0);
-    EXPECT_EQ(suite->SetObjectUrlIndex(first, number), 0);
+    for (const auto& [index, text] : links) {
+      const lm::ObjectRef object = pages_.GetObjectByIndex(pages_.GetLayerByIndex(pages_.GetPageByIndex(1), 1), index);
+      EXPECT_NE(object, 0);
+      int32_t number = 0;
+      EXPECT_EQ(suite->NewUrlEntry(&number, text.c_str()), 0);
+      EXPECT_EQ(suite->SetObjectUrlIndex(object, number), 0);
+    }
     const fs::path out = folder / ("set" + std::to_string(++exports));
     fs::create_directories(out);
     modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 " + options);
@@ -355,6 +362,29 @@ TEST_F(HtmlPageLinkTest, PageNamesLinkToThePagesAsTheSetWritesThem) {
             std::string::npos);
   // Page names that are not safe in a script string are escaped for it.
   EXPECT_EQ(lm::htmlkit::JsStringInAttribute(R"(it's "a" \ </script>)"), R"(it\'s \"a\" \\ <\/script>)");
+}
+
+TEST_F(HtmlPageLinkTest, LinksInsideAPictureMakeAnImageMap) {
+  // Two linked rectangles inside a larger one are drawn into its picture.
+  const std::vector<json> objects = {Shape({10, 10, 190, 290}), Shape({30, 30, 60, 100}), Shape({30, 150, 60, 250})};
+  std::string html = ExportPages({"Start", "End"}, "", "bSeparatePages=0", objects,
+                                 {{2, "http://x.example/a"}, {3, "http://x.example/b"}})["site.htm"];
+  EXPECT_EQ(All(html, "<img ").size(), 2u) << html;
+  const std::vector<std::string> usemap = All(html, R"re(usemap="#map\d{5}")re");
+  ASSERT_EQ(usemap.size(), 1u) << html;
+  EXPECT_NE(html.find("<map name=\"" + usemap[0].substr(9, 8) + "\">"), std::string::npos) << html;
+  // Areas in the picture's pixels (its corner at 9, 9), the topmost first.
+  EXPECT_NE(html.find(R"(<area href="http://x.example/b" target="_top" alt="" shape="rect" coords="141,21,241,51">)"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find(R"(<area href="http://x.example/a" target="_top" alt="" shape="rect" coords="21,21,91,51">)"),
+            std::string::npos);
+  EXPECT_LT(html.find("x.example/b"), html.find("x.example/a"));
+  // One link over the whole picture is a link around it, without a map.
+  html =
+      ExportPages({"Start", "End"}, "http://x.example/c", "bSeparatePages=0", {Shape({10, 10, 190, 290})})["site.htm"];
+  EXPECT_EQ(html.find("<map"), std::string::npos);
+  EXPECT_NE(html.find(R"(<a href="http://x.example/c" target="_top">)"), std::string::npos) << html;
 }
 
 }  // namespace
