@@ -7,19 +7,14 @@
 
 #include <tuple>
 
+#include "cell_builder.h"
+
 namespace lm::htmlkit {
 namespace {
 
 TableCell LaidBox(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t flags = kBoxImage) {
   static int32_t next = 0;
-  TableCell c;
-  c.x = x;
-  c.y = y;
-  c.width = w;
-  c.height = h;
-  c.flags = flags;
-  c.box = next++;
-  return c;
+  return CellAt(x, y, w, h, flags, next++);
 }
 
 // first and last column, first and last row, x, y, width, height, flags.
