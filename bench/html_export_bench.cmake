@@ -1,5 +1,6 @@
-# The whole export through the host with the modules that write the pages and
-# their pictures, loaded from the build's module folder.
+# The HTML export in table layout of pages of 1,000 and 10,000 boxes, through
+# the stand-in host with the webpage and raster modules loaded from the build.
 target_link_libraries(${name} PRIVATE lumaro_host)
-target_compile_definitions(${name} PRIVATE LUMARO_MODULE_DIR="${LUMARO_MODULE_DIR}")
-add_dependencies(${name} webpage rasterport linkmarks)
+target_compile_definitions(${name} PRIVATE LUMARO_MODULE_DIR="${LUMARO_MODULE_DIR}"
+                                           LUMARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(${name} webpage rasterport)

@@ -1,14 +1,17 @@
-// The HTML export of one letter page of N rectangles and ovals that overlap,
-// through the stand-in host with the built modules, as `lumaro convert` runs
-// it. Prints how the time of 10,000 objects compares with that of 1,000: a
-// writer linear in the objects stays near 10.
-#include <unistd.h>
+// The HTML export in table layout of one page of 1,000 and one of 10,000
+// boxes (rectangles and texts in turn, tiled with gaps between them), each
+// written with its pictures. The work should grow with the boxes: the ratio
+// of the two times is printed against its target (at most 10), and the
+// process's peak memory against 500 MB. The files go to memory (/dev/shm)
+// where the system has it.
+#include <sys/resource.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 #include "bench_ratio.h"
 #include "host/document_file.h"
@@ -19,92 +22,73 @@
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
-// A temporary folder, removed with everything in it at the end.
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("html-export-bench-" + std::to_string(getpid()));
-  Folder() { fs::create_directories(path); }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
+// A page of `boxes` boxes 20 x 12 points on a grid of 24 x 16.
+json Document(int boxes) {
+  std::ifstream in(fs::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  json doc = json::parse(in);
+  const json rectangle = doc["pages"][0]["layers"][0]["objects"][0];
+  json text = doc["pages"][2]["layers"][0]["objects"][1];
+  text["content"]["chars"] = "Box";
+  text["content"]["runs"] = json::array({json{{"first", 0}, {"style", 0}}});
+  const int columns = int(std::ceil(std::sqrt(double(boxes))));
+  const int rows = (boxes + columns - 1) / columns;
+  json objects = json::array();
+  for (int i = 0; i < boxes; ++i) {
+    const double left = 2 + 24.0 * (i % columns), top = 2 + 16.0 * (i / columns);
+    json o = i % 2 == 0 ? rectangle : text;
+    o["frame"] = {top, left, top + 12, left + 20};
+    o["bounds"] = i % 2 == 0 ? json{top - 0.5, left - 0.5, top + 12.5, left + 20.5} : o["frame"];
+    objects.push_back(o);
   }
-};
-
-std::string Colour(int r, int g, int b) {
-  return R"({"model": "rgb ", "components": [)" + std::to_string(r * 257) + ", " + std::to_string(g * 257) + ", " +
-         std::to_string(b * 257) + R"(, 0], "tint": 65535})";
+  json page = doc["pages"][0];
+  page["rect"] = {0.0, 0.0, 16.0 * rows + 4, 24.0 * columns + 4};
+  page["layers"] = json::array({page["layers"][0]});
+  page["layers"][0]["objects"] = objects;
+  doc["pages"] = json::array({page});
+  doc["document"]["pageSize"] = {24.0 * columns + 4, 16.0 * rows + 4};
+  return doc;
 }
 
-// A host document file of one letter page with `count` shapes at random
-// places, four inks in turn.
-std::string Document(int count) {
-  std::mt19937 random(count);
-  std::string objects;
-  for (int i = 0; i < count; ++i) {
-    const double top = int(random() % 2960) / 4.0, left = int(random() % 2240) / 4.0;
-    const double height = 4 + int(random() % 144) / 4.0, width = 4 + int(random() % 144) / 4.0;
-    const std::string box = "[" + std::to_string(top) + ", " + std::to_string(left) + ", " +
-                            std::to_string(top + height) + ", " + std::to_string(left + width) + "]";
-    objects += std::string(i == 0 ? "" : ", ") + R"({"kind": )" + (i % 2 == 0 ? "4" : "6") + R"(, "bounds": )" + box +
-               R"(, "frame": )" + box + R"(, "fill": )" + std::to_string(i % 4) + R"(, "flags": ["closed"]})";
-  }
-  const std::string ink = R"({"type": "solid", "name": "Ink)";
-  return R"({"format": "lumaro-document", "version": 1, "document": {"kind": "illustration", "layout": "pages",)"
-         R"( "units": "points", "pageSize": [612.0, 792.0], "facingPages": 0, "margins": [0.0, 0.0, 0.0, 0.0],)"
-         R"( "animation": 0, "color": )" +
-         Colour(255, 255, 255) + R"(}, "inks": [)" + ink + R"(0", "color": )" + Colour(220, 40, 40) + "}, " + ink +
-         R"(1", "color": )" + Colour(0, 0, 0) + "}, " + ink + R"(2", "color": )" + Colour(40, 80, 200) + "}, " + ink +
-         R"(3", "color": )" + Colour(40, 160, 70) +
-         R"(}], "strokes": [], "pages": [{"name": "Shapes", "master": 0, "type": 0, "value": 0,)"
-         R"( "rect": [0.0, 0.0, 792.0, 612.0], "layers": [{"name": "Layer", "visible": true, "printable": true,)"
-         R"( "locked": false, "grayed": false, "hasColor": false, "whiteFill": false, "protected": false,)"
-         R"( "restricted": false, "special": false, "shared": false, "notEditable": false, "notExportable": false,)"
-         R"( "objects": [)" +
-         objects + "]}]}]}";
-}
-
-void HtmlExport(benchmark::State& state) {
-  const int count = int(state.range(0));
-  Folder folder;
-  const fs::path input = folder.path / ("many-" + std::to_string(count) + ".json");
-  std::ofstream(input) << Document(count);
-  lm::host::HostOptions options;
-  options.settingsDir = folder.path / "settings";
-  lm::host::Host host(options);
-  host.tools().LoadFolder(LUMARO_MODULE_DIR);
+void BM_TableExport(benchmark::State& state) {
+  const int boxes = int(state.range(0));
+  // In memory where the system has it: the disk's cost of making thousands
+  // of files in one folder is not the export's.
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path folder = base / ("html_export_bench_" + std::to_string(boxes));
+  fs::create_directories(folder);
+  std::ofstream(folder / "doc.json") << Document(boxes).dump();
+  lm::host::Host host;
+  for (const char* module : {"webpage", "rasterport"})
+    host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/" + module + ".LMT");
   host.tools().StartAll();
-  lm::host::LoadDocumentFile(host, input);
-  lm::host::Files& files = host.files();
-  const std::vector<uint32_t> exporters = files.ExportersFor("htm");
-  if (exporters.empty()) {
-    state.SkipWithError("no module exports .htm");
-    return;
-  }
-  files.SetFileOperationMode(lm::kFileOperationBatch);
-  int run = 0;
+  lm::host::LoadDocumentFile(host, folder / "doc.json");
+  const uint32_t type = host.files().LookUp(lm::kFileTypeExport, "htm");
+  host.files().SetOptionText(lm::kFileTypeExport, type, "bCreateFolder=0 bSeparatePages=0");
+  host.files().SetFileOperationMode(lm::kFileOperationBatch);
   for (auto _ : state) {
-    const fs::path output = folder.path / ("run" + std::to_string(run++)) / "many.htm";
-    fs::create_directories(output.parent_path());
-    const lm::host::FileOperationResult result = files.ExportFile(output.string(), exporters.front());
-    if (result.status != 0) {
-      state.SkipWithError("the export failed");
-      return;
-    }
-    // Each run starts from an empty folder, as a user's export does.
+    if (host.files().ExportFile((folder / "page.htm").string(), type).status != 0) state.SkipWithError("export failed");
     state.PauseTiming();
-    fs::remove_all(output.parent_path());
+    fs::remove_all(folder / "page_res");
     state.ResumeTiming();
   }
-  state.counters["objects"] = count;
+  std::ifstream page(folder / "page.htm");
+  const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  if (html.find("<table") == std::string::npos) state.SkipWithError("the page was not laid out as a table");
+  fs::remove_all(folder);
 }
-
-BENCHMARK(HtmlExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_TableExport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "HtmlExport/10000", "HtmlExport/1000", "HTML export, 10,000 objects against 1,000", 10);
+  lm::bench::PrintRatio(times, "BM_TableExport/10000", "BM_TableExport/1000",
+                        "table layout: 10,000 boxes against 1,000", 10);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory: %ld MB (target under 500 MB)\n", usage.ru_maxrss / 1024);
   return 0;
 }

@@ -39,16 +39,22 @@ std::string PathOf(lm::FileSpec spec) {
   return path;
 }
 
-// The object's link, URL-escaped and fit for an attribute, or empty when it
-// has none.
-std::string ObjectHref(lm::ObjectRef object) {
-  char link[1024];
-  if (GetAnchorText(object, link, sizeof link) != 1 || link[0] == '\0') return {};
-  const char* escaped = EscapeUrl(link);
-  return escaped != nullptr ? escaped : std::string();
-}
-
 }  // namespace
+
+HtmlLink ObjectLink(lm::ObjectRef object, const HtmlDocFile& file) {
+  char text[1024];
+  if (GetAnchorText(object, text, sizeof text) != 1 || text[0] == '\0') return {};
+  HtmlLink link;
+  link.present = true;
+  // A page's name links to the page as the set writes it; any other text
+  // is a URL, escaped.
+  if (file.PageLink(text, &link.href, &link.target) == 0) {
+    const char* escaped = EscapeUrl(text);
+    link.href = escaped != nullptr ? escaped : "";
+    link.target = "_top";
+  }
+  return link;
+}
 
 lm::exportkit::ExportTypeInfo CHtmFilt::TypeInfo() const {
   return {kHtmlCode, "*.html;*.htm", "HTML (*.HTM;*.HTML)", "htm"};
@@ -99,6 +105,7 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   madeFolder_.clear();
   // Every export writes its images anew.
   imageUrls_.clear();
+  maps_ = 0;
   fonts_.Clear();
   FreeImageCache();
   return result;
@@ -222,12 +229,12 @@ lm::htmlkit::HtmlDocOptions* CHtmFilt::DocOptions() {
   docOptions_.imageFolder = options_.bImageFolder();
   docOptions_.separatePages = options_.bSeparatePages();
   docOptions_.generateMainFile = options_.bGenerateMainFile();
-  // The positioned-box layout is what this writer produces.
-  docOptions_.exportMode = 2;
+  docOptions_.exportMode = options_.iExportMode();
   docOptions_.fileFormat = options_.iFileFormat();
   docOptions_.lineEnding = options_.iLineEnding();
   docOptions_.replaceForeignPageNames = options_.pageNameFlag;
   docOptions_.framesAvailable = options_.framesAvailable;
+  docOptions_.externalStyles = options_.bExternalStyles();
   return &docOptions_;
 }
 
@@ -245,7 +252,17 @@ const char* CHtmFilt::DocumentTitle() {
 }
 
 bool CHtmFilt::TextAsText(const PageObject& item) const {
-  return item.kind == kObjectText && options_.iTextRendering() != 3;
+  // Positioned boxes show text turned or beyond the page at its place, so
+  // the second rule draws none of it there.
+  const int32_t rendering = options_.iTextRendering();
+  return item.kind == kObjectText &&
+         !TextNeedsImage(item.object, rendering == 2 && !options_.IsTableLayout() ? 0 : rendering, &pageArea_);
+}
+
+std::string CHtmFilt::MapName() {
+  char name[16];
+  std::snprintf(name, sizeof name, "map%05d", ++maps_ % 100000);
+  return name;
 }
 
 int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDocFile& file) {
@@ -256,9 +273,47 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   // The objects are drawn into one picture of the page in their order, so each
   // picture shows what lies beneath its object; pictures stop at the page.
   PagePicture picture(PixelArea(page));
-  for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
+  pageArea_ = PixelArea(page);
+  int32_t table = -1;
+  if (ok != 0 && options_.IsTableLayout()) {
+    std::string reason;
+    table = ExportTablePage(PixelArea(page), picture, root, file, &reason);
+    if (table < 0)
+      std::fprintf(stderr, "lumaro: html: page %d is written with positioned boxes: %s\n", int(pageIndex),
+                   reason.c_str());
+  }
+  if (table >= 0)
+    ok = table;
+  else
+    for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
   objects_.clear();
   if (ok == 0) PushError(kErrorCannotExportPage);
+  return ok;
+}
+
+int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture, HtmlDocFile& file,
+                              std::string* src) {
+  std::string path;
+  // An animated GIF keeps its frames: its stored file is the picture.
+  const bool stored =
+      item != nullptr && item->kind == kObjectPlugin && WriteStoredGif(item->object, file, src, &path) != 0;
+  if (!stored) {
+    std::vector<uint8_t> rgb;
+    picture.Copy(shown, rgb);
+    if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path) == 0) return 0;
+  }
+  if (path.empty()) return 1;  // a picture written before
+  imageUrls_.push_back(*src);
+  writtenImages_.push_back(path);
+  return 1;
+}
+
+int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLink& link, const lm::Rect32& shown) {
+  int32_t ok = !link.present || OpenLink(root, link, 1);
+  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
+       root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
+       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
+  if (ok && link.present) root.CloseChild(1);
   return ok;
 }
 
@@ -270,18 +325,10 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   // An object wholly off the page shows nothing.
   if (shown.bottom <= shown.top || shown.right <= shown.left) return 1;
   if (picture.Draw(item.object, shown) != 0) return 0;
-  const std::string url = ObjectHref(item.object);
+  const HtmlLink url = ObjectLink(item.object, file);
   if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
-  std::vector<uint8_t> rgb;
-  std::string src, path;
-  // An animated GIF keeps its frames: its stored file is the picture.
-  const bool stored = item.kind == kObjectPlugin && WriteStoredGif(item.object, file, &src, &path) != 0;
-  if (!stored) {
-    picture.Copy(shown, rgb);
-    if (WritePageImage(rgb, shown, options_, file, &src, &path) == 0) return 0;
-  }
-  imageUrls_.push_back(src);
-  writtenImages_.push_back(path);
+  std::string src;
+  if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
   int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
@@ -289,12 +336,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
                root.AddStyleNumber(kCssLeft, shown.left, "px", 0) && root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
                root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
                root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
-  ok = ok && (url.empty() ||
-              (root.AddChild(kTagA, kMarkupOpen, 1) != 0 && root.AddAttribute(kAttrHref, url.c_str(), 0) != 0));
-  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
-       root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
-       root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
-  if (ok && !url.empty()) root.CloseChild(1);
+  ok = ok && WriteImageElement(root, src, url, shown);
   if (ok) root.CloseChild(1);
   return ok;
 }

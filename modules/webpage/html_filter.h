@@ -16,6 +16,15 @@
 
 namespace lm::webpage {
 
+// The object's link as `file` writes it: to a page of the set when the
+// link's text is a page's name, else the URL-escaped text.
+HtmlLink ObjectLink(lm::ObjectRef object, const lm::htmlkit::HtmlDocFile& file);
+
+// An image element of the picture at `src` shown at `shown`, inside the
+// link when there is one. 1 ok.
+int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const HtmlLink& link,
+                          const lm::Rect32& shown);
+
 // A top-level object of the page, in drawing order.
 struct PageObject {
   lm::ObjectRef object;
@@ -57,12 +66,24 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
  private:
   int32_t WriteObject(const PageObject& item, PagePicture& picture, lm::exportkit::MarkupNode& root,
                       lm::htmlkit::HtmlDocFile& file);
+  // Table layout: the page's boxes as the cells of one table. 1 written, 0
+  // failed; -1 and the reason when the boxes make no consistent grid, with
+  // nothing drawn or written yet.
+  int32_t ExportTablePage(const lm::Rect32& page, PagePicture& picture, lm::exportkit::MarkupNode& root,
+                          lm::htmlkit::HtmlDocFile& file, std::string* reason);
+  // Writes the picture's `shown` area (or the stored GIF of an animated GIF
+  // `item`) as an image file of the run; its reference in *src. 1 ok.
+  int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,
+                      lm::htmlkit::HtmlDocFile& file, std::string* src);
   bool TextAsText(const PageObject& item) const;
+  // A name for the next image map of the export: "map" and five digits.
+  std::string MapName();
   void RemoveWhatTheRunMade();
 
   HtmlOptions options_;
   lm::htmlkit::HtmlDocOptions docOptions_;
   std::vector<PageObject> objects_;
+  lm::Rect32 pageArea_{};  // of the page being written, in pixels
   std::vector<std::string> imageUrls_;
   lm::exportkit::FontFamilies fonts_;
   // What this run wrote and made outside its staged files: the pictures and
@@ -70,6 +91,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   std::vector<std::string> writtenImages_;
   std::string madeFolder_;
   std::string title_;
+  int32_t maps_ = 0;
   int32_t savedResolution_ = 0;
 };
 

@@ -73,7 +73,8 @@ void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const 
 }
 
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* written) {
+                       lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
+                       std::string* written) {
   lm::PixelMapRecord map{};
   map.top = 0;
   map.left = 0;
@@ -86,6 +87,12 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   map.baseAddr = rgb.data();
   LmImage image;
   if (image.InitFromRecord(map, area.left, area.top, 1, nullptr, nullptr) == 0) return 0;
+  // A picture the export has written already is that file again.
+  if (IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= urls.size()) {
+    *url = urls[image.ownerTag() - 1];
+    written->clear();
+    return 1;
+  }
   // Automatic: few colours (flat shapes) make a GIF, a photograph a JPEG.
   const bool gif = options.iImageFormat() == 3 || (options.iImageFormat() == 1 && image.FitsIn256Colors() != 0);
   char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
@@ -102,6 +109,8 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   if (ok != 0) {
     *url = name;
     *written = path;
+    image.CacheImage();
+    image.SetOwner(uint32_t(urls.size() + 1));
   }
   return ok;
 }

@@ -41,9 +41,13 @@ class PagePicture {
 };
 
 // Writes the pixels as an image file (format per the options) and gives its
-// reference for the markup in *url and its path in *path; 1 on success.
+// reference for the markup in *url and its path in *path; 1 on success. The
+// same pixels as a picture the export wrote already give that picture's
+// reference from `urls` (the references of the files written, in order) and
+// an empty *path.
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
-                       lm::htmlkit::HtmlDocFile& file, std::string* url, std::string* path);
+                       lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
+                       std::string* path);
 
 // An animated GIF object's stored GIF, written unchanged as an image file
 // (its reference in *url, its path in *path): 1 when written, 0 when the

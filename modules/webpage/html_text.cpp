@@ -1,6 +1,7 @@
 #include "html_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,8 +9,13 @@
 #include "exportkit/font_families.h"
 #include "exportkit/host_access.h"
 #include "exportkit/text_encoding.h"
+#include "html_images.h"
+#include "htmlkit/css_style.h"
 #include "htmlkit/markup_ids.h"
+#include "htmlkit/table_layout.h"
 #include "sdk/color_rgb.h"
+#include "sdk/matrix.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/text_records.h"
 
 namespace lm::webpage {
@@ -17,32 +23,6 @@ namespace {
 
 using namespace lm::exportkit;
 using namespace lm::htmlkit;
-
-constexpr uint32_t kTagBr = 1035;
-constexpr uint32_t kCssFontFamily = 2061;
-constexpr uint32_t kCssFontStyle = 2062;
-constexpr uint32_t kCssFontSize = 2063;
-constexpr uint32_t kCssFontWeight = 2065;
-constexpr uint32_t kCssLineHeight = 2068;
-constexpr uint32_t kCssTextAlign = 2071;
-constexpr uint32_t kCssMargin = 2078;
-constexpr uint32_t kCssBold = 2084;
-constexpr uint32_t kCssItalic = 2085;
-constexpr uint32_t kCssColor = 2098;
-constexpr uint32_t kCssRight = 2099;
-constexpr uint32_t kCssCenter = 2100;
-constexpr uint32_t kCssJustify = 2101;
-
-std::string ColorOfInk(uint32_t ink) {
-  const auto ref = static_cast<lm::InkRef>(ink);
-  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
-                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
-                          : nullptr;
-  if (color == nullptr) return "#000000";
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", lm::PackedRgbOf(*color) & 0xFFFFFF);
-  return text;
-}
 
 // A paragraph's alignment as a CSS keyword; 0 for left.
 uint32_t AlignKeyword(int16_t alignment) {
@@ -83,17 +63,86 @@ std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::str
   return out;
 }
 
-}  // namespace
+struct StyledRun {
+  size_t first, end;  // characters [first, end)
+  CssStyleRecord style;
+};
 
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link, MarkupNode& root,
-                     FontFamilies& fonts) {
-  lm::TextObjectInfo info{};
-  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
-  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
-  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
-  // One alignment for the whole text (not justified): the box is an eighth
-  // wider, and stays where the text is, so that the browser's own font has
-  // room before it wraps a line the host kept whole.
+int32_t InkRgb(uint32_t ink) {
+  const auto ref = static_cast<lm::InkRef>(ink);
+  const auto* color = ink != 0 && Host().GetInkType(ref) == lm::kInkSolid
+                          ? static_cast<const lm::ColorRecord*>(Host().GetInkData(ref))
+                          : nullptr;
+  return color != nullptr ? int32_t(lm::PackedRgbOf(*color) & 0xFFFFFF) : 0;
+}
+
+lm::Fixed ScaleOf(int16_t num, int16_t den) { return num != 0 && den != 0 ? lm::Fixed(int64_t(num) * 65536 / den) : 0; }
+
+// The CSS values of a run's host style.
+CssStyleRecord RunStyle(const lm::TextStyle& style) {
+  CssStyleRecord r;
+  r[kStyleFont] = style.font;
+  const lm::Fixed vertical = ScaleOf(style.scaleNum[1], style.scaleDen[1]);
+  int64_t fixedSize = int64_t(style.size) << 16;
+  if (vertical != 0 && vertical != 65536) fixedSize = fixedSize * vertical / 65536;
+  r[kStyleFontSize] = int32_t(fixedSize >> 16);
+  r[kStyleFontWeight] = (style.face & lm::kFaceBold) != 0 ? kKeyBold : kKeyNormal;
+  r[kStyleFontStyle] = (style.face & lm::kFaceItalic) != 0 ? kKeyOblique : kKeyNormal;
+  r[kStyleLetterSpacing] = kKeyNormal;
+  r[kStyleFontStretch] = FontStretchKeyword(ScaleOf(style.scaleNum[0], style.scaleDen[0]), vertical);
+  r[kStyleTextDecoration] = (style.face & lm::kFaceUnderline) != 0       ? kKeyUnderline
+                            : (style.face & lm::kFaceStrikethrough) != 0 ? kKeyLineThrough
+                                                                         : kKeyNone;
+  r[kStyleColor] = InkRgb(style.ink);
+  // The grey of a shadow; the value is told from a keyword by its high bit.
+  r[kStyleTextShadow] = (style.face & lm::kFaceShadow) != 0 ? 0x1999999 : kKeyNone;
+  r[kStyleVerticalAlign] = style.shift == 0 ? kKeyBaseline : style.shift > 0 ? kKeySub : kKeySuper;
+  r[kStyleBackground] = kKeyNone;
+  r[kStyleBorder] = kKeyNone;
+  r[kStyleBorderColor] = kKeyNone;
+  r[kStyleBorderWidth] = 0;
+  r[kStyleLink] = 0;
+  return r;
+}
+
+std::vector<StyledRun> StyledRuns(const lm::TextObjectInfo& info, size_t length) {
+  std::vector<StyledRun> out;
+  if (info.runs == nullptr || info.styles == nullptr) return out;
+  const lm::TextRun* runs = lm::RunsOf(info.runs);
+  for (int32_t i = 0; i < info.runs->runCount; ++i) {
+    const size_t first = size_t(std::max(runs[i].first, 0));
+    const size_t end = i + 1 < info.runs->runCount ? size_t(std::max(runs[i + 1].first, 0)) : length;
+    if (first < end) out.push_back({first, std::min(end, length), RunStyle(info.styles[runs[i].style])});
+  }
+  return out;
+}
+
+const CssStyleRecord* RunAt(const std::vector<StyledRun>& runs, size_t index) {
+  for (const StyledRun& run : runs)
+    if (run.first <= index && index < run.end) return &run.style;
+  return nullptr;
+}
+
+// The elements a run opens for what it changes of the paragraph's style:
+// none, "i" for oblique, "b" for bold, "i" holding "b" for both, else a
+// "span" with the declarations. The number opened, -1 when one failed.
+int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const CssStyleRecord& run,
+                        const FontFamilyText& family) {
+  CssStyleRecord difference;
+  if (!RunStyleDifference(paragraph, run, &difference)) return 0;
+  const uint32_t mask = StyleFieldMask(difference);
+  const bool oblique = difference[kStyleFontStyle] == kKeyOblique, bold = difference[kStyleFontWeight] == kKeyBold;
+  if (mask == 0x08 && oblique) return root.AddChild(kTagI, kMarkupOpen, 0) != 0 ? 1 : -1;
+  if (mask == 0x04 && bold) return root.AddChild(kTagB, kMarkupOpen, 0) != 0 ? 1 : -1;
+  if (mask == 0x0C && bold && oblique)
+    return root.AddChild(kTagI, kMarkupOpen, 0) != 0 && root.AddChild(kTagB, kMarkupOpen, 0) != 0 ? 2 : -1;
+  return root.AddChild(kTagSpan, kMarkupOpen, 0) != 0 && WriteCssStyle(root, difference, family) != 0 ? 1 : -1;
+}
+
+// One alignment for the whole text (not justified): the box is an eighth
+// wider, and stays where the text is, so that the browser's own font has
+// room before it wraps a line the host kept whole.
+int32_t OpenPositionedBox(const std::vector<Paragraph>& paragraphs, const lm::Rect32& area, MarkupNode& root) {
   int32_t left = area.left, width = area.right - area.left;
   const uint32_t shared = paragraphs.front().align;
   const bool single =
@@ -103,37 +152,131 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::st
     left -= shared == kCssRight ? 2 * e : shared == kCssCenter ? e : 0;
     width += 2 * e;
   }
-  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
-               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, left, "px", 0) &&
-               root.AddStyleNumber(kCssTop, area.top, "px", 0) && root.AddStyleNumber(kCssWidth, width, "px", 0) &&
-               root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
-  // The first run's style sets the box's font.
-  if (ok && info.runs != nullptr && info.styles != nullptr && info.runs->runCount > 0) {
-    const lm::TextStyle& style = info.styles[lm::RunsOf(info.runs)[0].style];
-    const int32_t size = style.size > 0 ? style.size : 12;
-    const std::string& family = fonts.ValueOf(style.font);
-    ok = root.AddStyleNumber(kCssFontSize, size, "px", 0) &&
-         root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
-         root.AddStyle(kCssColor, ColorOfInk(style.ink).c_str(), 0) &&
-         (family.empty() || root.AddStyle(kCssFontFamily, family.c_str(), 0)) &&
-         ((style.face & lm::kFaceBold) == 0 || root.AddStyleKeyword(kCssFontWeight, kCssBold, 0)) &&
-         ((style.face & lm::kFaceItalic) == 0 || root.AddStyleKeyword(kCssFontStyle, kCssItalic, 0));
+  return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+         root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, left, "px", 0) &&
+         root.AddStyleNumber(kCssTop, area.top, "px", 0) && root.AddStyleNumber(kCssWidth, width, "px", 0) &&
+         root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+}
+
+}  // namespace
+
+bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect32* page) {
+  if (textRendering == 3) return true;
+  if (textRendering != 1 && textRendering != 2) return false;
+  // A turn or a slant beyond 1/16 is beyond what markup text can show.
+  lm::Matrix m{};
+  if (Services().transform != nullptr && Services().transform->GetObjectTransform(object, &m) != 0) {
+    const double a = m.m[0], b = m.m[1], c = m.m[3], d = m.m[4], limit = 4097.0 / 65536.0;
+    for (double off : {a - 1.0, d - 1.0, b, c, d - a, c - b})
+      if (std::abs(off) >= limit) return true;
   }
-  ok = ok && root.AddStyleNumber(kCssMargin, 0, "px", 0);
-  if (ok && !link.empty()) ok = root.AddChild(kTagA, kMarkupOpen, 1) && root.AddAttribute(kAttrHref, link.c_str(), 0);
+  lm::FixedRect bounds{};
+  if (page != nullptr && Host().GetObjectBounds(object, &bounds) == 0) {
+    const lm::Rect32 area = PixelArea(bounds);
+    if (area.left < page->left || area.top < page->top || area.right > page->right || area.bottom > page->bottom)
+      return true;
+  }
+  if (textRendering == 2) return false;
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return false;
+  const lm::TextRun* runs = lm::RunsOf(info.runs);
+  for (int32_t i = 0; i < info.runs->runCount; ++i) {
+    const int32_t end = i + 1 < info.runs->runCount ? runs[i + 1].first : info.length;
+    if (end <= runs[i].first) continue;
+    const lm::TextStyle& style = info.styles[runs[i].style];
+    // Outlines and drop shadows are drawn, not declared.
+    if ((style.face & (lm::kFaceOutline | lm::kFaceShadow)) != 0) return true;
+    // A run stretched one way more than 5 % against the other is drawn.
+    const double h = ScaleOf(style.scaleNum[0], style.scaleDen[0]) / 65536.0;
+    const double v = ScaleOf(style.scaleNum[1], style.scaleDen[1]) / 65536.0;
+    if (h > 0 && v > 0 && h != v) return std::max(h, v) / std::min(h, v) > 1.05;
+    const auto ink = static_cast<lm::InkRef>(style.ink);
+    if (style.ink != 0 && Host().GetInkType(ink) != 0 && Host().GetInkType(ink) != lm::kInkSolid) return true;
+  }
+  return false;
+}
+
+uint32_t TextCellFlags(lm::ObjectRef object) {
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return kBoxText | kBoxUnframedText;
+  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  // The alignment most paragraphs have sets the cell's.
+  std::vector<int32_t> alignments;
+  for (const Paragraph& p : paragraphs) alignments.push_back(int32_t(p.align));
+  int32_t count = 1;
+  const auto shared = uint32_t(DominantParagraphValue(alignments, 0, &count));
+  uint32_t flags = kBoxText | kBoxUnframedText;
+  flags |= shared == kCssCenter ? 0u : shared == kCssRight ? uint32_t(kBoxAlignRight) : uint32_t(kBoxAlignLeft);
+  // Text set in more than one way, or justified, needs the room it had.
+  if (count > 1 || shared == kCssJustify) flags |= kBoxKeepSize;
+  return flags;
+}
+
+int32_t OpenLink(MarkupNode& root, const HtmlLink& link, int32_t lineBreak) {
+  if (root.AddChild(kTagA, kMarkupOpen, lineBreak) == 0) return 0;
+  if (link.href.empty()) return root.AddAttribute(kAttrHref, "#", 0);
+  return root.AddAttribute(kAttrHref, link.href.c_str(), 0) && root.AddAttribute(kAttrTarget, link.target.c_str(), 0);
+}
+
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link, MarkupNode& root,
+                     FontFamilies& fonts, bool positioned) {
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
+  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  const std::vector<StyledRun> runs = StyledRuns(info, text.size());
+  const FontFamilyText family = [&fonts](int32_t font) { return fonts.ValueOf(int16_t(font)); };
+  // In a table cell the cell is the box: the font goes on it.
+  int32_t ok = positioned ? OpenPositionedBox(paragraphs, area, root) : 1;
+  // The box takes its first run's font and colour in the size most of its
+  // characters have, and the plain look; it declares what differs from the
+  // defaults, its paragraphs and runs what they change of it.
+  CssStyleRecord box = runs.empty() ? DefaultCssStyle() : runs.front().style, declarations;
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+  for (const StyledRun& run : runs) sizes.push_back({run.style[kStyleFontSize], int32_t(run.end - run.first)});
+  box[kStyleFontSize] = DominantRunValue(sizes, box[kStyleFontSize]);
+  for (size_t field : {kStyleFontWeight, kStyleFontStyle, kStyleLetterSpacing, kStyleTextDecoration,
+                       kStyleVerticalAlign, kStyleLineHeight, kStyleTextAlign})
+    box[field] = DefaultCssStyle()[field];
+  StyleDifference(DefaultCssStyle(), box, &declarations);
+  const int32_t size = box[kStyleFontSize] > 0 ? box[kStyleFontSize] : 12;
+  ok = ok && root.AddStyleNumber(kCssLineHeight, size + size / 5, "px", 0) &&
+       WriteCssStyle(root, declarations, family) && root.AddStyleNumber(kCssMargin, 0, "px", 0);
+  if (ok && link.present) ok = OpenLink(root, link, 1);
   for (size_t i = 0; ok && i < paragraphs.size(); ++i) {
     const Paragraph& p = paragraphs[i];
     ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmParagraph", 0) &&
          (p.align == 0 || root.AddStyleKeyword(kCssTextAlign, p.align, 0));
-    const std::string line = text.substr(p.first, p.end - p.first);
-    // Host text is in the ANSI code page; the file is UTF-8 and says so. An
-    // empty paragraph keeps its height.
-    const char* escaped = line.empty() ? "&nbsp;" : EscapeUtf8(line.c_str(), GetAnsiCodePage(), nullptr);
-    if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+    const CssStyleRecord* first = RunAt(runs, p.first);
+    CssStyleRecord paragraph = first != nullptr ? *first : box, difference;
+    if (ok && RunStyleDifference(box, paragraph, &difference)) ok = WriteCssStyle(root, difference, family);
+    // An empty paragraph keeps its height.
+    if (ok && p.end == p.first) ok = root.AddText("&nbsp;", 0);
+    bool lineStarted = false;
+    for (const StyledRun& run : runs) {
+      const size_t from = std::max(run.first, p.first), to = std::min(run.end, p.end);
+      if (!ok || from >= to) continue;
+      std::string characters = text.substr(from, to - from);
+      // Leading blanks of a line would collapse in the browser.
+      if (!lineStarted) {
+        size_t blanks = 0;
+        while (blanks < characters.size() && characters[blanks] == ' ') ++blanks;
+        for (size_t b = 0; ok && b < blanks; ++b) ok = root.AddText("&nbsp;", 0);
+        characters.erase(0, blanks);
+        lineStarted = !characters.empty();
+      }
+      const int32_t opened = ok ? OpenRunElements(root, paragraph, run.style, family) : 0;
+      ok = ok && opened >= 0;
+      // Host text is in the ANSI code page; the file is UTF-8 and says so.
+      const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), GetAnsiCodePage(), nullptr);
+      if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
+      for (int32_t k = 0; ok && k < opened; ++k) root.CloseChild(0);
+    }
     if (ok) root.CloseChild(0);
   }
-  if (ok && !link.empty()) root.CloseChild(0);
-  if (ok) root.CloseChild(1);
+  if (ok && link.present) root.CloseChild(0);
+  if (ok && positioned) root.CloseChild(1);
   return ok;
 }
 

@@ -14,9 +14,31 @@
 
 namespace lm::webpage {
 
-// Adds the text object's box at `area` (whole pixels) with its paragraphs and
-// `link` (URL-escaped, empty for none) around the text. 1 ok.
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const std::string& link,
-                     lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts);
+// A link of the page: "href" and "target" of its element; an empty href
+// goes nowhere ("#").
+struct HtmlLink {
+  bool present = false;
+  std::string href, target;
+};
+
+// Opens an "a" element with the link's attributes. 1 ok.
+int32_t OpenLink(lm::exportkit::MarkupNode& root, const HtmlLink& link, int32_t lineBreak);
+
+// Adds the text object's paragraphs with `link` around the text: `positioned`, in a box of their own at `area`
+// (whole pixels); otherwise into the open element (a table cell), which
+// takes the text's font. 1 ok.
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link,
+                     lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts, bool positioned = true);
+
+// Whether the text object is drawn into a picture rather than written as
+// text, by iTextRendering: 3 always; 1 when it is turned or slanted, reaches
+// beyond `page` (pixels, when given), is outlined or shadowed, stretched
+// beyond 5 % or filled with more than a colour; 2 only when turned or beyond
+// the page; others never.
+bool TextNeedsImage(lm::ObjectRef object, int32_t textRendering, const lm::Rect32* page);
+
+// The table cell flags of a text box: its alignment, and whether it keeps
+// its size (several alignments, or justified).
+uint32_t TextCellFlags(lm::ObjectRef object);
 
 }  // namespace lm::webpage

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # HTML: the sample as a page set (its export folder, resource folder and main
-# file) and as one XHTML file with options from the option text. Every file
-# passes tidy without errors; the pictures, laid on a white page where the
-# markup puts them, match the host's rendering of the page (text boxes, which
-# are text in the markup, are the allowed difference: 1/25 of the page).
+# file) and as one XHTML file with options from the option text, in positioned
+# boxes and in table layout. Every file passes tidy without errors; the
+# pictures, laid on a white page where the markup puts them, match the host's
+# rendering of the page (text boxes, which are text in the markup, are the
+# allowed difference: 1/25 of the page).
 # usage: html_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -11,10 +12,23 @@ source "$(dirname "$0")/lib.sh"
 use_modules webpage rasterport linkmarks
 htmldir="$work/html"
 mkdir -p "$htmldir"
-check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm"
+check html-pages 0 '^$' -- run convert "$sample" "$htmldir/sample.htm" --set iExportMode=2
 check html-main 0 '' -- test -f "$htmldir/sample/sample.htm" -a -f "$htmldir/sample/sample_n.htm"
 check html-resources 0 '' -- test -n "$(ls "$htmldir/sample/_res"/*.gif)"
-check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2
+# Positioned boxes link one style sheet that a CSS parser reads without an
+# error: the page rules, then the navigation and index rules, in that order.
+check html-style-sheet 0 '^rule \.LmPage$
+^rule \.LmParagraph$
+^rule \.LmNavig$
+^rule \.LmIndex$
+^rule #oPointer$
+^errors 0$' -- /usr/bin/python3 "$here/css_sheet_check.py" "$htmldir/sample/sample.css"
+for file in "$htmldir"/sample/sample-*.htm "$htmldir/sample/sample_n.htm"; do
+  check "html-style-link-$(basename "$file")" 0 '' -- \
+    test "$(grep -c '<link href="sample.css" rel="stylesheet" type="text/css">' "$file"):$(grep -c '<style' "$file")" = 1:0
+done
+check html-single 0 '^$' -- run convert "$sample" "$htmldir/single.htm" --set bSeparatePages=0 --set iFileFormat=2 \
+  --set iExportMode=2
 check html-single-xml 0 '' -- xmllint --noout "$htmldir/single/single.htm"
 # .html is one of the type's patterns, not its default extension, and keeps its name.
 check html-long-extension 0 '^$' -- run convert "$sample" "$htmldir/long.html" --set bSeparatePages=0
@@ -55,6 +69,97 @@ for name in $order; do
   fi
 done
 check html-page-count 0 '' -- test "$index" -gt 1
+
+# Table layout, the default: one table per page whose grid a browser's table
+# model reads without a contradiction (tests/cli/html_table_cells.py). The
+# pictures, laid where that grid puts them, and the browser's view of the page
+# match the host's rendering with the text cells masked (the browser sets them
+# in its own fonts): at most 1/1000 of the page differs by more than 10%. The
+# table is wider and higher than the page by its definer column and row.
+# With iTextRendering=3 the text is in the pictures and nothing is masked.
+table_pages() {
+  local set=$1 name order index=0 file size grid extra_x extra_y texts=0
+  order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/$set/${set}_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+  for name in $order; do
+    index=$((index + 1))
+    file="$htmldir/$set/$name"
+    check "html-$set-$index-tidy" 0 '' -- tidy -q -e "$file"
+    check "html-$set-$index-grid" 0 '^table ' -- python3 "$here/html_table_cells.py" "$file"
+    grid=$(python3 "$here/html_table_cells.py" "$file") || continue
+    check "html-$set-$index-one-table" 0 '' -- test "$(grep -c '^table ' <<<"$grid")" = 1
+    run render "$sample" "$htmldir/$set-host$index.png" --page "$index" >/dev/null 2>&1
+    size=$(identify -format '%wx%h' "$htmldir/$set-host$index.png")
+    read -r _ table_w table_h <<<"$(head -1 <<<"$grid")"
+    extra_x=$((table_w - ${size%x*}))
+    extra_y=$((table_h - ${size#*x}))
+    local layers=() masks=()
+    while read -r what left top w h src; do
+      left=$((left - extra_x))
+      top=$((top - extra_y))
+      if [ "$what" = img ]; then
+        layers+=("$htmldir/$set/$src" -geometry "+$left+$top" -composite)
+      else
+        masks+=(-draw "rectangle $left,$top $((left + w - 1)),$((top + h - 1))")
+      fi
+    done < <(grep -E '^(img|text) ' <<<"$grid")
+    texts=$((texts + ${#masks[@]}))
+    convert "$htmldir/$set-host$index.png" -fill white "${masks[@]}" "$htmldir/$set-host$index-m.png"
+    convert -size "$size" xc:white "${layers[@]}" -fill white "${masks[@]}" "$htmldir/$set-laid$index.png"
+    local limit=$(($(identify -format "%w*%h" "$htmldir/$set-host$index.png") / 1000)) differing
+    differing=$(compare -metric AE -fuzz 10% "$htmldir/$set-laid$index.png" "$htmldir/$set-host$index-m.png" null: 2>&1)
+    check "html-$set-$index-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
+    if [ -n "$chromium" ]; then
+      rm -f "$htmldir/$set-browser$index.png"
+      timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --force-device-scale-factor=1 \
+        --window-size="$table_w,$table_h" --screenshot="$htmldir/$set-browser$index.png" "file://$(realpath "$file")" \
+        >/dev/null 2>&1
+      convert "$htmldir/$set-browser$index.png" -crop "$size+$extra_x+$extra_y" +repage -fill white "${masks[@]}" \
+        "$htmldir/$set-browser$index-m.png"
+      differing=$(compare -metric AE -fuzz 10% "$htmldir/$set-browser$index-m.png" "$htmldir/$set-host$index-m.png" \
+        null: 2>&1)
+      check "html-$set-$index-browser" 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
+    fi
+  done
+  check "html-$set-page-count" 0 '' -- test "$index" -gt 1
+  check "html-$set-text-cells" 0 '' -- test "$([ "$texts" -gt 0 ] && echo yes || echo no)" = "$2"
+}
+check html-table 0 '^$' -- run convert "$sample" "$htmldir/table.htm"
+table_pages table yes
+check html-table-rendered-text 0 '^$' -- run convert "$sample" "$htmldir/drawn.htm" --set iTextRendering=3
+table_pages drawn no
+
+# Edge documents: 3,000 overlapping rectangles, rectangles far outside the
+# page and across it, a text of 200,000 characters. Each is written as one
+# consistent table that passes tidy; the pictures of the first two, laid where
+# the grid puts them, match the host's rendering.
+for kind in overlaps far longtext; do
+  python3 "$here/html_edge_document.py" "$sample" "$kind" "$htmldir/$kind.json" 3000
+  check "html-edge-$kind" 0 '^$' -- run convert "$htmldir/$kind.json" "$htmldir/$kind.htm" --set bSeparatePages=0
+  file="$htmldir/$kind/$kind.htm"
+  check "html-edge-$kind-tidy" 0 '' -- tidy -q -e "$file"
+  check "html-edge-$kind-grid" 0 '^table ' -- python3 "$here/html_table_cells.py" "$file"
+  [ "$kind" = longtext ] && continue
+  grid=$(python3 "$here/html_table_cells.py" "$file") || continue
+  run render "$htmldir/$kind.json" "$htmldir/$kind-host.png" >/dev/null 2>&1
+  size=$(identify -format '%wx%h' "$htmldir/$kind-host.png")
+  read -r _ table_w table_h <<<"$(head -1 <<<"$grid")"
+  layers=()
+  while read -r _ left top _ _ src; do
+    layers+=("$htmldir/$kind/$src" -geometry "+$((left - table_w + ${size%x*}))+$((top - table_h + ${size#*x}))" -composite)
+  done < <(grep '^img ' <<<"$grid")
+  convert -size "$size" xc:white "${layers[@]}" "$htmldir/$kind-laid.png"
+  differing=$(compare -metric AE -fuzz 10% "$htmldir/$kind-laid.png" "$htmldir/$kind-host.png" null: 2>&1)
+  check "html-edge-$kind-matches" 0 '' -- test "${differing%%[^0-9]*}" -le "$(($(identify -format '%w*%h' "$htmldir/$kind-host.png") / 1000))"
+done
+
+# A page of 33,000 boxes has no consistent table (ids stop at 32767): it is
+# written in positioned boxes, one line naming the page and the reason, and
+# the run succeeds.
+python3 "$here/html_edge_document.py" "$sample" crowd "$htmldir/crowd.json" 33000
+check html-edge-crowd 0 '^lumaro: html: page 1 is written with positioned boxes: it has 33000 boxes, more than 32767$' -- \
+  run convert "$htmldir/crowd.json" "$htmldir/crowd.htm" --set bSeparatePages=0
+check html-edge-crowd-boxes 0 '^33000$' -- grep -c 'class="LmObject"' "$htmldir/crowd/crowd.htm"
+check html-edge-crowd-tidy 0 '' -- tidy -q -e "$htmldir/crowd/crowd.htm"
 
 # With every module loaded, as users run it.
 use_all_modules

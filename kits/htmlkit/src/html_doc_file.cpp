@@ -154,10 +154,7 @@ int32_t HtmlDocFile::Close() {
 void HtmlDocFile::CollectPages() {
   pageNames_.clear();
   const int32_t count = exportkit::GetPageCount();
-  for (int32_t i = 1; i <= count; ++i) {
-    const std::string name = PageName(i);
-    if (!name.empty()) pageNames_.push_back(name);
-  }
+  for (int32_t i = 1; i <= count; ++i) pageNames_.push_back(PageName(i));
   const int32_t replace = options_ != nullptr ? options_->replaceForeignPageNames : 1;
   auto safe = [replace](int32_t page) {
     char name[kPageNameSize];
@@ -178,9 +175,11 @@ int32_t HtmlDocFile::BeginDocument() {
   if (options_ == nullptr) return 0;
   separatePages_ = options_->separatePages == 1 && exportkit::GetPageCount() > 1 ? 1 : 0;
   CollectPages();
-  options_->framesAvailable = 1;
+  options_->framesAvailable = framesAvailable_ = 1;
   headWritten_ = 0;
   sheetTop_ = 0;
+  styleSheet_.clear();
+  if (options_->externalStyles == 1 && WriteStyleSheetFile() == 0) return 0;
   if (separatePages_ == 0) {
     kind_ = kHtmlSingleFile;
     return Open();
@@ -189,7 +188,7 @@ int32_t HtmlDocFile::BeginDocument() {
   if (options_->generateMainFile != 1) {
     // The pages can still rely on the frames of a main file an earlier export left.
     PathSpec target(targetPath_);
-    options_->framesAvailable = target.Exists() ? 1 : 0;
+    options_->framesAvailable = framesAvailable_ = target.Exists() ? 1 : 0;
     return 1;
   }
   return Open() && WriteHead(nullptr) && WriteFrameset();
@@ -349,7 +348,13 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     WriteText(text != nullptr ? text : title, 0);
     WriteTag(kTagTitle, exportkit::kTagEnd, 0, nullptr);
   }
-  if (kind_ != kHtmlMainFile) {
+  if (kind_ != kHtmlMainFile && !main_->styleSheet_.empty()) {
+    // A fixed text; XHTML closes the element as XML asks.
+    const char* href = exportkit::EscapeChars(main_->styleSheet_.c_str(), nullptr);
+    const std::string link = "\r\n      <link href=\"" + std::string(href != nullptr ? href : "") +
+                             "\" rel=\"stylesheet\" type=\"text/css\"" + (xml ? " />" : ">");
+    WriteRaw(link.c_str(), 0);
+  } else if (kind_ != kHtmlMainFile) {
     MarkupAttributeList styleAttributes;
     styleAttributes.AddText(kAttrType, "text/css");
     WriteTag(kTagStyle, exportkit::kTagStart, 1, &styleAttributes);
@@ -357,6 +362,22 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     WriteText(".LmSheet { overflow: hidden; }", 1);
     WriteText(".LmObject { position: absolute; }", 1);
     WriteTag(kTagStyle, exportkit::kTagEnd, 1, nullptr);
+  }
+  if (kind_ == kHtmlPageFile && main_->framesAvailable_ != 0) {
+    // Page links inside the frame set go through the navigation frame when
+    // it can show the page, else straight to the page's file.
+    MarkupAttributeList scriptAttributes;
+    scriptAttributes.AddText(kAttrType, "text/javascript");
+    WriteTag(kTagScript, exportkit::kTagStart, 1, &scriptAttributes);
+    BeginComment(1);
+    WriteText("function GoToPage(idxPage, strPage) {", 1);
+    WriteText("   if (window.parent.frames[0] != null && top.frmNavig != null)", 1);
+    WriteText("      top.frmNavig.window.GoToSomePage(idxPage);", 1);
+    WriteText("   else", 1);
+    WriteText("      window.location.href = strPage;", 1);
+    WriteText("}", 1);
+    EndComment(1);
+    WriteTag(kTagScript, exportkit::kTagEnd, 1, nullptr);
   }
   if (WriteTag(kTagHead, exportkit::kTagEnd, 1, nullptr) == 0) return 0;
   if (kind_ == kHtmlMainFile) return 1;
@@ -407,6 +428,106 @@ int32_t HtmlDocFile::WriteFrameset() {
          WriteTag(kTagFrameset, exportkit::kTagEnd, 1, nullptr);
 }
 
+namespace {
+
+struct StyleRule {
+  const char* selector;
+  std::vector<const char*> declarations;
+};
+
+const char* const kFonts = "font-family: Verdana, Arial, Helvetica, sans-serif;";
+
+// The page rules, then the navigation and index rules of a page set.
+const std::vector<StyleRule>& SheetRules() {
+  static const std::vector<StyleRule> rules = {
+      {".LmPage", {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFF;"}},
+      {".LmSheet",
+       {"margin: 0;", "padding: 0;", "border: none;", "color: #000000;", "background: #FFFFFF;", "overflow: hidden;"}},
+      {".LmObject",
+       {"margin: 0;", "padding: 0;", "border: none;", "color: inherit;", "background: none;", "position: absolute;"}},
+      {".LmParagraph",
+       {"margin: 0;", "padding: 0;", "border: none;", "color: inherit;", "background: inherit;", "text-indent: 0;",
+        "text-align: left;"}},
+      {".LmNavig",
+       {"margin: 0;", "padding: 0;", "padding-top: 10px;", "border: none;", "border-bottom: 1px solid #FFFF66;",
+        "color: #FF6600;", "background: #FFFFCC;"}},
+      {".LmNextAct", {"color: #0000FF;", "font-size: 18px;", "font-weight: bold;", "text-decoration: none;", kFonts}},
+      {".LmNextPas", {"color: #FFCC99;", "font-size: 18px;", "font-weight: bold;", "text-decoration: none;", kFonts}},
+      {".LmPageNr", {"color: #FF6600;", "text-align: center;", "font-size: 18px;", "font-weight: bold;", kFonts}},
+      {".LmIndex",
+       {"margin: 0;", "padding: 0;", "margin-top: 50px;", "margin-left: 10px;", "border: none;",
+        "border-right: 1px solid #FF6600;", "color: #0000FF;", "background: #FFFF99;"}},
+      {".LmListItem", {"margin: 0;", "padding: 0;", "border: none;", "height: 25px;", "font-size: 12px;", kFonts}},
+      {".LmListLinkP", {"color: #0000FF;", "font-weight: normal;", "text-decoration: none;"}},
+      {".LmListLinkA", {"color: #0000FF;", "font-weight: bold;", "text-decoration: none;"}},
+      {"#oPointer", {"color: #FF6600;", "font-size: 18px;", "font-weight: bold;", kFonts}},
+  };
+  return rules;
+}
+
+}  // namespace
+
+int32_t HtmlDocFile::WriteStyleSheetFile() {
+  std::string stem;
+  SplitName(targetPath_, &stem, nullptr);
+  const std::string sheetPath = FolderOf(targetPath_) + stem + ".css";
+  HtmlDocFile sheet(*main_, sheetPath, kHtmlStyleSheet);
+  // A fixed text: its lines end in CR LF whatever the markup's line ends.
+  std::string text;
+  for (const StyleRule& rule : SheetRules()) {
+    char selector[16];
+    std::snprintf(selector, sizeof selector, "%-13s", rule.selector);
+    text += "\r\n      " + std::string(selector) + " {";
+    for (size_t i = 0; i < rule.declarations.size(); ++i)
+      text += "\r\n                     " + std::string(rule.declarations[i]) +
+              (i + 1 == rule.declarations.size() ? " }" : "");
+  }
+  text += "\r\n";
+  const int32_t ok = sheet.Open() && sheet.WriteRaw(text.c_str(), 0);
+  if (sheet.Close() == 0 || ok == 0) return 0;
+  main_->styleSheet_ = exportkit::EscapeUrl(FileNameOf(sheetPath).c_str());
+  return 1;
+}
+
+std::string JsStringInAttribute(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\' || c == '\'' || c == '"') out += '\\';
+    // "</" would end a script block the text is copied into.
+    if (c == '/' && i > 0 && text[i - 1] == '<') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+int32_t HtmlDocFile::PageLink(const char* text, std::string* href, std::string* target) const {
+  int32_t page = 0;
+  if (FindPageName(text, &page) == 0) return 0;
+  const HtmlDocFile& main = *main_;
+  const bool exported = exportkit::PageHasExportableLayer(page) != 0;
+  *target = "_top";
+  if (main.separatePages_ == 0) {
+    // The page's sheet carries its id only among several pages.
+    const bool hasId = exportkit::GetPageCount() > 1 && size_t(page) <= main.pageIds_.size();
+    *href = exported && hasId ? "#" + main.pageIds_[page - 1] : std::string();
+    return 1;
+  }
+  const std::string file = exportkit::EscapeUrl(FileNameOf(PageFilePath(page)).c_str());
+  const int32_t mainFile = options_ != nullptr ? options_->generateMainFile : 0;
+  const int32_t frames = main.framesAvailable_;
+  *href = file;
+  if (!exported && mainFile == 1) return 1;
+  *target = "_self";
+  if (frames == 0 && mainFile != 1) return 1;
+  // Inside the frame set the page is counted among the pages it lists.
+  int32_t number = page;
+  for (int32_t i = 1; mainFile == 1 && i < page; ++i)
+    if (exportkit::PageHasExportableLayer(i) == 0) --number;
+  *href = "JavaScript:GoToPage(" + std::to_string(number) + ",'" + JsStringInAttribute(file) + "');";
+  return 1;
+}
+
 int32_t HtmlDocFile::WriteNavigationPage() {
   const int32_t count = exportkit::GetPageCount();
   if (WriteTag(kTagUl, exportkit::kTagStart, 1, nullptr) == 0) return 0;
@@ -442,7 +563,8 @@ char* HtmlDocFile::MakePageFileName(char* buffer, int32_t pageNumber, int32_t re
 
 int32_t HtmlDocFile::FindPageName(const char* name, int32_t* index) const {
   const auto& names = main_->pageNames_;
-  const auto found = std::find(names.begin(), names.end(), name != nullptr ? name : "");
+  if (name == nullptr || name[0] == '\0') return 0;
+  const auto found = std::find(names.begin(), names.end(), name);
   if (found == names.end()) return 0;
   if (index != nullptr) *index = static_cast<int32_t>(found - names.begin()) + 1;
   return 1;

@@ -6,17 +6,12 @@
 
 #include <tuple>
 
+#include "cell_builder.h"
+
 namespace lm::htmlkit {
 namespace {
 
-TableCell Image(int32_t x, int32_t y, int32_t w, int32_t h) {
-  TableCell c;
-  c.x = x;
-  c.y = y;
-  c.width = w;
-  c.height = h;
-  return c;
-}
+TableCell Image(int32_t x, int32_t y, int32_t w, int32_t h) { return CellAt(x, y, w, h); }
 
 // x, y, width, height, first and last column, first and last row, kind.
 using Placed = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t>;

@@ -241,7 +241,7 @@ TEST_F(HtmlLinkTest, LinkedObjectsAreWrappedInAnEscapedLink) {
   const std::string html = lm::testing::ReadText(out);
   EXPECT_EQ(Count(html, "<a "), 1u) << html;
   EXPECT_EQ(Count(html, "</a>"), 1u);
-  const size_t link = html.find("<a href=\"http://x.example/a%20b?c=1&amp;d=%222%22\">");
+  const size_t link = html.find("<a href=\"http://x.example/a%20b?c=1&amp;d=%222%22\" target=\"_top\">");
   ASSERT_NE(link, std::string::npos) << html;
   // The link holds exactly one object's box: the linked one.
   const size_t end = html.find("</a>", link);

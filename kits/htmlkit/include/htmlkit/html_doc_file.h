@@ -30,6 +30,7 @@ struct HtmlDocOptions {
   int32_t lineEnding = 0;               // 1 LF, 2 CR, others CR LF
   int32_t replaceForeignPageNames = 1;  // page names outside printable ASCII become _page_N
   int32_t framesAvailable = 1;          // set per document: the pages have a main file around them
+  int32_t externalStyles = 0;           // 1: the files link one style sheet of the set
 };
 
 class HtmlDocFile;
@@ -50,6 +51,7 @@ enum HtmlFileKind : int32_t {
   kHtmlPageFile = 2,
   kHtmlIndexPage = 3,
   kHtmlNavigationPage = 4,
+  kHtmlStyleSheet = 5,
 };
 
 class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOutput {
@@ -87,8 +89,14 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   const char* ResourcePath(char* name, const char* extension);
   // Rewrites `buffer` into a file-name-safe page name.
   static char* MakePageFileName(char* buffer, int32_t pageNumber, int32_t replaceForeign);
-  // 1 and the 1-based index of `name` among the document's page names.
+  // 1 and the page number (from 1) of the first page named `name`.
   int32_t FindPageName(const char* name, int32_t* index) const;
+  // A link to the page named `text` as this set writes its pages: the
+  // page's id in a single file (target "_top"); its file, or inside a frame
+  // set a call of the page script with the page's place among the listed
+  // pages (target "_self"). An empty *href: the page is not written. 0 when
+  // no page has that name.
+  int32_t PageLink(const char* text, std::string* href, std::string* target) const;
   // The title of this file: the document title, with " [page]" in a page file.
   int32_t PageTitle(const char* pageName, char* buffer, size_t size);
 
@@ -125,6 +133,9 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   virtual int32_t WritePage(exportkit::MarkupNode& root);
   virtual int32_t WriteFrameset();
   virtual int32_t WriteNavigationPage();
+  // The set's style sheet beside the main file: the page, navigation and
+  // index rules. Its reference for the files' heads in the main object.
+  int32_t WriteStyleSheetFile();
 
  private:
   void CollectPages();
@@ -140,6 +151,10 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   int32_t sheetTop_ = 0;
   int32_t separatePages_ = 1;
   int32_t headWritten_ = 0;
+  // Of the main object: the pages have a main file's frames around them (the
+  // options' word is set anew from the filter's on every page).
+  int32_t framesAvailable_ = 1;
+  std::string styleSheet_;  // of the main object: the sheet's reference, empty for none
   std::vector<std::string> pageNames_;
   // Of the main object, by page index from 1: the page files' names without
   // folder and extension, and the sheets' ids in a single file.
@@ -151,6 +166,10 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   bool resourceReady_ = false;
   std::string resourcePath_;
 };
+
+// `text` escaped for a JavaScript string between apostrophes in an
+// attribute: backslashes, quotes, apostrophes and the slash of "</".
+std::string JsStringInAttribute(const std::string& text);
 
 // 1 for the elements that open a block of their own.
 int32_t IsBlockElement(uint32_t tag);

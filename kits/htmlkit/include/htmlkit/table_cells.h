@@ -20,6 +20,8 @@ struct TableCell {
   int32_t firstColumn = 0, lastColumn = 0;
   int32_t firstRow = 0, lastRow = 0;
   uint32_t kind = kCellImage;
+  uint32_t flags = 0;    // the box layout's cell flags (table_layout.h)
+  int32_t box = -1;      // the caller's index of the box; -1 for a cell the layout made
   void* link = nullptr;  // the caller's, carried along
 };
 

@@ -1,0 +1,206 @@
+// Table layout of a page: text that stands clear of every other object is
+// written as markup in a cell of its own; everything else is drawn into the
+// page's picture, whose covered areas become pieces without overlaps (cut
+// around the markup texts), each a picture cell. The cells and the empty
+// areas between them make one table as large as the page.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+#include "exportkit/host_access.h"
+#include "html_filter.h"
+#include "htmlkit/markup_ids.h"
+#include "htmlkit/table_layout.h"
+
+namespace lm::webpage {
+namespace {
+
+using namespace lm::exportkit;
+using namespace lm::htmlkit;
+
+struct Box {
+  lm::Rect32 area;  // on the page, whole pixels
+  size_t object;    // in the page's objects
+  bool markup;      // text written as text
+};
+
+bool Empty(const lm::Rect32& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Text under or over another object is drawn with it; with iTextRendering 2
+// only text that meets other text.
+void MarkTextsToDraw(std::vector<Box>& boxes, const std::vector<PageObject>& objects, int32_t textRendering) {
+  RectIndex index;
+  for (size_t i = 0; i < boxes.size(); ++i) index.Insert(boxes[i].area, i);
+  std::vector<size_t> drawn;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i].markup) continue;
+    for (size_t k : index.Overlapping(boxes[i].area)) {
+      if (k == i || (textRendering == 2 && objects[boxes[k].object].kind != kObjectText)) continue;
+      drawn.push_back(i);
+      break;
+    }
+  }
+  for (size_t i : drawn) boxes[i].markup = false;
+}
+
+struct LinkArea {
+  lm::Rect32 area;  // in the picture's pixels
+  HtmlLink link;
+};
+
+// One area over all of the picture but a pixel at its edges links the whole
+// picture; a right or bottom edge a pixel short counts only with the left or
+// top edge at 0 or 1.
+bool CoversPicture(const lm::Rect32& a, int32_t width, int32_t height) {
+  return a.left <= 1 && a.top <= 1 && a.right >= width - 1 && a.bottom >= height - 1;
+}
+
+// A picture of the table with the links of the objects it shows: around it
+// when one link covers it, else as the rectangles of an image map named
+// `mapName`. 1 ok.
+int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect32& piece,
+                        const std::vector<LinkArea>& areas, const std::string& mapName) {
+  const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
+  if (areas.size() == 1 && CoversPicture(areas.front().area, w, h))
+    return WriteImageElement(root, src, areas.front().link, piece);
+  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece);
+  if (ok == 0 || areas.empty()) return ok;
+  ok = root.AddAttribute(kAttrUseMap, ("#" + mapName).c_str(), 0) && root.AddChild(kTagMap, kMarkupOpen, 1) &&
+       root.AddAttribute(kAttrName, mapName.c_str(), 0);
+  for (size_t i = 0; ok != 0 && i < areas.size(); ++i) {
+    const lm::Rect32& a = areas[i].area;
+    const std::string coords = std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) +
+                               "," + std::to_string(a.bottom);
+    const HtmlLink& link = areas[i].link;
+    ok = root.AddChild(kTagArea, kMarkupEmpty, 1) &&
+         root.AddAttribute(kAttrHref, link.href.empty() ? "#" : link.href.c_str(), 0) &&
+         (link.href.empty() || root.AddAttribute(kAttrTarget, link.target.c_str(), 0)) &&
+         root.AddAttribute(kAttrAlt, "", 0) && root.AddAttribute(kAttrShape, "rect", 0) &&
+         root.AddAttribute(kAttrCoords, coords.c_str(), 0);
+  }
+  if (ok != 0) root.CloseChild(1);
+  return ok;
+}
+
+const char* AlignOf(uint32_t flags) {
+  return (flags & kBoxAlignLeft) != 0 ? "left" : (flags & kBoxAlignRight) != 0 ? "right" : "center";
+}
+
+}  // namespace
+
+int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, MarkupNode& root, HtmlDocFile& file,
+                                  std::string* reason) {
+  std::vector<Box> boxes;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    lm::FixedRect bounds{};
+    if (Host().GetObjectBounds(objects_[i].object, &bounds) != 0) continue;
+    const lm::Rect32 shown = picture.Clip(PixelArea(bounds));
+    if (!Empty(shown)) boxes.push_back({shown, i, TextAsText(objects_[i])});
+  }
+  if (boxes.empty()) return 1;  // nothing to show: an empty sheet
+  MarkTextsToDraw(boxes, objects_, options_.iTextRendering());
+
+  // The drawn areas, less the markup texts, without overlaps; a piece that is
+  // exactly one object's area keeps that object's link and stored picture.
+  std::vector<lm::Rect32> drawn;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, size_t> ownArea;
+  for (const Box& b : boxes) {
+    if (b.markup) continue;
+    drawn.push_back(b.area);
+    ownArea[{b.area.top, b.area.left, b.area.bottom, b.area.right}] = b.object;
+  }
+  RectIndex drawnIndex;
+  for (size_t k = 0; k < drawn.size(); ++k) drawnIndex.Insert(drawn[k], k);
+  for (const Box& b : boxes)
+    if (b.markup && !drawnIndex.Overlapping(b.area).empty()) SubtractRect(drawn, b.area);
+  const std::vector<lm::Rect32> pieces = DisjointPieces(drawn);
+
+  std::vector<TableCell> cells;
+  auto addCell = [&](const lm::Rect32& r, uint32_t flags, size_t index) {
+    TableCell c;
+    c.x = r.left - page.left;
+    c.y = r.top - page.top;
+    c.width = r.right - r.left;
+    c.height = r.bottom - r.top;
+    c.flags = flags;
+    c.box = int32_t(index);
+    cells.push_back(c);
+  };
+  for (size_t k = 0; k < pieces.size(); ++k) addCell(pieces[k], kBoxImage, k);
+  std::vector<size_t> texts;  // box index of each markup cell after the pieces
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (!boxes[i].markup) continue;
+    addCell(boxes[i].area, TextCellFlags(objects_[boxes[i].object].object), pieces.size() + texts.size());
+    texts.push_back(i);
+  }
+  int32_t width = page.right - page.left, height = page.bottom - page.top;
+  if (LayOutCells(cells, &width, &height, true, reason) == 0) return -1;
+
+  for (const Box& b : boxes)
+    if (!b.markup && picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
+  // The linked objects drawn into the pictures, the topmost first: the
+  // first area of a map that holds a point wins.
+  std::vector<LinkArea> linked;
+  RectIndex linkIndex;
+  for (size_t i = boxes.size(); i-- > 0;) {
+    if (boxes[i].markup) continue;
+    HtmlLink link = ObjectLink(objects_[boxes[i].object].object, file);
+    if (!link.present) continue;
+    linkIndex.Insert(boxes[i].area, linked.size());
+    linked.push_back({boxes[i].area, std::move(link)});
+  }
+  std::vector<std::string> sources(pieces.size());
+  std::vector<const PageObject*> owners(pieces.size(), nullptr);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const lm::Rect32& p = pieces[k];
+    const auto own = ownArea.find({p.top, p.left, p.bottom, p.right});
+    if (own != ownArea.end()) owners[k] = &objects_[own->second];
+    if (SavePicture(p, owners[k], picture, file, &sources[k]) == 0) return 0;
+  }
+
+  int32_t ok = root.AddChild(kTagTable, kMarkupOpen, 1) && root.AddIntAttribute(kAttrBorder, 0, 0) &&
+               root.AddIntAttribute(kAttrCellPadding, 0, 0) && root.AddIntAttribute(kAttrCellSpacing, 0, 0) &&
+               root.AddAttribute(kAttrSummary, "", 0) && root.AddIntAttribute(kAttrWidth, width, 0) &&
+               (options_.iExportMode() != 3 || root.AddAttribute(kAttrAlign, "center", 0));
+  int32_t row = -1;
+  for (size_t i = 0; ok != 0 && i < cells.size(); ++i) {
+    const TableCell& c = cells[i];
+    if (c.firstRow > row) {
+      if (row >= 0) root.CloseChild(1);
+      ok = root.AddChild(kTagTr, kMarkupOpen, 1);
+      row = c.firstRow;
+    }
+    ok = ok && root.AddChild(kTagTd, kMarkupOpen, 1) &&
+         (c.lastColumn == c.firstColumn || root.AddIntAttribute(kAttrColSpan, c.lastColumn - c.firstColumn + 1, 0)) &&
+         (c.lastRow == c.firstRow || root.AddIntAttribute(kAttrRowSpan, c.lastRow - c.firstRow + 1, 0)) &&
+         root.AddIntAttribute(kAttrWidth, c.width, 0) && root.AddIntAttribute(kAttrHeight, c.height, 0);
+    if (ok == 0) break;
+    if (c.flags == kBoxSpacer) {
+      ok = root.AddAttribute(kAttrNowrap, "nowrap", 0);
+    } else if ((c.flags & kBoxImage) != 0) {
+      const size_t k = size_t(c.box);
+      const lm::Rect32& p = pieces[k];
+      std::vector<LinkArea> areas;
+      for (size_t at : linkIndex.Overlapping(p)) {
+        const lm::Rect32& a = linked[at].area;
+        areas.push_back({{std::max(a.top, p.top) - p.top, std::max(a.left, p.left) - p.left,
+                          std::min(a.bottom, p.bottom) - p.top, std::min(a.right, p.right) - p.left},
+                         linked[at].link});
+      }
+      ok = WritePieceImage(root, sources[k], p, areas, MapName());
+    } else if ((c.flags & kBoxText) != 0) {
+      const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];
+      lm::FixedRect bounds{};
+      Host().GetObjectBounds(item.object, &bounds);
+      ok = root.AddAttribute(kAttrVAlign, "top", 0) && root.AddAttribute(kAttrAlign, AlignOf(c.flags), 0) &&
+           WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), root, fonts_, false);
+    }
+    if (ok != 0) root.CloseChild(0);
+  }
+  if (ok != 0 && row >= 0) root.CloseChild(1);
+  if (ok != 0) root.CloseChild(1);
+  return ok;
+}
+
+}  // namespace lm::webpage

@@ -1,0 +1,391 @@
+// Table layout through the whole module: boxes in cells with spacers and
+// definers, text cells aligned as their text, overlapping objects drawn into
+// pictures without overlaps, text drawn with what it overlaps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/document_file.h"
+#include "host/files.h"
+#include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+#include "htmlkit/html_doc_file.h"
+#include "sdk/services/page_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/url_engine.h"
+
+namespace lm::webpage {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Rect {
+  int top, left, bottom, right;
+};
+
+class HtmlTableTest : public ::testing::Test {
+ protected:
+  explicit HtmlTableTest(std::initializer_list<std::string> names = {"webpage", "rasterport"}) {
+    modules.Start(names);
+    typeId = modules.host().files().LookUp(lm::kFileTypeExport, "htm");
+    std::ifstream in(fs::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+    sample = json::parse(in);
+  }
+  // The sample's first rectangle and first text, moved to `frame`.
+  json Shape(Rect r) {
+    json o = sample["pages"][0]["layers"][0]["objects"][0];
+    o["frame"] = {r.top, r.left, r.bottom, r.right};
+    o["bounds"] = {r.top - 0.5, r.left - 0.5, r.bottom + 0.5, r.right + 0.5};
+    return o;
+  }
+  json Text(Rect r, int alignment) {
+    json o = sample["pages"][2]["layers"][0]["objects"][0];
+    o["frame"] = o["bounds"] = {r.top, r.left, r.bottom, r.right};
+    o["content"]["formats"][0]["alignment"] = alignment;
+    return o;
+  }
+  // A text of `chars` whose runs start at the given characters with the
+  // sample body's style changed by each run's members.
+  json RichText(const std::string& chars, const std::vector<std::pair<int, json>>& runs) {
+    json o = Text({40, 40, 80, 200}, 0);
+    const json base = o["content"]["styles"][0];
+    o["content"]["chars"] = chars;
+    o["content"]["runs"] = json::array();
+    o["content"]["styles"] = json::array();
+    for (const auto& [first, change] : runs) {
+      json style = base;
+      style.update(change);
+      o["content"]["runs"].push_back({{"first", first}, {"style", o["content"]["styles"].size()}});
+      o["content"]["styles"].push_back(style);
+    }
+    return o;
+  }
+  // Exports a 300 x 200 page of `objects` with the option text; the page's HTML.
+  std::string Export(const std::vector<json>& objects, const std::string& options = "") {
+    json doc = sample;
+    json page = doc["pages"][0];
+    page["rect"] = {0.0, 0.0, 200.0, 300.0};
+    page["layers"] = json::array({page["layers"][0]});
+    page["layers"][0]["objects"] = objects;
+    doc["pages"] = json::array({page});
+    doc["document"]["pageSize"] = {300.0, 200.0};
+    const fs::path in = folder / "doc.json";
+    std::ofstream(in) << doc.dump();
+    lm::host::LoadDocumentFile(modules.host(), in);
+    const fs::path out = folder / ("page" + std::to_string(++exports) + ".htm");
+    modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 " + options);
+    modules.host().files().SetFileOperationMode(lm::kFileOperationBatch);
+    EXPECT_EQ(modules.host().files().ExportFile(out.string(), typeId).status, 0);
+    modules.host().files().SetFileOperationMode(0);
+    EXPECT_EQ(std::system(("tidy -q -e " + out.string() + " 2>/dev/null").c_str()), 0);
+    return lm::testing::ReadText(out);
+  }
+  static std::vector<std::string> All(const std::string& html, const std::string& pattern) {
+    std::vector<std::string> out;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator(); ++it)
+      out.push_back(it->str());
+    return out;
+  }
+  // The area of the images, in square pixels.
+  static long ImageArea(const std::string& html) {
+    long area = 0;
+    const std::regex re(R"re(<img [^>]*width="(\d+)" height="(\d+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator(); ++it)
+      area += std::stol((*it)[1]) * std::stol((*it)[2]);
+    return area;
+  }
+
+  lm::testing::ModuleHost modules;
+  lm::testing::TempFolder folder;
+  uint32_t typeId = 0;
+  json sample;
+  int exports = 0;
+};
+
+TEST_F(HtmlTableTest, BoxesSitInCellsBetweenSpacersAndDefiners) {
+  const std::string html = Export({Shape({20, 20, 60, 100}), Shape({100, 150, 180, 280})});
+  EXPECT_EQ(All(html, "<table ").size(), 1u);
+  EXPECT_NE(html.find(R"(<table border="0" cellpadding="0" cellspacing="0" summary="" width="300">)"),
+            std::string::npos)
+      << html;
+  EXPECT_EQ(All(html, "<img ").size(), 2u);
+  EXPECT_EQ(html.find("class=\"LmObject\""), std::string::npos);
+  // Every empty cell is a spacer that keeps its size, or a definer.
+  for (const std::string& td : All(html, "<td [^>]*></td>")) {
+    const bool definer = td.find("width=\"1\"") != std::string::npos || td.find("height=\"1\"") != std::string::npos;
+    EXPECT_NE(td.find("nowrap=\"nowrap\"") != std::string::npos, definer) << td;
+  }
+  for (const std::string& td : All(html, "<td [^>]*>\\s*<img")) EXPECT_EQ(td.find("nowrap"), std::string::npos) << td;
+  // Positioned boxes on request; a centred table as the third mode.
+  EXPECT_EQ(Export({Shape({20, 20, 60, 100})}, "iExportMode=2").find("<table"), std::string::npos);
+  EXPECT_EQ(All(Export({Shape({20, 20, 60, 100})}, "iExportMode=2"), "class=\"LmObject\"").size(), 1u);
+  EXPECT_NE(Export({Shape({20, 20, 60, 100})}, "iExportMode=3").find("align=\"center\""), std::string::npos);
+}
+
+TEST_F(HtmlTableTest, APictureShownTwiceIsOneFile) {
+  for (const char* layout : {"iExportMode=1", "iExportMode=2"}) {
+    const std::string html = Export({Shape({20, 20, 60, 100}), Shape({100, 150, 140, 230}), Shape({20, 150, 70, 200})},
+                                    std::string("bSeparatePages=0 ") + layout);
+    const std::vector<std::string> sources = All(html, R"re(src="[^"]*")re");
+    // The two rectangles of one size share their picture, in either order.
+    ASSERT_EQ(sources.size(), 3u) << layout;
+    EXPECT_EQ(std::set<std::string>(sources.begin(), sources.end()).size(), 2u) << layout;
+    const fs::path resources = folder / ("page" + std::to_string(exports) + "_res");
+    EXPECT_EQ(std::distance(fs::directory_iterator(resources), fs::directory_iterator()), 2) << layout;
+  }
+}
+
+TEST_F(HtmlTableTest, TextCellsAreAlignedAsTheirText) {
+  const std::vector<std::pair<int, std::string>> cases = {{1, R"(valign="top" align="center")"},
+                                                          {-1, R"(valign="top" align="right")"},
+                                                          {0, R"(valign="top" align="left")"}};
+  for (const auto& [alignment, attributes] : cases) {
+    const std::string html = Export({Text({40, 40, 80, 200}, alignment), Shape({120, 40, 160, 200})});
+    EXPECT_NE(html.find(attributes), std::string::npos) << html;
+    EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos);
+    EXPECT_EQ(All(html, "<img ").size(), 1u);
+  }
+}
+
+TEST_F(HtmlTableTest, RunsOpenTheElementsOfWhatTheyChange) {
+  const json plain = {{"style", 0}};
+  const json red = {{"ink", {{"components", {65535, 0, 0, 0}}, {"flags", 0}, {"model", "rgb "}, {"tint", 65535}}}};
+  json boldRed = red;
+  boldRed["style"] = 1;
+  struct Case {
+    std::string chars;
+    std::vector<std::pair<int, json>> runs;
+    std::string markup;
+  };
+  const std::vector<Case> cases = {
+      {"ab cd ef", {{0, plain}, {3, {{"style", 1}}}, {5, plain}}, "ab <b>cd</b> ef"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 2}}}, {5, plain}}, "ab <i>cd</i> ef"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 3}}}, {5, plain}}, "ab <i><b>cd</b></i> ef"},
+      {"ab cd", {{0, plain}, {3, boldRed}}, "ab <span style=\"font-weight: bold; color: #FF0000;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"style", 0x10}}}}, "<span style=\"text-shadow: #999999;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"style", 0x84}}}}, "<span style=\"text-decoration: underline;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"scale", {1, 2, 1, 1}}}}}, "font-stretch: extra-condensed;"},
+      {"ab cd", {{0, plain}, {3, {{"shift", 2.0}, {"style", 0}}}}, "<span style=\"vertical-align: sub;\">cd</span>"},
+      {"ab cd", {{0, plain}, {3, {{"shift", -2.0}, {"style", 0}}}}, "<span style=\"vertical-align: super;\">cd</span>"},
+      // The box takes the size of most characters, the paragraph its first
+      // run's, and a run what it changes of that.
+      {"ab cdefghij",
+       {{0, {{"style", 0}, {"size", 12.0}}}, {3, {{"style", 0}, {"size", 20.0}}}},
+       "line-height: 24px; font-size: 20px;"},
+      {"ab cdefghij",
+       {{0, {{"style", 0}, {"size", 12.0}}}, {3, {{"style", 0}, {"size", 20.0}}}},
+       "<div class=\"LmParagraph\" style=\"font-size: 12px;\">ab <span style=\"font-size: 20px;\">cdefghij</span>"},
+      // Leading blanks keep their width; later ones stay blanks.
+      {"   ab  cd", {{0, plain}}, ">&nbsp;&nbsp;&nbsp;ab  cd</div>"},
+      // An empty paragraph keeps its height.
+      {"ab\r\rcd", {{0, plain}}, "<div class=\"LmParagraph\">&nbsp;</div>"},
+  };
+  for (const Case& c : cases) {
+    // Drawn rather than declared under the first text rule: shadows and stretches.
+    for (const char* layout : {"iExportMode=1 iTextRendering=2", "iExportMode=2 iTextRendering=2"}) {
+      const std::string html = Export({RichText(c.chars, c.runs)}, layout);
+      EXPECT_NE(html.find(c.markup), std::string::npos) << layout << "\n" << html;
+    }
+  }
+}
+
+TEST_F(HtmlTableTest, TextTheMarkupCannotShowIsDrawnByTheTextRule) {
+  auto turned = [this](double degrees) {
+    json o = Text({40, 40, 80, 200}, 0);
+    const double a = degrees * 3.14159265358979 / 180;
+    o["transform"] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
+    return o;
+  };
+  auto styled = [this](json change) {
+    json o = Text({40, 40, 80, 200}, 0);
+    o["content"]["styles"][0].update(change);
+    return o;
+  };
+  struct Case {
+    const char* name;
+    json text;
+    bool markup[3];  // by iTextRendering 1, 2, 3 in CSS layout
+  };
+  const std::vector<Case> cases = {
+      {"plain", Text({40, 40, 80, 200}, 0), {true, true, false}},
+      {"turned by 1 degree", turned(1), {true, true, false}},
+      {"turned by 2 degrees", turned(2), {false, true, false}},
+      {"stretched by 3 %", styled({{"scale", {103, 100, 100, 100}}}), {true, true, false}},
+      {"stretched by 10 %", styled({{"scale", {110, 100, 100, 100}}}), {false, true, false}},
+      {"shadowed", styled({{"style", 0x10}}), {false, true, false}},
+      {"beyond the page", Text({40, -20, 80, 200}, 0), {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    for (int rendering = 1; rendering <= 3; ++rendering) {
+      const std::string html = Export({c.text}, "iExportMode=2 iTextRendering=" + std::to_string(rendering));
+      EXPECT_EQ(html.find("Lumaro sample drawing") != std::string::npos, c.markup[rendering - 1])
+          << c.name << " iTextRendering=" << rendering;
+    }
+  }
+  // In table layout the second rule draws text turned or beyond the page.
+  EXPECT_EQ(Export({turned(2)}, "iTextRendering=2").find("Lumaro sample drawing"), std::string::npos);
+}
+
+TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
+  // Two overlapping rectangles: their union in pictures, each place once.
+  std::string html = Export({Shape({20, 20, 100, 100}), Shape({60, 60, 140, 140})});
+  EXPECT_EQ(ImageArea(html), 82 * 82 + 82 * 82 - 42 * 42) << html;
+  // A rectangle inside another adds no picture.
+  html = Export({Shape({20, 20, 100, 100}), Shape({40, 40, 60, 60})});
+  EXPECT_EQ(All(html, "<img ").size(), 1u);
+  // Text over a rectangle is drawn with it; with iTextRendering=2 it stays
+  // text and the pictures go round it.
+  const std::vector<json> over = {Shape({20, 20, 120, 280}), Text({40, 40, 80, 200}, 1)};
+  html = Export(over);
+  EXPECT_EQ(html.find("Lumaro sample drawing"), std::string::npos) << html;
+  EXPECT_EQ(ImageArea(html), 102 * 262);
+  html = Export(over, "iTextRendering=2");
+  EXPECT_NE(html.find("Lumaro sample drawing"), std::string::npos) << html;
+  EXPECT_EQ(ImageArea(html), 102 * 262 - 40 * 160);
+}
+
+// Links to the document's pages, in the forms of the set's layouts.
+class HtmlPageLinkTest : public HtmlTableTest {
+ protected:
+  HtmlPageLinkTest() : HtmlTableTest({"webpage", "rasterport", "linkmarks"}) {}
+  // Pages named `names` (a name starting with "-" is a page without an
+  // exportable layer), each with a rectangle; the first page's rectangle
+  // links to `link`. The written files by name.
+  // `objects` on the first page instead of the rectangle, and `links` of
+  // them by their index from 1 (the first page's rectangle when none).
+  std::map<std::string, std::string> ExportPages(const std::vector<std::string>& names, const std::string& link,
+                                                 const std::string& options, const std::vector<json>& objects = {},
+                                                 std::vector<std::pair<int, std::string>> links = {}) {
+    if (links.empty()) links = {{1, link}};
+    json doc = sample;
+    json pages = json::array();
+    for (const std::string& name : names) {
+      json page = doc["pages"][0];
+      page["name"] = name[0] == '-' ? name.substr(1) : name;
+      page["layers"] = json::array({page["layers"][0]});
+      page["layers"][0]["objects"] =
+          pages.empty() && !objects.empty() ? json(objects) : json::array({Shape({20, 20, 60, 100})});
+      page["layers"][0]["printable"] = name[0] != '-';
+      pages.push_back(page);
+    }
+    doc["pages"] = pages;
+    const fs::path in = folder / "pages.json";
+    std::ofstream(in) << doc.dump();
+    lm::host::LoadDocumentFile(modules.host(), in);
+    lm::PageService& pages_ = *modules.host().services().page;
+    lm::SuiteBroker* broker = nullptr;
+    modules.host().procs().GetSuiteBroker(&broker);
+    void* table = nullptr;
+    EXPECT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
+    auto* suite = static_cast<lm::PictUrlEngSuite*>(table);
+    for (const auto& [index, text] : links) {
+      const lm::ObjectRef object = pages_.GetObjectByIndex(pages_.GetLayerByIndex(pages_.GetPageByIndex(1), 1), index);
+      EXPECT_NE(object, 0);
+      int32_t number = 0;
+      EXPECT_EQ(suite->NewUrlEntry(&number, text.c_str()), 0);
+      EXPECT_EQ(suite->SetObjectUrlIndex(object, number), 0);
+    }
+    const fs::path out = folder / ("set" + std::to_string(++exports));
+    fs::create_directories(out);
+    modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 " + options);
+    modules.host().files().SetFileOperationMode(lm::kFileOperationBatch);
+    EXPECT_EQ(modules.host().files().ExportFile((out / "site.htm").string(), typeId).status, 0);
+    modules.host().files().SetFileOperationMode(0);
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(out)) {
+      if (entry.path().extension() != ".htm") continue;
+      files[entry.path().filename().string()] = lm::testing::ReadText(entry.path());
+      EXPECT_EQ(std::system(("tidy -q -e " + entry.path().string() + " 2>/dev/null").c_str()), 0) << entry.path();
+    }
+    return files;
+  }
+};
+
+TEST_F(HtmlPageLinkTest, PageNamesLinkToThePagesAsTheSetWritesThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pages;
+    std::string link, options, file, anchor;
+  };
+  const std::vector<Case> cases = {
+      {"one file",
+       {"Start", "My Page", "End"},
+       "My Page",
+       "bSeparatePages=0",
+       "site.htm",
+       R"(<a href="#My_Page" target="_top">)"},
+      {"page files alone",
+       {"Start", "My Page", "End"},
+       "My Page",
+       "bGenerateMainFile=0",
+       "site-Start.htm",
+       R"(<a href="site-My_Page.htm" target="_self">)"},
+      {"a frame set counts the listed pages",
+       {"Start", "-Hidden", "My Page"},
+       "My Page",
+       "",
+       "site-Start.htm",
+       R"(<a href="JavaScript:GoToPage(2,'site-My_Page.htm');" target="_self">)"},
+      {"a page the set does not list",
+       {"Start", "-Hidden", "My Page"},
+       "Hidden",
+       "",
+       "site-Start.htm",
+       R"(<a href="site-Hidden.htm" target="_top">)"},
+      {"a web address",
+       {"Start", "End"},
+       "http://x.example/a",
+       "",
+       "site-Start.htm",
+       R"(<a href="http://x.example/a" target="_top">)"},
+  };
+  for (const Case& c : cases) {
+    const auto files = ExportPages(c.pages, c.link, c.options);
+    ASSERT_TRUE(files.contains(c.file)) << c.name;
+    const std::string& html = files.at(c.file);
+    EXPECT_NE(html.find(c.anchor), std::string::npos) << c.name << "\n" << html;
+    // The page files of a frame set carry the page script, and only they.
+    EXPECT_EQ(html.find("function GoToPage(idxPage, strPage)") != std::string::npos, c.options.empty()) << c.name;
+  }
+  // The anchor of the first case is the sheet's id.
+  EXPECT_NE(ExportPages({"Start", "My Page"}, "My Page", "bSeparatePages=0")["site.htm"].find(R"(id="My_Page")"),
+            std::string::npos);
+  // Page names that are not safe in a script string are escaped for it.
+  EXPECT_EQ(lm::htmlkit::JsStringInAttribute(R"(it's "a" \ </script>)"), R"(it\'s \"a\" \\ <\/script>)");
+}
+
+TEST_F(HtmlPageLinkTest, LinksInsideAPictureMakeAnImageMap) {
+  // Two linked rectangles inside a larger one are drawn into its picture.
+  const std::vector<json> objects = {Shape({10, 10, 190, 290}), Shape({30, 30, 60, 100}), Shape({30, 150, 60, 250})};
+  std::string html = ExportPages({"Start", "End"}, "", "bSeparatePages=0", objects,
+                                 {{2, "http://x.example/a"}, {3, "http://x.example/b"}})["site.htm"];
+  EXPECT_EQ(All(html, "<img ").size(), 2u) << html;
+  const std::vector<std::string> usemap = All(html, R"re(usemap="#map\d{5}")re");
+  ASSERT_EQ(usemap.size(), 1u) << html;
+  EXPECT_NE(html.find("<map name=\"" + usemap[0].substr(9, 8) + "\">"), std::string::npos) << html;
+  // Areas in the picture's pixels (its corner at 9, 9), the topmost first.
+  EXPECT_NE(html.find(R"(<area href="http://x.example/b" target="_top" alt="" shape="rect" coords="141,21,241,51">)"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find(R"(<area href="http://x.example/a" target="_top" alt="" shape="rect" coords="21,21,91,51">)"),
+            std::string::npos);
+  EXPECT_LT(html.find("x.example/b"), html.find("x.example/a"));
+  // One link over the whole picture is a link around it, without a map.
+  html =
+      ExportPages({"Start", "End"}, "http://x.example/c", "bSeparatePages=0", {Shape({10, 10, 190, 290})})["site.htm"];
+  EXPECT_EQ(html.find("<map"), std::string::npos);
+  EXPECT_NE(html.find(R"(<a href="http://x.example/c" target="_top">)"), std::string::npos) << html;
+}
+
+}  // namespace
+}  // namespace lm::webpage
