@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
+#include "exportkit/message_text.h"
+#include "flash_messages.h"
 #include "flash_options_dialog.h"
 #include "sdk/color_rgb.h"
 #include "sdk/services/document_service.h"
@@ -121,6 +124,9 @@ ExportDocument* FlashFilter::CreateOutput(lm::FileRecord& record) {
 
 void FlashFilter::StartRun() {
   movie_.reset();
+  stopped_ = false;
+  timing_ = {};
+  timingRead_ = false;
   clipPlacements_.clear();
   collector_.Reset();
 }
@@ -183,6 +189,7 @@ bool FlashFilter::EndsFile(int32_t page) const {
 }
 
 int32_t FlashFilter::BeginPage(int32_t page) {
+  if (stopped_) return 0;
   if (StartsFile(page)) {
     shapes_.nextDepth = 1;
     clipPlacements_.clear();
@@ -197,13 +204,14 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     }
     stageWidth_ = stageHeight_ = 0;
   }
-  // The stage of a file shows the largest of its pages whole.
-  double width = 0, height = 0;
-  PageSize(page, &width, &height);
-  stageWidth_ = std::max(stageWidth_, width);
-  stageHeight_ = std::max(stageHeight_, height);
-  shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
-  shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
+  ComputeFitScale(page);
+  DrawPortProcs& port = LmGate::HostPort();
+  const bool fitted = fitScale_ != 1.0;
+  if (fitted) {
+    port.GetPortScale(&savedScaleX_, &savedScaleY_);
+    port.SetPortScale(lm::DoubleToFixed(lm::FixedToDouble(savedScaleX_) * fitScale_),
+                      lm::DoubleToFixed(lm::FixedToDouble(savedScaleY_) * fitScale_));
+  }
   if (FileWithFrames() && pageFirstDepth_ != 0) {
     // The previous page's objects leave the stage before this page's come.
     for (uint32_t d = pageFirstDepth_; d < shapes_.nextDepth; ++d) {
@@ -213,32 +221,87 @@ int32_t FlashFilter::BeginPage(int32_t page) {
   }
   pageFirstDepth_ = FileWithFrames() ? shapes_.nextDepth : 0;
   shapes_.nextDepth += 1;
-  return ExportObjects(page);
+  const int32_t result = ExportObjects(page);
+  if (fitted) port.SetPortScale(savedScaleX_, savedScaleY_);
+  return stopped_ ? 0 : result;
+}
+
+void FlashFilter::ComputeFitScale(int32_t page) {
+  lm::FixedRect rect{};
+  GetPageBounds(page, &rect);
+  // Whole points, as the stage is counted.
+  double width = static_cast<uint16_t>((rect.right - rect.left) >> 16);
+  double height = static_cast<uint16_t>((rect.bottom - rect.top) >> 16);
+  const double points[2] = {width, height};
+  if (outputScale_ != 1.0) {
+    width = std::trunc(width * outputScale_);
+    height = std::trunc(height * outputScale_);
+  }
+  fitScale_ = FitScaleToSwfLimit(height, width, PagesAcross());
+  shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * fitScale_);
+  shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * fitScale_);
+  // The stage of a file shows the largest of its pages whole.
+  int32_t stage[2];
+  for (int i = 0; i < 2; ++i) {
+    double d = std::trunc(points[i] * fitScale_);
+    if (outputScale_ != 1.0) d = std::trunc(d * outputScale_);
+    stage[i] = static_cast<int32_t>(d);
+  }
+  stageWidth_ = std::max(stageWidth_, stage[0]);
+  stageHeight_ = std::max(stageHeight_, stage[1]);
+}
+
+FrameTiming FlashFilter::ReadFrameTiming() const {
+  const int32_t animation = Services().document->IsAnimationDocument();
+  if (animation == 0 || animation < -1) return {};
+  std::vector<int32_t> times;
+  for (int32_t p = 1, n = GetPageCount(); p <= n; ++p)
+    times.push_back(Pages().GetFrameDuration(Pages().GetPageByIndex(p)));
+  FrameTiming timing = ComputeFrameTiming(times);
+  if (timing.refusal == FrameTiming::kBadTime)
+    std::fprintf(stderr, "Flash: a page has no positive display time; every page shows one frame\n");
+  else if (timing.refusal == FrameTiming::kTooManyFrames)
+    std::fprintf(stderr, "Flash: the display times need more frames than a movie holds; every page shows one frame\n");
+  return timing;
+}
+
+void FlashFilter::AddShowFrames(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) movie_->AddTag(new lm::swf::SwfShowFrame);
 }
 
 int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
-  if (movie_ == nullptr) return 0;
-  // Every page is one frame of its file.
-  movie_->AddTag(new lm::swf::SwfShowFrame);
+  if (stopped_ || movie_ == nullptr) return 0;
+  // Read once a file: a refused timing is not asked again page after page.
+  if (FileWithFrames() && !timingRead_) {
+    timing_ = ReadFrameTiming();
+    timingRead_ = true;
+  }
+  const bool timed = FileWithFrames() && timing_.ready;
+  // A page of an animation shows for its display time, any other for one frame.
+  int32_t frames = 1;
+  if (timed && page >= 1 && static_cast<size_t>(page) <= timing_.frames.size()) frames = timing_.frames[page - 1];
+  AddShowFrames(frames);
   if (!EndsFile(page)) return 1;
-  const bool written = WriteMovie(file, page);
+  const int32_t across = PagesAcross();
+  const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * across * 20.0));
+  const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * 20.0));
+  const int32_t rate = timed ? timing_.frameRate : 1;
+  const bool written = WriteMovie(file, stageWidth, stageHeight, rate);
+  timing_ = {};
+  timingRead_ = false;
   movie_.reset();
   return written ? 1 : 0;
 }
 
-bool FlashFilter::WriteMovie(FilterFile& file, int32_t /*page*/) {
-  const int32_t across = PagesAcross();
-  const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * outputScale_ * 20.0)) * across;
-  const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * outputScale_ * 20.0));
-  constexpr int32_t kFrameRate = 1;
+bool FlashFilter::WriteMovie(FilterFile& file, int32_t stageWidth, int32_t stageHeight, int32_t frameRate) {
   // The scale was chosen for the largest page; a stage that still does not
   // fit the header stops the export instead of being written cut.
-  if (!movie_->HeaderFits(stageWidth, stageHeight, kFrameRate)) {
+  if (!movie_->HeaderFits(stageWidth, stageHeight, frameRate)) {
     PushError(kErrorCannotExportPage);
     return false;
   }
   lm::swf::SwfBitWriter image;
-  if (!movie_->WriteMovie(image, stageWidth, stageHeight, kFrameRate)) {
+  if (!movie_->WriteMovie(image, stageWidth, stageHeight, frameRate)) {
     PushError(kErrorNoMemory);
     return false;
   }
@@ -253,6 +316,47 @@ bool FlashFilter::WriteMovie(FilterFile& file, int32_t /*page*/) {
     return false;
   }
   return true;
+}
+
+void FlashFilter::BeginPages() {
+  // The host draws the pages at the movie's own 72 dots per inch and knows
+  // it is drawing for an export.
+  lm::HostContext& context = *ModuleHostGlobals->hostContext;
+  savedResolution_ = context.resolution;
+  context.resolution = 72;
+  context.drawState->flags |= lm::kDrawExporting;
+}
+
+void FlashFilter::EndPages() {
+  lm::HostContext& context = *ModuleHostGlobals->hostContext;
+  context.drawState->flags &= ~uint32_t{lm::kDrawExporting};
+  context.resolution = savedResolution_;
+}
+
+bool FlashFilter::CheckLimits() const {
+  if (stopped_) return false;
+  // Well below the 16-bit numbers, so that an object let in can still add
+  // its few shapes without wrapping.
+  return lm::swf::GetCharacterIdCounter() < kObjectLimit && uint32_t{shapes_.nextDepth} - 1 < kObjectLimit;
+}
+
+int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& /*record*/, uintptr_t /*word*/) {
+  if (CheckLimits()) return 0;
+  ++objectsLeftOut_;
+  return 1;
+}
+
+int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
+  objectsLeftOut_ = 0;
+  shapes_.shapesLeftOut = 0;
+  const int32_t result = ExFilter::Export(record, optionData);
+  // The movie is written without them; the user is told once how many.
+  if (result != 0 && objectsLeftOut_ + shapes_.shapesLeftOut > 0) {
+    MessageText message;
+    message.FormatId(kMsgObjectsLeftOut, 1, static_cast<int>(objectsLeftOut_ + shapes_.shapesLeftOut));
+    message.Report(kBoxExclamation);
+  }
+  return result;
 }
 
 int32_t FlashFilter::MoveTo(const lm::DoublePoint& p) {

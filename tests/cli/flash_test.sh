@@ -39,4 +39,49 @@ fi
 use_all_modules
 check all-modules-swf 0 '^$' -- run convert "$sample" "$work/all.swf"
 check all-modules-swf-same 0 '' -- cmp "$work/sample.swf" "$work/all.swf"
+
+if /usr/bin/python3 -c 'import yaswfp' 2>/dev/null; then
+  frames="/usr/bin/python3 $(dirname "$0")/swf_frames.py"
+  # An animation of two slides shown 0.5 s and 1 s: two frames a second,
+  # the first slide for one frame and the second for two.
+  /usr/bin/python3 - "$sample" "$work/slides.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["document"]["animation"] = 1
+doc["pages"] = doc["pages"][:2]
+for page, duration in zip(doc["pages"], (50, 100)):
+    page["frameDuration"] = duration
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+  check slides-swf 0 '^$' -- run convert "$work/slides.json" "$work/slides.swf" --set 2050=1
+  check slides-timing 0 '^rate 2\.0 frames 3 runs 1 2;' -- $frames "$work/slides.swf"
+  # Display times of 0 give every slide one frame at one frame a second.
+  /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+for page in doc["pages"]: page["frameDuration"] = 0
+json.dump(doc, open(sys.argv[2], "w"))' "$work/slides.json" "$work/still.json"
+  check still-slides-swf 0 '^Flash: a page has no positive display time; every page shows one frame$' -- run convert "$work/still.json" "$work/still.swf" --set 2050=1
+  check still-slides-timing 0 '^rate 1\.0 frames 2 runs 1 1;' -- $frames "$work/still.swf"
+
+  # More objects than a movie may number: those past the limit are left
+  # out, the user is told how many, and no depth or id is used twice.
+  /usr/bin/python3 - "$sample" "$work/many.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][:1]
+layer = doc["pages"][0]["layers"][0]
+layer["objects"] = []
+for i in range(70000):
+    top, left = 10 + i // 500 % 700, 10 + i % 500
+    frame = [top, left, top + 1, left + 1]
+    layer["objects"].append({"kind": 4, "fill": 2, "flags": ["closed"], "frame": frame, "bounds": frame})
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+  check many-objects-swf 0 ': 10000 objects were left out of the movie: a movie holds no more than 60000 shapes' -- \
+    run convert "$work/many.json" "$work/many.swf"
+  check many-objects-read 0 '^rate 1\.0 frames 1 runs 1; shapes 60000, depths unique, top depth 60001$' -- \
+    $frames "$work/many.swf"
+else
+  skip swf-timing "python3-yaswfp is not installed"
+fi
 finish

@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "exportkit/message_text.h"
+#include "flash_messages.h"
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
@@ -121,6 +125,9 @@ TEST(FlashTiming, StepsRatesAndDegenerateTimes) {
       {{300, 300}, true, 3, {10, 10}},
       {{0, 100}, false, 1, {}},                              // no division by zero
       {{30000, 30000, 30000}, true, 3, {1000, 1000, 1000}},  // sums beyond 16 bits, rate never 0
+      {{-5, 100}, false, 1, {}},
+      {{32767, 32767, 1}, true, 100, {32767, 32767, 1}},  // 65535 frames: the most a header counts
+      {{32767, 32767, 2}, false, 1, {}},                  // one more would wrap
   };
   for (const Case& c : cases) {
     const FrameTiming t = ComputeFrameTiming(c.times);
@@ -143,6 +150,24 @@ TEST(FlashSettingsRecord, DefaultsAndChecks) {
   bad[kExportMode] = 3;
   EXPECT_FALSE(SettingsUsable(bad.data(), kSettingsSize));
   EXPECT_FALSE(SettingsUsable(s.data(), 19));
+}
+
+TEST(FlashMessages, TheModulesTextsAnswerTheirCodes) {
+  size_t count = 0;
+  const lm::exportkit::MessageRecord* records = FlashMessages(&count);
+  lm::exportkit::SetModuleMessages(records, count);
+  const std::pair<uint32_t, std::string> expected[] = {
+      {0x30001, "Image Export error"}, {0x30002, "Unknown Image Mode"}, {0x30003, "URL tool Error"},
+      {0x30004, "URL tool error"},     {0x30005, "Bounds out of page"}, {0x30006, "Could not export Tambora Button"},
+  };
+  for (const auto& [code, text] : expected) {
+    const char* found = lm::exportkit::LookUpMessage(code);
+    ASSERT_NE(found, nullptr) << std::hex << code;
+    EXPECT_EQ(found, text);
+  }
+  lm::exportkit::MessageText left;
+  EXPECT_STREQ(left.FormatId(kMsgObjectsLeftOut, 1, 12),
+               "12 objects were left out of the movie: a movie holds no more than 60000 shapes and pictures.");
 }
 
 }  // namespace
