@@ -129,6 +129,8 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
       "DrawRect@" + r + "/1/3",
       "DrawPolygonPaths@" + r + "/1/3",
       "DrawPolyPath@" + r + "/1/2",
+      // before a stroke the port is asked whether it wants the pen's outline
+      "StrokeQuery@" + r + "/1/1",
       "DrawPolyPath@" + r + "/1/1",
       "EndObjectDraw@" + r + "/0/0",
       // the oval is drawn under its own matrix
@@ -142,6 +144,7 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
       "BeginObjectDraw@" + l + "/1/0",
       "DrawLine@" + l + "/2/1",
       "DrawPolygonPaths@" + l + "/2/1",
+      "StrokeQuery@" + l + "/2/0",
       "DrawPolyPath@" + l + "/2/1",
       "EndObjectDraw@" + l + "/1/0",
       "BeginObjectDraw@" + p + "/1/0",
@@ -234,6 +237,42 @@ TEST_F(DrawingTest, PatchedPortReceivesTheDrawingAndTheStandardPortIsRestoredExa
   drawing().RestoreStandardPort();
   EXPECT_EQ(std::memcmp(context.drawPort, host.globals().standardDrawPort, sizeof(lm::DrawPortProcs)), 0);
   views.DisposeView(view);
+}
+
+struct OutlinePath {
+  int32_t flags;
+  std::vector<int32_t> counts;
+  lm::ColorRecord fill;
+};
+std::vector<OutlinePath> gOutlinePaths;
+int32_t AskForOutlines(int32_t) { return 1; }
+int32_t KeepOutlinePath(int32_t flags, const lm::DoublePoint*, const int32_t* counts, int16_t n) {
+  gOutlinePaths.push_back(
+      {flags, std::vector<int32_t>(counts, counts + n), lm::host::CurrentHost().drawing().state().fillColor});
+  return 0;
+}
+
+// A port that asks for strokes as outlines gets the area the pen covers as a
+// fill in the pen's colour: the rectangle's 4-point pen as a ring of two
+// contours.
+TEST_F(DrawingTest, APortThatAsksGetsStrokesAsThePensArea) {
+  lm::HostContext& context = *host.globals().hostContext;
+  const lm::DrawPortProcs saved = *context.drawPort;
+  context.drawPort->StrokeQuery = &AskForOutlines;
+  context.drawPort->DrawPolyPath = &KeepOutlinePath;
+  gOutlinePaths.clear();
+  drawing().DrawObject(rect);
+  *context.drawPort = saved;
+  ASSERT_EQ(gOutlinePaths.size(), 2u);
+  EXPECT_EQ(gOutlinePaths[0].flags, lm::kPathFill);  // the rectangle's own fill
+  EXPECT_EQ(gOutlinePaths[1].flags, lm::kPathFill);  // its pen, as an area
+  EXPECT_EQ(gOutlinePaths[1].counts.size(), 2u);
+  EXPECT_NE(std::memcmp(&gOutlinePaths[0].fill, &gOutlinePaths[1].fill, sizeof(lm::ColorRecord)), 0);
+  // Without the question the pen is stroked.
+  lm::host::RecordingPort recorder;
+  drawing().DrawObject(rect);
+  ASSERT_EQ(recorder.Of("DrawPolyPath").size(), 2u);
+  EXPECT_EQ(recorder.Of("DrawPolyPath")[1].flags, lm::kPathStroke);
 }
 
 // The reference is the page at 72 dpi. A pixel may differ by a few levels

@@ -9,6 +9,8 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
+#include "flash_combine.h"
+#include "flash_draw_queries.h"
 #include "flash_messages.h"
 #include "flash_options_dialog.h"
 #include "sdk/color_rgb.h"
@@ -31,6 +33,7 @@ constexpr uint32_t kCreator = lm::FourCC("SWF2");
 constexpr uint32_t kFileType = lm::FourCC("SWFL");
 
 lm::PageService& Pages() { return *Services().page; }
+lm::DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
 
 // The page's size in points.
 void PageSize(int32_t page, double* width, double* height) {
@@ -173,11 +176,69 @@ double FlashFilter::OutputScale() {
 }
 
 int32_t FlashFilter::InstallHooks(RestoreList& list) {
+  DrawPortProcs& port = LmGate::HostPort();
   LmGate::InstallStructureAndPathHooks(list);
   // Text runs pass through the gate, which leaves out those off the page;
   // the host draws the others as outlines.
-  list.Hook<&LmGate::TextRun>(&LmGate::HostPort().DrawTextRun);
+  list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
+  list.Hook<&LmGate::TextQuery>(&port.QueryDrawing);
+  list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+  list.Hook<&LmGate::StrokeQuery>(&port.StrokeQuery);
+  list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
   return 1;
+}
+
+int32_t FlashFilter::AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) {
+  if (hostText_) return 1;
+  bool fillElsewhere = false;
+  const bool host = NeedsHostDrawing(State(), &fillElsewhere);
+  if (fillElsewhere) collector_.SetFillElsewhere(true);
+  return host ? 1 : 0;
+}
+
+int32_t FlashFilter::AnswerStateQuery() { return State().flatness != 0 ? 1 : 0; }
+
+int32_t FlashFilter::AnswerStrokeQuery(int32_t /*closeFlag*/) {
+  const DrawState& state = State();
+  const int32_t kind = Host().GetObjectKind(state.currentObject);
+  const bool outline = WantsStrokeOutline(state, kind, approximateStrokes_, shapes_.playerMode);
+  if (IsSimpleShape(kind) && !approximateStrokes_)
+    combineSubpaths_ = true;
+  else
+    strokeClose_ = 0;
+  return outline ? 1 : 0;
+}
+
+int32_t FlashFilter::DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                                 int32_t word, int32_t flags) {
+  // Text becomes the host's glyph outlines, drawn back through the hooks.
+  auto host = LmGate::restoreList != nullptr ? LmGate::restoreList->Replaced<&LmGate::TextRun>() : nullptr;
+  if (host == nullptr) return 0;
+  hostText_ = true;
+  const int32_t r = host(context, h, v, text, length, advance, word, flags);
+  hostText_ = false;
+  return r == 0 ? 1 : 0;
+}
+
+int32_t FlashFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
+                              int16_t subpaths) {
+  if (stopped_) return 0;
+  if (subpaths >= 2 && combineSubpaths_ && !approximateStrokes_ &&
+      IsSimpleShape(Host().GetObjectKind(State().currentObject))) {
+    std::vector<DoublePoint> combined;
+    std::vector<int32_t> combinedCounts;
+    const CombineStatus status = CombineSubpaths(curved, points, counts, subpaths, combined, combinedCounts);
+    // A cancel there ends the run; without the tool the path goes as it came.
+    if (status == kCombineCancelled) {
+      stopped_ = true;
+      return 0;
+    }
+    if (status != kCombined) return ExFilter::DrawPath(curved, flags, points, counts, subpaths);
+    if (combinedCounts.empty()) return 1;
+    return ExFilter::DrawPath(0, flags, combined.data(), combinedCounts.data(),
+                              static_cast<int16_t>(combinedCounts.size()));
+  }
+  return ExFilter::DrawPath(curved, flags, points, counts, subpaths);
 }
 
 bool FlashFilter::StartsFile(int32_t page) const {
@@ -340,10 +401,19 @@ bool FlashFilter::CheckLimits() const {
   return lm::swf::GetCharacterIdCounter() < kObjectLimit && uint32_t{shapes_.nextDepth} - 1 < kObjectLimit;
 }
 
-int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& /*record*/, uintptr_t /*word*/) {
+int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
+  DrawState& state = State();
+  savedStrokeByte_ = state.accurateStrokes;
+  combineSubpaths_ = false;
+  if (IsSimpleShape(record.kind) && !approximateStrokes_) state.accurateStrokes = 0;
   if (CheckLimits()) return 0;
   ++objectsLeftOut_;
   return 1;
+}
+
+int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& /*record*/, int32_t /*word*/) {
+  State().accurateStrokes = savedStrokeByte_;
+  return 0;
 }
 
 int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {

@@ -59,6 +59,15 @@ class FlashFilter : public lm::exportkit::ExFilter {
   void BeginPages() override;
   void EndPages() override;
   int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
+  int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
+  int32_t AnswerTextQuery(uintptr_t text, int32_t length) override;
+  int32_t AnswerStateQuery() override;
+  int32_t AnswerStrokeQuery(int32_t closeFlag) override;
+  int32_t AnswerModeQuery(int32_t /*word*/) override { return 1; }
+  int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
+                   int16_t subpaths) override;
+  int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, lm::Fixed advance,
+                      int32_t word, int32_t flags) override;
 
   int32_t MoveTo(const lm::DoublePoint& p) override;
   int32_t LineTo(const lm::DoublePoint& p) override;
@@ -113,6 +122,12 @@ class FlashFilter : public lm::exportkit::ExFilter {
   FrameTiming timing_;
   bool timingRead_ = false;
   bool stopped_ = false;
+  // Set by the stroke query for a simple shape with accurate strokes: the
+  // outline the host then draws goes through the combination tool.
+  bool combineSubpaths_ = false;
+  // While the host draws a text run's glyphs for the export.
+  bool hostText_ = false;
+  uint8_t savedStrokeByte_ = 1;
   uint32_t objectsLeftOut_ = 0;
 };
 
