@@ -9,11 +9,14 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/message_text.h"
+#include "flash_action_values.h"
 #include "flash_combine.h"
 #include "flash_draw_queries.h"
+#include "flash_export_action.h"
 #include "flash_messages.h"
 #include "flash_options_dialog.h"
 #include "sdk/color_rgb.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
@@ -136,6 +139,11 @@ void FlashFilter::StartRun() {
 
 void FlashFilter::AbortRun() { StartRun(); }
 
+void FlashFilter::OnActionPlay(lm::ActionPlayRecord& request) {
+  if (request.actionId == kFlashExportActionId)
+    request.result = ReplayExportAction(request.descriptor, request.context);
+}
+
 int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
   // A recorded export replays its own settings without a window; otherwise
   // the user chooses, starting from the document's, the preferences' or the
@@ -148,6 +156,10 @@ int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
     if (dialog.Run() == 0) return 0;
   }
   options_.settings = chosen;
+  // The next recorded export takes the options as chosen here.
+  const uint32_t defaults[5] = {chosen[kImageFormat], chosen[kJpegQuality], chosen[kExportMode], chosen[kPageExport],
+                                chosen[kAccurateStrokes]};
+  SetActionDefaults(defaults);
   options_.header.resolution = 72;
   options_.header.textOption = 1;
   // Animated objects need a file of their own per page; a single page has
@@ -419,7 +431,18 @@ int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& /*record*/, int32_t /*w
 int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
   objectsLeftOut_ = 0;
   shapes_.shapesLeftOut = 0;
+  // A recorded export names the file as the user chose it, before the page
+  // names were added to it.
+  lm::FileSystemService& files = *Services().fileSystem;
+  lm::FileSpec chosen = 0;
+  if (Services().action->IsRecording() != 0 && record.fileSpec != 0) files.CopyFileSpec(record.fileSpec, &chosen);
   const int32_t result = ExFilter::Export(record, optionData);
+  if (result != 0 && chosen != 0) {
+    lm::FileRecord asChosen = record;
+    asChosen.fileSpec = chosen;
+    PerformExportAction(asChosen, nullptr, lm::kActionContextRecordOnly);
+  }
+  if (chosen != 0) files.DisposeFileSpec(chosen);
   // The movie is written without them; the user is told once how many.
   if (result != 0 && objectsLeftOut_ + shapes_.shapesLeftOut > 0) {
     MessageText message;

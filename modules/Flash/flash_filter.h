@@ -56,6 +56,7 @@ class FlashFilter : public lm::exportkit::ExFilter {
   double OutputScale() override;
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
   int32_t Export(lm::FileRecord& record, const void* optionData) override;
+  void OnActionPlay(lm::ActionPlayRecord& request) override;
   void BeginPages() override;
   void EndPages() override;
   int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
