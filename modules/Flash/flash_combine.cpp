@@ -55,12 +55,12 @@ std::vector<FixedPoint> OnePath(int32_t curved, const DoublePoint* points, const
 void FreeReply(const PathCombineRequest& r) {
   HostProcs& procs = Host();
   for (int32_t i = 0; i < r.resultCount; ++i) {
-    MemBlock pieces = static_cast<MemBlock*>(r.pieces)[i];
+    lm::MemBlock pieces = static_cast<lm::MemBlock*>(r.pieces)[i];
     for (uintptr_t k = 0; pieces != nullptr && k < RefListCount(pieces); ++k)
       procs.FreeMemBlock(RefListEntries(pieces)[k]);
     if (pieces != nullptr) procs.FreeMemBlock(pieces);
-    if (r.resultTexts != nullptr && static_cast<MemBlock*>(r.resultTexts)[i] != nullptr)
-      procs.FreeMemBlock(static_cast<MemBlock*>(r.resultTexts)[i]);
+    if (r.resultTexts != nullptr && static_cast<lm::MemBlock*>(r.resultTexts)[i] != nullptr)
+      procs.FreeMemBlock(static_cast<lm::MemBlock*>(r.resultTexts)[i]);
   }
   if (r.pieces != nullptr) procs.FreeMemBlock(r.pieces);
   if (r.resultTexts != nullptr) procs.FreeMemBlock(r.resultTexts);
@@ -77,8 +77,8 @@ CombineStatus CombineSubpaths(int32_t curved, const DoublePoint* points, const i
   if (tool < 0) return kCombineUnavailable;
   const std::vector<FixedPoint> path = OnePath(curved, points, counts, subpaths);
   if (path.empty()) return kCombined;
-  MemBlock block = procs.AllocMemBlock(PointBlockBytes(uint32_t(path.size())), kMemFlagsZeroedTracked);
-  MemBlock list = procs.AllocMemBlock(uint32_t(sizeof(MemBlock)), kMemFlagsZeroedTracked);
+  lm::MemBlock block = procs.AllocMemBlock(PointBlockBytes(uint32_t(path.size())), kMemFlagsZeroedTracked);
+  lm::MemBlock list = procs.AllocMemBlock(uint32_t(sizeof(lm::MemBlock)), kMemFlagsZeroedTracked);
   if (block == nullptr || list == nullptr) {
     if (block != nullptr) procs.FreeMemBlock(block);
     if (list != nullptr) procs.FreeMemBlock(list);
@@ -86,7 +86,7 @@ CombineStatus CombineSubpaths(int32_t curved, const DoublePoint* points, const i
   }
   *static_cast<PointBlockHeader*>(block) = {0, int32_t(path.size())};
   std::memcpy(PointBlockPoints(block), path.data(), path.size() * sizeof(FixedPoint));
-  *static_cast<MemBlock*>(list) = block;
+  *static_cast<lm::MemBlock*>(list) = block;
   PathCombineRequest request{};
   request.operation = kCombineUnion;
   request.count = 1;
@@ -104,9 +104,9 @@ CombineStatus CombineSubpaths(int32_t curved, const DoublePoint* points, const i
   }
   // Every contour comes back as straight segments a, a, b, b: its corners.
   for (int32_t i = 0; i < request.resultCount; ++i) {
-    MemBlock pieces = static_cast<MemBlock*>(request.pieces)[i];
+    lm::MemBlock pieces = static_cast<lm::MemBlock*>(request.pieces)[i];
     for (uintptr_t k = 0; pieces != nullptr && k < RefListCount(pieces); ++k) {
-      const MemBlock contour = RefListEntries(pieces)[k];
+      const lm::MemBlock contour = RefListEntries(pieces)[k];
       const FixedPoint* p = PointBlockPoints(contour);
       const int32_t n = PointBlockCount(contour);
       const size_t first = outPoints.size();

@@ -13,6 +13,7 @@
 #include "flash_combine.h"
 #include "flash_draw_queries.h"
 #include "flash_export_action.h"
+#include "flash_memory.h"
 #include "flash_messages.h"
 #include "flash_options_dialog.h"
 #include "sdk/color_rgb.h"
@@ -436,7 +437,14 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
   lm::FileSystemService& files = *Services().fileSystem;
   lm::FileSpec chosen = 0;
   if (Services().action->IsRecording() != 0 && record.fileSpec != 0) files.CopyFileSpec(record.fileSpec, &chosen);
-  const int32_t result = ExFilter::Export(record, optionData);
+  int32_t result = 0;
+  {
+    // The movie's objects live on the host's blocks for the run.
+    HostSwfMemory memory;
+    result = ExFilter::Export(record, optionData);
+    clipPlacements_.clear();
+    movie_.reset();
+  }
   if (result != 0 && chosen != 0) {
     lm::FileRecord asChosen = record;
     asChosen.fileSpec = chosen;

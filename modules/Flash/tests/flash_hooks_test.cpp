@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "exportkit/errors.h"
 #include "flash_combine.h"
 #include "flash_draw_queries.h"
+#include "flash_memory.h"
+#include "host/memory.h"
 #include "host_testing/module_host.h"
 #include "shell/module_globals.h"
+#include "swfkit/memory.h"
 
 namespace {
 
@@ -162,6 +167,64 @@ TEST_F(FlashCombineTest, CurvePathsAreFlattenedIntoOneOutline) {
   ASSERT_EQ(CombineSubpaths(1, circle.data(), &count, 1, out, outCounts), kCombined);
   ASSERT_EQ(outCounts.size(), 1u);
   EXPECT_NEAR(std::fabs(SignedArea(out.data(), outCounts[0])), M_PI * 2500, 25);
+}
+
+using FlashMemoryTest = FlashCombineTest;
+
+TEST_F(FlashMemoryTest, TheLibrarysMemoryIsTheHostsAndARefusalIsReported) {
+  lm::host::Memory& memory = modules.host().memory();
+  lm::exportkit::ClearErrors();
+  {
+    HostSwfMemory onHost;
+    const uint64_t before = memory.liveBytes();
+    auto* one = static_cast<uint8_t*>(lm::swf::SwfAlloc(0));
+    ASSERT_NE(one, nullptr);
+    *one = 7;  // a usable byte
+    EXPECT_EQ(modules.host().procs().GetBlockSize(one), 1u);
+    EXPECT_GT(memory.liveBytes(), before);
+    lm::swf::SwfFree(one);
+    lm::swf::SwfFree(nullptr);
+    EXPECT_EQ(memory.liveBytes(), before);
+    EXPECT_EQ(lm::exportkit::GetErrorCount(), 0);
+    memory.SetLimit(memory.liveBytes() + 100);
+    EXPECT_EQ(lm::swf::SwfAlloc(1000), nullptr);
+    EXPECT_EQ(lm::exportkit::GetLatestError(), lm::exportkit::kErrorNoMemory);
+    memory.SetLimit(lm::host::Memory::kDefaultLimit);
+  }
+  // Outside a run the library is on the C heap again: the host sees nothing.
+  const uint64_t before = memory.liveBytes();
+  void* heap = lm::swf::SwfAlloc(64);
+  EXPECT_EQ(memory.liveBytes(), before);
+  lm::swf::SwfFree(heap);
+  lm::exportkit::ClearErrors();
+}
+
+TEST_F(FlashMemoryTest, HandlesGrowOrKeepTheirBlock) {
+  lm::host::Memory& memory = modules.host().memory();
+  lm::exportkit::ClearErrors();
+  EXPECT_EQ(HandleLock(nullptr), nullptr);
+  FlashHandle handle = nullptr;
+  ASSERT_NE(HandleRealloc(&handle, 4), nullptr);  // an empty handle is made
+  auto* bytes = static_cast<uint8_t*>(HandleLock(handle));
+  std::memcpy(bytes, "abc", 4);
+  ASSERT_NE(HandleRealloc(&handle, 4000), nullptr);
+  EXPECT_STREQ(static_cast<const char*>(HandleLock(handle)), "abc");
+  EXPECT_EQ(lm::exportkit::GetErrorCount(), 0);
+  // Refused: the old block stays, whole, and the error is recorded.
+  memory.SetLimit(memory.liveBytes() + 10);
+  FlashHandle kept = handle;
+  EXPECT_EQ(HandleRealloc(&handle, 1 << 20), nullptr);
+  memory.SetLimit(lm::host::Memory::kDefaultLimit);
+  EXPECT_EQ(handle, kept);
+  EXPECT_STREQ(static_cast<const char*>(HandleLock(handle)), "abc");
+  EXPECT_EQ(lm::exportkit::GetLatestError(), lm::exportkit::kErrorNoMemory);
+  HandleFree(handle);
+  HandleFree(nullptr);
+  FlashHandle filled = HandleAllocFill(3, 0x5A);
+  ASSERT_NE(filled, nullptr);
+  EXPECT_EQ(static_cast<uint8_t*>(filled)[2], 0x5A);
+  HandleFree(filled);
+  lm::exportkit::ClearErrors();
 }
 
 }  // namespace
