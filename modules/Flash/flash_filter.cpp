@@ -287,11 +287,17 @@ int32_t FlashFilter::BeginPage(int32_t page) {
                       lm::DoubleToFixed(lm::FixedToDouble(savedScaleY_) * fitScale_));
   }
   if (FileWithFrames() && pageFirstDepth_ != 0) {
-    // The previous page's objects leave the stage before this page's come.
-    for (uint32_t d = pageFirstDepth_; d < shapes_.nextDepth; ++d) {
-      for (uint32_t i = 0, n = movie_->TagCount(); i < n; ++i)
-        if (movie_->TagAt(i)->GetDepth() == d) movie_->AddTag(new lm::swf::SwfRemoveObject2(static_cast<uint16_t>(d)));
+    // The previous page's objects leave the stage before this page's come:
+    // one removal for each placement at their depths, counted in one pass.
+    const uint32_t first = pageFirstDepth_;
+    std::vector<uint32_t> placements(shapes_.nextDepth > first ? shapes_.nextDepth - first : 0);
+    for (uint32_t i = 0, n = movie_->TagCount(); i < n; ++i) {
+      const uint32_t d = movie_->TagAt(i)->GetDepth();
+      if (d >= first && d - first < placements.size()) ++placements[d - first];
     }
+    for (uint32_t k = 0; k < placements.size(); ++k)
+      for (uint32_t c = 0; c < placements[k]; ++c)
+        movie_->AddTag(new lm::swf::SwfRemoveObject2(static_cast<uint16_t>(first + k)));
   }
   pageFirstDepth_ = FileWithFrames() ? shapes_.nextDepth : 0;
   shapes_.nextDepth += 1;
@@ -461,21 +467,25 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
 }
 
 int32_t FlashFilter::MoveTo(const lm::DoublePoint& p) {
+  if (stopped_) return 0;
   collector_.MoveTo({p.h, p.v});
   return 1;
 }
 
 int32_t FlashFilter::LineTo(const lm::DoublePoint& p) {
+  if (stopped_) return 0;
   collector_.LineTo({p.h, p.v});
   return 1;
 }
 
 int32_t FlashFilter::CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) {
+  if (stopped_) return 0;
   collector_.CurveTo({a.h, a.v}, {b.h, b.v}, {e.h, e.v});
   return 1;
 }
 
 int32_t FlashFilter::PaintPath(int32_t bits) {
+  if (stopped_) return 0;
   const bool clip = clipPending_ != 0;
   const int32_t paint = bits & ~kPaintBitClose;
   PathCollector::Paint mode = PathCollector::kPaintStroke;
