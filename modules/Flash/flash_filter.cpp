@@ -8,6 +8,7 @@
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
+#include "exportkit/image_cache.h"
 #include "exportkit/message_text.h"
 #include "flash_action_values.h"
 #include "flash_combine.h"
@@ -167,6 +168,8 @@ int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
   // nothing to put frames between.
   if (GetPageCount() == 1 || DocumentHasAnimatedObjects()) options_.settings[kPageExport] = 2;
   shapes_.playerMode = options_.settings[kExportMode] == 1;
+  images_.jpeg = options_.settings[kImageFormat] == 1;
+  images_.quality = JpegQualityForOption(options_.settings[kJpegQuality]);
   approximateStrokes_ = !(shapes_.playerMode && options_.settings[kAccurateStrokes] != 0);
   return 1;
 }
@@ -198,7 +201,28 @@ int32_t FlashFilter::InstallHooks(RestoreList& list) {
   list.Hook<&LmGate::StateQuery>(&port.StateQuery);
   list.Hook<&LmGate::StrokeQuery>(&port.StrokeQuery);
   list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
+  list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
   return 1;
+}
+
+int32_t FlashFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                               const PixelMapRecord* mask, int16_t mode) {
+  if (stopped_ || movie_ == nullptr) return 0;
+  if (image == nullptr) {
+    PushError(kMsgUnknownImageMode);
+    return 0;
+  }
+  // The drawing's transformation in output units, as paths get it.
+  TransformRecord t{};
+  const bool transformed = GetCurrentTransform(&t) != 0;
+  if (outputScale_ != 1.0)
+    for (double& value : t.matrix.m) value *= outputScale_;
+  const Matrix* matrix = transformed || outputScale_ != 1.0 ? &t.matrix : nullptr;
+  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix)) {
+    case ImageList::kPlaced: return 1;
+    case ImageList::kBadPixelMap: PushError(kMsgUnknownImageMode); return 0;
+    default: PushError(kMsgImageExportError); return 0;
+  }
 }
 
 int32_t FlashFilter::AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) {
@@ -269,6 +293,7 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     clipPlacements_.clear();
     collector_.Reset();
     lm::swf::SetCharacterIdCounter(0);
+    images_.Clear();
     movie_ = std::make_unique<SwfMovie>();
     lm::DocumentSetup setup{};
     if (Services().document->GetDocumentSetup(&setup) == 0) {
@@ -370,6 +395,7 @@ int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
   timing_ = {};
   timingRead_ = false;
   movie_.reset();
+  images_.Clear();
   return written ? 1 : 0;
 }
 
@@ -450,6 +476,8 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     result = ExFilter::Export(record, optionData);
     clipPlacements_.clear();
     movie_.reset();
+    images_.Clear();
+    lm::exportkit::FreeImageCache();
   }
   if (result != 0 && chosen != 0) {
     lm::FileRecord asChosen = record;

@@ -9,6 +9,7 @@
 
 #include "exportkit/export_driver.h"
 #include "exportkit/filter_file.h"
+#include "flash_images.h"
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
@@ -67,6 +68,8 @@ class FlashFilter : public lm::exportkit::ExFilter {
   int32_t AnswerModeQuery(int32_t /*word*/) override { return 1; }
   int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
                    int16_t subpaths) override;
+  int32_t DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                    const lm::PixelMapRecord* mask, int16_t mode) override;
   int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, lm::Fixed advance,
                       int32_t word, int32_t flags) override;
 
@@ -123,6 +126,7 @@ class FlashFilter : public lm::exportkit::ExFilter {
   FrameTiming timing_;
   bool timingRead_ = false;
   bool stopped_ = false;
+  ImageList images_;
   // Set by the stroke query for a simple shape with accurate strokes: the
   // outline the host then draws goes through the combination tool.
   bool combineSubpaths_ = false;

@@ -91,6 +91,49 @@ PY
   check strokes-as-lines 0 '^lines 6, fills 4, fills with holes 0$' -- $shapes "$work/strokes-Shapes.swf"
   check outlines-swf 0 '^$' -- run --set 2050=2 --set 2049=1 --set 16397=1 convert "$sample" "$work/outlines.swf"
   check strokes-as-outlines 0 '^lines 3, fills 7, fills with holes 1$' -- $shapes "$work/outlines-Shapes.swf"
+
+  # Pictures: a picture file opened as a document, then placed twice more,
+  # once moved and once doubled in size. One bitmap serves every placement.
+  bitmaps="/usr/bin/python3 $(dirname "$0")/swf_bitmaps.py"
+  /usr/bin/python3 -c 'import numpy as np, sys
+from PIL import Image
+y, x = np.mgrid[0:50, 0:80]
+rgb = np.stack([x * 3, y * 5, 128 + (x - y)], axis=2).clip(0, 255).astype(np.uint8)
+Image.fromarray(rgb).save(sys.argv[1])' "$work/rose.png"
+  check picture-document 0 '^$' -- run convert "$work/rose.png" "$work/rose.json"
+  /usr/bin/python3 -c 'import copy, json, sys
+doc = json.load(open(sys.argv[1]))
+objects = doc["pages"][0]["layers"][0]["objects"]
+for frame in ([100.0, 200.0, 150.0, 280.0], [300.0, 10.0, 400.0, 170.0]):
+    twin = copy.deepcopy(objects[0])
+    twin["frame"] = twin["bounds"] = frame
+    objects.append(twin)
+json.dump(doc, open(sys.argv[2], "w"))' "$work/rose.json" "$work/roses.json"
+  check lossless-swf 0 '^$' -- run --set 2051=2 convert "$work/roses.json" "$work/lossless.swf"
+  check lossless-pixels 0 '^lossless 80x50 differing 0
+^shapes: 0,0-1600,1000 0,0-1600,1000 0,0-1600,1000$' -- $bitmaps "$work/lossless.swf" "$work/rose.png"
+  # The placements put the shape where each picture stands, at its size.
+  check lossless-placed 0 '^\(1, 1, 0, 0, 4000, 2000\) \(2, 2, 0, 0, 200, 6000\)$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+places = [t.Matrix for t in swfparser.parsefile(sys.argv[1]).tags if t.name == "PlaceObject2" and t.PlaceFlagHasMatrix]
+def term(m, name):  # yaswfp gives the raw 16.16 bits
+    return getattr(m, name, 0) / 65536.0
+print(" ".join("(%g, %g, %g, %g, %d, %d)" % (term(m, "ScaleX"), term(m, "ScaleY"), term(m, "RotateSkew0"),
+                                            term(m, "RotateSkew1"), m.TranslateX, m.TranslateY) for m in places))' \
+    "$work/lossless.swf"
+  check jpeg-swf 0 '^$' -- run convert "$work/rose.png" "$work/fine.swf"
+  check jpeg-fine 0 '^jpeg 80x50 psnr (3[0-9]|[4-9][0-9])\.' -- $bitmaps "$work/fine.swf" "$work/rose.png"
+  check jpeg-good-swf 0 '^$' -- run --set 2051=1 --set 2052=3 convert "$work/rose.png" "$work/good.swf"
+  # The quality shows in the luminance table: coarser steps at 50 than at 80.
+  check jpeg-good-coarser 0 '^coarser$' -- /usr/bin/python3 -c "import io, sys
+from PIL import Image
+def q0(path):
+    data = open(path, 'rb').read()
+    return Image.open(io.BytesIO(data[data.find(b'\\xff\\xd8\\xff\\xe0'):])).quantization[0][0]
+print('coarser' if q0(sys.argv[1]) > q0(sys.argv[2]) else 'not coarser')" "$work/good.swf" "$work/fine.swf"
+  check jpeg-ffmpeg 0 '' -- bash -c '/usr/bin/python3 -c "import sys
+d = open(sys.argv[1], \"rb\").read(); sys.stdout.buffer.write(d[d.find(b\"\\xff\\xd8\\xff\\xe0\"):])" "$1" >"$1.jpg" &&
+    ffmpeg -v error -y -i "$1.jpg" "$1.png" && test -s "$1.png"' _ "$work/good.swf"
 else
   skip swf-timing "python3-yaswfp is not installed"
 fi

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "exportkit/image_cache.h"
 #include "exportkit/message_text.h"
+#include "flash_images.h"
 #include "flash_messages.h"
 #include "flash_names.h"
 #include "flash_paths.h"
@@ -168,6 +170,61 @@ TEST(FlashMessages, TheModulesTextsAnswerTheirCodes) {
   lm::exportkit::MessageText left;
   EXPECT_STREQ(left.FormatId(kMsgObjectsLeftOut, 1, 12),
                "12 objects were left out of the movie: a movie holds no more than 60000 shapes and pictures.");
+}
+
+}  // namespace
+
+namespace {
+
+using lm::flash::ImageList;
+
+lm::PixelMapRecord RgbMap(const std::vector<uint8_t>& pixels, int32_t width, int32_t height) {
+  return {0, 0, 0, height, width, 3, width * 3, 3, 1, pixels.data(), {}};
+}
+
+TEST(FlashImages, EqualPicturesShareOneBitmapAndUnsoundMapsAreRefused) {
+  lm::swf::SetCharacterIdCounter(0);
+  lm::swf::SwfMovie movie;
+  lm::flash::ShapeContext shapes;
+  ImageList images;
+  std::vector<uint8_t> a(4 * 3 * 3, 10), b = a, c = a;
+  b[5] = 11;  // one channel of one pixel differs
+  const lm::PixelMapRecord mapA = RgbMap(a, 4, 3);
+  EXPECT_EQ(images.AddImage(movie, shapes, mapA, nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.AddImage(movie, shapes, RgbMap(c, 4, 3), nullptr, nullptr, 1, 10, 20, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.BitmapCount(), 1u);
+  EXPECT_EQ(images.AddImage(movie, shapes, RgbMap(b, 4, 3), nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.AddImage(movie, shapes, RgbMap(a, 6, 2), nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.BitmapCount(), 3u);
+  // A reused bitmap takes no character id: ids stay dense.
+  EXPECT_EQ(lm::swf::GetCharacterIdCounter(), 3u + 4u);
+  EXPECT_EQ(shapes.nextDepth, 5);
+
+  struct Bad {
+    const char* what;
+    void (*spoil)(lm::PixelMapRecord&);
+  };
+  const Bad bad[] = {
+      {"no pixels", [](lm::PixelMapRecord& m) { m.baseAddr = nullptr; }},
+      {"no width", [](lm::PixelMapRecord& m) { m.right = m.left; }},
+      {"upside down", [](lm::PixelMapRecord& m) { m.bottom = -1; }},
+      {"rows too short", [](lm::PixelMapRecord& m) { m.rowBytes = 5; }},
+      {"unknown mode", [](lm::PixelMapRecord& m) { m.mode = 12; }},
+      {"indexed without a table", [](lm::PixelMapRecord& m) { m.mode = 2, m.pixelStep = 1, m.rowBytes = 4; }},
+  };
+  for (const Bad& c2 : bad) {
+    SCOPED_TRACE(c2.what);
+    lm::PixelMapRecord m = mapA;
+    c2.spoil(m);
+    EXPECT_EQ(images.AddImage(movie, shapes, m, nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kBadPixelMap);
+  }
+  EXPECT_EQ(shapes.nextDepth, 5);
+  lm::exportkit::FreeImageCache();
+}
+
+TEST(FlashImages, TheDialogsQualityOptionsGiveTheJpegQualities) {
+  const std::pair<uint8_t, uint32_t> cases[] = {{1, 100}, {2, 80}, {3, 50}, {4, 20}, {0, 80}, {9, 80}};
+  for (const auto& [option, quality] : cases) EXPECT_EQ(lm::flash::JpegQualityForOption(option), quality) << option;
 }
 
 }  // namespace
