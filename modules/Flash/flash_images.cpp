@@ -1,5 +1,7 @@
 #include "flash_images.h"
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -55,6 +57,9 @@ struct ImageList::Bitmap {
   uint16_t id = 0;
   // The JPEG bytes, which the tag refers to until the movie is written.
   std::vector<uint8_t> jpegBytes;
+  // A JPEG picture's pixels, deflated fast: the proof that a picture of the
+  // same key is the same picture.
+  std::vector<uint8_t> jpegSource;
   // The lossless tag (the movie's): its deflated pixels are the proof that a
   // picture of the same key is the same picture.
   const lm::swf::SwfLosslessBitmap* lossless = nullptr;
@@ -151,15 +156,20 @@ uint16_t ImageList::MakeBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& r
     return id;
   }
   image.UnlockPixels();
+  std::vector<uint8_t> source(compressBound(uLong(argb.size())));
+  uLongf sourceLength = uLongf(source.size());
+  if (compress2(source.data(), &sourceLength, argb.data(), uLong(argb.size()), 1) != Z_OK) return 0;
+  source.resize(sourceLength);
   for (auto it = candidates.first; it != candidates.second; ++it) {
     const Bitmap& b = *it->second;
-    if (b.jpeg && b.width == w && b.height == h && b.quality == quality) return b.id;
+    if (b.jpeg && b.width == w && b.height == h && b.quality == quality && b.jpegSource == source) return b.id;
   }
   int32_t settings[lm::exportkit::kImageSettingWords] = {kJpegRecordVersion, kJpegRecordStamp, int32_t(quality), 1, 0};
   if (image.EncodeToMemory(settings) == 0 || image.encoded() == 0) return 0;
   const uint8_t* bytes = image.LockPixels();
   auto bitmap = std::make_unique<Bitmap>();
   bitmap->width = w, bitmap->height = h, bitmap->jpeg = true, bitmap->quality = quality;
+  bitmap->jpegSource = std::move(source);
   bitmap->jpegBytes.assign(bytes, bytes + image.byteSize());
   image.UnlockPixels();
   auto* tag = new lm::swf::SwfDefineBitsJpeg2(bitmap->jpegBytes.data(), uint32_t(bitmap->jpegBytes.size()));

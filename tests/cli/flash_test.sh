@@ -112,6 +112,8 @@ json.dump(doc, open(sys.argv[2], "w"))' "$work/rose.json" "$work/roses.json"
   check lossless-swf 0 '^$' -- run --set 2051=2 convert "$work/roses.json" "$work/lossless.swf"
   check lossless-pixels 0 '^lossless 80x50 differing 0
 ^shapes: 0,0-1600,1000 0,0-1600,1000 0,0-1600,1000$' -- $bitmaps "$work/lossless.swf" "$work/rose.png"
+  check lossless-one-bitmap 0 '^1$' -- bash -c '"$1" "$2" "$3" "$4" | grep -c "^lossless"' _ \
+    /usr/bin/python3 "$(dirname "$0")/swf_bitmaps.py" "$work/lossless.swf" "$work/rose.png"
   # The placements put the shape where each picture stands, at its size.
   check lossless-placed 0 '^\(1, 1, 0, 0, 4000, 2000\) \(2, 2, 0, 0, 200, 6000\)$' -- /usr/bin/python3 -c 'import sys
 from yaswfp import swfparser
@@ -123,6 +125,10 @@ print(" ".join("(%g, %g, %g, %g, %d, %d)" % (term(m, "ScaleX"), term(m, "ScaleY"
     "$work/lossless.swf"
   check jpeg-swf 0 '^$' -- run convert "$work/rose.png" "$work/fine.swf"
   check jpeg-fine 0 '^jpeg 80x50 psnr (3[0-9]|[4-9][0-9])\.' -- $bitmaps "$work/fine.swf" "$work/rose.png"
+  check jpeg-placements-swf 0 '^$' -- run convert "$work/roses.json" "$work/jpegs.swf"
+  check jpeg-one-bitmap 0 '^1 bitmap, 3 shapes$' -- bash -c '"$1" "$2" "$3" "$4" |
+    awk "/^jpeg/ { b++ } /^shapes:/ { s = NF - 1 } END { print b \" bitmap, \" s \" shapes\" }"' _ \
+    /usr/bin/python3 "$(dirname "$0")/swf_bitmaps.py" "$work/jpegs.swf" "$work/rose.png"
   check jpeg-good-swf 0 '^$' -- run --set 2051=1 --set 2052=3 convert "$work/rose.png" "$work/good.swf"
   # The quality shows in the luminance table: coarser steps at 50 than at 80.
   check jpeg-good-coarser 0 '^coarser$' -- /usr/bin/python3 -c "import io, sys
