@@ -173,6 +173,8 @@ int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* 
 bool DrawStrokeAsOutline(const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
   if (points == nullptr || counts == nullptr || subpaths <= 0) return false;
   Drawing& drawing = CurrentHost().drawing();
+  // Only while a writer asks for it through the drawing state's byte.
+  if (drawing.state().accurateStrokes != 0) return false;
   DrawPortProcs& port = *drawing.context().drawPort;
   // Closed when every subpath of two or more points ends where it starts.
   int32_t closed = 1;

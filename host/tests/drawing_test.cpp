@@ -129,8 +129,6 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
       "DrawRect@" + r + "/1/3",
       "DrawPolygonPaths@" + r + "/1/3",
       "DrawPolyPath@" + r + "/1/2",
-      // before a stroke the port is asked whether it wants the pen's outline
-      "StrokeQuery@" + r + "/1/1",
       "DrawPolyPath@" + r + "/1/1",
       "EndObjectDraw@" + r + "/0/0",
       // the oval is drawn under its own matrix
@@ -144,7 +142,6 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
       "BeginObjectDraw@" + l + "/1/0",
       "DrawLine@" + l + "/2/1",
       "DrawPolygonPaths@" + l + "/2/1",
-      "StrokeQuery@" + l + "/2/0",
       "DrawPolyPath@" + l + "/2/1",
       "EndObjectDraw@" + l + "/1/0",
       "BeginObjectDraw@" + p + "/1/0",
@@ -252,27 +249,31 @@ int32_t KeepOutlinePath(int32_t flags, const lm::DoublePoint*, const int32_t* co
   return 0;
 }
 
-// A port that asks for strokes as outlines gets the area the pen covers as a
-// fill in the pen's colour: the rectangle's 4-point pen as a ring of two
-// contours.
+// A port that asks for strokes as outlines, while the drawing state's
+// accurate-strokes byte is cleared, gets the area the pen covers as a fill in
+// the pen's colour: the rectangle's 4-point pen as a ring of two contours.
 TEST_F(DrawingTest, APortThatAsksGetsStrokesAsThePensArea) {
   lm::HostContext& context = *host.globals().hostContext;
   const lm::DrawPortProcs saved = *context.drawPort;
   context.drawPort->StrokeQuery = &AskForOutlines;
   context.drawPort->DrawPolyPath = &KeepOutlinePath;
   gOutlinePaths.clear();
+  drawing().state().accurateStrokes = 0;  // a writer asks for outlines
   drawing().DrawObject(rect);
+  drawing().state().accurateStrokes = 1;
   *context.drawPort = saved;
   ASSERT_EQ(gOutlinePaths.size(), 2u);
   EXPECT_EQ(gOutlinePaths[0].flags, lm::kPathFill);  // the rectangle's own fill
   EXPECT_EQ(gOutlinePaths[1].flags, lm::kPathFill);  // its pen, as an area
   EXPECT_EQ(gOutlinePaths[1].counts.size(), 2u);
   EXPECT_NE(std::memcmp(&gOutlinePaths[0].fill, &gOutlinePaths[1].fill, sizeof(lm::ColorRecord)), 0);
-  // Without the question the pen is stroked.
+  // Otherwise the pen is stroked, whatever the port would answer.
+  context.drawPort->StrokeQuery = &AskForOutlines;
   lm::host::RecordingPort recorder;
   drawing().DrawObject(rect);
   ASSERT_EQ(recorder.Of("DrawPolyPath").size(), 2u);
   EXPECT_EQ(recorder.Of("DrawPolyPath")[1].flags, lm::kPathStroke);
+  *context.drawPort = saved;
 }
 
 // The reference is the page at 72 dpi. A pixel may differ by a few levels

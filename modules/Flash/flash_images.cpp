@@ -103,8 +103,38 @@ ImageList::~ImageList() = default;
 
 void ImageList::Clear() { bitmaps_.clear(); }
 
+void PrepareColorMappedPixels(const PixelMapRecord& record, const uint8_t* colorTable, const PixelMapRecord* mask,
+                              std::vector<uint8_t>& pixels, std::vector<uint8_t>& palette) {
+  const int32_t w = record.right - record.left, h = record.bottom - record.top;
+  const size_t stride = (size_t(w) + 3) / 4 * 4;
+  pixels.assign(stride * size_t(h), 0);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      pixels[size_t(y) * stride + size_t(x)] =
+          record.baseAddr[ptrdiff_t(y) * record.rowBytes + ptrdiff_t(x) * record.pixelStep];
+  // The transparent index: the value of the first pixel the mask leaves out.
+  int32_t transparent = -1;
+  const int32_t mw = mask != nullptr ? mask->right - mask->left : 0,
+                mh = mask != nullptr ? mask->bottom - mask->top : 0;
+  if (mask != nullptr && mask->baseAddr != nullptr && mw == w && mh == h) {
+    for (int32_t y = 0; y < h && transparent < 0; ++y)
+      for (int32_t x = 0; x < w && transparent < 0; ++x)
+        if (mask->baseAddr[ptrdiff_t(y) * mask->rowBytes + ptrdiff_t(x) * mask->pixelStep] == 0)
+          transparent = pixels[size_t(y) * stride + size_t(x)];
+  }
+  palette.resize(256 * 4);
+  for (int32_t i = 0; i < 256; ++i) {
+    palette[size_t(i) * 4] = colorTable[i];
+    palette[size_t(i) * 4 + 1] = colorTable[256 + i];
+    palette[size_t(i) * 4 + 2] = colorTable[512 + i];
+    palette[size_t(i) * 4 + 3] = i == transparent ? 0 : 255;
+  }
+}
+
 uint16_t ImageList::MakeBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& record, const uint8_t* colorTable,
-                               int16_t drawMode, uint32_t /*key*/, int32_t* width, int32_t* height) {
+                               const PixelMapRecord* mask, int16_t drawMode, int32_t* width, int32_t* height) {
+  if (!jpeg && record.mode == kModeIndexed)
+    return MakeColorMappedBitmap(movie, record, colorTable, mask, width, height);
   LmImage image;
   if (image.InitFromRecord(record, 0, 0, drawMode, colorTable, nullptr) == 0 || image.ConvertMode(kModeRGB) == 0)
     return 0;
@@ -138,22 +168,7 @@ uint16_t ImageList::MakeBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& r
       delete tag;
       return 0;
     }
-    for (auto it = candidates.first; it != candidates.second; ++it) {
-      const Bitmap& b = *it->second;
-      if (b.jpeg || b.width != w || b.height != h || b.lossless == nullptr) continue;
-      if (b.lossless->CompressedLength() == tag->CompressedLength() &&
-          std::memcmp(b.lossless->CompressedData(), tag->CompressedData(), tag->CompressedLength()) == 0) {
-        delete tag;
-        lm::swf::SetCharacterIdCounter(idsBefore);
-        return b.id;
-      }
-    }
-    auto bitmap = std::make_unique<Bitmap>();
-    bitmap->width = w, bitmap->height = h, bitmap->id = tag->GetCharacterId(), bitmap->lossless = tag;
-    const uint16_t id = bitmap->id;
-    movie.AddTag(tag);
-    bitmaps_.emplace(key, std::move(bitmap));
-    return id;
+    return KeepLossless(movie, tag, key, w, h, idsBefore);
   }
   image.UnlockPixels();
   std::vector<uint8_t> source(compressBound(uLong(argb.size())));
@@ -181,12 +196,53 @@ uint16_t ImageList::MakeBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& r
   return id;
 }
 
+uint16_t ImageList::KeepLossless(lm::swf::SwfMovie& movie, lm::swf::SwfLosslessBitmap* tag, uint32_t key, int32_t w,
+                                 int32_t h, uint16_t idsBefore) {
+  auto candidates = bitmaps_.equal_range(key);
+  for (auto it = candidates.first; it != candidates.second; ++it) {
+    const Bitmap& b = *it->second;
+    if (b.jpeg || b.width != w || b.height != h || b.lossless == nullptr) continue;
+    if (b.lossless->CompressedLength() == tag->CompressedLength() &&
+        std::memcmp(b.lossless->CompressedData(), tag->CompressedData(), tag->CompressedLength()) == 0) {
+      delete tag;
+      // The candidate's id is given back: ids stay dense.
+      lm::swf::SetCharacterIdCounter(idsBefore);
+      return b.id;
+    }
+  }
+  auto bitmap = std::make_unique<Bitmap>();
+  bitmap->width = w, bitmap->height = h, bitmap->id = tag->GetCharacterId(), bitmap->lossless = tag;
+  const uint16_t id = bitmap->id;
+  movie.AddTag(tag);
+  bitmaps_.emplace(key, std::move(bitmap));
+  return id;
+}
+
+uint16_t ImageList::MakeColorMappedBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& record,
+                                          const uint8_t* colorTable, const PixelMapRecord* mask, int32_t* width,
+                                          int32_t* height) {
+  const int32_t w = record.right - record.left, h = record.bottom - record.top;
+  *width = w;
+  *height = h;
+  std::vector<uint8_t> pixels, palette;
+  PrepareColorMappedPixels(record, colorTable, mask, pixels, palette);
+  const uint32_t key = lm::exportkit::Crc32Update(pixels.data(), pixels.size(), palette.data(), palette.size());
+  const uint16_t idsBefore = lm::swf::GetCharacterIdCounter();
+  auto* tag = new lm::swf::SwfDefineBitsLossless2(lm::swf::kSwfColourMapped8, uint32_t(w), uint32_t(h), 256,
+                                                  palette.data(), pixels.data());
+  if (tag == nullptr || !tag->Valid()) {
+    delete tag;
+    return 0;
+  }
+  return KeepLossless(movie, tag, key, w, h, idsBefore);
+}
+
 ImageList::Result ImageList::AddImage(lm::swf::SwfMovie& movie, ShapeContext& shapes, const PixelMapRecord& image,
-                                      const uint8_t* colorTable, const PixelMapRecord* /*mask*/, int16_t drawMode,
-                                      double x, double y, const Matrix* transform) {
+                                      const uint8_t* colorTable, const PixelMapRecord* mask, int16_t drawMode, double x,
+                                      double y, const Matrix* transform) {
   if (!Sound(image, colorTable)) return kBadPixelMap;
   int32_t width = 0, height = 0;
-  const uint16_t bitmap = MakeBitmap(movie, image, colorTable, drawMode, 0, &width, &height);
+  const uint16_t bitmap = MakeBitmap(movie, image, colorTable, mask, drawMode, &width, &height);
   if (bitmap == 0) return kNotConverted;
   const uint16_t shape = BuildBitmapShape(movie, bitmap, x, y, width, height);
   if (shape == 0) return kNotConverted;

@@ -29,6 +29,13 @@ uint32_t JpegQualityForOption(uint8_t option);
 uint16_t BuildBitmapShape(lm::swf::SwfMovie& movie, uint16_t bitmapId, double x, double y, int32_t width,
                           int32_t height);
 
+// A colour-mapped picture as SWF stores it: one byte a pixel in rows of
+// whole 32-bit words, and 256 colours of red, green, blue and alpha from the
+// picture's colour table (three planes of 256); the colour of the first pixel
+// the mask leaves out (mask byte 0) is transparent.
+void PrepareColorMappedPixels(const PixelMapRecord& image, const uint8_t* colorTable, const PixelMapRecord* mask,
+                              std::vector<uint8_t>& pixels, std::vector<uint8_t>& palette);
+
 class ImageList {
  public:
   ImageList();
@@ -53,7 +60,15 @@ class ImageList {
  private:
   struct Bitmap;
   uint16_t MakeBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& image, const uint8_t* colorTable,
-                      int16_t drawMode, uint32_t key, int32_t* width, int32_t* height);
+                      const PixelMapRecord* mask, int16_t drawMode, int32_t* width, int32_t* height);
+  // 256 colours with the mask's first left-out index transparent, rows of
+  // whole 32-bit words.
+  uint16_t MakeColorMappedBitmap(lm::swf::SwfMovie& movie, const PixelMapRecord& image, const uint8_t* colorTable,
+                                 const PixelMapRecord* mask, int32_t* width, int32_t* height);
+  // The tag's bitmap, or an equal one's (the tag is then deleted and its id
+  // given back by resetting the counter to `idsBefore`).
+  uint16_t KeepLossless(lm::swf::SwfMovie& movie, lm::swf::SwfLosslessBitmap* tag, uint32_t key, int32_t width,
+                        int32_t height, uint16_t idsBefore);
 
   std::unordered_multimap<uint32_t, std::unique_ptr<Bitmap>> bitmaps_;
 };

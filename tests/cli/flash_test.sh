@@ -123,6 +123,14 @@ def term(m, name):  # yaswfp gives the raw 16.16 bits
 print(" ".join("(%g, %g, %g, %g, %d, %d)" % (term(m, "ScaleX"), term(m, "ScaleY"), term(m, "RotateSkew0"),
                                             term(m, "RotateSkew1"), m.TranslateX, m.TranslateY) for m in places))' \
     "$work/lossless.swf"
+  # A colour-mapped picture keeps its colour table.
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+Image.open(sys.argv[1]).quantize(16).save(sys.argv[2])' "$work/rose.png" "$work/mapped.png"
+  check mapped-document 0 '^$' -- run convert "$work/mapped.png" "$work/mapped.json"
+  check mapped-swf 0 '^$' -- run --set 2051=2 convert "$work/mapped.json" "$work/mapped.swf"
+  check mapped-pixels 0 '^mapped 80x50 colours 256 transparent 0 differing 0$' -- \
+    $bitmaps "$work/mapped.swf" "$work/mapped.png"
   check jpeg-swf 0 '^$' -- run convert "$work/rose.png" "$work/fine.swf"
   check jpeg-fine 0 '^jpeg 80x50 psnr (3[0-9]|[4-9][0-9])\.' -- $bitmaps "$work/fine.swf" "$work/rose.png"
   check jpeg-placements-swf 0 '^$' -- run convert "$work/roses.json" "$work/jpegs.swf"

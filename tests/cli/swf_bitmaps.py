@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Reads the bitmaps of an SWF movie with a tag walker of its own and
 compares each with a picture file: DefineBitsLossless pixels (zlib, four
-bytes a pixel: 0, red, green, blue) must be the picture's exactly; a
+bytes a pixel: 0, red, green, blue) and DefineBitsLossless2 colour-mapped
+pixels must be the picture's exactly; a
 DefineBitsJPEG2 is decoded by Pillow and compared by PSNR. Also lists the
 bitmap-filled shapes with their bounds.
 
 usage: swf_bitmaps.py MOVIE PICTURE
-prints per bitmap: lossless WxH differing N | jpeg WxH psnr P; then
+prints per bitmap: lossless WxH differing N | mapped WxH colours C transparent T
+differing N | jpeg WxH psnr P; then
 shapes: bounds of each shape filled with a bitmap, in twips
 """
 import io
@@ -60,6 +62,19 @@ for code, body in tags(open(sys.argv[1], "rb").read()):
         assert (argb[:, :, 0] == 0).all()
         diff = int((argb[:, :, 1:] != picture[:h, :w]).any(axis=2).sum()) if picture.shape[:2] == (h, w) else -1
         print("lossless %dx%d differing %d" % (w, h, diff))
+    elif code == 36:
+        # DefineBitsLossless2, colour-mapped: the table (red, green, blue,
+        # alpha), then rows of whole 32-bit words.
+        _, fmt, w, h, last = struct.unpack_from("<HBHHB", body)
+        assert fmt == 3, fmt
+        data = zlib.decompress(body[8:])
+        table = np.frombuffer(data[: 4 * (last + 1)], np.uint8).reshape(-1, 4).astype(np.int32)
+        stride = (w + 3) // 4 * 4
+        rows = np.frombuffer(data[4 * (last + 1):], np.uint8).reshape(h, stride)[:, :w]
+        rgb = table[rows][:, :, :3]
+        diff = int((rgb != picture[:h, :w]).any(axis=2).sum()) if picture.shape[:2] == (h, w) else -1
+        print("mapped %dx%d colours %d transparent %d differing %d" % (
+            w, h, last + 1, int((table[:, 3] == 0).sum()), diff))
     elif code == 21:
         jpeg = body[2:]
         # Movies may open the JPEG data with an end marker before its start.

@@ -222,6 +222,29 @@ TEST(FlashImages, EqualPicturesShareOneBitmapAndUnsoundMapsAreRefused) {
   lm::exportkit::FreeImageCache();
 }
 
+TEST(FlashImages, ColourMappedRowsArePaddedAndTheMasksFirstHoleIsTransparent) {
+  // 3 x 2 pixels of indexes; the mask leaves out the pixels holding 7 and 2.
+  const std::vector<uint8_t> indexes = {1, 7, 2, 7, 0, 2};
+  std::vector<uint8_t> table(768);
+  for (int i = 0; i < 256; ++i) table[size_t(i)] = uint8_t(i), table[256 + size_t(i)] = 1, table[512 + size_t(i)] = 2;
+  const lm::PixelMapRecord map{0, 0, 0, 2, 3, 2, 3, 1, 1, indexes.data(), {}};
+  const std::vector<uint8_t> holes = {255, 0, 0, 255, 255, 255};
+  const lm::PixelMapRecord mask{0, 0, 0, 2, 3, 1, 3, 1, 1, holes.data(), {}};
+  std::vector<uint8_t> pixels, palette;
+  lm::flash::PrepareColorMappedPixels(map, table.data(), &mask, pixels, palette);
+  EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 7, 2, 0, 7, 0, 2, 0}));
+  ASSERT_EQ(palette.size(), 1024u);
+  EXPECT_EQ(std::vector<uint8_t>(palette.begin() + 28, palette.begin() + 32), (std::vector<uint8_t>{7, 1, 2, 0}));
+  for (int i = 0; i < 256; ++i) {
+    if (i != 7) {
+      EXPECT_EQ(palette[size_t(i) * 4 + 3], 255) << i;
+    }
+  }
+  // Without a mask every colour is opaque.
+  lm::flash::PrepareColorMappedPixels(map, table.data(), nullptr, pixels, palette);
+  EXPECT_EQ(palette[7 * 4 + 3], 255);
+}
+
 TEST(FlashImages, TheDialogsQualityOptionsGiveTheJpegQualities) {
   const std::pair<uint8_t, uint32_t> cases[] = {{1, 100}, {2, 80}, {3, 50}, {4, 20}, {0, 80}, {9, 80}};
   for (const auto& [option, quality] : cases) EXPECT_EQ(lm::flash::JpegQualityForOption(option), quality) << option;
