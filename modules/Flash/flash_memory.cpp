@@ -12,14 +12,8 @@ namespace {
 constexpr char kHandleSource[] = "flash_memory";
 
 void* SwfHostAlloc(uint32_t size) {
-  lm::MemBlock block = nullptr;
-  const int16_t status =
-      Host().CheckAllocResult(Host().NewMemBlock(&block, size), 1, &block, 1, __LINE__, kHandleSource);
-  if (status != 0 || block == nullptr) {
-    lm::exportkit::PushError(lm::exportkit::kErrorNoMemory);
-    return nullptr;
-  }
-  return Host().LockHandleTracked(block, 1, 0, 0, __LINE__, kHandleSource);
+  lm::MemBlock block = lm::flash::HandleAlloc(size);
+  return block != nullptr ? Host().LockHandleTracked(block, 1, 0, 0, __LINE__, kHandleSource) : nullptr;
 }
 
 void SwfHostFree(void* block) { Host().FreeMemBlock(static_cast<lm::MemBlock>(block)); }
