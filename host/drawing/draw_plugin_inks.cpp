@@ -170,4 +170,34 @@ int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* 
   return flags;
 }
 
+bool DrawStrokeAsOutline(const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
+  if (points == nullptr || counts == nullptr || subpaths <= 0) return false;
+  Drawing& drawing = CurrentHost().drawing();
+  // Only while a writer asks for it through the drawing state's byte.
+  if (drawing.state().accurateStrokes != 0) return false;
+  DrawPortProcs& port = *drawing.context().drawPort;
+  // Closed when every subpath of two or more points ends where it starts.
+  int32_t closed = 1;
+  for (int16_t s = 0, q = 0; s < subpaths; q += std::max(counts[s], 0), ++s)
+    if (counts[s] >= 2 && !(points[q] == points[q + counts[s] - 1])) closed = 0;
+  if (port.StrokeQuery == nullptr || port.StrokeQuery(closed) == 0) return false;
+  DrawState& state = drawing.state();
+  std::vector<DoublePoint> outline;
+  std::vector<int32_t> outlineCounts;
+  if (!StrokeOutline(state, points, counts, subpaths, curves, outline, outlineCounts) || outlineCounts.size() > 32767)
+    return false;
+  PaintStateSave saved(state);
+  const int32_t rule = state.fillRule;
+  const InkRef fillInk = state.fillInk;
+  state.fillInkOn = state.penInkOn;
+  state.fillInkKind = state.penInkKind;
+  state.fillColor = state.penColor;
+  state.fillInk = state.penInk;
+  state.fillRule = 1;  // the pieces of the pen's area overlap: nonzero winding
+  port.DrawPolyPath(kPathFill, outline.data(), outlineCounts.data(), static_cast<int16_t>(outlineCounts.size()));
+  state.fillRule = rule;
+  state.fillInk = fillInk;
+  return true;
+}
+
 }  // namespace lm::host

@@ -16,4 +16,11 @@ namespace lm::host {
 // whatever colour the port last had.
 int32_t DrawOwnedPaint(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves);
 
+// A stroke the live port's StrokeQuery asks for as an outline while the
+// drawing state's accurate-strokes byte is 0 (an export writer that cannot
+// draw the pen as it is clears it): the area the pen covers is
+// filled in the pen's paint through the port's polygon procedure. False,
+// and nothing drawn, when the port does not ask or the pen covers nothing.
+bool DrawStrokeAsOutline(const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves);
+
 }  // namespace lm::host

@@ -287,7 +287,9 @@ int32_t SplitShape(int32_t flags, const DoublePoint* points, const int32_t* coun
   };
   if (flags & kPathClip) call(flags & (kPathClip | kPathStroke | kPathFill | kPathPenFill));
   if (!(flags & kPathClip) && (flags & (kPathFill | kPathPenFill))) call(flags & (kPathFill | kPathPenFill));
-  if (!(flags & kPathClip) && (flags & kPathStroke)) call(kPathStroke);
+  if (!(flags & kPathClip) && (flags & kPathStroke) &&
+      !DrawStrokeAsOutline(points, counts, n, path == &DrawPortProcs::DrawCurvePath))
+    call(kPathStroke);
   return result;
 }
 int32_t DrawPolygonPaths(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t n) {

@@ -156,6 +156,9 @@ void Drawing::ResetState() {
   state_.penCap = 2;
   state_.miterLimit = 10 << 16;
   state_.mode = 1;
+  // Pens are stroked as pens; a writer that takes some strokes as the
+  // outlines of their area clears it while such a stroke is drawn.
+  state_.accurateStrokes = 1;
   state_.fillRule = 1;
   state_.penInkKind = state_.fillInkKind = kInkSolid;
   state_.penColor = host_.globals().defaultColor;

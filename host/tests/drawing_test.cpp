@@ -236,6 +236,46 @@ TEST_F(DrawingTest, PatchedPortReceivesTheDrawingAndTheStandardPortIsRestoredExa
   views.DisposeView(view);
 }
 
+struct OutlinePath {
+  int32_t flags;
+  std::vector<int32_t> counts;
+  lm::ColorRecord fill;
+};
+std::vector<OutlinePath> gOutlinePaths;
+int32_t AskForOutlines(int32_t) { return 1; }
+int32_t KeepOutlinePath(int32_t flags, const lm::DoublePoint*, const int32_t* counts, int16_t n) {
+  gOutlinePaths.push_back(
+      {flags, std::vector<int32_t>(counts, counts + n), lm::host::CurrentHost().drawing().state().fillColor});
+  return 0;
+}
+
+// A port that asks for strokes as outlines, while the drawing state's
+// accurate-strokes byte is cleared, gets the area the pen covers as a fill in
+// the pen's colour: the rectangle's 4-point pen as a ring of two contours.
+TEST_F(DrawingTest, APortThatAsksGetsStrokesAsThePensArea) {
+  lm::HostContext& context = *host.globals().hostContext;
+  const lm::DrawPortProcs saved = *context.drawPort;
+  context.drawPort->StrokeQuery = &AskForOutlines;
+  context.drawPort->DrawPolyPath = &KeepOutlinePath;
+  gOutlinePaths.clear();
+  drawing().state().accurateStrokes = 0;  // a writer asks for outlines
+  drawing().DrawObject(rect);
+  drawing().state().accurateStrokes = 1;
+  *context.drawPort = saved;
+  ASSERT_EQ(gOutlinePaths.size(), 2u);
+  EXPECT_EQ(gOutlinePaths[0].flags, lm::kPathFill);  // the rectangle's own fill
+  EXPECT_EQ(gOutlinePaths[1].flags, lm::kPathFill);  // its pen, as an area
+  EXPECT_EQ(gOutlinePaths[1].counts.size(), 2u);
+  EXPECT_NE(std::memcmp(&gOutlinePaths[0].fill, &gOutlinePaths[1].fill, sizeof(lm::ColorRecord)), 0);
+  // Otherwise the pen is stroked, whatever the port would answer.
+  context.drawPort->StrokeQuery = &AskForOutlines;
+  lm::host::RecordingPort recorder;
+  drawing().DrawObject(rect);
+  ASSERT_EQ(recorder.Of("DrawPolyPath").size(), 2u);
+  EXPECT_EQ(recorder.Of("DrawPolyPath")[1].flags, lm::kPathStroke);
+  *context.drawPort = saved;
+}
+
 // The reference is the page at 72 dpi. A pixel may differ by a few levels
 // (antialiasing of another cairo build); the count of such pixels is small.
 // The exclusive-or pen inverts what lies under a figure, so the figure drawn

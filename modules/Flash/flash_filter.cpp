@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
+#include "exportkit/image_cache.h"
+#include "exportkit/message_text.h"
+#include "flash_action_values.h"
+#include "flash_combine.h"
+#include "flash_draw_queries.h"
+#include "flash_export_action.h"
+#include "flash_memory.h"
+#include "flash_messages.h"
 #include "flash_options_dialog.h"
 #include "sdk/color_rgb.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
@@ -28,6 +38,7 @@ constexpr uint32_t kCreator = lm::FourCC("SWF2");
 constexpr uint32_t kFileType = lm::FourCC("SWFL");
 
 lm::PageService& Pages() { return *Services().page; }
+lm::DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
 
 // The page's size in points.
 void PageSize(int32_t page, double* width, double* height) {
@@ -121,11 +132,19 @@ ExportDocument* FlashFilter::CreateOutput(lm::FileRecord& record) {
 
 void FlashFilter::StartRun() {
   movie_.reset();
+  stopped_ = false;
+  timing_ = {};
+  timingRead_ = false;
   clipPlacements_.clear();
   collector_.Reset();
 }
 
 void FlashFilter::AbortRun() { StartRun(); }
+
+void FlashFilter::OnActionPlay(lm::ActionPlayRecord& request) {
+  if (request.actionId == kFlashExportActionId)
+    request.result = ReplayExportAction(request.descriptor, request.context);
+}
 
 int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
   // A recorded export replays its own settings without a window; otherwise
@@ -139,12 +158,18 @@ int32_t FlashFilter::RunOptionsDialog(const void* optionData) {
     if (dialog.Run() == 0) return 0;
   }
   options_.settings = chosen;
+  // The next recorded export takes the options as chosen here.
+  const uint32_t defaults[5] = {chosen[kImageFormat], chosen[kJpegQuality], chosen[kExportMode], chosen[kPageExport],
+                                chosen[kAccurateStrokes]};
+  SetActionDefaults(defaults);
   options_.header.resolution = 72;
   options_.header.textOption = 1;
   // Animated objects need a file of their own per page; a single page has
   // nothing to put frames between.
   if (GetPageCount() == 1 || DocumentHasAnimatedObjects()) options_.settings[kPageExport] = 2;
   shapes_.playerMode = options_.settings[kExportMode] == 1;
+  images_.jpeg = options_.settings[kImageFormat] == 1;
+  images_.quality = JpegQualityForOption(options_.settings[kJpegQuality]);
   approximateStrokes_ = !(shapes_.playerMode && options_.settings[kAccurateStrokes] != 0);
   return 1;
 }
@@ -167,11 +192,90 @@ double FlashFilter::OutputScale() {
 }
 
 int32_t FlashFilter::InstallHooks(RestoreList& list) {
+  DrawPortProcs& port = LmGate::HostPort();
   LmGate::InstallStructureAndPathHooks(list);
   // Text runs pass through the gate, which leaves out those off the page;
   // the host draws the others as outlines.
-  list.Hook<&LmGate::TextRun>(&LmGate::HostPort().DrawTextRun);
+  list.Hook<&LmGate::TextRun>(&port.DrawTextRun);
+  list.Hook<&LmGate::TextQuery>(&port.QueryDrawing);
+  list.Hook<&LmGate::StateQuery>(&port.StateQuery);
+  list.Hook<&LmGate::StrokeQuery>(&port.StrokeQuery);
+  list.Hook<&LmGate::ModeQuery>(&port.ModeQuery);
+  list.Hook<&LmGate::Pixmap>(&port.DrawPixmap);
   return 1;
+}
+
+int32_t FlashFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                               const PixelMapRecord* mask, int16_t mode) {
+  if (stopped_ || movie_ == nullptr) return 0;
+  if (image == nullptr) {
+    PushError(kMsgUnknownImageMode);
+    return 0;
+  }
+  // The drawing's transformation in output units, as paths get it.
+  TransformRecord t{};
+  const bool transformed = GetCurrentTransform(&t) != 0;
+  if (outputScale_ != 1.0)
+    for (double& value : t.matrix.m) value *= outputScale_;
+  const Matrix* matrix = transformed || outputScale_ != 1.0 ? &t.matrix : nullptr;
+  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix)) {
+    case ImageList::kPlaced: return 1;
+    case ImageList::kBadPixelMap: PushError(kMsgUnknownImageMode); return 0;
+    default: PushError(kMsgImageExportError); return 0;
+  }
+}
+
+int32_t FlashFilter::AnswerTextQuery(uintptr_t /*text*/, int32_t /*length*/) {
+  if (hostText_) return 1;
+  bool fillElsewhere = false;
+  const bool host = NeedsHostDrawing(State(), &fillElsewhere);
+  if (fillElsewhere) collector_.SetFillElsewhere(true);
+  return host ? 1 : 0;
+}
+
+int32_t FlashFilter::AnswerStateQuery() { return State().flatness != 0 ? 1 : 0; }
+
+int32_t FlashFilter::AnswerStrokeQuery(int32_t /*closeFlag*/) {
+  const DrawState& state = State();
+  const int32_t kind = Host().GetObjectKind(state.currentObject);
+  const bool outline = WantsStrokeOutline(state, kind, approximateStrokes_, shapes_.playerMode);
+  if (IsSimpleShape(kind) && !approximateStrokes_)
+    combineSubpaths_ = true;
+  else
+    strokeClose_ = 0;
+  return outline ? 1 : 0;
+}
+
+int32_t FlashFilter::DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                                 int32_t word, int32_t flags) {
+  // Text becomes the host's glyph outlines, drawn back through the hooks.
+  auto host = LmGate::restoreList != nullptr ? LmGate::restoreList->Replaced<&LmGate::TextRun>() : nullptr;
+  if (host == nullptr) return 0;
+  hostText_ = true;
+  const int32_t r = host(context, h, v, text, length, advance, word, flags);
+  hostText_ = false;
+  return r == 0 ? 1 : 0;
+}
+
+int32_t FlashFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
+                              int16_t subpaths) {
+  if (stopped_) return 0;
+  if (subpaths >= 2 && combineSubpaths_ && !approximateStrokes_ &&
+      IsSimpleShape(Host().GetObjectKind(State().currentObject))) {
+    std::vector<DoublePoint> combined;
+    std::vector<int32_t> combinedCounts;
+    const CombineStatus status = CombineSubpaths(curved, points, counts, subpaths, combined, combinedCounts);
+    // A cancel there ends the run; without the tool the path goes as it came.
+    if (status == kCombineCancelled) {
+      stopped_ = true;
+      return 0;
+    }
+    if (status != kCombined) return ExFilter::DrawPath(curved, flags, points, counts, subpaths);
+    if (combinedCounts.empty()) return 1;
+    return ExFilter::DrawPath(0, flags, combined.data(), combinedCounts.data(),
+                              static_cast<int16_t>(combinedCounts.size()));
+  }
+  return ExFilter::DrawPath(curved, flags, points, counts, subpaths);
 }
 
 bool FlashFilter::StartsFile(int32_t page) const {
@@ -183,11 +287,13 @@ bool FlashFilter::EndsFile(int32_t page) const {
 }
 
 int32_t FlashFilter::BeginPage(int32_t page) {
+  if (stopped_) return 0;
   if (StartsFile(page)) {
     shapes_.nextDepth = 1;
     clipPlacements_.clear();
     collector_.Reset();
     lm::swf::SetCharacterIdCounter(0);
+    images_.Clear();
     movie_ = std::make_unique<SwfMovie>();
     lm::DocumentSetup setup{};
     if (Services().document->GetDocumentSetup(&setup) == 0) {
@@ -197,48 +303,111 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     }
     stageWidth_ = stageHeight_ = 0;
   }
-  // The stage of a file shows the largest of its pages whole.
-  double width = 0, height = 0;
-  PageSize(page, &width, &height);
-  stageWidth_ = std::max(stageWidth_, width);
-  stageHeight_ = std::max(stageHeight_, height);
-  shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * outputScale_);
-  shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * outputScale_);
+  ComputeFitScale(page);
+  DrawPortProcs& port = LmGate::HostPort();
+  const bool fitted = fitScale_ != 1.0;
+  if (fitted) {
+    port.GetPortScale(&savedScaleX_, &savedScaleY_);
+    port.SetPortScale(lm::DoubleToFixed(lm::FixedToDouble(savedScaleX_) * fitScale_),
+                      lm::DoubleToFixed(lm::FixedToDouble(savedScaleY_) * fitScale_));
+  }
   if (FileWithFrames() && pageFirstDepth_ != 0) {
-    // The previous page's objects leave the stage before this page's come.
-    for (uint32_t d = pageFirstDepth_; d < shapes_.nextDepth; ++d) {
-      for (uint32_t i = 0, n = movie_->TagCount(); i < n; ++i)
-        if (movie_->TagAt(i)->GetDepth() == d) movie_->AddTag(new lm::swf::SwfRemoveObject2(static_cast<uint16_t>(d)));
+    // The previous page's objects leave the stage before this page's come:
+    // one removal for each placement at their depths, counted in one pass.
+    const uint32_t first = pageFirstDepth_;
+    std::vector<uint32_t> placements(shapes_.nextDepth > first ? shapes_.nextDepth - first : 0);
+    for (uint32_t i = 0, n = movie_->TagCount(); i < n; ++i) {
+      const uint32_t d = movie_->TagAt(i)->GetDepth();
+      if (d >= first && d - first < placements.size()) ++placements[d - first];
     }
+    for (uint32_t k = 0; k < placements.size(); ++k)
+      for (uint32_t c = 0; c < placements[k]; ++c)
+        movie_->AddTag(new lm::swf::SwfRemoveObject2(static_cast<uint16_t>(first + k)));
   }
   pageFirstDepth_ = FileWithFrames() ? shapes_.nextDepth : 0;
   shapes_.nextDepth += 1;
-  return ExportObjects(page);
+  const int32_t result = ExportObjects(page);
+  if (fitted) port.SetPortScale(savedScaleX_, savedScaleY_);
+  return stopped_ ? 0 : result;
+}
+
+void FlashFilter::ComputeFitScale(int32_t page) {
+  lm::FixedRect rect{};
+  GetPageBounds(page, &rect);
+  // Whole points, as the stage is counted.
+  double width = static_cast<uint16_t>((rect.right - rect.left) >> 16);
+  double height = static_cast<uint16_t>((rect.bottom - rect.top) >> 16);
+  const double points[2] = {width, height};
+  if (outputScale_ != 1.0) {
+    width = std::trunc(width * outputScale_);
+    height = std::trunc(height * outputScale_);
+  }
+  fitScale_ = FitScaleToSwfLimit(height, width, PagesAcross());
+  shapes_.pageWidthTwips = static_cast<int32_t>(width * 20.0 * fitScale_);
+  shapes_.pageHeightTwips = static_cast<int32_t>(height * 20.0 * fitScale_);
+  // The stage of a file shows the largest of its pages whole.
+  int32_t stage[2];
+  for (int i = 0; i < 2; ++i) {
+    double d = std::trunc(points[i] * fitScale_);
+    if (outputScale_ != 1.0) d = std::trunc(d * outputScale_);
+    stage[i] = static_cast<int32_t>(d);
+  }
+  stageWidth_ = std::max(stageWidth_, stage[0]);
+  stageHeight_ = std::max(stageHeight_, stage[1]);
+}
+
+FrameTiming FlashFilter::ReadFrameTiming() const {
+  const int32_t animation = Services().document->IsAnimationDocument();
+  if (animation == 0 || animation < -1) return {};
+  std::vector<int32_t> times;
+  for (int32_t p = 1, n = GetPageCount(); p <= n; ++p)
+    times.push_back(Pages().GetFrameDuration(Pages().GetPageByIndex(p)));
+  FrameTiming timing = ComputeFrameTiming(times);
+  if (timing.refusal == FrameTiming::kBadTime)
+    std::fprintf(stderr, "Flash: a page has no positive display time; every page shows one frame\n");
+  else if (timing.refusal == FrameTiming::kTooManyFrames)
+    std::fprintf(stderr, "Flash: the display times need more frames than a movie holds; every page shows one frame\n");
+  return timing;
+}
+
+void FlashFilter::AddShowFrames(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) movie_->AddTag(new lm::swf::SwfShowFrame);
 }
 
 int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
-  if (movie_ == nullptr) return 0;
-  // Every page is one frame of its file.
-  movie_->AddTag(new lm::swf::SwfShowFrame);
+  if (stopped_ || movie_ == nullptr) return 0;
+  // Read once a file: a refused timing is not asked again page after page.
+  if (FileWithFrames() && !timingRead_) {
+    timing_ = ReadFrameTiming();
+    timingRead_ = true;
+  }
+  const bool timed = FileWithFrames() && timing_.ready;
+  // A page of an animation shows for its display time, any other for one frame.
+  int32_t frames = 1;
+  if (timed && page >= 1 && static_cast<size_t>(page) <= timing_.frames.size()) frames = timing_.frames[page - 1];
+  AddShowFrames(frames);
   if (!EndsFile(page)) return 1;
-  const bool written = WriteMovie(file, page);
+  const int32_t across = PagesAcross();
+  const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * across * 20.0));
+  const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * 20.0));
+  const int32_t rate = timed ? timing_.frameRate : 1;
+  const bool written = WriteMovie(file, stageWidth, stageHeight, rate);
+  timing_ = {};
+  timingRead_ = false;
   movie_.reset();
+  images_.Clear();
   return written ? 1 : 0;
 }
 
-bool FlashFilter::WriteMovie(FilterFile& file, int32_t /*page*/) {
-  const int32_t across = PagesAcross();
-  const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * outputScale_ * 20.0)) * across;
-  const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * outputScale_ * 20.0));
-  constexpr int32_t kFrameRate = 1;
+bool FlashFilter::WriteMovie(FilterFile& file, int32_t stageWidth, int32_t stageHeight, int32_t frameRate) {
   // The scale was chosen for the largest page; a stage that still does not
   // fit the header stops the export instead of being written cut.
-  if (!movie_->HeaderFits(stageWidth, stageHeight, kFrameRate)) {
+  if (!movie_->HeaderFits(stageWidth, stageHeight, frameRate)) {
     PushError(kErrorCannotExportPage);
     return false;
   }
   lm::swf::SwfBitWriter image;
-  if (!movie_->WriteMovie(image, stageWidth, stageHeight, kFrameRate)) {
+  if (!movie_->WriteMovie(image, stageWidth, stageHeight, frameRate)) {
     PushError(kErrorNoMemory);
     return false;
   }
@@ -255,22 +424,96 @@ bool FlashFilter::WriteMovie(FilterFile& file, int32_t /*page*/) {
   return true;
 }
 
+void FlashFilter::BeginPages() {
+  // The host draws the pages at the movie's own 72 dots per inch and knows
+  // it is drawing for an export.
+  lm::HostContext& context = *ModuleHostGlobals->hostContext;
+  savedResolution_ = context.resolution;
+  context.resolution = 72;
+  context.drawState->flags |= lm::kDrawExporting;
+}
+
+void FlashFilter::EndPages() {
+  lm::HostContext& context = *ModuleHostGlobals->hostContext;
+  context.drawState->flags &= ~uint32_t{lm::kDrawExporting};
+  context.resolution = savedResolution_;
+}
+
+bool FlashFilter::CheckLimits() const {
+  if (stopped_) return false;
+  // Well below the 16-bit numbers, so that an object let in can still add
+  // its few shapes without wrapping.
+  return lm::swf::GetCharacterIdCounter() < kObjectLimit && uint32_t{shapes_.nextDepth} - 1 < kObjectLimit;
+}
+
+int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
+  DrawState& state = State();
+  savedStrokeByte_ = state.accurateStrokes;
+  combineSubpaths_ = false;
+  if (IsSimpleShape(record.kind) && !approximateStrokes_) state.accurateStrokes = 0;
+  if (CheckLimits()) return 0;
+  ++objectsLeftOut_;
+  return 1;
+}
+
+int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& /*record*/, int32_t /*word*/) {
+  State().accurateStrokes = savedStrokeByte_;
+  return 0;
+}
+
+int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
+  objectsLeftOut_ = 0;
+  shapes_.shapesLeftOut = 0;
+  // A recorded export names the file as the user chose it, before the page
+  // names were added to it.
+  lm::FileSystemService& files = *Services().fileSystem;
+  lm::FileSpec chosen = 0;
+  if (Services().action->IsRecording() != 0 && record.fileSpec != 0) files.CopyFileSpec(record.fileSpec, &chosen);
+  int32_t result = 0;
+  {
+    // The movie's objects live on the host's blocks for the run.
+    HostSwfMemory memory;
+    result = ExFilter::Export(record, optionData);
+    clipPlacements_.clear();
+    movie_.reset();
+    images_.Clear();
+    lm::exportkit::FreeImageCache();
+  }
+  if (result != 0 && chosen != 0) {
+    lm::FileRecord asChosen = record;
+    asChosen.fileSpec = chosen;
+    PerformExportAction(asChosen, nullptr, lm::kActionContextRecordOnly);
+  }
+  if (chosen != 0) files.DisposeFileSpec(chosen);
+  // The movie is written without them; the user is told once how many.
+  if (result != 0 && objectsLeftOut_ + shapes_.shapesLeftOut > 0) {
+    MessageText message;
+    message.FormatId(kMsgObjectsLeftOut, 1, static_cast<int>(objectsLeftOut_ + shapes_.shapesLeftOut));
+    message.Report(kBoxExclamation);
+  }
+  return result;
+}
+
 int32_t FlashFilter::MoveTo(const lm::DoublePoint& p) {
+  if (stopped_) return 0;
   collector_.MoveTo({p.h, p.v});
   return 1;
 }
 
 int32_t FlashFilter::LineTo(const lm::DoublePoint& p) {
+  if (stopped_) return 0;
   collector_.LineTo({p.h, p.v});
   return 1;
 }
 
 int32_t FlashFilter::CurveTo(const lm::DoublePoint& a, const lm::DoublePoint& b, const lm::DoublePoint& e) {
+  if (stopped_) return 0;
   collector_.CurveTo({a.h, a.v}, {b.h, b.v}, {e.h, e.v});
   return 1;
 }
 
 int32_t FlashFilter::PaintPath(int32_t bits) {
+  if (stopped_) return 0;
   const bool clip = clipPending_ != 0;
   const int32_t paint = bits & ~kPaintBitClose;
   PathCollector::Paint mode = PathCollector::kPaintStroke;

@@ -9,6 +9,7 @@
 
 #include "exportkit/export_driver.h"
 #include "exportkit/filter_file.h"
+#include "flash_images.h"
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
@@ -55,6 +56,22 @@ class FlashFilter : public lm::exportkit::ExFilter {
   void GetDefaultOptionString(lm::FileTypeRecord& /*record*/) override {}
   double OutputScale() override;
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
+  int32_t Export(lm::FileRecord& record, const void* optionData) override;
+  void OnActionPlay(lm::ActionPlayRecord& request) override;
+  void BeginPages() override;
+  void EndPages() override;
+  int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
+  int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
+  int32_t AnswerTextQuery(uintptr_t text, int32_t length) override;
+  int32_t AnswerStateQuery() override;
+  int32_t AnswerStrokeQuery(int32_t closeFlag) override;
+  int32_t AnswerModeQuery(int32_t /*word*/) override { return 1; }
+  int32_t DrawPath(int32_t curved, int32_t flags, const lm::DoublePoint* points, const int32_t* counts,
+                   int16_t subpaths) override;
+  int32_t DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                    const lm::PixelMapRecord* mask, int16_t mode) override;
+  int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, lm::Fixed advance,
+                      int32_t word, int32_t flags) override;
 
   int32_t MoveTo(const lm::DoublePoint& p) override;
   int32_t LineTo(const lm::DoublePoint& p) override;
@@ -77,8 +94,21 @@ class FlashFilter : public lm::exportkit::ExFilter {
   void ResetPageDepth() { pageFirstDepth_ = 0; }
   const FlashOptions& options() const { return options_; }
 
+  // False once the movie holds as many characters or depths as a run may
+  // use (or the run was stopped): the object is then left out and counted.
+  bool CheckLimits() const;
+  uint32_t objectsLeftOut() const { return objectsLeftOut_; }
+  bool stopped() const { return stopped_; }
+  const FrameTiming& timing() const { return timing_; }
+
  private:
-  bool WriteMovie(lm::exportkit::FilterFile& file, int32_t page);
+  bool WriteMovie(lm::exportkit::FilterFile& file, int32_t stageWidthTwips, int32_t stageHeightTwips,
+                  int32_t frameRate);
+  // The page's scale within the stage's limit and its size in twips.
+  void ComputeFitScale(int32_t page);
+  // The pages' display times, when the document is an animation.
+  FrameTiming ReadFrameTiming() const;
+  void AddShowFrames(int32_t count);
 
   FlashOptions options_;
   bool approximateStrokes_ = true;
@@ -87,10 +117,23 @@ class FlashFilter : public lm::exportkit::ExFilter {
   std::vector<lm::swf::SwfPlaceObject2*> clipPlacements_;
   std::unique_ptr<lm::swf::SwfMovie> movie_;
   uint16_t pageFirstDepth_ = 0;
-  // In points: the largest width and height of the pages of the open file.
-  double stageWidth_ = 0;
-  double stageHeight_ = 0;
+  // In whole points: the largest width and height of the pages of the open file.
+  int32_t stageWidth_ = 0;
+  int32_t stageHeight_ = 0;
   double fitScale_ = 1.0;
+  lm::Fixed savedScaleX_ = 0x10000, savedScaleY_ = 0x10000;
+  int32_t savedResolution_ = 72;
+  FrameTiming timing_;
+  bool timingRead_ = false;
+  bool stopped_ = false;
+  ImageList images_;
+  // Set by the stroke query for a simple shape with accurate strokes: the
+  // outline the host then draws goes through the combination tool.
+  bool combineSubpaths_ = false;
+  // While the host draws a text run's glyphs for the export.
+  bool hostText_ = false;
+  uint8_t savedStrokeByte_ = 1;
+  uint32_t objectsLeftOut_ = 0;
 };
 
 }  // namespace lm::flash

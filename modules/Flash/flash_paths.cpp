@@ -193,6 +193,13 @@ SwfPlaceObject2* PathCollector::EmitShape(SwfMovie& target, bool clip, ShapeCont
     Reset();
     return nullptr;
   }
+  // Ids and depths are 16 bits: a shape past the last one is left out, never
+  // numbered over an earlier one.
+  if (context.nextDepth == UINT16_MAX || lm::swf::GetCharacterIdCounter() == UINT16_MAX) {
+    ++context.shapesLeftOut;
+    Reset();
+    return nullptr;
+  }
   auto* shape = new SwfDefineShape(new SwfRect(0, 0, context.pageWidthTwips, context.pageHeightTwips));
   if (shape == nullptr) {
     Reset();

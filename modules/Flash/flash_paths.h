@@ -53,7 +53,13 @@ struct ShapeContext {
   int32_t pageWidthTwips = 0;
   int32_t pageHeightTwips = 0;
   bool playerMode = true;
+  // Shapes dropped because no depth or character id was left for them.
+  uint32_t shapesLeftOut = 0;
 };
+
+// Character ids and depths a run may use before objects are left out; the
+// rest of the 16-bit numbers is room for the shapes of the last objects.
+inline constexpr uint32_t kObjectLimit = 60001;
 
 class PathCollector {
  public:

@@ -25,9 +25,11 @@ void SealSettings(FlashSettings& settings) { SealOptionsRecord(settings.data(), 
 
 FrameTiming ComputeFrameTiming(const std::vector<int32_t>& displayTimes) {
   FrameTiming timing;
+  timing.refusal = FrameTiming::kNoTimes;
   if (displayTimes.empty()) return timing;
   // A page without a display time leaves the timing unset: each page then
   // shows one frame, instead of a division by zero.
+  timing.refusal = FrameTiming::kBadTime;
   for (int32_t t : displayTimes)
     if (t <= 0) return timing;
   int32_t step = displayTimes[0];
@@ -46,9 +48,16 @@ FrameTiming ComputeFrameTiming(const std::vector<int32_t>& displayTimes) {
     multiplier *= 10;
     rate = totalFrames * multiplier * 100 / totalTime;
   }
+  // More frames than the header counts would wrap into a short movie.
+  if (totalFrames * multiplier > kMaxMovieFrames) {
+    timing.frames.clear();
+    timing.refusal = FrameTiming::kTooManyFrames;
+    return timing;
+  }
   for (int32_t& f : timing.frames) f = static_cast<int32_t>(f * multiplier);
   timing.frameRate = static_cast<int32_t>(rate > 255 ? 255 : rate);
   timing.ready = true;
+  timing.refusal = FrameTiming::kNone;
   return timing;
 }
 

@@ -35,7 +35,12 @@ struct FrameTiming {
   bool ready = false;
   int32_t frameRate = 1;
   std::vector<int32_t> frames;
+  // Why the timing is not ready: a page without a positive display time,
+  // or more frames than the movie's header can count.
+  enum Refusal { kNone, kNoTimes, kBadTime, kTooManyFrames } refusal = kNone;
 };
+// The header counts frames in 16 bits.
+inline constexpr int64_t kMaxMovieFrames = 65535;
 FrameTiming ComputeFrameTiming(const std::vector<int32_t>& displayTimes);
 
 }  // namespace lm::flash

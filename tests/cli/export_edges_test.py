@@ -220,13 +220,18 @@ def check_swf(case, doc):
     broken = [t.name for t in movie.tags if type(t).__name__ == "FailingObject"]
     check(case + "-swf-tags-parse", not broken, "tags yaswfp cannot read: %s" % broken)
     check(case + "-swf-length", movie.header.FileLength == os.path.getsize(out))
-    # The stage shows the largest page whole, within the header's 15-bit fields.
+    # The stage shows the largest page whole, within the header's 15-bit
+    # fields, counted in whole points: up to a point less than the exact size.
     pages = pages_of(doc)
     width = max(p[2] for p in pages) * 20
     height = max(p[3] for p in pages) * 20
     fit = min(1.0, 16383.0 / max(width, height))
     _, xmax, _, ymax = movie.header.FrameSize
-    check(case + "-swf-stage", abs(xmax - width * fit) <= 2 and abs(ymax - height * fit) <= 2,
+
+    def within(stage, exact):
+        return -2 <= exact - stage < 22
+
+    check(case + "-swf-stage", within(xmax, width * fit) and within(ymax, height * fit),
           "stage %dx%d twips, largest page %dx%d" % (xmax, ymax, width * fit, height * fit))
 
 

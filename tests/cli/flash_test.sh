@@ -39,4 +39,116 @@ fi
 use_all_modules
 check all-modules-swf 0 '^$' -- run convert "$sample" "$work/all.swf"
 check all-modules-swf-same 0 '' -- cmp "$work/sample.swf" "$work/all.swf"
+
+if /usr/bin/python3 -c 'import yaswfp' 2>/dev/null; then
+  frames="/usr/bin/python3 $(dirname "$0")/swf_frames.py"
+  # An animation of two slides shown 0.5 s and 1 s: two frames a second,
+  # the first slide for one frame and the second for two.
+  /usr/bin/python3 - "$sample" "$work/slides.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["document"]["animation"] = 1
+doc["pages"] = doc["pages"][:2]
+for page, duration in zip(doc["pages"], (50, 100)):
+    page["frameDuration"] = duration
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+  check slides-swf 0 '^$' -- run convert "$work/slides.json" "$work/slides.swf" --set 2050=1
+  check slides-timing 0 '^rate 2\.0 frames 3 runs 1 2;' -- $frames "$work/slides.swf"
+  # Display times of 0 give every slide one frame at one frame a second.
+  /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+for page in doc["pages"]: page["frameDuration"] = 0
+json.dump(doc, open(sys.argv[2], "w"))' "$work/slides.json" "$work/still.json"
+  check still-slides-swf 0 '^Flash: a page has no positive display time; every page shows one frame$' -- run convert "$work/still.json" "$work/still.swf" --set 2050=1
+  check still-slides-timing 0 '^rate 1\.0 frames 2 runs 1 1;' -- $frames "$work/still.swf"
+
+  # More objects than a movie may number: those past the limit are left
+  # out, the user is told how many, and no depth or id is used twice.
+  /usr/bin/python3 - "$sample" "$work/many.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][:1]
+layer = doc["pages"][0]["layers"][0]
+layer["objects"] = []
+for i in range(70000):
+    top, left = 10 + i // 500 % 700, 10 + i % 500
+    frame = [top, left, top + 1, left + 1]
+    layer["objects"].append({"kind": 4, "fill": 2, "flags": ["closed"], "frame": frame, "bounds": frame})
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+  check many-objects-swf 0 ': 10000 objects were left out of the movie: a movie holds no more than 60000 shapes' -- \
+    run convert "$work/many.json" "$work/many.swf"
+  check many-objects-read 0 '^rate 1\.0 frames 1 runs 1; shapes 60000, depths unique, top depth 60001$' -- \
+    $frames "$work/many.swf"
+
+  # Accurate strokes in a movie for players: the pens of simple shapes
+  # (rectangle, oval, polygon, path) come as filled outlines combined by the
+  # host's tool, the rectangle's a ring with its hole; the round rectangle,
+  # the arc and the line keep their lines.
+  shapes="/usr/bin/python3 $(dirname "$0")/swf_shapes.py"
+  check strokes-swf 0 '^$' -- run --set 2050=2 convert "$sample" "$work/strokes.swf"
+  check strokes-as-lines 0 '^lines 6, fills 4, fills with holes 0$' -- $shapes "$work/strokes-Shapes.swf"
+  check outlines-swf 0 '^$' -- run --set 2050=2 --set 2049=1 --set 16397=1 convert "$sample" "$work/outlines.swf"
+  check strokes-as-outlines 0 '^lines 3, fills 7, fills with holes 1$' -- $shapes "$work/outlines-Shapes.swf"
+
+  # Pictures: a picture file opened as a document, then placed twice more,
+  # once moved and once doubled in size. One bitmap serves every placement.
+  bitmaps="/usr/bin/python3 $(dirname "$0")/swf_bitmaps.py"
+  /usr/bin/python3 -c 'import numpy as np, sys
+from PIL import Image
+y, x = np.mgrid[0:50, 0:80]
+rgb = np.stack([x * 3, y * 5, 128 + (x - y)], axis=2).clip(0, 255).astype(np.uint8)
+Image.fromarray(rgb).save(sys.argv[1])' "$work/rose.png"
+  check picture-document 0 '^$' -- run convert "$work/rose.png" "$work/rose.json"
+  /usr/bin/python3 -c 'import copy, json, sys
+doc = json.load(open(sys.argv[1]))
+objects = doc["pages"][0]["layers"][0]["objects"]
+for frame in ([100.0, 200.0, 150.0, 280.0], [300.0, 10.0, 400.0, 170.0]):
+    twin = copy.deepcopy(objects[0])
+    twin["frame"] = twin["bounds"] = frame
+    objects.append(twin)
+json.dump(doc, open(sys.argv[2], "w"))' "$work/rose.json" "$work/roses.json"
+  check lossless-swf 0 '^$' -- run --set 2051=2 convert "$work/roses.json" "$work/lossless.swf"
+  check lossless-pixels 0 '^lossless 80x50 differing 0
+^shapes: 0,0-1600,1000 0,0-1600,1000 0,0-1600,1000$' -- $bitmaps "$work/lossless.swf" "$work/rose.png"
+  check lossless-one-bitmap 0 '^1$' -- bash -c '"$1" "$2" "$3" "$4" | grep -c "^lossless"' _ \
+    /usr/bin/python3 "$(dirname "$0")/swf_bitmaps.py" "$work/lossless.swf" "$work/rose.png"
+  # The placements put the shape where each picture stands, at its size.
+  check lossless-placed 0 '^\(1, 1, 0, 0, 4000, 2000\) \(2, 2, 0, 0, 200, 6000\)$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+places = [t.Matrix for t in swfparser.parsefile(sys.argv[1]).tags if t.name == "PlaceObject2" and t.PlaceFlagHasMatrix]
+def term(m, name):  # yaswfp gives the raw 16.16 bits
+    return getattr(m, name, 0) / 65536.0
+print(" ".join("(%g, %g, %g, %g, %d, %d)" % (term(m, "ScaleX"), term(m, "ScaleY"), term(m, "RotateSkew0"),
+                                            term(m, "RotateSkew1"), m.TranslateX, m.TranslateY) for m in places))' \
+    "$work/lossless.swf"
+  # A colour-mapped picture keeps its colour table.
+  /usr/bin/python3 -c 'import sys
+from PIL import Image
+Image.open(sys.argv[1]).quantize(16).save(sys.argv[2])' "$work/rose.png" "$work/mapped.png"
+  check mapped-document 0 '^$' -- run convert "$work/mapped.png" "$work/mapped.json"
+  check mapped-swf 0 '^$' -- run --set 2051=2 convert "$work/mapped.json" "$work/mapped.swf"
+  check mapped-pixels 0 '^mapped 80x50 colours 256 transparent 0 differing 0$' -- \
+    $bitmaps "$work/mapped.swf" "$work/mapped.png"
+  check jpeg-swf 0 '^$' -- run convert "$work/rose.png" "$work/fine.swf"
+  check jpeg-fine 0 '^jpeg 80x50 psnr (3[0-9]|[4-9][0-9])\.' -- $bitmaps "$work/fine.swf" "$work/rose.png"
+  check jpeg-placements-swf 0 '^$' -- run convert "$work/roses.json" "$work/jpegs.swf"
+  check jpeg-one-bitmap 0 '^1 bitmap, 3 shapes$' -- bash -c '"$1" "$2" "$3" "$4" |
+    awk "/^jpeg/ { b++ } /^shapes:/ { s = NF - 1 } END { print b \" bitmap, \" s \" shapes\" }"' _ \
+    /usr/bin/python3 "$(dirname "$0")/swf_bitmaps.py" "$work/jpegs.swf" "$work/rose.png"
+  check jpeg-good-swf 0 '^$' -- run --set 2051=1 --set 2052=3 convert "$work/rose.png" "$work/good.swf"
+  # The quality shows in the luminance table: coarser steps at 50 than at 80.
+  check jpeg-good-coarser 0 '^coarser$' -- /usr/bin/python3 -c "import io, sys
+from PIL import Image
+def q0(path):
+    data = open(path, 'rb').read()
+    return Image.open(io.BytesIO(data[data.find(b'\\xff\\xd8\\xff\\xe0'):])).quantization[0][0]
+print('coarser' if q0(sys.argv[1]) > q0(sys.argv[2]) else 'not coarser')" "$work/good.swf" "$work/fine.swf"
+  check jpeg-ffmpeg 0 '' -- bash -c '/usr/bin/python3 -c "import sys
+d = open(sys.argv[1], \"rb\").read(); sys.stdout.buffer.write(d[d.find(b\"\\xff\\xd8\\xff\\xe0\"):])" "$1" >"$1.jpg" &&
+    ffmpeg -v error -y -i "$1.jpg" "$1.png" && test -s "$1.png"' _ "$work/good.swf"
+else
+  skip swf-timing "python3-yaswfp is not installed"
+fi
 finish

@@ -85,6 +85,8 @@ bool SwfWriteCompressed(SwfBitWriter& image, std::FILE* file) {
   if (std::fwrite(image.Bytes(), 1, kPlain, file) != kPlain) return false;
 
   z_stream stream{};
+  stream.zalloc = SwfZlibAlloc;
+  stream.zfree = SwfZlibFree;
   if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) return false;
   uint8_t out[16384];
   auto pump = [&](int flush) {

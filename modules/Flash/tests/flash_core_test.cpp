@@ -3,8 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "exportkit/image_cache.h"
+#include "exportkit/message_text.h"
+#include "flash_images.h"
+#include "flash_messages.h"
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
@@ -121,6 +127,9 @@ TEST(FlashTiming, StepsRatesAndDegenerateTimes) {
       {{300, 300}, true, 3, {10, 10}},
       {{0, 100}, false, 1, {}},                              // no division by zero
       {{30000, 30000, 30000}, true, 3, {1000, 1000, 1000}},  // sums beyond 16 bits, rate never 0
+      {{-5, 100}, false, 1, {}},
+      {{32767, 32767, 1}, true, 100, {32767, 32767, 1}},  // 65535 frames: the most a header counts
+      {{32767, 32767, 2}, false, 1, {}},                  // one more would wrap
   };
   for (const Case& c : cases) {
     const FrameTiming t = ComputeFrameTiming(c.times);
@@ -143,6 +152,102 @@ TEST(FlashSettingsRecord, DefaultsAndChecks) {
   bad[kExportMode] = 3;
   EXPECT_FALSE(SettingsUsable(bad.data(), kSettingsSize));
   EXPECT_FALSE(SettingsUsable(s.data(), 19));
+}
+
+TEST(FlashMessages, TheModulesTextsAnswerTheirCodes) {
+  size_t count = 0;
+  const lm::exportkit::MessageRecord* records = FlashMessages(&count);
+  lm::exportkit::SetModuleMessages(records, count);
+  const std::pair<uint32_t, std::string> expected[] = {
+      {0x30001, "Image Export error"}, {0x30002, "Unknown Image Mode"}, {0x30003, "URL tool Error"},
+      {0x30004, "URL tool error"},     {0x30005, "Bounds out of page"}, {0x30006, "Could not export Tambora Button"},
+  };
+  for (const auto& [code, text] : expected) {
+    const char* found = lm::exportkit::LookUpMessage(code);
+    ASSERT_NE(found, nullptr) << std::hex << code;
+    EXPECT_EQ(found, text);
+  }
+  lm::exportkit::MessageText left;
+  EXPECT_STREQ(left.FormatId(kMsgObjectsLeftOut, 1, 12),
+               "12 objects were left out of the movie: a movie holds no more than 60000 shapes and pictures.");
+}
+
+}  // namespace
+
+namespace {
+
+using lm::flash::ImageList;
+
+lm::PixelMapRecord RgbMap(const std::vector<uint8_t>& pixels, int32_t width, int32_t height) {
+  return {0, 0, 0, height, width, 3, width * 3, 3, 1, pixels.data(), {}};
+}
+
+TEST(FlashImages, EqualPicturesShareOneBitmapAndUnsoundMapsAreRefused) {
+  lm::swf::SetCharacterIdCounter(0);
+  lm::swf::SwfMovie movie;
+  lm::flash::ShapeContext shapes;
+  ImageList images;
+  std::vector<uint8_t> a(4 * 3 * 3, 10), b = a, c = a;
+  b[5] = 11;  // one channel of one pixel differs
+  const lm::PixelMapRecord mapA = RgbMap(a, 4, 3);
+  EXPECT_EQ(images.AddImage(movie, shapes, mapA, nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.AddImage(movie, shapes, RgbMap(c, 4, 3), nullptr, nullptr, 1, 10, 20, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.BitmapCount(), 1u);
+  EXPECT_EQ(images.AddImage(movie, shapes, RgbMap(b, 4, 3), nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.AddImage(movie, shapes, RgbMap(a, 6, 2), nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kPlaced);
+  EXPECT_EQ(images.BitmapCount(), 3u);
+  // A reused bitmap takes no character id: ids stay dense.
+  EXPECT_EQ(lm::swf::GetCharacterIdCounter(), 3u + 4u);
+  EXPECT_EQ(shapes.nextDepth, 5);
+
+  struct Bad {
+    const char* what;
+    void (*spoil)(lm::PixelMapRecord&);
+  };
+  const Bad bad[] = {
+      {"no pixels", [](lm::PixelMapRecord& m) { m.baseAddr = nullptr; }},
+      {"no width", [](lm::PixelMapRecord& m) { m.right = m.left; }},
+      {"upside down", [](lm::PixelMapRecord& m) { m.bottom = -1; }},
+      {"rows too short", [](lm::PixelMapRecord& m) { m.rowBytes = 5; }},
+      {"unknown mode", [](lm::PixelMapRecord& m) { m.mode = 12; }},
+      {"indexed without a table", [](lm::PixelMapRecord& m) { m.mode = 2, m.pixelStep = 1, m.rowBytes = 4; }},
+  };
+  for (const Bad& c2 : bad) {
+    SCOPED_TRACE(c2.what);
+    lm::PixelMapRecord m = mapA;
+    c2.spoil(m);
+    EXPECT_EQ(images.AddImage(movie, shapes, m, nullptr, nullptr, 1, 0, 0, nullptr), ImageList::kBadPixelMap);
+  }
+  EXPECT_EQ(shapes.nextDepth, 5);
+  lm::exportkit::FreeImageCache();
+}
+
+TEST(FlashImages, ColourMappedRowsArePaddedAndTheMasksFirstHoleIsTransparent) {
+  // 3 x 2 pixels of indexes; the mask leaves out the pixels holding 7 and 2.
+  const std::vector<uint8_t> indexes = {1, 7, 2, 7, 0, 2};
+  std::vector<uint8_t> table(768);
+  for (int i = 0; i < 256; ++i) table[size_t(i)] = uint8_t(i), table[256 + size_t(i)] = 1, table[512 + size_t(i)] = 2;
+  const lm::PixelMapRecord map{0, 0, 0, 2, 3, 2, 3, 1, 1, indexes.data(), {}};
+  const std::vector<uint8_t> holes = {255, 0, 0, 255, 255, 255};
+  const lm::PixelMapRecord mask{0, 0, 0, 2, 3, 1, 3, 1, 1, holes.data(), {}};
+  std::vector<uint8_t> pixels, palette;
+  lm::flash::PrepareColorMappedPixels(map, table.data(), &mask, pixels, palette);
+  EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 7, 2, 0, 7, 0, 2, 0}));
+  ASSERT_EQ(palette.size(), 1024u);
+  EXPECT_EQ(std::vector<uint8_t>(palette.begin() + 28, palette.begin() + 32), (std::vector<uint8_t>{7, 1, 2, 0}));
+  for (int i = 0; i < 256; ++i) {
+    if (i != 7) {
+      EXPECT_EQ(palette[size_t(i) * 4 + 3], 255) << i;
+    }
+  }
+  // Without a mask every colour is opaque.
+  lm::flash::PrepareColorMappedPixels(map, table.data(), nullptr, pixels, palette);
+  EXPECT_EQ(palette[7 * 4 + 3], 255);
+}
+
+TEST(FlashImages, TheDialogsQualityOptionsGiveTheJpegQualities) {
+  const std::pair<uint8_t, uint32_t> cases[] = {{1, 100}, {2, 80}, {3, 50}, {4, 20}, {0, 80}, {9, 80}};
+  for (const auto& [option, quality] : cases) EXPECT_EQ(lm::flash::JpegQualityForOption(option), quality) << option;
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 
 #include "host/alerts.h"
 #include "host/document_file.h"
+#include "host/documents.h"
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "sdk/fourcc.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 
 namespace {
@@ -50,9 +52,21 @@ enum Item : int16_t {
 struct Movie {
   bool framed = false;  // "FWS", the stated length is the file's, the tags end with End at the end
   uint32_t frames = 0;
+  uint32_t rate = 0;               // whole frames a second
   uint32_t width = 0, height = 0;  // twips
   std::vector<uint16_t> tags;
   size_t Count(uint16_t code) const { return size_t(std::count(tags.begin(), tags.end(), code)); }
+  // The lengths of the runs of ShowFrame tags: the frames each page shows.
+  std::vector<int> FrameRuns() const {
+    std::vector<int> runs;
+    bool inRun = false;
+    for (uint16_t code : tags) {
+      if (code == 1 && inRun) ++runs.back();
+      if (code == 1 && !inRun) runs.push_back(1);
+      inRun = code == 1;
+    }
+    return runs;
+  }
 };
 
 Movie ReadMovie(const fs::path& path) {
@@ -73,6 +87,7 @@ Movie ReadMovie(const fs::path& path) {
   bits(size);
   movie.height = bits(size);
   size_t at = (bit + 7) / 8 + 2;
+  movie.rate = b[at - 1];
   movie.frames = b[at] | b[at + 1] << 8;
   at += 2;
   bool ended = false;
@@ -284,6 +299,67 @@ TEST_F(FlashExportTest, ASinglePageDocumentOffersOnlyIndividualFiles) {
   // The one page keeps the chosen name.
   EXPECT_EQ(Written(), std::vector<std::string>{"one.swf"});
   EXPECT_EQ(ReadMovie(Path("one.swf")).frames, 1u);
+}
+
+TEST_F(FlashExportTest, AnAnimationsPagesShowForTheirDisplayTimes) {
+  struct Case {
+    int animation;
+    std::vector<int16_t> times;
+    int pageExport;
+    uint32_t rate;
+    std::vector<int> runs;
+  };
+  const Case cases[] = {
+      {1, {50, 100, 100}, 1, 2, {1, 2, 2}},
+      {1, {30, 30, 60}, 1, 3, {1, 1, 2}},
+      {1, {300, 300, 300}, 1, 3, {10, 10, 10}},
+      {1, {0, 100, 100}, 1, 1, {1, 1, 1}},  // no display time: one frame a page
+      {1, {32767, 32767, 32767}, 1, 3, {1000, 1000, 1000}},
+      {0, {50, 100, 100}, 1, 1, {1, 1, 1}},  // not an animation
+      {1, {50, 100, 100}, 2, 1, {1}},        // a file per page: one frame each
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.times[0] + 1000 * c.pageExport + 10000 * c.animation);
+    modules.host().documents().current()->setup.animation = c.animation;
+    for (int p = 1; p <= 3; ++p) pages().SetFrameDuration(pages().GetPageByIndex(p), c.times[size_t(p - 1)]);
+    script().SetValue(kItemPageExport, c.pageExport).PressItem(kItemOk);
+    fs::remove_all(folder.path());
+    fs::create_directories(folder.path());
+    ASSERT_EQ(Export("anim.swf").status, 0);
+    const std::string name = c.pageExport == 1 ? "anim.swf" : "anim-Text.swf";
+    const Movie movie = ReadMovie(Path(name));
+    ASSERT_TRUE(movie.framed);
+    EXPECT_EQ(movie.rate, c.rate);
+    EXPECT_EQ(movie.FrameRuns(), c.runs);
+    int total = 0;
+    for (int r : c.runs) total += r;
+    EXPECT_EQ(movie.frames, uint32_t(total));
+  }
+}
+
+TEST_F(FlashExportTest, TheStageKeepsWithinTheHeadersLimit) {
+  struct Case {
+    int facing;
+    int32_t firstWidth;  // points
+    uint32_t width, height;
+  };
+  // 2 x 612 points are 24480 twips: scale 16383 / 24480 keeps 409 points a page.
+  // A 1200-point page gets the scale 16383 / 24000 and shows 819 points.
+  const Case cases[] = {{2, 612, 409u * 2 * 20, 530u * 20}, {0, 1200, 819u * 20, 540u * 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstWidth);
+    lm::host::Page* first = modules.host().documents().FindPage(pages().GetPageByIndex(1));
+    ASSERT_NE(first, nullptr);
+    first->rect.right = first->rect.left + (c.firstWidth << 16);
+    modules.host().services().document->SetFacingPages(c.facing);
+    script().PressItem(kItemOk);
+    ASSERT_EQ(Export("big.swf").status, 0);
+    const Movie movie = ReadMovie(Path("big.swf"));
+    ASSERT_TRUE(movie.framed);
+    EXPECT_EQ(movie.width, c.width);
+    EXPECT_EQ(movie.height, c.height);
+    EXPECT_LE(movie.width, 16383u);
+  }
 }
 
 }  // namespace
