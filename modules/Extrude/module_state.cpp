@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "edit_box_record.h"
 #include "extrude_actions.h"
 #include "extrude_ids.h"
 #include "extrude_palette.h"
@@ -115,6 +116,7 @@ void QuitExtrudeTool() {
   // A palette still open as the host quits is never told it closes.
   DestroyPaletteToolbar();
   FreeToolData(m);
+  ReleaseAllEditDatabases();
 }
 
 void CreatePaletteForHost(CreatePaletteRecord& record) {
