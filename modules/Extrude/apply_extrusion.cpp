@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "edit_mode.h"
 #include "eligibility.h"
 #include "extrude_palette.h"
 #include "extrude_undo.h"
@@ -30,19 +31,6 @@ ObjectRef MakeWorkingCopy(ObjectRef object) { return Host().DuplicateObject(obje
 void OrientNewObject(ObjectRef result, const ExtrusionSettings& settings) {
   SetExtrusionOrientation(result, &settings.matrix);
   FitFrameToRecord(result);
-}
-
-struct UndoGroup {
-  UndoService& undo = *Services().undo;
-  int32_t status = undo.BeginUndoGroup();
-  bool open() const { return status == 0; }
-};
-
-void SetUndoTexts(int32_t undoId, int32_t redoId) {
-  ToolString undoText, redoText;
-  undoText.FromResource(undoId);
-  redoText.FromResource(redoId);
-  Services().undo->SetUndoText(undoText.Text(), redoText.Text());
 }
 
 void FinishExtrudedObject(ObjectRef result, const FixedRect* frame, ExtrusionSettings* settings) {
@@ -216,7 +204,7 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
 }
 
 int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettings* settings, bool hadTransform,
-                             const Matrix* transform) {
+                             const Matrix* transform, bool interactive) {
   UndoGroup group;
   if (!group.open()) return int16_t(group.status);
   TransformService& transforms = *Services().transform;
@@ -247,6 +235,11 @@ int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettin
     Host().DisposeObject(source);
     Host().EndObjectChanges();
     Host().SelectOnly(result);
+    // The user goes on to turn the new object in place, in the same step.
+    if (interactive) {
+      if (!PostEnterEditUndo(result)) status = -1;
+      if (status == 0) EnterExtrudeEdit(result);
+    }
   }
   if (status != 0) Host().DisposeObject(result);
   return int16_t(group.undo.EndUndoGroup(status));
@@ -304,7 +297,7 @@ int16_t ApplyExtrusion(ExtrusionSettings* settings, bool interactive, int32_t* r
     if (hadTransform) Services().transform->SetObjectTransform(source, &transform);
     return error;
   }
-  return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform);
+  return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform, interactive);
 }
 
 int32_t ExtrudeSelection(const MenuCommandRecord&) {

@@ -41,8 +41,10 @@ int16_t ExtrudeRevolvedAtOnce(ObjectRef work, ObjectRef* result, ExtrusionSettin
 // The revolution's parameters from the settings; a Sweep of 360 degrees is
 // made a Circular extrusion.
 SweepParams RevolutionParamsFor(ExtrusionSettings* settings);
+// The result takes the source's place; an interactive apply then puts it
+// into edit mode within the same undo step.
 int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettings* settings, bool hadTransform,
-                             const Matrix* transform);
+                             const Matrix* transform, bool interactive);
 int16_t ReapplyExtrusion(ObjectRef object, ExtrusionSettings* settings);
 
 // The menu command: the extrude palette opens.

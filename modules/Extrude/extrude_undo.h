@@ -9,6 +9,8 @@
 
 #include "extrusion_settings.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
 
 namespace lm::extrude {
 
@@ -43,9 +45,14 @@ void SwapExtrusionSettings(ObjectRef object, SettingsSnapshot* snapshot);
 void GetObjectOrientation(ObjectRef object, double matrix[16], double sizes[3]);
 void SwapObjectOrientation(ObjectRef object, double matrix[16], double sizes[3]);
 
-// Edit mode's door until the edit mode is there: the record's edit state
-// and the shared slot ('Extr', 0) that says an object is in edit mode.
-void EnterExtrudeEdit(ObjectRef object);
-void LeaveExtrudeEdit();
+// One undo step of the module: the group opened on construction (status 0
+// when it opened), closed by the caller with EndUndoGroup.
+struct UndoGroup {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  bool open() const { return status == 0; }
+};
+// The step's Undo and Redo texts from the module's strings.
+void SetUndoTexts(int32_t undoId, int32_t redoId);
 
 }  // namespace lm::extrude

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_actions.h"
 #include "extrude_palette.h"
 #include "module_state.h"

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# 3D edit mode on the command line, every module loaded: a square
+# extruded Parallel through the palette's Apply is in edit mode at once; a
+# press above its centre dragged 40 points right turns it as an independent
+# NumPy arc-ball model says; a press on the right face's handle (where the
+# model projects it) dragged 20 points out stretches it along x only; Esc
+# leaves edit mode. Undo steps back through Exit, the stretch, the turn and
+# the Apply; the turned object renders within a few pixels of a kept picture
+# and converts to a PDF that qpdf checks and pdftoppm draws the same.
+# usage: extrude_edit_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/Extrude.LMT" ]; then
+  skip extrude-edit "the Extrude module is not built"
+  exit 0
+fi
+use_all_modules
+python=/usr/bin/python3
+data=$root/modules/Extrude/tests/data
+model() { "$python" "$data/arcball_model.py" "$@"; }
+record() { "$python" "$here/extrude_record.py" "$1"; }
+
+check fixture 0 '^$' -- "$python" "$data/shapes_doc.py" "$work/shapes.json"
+square='{"select": ["/pages/0/layers/0/objects/0"]}'
+apply='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [3]}'
+asked='^lumaro: .*: Do you want to extrude\?$'
+script() { printf '[%s]' "$1" >"$work/$2"; }
+
+script "$square, $apply" applied.json
+check play-apply 0 "$asked" -- run play "$work/shapes.json" "$work/applied.json" "$work/applied-out.json"
+check parallel 0 '^type 1 ' -- record "$work/applied-out.json"
+
+# The arc-ball: one step of 40 pixels to the right, inside the ball.
+turn='{"press": [150, 120]}, {"move": [190, 120]}, {"release": [190, 120]}'
+script "$square, $apply, $turn" turned.json
+check play-turn 0 "$asked" -- run play "$work/shapes.json" "$work/turned.json" "$work/turned-out.json"
+check turn-as-modelled 0 '^agree$' -- model turn "$work/applied-out.json" "$work/turned-out.json" 40 0
+check model-sees-the-distance 0 '^differ$' -- model turn "$work/applied-out.json" "$work/turned-out.json" 39 0
+
+# The right face's handle where the model projects it, dragged 20 out.
+read -r hh hv ch cv < <(model handle "$work/turned-out.json" 4)
+stretch="{\"press\": [$hh, $hv]}, {\"move\": [$((hh + 20)), $hv]}, {\"release\": [$((hh + 20)), $hv]}"
+script "$square, $apply, $turn, $stretch" stretched.json
+check play-stretch 0 "$asked" -- run play "$work/shapes.json" "$work/stretched.json" "$work/stretched-out.json"
+read -r x0 y0 z0 < <(model size "$work/turned-out.json")
+read -r x1 y1 z1 < <(model size "$work/stretched-out.json")
+check stretched-along-x-only 0 '^x grew, y and z kept$' -- "$python" -c '
+import sys
+x0, y0, z0, x1, y1, z1 = map(float, sys.argv[1:])
+print("x grew, y and z kept" if x1 > x0 * 1.15 and y1 == y0 and z1 == z0 else "sizes %s" % sys.argv[1:])' \
+  "$x0" "$y0" "$z0" "$x1" "$y1" "$z1"
+check stretch-keeps-the-turn 0 "^$(record "$work/turned-out.json" | cut -d' ' -f1-8) " -- record "$work/stretched-out.json"
+
+# Esc leaves edit mode; undo steps back one step at a time.
+road="$square, $apply, $turn, $stretch, {\"key\": \"Escape\"}"
+script "$road" road.json
+check play-road 0 "$asked" -- run play "$work/shapes.json" "$work/road.json" "$work/road-out.json"
+for n in 1 2 3 4; do
+  script "$road, {\"undo\": $n}" "undo-$n.json"
+  check "play-undo-$n" 0 "$asked" -- run play "$work/shapes.json" "$work/undo-$n.json" "$work/undo-$n-out.json"
+done
+check undo-exit-keeps-the-object 0 "^$(model size "$work/stretched-out.json")\$" -- model size "$work/undo-1-out.json"
+check undo-stretch 0 "^$(model size "$work/turned-out.json")\$" -- model size "$work/undo-2-out.json"
+check undo-turn 0 "^$(record "$work/applied-out.json" | cut -d' ' -f1-8) " -- record "$work/undo-3-out.json"
+check undo-apply-gives-the-square 0 '^4$' -- \
+  "$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["kind"])' \
+  "$work/undo-4-out.json"
+
+# Key commands in edit mode: one that it swallows is taken, Return is not.
+script "$square, $apply, {\"key\": \"command:0x902\"}" swallowed.json
+check command-swallowed 0 "$asked" -- run play "$work/shapes.json" "$work/swallowed.json" "$work/swallowed-out.json"
+script "$square, $apply, {\"key\": \"command:0x901\"}" passed.json
+check command-passed 1 'no tool-event hook took the key command' -- \
+  run play "$work/shapes.json" "$work/passed.json" "$work/passed-out.json"
+
+# The picture of the turned object, and its PDF.
+within() {
+  local total differ
+  total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
+  differ=$(/usr/bin/compare -metric AE -fuzz "$4" "$1" "$2" null: 2>&1)
+  "$python" -c 'import sys; d, t, p = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
+print("close" if d <= p * t else "%g of %g" % (d, t))' "$differ" "$total" "$3"
+}
+check render 0 '^$' -- run render "$work/road-out.json" "$work/road.png"
+if [ -x /usr/bin/compare ]; then
+  check render-as-kept 0 '^close$' -- within "$work/road.png" "$here/data/extrude_edit_road.png" 0.005 10%
+else
+  skip render-as-kept "ImageMagick is not installed"
+fi
+check pdf 0 '^$' -- run convert "$work/road-out.json" "$work/road.pdf"
+if command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && [ -x /usr/bin/compare ]; then
+  check pdf-checks 0 '' -- qpdf --check "$work/road.pdf"
+  check pdf-pixels 0 '^$' -- pdftoppm -r 72 -singlefile -png "$work/road.pdf" "$work/from-pdf"
+  check pdf-as-rendered 0 '^close$' -- within "$work/road.png" "$work/from-pdf.png" 0.01 25%
+else
+  skip pdf-checks "qpdf, pdftoppm or ImageMagick is not installed"
+fi
+finish
