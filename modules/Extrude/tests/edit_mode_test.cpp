@@ -11,6 +11,7 @@
 #include "edit_box_record.h"
 #include "edit_mode.h"
 #include "host/alerts.h"
+#include "host/documents.h"
 #include "host/ui.h"
 #include "host/ui_pointer.h"
 #include "host/undo.h"
@@ -166,6 +167,19 @@ TEST_F(EditMode, ADamagedOrientationIsRefusedWithOneAlert) {
     EXPECT_FALSE(IsRecordInEdit(object));
     record.Store(kept);
   }
+}
+
+TEST_F(EditMode, ClosingTheDocumentEndsTheModeAndTakesItsHookAndBoxAway) {
+  const ObjectRef object = ExtrudedSquare();
+  ASSERT_EQ(EnterExtrudeEdit(object), 1);
+  ASSERT_TRUE(host.ui().IsHookActive());
+  const size_t steps = host.undo().UndoStepCount();
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(procs().CloseDocument(host.documents().documentOrder().front()), 0);
+  EXPECT_EQ(CurrentEditMode(), nullptr);
+  EXPECT_FALSE(host.ui().IsHookActive());
+  EXPECT_EQ(procs().GetSharedSlotValue(procs().FindSharedSlot(kExtrudeOwner, 0)), nullptr);
+  EXPECT_LE(host.undo().UndoStepCount(), steps);
 }
 
 }  // namespace
