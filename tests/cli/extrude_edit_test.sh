@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # 3D edit mode on the command line, every module loaded: a square
-# extruded Parallel through the palette's Apply is in edit mode at once; a
+# extruded Parallel through the palette's Apply is in edit mode at once,
+# its box inverted on the view where a model projects it; a
 # press above its centre dragged 40 points right turns it as an independent
 # NumPy arc-ball model says; a press on the right face's handle (where the
 # model projects it) dragged 20 points out stretches it along x only; Esc
@@ -29,6 +30,14 @@ script() { printf '[%s]' "$1" >"$work/$2"; }
 script "$square, $apply" applied.json
 check play-apply 0 "$asked" -- run play "$work/shapes.json" "$work/applied.json" "$work/applied-out.json"
 check parallel 0 '^type 1 ' -- record "$work/applied-out.json"
+# The view in edit mode: the box and its axes, drawn by inverting the page,
+# lie where the model projects the box's edges; the page drawn from the
+# document is the object alone.
+check play-apply-snapshot 0 "$asked" -- run --snapshot "$work/snap" play "$work/shapes.json" "$work/applied.json" \
+  "$work/snap-out.json"
+check render-applied 0 '^$' -- run render "$work/applied-out.json" "$work/applied.png"
+view=$(ls "$work/snap/"*-view.png 2>/dev/null | tail -n 1)
+check feedback-on-the-box 0 '^on the box$' -- model feedback "$view" "$work/applied.png" "$work/applied-out.json"
 
 # The arc-ball: one step of 40 pixels to the right, inside the ball.
 turn='{"press": [150, 120]}, {"move": [190, 120]}, {"release": [190, 120]}'
@@ -36,6 +45,20 @@ script "$square, $apply, $turn" turned.json
 check play-turn 0 "$asked" -- run play "$work/shapes.json" "$work/turned.json" "$work/turned-out.json"
 check turn-as-modelled 0 '^agree$' -- model turn "$work/applied-out.json" "$work/turned-out.json" 40 0
 check model-sees-the-distance 0 '^differ$' -- model turn "$work/applied-out.json" "$work/turned-out.json" 39 0
+check feedback-model-sees-the-turn 0 '^off the box$' -- model feedback "$view" "$work/applied.png" "$work/turned-out.json"
+
+# A drag the script never lets go ends with the script, as one step; one
+# far off the page is kept to the page.
+script "$square, $apply, {\"press\": [150, 120]}, {\"move\": [190, 120]}" held.json
+check play-held 0 "$asked" -- run play "$work/shapes.json" "$work/held.json" "$work/held-out.json"
+check held-turns-as-released 0 "^$(record "$work/turned-out.json" | cut -d' ' -f1-8) " -- record "$work/held-out.json"
+script "$square, $apply, {\"press\": [150, 120]}, {\"move\": [190, 120]}, {\"undo\": 1}" held-undone.json
+check play-held-undone 0 "$asked" -- run play "$work/shapes.json" "$work/held-undone.json" "$work/held-undone-out.json"
+check held-is-one-step 0 "^$(record "$work/applied-out.json" | cut -d' ' -f1-8) " -- record "$work/held-undone-out.json"
+script "$square, $apply, {\"press\": [150, 120]}, {\"move\": [5000, 120]}, {\"release\": [5000, 120]}" far.json
+check play-far 0 "$asked" -- run play "$work/shapes.json" "$work/far.json" "$work/far-out.json"
+check far-kept-to-the-page 0 '^agree$' -- model twist "$work/applied-out.json" "$work/far-out.json" 150 120 612 120
+check far-not-taken-as-given 0 '^differ$' -- model twist "$work/applied-out.json" "$work/far-out.json" 150 120 5000 120
 
 # The right face's handle where the model projects it, dragged 20 out.
 read -r hh hv ch cv < <(model handle "$work/turned-out.json" 4)

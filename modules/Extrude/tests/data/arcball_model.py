@@ -6,11 +6,19 @@ p' = p M), read from the first extruded object of host documents:
     the pole +z toward (dx, dy, radius) after the orientation the object
     had. Prints the largest difference from the stored orientation, then
     'agree' when it is within 1e-9.
+  twist BEFORE.json AFTER.json H0 V0 H1 V1: one step outside the ball's
+    circle, from pointer (H0, V0) to (H1, V1) in pixels of the page: a turn
+    about the view axis by the angle the pointer swept about the box's
+    projected centre. Prints as turn does.
   handle DOC.json FACE: where the centre of a face of the edit box (1 front,
     2 back, 3 left, 4 right, 5 top, 6 bottom) and the box's centre project,
     in whole points of the page: 'H V CH CV'.
   size DOC.json: the object's size along x, y and z.
-usage: arcball_model.py turn|handle|size ..."""
+  feedback VIEW.png PAGE.png DOC.json: the view shown in edit mode against
+    the page drawn without it: the pixels that differ must lie on the edit
+    box's edges or its three axes as projected here (within 2 pixels);
+    prints the count that differ and 'on the box' or 'off the box'.
+usage: arcball_model.py turn|handle|size|feedback ..."""
 import base64
 import json
 import struct
@@ -59,6 +67,24 @@ def turn(before_doc, after_doc, dx, dy):
     print("agree" if difference <= 1e-9 else "differ")
 
 
+def whole(value):
+    # Pixels round half away from zero.
+    return int(np.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+
+
+def twist(before_doc, after_doc, h0, v0, h1, v1):
+    _, before = first_extrusion(json.load(open(before_doc)))
+    _, after = first_extrusion(json.load(open(after_doc)))
+    ch, cv = (whole(c) for c in project(before, (0, 0, 0)))
+    swept = np.degrees(np.arctan2(float(v0) - cv, float(h0) - ch) - np.arctan2(float(v1) - cv, float(h1) - ch))
+    c, s = np.cos(np.radians(swept)), np.sin(np.radians(swept))
+    about_z = np.array([[c, s, 0], [-s, c, 0], [0, 0, 1]])
+    expected = orientation(before) @ about_z
+    difference = np.max(np.abs(expected - orientation(after)))
+    print("%.3g" % difference)
+    print("agree" if difference <= 1e-9 else "differ")
+
+
 FACE_CENTRES = {1: (0, 0, 1), 2: (0, 0, -1), 3: (-1, 0, 0), 4: (1, 0, 0), 5: (0, -1, 0), 6: (0, 1, 0)}
 
 
@@ -88,8 +114,39 @@ def size(doc):
     print("%.6f %.6f %.6f" % struct.unpack_from("<3d", block, 496))
 
 
+CORNERS = [(x, y, z) for x in (-1, 1) for y in (-1, 1) for z in (-1, 1)]
+
+
+def segment_distance(px, py, a, b):
+    # Distance of every pixel centre (px, py) from the segment a-b.
+    ax, ay = a
+    bx, by = b
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = np.clip(((px - ax) * dx + (py - ay) * dy) / length, 0, 1) if length > 0 else 0
+    return np.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def feedback(view_png, page_png, doc):
+    from PIL import Image
+    _, block = first_extrusion(json.load(open(doc)))
+    view = np.asarray(Image.open(view_png).convert("RGB"), dtype=int)
+    page = np.asarray(Image.open(page_png).convert("RGB"), dtype=int)
+    rows, columns = np.nonzero(np.any(view != page, axis=2))
+    px, py = columns + 0.5, rows + 0.5
+    edges = [(a, b) for a in CORNERS for b in CORNERS if a < b and sum(u != v for u, v in zip(a, b)) == 1]
+    segments = [(project(block, a), project(block, b)) for a, b in edges]
+    centre = project(block, (0, 0, 0))
+    segments += [(centre, project(block, face)) for face in ((0, 0, -1), (1, 0, 0), (0, -1, 0))]
+    nearest = np.full(len(px), np.inf)
+    for a, b in segments:
+        nearest = np.minimum(nearest, segment_distance(px, py, a, b))
+    print(len(px))
+    print("on the box" if len(px) > 0 and np.all(nearest <= 2.0) else "off the box")
+
+
 def main():
-    commands = {"turn": turn, "handle": handle, "size": size}
+    commands = {"turn": turn, "twist": twist, "handle": handle, "size": size, "feedback": feedback}
     commands[sys.argv[1]](*sys.argv[2:])
 
 
