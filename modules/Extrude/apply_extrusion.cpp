@@ -16,6 +16,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "sweep_radius.h"
 #include "text_capture.h"
 
 namespace lm::extrude {
@@ -173,7 +174,6 @@ int16_t ExtrudeGroup(ObjectRef group, ObjectRef* result) {
 }
 
 int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* settings, bool interactive) {
-  (void)interactive;
   const bool text = Host().GetObjectKind(source) == kObjectText;
   const ObjectRef work = text ? source : MakeWorkingCopy(source);
   if (work == kNoObject) return -1;
@@ -196,7 +196,14 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
                                            : kStrCircularOther);
       return 0;
     }
-    error = ExtrudeRevolvedAtOnce(work, result, settings);
+    if (interactive) {
+      // The user places the axis first; the mode keeps the copy.
+      const SweepParams params = RevolutionParamsFor(settings);
+      error = BeginSweepRadiusEdit(work, params, *settings, source);
+      if (error == 0) return 0;
+    } else {
+      error = ExtrudeRevolvedAtOnce(work, result, settings);
+    }
   }
   if (!text) Host().DisposeObject(work);
   if (error == 0 && *result != kNoObject) OrientNewObject(*result, *settings);
@@ -296,6 +303,16 @@ int16_t ApplyExtrusion(ExtrusionSettings* settings, bool interactive, int32_t* r
   if (error != 0) {
     if (hadTransform) Services().transform->SetObjectTransform(source, &transform);
     return error;
+  }
+  if (result == kNoObject && CurrentSweepRadiusEdit() != nullptr) {
+    // Undoing the step while the axis is placed ends that.
+    UndoGroup group;
+    if (!group.open()) return int16_t(group.status);
+    const bool posted = PostSweepCancelUndo();
+    ToolString undoText;
+    undoText.FromResource(kStrUndoExtrude);
+    group.undo.SetUndoText(undoText.Text(), "");
+    return int16_t(group.undo.EndUndoGroup(posted ? 0 : -1));
   }
   return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform, interactive);
 }

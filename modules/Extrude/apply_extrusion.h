@@ -27,6 +27,9 @@ inline constexpr int32_t kStrTooManyContours = 22006;
 inline constexpr int32_t kStrNoMemory = 22007;
 inline constexpr int32_t kStrDoubleByteSkipped = 22029;
 
+// The failure of applying: "apply extrusion" with the reason `detail`.
+void ShowApplyError(int16_t error, int32_t detail);
+
 // The object's frame becomes the one its record projects to.
 void FitFrameToRecord(ObjectRef object);
 

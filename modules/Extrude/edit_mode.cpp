@@ -27,11 +27,7 @@ std::optional<EditModeState> gEdit;
 
 // The tools that leave edit mode running when chosen.
 constexpr uint32_t kKeptTools[] = {FourCC("DROP"), FourCC("MAGN"), FourCC("HAND"), FourCC("ARRW")};
-// Key commands carried out by nobody while an object is in edit mode.
-constexpr uint16_t kSwallowedCommands[] = {0x900, 0x902, 0x903, 0x904, 0x905, 0x906, 0x943};
 constexpr uint32_t kEditNotices[] = {kNoticeEndEditMode, TM_NOTIFY_DOCUMENT_CLOSING};
-
-SharedSlot SlotOf() { return Host().FindSharedSlot(kExtrudeOwner, 0); }
 
 // The view's drawing bracket around a change the view shows at once.
 class ViewDrawing {
@@ -186,10 +182,7 @@ int32_t Redraw() {
 
 int32_t Key(const ToolKeyRecord& key) {
   if (key.key == 27) return ExitExtrudeEdit();
-  for (uint16_t command : kSwallowedCommands) {
-    if (key.command == command) return 1;
-  }
-  return 0;
+  return IsSwallowedKeyCommand(key.command) ? 1 : 0;
 }
 
 int32_t ToolChanged(const ToolChangedRecord& record) {
@@ -202,6 +195,15 @@ int32_t ToolChanged(const ToolChangedRecord& record) {
 }  // namespace
 
 EditModeState* CurrentEditMode() { return gEdit ? &*gEdit : nullptr; }
+
+SharedSlot ExtrudeSlot(int32_t number) { return Host().FindSharedSlot(kExtrudeOwner, number); }
+
+bool IsSwallowedKeyCommand(uint16_t command) {
+  for (uint16_t swallowed : {0x900, 0x902, 0x903, 0x904, 0x905, 0x906, 0x943}) {
+    if (command == swallowed) return true;
+  }
+  return false;
+}
 
 void SymmetricSpan(double centre, double& low, double& high) {
   if (high > low && (centre - low) / (high - low) > 0.5) {
@@ -239,7 +241,7 @@ uint8_t EnterExtrudeEdit(ObjectRef object) {
   state.object = object;
   state.listener = listener;
   Host().GetObjectBounds(object, &state.frame);
-  Host().SetSharedSlotValue(SlotOf(), &state);
+  Host().SetSharedSlotValue(ExtrudeSlot(0), &state);
   ShowObjectInPalette(object);
   if (BeginRecordEdit(object)) {
     DrawEditBox(RecordOf(object));
@@ -268,7 +270,7 @@ uint8_t LeaveExtrudeEdit(bool recomputeFrame) {
     state.listener = nullptr;
     if (inEdit) EndRecordEdit(object);
     FlushPendingExtrudeActions();
-    Host().SetSharedSlotValue(SlotOf(), nullptr);
+    Host().SetSharedSlotValue(ExtrudeSlot(0), nullptr);
     ShowObjectInPalette(kNoObject);
     if (inEdit && (state.changed || recomputeFrame) && box.right > box.left) MakeFrameSymmetric(object, box);
   }

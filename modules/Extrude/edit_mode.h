@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "record_access.h"
+#include "sdk/procs/keyed_blocks_types.h"
 
 namespace lm::extrude {
 
@@ -32,6 +33,11 @@ struct EditModeState {
 // The span widened on the side nearer `centre` until the centre lies in its
 // middle, plus a point (the side away from it moves when it is halfway).
 void SymmetricSpan(double centre, double& low, double& high);
+
+// The shared slot ('Extr', number): 0 edit mode, 1 the axis placing.
+SharedSlot ExtrudeSlot(int32_t number);
+// The key commands that are carried out by nobody while either mode runs.
+bool IsSwallowedKeyCommand(uint16_t command);
 
 // Null while no object is in edit mode.
 EditModeState* CurrentEditMode();

@@ -17,6 +17,8 @@ inline constexpr int32_t kStrRedoEdit = 22018;
 inline constexpr int32_t kStrUndoExit = 22019;
 inline constexpr int32_t kStrRedoExit = 22020;
 inline constexpr int32_t kStrUndoEnter = 22021;
+inline constexpr int32_t kStrUndoEndSurf = 22025;
+inline constexpr int32_t kStrRedoEndSurf = 22026;
 inline constexpr int32_t kStrRedoEnter = 22022;
 inline constexpr int32_t kStrDamagedObject = 22031;
 

@@ -41,6 +41,8 @@ constexpr lm::StringResource kStrings[] = {
     {22022, "Redo Enter Extrude"},
     {22023, "Undo Apply Extrude"},
     {22024, "Redo Apply Extrude"},
+    {22025, "Undo EndSurf"},
+    {22026, "Redo EndSurf"},
     {22027, "Unable to extrude linked text. Use the Unlink Tool to unlink text."},
     {22028, "Extruding flow text will loose all undisplayed text. Would you like to continue?"},
     {22029, "Text that begins with a double-byte character was left out of the extrusion."},

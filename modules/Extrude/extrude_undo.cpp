@@ -14,6 +14,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "sweep_radius.h"
 
 namespace lm::extrude {
 namespace {
@@ -55,7 +56,8 @@ Matrix4 MatrixFromDoubles(const double values[16]) {
 uint32_t NeededSize(uint32_t kind) {
   switch (kind) {
     case kUndoEnterEdit:
-    case kUndoExitEdit: return 8;
+    case kUndoExitEdit:
+    case kUndoSweepCancel: return 8;
     case kUndoSettings: return kSettingsUndoSize;
     case kUndoOrientation: return kOrientationUndoSize;
     default: return 0;
@@ -97,6 +99,9 @@ void UndoOrRedo(uint8_t* block, uint32_t size, bool undo) {
       } else {
         LeaveEditModeOf(head.object);
       }
+      return;
+    case kUndoSweepCancel:
+      if (undo) CancelSweepRadiusEdit();
       return;
     case kUndoSettings: SwapSettingsBlock(block, head.object); return;
     case kUndoOrientation: SwapOrientationBlock(block, head.object); return;
@@ -170,6 +175,12 @@ bool PostExitEditUndo(ObjectRef object) {
   if (!IsExtrudedObject(object)) return false;
   uint8_t block[8];
   WriteHead(block, kUndoExitEdit, object);
+  return PostExtrudeUndoRecord(block, sizeof block);
+}
+
+bool PostSweepCancelUndo() {
+  uint8_t block[8];
+  WriteHead(block, kUndoSweepCancel, kNoObject);
   return PostExtrudeUndoRecord(block, sizeof block);
 }
 

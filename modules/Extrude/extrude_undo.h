@@ -18,6 +18,8 @@ inline constexpr uint32_t kUndoEnterEdit = 0x1000065;
 inline constexpr uint32_t kUndoExitEdit = 0x1000066;
 inline constexpr uint32_t kUndoSettings = 0x1000067;
 inline constexpr uint32_t kUndoOrientation = 0x1000068;
+// Undoing the Extrude step while its axis is being placed cancels that.
+inline constexpr uint32_t kUndoSweepCancel = 0x1000069;
 inline constexpr uint32_t kSnapshotSize = 656;
 inline constexpr uint32_t kSettingsUndoSize = 8 + kSnapshotSize;
 inline constexpr uint32_t kOrientationUndoSize = 8 + 128 + 24;
@@ -38,6 +40,7 @@ bool PostEnterEditUndo(ObjectRef object);
 bool PostExitEditUndo(ObjectRef object);
 bool PostSettingsUndo(ObjectRef object, const SettingsSnapshot& snapshot);
 bool PostOrientationUndo(ObjectRef object, const double matrix[16], const double sizes[3]);
+bool PostSweepCancelUndo();
 
 void GetExtrusionSettings(ObjectRef object, SettingsSnapshot* out);
 void ApplyExtrusionSettings(ObjectRef object, const SettingsSnapshot& snapshot);

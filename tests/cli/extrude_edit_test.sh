@@ -96,6 +96,27 @@ script "$square, $apply, {\"key\": \"command:0x901\"}" passed.json
 check command-passed 1 'no tool-event hook took the key command' -- \
   run play "$work/shapes.json" "$work/passed.json" "$work/passed-out.json"
 
+# Circular: the axis starts on the right edge; dragged across the square it
+# stops at the left edge, and Return builds the surface about it: the
+# square and its mirror image make it 200 wide, 100 high and 200 deep,
+# in edit mode. Left alone it keeps the right edge.
+circular='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [110, 2]}, {"dialog": [3]}'
+script "$square, $circular, {\"press\": [200, 150]}, {\"move\": [60, 150]}, {\"release\": [60, 150]},
+  {\"key\": \"command:0x940\"}" axis-left.json
+check play-axis-left 0 "$asked" -- run play "$work/shapes.json" "$work/axis-left.json" "$work/axis-left-out.json"
+check circular-surface 0 '^type 2 ' -- record "$work/axis-left-out.json"
+check surface-size 0 '^200.000000 100.000000 200.000000$' -- model size "$work/axis-left-out.json"
+check surface-about-the-left-edge 0 '^100.0 150.0$' -- "$python" -c '
+import base64, json, struct, sys
+for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
+    if o.get("owner") == "Extr":
+        print("%.1f %.1f" % struct.unpack_from("<2d", base64.b64decode(o["plugin"]), 456))' "$work/axis-left-out.json"
+script "$square, $circular, {\"key\": \"command:0x940\"}, {\"key\": \"Escape\"}, {\"undo\": 2}" axis-undone.json
+check play-surface-undone 0 "$asked" -- run play "$work/shapes.json" "$work/axis-undone.json" "$work/axis-undone-out.json"
+check surface-undone-gives-the-square 0 '^4$' -- \
+  "$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["kind"])' \
+  "$work/axis-undone-out.json"
+
 # The picture of the turned object, and its PDF.
 within() {
   local total differ

@@ -26,8 +26,11 @@ check fixture 0 '^$' -- "$python" "$data/shapes_doc.py" "$work/shapes.json"
 record() { "$python" "$here/extrude_record.py" "$1"; }
 square='{"select": ["/pages/0/layers/0/objects/0"]}'
 # The steps field shows for Parallel; Circular takes the number it holds.
-road='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [1115, 24]}, {"dialog": [110, 2]},
+# Apply starts placing the circular extrusion's axis; Return keeps it where
+# it starts, on the right edge.
+circular='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [1115, 24]}, {"dialog": [110, 2]},
   {"dialog": [1120, "30"]}, {"dialog": [1121, "0"]}, {"dialog": [1122, "0"]}, {"dialog": [3]}'
+road="$circular"', {"key": "command:0x940"}'
 script() { printf '[%s]' "$1" >"$work/$2"; }
 script "$square, $road" road.json
 # Apply asks first; the command line answers OK.
@@ -156,7 +159,7 @@ layer["objects"] = [{"kind": 99, "frame": [100.0, 100.0, 200.0, 200.0], "bounds"
                      "members": [layer["objects"][0]]}]
 json.dump(doc, open(sys.argv[2], "w"))
 PY
-script "$square, $road" group-road.json
+script "$square, $circular" group-road.json
 check circular-group-refused 0 'Extrusions cannot be applied to this object' -- \
   run play "$work/group.json" "$work/group-road.json" "$work/group-out.json"
 check group-unchanged 0 '^99$' -- \
