@@ -92,24 +92,9 @@ int32_t NoticeProc(ProcRecord*, int32_t, uint32_t code, void*) {
   return 0;
 }
 
-Listener* NewEditListener() {
-  Listener* listener = Host().NewListenerWithHandler(Guarded<&NoticeProc>, 0);
-  if (listener == nullptr) return nullptr;
-  bool listening = true;
-  for (uint32_t notice : kEditNotices) listening = Host().ListenForMessage(notice, listener) != 0 && listening;
-  if (!listening) {
-    for (uint32_t notice : kEditNotices) Host().StopListeningForMessage(notice, listener);
-    Host().DisposeProcRecord(listener);
-    return nullptr;
-  }
-  return listener;
-}
+Listener* NewEditListener() { return NewNoticeListener(Guarded<&NoticeProc>, kEditNotices); }
 
-void DisposeEditListener(Listener* listener) {
-  if (listener == nullptr) return;
-  for (uint32_t notice : kEditNotices) Host().StopListeningForMessage(notice, listener);
-  Host().DisposeProcRecord(listener);
-}
+void DisposeEditListener(Listener* listener) { DisposeNoticeListener(listener, kEditNotices); }
 
 // Widens the box bounds on the side nearer the centre of rotation until the
 // centre lies in their middle, plus a point; the record's centre follows.
@@ -197,6 +182,24 @@ int32_t ToolChanged(const ToolChangedRecord& record) {
 EditModeState* CurrentEditMode() { return gEdit ? &*gEdit : nullptr; }
 
 SharedSlot ExtrudeSlot(int32_t number) { return Host().FindSharedSlot(kExtrudeOwner, number); }
+
+Listener* NewNoticeListener(HostProc handler, std::span<const uint32_t> notices) {
+  Listener* listener = Host().NewListenerWithHandler(handler, 0);
+  if (listener == nullptr) return nullptr;
+  bool listening = true;
+  for (uint32_t notice : notices) listening = Host().ListenForMessage(notice, listener) != 0 && listening;
+  if (!listening) {
+    DisposeNoticeListener(listener, notices);
+    return nullptr;
+  }
+  return listener;
+}
+
+void DisposeNoticeListener(Listener* listener, std::span<const uint32_t> notices) {
+  if (listener == nullptr) return;
+  for (uint32_t notice : notices) Host().StopListeningForMessage(notice, listener);
+  Host().DisposeProcRecord(listener);
+}
 
 bool IsSwallowedKeyCommand(uint16_t command) {
   for (uint16_t swallowed : {0x900, 0x902, 0x903, 0x904, 0x905, 0x906, 0x943}) {

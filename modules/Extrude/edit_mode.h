@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "record_access.h"
 #include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/messages_types.h"
 
 namespace lm::extrude {
 
@@ -36,6 +38,9 @@ void SymmetricSpan(double centre, double& low, double& high);
 
 // The shared slot ('Extr', number): 0 edit mode, 1 the axis placing.
 SharedSlot ExtrudeSlot(int32_t number);
+// A listener of the module's own for the notices, or null (nothing made).
+Listener* NewNoticeListener(HostProc handler, std::span<const uint32_t> notices);
+void DisposeNoticeListener(Listener* listener, std::span<const uint32_t> notices);
 // The key commands that are carried out by nobody while either mode runs.
 bool IsSwallowedKeyCommand(uint16_t command);
 

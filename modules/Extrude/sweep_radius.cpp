@@ -12,6 +12,7 @@
 #include "platform/windows.h"
 #include "record_access.h"
 #include "sdk/draw_port.h"
+#include "sdk/messages.h"
 #include "sdk/procs/undo_types.h"
 #include "sdk/services/page_service.h"
 #include "shell/guard.h"
@@ -25,6 +26,13 @@ std::optional<SweepRadiusState> gSweep;
 constexpr Fixed kAxisOverhang = 8 << 16;
 constexpr Fixed kAxisGrip = 5 << 16;
 constexpr uint32_t kAxisKeptTools[] = {FourCC("DROP"), FourCC("MAGN"), FourCC("HAND")};
+constexpr uint32_t kAxisNotices[] = {TM_NOTIFY_DOCUMENT_CLOSING};
+
+// The copy and the hook go with the document they were made for.
+int32_t AxisNoticeProc(ProcRecord*, int32_t, uint32_t code, void*) {
+  if (code == TM_NOTIFY_DOCUMENT_CLOSING) CancelSweepRadiusEdit();
+  return 0;
+}
 
 Fixed MidH(const FixedRect& b) { return b.left + (b.right - b.left) / 2; }
 Fixed MidV(const FixedRect& b) { return b.top + (b.bottom - b.top) / 2; }
@@ -69,6 +77,8 @@ bool OverAxis(const FixedRect& axis, FixedPoint p) {
 
 void EndMode() {
   Host().RemoveToolEventHook(Guarded<&SweepHookProc>);
+  DisposeNoticeListener(gSweep->listener, kAxisNotices);
+  gSweep->listener = nullptr;
   Host().SetSharedSlotValue(ExtrudeSlot(1), nullptr);
 }
 
@@ -220,12 +230,15 @@ int16_t BeginSweepRadiusEdit(ObjectRef temporary, const SweepParams& params, con
     FreeBlock(buffer);
     return -1;
   }
-  if (Host().InstallToolEventHook(Guarded<&SweepHookProc>) == 0) {
+  Listener* listener = NewNoticeListener(Guarded<&AxisNoticeProc>, kAxisNotices);
+  if (listener == nullptr || Host().InstallToolEventHook(Guarded<&SweepHookProc>) == 0) {
+    DisposeNoticeListener(listener, kAxisNotices);
     FreeBlock(buffer);
     return -1;
   }
   gSweep.emplace();
   SweepRadiusState& state = *gSweep;
+  state.listener = listener;
   state.temporary = temporary;
   state.params = params;
   state.source = source;

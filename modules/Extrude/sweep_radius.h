@@ -14,6 +14,7 @@
 #include "extrusion_settings.h"
 #include "record_builders.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/messages_types.h"
 
 namespace lm::extrude {
 
@@ -40,6 +41,7 @@ struct SweepRadiusState {
   std::vector<FixedPoint> outline;
   ObjectRef source = kNoObject;
   ExtrusionSettings settings = ExtrusionSettings::BuiltIn();
+  Listener* listener = nullptr;
 };
 
 // Null while no axis is being placed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit_mode.h"
+#include "host/documents.h"
 #include "host/ui.h"
 #include "host/ui_pointer.h"
 #include "host/undo.h"
@@ -210,6 +211,16 @@ TEST_F(SweepAxis, DraggingTheAxisAcrossGivesTheLeftEdgeThenFollows) {
   // A press away from the axis moves nothing.
   mouse.Press({P(120), P(150)}).MoveTo({P(120), P(300)}).Release({P(120), P(300)}).Play();
   EXPECT_EQ(CurrentSweepRadiusEdit()->axis.left, P(50));
+}
+
+TEST_F(SweepAxis, ClosingTheDocumentCancelsTheModeWithItsCopyAndHook) {
+  StartOnBar();
+  ASSERT_NE(CurrentSweepRadiusEdit(), nullptr);
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(procs().CloseDocument(host.documents().documentOrder().front()), 0);
+  EXPECT_EQ(CurrentSweepRadiusEdit(), nullptr);
+  EXPECT_FALSE(host.ui().IsHookActive());
+  EXPECT_EQ(procs().GetSharedSlotValue(ExtrudeSlot(1)), nullptr);
 }
 
 }  // namespace
