@@ -1,5 +1,6 @@
 #include "sweep_radius.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "apply_extrusion.h"
@@ -150,13 +151,15 @@ void PlaceMirrorAxis(const SweepParams& params, const FixedRect& bounds, FixedRe
 
 bool MoveMirrorAxis(const FixedRect& b, FixedPoint p, SweepParams* params, FixedRect* axis) {
   const Fixed cx = MidH(b), cy = MidV(b);
+  // The axis turned to the other orientation, on the edge on the pointer's side.
+  const auto turnTo = [&](int32_t orientation, bool beyondCentre) {
+    params->axisOrientation = orientation;
+    params->axisRatio = beyondCentre ? 1.0 : -1.0;
+    PlaceMirrorAxis(*params, b, axis);
+    return true;
+  };
   if (b.left < p.h && p.h < b.right) {
-    if (params->axisOrientation == 1) {
-      params->axisOrientation = 0;
-      params->axisRatio = p.v > cy ? 1.0 : -1.0;
-      PlaceMirrorAxis(*params, b, axis);
-      return true;
-    }
+    if (params->axisOrientation == 1) return turnTo(0, p.v > cy);
     const Fixed y = axis->top;
     Fixed to = p.v;
     if (p.v > cy && y < cy) {
@@ -171,12 +174,7 @@ bool MoveMirrorAxis(const FixedRect& b, FixedPoint p, SweepParams* params, Fixed
     axis->top = axis->bottom = to;
     return false;
   }
-  if (params->axisOrientation == 0) {
-    params->axisOrientation = 1;
-    params->axisRatio = p.h > cx ? 1.0 : -1.0;
-    PlaceMirrorAxis(*params, b, axis);
-    return true;
-  }
+  if (params->axisOrientation == 0) return turnTo(1, p.h > cx);
   const Fixed x = axis->left;
   Fixed to = p.h;
   if (p.h > cx && x < cx) {
@@ -198,22 +196,17 @@ double RadiusRatioOf(const SweepParams& params, const FixedRect& b, const FixedR
 FixedRect MirroredBounds(const SweepParams& params, const FixedRect& b) {
   FixedRect r = b;
   const Fixed k = DoubleToFixed(params.axisRatio);
+  // One side's span and its mirror image, united.
+  const auto unite = [k](Fixed low, Fixed high, Fixed& outLow, Fixed& outHigh) {
+    const Fixed half = (high - low) / 2, c = low + half;
+    const Fixed mirrored = c + 2 * Host().FixedMul(half, k);
+    outLow = std::min(mirrored, c) - half;
+    outHigh = std::max(mirrored, c) + half;
+  };
   if (params.axisOrientation == 1) {
-    const Fixed half = (b.right - b.left) / 2, c = MidH(b);
-    const Fixed mirrored = c + 2 * Host().FixedMul(half, k);
-    if (mirrored < c) {
-      r.left = mirrored - half, r.right = c + half;
-    } else {
-      r.left = c - half, r.right = mirrored + half;
-    }
+    unite(b.left, b.right, r.left, r.right);
   } else {
-    const Fixed half = (b.bottom - b.top) / 2, c = MidV(b);
-    const Fixed mirrored = c + 2 * Host().FixedMul(half, k);
-    if (mirrored < c) {
-      r.top = mirrored - half, r.bottom = c + half;
-    } else {
-      r.top = c - half, r.bottom = mirrored + half;
-    }
+    unite(b.top, b.bottom, r.top, r.bottom);
   }
   return r;
 }

@@ -10,6 +10,7 @@
 # and converts to a PDF that qpdf checks and pdftoppm draws the same.
 # usage: extrude_edit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/extrude_pictures.sh"
 
 if [ ! -e "$modules/Extrude.LMT" ]; then
   skip extrude-edit "the Extrude module is not built"
@@ -118,25 +119,5 @@ check surface-undone-gives-the-square 0 '^4$' -- \
   "$work/axis-undone-out.json"
 
 # The picture of the turned object, and its PDF.
-within() {
-  local total differ
-  total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
-  differ=$(/usr/bin/compare -metric AE -fuzz "$4" "$1" "$2" null: 2>&1)
-  "$python" -c 'import sys; d, t, p = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
-print("close" if d <= p * t else "%g of %g" % (d, t))' "$differ" "$total" "$3"
-}
-check render 0 '^$' -- run render "$work/road-out.json" "$work/road.png"
-if [ -x /usr/bin/compare ]; then
-  check render-as-kept 0 '^close$' -- within "$work/road.png" "$here/data/extrude_edit_road.png" 0.005 10%
-else
-  skip render-as-kept "ImageMagick is not installed"
-fi
-check pdf 0 '^$' -- run convert "$work/road-out.json" "$work/road.pdf"
-if command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && [ -x /usr/bin/compare ]; then
-  check pdf-checks 0 '' -- qpdf --check "$work/road.pdf"
-  check pdf-pixels 0 '^$' -- pdftoppm -r 72 -singlefile -png "$work/road.pdf" "$work/from-pdf"
-  check pdf-as-rendered 0 '^close$' -- within "$work/road.png" "$work/from-pdf.png" 0.01 25%
-else
-  skip pdf-checks "qpdf, pdftoppm or ImageMagick is not installed"
-fi
+picture_and_pdf "$work/road-out.json" road "$here/data/extrude_edit_road.png"
 finish

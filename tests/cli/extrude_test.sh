@@ -13,6 +13,7 @@
 # against an independent render of it at three light positions.
 # usage: extrude_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/extrude_pictures.sh"
 
 if [ ! -e "$modules/Extrude.LMT" ]; then
   skip extrude "the Extrude module is not built"
@@ -39,28 +40,8 @@ check play-road 0 "$asked" -- run play "$work/shapes.json" "$work/road.json" "$w
 check circular-24-steps-turned-30-about-x 0 '^type 2 steps 24 turn 30.000 0.000 0.000 light 0.00 0.00 1.00 ' -- \
   record "$work/a.json"
 
-# The picture: the one kept with the tests, within 0.5 % of pixels beyond 10 %.
-within() {
-  local total differ
-  total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
-  differ=$(/usr/bin/compare -metric AE -fuzz "$4" "$1" "$2" null: 2>&1)
-  "$python" -c 'import sys; d, t, p = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
-print("close" if d <= p * t else "%g of %g" % (d, t))' "$differ" "$total" "$3"
-}
-check render 0 '^$' -- run render "$work/a.json" "$work/a.png"
-if [ -x /usr/bin/compare ]; then
-  check render-as-kept 0 '^close$' -- within "$work/a.png" "$here/data/extrude_road.png" 0.005 10%
-else
-  skip render-as-kept "ImageMagick is not installed"
-fi
-check pdf 0 '^$' -- run convert "$work/a.json" "$work/a.pdf"
-if command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && [ -x /usr/bin/compare ]; then
-  check pdf-checks 0 '' -- qpdf --check "$work/a.pdf"
-  check pdf-pixels 0 '^$' -- pdftoppm -r 72 -singlefile -png "$work/a.pdf" "$work/from-pdf"
-  check pdf-as-rendered 0 '^close$' -- within "$work/a.png" "$work/from-pdf.png" 0.01 25%
-else
-  skip pdf-checks "qpdf, pdftoppm or ImageMagick is not installed"
-fi
+# The picture: the one kept with the tests, and its PDF.
+picture_and_pdf "$work/a.json" a "$here/data/extrude_road.png"
 
 # A second Apply with the light moved: B. Undo gives A back, redo B, undo A.
 second='{"dialog": [1116, 80]}, {"dialog": [3]}'

@@ -32,21 +32,9 @@ class SweepAxis : public SquareFixture {
     CancelSweepRadiusEdit();
     LeaveExtrudeEdit(false);
   }
-  ObjectRef PlaceBar() {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectPolygon, object), 0);
-    const std::vector<FixedPoint> points{
-        {P(100), P(100)}, {P(100), P(200)}, {P(140), P(200)}, {P(140), P(100)}, {P(100), P(100)}};
-    EXPECT_EQ(procs().SetObjectPoints(object, points.data(), int32_t(points.size())), 0);
-    procs().SetObjectFlags(object, lm::kObjectClosed, 1);
-    procs().RecalcObjectBounds(object, 0);
-    const lm::ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host.services().page->PlaceObjectAt(&top, object), 0);
-    return object;
-  }
   // The bar chosen in the palette and applied as a Circular extrusion.
   ObjectRef StartOnBar(size_t* stepsBefore = nullptr) {
-    const ObjectRef bar = PlaceBar();
+    const ObjectRef bar = PlaceRect(100, 100, 40, 100);
     if (stepsBefore != nullptr) *stepsBefore = host.undo().UndoStepCount();
     Module().palette.currentObject = bar;
     ExtrusionSettings settings = Module().palette.working;

@@ -26,6 +26,8 @@ import sys
 
 import numpy as np
 
+from rotation_model import axis_rotation, rz
+
 
 def first_extrusion(doc):
     for obj in doc["pages"][0]["layers"][0]["objects"]:
@@ -44,16 +46,8 @@ def orientation(block):
 
 
 def pole_turn(radius, dx, dy):
-    # Rodrigues about the axis that is perpendicular to +z and the target.
-    target = np.array([dx, dy, radius], dtype=float)
-    target /= np.linalg.norm(target)
-    z = np.array([0.0, 0.0, 1.0])
-    axis = np.cross(z, target)
-    axis /= np.linalg.norm(axis)
-    angle = np.arccos(np.clip(np.dot(z, target), -1, 1))
-    k = np.array([[0, -axis[2], axis[1]], [axis[2], 0, -axis[0]], [-axis[1], axis[0], 0]])
-    column = np.eye(3) + np.sin(angle) * k + (1 - np.cos(angle)) * k @ k
-    return column.T  # the row-vector form
+    # The turn taking +z to the direction (dx, dy, radius).
+    return axis_rotation(radius, dx, dy)
 
 
 def turn(before_doc, after_doc, dx, dy):
@@ -77,9 +71,7 @@ def twist(before_doc, after_doc, h0, v0, h1, v1):
     _, after = first_extrusion(json.load(open(after_doc)))
     ch, cv = (whole(c) for c in project(before, (0, 0, 0)))
     swept = np.degrees(np.arctan2(float(v0) - cv, float(h0) - ch) - np.arctan2(float(v1) - cv, float(h1) - ch))
-    c, s = np.cos(np.radians(swept)), np.sin(np.radians(swept))
-    about_z = np.array([[c, s, 0], [-s, c, 0], [0, 0, 1]])
-    expected = orientation(before) @ about_z
+    expected = orientation(before) @ rz(swept)
     difference = np.max(np.abs(expected - orientation(after)))
     print("%.3g" % difference)
     print("agree" if difference <= 1e-9 else "differ")
