@@ -9,6 +9,7 @@
 #include "host/documents.h"
 #include "host/draw_recording.h"
 #include "host/memory.h"
+#include "object_messages.h"
 #include "square_fixture.h"
 
 namespace {
@@ -144,6 +145,25 @@ TEST_F(EditBoxRecord, ACopiedRecordWordFindsNoBox) {
   EXPECT_EQ(EditDatabaseOf(copied), nullptr);
   EXPECT_NE(EditDatabaseOf(record), nullptr);
   ReleaseEditDatabase(record);
+}
+
+TEST_F(EditBoxRecord, ASelectedObjectShowsItsEightFrameHandlesOutsideEditModeOnly) {
+  const ObjectRef object = ExtrudedSquare();
+  auto& handles = host.documents().invalidatedHandles();
+  handles.clear();
+  const lm::ObjectHandlesRecord record{object, object, 1};
+  EXPECT_EQ(DrawExtrusionHandles(record), 1);
+  ASSERT_EQ(handles.size(), 8u);
+  const lm::FixedRect frame = Bounds(object);
+  EXPECT_EQ(handles[0], (lm::FixedPoint{frame.top, frame.left}));
+  EXPECT_EQ(handles[7], (lm::FixedPoint{frame.top + (frame.bottom - frame.top) / 2, frame.right}));
+  ASSERT_TRUE(BeginRecordEdit(object));
+  handles.clear();
+  EXPECT_EQ(DrawExtrusionHandles(record), 1);
+  EXPECT_TRUE(handles.empty());
+  EndRecordEdit(object);
+  const ObjectRef plain = PlaceSquare(200, 20);
+  EXPECT_EQ(DrawExtrusionHandles({plain, plain, 1}), 0);
 }
 
 }  // namespace

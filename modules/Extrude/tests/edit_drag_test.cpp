@@ -11,6 +11,7 @@
 #include "edit_box_record.h"
 #include "edit_drag.h"
 #include "host/draw_recording.h"
+#include "host/memory.h"
 #include "host/ui.h"
 #include "host/ui_pointer.h"
 #include "square_fixture.h"
@@ -199,6 +200,26 @@ TEST_F(EditDrag, AStretchStartedOnTheCentreLineWaitsForAPixelOfReach) {
   Drag(on, {first, second});
   ASSERT_GE(std::fabs(reach(first)), 1.0);
   EXPECT_NEAR(Header().view.size.x, before.view.size.x * std::fabs(reach(second) / reach(first)), 1e-9);
+}
+
+TEST_F(EditDrag, WithoutAnEditBoxAPressTurnsNothing) {
+  EndRecordEdit(object);
+  lm::host::Memory& memory = host.memory();
+  const uint64_t limit = memory.limit();
+  memory.SetLimit(memory.liveBytes());
+  EXPECT_FALSE(BeginRecordEdit(object));
+  memory.SetLimit(limit);
+  ASSERT_TRUE(IsRecordInEdit(object));
+  const ExtrusionHeader before = Header();
+  lm::FixedRect bounds{};
+  procs().GetObjectBounds(object, &bounds);
+  const lm::WindowPoint from = Window({bounds.top + (30 << 16), bounds.left + (30 << 16)});
+  Drag(from, {{from.v, int16_t(from.h + 30)}});
+  EXPECT_EQ(gDrag.presses, 1);
+  EXPECT_FALSE(gDrag.changed);
+  EXPECT_EQ(gDrag.face, -1);
+  EXPECT_EQ(gDrag.handle, -1);
+  EXPECT_TRUE(SameMatrix(Header().view.orientation, before.view.orientation));
 }
 
 }  // namespace
