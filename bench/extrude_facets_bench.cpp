@@ -3,7 +3,10 @@
 // port, beside cairo filling the same facet polygons in the same order into
 // an image of the same size; facets per second of both and their ratio, in
 // one run. Beside them one paint of the palette's light preview at its item
-// size of 65 x 65, which repaints on every step of a drag: under 5 ms.
+// size of 65 x 65, which repaints on every step of a drag: under 5 ms; and a
+// held-press drag in edit mode: 200 arc-ball steps, each turning the edit
+// box and redrawing the whole vase at 1024 x 768, under 16 ms a step with
+// the host's live memory the same after the drag as before it.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -12,11 +15,13 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "edit_box_db.h"
 #include "extrusion_record.h"
 #include "host/draw_raster.h"
 #include "host/draw_recording.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/memory.h"
 #include "light_preview.h"
 #include "module_state.h"
 #include "object_db.h"
@@ -169,7 +174,57 @@ void LightPreviewPaint(benchmark::State& state) {
 
 constexpr double kPreviewLimitMs = 5.0;
 
+// The edit box over the vase's view, as edit mode builds it.
+std::unique_ptr<EditObjectDB> VaseBox(const ObjectDBSpec& vase) {
+  ObjectDBSpec spec;
+  spec.kindFlags = kPartExtruded | kPartEditBox | kPartWireframe;
+  spec.surfaceCount = 3;
+  spec.points = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}};
+  spec.setup = vase.setup;
+  std::unique_ptr<ObjectDB> db = CreateObjectDB(spec, true);
+  return std::unique_ptr<EditObjectDB>(dynamic_cast<EditObjectDB*>(db.release()));
+}
+
+constexpr int kDragSteps = 200;
+constexpr double kDragStepLimitMs = 16.0;
+int64_t gDragMemoryChange = 0;
+
+void HeldDragSteps(benchmark::State& state) {
+  Engine engine;
+  ObjectDBSpec vase = VaseSpec();
+  auto box = VaseBox(vase);
+  if (box == nullptr) {
+    state.SkipWithError("no edit box");
+    return;
+  }
+  const lm::FixedRect screen{0, 0, 768 << 16, 1024 << 16};
+  lm::host::RasterTarget raster(screen, 72);
+  engine.host.drawing().SetRaster(&raster);
+  const uint64_t before = engine.host.memory().liveBytes();
+  for (auto _ : state) {
+    for (int i = 0; i < kDragSteps; ++i) {
+      DragStep step;
+      step.active = true;
+      step.mode = kDragRotate;
+      step.dx = 3, step.dy = 1;
+      step.ballRadius = step.circleRadius = 106;
+      step.pointerDistance = 20;
+      step.sizeX = step.sizeY = step.sizeZ = 150;
+      box->ApplyDragStep(&step);
+      vase.setup.view.orientation = step.orientation;
+      auto db = CreateObjectDB(vase, true);
+      if (db == nullptr || !db->RenderTheObject()) {
+        state.SkipWithError("painting failed");
+        break;
+      }
+    }
+  }
+  gDragMemoryChange = int64_t(engine.host.memory().liveBytes()) - int64_t(before);
+  engine.host.drawing().SetRaster(nullptr);
+}
+
 BENCHMARK(LightPreviewPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeldDragSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(CairoFacets)->Unit(benchmark::kMillisecond);
 
@@ -183,6 +238,13 @@ int main(int argc, char** argv) {
   if (preview >= 0) {
     std::printf("light preview, one paint at 65 x 65: %.3f ms (limit %.1f ms)\n", preview, kPreviewLimitMs);
     if (preview > kPreviewLimitMs) return 1;
+  }
+  const double drag = times.Time("HeldDragSteps");
+  if (drag >= 0) {
+    const double step = drag / kDragSteps;
+    std::printf("held drag, one step with the redraw at 1024 x 768: %.3f ms (limit %.1f ms), host memory %+lld bytes\n",
+                step, kDragStepLimitMs, static_cast<long long>(gDragMemoryChange));
+    if (step > kDragStepLimitMs || gDragMemoryChange != 0) return 1;
   }
   return 0;
 }

@@ -130,6 +130,10 @@ void InvalidateHandleAt(const FixedPoint* point) {
   if (point != nullptr) Docs().invalidatedHandles().push_back(*point);
 }
 
+void HighlightHandleAt(const FixedPoint* point) {
+  if (point != nullptr) Docs().highlightedHandles().push_back(*point);
+}
+
 ObjectRef GetEnclosingGroup(ObjectRef object) {
   const DrawingObject* found = Docs().Single(object);
   return found ? found->parent : kNoObject;

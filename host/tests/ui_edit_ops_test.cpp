@@ -143,6 +143,25 @@ TEST_F(UiEditOpsTest, AHookHearsKeysAndTypingWithTheirModifiers) {
   EXPECT_NE(Play(R"([{"type": "c"}])"), "");
 }
 
+TEST_F(UiEditOpsTest, AKeyCommandReachesTheHooksAsACommandWithoutAKey) {
+  EXPECT_NE(Play(R"([{"key": "command:0x940"}])").find("no tool-event hook took the key command"), std::string::npos);
+  ASSERT_TRUE(host().ui().InstallHook(&EditingHook));
+  ASSERT_EQ(Play(R"([{"key": "command:0x940"}, {"key": "command:0x901", "modifiers": ["shift"]}, {"key": "Escape"}])"),
+            "");
+  ASSERT_EQ(heard.keys.size(), 3u);
+  EXPECT_EQ(heard.keys[0].command, 0x940);
+  EXPECT_EQ(heard.keys[0].key, 0);
+  EXPECT_EQ(heard.keys[1].command, 0x901);
+  EXPECT_EQ(heard.keys[1].modifiers, lm::kEventAddKey);
+  EXPECT_EQ(heard.keys[2].command, 0);
+  EXPECT_EQ(heard.keys[2].key, 27);
+  heard.takesKeys = false;
+  EXPECT_NE(Play(R"([{"key": "command:0x943"}])"), "");
+  for (const char* bad : {"command:", "command:0x8ff", "command:0xa00", "command:94z"}) {
+    EXPECT_NE(Play(json::array({{{"key", bad}}}).dump()).find("a key command is"), std::string::npos) << bad;
+  }
+}
+
 TEST_F(UiEditOpsTest, ALockedObjectIsTestedWithTheHostsAlert) {
   size_t alerts = Alerts();
   EXPECT_EQ(procs().IsObjectLocked(rectangle), 0);

@@ -127,7 +127,7 @@ std::string Ui::Play(const UserAction& action) {
       size_t taken = 0;
       while (!hooks_.empty() && taken < action.text.size()) {
         ToolKeyRecord record{int16_t(EventModifierBits(action.modifiers | modifiers_)),
-                             int16_t(uint8_t(action.text[taken]))};
+                             int16_t(uint8_t(action.text[taken])), 0, 0};
         if (SendHookEvent(TM_HOOK_KEY_DOWN, &record) == 0) break;
         ++taken;
       }
@@ -140,9 +140,14 @@ std::string Ui::Play(const UserAction& action) {
         return "";
       }
       const uint32_t modifiers = action.modifiers | modifiers_;
+      if (action.code != 0) {
+        ToolKeyRecord record{int16_t(EventModifierBits(modifiers)), 0, 0, uint16_t(action.code)};
+        if (!hooks_.empty() && SendHookEvent(TM_HOOK_KEY_DOWN, &record) != 0) return "";
+        return "no tool-event hook took the key command";
+      }
       // An installed tool-event hook hears the key before anyone else.
       if (const int16_t code = HookKeyCode(action.key, action.text); code != 0 && !hooks_.empty()) {
-        ToolKeyRecord record{int16_t(EventModifierBits(modifiers)), code};
+        ToolKeyRecord record{int16_t(EventModifierBits(modifiers)), code, 0, 0};
         if (SendHookEvent(TM_HOOK_KEY_DOWN, &record) != 0) return "";
       }
       const size_t alerts = host_.alerts().shown().size();

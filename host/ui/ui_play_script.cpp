@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -368,7 +369,14 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
       if (key == known.name) action.key = known.key;
     }
     if (key == "CapsLock") action.key = kKeyCapsLock;
-    if (action.key == 0) {
+    if (key.rfind("command:", 0) == 0) {
+      // A key command handed to the tool-event hooks: "command:0x940".
+      char* end = nullptr;
+      const unsigned long command = std::strtoul(key.c_str() + 8, &end, 16);
+      if (key.size() == 8 || *end != '\0' || command < kKeyCommandFirst || command > kKeyCommandLast)
+        read.Fail("a key command is \"command:0x900\" to \"command:0x9ff\"");
+      action.code = uint32_t(command);
+    } else if (action.key == 0) {
       action.text = read.HostText(value, "a key");
       if (action.text.size() != 1) read.Fail("unknown key \"" + key + "\"");
     }

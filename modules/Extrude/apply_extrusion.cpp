@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "edit_mode.h"
 #include "eligibility.h"
 #include "extrude_palette.h"
 #include "extrude_undo.h"
@@ -15,6 +16,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "sweep_radius.h"
 #include "text_capture.h"
 
 namespace lm::extrude {
@@ -30,19 +32,6 @@ ObjectRef MakeWorkingCopy(ObjectRef object) { return Host().DuplicateObject(obje
 void OrientNewObject(ObjectRef result, const ExtrusionSettings& settings) {
   SetExtrusionOrientation(result, &settings.matrix);
   FitFrameToRecord(result);
-}
-
-struct UndoGroup {
-  UndoService& undo = *Services().undo;
-  int32_t status = undo.BeginUndoGroup();
-  bool open() const { return status == 0; }
-};
-
-void SetUndoTexts(int32_t undoId, int32_t redoId) {
-  ToolString undoText, redoText;
-  undoText.FromResource(undoId);
-  redoText.FromResource(redoId);
-  Services().undo->SetUndoText(undoText.Text(), redoText.Text());
 }
 
 void FinishExtrudedObject(ObjectRef result, const FixedRect* frame, ExtrusionSettings* settings) {
@@ -185,7 +174,6 @@ int16_t ExtrudeGroup(ObjectRef group, ObjectRef* result) {
 }
 
 int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* settings, bool interactive) {
-  (void)interactive;
   const bool text = Host().GetObjectKind(source) == kObjectText;
   const ObjectRef work = text ? source : MakeWorkingCopy(source);
   if (work == kNoObject) return -1;
@@ -208,7 +196,14 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
                                            : kStrCircularOther);
       return 0;
     }
-    error = ExtrudeRevolvedAtOnce(work, result, settings);
+    if (interactive) {
+      // The user places the axis first; the mode keeps the copy.
+      const SweepParams params = RevolutionParamsFor(settings);
+      error = BeginSweepRadiusEdit(work, params, *settings, source);
+      if (error == 0) return 0;
+    } else {
+      error = ExtrudeRevolvedAtOnce(work, result, settings);
+    }
   }
   if (!text) Host().DisposeObject(work);
   if (error == 0 && *result != kNoObject) OrientNewObject(*result, *settings);
@@ -216,7 +211,7 @@ int16_t ExtrudeObject(ObjectRef source, ObjectRef* result, ExtrusionSettings* se
 }
 
 int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettings* settings, bool hadTransform,
-                             const Matrix* transform) {
+                             const Matrix* transform, bool interactive) {
   UndoGroup group;
   if (!group.open()) return int16_t(group.status);
   TransformService& transforms = *Services().transform;
@@ -247,6 +242,11 @@ int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettin
     Host().DisposeObject(source);
     Host().EndObjectChanges();
     Host().SelectOnly(result);
+    // The user goes on to turn the new object in place, in the same step.
+    if (interactive) {
+      if (!PostEnterEditUndo(result)) status = -1;
+      if (status == 0) EnterExtrudeEdit(result);
+    }
   }
   if (status != 0) Host().DisposeObject(result);
   return int16_t(group.undo.EndUndoGroup(status));
@@ -304,7 +304,17 @@ int16_t ApplyExtrusion(ExtrusionSettings* settings, bool interactive, int32_t* r
     if (hadTransform) Services().transform->SetObjectTransform(source, &transform);
     return error;
   }
-  return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform);
+  if (result == kNoObject && CurrentSweepRadiusEdit() != nullptr) {
+    // Undoing the step while the axis is placed ends that.
+    UndoGroup group;
+    if (!group.open()) return int16_t(group.status);
+    const bool posted = PostSweepCancelUndo();
+    ToolString undoText;
+    undoText.FromResource(kStrUndoExtrude);
+    group.undo.SetUndoText(undoText.Text(), "");
+    return int16_t(group.undo.EndUndoGroup(posted ? 0 : -1));
+  }
+  return ReplaceWithExtrusion(source, result, settings, hadTransform, &transform, interactive);
 }
 
 int32_t ExtrudeSelection(const MenuCommandRecord&) {

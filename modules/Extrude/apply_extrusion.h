@@ -27,6 +27,9 @@ inline constexpr int32_t kStrTooManyContours = 22006;
 inline constexpr int32_t kStrNoMemory = 22007;
 inline constexpr int32_t kStrDoubleByteSkipped = 22029;
 
+// The failure of applying: "apply extrusion" with the reason `detail`.
+void ShowApplyError(int16_t error, int32_t detail);
+
 // The object's frame becomes the one its record projects to.
 void FitFrameToRecord(ObjectRef object);
 
@@ -41,8 +44,10 @@ int16_t ExtrudeRevolvedAtOnce(ObjectRef work, ObjectRef* result, ExtrusionSettin
 // The revolution's parameters from the settings; a Sweep of 360 degrees is
 // made a Circular extrusion.
 SweepParams RevolutionParamsFor(ExtrusionSettings* settings);
+// The result takes the source's place; an interactive apply then puts it
+// into edit mode within the same undo step.
 int16_t ReplaceWithExtrusion(ObjectRef source, ObjectRef result, ExtrusionSettings* settings, bool hadTransform,
-                             const Matrix* transform);
+                             const Matrix* transform, bool interactive);
 int16_t ReapplyExtrusion(ObjectRef object, ExtrusionSettings* settings);
 
 // The menu command: the extrude palette opens.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_ids.h"
 #include "extrude_palette.h"
 #include "module_state.h"
@@ -161,8 +162,12 @@ PendingActions& Pending() {
 }
 
 void FlushPendingExtrudeActions() {
-  if (Actions().IsRecording() == 0) return;
   PendingActions& p = Pending();
+  // Unrecorded, they are done with too: a later recording must not get them.
+  if (Actions().IsRecording() == 0) {
+    p.flushed = 1;
+    return;
+  }
   if ((p.flags & 4) != 0) RecordExtrudeSettings(p.settings, false, 0);
   if ((p.flags & 2) != 0) {
     for (int32_t axis = 0; axis < 3; ++axis) {

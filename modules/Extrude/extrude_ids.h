@@ -12,8 +12,15 @@ inline constexpr int32_t kStrCircular = 206;
 inline constexpr int32_t kStrSweep = 207;
 inline constexpr int32_t kStrToolHelp = 22001;
 inline constexpr int32_t kStrKindName = 22002;
+inline constexpr int32_t kStrUndoEdit = 22017;
+inline constexpr int32_t kStrRedoEdit = 22018;
+inline constexpr int32_t kStrUndoExit = 22019;
+inline constexpr int32_t kStrRedoExit = 22020;
 inline constexpr int32_t kStrUndoEnter = 22021;
+inline constexpr int32_t kStrUndoEndSurf = 22025;
+inline constexpr int32_t kStrRedoEndSurf = 22026;
 inline constexpr int32_t kStrRedoEnter = 22022;
+inline constexpr int32_t kStrDamagedObject = 22031;
 
 inline constexpr int32_t kMenuEffects = 1185;
 inline constexpr int32_t kMenuObjects = 1250;

@@ -10,6 +10,7 @@
 #include "object_messages.h"
 #include "record_access.h"
 #include "sdk/messages.h"
+#include "sdk/object_handle_drag.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
@@ -64,6 +65,7 @@ const MessageTable kMessages =
         })
         .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) { return PerformExtrudeRecord(record); })
         .On<TM_OBJECT_HIT_TEST>([](ObjectHitTestRecord& record) { HitTestExtrusion(record); })
+        .On<TM_OBJECT_DRAW_HANDLES>(&DrawExtrusionHandles)
         .On<TM_OBJECT_WRITE>(&WriteExtrusionObject)
         .On<TM_OBJECT_READ>(&ReadExtrusionObject)
         .On<TM_OBJECT_KIND_NAME>([](ObjectKindNameRecord& record) { KindName(record); })

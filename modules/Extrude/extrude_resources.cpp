@@ -33,14 +33,21 @@ constexpr lm::StringResource kStrings[] = {
     {22014, "extrude"},
     {22015, "Undo Extrude"},
     {22016, "Redo Extrude"},
+    {22017, "Undo Edit Extrude"},
+    {22018, "Redo Edit Extrude"},
+    {22019, "Undo Exit Extrude"},
+    {22020, "Redo Exit Extrude"},
     {22021, "Undo Enter Extrude"},
     {22022, "Redo Enter Extrude"},
     {22023, "Undo Apply Extrude"},
     {22024, "Redo Apply Extrude"},
+    {22025, "Undo EndSurf"},
+    {22026, "Redo EndSurf"},
     {22027, "Unable to extrude linked text. Use the Unlink Tool to unlink text."},
     {22028, "Extruding flow text will loose all undisplayed text. Would you like to continue?"},
     {22029, "Text that begins with a double-byte character was left out of the extrusion."},
     {22030, "The light should be applied on a 3D object"},
+    {22031, "This extruded object is damaged: its 3D orientation cannot be edited."},
 };
 
 using lm::DialogItemKind;

@@ -4,14 +4,17 @@
 #include <cstring>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_palette.h"
 #include "math3d.h"
 #include "module_state.h"
 #include "record_access.h"
 #include "sdk/byte_order.h"
 #include "sdk/messages.h"
+#include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "sweep_radius.h"
 
 namespace lm::extrude {
 namespace {
@@ -49,13 +52,12 @@ Matrix4 MatrixFromDoubles(const double values[16]) {
   return m;
 }
 
-bool SlotHoldsEditMode() { return Host().GetSharedSlotValue(Host().FindSharedSlot(kExtrudeOwner, 0)) != nullptr; }
-
 // The smallest block each kind needs; 0 for a kind that is not the module's.
 uint32_t NeededSize(uint32_t kind) {
   switch (kind) {
     case kUndoEnterEdit:
-    case kUndoExitEdit: return 8;
+    case kUndoExitEdit:
+    case kUndoSweepCancel: return 8;
     case kUndoSettings: return kSettingsUndoSize;
     case kUndoOrientation: return kOrientationUndoSize;
     default: return 0;
@@ -84,8 +86,23 @@ void UndoOrRedo(uint8_t* block, uint32_t size, bool undo) {
   const uint32_t needed = NeededSize(head.kind);
   if (needed == 0 || size < needed) return;
   switch (head.kind) {
-    case kUndoEnterEdit: undo ? LeaveExtrudeEdit() : EnterExtrudeEdit(head.object); return;
-    case kUndoExitEdit: undo ? EnterExtrudeEdit(head.object) : LeaveExtrudeEdit(); return;
+    case kUndoEnterEdit:
+      if (undo) {
+        LeaveEditModeOf(head.object);
+      } else {
+        EnterExtrudeEdit(head.object);
+      }
+      return;
+    case kUndoExitEdit:
+      if (undo) {
+        EnterExtrudeEdit(head.object);
+      } else {
+        LeaveEditModeOf(head.object);
+      }
+      return;
+    case kUndoSweepCancel:
+      if (undo) CancelSweepRadiusEdit();
+      return;
     case kUndoSettings: SwapSettingsBlock(block, head.object); return;
     case kUndoOrientation: SwapOrientationBlock(block, head.object); return;
     default: return;
@@ -158,6 +175,12 @@ bool PostExitEditUndo(ObjectRef object) {
   if (!IsExtrudedObject(object)) return false;
   uint8_t block[8];
   WriteHead(block, kUndoExitEdit, object);
+  return PostExtrudeUndoRecord(block, sizeof block);
+}
+
+bool PostSweepCancelUndo() {
+  uint8_t block[8];
+  WriteHead(block, kUndoSweepCancel, kNoObject);
   return PostExtrudeUndoRecord(block, sizeof block);
 }
 
@@ -239,16 +262,11 @@ void SwapObjectOrientation(ObjectRef object, double matrix[16], double sizes[3])
   Host().RecalcObjectBounds(object, 1);
 }
 
-void EnterExtrudeEdit(ObjectRef object) {
-  if (!IsExtrudedObject(object) || !BeginRecordEdit(object)) return;
-  Host().SetSharedSlotValue(Host().FindSharedSlot(kExtrudeOwner, 0), reinterpret_cast<void*>(uintptr_t(1)));
-  Module().palette.currentObject = object;
-}
-
-void LeaveExtrudeEdit() {
-  if (!SlotHoldsEditMode()) return;
-  if (IsExtrudedObject(Module().palette.currentObject)) EndRecordEdit(Module().palette.currentObject);
-  Host().SetSharedSlotValue(Host().FindSharedSlot(kExtrudeOwner, 0), nullptr);
+void SetUndoTexts(int32_t undoId, int32_t redoId) {
+  ToolString undoText, redoText;
+  undoText.FromResource(undoId);
+  redoText.FromResource(redoId);
+  Services().undo->SetUndoText(undoText.Text(), redoText.Text());
 }
 
 }  // namespace lm::extrude

@@ -9,6 +9,8 @@
 
 #include "extrusion_settings.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
 
 namespace lm::extrude {
 
@@ -16,6 +18,8 @@ inline constexpr uint32_t kUndoEnterEdit = 0x1000065;
 inline constexpr uint32_t kUndoExitEdit = 0x1000066;
 inline constexpr uint32_t kUndoSettings = 0x1000067;
 inline constexpr uint32_t kUndoOrientation = 0x1000068;
+// Undoing the Extrude step while its axis is being placed cancels that.
+inline constexpr uint32_t kUndoSweepCancel = 0x1000069;
 inline constexpr uint32_t kSnapshotSize = 656;
 inline constexpr uint32_t kSettingsUndoSize = 8 + kSnapshotSize;
 inline constexpr uint32_t kOrientationUndoSize = 8 + 128 + 24;
@@ -36,6 +40,7 @@ bool PostEnterEditUndo(ObjectRef object);
 bool PostExitEditUndo(ObjectRef object);
 bool PostSettingsUndo(ObjectRef object, const SettingsSnapshot& snapshot);
 bool PostOrientationUndo(ObjectRef object, const double matrix[16], const double sizes[3]);
+bool PostSweepCancelUndo();
 
 void GetExtrusionSettings(ObjectRef object, SettingsSnapshot* out);
 void ApplyExtrusionSettings(ObjectRef object, const SettingsSnapshot& snapshot);
@@ -43,9 +48,14 @@ void SwapExtrusionSettings(ObjectRef object, SettingsSnapshot* snapshot);
 void GetObjectOrientation(ObjectRef object, double matrix[16], double sizes[3]);
 void SwapObjectOrientation(ObjectRef object, double matrix[16], double sizes[3]);
 
-// Edit mode's door until the edit mode is there: the record's edit state
-// and the shared slot ('Extr', 0) that says an object is in edit mode.
-void EnterExtrudeEdit(ObjectRef object);
-void LeaveExtrudeEdit();
+// One undo step of the module: the group opened on construction (status 0
+// when it opened), closed by the caller with EndUndoGroup.
+struct UndoGroup {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  bool open() const { return status == 0; }
+};
+// The step's Undo and Redo texts from the module's strings.
+void SetUndoTexts(int32_t undoId, int32_t redoId);
 
 }  // namespace lm::extrude

@@ -77,26 +77,6 @@ void SortByDepth(std::vector<FacetSortRecord>::iterator first, std::vector<Facet
   std::stable_sort(first, last, [](const FacetSortRecord& a, const FacetSortRecord& b) { return a.maxZ < b.maxZ; });
 }
 
-void DrawPolygon3D(int32_t verb, bool multi, const FixedPoint* points, int32_t count, int32_t contours,
-                   const int32_t* counts) {
-  DrawState& state = *Context().drawState;
-  DrawPortProcs& port = *Context().drawPort;
-  const Fixed width = state.penWidth, height = state.penHeight;
-  if (Module().frameFacets) {
-    state.penWidth = state.penHeight = 1;
-    verb = (verb | kVerbFrame) & ~kVerbFill;
-    port.ResetPen();
-  }
-  state.penWidth = state.penHeight = 1;
-  if (multi) {
-    port.DrawPolyPolygon(verb, points, counts, contours);
-  } else {
-    port.DrawPolygon(verb, points, count);
-  }
-  state.penWidth = width;
-  state.penHeight = height;
-}
-
 struct PointRecord {
   FixedPoint point;
   bool edge;
@@ -196,6 +176,26 @@ bool PaintRun(std::vector<FacetSortRecord>& records, size_t first, size_t last, 
 }
 
 }  // namespace
+
+void DrawPolygon3D(int32_t verb, bool multi, const FixedPoint* points, int32_t count, int32_t contours,
+                   const int32_t* counts) {
+  DrawState& state = *Context().drawState;
+  DrawPortProcs& port = *Context().drawPort;
+  const Fixed width = state.penWidth, height = state.penHeight;
+  if (Module().frameFacets) {
+    state.penWidth = state.penHeight = 1;
+    verb = (verb | kVerbFrame) & ~kVerbFill;
+    port.ResetPen();
+  }
+  state.penWidth = state.penHeight = 1;
+  if (multi) {
+    port.DrawPolyPolygon(verb, points, counts, contours);
+  } else {
+    port.DrawPolygon(verb, points, count);
+  }
+  state.penWidth = width;
+  state.penHeight = height;
+}
 
 bool ExtrudedObjectDB::RenderTheObject() {
   if (!(kindFlags & kPartExtruded) || !data) return false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "edit_box_record.h"
+#include "edit_mode.h"
 #include "extrude_actions.h"
 #include "extrude_ids.h"
 #include "extrude_palette.h"
@@ -10,6 +12,7 @@
 #include "sdk/messages.h"
 #include "shell/command_item.h"
 #include "shell/module_globals.h"
+#include "sweep_radius.h"
 
 namespace lm::extrude {
 namespace {
@@ -115,6 +118,10 @@ void QuitExtrudeTool() {
   // A palette still open as the host quits is never told it closes.
   DestroyPaletteToolbar();
   FreeToolData(m);
+  // Neither mode outlives the module.
+  CancelSweepRadiusEdit();
+  LeaveExtrudeEdit(false);
+  ReleaseAllEditDatabases();
 }
 
 void CreatePaletteForHost(CreatePaletteRecord& record) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "edit_box_db.h"
 #include "extrusion_record.h"
 
 namespace lm::extrude {
@@ -265,10 +266,11 @@ int32_t ObjectDB::CountPolygons() const {
 std::unique_ptr<ObjectDB> CreateObjectDB(const ObjectDBSpec& spec, bool applyRenderSetup) {
   try {
     std::unique_ptr<ObjectDB> database;
-    // The edit box of edit mode has a database of its own kind, which that
-    // mode makes; a part never carries it.
-    if (spec.kindFlags & kPartEditBox) return nullptr;
-    if (spec.kindFlags & kPartExtruded) {
+    // The edit box is a parallel extrusion of the frame with faces and
+    // handles of its own.
+    if (spec.kindFlags & kPartEditBox) {
+      database = std::make_unique<EditObjectDB>();
+    } else if (spec.kindFlags & kPartExtruded) {
       database = std::make_unique<ExtrudedObjectDB>();
     } else if (spec.kindFlags & kPartPolyline) {
       database = std::make_unique<PolyLine3DDB>();

@@ -177,6 +177,11 @@ class SurfaceRevObjectDB : public ObjectDB {
 // The database for the request's kind, built and (with applyRenderSetup)
 // transformed; null when the kind is unknown or the build failed.
 std::unique_ptr<ObjectDB> CreateObjectDB(const ObjectDBSpec& spec, bool applyRenderSetup);
+// One polygon of a database into the current port with a hairline pen (a
+// framed facet when the drawing asks for framed facets); `multi` draws
+// `contours` contours of `counts` points as one figure.
+void DrawPolygon3D(int32_t verb, bool multi, const FixedPoint* points, int32_t count, int32_t contours,
+                   const int32_t* counts);
 void DestroyObjectDB(std::unique_ptr<ObjectDB>& database);
 
 }  // namespace lm::extrude

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "edit_box_record.h"
 #include "module_state.h"
 #include "record_access.h"
 #include "sdk/matrix.h"
@@ -24,6 +25,17 @@ void HitTestExtrusion(ObjectHitTestRecord& record) {
     record.hit = 1;
     record.hitAlso = 1;
   }
+}
+
+int32_t DrawExtrusionHandles(const ObjectHandlesRecord& record) {
+  if (!IsExtrudedObject(record.object)) return 0;
+  if (IsRecordInEdit(record.object)) return 1;
+  FixedRect frame{};
+  Host().GetObjectBounds(record.object, &frame);
+  Host().LockObject(record.object);
+  DrawRecordHandles(RecordOf(record.object), frame);
+  Host().UnlockObject(record.object);
+  return 1;
 }
 
 int32_t WriteExtrusionObject(ObjectWriteRecord& record) {

@@ -2,37 +2,13 @@
 
 #include <cmath>
 
-#include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_actions.h"
-#include "extrude_undo.h"
 #include "module_state.h"
 #include "record_access.h"
-#include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::extrude {
-
-int16_t EditExtrude(ObjectRef object, const Matrix4& m, bool compose) {
-  if (!IsExtrudedObject(object) || !RecordOf(object)) return -1;
-  UndoService& undo = *Services().undo;
-  if (const int32_t status = undo.BeginUndoGroup(); status != 0) return int16_t(status);
-  double matrix[16], sizes[3];
-  GetObjectOrientation(object, matrix, sizes);
-  const int32_t status = PostOrientationUndo(object, matrix, sizes) ? 0 : -1;
-  if (status == 0) {
-    Matrix4 orientation;
-    GetExtrusionOrientation(object, &orientation);
-    if (compose) {
-      MatrixPostMultiply(orientation, m);
-    } else {
-      orientation = m;
-    }
-    SetExtrusionOrientation(object, &orientation);
-    FitFrameToRecord(object);
-    Host().RecalcObjectBounds(object, 1);
-  }
-  return int16_t(undo.EndUndoGroup(status));
-}
 
 void RotateStep(ObjectRef object, int32_t axis, bool positive) {
   if (!IsExtrudedObject(object)) return;

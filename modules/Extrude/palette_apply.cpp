@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_actions.h"
 #include "extrude_palette.h"
 #include "module_state.h"
@@ -31,13 +32,6 @@ bool ReadAngleField(DialogWindow* w, int16_t item, double low, double high, doub
   return true;
 }
 
-void ShowApplyError(int16_t error, int32_t detail) {
-  ToolString operation, reason;
-  operation.FromResource(kStrApplyOperation);
-  reason.FromResource(detail);
-  Host().ShowErrorAlert(error, operation, reason);
-}
-
 // The typed angles of an object shown in the palette come back as its own
 // orientation: no turn is then needed.
 bool SameOrientation(ObjectRef object, const Matrix4& m) {
@@ -52,6 +46,13 @@ bool SameOrientation(ObjectRef object, const Matrix4& m) {
 }
 
 }  // namespace
+
+void ShowApplyError(int16_t error, int32_t detail) {
+  ToolString operation, reason;
+  operation.FromResource(kStrApplyOperation);
+  reason.FromResource(detail);
+  Host().ShowErrorAlert(error, operation, reason);
+}
 
 bool ReadRotationFields(DialogWindow* w, Matrix4& out) {
   double x = 0, y = 0, z = 0;

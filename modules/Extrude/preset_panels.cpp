@@ -3,6 +3,7 @@
 #include <array>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "eligibility.h"
 #include "extrude_actions.h"
 #include "extrude_palette.h"

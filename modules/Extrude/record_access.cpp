@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "edit_box_record.h"
 #include "render_record.h"
 #include "sdk/draw_port.h"
 #include "sdk/matrix.h"
@@ -11,17 +12,6 @@
 
 namespace lm::extrude {
 namespace {
-
-// The edit states of records in edit mode, by the number a record keeps in
-// its `editDatabase` word: the bounds the record is edited in.
-struct EditStates {
-  std::map<uint32_t, FixedRect> byNumber;
-  uint32_t next = 1;
-};
-EditStates& Edits() {
-  static EditStates states;
-  return states;
-}
 
 template <typename F>
 void WithObjectRecord(ObjectRef object, F f) {
@@ -105,18 +95,7 @@ void SetExtrusionSolid(ObjectRef object) {
   WithObjectRecord(object, [](Record r) { SetExtrusionSolid(r); });
 }
 
-bool BeginRecordEdit(Record record, const FixedRect& bounds) {
-  if (!record) return false;
-  ExtrusionHeader h = record.Header();
-  if (h.editDatabase != 0) Edits().byNumber.erase(h.editDatabase);
-  const uint32_t number = Edits().next++;
-  if (Edits().next == 0) Edits().next = 1;
-  Edits().byNumber[number] = bounds;
-  h.editDatabase = number;
-  h.SetState(kStateEditBit);
-  record.Store(h);
-  return true;
-}
+bool BeginRecordEdit(Record record, const FixedRect& bounds) { return BuildEditDatabase(record, bounds); }
 
 bool BeginRecordEdit(ObjectRef object) {
   bool built = false;
@@ -127,13 +106,7 @@ bool BeginRecordEdit(ObjectRef object) {
   return built;
 }
 
-void EndRecordEdit(Record record) {
-  ChangeHeader(record, [](ExtrusionHeader& h) {
-    h.SetState(kStateSolid);
-    if (h.editDatabase != 0) Edits().byNumber.erase(h.editDatabase);
-    h.editDatabase = 0;
-  });
-}
+void EndRecordEdit(Record record) { ReleaseEditDatabase(record); }
 
 void EndRecordEdit(ObjectRef object) {
   WithObjectRecord(object, [](Record r) {

@@ -38,8 +38,11 @@ void FillRenderSetup(Record record, const PartSpan* part, RenderSetup* setup) {
 }
 
 void PrepareObjectSpec(Record record, const PartSpan& part, ObjectDBSpec* spec) {
+  PreparePartSpec(record, record.bytes + part.offset, part.vertexStart, part.pointCount, spec);
+}
+
+void PreparePartSpec(Record record, const uint8_t* at, uint32_t vertexStart, int32_t pointCount, ObjectDBSpec* spec) {
   *spec = ObjectDBSpec{};
-  const uint8_t* at = record.bytes + part.offset;
   const PartHeader p = LoadPart(at);
   if (p.kindFlags & kPartRevolved) {
     spec->revolution = {p.axisRatio, p.startAngle, p.sweepAngle, p.axisOrientation, p.sweepSteps, p.fullTurn != 0};
@@ -54,10 +57,12 @@ void PrepareObjectSpec(Record record, const PartSpan& part, ObjectDBSpec* spec) 
                                         : int32_t(LoadLE32(at + kPartHeaderSize + 4 * (i - kInlineContours))));
     }
   }
-  ByteReader points(at + part.vertexStart, uint64_t(kVertexSize) * uint64_t(part.pointCount));
-  spec->points.reserve(size_t(part.pointCount));
-  for (int32_t i = 0; i < part.pointCount; ++i) spec->points.push_back(ReadVector(points));
-  FillRenderSetup(record, &part, &spec->setup);
+  ByteReader points(at + vertexStart, uint64_t(kVertexSize) * uint64_t(pointCount));
+  spec->points.reserve(size_t(pointCount));
+  for (int32_t i = 0; i < pointCount; ++i) spec->points.push_back(ReadVector(points));
+  FillRenderSetup(record, nullptr, &spec->setup);
+  spec->setup.partOffset = p.offset;
+  spec->setup.partScale = p.scale;
   if (record.Header().state == kStateWireframe) spec->kindFlags |= kPartWireframe;
 }
 

@@ -25,6 +25,8 @@ bool RenderObjectParts(Record record);
 void FillRenderSetup(Record record, const PartSpan* part, RenderSetup* setup);
 // The part's kind, surfaces, contours and points, with the record's setup.
 void PrepareObjectSpec(Record record, const PartSpan& part, ObjectDBSpec* spec);
+// The same for a part block at `at`, inside the record or apart from it.
+void PreparePartSpec(Record record, const uint8_t* at, uint32_t vertexStart, int32_t pointCount, ObjectDBSpec* spec);
 
 struct PartDepthEntry {
   PartSpan part;

@@ -5,14 +5,15 @@
 # against a kept picture and converted to PDF (qpdf checks it, pdftoppm's
 # picture matches the host's); a second Apply undone, redone and undone
 # gives the settings A, B, A; the recorded run replayed through the host's
-# action replay gives the same record bytes; two presses of the toolbar's
-# first turn button add 20 degrees about x, recorded as two steps that
-# replay to the same record; refusals of a locked object
+# action replay gives the same extrusion; two presses of the toolbar's
+# first turn button add 20 degrees about x in edit mode, recorded as one
+# step when Esc ends it, that replays to the same turn; refusals of a locked object
 # and of a circular group; the preset panels and a click in the light
 # preview, rendered against a kept picture; the preview's own picture
 # against an independent render of it at three light positions.
 # usage: extrude_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/extrude_pictures.sh"
 
 if [ ! -e "$modules/Extrude.LMT" ]; then
   skip extrude "the Extrude module is not built"
@@ -26,8 +27,11 @@ check fixture 0 '^$' -- "$python" "$data/shapes_doc.py" "$work/shapes.json"
 record() { "$python" "$here/extrude_record.py" "$1"; }
 square='{"select": ["/pages/0/layers/0/objects/0"]}'
 # The steps field shows for Parallel; Circular takes the number it holds.
-road='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [1115, 24]}, {"dialog": [110, 2]},
+# Apply starts placing the circular extrusion's axis; Return keeps it where
+# it starts, on the right edge.
+circular='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [1115, 24]}, {"dialog": [110, 2]},
   {"dialog": [1120, "30"]}, {"dialog": [1121, "0"]}, {"dialog": [1122, "0"]}, {"dialog": [3]}'
+road="$circular"', {"key": "command:0x940"}'
 script() { printf '[%s]' "$1" >"$work/$2"; }
 script "$square, $road" road.json
 # Apply asks first; the command line answers OK.
@@ -36,28 +40,8 @@ check play-road 0 "$asked" -- run play "$work/shapes.json" "$work/road.json" "$w
 check circular-24-steps-turned-30-about-x 0 '^type 2 steps 24 turn 30.000 0.000 0.000 light 0.00 0.00 1.00 ' -- \
   record "$work/a.json"
 
-# The picture: the one kept with the tests, within 0.5 % of pixels beyond 10 %.
-within() {
-  local total differ
-  total=$(/usr/bin/identify -format '%[fx:w*h]' "$1")
-  differ=$(/usr/bin/compare -metric AE -fuzz "$4" "$1" "$2" null: 2>&1)
-  "$python" -c 'import sys; d, t, p = float(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3])
-print("close" if d <= p * t else "%g of %g" % (d, t))' "$differ" "$total" "$3"
-}
-check render 0 '^$' -- run render "$work/a.json" "$work/a.png"
-if [ -x /usr/bin/compare ]; then
-  check render-as-kept 0 '^close$' -- within "$work/a.png" "$here/data/extrude_road.png" 0.005 10%
-else
-  skip render-as-kept "ImageMagick is not installed"
-fi
-check pdf 0 '^$' -- run convert "$work/a.json" "$work/a.pdf"
-if command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && [ -x /usr/bin/compare ]; then
-  check pdf-checks 0 '' -- qpdf --check "$work/a.pdf"
-  check pdf-pixels 0 '^$' -- pdftoppm -r 72 -singlefile -png "$work/a.pdf" "$work/from-pdf"
-  check pdf-as-rendered 0 '^close$' -- within "$work/a.png" "$work/from-pdf.png" 0.01 25%
-else
-  skip pdf-checks "qpdf, pdftoppm or ImageMagick is not installed"
-fi
+# The picture: the one kept with the tests, and its PDF.
+picture_and_pdf "$work/a.json" a "$here/data/extrude_road.png"
 
 # A second Apply with the light moved: B. Undo gives A back, redo B, undo A.
 second='{"dialog": [1116, 80]}, {"dialog": [3]}'
@@ -76,29 +60,36 @@ check redo-gives-b 0 "^$b\$" -- record "$work/bab-out.json"
 check undo-again-gives-a 0 "^$a\$" -- record "$work/baba-out.json"
 
 # The run recorded, then replayed on the square through the host's replay.
-script '{"record": "start"}, '"$square, $road"', {"record": "stop"}' recorded.json
+# Apply leaves the object in edit mode, whose steps are recorded when Esc
+# ends it.
+script '{"record": "start"}, '"$square, $road"', {"key": "Escape"}, {"record": "stop"}' recorded.json
 check record 0 "$asked" -- run play "$work/shapes.json" "$work/recorded.json" "$work/recorded-out.json" \
   --record "$work/steps.json"
 check recorded-one-extrude-step 0 '^Extr 26331$' -- \
   "$python" -c 'import json, sys; [print(s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))]' "$work/steps.json"
 script "$square, {\"replay\": \"$work/steps.json\"}" replay.json
 check replay 0 "$asked" -- run play "$work/shapes.json" "$work/replay.json" "$work/replayed.json"
-check replay-same-record 0 "^$(record "$work/recorded-out.json")\$" -- record "$work/replayed.json"
+# The typed turn is an edit-mode step too, so the frame left behind is made
+# symmetric: the replay gives the same type, steps, turn and light.
+check replay-same-extrusion 0 "^$(record "$work/recorded-out.json" | cut -d' ' -f1-12) " -- record "$work/replayed.json"
 
 # Button 500 of the toolbar twice: two 10-degree steps about x on top of
-# the 30 Apply gave, each recorded as its own turn step.
+# the 30 Apply gave, made in edit mode, which records them as one turn of 20
+# when Esc ends it. Leaving after a turn makes the frame symmetric about the
+# centre of rotation, so the replay (which never leaves) is compared by its
+# type, steps and turn.
 turns='{"dialog": [108, 500]}, {"dialog": [108, 500]}'
-script '{"record": "start"}, '"$square, $road, $turns"', {"record": "stop"}' turns.json
+script '{"record": "start"}, '"$square, $road, $turns"', {"key": "Escape"}, {"record": "stop"}' turns.json
 check play-turns 0 "$asked" -- run play "$work/shapes.json" "$work/turns.json" "$work/turns-out.json" \
   --record "$work/turn-steps.json"
 check two-steps-turn-50-about-x 0 '^type 2 steps 24 turn 50.000 -?0.000 0.000 ' -- record "$work/turns-out.json"
-check recorded-two-turn-steps 0 '^Extr 26331; Extr 26333; Extr 26333$' -- \
+check recorded-one-turn-step 0 '^Extr 26331; Extr 26333$' -- \
   "$python" -c 'import json, sys; print("; ".join("%s %s" % (s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))))' \
   "$work/turn-steps.json"
 script "$square, {\"replay\": \"$work/turn-steps.json\"}" turn-replay.json
 # Each replayed step asks before it changes the object.
-check turn-replay 0 'extrude\?; Do you want to extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/turn-replay.json" "$work/turn-replayed.json"
-check turn-replay-same-record 0 "^$(record "$work/turns-out.json")\$" -- record "$work/turn-replayed.json"
+check turn-replay 0 'extrude\?; Do you want to extrude\?$' -- run play "$work/shapes.json" "$work/turn-replay.json" "$work/turn-replayed.json"
+check turn-replay-same-turn 0 "^$(record "$work/turns-out.json" | cut -d' ' -f1-8) " -- record "$work/turn-replayed.json"
 
 # The presets: the cube picture 5 of the parallel panel extrudes the square
 # as Parallel at -30, -30, 0; two presses of button 500 turn it; lamp 4 of
@@ -133,9 +124,10 @@ for at in "10, 40" "55, 10" "32, 60"; do
   script "$square, "'{"menu": ["Palettes", "Extrude..."]}, {"dialog": [127, {"at": ['"$at"']}]}, {"dialog": [3]}' "$name.json"
   check "play-$name" 0 "$asked" -- run --snapshot "$work/snap-$name" play "$work/shapes.json" "$work/$name.json" \
     "$work/$name-out.json"
-  check "$name-as-modelled" 0 '^agrees: ' -- preview_model "$work/snap-$name/02-Extrude-117-end.png" "$work/$name-out.json"
-  check "$name-light-moved-differs" 1 '^differs: ' -- \
-    preview_model "$work/snap-$name/02-Extrude-117-end.png" "$work/$name-out.json" --light 0.5 0.5
+  # The palette's last picture (the view's come between them in edit mode).
+  shot=$(ls "$work/snap-$name/"*-Extrude-117-end.png 2>/dev/null | tail -n 1)
+  check "$name-as-modelled" 0 '^agrees: ' -- preview_model "$shot" "$work/$name-out.json"
+  check "$name-light-moved-differs" 1 '^differs: ' -- preview_model "$shot" "$work/$name-out.json" --light 0.5 0.5
 done
 
 # A circular extrusion of a group is refused with one message and changes
@@ -148,7 +140,7 @@ layer["objects"] = [{"kind": 99, "frame": [100.0, 100.0, 200.0, 200.0], "bounds"
                      "members": [layer["objects"][0]]}]
 json.dump(doc, open(sys.argv[2], "w"))
 PY
-script "$square, $road" group-road.json
+script "$square, $circular" group-road.json
 check circular-group-refused 0 'Extrusions cannot be applied to this object' -- \
   run play "$work/group.json" "$work/group-road.json" "$work/group-out.json"
 check group-unchanged 0 '^99$' -- \

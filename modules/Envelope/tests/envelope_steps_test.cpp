@@ -350,7 +350,7 @@ TEST_F(EnvelopeSteps, TheZoomAndTheHandKeepTheModeAndOtherToolsOrEscapeEndIt) {
     ui.TellHooksToolChanged(tool);
     EXPECT_TRUE(ui.IsHookActive()) << tool;
   }
-  ToolKeyRecord key{0, 8};
+  ToolKeyRecord key{0, 8, 0, 0};
   EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);  // Backspace deletes nothing
   key.key = 127;
   EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);
@@ -417,7 +417,7 @@ TEST_F(EnvelopeSteps, LeavingTheModeByAnotherToolIsAStepUndoTakesBackAndEscapeIs
   ui.EndEdits();
   EXPECT_EQ(undo.UndoStepCount(), applied + 2);
   ASSERT_EQ(EnterEnvelopeEdit(box), 1);
-  ToolKeyRecord escape{0, 27};
+  ToolKeyRecord escape{0, 27, 0, 0};
   EXPECT_EQ(ui.SendHookEvent(TM_HOOK_KEY_DOWN, &escape), 1);
   EXPECT_EQ(EditedEnvelope(), -1);
   EXPECT_EQ(undo.UndoStepCount(), applied + 2);
@@ -428,7 +428,7 @@ TEST_F(EnvelopeSteps, UndoOfAnEntryLeavesTheModeAndRedoEntersItAgain) {
   const ObjectRef box = SelectedRect(kBox);
   EnvelopeSettings warp{kEnvelopeWarp, 1, 1, 1};
   ApplyEnvelope(warp);
-  ToolKeyRecord escape{0, 27};
+  ToolKeyRecord escape{0, 27, 0, 0};
   host_.host().ui().SendHookEvent(TM_HOOK_KEY_DOWN, &escape);
   ASSERT_EQ(EditedEnvelope(), -1);
   ASSERT_EQ(EnterEnvelopeEdit(box), 1);

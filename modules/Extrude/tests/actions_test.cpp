@@ -221,6 +221,16 @@ TEST_F(Actions, StoredBlocksOfOtherSizesAndUnknownStepsAreRefused) {
   EXPECT_EQ(play.result, -1);
 }
 
+TEST_F(Actions, TurnsGatheredWhileNothingRecordsAreNotHandedToALaterRecording) {
+  ClearPendingExtrudeActions();
+  RecordRotate3D(0, kStepRadians, true, 0);
+  FlushPendingExtrudeActions();
+  ClearPendingExtrudeActions();
+  host.actions().StartRecording();
+  FlushPendingExtrudeActions();
+  EXPECT_TRUE(host.actions().steps().empty());
+}
+
 TEST_F(Actions, OppositeDeferredTurnsRecordNothingAtTheFlush) {
   host.actions().StartRecording();
   ClearPendingExtrudeActions();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_actions.h"
 #include "extrude_palette.h"
 #include "host/actions.h"
@@ -313,7 +314,7 @@ void ClickToolbarButton(DialogWindow* palette, int32_t button) {
   SendMessageA(bar, WM_LBUTTONUP, 0, at);
 }
 
-TEST_F(Palette, TheTurnButtonsStepAnExtrudedObjectAndRecordEachStep) {
+TEST_F(Palette, TheTurnButtonsStepAnExtrudedObjectInEditModeWhichGathersTheSteps) {
   DialogWindow* palette = Open();
   ASSERT_NE(palette, nullptr);
   InitPendingExtrudeActions();
@@ -335,18 +336,20 @@ TEST_F(Palette, TheTurnButtonsStepAnExtrudedObjectAndRecordEachStep) {
   Do(palette, [](auto& s) { s.SetValue(kItemToolbar, kButtonTurnFirst + 1); });
   GetExtrusionOrientation(object, &back);
   ExpectOrientationsNear(back, start, 4);
-  FlushPendingExtrudeActions();
-  ASSERT_EQ(host.actions().steps().size(), 2u);
-  double recorded[2];
-  for (int i = 0; i < 2; ++i) {
-    Rotate3DAction read;
-    EXPECT_EQ(host.actions().steps()[i].actionId, kRotate3DActionId);
-    ASSERT_EQ(read.ReadParameters(host.actions().steps()[i].descriptor.get()), 0);
-    EXPECT_EQ(read.axis, 0);
-    recorded[i] = read.angle;
-  }
-  EXPECT_GT(recorded[0], 0.0);
-  EXPECT_DOUBLE_EQ(recorded[0], -recorded[1]);
+  // The first turn put the object into edit mode, which gathers the turns
+  // and hands them on when it ends: opposite ones cancel.
+  EXPECT_TRUE(IsRecordInEdit(object));
+  EXPECT_TRUE(host.actions().steps().empty());
+  ClickToolbarButton(palette, kButtonTurnFirst);
+  ClickToolbarButton(palette, kButtonTurnFirst);
+  EXPECT_TRUE(host.actions().steps().empty());
+  ASSERT_EQ(ExitExtrudeEdit(), 1);
+  ASSERT_EQ(host.actions().steps().size(), 1u);
+  Rotate3DAction read;
+  EXPECT_EQ(host.actions().steps()[0].actionId, kRotate3DActionId);
+  ASSERT_EQ(read.ReadParameters(host.actions().steps()[0].descriptor.get()), 0);
+  EXPECT_EQ(read.axis, 0);
+  EXPECT_NEAR(read.angle, 20.0, 1e-9);
   // Each of the other axes turns its own way: y then z.
   for (int32_t button : {kButtonTurnFirst + 2, kButtonTurnFirst + 5}) {
     SCOPED_TRACE(button);

@@ -19,19 +19,22 @@ class SquareFixture : public EngineFixture {
     procs().NewSharedSlot(lm::extrude::kExtrudeOwner, 1, 0);
   }
   static constexpr lm::Fixed SquareF(double v) { return lm::Fixed(v * 65536.0); }
-  lm::ObjectRef PlaceSquare(double at, double size) {
+  lm::ObjectRef PlaceSquare(double at, double size) { return PlaceRect(at, at, size, size); }
+  // A closed rectangle placed on the current layer.
+  lm::ObjectRef PlaceRect(double top, double left, double height, double width) {
     const lm::ObjectRef object = procs().NewObject();
     EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectPolygon, object), 0);
-    const std::vector<lm::FixedPoint> points{{SquareF(at), SquareF(at)},
-                                             {SquareF(at), SquareF(at + size)},
-                                             {SquareF(at + size), SquareF(at + size)},
-                                             {SquareF(at + size), SquareF(at)},
-                                             {SquareF(at), SquareF(at)}};
+    const double bottom = top + height, right = left + width;
+    const std::vector<lm::FixedPoint> points{{SquareF(top), SquareF(left)},
+                                             {SquareF(top), SquareF(right)},
+                                             {SquareF(bottom), SquareF(right)},
+                                             {SquareF(bottom), SquareF(left)},
+                                             {SquareF(top), SquareF(left)}};
     EXPECT_EQ(procs().SetObjectPoints(object, points.data(), int32_t(points.size())), 0);
     procs().SetObjectFlags(object, lm::kObjectClosed, 1);
     procs().RecalcObjectBounds(object, 0);
-    const lm::ObjectPosition top{0, 0, 0};
-    EXPECT_EQ(host.services().page->PlaceObjectAt(&top, object), 0);
+    const lm::ObjectPosition place{0, 0, 0};
+    EXPECT_EQ(host.services().page->PlaceObjectAt(&place, object), 0);
     return object;
   }
   lm::ObjectRef FirstObject() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apply_extrusion.h"
+#include "edit_mode.h"
 #include "extrude_undo.h"
 #include "host/undo.h"
 #include "module_state.h"

@@ -88,7 +88,7 @@ class EditInPlaceTest : public PathglyphTest {
     ExtendSelection(end);
   }
   int32_t Key(uint8_t code, int16_t modifiers = 0) {
-    ToolKeyRecord key{modifiers, code};
+    ToolKeyRecord key{modifiers, code, 0, 0};
     return EditHook(TM_HOOK_KEY_DOWN, &key);
   }
   Clipboard* NewClipboard() { return host_.host().services().clipboard->GetClipboard(); }

@@ -42,7 +42,7 @@ class ModuleTest : public PathglyphTest {
     return chosen;
   }
   void PressEscape() {
-    ToolKeyRecord key{0, 27};
+    ToolKeyRecord key{0, 27, 0, 0};
     EXPECT_EQ(Ui().SendHookEvent(TM_HOOK_KEY_DOWN, &key), 1);
   }
   ObjectRef BindByRequest(ObjectRef text, ObjectRef path) {

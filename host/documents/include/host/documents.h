@@ -232,6 +232,8 @@ class Documents {
   void SetLastSelectFlag(int32_t flag) { lastSelectFlag_ = flag; }
   // The handles the view was asked to draw again (InvalidateHandleAt), in order.
   std::vector<FixedPoint>& invalidatedHandles() { return invalidatedHandles_; }
+  // The handles drawn highlighted (HighlightHandleAt), in order.
+  std::vector<FixedPoint>& highlightedHandles() { return highlightedHandles_; }
   // The areas the view was asked to draw again (InvalidateDocumentRect), in order.
   std::vector<FixedRect>& invalidatedRects() { return invalidatedRects_; }
   // Sends TM_OBJECT_DRAW_HANDLES to the owners of the plug-in objects that
@@ -282,6 +284,7 @@ class Documents {
   std::unique_ptr<Attachments> attachments_;
   int32_t lastSelectFlag_ = 0;
   std::vector<FixedPoint> invalidatedHandles_;
+  std::vector<FixedPoint> highlightedHandles_;
   std::vector<FixedRect> invalidatedRects_;
   std::vector<ObjectRef> handlesShown_;
   DocumentFileTables* fileTables_ = nullptr;

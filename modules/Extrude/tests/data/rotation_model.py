@@ -46,6 +46,7 @@ cases = {
     "axis_110": (np.array([0, 0, 1]), axis_rotation(1, 1, 0)),
     "axis_mixed": (np.array([0, 0, 1]), axis_rotation(0.5, -0.4, 0.8)),
 }
-for name, (p, m) in cases.items():
-    q = p @ m
-    print(name, *("%.12f" % v for v in q))
+if __name__ == "__main__":
+    for name, (p, m) in cases.items():
+        q = p @ m
+        print(name, *("%.12f" % v for v in q))

@@ -284,8 +284,15 @@ struct ToolKeyRecord {
   int16_t modifiers;  // +0: the event modifier bits (sdk/procs/pointer_types.h)
   int16_t key;        // +2: 4 home, 5 end, 8 backspace, 9 tab, 27 escape, 28-31 arrows
                       // (left, right, up, down), 127 delete, other characters
+  int16_t reserved;   // +4
+  uint16_t command;   // +6: the key command (kKeyCommand...), 0 for a plain key
 };
-static_assert(sizeof(ToolKeyRecord) == 4);
+static_assert(sizeof(ToolKeyRecord) == 8);
+
+// The key commands a tool-event hook may be handed in place of a key
+// (ToolKeyRecord::command) lie from 0x900 to 0x9FF.
+inline constexpr uint16_t kKeyCommandFirst = 0x0900;
+inline constexpr uint16_t kKeyCommandLast = 0x09FF;
 
 // Key codes of TM_DIALOG_KEY_DOWN.
 inline constexpr uint16_t kKeyReturn = 0x0940;
