@@ -12,6 +12,7 @@
 
 #include "cmyk_tiff_writer.h"
 #include "format_tables.h"
+#include "icon_file.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
 #include "platform/staged_file.h"
@@ -142,6 +143,29 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
+// Stages `target`'s replacement: the file appears under its name once whole.
+int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
+  char target[1024] = {};
+  if (Services().fileSystem->GetFileSpecPath(file, target, sizeof target) != 0 || target[0] == '\0')
+    return kStatusBadImage;
+  if (!staged->Create(target)) {
+    SetErrorDetail(platform::FileErrorText(staged->error()));
+    return kStatusLibraryFailure;
+  }
+  return 0;
+}
+
+// An icon is checked for its size before any file is made.
+int32_t WriteIcon(const ExportRequest& request, const ImageDoc& document) {
+  if (int32_t e = PrepareIconExport(document)) return e;
+  std::vector<uint8_t> bytes;
+  if (int32_t e = EncodeIcon(document, request.transparencyChannel, &bytes)) return e;
+  platform::StagedFile staged;
+  if (int32_t e = OpenStaged(request.file, &staged)) return e;
+  if (!WriteAll(staged.fd(), bytes.data(), bytes.size()) || !staged.Commit(true)) return kStatusLibraryFailure;
+  return 0;
+}
+
 }  // namespace
 
 int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
@@ -150,6 +174,7 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   request.document = document;
   const FormatRow& row = ExportFormatTable[request.formatIndex];
   const int32_t format = int32_t(row.formatCode);
+  if (format == imaging::kFormatIcon) return WriteIcon(request, *document);
   if (!LibraryWrites(format)) {
     SetErrorDetail(FormatName(row));
     return kStatusFormatNotSupported;
@@ -169,16 +194,10 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     if (int32_t e = ConfirmRgb()) return e;
   }
 
-  char target[1024] = {};
-  if (Services().fileSystem->GetFileSpecPath(request.file, target, sizeof target) != 0 || target[0] == '\0')
-    return kStatusBadImage;
   // The written file takes the name in one step, so a reader sees the old
   // file or the new one, never half of either.
   platform::StagedFile staged;
-  if (!staged.Create(target)) {
-    SetErrorDetail(platform::FileErrorText(staged.error()));
-    return kStatusLibraryFailure;
-  }
+  if (int32_t e = OpenStaged(request.file, &staged)) return e;
   const int fd = staged.fd();
   int32_t status = 0;
   if (cmykTiff) {

@@ -1,5 +1,6 @@
 #include "format_tables.h"
 
+#include "icon_file.h"
 #include "import_driver.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -44,8 +45,8 @@ constexpr FormatRow Export(int32_t row, uint32_t code, uint32_t modes, int32_t c
 
 }  // namespace
 
-// Icons are read by the imaging library, which knows every kind of entry
-// (palette, true-colour and 32-bit DIBs, PNGs). The TWAIN rows get their own
+// Icons are read by the module itself, their masks becoming transparency
+// (PNG entries go on to the imaging library). The TWAIN rows get their own
 // handlers with their issue; until then they have none and answer -1.
 const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(0, 2, 15, 101, true, 0, &GenericImportHandler, 0, 17090),
@@ -55,7 +56,7 @@ const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(4, 13, 1, 107, true, 0, &GenericImportHandler, 0, 25008),
     Acquire(5, 14, 7, 108, true, 1, &GenericImportHandler, 0, 17092),
     Acquire(6, 16, 1, 109, true, 16, &GenericImportHandler, 0, 25009),
-    Acquire(7, 17, 15, 110, true, 1, &GenericImportHandler, 0, 25010),
+    Acquire(7, 17, 15, 110, true, 1, &IconImportHandler, 0, 25010),
     Acquire(8, 18, 8, 111, true, 0, &GenericImportHandler, 0, 25011),
     Acquire(9, 21, 14, 112, true, 0, &GenericImportHandler, kJpeg, 25012),
     Acquire(10, 24, 1, 113, true, 0, &GenericImportHandler, 0, 25013),

@@ -129,14 +129,14 @@ TEST_F(ExportTest, EveryLosslessRowWritesTheImageBackExactly) {
 }
 
 TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
-  // Nothing here writes ICON files: the export fails with its reason and the
-  // file that was there keeps its bytes, with no temporary file left beside it.
+  // An icon of 21 x 13 pixels: the export fails with its reason and the file
+  // that was there keeps its bytes, with no temporary file left beside it.
   ASSERT_NE(Place(ExportFixture("mono.bmp")), nullptr);
   const fs::path target = folder / "keep.ico";
   std::ofstream(target) << "earlier contents";
   const lm::host::FileOperationResult result = Export(target, "ico");
   EXPECT_EQ(result.status, lm::kFileFailed);
-  EXPECT_EQ(result.message, "Could not export the image because the file format is not supported (ICON).");
+  EXPECT_EQ(result.message, "Images saved in the ICON format must have a fixed size of 32 by 32 pixels!");
   EXPECT_EQ(lm::testing::ReadBytes(target),
             std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
