@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,11 +13,13 @@
 #include <vector>
 
 #include "cmyk_tiff_writer.h"
+#include "exportkit/option_text.h"
 #include "format_tables.h"
 #include "icon_file.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
 #include "platform/staged_file.h"
+#include "platform/strings.h"
 #include "rasterport_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -143,6 +147,32 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
+// The compression a batch run's option text gives with "compres": for TIFF
+// "RLE" packs bits, "LZW" is LZW and anything else none. 0 outside a batch.
+uint32_t BatchCompression(const FormatRow& row) {
+  if (row.formatCode != uint32_t(imaging::kFormatTiff)) return 0;
+  char extension[32] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
+  const std::string text = exportkit::BatchOptionText(extension);
+  const char* value = text.empty() ? nullptr : exportkit::FindOptionValue("compres", text.c_str());
+  if (value == nullptr) return 0;
+  if (strcasecmp(value, "RLE") == 0) return imaging::kTiffPackBits;
+  if (strcasecmp(value, "LZW") == 0) return imaging::kTiffLzw;
+  return imaging::kTiffNone;
+}
+
+// The compression to write with: the batch's, else what the row's options
+// dialog chose; a cancelled dialog cancels the export.
+int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, const ImageDoc& document,
+                          uint32_t* compression) {
+  *compression = BatchCompression(row);
+  if (*compression != 0 || row.options == nullptr || !request.askOptions || request.mode == kExportForTool) return 0;
+  ExportFormatInfo info{row.formatCode, 0, 0};
+  if (!row.options(info, document)) return kStatusCancelled;
+  *compression = info.compression;
+  return 0;
+}
+
 // Stages `target`'s replacement: the file appears under its name once whole.
 int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
   char target[1024] = {};
@@ -193,6 +223,8 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   if (!cmykTiff && (document->mode == kModeCMYK || document->mode == kModeLab)) {
     if (int32_t e = ConfirmRgb()) return e;
   }
+  uint32_t compression = 0;
+  if (int32_t e = ChooseCompression(request, row, *document, &compression)) return e;
 
   // The written file takes the name in one step, so a reader sees the old
   // file or the new one, never half of either.
@@ -204,8 +236,8 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
   } else {
     imaging::ErrorClear();
-    const int32_t errors =
-        imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, 0), &WriteRow, &BeginWrite, &context);
+    const int32_t errors = imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, compression), &WriteRow,
+                                                      &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);
   }
   if (status == 0 && !staged.Commit(true)) status = kStatusLibraryFailure;

@@ -17,8 +17,20 @@ enum ExportMode : uint32_t {
   kExportForTool = 2,  // a write that another module asked for
 };
 
+// What a row's options dialog chose.
+struct ExportFormatInfo {
+  uint32_t formatCode = 0;
+  uint32_t compression = 0;  // the imaging library's compression of the format
+  uint8_t stripLayout = 0;
+};
+// The BMP compression that packs runs of 8-bit pixels.
+inline constexpr uint32_t kBmpCompressed = 7;
+
 struct ExportRequest {
   uint32_t mode = kExportHost;
+  // The row's options dialog asks for the compression: not for a recorded
+  // step's replay nor a write by path, which take the defaults.
+  bool askOptions = true;
   uint32_t formatIndex = 0;  // row of the export format table
   FileSpec file = 0;
   uint32_t keepContents = 0;

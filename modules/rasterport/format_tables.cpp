@@ -1,5 +1,6 @@
 #include "format_tables.h"
 
+#include "bmp_options_dialog.h"
 #include "icon_file.h"
 #include "import_driver.h"
 #include "sdk/fourcc.h"
@@ -24,11 +25,12 @@ constexpr FormatRow Acquire(int32_t row, uint32_t code, uint32_t modes, int32_t 
           handler,
           true,
           type,
-          helpId};
+          helpId,
+          nullptr};
 }
 
 constexpr FormatRow Export(int32_t row, uint32_t code, uint32_t modes, int32_t command, bool menu, bool filter,
-                           uint32_t flags, uint32_t type, int32_t helpId) {
+                           uint32_t flags, uint32_t type, int32_t helpId, ExportOptionsRoutine options = nullptr) {
   return {code,
           0,
           modes,
@@ -40,7 +42,8 @@ constexpr FormatRow Export(int32_t row, uint32_t code, uint32_t modes, int32_t c
           nullptr,
           false,
           type,
-          helpId};
+          helpId,
+          options};
 }
 
 }  // namespace
@@ -71,13 +74,20 @@ const FormatRow AcquireFormatTable[kAcquireRowCount] = {
 };
 
 const FormatRow ExportFormatTable[kExportRowCount] = {
-    Export(0, 2, 15, 201, true, true, 0, 0, 17097),    Export(1, 4, 1, 202, true, true, 16, 0, 25021),
-    Export(2, 8, 15, 203, true, true, 17, 0, 25022),   Export(3, 62, 14, 204, true, true, 1, 0, 17099),
-    Export(4, 17, 15, 205, true, true, 65, 0, 25023),  Export(5, 18, 8, 206, true, true, 0, 0, 25024),
-    Export(6, 31, 15, 208, true, true, 0, 0, 25025),   Export(7, 33, 15, 209, true, true, 65, 0, 25026),
-    Export(8, 39, 14, 210, true, true, 0, 0, 25027),   Export(9, 40, 31, 211, true, true, 1, kTiff, 17096),
-    Export(10, 40, 31, 221, false, false, 12, 0, 0),   Export(11, 40, 31, 222, false, false, 12, 0, 0),
-    Export(12, 61, 7, 0, false, true, 8233, 0, 25028), Export(13, 63, 8, 207, true, true, 12, kJpeg, 11609),
+    Export(0, 2, 15, 201, true, true, 0, 0, 17097, &BmpExportOptions),
+    Export(1, 4, 1, 202, true, true, 16, 0, 25021),
+    Export(2, 8, 15, 203, true, true, 17, 0, 25022),
+    Export(3, 62, 14, 204, true, true, 1, 0, 17099),
+    Export(4, 17, 15, 205, true, true, 65, 0, 25023),
+    Export(5, 18, 8, 206, true, true, 0, 0, 25024),
+    Export(6, 31, 15, 208, true, true, 0, 0, 25025),
+    Export(7, 33, 15, 209, true, true, 65, 0, 25026),
+    Export(8, 39, 14, 210, true, true, 0, 0, 25027),
+    Export(9, 40, 31, 211, true, true, 1, kTiff, 17096),
+    Export(10, 40, 31, 221, false, false, 12, 0, 0),
+    Export(11, 40, 31, 222, false, false, 12, 0, 0),
+    Export(12, 61, 7, 0, false, true, 8233, 0, 25028),
+    Export(13, 63, 8, 207, true, true, 12, kJpeg, 11609),
 };
 
 namespace {

@@ -15,7 +15,9 @@
 #include "host/broker.h"
 #include "host/files.h"
 #include "host/images.h"
+#include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
@@ -148,6 +150,50 @@ TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   const std::vector<uint8_t> bytes = lm::testing::ReadBytes(png);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes[1], 'P');
+}
+
+// The BMP export asks for the compression: run-length coding is offered for
+// grey and indexed images only, and a cancel writes nothing. ImageMagick
+// reads the compression of what was written.
+TEST_F(ExportTest, TheBmpOptionsChooseTheCompression) {
+  struct Case {
+    const char* fixture;
+    bool pickCompressed;
+    bool cancel;
+    bool offered;         // "Compressed" enabled
+    const char* written;  // identify's compression, or null for no file
+  };
+  const Case cases[] = {
+      {"grey.png", true, false, true, "RLE"},      {"palette.bmp", true, false, true, "RLE"},
+      {"palette.bmp", false, false, true, "None"}, {"rgb.png", false, false, false, "None"},
+      {"grey.png", true, true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + (c.pickCompressed ? " compressed" : " none") + (c.cancel ? " cancel" : ""));
+    ASSERT_NE(Place(ExportFixture(c.fixture)), nullptr);
+    lm::host::UserScript& user = modules.host().ui().script();
+    if (c.pickCompressed) user.SetValue(4020, 1);
+    user.PressItem(c.cancel ? 2 : 1);
+    const size_t shown = modules.host().ui().shownDialogs().size();
+    const fs::path target = folder / "options.bmp";
+    const lm::host::FileOperationResult result = Export(target, "bmp");
+    ASSERT_EQ(modules.host().ui().shownDialogs().size(), shown + 1);
+    const lm::host::ShownDialog& dialog = modules.host().ui().shownDialogs().back();
+    EXPECT_EQ(dialog.id, 1000);
+    EXPECT_EQ(dialog.title, "Export BMP");
+    EXPECT_EQ(dialog.OpenedItem(4010)->value, 1.0);
+    EXPECT_EQ(dialog.OpenedItem(4020)->enabled, c.offered);
+    if (c.written == nullptr) {
+      EXPECT_EQ(result.status, lm::kFileCancelled);
+      EXPECT_EQ(result.error, -128);
+      EXPECT_FALSE(fs::exists(target));
+    } else {
+      EXPECT_EQ(result.status, 0) << result.message;
+      EXPECT_EQ(lm::testing::RunCommand("/usr/bin/identify -format '%C' " + target.string()), c.written);
+    }
+    fs::remove(target);
+    modules.host().procs().DisposeObject(Objects().back());
+  }
 }
 
 // A CMYK image keeps its inks as TIFF: big-endian, one strip of the full
