@@ -8,6 +8,7 @@
 
 #include "export_actions.h"
 #include "export_commands.h"
+#include "export_image.h"
 #include "format_tables.h"
 #include "image_errors.h"
 #include "import_commands.h"
@@ -145,6 +146,7 @@ const MessageTable kMessages =
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { HandleMenuEnable(record.item, record.command); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { HandleMenuHelp(record.command); })
         .On<TM_FILE_FORMAT_LEVEL>([](uint8_t& level) { level = 10; })
+        .On<TM_FILE_HAS_EXPORTABLE>([](uint8_t& has) { has = DocumentHasObjects(); })
         .On<TM_FILE_IMPORT>(&FileImport)
         .On<TM_FILE_EXPORT>(&FileExport)
         .On<TM_ACTION_PLAY>(&PlayStep)
