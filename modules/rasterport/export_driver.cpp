@@ -150,7 +150,7 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 // The compression a batch run's option text gives with "compres": for TIFF
 // "RLE" packs bits, "LZW" is LZW and anything else none. 0 outside a batch.
 uint32_t BatchCompression(const FormatRow& row) {
-  if (row.formatCode != uint32_t(imaging::kFormatTiff)) return 0;
+  if (row.formatCode != uint32_t(imaging::kFormatTiff) || row.filterTextId == 0) return 0;
   char extension[32] = {};
   platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
   const std::string text = exportkit::BatchOptionText(extension);
@@ -226,22 +226,52 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   uint32_t compression = 0;
   if (int32_t e = ChooseCompression(request, row, *document, &compression)) return e;
 
-  // The written file takes the name in one step, so a reader sees the old
-  // file or the new one, never half of either.
+  // An appended image goes behind what the open file holds; any other file
+  // takes its name in one step, so a reader sees the old file or the new
+  // one, never half of either.
+  const bool append = request.mode == kExportAppend;
   platform::StagedFile staged;
-  if (int32_t e = OpenStaged(request.file, &staged)) return e;
-  const int fd = staged.fd();
+  int fd = -1;
+  if (append) {
+    fd = int(request.fileHandle);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0 || end > off_t(UINT32_MAX)) return kStatusLibraryFailure;
+    request.appendPosition = uint32_t(end);
+  } else {
+    if (int32_t e = OpenStaged(request.file, &staged)) return e;
+    fd = staged.fd();
+  }
   int32_t status = 0;
   if (cmykTiff) {
     status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
   } else {
     imaging::ErrorClear();
-    const int32_t errors = imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, compression), &WriteRow,
-                                                      &BeginWrite, &context);
+    const int32_t errors = imaging::SaveWithCallbacks(fd, append ? 0 : 1, 0, imaging::FormatWord(format, compression),
+                                                      &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);
   }
-  if (status == 0 && !staged.Commit(true)) status = kStatusLibraryFailure;
+  if (status == 0 && !append && !staged.Commit(true)) status = kStatusLibraryFailure;
   return status;
+}
+
+int32_t AppendTiffImage(intptr_t fileHandle, ImageDoc* document, int32_t row, uint32_t* appendPosition) {
+  ExportRequest request;
+  request.mode = kExportAppend;
+  request.formatIndex = uint32_t(row);
+  request.fileHandle = fileHandle;
+  const int32_t status = row < 0 ? -1 : WriteImageThroughHandler(request, document);
+  if (status == 0) *appendPosition = request.appendPosition;
+  return status;
+}
+
+bool TiffWithoutCompression(ExportFormatInfo& info, const ImageDoc&) {
+  info.compression = imaging::kTiffNone;
+  return true;
+}
+
+bool TiffWithLzw(ExportFormatInfo& info, const ImageDoc&) {
+  info.compression = imaging::kTiffLzw;
+  return true;
 }
 
 }  // namespace lm::rasterport

@@ -1,6 +1,7 @@
 #include "format_tables.h"
 
 #include "bmp_options_dialog.h"
+#include "export_driver.h"
 #include "icon_file.h"
 #include "import_driver.h"
 #include "sdk/fourcc.h"
@@ -84,8 +85,8 @@ const FormatRow ExportFormatTable[kExportRowCount] = {
     Export(7, 33, 15, 209, true, true, 65, 0, 25026),
     Export(8, 39, 14, 210, true, true, 0, 0, 25027),
     Export(9, 40, 31, 211, true, true, 1, kTiff, 17096),
-    Export(10, 40, 31, 221, false, false, 12, 0, 0),
-    Export(11, 40, 31, 222, false, false, 12, 0, 0),
+    Export(10, 40, 31, 221, false, false, 12, 0, 0, &TiffWithoutCompression),
+    Export(11, 40, 31, 222, false, false, 12, 0, 0, &TiffWithLzw),
     Export(12, 61, 7, 0, false, true, 8233, 0, 25028),
     Export(13, 63, 8, 207, true, true, 12, kJpeg, 11609),
 };
