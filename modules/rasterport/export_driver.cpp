@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,15 @@
 #include "icon_file.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
+#include "module_state.h"
 #include "platform/staged_file.h"
 #include "platform/strings.h"
 #include "rasterport_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/status_service.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -35,7 +39,8 @@ constexpr double kPixelsPerMeterAt72 = 2834.0;
 struct WriteContext {
   const ImageDoc* document = nullptr;
   int32_t bitCount = 0;
-  std::vector<uint8_t> samples;  // one row of every channel, planar (images converted to RGB)
+  ProgressSuite* progress = nullptr;  // null: no progress shown
+  std::vector<uint8_t> samples;       // one row of every channel, planar (images converted to RGB)
 };
 
 // The formats the imaging library writes; the other rows need their own writers.
@@ -98,6 +103,15 @@ int32_t BeginWrite(void* opaque, platform::BITMAPINFOHEADER* header, platform::R
 int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t) {
   auto& context = *static_cast<WriteContext*>(opaque);
   const ImageDoc& image = *context.document;
+  // About a hundred reports a pass, a cancel polled right after each.
+  const int32_t every = std::max(1, image.height / 100);
+  if (context.progress != nullptr && rowNumber % every == 0) {
+    context.progress->SetProgress(rowNumber, image.height);
+    if (CancelPollingEnabled && context.progress->IsCancelled() != 0) {
+      imaging::ErrorRecord("rasterport/export", __LINE__, imaging::kErrCancelled, 0, 0);
+      return imaging::kErrCancelled;
+    }
+  }
   ChannelService& channels = *Services().channel;
   const Rect32 rect{rowNumber, 0, rowNumber + 1, image.width};
   if (image.mode == kModeBitmap) {
@@ -225,6 +239,28 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   }
   uint32_t compression = 0;
   if (int32_t e = ChooseCompression(request, row, *document, &compression)) return e;
+
+  // "Writing "name"..." while the file is written; "Appending image" behind
+  // another module's data.
+  char text[512] = {};
+  if (request.mode == kExportAppend) {
+    std::snprintf(text, sizeof text, "%s", ToolString().FromResource(kStrAppendingImage).Text());
+  } else {
+    char name[260] = {};
+    Services().fileSystem->GetFileSpecDisplayName(request.file, name, sizeof name);
+    std::snprintf(text, sizeof text, ToolString().FromResource(kStrWriting).Text(), name);
+  }
+  HeldSuite<ProgressSuite> progress("QZ Progress Suite", 1);
+  if (progress.get() != nullptr) {
+    Services().status->BeginProgressText(text);
+    context.progress = progress.get();
+  }
+  struct EndProgress {
+    ProgressSuite* suite;
+    ~EndProgress() {
+      if (suite != nullptr) suite->End();
+    }
+  } ending{progress.get()};
 
   // An appended image goes behind what the open file holds; any other file
   // takes its name in one step, so a reader sees the old file or the new

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,6 +195,31 @@ TEST_F(ExportTest, TheBmpOptionsChooseTheCompression) {
     fs::remove(target);
     modules.host().procs().DisposeObject(Objects().back());
   }
+}
+
+// Writing shows "Writing "name"..." with the rows' progress; a cancel on the
+// way stops the write and leaves no file.
+TEST_F(ExportTest, TheWriteShowsItsProgressAndStopsOnACancel) {
+  ASSERT_NE(Place(ExportFixture("grey.png")), nullptr);
+  lm::host::Status& status = modules.host().ui().status();
+  const fs::path written = folder / "shown.png";
+  ASSERT_EQ(Export(written, "png").status, 0);
+  const auto& events = status.progressEvents();
+  const auto begun = std::find_if(events.begin(), events.end(), [](const lm::host::ProgressEvent& e) {
+    return e.kind == lm::host::ProgressEvent::Kind::kBegin && e.text == "Writing \"shown.png\"...";
+  });
+  ASSERT_NE(begun, events.end());
+  EXPECT_GE(std::count_if(begun, events.end(),
+                          [](const auto& e) { return e.kind == lm::host::ProgressEvent::Kind::kUpdate; }),
+            10);
+
+  status.CancelAt(3);
+  const fs::path cancelled = folder / "cancelled.png";
+  const lm::host::FileOperationResult result = Export(cancelled, "png");
+  EXPECT_EQ(result.status, lm::kFileCancelled);
+  EXPECT_EQ(result.error, -128);
+  EXPECT_FALSE(fs::exists(cancelled));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // A CMYK image keeps its inks as TIFF: big-endian, one strip of the full
