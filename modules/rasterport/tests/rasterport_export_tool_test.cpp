@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/alerts.h"
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
@@ -192,6 +193,33 @@ TEST_F(ExportToolTest, ATiffIsAppendedToAnOpenFile) {
     EXPECT_NE(info.find(std::string("Compression Scheme: ") + scheme), std::string::npos) << info;
     EXPECT_EQ(DecodedRgb(tiff), rgb);
   }
+}
+
+// A Lab image written as BMP is first announced as leaving in RGB: Cancel
+// writes nothing and answers a cancel, OK writes the converted picture.
+TEST_F(ExportToolTest, ALabImageLeavesAsRgbOnlyWhenTheUserAgrees) {
+  lm::ImageDoc* lab = nullptr;
+  ASSERT_EQ(modules.host().services().imageDoc->NewImageDoc(lm::kModeLab, 4, 5, &lab), 0);
+  images.push_back(lab);
+  const uint8_t grey[3] = {128, 128, 128};  // L 50 %, no colour
+  const lm::Rect32 all{0, 0, 4, 5};
+  for (int p = 0; p < 3; ++p)
+    modules.host().services().channel->FillChannelRect(lab->channels[p].channel, &all, grey[p]);
+  lm::host::Alerts& alerts = modules.host().alerts();
+  const fs::path bmp = folder.path() / "lab.bmp";
+  alerts.Answer({2});
+  EXPECT_EQ(SendWrite(lab, bmp, 0), -128);
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_EQ(alerts.shown()[0].message, "This image will be exported as an RGB image!");
+  EXPECT_EQ(alerts.shown()[0].buttons[0], "OK");
+  EXPECT_EQ(alerts.shown()[0].buttons[1], "Cancel");
+  EXPECT_FALSE(fs::exists(bmp));
+
+  alerts.Answer({1});
+  EXPECT_EQ(SendWrite(lab, bmp, 0), 0);
+  const auto [status, info] = ExportToolShell("/usr/bin/identify -format '%m %w %h %[type]' " + bmp.string());
+  EXPECT_EQ(status, 0) << info;
+  EXPECT_EQ(info.substr(0, 9), "BMP3 5 4 ") << info;
 }
 
 }  // namespace
