@@ -20,6 +20,7 @@
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "layer_objects.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -44,13 +45,7 @@ class ExportTest : public ::testing::Test {
 
   lm::host::Files& files() { return modules.host().files(); }
 
-  std::vector<lm::ObjectRef> Objects() {
-    lm::PageService& pages = *modules.host().services().page;
-    const lm::LayerRef layer = pages.GetCurrentLayer();
-    std::vector<lm::ObjectRef> objects;
-    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
-    return objects;
-  }
+  std::vector<lm::ObjectRef> Objects() { return lm::rasterport::testing::CurrentLayerObjects(modules); }
 
   // Places a file as the page's one paint object and answers its image.
   const lm::ImageDoc* Place(const std::string& path) {

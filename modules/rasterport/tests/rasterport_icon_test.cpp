@@ -19,6 +19,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "icon_file.h"
+#include "layer_objects.h"
 #include "sdk/byte_order.h"
 #include "sdk/file_messages.h"
 #include "sdk/services/channel_service.h"
@@ -116,13 +117,7 @@ class IconImportTest : public ::testing::Test {
     modules.host().files().SetSkipImportDialogs(true);
   }
 
-  std::vector<lm::ObjectRef> Objects() {
-    lm::PageService& pages = *modules.host().services().page;
-    const lm::LayerRef layer = pages.GetCurrentLayer();
-    std::vector<lm::ObjectRef> objects;
-    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
-    return objects;
-  }
+  std::vector<lm::ObjectRef> Objects() { return lm::rasterport::testing::CurrentLayerObjects(modules); }
 
   lm::host::FileOperationResult Place(const std::vector<uint8_t>& bytes) {
     const fs::path path = folder / ("icon" + std::to_string(++files) + ".ico");
