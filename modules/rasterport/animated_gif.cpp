@@ -25,6 +25,7 @@ namespace lm::rasterport {
 namespace {
 
 constexpr uint16_t kFrameDelay = 100;  // hundredths of a second
+constexpr int32_t kLayoutSlides = 3;
 constexpr uint8_t kControlTransparent = 0x01;
 constexpr uint8_t kControlRestoreBackground = 0x08;
 
@@ -34,7 +35,16 @@ struct RenderedFrame {
   std::vector<uint8_t> rgb;
   std::vector<uint8_t> mask;
   Rect32 box{};
+  uint16_t delay = kFrameDelay;
 };
+
+// A slide's display time is its frame's delay; pages of other layouts
+// show for the same second each.
+uint16_t FrameDelay(PageRef page, bool slides) {
+  if (!slides) return kFrameDelay;
+  const int16_t duration = Services().page->GetFrameDuration(page);
+  return duration >= 0 ? uint16_t(duration) : kFrameDelay;
+}
 
 // The options a replayed or performed step put into the current export options.
 bool ReplayedOptions(GifAnimationOptions* options) {
@@ -108,8 +118,9 @@ std::vector<uint8_t> PlanarTable(const std::vector<Rgb8>& palette) {
 }
 
 // One frame record from its palette indices.
-int32_t MakeFrame(const Rect32& box, const uint8_t* indices, uint32_t colours, const std::vector<uint8_t>* ownTable,
-                  const GifAnimationOptions& options, int32_t transparentIndex, std::unique_ptr<GifFrameRecord>* out) {
+int32_t MakeFrame(const Rect32& box, uint16_t delay, const uint8_t* indices, uint32_t colours,
+                  const std::vector<uint8_t>* ownTable, const GifAnimationOptions& options, int32_t transparentIndex,
+                  std::unique_ptr<GifFrameRecord>* out) {
   const uint32_t w = uint32_t(box.right - box.left), h = uint32_t(box.bottom - box.top);
   std::vector<uint8_t> rows(indices, indices + size_t(w) * h);
   if (options.flags[kAnimInterlaced] != 0) rows = InterlacedRows(rows, w, h);
@@ -127,8 +138,8 @@ int32_t MakeFrame(const Rect32& box, const uint8_t* indices, uint32_t colours, c
                                        codeSize, data.data(), ownTable != nullptr ? ownTable->data() : nullptr);
   uint8_t control = transparentIndex != 256 ? kControlTransparent : 0;
   if (options.flags[kAnimErasePrevious] != 0) control |= kControlRestoreBackground;
-  frame->SetControlRecord(std::make_unique<GifControlRecord>(kFrameDelay, control,
-                                                             uint8_t(transparentIndex != 256 ? transparentIndex : 0)));
+  frame->SetControlRecord(
+      std::make_unique<GifControlRecord>(delay, control, uint8_t(transparentIndex != 256 ? transparentIndex : 0)));
   *out = std::move(frame);
   return 0;
 }
@@ -157,12 +168,14 @@ int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
 
   std::vector<RenderedFrame> frames(static_cast<size_t>(pages));
   std::vector<uint8_t> previous;
+  const bool slides = Services().document->GetLayoutType() == kLayoutSlides;
   {
     ExportRenderingScope rendering;
     for (int32_t i = 0; i < pages; ++i) {
       RenderedFrame& frame = frames[size_t(i)];
       const PageRef page = Services().page->GetPageByIndex(i + 1);
       if (int32_t e = RenderPage(page, width, height, options.flags[kAnimAntialias] != 0, &frame)) return e;
+      frame.delay = FrameDelay(page, slides);
       if (differential) {
         if (previous.empty()) previous = frame.rgb;
         frame.box = FindChangedRect(frame.rgb.data(), previous.data(), transparent ? frame.mask.data() : nullptr, width,
@@ -218,7 +231,7 @@ int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
       ownTable = PlanarTable(reduced[i].indexed.palette);
     }
     std::unique_ptr<GifFrameRecord> frame;
-    if (int32_t e = MakeFrame(frames[i].box, reduced[i].indexed.indices.data(), colours,
+    if (int32_t e = MakeFrame(frames[i].box, frames[i].delay, reduced[i].indexed.indices.data(), colours,
                               ownPalettes ? &ownTable : nullptr, options, reduced[i].transparentIndex, &frame)) {
       return e;
     }
