@@ -10,6 +10,7 @@
 #include "coders/colour_reduction.h"
 #include "coders/gif_file.h"
 #include "coders/lzw.h"
+#include "export_driver.h"
 #include "export_image.h"
 #include "image_errors.h"
 #include "image_io_suite.h"
@@ -17,6 +18,7 @@
 #include "sdk/host_globals.h"
 #include "sdk/host_services.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
@@ -25,6 +27,7 @@ namespace lm::rasterport {
 namespace {
 
 constexpr uint16_t kFrameDelay = 100;  // hundredths of a second
+constexpr int32_t kLayoutSlides = 3;
 constexpr uint8_t kControlTransparent = 0x01;
 constexpr uint8_t kControlRestoreBackground = 0x08;
 
@@ -34,7 +37,16 @@ struct RenderedFrame {
   std::vector<uint8_t> rgb;
   std::vector<uint8_t> mask;
   Rect32 box{};
+  uint16_t delay = kFrameDelay;
 };
+
+// A slide's display time is its frame's delay; pages of other layouts
+// show for the same second each.
+uint16_t FrameDelay(PageRef page, bool slides) {
+  if (!slides) return kFrameDelay;
+  const int16_t duration = Services().page->GetFrameDuration(page);
+  return duration >= 0 ? uint16_t(duration) : kFrameDelay;
+}
 
 // The options a replayed or performed step put into the current export options.
 bool ReplayedOptions(GifAnimationOptions* options) {
@@ -108,8 +120,9 @@ std::vector<uint8_t> PlanarTable(const std::vector<Rgb8>& palette) {
 }
 
 // One frame record from its palette indices.
-int32_t MakeFrame(const Rect32& box, const uint8_t* indices, uint32_t colours, const std::vector<uint8_t>* ownTable,
-                  const GifAnimationOptions& options, int32_t transparentIndex, std::unique_ptr<GifFrameRecord>* out) {
+int32_t MakeFrame(const Rect32& box, uint16_t delay, const uint8_t* indices, uint32_t colours,
+                  const std::vector<uint8_t>* ownTable, const GifAnimationOptions& options, int32_t transparentIndex,
+                  std::unique_ptr<GifFrameRecord>* out) {
   const uint32_t w = uint32_t(box.right - box.left), h = uint32_t(box.bottom - box.top);
   std::vector<uint8_t> rows(indices, indices + size_t(w) * h);
   if (options.flags[kAnimInterlaced] != 0) rows = InterlacedRows(rows, w, h);
@@ -127,8 +140,8 @@ int32_t MakeFrame(const Rect32& box, const uint8_t* indices, uint32_t colours, c
                                        codeSize, data.data(), ownTable != nullptr ? ownTable->data() : nullptr);
   uint8_t control = transparentIndex != 256 ? kControlTransparent : 0;
   if (options.flags[kAnimErasePrevious] != 0) control |= kControlRestoreBackground;
-  frame->SetControlRecord(std::make_unique<GifControlRecord>(kFrameDelay, control,
-                                                             uint8_t(transparentIndex != 256 ? transparentIndex : 0)));
+  frame->SetControlRecord(
+      std::make_unique<GifControlRecord>(delay, control, uint8_t(transparentIndex != 256 ? transparentIndex : 0)));
   *out = std::move(frame);
   return 0;
 }
@@ -145,37 +158,15 @@ int32_t WriteGif(const GifScreenRecord& screen, FileSpec file) {
   return error;
 }
 
-int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
-  FixedRect extent{};
-  if (int32_t e = Services().document->GetDocumentExtent(&extent)) return e;
-  const int32_t width = (extent.right - extent.left) >> 16, height = (extent.bottom - extent.top) >> 16;
-  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return -50;
+// The GIF of frames whose boxes' pixels (interleaved RGB) and coverage are
+// given: one palette for all or one per frame, a loop record repeating
+// `loop` times (none when negative).
+int32_t EncodeFrames(const std::vector<RenderedFrame>& frames, const std::vector<std::vector<uint8_t>>& rgb,
+                     const std::vector<std::vector<uint8_t>>& mask, int32_t width, int32_t height,
+                     const GifAnimationOptions& options, int32_t loop, std::unique_ptr<GifScreenRecord>* out) {
   const bool transparent = options.flags[kAnimTransparent] != 0;
-  const bool differential = options.flags[kAnimDifferential] != 0 && options.flags[kAnimErasePrevious] == 0;
-  const int32_t pages = Services().page->GetPageCount();
-  if (pages <= 0) return -50;
-
-  std::vector<RenderedFrame> frames(static_cast<size_t>(pages));
-  std::vector<uint8_t> previous;
-  {
-    ExportRenderingScope rendering;
-    for (int32_t i = 0; i < pages; ++i) {
-      RenderedFrame& frame = frames[size_t(i)];
-      const PageRef page = Services().page->GetPageByIndex(i + 1);
-      if (int32_t e = RenderPage(page, width, height, options.flags[kAnimAntialias] != 0, &frame)) return e;
-      if (differential) {
-        if (previous.empty()) previous = frame.rgb;
-        frame.box = FindChangedRect(frame.rgb.data(), previous.data(), transparent ? frame.mask.data() : nullptr, width,
-                                    height);
-      }
-    }
-  }
-
-  std::vector<std::vector<uint8_t>> rgb(frames.size()), mask(frames.size());
-  for (size_t i = 0; i < frames.size(); ++i) CropFrame(frames[i], width, &rgb[i], &mask[i]);
-
   const bool ownPalettes = options.flags[kAnimOwnPalettes] != 0;
-  std::unique_ptr<GifScreenRecord> screen;
+  std::unique_ptr<GifScreenRecord>& screen = *out;
   std::vector<FramePixels> reduced(frames.size());
   std::vector<uint8_t> sharedTable;
   uint32_t sharedColours = 0;
@@ -206,10 +197,7 @@ int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
     }
     screen = std::make_unique<GifScreenRecord>(uint16_t(width), uint16_t(height), 0x70, 0, 0, nullptr);
   }
-  if (options.loopCount != 1) {
-    screen->SetLoopRecord(
-        std::make_unique<GifLoopRecord>(uint16_t(options.loopCount == 0 ? 0 : options.loopCount - 1)));
-  }
+  if (loop >= 0) screen->SetLoopRecord(std::make_unique<GifLoopRecord>(uint16_t(loop)));
   for (size_t i = 0; i < frames.size(); ++i) {
     std::vector<uint8_t> ownTable;
     uint32_t colours = sharedColours;
@@ -218,16 +206,137 @@ int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
       ownTable = PlanarTable(reduced[i].indexed.palette);
     }
     std::unique_ptr<GifFrameRecord> frame;
-    if (int32_t e = MakeFrame(frames[i].box, reduced[i].indexed.indices.data(), colours,
+    if (int32_t e = MakeFrame(frames[i].box, frames[i].delay, reduced[i].indexed.indices.data(), colours,
                               ownPalettes ? &ownTable : nullptr, options, reduced[i].transparentIndex, &frame)) {
       return e;
     }
     screen->AddFrame(std::move(frame), 0);
   }
+  return 0;
+}
+
+int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
+  FixedRect extent{};
+  if (int32_t e = Services().document->GetDocumentExtent(&extent)) return e;
+  const int32_t width = (extent.right - extent.left) >> 16, height = (extent.bottom - extent.top) >> 16;
+  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return -50;
+  const bool transparent = options.flags[kAnimTransparent] != 0;
+  const bool differential = options.flags[kAnimDifferential] != 0 && options.flags[kAnimErasePrevious] == 0;
+  const int32_t pages = Services().page->GetPageCount();
+  if (pages <= 0) return -50;
+
+  std::vector<RenderedFrame> frames(static_cast<size_t>(pages));
+  std::vector<uint8_t> previous;
+  const bool slides = Services().document->GetLayoutType() == kLayoutSlides;
+  {
+    ExportRenderingScope rendering;
+    for (int32_t i = 0; i < pages; ++i) {
+      RenderedFrame& frame = frames[size_t(i)];
+      const PageRef page = Services().page->GetPageByIndex(i + 1);
+      if (int32_t e = RenderPage(page, width, height, options.flags[kAnimAntialias] != 0, &frame)) return e;
+      frame.delay = FrameDelay(page, slides);
+      if (differential) {
+        if (previous.empty()) previous = frame.rgb;
+        frame.box = FindChangedRect(frame.rgb.data(), previous.data(), transparent ? frame.mask.data() : nullptr, width,
+                                    height);
+      }
+    }
+  }
+
+  std::vector<std::vector<uint8_t>> rgb(frames.size()), mask(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) CropFrame(frames[i], width, &rgb[i], &mask[i]);
+  // A loop count of n plays n times: the loop record repeats n - 1 times.
+  const int32_t loop = options.loopCount == 1 ? -1 : options.loopCount == 0 ? 0 : options.loopCount - 1;
+  std::unique_ptr<GifScreenRecord> screen;
+  if (int32_t e = EncodeFrames(frames, rgb, mask, width, height, options, loop, &screen)) return e;
   return WriteGif(*screen, file);
 }
 
+// The image's pixels as interleaved RGB and, when its last channel is a
+// transparency, the coverage (alpha above 100 covers).
+int32_t ImagePixels(const ImageDoc& image, std::vector<uint8_t>* rgb, std::vector<uint8_t>* mask, bool* masked) {
+  ChannelService& channels = *Services().channel;
+  const int32_t w = image.width, h = image.height;
+  const size_t plane = size_t(w) * size_t(h);
+  const int16_t colour = image.mode == kModeRGB ? 3 : 1;
+  if (image.channelCount < colour || w <= 0 || h <= 0) return -50;
+  rgb->assign(plane * 3, 0);
+  const Rect32 all{0, 0, h, w};
+  if (image.mode == kModeBitmap) {
+    const int32_t rowBytes = (w + 7) / 8;
+    std::vector<uint8_t> bits(size_t(rowBytes) * size_t(h));
+    if (int32_t e = channels.GetChannelArea(image.channels[0].channel, &all, bits.data(), rowBytes, 0)) return e;
+    for (size_t i = 0; i < plane; ++i) {
+      const size_t r = i / size_t(w), c = i % size_t(w);
+      const uint8_t v = (bits[r * size_t(rowBytes) + c / 8] >> (7 - c % 8)) & 1 ? 0 : 255;
+      (*rgb)[i * 3] = (*rgb)[i * 3 + 1] = (*rgb)[i * 3 + 2] = v;
+    }
+  } else if (image.mode == kModeRGB) {
+    for (int16_t p = 0; p < 3; ++p) {
+      if (int32_t e = channels.ReadChannelRect(image.channels[p].channel, &all, rgb->data() + p, w * 3, 3)) return e;
+    }
+  } else if (image.mode == kModeGray || image.mode == kModeIndexed) {
+    std::vector<uint8_t> samples(plane);
+    if (int32_t e = channels.ReadChannelRect(image.channels[0].channel, &all, samples.data(), w, 1)) return e;
+    const uint8_t* table = image.mode == kModeIndexed ? image.colorTable : nullptr;
+    for (size_t i = 0; i < plane; ++i) {
+      const uint8_t v = samples[i];
+      (*rgb)[i * 3] = table ? table[v] : v;
+      (*rgb)[i * 3 + 1] = table ? table[256 + v] : v;
+      (*rgb)[i * 3 + 2] = table ? table[512 + v] : v;
+    }
+  } else {
+    return kStatusModeNotWritable;
+  }
+  mask->assign(plane, 255);
+  *masked = image.mode != kModeBitmap && image.channelCount > colour;
+  if (*masked) {
+    if (int32_t e = channels.ReadChannelRect(image.channels[image.channelCount - 1].channel, &all, mask->data(), w, 1))
+      return e;
+    for (uint8_t& a : *mask) a = a > 100 ? 255 : 0;
+  }
+  return 0;
+}
+
 }  // namespace
+
+int32_t WriteFrameListGif(const std::vector<const ImageDoc*>& images, const std::vector<uint16_t>& delays,
+                          const GifFrameListOptions& options, OutputPipe* pipe) {
+  // An empty list, or images and delays that do not pair up, touch nothing.
+  if (images.empty() || images.size() != delays.size() || pipe == nullptr) return -1;
+  int32_t width = 0, height = 0;
+  for (const ImageDoc* image : images) {
+    if (image == nullptr) return -1;
+    width = std::max(width, image->width);
+    height = std::max(height, image->height);
+  }
+  if (width > 0xFFFF || height > 0xFFFF) return -50;
+  std::vector<RenderedFrame> frames(images.size());
+  std::vector<std::vector<uint8_t>> rgb(images.size()), mask(images.size());
+  bool anyMask = false;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const ImageDoc& image = *images[i];
+    bool masked = false;
+    if (int32_t e = ImagePixels(image, &rgb[i], &mask[i], &masked)) return e;
+    anyMask = anyMask || masked;
+    // Each frame keeps its size and, as far as the screen allows, its place.
+    const int32_t top = std::clamp(image.bounds.top, 0, height - image.height);
+    const int32_t left = std::clamp(image.bounds.left, 0, width - image.width);
+    frames[i].box = {top, left, top + image.height, left + image.width};
+    frames[i].delay = delays[i];
+  }
+  GifAnimationOptions flags{};
+  flags.flags[kAnimTransparent] = anyMask ? 1 : 0;
+  flags.flags[kAnimInterlaced] = options.interlaced != 0 ? 1 : 0;
+  flags.flags[kAnimOwnPalettes] = options.ownPalettes != 0 ? 1 : 0;
+  flags.flags[kAnimErasePrevious] = 1;
+  std::unique_ptr<GifScreenRecord> screen;
+  if (int32_t e = EncodeFrames(frames, rgb, mask, width, height, flags, int32_t(options.loopCount & 0xFFFF), &screen))
+    return e;
+  GifMemoryOutput bytes;
+  if (int32_t e = screen->Write(&bytes)) return e;
+  return ModuleHostProcs->WritePipeBytes(pipe, bytes.bytes.data(), uint32_t(bytes.bytes.size()));
+}
 
 Rect32 FindChangedRect(const uint8_t* current, uint8_t* previous, const uint8_t* mask, int32_t width, int32_t height) {
   Rect32 box{height, width, 0, 0};

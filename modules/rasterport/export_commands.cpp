@@ -130,9 +130,11 @@ int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file) {
 }
 
 // A row of the general writer: the image through the export driver.
-int32_t WriteDriverRow(uint32_t mode, int32_t row, ImageDoc* image, FileSpec file, uint32_t keepContents) {
+int32_t WriteDriverRow(uint32_t mode, int32_t row, ImageDoc* image, FileSpec file, uint32_t keepContents,
+                       bool askOptions) {
   ExportRequest request;
   request.mode = mode;
+  request.askOptions = askOptions;
   request.formatIndex = uint32_t(row);
   request.file = file;
   request.keepContents = keepContents;
@@ -161,7 +163,7 @@ class ExportImage {
 
 }  // namespace
 
-int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromAction*/) {
+int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t fromAction) {
   record.status = -1;
   ClearErrorDetail();
   const int32_t row = int32_t(record.formatRow);
@@ -175,7 +177,8 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t /*fromActi
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image.get(), record.fileSpec);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents);
+    // A replayed step writes with the defaults, asking nothing.
+    error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents, fromAction == 0);
   }
   if (error == 0) {
     record.errorWord = 0;
@@ -210,7 +213,7 @@ int32_t ExportSelectionCommand(int32_t row) {
   if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image.get(), file);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportCommand, row, image.get(), file, 0);
+    error = WriteDriverRow(kExportCommand, row, image.get(), file, 0, true);
   }
   // A recorded command replays to the file it wrote.
   ExportFormatOptions* current = GetCurrentExportOptions();
@@ -243,7 +246,7 @@ int32_t ExportByPath(const char* path, int32_t row) {
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image.get(), file);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportHost, row, image.get(), file, 0);
+    error = WriteDriverRow(kExportHost, row, image.get(), file, 0, false);
   }
   files.DisposeFileSpec(file);
   return error;
@@ -260,7 +263,7 @@ int16_t WriteImageForTool(int32_t row, FileSpec file, ImageDoc* image, uint32_t 
     delete settings;
     return int16_t(error);
   }
-  return int16_t(WriteDriverRow(kExportForTool, row, image, file, keepContents));
+  return int16_t(WriteDriverRow(kExportForTool, row, image, file, keepContents, false));
 }
 
 }  // namespace lm::rasterport

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,14 +14,20 @@
 #include <vector>
 
 #include "cmyk_tiff_writer.h"
+#include "exportkit/option_text.h"
 #include "format_tables.h"
+#include "icon_file.h"
 #include "image_errors.h"
 #include "imaging/imaging.h"
+#include "module_state.h"
 #include "platform/staged_file.h"
+#include "platform/strings.h"
 #include "rasterport_ids.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/status_service.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -30,7 +39,8 @@ constexpr double kPixelsPerMeterAt72 = 2834.0;
 struct WriteContext {
   const ImageDoc* document = nullptr;
   int32_t bitCount = 0;
-  std::vector<uint8_t> samples;  // one row of every channel, planar (images converted to RGB)
+  ProgressSuite* progress = nullptr;  // null: no progress shown
+  std::vector<uint8_t> samples;       // one row of every channel, planar (images converted to RGB)
 };
 
 // The formats the imaging library writes; the other rows need their own writers.
@@ -93,6 +103,15 @@ int32_t BeginWrite(void* opaque, platform::BITMAPINFOHEADER* header, platform::R
 int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t) {
   auto& context = *static_cast<WriteContext*>(opaque);
   const ImageDoc& image = *context.document;
+  // About a hundred reports a pass, a cancel polled right after each.
+  const int32_t every = std::max(1, image.height / 100);
+  if (context.progress != nullptr && rowNumber % every == 0) {
+    context.progress->SetProgress(rowNumber, image.height);
+    if (CancelPollingEnabled && context.progress->IsCancelled() != 0) {
+      imaging::ErrorRecord("rasterport/export", __LINE__, imaging::kErrCancelled, 0, 0);
+      return imaging::kErrCancelled;
+    }
+  }
   ChannelService& channels = *Services().channel;
   const Rect32 rect{rowNumber, 0, rowNumber + 1, image.width};
   if (image.mode == kModeBitmap) {
@@ -142,6 +161,55 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
+// The compression a batch run's option text gives with "compres": for TIFF
+// "RLE" packs bits, "LZW" is LZW and anything else none. 0 outside a batch.
+uint32_t BatchCompression(const FormatRow& row) {
+  if (row.formatCode != uint32_t(imaging::kFormatTiff) || row.filterTextId == 0) return 0;
+  char extension[32] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
+  const std::string text = exportkit::BatchOptionText(extension);
+  const char* value = text.empty() ? nullptr : exportkit::FindOptionValue("compres", text.c_str());
+  if (value == nullptr) return 0;
+  if (strcasecmp(value, "RLE") == 0) return imaging::kTiffPackBits;
+  if (strcasecmp(value, "LZW") == 0) return imaging::kTiffLzw;
+  return imaging::kTiffNone;
+}
+
+// The compression to write with: the batch's, else what the row's options
+// dialog chose; a cancelled dialog cancels the export.
+int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, const ImageDoc& document,
+                          uint32_t* compression) {
+  *compression = BatchCompression(row);
+  if (*compression != 0 || row.options == nullptr || !request.askOptions || request.mode == kExportForTool) return 0;
+  ExportFormatInfo info{row.formatCode, 0, 0};
+  if (!row.options(info, document)) return kStatusCancelled;
+  *compression = info.compression;
+  return 0;
+}
+
+// Stages `target`'s replacement: the file appears under its name once whole.
+int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
+  char target[1024] = {};
+  if (Services().fileSystem->GetFileSpecPath(file, target, sizeof target) != 0 || target[0] == '\0')
+    return kStatusBadImage;
+  if (!staged->Create(target)) {
+    SetErrorDetail(platform::FileErrorText(staged->error()));
+    return kStatusLibraryFailure;
+  }
+  return 0;
+}
+
+// An icon is checked for its size before any file is made.
+int32_t WriteIcon(const ExportRequest& request, const ImageDoc& document) {
+  if (int32_t e = PrepareIconExport(document)) return e;
+  std::vector<uint8_t> bytes;
+  if (int32_t e = EncodeIcon(document, request.transparencyChannel, &bytes)) return e;
+  platform::StagedFile staged;
+  if (int32_t e = OpenStaged(request.file, &staged)) return e;
+  if (!WriteAll(staged.fd(), bytes.data(), bytes.size()) || !staged.Commit(true)) return kStatusLibraryFailure;
+  return 0;
+}
+
 }  // namespace
 
 int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
@@ -150,6 +218,7 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   request.document = document;
   const FormatRow& row = ExportFormatTable[request.formatIndex];
   const int32_t format = int32_t(row.formatCode);
+  if (format == imaging::kFormatIcon) return WriteIcon(request, *document);
   if (!LibraryWrites(format)) {
     SetErrorDetail(FormatName(row));
     return kStatusFormatNotSupported;
@@ -168,29 +237,77 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   if (!cmykTiff && (document->mode == kModeCMYK || document->mode == kModeLab)) {
     if (int32_t e = ConfirmRgb()) return e;
   }
+  uint32_t compression = 0;
+  if (int32_t e = ChooseCompression(request, row, *document, &compression)) return e;
 
-  char target[1024] = {};
-  if (Services().fileSystem->GetFileSpecPath(request.file, target, sizeof target) != 0 || target[0] == '\0')
-    return kStatusBadImage;
-  // The written file takes the name in one step, so a reader sees the old
-  // file or the new one, never half of either.
-  platform::StagedFile staged;
-  if (!staged.Create(target)) {
-    SetErrorDetail(platform::FileErrorText(staged.error()));
-    return kStatusLibraryFailure;
+  // "Writing "name"..." while the file is written; "Appending image" behind
+  // another module's data.
+  char text[512] = {};
+  if (request.mode == kExportAppend) {
+    std::snprintf(text, sizeof text, "%s", ToolString().FromResource(kStrAppendingImage).Text());
+  } else {
+    char name[260] = {};
+    Services().fileSystem->GetFileSpecDisplayName(request.file, name, sizeof name);
+    std::snprintf(text, sizeof text, ToolString().FromResource(kStrWriting).Text(), name);
   }
-  const int fd = staged.fd();
+  HeldSuite<ProgressSuite> progress("QZ Progress Suite", 1);
+  if (progress.get() != nullptr) {
+    Services().status->BeginProgressText(text);
+    context.progress = progress.get();
+  }
+  struct EndProgress {
+    ProgressSuite* suite;
+    ~EndProgress() {
+      if (suite != nullptr) suite->End();
+    }
+  } ending{progress.get()};
+
+  // An appended image goes behind what the open file holds; any other file
+  // takes its name in one step, so a reader sees the old file or the new
+  // one, never half of either.
+  const bool append = request.mode == kExportAppend;
+  platform::StagedFile staged;
+  int fd = -1;
+  if (append) {
+    fd = int(request.fileHandle);
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0 || end > off_t(UINT32_MAX)) return kStatusLibraryFailure;
+    request.appendPosition = uint32_t(end);
+  } else {
+    if (int32_t e = OpenStaged(request.file, &staged)) return e;
+    fd = staged.fd();
+  }
   int32_t status = 0;
   if (cmykTiff) {
     status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
   } else {
     imaging::ErrorClear();
-    const int32_t errors =
-        imaging::SaveWithCallbacks(fd, 1, 0, imaging::FormatWord(format, 0), &WriteRow, &BeginWrite, &context);
+    const int32_t errors = imaging::SaveWithCallbacks(fd, append ? 0 : 1, 0, imaging::FormatWord(format, compression),
+                                                      &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);
   }
-  if (status == 0 && !staged.Commit(true)) status = kStatusLibraryFailure;
+  if (status == 0 && !append && !staged.Commit(true)) status = kStatusLibraryFailure;
   return status;
+}
+
+int32_t AppendTiffImage(intptr_t fileHandle, ImageDoc* document, int32_t row, uint32_t* appendPosition) {
+  ExportRequest request;
+  request.mode = kExportAppend;
+  request.formatIndex = uint32_t(row);
+  request.fileHandle = fileHandle;
+  const int32_t status = row < 0 ? -1 : WriteImageThroughHandler(request, document);
+  if (status == 0) *appendPosition = request.appendPosition;
+  return status;
+}
+
+bool TiffWithoutCompression(ExportFormatInfo& info, const ImageDoc&) {
+  info.compression = imaging::kTiffNone;
+  return true;
+}
+
+bool TiffWithLzw(ExportFormatInfo& info, const ImageDoc&) {
+  info.compression = imaging::kTiffLzw;
+  return true;
 }
 
 }  // namespace lm::rasterport

@@ -297,4 +297,15 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made) 
   return status;
 }
 
+uint8_t DocumentHasObjects() {
+  if (Host().HasActiveDocument() == 0) return 0;
+  PageService& pages = *Services().page;
+  const PageRef page = pages.GetCurrentPage();
+  const int32_t layers = page != kNoRef ? pages.GetLayerCount(page) : 0;
+  for (int32_t l = 1; l <= layers; ++l) {
+    if (pages.GetObjectCount(pages.GetLayerByIndex(page, l)) > 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace lm::rasterport

@@ -35,4 +35,8 @@ inline constexpr int64_t kMostExportPixels = int64_t(1) << 25;
 // kStatusTooLarge (with the size as the error's detail).
 int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** image, bool* made);
 
+// 1 when a document is open and a layer of its current page holds an
+// object, else 0: whether the host may offer the module's export.
+uint8_t DocumentHasObjects();
+
 }  // namespace lm::rasterport

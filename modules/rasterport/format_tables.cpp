@@ -1,5 +1,8 @@
 #include "format_tables.h"
 
+#include "bmp_options_dialog.h"
+#include "export_driver.h"
+#include "icon_file.h"
 #include "import_driver.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
@@ -23,11 +26,12 @@ constexpr FormatRow Acquire(int32_t row, uint32_t code, uint32_t modes, int32_t 
           handler,
           true,
           type,
-          helpId};
+          helpId,
+          nullptr};
 }
 
 constexpr FormatRow Export(int32_t row, uint32_t code, uint32_t modes, int32_t command, bool menu, bool filter,
-                           uint32_t flags, uint32_t type, int32_t helpId) {
+                           uint32_t flags, uint32_t type, int32_t helpId, ExportOptionsRoutine options = nullptr) {
   return {code,
           0,
           modes,
@@ -39,13 +43,14 @@ constexpr FormatRow Export(int32_t row, uint32_t code, uint32_t modes, int32_t c
           nullptr,
           false,
           type,
-          helpId};
+          helpId,
+          options};
 }
 
 }  // namespace
 
-// Icons are read by the imaging library, which knows every kind of entry
-// (palette, true-colour and 32-bit DIBs, PNGs). The TWAIN rows get their own
+// Icons are read by the module itself, their masks becoming transparency
+// (PNG entries go on to the imaging library). The TWAIN rows get their own
 // handlers with their issue; until then they have none and answer -1.
 const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(0, 2, 15, 101, true, 0, &GenericImportHandler, 0, 17090),
@@ -55,7 +60,7 @@ const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(4, 13, 1, 107, true, 0, &GenericImportHandler, 0, 25008),
     Acquire(5, 14, 7, 108, true, 1, &GenericImportHandler, 0, 17092),
     Acquire(6, 16, 1, 109, true, 16, &GenericImportHandler, 0, 25009),
-    Acquire(7, 17, 15, 110, true, 1, &GenericImportHandler, 0, 25010),
+    Acquire(7, 17, 15, 110, true, 1, &IconImportHandler, 0, 25010),
     Acquire(8, 18, 8, 111, true, 0, &GenericImportHandler, 0, 25011),
     Acquire(9, 21, 14, 112, true, 0, &GenericImportHandler, kJpeg, 25012),
     Acquire(10, 24, 1, 113, true, 0, &GenericImportHandler, 0, 25013),
@@ -70,13 +75,20 @@ const FormatRow AcquireFormatTable[kAcquireRowCount] = {
 };
 
 const FormatRow ExportFormatTable[kExportRowCount] = {
-    Export(0, 2, 15, 201, true, true, 0, 0, 17097),    Export(1, 4, 1, 202, true, true, 16, 0, 25021),
-    Export(2, 8, 15, 203, true, true, 17, 0, 25022),   Export(3, 62, 14, 204, true, true, 1, 0, 17099),
-    Export(4, 17, 15, 205, true, true, 65, 0, 25023),  Export(5, 18, 8, 206, true, true, 0, 0, 25024),
-    Export(6, 31, 15, 208, true, true, 0, 0, 25025),   Export(7, 33, 15, 209, true, true, 65, 0, 25026),
-    Export(8, 39, 14, 210, true, true, 0, 0, 25027),   Export(9, 40, 31, 211, true, true, 1, kTiff, 17096),
-    Export(10, 40, 31, 221, false, false, 12, 0, 0),   Export(11, 40, 31, 222, false, false, 12, 0, 0),
-    Export(12, 61, 7, 0, false, true, 8233, 0, 25028), Export(13, 63, 8, 207, true, true, 12, kJpeg, 11609),
+    Export(0, 2, 15, 201, true, true, 0, 0, 17097, &BmpExportOptions),
+    Export(1, 4, 1, 202, true, true, 16, 0, 25021),
+    Export(2, 8, 15, 203, true, true, 17, 0, 25022),
+    Export(3, 62, 14, 204, true, true, 1, 0, 17099),
+    Export(4, 17, 15, 205, true, true, 65, 0, 25023),
+    Export(5, 18, 8, 206, true, true, 0, 0, 25024),
+    Export(6, 31, 15, 208, true, true, 0, 0, 25025),
+    Export(7, 33, 15, 209, true, true, 65, 0, 25026),
+    Export(8, 39, 14, 210, true, true, 0, 0, 25027),
+    Export(9, 40, 31, 211, true, true, 1, kTiff, 17096),
+    Export(10, 40, 31, 221, false, false, 12, 0, 0, &TiffWithoutCompression),
+    Export(11, 40, 31, 222, false, false, 12, 0, 0, &TiffWithLzw),
+    Export(12, 61, 7, 0, false, true, 8233, 0, 25028),
+    Export(13, 63, 8, 207, true, true, 12, kJpeg, 11609),
 };
 
 namespace {

@@ -8,7 +8,15 @@
 
 #include "import_records.h"
 
+namespace lm {
+struct ImageDoc;
+}
+
 namespace lm::rasterport {
+
+struct ExportFormatInfo;
+// An export row's options dialog: fills the info; false when cancelled.
+using ExportOptionsRoutine = bool (*)(ExportFormatInfo& info, const ImageDoc& image);
 
 // Row flags of the acquire table.
 inline constexpr uint32_t kRowMultiImage = 1;          // the file may hold several images
@@ -32,6 +40,7 @@ struct FormatRow {
   bool namesPreview;      // the row offers a file preview (registered as option 4)
   uint32_t fileType;      // four-character code for the proxy formats, or 0
   int32_t helpId;
+  ExportOptionsRoutine options = nullptr;  // export rows: the compression dialog, or none
 };
 
 inline constexpr int32_t kAcquireRowCount = 19;

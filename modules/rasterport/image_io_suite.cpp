@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animated_gif.h"
 #include "coders/colour_reduction.h"
 #include "coders/gif_file.h"
 #include "coders/gif_image_suite.h"
@@ -325,13 +326,23 @@ int32_t SuiteRenderObjects(ImageDoc* image, uint32_t*, void*, uint32_t* sizeEsti
   return error;
 }
 
-int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void*, OutputPipe* output) {
+// Image i of the images block with the low 16 bits of value i as its delay.
+int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void* options, OutputPipe* output) {
   const HostProcs& host = *ModuleHostProcs;
-  if (images == nullptr || values == nullptr || output == nullptr) return 0;
+  if (images == nullptr || values == nullptr || output == nullptr) return -1;
   const uint32_t count = host.GetBlockSize(images) / sizeof(ImageDoc*);
-  if (host.GetBlockSize(values) / 4 != count) return 0;
-  // The animated GIF export of image lists is not part of this module yet.
-  return -1;
+  if (count == 0 || host.GetBlockSize(values) / 4 != count) return -1;
+  std::vector<const ImageDoc*> list(count);
+  std::vector<uint16_t> delays(count);
+  std::memcpy(list.data(), images, count * sizeof(ImageDoc*));
+  for (uint32_t i = 0; i < count; ++i) delays[i] = uint16_t(static_cast<const uint32_t*>(values)[i] & 0xFFFF);
+  GifFrameListOptions given{};
+  if (options != nullptr) std::memcpy(&given, options, sizeof given);
+  try {
+    return WriteFrameListGif(list, delays, given, output);
+  } catch (const std::bad_alloc&) {
+    return -108;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ inline constexpr int16_t kAnimationLoopCountItem = 150;
 inline constexpr int16_t kAnimationInfiniteItem = 160;
 inline constexpr int16_t kAnimationEraseItem = 180;
 inline constexpr int16_t kAnimationDifferentialItem = 200;
+// The BMP options: one radio button per compression.
+inline constexpr int16_t kBmpDialogId = 1000;
+inline constexpr int16_t kBmpNoneItem = 4010;
+inline constexpr int16_t kBmpCompressedItem = 4020;
 
 // Texts.
 inline constexpr int32_t kStrProxyFailure = 233;
@@ -38,7 +42,10 @@ inline constexpr int32_t kStrRangeOpen = 6006;
 inline constexpr int32_t kStrChooseResolution = 7001;
 inline constexpr int32_t kStrCurrentResolution = 7002;
 inline constexpr int32_t kStrAnimationOptions = 9001;
+inline constexpr int32_t kStrExportBmp = 8001;
 inline constexpr int32_t kStrReading = 8005;
+inline constexpr int32_t kStrWriting = 8007;
+inline constexpr int32_t kStrAppendingImage = 10001;
 inline constexpr int32_t kStrReadingImage = 8006;
 inline constexpr int32_t kStrSelectFiles = 8010;
 inline constexpr int32_t kStrOpenTheFile = 8012;

@@ -8,6 +8,8 @@
 
 #include "export_actions.h"
 #include "export_commands.h"
+#include "export_driver.h"
+#include "export_image.h"
 #include "format_tables.h"
 #include "image_errors.h"
 #include "import_commands.h"
@@ -129,6 +131,16 @@ int32_t WriteImage(WriteImageRequest& request) {
   return WriteImageForTool(request.row, request.file, request.image, request.keepContents);
 }
 
+// Another module's preview: the image as a TIFF behind its own data.
+int32_t ExportTiffVariant(ExportTiffVariantRequest& request) {
+  NoCancelPolling noPolling;
+  const int32_t row = FindExportRowByCommand(request.lzw != 0 ? 222 : 221);
+  const int32_t error = AppendTiffImage(request.fileHandle, request.document, row, &request.appendPosition);
+  request.error = int16_t(error);
+  request.status = error != 0 ? -1 : 0;
+  return error;
+}
+
 int32_t ReadImage(ReadImageRequest& request) {
   NoCancelPolling noPolling;
   return ReadFirstImage(&request.image, request.file, request.row);
@@ -145,6 +157,7 @@ const MessageTable kMessages =
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) { HandleMenuEnable(record.item, record.command); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { HandleMenuHelp(record.command); })
         .On<TM_FILE_FORMAT_LEVEL>([](uint8_t& level) { level = 10; })
+        .On<TM_FILE_HAS_EXPORTABLE>([](uint8_t& has) { has = DocumentHasObjects(); })
         .On<TM_FILE_IMPORT>(&FileImport)
         .On<TM_FILE_EXPORT>(&FileExport)
         .On<TM_ACTION_PLAY>(&PlayStep)
@@ -153,6 +166,7 @@ const MessageTable kMessages =
         .On<TM_ACQUIRE_TIFF_PROXY>(&AcquireProxy)
         .On<TM_FILE_BY_PATH>(&FileByPath)
         .On<TM_ACQUIRE_IMAGE>(&WriteImage)
+        .On<TM_EXPORT_TIFF_VARIANT>(&ExportTiffVariant)
         .On<TM_EXPORT_IMAGE>(&ReadImage);
 
 }  // namespace

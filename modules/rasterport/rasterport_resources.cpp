@@ -25,9 +25,11 @@ constexpr lm::StringResource kStrings[] = {
     {6006, "\"%s\" contains %d images. Please choose the range of images to open:"},
     {7001, "Choose Resolution"},
     {7002, "The current image resolution is %d pixels/in."},
+    {8001, "Export BMP"},
     {8005, "Reading \"%s\"..."},
     {8006, "Reading \"%s\" (Image %d of %d)..."},
     {5005, "Confirm File Replacement"},
+    {8007, "Writing \"%s\"..."},
     {8009, "Untitled"},
     {8010, "Select files to acquire"},
     {8011, "Export Image"},
@@ -38,6 +40,7 @@ constexpr lm::StringResource kStrings[] = {
     {8016, "the file is already open"},
     {8017, "of unknown error"},
     {9001, "Animated GIF Options"},
+    {10001, "Appending image"},
     {10011, "Cannot save because there are no exportable objects."},
     {14013, "DSC information (EXIF)"},
     {14014, "Show data stored by a digital camera in the image"},
@@ -229,8 +232,19 @@ constexpr lm::DialogItemTemplate kAnimationItems[] = {
 };
 constexpr lm::DialogTemplate kAnimationDialog = {kAnimationDialogId, "", 250, 235, lm::ResourceList(kAnimationItems)};
 
+// The compression of a BMP file. The group box comes last, below the
+// buttons it frames in the windows' order, so that they show through it.
+constexpr lm::DialogItemTemplate kBmpItems[] = {
+    {Kind::kRadio, kBmpNoneItem, {28, 20, 44, 180}, "None"},
+    {Kind::kRadio, kBmpCompressedItem, {48, 20, 64, 180}, "Compressed"},
+    {Kind::kButton, 1, {80, 40, 100, 110}, "OK"},
+    {Kind::kButton, 2, {80, 120, 100, 190}, "Cancel"},
+    {Kind::kGroupBox, 100, {10, 10, 70, 190}, "BMP Compression"},
+};
+constexpr lm::DialogTemplate kBmpDialog = {kBmpDialogId, "", 200, 110, lm::ResourceList(kBmpItems)};
+
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog), lm::DialogBlob(kResolutionDialog),
-                                       lm::DialogBlob(kAnimationDialog)};
+                                       lm::DialogBlob(kAnimationDialog), lm::DialogBlob(kBmpDialog)};
 
 }  // namespace
 

@@ -1,4 +1,7 @@
 // Push buttons, check boxes, radio buttons and owner-drawn buttons.
+#include <algorithm>
+#include <cstring>
+
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "window_internal.h"
@@ -57,6 +60,20 @@ void PaintButton(HWND window) {
     char text[256];
     GetWindowTextA(window, text, sizeof text);
     DrawTextA(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  } else if (Kind(window) == BS_GROUPBOX) {
+    // A frame with its caption on the top edge; the inside belongs to the
+    // items it groups, so nothing is filled there.
+    char text[256];
+    GetWindowTextA(window, text, sizeof text);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &extent);
+    const int middle = extent.cy / 2;
+    RECT frame{0, middle, r.right, r.bottom};
+    FrameRect(dc, &frame, GetSysColorBrush(COLOR_GRAYTEXT));
+    RECT label{6, 0, std::min<int>(r.right, 10 + extent.cx), extent.cy};
+    FillRect(dc, &label, GetSysColorBrush(COLOR_BTNFACE));
+    label.left += 2;
+    DrawTextA(dc, text, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   } else {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     const int box = 13;

@@ -144,6 +144,24 @@ void Compose(HWND window, Bitmap& out, int ox, int oy) {
 }
 
 }  // namespace
+
+COLORREF ScreenPixel(int x, int y) {
+  // The topmost shown top-level window under the point; black where none is.
+  const std::vector<HWND>& windows = User().topLevel;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    Window* w = Find(*it);
+    if (w == nullptr || (w->style & WS_VISIBLE) == 0) continue;
+    RECT client;
+    GetClientRect(*it, &client);
+    const int cx = x - w->rect.left, cy = y - w->rect.top;
+    if (cx < 0 || cy < 0 || cx >= client.right || cy >= client.bottom) continue;
+    std::unique_ptr<Bitmap> picture = MakeBitmap(client.right, client.bottom, 32, false);
+    Compose(*it, *picture, 0, 0);
+    return picture->ToColor(picture->Get(cx, cy));
+  }
+  return RGB(0, 0, 0);
+}
+
 }  // namespace platform::detail
 
 namespace platform {

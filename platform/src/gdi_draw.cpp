@@ -139,6 +139,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   detail::Bitmap* target = detail::Target(*d);
   const POINT p = detail::ToDevice(*d, x, y);
   if (target == nullptr || !target->Inside(p.x, p.y)) return CLR_INVALID;
+  if (d->screen) return detail::ScreenPixel(p.x, p.y);
   return target->ToColor(target->Get(p.x, p.y));
 }
 

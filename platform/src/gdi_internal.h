@@ -116,6 +116,9 @@ GdiObject* FindObject(HGDIOBJ object);
 DC* FindDC(HDC dc);
 // The pixels the DC draws on; null for information-only DCs.
 Bitmap* Target(DC& dc);
+// What the screen shows at (x, y): the composed picture of the shown
+// top-level windows, black where there is none.
+COLORREF ScreenPixel(int x, int y);
 void Record(DC& dc, const char* name, std::initializer_list<long> args, const std::string& text = {});
 // Logical to device coordinates.
 inline POINT ToDevice(const DC& dc, int x, int y) { return {x + dc.s.org.x, y + dc.s.org.y}; }

@@ -27,7 +27,8 @@ differing() { /usr/bin/compare -metric AE "$1" "$2${3:+[$3]}" null: 2>&1; }
 # 1. Imported pictures draw as their files hold them: the page drawn at 72 dpi
 #    (the files' resolution), the picture's corner cut out, compared with the
 #    file as ImageMagick (or, for TGA, Pillow) reads it. Files of several
-#    images place them at one spot, the last on top.
+#    images place them at one spot, the last on top. Icons' own images take
+#    96 pixels an inch and are drawn at that resolution (reader@dpi).
 #    file        image  reader  region of the page (default: the image's size)
 if part; then
   pictures="
@@ -45,8 +46,8 @@ jpeg.tif     0 im
 alpha.tif    0 im
 palette.tga  0 pil
 rgb.tga      0 pil
-icon32.ico   0 im
-multi.ico    2 im 16x16+0+0
+icon32.ico   0 im@96
+multi.ico    2 im@96 16x16+0+0
 multi.ico    0 im 256x224+0+32
 pages.tif    2 im
 "
@@ -54,7 +55,9 @@ pages.tif    2 im
     [ -n "$file" ] || continue
     name="draw-$file-$image"
     doc=$work/$file.json
-    if ! out=$(run convert "$data/$file" "$doc" 2>&1) || ! out=$(run render "$doc" "$work/$file.png" 2>&1); then
+    dpi=72
+    [[ $reader != *@* ]] || dpi=${reader#*@} reader=${reader%@*}
+    if ! out=$(run convert "$data/$file" "$doc" 2>&1) || ! out=$(run render "$doc" "$work/$file.png" --dpi "$dpi" 2>&1); then
       fail "$name" "$out"
       continue
     fi

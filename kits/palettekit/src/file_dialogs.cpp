@@ -14,7 +14,7 @@ constexpr int32_t kBadName = -37;
 
 bool GoodExtension(const char* extension) {
   const size_t length = extension != nullptr ? std::strlen(extension) : 0;
-  return length >= 1 && length <= 4;
+  return length >= 1 && length <= 3;
 }
 
 FileDialogRequest& Prepare(FileDialogRequest* given, FileDialogRequest& local, void* parent, const char* extension,

@@ -18,6 +18,7 @@ TEST(PalettekitFileDialogs, AskFileToSaveFillsTheRequestAndAnswersTheChosenFile)
   FileDialogRequest request{};
   EXPECT_EQ(AskFileToSave(&file, &request, nullptr, "", "Any (*.*)", "Save", "x", 1, 2), -37);
   EXPECT_EQ(AskFileToSave(&file, &request, nullptr, "LONGX", "Any (*.*)", "Save", "x", 1, 2), -37);
+  EXPECT_EQ(AskFileToSave(&file, &request, nullptr, "LONG", "Any (*.*)", "Save", "x", 1, 2), -37);
   EXPECT_TRUE(on.host.files().shownDialogs().empty());
 
   const std::string path = ::testing::TempDir() + "/chosen.LMA";
@@ -35,6 +36,10 @@ TEST(PalettekitFileDialogs, AskFileToSaveFillsTheRequestAndAnswersTheChosenFile)
   EXPECT_EQ(AskFileToOpen(&file, &request, nullptr, "LMA", "Sequence Set (*.LMA)", types, "Load"), -128);
   EXPECT_EQ(request.fileTypes[0], FourCC("LMAC"));
   EXPECT_EQ(request.fileTypes[1], 0u);
+  // A four-character type is refused before any dialog.
+  const size_t shown = on.host.files().shownDialogs().size();
+  EXPECT_EQ(AskFileToOpen(&file, &request, nullptr, "LMAC", "Sequence Set (*.LMAC)", types, "Load"), -37);
+  EXPECT_EQ(on.host.files().shownDialogs().size(), shown);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "palettekit/list_geometry.h"
+#include "palettekit/screen_points.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "host/ui.h"
 #include "palettekit_host.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/dialog_template.h"
 #include "sdk/procs/ui_types.h"
 
@@ -89,6 +95,54 @@ TEST_F(ListGeometryTest, TheCopyModifierIsTheControlKey) {
   EXPECT_EQ(GetHostGlobalFlag(), 1);
   on_.host.ui().SetModifiers(kModifierShift | kModifierAlt);
   EXPECT_EQ(GetHostGlobalFlag(), 0);
+}
+
+}  // namespace
+}  // namespace lm::palettekit
+
+namespace lm::palettekit {
+namespace {
+
+TEST_F(ListGeometryTest, TheMouseInClientCoordinates) {
+  ASSERT_NE(palette_, nullptr);
+  auto* window = static_cast<::platform::HWND>(procs().GetDialogItemWindow(palette_, 0));
+  auto* button = static_cast<::platform::HWND>(procs().GetDialogItemWindow(palette_, kButton));
+  ASSERT_NE(button, nullptr);
+  ::platform::SetCursorPos(100, 120);
+  for (auto [item, of] : {std::pair{int32_t(0), window}, std::pair{int32_t(kButton), button}}) {
+    SCOPED_TRACE(item);
+    ::platform::POINT origin{0, 0};
+    ::platform::ClientToScreen(of, &origin);
+    Point16 at{};
+    GetMouseInClient(palette_, &at, item);
+    EXPECT_EQ(at, (Point16{int16_t(120 - origin.y), int16_t(100 - origin.x)}));
+  }
+}
+
+TEST_F(ListGeometryTest, TheScreenColourUnderTheMouseIsEachByteRepeated) {
+  ASSERT_NE(palette_, nullptr);
+  Point16 mouse{};
+  procs().GetMousePoint(&mouse);
+  RGBColor16 colour{1, 1, 1};
+  auto components = [](const RGBColor16& c) { return std::vector<int>{c.red, c.green, c.blue}; };
+  // The screen where no window is shown is black.
+  ::platform::HDC screen = ::platform::GetDC(nullptr);
+  const int right = ::platform::GetSystemMetrics(::platform::SM_CXSCREEN) - 1;
+  const int bottom = ::platform::GetSystemMetrics(::platform::SM_CYSCREEN) - 1;
+  EXPECT_EQ(::platform::GetPixel(screen, right, bottom), ::platform::RGB(0, 0, 0));
+  ::platform::ReleaseDC(nullptr, screen);
+
+  // The palette moved under the mouse and painted one colour.
+  auto* window = static_cast<::platform::HWND>(procs().GetDialogItemWindow(palette_, 0));
+  ::platform::MoveWindow(window, mouse.h - 5, mouse.v - 5, 50, 50, FALSE);
+  ::platform::HDC dc = ::platform::GetDC(window);
+  const ::platform::RECT all{0, 0, 50, 50};
+  ::platform::HBRUSH brush = ::platform::CreateSolidBrush(::platform::RGB(0x12, 0x80, 0xFE));
+  ::platform::FillRect(dc, &all, brush);
+  ::platform::DeleteObject(brush);
+  ::platform::ReleaseDC(window, dc);
+  PickScreenColor(&colour);
+  EXPECT_EQ(components(colour), (std::vector<int>{0x1212, 0x8080, 0xFEFE}));
 }
 
 }  // namespace

@@ -125,6 +125,21 @@ TEST_F(AnimationTest, EveryPageBecomesAFrameOfTheScreen) {
   EXPECT_EQ(Pixel(gif, 1, 25, 10), "255,0,0");
 }
 
+// A slide shows each page for its own display time; other layouts give
+// every page a second.
+TEST_F(AnimationTest, SlidesTakeTheirDisplayTimesAsDelays) {
+  lm::PageService& pages = *modules.host().services().page;
+  for (int32_t i = 1; i <= 3; ++i) pages.SetFrameDuration(pages.GetPageByIndex(i), int16_t(5 * i));
+  const fs::path sheets = folder.path() / "sheets.gif";
+  ASSERT_EQ(FileExport(sheets), 0);
+  EXPECT_EQ(AnimationShell("/usr/bin/identify -format '%T ' " + sheets.string()), "100 100 100 ");
+
+  modules.host().documents().current()->setup.layoutType = 3;
+  const fs::path slides = folder.path() / "slides.gif";
+  ASSERT_EQ(FileExport(slides), 0);
+  EXPECT_EQ(AnimationShell("/usr/bin/identify -format '%T ' " + slides.string()), "5 10 15 ");
+}
+
 TEST_F(AnimationTest, OptionsShapeLoopDisposalAndFrames) {
   struct Case {
     const char* name;

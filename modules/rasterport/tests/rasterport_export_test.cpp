@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,8 +16,11 @@
 #include "host/broker.h"
 #include "host/files.h"
 #include "host/images.h"
+#include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "layer_objects.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -41,13 +45,7 @@ class ExportTest : public ::testing::Test {
 
   lm::host::Files& files() { return modules.host().files(); }
 
-  std::vector<lm::ObjectRef> Objects() {
-    lm::PageService& pages = *modules.host().services().page;
-    const lm::LayerRef layer = pages.GetCurrentLayer();
-    std::vector<lm::ObjectRef> objects;
-    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
-    return objects;
-  }
+  std::vector<lm::ObjectRef> Objects() { return lm::rasterport::testing::CurrentLayerObjects(modules); }
 
   // Places a file as the page's one paint object and answers its image.
   const lm::ImageDoc* Place(const std::string& path) {
@@ -129,14 +127,14 @@ TEST_F(ExportTest, EveryLosslessRowWritesTheImageBackExactly) {
 }
 
 TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
-  // Nothing here writes ICON files: the export fails with its reason and the
-  // file that was there keeps its bytes, with no temporary file left beside it.
+  // An icon of 21 x 13 pixels: the export fails with its reason and the file
+  // that was there keeps its bytes, with no temporary file left beside it.
   ASSERT_NE(Place(ExportFixture("mono.bmp")), nullptr);
   const fs::path target = folder / "keep.ico";
   std::ofstream(target) << "earlier contents";
   const lm::host::FileOperationResult result = Export(target, "ico");
   EXPECT_EQ(result.status, lm::kFileFailed);
-  EXPECT_EQ(result.message, "Could not export the image because the file format is not supported (ICON).");
+  EXPECT_EQ(result.message, "Images saved in the ICON format must have a fixed size of 32 by 32 pixels!");
   EXPECT_EQ(lm::testing::ReadBytes(target),
             std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
@@ -148,6 +146,75 @@ TEST_F(ExportTest, AFailedExportLeavesTheEarlierFileAndSaysWhy) {
   const std::vector<uint8_t> bytes = lm::testing::ReadBytes(png);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes[1], 'P');
+}
+
+// The BMP export asks for the compression: run-length coding is offered for
+// grey and indexed images only, and a cancel writes nothing. ImageMagick
+// reads the compression of what was written.
+TEST_F(ExportTest, TheBmpOptionsChooseTheCompression) {
+  struct Case {
+    const char* fixture;
+    bool pickCompressed;
+    bool cancel;
+    bool offered;         // "Compressed" enabled
+    const char* written;  // identify's compression, or null for no file
+  };
+  const Case cases[] = {
+      {"grey.png", true, false, true, "RLE"},      {"palette.bmp", true, false, true, "RLE"},
+      {"palette.bmp", false, false, true, "None"}, {"rgb.png", false, false, false, "None"},
+      {"grey.png", true, true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + (c.pickCompressed ? " compressed" : " none") + (c.cancel ? " cancel" : ""));
+    ASSERT_NE(Place(ExportFixture(c.fixture)), nullptr);
+    lm::host::UserScript& user = modules.host().ui().script();
+    if (c.pickCompressed) user.SetValue(4020, 1);
+    user.PressItem(c.cancel ? 2 : 1);
+    const size_t shown = modules.host().ui().shownDialogs().size();
+    const fs::path target = folder / "options.bmp";
+    const lm::host::FileOperationResult result = Export(target, "bmp");
+    ASSERT_EQ(modules.host().ui().shownDialogs().size(), shown + 1);
+    const lm::host::ShownDialog& dialog = modules.host().ui().shownDialogs().back();
+    EXPECT_EQ(dialog.id, 1000);
+    EXPECT_EQ(dialog.title, "Export BMP");
+    EXPECT_EQ(dialog.OpenedItem(4010)->value, 1.0);
+    EXPECT_EQ(dialog.OpenedItem(4020)->enabled, c.offered);
+    if (c.written == nullptr) {
+      EXPECT_EQ(result.status, lm::kFileCancelled);
+      EXPECT_EQ(result.error, -128);
+      EXPECT_FALSE(fs::exists(target));
+    } else {
+      EXPECT_EQ(result.status, 0) << result.message;
+      EXPECT_EQ(lm::testing::RunCommand("/usr/bin/identify -format '%C' " + target.string()), c.written);
+    }
+    fs::remove(target);
+    modules.host().procs().DisposeObject(Objects().back());
+  }
+}
+
+// Writing shows "Writing "name"..." with the rows' progress; a cancel on the
+// way stops the write and leaves no file.
+TEST_F(ExportTest, TheWriteShowsItsProgressAndStopsOnACancel) {
+  ASSERT_NE(Place(ExportFixture("grey.png")), nullptr);
+  lm::host::Status& status = modules.host().ui().status();
+  const fs::path written = folder / "shown.png";
+  ASSERT_EQ(Export(written, "png").status, 0);
+  const auto& events = status.progressEvents();
+  const auto begun = std::find_if(events.begin(), events.end(), [](const lm::host::ProgressEvent& e) {
+    return e.kind == lm::host::ProgressEvent::Kind::kBegin && e.text == "Writing \"shown.png\"...";
+  });
+  ASSERT_NE(begun, events.end());
+  EXPECT_GE(std::count_if(begun, events.end(),
+                          [](const auto& e) { return e.kind == lm::host::ProgressEvent::Kind::kUpdate; }),
+            10);
+
+  status.CancelAt(3);
+  const fs::path cancelled = folder / "cancelled.png";
+  const lm::host::FileOperationResult result = Export(cancelled, "png");
+  EXPECT_EQ(result.status, lm::kFileCancelled);
+  EXPECT_EQ(result.error, -128);
+  EXPECT_FALSE(fs::exists(cancelled));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 // A CMYK image keeps its inks as TIFF: big-endian, one strip of the full

@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/alerts.h"
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
@@ -159,6 +161,65 @@ TEST_F(ExportToolTest, AnotherModulesImageIsWrittenThroughTheRow) {
   EXPECT_EQ(SendWrite(image, folder.path() / "none.tif", 40), -32268);
   EXPECT_EQ(SendWrite(nullptr, folder.path() / "none.tif", kRowTiff), -50);
   EXPECT_FALSE(fs::exists(folder.path() / "none.tif"));
+}
+
+// A preview appended to a file another module holds open: the bytes before
+// stay, the TIFF begins where the answer says and reads on its own there,
+// uncompressed or LZW as asked.
+TEST_F(ExportToolTest, ATiffIsAppendedToAnOpenFile) {
+  std::string rgb;
+  lm::ImageDoc* image = MakeImage(&rgb);
+  for (const auto& [lzw, scheme] : {std::pair{uint8_t(0), "None"}, std::pair{uint8_t(1), "LZW"}}) {
+    SCOPED_TRACE(scheme);
+    const fs::path path = folder.path() / "held.bin";
+    const std::string before = "data of the holding file, 37 bytes..";
+    ASSERT_TRUE(lm::testing::WriteFile(path, before));
+    FILE* held = std::fopen(path.string().c_str(), "r+b");
+    ASSERT_NE(held, nullptr);
+    lm::ExportTiffVariantRequest request{::fileno(held), 0, 7, image, 7, lzw, 0, 0};
+    EXPECT_EQ(modules.Send(tool, lm::TM_EXPORT_TIFF_VARIANT, &request), 0);
+    std::fclose(held);
+    EXPECT_EQ(request.status, 0);
+    EXPECT_EQ(request.error, 0);
+    EXPECT_EQ(request.appendPosition, before.size());
+    const std::vector<uint8_t> bytes = lm::testing::ReadBytes(path);
+    ASSERT_GT(bytes.size(), before.size());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::ptrdiff_t(before.size())), before);
+    const fs::path tiff = folder.path() / "preview.tif";
+    ASSERT_TRUE(lm::testing::WriteFile(
+        tiff, std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(request.appendPosition), bytes.end())));
+    const auto [status, info] = ExportToolShell("tiffinfo " + tiff.string());
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find(std::string("Compression Scheme: ") + scheme), std::string::npos) << info;
+    EXPECT_EQ(DecodedRgb(tiff), rgb);
+  }
+}
+
+// A Lab image written as BMP is first announced as leaving in RGB: Cancel
+// writes nothing and answers a cancel, OK writes the converted picture.
+TEST_F(ExportToolTest, ALabImageLeavesAsRgbOnlyWhenTheUserAgrees) {
+  lm::ImageDoc* lab = nullptr;
+  ASSERT_EQ(modules.host().services().imageDoc->NewImageDoc(lm::kModeLab, 4, 5, &lab), 0);
+  images.push_back(lab);
+  const uint8_t grey[3] = {128, 128, 128};  // L 50 %, no colour
+  const lm::Rect32 all{0, 0, 4, 5};
+  for (int p = 0; p < 3; ++p)
+    modules.host().services().channel->FillChannelRect(lab->channels[p].channel, &all, grey[p]);
+  lm::host::Alerts& alerts = modules.host().alerts();
+  const fs::path bmp = folder.path() / "lab.bmp";
+  alerts.Answer({2});
+  EXPECT_EQ(SendWrite(lab, bmp, 0), -128);
+  ASSERT_EQ(alerts.shown().size(), 1u);
+  EXPECT_EQ(alerts.shown()[0].message, "This image will be exported as an RGB image!");
+  EXPECT_EQ(alerts.shown()[0].buttons[0], "OK");
+  EXPECT_EQ(alerts.shown()[0].buttons[1], "Cancel");
+  EXPECT_FALSE(fs::exists(bmp));
+
+  alerts.Answer({1});
+  EXPECT_EQ(SendWrite(lab, bmp, 0), 0);
+  const auto [status, info] = ExportToolShell("/usr/bin/identify -format '%m %w %h %[type]' " + bmp.string());
+  EXPECT_EQ(status, 0) << info;
+  EXPECT_EQ(info.substr(0, 9), "BMP3 5 4 ") << info;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "imageio_probe.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/suite_broker.h"
 
 namespace {
 
@@ -127,6 +129,69 @@ class ImageIoTest : public ::testing::Test {
   int16_t probe = -1;
   std::vector<lm::ImageDoc*> images;
 };
+
+// Another module's frames through the suite: the screen as large as the
+// largest frame, every frame with its own size and delay, the loop as
+// given, a transparency where an image carries one; an empty list writes
+// nothing. Pillow and ImageMagick read the file.
+TEST_F(ImageIoTest, AListOfImagesBecomesAnAnimatedGif) {
+  const lm::HostProcs& host = modules.host().procs();
+  lm::SuiteBroker* broker = nullptr;
+  host.GetSuiteBroker(&broker);
+  void* table = nullptr;
+  ASSERT_EQ(broker->AcquireSuite(lm::kImageInOutSuiteName, lm::kImageInOutSuiteVersion, &table), 0);
+  auto& suite = *static_cast<lm::ImageInOutSuite*>(table);
+  std::vector<uint8_t> rgb;
+  lm::ImageDoc* masked = nullptr;
+  ASSERT_EQ(modules.host().services().imageDoc->NewImageDocEx(lm::kModeRGB, 8, 8, 1, &masked), 0);
+  images.push_back(masked);
+  lm::ChannelService& channels = *modules.host().services().channel;
+  const lm::Rect32 all{0, 0, 8, 8}, corner{0, 0, 2, 2};
+  for (int p = 0; p < 3; ++p) channels.FillChannelRect(masked->channels[p].channel, &all, 90);
+  channels.FillChannelRect(masked->channels[3].channel, &all, 255);
+  channels.FillChannelRect(masked->channels[3].channel, &corner, 100);  // 100 is still transparent
+  lm::ImageDoc* frames[] = {MakeImage(10, 10, true, &rgb), MakeImage(30, 5, true, &rgb), MakeImage(20, 20, true, &rgb),
+                            masked};
+  const uint32_t delays[] = {5, 6, 7, 0x10008};  // the low 16 bits count
+  lm::MemBlock imageBlock = nullptr, valueBlock = nullptr;
+  ASSERT_EQ(host.NewMemBlock(&imageBlock, sizeof frames), 0);
+  ASSERT_EQ(host.NewMemBlock(&valueBlock, sizeof delays), 0);
+  std::memcpy(imageBlock, frames, sizeof frames);
+  std::memcpy(valueBlock, delays, sizeof delays);
+  const uint32_t options[6] = {0, 1, 0, 0, 0, 3};  // loop record of 3
+
+  auto write = [&](const fs::path& path, lm::MemBlock imagesGiven) {
+    lm::FileSpec file = 0;
+    modules.host().services().fileSystem->NewFileSpecFromPath(path.string().c_str(), &file);
+    lm::OutputPipe* pipe = nullptr;
+    EXPECT_EQ(host.OpenFileOutputPipe(file, &pipe, 0), 0);
+    const int32_t answer = suite.ExportObjectList(imagesGiven, valueBlock, options, pipe);
+    host.FinishOutputPipe(pipe, 0);
+    host.CloseOutputPipe(pipe);
+    modules.host().services().fileSystem->DisposeFileSpec(file);
+    return answer;
+  };
+  const fs::path gif = folder.path() / "list.gif";
+  ASSERT_EQ(write(gif, imageBlock), 0);
+  EXPECT_EQ(lm::testing::RunCommand("/usr/bin/identify -format '%W %H %w %h %T|' " + gif.string()),
+            "30 20 10 10 5|30 20 30 5 6|30 20 20 20 7|30 20 8 8 8|");
+  const std::string script =
+      "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+      "print(im.n_frames, im.info.get('loop')); im.seek(3); "
+      "px = im.convert('RGBA'); print(px.getpixel((1, 1))[3], px.getpixel((5, 5))[3])";
+  EXPECT_EQ(lm::testing::RunCommand("/usr/bin/python3 -c \"" + script + "\" " + gif.string()), "4 3\n0 255\n");
+
+  // An empty list touches nothing.
+  lm::MemBlock none = nullptr;
+  ASSERT_EQ(host.NewMemBlock(&none, 0), 0);
+  const fs::path empty = folder.path() / "empty.gif";
+  EXPECT_EQ(write(empty, none), -1);
+  EXPECT_EQ(fs::file_size(empty), 0u);
+  host.FreeMemBlock(none);
+  host.FreeMemBlock(imageBlock);
+  host.FreeMemBlock(valueBlock);
+  broker->ReleaseSuite(lm::kImageInOutSuiteName, lm::kImageInOutSuiteVersion);
+}
 
 TEST_F(ImageIoTest, JpegFilesDecodeWithIndependentReadersCloseToTheImage) {
   std::vector<uint8_t> rgb;

@@ -16,6 +16,7 @@
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "layer_objects.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -45,13 +46,7 @@ class ImportTest : public ::testing::Test {
   lm::HostServices& services() { return modules.host().services(); }
 
   // The objects of the current layer, back to front.
-  std::vector<lm::ObjectRef> Objects() {
-    lm::PageService& pages = *services().page;
-    const lm::LayerRef layer = pages.GetCurrentLayer();
-    std::vector<lm::ObjectRef> objects;
-    for (int32_t i = 1; i <= pages.GetObjectCount(layer); ++i) objects.push_back(pages.GetObjectByIndex(layer, i));
-    return objects;
-  }
+  std::vector<lm::ObjectRef> Objects() { return lm::rasterport::testing::CurrentLayerObjects(modules); }
 
   lm::FixedRect Frame(lm::ObjectRef object) {
     lm::FixedRect frame{};

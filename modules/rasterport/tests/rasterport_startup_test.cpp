@@ -216,4 +216,23 @@ TEST(RasterPortStartup, AnswersTheSmallQueries) {
   EXPECT_EQ(host.host().ui().status().field(1), "Show data stored by a digital camera in the image");
 }
 
+// The host may offer an export only when the document has something on it.
+TEST(RasterPortStartup, ExportableObjectsAreAnObjectOnALayer) {
+  ModuleHost host;
+  host.Start({"rasterport"});
+  const int16_t tool = host.tools().Find(lm::FourCC("gear"));
+  auto exportable = [&] {
+    uint8_t has = 7;
+    EXPECT_EQ(host.Send(tool, lm::TM_FILE_HAS_EXPORTABLE, &has), 0);
+    return int(has);
+  };
+  EXPECT_EQ(exportable(), 0);  // no document
+  host.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  EXPECT_EQ(exportable(), 0);  // an empty page
+  const auto placed =
+      host.host().files().ImportFile(LUMARO_TEST_DIR "/data/import/grey.png", lm::kFileImportAddToDocument << 16);
+  ASSERT_EQ(placed.status, 0);
+  EXPECT_EQ(exportable(), 1);
+}
+
 }  // namespace

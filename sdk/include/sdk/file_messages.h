@@ -186,6 +186,25 @@ struct ReadTiffChannelsRequest {
   int32_t result;  // out
 };
 
+// 0x2900000D: append an image as a TIFF at the end of a file another module
+// holds open (a preview behind its own data), uncompressed or LZW.
+inline constexpr uint32_t TM_EXPORT_TIFF_VARIANT = 0x2900000D;
+struct ExportTiffVariantRequest;
+template <>
+struct MessageRecord<TM_EXPORT_TIFF_VARIANT> {
+  using type = ExportTiffVariantRequest;
+};
+struct ExportTiffVariantRequest {
+  intptr_t fileHandle;  // the open file's native handle
+  FileRef file;         // the open file
+  int32_t status;       // out: 0, or -1 when error is set
+  ImageDoc* document;
+  int16_t error;  // out
+  uint8_t lzw;    // nonzero: the LZW variant
+  uint8_t pad;
+  uint32_t appendPosition;  // out: where the TIFF begins in the file
+};
+
 // 0x32000001: write another module's image to a file through an export row
 // (the raster module; the message reads an image in other modules).
 inline constexpr uint32_t TM_ACQUIRE_IMAGE = 0x32000001;

@@ -9,7 +9,7 @@ namespace lm::palettekit {
 
 // Fills `request` and runs the save dialog: 0 and the chosen file in *file
 // when the user confirmed, the dialog's status otherwise; -37 when the
-// extension is empty or longer than 4 characters.
+// extension is empty or longer than 3 characters.
 int32_t AskFileToSave(FileSpec* file, FileDialogRequest* request, void* parent, const char* extension,
                       const char* filter, const char* title, const char* defaultName, uint32_t fileType,
                       uint32_t creator);

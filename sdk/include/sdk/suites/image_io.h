@@ -104,8 +104,9 @@ struct ImageInOutSuite {
                            uint32_t reserved2, uint32_t flags);
   // Writes the images (a block of ImageDoc* words) as an animated GIF to
   // `output`; `values` is a block of as many 32-bit words whose low 16 bits
-  // are each frame's delay in hundredths of a second. 0 at once when a block
-  // or the output is missing or the lengths differ.
+  // are each frame's delay in hundredths of a second. -1 before anything is
+  // written when a block or the output is missing, a block is empty or the
+  // lengths differ.
   int32_t (*ExportObjectList)(MemBlock images, MemBlock values, const void* options, OutputPipe* output);
 };
 static_assert(sizeof(ImageInOutSuite) == 3 * sizeof(void*));
