@@ -17,6 +17,7 @@
 #include "platform/windows.h"
 #include "sdk/align_records.h"
 #include "sdk/filter_records.h"
+#include "sdk/place_object.h"
 #include "sdk/tool_param_records.h"
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
@@ -377,6 +378,20 @@ void Ui::InstallMessageHandlers(Messages& messages) {
     const auto* held = static_cast<ToolParamRecord* const*>(record);
     if (held == nullptr || *held == nullptr) return int32_t(kResultRefused);
     return SendToolEvent(code, record);
+  });
+  // A module's new object goes on top of the current layer, unless that
+  // layer is locked.
+  messages.SetHostHandler(TM_PLACE_OBJECT, [this](uint32_t, void* record) {
+    auto* place = static_cast<PlaceObjectRecord*>(record);
+    if (place == nullptr) return int32_t(kResultRefused);
+    PageService& pages = *host_.services().page;
+    const LayerRef layer = pages.GetCurrentLayer();
+    if (layer == kNoRef || pages.GetLayerLocked(layer) != 0 ||
+        pages.PlaceObjectAt(nullptr, ObjectRef(place->object)) != kResultOk) {
+      place->object = uint32_t(-1);
+      return 0;
+    }
+    return 1;
   });
   messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {
     if (!IsHookActive()) return 0;

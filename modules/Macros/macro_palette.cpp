@@ -6,6 +6,7 @@
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palettekit/drag_start.h"
+#include "place_items.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/recorded.h"
@@ -162,7 +163,20 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
     case platform::WM_LBUTTONDOWN:
       if (palettekit::WaitForDragStart() != 0) {
         // Dragging out of the application set is not offered: only a beep.
-        if (!document) platform::MessageBeep(kBeep);
+        if (!document) {
+          platform::MessageBeep(kBeep);
+          return 1;
+        }
+        const int32_t cell =
+            Host().GridCellAtPoint(grid, int16_t(platform::LOWORD(lParam)), int16_t(platform::HIWORD(lParam)));
+        const SetList& list = ListOf(true);
+        if (cell >= 1 && cell <= list.count) {
+          // The dragged cell's macro is placed, whatever was picked before.
+          const MacroEntry picked = module->pickedMacro;
+          module->pickedMacro = SetEntryAt(list, cell - 1);
+          DragPickedMacro(grid);
+          module->pickedMacro = picked;
+        }
         return 1;
       }
       return Host().DefaultGridProc(grid, message, wParam, lParam);

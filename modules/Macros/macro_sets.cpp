@@ -143,8 +143,6 @@ int32_t ReplaceMacroUndoProc(UndoRecord* record, int32_t code, void* data) {
   }
 }
 
-// The object field that holds a plug-in object's owner code.
-constexpr uint32_t kOwnerField = 32;
 
 struct CollectState {
   MacroEntry entry;

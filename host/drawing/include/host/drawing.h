@@ -113,6 +113,10 @@ class Drawing {
     int32_t ends = 0;
     // The straight lines drawn with the XOR pen (DrawLine, LineTo), from and to.
     std::vector<std::vector<FixedPoint>> xorLines;
+    // The rectangles ShowDragFeedback showed (top-left to bottom-right), and
+    // whether the last one is still shown.
+    std::vector<FixedRect> shown;
+    bool showing = false;
   };
   DragFeedback& dragFeedback() { return dragFeedback_; }
 
