@@ -827,6 +827,7 @@ void Ui::SaveOpenPalettePictures() {
     itemsOut << ItemsText(*palette, identity ? &*identity : nullptr);
     if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
+  panels_.SaveEndPictures();
 }
 
 std::optional<PaletteInfoRecord> Ui::AskPaletteInfo(DialogWindow& palette) {

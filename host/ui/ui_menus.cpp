@@ -367,9 +367,15 @@ void Ui::EndEdits() {
 void Ui::InstallMessageHandlers(Messages& messages) {
   // A dialog or palette that listens in its window hears the notification
   // as an event of item 0 with the notification's record.
-  messages.SetWindowSink([this](void* target, uint32_t, uintptr_t code, void* data) -> int32_t {
+  // Any other window (a panel's) hears it as the window message.
+  messages.SetWindowSink([this](void* target, uint32_t message, uintptr_t code, void* data) -> int32_t {
     DialogWindow* window = Live(static_cast<DialogWindow*>(target));
-    if (window == nullptr || window->closed) return 0;
+    if (window == nullptr) {
+      const auto hwnd = static_cast<platform::HWND>(target);
+      if (!platform::IsWindow(hwnd)) return 0;
+      return int32_t(platform::SendMessageA(hwnd, message, code, reinterpret_cast<platform::LPARAM>(data)));
+    }
+    if (window->closed) return 0;
     return CallProc(*window, 0, uint32_t(code), data);
   });
   // A button of the drawing tool's entry: the hooks hear it first (a module

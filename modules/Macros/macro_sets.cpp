@@ -143,7 +143,6 @@ int32_t ReplaceMacroUndoProc(UndoRecord* record, int32_t code, void* data) {
   }
 }
 
-
 struct CollectState {
   MacroEntry entry;
   ObjectList* list;

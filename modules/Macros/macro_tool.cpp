@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cell_redraw_queue.h"
+#include "clipart/clipart_preview.h"
 #include "clipart/clipart_volume.h"
 #include "macro_palette.h"
 #include "macro_paths.h"
@@ -110,6 +112,7 @@ int32_t StartMacros(int16_t toolId) {
       Host().ListenForMessage(code, gDocumentListener);
   }
   globals->options.searchType = 3;
+  ResetPreviewCache();
   EnsureApplicationMacroBlock();
   LoadApplicationMacroSet();
   globals->jdxIndex = ModuleHostGlobals->hostModeValue == 1 ? 1 : 0;
@@ -139,6 +142,7 @@ void QuitMacros() {
   explicit_bzero(globals->browseText, sizeof globals->browseText);
   ClearTransferJobs();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
+  FreeCellRedrawQueue();
   if (globals->share.exitServerOnQuit != 0) StopShareServer();
   // No launch or link thread outlives the module.
   EndLaunchThread();

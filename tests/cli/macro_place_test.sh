@@ -77,6 +77,18 @@ changed() {
 }
 check copy-drawn 0 '^drawn$' -- changed
 
+# The palette draws its cells at idle time, the last queued first: the
+# picture shows only once the clock has ticked.
+echo '[{"menu": ["Palettes", "Macros..."]}, {"clock": 100}, {"clock": 100}, {"clock": 100}]' >"$work/show.json"
+check play-shows-cells 0 '^$' -- run --settings "$work/settings" --snapshot "$work/shots" play "$work/doc.json" "$work/show.json" "$work/shown.json"
+# Pixels of the first cell that are not white, when opened and at the end.
+cell_ink() {
+  convert "$work/shots/$1" -crop 47x47+4+26 +repage -fuzz 2% -fill black +opaque white -fill white -opaque white \
+    -negate -format '%[fx:round(mean*w*h)]' info:
+}
+check cells-empty-when-opened 0 '^0$' -- cell_ink 01-Macros-panel-300.png
+check cells-drawn-at-the-end 0 '^[0-9]{3,}$' -- cell_ink 02-Macros-panel-300-end.png
+
 # An undone place takes the instance away again.
 cat >"$work/undone.json" <<'JSON'
 [{"menu": ["Palettes", "Macros..."]}, {"dialog": [101, {"cell": 1}]},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/clipart_volume.h"
 #include "macro_paths.h"
@@ -147,7 +148,18 @@ void ShowPickedItemName(DialogWindow* pane) {
   if (text[0] != '\0') Host().SetDialogItemText(pane, kClipArtSearchText, text);
 }
 
-// Until previews are drawn, a cell shows its item's file name.
+// A volume's cell shows the item's preview: the row inset by 2.0, its
+// bottom and right edges by a further 1.0.
+void DrawCellPreview(const ListRowDrawRecord& record) {
+  const FixedRect rect{IntToFixed(record.rect.top + 2), IntToFixed(record.rect.left + 2),
+                       IntToFixed(record.rect.bottom - 3), IntToFixed(record.rect.right - 3)};
+  const bool dc = Host().BeginDrawToDC(record.target, 0, 1) == 0;
+  // The pane keeps no record of its own: the module's is the one read.
+  DrawClipArtCell(nullptr, 0, record.row, rect);
+  if (dc) Host().EndDrawToDC(0);
+}
+
+// Under its preview, a cell shows its item's file name.
 void DrawCellName(const ListRowDrawRecord& record) {
   PaletteGlobals& globals = *PaneGlobals();
   const SetList* list = GetLibrarySetList();
@@ -418,7 +430,9 @@ const DialogEvents kClipArtPaneEvents =
           return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
-          if (item == kClipArtGrid) DrawCellName(record);
+          if (item != kClipArtGrid) return 1;
+          if (VolumeView()) DrawCellPreview(record);
+          DrawCellName(record);
           return 1;
         })
         .On<TM_DIALOG_DRAW_BEGIN>([](DialogWindow*, int32_t) {

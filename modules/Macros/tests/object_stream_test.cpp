@@ -60,7 +60,8 @@ class ObjectStreamTest : public MacrosTest {
   }
   std::vector<uint8_t> Picture(const MacroEntry& entry) {
     const auto* first = static_cast<const uint8_t*>(procs().GetMacroPicture(entry));
-    return first == nullptr ? std::vector<uint8_t>{} : std::vector<uint8_t>(first, first + procs().GetMacroPictureSize(entry));
+    return first == nullptr ? std::vector<uint8_t>{}
+                            : std::vector<uint8_t>(first, first + procs().GetMacroPictureSize(entry));
   }
 
   MacroRecord record_{};
