@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "macro_object_data.h"
+#include "macro_paths.h"
+#include "macro_sets.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "palettekit/drag_start.h"
@@ -277,6 +279,17 @@ void DragPickedMacro(PanelWindow palette) {
 }
 
 uint8_t IsPointRect(const Rect16& rect) { return rect.bottom - rect.top <= 0 || rect.right - rect.left <= 0 ? 1 : 0; }
+
+int16_t FindLibraryItemByName(char* text, int16_t start) {
+  const SetList* list = GetLibrarySetList();
+  if (list == nullptr || list->entries == nullptr) return 0;
+  return FindNameWithPrefix(
+      text, start, list->count,
+      [](int32_t index, char* name, size_t size, const void* entries) {
+        CopyFixedName(name, size, LibraryFileName(static_cast<MemBlock>(const_cast<void*>(entries)), index));
+      },
+      list->entries);
+}
 
 void StripFirstFolder(char* path) {
   char* slash = std::strchr(path, '\\');

@@ -27,6 +27,9 @@ int32_t AddPlacedObject(ObjectRef object);
 void SelectPlacedObject(ObjectRef object);
 // 1 when the rectangle has no positive height or width.
 uint8_t IsPointRect(const Rect16& rect);
+// The library listing's next file (from index `start`, wrapping once) whose
+// name begins with `text`: its index + 1, or 0.
+int16_t FindLibraryItemByName(char* text, int16_t start);
 // Drops everything up to and including the first backslash.
 void StripFirstFolder(char* path);
 

@@ -12,6 +12,7 @@
 #include "palettekit/bitmaps.h"
 #include "palettekit/dialogs.h"
 #include "palettekit/menus.h"
+#include "place_items.h"
 #include "platform/cursors.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
@@ -501,7 +502,17 @@ void CellFitExtras(int32_t w, int32_t h, int32_t cell, int32_t* extraWidth, int3
 
 int32_t RunClipArtSearch(DialogWindow* pane, char* text) {
   PaletteGlobals& globals = *PaneGlobals();
-  if (!VolumeView()) return 0;  // a library folder has no keywords to search
+  if (!VolumeView()) {
+    // A library folder is searched by its files' names: the next that begins with the text.
+    const int16_t current = int16_t(Host().GetDialogItemValue(pane, kClipArtGrid));
+    const int16_t row = FindLibraryItemByName(text, current);
+    if (row != 0 && row != current) {
+      Host().SetDialogItemValue(pane, kClipArtGrid, row);
+      Host().ScrollToListRow(pane, kClipArtGrid, row);
+      globals.pickedItem = int16_t(row - 1);
+    }
+    return row;
+  }
   if (text[0] == '\0' || ReopenVolume() == 0) return 0;
   char query[kQueryBufferSize] = {};
   CopyFixedName(query, sizeof query, text);
