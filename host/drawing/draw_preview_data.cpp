@@ -45,8 +45,9 @@ int32_t DrawPreviewData(MemBlock block, const FixedRect* rect) {
   const double scale = std::min(width / columns, height / rows);
   const Fixed top = rect->top + DoubleToFixed((height - rows * scale) / 2);
   const Fixed left = rect->left + DoubleToFixed((width - columns * scale) / 2);
-  raster->PaintImage(CurrentDrawing().state(), PixelMapToRgba(image, nullptr, nullptr), columns, rows, top, left,
-                     scale);
+  // A preview is resampled smoothly, as a picture scaled for show is.
+  raster->PaintImage(CurrentDrawing().state(), PixelMapToRgba(image, nullptr, nullptr), columns, rows, top, left, scale,
+                     true);
   return 0;
 }
 

@@ -113,6 +113,8 @@ int32_t StartMacros(int16_t toolId) {
   }
   globals->options.searchType = 3;
   ResetPreviewCache();
+  // The block previews are read into, grown as needed.
+  if (globals->pictureBlock == nullptr) globals->pictureBlock = Host().AllocMemBlock(kFirstPreviewBlock, 0);
   EnsureApplicationMacroBlock();
   LoadApplicationMacroSet();
   globals->jdxIndex = ModuleHostGlobals->hostModeValue == 1 ? 1 : 0;
