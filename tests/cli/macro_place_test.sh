@@ -11,12 +11,8 @@ source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
 use_modules Macros
 
-cat >"$work/define.json" <<'JSON'
-[{"menu": ["Palettes", "Macros..."]},
- {"select": ["/pages/1/layers/0/objects/0"]},
- {"drop": [101, 0]}, {"alert": "Pair of boxes"},
- {"close": 300}]
-JSON
+# The sample's group dropped on the document grid and named "Pair of boxes".
+cp "$root/tests/cli/data/define-macro.json" "$work/define.json"
 check define 0 'Enter macro name\.$' -- run --settings "$work/settings" play "$sample" "$work/define.json" "$work/defined.json"
 # A second macro of the same picture that places plain objects.
 check plain-macro 0 '^$' -- "$python" -c '
