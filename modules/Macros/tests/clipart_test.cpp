@@ -406,5 +406,25 @@ TEST_F(PreviewCacheTest, APrefetchedPreviewIsCachedBeforeItsCellIsDrawn) {
   EXPECT_EQ(previewFromCache, 1);
 }
 
+TEST_F(PreviewCacheTest, APreviewWhoseHeaderNamesPixelsPastItsBlockIsNotDrawn) {
+  struct Case {
+    int32_t rows, columns, mode, rowBytes, pixelStep, planeStep;
+    uint32_t pixels;
+    int32_t answer;
+  };
+  for (const Case& c : {Case{2, 2, 3, 6, 3, 1, 12, 0}, Case{2, 2, 3, 6, 3, 1, 11, -1}, Case{3, 2, 3, 6, 3, 1, 12, -1},
+                        Case{2, 2, 3, 6, 3, 5, 12, -1}, Case{2, 2, 9, 6, 3, 1, 12, -1}, Case{0, 2, 3, 6, 3, 1, 12, -1},
+                        Case{100000, 1, 3, 3, 3, 1, 12, -1}}) {
+    MemBlock block = procs().AllocMemBlock(28 + c.pixels, 0);
+    auto* bytes = static_cast<uint8_t*>(block);
+    bytes[0] = '!';
+    const int32_t words[6] = {c.rows, c.columns, c.mode, c.rowBytes, c.pixelStep, c.planeStep};
+    std::memcpy(bytes + 4, words, sizeof words);
+    const FixedRect rect{0, 0, IntToFixed(10), IntToFixed(10)};
+    EXPECT_EQ(procs().DrawPreviewData(block, &rect), c.answer) << c.rows << " x " << c.columns << ", " << c.pixels;
+    procs().FreeMemBlock(block);
+  }
+}
+
 }  // namespace
 }  // namespace lm::macros::testing
