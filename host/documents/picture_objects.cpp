@@ -20,6 +20,17 @@ ObjectRef UnflattenObject(const void* picture, void* /*scratch*/) {
   }
 }
 
+// The objects are made again for the time of the drawing only.
+int32_t DrawPicture(const void* picture, const FixedRect* destination, int16_t) {
+  if (destination == nullptr) return kResultRefused;
+  const ObjectRef object = UnflattenObject(picture, nullptr);
+  if (object == kNoObject) return kResultRefused;
+  HostProcs& procs = CurrentHost().procs();
+  const int32_t status = procs.DrawObjectInRect(object, destination);
+  procs.DisposeObject(object);
+  return status;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::byte>> PictureOfObject(Host& host, ObjectRef ref) {
@@ -61,6 +72,9 @@ std::optional<std::vector<std::byte>> PictureOfObjects(Host& host, std::span<con
   return picture;
 }
 
-void InstallPictureObjectProcs(HostProcs& procs) { procs.UnflattenObject = &UnflattenObject; }
+void InstallPictureObjectProcs(HostProcs& procs) {
+  procs.UnflattenObject = &UnflattenObject;
+  procs.DrawPicture = &DrawPicture;
+}
 
 }  // namespace lm::host

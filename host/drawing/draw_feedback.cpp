@@ -8,6 +8,15 @@ namespace {
 
 void EndDragFeedback() { ++CurrentDrawing().dragFeedback().ends; }
 
+void ShowDragFeedback(const FixedPoint* from, const FixedPoint* to) {
+  if (from == nullptr || to == nullptr) return;
+  Drawing::DragFeedback& feedback = CurrentDrawing().dragFeedback();
+  feedback.shown.push_back({from->v, from->h, to->v, to->h});
+  feedback.showing = true;
+}
+
+void HideDragFeedback() { CurrentDrawing().dragFeedback().showing = false; }
+
 }  // namespace
 
 void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count) {
@@ -19,6 +28,10 @@ void NoteXorLine(int32_t penMode, const FixedPoint& from, const FixedPoint& to) 
   if (penMode == kPenXor) CurrentDrawing().dragFeedback().xorLines.push_back({from, to});
 }
 
-void InstallFeedbackProcs(HostProcs& procs) { procs.EndDragFeedback = &EndDragFeedback; }
+void InstallFeedbackProcs(HostProcs& procs) {
+  procs.EndDragFeedback = &EndDragFeedback;
+  procs.ShowDragFeedback = &ShowDragFeedback;
+  procs.HideDragFeedback = &HideDragFeedback;
+}
 
 }  // namespace lm::host

@@ -261,7 +261,7 @@ cairo_operator_t BlendOperator(int32_t mode) {
 }  // namespace
 
 void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows,
-                              Fixed v, Fixed h, double scale) {
+                              Fixed v, Fixed h, double scale, bool smooth) {
   if (columns <= 0 || rows <= 0 || rgba.size() < static_cast<size_t>(columns) * rows * 4 || clipPending_) return;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -296,7 +296,7 @@ void RasterTarget::PaintImage(const DrawState& state, const std::vector<uint8_t>
   cairo_translate(cr_, FixedToDouble(h), FixedToDouble(v));
   cairo_scale(cr_, scale, scale);
   cairo_set_source_surface(cr_, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_filter(cairo_get_source(cr_), smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr_, BlendOperator(CurrentHost().images().PaintBlendOf(state.currentObject).mode));
   cairo_rectangle(cr_, 0, 0, columns, rows);
   cairo_fill(cr_);

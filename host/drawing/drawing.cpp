@@ -99,6 +99,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   InstallPreviewProcs(host.procs());
   InstallPictureProcs(host.procs());
   InstallFeedbackProcs(host.procs());
+  InstallPreviewDataProcs(host.procs());
   InstallShapePictureProcs(host.procs());
   live_ = standard_;
   liveView_ = standardView_;

@@ -356,6 +356,18 @@ void Ui::AnswerInPalette(DialogWindow* palette) {
   while (!script_.empty() && Live(palette) != nullptr) Perform(*palette, script_.Take());
 }
 
+void Ui::AnswerInPanels() {
+  using Kind = UserAction::Kind;
+  while (!script_.empty()) {
+    const UserAction& next = script_.front();
+    if ((next.kind != Kind::kClickCell && next.kind != Kind::kOpenCell) ||
+        panels_.FindGrid(next.item, [](const GridPane& pane) { return platform::IsWindowVisible(pane.window) != 0; }) ==
+            nullptr)
+      return;
+    PanelAction(script_.Take());
+  }
+}
+
 void Ui::ChooseInkPaletteEntry(InkRef entry) {
   Documents& documents = host_.documents();
   Document* document = documents.current();
@@ -815,6 +827,7 @@ void Ui::SaveOpenPalettePictures() {
     itemsOut << ItemsText(*palette, identity ? &*identity : nullptr);
     if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
+  panels_.SaveEndPictures();
 }
 
 std::optional<PaletteInfoRecord> Ui::AskPaletteInfo(DialogWindow& palette) {

@@ -185,8 +185,9 @@ LRESULT Panels::CallGrid(GridPane& grid, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 bool Panels::ClickCell(int32_t gridId, int32_t cell, bool open) {
-  GridPane* grid = FindGrid(gridId);
-  if (grid == nullptr || cell < 1 || cell > grid->layout.cellCount || !IsWindowVisible(grid->window)) return false;
+  // Of the grids of that id (tab pages each have their own), the one shown.
+  GridPane* grid = FindGrid(gridId, [](const GridPane& pane) { return IsWindowVisible(pane.window) != 0; });
+  if (grid == nullptr || cell < 1 || cell > grid->layout.cellCount) return false;
   const HWND window = grid->window;
   // A cell out of sight is scrolled to first, as the user would.
   ShowCell(*grid, cell);

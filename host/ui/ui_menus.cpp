@@ -17,6 +17,7 @@
 #include "platform/windows.h"
 #include "sdk/align_records.h"
 #include "sdk/filter_records.h"
+#include "sdk/place_object.h"
 #include "sdk/tool_param_records.h"
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
@@ -366,9 +367,15 @@ void Ui::EndEdits() {
 void Ui::InstallMessageHandlers(Messages& messages) {
   // A dialog or palette that listens in its window hears the notification
   // as an event of item 0 with the notification's record.
-  messages.SetWindowSink([this](void* target, uint32_t, uintptr_t code, void* data) -> int32_t {
+  // Any other window (a panel's) hears it as the window message.
+  messages.SetWindowSink([this](void* target, uint32_t message, uintptr_t code, void* data) -> int32_t {
     DialogWindow* window = Live(static_cast<DialogWindow*>(target));
-    if (window == nullptr || window->closed) return 0;
+    if (window == nullptr) {
+      const auto hwnd = static_cast<platform::HWND>(target);
+      if (!platform::IsWindow(hwnd)) return 0;
+      return int32_t(platform::SendMessageA(hwnd, message, code, reinterpret_cast<platform::LPARAM>(data)));
+    }
+    if (window->closed) return 0;
     return CallProc(*window, 0, uint32_t(code), data);
   });
   // A button of the drawing tool's entry: the hooks hear it first (a module
@@ -377,6 +384,20 @@ void Ui::InstallMessageHandlers(Messages& messages) {
     const auto* held = static_cast<ToolParamRecord* const*>(record);
     if (held == nullptr || *held == nullptr) return int32_t(kResultRefused);
     return SendToolEvent(code, record);
+  });
+  // A module's new object goes on top of the current layer, unless that
+  // layer is locked.
+  messages.SetHostHandler(TM_PLACE_OBJECT, [this](uint32_t, void* record) {
+    auto* place = static_cast<PlaceObjectRecord*>(record);
+    if (place == nullptr) return int32_t(kResultRefused);
+    PageService& pages = *host_.services().page;
+    const LayerRef layer = pages.GetCurrentLayer();
+    if (layer == kNoRef || pages.GetLayerLocked(layer) != 0 ||
+        pages.PlaceObjectAt(nullptr, ObjectRef(place->object)) != kResultOk) {
+      place->object = uint32_t(-1);
+      return 0;
+    }
+    return 1;
   });
   messages.SetHostHandler(TM_ALIGN_REQUEST, [this](uint32_t code, void* record) {
     if (!IsHookActive()) return 0;

@@ -272,19 +272,25 @@ void Panels::LayOutDock() {
   MoveWindow(dock_, dock.left, dock.top, width, std::max<int32_t>(y, 1), TRUE);
 }
 
-void Panels::SavePicture(const Panel& panel) {
+void Panels::SavePicture(const Panel& panel, const char* suffix) {
   CommandLineDialogs& settings = CommandLineDialogSettings();
   if (settings.snapshotFolder.empty()) return;
   std::string module = "host";
   if (LoadedTool* tool = panel.ownerTool >= 0 ? host_.tools().Get(panel.ownerTool) : nullptr) module = tool->name();
   char name[96];
-  std::snprintf(name, sizeof name, "%02zu-%s-panel-%u.png", settings.snapshots.size() + 1, module.c_str(),
-                unsigned(panel.description.id));
+  std::snprintf(name, sizeof name, "%02zu-%s-panel-%u%s.png", settings.snapshots.size() + 1, module.c_str(),
+                unsigned(panel.description.id), suffix);
   const std::filesystem::path path = settings.snapshotFolder / name;
   if (SaveWindowPng(panel.window, path.string().c_str())) {
     settings.snapshots.push_back(path);
   } else {
     settings.problems.push_back(path.string() + ": cannot write the panel's picture");
+  }
+}
+
+void Panels::SaveEndPictures() {
+  for (Panel* panel : std::vector<Panel*>(order_)) {
+    if (panel != nullptr && !panel->closed && panel->window != nullptr) SavePicture(*panel, "-end");
   }
 }
 

@@ -747,6 +747,7 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       if (!problem.empty()) throw PlayScriptError(step.index, step.name, problem);
       // Answers that no modal dialog took go to the palette the step brought up.
       if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
+      ui.AnswerInPanels();
       if (!script.empty()) {
         const int64_t first = script.front().origin;
         while (!script.empty()) script.Take();

@@ -142,6 +142,7 @@ void Mouse::Play() {
       case PointerAction::Kind::kPress: {
         down_ = true;
         dragStart.reset();
+        pressPoint_ = action.point;
         // The tool sees the press first (a tool may install a hook for
         // it), then the hooks as theirs, before the drag is let go.
         ToolMouseEvent event = MouseEvent(action.point, 1);
@@ -220,6 +221,18 @@ int32_t TrackMouseDrag(MouseState* state, DragTrackProc proc, void* data) {
 
 void SetDragStartPosition(const FixedPoint* point) {
   if (point != nullptr) CurrentUi().mouse().dragStart = *point;
+}
+
+void GetDragStartPosition(FixedPoint* point) {
+  if (point == nullptr) return;
+  const Mouse& mouse = CurrentUi().mouse();
+  *point = mouse.dragStart ? *mouse.dragStart : mouse.pressPoint();
+}
+
+void BeginPlainTracking() { ++CurrentUi().mouse().plainTracking; }
+void EndPlainTracking() {
+  Mouse& mouse = CurrentUi().mouse();
+  if (mouse.plainTracking > 0) --mouse.plainTracking;
 }
 
 uint8_t IsCopyKeyDown() { return (CurrentUi().modifiers() & kModifierAlt) ? 1 : 0; }

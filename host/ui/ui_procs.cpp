@@ -860,6 +860,7 @@ void EndProgress() { StatusState().End(); }
 
 int32_t BeginBusyCursor() { return StatusState().BeginBusy(); }
 void EndBusyCursor(int32_t token) { StatusState().EndBusy(token); }
+int32_t IsHostBusy() { return StatusState().busyDepth() > 0 || CurrentUi().ModalTop() != nullptr ? 1 : 0; }
 void SetStandardCursor(int32_t cursor) { StatusState().SetCursor(cursor); }
 
 // Input.

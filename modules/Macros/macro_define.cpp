@@ -21,7 +21,6 @@
 namespace lm::macros {
 namespace {
 
-constexpr int32_t kOutOfMemory = -108;
 constexpr int32_t kMaxNameLength = kMacroNameSize - 1;
 constexpr uint32_t kRefreshedInstanceBits = 0x220;
 constexpr Fixed kHalf = 0x8000;

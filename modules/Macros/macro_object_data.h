@@ -19,6 +19,11 @@ struct MacroObjectData {
 };
 static_assert(sizeof(MacroObjectData) == 92);
 
+// The object field that holds a plug-in object's owner code.
+inline constexpr uint32_t kOwnerField = 32;
+// The version word of a new instance's data.
+inline constexpr uint32_t kInstanceVersion = 2;
+
 // An instance still being placed has this kind instead of 52.
 inline constexpr int32_t kPlacingInstanceKind = 100;
 // Flag bit of an instance that is not to be counted as one.

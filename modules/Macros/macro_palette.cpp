@@ -2,10 +2,14 @@
 
 #include <cstring>
 
+#include "cell_pictures.h"
+#include "cell_redraw_queue.h"
+#include "clipart/clipart_preview.h"
 #include "macro_define.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palettekit/drag_start.h"
+#include "place_items.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/recorded.h"
@@ -38,6 +42,9 @@ constexpr const char* kTabPaneProperty = "MacroTabPane";
 bool gPopupFlag = false;
 // The document grid's drop-target registration.
 void* gDropRegistration = nullptr;
+// The palette frame's subscription to the host's tick, which draws the
+// queued cells.
+Listener* gTickListener = nullptr;
 
 struct IdentityQuery {
   uint32_t code;
@@ -84,10 +91,13 @@ void DescribePalette(PanelDescription& description) {
 // the module alone rebuilds and frees.
 SetList& ListOf(bool document) { return ModuleGlobals()->sets[document ? 0 : 1]; }
 
-// Draws one cell at once, outside the redraw queue.
-void DrawCellNow(PanelWindow grid, PaletteGlobals& record, int32_t cell) {
+}  // namespace
+
+uint8_t RedrawGridCell(PanelWindow grid, int32_t cell) {
+  PaletteGlobals* found = RecordOf(grid);
   platform::RECT rect{};
-  if (Host().GetDialogItemClientRect(grid, cell, &rect) == 0) return;
+  if (found == nullptr || Host().GetDialogItemClientRect(grid, cell, &rect) == 0) return 0;
+  PaletteGlobals& record = *found;
   const uint8_t saved = record.drawCellsNow;
   record.drawCellsNow = 1;
   platform::HDC dc = platform::GetDC(grid);
@@ -97,12 +107,15 @@ void DrawCellNow(PanelWindow grid, PaletteGlobals& record, int32_t cell) {
   Host().EndDrawToDC(0);
   platform::ReleaseDC(grid, dc);
   record.drawCellsNow = saved;
+  return 1;
 }
+
+namespace {
 
 // Objects let go on a grid: on a cell of the document grid they may replace
 // that macro; anywhere else they become a new macro of the grid's set,
 // drawn at once and scrolled to. 1 when a macro was defined.
-intptr_t DropObjects(PanelWindow grid, PaletteGlobals& record, const DropRecord& drop, bool document) {
+intptr_t DropObjects(PanelWindow grid, const DropRecord& drop, bool document) {
   const SetList& list = ListOf(document);
   MacroEntry target{};
   if (document) {
@@ -122,9 +135,25 @@ intptr_t DropObjects(PanelWindow grid, PaletteGlobals& record, const DropRecord&
   PanelWindow page = platform::GetParent(grid);
   const int32_t cell = AppendToCurrentSet(page, made);
   if (cell == 0) return 1;
-  DrawCellNow(grid, record, cell);
+  RedrawGridCell(grid, cell);
   platform::SendMessageA(grid, GM_GRID_SHOW_CELL, platform::WPARAM(cell), 0);
   return 1;
+}
+
+// A cell's drawing: queued for the frame's ticks, or done now while cells
+// are drawn at once (the queue's turn, the pop-up, a new cell).
+void DrawCell(PanelWindow grid, const PaletteGlobals& record, int32_t cell, const GridCellDrawRecord& draw,
+              bool document) {
+  if (record.drawCellsNow == 0 && !gPopupFlag) {
+    QueueCellRedraw(cell, grid);
+    return;
+  }
+  if (cell == 0) return;
+  platform::RECT rect{draw.left + 1, draw.top + 1, draw.right - 1, draw.bottom - 1};
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  platform::FillRect(dc, &rect, static_cast<platform::HBRUSH>(platform::GetStockObject(platform::WHITE_BRUSH)));
+  FixedRect area{IntToFixed(rect.top), IntToFixed(rect.left), IntToFixed(rect.bottom), IntToFixed(rect.right)};
+  (document ? DrawDocumentMacroCell : DrawApplicationMacroCell)(grid, int16_t(cell), &area);
 }
 
 intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t lParam, bool document) {
@@ -144,6 +173,16 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
       layout.cellHeight = cell;
       return Host().DefaultGridProc(grid, message, wParam, lParam);
     }
+    case GM_GRID_PAINT: {
+      const auto* paint = reinterpret_cast<const platform::PAINTSTRUCT*>(lParam);
+      const bool dc = paint != nullptr && Host().BeginDrawToDC(paint->hdc, 0, 1) == 0;
+      const intptr_t answer = Host().DefaultGridProc(grid, message, wParam, lParam);
+      if (dc) Host().EndDrawToDC(0);
+      return answer;
+    }
+    case GM_GRID_DRAW_CELL:
+      DrawCell(grid, *record, int32_t(wParam), *reinterpret_cast<const GridCellDrawRecord*>(lParam), document);
+      return 0;
     case GM_GRID_CHOSEN: {
       const int32_t cell = int32_t(wParam);
       const SetList& list = ListOf(document);
@@ -162,7 +201,20 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
     case platform::WM_LBUTTONDOWN:
       if (palettekit::WaitForDragStart() != 0) {
         // Dragging out of the application set is not offered: only a beep.
-        if (!document) platform::MessageBeep(kBeep);
+        if (!document) {
+          platform::MessageBeep(kBeep);
+          return 1;
+        }
+        const int32_t cell =
+            Host().GridCellAtPoint(grid, int16_t(platform::LOWORD(lParam)), int16_t(platform::HIWORD(lParam)));
+        const SetList& list = ListOf(true);
+        if (cell >= 1 && cell <= list.count) {
+          // The dragged cell's macro is placed, whatever was picked before.
+          const MacroEntry picked = module->pickedMacro;
+          module->pickedMacro = SetEntryAt(list, cell - 1);
+          DragPickedMacro(grid);
+          module->pickedMacro = picked;
+        }
         return 1;
       }
       return Host().DefaultGridProc(grid, message, wParam, lParam);
@@ -173,8 +225,9 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
     }
     case GM_DROP:
       if (wParam != kDragDrawingObjects || lParam == 0) return 0;
-      return DropObjects(grid, *record, *reinterpret_cast<const DropRecord*>(lParam), document);
+      return DropObjects(grid, *reinterpret_cast<const DropRecord*>(lParam), document);
     case platform::WM_DESTROY:
+      ForgetQueuedCellsOf(grid);
       if (document && !IsPopupRecord(record) && gDropRegistration != nullptr) {
         Host().RevokeDropTarget(gDropRegistration, grid);
         gDropRegistration = nullptr;
@@ -287,6 +340,10 @@ bool BuildPalette(PanelWindow window) {
   platform::SetPropA(frame, kTabPaneProperty, tabs);
   record->documentPage = AddPage(tabs, kDocumentPageDialog, &DocumentPageProc, kStrDocumentTab);
   record->applicationPage = AddPage(tabs, kApplicationPageDialog, &ApplicationPageProc, kStrApplicationTab);
+  if (!gPopupFlag && gTickListener == nullptr) {
+    gTickListener = Host().NewWindowListener(window);
+    if (gTickListener != nullptr) Host().ListenForMessage(TM_TICK, gTickListener);
+  }
   Host().SetPaneSize(tabs, 0, 0, 0, 0);
   return true;
 }
@@ -304,6 +361,13 @@ void DestroyPalette(PanelWindow window) {
   }
   PaletteGlobals* record = ModuleGlobals();
   if (record == nullptr || record->macroPalette != frame) return;
+  if (gTickListener != nullptr) {
+    Host().StopListeningForMessage(TM_TICK, gTickListener);
+    Host().DisposeProcRecord(reinterpret_cast<ProcRecord*>(gTickListener));
+    gTickListener = nullptr;
+    ResetPreviewCache();
+    FreeCellRedrawQueue();
+  }
   Host().SaveWindowStateWithData(frame, kMacrosOwner, kMacroWindowStateId, UserWord(*record), 0, 0, 0, 0);
   record->macroPalette = nullptr;
 }
@@ -431,6 +495,15 @@ intptr_t MacroPaletteFrameProc(PanelWindow window, uint32_t message, uintptr_t w
       AnswerIdentity(*query);
       return 1;
     }
+    case HWM_NOTIFICATION:
+      if (uint32_t(wParam) == TM_TICK && !gPopupFlag) {
+        // Cells whose previews come from the cache are drawn in one go.
+        do {
+          previewFromCache = 0;
+          RedrawNextQueuedCell(window);
+        } while (previewFromCache != 0 && GetCellRedrawQueue() != nullptr);
+      }
+      return 0;
     case platform::WM_DESTROY: DestroyPalette(window); return 0;
     default: return platform::DefWindowProcA(window, message, wParam, lParam);
   }

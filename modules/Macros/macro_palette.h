@@ -50,6 +50,8 @@ void RunMacroPalettePopup(const Rect16& rect);
 
 // The grid of a page (its item 101), or null.
 PanelWindow PageGrid(PanelWindow page);
+// Draws one cell of a set grid at once, outside the redraw queue; 1 when drawn.
+uint8_t RedrawGridCell(PanelWindow grid, int32_t cell);
 // The grid of a page takes up its list's new count.
 void ShowSetInGrid(PanelWindow page);
 // The name search of the palette's page: 0 when done (also when nothing changed).

@@ -143,9 +143,6 @@ int32_t ReplaceMacroUndoProc(UndoRecord* record, int32_t code, void* data) {
   }
 }
 
-// The object field that holds a plug-in object's owner code.
-constexpr uint32_t kOwnerField = 32;
-
 struct CollectState {
   MacroEntry entry;
   ObjectList* list;
@@ -310,29 +307,40 @@ void ClearAppSet() {
   }
 }
 
-int16_t FindMacroByName(char* text, int16_t start) {
+int16_t FindNameWithPrefix(char* text, int16_t start, int32_t count, NameAtIndex nameAt, const void* context) {
   const size_t length = std::strlen(text);
   UpperCase(text, length);
-  PaletteGlobals* globals = ModuleGlobals();
-  const SetList* list = GetCurrentSetList(nullptr);
-  if (length == 0 || globals == nullptr || list == nullptr || list->count == 0) return 0;
-  const bool document = globals->currentSet == kDocumentSet;
+  if (length == 0 || count <= 0) return 0;
   auto matches = [&](int32_t index) {
-    char name[kMacroNameSize] = {};
-    const MacroEntry entry = SetEntryAt(*list, index);
-    (document ? Host().GetMacroName : Host().GetAppMacroName)(entry, name);
-    name[kMacroNameSize - 1] = '\0';
+    char name[256] = {};
+    nameAt(index, name, sizeof name, context);
+    name[sizeof name - 1] = '\0';
     if (std::strlen(name) < length) return false;
     UpperCase(name, length);
     return std::memcmp(name, text, length) == 0;
   };
-  for (int32_t i = start < 0 ? 0 : start; i < list->count; ++i)
+  for (int32_t i = start < 0 ? 0 : start; i < count; ++i)
     if (matches(i)) return int16_t(i + 1);
   if (start != 0) {
-    for (int32_t i = 0; i < list->count; ++i)
+    for (int32_t i = 0; i < count; ++i)
       if (matches(i)) return int16_t(i + 1);
   }
   return 0;
+}
+
+int16_t FindMacroByName(char* text, int16_t start) {
+  PaletteGlobals* globals = ModuleGlobals();
+  const SetList* list = GetCurrentSetList(nullptr);
+  if (globals == nullptr || list == nullptr) return 0;
+  const std::pair<const SetList*, bool> context{list, globals->currentSet == kDocumentSet};
+  // Macro names are at most kMacroNameSize bytes, well inside the buffer.
+  return FindNameWithPrefix(
+      text, start, list->count,
+      [](int32_t index, char* name, size_t, const void* data) {
+        const auto& [set, document] = *static_cast<const std::pair<const SetList*, bool>*>(data);
+        (document ? Host().GetMacroName : Host().GetAppMacroName)(SetEntryAt(*set, index), name);
+      },
+      &context);
 }
 
 }  // namespace lm::macros

@@ -3,6 +3,7 @@
 // undo, the application set without) and the palette's name search.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "palette_globals.h"
@@ -39,5 +40,11 @@ bool PostReplaceMacroUndo(const MacroEntry& entry);
 // current list from `start` on (then from 0) whose name begins with it
 // regardless of case; 0 when none, for an empty text or an empty list.
 int16_t FindMacroByName(char* text, int16_t start);
+// Writes the name of entry `index` (from 0), terminated, into `name`.
+using NameAtIndex = void (*)(int32_t index, char* name, size_t size, const void* context);
+// The first of `count` names from index `start` on (then once more from the
+// first, when `start` was not 0) that begins with `text`, without regard to
+// case: its index + 1, or 0. `text` is upper-cased.
+int16_t FindNameWithPrefix(char* text, int16_t start, int32_t count, NameAtIndex nameAt, const void* context);
 
 }  // namespace lm::macros

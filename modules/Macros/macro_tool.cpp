@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "cell_redraw_queue.h"
+#include "clipart/clipart_preview.h"
 #include "clipart/clipart_volume.h"
 #include "macro_palette.h"
 #include "macro_paths.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "place_items.h"
 #include "platform/library.h"
 #include "platform/recorded.h"
 #include "sdk/services/page_service.h"
@@ -109,6 +112,9 @@ int32_t StartMacros(int16_t toolId) {
       Host().ListenForMessage(code, gDocumentListener);
   }
   globals->options.searchType = 3;
+  ResetPreviewCache();
+  // The block previews are read into, grown as needed.
+  if (globals->pictureBlock == nullptr) globals->pictureBlock = Host().AllocMemBlock(kFirstPreviewBlock, 0);
   EnsureApplicationMacroBlock();
   LoadApplicationMacroSet();
   globals->jdxIndex = ModuleHostGlobals->hostModeValue == 1 ? 1 : 0;
@@ -138,6 +144,7 @@ void QuitMacros() {
   explicit_bzero(globals->browseText, sizeof globals->browseText);
   ClearTransferJobs();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
+  FreeCellRedrawQueue();
   if (globals->share.exitServerOnQuit != 0) StopShareServer();
   // No launch or link thread outlives the module.
   EndLaunchThread();
@@ -186,14 +193,22 @@ int32_t MacroToolName(PaletteGlobals&, ToolNameRecord& record) {
   return 1;
 }
 
-int32_t MacroToolPress() {
+int32_t MacroToolPress(PaletteGlobals& globals, const ToolMouseEvent& event) {
   PageService& pages = *Services().page;
   if (pages.GetLayerLocked(pages.GetCurrentLayer()) != 0) {
     platform::MessageBeep(0);
     return 0;
   }
-  // What the palettes picked is placed by the placing code of macro
-  // objects, which is not part of the module yet: the press is taken.
+  // One undo step; a place that fails takes back whatever it had begun.
+  UndoService& undo = *Services().undo;
+  const bool grouped = undo.BeginUndoGroup() == 0;
+  ObjectRef object = kNoObject;
+  if (globals.placeMode == kPlaceMacro) object = PlacePickedMacro(event.point);
+  if (grouped) undo.EndUndoGroup(object == kNoObject ? 1 : 0);
+  if (object != kNoObject) {
+    Host().BeginObjectChanges();
+    Host().AddToSelection(object);
+  }
   return 1;
 }
 
@@ -221,7 +236,7 @@ const ContextMessageTable<PaletteGlobals&> kMacroToolEvents =
           return 1;
         })
         .On<TM_TOOL_GET_NAME>(&MacroToolName)
-        .On<TM_TOOL_MOUSE_DOWN>(&MacroToolPress)
+        .On<TM_TOOL_MOUSE_DOWN, ToolMouseEvent>(&MacroToolPress)
         .On<TM_TICK>([](PaletteGlobals& globals) {
           PollSharing(globals);
           return 1;

@@ -15,6 +15,8 @@ inline constexpr int32_t kToolIcon = 100;
 
 // AllocMemBlock flags of the module's blocks: zero-filled, movable.
 inline constexpr uint32_t kZeroFilledBlock = 66;
+// The host's status when memory ran out.
+inline constexpr int32_t kOutOfMemory = -108;
 
 // Host menus the command items go into.
 inline constexpr int32_t kPaletteMenu = 1250;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "clipart/clipart_pane.h"
+#include "macro_object_stream.h"
 #include "macro_palette.h"
 #include "macro_preferences.h"
 #include "macro_tool.h"
@@ -110,6 +111,8 @@ const MessageTable kMessages =
         })
         .On<TM_MENU_HELP>(&ShowMenuHelp)
         .On<TM_OBJECT_HIT_TEST>(&HitTest)
+        .On<TM_OBJECT_WRITE>(&WriteMacroObject)
+        .On<TM_OBJECT_READ>(&ReadMacroObject)
         .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)
         .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
         .On<TM_SETTINGS_WRITE>(&WriteSettingsStream)

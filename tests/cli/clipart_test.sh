@@ -126,6 +126,20 @@ check library-view 0 '^Click here to find ClipArt\|Open Library\.\.\.\|$' -- sho
 
 # The document leaves every play as it came.
 check convert-reference 0 '^$' -- run convert "$sample" "$work/reference.json"
+# Cells show their items' previews, scaled to fit and centred: the inside of
+# each (away from its edges and its name) matches ImageMagick's resize of the
+# same pixels within 2 a channel.
+check preview-volume 0 '^$' -- "$python" "$writer" "$work/pvol" --previews
+check play-previews 0 '^$' -- play previews "[$open, {\"clock\": 100}]" --drive "E=$work/pvol:cdrom"
+# like CELL_CROP IMAGE SIZE REFERENCE_CROP: the largest difference, per channel.
+like() {
+  convert "$(ls "$work/previews"/*-Macros-3846-end.png)[$1]" \( "$work/pvol/$2" -resize "$3!" -crop "$4" +repage \) \
+    -compose difference -composite -format '%[fx:255*maxima.r] %[fx:255*maxima.g] %[fx:255*maxima.b]' info: |
+    awk '{ print ($1 <= 2 && $2 <= 2 && $3 <= 2) ? "alike" : "differ " $0 }'
+}
+check wide-preview-drawn 0 '^alike$' -- like 42x20+6+17 ramp0.ppm 46x24 42x20+2+2
+check tall-preview-drawn 0 '^alike$' -- like 20x28+68+6 ramp1.ppm 24x46 20x28+2+2
+
 for name in open transport ends start either both none pick chosen nodisc; do
   check "$name-document-kept" 0 '^same$' -- "$python" -c '
 import json, sys

@@ -9,12 +9,8 @@ source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
 use_modules Macros
 
-cat >"$work/define.json" <<'JSON'
-[{"menu": ["Palettes", "Macros..."]},
- {"select": ["/pages/1/layers/0/objects/0"]},
- {"drop": [101, 0]}, {"alert": "Pair of boxes"},
- {"close": 300}]
-JSON
+# The sample's group dropped on the document grid and named "Pair of boxes".
+cp "$root/tests/cli/data/define-macro.json" "$work/define.json"
 check play-defines 0 'define\.json: Enter macro name\.$' -- run --settings "$work/settings" play "$sample" "$work/define.json" "$work/out.json"
 check convert-keeps 0 '^$' -- run convert "$work/out.json" "$work/copy.json"
 check macro-written 0 '^defined$' -- "$python" -c '

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/clipart_volume.h"
 #include "macro_paths.h"
@@ -11,6 +12,7 @@
 #include "palettekit/bitmaps.h"
 #include "palettekit/dialogs.h"
 #include "palettekit/menus.h"
+#include "place_items.h"
 #include "platform/cursors.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
@@ -147,7 +149,18 @@ void ShowPickedItemName(DialogWindow* pane) {
   if (text[0] != '\0') Host().SetDialogItemText(pane, kClipArtSearchText, text);
 }
 
-// Until previews are drawn, a cell shows its item's file name.
+// A volume's cell shows the item's preview: the row inset by 2.0, its
+// bottom and right edges by a further 1.0.
+void DrawCellPreview(const ListRowDrawRecord& record) {
+  const FixedRect rect{IntToFixed(record.rect.top + 2), IntToFixed(record.rect.left + 2),
+                       IntToFixed(record.rect.bottom - 3), IntToFixed(record.rect.right - 3)};
+  const bool dc = Host().BeginDrawToDC(record.target, 0, 1) == 0;
+  // The pane keeps no record of its own: the module's is the one read.
+  DrawClipArtCell(nullptr, 0, record.row, rect);
+  if (dc) Host().EndDrawToDC(0);
+}
+
+// Under its preview, a cell shows its item's file name.
 void DrawCellName(const ListRowDrawRecord& record) {
   PaletteGlobals& globals = *PaneGlobals();
   const SetList* list = GetLibrarySetList();
@@ -418,7 +431,9 @@ const DialogEvents kClipArtPaneEvents =
           return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
-          if (item == kClipArtGrid) DrawCellName(record);
+          if (item != kClipArtGrid) return 1;
+          if (VolumeView()) DrawCellPreview(record);
+          DrawCellName(record);
           return 1;
         })
         .On<TM_DIALOG_DRAW_BEGIN>([](DialogWindow*, int32_t) {
@@ -487,7 +502,17 @@ void CellFitExtras(int32_t w, int32_t h, int32_t cell, int32_t* extraWidth, int3
 
 int32_t RunClipArtSearch(DialogWindow* pane, char* text) {
   PaletteGlobals& globals = *PaneGlobals();
-  if (!VolumeView()) return 0;  // a library folder has no keywords to search
+  if (!VolumeView()) {
+    // A library folder is searched by its files' names: the next that begins with the text.
+    const int16_t current = int16_t(Host().GetDialogItemValue(pane, kClipArtGrid));
+    const int16_t row = FindLibraryItemByName(text, current);
+    if (row != 0 && row != current) {
+      Host().SetDialogItemValue(pane, kClipArtGrid, row);
+      Host().ScrollToListRow(pane, kClipArtGrid, row);
+      globals.pickedItem = int16_t(row - 1);
+    }
+    return row;
+  }
   if (text[0] == '\0' || ReopenVolume() == 0) return 0;
   char query[kQueryBufferSize] = {};
   CopyFixedName(query, sizeof query, text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/volume_file.h"
 #include "macro_paths.h"
@@ -465,6 +466,7 @@ int32_t ReadClipArtRecord(PanelWindow window, uint32_t offset, uint32_t* dataSiz
     SwapPixelPreviewHeader(block);
     Host().FreeMemBlock(globals->pictureBlock);
     globals->pictureBlock = block;
+    PackPreviewForCache(block, expanded, kPackDefault);
   }
   return 0;
 }

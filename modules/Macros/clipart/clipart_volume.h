@@ -14,6 +14,8 @@ namespace lm::macros {
 
 // A preview expanded from a record is never larger than this.
 inline constexpr uint32_t kMaxExpandedPreview = 64u << 20;
+// The size of the preview block the module starts with.
+inline constexpr uint32_t kFirstPreviewBlock = 25600;
 
 // The letter of the first CD-ROM drive from C: with "clipart.ndx" at its
 // root; 0 when CD-ROM drives hold none; 0x80 without any CD-ROM drive.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/clipart_volume.h"
 #include "host/files.h"
@@ -305,6 +306,124 @@ TEST_F(ClipArtTest, DamagedVolumesAreRefusedOrFindNothingAndNeverReadPastTheirFi
   EXPECT_EQ(LoadVolume(1, 1), 0);
   EXPECT_EQ(globals().loadAbandoned, 1);
   EXPECT_EQ(AlertMessages().back(), "Could not load ClipArt because index files are not valid.");
+}
+
+// The previews of the cells: read once from the record file, then from the
+// cache, also when the disc has gone; a cell not seen before is left empty
+// then, the list is marked stale and the next refresh empties it.
+class PreviewCacheTest : public ClipArtTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Load("ndx"));
+    ASSERT_EQ(ReopenVolume(), 1);
+  }
+  void Draw(int32_t cell) { DrawClipArtCell(nullptr, 0, cell, FixedRect{0, 0, IntToFixed(46), IntToFixed(46)}); }
+  uint32_t Key(int32_t cell) { return static_cast<const uint32_t*>(GetLibrarySetList()->entries)[cell - 1]; }
+  uint32_t CachedSize(int32_t cell) {
+    const uint32_t key = Key(cell);
+    const int32_t entry = procs().FindHostListEntry(globals().previewList, &key);
+    return entry == 0 ? 0 : procs().GetHostListEntrySize(globals().previewList, entry);
+  }
+  // The first cell whose record carries a packed preview.
+  int32_t PackedCell() {
+    for (int32_t cell = 1; cell <= GetLibrarySetList()->count; ++cell) {
+      Draw(cell);
+      if (CachedSize(cell) != 0) return cell;
+    }
+    return 0;
+  }
+};
+
+TEST_F(PreviewCacheTest, ACellSeenBeforeIsDrawnFromTheCacheWithoutTheDisc) {
+  const int32_t cell = PackedCell();
+  ASSERT_NE(cell, 0);
+  EXPECT_EQ(previewFromCache, 0);
+  // The entry is the packed preview and its trailer {unpacked size; method 7}.
+  const uint32_t key = Key(cell);
+  const int32_t entry = procs().FindHostListEntry(globals().previewList, &key);
+  const uint32_t size = procs().GetHostListEntrySize(globals().previewList, entry);
+  const auto* data = static_cast<const uint8_t*>(procs().GetHostListEntryData(globals().previewList, entry));
+  uint32_t unpacked = 0;
+  uint16_t method = 0;
+  std::memcpy(&unpacked, data + size - 6, 4);
+  std::memcpy(&method, data + size - 2, 2);
+  EXPECT_EQ(method, 7);
+  EXPECT_EQ(unpacked, procs().GetBlockSize(globals().pictureBlock));
+  const std::vector<uint8_t> preview(static_cast<const uint8_t*>(globals().pictureBlock),
+                                     static_cast<const uint8_t*>(globals().pictureBlock) + unpacked);
+
+  CloseVolumeFiles();
+  fs::remove_all(Disc("ndx"));
+  Draw(cell);
+  EXPECT_EQ(previewFromCache, 1);
+  EXPECT_EQ(globals().volumeStale, 0);
+  EXPECT_EQ(std::vector<uint8_t>(static_cast<const uint8_t*>(globals().pictureBlock),
+                                 static_cast<const uint8_t*>(globals().pictureBlock) + unpacked),
+            preview);
+
+  // A cell not seen before cannot be read: empty, and the list is stale.
+  const int32_t other = cell == 1 ? 3 : 1;
+  ASSERT_EQ(CachedSize(other), 0u);
+  Draw(other);
+  EXPECT_EQ(previewFromCache, 0);
+  EXPECT_EQ(globals().volumeStale, 1);
+  EXPECT_EQ(RefreshStaleVolume(), 1);
+  EXPECT_EQ(GetLibrarySetList()->count, 0);
+  EXPECT_EQ(globals().itemCount, 0);
+  EXPECT_EQ(globals().volumeStale, 0);
+  EXPECT_EQ(RefreshStaleVolume(), 0) << "nothing stale any more";
+  const int32_t gone = procs().FindHostListEntry(globals().previewList, &key);
+  EXPECT_EQ(gone, 0) << "the cache starts again empty";
+}
+
+TEST_F(PreviewCacheTest, ADamagedCacheEntryLeavesTheCacheAndTheCellEmpty) {
+  const int32_t cell = PackedCell();
+  ASSERT_NE(cell, 0);
+  const uint32_t key = Key(cell);
+  const int32_t entry = procs().FindHostListEntry(globals().previewList, &key);
+  const uint32_t size = procs().GetHostListEntrySize(globals().previewList, entry);
+  auto* data = static_cast<uint8_t*>(procs().GetHostListEntryData(globals().previewList, entry));
+  // Its trailer says it unpacks to more than it does.
+  uint32_t unpacked = 0;
+  std::memcpy(&unpacked, data + size - 6, 4);
+  unpacked += 1;
+  std::memcpy(data + size - 6, &unpacked, 4);
+  CloseVolumeFiles();
+  fs::remove_all(Disc("ndx"));
+  Draw(cell);
+  EXPECT_EQ(previewFromCache, 0);
+  EXPECT_EQ(CachedSize(cell), 0u);
+}
+
+TEST_F(PreviewCacheTest, APrefetchedPreviewIsCachedBeforeItsCellIsDrawn) {
+  int32_t cell = 0;
+  for (int32_t c = 1; c <= GetLibrarySetList()->count && cell == 0; ++c) {
+    PrefetchClipArtPreview(c);
+    if (CachedSize(c) != 0) cell = c;
+  }
+  ASSERT_NE(cell, 0);
+  Draw(cell);
+  EXPECT_EQ(previewFromCache, 1);
+}
+
+TEST_F(PreviewCacheTest, APreviewWhoseHeaderNamesPixelsPastItsBlockIsNotDrawn) {
+  struct Case {
+    int32_t rows, columns, mode, rowBytes, pixelStep, planeStep;
+    uint32_t pixels;
+    int32_t answer;
+  };
+  for (const Case& c : {Case{2, 2, 3, 6, 3, 1, 12, 0}, Case{2, 2, 3, 6, 3, 1, 11, -1}, Case{3, 2, 3, 6, 3, 1, 12, -1},
+                        Case{2, 2, 3, 6, 3, 5, 12, -1}, Case{2, 2, 9, 6, 3, 1, 12, -1}, Case{0, 2, 3, 6, 3, 1, 12, -1},
+                        Case{100000, 1, 3, 3, 3, 1, 12, -1}}) {
+    MemBlock block = procs().AllocMemBlock(28 + c.pixels, 0);
+    auto* bytes = static_cast<uint8_t*>(block);
+    bytes[0] = '!';
+    const int32_t words[6] = {c.rows, c.columns, c.mode, c.rowBytes, c.pixelStep, c.planeStep};
+    std::memcpy(bytes + 4, words, sizeof words);
+    const FixedRect rect{0, 0, IntToFixed(10), IntToFixed(10)};
+    EXPECT_EQ(procs().DrawPreviewData(block, &rect), c.answer) << c.rows << " x " << c.columns << ", " << c.pixels;
+    procs().FreeMemBlock(block);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "host_testing/test_files.h"
 #include "macro_paths.h"
 #include "macros_fixture.h"
+#include "place_items.h"
 
 namespace lm::macros::testing {
 namespace {
@@ -20,6 +21,15 @@ TEST(PathTest, FoldersAndNamesCutAtTheLastBackslash) {
   EXPECT_EQ(Cut(FileNameOfPath, "D:\\a\\b.txt"), "b.txt");
   EXPECT_EQ(Cut(FileNameOfPath, "b.txt"), "b.txt");
   EXPECT_EQ(Cut(ColonsToBackslashes, "Art:Trees:oak"), "Art\\Trees\\oak");
+}
+
+TEST(PathTest, TheFirstFolderIsStrippedAndARectangleWithoutAreaIsAPoint) {
+  EXPECT_EQ(Cut(StripFirstFolder, "VOL2\\ANIMALS\\CAT.LMV"), "ANIMALS\\CAT.LMV");
+  EXPECT_EQ(Cut(StripFirstFolder, "CAT.LMV"), "CAT.LMV");
+  EXPECT_EQ(Cut(StripFirstFolder, "\\CAT.LMV"), "CAT.LMV");
+  EXPECT_EQ(IsPointRect(Rect16{10, 20, 0, 0}), 1);
+  EXPECT_EQ(IsPointRect(Rect16{10, 20, 30, 20}), 1);
+  EXPECT_EQ(IsPointRect(Rect16{10, 20, 11, 21}), 0);
 }
 
 TEST(PathTest, ThreeLetterExtensionsOnlyOfLongerNames) {
@@ -80,6 +90,22 @@ TEST_F(LibraryTest, LongNamesAreCutToTheirSlot) {
   ASSERT_TRUE(OpenLibraryFolder(nullptr, folder_.path().string().c_str()));
   ASSERT_EQ(GetLibrarySetList()->count, 1);
   EXPECT_EQ(std::string(LibraryFileName(GetLibrarySetList()->entries, 0)), longName.substr(0, 39));
+}
+
+TEST_F(LibraryTest, ANameSearchFindsTheNextFileBeginningWithTheTextAndWrapsOnce) {
+  for (const char* name : {"apple.lmv", "banana.LMV", "berry.lmv", "cherry.lmv"})
+    lm::testing::WriteFile(folder_ / name, "x");
+  ASSERT_TRUE(OpenLibraryFolder(nullptr, folder_.path().string().c_str()));
+  struct Case {
+    const char* text;
+    int16_t start, found;
+  };
+  for (const Case& c : {Case{"b", 0, 2}, Case{"B", 2, 3}, Case{"b", 3, 2}, Case{"BERRY.", 0, 3},
+                        Case{"cherry.lmvx", 0, 0}, Case{"", 0, 0}, Case{"d", 2, 0}, Case{"a", 1, 1}}) {
+    char text[64];
+    CopyFixedName(text, sizeof text, c.text);
+    EXPECT_EQ(FindLibraryItemByName(text, c.start), c.found) << c.text << " from " << c.start;
+  }
 }
 
 }  // namespace

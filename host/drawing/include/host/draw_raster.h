@@ -60,9 +60,10 @@ class RasterTarget {
   void PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
                  bool curves, int32_t flags, const PortPatterns* patterns = nullptr);
   // Places an 8-bit RGB(A) image with its top left at (v, h) document points,
-  // one pixel per point scaled by `scale` (document points per pixel).
+  // one pixel per point scaled by `scale` (document points per pixel),
+  // resampled bilinearly when `smooth`, else to the nearest pixel.
   void PaintImage(const DrawState& state, const std::vector<uint8_t>& rgba, int32_t columns, int32_t rows, Fixed v,
-                  Fixed h, double scale);
+                  Fixed h, double scale, bool smooth = false);
   // Clip brackets: Save answers a depth for Restore; paths painted with the
   // clip flag collect a clip that EndClip applies.
   int32_t Save();

@@ -118,6 +118,10 @@ class Drawing {
     int32_t ends = 0;
     // The straight lines drawn with the XOR pen (DrawLine, LineTo), from and to.
     std::vector<std::vector<FixedPoint>> xorLines;
+    // The rectangles ShowDragFeedback showed (top-left to bottom-right), and
+    // whether the last one is still shown.
+    std::vector<FixedRect> shown;
+    bool showing = false;
   };
   DragFeedback& dragFeedback() { return dragFeedback_; }
 
@@ -241,9 +245,10 @@ void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
 void InstallCaptureProcs(HostProcs& procs);
-void InstallMetafileProcs(HostProcs& procs);  // draw_metafile.cpp
-void InstallPictureProcs(HostProcs& procs);   // draw_pictures.cpp
-void InstallFeedbackProcs(HostProcs& procs);  // draw_feedback.cpp
+void InstallMetafileProcs(HostProcs& procs);     // draw_metafile.cpp
+void InstallPictureProcs(HostProcs& procs);      // draw_pictures.cpp
+void InstallFeedbackProcs(HostProcs& procs);     // draw_feedback.cpp
+void InstallPreviewDataProcs(HostProcs& procs);  // draw_preview_data.cpp
 // Keeps a polyline the port draws with the XOR pen (draw_feedback.cpp).
 void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count);
 // Keeps a straight line the port draws with the XOR pen (draw_feedback.cpp).

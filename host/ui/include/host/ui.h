@@ -303,6 +303,9 @@ class Ui {
   // The queued actions, done in the palette (the answers of a played step
   // that opened or showed it).
   void AnswerInPalette(DialogWindow* palette);
+  // Clicks on cells of an open panel's grid that no dialog took, as far as
+  // the answers are such clicks.
+  void AnswerInPanels();
   // Back to front.
   const std::vector<DialogWindow*>& palettes() const { return palettes_; }
   // Into the snapshot folder, when one is set: a picture of each open

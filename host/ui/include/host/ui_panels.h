@@ -79,6 +79,9 @@ class Panels {
   Panel* Find(platform::HWND window) const;
   Panel* FindById(uint32_t id) const;
   const std::vector<Panel*>& open() const { return order_; }
+  // A picture of each open panel as the script left it ("-end"), with
+  // what it drew meanwhile.
+  void SaveEndPictures();
   const std::vector<ShownPanel>& shown() const { return shown_; }
 
   // Grids.
@@ -135,7 +138,8 @@ class Panels {
   // went away meanwhile.
   bool PlayUntilClosed(Panel* panel, int32_t unscriptedResult);
   void LayOutDock();
-  void SavePicture(const Panel& panel);
+  // `suffix` names a picture taken later than the panel's opening ("-end").
+  void SavePicture(const Panel& panel, const char* suffix = "");
   // Saves the window's picture when it differs from `last` (which it becomes).
   void SaveFrame(const Panel& panel, std::vector<uint8_t>& last);
 

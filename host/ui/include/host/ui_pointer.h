@@ -55,6 +55,10 @@ class Mouse {
   bool FinishDrag();
   // What a tool gave as the start of its drag (SetDragStartPosition).
   std::optional<FixedPoint> dragStart;
+  // Where the last press was.
+  FixedPoint pressPoint() const { return pressPoint_; }
+  // The depth of tools' own tracking loops (BeginPlainTracking).
+  int32_t plainTracking = 0;
 
  private:
   Mouse& Add(PointerAction::Kind kind, FixedPoint at, uint32_t modifiers);
@@ -64,6 +68,7 @@ class Mouse {
   Ui& ui_;
   std::deque<PointerAction> queue_;
   FixedPoint position_{};
+  FixedPoint pressPoint_{};
   bool down_ = false;
 };
 

@@ -281,11 +281,41 @@ def make_lexicon_volume(out, count):
     (out / "words.txt").write_bytes(b"\n".join(words) + b"\n")
 
 
+def pixel_preview(columns, rows):
+    """The host's pixel preview: '!', three unused bytes, six big-endian
+    words (rows, columns, image mode 3 RGB, row bytes, pixel step, plane
+    step), then the pixels: a smooth colour ramp. Also the pixels alone."""
+    pixels = bytearray()
+    for y in range(rows):
+        for x in range(columns):
+            pixels += bytes([x * 255 // (columns - 1), y * 255 // (rows - 1), 128])
+    header = b"!\0\0\0" + struct.pack(">6I", rows, columns, 3, columns * 3, 3, 1)
+    return header + bytes(pixels), bytes(pixels)
+
+
+def make_preview_volume(out):
+    """A volume of two items whose records carry packed pixel previews, an
+    index naming both under "ramp", and each preview's pixels as a PPM."""
+    sizes = [(23, 12), (12, 23)]
+    items, images = [], []
+    for i, (columns, rows) in enumerate(sizes):
+        preview, pixels = pixel_preview(columns, rows)
+        items.append((b"CDWORK:VOL2:RAMPS:RAMP%d.LMV" % i, preview, True))
+        images.append(b"P6\n%d %d\n255\n" % (columns, rows) + pixels)
+    offsets = write_records(out, items)
+    write_ndx(out / "clipart.ndx", [(b"ramp", o) for o in offsets])
+    for i, image in enumerate(images):
+        (out / ("ramp%d.ppm" % i)).write_bytes(image)
+
+
 def main():
     out = Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     if len(sys.argv) > 3 and sys.argv[2] == "--words":
         make_lexicon_volume(out, int(sys.argv[3]))
+        return
+    if len(sys.argv) > 2 and sys.argv[2] == "--previews":
+        make_preview_volume(out)
         return
     queries = [
         (b"bird*", 0), (b"bird", 0), (b"house*", 0), (b"*cat", 0), (b"*ous*", 0), (b"paris", 0),
