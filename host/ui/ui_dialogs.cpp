@@ -18,6 +18,7 @@
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
@@ -555,6 +556,26 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kOpenItemMenu: ItemMenuAction(window, *item, action); return;
     case Kind::kAskHelp: AskItemHelp(window, *item, int32_t(action.value), action.rowX); return;
     case Kind::kItemPointer: ItemPointerAction(window, *item, action); return;
+    case Kind::kDragListRows: {
+      ListRowDrag drag;
+      drag.palette = window.id;
+      drag.item = item->id;
+      drag.from = int32_t(action.value);
+      drag.above = action.point[1] != 0;
+      drag.modifiers = action.modifiers;
+      // A number past the list's rows that names another shown item of the
+      // dialog is that item.
+      const int32_t onto = int32_t(action.point[0]);
+      const DialogItem* other = onto > item->list.count && onto != item->id ? window.Item(onto) : nullptr;
+      if (other != nullptr && other->visible) {
+        drag.onItem = onto;
+      } else {
+        drag.to = onto;
+      }
+      const std::string missing = DragRowsInDialog(host_, &window, drag);
+      if (!missing.empty()) NoteMissing(missing);
+      return;
+    }
     default: return;
   }
 }

@@ -153,6 +153,8 @@ std::string PlayBitmapEditor(Host& host, const PlayStep& step);
 std::string ResizePaletteNamed(Host& host, int32_t id, const double* size);
 // Rows of a palette's list dragged onto another row; "" or what was missing.
 std::string DragListRows(Host& host, const ListRowDrag& drag);
+// The same in an open dialog whose list item is `drag.item`.
+std::string DragRowsInDialog(Host& host, DialogWindow* dialog, const ListRowDrag& drag);
 
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".
