@@ -1,12 +1,15 @@
 #include "palette/drop_operations.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "layer_list_actions.h"
 #include "layout_ids.h"
 #include "layout_items.h"
 #include "layout_new_items.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "move_copy_actions.h"
 #include "palette/delete_selection.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
@@ -96,7 +99,38 @@ int32_t MoveDroppedObjects(DialogWindow* dialog, const LayoutItem& target, bool 
     }
   }
   const int32_t status = MoveSelectedObjects(dialog, target.page, layer, index);
+  if (status == 0) RecordMoveToLayer(false, target.page, layer, index);
   RedrawAfter(target.page);
+  return status;
+}
+
+// The selected pages, in the order of their rows, to the target page's place.
+int32_t MoveDroppedPages(DialogWindow* dialog, int32_t targetRow, const LayoutItem& target, bool upper) {
+  PageService& pages = Pages();
+  int32_t index = 0;
+  pages.GetItemIndex(kItemListPalette, target.page, &index);
+  const int32_t firstRow = GetSelectedItem(dialog, 1, nullptr);
+  if (targetRow < firstRow && !upper) ++index;
+  if (firstRow < targetRow && upper) --index;
+  const int32_t recorded = index;
+  std::vector<std::pair<int32_t, PageRef>> rows;
+  for (int32_t n = 1, count = SelectionCount(dialog); n <= count; ++n) {
+    LayoutItem item{};
+    const int32_t row = GetSelectedItem(dialog, n, &item);
+    if (IsPageItem(item)) rows.emplace_back(row, item.page);
+  }
+  std::sort(rows.begin(), rows.end());
+  // In a facing-pages document a page on the second side is no place to move to.
+  if (Services().document->GetFacingPages() != 0 && pages.GetPageSide(target.page) != 0) return 0;
+  int32_t status = 0;
+  for (const auto& [row, page] : rows) {
+    if (status != 0) break;
+    int32_t at = 0;
+    pages.GetItemIndex(kItemListPalette, page, &at);
+    if (at != index) status = pages.MovePageItem(at, index);
+    if (targetRow < rows.back().first) ++index;
+  }
+  if (status == 0) RecordMovePage(false, recorded);
   return status;
 }
 
@@ -109,6 +143,7 @@ int32_t MoveDroppedRows(DialogWindow* dialog, int32_t targetRow, bool upper) {
     return 0;
   if (OnlyLayersSelected(dialog)) return AsDragStep([&] { return MoveDroppedLayers(dialog, target, upper); });
   if (OnlyObjectsSelected(dialog)) return AsDragStep([&] { return MoveDroppedObjects(dialog, target, upper); });
+  if (OnlyPagesSelected(dialog)) return AsDragStep([&] { return MoveDroppedPages(dialog, targetRow, target, upper); });
   return 0;
 }
 
@@ -168,6 +203,7 @@ int32_t CopyDroppedObjects(DialogWindow* dialog, int32_t targetRow, bool upper) 
     }
     RedrawAfter(target.page);
     if (status == 0) Services().status->RefreshStatus();
+    if (status == 0) RecordMoveToLayer(true, target.page, layer, index);
     return status;
   });
 }
@@ -193,6 +229,7 @@ int32_t CopyDroppedPages(DialogWindow* dialog, int32_t targetRow, bool upper) {
     int32_t status = DuplicatePages(index, after, sources, &copies);
     if (status == 0 && !copies.empty()) status = pages.GoToPage(copies.front());
     if (status == 0) Services().status->RefreshStatus();
+    if (status == 0) RecordMovePage(true, index + after);
     return status;
   });
 }
@@ -217,7 +254,15 @@ int32_t ShareDroppedLayers(DialogWindow* dialog, int32_t targetRow, bool upper) 
     if (status == 0) status = Services().selection->DeselectAll();
     if (status == 0 && pages.GetCurrentPage() != target.page) status = pages.GoToPage(target.page);
     RedrawAfter(target.page);
-    if (status == 0) Services().status->RefreshStatus();
+    if (status == 0) {
+      Services().status->RefreshStatus();
+      MemBlock block = nullptr;
+      if (Host().NewMemBlock(&block, sizeof(LayoutItem)) == 0) {
+        *static_cast<LayoutItem*>(block) = {target.page, 0, 0, 0};
+        RecordLayerList(true, block);
+        Host().FreeMemBlock(block);
+      }
+    }
     return status;
   });
 }

@@ -7,6 +7,7 @@
 #include "layout_ids.h"
 #include "layout_queries.h"
 #include "layout_text.h"
+#include "move_copy_actions.h"
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
 #include "palettekit/list_geometry.h"
@@ -126,7 +127,10 @@ int32_t MoveSelectedLayers(DialogWindow* dialog, PageRef target, int32_t index) 
     if (pages.GetCurrentPage() != first.page) status = pages.GoToPage(first.page);
     if (status == 0 && near > 0 && near != pages.GetCurrentLayer()) status = pages.SetCurrentLayer(near);
   }
-  if (status == 0) Services().status->RefreshStatus();
+  if (status == 0) {
+    RecordMoveLayer(false, target, at, first.page);
+    Services().status->RefreshStatus();
+  }
   return status;
 }
 
@@ -182,7 +186,9 @@ int32_t CopySelectedLayers(DialogWindow* dialog, int32_t targetRow, bool upper) 
   std::vector<LayerRef> copies;
   status = CopyLayersToPage(target.page, position, layers, &copies);
   if (status == 0) status = SetUndoTexts(ModuleText(kStrUndoDrag), ModuleText(kStrRedoDrag));
-  return undo.EndUndoGroup(status);
+  status = undo.EndUndoGroup(status);
+  if (status == 0) RecordMoveLayer(true, target.page, position, Pages().GetCurrentPage());
+  return status;
 }
 
 }  // namespace lm::sheetdeck

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "host/actions.h"
 #include "host/alerts.h"
 #include "host/messages.h"
 #include "host/ui_play.h"
@@ -256,6 +257,25 @@ TEST_F(RowDropTest, ADraggedLayerRowMovesWhereItIsLetGoAsOneStep) {
   EXPECT_EQ(Drag(again, RowOf({page[2], 0, 0, 0}), false, kModifierControl), "");
   EXPECT_EQ(LayerNames(page[2]).back(), "Text A");
   EXPECT_EQ(GetLayerIndexOnPage(page[1], Layer(page[1], "Text A")), 5) << "the original stays";
+}
+
+TEST_F(RowDropTest, APageRowDraggedInFrontOfAnotherMovesThePageAndIsRecorded) {
+  host_.host().actions().StartRecording();
+  const size_t steps = Steps();
+  EXPECT_EQ(Drag(RowOf({page[3], 0, 0, 0}), RowOf({page[1], 0, 0, 0}), true), "");
+  EXPECT_EQ(pages().GetItem(kItemListPages, 1), page[3]);
+  EXPECT_EQ(pages().GetItem(kItemListPages, 2), page[1]);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Drag");
+  ASSERT_FALSE(host_.host().actions().steps().empty());
+  EXPECT_EQ(host_.host().actions().steps().back().actionId, 26382u);
+  // Undone, the pages are in their order again.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(pages().GetItem(kItemListPages, 1), page[1]);
+  // A layer moved by a drag is recorded as the layer move.
+  EXPECT_EQ(Drag(RowOf(LayerItem(page[1], "Text A")), RowOf({page[2], 0, 0, 0}), false), "");
+  EXPECT_EQ(host_.host().actions().steps().back().actionId, 26380u);
+  host_.host().actions().StopRecording();
 }
 
 TEST_F(RowDropTest, TwoLayersAndAPageAreNotDragged) {
