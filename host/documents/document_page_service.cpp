@@ -380,6 +380,7 @@ PageService MakeTable() {
   FillToolLayerOperations(table);
   FillPrintAreaOperations(table);
   FillLayerCopyOperations(table);
+  FillObjectDropOperations(table);
   return table;
 }
 

@@ -443,6 +443,13 @@ bool Ui::PanelAction(const UserAction& action) {
           if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the objects");
           return true;
         }
+        // Or a row of a palette's list.
+        if (action.value > 0 && DropOnPaletteList(action.item, int32_t(action.value), &taken)) {
+          if (!taken)
+            NoteMissing("a drop on row " + std::to_string(int32_t(action.value)) + " of item " +
+                        std::to_string(action.item) + " that takes the objects");
+          return true;
+        }
         // Or an entry of the stroke window's list of arrowheads.
         if (action.value > 0 && DropArrowheadPair(action.item, int32_t(action.value), &taken)) {
           if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the arrowheads");

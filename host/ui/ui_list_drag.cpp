@@ -144,6 +144,33 @@ std::string DragRowsInDialog(Host& host, DialogWindow* palette, const ListRowDra
   return "";
 }
 
+bool Ui::DropOnPaletteList(int32_t item, int32_t row, bool* taken) {
+  *taken = false;
+  for (auto at = palettes_.rbegin(); at != palettes_.rend(); ++at) {
+    DialogWindow* palette = *at;
+    DialogItem* list = Live(palette) && !palette->closed ? palette->Item(item) : nullptr;
+    if (list == nullptr || list->kind != DialogItemKind::kDrawnList || !list->visible || row < 1 ||
+        row > list->list.count)
+      continue;
+    const int16_t id = palette->id;
+    auto live = [&] { return Live(palette) != nullptr && !palette->closed && palette->id == id; };
+    // The user brings the row into view to let go on it.
+    host_.procs().ScrollToListRow(palette, item, row);
+    uint8_t& active = host_.globals().objectDragActive;
+    active = 1;
+    int32_t answered = 0;
+    for (uint32_t code : {TM_DIALOG_LIST_DRAG_ENTER, TM_DIALOG_LIST_DRAG_OVER, TM_DIALOG_LIST_DROP}) {
+      if (!live() || (list = palette->Item(item)) == nullptr) break;
+      ListRowRecord over = RowPoint(*list, std::min(row, list->list.count), false, 0);
+      answered = ListEvent(*palette, *list, code, &over);
+    }
+    active = 0;
+    *taken = answered != 0;
+    return true;
+  }
+  return false;
+}
+
 std::string DragListRows(Host& host, const ListRowDrag& drag) {
   DialogWindow* palette = nullptr;
   for (DialogWindow* open : host.ui().palettes()) {

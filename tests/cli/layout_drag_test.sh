@@ -2,11 +2,14 @@
 # Rows of the Document Layout palette dragged through `lumaro play`, every
 # module loaded: with Intro opened, its "Text A" dragged onto the lower half
 # of "Guides" (a move behind it), "Notes A" dragged with the copy key onto
-# Body's row (a copy on top of Body), and the objects of "Text A" and
-# "Notes A" dragged onto the trash. Python reads the layer order, the copy
-# and the deletions; three undos give back the sample's pages (JSON
-# compared in Python) and ImageMagick finds Intro drawn as the sample's,
-# while the dragged document draws it otherwise. A drag onto the trash with
+# Body's row (a copy on top of Body, which opens under it), the objects of
+# "Text A" and "Notes A" dragged onto the trash, and two of Body's objects
+# selected in the document and dropped on End's row (End's drop layer, the
+# "Shared notes" it shows with Body). Python reads the layer order, the
+# copy, the deletions and the objects' new layer; four undos give back the
+# sample's pages (JSON compared in Python) and ImageMagick finds Intro and
+# Body drawn as the sample's, while the dragged document draws them
+# otherwise. A drag onto the trash with
 # a locked layer among the rows shows the refusal and deletes nothing.
 # usage: layout_drag_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -14,7 +17,8 @@ python=/usr/bin/python3
 sample=$root/samples/layout.json
 # Rows with Intro opened: 1 Master, 2 Intro, 3 Guides, 4 Notes A, 5 Text A,
 # 6 Intro's master row, 7 Body, 8 End. After the move: 4 Text A, 5 Notes A;
-# the two layers opened: 5 Text A's object, 7 Notes A's object.
+# the two layers opened: 5 Text A's object, 7 Notes A's object. Once they
+# are gone Body, opened by the copy, is row 7 and End row 12.
 cat >"$work/drag.json" <<'JSON'
 [{"menu": ["Palettes", "Document Layout..."]},
  {"dialog": [100, {"row": 2, "x": 5}]},
@@ -22,14 +26,15 @@ cat >"$work/drag.json" <<'JSON'
  {"dialog": [100, {"drag": [5, 7], "modifiers": ["control"]}]},
  {"dialog": [100, {"row": 4, "x": 22}]}, {"dialog": [100, {"row": 6, "x": 22}]},
  {"dialog": [100, {"row": 5}]}, {"dialog": [100, {"row": 7, "modifiers": ["control"]}]},
- {"dialog": [100, {"drag": [5, 311]}]}]
+ {"dialog": [100, {"drag": [5, 311]}]},
+ {"select": ["/pages/2/layers/2/objects/0", "/pages/2/layers/4/objects/0"]}, {"drop": [100, 12]}]
 JSON
 check play-drag 0 '^$' -- run play "$sample" "$work/drag.json" "$work/out.json"
 layers='
 import json, sys
 for p in json.load(open(sys.argv[1]))["pages"][1:3]:
     print(p["name"], *["%s:%d" % (l["name"], len(l["objects"])) for l in p["layers"] if "name" in l])'
-check moved-copied-deleted 0 '^Intro Notes A:0 Text A:0 Guides:2\|Body Text B:1 Shared notes:1 Notes A:1$' \
+check moved-copied-deleted-dropped 0 '^Intro Notes A:0 Text A:0 Guides:2\|Body Text B:0 Shared notes:3 Notes A:0$' \
   -- joined "$python" -c "$layers" "$work/out.json"
 # The copy is a layer of its own, not the Intro layer on two pages.
 check copy-own 0 '^False$' -- "$python" -c '
@@ -37,11 +42,11 @@ import json, sys
 pages = json.load(open(sys.argv[1]))["pages"]
 print(any("layer" in l and l["layer"] not in (0, 1) for l in pages[2]["layers"]))' "$work/out.json"
 
-# Three undos: the sample's pages again (a password's salted hash is made
+# Four undos: the sample's pages again (a password's salted hash is made
 # anew with each write).
 "$python" -c '
 import json, sys
-steps = json.load(open(sys.argv[1])); steps.append({"undo": 3}); json.dump(steps, open(sys.argv[2], "w"))' \
+steps = json.load(open(sys.argv[1])); steps.append({"undo": 4}); json.dump(steps, open(sys.argv[2], "w"))' \
   "$work/drag.json" "$work/undo.json"
 echo '[{"menu": ["Palettes", "Document Layout..."]}]' >"$work/open.json"
 check play-undo 0 '^$' -- run play "$sample" "$work/undo.json" "$work/undone.json"
@@ -56,11 +61,13 @@ def pages(path):
     return f["pages"], f["document"]
 print(pages(sys.argv[1]) == pages(sys.argv[2]))'
 check undone-equals-sample 0 '^True$' -- "$python" -c "$same" "$work/undone.json" "$work/opened.json"
-check render-sample 0 '^$' -- run render "$sample" "$work/sample.png" --page 2
-check render-undone 0 '^$' -- run render "$work/undone.json" "$work/undone.png" --page 2
-check render-dragged 0 '^$' -- run render "$work/out.json" "$work/dragged.png" --page 2
-check undone-draws-as-sample 0 '^0$' -- /usr/bin/compare -metric AE "$work/sample.png" "$work/undone.png" null:
-check dragged-draws-otherwise 1 '^[1-9][0-9]*$' -- /usr/bin/compare -metric AE "$work/sample.png" "$work/dragged.png" null:
+for p in 2 3; do
+  check render-sample-$p 0 '^$' -- run render "$sample" "$work/sample-$p.png" --page $p
+  check render-undone-$p 0 '^$' -- run render "$work/undone.json" "$work/undone-$p.png" --page $p
+  check render-dragged-$p 0 '^$' -- run render "$work/out.json" "$work/dragged-$p.png" --page $p
+  check undone-draws-as-sample-$p 0 '^0$' -- /usr/bin/compare -metric AE "$work/sample-$p.png" "$work/undone-$p.png" null:
+  check dragged-draws-otherwise-$p 1 '^[1-9][0-9]*$' -- /usr/bin/compare -metric AE "$work/sample-$p.png" "$work/dragged-$p.png" null:
+done
 
 # Text C of End is locked: its row dragged onto the trash deletes nothing
 # and the alert says why. Rows with End opened: 5 =Shared notes, 6 Text C.

@@ -14,6 +14,7 @@
 #include "palette/palette_selection.h"
 #include "palette/palette_state.h"
 #include "palette/row_drops.h"
+#include "palettekit/list_geometry.h"
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
@@ -265,6 +266,22 @@ int32_t ShareDroppedLayers(DialogWindow* dialog, int32_t targetRow, bool upper) 
     }
     return status;
   });
+}
+
+int32_t DropHostObjectsOnRow(DialogWindow* dialog, int32_t row) {
+  const LayoutItem target = GetRow(dialog, row).item;
+  std::vector<LayerDropTarget> targets;
+  if (IsRowSelected(dialog, row)) {
+    for (const LayoutItem& item : LiveSelectedItems(dialog)) {
+      if (IsLayerItem(item)) targets.push_back({item.page, item.layer});
+    }
+  } else if (AcceptsDocumentObjects(target)) {
+    targets.push_back({target.page, target.layer != 0 ? target.layer : Pages().GetPageDropLayer(target.page)});
+  }
+  if (targets.empty()) return 0;
+  const auto count = int32_t(targets.size());
+  if (palettekit::GetHostGlobalFlag() != 0) return Host().DropSelectionCopiesOnLayers(targets.data(), count);
+  return Host().DropSelectionOnLayers(targets.data(), count, 0, 0);
 }
 
 }  // namespace lm::sheetdeck

@@ -19,5 +19,9 @@ int32_t CopyDroppedObjects(DialogWindow* dialog, int32_t targetRow, bool upper);
 // Copies of the selected pages next to the target page; the first copy
 // becomes current.
 int32_t CopyDroppedPages(DialogWindow* dialog, int32_t targetRow, bool upper);
+// The document's selected objects let go on a row: on every selected layer
+// when the row is selected, else on the row's layer (a page row's drop
+// layer); copies of them with the copy key held.
+int32_t DropHostObjectsOnRow(DialogWindow* dialog, int32_t row);
 
 }  // namespace lm::sheetdeck

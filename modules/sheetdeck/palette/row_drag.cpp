@@ -249,6 +249,8 @@ void RowDrop(DialogWindow* dialog, const ListRowRecord& record) {
       default: break;
     }
   }
+  if (kind == kTrackDocumentObjects && IsRowItemLive(dialog, row) && DropHostObjectsOnRow(dialog, row) == 0)
+    Host().InvalidateDialogItem(dialog, kPaletteListItem);
   if (marked != -1) {
     ClearDropTarget(dialog);
     RefreshRowList(dialog, 0);

@@ -17,6 +17,7 @@
 #include "palette/row_drag.h"
 #include "palette/row_drops.h"
 #include "palette_fixture.h"
+#include "sdk/services/selection_service.h"
 
 namespace lm::sheetdeck::testing {
 namespace {
@@ -276,6 +277,39 @@ TEST_F(RowDropTest, APageRowDraggedInFrontOfAnotherMovesThePageAndIsRecorded) {
   EXPECT_EQ(Drag(RowOf(LayerItem(page[1], "Text A")), RowOf({page[2], 0, 0, 0}), false), "");
   EXPECT_EQ(host_.host().actions().steps().back().actionId, 26380u);
   host_.host().actions().StopRecording();
+}
+
+TEST_F(RowDropTest, TheDocumentsObjectsLetGoOnARowGoToItsLayerOrAsCopiesToAPagesDropLayer) {
+  SelectionService& selection = *host_.host().services().selection;
+  const LayerRef text = Layer(page[1], "Text A"), notes = Layer(page[1], "Notes A");
+  const ObjectRef object = pages().GetObjectByIndex(text, 1);
+  pages().SetCurrentPage(page[1]);
+  const int32_t notesRow = RowOf({page[1], notes, 0, 0}), bodyRow = RowOf({page[2], 0, 0, 0});
+  ClearSelection(dialog_);
+  DeselectAll(dialog_, true);
+  ASSERT_EQ(selection.SelectObject(object, nullptr, 0, 0), 0);
+  // With the copy key on Body's row: a copy on its drop layer, the object stays.
+  const LayerRef drop = pages().GetPageDropLayer(page[2]);
+  ASSERT_GT(drop, 0);
+  const int32_t before = pages().GetObjectCount(drop);
+  ui().SetModifiers(kModifierControl);
+  bool taken = false;
+  ASSERT_TRUE(ui().DropOnPaletteList(kPaletteListItem, bodyRow, &taken));
+  ui().SetModifiers(0);
+  EXPECT_EQ(pages().GetObjectCount(drop), before + 1);
+  EXPECT_EQ(pages().GetObjectByIndex(text, 1), object);
+  EXPECT_EQ(host_.host().globals().objectDragActive, 0) << "the drag is over";
+  // Without it on a layer row: the object itself moves there, on top.
+  ClearSelection(dialog_);
+  ASSERT_EQ(selection.DeselectAll(), 0);
+  ASSERT_EQ(selection.SelectObject(object, nullptr, 0, 0), 0);
+  ASSERT_TRUE(ui().DropOnPaletteList(kPaletteListItem, notesRow, &taken));
+  EXPECT_EQ(pages().GetObjectCount(text), 0);
+  EXPECT_EQ(pages().GetObjectByIndex(notes, pages().GetObjectCount(notes)), object);
+  // A locked layer takes nothing.
+  ASSERT_EQ(pages().SetLayerLocked(text, 1), 0);
+  ASSERT_TRUE(ui().DropOnPaletteList(kPaletteListItem, RowOf({page[1], text, 0, 0}), &taken));
+  EXPECT_EQ(pages().GetObjectCount(text), 0);
 }
 
 TEST_F(RowDropTest, TwoLayersAndAPageAreNotDragged) {

@@ -40,8 +40,9 @@
 //                                                       grid of that control id and let go on the cell
 //                                                       (0: the empty place after its last cell);
 //                                                       [ITEM, 0] on an item of an open palette,
-//                                                       [ITEM, N] entry N of the stroke window's
-//                                                       list of arrowheads dragged there
+//                                                       [ITEM, N] on row N of a drawn list of an
+//                                                       open palette, or entry N of the stroke
+//                                                       window's list of arrowheads dragged there
 //   {"close": PANEL}                                    the open panel (palette) of that id is closed
 //   {"file": "PATH"} {"file": ["PATH", ...]}            an answer for the file dialogs the action
 //                                                       before it opens: the next one takes these

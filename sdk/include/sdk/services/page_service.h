@@ -226,6 +226,9 @@ struct PageService {
   // place `to` of that list, as one undoable step; a master page stays
   // before the other pages. 0, or -1 for an index out of range.
   int32_t (*MovePageItem)(int32_t from, int32_t to);
+  // The layer objects dropped on a page go to: its current layer when it is
+  // the current page, else its top layer that is not locked; 0 for none.
+  LayerRef (*GetPageDropLayer)(PageRef page);
 };
 
 }  // namespace lm
