@@ -570,6 +570,7 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       drag.from = int32_t(action.value);
       drag.above = action.point[1] != 0;
       drag.modifiers = action.modifiers;
+      drag.restMs = uint32_t(action.milliseconds);
       // A number past the list's rows that names another shown item of the
       // dialog is that item.
       const int32_t onto = int32_t(action.point[0]);

@@ -43,6 +43,8 @@ struct RunningDrag {
   bool ran = false;
 };
 RunningDrag* gRunning = nullptr;
+// The host ticks a resting drag every this many milliseconds.
+constexpr uint32_t kTickMs = 100;
 
 // Over the item's middle, then let go there.
 void DropOnItem(Ui& ui, DialogWindow& palette, DialogItem& target, const std::function<bool()>& live) {
@@ -71,8 +73,11 @@ int32_t RunListDrag(DialogWindow* window, int32_t item, const void* /*press*/, c
   // rebuilt the rows, so each row's place is read again.
   const int32_t last = drag.onItem != 0 ? drag.from : drag.to;
   const int32_t step = last < drag.from ? -1 : 1;
+  HostProcs& procs = CurrentHost().procs();
   for (int32_t row = drag.from;; row += step) {
     if (!live() || (list = palette.Item(drag.item)) == nullptr || row > list->list.count) break;
+    // The pointer moves over rows the list shows.
+    procs.ScrollToListRow(&palette, drag.item, row);
     ListRowRecord over = RowPoint(*list, row, drag.above, 0);
     ui.ListEvent(palette, *list, TM_DIALOG_LIST_DRAG_ENTER, &over);
     if (!live()) break;
@@ -89,6 +94,20 @@ int32_t RunListDrag(DialogWindow* window, int32_t item, const void* /*press*/, c
     return 0;
   }
   ListRowRecord drop = RowPoint(*list, std::min(drag.to, list->list.count), drag.above, 0);
+  // Resting, the pointer stays where it is while the list may scroll under it.
+  for (uint32_t rested = 0; rested + kTickMs <= drag.restMs && live(); rested += kTickMs) {
+    CurrentHost().messages().Spend(kTickMs);
+    if ((list = palette.Item(drag.item)) == nullptr) return 0;
+    const int32_t under = procs.GetListCellAtPoint(&palette, drag.item, drop.point.h, drop.point.v);
+    if (under < 1) break;
+    ListRowRecord tick = drop;
+    tick.row = under;
+    tick.rect = ListRowRect(*list, under);
+    ui.ListEvent(palette, *list, TM_DIALOG_LIST_DRAG_TICK, &tick);
+    drop.row = under;
+    drop.rect = tick.rect;
+  }
+  if (!live() || (list = palette.Item(drag.item)) == nullptr) return 0;
   ui.ListEvent(palette, *list, TM_DIALOG_LIST_DROP, &drop);
   return 0;
 }

@@ -82,4 +82,23 @@ check locked-kept 0 "^End \['Text C'\]$" -- "$python" -c '
 import json, sys
 p = json.load(open(sys.argv[1]))["pages"][3]
 print(p["name"], [l["name"] for l in p["layers"] if "name" in l])' "$work/locked-out.json"
+# With every row open the list shows rows 1 to 10: 6 Notes A of Intro, 10
+# Shared notes of Body, 13 End. Resting on the lower half of row 10 for 1.1
+# seconds lets go there (behind Shared notes); resting 1.5 seconds scrolls
+# the list a row a tick once more than a second has passed, three rows,
+# and lets go on End's row: on top of End.
+rested='
+import json, sys
+for p in json.load(open(sys.argv[1]))["pages"][2:4]:
+    print(p["name"], *[l["name"] for l in p["layers"] if "name" in l])'
+for rest in 1100 1500; do
+  cat >"$work/rest-$rest.json" <<JSON
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [101, {"menu": "Expand All"}]},
+ {"dialog": [100, {"drag": [6, 10], "half": "lower", "rest": $rest}]}]
+JSON
+  check play-rest-$rest 0 '^$' -- run play "$sample" "$work/rest-$rest.json" "$work/rest-$rest-out.json"
+done
+check rest-without-scrolling 0 '^Body Text B Notes A Shared notes\|End Text C$' -- joined "$python" -c "$rested" "$work/rest-1100-out.json"
+check rest-scrolled-to-end 0 '^Body Text B Shared notes\|End Text C Notes A$' -- joined "$python" -c "$rested" "$work/rest-1500-out.json"
 finish

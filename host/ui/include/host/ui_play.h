@@ -95,6 +95,10 @@ struct ListRowDrag {
   bool above = true;
   int32_t onItem = 0;      // not 0: let go on this item of the palette instead of a row
   uint32_t modifiers = 0;  // kModifier... held throughout
+  // Milliseconds of the host's clock the pointer rests over the target row
+  // before it is let go, a tick every 100 (a drag the palette runs through
+  // the host only); it is let go on the row then under it.
+  uint32_t restMs = 0;
 };
 
 struct PlayStep {
