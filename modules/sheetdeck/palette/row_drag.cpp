@@ -115,6 +115,8 @@ int32_t StartRowDrag(DialogWindow* dialog, const ListDragRecord& record) {
   LayoutPaletteState* state = GetPaletteState(dialog);
   if (state == nullptr || state->closed != 0) return 1;
   state->dragging = 0;
+  // The scrolling at the list's edge stops with the drag.
+  state->clickPhase = kClickIdle;
   // The drag ended the press it began with: no release follows.
   state->syncSuspended = 0;
   state->pressInfo = 0;

@@ -312,6 +312,32 @@ TEST_F(RowDropTest, TheDocumentsObjectsLetGoOnARowGoToItsLayerOrAsCopiesToAPages
   EXPECT_EQ(pages().GetObjectCount(text), 0);
 }
 
+TEST_F(RowDropTest, RowsWhoseItemsWentDuringTheDragAreNotDropped) {
+  const LayerRef notes = Layer(page[1], "Notes A");
+  const int32_t from = RowOf({page[1], notes, 0, 0}), onto = RowOf({page[2], 0, 0, 0});
+  Select({{page[1], notes, 0, 0}});
+  state().dragging = int16_t(from);
+  *state().clickTracker = {kTrackOverTarget, kTrackRows};
+  ASSERT_EQ(pages().RemoveLayer(page[1], notes), 0);
+  const int32_t bodyLayers = pages().GetLayerCount(page[2]);
+  ListRowRecord drop{};
+  drop.row = onto;
+  Host().GetListRowRect(dialog_, kPaletteListItem, onto, &drop.rect);
+  drop.point.v = int16_t(drop.rect.bottom - 2);
+  RowDrop(dialog_, drop);
+  EXPECT_EQ(pages().GetLayerCount(page[2]), bodyLayers) << "the layer gone meanwhile is not dropped";
+  EXPECT_EQ(state().clickTracker->state, kTrackIdle);
+  // A target row whose page went takes nothing either.
+  Select({LayerItem(page[1], "Text A")});
+  state().dragging = int16_t(RowOf(LayerItem(page[1], "Text A")));
+  *state().clickTracker = {kTrackOverTarget, kTrackRows};
+  const int32_t endRow = RowOf({page[3], 0, 0, 0});
+  ASSERT_EQ(pages().DeletePages(pages().GetPageIndex(page[3]), 1), 0);
+  drop.row = endRow;
+  RowDrop(dialog_, drop);
+  EXPECT_TRUE(PageHasLayer(page[1], Layer(page[1], "Text A")));
+}
+
 TEST_F(RowDropTest, TwoLayersAndAPageAreNotDragged) {
   Select({LayerItem(page[1], "Text A"), LayerItem(page[1], "Notes A")});
   // A page among them, as a chooser's selection may hold.
