@@ -18,6 +18,7 @@
 #include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
+#include "undo_step.h"
 
 namespace lm::sheetdeck {
 namespace {
@@ -33,17 +34,6 @@ constexpr LayerKeys kMoveLayerKeys{29865, 29866, 29867};
 constexpr LayerKeys kCopyLayerKeys{29869, 29870, 29871};
 constexpr uint32_t kKeyMovePageIndex = 29872;
 constexpr uint32_t kKeyCopyPageIndex = 29873;
-
-// The change inside one undo group, named by the class's texts when it succeeded.
-template <typename Change>
-int32_t AsStep(int32_t undoText, int32_t redoText, Change change) {
-  UndoService& undo = *Services().undo;
-  int32_t status = undo.BeginUndoGroup();
-  if (status != 0) return status;
-  status = change();
-  if (status == 0) status = SetUndoTexts(ModuleText(undoText), ModuleText(redoText));
-  return undo.EndUndoGroup(status);
-}
 
 // The chooser of one item of the kinds: the first when several came, after
 // saying so.
@@ -135,7 +125,7 @@ int32_t MoveToLayerAction::OnReadParameters(ActionDescriptor* descriptor) {
 
 int32_t MoveToLayerAction::OnRun() {
   const bool copy = actionId == kCopyToLayerActionId;
-  return AsStep(kStrUndoMoveToLayer, kStrRedoMoveToLayer, [&] {
+  return RunAsUndoStep(kStrUndoMoveToLayer, kStrRedoMoveToLayer, [&] {
     PageService& pages = Pages();
     SelectionService& selection = *Services().selection;
     const PageRef page = pages.GetCurrentPage();
@@ -225,14 +215,14 @@ int32_t MoveLayerAction::OnReadParameters(ActionDescriptor* descriptor) {
 
 int32_t MoveLayerAction::OnRun() {
   if (Copying()) {
-    return AsStep(kStrUndoCopyLayer, kStrRedoCopyLayer, [&] {
+    return RunAsUndoStep(kStrUndoCopyLayer, kStrRedoCopyLayer, [&] {
       std::vector<LayerRef> copies;
       const int32_t status = CopyLayersToPage(targetPage, targetIndex, {Pages().GetCurrentLayer()}, &copies);
       if (status == 0) Services().document->RedrawDocument();
       return status;
     });
   }
-  return AsStep(kStrUndoMoveLayer, kStrRedoMoveLayer, [&] {
+  return RunAsUndoStep(kStrUndoMoveLayer, kStrRedoMoveLayer, [&] {
     PageService& pages = Pages();
     const PageRef page = pages.GetCurrentPage();
     // Between a master page and an ordinary one nothing moves.
@@ -304,14 +294,14 @@ int32_t MovePageAction::OnReadParameters(ActionDescriptor* descriptor) {
 int32_t MovePageAction::OnRun() {
   PageService& pages = Pages();
   if (Copying()) {
-    return AsStep(kStrUndoCopyPage, kStrRedoCopyPage, [&] {
+    return RunAsUndoStep(kStrUndoCopyPage, kStrRedoCopyPage, [&] {
       std::vector<PageRef> copies;
       int32_t status = DuplicatePages(targetIndex, 0, {pages.GetCurrentPage()}, &copies);
       if (status == 0 && !copies.empty()) status = pages.GoToPage(copies.front());
       return status;
     });
   }
-  return AsStep(kStrUndoMovePage, kStrRedoMovePage, [&] {
+  return RunAsUndoStep(kStrUndoMovePage, kStrRedoMovePage, [&] {
     const PageRef target = pages.GetItem(kItemListPalette, targetIndex);
     if (target == -1) return 0;
     // A page on the second side of a spread is no place to move to.

@@ -21,22 +21,17 @@
 #include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
+#include "undo_step.h"
 
 namespace lm::sheetdeck {
 namespace {
 
 constexpr int32_t kNotFound = -1;
 
-// One undo group named "Drag" around the change: the texts only when it
-// succeeded; the group ends with the status either way.
+// A drop is one undo step named "Drag".
 template <typename Change>
 int32_t AsDragStep(Change change) {
-  UndoService& undo = *Services().undo;
-  int32_t status = undo.BeginUndoGroup();
-  if (status != 0) return status;
-  status = change();
-  if (status == 0) status = SetUndoTexts(ModuleText(kStrUndoDrag), ModuleText(kStrRedoDrag));
-  return undo.EndUndoGroup(status);
+  return RunAsUndoStep(kStrUndoDrag, kStrRedoDrag, change);
 }
 
 LayoutItem FirstSelected(DialogWindow* dialog) {

@@ -22,20 +22,6 @@ using ::testing::ElementsAre;
 
 class MoveCopyActionsTest : public PaletteTest {
  protected:
-  std::vector<ObjectRef> Objects(LayerRef layer) {
-    std::vector<ObjectRef> objects;
-    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) objects.push_back(pages().GetObjectByIndex(layer, i));
-    return objects;
-  }
-  std::vector<std::string> LayerNames(PageRef on) {
-    std::vector<std::string> names;
-    for (int32_t i = 1; i <= pages().GetLayerCount(on); ++i) {
-      char text[kLayerNameSize] = {};
-      pages().GetLayerName(pages().GetLayerByIndex(on, i), text, sizeof text);
-      names.emplace_back(text);
-    }
-    return names;
-  }
   std::vector<PageRef> PaletteItems() {
     std::vector<PageRef> items;
     for (int32_t i = 1; i <= pages().CountItems(kItemListPalette); ++i)

@@ -51,21 +51,6 @@ class RowDropTest : public PaletteTest {
     return FindRowOfItem(dialog_, item, 1, true);
   }
   LayoutItem LayerItem(PageRef on, const char* name) { return {on, Layer(on, name), 0, 0}; }
-  // The page's layers by name, bottom first.
-  std::vector<std::string> LayerNames(PageRef on) {
-    std::vector<std::string> names;
-    for (int32_t i = 1; i <= pages().GetLayerCount(on); ++i) {
-      char text[kLayerNameSize] = {};
-      pages().GetLayerName(pages().GetLayerByIndex(on, i), text, sizeof text);
-      names.emplace_back(text);
-    }
-    return names;
-  }
-  std::vector<ObjectRef> Objects(LayerRef layer) {
-    std::vector<ObjectRef> objects;
-    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) objects.push_back(pages().GetObjectByIndex(layer, i));
-    return objects;
-  }
   std::string Drag(int32_t from, int32_t to, bool upper, uint32_t modifiers = 0, int32_t onItem = 0) {
     host::ListRowDrag drag;
     drag.palette = dialog_->id;
