@@ -398,6 +398,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
         RunSearch(dialog);
       } else if (item == kItemNewPage || item == kItemNewLayer) {
         if (state->mode == kPaletteMode) RunNewButton(dialog, item);
+      } else if (item == kItemNewRowTarget) {
+        if (state->mode == kPaletteMode) AddItemForSelection(dialog);
       } else {
         return 0;
       }
