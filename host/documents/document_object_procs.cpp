@@ -10,6 +10,7 @@
 #include "document_ops.h"
 #include "host/object_transforms.h"
 #include "host/tools.h"
+#include "page_service_parts.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/page_service.h"
@@ -620,6 +621,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.GetObjectKind = &GetObjectKind;
   procs.DisposeObject = &DisposeObject;
   procs.DuplicateObject = &DuplicateObject;
+  InstallObjectDropProcs(procs);
   procs.GetObjectHeader = &GetObjectHeader;
   procs.GetObjectFlags = &GetObjectFlags;
   procs.IsObjectProtected = &IsObjectProtected;

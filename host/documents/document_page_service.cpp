@@ -1,7 +1,13 @@
 // PageService: the pages of the current document, the page-level item lists,
 // master links, spreads, transitions and frame durations. The layers and the
 // objects of a layer are filled in by their own files (page_service_parts.h).
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "document_services.h"
+#include "host/host.h"
+#include "host/undo.h"
 #include "layout_change.h"
 #include "page_service_parts.h"
 
@@ -276,6 +282,46 @@ int32_t ChangeFrameDuration(PageRef ref, int16_t duration) {
   return kResultOk;
 }
 
+void NotifyLayoutChanged();
+
+// The order of a document's pages before and after a move.
+class PageOrderStep : public UndoState {
+ public:
+  PageOrderStep(DocumentRef document, std::vector<PageRef> before, std::vector<PageRef> after)
+      : document_(document), before_(std::move(before)), after_(std::move(after)) {}
+  void Undo() override { Put(before_); }
+  void Redo() override { Put(after_); }
+  void Discard(bool) override {}
+
+ private:
+  void Put(const std::vector<PageRef>& order) {
+    if (Document* document = Docs().FindDocument(document_)) document->pages = order;
+    NotifyLayoutChanged();
+  }
+  DocumentRef document_;
+  std::vector<PageRef> before_, after_;
+};
+
+int32_t MovePageItem(int32_t from, int32_t to) {
+  Document* document = PageServiceCurrent();
+  if (document == nullptr) return kResultRefused;
+  const std::vector<PageRef> items = ItemListPages(*document, kItemListPalette);
+  const auto count = int32_t(items.size());
+  if (from < 1 || to < 1 || from > count || to > count) return kResultRefused;
+  if (from == to) return kResultOk;
+  const PageRef moved = items[size_t(from - 1)];
+  if ((Docs().FindPage(moved)->master != 0) != (Docs().FindPage(items[size_t(to - 1)])->master != 0))
+    return kResultRefused;
+  std::vector<PageRef> order = items;
+  order.erase(order.begin() + (from - 1));
+  order.insert(order.begin() + (to - 1), moved);
+  std::vector<PageRef> before = document->pages;
+  document->pages = order;
+  CurrentHost().undo().AddState(std::make_unique<PageOrderStep>(document->ref, std::move(before), order));
+  NotifyLayoutChanged();
+  return kResultOk;
+}
+
 void NotifyLayoutChanged() {
   DocumentRef document = Docs().currentRef();
   Docs().Broadcast(TM_NOTIFY_LAYOUT_SETTLED, &document);
@@ -328,11 +374,13 @@ PageService MakeTable() {
   table.SetFrameDuration = &SetFrameDuration;
   table.ChangeFrameDuration = &ChangeFrameDuration;
   table.NotifyLayoutChanged = &NotifyLayoutChanged;
+  table.MovePageItem = &MovePageItem;
   FillLayerOperations(table);
   FillLayerObjectOperations(table);
   FillToolLayerOperations(table);
   FillPrintAreaOperations(table);
   FillLayerCopyOperations(table);
+  FillObjectDropOperations(table);
   return table;
 }
 

@@ -16,6 +16,10 @@ void FillToolLayerOperations(PageService& table);
 void FillPrintAreaOperations(PageService& table);
 // Copies of layers (document_layer_copies.cpp).
 void FillLayerCopyOperations(PageService& table);
+// The layer a page takes dropped objects on, and the drops of the selection
+// onto layers (document_object_drop.cpp).
+void FillObjectDropOperations(PageService& table);
+void InstallObjectDropProcs(HostProcs& procs);
 
 // The pages of the current document's list `list` (ItemList), in order.
 std::vector<PageRef> ItemListPages(const Document& document, int32_t list);

@@ -156,6 +156,33 @@ TEST_F(UiPlayTest, ARowDragNamesThePaletteTheRowsAndTheKeysHeld) {
   EXPECT_EQ(steps[1].listDrag.modifiers, 0u);
 }
 
+// A dialog's list answered with a drag of its rows: from one row onto the
+// upper or lower half of another (or onto an item), with keys held.
+TEST_F(UiPlayTest, AListAnswerDragsRowsOntoARowsHalfWithTheKeysHeld) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
+      R"([{"type": "a"}, {"dialog": [100, {"drag": [4, 7], "half": "lower", "modifiers": ["alt"], "rest": 1500}]},
+          {"dialog": [100, {"drag": [2, 311]}]}])"));
+  ASSERT_EQ(steps.size(), 1u);
+  ASSERT_EQ(steps[0].answers.size(), 2u);
+  const lm::host::UserAction& lower = steps[0].answers[0];
+  EXPECT_EQ(lower.kind, lm::host::UserAction::Kind::kDragListRows);
+  EXPECT_EQ(lower.item, 100);
+  EXPECT_EQ(lower.value, 4);
+  EXPECT_EQ(lower.point[0], 7);
+  EXPECT_EQ(lower.point[1], 0) << "the lower half";
+  EXPECT_EQ(lower.modifiers, lm::kModifierAlt);
+  EXPECT_EQ(lower.milliseconds, 1500u) << "the pointer rests over the target";
+  const lm::host::UserAction& trash = steps[0].answers[1];
+  EXPECT_EQ(trash.point[0], 311);
+  EXPECT_EQ(trash.point[1], 1) << "the upper half unless said";
+  for (const char* bad : {R"([{"type": "a"}, {"dialog": [100, {"drag": [4, 7], "half": "middle"}]}])",
+                          R"([{"type": "a"}, {"dialog": [100, {"drag": [0, 7]}]}])",
+                          R"([{"type": "a"}, {"dialog": [100, {"drag": [4, 7], "hold": 1}]}])",
+                          R"([{"type": "a"}, {"dialog": [100, {"drag": [4, 7], "rest": 60001}]}])"}) {
+    EXPECT_THROW(lm::host::ParsePlayScript(json::parse(bad)), lm::host::PlayScriptError) << bad;
+  }
+}
+
 TEST_F(UiPlayTest, TheFrontDocumentClosesWhileAnotherStaysAndOnlyAnImportableFileOpens) {
   lm::host::Documents& documents = host().documents();
   const lm::DocumentRef first = documents.currentRef();

@@ -18,6 +18,7 @@
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
@@ -454,6 +455,13 @@ bool Ui::PanelAction(const UserAction& action) {
           if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the objects");
           return true;
         }
+        // Or a row of a palette's list.
+        if (action.value > 0 && DropOnPaletteList(action.item, int32_t(action.value), &taken)) {
+          if (!taken)
+            NoteMissing("a drop on row " + std::to_string(int32_t(action.value)) + " of item " +
+                        std::to_string(action.item) + " that takes the objects");
+          return true;
+        }
         // Or an entry of the stroke window's list of arrowheads.
         if (action.value > 0 && DropArrowheadPair(action.item, int32_t(action.value), &taken)) {
           if (!taken) NoteMissing("a drop on item " + std::to_string(action.item) + " that takes the arrowheads");
@@ -567,6 +575,27 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kOpenItemMenu: ItemMenuAction(window, *item, action); return;
     case Kind::kAskHelp: AskItemHelp(window, *item, int32_t(action.value), action.rowX); return;
     case Kind::kItemPointer: ItemPointerAction(window, *item, action); return;
+    case Kind::kDragListRows: {
+      ListRowDrag drag;
+      drag.palette = window.id;
+      drag.item = item->id;
+      drag.from = int32_t(action.value);
+      drag.above = action.point[1] != 0;
+      drag.modifiers = action.modifiers;
+      drag.restMs = uint32_t(action.milliseconds);
+      // A number past the list's rows that names another shown item of the
+      // dialog is that item.
+      const int32_t onto = int32_t(action.point[0]);
+      const DialogItem* other = onto > item->list.count && onto != item->id ? window.Item(onto) : nullptr;
+      if (other != nullptr && other->visible) {
+        drag.onItem = onto;
+      } else {
+        drag.to = onto;
+      }
+      const std::string missing = DragRowsInDialog(host_, &window, drag);
+      if (!missing.empty()) NoteMissing(missing);
+      return;
+    }
     default: return;
   }
 }

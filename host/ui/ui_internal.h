@@ -37,6 +37,9 @@ void PublishDialogItemsSuite(Host& host);
 // taken or out of range.
 DialogItem* AddDialogItem(DialogWindow* window, int32_t id, DialogItemKind kind, const Rect16& rect, const char* text);
 void InstallClipboardService(Host& host);
+// The drag a list's press began, run by the host inside the call
+// (ui_list_drag.cpp): -1 when no drag of that list is under way.
+int32_t RunListDrag(DialogWindow* window, int32_t item, const void* press, const void* data);
 // The pointer over dialog items and the drawing of their graphics (ui_item_pointer.cpp).
 void GetMousePoint(Point16* point);
 void GlobalToItemPoint(DialogWindow* window, int32_t item, Point16* point);

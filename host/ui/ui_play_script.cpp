@@ -188,6 +188,28 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.point[1] = at[1].get<double>();
     return action;
   }
+  if (answer.is_object() && answer.contains("drag") && answer["drag"].is_array() && answer["drag"].size() == 2 &&
+      answer["drag"][0].is_number_integer()) {
+    // Rows of a drawn list dragged from one row onto another (or onto an item).
+    const char* form =
+        "a drag of rows is {\"drag\": [FROM_ROW, TO_ROW or ITEM], \"half\": \"upper\"|\"lower\", \"modifiers\": [...], "
+        "\"rest\": MS}";
+    for (const auto& [key, member] : answer.items()) {
+      if (key != "drag" && key != "half" && key != "modifiers" && key != "rest") read.Fail(form);
+    }
+    UserAction action(UserAction::Kind::kDragListRows, item);
+    action.value = double(read.Integer(answer["drag"][0], 1, 32767, "the row dragged"));
+    action.point[0] = double(read.Integer(answer["drag"][1], 1, 32767, "the row or item let go on"));
+    const std::string half = answer.contains("half") && answer["half"].is_string() ? answer["half"].get<std::string>()
+                             : answer.contains("half")                             ? ""
+                                                                                   : "upper";
+    if (half != "upper" && half != "lower") read.Fail(form);
+    action.point[1] = half == "upper" ? 1 : 0;
+    action.modifiers = read.Modifiers(answer);
+    if (answer.contains("rest"))
+      action.milliseconds = uint64_t(read.Integer(answer["rest"], 0, 60000, "the milliseconds the pointer rests"));
+    return action;
+  }
   if (answer.is_object() && answer.size() == 1 && (answer.contains("at") || answer.contains("drag"))) {
     // A click at a point of a user-drawn item, or a drag through points.
     UserAction action(UserAction::Kind::kItemPointer, item);

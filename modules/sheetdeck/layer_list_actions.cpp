@@ -15,8 +15,6 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr int32_t kStatusUnresolved = -71;
-
 // Count, first references, further references, count of the further ones.
 struct ListKeys {
   uint32_t count, first, further, furtherCount;

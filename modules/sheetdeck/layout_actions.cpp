@@ -14,6 +14,7 @@
 #include "layout_queries.h"
 #include "layout_text.h"
 #include "layout_visibility.h"
+#include "move_copy_actions.h"
 #include "object_visibility_action.h"
 #include "page_options.h"
 #include "palette/delete_selection.h"
@@ -303,6 +304,7 @@ int32_t ReplayLayoutAction(uint32_t actionId, ActionDescriptor** holder, int32_t
   if (ReplayGoToAction(actionId, holder, mode, &result)) return result;
   if (ReplayInsertAction(actionId, holder, mode, &result)) return result;
   if (ReplayPageOptionsAction(actionId, holder, mode, &result)) return result;
+  if (ReplayMoveCopyAction(actionId, holder, mode, &result)) return result;
   return kFilterNotAvailable;
 }
 
@@ -320,6 +322,7 @@ void PerformLayoutAction(uint32_t actionId, const void* data, uint32_t size, int
     DoObjectVisibility(visible, context);
     return;
   }
+  if (PerformMoveCopyAction(actionId, data, size, context)) return;
   if (actionId == kAddItemActionId && size == sizeof(int32_t) + kPageNameSize) {
     DoAddItem(data, context);
     return;

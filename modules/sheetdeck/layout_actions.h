@@ -48,6 +48,9 @@ class LayoutStep : public ModuleAction {
   }
 };
 
+// A recorded page or layer the document no longer has.
+inline constexpr int32_t kStatusUnresolved = -71;
+
 // Every descriptor of the module opens with this key and value.
 inline constexpr uint32_t kKeyStandard = 25116;
 inline constexpr int32_t kStandardValue = 8000010;

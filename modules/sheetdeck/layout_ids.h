@@ -224,6 +224,17 @@ enum LayoutString : int32_t {
   kStrRedoDeleteLayerStep,
   kStrUndoDeletePageStep,
   kStrRedoDeletePageStep,
+  kStrUndoMoveToLayer = 1230,
+  kStrRedoMoveToLayer,
+  kStrUndoMoveLayer,
+  kStrRedoMoveLayer,
+  kStrUndoCopyLayer,
+  kStrRedoCopyLayer,
+  kStrUndoMovePage,
+  kStrRedoMovePage,
+  kStrUndoCopyPage,
+  kStrRedoCopyPage,
+  kStrOnlyOneItem = 1241,
 };
 
 }  // namespace lm::sheetdeck

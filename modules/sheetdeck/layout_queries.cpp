@@ -117,6 +117,11 @@ int32_t GetLayerIndexOnPage(PageRef page, LayerRef layer) {
 
 bool PageHasLayer(PageRef page, LayerRef layer) { return GetLayerIndexOnPage(page, layer) != 0; }
 bool IsLayerOffPage(PageRef page, LayerRef layer) { return !PageHasLayer(page, layer); }
+bool HasMasterLink(PageRef page) {
+  int32_t linked = 0;
+  return Pages().GetLinkedItem(page, kLinkMaster, &linked) == 0 && linked != 0;
+}
+
 bool IsMasterPage(PageRef page) { return page != kNoRef && Pages().GetPageFlag(page) != 0; }
 
 int32_t CountOwnLayers(PageRef page) {

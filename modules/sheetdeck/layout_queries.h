@@ -21,6 +21,8 @@ int32_t GetLayerIndexOnPage(PageRef page, LayerRef layer);  // from 1, 0 when no
 bool PageHasLayer(PageRef page, LayerRef layer);
 bool IsLayerOffPage(PageRef page, LayerRef layer);
 bool IsMasterPage(PageRef page);
+// Whether the page shows its master page's layers.
+bool HasMasterLink(PageRef page);
 // Own layers: on the master page every layer, elsewhere those not shared.
 int32_t CountOwnLayers(PageRef page);
 // True with the layer's place among the own layers; otherwise *ordinal is

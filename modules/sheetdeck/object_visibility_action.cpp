@@ -24,7 +24,27 @@ bool IsGuideOrSection(ObjectRef object) {
   return guide != 0 || section != 0;
 }
 
+// Undone or redone, the flag changes are the host's group's; this record
+// only marks the document as changed each time.
+int32_t ObjectVisibilityUndoProc(UndoRecord* /*record*/, int32_t code, void* /*data*/) {
+  if (code == kUndoCodeUndo || code == kUndoCodeRedo) Services().document->MarkDocumentChanged();
+  return 0;
+}
+
 }  // namespace
+
+int32_t NoteObjectVisibilityUndo() {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status != 0) return status;
+  UndoRecord* record = nullptr;
+  status = undo.NewUndoRecord(&record, &ObjectVisibilityUndoProc, 0, 0);
+  if (status == 0) {
+    Services().document->MarkDocumentChanged();
+    status = undo.PostUndoRecord(record, 0);
+  }
+  return undo.EndUndoGroup(status);
+}
 
 ObjectVisibilityAction::ObjectVisibilityAction(int32_t given)
     : LayoutStep(kSetObjectVisibilityActionId, 0), visible(given != 0 ? 1 : 0) {}
@@ -52,13 +72,19 @@ int32_t ObjectVisibilityAction::OnRun() {
   SelectionService& selection = *Services().selection;
   ObjectAttributeService* attributes = Services().objectAttribute;
   if (attributes == nullptr) return undo.EndUndoGroup(kFilterNotAvailable);
+  // Only a flag that did change counts: the undo record follows changes.
+  bool changed = false;
   for (int32_t i = 1, count = selection.GetSelectionCount(); i <= count && status == 0; ++i) {
     const ObjectRef object = selection.GetSelectedObject(i);
     if (IsGuideOrSection(object)) continue;
     // The flag the palette's eye sets.
     status = attributes->SetObjectFlag(object, kAttributeHidden, visible == 0 ? 1 : 0);
-    if (status == 0) Services().document->RefreshObject(object);
+    if (status == 0) {
+      Services().document->RefreshObject(object);
+      changed = true;
+    }
   }
+  if (status == 0 && changed) NoteObjectVisibilityUndo();
   if (status == 0) status = SetUndoTexts(ModuleText(kStrUndoObjectVisibility), ModuleText(kStrRedoObjectVisibility));
   return undo.EndUndoGroup(status);
 }

@@ -27,6 +27,9 @@ class ObjectVisibilityAction : public LayoutStep {
 // A change of one object becomes a step when the object is the only one
 // selected.
 void RecordObjectVisibility(ObjectRef object, int32_t visible);
+// An undo record, in a group of its own, that marks the document changed
+// when the hiding or showing is undone or redone.
+int32_t NoteObjectVisibilityUndo();
 // Performs the step with `context`, as played back from its data.
 void DoObjectVisibility(int32_t visible, int32_t context);
 bool ReplayObjectVisibilityAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result);

@@ -17,11 +17,7 @@
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
-namespace {
-
-constexpr int32_t kStatusUnresolved = -71;
-
-}  // namespace
+namespace {}  // namespace
 
 DeleteItemsAction::DeleteItemsAction() : LayoutStep(kDeleteItemsActionId, 1) { OnResetParameters(); }
 

@@ -5,6 +5,8 @@
 #include "layout_ids.h"
 #include "layout_new_items.h"
 #include "layout_text.h"
+#include "palette/palette_selection.h"
+#include "palette/row_list.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/status_service.h"
 #include "shell/module_globals.h"
@@ -36,6 +38,16 @@ int32_t AddLayerOnTop() {
     Host().ShowErrorAlert(int16_t(status), ModuleText(kStrAddNewLayerOperation), "");
   }
   return status;
+}
+
+void AddItemForSelection(DialogWindow* dialog) {
+  if (OnlyLayersSelected(dialog)) {
+    AddLayerOnTop();
+  } else if (OnlyPagesSelected(dialog)) {
+    AddItemAtEnd();
+  }
+  RefreshRowList(dialog, 0);
+  Host().InvalidateDialogItem(dialog, 0);
 }
 
 }  // namespace lm::sheetdeck

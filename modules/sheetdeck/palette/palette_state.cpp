@@ -159,6 +159,61 @@ int32_t GetClickTrackerState(DialogWindow* dialog) {
   return state != nullptr && state->clickTracker != nullptr ? state->clickTracker->state : 0;
 }
 
+int32_t FeedClickTracker(DialogWindow* dialog, uint32_t event, bool marked) {
+  LayoutPaletteState* state = GetPaletteState(dialog);
+  if (state == nullptr || state->clickTracker == nullptr) return kTrackIdle;
+  ClickTracker& tracker = *state->clickTracker;
+  const int32_t before = tracker.state;
+  auto set = [&](int32_t next) { tracker.state = next; };
+  auto reset = [&] { tracker = ClickTracker{}; };
+  switch (before) {
+    case kTrackIdle:
+      if (event == TM_DIALOG_LIST_SELECT) {
+        set(kTrackPressed);
+      } else if (event == TM_DIALOG_LIST_DRAG_ENTER && ModuleHostGlobals->objectDragActive != 0) {
+        tracker = {kTrackOverTarget, kTrackDocumentObjects};
+      } else if (event == TM_DIALOG_LIST_DROP) {
+        set(kTrackDropped);
+      } else {
+        reset();
+      }
+      break;
+    case kTrackOverTarget:
+    case kTrackOverNone:
+      if (event == TM_DIALOG_DRAG_LEAVE) {
+        if (tracker.mode == kTrackRows) {
+          set(kTrackOutside);
+        } else {
+          reset();
+        }
+      } else if (event == TM_DIALOG_LIST_DRAG_ENTER) {
+      } else if (event == TM_DIALOG_LIST_DRAG_OVER) {
+        set(marked ? kTrackOverTarget : kTrackOverNone);
+      } else if (event == TM_DIALOG_LIST_DROP && before == kTrackOverNone && tracker.mode == kTrackRows) {
+        set(kTrackDropped);
+      } else {
+        reset();
+      }
+      break;
+    case kTrackPressed:
+      if (event == TM_DIALOG_LIST_DRAG_START) {
+        tracker = {kTrackOverTarget, kTrackRows};
+      } else {
+        reset();
+      }
+      break;
+    case kTrackOutside:
+      if (event == TM_DIALOG_LIST_DRAG_ENTER || event == TM_DIALOG_LIST_DROP) {
+        set(kTrackOverTarget);
+      } else {
+        reset();
+      }
+      break;
+    default: reset(); break;
+  }
+  return before;
+}
+
 void SyncCurrentItem(DialogWindow* dialog) {
   LayoutPaletteState* state = GetPaletteState(dialog);
   if (state == nullptr) return;

@@ -91,6 +91,22 @@ void SetSearchText(DialogWindow* dialog, const char (&text)[kSearchTextSize]);
 // 1 or 2, and 3 for any other tracker mode (or no tracker).
 int32_t GetClickTrackerMode(DialogWindow* dialog);
 int32_t GetClickTrackerState(DialogWindow* dialog);
+// The tracker's states: idle, over a target, over none, pressed on a row,
+// dropped, rows dragged out of the list.
+enum TrackerState : int32_t {
+  kTrackIdle = 0,
+  kTrackOverTarget = 1,
+  kTrackOverNone = 2,
+  kTrackPressed = 3,
+  kTrackDropped = 4,
+  kTrackOutside = 5,
+};
+// Its modes: rows of this list dragged, or the document's objects.
+enum TrackerMode : int32_t { kTrackRows = 1, kTrackDocumentObjects = 2 };
+// Feeds a list event (TM_DIALOG_LIST_SELECT, _MOUSE_UP, _DRAG_START,
+// _DRAG_ENTER, _DRAG_OVER with `marked` whether a target was marked,
+// _DROP, TM_DIALOG_DRAG_LEAVE) to the tracker; the state before it.
+int32_t FeedClickTracker(DialogWindow* dialog, uint32_t event, bool marked = false);
 
 // Takes the host's current page and layer into currentItem; a layer the
 // palette made current stays until the host's current layer changes.

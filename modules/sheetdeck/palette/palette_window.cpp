@@ -25,6 +25,7 @@
 #include "palette/palette_state.h"
 #include "palette/row_cells.h"
 #include "palette/row_clicks.h"
+#include "palette/row_drag.h"
 #include "palette/row_drawing.h"
 #include "palette/row_list.h"
 #include "palette/row_pictures.h"
@@ -397,6 +398,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
         RunSearch(dialog);
       } else if (item == kItemNewPage || item == kItemNewLayer) {
         if (state->mode == kPaletteMode) RunNewButton(dialog, item);
+      } else if (item == kItemNewRowTarget) {
+        if (state->mode == kPaletteMode) AddItemForSelection(dialog);
       } else {
         return 0;
       }
@@ -427,6 +430,34 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
     case TM_DIALOG_LIST_MOUSE_UP:
       if (item != kPaletteListItem || extra == nullptr) return 0;
       ListRelease(dialog, *static_cast<const int32_t*>(extra));
+      return 1;
+    case TM_DIALOG_LIST_DRAG_START:
+      if (item != kPaletteListItem || extra == nullptr || state->mode != kPaletteMode) return 0;
+      return StartRowDrag(dialog, *static_cast<const ListDragRecord*>(extra));
+    case TM_DIALOG_LIST_DRAG_ENTER:
+    case TM_DIALOG_LIST_DRAG_OVER:
+    case TM_DIALOG_LIST_DRAG_TICK:
+    case TM_DIALOG_LIST_DROP: {
+      if (item != kPaletteListItem || extra == nullptr) return 0;
+      const auto& record = *static_cast<const ListRowRecord*>(extra);
+      if (code == TM_DIALOG_LIST_DRAG_ENTER) RowDragEnter(dialog, record);
+      if (code == TM_DIALOG_LIST_DRAG_OVER) RowDragOver(dialog, record);
+      if (code == TM_DIALOG_LIST_DRAG_TICK) AutoScrollTick(dialog, record);
+      if (code == TM_DIALOG_LIST_DROP) RowDrop(dialog, record);
+      return 1;
+    }
+    case TM_DIALOG_LIST_DRAG_LEAVE_ROW: return 1;
+    case TM_DIALOG_DRAG_LEAVE:
+      if (item == kPaletteListItem) RowDragLeave(dialog);
+      if (item == kItemTrash) TrashDragLeave(dialog);
+      return item == kPaletteListItem || item == kItemTrash ? 1 : 0;
+    case TM_DIALOG_DRAG_OVER_ITEM:
+      if (item != kItemTrash) return 0;
+      TrashDragEnter(dialog);
+      return 1;
+    case TM_DIALOG_DROP_ON_ITEM:
+      if (item != kItemTrash) return 0;
+      TrashDrop(dialog);
       return 1;
     case TM_DIALOG_LIST_DOUBLE_CLICK: {
       if (item != kPaletteListItem || extra == nullptr) return 0;

@@ -19,27 +19,12 @@
 namespace lm::sheetdeck {
 namespace {
 
-constexpr uint32_t kTrackerDraggingRows = 1;
-
-void FeedClickTracker(DialogWindow* dialog, uint32_t event) {
-  LayoutPaletteState* state = GetPaletteState(dialog);
-  if (state == nullptr || state->clickTracker == nullptr) return;
-  state->clickTracker->state = int32_t(event);
-  // A drag of rows starts after a press and is over with its release.
-  if (event == kTrackPress || event == kTrackRelease) state->clickTracker->mode = 0;
-}
-
 // A failed activation leaves the document on the page and layer it was on:
 // going to a page is not taken back with the undo group.
 void PutBack(PageRef page, LayerRef layer) {
   PageService& pages = Pages();
   if (pages.GetCurrentPage() != page) pages.SetCurrentPage(page);
   if (pages.GetCurrentLayer() != layer) pages.SetCurrentLayer(layer);
-}
-
-bool HasMasterLink(PageRef page) {
-  int32_t linked = 0;
-  return Pages().GetLinkedItem(page, kLinkMaster, &linked) == 0 && linked != 0;
 }
 
 void ChooseObjectTool(ObjectRef object) {
@@ -92,7 +77,7 @@ void PressRow(DialogWindow* dialog, int32_t row, int16_t modifiers) {
     Host().MessageBeep(0);
     return;
   }
-  FeedClickTracker(dialog, kTrackPress);
+  FeedClickTracker(dialog, TM_DIALOG_LIST_SELECT);
   state->clickModifiers = modifiers;
   const LayoutItem item = GetRow(dialog, row).item;
   int32_t status = 0;
@@ -133,7 +118,7 @@ void ReleaseRow(DialogWindow* dialog, int32_t row) {
   if (state == nullptr) return;
   const int16_t modifiers = state->clickModifiers;
   const bool pressedSelected = state->pressInfo == 1;
-  const bool dragged = GetClickTrackerMode(dialog) == int32_t(kTrackerDraggingRows);
+  const bool dragged = GetClickTrackerMode(dialog) == kTrackRows;
   const bool rowKnown = row >= 1 && row <= state->rowCount;
   if (rowKnown && (modifiers & kClickExtendRange) == 0 && pressedSelected && !dragged) {
     if ((modifiers & kClickToggleRow) != 0) {
@@ -153,7 +138,7 @@ void ReleaseRow(DialogWindow* dialog, int32_t row) {
   state = GetPaletteState(dialog);
   state->syncSuspended = 0;
   state->pressInfo = 0;
-  FeedClickTracker(dialog, kTrackRelease);
+  FeedClickTracker(dialog, TM_DIALOG_LIST_MOUSE_UP);
   state->clickModifiers = 0;
 }
 

@@ -13,10 +13,6 @@ namespace lm::sheetdeck {
 
 enum RowClickModifier : int16_t { kClickExtendRange = 0x200, kClickToggleRow = 0x1000, kClickSiblings = 0x20 };
 
-// The click tracker's events: a press and a release in the list.
-inline constexpr uint32_t kTrackPress = 0x0A000015;
-inline constexpr uint32_t kTrackRelease = 0x0A000027;
-
 // Rows count from 1. A row outside the list, or one whose page, layer or
 // object is gone from the document, is refused with a beep.
 void PressRow(DialogWindow* dialog, int32_t row, int16_t modifiers);

@@ -259,15 +259,6 @@ int32_t StockPicture(ObjectRef object) {
   }
 }
 
-// Whether a drop on this row would go between rows (an insertion line) and
-// not into it.
-bool TakesInsertionLine(DialogWindow* dialog, const LayoutItem& item) {
-  if (GetClickTrackerMode(dialog) != 1) return IsObjectItem(item);
-  if (IsPageItem(item)) return OnlyPagesSelected(dialog);
-  if (IsLayerItem(item)) return OnlyLayersSelected(dialog);
-  return IsObjectItem(item) && OnlyObjectsSelected(dialog);
-}
-
 // A 32-bit bitmap of the row's size, selected into a context of its own.
 class RowBuffer {
  public:
@@ -442,6 +433,13 @@ void DrawRowCells(DialogWindow* dialog, const LayoutRow& row, const Rect16& r, H
     std::snprintf(text, sizeof text, "%d", int(row.frameDuration));
     palettekit::DrawPaneText(dc, text, cell, 5, 0, nullptr);
   }
+}
+
+bool TakesInsertionLine(DialogWindow* dialog, const LayoutItem& item) {
+  if (GetClickTrackerMode(dialog) != 1) return IsObjectItem(item);
+  if (IsPageItem(item)) return OnlyPagesSelected(dialog);
+  if (IsLayerItem(item)) return OnlyLayersSelected(dialog);
+  return IsObjectItem(item) && OnlyObjectsSelected(dialog);
 }
 
 void DrawInsertionLine(DialogWindow* dialog, HDC dc, const Rect16& r) {

@@ -33,6 +33,9 @@ void DrawRowName(DialogWindow* dialog, const LayoutRow& row, platform::HDC dc, c
 void DrawRowCells(DialogWindow* dialog, const LayoutRow& row, const Rect16& r, platform::HDC dc);
 void DrawInsertionLine(DialogWindow* dialog, platform::HDC dc, const Rect16& r);
 bool IsMixedSelection(DialogWindow* dialog);
+// Whether a drop on a row of this item goes between rows (an insertion
+// line at the row's edge) and not into it (a frame).
+bool TakesInsertionLine(DialogWindow* dialog, const LayoutItem& item);
 
 // Item 311 (the trash) and item 405 (the swap button of Document Setup).
 void DrawOwnerButton(int32_t itemId, const Rect16& rect, bool up, bool mark, platform::HDC dc);

@@ -86,6 +86,22 @@ class PaletteTest : public SheetdeckTest {
     return object;
   }
 
+  // A layer's objects, bottom first; a page's layers by name, bottom first.
+  std::vector<ObjectRef> Objects(LayerRef layer) {
+    std::vector<ObjectRef> objects;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) objects.push_back(pages().GetObjectByIndex(layer, i));
+    return objects;
+  }
+  std::vector<std::string> LayerNames(PageRef on) {
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= pages().GetLayerCount(on); ++i) {
+      char text[kLayerNameSize] = {};
+      pages().GetLayerName(pages().GetLayerByIndex(on, i), text, sizeof text);
+      names.emplace_back(text);
+    }
+    return names;
+  }
+
   DialogWindow* dialog_ = nullptr;
 };
 

@@ -199,4 +199,41 @@ TEST_F(SelectionTest, SearchIsCaseBlindInsideNamesAndWraps) {
 }
 
 }  // namespace
+// Each transition of the click tracker: from a state, an event (with
+// whether a target was marked) gives the next state and mode.
+TEST_F(PaletteStateTest, TheClickTrackerFollowsPressesDragsAndDrops) {
+  struct Step {
+    ClickTracker from;
+    uint32_t event;
+    bool marked;
+    bool objectDrag;
+    ClickTracker to;
+  };
+  const uint32_t press = TM_DIALOG_LIST_SELECT, up = TM_DIALOG_LIST_MOUSE_UP, start = TM_DIALOG_LIST_DRAG_START,
+                 enter = TM_DIALOG_LIST_DRAG_ENTER, over = TM_DIALOG_LIST_DRAG_OVER, drop = TM_DIALOG_LIST_DROP,
+                 leave = TM_DIALOG_DRAG_LEAVE;
+  const Step steps[] = {
+      {{0, 0}, press, false, false, {3, 0}}, {{0, 0}, enter, false, true, {1, 2}},
+      {{0, 0}, enter, false, false, {0, 0}}, {{0, 0}, drop, false, false, {4, 0}},
+      {{0, 0}, over, false, false, {0, 0}},  {{1, 1}, leave, false, false, {5, 1}},
+      {{2, 2}, leave, false, false, {0, 0}}, {{1, 1}, enter, false, false, {1, 1}},
+      {{2, 1}, over, true, false, {1, 1}},   {{1, 2}, over, false, false, {2, 2}},
+      {{1, 1}, drop, false, false, {0, 0}},  {{1, 2}, drop, false, false, {0, 0}},
+      {{2, 1}, drop, false, false, {4, 1}},  {{2, 2}, drop, false, false, {0, 0}},
+      {{1, 1}, press, false, false, {0, 0}}, {{3, 0}, up, false, false, {0, 0}},
+      {{3, 0}, start, false, false, {1, 1}}, {{3, 0}, enter, false, false, {0, 0}},
+      {{4, 1}, press, false, false, {0, 0}}, {{5, 1}, up, false, false, {0, 0}},
+      {{5, 1}, enter, false, false, {1, 1}}, {{5, 1}, drop, false, false, {1, 1}},
+      {{5, 1}, over, false, false, {0, 0}},
+  };
+  for (const Step& step : steps) {
+    *state().clickTracker = step.from;
+    host_.host().globals().objectDragActive = step.objectDrag ? 1 : 0;
+    EXPECT_EQ(FeedClickTracker(dialog_, step.event, step.marked), step.from.state);
+    EXPECT_EQ(state().clickTracker->state, step.to.state) << step.from.state << " " << std::hex << step.event;
+    EXPECT_EQ(state().clickTracker->mode, step.to.mode) << step.from.state << " " << std::hex << step.event;
+  }
+  host_.host().globals().objectDragActive = 0;
+}
+
 }  // namespace lm::sheetdeck::testing

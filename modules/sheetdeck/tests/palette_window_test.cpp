@@ -316,6 +316,29 @@ TEST_F(PaletteWindowTest, APictureButtonActsOnlyWhenLetGoWhereItWasPressed) {
   EXPECT_EQ(host_.host().undo().UndoText(), "Undo New Layer");
 }
 
+// The item for a new row of the selected kind: a layer when layers are
+// selected, a page-level item when pages are, nothing for objects.
+TEST_F(PaletteWindowTest, TheNewRowItemAddsARowOfTheSelectedKind) {
+  constexpr int32_t kNewRowItem = 200;
+  Expand(page[1]);
+  pages().SetCurrentPage(page[1]);
+  Click(RowOf({page[1], Layer(page[1], "Text A"), 0, 0}));
+  const int32_t layers = pages().GetLayerCount(page[1]), items = pages().CountItems(kItemListPages);
+  LayoutPaletteProc(dialog_, kNewRowItem, TM_DIALOG_ITEM_HIT, nullptr);
+  EXPECT_EQ(pages().GetLayerCount(page[1]), layers + 1);
+  EXPECT_EQ(pages().CountItems(kItemListPages), items);
+  Click(RowOf({page[2], 0, 0, 0}));
+  LayoutPaletteProc(dialog_, kNewRowItem, TM_DIALOG_ITEM_HIT, nullptr);
+  EXPECT_EQ(pages().CountItems(kItemListPages), items + 1);
+  const ObjectRef object = pages().GetObjectByIndex(Layer(page[1], "Text A"), 1);
+  Expand(page[1]);
+  ASSERT_EQ(SetLayerState(store(), page[1], Layer(page[1], "Text A"), kStateExpanded), 0);
+  Click(RowOf({page[1], Layer(page[1], "Text A"), 0, object}));
+  LayoutPaletteProc(dialog_, kNewRowItem, TM_DIALOG_ITEM_HIT, nullptr);
+  EXPECT_EQ(pages().CountItems(kItemListPages), items + 1);
+  EXPECT_EQ(pages().GetLayerCount(page[1]), layers + 1);
+}
+
 TEST_F(PaletteWindowTest, TheChooserIsTitledByWhatItOffersAndHandsBackTheChoice) {
   ItemChoiceRecord frames{kKindPage, nullptr, -1};
   ui().script().ClickRow(kPaletteListItem, 3).PressItem(kItemSelect);

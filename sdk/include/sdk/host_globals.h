@@ -84,6 +84,9 @@ struct HostGlobals {
   // document's pages: objects are drawn for the audience. Kept for modules
   // (the host's own drawing does not change).
   uint8_t showPlaying;
+  // Nonzero while the document's selected objects are dragged over a
+  // palette by the host.
+  uint8_t objectDragActive;
 };
 
 }  // namespace lm

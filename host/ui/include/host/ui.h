@@ -281,6 +281,11 @@ class Ui {
   // procedure hears TM_PALETTE_DROP at the item's centre. False when no
   // open palette has the item; *taken says whether it took the objects.
   bool DropOnPaletteItem(int32_t item, bool* taken);
+  // The same onto row `row` of a drawn list `item` of an open palette
+  // (ui_list_drag.cpp): the pointer comes over the row's lower half and is
+  // let go there, the host's object drag marked active meanwhile. False
+  // when no open palette has such a list and row.
+  bool DropOnPaletteList(int32_t item, int32_t row, bool* taken);
   // Drags of a palette's data (ui_palette_drag.cpp). A press held in a
   // palette's item leaves it: the user's next moves and release over the
   // page, the document point let go at (kept for the drag), or nothing when

@@ -40,8 +40,9 @@
 //                                                       grid of that control id and let go on the cell
 //                                                       (0: the empty place after its last cell);
 //                                                       [ITEM, 0] on an item of an open palette,
-//                                                       [ITEM, N] entry N of the stroke window's
-//                                                       list of arrowheads dragged there
+//                                                       [ITEM, N] on row N of a drawn list of an
+//                                                       open palette, or entry N of the stroke
+//                                                       window's list of arrowheads dragged there
 //   {"close": PANEL}                                    the open panel (palette) of that id is closed
 //   {"file": "PATH"} {"file": ["PATH", ...]}            an answer for the file dialogs the action
 //                                                       before it opens: the next one takes these
@@ -94,6 +95,10 @@ struct ListRowDrag {
   bool above = true;
   int32_t onItem = 0;      // not 0: let go on this item of the palette instead of a row
   uint32_t modifiers = 0;  // kModifier... held throughout
+  // Milliseconds of the host's clock the pointer rests over the target row
+  // before it is let go, a tick every 100 (a drag the palette runs through
+  // the host only); it is let go on the row then under it.
+  uint32_t restMs = 0;
 };
 
 struct PlayStep {
@@ -153,6 +158,8 @@ std::string PlayBitmapEditor(Host& host, const PlayStep& step);
 std::string ResizePaletteNamed(Host& host, int32_t id, const double* size);
 // Rows of a palette's list dragged onto another row; "" or what was missing.
 std::string DragListRows(Host& host, const ListRowDrag& drag);
+// The same in an open dialog whose list item is `drag.item`.
+std::string DragRowsInDialog(Host& host, DialogWindow* dialog, const ListRowDrag& drag);
 
 // The alerts the host showed from `first` on (up to `end`), each on one
 // line, joined by "; ".

@@ -88,6 +88,12 @@ struct UserAction {
     // (one a plane) as two pairs: the host's current paint colour, which
     // filters are given.
     kSetPaintColor,
+    // In a dialog: rows of the drawn list `item` dragged from row `value`
+    // onto row point[0] (its upper half when point[1] is 1) or, when
+    // point[0] names another shown item of the dialog and no row, let go on
+    // that item; `modifiers` held throughout; the pointer rests
+    // `milliseconds` over the target before it is let go.
+    kDragListRows,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

@@ -94,6 +94,12 @@ struct ObjectPosition {
   int32_t extra;
 };
 static_assert(sizeof(ObjectPosition) == 12);
+// A layer of a page that dragged objects are let go on.
+struct LayerDropTarget {
+  PageRef page;
+  LayerRef layer;
+};
+static_assert(sizeof(LayerDropTarget) == 8);
 
 // Layer state bits (GetLayerFlags; every Get/SetLayer<State> reads one bit).
 enum LayerFlag : uint32_t {

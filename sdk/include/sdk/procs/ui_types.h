@@ -702,6 +702,13 @@ inline constexpr uint32_t TM_DIALOG_LIST_DRAG_BEGIN = TM_DIALOG_LIST_DRAG_START;
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_ENTER = 0x0A00004C;
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_OVER = 0x0A00004D;
 inline constexpr uint32_t TM_DIALOG_LIST_DROP = 0x0A00004F;
+// While a drag the host runs (RunListDrag) rests on a row: every 100 ms of
+// the host's clock (ListRowRecord, as over the row). When the list scrolled
+// under the pointer the dialog itself says the old row is left.
+inline constexpr uint32_t TM_DIALOG_LIST_DRAG_TICK = 0x0A00004E;
+inline constexpr uint32_t TM_DIALOG_LIST_DRAG_LEAVE_ROW = 0x0A000051;
+// The dragged rows leave an item (the list, or another item they came over).
+inline constexpr uint32_t TM_DIALOG_DRAG_LEAVE = 0x0A000046;
 // Rows dragged out of a drawn list come over another item of its dialog and
 // are let go on it (DialogMouseRecord: the item's rectangle and the pointer).
 inline constexpr uint32_t TM_DIALOG_DRAG_OVER_ITEM = 0x0A000047;

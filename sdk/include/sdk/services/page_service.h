@@ -220,6 +220,15 @@ struct PageService {
   // Called once for each copy after it was placed or its placing failed: a
   // copy still on no page is freed with its objects.
   int32_t (*FinishLayerCopy)(LayerRef copy);
+
+  // --- page order
+  // Moves the item at `from` of the palette's list (kItemListPalette) to
+  // place `to` of that list, as one undoable step; a master page stays
+  // before the other pages. 0, or -1 for an index out of range.
+  int32_t (*MovePageItem)(int32_t from, int32_t to);
+  // The layer objects dropped on a page go to: its current layer when it is
+  // the current page, else its top layer that is not locked; 0 for none.
+  LayerRef (*GetPageDropLayer)(PageRef page);
 };
 
 }  // namespace lm
