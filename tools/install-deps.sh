@@ -20,8 +20,6 @@ packages=(
   tidy libxml2-utils librsvg2-bin qpdf poppler-utils python3-yaswfp python3-ezdxf python3-psd-tools jq time
   chromium whois opensp sgml-data crudini python3-freetype python3-fonttools python3-pefile
   ghostscript
-  # Ghostscript in process: the run-length bench's reference filter
-  libgs-dev
   # the Gaussian Blur's second independent checker
   gegl
   # the kit's real filters: PDF through poppler, WMF through libwmf; the
