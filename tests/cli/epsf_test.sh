@@ -218,7 +218,7 @@ read -r left bottom right top < <(grep -a -m1 '^%%BoundingBox:' "$work/first.eps
 check preview-tiff-box 0 $"^  Image Width: $((right - left)) Image Length: $((top - bottom))\$"$'\n^  Bits/Sample: 8$\n^  Samples/Pixel: 3$' \
   -- tiffinfo "$work/preview.tif"
 check render-page 0 '' -- run render "$work/shapes-eps.json" "$work/page72.png"
-convert "$work/page72.png" -crop "$((right - left))x$((top - bottom))+$left+$((792 - top))" +repage "$work/page-box.png"
+convert "$work/page72.png" -crop "$((right - left))x$((top - bottom))+$left+$(($(identify -format %h "$work/page72.png") - top))" +repage "$work/page-box.png"
 check preview-not-blank 0 '^0\.[0-9]+$' -- convert "$work/preview.tif" -colorspace gray -format '%[fx:mean]\n' info:
 check preview-is-page 0 '^0$' -- bash -c "compare -metric AE -fuzz 25% '$work/preview.tif' '$work/page-box.png' null: 2>&1; echo"
 
