@@ -8,6 +8,7 @@ packages=(
   libpixman-1-dev libopencv-imgproc-dev libmagickcore-6.q16-dev
   libgdal-dev
   libwmf-dev
+  libgs-dev
   hunspell hunspell-en-us
   libpango1.0-dev
   hyperfine python3-cairo

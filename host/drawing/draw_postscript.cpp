@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "host/drawing.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/render.h"
 #include "platform/staged_file.h"
 #include "sdk/fixed.h"
 #include "sdk/host_procs.h"
@@ -129,10 +131,16 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
   return result == 0;
 }
 
-// The smallest box of whole points around what the page's drawing covers,
-// as PostScript's lower left and upper right from the page's lower left.
-std::string DrawnBoundingBox(Host& host, PageRef page, const FixedRect& area) {
-  RasterTarget raster(area, 72);
+// The page drawn at 72 dpi, and the smallest box of whole pixels (points)
+// around what its drawing covers, from its top left; empty when it covers
+// nothing.
+struct DrawnPage {
+  std::unique_ptr<RasterTarget> raster;
+  Rect16 box{0, 0, 0, 0};
+};
+DrawnPage DrawPageAt72(Host& host, PageRef page, const FixedRect& area) {
+  DrawnPage drawn{std::make_unique<RasterTarget>(area, 72)};
+  RasterTarget& raster = *drawn.raster;
   Drawing& drawing = host.drawing();
   RasterTarget* saved = drawing.raster();
   drawing.SetRaster(&raster);
@@ -148,20 +156,52 @@ std::string DrawnBoundingBox(Host& host, PageRef page, const FixedRect& area) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
-  if (right < 0) return "0 0 0 0";
-  const int32_t height = raster.height();
-  return std::to_string(left) + " " + std::to_string(height - bottom - 1) + " " + std::to_string(right + 1) + " " +
-         std::to_string(height - top);
+  if (right >= 0) drawn.box = Rect16{int16_t(top), int16_t(left), int16_t(bottom + 1), int16_t(right + 1)};
+  return drawn;
+}
+
+// The box as PostScript's lower left and upper right from the page's lower left.
+std::string BoundingBoxText(const DrawnPage& drawn) {
+  const Rect16& box = drawn.box;
+  if (box.right <= box.left) return "0 0 0 0";
+  const int32_t height = drawn.raster->height();
+  return std::to_string(box.left) + " " + std::to_string(height - box.bottom) + " " + std::to_string(box.right) + " " +
+         std::to_string(height - box.top);
+}
+
+void PutLittle32(std::string& out, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) out[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The PostScript behind a DOS EPS header with the TIFF after it (no
+// metafile, no checksum).
+std::string WithDosHeader(const std::string& postScript, const std::vector<uint8_t>& tiff) {
+  constexpr size_t kHeaderBytes = 30;
+  std::string out(kHeaderBytes, '\0');
+  PutLittle32(out, 0, 0xC6D3D0C5);
+  PutLittle32(out, 4, uint32_t(kHeaderBytes));
+  PutLittle32(out, 8, uint32_t(postScript.size()));
+  PutLittle32(out, 20, uint32_t(kHeaderBytes + postScript.size()));
+  PutLittle32(out, 24, uint32_t(tiff.size()));
+  out[28] = out[29] = char(0xFF);
+  out += postScript;
+  out.append(reinterpret_cast<const char*>(tiff.data()), tiff.size());
+  return out;
 }
 
 }  // namespace
 
-std::string PageEps(Host& host, PageRef page) {
+std::string PageEps(Host& host, PageRef page, bool withPreview) {
   const Page* record = host.documents().FindPage(page);
   std::string body;
   if (record == nullptr || !PageBody(host, page, record->rect, nullptr, body)) return {};
-  return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + DrawnBoundingBox(host, page, record->rect) +
-         "\n%%Creator: Lumaro\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n" + body + "showpage\n%%EOF\n";
+  const DrawnPage drawn = DrawPageAt72(host, page, record->rect);
+  std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + BoundingBoxText(drawn) +
+                    "\n%%Creator: Lumaro\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n" + body + "showpage\n%%EOF\n";
+  if (!withPreview) return eps;
+  // A page that covers nothing has no picture to show: the PostScript alone.
+  const std::vector<uint8_t> tiff = RgbTiff(*drawn.raster, drawn.box);
+  return tiff.empty() ? eps : WithDosHeader(eps, tiff);
 }
 
 std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate) {
@@ -184,11 +224,13 @@ std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plat
 namespace {
 
 // The writer's settings, which it hands back to a recording export (mode 1)
-// and takes from a replayed one (mode 0xFFFF); it writes the same file
-// whatever they say.
+// and takes from a replayed one (mode 0xFFFF). Of them only flag F changes
+// the file: set, a TIFF preview of the page's drawing goes behind a DOS EPS
+// header.
 struct EpsWriterSettings {
   uint8_t flagG = 1;
   uint8_t fields[40] = {};  // the request's bytes 36 to 75
+  bool WantsPreview() const { return fields[offsetof(EpsExportRequest, flagF) - 36] != 0; }
 };
 EpsWriterSettings& Settings() {
   static EpsWriterSettings settings = [] {
@@ -224,7 +266,7 @@ int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request
   Host& host = CurrentHost();
   const std::string* path = host.files().SpecPath(request->file);
   const PageRef page = host.services().page->GetCurrentPage();
-  const std::string eps = path != nullptr ? PageEps(host, page) : std::string();
+  const std::string eps = path != nullptr ? PageEps(host, page, Settings().WantsPreview()) : std::string();
   int32_t result = eps.empty() ? -1 : 0;
   // Written beside the file and put in its place whole.
   if (result == 0 && platform::WriteWholeFile(*path, eps) != 0) result = -1;

@@ -3,6 +3,7 @@
 // take no part) and stored as a baseline RGB TIFF.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -45,11 +46,18 @@ toff_t SizeOf(thandle_t handle) { return static_cast<MemoryTiff*>(handle)->bytes
 int MapNothing(thandle_t, tdata_t*, toff_t*) { return 0; }
 void UnmapNothing(thandle_t, tdata_t, toff_t) {}
 
-bool EncodeTiff(const RasterTarget& raster, MemoryTiff& out) {
+}  // namespace
+
+std::vector<uint8_t> RgbTiff(const RasterTarget& raster, const Rect16& crop) {
+  const int32_t left = std::max<int32_t>(crop.left, 0), top = std::max<int32_t>(crop.top, 0);
+  const int32_t right = std::min<int32_t>(crop.right, raster.width());
+  const int32_t bottom = std::min<int32_t>(crop.bottom, raster.height());
+  if (right <= left || bottom <= top) return {};
+  MemoryTiff out;
   TIFF* tiff = TIFFClientOpen("preview", "w", &out, &ReadNothing, &WriteBytes, &SeekTo, &CloseNothing, &SizeOf,
                               &MapNothing, &UnmapNothing);
-  if (tiff == nullptr) return false;
-  const auto width = uint32_t(raster.width()), height = uint32_t(raster.height());
+  if (tiff == nullptr) return {};
+  const auto width = uint32_t(right - left), height = uint32_t(bottom - top);
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
@@ -61,15 +69,18 @@ bool EncodeTiff(const RasterTarget& raster, MemoryTiff& out) {
   TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 72.0f);
   TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 72.0f);
   TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-  std::vector<uint8_t> row(size_t(width) * 3);
+  std::vector<uint8_t> row(size_t(raster.width()) * 3);
   bool written = true;
   for (uint32_t y = 0; y < height && written; ++y) {
-    raster.RgbRow(int32_t(y), row.data());
-    written = TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+    raster.RgbRow(top + int32_t(y), row.data());
+    written = TIFFWriteScanline(tiff, row.data() + size_t(left) * 3, y, 0) == 1;
   }
   TIFFClose(tiff);
-  return written;
+  if (!written) return {};
+  return std::move(out.bytes);
 }
+
+namespace {
 
 int32_t WriteDocumentPreview(int32_t, int32_t, const Rect16* area, int32_t kind, FileRef file, FileSpec,
                              DocumentPreviewRecord* record, int32_t) {
@@ -105,12 +116,12 @@ int32_t WriteDocumentPreview(int32_t, int32_t, const Rect16* area, int32_t kind,
   if (record != nullptr) record->view = nullptr;
   if (drawn != 0) return drawn;
 
-  MemoryTiff tiff;
-  if (!EncodeTiff(*raster, tiff)) return -108;
+  const std::vector<uint8_t> tiff = RgbTiff(*raster, Rect16{0, 0, int16_t(raster->height()), int16_t(raster->width())});
+  if (tiff.empty()) return -108;
   FileSystemService& files = *host.services().fileSystem;
   if (const int32_t status = files.SetFilePosition(file, 2, 0, nullptr); status != 0) return status;
-  auto count = int32_t(tiff.bytes.size());
-  return files.WriteFile(file, &count, tiff.bytes.data());
+  auto count = int32_t(tiff.size());
+  return files.WriteFile(file, &count, tiff.data());
 }
 
 }  // namespace

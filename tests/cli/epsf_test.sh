@@ -167,6 +167,7 @@ check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/bla
 # which Ghostscript renders as it renders the embedded file there.
 check export 0 '' -- run convert "$work/shapes-eps.json" "$work/out.eps"
 check export-dsc 0 '^DSC EPSF' -- epstool --dump "$work/out.eps"
+check export-no-preview 0 '^%!PS-Adobe-3.0 EPSF-3.0$' -- head -1 "$work/out.eps"
 check export-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/out.eps" "$work/shapes.eps" 0 0
 
@@ -189,6 +190,37 @@ printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
 check replay-export 0 '^$' -- run play "$work/shapes-eps.json" "$work/replay.json" "$work/replay-out.json"
 check replay-same-file 0 '' -- bash -c "diff <(grep -av '^%%CreationDate' '$work/first.eps') \
   <(grep -av '^%%CreationDate' '$work/recorded.eps')"
+
+# The same step with the writer's flag F set asks for a preview: a TIFF of
+# the bounding box behind a DOS EPS header, the page as lumaro render draws it.
+/usr/bin/python3 - "$work/steps.json" "$work/steps-preview.json" <<'PY'
+import json, sys
+steps = json.load(open(sys.argv[1]))
+for item in steps[0]["descriptor"]:
+    if item["key"] == 36608:
+        item["value"] = True
+json.dump(steps, open(sys.argv[2], "w"))
+PY
+printf '[{"replay": "%s"}]' "$work/steps-preview.json" >"$work/replay-preview.json"
+check replay-preview 0 '^$' -- run play "$work/shapes-eps.json" "$work/replay-preview.json" "$work/preview-out.json"
+check preview-dos-tiff 0 $'^DSC EPSF DOSEPS\ndoseps: ps=30 [0-9]+ +wmf=0 0 +tiff=[0-9]+ [0-9]+$\n^preview type TIFF$' \
+  -- epstool --dump "$work/recorded.eps"
+# The sections where epstool finds them (its extraction stops at the
+# embedded file's own page comments): the PostScript is the file without
+# the preview, the TIFF an RGB picture of the bounding box.
+read -r ps_at ps_length tiff_at tiff_length < <(epstool --dump "$work/recorded.eps" 2>/dev/null |
+  sed -n 's/^doseps: ps=\([0-9]*\) \([0-9]*\) .*tiff=\([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p')
+section() { tail -c +$(($2 + 1)) "$1" | head -c "$3"; }
+check preview-postscript-same 0 '' -- bash -c "diff <(grep -av '^%%CreationDate' '$work/first.eps') \
+  <($(declare -f section); section '$work/recorded.eps' $ps_at $ps_length | grep -av '^%%CreationDate')"
+section "$work/recorded.eps" "$tiff_at" "$tiff_length" >"$work/preview.tif"
+read -r left bottom right top < <(grep -a -m1 '^%%BoundingBox:' "$work/first.eps" | cut -d' ' -f2-)
+check preview-tiff-box 0 $"^  Image Width: $((right - left)) Image Length: $((top - bottom))\$"$'\n^  Bits/Sample: 8$\n^  Samples/Pixel: 3$' \
+  -- tiffinfo "$work/preview.tif"
+check render-page 0 '' -- run render "$work/shapes-eps.json" "$work/page72.png"
+convert "$work/page72.png" -crop "$((right - left))x$((top - bottom))+$left+$(($(identify -format %h "$work/page72.png") - top))" +repage "$work/page-box.png"
+check preview-not-blank 0 '^0\.[0-9]+$' -- convert "$work/preview.tif" -colorspace gray -format '%[fx:mean]\n' info:
+check preview-is-page 0 '^0$' -- bash -c "compare -metric AE -fuzz 25% '$work/preview.tif' '$work/page-box.png' null: 2>&1; echo"
 
 # A DOS header that points past the end of the file is refused; nothing is written.
 /usr/bin/python3 - "$work/shapes.eps" "$work/lying.eps" <<'PY'

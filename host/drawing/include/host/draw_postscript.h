@@ -62,8 +62,9 @@ std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plat
 void PublishSeparationSuite(Host& host);
 
 // The page as an EPS file: its drawing, with the bounding box of what it
-// covers; empty when the page cannot be drawn.
-std::string PageEps(Host& host, PageRef page);
+// covers, and when asked a TIFF preview of that box behind a DOS EPS
+// header; empty when the page cannot be drawn.
+std::string PageEps(Host& host, PageRef page, bool withPreview);
 
 // The host's EPS writer (ExportDocumentAsEps): the current page into the
 // request's file.

@@ -77,6 +77,9 @@ void InstallOffscreenDrawingProcs(HostProcs& procs);
 void InstallRenderProcs(HostProcs& procs);
 // RenderToImageDoc and the options records of NewRenderProc.
 void InstallRenderImageProcs(HostProcs& procs);
+// The crop of the raster (pixels, top left inclusive) as a baseline RGB
+// TIFF at 72 dpi; empty when the crop is empty or cannot be encoded.
+std::vector<uint8_t> RgbTiff(const RasterTarget& raster, const Rect16& crop);
 // WriteDocumentPreview (draw_preview.cpp).
 void InstallPreviewProcs(HostProcs& procs);
 

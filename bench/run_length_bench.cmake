@@ -1,0 +1,3 @@
+# The compression suite's run-length coder of plain bytes beside
+# Ghostscript's RunLengthEncode filter, run in process through its API.
+target_link_libraries(${name} PRIVATE postframe_engine lumaro_host gs)
