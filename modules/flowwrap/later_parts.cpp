@@ -18,7 +18,6 @@ int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
 void QueueChainCheck(ObjectRef) {}
 void WrapRequestHandler(const void*) {}
 void BuildWrap(int16_t, int16_t, MemBlock, ObjectRef) {}
-void LinkTextObjectsRequest(const void*) {}
 void CopyWrapsAfterDuplicate(const void*) {}
 void QueueRewrap(ObjectRef) {}
 void UpdateWrapMembers(const void*, int16_t) {}

@@ -32,7 +32,6 @@ int32_t FlowMarkerHit(ObjectRef object, uintptr_t hitValue);
 void QueueChainCheck(ObjectRef object);
 void WrapRequestHandler(const void* request);
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);
-void LinkTextObjectsRequest(const void* request);
 void CopyWrapsAfterDuplicate(const void* copyMap);
 void QueueRewrap(ObjectRef text);
 void UpdateWrapMembers(const void* event, int16_t deleted);

@@ -1,6 +1,8 @@
 #include "tool_events.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "chain_cut.h"
 #include "chain_link.h"
@@ -11,6 +13,7 @@
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
@@ -46,6 +49,16 @@ bool Linkable(ObjectRef object) {
          Host().IsObjectProtected(object) == 0;
 }
 
+// Links every object after the first to it as one "Undo Text Link" step;
+// a link that fails takes the whole step back.
+void LinkAsOneStep(const std::vector<ObjectRef>& objects) {
+  UndoService& undo = *Services().undo;
+  if (undo.BeginUndoGroup() != 0) return;
+  undo.SetUndoText(ToolString().FromResource(kStrUndoLink).Text(), ToolString().FromResource(kStrRedoLink).Text());
+  const bool linked = LinkObjectList(objects, true);
+  undo.EndUndoGroup(linked ? kResultOk : kResultRefused);
+}
+
 // One object of a click: it starts a link, or ends the link in progress
 // after the object it started from.
 void ProcessLinkClick(ObjectRef object) {
@@ -65,11 +78,7 @@ void ProcessLinkClick(ObjectRef object) {
   }
   const ObjectRef first = tool.pending;
   tool.pending = 0;
-  UndoService& undo = *Services().undo;
-  if (undo.BeginUndoGroup() != 0) return;
-  undo.SetUndoText(ToolString().FromResource(kStrUndoLink).Text(), ToolString().FromResource(kStrRedoLink).Text());
-  const bool linked = LinkObjectList({first, resolved}, true);
-  undo.EndUndoGroup(linked ? kResultOk : kResultRefused);
+  LinkAsOneStep({first, resolved});
 }
 
 void LinkClick(const ToolMouseEvent& event) {
@@ -99,6 +108,26 @@ void UnlinkClick(const ToolMouseEvent& event) {
 }
 
 }  // namespace
+
+void LinkRequestedObjects(const void* message) {
+  const auto* request = static_cast<const LinkTextObjectsRequest*>(message);
+  if (request == nullptr || request->objects == nullptr) return;
+  const auto* listed = static_cast<const ObjectRef*>(request->objects);
+  const uint32_t count = Host().GetBlockSize(request->objects) / sizeof(ObjectRef);
+  std::vector<ObjectRef> objects;
+  for (uint32_t i = 0; i < count; ++i) {
+    ObjectRef object = listed[i];
+    // As with the tool, an object that cannot be linked, or one listed twice
+    // (a chain would run into itself), beeps and nothing is linked.
+    if (!Linkable(object) || !ResolveLinkable(&object, objects.empty() ? 0 : objects.front()) ||
+        std::find(objects.begin(), objects.end(), object) != objects.end()) {
+      Host().MessageBeep(0);
+      return;
+    }
+    objects.push_back(object);
+  }
+  if (objects.size() >= 2) LinkAsOneStep(objects);
+}
 
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId) {
   if (record == nullptr || record->buffer == nullptr || record->size <= 0) return 1;

@@ -13,6 +13,10 @@ namespace lm::flowwrap {
 // what the buffer held before. Answers 1 either way.
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId);
 
+// TM_LINK_TEXT_OBJECTS: links the listed objects (a block of references)
+// into one chain, the first one's, as one undo step.
+void LinkRequestedObjects(const void* request);
+
 // Makes the module's cursor `id` the current one.
 void SetModuleCursor(int32_t id);
 
