@@ -4,7 +4,6 @@ namespace lm::flowwrap {
 
 int32_t TextObjectToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t VerticalTextToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t LinkInfoToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t FormFieldToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t FormatBrushToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 void MakeTextLinkSlot() {}

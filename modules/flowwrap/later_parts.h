@@ -15,7 +15,6 @@ int32_t TextObjectToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t VerticalTextToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t TextLinkToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t TextUnlinkToolProc(PaletteTool* tool, uint32_t code, void* data);
-int32_t LinkInfoToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t FormatBrushToolProc(PaletteTool* tool, uint32_t code, void* data);
 // The Text Link tool's shared slot, made at start.

@@ -8,6 +8,7 @@
 #include "chain_link.h"
 #include "flowwrap_ids.h"
 #include "later_parts.h"
+#include "link_info.h"
 #include "platform/cursors.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/procs/ui_types.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int32_t kUnlinkCursor = 2005;
 constexpr int32_t kLinkCursor = 2002;
 constexpr int32_t kLinkingCursor = 2003;
+constexpr int32_t kLinkInfoCursor = 2012;
 
 // The Text Link tool between clicks: the object a link starts from, and the
 // last object linked (in its document), which a click with the shift key
@@ -107,6 +109,22 @@ void UnlinkClick(const ToolMouseEvent& event) {
     Host().MessageBeep(0);
 }
 
+// While the button is held on a frame of a chain, its links are shown; the
+// same drawing once more takes them away.
+void LinkInfoClick(const ToolMouseEvent& event) {
+  if (Host().HasActiveDocument() == 0) return;
+  const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
+  if (object == kNoObject || !HasLinkInfo(object)) return;
+  const auto show = [object] {
+    DrawChainLinks({object});
+    DrawFrameHighlight(object);
+  };
+  show();
+  while (Host().IsMouseButtonDown() != 0) {
+  }
+  show();
+}
+
 }  // namespace
 
 void LinkRequestedObjects(const void* message) {
@@ -183,6 +201,20 @@ int32_t TextUnlinkToolProc(PaletteTool*, uint32_t code, void* data) {
     case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTextUnlinkTool).Text(), 3, 1); return 1;
     case TM_TOOL_STATUS: ShowStatus(kStrTextUnlinkTool); return 1;
     case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrTextUnlinkToolName);
+    default: return 0;
+  }
+}
+
+int32_t LinkInfoToolProc(PaletteTool*, uint32_t code, void* data) {
+  switch (code) {
+    case TM_TOOL_SET_CURSOR:
+    case 0x0300000E: SetModuleCursor(kLinkInfoCursor); return 1;
+    case TM_TOOL_MOUSE_DOWN:
+      if (data != nullptr) LinkInfoClick(*static_cast<const ToolMouseEvent*>(data));
+      return 1;
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrLinkInfoTool).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS: ShowStatus(kStrLinkInfoTool); return 1;
+    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrLinkInfoToolName);
     default: return 0;
   }
 }

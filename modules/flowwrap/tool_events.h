@@ -17,6 +17,10 @@ int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId);
 // into one chain, the first one's, as one undo step.
 void LinkRequestedObjects(const void* request);
 
+// The Link Info tool: a press on a frame shows its chain's links while the
+// button is held.
+int32_t LinkInfoToolProc(PaletteTool* tool, uint32_t code, void* data);
+
 // Makes the module's cursor `id` the current one.
 void SetModuleCursor(int32_t id);
 

@@ -113,6 +113,12 @@ class Drawing {
     int32_t ends = 0;
     // The straight lines drawn with the XOR pen (DrawLine, LineTo), from and to.
     std::vector<std::vector<FixedPoint>> xorLines;
+    // The texts drawn with the XOR pen, each with the pen point it starts at.
+    struct Text {
+      std::string text;
+      FixedPoint at;
+    };
+    std::vector<Text> xorTexts;
   };
   DragFeedback& dragFeedback() { return dragFeedback_; }
 
@@ -242,6 +248,7 @@ void InstallFeedbackProcs(HostProcs& procs);  // draw_feedback.cpp
 void NoteXorPolyline(int32_t penMode, int32_t verb, const FixedPoint* points, int32_t count);
 // Keeps a straight line the port draws with the XOR pen (draw_feedback.cpp).
 void NoteXorLine(int32_t penMode, const FixedPoint& from, const FixedPoint& to);
+void NoteXorText(int32_t penMode, const char* text, int32_t length, const FixedPoint& at);
 void InstallShapePictureProcs(HostProcs& procs);  // draw_shape_pictures.cpp
 // The frame of a picture of drawn shapes (the bounds of its points); none for
 // a block that is not one or holds no point.
