@@ -125,6 +125,28 @@ void LinkInfoClick(const ToolMouseEvent& event) {
   show();
 }
 
+// A tool whose only work is its click: its cursor, tip, status text and
+// name, and the click.
+struct ClickTool {
+  int32_t cursor;
+  void (*click)(const ToolMouseEvent&);
+  uint32_t textId;
+  uint32_t nameId;
+};
+int32_t ClickToolEvent(uint32_t code, void* data, const ClickTool& tool) {
+  switch (code) {
+    case TM_TOOL_SET_CURSOR:
+    case 0x0300000E: SetModuleCursor(tool.cursor); return 1;
+    case TM_TOOL_MOUSE_DOWN:
+      if (data != nullptr) tool.click(*static_cast<const ToolMouseEvent*>(data));
+      return 1;
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(tool.textId).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS: ShowStatus(tool.textId); return 1;
+    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), tool.nameId);
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void LinkRequestedObjects(const void* message) {
@@ -192,31 +214,11 @@ int32_t TextLinkToolProc(PaletteTool*, uint32_t code, void* data) {
 }
 
 int32_t TextUnlinkToolProc(PaletteTool*, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(kUnlinkCursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      if (data != nullptr) UnlinkClick(*static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTextUnlinkTool).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS: ShowStatus(kStrTextUnlinkTool); return 1;
-    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrTextUnlinkToolName);
-    default: return 0;
-  }
+  return ClickToolEvent(code, data, {kUnlinkCursor, &UnlinkClick, kStrTextUnlinkTool, kStrTextUnlinkToolName});
 }
 
 int32_t LinkInfoToolProc(PaletteTool*, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(kLinkInfoCursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      if (data != nullptr) LinkInfoClick(*static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrLinkInfoTool).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS: ShowStatus(kStrLinkInfoTool); return 1;
-    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrLinkInfoToolName);
-    default: return 0;
-  }
+  return ClickToolEvent(code, data, {kLinkInfoCursor, &LinkInfoClick, kStrLinkInfoTool, kStrLinkInfoToolName});
 }
 
 }  // namespace lm::flowwrap
