@@ -179,6 +179,9 @@ int32_t DrawRect(int32_t verb, const FixedRect* r) {
                rt = FixedToDouble(r->right);
   const DoublePoint points[5] = {{l, t}, {rt, t}, {rt, b}, {l, b}, {l, t}};
   const int32_t count = 5;
+  const FixedPoint corners[5] = {
+      {r->top, r->left}, {r->top, r->right}, {r->bottom, r->right}, {r->bottom, r->left}, {r->top, r->left}};
+  NoteXorPolyline(S().penMode, verb, corners, count);
   return P().DrawPolygonPaths(VerbFlags(verb), points, &count, 1);
 }
 int32_t DrawPolygon(int32_t verb, const FixedPoint* points, int32_t count) {
@@ -344,6 +347,7 @@ int32_t DrawTextRun(void*, int16_t h, int16_t v, const char* text, int32_t lengt
   if (text == nullptr || length <= 0 || flags == 0) return 0;
   DrawState& s = S();
   if (h != 0 || v != 0) s.penLocation = {static_cast<Fixed>(v) << 16, static_cast<Fixed>(h) << 16};
+  NoteXorText(s.penMode, text, length, s.penLocation);
   TextRun run = CurrentDrawing().currentRun() ? *CurrentDrawing().currentRun() : TextRun{};
   run.pen = s.penLocation;
   run.text.assign(text, static_cast<size_t>(length));

@@ -22,6 +22,7 @@
 #include "sdk/text_tool_messages.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tool_events.h"
 #include "tool_registration.h"
 #include "wrap_records.h"
 
@@ -175,7 +176,7 @@ const MessageTable kMessages =
         // A request without objects has nothing to wrap and answers 0, as the tool always has.
         .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })
         .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
-        .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkTextObjectsRequest(p.messageData); })
+        .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkRequestedObjects(p.messageData); })
         .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { RunCommand(menu.command, menu.item); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) { MenuEnable(menu.command, menu.item); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) { MenuHelp(menu.command); })

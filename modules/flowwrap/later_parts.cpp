@@ -4,7 +4,6 @@ namespace lm::flowwrap {
 
 int32_t TextObjectToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t VerticalTextToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t LinkInfoToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t FormFieldToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 int32_t FormatBrushToolProc(PaletteTool*, uint32_t, void*) { return 0; }
 void MakeTextLinkSlot() {}
@@ -18,7 +17,6 @@ int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
 void QueueChainCheck(ObjectRef) {}
 void WrapRequestHandler(const void*) {}
 void BuildWrap(int16_t, int16_t, MemBlock, ObjectRef) {}
-void LinkTextObjectsRequest(const void*) {}
 void CopyWrapsAfterDuplicate(const void*) {}
 void QueueRewrap(ObjectRef) {}
 void UpdateWrapMembers(const void*, int16_t) {}

@@ -15,7 +15,6 @@ int32_t TextObjectToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t VerticalTextToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t TextLinkToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t TextUnlinkToolProc(PaletteTool* tool, uint32_t code, void* data);
-int32_t LinkInfoToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t FormFieldToolProc(PaletteTool* tool, uint32_t code, void* data);
 int32_t FormatBrushToolProc(PaletteTool* tool, uint32_t code, void* data);
 // The Text Link tool's shared slot, made at start.
@@ -32,7 +31,6 @@ int32_t FlowMarkerHit(ObjectRef object, uintptr_t hitValue);
 void QueueChainCheck(ObjectRef object);
 void WrapRequestHandler(const void* request);
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);
-void LinkTextObjectsRequest(const void* request);
 void CopyWrapsAfterDuplicate(const void* copyMap);
 void QueueRewrap(ObjectRef text);
 void UpdateWrapMembers(const void* event, int16_t deleted);

@@ -1,16 +1,20 @@
 #include "tool_events.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "chain_cut.h"
 #include "chain_link.h"
 #include "flowwrap_ids.h"
 #include "later_parts.h"
+#include "link_info.h"
 #include "platform/cursors.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
@@ -21,6 +25,7 @@ namespace {
 constexpr int32_t kUnlinkCursor = 2005;
 constexpr int32_t kLinkCursor = 2002;
 constexpr int32_t kLinkingCursor = 2003;
+constexpr int32_t kLinkInfoCursor = 2012;
 
 // The Text Link tool between clicks: the object a link starts from, and the
 // last object linked (in its document), which a click with the shift key
@@ -46,6 +51,16 @@ bool Linkable(ObjectRef object) {
          Host().IsObjectProtected(object) == 0;
 }
 
+// Links every object after the first to it as one "Undo Text Link" step;
+// a link that fails takes the whole step back.
+void LinkAsOneStep(const std::vector<ObjectRef>& objects) {
+  UndoService& undo = *Services().undo;
+  if (undo.BeginUndoGroup() != 0) return;
+  undo.SetUndoText(ToolString().FromResource(kStrUndoLink).Text(), ToolString().FromResource(kStrRedoLink).Text());
+  const bool linked = LinkObjectList(objects, true);
+  undo.EndUndoGroup(linked ? kResultOk : kResultRefused);
+}
+
 // One object of a click: it starts a link, or ends the link in progress
 // after the object it started from.
 void ProcessLinkClick(ObjectRef object) {
@@ -65,11 +80,7 @@ void ProcessLinkClick(ObjectRef object) {
   }
   const ObjectRef first = tool.pending;
   tool.pending = 0;
-  UndoService& undo = *Services().undo;
-  if (undo.BeginUndoGroup() != 0) return;
-  undo.SetUndoText(ToolString().FromResource(kStrUndoLink).Text(), ToolString().FromResource(kStrRedoLink).Text());
-  const bool linked = LinkObjectList({first, resolved}, true);
-  undo.EndUndoGroup(linked ? kResultOk : kResultRefused);
+  LinkAsOneStep({first, resolved});
 }
 
 void LinkClick(const ToolMouseEvent& event) {
@@ -98,7 +109,65 @@ void UnlinkClick(const ToolMouseEvent& event) {
     Host().MessageBeep(0);
 }
 
+// While the button is held on a frame of a chain, its links are shown; the
+// same drawing once more takes them away.
+void LinkInfoClick(const ToolMouseEvent& event) {
+  if (Host().HasActiveDocument() == 0) return;
+  const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
+  if (object == kNoObject || !HasLinkInfo(object)) return;
+  const auto show = [object] {
+    DrawChainLinks({object});
+    DrawFrameHighlight(object);
+  };
+  show();
+  while (Host().IsMouseButtonDown() != 0) {
+  }
+  show();
+}
+
+// A tool whose only work is its click: its cursor, tip, status text and
+// name, and the click.
+struct ClickTool {
+  int32_t cursor;
+  void (*click)(const ToolMouseEvent&);
+  uint32_t textId;
+  uint32_t nameId;
+};
+int32_t ClickToolEvent(uint32_t code, void* data, const ClickTool& tool) {
+  switch (code) {
+    case TM_TOOL_SET_CURSOR:
+    case 0x0300000E: SetModuleCursor(tool.cursor); return 1;
+    case TM_TOOL_MOUSE_DOWN:
+      if (data != nullptr) tool.click(*static_cast<const ToolMouseEvent*>(data));
+      return 1;
+    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(tool.textId).Text(), 3, 1); return 1;
+    case TM_TOOL_STATUS: ShowStatus(tool.textId); return 1;
+    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), tool.nameId);
+    default: return 0;
+  }
+}
+
 }  // namespace
+
+void LinkRequestedObjects(const void* message) {
+  const auto* request = static_cast<const LinkTextObjectsRequest*>(message);
+  if (request == nullptr || request->objects == nullptr) return;
+  const auto* listed = static_cast<const ObjectRef*>(request->objects);
+  const uint32_t count = Host().GetBlockSize(request->objects) / sizeof(ObjectRef);
+  std::vector<ObjectRef> objects;
+  for (uint32_t i = 0; i < count; ++i) {
+    ObjectRef object = listed[i];
+    // As with the tool, an object that cannot be linked, or one listed twice
+    // (a chain would run into itself), beeps and nothing is linked.
+    if (!Linkable(object) || !ResolveLinkable(&object, objects.empty() ? 0 : objects.front()) ||
+        std::find(objects.begin(), objects.end(), object) != objects.end()) {
+      Host().MessageBeep(0);
+      return;
+    }
+    objects.push_back(object);
+  }
+  if (objects.size() >= 2) LinkAsOneStep(objects);
+}
 
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId) {
   if (record == nullptr || record->buffer == nullptr || record->size <= 0) return 1;
@@ -145,17 +214,11 @@ int32_t TextLinkToolProc(PaletteTool*, uint32_t code, void* data) {
 }
 
 int32_t TextUnlinkToolProc(PaletteTool*, uint32_t code, void* data) {
-  switch (code) {
-    case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(kUnlinkCursor); return 1;
-    case TM_TOOL_MOUSE_DOWN:
-      if (data != nullptr) UnlinkClick(*static_cast<const ToolMouseEvent*>(data));
-      return 1;
-    case TM_TOOL_SHOW_TIP: Host().SetStatusText(ToolString().FromResource(kStrTextUnlinkTool).Text(), 3, 1); return 1;
-    case TM_TOOL_STATUS: ShowStatus(kStrTextUnlinkTool); return 1;
-    case TM_TOOL_GET_NAME: return AnswerToolName(static_cast<ToolNameRecord*>(data), kStrTextUnlinkToolName);
-    default: return 0;
-  }
+  return ClickToolEvent(code, data, {kUnlinkCursor, &UnlinkClick, kStrTextUnlinkTool, kStrTextUnlinkToolName});
+}
+
+int32_t LinkInfoToolProc(PaletteTool*, uint32_t code, void* data) {
+  return ClickToolEvent(code, data, {kLinkInfoCursor, &LinkInfoClick, kStrLinkInfoTool, kStrLinkInfoToolName});
 }
 
 }  // namespace lm::flowwrap

@@ -13,6 +13,14 @@ namespace lm::flowwrap {
 // what the buffer held before. Answers 1 either way.
 int32_t AnswerToolName(ToolNameRecord* record, uint32_t nameId);
 
+// TM_LINK_TEXT_OBJECTS: links the listed objects (a block of references)
+// into one chain, the first one's, as one undo step.
+void LinkRequestedObjects(const void* request);
+
+// The Link Info tool: a press on a frame shows its chain's links while the
+// button is held.
+int32_t LinkInfoToolProc(PaletteTool* tool, uint32_t code, void* data);
+
 // Makes the module's cursor `id` the current one.
 void SetModuleCursor(int32_t id);
 

@@ -8,6 +8,7 @@
 #include "sdk/procs/layout_types.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "tool_events.h"
 
 namespace lm::flowwrap {
 namespace {

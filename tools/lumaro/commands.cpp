@@ -124,7 +124,9 @@ const Command kCommands[] = {
      "With --snapshot DIR, each dialog the run shows leaves its picture (NN-MODULE-ID.png)\n"
      "and its items (NN-MODULE-ID.json: each item's id, kind, text, value and entries),\n"
      "where the ITEM ids of dialog answers are found; a palette still open at the end\n"
-     "leaves NN-MODULE-ID-end.png, .txt (its drawn texts) and .json.\n",
+     "leaves NN-MODULE-ID-end.png, .txt (its drawn texts) and .json. What the tools drew\n"
+     "as pointer feedback leaves NN-feedback.json: its lines, outlines and texts\n"
+     "(\"at\": where each starts) in points, in the order drawn.\n",
      &RunPlay},
     {"filter", "IN OUT --module NAME --id N|NAME [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "run a raster filter of a module on IN's image, write OUT as convert does",

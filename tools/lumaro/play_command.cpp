@@ -19,6 +19,7 @@
 
 #include "commands.h"
 #include "convert_command.h"
+#include "feedback_file.h"
 #include "host/action_manager.h"
 #include "host/actions.h"
 #include "host/host.h"
@@ -126,6 +127,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     if (!host.actions().closed()) lm::host::AnnounceClosing(host);
     // The palettes as the script leaves them, for the snapshot folder.
     host.ui().SaveOpenPalettePictures();
+    // What the tools drew as pointer feedback, for the snapshot folder.
+    if (const std::string problem = SaveDragFeedback(host); !problem.empty())
+      lm::host::CommandLineDialogSettings().problems.push_back("the feedback: " + problem);
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());

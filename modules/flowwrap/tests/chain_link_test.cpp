@@ -4,6 +4,7 @@
 // separator out and gives each text back its own characters.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "flow_chain.h"
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
+#include "host/alerts.h"
 #include "host/undo.h"
 #include "object_links.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/text_tool_messages.h"
 
 namespace {
 
@@ -96,6 +99,36 @@ TEST_F(ChainLink, AFrameOfALongerChainLinksFromItsHead) {
   EXPECT_EQ(picked, head);
   lm::ObjectRef none = lm::kNoObject;
   EXPECT_FALSE(ResolveLinkable(&none, 0));
+}
+
+// The message's list: every text after the first goes on the first one's
+// chain in order, in one undo step; a list naming a text twice links nothing.
+TEST_F(ChainLink, ARequestedListBecomesOneStoryInOneStepAndATextListedTwiceBeeps) {
+  OpenPlain({"One.", "Two.", "Three."});
+  const lm::ObjectRef a = FrameAt(0), b = FrameAt(1), c = FrameAt(2);
+  lm::HostProcs& host = procs();
+  const auto send = [&](const std::vector<lm::ObjectRef>& objects) {
+    void* block = host.AllocMemBlock(uint32_t(objects.size() * sizeof(lm::ObjectRef)), lm::kMemFlagsZeroedTracked);
+    std::memcpy(block, objects.data(), objects.size() * sizeof(lm::ObjectRef));
+    lm::LinkTextObjectsRequest request{block};
+    host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_LINK_TEXT_OBJECTS, &request);
+    host.FreeMemBlock(block);
+  };
+  send({a, b, a});
+  EXPECT_EQ(host_.host().alerts().beepCount(), 1u);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), 0u);
+  lm::TextLinkData link{};
+  EXPECT_FALSE(GetLinkDataOf(a, &link)) << "nothing linked";
+
+  send({a, b, c});
+  EXPECT_EQ(Story(a), "One. \rTwo. \rThree.");
+  EXPECT_EQ(Links(b).next, c);
+  ASSERT_EQ(host_.host().undo().UndoStepCount(), 1u);
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Text Link");
+  host_.host().undo().UndoStep();
+  EXPECT_EQ(CharsOf(a), "One.");
+  EXPECT_EQ(CharsOf(b), "Two.");
+  EXPECT_EQ(CharsOf(c), "Three.");
 }
 
 }  // namespace

@@ -157,4 +157,20 @@ TEST_F(FlowwrapRoad, AFrameLinkedToItselfLosesThatLinkAndLoads) {
   EXPECT_TRUE(std::filesystem::exists(out));
 }
 
+// A press of the Link Info tool on a frame whose next frame is on another
+// slide: the checker reads the pointer feedback the play kept and the
+// written document, whose links stay as they were.
+TEST_F(FlowwrapRoad, TheLinkInfoToolShowsTheNextSlidesNameAndChangesNoLink) {
+  const std::string folder = Path("snapshots"), out = Path("out.json");
+  std::filesystem::create_directories(folder);
+  int status = -1;
+  std::string said = Lumaro(
+      "--snapshot " + folder + " play " + kData + "slides-story.json " + kData + "link-info.json " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
+                                     "slides-story.json " + out + " " + folder + "/01-feedback.json 2>&1",
+                                 &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
 }  // namespace

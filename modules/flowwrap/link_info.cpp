@@ -1,0 +1,166 @@
+#include "link_info.h"
+
+#include <set>
+#include <string>
+
+#include "curve_flow.h"
+#include "flow_chain.h"
+#include "flowwrap_ids.h"
+#include "sdk/draw_port.h"
+#include "sdk/fixed.h"
+#include "sdk/procs/documents_types.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "text_geometry.h"
+
+namespace lm::flowwrap {
+namespace {
+
+constexpr RGBColor16 kLinkColor{32896, 0, 32896};
+constexpr Fixed kArrowLength = 0x800000;  // 128.0
+constexpr Fixed kLabelGap = 0xD0000;      // 13.0, between a label and the frame it leads into
+constexpr int16_t kLabelPoints = 12;
+constexpr Fixed kHighlightPen = 0x40000;  // 4.0
+constexpr size_t kPageNameChars = 123;
+
+struct Placement {
+  PageRef page = 0;
+  LayerRef layer = 0;
+};
+
+// The page (and layer) that holds the object, or none.
+Placement PlacementOf(ObjectRef object) {
+  PageService& pages = *Services().page;
+  for (int32_t i = 1, n = pages.GetPageCount(); i <= n; ++i) {
+    const PageRef page = pages.GetPageByIndex(i);
+    ObjectPosition position{};
+    if (pages.FindObjectLayer(page, object, &position) != 0) return {page, position.layer};
+  }
+  return {};
+}
+
+FixedPoint BottomRight(ObjectRef object) {
+  FixedRect r{};
+  Host().GetObjectBounds(object, &r);
+  return {r.bottom, r.right};
+}
+FixedPoint TopLeft(ObjectRef object) {
+  FixedRect r{};
+  Host().GetObjectBounds(object, &r);
+  return {r.top, r.left};
+}
+
+std::string PageName(PageRef page) {
+  char name[128] = {};
+  Services().page->GetPageName(page, name, sizeof name);
+  std::string text(name);
+  if (text.size() > kPageNameChars) text.resize(kPageNameChars);
+  return text;
+}
+
+DrawPortProcs& Port() { return *Context().drawPort; }
+
+void UseLinkPen() {
+  ColorRecord color{};
+  Host().SetColorRGB(&kLinkColor, &color);
+  DrawPortProcs& port = Port();
+  port.ResetPen();
+  port.SetBackColor(&color, 0);
+  port.SetForeColor(&color);
+  port.SetPenMode(kPenXor);
+}
+
+// The label's text starts at `at`, or ends 13 points before it.
+void DrawLinkLabel(FixedPoint at, const std::string& text, bool toRight) {
+  DrawPortProcs& port = Port();
+  int16_t font = 0;
+  const uint8_t name[] = {5, 'A', 'r', 'i', 'a', 'l'};
+  if (Host().GetFontNumber(name, &font) != 0 || font < 1) font = 1;
+  port.TextSetup(font, kLabelPoints, 0, 0);
+  const int32_t length = int32_t(text.size());
+  if (!toRight) at.h -= port.MeasureText(text.c_str(), length) + kLabelGap;
+  port.SetPenLocation(at.h, at.v);
+  port.DrawTextRun(nullptr, 0, 0, text.c_str(), length, 0, 0, kPathFill);
+}
+
+void DrawLinkInfo(ObjectRef a, ObjectRef b) {
+  PageService& pages = *Services().page;
+  const Placement from = PlacementOf(a), to = PlacementOf(b);
+  const LayerRef current = pages.GetCurrentLayer();
+  if (from.layer != current && to.layer != current) return;
+  const PageRef currentPage = pages.GetCurrentPage();
+  UseLinkPen();
+  if (from.layer == to.layer || from.page == to.page) {
+    if (from.page != currentPage) return;
+    const FixedPoint start = BottomRight(a), end = TopLeft(b);
+    Port().DrawLine(&start, &end);
+    return;
+  }
+  if (from.page == currentPage) {
+    const FixedPoint start = BottomRight(a);
+    const FixedPoint end{start.v, start.h + kArrowLength};
+    Port().DrawLine(&start, &end);
+    DrawLinkLabel({start.v, start.h + (4 << 16)}, LinkLabel(a, b, true), true);
+  } else if (to.page == currentPage) {
+    const FixedPoint end = TopLeft(b);
+    const FixedPoint start{end.v, end.h - kArrowLength};
+    Port().DrawLine(&start, &end);
+    DrawLinkLabel(start, LinkLabel(a, b, false), false);
+  }
+}
+
+}  // namespace
+
+bool HasLinkInfo(ObjectRef object) {
+  TextLinkData link{};
+  if (IsCurveTextObject(object)) return CurveChainLinksOf(object, &link);
+  return Host().GetObjectKind(object) == kTextObjectKind && GetLinkDataOf(object, &link);
+}
+
+std::string LinkLabel(ObjectRef from, ObjectRef to, bool seenFromFirst) {
+  const Placement a = PlacementOf(from), b = PlacementOf(to);
+  if (a.page == b.page) return {};
+  const bool slides = Services().document->GetLayoutType() == kLayoutSlides;
+  ToolString prefix;
+  if (seenFromFirst) {
+    prefix.FromResource(slides ? kStrLinkToSlide : kStrLinkTo);
+    return prefix.Text() + PageName(b.page);
+  }
+  prefix.FromResource(slides ? kStrLinkFromSlide : kStrLinkFrom);
+  return prefix.Text() + PageName(a.page);
+}
+
+void DrawChainLinks(const std::vector<ObjectRef>& objects) {
+  ViewProcs& view = *Context().viewProcs;
+  view.BeginViewDrawing();
+  for (const ObjectRef object : objects) {
+    // A chain read from a document may loop: a frame met again ends the walk.
+    std::set<ObjectRef> seen;
+    TextLinkData link{}, after{};
+    for (ObjectRef f = ChainHead(object); f > 0 && seen.insert(f).second; f = link.next) {
+      if (!GetLinkDataOf(f, &link) || link.next <= 0) break;
+      if (GetLinkDataOf(link.next, &after) && after.next > 0) DrawLinkInfo(f, link.next);
+    }
+  }
+  view.EndViewDrawing();
+}
+
+void DrawFrameHighlight(ObjectRef object) {
+  FixedRect bounds{};
+  if (Host().GetObjectBounds(object, &bounds) != 0) return;
+  ViewProcs& view = *Context().viewProcs;
+  view.BeginViewDrawing();
+  DrawPortProcs& port = Port();
+  const int32_t state = port.SavePortState();
+  port.ResetPen();
+  port.SetPenSize(kHighlightPen, kHighlightPen);
+  port.SetPenMode(kPenXor);
+  port.SetForeColor(&ModuleHostGlobals->defaultColor);
+  port.DrawRect(kVerbFrame, &bounds);
+  port.RestorePortState(state);
+  view.EndViewDrawing();
+}
+
+}  // namespace lm::flowwrap
