@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "export_commands.h"
+#include "export_driver.h"
 #include "format_tables.h"
+#include "imaging/formats.h"
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
@@ -131,9 +133,12 @@ ExportAction::ExportAction(const FileRecord& record, const ExportOptions& given,
   ResetParameters();
   options = given;
   exportActionId = actionId;
+  if (IsBmpStep()) bmpCompression = ChosenBmpCompression();
   RememberExportSettings(options);
   SetFileRecord(record);
 }
+
+bool ExportAction::IsBmpStep() const { return ExportActionFormatCode(exportActionId) == imaging::kFormatBmp; }
 
 int32_t ExportAction::WriteItems(ActionService& actions, ActionWriter* writer) {
   Puts puts(actions, writer);
@@ -143,6 +148,8 @@ int32_t ExportAction::WriteItems(ActionService& actions, ActionWriter* writer) {
   if (puts.status() == 0) puts.Enum(codeA == 36523 ? kKeyOptionANone : kKeyOptionA, codeA);
   const uint32_t codeB = EnumerateOptionB(options.optionB);
   if (puts.status() == 0) puts.Enum(codeB == 36528 ? kKeyOptionBNone : kKeyOptionB, codeB);
+  if (puts.status() == 0 && IsBmpStep() && bmpCompression != 0)
+    puts.Enum(kKeyCompression, EnumerateTiffCompression(int32_t(bmpCompression)));
   return puts.status();
 }
 
@@ -154,6 +161,12 @@ int32_t ExportAction::ReadItem(ActionService& a, ActionReader* r, uint32_t key) 
     case kKeyOptionANone: return ReadEnumInto(a, r, &options.optionA, OptionAOfCode);
     case kKeyOptionB:
     case kKeyOptionBNone: return ReadEnumInto(a, r, &options.optionB, OptionBOfCode);
+    case kKeyCompression: {
+      // Only the one compression BMP files are written with is kept.
+      const int32_t status = ReadEnumInto(a, r, &bmpCompression, TiffCompressionOfCode);
+      if (bmpCompression != kBmpCompressed) bmpCompression = 0;
+      return status;
+    }
     default: return -1;
   }
 }
@@ -167,13 +180,19 @@ void ExportAction::SetRow(int32_t status) {
   if (status == 0) record_.formatRow = uint32_t(ExportActionFormat(exportActionId));
 }
 
-void ExportAction::ResetOptions() { options = kDefaultExportOptions; }
+void ExportAction::ResetOptions() {
+  options = kDefaultExportOptions;
+  bmpCompression = 0;
+}
 
 // The export's own answer, so that a replay that wrote nothing fails.
 int32_t ExportAction::OnRun() {
   RememberExportSettings(options);
   GetExportSettings()->recording = 0;
-  return RunExport();
+  SetReplayedBmpCompression(int32_t(bmpCompression));
+  const int32_t status = RunExport();
+  SetReplayedBmpCompression(-1);
+  return status;
 }
 
 // --- TIFF -----------------------------------------------------------------

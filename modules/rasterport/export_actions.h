@@ -76,6 +76,8 @@ class ExportAction : public ExportActionBase {
   int32_t OnRun() override;
   ExportOptions options = kDefaultExportOptions;
   uint32_t exportActionId = 0;
+  // A BMP step's compression (kept in its descriptor only when not 0).
+  uint32_t bmpCompression = 0;
 
  protected:
   uint32_t StepId() const override { return exportActionId; }
@@ -85,6 +87,9 @@ class ExportAction : public ExportActionBase {
   const uint32_t* RequiredKeys() const override;
   void SetRow(int32_t status) override;
   void ResetOptions() override;
+
+ private:
+  bool IsBmpStep() const;
 };
 
 class TiffExportAction : public ExportActionBase {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cmyk_tiff_writer.h"
+#include "export_options.h"
 #include "exportkit/option_text.h"
 #include "format_tables.h"
 #include "icon_file.h"
@@ -180,10 +181,19 @@ uint32_t BatchCompression(const FormatRow& row) {
 int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, const ImageDoc& document,
                           uint32_t* compression) {
   *compression = BatchCompression(row);
+  const bool bmp = row.formatCode == uint32_t(imaging::kFormatBmp);
+  if (bmp && !request.askOptions) {
+    // A replayed step writes as it was recorded, where the mode allows it.
+    const int32_t replayed = ReplayedBmpCompression();
+    if (replayed > 0 && (document.mode == kModeGray || document.mode == kModeIndexed))
+      *compression = uint32_t(replayed);
+    return 0;
+  }
   if (*compression != 0 || row.options == nullptr || !request.askOptions || request.mode == kExportForTool) return 0;
   ExportFormatInfo info{row.formatCode, 0, 0};
   if (!row.options(info, document)) return kStatusCancelled;
   *compression = info.compression;
+  if (bmp) SetChosenBmpCompression(info.compression);
   return 0;
 }
 

@@ -14,6 +14,8 @@ namespace {
 constexpr RasterExportSettings kDefaultSettings{3, 0, 0, 72.0, 3, 0, 1, 1};
 RasterExportSettings gSettings = kDefaultSettings;
 ExportFormatOptions* gCurrent = nullptr;
+uint32_t gChosenBmpCompression = 0;
+int32_t gReplayedBmpCompression = -1;
 
 bool Recording() {
   const HostServices* services = ModuleHostGlobals != nullptr ? ModuleHostGlobals->hostServices : nullptr;
@@ -22,7 +24,10 @@ bool Recording() {
 
 }  // namespace
 
-void ResetExportSettings() { gSettings = kDefaultSettings; }
+void ResetExportSettings() {
+  gSettings = kDefaultSettings;
+  gChosenBmpCompression = 0;
+}
 
 RasterExportSettings* GetExportSettings(RasterExportSettings* copy) {
   if (copy != nullptr) *copy = gSettings;
@@ -44,6 +49,11 @@ ExportOptions ExportSettingsToOptions() {
   options.optionB = gSettings.optionB;
   return options;
 }
+
+uint32_t ChosenBmpCompression() { return gChosenBmpCompression; }
+void SetChosenBmpCompression(uint32_t compression) { gChosenBmpCompression = compression; }
+int32_t ReplayedBmpCompression() { return gReplayedBmpCompression; }
+void SetReplayedBmpCompression(int32_t compression) { gReplayedBmpCompression = compression; }
 
 uint32_t OptionBlockSize(int32_t formatCode) {
   switch (formatCode) {

@@ -100,6 +100,14 @@ RasterExportSettings* GetExportSettings(RasterExportSettings* copy = nullptr);
 void RememberExportSettings(ExportOptions options);
 ExportOptions ExportSettingsToOptions();
 
+// The BMP compression a recorded export step keeps: the one the last BMP
+// options dialog chose, and while a recorded step replays the one it holds
+// (-1 when no step replays, so other unasked writes take none).
+uint32_t ChosenBmpCompression();
+void SetChosenBmpCompression(uint32_t compression);
+int32_t ReplayedBmpCompression();
+void SetReplayedBmpCompression(int32_t compression);
+
 // The options of the export in progress. Constructing one makes it the
 // current one; destroying any clears the current pointer.
 class ExportFormatOptions {

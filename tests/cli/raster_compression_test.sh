@@ -56,7 +56,26 @@ EOF
 check bmp-played 0 '' -- run play "$work/grey.png" "$work/bmp.json" "$work/played.json"
 [ "$(compression "$work/played.bmp")" = RLE ] && pass bmp-played-is-rle || fail bmp-played-is-rle "not RLE"
 
-# 4. A batch TIFF export with compres: LZW, RLE (PackBits) or anything else
+# 4. Recorded, the step keeps "Compressed" and a replay, which asks nothing,
+#    writes the same file again; a step recorded with "None" replays as None.
+sed 's|^\[|[{"record": "start"}, |; s|\]$|, {"record": "stop"}]|; s|played.bmp|recorded.bmp|' "$work/bmp.json" \
+  >"$work/record.json"
+check bmp-recorded 0 '' -- run play "$work/grey.png" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"
+cp "$work/recorded.bmp" "$work/first.bmp" && rm "$work/recorded.bmp"
+printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
+check bmp-replayed 0 '' -- run play "$work/grey.png" "$work/replay.json" "$work/replayed.json"
+[ "$(compression "$work/recorded.bmp")" = RLE ] && pass bmp-replayed-is-rle || fail bmp-replayed-is-rle "not RLE"
+cmp -s "$work/first.bmp" "$work/recorded.bmp" && pass bmp-replay-same-file || fail bmp-replay-same-file "files differ"
+sed 's|{"dialog": \[4020\]}, ||; s|recorded.bmp|plain-recorded.bmp|' "$work/record.json" >"$work/record-none.json"
+check bmp-recorded-none 0 '' -- run play "$work/grey.png" "$work/record-none.json" "$work/none.json" \
+  --record "$work/steps-none.json"
+rm -f "$work/plain-recorded.bmp"
+printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"replay": "%s"}]' "$work/steps-none.json" >"$work/replay-none.json"
+check bmp-replayed-none 0 '' -- run play "$work/grey.png" "$work/replay-none.json" "$work/none2.json"
+[ "$(compression "$work/plain-recorded.bmp")" = None ] && pass bmp-replayed-none-is-none ||
+  fail bmp-replayed-none-is-none "compressed"
+
+# 5. A batch TIFF export with compres: LZW, RLE (PackBits) or anything else
 #    (none), read back by tiffinfo and compared by ImageMagick.
 for option in "LZW LZW" "RLE PackBits" "JPEG None"; do
   set -- $option

@@ -20,13 +20,17 @@ constexpr const char* kSetOption =
     "                    order (by name; not for json)\n";
 
 const Command kCommands[] = {
-    {"convert", "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE]",
+    {"convert",
+     "INPUT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--importer MODULE] [--exporter TYPE]",
      "read a document or an importable file, write any exportable format (by OUTPUT)",
      "lumaro convert samples/sample.json sample.pdf",
      "  --to FORMAT       write FORMAT (an extension, as json or svg) whatever\n"
      "                    OUTPUT's extension is\n"
      "  --importer MODULE read INPUT with the import type of this module (as\n"
-     "                    lumaro modules names it) where several import it\n",
+     "                    lumaro modules names it) where several import it\n"
+     "  --exporter TYPE   write with the export type of this name (as lumaro\n"
+     "                    modules lists it, without its patterns, as \"GIF Animated\")\n"
+     "                    where several write the format\n",
      &RunConvert},
     {"render", "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations]",
      "draw a page of a document to PNG as the host shows it, or print it as PostScript (composite or plates)",

@@ -100,7 +100,8 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
                                                          const std::vector<std::string>& files, OutputChoice& choice) {
   std::vector<fs::path> given;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--to" || args[i] == "--set" || args[i] == "--layers" || args[i] == "--importer") {
+    if (args[i] == "--to" || args[i] == "--set" || args[i] == "--layers" || args[i] == "--importer" ||
+        args[i] == "--exporter") {
       if (i + 1 >= args.size()) {
         UsageError(command, args[i] + " needs a value");
         return std::nullopt;
@@ -110,6 +111,8 @@ std::optional<std::vector<fs::path>> ParseWriteArguments(const char* command, co
         choice.format = Lower(value[0] == '.' ? value.substr(1) : value);
       } else if (args[i - 1] == "--importer") {
         choice.importer = value;
+      } else if (args[i - 1] == "--exporter") {
+        choice.exporter = value;
       } else if (args[i - 1] == "--layers") {
         for (size_t from = 0; from <= value.size();) {
           const size_t comma = std::min(value.find(',', from), value.size());
@@ -178,6 +181,31 @@ void CheckOutput(lm::host::Host& host, const OutputChoice& choice) {
   RefuseSpecialFile(choice.output, true);
 }
 
+namespace {
+
+// A type's name without its patterns: "GIF Animated (*.GIF)" is "GIF Animated".
+std::string TypeName(const lm::FileTypeRecord& record) {
+  std::string name(record.name, strnlen(record.name, sizeof record.name));
+  name = name.substr(0, name.find('('));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// The export type `args` names among the format's, the first when it names none.
+uint32_t ChooseExporter(lm::host::Files& files, const std::vector<uint32_t>& exporters, const OutputChoice& args) {
+  if (args.exporter.empty()) return exporters.front();
+  std::string names;
+  for (const uint32_t type : exporters) {
+    const std::string name = TypeName(files.Type(lm::kFileTypeExport, type)->record);
+    if (Lower(name) == Lower(args.exporter)) return type;
+    names += (names.empty() ? "'" : ", '") + name + "'";
+  }
+  throw OptionMistake("--exporter " + args.exporter + ": no export type of ." + args.format + " has that name; " +
+                      "they are " + names);
+}
+
+}  // namespace
+
 void RefuseSpecialFile(const fs::path& path, bool writing) {
   if (!platform::IsSpecialFile(path.string())) return;
   std::error_code ignored;
@@ -239,7 +267,7 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
   lm::host::Files& files = host.files();
   const std::vector<uint32_t> exporters = files.ExportersFor(args.format);
   if (exporters.empty()) throw std::runtime_error("no module exports ." + args.format);
-  const uint32_t type = exporters.front();
+  const uint32_t type = ChooseExporter(files, exporters, args);
   if (!args.sets.empty()) {
     // The exporter finds the first value of a key, so the settings go first.
     std::string text;

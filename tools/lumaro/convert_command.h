@@ -22,11 +22,12 @@ struct OutputChoice {
   std::vector<std::string> sets;    // KEY=VALUE
   std::vector<std::string> layers;  // names of the only layers to export; empty: the whole page
   std::string importer;             // the module that imports the input; empty: the host's choice
+  std::string exporter;             // the export type's name where several write the format; empty: the first
 };
 
 // The words of a command that writes a document: `files` names the files it
 // takes (the last is the output), the rest are --to FORMAT, --set
-// KEY=VALUE, --layers A,B,... and --importer MODULE. Null after a usage
+// KEY=VALUE, --layers A,B,..., --importer MODULE and --exporter TYPE. Null after a usage
 // error on stderr.
 std::optional<std::vector<std::filesystem::path>> ParseWriteArguments(const char* command,
                                                                       const std::vector<std::string>& args,
