@@ -17,7 +17,6 @@ int32_t OpenSlicePropertiesAt(FixedPoint, uint16_t) { return 0; }
 int32_t ShowSliceContextMenu(FixedPoint, uint32_t) { return 0; }
 int32_t SelectAllSlices() { return 0; }
 int32_t SliceClipboardEvent(uint32_t, void*) { return 0; }
-int32_t AnswerSliceRequest(uint32_t, void*) { return 0; }
 int32_t ResetSliceMarks() { return 0; }
 
 void ClearSliceSelection() {

@@ -19,7 +19,6 @@ int32_t OpenSlicePropertiesAt(FixedPoint point, uint16_t modifiers);
 int32_t ShowSliceContextMenu(FixedPoint point, uint32_t modifiers);
 int32_t SelectAllSlices();
 int32_t SliceClipboardEvent(uint32_t code, void* data);
-int32_t AnswerSliceRequest(uint32_t request, void* record);
 int32_t ResetSliceMarks();
 
 // Deselects every slice of the current page and empties the slicer's

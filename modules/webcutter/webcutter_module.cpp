@@ -20,6 +20,7 @@
 #include "slice_names.h"
 #include "slice_objects.h"
 #include "slice_record.h"
+#include "slice_requests.h"
 #include "slice_selector.h"
 #include "slice_tools.h"
 #include "slicer_messages.h"
@@ -87,16 +88,6 @@ int32_t PlayAction(ActionPlayRecord& record) {
   return record.result == 0 ? 1 : 0;
 }
 
-int32_t SliceRequest(SliceRequestRecord& record) {
-  if (record.request >= kSliceRequestParts && record.request <= kSliceRequestSelection) {
-    AnswerSliceRequest(record.request, &record);
-  } else {
-    record.found = 0;
-    record.failed = 0;
-  }
-  return 0;
-}
-
 void Quit() {
   FreeSliceEdgeLists();
   exportkit::FreeMessageTable();
@@ -135,7 +126,7 @@ const MessageTable kMessages =
           if (record.request == 1) ResetSliceMarks();
           return 1;
         })
-        .On<TM_SLICE_REQUEST>(&SliceRequest)
+        .On<TM_SLICE_REQUEST>(&AnswerSliceRequest)
         .On<TM_OBJECT_GET_BOUNDS>(&AnswerBounds)
         .On<TM_OBJECT_GET_OUTLINE>(&AnswerOutline)
         .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)

@@ -66,11 +66,11 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
  private:
   int32_t WriteObject(const PageObject& item, PagePicture& picture, lm::exportkit::MarkupNode& root,
                       lm::htmlkit::HtmlDocFile& file);
-  // Table layout: the page's boxes as the cells of one table. 1 written, 0
+  // Table layout: the page's boxes and slices as the cells of one table. 1 written, 0
   // failed; -1 and the reason when the boxes make no consistent grid, with
   // nothing drawn or written yet.
-  int32_t ExportTablePage(const lm::Rect32& page, PagePicture& picture, lm::exportkit::MarkupNode& root,
-                          lm::htmlkit::HtmlDocFile& file, std::string* reason);
+  int32_t ExportTablePage(const lm::Rect32& page, const std::vector<lm::FixedRect>& slices, PagePicture& picture,
+                          lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file, std::string* reason);
   // Writes the picture's `shown` area (or the stored GIF of an animated GIF
   // `item`) as an image file of the run; its reference in *src. 1 ok.
   int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,

@@ -89,8 +89,16 @@ const char* AlignOf(uint32_t flags) {
 
 }  // namespace
 
-int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, MarkupNode& root, HtmlDocFile& file,
-                                  std::string* reason) {
+int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<lm::FixedRect>& sliceBounds,
+                                  PagePicture& picture, MarkupNode& root, HtmlDocFile& file, std::string* reason) {
+  // The slices, topmost first: each is one picture of the table.
+  std::vector<lm::Rect32> slices;
+  for (size_t i = sliceBounds.size(); i-- > 0;) {
+    const lm::Rect32 shown = picture.Clip(PixelArea(sliceBounds[i]));
+    if (!Empty(shown)) slices.push_back(shown);
+  }
+  RectIndex sliceIndex;
+  for (size_t k = 0; k < slices.size(); ++k) sliceIndex.Insert(slices[k], k);
   std::vector<Box> boxes;
   for (size_t i = 0; i < objects_.size(); ++i) {
     lm::FixedRect bounds{};
@@ -98,8 +106,11 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, 
     const lm::Rect32 shown = picture.Clip(PixelArea(bounds));
     if (!Empty(shown)) boxes.push_back({shown, i, TextAsText(objects_[i])});
   }
-  if (boxes.empty()) return 1;  // nothing to show: an empty sheet
+  if (boxes.empty() && slices.empty()) return 1;  // nothing to show: an empty sheet
   MarkTextsToDraw(boxes, objects_, options_.iTextRendering());
+  // Text that meets a slice is drawn into the slice's picture.
+  for (Box& b : boxes)
+    if (b.markup && !sliceIndex.Overlapping(b.area).empty()) b.markup = false;
 
   // The drawn areas, less the markup texts, without overlaps; a piece that is
   // exactly one object's area keeps that object's link and stored picture.
@@ -114,6 +125,9 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, PagePicture& picture, 
   for (size_t k = 0; k < drawn.size(); ++k) drawnIndex.Insert(drawn[k], k);
   for (const Box& b : boxes)
     if (b.markup && !drawnIndex.Overlapping(b.area).empty()) SubtractRect(drawn, b.area);
+  // Slices come first and stay whole; the other drawn areas keep what they
+  // do not cover.
+  drawn.insert(drawn.begin(), slices.begin(), slices.end());
   const std::vector<lm::Rect32> pieces = DisjointPieces(drawn);
 
   std::vector<TableCell> cells;

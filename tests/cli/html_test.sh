@@ -161,6 +161,30 @@ check html-edge-crowd 0 '^lumaro: html: page 1 is written with positioned boxes:
 check html-edge-crowd-boxes 0 '^33000$' -- grep -c 'class="LmObject"' "$htmldir/crowd/crowd.htm"
 check html-edge-crowd-tidy 0 '' -- tidy -q -e "$htmldir/crowd/crowd.htm"
 
+# Slices drawn with the slicer bound the table: each visible part of a slice
+# is one picture of its size at its place (the upper of two overlapping
+# slices whole, the lower cut around it), read back by a browser's table
+# model and by Pillow.
+use_modules webpage rasterport linkmarks webcutter
+python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/slices.json"
+check html-slices 0 '^$' -- run convert "$htmldir/slices.json" "$htmldir/slices.htm"
+for file in "$htmldir"/slices/slices-*.htm; do
+  check "html-slices-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
+done
+slice_pictures() {
+  local grid
+  grid=$(python3 "$here/html_table_cells.py" "$1") || return 1
+  read -r _ table_w _ <<<"$(head -1 <<<"$grid")"
+  grep '^img ' <<<"$grid" | while read -r _ left top w h src; do
+    echo "$((left - table_w + 612)) $top $w $h $(/usr/bin/python3 -c 'import sys; from PIL import Image; print("%dx%d" % Image.open(sys.argv[1]).size)' "$(dirname "$1")/$src")"
+  done | sort -n
+}
+check html-slices-page-1 0 '^10 10 40 50 40x50$
+^50 10 60 20 60x20$
+^50 30 150 90 150x90$' -- slice_pictures "$htmldir/slices/slices-Page_1.htm"
+check html-slices-page-2 0 '^0 0 50 50 50x50$
+^100 100 200 50 200x50$' -- slice_pictures "$htmldir/slices/slices-Page_2.htm"
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "sdk/fourcc.h"
+#include "sdk/host_types.h"
 #include "sdk/message_record.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm {
 
@@ -43,6 +45,42 @@ struct SliceRequestRecord {
   void* reply;       // +8
   uint32_t found;    // +12: out
   uint32_t failed;   // +16: out
+};
+
+// kSliceRequestParts: the page (0 or less: the current one) and whether a
+// hidden slice layer counts as none.
+struct SlicePartsArgs {
+  PageRef page;
+  uint32_t requireVisible;
+};
+// The answer to kSliceRequestParts and kSliceRequestSelection: `count`
+// entries in `block`, which the sender frees.
+struct SliceListReply {
+  uint32_t count;
+  MemBlock block;
+};
+// One visible rectangle of a slice: `part` 0 for the slice's one
+// rectangle, 1..n for the pieces of a slice cut by the slices above it.
+struct SlicePartItem {
+  ObjectRef slice;
+  uint32_t part;
+  int32_t top, left, bottom, right;  // 16.16 page points
+};
+static_assert(sizeof(SlicePartItem) == 24);
+
+struct PlanarImageRecord;
+struct WebImageOptions;
+// kSliceRequestPartInfo: one part of a slice and the sender's picture of it.
+struct SlicePartInfoArgs {
+  ObjectRef slice;
+  uint32_t part;
+  const PlanarImageRecord* image;
+};
+struct SlicePartInfo {
+  char imageName[32];
+  char altText[64];
+  char imageTitle[64];
+  WebImageOptions* options;  // in: filled with the slice's image options
 };
 
 }  // namespace lm
