@@ -165,7 +165,8 @@ int32_t MoveToLayerAction::OnRunDialog() {
   } else if (Pages().FindObjectIndex(position.layer, item.object, &position.index) == 0) {
     status = -1;
   }
-  return status;
+  // A step played with its dialog acts on the place chosen there.
+  return status != 0 ? status : OnRun();
 }
 
 // --- the current layer to a page
@@ -254,7 +255,7 @@ int32_t MoveLayerAction::OnRunDialog() {
     targetIndex = Copying() ? Pages().GetLayerCount(targetPage) + 1 : 1;
   }
   sourcePage = Pages().GetCurrentPage();
-  return 0;
+  return OnRun();
 }
 
 // --- the current page among the pages
@@ -318,7 +319,7 @@ int32_t MovePageAction::OnRunDialog() {
   const int32_t status = ChooseOneItem(kKindPage, &item);
   if (status != 0) return status;
   Pages().GetItemIndex(Copying() ? kItemListFollowers : kItemListPalette, item.page, &targetIndex);
-  return 0;
+  return OnRun();
 }
 
 // --- recording, performing and replaying
