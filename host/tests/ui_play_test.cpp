@@ -400,6 +400,39 @@ TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
   procs.RemoveToolEventHook(HookEvents<'B'>);
 }
 
+// A tool polling its held button, as a drag loop does: where the pointer is
+// and how long since the press.
+int32_t PollingTool(lm::PaletteTool*, uint32_t code, void*) {
+  if (code != lm::TM_TOOL_MOUSE_DOWN) return 0;
+  lm::HostProcs& procs = lm::host::CurrentHost().procs();
+  const uint32_t pressed = procs.GetTickCount();
+  while (procs.IsMouseButtonDown() != 0) {
+    lm::FixedPoint at{};
+    procs.GetMousePosition(&at, 0);
+    gEvents.push_back(std::to_string(procs.GetTickCount() - pressed) + " ms at " +
+                      std::to_string(lm::FixedRound(at.h)) + "," + std::to_string(lm::FixedRound(at.v)));
+  }
+  return 0;
+}
+
+// The clock moving on between a press and its moves is the button held
+// still that long; the host's clock follows the script's.
+TEST_F(UiPlayTest, TheClockBetweenAPressAndItsMovesHoldsTheButtonStill) {
+  lm::HostProcs& procs = host().procs();
+  ASSERT_NE(procs.RegisterPaletteTool(0, 0, 5, 18, -1, lm::FourCC("POLL"), 0, 0, PollingTool), nullptr);
+  gEvents.clear();
+  ASSERT_EQ(Play(R"([{"tool": "POLL"}, {"press": [10, 20]}, {"clock": 250}, {"move": [15, 25]},
+                    {"release": [15, 25]}])"),
+            "");
+  lm::host::Documents& documents = host().documents();
+  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
+  const int h = lm::FixedRound(page.left), v = lm::FixedRound(page.top);
+  ASSERT_EQ(gEvents.size(), 2u);
+  EXPECT_EQ(gEvents[0], "250 ms at " + std::to_string(h + 10) + "," + std::to_string(v + 20));
+  EXPECT_NE(gEvents[1].find(" ms at " + std::to_string(h + 15) + "," + std::to_string(v + 25)), std::string::npos)
+      << gEvents[1];
+}
+
 // Choosing a tool tells every hook which, whatever an earlier one answered.
 TEST_F(UiPlayTest, EveryHookHearsTheChosenTool) {
   lm::HostProcs& procs = host().procs();
