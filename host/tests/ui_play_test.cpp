@@ -314,6 +314,13 @@ TEST_F(UiPlayTest, ThePointerSelectsAndDragsAndEndsTheEditing) {
 
 std::vector<std::string> gEvents;
 
+// A point of the current page, as the events above write it.
+std::string OnThePage(int x, int y) {
+  lm::host::Documents& documents = lm::host::CurrentHost().documents();
+  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
+  return " " + std::to_string(lm::FixedRound(page.left) + x) + "," + std::to_string(lm::FixedRound(page.top) + y);
+}
+
 std::string At(const void* data) {
   const lm::FixedPoint& p = static_cast<const lm::ToolMouseEvent*>(data)->point;
   return " " + std::to_string(lm::FixedRound(p.h)) + "," + std::to_string(lm::FixedRound(p.v));
@@ -383,9 +390,7 @@ TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
                     {"release": [20, 30]}])"),
             "");
   lm::host::Documents& documents = host().documents();
-  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
-  const int h = lm::FixedRound(page.left), v = lm::FixedRound(page.top);
-  auto at = [&](int x, int y) { return " " + std::to_string(h + x) + "," + std::to_string(v + y); };
+  auto at = OnThePage;
   EXPECT_EQ(gEvents, (std::vector<std::string>{"tool cursor" + at(5, 6), "B cursor" + at(5, 6), "A cursor" + at(5, 6),
                                                "tool press" + at(10, 20), "drag" + at(15, 25), "drag" + at(20, 30),
                                                "B press" + at(10, 20), "A press" + at(10, 20)}));
@@ -424,13 +429,9 @@ TEST_F(UiPlayTest, TheClockBetweenAPressAndItsMovesHoldsTheButtonStill) {
   ASSERT_EQ(Play(R"([{"tool": "POLL"}, {"press": [10, 20]}, {"clock": 250}, {"move": [15, 25]},
                     {"release": [15, 25]}])"),
             "");
-  lm::host::Documents& documents = host().documents();
-  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
-  const int h = lm::FixedRound(page.left), v = lm::FixedRound(page.top);
   ASSERT_EQ(gEvents.size(), 2u);
-  EXPECT_EQ(gEvents[0], "250 ms at " + std::to_string(h + 10) + "," + std::to_string(v + 20));
-  EXPECT_NE(gEvents[1].find(" ms at " + std::to_string(h + 15) + "," + std::to_string(v + 25)), std::string::npos)
-      << gEvents[1];
+  EXPECT_EQ(gEvents[0], "250 ms at" + OnThePage(10, 20));
+  EXPECT_NE(gEvents[1].find(" ms at" + OnThePage(15, 25)), std::string::npos) << gEvents[1];
 }
 
 // Choosing a tool tells every hook which, whatever an earlier one answered.
