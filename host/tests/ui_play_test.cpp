@@ -341,6 +341,13 @@ TEST_F(UiPlayTest, ThePointerSelectsAndDragsAndEndsTheEditing) {
 
 std::vector<std::string> gEvents;
 
+// A point of the current page, as the events above write it.
+std::string OnThePage(int x, int y) {
+  lm::host::Documents& documents = lm::host::CurrentHost().documents();
+  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
+  return " " + std::to_string(lm::FixedRound(page.left) + x) + "," + std::to_string(lm::FixedRound(page.top) + y);
+}
+
 std::string At(const void* data) {
   const lm::FixedPoint& p = static_cast<const lm::ToolMouseEvent*>(data)->point;
   return " " + std::to_string(lm::FixedRound(p.h)) + "," + std::to_string(lm::FixedRound(p.v));
@@ -410,9 +417,7 @@ TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
                     {"release": [20, 30]}])"),
             "");
   lm::host::Documents& documents = host().documents();
-  const lm::FixedRect page = documents.FindPage(documents.current()->currentPage)->rect;
-  const int h = lm::FixedRound(page.left), v = lm::FixedRound(page.top);
-  auto at = [&](int x, int y) { return " " + std::to_string(h + x) + "," + std::to_string(v + y); };
+  auto at = OnThePage;
   EXPECT_EQ(gEvents, (std::vector<std::string>{"tool cursor" + at(5, 6), "B cursor" + at(5, 6), "A cursor" + at(5, 6),
                                                "tool press" + at(10, 20), "drag" + at(15, 25), "drag" + at(20, 30),
                                                "B press" + at(10, 20), "A press" + at(10, 20)}));
@@ -425,6 +430,35 @@ TEST_F(UiPlayTest, AChosenToolTakesThePointerAndItsHooksHearIt) {
   EXPECT_NE(Play(R"([{"press": [1, 1]}, {"press": [2, 2]}])").find("the pointer is down already"), std::string::npos);
   procs.RemoveToolEventHook(HookEvents<'A'>);
   procs.RemoveToolEventHook(HookEvents<'B'>);
+}
+
+// A tool polling its held button, as a drag loop does: where the pointer is
+// and how long since the press.
+int32_t PollingTool(lm::PaletteTool*, uint32_t code, void*) {
+  if (code != lm::TM_TOOL_MOUSE_DOWN) return 0;
+  lm::HostProcs& procs = lm::host::CurrentHost().procs();
+  const uint32_t pressed = procs.GetTickCount();
+  while (procs.IsMouseButtonDown() != 0) {
+    lm::FixedPoint at{};
+    procs.GetMousePosition(&at, 0);
+    gEvents.push_back(std::to_string(procs.GetTickCount() - pressed) + " ms at " +
+                      std::to_string(lm::FixedRound(at.h)) + "," + std::to_string(lm::FixedRound(at.v)));
+  }
+  return 0;
+}
+
+// The clock moving on between a press and its moves is the button held
+// still that long; the host's clock follows the script's.
+TEST_F(UiPlayTest, TheClockBetweenAPressAndItsMovesHoldsTheButtonStill) {
+  lm::HostProcs& procs = host().procs();
+  ASSERT_NE(procs.RegisterPaletteTool(0, 0, 5, 18, -1, lm::FourCC("POLL"), 0, 0, PollingTool), nullptr);
+  gEvents.clear();
+  ASSERT_EQ(Play(R"([{"tool": "POLL"}, {"press": [10, 20]}, {"clock": 250}, {"move": [15, 25]},
+                    {"release": [15, 25]}])"),
+            "");
+  ASSERT_EQ(gEvents.size(), 2u);
+  EXPECT_EQ(gEvents[0], "250 ms at" + OnThePage(10, 20));
+  EXPECT_NE(gEvents[1].find(" ms at" + OnThePage(15, 25)), std::string::npos) << gEvents[1];
 }
 
 // Choosing a tool tells every hook which, whatever an earlier one answered.

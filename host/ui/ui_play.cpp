@@ -102,6 +102,11 @@ std::string Ui::Play(const UserAction& action) {
   // A press still waiting for its release is let go before anything else.
   const bool pointer =
       action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
+  // The clock moving on while a press waits is the button held still.
+  if (action.kind == Kind::kAdvanceClock && !mouse_.empty()) {
+    mouse_.Hold(action.milliseconds);
+    return "";
+  }
   if (!pointer && !mouse_.empty()) mouse_.Play();
   Text& text = host_.text();
   Documents& documents = host_.documents();

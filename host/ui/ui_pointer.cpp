@@ -76,7 +76,14 @@ void FillState(MouseState& state) {
 // --- the scripted mouse
 
 Mouse& Mouse::Add(PointerAction::Kind kind, FixedPoint at, uint32_t modifiers) {
-  queue_.push_back({kind, at, modifiers});
+  queue_.push_back({kind, at, modifiers, 0});
+  return *this;
+}
+
+Mouse& Mouse::Hold(uint64_t milliseconds) {
+  const FixedPoint at = queue_.empty() ? position_ : queue_.back().point;
+  const uint32_t modifiers = queue_.empty() ? ui_.modifiers() : queue_.back().modifiers;
+  queue_.push_back({PointerAction::Kind::kHold, at, modifiers, milliseconds});
   return *this;
 }
 
@@ -104,6 +111,10 @@ bool Mouse::Step() {
   const PointerAction action = queue_.front();
   queue_.pop_front();
   ui_.SetModifiers(action.modifiers);
+  if (action.kind == PointerAction::Kind::kHold) {
+    CurrentHost().messages().Spend(action.milliseconds);
+    return true;
+  }
   // The hand takes time from one scripted point to the next, so a tool that
   // samples its drag by the clock sees every point of the script.
   CurrentHost().messages().Spend(kScriptedMoveMilliseconds);
@@ -120,6 +131,7 @@ bool Mouse::FinishDrag() {
     const PointerAction action = queue_.front();
     queue_.pop_front();
     ui_.SetModifiers(action.modifiers);
+    if (action.kind == PointerAction::Kind::kHold) CurrentHost().messages().Spend(action.milliseconds);
     position_ = action.point;
     any = true;
     if (action.kind == PointerAction::Kind::kRelease) break;
@@ -160,6 +172,7 @@ void Mouse::Play() {
         break;
       }
       case PointerAction::Kind::kRelease: down_ = false; break;
+      case PointerAction::Kind::kHold: CurrentHost().messages().Spend(action.milliseconds); break;
     }
   }
 }

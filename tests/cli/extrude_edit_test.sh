@@ -48,6 +48,18 @@ check turn-as-modelled 0 '^agree$' -- model turn "$work/applied-out.json" "$work
 check model-sees-the-distance 0 '^differ$' -- model turn "$work/applied-out.json" "$work/turned-out.json" 39 0
 check feedback-model-sees-the-turn 0 '^off the box$' -- model feedback "$view" "$work/applied.png" "$work/turned-out.json"
 
+# A press held still past 200 ms redraws the whole turned object at each
+# step (a page picture per redraw under --snapshot); a quick drag only
+# inverts the box and draws no page. Both turn alike.
+frames() { ls "$1" 2>/dev/null | grep -c -- '-frame\.png$'; }
+script "$square, $apply, {\"press\": [150, 120]}, {\"clock\": 250}, {\"move\": [190, 120]}, {\"release\": [190, 120]}" long.json
+check play-long-press 0 "$asked" -- run --snapshot "$work/long" play "$work/shapes.json" "$work/long.json" "$work/long-out.json"
+check long-press-redraws 0 '^[1-9][0-9]*$' -- frames "$work/long"
+check long-press-turns-alike 0 "^$(record "$work/turned-out.json" | cut -d' ' -f1-8) " -- record "$work/long-out.json"
+check play-quick-snapshot 0 "$asked" -- run --snapshot "$work/quick" play "$work/shapes.json" "$work/turned.json" \
+  "$work/quick-out.json"
+check quick-drag-draws-no-page 1 '^0$' -- frames "$work/quick"
+
 # A drag the script never lets go ends with the script, as one step; one
 # far off the page is kept to the page.
 script "$square, $apply, {\"press\": [150, 120]}, {\"move\": [190, 120]}" held.json

@@ -18,10 +18,11 @@ namespace lm::host {
 class Ui;
 
 struct PointerAction {
-  enum class Kind { kPress, kMove, kRelease };
+  enum class Kind { kPress, kMove, kRelease, kHold };
   Kind kind;
   FixedPoint point;
-  uint32_t modifiers;  // the host's modifier keys (kModifierShift ...) held from then on
+  uint32_t modifiers;     // the host's modifier keys (kModifierShift ...) held from then on
+  uint64_t milliseconds;  // kHold: how long the button stays down without moving
 };
 
 class Mouse {
@@ -34,6 +35,8 @@ class Mouse {
   // A press, `steps` moves on the straight way, and the release at `to`.
   Mouse& Drag(FixedPoint from, FixedPoint to, int32_t steps = 4, uint32_t modifiers = 0);
   Mouse& Click(FixedPoint at, uint32_t modifiers = 0);
+  // The button stays down where the pointer is while the clock moves on.
+  Mouse& Hold(uint64_t milliseconds);
   bool empty() const { return queue_.empty(); }
   // Forgets what is queued and not played yet.
   void Clear() { queue_.clear(); }
