@@ -177,7 +177,7 @@ const MessageTable kMessages =
         .On<TM_WRAP_OBJECTS>([](ToolParams& p) { WrapObjects(static_cast<const WrapObjectsRequest*>(p.messageData)); })
         .On<TM_SET_FLOW_DEFERRAL>([](ToolParams& p) { Flow().deferralMode = LowWord(p.messageData); })
         .On<TM_LINK_TEXT_OBJECTS>([](ToolParams& p) { LinkRequestedObjects(p.messageData); })
-        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { RunCommand(menu.command, menu.item); })
+        .On<TM_MENU_COMMAND>([](const MenuCommandRecord& menu) { return RunCommand(menu.command, menu.item); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& menu) { MenuEnable(menu.command, menu.item); })
         .On<TM_MENU_HELP>([](const MenuCommandRecord& menu) { MenuHelp(menu.command); })
         .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) { PlayWrapAction(&record); })

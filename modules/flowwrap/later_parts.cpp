@@ -1,11 +1,24 @@
 #include "later_parts.h"
 
-namespace lm::flowwrap {
+#include "shell/not_available.h"
 
-int32_t TextObjectToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t VerticalTextToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t FormFieldToolProc(PaletteTool*, uint32_t, void*) { return 0; }
-int32_t FormatBrushToolProc(PaletteTool*, uint32_t, void*) { return 0; }
+namespace lm::flowwrap {
+namespace {
+
+// A tool whose behaviour is not carried yet says so when it is chosen,
+// rather than being picked and then doing nothing.
+int32_t UnbuiltTool(uint32_t code, const char* name) {
+  return code == TM_TOOL_SELECTED ? TellNotAvailable("use the tool", name) : 0;
+}
+
+}  // namespace
+
+int32_t TextObjectToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Object tool"); }
+int32_t VerticalTextToolProc(PaletteTool*, uint32_t code, void*) {
+  return UnbuiltTool(code, "the Vertical Text Object tool");
+}
+int32_t FormFieldToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Form Field Tool"); }
+int32_t FormatBrushToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Format Brush"); }
 void MakeTextLinkSlot() {}
 int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
@@ -23,7 +36,7 @@ void UpdateWrapMembers(const void*, int16_t) {}
 void SelectAttachmentMembers(const void*) {}
 void DetachObjectAttachments(ObjectRef) {}
 void ReplaceMemberRef(const void*) {}
-void RunCommand(int32_t, MenuHandle) {}
+int32_t RunCommand(int32_t, MenuHandle item) { return TellCommandNotAvailable(item); }
 void MenuEnable(int32_t, MenuHandle) {}
 void MenuHelp(int32_t) {}
 void PlayWrapAction(void*) {}

@@ -37,7 +37,7 @@ void UpdateWrapMembers(const void* event, int16_t deleted);
 void SelectAttachmentMembers(const void* event);
 void DetachObjectAttachments(ObjectRef object);
 void ReplaceMemberRef(const void* event);
-void RunCommand(int32_t command, MenuHandle item);
+int32_t RunCommand(int32_t command, MenuHandle item);
 void MenuEnable(int32_t command, MenuHandle item);
 void MenuHelp(int32_t command);
 void PlayWrapAction(void* record);
