@@ -409,7 +409,9 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
     case TM_DIALOG_MOUSE_DOWN:
       if (IsPictureButton(item) && extra != nullptr) {
         if (item == kItemOnionSkin) {
-          SetButtonState(dialog, item, kButtonHeld);
+          // Onion skinning is not built: the press says so instead of
+          // holding a button that does nothing.
+          TellNotAvailable("use the button", "onion skinning");
         } else {
           TrackPictureButton(dialog, item, *static_cast<const DialogMouseRecord*>(extra));
         }

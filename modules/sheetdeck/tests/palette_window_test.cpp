@@ -289,6 +289,21 @@ TEST_F(PaletteWindowTest, TheOnionSkinButtonShowsInAnimationsOnly) {
   EXPECT_EQ(procs().IsDialogItemVisible(dialog_, kItemOnionSkin), 1);
 }
 
+TEST_F(PaletteWindowTest, TheOnionSkinButtonSaysOnionSkinningIsNotAvailable) {
+  const size_t shown = host_.host().alerts().shown().size();
+  const int32_t count = pages().CountItems(kItemListPages);
+  host::UserAction action(host::UserAction::Kind::kItemPointer, kItemOnionSkin);
+  action.value = 3;
+  action.path = {{5, 5}, {6, 6}};
+  ui().script().Queue(action);
+  ui().AnswerInPalette(dialog_);
+  ASSERT_EQ(host_.host().alerts().shown().size(), shown + 1);
+  EXPECT_NE(host_.host().alerts().shown().back().message.find("onion skinning is not available yet"), std::string::npos)
+      << host_.host().alerts().shown().back().message;
+  EXPECT_EQ(state().onionSkinButtonState, uint32_t(kButtonOver)) << "no button is left held";
+  EXPECT_EQ(pages().CountItems(kItemListPages), count);
+}
+
 TEST_F(PaletteWindowTest, APictureButtonActsOnlyWhenLetGoWhereItWasPressed) {
   // A release that counts adds one page at the end, one that left the
   // button adds none; the New Layer button adds one layer on top.
