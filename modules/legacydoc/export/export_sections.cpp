@@ -158,6 +158,8 @@ void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const Fixe
   Put32(r, 2030, 0xA000);
   Put32(r, 2034, 0xA000);
   Put16(r, 2038, 100);
+  // How the hatch records measure their angles.
+  Put16(r, 2098, settings.angleMode);
   Put16(r, 2040, 1);
   Put16(r, 2042, 2);
   Put16(r, 2044, 1);

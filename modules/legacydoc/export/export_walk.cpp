@@ -282,7 +282,8 @@ bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
       if (r.dashNumber != 0) r.flags |= kStoredDashed;
     }
   }
-  return AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()));
+  if (!AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()))) return false;
+  return ExportFill(object, recordCount_ - 1);
 }
 
 bool ExportWalk::ExportGroup(ObjectRef group) {

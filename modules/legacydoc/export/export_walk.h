@@ -73,6 +73,8 @@ class ExportWalk {
   bool ExportObject(ObjectRef object);
   bool ExportGroup(ObjectRef group);
   bool ExportShape(ObjectRef object, int32_t kind);
+  // The gradient or hatch records of the fill of `object`, whose record is `owner`.
+  bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);
   bool FinishRecord(uint32_t at);
   bool LayerRecord(PageRef page, LayerRef layer, int32_t mode);

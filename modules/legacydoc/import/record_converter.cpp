@@ -115,6 +115,8 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
     if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
   }
   if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return 0;  // connectors join after the walk
+  // Gradient and hatch records are read as the fills of the objects that name them.
+  if (r.kind == kStoredPlugin && (r.code == kCodeHatch || r.code == kCodeObjectFill)) return 0;
   if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
 
   const ObjectRef object = Host().NewObject();

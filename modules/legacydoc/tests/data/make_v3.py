@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -15,7 +15,11 @@ beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
 (the file cut short), 'paint' (the rectangle carries paint data, which this
 reader leaves for the paint converter); 'empty' makes the group empty, 'kinds' makes the
 line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
-inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
+inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide).
+--fills adds layer 3 "Fills": a rectangle with a gradient of type 3 (red to
+blue) and a rectangle with a chain of three hatches (0, 45 and 90 degrees);
+with it --bad 'hatchloop' makes the chain come back to its first record and
+'gradientcut' gives the gradient record 100 bytes of data. --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -33,6 +37,12 @@ TRIANGLE = [(400, 200), (500, 320), (500, 200)]  # (v, h) points
 ARC = (300, 20, 400, 120)
 GROUP_RECT = (420, 20, 470, 80)
 GROUP_OVAL = (420, 100, 470, 160)
+GRADIENT_RECT = (520, 20, 620, 220)
+HATCH_RECT = (520, 260, 620, 460)
+GRADIENT_START, GRADIENT_END = (65535, 0, 0), (0, 0, 65535)
+# The hatches: (vx, vy, ox, oy) in points, line width, colour; the file's
+# angle mode is set, so vx = 0 is 0 degrees and vy = 0 is 90.
+HATCHES = [((0, 6, 0, 2), 1, (0, 0, 65535)), ((8, 8, 1, 1), 2, (65535, 0, 0)), ((5, 0, 1, 0), 1, (0, 32768, 0))]
 
 
 def packbits_literals(data):
@@ -106,7 +116,7 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False):
+def build(windows, compressed, bad, slides_wanted=False, fills=False):
     d = Doc(windows, bad)
     version = 105 if windows else 104
     data = bytearray(10 if windows else 0)
@@ -160,6 +170,29 @@ def build(windows, compressed, bad, slides_wanted=False):
     # (Windows files keep them in the tag directory; there the record is text styles.)
     records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
                             data=add_data(slides) if slides else (0, 0)))
+    fill_layer = []
+    if fills:
+        first = len(records)
+        # first: the gradient rectangle, first + 1 its gradient record
+        records.append(d.record(4, GRADIENT_RECT, fill_pattern=1, fill_link=first + 1))
+        gradient = d.p('H', 1) + d.p('3H', *GRADIENT_START) + bytes(8) + bytes(30)
+        gradient += d.p('H', 1) + d.p('3H', *GRADIENT_END) + bytes(8) + bytes(30)
+        gradient += d.p('6h', 3, 2, 1, 1, 2, 0) + d.p('4h', 0, 0, 0, 0) + bytes(14)
+        assert len(gradient) == 126
+        if bad == 'gradientcut':
+            gradient = gradient[:100]
+        records.append(d.record(52, GRADIENT_RECT, code=b'ObFl', data=add_data(gradient)))
+        # first + 2: the hatched rectangle, first + 3.. its chain
+        records.append(d.record(4, HATCH_RECT, fill_pattern=0, fill_link=first + 3))
+        for i, ((vx, vy, ox, oy), width, colour) in enumerate(HATCHES):
+            last = i == len(HATCHES) - 1
+            following = (first + 3 if bad == 'hatchloop' else 0) if last else first + 4 + i
+            hatch = d.p('4i', vx << 16, vy << 16, ox << 16, oy << 16) + d.p('h', 0) + bytes(56) + bytes(4)
+            assert len(hatch) == 78
+            records.append(d.record(52, HATCH_RECT, pen=(width, width), fore=colour, fill_link=following,
+                                    code=b'HATC', data=add_data(hatch)))
+        # The gradient record is listed, as saves list it; the hatches are not.
+        fill_layer = [first, first + 1, first + 2]
     object_count = len(records)
 
     if windows:
@@ -176,6 +209,8 @@ def build(windows, compressed, bad, slides_wanted=False):
         segment_count = 0
 
     layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7], (0, 0, 65535))]
+    if fill_layer:
+        layers.append((b'Fills', fill_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -363,7 +398,7 @@ def main(argv):
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
-        f.write(build(windows, compressed, bad, '--slides' in argv))
+        f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv))
 
 
 if __name__ == '__main__':
