@@ -238,7 +238,11 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
     if ((r.kind == kStoredRect || r.kind == kStoredOval) && data != nullptr && r.dataSize <= bytes)
       if (Host().SetObjectData(object, data, r.dataSize) != 0) return -1;
-    if (const int32_t stroke = ApplyStroke(reader_, r, object, nullptr, 0); stroke != 0) return stroke;
+    const bool arc = r.kind == kStoredArc && data != nullptr;
+    if (const int32_t stroke =
+            ApplyStroke(reader_, r, object, arc ? data : nullptr, arc ? std::min(bytes, r.dataSize) : 0);
+        stroke != 0)
+      return stroke;
   }
   return Finish(r, object);
 }

@@ -86,9 +86,8 @@ int32_t ApplyHatchChain(DocumentReader& reader, const ObjectRecord& owner, Objec
       break;
     }
     const ObjectRecord h = DecodeObjectRecord(stored, windows);
-    const uint8_t* data = h.kind == kStoredPlugin && h.code == kCodeHatch
-                              ? DataHolding(reader, number, h, kHatchDataSize)
-                              : nullptr;
+    const uint8_t* data =
+        h.kind == kStoredPlugin && h.code == kCodeHatch ? DataHolding(reader, number, h, kHatchDataSize) : nullptr;
     if (data == nullptr) {
       Warn();
       break;

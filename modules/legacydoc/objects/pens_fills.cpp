@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "import/import_state.h"
+#include "objects/arrowheads.h"
 #include "objects/fill_records.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
@@ -216,9 +217,16 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef obj
   stroke.miterLimit = r.kind == kStoredRect ? Fixed(0.139626 * 65536) : 0;
   stroke.cap = styleA;
   stroke.join = styleB;
-  // Arrowheads come with their own converter; the plain stroke is set.
-  if (const int32_t status = Host().SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke); status != 0)
-    return status;
+  const ArrowheadAttributes arrowheads = ConvertArrowheads(reader, r, lineData, lineBytes);
+  int32_t status = 0;
+  if (arrowheads.startOn || arrowheads.endOn) {
+    status = Host().SetObjectStrokeSize(object, &stroke, 0, &arrowheads, sizeof arrowheads, 0, 0);
+    // Both ends share the one block.
+    Host().FreeMemBlock(arrowheads.startOn ? arrowheads.start : arrowheads.end);
+  } else {
+    status = Host().SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke);
+  }
+  if (status != 0) return status;
 
   const bool hasPen = r.kind == kStoredLine || r.kind == kStoredRoundRect || r.kind == kStoredOval ||
                       r.kind == kStoredArc || r.kind == kStoredPolygon || r.kind == kStoredCurve ||

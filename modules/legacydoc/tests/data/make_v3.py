@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -19,7 +19,11 @@ inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (lay
 --fills adds layer 3 "Fills": a rectangle with a gradient of type 3 (red to
 blue) and a rectangle with a chain of three hatches (0, 45 and 90 degrees);
 with it --bad 'hatchloop' makes the chain come back to its first record and
-'gradientcut' gives the gradient record 100 bytes of data. --draw paints the same shapes with cairo, as the
+'gradientcut' gives the gradient record 100 bytes of data. --arrows gives the
+line a triangle at its start and the arc a dot stored at its end (the arc
+runs the other way, so the dot shows at its start), and adds to layer 2 a
+polyline with the table's notched arrowhead at both ends; with it --bad
+'arrownumber' names an arrowhead past the table. --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -37,6 +41,7 @@ TRIANGLE = [(400, 200), (500, 320), (500, 200)]  # (v, h) points
 ARC = (300, 20, 400, 120)
 GROUP_RECT = (420, 20, 470, 80)
 GROUP_OVAL = (420, 100, 470, 160)
+POLYLINE = [(600, 300), (650, 360), (600, 400), (650, 450)]  # (v, h): four points, one cubic segment
 GRADIENT_RECT = (520, 20, 620, 220)
 HATCH_RECT = (520, 260, 620, 460)
 GRADIENT_START, GRADIENT_END = (65535, 0, 0), (0, 0, 65535)
@@ -116,7 +121,7 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False, fills=False):
+def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False):
     d = Doc(windows, bad)
     version = 105 if windows else 104
     data = bytearray(10 if windows else 0)
@@ -137,6 +142,13 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False):
             out += d.p('2i', h << 16, v << 16) if windows else d.p('2i', v << 16, h << 16)
         return out
 
+    def arrowhead(flags, ends=None):
+        """A stored arrowhead: style, 20 degrees, 12 points, 3 per point of pen, its bar; then the ends."""
+        a = d.p('4h', flags, 20, 12, 3) + d.p('i', 2 << 16) + d.p('h', 90) + d.p('2i', 1 << 16, 2 << 16)
+        a += d.p('h', 0) + bytes([0, 12]) + d.p('i', 0)
+        assert len(a) == 30
+        return a + (d.p('H', ends) if ends is not None else b'')
+
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
 
@@ -151,13 +163,17 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False):
                             fill_pattern=0))
     # 4 line, 3 points wide
     line_style = 5 if bad == 'kinds' else 0
-    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style),
-                            data=add_data(line_data(*LINE[0], *LINE[1]))))
+    ends = line_data(*LINE[0], *LINE[1])
+    if arrows:
+        ends = ends[:16] + arrowhead(2)
+    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style | (2 if arrows else 0)),
+                            data=add_data(ends)))
     # 5 closed triangle, filled
     records.append(d.record(9, (400, 200, 500, 320), flags=0x0001, fill_pattern=1, fore=(0, 32768, 0),
                             data=add_data(points(TRIANGLE))))
     # 6 arc
-    records.append(d.record(7, ARC, params=(0, 90), pen_pattern=1))
+    records.append(d.record(7, ARC, params=(0, 90), pen_pattern=1,
+                            data=add_data(arrowhead(0x1000, 1)) if arrows else (0, 0)))
     # 7 group of 8 and 9
     members = [8, 9] + ([7] if bad == 'cycle' else []) + ([300] if bad == 'member' else [])
     if bad == 'empty':
@@ -170,6 +186,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False):
     # (Windows files keep them in the tag directory; there the record is text styles.)
     records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
                             data=add_data(slides) if slides else (0, 0)))
+    arrow_list = []
+    if arrows:
+        arrow_list = [len(records)]
+        number = 1 if bad == 'arrownumber' else 0
+        records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
+                                code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
     fill_layer = []
     if fills:
         first = len(records)
@@ -208,7 +230,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False):
         object_data = bytes(data)
         segment_count = 0
 
-    layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7], (0, 0, 65535))]
+    layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7] + arrow_list, (0, 0, 65535))]
     if fill_layer:
         layers.append((b'Fills', fill_layer, None))
     layer_records, layer_lists = b'', []
@@ -244,7 +266,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False):
     entries += d.p('H', 0x2000) + d.p('3H', 65535, 65535, 0) + d.p('4H', 0, 0, 65535, 0)
     entries += bytes([len(name)]) + name + bytes(29 - len(name))
     pairs = d.p('2I', 1, 2)
-    clusters = [dash, entries, b'', pairs, b'', b'']
+    # The arrowhead table: one 34-byte entry, a notched head at both ends.
+    table_arrows = arrowhead(3, 3) + bytes(2) if arrows else b''
+    clusters = [dash, entries, table_arrows, pairs, b'', b'']
 
     record = bytearray(2100)
 
@@ -398,7 +422,7 @@ def main(argv):
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
-        f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv))
+        f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv))
 
 
 if __name__ == '__main__':
