@@ -2,7 +2,8 @@
 # Version 3 documents with arrowheads: the line's triangle at its start, the
 # arc's dot (stored at its end, on an arc that runs the other way) at its
 # start and the polyline's notched heads from the file's table at both ends
-# open as the strokes' arrowheads and render where they belong; a polyline
+# open as the strokes' arrowheads, render where they belong and come back
+# the same from a save; a polyline
 # naming an arrowhead past the table opens without one and with one warning.
 # usage: legacydoc_arrowheads_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -29,6 +30,18 @@ for order in windows mac; do
   /usr/bin/python3 "$make_v3" "$work/arrows.LMS" --arrows $option
   check "$order-opens" 0 '^$' -- run convert "$work/arrows.LMS" "$work/doc.json"
   check "$order-ends" 0 $'^3 start$\n^7 start$\n^10 end start$' -- ends "$work/doc.json"
+  # Saved and opened again, each end keeps its arrowhead's picture.
+  check "$order-saves" 0 '^$' -- run convert "$work/doc.json" "$work/new.LMS"
+  check "$order-opens-again" 0 '^$' -- run convert "$work/new.LMS" "$work/again.json"
+  check "$order-arrowheads-kept" 0 '' -- /usr/bin/python3 - "$work/doc.json" "$work/again.json" <<'PY'
+import json, sys
+def heads(path):
+    doc = json.load(open(path))
+    return [doc["strokes"][o["stroke"]].get("arrowheads") for layer in doc["pages"][0]["layers"][:2]
+            for o in layer["objects"] if o["kind"] in (3, 7, 10)]
+first, again = heads(sys.argv[1]), heads(sys.argv[2])
+assert all(first) and first == again, (first, again)
+PY
 done
 
 # In the Windows file's render: beside the line near its start (10, 300)

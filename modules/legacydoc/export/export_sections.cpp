@@ -241,8 +241,12 @@ bool FillExportSections(DocumentReader& reader, ExportWalk& walk) {
   for (int i = 0; i < 6; ++i) {
     int32_t n = 0;
     if (clusters.Add(n) != kStatusOk) return false;
-    const uint8_t* bytes = i == 0 ? walk.Dashes() : i == 4 ? fonts.data() : nullptr;
-    const int32_t size = i == 0 ? walk.dashCount() * 60 : i == 4 ? int32_t(fonts.size()) : 0;
+    const std::vector<uint8_t>& arrowheads = walk.ArrowheadTable();
+    const uint8_t* bytes = i == 0 ? walk.Dashes() : i == 2 ? arrowheads.data() : i == 4 ? fonts.data() : nullptr;
+    const int32_t size = i == 0   ? walk.dashCount() * 60
+                         : i == 2 ? int32_t(arrowheads.size())
+                         : i == 4 ? int32_t(fonts.size())
+                                  : 0;
     std::memcpy(clusters.GetPtr(n), &size, 4);
     if (size > 0) {
       if (clusters.SetSize(n, size) != kStatusOk) return false;

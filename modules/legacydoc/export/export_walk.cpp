@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "export/export_arrowheads.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
@@ -266,6 +267,37 @@ bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
     default: return false;
   }
   ExportPenAndColors(object, r);
+  // Lines and arcs keep an arrowhead in their data, the standard one when
+  // they have none; polygons and polylines name theirs in the file's table.
+  ArrowheadParams arrowhead;
+  const bool hasArrowheads = HostArrowheads(object, r, &arrowhead);
+  if (kind == kObjectLine) {
+    EncodeArrowhead(arrowhead, data.data() + 16);
+    r.param2 = int16_t(r.param2 | (arrowhead.ends & (kArrowAtStart | kArrowAtEnd | kArrowModeOne)));
+  } else if (kind == kObjectArc) {
+    data.assign(48, 0);
+    EncodeArrowhead(arrowhead, data.data());
+    uint16_t ends = arrowhead.ends;
+    // A reader turns the ends of an arc drawn the other way round.
+    if (r.param2 >= 1)
+      ends = uint16_t((ends & kArrowModeOne) | ((ends & kArrowAtStart) ? kArrowAtEnd : 0) |
+                      ((ends & kArrowAtEnd) ? kArrowAtStart : 0));
+    StoreLE16(data.data() + 30, ends);
+    const Fixed sides[4] = {frame.left, frame.top, frame.right, frame.bottom};
+    for (int i = 0; i < 4; ++i) {
+      StoreLE16(data.data() + 32 + 2 * i, uint16_t(sides[i] >> 16));
+      StoreLE16(data.data() + 40 + 2 * i, uint16_t(sides[i] & 0xFFFF));
+    }
+  } else if (hasArrowheads && (kind == kObjectPolygon || kind == kObjectBezier)) {
+    uint8_t entry[kArrowheadTableEntrySize] = {};
+    EncodeArrowhead(arrowhead, entry);
+    StoreLE16(entry + 30, arrowhead.ends);
+    const uint32_t number = uint32_t(arrowheads_.size() / kArrowheadTableEntrySize);
+    arrowheads_.insert(arrowheads_.end(), entry, entry + sizeof entry);
+    r.flags |= kStoredArrowheads;
+    // The entry's number in the code's first two characters.
+    r.code = number << 16;
+  }
   // A dashed pen: a line keeps its dash in its data, the other kinds name
   // theirs in the file's dash table.
   DashRecord dash{};

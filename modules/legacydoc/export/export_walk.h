@@ -54,6 +54,8 @@ class ExportWalk {
   // every layer as unlocked, and as printing when it is visible.
   const std::vector<std::string>& LayersLosingSettings() const { return layersLosingSettings_; }
   int32_t dashCount() const { return int32_t(dashes_.size() / 60); }
+  // The arrowhead table of polygons and polylines: 34-byte entries.
+  const std::vector<uint8_t>& ArrowheadTable() const { return arrowheads_; }
   const uint8_t* Dashes() const { return dashes_.data(); }
   // The pages written, each with its count of layer records (none for a selection).
   const std::vector<StoredPage>& Pages() const { return pages_; }
@@ -90,6 +92,7 @@ class ExportWalk {
   std::vector<int16_t> members_;
   std::vector<int16_t> layerList_;
   std::vector<uint8_t> dashes_;
+  std::vector<uint8_t> arrowheads_;
   std::vector<StoredPage> pages_;
   bool locked_ = false;
   uint8_t error_ = kExportRunning;

@@ -280,6 +280,30 @@ MemBlock MakeArrowheadPicture(const ArrowheadParams& a, const ObjectRecord& r) {
   return block;
 }
 
+ArrowheadParams RecogniseArrowhead(const void* block, uint32_t size, const ObjectRecord& r) {
+  for (uint16_t style : {1, 2, 3, int(kArrowDot)}) {
+    for (uint16_t bar : {0, int(kArrowBar)}) {
+      for (uint16_t outline : {0, int(kArrowOutline)}) {
+        for (uint16_t half : {0, int(kArrowHalfA), int(kArrowHalfB)}) {
+          ArrowheadParams candidate;
+          candidate.flags = uint16_t(style | bar | outline | half);
+          MemBlock drawn = MakeArrowheadPicture(candidate, r);
+          if (drawn == nullptr) continue;
+          // Alike but for the mode word, which comes from the ends.
+          const auto* a = static_cast<const uint8_t*>(drawn);
+          const auto* b = static_cast<const uint8_t*>(block);
+          const uint32_t head = sizeof(ArrowheadPicture);
+          const bool same = Host().GetBlockSize(drawn) == size && size >= head && std::memcmp(a, b, head - 4) == 0 &&
+                            std::memcmp(a + head, b + head, size - head) == 0;
+          Host().FreeMemBlock(drawn);
+          if (same) return candidate;
+        }
+      }
+    }
+  }
+  return ArrowheadParams{};
+}
+
 ArrowheadAttributes ConvertArrowheads(DocumentReader& reader, const ObjectRecord& r, const uint8_t* data,
                                       uint32_t bytes) {
   ArrowheadAttributes out{};

@@ -66,6 +66,12 @@ Fixed DrawArrowhead(const ArrowheadParams& params, const ObjectRecord& record);
 // with the record's pen, or null. The caller frees it.
 MemBlock MakeArrowheadPicture(const ArrowheadParams& params, const ObjectRecord& record);
 
+// The stored arrowhead whose picture, drawn with the record's pen, is the
+// host arrowhead block `block` of `size` bytes: one of the styles at the
+// standard opening and length, with or without bar, outline or half head;
+// the standard arrowhead when none draws the same picture.
+ArrowheadParams RecogniseArrowhead(const void* block, uint32_t size, const ObjectRecord& record);
+
 // The attributes of the record's arrowheads: both ends off when it has
 // none. When an end is on, `start` and `end` are one block the caller frees.
 ArrowheadAttributes ConvertArrowheads(DocumentReader& reader, const ObjectRecord& record, const uint8_t* data,

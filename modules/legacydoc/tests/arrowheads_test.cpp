@@ -88,4 +88,28 @@ TEST(Arrowheads, HalfHeadsLieOnTheShaftOnOneSide) {
   EXPECT_EQ(whole.header.alongOffset, whole.frame.left - whole.frame.right);
 }
 
+TEST(Arrowheads, APictureDrawnFromAStoredArrowheadGivesItBack) {
+  fixtures::EngineHost host;
+  const ObjectRecord pen = PenRecord(2);
+  const uint16_t kinds[] = {1, 2, 3, kArrowDot, 2 | kArrowHalfA, 3 | kArrowHalfB, 1 | kArrowBar | kArrowOutline};
+  for (uint16_t flags : kinds) {
+    ArrowheadParams params;
+    params.flags = flags;
+    lm::MemBlock block = MakeArrowheadPicture(params, pen);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(RecogniseArrowhead(block, host.host.procs().GetBlockSize(block), pen).flags, flags) << flags;
+    host.host.procs().FreeMemBlock(block);
+  }
+  // One of another opening comes back as the standard wedge.
+  ArrowheadParams wide;
+  wide.flags = 2;
+  wide.angle = 35;
+  lm::MemBlock block = MakeArrowheadPicture(wide, pen);
+  ASSERT_NE(block, nullptr);
+  const ArrowheadParams back = RecogniseArrowhead(block, host.host.procs().GetBlockSize(block), pen);
+  EXPECT_EQ(back.flags, 1);
+  EXPECT_EQ(back.angle, 20);
+  host.host.procs().FreeMemBlock(block);
+}
+
 }  // namespace
