@@ -1,12 +1,13 @@
-// Conversion of the stored kinds. Kinds whose converters come later (text,
-// paint and embedded objects, plug-in objects other than macros) are
-// dropped with the unrecognisable-data warning.
+// Conversion of the stored kinds. Kinds whose converters come later (paint
+// and embedded objects, plug-in objects other than macros) are dropped with
+// the unrecognisable-data warning.
 #include "import/record_converter.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "import/import_state.h"
+#include "import/text_records.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
@@ -171,6 +172,10 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
   const bool windows = reader_.IsWindows();
   FixedRect frame = BoundsOf(r, windows);
   if (frame.bottom < frame.top || frame.right < frame.left) return Unreadable(skip);
+  if (r.kind == kStoredText) {
+    const int32_t status = ConvertText(reader_, number, r, object, skip);
+    return status != 0 || *skip ? status : Finish(r, object);
+  }
   int32_t status = 0;
   switch (r.kind) {
     case kStoredLine:
@@ -183,7 +188,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     case kStoredGroup:
     case kStoredPlugin: break;
     default:
-      // Text and every kind without a rule here.
+      // Every kind without a rule here.
       if (r.kind < kStoredGuideLayer) Import().unrecognisedData = true;
       *skip = true;
       return 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -23,7 +23,11 @@ with it --bad 'hatchloop' makes the chain come back to its first record and
 line a triangle at its start and the arc a dot stored at its end (the arc
 runs the other way, so the dot shows at its start), and adds to layer 2 a
 polyline with the table's notched arrowhead at both ends; with it --bad
-'arrownumber' names an arrowhead past the table. --draw paints the same shapes with cairo, as the
+'arrownumber' names an arrowhead past the table. --text adds layer "Words":
+"Hello " in red 24-point DejaVu Sans and "world" in black 18-point bold
+DejaVu Serif, "Turned" turned by 90 degrees, and "Old style" in the older
+text layout; with it --bad 'textcount' gives the first text more characters
+than its block holds. --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -42,6 +46,9 @@ ARC = (300, 20, 400, 120)
 GROUP_RECT = (420, 20, 470, 80)
 GROUP_OVAL = (420, 100, 470, 160)
 POLYLINE = [(600, 300), (650, 360), (600, 400), (650, 450)]  # (v, h): four points, one cubic segment
+TEXT_HELLO = (630, 20, 660, 300)
+TEXT_TURNED = (630, 320, 650, 400)
+TEXT_OLD = (670, 20, 690, 200)
 GRADIENT_RECT = (520, 20, 620, 220)
 HATCH_RECT = (520, 260, 620, 460)
 GRADIENT_START, GRADIENT_END = (65535, 0, 0), (0, 0, 65535)
@@ -121,7 +128,7 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False):
+def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False):
     d = Doc(windows, bad)
     version = 105 if windows else 104
     data = bytearray(10 if windows else 0)
@@ -192,6 +199,47 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         number = 1 if bad == 'arrownumber' else 0
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
+    def style(colored, font, face, size, rgb):
+        out = d.p('4h', colored, 0, 0, font) + bytes([face, 0]) + d.p('h', size) + d.p('3H', *rgb)
+        out += d.p('6i', 0, 0, 0, 0, 0, 0) + d.p('i', 0) + d.p('2h', 0, 0)
+        assert len(out) == 50
+        return out
+
+    def text_block(chars, runs, rotation=0, claimed=None):
+        """The current layout: runs are (first, colored, font, face, size, rgb)."""
+        padded = chars + (b'\0' if len(chars) % 2 else b'')
+        table = d.p('2h', len(runs), len(runs)) + bytes(16)
+        for i, run in enumerate(runs):
+            table += d.p('I', run[0]) + d.p('h', i)
+        table += d.p('I', len(chars)) + d.p('h', 0)
+        styles = b''.join(style(*run[1:]) for run in runs)
+        lines = d.p('2i', 24 << 16, 0) * 2
+        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', 1) + d.p('7i', 8, 4, 8, 0, 0, 0, 0) + bytes(120 - 40)
+        assert len(layout) == 120
+        after = lines + layout + d.p('2I', 0, len(chars)) + d.p('2h', 0, 0) + d.p('2I', 0, 0)
+        head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 28785, 0)
+        head += d.p('I', claimed if claimed is not None else len(chars)) + d.p('2h', 0, rotation)
+        head += d.p('3I', len(table), len(lines), len(styles))
+        assert len(head) == 38
+        return head + padded + table + styles + after
+
+    def old_text_block(chars, font, size):
+        table = d.p('2h', 1, 1) + bytes(16) + d.p('2h', 0, 0)
+        style18 = d.p('4h', 0, 0, 0, font) + bytes([0, 0]) + d.p('h', size) + d.p('3H', 0, 0, 65535)
+        head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 0, 0) + d.p('I', len(chars)) + d.p('2h', 0, 0)
+        head += d.p('3I', len(table), 0, 0)
+        return head + chars + table + style18
+
+    text_list = []
+    if text:
+        first = len(records)
+        hello = text_block(b'Hello world', [(0, 1, 1, 0, 24, (65535, 0, 0)), (6, 0, 2, 1, 18, (0, 0, 0))],
+                           claimed=100000 if bad == 'textcount' else None)
+        records.append(d.record(2, TEXT_HELLO, pen=(0, 0), mode=1, data=add_data(hello)))
+        records.append(d.record(2, TEXT_TURNED, pen=(0, 0), mode=1,
+                                data=add_data(text_block(b'Turned', [(0, 0, 1, 0, 12, (0, 0, 0))], rotation=90))))
+        records.append(d.record(2, TEXT_OLD, pen=(0, 0), mode=1, data=add_data(old_text_block(b'Old style', 1, 14))))
+        text_list = [first, first + 1, first + 2]
     fill_layer = []
     if fills:
         first = len(records)
@@ -233,6 +281,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7] + arrow_list, (0, 0, 65535))]
     if fill_layer:
         layers.append((b'Fills', fill_layer, None))
+    if text_list:
+        layers.append((b'Words', text_list, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -268,7 +318,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     pairs = d.p('2I', 1, 2)
     # The arrowhead table: one 34-byte entry, a notched head at both ends.
     table_arrows = arrowhead(3, 3) + bytes(2) if arrows else b''
-    clusters = [dash, entries, table_arrows, pairs, b'', b'']
+    fonts = b''
+    if text:
+        for n, font in enumerate((b'DejaVu Sans', b'DejaVu Serif')):
+            entry = d.p('2h', n + 1, 0) + bytes([len(font)]) + font
+            fonts += entry + bytes(132 - len(entry))
+    clusters = [dash, entries, table_arrows, pairs, fonts, b'']
 
     record = bytearray(2100)
 
@@ -422,7 +477,8 @@ def main(argv):
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
-        f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv))
+        f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
+                      '--text' in argv))
 
 
 if __name__ == '__main__':
