@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Version 3 documents with text: two runs of their own fonts, sizes, faces
 # and colours, a text turned by the file's 90 degrees and one in the older
-# layout open as host texts and render in their colours; a text block whose
+# layout open as host texts, render in their colours and come back from a
+# save (the turned one unturned); a text block whose
 # character count runs past it opens with one warning and the other texts.
 # usage: legacydoc_text_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -24,15 +25,23 @@ for o in layer["objects"]:
                                         ",".join(map(str, ink))))
     print(repr(c["chars"]), "|", "; ".join(runs), "|", o["bounds"])
 PY
-want=$'^\'Hello world\' \| 0 DejaVu Sans 24 plain 65535,0,0; 6 DejaVu Serif 18 bold 0,0,0 \| \[630.0, 20.0, 660.0, 300.0\]$
-^\'Turned\' \| 0 DejaVu Sans 12 plain 0,0,0 \| \[600.0, 350.0, 680.0, 370.0\]$
-^\'Old style\' \| 0 DejaVu Sans 14 plain 0,0,0 \| \[670.0, 20.0, 690.0, 200.0\]$'
+# wanted TURNED_BOUNDS: the lines texts.py prints for the fixture.
+wanted() {
+  printf '%s\n' "^'Hello world' \| 0 DejaVu Sans 24 plain 65535,0,0; 6 DejaVu Serif 18 bold 0,0,0 \| \[630.0, 20.0, 660.0, 300.0\]$" \
+    "^'Turned' \| 0 DejaVu Sans 12 plain 0,0,0 \| \[$1\]$" \
+    "^'Old style' \| 0 DejaVu Sans 14 plain 0,0,0 \| \[670.0, 20.0, 690.0, 200.0\]$"
+}
 
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
   /usr/bin/python3 "$make_v3" "$work/text.LMS" --text $option
   check "$order-opens" 0 '^$' -- run convert "$work/text.LMS" "$work/doc.json"
-  check "$order-texts" 0 "$want" -- /usr/bin/python3 "$work/texts.py" "$work/doc.json"
+  check "$order-texts" 0 "$(wanted '600.0, 350.0, 680.0, 370.0')" -- /usr/bin/python3 "$work/texts.py" "$work/doc.json"
+  # Saved and opened again: the same characters, runs and styles; the turned
+  # text comes back unturned in its frame.
+  check "$order-saves" 0 '^$' -- run convert "$work/doc.json" "$work/new.LMS"
+  check "$order-opens-again" 0 '^$' -- run convert "$work/new.LMS" "$work/again.json"
+  check "$order-texts-kept" 0 "$(wanted '630.0, 320.0, 650.0, 400.0')" -- /usr/bin/python3 "$work/texts.py" "$work/again.json"
 done
 
 # The render, read with Pillow: red in "Hello", dark in "world", and the

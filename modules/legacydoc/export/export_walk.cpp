@@ -352,7 +352,7 @@ bool ExportWalk::ExportObject(ObjectRef object) {
     if (name[0] != 0) ++namesLeft_;
     return ExportGroup(object);
   }
-  if (!ExportShape(object, kind)) {
+  if (!(kind == kObjectText ? ExportText(object) : ExportShape(object, kind))) {
     if (error_ != kExportRunning) return false;
     ++leftForDrawing_;
     if (kind == kObjectText) ++textsLeft_;

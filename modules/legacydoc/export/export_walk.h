@@ -75,6 +75,8 @@ class ExportWalk {
   bool ExportObject(ObjectRef object);
   bool ExportGroup(ObjectRef group);
   bool ExportShape(ObjectRef object, int32_t kind);
+  // A text object as a text block.
+  bool ExportText(ObjectRef object);
   // The gradient or hatch records of the fill of `object`, whose record is `owner`.
   bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);
