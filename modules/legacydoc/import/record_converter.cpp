@@ -1,6 +1,6 @@
-// Conversion of the stored kinds. Kinds whose converters come later (paint
-// and embedded objects, plug-in objects other than macros) are dropped with
-// the unrecognisable-data warning.
+// Conversion of the stored kinds. Kinds whose converters come later
+// (embedded objects, plug-in objects other than macros) are dropped with the
+// unrecognisable-data warning.
 #include "import/record_converter.h"
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "import/import_state.h"
 #include "import/text_records.h"
+#include "objects/paint_objects.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
@@ -106,8 +107,18 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
 
   // Kinds that have converters of their own, not built here.
   const bool curveText = r.code == kCodeCurveText && r.link2 != 0;
-  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile || r.kind == kStoredPaint ||
-      (r.kind == kStoredRect && r.dataSize > 0) || (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
+  if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0)) {
+    const int32_t status = ConvertPaint(reader_, number, r, made);
+    if (status != 0 || *made == kNoObject) return status;
+    if (const int32_t finished = Finish(r, *made); finished != 0) {
+      Host().DisposeObject(*made);
+      *made = kNoObject;
+      return finished;
+    }
+    return 0;
+  }
+  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile ||
+      (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
     Import().unrecognisedData = true;
     return 0;
   }

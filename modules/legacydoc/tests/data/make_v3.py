@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -27,7 +27,11 @@ polyline with the table's notched arrowhead at both ends; with it --bad
 "Hello " in red 24-point DejaVu Sans and "world" in black 18-point bold
 DejaVu Serif, "Turned" turned by 90 degrees, and "Old style" in the older
 text layout; with it --bad 'textcount' gives the first text more characters
-than its block holds. --draw paints the same shapes with cairo, as the
+than its block holds. --bitmaps adds layer "Pictures" with the BITMAPS below
+(10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
+black on white, one of red on white), in Macintosh files pixel maps of 32, 8
+and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
+data holds and 'depth2' and 'depth32' store the first at those depths. --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -46,6 +50,25 @@ ARC = (300, 20, 400, 120)
 GROUP_RECT = (420, 20, 470, 80)
 GROUP_OVAL = (420, 100, 470, 160)
 POLYLINE = [(600, 300), (650, 360), (600, 400), (650, 450)]  # (v, h): four points, one cubic segment
+# The bitmaps: (frame (t, l, b, r), pixels as rows of (r, g, b), Windows
+# depth, Macintosh depth). Grey levels i * 17 stand for palette index i of a
+# 4-bit bitmap; the 8-bit ones use the grey palette of the colour table.
+RGB_PIXELS = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0), (0, 255, 255), (255, 0, 255)],
+              [(10, 20, 30), (200, 100, 50), (128, 128, 128), (0, 0, 0), (255, 255, 255), (90, 180, 45)],
+              [(0, 128, 255), (255, 128, 0), (30, 30, 200), (200, 30, 30), (30, 200, 30), (250, 250, 250)],
+              [(1, 2, 3), (60, 70, 80), (140, 150, 160), (220, 230, 240), (17, 34, 51), (255, 0, 128)]]
+GREY_INDICES = [[0, 5, 10, 15], [15, 10, 5, 0]]
+GREY8_INDICES = [[0, 64, 128], [192, 255, 32], [100, 150, 200]]
+BIT_ROWS = [0b10000001, 0b01000010, 0b00100100, 0b00011000, 0b00011000, 0b00100100, 0b01000010, 0b10000001]
+BITMAPS = [
+    ((20, 330, 60, 390), RGB_PIXELS, 24, 32),
+    ((80, 330, 100, 370), [[(i * 17,) * 3 for i in row] for row in GREY_INDICES], 4, None),
+    ((120, 330, 150, 360), [[(i,) * 3 for i in row] for row in GREY8_INDICES], 8, 8),
+    ((170, 330, 250, 410), [[(0, 0, 0) if r >> (7 - x) & 1 else (255, 255, 255) for x in range(8)] for r in BIT_ROWS],
+     1, 1),
+    ((170, 420, 250, 500),
+     [[(255, 0, 0) if r >> (7 - x) & 1 else (255, 255, 255) for x in range(8)] for r in BIT_ROWS], 1, 1),
+]
 TEXT_HELLO = (630, 20, 660, 300)
 TEXT_TURNED = (630, 320, 650, 400)
 TEXT_OLD = (670, 20, 690, 200)
@@ -128,7 +151,7 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False):
+def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False):
     d = Doc(windows, bad)
     version = 105 if windows else 104
     data = bytearray(10 if windows else 0)
@@ -230,6 +253,73 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         head += d.p('3I', len(table), 0, 0)
         return head + chars + table + style18
 
+    def windows_bitmap(pixels, depth):
+        """A bitmap block: bits offset, four words, the info header, the colour table, rows bottom-up."""
+        height, width = len(pixels), len(pixels[0])
+        stride = (width * depth + 31) // 32 * 4
+        table = b''
+        if depth == 4:
+            table = b''.join(struct.pack('<I', i * 17 * 0x10101) for i in range(16))
+        elif depth == 8:
+            table = b''.join(struct.pack('<I', i * 0x10101) for i in range(256))
+        elif depth == 1:
+            table = struct.pack('<2I', 0, 0xFFFFFF)
+        rows = []
+        for row in pixels:
+            out = bytearray(stride)
+            for x, (r, g, b) in enumerate(row):
+                if depth == 24:
+                    out[3 * x:3 * x + 3] = bytes([b, g, r])
+                elif depth == 8:
+                    out[x] = r
+                elif depth == 4:
+                    out[x // 2] |= (r // 17) << (0 if x % 2 else 4)
+                elif depth == 1 and (r, g, b) != (255, 255, 255):
+                    out[x // 8] |= 0x80 >> (x % 8)
+            rows.append(bytes(out))
+        stored_depth = {'depth2': 2, 'depth32': 32}.get(bad, depth) if pixels is RGB_PIXELS else depth
+        claimed = height + 5 if bad == 'bitmaprows' and pixels is RGB_PIXELS else height
+        offset = 52 + len(table)
+        head = struct.pack('<I4h', offset, 0, 0, 0, 0)
+        head += struct.pack('<3I2H6I', 40, width, claimed, 1, stored_depth, 0, 0, 0, 0, 0, 0)
+        assert len(head) == 52
+        return head + table + b''.join(reversed(rows))
+
+    def mac_pixmap(pixels, depth):
+        height, width = len(pixels), len(pixels[0])
+        row_bytes = ((width * depth + 15) // 16) * 2
+        out = b''
+        for row in pixels:
+            line = bytearray(row_bytes)
+            for x, (r, g, b) in enumerate(row):
+                if depth == 32:
+                    line[4 * x:4 * x + 4] = bytes([0, r, g, b])
+                elif depth == 8:
+                    line[x] = r
+                elif (r, g, b) != (255, 255, 255):
+                    line[x // 8] |= 0x80 >> (x % 8)
+            out += bytes(line)
+        return out, row_bytes
+
+    picture_list = []
+    if bitmaps:
+        for frame, pixels, win_depth, mac_depth in BITMAPS:
+            red = pixels[0][0] == (255, 0, 0) and win_depth == 1
+            fore = (65535, 0, 0) if red else (0, 0, 0)
+            if windows:
+                picture_list.append(len(records))
+                records.append(d.record(55, frame, fore=fore, data=add_data(windows_bitmap(pixels, win_depth))))
+            elif mac_depth is not None:
+                block, row_bytes = mac_pixmap(pixels, mac_depth)
+                depth = {'depth2': 2, 'depth32': 32}.get(bad, mac_depth) if pixels is RGB_PIXELS else mac_depth
+                if bad == 'bitmaprows' and pixels is RGB_PIXELS:
+                    block = block[:len(block) // 2]
+                # A pixel map has a pixel a point.
+                top, left = frame[:2]
+                picture_list.append(len(records))
+                records.append(d.record(55, (top, left, top + len(pixels), left + len(pixels[0])), fore=fore,
+                                        params=(depth, 0), dash=row_bytes, data=add_data(block)))
+
     text_list = []
     if text:
         first = len(records)
@@ -283,6 +373,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Fills', fill_layer, None))
     if text_list:
         layers.append((b'Words', text_list, None))
+    if picture_list:
+        layers.append((b'Pictures', picture_list, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -478,7 +570,7 @@ def main(argv):
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
-                      '--text' in argv))
+                      '--text' in argv, '--bitmaps' in argv))
 
 
 if __name__ == '__main__':
