@@ -2,7 +2,8 @@
 # Version 3 documents with paint objects: Windows bitmaps of 24, 4, 8 and
 # 1 bits (black on white and red on white) and Macintosh pixel maps of 32, 8
 # and 1 bits open as paint objects whose render, read with Pillow, shows the
-# pixels the fixture wrote; bitmaps whose rows run past their data or of
+# pixels the fixture wrote, and come back the same from a save; bitmaps
+# whose rows run past their data or of
 # depths 2 and 32 open with one warning and the other pictures.
 # usage: legacydoc_bitmaps_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -47,6 +48,11 @@ for order in windows mac; do
   dpi=$([ $order = mac ] && echo 720 || echo 72)
   check "$order-render" 0 '' -- run render "$work/doc.json" "$work/page.png" --dpi $dpi
   check "$order-pixels" 0 '^ok$' -- /usr/bin/python3 "$work/pixels.py" "$data" "$work/page.png" $dpi $order
+  # Saved and opened again, every picture has the same image.
+  check "$order-saves" 0 '^$' -- run convert "$work/doc.json" "$work/new.LMS"
+  check "$order-opens-again" 0 '^$' -- run convert "$work/new.LMS" "$work/again.json"
+  pictures='[.pages[0].layers[] | select(.name == "Pictures") | .objects[] | [.frame, .content]]'
+  check "$order-images-kept" 0 '' -- test "$(jq -c "$pictures" "$work/doc.json")" = "$(jq -c "$pictures" "$work/again.json")"
 done
 
 for order in windows mac; do

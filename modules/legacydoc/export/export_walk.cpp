@@ -352,7 +352,10 @@ bool ExportWalk::ExportObject(ObjectRef object) {
     if (name[0] != 0) ++namesLeft_;
     return ExportGroup(object);
   }
-  if (!(kind == kObjectText ? ExportText(object) : ExportShape(object, kind))) {
+  const bool written = kind == kObjectText    ? ExportText(object)
+                       : kind == kObjectPaint ? ExportPaint(object)
+                                              : ExportShape(object, kind);
+  if (!written) {
     if (error_ != kExportRunning) return false;
     ++leftForDrawing_;
     if (kind == kObjectText) ++textsLeft_;

@@ -77,6 +77,8 @@ class ExportWalk {
   bool ExportShape(ObjectRef object, int32_t kind);
   // A text object as a text block.
   bool ExportText(ObjectRef object);
+  // A paint object as a bitmap record.
+  bool ExportPaint(ObjectRef object);
   // The gradient or hatch records of the fill of `object`, whose record is `owner`.
   bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);
