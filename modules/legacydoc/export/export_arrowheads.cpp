@@ -2,6 +2,7 @@
 // turned back into the stored arrowhead that draws them.
 #include "export/export_arrowheads.h"
 
+#include "export/drawing_hooks.h"
 #include "sdk/arrowhead_picture.h"
 #include "shell/module_globals.h"
 
@@ -15,6 +16,7 @@ bool HostArrowheads(ObjectRef object, const ObjectRecord& record, ArrowheadParam
   MemBlock end = Host().GetEndArrowhead(stroke);
   MemBlock shown = start != nullptr ? start : end;
   if (shown != nullptr) {
+    const HooksPaused paused;
     *out = RecogniseArrowhead(shown, Host().GetBlockSize(shown), record);
     if (LoadArrowheadPicture(shown).placeOnSegments != 0) out->ends |= kArrowModeOne;
   }

@@ -1,12 +1,14 @@
 // The export walk. Shapes the file has a record for (rectangles, ovals,
-// rounded rectangles, arcs, lines, polygons and curves) are written from
-// their geometry; other kinds wait for the drawing hooks and are counted.
+// rounded rectangles, arcs, lines, polygons and curves), texts and paint
+// objects are written from their own data; other kinds as what the host
+// draws for them, through the drawing hooks.
 #include "export/export_walk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "export/drawing_hooks.h"
 #include "export/export_arrowheads.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
@@ -355,10 +357,12 @@ bool ExportWalk::ExportObject(ObjectRef object) {
   const bool written = kind == kObjectText    ? ExportText(object)
                        : kind == kObjectPaint ? ExportPaint(object)
                                               : ExportShape(object, kind);
-  if (!written) {
-    if (error_ != kExportRunning) return false;
+  // Other kinds are written as what the host draws for them.
+  if (!written && error_ == kExportRunning && DrawThroughHooks(object) == 0) {
     ++leftForDrawing_;
     if (kind == kObjectText) ++textsLeft_;
+  } else if (error_ != kExportRunning) {
+    return false;
   } else if (name[0] != 0) {
     ++namesLeft_;
   }
@@ -507,7 +511,10 @@ bool ExportWalk::Build(int32_t mode) {
   std::memset(segments.GetDataPtr(first), 0, kFirstSegmentPad);
   StoreLE32(static_cast<uint8_t*>(segments.GetPtr(first)) + 8, kFirstSegmentPad);
   layerNumber_ = 2;
-  return Sheets(mode);
+  const bool hooked = InstallExportHooks(*this);
+  const bool built = Sheets(mode);
+  if (hooked) RemoveExportHooks();
+  return built;
 }
 
 }  // namespace lm::legacydoc

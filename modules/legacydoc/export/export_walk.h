@@ -44,7 +44,7 @@ class ExportWalk {
   uint8_t error() const { return error_; }
   int32_t recordCount() const { return recordCount_; }
   int32_t layerCount() const { return layerCount_; }
-  // Objects left for the drawing hooks (kinds without a record of their own).
+  // Objects left out: kinds without a record of their own that drew nothing.
   int32_t leftForDrawing() const { return leftForDrawing_; }
   // Of those, the text objects.
   int32_t textsLeft() const { return textsLeft_; }
@@ -61,6 +61,8 @@ class ExportWalk {
   const std::vector<StoredPage>& Pages() const { return pages_; }
 
   bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
+  // The layer number the records being written take.
+  int16_t layerNumber() const { return layerNumber_; }
   // Adds a dash (count, lengths) to the table; its 1-based number, 0 on failure.
   int16_t AddDash(int32_t count, const Fixed* lengths);
 
