@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/export_walk.h"
+#include "objects/arrowheads.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
 #include "sdk/font_records.h"
@@ -49,16 +50,9 @@ void Put32(uint8_t* record, int at, uint32_t value) { StoreLE32(record + at, val
 void DefaultArrowheads(uint8_t* at) {
   const uint16_t flags[6] = {1, 2, 3, 0x100, 0x101, 0x102};
   for (int i = 0; i < 6; ++i) {
-    uint8_t* a = at + 30 * i;
-    Put16(a, 0, flags[i]);
-    Put16(a, 2, 20);
-    Put16(a, 4, 12);
-    Put16(a, 6, 3);
-    Put32(a, 8, 2 << 16);
-    Put16(a, 12, 90);
-    Put32(a, 14, 1 << 16);
-    Put32(a, 18, 2 << 16);
-    a[25] = 12;
+    ArrowheadParams standard;
+    standard.flags = flags[i];
+    EncodeArrowhead(standard, at + kStoredArrowheadSize * size_t(i));
   }
 }
 
