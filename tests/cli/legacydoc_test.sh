@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Version 3 documents: the sample saved as .LMS and opened again keeps its
-# pages in order with their names, their layers and every object the file has
-# a record for; the save says on one line what the file leaves out (the text
-# objects, the composite, the objects' names and the locked, non-printing
+# pages in order with their names, their layers and every object (the
+# composite as the polygons the host draws for it); the save says on one line
+# what the file leaves out (the objects' names and the locked, non-printing
 # layer's settings), and the file opens again without a word.
 # usage: legacydoc_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -12,10 +12,10 @@ round_trip() {
   local name=$1 said
   said=$(run convert "$sample" "$work/$name.LMS" 2>&1)
   check "$name-save" 0 '' -- test -s "$work/$name.LMS"
-  check "$name-one-warning" 0 '' -- test "$said" = "lumaro: $work/$name.LMS: The Lumaro 3.5 file leaves out 2 text objects, 1 other object, the names of 10 objects, the lock and printing of layer \"Notes\"."
+  check "$name-one-warning" 0 '' -- test "$said" = "lumaro: $work/$name.LMS: The Lumaro 3.5 file leaves out the names of 13 objects, the lock and printing of layer \"Notes\"."
   check "$name-open" 0 '^$' -- run convert "$work/$name.LMS" "$work/$name.json"
-  # Kinds 2 (text) and 20 (composite) are the objects the warning names.
-  check "$name-pages-layers-objects" 0 '' -- /usr/bin/python3 "$here/lms_round_trip.py" "$sample" "$work/$name.json" 2 20
+  # Kind 20 (the composite) has no record: it comes back as the polygons drawn for it.
+  check "$name-pages-layers-objects" 0 '' -- /usr/bin/python3 "$here/lms_round_trip.py" "$sample" "$work/$name.json" 20
   check "$name-page-names" 0 '' -- test "$(jq -c '[.pages[].name]' "$work/$name.json")" = '["Shapes","Groups","Text"]'
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/export_walk.h"
+#include "objects/arrowheads.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
 #include "sdk/font_records.h"
@@ -49,16 +50,9 @@ void Put32(uint8_t* record, int at, uint32_t value) { StoreLE32(record + at, val
 void DefaultArrowheads(uint8_t* at) {
   const uint16_t flags[6] = {1, 2, 3, 0x100, 0x101, 0x102};
   for (int i = 0; i < 6; ++i) {
-    uint8_t* a = at + 30 * i;
-    Put16(a, 0, flags[i]);
-    Put16(a, 2, 20);
-    Put16(a, 4, 12);
-    Put16(a, 6, 3);
-    Put32(a, 8, 2 << 16);
-    Put16(a, 12, 90);
-    Put32(a, 14, 1 << 16);
-    Put32(a, 18, 2 << 16);
-    a[25] = 12;
+    ArrowheadParams standard;
+    standard.flags = flags[i];
+    EncodeArrowhead(standard, at + kStoredArrowheadSize * size_t(i));
   }
 }
 
@@ -158,6 +152,8 @@ void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const Fixe
   Put32(r, 2030, 0xA000);
   Put32(r, 2034, 0xA000);
   Put16(r, 2038, 100);
+  // How the hatch records measure their angles.
+  Put16(r, 2098, settings.angleMode);
   Put16(r, 2040, 1);
   Put16(r, 2042, 2);
   Put16(r, 2044, 1);
@@ -239,8 +235,12 @@ bool FillExportSections(DocumentReader& reader, ExportWalk& walk) {
   for (int i = 0; i < 6; ++i) {
     int32_t n = 0;
     if (clusters.Add(n) != kStatusOk) return false;
-    const uint8_t* bytes = i == 0 ? walk.Dashes() : i == 4 ? fonts.data() : nullptr;
-    const int32_t size = i == 0 ? walk.dashCount() * 60 : i == 4 ? int32_t(fonts.size()) : 0;
+    const std::vector<uint8_t>& arrowheads = walk.ArrowheadTable();
+    const uint8_t* bytes = i == 0 ? walk.Dashes() : i == 2 ? arrowheads.data() : i == 4 ? fonts.data() : nullptr;
+    const int32_t size = i == 0   ? walk.dashCount() * 60
+                         : i == 2 ? int32_t(arrowheads.size())
+                         : i == 4 ? int32_t(fonts.size())
+                                  : 0;
     std::memcpy(clusters.GetPtr(n), &size, 4);
     if (size > 0) {
       if (clusters.SetSize(n, size) != kStatusOk) return false;

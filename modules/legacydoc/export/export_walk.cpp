@@ -1,12 +1,15 @@
 // The export walk. Shapes the file has a record for (rectangles, ovals,
-// rounded rectangles, arcs, lines, polygons and curves) are written from
-// their geometry; other kinds wait for the drawing hooks and are counted.
+// rounded rectangles, arcs, lines, polygons and curves), texts and paint
+// objects are written from their own data; other kinds as what the host
+// draws for them, through the drawing hooks.
 #include "export/export_walk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "export/drawing_hooks.h"
+#include "export/export_arrowheads.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
@@ -266,6 +269,37 @@ bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
     default: return false;
   }
   ExportPenAndColors(object, r);
+  // Lines and arcs keep an arrowhead in their data, the standard one when
+  // they have none; polygons and polylines name theirs in the file's table.
+  ArrowheadParams arrowhead;
+  const bool hasArrowheads = HostArrowheads(object, r, &arrowhead);
+  if (kind == kObjectLine) {
+    EncodeArrowhead(arrowhead, data.data() + 16);
+    r.param2 = int16_t(r.param2 | (arrowhead.ends & (kArrowAtStart | kArrowAtEnd | kArrowModeOne)));
+  } else if (kind == kObjectArc) {
+    data.assign(48, 0);
+    EncodeArrowhead(arrowhead, data.data());
+    uint16_t ends = arrowhead.ends;
+    // A reader turns the ends of an arc drawn the other way round.
+    if (r.param2 >= 1)
+      ends = uint16_t((ends & kArrowModeOne) | ((ends & kArrowAtStart) ? kArrowAtEnd : 0) |
+                      ((ends & kArrowAtEnd) ? kArrowAtStart : 0));
+    StoreLE16(data.data() + 30, ends);
+    const Fixed sides[4] = {frame.left, frame.top, frame.right, frame.bottom};
+    for (int i = 0; i < 4; ++i) {
+      StoreLE16(data.data() + 32 + 2 * i, uint16_t(sides[i] >> 16));
+      StoreLE16(data.data() + 40 + 2 * i, uint16_t(sides[i] & 0xFFFF));
+    }
+  } else if (hasArrowheads && (kind == kObjectPolygon || kind == kObjectBezier)) {
+    uint8_t entry[kArrowheadTableEntrySize] = {};
+    EncodeArrowhead(arrowhead, entry);
+    StoreLE16(entry + 30, arrowhead.ends);
+    const uint32_t number = uint32_t(arrowheads_.size() / kArrowheadTableEntrySize);
+    arrowheads_.insert(arrowheads_.end(), entry, entry + sizeof entry);
+    r.flags |= kStoredArrowheads;
+    // The entry's number in the code's first two characters.
+    r.code = number << 16;
+  }
   // A dashed pen: a line keeps its dash in its data, the other kinds name
   // theirs in the file's dash table.
   DashRecord dash{};
@@ -282,7 +316,8 @@ bool ExportWalk::ExportShape(ObjectRef object, int32_t kind) {
       if (r.dashNumber != 0) r.flags |= kStoredDashed;
     }
   }
-  return AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()));
+  if (!AppendObjectRecord(r, data.empty() ? nullptr : data.data(), uint32_t(data.size()))) return false;
+  return ExportFill(object, recordCount_ - 1);
 }
 
 bool ExportWalk::ExportGroup(ObjectRef group) {
@@ -319,10 +354,15 @@ bool ExportWalk::ExportObject(ObjectRef object) {
     if (name[0] != 0) ++namesLeft_;
     return ExportGroup(object);
   }
-  if (!ExportShape(object, kind)) {
-    if (error_ != kExportRunning) return false;
+  const bool written = kind == kObjectText    ? ExportText(object)
+                       : kind == kObjectPaint ? ExportPaint(object)
+                                              : ExportShape(object, kind);
+  // Other kinds are written as what the host draws for them.
+  if (!written && error_ == kExportRunning && DrawThroughHooks(object) == 0) {
     ++leftForDrawing_;
     if (kind == kObjectText) ++textsLeft_;
+  } else if (error_ != kExportRunning) {
+    return false;
   } else if (name[0] != 0) {
     ++namesLeft_;
   }
@@ -471,7 +511,10 @@ bool ExportWalk::Build(int32_t mode) {
   std::memset(segments.GetDataPtr(first), 0, kFirstSegmentPad);
   StoreLE32(static_cast<uint8_t*>(segments.GetPtr(first)) + 8, kFirstSegmentPad);
   layerNumber_ = 2;
-  return Sheets(mode);
+  const bool hooked = InstallExportHooks(*this);
+  const bool built = Sheets(mode);
+  if (hooked) RemoveExportHooks();
+  return built;
 }
 
 }  // namespace lm::legacydoc

@@ -44,7 +44,7 @@ class ExportWalk {
   uint8_t error() const { return error_; }
   int32_t recordCount() const { return recordCount_; }
   int32_t layerCount() const { return layerCount_; }
-  // Objects left for the drawing hooks (kinds without a record of their own).
+  // Objects left out: kinds without a record of their own that drew nothing.
   int32_t leftForDrawing() const { return leftForDrawing_; }
   // Of those, the text objects.
   int32_t textsLeft() const { return textsLeft_; }
@@ -54,11 +54,15 @@ class ExportWalk {
   // every layer as unlocked, and as printing when it is visible.
   const std::vector<std::string>& LayersLosingSettings() const { return layersLosingSettings_; }
   int32_t dashCount() const { return int32_t(dashes_.size() / 60); }
+  // The arrowhead table of polygons and polylines: 34-byte entries.
+  const std::vector<uint8_t>& ArrowheadTable() const { return arrowheads_; }
   const uint8_t* Dashes() const { return dashes_.data(); }
   // The pages written, each with its count of layer records (none for a selection).
   const std::vector<StoredPage>& Pages() const { return pages_; }
 
   bool AppendObjectRecord(ObjectRecord& record, const void* data, uint32_t size);
+  // The layer number the records being written take.
+  int16_t layerNumber() const { return layerNumber_; }
   // Adds a dash (count, lengths) to the table; its 1-based number, 0 on failure.
   int16_t AddDash(int32_t count, const Fixed* lengths);
 
@@ -73,6 +77,12 @@ class ExportWalk {
   bool ExportObject(ObjectRef object);
   bool ExportGroup(ObjectRef group);
   bool ExportShape(ObjectRef object, int32_t kind);
+  // A text object as a text block.
+  bool ExportText(ObjectRef object);
+  // A paint object as a bitmap record.
+  bool ExportPaint(ObjectRef object);
+  // The gradient or hatch records of the fill of `object`, whose record is `owner`.
+  bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);
   bool FinishRecord(uint32_t at);
   bool LayerRecord(PageRef page, LayerRef layer, int32_t mode);
@@ -88,6 +98,7 @@ class ExportWalk {
   std::vector<int16_t> members_;
   std::vector<int16_t> layerList_;
   std::vector<uint8_t> dashes_;
+  std::vector<uint8_t> arrowheads_;
   std::vector<StoredPage> pages_;
   bool locked_ = false;
   uint8_t error_ = kExportRunning;

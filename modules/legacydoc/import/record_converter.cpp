@@ -1,12 +1,14 @@
-// Conversion of the stored kinds. Kinds whose converters come later (text,
-// paint and embedded objects, plug-in objects other than macros) are
-// dropped with the unrecognisable-data warning.
+// Conversion of the stored kinds. Kinds whose converters come later
+// (embedded objects, plug-in objects other than macros) are dropped with the
+// unrecognisable-data warning.
 #include "import/record_converter.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "import/import_state.h"
+#include "import/text_records.h"
+#include "objects/paint_objects.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
@@ -105,8 +107,18 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
 
   // Kinds that have converters of their own, not built here.
   const bool curveText = r.code == kCodeCurveText && r.link2 != 0;
-  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile || r.kind == kStoredPaint ||
-      (r.kind == kStoredRect && r.dataSize > 0) || (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
+  if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0)) {
+    const int32_t status = ConvertPaint(reader_, number, r, made);
+    if (status != 0 || *made == kNoObject) return status;
+    if (const int32_t finished = Finish(r, *made); finished != 0) {
+      Host().DisposeObject(*made);
+      *made = kNoObject;
+      return finished;
+    }
+    return 0;
+  }
+  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile ||
+      (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
     Import().unrecognisedData = true;
     return 0;
   }
@@ -115,6 +127,8 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
     if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
   }
   if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return 0;  // connectors join after the walk
+  // Gradient and hatch records are read as the fills of the objects that name them.
+  if (r.kind == kStoredPlugin && (r.code == kCodeHatch || r.code == kCodeObjectFill)) return 0;
   if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
 
   const ObjectRef object = Host().NewObject();
@@ -169,6 +183,10 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
   const bool windows = reader_.IsWindows();
   FixedRect frame = BoundsOf(r, windows);
   if (frame.bottom < frame.top || frame.right < frame.left) return Unreadable(skip);
+  if (r.kind == kStoredText) {
+    const int32_t status = ConvertText(reader_, number, r, object, skip);
+    return status != 0 || *skip ? status : Finish(r, object);
+  }
   int32_t status = 0;
   switch (r.kind) {
     case kStoredLine:
@@ -181,7 +199,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     case kStoredGroup:
     case kStoredPlugin: break;
     default:
-      // Text and every kind without a rule here.
+      // Every kind without a rule here.
       if (r.kind < kStoredGuideLayer) Import().unrecognisedData = true;
       *skip = true;
       return 0;
@@ -236,7 +254,11 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
     if ((r.kind == kStoredRect || r.kind == kStoredOval) && data != nullptr && r.dataSize <= bytes)
       if (Host().SetObjectData(object, data, r.dataSize) != 0) return -1;
-    if (const int32_t stroke = ApplyStroke(reader_, r, object, nullptr, 0); stroke != 0) return stroke;
+    const bool arc = r.kind == kStoredArc && data != nullptr;
+    if (const int32_t stroke =
+            ApplyStroke(reader_, r, object, arc ? data : nullptr, arc ? std::min(bytes, r.dataSize) : 0);
+        stroke != 0)
+      return stroke;
   }
   return Finish(r, object);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "import/import_state.h"
+#include "objects/arrowheads.h"
+#include "objects/fill_records.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
 #include "sdk/color_records.h"
@@ -155,10 +157,7 @@ int32_t ApplyPen(DocumentReader& reader, const ObjectRecord& r, ObjectRef object
   return PatternResult(Host().SetObjectPenPattern(object, p.data(), 8, 8, &r.foreColor, &r.backColor, r.mode, 1, 1));
 }
 
-int32_t ApplyFill(DocumentReader& reader, const ObjectRecord& r, ObjectRef object, uint32_t fillCode) {
-  // Gradient and hatch fills come with their own converter; until then the
-  // object keeps the fill it has.
-  if (fillCode == kCodeHatch || fillCode == kCodeObjectFill) return 0;
+int32_t ApplyFill(DocumentReader& reader, const ObjectRecord& r, ObjectRef object) {
   const bool text = IsText(r);
   const bool behindText = text && r.mode == 4;
   if (r.fillPattern == 0 && !behindText) return Host().SetObjectFillInkData(object, 0, nullptr, 0, "");
@@ -175,7 +174,7 @@ int32_t ApplyPenAndFill(DocumentReader& reader, const ObjectRecord& r, ObjectRef
     const ObjectRecord fill = DecodeObjectRecord(link, reader.IsWindows());
     if (fill.kind == kStoredPlugin && (fill.code == kCodeHatch || fill.code == kCodeObjectFill)) {
       if (const int32_t status = ApplyPen(reader, r, object); status != 0) return status;
-      return ApplyFill(reader, r, object, fill.code);
+      return ApplyLinkedFill(reader, r, object);
     }
   } else if (r.fillLink != 0) {
     Import().unrecognisedData = true;
@@ -198,12 +197,12 @@ int32_t ApplyPenAndFill(DocumentReader& reader, const ObjectRecord& r, ObjectRef
         if (const int32_t status = ApplyPen(reader, r, object); status != 0) return status;
       if (const int32_t status = PairSide(reader, r, object, false, fore, back, fillColor, &plain); status != 0)
         return status;
-      return plain ? ApplyFill(reader, r, object, 0) : 0;
+      return plain ? ApplyFill(reader, r, object) : 0;
     }
     Import().unrecognisedData = true;
   }
   if (const int32_t status = ApplyPen(reader, r, object); status != 0) return status;
-  return ApplyFill(reader, r, object, 0);
+  return ApplyFill(reader, r, object);
 }
 
 int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef object, const uint8_t* lineData,
@@ -218,9 +217,16 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef obj
   stroke.miterLimit = r.kind == kStoredRect ? Fixed(0.139626 * 65536) : 0;
   stroke.cap = styleA;
   stroke.join = styleB;
-  // Arrowheads come with their own converter; the plain stroke is set.
-  if (const int32_t status = Host().SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke); status != 0)
-    return status;
+  const ArrowheadAttributes arrowheads = ConvertArrowheads(reader, r, lineData, lineBytes);
+  int32_t status = 0;
+  if (arrowheads.startOn || arrowheads.endOn) {
+    status = Host().SetObjectStrokeSize(object, &stroke, 0, &arrowheads, sizeof arrowheads, 0, 0);
+    // Both ends share the one block.
+    Host().FreeMemBlock(arrowheads.startOn ? arrowheads.start : arrowheads.end);
+  } else {
+    status = Host().SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke);
+  }
+  if (status != 0) return status;
 
   const bool hasPen = r.kind == kStoredLine || r.kind == kStoredRoundRect || r.kind == kStoredOval ||
                       r.kind == kStoredArc || r.kind == kStoredPolygon || r.kind == kStoredCurve ||

@@ -14,10 +14,12 @@ class DocumentReader;
 
 // Each answers 0, or the host's failure.
 int32_t ApplyPen(DocumentReader& reader, const ObjectRecord& record, ObjectRef object);
-int32_t ApplyFill(DocumentReader& reader, const ObjectRecord& record, ObjectRef object, uint32_t fillCode);
+int32_t ApplyFill(DocumentReader& reader, const ObjectRecord& record, ObjectRef object);
+// The pen and fill; a fill link to a gradient or hatch record gives that fill.
 int32_t ApplyPenAndFill(DocumentReader& reader, const ObjectRecord& record, ObjectRef object);
-// The stroke of kinds 3..10 and 99 and, when the record is dashed, its dash.
-// `lineData` is the line's data (kind 3) when it has some.
+// The stroke of kinds 3..10 and 99 with its arrowheads and, when the record
+// is dashed, its dash. `lineData` is the record's data (a line's or an
+// arc's) when it has some.
 int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& record, ObjectRef object, const uint8_t* lineData,
                     uint32_t lineBytes);
 

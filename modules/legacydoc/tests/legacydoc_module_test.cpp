@@ -14,6 +14,7 @@
 #include "check_probe_messages.h"
 #include "host/actions.h"
 #include "host/alerts.h"
+#include "host/broker.h"
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -28,11 +29,16 @@
 #include "sdk/fixed.h"
 #include "sdk/font_records.h"
 #include "sdk/fourcc.h"
+#include "sdk/host_services.h"
+#include "sdk/image_records.h"
 #include "sdk/procs/layout_types.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/guide_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 #include "storage/memory_pipes.h"
@@ -672,6 +678,114 @@ TEST_F(LegacydocTest, ARecordedSaveReplaysAndOtherStepsAreLeftAlone) {
   EXPECT_EQ(modules.Send(tool, lm::TM_ACTION_PLAY, &other), 1);
   EXPECT_EQ(other.result, 77);
   EXPECT_FALSE(fs::exists(saved));
+}
+
+// A paint object of `mode`, `width` x `height`, each channel's pixel (x, y)
+// being `value(channel, x, y)`, on the current layer of a new document.
+template <typename Value>
+void MakePaintObject(lm::testing::ModuleHost& modules, int16_t mode, int32_t width, int32_t height, Value value) {
+  lm::HostServices& services = modules.host().services();
+  modules.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(services.imageDoc->NewImageDoc(mode, height, width, &image), 0);
+  const lm::Rect32 all{0, 0, height, width};
+  for (int16_t c = 0; c < image->channelCount; ++c) {
+    lm::Channel* channel = nullptr;
+    ASSERT_EQ(services.imageDoc->GetImageChannel(image, c, &channel), 0);
+    std::vector<uint8_t> plane(size_t(width) * size_t(height));
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) plane[size_t(y * width + x)] = value(c, x, y);
+    if (mode == lm::kModeBitmap) {
+      std::vector<uint8_t> packed(size_t((width + 7) / 8) * size_t(height), 0);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+          if (plane[size_t(y * width + x)]) packed[size_t(y * ((width + 7) / 8) + x / 8)] |= uint8_t(0x80 >> (x % 8));
+      ASSERT_EQ(services.channel->WriteBitmapRect(channel, &all, packed.data(), (width + 7) / 8, 0), 0);
+    } else {
+      ASSERT_EQ(services.channel->WriteChannelRect(channel, &all, plane.data(), width, 1), 0);
+    }
+  }
+  void* table = nullptr;
+  ASSERT_EQ(modules.host().broker().Acquire(lm::kPaintObjectSuiteName, 1, &table), 0);
+  lm::ObjectRef object = lm::kNoObject;
+  const lm::FixedRect bounds{0, 0, height << 16, width << 16};
+  ASSERT_EQ(static_cast<lm::PaintObjectSuite*>(table)->NewPaintObjectFromImage(&object, &bounds, image), 0);
+  modules.host().broker().Release(lm::kPaintObjectSuiteName, 1);
+}
+
+TEST_F(LegacydocTest, PaintObjectsOfEveryModeAreSavedAsBitmaps) {
+  Start();
+  struct Case {
+    const char* what;
+    int16_t mode;
+    int32_t width, height;
+    uint32_t bitsOffset, rowBytes;
+    uint16_t depth, colors;
+  } const cases[] = {
+      {"RGB", lm::kModeRGB, 3, 2, 52, 12, 24, 0},
+      {"grey", lm::kModeGray, 5, 2, 1076, 8, 8, 256},
+      {"one bit", lm::kModeBitmap, 33, 2, 60, 8, 1, 2},
+      // Modes the format has no bitmap of are written as RGB.
+      {"CMYK", lm::kModeCMYK, 2, 1, 52, 8, 24, 0},
+      {"Lab", lm::kModeLab, 2, 1, 52, 8, 24, 0},
+  };
+  for (const Case& c : cases) {
+    MakePaintObject(modules, c.mode, c.width, c.height, [&c](int16_t channel, int32_t x, int32_t y) {
+      if (c.mode == lm::kModeBitmap) return uint8_t((x + y) % 2);
+      if (c.mode == lm::kModeCMYK) return uint8_t(channel == 0 && x == 0 ? 0 : 255);  // bytes are 255 - ink
+      if (c.mode == lm::kModeLab) return uint8_t(channel == 0 ? (x == 0 ? 255 : 0) : 128);
+      return uint8_t(10 * channel + 40 * x + 100 * y);
+    });
+    const fs::path saved = folder / "paint.LMS";
+    const lm::host::FileOperationResult result = files().ExportFile(saved.string(), SaveType());
+    ASSERT_EQ(result.status, 0) << c.what;
+    DocumentReader reader;
+    ASSERT_TRUE(ReadBack(saved, reader)) << c.what;
+    const uint8_t* record = reader.RecordAt(3);
+    ASSERT_NE(record, nullptr) << c.what;
+    EXPECT_EQ(record[8], 55) << c.what;
+    uint32_t bytes = 0;
+    const uint8_t* data = reader.DataOf(3, &bytes);
+    ASSERT_NE(data, nullptr) << c.what;
+    ASSERT_EQ(bytes, c.bitsOffset + c.rowBytes * uint32_t(c.height)) << c.what;
+    EXPECT_EQ(lm::LoadLE32(data), c.bitsOffset) << c.what;
+    EXPECT_EQ(lm::LoadLE32(data + 4), c.rowBytes) << c.what;
+    EXPECT_EQ(lm::LoadLE16(data + 8), c.colors) << c.what;
+    EXPECT_EQ(lm::LoadLE32(data + 12), 40u) << c.what;
+    EXPECT_EQ(int32_t(lm::LoadLE32(data + 16)), c.width) << c.what;
+    EXPECT_EQ(int32_t(lm::LoadLE32(data + 20)), c.height) << c.what;
+    EXPECT_EQ(lm::LoadLE16(data + 26), c.depth) << c.what;
+    const uint8_t* bottom = data + c.bitsOffset;  // the last image row comes first
+    const uint8_t* top = bottom + c.rowBytes * uint32_t(c.height - 1);
+    switch (c.mode) {
+      case lm::kModeRGB:
+        // Blue, green, red of pixel (0, 1), then of (0, 0).
+        EXPECT_EQ(std::vector<uint8_t>(bottom, bottom + 3), (std::vector<uint8_t>{120, 110, 100}));
+        EXPECT_EQ(std::vector<uint8_t>(top, top + 3), (std::vector<uint8_t>{20, 10, 0}));
+        break;
+      case lm::kModeGray:
+        EXPECT_EQ(data[52 + 4 * 200], 200);
+        EXPECT_EQ(data[52 + 4 * 200 + 2], 200);
+        EXPECT_EQ(bottom[1], 140);
+        break;
+      case lm::kModeBitmap:
+        EXPECT_EQ(top[0], 0x55);
+        EXPECT_EQ(bottom[0], 0xAA);
+        EXPECT_EQ(data[52 + 4], 255);  // the second entry white
+        break;
+      case lm::kModeCMYK:
+        // Full cyan, then white.
+        EXPECT_LT(top[2], 60) << "red";
+        EXPECT_GT(top[0], 180) << "blue";
+        EXPECT_EQ(std::vector<uint8_t>(top + 3, top + 6), (std::vector<uint8_t>{255, 255, 255}));
+        break;
+      default:
+        // Lab white, then black.
+        EXPECT_GT(std::min({top[0], top[1], top[2]}), 240);
+        EXPECT_LT(std::max({top[3], top[4], top[5]}), 15);
+        break;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -15,7 +15,23 @@ beyond the stored ones), 'ratio' (a Macintosh scale of ratio 0), 'truncate'
 (the file cut short), 'paint' (the rectangle carries paint data, which this
 reader leaves for the paint converter); 'empty' makes the group empty, 'kinds' makes the
 line a dimension line and 'scale75' (Macintosh) stores the drawing in 1/75
-inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide). --draw paints the same shapes with cairo, as the
+inch, 'landscape' turns the page to 700 x 500. --slides adds slide settings (layer 1 the master, 7 seconds a slide).
+--fills adds layer 3 "Fills": a rectangle with a gradient of type 3 (red to
+blue) and a rectangle with a chain of three hatches (0, 45 and 90 degrees);
+with it --bad 'hatchloop' makes the chain come back to its first record and
+'gradientcut' gives the gradient record 100 bytes of data. --arrows gives the
+line a triangle at its start and the arc a dot stored at its end (the arc
+runs the other way, so the dot shows at its start), and adds to layer 2 a
+polyline with the table's notched arrowhead at both ends; with it --bad
+'arrownumber' names an arrowhead past the table. --text adds layer "Words":
+"Hello " in red 24-point DejaVu Sans and "world" in black 18-point bold
+DejaVu Serif, "Turned" turned by 90 degrees, and "Old style" in the older
+text layout; with it --bad 'textcount' gives the first text more characters
+than its block holds. --bitmaps adds layer "Pictures" with the BITMAPS below
+(10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
+black on white, one of red on white), in Macintosh files pixel maps of 32, 8
+and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
+data holds and 'depth2' and 'depth32' store the first at those depths. --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -33,6 +49,35 @@ TRIANGLE = [(400, 200), (500, 320), (500, 200)]  # (v, h) points
 ARC = (300, 20, 400, 120)
 GROUP_RECT = (420, 20, 470, 80)
 GROUP_OVAL = (420, 100, 470, 160)
+POLYLINE = [(600, 300), (650, 360), (600, 400), (650, 450)]  # (v, h): four points, one cubic segment
+# The bitmaps: (frame (t, l, b, r), pixels as rows of (r, g, b), Windows
+# depth, Macintosh depth). Grey levels i * 17 stand for palette index i of a
+# 4-bit bitmap; the 8-bit ones use the grey palette of the colour table.
+RGB_PIXELS = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0), (0, 255, 255), (255, 0, 255)],
+              [(10, 20, 30), (200, 100, 50), (128, 128, 128), (0, 0, 0), (255, 255, 255), (90, 180, 45)],
+              [(0, 128, 255), (255, 128, 0), (30, 30, 200), (200, 30, 30), (30, 200, 30), (250, 250, 250)],
+              [(1, 2, 3), (60, 70, 80), (140, 150, 160), (220, 230, 240), (17, 34, 51), (255, 0, 128)]]
+GREY_INDICES = [[0, 5, 10, 15], [15, 10, 5, 0]]
+GREY8_INDICES = [[0, 64, 128], [192, 255, 32], [100, 150, 200]]
+BIT_ROWS = [0b10000001, 0b01000010, 0b00100100, 0b00011000, 0b00011000, 0b00100100, 0b01000010, 0b10000001]
+BITMAPS = [
+    ((20, 330, 60, 390), RGB_PIXELS, 24, 32),
+    ((80, 330, 100, 370), [[(i * 17,) * 3 for i in row] for row in GREY_INDICES], 4, None),
+    ((120, 330, 150, 360), [[(i,) * 3 for i in row] for row in GREY8_INDICES], 8, 8),
+    ((170, 330, 250, 410), [[(0, 0, 0) if r >> (7 - x) & 1 else (255, 255, 255) for x in range(8)] for r in BIT_ROWS],
+     1, 1),
+    ((170, 420, 250, 500),
+     [[(255, 0, 0) if r >> (7 - x) & 1 else (255, 255, 255) for x in range(8)] for r in BIT_ROWS], 1, 1),
+]
+TEXT_HELLO = (630, 20, 660, 300)
+TEXT_TURNED = (630, 320, 650, 400)
+TEXT_OLD = (670, 20, 690, 200)
+GRADIENT_RECT = (520, 20, 620, 220)
+HATCH_RECT = (520, 260, 620, 460)
+GRADIENT_START, GRADIENT_END = (65535, 0, 0), (0, 0, 65535)
+# The hatches: (vx, vy, ox, oy) in points, line width, colour; the file's
+# angle mode is set, so vx = 0 is 0 degrees and vy = 0 is 90.
+HATCHES = [((0, 6, 0, 2), 1, (0, 0, 65535)), ((8, 8, 1, 1), 2, (65535, 0, 0)), ((5, 0, 1, 0), 1, (0, 32768, 0))]
 
 
 def packbits_literals(data):
@@ -106,7 +151,7 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False):
+def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False):
     d = Doc(windows, bad)
     version = 105 if windows else 104
     data = bytearray(10 if windows else 0)
@@ -127,6 +172,13 @@ def build(windows, compressed, bad, slides_wanted=False):
             out += d.p('2i', h << 16, v << 16) if windows else d.p('2i', v << 16, h << 16)
         return out
 
+    def arrowhead(flags, ends=None):
+        """A stored arrowhead: style, 20 degrees, 12 points, 3 per point of pen, its bar; then the ends."""
+        a = d.p('4h', flags, 20, 12, 3) + d.p('i', 2 << 16) + d.p('h', 90) + d.p('2i', 1 << 16, 2 << 16)
+        a += d.p('h', 0) + bytes([0, 12]) + d.p('i', 0)
+        assert len(a) == 30
+        return a + (d.p('H', ends) if ends is not None else b'')
+
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
 
@@ -141,13 +193,17 @@ def build(windows, compressed, bad, slides_wanted=False):
                             fill_pattern=0))
     # 4 line, 3 points wide
     line_style = 5 if bad == 'kinds' else 0
-    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style),
-                            data=add_data(line_data(*LINE[0], *LINE[1]))))
+    ends = line_data(*LINE[0], *LINE[1])
+    if arrows:
+        ends = ends[:16] + arrowhead(2)
+    records.append(d.record(3, (300, 10, 350, 200), pen=(3, 3), params=(0, line_style | (2 if arrows else 0)),
+                            data=add_data(ends)))
     # 5 closed triangle, filled
     records.append(d.record(9, (400, 200, 500, 320), flags=0x0001, fill_pattern=1, fore=(0, 32768, 0),
                             data=add_data(points(TRIANGLE))))
     # 6 arc
-    records.append(d.record(7, ARC, params=(0, 90), pen_pattern=1))
+    records.append(d.record(7, ARC, params=(0, 90), pen_pattern=1,
+                            data=add_data(arrowhead(0x1000, 1)) if arrows else (0, 0)))
     # 7 group of 8 and 9
     members = [8, 9] + ([7] if bad == 'cycle' else []) + ([300] if bad == 'member' else [])
     if bad == 'empty':
@@ -160,6 +216,143 @@ def build(windows, compressed, bad, slides_wanted=False):
     # (Windows files keep them in the tag directory; there the record is text styles.)
     records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
                             data=add_data(slides) if slides else (0, 0)))
+    arrow_list = []
+    if arrows:
+        arrow_list = [len(records)]
+        number = 1 if bad == 'arrownumber' else 0
+        records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
+                                code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
+    def style(colored, font, face, size, rgb):
+        out = d.p('4h', colored, 0, 0, font) + bytes([face, 0]) + d.p('h', size) + d.p('3H', *rgb)
+        out += d.p('6i', 0, 0, 0, 0, 0, 0) + d.p('i', 0) + d.p('2h', 0, 0)
+        assert len(out) == 50
+        return out
+
+    def text_block(chars, runs, rotation=0, claimed=None):
+        """The current layout: runs are (first, colored, font, face, size, rgb)."""
+        padded = chars + (b'\0' if len(chars) % 2 else b'')
+        table = d.p('2h', len(runs), len(runs)) + bytes(16)
+        for i, run in enumerate(runs):
+            table += d.p('I', run[0]) + d.p('h', i)
+        table += d.p('I', len(chars)) + d.p('h', 0)
+        styles = b''.join(style(*run[1:]) for run in runs)
+        lines = d.p('2i', 24 << 16, 0) * 2
+        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', 1) + d.p('7i', 8, 4, 8, 0, 0, 0, 0) + bytes(120 - 40)
+        assert len(layout) == 120
+        after = lines + layout + d.p('2I', 0, len(chars)) + d.p('2h', 0, 0) + d.p('2I', 0, 0)
+        head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 28785, 0)
+        head += d.p('I', claimed if claimed is not None else len(chars)) + d.p('2h', 0, rotation)
+        head += d.p('3I', len(table), len(lines), len(styles))
+        assert len(head) == 38
+        return head + padded + table + styles + after
+
+    def old_text_block(chars, font, size):
+        table = d.p('2h', 1, 1) + bytes(16) + d.p('2h', 0, 0)
+        style18 = d.p('4h', 0, 0, 0, font) + bytes([0, 0]) + d.p('h', size) + d.p('3H', 0, 0, 65535)
+        head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 0, 0) + d.p('I', len(chars)) + d.p('2h', 0, 0)
+        head += d.p('3I', len(table), 0, 0)
+        return head + chars + table + style18
+
+    def windows_bitmap(pixels, depth):
+        """A bitmap block: bits offset, four words, the info header, the colour table, rows bottom-up."""
+        height, width = len(pixels), len(pixels[0])
+        stride = (width * depth + 31) // 32 * 4
+        table = b''
+        if depth == 4:
+            table = b''.join(struct.pack('<I', i * 17 * 0x10101) for i in range(16))
+        elif depth == 8:
+            table = b''.join(struct.pack('<I', i * 0x10101) for i in range(256))
+        elif depth == 1:
+            table = struct.pack('<2I', 0, 0xFFFFFF)
+        rows = []
+        for row in pixels:
+            out = bytearray(stride)
+            for x, (r, g, b) in enumerate(row):
+                if depth == 24:
+                    out[3 * x:3 * x + 3] = bytes([b, g, r])
+                elif depth == 8:
+                    out[x] = r
+                elif depth == 4:
+                    out[x // 2] |= (r // 17) << (0 if x % 2 else 4)
+                elif depth == 1 and (r, g, b) != (255, 255, 255):
+                    out[x // 8] |= 0x80 >> (x % 8)
+            rows.append(bytes(out))
+        stored_depth = {'depth2': 2, 'depth32': 32}.get(bad, depth) if pixels is RGB_PIXELS else depth
+        claimed = height + 5 if bad == 'bitmaprows' and pixels is RGB_PIXELS else height
+        offset = 52 + len(table)
+        head = struct.pack('<I4h', offset, 0, 0, 0, 0)
+        head += struct.pack('<3I2H6I', 40, width, claimed, 1, stored_depth, 0, 0, 0, 0, 0, 0)
+        assert len(head) == 52
+        return head + table + b''.join(reversed(rows))
+
+    def mac_pixmap(pixels, depth):
+        height, width = len(pixels), len(pixels[0])
+        row_bytes = ((width * depth + 15) // 16) * 2
+        out = b''
+        for row in pixels:
+            line = bytearray(row_bytes)
+            for x, (r, g, b) in enumerate(row):
+                if depth == 32:
+                    line[4 * x:4 * x + 4] = bytes([0, r, g, b])
+                elif depth == 8:
+                    line[x] = r
+                elif (r, g, b) != (255, 255, 255):
+                    line[x // 8] |= 0x80 >> (x % 8)
+            out += bytes(line)
+        return out, row_bytes
+
+    picture_list = []
+    if bitmaps:
+        for frame, pixels, win_depth, mac_depth in BITMAPS:
+            red = pixels[0][0] == (255, 0, 0) and win_depth == 1
+            fore = (65535, 0, 0) if red else (0, 0, 0)
+            if windows:
+                picture_list.append(len(records))
+                records.append(d.record(55, frame, fore=fore, data=add_data(windows_bitmap(pixels, win_depth))))
+            elif mac_depth is not None:
+                block, row_bytes = mac_pixmap(pixels, mac_depth)
+                depth = {'depth2': 2, 'depth32': 32}.get(bad, mac_depth) if pixels is RGB_PIXELS else mac_depth
+                if bad == 'bitmaprows' and pixels is RGB_PIXELS:
+                    block = block[:len(block) // 2]
+                # A pixel map has a pixel a point.
+                top, left = frame[:2]
+                picture_list.append(len(records))
+                records.append(d.record(55, (top, left, top + len(pixels), left + len(pixels[0])), fore=fore,
+                                        params=(depth, 0), dash=row_bytes, data=add_data(block)))
+
+    text_list = []
+    if text:
+        first = len(records)
+        hello = text_block(b'Hello world', [(0, 1, 1, 0, 24, (65535, 0, 0)), (6, 0, 2, 1, 18, (0, 0, 0))],
+                           claimed=100000 if bad == 'textcount' else None)
+        records.append(d.record(2, TEXT_HELLO, pen=(0, 0), mode=1, data=add_data(hello)))
+        records.append(d.record(2, TEXT_TURNED, pen=(0, 0), mode=1,
+                                data=add_data(text_block(b'Turned', [(0, 0, 1, 0, 12, (0, 0, 0))], rotation=90))))
+        records.append(d.record(2, TEXT_OLD, pen=(0, 0), mode=1, data=add_data(old_text_block(b'Old style', 1, 14))))
+        text_list = [first, first + 1, first + 2]
+    fill_layer = []
+    if fills:
+        first = len(records)
+        # first: the gradient rectangle, first + 1 its gradient record
+        records.append(d.record(4, GRADIENT_RECT, fill_pattern=1, fill_link=first + 1))
+        gradient = d.p('H', 1) + d.p('3H', *GRADIENT_START) + bytes(8) + bytes(30)
+        gradient += d.p('H', 1) + d.p('3H', *GRADIENT_END) + bytes(8) + bytes(30)
+        gradient += d.p('6h', 3, 2, 1, 1, 2, 0) + d.p('4h', 0, 0, 0, 0) + bytes(14)
+        assert len(gradient) == 126
+        if bad == 'gradientcut':
+            gradient = gradient[:100]
+        records.append(d.record(52, GRADIENT_RECT, code=b'ObFl', data=add_data(gradient)))
+        # first + 2: the hatched rectangle, first + 3.. its chain
+        records.append(d.record(4, HATCH_RECT, fill_pattern=0, fill_link=first + 3))
+        for i, ((vx, vy, ox, oy), width, colour) in enumerate(HATCHES):
+            last = i == len(HATCHES) - 1
+            following = (first + 3 if bad == 'hatchloop' else 0) if last else first + 4 + i
+            hatch = d.p('4i', vx << 16, vy << 16, ox << 16, oy << 16) + d.p('h', 0) + bytes(56) + bytes(4)
+            assert len(hatch) == 78
+            records.append(d.record(52, HATCH_RECT, pen=(width, width), fore=colour, fill_link=following,
+                                    code=b'HATC', data=add_data(hatch)))
+        # The gradient record is listed, as saves list it; the hatches are not.
+        fill_layer = [first, first + 1, first + 2]
     object_count = len(records)
 
     if windows:
@@ -175,7 +368,13 @@ def build(windows, compressed, bad, slides_wanted=False):
         object_data = bytes(data)
         segment_count = 0
 
-    layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7], (0, 0, 65535))]
+    layers = [(b'Shapes', [1, 2, 3, 4], None), (b'Details', [5, 6, 7] + arrow_list, (0, 0, 65535))]
+    if fill_layer:
+        layers.append((b'Fills', fill_layer, None))
+    if text_list:
+        layers.append((b'Words', text_list, None))
+    if picture_list:
+        layers.append((b'Pictures', picture_list, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -209,7 +408,14 @@ def build(windows, compressed, bad, slides_wanted=False):
     entries += d.p('H', 0x2000) + d.p('3H', 65535, 65535, 0) + d.p('4H', 0, 0, 65535, 0)
     entries += bytes([len(name)]) + name + bytes(29 - len(name))
     pairs = d.p('2I', 1, 2)
-    clusters = [dash, entries, b'', pairs, b'', b'']
+    # The arrowhead table: one 34-byte entry, a notched head at both ends.
+    table_arrows = arrowhead(3, 3) + bytes(2) if arrows else b''
+    fonts = b''
+    if text:
+        for n, font in enumerate((b'DejaVu Sans', b'DejaVu Serif')):
+            entry = d.p('2h', n + 1, 0) + bytes([len(font)]) + font
+            fonts += entry + bytes(132 - len(entry))
+    clusters = [dash, entries, table_arrows, pairs, fonts, b'']
 
     record = bytearray(2100)
 
@@ -363,7 +569,8 @@ def main(argv):
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
-        f.write(build(windows, compressed, bad, '--slides' in argv))
+        f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
+                      '--text' in argv, '--bitmaps' in argv))
 
 
 if __name__ == '__main__':

@@ -1,0 +1,124 @@
+// Text objects written as text blocks of the current layout: the
+// characters, one style per run (font entry, face, size, colour, tracking),
+// a one-line line table and the layout record.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "export/export_walk.h"
+#include "import/text_records.h"
+#include "sdk/byte_order.h"
+#include "sdk/font_records.h"
+#include "sdk/text_records.h"
+#include "shell/module_globals.h"
+
+namespace lm::legacydoc {
+namespace {
+
+constexpr uint32_t kLayoutRecordSize = 120;
+constexpr uint32_t kLayoutMarker = 0x32526544;
+
+// The entry of the saved font list (the host's list in order, from 1) of a host font.
+int16_t FontEntryOf(int16_t font) {
+  int16_t count = 0;
+  const uint8_t* list = Host().GetFontList(&count);
+  for (int16_t i = 0; list != nullptr && i < count; ++i) {
+    FontListEntry entry{};
+    std::memcpy(&entry, list + kFontListHeaderSize + sizeof entry * size_t(i), sizeof entry);
+    if (entry.fontNumber == font) return int16_t(i + 1);
+  }
+  return 1;
+}
+
+void Append16(std::vector<uint8_t>& out, uint16_t v) {
+  uint8_t b[2];
+  StoreLE16(b, v);
+  out.insert(out.end(), b, b + 2);
+}
+void Append32(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t b[4];
+  StoreLE32(b, v);
+  out.insert(out.end(), b, b + 4);
+}
+
+}  // namespace
+
+bool ExportWalk::ExportText(ObjectRef object) {
+  TextRecord* record = nullptr;
+  if (Host().OpenObjectText(object, &record, 0) == -1 || record == nullptr) return false;
+  const std::string chars(record->chars != nullptr ? record->chars : "", size_t(std::max(0, record->length)));
+  Host().ReleaseTextRecord(record);
+  TextRunTable* table = Host().GetTextObjectRuns(object);
+  if (table == nullptr) return false;
+  const TextRun* runs = RunsOf(table);
+  const TextStyle* styles = RunStylesOf(table);
+  std::vector<uint8_t> runArea, styleArea;
+  // Every run its own style, in order.
+  uint16_t runCount = 0;
+  for (uint16_t i = 0; i < table->runCount; ++i) {
+    const int16_t index = runs[i].style;
+    if (index < 0 || index >= int16_t(table->styleCount) || runs[i].first > int32_t(chars.size())) continue;
+    const TextStyle& style = styles[index];
+    Append32(runArea, uint32_t(runs[i].first));
+    Append16(runArea, runCount++);
+    uint8_t s[kStoredTextStyleSize] = {};
+    RGBColor16 rgb{0xFFFF, 0xFFFF, 0xFFFF};
+    const bool colored = style.ink != 0 && Host().GetInkType(style.ink) == kInkSolid;
+    if (colored) {
+      const auto* color = static_cast<const ColorRecord*>(Host().GetInkData(style.ink));
+      if (color != nullptr) Host().GetColorRGB(color, &rgb);
+    }
+    StoreLE16(s, colored ? 1 : 0);
+    StoreLE16(s + 6, uint16_t(FontEntryOf(style.font)));
+    s[8] = style.face;
+    s[9] = style.ownStyle;
+    StoreLE16(s + 10, uint16_t(style.size));
+    StoreLE16(s + 12, rgb.red);
+    StoreLE16(s + 14, rgb.green);
+    StoreLE16(s + 16, rgb.blue);
+    StoreLE32(s + 18, uint32_t(style.kerning));
+    styleArea.insert(styleArea.end(), s, s + sizeof s);
+  }
+  Host().FreeTextRuns(table);
+  Append32(runArea, uint32_t(chars.size()));
+  Append16(runArea, 0);
+  std::vector<uint8_t> head(20, 0);
+  StoreLE16(head.data(), runCount);
+  StoreLE16(head.data() + 2, runCount);
+  runArea.insert(runArea.begin(), head.begin(), head.end());
+
+  // One line: the host lays the text out again when it is read.
+  constexpr int32_t kLines = 1;
+  const std::vector<uint8_t> lines(8 * (kLines + 1), 0);
+  uint8_t layout[kLayoutRecordSize] = {};
+  StoreLE16(layout, 2);
+  StoreLE32(layout + 2, kLayoutMarker);
+  StoreLE16(layout + 10, kLines);
+  StoreLE32(layout + 12, 4 * (kLines + 1));
+  StoreLE32(layout + 16, 2 * (kLines + 1));
+  StoreLE32(layout + 20, 4 * (kLines + 1));
+
+  std::vector<uint8_t> block(kTextHeaderSize, 0);
+  StoreLE16(block.data() + 14, uint16_t(kCurrentTextLayout));
+  StoreLE32(block.data() + 18, uint32_t(chars.size()));
+  StoreLE32(block.data() + 26, uint32_t(runArea.size()));
+  StoreLE32(block.data() + 30, uint32_t(lines.size()));
+  StoreLE32(block.data() + 34, uint32_t(styleArea.size()));
+  block.insert(block.end(), chars.begin(), chars.end());
+  if (chars.size() % 2 != 0) block.push_back(0);
+  for (const std::vector<uint8_t>* part :
+       std::initializer_list<const std::vector<uint8_t>*>{&runArea, &styleArea, &lines})
+    block.insert(block.end(), part->begin(), part->end());
+  block.insert(block.end(), layout, layout + sizeof layout);
+  block.resize(block.size() + 10 * (kLines + 1), 0);  // line starts, shorts and longs
+
+  FixedRect frame{};
+  Host().GetObjectFrame(object, &frame);
+  const auto whole = [](Fixed v) { return int16_t(std::clamp<int32_t>(v >> 16, -32768, 32767)); };
+  const int16_t rect[4] = {whole(frame.top), whole(frame.left), whole(frame.bottom), whole(frame.right)};
+  ObjectRecord r = NewExportRecord(rect, kStoredText, layerNumber_);
+  return AppendObjectRecord(r, block.data(), uint32_t(block.size()));
+}
+
+}  // namespace lm::legacydoc

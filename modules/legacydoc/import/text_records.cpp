@@ -1,0 +1,175 @@
+#include "import/text_records.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "import/import_state.h"
+#include "sdk/byte_order.h"
+#include "sdk/draw_port.h"
+#include "sdk/host_globals.h"
+#include "sdk/text_records.h"
+#include "shell/module_globals.h"
+#include "v3/document_reader.h"
+
+namespace lm::legacydoc {
+namespace {
+
+constexpr int32_t kFontListBlock = 5;
+constexpr uint32_t kStoredFontEntrySize = 132;
+
+struct Loader {
+  const uint8_t* base;
+  bool windows;
+  uint16_t U16(uint64_t at) const { return windows ? LoadLE16(base + at) : LoadBE16(base + at); }
+  int16_t S16(uint64_t at) const { return int16_t(U16(at)); }
+  uint32_t U32(uint64_t at) const { return windows ? LoadLE32(base + at) : LoadBE32(base + at); }
+};
+
+// Each run ends where the next begins, the last at the end of the text.
+bool CloseRuns(StoredText* out) {
+  const uint32_t count = uint32_t(out->chars.size());
+  for (size_t i = 0; i < out->runs.size(); ++i) {
+    StoredTextRun& run = out->runs[i];
+    run.end = i + 1 < out->runs.size() ? out->runs[i + 1].first : count;
+    if (run.first > run.end || run.end > count) return false;
+  }
+  return true;
+}
+
+bool DecodeCurrent(const Loader& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
+  const uint64_t runArea = in.U32(26), styleArea = in.U32(34);
+  const uint64_t runs = kTextHeaderSize + uint64_t(charCount) + (charCount & 1);
+  const uint64_t styles = runs + runArea;
+  if (styles + styleArea > bytes || runArea < 20) return false;
+  const uint32_t runCount = in.U16(runs), styleCount = in.U16(runs + 2);
+  if (20 + 6 * (uint64_t(runCount) + 1) > runArea || uint64_t(styleCount) * kStoredTextStyleSize > styleArea)
+    return false;
+  for (uint32_t i = 0; i < runCount; ++i) {
+    const uint64_t entry = runs + 20 + 6 * uint64_t(i);
+    const uint16_t style = in.U16(entry + 4);
+    if (style >= styleCount) return false;
+    const uint64_t s = styles + uint64_t(style) * kStoredTextStyleSize;
+    out->runs.push_back({in.U32(entry),
+                         0,
+                         in.S16(s + 6),
+                         in.base[s + 8],
+                         in.S16(s + 10),
+                         in.U16(s) != 0,
+                         {in.U16(s + 12), in.U16(s + 14), in.U16(s + 16)},
+                         Fixed(in.U32(s + 18))});
+  }
+  return true;
+}
+
+bool DecodeOlder(const Loader& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
+  const uint64_t runArea = in.U32(26);
+  const uint64_t runs = kTextHeaderSize + uint64_t(charCount);
+  if (runs + 20 > bytes || runArea < 20) return false;
+  const uint32_t runCount = std::max(in.U16(runs), in.U16(runs + 2));
+  const uint64_t styles = runs + runArea;
+  if (20 + 4 * uint64_t(runCount) > runArea || styles + uint64_t(runCount) * kOldTextStyleSize > bytes) return false;
+  for (uint32_t i = 0; i < runCount; ++i) {
+    const uint64_t s = styles + uint64_t(i) * kOldTextStyleSize;
+    // These styles carry no colour of their own.
+    out->runs.push_back(
+        {in.U16(runs + 20 + 4 * uint64_t(i)), 0, in.S16(s + 6), in.base[s + 8], in.S16(s + 10), false, {0, 0, 0}, 0});
+  }
+  return true;
+}
+
+// The host font of entry `number` (from 1) of the file's font list, found
+// by its name; font 1 when the list has no such entry or the host no such font.
+int16_t HostFont(DocumentReader& reader, int16_t number) {
+  CDualArray& clusters = reader.Clusters();
+  const auto* list = static_cast<const uint8_t*>(clusters.GetDataPtr(kFontListBlock));
+  const uint32_t entries = list != nullptr ? uint32_t(clusters.GetSize(kFontListBlock)) / kStoredFontEntrySize : 0;
+  if (number < 1 || uint32_t(number) > entries) return 1;
+  uint8_t name[256] = {};
+  const uint8_t* entry = list + (uint32_t(number) - 1) * kStoredFontEntrySize;
+  const uint8_t length = std::min<uint8_t>(entry[4], 127);
+  name[0] = length;
+  std::memcpy(name + 1, entry + 5, length);
+  int16_t font = 1;
+  if (Host().GetFontNumber(name, &font) == 0 || font < 1) return 1;
+  return font;
+}
+
+// Types the runs into the object made the one in edit; the host's result.
+int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText& text, ObjectRef object) {
+  HostGlobals& globals = *ModuleHostGlobals;
+  globals.inTextUpdate = 1, globals.objectBuildFlag = 1, globals.textEditMode = 1;
+  int32_t status = -1;
+  TextRecord** record = &globals.hostContext->activeText;
+  std::vector<InkRef> inks;
+  if (Host().SetEditObject(object) != -1 && *record != nullptr) {
+    Host().ActivateTextRecord(record);
+    Host().SetTextSelection(0, 0, record);
+    for (const StoredTextRun& run : text.runs) {
+      TextStyle style{};
+      style.font = HostFont(reader, run.font);
+      style.face = run.face;
+      style.size = std::max<int16_t>(run.size, 1);
+      style.kerning = run.tracking;
+      style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
+      // A run without a colour of its own takes the object's colour.
+      ColorRecord color{};
+      Host().SetColorRGB(r.mode == 4 ? &r.backColor : run.colored ? &run.rgb : &r.foreColor, &color);
+      style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
+      inks.push_back(style.ink);
+      Host().SetTextStyle(kSelectFont | kSelectFace | kSelectSize | kSelectInk | kSelectKerning | kSelectScaling,
+                          &style, 0, record);
+      if (run.end > run.first) Host().InsertText(text.chars.data() + run.first, int32_t(run.end - run.first), record);
+    }
+    Host().RecalcText(record);
+    status = Host().UpdateTextObject();
+    Host().EndTextEdit();
+  }
+  for (InkRef ink : inks) Host().UnrefInk(ink);
+  globals.inTextUpdate = 0, globals.objectBuildFlag = 0, globals.textEditMode = 0;
+  return status;
+}
+
+}  // namespace
+
+bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out) {
+  *out = StoredText{};
+  if (data == nullptr || bytes < kTextHeaderSize) return false;
+  const Loader in{data, windows};
+  const uint32_t charCount = in.U32(18);
+  if (kTextHeaderSize + uint64_t(charCount) > bytes) return false;
+  out->chars.assign(data + kTextHeaderSize, data + kTextHeaderSize + charCount);
+  out->rotation = in.S16(24);
+  const bool current = in.S16(14) == kCurrentTextLayout;
+  if (!(current ? DecodeCurrent(in, bytes, charCount, out) : DecodeOlder(in, bytes, charCount, out))) return false;
+  return CloseRuns(out);
+}
+
+int32_t ConvertText(DocumentReader& reader, int32_t number, const ObjectRecord& r, ObjectRef object, bool* skip) {
+  *skip = false;
+  uint32_t bytes = 0;
+  const uint8_t* data = r.dataSize > 0 ? reader.DataOf(number, &bytes) : nullptr;
+  StoredText text;
+  if (!DecodeTextBlock(data, std::min(bytes, r.dataSize), reader.IsWindows(), &text)) {
+    Import().unrecognisedData = true;
+    *skip = true;
+    return 0;
+  }
+  if (Host().MakeObjectOfKind(kObjectText, object) != 0) return -1;
+  const FixedRect frame = BoundsOf(r, reader.IsWindows());
+  Host().SetObjectBounds(&frame, object);
+  if (const int32_t status = TypeRuns(reader, r, text, object); status != 0) return status;
+  if (text.rotation != 0) {
+    Host().RecalcObjectBounds(object, 1);
+    FixedRect bounds{};
+    Host().GetObjectBounds(object, &bounds);
+    FixedPoint centre{};
+    Host().GetFixedRectCenter(&bounds, &centre);
+    // The file turns text the other way round.
+    if (const int32_t status = Host().RotateObject(object, Fixed((360 - int32_t(text.rotation)) << 16), &centre);
+        status != 0)
+      return status;
+  }
+  return 0;
+}
+
+}  // namespace lm::legacydoc

@@ -1,0 +1,46 @@
+// Text objects of a version 3 document: the text block of a kind-2 record
+// (header, characters, style runs and styles) typed into a host text object
+// run by run with the runs' fonts, sizes, faces, colours and tracking, then
+// turned by the stored rotation.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/object_record.h"
+#include "sdk/procs/documents_types.h"
+
+namespace lm::legacydoc {
+
+class DocumentReader;
+
+inline constexpr uint32_t kTextHeaderSize = 38;
+inline constexpr int16_t kCurrentTextLayout = 28785;
+inline constexpr uint32_t kStoredTextStyleSize = 50;
+inline constexpr uint32_t kOldTextStyleSize = 18;
+
+// One run of a stored text: its characters [first, end) and its style.
+struct StoredTextRun {
+  uint32_t first, end;
+  int16_t font;  // 1-based entry of the file's font list
+  uint8_t face;
+  int16_t size;
+  bool colored;
+  RGBColor16 rgb;
+  Fixed tracking;
+};
+struct StoredText {
+  std::vector<char> chars;
+  std::vector<StoredTextRun> runs;
+  int16_t rotation;
+};
+
+// The text of `bytes` bytes of a text block; false when its counts do not
+// fit the block (nothing is read past it).
+bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out);
+
+// Makes `object` the record's text object: 0, the host's failure, or *skip
+// for a block that does not add up (with the unrecognised-data warning).
+int32_t ConvertText(DocumentReader& reader, int32_t number, const ObjectRecord& record, ObjectRef object, bool* skip);
+
+}  // namespace lm::legacydoc

@@ -1,0 +1,103 @@
+// Text blocks read without a document: where the runs and styles lie, and
+// blocks whose counts do not add up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import/text_records.h"
+#include "sdk/byte_order.h"
+
+namespace {
+
+using namespace lm::legacydoc;
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, size_t at, uint16_t v) { lm::StoreLE16(b.data() + at, v); }
+void Put32(Bytes& b, size_t at, uint32_t v) { lm::StoreLE32(b.data() + at, v); }
+
+// A current-layout block of `chars` in two runs (from 0 and from `split`),
+// styles 0 (font 2, 24 points, red) and 1 (font 1, bold, 9 points).
+Bytes Block(const std::string& chars, uint32_t split) {
+  const size_t padded = chars.size() + chars.size() % 2;
+  const size_t runArea = 20 + 6 * 3, styleArea = 2 * kStoredTextStyleSize;
+  Bytes b(kTextHeaderSize + padded + runArea + styleArea, 0);
+  Put16(b, 14, uint16_t(kCurrentTextLayout));
+  Put32(b, 18, uint32_t(chars.size()));
+  Put32(b, 26, uint32_t(runArea));
+  Put32(b, 34, uint32_t(styleArea));
+  std::copy(chars.begin(), chars.end(), b.begin() + kTextHeaderSize);
+  const size_t runs = kTextHeaderSize + padded;
+  Put16(b, runs, 2);
+  Put16(b, runs + 2, 2);
+  const uint32_t firsts[3] = {0, split, uint32_t(chars.size())};
+  const uint16_t styleOf[3] = {0, 1, 0};
+  for (int i = 0; i < 3; ++i) {
+    Put32(b, runs + 20 + 6 * size_t(i), firsts[i]);
+    Put16(b, runs + 24 + 6 * size_t(i), styleOf[i]);
+  }
+  const size_t styles = runs + runArea;
+  Put16(b, styles, 1);
+  Put16(b, styles + 6, 2);
+  Put16(b, styles + 10, 24);
+  Put16(b, styles + 12, 65535);
+  Put32(b, styles + 18, 0x8000);
+  Put16(b, styles + 50 + 6, 1);
+  b[styles + 50 + 8] = 1;
+  Put16(b, styles + 50 + 10, 9);
+  return b;
+}
+
+TEST(TextRecords, RunsFollowTheCharactersPaddedToAnEvenLength) {
+  for (const std::string chars : {"Hello", "Hello!"}) {
+    const Bytes b = Block(chars, 2);
+    StoredText text;
+    ASSERT_TRUE(DecodeTextBlock(b.data(), uint32_t(b.size()), true, &text)) << chars;
+    EXPECT_EQ(std::string(text.chars.begin(), text.chars.end()), chars);
+    ASSERT_EQ(text.runs.size(), 2u);
+    EXPECT_EQ(text.runs[0].first, 0u);
+    EXPECT_EQ(text.runs[0].end, 2u);
+    EXPECT_EQ(text.runs[0].font, 2);
+    EXPECT_EQ(text.runs[0].size, 24);
+    EXPECT_TRUE(text.runs[0].colored);
+    EXPECT_EQ(text.runs[0].rgb.red, 65535);
+    EXPECT_EQ(text.runs[0].tracking, 0x8000);
+    EXPECT_EQ(text.runs[1].end, chars.size());
+    EXPECT_EQ(text.runs[1].font, 1);
+    EXPECT_EQ(text.runs[1].face, 1);
+    EXPECT_FALSE(text.runs[1].colored);
+  }
+}
+
+TEST(TextRecords, BlocksWhoseCountsDoNotAddUpAreRefused) {
+  const Bytes good = Block("Hello", 2);
+  const size_t runs = kTextHeaderSize + 6;
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    bool wide;
+  } const cases[] = {
+      {"characters past the block", 18, 1u << 30, true},       {"run area past the block", 26, 4000, true},
+      {"style area past the block", 34, 4000, true},           {"more runs than the run area", runs, 40, false},
+      {"more styles than the style area", runs + 2, 3, false}, {"a style number past the styles", runs + 24, 2, false},
+      {"a run starting past the text", runs + 26, 9, true},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good;
+    if (c.wide)
+      Put32(b, c.at, c.value);
+    else
+      Put16(b, c.at, uint16_t(c.value));
+    StoredText text;
+    EXPECT_FALSE(DecodeTextBlock(b.data(), uint32_t(b.size()), true, &text)) << c.what;
+  }
+  // Cut anywhere, the block is refused, never read past.
+  for (size_t size = 0; size < good.size(); ++size) {
+    const Bytes cut(good.begin(), good.begin() + std::ptrdiff_t(size));
+    StoredText text;
+    EXPECT_FALSE(DecodeTextBlock(cut.data(), uint32_t(cut.size()), true, &text)) << size;
+  }
+}
+
+}  // namespace
