@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/memory.h"
 #include "sdk/slice_records.h"
 #include "sdk/suites/image_io.h"
 #include "slice_image_options.h"
@@ -80,6 +81,23 @@ TEST_F(RequestsTest, EachSliceIsListedByTheRectanglesInWhichItShows) {
   EXPECT_EQ(RectOf(items[2]), RectAt(40, 0, 60, 100));
   EXPECT_EQ(items[3].slice, twinAbove);
   EXPECT_EQ(items[3].part, 0u);
+}
+
+TEST_F(RequestsTest, AReplyBlockThatCannotBeHadIsAFailureNotAnEmptyPage) {
+  for (double left : {0.0, 100.0, 200.0}) MakeSlice(RectAt(left, 0, left + 50, 50));
+  DrawSlices();
+  host::Memory& memory = host_.host().memory();
+  // Room for the slice list (400 bytes of entries and its count) while it
+  // is held, not for the 72-byte reply besides.
+  memory.SetLimit(memory.liveBytes() + 404 + 71);
+  SliceRequestRecord record{};
+  const std::vector<SlicePartItem> items = Parts(&record);
+  memory.SetLimit(host::Memory::kDefaultLimit);
+  EXPECT_EQ(record.found, 1u);
+  EXPECT_EQ(record.failed, uint32_t(-1));
+  EXPECT_TRUE(items.empty());
+  EXPECT_EQ(Parts(&record).size(), 3u);
+  EXPECT_EQ(record.failed, 0u);
 }
 
 TEST_F(RequestsTest, APartGetsItsImageNameTextsAndOptions) {
