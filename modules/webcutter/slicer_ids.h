@@ -49,10 +49,31 @@ enum MessageId : uint32_t {
   kMsgFolderTooLong = 0x40064,
   kMsgExporting = 0x1013,
   kMsgTableTitle = 0x40065,
+  kMsgSelectorResize = 0x40013,
+  kMsgSelectorClickToSelect = 0x40014,
+  kMsgSelectorClickToCancel = 0x40016,
+  kMsgSelectorClickToAdd = 0x40017,
+  kMsgSelectorAreaToAdd = 0x40018,
+  kMsgSelectorClickToRemove = 0x40019,
+  kMsgSelectorCopyOne = 0x4001A,
+  kMsgSelectorMoveOne = 0x4001B,
+  kMsgSelectorCopyAll = 0x4001C,
+  kMsgSelectorMoveAll = 0x4001D,
+  kMsgCopySlice = 0x40036,
+  kMsgCopySlices = 0x40037,
+  kMsgMoveSlice = 0x40038,
+  kMsgMoveSlices = 0x40039,
+  kMsgResizeSlice = 0x4003A,
+  // The slicer's own: what a command that was taken back tells the user.
+  kMsgMoveFailed = 0x40070,
+  kMsgCopyFailed = 0x40071,
+  kMsgOk = 0x40072,
 };
 
 // Host cursors the tools show.
 inline constexpr int32_t kCreatorCursor = 5;
 inline constexpr int32_t kSelectorCursor = 13;
+inline constexpr int32_t kMovingCursor = 667;
+inline constexpr int32_t kCopyingCursor = 3000;
 
 }  // namespace lm::webcutter
