@@ -82,4 +82,35 @@ check no-slice-from-a-click 0 '^4$' -- count_slices "$work/clicked.json"
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
 check all-modules-same-drawing 0 '' -- same_drawing "$work/copy.json" "$work/all.json"
+
+# The Slice Selector: a drag moves the lower slice of the first page down by
+# 100 points; a drag released with the copy key (alt) copies the upper one,
+# the copy selected under a new number and the original deselected.
+slices_of_page() {
+  /usr/bin/python3 -c '
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+for lay in doc["pages"][0]["layers"]:
+    for o in lay["objects"]:
+        if o.get("owner") == "IMSL":
+            data = base64.b64decode(o["plugin"])
+            number = struct.unpack("<I", data[8:12])[0]
+            print("%s number %d selected %d name %s" % (" ".join("%g" % v for v in o["frame"]), number, data[24],
+                                                         data[29:61].split(b"\0")[0].decode()))' "$1"
+}
+cat > "$work/select.json" <<'JSON'
+[{"tool": "IMSS"},
+ {"press": [150, 100]}, {"move": [150, 150]}, {"release": [150, 200]},
+ {"press": [30, 30]}, {"move": [30, 130], "modifiers": ["alt"]},
+ {"move": [30, 330], "modifiers": ["alt"]}, {"release": [30, 330], "modifiers": ["alt"]}]
+JSON
+check play-selector 0 '^$' -- run play "$work/copy.json" "$work/select.json" "$work/selected.json"
+check selector-moves-and-copies 0 '^10 10 60 110 number 1 selected 0 name $
+^130 50 220 200 number 2 selected 0 name logo$
+^310 10 360 110 number 3 selected 1 name $' -- slices_of_page "$work/selected.json"
+# An area dragged around both original slices selects them both, and nothing moves.
+printf '[{"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": [205, 125]}]' > "$work/area.json"
+check play-area 0 '^$' -- run play "$work/copy.json" "$work/area.json" "$work/area-out.json"
+check area-selects-both 0 '^10 10 60 110 number 1 selected 1 name $
+^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/area-out.json"
 finish
