@@ -392,8 +392,6 @@ int32_t SelectAllSlices() {
   return 1;
 }
 
-int32_t SliceClipboardEvent(uint32_t, void*) { return 0; }
-
 int32_t ResetSliceMarks() {
   MemBlock list = ListSlices(0, true, 0);
   for (ObjectRef slice : SlicesOf(list)) SetSliceSelected(slice, kDeselect);

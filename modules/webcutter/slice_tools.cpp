@@ -11,6 +11,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "slice_clipboard.h"
 #include "slice_creator.h"
 #include "slice_edges.h"
 #include "slice_geometry.h"

@@ -68,6 +68,7 @@ enum MessageId : uint32_t {
   kMsgMoveFailed = 0x40070,
   kMsgCopyFailed = 0x40071,
   kMsgOk = 0x40072,
+  kMsgPasteFailed = 0x40073,
 };
 
 // Host cursors the tools show.

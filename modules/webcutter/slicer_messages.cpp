@@ -61,6 +61,7 @@ constexpr exportkit::MessageRecord kSlicerMessages[] = {
     {kMsgMoveFailed, "The slices could not be moved; they are as they were."},
     {kMsgCopyFailed, "The slices could not be copied; nothing was added."},
     {kMsgOk, "OK"},
+    {kMsgPasteFailed, "The slices could not be pasted; nothing was added."},
     // dialog titles and control texts
     {0x44001, "Slicer Export Options"},
     {0x44002, "Slice Properties"},
