@@ -113,4 +113,14 @@ printf '[{"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": 
 check play-area 0 '^$' -- run play "$work/copy.json" "$work/area.json" "$work/area-out.json"
 check area-selects-both 0 '^10 10 60 110 number 1 selected 1 name $
 ^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/area-out.json"
+# Edit > Copy and Edit > Paste: the clicked slice comes back in its place
+# under a new number with its name, selected; the original is deselected.
+cat > "$work/paste.json" <<'JSON'
+[{"tool": "IMSS"}, {"press": [150, 100]}, {"release": [150, 100]},
+ {"menu": ["Edit", "Copy"]}, {"menu": ["Edit", "Paste"]}]
+JSON
+check play-copy-paste 0 '^$' -- run play "$work/copy.json" "$work/paste.json" "$work/pasted.json"
+check pasted-slice 0 '^10 10 60 110 number 1 selected 0 name $
+^30 50 120 200 number 2 selected 0 name logo$
+^30 50 120 200 number 3 selected 1 name logo$' -- slices_of_page "$work/pasted.json"
 finish
