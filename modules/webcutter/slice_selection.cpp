@@ -157,6 +157,11 @@ int32_t SetSliceSelected(ObjectRef slice, int32_t mode) {
   return 1;
 }
 
+bool IsSliceSelected(ObjectRef slice) {
+  const SliceRecord* record = GetSliceRecord(slice, true);
+  return record != nullptr && record->bytes[kFieldSelected] != 0;
+}
+
 bool AnySliceSelected(MemBlock list) {
   if (gKept != nullptr) return true;
   MemBlock own = list == nullptr ? ListSlices(0, true, 0) : nullptr;

@@ -27,6 +27,7 @@ int32_t HitHandleOfList(FixedPoint point, MemBlock list, ObjectRef* hit);
 int32_t ResizeCursorFor(int32_t handle);
 
 int32_t SetSliceSelected(ObjectRef slice, int32_t mode);
+bool IsSliceSelected(ObjectRef slice);
 bool AnySliceSelected(MemBlock list);
 // The kept selection, built from the flags when missing and `build` is set.
 MemBlock GetKeptSliceSelection(bool build);

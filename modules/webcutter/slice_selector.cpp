@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "sdk/draw_port.h"
+#include "sdk/host_globals.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
+#include "slice_commands.h"
 #include "slice_creator.h"
 #include "slice_edges.h"
 #include "slice_geometry.h"
@@ -226,15 +229,10 @@ std::vector<FixedRect> RectsOf(const std::vector<ObjectRef>& slices) {
   return rects;
 }
 
-bool IsSelected(ObjectRef slice) {
-  const SliceRecord* record = GetSliceRecord(slice, true);
-  return record != nullptr && record->bytes[kFieldSelected] != 0;
-}
-
 std::vector<ObjectRef> SelectedOf(const std::vector<ObjectRef>& slices) {
   std::vector<ObjectRef> out;
   for (ObjectRef slice : slices) {
-    if (IsSelected(slice)) out.push_back(slice);
+    if (IsSliceSelected(slice)) out.push_back(slice);
   }
   return out;
 }
@@ -381,8 +379,42 @@ int32_t SelectorHooks(bool install) {
 }
 
 int32_t HandleSliceKey(void*) { return 0; }
-int32_t OpenSlicePropertiesAt(FixedPoint, uint16_t) { return 0; }
-int32_t ShowSliceContextMenu(FixedPoint, uint32_t) { return 0; }
+int32_t OpenSlicePropertiesAt(FixedPoint p, uint16_t) {
+  const SliceMenuContext context = GetSliceMenuContext(p);
+  if (context.clicked == 0 && context.selected.empty()) return 0;
+  RunSliceCommand(kCmdProperties, context);
+  return 1;
+}
+
+int32_t ShowSliceContextMenu(FixedPoint p) {
+  const SliceMenuContext context = GetSliceMenuContext(p);
+  MenuHandle menu = Host().NewMenu("SlicerPopUpMenu", 0, 0);
+  if (menu == nullptr) return 0;
+  bool built = true;
+  for (const SliceMenuItem& entry : SliceMenuItems(context)) {
+    CommandItemRecord record{};
+    record.appInstance = ModuleHostGlobals->appInstance;
+    record.text = entry.text.c_str();
+    record.number = uint32_t(entry.command);
+    record.one = 1;
+    MenuHandle item = Host().NewCommandItem(&record);
+    if (item == nullptr || Host().InsertItemIntoMenu(menu, item, 0) == 0) {
+      built = false;
+      break;
+    }
+    if (!entry.enabled) Host().DisableMenuItem(item);
+  }
+  int32_t command = 0;
+  if (built) {
+    const FixedPoint document = SliceToDocumentPoint(p, false);
+    WindowPoint window{};
+    Host().DocToWindowPoint(&document, &window);
+    if (MenuHandle chosen = Host().PopUpMenuAt(menu, window, 0)) command = Host().GetMenuItemCommand(chosen);
+  }
+  Host().DisposeMenu(menu);
+  if (command != 0) RunSliceCommand(command, context);
+  return 1;
+}
 
 int32_t SelectAllSlices() {
   MemBlock list = ListSlices(0, true, 0);

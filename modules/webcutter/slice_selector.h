@@ -15,7 +15,7 @@ int32_t SelectorMouseDown(const ToolMouseEvent& event);
 int32_t SelectorHooks(bool install);
 int32_t HandleSliceKey(void* event);
 int32_t OpenSlicePropertiesAt(FixedPoint point, uint16_t modifiers);
-int32_t ShowSliceContextMenu(FixedPoint point, uint32_t modifiers);
+int32_t ShowSliceContextMenu(FixedPoint point);
 int32_t SelectAllSlices();
 int32_t ResetSliceMarks();
 

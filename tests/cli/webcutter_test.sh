@@ -123,4 +123,34 @@ check play-copy-paste 0 '^$' -- run play "$work/copy.json" "$work/paste.json" "$
 check pasted-slice 0 '^10 10 60 110 number 1 selected 0 name $
 ^30 50 120 200 number 2 selected 0 name logo$
 ^30 50 120 200 number 3 selected 1 name logo$' -- slices_of_page "$work/pasted.json"
+# The context menu's "Export Slices..." writes each selected slice's image
+# and the HTML page of their table into the chosen folder.
+mkdir -p "$work/site"
+cat > "$work/export.json" <<JSON
+[{"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": [205, 125]},
+ {"context": [150, 100, "Export Slices..."]}, {"dialog": [16407, 1]}, {"dialog": [24577]},
+ {"file": "$work/site/index.htm"}]
+JSON
+check play-export 0 '^$' -- run play "$work/copy.json" "$work/export.json" "$work/exported.json"
+check export-html-valid 0 '^$' -- /usr/bin/xmllint --html --noout "$work/site/index.htm"
+if [ -x /usr/bin/tidy ]; then
+  # tidy's one remark is the table's missing summary: warnings only (status 1), no errors.
+  check export-html-tidy 1 'lacks "summary"' -- /usr/bin/tidy -q -e "$work/site/index.htm"
+fi
+if [ -x /usr/bin/identify ]; then
+  check export-images-identify 0 '^GIF 100x50$
+^GIF 150x90$' -- /usr/bin/identify -format '%m %wx%h\n' "$work/site/img_11.gif" "$work/site/logo.gif"
+fi
+pil_sizes() {
+  /usr/bin/python3 -c '
+import sys
+from PIL import Image
+for path in sys.argv[1:]:
+    image = Image.open(path)
+    print(image.format, "%dx%d" % image.size)' "$@"
+}
+check export-images-pillow 0 '^GIF 100x50$
+^GIF 150x90$' -- pil_sizes "$work/site/img_11.gif" "$work/site/logo.gif"
+check export-html-names-images 0 'src="img_11.gif".*width="100" height="50"
+src="logo.gif".*width="150" height="90"' -- cat "$work/site/index.htm"
 finish
