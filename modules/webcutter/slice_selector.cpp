@@ -8,6 +8,9 @@
 #include "sdk/host_globals.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
+#include "sdk/services/guide_service.h"
+#include "sdk/services/page_service.h"
+#include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "slice_commands.h"
 #include "slice_creator.h"
@@ -259,6 +262,9 @@ void SelectByArea(FixedPoint p, const std::vector<ObjectRef>& slices, bool add) 
   if (clicked != 0) SetSliceSelected(clicked, kSelect);
 }
 
+// The Selector's keys come through the host's tool-event hook.
+int32_t SelectorKeyHook(uint32_t code, void* data) { return code == TM_HOOK_KEY_DOWN ? HandleSliceKey(data) : 0; }
+
 }  // namespace
 
 int32_t SelectorSetCursor(FixedPoint p, bool add, bool copy) {
@@ -370,15 +376,75 @@ int32_t SelectorMouseDown(const ToolMouseEvent& event) {
 }
 
 int32_t SelectorHooks(bool install) {
+  static bool installed = false;
   if (install) {
     RebuildSliceEdgeLists(false);
+    if (!installed) installed = Host().InstallToolEventHook(Guarded<&SelectorKeyHook>) != 0;
   } else {
     DropKeptSliceSelection();
+    if (installed) Host().RemoveToolEventHook(Guarded<&SelectorKeyHook>);
+    installed = false;
   }
   return 1;
 }
 
-int32_t HandleSliceKey(void*) { return 0; }
+int32_t MoveSelectedSlices(Fixed dx, Fixed dy) {
+  if (FindSliceLayer(0, true) == 0) return 0;
+  MemBlock selected = CollectSelectedSlices();
+  if (selected == nullptr) return 0;
+  std::vector<Fixed> xEdges, yEdges;
+  for (ObjectRef slice : SlicesOf(selected)) {
+    const FixedRect r = BoundsOf(slice);
+    xEdges.insert(xEdges.end(), {r.left + dx, r.right + dx});
+    yEdges.insert(yEdges.end(), {r.top + dy, r.bottom + dy});
+  }
+  RebuildSliceEdgeLists(true);
+  FixedPoint shift{dy, dx};
+  SnapMovedEdges(shift, xEdges, yEdges);
+  int32_t moved = 0;
+  if (shift.h != 0 || shift.v != 0) moved = MoveSlices(selected, shift.h, shift.v);
+  Host().FreeMemBlock(selected);
+  return moved;
+}
+
+int32_t NudgeSlices(int32_t key, uint16_t modifiers) {
+  const Fixed step = (modifiers & kEventCopyKey) != 0 ? 0xA0000 : 0x10000;
+  const int32_t dx = key == kKeyNudgeLeft ? -1 : key == kKeyNudgeRight ? 1 : 0;
+  const int32_t dy = key == kKeyNudgeUp ? -1 : key == kKeyNudgeDown ? 1 : 0;
+  // With the add key the grid does not pull the slices.
+  GuideService* guides = Services().guide;
+  const PageRef page = Services().page->GetCurrentPage();
+  int32_t grid = 0;
+  const bool free = (modifiers & kEventAddKey) != 0 && guides != nullptr;
+  if (free && guides->GetGridActive(page, &grid) == 0 && grid != 0) guides->SetGridActive(page, 0);
+  int32_t moved = MoveSelectedSlices(dx * step, dy * step);
+  // A single point that the snapping took back is tried once more, further.
+  if (moved == 0 && step == 0x10000) moved = MoveSelectedSlices(dx * 0x40000, dy * 0x40000);
+  if (free && grid != 0) guides->SetGridActive(page, 1);
+  return moved;
+}
+
+int32_t HandleSliceKey(void* data) {
+  if (data == nullptr) return 0;
+  const auto& event = *static_cast<const ToolKeyRecord*>(data);
+  const int32_t key = event.command != 0 ? int32_t(event.command) : int32_t(event.key);
+  const auto modifiers = uint16_t(event.modifiers);
+  if ((modifiers & kEventCommandKey) != 0 && (key == 'A' || key == 'a')) {
+    SelectAllSlices();
+    return 0;
+  }
+  if (key == kKeyDeleteSlices) {
+    DeleteSlice(nullptr, (modifiers & kEventAddKey) != 0);
+    SyncSliceSelection(false);
+    return 1;
+  }
+  if (key >= kKeyNudgeLeft && key <= kKeyNudgeDown) {
+    NudgeSlices(key, modifiers);
+    SyncSliceSelection(false);
+    return 1;
+  }
+  return 0;
+}
 int32_t OpenSlicePropertiesAt(FixedPoint p, uint16_t) {
   const SliceMenuContext context = GetSliceMenuContext(p);
   if (context.clicked == 0 && context.selected.empty()) return 0;

@@ -14,6 +14,9 @@ int32_t SelectorSetCursor(FixedPoint point, bool addKey, bool copyKey);
 int32_t SelectorMouseDown(const ToolMouseEvent& event);
 int32_t SelectorHooks(bool install);
 int32_t HandleSliceKey(void* event);
+// Nudges the selected slices by `dx`, `dy` (snapped to the other slices'
+// edges); 1 when they moved.
+int32_t MoveSelectedSlices(Fixed dx, Fixed dy);
 int32_t OpenSlicePropertiesAt(FixedPoint point, uint16_t modifiers);
 int32_t ShowSliceContextMenu(FixedPoint point);
 int32_t SelectAllSlices();

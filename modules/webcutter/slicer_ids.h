@@ -96,6 +96,15 @@ enum MessageId : uint32_t {
   kMsgModifyZOrder = 0x4003B,
 };
 
+// The host's key commands the Selector takes.
+enum SliceKey : int32_t {
+  kKeyDeleteSlices = 2306,
+  kKeyNudgeLeft = 2307,
+  kKeyNudgeUp = 2308,
+  kKeyNudgeRight = 2309,
+  kKeyNudgeDown = 2310,
+};
+
 // Host cursors the tools show.
 inline constexpr int32_t kCreatorCursor = 5;
 inline constexpr int32_t kSelectorCursor = 13;

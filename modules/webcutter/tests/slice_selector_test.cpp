@@ -251,5 +251,44 @@ TEST_F(SelectorTest, ACopyThatFailsPartWayIsTakenBackWithOneAlert) {
   procs().FreeMemBlock(withGone);
 }
 
+TEST_F(SelectorTest, KeysNudgeDeleteAndSelectAll) {
+  const ObjectRef a = MakeSlice(RectAt(100, 100, 140, 140));
+  const ObjectRef b = MakeSlice(RectAt(300, 200, 340, 240));
+  const auto press = [&](int16_t key, uint16_t command, uint16_t modifiers = 0) {
+    ToolKeyRecord record{int16_t(modifiers), key, 0, command};
+    return ui().SendHookEvent(TM_HOOK_KEY_DOWN, &record);
+  };
+  press('a', 0, kEventCommandKey);
+  EXPECT_EQ(Flags({a, b}), (std::vector<bool>{true, true}));
+  GetSliceRecord(b, true)->bytes[kFieldSelected] = 0;
+  Resync();
+  struct Case {
+    uint16_t command, modifiers;
+    FixedRect after;
+  };
+  const Case cases[] = {
+      {2309, 0, RectAt(101, 100, 141, 140)},
+      {2308, 0, RectAt(101, 99, 141, 139)},
+      {2307, kEventCopyKey, RectAt(91, 99, 131, 139)},
+      {2310, kEventCopyKey, RectAt(91, 109, 131, 149)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(press(0, c.command, c.modifiers), 1);
+    EXPECT_EQ(Bounds(a), c.after) << c.command;
+  }
+  EXPECT_EQ(undo().UndoText(), "Undo: Move Slice");
+  // Right against the other slice a one-point step snaps back: it goes four.
+  MemBlock list = MakeSliceList({a});
+  ASSERT_EQ(MoveSlices(list, At(300, 0).h - Bounds(a).right, 0), 1);
+  procs().FreeMemBlock(list);
+  GetSliceRecord(a, true)->bytes[kFieldSelected] = 1;
+  Resync();
+  press(0, 2307);
+  EXPECT_EQ(Bounds(a), RectAt(256, 109, 296, 149));
+  EXPECT_EQ(press(0, 2306), 1);
+  EXPECT_EQ(Slices(), std::vector<ObjectRef>{b});
+  EXPECT_EQ(press(0, 2311), 0) << "other keys are not the Selector's";
+}
+
 }  // namespace
 }  // namespace lm::webcutter::testing
