@@ -7,7 +7,6 @@
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "slice_changes.h"
 #include "slice_clipboard.h"
 #include "slice_export.h"
@@ -127,6 +126,81 @@ int32_t SplitSlices(ObjectRef slice, const std::vector<ObjectRef>& list) {
 int32_t SelectList(const std::vector<ObjectRef>& list, int32_t mode) {
   for (ObjectRef slice : list) SetSliceSelected(slice, mode);
   return list.empty() ? 0 : 1;
+}
+
+PageService& OrderPages() { return *Services().page; }
+
+bool PositionOf(ObjectRef slice, ObjectPosition& where) {
+  return OrderPages().FindObjectLayer(OrderPages().GetCurrentPage(), slice, &where) != 0;
+}
+
+// Takes the slice off its layer and puts it back at `index` (1 the bottom).
+bool MoveToIndex(ObjectRef slice, int32_t index) {
+  ObjectPosition where{};
+  if (!PositionOf(slice, where)) return false;
+  RefreshOverlappedSlices(slice, 1, nullptr, false);
+  if (OrderPages().RemoveObjectAt(&where) != 0) return false;
+  where.index = index;
+  const bool placed = OrderPages().InsertObjectAt(&where, slice) == 0;
+  RefreshOverlappedSlices(slice, 0, nullptr, false);
+  return placed;
+}
+
+int32_t FinishZOrder(bool failed) {
+  FinishSliceCommand(failed, kMsgModifyZOrder, kMsgZOrderFailed);
+  return failed ? 0 : 1;
+}
+
+// The slice alone, or the list together, put at the index.
+int32_t MoveSlicesToPosition(ObjectRef slice, const std::vector<ObjectRef>& list, int32_t index) {
+  if (!BeginSliceChange()) return 0;
+  if (list.empty()) return FinishZOrder(!MoveToIndex(slice, index));
+  ObjectPosition where{};
+  for (ObjectRef each : list) {
+    if (!PositionOf(each, where) || OrderPages().RemoveObjectAt(&where) != 0) return FinishZOrder(true);
+  }
+  where.index = index;
+  const bool placed = OrderPages().InsertObjectsAt(&where, list.data(), int32_t(list.size())) == 0;
+  for (ObjectRef each : list) RefreshOverlappedSlices(each, 0, nullptr, false);
+  return FinishZOrder(!placed);
+}
+
+int32_t IndexOf(ObjectRef slice) {
+  ObjectPosition where{};
+  return PositionOf(slice, where) ? where.index : 0;
+}
+
+// One step towards the front (or the back) for the slice or every selected
+// slice not already packed at that end.
+int32_t ShuffleSlices(ObjectRef slice, const SliceMenuContext& c, bool up) {
+  const std::vector<ObjectRef>& all = c.all;
+  if (all.empty()) return 0;
+  if (c.selected.empty()) {
+    const auto at = std::find(all.begin(), all.end(), slice);
+    if (at == all.end()) return 0;
+    if (up ? at + 1 == all.end() : at == all.begin()) return 1;
+    return MoveSlicesToPosition(slice, {}, IndexOf(up ? *(at + 1) : *(at - 1)));
+  }
+  // The selected slices that already fill the end, in order, stay.
+  std::vector<ObjectRef> moving = c.selected;
+  if (!up) std::reverse(moving.begin(), moving.end());  // the end first
+  size_t packed = 0;
+  while (packed < moving.size() && packed < all.size() &&
+         moving[moving.size() - 1 - packed] == (up ? all[all.size() - 1 - packed] : all[packed]))
+    ++packed;
+  moving.resize(moving.size() - packed);
+  if (moving.empty() || !BeginSliceChange()) return 0;
+  bool failed = false;
+  for (size_t i = moving.size(); i-- > 0 && !failed;) {
+    const int32_t index = IndexOf(moving[i]);
+    failed = index == 0 || !MoveToIndex(moving[i], up ? index + 1 : index - 1);
+  }
+  return FinishZOrder(failed);
+}
+
+int32_t ToEnd(ObjectRef slice, const SliceMenuContext& c, bool front) {
+  if (c.all.empty()) return 0;
+  return MoveSlicesToPosition(slice, c.selected, IndexOf(front ? c.all.back() : c.all.front()));
 }
 
 }  // namespace
@@ -273,14 +347,11 @@ int32_t RunSliceCommand(int32_t command, const SliceMenuContext& c) {
     case kCmdCopy: result = CopySlicesToClipboard(slice, list, command == kCmdCut); break;
     case kCmdPaste: result = PasteSlices(nullptr); break;
     case kCmdPasteProperties: result = PasteSliceProperties(slice, list); break;
-    default: {
-      // The z-order commands are offered by the menu but not carried yet.
-      const char* names[] = {Text(kMsgShuffleUp), Text(kMsgShuffleDown), Text(kMsgBringToFront), Text(kMsgSendToBack)};
-      if (command >= kCmdShuffleUp && command <= kCmdSendToBack) {
-        TellNotAvailable("change the order of the slices", names[command - kCmdShuffleUp]);
-      }
-      break;
-    }
+    case kCmdShuffleUp: result = ShuffleSlices(slice, c, true); break;
+    case kCmdShuffleDown: result = ShuffleSlices(slice, c, false); break;
+    case kCmdBringToFront: result = ToEnd(slice, c, true); break;
+    case kCmdSendToBack: result = ToEnd(slice, c, false); break;
+    default: break;
   }
   FreeList(list);
   FreeList(one);

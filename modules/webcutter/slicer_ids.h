@@ -72,6 +72,7 @@ enum MessageId : uint32_t {
   kMsgSplitFailed = 0x40074,
   kMsgDivideFailed = 0x40075,
   kMsgDivideTooSmall = 0x40076,
+  kMsgZOrderFailed = 0x40077,
   // The context menu.
   kMsgCut = 0x6011,
   kMsgCopy = 0x6012,

@@ -85,6 +85,7 @@ constexpr exportkit::MessageRecord kSlicerMessages[] = {
     {kMsgSendToBack, "Send to Back"},
     {kMsgSliceProperties, "Properties..."},
     {kMsgModifyZOrder, "Modify Z-Order"},
+    {kMsgZOrderFailed, "The order of the slices could not be changed; it is as it was."},
     {kMsgPasteFailed, "The slices could not be pasted; nothing was added."},
     // dialog titles and control texts
     {0x44001, "Slicer Export Options"},

@@ -108,6 +108,44 @@ TEST_F(CommandsTest, TheChosenItemRunsOnTheClickedSlice) {
   EXPECT_EQ(Slices(), std::vector<ObjectRef>{c});
 }
 
+TEST_F(CommandsTest, ZOrderCommandsMoveTheSlicesAsOneStep) {
+  const ObjectRef a = MakeSlice(RectAt(0, 0, 50, 50));
+  const ObjectRef b = MakeSlice(RectAt(20, 0, 70, 50));
+  const ObjectRef c = MakeSlice(RectAt(40, 0, 90, 50));
+  const ObjectRef d = MakeSlice(RectAt(60, 0, 110, 50));
+  const std::vector<ObjectRef> start = {a, b, c, d};
+  struct Case {
+    const char* item;
+    std::vector<ObjectRef> selected;
+    double h;  // where the right click is
+    std::vector<ObjectRef> after;
+  };
+  const Case cases[] = {
+      {"Bring to Front", {a, c}, 45, {b, d, a, c}},
+      {"Send to Back", {b, d}, 65, {b, d, a, c}},
+      {"Shuffle Up", {}, 5, {b, a, c, d}},
+      {"Shuffle Down", {}, 105, {a, b, d, c}},
+      // The upper of the two already sits on top: only the lower moves.
+      {"Shuffle Up", {b, d}, 65, {a, c, b, d}},
+      {"Shuffle Down", {a, c}, 45, {a, c, b, d}},
+  };
+  for (const Case& z : cases) {
+    SCOPED_TRACE(z.item);
+    for (ObjectRef s : Slices()) Record(s).bytes[kFieldSelected] = 0;
+    for (ObjectRef s : z.selected) Record(s).bytes[kFieldSelected] = 1;
+    procs().BroadcastMessage(TM_NOTIFY_SELECTION_CHANGED, nullptr);
+    undo().Clear();
+    RightClick(z.h, 25, z.item);
+    EXPECT_EQ(Slices(), z.after);
+    if (z.after != start) {
+      EXPECT_EQ(undo().UndoStepCount(), 1u);
+      EXPECT_EQ(undo().UndoText(), "Undo: Modify Z-Order");
+      ASSERT_EQ(undo().UndoStep(), 0);
+    }
+    EXPECT_EQ(Slices(), start);
+  }
+}
+
 TEST_F(CommandsTest, DividingMakesAllPiecesNamedByNumberOrNone) {
   struct Case {
     const char* name;
