@@ -153,4 +153,18 @@ check export-images-pillow 0 '^GIF 100x50$
 ^GIF 150x90$' -- pil_sizes "$work/site/img_11.gif" "$work/site/logo.gif"
 check export-html-names-images 0 'src="img_11.gif".*width="100" height="50"
 src="logo.gif".*width="150" height="90"' -- cat "$work/site/index.htm"
+# "Divide Slice..." with 3 across and 2 down cuts the slice named logo (150 x
+# 90 points) into six pieces named logo_#, the last column taking the rest.
+cat > "$work/divide.json" <<'JSON'
+[{"tool": "IMSS"}, {"context": [150, 100, "Divide Slice..."]}, {"dialog": [2079, "3"]}, {"dialog": [2080, "2"]},
+ {"dialog": [24577]}]
+JSON
+check play-divide 0 '^$' -- run play "$work/copy.json" "$work/divide.json" "$work/divided.json"
+check divided-pieces 0 '^10 10 60 110 number 1 selected 0 name $
+^30 50 75 100 number 2 selected 0 name logo_#$
+^30 100 75 150 number 3 selected 0 name logo_#$
+^30 150 75 200 number 4 selected 0 name logo_#$
+^75 50 120 100 number 5 selected 0 name logo_#$
+^75 100 120 150 number 6 selected 0 name logo_#$
+^75 150 120 200 number 7 selected 0 name logo_#$' -- slices_of_page "$work/divided.json"
 finish
