@@ -13,6 +13,7 @@
 #include "slice_changes.h"
 #include "slice_layer.h"
 #include "slice_objects.h"
+#include "slice_option_summary.h"
 #include "slice_record.h"
 #include "slicer_dialog_base.h"
 #include "slicer_dialog_templates.h"
@@ -204,7 +205,9 @@ void TakeImageOptions(uint8_t* properties, const SliceRecord& from) {
   properties[kPropFormat] = from.bytes[kFieldImageFormat];
   properties[kPropQuality] = from.bytes[kFieldJpegQuality];
   properties[kPropAntiAliasing] = from.bytes[kFieldAntiAliasing];
-  std::memcpy(properties + kPropOptions, from.bytes + kFieldOptimizedOptions, 4);
+  // A stored word may come from another writer: the dialog shows it in range.
+  const uint32_t word = NormalizeImageOptionsWord(from.U32(kFieldOptimizedOptions));
+  std::memcpy(properties + kPropOptions, &word, 4);
 }
 
 struct Changes {
