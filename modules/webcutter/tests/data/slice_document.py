@@ -6,6 +6,8 @@ layout alone (offsets and widths as stored).
       'IMSL' holding two slices; --big writes every record and the file in
       the other byte order, --size cuts or pads the first record, --check
       puts BYTE in the first record's check byte
+  slice_document.py doc OUT.json --many N
+      one page whose slice layer holds N slices of 5 x 5 points side by side
   slice_document.py records FILE
       the records of every slice object of a document file, one hex line each
 """
@@ -66,6 +68,13 @@ def document(argv):
                         "layout": "pages", "margins": [36.0, 36.0, 36.0, 36.0], "pageSize": [612.0, 792.0],
                         "units": "points"},
            "inks": [], "strokes": [], "pages": pages}
+    if "--many" in argv:
+        count = int(argv[argv.index("--many") + 1])
+        across = 100
+        objects = [slice_object([5.0 * (i // across), 5.0 * (i % across), 5.0 * (i // across) + 5.0,
+                                 5.0 * (i % across) + 5.0], record(i + 1, "")) for i in range(count)]
+        doc["pages"] = doc["pages"][:1]
+        doc["pages"][0]["layers"][1]["objects"] = objects
     if big:
         doc["byteOrder"] = "big"
     return doc
