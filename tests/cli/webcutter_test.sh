@@ -167,4 +167,20 @@ check divided-pieces 0 '^10 10 60 110 number 1 selected 0 name $
 ^75 50 120 100 number 5 selected 0 name logo_#$
 ^75 100 120 150 number 6 selected 0 name logo_#$
 ^75 150 120 200 number 7 selected 0 name logo_#$' -- slices_of_page "$work/divided.json"
+# A slice's own optimized JPEG options reach its exported file: the quality
+# ImageMagick reads from the quality-90 slice is at least 90 and above that
+# of the same slice at quality 50.
+jpeg_quality_of() {
+  /usr/bin/python3 "$writer" doc "$work/q$1.json" --jpeg-quality "$1"
+  mkdir -p "$work/q$1"
+  printf '[{"tool": "IMSS"}, {"context": [150, 100, "Export Slice..."]}, {"dialog": [24577]}, {"file": "%s"}]' \
+    "$work/q$1" > "$work/q$1-export.json"
+  run play "$work/q$1.json" "$work/q$1-export.json" "$work/q$1-out.json" > /dev/null &&
+    /usr/bin/identify -format '%Q' "$work/q$1/logo.jpg"
+}
+if [ -x /usr/bin/identify ]; then
+  q90=$(jpeg_quality_of 90)
+  q50=$(jpeg_quality_of 50)
+  check slice-jpeg-quality 0 '^ok$' -- bash -c "[ '${q90:-0}' -ge 90 ] && [ '${q90:-0}' -gt '${q50:-0}' ] && echo ok"
+fi
 finish
