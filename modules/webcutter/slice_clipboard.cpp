@@ -58,6 +58,14 @@ std::vector<SliceClipEntry> ReadClipboard(Clipboard* clipboard) {
   return ParseSliceClip(static_cast<const uint8_t*>(item.data), size);
 }
 
+void EnableItem(MenuHandle item, bool on) {
+  if (on) {
+    Host().SetMenuItemEnabled(item, 1);
+  } else {
+    Host().DisableMenuItem(item);
+  }
+}
+
 MemBlock SlicesToWrite(MemBlock list) { return list != nullptr ? list : CollectSelectedSlices(); }
 
 }  // namespace
@@ -214,21 +222,12 @@ int32_t SliceClipboardEvent(uint32_t code, void* data) {
   if (data == nullptr) return 0;
   switch (code) {
     case TM_TOOL_EDIT_CAN_COPY: {
-      auto& record = *static_cast<EditCanCopyRecord*>(data);
-      if (AnySliceSelected(nullptr)) {
-        Host().SetMenuItemEnabled(record.item, 1);
-      } else {
-        Host().DisableMenuItem(record.item);
-      }
+      EnableItem(static_cast<EditCanCopyRecord*>(data)->item, AnySliceSelected(nullptr));
       return 1;
     }
     case TM_TOOL_EDIT_CAN_PASTE: {
       auto& record = *static_cast<EditCanPasteRecord*>(data);
-      if (CountClipboardSlices(record.clipboard) >= 1) {
-        Host().SetMenuItemEnabled(record.item, 1);
-      } else {
-        Host().DisableMenuItem(record.item);
-      }
+      EnableItem(record.item, CountClipboardSlices(record.clipboard) >= 1);
       return 1;
     }
     case TM_TOOL_EDIT_COPY: {
