@@ -273,10 +273,18 @@ std::string Ui::ContextClickOnText(const UserAction& action) {
   const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
   Point16 window{};
   host_.procs().DocToWindowPoint(&point, &window);
-  // A drawing tool takes the right click when no text is being edited.
-  if (currentTool_ != nullptr && action.text.empty() && host_.text().editObject() == kNoObject) {
+  // A drawing tool takes the right click when no text is being edited; an
+  // item named goes to the popup the tool shows, if it shows one.
+  if (currentTool_ != nullptr && host_.text().editObject() == kNoObject) {
     ToolContextEvent event{point, window};
-    if (SendToolEvent(TM_TOOL_CONTEXT_MENU, &event) != 0) return "";
+    if (action.text.empty()) {
+      if (SendToolEvent(TM_TOOL_CONTEXT_MENU, &event) != 0) return "";
+    } else {
+      const size_t before = shownPopups_.size();
+      const std::string answer = ContextPopup(
+          action.text, [&] { return SendToolEvent(TM_TOOL_CONTEXT_MENU, &event) != 0; }, "");
+      if (shownPopups_.size() != before) return answer;
+    }
   }
   return ContextPopup(
       action.text, [&] { return host_.text().SuggestAtPoint(window); },

@@ -14,13 +14,6 @@
 namespace lm::webcutter {
 namespace {
 
-HostContext& Context() { return *ModuleHostGlobals->hostContext; }
-
-void XorPen() {
-  Context().drawPort->ResetPen();
-  Context().drawPort->SetPenMode(kPenXor);
-}
-
 Fixed Magnitude(Fixed v) { return v < 0 ? -v : v; }
 
 }  // namespace
@@ -56,11 +49,11 @@ int32_t TrackRectProc(MouseState*, const FixedPoint* pointer, void* data) {
   if (track.keepVertical != 0) band.top = track.rect.top, band.bottom = track.rect.bottom;
   ShowPointInStatus(p, true);
   ShowRectInStatus(&band, false);
-  XorPen();
-  Context().viewProcs->BeginViewDrawing();
+  SetXorPen();
+  DrawingContext().viewProcs->BeginViewDrawing();
   if (track.bandShown) DrawSliceRect(track.rect);
   DrawSliceRect(band);
-  Context().viewProcs->EndViewDrawing();
+  DrawingContext().viewProcs->EndViewDrawing();
   track.bandShown = true;
   track.rect = band;
   track.lastPoint = p;
@@ -78,19 +71,19 @@ int32_t TrackRectangle(FixedPoint start, FixedRect& out, bool snap, bool constra
   MouseState state{};
   Host().GetMouseState(&state);
   if (snap) SnapMouseState(state);
-  Context().viewProcs->BeginViewDrawing();
-  XorPen();
+  DrawingContext().viewProcs->BeginViewDrawing();
+  SetXorPen();
   Host().TrackMouseDrag(&state, &TrackRectProc, &track);
   ShowRectInStatus(nullptr, false);
   const FixedRect& r = track.rect;
   const bool sized = r.left != r.right && r.top != r.bottom;
   // The band goes whatever the outcome, so the screen keeps no trace of it.
   if (track.bandShown) {
-    XorPen();
+    SetXorPen();
     DrawSliceRect(r);
   }
   if (sized) out = r;
-  Context().viewProcs->EndViewDrawing();
+  DrawingContext().viewProcs->EndViewDrawing();
   return sized ? 1 : 0;
 }
 

@@ -87,6 +87,13 @@ void SliceToDocumentRect(FixedRect& rect) {
   rect = FixedRect{SnapToPixel(rect.top), SnapToPixel(rect.left), SnapToPixel(rect.bottom), SnapToPixel(rect.right)};
 }
 
+void SetXorPen() {
+  ModuleHostGlobals->hostContext->drawPort->ResetPen();
+  ModuleHostGlobals->hostContext->drawPort->SetPenMode(kPenXor);
+}
+
+HostContext& DrawingContext() { return *ModuleHostGlobals->hostContext; }
+
 void DrawSliceRect(const FixedRect& rect) {
   FixedRect drawn = rect;
   SliceToDocumentRect(drawn);

@@ -9,6 +9,10 @@
 #include "sdk/geometry.h"
 #include "sdk/procs/documents_types.h"
 
+namespace lm {
+struct HostContext;
+}
+
 namespace lm::webcutter {
 
 // One coordinate brought onto a whole pixel at the screen's resolution.
@@ -16,6 +20,9 @@ Fixed SnapToPixel(Fixed value);
 FixedPoint DocumentToSlicePoint(FixedPoint point, bool snap);
 FixedPoint SliceToDocumentPoint(FixedPoint point, bool snap);
 void SliceToDocumentRect(FixedRect& rect);
+// Feedback is drawn in exclusive-or: drawing a figure twice erases it.
+void SetXorPen();
+HostContext& DrawingContext();
 // Draws a slice-coordinate rectangle as a frame with the current port.
 void DrawSliceRect(const FixedRect& rect);
 

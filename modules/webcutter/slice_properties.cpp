@@ -9,11 +9,17 @@
 #include "exportkit/message_text.h"
 #include "sdk/byte_order.h"
 #include "sdk/sdk.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/image_io.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "slice_changes.h"
+#include "slice_image_options.h"
 #include "slice_layer.h"
 #include "slice_objects.h"
+#include "slice_option_summary.h"
 #include "slice_record.h"
+#include "slice_render.h"
 #include "slicer_dialog_base.h"
 #include "slicer_dialog_templates.h"
 #include "slicer_messages.h"
@@ -94,12 +100,27 @@ void OnPrefsDefaults(ExDialog& dialog, int32_t) {
   SlicerDialog::OnImageFormat(dialog, prefs.imageFormat);
 }
 
+void OnSettingMode(ExDialog& dialog, int32_t mode);
+void OnAntiAliasing(ExDialog& dialog, int32_t);
+void OnOptimizedButton(ExDialog& dialog, int32_t);
+
 const ItemHandlerEntry kPropertiesHandlers[] = {
     {kItemChangeIndex, &OnChangeIndex},
     {kItemImageFormat, &SlicerDialog::OnImageFormat},
     {kItemPrefsDefaults, &OnPrefsDefaults},
+    {kItemSettingMode, &OnSettingMode},
+    {kItemAntiAliasing, &OnAntiAliasing},
+    {kItemOptimizedButton, &OnOptimizedButton},
     {0, nullptr},
 };
+
+constexpr uint8_t kModeSimple = 2, kModeOptimized = 3;
+// The image format pop-up's GIF entry.
+constexpr int32_t kSliceFormatGif = 3;
+constexpr int32_t kOptimizerFlags = kImageIoPreviewDialog | kImageIoSourceIsPixelMap | kImageIoEncoder64;
+constexpr int32_t kSimpleItems[] = {kItemImageFormat, kItemFormatLabel, kItemJpegQuality, kItemQualityLabel};
+constexpr int32_t kSummaryItems[] = {kItemSummaryFrame, kItemSummary1, kItemSummary2, kItemSummary3,
+                                     kItemOptimizedButton};
 
 std::string TextAt(const uint8_t* record, size_t offset, size_t size) {
   return std::string(reinterpret_cast<const char*>(record + offset),
@@ -112,11 +133,92 @@ void PutText(uint8_t* record, size_t offset, size_t size, const char* text) {
 
 class PropertiesDialog final : public SlicerDialog {
  public:
-  PropertiesDialog(bool several, uint32_t index, std::vector<uint32_t> numbers)
+  PropertiesDialog(bool several, uint32_t index, std::vector<uint32_t> numbers, ObjectRef slice)
       : SlicerDialog(kPropertiesDefaults.data(), kSlicePropertiesSize, PropertiesDialogTemplate()),
         several_(several),
         index_(index),
-        numbers_(std::move(numbers)) {}
+        numbers_(std::move(numbers)),
+        slice_(slice) {}
+  ~PropertiesDialog() override { DropPreview(); }
+  PropertiesDialog(const PropertiesDialog&) = delete;
+  PropertiesDialog& operator=(const PropertiesDialog&) = delete;
+
+  uint32_t Word() { return LoadUnsigned<uint32_t>(record() + kPropOptions, kNativeOrder); }
+  void SetWord(uint32_t word) { StoreUnsigned<uint32_t>(record() + kPropOptions, word, kNativeOrder); }
+  int32_t Format() const { return int32_t(GetControlNumber(kItemImageFormat)); }
+
+  void DropPreview() {
+    if (previewPixels_ != nullptr) Host().FreeMemBlock(previewPixels_);
+    previewPixels_ = nullptr;
+    preview_ = PlanarImageRecord{};
+  }
+
+  // Which controls the mode shows: the format and quality of a simple
+  // setting, or the summary of optimized options.
+  void ShowOptionMode(int32_t mode) {
+    const bool optimized = mode == kModeOptimized;
+    for (int32_t item : kSimpleItems)
+      optimized ? Host().HideDialogItem(window(), item) : Host().ShowDialogItem(window(), item);
+    for (int32_t item : kSummaryItems)
+      optimized ? Host().ShowDialogItem(window(), item) : Host().HideDialogItem(window(), item);
+    if (optimized) {
+      EnableControl(kItemAntiAliasing, 1);
+      EnableControl(kItemAntiAliasingLabel, 1);
+      ShowSummary();
+      return;
+    }
+    const bool simple = mode == kModeSimple;
+    for (int32_t item :
+         {kItemPrefsDefaults, kItemImageFormat, kItemFormatLabel, kItemAntiAliasing, kItemAntiAliasingLabel})
+      EnableControl(item, simple);
+    EnableControl(kItemJpegQuality, simple && Format() != kSliceFormatGif);
+    EnableControl(kItemQualityLabel, simple && Format() != kSliceFormatGif);
+  }
+
+  void ShowSummary() {
+    if (Word() == 0) RunOptimizer();
+    const OptionSummary summary = SummarizeImageOptions(Word(), Format() == kSliceFormatGif);
+    Host().SetDialogItemText(window(), kItemSummary1, summary.label.c_str());
+    Host().SetDialogItemText(window(), kItemSummary2, summary.line1.c_str());
+    Host().SetDialogItemText(window(), kItemSummary3, summary.line2.c_str());
+  }
+
+  // The Image IO suite's own options dialog over a picture of the slice.
+  void RunOptimizer() {
+    if (previewPixels_ == nullptr && !several_ && slice_ > 0) {
+      FixedRect bounds{};
+      Host().GetObjectBounds(slice_, &bounds);
+      MemBlock pixels = nullptr;
+      PlanarImageRecord image{};
+      const auto antiAliasing = int32_t(GetControlNumber(kItemAntiAliasing));
+      if (RenderSliceImage(bounds, 0, &pixels, image, antiAliasing, 0, false) == 0 && pixels != nullptr) {
+        image.pixels = static_cast<uint8_t*>(pixels);
+        previewPixels_ = pixels;
+        preview_ = image;
+      }
+    }
+    if (previewPixels_ == nullptr) return;
+    WebImageOptions options{};
+    if (UnpackImageOptions(Word(), options) != 1) options = OptimizerStartRecord(Format() == kSliceFormatGif);
+    SuiteBroker* broker = nullptr;
+    void* table = nullptr;
+    if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr ||
+        broker->AcquireSuite(kImageInOutSuiteName, kImageInOutSuiteVersion, &table) != 0 || table == nullptr)
+      return;
+    WebImageOptions chosen = options;
+    PlanarImageRecord source = preview_;
+    int32_t recognized = 0;
+    uint32_t length = 0;
+    const int32_t answer = static_cast<ImageInOutSuite*>(table)->ExportImage(&source, &chosen, FileSpec{}, nullptr,
+                                                                             kOptimizerFlags, &recognized, &length);
+    broker->ReleaseSuite(kImageInOutSuiteName, kImageInOutSuiteVersion);
+    if (answer == 0) {
+      SetWord(PackImageOptions(chosen));
+    } else if (answer == -1) {
+      // The suite has no options dialog to show: the user is told, not left waiting.
+      TellNotAvailable("choose optimized image options", "the export preview dialog");
+    }
+  }
 
   const ControlDescription* GetControlDescription() const override { return kPropertiesControls; }
   const ItemHandlerEntry* GetItemHandlers() const override { return kPropertiesHandlers; }
@@ -163,6 +265,7 @@ class PropertiesDialog final : public SlicerDialog {
 
   void UpdateControls() override {
     OnImageFormat(*this, int32_t(GetControlNumber(kItemImageFormat)));
+    ShowOptionMode(int32_t(GetControlNumber(kItemSettingMode)));
     if (several_) {
       DisableControl(kItemChangeIndex);
       DisableControl(kItemNewIndex);
@@ -190,7 +293,22 @@ class PropertiesDialog final : public SlicerDialog {
   bool several_;
   uint32_t index_;
   std::vector<uint32_t> numbers_;
+  ObjectRef slice_;
+  MemBlock previewPixels_ = nullptr;
+  PlanarImageRecord preview_{};
 };
+
+PropertiesDialog& Properties(ExDialog& dialog) {
+  // These handlers belong to the properties dialog alone.
+  return static_cast<PropertiesDialog&>(dialog);
+}
+
+void OnSettingMode(ExDialog& dialog, int32_t mode) { Properties(dialog).ShowOptionMode(mode); }
+void OnAntiAliasing(ExDialog& dialog, int32_t) { Properties(dialog).DropPreview(); }
+void OnOptimizedButton(ExDialog& dialog, int32_t) {
+  Properties(dialog).RunOptimizer();
+  Properties(dialog).ShowSummary();
+}
 
 std::vector<uint32_t> NumbersOf(MemBlock slices) {
   std::vector<uint32_t> numbers;
@@ -204,7 +322,9 @@ void TakeImageOptions(uint8_t* properties, const SliceRecord& from) {
   properties[kPropFormat] = from.bytes[kFieldImageFormat];
   properties[kPropQuality] = from.bytes[kFieldJpegQuality];
   properties[kPropAntiAliasing] = from.bytes[kFieldAntiAliasing];
-  std::memcpy(properties + kPropOptions, from.bytes + kFieldOptimizedOptions, 4);
+  // A stored word may come from another writer: the dialog shows it in range.
+  const uint32_t word = NormalizeImageOptionsWord(from.U32(kFieldOptimizedOptions));
+  std::memcpy(properties + kPropOptions, &word, 4);
 }
 
 struct Changes {
@@ -271,7 +391,8 @@ int32_t EditSliceProperties(ObjectRef slice, MemBlock list, MemBlock allSlices) 
   PutText(values.data(), kPropName, 32, shownName.c_str());
 
   MemBlock ownList = allSlices == nullptr ? ListSlices(0, false, 0) : nullptr;
-  PropertiesDialog dialog(several || record == nullptr, index, NumbersOf(allSlices != nullptr ? allSlices : ownList));
+  PropertiesDialog dialog(several || record == nullptr, index, NumbersOf(allSlices != nullptr ? allSlices : ownList),
+                          several ? 0 : slice);
   if (ownList != nullptr) Host().FreeMemBlock(ownList);
   std::memcpy(dialog.record(), values.data(), values.size());
   const int32_t accepted = dialog.RunModal();

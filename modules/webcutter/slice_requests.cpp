@@ -46,14 +46,19 @@ void AnswerParts(SliceRequestRecord& record) {
   for (uint32_t i = 0; i < SliceCount(slices); ++i) {
     AddVisibleParts(args.page, requireVisible, SliceAt(slices, i), items);
   }
-  if (slices != nullptr) Host().FreeMemBlock(slices);
-  if (items.empty()) return;
-  const size_t bytes = items.size() * sizeof(SlicePartItem);
   MemBlock block = nullptr;
-  // Without the final block the answer is "no slices", not a failure.
-  if (Host().NewMemBlock(&block, uint32_t(bytes)) != 0 || block == nullptr) return;
-  std::memcpy(block, items.data(), bytes);
-  *reply = SliceListReply{uint32_t(items.size()), block};
+  const size_t bytes = items.size() * sizeof(SlicePartItem);
+  if (items.empty()) {
+    // A page without visible slices answers none.
+  } else if (Host().NewMemBlock(&block, uint32_t(bytes)) != 0 || block == nullptr) {
+    // Without the reply the sender must not read "no slices" and export the
+    // page without them: the listing failed.
+    record.failed = uint32_t(-1);
+  } else {
+    std::memcpy(block, items.data(), bytes);
+    *reply = SliceListReply{uint32_t(items.size()), block};
+  }
+  if (slices != nullptr) Host().FreeMemBlock(slices);
 }
 
 void CopyText(char* to, size_t size, const uint8_t* from) {

@@ -1,7 +1,6 @@
-// The Slice Selector's answers and the slice commands, clipboard and
-// dialogs they lead to. Until those are built each seam answers "not
-// handled" (0) and changes nothing; the Creator and the shared events only
-// need the selection cleared, which the records' flags hold.
+// The Slice Selector: its cursor and texts over the slices, its presses
+// (select, move, copy, resize) and the seams to the slice commands its
+// keys, double clicks and context menu lead to.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +14,12 @@ int32_t SelectorSetCursor(FixedPoint point, bool addKey, bool copyKey);
 int32_t SelectorMouseDown(const ToolMouseEvent& event);
 int32_t SelectorHooks(bool install);
 int32_t HandleSliceKey(void* event);
+// Nudges the selected slices by `dx`, `dy` (snapped to the other slices'
+// edges); 1 when they moved.
+int32_t MoveSelectedSlices(Fixed dx, Fixed dy);
 int32_t OpenSlicePropertiesAt(FixedPoint point, uint16_t modifiers);
-int32_t ShowSliceContextMenu(FixedPoint point, uint32_t modifiers);
+int32_t ShowSliceContextMenu(FixedPoint point);
 int32_t SelectAllSlices();
-int32_t SliceClipboardEvent(uint32_t code, void* data);
 int32_t ResetSliceMarks();
 
 // Deselects every slice of the current page and empties the slicer's

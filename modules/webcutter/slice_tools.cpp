@@ -11,6 +11,7 @@
 #include "shell/guard.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "slice_clipboard.h"
 #include "slice_creator.h"
 #include "slice_edges.h"
 #include "slice_geometry.h"
@@ -95,13 +96,6 @@ const MessageTable kCreatorEvents =
         .On<TM_TOOL_CONTEXT_MENU>(&Handled)
         .On<TM_TOOL_SELECT_ALL>(&Handled);
 
-// The Selector's context menu carries its point first and the modifiers at +12.
-struct SliceContextEvent {
-  FixedPoint point;
-  uint32_t reserved;
-  uint32_t modifiers;
-};
-
 const MessageTable kSelectorEvents =
     MessageTable{}
         .On<TM_TOOL_SET_CURSOR, ToolMouseEvent>([](const ToolMouseEvent& event) {
@@ -127,8 +121,8 @@ const MessageTable kSelectorEvents =
         .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>([](const ToolMouseEvent& event) {
           return OpenSlicePropertiesAt(DocumentToSlicePoint(event.point, false), event.modifiers);
         })
-        .On<TM_TOOL_CONTEXT_MENU, SliceContextEvent>([](const SliceContextEvent& event) {
-          ShowSliceContextMenu(DocumentToSlicePoint(event.point, false), event.modifiers);
+        .On<TM_TOOL_CONTEXT_MENU, ToolContextEvent>([](const ToolContextEvent& event) {
+          ShowSliceContextMenu(DocumentToSlicePoint(event.point, false));
           return 1;
         })
         .On<TM_TOOL_SHOW_TIP>([] {

@@ -82,4 +82,105 @@ check no-slice-from-a-click 0 '^4$' -- count_slices "$work/clicked.json"
 use_all_modules
 check all-modules-convert 0 '^$' -- run convert "$work/doc.json" "$work/all.json"
 check all-modules-same-drawing 0 '' -- same_drawing "$work/copy.json" "$work/all.json"
+
+# The Slice Selector: a drag moves the lower slice of the first page down by
+# 100 points; a drag released with the copy key (alt) copies the upper one,
+# the copy selected under a new number and the original deselected.
+slices_of_page() {
+  /usr/bin/python3 -c '
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+for lay in doc["pages"][0]["layers"]:
+    for o in lay["objects"]:
+        if o.get("owner") == "IMSL":
+            data = base64.b64decode(o["plugin"])
+            number = struct.unpack("<I", data[8:12])[0]
+            print("%s number %d selected %d name %s" % (" ".join("%g" % v for v in o["frame"]), number, data[24],
+                                                         data[29:61].split(b"\0")[0].decode()))' "$1"
+}
+cat > "$work/select.json" <<'JSON'
+[{"tool": "IMSS"},
+ {"press": [150, 100]}, {"move": [150, 150]}, {"release": [150, 200]},
+ {"press": [30, 30]}, {"move": [30, 130], "modifiers": ["alt"]},
+ {"move": [30, 330], "modifiers": ["alt"]}, {"release": [30, 330], "modifiers": ["alt"]}]
+JSON
+check play-selector 0 '^$' -- run play "$work/copy.json" "$work/select.json" "$work/selected.json"
+check selector-moves-and-copies 0 '^10 10 60 110 number 1 selected 0 name $
+^130 50 220 200 number 2 selected 0 name logo$
+^310 10 360 110 number 3 selected 1 name $' -- slices_of_page "$work/selected.json"
+# An area dragged around both original slices selects them both, and nothing moves.
+printf '[{"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": [205, 125]}]' > "$work/area.json"
+check play-area 0 '^$' -- run play "$work/copy.json" "$work/area.json" "$work/area-out.json"
+check area-selects-both 0 '^10 10 60 110 number 1 selected 1 name $
+^30 50 120 200 number 2 selected 1 name logo$' -- slices_of_page "$work/area-out.json"
+# Edit > Copy and Edit > Paste: the clicked slice comes back in its place
+# under a new number with its name, selected; the original is deselected.
+cat > "$work/paste.json" <<'JSON'
+[{"tool": "IMSS"}, {"press": [150, 100]}, {"release": [150, 100]},
+ {"menu": ["Edit", "Copy"]}, {"menu": ["Edit", "Paste"]}]
+JSON
+check play-copy-paste 0 '^$' -- run play "$work/copy.json" "$work/paste.json" "$work/pasted.json"
+check pasted-slice 0 '^10 10 60 110 number 1 selected 0 name $
+^30 50 120 200 number 2 selected 0 name logo$
+^30 50 120 200 number 3 selected 1 name logo$' -- slices_of_page "$work/pasted.json"
+# The context menu's "Export Slices..." writes each selected slice's image
+# and the HTML page of their table into the chosen folder.
+mkdir -p "$work/site"
+cat > "$work/export.json" <<JSON
+[{"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": [205, 125]},
+ {"context": [150, 100, "Export Slices..."]}, {"dialog": [16407, 1]}, {"dialog": [24577]},
+ {"file": "$work/site/index.htm"}]
+JSON
+check play-export 0 '^$' -- run play "$work/copy.json" "$work/export.json" "$work/exported.json"
+check export-html-valid 0 '^$' -- /usr/bin/xmllint --html --noout "$work/site/index.htm"
+if [ -x /usr/bin/tidy ]; then
+  # tidy's one remark is the table's missing summary: warnings only (status 1), no errors.
+  check export-html-tidy 1 'lacks "summary"' -- /usr/bin/tidy -q -e "$work/site/index.htm"
+fi
+if [ -x /usr/bin/identify ]; then
+  check export-images-identify 0 '^GIF 100x50$
+^GIF 150x90$' -- /usr/bin/identify -format '%m %wx%h\n' "$work/site/img_11.gif" "$work/site/logo.gif"
+fi
+pil_sizes() {
+  /usr/bin/python3 -c '
+import sys
+from PIL import Image
+for path in sys.argv[1:]:
+    image = Image.open(path)
+    print(image.format, "%dx%d" % image.size)' "$@"
+}
+check export-images-pillow 0 '^GIF 100x50$
+^GIF 150x90$' -- pil_sizes "$work/site/img_11.gif" "$work/site/logo.gif"
+check export-html-names-images 0 'src="img_11.gif".*width="100" height="50"
+src="logo.gif".*width="150" height="90"' -- cat "$work/site/index.htm"
+# "Divide Slice..." with 3 across and 2 down cuts the slice named logo (150 x
+# 90 points) into six pieces named logo_#, the last column taking the rest.
+cat > "$work/divide.json" <<'JSON'
+[{"tool": "IMSS"}, {"context": [150, 100, "Divide Slice..."]}, {"dialog": [2079, "3"]}, {"dialog": [2080, "2"]},
+ {"dialog": [24577]}]
+JSON
+check play-divide 0 '^$' -- run play "$work/copy.json" "$work/divide.json" "$work/divided.json"
+check divided-pieces 0 '^10 10 60 110 number 1 selected 0 name $
+^30 50 75 100 number 2 selected 0 name logo_#$
+^30 100 75 150 number 3 selected 0 name logo_#$
+^30 150 75 200 number 4 selected 0 name logo_#$
+^75 50 120 100 number 5 selected 0 name logo_#$
+^75 100 120 150 number 6 selected 0 name logo_#$
+^75 150 120 200 number 7 selected 0 name logo_#$' -- slices_of_page "$work/divided.json"
+# A slice's own optimized JPEG options reach its exported file: the quality
+# ImageMagick reads from the quality-90 slice is at least 90 and above that
+# of the same slice at quality 50.
+jpeg_quality_of() {
+  /usr/bin/python3 "$writer" doc "$work/q$1.json" --jpeg-quality "$1"
+  mkdir -p "$work/q$1"
+  printf '[{"tool": "IMSS"}, {"context": [150, 100, "Export Slice..."]}, {"dialog": [24577]}, {"file": "%s"}]' \
+    "$work/q$1" > "$work/q$1-export.json"
+  run play "$work/q$1.json" "$work/q$1-export.json" "$work/q$1-out.json" > /dev/null &&
+    /usr/bin/identify -format '%Q' "$work/q$1/logo.jpg"
+}
+if [ -x /usr/bin/identify ]; then
+  q90=$(jpeg_quality_of 90)
+  q50=$(jpeg_quality_of 50)
+  check slice-jpeg-quality 0 '^ok$' -- bash -c "[ '${q90:-0}' -ge 90 ] && [ '${q90:-0}' -gt '${q50:-0}' ] && echo ok"
+fi
 finish

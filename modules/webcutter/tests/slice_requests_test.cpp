@@ -1,10 +1,15 @@
 // What other modules get when they ask the slicer for a page's slices, one
 // part's image name and texts, and the Selector's selection.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/document_file.h"
+#include "host/memory.h"
+#include "host_testing/run_command.h"
+#include "host_testing/test_files.h"
 #include "sdk/slice_records.h"
 #include "sdk/suites/image_io.h"
 #include "slice_image_options.h"
@@ -80,6 +85,41 @@ TEST_F(RequestsTest, EachSliceIsListedByTheRectanglesInWhichItShows) {
   EXPECT_EQ(RectOf(items[2]), RectAt(40, 0, 60, 100));
   EXPECT_EQ(items[3].slice, twinAbove);
   EXPECT_EQ(items[3].part, 0u);
+}
+
+TEST_F(RequestsTest, AReplyBlockThatCannotBeHadIsAFailureNotAnEmptyPage) {
+  for (double left : {0.0, 100.0, 200.0}) MakeSlice(RectAt(left, 0, left + 50, 50));
+  DrawSlices();
+  host::Memory& memory = host_.host().memory();
+  // Room for the slice list (400 bytes of entries and its count) while it
+  // is held, not for the 72-byte reply besides.
+  memory.SetLimit(memory.liveBytes() + 404 + 71);
+  SliceRequestRecord record{};
+  const std::vector<SlicePartItem> items = Parts(&record);
+  memory.SetLimit(host::Memory::kDefaultLimit);
+  EXPECT_EQ(record.found, 1u);
+  EXPECT_EQ(record.failed, uint32_t(-1));
+  EXPECT_TRUE(items.empty());
+  EXPECT_EQ(Parts(&record).size(), 3u);
+  EXPECT_EQ(record.failed, 0u);
+}
+
+TEST_F(RequestsTest, TenThousandSlicesAreListedWithinASecond) {
+  lm::testing::TempFolder folder;
+  const std::string path = (folder.path() / "many.json").string();
+  int status = 0;
+  lm::testing::RunCommand(
+      std::string(LUMARO_PYTHON " " LUMARO_TEST_DIR "/data/slice_document.py doc ") + path + " --many 10000", &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_GT(host::LoadDocumentFile(host_.host(), path), 0);
+  const auto start = std::chrono::steady_clock::now();
+  SliceRequestRecord record{};
+  const std::vector<SlicePartItem> items = Parts(&record);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(record.failed, 0u);
+  ASSERT_EQ(items.size(), 10000u);
+  EXPECT_EQ(items.back().part, 0u);
+  EXPECT_LT(seconds, 1.0);
 }
 
 TEST_F(RequestsTest, APartGetsItsImageNameTextsAndOptions) {

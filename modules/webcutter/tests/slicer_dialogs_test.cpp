@@ -188,7 +188,8 @@ TEST_F(DialogTest, SeveralSlicesShareOneNameOnlyWithANumberAndTakeTheOptionsShow
   Record(slices[1]).bytes[kFieldImageFormat] = 2;
   MemBlock list = ListSlices(0, false, 0);
   // Yes goes back to the dialog, which then closes with the name numbered.
-  user().SetValue(kItemImageFormat, 3).TypeText(kItemSliceName, "button");
+  // The format can be chosen once the mode is "Simple setting".
+  user().SetValue(kItemSettingMode, 2).SetValue(kItemImageFormat, 3).TypeText(kItemSliceName, "button");
   user().PressItem(exportkit::kItemOk).PressItem(exportkit::kItemOk);
   alerts().Answer({1, 2});
   ASSERT_EQ(EditSliceProperties(0, list, list), 1);
@@ -203,7 +204,7 @@ TEST_F(DialogTest, SeveralSlicesShareOneNameOnlyWithANumberAndTakeTheOptionsShow
   EXPECT_EQ(alerts().shown().size(), 2u);
   for (size_t i = 0; i < slices.size(); ++i) {
     EXPECT_STREQ(Record(slices[i]).sliceName(), "button#");
-    EXPECT_EQ(Record(slices[i]).bytes[kFieldSettingMode], 1);
+    EXPECT_EQ(Record(slices[i]).bytes[kFieldSettingMode], 2);
     EXPECT_EQ(Record(slices[i]).bytes[kFieldImageFormat], 3);
     EXPECT_EQ(Record(slices[i]).sliceNumber(), i + 1);
     EXPECT_EQ(Record(slices[i]).bytes[kFieldAltText], 0);
@@ -215,6 +216,53 @@ TEST_F(DialogTest, SeveralSlicesShareOneNameOnlyWithANumberAndTakeTheOptionsShow
   EXPECT_EQ(Record(slices[2]).bytes[kFieldImageFormat], 1);
   EXPECT_STREQ(Record(slices[2]).sliceName(), "");
   EXPECT_EQ(Record(slices[1]).bytes[kFieldImageFormat], 3);
+}
+
+TEST_F(DialogTest, OptimizedOptionsShowTheirSummaryInPlaceOfFormatAndQuality) {
+  const ObjectRef slice = MakeSlice(RectAt(0, 0, 50, 50));
+  SliceRecord& record = Record(slice);
+  record.bytes[kFieldSettingMode] = 3;
+  // JPEG, quality 90, smoothing 3, optimized.
+  record.SetU32(kFieldOptimizedOptions, 1 | 90u << 2 | 1u << 9 | 3u << 12);
+  user().PressItem(exportkit::kItemOk);
+  ASSERT_EQ(EditSliceProperties(slice, nullptr, nullptr), 1);
+  EXPECT_EQ(Opened(kItemSummary1).text, "JPEG: ");
+  EXPECT_EQ(Opened(kItemSummary2).text, "90% quality, optimized");
+  EXPECT_EQ(Opened(kItemSummary3).text, "smooth = 3");
+  EXPECT_TRUE(Opened(kItemOptimizedButton).visible);
+  EXPECT_FALSE(Opened(kItemImageFormat).visible);
+  EXPECT_FALSE(Opened(kItemJpegQuality).visible);
+  EXPECT_TRUE(Opened(kItemAntiAliasing).enabled);
+  EXPECT_EQ(record.U32(kFieldOptimizedOptions), 1 | 90u << 2 | 1u << 9 | 3u << 12) << "OK keeps the word";
+
+  // The default mode shows format and quality again, greyed.
+  record.bytes[kFieldSettingMode] = 1;
+  record.SetU32(kFieldOptimizedOptions, 1);
+  user().PressItem(exportkit::kItemOk);
+  ASSERT_EQ(EditSliceProperties(slice, nullptr, nullptr), 1);
+  EXPECT_FALSE(Opened(kItemOptimizedButton).visible);
+  EXPECT_TRUE(Opened(kItemImageFormat).visible);
+  EXPECT_FALSE(Opened(kItemImageFormat).enabled);
+  EXPECT_FALSE(Opened(kItemJpegQuality).enabled);
+}
+
+// The Image IO suite loaded: its options dialog, which the export preview
+// would show, is not there yet, so the user hears that it is not available.
+class OptimizerTest : public SlicerTest {
+ protected:
+  OptimizerTest() : SlicerTest(72, true) {}
+};
+
+TEST_F(OptimizerTest, ASliceWithoutOptimizedOptionsTellsThatTheOptionsDialogIsMissing) {
+  const ObjectRef slice = MakeSlice(RectAt(0, 0, 50, 50));
+  host::UserScript& user = ui().script();
+  user.SetValue(kItemSettingMode, 3).PressItem(exportkit::kItemOk);
+  const size_t before = host_.host().alerts().shown().size();
+  ASSERT_EQ(EditSliceProperties(slice, nullptr, nullptr), 1);
+  ASSERT_GT(host_.host().alerts().shown().size(), before);
+  EXPECT_NE(host_.host().alerts().shown().back().message.find("not available"), std::string::npos);
+  EXPECT_EQ(GetSliceRecord(slice, true)->bytes[kFieldSettingMode], 3);
+  EXPECT_EQ(GetSliceRecord(slice, true)->U32(kFieldOptimizedOptions), 0u) << "the word stays as it was";
 }
 
 TEST_F(DialogTest, AnIndexUpToThirtyTwoIsTakenOnAPageOfFortySlices) {

@@ -6,6 +6,10 @@ layout alone (offsets and widths as stored).
       'IMSL' holding two slices; --big writes every record and the file in
       the other byte order, --size cuts or pads the first record, --check
       puts BYTE in the first record's check byte
+  slice_document.py doc OUT.json --jpeg-quality Q
+      the slice named logo with optimized options: a JPEG of quality Q
+  slice_document.py doc OUT.json --many N
+      one page whose slice layer holds N slices of 5 x 5 points side by side
   slice_document.py records FILE
       the records of every slice object of a document file, one hex line each
 """
@@ -17,12 +21,16 @@ import sys
 SIZE = 190
 
 
-def record(number, name, big=False):
+def record(number, name, big=False, jpeg_quality=0):
     order = ">" if big else "<"
     head = struct.pack("4B", 0, SIZE, 1, 3)
     mark = struct.pack(order + "I", 0x4F4B4159)
     body = struct.pack(order + "II", number, 0)
     options = struct.pack("3B", 1, 1, 2) + struct.pack(order + "I", 0x00010203) + struct.pack("2B", 2, 0)
+    if jpeg_quality:
+        # "Optimized" options: a JPEG word of that quality, optimized.
+        word = 1 | jpeg_quality << 2 | 1 << 9
+        options = struct.pack("3B", 3, 1, 2) + struct.pack(order + "I", word) + struct.pack("2B", 2, 0)
     pieces = struct.pack(order + "i", 0)
     texts = name.encode().ljust(32, b"\0") + b"alt text".ljust(64, b"\0") + b"title".ljust(64, b"\0")
     data = head + mark + body + options + pieces + texts + bytes([0xAA])
@@ -46,7 +54,8 @@ def layer(name, objects, protected):
 
 def document(argv):
     big = "--big" in argv
-    records = [record(1, "", big), record(2, "logo", big), record(1, "side", big), record(2, "", big)]
+    quality = int(argv[argv.index("--jpeg-quality") + 1]) if "--jpeg-quality" in argv else 0
+    records = [record(1, "", big), record(2, "logo", big, quality), record(1, "side", big), record(2, "", big)]
     if "--size" in argv:
         size = int(argv[argv.index("--size") + 1])
         records[0] = (records[0] + b"\0" * size)[:size]
@@ -66,6 +75,13 @@ def document(argv):
                         "layout": "pages", "margins": [36.0, 36.0, 36.0, 36.0], "pageSize": [612.0, 792.0],
                         "units": "points"},
            "inks": [], "strokes": [], "pages": pages}
+    if "--many" in argv:
+        count = int(argv[argv.index("--many") + 1])
+        across = 100
+        objects = [slice_object([5.0 * (i // across), 5.0 * (i % across), 5.0 * (i // across) + 5.0,
+                                 5.0 * (i % across) + 5.0], record(i + 1, "")) for i in range(count)]
+        doc["pages"] = doc["pages"][:1]
+        doc["pages"][0]["layers"][1]["objects"] = objects
     if big:
         doc["byteOrder"] = "big"
     return doc
