@@ -130,6 +130,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What the tools drew as pointer feedback, for the snapshot folder.
     if (const std::string problem = SaveDragFeedback(host); !problem.empty())
       lm::host::CommandLineDialogSettings().problems.push_back("the feedback: " + problem);
+    if (const std::string problem = SavePointerShown(host); !problem.empty())
+      lm::host::CommandLineDialogSettings().problems.push_back("the pointer: " + problem);
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());
