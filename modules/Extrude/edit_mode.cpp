@@ -178,6 +178,16 @@ int32_t Redraw() {
   return 1;
 }
 
+// A colour tool recolours the object while it is edited.
+int32_t SetInk(const HookInkRecord& ink) {
+  const ObjectRef object = gEdit->object;
+  const int32_t result = ink.target == 0 ? Host().SetObjectFillInkData(object, ink.type, ink.data, ink.size, ink.name)
+                                         : Host().SetObjectPenInkData(object, ink.type, ink.data, ink.size, ink.name);
+  Host().InvalidateObject(object, 1);
+  Host().RedrawNow();
+  return result;
+}
+
 int32_t Key(const ToolKeyRecord& key) {
   if (key.key == 27) return ExitExtrudeEdit();
   return IsSwallowedKeyCommand(key.command) ? 1 : 0;
@@ -332,6 +342,8 @@ int32_t EditHookProc(uint32_t code, void* data) {
       if (data != nullptr) *static_cast<int32_t*>(data) = gEdit->object;
       return ExitExtrudeEdit();
     case TM_HOOK_REDRAW: return Redraw();
+    case TM_HOOK_SET_INK: return data != nullptr ? SetInk(*static_cast<const HookInkRecord*>(data)) : 0;
+    case TM_HOOK_SELECT_ALL: ExitExtrudeEdit(); return 0;
     case TM_HOOK_TOOL_CHANGED: return data != nullptr ? ToolChanged(*static_cast<const ToolChangedRecord*>(data)) : 1;
     default: return 0;
   }
