@@ -6,7 +6,9 @@
 # help text over the axis, the host's own cursor beside it. An ink chosen in
 # edit mode recolours the object (Pillow sees it blue), one chosen after
 # leaving does not; Edit > Select All leaves edit mode and selects both
-# objects.
+# objects. A view zoomed to 200 % and scrolled takes the pointer in its own
+# points: the same drag over the same document points turns the object
+# exactly as at 100 %, and the face handle shows where the view shows it.
 # usage: extrude_edit_host_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -91,4 +93,31 @@ check play-select-all 0 "$asked" -- run play "$work/shapes.json" "$work/all.json
 check select-all-selects-both 0 '^2$' -- "$python" -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' \
   "$work/all-selection.json"
 check select-all-left-edit-mode 0 "^$(record "$work/applied-out.json" | cut -d' ' -f1-8) " -- record "$work/all-out.json"
+
+# The view at 200 %, scrolled 100 right and 80 down: view point = 2 x
+# (document point - scroll).
+zoom='{"view": {"zoom": 2, "scroll": [100, 80]}}'
+script "$square, $apply, $drag" turned.json
+check play-turn 0 "$asked" -- run play "$work/shapes.json" "$work/turned.json" "$work/turned-out.json"
+script "$square, $apply, $zoom, {\"press\": [100, 80]}, {\"move\": [180, 80]}, {\"release\": [180, 80]}" zoomed.json
+check play-zoomed-turn 0 "$asked" -- run play "$work/shapes.json" "$work/zoomed.json" "$work/zoomed-out.json"
+check zoomed-turns-as-at-100 0 "^$(record "$work/turned-out.json")\$" -- record "$work/zoomed-out.json"
+script "$square, $apply, $zoom, {\"move\": [$(((hh - 100) * 2)), $(((hv - 80) * 2))]}" zoomed-pointer.json
+check play-zoomed-pointer 0 "$asked" -- run --snapshot "$work/zoomed" play "$work/shapes.json" \
+  "$work/zoomed-pointer.json" "$work/zoomed-pointer-out.json"
+check zoomed-handle 0 '^Extrude 268 304 ""$' -- shown "$work/zoomed"
+# The Circular axis dragged from the right edge to beyond the left one, in
+# the zoomed view (pressed near its lower end, which only the view puts
+# there): the surface turns about the left edge, as at 100 %.
+script "$square, $circular, $zoom, {\"press\": [200, 250]}, {\"move\": [-80, 250]}, {\"release\": [-80, 250]},
+  {\"key\": \"command:0x940\"}" zoomed-axis.json
+check play-zoomed-axis 0 "$asked" -- run play "$work/shapes.json" "$work/zoomed-axis.json" "$work/zoomed-axis-out.json"
+check zoomed-axis-surface 0 '^200.000000 100.000000 200.000000$' -- model size "$work/zoomed-axis-out.json"
+check zoomed-axis-left-edge 0 '^100.0 150.0$' -- "$python" -c '
+import base64, json, struct, sys
+for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
+    if o.get("owner") == "Extr":
+        print("%.1f %.1f" % struct.unpack_from("<2d", base64.b64decode(o["plugin"]), 456))' "$work/zoomed-axis-out.json"
+script '{"view": {"zoom": 0}}' bad-zoom.json
+check bad-zoom 1 'action 0 .*"view" is \{"zoom": Z' -- run play "$work/shapes.json" "$work/bad-zoom.json" "$work/bad-out.json"
 finish

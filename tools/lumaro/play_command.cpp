@@ -27,6 +27,7 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
+#include "sdk/draw_port.h"
 #include "selection_file.h"
 #include "view_picture.h"
 
@@ -117,6 +118,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // The view with what a running edit shows over it, for the snapshot folder.
     if (const std::string problem = SaveEditViewPicture(host); !problem.empty())
       lm::host::CommandLineDialogSettings().problems.push_back("the view: " + problem);
+    // What is written is the document, not the view: a zoomed view goes
+    // back to the whole page.
+    if (lm::DrawState* state = host.globals().hostContext->drawState) state->viewTransformed = 0;
     // What is typed, in a text of the host's or one a module edits, belongs
     // to the document once the editing ends, before anything is closed.
     host.ui().EndEdits();
