@@ -13,13 +13,11 @@
 source "$(dirname "$0")/lib.sh"
 
 if [ ! -e "$modules/Extrude.LMT" ]; then
-  skip extrude-pointer "the Extrude module is not built"
+  skip extrude-edit-host "the Extrude module is not built"
   exit 0
 fi
 use_all_modules
-python=/usr/bin/python3
-data=$root/modules/Extrude/tests/data
-model() { "$python" "$data/arcball_model.py" "$@"; }
+source "$here/extrude_edit_common.sh"
 # The pointer file of a snapshot folder, one line a move: module id help "text".
 shown() {
   "$python" -c '
@@ -28,11 +26,6 @@ for s in json.load(open(sorted(glob.glob(sys.argv[1] + "/*-pointer.json"))[-1]))
     print(s["cursor"]["module"], s["cursor"]["id"], s["help"]["id"], "\"%s\"" % s["help"]["text"])' "$1"
 }
 
-check fixture 0 '^$' -- "$python" "$data/shapes_doc.py" "$work/shapes.json"
-square='{"select": ["/pages/0/layers/0/objects/0"]}'
-apply='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [3]}'
-asked='^lumaro: .*: Do you want to extrude\?$'
-script() { printf '[%s]' "$1" >"$work/$2"; }
 
 script "$square, $apply" applied.json
 check play-apply 0 "$asked" -- run play "$work/shapes.json" "$work/applied.json" "$work/applied-out.json"
@@ -44,7 +37,6 @@ check edit-pointer 0 '^Extrude 268 304 ""$
 ^Extrude 269 302 ""$
 ^Extrude 269 302 ""$' -- shown "$work/edit"
 
-circular='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [110, 2]}, {"dialog": [3]}'
 script "$square, $circular, {\"move\": [200, 150]}, {\"move\": [150, 150]}" axis-pointer.json
 check play-axis-pointer 0 "$asked" -- run --snapshot "$work/axis" play "$work/shapes.json" "$work/axis-pointer.json" \
   "$work/axis-out.json"
@@ -85,7 +77,6 @@ check ink-after-leaving-keeps 0 '^red ' -- colour "$work/ink-after-out.json" "$w
 
 # Select All leaves edit mode and selects both objects: a drag then moves
 # them instead of turning the object.
-record() { "$python" "$here/extrude_record.py" "$1"; }
 drag='{"press": [150, 120]}, {"move": [190, 120]}, {"release": [190, 120]}'
 script "$square, $apply, {\"menu\": [\"Edit\", \"Select All\"]}, $drag" all.json
 check play-select-all 0 "$asked" -- run play "$work/shapes.json" "$work/all.json" "$work/all-out.json" \
