@@ -146,11 +146,24 @@ void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, con
   SetSource(cr_, color);
 }
 
+namespace {
+
+// A limit below 1.0 is the smallest angle still mitred, in radians.
+double MiterLimitOf(const DrawState& state) {
+  const double limit = FixedToDouble(state.miterLimit);
+  return limit >= 1 ? limit : limit > 0 ? 1 / std::sin(limit / 2) : 10.0;
+}
+
+}  // namespace
+
 void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, const int32_t* counts, int16_t subpaths,
                              bool curves, int32_t flags, const PortPatterns* patterns) {
   static const PortPatterns kNone;
   if (patterns == nullptr) patterns = &kNone;
   if (subpaths <= 0 || points == nullptr || counts == nullptr) return;
+  const bool fills = (flags & (kPathFill | kPathPenFill)) != 0;
+  const bool strokes = (flags & kPathStroke) != 0 && (state.penMode == kPenXor || !PenTooThinToPaint(state));
+  if (!(flags & kPathClip) && !fills && !strokes) return;
   SetDeviceMatrix();
   if (flags & kPathClip) {
     AppendPath(cr_, state, points, counts, subpaths, curves);
@@ -178,12 +191,25 @@ void RasterTarget::PaintPath(const DrawState& state, const DoublePoint* points, 
     cairo_set_fill_rule(cr_, state.fillRule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill_preserve(cr_);
   }
-  if (flags & kPathStroke) {
+  if (strokes) {
     SetPaintSource(state.penInkKind, state.penColor, patterns->pen, patterns->penOrigin);
     SetStrokeStyle(state);
     cairo_stroke_preserve(cr_);
   }
   cairo_new_path(cr_);
+}
+
+// A pen whose widest reach (the mitre at its sharpest join) stays below the
+// rasterizer's resolution of 1/256 device pixel paints no pixel: its
+// stroke is left out, which saves a painter of many framed facets most of
+// the stroking. (A hairline, width 0, is one device pixel.)
+bool RasterTarget::PenTooThinToPaint(const DrawState& state) const {
+  const double width = FixedToDouble(std::max(state.penWidth, state.penHeight));
+  if (width <= 0) return false;
+  // The device scale as SetDeviceMatrix makes it.
+  const double s = dpi_ / 72.0;
+  const double scale = s * std::max(std::fabs(FixedToDouble(scaleX)), std::fabs(FixedToDouble(scaleY)));
+  return width * std::max(1.0, MiterLimitOf(state)) * scale < 1.0 / 256;
 }
 
 // Exclusive-or feedback: what lies under the figure is inverted, so that the
@@ -225,9 +251,7 @@ void RasterTarget::SetStrokeStyle(const DrawState& state) {
   static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_CAP_BUTT};
   cairo_set_line_join(cr_, kJoins[std::clamp(state.penJoin, 0, 2)]);
   cairo_set_line_cap(cr_, kCaps[std::clamp(state.penCap, 0, 2)]);
-  // A limit below 1.0 is the smallest angle still mitred, in radians.
-  const double limit = FixedToDouble(state.miterLimit);
-  cairo_set_miter_limit(cr_, limit >= 1 ? limit : limit > 0 ? 1 / std::sin(limit / 2) : 10.0);
+  cairo_set_miter_limit(cr_, MiterLimitOf(state));
   if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) {
     // Lengths are in pen widths (at least one point), times the dash's scale.
     double lengths[14];

@@ -1,6 +1,9 @@
 // The Edit menu's own items: undo and redo of the document's history, and
 // cut, copy and paste, which go to the tool (or the tool-event hook) that
 // holds the selection the user works on.
+#include <algorithm>
+
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/text.h"
 #include "host/ui.h"
@@ -31,7 +34,32 @@ std::string Ui::ChooseEditMenuItem(const std::string& label, bool* own) {
     if (!clipboards_.CanPaste()) return "the menu \"Edit\" has no enabled item \"Paste\": nothing to paste";
     return clipboards_.Paste() != 0 ? "" : "nothing took the paste";
   }
+  if (NamesMenuItem("Select All", label)) {
+    // A running hook hears it first, and may take it.
+    if (!hooks_.empty() && SendHookEvent(TM_HOOK_SELECT_ALL, nullptr) != 0) return "";
+    return SelectAllOnPage();
+  }
   *own = false;
+  return "";
+}
+
+// Every object the user can reach on the page shown: on its visible,
+// unlocked layers.
+std::string Ui::SelectAllOnPage() {
+  Documents& documents = host_.documents();
+  Document* document = documents.current();
+  const Page* page = document != nullptr ? documents.FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return "no page to select on";
+  host_.text().EndEdit();
+  documents.ClearSelection();
+  for (LayerRef ref : page->layers) {
+    const Layer* layer = documents.FindLayer(ref);
+    if (layer == nullptr || (layer->flags & kLayerLocked) != 0) continue;
+    const auto shown = std::find_if(layer->instances.begin(), layer->instances.end(),
+                                    [&](const LayerInstance& instance) { return instance.page == page->ref; });
+    if (shown == layer->instances.end() || (shown->flags & kLayerVisible) == 0) continue;
+    for (ObjectRef object : std::vector<ObjectRef>(layer->objects)) documents.Select(object);
+  }
   return "";
 }
 

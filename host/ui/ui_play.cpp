@@ -203,7 +203,21 @@ std::string Ui::Play(const UserAction& action) {
       const std::vector<const Ink*> inks = document ? documents.InksOf(*document) : std::vector<const Ink*>{};
       const size_t entry = size_t(action.value);
       if (entry < 1 || entry > inks.size()) return "the ink palette has no entry " + std::to_string(entry);
-      ChooseInkPaletteEntry(inks[entry - 1]->ref);
+      const InkRef ref = inks[entry - 1]->ref;
+      // A running hook may paint what it edits with the ink; it gets a copy,
+      // since making a new ink may move the document's.
+      if (!hooks_.empty()) {
+        const std::vector<std::byte> data = inks[entry - 1]->data;
+        const std::string name = inks[entry - 1]->name;
+        HookInkRecord record{};
+        record.target = int16_t(documents.inkPalette().target == kInkTargetPen ? 1 : 0);
+        record.size = uint32_t(data.size());
+        record.type = inks[entry - 1]->type;
+        record.data = data.data();
+        record.name = name.c_str();
+        SendHookEvent(TM_HOOK_SET_INK, &record);
+      }
+      ChooseInkPaletteEntry(ref);
       return "";
     }
     case Kind::kDropInk: return DropInkColor(action);

@@ -18,6 +18,7 @@
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "host/undo.h"
+#include "sdk/draw_port.h"
 #include "sdk/property_records.h"
 #include "ui_play_documents.h"
 
@@ -125,6 +126,24 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
   return status == 0 ? "" : "the transformation was refused (" + std::to_string(status) + ")";
 }
 
+// The view zoomed and scrolled: the drawing state's view matrix takes
+// document points to the view's, about the page's top left. The running
+// hooks draw their marks again for the new view.
+std::string SetView(Host& host, const PlayStep& step) {
+  Document* document = host.documents().current();
+  const Page* page = document != nullptr ? host.documents().FindPage(document->currentPage) : nullptr;
+  if (page == nullptr) return "no page to view";
+  const double zoom = step.action.value, h = step.action.point[0], v = step.action.point[1];
+  const double left = FixedToDouble(page->rect.left), top = FixedToDouble(page->rect.top);
+  HostContext* context = host.globals().hostContext;
+  if (context == nullptr || context->drawState == nullptr) return "no view to zoom";
+  DrawState& state = *context->drawState;
+  state.viewTransformed = zoom != 1.0 || h != 0 || v != 0 ? 1 : 0;
+  state.viewMatrix = Matrix{{zoom, 0, 0, 0, zoom, 0, left - (left + h) * zoom, top - (top + v) * zoom, 1}};
+  host.ui().SendHookEvent(TM_HOOK_REDRAW, nullptr);
+  return "";
+}
+
 }  // namespace
 
 std::string PlayHostCommand(Host& host, const PlayStep& step) {
@@ -154,6 +173,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kDragRows: return DragListRows(host, step.listDrag);
     case Command::kOpenDocument: return PlayOpenDocument(host, step.file);
     case Command::kCloseDocument: return PlayCloseDocument(host);
+    case Command::kSetView: return SetView(host, step);
     default: return "not a command of the host";
   }
 }

@@ -39,10 +39,10 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {
-    "select",        "edit",        "type",   "key",       "menu",         "tool",      "press",    "move",  "release",
-    "clock",         "filter",      "dialog", "ink",       "context",      "alert",     "drop",     "close", "wait",
-    "file",          "undo",        "record", "replay",    "double-click", "copy",      "property", "redo",  "quit",
-    "bitmap-editor", "paint-color", "resize", "transform", "drag",         "pick-color"};
+    "select",        "edit",        "type",   "key",       "menu",         "tool",       "press",    "move",  "release",
+    "clock",         "filter",      "dialog", "ink",       "context",      "alert",      "drop",     "close", "wait",
+    "file",          "undo",        "record", "replay",    "double-click", "copy",       "property", "redo",  "quit",
+    "bitmap-editor", "paint-color", "resize", "transform", "drag",         "pick-color", "view"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -543,6 +543,21 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
       action.point[0] = what == "horizontal" ? -1 : 1, action.point[1] = what == "horizontal" ? 1 : -1;
     } else {
       read.Fail(form);
+    }
+  } else if (name == "view") {
+    const char* form = "\"view\" is {\"zoom\": Z, \"scroll\": [H, V]}, Z above 0 and at most 64 (scroll optional)";
+    if (!value.is_object() || !value.contains("zoom") || !value["zoom"].is_number() ||
+        value.size() != (value.contains("scroll") ? 2u : 1u))
+      read.Fail(form);
+    const double zoom = value["zoom"].get<double>();
+    if (!(zoom > 0 && zoom <= 64)) read.Fail(form);
+    step.command = PlayStep::HostCommand::kSetView;
+    action.value = zoom;
+    if (value.contains("scroll")) {
+      const json& scroll = value["scroll"];
+      if (!scroll.is_array() || scroll.size() != 2) read.Fail(form);
+      action.point[0] = double(read.Integer(scroll[0], -32000, 32000, "the scroll"));
+      action.point[1] = double(read.Integer(scroll[1], -32000, 32000, "the scroll"));
     }
   } else if (name == "drag") {
     // Rows of a palette's list dragged onto the upper or lower half of another row.

@@ -11,6 +11,7 @@
 #include "host/messages.h"
 #include "host/tool_entry.h"
 #include "host/ui.h"
+#include "platform/cursors.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
@@ -69,6 +70,20 @@ void FillState(MouseState& state) {
   state.buttonDown = mouse.buttonDown() ? 1 : 0;
   state.clicks = 0;
   state.time = uint32_t(CurrentHost().messages().Now());
+}
+
+PointerShown Shown(const FixedPoint& at) {
+  PointerShown shown;
+  shown.at = at;
+  platform::CursorInfo cursor;
+  if (platform::DescribeCursor(platform::GetCursor(), &cursor)) {
+    shown.cursor = cursor.id;
+    if (cursor.instance != nullptr) shown.cursorModule = cursor.instance->name;
+  }
+  const PointerHelp& help = CurrentUi().status().pointerHelp();
+  shown.help = help.id;
+  shown.helpText = help.text;
+  return shown;
 }
 
 }  // namespace
@@ -169,6 +184,7 @@ void Mouse::Play() {
         ui_.SendToolEvent(TM_TOOL_SET_CURSOR, &event);
         event = MouseEvent(action.point, 0);
         ui_.SendHookEvent(TM_HOOK_SET_CURSOR, &event);
+        shown_.push_back(Shown(action.point));
         break;
       }
       case PointerAction::Kind::kRelease: down_ = false; break;

@@ -16,6 +16,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/controls.h"
+#include "platform/strings.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -862,6 +863,16 @@ int32_t BeginBusyCursor() { return StatusState().BeginBusy(); }
 void EndBusyCursor(int32_t token) { StatusState().EndBusy(token); }
 int32_t IsHostBusy() { return StatusState().busyDepth() > 0 || CurrentUi().ModalTop() != nullptr ? 1 : 0; }
 void SetStandardCursor(int32_t cursor) { StatusState().SetCursor(cursor); }
+void SetPointerHelp(InstanceHandle instance, int32_t id) {
+  PointerHelp help;
+  help.id = id;
+  if (instance != nullptr) {
+    help.module = instance->name;
+    char text[512] = {};
+    if (platform::LoadStringA(instance, platform::UINT(id), text, int(sizeof text)) > 0) help.text = text;
+  }
+  StatusState().SetPointerHelp(std::move(help));
+}
 
 // Input.
 

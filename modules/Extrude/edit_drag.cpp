@@ -10,6 +10,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
+#include "view_pointer.h"
 
 namespace lm::extrude {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 WindowPoint Pointer() {
   FixedPoint at{};
   Host().GetMousePosition(&at, 0);
+  at = ViewToDocument(at);
   if (PageService* pages = Services().page) {
     FixedRect page{};
     if (pages->GetPageRect(pages->GetCurrentPage(), &page) == 0 && page.right > page.left) {

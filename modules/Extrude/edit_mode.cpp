@@ -19,6 +19,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "view_pointer.h"
 
 namespace lm::extrude {
 namespace {
@@ -125,7 +126,7 @@ int32_t Press(const ToolMouseEvent& event) {
     ViewDrawing view;
     if (IsExtrudedObject(object)) {
       int32_t face = kNoHandle, handle = kNoHandle;
-      HitRecordHandle(RecordOf(object), event.window, state.frame, &face, &handle);
+      HitRecordHandle(RecordOf(object), ViewToWindow(event.point), state.frame, &face, &handle);
       HideHandles(state);
       bool changed = false;
       if (IsRecordInEdit(object)) {
@@ -152,6 +153,18 @@ int32_t Press(const ToolMouseEvent& event) {
   return 1;
 }
 
+// A face handle under the pointer stretches, anywhere else turns.
+int32_t SetPointer(const ToolMouseEvent& event) {
+  EditModeState& state = *gEdit;
+  ViewDrawing view;
+  int32_t face = kNoFace, handle = kNoHandle;
+  if (IsExtrudedObject(state.object))
+    HitRecordHandle(RecordOf(state.object), ViewToWindow(event.point), state.frame, &face, &handle);
+  const bool onHandle = handle == kFaceHandle;
+  ShowPointer(ModuleInstance, onHandle ? kCursorFaceHandle : kCursorTurn, onHandle ? kHelpFaceHandle : kHelpTurn);
+  return 1;
+}
+
 int32_t Redraw() {
   EditModeState& state = *gEdit;
   ViewDrawing view;
@@ -163,6 +176,16 @@ int32_t Redraw() {
     ShowHandles(state);
   }
   return 1;
+}
+
+// A colour tool recolours the object while it is edited.
+int32_t SetInk(const HookInkRecord& ink) {
+  const ObjectRef object = gEdit->object;
+  const int32_t result = ink.target == 0 ? Host().SetObjectFillInkData(object, ink.type, ink.data, ink.size, ink.name)
+                                         : Host().SetObjectPenInkData(object, ink.type, ink.data, ink.size, ink.name);
+  Host().InvalidateObject(object, 1);
+  Host().RedrawNow();
+  return result;
 }
 
 int32_t Key(const ToolKeyRecord& key) {
@@ -312,13 +335,15 @@ int32_t EditHookProc(uint32_t code, void* data) {
     // hooks' to take when it comes as theirs.
     case TM_TOOL_MOUSE_DOWN: return 1;
     case TM_HOOK_MOUSE_DOWN: return data != nullptr ? Press(*static_cast<const ToolMouseEvent*>(data)) : 1;
-    case TM_HOOK_SET_CURSOR: return 1;
+    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetPointer(*static_cast<const ToolMouseEvent*>(data)) : 1;
     case TM_HOOK_END: return ExitExtrudeEdit();
     case TM_HOOK_KEY_DOWN: return data != nullptr ? Key(*static_cast<const ToolKeyRecord*>(data)) : 0;
     case TM_HOOK_FINISH:
       if (data != nullptr) *static_cast<int32_t*>(data) = gEdit->object;
       return ExitExtrudeEdit();
     case TM_HOOK_REDRAW: return Redraw();
+    case TM_HOOK_SET_INK: return data != nullptr ? SetInk(*static_cast<const HookInkRecord*>(data)) : 0;
+    case TM_HOOK_SELECT_ALL: ExitExtrudeEdit(); return 0;
     case TM_HOOK_TOOL_CHANGED: return data != nullptr ? ToolChanged(*static_cast<const ToolChangedRecord*>(data)) : 1;
     default: return 0;
   }

@@ -21,6 +21,16 @@ inline constexpr int32_t kStrUndoEndSurf = 22025;
 inline constexpr int32_t kStrRedoEndSurf = 22026;
 inline constexpr int32_t kStrRedoEnter = 22022;
 inline constexpr int32_t kStrDamagedObject = 22031;
+inline constexpr int32_t kStrAxisHelp = 22032;
+
+// The pointers of edit mode: over a face handle, elsewhere on the view, and
+// over the mirror axis (the host has a 270 of its own for beside it); the
+// help ids shown with the first two.
+inline constexpr int32_t kCursorFaceHandle = 268;
+inline constexpr int32_t kCursorTurn = 269;
+inline constexpr int32_t kCursorMirrorAxis = 270;
+inline constexpr int32_t kHelpFaceHandle = 304;
+inline constexpr int32_t kHelpTurn = 302;
 
 inline constexpr int32_t kMenuEffects = 1185;
 inline constexpr int32_t kMenuObjects = 1250;

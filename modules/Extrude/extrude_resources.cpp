@@ -48,6 +48,7 @@ constexpr lm::StringResource kStrings[] = {
     {22029, "Text that begins with a double-byte character was left out of the extrusion."},
     {22030, "The light should be applied on a 3D object"},
     {22031, "This extruded object is damaged: its 3D orientation cannot be edited."},
+    {22032, "Set radius of extrusion by dragging the mirror axis."},
 };
 
 using lm::DialogItemKind;

@@ -104,7 +104,9 @@ void DrawDisjointRecords(const ObjectDB&, const std::vector<PointRecord>& record
   }
 }
 
-void DrawCurrentDisjointPolygon(const ObjectDB& db, const Polygon3D& polygon) {
+// `points` is the redraw's one buffer for the facets' points, so that a
+// redraw of many small facets allocates nothing per facet.
+void DrawCurrentDisjointPolygon(const ObjectDB& db, const Polygon3D& polygon, std::vector<FixedPoint>& points) {
   const size_t m = polygon.refs.size();
   if (m == 0) return;
   if (m < 6) {
@@ -115,7 +117,7 @@ void DrawCurrentDisjointPolygon(const ObjectDB& db, const Polygon3D& polygon) {
     DrawDisjointRecords(db, records);
     return;
   }
-  std::vector<FixedPoint> points;
+  points.clear();
   for (const VertexRef& ref : polygon.refs) points.push_back(db.DocumentPoint(db.data->vertices[size_t(ref.vertex)]));
   if (!db.hasContours) {
     DrawPolygon3D(kVerbFillFrame, false, points.data(), int32_t(m), 0, nullptr);
@@ -124,9 +126,9 @@ void DrawCurrentDisjointPolygon(const ObjectDB& db, const Polygon3D& polygon) {
   }
 }
 
-void DrawCurrentNormalPolygon(const ObjectDB& db, const Polygon3D& polygon) {
+void DrawCurrentNormalPolygon(const ObjectDB& db, const Polygon3D& polygon, std::vector<FixedPoint>& points) {
   if (polygon.refs.empty()) return;
-  std::vector<FixedPoint> points;
+  points.clear();
   for (const VertexRef& ref : polygon.refs) points.push_back(db.DocumentPoint(db.data->vertices[size_t(ref.vertex)]));
   points.push_back(points.front());
   const int32_t verb = (db.kindFlags & kPartWireframe) ? kVerbFrame : kVerbFillFrame;
@@ -150,16 +152,18 @@ void SetFacetColour(const ObjectDB& db, const FacetSortRecord& record, double gr
   port.SetPortFill(kInkSolid, &colour, nullptr);
 }
 
-void PaintDisjointFacet(const ObjectDB& db, const FacetSortRecord& record, double greatest, double least) {
+void PaintDisjointFacet(const ObjectDB& db, const FacetSortRecord& record, double greatest, double least,
+                        std::vector<FixedPoint>& points) {
   if (record.polygon->refs.empty()) return;
   SetFacetColour(db, record, greatest, least);
-  DrawCurrentDisjointPolygon(db, *record.polygon);
+  DrawCurrentDisjointPolygon(db, *record.polygon, points);
 }
 
-void PaintNormalFacet(const ObjectDB& db, const FacetSortRecord& record, double greatest, double least) {
+void PaintNormalFacet(const ObjectDB& db, const FacetSortRecord& record, double greatest, double least,
+                      std::vector<FixedPoint>& points) {
   if (record.polygon->refs.empty()) return;
   SetFacetColour(db, record, greatest, least);
-  DrawCurrentNormalPolygon(db, *record.polygon);
+  DrawCurrentNormalPolygon(db, *record.polygon, points);
 }
 
 bool Paintable(const FacetSortRecord& r) { return r.polygon->visible && !r.polygon->hidden; }
@@ -203,7 +207,8 @@ bool ExtrudedObjectDB::RenderTheObject() {
   const size_t p = records.size();
   double greatest = 0, least = 0;
   if (material.shadeFlag != 0) ComputeLightValues(*this, records, &greatest, &least);
-  auto paint = [&](const FacetSortRecord& r) { PaintDisjointFacet(*this, r, greatest, least); };
+  std::vector<FixedPoint> points;
+  auto paint = [&](const FacetSortRecord& r) { PaintDisjointFacet(*this, r, greatest, least, points); };
   if (surfaceCount != 3 || p < 2) {
     SortByDepth(records.begin(), records.end());
     PaintRun(records, 0, p, paint);
@@ -223,8 +228,9 @@ bool PolyLine3DDB::RenderTheObject() {
   if (!(kindFlags & kPartPolyline) || !data) return false;
   std::vector<FacetSortRecord> records = BuildFacetSortRecords(*this);
   SortByDepth(records.begin(), records.end());
+  std::vector<FixedPoint> points;
   for (const FacetSortRecord& r : records) {
-    if (r.polygon->visible) DrawCurrentNormalPolygon(*this, *r.polygon);
+    if (r.polygon->visible) DrawCurrentNormalPolygon(*this, *r.polygon, points);
   }
   return true;
 }
@@ -235,14 +241,15 @@ bool SurfaceRevObjectDB::RenderTheObject() {
   double greatest = 0, least = 0;
   if (material.shadeFlag != 0) ComputeLightValues(*this, records, &greatest, &least);
   SortByDepth(records.begin(), records.end());
+  std::vector<FixedPoint> points;
   if (surfaceCount != 3) {
     const bool fullTurn = ownRevolution.fullTurn;
     PaintRun(records, 0, records.size(), [&](const FacetSortRecord& r) {
-      if (!fullTurn || r.polygon->visible) PaintNormalFacet(*this, r, greatest, least);
+      if (!fullTurn || r.polygon->visible) PaintNormalFacet(*this, r, greatest, least, points);
     });
   } else {
     PaintRun(records, 0, records.size(), [&](const FacetSortRecord& r) {
-      if (r.polygon->visible) PaintDisjointFacet(*this, r, greatest, least);
+      if (r.polygon->visible) PaintDisjointFacet(*this, r, greatest, least, points);
     });
   }
   return true;

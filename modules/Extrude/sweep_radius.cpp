@@ -18,6 +18,7 @@
 #include "sdk/services/page_service.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "view_pointer.h"
 
 namespace lm::extrude {
 namespace {
@@ -94,6 +95,7 @@ bool DragMirrorAxis(FixedPoint at) {
   while (Host().IsMouseButtonDown() != 0) {
     FixedPoint p{};
     Host().GetMousePosition(&p, 0);
+    p = ViewToDocument(p);
     if (p == last) continue;
     last = p;
     ToggleFeedback(state);
@@ -104,6 +106,17 @@ bool DragMirrorAxis(FixedPoint at) {
   state.params.axisRatio = RadiusRatioOf(state.params, bounds, state.axis);
   Host().SetObjectFlags(object, kObjectBusy, 0);
   return true;
+}
+
+// The module's pointer and help over the axis, the host's beside it.
+int32_t SetAxisPointer(const ToolMouseEvent& event) {
+  const bool over = OverAxis(gSweep->axis, ViewToDocument(event.point));
+  if (over) {
+    ShowPointer(ModuleInstance, kCursorMirrorAxis, kStrAxisHelp);
+  } else {
+    ShowPointer(ModuleHostGlobals->appInstance, kCursorMirrorAxis, 0);
+  }
+  return over ? 1 : 0;
 }
 
 // The surface of revolution of the outline about the chosen axis, framed by
@@ -307,10 +320,9 @@ int32_t SweepHookProc(uint32_t code, void* data) {
     // hooks' to take when it comes as theirs.
     case TM_TOOL_MOUSE_DOWN: return 1;
     case TM_HOOK_MOUSE_DOWN:
-      if (data != nullptr) DragMirrorAxis(static_cast<const ToolMouseEvent*>(data)->point);
+      if (data != nullptr) DragMirrorAxis(ViewToDocument(static_cast<const ToolMouseEvent*>(data)->point));
       return 1;
-    case TM_HOOK_SET_CURSOR:
-      return data != nullptr && OverAxis(gSweep->axis, static_cast<const ToolMouseEvent*>(data)->point) ? 1 : 0;
+    case TM_HOOK_SET_CURSOR: return data != nullptr ? SetAxisPointer(*static_cast<const ToolMouseEvent*>(data)) : 0;
     case TM_HOOK_END:
     case TM_HOOK_FINISH: FinishSweepRadiusEdit(); return 1;
     case TM_HOOK_KEY_DOWN: {

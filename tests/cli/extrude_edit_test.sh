@@ -17,16 +17,8 @@ if [ ! -e "$modules/Extrude.LMT" ]; then
   exit 0
 fi
 use_all_modules
-python=/usr/bin/python3
-data=$root/modules/Extrude/tests/data
-model() { "$python" "$data/arcball_model.py" "$@"; }
-record() { "$python" "$here/extrude_record.py" "$1"; }
+source "$here/extrude_edit_common.sh"
 
-check fixture 0 '^$' -- "$python" "$data/shapes_doc.py" "$work/shapes.json"
-square='{"select": ["/pages/0/layers/0/objects/0"]}'
-apply='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [3]}'
-asked='^lumaro: .*: Do you want to extrude\?$'
-script() { printf '[%s]' "$1" >"$work/$2"; }
 
 script "$square, $apply" applied.json
 check play-apply 0 "$asked" -- run play "$work/shapes.json" "$work/applied.json" "$work/applied-out.json"
@@ -113,7 +105,6 @@ check command-passed 1 'no tool-event hook took the key command' -- \
 # stops at the left edge, and Return builds the surface about it: the
 # square and its mirror image make it 200 wide, 100 high and 200 deep,
 # in edit mode. Left alone it keeps the right edge.
-circular='{"menu": ["Palettes", "Extrude..."]}, {"dialog": [110, 2]}, {"dialog": [3]}'
 script "$square, $circular, {\"press\": [200, 150]}, {\"move\": [60, 150]}, {\"release\": [60, 150]},
   {\"key\": \"command:0x940\"}" axis-left.json
 check play-axis-left 0 "$asked" -- run play "$work/shapes.json" "$work/axis-left.json" "$work/axis-left-out.json"

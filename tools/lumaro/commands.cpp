@@ -80,6 +80,9 @@ const Command kCommands[] = {
      "                                           current paint tool (Delete then clears\n"
      "                                           the selected pixels)\n"
      "  {\"clock\": MS}                            the host's clock moves on MS milliseconds\n"
+     "  {\"view\": {\"zoom\": Z, \"scroll\": [H, V]}}  the view shows the page Z times as large\n"
+     "                                           from H, V points right of and below its top\n"
+     "                                           left; the pointer's points are the view's then\n"
      "  {\"ink\": N}                               choose entry N of the ink palette (the\n"
      "                                           document's inks in the order made)\n"
      "  {\"dialog\": [ITEM, VALUE]}                answer item ITEM of the dialog the action\n"
@@ -130,7 +133,9 @@ const Command kCommands[] = {
      "where the ITEM ids of dialog answers are found; a palette still open at the end\n"
      "leaves NN-MODULE-ID-end.png, .txt (its drawn texts) and .json. What the tools drew\n"
      "as pointer feedback leaves NN-feedback.json: its lines, outlines and texts\n"
-     "(\"at\": where each starts) in points, in the order drawn.\n",
+     "(\"at\": where each starts) in points, in the order drawn. What each \"move\"\n"
+     "with the button up showed leaves NN-pointer.json: the cursor (its module\n"
+     "and id) and the pointer help (its id and text) at that point.\n",
      &RunPlay},
     {"filter", "IN OUT --module NAME --id N|NAME [--page N] [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...]",
      "run a raster filter of a module on IN's image, write OUT as convert does",

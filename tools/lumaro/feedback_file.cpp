@@ -19,6 +19,19 @@ nlohmann::json PointsOf(const std::vector<lm::FixedPoint>& points) {
   return list;
 }
 
+// Writes "NN-<what>.json" into the snapshot folder.
+std::string SaveSnapshotJson(const char* what, const nlohmann::json& out) {
+  lm::host::CommandLineDialogs& settings = lm::host::CommandLineDialogSettings();
+  char name[48];
+  std::snprintf(name, sizeof name, "%02zu-%s.json", settings.snapshots.size() + 1, what);
+  const std::filesystem::path path = settings.snapshotFolder / name;
+  std::ofstream file(path, std::ios::binary);
+  file << out.dump(1) << '\n';
+  if (!file.good()) return path.string() + ": cannot be written";
+  settings.snapshots.push_back(path);
+  return "";
+}
+
 }  // namespace
 
 std::string SaveDragFeedback(lm::host::Host& host) {
@@ -33,14 +46,19 @@ std::string SaveDragFeedback(lm::host::Host& host) {
   for (const auto& frame : feedback.xorPolylines) out["frames"].push_back(PointsOf(frame));
   for (const auto& text : feedback.xorTexts)
     out["texts"].push_back({{"text", text.text}, {"at", PointsOf({text.at})[0]}});
-  char name[32];
-  std::snprintf(name, sizeof name, "%02zu-feedback.json", settings.snapshots.size() + 1);
-  const std::filesystem::path path = settings.snapshotFolder / name;
-  std::ofstream file(path, std::ios::binary);
-  file << out.dump(1) << '\n';
-  if (!file.good()) return path.string() + ": cannot be written";
-  settings.snapshots.push_back(path);
-  return "";
+  return SaveSnapshotJson("feedback", out);
+}
+
+std::string SavePointerShown(lm::host::Host& host) {
+  const std::vector<lm::host::PointerShown>& shown = host.ui().mouse().shown();
+  if (lm::host::CommandLineDialogSettings().snapshotFolder.empty() || shown.empty()) return "";
+  nlohmann::json out = nlohmann::json::array();
+  for (const lm::host::PointerShown& s : shown) {
+    out.push_back({{"at", PointsOf({s.at})[0]},
+                   {"cursor", {{"module", s.cursorModule}, {"id", s.cursor}}},
+                   {"help", {{"id", s.help}, {"text", s.helpText}}}});
+  }
+  return SaveSnapshotJson("pointer", out);
 }
 
 }  // namespace lumaro

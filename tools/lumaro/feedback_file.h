@@ -16,4 +16,10 @@ namespace lumaro {
 // order drawn. A text of what went wrong, or empty.
 std::string SaveDragFeedback(lm::host::Host& host);
 
+// Under --snapshot, writes "NN-pointer.json" when the script pointed with
+// the button up: [{"at": [h, v], "cursor": {"module": M, "id": N}, "help":
+// {"id": N, "text": T}}, ...], one a move, in document points. A text of
+// what went wrong, or empty.
+std::string SavePointerShown(lm::host::Host& host);
+
 }  // namespace lumaro

@@ -27,6 +27,7 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
+#include "sdk/draw_port.h"
 #include "selection_file.h"
 #include "view_picture.h"
 
@@ -117,6 +118,9 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // The view with what a running edit shows over it, for the snapshot folder.
     if (const std::string problem = SaveEditViewPicture(host); !problem.empty())
       lm::host::CommandLineDialogSettings().problems.push_back("the view: " + problem);
+    // What is written is the document, not the view: a zoomed view goes
+    // back to the whole page.
+    if (lm::DrawState* state = host.globals().hostContext->drawState) state->viewTransformed = 0;
     // What is typed, in a text of the host's or one a module edits, belongs
     // to the document once the editing ends, before anything is closed.
     host.ui().EndEdits();
@@ -130,6 +134,8 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     // What the tools drew as pointer feedback, for the snapshot folder.
     if (const std::string problem = SaveDragFeedback(host); !problem.empty())
       lm::host::CommandLineDialogSettings().problems.push_back("the feedback: " + problem);
+    if (const std::string problem = SavePointerShown(host); !problem.empty())
+      lm::host::CommandLineDialogSettings().problems.push_back("the pointer: " + problem);
     // What the modules told the user from their start to the script's end.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", args->script.string().c_str(), said.c_str());

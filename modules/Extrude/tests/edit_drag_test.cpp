@@ -12,6 +12,7 @@
 #include "edit_drag.h"
 #include "host/draw_recording.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "host/ui.h"
 #include "host/ui_pointer.h"
 #include "square_fixture.h"
@@ -106,6 +107,30 @@ TEST_F(EditDrag, AReleaseWithoutMovingChangesNothingAndTakesTheCircleAway) {
   EXPECT_TRUE(SameMatrix(Header().view.orientation, before.view.orientation));
   // The rotation circle was shown and taken away, both in the XOR pen.
   EXPECT_EQ(port.Of("DrawOval").size(), 2u);
+}
+
+// A press held still past 200 ms redraws the object itself as it turns and
+// shows no circle; one that moves sooner shows the circle. Each scripted
+// move takes the stand-in's hand 100 ms and the poll sleeps 20 ms between
+// looks, so a hold of 80 ms still moves at 200 ms and one of 81 does not.
+TEST_F(EditDrag, APressHeldPast200MillisecondsTurnsLive) {
+  const ExtrusionHeader start = Header();
+  const lm::WindowPoint c = Centre();
+  const auto circles = [&](uint64_t held) {
+    // Each press on the object as it was, and none a double click.
+    EndRecordEdit(object);
+    RecordOf(object).Store(start);
+    EXPECT_TRUE(BeginRecordEdit(object));
+    host.messages().Spend(1000);
+    lm::host::RecordingPort port;
+    auto& mouse = host.ui().mouse();
+    mouse.Press(Doc(c.h + 1, c.v + 1)).Hold(held).MoveTo(Doc(c.h + 20, c.v + 1)).Release(Doc(c.h + 20, c.v + 1));
+    mouse.Play();
+    EXPECT_TRUE(gDrag.changed) << held;
+    return port.Of("DrawOval").size();
+  };
+  for (uint64_t held : {0, 80}) EXPECT_EQ(circles(held), 2u) << held;
+  for (uint64_t held : {81, 250}) EXPECT_EQ(circles(held), 0u) << held;
 }
 
 TEST_F(EditDrag, TheArcBallTurnsThePoleTowardTheMovement) {

@@ -100,6 +100,51 @@ TEST_F(EditMode, APressThatMovesNothingIsStillOneStepThatUndoesToTheSameOrientat
   EXPECT_TRUE(IsRecordInEdit(object));
 }
 
+// While the host cannot open an undo group, nothing changes: a press does
+// nothing, Esc keeps edit mode, and EditExtrude answers the group's error.
+TEST_F(EditMode, WithoutAnUndoGroupNothingChanges) {
+  const ObjectRef object = ExtrudedSquare();
+  ASSERT_EQ(EnterExtrudeEdit(object), 1);
+  const Matrix4 start = Orientation(object);
+  const size_t steps = host.undo().UndoStepCount();
+  lm::UndoService& undo = *host.services().undo;
+  const auto begin = undo.BeginUndoGroup;
+  undo.BeginUndoGroup = [] { return int32_t(-108); };
+  lm::FixedRect bounds{};
+  procs().GetObjectBounds(object, &bounds);
+  const lm::FixedPoint inside{bounds.top + (30 << 16), bounds.left + (30 << 16)};
+  host.ui().mouse().Drag(inside, {inside.v, inside.h + (25 << 16)}, 3).Play();
+  EXPECT_TRUE(Same(Orientation(object), start));
+  EXPECT_EQ(Key(27, 0), 1);
+  EXPECT_NE(CurrentEditMode(), nullptr);
+  EXPECT_TRUE(IsRecordInEdit(object));
+  Matrix4 turn;
+  MakeRotation(0, 30, 0, turn);
+  EXPECT_EQ(EditExtrude(object, turn, false), -108);
+  EXPECT_TRUE(Same(Orientation(object), start));
+  undo.BeginUndoGroup = begin;
+  EXPECT_EQ(host.undo().UndoStepCount(), steps);
+  // With the group back, Esc leaves as one step.
+  EXPECT_EQ(Key(27, 0), 1);
+  EXPECT_EQ(CurrentEditMode(), nullptr);
+  EXPECT_EQ(host.undo().UndoStepCount(), steps + 1);
+}
+
+// No listener to be had: the object stays as it was and no hook runs.
+TEST_F(EditMode, WithoutAListenerNothingStarts) {
+  const ObjectRef object = ExtrudedSquare();
+  lm::HostProcs& hostProcs = host.procs();
+  const auto make = hostProcs.NewListenerWithHandler;
+  hostProcs.NewListenerWithHandler = [](lm::HostProc, uint32_t) -> lm::Listener* { return nullptr; };
+  const size_t steps = host.undo().UndoStepCount();
+  EXPECT_EQ(EnterExtrudeEdit(object), 1);
+  hostProcs.NewListenerWithHandler = make;
+  EXPECT_EQ(CurrentEditMode(), nullptr);
+  EXPECT_FALSE(IsRecordInEdit(object));
+  EXPECT_FALSE(host.ui().IsHookActive());
+  EXPECT_EQ(host.undo().UndoStepCount(), steps);
+}
+
 TEST_F(EditMode, EditExtrudeReplacesOrCombinesTheOrientationAndStaysInEditMode) {
   const ObjectRef object = ExtrudedSquare();
   Matrix4 turn;

@@ -105,6 +105,7 @@ class RasterTarget {
   void PaintInverted(const DrawState& state, int32_t flags);
   // The pen's width, joins, caps and dash for a stroke.
   void SetStrokeStyle(const DrawState& state);
+  bool PenTooThinToPaint(const DrawState& state) const;
   void SetDeviceMatrix();
   // The source for a fill or a stroke: the pattern when the ink is one, else the colour.
   void SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,

@@ -201,6 +201,7 @@ class Ui {
   std::string ChooseMenuItemAsRead(int32_t menuId, const std::string& label);
   // The Edit menu's own items (ui_edit_menu.cpp): Undo, Redo, Cut, Copy and
   // Paste; *own says whether the label is one of them.
+  std::string SelectAllOnPage();
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
   std::string ChooseFileMenuItem(const std::string& label, bool* own);
   // The slide transitions the modules registered, offered by the host's

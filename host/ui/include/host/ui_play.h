@@ -127,9 +127,14 @@ struct PlayStep {
     // "transform": {"rotate": DEGREES} | {"scale": [SX, SY]} | {"flip": "horizontal"|"vertical"} of the
     // selection about its centre (count = the TransformKind, action.point the degrees or the factors)
     kTransformSelection,
-    kDragRows,      // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] or [..., FROM_ROW, {"item": ID}]
-    kOpenDocument,  // "open-document": FILE, a second document (file = FILE)
-    kCloseDocument  // "close-document": true, the front document
+    kDragRows,       // "drag": [PALETTE, LIST, FROM_ROW, TO_ROW, "above"|"below"] or [..., FROM_ROW, {"item": ID}]
+    kOpenDocument,   // "open-document": FILE, a second document (file = FILE)
+    kCloseDocument,  // "close-document": true, the front document
+    // "view": {"zoom": Z, "scroll": [H, V]}: the view shows the page Z times
+    // as large from H, V points right and down of its top left (action.point
+    // the scroll, action.value the zoom); the pointer's points are then the
+    // view's
+    kSetView
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;

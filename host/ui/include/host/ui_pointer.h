@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "sdk/geometry.h"
 
@@ -23,6 +25,17 @@ struct PointerAction {
   FixedPoint point;
   uint32_t modifiers;     // the host's modifier keys (kModifierShift ...) held from then on
   uint64_t milliseconds;  // kHold: how long the button stays down without moving
+};
+
+// What the user saw after pointing somewhere with the button up: the
+// cursor (the module that owns it, "" for a system cursor, and its id; id 0
+// when none was set) and the pointer help's id and text.
+struct PointerShown {
+  FixedPoint at;
+  std::string cursorModule;
+  uint32_t cursor = 0;
+  int32_t help = 0;
+  std::string helpText;
 };
 
 class Mouse {
@@ -62,6 +75,8 @@ class Mouse {
   FixedPoint pressPoint() const { return pressPoint_; }
   // The depth of tools' own tracking loops (BeginPlainTracking).
   int32_t plainTracking = 0;
+  // What each move with the button up showed, in the order played.
+  const std::vector<PointerShown>& shown() const { return shown_; }
 
  private:
   Mouse& Add(PointerAction::Kind kind, FixedPoint at, uint32_t modifiers);
@@ -73,6 +88,7 @@ class Mouse {
   FixedPoint position_{};
   FixedPoint pressPoint_{};
   bool down_ = false;
+  std::vector<PointerShown> shown_;
 };
 
 }  // namespace lm::host

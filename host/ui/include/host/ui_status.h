@@ -35,6 +35,14 @@ struct ProgressEvent {
 
 inline constexpr int32_t kStatusFieldCount = 6;
 
+// The pointer help: whose string table, which id, and its text.
+struct PointerHelp {
+  std::string module;
+  int32_t id = 0;
+  std::string text;
+  bool operator==(const PointerHelp&) const = default;
+};
+
 class Status {
  public:
   void SetText(int32_t field, std::string text);
@@ -70,6 +78,9 @@ class Status {
   int32_t BeginBusy();
   void EndBusy(int32_t token);
   int32_t busyDepth() const { return busyDepth_; }
+  // The help shown for what lies under the pointer (SetPointerHelp).
+  void SetPointerHelp(PointerHelp help) { pointerHelp_ = std::move(help); }
+  const PointerHelp& pointerHelp() const { return pointerHelp_; }
 
  private:
   void Notify();
@@ -87,6 +98,7 @@ class Status {
   int32_t busy_ = 4;
   int32_t busyDepth_ = 0;
   std::vector<int32_t> cursors_;
+  PointerHelp pointerHelp_;
 };
 
 }  // namespace lm::host

@@ -258,6 +258,25 @@ template <>
 struct MessageDoor<TM_HOOK_KEY_DOWN> : EventDoor {};
 inline constexpr uint32_t TM_HOOK_FINISH = 0x0300003A;
 inline constexpr uint32_t TM_HOOK_REDRAW = 0x0300003B;
+// The user chose an ink while the hooks run: a hook may paint the object it
+// edits with it. The size and the type sit where they sit in the 32-bit
+// record (+8, +12), where hooks read the type; the pointers follow.
+inline constexpr uint32_t TM_HOOK_SET_INK = 0x0300003F;
+struct HookInkRecord {
+  int16_t target;  // 0 the fill, anything else the pen
+  int16_t unused;
+  uint32_t reserved;
+  uint32_t size;  // of the ink's data
+  uint32_t type;  // the ink's type (kInkSolid ...)
+  const void* data;
+  const char* name;
+};
+template <>
+struct MessageRecord<TM_HOOK_SET_INK> {
+  using type = HookInkRecord;
+};
+// Edit > Select All while the hooks run.
+inline constexpr uint32_t TM_HOOK_SELECT_ALL = 0x0300004A;
 inline constexpr uint32_t TM_HOOK_TOGGLE = 0x03000060;
 // The user chose another tool while the hooks run; every hook hears it.
 inline constexpr uint32_t TM_HOOK_TOOL_CHANGED = 0x030000D6;
