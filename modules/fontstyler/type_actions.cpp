@@ -10,6 +10,7 @@
 #include "fontstyler_ids.h"
 #include "read_attributes.h"
 #include "sdk/fixed.h"
+#include "settings_actions.h"
 #include "shell/module_globals.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
@@ -72,9 +73,7 @@ void PerformTypeAction(const ActionPerformRecord& record) {
     case kActionPlain: ChangeSelection([](TypeAttributes& r) { SetPlain(r); }); return;
     case kActionRaise: ChangeSelection([](TypeAttributes& r) { SetRaise(r); }); return;
     case kActionTighten:
-    case kActionLoosen:
-      InUndoGroup([&] { FineKerningCommand(id == kActionTighten ? kCmdTighten : kCmdLoosen); });
-      return;
+    case kActionLoosen: FineKerningStep(id == kActionTighten ? kCmdTighten : kCmdLoosen); return;
     case kActionLeading: ChangeSelection([&](TypeAttributes& r) { return SetLeading(r, value); }); return;
     case kActionKerning: ChangeSelection([&](TypeAttributes& r) { return SetKerning(r, value); }); return;
     case kActionFineKerning: SetFineKerningStep(DoubleToFixed(value)); return;
@@ -85,7 +84,16 @@ void PerformTypeAction(const ActionPerformRecord& record) {
 }
 
 void PlayTypeAction(ActionPlayRecord& record) {
-  record.result = IsTypeStep(record.actionId) ? ReplayTypeStep(record.actionId, record.descriptor, record.context) : -1;
+  const uint32_t id = record.actionId;
+  if (IsTypeStep(id)) {
+    record.result = ReplayTypeStep(id, record.descriptor, record.context);
+  } else if (id == kActionApplySettings) {
+    record.result = ReplayApplyTypeSettings(record.descriptor, record.context);
+  } else if (id == kActionTypeStyle) {
+    record.result = ReplaySetTypeStyle(record.descriptor, record.context);
+  } else {
+    record.result = -1;
+  }
 }
 
 }  // namespace lm::fontstyler

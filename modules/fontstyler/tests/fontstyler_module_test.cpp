@@ -138,7 +138,7 @@ TEST_F(TypeModuleTest, StepsOfTheWrongSizeAreRefusedOnceAndNotReplayedOnesFail) 
   }
   EXPECT_EQ(StoredStep(), 0x4000);
 
-  lm::ActionPlayRecord play{1, kActionApplySettings, nullptr, 0};
+  lm::ActionPlayRecord play{1, kActionNoStep, nullptr, 0};
   EXPECT_EQ(Send(lm::TM_ACTION_PLAY, &play), 1);
   EXPECT_EQ(play.result, -1);
 }
