@@ -100,8 +100,14 @@ void InitStepField(DialogWindow* window, Fixed& step) {
 
 int32_t StepFieldHit(Fixed& step, DialogWindow* window, int32_t item) {
   if (item != kItemKerningAmount) return 0;
-  // The host keeps the field within its range; the step follows it.
-  step = DoubleToFixed(Host().GetDialogItemValue(window, kItemKerningAmount));
+  // A value outside the field's range is refused: the field shows the step
+  // it had.
+  const double points = Host().GetDialogItemValue(window, kItemKerningAmount);
+  if (points >= kMinFineKerning && points <= kMaxFineKerning) {
+    step = DoubleToFixed(points);
+  } else {
+    Host().SetDialogItemValue(window, kItemKerningAmount, FixedToDouble(step));
+  }
   return 1;
 }
 
