@@ -23,6 +23,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoLoosen, "Undo Loosen fine kerning"},
     {kStrRedoLoosen, "Redo Loosen fine kerning"},
     {kStrUndoApplyType, "Undo Apply Type Options"},
+    {kStrUndoApplyColor, "Undo Apply Color Attributes"},
+    {kStrRedoApplyColor, "Redo Apply Color Attributes"},
     {kStrRedoApplyType, "Redo Apply Type Options"},
     {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},

@@ -8,6 +8,7 @@
 #include "apply_attributes.h"
 #include "fine_kerning.h"
 #include "fontstyler_ids.h"
+#include "ink_actions.h"
 #include "read_attributes.h"
 #include "sdk/fixed.h"
 #include "settings_actions.h"
@@ -87,6 +88,8 @@ void PlayTypeAction(ActionPlayRecord& record) {
   const uint32_t id = record.actionId;
   if (IsTypeStep(id)) {
     record.result = ReplayTypeStep(id, record.descriptor, record.context);
+  } else if (IsTextInkStep(id)) {
+    record.result = ReplayTextInkStep(id, record.descriptor, record.context);
   } else if (id == kActionApplySettings) {
     record.result = ReplayApplyTypeSettings(record.descriptor, record.context);
   } else if (id == kActionTypeStyle) {

@@ -10,10 +10,13 @@
 #include "fontstyler_fixture.h"
 #include "fontstyler_ids.h"
 #include "host/actions.h"
+#include "host/undo.h"
+#include "ink_actions.h"
 #include "read_attributes.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "settings_actions.h"
+#include "text_inks.h"
 #include "type_step_actions.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -296,6 +299,112 @@ TEST_F(TypeActions, ATypeStyleIsRecordedByNameAndFoundByNameOnReplay) {
   ASSERT_EQ(ReplaySetTypeStyle(&descriptor, lm::kReplayNoDialogs), 0);
   TypeAttributes applied = Selection();
   EXPECT_EQ(applied.charStyleId, 1);
+}
+
+class TextInks : public TypeActions {
+ protected:
+  lm::InkRef Red() {
+    lm::ColorRecord red{};
+    red.model = lm::FourCC("rgb ");
+    red.tint = 65535;
+    red.components[0] = 65535;
+    return procs().AddInk(lm::kInkSolid, &red, sizeof red, "Red");
+  }
+  // The fill ink of every character of the text object.
+  std::vector<lm::InkRef> Fills(const std::string& path) {
+    std::vector<lm::InkRef> inks;
+    lm::TextRunTable* table = procs().GetTextObjectRuns(At(path));
+    if (table == nullptr) return inks;
+    for (int32_t i = 0; i < table->runCount; ++i)
+      inks.push_back(lm::InkRef(lm::RunStylesOf(table)[lm::RunsOf(table)[i].style].ink));
+    procs().FreeTextRuns(table);
+    return inks;
+  }
+};
+
+TEST_F(TextInks, AFillInkStepIsRecordedWithItsInkAndGivesItBackOnReplay) {
+  Open(DocumentOf({TextObject(72, "Hello", {{0, false}})}));
+  const lm::InkRef red = Red();
+  ASSERT_NE(red, 0);
+  lm::host::RecordedStep& step = Record([&] { DoTextInkStep(kActionFillInk, red, lm::kActionContextRecordOnly); });
+  ASSERT_NE(step.descriptor, nullptr);
+  EXPECT_EQ(Keys(*step.descriptor), (std::vector<uint32_t>{kKeyStamp, 29911}));
+  EXPECT_EQ(step.descriptor->items[1].type, lm::kTypeInk);
+
+  Select({kStepText});
+  lm::ActionDescriptor* descriptor = step.descriptor.get();
+  ASSERT_EQ(ReplayTextInkStep(kActionFillInk, &descriptor, lm::kReplayNoDialogs), 0);
+  EXPECT_EQ(Fills(kStepText), std::vector<lm::InkRef>{red});  // the equal ink, not a copy
+  EXPECT_EQ(host_.host().undo().UndoText(), "Undo Apply Color Attributes");
+
+  // No choice and an unchanged choice record nothing.
+  recorder().ClearSteps();
+  recorder().StartRecording();
+  DoTextInkStep(kActionFillInk, 0, lm::kActionContextRecordOnly);
+  DoTextInkStep(kActionFrameInk, -1, lm::kActionContextRecordOnly);
+  recorder().StopRecording();
+  EXPECT_TRUE(recorder().steps().empty());
+}
+
+TEST_F(TextInks, AnInkStepWithoutItsInkIsReadButGivesNothing) {
+  Open(DocumentOf({TextObject(72, "Hello", {{0, false}})}));
+  Select({kStepText});
+  const std::vector<lm::InkRef> before = Fills(kStepText);
+  const size_t steps = host_.host().undo().UndoStepCount();
+  TextInkAction action(kActionFillInk, 0);
+  EXPECT_EQ(action.ReadParameters(Descriptor([](auto& a, auto* w) { Stamp(a, w); })), 0);
+  EXPECT_EQ(action.ink(), 0);
+  lm::ActionDescriptor* stampOnly = Descriptor([](auto& a, auto* w) { Stamp(a, w); });
+  EXPECT_EQ(ReplayTextInkStep(kActionFillInk, &stampOnly, lm::kReplayNoDialogs), 0);
+  EXPECT_EQ(Fills(kStepText), before);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps);
+  // The background step's key in a fill step is not the step's.
+  EXPECT_EQ(action.ReadParameters(Descriptor([](auto& a, auto* w) { Stamp(a, w), a.PutBoolean(w, 29913, 1); })), -1);
+}
+
+TEST_F(TextInks, AGroupWithAHiddenMemberIsLeftAloneAsAWhole) {
+  json hidden = Rectangle(200);
+  hidden["flags"] = json::array({"closed", "hidden"});
+  Open(DocumentOf({Group({TextObject(72, "Hello", {{0, false}}), hidden}), TextObject(150, "World", {{0, false}})}));
+  const lm::InkRef red = Red();
+  Select({"/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"});
+  const std::vector<lm::InkRef> inGroup = Fills("/pages/0/layers/0/objects/0/members/0");
+  ASSERT_FALSE(inGroup.empty());
+  const size_t steps = host_.host().undo().UndoStepCount();
+  // Nothing of the group changes; the text selected beside it does.
+  ApplyTextInkStep(red, TextInk::kFill);
+  EXPECT_EQ(Fills("/pages/0/layers/0/objects/0/members/0"), inGroup);
+  EXPECT_EQ(Fills("/pages/0/layers/0/objects/1"), std::vector<lm::InkRef>{red});
+  EXPECT_EQ(host_.host().undo().GroupDepth(), 0u);
+  EXPECT_LE(host_.host().undo().UndoStepCount(), steps + 1);
+
+  // Only the group selected, without its hidden member: each text member changes.
+  Open(DocumentOf({Group({TextObject(72, "Hello", {{0, false}}), Rectangle(200)})}));
+  const lm::InkRef again = Red();
+  Select({"/pages/0/layers/0/objects/0"});
+  ApplyTextInkStep(again, TextInk::kFill);
+  EXPECT_EQ(Fills("/pages/0/layers/0/objects/0/members/0"), std::vector<lm::InkRef>{again});
+  host_.host().undo().UndoStep();
+  EXPECT_NE(Fills("/pages/0/layers/0/objects/0/members/0"), std::vector<lm::InkRef>{again});
+}
+
+TEST_F(TextInks, BoxColoursGoToTheBoxAndWithNothingSelectedToTheDefaults) {
+  Open(DocumentOf({TextObject(72, "Hello", {{0, false}})}));
+  const lm::InkRef red = Red();
+  Select({kStepText});
+  ApplyTextInkStep(red, TextInk::kBackground);
+  ApplyTextInkStep(red, TextInk::kFrame);
+  EXPECT_NE(procs().GetObjectFillInk(At(kStepText)), 0);
+  EXPECT_NE(procs().GetObjectPenInk(At(kStepText)), 0);
+  EXPECT_EQ(procs().GetInkType(procs().GetObjectPenInk(At(kStepText))), lm::kInkSolid);
+
+  host_.host().documents().ClearSelection();
+  ApplyTextInkStep(red, TextInk::kFill);
+  lm::TextStyle defaults{};
+  procs().GetDefaultTextStyle(&defaults);
+  EXPECT_EQ(lm::InkRef(defaults.ink), red);
+  ApplyTextInkStep(red, TextInk::kBackground);
+  EXPECT_EQ(procs().GetDefaultTextBoxInk(), red);
 }
 
 }  // namespace
