@@ -52,8 +52,9 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kToolbar, 2300, ItemPlace(304, 2, 186, 18)},
     {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
     {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
+    {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 70, 18)},
 };
-constexpr lm::DialogTemplate kPalette = {9998, "", 592, 24, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {9998, "", 666, 24, lm::ResourceList(kPaletteItems), 0, 0};
 
 // Kerning Specifications: the fine-kerning step in points.
 constexpr lm::DialogItemTemplate kKerningItems[] = {

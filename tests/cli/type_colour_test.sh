@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Text colour steps replayed from a recording: the characters' fill, the
-# box's background and its frame take the recorded ink (read back from the
-# written document and seen in the render); a step without its ink changes
-# nothing and one with another step's key stops the replay.
+# Text colours: chosen with the Type palette's colour buttons from the
+# host's ink picker, recorded, and replayed from the recording on a fresh
+# copy; colour steps replayed from a written recording: the characters'
+# fill, the box's background and its frame take the recorded ink (read back
+# from the written document and seen in the render); a step without its ink
+# changes nothing and one with another step's key stops the replay.
 # usage: type_colour_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -58,6 +60,37 @@ check empty-play 0 '^$' -- run play "$doc" "$work/empty.json" "$work/empty-out.j
 check empty-unchanged 0 '^default 0,0,0 none$' -- colours_of "$work/empty-out.json"
 steps wrong-key 26396:29913
 check wrong-key-refused 1 'replay' -- run play "$doc" "$work/wrong-key.json" "$work/wrong-key-out.json"
+
+# The palette: the fill and background buttons each pick the red, the ink
+# palette's second entry (its first is the black; the picker lists the
+# entries in order, and a document without style sheets has only the inks
+# its objects use: the red is a rectangle's);
+# the fill button once more with the same ink changes and records nothing.
+/usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["text"]["characterStyles"] = []
+d["inks"].append({"color": {"components": [60000, 5000, 0, 0], "model": "rgb ", "tint": 65535}, "name": "Signal Red", "type": "solid"})
+d["pages"][0]["layers"][0]["objects"].append({"kind": 4, "frame": [300, 72, 320, 120], "bounds": [300, 72, 320, 120],
+    "fill": len(d["inks"]) - 1, "flags": ["closed"]})
+json.dump(d, open(sys.argv[2], "w"))' "$doc" "$work/two-inks.json"
+last=2
+cat >"$work/palette.json" <<JSON
+[{"select": ["$text"]}, {"menu": ["Palettes", "Type Palette"]}, {"record": "start"},
+ {"dialog": [2302, 1150]}, {"dialog": [10, $last]}, {"dialog": [2302, 1151]}, {"dialog": [10, $last]},
+ {"dialog": [2302, 1150]}, {"dialog": [10, $last]}, {"record": "stop"}]
+JSON
+check palette-play 0 '^$' -- run --snapshot "$work/shots" play "$work/two-inks.json" "$work/palette.json" "$work/palette-out.json" --record "$work/palette-steps.json"
+check palette-colours 0 "^$red $red none$" -- colours_of "$work/palette-out.json"
+check palette-picker-shown 0 'host-30900' -- ls "$work/shots"
+recorded() { /usr/bin/python3 -c '
+import json, sys
+for step in json.load(open(sys.argv[1])): print(step["owner"], step["action"], [i["key"] for i in step["descriptor"]])' "$1"; }
+check palette-recorded 0 '^type 26396 \[25116, 29911\]
+type 26398 \[25116, 29913\]$' -- recorded "$work/palette-steps.json"
+echo '[{"select": ["'"$text"'"]}, {"replay": "'"$work/palette-steps.json"'"}]' >"$work/palette-replay.json"
+check palette-replay 0 '^$' -- run play "$work/two-inks.json" "$work/palette-replay.json" "$work/palette-replay-out.json"
+check palette-replay-colours 0 "^$red $red none$" -- colours_of "$work/palette-replay-out.json"
 
 if [ -x /usr/bin/convert ]; then
   # The characters drawn in the red: many pixels red, none left black.
