@@ -114,25 +114,22 @@ int32_t ReadField(ActionService& actions, ActionReader* reader, const Field& fie
   return -1;
 }
 
-// The name of a character (or paragraph) style entry; empty for an id
-// that names none.
+// The name of a style entry of either kind; empty for an id that names none.
+template <typename Entry>
+void StyleName(int32_t id, char (&name)[32], void (*lock)(), Entry* (*get)(int32_t), void (*unlock)()) {
+  name[0] = '\0';
+  lock();
+  if (const Entry* entry = id > 0 ? get(id) : nullptr) std::strncpy(name, entry->name, sizeof name - 1);
+  unlock();
+  name[sizeof name - 1] = '\0';
+}
 void CharStyleName(int32_t id, char (&name)[32]) {
   HostProcs& host = Host();
-  name[0] = '\0';
-  host.LockStyleEntries();
-  if (const CharacterStyleEntry* entry = id > 0 ? host.GetStyleEntry(id) : nullptr)
-    std::strncpy(name, entry->name, sizeof name - 1);
-  host.UnlockStyleEntries();
-  name[sizeof name - 1] = '\0';
+  StyleName(id, name, host.LockStyleEntries, host.GetStyleEntry, host.UnlockStyleEntries);
 }
 void ParaStyleName(int32_t id, char (&name)[32]) {
   HostProcs& host = Host();
-  name[0] = '\0';
-  host.LockTypeStyles();
-  if (const ParagraphStyleEntry* entry = id > 0 ? host.GetTypeStyle(id) : nullptr)
-    std::strncpy(name, entry->name, sizeof name - 1);
-  host.UnlockTypeStyles();
-  name[sizeof name - 1] = '\0';
+  StyleName(id, name, host.LockTypeStyles, host.GetTypeStyle, host.UnlockTypeStyles);
 }
 
 // A recorded record's values pass the ranges a user's would: a value out of
