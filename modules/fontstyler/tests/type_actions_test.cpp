@@ -10,9 +10,11 @@
 #include "fontstyler_fixture.h"
 #include "fontstyler_ids.h"
 #include "host/actions.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "ink_actions.h"
 #include "read_attributes.h"
+#include "sdk/action_replay.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "settings_actions.h"
@@ -156,6 +158,22 @@ TEST_F(TypeActions, ARecordedStepReplaysAFineKerningStepIntoTheMenuTexts) {
   double points = 0;
   std::memcpy(&points, step.descriptor->items[1].value.data(), sizeof points);
   EXPECT_EQ(points, 0.5);
+}
+
+TEST_F(TypeActions, TheFineKerningStepsDialogConfirmsOrCancels) {
+  // Cancelled: -72 and the step as it was.
+  host_.host().ui().script().SetValue(kItemKerningAmount, 1.5).PressItem(2);
+  TypeStepAction cancelled(kActionFineKerning, 0x8000);
+  EXPECT_EQ(cancelled.RunDialog(), lm::kActionDialogNothingDone);
+  EXPECT_EQ(cancelled.value(), 0x8000);
+  EXPECT_EQ(GetFineKerningStep(), kDefaultFineKerningStep);
+  // Confirmed: the step chosen and kept.
+  host_.host().ui().script().SetValue(kItemKerningAmount, 1.5).PressItem(1);
+  TypeStepAction confirmed(kActionFineKerning, 0x8000);
+  EXPECT_EQ(confirmed.RunDialog(), 0);
+  EXPECT_EQ(confirmed.value(), 0x18000);
+  EXPECT_EQ(GetFineKerningStep(), 0x18000);
+  EXPECT_TRUE(host_.host().ui().script().empty());
 }
 
 TEST_F(TypeActions, TypeSettingsRoundTripThroughTheirDescriptor) {
