@@ -7,6 +7,7 @@
 #include "action_inks.h"
 #include "fontstyler_ids.h"
 #include "read_attributes.h"
+#include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "shell/module_globals.h"
 #include "type_changes.h"
@@ -119,9 +120,8 @@ template <typename Entry>
 void StyleName(int32_t id, char (&name)[32], void (*lock)(), Entry* (*get)(int32_t), void (*unlock)()) {
   name[0] = '\0';
   lock();
-  if (const Entry* entry = id > 0 ? get(id) : nullptr) std::strncpy(name, entry->name, sizeof name - 1);
+  if (const Entry* entry = id > 0 ? get(id) : nullptr) CopyFixedText(name, sizeof name, entry->name);
   unlock();
-  name[sizeof name - 1] = '\0';
 }
 void CharStyleName(int32_t id, char (&name)[32]) {
   HostProcs& host = Host();
@@ -255,7 +255,7 @@ SetTypeStyleAction::SetTypeStyleAction(const char* name, bool paragraph, bool ch
     : ModuleAction(kTypeOwner, kActionTypeStyle, 0, 0),
       isParagraphStyle_(paragraph ? 1 : 0),
       isCharacterStyle_(character ? 1 : 0) {
-  if (name != nullptr) std::strncpy(styleName_, name, sizeof styleName_ - 1);
+  CopyFixedText(styleName_, sizeof styleName_, name);
 }
 
 int32_t SetTypeStyleAction::OnWriteParameters(ActionDescriptor** holder) {
