@@ -3,6 +3,8 @@
 // join with numbers ("%s%d") carry the blanks they need.
 #include "host/strings.h"
 
+#include "sdk/dialog_template.h"
+
 namespace lm::host {
 namespace {
 
@@ -180,6 +182,13 @@ constexpr StringResource kHostStrings[] = {
     {34010, "Redo Pen Color"},
 };
 
+// The ink picker's pop-up: one list of the document's inks.
+constexpr DialogItemTemplate kInkPickerItems[] = {
+    {DialogItemKind::kList, kInkPickerList, {2, 2, 158, 118}},
+};
+constexpr DialogTemplate kInkPicker = {kInkPickerDialog, "Inks", 120, 160, ResourceList(kInkPickerItems)};
+constexpr BlobResource kHostBlobs[] = {DialogBlob(kInkPicker)};
+
 }  // namespace
 
 const ModuleResources kHostResources = {
@@ -187,7 +196,7 @@ const ModuleResources kHostResources = {
     .toolList = {},
     .requiredHostVersion = {},
     .strings = ResourceList(kHostStrings),
-    .blobs = {},
+    .blobs = ResourceList(kHostBlobs),
 };
 
 }  // namespace lm::host

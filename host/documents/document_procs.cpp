@@ -91,6 +91,7 @@ void InstallDocumentProcs(HostProcs& procs) {
   procs.NewDocumentOfKind = &NewDocumentOfKind;
   procs.CloseDocument = &CloseDocumentOp;
   procs.HasActiveDocument = &HasActiveDocument;
+  procs.CanPerformAction = &HasActiveDocument;
   procs.GetDocumentUnitScale = &GetDocumentUnitScale;
   procs.GetDocumentUnitName = &GetDocumentUnitName;
   procs.IsScalingAttributes = &IsScalingAttributes;

@@ -88,6 +88,7 @@ TEST_F(DocumentsTest, NewDocumentHasOnePageOneLayerAndTheDefaultSetup) {
   EXPECT_EQ(services().document->GetCurrentDocument(&current), 0);
   EXPECT_EQ(current, document);
   EXPECT_EQ(procs().HasActiveDocument(), 1);
+  EXPECT_EQ(procs().CanPerformAction(), 1);
   EXPECT_EQ(services().document->GetLayoutType(), lm::kLayoutSheets);
   lm::DocumentSetup setup{};
   ASSERT_EQ(services().document->GetDocumentSetup(&setup), 0);
@@ -665,6 +666,7 @@ TEST_F(DocumentsTest, ClosingADocumentFreesItsContentsAndChoosesAnother) {
   EXPECT_EQ(current, second);
   ASSERT_EQ(procs().CloseDocument(second), 0);
   EXPECT_EQ(procs().HasActiveDocument(), 0);
+  EXPECT_EQ(procs().CanPerformAction(), 0);
   EXPECT_EQ(procs().NewObject(), -1);
   EXPECT_GE(Broadcasts(lm::TM_NOTIFY_DOCUMENT_CLOSING), 2);
 }

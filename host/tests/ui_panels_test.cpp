@@ -4,9 +4,12 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dialog_probe_messages.h"
+#include "host/documents.h"
+#include "host/strings.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "platform/gdi.h"
@@ -244,6 +247,45 @@ TEST_F(UiPanelsTest, DockedPanelsStandInAColumnAndGoBackWhereTheyStoodWhenUndock
   EXPECT_TRUE(ui().panels().docked().empty());
   EXPECT_EQ(TakeEvents().codes, (std::vector<uint32_t>{platform::WM_DESTROY}));
   EXPECT_EQ(ui().missingTemplates(), (std::vector<std::string>{"panel 999"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiPanelsTest, TheInkPickerAnswersTheChosenEntryOrTheShownInk) {
+  const lm::HostProcs& host = procs();
+  ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
+  lm::ColorRecord red{};
+  red.model = lm::FourCC("rgb ");
+  red.tint = 65535;
+  red.components[0] = 65535;
+  lm::ColorRecord blue = red;
+  blue.components[0] = 0;
+  blue.components[2] = 65535;
+  const lm::InkRef first = host.AddInk(lm::kInkSolid, &red, sizeof red, "Red");
+  const lm::InkRef second = host.AddInk(lm::kInkSolid, &blue, sizeof blue, "Blue");
+  std::vector<lm::InkRef> entries;
+  for (const lm::host::Ink* ink : fixture_.host().documents().InksOf(*fixture_.host().documents().current()))
+    entries.push_back(ink->ref);
+  ASSERT_GE(entries.size(), 2u);
+  const size_t row = size_t(std::find(entries.begin(), entries.end(), second) - entries.begin()) + 1;
+  ASSERT_LE(row, entries.size());
+
+  // A row is an entry of the ink palette; one beyond the list leaves the
+  // picker open, and closing it without a choice answers the shown ink.
+  ui().script().SetValue(lm::host::kInkPickerList, double(row));
+  EXPECT_EQ(host.ShowInkPicker(nullptr, first, 10, 20), second);
+  ui().script().SetValue(lm::host::kInkPickerList, double(entries.size() + 1));
+  EXPECT_EQ(host.ShowInkPicker(nullptr, first, 10, 20), first);
+  EXPECT_TRUE(ui().script().empty());
+  ASSERT_EQ(ui().shownDialogs().size(), 2u);
+  EXPECT_EQ(ui().shownDialogs()[0].id, lm::host::kInkPickerDialog);
+  EXPECT_TRUE(ui().missingTemplates().empty());
+
+  ui().SetUnattended(true);
+  EXPECT_EQ(host.ShowInkPicker(nullptr, first, 10, 20), first);
+  EXPECT_EQ(ui().shownDialogs().size(), 2u);
 }
 
 }  // namespace

@@ -6,9 +6,16 @@
 #include <cstring>
 
 #include "fontstyler_ids.h"
+#include "platform/strings.h"
 #include "sdk/fixed.h"
+#include "sdk/messages.h"
+#include "sdk/services/action_service.h"
 #include "sdk/tool_string.h"
+#include "shell/dialog_table.h"
+#include "shell/guard.h"
+#include "shell/module_dialog.h"
 #include "shell/module_globals.h"
+#include "type_step_actions.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
@@ -77,7 +84,63 @@ void Nudge(Fixed step) {
   host.SetTextSelection(first, last, text);
 }
 
+void InitStepField(DialogWindow* window, Fixed& step) {
+  HostProcs& host = Host();
+  EditItemSetup setup{};
+  setup.itemId = kItemKerningAmount;
+  setup.kind = 2;
+  setup.decimals = 3;
+  setup.step = DoubleToFixed(0.1);
+  setup.word32 = 1;
+  host.InitEditItem(window, &setup);
+  host.SetDialogItemMinValue(window, kItemKerningAmount, kMinFineKerning);
+  host.SetDialogItemMaxValue(window, kItemKerningAmount, kMaxFineKerning);
+  host.SetDialogItemValue(window, kItemKerningAmount, FixedToDouble(step));
+}
+
+int32_t StepFieldHit(Fixed& step, DialogWindow* window, int32_t item) {
+  if (item != kItemKerningAmount) return 0;
+  // A value outside the field's range is refused: the field shows the step
+  // it had.
+  const double points = Host().GetDialogItemValue(window, kItemKerningAmount);
+  if (points >= kMinFineKerning && points <= kMaxFineKerning) {
+    step = DoubleToFixed(points);
+  } else {
+    Host().SetDialogItemValue(window, kItemKerningAmount, FixedToDouble(step));
+  }
+  return 1;
+}
+
+const DialogTable<Fixed> kStepDialogEvents = DialogTable<Fixed>{}
+                                                 .On<TM_DIALOG_INIT>([](Fixed& step, DialogWindow* window, int32_t) {
+                                                   InitStepField(window, step);
+                                                   return 1;
+                                                 })
+                                                 .On<TM_DIALOG_ITEM_HIT>(&StepFieldHit);
+
+int32_t FineKerningDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kStepDialogEvents.Dispatch(window, item, code, extra);
+}
+
 }  // namespace
+
+bool ConfigureFineKerning(Fixed& step) {
+  Fixed copy = step;
+  char title[sizeof DialogRecord::title] = {};
+  platform::LoadStringA(ModuleInstance, kStrKerningTitle, title, int32_t(sizeof title) - 1);
+  DialogRecord record = ModuleDialogRecord(kKerningDialog, Guarded<&FineKerningDialogProc>, &copy, title);
+  record.flags[0] = 1;
+  if (Host().RunModalDialog(&record) == 0) return false;
+  step = copy;
+  return true;
+}
+
+void ConfigureFineKerningCommand() {
+  Fixed step = GetFineKerningStep();
+  ConfigureFineKerning(step);
+  SetFineKerningStep(step);
+  DoTypeStep(kActionFineKerning, step, kActionContextRecordOnly);
+}
 
 Fixed GetFineKerningStep() {
   const PrefBlock block = StepBlock(true);

@@ -21,5 +21,11 @@ std::string InsertFineKerningStep(const std::string& text);
 // Commands 2 (tighten) and 3 (loosen), inside the caller's undo group: the
 // text in edit (the character before a caret, or the selected ones).
 void FineKerningCommand(int32_t command);
+// The Kerning Specifications dialog on `step` (0.01 to 5 points); true on
+// OK, when `step` holds the choice, false on Cancel with `step` as it was.
+bool ConfigureFineKerning(Fixed& step);
+// Command 4: the dialog, the chosen (or, after Cancel, the kept) step stored
+// and recorded.
+void ConfigureFineKerningCommand();
 
 }  // namespace lm::fontstyler

@@ -45,13 +45,26 @@ inline constexpr int32_t kStrTypeDialog = 1020;
 inline constexpr int32_t kStrTighten = 19427;
 inline constexpr int32_t kStrLoosen = 19428;
 inline constexpr int32_t kStrConfigure = 19429;
+inline constexpr int32_t kStrKerningTitle = 19430;
+inline constexpr int32_t kStrUndoTighten = 19431;
+inline constexpr int32_t kStrRedoTighten = 19432;
+inline constexpr int32_t kStrUndoLoosen = 19433;
+inline constexpr int32_t kStrRedoLoosen = 19434;
 inline constexpr int32_t kStrAutoLeading = 19439;
 inline constexpr int32_t kStrStoredRecordRefused = 19440;
+inline constexpr int32_t kStrUndoApplyColor = 6505;
+inline constexpr int32_t kStrRedoApplyColor = 6506;
 inline constexpr int32_t kStrUndoApplyType = 6501;
 inline constexpr int32_t kStrRedoApplyType = 6502;
 inline constexpr int32_t kHostStrTypePalette = 30060;
 inline constexpr int32_t kHostStrSelectionLocked = 10040;
 inline constexpr int32_t kHostStrOk = 10004;
+
+// The Kerning Specifications dialog and its field, in points.
+inline constexpr int16_t kKerningDialog = 3004;
+inline constexpr int16_t kItemKerningAmount = 855;
+inline constexpr double kMinFineKerning = 0.01;
+inline constexpr double kMaxFineKerning = 5.0;
 
 // Preference blocks of owner 'type'.
 inline constexpr int32_t kPrefDefaults = 1;
@@ -68,9 +81,15 @@ inline constexpr uint32_t kActionPlain = 26384;
 inline constexpr uint32_t kActionBold = 26385;
 inline constexpr uint32_t kActionSubscript = 26394;
 inline constexpr uint32_t kActionRaise = 26395;
-inline constexpr uint32_t kActionApplySettings = 26400;
+inline constexpr uint32_t kActionFillInk = 26396;
+inline constexpr uint32_t kActionFrameInk = 26397;
+inline constexpr uint32_t kActionBackgroundInk = 26398;
+inline constexpr uint32_t kActionBoxFrame = 26399;
+inline constexpr uint32_t kActionNoStep = 26400;  // no step of its own: replay answers -1
 inline constexpr uint32_t kActionLeading = 26401;
 inline constexpr uint32_t kActionKerning = 26402;
+inline constexpr uint32_t kActionTypeStyle = 26403;
+inline constexpr uint32_t kActionApplySettings = 26404;
 inline constexpr uint32_t kActionTighten = 26405;
 inline constexpr uint32_t kActionLoosen = 26406;
 inline constexpr uint32_t kActionFineKerning = 26407;

@@ -40,8 +40,7 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
-                                     PerformTypeAction(record);
-                                     return 1;
+                                     return PerformTypeAction(record) ? 1 : kResultRefused;
                                    })
                                    .On<TM_SETTINGS_SIZE>([](SettingsStreamRecord& record) { SettingsSize(&record); })
                                    .On<TM_SETTINGS_WRITE>([](SettingsStreamRecord& record) { SettingsWrite(&record); })

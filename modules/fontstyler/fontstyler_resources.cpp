@@ -17,7 +17,14 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTighten, "&Tighten Fine Kerning\tAlt+Shift+Ctrl+Left Arrow"},
     {kStrLoosen, "L&oosen Fine Kerning\tAlt+Shift+Ctrl+Right Arrow"},
     {kStrConfigure, "&Configure Fine Kerning..."},
+    {kStrKerningTitle, "Kerning Specifications"},
+    {kStrUndoTighten, "Undo Tighten fine kerning"},
+    {kStrRedoTighten, "Redo Tighten fine kerning"},
+    {kStrUndoLoosen, "Undo Loosen fine kerning"},
+    {kStrRedoLoosen, "Redo Loosen fine kerning"},
     {kStrUndoApplyType, "Undo Apply Type Options"},
+    {kStrUndoApplyColor, "Undo Apply Color Attributes"},
+    {kStrRedoApplyColor, "Redo Apply Color Attributes"},
     {kStrRedoApplyType, "Redo Apply Type Options"},
     {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
@@ -45,11 +52,23 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kToolbar, 2300, ItemPlace(304, 2, 186, 18)},
     {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
     {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
+    {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 70, 18)},
 };
-constexpr lm::DialogTemplate kPalette = {9998, "", 592, 24, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {9998, "", 666, 24, lm::ResourceList(kPaletteItems), 0, 0};
+
+// Kerning Specifications: the fine-kerning step in points.
+constexpr lm::DialogItemTemplate kKerningItems[] = {
+    {DialogItemKind::kText, 10, ItemPlace(10, 12, 70, 12), "Kerning amount:"},
+    {DialogItemKind::kEdit, kItemKerningAmount, ItemPlace(84, 10, 50, 14)},
+    {DialogItemKind::kText, 11, ItemPlace(138, 12, 20, 12), "pts"},
+    {DialogItemKind::kButton, 1, ItemPlace(30, 34, 50, 16), "OK"},
+    {DialogItemKind::kButton, 2, ItemPlace(90, 34, 50, 16), "Cancel"},
+};
+constexpr lm::DialogTemplate kKerning = {kKerningDialog, "", 170, 58, lm::ResourceList(kKerningItems)};
 
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPalette),
+    lm::DialogBlob(kKerning),
     {lm::kAcceleratorTableType, uint32_t(kKeysTypeDialog), kTypeKeys, sizeof kTypeKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysTighten), kTightenKeys, sizeof kTightenKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysLoosen), kLoosenKeys, sizeof kLoosenKeys},

@@ -8,8 +8,10 @@
 #include "apply_attributes.h"
 #include "fine_kerning.h"
 #include "fontstyler_ids.h"
+#include "ink_actions.h"
 #include "read_attributes.h"
 #include "sdk/fixed.h"
+#include "settings_actions.h"
 #include "shell/module_globals.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
@@ -54,38 +56,46 @@ void SetFromWord(uint32_t action, int32_t value) {
 
 }  // namespace
 
-void PerformTypeAction(const ActionPerformRecord& record) {
+bool PerformTypeAction(const ActionPerformRecord& record) {
   const uint32_t id = record.actionId;
   const auto fits = [&](uint32_t size) { return record.data != nullptr && record.size == size; };
   const bool takesWord = id >= kActionBold && id <= kActionSubscript;
   const bool takesDouble = id == kActionLeading || id == kActionKerning || id == kActionFineKerning;
+  if (!IsTypeStep(id)) return false;
   if ((takesWord && !fits(4)) || (takesDouble && !fits(8))) {
     // Stored data of another size is not this step's: nothing is read.
     ReportRefusedRecord();
-    return;
+    return true;
   }
   int32_t word = 0;
   double value = 0;
   if (takesWord) std::memcpy(&word, record.data, sizeof word);
   if (takesDouble) std::memcpy(&value, record.data, sizeof value);
   switch (id) {
-    case kActionPlain: ChangeSelection([](TypeAttributes& r) { SetPlain(r); }); return;
-    case kActionRaise: ChangeSelection([](TypeAttributes& r) { SetRaise(r); }); return;
+    case kActionPlain: ChangeSelection([](TypeAttributes& r) { SetPlain(r); }); return true;
+    case kActionRaise: ChangeSelection([](TypeAttributes& r) { SetRaise(r); }); return true;
     case kActionTighten:
-    case kActionLoosen:
-      InUndoGroup([&] { FineKerningCommand(id == kActionTighten ? kCmdTighten : kCmdLoosen); });
-      return;
-    case kActionLeading: ChangeSelection([&](TypeAttributes& r) { return SetLeading(r, value); }); return;
-    case kActionKerning: ChangeSelection([&](TypeAttributes& r) { return SetKerning(r, value); }); return;
-    case kActionFineKerning: SetFineKerningStep(DoubleToFixed(value)); return;
-    default:
-      if (takesWord) SetFromWord(id, word);
-      return;
+    case kActionLoosen: FineKerningStep(id == kActionTighten ? kCmdTighten : kCmdLoosen); return true;
+    case kActionLeading: ChangeSelection([&](TypeAttributes& r) { return SetLeading(r, value); }); return true;
+    case kActionKerning: ChangeSelection([&](TypeAttributes& r) { return SetKerning(r, value); }); return true;
+    case kActionFineKerning: SetFineKerningStep(DoubleToFixed(value)); return true;
+    default: SetFromWord(id, word); return true;
   }
 }
 
 void PlayTypeAction(ActionPlayRecord& record) {
-  record.result = IsTypeStep(record.actionId) ? ReplayTypeStep(record.actionId, record.descriptor, record.context) : -1;
+  const uint32_t id = record.actionId;
+  if (IsTypeStep(id)) {
+    record.result = ReplayTypeStep(id, record.descriptor, record.context);
+  } else if (IsTextInkStep(id)) {
+    record.result = ReplayTextInkStep(id, record.descriptor, record.context);
+  } else if (id == kActionApplySettings) {
+    record.result = ReplayApplyTypeSettings(record.descriptor, record.context);
+  } else if (id == kActionTypeStyle) {
+    record.result = ReplaySetTypeStyle(record.descriptor, record.context);
+  } else {
+    record.result = -1;
+  }
 }
 
 }  // namespace lm::fontstyler

@@ -6,7 +6,9 @@
 
 namespace lm::fontstyler {
 
-void PerformTypeAction(const ActionPerformRecord& record);
+// False for a step that is not carried out from stored data (the colours,
+// the box frame, the styles and whole settings keep a descriptor).
+bool PerformTypeAction(const ActionPerformRecord& record);
 void PlayTypeAction(ActionPlayRecord& record);
 
 }  // namespace lm::fontstyler

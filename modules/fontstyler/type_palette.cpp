@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fontstyler_ids.h"
+#include "ink_actions.h"
 #include "palette_commands.h"
 #include "palette_view.h"
 #include "palettekit/toolbar_control.h"
@@ -15,7 +16,9 @@
 #include "sdk/procs/messages_types.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "shell/notice_listener.h"
+#include "text_inks.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
@@ -34,6 +37,7 @@ constexpr ToolbarPlace kToolbars[] = {
     {kModeBar, 1111, 2307, 10, nullptr},
     {kJustifyBar, kFirstJustifyButton, 2305, 13, "|oooo|"},
     {kStyleBar, kPlainButton, 2301, 7, "|xxxxxxxxxxxp|"},
+    {kColourBar, kFillColourButton, 2303, 13, "|cccp|"},
 };
 constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
 
@@ -44,6 +48,8 @@ struct TypePalette {
   Listener* listener = nullptr;
   // What the controls show since the last refresh.
   PaletteView shown;
+  // The ink each colour button shows (fill, background, frame).
+  std::array<InkRef, 3> inks{};
 
   palettekit::ToolbarControl* Bar(int32_t item) const {
     for (size_t i = 0; i < bars.size(); ++i)
@@ -151,6 +157,29 @@ void ApplyAndRefresh(DialogWindow* window) {
   RefreshTypePalette(window);
 }
 
+// A colour button: the host's ink picker under it; a new choice goes to the
+// text as one undo step and is recorded, the same ink again changes nothing.
+void ChooseTextColour(DialogWindow* window, int32_t button) {
+  static constexpr uint32_t kSteps[] = {kActionFillInk, kActionBackgroundInk, kActionFrameInk};
+  const size_t index = size_t(button - kFillColourButton);
+  palettekit::ToolbarControl* bar = Palette().Bar(kColourBar);
+  InkRef& shown = Palette().inks[index];
+  platform::RECT rect{};
+  if (bar != nullptr) bar->GetButtonRect(rect, button, false);
+  InkRef chosen = -1;
+  InUndoGroup(
+      [&] {
+        chosen = Host().ShowInkPicker(window, shown, int16_t(rect.left), int16_t(rect.bottom));
+        if (chosen == shown) chosen = -1;
+        if (chosen == 0 || chosen == -1) return;
+        ApplyTextInk(chosen, TextInk(index + 1));
+        shown = chosen;
+        if (bar != nullptr) bar->SetButtonValue(button, chosen);
+      },
+      kStrUndoApplyColor, kStrRedoApplyColor);
+  DoTextInkStep(kSteps[index], chosen, kActionContextRecordOnly);
+}
+
 // A click names its button; a value the user set names one too.
 int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   if (Palette().Bar(item) == nullptr) return 0;
@@ -164,6 +193,14 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
     const bool applied = SubmitTypeChange(record, true);
     RefreshTypePalette(window);
     if (applied && step.action != 0) DoTypeStep(step.action, step.value, kActionContextRecordOnly);
+    return 1;
+  }
+  if (item == kColourBar && button >= kFillColourButton && button < kBoxFrameButton) {
+    ChooseTextColour(window, button);
+    return 1;
+  }
+  if (item == kColourBar && button == kBoxFrameButton) {
+    TellNotAvailable("give the text box a frame", "the frame picker");
     return 1;
   }
   if (item == kJustifyBar && button >= kFirstJustifyButton && button < kFirstJustifyButton + 4) {

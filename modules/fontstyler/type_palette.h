@@ -15,6 +15,11 @@ inline constexpr int32_t kTypePaletteState = 99;
 inline constexpr int32_t kModeBar = 2306;
 inline constexpr int32_t kJustifyBar = 2304;
 inline constexpr int32_t kStyleBar = 2300;
+// The colour toolbar: text fill, box background and box frame colours, and
+// the box frame.
+inline constexpr int32_t kColourBar = 2302;
+inline constexpr int32_t kFillColourButton = 1150;
+inline constexpr int32_t kBoxFrameButton = 1153;
 inline constexpr int32_t kFontField = 1117;
 inline constexpr int32_t kSizeField = 1118;
 inline constexpr int32_t kLeadingField = 1131;

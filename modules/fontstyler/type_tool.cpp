@@ -14,6 +14,7 @@
 #include "shell/not_available.h"
 #include "type_palette.h"
 #include "type_panes.h"
+#include "type_step_actions.h"
 #include "type_storage.h"
 
 namespace lm::fontstyler {
@@ -97,6 +98,22 @@ void InUndoGroup(const std::function<void()>& change) {
   undo->EndUndoGroup(status);
 }
 
+void InUndoGroup(const std::function<void()>& change, int32_t undoText, int32_t redoText) {
+  InUndoGroup([&] {
+    change();
+    ToolString undo, redo;
+    undo.FromResource(undoText);
+    redo.FromResource(redoText);
+    Services().undo->SetUndoText(undo.Text(), redo.Text());
+  });
+}
+
+void FineKerningStep(int32_t command) {
+  const bool tighten = command == kCmdTighten;
+  InUndoGroup([&] { FineKerningCommand(command); }, tighten ? kStrUndoTighten : kStrUndoLoosen,
+              tighten ? kStrRedoTighten : kStrRedoLoosen);
+}
+
 void ReportRefusedRecord() {
   ToolString message;
   message.FromResource(kStrStoredRecordRefused);
@@ -157,9 +174,13 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
     case kCmdTextRuler:
     case kCmdVerticalRuler: ToggleRulerCommand(record.command); return 0;
     case kCmdTighten:
-    case kCmdLoosen: InUndoGroup([&] { FineKerningCommand(record.command); }); return 0;
+    case kCmdLoosen:
+      FineKerningStep(record.command);
+      DoTypeStep(record.command == kCmdTighten ? kActionTighten : kActionLoosen, 0, kActionContextRecordOnly);
+      return 0;
+    case kCmdConfigureKerning: ConfigureFineKerningCommand(); return 0;
     case kCmdTypePalette: OpenTypePalette(); return 0;
-    // The Type dialog and the fine kerning settings are not built yet.
+    // The Type dialog is not built yet.
     default: return TellCommandNotAvailable(record.item);
   }
 }

@@ -57,6 +57,10 @@ void SaveTypePalettes();
 // Runs `change` inside one host undo group; a group that does not open
 // skips it and is still closed with its status.
 void InUndoGroup(const std::function<void()>& change);
+// The same, the group named by the module's strings `undoText` and `redoText`.
+void InUndoGroup(const std::function<void()>& change, int32_t undoText, int32_t redoText);
+// Tightens (command 2) or loosens (3) the fine kerning as one undo step.
+void FineKerningStep(int32_t command);
 
 // Shows the one alert of a refused stored record.
 void ReportRefusedRecord();

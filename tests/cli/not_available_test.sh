@@ -14,7 +14,6 @@ rectangular-transparency-tool|Gradient|[{"tool": "OBRc"}]|0 \(tool\)|Could not u
 elliptical-transparency-tool|Gradient|[{"tool": "OBEl"}]|0 \(tool\)|Could not use the tool because the Elliptical transparency tool
 type-dialog|fontstyler|[{"menu": ["Links", "Type..."]}]|0 \(menu\)|Could not run the command because Type\.\.\.
 type-dialog-shortcut|fontstyler|[{"key": "T", "modifiers": ["control"]}]|0 \(key\)|Could not run the command because Type\.\.\.
-configure-fine-kerning|fontstyler|[{"menu": ["Type", "Configure Fine Kerning..."]}]|0 \(menu\)|Could not run the command because Configure Fine Kerning\.\.\.
 comments|linkmarks|[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1117, "Comments..."]}]|1 \(menu\)|Could not run the command because Comments\.\.\.
 TABLE
 )

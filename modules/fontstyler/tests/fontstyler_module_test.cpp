@@ -138,9 +138,16 @@ TEST_F(TypeModuleTest, StepsOfTheWrongSizeAreRefusedOnceAndNotReplayedOnesFail) 
   }
   EXPECT_EQ(StoredStep(), 0x4000);
 
-  lm::ActionPlayRecord play{1, kActionApplySettings, nullptr, 0};
+  lm::ActionPlayRecord play{1, kActionNoStep, nullptr, 0};
   EXPECT_EQ(Send(lm::TM_ACTION_PLAY, &play), 1);
   EXPECT_EQ(play.result, -1);
+
+  // The steps that keep a descriptor are not carried out from stored data.
+  for (uint32_t id : {kActionFillInk, kActionBoxFrame, kActionNoStep, kActionTypeStyle, kActionApplySettings}) {
+    lm::ActionPerformRecord perform{id, on, 4, 0};
+    EXPECT_EQ(Send(lm::TM_ACTION_PERFORM, &perform), lm::kResultRefused) << id;
+  }
+  EXPECT_EQ(host_.host().alerts().shown().size(), alerts);
 }
 
 TEST_F(TypeModuleTest, TheSettingsWordAndTheRulersMessageFollowThePanes) {

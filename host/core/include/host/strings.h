@@ -7,8 +7,13 @@ namespace lm::host {
 
 class Host;
 
-// The host's own resources: its string table, reached as appInstance.
+// The host's own resources: its string table and the templates of its own
+// pop-ups, reached as appInstance.
 extern const ModuleResources kHostResources;
+
+// The ink picker's pop-up and its list of inks (a row's value is the entry).
+inline constexpr int16_t kInkPickerDialog = 30900;
+inline constexpr int16_t kInkPickerList = 10;
 
 class Strings {
  public:

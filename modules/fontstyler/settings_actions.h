@@ -1,0 +1,70 @@
+// The two steps that carry type settings as a whole: Apply Type Settings
+// (a whole record, as the Type dialog's Apply makes it) and Set Type Style
+// (a paragraph or character style, kept by its name).
+#pragma once
+
+#include <cstdint>
+
+#include "shell/module_action.h"
+#include "type_attributes.h"
+
+namespace lm::fontstyler {
+
+inline constexpr uint32_t kKeyStyleName = 29917;
+inline constexpr uint32_t kKeyIsParagraphStyle = 29918;
+inline constexpr uint32_t kKeyIsCharacterStyle = 29919;
+inline constexpr uint32_t kKeyCharStyleName = 29975;
+inline constexpr uint32_t kKeyParaStyleName = 29976;
+inline constexpr uint32_t kKeyFillInk = 29977;
+inline constexpr uint32_t kKeyFrameInk = 29978;
+
+class ApplyTypeSettingsAction : public ModuleAction {
+ public:
+  explicit ApplyTypeSettingsAction(const TypeAttributes& attributes);
+  const TypeAttributes& attributes() const { return attributes_; }
+
+ protected:
+  int32_t OnWriteParameters(ActionDescriptor** holder) override;
+  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
+  void OnResetParameters() override;
+  int32_t OnCanRun() override;
+  int32_t OnRun() override;
+  int32_t OnWantsDialog() override { return 0; }
+
+ private:
+  TypeAttributes attributes_;
+};
+
+class SetTypeStyleAction : public ModuleAction {
+ public:
+  SetTypeStyleAction(const char* name, bool paragraph, bool character);
+  const char* styleName() const { return styleName_; }
+  bool isParagraphStyle() const { return isParagraphStyle_ != 0; }
+  bool isCharacterStyle() const { return isCharacterStyle_ != 0; }
+
+ protected:
+  int32_t OnWriteParameters(ActionDescriptor** holder) override;
+  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
+  int32_t OnCanRun() override;
+  int32_t OnRun() override;
+  int32_t OnWantsDialog() override { return 0; }
+
+ private:
+  char styleName_[32] = {};
+  int32_t isParagraphStyle_ = 0;
+  int32_t isCharacterStyle_ = 0;
+};
+
+// The record applied already: the host records it (context 0) or applies it.
+int32_t DoApplyTypeSettings(const TypeAttributes& attributes, int32_t context);
+int32_t ReplayApplyTypeSettings(ActionDescriptor** holder, int32_t mode);
+// The styles applied already; nothing when both ids are 0. The step keeps
+// the paragraph style's name when there is one, else the character style's.
+int32_t DoSetTypeStyle(int32_t paragraphStyle, int32_t characterStyle, int32_t context);
+int32_t ReplaySetTypeStyle(ActionDescriptor** holder, int32_t mode);
+
+// The first visible style of that exact name among the paragraph styles
+// and (or) the character styles; true when one was found.
+bool FindTypeStylesByName(const char* name, bool paragraph, bool character, int32_t& paragraphId, int32_t& characterId);
+
+}  // namespace lm::fontstyler

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Text colours: chosen with the Type palette's colour buttons from the
+# host's ink picker, recorded, and replayed from the recording on a fresh
+# copy; colour steps replayed from a written recording: the characters'
+# fill, the box's background and its frame take the recorded ink (read back
+# from the written document and seen in the render); a step without its ink
+# changes nothing and one with another step's key stops the replay.
+# usage: type_colour_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+if [ ! -e "$modules/fontstyler.LMT" ]; then
+  skip type_colour "the type module is not built"
+  exit 0
+fi
+data=$root/modules/fontstyler/tests/data
+doc=$data/kerning-doc.json # "WAVE TYPE" in black on no fill
+text=/pages/0/layers/0/objects/0
+
+# steps NAME STEPS...: a recording of colour steps, each ACTION:KEY (KEY 0:
+# the stamp alone), all of one red ink, and a script that selects the text
+# and replays it.
+steps() {
+  /usr/bin/python3 -c '
+import base64, json, struct, sys
+color = struct.pack("<I6sHHHHHI", 0, b"\0" * 6, 65535, 60000, 5000, 0, 0, int.from_bytes(b"rgb ", "big"))
+block = lambda b: struct.pack("<I", len(b)) + b
+ink = struct.pack("<i", 1) + block(color) + block(b"Signal Red") + struct.pack("<i", 0)
+steps = []
+for spec in sys.argv[3:]:
+    action, key = (int(part) for part in spec.split(":"))
+    items = [{"key": 25116, "type": "long", "value": 8000010}]
+    if key:
+        items.append({"key": key, "type": "ink ", "value": base64.b64encode(ink).decode(), "size": len(ink)})
+    steps.append({"owner": "type", "tool": "type", "action": action, "dialog": "none", "descriptor": items})
+json.dump(steps, open(sys.argv[1] + "-steps.json", "w"))
+json.dump([{"select": [sys.argv[2]]}, {"replay": sys.argv[1] + "-steps.json"}], open(sys.argv[1] + ".json", "w"))
+' "$work/$1" "$text" "${@:2}"
+}
+# "characters box-fill pen" as the colours' RGB of the written text object.
+colours_of() {
+  /usr/bin/python3 -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+obj = doc["pages"][0]["layers"][0]["objects"][0]
+rgb = lambda c: "%d,%d,%d" % tuple(c["components"][:3]) if c.get("model") == "rgb " else "?"
+ink = lambda i: rgb(doc["inks"][i]["color"]) if isinstance(i, int) and i >= 0 else "none"
+chars = {rgb(s["ink"]) if "ink" in s else "default" for s in obj["content"]["styles"]}
+print(" ".join(sorted(chars)), ink(obj.get("fill", -1)), ink(obj.get("pen", -1)))' "$1"
+}
+red=60000,5000,0
+
+steps all 26396:29911 26398:29913 26397:29912
+check all-play 0 '^$' -- run play "$doc" "$work/all.json" "$work/all-out.json"
+check all-colours 0 "^$red $red $red$" -- colours_of "$work/all-out.json"
+steps fill 26396:29911
+check fill-play 0 '^$' -- run play "$doc" "$work/fill.json" "$work/fill-out.json"
+check fill-only-characters 0 "^$red 0,0,0 none$" -- colours_of "$work/fill-out.json"
+steps empty 26396:0
+check empty-play 0 '^$' -- run play "$doc" "$work/empty.json" "$work/empty-out.json"
+check empty-unchanged 0 '^default 0,0,0 none$' -- colours_of "$work/empty-out.json"
+steps wrong-key 26396:29913
+check wrong-key-refused 1 'replay' -- run play "$doc" "$work/wrong-key.json" "$work/wrong-key-out.json"
+
+# The palette: the fill and background buttons each pick the red, the ink
+# palette's second entry (its first is the black; the picker lists the
+# entries in order, and a document without style sheets has only the inks
+# its objects use: the red is a rectangle's);
+# the fill button once more with the same ink changes and records nothing.
+/usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["text"]["characterStyles"] = []
+d["inks"].append({"color": {"components": [60000, 5000, 0, 0], "model": "rgb ", "tint": 65535}, "name": "Signal Red", "type": "solid"})
+d["pages"][0]["layers"][0]["objects"].append({"kind": 4, "frame": [300, 72, 320, 120], "bounds": [300, 72, 320, 120],
+    "fill": len(d["inks"]) - 1, "flags": ["closed"]})
+json.dump(d, open(sys.argv[2], "w"))' "$doc" "$work/two-inks.json"
+last=2
+cat >"$work/palette.json" <<JSON
+[{"select": ["$text"]}, {"menu": ["Palettes", "Type Palette"]}, {"record": "start"},
+ {"dialog": [2302, 1150]}, {"dialog": [10, $last]}, {"dialog": [2302, 1151]}, {"dialog": [10, $last]},
+ {"dialog": [2302, 1150]}, {"dialog": [10, $last]}, {"record": "stop"}]
+JSON
+check palette-play 0 '^$' -- run --snapshot "$work/shots" play "$work/two-inks.json" "$work/palette.json" "$work/palette-out.json" --record "$work/palette-steps.json"
+check palette-colours 0 "^$red $red none$" -- colours_of "$work/palette-out.json"
+check palette-picker-shown 0 'host-30900' -- ls "$work/shots"
+recorded() { /usr/bin/python3 -c '
+import json, sys
+for step in json.load(open(sys.argv[1])): print(step["owner"], step["action"], [i["key"] for i in step["descriptor"]])' "$1"; }
+check palette-recorded 0 '^type 26396 \[25116, 29911\]
+type 26398 \[25116, 29913\]$' -- recorded "$work/palette-steps.json"
+echo '[{"select": ["'"$text"'"]}, {"replay": "'"$work/palette-steps.json"'"}]' >"$work/palette-replay.json"
+check palette-replay 0 '^$' -- run play "$work/two-inks.json" "$work/palette-replay.json" "$work/palette-replay-out.json"
+check palette-replay-colours 0 "^$red $red none$" -- colours_of "$work/palette-replay-out.json"
+
+if [ -x /usr/bin/convert ]; then
+  # The characters drawn in the red: many pixels red, none left black.
+  check render-plain 0 '^$' -- run render "$doc" "$work/plain.png"
+  check render-red 0 '^$' -- run render "$work/fill-out.json" "$work/red.png"
+  count() { /usr/bin/convert "$1" -alpha off -fx "$2" -format '%[fx:mean*w*h]' info: | cut -d. -f1; }
+  reds() { count "$1" 'r>0.8 && g<0.3 && b<0.2 ? 1 : 0'; }
+  darks() { count "$1" 'r<0.2 && g<0.2 && b<0.2 ? 1 : 0'; }
+  check plain-has-no-red 0 '^0$' -- reds "$work/plain.png"
+  enough() { [ "$(reds "$work/red.png")" -gt 200 ] && [ "$(darks "$work/red.png")" -lt 5 ] && echo yes; }
+  check characters-red 0 '^yes$' -- enough
+fi
+finish
