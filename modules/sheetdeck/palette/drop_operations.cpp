@@ -221,9 +221,7 @@ int32_t CopyDroppedPages(DialogWindow* dialog, int32_t targetRow, bool upper) {
       index = 1;
       after = 0;
     }
-    std::vector<PageRef> copies;
-    int32_t status = DuplicatePages(index, after, sources, &copies);
-    if (status == 0 && !copies.empty()) status = pages.GoToPage(copies.front());
+    int32_t status = DuplicatePagesAt(index, after, sources);
     if (status == 0) Services().status->RefreshStatus();
     if (status == 0) RecordMovePage(true, index + after);
     return status;

@@ -122,6 +122,32 @@ TEST_F(MoveCopyActionsTest, APageMovedAmongThePagesIsOneStepUndoneWhole) {
   EXPECT_EQ(undo().UndoText(), "Undo Copy page");
 }
 
+// The index counts the pages after the master; the host's own page order,
+// master included, is where a copy must land right.
+TEST_F(MoveCopyActionsTest, APageCopyLandsInFrontOfThePageAtItsIndexBehindTheMaster) {
+  struct Case {
+    int32_t index;
+    std::vector<int> order;  // 0: the master, 1..3: page[n], -1: the copy
+  };
+  const Case cases[] = {{1, {0, -1, 1, 2, 3}}, {2, {0, 1, -1, 2, 3}}, {3, {0, 1, 2, -1, 3}}, {4, {0, 1, 2, 3, -1}}};
+  for (const Case& c : cases) {
+    pages().SetCurrentPage(page[1]);
+    MovePageAction copy(kCopyPageActionId, c.index);
+    ASSERT_EQ(copy.Perform(kActionContextPlayback), 0) << c.index;
+    const PageRef made = pages().GetCurrentPage();
+    std::vector<PageRef> expected;
+    for (int n : c.order) expected.push_back(n < 0 ? made : n == 0 ? master : page[n]);
+    std::vector<PageRef> all;
+    for (int32_t i = 1; i <= pages().GetPageCount(); ++i) all.push_back(pages().GetPageByIndex(i));
+    EXPECT_EQ(all, expected) << "copied to " << c.index;
+    ASSERT_EQ(undo().UndoStep(), 0);
+  }
+  // Past the pages there is no place to copy to.
+  MovePageAction beyond(kCopyPageActionId, 5);
+  ASSERT_EQ(beyond.Perform(kActionContextPlayback), 0);
+  EXPECT_EQ(pages().GetPageCount(), 4);
+}
+
 TEST_F(MoveCopyActionsTest, ARecordedTargetThatIsGoneIsRefused) {
   ActionService& actions = *host_.host().services().action;
   MoveLayerAction recorded(kMoveLayerActionId, page[3], 2, page[1]);
