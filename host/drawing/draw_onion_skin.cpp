@@ -1,4 +1,4 @@
-#include "host/draw_onion_skin.h"
+#include "host/draw_guide_aids.h"
 
 #include <algorithm>
 #include <memory>

@@ -18,7 +18,6 @@
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_guide_aids.h"
-#include "host/draw_onion_skin.h"
 #include "host/draw_postscript.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
