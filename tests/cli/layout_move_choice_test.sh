@@ -57,17 +57,8 @@ echo '[{"replay": "'"$work/copy.json"'"}, {"undo": 1}]' >"$work/copy-undo.json"
 check play-copy-undone 0 '^$' -- run play "$sample" "$work/copy-undo.json" "$work/copy-undo-out.json"
 echo '[]' >"$work/nothing.json"
 check play-nothing 0 '^$' -- run play "$sample" "$work/nothing.json" "$work/as-written.json"
-# A password's salted hash is made anew with each write.
-same='
-import json, sys
-def pages(path):
-    f = json.load(open(path))
-    for p in f["pages"]:
-        for l in p["layers"]:
-            l.pop("passwordHash", None)
-    return f["pages"]
-print("same" if pages(sys.argv[1]) == pages(sys.argv[2]) else "differs")'
-check copy-undone-is-sample 0 '^same$' -- "$python" -c "$same" "$work/as-written.json" "$work/copy-undo-out.json"
+check copy-undone-is-sample 0 '^True$' \
+  -- "$python" "$here/layout_same_pages.py" "$work/as-written.json" "$work/copy-undo-out.json"
 
 cat >"$work/add.json" <<JSON
 [{"owner": "LayD", "action": 26357, "dialog": "shown",
