@@ -46,6 +46,7 @@ class Builder : public DocumentFileTables {
     document_.extent = plan_.extent;
     document_.zeroPoint = plan_.zeroPoint;
     document_.unitRecord = plan_.unitRecord;
+    document_.onionSkin = plan_.onionSkin;
     AddPaintTables();
     if (plan_.currentFill >= 0) docs_.SetCurrentInk(document_, kInkTargetFill, inks_[size_t(plan_.currentFill)]);
     if (plan_.currentPen >= 0) docs_.SetCurrentInk(document_, kInkTargetPen, inks_[size_t(plan_.currentPen)]);

@@ -230,7 +230,7 @@ class Checker {
     Object(value, path,
            {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
             "transform", "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill",
-            "currentPen", "unitRecord"});
+            "currentPen", "unitRecord", "onionSkin"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;
@@ -255,6 +255,13 @@ class Checker {
     if (const json* unit = Optional(value, "unitRecord")) {
       if (version_ < 2) Fail(path + "/unitRecord", "version 1 files have no unit record");
       plan.unitRecord = UnitRecordValue(*unit, path + "/unitRecord");
+    }
+    if (const json* onion = Optional(value, "onionSkin")) {
+      if (version_ < 8) Fail(path + "/onionSkin", "files before version 8 have no onion-skin range");
+      Array(*onion, path + "/onionSkin", 3);
+      plan.onionSkin.mode = int32_t(Integer((*onion)[0], path + "/onionSkin/0", 0, 1));
+      plan.onionSkin.before = int16_t(Integer((*onion)[1], path + "/onionSkin/1", 0, INT16_MAX));
+      plan.onionSkin.after = int16_t(Integer((*onion)[2], path + "/onionSkin/2", 0, INT16_MAX));
     }
     if (const json* page = Optional(value, "currentPage")) {
       plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));

@@ -104,6 +104,7 @@ struct DocumentPlan {
   FixedRect extent{};
   FixedPoint zeroPoint{};
   std::optional<DocumentUnitRecord> unitRecord;
+  OnionSkinRange onionSkin{};
   int currentPage = 0, currentLayer = -1;
   bool bigEndian = false;
   std::vector<InkPlan> inks;

@@ -103,16 +103,21 @@ LM_PAGE_WORD(GetPageType, SetPageType, type)
 LM_PAGE_WORD(GetPageValue, SetPageValue, value)
 #undef LM_PAGE_WORD
 
+void RecordPageOrder(const Document& document, std::vector<PageRef> before);
+
 int32_t InsertPages(int32_t index, int32_t after, int32_t count, int32_t /*copies*/, PageRef* first) {
   if (first) *first = kNoRef;
   Document* document = PageServiceCurrent();
   if (document == nullptr || count < 1 || index < 0 || size_t(index) > document->pages.size()) return kResultRefused;
   // After page `index`, or before it when `after` is 0.
   size_t at = after ? size_t(index) : size_t(std::max(index - 1, 0));
+  std::vector<PageRef> before = document->pages;
   for (int32_t i = 0; i < count; ++i) {
     const PageRef made = Docs().InsertPage(*document, at + size_t(i));
     if (i == 0 && first) *first = made;
   }
+  // Undone, the new pages leave the document's list again.
+  RecordPageOrder(*document, std::move(before));
   return kResultOk;
 }
 
@@ -284,23 +289,43 @@ int32_t ChangeFrameDuration(PageRef ref, int16_t duration) {
 
 void NotifyLayoutChanged();
 
-// The order of a document's pages before and after a move.
+// The order of a document's pages before and after a move or an insertion,
+// with the page that was current before: a page that leaves the list on
+// undo does not stay current.
 class PageOrderStep : public UndoState {
  public:
-  PageOrderStep(DocumentRef document, std::vector<PageRef> before, std::vector<PageRef> after)
-      : document_(document), before_(std::move(before)), after_(std::move(after)) {}
+  PageOrderStep(const Document& document, std::vector<PageRef> before, std::vector<PageRef> after)
+      : document_(document.ref),
+        current_(document.currentPage),
+        layer_(document.currentLayer),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
   void Undo() override { Put(before_); }
   void Redo() override { Put(after_); }
   void Discard(bool) override {}
 
  private:
   void Put(const std::vector<PageRef>& order) {
-    if (Document* document = Docs().FindDocument(document_)) document->pages = order;
+    Document* document = Docs().FindDocument(document_);
+    if (document == nullptr) return;
+    document->pages = order;
+    if (std::find(order.begin(), order.end(), document->currentPage) == order.end()) {
+      const bool kept = std::find(order.begin(), order.end(), current_) != order.end();
+      document->currentPage = kept ? current_ : order.front();
+      const Page* page = Docs().FindPage(document->currentPage);
+      document->currentLayer = kept ? layer_ : page->layers.empty() ? kNoRef : page->layers.back();
+    }
     NotifyLayoutChanged();
   }
   DocumentRef document_;
+  PageRef current_;
+  LayerRef layer_;
   std::vector<PageRef> before_, after_;
 };
+
+void RecordPageOrder(const Document& document, std::vector<PageRef> before) {
+  CurrentHost().undo().AddState(std::make_unique<PageOrderStep>(document, std::move(before), document.pages));
+}
 
 int32_t MovePageItem(int32_t from, int32_t to) {
   Document* document = PageServiceCurrent();
@@ -317,7 +342,7 @@ int32_t MovePageItem(int32_t from, int32_t to) {
   order.insert(order.begin() + (to - 1), moved);
   std::vector<PageRef> before = document->pages;
   document->pages = order;
-  CurrentHost().undo().AddState(std::make_unique<PageOrderStep>(document->ref, std::move(before), order));
+  RecordPageOrder(*document, std::move(before));
   NotifyLayoutChanged();
   return kResultOk;
 }

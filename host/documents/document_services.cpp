@@ -74,7 +74,8 @@ int32_t GetOnionSkinRange(int32_t* mode, int16_t* before, int16_t* after) {
 }
 int32_t SetOnionSkinRange(int32_t mode, int16_t before, int16_t after) {
   Document* document = ServicesCurrent();
-  if (document == nullptr || before < 0 || after < 0) return kResultRefused;
+  // Shown or not, and how many frames each way.
+  if (document == nullptr || mode < 0 || mode > 1 || before < 0 || after < 0) return kResultRefused;
   document->onionSkin = {mode, before, after};
   return kResultOk;
 }

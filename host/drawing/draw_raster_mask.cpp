@@ -17,6 +17,17 @@ std::unique_ptr<RasterTarget> RasterTarget::Twin() const {
 
 void RasterTarget::BeginMaskedGroup() { cairo_push_group(cr_); }
 
+void RasterTarget::PaintTwin(const RasterTarget& twin, double alpha) {
+  if (twin.width_ != width_ || twin.height_ != height_) return;
+  cairo_surface_flush(twin.surface_);
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_reset_clip(cr_);
+  cairo_set_source_surface(cr_, twin.surface_, 0, 0);
+  cairo_paint_with_alpha(cr_, alpha);
+  cairo_restore(cr_);
+}
+
 void RasterTarget::EndMaskedGroup(const RasterTarget& opacity) {
   cairo_pattern_t* group = cairo_pop_group(cr_);
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_);

@@ -63,6 +63,32 @@ TEST_F(DocumentFileVersionsTest, AFileOfEveryEarlierVersionOpens) {
   }
 }
 
+// The onion-skin range came with version 8: it is read, written back and
+// read again; an older file shows none, and a version 7 file holding one is
+// refused rather than read as something it cannot have said.
+TEST_F(DocumentFileVersionsTest, TheOnionSkinRangeIsKeptFromVersionEightOn) {
+  const auto range = [&] {
+    int32_t mode = -1;
+    int16_t before = -1, after = -1;
+    EXPECT_EQ(host().services().document->GetOnionSkinRange(&mode, &before, &after), 0);
+    return std::vector<int32_t>{mode, before, after};
+  };
+  lm::host::LoadDocumentFile(host(), kData / "document-v7.json");
+  EXPECT_EQ(range(), (std::vector<int32_t>{0, 0, 0}));
+  lm::host::LoadDocumentFile(host(), kData / "document-v8.json");
+  EXPECT_EQ(range(), (std::vector<int32_t>{1, 2, 3}));
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path written = folder / "onion-skin.json";
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  lm::host::LoadDocumentFile(host(), written);
+  EXPECT_EQ(range(), (std::vector<int32_t>{1, 2, 3}));
+  json old = json::parse(lm::testing::ReadText(kData / "document-v7.json"));
+  old["document"]["onionSkin"] = {1, 2, 3};
+  const std::filesystem::path wrong = folder / "onion-skin-v7.json";
+  ASSERT_TRUE(lm::testing::WriteFile(wrong, old.dump()));
+  EXPECT_THROW(lm::host::LoadDocumentFile(host(), wrong), DocumentFileError);
+}
+
 // Written before the document had a dash table: strokes of type 2
 // ("dashed"), dash numbers with no table and reserved words. Those releases
 // stroked them all plain and solid, and left type 0 unstroked.

@@ -645,6 +645,21 @@ void Ui::DropDownAction(DialogWindow& /*window*/, DialogItem& item, const UserAc
 // the menu shows as pop-ups do, and an enabled entry chosen in it is the
 // dialog's command.
 void Ui::ItemMenuAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
+  if (item.kind != DialogItemKind::kPopup) {
+    // A button clicked in its middle pops up a menu of its own.
+    UserAction click(UserAction::Kind::kItemPointer, item.id);
+    click.value = 3;  // a press and release along its path, as {"at": [X, Y]} plays
+    click.path = {{(item.rect.right - item.rect.left) / 2.0, (item.rect.bottom - item.rect.top) / 2.0}};
+    const std::string problem = ContextPopup(
+        action.text,
+        [&] {
+          ItemPointerAction(window, item, click);
+          return true;
+        },
+        "no pop-up menu from item " + std::to_string(item.id) + " of dialog " + std::to_string(window.id));
+    if (!problem.empty()) NoteMissing(problem);
+    return;
+  }
   MenuNode* menu = item.kind == DialogItemKind::kPopup ? Live(item.source) : nullptr;
   if (menu == nullptr) {
     NoteMissing("the menu of item " + std::to_string(item.id) + " of dialog " + std::to_string(window.id));

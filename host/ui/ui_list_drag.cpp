@@ -177,6 +177,14 @@ bool Ui::DropOnPaletteList(int32_t item, int32_t row, bool* taken) {
     host_.procs().ScrollToListRow(palette, item, row);
     uint8_t& active = host_.globals().objectDragActive;
     active = 1;
+    // The list is asked first whether it takes the objects where they are.
+    const ListRowRecord pointer = RowPoint(*list, row, false, 0);
+    PaletteDropQueryRecord query{0, pointer.point, {}, 0};
+    Event(*palette, item, TM_PALETTE_DROP_QUERY, &query);
+    if (query.accept != 1 || !live()) {
+      active = 0;
+      return true;
+    }
     int32_t answered = 0;
     for (uint32_t code : {TM_DIALOG_LIST_DRAG_ENTER, TM_DIALOG_LIST_DRAG_OVER, TM_DIALOG_LIST_DROP}) {
       if (!live() || (list = palette->Item(item)) == nullptr) break;

@@ -149,7 +149,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
         "Y]}], "
         "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
-        "[POPUP, {\"menu\": \"entry\"}] or "
+        "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
@@ -276,6 +276,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
       read.Fail("a pop-up item's menu is {\"menu\": \"entry\"} (\"\": opened and closed)");
     UserAction action(UserAction::Kind::kOpenItemMenu, item);
     action.text = read.HostText(answer["menu"], "the menu's entry");
+    return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("choose") && answer["choose"].is_string()) {
+    // A button pressed that pops a menu up, and the entry chosen in it.
+    UserAction action(UserAction::Kind::kOpenItemMenu, item);
+    action.text = read.HostText(answer["choose"], "the menu's entry");
     return action;
   }
   if (answer.is_object()) {

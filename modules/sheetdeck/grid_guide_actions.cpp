@@ -58,7 +58,7 @@ int32_t GridLayerAction::OnRun() { return Guide() ? NewGuideLayer(options) : New
 
 int32_t GridLayerAction::OnRunDialog() {
   const uint8_t accepted = Guide() ? ShowNewGuideLayerDialog(&options) : ShowNewGridLayerDialog(&options);
-  return accepted != 0 ? 0 : kActionDialogNothingDone;
+  return accepted != 0 ? OnRun() : kActionDialogNothingDone;
 }
 
 void RecordGridLayer(bool guide, const GridLayerRecord& record) {

@@ -84,7 +84,7 @@ int32_t AddLayerAction::OnRunDialog() {
   if (useDefaultName != 0) std::memcpy(options.name, defaultName, sizeof options.name);
   if (ShowNewLayerDialog(&options) == 0) return kActionDialogNothingDone;
   useDefaultName = std::strcmp(options.name, defaultName) == 0 ? 1 : 0;
-  return 0;
+  return OnRun();
 }
 
 SetLayerOptionsAction::SetLayerOptionsAction() : LayoutStep(kSetLayerOptionsActionId, 1) { OnResetParameters(); }
@@ -124,7 +124,7 @@ int32_t SetLayerOptionsAction::OnRunDialog() {
   const LayerRef layer = Pages().GetCurrentLayer();
   options.isGridLayer = Pages().IsLayerRestricted(layer);
   options.isProtected = Pages().IsLayerProtected(layer);
-  return ShowLayerOptionsDialog(layer, &options) != 0 ? 0 : kActionDialogNothingDone;
+  return ShowLayerOptionsDialog(layer, &options) != 0 ? OnRun() : kActionDialogNothingDone;
 }
 
 bool ReplayLayerAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {

@@ -115,7 +115,7 @@ int32_t LayerListAction::OnRunDialog() {
   if (!ChooseTargetItems(kKindPage, &chosen)) return kActionDialogNothingDone;
   targets = chosen;
   targetCount = int32_t(Host().GetBlockSize(chosen) / sizeof(LayoutItem));
-  return 0;
+  return OnRun();
 }
 
 void RecordLayerList(bool share, MemBlock targets) {

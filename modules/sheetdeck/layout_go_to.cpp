@@ -172,7 +172,7 @@ int32_t GoToItemAction::OnReadParameters(ActionDescriptor* descriptor) {
 
 int32_t GoToItemAction::OnRun() { return GoToItem(targetIndex); }
 
-int32_t GoToItemAction::OnRunDialog() { return RunGoToDialog(&targetIndex) != 0 ? 0 : kActionDialogNothingDone; }
+int32_t GoToItemAction::OnRunDialog() { return RunGoToDialog(&targetIndex) != 0 ? OnRun() : kActionDialogNothingDone; }
 
 bool ReplayGoToAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {
   if (actionId != kGoToItemActionId) return false;

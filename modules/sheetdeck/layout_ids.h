@@ -157,6 +157,12 @@ enum LayoutString : int32_t {
   kStrUndoDuplicateLayer,
   kStrRedoDuplicateLayer,
   kStrShareLayerOperation,
+  kStrNoOnionSkinning = 1094,  // then next, previous, next and previous, custom
+  kStrOnionSkinNext,
+  kStrOnionSkinPrevious,
+  kStrOnionSkinBoth,
+  kStrOnionSkinCustom,
+  kStrOnionSkinCustomTitle,
   kStrUndoHideOtherLayers = 1300,
   kStrRedoHideOtherLayers,
   kStrUndoShowOtherLayers,

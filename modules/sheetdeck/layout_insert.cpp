@@ -145,7 +145,7 @@ int32_t InsertItemsAction::OnReadParameters(ActionDescriptor* descriptor) {
 
 int32_t InsertItemsAction::OnRun() { return InsertItems(insert); }
 
-int32_t InsertItemsAction::OnRunDialog() { return RunInsertDialog(&insert) != 0 ? 0 : kActionDialogNothingDone; }
+int32_t InsertItemsAction::OnRunDialog() { return RunInsertDialog(&insert) != 0 ? OnRun() : kActionDialogNothingDone; }
 
 bool ReplayInsertAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {
   if (actionId != kInsertItemsActionId) return false;

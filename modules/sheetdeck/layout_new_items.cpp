@@ -171,6 +171,22 @@ int32_t DuplicatePages(int32_t index, int32_t after, const std::vector<PageRef>&
   return status;
 }
 
+int32_t DuplicatePagesAt(int32_t followerIndex, int32_t after, const std::vector<PageRef>& sources) {
+  PageService& pages = Pages();
+  // The host places new pages among all its pages, the master included.
+  const int32_t followers = pages.CountItems(kItemListFollowers);
+  if (followerIndex < 1 || followerIndex > followers + 1 || followers == 0) return 0;
+  if (followerIndex == followers + 1) {
+    followerIndex = followers;
+    after = 1;
+  }
+  const int32_t index = pages.GetPageIndex(pages.GetItem(kItemListFollowers, followerIndex));
+  std::vector<PageRef> copies;
+  int32_t status = DuplicatePages(index, after, sources, &copies);
+  if (status == 0 && !copies.empty()) status = pages.GoToPage(copies.front());
+  return status;
+}
+
 int32_t AddPageItem(const NewItemRecord& record, const char* defaultName) {
   UndoService& undo = *Services().undo;
   int32_t status = undo.BeginUndoGroup();

@@ -33,6 +33,10 @@ int32_t InsertPageItems(int32_t index, int32_t after, int32_t count, PageRef* pa
 // `copies` receives the new items; on a failure it is emptied (inserted
 // items stay for the caller's undo group, copies never placed are freed).
 int32_t DuplicatePages(int32_t index, int32_t after, const std::vector<PageRef>& sources, std::vector<PageRef>* copies);
+// The copies put next to the page at `followerIndex` of the pages that
+// follow the master (one past the last: after it), and the first copy made
+// current. An index outside them copies nothing.
+int32_t DuplicatePagesAt(int32_t followerIndex, int32_t after, const std::vector<PageRef>& sources);
 // One item at the end, named from the record unless that is the default
 // name; one undo step.
 int32_t AddPageItem(const NewItemRecord& record, const char* defaultName);

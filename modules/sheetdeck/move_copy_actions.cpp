@@ -295,12 +295,8 @@ int32_t MovePageAction::OnReadParameters(ActionDescriptor* descriptor) {
 int32_t MovePageAction::OnRun() {
   PageService& pages = Pages();
   if (Copying()) {
-    return RunAsUndoStep(kStrUndoCopyPage, kStrRedoCopyPage, [&] {
-      std::vector<PageRef> copies;
-      int32_t status = DuplicatePages(targetIndex, 0, {pages.GetCurrentPage()}, &copies);
-      if (status == 0 && !copies.empty()) status = pages.GoToPage(copies.front());
-      return status;
-    });
+    return RunAsUndoStep(kStrUndoCopyPage, kStrRedoCopyPage,
+                         [&] { return DuplicatePagesAt(targetIndex, 0, {pages.GetCurrentPage()}); });
   }
   return RunAsUndoStep(kStrUndoMovePage, kStrRedoMovePage, [&] {
     const PageRef target = pages.GetItem(kItemListPalette, targetIndex);

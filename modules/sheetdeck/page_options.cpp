@@ -383,7 +383,7 @@ int32_t SetPageOptionsAction::OnRun() {
 }
 
 int32_t SetPageOptionsAction::OnRunDialog() {
-  return RunPageOptionsDialog(&options) != 0 ? 0 : kActionDialogNothingDone;
+  return RunPageOptionsDialog(&options) != 0 ? OnRun() : kActionDialogNothingDone;
 }
 
 bool ReplayPageOptionsAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {

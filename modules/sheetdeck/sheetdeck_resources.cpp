@@ -9,6 +9,7 @@
 #include "layout_insert.h"
 #include "layout_new_items.h"
 #include "page_options.h"
+#include "palette/onion_skin.h"
 #include "palette/palette_options.h"
 #include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
@@ -80,6 +81,12 @@ constexpr lm::StringResource kStrings[] = {
     {kStrCollapse, "collapse"},
     {kStrExecuteExpand, "execute expand"},
     {kStrGoToOperation, "Go To"},
+    {kStrNoOnionSkinning, "No Onion Skinning"},
+    {kStrOnionSkinNext, "Next Frame"},
+    {kStrOnionSkinPrevious, "Previous Frame"},
+    {kStrOnionSkinBoth, "Next && Previous Frame"},
+    {kStrOnionSkinCustom, "Custom..."},
+    {kStrOnionSkinCustomTitle, "Onion Skin Custom"},
     {kStrUndoGoTo, "Undo Go To"},
     {kStrRedoGoTo, "Redo Go To"},
     {kStrUndoActivateLayer, "Undo Activate Layer"},
@@ -363,6 +370,18 @@ constexpr lm::DialogItemTemplate kGoToItems[] = {
 };
 constexpr lm::DialogTemplate kGoTo = {kGoToDialogId, "Go To", 220, 114, lm::ResourceList(kGoToItems), 250, 260};
 
+// The onion skin's custom range: frames before and after the current one.
+constexpr lm::DialogItemTemplate kOnionSkinRangeItems[] = {
+    {Kind::kText, 1190, {12, 12, 28, 130}, "# Previous Frames"},
+    {Kind::kEdit, kOnionSkinPreviousItem, {10, 136, 30, 190}, "0", 1.0},
+    {Kind::kText, 1210, {40, 12, 56, 130}, "# Next Frames"},
+    {Kind::kEdit, kOnionSkinNextItem, {38, 136, 58, 190}, "0", 1.0},
+    {Kind::kButton, 1, {70, 40, 90, 100}, "OK"},
+    {Kind::kButton, 2, {70, 110, 90, 170}, "Cancel"},
+};
+constexpr lm::DialogTemplate kOnionSkinRange = {
+    kOnionSkinRangeDialogId, "Onion Skin Custom", 200, 98, lm::ResourceList(kOnionSkinRangeItems), 1, 2};
+
 // Options of a page-level item: a page's name (two in a spread), the lock
 // and password of its own layers; a slide's transition, a frame's duration.
 constexpr lm::DialogItemTemplate kPageOptionsItems[] = {
@@ -430,14 +449,16 @@ constexpr lm::DialogTemplate kInsertSlides = {kInsertSlidesDialogId, "Insert Sli
 constexpr lm::DialogTemplate kInsertFrames = {kInsertFramesDialogId, "Insert Frames", 260, 120,
                                               lm::ResourceList(kInsertFrameItems)};
 
-constexpr lm::BlobResource kBlobs[] = {
-    lm::MenuBlob(kPageMenu),      lm::MenuBlob(kLayerMenu),       lm::MenuBlob(kPaletteMenu),
-    lm::DialogBlob(kPalette),     lm::DialogBlob(kDelete),        lm::DialogBlob(kPaletteOptions),
-    lm::DialogBlob(kNewItem),     lm::DialogBlob(kNewLayer),      lm::DialogBlob(kLayerOptions),
-    lm::DialogBlob(kGridLayer),   lm::DialogBlob(kGoTo),          lm::DialogBlob(kInsertSheets),
-    lm::DialogBlob(kInsertPages), lm::DialogBlob(kInsertSlides),  lm::DialogBlob(kInsertFrames),
-    lm::DialogBlob(kPageOptions), lm::DialogBlob(kSpreadOptions), lm::DialogBlob(kSlideOptions),
-    LAYOUT_ROW_PICTURES};
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),         lm::MenuBlob(kLayerMenu),
+                                       lm::MenuBlob(kPaletteMenu),      lm::DialogBlob(kPalette),
+                                       lm::DialogBlob(kDelete),         lm::DialogBlob(kPaletteOptions),
+                                       lm::DialogBlob(kNewItem),        lm::DialogBlob(kNewLayer),
+                                       lm::DialogBlob(kLayerOptions),   lm::DialogBlob(kGridLayer),
+                                       lm::DialogBlob(kGoTo),           lm::DialogBlob(kInsertSheets),
+                                       lm::DialogBlob(kInsertPages),    lm::DialogBlob(kInsertSlides),
+                                       lm::DialogBlob(kInsertFrames),   lm::DialogBlob(kPageOptions),
+                                       lm::DialogBlob(kSpreadOptions),  lm::DialogBlob(kSlideOptions),
+                                       lm::DialogBlob(kOnionSkinRange), LAYOUT_ROW_PICTURES};
 
 }  // namespace
 

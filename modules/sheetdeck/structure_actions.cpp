@@ -47,7 +47,9 @@ int32_t DeleteItemsAction::OnReadParameters(ActionDescriptor* descriptor) {
 
 int32_t DeleteItemsAction::OnRun() { return DeletePageRange(range); }
 
-int32_t DeleteItemsAction::OnRunDialog() { return RunDeleteItemsDialog(&range) != 0 ? 0 : kActionDialogNothingDone; }
+int32_t DeleteItemsAction::OnRunDialog() {
+  return RunDeleteItemsDialog(&range) != 0 ? OnRun() : kActionDialogNothingDone;
+}
 
 MergeLayersAction::MergeLayersAction() : LayoutStep(kMergeLayersActionId, 0) {}
 
@@ -158,7 +160,7 @@ int32_t AddItemAction::OnRunDialog() {
   if (ShowNewItemDialog(&record) == 0) return kActionDialogNothingDone;
   useDefaultName = std::strcmp(record.name, defaultName) == 0 ? 1 : 0;
   std::memcpy(name, useDefaultName != 0 ? "" : record.name, useDefaultName != 0 ? 1 : sizeof name);
-  return 0;
+  return OnRun();
 }
 
 UnshareLayerAction::UnshareLayerAction(int32_t all)
@@ -198,7 +200,7 @@ int32_t UnshareLayerAction::OnRun() {
 
 int32_t UnshareLayerAction::OnRunDialog() {
   allInstances = AskUnshareEverywhere() ? 1 : 0;
-  return 0;
+  return OnRun();
 }
 
 bool ReplayStructureAction(uint32_t actionId, ActionDescriptor** holder, int32_t mode, int32_t* result) {

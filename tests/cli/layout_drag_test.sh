@@ -51,16 +51,7 @@ steps = json.load(open(sys.argv[1])); steps.append({"undo": 4}); json.dump(steps
 echo '[{"menu": ["Palettes", "Document Layout..."]}]' >"$work/open.json"
 check play-undo 0 '^$' -- run play "$sample" "$work/undo.json" "$work/undone.json"
 check play-open 0 '^$' -- run play "$sample" "$work/open.json" "$work/opened.json"
-same='
-import json, sys
-def pages(path):
-    f = json.load(open(path))
-    for p in f["pages"]:
-        for l in p["layers"]:
-            l.pop("passwordHash", None)
-    return f["pages"], f["document"]
-print(pages(sys.argv[1]) == pages(sys.argv[2]))'
-check undone-equals-sample 0 '^True$' -- "$python" -c "$same" "$work/undone.json" "$work/opened.json"
+check undone-equals-sample 0 '^True$' -- "$python" "$here/layout_same_pages.py" "$work/undone.json" "$work/opened.json"
 for p in 2 3; do
   check render-sample-$p 0 '^$' -- run render "$sample" "$work/sample-$p.png" --page $p
   check render-undone-$p 0 '^$' -- run render "$work/undone.json" "$work/undone-$p.png" --page $p

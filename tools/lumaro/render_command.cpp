@@ -65,9 +65,11 @@ std::string DrawInBands(lm::host::Host& host, lm::PageRef page, const lm::FixedR
     }
     lm::host::RasterTarget* saved = drawing.raster();
     drawing.SetRaster(raster.get());
-    // The picture is the page as it prints, with the guides shown over it.
+    // The picture is the page as it prints, with an animation's onion skin
+    // and the guides shown over it.
     drawing.SetDrawingForOutput(true);
     const int32_t result = drawing.DrawPage(page, nullptr);
+    if (result == 0) lm::host::DrawOnionSkin(host, page, *raster);
     drawing.SetDrawingForOutput(false);
     // The grid and guides the user has shown lie over the page, as on screen.
     if (result == 0) lm::host::DrawGuideAids(host, page, *raster);

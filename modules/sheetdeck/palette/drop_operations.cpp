@@ -109,24 +109,35 @@ int32_t MoveDroppedPages(DialogWindow* dialog, int32_t targetRow, const LayoutIt
   if (targetRow < firstRow && !upper) ++index;
   if (firstRow < targetRow && upper) --index;
   const int32_t recorded = index;
-  std::vector<std::pair<int32_t, PageRef>> rows;
-  for (int32_t n = 1, count = SelectionCount(dialog); n <= count; ++n) {
+  // The selected page rows in row order, in a block of the host's: when it
+  // cannot be had, nothing moves and the step ends with the host's status.
+  struct PageRow {
+    int32_t row;
+    PageRef page;
+  };
+  const int32_t selected = SelectionCount(dialog);
+  MemBlock block = nullptr;
+  int32_t status = selected > 0 ? Host().NewMemBlock(&block, uint32_t(selected) * sizeof(PageRow)) : 0;
+  if (status == 0 && selected > 0 && block == nullptr) status = kResultOutOfMemory;
+  if (status != 0 || block == nullptr) return status;
+  auto* rows = static_cast<PageRow*>(block);
+  int32_t count = 0;
+  for (int32_t n = 1; n <= selected; ++n) {
     LayoutItem item{};
     const int32_t row = GetSelectedItem(dialog, n, &item);
-    if (IsPageItem(item)) rows.emplace_back(row, item.page);
+    if (IsPageItem(item)) rows[count++] = {row, item.page};
   }
-  std::sort(rows.begin(), rows.end());
+  std::sort(rows, rows + count, [](const PageRow& a, const PageRow& b) { return a.row < b.row; });
   // In a facing-pages document a page on the second side is no place to move to.
-  if (Services().document->GetFacingPages() != 0 && pages.GetPageSide(target.page) != 0) return 0;
-  int32_t status = 0;
-  for (const auto& [row, page] : rows) {
-    if (status != 0) break;
+  const bool sideTarget = Services().document->GetFacingPages() != 0 && pages.GetPageSide(target.page) != 0;
+  for (int32_t i = 0; i < count && status == 0 && !sideTarget; ++i) {
     int32_t at = 0;
-    pages.GetItemIndex(kItemListPalette, page, &at);
+    pages.GetItemIndex(kItemListPalette, rows[i].page, &at);
     if (at != index) status = pages.MovePageItem(at, index);
-    if (targetRow < rows.back().first) ++index;
+    if (targetRow < rows[count - 1].row) ++index;
   }
-  if (status == 0) RecordMovePage(false, recorded);
+  Host().FreeMemBlock(block);
+  if (status == 0 && !sideTarget && count > 0) RecordMovePage(false, recorded);
   return status;
 }
 
@@ -221,9 +232,7 @@ int32_t CopyDroppedPages(DialogWindow* dialog, int32_t targetRow, bool upper) {
       index = 1;
       after = 0;
     }
-    std::vector<PageRef> copies;
-    int32_t status = DuplicatePages(index, after, sources, &copies);
-    if (status == 0 && !copies.empty()) status = pages.GoToPage(copies.front());
+    int32_t status = DuplicatePagesAt(index, after, sources);
     if (status == 0) Services().status->RefreshStatus();
     if (status == 0) RecordMovePage(true, index + after);
     return status;

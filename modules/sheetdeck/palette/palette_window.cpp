@@ -19,6 +19,7 @@
 #include "palette/master_links.h"
 #include "palette/merge_command.h"
 #include "palette/new_buttons.h"
+#include "palette/onion_skin.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_options.h"
 #include "palette/palette_selection.h"
@@ -34,7 +35,6 @@
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::sheetdeck {
 namespace {
@@ -160,11 +160,17 @@ void ButtonReleased(DialogWindow* dialog, int32_t item) {
   LayoutPaletteState* state = GetPaletteState(dialog);
   if (state == nullptr) return;
   uint32_t* button = ButtonState(*state, item);
-  if (button == nullptr || item == kItemOnionSkin) return;
+  if (button == nullptr) return;
   const uint32_t old = *button;
   SetButtonState(dialog, item, kButtonOver);
-  // A press let go where it began adds a page or a layer.
-  if (old == kButtonHeld) RunNewButton(dialog, item);
+  // A press let go where it began adds a page or a layer, or opens the
+  // onion skin's menu.
+  if (old != kButtonHeld) return;
+  if (item == kItemOnionSkin) {
+    OnionSkinButtonClick(dialog);
+  } else {
+    RunNewButton(dialog, item);
+  }
 }
 
 void TrackPictureButton(DialogWindow* dialog, int32_t item, const DialogMouseRecord& press) {
@@ -407,15 +413,8 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
     case TM_DIALOG_DRAW_ITEM:
       return extra != nullptr ? DrawPaletteItem(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra)) : 0;
     case TM_DIALOG_MOUSE_DOWN:
-      if (IsPictureButton(item) && extra != nullptr) {
-        if (item == kItemOnionSkin) {
-          // Onion skinning is not built: the press says so instead of
-          // holding a button that does nothing.
-          TellNotAvailable("use the button", "onion skinning");
-        } else {
-          TrackPictureButton(dialog, item, *static_cast<const DialogMouseRecord*>(extra));
-        }
-      }
+      if (IsPictureButton(item) && extra != nullptr)
+        TrackPictureButton(dialog, item, *static_cast<const DialogMouseRecord*>(extra));
       return 1;
     case TM_DIALOG_MOUSE_ENTER:
     case TM_DIALOG_MOUSE_LEAVE:
@@ -539,8 +538,14 @@ int32_t LayoutPaletteProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       }
       return 0;
     case TM_PALETTE_DROP_QUERY:
-      // Drops on the rows and the trash come with dragging rows; elsewhere
-      // the query is answered.
+      // The document's objects are taken on a row; drops on the trash come
+      // with dragging rows; elsewhere the query is answered.
+      if (item == kPaletteListItem && extra != nullptr) {
+        auto& query = *static_cast<PaletteDropQueryRecord*>(extra);
+        const int32_t row = Host().GetListCellAtPoint(dialog, kPaletteListItem, query.point.h, query.point.v);
+        if (row > 0 && ModuleHostGlobals->objectDragActive != 0) query.accept = 1;
+        return 1;
+      }
       return item == kPaletteListItem || item == kItemTrash || item == kItemNewRowTarget ? 0 : 1;
     case TM_GET_PALETTE_INFO: {
       if (extra == nullptr) return 0;

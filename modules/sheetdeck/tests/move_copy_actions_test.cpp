@@ -4,12 +4,15 @@
 // that is gone; and hiding objects that changes nothing.
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <vector>
 
 #include "host/undo.h"
 #include "move_copy_actions.h"
 #include "object_visibility_action.h"
+#include "palette/palette_window.h"
 #include "palette_fixture.h"
+#include "sdk/action_replay.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/object_attribute_service.h"
@@ -120,6 +123,97 @@ TEST_F(MoveCopyActionsTest, APageMovedAmongThePagesIsOneStepUndoneWhole) {
   ASSERT_EQ(pages().CountItems(kItemListPages), 4);
   EXPECT_EQ(pages().GetItem(kItemListPages, 1), pages().GetCurrentPage());
   EXPECT_EQ(undo().UndoText(), "Undo Copy page");
+}
+
+// The index counts the pages after the master; the host's own page order,
+// master included, is where a copy must land right.
+TEST_F(MoveCopyActionsTest, APageCopyLandsInFrontOfThePageAtItsIndexBehindTheMaster) {
+  struct Case {
+    int32_t index;
+    std::vector<int> order;  // 0: the master, 1..3: page[n], -1: the copy
+  };
+  const Case cases[] = {{1, {0, -1, 1, 2, 3}}, {2, {0, 1, -1, 2, 3}}, {3, {0, 1, 2, -1, 3}}, {4, {0, 1, 2, 3, -1}}};
+  for (const Case& c : cases) {
+    pages().SetCurrentPage(page[1]);
+    MovePageAction copy(kCopyPageActionId, c.index);
+    ASSERT_EQ(copy.Perform(kActionContextPlayback), 0) << c.index;
+    const PageRef made = pages().GetCurrentPage();
+    std::vector<PageRef> expected;
+    for (int n : c.order) expected.push_back(n < 0 ? made : n == 0 ? master : page[n]);
+    std::vector<PageRef> all;
+    for (int32_t i = 1; i <= pages().GetPageCount(); ++i) all.push_back(pages().GetPageByIndex(i));
+    EXPECT_EQ(all, expected) << "copied to " << c.index;
+    ASSERT_EQ(undo().UndoStep(), 0);
+  }
+  // Past the pages there is no place to copy to.
+  MovePageAction beyond(kCopyPageActionId, 5);
+  ASSERT_EQ(beyond.Perform(kActionContextPlayback), 0);
+  EXPECT_EQ(pages().GetPageCount(), 4);
+}
+
+// Every move and copy played with its dialog: the chooser of one item; two
+// rows chosen say that only the first is taken, and the step acts on it as
+// one undo step; Cancel changes nothing and reports nothing done.
+TEST_F(MoveCopyActionsTest, EachMoveAndCopyAsksForOneItemAndActsOnTheFirstChosen) {
+  const LayerRef notes = Layer(page[1], "Notes A");
+  struct Case {
+    uint32_t id;
+    const char* undo;
+  };
+  const Case cases[] = {{kMoveToLayerActionId, "Undo Move to layer"}, {kCopyToLayerActionId, "Undo Move to layer"},
+                        {kMoveLayerActionId, "Undo Move layer"},      {kCopyLayerActionId, "Undo Copy layer"},
+                        {kMovePageActionId, "Undo Move page"},        {kCopyPageActionId, "Undo Copy page"}};
+  const auto run = [&](uint32_t id) {
+    std::unique_ptr<ModuleAction> action;
+    if (id == kMoveToLayerActionId || id == kCopyToLayerActionId) action = std::make_unique<MoveToLayerAction>(id);
+    if (id == kMoveLayerActionId || id == kCopyLayerActionId) action = std::make_unique<MoveLayerAction>(id);
+    if (id == kMovePageActionId || id == kCopyPageActionId) action = std::make_unique<MovePageAction>(id);
+    return action->RunDialog();
+  };
+  // Rows of the chooser, all collapsed: 1 the master, 2 Intro, 3 Body, 4 End.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(pages().SetCurrentPage(page[1]), 0);
+    ASSERT_EQ(pages().SetCurrentLayer(notes), 0);
+    const ObjectRef object = NewObjectOn(notes, kObjectRect);
+    ASSERT_EQ(selection().DeselectAll(), 0);
+    ASSERT_EQ(selection().SelectObject(object, nullptr, 0, 0), 0);
+    const size_t steps = undo().UndoStepCount(), alerts = host_.host().alerts().shown().size();
+    const int32_t objectsOnFirst = pages().GetObjectCount(pages().GetLayerByIndex(page[2], 1));
+    const int32_t body = pages().GetPageIndex(page[2]);
+    ui().script().PressItem(kItemCancel);
+    EXPECT_EQ(run(c.id), kActionDialogNothingDone);
+    EXPECT_EQ(undo().UndoStepCount(), steps) << "Cancel changes nothing";
+    EXPECT_EQ(ui().shownDialogs().back().id, kPaletteDialogId);
+
+    host::UserAction second(host::UserAction::Kind::kClickRow, kPaletteListItem);
+    second.value = 4;
+    second.modifiers = kModifierShift;
+    ui().script().ClickRow(kPaletteListItem, 3).Queue(second).PressItem(kItemSelect).AnswerAlert({1});
+    ASSERT_EQ(run(c.id), 0);
+    ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+    EXPECT_EQ(host_.host().alerts().shown().back().message,
+              "The current operation permits only one selected item. The first item will be chosen.");
+    EXPECT_EQ(undo().UndoStepCount(), steps + 1);
+    EXPECT_EQ(undo().UndoText(), c.undo);
+    // The first row chosen, Body, is where it went.
+    const bool pageStep = c.id == kMovePageActionId || c.id == kCopyPageActionId;
+    if (pageStep) {
+      // Moved to Body's place, or copied in front of Body.
+      const PageRef moved = c.id == kMovePageActionId ? page[1] : pages().GetCurrentPage();
+      EXPECT_EQ(pages().GetPageIndex(moved), body);
+    } else if (c.id == kMoveLayerActionId || c.id == kCopyLayerActionId) {
+      const int32_t layers = 4;  // Body's: the master's two, Text B and Shared notes
+      EXPECT_EQ(pages().GetLayerCount(page[2]), layers + 1);
+      EXPECT_EQ(PageHasLayer(page[2], notes), c.id == kMoveLayerActionId);
+    } else {
+      // A page row takes the objects into its first layer, at the end.
+      const LayerRef first = pages().GetLayerByIndex(page[2], 1);
+      EXPECT_EQ(pages().GetObjectCount(first), objectsOnFirst + 1);
+      EXPECT_EQ(pages().FindObjectIndex(notes, object, nullptr) != 0, c.id == kCopyToLayerActionId);
+    }
+    ASSERT_EQ(undo().UndoStep(), 0);
+  }
 }
 
 TEST_F(MoveCopyActionsTest, ARecordedTargetThatIsGoneIsRefused) {

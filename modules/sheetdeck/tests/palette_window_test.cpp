@@ -8,6 +8,7 @@
 #include "host/alerts.h"
 #include "host/messages.h"
 #include "host/undo.h"
+#include "palette/onion_skin.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_window.h"
 #include "palette/row_cells.h"
@@ -289,19 +290,64 @@ TEST_F(PaletteWindowTest, TheOnionSkinButtonShowsInAnimationsOnly) {
   EXPECT_EQ(procs().IsDialogItemVisible(dialog_, kItemOnionSkin), 1);
 }
 
-TEST_F(PaletteWindowTest, TheOnionSkinButtonSaysOnionSkinningIsNotAvailable) {
-  const size_t shown = host_.host().alerts().shown().size();
-  const int32_t count = pages().CountItems(kItemListPages);
-  host::UserAction action(host::UserAction::Kind::kItemPointer, kItemOnionSkin);
-  action.value = 3;
-  action.path = {{5, 5}, {6, 6}};
-  ui().script().Queue(action);
+// The button's menu writes the document's range, and the rows mark the
+// frames of the range the host kept; the custom entry opens on the range
+// there is, and its Cancel writes nothing.
+TEST_F(PaletteWindowTest, TheOnionSkinMenuSetsTheDocumentsRangeAndTheRowsMarkItsFrames) {
+  DocumentService& document = *host_.host().services().document;
+  ASSERT_EQ(pages().SetCurrentPage(page[2]), 0);
+  RefreshRowList(dialog_, 0);
+  const auto choose = [&](const char* entry) {
+    host::UserAction click(host::UserAction::Kind::kItemPointer, kItemOnionSkin);
+    click.value = 3;
+    click.path = {{5, 5}};
+    ui().script().Queue(click);
+    ui().script().ChoosePopupItem(entry);
+  };
+  const auto range = [&] {
+    int32_t mode = -1;
+    int16_t before = -1, after = -1;
+    document.GetOnionSkinRange(&mode, &before, &after);
+    return std::array<int32_t, 3>{mode, before, after};
+  };
+  const auto marked = [&] {
+    std::vector<PageRef> frames;
+    for (PageRef p : {page[1], page[2], page[3]})
+      if (GetRow(dialog_, RowOf({p, 0, 0, 0})).onionSkin != 0) frames.push_back(p);
+    return frames;
+  };
+  struct Case {
+    const char* entry;
+    std::array<int32_t, 3> range;
+    std::vector<PageRef> marked;
+  };
+  const Case cases[] = {{"Next Frame", {1, 0, 1}, {page[3]}},
+                        {"Previous Frame", {1, 1, 0}, {page[1]}},
+                        {"Next && Previous Frame", {1, 1, 1}, {page[1], page[3]}},
+                        {"No Onion Skinning", {0, 0, 0}, {}}};
+  for (const Case& c : cases) {
+    choose(c.entry);
+    ui().AnswerInPalette(dialog_);
+    EXPECT_EQ(range(), c.range) << c.entry;
+    EXPECT_EQ(marked(), c.marked) << c.entry;
+    EXPECT_EQ(state().onionSkinButtonState, uint32_t(kButtonOver)) << "no button is left held";
+  }
+  ASSERT_EQ(document.SetOnionSkinRange(1, 2, 3), 0);
+  choose("Custom...");
+  ui().script().PressItem(1);
   ui().AnswerInPalette(dialog_);
-  ASSERT_EQ(host_.host().alerts().shown().size(), shown + 1);
-  EXPECT_NE(host_.host().alerts().shown().back().message.find("onion skinning is not available yet"), std::string::npos)
-      << host_.host().alerts().shown().back().message;
-  EXPECT_EQ(state().onionSkinButtonState, uint32_t(kButtonOver)) << "no button is left held";
-  EXPECT_EQ(pages().CountItems(kItemListPages), count);
+  ASSERT_FALSE(ui().shownDialogs().empty());
+  EXPECT_EQ(ui().shownDialogs().back().id, kOnionSkinRangeDialogId);
+  EXPECT_EQ(range(), (std::array<int32_t, 3>{1, 2, 3})) << "OK on the numbers shown keeps them";
+  choose("Custom...");
+  ui().script().SetValue(kOnionSkinPreviousItem, 4).SetValue(kOnionSkinNextItem, 0).PressItem(2);
+  ui().AnswerInPalette(dialog_);
+  EXPECT_EQ(range(), (std::array<int32_t, 3>{1, 2, 3})) << "Cancel writes nothing";
+  choose("Custom...");
+  ui().script().SetValue(kOnionSkinPreviousItem, 4).SetValue(kOnionSkinNextItem, 0).PressItem(1);
+  ui().AnswerInPalette(dialog_);
+  EXPECT_EQ(range(), (std::array<int32_t, 3>{1, 4, 0}));
+  EXPECT_EQ(marked(), std::vector<PageRef>{page[1]}) << "as far back as there are frames";
 }
 
 TEST_F(PaletteWindowTest, APictureButtonActsOnlyWhenLetGoWhereItWasPressed) {

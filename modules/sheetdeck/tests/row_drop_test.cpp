@@ -9,6 +9,7 @@
 
 #include "host/actions.h"
 #include "host/alerts.h"
+#include "host/memory.h"
 #include "host/messages.h"
 #include "host/ui_play.h"
 #include "host/undo.h"
@@ -295,6 +296,52 @@ TEST_F(RowDropTest, TheDocumentsObjectsLetGoOnARowGoToItsLayerOrAsCopiesToAPages
   ASSERT_EQ(pages().SetLayerLocked(text, 1), 0);
   ASSERT_TRUE(ui().DropOnPaletteList(kPaletteListItem, RowOf({page[1], text, 0, 0}), &taken));
   EXPECT_EQ(pages().GetObjectCount(text), 0);
+}
+
+// With no memory for the sorted page rows a page drop moves nothing and
+// leaves no empty "Undo Drag" behind; with memory it moves as one step.
+TEST_F(RowDropTest, APageDropWithoutMemoryMovesNothingAndNamesNoStep) {
+  host::Undo& undo = host_.host().undo();
+  const std::vector<PageRef> order = {pages().GetPageByIndex(2), pages().GetPageByIndex(3), pages().GetPageByIndex(4)};
+  const int32_t endRow = RowOf({page[3], 0, 0, 0});
+  Select({{page[1], 0, 0, 0}});
+  const size_t steps = undo.UndoStepCount();
+  host::Memory& memory = host_.host().memory();
+  const uint64_t limit = memory.limit();
+  memory.SetLimit(memory.liveBytes());
+  EXPECT_EQ(MoveDroppedRows(dialog_, endRow, false), kResultOutOfMemory);
+  memory.SetLimit(limit);
+  EXPECT_EQ((std::vector<PageRef>{pages().GetPageByIndex(2), pages().GetPageByIndex(3), pages().GetPageByIndex(4)}),
+            order);
+  EXPECT_EQ(undo.UndoStepCount(), steps);
+  ASSERT_EQ(MoveDroppedRows(dialog_, endRow, false), 0);
+  EXPECT_EQ(pages().GetPageByIndex(4), page[1]);
+  EXPECT_EQ(undo.UndoText(), "Undo Drag");
+}
+
+// Asked whether it takes the document's objects, the list says yes only
+// over a row and only while objects are being dragged; a selection let go
+// where it does not is left where it was.
+TEST_F(RowDropTest, TheListTakesDocumentObjectsOnlyOverARow) {
+  const int32_t row = RowOf({page[2], 0, 0, 0});
+  Rect16 cell{};
+  procs().GetListRowRect(dialog_, kPaletteListItem, row, &cell);
+  Rect16 list{};
+  procs().GetDialogItemRect(dialog_, kPaletteListItem, &list);
+  struct Case {
+    Point16 point;
+    bool dragging, taken;
+  };
+  const Point16 onRow{int16_t((cell.top + cell.bottom) / 2), int16_t((cell.left + cell.right) / 2)};
+  const Point16 offRows{int16_t(list.top - 4), onRow.h};
+  ASSERT_EQ(procs().GetListCellAtPoint(dialog_, kPaletteListItem, offRows.h, offRows.v), 0) << "above the rows";
+  for (const Case& c : {Case{onRow, true, true}, Case{onRow, false, false}, Case{offRows, true, false}}) {
+    host_.host().globals().objectDragActive = c.dragging ? 1 : 0;
+    PaletteDropQueryRecord query{0, c.point, {}, 0};
+    LayoutPaletteProc(dialog_, kPaletteListItem, TM_PALETTE_DROP_QUERY, &query);
+    EXPECT_EQ(query.accept == 1, c.taken) << c.point.v << " dragging " << c.dragging;
+  }
+  host_.host().globals().objectDragActive = 0;
 }
 
 TEST_F(RowDropTest, RowsWhoseItemsWentDuringTheDragAreNotDropped) {

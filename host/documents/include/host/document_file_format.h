@@ -31,9 +31,11 @@ namespace lm::host::docfile {
 // are opaque and Normal. Version 6 keeps an object's transparency object
 // ("transparencyObject" of the object, an object of its own); an older
 // file's objects have none. Version 7 keeps the document's object styles
-// ("objectStyles"); an older file's document has none.
+// ("objectStyles"); an older file's document has none. Version 8 keeps an
+// animation's onion-skin range ("onionSkin" of "document": [MODE, BEFORE,
+// AFTER]); an older file's document shows no onion skin.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 7;
+inline constexpr int kFormatVersion = 8;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

@@ -1,6 +1,4 @@
-// The page's guide store as the user sees it on screen: the grid's dots
-// and the ruler guides, each drawn only while shown, in the guide layer's
-// colour. Never part of what prints or exports.
+// What the user sees over a page on screen besides the page itself.
 #pragma once
 
 #include "sdk/procs/documents_types.h"
@@ -10,6 +8,16 @@ namespace lm::host {
 class Host;
 class RasterTarget;
 
+// The page's guide store: the grid's dots and the ruler guides, each drawn
+// only while shown, in the guide layer's colour. Never part of what prints
+// or exports.
 void DrawGuideAids(Host& host, PageRef page, RasterTarget& raster);
+
+// An animation's onion skin: the frames before and after the current one,
+// as many as the document's range says, drawn faintly over it once it is
+// drawn. A frame shows its own layers there; the master's, which every
+// frame shares, are the current frame's already. Only the current frame
+// shows them, and only while the range is switched on.
+void DrawOnionSkin(Host& host, PageRef page, RasterTarget& raster);
 
 }  // namespace lm::host

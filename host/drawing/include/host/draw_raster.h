@@ -90,6 +90,8 @@ class RasterTarget {
   // white paper, its grey level the opacity (white opaque, black clear).
   void BeginMaskedGroup();
   void EndMaskedGroup(const RasterTarget& opacity);
+  // A twin's picture laid over this one at `alpha` (0 to 1) of its strength.
+  void PaintTwin(const RasterTarget& twin, double alpha);
 
   // Colours as the ink of one process plate (0 black, 1 yellow, 2 magenta,
   // 3 cyan), a grey level of the ink's coverage; -1 paints them as they are.

@@ -33,6 +33,8 @@
 //                                                       before it opens (no VALUE: presses ITEM)
 //   {"dialog": [TOOLBAR, {"arrow": B, "choose": "X"}]}  the arrow of the toolbar's drop-down button B,
 //                                                       then X chosen in the menu it shows
+//   {"dialog": [BUTTON, {"choose": "X"}]}               the dialog's button clicked in its middle, then
+//                                                       X chosen in the menu it pops up
 //   {"alert": N} {"alert": "text"}                     an answer for the alerts the action before it
 //                                                       shows: the next alert's button N (from 1), or
 //                                                       the text typed into the next text prompt
