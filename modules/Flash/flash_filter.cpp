@@ -456,13 +456,20 @@ int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*w
   return 1;
 }
 
-int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& /*record*/, int32_t /*word*/) {
+int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
   State().accurateStrokes = savedStrokeByte_;
+  if (movie_ == nullptr || !CheckLimits()) return 0;
+  // The object's links become buttons over it; without the URL engine no
+  // object has links, and an object whose links cannot be read keeps none.
+  urlAreas_.SetScale(outputScale_);
+  UrlError error;
+  if (!urlAreas_.AddObjectAreas(*movie_, record.object, shapes_, &error) && error.code == 0) ++urlErrors_;
   return 0;
 }
 
 int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
   objectsLeftOut_ = 0;
+  urlErrors_ = 0;
   shapes_.shapesLeftOut = 0;
   // A recorded export names the file as the user chose it, before the page
   // names were added to it.
@@ -491,6 +498,7 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     message.FormatId(kMsgObjectsLeftOut, 1, static_cast<int>(objectsLeftOut_ + shapes_.shapesLeftOut));
     message.Report(kBoxExclamation);
   }
+  if (result != 0 && urlErrors_ > 0) MessageText(kMsgUrlToolError).Report(kBoxExclamation);
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
+#include "flash_url_areas.h"
 #include "swfkit/movie.h"
 
 namespace lm::flash {
@@ -134,6 +135,9 @@ class FlashFilter : public lm::exportkit::ExFilter {
   bool hostText_ = false;
   uint8_t savedStrokeByte_ = 1;
   uint32_t objectsLeftOut_ = 0;
+  UrlAreaButtons urlAreas_;
+  // Objects whose links the URL engine answered with an error.
+  uint32_t urlErrors_ = 0;
 };
 
 }  // namespace lm::flash
