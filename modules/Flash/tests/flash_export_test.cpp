@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/suites/url_engine.h"
 
 namespace {
 
@@ -360,6 +362,47 @@ TEST_F(FlashExportTest, TheStageKeepsWithinTheHeadersLimit) {
     EXPECT_EQ(movie.height, c.height);
     EXPECT_LE(movie.width, 16383u);
   }
+}
+
+// Links as the URL engine answers them: the first object asked has two
+// areas, the next two answers are errors, the others have none. The export
+// goes on: two buttons, in the areas' order, and the error said once.
+TEST_F(FlashExportTest, LinkedAreasBecomeButtonsAndAnEngineErrorIsSaidOnce) {
+  lm::HostProcs& procs = modules.host().procs();
+  int asked = 0;
+  modules.host().tools().RegisterHostTool(lm::kUrlEngineToolCode, [&](uint32_t code, void* data, uintptr_t) {
+    if (code != lm::TM_GET_OBJECT_URL) return 0;
+    auto& request = *static_cast<lm::ObjectUrlRequest*>(data);
+    ++asked;
+    if (asked == 2 || asked == 3) request.error = -1;
+    if (asked != 1) return 1;
+    const char text[] = "next.html";
+    EXPECT_EQ(procs.NewMemBlock(&request.text, sizeof text), 0);
+    std::memcpy(request.text, text, sizeof text);
+    // Two triangles, one after the other: {word, n} and n points (v, h).
+    const int32_t words[] = {0, 3, 10 << 16, 10 << 16, 10 << 16, 40 << 16, 30 << 16, 10 << 16,
+                             0, 3, 50 << 16, 50 << 16, 50 << 16, 90 << 16, 70 << 16, 50 << 16};
+    EXPECT_EQ(procs.NewMemBlock(&request.areas, sizeof words), 0);
+    std::memcpy(request.areas, words, sizeof words);
+    EXPECT_EQ(procs.NewMemBlock(&request.runData, 0), 0);
+    request.kindOrCount = 2;
+    return 1;
+  });
+  const size_t alertsBefore = modules.host().alerts().shown().size();
+  const lm::host::FileOperationResult result = Export("out.swf");
+  ASSERT_EQ(result.status, 0) << "error " << result.error;
+  EXPECT_GT(asked, 3);
+  const Movie movie = ReadMovie(Path("out.swf"));
+  ASSERT_TRUE(movie.framed);
+  EXPECT_EQ(movie.Count(34), 2u);  // DefineButton2
+  // Each button's hot-area shape comes just before it.
+  std::vector<uint16_t> around;
+  for (size_t i = 0; i < movie.tags.size(); ++i)
+    if (movie.tags[i] == 34) around.insert(around.end(), {movie.tags[i - 1], movie.tags[i + 1]});
+  EXPECT_EQ(around, (std::vector<uint16_t>{32, kPlaceObject2, 32, kPlaceObject2}));
+  const std::vector<lm::host::ShownAlert>& alerts = modules.host().alerts().shown();
+  ASSERT_EQ(alerts.size(), alertsBefore + 1);
+  EXPECT_EQ(alerts.back().message, "URL tool error");
 }
 
 }  // namespace
