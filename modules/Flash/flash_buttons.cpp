@@ -77,10 +77,14 @@ bool TamboraButton::Emit(SwfMovie& target, ShapeContext& context) const {
   button->AddButtonRecord(StateRecord(0, 0, 1, 0, over));
   button->AddButtonRecord(StateRecord(0, 1, 0, 0, down));
   button->AddButtonRecord(StateRecord(1, 0, 0, 0, hit != nullptr ? hit->GetCharacterId() : upId_));
-  auto* action = new SwfButtonCondAction;
-  action->SetCondition(kReleaseCondition);
-  action->AddAction(new SwfActionGetUrl(new SwfString(std::string_view(url_)), new SwfString("")));
-  button->AddCondAction(action);
+  // A button without a link only shows its states: opening an empty
+  // address would reload the page it is on.
+  if (!url_.empty()) {
+    auto* action = new SwfButtonCondAction;
+    action->SetCondition(kReleaseCondition);
+    action->AddAction(new SwfActionGetUrl(new SwfString(std::string_view(url_)), new SwfString("")));
+    button->AddCondAction(action);
+  }
   const uint16_t id = button->GetCharacterId();
   target.AddTag(button);
   target.AddTag(new SwfPlaceObject2(0, 1, 1, 0, context.nextDepth++, id, nullptr, nullptr, 0, nullptr, 0));

@@ -11,6 +11,7 @@
 #include "exportkit/image_cache.h"
 #include "exportkit/message_text.h"
 #include "flash_action_values.h"
+#include "flash_button_capture.h"
 #include "flash_combine.h"
 #include "flash_draw_queries.h"
 #include "flash_export_action.h"
@@ -451,14 +452,53 @@ int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*w
   savedStrokeByte_ = state.accurateStrokes;
   combineSubpaths_ = false;
   if (IsSimpleShape(record.kind) && !approximateStrokes_) state.accurateStrokes = 0;
-  if (CheckLimits()) return 0;
-  ++objectsLeftOut_;
+  if (!CheckLimits()) {
+    ++objectsLeftOut_;
+    return 1;
+  }
+  if (record.kind == lm::kObjectPlugin &&
+      uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag)
+    return ExportWebButton(record.object);
+  return 0;
+}
+
+int32_t FlashFilter::ExportWebButton(lm::ObjectRef object) {
+  if (movie_ == nullptr || Host().GetObjectRecord(object) == nullptr) return 0;
+  // The host draws the states itself, into pictures, not through the hooks.
+  RestoreValues();
+  ButtonStates states;
+  TamboraError error;
+  const bool captured = CaptureButtonStates(object, page_, states, &error);
+  SaveValues();
+  if (!captured) {
+    ++buttonErrors_;
+    return 1;
+  }
+  uint16_t ids[3];
+  // Pressed, rollover, normal: the pictures' bitmaps in that order.
+  for (ButtonStates::Slot slot : {ButtonStates::kPressed, ButtonStates::kRollover, ButtonStates::kNormal}) {
+    const ButtonStateImage* image = states.Image(slot);
+    const PixelMapRecord picture = image != nullptr ? image->AsPixelMap() : PixelMapRecord{};
+    const double x = image != nullptr ? image->left * outputScale_ : 0,
+                 y = image != nullptr ? image->top * outputScale_ : 0;
+    ids[slot] = images_.AddStateImage(*movie_, image != nullptr ? &picture : nullptr, x, y);
+  }
+  urlAreas_.SetScale(outputScale_);
+  UrlError urlError;
+  if (!urlAreas_.AddRolloverButton(*movie_, object, ids[ButtonStates::kNormal], ids[ButtonStates::kRollover],
+                                   ids[ButtonStates::kPressed], shapes_, &urlError))
+    ++urlErrors_;
   return 1;
 }
 
 int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
   State().accurateStrokes = savedStrokeByte_;
   if (movie_ == nullptr || !CheckLimits()) return 0;
+  // A web button's links are its own button's.
+  if (record.kind == lm::kObjectPlugin &&
+      uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag &&
+      Host().GetObjectRecord(record.object) != nullptr)
+    return 0;
   // The object's links become buttons over it; without the URL engine no
   // object has links, and an object whose links cannot be read keeps none.
   urlAreas_.SetScale(outputScale_);
@@ -470,6 +510,7 @@ int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*
 int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
   objectsLeftOut_ = 0;
   urlErrors_ = 0;
+  buttonErrors_ = 0;
   shapes_.shapesLeftOut = 0;
   // A recorded export names the file as the user chose it, before the page
   // names were added to it.
@@ -499,6 +540,7 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     message.Report(kBoxExclamation);
   }
   if (result != 0 && urlErrors_ > 0) MessageText(kMsgUrlToolError).Report(kBoxExclamation);
+  if (result != 0 && buttonErrors_ > 0) MessageText(kMsgButtonNotExported).Report(kBoxExclamation);
   return result;
 }
 

@@ -135,7 +135,12 @@ class FlashFilter : public lm::exportkit::ExFilter {
   bool hostText_ = false;
   uint8_t savedStrokeByte_ = 1;
   uint32_t objectsLeftOut_ = 0;
+  // A web button becomes a movie button showing its captured states.
+  int32_t ExportWebButton(lm::ObjectRef object);
+
   UrlAreaButtons urlAreas_;
+  // Web buttons that could not be captured.
+  uint32_t buttonErrors_ = 0;
   // Objects whose links the URL engine answered with an error.
   uint32_t urlErrors_ = 0;
 };

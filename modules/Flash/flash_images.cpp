@@ -251,4 +251,14 @@ ImageList::Result ImageList::AddImage(lm::swf::SwfMovie& movie, ShapeContext& sh
   return kPlaced;
 }
 
+uint16_t ImageList::AddStateImage(lm::swf::SwfMovie& movie, const PixelMapRecord* image, double x, double y) {
+  constexpr uint16_t kNone = 0xFFFF;
+  if (image == nullptr || !Sound(*image, nullptr)) return kNone;
+  int32_t width = 0, height = 0;
+  const uint16_t bitmap = MakeBitmap(movie, *image, nullptr, nullptr, 0, &width, &height);
+  if (bitmap == 0) return kNone;
+  const uint16_t shape = BuildBitmapShape(movie, bitmap, x, y, width, height);
+  return shape != 0 ? shape : kNone;
+}
+
 }  // namespace lm::flash

@@ -50,6 +50,10 @@ class ImageList {
   Result AddImage(lm::swf::SwfMovie& movie, ShapeContext& shapes, const PixelMapRecord& image,
                   const uint8_t* colorTable, const PixelMapRecord* mask, int16_t drawMode, double x, double y,
                   const Matrix* transform);
+  // One state picture of a web button: its bitmap on a rectangle at (x, y)
+  // points, not placed; the rectangle's character id, 0xFFFF for no picture
+  // or one that could not be made.
+  uint16_t AddStateImage(lm::swf::SwfMovie& movie, const PixelMapRecord* image, double x, double y);
   // Forgets every picture (a new movie begins).
   void Clear();
   size_t BitmapCount() const { return bitmaps_.size(); }

@@ -61,6 +61,27 @@ print("over " + " and ".join(str(shapes.index(h)) for h in hits if h in shapes) 
 check plain-swf 0 '^$' -- run convert "$work/in.json" "$work/plain.swf"
 check plain-no-buttons 0 '^shapes 2000 1000 2400 3000, 4000 1000 5200 3000, 6000 1600 6800 2600$' -- \
   $buttons "$work/plain.swf"
+# Web buttons, drawn by the test's stand-in owner in the colour of their
+# state (red normal, green rollover, blue pressed): each becomes a button
+# showing its three captured pictures; one with a link opens it, one
+# without opens nothing; lossless pictures keep the colours exactly.
+"$python" -c 'import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+def button(top, left, state):
+    frame = [top, left, top + 20.0, left + 40.0]
+    data = base64.b64encode(struct.pack("<4i", 1, 1, 1, state)).decode()
+    return {"kind": 52, "owner": "CWEB", "frame": frame, "bounds": frame, "plugin": data, "pluginSize": 16}
+doc["pages"][0]["layers"][0]["objects"] = [button(100.0, 50.0, 2), button(200.0, 50.0, 0)]
+json.dump(doc, open(sys.argv[2], "w"))' "$work/in.json" "$work/web.json"
+printf '[{"menu": ["Palettes", "URL Tag..."]}, %s]' "$(tag 1 'https://example.org/Go')" >"$work/webtag.json"
+check web-tag 0 '^$' -- run play "$work/web.json" "$work/webtag.json" "$work/weblinked.json"
+check web-swf 0 '^$' -- run --set 2051=2 convert "$work/weblinked.json" "$work/web.swf"
+check web-buttons 0 '^button u:40x20#ff0000 o:40x20#00ff00 d:40x20#0000ff h:40x20#ff0000 none \[\] \[\] none$
+^button u:40x20#ff0000 o:40x20#00ff00 d:40x20#0000ff h:area release \[https://example\.org/Go\] \[\] 4000 1000 4400 1800$' -- \
+  $buttons "$work/web.swf"
+# The document keeps each button's own state: saved again, as it was.
+check web-resave 0 '^$' -- run convert "$work/weblinked.json" "$work/weblinked-again.json"
+check web-same 0 '' -- same_drawing "$work/weblinked.json" "$work/weblinked-again.json"
 # Without the URL engine no object has a link; the export goes on silently.
 use_modules Flash
 check no-engine-swf 0 '^$' -- run convert "$work/linked.json" "$work/alone.swf"
