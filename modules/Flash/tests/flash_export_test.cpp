@@ -26,6 +26,7 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suites/url_engine.h"
+#include "web_button_fixture.h"
 
 namespace {
 
@@ -407,41 +408,20 @@ TEST_F(FlashExportTest, LinkedAreasBecomeButtonsAndAnEngineErrorIsSaidOnce) {
   EXPECT_EQ(alerts.back().message, "URL tool error");
 }
 
-// A web button's record: the counts of its normal, rollover and pressed
-// drawings, then its current-state index, as the document file stores it.
-std::string WebButtonData(int32_t normal, int32_t rollover, int32_t pressed, int32_t state) {
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  uint8_t bytes[18] = {};
-  const int32_t words[4] = {normal, rollover, pressed, state};
-  std::memcpy(bytes, words, 16);
-  std::string text;
-  for (int i = 0; i < 18; i += 3) {
-    const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-    for (int k = 3; k >= 0; --k) text += digits[v >> (6 * k) & 63];
-  }
-  return text.substr(0, 22) + "==";
-}
-
 // Web buttons drawn by a stand-in owner in the colour of their state: each
 // one on the page becomes a button showing its captured appearances; one
 // beside the page is left out and said once; the records' state indexes are
 // as they were, so the drawing saves as before (beside the export's settings).
 TEST_F(FlashExportTest, WebButtonsShowTheirCapturedStatesAndTheDocumentStaysAsItWas) {
   modules.Start({"webbuttonprobe"});
-  const auto button = [](double top, double left, const std::string& data) {
-    return nlohmann::json{{"kind", 52},
-                          {"owner", "CWEB"},
-                          {"frame", {top, left, top + 20, left + 40}},
-                          {"bounds", {top, left, top + 20, left + 40}},
-                          {"plugin", data},
-                          {"pluginSize", 16}};
+  const auto button = [](double top, double left, int32_t rollover, int32_t pressed, int32_t state) {
+    return flashtest::WebButtonObject({top, left, top + 20, left + 40}, 1, rollover, pressed, state);
   };
   nlohmann::json doc = nlohmann::json::parse(std::ifstream(LUMARO_SOURCE_DIR "/samples/sample.json"));
   doc["pages"] = {doc["pages"][0]};
   doc["pages"][0]["layers"] = {doc["pages"][0]["layers"][0]};
-  doc["pages"][0]["layers"][0]["objects"] = {button(100, 100, WebButtonData(1, 1, 1, 0)),
-                                             button(200, 100, WebButtonData(1, 0, 0, 2)),
-                                             button(300, -300, WebButtonData(1, 1, 0, 2))};
+  doc["pages"][0]["layers"][0]["objects"] = {button(100, 100, 1, 1, 0), button(200, 100, 0, 0, 2),
+                                             button(300, -300, 1, 0, 2)};
   lm::host::Host& host = modules.host();
   const lm::DocumentRef document = lm::host::LoadDocumentText(host, doc.dump());
   ASSERT_NE(document, lm::kNoRef);
