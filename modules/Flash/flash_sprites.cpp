@@ -13,7 +13,6 @@ using namespace lm::swf;
 
 namespace {
 
-
 SwfDoAction* TargetedAction(const std::string& target, SwfRecord* action) {
   auto* tag = new SwfDoAction;
   tag->AddAction(new SwfActionSetTarget(new SwfString(std::string_view(target))));
