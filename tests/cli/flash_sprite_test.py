@@ -6,6 +6,7 @@ with yaswfp and zlib, not our own reader.
 
 usage: flash_sprite_test.py LUMARO MODULE_DIR
 """
+import base64
 import json
 import os
 import shutil
@@ -112,6 +113,25 @@ check("mode 2 export runs", run.returncode == 0, run.stderr)
 if run.returncode == 0:
     check("no sprite outside player mode",
           not [t for t in swfparser.parsefile(path("plain.swf")).tags if t.name == "DefineSprite"])
+
+# Damaged data (a frame count the block cannot hold): no sprite, the export
+# goes on and the object's owner draws its outline.
+if os.path.exists(path("doc.json")):
+    doc = json.load(open(path("doc.json")))
+    for obj in doc["pages"][0]["layers"][0]["objects"]:
+        if obj.get("owner") == "AnGf":
+            data = bytearray(base64.b64decode(obj["plugin"]))
+            struct.pack_into("<I", data, 100, 0x7FFFFFFF)
+            obj["plugin"] = base64.b64encode(bytes(data)).decode()
+    json.dump(doc, open(path("damaged.json"), "w"))
+    run = lumaro("--set", "2049=1", "convert", path("damaged.json"), path("damaged.swf"))
+    check("a damaged object's export runs", run.returncode == 0, run.stderr)
+    if run.returncode == 0:
+        damaged = swfparser.parsefile(path("damaged.swf"))
+        names = [t.name for t in damaged.tags]
+        check("no sprite for damaged data, its outline drawn", "DefineSprite" not in names and "DefineShape" in names,
+              str(names))
+        check("one frame for damaged data", damaged.header.FrameCount == 1, str(damaged.header.FrameCount))
 
 shutil.rmtree(WORK)
 for f in failures:
