@@ -129,6 +129,10 @@ int32_t DrawInView(View* view, const FixedRect& area, Body body) {
     drawing.SetRaster(view->raster.get());
     drawing.context().resolution = view->dpi;
   }
+  // A view drawn while another draws (a module capturing part of the page
+  // it is exporting) gives the outer view its filter back.
+  const ViewDrawFilter savedFilter = drawing.objectFilter();
+  void* const savedFilterData = drawing.objectFilterData();
   drawing.SetObjectFilter(view->filter, view->filterData);
   HostGlobals& globals = CurrentHost().globals();
   const uint32_t savedFlags = globals.renderFlags;
@@ -136,7 +140,7 @@ int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   const int32_t result = body();
   drawing.context().resolution = savedResolution;
   globals.renderFlags = savedFlags;
-  drawing.SetObjectFilter(nullptr, nullptr);
+  drawing.SetObjectFilter(savedFilter, savedFilterData);
   drawing.SetRaster(savedRaster);
   return result;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "host/documents.h"
@@ -139,6 +140,32 @@ TEST_F(RenderTest, AFailedDrawingLeavesTheBufferAndHardEdgesFollowTheOption) {
   EXPECT_GT(partial(smooth), 20);
   EXPECT_EQ(partial(hard), 0);
   EXPECT_EQ(At(hard, w, h, 20, 20), (Px{0, 0, 255}));
+}
+
+// A module capturing part of the page while the page is drawn (an export
+// drawing a button's states) draws a view within a view: the outer view's
+// filter still asks about every object after it.
+TEST_F(RenderTest, AViewDrawnWithinAnotherGivesItsFilterBack) {
+  struct Outer {
+    std::function<void()> inner;
+    std::vector<ObjectRef> asked;
+  } outer{[this] {
+            std::vector<uint8_t> pixels(10 * 10 * 3, 255);
+            EXPECT_EQ(RenderArea({0, 0, RenderF(10), RenderF(10)}, pixels, 10, 10), 0);
+          },
+          {}};
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 0, 72), 0);
+  const lm::ViewDrawFilter filter = [](ObjectRef object, void* data) -> int32_t {
+    auto& o = *static_cast<Outer*>(data);
+    o.asked.push_back(object);
+    if (o.asked.size() == 1) o.inner();
+    return 1;
+  };
+  ASSERT_EQ(views().SetViewDrawProc(view, filter, &outer), 0);
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  views().DisposeView(view);
+  EXPECT_EQ(outer.asked, (std::vector<ObjectRef>{rect, oval}));
 }
 
 TEST_F(RenderTest, SessionsRefuseWhatTheyCannotDraw) {

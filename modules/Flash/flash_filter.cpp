@@ -11,17 +11,21 @@
 #include "exportkit/image_cache.h"
 #include "exportkit/message_text.h"
 #include "flash_action_values.h"
+#include "flash_button_capture.h"
 #include "flash_combine.h"
 #include "flash_draw_queries.h"
 #include "flash_export_action.h"
 #include "flash_memory.h"
 #include "flash_messages.h"
 #include "flash_options_dialog.h"
+#include "sdk/animated_gif_data.h"
 #include "sdk/color_rgb.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/view_draw_service.h"
 #include "swfkit/basic_records.h"
 #include "swfkit/display_tags.h"
 #include "swfkit/tag.h"
@@ -36,6 +40,7 @@ namespace {
 constexpr uint32_t kCode = lm::FourCC("FLSH");
 constexpr uint32_t kCreator = lm::FourCC("SWF2");
 constexpr uint32_t kFileType = lm::FourCC("SWFL");
+constexpr uint32_t kAnimatedGifTag = lm::FourCC("AnGf");
 
 lm::PageService& Pages() { return *Services().page; }
 lm::DrawState& State() { return *ModuleHostGlobals->hostContext->drawState; }
@@ -137,6 +142,8 @@ void FlashFilter::StartRun() {
   timingRead_ = false;
   clipPlacements_.clear();
   collector_.Reset();
+  sprites_.Clear();
+  inAnimatedObject_ = false;
 }
 
 void FlashFilter::AbortRun() { StartRun(); }
@@ -218,7 +225,9 @@ int32_t FlashFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h
   if (outputScale_ != 1.0)
     for (double& value : t.matrix.m) value *= outputScale_;
   const Matrix* matrix = transformed || outputScale_ != 1.0 ? &t.matrix : nullptr;
-  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix)) {
+  AnimatedSprite* sprite = inAnimatedObject_ ? sprites_.Current() : nullptr;
+  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix,
+                           sprite != nullptr ? sprite->container() : nullptr)) {
     case ImageList::kPlaced: return 1;
     case ImageList::kBadPixelMap: PushError(kMsgUnknownImageMode); return 0;
     default: PushError(kMsgImageExportError); return 0;
@@ -294,6 +303,7 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     collector_.Reset();
     lm::swf::SetCharacterIdCounter(0);
     images_.Clear();
+    sprites_.Clear();
     movie_ = std::make_unique<SwfMovie>();
     lm::DocumentSetup setup{};
     if (Services().document->GetDocumentSetup(&setup) == 0) {
@@ -385,13 +395,25 @@ int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
   // A page of an animation shows for its display time, any other for one frame.
   int32_t frames = 1;
   if (timed && page >= 1 && static_cast<size_t>(page) <= timing_.frames.size()) frames = timing_.frames[page - 1];
-  AddShowFrames(frames);
+  // Animated objects' sprites are driven from a main timeline of their own.
+  int32_t spriteRate = 0;
+  if (!sprites_.Empty()) {
+    bool tooLong = false;
+    spriteRate = int32_t(sprites_.WriteFrames(*movie_, &tooLong));
+    if (tooLong)
+      std::fprintf(stderr,
+                   "Flash: the animated objects' timeline needs more frames than a movie holds; it shows its "
+                   "first frame\n");
+  } else {
+    AddShowFrames(frames);
+  }
   if (!EndsFile(page)) return 1;
   const int32_t across = PagesAcross();
   const int32_t stageWidth = static_cast<int32_t>(std::lround(stageWidth_ * across * 20.0));
   const int32_t stageHeight = static_cast<int32_t>(std::lround(stageHeight_ * 20.0));
-  const int32_t rate = timed ? timing_.frameRate : 1;
+  const int32_t rate = spriteRate > 0 ? spriteRate : timed ? timing_.frameRate : 1;
   const bool written = WriteMovie(file, stageWidth, stageHeight, rate);
+  sprites_.Clear();
   timing_ = {};
   timingRead_ = false;
   movie_.reset();
@@ -447,22 +469,133 @@ bool FlashFilter::CheckLimits() const {
 }
 
 int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
+  // The animated object itself, drawn again for one of its frames.
+  if (inAnimatedObject_) return 0;
   DrawState& state = State();
   savedStrokeByte_ = state.accurateStrokes;
   combineSubpaths_ = false;
   if (IsSimpleShape(record.kind) && !approximateStrokes_) state.accurateStrokes = 0;
-  if (CheckLimits()) return 0;
-  ++objectsLeftOut_;
+  if (!CheckLimits()) {
+    ++objectsLeftOut_;
+    return 1;
+  }
+  if (record.kind == lm::kObjectPlugin &&
+      uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag)
+    return ExportWebButton(record.object);
+  if (record.kind == lm::kObjectPlugin && shapes_.playerMode &&
+      uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kAnimatedGifTag)
+    return ExportAnimatedObject(record.object) ? 1 : 0;
+  return 0;
+}
+
+bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
+  if (movie_ == nullptr) return false;
+  uint8_t* data = static_cast<uint8_t*>(Host().LockObject(object));
+  if (data == nullptr) return false;
+  AnimatedGifData gif(std::span<uint8_t>(data, Host().GetPluginObjectDataSize(object)));
+  FixedRect area{};
+  if (!gif.Sound() || gif.FrameCount() == 0 || Host().GetObjectFrame(object, &area) != 0) {
+    Host().UnlockObject(object);
+    return false;
+  }
+  // Each frame leaves the sprite when the running delays (hundredths of a
+  // second) reach its end, counted in tenths.
+  std::vector<uint32_t> times;
+  uint32_t duration = 0;
+  for (uint32_t i = 1; i <= gif.FrameCount(); ++i) {
+    duration += gif.Frame(i).delay;
+    times.push_back(duration / 10);
+  }
+  AnimatedSprite& sprite = sprites_.AddSprite(std::move(times), duration);
+  const uint32_t shown = gif.CurrentFrame();
+  // A GIF's frames are colour-mapped pictures: lossless keeps them exact.
+  const bool jpeg = images_.jpeg;
+  images_.jpeg = false;
+  inAnimatedObject_ = true;
+  uint16_t frameDepth = shapes_.nextDepth;
+  for (uint32_t i = 1; i <= gif.FrameCount() && !stopped_; ++i) {
+    // A frame replaces the one before it: a frame whose parts are clear
+    // must not show its predecessor through them.
+    for (uint16_t d = frameDepth; d < shapes_.nextDepth; ++d)
+      sprite.container()->AddTag(new lm::swf::SwfRemoveObject2(d));
+    frameDepth = shapes_.nextDepth;
+    gif.SetCurrentFrame(i);
+    DrawAnimatedFrame(object, area);
+    sprite.container()->AddTag(new lm::swf::SwfShowFrame);
+  }
+  inAnimatedObject_ = false;
+  images_.jpeg = jpeg;
+  gif.SetCurrentFrame(shown);
+  Host().UnlockObject(object);
+  sprite.PlaceInMovie(*movie_, shapes_.nextDepth++);
+  sprites_.EndCurrent();
+  return true;
+}
+
+void FlashFilter::DrawAnimatedFrame(lm::ObjectRef object, const FixedRect& area) {
+  // A view of its own: the page's view is drawing around this object.
+  lm::ViewDrawService& views = *Services().viewDraw;
+  lm::SelectionService& selection = *Services().selection;
+  lm::View* view = nullptr;
+  if (views.NewView(&view, 0, 72) != 0 || view == nullptr) return;
+  if (lm::ObjectList* list = selection.NewObjectList()) {
+    selection.AddToSelectionList(list, object);
+    views.DrawObjectList(view, list, &area);
+    selection.DisposeObjectList(list);
+  }
+  views.DisposeView(view);
+}
+
+int32_t FlashFilter::ExportWebButton(lm::ObjectRef object) {
+  if (movie_ == nullptr || Host().GetObjectRecord(object) == nullptr) return 0;
+  // The host draws the states itself, into pictures, not through the hooks.
+  RestoreValues();
+  ButtonStates states;
+  TamboraError error;
+  const bool captured = CaptureButtonStates(object, page_, states, &error);
+  SaveValues();
+  if (!captured) {
+    ++buttonErrors_;
+    return 1;
+  }
+  uint16_t ids[3];
+  // Pressed, rollover, normal: the pictures' bitmaps in that order.
+  for (ButtonStates::Slot slot : {ButtonStates::kPressed, ButtonStates::kRollover, ButtonStates::kNormal}) {
+    const ButtonStateImage* image = states.Image(slot);
+    const PixelMapRecord picture = image != nullptr ? image->AsPixelMap() : PixelMapRecord{};
+    const double x = image != nullptr ? image->left * outputScale_ : 0,
+                 y = image != nullptr ? image->top * outputScale_ : 0;
+    ids[slot] = images_.AddStateImage(*movie_, image != nullptr ? &picture : nullptr, x, y);
+  }
+  urlAreas_.SetScale(outputScale_);
+  UrlError urlError;
+  if (!urlAreas_.AddRolloverButton(*movie_, object, ids[ButtonStates::kNormal], ids[ButtonStates::kRollover],
+                                   ids[ButtonStates::kPressed], shapes_, &urlError))
+    ++urlErrors_;
   return 1;
 }
 
-int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& /*record*/, int32_t /*word*/) {
+int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
+  if (inAnimatedObject_) return 0;
   State().accurateStrokes = savedStrokeByte_;
+  if (movie_ == nullptr || !CheckLimits()) return 0;
+  // A web button's links are its own button's.
+  if (record.kind == lm::kObjectPlugin &&
+      uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag &&
+      Host().GetObjectRecord(record.object) != nullptr)
+    return 0;
+  // The object's links become buttons over it; without the URL engine no
+  // object has links, and an object whose links cannot be read keeps none.
+  urlAreas_.SetScale(outputScale_);
+  UrlError error;
+  if (!urlAreas_.AddObjectAreas(*movie_, record.object, shapes_, &error) && error.code == 0) ++urlErrors_;
   return 0;
 }
 
 int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
   objectsLeftOut_ = 0;
+  urlErrors_ = 0;
+  buttonErrors_ = 0;
   shapes_.shapesLeftOut = 0;
   // A recorded export names the file as the user chose it, before the page
   // names were added to it.
@@ -491,6 +624,8 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     message.FormatId(kMsgObjectsLeftOut, 1, static_cast<int>(objectsLeftOut_ + shapes_.shapesLeftOut));
     message.Report(kBoxExclamation);
   }
+  if (result != 0 && urlErrors_ > 0) MessageText(kMsgUrlToolError).Report(kBoxExclamation);
+  if (result != 0 && buttonErrors_ > 0) MessageText(kMsgButtonNotExported).Report(kBoxExclamation);
   return result;
 }
 

@@ -13,6 +13,8 @@
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
+#include "flash_sprites.h"
+#include "flash_url_areas.h"
 #include "swfkit/movie.h"
 
 namespace lm::flash {
@@ -134,6 +136,23 @@ class FlashFilter : public lm::exportkit::ExFilter {
   bool hostText_ = false;
   uint8_t savedStrokeByte_ = 1;
   uint32_t objectsLeftOut_ = 0;
+  // A web button becomes a movie button showing its captured states.
+  int32_t ExportWebButton(lm::ObjectRef object);
+  // In export mode 1 an animated GIF object becomes a sprite of its frames,
+  // each drawn by its owner through the hooks; false leaves the object to
+  // the host's ordinary drawing.
+  bool ExportAnimatedObject(lm::ObjectRef object);
+  void DrawAnimatedFrame(lm::ObjectRef object, const lm::FixedRect& area);
+
+  SpriteTimeline sprites_;
+  // While an animated object's frames are drawn into its sprite.
+  bool inAnimatedObject_ = false;
+
+  UrlAreaButtons urlAreas_;
+  // Web buttons that could not be captured.
+  uint32_t buttonErrors_ = 0;
+  // Objects whose links the URL engine answered with an error.
+  uint32_t urlErrors_ = 0;
 };
 
 }  // namespace lm::flash

@@ -239,16 +239,30 @@ uint16_t ImageList::MakeColorMappedBitmap(lm::swf::SwfMovie& movie, const PixelM
 
 ImageList::Result ImageList::AddImage(lm::swf::SwfMovie& movie, ShapeContext& shapes, const PixelMapRecord& image,
                                       const uint8_t* colorTable, const PixelMapRecord* mask, int16_t drawMode, double x,
-                                      double y, const Matrix* transform) {
+                                      double y, const Matrix* transform, lm::swf::SwfDefineSprite* sprite) {
   if (!Sound(image, colorTable)) return kBadPixelMap;
   int32_t width = 0, height = 0;
   const uint16_t bitmap = MakeBitmap(movie, image, colorTable, mask, drawMode, &width, &height);
   if (bitmap == 0) return kNotConverted;
   const uint16_t shape = BuildBitmapShape(movie, bitmap, x, y, width, height);
   if (shape == 0) return kNotConverted;
-  movie.AddTag(new lm::swf::SwfPlaceObject2(0, 0, 1, 0, shapes.nextDepth++, shape, PlacementMatrix(transform), nullptr,
-                                            0, nullptr, 0));
+  auto* placement = new lm::swf::SwfPlaceObject2(0, 0, 1, 0, shapes.nextDepth++, shape, PlacementMatrix(transform),
+                                                 nullptr, 0, nullptr, 0);
+  if (sprite != nullptr)
+    sprite->AddTag(placement);
+  else
+    movie.AddTag(placement);
   return kPlaced;
+}
+
+uint16_t ImageList::AddStateImage(lm::swf::SwfMovie& movie, const PixelMapRecord* image, double x, double y) {
+  constexpr uint16_t kNone = 0xFFFF;
+  if (image == nullptr || !Sound(*image, nullptr)) return kNone;
+  int32_t width = 0, height = 0;
+  const uint16_t bitmap = MakeBitmap(movie, *image, nullptr, nullptr, 0, &width, &height);
+  if (bitmap == 0) return kNone;
+  const uint16_t shape = BuildBitmapShape(movie, bitmap, x, y, width, height);
+  return shape != 0 ? shape : kNone;
 }
 
 }  // namespace lm::flash

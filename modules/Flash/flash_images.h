@@ -14,6 +14,7 @@
 namespace lm::swf {
 class SwfMovie;
 class SwfLosslessBitmap;
+class SwfDefineSprite;
 }  // namespace lm::swf
 
 namespace lm::flash {
@@ -46,10 +47,15 @@ class ImageList {
   enum Result { kPlaced, kBadPixelMap, kNotConverted };
   // The picture's bitmap (an equal picture's when one was made in this
   // movie) on a rectangle at (x, y) at the next depth, under `transform`
-  // (null: none).
+  // (null: none). The bitmap and rectangle are the movie's; the placement
+  // goes to `sprite` when one is given (a frame of an animated object).
   Result AddImage(lm::swf::SwfMovie& movie, ShapeContext& shapes, const PixelMapRecord& image,
                   const uint8_t* colorTable, const PixelMapRecord* mask, int16_t drawMode, double x, double y,
-                  const Matrix* transform);
+                  const Matrix* transform, lm::swf::SwfDefineSprite* sprite = nullptr);
+  // One state picture of a web button: its bitmap on a rectangle at (x, y)
+  // points, not placed; the rectangle's character id, 0xFFFF for no picture
+  // or one that could not be made.
+  uint16_t AddStateImage(lm::swf::SwfMovie& movie, const PixelMapRecord* image, double x, double y);
   // Forgets every picture (a new movie begins).
   void Clear();
   size_t BitmapCount() const { return bitmaps_.size(); }

@@ -115,20 +115,6 @@ constexpr int64_t kMaxEdgeDelta = 65535;
 
 int64_t Magnitude(int64_t v) { return v < 0 ? -v : v; }
 
-void AddStraightEdges(SwfDefineShape& shape, const TwipPoint& from, const TwipPoint& to) {
-  const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
-  const int64_t longest = std::max(Magnitude(dx), Magnitude(dy));
-  const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
-  TwipPoint at = from;
-  for (int64_t i = 1; i <= pieces; ++i) {
-    // Rounded from the whole edge, so the pieces end exactly at `to`.
-    const TwipPoint next{static_cast<int32_t>(from.x + std::llround(double(dx) * i / pieces)),
-                         static_cast<int32_t>(from.y + std::llround(double(dy) * i / pieces))};
-    shape.AddShapeRecord(new SwfStraightEdgeRecord(next.x - at.x, next.y - at.y));
-    at = next;
-  }
-}
-
 TwipPoint Middle(const TwipPoint& a, const TwipPoint& b) {
   return {static_cast<int32_t>(std::llround((double(a.x) + b.x) / 2)),
           static_cast<int32_t>(std::llround((double(a.y) + b.y) / 2))};
@@ -150,6 +136,20 @@ void AddCurvedEdges(SwfDefineShape& shape, const TwipPoint& from, const TwipPoin
 }
 
 }  // namespace
+
+void AddStraightEdges(SwfDefineShapeBase& shape, const TwipPoint& from, const TwipPoint& to) {
+  const int64_t dx = int64_t(to.x) - from.x, dy = int64_t(to.y) - from.y;
+  const int64_t longest = std::max(Magnitude(dx), Magnitude(dy));
+  const int64_t pieces = (longest + kMaxEdgeDelta - 1) / kMaxEdgeDelta;
+  TwipPoint at = from;
+  for (int64_t i = 1; i <= pieces; ++i) {
+    // Rounded from the whole edge, so the pieces end exactly at `to`.
+    const TwipPoint next{static_cast<int32_t>(from.x + std::llround(double(dx) * i / pieces)),
+                         static_cast<int32_t>(from.y + std::llround(double(dy) * i / pieces))};
+    shape.AddShapeRecord(new SwfStraightEdgeRecord(next.x - at.x, next.y - at.y));
+    at = next;
+  }
+}
 
 int32_t RoundTwips(double points) {
   const double v = points * kTwipsPerPoint;

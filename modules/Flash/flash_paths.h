@@ -10,6 +10,7 @@
 #include "sdk/records.h"
 
 namespace lm::swf {
+class SwfDefineShapeBase;
 class SwfMovie;
 class SwfPlaceObject2;
 }  // namespace lm::swf
@@ -37,6 +38,10 @@ struct Segment {
   Point p1, p2, p3;  // line: p1 end; cubic: controls and end; quadratic: control, end
   Point End() const { return kind == kCubic ? p3 : kind == kQuadratic ? p2 : p1; }
 };
+
+// Straight edges from `from` to `to` added to `shape`, cut into pieces that
+// an edge record holds.
+void AddStraightEdges(lm::swf::SwfDefineShapeBase& shape, const TwipPoint& from, const TwipPoint& to);
 
 // Start at `start`, then the cubic's segments as lines and quadratics.
 std::vector<Segment> ApproximateCubic(const Point& start, const Point& c1, const Point& c2, const Point& end);

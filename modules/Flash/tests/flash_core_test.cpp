@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "flash_paths.h"
 #include "flash_settings.h"
 #include "swfkit/bit_writer.h"
+#include "swfkit/display_tags.h"
 #include "swfkit/movie.h"
 
 namespace {
@@ -180,6 +182,26 @@ using lm::flash::ImageList;
 
 lm::PixelMapRecord RgbMap(const std::vector<uint8_t>& pixels, int32_t width, int32_t height) {
   return {0, 0, 0, height, width, 3, width * 3, 3, 1, pixels.data(), {}};
+}
+
+TEST(FlashImages, AFramePictureIsPlacedInItsSpriteWhileItsTagsStayInTheMovie) {
+  lm::swf::SetCharacterIdCounter(0);
+  lm::swf::SwfMovie movie;
+  lm::flash::ShapeContext shapes;
+  ImageList images;
+  auto sprite = std::make_unique<lm::swf::SwfDefineSprite>();
+  std::vector<uint8_t> pixels(2 * 2 * 3, 200);
+  ASSERT_EQ(images.AddImage(movie, shapes, RgbMap(pixels, 2, 2), nullptr, nullptr, 1, 0, 0, nullptr, sprite.get()),
+            ImageList::kPlaced);
+  // A sprite may hold no definitions: the bitmap and its rectangle are the
+  // movie's, the placement alone the sprite's.
+  ASSERT_EQ(movie.TagCount(), 2u);
+  EXPECT_EQ(movie.TagAt(1)->GetDepth(), 0u);
+  lm::swf::SwfBitWriter written, empty;
+  sprite->Write(written);
+  lm::swf::SwfDefineSprite().Write(empty);
+  EXPECT_GT(written.TotalLength(), empty.TotalLength());
+  EXPECT_EQ(shapes.nextDepth, 2);
 }
 
 TEST(FlashImages, EqualPicturesShareOneBitmapAndUnsoundMapsAreRefused) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/alerts.h"
 #include "host/document_file.h"
@@ -22,6 +25,8 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/suites/url_engine.h"
+#include "web_button_fixture.h"
 
 namespace {
 
@@ -360,6 +365,88 @@ TEST_F(FlashExportTest, TheStageKeepsWithinTheHeadersLimit) {
     EXPECT_EQ(movie.height, c.height);
     EXPECT_LE(movie.width, 16383u);
   }
+}
+
+// Links as the URL engine answers them: the first object asked has two
+// areas, the next two answers are errors, the others have none. The export
+// goes on: two buttons, in the areas' order, and the error said once.
+TEST_F(FlashExportTest, LinkedAreasBecomeButtonsAndAnEngineErrorIsSaidOnce) {
+  lm::HostProcs& procs = modules.host().procs();
+  int asked = 0;
+  modules.host().tools().RegisterHostTool(lm::kUrlEngineToolCode, [&](uint32_t code, void* data, uintptr_t) {
+    if (code != lm::TM_GET_OBJECT_URL) return 0;
+    auto& request = *static_cast<lm::ObjectUrlRequest*>(data);
+    ++asked;
+    if (asked == 2 || asked == 3) request.error = -1;
+    if (asked != 1) return 1;
+    const char text[] = "next.html";
+    EXPECT_EQ(procs.NewMemBlock(&request.text, sizeof text), 0);
+    std::memcpy(request.text, text, sizeof text);
+    // Two triangles, one after the other: {word, n} and n points (v, h).
+    const int32_t words[] = {0, 3, 10 << 16, 10 << 16, 10 << 16, 40 << 16, 30 << 16, 10 << 16,
+                             0, 3, 50 << 16, 50 << 16, 50 << 16, 90 << 16, 70 << 16, 50 << 16};
+    EXPECT_EQ(procs.NewMemBlock(&request.areas, sizeof words), 0);
+    std::memcpy(request.areas, words, sizeof words);
+    EXPECT_EQ(procs.NewMemBlock(&request.runData, 0), 0);
+    request.kindOrCount = 2;
+    return 1;
+  });
+  const size_t alertsBefore = modules.host().alerts().shown().size();
+  const lm::host::FileOperationResult result = Export("out.swf");
+  ASSERT_EQ(result.status, 0) << "error " << result.error;
+  EXPECT_GT(asked, 3);
+  const Movie movie = ReadMovie(Path("out.swf"));
+  ASSERT_TRUE(movie.framed);
+  EXPECT_EQ(movie.Count(34), 2u);  // DefineButton2
+  // Each button's hot-area shape comes just before it.
+  std::vector<uint16_t> around;
+  for (size_t i = 0; i < movie.tags.size(); ++i)
+    if (movie.tags[i] == 34) around.insert(around.end(), {movie.tags[i - 1], movie.tags[i + 1]});
+  EXPECT_EQ(around, (std::vector<uint16_t>{32, kPlaceObject2, 32, kPlaceObject2}));
+  const std::vector<lm::host::ShownAlert>& alerts = modules.host().alerts().shown();
+  ASSERT_EQ(alerts.size(), alertsBefore + 1);
+  EXPECT_EQ(alerts.back().message, "URL tool error");
+}
+
+// Web buttons drawn by a stand-in owner in the colour of their state: each
+// one on the page becomes a button showing its captured appearances; one
+// beside the page is left out and said once; the records' state indexes are
+// as they were, so the drawing saves as before (beside the export's settings).
+TEST_F(FlashExportTest, WebButtonsShowTheirCapturedStatesAndTheDocumentStaysAsItWas) {
+  modules.Start({"webbuttonprobe"});
+  const auto button = [](double top, double left, int32_t rollover, int32_t pressed, int32_t state) {
+    return flashtest::WebButtonObject({top, left, top + 20, left + 40}, 1, rollover, pressed, state);
+  };
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(LUMARO_SOURCE_DIR "/samples/sample.json"));
+  doc["pages"] = {doc["pages"][0]};
+  doc["pages"][0]["layers"] = {doc["pages"][0]["layers"][0]};
+  doc["pages"][0]["layers"][0]["objects"] = {button(100, 100, 1, 1, 0), button(200, 100, 0, 0, 2),
+                                             button(300, -300, 1, 0, 2)};
+  lm::host::Host& host = modules.host();
+  const lm::DocumentRef document = lm::host::LoadDocumentText(host, doc.dump());
+  ASSERT_NE(document, lm::kNoRef);
+  const auto drawing = [&] {
+    nlohmann::json saved = nlohmann::json::parse(lm::host::SaveDocumentText(host, document));
+    saved.erase("blocks");
+    return saved.dump();
+  };
+  const std::string before = drawing();
+  const size_t alertsBefore = host.alerts().shown().size();
+  script().SetValue(kItemImageFormat, 2).PressItem(kItemOk);
+  const lm::host::FileOperationResult result = Export("buttons.swf");
+  ASSERT_EQ(result.status, 0) << "error " << result.error;
+  const Movie movie = ReadMovie(Path("buttons.swf"));
+  ASSERT_TRUE(movie.framed);
+  EXPECT_EQ(movie.Count(34), 2u);  // DefineButton2
+  // Three pictures of the first button, one of the second on rectangles of
+  // their own, none placed by itself; the second's red is the first's.
+  EXPECT_EQ(movie.Count(20), 3u);
+  EXPECT_EQ(movie.Count(kDefineShape), 4u);
+  EXPECT_EQ(movie.Count(kPlaceObject2), 2u);
+  const std::vector<lm::host::ShownAlert>& alerts = host.alerts().shown();
+  ASSERT_EQ(alerts.size(), alertsBefore + 1);
+  EXPECT_EQ(alerts.back().message, "Could not export Tambora Button");
+  EXPECT_EQ(drawing(), before);
 }
 
 }  // namespace

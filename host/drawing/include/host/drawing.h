@@ -93,6 +93,8 @@ class Drawing {
     filter_ = filter;
     filterData_ = data;
   }
+  ViewDrawFilter objectFilter() const { return filter_; }
+  void* objectFilterData() const { return filterData_; }
 
   // While pages are drawn for output (a picture of a page rendered, or any
   // export: Tools::exporting) the layers that do not print are left out, as
