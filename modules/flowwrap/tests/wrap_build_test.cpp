@@ -1,0 +1,148 @@
+// Wraps built for the host's requests: a text kept clear of an oval, a text
+// laid inside its own oval frame or inside a shape, and the requests that
+// make no wrap.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "flowwrap_fixture.h"
+#include "flowwrap_ids.h"
+#include "text_geometry.h"
+#include "wrap_records.h"
+
+namespace {
+
+using namespace flowwrap_test;
+using namespace lm::flowwrap;
+
+std::string Words(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "wrap ";
+  return s;
+}
+
+// A 200 x 200 text at (72, 72) and an oval (v 120..200, h 140..220) over its
+// middle, or (inside) a text of 40 points over a shape.
+json TextAndOval(const json& frameShape = nullptr, const json& oval = {120, 140, 200, 220}) {
+  json document = ChainDocument({{Words(150), 72, 32000, {}, 200, 200}});
+  json& objects = document["pages"][0]["layers"][0]["objects"];
+  objects[0]["content"].erase("shape");
+  objects[0]["content"]["flags"] = 0;
+  if (!frameShape.is_null()) objects[0]["content"]["frameShape"] = frameShape;
+  objects.push_back({{"kind", 6}, {"id", 1}, {"frame", oval}, {"bounds", oval}, {"flags", {"closed"}}, {"fill", 0}});
+  return document;
+}
+
+class WrapBuild : public FlowHost {
+ protected:
+  int32_t SendWrap(int16_t mode, const std::vector<lm::ObjectRef>& objects) {
+    void* block = procs().AllocMemBlock(uint32_t(objects.size() * sizeof(lm::ObjectRef)), lm::kMemFlagPlain);
+    std::memcpy(block, objects.data(), objects.size() * sizeof(lm::ObjectRef));
+    lm::WrapObjectsRequest request{mode, 0, block};
+    const int32_t result = host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_WRAP_OBJECTS, &request, 0);
+    procs().FreeMemBlock(block);
+    return result;
+  }
+  lm::TextShapeHeader Header() {
+    lm::TextShapeHeader header{};
+    const auto& block = Content(0).shapeBlock;
+    if (block.size() >= sizeof header) std::memcpy(&header, block.data(), sizeof header);
+    return header;
+  }
+  // The band of the mask row `row` (from the mask's top), or none.
+  std::optional<lm::WrapBand> BandAt(int row) {
+    const lm::TextShapeHeader h = Header();
+    const int first = h.firstRow >> 16;
+    if (h.bandHeight <= 0 || row < first || row >= (h.endRow >> 16)) return std::nullopt;
+    const size_t i = size_t((row - first) / h.bandHeight);
+    if (i >= size_t(h.bandCount)) return std::nullopt;
+    lm::WrapBand band;
+    std::memcpy(&band, Content(0).shapeBlock.data() + sizeof h + i * sizeof band, sizeof band);
+    return band;
+  }
+  // The laid-out lines of the text: top from the frame's top, left and width.
+  struct Line {
+    double top, height, left, width;
+  };
+  std::vector<Line> Lines() {
+    const lm::TextObjectInfo info = Info(0);
+    std::vector<Line> lines;
+    const auto* table = static_cast<const lm::TextLineEntry*>(info.lineHeights);
+    for (int i = 0; table != nullptr && i < info.lineCount; ++i) {
+      lines.push_back(
+          {table[i].top / 65536.0, table[i].height / 65536.0, table[i].left / 65536.0, table[i].width / 65536.0});
+    }
+    return lines;
+  }
+};
+
+TEST_F(WrapBuild, TextRepelledByAnOvalKeepsItsLinesToTheWiderSideOfIt) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  SendWrap(1, {text, oval});
+  const lm::TextShapeHeader header = Header();
+  ASSERT_EQ(header.kind, lm::kShapeWrap);
+  EXPECT_EQ(header.owner, kTextUtilitiesCode);
+  EXPECT_EQ(header.maskWidth, 200);
+  // Above the oval the whole width less the 2-point gap of the padded row;
+  // at its middle only the 68 points left of it, less the gap.
+  ASSERT_TRUE(BandAt(20));
+  EXPECT_EQ(BandAt(20)->leftIndent, 0);
+  EXPECT_EQ(BandAt(20)->lineWidth >> 16, 198);
+  ASSERT_TRUE(BandAt(88));
+  EXPECT_EQ(BandAt(88)->leftIndent, 0);
+  EXPECT_EQ(BandAt(88)->lineWidth >> 16, 66);
+  // The lines beside the oval end before it.
+  int beside = 0;
+  for (const Line& line : Lines()) {
+    if (line.top + line.height <= 50 || line.top >= 126 || line.width == 0) continue;
+    ++beside;
+    EXPECT_LE(line.left + line.width, 68.5) << "line at " << line.top;
+  }
+  EXPECT_GT(beside, 3);
+  // The wrap is kept: the text and the oval are its members.
+  const lm::AttachmentRef wrap = FindTextAttachment(text, kWrapAttachmentKey);
+  ASSERT_NE(wrap, lm::kNoObject);
+  EXPECT_EQ(FindTextAttachment(oval, kWrapAttachmentKey), wrap);
+}
+
+TEST_F(WrapBuild, ALoneTextOfAnOvalFrameWrapsInsideItsOwnOvalWithoutAnAttachment) {
+  Open(TextAndOval({{"shape", 3}}));
+  const lm::ObjectRef text = FrameAt(0);
+  lm::WrapRequest request{};
+  request.mode = 0;
+  request.recordUndo = 0;
+  request.object = text;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_WRAP_REQUEST, &request, 0);
+  ASSERT_EQ(Header().kind, lm::kShapeWrap);
+  // Near the top of the oval only a short chord is free; at its middle all of it.
+  ASSERT_TRUE(BandAt(100));
+  EXPECT_LE(BandAt(100)->leftIndent >> 16, 1);
+  EXPECT_GE(BandAt(100)->lineWidth >> 16, 195);
+  ASSERT_TRUE(BandAt(12));
+  EXPECT_GE(BandAt(12)->leftIndent >> 16, 50);
+  EXPECT_LE(BandAt(12)->lineWidth >> 16, 100);
+  EXPECT_EQ(FindTextAttachment(text, kWrapAttachmentKey), lm::kNoObject);
+}
+
+TEST_F(WrapBuild, WrapInsideAShapeMovesTheFrameOntoItAndARectangularLoneFrameIsLeftAlone) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  SendWrap(0, {text});  // a one-object block asks to take the wrap off
+  EXPECT_TRUE(Content(0).shapeBlock.empty());
+  SendWrap(0, {text, oval, text});  // three objects: not a wrap inside
+  EXPECT_TRUE(Content(0).shapeBlock.empty());
+  SendWrap(0, {text, oval});
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
+  lm::FixedRect bounds{};
+  procs().GetObjectBounds(text, &bounds);
+  EXPECT_EQ(bounds.top >> 16, 120);
+  EXPECT_EQ(bounds.left >> 16, 140);
+  EXPECT_EQ(bounds.right >> 16, 220);
+  ASSERT_TRUE(BandAt(40));  // the oval's middle row: nearly all of its 80 points
+  EXPECT_GE(BandAt(40)->lineWidth >> 16, 74);
+}
+
+}  // namespace
