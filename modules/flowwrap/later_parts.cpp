@@ -4,6 +4,7 @@
 #include "shell/not_available.h"
 #include "wrap_build.h"
 #include "wrap_commands.h"
+#include "wrap_members.h"
 
 namespace lm::flowwrap {
 namespace {
@@ -37,7 +38,9 @@ void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef obj
 }
 void CopyWrapsAfterDuplicate(const void*) {}
 void QueueRewrap(ObjectRef text) { QueueTextRewrap(text); }
-void UpdateWrapMembers(const void*, int16_t) {}
+void UpdateWrapMembers(const void* event, int16_t deleted) {
+  if (event != nullptr) UpdateWrapMembersOf(*static_cast<const AttachmentEvent*>(event), deleted != 0);
+}
 void SelectAttachmentMembers(const void*) {}
 void DetachObjectAttachments(ObjectRef) {}
 void ReplaceMemberRef(const void*) {}

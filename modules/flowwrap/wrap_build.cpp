@@ -243,7 +243,7 @@ int16_t BuildWrapOf(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRe
     if (data == nullptr) return 0;
     std::memcpy(data, bytes.data(), bytes.size());
     Host().NewAttachment(record->memberCount, WrapMembers(record), kTextUtilitiesCode,
-                         mode != kWrapInside ? kWrapAroundEvents : kWrapInsideEvents, data, kWrapAttachmentKey);
+                         mode != kWrapInside ? kWrapAroundHeardEvents : kWrapInsideEvents, data, kWrapAttachmentKey);
     Host().FreeMemBlock(data);
   }
   return 1;

@@ -9,6 +9,9 @@
 
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
+#include "host/undo.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/selection_service.h"
 #include "text_geometry.h"
 #include "wrap_records.h"
 
@@ -37,6 +40,7 @@ json TextAndOval(const json& frameShape = nullptr, const json& oval = {120, 140,
 
 class WrapBuild : public FlowHost {
  protected:
+  ~WrapBuild() override { host_.host().undo().Clear(); }
   int32_t SendWrap(int16_t mode, const std::vector<lm::ObjectRef>& objects) {
     void* block = procs().AllocMemBlock(uint32_t(objects.size() * sizeof(lm::ObjectRef)), lm::kMemFlagPlain);
     std::memcpy(block, objects.data(), objects.size() * sizeof(lm::ObjectRef));
@@ -143,6 +147,65 @@ TEST_F(WrapBuild, WrapInsideAShapeMovesTheFrameOntoItAndARectangularLoneFrameIsL
   EXPECT_EQ(bounds.right >> 16, 220);
   ASSERT_TRUE(BandAt(40));  // the oval's middle row: nearly all of its 80 points
   EXPECT_GE(BandAt(40)->lineWidth >> 16, 74);
+}
+
+TEST_F(WrapBuild, MovingARepellerWrapsTheTextAgainOnceAndDeletingOneLeavesTheOther) {
+  // A second oval at the text's top left.
+  json document = TextAndOval();
+  json& objects = document["pages"][0]["layers"][0]["objects"];
+  objects.push_back(objects[1]);
+  objects[2]["id"] = 2;
+  objects[2]["frame"] = objects[2]["bounds"] = {80, 60, 110, 100};
+  Open(document);
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1), small = FrameAt(2);
+  SendWrap(1, {text, oval, small});
+  ASSERT_TRUE(BandAt(20));
+  EXPECT_GE(BandAt(20)->leftIndent >> 16, 28);  // right of the small oval
+  ASSERT_TRUE(BandAt(88));
+  EXPECT_EQ(BandAt(88)->lineWidth >> 16, 66);
+
+  // The big oval goes 60 points down; two moves before the task runs.
+  ASSERT_EQ(procs().OffsetObject(oval, 0, 30 << 16), 0);
+  ASSERT_EQ(procs().OffsetObject(oval, 0, 30 << 16), 0);
+  EXPECT_EQ(BandAt(88)->lineWidth >> 16, 66) << "the wrap waits for the host to be idle";
+  Settle();
+  EXPECT_EQ(BandAt(88)->lineWidth >> 16, 198);  // the oval now starts 108 points down
+  ASSERT_TRUE(BandAt(148));
+  EXPECT_EQ(BandAt(148)->lineWidth >> 16, 66);
+
+  // Deleting the small oval: the text wraps around the big one alone.
+  ASSERT_EQ(lm::Services().object->DeleteObject(small), 0);
+  Settle();
+  ASSERT_TRUE(BandAt(20));
+  EXPECT_EQ(BandAt(20)->leftIndent, 0);
+  EXPECT_EQ(BandAt(148)->lineWidth >> 16, 66);
+  const WrapRecord* record = WrapRecordOf(FindTextAttachment(text, kWrapAttachmentKey));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->memberCount, 2);
+}
+
+TEST_F(WrapBuild, UndoOfInsideShapeGivesTheTextItsFrameBackAndRedoWrapsItAgain) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  ASSERT_EQ(lm::Services().selection->SelectObject(text, nullptr, 1, 0), 0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(oval, nullptr, 1, 0), 0);
+  lm::MenuCommandRecord command{};
+  command.command = kCmdWrapInside;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  ASSERT_EQ(Header().kind, lm::kShapeWrap);
+  lm::FixedRect bounds{};
+  procs().GetObjectBounds(text, &bounds);
+  EXPECT_EQ(bounds.left >> 16, 140);
+  ASSERT_EQ(host_.host().undo().UndoStepCount(), 1u);
+  host_.host().undo().UndoStep();
+  EXPECT_TRUE(Content(0).shapeBlock.empty());
+  procs().GetObjectBounds(text, &bounds);
+  EXPECT_EQ(bounds.left >> 16, 72);
+  EXPECT_EQ(bounds.right >> 16, 272);
+  host_.host().undo().RedoStep();
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
+  procs().GetObjectBounds(text, &bounds);
+  EXPECT_EQ(bounds.left >> 16, 140);
 }
 
 }  // namespace
