@@ -52,6 +52,8 @@ enum WrapCommand : int32_t {
 };
 // The Show/Hide Text Flow Bars command item.
 inline constexpr int32_t kCmdFlowBars = 8;
+// The Wrap popup itself.
+inline constexpr int32_t kCmdWrapMenu = 1000;
 inline constexpr int32_t kFlowBarsHostCommand = 15010;
 // The host menus the module's menu and command item go into.
 inline constexpr int32_t kHostTextMenu = 1042;
@@ -95,6 +97,12 @@ enum StringId : uint32_t {
   kStrUndoWrapInside = 5020,
   kStrRedoWrapInside = 5021,
   kStrFormFieldTool = 5040,
+  kStrHelpWrapAround = 8001,
+  kStrHelpWrapInside = 8002,
+  kStrHelpRepel = 8003,
+  kStrHelpRepelOptions = 8004,
+  kStrHelpSlant = 8005,
+  kStrHelpRemoveWrap = 8006,
   kStrFormatBrush = 5041,
 };
 

@@ -5,6 +5,7 @@
 #include "wrap_build.h"
 #include "wrap_commands.h"
 #include "wrap_members.h"
+#include "wrap_menu.h"
 
 namespace lm::flowwrap {
 namespace {
@@ -45,8 +46,8 @@ void SelectAttachmentMembers(const void*) {}
 void DetachObjectAttachments(ObjectRef) {}
 void ReplaceMemberRef(const void*) {}
 int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
-void MenuEnable(int32_t, MenuHandle) {}
-void MenuHelp(int32_t) {}
+void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }
+void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }
 void PlayWrapAction(void*) {}
 UndoRecord* RecordWrapUndo(ObjectRef text) {
   SaveTextForUndo(text);

@@ -10,6 +10,7 @@
 #include "shell/not_available.h"
 #include "text_geometry.h"
 #include "wrap_build.h"
+#include "wrap_menu.h"
 #include "wrap_state.h"
 
 namespace lm::flowwrap {
@@ -88,6 +89,7 @@ int32_t RunWrapCommand(int32_t command, MenuHandle item) {
         return 0;
       });
       return 0;
+    case kCmdFlowBars: ToggleFlowBars(); return 0;
     default: return TellCommandNotAvailable(item);
   }
 }
