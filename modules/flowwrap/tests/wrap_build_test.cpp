@@ -13,6 +13,7 @@
 #include "sdk/services/object_service.h"
 #include "sdk/services/selection_service.h"
 #include "text_geometry.h"
+#include "wrap_outline.h"
 #include "wrap_records.h"
 
 namespace {
@@ -206,6 +207,94 @@ TEST_F(WrapBuild, UndoOfInsideShapeGivesTheTextItsFrameBackAndRedoWrapsItAgain) 
   EXPECT_EQ(Header().kind, lm::kShapeWrap);
   procs().GetObjectBounds(text, &bounds);
   EXPECT_EQ(bounds.left >> 16, 140);
+}
+
+// The stand-offs an object keeps in its repel record (a 'TEXT' attachment of
+// key 3), or its group's.
+lm::AttachmentRef GiveStandoffs(lm::HostProcs& procs, lm::ObjectRef object, int32_t top, int32_t left) {
+  RepelRecord record{};
+  record.standoffTop = top;
+  record.standoffLeft = left;
+  record.byteOrderMark = kNativeOrderMark;
+  void* block = procs.AllocMemBlock(sizeof record, lm::kMemFlagPlain);
+  std::memcpy(block, &record, sizeof record);
+  const lm::AttachmentRef made = procs.NewAttachment(1, &object, kRepelOwner, 0, block, kRepelKey);
+  procs.FreeMemBlock(block);
+  return made;
+}
+
+// The free run a row of a painted mask starts with.
+int LeadingFree(const WrapBitmap& mask, int row) {
+  int x = 0;
+  while (x < mask.width() && !mask.Pixel(row, x)) ++x;
+  return x;
+}
+
+TEST_F(WrapBuild, StandOffsOfARepellerOrOfItsGroupGrowOrTrimItsOutlineInTheMask) {
+  // A rectangle covering mask rows 48..127 and columns 68..147 of the text.
+  struct Case {
+    int32_t top, left;
+    bool onGroup;
+    int firstRow;  // the first mask row it covers, grown or trimmed
+    int freeLeft;  // the free run left of it
+  };
+  const Case cases[] = {
+      {0, 0, false, 48, 68},   // as it is
+      {3, 0, false, 46, 68},   // 2 rows more above, not 3
+      {1, 0, false, 48, 68},   // nothing added
+      {-3, 0, false, 51, 68},  // its first 3 rows cleared
+      {0, 10, false, 48, 59},  // 9 columns more to its left
+      {3, 10, true, 46, 59},   // the group's stand-offs reach its members
+  };
+  for (const Case& c : cases) {
+    json document = TextAndOval(nullptr);
+    json& objects = document["pages"][0]["layers"][0]["objects"];
+    objects[1]["kind"] = 4;
+    if (c.onGroup) {
+      json member = objects[1];
+      member["id"] = 2;
+      objects[1] = {{"kind", 99}, {"id", 1}, {"frame", member["frame"]}, {"bounds", member["bounds"]}};
+      objects[1]["members"] = json::array({member});
+    }
+    Open(document);
+    const lm::ObjectRef text = FrameAt(0), repeller = FrameAt(1);
+    if (c.top != 0 || c.left != 0) {
+      ASSERT_GT(GiveStandoffs(procs(), repeller, c.top, c.left), 0);
+    }
+    std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
+    auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
+    record->memberCount = 2;
+    record->mode = 1;
+    WrapMembers(record)[0] = text, WrapMembers(record)[1] = repeller;
+    WrapActive(record)[0] = WrapActive(record)[1] = 1;
+    const WrapOutline outline = WrapOutline::Render(1, record, lm::Rect16{72, 72, 472, 272});
+    ASSERT_TRUE(outline);
+    ASSERT_TRUE(outline.nonEmpty());
+    const std::string at = std::to_string(c.top) + ", " + std::to_string(c.left) + (c.onGroup ? " on the group" : "");
+    EXPECT_EQ(LeadingFree(outline.bitmap(), c.firstRow - 1), 200) << at;
+    EXPECT_EQ(LeadingFree(outline.bitmap(), c.firstRow), c.freeLeft) << at;
+    EXPECT_EQ(LeadingFree(outline.bitmap(), 100), c.freeLeft) << at;
+    EXPECT_EQ(LeadingFree(outline.bitmap(), 128), 200) << at;
+  }
+}
+
+TEST_F(WrapBuild, AWrapWhoseMaskWouldBeHugeIsRefusedAndTheTextKeepsItsLayout) {
+  // An oval millions of points wide stands in for any member whose bounds a
+  // document makes huge: the mask reaches from the text to its bottom.
+  Open(TextAndOval(nullptr, {120, 140, 30000, 220}));
+  const size_t alerts = host_.host().alerts().shown().size();
+  SendWrap(1, {FrameAt(0), FrameAt(1)});  // 200 points by 30000 fit
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
+  // Inside a shape 64000 points square: 512 MB of mask.
+  Open(TextAndOval(nullptr, {-32000, -32000, 32000, 32000}));
+  SendWrap(0, {FrameAt(0), FrameAt(1)});
+  EXPECT_TRUE(Content(0).shapeBlock.empty());
+  lm::FixedRect bounds{};
+  procs().GetObjectBounds(FrameAt(0), &bounds);
+  EXPECT_EQ(bounds.left >> 16, 72) << "the frame is not moved";
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(host_.host().alerts().shown().back().message.find("perform wrap"), std::string::npos)
+      << host_.host().alerts().shown().back().message;
 }
 
 }  // namespace
