@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "flowwrap_ids.h"
+#include "sdk/draw_port.h"
+#include "sdk/image_records.h"
 #include "sdk/matrix.h"
 #include "sdk/messages.h"
 #include "sdk/services/transform_service.h"
@@ -113,6 +116,54 @@ bool HasVisibleInk(ObjectRef object) {
   return header != nullptr && (header->fillInk != kNoInk || (header->penInk != kNoInk && header->stroke != 0));
 }
 
+// The picture procedure the port had while a member is painted into a mask.
+using PixmapProc = int32_t (*)(const PixelMapRecord*, int32_t, int32_t, int32_t, const uint8_t*, const PixelMapRecord*,
+                               int16_t);
+PixmapProc gSavedPixmap = nullptr;
+
+// Whether a pixel of a picture is white: every channel at 255 (for CMYK,
+// no ink), or a colour table entry white in all three planes.
+bool WhitePixel(const PixelMapRecord& image, const uint8_t* table, int32_t y, int32_t x) {
+  const uint8_t* p = image.baseAddr + ptrdiff_t(y) * image.rowBytes + ptrdiff_t(x) * image.pixelStep;
+  switch (image.mode) {
+    case kModeIndexed:
+      return table != nullptr && table[p[0]] == 255 && table[256 + p[0]] == 255 && table[512 + p[0]] == 255;
+    case kModeRGB: return p[0] == 255 && p[image.planeStep] == 255 && p[2 * image.planeStep] == 255;
+    case kModeCMYK:
+      return p[0] == 255 && p[image.planeStep] == 255 && p[2 * image.planeStep] == 255 && p[3 * image.planeStep] == 255;
+    default: return p[0] == 255;
+  }
+}
+
+// Pictures cover the mask where they are not white (or, with a mask of
+// their own, where they are opaque); pictures of hue models cover nothing.
+int32_t ImageMaskHook(const PixelMapRecord* image, int32_t reserved, int32_t v, int32_t h, const uint8_t* table,
+                      const PixelMapRecord* mask, int16_t mode) {
+  if (gSavedPixmap == nullptr || image == nullptr || image->baseAddr == nullptr) return -1;
+  if (image->mode == kModeBitmap && mask == nullptr) return gSavedPixmap(image, reserved, v, h, table, mask, mode);
+  if (image->mode == kModeHSL || image->mode == kModeHSB) return 0;
+  const int32_t rows = image->bottom - image->top, columns = image->right - image->left;
+  if (rows <= 0 || columns <= 0) return -1;
+  std::vector<uint8_t> grey, cover;
+  try {
+    grey.assign(size_t(rows) * size_t(columns), 0);
+    cover.assign(grey.size(), 0);
+  } catch (const std::bad_alloc&) {
+    return kResultOutOfMemory;
+  }
+  for (int32_t y = 0; y < rows; ++y) {
+    for (int32_t x = 0; x < columns; ++x) {
+      const bool covers = mask != nullptr && mask->baseAddr != nullptr
+                              ? mask->baseAddr[ptrdiff_t(y) * mask->rowBytes + ptrdiff_t(x) * mask->pixelStep] != 0
+                              : !WhitePixel(*image, table, y, x);
+      cover[size_t(y) * size_t(columns) + size_t(x)] = covers ? 255 : 0;
+    }
+  }
+  const PixelMapRecord picture{image->source, 0, 0, rows, columns, kModeGray, columns, 1, 1, grey.data(), {}};
+  const PixelMapRecord coverage{0, 0, 0, rows, columns, kModeGray, columns, 1, 1, cover.data(), {}};
+  return gSavedPixmap(&picture, reserved, v, h, nullptr, &coverage, mode);
+}
+
 // Paints one member through the host's drawing, in the text's coordinates.
 void PaintThroughPort(WrapMask mask, ObjectRef text, ObjectRef object) {
   Matrix inverse = kIdentityMatrix;
@@ -123,7 +174,15 @@ void PaintThroughPort(WrapMask mask, ObjectRef text, ObjectRef object) {
   DrawPortProcs* port = moved ? ModuleHostGlobals->hostContext->drawPort : nullptr;
   if (port != nullptr) port->PushPortMatrix(&inverse);
   NotifyOwner(object, TM_WRAP_DRAW_BEGIN);
-  Host().DrawObjectInPort(3, object);
+  if (DrawPortProcs* hooks = Host().BeginPortHooks()) {
+    gSavedPixmap = hooks->DrawPixmap;
+    hooks->DrawPixmap = &ImageMaskHook;
+    Host().DrawObjectInPort(3, object);
+    Host().RestoreDrawProcs();
+    gSavedPixmap = nullptr;
+  } else {
+    Host().DrawObjectInPort(3, object);
+  }
   NotifyOwner(object, TM_WRAP_DRAW_END);
   if (port != nullptr) port->PopPortMatrix();
   Host().EndWrapMaskDrawing(mask);

@@ -278,6 +278,65 @@ TEST_F(WrapBuild, StandOffsOfARepellerOrOfItsGroupGrowOrTrimItsOutlineInTheMask)
   }
 }
 
+// A 40 x 40 RGB picture, white but for a black square at pixels 15..24,
+// placed at (v 120, h 140) of a text at (72, 72).
+json PictureMember(int mode) {
+  const std::string square = "eJz7/38UjAKaAwY4GFU3GNSNglFAFQAAM6HWcA==";
+  json channels = json::array();
+  for (int id = 1; id <= 3; ++id) {
+    channels.push_back({{"depth", 8},
+                        {"id", id},
+                        {"name", ""},
+                        {"overlay", {0, 0, 0, 0}},
+                        {"pixels", square},
+                        {"showsMaskedAreas", 0}});
+  }
+  const json frame = {120, 140, 160, 180};
+  return {{"kind", 55},
+          {"id", 1},
+          {"frame", frame},
+          {"bounds", frame},
+          {"content",
+           {{"image",
+             {{"channels", channels},
+              {"flags", 0},
+              {"height", 40},
+              {"width", 40},
+              {"lastIsTransparency", false},
+              {"mode", mode},
+              {"nextChannelId", 4},
+              {"resolution", {4718592, 4718592, 4718592}}}}}}};
+}
+
+TEST_F(WrapBuild, APictureRepelsByItsNonWhitePixelsAndOneOfHuesNotAtAll) {
+  for (int mode : {lm::kModeRGB, lm::kModeHSB}) {
+    json document = TextAndOval();
+    document["pages"][0]["layers"][0]["objects"][1] = PictureMember(mode);
+    Open(document);
+    ASSERT_EQ(procs().GetObjectKind(FrameAt(1)), lm::kObjectPaint);
+    std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
+    auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
+    record->memberCount = 2;
+    record->mode = 1;
+    WrapMembers(record)[0] = FrameAt(0), WrapMembers(record)[1] = FrameAt(1);
+    WrapActive(record)[0] = WrapActive(record)[1] = 1;
+    const WrapOutline outline = WrapOutline::Render(1, record, lm::Rect16{72, 72, 472, 272});
+    ASSERT_TRUE(outline);
+    if (mode == lm::kModeHSB) {
+      EXPECT_FALSE(outline.nonEmpty());
+      continue;
+    }
+    ASSERT_TRUE(outline.nonEmpty());
+    EXPECT_EQ(LeadingFree(outline.bitmap(), 50), 200) << "the white part leaves the text free";
+    // The square's row keeps the wider free side, right of it.
+    const WrapBitmap& mask = outline.bitmap();
+    int x = 0;
+    while (x < mask.width() && mask.Pixel(68, x)) ++x;
+    EXPECT_EQ(x, 93);
+    EXPECT_EQ(LeadingFree(outline.bitmap(), 80), 200);
+  }
+}
+
 TEST_F(WrapBuild, AWrapWhoseMaskWouldBeHugeIsRefusedAndTheTextKeepsItsLayout) {
   // An oval millions of points wide stands in for any member whose bounds a
   // document makes huge: the mask reaches from the text to its bottom.
