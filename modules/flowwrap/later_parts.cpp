@@ -37,7 +37,9 @@ void WrapRequestHandler(const void* request) { HandleWrapRequest(request); }
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object) {
   BuildWrapOf(mode, recordUndo, objects, object);
 }
-void CopyWrapsAfterDuplicate(const void*) {}
+void CopyWrapsAfterDuplicate(const void* copyMap) {
+  if (copyMap != nullptr) CopyWrapsOf(*static_cast<const AttachmentCopyEvent*>(copyMap));
+}
 void QueueRewrap(ObjectRef text) { QueueTextRewrap(text); }
 void UpdateWrapMembers(const void* event, int16_t deleted) {
   if (event != nullptr) UpdateWrapMembersOf(*static_cast<const AttachmentEvent*>(event), deleted != 0);

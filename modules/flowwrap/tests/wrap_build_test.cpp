@@ -3,6 +3,7 @@
 // make no wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -354,6 +355,44 @@ TEST_F(WrapBuild, AWrapWhoseMaskWouldBeHugeIsRefusedAndTheTextKeepsItsLayout) {
   ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
   EXPECT_NE(host_.host().alerts().shown().back().message.find("perform wrap"), std::string::npos)
       << host_.host().alerts().shown().back().message;
+}
+
+TEST_F(WrapBuild, ACopyOfATextWithItsShapeGetsItsOwnWrapAndOneWithoutItNone) {
+  json document = TextAndOval();
+  json& objects = document["pages"][0]["layers"][0]["objects"];
+  const json grouped = {
+      {"kind", 99}, {"id", 5}, {"frame", {72, 72, 272, 272}}, {"bounds", {72, 72, 272, 272}}, {"members", objects}};
+  objects = json::array({grouped});
+  Open(document);
+  const lm::ObjectRef group = FrameAt(0);
+  const lm::ObjectRef text = lm::host::ObjectAtPath(host_.host(), "/pages/0/layers/0/objects/0/members/0");
+  const lm::ObjectRef oval = lm::host::ObjectAtPath(host_.host(), "/pages/0/layers/0/objects/0/members/1");
+  SendWrap(1, {text, oval});
+  ASSERT_NE(FindTextAttachment(text, kWrapAttachmentKey), lm::kNoObject);
+
+  const lm::ObjectRef alone = procs().DuplicateObject(text);
+  ASSERT_NE(alone, lm::kNoObject);
+  EXPECT_TRUE(host_.host().documents().FindObject(alone)->text.shapeBlock.empty());
+  EXPECT_EQ(FindTextAttachment(alone, kWrapAttachmentKey), lm::kNoObject);
+  EXPECT_FALSE(host_.host().documents().FindObject(text)->text.shapeBlock.empty()) << "the original keeps its wrap";
+
+  const lm::ObjectRef both = procs().DuplicateObject(group);
+  ASSERT_NE(both, lm::kNoObject);
+  const lm::ObjectRef textCopy = procs().GetMemberObject(both, 0), ovalCopy = procs().GetMemberObject(both, 1);
+  const lm::AttachmentRef wrap = FindTextAttachment(textCopy, kWrapAttachmentKey);
+  ASSERT_NE(wrap, lm::kNoObject);
+  EXPECT_NE(wrap, FindTextAttachment(text, kWrapAttachmentKey));
+  const WrapRecord* record = WrapRecordOf(wrap);
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->memberCount, 2);
+  EXPECT_EQ(WrapMembers(const_cast<WrapRecord*>(record))[1], ovalCopy);
+  // Its bands over the frame are the original's.
+  const auto& mine = host_.host().documents().FindObject(textCopy)->text.shapeBlock;
+  const auto& theirs = host_.host().documents().FindObject(text)->text.shapeBlock;
+  const size_t frameBands = sizeof(lm::TextShapeHeader) + 39 * sizeof(lm::WrapBand);
+  ASSERT_GE(mine.size(), frameBands);
+  ASSERT_GE(theirs.size(), frameBands);
+  EXPECT_TRUE(std::equal(mine.begin() + 24, mine.begin() + frameBands, theirs.begin() + 24));
 }
 
 }  // namespace
