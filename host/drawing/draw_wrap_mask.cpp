@@ -65,10 +65,12 @@ void EndWrapMaskDrawing(WrapMask mask) {
   RestoreDestination(CurrentDrawing(), mask->saved);
   const RasterTarget& raster = *mask->raster;
   const int32_t rows = std::min(Rows(*mask), raster.height()), columns = std::min(Columns(*mask), raster.width());
+  const std::vector<uint8_t> coverage = raster.MaskPlane();
   for (int32_t y = 0; y < rows; ++y) {
     uint8_t* row = mask->bits.data() + size_t(y) * size_t(mask->rowBytes);
+    const uint8_t* covered = coverage.data() + size_t(y) * size_t(raster.width());
     for (int32_t x = 0; x < columns; ++x) {
-      if (raster.Mask(x, y) >= 128) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+      if (covered[x] >= 128) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
     }
   }
   mask->raster.reset();

@@ -6,6 +6,7 @@
 #include "wrap_commands.h"
 #include "wrap_members.h"
 #include "wrap_menu.h"
+#include "wrap_undo.h"
 
 namespace lm::flowwrap {
 namespace {
@@ -52,7 +53,7 @@ void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, 
 void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }
 void PlayWrapAction(void*) {}
 UndoRecord* RecordWrapUndo(ObjectRef text) {
-  SaveTextForUndo(text);
+  RecordTextWrapUndo(text);
   return nullptr;
 }
 

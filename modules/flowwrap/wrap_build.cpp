@@ -106,7 +106,7 @@ int16_t InstallWrapShape(ObjectRef text, const WrapOutline& outline) {
     if (TextLinkData* room = Host().GetTextLinkData(table)) *room = *link;
   }
   WidenNarrow(text, record->rect.left, record->rect.right);
-  Host().RecalcText(&Context().activeText);
+  // Storing the text lays it out again with its new shape.
   UpdateText(text);
   return 1;
 }

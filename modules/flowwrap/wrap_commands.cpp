@@ -2,7 +2,6 @@
 
 #include "flowwrap_ids.h"
 #include "remove_wrap.h"
-#include "sdk/procs/undo_types.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
@@ -33,11 +32,6 @@ void InUndoGroup(StringId undoText, StringId redoText, Change change) {
 }
 
 }  // namespace
-
-void SaveTextForUndo(ObjectRef text) {
-  if (Wrap().inWrapUndo || Host().GetObjectKind(text) != kTextObjectKind) return;
-  Host().SaveUndoStateForObject(kUndoStateObjectChanged, text);
-}
 
 void WrapSelection(MemBlock objects, int16_t recordUndo, ObjectRef object) {
   if (!Confirmed(kStrPerformWrap)) return;

@@ -17,7 +17,5 @@ void WrapAroundSelection(int16_t recordUndo);
 void HandleWrapRequest(const void* request);
 // Runs a Wrap menu command; kFilterNotAvailable for one not carried yet.
 int32_t RunWrapCommand(int32_t command, MenuHandle item);
-// Keeps the text's state as it is now for the open undo step.
-void SaveTextForUndo(ObjectRef text);
 
 }  // namespace lm::flowwrap

@@ -54,6 +54,19 @@ Run WidestRun(const uint8_t* row, int32_t bytes) {
   return best;
 }
 
+// Sets the bits [from, to) of a row, whole bytes at once.
+void CoverBits(uint8_t* row, int32_t from, int32_t to) {
+  while (from < to && (from & 7) != 0) {
+    row[from >> 3] |= uint8_t(0x80 >> (from & 7));
+    ++from;
+  }
+  if (to - from >= 8) {
+    std::memset(row + (from >> 3), 0xFF, size_t((to - from) >> 3));
+    from += (to - from) & ~7;
+  }
+  for (; from < to; ++from) row[from >> 3] |= uint8_t(0x80 >> (from & 7));
+}
+
 }  // namespace
 
 void KeepWidestGap(const WrapBitmap& mask) {
@@ -71,9 +84,8 @@ void KeepWidestGap(const WrapBitmap& mask) {
   for (int32_t y = 1; y < rows; ++y) {
     uint8_t* row = mask.row(y);
     const Run best = WidestRun(row, bytes);
-    for (int32_t x = 0; x < bytes * 8; ++x) {
-      if (x < best.start || x >= best.start + best.length) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
-    }
+    CoverBits(row, 0, best.start);
+    CoverBits(row, best.start + best.length, bytes * 8);
   }
 }
 

@@ -87,10 +87,14 @@ void TurnWrapMask(const WrapBitmap& mask, const WrapBitmap& turned) {
 }
 
 bool WrapMaskCovers(const WrapBitmap& mask) {
+  const int32_t width = mask.width(), whole = width / 8;
+  const uint8_t tail = uint8_t(0xFF00 >> (width % 8));
   for (int32_t y = 0; y < mask.rows(); ++y) {
-    for (int32_t x = 0; x < mask.width(); ++x) {
-      if (mask.Pixel(y, x)) return true;
+    const uint8_t* row = mask.row(y);
+    for (int32_t i = 0; i < whole; ++i) {
+      if (row[i] != 0) return true;
     }
+    if (tail != 0 && (row[whole] & tail) != 0) return true;
   }
   return false;
 }

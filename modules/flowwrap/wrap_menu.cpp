@@ -9,6 +9,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "text_geometry.h"
+#include "wrap_build.h"
 #include "wrap_records.h"
 
 namespace lm::flowwrap {
@@ -38,7 +39,11 @@ int32_t PartnerKind() {
 
 bool Enabled(int32_t command, const SelectionScan& scan) {
   switch (command) {
-    case kCmdWrapInside: return scan.count == 2 && scan.texts == 1 && PartnerKind() != kObjectRect;
+    case kCmdWrapInside:
+      // Also a lone text of an oval, rounded or diamond frame, which wraps
+      // inside its own frame.
+      return (scan.count == 2 && scan.texts == 1 && PartnerKind() != kObjectRect) ||
+             (scan.count == 1 && HasShapedFrame(Host().GetMemberObject(1, 0)));
     case kCmdRepel: return scan.count >= 1;
     case kCmdSlantMargin: return scan.count == 1 && scan.texts >= 1;
     case kCmdRemoveWrap: return scan.wraps > 0;

@@ -164,13 +164,37 @@ int32_t ImageMaskHook(const PixelMapRecord* image, int32_t reserved, int32_t v, 
   return gSavedPixmap(&picture, reserved, v, h, nullptr, &coverage, mode);
 }
 
+// The host's drawing into the mask, kept open over the members that need
+// no bits of their own, so that the mask is read back once for all of them.
+class MaskDrawing {
+ public:
+  explicit MaskDrawing(WrapMask mask) : mask_(mask) {}
+  ~MaskDrawing() { Flush(); }
+  MaskDrawing(const MaskDrawing&) = delete;
+  MaskDrawing& operator=(const MaskDrawing&) = delete;
+  WrapMask mask() const { return mask_; }
+  bool Open() {
+    if (!open_) open_ = Host().BeginWrapMaskDrawing(mask_) == 0;
+    return open_;
+  }
+  // What was drawn lands in the mask's bits.
+  void Flush() {
+    if (open_) Host().EndWrapMaskDrawing(mask_);
+    open_ = false;
+  }
+
+ private:
+  WrapMask mask_;
+  bool open_ = false;
+};
+
 // Paints one member through the host's drawing, in the text's coordinates.
-void PaintThroughPort(WrapMask mask, ObjectRef text, ObjectRef object) {
+void PaintThroughPort(MaskDrawing& drawing, ObjectRef text, ObjectRef object) {
   Matrix inverse = kIdentityMatrix;
   Matrix textMatrix{};
   const bool moved =
       Services().transform->GetObjectTransform(text, &textMatrix) != 0 && InvertAffineMatrix(textMatrix, inverse);
-  if (Host().BeginWrapMaskDrawing(mask) != 0) return;
+  if (!drawing.Open()) return;
   DrawPortProcs* port = moved ? ModuleHostGlobals->hostContext->drawPort : nullptr;
   if (port != nullptr) port->PushPortMatrix(&inverse);
   NotifyOwner(object, TM_WRAP_DRAW_BEGIN);
@@ -185,7 +209,6 @@ void PaintThroughPort(WrapMask mask, ObjectRef text, ObjectRef object) {
   }
   NotifyOwner(object, TM_WRAP_DRAW_END);
   if (port != nullptr) port->PopPortMatrix();
-  Host().EndWrapMaskDrawing(mask);
 }
 
 void ApplyStandoffs(const RepelRecord& standoffs, const WrapBitmap& live, const std::vector<uint8_t>& saved) {
@@ -205,19 +228,20 @@ void ApplyStandoffs(const RepelRecord& standoffs, const WrapBitmap& live, const 
   if (err != 0) Host().ShowErrorAlert(int16_t(err), ToolString().FromResource(kStrPerformWrap), ToolString());
 }
 
-void PaintMember(WrapMask mask, ObjectRef text, ObjectRef object, bool selfWrap, int32_t depth) {
+void PaintMember(MaskDrawing& drawing, ObjectRef text, ObjectRef object, bool selfWrap, int32_t depth) {
   const int32_t kind = Host().GetObjectKind(object);
   if (kind == kUnpaintedKind || depth > 32) return;
   if (kind == kObjectGroup) {
     for (int32_t i = 0, n = Host().CountMemberObjects(object); i < n; ++i) {
-      PaintMember(mask, text, Host().GetMemberObject(object, i), selfWrap, depth + 1);
+      PaintMember(drawing, text, Host().GetMemberObject(object, i), selfWrap, depth + 1);
     }
     return;
   }
-  const WrapBitmap live = BitmapOf(mask);
+  const WrapBitmap live = BitmapOf(drawing.mask());
   const RepelRecord* standoffs = selfWrap ? nullptr : StandoffsOf(object);
   std::vector<uint8_t> saved;
   if (standoffs != nullptr) {
+    drawing.Flush();
     // The member alone is painted, grown by its stand-offs, then what was
     // painted before is put back over it.
     saved.assign(live.base, live.base + live.byteSize());
@@ -230,9 +254,12 @@ void PaintMember(WrapMask mask, ObjectRef text, ObjectRef object, bool selfWrap,
     Host().GetObjectBounds(object, &r);
     FillFigure(live, r, [](double, double, double, double) { return true; });
   } else {
-    PaintThroughPort(mask, text, object);
+    PaintThroughPort(drawing, text, object);
   }
-  if (standoffs != nullptr) ApplyStandoffs(*standoffs, live, saved);
+  if (standoffs != nullptr) {
+    drawing.Flush();
+    ApplyStandoffs(*standoffs, live, saved);
+  }
 }
 
 }  // namespace
@@ -302,15 +329,17 @@ WrapOutline WrapOutline::Render(int16_t mode, WrapRecord* record, Rect16 maskBou
   outline.Adopt(mask);
   const bool selfWrap = n == 1;
   bool skipped = false;
+  MaskDrawing drawing(mask);
   for (int32_t pos = selfWrap ? 0 : 1; pos < n; ++pos) {
     const ObjectRef m = WrapMembers(record)[pos];
     if (m == kNoObject) continue;
     if ((m != text && WrapActive(record)[pos] == 1) || selfWrap) {
-      PaintMember(mask, text, m, selfWrap, 0);
+      PaintMember(drawing, text, m, selfWrap, 0);
     } else if (m != text && mode == 0) {
       skipped = true;
     }
   }
+  drawing.Flush();
   if (vertical) {
     const Rect16 turnedBounds{maskBounds.left, maskBounds.top, maskBounds.right, maskBounds.bottom};
     WrapMask turned = Host().NewWrapMask();

@@ -34,6 +34,17 @@ check oval-drawn 0 '^$' -- ellipse "$work/repelled.json" "$work/oval.png"
 check text-clear-of-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
   "$python" "$checker" clear "$work/repelled.png" "$work/oval.png" "$work/repelled.json"
 
+# Undo takes the wrap away with its shape; redo brings both back.
+echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" \
+  >"$work/repel_undo.json"
+check play-repel-undo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_undo.json" "$work/repel_undone.json"
+check repel-undone 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/repel_undone.json"
+echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]},
+ {\"menu\": [\"Edit\", \"Redo\"]}]" >"$work/repel_redo.json"
+check play-repel-redo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_redo.json" "$work/repel_redone.json"
+check repel-redone 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
+  "$python" "$checker" wrapped "$work/repel_redone.json"
+
 # The oval dragged 50 points left and 80 down; the wrap follows when the
 # host is idle.
 cat >"$work/move.json" <<EOF

@@ -204,10 +204,14 @@ TEST_F(WrapBuild, UndoOfInsideShapeGivesTheTextItsFrameBackAndRedoWrapsItAgain) 
   procs().GetObjectBounds(text, &bounds);
   EXPECT_EQ(bounds.left >> 16, 72);
   EXPECT_EQ(bounds.right >> 16, 272);
+  EXPECT_EQ(FindTextAttachment(text, kWrapAttachmentKey), lm::kNoObject) << "the wrap goes with the step";
   host_.host().undo().RedoStep();
   EXPECT_EQ(Header().kind, lm::kShapeWrap);
   procs().GetObjectBounds(text, &bounds);
   EXPECT_EQ(bounds.left >> 16, 140);
+  const lm::AttachmentRef wrap = FindTextAttachment(text, kWrapAttachmentKey);
+  ASSERT_NE(wrap, lm::kNoObject);
+  EXPECT_EQ(FindTextAttachment(oval, kWrapAttachmentKey), wrap);
 }
 
 // The stand-offs an object keeps in its repel record (a 'TEXT' attachment of
