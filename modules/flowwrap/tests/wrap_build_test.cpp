@@ -342,6 +342,31 @@ TEST_F(WrapBuild, APictureRepelsByItsNonWhitePixelsAndOneOfHuesNotAtAll) {
   }
 }
 
+TEST_F(WrapBuild, TheMaskOfAVerticalTextIsTurnedSoThatItsRowsRunAlongTheLines) {
+  // The rectangle of the stand-off case (mask rows 48..127, columns 68..147).
+  json document = TextAndOval();
+  json& objects = document["pages"][0]["layers"][0]["objects"];
+  objects[1]["kind"] = 4;
+  objects[0]["content"]["flags"] = lm::kTextVertical;
+  Open(document);
+  std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
+  auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
+  record->memberCount = 2;
+  record->mode = 1;
+  WrapMembers(record)[0] = FrameAt(0), WrapMembers(record)[1] = FrameAt(1);
+  WrapActive(record)[0] = WrapActive(record)[1] = 1;
+  const WrapOutline outline = WrapOutline::Render(1, record, lm::Rect16{72, 72, 272, 472});
+  ASSERT_TRUE(outline);
+  const WrapBitmap& mask = outline.bitmap();
+  EXPECT_EQ(mask.bounds, (lm::Rect16{72, 72, 472, 272}));
+  // Its row 100 is the text's column 100: covered from row 48 of the
+  // unturned mask, the wider side (below the rectangle) kept free.
+  int x = 0;
+  while (x < mask.width() && mask.Pixel(100, x)) ++x;
+  EXPECT_EQ(x, 128);
+  EXPECT_EQ(LeadingFree(mask, 20), 200) << "a column left of the rectangle is free";
+}
+
 TEST_F(WrapBuild, AWrapWhoseMaskWouldBeHugeIsRefusedAndTheTextKeepsItsLayout) {
   // An oval millions of points wide stands in for any member whose bounds a
   // document makes huge: the mask reaches from the text to its bottom.
