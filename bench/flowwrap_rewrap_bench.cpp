@@ -3,15 +3,15 @@
 // beside the same text laid out with no wrap. The wrap may add at most three
 // times the plain layout's time to it; the mask it paints is bounded by the text's
 // area (one bit a point, 200 points below the frame).
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "bench_ratio.h"
+#include "flowwrap_bench_host.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kWords = 2000;
@@ -64,17 +63,8 @@ lm::ObjectRef At(lm::host::Host& host, int i) {
 // Seconds for kMoves rounds: with ovals, one moved a point and back and
 // the text wrapped again; each round ends with the text laid out.
 double Rounds(bool ovals, int* lines) {
-  const fs::path settings = fs::temp_directory_path() / ("flowwrap-rewrap-bench-" + std::to_string(getpid()));
-  lm::host::HostOptions options;
-  options.settingsDir = settings;
   double seconds = 0;
-  {
-    lm::host::Host host(options);
-    host.tools().LoadFolder(LUMARO_MODULE_DIR);
-    host.tools().StartAll();
-    uint64_t now = 1;
-    host.messages().SetClock([&now] { return now; }, [&now](uint64_t ms) { now += ms; });
-    lm::host::LoadDocumentText(host, Document(ovals).dump());
+  lm::bench::InFlowwrapHost(Document(ovals).dump(), [&](lm::host::Host& host, uint64_t& now) {
     const lm::ObjectRef text = At(host, 0);
     if (ovals) {
       std::vector<lm::ObjectRef> members{text};
@@ -101,9 +91,7 @@ double Rounds(bool ovals, int* lines) {
       }
     });
     *lines = info.lineCount;
-  }
-  std::error_code ignored;
-  fs::remove_all(settings, ignored);
+  });
   return seconds;
 }
 
