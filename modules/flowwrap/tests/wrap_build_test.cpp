@@ -228,6 +228,17 @@ lm::AttachmentRef GiveStandoffs(lm::HostProcs& procs, lm::ObjectRef object, int3
   return made;
 }
 
+// The mask of a wrap around `member` over `bounds`, painted as a build paints it.
+WrapOutline RenderAround(lm::ObjectRef text, lm::ObjectRef member, lm::Rect16 bounds) {
+  std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
+  auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
+  record->memberCount = 2;
+  record->mode = 1;
+  WrapMembers(record)[0] = text, WrapMembers(record)[1] = member;
+  WrapActive(record)[0] = WrapActive(record)[1] = 1;
+  return WrapOutline::Render(1, record, bounds);
+}
+
 // The free run a row of a painted mask starts with.
 int LeadingFree(const WrapBitmap& mask, int row) {
   int x = 0;
@@ -266,13 +277,7 @@ TEST_F(WrapBuild, StandOffsOfARepellerOrOfItsGroupGrowOrTrimItsOutlineInTheMask)
     if (c.top != 0 || c.left != 0) {
       ASSERT_GT(GiveStandoffs(procs(), repeller, c.top, c.left), 0);
     }
-    std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
-    auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
-    record->memberCount = 2;
-    record->mode = 1;
-    WrapMembers(record)[0] = text, WrapMembers(record)[1] = repeller;
-    WrapActive(record)[0] = WrapActive(record)[1] = 1;
-    const WrapOutline outline = WrapOutline::Render(1, record, lm::Rect16{72, 72, 472, 272});
+    const WrapOutline outline = RenderAround(text, repeller, lm::Rect16{72, 72, 472, 272});
     ASSERT_TRUE(outline);
     ASSERT_TRUE(outline.nonEmpty());
     const std::string at = std::to_string(c.top) + ", " + std::to_string(c.left) + (c.onGroup ? " on the group" : "");
@@ -319,13 +324,7 @@ TEST_F(WrapBuild, APictureRepelsByItsNonWhitePixelsAndOneOfHuesNotAtAll) {
     document["pages"][0]["layers"][0]["objects"][1] = PictureMember(mode);
     Open(document);
     ASSERT_EQ(procs().GetObjectKind(FrameAt(1)), lm::kObjectPaint);
-    std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
-    auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
-    record->memberCount = 2;
-    record->mode = 1;
-    WrapMembers(record)[0] = FrameAt(0), WrapMembers(record)[1] = FrameAt(1);
-    WrapActive(record)[0] = WrapActive(record)[1] = 1;
-    const WrapOutline outline = WrapOutline::Render(1, record, lm::Rect16{72, 72, 472, 272});
+    const WrapOutline outline = RenderAround(FrameAt(0), FrameAt(1), lm::Rect16{72, 72, 472, 272});
     ASSERT_TRUE(outline);
     if (mode == lm::kModeHSB) {
       EXPECT_FALSE(outline.nonEmpty());
@@ -349,13 +348,7 @@ TEST_F(WrapBuild, TheMaskOfAVerticalTextIsTurnedSoThatItsRowsRunAlongTheLines) {
   objects[1]["kind"] = 4;
   objects[0]["content"]["flags"] = lm::kTextVertical;
   Open(document);
-  std::vector<uint8_t> bytes(WrapRecordSize(2), 0);
-  auto* record = reinterpret_cast<WrapRecord*>(bytes.data());
-  record->memberCount = 2;
-  record->mode = 1;
-  WrapMembers(record)[0] = FrameAt(0), WrapMembers(record)[1] = FrameAt(1);
-  WrapActive(record)[0] = WrapActive(record)[1] = 1;
-  const WrapOutline outline = WrapOutline::Render(1, record, lm::Rect16{72, 72, 272, 472});
+  const WrapOutline outline = RenderAround(FrameAt(0), FrameAt(1), lm::Rect16{72, 72, 272, 472});
   ASSERT_TRUE(outline);
   const WrapBitmap& mask = outline.bitmap();
   EXPECT_EQ(mask.bounds, (lm::Rect16{72, 72, 472, 272}));
