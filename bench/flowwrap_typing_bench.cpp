@@ -3,8 +3,6 @@
 // deferred work until the chain has settled, beside the same keystrokes in
 // one unlinked frame, which the host only lays out again. One run; the time
 // per keystroke of each and the ratio.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "bench_ratio.h"
+#include "flowwrap_bench_host.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kKeystrokes = 10000;
@@ -59,17 +57,8 @@ json Document(int frames) {
 
 // Seconds for the keystrokes at the start of the document's first frame.
 double TypeInto(int frames, std::string& story) {
-  const fs::path settings = fs::temp_directory_path() / ("flowwrap-bench-" + std::to_string(getpid()));
-  lm::host::HostOptions options;
-  options.settingsDir = settings;
   double seconds = 0;
-  {
-    lm::host::Host host(options);
-    host.tools().LoadFolder(LUMARO_MODULE_DIR);
-    host.tools().StartAll();
-    uint64_t now = 1;
-    host.messages().SetClock([&now] { return now; }, [&now](uint64_t ms) { now += ms; });
-    lm::host::LoadDocumentText(host, Document(frames).dump());
+  lm::bench::InFlowwrapHost(Document(frames).dump(), [&](lm::host::Host& host, uint64_t& now) {
     const lm::ObjectRef first = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/0");
     lm::host::Text& text = host.text();
     const std::string words = "flowing text ";
@@ -90,9 +79,7 @@ double TypeInto(int frames, std::string& story) {
       const lm::ObjectRef frame = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/" + std::to_string(i));
       story += host.documents().FindObject(frame)->text.chars;
     }
-  }
-  std::error_code ignored;
-  fs::remove_all(settings, ignored);
+  });
   return seconds;
 }
 

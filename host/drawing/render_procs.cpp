@@ -100,6 +100,7 @@ void InstallRenderProcs(HostProcs& procs) {
   procs.DocumentUnitsToPixels = &DocumentUnitsToPixels;
   InstallDcProcs(procs);
   InstallOffscreenDrawingProcs(procs);
+  InstallWrapMaskProcs(procs);
   InstallRenderImageProcs(procs);
 }
 

@@ -532,3 +532,50 @@ TEST_F(DcTest, AnOffscreenBufferLandsOnTheContextInOneCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+bool MaskBit(const lm::WrapMaskBits& bits, int x, int y) {
+  return (bits.base[y * bits.rowBytes + (x >> 3)] & (0x80 >> (x & 7))) != 0;
+}
+
+TEST_F(RenderTest, ObjectsDrawnIntoAWrapMaskSetTheBitsTheyCoverWhateverTheirColour) {
+  lm::WrapMask mask = procs().NewWrapMask();
+  ASSERT_NE(mask, nullptr);
+  const lm::Rect16 area{10, 0, 50, 101};  // from the rectangle's top, over both shapes
+  ASSERT_EQ(procs().SetWrapMaskBounds(mask, &area, 1, 0), 1);
+  EXPECT_EQ(procs().GetWrapMaskExtent(mask), 0);
+  ASSERT_EQ(procs().BeginWrapMaskDrawing(mask), 0);
+  EXPECT_EQ(procs().BeginWrapMaskDrawing(mask), -50);
+  EXPECT_EQ(procs().DrawObjectInPort(3, rect), 0);
+  EXPECT_EQ(procs().DrawObjectInPort(3, oval), 0);
+  procs().EndWrapMaskDrawing(mask);
+  lm::WrapMaskBits bits{};
+  ASSERT_EQ(procs().GetWrapMaskBits(mask, &bits), 0);
+  EXPECT_EQ(bits.rowBytes, 14);  // 101 pixels in whole 16-bit words
+  EXPECT_EQ(bits.bounds, area);
+  EXPECT_TRUE(MaskBit(bits, 15, 15));    // the red rectangle, (h 15, v 25)
+  EXPECT_TRUE(MaskBit(bits, 80, 10));    // the blue oval's centre, (h 80, v 20)
+  EXPECT_FALSE(MaskBit(bits, 60, 0));    // outside the oval, inside its frame
+  EXPECT_FALSE(MaskBit(bits, 45, 20));   // between the two
+  EXPECT_FALSE(MaskBit(bits, 100, 35));  // below the oval
+  EXPECT_EQ(procs().GetWrapMaskExtent(mask), 1);
+  // The page is drawn as before afterwards.
+  EXPECT_EQ(drawing().raster(), nullptr);
+  procs().DisposeWrapMask(mask);
+}
+
+TEST_F(RenderTest, AWrapMaskTooLargeOrWithoutAreaIsRefused) {
+  lm::WrapMask mask = procs().NewWrapMask();
+  ASSERT_NE(mask, nullptr);
+  const lm::Rect16 huge{-32000, -32000, 32000, 32000};  // 64000 rows of 8000 bytes: over 64 MB
+  const lm::Rect16 empty{10, 10, 10, 50};
+  EXPECT_EQ(procs().SetWrapMaskBounds(mask, &huge, 1, 0), 0);
+  EXPECT_EQ(procs().SetWrapMaskBounds(mask, &empty, 1, 0), 0);
+  lm::WrapMaskBits bits{};
+  EXPECT_EQ(procs().GetWrapMaskBits(mask, &bits), -50);
+  EXPECT_EQ(procs().BeginWrapMaskDrawing(mask), -50);
+  procs().DisposeWrapMask(mask);
+}
+
+}  // namespace

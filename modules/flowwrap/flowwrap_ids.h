@@ -52,6 +52,8 @@ enum WrapCommand : int32_t {
 };
 // The Show/Hide Text Flow Bars command item.
 inline constexpr int32_t kCmdFlowBars = 8;
+// The Wrap popup itself.
+inline constexpr int32_t kCmdWrapMenu = 1000;
 inline constexpr int32_t kFlowBarsHostCommand = 15010;
 // The host menus the module's menu and command item go into.
 inline constexpr int32_t kHostTextMenu = 1042;
@@ -86,7 +88,21 @@ enum StringId : uint32_t {
   kStrRedoLink = 5037,
   kStrUndoUnlink = 5038,
   kStrRedoUnlink = 5039,
+  kStrRepelOptions = 5014,
+  kStrUndoRepel = 5015,
+  kStrRedoRepel = 5016,
+  kStrRemoveWrap = 5017,
+  kStrUndoRemoveWrap = 5018,
+  kStrRedoRemoveWrap = 5019,
+  kStrUndoWrapInside = 5020,
+  kStrRedoWrapInside = 5021,
   kStrFormFieldTool = 5040,
+  kStrHelpWrapAround = 8001,
+  kStrHelpWrapInside = 8002,
+  kStrHelpRepel = 8003,
+  kStrHelpRepelOptions = 8004,
+  kStrHelpSlant = 8005,
+  kStrHelpRemoveWrap = 8006,
   kStrFormatBrush = 5041,
 };
 

@@ -51,6 +51,12 @@ constexpr lm::StringResource kStrings[] = {
     {5039, "Redo Text UnLink"},
     {kStrFormFieldTool, "Text Form Field Tool"},
     {kStrFormatBrush, "Text Format Brush"},
+    {kStrHelpWrapAround, "Wrap text around selected object."},
+    {kStrHelpWrapInside, "Wrap text inside selected object."},
+    {kStrHelpRepel, "Repel text from selected object."},
+    {kStrHelpRepelOptions, "Repel text with the following criteria."},
+    {kStrHelpSlant, "Slant the margins."},
+    {kStrHelpRemoveWrap, "Remove the wrap effect."},
 };
 
 constexpr lm::MenuItemTemplate kWrapItems[] = {

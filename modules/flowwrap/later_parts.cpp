@@ -1,6 +1,12 @@
 #include "later_parts.h"
 
+#include "rewrap_queue.h"
 #include "shell/not_available.h"
+#include "wrap_build.h"
+#include "wrap_commands.h"
+#include "wrap_members.h"
+#include "wrap_menu.h"
+#include "wrap_undo.h"
 
 namespace lm::flowwrap {
 namespace {
@@ -28,18 +34,27 @@ void RescaleSlant(const void*) {}
 void DrawFlowMarker(const TextObjectInfo*) {}
 int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
 void QueueChainCheck(ObjectRef) {}
-void WrapRequestHandler(const void*) {}
-void BuildWrap(int16_t, int16_t, MemBlock, ObjectRef) {}
-void CopyWrapsAfterDuplicate(const void*) {}
-void QueueRewrap(ObjectRef) {}
-void UpdateWrapMembers(const void*, int16_t) {}
+void WrapRequestHandler(const void* request) { HandleWrapRequest(request); }
+void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object) {
+  BuildWrapOf(mode, recordUndo, objects, object);
+}
+void CopyWrapsAfterDuplicate(const void* copyMap) {
+  if (copyMap != nullptr) CopyWrapsOf(*static_cast<const AttachmentCopyEvent*>(copyMap));
+}
+void QueueRewrap(ObjectRef text) { QueueTextRewrap(text); }
+void UpdateWrapMembers(const void* event, int16_t deleted) {
+  if (event != nullptr) UpdateWrapMembersOf(*static_cast<const AttachmentEvent*>(event), deleted != 0);
+}
 void SelectAttachmentMembers(const void*) {}
 void DetachObjectAttachments(ObjectRef) {}
 void ReplaceMemberRef(const void*) {}
-int32_t RunCommand(int32_t, MenuHandle item) { return TellCommandNotAvailable(item); }
-void MenuEnable(int32_t, MenuHandle) {}
-void MenuHelp(int32_t) {}
+int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
+void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }
+void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }
 void PlayWrapAction(void*) {}
-UndoRecord* RecordWrapUndo(ObjectRef) { return nullptr; }
+UndoRecord* RecordWrapUndo(ObjectRef text) {
+  RecordTextWrapUndo(text);
+  return nullptr;
+}
 
 }  // namespace lm::flowwrap

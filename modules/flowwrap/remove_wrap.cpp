@@ -27,8 +27,8 @@ void UnslantRecordRect(TextRecord* record, const TextShapeHeader* block) {
 
 }  // namespace
 
-void RemoveWrapShape() {
-  TextRecord* record = Context().activeText;
+void RemoveShapeOf(TextRecord** handle) {
+  TextRecord* record = handle != nullptr ? *handle : nullptr;
   if (record == nullptr || record->shapeBlock == nullptr) return;
   auto* header = static_cast<TextShapeHeader*>(record->shapeBlock);
   if (header->kind > 15) UnslantRecordRect(record, header);
@@ -49,8 +49,10 @@ void RemoveWrapShape() {
     record->shapeBlock = nullptr;
     record->flags &= ~uint32_t(kTextLinked);
   }
-  Host().RecalcText(&Context().activeText);
+  Host().RecalcText(handle);
 }
+
+void RemoveWrapShape() { RemoveShapeOf(&Context().activeText); }
 
 void RemoveWrap(ObjectRef object, int16_t recordUndo) {
   const bool selection = object == kRemoveWrapSelection;

@@ -12,6 +12,8 @@ namespace lm::flowwrap {
 // text keeps its link data in a link-only block; a slant's extra extent
 // comes off the record's rectangle first.
 void RemoveWrapShape();
+// The same on an open record of a text.
+void RemoveShapeOf(TextRecord** handle);
 // Takes the wraps off the text object (1: every selected text object);
 // with `recordUndo` each change is an undo step.
 void RemoveWrap(ObjectRef object, int16_t recordUndo);

@@ -44,9 +44,15 @@ void TruncateFixedRect(const FixedRect* rect, Rect16* out) {
 }
 
 int16_t IsWrapAllowed(ObjectRef text) {
-  TextObjectInfo info{};
-  if (Host().GetTextObjectInfo(text, &info) != 0) info.flags = 0;
-  return (info.flags & kTextWrapSuppressed) != 0 ? 0 : 1;
+  // The stored text data's flag word is the one the information record
+  // reports, without laying the text out to fill the rest of that record.
+  uint32_t flags = 0;
+  if (const TextObjectData* data = palettekit::GetTextObjectData(text)) {
+    flags = data->flags;
+  } else if (TextObjectInfo info{}; Host().GetTextObjectInfo(text, &info) == 0) {
+    flags = info.flags;
+  }
+  return (flags & kTextWrapSuppressed) != 0 ? 0 : 1;
 }
 
 int16_t IsVerticalTextObject(ObjectRef text) {

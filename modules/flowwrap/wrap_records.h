@@ -31,6 +31,10 @@ inline constexpr uint32_t kChainAttachmentKey = 1;
 inline constexpr uint32_t kChainEventMask = 0x06400100;
 inline constexpr uint32_t kWrapInsideEvents = 0x0651078D;
 inline constexpr uint32_t kWrapAroundEvents = 0x06400000;
+// What a wrap around this module makes hears: besides replaced references,
+// its members copied, settling after a move, being deleted, transformed or
+// reshaped, so that the text is wrapped again around them.
+inline constexpr uint32_t kWrapAroundHeardEvents = 0x06500688;
 inline constexpr uint32_t kChainEvents = 0x06400100;
 
 // The bytes a record of `members` members takes.

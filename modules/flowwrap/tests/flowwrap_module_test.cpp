@@ -316,8 +316,12 @@ TEST_F(TextUtilitiesModule, UnbuiltToolsAndWrapCommandsAnswerNotAvailable) {
         << owned_->host().alerts().shown().back().message;
   }
   const lm::MenuNode* wrap = HostMenu(kHostTextMenu)->items[0]->items[1];
-  lm::MenuNode* removeWrap = wrap->items.back();
-  EXPECT_EQ(lm::flowwrap::RunCommand(4, removeWrap), lm::kFilterNotAvailable);
-  EXPECT_NE(owned_->host().alerts().shown().back().message.find("Remove Wrap is not available yet"), std::string::npos)
+  lm::MenuNode* slant = nullptr;
+  for (lm::MenuNode* item : wrap->items) {
+    if (item->text.find("Slant") != std::string::npos) slant = item;
+  }
+  ASSERT_NE(slant, nullptr);
+  EXPECT_EQ(lm::flowwrap::RunCommand(3, slant), lm::kFilterNotAvailable);
+  EXPECT_NE(owned_->host().alerts().shown().back().message.find("Slant Margin is not available yet"), std::string::npos)
       << owned_->host().alerts().shown().back().message;
 }

@@ -72,6 +72,7 @@ void FillRenderService(RenderService& service);
 void InstallDcProcs(HostProcs& procs);
 // BeginOffscreenDrawing, EndOffscreenDrawing, CopyOffscreenToTarget (draw_offscreen.cpp).
 void InstallOffscreenDrawingProcs(HostProcs& procs);
+void InstallWrapMaskProcs(HostProcs& procs);
 // RenderToPixelMap, the device-context and quality operations, the object
 // drawing operations.
 void InstallRenderProcs(HostProcs& procs);

@@ -159,4 +159,18 @@ struct RenderOptionsRecord {
 };
 static_assert(sizeof(RenderOptionsRecord) == 24);
 
+// A one-bit mask objects are painted into (NewWrapMask): one pixel a point,
+// bit 1 where anything was painted, rows from the top, the most significant
+// bit of a row's first byte its leftmost pixel, an even number of bytes a
+// row (padding bits after the last pixel stay 0 until a caller sets them).
+struct WrapMaskRecord;
+using WrapMask = WrapMaskRecord*;
+struct WrapMaskBits {
+  uint8_t* base;
+  int16_t rowBytes;
+  Rect16 bounds;
+};
+// The most bytes a wrap mask may take.
+inline constexpr uint64_t kWrapMaskByteLimit = 64ull << 20;
+
 }  // namespace lm

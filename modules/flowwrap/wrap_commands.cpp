@@ -1,0 +1,91 @@
+#include "wrap_commands.h"
+
+#include "flowwrap_ids.h"
+#include "remove_wrap.h"
+#include "sdk/services/undo_service.h"
+#include "sdk/text_tool_messages.h"
+#include "sdk/tool_string.h"
+#include "shell/module_globals.h"
+#include "shell/not_available.h"
+#include "text_geometry.h"
+#include "wrap_build.h"
+#include "wrap_menu.h"
+#include "wrap_state.h"
+
+namespace lm::flowwrap {
+namespace {
+
+constexpr ObjectRef kWholeSelection = 1;
+
+bool Confirmed(StringId phrase) { return Host().ConfirmCommand(ToolString().FromResource(phrase)) != 0; }
+
+// One undo step named by its texts around `change`.
+template <typename Change>
+void InUndoGroup(StringId undoText, StringId redoText, Change change) {
+  UndoService& undo = *Services().undo;
+  int32_t status = undo.BeginUndoGroup();
+  if (status == 0) {
+    undo.SetUndoText(ToolString().FromResource(undoText).Text(), ToolString().FromResource(redoText).Text());
+    status = change();
+  }
+  undo.EndUndoGroup(status);
+}
+
+}  // namespace
+
+void WrapSelection(MemBlock objects, int16_t recordUndo, ObjectRef object) {
+  if (!Confirmed(kStrPerformWrap)) return;
+  BuildWrapOf(kWrapInside, recordUndo, objects, object);
+}
+
+void WrapAroundSelection(int16_t recordUndo) {
+  if (!Confirmed(kStrPerformWrap)) return;
+  BuildWrapOf(kWrapAround, recordUndo, nullptr, kNoObject);
+}
+
+void HandleWrapRequest(const void* data) {
+  if (data == nullptr) return;
+  const auto& request = *static_cast<const WrapRequest*>(data);
+  const int16_t recordUndo = int16_t(request.recordUndo & 0xFF);
+  if (request.mode != 0) {
+    WrapAroundSelection(recordUndo);
+  } else if (request.object == kNoObject) {
+    WrapSelection(nullptr, recordUndo, kNoObject);
+  } else if (HasShapedFrame(request.object)) {
+    WrapSelection(nullptr, recordUndo, request.object);
+  } else {
+    RemoveWrap(request.object, 0);
+  }
+}
+
+int32_t RunWrapCommand(int32_t command, MenuHandle item) {
+  switch (command) {
+    case kCmdWrapInside:
+      if (!Confirmed(kStrPerformWrap)) return 0;
+      InUndoGroup(kStrUndoWrapInside, kStrRedoWrapInside, [] {
+        Host().InvalidateObject(kWholeSelection, 1);
+        BuildWrapOf(kWrapInside, 1, nullptr, kNoObject);
+        Host().InvalidateObject(kWholeSelection, 1);
+        return 0;
+      });
+      return 0;
+    case kCmdRepel:
+      if (!Confirmed(kStrPerformWrap)) return 0;
+      InUndoGroup(kStrUndoRepel, kStrRedoRepel, [] {
+        BuildWrapOf(kWrapAround, 1, nullptr, kNoObject);
+        return 0;
+      });
+      return 0;
+    case kCmdRemoveWrap:
+      if (!Confirmed(kStrRemoveWrap)) return 0;
+      InUndoGroup(kStrUndoRemoveWrap, kStrRedoRemoveWrap, [] {
+        RemoveWrap(kWholeSelection, 1);
+        return 0;
+      });
+      return 0;
+    case kCmdFlowBars: ToggleFlowBars(); return 0;
+    default: return TellCommandNotAvailable(item);
+  }
+}
+
+}  // namespace lm::flowwrap

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Text wrap, every module loaded: a text and an oval selected, Links > Wrap >
+# Repel keeps the text's lines clear of the oval; the oval dragged down and
+# to the left, the text wraps around it where it now lies. A text of an oval
+# frame alone, Inside Shape lays it inside its oval, and Edit > Undo takes
+# the wrap off again. The documents are read with json; the rendering with
+# Pillow and numpy against the oval drawn by ImageMagick at the same size.
+# usage: text_wrap_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+use_all_modules
+python=/usr/bin/python3
+checker=$here/text_wrap_check.py
+"$python" "$here/text_wrap_fixture.py" "$root/samples/styled-text.json" "$work"
+text='"/pages/0/layers/0/objects/0"'
+oval='"/pages/0/layers/0/objects/1"'
+
+# ellipse DOC PNG: the document's oval, white on black, as ImageMagick draws
+# it, one point a pixel; a point smaller on each side, so that the edges of
+# two drawings of the same oval do not count.
+ellipse() {
+  read -r _ t l b r < <("$python" "$checker" oval "$1")
+  /usr/bin/convert -size 612x792 xc:black -fill white \
+    -draw "ellipse $(((l + r) / 2)),$(((t + b) / 2)) $(((r - l) / 2 - 1)),$(((b - t) / 2 - 1)) 0,360" "$2"
+}
+
+cat >"$work/repel.json" <<EOF
+[{"select": [$text, $oval]}, {"menu": ["Links", "Repel"]}]
+EOF
+check play-repel 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel.json" "$work/repelled.json"
+check repel-wraps 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- "$python" "$checker" wrapped "$work/repelled.json"
+check render-repelled 0 '^$' -- run render "$work/repelled.json" "$work/repelled.png"
+check oval-drawn 0 '^$' -- ellipse "$work/repelled.json" "$work/oval.png"
+check text-clear-of-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
+  "$python" "$checker" clear "$work/repelled.png" "$work/oval.png" "$work/repelled.json"
+
+# Undo takes the wrap away with its shape; redo brings both back.
+echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" \
+  >"$work/repel_undo.json"
+check play-repel-undo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_undo.json" "$work/repel_undone.json"
+check repel-undone 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/repel_undone.json"
+echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu\": [\"Edit\", \"Undo\"]},
+ {\"menu\": [\"Edit\", \"Redo\"]}]" >"$work/repel_redo.json"
+check play-repel-redo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_redo.json" "$work/repel_redone.json"
+check repel-redone 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
+  "$python" "$checker" wrapped "$work/repel_redone.json"
+
+# The oval dragged 50 points left and 80 down; the wrap follows when the
+# host is idle.
+cat >"$work/move.json" <<EOF
+[{"select": [$text, $oval]}, {"menu": ["Links", "Repel"]}, {"select": [$oval]},
+ {"press": [330, 205]}, {"move": [300, 245]}, {"move": [280, 285]}, {"release": [280, 285]}, {"clock": 20000}]
+EOF
+check play-move 0 'perform wrap' -- run play "$work/wraps.json" "$work/move.json" "$work/moved.json"
+check oval-moved 0 '^oval 230 210 340 350$' -- "$python" "$checker" oval "$work/moved.json"
+check render-moved 0 '^$' -- run render "$work/moved.json" "$work/moved.png"
+check moved-oval-drawn 0 '^$' -- ellipse "$work/moved.json" "$work/moved-oval.png"
+check text-clear-of-moved-oval 0 '^inside 0 lines ([4-9]|[1-9][0-9]) filled yes$' -- \
+  "$python" "$checker" clear "$work/moved.png" "$work/moved-oval.png" "$work/moved.json"
+# Where the oval was, text runs again.
+check old-place-filled 0 '^inside [1-9]' -- \
+  "$python" "$checker" clear "$work/moved.png" "$work/oval.png" "$work/moved.json"
+
+# A text of an oval frame wraps inside its own oval; undo takes it off.
+echo "[{\"select\": [$text]}, {\"menu\": [\"Links\", \"Inside Shape\"]}]" >"$work/inside.json"
+check play-inside 0 'perform wrap' -- run play "$work/oval_frame.json" "$work/inside.json" "$work/inside_out.json"
+check inside-wraps 0 '^kind 1 bands [0-9]+ wraps 0 members \[\]$' -- \
+  "$python" "$checker" wrapped "$work/inside_out.json"
+echo "[{\"select\": [$text]}, {\"menu\": [\"Links\", \"Inside Shape\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" \
+  >"$work/inside_undo.json"
+check play-inside-undo 0 'perform wrap' -- \
+  run play "$work/oval_frame.json" "$work/inside_undo.json" "$work/inside_undone.json"
+check undo-takes-wrap-off 0 '^shape None$' -- "$python" "$checker" plain "$work/inside_undone.json"
+
+finish
