@@ -104,6 +104,15 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       d.rows.erase(d.rows.begin() + ptrdiff_t(wParam));
       return TRUE;
     case LVM_DELETEALLITEMS: d.rows.clear(); return TRUE;
+    case LVM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (rect == nullptr || wParam >= d.rows.size() || rect->left != LVIR_BOUNDS) return FALSE;
+      RECT client{};
+      GetClientRect(window, &client);
+      const int top = int(wParam) * kListViewRowHeight;
+      *rect = RECT{0, top, client.right, top + kListViewRowHeight};
+      return TRUE;
+    }
     case LVM_INSERTCOLUMNA: return d.columns++;
     case LVM_GETITEMTEXTA: return ItemText(window, int(wParam), item);
     case LVM_GETITEMA: {
