@@ -14,7 +14,9 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
+#include "sharing/share_actions.h"
 #include "sharing/share_cells.h"
+#include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
 #include "sharing/share_pane.h"
@@ -146,45 +148,71 @@ void AnswerListText(int32_t item, const WindowMessageRecord& message) {
   info->item.cchTextMax = int(std::strlen(gListText));
 }
 
-// A double click on a folder of the Shared grid: the folder becomes the one
-// whose entries new folders and shared objects go to.
+// A double click on a folder of the Shared grid opens it; on the path row of
+// a folder below the root, goes up.
 void OpenSharedFolderRow(DialogWindow* pane, int32_t row) {
   std::optional<RowEntry> found = FindRowEntry(pane, kSharedGrid, row, kTagSharedEntry);
   std::optional<SharedEntry> entry = found ? ReadSharedEntry(found->payload) : std::nullopt;
-  if (!entry || entry->kind != 0 || entry->id == 0) return;
+  if (!entry || entry->kind != 0) {
+    if (row == 1 && GridFolderPath(pane, kSharedGrid)) SharedFolderUp(pane, kSharedGrid);
+    return;
+  }
+  if (entry->id == 0) return;
   PaletteGlobals& globals = Globals();
   // The folder and its separator must fit the field: a longer name is refused.
   if (entry->path.size() + 2 > sizeof globals.sharedViewFolder) return;
   std::memset(globals.sharedViewFolder, 0, sizeof globals.sharedViewFolder);
   std::memcpy(globals.sharedViewFolder, entry->path.data(), entry->path.size());
   globals.sharedViewFolder[entry->path.size()] = '/';
+  OpenSharedFolder(pane, kSharedGrid, uint64_t(entry->id), true);
 }
 
-// A double click on a locked folder of a friend asks for its password, which
-// is kept in memory only.
+// A double click on a friend lists the friend's folder; on a folder while
+// browsing, opens it, asking for the password of a locked one, which is kept
+// in memory only; on the path row, goes up.
 void OpenFriendFolderRow(DialogWindow* pane, int32_t row) {
   PaletteGlobals& globals = Globals();
-  if (globals.browsingFriend == 0) {
-    // The friends list: the friend is the number the record starts with.
-    if (std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord)) {
-      record->payload.push_back(0);
-      globals.browseUserId = uint64_t(int64_t(std::atoi(reinterpret_cast<const char*>(record->payload.data()))));
+  uint64_t user = 0;
+  uint64_t folder = 0;
+  bool unlocked = true;
+  if (globals.browsingFriend != 0) {
+    std::optional<RowEntry> found = FindRowEntry(pane, kFriendsGrid, row, kTagFriendEntry);
+    std::optional<FriendEntry> entry = found ? ReadFriendEntry(found->payload) : std::nullopt;
+    if (!entry || entry->kind != 0) {
+      if (row == 1) BrowseFriendUp(pane, kFriendsGrid);
+      return;
     }
+    user = uint64_t(entry->ownerId);
+    folder = uint64_t(entry->entryId);
+    unlocked = entry->locked == 0;
+  } else {
+    // The friends list: the friend is the number the record starts with.
+    std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord);
+    if (!record) return;
+    record->payload.push_back(0);
+    user = uint64_t(int64_t(std::atoi(reinterpret_cast<const char*>(record->payload.data()))));
+    globals.browseUserId = user;
+  }
+  if (user == 0) return;
+  if (unlocked) {
+    BrowseFriendFolder(pane, user, folder, kFriendsGrid, true);
+    explicit_bzero(globals.browseText, sizeof globals.browseText);
     return;
   }
-  std::optional<RowEntry> found = FindRowEntry(pane, kFriendsGrid, row, kTagFriendEntry);
-  std::optional<FriendEntry> entry = found ? ReadFriendEntry(found->payload) : std::nullopt;
-  if (!entry || entry->kind != 0 || entry->ownerId == 0 || entry->locked == 0) return;
   char password[kFolderPasswordLength + 1] = {};
-  if (Host().ShowTextPrompt(Text(kStrFolderPassword), Text(kStrOk), Text(kStrCancel), password,
-                            kFolderPasswordLength) != 1) {
-    explicit_bzero(password, sizeof password);
-    return;
+  if (FindFolderPassword(user, folder, password, sizeof password) == 0) {
+    if (Host().ShowTextPrompt(Text(kStrFolderPassword), Text(kStrOk), Text(kStrCancel), password,
+                              kFolderPasswordLength) != 1) {
+      explicit_bzero(password, sizeof password);
+      return;
+    }
+    for (char* c = password; *c != '\0'; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    RememberFolderPassword(user, folder, password);
   }
-  for (char* c = password; *c != '\0'; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
   std::memset(globals.browseText, 0, sizeof globals.browseText);
   std::memcpy(globals.browseText, password, std::strlen(password));
   explicit_bzero(password, sizeof password);
+  BrowseFriendFolder(pane, user, folder, kFriendsGrid, true);
 }
 
 void ShowTip(DialogWindow* pane, ListTipRecord& record) {
@@ -266,7 +294,10 @@ int32_t SearchKey(DialogWindow* pane, int32_t, const DialogKeyRecord& key) {
 // Every event the pane takes answers 1, but a key it does not search on.
 const DialogEvents kSharePaneEvents =
     DialogEvents{}
-        .On<TM_TICK>(&ShareEventDone)
+        .On<TM_TICK>([] {
+          OpenSharedItem();
+          return 1;
+        })
         .On<TM_DIALOG_INIT>([](DialogWindow* pane, int32_t) {
           Initialise(pane);
           return 1;
@@ -289,6 +320,8 @@ const DialogEvents kSharePaneEvents =
           return 1;
         })
         .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* pane, int32_t item, const ListRowRecord& record) {
+          // A search result is fetched into the download folder.
+          if (item == kSearchGrid) DownloadSearchResult(pane, record.row, kActionNothing, {}, 0);
           if (item == kSharedGrid) OpenSharedFolderRow(pane, record.row);
           if (item == kFriendsGrid) OpenFriendFolderRow(pane, record.row);
           return 1;
