@@ -320,8 +320,8 @@ const DialogEvents kSharePaneEvents =
           return 1;
         })
         .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* pane, int32_t item, const ListRowRecord& record) {
-          // A search result is fetched into the download folder.
-          if (item == kSearchGrid) DownloadSearchResult(pane, record.row, kActionNothing, {}, 0);
+          // A search result is fetched into the download folder and opened once it is in.
+          if (item == kSearchGrid) DownloadSearchResult(pane, record.row, kActionOpen, {}, 0);
           if (item == kSharedGrid) OpenSharedFolderRow(pane, record.row);
           if (item == kFriendsGrid) OpenFriendFolderRow(pane, record.row);
           return 1;
