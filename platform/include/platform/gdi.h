@@ -213,7 +213,7 @@ COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
 // Mapping modes: the stand-in maps one logical unit to one pixel (MM_TEXT);
 // another mode is refused (0). DPtoLP takes away the viewport origin.
-inline constexpr int MM_TEXT = 1;
+inline constexpr LONG MM_TEXT = 1;
 int GetMapMode(HDC dc);
 int SetMapMode(HDC dc, int mode);
 BOOL DPtoLP(HDC dc, POINT* points, int count);
