@@ -146,6 +146,7 @@ void QuitMacros() {
   explicit_bzero(globals->browseText, sizeof globals->browseText);
   FreeFolderPasswords();
   ClearTransferJobs();
+  FreeActivityIndicators();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
   FreeCellRedrawQueue();
   if (globals->share.exitServerOnQuit != 0) StopShareServer();

@@ -162,5 +162,17 @@ import glob, sys
 texts = glob.glob(sys.argv[1] + "/*-Macros-3855-end.txt")
 assert texts, "no text of the pane at the end"
 print("\n".join(open(texts[0]).read().splitlines()))' "$work/fetch"
+# The busy indicator at rest in the pane's picture: its frame's dots are
+# drawn, and no pixel of its key colour is left anywhere.
+check indicator-in-snapshot 0 '^ring drawn, no key colour$' -- "$python" -c '
+import glob, sys, numpy, PIL.Image as I
+pictures = glob.glob(sys.argv[1] + "/*-Macros-3855-end.png")
+assert pictures, "no picture of the pane at the end"
+rgb = numpy.asarray(I.open(pictures[0]).convert("RGB")).astype(int)
+magenta = int(((rgb[:, :, 0] == 255) & (rgb[:, :, 1] == 0) & (rgb[:, :, 2] == 255)).sum())
+box = rgb[314:354, 266:306]
+ring = int(((box[:, :, 0] == 90) & (box[:, :, 1] == 90) & (box[:, :, 2] == 90)).sum())
+print("ring drawn, no key colour" if magenta == 0 and ring >= 5 * 36 else "magenta %d, ring %d" % (magenta, ring))' \
+  "$work/fetch"
 stop_server
 finish

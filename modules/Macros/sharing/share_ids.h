@@ -51,7 +51,6 @@ inline constexpr uint32_t kUserRecordSize = 3840;
 // The module's bitmaps drawn in the cells.
 enum ShareBitmap : uint32_t {
   kBitmapNoPreview = 103,
-  kBitmapIndicatorFirst = 104,
   kBitmapFolder = 108,
   kBitmapFolderUp = 109,
   kBitmapUnplugged = 111,

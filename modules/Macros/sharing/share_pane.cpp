@@ -12,6 +12,7 @@
 #include "search_type_popup.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
 #include "sharing/share_rows.h"
@@ -109,6 +110,12 @@ void InitSharePane(DialogWindow* pane) {
   MakeTransferList(pane, kUploadList, TransferKind::kUpload);
   for (const int32_t item : {kDownloadList, kUploadList, kSharedGrid, kFriendsGrid}) host.HideDialogItem(pane, item);
   host.InitUserDrawnItem(pane, kActivityBar);
+  // The busy indicator, standing still until a request goes out.
+  int32_t frames[kIndicatorFrames];
+  for (int32_t i = 0; i < kIndicatorFrames; ++i) frames[i] = kIndicatorFrameFirst + i;
+  if (HWND indicator = CreateActivityIndicator(pane, 0, 0, kIndicatorSize, kIndicatorSize, kIndicatorFrames, frames,
+                                               kBusyIndicator, ModuleInstance))
+    ShowActivityIndicator(indicator);
   host.InitPushButtonItem(pane, kSearchButton);
   MakeSearchPopup(pane);
   EditItemSetup text{};

@@ -8,7 +8,6 @@
 
 #include "macros_ids.h"
 #include "palette_globals.h"
-#include "palettekit/bitmaps.h"
 #include "platform/controls.h"
 #include "platform/cursors.h"
 #include "platform/messages.h"
@@ -43,8 +42,6 @@ constexpr int32_t kFolderPasswordLength = 79;
 bool gPaneClosed = false;
 // What RegisterDropTarget gave for the Shared grid.
 void* gPaneDropRegistration = nullptr;
-// Which of the three indicator bitmaps is drawn next.
-int32_t gIndicatorDrawCount = 0;
 // The text a list view row's column is shown with.
 char gListText[1100];
 
@@ -126,12 +123,8 @@ void DrawRow(DialogWindow* pane, int32_t item, const ListRowDrawRecord& record) 
   if (item == kFriendsGrid) DrawFriendCell(pane, record.target, cell, record.row);
 }
 
-void DrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& record) {
-  if (item != kBusyIndicator) return;
-  const platform::RECT rect{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
-  palettekit::DrawBitmapResourceInRect(static_cast<platform::HDC>(record.target), &rect, ModuleInstance,
-                                       uint32_t(kBitmapIndicatorFirst + gIndicatorDrawCount), platform::SRCCOPY);
-  gIndicatorDrawCount = (gIndicatorDrawCount + 1) % 3;
+void DrawItem(DialogWindow* pane, int32_t item, const DialogDrawItemRecord& record) {
+  if (item == kActivityBar) DrawActivityBar(pane, record, item);
 }
 
 // A list view asks for the text of a row's column.

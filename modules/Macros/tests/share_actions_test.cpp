@@ -120,13 +120,13 @@ class ShareActionsTest : public MacrosTest {
 TEST_F(ShareActionsTest, AFetchedResultIsListedAndAnExistingFileOpensAtTheNextTickWithoutATransfer) {
   ASSERT_NE(pane_, nullptr);
   Result(101, "grey.png");
-  // Nothing there yet: a double click fetches it, nothing asked.
+  // Nothing there yet: a double click fetches it to be opened once in, nothing asked.
   EXPECT_EQ(DoubleClick(kSearchGrid, 1), 1);
   EXPECT_TRUE(AlertMessages().empty());
   ASSERT_EQ(DownloadCount(), 1);
   EXPECT_EQ(Download(0).fileId, 101u);
   EXPECT_EQ(Download(0).jobKey, uint64_t(SearchIdOf(globals().share)));
-  EXPECT_EQ(Download(0).action, kActionNothing);
+  EXPECT_EQ(Download(0).action, kActionOpen);
   EXPECT_STREQ(Download(0).userText, "99");
   // The file there already and the job known: the job is only updated.
   fs::copy_file(kPicture, downloads_ + "/grey.png");
