@@ -174,5 +174,41 @@ box = rgb[314:354, 266:306]
 ring = int(((box[:, :, 0] == 90) & (box[:, :, 1] == 90) & (box[:, :, 2] == 90)).sum())
 print("ring drawn, no key colour" if magenta == 0 and ring >= 5 * 36 else "magenta %d, ring %d" % (magenta, ring))' \
   "$work/fetch"
+
+# A test asks the running server for notifications through a control record
+# (the endpoint's token, then the records): an upload's progress lists the
+# upload; a wrong token is refused.
+stop_server
+echo '{"runs": [{}]}' >"$XDG_RUNTIME_DIR/stub-script.json"
+rm -f "$record"
+"$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done
+control() {
+  "$python" - "$endpoint" "$1" <<'PY'
+import json, socket, struct, sys
+fields = dict(line.strip().split("=", 1) for line in open(sys.argv[1]) if "=" in line)
+token = fields["token"] if sys.argv[2] == "right" else "0" * 64
+upload = {"id1": 3, "id2": 4, "code": 0, "kind": 6, "total": 50, "done": 50, "elapsed": 20,
+          "name": b"up.jpg".hex(), "userId": 77}
+body = b"LMCTL" + token.encode() + json.dumps({"notifications": [upload]}).encode()
+with socket.create_connection(("127.0.0.1", int(fields["port"]))) as s:
+    s.sendall(struct.pack("<I", len(body)) + body)
+    s.settimeout(5)
+    print(s.recv(16)[4:].decode() or "refused")
+PY
+}
+check control-refused 0 '^refused$' -- control wrong
+check control-taken 0 '^OK$' -- control right
+echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}, {"dialog": [341, 3]}, {"wait": 500}]' >"$work/upload.json"
+check play-upload 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
+  --snapshot "$work/upload" play "$sample" "$work/upload.json" "$work/upload-out.json"
+check upload-row-in-snapshot 0 '^77$
+^up\.jpg$
+^50 B$
+^100%$' -- "$python" -c '
+import glob, sys
+texts = glob.glob(sys.argv[1] + "/*-Macros-3855-end.txt")
+assert texts, "no text of the pane at the end"
+print("\n".join(open(texts[0]).read().splitlines()))' "$work/upload"
 stop_server
 finish

@@ -274,6 +274,17 @@ void DownloadSearchResult(DialogWindow* pane, int32_t row, int32_t action, const
   AddDownload(uint64_t(result->userId), id, key, size, name, action, rect, target);
 }
 
+void PlaceSearchResultAt(FixedPoint point) {
+  const PlaceRect rect{point.v, point.h, 0, 0};
+  DialogWindow* pane = Globals().share.sharingPalette;
+  if (pane == nullptr) {
+    DownloadSearchResult(nullptr, 0, kActionPlace, rect, 0);
+    return;
+  }
+  const int32_t row = int32_t(Host().GetDialogItemValue(pane, kSearchGrid));
+  if (row != 0) DownloadSearchResult(pane, row, kActionPlace, rect, 0);
+}
+
 void DownloadFriendFile(DialogWindow* pane, int32_t row, int32_t action, const PlaceRect& rect, uint32_t target) {
   if (row == 0) return;
   std::optional<RowEntry> found = FindRowEntry(pane, kFriendsGrid, row, kTagFriendEntry);

@@ -30,6 +30,10 @@ bool IsBrowsingFolder(uint64_t owner, uint64_t folder);
 // Fetches a search result (row of grid 101, or the picked result for row 0)
 // into the download folder; what happens when it is in is `action`.
 void DownloadSearchResult(DialogWindow* pane, int32_t row, int32_t action, const PlaceRect& rect, uint32_t target);
+// A Macro tool click while a search result is picked: the result selected in
+// the open pane's Search grid (the picked one without the pane) is fetched to
+// be placed with its top left at the document point.
+void PlaceSearchResultAt(FixedPoint point);
 // Fetches a file of the friend being browsed (row of grid 340).
 void DownloadFriendFile(DialogWindow* pane, int32_t row, int32_t action, const PlaceRect& rect, uint32_t target);
 // Opens (place 0) or places (place 1) a file of the Shared grid.

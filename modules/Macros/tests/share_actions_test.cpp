@@ -15,6 +15,7 @@
 #include "macros_fixture.h"
 #include "platform/clock.h"
 #include "platform/recorded.h"
+#include "sdk/fixed.h"
 #include "sharelink/share_types.h"
 #include "sharing/share_actions.h"
 #include "sharing/share_folder_passwords.h"
@@ -151,6 +152,29 @@ TEST_F(ShareActionsTest, AFetchedResultIsListedAndAnExistingFileOpensAtTheNextTi
   alerts().Answer({3});
   DownloadSearchResult(pane_, 3, kActionNothing, {}, 0);
   EXPECT_EQ(DownloadCount(), 2);
+}
+
+TEST_F(ShareActionsTest, AMacroToolClickFetchesThePickedResultToBePlacedAtThePoint) {
+  ASSERT_NE(pane_, nullptr);
+  Result(101, "one.jpg");
+  Result(102, "two.jpg");
+  int32_t row = 2;
+  host_.host().ui().Event(*pane_, kSearchGrid, TM_DIALOG_LIST_ROW_PICKED, &row);
+  EXPECT_EQ(globals().placeMode, kPlaceSearchResult);
+  procs().SetDialogItemValue(pane_, kSearchGrid, 2);
+  PlaceSearchResultAt(FixedPoint{IntToFixed(30), IntToFixed(40)});
+  ASSERT_EQ(DownloadCount(), 1);
+  EXPECT_EQ(Download(0).fileId, 102u);
+  EXPECT_EQ(Download(0).action, kActionPlace);
+  EXPECT_EQ(Download(0).placeRect[0], IntToFixed(30));
+  EXPECT_EQ(Download(0).placeRect[1], IntToFixed(40));
+  EXPECT_EQ(Download(0).placeRect[2], 0);
+  // Without the pane the picked result goes.
+  globals().share.sharingPalette = nullptr;
+  PlaceSearchResultAt(FixedPoint{0, 0});
+  globals().share.sharingPalette = pane_;
+  EXPECT_EQ(DownloadCount(), 1);
+  EXPECT_EQ(Download(0).placeRect[0], 0);
 }
 
 TEST_F(ShareActionsTest, OverwritingALockedFileAsksUntilANameIsFreeAndKeepsTheExtension) {
