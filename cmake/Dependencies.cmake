@@ -11,6 +11,9 @@ find_package(nlohmann_json 3 REQUIRED GLOBAL)
 find_package(simdjson 3 REQUIRED GLOBAL)
 # HMAC and random bytes for the sharing server link's token proof (libssl-dev).
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto GLOBAL)
+# The web-service requests of the sharing client, HTTPS with the system's
+# certificate checks (libcurl4-openssl-dev).
+find_package(CURL 7.85 REQUIRED GLOBAL)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET GLOBAL cairo)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)

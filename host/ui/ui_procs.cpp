@@ -29,6 +29,7 @@
 #include "ui_internal.h"
 #include "ui_palette_placement.h"
 #include "ui_panel_procs.h"
+#include "ui_play_documents.h"
 #include "ui_windows.h"
 
 namespace lm::host {
@@ -881,6 +882,9 @@ uint8_t IsAltKeyDown() { return (CurrentUi().modifiers() & kModifierAlt) ? 1 : 0
 uint8_t IsControlKeyDown() { return (CurrentUi().modifiers() & kModifierControl) ? 1 : 0; }
 uint32_t GetModifierKeys() { return CurrentUi().modifiers(); }
 double GetTimeSeconds() { return double(CurrentHost().messages().Now()) / 1000.0; }
+int32_t OpenDocumentFile(const char* path, int32_t, int32_t, int32_t) {
+  return path != nullptr && PlayOpenDocument(CurrentHost(), path).empty() ? 0 : -1;
+}
 int32_t GetScreenResolution() { return CurrentHost().globals().screenResolution; }
 int32_t GetUnattendedMode() { return CurrentUi().unattended() ? 1 : 0; }
 int32_t TestClickRect(uint32_t time, const platform::POINT* point, const platform::RECT* rect) {

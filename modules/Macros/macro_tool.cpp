@@ -16,6 +16,8 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/transform_service.h"
 #include "sdk/services/undo_service.h"
+#include "sharing/share_actions.h"
+#include "sharing/share_folder_passwords.h"
 #include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
@@ -130,9 +132,9 @@ void QuitMacros() {
     Host().DisposeProcRecord(reinterpret_cast<ProcRecord*>(gDocumentListener));
     gDocumentListener = nullptr;
   }
-  for (MemBlock block : {globals->documentExtensions, globals->lexiconHeader, globals->pictureBlock,
-                         globals->letterTable, globals->resultList, globals->packedPreview, globals->folderPasswords,
-                         globals->pickedResult, globals->banList}) {
+  for (MemBlock block :
+       {globals->documentExtensions, globals->lexiconHeader, globals->pictureBlock, globals->letterTable,
+        globals->resultList, globals->packedPreview, globals->pickedResult, globals->banList}) {
     if (block != nullptr) Host().FreeMemBlock(block);
   }
   FreeJdxTables();
@@ -142,7 +144,9 @@ void QuitMacros() {
   globals->savedResults = nullptr;
   // A friend's folder password lives in memory only, and not beyond the module.
   explicit_bzero(globals->browseText, sizeof globals->browseText);
+  FreeFolderPasswords();
   ClearTransferJobs();
+  FreeActivityIndicators();
   if (globals->previewList != nullptr) Host().DisposeHostList(globals->previewList);
   FreeCellRedrawQueue();
   if (globals->share.exitServerOnQuit != 0) StopShareServer();
@@ -172,6 +176,8 @@ void PollSharing(PaletteGlobals& globals) {
       globals.serverCheckPending = 0;
     }
   }
+  // A finished download's pending opening, whether or not the pane is open.
+  OpenSharedItem();
   // One notification a tick, taken without waiting; its payload is freed here.
   sharelink::Notification notification{};
   if (WaitForShareEvent(&notification, 0)) {
@@ -204,6 +210,7 @@ int32_t MacroToolPress(PaletteGlobals& globals, const ToolMouseEvent& event) {
   const bool grouped = undo.BeginUndoGroup() == 0;
   ObjectRef object = kNoObject;
   if (globals.placeMode == kPlaceMacro) object = PlacePickedMacro(event.point);
+  if (globals.placeMode == kPlaceSearchResult) PlaceSearchResultAt(event.point);
   if (grouped) undo.EndUndoGroup(object == kNoObject ? 1 : 0);
   if (object != kNoObject) {
     Host().BeginObjectChanges();

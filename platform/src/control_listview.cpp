@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "window_internal.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ struct ListViewRow {
 
 struct ListData : detail::ControlData {
   std::vector<ListViewRow> rows;
-  int columns = 0;
+  std::vector<int> columnWidths;
 };
 
 ListData& ListDataOf(HWND window) {
@@ -75,6 +76,41 @@ void SetState(HWND window, int index, UINT state, UINT mask) {
   ListviewNotify(window, &change.hdr);
 }
 
+// Each row in its band, each column's text in its width from the left.
+void PaintListView(HWND window, ListData& d) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
+  RECT client;
+  GetClientRect(window, &client);
+  SetBkMode(dc, TRANSPARENT);
+  const size_t columns = std::max<size_t>(d.columnWidths.size(), 1);
+  for (size_t i = 0; i < d.rows.size(); ++i) {
+    const int top = int(i) * kListViewRowHeight;
+    if (top >= client.bottom) break;
+    const bool selected = (d.rows[i].state & LVIS_SELECTED) != 0;
+    RECT band{0, top, client.right, top + kListViewRowHeight};
+    RECT visible;
+    if (!IntersectRect(&visible, &band, &paint.rcPaint)) continue;
+    FillRect(dc, &band, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    int left = 0;
+    for (size_t column = 0; column < columns; ++column) {
+      const int width = column < d.columnWidths.size() ? d.columnWidths[column] : client.right;
+      char text[1100] = {};
+      LVITEMA item{};
+      item.iSubItem = int(column);
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      ItemText(window, int(i), &item);
+      RECT cell{left + 2, top, left + width - 2, top + kListViewRowHeight};
+      if (text[0] != '\0') DrawTextA(dc, text, -1, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      left += width;
+    }
+  }
+  EndPaint(window, &paint);
+}
+
 }  // namespace
 
 namespace detail {
@@ -104,7 +140,22 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       d.rows.erase(d.rows.begin() + ptrdiff_t(wParam));
       return TRUE;
     case LVM_DELETEALLITEMS: d.rows.clear(); return TRUE;
-    case LVM_INSERTCOLUMNA: return d.columns++;
+    case LVM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (rect == nullptr || wParam >= d.rows.size() || rect->left != LVIR_BOUNDS) return FALSE;
+      RECT client{};
+      GetClientRect(window, &client);
+      const int top = int(wParam) * kListViewRowHeight;
+      *rect = RECT{0, top, client.right, top + kListViewRowHeight};
+      return TRUE;
+    }
+    case LVM_INSERTCOLUMNA: {
+      const auto* column = reinterpret_cast<const LVCOLUMNA*>(lParam);
+      d.columnWidths.push_back(column != nullptr ? std::max(column->cx, 0) : 0);
+      return LRESULT(d.columnWidths.size() - 1);
+    }
+    case WM_PAINT: PaintListView(window, d); return 0;
+    case WM_ERASEBKGND: return 1;
     case LVM_GETITEMTEXTA: return ItemText(window, int(wParam), item);
     case LVM_GETITEMA: {
       if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size()) return FALSE;

@@ -580,6 +580,17 @@ COLORREF GetBkColor(HDC dc) {
   return d == nullptr ? CLR_INVALID : d->s.bk;
 }
 
+int GetMapMode(HDC dc) { return FindDC(dc) != nullptr ? MM_TEXT : 0; }
+
+int SetMapMode(HDC dc, int mode) { return FindDC(dc) != nullptr && mode == MM_TEXT ? MM_TEXT : 0; }
+
+BOOL DPtoLP(HDC dc, POINT* points, int count) {
+  DC* d = FindDC(dc);
+  if (d == nullptr || points == nullptr || count < 0) return FALSE;
+  for (int i = 0; i < count; ++i) points[i] = {points[i].x - d->s.org.x, points[i].y - d->s.org.y};
+  return TRUE;
+}
+
 int SetBkMode(HDC dc, int mode) {
   DC* d = FindDC(dc);
   if (d == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;

@@ -1,4 +1,5 @@
-// Recorded calls: nothing here starts a program or touches a device.
+// Recorded calls: nothing here starts a program or touches a device, but
+// SpawnProgram, which starts one through the process spawn.
 #include "platform/recorded.h"
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <mutex>
 
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -130,6 +132,22 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
   call.result = call.program.empty() ? 2 : 42;
   Record(call);
   return reinterpret_cast<HINSTANCE>(call.result);
+}
+
+bool SpawnProgram(const std::string& program, const std::vector<std::string>& argv) {
+  RecordedCall call = NewCall(CallKind::kSpawn);
+  call.program = program;
+  call.argv = argv;
+  bool started = program == kTextEditorStandIn;
+  if (!started && !program.empty()) {
+    std::string error;
+    SpawnOptions options;
+    options.detached = true;
+    started = Process::Spawn(program, argv, &error, nullptr, options).valid();
+  }
+  call.result = started ? 1 : 0;
+  Record(call);
+  return started;
 }
 
 BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, void*, void*, BOOL, DWORD, void*, LPCSTR directory,

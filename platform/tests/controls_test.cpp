@@ -146,6 +146,14 @@ TEST_F(ControlsTest, ListViewAsksTheParentForCallbackText) {
   SendMessageA(list, LVM_SETITEMSTATE, 1, LPARAM(&state));
   EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
   EXPECT_EQ(gNotes.back().code, LVN_ITEMCHANGED);
+
+  // A row's rectangle: the second row lies under the first; no row, no answer.
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessageA(list, LVM_GETITEMRECT, 1, LPARAM(&row)));
+  EXPECT_EQ(row.top, kListViewRowHeight);
+  EXPECT_EQ(row.bottom, 2 * kListViewRowHeight);
+  RECT none{LVIR_BOUNDS, 0, 0, 0};
+  EXPECT_FALSE(SendMessageA(list, LVM_GETITEMRECT, 2, LPARAM(&none)));
 }
 
 TEST_F(ControlsTest, PopupMenuTakesTheScriptedChoice) {

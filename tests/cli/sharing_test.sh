@@ -84,4 +84,131 @@ stop_server
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-sharing-items 0 "menu 'Palettes' item 3 Pelagon\\.\\.\\." -- run --program-folder "$program" modules
+
+# Fetching: a double click on a result asks the server for it, which streams
+# its progress and writes the file into Downloads; a second double click finds
+# it there and, answered "Open File", opens it as a document of its own without
+# another transfer. A result whose name leads out of Downloads is refused. The
+# Shared tab lists the own folder, a folder in it and, from its path row, the
+# top again. Every module is loaded.
+store_earlier_account "$work/fetch-settings" pass
+picture=$root/modules/rasterport/tests/data/import/grey.png
+"$python" - "$XDG_RUNTIME_DIR/stub-script.json" "$picture" "$XDG_DATA_HOME/lumaro/Shared" <<'PY'
+import json, sys
+script, picture, shared = sys.argv[1:4]
+hexed = lambda text: text.encode().hex()
+run = {"searchResults": [{"name": hexed("grey.png"), "size": 91, "ownerName": hexed("anna"), "ownerId": 11},
+                         {"name": hexed("../escape.png"), "size": 91, "ownerName": hexed("anna"), "ownerId": 12}],
+       "download": {"content": open(picture, "rb").read().hex()},
+       "sharedListing": {"0": [{"entryKind": 0, "entryId": 5, "path": hexed(shared + "/album"), "size": 0}],
+                         "5": [{"entryKind": 1, "entryId": 6, "path": hexed(shared + "/album/a.jpg"), "size": 3}]}}
+json.dump({"runs": [run]}, open(script, "w"))
+PY
+rm -f "$record"
+"$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done
+cat >"$work/fetch.json" <<'EOF'
+[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000},
+ {"dialog": [5051, "tree"]}, {"dialog": [7011]}, {"wait": 2000},
+ {"dialog": [101, {"row": 1, "open": true}]}, {"wait": 2000},
+ {"dialog": [101, {"row": 2, "open": true}]}, {"alert": 1}, {"wait": 500},
+ {"dialog": [101, {"row": 1, "open": true}]}, {"wait": 1000},
+ {"dialog": [341, 4]}, {"wait": 1500},
+ {"dialog": [339, {"row": 1, "open": true}]}, {"wait": 1500},
+ {"dialog": [339, {"row": 1, "open": true}]}, {"wait": 1500},
+ {"dialog": [341, 2]}, {"wait": 500}]
+EOF
+check play-fetches 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
+  --snapshot "$work/fetch" play "$sample" "$work/fetch.json" "$work/fetch-out.json"
+check one-transfer 0 '^1 download, grey.png$' -- "$python" -c '
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+calls = [e for e in events if e.get("event") == "call" and e.get("procedure") == "SrvDownloadFile"]
+paths = [bytes.fromhex(dict((f[0], f[2]) for f in c["fields"])["text"]).decode() for c in calls]
+print("%d download, %s" % (len(calls), ", ".join(p.rsplit("/", 1)[-1] for p in paths)))' "$record"
+check download-landed 0 '^same bytes$' -- "$python" -c '
+import sys
+a, b = (open(p, "rb").read() for p in sys.argv[1:3])
+print("same bytes" if a == b else "differs")' "$XDG_DATA_HOME/lumaro/Downloads/grey.png" "$picture"
+check nothing-escaped 0 '' -- test ! -e "$XDG_DATA_HOME/lumaro/escape.png"
+# The document the play ends in is the fetched picture, opened by its type.
+check opened-as-document 0 '^same size$' -- "$python" -c '
+import json, sys, PIL.Image as I
+images = []
+def walk(node):
+    if isinstance(node, dict):
+        if "image" in node and isinstance(node["image"], dict):
+            images.append(node["image"])
+        for v in node.values():
+            walk(v)
+    elif isinstance(node, list):
+        for v in node:
+            walk(v)
+walk(json.load(open(sys.argv[1])))
+picture = I.open(sys.argv[2])
+print("same size" if [(i["width"], i["height"]) for i in images] == [picture.size] else images)' \
+  "$work/fetch-out.json" "$picture"
+# The own listings asked for: the top, the folder, and the top again from its path row.
+check browsed-shared 0 '^0 .*5 0$' -- "$python" -c '
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+print(" ".join(c["fields"][0][2] for c in events if c.get("procedure") == "SrvBrowseUser"))' "$record"
+# The Downloads tab at the end: the job's row, user, file, size, all done.
+check download-row-in-snapshot 0 '^11$
+^grey\.png$
+^471 B$
+^100%$' -- "$python" -c '
+import glob, sys
+texts = glob.glob(sys.argv[1] + "/*-Macros-3855-end.txt")
+assert texts, "no text of the pane at the end"
+print("\n".join(open(texts[0]).read().splitlines()))' "$work/fetch"
+# The busy indicator at rest in the pane's picture: its frame's dots are
+# drawn, and no pixel of its key colour is left anywhere.
+check indicator-in-snapshot 0 '^ring drawn, no key colour$' -- "$python" -c '
+import glob, sys, numpy, PIL.Image as I
+pictures = glob.glob(sys.argv[1] + "/*-Macros-3855-end.png")
+assert pictures, "no picture of the pane at the end"
+rgb = numpy.asarray(I.open(pictures[0]).convert("RGB")).astype(int)
+magenta = int(((rgb[:, :, 0] == 255) & (rgb[:, :, 1] == 0) & (rgb[:, :, 2] == 255)).sum())
+box = rgb[314:354, 266:306]
+ring = int(((box[:, :, 0] == 90) & (box[:, :, 1] == 90) & (box[:, :, 2] == 90)).sum())
+print("ring drawn, no key colour" if magenta == 0 and ring >= 5 * 36 else "magenta %d, ring %d" % (magenta, ring))' \
+  "$work/fetch"
+
+# A test asks the running server for notifications through a control record
+# (the endpoint's token, then the records): an upload's progress lists the
+# upload; a wrong token is refused.
+stop_server
+echo '{"runs": [{}]}' >"$XDG_RUNTIME_DIR/stub-script.json"
+rm -f "$record"
+"$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done
+control() {
+  "$python" - "$endpoint" "$1" <<'PY'
+import json, socket, struct, sys
+fields = dict(line.strip().split("=", 1) for line in open(sys.argv[1]) if "=" in line)
+token = fields["token"] if sys.argv[2] == "right" else "0" * 64
+upload = {"id1": 3, "id2": 4, "code": 0, "kind": 6, "total": 50, "done": 50, "elapsed": 20,
+          "name": b"up.jpg".hex(), "userId": 77}
+body = b"LMCTL" + token.encode() + json.dumps({"notifications": [upload]}).encode()
+with socket.create_connection(("127.0.0.1", int(fields["port"]))) as s:
+    s.sendall(struct.pack("<I", len(body)) + body)
+    s.settimeout(5)
+    print(s.recv(16)[4:].decode() or "refused")
+PY
+}
+check control-refused 0 '^refused$' -- control wrong
+check control-taken 0 '^OK$' -- control right
+echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}, {"dialog": [341, 3]}, {"wait": 500}]' >"$work/upload.json"
+check play-upload 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
+  --snapshot "$work/upload" play "$sample" "$work/upload.json" "$work/upload-out.json"
+check upload-row-in-snapshot 0 '^77$
+^up\.jpg$
+^50 B$
+^100%$' -- "$python" -c '
+import glob, sys
+texts = glob.glob(sys.argv[1] + "/*-Macros-3855-end.txt")
+assert texts, "no text of the pane at the end"
+print("\n".join(open(texts[0]).read().splitlines()))' "$work/upload"
+stop_server
 finish

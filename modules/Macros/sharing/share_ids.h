@@ -51,7 +51,6 @@ inline constexpr uint32_t kUserRecordSize = 3840;
 // The module's bitmaps drawn in the cells.
 enum ShareBitmap : uint32_t {
   kBitmapNoPreview = 103,
-  kBitmapIndicatorFirst = 104,
   kBitmapFolder = 108,
   kBitmapFolderUp = 109,
   kBitmapUnplugged = 111,
@@ -123,6 +122,14 @@ enum ShareStringId : int32_t {
   kStrSearchOptionsTitle = 19090,
   kStrDropOutsideShared = 19091,
   kStrNoItemsFound = 19106,
+  kStrFileExists = 19092,
+  kStrOpenFile = 19093,
+  kStrOverwrite = 19094,
+  kStrFileLocked = 19095,
+  kStrFolderToCreate = 19096,
+  kStrWrongFolderPassword = 19097,
+  kStrOkSmall = 19098,
+  kStrNameOutsideFolders = 19099,
   kStrSearchMatches = 508,  // to 511: Matches, Contains, Starts With, Ends With
 };
 inline constexpr int32_t kStrCommandBase = 20000;

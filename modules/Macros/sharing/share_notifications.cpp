@@ -1,17 +1,25 @@
 #include "sharing/share_notifications.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "sdk/byte_order.h"
+#include "sharing/share_actions.h"
+#include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_indicator.h"
+#include "sharing/share_link.h"
 #include "sharing/share_preview_limits.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
+#include "sharing/share_transfers.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -21,6 +29,33 @@ using sharelink::Notification;
 
 // The server's answer to a search that found nothing.
 constexpr int32_t kCodeNoItems = 51;
+// A friend's folder opened with a wrong password.
+constexpr int32_t kCodeWrongPassword = 100;
+// A listing request the server counted.
+constexpr int32_t kCodeListingCounted = 6012;
+// A transfer's or shared path's name and its NUL fill this many bytes at most.
+constexpr size_t kNameBuffer = 2056;
+// The own shared files are listed again at most once in this many seconds.
+constexpr double kRefreshSeconds = 5.0;
+
+// When the Shared grid was last refreshed for a change (host seconds).
+double gLastSharedRefresh = -kRefreshSeconds;
+
+// Every text and byte block the payload claims is there: a count or length
+// without its bytes is a lying record.
+struct PayloadCheck {
+  bool sound = true;
+  void Int32(const char*, int32_t&) {}
+  void Int64(const char*, int64_t&) {}
+  void Text(const char*, sharelink::ShareString& text) {
+    if ((text.length > 0 && text.text == nullptr) || text.length > text.size) sound = false;
+  }
+  void Bytes(const char*, sharelink::ShareBytes& bytes) {
+    if (bytes.count > 0 && bytes.data == nullptr) sound = false;
+  }
+};
+
+uint64_t Id(int64_t id) { return uint64_t(id); }
 
 void Report(const char* what, uint32_t kind) {
   std::fprintf(stderr, "lumaro: sharing server: notification of kind %u refused: %s\n", unsigned(kind), what);
@@ -114,6 +149,122 @@ void OwnFolderEntryArrived(DialogWindow* pane, PaletteGlobals& globals, const No
     std::memset(last + 1, 0, size_t(globals.sharedViewFolder + sizeof globals.sharedViewFolder - (last + 1)));
 }
 
+// A name the server sent, as the zero-filled buffer takes it: a name that does
+// not fit with its NUL is cut.
+std::string BufferedName(const sharelink::ShareString& text) {
+  const std::string_view view = sharelink::View(text);
+  const std::string_view kept = view.substr(0, std::min(view.size(), kNameBuffer - 1));
+  return std::string(kept.substr(0, std::min(kept.find('\0'), kept.size())));
+}
+
+void DownloadProgressArrived(const Notification& n) {
+  const sharelink::DownloadProgress& progress = n.payload.downloadProgress;
+  if (n.code == sharelink::kStatusOk) {
+    const std::string name = BufferedName(progress.name);
+    AddOrUpdateDownload(0, Id(n.id2), Id(n.id1),
+                        {double(progress.total), double(progress.done), double(progress.elapsed)}, name.c_str(),
+                        kActionProgress, {}, 0);
+    return;
+  }
+  const int32_t number = FindDownloadJob(Id(n.id2), Id(n.id1));
+  TransferJob job{};
+  if (!GetDownloadJob(&job, number)) return;
+  job.status = n.code;
+  PutDownloadJob(job, number);
+}
+
+void UploadProgressArrived(const Notification& n) {
+  const sharelink::UploadProgress& progress = n.payload.uploadProgress;
+  if (n.code == sharelink::kStatusOk) {
+    const std::string name = BufferedName(progress.name);
+    AddOrUpdateUpload(Id(progress.userId), Id(n.id2), Id(n.id1),
+                      {double(progress.total), double(progress.done), double(progress.elapsed)}, name.c_str());
+    return;
+  }
+  const int32_t number = FindUploadJob(int32_t(uint32_t(n.id2)), int32_t(uint32_t(n.id1)));
+  TransferJob job{};
+  if (!GetUploadJob(&job, number)) return;
+  job.status = n.code;
+  PutUploadJob(job, number);
+}
+
+void SharedFilesChanged(DialogWindow* pane, PaletteGlobals& globals) {
+  const double now = Host().GetTimeSeconds();
+  if (now - gLastSharedRefresh < kRefreshSeconds) return;
+  gLastSharedRefresh = now;
+  HostProcs& host = Host();
+  const ShareState& share = globals.share;
+  const uint64_t shown = uint64_t(share.sharedViewFolderIdHigh) << 32 | share.sharedViewFolderIdLow;
+  std::optional<std::vector<uint64_t>> path = shown != 0 ? GridFolderPath(pane, kSharedGrid) : std::nullopt;
+  ClearShareList(pane, kSharedGrid);
+  if (!path) {
+    host.SetListRowCount(pane, kSharedGrid, 0);
+    StartBusyIndicator(pane);
+    globals.serverCheckPending = 1;
+  } else {
+    // The folder path row stays; the listing comes again.
+    OpenSharedFolder(pane, kSharedGrid, shown, false);
+  }
+  host.InvalidateDialogItem(pane, kSharedGrid);
+}
+
+void FriendOnlineArrived(DialogWindow* pane, const PaletteGlobals& globals, const Notification& n) {
+  if (n.code != sharelink::kStatusOk || globals.browsingFriend != 0) return;
+  const sharelink::FriendOnline& online = n.payload.friendOnline;
+  const uint64_t user = Id(online.userId);
+  int32_t row = FindRowById(pane, kFriendsGrid, uint32_t(user), uint32_t(user >> 32));
+  if (row != 0 && !FindRowEntry(pane, kFriendsGrid, row, kTagFriendOnline)) row = 0;
+  const uint32_t flag = uint32_t(online.online);
+  if (row == 0) {
+    ByteWriter payload(kNative);
+    payload.U32(flag);
+    AddEntry(kFriendsGrid, online.userId, kTagFriendOnline, payload);
+    return;
+  }
+  WriteRowEntry(pane, kFriendsGrid, row, kTagFriendOnline, &flag, sizeof flag);
+  Host().InvalidateListRow(pane, kFriendsGrid, row);
+}
+
+void FriendEntryArrived(DialogWindow* pane, PaletteGlobals& globals, const Notification& n) {
+  const sharelink::FriendFolderEntry& entry = n.payload.friendFolderEntry;
+  const uint64_t owner = Id(entry.ownerId);
+  if (n.code == kCodeWrongPassword) {
+    ForgetFolderPassword(owner, Id(n.id2));
+    Host().ShowAlert(Text(kStrWrongFolderPassword), Text(kStrOkSmall), ToolString(), ToolString());
+    BrowseFriendUp(pane, kFriendsGrid);
+    return;
+  }
+  if (n.code != sharelink::kStatusOk || entry.word != 0 || !IsBrowsingFolder(owner, Id(n.id2))) return;
+  const uint64_t id = Id(entry.entryId);
+  if (const int32_t row = FindRowById(pane, kFriendsGrid, uint32_t(id), uint32_t(id >> 32)); row != 0) {
+    Host().DeleteListRow(pane, kFriendsGrid, row);
+    return;
+  }
+  const std::string_view name = sharelink::View(entry.name);
+  ByteWriter payload(kNative);
+  payload.U64(Id(n.id2)).U64(id).U32(uint32_t(entry.entryKind)).U32(uint32_t(entry.lockedFlag));
+  payload.U32(uint32_t(name.size())).I32(entry.size).Bytes(name.data(), name.size()).U64(owner);
+  AddEntry(kFriendsGrid, entry.entryId, kTagFriendEntry, payload);
+  if (entry.entryKind == 0 && globals.browseText[0] != '\0') RememberFolderPassword(owner, id, globals.browseText);
+}
+
+void FriendPreviewArrived(DialogWindow* pane, const PaletteGlobals& globals, const Notification& n) {
+  const uint64_t row = Id(n.id2);
+  if (FindRowById(pane, kFriendsGrid, uint32_t(row), uint32_t(row >> 32)) == 0 || globals.browseUserId != Id(n.id1))
+    return;
+  const sharelink::FriendPreview& preview = n.payload.friendPreview;
+  ByteWriter payload(kNative);
+  if (n.code == sharelink::kStatusOk && preview.bytes.count > kMostPreviewBytes) {
+    payload.U32(0).U32(uint32_t(preview.word)).U32(0).U32(0).U32(kPreviewTooLarge);
+  } else if (n.code == sharelink::kStatusOk) {
+    payload.U32(0).U32(uint32_t(preview.word)).U32(0).U32(preview.bytes.count).U32(0);
+    payload.Bytes(preview.bytes.data, preview.bytes.count);
+  } else {
+    payload.U32(0).U32(0).U32(0).U32(0).U32(uint32_t(n.code));
+  }
+  AddEntry(kFriendsGrid, n.id2, kTagFriendPreview, payload);
+}
+
 }  // namespace
 
 bool ShareRequestDispatch(const Notification& notification) {
@@ -121,16 +272,36 @@ bool ShareRequestDispatch(const Notification& notification) {
     Report("no such kind", notification.kind);
     return false;
   }
+  PayloadCheck check;
+  Notification copy = notification;
+  sharelink::VisitPayload(copy.kind, copy.payload, check);
+  if (!check.sound) {
+    Report("a count or length runs past its block", notification.kind);
+    return false;
+  }
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return false;
+  // Transfers need no pane: their jobs are listed while it is closed.
+  switch (notification.kind) {
+    case sharelink::kNotifyDownloadProgress: DownloadProgressArrived(notification); return true;
+    case sharelink::kNotifyUploadProgress: UploadProgressArrived(notification); return true;
+    default: break;
+  }
   DialogWindow* pane = globals->share.sharingPalette;
-  // Transfers, listings counted, friends and chat are looked after elsewhere.
+  // Chat lines are looked after elsewhere.
   if (pane == nullptr) return false;
   switch (notification.kind) {
     case sharelink::kNotifySearchAck: SearchAcknowledged(pane, globals->share, notification); return true;
     case sharelink::kNotifySearchResult: SearchResultArrived(pane, *globals, notification); return true;
     case sharelink::kNotifySearchPreview: SearchPreviewArrived(globals->share, notification); return true;
+    case sharelink::kNotifyListingCounted:
+      if (notification.code == kCodeListingCounted) globals->share.listingRequests += 1;
+      return true;
     case sharelink::kNotifyOwnFolderEntry: OwnFolderEntryArrived(pane, *globals, notification); return true;
+    case sharelink::kNotifySharedFilesChanged: SharedFilesChanged(pane, *globals); return true;
+    case sharelink::kNotifyFriendOnline: FriendOnlineArrived(pane, *globals, notification); return true;
+    case sharelink::kNotifyFriendFolderEntry: FriendEntryArrived(pane, *globals, notification); return true;
+    case sharelink::kNotifyFriendPreview: FriendPreviewArrived(pane, *globals, notification); return true;
     default: return false;
   }
 }

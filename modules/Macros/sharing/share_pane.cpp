@@ -1,8 +1,6 @@
 #include "sharing/share_pane.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "macros_ids.h"
 #include "palettekit/menus.h"
@@ -12,7 +10,9 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "search_type_popup.h"
+#include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
 #include "sharing/share_rows.h"
@@ -35,11 +35,6 @@ constexpr const char* kViewClass = "ViewClass";
 
 // The cell scale the pane was opened with.
 int32_t gCellScale = 1;
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 void MakeGrid(DialogWindow* pane, int32_t item) {
   ListItemSetup setup{};
@@ -105,24 +100,6 @@ RowKind FriendRowKind(DialogWindow* pane, int32_t row) {
   return kind;
 }
 
-// True when `path` (after links) lies in `folder` or is it.
-bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-  auto p = path.begin();
-  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
-    if (f->empty()) continue;  // a trailing separator
-    if (p == path.end() || *p != *f) return false;
-  }
-  return true;
-}
-
-std::filesystem::path Resolved(const std::string& hostPath) {
-  std::error_code error;
-  const std::string native = platform::HostPathFor(hostPath.c_str());
-  if (native.empty()) return {};
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(native, error), error);
-  return error ? std::filesystem::path() : resolved;
-}
-
 }  // namespace
 
 void InitSharePane(DialogWindow* pane) {
@@ -133,6 +110,12 @@ void InitSharePane(DialogWindow* pane) {
   MakeTransferList(pane, kUploadList, TransferKind::kUpload);
   for (const int32_t item : {kDownloadList, kUploadList, kSharedGrid, kFriendsGrid}) host.HideDialogItem(pane, item);
   host.InitUserDrawnItem(pane, kActivityBar);
+  // The busy indicator, standing still until a request goes out.
+  int32_t frames[kIndicatorFrames];
+  for (int32_t i = 0; i < kIndicatorFrames; ++i) frames[i] = kIndicatorFrameFirst + i;
+  if (HWND indicator = CreateActivityIndicator(pane, 0, 0, kIndicatorSize, kIndicatorSize, kIndicatorFrames, frames,
+                                               kBusyIndicator, ModuleInstance))
+    ShowActivityIndicator(indicator);
   host.InitPushButtonItem(pane, kSearchButton);
   MakeSearchPopup(pane);
   EditItemSetup text{};
@@ -330,7 +313,7 @@ void DragRowOut(DialogWindow* pane, int32_t, int32_t item) {
 std::string DropDestination(DialogWindow* pane, int16_t h, int16_t v) {
   PaletteGlobals* globals = ModuleGlobals();
   const ShareState& share = globals->share;
-  const std::string sharedFolder = FieldText(share.sharedFolder);
+  const std::string sharedFolder = FieldString(share.sharedFolder);
   HWND shared = static_cast<HWND>(Host().GetDialogItemWindow(pane, kSharedGrid));
   const int32_t row = Host().GetListWindowEntryAt(shared, h, v);
   const int32_t tab = CurrentShareTab(pane);
@@ -341,11 +324,10 @@ std::string DropDestination(DialogWindow* pane, int16_t h, int16_t v) {
       if (entry && entry->kind == 0) destination = entry->path + "/";
     }
   }
-  if (destination.empty()) destination = tab == kTabSearch ? sharedFolder + "/" : FieldText(globals->sharedViewFolder);
+  if (destination.empty())
+    destination = tab == kTabSearch ? sharedFolder + "/" : FieldString(globals->sharedViewFolder);
   // A place the server named must lie in the shared folder, links and ".." resolved.
-  const std::filesystem::path folder = Resolved(sharedFolder);
-  const std::filesystem::path target = Resolved(destination);
-  if (folder.empty() || target.empty() || !Inside(target, folder)) {
+  if (!LiesInside(destination, sharedFolder)) {
     Host().ShowAlert(Text(kStrDropOutsideShared), Text(kStrOk), ToolString(), ToolString());
     return {};
   }

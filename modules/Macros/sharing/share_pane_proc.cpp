@@ -8,13 +8,14 @@
 
 #include "macros_ids.h"
 #include "palette_globals.h"
-#include "palettekit/bitmaps.h"
 #include "platform/controls.h"
 #include "platform/cursors.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
+#include "sharing/share_actions.h"
 #include "sharing/share_cells.h"
+#include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
 #include "sharing/share_pane.h"
@@ -41,8 +42,6 @@ constexpr int32_t kFolderPasswordLength = 79;
 bool gPaneClosed = false;
 // What RegisterDropTarget gave for the Shared grid.
 void* gPaneDropRegistration = nullptr;
-// Which of the three indicator bitmaps is drawn next.
-int32_t gIndicatorDrawCount = 0;
 // The text a list view row's column is shown with.
 char gListText[1100];
 
@@ -124,12 +123,8 @@ void DrawRow(DialogWindow* pane, int32_t item, const ListRowDrawRecord& record) 
   if (item == kFriendsGrid) DrawFriendCell(pane, record.target, cell, record.row);
 }
 
-void DrawItem(DialogWindow*, int32_t item, const DialogDrawItemRecord& record) {
-  if (item != kBusyIndicator) return;
-  const platform::RECT rect{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
-  palettekit::DrawBitmapResourceInRect(static_cast<platform::HDC>(record.target), &rect, ModuleInstance,
-                                       uint32_t(kBitmapIndicatorFirst + gIndicatorDrawCount), platform::SRCCOPY);
-  gIndicatorDrawCount = (gIndicatorDrawCount + 1) % 3;
+void DrawItem(DialogWindow* pane, int32_t item, const DialogDrawItemRecord& record) {
+  if (item == kActivityBar) DrawActivityBar(pane, record, item);
 }
 
 // A list view asks for the text of a row's column.
@@ -146,45 +141,71 @@ void AnswerListText(int32_t item, const WindowMessageRecord& message) {
   info->item.cchTextMax = int(std::strlen(gListText));
 }
 
-// A double click on a folder of the Shared grid: the folder becomes the one
-// whose entries new folders and shared objects go to.
+// A double click on a folder of the Shared grid opens it; on the path row of
+// a folder below the root, goes up.
 void OpenSharedFolderRow(DialogWindow* pane, int32_t row) {
   std::optional<RowEntry> found = FindRowEntry(pane, kSharedGrid, row, kTagSharedEntry);
   std::optional<SharedEntry> entry = found ? ReadSharedEntry(found->payload) : std::nullopt;
-  if (!entry || entry->kind != 0 || entry->id == 0) return;
+  if (!entry || entry->kind != 0) {
+    if (row == 1 && GridFolderPath(pane, kSharedGrid)) SharedFolderUp(pane, kSharedGrid);
+    return;
+  }
+  if (entry->id == 0) return;
   PaletteGlobals& globals = Globals();
   // The folder and its separator must fit the field: a longer name is refused.
   if (entry->path.size() + 2 > sizeof globals.sharedViewFolder) return;
   std::memset(globals.sharedViewFolder, 0, sizeof globals.sharedViewFolder);
   std::memcpy(globals.sharedViewFolder, entry->path.data(), entry->path.size());
   globals.sharedViewFolder[entry->path.size()] = '/';
+  OpenSharedFolder(pane, kSharedGrid, uint64_t(entry->id), true);
 }
 
-// A double click on a locked folder of a friend asks for its password, which
-// is kept in memory only.
+// A double click on a friend lists the friend's folder; on a folder while
+// browsing, opens it, asking for the password of a locked one, which is kept
+// in memory only; on the path row, goes up.
 void OpenFriendFolderRow(DialogWindow* pane, int32_t row) {
   PaletteGlobals& globals = Globals();
-  if (globals.browsingFriend == 0) {
-    // The friends list: the friend is the number the record starts with.
-    if (std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord)) {
-      record->payload.push_back(0);
-      globals.browseUserId = uint64_t(int64_t(std::atoi(reinterpret_cast<const char*>(record->payload.data()))));
+  uint64_t user = 0;
+  uint64_t folder = 0;
+  bool unlocked = true;
+  if (globals.browsingFriend != 0) {
+    std::optional<RowEntry> found = FindRowEntry(pane, kFriendsGrid, row, kTagFriendEntry);
+    std::optional<FriendEntry> entry = found ? ReadFriendEntry(found->payload) : std::nullopt;
+    if (!entry || entry->kind != 0) {
+      if (row == 1) BrowseFriendUp(pane, kFriendsGrid);
+      return;
     }
+    user = uint64_t(entry->ownerId);
+    folder = uint64_t(entry->entryId);
+    unlocked = entry->locked == 0;
+  } else {
+    // The friends list: the friend is the number the record starts with.
+    std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord);
+    if (!record) return;
+    record->payload.push_back(0);
+    user = uint64_t(int64_t(std::atoi(reinterpret_cast<const char*>(record->payload.data()))));
+    globals.browseUserId = user;
+  }
+  if (user == 0) return;
+  if (unlocked) {
+    BrowseFriendFolder(pane, user, folder, kFriendsGrid, true);
+    explicit_bzero(globals.browseText, sizeof globals.browseText);
     return;
   }
-  std::optional<RowEntry> found = FindRowEntry(pane, kFriendsGrid, row, kTagFriendEntry);
-  std::optional<FriendEntry> entry = found ? ReadFriendEntry(found->payload) : std::nullopt;
-  if (!entry || entry->kind != 0 || entry->ownerId == 0 || entry->locked == 0) return;
   char password[kFolderPasswordLength + 1] = {};
-  if (Host().ShowTextPrompt(Text(kStrFolderPassword), Text(kStrOk), Text(kStrCancel), password,
-                            kFolderPasswordLength) != 1) {
-    explicit_bzero(password, sizeof password);
-    return;
+  if (FindFolderPassword(user, folder, password, sizeof password) == 0) {
+    if (Host().ShowTextPrompt(Text(kStrFolderPassword), Text(kStrOk), Text(kStrCancel), password,
+                              kFolderPasswordLength) != 1) {
+      explicit_bzero(password, sizeof password);
+      return;
+    }
+    for (char* c = password; *c != '\0'; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    RememberFolderPassword(user, folder, password);
   }
-  for (char* c = password; *c != '\0'; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
   std::memset(globals.browseText, 0, sizeof globals.browseText);
   std::memcpy(globals.browseText, password, std::strlen(password));
   explicit_bzero(password, sizeof password);
+  BrowseFriendFolder(pane, user, folder, kFriendsGrid, true);
 }
 
 void ShowTip(DialogWindow* pane, ListTipRecord& record) {
@@ -266,7 +287,10 @@ int32_t SearchKey(DialogWindow* pane, int32_t, const DialogKeyRecord& key) {
 // Every event the pane takes answers 1, but a key it does not search on.
 const DialogEvents kSharePaneEvents =
     DialogEvents{}
-        .On<TM_TICK>(&ShareEventDone)
+        .On<TM_TICK>([] {
+          OpenSharedItem();
+          return 1;
+        })
         .On<TM_DIALOG_INIT>([](DialogWindow* pane, int32_t) {
           Initialise(pane);
           return 1;
@@ -289,6 +313,8 @@ const DialogEvents kSharePaneEvents =
           return 1;
         })
         .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* pane, int32_t item, const ListRowRecord& record) {
+          // A search result is fetched into the download folder and opened once it is in.
+          if (item == kSearchGrid) DownloadSearchResult(pane, record.row, kActionOpen, {}, 0);
           if (item == kSharedGrid) OpenSharedFolderRow(pane, record.row);
           if (item == kFriendsGrid) OpenFriendFolderRow(pane, record.row);
           return 1;

@@ -85,6 +85,12 @@ inline constexpr UINT LVM_INSERTITEMA = LVM_FIRST + 7;
 inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
 inline constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+// The rectangle of row wParam, in the list's client coordinates; lParam
+// points at a RECT whose left says which part (LVIR_BOUNDS: the whole row).
+inline constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
+inline constexpr int LVIR_BOUNDS = 0;
+// The stand-in's list rows are of one height.
+inline constexpr int kListViewRowHeight = 17;
 inline constexpr UINT LVM_INSERTCOLUMNA = LVM_FIRST + 27;
 inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
 inline constexpr UINT LVM_GETITEMTEXTA = LVM_FIRST + 45;

@@ -211,6 +211,12 @@ COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 COLORREF GetBkColor(HDC dc);
+// Mapping modes: the stand-in maps one logical unit to one pixel (MM_TEXT);
+// another mode is refused (0). DPtoLP takes away the viewport origin.
+inline constexpr LONG MM_TEXT = 1;
+int GetMapMode(HDC dc);
+int SetMapMode(HDC dc, int mode);
+BOOL DPtoLP(HDC dc, POINT* points, int count);
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
 int SetBkMode(HDC dc, int mode);

@@ -25,7 +25,6 @@ using HMETAFILE = HMETAFILE__*;
 struct HENHMETAFILE__;
 using HENHMETAFILE = HENHMETAFILE__*;
 
-inline constexpr LONG MM_TEXT = 1;
 inline constexpr LONG MM_ISOTROPIC = 7;
 inline constexpr LONG MM_ANISOTROPIC = 8;
 

@@ -21,6 +21,7 @@ enum class CallKind {
   kMciString,
   kMciCommand,
   kMessageBox,
+  kSpawn,
 };
 
 struct RecordedCall {
@@ -38,6 +39,14 @@ void ClearRecordedCalls();
 // Splits a command line the way a program's start-up code does: blanks
 // separate, double quotes group, and backslashes escape only before a quote.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// The platform's text editor stand-in: a program name that starts nothing;
+// asking for it only records the path it was to open.
+inline constexpr const char* kTextEditorStandIn = "lumaro-text-editor";
+// Starts `program` detached with `argv` (argv[0] first) through the process
+// spawn, never a shell, and records the call; the text editor stand-in is only
+// recorded. False when the program could not be started.
+bool SpawnProgram(const std::string& program, const std::vector<std::string>& argv);
 
 // Answers 33 (started) or ERROR_FILE_NOT_FOUND for an empty command line.
 UINT WinExec(LPCSTR commandLine, UINT show);

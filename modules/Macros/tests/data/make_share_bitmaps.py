@@ -19,6 +19,7 @@ WHITE = (255, 255, 255)
 BLUE = (40, 90, 200)
 RED = (200, 40, 40)
 BLACK = (0, 0, 0)
+MAGENTA = (255, 0, 255)
 
 # A 5 x 7 font of the letters the pictures spell.
 FONT = {
@@ -85,12 +86,14 @@ def pictures():
     ready.text("NOT", 32, 44, 2, DARK_GREY)
     ready.text("READY", 20, 66, 2, DARK_GREY)
     made[103] = ready
-    for step in range(3):
-        busy = Picture(32, 32, WHITE)
-        for dot in range(3):
-            colour = BLUE if dot == step else GREY
-            busy.fill(4 + dot * 10, 13, 10 + dot * 10, 19, colour)
-        made[104 + step] = busy
+    # The activity indicator's six frames: a ring of dots of which one is
+    # lit, on the key colour (the bottom-left pixel), which is drawn as clear.
+    ring = [(13, 2), (22, 8), (22, 18), (13, 24), (4, 18), (4, 8)]
+    for step in range(6):
+        busy = Picture(32, 32, MAGENTA)
+        for dot, (left, top) in enumerate(ring):
+            busy.fill(left, top, left + 6, top + 6, BLUE if dot == step else DARK_GREY)
+        made[120 + step] = busy
     shared = folder(43, 36, YELLOW, DARK_YELLOW)
     shared.fill(16, 16, 27, 27, BLUE)
     made[108] = shared

@@ -33,6 +33,21 @@ are fewer. A RUN holds:
                    (kind 2) each under the request's search number: [{"name",
                    "size", "ownerName", "ownerId"}, ...], texts as hex; by
                    default two rows named after the search text
+  "download":      {"content": hex}: an accepted SrvDownloadFile streams two
+                   download progress records (kind 5: half, then all) under
+                   the request's key and item id and, before the last, writes
+                   the content to the destination path, which must be
+                   absolute, free of "..", in a folder that exists, and no link
+  "sharedListing": {"FOLDER": [{"entryKind", "entryId", "path", "size",
+                   "privateFlag"}, ...]}: what SrvBrowseUser of that folder
+                   queues, as own folder entries (kind 8, the first with word 0)
+  "friendListing": {"FOLDER": [{"entryKind", "entryId", "name", "size",
+                   "lockedFlag", "ownerId"}, ...]}: what SrvBrowseFolder of
+                   that folder queues, as a friend's entries (kind 11)
+
+A control record instead of a client's hello queues notifications on request
+from a test: "LMCTL", the endpoint token in hex, then JSON {"notifications":
+[...]} as in the script. A record with a wrong token is refused and logged.
 
 The record has one JSON object a line: start, connect (with the peer's
 address), bytes (every chunk received, hex), handshake, call (the decoded
@@ -233,6 +248,48 @@ class Stub:
                 self.queue.append(dict(fields, id1=number, id2=100 + row, code=0, kind=2))
             self.queued.notify_all()
 
+    def queue_notifications(self, notices):
+        with self.queued:
+            self.queue.extend(notices)
+            self.queued.notify_all()
+
+    def answer_download(self, values):
+        content = bytes.fromhex(self.run.get("download", {}).get("content", ""))
+        key, item, path = values["key"], values["itemId"], values["text"]
+        name = os.path.basename(path).hex()
+        progress = {"id1": key, "id2": item, "code": 0, "kind": 5, "total": len(content), "name": name}
+        self.queue_notifications([dict(progress, done=len(content) // 2)])
+        written = self.write_download(path, content)
+        self.log(event="download", path=path.hex(), written=written)
+        self.queue_notifications([dict(progress, done=len(content) if written else 0, code=0 if written else 6)])
+
+    @staticmethod
+    def write_download(path, content):
+        try:
+            text = path.decode()
+        except UnicodeDecodeError:
+            return False
+        folder = os.path.dirname(text)
+        if (not os.path.isabs(text) or ".." in text.split("/") or not os.path.isdir(folder)
+                or os.path.islink(text) or os.path.realpath(folder) != os.path.normpath(folder)):
+            return False
+        fd = os.open(text, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_NOFOLLOW, 0o600)
+        with os.fdopen(fd, "wb") as out:
+            out.write(content)
+        return True
+
+    def answer_listing(self, listing, folder, kind):
+        entries = self.run.get(listing, {}).get(str(folder), [])
+        notices = []
+        for number, fields in enumerate(entries):
+            notice = dict(fields, code=0, kind=kind)
+            if kind == 8:
+                notice.update(id1=folder, word=0 if number == 0 else 1)
+            else:
+                notice.update(id1=0, id2=folder, word=0)
+            notices.append(notice)
+        self.queue_notifications(notices)
+
     def next_notification(self, wait_ms):
         deadline = time.monotonic() + max(wait_ms, 0) / 1000.0
         with self.queued:
@@ -307,9 +364,23 @@ class Connection:
         finally:
             self.sock.close()
 
+    def control(self, record):
+        stub = self.stub
+        token, body = record[5:69], record[69:]
+        if not hmac.compare_digest(token, stub.token.hex().encode()):
+            stub.log(event="control", connection=self.number, accepted=False)
+            return
+        notices = json.loads(body.decode()).get("notifications", [])
+        stub.log(event="control", connection=self.number, accepted=True, queued=len(notices))
+        stub.queue_notifications(notices)
+        self.send_record(b"OK")
+
     def handshake(self):
         stub = self.stub
-        hello = self.read_record(64)
+        hello = self.read_record(1 << 20)
+        if hello[:5] == b"LMCTL":
+            self.control(hello)
+            return False
         if len(hello) != 38 or hello[:4] != MAGIC or struct.unpack("<H", hello[4:6])[0] != VERSION:
             stub.log(event="handshake", connection=self.number, proved=False, reason="not a client hello")
             return False
@@ -375,6 +446,12 @@ class Connection:
         self.send_record(reply)
         if name == "SrvSearch" and status == 0:
             stub.answer_search(values)
+        if name == "SrvDownloadFile" and status == 0:
+            stub.answer_download(values)
+        if name == "SrvBrowseUser" and status == 0:
+            stub.answer_listing("sharedListing", values["entryId"], 8)
+        if name == "SrvBrowseFolder" and status == 0:
+            stub.answer_listing("friendListing", values["folderId"], 11)
         if name == "SrvShutdown" and status == 0:
             stub.finish("shutdown")
 

@@ -1,0 +1,43 @@
+// Requests to a web service, as the sharing client's account and social
+// functions make them: HTTPS with the system's certificate and host-name
+// checks, and plain HTTP only to a loopback address. A request never follows
+// a redirection, and an answer is read up to a bound.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct WebAddress {
+  std::string host;
+  int port = 0;
+  bool secure = true;  // false only for a loopback address
+};
+
+// The address a server name ("host" or "host:port", "[v6]:port") stands for:
+// a numeric loopback address (127.0.0.0/8, ::1) is reached over HTTP (port 80
+// unless given), any other host over HTTPS (443 unless given); none for an
+// empty name, a bad port or a name with characters no host name has.
+std::optional<WebAddress> ParseWebServer(const std::string& name);
+
+struct WebAnswer {
+  bool arrived = false;  // a whole answer came (of any HTTP status)
+  long status = 0;       // the HTTP status code
+  std::string body;
+  std::string error;  // why not, when it did not arrive
+};
+
+inline constexpr size_t kMostWebAnswerBytes = size_t(1) << 20;
+
+// POSTs `body` (none: an empty body) to `path` at the address with the agent
+// name, waiting at most `timeoutSeconds`; an answer longer than `limit` is
+// not taken.
+WebAnswer WebPost(const WebAddress& address, const std::string& path, const std::string& body, const std::string& agent,
+                  long timeoutSeconds = 45, size_t limit = kMostWebAnswerBytes);
+// The same with GET and no body.
+WebAnswer WebGet(const WebAddress& address, const std::string& path, const std::string& agent, long timeoutSeconds = 45,
+                 size_t limit = kMostWebAnswerBytes);
+
+}  // namespace platform
