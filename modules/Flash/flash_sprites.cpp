@@ -113,6 +113,10 @@ uint32_t SpriteTimeline::WriteFrames(SwfMovie& movie, bool* tooLong) {
     if (sprite->FrameCount() > 1 && step != 1)
       step = step == 0 ? sprite->FrameTimeGcd() : Gcd(step, sprite->FrameTimeGcd());
   }
+  // The header holds whole frames a second and times count tenths, so the
+  // step is one that divides ten: a step of 4 played at 10 / 4 frames a second
+  // would be cut to 2, and one above 10 to none.
+  if (step > 0) step = Gcd(step, 10);
   const uint32_t frames = step > 0 ? longest / uint32_t(step) : 1;
   const bool fits = int64_t{frames} + movie.FrameCount() <= kMaxMovieFrames;
   if (!fits && tooLong != nullptr) *tooLong = true;
@@ -126,7 +130,7 @@ uint32_t SpriteTimeline::WriteFrames(SwfMovie& movie, bool* tooLong) {
       if (SwfDoAction* actions = sprite->ActionsAt(t)) movie.AddTag(actions);
     movie.AddTag(new SwfShowFrame);
   }
-  return 100 / (uint32_t(step) * 10);
+  return 10 / uint32_t(step);
 }
 
 }  // namespace lm::flash

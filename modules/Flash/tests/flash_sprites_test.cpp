@@ -130,6 +130,21 @@ TEST(FlashSprites, StillUntimedAndOverlongSpritesGetOnlyWhatTheyCanShow) {
     EXPECT_TRUE(tooLong);
     EXPECT_EQ(Timeline(movie), (Frames{{"Sprite0:goto0"}}));
   }
+  {
+    // Steps that do not divide a second's ten tenths are played at one that
+    // does, so the movie keeps time: 0.4 s frames at five frames a second,
+    // 3 s frames at one.
+    SpriteTimeline quick;
+    quick.AddSprite({4, 8}, 80);
+    lm::swf::SwfMovie quickMovie;
+    EXPECT_EQ(quick.WriteFrames(quickMovie), 5u);
+    EXPECT_EQ(Timeline(quickMovie), (Frames{{"Sprite0:goto0"}, {}, {"Sprite0:next"}, {}}));
+    SpriteTimeline slow;
+    slow.AddSprite({30, 60}, 600);
+    lm::swf::SwfMovie slowMovie;
+    EXPECT_EQ(slow.WriteFrames(slowMovie), 1u);
+    EXPECT_EQ(Timeline(slowMovie), (Frames{{"Sprite0:goto0"}, {}, {}, {"Sprite0:next"}, {}, {}}));
+  }
   // Names count from 0 without leading zeros.
   SpriteTimeline named;
   for (int i = 0; i <= 12; ++i) named.AddSprite({0}, 10);
