@@ -13,7 +13,6 @@ import shutil
 import subprocess
 import struct
 import sys
-import tempfile
 import zlib
 
 try:
@@ -22,25 +21,9 @@ except ImportError:
     print("skip: python3-yaswfp is not installed")
     sys.exit(0)
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "sample.json")
-WORK = tempfile.mkdtemp(prefix="flash-sprite-")
-failures = []
+from lumaro_script import LUMARO, MODULES, SAMPLE, check, failures, lumaro, path, start  # noqa: E402
 
-
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
-
-
-def path(name):
-    return os.path.join(WORK, name)
-
-
-def lumaro(*args):
-    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings")] + list(args), cwd=WORK,
-                          capture_output=True, text=True, timeout=600)
-
+WORK = start("flash-sprite-")
 
 blank = json.load(open(SAMPLE))
 blank["pages"] = blank["pages"][:1]

@@ -17,33 +17,15 @@ import random
 import struct
 import subprocess
 import sys
-import tempfile
 import zlib
 
 import numpy as np
 from PIL import Image
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "sample.json")
-WORK = tempfile.mkdtemp(prefix="flipbook-")
-failures = []
+from lumaro_script import LUMARO, MODULES, SAMPLE, check, failures, lumaro, path, start  # noqa: E402
 
+WORK = start("flipbook-")
 
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
-
-
-def path(name):
-    return os.path.join(WORK, name)
-
-
-def lumaro(*args):
-    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings")] + list(args),
-                          cwd=WORK, capture_output=True, text=True, timeout=300)
-
-
-# A blank page of the sample document to place on.
 blank = json.load(open(SAMPLE))
 for page in blank["pages"]:
     for layer in page["layers"]:
