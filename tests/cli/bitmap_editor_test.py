@@ -10,28 +10,16 @@ usage: bitmap_editor_test.py LUMARO MODULE_DIR
 import json
 import os
 import subprocess
-import sys
-import tempfile
 
 import numpy as np
 from PIL import Image
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "sample.json")
-WORK = tempfile.mkdtemp(prefix="bitmap-editor-")
-failures = []
+from lumaro_script import LUMARO, MODULES, SAMPLE, check, finish, path, start  # noqa: E402
+
+WORK = start("bitmap-editor-")
 
 CELL = 12  # 192 pixels of field over 16 cells
 RIGHT_COLOUR = (0x33, 0xCC, 0xFF)  # palette entry 89 (0x00FFCC33), column 9 row 5 of the palette control
-
-
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
-
-
-def path(name):
-    return os.path.join(WORK, name)
 
 
 def play(steps, name):
@@ -145,10 +133,4 @@ left = play([{"bitmap-editor": {"in": "button.bmp", "out": "open.bmp"}}] + click
 check("a dialog left open fails the play", left.returncode == 1 and "left open" in left.stderr, left.stderr)
 check("a dialog left open writes nothing", not os.path.exists(path("open.bmp")))
 
-for failure in failures:
-    print("FAIL:", failure)
-if failures:
-    print("work files kept in", WORK)
-    sys.exit(1)
-subprocess.run(["rm", "-rf", WORK])
-print("bitmap editor: all checks passed")
+finish("bitmap editor")

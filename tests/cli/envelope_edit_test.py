@@ -16,7 +16,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ET
 
 import numpy as np
@@ -26,22 +25,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tests", "data"))
 from shapes_doc import document, objects, read_record  # noqa: E402  the envelope tests' helpers
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-WORK = tempfile.mkdtemp(prefix="envelope-edit-")
+from lumaro_script import LUMARO, MODULES, check, finish, path, start  # noqa: E402
+
+WORK = start("envelope-edit-")
 MENU = {"menu": [1185, "E&nvelope...\tCtrl+Alt+V"]}
 SELECT = {"select": ["/pages/0/layers/0/objects/0"]}
 WARP = [SELECT, MENU, {"dialog": [150, 2]}, {"dialog": [153, 1]}, {"dialog": [152, 1]}, {"dialog": [3]}]
 CUSP = [SELECT, MENU, {"dialog": [150, 5]}, {"dialog": [3]}]
-failures = []
-
-
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
-
-
-def path(name):
-    return os.path.join(WORK, name)
 
 
 def play(doc, steps, name, *extra):
@@ -236,10 +226,8 @@ def main():
     drawn_handles()
     transformed_object()
     enveloped_group()
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    finish("envelope editing")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -21,7 +21,6 @@ import re
 import struct
 import subprocess
 import sys
-import tempfile
 
 import numpy as np
 
@@ -29,20 +28,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "tests", "data"))
 from shapes_doc import document, envelope_tag, objects, read_record  # noqa: E402  the envelope tests' helpers
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-WORK = tempfile.mkdtemp(prefix="envelope-")
+from lumaro_script import LUMARO, MODULES, check, finish, path, start  # noqa: E402
+
+WORK = start("envelope-")
 SHEAR = 0.5  # the template's horizontal shift per point down
-failures = []
 MENU = {"menu": [1185, "E&nvelope...\tCtrl+Alt+V"]}
-
-
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
-
-
-def path(name):
-    return os.path.join(WORK, name)
 
 
 def lumaro(*args):
@@ -342,10 +332,7 @@ def main():
         said = (run.stdout + run.stderr).count(ARROWHEADS)
         check(name + " arrowheads warn %d times" % shown, said == shown, run.stdout + run.stderr)
 
-    if failures:
-        print("\n".join(failures))
-        sys.exit(1)
-    print("envelope road: all checks passed")
+    finish("envelope road")
 
 
 main()

@@ -16,21 +16,19 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import edge_documents  # noqa: E402
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-WORK = tempfile.mkdtemp(prefix="export-edges-")
+from lumaro_script import LUMARO, MODULES, check, finish, start  # noqa: E402
+
+WORK = start("export-edges-")
 MEMORY_LIMIT_KB = 500 * 1024
 # The sanitizers' shadow memory and quarantine are no part of what an export
 # costs: the limit holds for a build without them (the release-test preset).
 SANITIZED = b"libasan" in subprocess.run(["ldd", LUMARO], capture_output=True).stdout
-failures = []
-passes = 0
 
 
 def have(tool):
@@ -46,16 +44,6 @@ def run(*args, cwd=None, timeout=600):
     with open(stats) as f:
         peak = int(f.read().strip().splitlines()[-1])
     return done.returncode, done.stderr.strip(), peak
-
-
-def check(name, ok, detail=""):
-    global passes
-    if ok:
-        passes += 1
-        print("ok   " + name)
-    else:
-        failures.append(name)
-        print("FAIL %s %s" % (name, detail))
 
 
 def pixels_differing(a, b):
@@ -376,10 +364,8 @@ def main():
     for part in parts[first::step]:
         part()
 
-    shutil.rmtree(WORK, ignore_errors=True)
-    print("%d passed, %d failed" % (passes, len(failures)))
-    return 1 if failures else 0
+    finish("export edges")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -9,7 +9,6 @@ usage: flash_sprite_test.py LUMARO MODULE_DIR
 import base64
 import json
 import os
-import shutil
 import subprocess
 import struct
 import sys
@@ -21,7 +20,7 @@ except ImportError:
     print("skip: python3-yaswfp is not installed")
     sys.exit(0)
 
-from lumaro_script import LUMARO, MODULES, SAMPLE, check, failures, lumaro, path, start  # noqa: E402
+from lumaro_script import SAMPLE, check, finish, lumaro, path, start  # noqa: E402
 
 WORK = start("flash-sprite-")
 
@@ -116,7 +115,4 @@ if os.path.exists(path("doc.json")):
               str(names))
         check("one frame for damaged data", damaged.header.FrameCount == 1, str(damaged.header.FrameCount))
 
-shutil.rmtree(WORK)
-for f in failures:
-    print("FAIL:", f)
-sys.exit(1 if failures else 0)
+finish("flash sprites")

@@ -22,7 +22,7 @@ import zlib
 import numpy as np
 from PIL import Image
 
-from lumaro_script import LUMARO, MODULES, SAMPLE, check, failures, lumaro, path, start  # noqa: E402
+from lumaro_script import SAMPLE, check, finish, lumaro, path, start  # noqa: E402
 
 WORK = start("flipbook-")
 
@@ -405,11 +405,4 @@ for name in ("long", "wide"):
     if run.returncode == 0:
         check(name + " leaves nothing", not objects(json.load(open(path(name + "-doc.json")))))
 
-if failures:
-    print("flipbook: %d checks failed:" % len(failures))
-    for f in failures:
-        print("  " + f)
-    print("kept in " + WORK)
-    sys.exit(1)
-subprocess.run(["rm", "-rf", WORK])
-print("flipbook: all checks passed")
+finish("flipbook")

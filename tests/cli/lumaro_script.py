@@ -3,6 +3,7 @@ with every module, a scratch folder, and the list of checks that failed.
 
 A script is run as `script.py LUMARO MODULE_DIR`."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -10,6 +11,7 @@ import tempfile
 LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples", "sample.json")
 failures = []
+passes = 0
 WORK = None
 
 
@@ -21,8 +23,27 @@ def start(prefix):
 
 
 def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
+    """Counts a check; a failed one is said at once, with what was seen."""
+    global passes
+    if ok:
+        passes += 1
+    else:
+        failures.append(what + (": " + str(detail) if detail else ""))
+        print("FAIL " + failures[-1], flush=True)
+    return ok
+
+
+def finish(name):
+    """Ends the script: the scratch folder of a failed run is kept for a look.
+    A run that checked nothing has failed too."""
+    print("%s: %d passed, %d failed" % (name, passes, len(failures)))
+    if failures or passes == 0:
+        if WORK:
+            print("kept in " + WORK)
+        sys.exit(1)
+    if WORK:
+        shutil.rmtree(WORK, ignore_errors=True)
+    sys.exit(0)
 
 
 def path(name):

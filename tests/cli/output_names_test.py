@@ -18,27 +18,15 @@ import shutil
 import stat
 import subprocess
 import sys
-import tempfile
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(ROOT, "samples", "sample.json")
-WORK = tempfile.mkdtemp(prefix="output-names-")
+from lumaro_script import LUMARO, MODULES, check, finish, start  # noqa: E402
+
+WORK = start("output-names-")
 sys.stdout.reconfigure(line_buffering=True)
 # A run that blocks on a FIFO would stop here, not hang the suite.
 TIMEOUT = 120
-failures = []
-passes = 0
-
-
-def check(name, ok, detail=""):
-    global passes
-    if ok:
-        passes += 1
-        print("ok   " + name)
-    else:
-        failures.append(name)
-        print("FAIL %s %s" % (name, detail))
 
 
 def run(*args, user=None):
@@ -193,6 +181,4 @@ def planted_names():
 
 output_names()
 planted_names()
-shutil.rmtree(WORK, ignore_errors=True)
-print("%d passed, %d failed" % (passes, len(failures)))
-sys.exit(1 if failures or passes == 0 else 0)
+finish("output names")

@@ -12,16 +12,14 @@ import importlib.util
 import json
 import os
 import subprocess
-import sys
-import tempfile
 
 from PIL import Image
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 HERE = os.path.dirname(os.path.abspath(__file__))
 SLIDES = os.path.join(HERE, "..", "..", "samples", "slides.json")
-WORK = tempfile.mkdtemp(prefix="pointer-chooser-")
-failures = []
+from lumaro_script import LUMARO, MODULES, check, finish, path, start  # noqa: E402
+
+WORK = start("pointer-chooser-")
 
 spec = importlib.util.spec_from_file_location(
     "make_pointer_pictures", os.path.join(HERE, "..", "..", "modules", "presenter", "tests", "data",
@@ -32,15 +30,6 @@ PICTURES = generator.pictures()
 
 CHOOSER = (120, 27)  # the chooser's top left in the panel
 INSET = 1            # a pointer's picture in its frame or button
-
-
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + detail if detail else ""))
-
-
-def path(name):
-    return os.path.join(WORK, name)
 
 
 def play(name, steps):
@@ -110,6 +99,4 @@ check("the chooser keeps pointer 5", kept is not None and chooser_shows(kept, 5)
 run = play("off", [{"key": "F12"}, {"dialog": [202]}, {"dialog": [218]}])
 check("a hidden chooser is out of reach", run.returncode != 0 and "218" in run.stderr, run.stderr)
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
+finish("pointer chooser")

@@ -15,27 +15,19 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-WORK = tempfile.mkdtemp(prefix="sequencer-commands-")
-failures = []
+from lumaro_script import LUMARO, MODULES, check, finish, start  # noqa: E402
+
+WORK = start("sequencer-commands-")
 LIST, MENU = 110, 180
 
 if not all(os.path.exists(os.path.join(MODULES, m + ".LMT")) for m in ("sequencer", "Shadow")):
     print("skip sequencer-commands: the sequencer or Shadow module is not built")
     sys.exit(0)
-
-
-def check(what, ok, detail=""):
-    print(("ok   " if ok else "FAIL ") + what + ("" if ok else ": " + str(detail)))
-    sys.stdout.flush()
-    if not ok:
-        failures.append(what)
 
 
 def play(steps, tag, snapshot=False):
@@ -253,7 +245,4 @@ run, _ = play([PALETTE, click(120)] + named("Notes") + [{"dialog": [LIST, {"row"
 check("row menu: none on a set row", run.returncode == 1 and "no pop-up menu from row 1 of item 110" in run.stderr,
       run.stderr)
 
-if failures:
-    print("%d failed: %s" % (len(failures), ", ".join(failures)))
-    sys.exit(1)
-print("all passed")
+finish("sequencer commands")

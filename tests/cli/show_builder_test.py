@@ -16,27 +16,19 @@ import json
 import os
 import shutil
 import subprocess
-import sys
-import tempfile
 
 import numpy
 import pefile
 from PIL import Image
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 DATA = os.path.join(ROOT, "modules", "presenter", "tests", "data")
 SLIDES = os.path.join(ROOT, "samples", "slides.json")
-WORK = tempfile.mkdtemp(prefix="show-builder-")
+from lumaro_script import LUMARO, MODULES, check, finish, start  # noqa: E402
+
+WORK = start("show-builder-")
 PYTHON = "/usr/bin/python3"
-failures = []
-
-
-def check(what, ok, detail=""):
-    if not ok:
-        failures.append(what + (": " + str(detail) if detail else ""))
-    return ok
 
 
 def path(*names):
@@ -241,7 +233,4 @@ check("an unwritable destination is refused", run.returncode == 1 and not os.pat
 leftovers = [n for n in os.listdir(WORK) if n.startswith(".") or "tmp" in n.lower() or n.endswith(".part")]
 check("no temporary file is left", leftovers == [], leftovers)
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-shutil.rmtree(WORK)
+finish("show builder")

@@ -15,7 +15,6 @@ import os
 import struct
 import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from PIL import Image
@@ -25,18 +24,11 @@ sys.path.insert(0, HERE)
 from userfields_fixture import record, stored  # noqa: E402
 from userfields_read import decode  # noqa: E402
 
-LUMARO, MODULES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-WORK = tempfile.mkdtemp(prefix="userfields-palette-")
-failures = []
+from lumaro_script import LUMARO, MODULES, check, finish, start  # noqa: E402
+
+WORK = start("userfields-palette-")
 LIST = 110
 OBJ = "/pages/0/layers/0/objects/%d"
-
-
-def check(what, ok, detail=""):
-    print(("ok   " if ok else "FAIL ") + what + ("" if ok else ": " + detail))
-    sys.stdout.flush()
-    if not ok:
-        failures.append(what)
 
 
 def size(value, prompt="How large?"):
@@ -428,5 +420,4 @@ check("double click on a value: the row's property is renamed on both objects",
       [[r[0] for r in listed] for listed in got[:2]] == [["Size", "Hue", "Name"], ["Hue", "Size"]] and
       texts == ["Size", "12", "Hue", "Green"] and not items[130]["visible"], repr(got) + repr(texts) + run.stderr)
 
-print("%d failed" % len(failures))
-sys.exit(1 if failures else 0)
+finish("user fields palette")
