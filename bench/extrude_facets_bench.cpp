@@ -23,6 +23,7 @@
 #include "host/host.h"
 #include "host/memory.h"
 #include "light_preview.h"
+#include "model_cache.h"
 #include "module_state.h"
 #include "object_db.h"
 #include "platform/gdi.h"
@@ -212,7 +213,8 @@ void HeldDragSteps(benchmark::State& state) {
       step.sizeX = step.sizeY = step.sizeZ = 150;
       box->ApplyDragStep(&step);
       vase.setup.view.orientation = step.orientation;
-      auto db = CreateObjectDB(vase, true);
+      // As a redraw of the record sees its part: the kept model, seen anew.
+      auto db = SeenObjectDB(vase);
       if (db == nullptr || !db->RenderTheObject()) {
         state.SkipWithError("painting failed");
         break;

@@ -7,6 +7,7 @@
 #include "extrude_actions.h"
 #include "extrude_ids.h"
 #include "extrude_palette.h"
+#include "model_cache.h"
 #include "palette_toolbar.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
@@ -122,6 +123,7 @@ void QuitExtrudeTool() {
   CancelSweepRadiusEdit();
   LeaveExtrudeEdit(false);
   ReleaseAllEditDatabases();
+  ForgetObjectModels();
 }
 
 void CreatePaletteForHost(CreatePaletteRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model_cache.h"
 #include "module_state.h"
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
@@ -92,7 +93,7 @@ bool RenderObjectParts(Record record) {
     if (partCount > 1) spec.setup.view.size = kProbeSize;
     PartDepthEntry entry;
     entry.part = part;
-    entry.database = CreateObjectDB(spec, true);
+    entry.database = SeenObjectDB(spec);
     if (!entry.database) {
       ok = false;
       break;
@@ -102,7 +103,6 @@ bool RenderObjectParts(Record record) {
   }
   if (!ok) {
     // Nothing of the record is drawn when one part cannot be.
-    for (PartDepthEntry& entry : entries) DestroyObjectDB(entry.database);
     return false;
   }
   if (partCount > 1) SortPartsByDepth(entries);
@@ -114,7 +114,6 @@ bool RenderObjectParts(Record record) {
       entry.database->Transform3DObject();
     }
     entry.database->RenderTheObject();
-    DestroyObjectDB(entry.database);
   }
   return true;
 }

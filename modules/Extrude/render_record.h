@@ -30,7 +30,7 @@ void PreparePartSpec(Record record, const uint8_t* at, uint32_t vertexStart, int
 
 struct PartDepthEntry {
   PartSpan part;
-  std::unique_ptr<ObjectDB> database;
+  std::shared_ptr<ObjectDB> database;
   double maxZ = 0;
 };
 // Ascending by maximum Z; equal keys keep their order.

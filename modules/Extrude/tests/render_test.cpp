@@ -3,11 +3,13 @@
 // interruption, and the part order and failures of a whole record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine_fixture.h"
 #include "extrusion_record.h"
 #include "host/draw_recording.h"
+#include "model_cache.h"
 #include "module_state.h"
 #include "object_db.h"
 #include "record_builders.h"
@@ -236,6 +238,48 @@ TEST_F(RecordRendering, AllPartsOrNothing) {
 
   std::vector<uint8_t> none = Record(0);
   EXPECT_FALSE(RenderObjectParts({none.data(), uint32_t(none.size())}));
+}
+
+// The polygons a record's drawing paints, point by point.
+std::vector<std::vector<lm::DoublePoint>> Painted(std::vector<uint8_t>& record) {
+  RecordingPort port(false);
+  EXPECT_TRUE(RenderObjectParts({record.data(), uint32_t(record.size())}));
+  std::vector<std::vector<lm::DoublePoint>> out;
+  for (const DrawCall& call : Polygons(port)) out.push_back(call.points);
+  return out;
+}
+
+// A redraw sees the model kept from the last one: turned, it paints exactly
+// what a fresh build paints, and a changed outline is never drawn as the old.
+TEST_F(RecordRendering, AKeptModelIsSeenAsAFreshOne) {
+  for (int parts : {1, 2}) {
+    SCOPED_TRACE(parts);
+    std::vector<uint8_t> record = Record(parts);
+    ForgetObjectModels();
+    const auto first = Painted(record);
+    ExtrusionHeader h = LoadHeader(record.data());
+    h.view = ViewOf(75);
+    StoreHeader(record.data(), h);
+    const auto turnedKept = Painted(record);
+    ForgetObjectModels();
+    const auto turnedFresh = Painted(record);
+    EXPECT_NE(first, turnedKept);
+    EXPECT_EQ(turnedKept, turnedFresh);
+
+    // Move one corner of the last part's outline.
+    std::vector<PartSpan> spans;
+    ASSERT_TRUE(WalkParts(record.data(), uint32_t(record.size()), lm::ByteOrder::Little,
+                          [&](const PartSpan& s) { spans.push_back(s); }));
+    ASSERT_EQ(spans.size(), size_t(parts));
+    uint8_t* corner = record.data() + spans.back().offset + spans.back().vertexStart + kVertexSize;
+    const double moved = 0.25;
+    std::memcpy(corner, &moved, sizeof moved);
+    const auto movedKept = Painted(record);
+    ForgetObjectModels();
+    const auto movedFresh = Painted(record);
+    EXPECT_NE(turnedFresh, movedKept);
+    EXPECT_EQ(movedKept, movedFresh);
+  }
 }
 
 }  // namespace
