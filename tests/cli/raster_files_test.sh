@@ -122,6 +122,11 @@ if part; then
   check name-jpg-untouched 0 '^earlier$' -- cat "$work/named.jpg"
   check name-tiff-reads 0 '^$' -- run convert "$work/named.tiff" "$work/named.json"
   check name-tiff-same 0 '^0$' -- differing "$data/rgb.png" "$work/named.tiff"
+  # An option the exporter does not have is a mistake in the command: the
+  # file the exporter wrote without it is not left behind.
+  check unknown-option 2 "^lumaro: --set quality=85: the .jpeg exporter has no option 'quality'" -- \
+    run convert "$data/rgb.png" "$work/option.jpeg" --set quality=85
+  check unknown-option-leaves-nothing 1 '' -- test -e "$work/option.jpeg"
   # With every module loaded, as users run it (in the part that made the file).
   chosen=$modules
   use_all_modules

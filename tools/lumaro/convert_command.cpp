@@ -299,23 +299,28 @@ void WriteOutput(lm::host::Host& host, const OutputChoice& args) {
     host.ui().status().SetProgressCallback(nullptr);
     std::fputc('\n', stderr);
   }
+  // A command that failed leaves no file it made behind.
+  const auto discard = [&] {
+    std::error_code ignored;
+    if (!existed) fs::remove(args.output, ignored);
+  };
   // A list of layers for an exporter that writes whole pages is a mistake in
   // the command too: its file would hold every layer.
   if (!args.layers.empty() && result.refusal.empty() && !result.listRead) {
-    std::error_code ignored;
-    if (!existed) fs::remove(args.output, ignored);
+    discard();
     throw OptionMistake("--layers: the ." + args.format + " exporter writes whole pages, not listed layers");
   }
-  // An option that the exporter never looked up is a mistake in the command
-  // (the exporter refuses to run with it).
+  // An option that the exporter never looked up is a mistake in the command,
+  // whether or not the exporter wrote its file without it.
   for (const std::string& set : args.sets) {
     const std::string key = Lower(set.substr(0, set.find('=')));
-    if (files.askedOptionKeys().count(key) == 0)
+    if (files.askedOptionKeys().count(key) == 0) {
+      discard();
       throw OptionMistake("--set " + set + ": the ." + args.format + " exporter has no option '" + key + "'");
+    }
   }
   if (!result.refusal.empty() || result.status != lm::kFileDone) {
-    std::error_code ignored;
-    if (!existed) fs::remove(args.output, ignored);
+    discard();
     throw std::runtime_error(args.output.string() + ": " +
                              FileFailureReason(result, true, lm::host::AlertsSince(host, alerts)));
   }
