@@ -2,7 +2,7 @@
 // sample, 25 times) shown full screen at 1024 x 768 with advance every 0
 // seconds, one slide a clock step, beside pdftoppm -r 72 rasterising the same
 // pages from the PDF `lumaro convert` writes. One run; frames per second of
-// each and the ratio.
+// each and ours / theirs in time (below 1 the player is faster).
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,8 +84,8 @@ int main() {
     return 1;
   }
   std::printf(
-      "%d slides at 1024x768: player %.1f frames/s (%.3f s), pdftoppm -r 72 %.1f pages/s (%.3f s), "
-      "ratio %.2f\n",
-      kSlides, kSlides / show, show, kSlides / reference, reference, (kSlides / show) / (kSlides / reference));
+      "%d slides at 1024x768: the player showing each full screen %.1f frames/s (%.3f s), pdftoppm -r 72 "
+      "rasterising the same pages from their PDF %.1f pages/s (%.3f s); ours / theirs = %.2f in time\n",
+      kSlides, kSlides / show, show, kSlides / reference, reference, show / reference);
   return 0;
 }

@@ -1,8 +1,9 @@
 // The speller's word check against hunspell: every word of Debian's
 // american-english list (package wamerican) checked against the dictionary
 // the Python builder makes from the same list, beside `hunspell -l` over the
-// list with Debian's en_US dictionary (package hunspell-en-us). One run;
-// words per second of each and the ratio.
+// list with Debian's en_US dictionary (package hunspell-en-us). Each side
+// opens its dictionary, reads the list and checks every word. One run; words
+// per second of each and the ratio.
 #include <iconv.h>
 #include <unistd.h>
 
@@ -55,23 +56,27 @@ int main() {
     std::fprintf(stderr, "the dictionary builder failed\n");
     return 1;
   }
+  // Both sides do the whole job: open the dictionary, read the list and
+  // check every word of it.
   std::vector<std::string> words;
-  std::ifstream list(kWordList);
-  for (std::string line; std::getline(list, line);) {
-    if (!line.empty()) words.push_back(ToMacRoman(line));
-  }
-
-  lm::lexiconkit::SpellDictionaries engine;
-  if (engine.OpenMain(dictionary.c_str(), false) != 0) {
+  size_t wrong = 0;
+  bool opened = false;
+  const double ours = lm::bench::Seconds([&] {
+    lm::lexiconkit::SpellDictionaries engine;
+    if (engine.OpenMain(dictionary.c_str(), false) != 0) return;
+    opened = true;
+    engine.UseEmptyUserList();
+    engine.PreloadWordData();
+    std::ifstream list(kWordList);
+    for (std::string line; std::getline(list, line);) {
+      if (!line.empty()) words.push_back(ToMacRoman(line));
+    }
+    for (const std::string& word : words) wrong += engine.CheckWord(word.c_str(), int16_t(word.size())) <= 0;
+  });
+  if (!opened) {
     std::fprintf(stderr, "the dictionary did not open\n");
     return 1;
   }
-  engine.UseEmptyUserList();
-  engine.PreloadWordData();
-  size_t wrong = 0;
-  const double ours = lm::bench::Seconds([&] {
-    for (const std::string& word : words) wrong += engine.CheckWord(word.c_str(), int16_t(word.size())) <= 0;
-  });
 
   double theirs = -1;
   if (std::system("command -v hunspell >/dev/null 2>&1") == 0) {
@@ -81,13 +86,24 @@ int main() {
     theirs = lm::bench::Seconds([&] { status = std::system(run.c_str()); });
     if (status != 0) theirs = -1;
   }
+  size_t unknownToThem = 0;
+  if (theirs > 0) {
+    std::ifstream unknown(folder / "unknown.txt");
+    for (std::string line; std::getline(unknown, line);) unknownToThem += !line.empty();
+  }
   fs::remove_all(folder);
 
-  std::printf("speller: %zu words in %.3f s, %.0f words/s, %zu checked wrong\n", words.size(), ours,
-              double(words.size()) / ours, wrong);
+  std::printf(
+      "speller, opening its dictionary, reading the list and checking it: %zu words in %.3f s, "
+      "%.0f words/s, %zu not found\n",
+      words.size(), ours, double(words.size()) / ours, wrong);
   if (theirs > 0) {
-    std::printf("hunspell -l: %zu words in %.3f s, %.0f words/s\n", words.size(), theirs,
-                double(words.size()) / theirs);
+    // hunspell's own en_US dictionary is not made from the list, so some
+    // words of the list are unknown to it; ours must know them all.
+    std::printf(
+        "hunspell -l -d en_US, the same from its own dictionary: %zu words in %.3f s, %.0f words/s, "
+        "%zu not found\n",
+        words.size(), theirs, double(words.size()) / theirs, unknownToThem);
     std::printf("speller / hunspell time = %.2f\n", ours / theirs);
   } else {
     std::printf("hunspell -l did not run (packages hunspell, hunspell-en-us)\n");
