@@ -1,8 +1,10 @@
 // The slicer's test for at most 256 colours (HasAtMost256Colors) over a
 // 2000 x 2000 RGB image beside MagickCore's GetNumberColors on the same
-// pixels: once with 256 colours (both walk every pixel) and once with many
-// (ours stops at the 257th colour). Both answers are checked before timing;
-// the ratios (ours / MagickCore) are printed at the end.
+// pixels: once with 256 colours, where both walk every pixel and answer the
+// same question (target: ours no slower), and once with 5,000, where ours
+// stops at the 257th colour while MagickCore, which has no such question,
+// counts them all (so that ratio has no target). Both answers are checked
+// before timing; the ratios (ours / MagickCore) are printed at the end.
 #include <magick/MagickCore.h>
 
 #include <cstdio>
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   lm::bench::PrintRatio(times, "colours256/ours", "colours256/magickcore", "256 colours", 1.0);
-  lm::bench::PrintRatio(times, "colours5000/ours", "colours5000/magickcore", "5000 colours", 1.0);
+  lm::bench::PrintRatio(times, "colours5000/ours", "colours5000/magickcore",
+                        "5000 colours (ours stops at the 257th, MagickCore counts all)");
   MagickCoreTerminus();
   return 0;
 }
