@@ -1,8 +1,11 @@
 // Reading an old document of 5,000 objects (plain and compressed, in the
 // Windows byte order) into the document reader, with every object's record
 // and data reached, beside loading a host JSON document file of 5,000
-// rectangles (nlohmann-json, the host's own reader). Both figures and their
-// ratios are printed at the end.
+// rectangles (nlohmann-json, the host's own reader). The two sides do unlike
+// work: the old side only reads records (its fixture's objects carry no
+// drawing, so no host document is built from them) while the JSON side
+// builds a host document, so the ratios printed at the end have no target.
+// legacydoc_roundtrip_bench compares whole opens of the same document.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,7 +103,9 @@ BENCHMARK(JsonFile)->Name("json_file")->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "old_plain", "json_file", "old document (plain), JSON document file");
-  lm::bench::PrintRatio(times, "old_compressed", "json_file", "old document (compressed), JSON document file");
+  lm::bench::PrintRatio(times, "old_plain", "json_file",
+                        "old document's records read (plain), JSON document file loaded into a document");
+  lm::bench::PrintRatio(times, "old_compressed", "json_file",
+                        "old document's records read (compressed), JSON document file loaded into a document");
   return 0;
 }
