@@ -1,7 +1,8 @@
 // Reading a DXF drawing of a million LINE entities (about 50 MB, written by
 // ezdxf) through the cadbridge import, which makes a line object of each on
 // its layer, beside GDAL's DXF driver opening the same file and walking its
-// features. The ratio (ours / GDAL) is printed at the end.
+// features. Both sides are checked to make a million objects (features)
+// before timing; the ratio (ours / GDAL) is printed at the end.
 #include <benchmark/benchmark.h>
 #include <gdal.h>
 #include <ogr_api.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "bench_ratio.h"
+#include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/tools.h"
@@ -51,43 +53,75 @@ bool WriteFixture() {
   return ok;
 }
 
-void Ours(benchmark::State& state) {
+constexpr int64_t kEntities = 1000000;
+
+// The objects on the current document's layers, the document closed; -1 when
+// the import failed (`why` says why).
+int64_t ImportOnce(lm::host::Host& host, std::string* why) {
+  host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const lm::host::FileOperationResult result = host.files().ImportFile(FilePath().string());
+  lm::DocumentRef document = -1;
+  host.globals().hostServices->document->GetCurrentDocument(&document);
+  int64_t made = 0;
+  lm::host::Documents& documents = host.documents();
+  if (const auto* opened = documents.FindDocument(document)) {
+    for (const lm::PageRef page : opened->pages) {
+      for (const lm::LayerRef layer : documents.FindPage(page)->layers)
+        made += documents.FindLayer(layer)->objects.size();
+    }
+  }
+  if (document >= 0) host.procs().CloseDocument(document);
+  if (result.status != 0) {
+    *why = "the import failed: " + result.message;
+    return -1;
+  }
+  return made;
+}
+
+struct Cadbridge {
   lm::host::Host host;
-  host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/cadbridge.LMT");
-  host.tools().StartAll();
+  Cadbridge() {
+    host.tools().Load(std::string(LUMARO_MODULE_DIR) + "/cadbridge.LMT");
+    host.tools().StartAll();
+  }
+};
+
+void Ours(benchmark::State& state) {
+  Cadbridge ours;
+  std::string why;
   for (auto _ : state) {
-    host.procs().NewDocumentOfKind(lm::kDocumentIllustration);
-    const lm::host::FileOperationResult result = host.files().ImportFile(FilePath().string());
-    if (result.status != 0) {
-      state.SkipWithError(("the import failed: " + result.message).c_str());
+    if (ImportOnce(ours.host, &why) < 0) {
+      state.SkipWithError(why.c_str());
       break;
     }
-    lm::DocumentRef document = -1;
-    if (host.globals().hostServices->document->GetCurrentDocument(&document) == 0) host.procs().CloseDocument(document);
   }
 }
 
-void Gdal(benchmark::State& state) {
+// Every feature of every layer walked; the count of them.
+int64_t GdalFeatures() {
   const char* const drivers[] = {"DXF", nullptr};
+  GDALDatasetH dataset = GDALOpenEx(FilePath().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
+  if (dataset == nullptr) return -1;
   int64_t features = 0;
+  for (int i = 0; i < GDALDatasetGetLayerCount(dataset); ++i) {
+    OGRLayerH layer = GDALDatasetGetLayer(dataset, i);
+    OGR_L_ResetReading(layer);
+    while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+      ++features;
+      OGR_F_Destroy(feature);
+    }
+  }
+  GDALClose(dataset);
+  return features;
+}
+
+void Gdal(benchmark::State& state) {
   for (auto _ : state) {
-    GDALDatasetH dataset = GDALOpenEx(FilePath().c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr);
-    if (dataset == nullptr) {
+    if (GdalFeatures() < 0) {
       state.SkipWithError("GDALOpenEx failed");
       break;
     }
-    features = 0;
-    for (int i = 0; i < GDALDatasetGetLayerCount(dataset); ++i) {
-      OGRLayerH layer = GDALDatasetGetLayer(dataset, i);
-      OGR_L_ResetReading(layer);
-      while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
-        ++features;
-        OGR_F_Destroy(feature);
-      }
-    }
-    GDALClose(dataset);
   }
-  state.counters["features"] = double(features);
 }
 
 }  // namespace
@@ -98,6 +132,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   GDALAllRegister();
+  {
+    Cadbridge ours;
+    std::string why;
+    const int64_t made = ImportOnce(ours.host, &why), features = GdalFeatures();
+    std::printf("objects made: ours %lld, GDAL features %lld\n", static_cast<long long>(made),
+                static_cast<long long>(features));
+    if (made != kEntities || features != kEntities) {
+      std::fprintf(stderr, "the two sides do not read the same drawing%s%s\n", why.empty() ? "" : ": ", why.c_str());
+      return 1;
+    }
+  }
   benchmark::RegisterBenchmark("read/ours", Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RegisterBenchmark("read/gdal", Gdal)->Unit(benchmark::kMillisecond)->Iterations(3);
   lm::bench::TimesReporter times;
