@@ -59,8 +59,11 @@ std::vector<ObjectRef>* Documents::Container(const DrawingObject& object, size_t
     list = &layer->objects;
   }
   if (list != nullptr && index != nullptr) {
-    auto it = std::find(list->begin(), list->end(), object.ref);
-    *index = size_t(it - list->begin());
+    // From the front of the stacking order, where the objects just made or
+    // changed mostly are: an import that keeps each placed object for undo
+    // would otherwise scan its whole layer once per object.
+    const auto it = std::find(list->rbegin(), list->rend(), object.ref);
+    *index = it == list->rend() ? list->size() : size_t(list->rend() - it) - 1;
   }
   return list;
 }
