@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "chain_undo.h"
 #include "curve_text_chain.h"
 #include "curve_text_make.h"
+#include "edit_undo.h"
 #include "relayout_queue.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
@@ -26,23 +28,6 @@ void CutAt(int32_t index, ObjectRef object, CurveTextRecord* record) {
   } else {
     record->numOfCharacters = int16_t(index);
   }
-}
-
-// A chain of the two, the first one's text flowing into the second.
-bool NewChain(ObjectRef object, ObjectRef receiver) {
-  struct {
-    CurveChainHead head;
-    ObjectRef members[2];
-  } chain{{kChainNative, 60, 1, 2, 0, 0}, {object, receiver}};
-  MemBlock data = Host().AllocMemBlock(sizeof chain, kMemFlagsZeroedTracked);
-  if (data == nullptr) return false;
-  std::memcpy(data, &chain, sizeof chain);
-  const ObjectRef members[2] = {object, receiver};
-  const AttachmentRef made = Host().NewAttachment(2, members, kChainOwner, kChainEventMask, data, kChainKey);
-  Host().FreeMemBlock(data);
-  if (made == -1) return false;
-  Host().SetLinkedObject(object, receiver, kFieldLink);
-  return true;
 }
 
 // A copy of the object's record in a block of its own, which may grow.
@@ -158,10 +143,17 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
   if (next == -1) {
     next = NewChainReceiver(object);
     if (next == -1) return 1;
-    if (!NewChain(object, next)) {
+    bool made = false;
+    {
+      // The chain's own undo record stands for it.
+      UnrecordedChanges unrecorded;
+      made = NewChainOf(object, next);
+    }
+    if (!made) {
       Host().DisposeObject(next);
       return 1;
     }
+    PostChainBuildUndo(object, next);
     (*block)->flags |= kFlagChained;
     (*block)->selfObject = object;
     (*block)->spellStamp = CurrentSpellStamp();

@@ -12,6 +12,7 @@
 #include "host/documents.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "relayout_queue.h"
 #include "sdk/module_resources.h"
 #include "sdk/path_records.h"
 #include "sdk/services/page_service.h"
@@ -38,6 +39,8 @@ class PathglyphTest : public ::testing::Test {
   ~PathglyphTest() override {
     FreeWorkingRecord();
     FreePathCopy();
+    // A relayout the engine queued goes with this host.
+    ForgetRelayoutQueue();
     // Undo records of the engine's own handlers go while it can still answer.
     host_.host().undo().Clear();
     ModuleHostProcs = nullptr;

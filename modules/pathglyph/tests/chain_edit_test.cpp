@@ -1,0 +1,225 @@
+// Chains of three curve texts: editing that moves between the members, and
+// the undo of chains made, cut, joined and of members taken out and put in.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chain_undo.h"
+#include "curve_text_chain.h"
+#include "curve_text_clipboard.h"
+#include "curve_text_flow.h"
+#include "curve_text_make.h"
+#include "edit_hook.h"
+#include "edit_session.h"
+#include "edit_undo.h"
+#include "host/undo.h"
+#include "pathglyph_fixture.h"
+#include "sdk/services/clipboard_service.h"
+#include "sdk/text_tool_messages.h"
+
+namespace lm::pathglyph::testing {
+namespace {
+
+constexpr uint8_t kBackspace = 8, kLeft = 28, kRight = 29;
+
+class ChainEditTest : public PathglyphTest {
+ public:
+  // The sample's title on an open path of 60 points flows into a receiver;
+  // an empty curve text of its own path stands between the two.
+  ChainEditTest() {
+    const ObjectRef path = Polygon({{F(500), F(100)}, {F(500), F(130)}, {F(500), F(160)}});
+    BindTextToPathRequest request{Object(kText), path, -7};
+    EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
+    first_ = request.result;
+    const std::vector<ObjectRef> chain = ChainMembers(first_);
+    EXPECT_EQ(chain.size(), 2u);
+    if (chain.size() == 2) receiver_ = chain[1];
+    middle_ = EmptyCurveText(Polygon({{F(600), F(100)}, {F(600), F(400)}}));
+    host_.host().undo().Clear();
+  }
+  ~ChainEditTest() override {
+    if (EditSession() != nullptr) EndEditSession(true, false);
+  }
+
+  CurveTextRecord* RecordOf(ObjectRef object) { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(object)); }
+  // A curve text made on the path by typing one letter, then emptied.
+  ObjectRef EmptyCurveText(ObjectRef path) {
+    EXPECT_TRUE(StartEditing(path, F(600), F(100)));
+    TypeCharacter('m', 0);
+    EndEditSession(false, false);
+    const ObjectRef made = CurveTextOfPath(path);
+    EXPECT_NE(made, -1);
+    if (made != -1) RemoveCurveTextChars(RecordOf(made), 0, 0);
+    return made;
+  }
+  std::string TextOf(const CurveTextRecord* record, int32_t count = -1) {
+    std::string text;
+    if (record == nullptr) return text;
+    if (count < 0) count = record->numOfCharacters;
+    for (int32_t i = 0; i < count; ++i) text += char(CharTable(const_cast<CurveTextRecord*>(record))[i].txt[0]);
+    return text;
+  }
+  std::string Text(ObjectRef object) {
+    return object == EditedObject() ? TextOf(WorkingRecord(), RealCharCount()) : TextOf(RecordOf(object));
+  }
+  int32_t Key(uint8_t code) {
+    ToolKeyRecord key{0, code, 0, 0};
+    return EditHook(TM_HOOK_KEY_DOWN, &key);
+  }
+  void EditAt(ObjectRef object, bool atEnd) {
+    ASSERT_TRUE(StartEditing(object, 0, 0));
+    PlaceCaret(atEnd ? RealCharCount() : 0, false);
+  }
+  // Back to the chain of the first member and its receiver, the middle one alone.
+  void Reset() {
+    if (const AttachmentRef chain = ChainOf(first_); chain != -1) procs().DisposeAttachment(chain);
+    if (const AttachmentRef chain = ChainOf(middle_); chain != -1) procs().DisposeAttachment(chain);
+    for (ObjectRef object : {first_, middle_}) RecordOf(object)->flags &= ~uint32_t(kFlagChained | kFlagReceiver);
+    RelinkCurveText(middle_, -1);
+    procs().SetObjectFlags(receiver_, kObjectHidden, 0);
+    RecordOf(receiver_)->flags = kFlagChained | kFlagReceiver;
+    ASSERT_TRUE(NewChainOf(first_, receiver_));
+  }
+  void Unchain() {
+    procs().DisposeAttachment(ChainOf(first_));
+    RelinkCurveText(first_, -1);
+    RecordOf(first_)->flags &= ~uint32_t(kFlagChained);
+    RecordOf(receiver_)->flags &= ~uint32_t(kFlagChained);
+  }
+  // The chain as its members, their bound flags and the link into the last.
+  struct ChainState {
+    std::vector<ObjectRef> members;
+    std::vector<uint32_t> flags;
+    ObjectRef linked;
+    bool operator==(const ChainState&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const ChainState& s) {
+      out << "members";
+      for (ObjectRef m : s.members) out << ' ' << m;
+      out << " flags";
+      for (uint32_t f : s.flags) out << ' ' << f;
+      return out << " linked " << s.linked;
+    }
+  };
+  ChainState State() {
+    ChainState state{ChainMembers(first_), {}, NextLinkedCurveText(first_)};
+    for (ObjectRef object : {first_, middle_, receiver_}) state.flags.push_back(RecordOf(object)->flags & 0x7);
+    return state;
+  }
+
+  ObjectRef first_ = -1, middle_ = -1, receiver_ = -1;
+};
+
+TEST_F(ChainEditTest, KeysMoveBetweenTheMembers) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  ASSERT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, middle_, receiver_}));
+  const std::string text = Text(first_);
+  ASSERT_FALSE(text.empty());
+
+  EditAt(first_, false);
+  EXPECT_EQ(Key(kBackspace), 1);
+  EXPECT_EQ(EditedObject(), first_) << "backspace at the start of the first member";
+  EXPECT_EQ(Text(first_), text);
+
+  PlaceCaret(RealCharCount(), false);
+  EXPECT_EQ(Key(kRight), 1);
+  EXPECT_EQ(EditedObject(), middle_) << "right at the end goes on into the next member";
+  EXPECT_EQ(EditSession()->anchor, 0);
+  EXPECT_EQ(Key(kRight), 1);
+  EXPECT_EQ(EditedObject(), middle_) << "the next member is the closing receiver";
+
+  EXPECT_EQ(Key(kLeft), 1);
+  EXPECT_EQ(EditedObject(), first_) << "left at the start goes back to the end of the previous member";
+  EXPECT_EQ(EditSession()->anchor, RealCharCount());
+
+  EndEditSession(false, false);
+  EditAt(middle_, false);
+  EXPECT_EQ(Key(kBackspace), 1);
+  EXPECT_EQ(EditedObject(), first_) << "backspace at the start of a later member";
+  EXPECT_EQ(Text(first_), text.substr(0, text.size() - 1));
+  EndEditSession(false, false);
+  EXPECT_EQ(ChainMembers(first_).size(), 3u);
+}
+
+// Typing, deleting and pasting in the empty middle member and about it.
+TEST_F(ChainEditTest, EditingAroundAnEmptyMiddleMemberKeepsTheChainSound) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  EditAt(middle_, false);
+  for (uint8_t c : std::string("abc")) Key(c);
+  EXPECT_EQ(Text(middle_), "abc");
+  Key(kBackspace);
+  Key(kBackspace);
+  Key(kBackspace);
+  Key(kBackspace);  // on into the first member
+  EXPECT_EQ(EditedObject(), first_);
+  Key(kRight);
+  EXPECT_EQ(EditedObject(), middle_);
+  Clipboard* clipboard = host_.host().services().clipboard->GetClipboard();
+  PasteCurveText(clipboard);
+  EndEditSession(false, false);
+  // The first member's text flows on through the middle one; one letter went.
+  EXPECT_EQ(Text(first_).size() + Text(middle_).size() + Text(receiver_).size(), 21u);
+  EXPECT_TRUE(IsCurveTextObject(middle_));
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, middle_, receiver_}));
+}
+
+// Each change made and posted; undo gives the chain before, redo the one after.
+TEST_F(ChainEditTest, UndoAndRedoOfChainChanges) {
+  struct Case {
+    const char* what;
+    void (*arrange)(ChainEditTest&);
+    bool (*change)(ChainEditTest&);
+    bool (*post)(ChainEditTest&);
+  };
+  const Case cases[] = {
+      {"chain made", [](ChainEditTest& t) { t.Unchain(); },
+       [](ChainEditTest& t) { return NewChainOf(t.first_, t.receiver_); },
+       [](ChainEditTest& t) { return PostChainBuildUndo(t.first_, t.receiver_); }},
+      {"chain link", [](ChainEditTest&) {},
+       [](ChainEditTest& t) { return JoinChainBehind(t.first_, t.middle_) == t.receiver_; },
+       [](ChainEditTest& t) { return PostChainLinkUndo(t.first_, t.middle_, t.receiver_); }},
+      {"member in", [](ChainEditTest&) {}, [](ChainEditTest& t) { return InsertChainMember(t.first_, t.middle_); },
+       [](ChainEditTest& t) { return PostChainMemberUndo(t.first_, t.middle_); }},
+      {"member out", [](ChainEditTest& t) { ASSERT_TRUE(InsertChainMember(t.first_, t.middle_)); },
+       [](ChainEditTest& t) { return RemoveChainMember(t.middle_); },
+       [](ChainEditTest& t) { return PostChainInsertUndo(t.first_, t.middle_); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    c.arrange(*this);
+    const ChainState before = State();
+    procs().BeginUndoStep();
+    {
+      // The module's record stands for the change.
+      UnrecordedChanges unrecorded;
+      ASSERT_TRUE(c.change(*this));
+    }
+    ASSERT_TRUE(c.post(*this));
+    procs().EndUndoStep();
+    const ChainState after = State();
+    EXPECT_FALSE(after == before);
+    host_.host().undo().UndoStep();
+    EXPECT_EQ(State(), before);
+    host_.host().undo().RedoStep();
+    EXPECT_EQ(State(), after);
+  }
+}
+
+// Cut before the middle member, the chain closes with the receiver and the
+// middle one stands alone again; the receiver is shown then, hidden when joined.
+TEST_F(ChainEditTest, ACutChainClosesWithItsReceiver) {
+  ASSERT_EQ(JoinChainBehind(first_, middle_), receiver_);
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, middle_}));
+  EXPECT_NE(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  EXPECT_EQ(JoinChainBehind(first_, middle_), -1) << "joined already";
+  ASSERT_TRUE(SplitChainBefore(middle_, receiver_));
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+  EXPECT_EQ(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  EXPECT_EQ(ChainOf(middle_), -1);
+  EXPECT_EQ(RecordOf(middle_)->flags & kFlagChained, 0u);
+  EXPECT_EQ(NextLinkedCurveText(first_), receiver_);
+  EXPECT_FALSE(SplitChainBefore(first_, receiver_)) << "nothing stands before the first member";
+}
+
+}  // namespace
+}  // namespace lm::pathglyph::testing
