@@ -7,6 +7,7 @@
 #include "curve_text_draw.h"
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "overflow_mark.h"
 #include "sdk/draw_port.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -60,11 +61,13 @@ void DrawCurveTextObject(const ObjectDrawRecord& record, bool content) {
   if (state != nullptr && state->edited == object && WorkingRecord() != nullptr) {
     DrawTextBand(object, WorkingRecord());
     DrawCurveTextChars(WorkingRecord(), object, 0, 0, false, 0);
+    DrawOverflowMark(WorkingRecord(), true, object);
     return;
   }
   Host().LockObject(object);
   DrawTextBand(object, curve);
   DrawCurveTextChars(curve, object, 0, 8, false, 0);
+  DrawOverflowMark(curve, false, object);
   Host().UnlockObject(object);
 }
 

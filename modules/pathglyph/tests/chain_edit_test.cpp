@@ -1,5 +1,7 @@
 // Chains of three curve texts: editing that moves between the members, and
 // the undo of chains made, cut, joined and of members taken out and put in.
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,7 +14,10 @@
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
+#include "host/draw_recording.h"
+#include "host/drawing.h"
 #include "host/undo.h"
+#include "overflow_mark.h"
 #include "pathglyph_fixture.h"
 #include "sdk/services/clipboard_service.h"
 #include "sdk/text_tool_messages.h"
@@ -219,6 +224,59 @@ TEST_F(ChainEditTest, ACutChainClosesWithItsReceiver) {
   EXPECT_EQ(RecordOf(middle_)->flags & kFlagChained, 0u);
   EXPECT_EQ(NextLinkedCurveText(first_), receiver_);
   EXPECT_FALSE(SplitChainBefore(first_, receiver_)) << "nothing stands before the first member";
+}
+
+// The mark after the first member's text: the filled shape while the next
+// member closes the chain, the plus sign when a middle member holds text
+// on; never in a drawing for output.
+TEST_F(ChainEditTest, TheOverflowMarkShowsWhereTheTextGoesOn) {
+  struct Marks {
+    size_t frames = 0, fills = 0, lines = 0;
+    double narrowest = 1e9;
+  };
+  const auto draw = [&](bool forOutput) {
+    host::Drawing& drawing = host_.host().drawing();
+    host::RecordingPort recorder;
+    drawing.SetDrawingForOutput(forOutput);
+    EXPECT_EQ(drawing.DrawPage(host_.host().documents().current()->pages[0], nullptr), 0);
+    drawing.SetDrawingForOutput(false);
+    Marks marks;
+    for (const host::DrawCall& call : recorder.calls()) {
+      if (call.object != first_) continue;
+      if (call.proc == "DrawRect" && call.flags == kVerbFrame) {
+        ++marks.frames;
+        marks.narrowest = std::min(marks.narrowest, call.points[1].h - call.points[0].h);
+      }
+      if (call.proc == "DrawPolygon" && call.flags == kVerbFill) ++marks.fills;
+      if (call.proc == "DrawLine") ++marks.lines;
+    }
+    return marks;
+  };
+  ASSERT_GT(RecordOf(receiver_)->numOfCharacters, 0);
+  // The host draws the object in more than one pass: one mark in each.
+  Marks marks = draw(false);
+  EXPECT_GE(marks.frames, 1u);
+  EXPECT_GE(marks.narrowest, 2.0 * procs().DocumentUnitsToPixels(4 * kFixedOne));
+  EXPECT_EQ(marks.fills, marks.frames) << "the next member is the chain's last";
+  EXPECT_EQ(marks.lines, 0u);
+  EXPECT_EQ(draw(true).frames, 0u) << "for output";
+
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  const uint32_t size = procs().GetPluginObjectDataSize(middle_);
+  auto* middle = static_cast<CurveTextRecord*>(procs().AllocMemBlock(size, kMemFlagsZeroedTracked));
+  std::memcpy(middle, RecordOf(middle_), size);
+  ASSERT_TRUE(AppendCurveTextChar(&middle, CharTable(RecordOf(first_))[0]));
+  ASSERT_EQ(procs().SetObjectData(middle_, middle, procs().GetBlockSize(middle)), 0);
+  FreeCurveTextRecord(middle);
+  marks = draw(false);
+  EXPECT_GE(marks.frames, 1u);
+  EXPECT_EQ(marks.fills, 0u);
+  EXPECT_EQ(marks.lines, 2 * marks.frames) << "a plus sign";
+
+  FixedRect box{};
+  EXPECT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
+  EXPECT_GE(box.bottom - box.top, 8 * kFixedOne);
+  EXPECT_FALSE(OverflowMarkBounds(RecordOf(receiver_), &box, false, receiver_)) << "nothing follows the last";
 }
 
 }  // namespace
