@@ -48,7 +48,8 @@ bool StoreRecord(ObjectRef object, CurveTextRecord* copy) {
   return stored;
 }
 
-// The characters from `first` on go to the front of the next member's text.
+}  // namespace
+
 int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) {
   CurveTextRecord* copy = CopyOfRecord(next);
   if (copy == nullptr) return kResultOutOfMemory;
@@ -70,8 +71,6 @@ int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) 
   if (!receiver) QueueRelayout(next);
   return 0;
 }
-
-}  // namespace
 
 ObjectRef NewChainReceiver(ObjectRef object) {
   CurveTextRecord* record = NewCurveTextRecord();

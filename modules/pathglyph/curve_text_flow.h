@@ -24,6 +24,10 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
 // move) and taken out of the member. False when nothing came.
 bool PullCharFromNext(ObjectRef object, CurveTextRecord** block, Fixed position, Fixed length);
 
+// The characters of the record from `first` on go to the front of the text
+// of `next`; the record keeps those before. 0, or the error.
+int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next);
+
 // A new empty curve text, placed beside the object, that receives the text
 // flowing on from it; -1 when it cannot be made.
 ObjectRef NewChainReceiver(ObjectRef object);

@@ -1,5 +1,7 @@
 #include "curve_text_object.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -75,6 +77,11 @@ int32_t CurveTextBounds(ObjectBoundsRecord& record) {
   const CurveTextRecord* curve = CurveTextRecordOf(record.object);
   if (curve == nullptr) return 0;
   record.bounds = curve->objRect;
+  // The overflow mark stands beside the text: it is drawn and pressed there.
+  if (FixedRect mark{}; OverflowMarkBounds(curve, &mark, false, record.object)) {
+    record.bounds = {std::min(record.bounds.top, mark.top), std::min(record.bounds.left, mark.left),
+                     std::max(record.bounds.bottom, mark.bottom), std::max(record.bounds.right, mark.right)};
+  }
   return 1;
 }
 
@@ -87,6 +94,10 @@ void HitTestCurveText(ObjectHitTestRecord& record) {
       record.hitAlso = 1;
       return;
     }
+  }
+  if (FixedRect mark{}; OverflowMarkBounds(curve, &mark, false, record.object) && record.point.v >= mark.top &&
+                        record.point.v < mark.bottom && record.point.h >= mark.left && record.point.h < mark.right) {
+    record.hitAlso = 1;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "edit_undo.h"
 #include "host/draw_recording.h"
 #include "host/drawing.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "overflow_mark.h"
 #include "pathglyph_fixture.h"
@@ -277,6 +278,43 @@ TEST_F(ChainEditTest, TheOverflowMarkShowsWhereTheTextGoesOn) {
   EXPECT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
   EXPECT_GE(box.bottom - box.top, 8 * kFixedOne);
   EXPECT_FALSE(OverflowMarkBounds(RecordOf(receiver_), &box, false, receiver_)) << "nothing follows the last";
+}
+
+// A press on the mark hands over to the arrow and the link hook, which a
+// press on a plain text's path leaves at once; after a press on the mark
+// the next
+// click on a curve text continues the chain into it, which takes the
+// receiver's characters; undo gives the chain back its receiver.
+TEST_F(ChainEditTest, APressOnTheMarkLinksTheChainOnToTheNextClickedText) {
+  const std::string before = Text(first_) + Text(receiver_);
+  FixedRect box{};
+  ASSERT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
+  const auto press = [](FixedRect r) {
+    const std::string at = "[" + std::to_string(FixedToDouble(r.left + (r.right - r.left) / 2)) + ", " +
+                           std::to_string(FixedToDouble(r.top + (r.bottom - r.top) / 2)) + "]";
+    return R"({"press": )" + at + R"(}, {"release": )" + at + "}";
+  };
+  // The second press is on the middle text's path.
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, )" + press(box) + R"(, {"press": [250, 600]}, {"release": [250, 600]})"), "");
+  EXPECT_EQ(procs().GetCurrentPaletteTool(), procs().FindPaletteTool(FourCC("ARRW")));
+  EXPECT_FALSE(host_.host().ui().IsHookActive());
+  const std::vector<ObjectRef> chain = ChainMembers(first_);
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[1], middle_);
+  EXPECT_NE(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  std::string now;
+  for (ObjectRef member : chain) now += Text(member);
+  EXPECT_EQ(now, before) << "every character still in the chain, in order";
+
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]})"), "");
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+  EXPECT_EQ(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  EXPECT_EQ(Text(first_) + Text(receiver_), before);
+  EXPECT_EQ(Text(middle_), "");
+
+  // Escape gives the hook up: the chain stays.
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, )" + press(box) + R"(, {"key": "Escape"}, {"press": [250, 600]})"), "");
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
 }
 
 }  // namespace
