@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chain_selection.h"
 #include "curve_text_make.h"
 #include "edit_hook.h"
 #include "edit_session.h"
@@ -35,14 +36,17 @@ ObjectRef ObjectUnder(const ToolMouseEvent& event) { return Host().ObjectAtWindo
 void TrackSelection(FixedPoint from) {
   CurveTextEditSession* session = EditSession();
   if (session == nullptr) return;
+  session->chainSelecting = 0;
   FixedPoint last = from;
   while (Host().IsMouseButtonDown() != 0) {
     FixedPoint now{};
     Host().GetMousePosition(&now, 0);
     if (now == last) continue;
     last = now;
+    if (DragAcrossChain(now)) continue;
     ExtendSelection(CaretIndexAt(now));
   }
+  if (session->chainSelecting != 0) return;
   if (session->selEnd == session->anchor) session->selEnd = -1;
   if (session->selEnd == -1) PlaceCaret(session->anchor, false);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chain_selection.h"
 #include "curve_text_chain.h"
 #include "curve_text_clipboard.h"
 #include "curve_text_flow.h"
@@ -249,6 +250,11 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
       }
     }
   }
+  if (session->chainSelecting != 0) {
+    DeleteChainSelection();
+    session = EditSession();
+    if (session == nullptr || WorkingRecord() == nullptr) return;
+  }
   int32_t at = session->anchor;
   if (session->selEnd == -1) {
     if (!Placed(at)) return;
@@ -280,6 +286,10 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
 
 void DeleteSelection(bool forward, bool redraw) {
   CurveTextEditSession* session = EditSession();
+  if (session != nullptr && session->chainSelecting != 0) {
+    DeleteChainSelection();
+    return;
+  }
   CurveTextRecord* working = WorkingRecord();
   if (session == nullptr || working == nullptr) return;
   int32_t first = 0, last = 0;

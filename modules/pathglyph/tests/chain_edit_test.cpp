@@ -317,5 +317,34 @@ TEST_F(ChainEditTest, APressOnTheMarkLinksTheChainOnToTheNextClickedText) {
   EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
 }
 
+// A drag from the first member onto the middle one selects across both;
+// typing over it takes the stretch out of both and goes on in the first.
+TEST_F(ChainEditTest, ADragOntoTheNextMemberSelectsAcrossBoth) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  RelayoutObject(middle_);  // it takes the receiver's characters
+  const std::string all = Text(first_) + Text(middle_) + Text(receiver_);
+  const size_t kept = Text(first_).size();
+  ASSERT_GE(kept, 3u);
+  ASSERT_GE(Text(middle_).size(), 3u);
+  const auto at = [this](ObjectRef object, int32_t index, double left) {
+    const CurveTextRecord* record = RecordOf(object);
+    const CurveTextChar& entry = CharTable(const_cast<CurveTextRecord*>(record))[index];
+    return "[" + std::to_string(FixedToDouble(entry.center.h + record->refOrigin.h) - left) + ", " +
+           std::to_string(FixedToDouble(entry.center.v + record->refOrigin.v)) + "]";
+  };
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, {"press": )" + at(first_, 1, 1.0) + R"(}, {"move": )" + at(middle_, 1, 0) +
+                 R"(}, {"release": )" + at(middle_, 1, 0) + R"(}, {"type": "X"}, {"key": "Escape"})"),
+            "");
+  std::string now;
+  for (ObjectRef member : ChainMembers(first_)) now += Text(member);
+  EXPECT_EQ(now, all.substr(0, 1) + "X" + all.substr(kept + 2));
+
+  // The end of the edit, then the typing, undone.
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]}, {"menu": ["Edit", "Undo"]}, {"key": "Escape"})"), "");
+  now.clear();
+  for (ObjectRef member : ChainMembers(first_)) now += Text(member);
+  EXPECT_EQ(now, all);
+}
+
 }  // namespace
 }  // namespace lm::pathglyph::testing
