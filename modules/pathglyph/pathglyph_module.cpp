@@ -8,6 +8,7 @@
 #include "curve_text_dump.h"
 #include "curve_text_object.h"
 #include "module_state.h"
+#include "object_menu.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/text_tool_messages.h"
@@ -37,6 +38,7 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DATA_DUPLICATED>([](ObjectRef& object) { TakeCopiedReferences(object); })
         .On<TM_OBJECT_PATH_FLAG_ON>([](ObjectRef& object) { SetPathFlag(object, true); })
         .On<TM_OBJECT_PATH_FLAG_OFF>([](ObjectRef& object) { SetPathFlag(object, false); })
+        .On<TM_OBJECT_MENU>([](const ObjectMenuRecord& record) { BuildCurveTextMenu(record); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) {
           if (record.command == kBindTextCommand) EnableBindText(record);
         })
