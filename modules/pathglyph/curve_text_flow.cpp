@@ -30,7 +30,8 @@ void CutAt(int32_t index, ObjectRef object, CurveTextRecord* record) {
   }
 }
 
-// A copy of the object's record in a block of its own, which may grow.
+}  // namespace
+
 CurveTextRecord* CopyOfRecord(ObjectRef object) {
   const uint32_t size = Host().GetPluginObjectDataSize(object);
   const void* data = Host().GetObjectRecord(object);
@@ -40,15 +41,12 @@ CurveTextRecord* CopyOfRecord(ObjectRef object) {
   return copy;
 }
 
-// Gives the object the copy as its record, the references moving with it.
 bool StoreRecord(ObjectRef object, CurveTextRecord* copy) {
   WalkStyleReferences(static_cast<CurveTextRecord*>(Host().GetObjectRecord(object)), kWalkRelease);
   const bool stored = Host().SetObjectData(object, copy, Host().GetBlockSize(copy)) == 0;
   WalkStyleReferences(static_cast<CurveTextRecord*>(Host().GetObjectRecord(object)), kWalkTake);
   return stored;
 }
-
-}  // namespace
 
 int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) {
   CurveTextRecord* copy = CopyOfRecord(next);

@@ -195,6 +195,8 @@ ObjectRef EditedObject() {
   return gSession && state != nullptr ? state->edited : -1;
 }
 
+bool IsBeingEdited(ObjectRef object) { return object != -1 && object == EditedObject() && WorkingRecord() != nullptr; }
+
 int32_t RealCharCount() {
   const CurveTextRecord* working = WorkingRecord();
   return working != nullptr && working->numOfCharacters > 0 ? working->numOfCharacters - 1 : 0;

@@ -37,7 +37,8 @@ const MessageTable kLinkHookEvents =
     MessageTable{}
         .On<TM_HOOK_MOUSE_DOWN>([](const ToolMouseEvent& click) {
           // The host hands the hooks the press that installed this one too.
-          if (gStartingPress && click.time == gStartingPress->time && click.point == gStartingPress->point) {
+          // (Its time may differ by a tick from the tool's copy.)
+          if (gStartingPress && click.point == gStartingPress->point) {
             gStartingPress.reset();
             return 1;
           }

@@ -21,10 +21,10 @@ constexpr int32_t kStrUndoPath = 13663, kStrRedoPath = 13664;
 constexpr int32_t kStrUndoTangent = 13665, kStrRedoTangent = 13666;
 constexpr int32_t kStrUndoVertical = 13667, kStrRedoVertical = 13668;
 
-bool Edited(ObjectRef object) { return object == EditedObject() && WorkingRecord() != nullptr; }
-
 // The record the menu acts on: the working copy while the object is edited.
-CurveTextRecord* MenuRecord(ObjectRef object) { return Edited(object) ? WorkingRecord() : CurveTextRecordOf(object); }
+CurveTextRecord* MenuRecord(ObjectRef object) {
+  return IsBeingEdited(object) ? WorkingRecord() : CurveTextRecordOf(object);
+}
 
 void Insert(MenuHandle menu, int32_t text, int32_t command, bool enabled) {
   MenuHandle item = Host().NewMenuItem(ToolString().FromResource(text).Text(), int32_t(kCurveTextOwner), command);
@@ -55,7 +55,7 @@ void ToggleVertical(ObjectRef object) {
   if (record == nullptr || Host().IsObjectLocked(object) != 0) return;
   const bool vertical = (record->flags & kFlagVertical) != 0;
   UndoGroup group(vertical ? kStrUndoTangent : kStrUndoVertical, vertical ? kStrRedoTangent : kStrRedoVertical);
-  if (Edited(object)) {
+  if (IsBeingEdited(object)) {
     ToggleSelectionHighlight(false);
     PostEditStateUndo();
     WorkingRecord()->flags ^= kFlagVertical;

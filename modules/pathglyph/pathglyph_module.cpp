@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bind_text.h"
+#include "curve_flow_suite.h"
 #include "curve_text_dump.h"
 #include "curve_text_object.h"
 #include "module_state.h"
@@ -25,6 +26,9 @@ const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>([] { return StartCurveText(CurrentToolParams->toolId); })
         .On<TM_QUIT>(&QuitCurveText)
+        .On<TM_PUBLISH_SUITES>([] { PublishCurveFlowSuite(); })
+        .On<TM_WITHDRAW_SUITES>([] { WithdrawCurveFlowSuite(); })
+        .On<TM_RESTORE_SUITES>([] { RestoreCurveFlowSuite(); })
         .On<TM_OBJECT_DRAW>([](ObjectDrawRecord& record) { DrawCurveTextObject(record, false); })
         .On<TM_OBJECT_DRAW_CONTENT>([](ObjectDrawRecord& record) { DrawCurveTextObject(record, true); })
         .On<TM_OBJECT_GET_BOUNDS>(&CurveTextBounds)

@@ -21,6 +21,9 @@
 #include "overflow_mark.h"
 #include "pathglyph_fixture.h"
 #include "sdk/services/clipboard_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/curve_flow.h"
+#include "sdk/text_records.h"
 #include "sdk/text_tool_messages.h"
 
 namespace lm::pathglyph::testing {
@@ -344,6 +347,110 @@ TEST_F(ChainEditTest, ADragOntoTheNextMemberSelectsAcrossBoth) {
   now.clear();
   for (ObjectRef member : ChainMembers(first_)) now += Text(member);
   EXPECT_EQ(now, all);
+}
+
+// The suite as the module publishes it, acquired from the host's broker.
+class CurveFlowSuiteTest : public ChainEditTest {
+ public:
+  const CurveFlowSuite* Acquire() {
+    SuiteBroker* broker = nullptr;
+    void* table = nullptr;
+    if (procs().GetSuiteBroker(&broker) != 0 || broker == nullptr) return nullptr;
+    if (broker->AcquireSuite(kCurveFlowSuiteName, kCurveFlowSuiteVersion, &table) != 0) return nullptr;
+    broker->ReleaseSuite(kCurveFlowSuiteName, kCurveFlowSuiteVersion);
+    return static_cast<const CurveFlowSuite*>(table);
+  }
+};
+
+TEST_F(CurveFlowSuiteTest, ChainLinksOfTheFirstTheLastAndAnUnchainedText) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->GetChainLinks, nullptr);
+  CurveChainLinks links{};
+  EXPECT_EQ(suite->GetChainLinks(first_, &links) & 0xFFFF, 1);
+  EXPECT_EQ(links.previous, 0);
+  EXPECT_EQ(links.next, receiver_);
+  EXPECT_EQ(links.self, first_);
+  EXPECT_EQ(suite->GetChainLinks(receiver_, &links) & 0xFFFF, 1);
+  EXPECT_EQ(links.previous, first_);
+  EXPECT_EQ(links.next, 0);
+  CurveChainLinks untouched{7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(suite->GetChainLinks(middle_, &untouched) & 0xFFFF, 0);
+  EXPECT_EQ(untouched.previous, 7);
+  ObjectRef resolved = receiver_;
+  EXPECT_EQ(suite->ResolveCurveText(&resolved) & 0xFFFF, 1);
+  EXPECT_EQ(resolved, first_);
+  ObjectRef path = PathOfCurveText(first_);
+  EXPECT_EQ(suite->ResolveCurveText(&path) & 0xFFFF, 0);
+}
+
+TEST_F(CurveFlowSuiteTest, ReplaceTextRangeRemovesInsertsAndReachesIntoTheNextMember) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->ReplaceTextRange, nullptr);
+  const std::string all = Text(first_) + Text(receiver_);
+  const size_t kept = Text(first_).size();
+  ASSERT_GE(kept, 3u);
+  // A misspelling mark on the first character's style is not inserted with it.
+  CurveTextRecord* record = RecordOf(first_);
+  CurveTextStyleAt(record, CharTable(record)[0].styleIndex)->style.flags |= kRunMisspelled;
+  struct Case {
+    const char* what;
+    const char* text;
+    int32_t first, count;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no text: three removed", nullptr, 0, 3, all.substr(3)},
+      {"count 0: only inserted", "ab", 1, 0, all.substr(0, 1) + "ab" + all.substr(1)},
+      {"past the member's end: the next member loses the rest", "Z", 1, int32_t(kept) + 1,
+       all.substr(0, 1) + "Z" + all.substr(kept + 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.host().undo().Clear();
+    ASSERT_EQ(suite->ReplaceTextRange(first_, c.text, c.first, c.count), 0);
+    EXPECT_EQ(Text(first_) + Text(receiver_), c.expected);
+    if (c.text != nullptr) {
+      const CurveTextRecord* now = RecordOf(first_);
+      const CurveTextChar& typed = CharTable(const_cast<CurveTextRecord*>(now))[c.first];
+      EXPECT_EQ(CurveTextStyleAt(const_cast<CurveTextRecord*>(now), typed.styleIndex)->style.flags & kRunMisspelled,
+                0u);
+    }
+    // One step of the host, undone whole.
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    EXPECT_EQ(Text(first_) + Text(receiver_), all);
+  }
+}
+
+TEST_F(CurveFlowSuiteTest, MembersAreNullWhileWithdrawnAndWorkWhenRestored) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  host_.Send(tool_, TM_WITHDRAW_SUITES, nullptr);
+  suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  EXPECT_EQ(suite->GetChainLinks, nullptr);
+  EXPECT_EQ(suite->ReplaceTextRange, nullptr);
+  host_.Send(tool_, TM_RESTORE_SUITES, nullptr);
+  suite = Acquire();
+  ASSERT_NE(suite->GetChainLinks, nullptr);
+  CurveChainLinks links{};
+  EXPECT_EQ(suite->GetChainLinks(first_, &links) & 0xFFFF, 1);
+}
+
+TEST_F(CurveFlowSuiteTest, RelayoutCutsTheChainAndRebuildChildrenJoinsIt) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  EXPECT_EQ(suite->Relayout(middle_), 0);
+  const std::vector<ObjectRef> cut = ChainMembers(first_);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_NE(cut[1], middle_);
+  EXPECT_NE(RecordOf(cut[1])->flags & kFlagReceiver, 0u) << "a new receiver closes the first part";
+  EXPECT_EQ(suite->RebuildChildren(first_, middle_), 0);
+  const std::vector<ObjectRef> joined = ChainMembers(first_);
+  ASSERT_GE(joined.size(), 2u);
+  EXPECT_EQ(joined[1], middle_);
 }
 
 }  // namespace
