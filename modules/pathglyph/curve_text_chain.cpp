@@ -79,6 +79,41 @@ void DropEntry(ObjectRef entry) {
 
 }  // namespace
 
+bool StoreChainList(AttachmentRef chain, const std::vector<ObjectRef>& list);
+
+namespace {
+
+// A chain read from a document names its members by the references they
+// had when it was written; each member's record still names itself so.
+// When every entry is found that way the list is brought to the members'
+// references of now, and the records with it.
+void RemapReadChain(AttachmentRef chain, std::vector<ObjectRef>& list) {
+  // An entry is of now when the record it names names it back; the
+  // references of a read document may be those of other members then.
+  const std::vector<ObjectRef> members = AttachmentMembers(chain);
+  const auto current = [&members](ObjectRef entry) {
+    if (const CurveTextRecord* record = RecordOf(entry)) return record->selfObject == entry;
+    return std::find(members.begin(), members.end(), entry) != members.end();
+  };
+  if (std::all_of(list.begin(), list.end(), current)) return;
+  std::vector<ObjectRef> mapped = list;
+  for (ObjectRef& entry : mapped) {
+    const auto now = std::find_if(members.begin(), members.end(), [entry](ObjectRef member) {
+      const CurveTextRecord* record = RecordOf(member);
+      return record != nullptr && record->selfObject == entry;
+    });
+    if (now == members.end()) return;
+    entry = *now;
+  }
+  if (!StoreChainList(chain, mapped)) return;
+  for (ObjectRef member : mapped) {
+    if (CurveTextRecord* record = RecordOf(member)) record->selfObject = member;
+  }
+  list = mapped;
+}
+
+}  // namespace
+
 std::vector<ObjectRef> ChainList(AttachmentRef chain) {
   if (chain == -1) return {};
   auto* data = static_cast<std::byte*>(Host().GetPluginObjectData(chain));
@@ -89,6 +124,7 @@ std::vector<ObjectRef> ChainList(AttachmentRef chain) {
   if (head.count < 0 || sizeof head + 4 * uint64_t(head.count) > size) return {};
   std::vector<ObjectRef> list(size_t(head.count));
   std::memcpy(list.data(), data + sizeof head, 4 * list.size());
+  RemapReadChain(chain, list);
   return list;
 }
 

@@ -4,7 +4,8 @@
 # a new text "!" typed on a long line; a press on the overflow mark, then on
 # the long line's text, links the chain on into it, which takes the
 # receiver's characters in front of its own, each placed on the line. A checker of its own reads the
-# characters and their centres; Undo gives the receiver its text back.
+# characters and their centres; Undo gives the receiver its text back, and a
+# chain saved and read again links the same way.
 # usage: curve_text_chain_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -42,6 +43,13 @@ lines = subprocess.run([sys.executable, sys.argv[1], "centres", sys.argv[2]], ca
 on = [l for l in lines if abs(float(l.split()[-1]) - 600.0) < 0.01 and 100.0 <= float(l.split()[-2]) <= 400.0]
 print(len(on), "on the line")
 PY
+# Saved and read again, the chain still knows its members. Its bounds are
+# read before its chain, so a press into the text lays it out (and its mark)
+# first.
+echo "[{\"tool\": \"LmTe\"}, {\"press\": [120, 495]}, {\"release\": [120, 495]}, {\"key\": \"Escape\"}, $link]" \
+  >"$work/link_again.json"
+check play-link-after-reload 0 '^$' -- run play "$work/unlinked_out.json" "$work/link_again.json" "$work/relinked.json"
+check relinked-in-order 0 $'^Lum\naro sample drawing !$' -- "$python" "$checker" text "$work/relinked.json"
 check play-undo 0 '^$' -- run play "$work/paths.json" "$work/undo.json" "$work/undone.json"
 check receiver-back 0 $'^aro sample drawing \nLum\n!$' -- "$python" "$checker" text "$work/undone.json"
 check render 0 '^$' -- run render "$work/linked.json" "$work/linked.png"
