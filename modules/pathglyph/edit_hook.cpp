@@ -16,6 +16,7 @@
 #include "sdk/services/clipboard_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "style_report.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -164,6 +165,14 @@ const MessageTable kEditHookEvents =
         .On<TM_HOOK_REDRAW>([] {
           ToggleSelectionHighlight(false);
           return 1;
+        })
+        .On<TM_OBJECT_GET_TEXT_STYLE, TextStyleQuery>([](TextStyleQuery& query) {
+          // The selection of the edit is what the query means.
+          const ObjectRef asked = query.object;
+          query.object = EditedObject();
+          const int32_t answer = ReportCurveTextStyle(query);
+          query.object = asked;
+          return answer;
         })
         .On<TM_TOOL_EDIT_CAN_COPY, EditCanCopyRecord>([](EditCanCopyRecord& record) {
           const CurveTextEditSession* session = EditSession();

@@ -16,6 +16,7 @@
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "style_report.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -42,6 +43,7 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DATA_DUPLICATED>([](ObjectRef& object) { TakeCopiedReferences(object); })
         .On<TM_OBJECT_PATH_FLAG_ON>([](ObjectRef& object) { SetPathFlag(object, true); })
         .On<TM_OBJECT_PATH_FLAG_OFF>([](ObjectRef& object) { SetPathFlag(object, false); })
+        .On<TM_OBJECT_GET_TEXT_STYLE>(&ReportCurveTextStyle)
         .On<TM_OBJECT_MENU>([](const ObjectMenuRecord& record) { BuildCurveTextMenu(record); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) {
           if (record.command == kBindTextCommand) EnableBindText(record);
