@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "host/broker.h"
 #include "host/documents.h"
@@ -176,12 +177,16 @@ int32_t Drawing::DrawPage(PageRef pageRef, const FixedRect* /*area*/) {
   const Page* page = host_.documents().FindPage(pageRef);
   if (page == nullptr) return -1;
   if (!DrawsForOutput()) return DrawPageLayers(pageRef, page->layers);
+  // Modules leave out what only the screen shows while this word is set.
+  const int32_t exportWas = std::exchange(host_.globals().exportRendering, 1);
   std::vector<LayerRef> printed;
   for (LayerRef layer : page->layers) {
     const Layer* record = host_.documents().FindLayer(layer);
     if (record != nullptr && (record->FlagsOn(pageRef) & kLayerPrintable)) printed.push_back(layer);
   }
-  return DrawPageLayers(pageRef, printed);
+  const int32_t result = DrawPageLayers(pageRef, printed);
+  host_.globals().exportRendering = exportWas;
+  return result;
 }
 
 int32_t Drawing::DrawPageLayers(PageRef pageRef, const std::vector<LayerRef>& listed) {

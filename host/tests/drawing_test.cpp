@@ -180,6 +180,29 @@ TEST_F(DrawingTest, RecordingPortSeesEveryObjectBracketedWithTransformAndPaintFl
   EXPECT_EQ(drawing().state().currentObject, lm::kNoObject);
 }
 
+// Modules read the export word of the host's globals to leave out what only
+// the screen shows; a drawing for output holds it set and then puts it back.
+TEST_F(DrawingTest, ADrawingForOutputSetsTheExportWordWhileItDraws) {
+  static int32_t seen = -1;
+  static lm::HostGlobals* globals = nullptr;
+  globals = &host.globals();
+  lm::ViewProcs& view = drawing().viewProcs();
+  const auto kept = view.BeginViewDrawing;
+  view.BeginViewDrawing = [] {
+    seen = globals->exportRendering;
+    return int32_t(0);
+  };
+  for (const bool output : {false, true}) {
+    seen = -1;
+    drawing().SetDrawingForOutput(output);
+    ASSERT_EQ(drawing().DrawPage(page, nullptr), 0);
+    drawing().SetDrawingForOutput(false);
+    EXPECT_EQ(seen, output ? 1 : 0);
+    EXPECT_EQ(host.globals().exportRendering, 0);
+  }
+  view.BeginViewDrawing = kept;
+}
+
 TEST_F(DrawingTest, HiddenObjectsAreLeftOutBracketsIncluded) {
   procs().SetObjectFlags(rect, lm::kObjectExcluded, 1);
   procs().SetObjectFlags(line, lm::kObjectExcluded, 1);  // a member, inside its group

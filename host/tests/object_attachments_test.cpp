@@ -14,6 +14,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "host/ui_model.h"
 #include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
@@ -296,6 +297,20 @@ TEST_F(ObjectAttachmentsTest, TheOwnerAnswersForItsObjectUnderThePointer) {
   EXPECT_EQ(log[0].code, lm::TM_OBJECT_MENU);
   EXPECT_EQ(log[1].code, lm::TM_OBJECT_COMMAND);
   EXPECT_EQ(log[1].value, objectprobe::kMenuCommand);
+
+  // The Object menu of the menu bar offers the selected object's own items.
+  docs().SelectOnly(first);
+  EXPECT_EQ(host().ui().ChooseObjectMenuItem("Probe Command"), "");
+  const std::vector<Heard> chosen = TakeLog();
+  ASSERT_GE(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0].code, lm::TM_OBJECT_MENU);
+  EXPECT_EQ(chosen.back().code, lm::TM_OBJECT_COMMAND);
+  lm::MenuHandle marked = procs().NewMenuItem("Marked", 0, 0);
+  procs().SetMenuItemMark(marked, 1);
+  EXPECT_TRUE(marked->checked);
+  procs().SetMenuItemMark(marked, 0);
+  EXPECT_FALSE(marked->checked);
+  procs().DisposeMenu(marked);
 
   ASSERT_EQ(procs().ApplyPendingTextStyle(first, lm::kApplyPendingStyle), 0);
   const std::vector<Heard> styled = TakeLog();

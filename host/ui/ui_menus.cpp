@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/alerts.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
 #include "host/text.h"
@@ -246,6 +247,14 @@ std::string Ui::ChooseObjectMenuItem(const std::string& path) {
   } disposal{*this, menu};
   ObjectMenuRecord record{menu, kNoObject};
   host_.messages().Broadcast(TM_BUILD_OBJECT_MENU, &record);
+  // The owner of a selected plug-in object adds the items of its own.
+  Documents& documents = host_.documents();
+  for (ObjectRef ref : documents.Targets(1)) {
+    const DrawingObject* object = documents.FindObject(ref);
+    if (object == nullptr || object->kind() != kObjectPlugin) continue;
+    ObjectMenuRecord own{menu, ref};
+    documents.SendToOwner(*object, TM_OBJECT_MENU, &own);
+  }
   const size_t slash = path.find('/');
   const std::string submenu = slash == std::string::npos ? "" : path.substr(0, slash);
   const std::string label = slash == std::string::npos ? path : path.substr(slash + 1);

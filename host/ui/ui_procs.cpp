@@ -636,6 +636,10 @@ void SetMenuItemEnabled(MenuHandle item, int32_t enabled) {
 
 void DisableMenuItem(MenuHandle item) { SetMenuItemEnabled(item, 0); }
 
+void SetMenuItemMark(MenuHandle item, int32_t mark) {
+  if (CurrentUi().Live(item)) item->checked = mark != 0;
+}
+
 MenuHandle NewCommandItem(const CommandItemRecord* record) {
   if (record == nullptr || record->text == nullptr) return nullptr;
   MenuNode* item = CurrentUi().NewNode(record->text, false);

@@ -4,6 +4,7 @@
 
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "hook_codes.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
@@ -17,13 +18,6 @@
 
 namespace lm::pathglyph {
 namespace {
-
-constexpr int16_t kKeyEscapeCode = 27;
-constexpr int16_t kKeyCancelCode = 3;
-constexpr uint32_t kHookEditEnded = 0x0300003D;
-constexpr uint32_t kHookAbandon = 0x03000035;
-constexpr int32_t kCursorCross = 32515;
-constexpr int32_t kCursorNo = 32648;
 
 bool gHookInstalled = false;
 

@@ -6,8 +6,10 @@
 
 #include "curve_text_flow.h"
 #include "curve_text_make.h"
+#include "edit_session.h"
 #include "sdk/procs/attachments_types.h"
 #include "shell/module_globals.h"
+#include "tool_state.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -18,6 +20,29 @@ CurveTextRecord* RecordOf(ObjectRef object) {
 
 void ClearChainFlags(ObjectRef object) {
   if (CurveTextRecord* record = RecordOf(object)) record->flags &= ~uint32_t(kFlagChained | kFlagReceiver);
+}
+
+// The bound flag of a member, in its record and in the working copy of an
+// edit of it.
+void SetChainFlag(ObjectRef object, bool on) {
+  for (CurveTextRecord* record : {RecordOf(object), object == EditedObject() ? WorkingRecord() : nullptr}) {
+    if (record == nullptr) continue;
+    record->flags = on ? record->flags | kFlagChained : record->flags & ~uint32_t(kFlagChained);
+    if (on) record->selfObject = object;
+  }
+}
+
+// A chain attachment of the members with its chain record.
+AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count) {
+  const uint32_t size = uint32_t(sizeof(CurveChainHead) + 4 * size_t(count));
+  MemBlock data = Host().AllocMemBlock(size, kMemFlagsZeroedTracked);
+  if (data == nullptr) return -1;
+  const CurveChainHead head{kChainNative, 60, 1, count, 0, 0};
+  std::memcpy(data, &head, sizeof head);
+  std::memcpy(static_cast<std::byte*>(data) + sizeof head, members, 4 * size_t(count));
+  const AttachmentRef made = Host().NewAttachment(count, members, kChainOwner, kChainEventMask, data, kChainKey);
+  Host().FreeMemBlock(data);
+  return made;
 }
 
 // The live members of the attachment, in its order.
@@ -54,6 +79,41 @@ void DropEntry(ObjectRef entry) {
 
 }  // namespace
 
+bool StoreChainList(AttachmentRef chain, const std::vector<ObjectRef>& list);
+
+namespace {
+
+// A chain read from a document names its members by the references they
+// had when it was written; each member's record still names itself so.
+// When every entry is found that way the list is brought to the members'
+// references of now, and the records with it.
+void RemapReadChain(AttachmentRef chain, std::vector<ObjectRef>& list) {
+  // An entry is of now when the record it names names it back; the
+  // references of a read document may be those of other members then.
+  const std::vector<ObjectRef> members = AttachmentMembers(chain);
+  const auto current = [&members](ObjectRef entry) {
+    if (const CurveTextRecord* record = RecordOf(entry)) return record->selfObject == entry;
+    return std::find(members.begin(), members.end(), entry) != members.end();
+  };
+  if (std::all_of(list.begin(), list.end(), current)) return;
+  std::vector<ObjectRef> mapped = list;
+  for (ObjectRef& entry : mapped) {
+    const auto now = std::find_if(members.begin(), members.end(), [entry](ObjectRef member) {
+      const CurveTextRecord* record = RecordOf(member);
+      return record != nullptr && record->selfObject == entry;
+    });
+    if (now == members.end()) return;
+    entry = *now;
+  }
+  if (!StoreChainList(chain, mapped)) return;
+  for (ObjectRef member : mapped) {
+    if (CurveTextRecord* record = RecordOf(member)) record->selfObject = member;
+  }
+  list = mapped;
+}
+
+}  // namespace
+
 std::vector<ObjectRef> ChainList(AttachmentRef chain) {
   if (chain == -1) return {};
   auto* data = static_cast<std::byte*>(Host().GetPluginObjectData(chain));
@@ -64,6 +124,7 @@ std::vector<ObjectRef> ChainList(AttachmentRef chain) {
   if (head.count < 0 || sizeof head + 4 * uint64_t(head.count) > size) return {};
   std::vector<ObjectRef> list(size_t(head.count));
   std::memcpy(list.data(), data + sizeof head, 4 * list.size());
+  RemapReadChain(chain, list);
   return list;
 }
 
@@ -212,6 +273,107 @@ int32_t IndexInList(const ObjectRef* list, int32_t count, ObjectRef object) {
     if (list[i] == object) return i + 1;
   }
   return 0;
+}
+
+AttachmentRef ChainOf(ObjectRef object) {
+  return object == -1 ? -1 : Host().FindRelatedObject(object, kChainOwner, kChainKey);
+}
+
+void RenewChainLinks(const std::vector<ObjectRef>& list) {
+  for (ObjectRef entry : list) RelinkCurveText(entry, -1);
+  if (list.size() >= 2) RelinkCurveText(list[list.size() - 2], list.back());
+}
+
+bool NewChainOf(ObjectRef object, ObjectRef receiver) {
+  const ObjectRef members[2] = {object, receiver};
+  const AttachmentRef made = NewChainAttachment(members, 2);
+  if (made == -1) return false;
+  for (ObjectRef member : members) SetChainFlag(member, true);
+  RenewChainLinks({object, receiver});
+  return true;
+}
+
+bool InsertChainMember(ObjectRef position, ObjectRef member) {
+  const AttachmentRef chain = ChainOf(position);
+  std::vector<ObjectRef> list = ChainList(chain);
+  const auto at = std::find(list.begin(), list.end(), position);
+  if (at == list.end() || !IsCurveTextObject(member) || ChainOf(member) != -1) return false;
+  list.insert(at + 1, member);
+  if (Host().AddAttachmentMembers(chain, 1, &member) == 0) return false;
+  if (!StoreChainList(chain, list)) {
+    Host().RemoveAttachmentMembers(chain, 1, &member);
+    return false;
+  }
+  SetChainFlag(member, true);
+  RenewChainLinks(list);
+  return true;
+}
+
+bool RemoveChainMember(ObjectRef member) {
+  const AttachmentRef chain = ChainOf(member);
+  std::vector<ObjectRef> list = ChainList(chain);
+  const auto at = std::find(list.begin(), list.end(), member);
+  if (at == list.end()) return false;
+  list.erase(at);
+  RelinkCurveText(member, -1);
+  if (list.size() < 2) {
+    DissolveChain(chain);
+    return true;
+  }
+  if (!StoreChainList(chain, list)) return false;
+  Host().RemoveAttachmentMembers(chain, 1, &member);
+  SetChainFlag(member, false);
+  RenewChainLinks(list);
+  return true;
+}
+
+bool SplitChainBefore(ObjectRef second, ObjectRef receiver) {
+  const AttachmentRef chain = ChainOf(second);
+  std::vector<ObjectRef> first = ChainList(chain);
+  const auto at = std::find(first.begin(), first.end(), second);
+  if (at == first.begin() || at == first.end() || !IsCurveTextObject(receiver)) return false;
+  std::vector<ObjectRef> rest(at, first.end());
+  first.erase(at, first.end());
+  first.push_back(receiver);
+  if (Host().AddAttachmentMembers(chain, 1, &receiver) == 0) return false;
+  if (!StoreChainList(chain, first)) {
+    Host().RemoveAttachmentMembers(chain, 1, &receiver);
+    return false;
+  }
+  Host().RemoveAttachmentMembers(chain, int32_t(rest.size()), rest.data());
+  Host().SetObjectFlags(receiver, kObjectHidden, 0);
+  SetChainFlag(receiver, true);
+  for (ObjectRef member : rest) RelinkCurveText(member, -1);
+  RenewChainLinks(first);
+  if (rest.size() < 2 || NewChainAttachment(rest.data(), int32_t(rest.size())) == -1) {
+    for (ObjectRef member : rest) SetChainFlag(member, false);
+    return true;
+  }
+  RenewChainLinks(rest);
+  return true;
+}
+
+ObjectRef JoinChainBehind(ObjectRef first, ObjectRef second) {
+  const AttachmentRef chain = ChainOf(first);
+  std::vector<ObjectRef> list = ChainList(chain);
+  if (list.size() < 2 || list[list.size() - 2] != first || !IsCurveTextObject(second)) return -1;
+  const AttachmentRef other = ChainOf(second);
+  std::vector<ObjectRef> rest = other != -1 ? ChainList(other) : std::vector<ObjectRef>{second};
+  if (rest.empty() || rest.front() != second || other == chain) return -1;
+  const ObjectRef receiver = list.back();
+  list.pop_back();
+  list.insert(list.end(), rest.begin(), rest.end());
+  if (other != -1) Host().DisposeAttachment(other);
+  if (Host().AddAttachmentMembers(chain, int32_t(rest.size()), rest.data()) == 0 || !StoreChainList(chain, list)) {
+    return -1;
+  }
+  Host().RemoveAttachmentMembers(chain, 1, &receiver);
+  RelinkCurveText(first, -1);
+  SetChainFlag(receiver, false);
+  Host().SetObjectFlags(receiver, kObjectHidden, 1);
+  for (ObjectRef member : rest) SetChainFlag(member, true);
+  RenewChainLinks(list);
+  return receiver;
 }
 
 }  // namespace lm::pathglyph

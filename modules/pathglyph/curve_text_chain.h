@@ -47,4 +47,23 @@ int32_t ChainCharAt(CurveTextChar* entry, int32_t index, ObjectRef* object);
 // The place (from 1) of the object in the list; 0 when absent.
 int32_t IndexInList(const ObjectRef* list, int32_t count, ObjectRef object);
 
+// The chain attachment the object is a member of, or -1.
+AttachmentRef ChainOf(ObjectRef object);
+// Only the entry before the last links to the last one.
+void RenewChainLinks(const std::vector<ObjectRef>& list);
+// A new chain of the two, the object's text flowing into the receiver.
+bool NewChainOf(ObjectRef object, ObjectRef receiver);
+// `member` joins the chain of `position` right behind it and is bound.
+bool InsertChainMember(ObjectRef position, ObjectRef member);
+// `member` leaves its chain and is no longer bound; a chain left with one
+// member goes.
+bool RemoveChainMember(ObjectRef member);
+// The chain is cut before `second`: `receiver` closes the first part, and
+// `second` with what followed it makes a chain of its own (or stands alone).
+bool SplitChainBefore(ObjectRef second, ObjectRef receiver);
+// The chain that `second` starts (or `second` alone) goes on behind
+// `first`, whose closing receiver leaves and is hidden; that receiver, or -1
+// when refused.
+ObjectRef JoinChainBehind(ObjectRef first, ObjectRef second);
+
 }  // namespace lm::pathglyph

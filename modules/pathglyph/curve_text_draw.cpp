@@ -13,6 +13,7 @@
 #include "shell/module_globals.h"
 #include "shell/scope_exit.h"
 #include "tool_state.h"
+#include "turned_point.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -52,18 +53,6 @@ int32_t SetCharPaint(const CurveTextStyleElement& element, ObjectRef object) {
   return paint;
 }
 
-// The port turned counter-clockwise on screen by `degrees` about `centre`.
-Matrix TurnAbout(const FixedPoint& centre, Fixed degrees) {
-  const double a = FixedToDouble(degrees) * M_PI / 180.0;
-  const double c = std::cos(a), s = std::sin(a);
-  const double ch = FixedToDouble(centre.h), cv = FixedToDouble(centre.v);
-  Matrix turn = kIdentityMatrix;
-  turn.m[0] = c, turn.m[1] = -s, turn.m[3] = s, turn.m[4] = c;
-  turn.m[6] = ch - c * ch - s * cv;
-  turn.m[7] = cv + s * ch - c * cv;
-  return turn;
-}
-
 int32_t gPaint = kPathFill;
 
 }  // namespace
@@ -99,7 +88,7 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
   const char bytes[2] = {char(shown), char(entry.txt[1])};
   const bool turned = (record->flags & kFlagVertical) == 0 && entry.angle != 0;
   if (turned) {
-    const Matrix turn = TurnAbout(centre, entry.angle);
+    const Matrix turn = TurnMatrixAbout(centre, entry.angle);
     port.PushPortMatrix(&turn);
   }
   port.SetPenLocation(origin.h, origin.v);

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "chain_undo.h"
 #include "curve_text_chain.h"
 #include "curve_text_make.h"
+#include "edit_undo.h"
 #include "relayout_queue.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
@@ -28,24 +30,8 @@ void CutAt(int32_t index, ObjectRef object, CurveTextRecord* record) {
   }
 }
 
-// A chain of the two, the first one's text flowing into the second.
-bool NewChain(ObjectRef object, ObjectRef receiver) {
-  struct {
-    CurveChainHead head;
-    ObjectRef members[2];
-  } chain{{kChainNative, 60, 1, 2, 0, 0}, {object, receiver}};
-  MemBlock data = Host().AllocMemBlock(sizeof chain, kMemFlagsZeroedTracked);
-  if (data == nullptr) return false;
-  std::memcpy(data, &chain, sizeof chain);
-  const ObjectRef members[2] = {object, receiver};
-  const AttachmentRef made = Host().NewAttachment(2, members, kChainOwner, kChainEventMask, data, kChainKey);
-  Host().FreeMemBlock(data);
-  if (made == -1) return false;
-  Host().SetLinkedObject(object, receiver, kFieldLink);
-  return true;
-}
+}  // namespace
 
-// A copy of the object's record in a block of its own, which may grow.
 CurveTextRecord* CopyOfRecord(ObjectRef object) {
   const uint32_t size = Host().GetPluginObjectDataSize(object);
   const void* data = Host().GetObjectRecord(object);
@@ -55,7 +41,6 @@ CurveTextRecord* CopyOfRecord(ObjectRef object) {
   return copy;
 }
 
-// Gives the object the copy as its record, the references moving with it.
 bool StoreRecord(ObjectRef object, CurveTextRecord* copy) {
   WalkStyleReferences(static_cast<CurveTextRecord*>(Host().GetObjectRecord(object)), kWalkRelease);
   const bool stored = Host().SetObjectData(object, copy, Host().GetBlockSize(copy)) == 0;
@@ -63,7 +48,6 @@ bool StoreRecord(ObjectRef object, CurveTextRecord* copy) {
   return stored;
 }
 
-// The characters from `first` on go to the front of the next member's text.
 int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) {
   CurveTextRecord* copy = CopyOfRecord(next);
   if (copy == nullptr) return kResultOutOfMemory;
@@ -85,8 +69,6 @@ int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next) 
   if (!receiver) QueueRelayout(next);
   return 0;
 }
-
-}  // namespace
 
 ObjectRef NewChainReceiver(ObjectRef object) {
   CurveTextRecord* record = NewCurveTextRecord();
@@ -158,10 +140,17 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
   if (next == -1) {
     next = NewChainReceiver(object);
     if (next == -1) return 1;
-    if (!NewChain(object, next)) {
+    bool made = false;
+    {
+      // The chain's own undo record stands for it.
+      UnrecordedChanges unrecorded;
+      made = NewChainOf(object, next);
+    }
+    if (!made) {
       Host().DisposeObject(next);
       return 1;
     }
+    PostChainBuildUndo(object, next);
     (*block)->flags |= kFlagChained;
     (*block)->selfObject = object;
     (*block)->spellStamp = CurrentSpellStamp();

@@ -24,6 +24,16 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
 // move) and taken out of the member. False when nothing came.
 bool PullCharFromNext(ObjectRef object, CurveTextRecord** block, Fixed position, Fixed length);
 
+// A copy of the object's record in a block of its own, which may grow;
+// null when the record is unsound or there is no memory.
+CurveTextRecord* CopyOfRecord(ObjectRef object);
+// Gives the object the copy as its record, the references moving with it.
+bool StoreRecord(ObjectRef object, CurveTextRecord* copy);
+
+// The characters of the record from `first` on go to the front of the text
+// of `next`; the record keeps those before. 0, or the error.
+int32_t MoveCharsToNext(int32_t first, CurveTextRecord* record, ObjectRef next);
+
 // A new empty curve text, placed beside the object, that receives the text
 // flowing on from it; -1 when it cannot be made.
 ObjectRef NewChainReceiver(ObjectRef object);

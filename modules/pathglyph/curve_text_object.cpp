@@ -1,5 +1,7 @@
 #include "curve_text_object.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "curve_text_draw.h"
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "overflow_mark.h"
 #include "sdk/draw_port.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -60,11 +63,13 @@ void DrawCurveTextObject(const ObjectDrawRecord& record, bool content) {
   if (state != nullptr && state->edited == object && WorkingRecord() != nullptr) {
     DrawTextBand(object, WorkingRecord());
     DrawCurveTextChars(WorkingRecord(), object, 0, 0, false, 0);
+    DrawOverflowMark(WorkingRecord(), true, object);
     return;
   }
   Host().LockObject(object);
   DrawTextBand(object, curve);
   DrawCurveTextChars(curve, object, 0, 8, false, 0);
+  DrawOverflowMark(curve, false, object);
   Host().UnlockObject(object);
 }
 
@@ -72,6 +77,11 @@ int32_t CurveTextBounds(ObjectBoundsRecord& record) {
   const CurveTextRecord* curve = CurveTextRecordOf(record.object);
   if (curve == nullptr) return 0;
   record.bounds = curve->objRect;
+  // The overflow mark stands beside the text: it is drawn and pressed there.
+  if (FixedRect mark{}; OverflowMarkBounds(curve, &mark, false, record.object)) {
+    record.bounds = {std::min(record.bounds.top, mark.top), std::min(record.bounds.left, mark.left),
+                     std::max(record.bounds.bottom, mark.bottom), std::max(record.bounds.right, mark.right)};
+  }
   return 1;
 }
 
@@ -84,6 +94,10 @@ void HitTestCurveText(ObjectHitTestRecord& record) {
       record.hitAlso = 1;
       return;
     }
+  }
+  if (FixedRect mark{}; OverflowMarkBounds(curve, &mark, false, record.object) && record.point.v >= mark.top &&
+                        record.point.v < mark.bottom && record.point.h >= mark.left && record.point.h < mark.right) {
+    record.hitAlso = 1;
   }
 }
 

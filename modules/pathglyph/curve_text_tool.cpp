@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chain_selection.h"
 #include "curve_text_make.h"
 #include "edit_hook.h"
 #include "edit_session.h"
 #include "edit_undo.h"
+#include "hook_codes.h"
+#include "link_hook.h"
+#include "overflow_mark.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tool_state.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -20,8 +25,6 @@ constexpr int32_t kStrToolTip = 18001;
 constexpr int32_t kStrToolName = 19016;
 constexpr int32_t kStrUndoPress = 13651, kStrRedoPress = 13652;
 constexpr int32_t kStrUndoWord = 13671, kStrRedoWord = 13672;
-constexpr int32_t kCursorArrow = 32512;
-constexpr int32_t kCursorText = 32513;
 
 // What a press can edit: a curve text, or a path (bound or not).
 bool Takes(ObjectRef object) { return object != -1 && (IsCurveTextObject(object) || IsUsablePath(object)); }
@@ -33,20 +36,47 @@ ObjectRef ObjectUnder(const ToolMouseEvent& event) { return Host().ObjectAtWindo
 void TrackSelection(FixedPoint from) {
   CurveTextEditSession* session = EditSession();
   if (session == nullptr) return;
+  session->chainSelecting = 0;
   FixedPoint last = from;
   while (Host().IsMouseButtonDown() != 0) {
     FixedPoint now{};
     Host().GetMousePosition(&now, 0);
     if (now == last) continue;
     last = now;
+    if (DragAcrossChain(now)) continue;
     ExtendSelection(CaretIndexAt(now));
   }
+  if (session->chainSelecting != 0) return;
   if (session->selEnd == session->anchor) session->selEnd = -1;
   if (session->selEnd == -1) PlaceCaret(session->anchor, false);
 }
 
+bool InMark(ObjectRef object, FixedPoint point) {
+  if (!IsCurveTextObject(object)) return false;
+  const bool edited = object == EditedObject() && WorkingRecord() != nullptr;
+  const CurveTextRecord* record =
+      edited ? WorkingRecord() : static_cast<const CurveTextRecord*>(Host().GetObjectRecord(object));
+  FixedRect mark{};
+  return OverflowMarkBounds(record, &mark, edited, object) && point.v >= mark.top && point.v < mark.bottom &&
+         point.h >= mark.left && point.h < mark.right;
+}
+
+// A press on the overflow mark ends the edit and waits for the click that
+// picks where the chain goes on.
+bool ClickOverflowMark(ObjectRef object, const ToolMouseEvent& event) {
+  if (!InMark(object, event.point)) return false;
+  if (EditSession() != nullptr) EndEditWithUndo(nullptr, nullptr);
+  StartLinkHook(object, &event);
+  return true;
+}
+
 int32_t MouseDown(const ToolMouseEvent& event) {
   const ObjectRef hit = ObjectUnder(event);
+  const ObjectRef hitText = hit != -1 && !IsCurveTextObject(hit) ? CurveTextOfPath(hit) : hit;
+  if (hitText != -1 && InMark(hitText, event.point)) {
+    if (EditableObject(hitText)) ClickOverflowMark(hitText, event);
+    return 1;
+  }
   UndoGroup group(kStrUndoPress, kStrRedoPress);
   if (EditSession() != nullptr) {
     const ObjectRef edited = EditedObject();
@@ -98,7 +128,10 @@ const ToolEvents kToolEvents =
         .On<TM_TOOL_DOUBLE_CLICK, ToolMouseEvent>(
             [](PaletteTool*, const ToolMouseEvent& event) { return DoubleClick(event); })
         .On<TM_TOOL_SET_CURSOR, ToolMouseEvent>([](PaletteTool*, const ToolMouseEvent& event) {
-          Host().SetStandardCursor(Takes(ObjectUnder(event)) || EditSession() != nullptr ? kCursorText : kCursorArrow);
+          const ObjectRef under = ObjectUnder(event);
+          const ObjectRef text = under != -1 && !IsCurveTextObject(under) ? CurveTextOfPath(under) : under;
+          const bool onText = Takes(under) || EditSession() != nullptr;
+          Host().SetStandardCursor(onText && !InMark(text, event.point) ? kCursorText : kCursorArrow);
           return 1;
         })
         .On<TM_TOOL_DESELECT>([](PaletteTool*) {

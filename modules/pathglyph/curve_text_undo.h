@@ -36,6 +36,11 @@ void ChangeUndoData(UndoRecord* record, Change change) {
     std::memcpy(bytes, &data, sizeof data);
   });
 }
+// The data of a query whether a record holds the object.
+struct UndoQuery {
+  ObjectRef object;
+  int32_t answer;
+};
 // The codes every handler answers as handled.
 inline bool IsUndoOrRedo(uint32_t code) { return code == TM_UNDO || code == TM_REDO; }
 

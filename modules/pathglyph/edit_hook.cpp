@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chain_selection.h"
 #include "curve_text_chain.h"
 #include "curve_text_clipboard.h"
 #include "curve_text_flow.h"
@@ -15,6 +16,7 @@
 #include "sdk/services/clipboard_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "style_report.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -164,6 +166,14 @@ const MessageTable kEditHookEvents =
           ToggleSelectionHighlight(false);
           return 1;
         })
+        .On<TM_OBJECT_GET_TEXT_STYLE, TextStyleQuery>([](TextStyleQuery& query) {
+          // The selection of the edit is what the query means.
+          const ObjectRef asked = query.object;
+          query.object = EditedObject();
+          const int32_t answer = ReportCurveTextStyle(query);
+          query.object = asked;
+          return answer;
+        })
         .On<TM_TOOL_EDIT_CAN_COPY, EditCanCopyRecord>([](EditCanCopyRecord& record) {
           const CurveTextEditSession* session = EditSession();
           const bool any = session != nullptr && session->selEnd != -1 && session->selEnd != session->anchor;
@@ -249,6 +259,11 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
       }
     }
   }
+  if (session->chainSelecting != 0) {
+    DeleteChainSelection();
+    session = EditSession();
+    if (session == nullptr || WorkingRecord() == nullptr) return;
+  }
   int32_t at = session->anchor;
   if (session->selEnd == -1) {
     if (!Placed(at)) return;
@@ -280,6 +295,10 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
 
 void DeleteSelection(bool forward, bool redraw) {
   CurveTextEditSession* session = EditSession();
+  if (session != nullptr && session->chainSelecting != 0) {
+    DeleteChainSelection();
+    return;
+  }
   CurveTextRecord* working = WorkingRecord();
   if (session == nullptr || working == nullptr) return;
   int32_t first = 0, last = 0;

@@ -21,6 +21,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "tool_state.h"
+#include "turned_point.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -29,17 +30,6 @@ std::optional<CurveTextEditSession> gSession;
 // The object a new text runs along while it has no object of its own.
 ObjectRef gNewTextPath = -1;
 Listener* gIdleListener = nullptr;
-
-// The point turned by `degrees` about `centre`, as a character is drawn.
-FixedPoint TurnedAbout(FixedPoint p, FixedPoint centre, Fixed degrees) {
-  const double a = FixedToDouble(degrees) / kDegreesPerRadian;
-  const double c = std::cos(a), s = std::sin(a);
-  const double dh = FixedToDouble(p.h - centre.h), dv = FixedToDouble(p.v - centre.v);
-  return FixedPoint{centre.v + DoubleToFixed(-s * dh + c * dv), centre.h + DoubleToFixed(c * dh + s * dv)};
-}
-
-// The same turned back: the point in the character's own frame.
-FixedPoint TurnedBack(FixedPoint p, FixedPoint centre, Fixed degrees) { return TurnedAbout(p, centre, -degrees); }
 
 FixedPoint Offset(FixedPoint p, FixedPoint by) { return FixedPoint{p.v + by.v, p.h + by.h}; }
 
@@ -204,6 +194,8 @@ ObjectRef EditedObject() {
   const CurveTextToolState* state = ToolState();
   return gSession && state != nullptr ? state->edited : -1;
 }
+
+bool IsBeingEdited(ObjectRef object) { return object != -1 && object == EditedObject() && WorkingRecord() != nullptr; }
 
 int32_t RealCharCount() {
   const CurveTextRecord* working = WorkingRecord();

@@ -43,6 +43,8 @@ static_assert(offsetof(CurveTextEditSession, chainFirst) == 84 &&
 CurveTextEditSession* EditSession();
 // The object edited (tool state word 11), -1.
 ObjectRef EditedObject();
+// Whether the object is the one edited, with its working copy held.
+bool IsBeingEdited(ObjectRef object);
 
 // Starts editing the object (a curve text, the path of one, or any usable
 // path for a new text) with the caret nearest to the document point (v, h).

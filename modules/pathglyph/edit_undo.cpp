@@ -52,11 +52,6 @@ struct FlagData {
 };
 static_assert(sizeof(FlagData) == 8);
 
-struct UndoQuery {
-  ObjectRef object;
-  int32_t answer;
-};
-
 // The 80-byte head of an edit state: the session's front and its chain
 // selection, and the object edited.
 void WriteEditHead(std::byte* head) {

@@ -6,6 +6,7 @@
 #include "curve_text_tool.h"
 #include "edit_session.h"
 #include "move_undo.h"
+#include "object_menu.h"
 #include "relayout_queue.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
@@ -40,8 +41,17 @@ MenuHandle gBindItem = nullptr;
 
 int32_t NoticeHandler(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 
-void Listen(std::initializer_list<uint32_t> codes) {
-  Listener* listener = Host().NewListenerWithHandler(Guarded<&NoticeHandler>, 0);
+// The object menu's commands reach every module; the module's own are run.
+int32_t ObjectCommandHandler(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code != TM_OBJECT_COMMAND || data == nullptr) return 0;
+  auto* record = static_cast<ObjectCommandRecord*>(data);
+  if (!RunCurveTextMenuCommand(*record)) return 0;
+  record->handled = 1;
+  return 1;
+}
+
+void Listen(std::initializer_list<uint32_t> codes, HostProc handler = Guarded<&NoticeHandler>) {
+  Listener* listener = Host().NewListenerWithHandler(handler, 0);
   if (listener == nullptr) return;
   bool any = false;
   for (uint32_t code : codes) {
@@ -80,6 +90,7 @@ int32_t StartCurveText(int16_t toolId) {
   Listen({kInkUseNotice});
   Listen({kChainNotices[0], kChainNotices[1]});
   Listen({kPairNotices[0], kPairNotices[1]});
+  Listen({TM_OBJECT_COMMAND}, Guarded<&ObjectCommandHandler>);
   return 0;
 }
 

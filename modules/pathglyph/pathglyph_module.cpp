@@ -5,15 +5,18 @@
 #include <cstdint>
 
 #include "bind_text.h"
+#include "curve_flow_suite.h"
 #include "curve_text_dump.h"
 #include "curve_text_object.h"
 #include "module_state.h"
+#include "object_menu.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "style_report.h"
 
 namespace lm::pathglyph {
 namespace {
@@ -24,6 +27,9 @@ const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>([] { return StartCurveText(CurrentToolParams->toolId); })
         .On<TM_QUIT>(&QuitCurveText)
+        .On<TM_PUBLISH_SUITES>([] { PublishCurveFlowSuite(); })
+        .On<TM_WITHDRAW_SUITES>([] { WithdrawCurveFlowSuite(); })
+        .On<TM_RESTORE_SUITES>([] { RestoreCurveFlowSuite(); })
         .On<TM_OBJECT_DRAW>([](ObjectDrawRecord& record) { DrawCurveTextObject(record, false); })
         .On<TM_OBJECT_DRAW_CONTENT>([](ObjectDrawRecord& record) { DrawCurveTextObject(record, true); })
         .On<TM_OBJECT_GET_BOUNDS>(&CurveTextBounds)
@@ -37,6 +43,8 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DATA_DUPLICATED>([](ObjectRef& object) { TakeCopiedReferences(object); })
         .On<TM_OBJECT_PATH_FLAG_ON>([](ObjectRef& object) { SetPathFlag(object, true); })
         .On<TM_OBJECT_PATH_FLAG_OFF>([](ObjectRef& object) { SetPathFlag(object, false); })
+        .On<TM_OBJECT_GET_TEXT_STYLE>(&ReportCurveTextStyle)
+        .On<TM_OBJECT_MENU>([](const ObjectMenuRecord& record) { BuildCurveTextMenu(record); })
         .On<TM_MENU_ENABLE>([](const MenuCommandRecord& record) {
           if (record.command == kBindTextCommand) EnableBindText(record);
         })

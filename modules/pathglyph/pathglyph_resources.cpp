@@ -6,8 +6,12 @@ namespace {
 constexpr lm::StringResource kStrings[] = {
     {18001, "Path Text tool"},
     {19002, "paste"},
+    {19003, "Hide Path"},
+    {19004, "Show Path"},
     {19007, "&Bind Text"},
     {19008, "Bound Text"},
+    {19010, "Vertical Text"},
+    {19011, "Tangent Text"},
     {19012, "Undo Cut Curve Text"},
     {19013, "Redo Cut Curve Text"},
     {19014, "Undo Paste Curve Text"},

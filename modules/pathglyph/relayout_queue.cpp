@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "curve_text_make.h"
+#include "edit_undo.h"
 #include "muted_changes.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
@@ -32,6 +33,9 @@ int32_t RunRelayouts(ProcRecord* task, int32_t, uint32_t code, void*) {
   // A change made while these run queues a task of its own.
   if (task == gTask) gTask = nullptr;
   MutedObjectChanges muted;
+  // A later placement follows a change the history holds already: it is no
+  // step of its own.
+  UnrecordedChanges unrecorded;
   for (ObjectRef object : objects) {
     RelayoutObject(object);
     const ObjectRef group = Host().GetEnclosingGroup(object);

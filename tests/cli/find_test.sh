@@ -87,8 +87,8 @@ JSON
 check reveal-road 0 '' -- run play "$work/letter.json" "$work/reveal.json" "$work/revealed.json"
 check reveal-current-page 0 '^1$' -- "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))["document"]["currentPage"])' "$work/revealed.json"
 # A curve text made by the text-on-a-path module beside a text object, both
-# holding "sample": Change all changes the text object; the curve text is
-# passed over, since that module publishes no Curve Flow suite.
+# holding "sample": Change all changes both, the curve text through the
+# Curve Flow suite that module publishes.
 "$python" - "$root/modules/pathglyph/tests/data/bound.json" "$work/curved.json" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
@@ -120,6 +120,6 @@ for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
 PY
 }
 texts "$work/curved-out.json" >"$work/curved.txt"
-check curve-text-passed-over 0 '^curve: Lumaro sample drawing $' -- grep '^curve:' "$work/curved.txt"
+check curve-text-changed 0 '^curve: Lumaro example drawing $' -- grep '^curve:' "$work/curved.txt"
 check curve-road-text-changed 0 '^text: A example text\.$' -- grep '^text:' "$work/curved.txt"
 finish

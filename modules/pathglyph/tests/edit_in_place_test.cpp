@@ -48,15 +48,6 @@ class EditInPlaceTest : public PathglyphTest {
     if (EditSession() != nullptr) EndEditSession(true, false);
   }
 
-  // Plays the actions (a JSON list without its brackets); "" or what failed.
-  std::string Play(const std::string& actions) {
-    try {
-      host::PlayScript(host_.host(), host::ParsePlayScript(nlohmann::json::parse("[" + actions + "]")));
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
   static std::string Keys(const char* key, int times) {
     std::string list;
     for (int i = 0; i < times; ++i) list += std::string(", {\"key\": \"") + key + "\"}";

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "curve_text_record.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/ui_play.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "relayout_queue.h"
 #include "sdk/module_resources.h"
 #include "sdk/path_records.h"
 #include "sdk/services/page_service.h"
@@ -38,6 +41,8 @@ class PathglyphTest : public ::testing::Test {
   ~PathglyphTest() override {
     FreeWorkingRecord();
     FreePathCopy();
+    // A relayout the engine queued goes with this host.
+    ForgetRelayoutQueue();
     // Undo records of the engine's own handlers go while it can still answer.
     host_.host().undo().Clear();
     ModuleHostProcs = nullptr;
@@ -45,6 +50,15 @@ class PathglyphTest : public ::testing::Test {
     ModuleInstance = nullptr;
   }
 
+  // Plays the actions (a JSON list without its brackets); "" or what failed.
+  std::string Play(const std::string& actions) {
+    try {
+      host::PlayScript(host_.host(), host::ParsePlayScript(nlohmann::json::parse("[" + actions + "]")));
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
   HostProcs& procs() { return host_.host().procs(); }
   ObjectRef Object(int index) {
     return host_.host().services().page->GetObjectByIndex(host_.host().services().page->GetCurrentLayer(), index + 1);

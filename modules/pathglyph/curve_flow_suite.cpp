@@ -1,0 +1,256 @@
+#include "curve_flow_suite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "chain_undo.h"
+#include "curve_text_chain.h"
+#include "curve_text_flow.h"
+#include "curve_text_layout.h"
+#include "curve_text_make.h"
+#include "curve_text_object.h"
+#include "curve_text_undo.h"
+#include "edit_session.h"
+#include "edit_undo.h"
+#include "link_hook.h"
+#include "relayout_queue.h"
+#include "sdk/sdk.h"
+#include "sdk/suite_broker.h"
+#include "sdk/text_records.h"
+#include "shell/module_globals.h"
+#include "tool_state.h"
+
+namespace lm::pathglyph {
+namespace {
+
+constexpr uint32_t kSuiteBytes = SuiteBytes32(11);
+
+int32_t GetChainLinks(ObjectRef object, CurveChainLinks* links) {
+  const CurveTextRecord* record = IsBeingEdited(object) ? WorkingRecord() : CurveTextRecordOf(object);
+  if (record == nullptr || links == nullptr || (record->flags & kFlagChained) == 0) return 0;
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  const auto at = std::find(members.begin(), members.end(), object);
+  if (at == members.end()) return 0;
+  *links = CurveChainLinks{};
+  links->previous = at == members.begin() ? 0 : *(at - 1);
+  links->next = at + 1 == members.end() ? 0 : *(at + 1);
+  links->self = object;
+  return 1;
+}
+
+// The object leaves its chain and its text goes on into the next member.
+int32_t Reflow(void* data) {
+  if (data == nullptr) return 0;
+  ObjectRef object = -1;
+  int32_t skip = 0;
+  std::memcpy(&object, static_cast<std::byte*>(data) + 8, 4);
+  std::memcpy(&skip, static_cast<std::byte*>(data) + 12, 4);
+  if (skip != 0) return 0;
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  const auto at = std::find(members.begin(), members.end(), object);
+  if (members.size() <= 2 || at == members.end() || at + 1 == members.end() || at == members.begin()) return 0;
+  CurveTextRecord* record = CurveTextRecordOf(object);
+  if (record == nullptr) return 0;
+  const ObjectRef before = *(at - 1), next = *(at + 1);
+  UndoGroup group(nullptr, nullptr);
+  PostObjectDataUndo(object);
+  PostObjectDataUndo(next);
+  {
+    UnrecordedChanges unrecorded;
+    if (record->numOfCharacters > 0 && MoveCharsToNext(0, record, next) != 0) {
+      group.Fail(kResultOutOfMemory);
+      return 0;
+    }
+    RemoveChainMember(object);
+  }
+  PostChainInsertUndo(before, object);
+  QueueRelayout(next);
+  return 0;
+}
+
+int32_t ResolveCurveText(ObjectRef* object) {
+  if (object == nullptr || !IsCurveTextObject(*object)) return 0;
+  if (const std::vector<ObjectRef> members = ChainMembers(*object); !members.empty()) *object = members.front();
+  return 1;
+}
+
+int32_t RebuildChildren(ObjectRef first, ObjectRef second) {
+  if (!IsCurveTextObject(first) || !IsCurveTextObject(second)) return -1;
+  const std::vector<ObjectRef> members = ChainMembers(first);
+  if (members.empty()) {
+    // A chain of the two, the first's text flowing on into the second.
+    UndoGroup group(nullptr, nullptr);
+    if (ChainOf(second) != -1 || !NewChainOf(first, second)) {
+      group.Fail(kResultRefused);
+      return -1;
+    }
+    RelayoutObject(first);
+    return 0;
+  }
+  const CurveTextRecord* last = CurveTextRecordOf(members.back());
+  const bool closed = last != nullptr && (last->flags & kFlagReceiver) != 0 && members.size() >= 2;
+  const ObjectRef behind = closed ? members[members.size() - 2] : members.back();
+  if (closed) return LinkChainBehind(behind, second) ? 0 : -1;
+  UndoGroup group(nullptr, nullptr);
+  if (!InsertChainMember(behind, second)) {
+    group.Fail(kResultRefused);
+    return -1;
+  }
+  RelayoutObject(behind);
+  return 0;
+}
+
+// Cuts the chain before the object: a new receiver closes the first part.
+int32_t Relayout(ObjectRef object) {
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  const auto at = std::find(members.begin(), members.end(), object);
+  if (at == members.end() || at == members.begin()) return 0;
+  const ObjectRef before = *(at - 1);
+  UndoGroup group(nullptr, nullptr);
+  const ObjectRef receiver = NewChainReceiver(before);
+  if (receiver == -1 || !SplitChainBefore(object, receiver)) {
+    group.Fail(kResultRefused);
+    return 0;
+  }
+  RelayoutObject(before);
+  return 0;
+}
+
+// The style of `entry` without the misspelling mark, interned in the record.
+int32_t PlainStyle(CurveTextRecord** record, int16_t styleIndex) {
+  CurveTextStyleElement element = *CurveTextStyleAt(*record, styleIndex);
+  element.style.flags &= ~uint32_t(kRunMisspelled);
+  return InternCurveTextStyle(record, element);
+}
+
+// Removes `count` characters from `first` and puts the text there in the
+// style of the first removed one; false (the record as it was) when the
+// record cannot grow. `real` counts the characters that may be removed;
+// *removed says how many were.
+bool Replace(CurveTextRecord** record, std::string_view text, int32_t first, int32_t count, int32_t real,
+             int32_t* removed) {
+  const int32_t total = (*record)->numOfCharacters;
+  if (first < 0 || first > real || total == 0) return text.empty();
+  const int16_t kept = CharTable(*record)[std::min(first, total - 1)].styleIndex;
+  const uint32_t size = Host().GetBlockSize(*record);
+  std::vector<std::byte> before(reinterpret_cast<std::byte*>(*record), reinterpret_cast<std::byte*>(*record) + size);
+  *removed = std::min(count, real - first);
+  if (*removed > 0) RemoveCurveTextChars(*record, first, first + *removed - 1);
+  const int32_t style = text.empty() ? 0 : PlainStyle(record, kept);
+  bool done = style >= 0;
+  for (size_t i = 0; done && i < text.size(); ++i) {
+    CurveTextChar entry{};
+    entry.styleIndex = int16_t(style);
+    entry.txt[0] = uint8_t(text[i]);
+    entry.count = 1;
+    MeasureCurveTextChar(*record, entry, first + int32_t(i));
+    done = InsertCurveTextChar(record, first + int32_t(i), entry);
+  }
+  if (done) return true;
+  // All or nothing: the characters removed come back.
+  if (Host().GetBlockSize(*record) < size) Host().ResizeMemBlock(reinterpret_cast<MemBlock*>(record), size);
+  std::memcpy(*record, before.data(), std::min<size_t>(size, Host().GetBlockSize(*record)));
+  return false;
+}
+
+int32_t ReplaceTextRange(ObjectRef object, const char* text, int32_t first, int32_t count) {
+  const std::string_view chars = text != nullptr ? std::string_view(text) : std::string_view();
+  if (object == 0) object = EditedObject();
+  if (!IsCurveTextObject(object) || count < 0) return kResultRefused;
+  Host().BeginUndoStep();
+  int32_t result = 0, removed = 0;
+  if (IsBeingEdited(object)) {
+    CurveTextEditSession* session = EditSession();
+    if (first == -1) {
+      first = session->anchor;
+      count = session->selEnd == -1 ? 0 : std::abs(session->selEnd - session->anchor);
+      first = session->selEnd == -1 ? first : std::min<int32_t>(session->anchor, session->selEnd);
+    }
+    ToggleSelectionHighlight(false);
+    PostEditStateUndo();
+    if (!Replace(&WorkingRecord(), chars, first, count, RealCharCount(), &removed)) result = kResultOutOfMemory;
+    RelayWorkingCopy(0);
+    if (result == 0) PlaceCaret(std::min(first + int32_t(chars.size()), RealCharCount()), false);
+  } else {
+    CurveTextRecord* copy = CopyOfRecord(object);
+    if (copy == nullptr) {
+      result = kResultOutOfMemory;
+    } else if (!Replace(&copy, chars, first, count, copy->numOfCharacters, &removed)) {
+      result = kResultOutOfMemory;
+    } else {
+      PostObjectDataUndo(object);
+      if (!StoreRecord(object, copy)) result = kResultOutOfMemory;
+    }
+    FreeCurveTextRecord(copy);
+    if (result == 0) QueueRelayout(object);
+  }
+  // What the range holds past the object's end comes from the members after it.
+  int32_t left = result == 0 ? count - removed : 0;
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  for (auto at = std::find(members.begin(), members.end(), object); left > 0 && at != members.end(); ++at) {
+    if (*at == object) continue;
+    CurveTextRecord* record = CurveTextRecordOf(*at);
+    if (record == nullptr || record->numOfCharacters == 0) continue;
+    const int32_t take = std::min<int32_t>(left, record->numOfCharacters);
+    PostObjectDataUndo(*at);
+    RemoveCurveTextChars(record, 0, take - 1);
+    QueueRelayout(*at);
+    left -= take;
+  }
+  Host().EndUndoStep();
+  return result;
+}
+
+int32_t SelectTextRange(ObjectRef object, int32_t first, int32_t count) {
+  if (!IsBeingEdited(object)) {
+    if (!IsCurveTextObject(object) || Host().IsObjectProtected(object) != 0) return 0;
+    Host().BeginUndoStep();
+    PostEditSessionUndo(object, FixedPoint{});
+    const bool started = StartEditing(object, 0, 0);
+    Host().EndUndoStep();
+    if (!started) return 0;
+  }
+  ToggleSelectionHighlight(false);
+  const int32_t from = std::clamp(first, 0, RealCharCount());
+  PlaceCaret(from, false);
+  if (count > 0) ExtendSelection(std::min(from + count, RealCharCount()));
+  return 0;
+}
+
+CurveFlowSuite gTable{};
+
+}  // namespace
+
+CurveFlowSuite CurveFlowMembers() {
+  CurveFlowSuite suite{};
+  suite.GetChainLinks = &GetChainLinks;
+  suite.Reflow = &Reflow;
+  suite.ResolveCurveText = &ResolveCurveText;
+  suite.RebuildChildren = &RebuildChildren;
+  suite.Relayout = &Relayout;
+  suite.ReplaceTextRange = &ReplaceTextRange;
+  suite.SelectTextRange = &SelectTextRange;
+  return suite;
+}
+
+int32_t PublishCurveFlowSuite() {
+  gTable = CurveFlowMembers();
+  return Host().PublishSuite(kCurveTextOwner, kCurveFlowSuiteName, kCurveFlowSuiteVersion, 1, &gTable, kSuiteBytes,
+                             nullptr);
+}
+
+int32_t WithdrawCurveFlowSuite() {
+  gTable = CurveFlowSuite{};
+  return Host().ReplaceSuiteFunctions(kCurveTextOwner, kCurveFlowSuiteName, kCurveFlowSuiteVersion, 1, &gTable,
+                                      kSuiteBytes);
+}
+
+int32_t RestoreCurveFlowSuite() {
+  gTable = CurveFlowMembers();
+  return Host().ReplaceSuiteFunctions(kCurveTextOwner, kCurveFlowSuiteName, kCurveFlowSuiteVersion, 1, &gTable,
+                                      kSuiteBytes);
+}
+
+}  // namespace lm::pathglyph

@@ -1,0 +1,457 @@
+// Chains of three curve texts: editing that moves between the members, and
+// the undo of chains made, cut, joined and of members taken out and put in.
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chain_undo.h"
+#include "curve_text_chain.h"
+#include "curve_text_clipboard.h"
+#include "curve_text_flow.h"
+#include "curve_text_make.h"
+#include "edit_hook.h"
+#include "edit_session.h"
+#include "edit_undo.h"
+#include "host/draw_recording.h"
+#include "host/drawing.h"
+#include "host/ui.h"
+#include "host/undo.h"
+#include "overflow_mark.h"
+#include "pathglyph_fixture.h"
+#include "sdk/services/clipboard_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/curve_flow.h"
+#include "sdk/text_records.h"
+#include "sdk/text_tool_messages.h"
+
+namespace lm::pathglyph::testing {
+namespace {
+
+constexpr uint8_t kBackspace = 8, kLeft = 28, kRight = 29;
+
+class ChainEditTest : public PathglyphTest {
+ public:
+  // The sample's title on an open path of 60 points flows into a receiver;
+  // an empty curve text of its own path stands between the two.
+  ChainEditTest() {
+    const ObjectRef path = Polygon({{F(500), F(100)}, {F(500), F(130)}, {F(500), F(160)}});
+    BindTextToPathRequest request{Object(kText), path, -7};
+    EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
+    first_ = request.result;
+    const std::vector<ObjectRef> chain = ChainMembers(first_);
+    EXPECT_EQ(chain.size(), 2u);
+    if (chain.size() == 2) receiver_ = chain[1];
+    middle_ = EmptyCurveText(Polygon({{F(600), F(100)}, {F(600), F(400)}}));
+    host_.host().undo().Clear();
+  }
+  ~ChainEditTest() override {
+    if (EditSession() != nullptr) EndEditSession(true, false);
+  }
+
+  CurveTextRecord* RecordOf(ObjectRef object) { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(object)); }
+  // A curve text made on the path by typing one letter, then emptied.
+  ObjectRef EmptyCurveText(ObjectRef path) {
+    EXPECT_TRUE(StartEditing(path, F(600), F(100)));
+    TypeCharacter('m', 0);
+    EndEditSession(false, false);
+    const ObjectRef made = CurveTextOfPath(path);
+    EXPECT_NE(made, -1);
+    if (made != -1) RemoveCurveTextChars(RecordOf(made), 0, 0);
+    return made;
+  }
+  std::string TextOf(const CurveTextRecord* record, int32_t count = -1) {
+    std::string text;
+    if (record == nullptr) return text;
+    if (count < 0) count = record->numOfCharacters;
+    for (int32_t i = 0; i < count; ++i) text += char(CharTable(const_cast<CurveTextRecord*>(record))[i].txt[0]);
+    return text;
+  }
+  std::string Text(ObjectRef object) {
+    return object == EditedObject() ? TextOf(WorkingRecord(), RealCharCount()) : TextOf(RecordOf(object));
+  }
+  int32_t Key(uint8_t code) {
+    ToolKeyRecord key{0, code, 0, 0};
+    return EditHook(TM_HOOK_KEY_DOWN, &key);
+  }
+  void EditAt(ObjectRef object, bool atEnd) {
+    ASSERT_TRUE(StartEditing(object, 0, 0));
+    PlaceCaret(atEnd ? RealCharCount() : 0, false);
+  }
+  // Back to the chain of the first member and its receiver, the middle one alone.
+  void Reset() {
+    if (const AttachmentRef chain = ChainOf(first_); chain != -1) procs().DisposeAttachment(chain);
+    if (const AttachmentRef chain = ChainOf(middle_); chain != -1) procs().DisposeAttachment(chain);
+    for (ObjectRef object : {first_, middle_}) RecordOf(object)->flags &= ~uint32_t(kFlagChained | kFlagReceiver);
+    RelinkCurveText(middle_, -1);
+    procs().SetObjectFlags(receiver_, kObjectHidden, 0);
+    RecordOf(receiver_)->flags = kFlagChained | kFlagReceiver;
+    ASSERT_TRUE(NewChainOf(first_, receiver_));
+  }
+  void Unchain() {
+    procs().DisposeAttachment(ChainOf(first_));
+    RelinkCurveText(first_, -1);
+    RecordOf(first_)->flags &= ~uint32_t(kFlagChained);
+    RecordOf(receiver_)->flags &= ~uint32_t(kFlagChained);
+  }
+  // The chain as its members, their bound flags and the link into the last.
+  struct ChainState {
+    std::vector<ObjectRef> members;
+    std::vector<uint32_t> flags;
+    ObjectRef linked;
+    bool operator==(const ChainState&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const ChainState& s) {
+      out << "members";
+      for (ObjectRef m : s.members) out << ' ' << m;
+      out << " flags";
+      for (uint32_t f : s.flags) out << ' ' << f;
+      return out << " linked " << s.linked;
+    }
+  };
+  ChainState State() {
+    ChainState state{ChainMembers(first_), {}, NextLinkedCurveText(first_)};
+    for (ObjectRef object : {first_, middle_, receiver_}) state.flags.push_back(RecordOf(object)->flags & 0x7);
+    return state;
+  }
+
+  ObjectRef first_ = -1, middle_ = -1, receiver_ = -1;
+};
+
+TEST_F(ChainEditTest, KeysMoveBetweenTheMembers) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  ASSERT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, middle_, receiver_}));
+  const std::string text = Text(first_);
+  ASSERT_FALSE(text.empty());
+
+  EditAt(first_, false);
+  EXPECT_EQ(Key(kBackspace), 1);
+  EXPECT_EQ(EditedObject(), first_) << "backspace at the start of the first member";
+  EXPECT_EQ(Text(first_), text);
+
+  PlaceCaret(RealCharCount(), false);
+  EXPECT_EQ(Key(kRight), 1);
+  EXPECT_EQ(EditedObject(), middle_) << "right at the end goes on into the next member";
+  EXPECT_EQ(EditSession()->anchor, 0);
+  EXPECT_EQ(Key(kRight), 1);
+  EXPECT_EQ(EditedObject(), middle_) << "the next member is the closing receiver";
+
+  EXPECT_EQ(Key(kLeft), 1);
+  EXPECT_EQ(EditedObject(), first_) << "left at the start goes back to the end of the previous member";
+  EXPECT_EQ(EditSession()->anchor, RealCharCount());
+
+  EndEditSession(false, false);
+  EditAt(middle_, false);
+  EXPECT_EQ(Key(kBackspace), 1);
+  EXPECT_EQ(EditedObject(), first_) << "backspace at the start of a later member";
+  EXPECT_EQ(Text(first_), text.substr(0, text.size() - 1));
+  EndEditSession(false, false);
+  EXPECT_EQ(ChainMembers(first_).size(), 3u);
+}
+
+// Typing, deleting and pasting in the empty middle member and about it.
+TEST_F(ChainEditTest, EditingAroundAnEmptyMiddleMemberKeepsTheChainSound) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  EditAt(middle_, false);
+  for (uint8_t c : std::string("abc")) Key(c);
+  EXPECT_EQ(Text(middle_), "abc");
+  Key(kBackspace);
+  Key(kBackspace);
+  Key(kBackspace);
+  Key(kBackspace);  // on into the first member
+  EXPECT_EQ(EditedObject(), first_);
+  Key(kRight);
+  EXPECT_EQ(EditedObject(), middle_);
+  Clipboard* clipboard = host_.host().services().clipboard->GetClipboard();
+  PasteCurveText(clipboard);
+  EndEditSession(false, false);
+  // The first member's text flows on through the middle one; one letter went.
+  EXPECT_EQ(Text(first_).size() + Text(middle_).size() + Text(receiver_).size(), 21u);
+  EXPECT_TRUE(IsCurveTextObject(middle_));
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, middle_, receiver_}));
+}
+
+// Each change made and posted; undo gives the chain before, redo the one after.
+TEST_F(ChainEditTest, UndoAndRedoOfChainChanges) {
+  struct Case {
+    const char* what;
+    void (*arrange)(ChainEditTest&);
+    bool (*change)(ChainEditTest&);
+    bool (*post)(ChainEditTest&);
+  };
+  const Case cases[] = {
+      {"chain made", [](ChainEditTest& t) { t.Unchain(); },
+       [](ChainEditTest& t) { return NewChainOf(t.first_, t.receiver_); },
+       [](ChainEditTest& t) { return PostChainBuildUndo(t.first_, t.receiver_); }},
+      {"chain link", [](ChainEditTest&) {},
+       [](ChainEditTest& t) { return JoinChainBehind(t.first_, t.middle_) == t.receiver_; },
+       [](ChainEditTest& t) { return PostChainLinkUndo(t.first_, t.middle_, t.receiver_); }},
+      {"member in", [](ChainEditTest&) {}, [](ChainEditTest& t) { return InsertChainMember(t.first_, t.middle_); },
+       [](ChainEditTest& t) { return PostChainMemberUndo(t.first_, t.middle_); }},
+      {"member out", [](ChainEditTest& t) { ASSERT_TRUE(InsertChainMember(t.first_, t.middle_)); },
+       [](ChainEditTest& t) { return RemoveChainMember(t.middle_); },
+       [](ChainEditTest& t) { return PostChainInsertUndo(t.first_, t.middle_); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    c.arrange(*this);
+    const ChainState before = State();
+    procs().BeginUndoStep();
+    {
+      // The module's record stands for the change.
+      UnrecordedChanges unrecorded;
+      ASSERT_TRUE(c.change(*this));
+    }
+    ASSERT_TRUE(c.post(*this));
+    procs().EndUndoStep();
+    const ChainState after = State();
+    EXPECT_FALSE(after == before);
+    host_.host().undo().UndoStep();
+    EXPECT_EQ(State(), before);
+    host_.host().undo().RedoStep();
+    EXPECT_EQ(State(), after);
+  }
+}
+
+// Cut before the middle member, the chain closes with the receiver and the
+// middle one stands alone again; the receiver is shown then, hidden when joined.
+TEST_F(ChainEditTest, ACutChainClosesWithItsReceiver) {
+  ASSERT_EQ(JoinChainBehind(first_, middle_), receiver_);
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, middle_}));
+  EXPECT_NE(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  EXPECT_EQ(JoinChainBehind(first_, middle_), -1) << "joined already";
+  ASSERT_TRUE(SplitChainBefore(middle_, receiver_));
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+  EXPECT_EQ(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  EXPECT_EQ(ChainOf(middle_), -1);
+  EXPECT_EQ(RecordOf(middle_)->flags & kFlagChained, 0u);
+  EXPECT_EQ(NextLinkedCurveText(first_), receiver_);
+  EXPECT_FALSE(SplitChainBefore(first_, receiver_)) << "nothing stands before the first member";
+}
+
+// The mark after the first member's text: the filled shape while the next
+// member closes the chain, the plus sign when a middle member holds text
+// on; never in a drawing for output.
+TEST_F(ChainEditTest, TheOverflowMarkShowsWhereTheTextGoesOn) {
+  struct Marks {
+    size_t frames = 0, fills = 0, lines = 0;
+    double narrowest = 1e9;
+  };
+  const auto draw = [&](bool forOutput) {
+    host::Drawing& drawing = host_.host().drawing();
+    host::RecordingPort recorder;
+    drawing.SetDrawingForOutput(forOutput);
+    EXPECT_EQ(drawing.DrawPage(host_.host().documents().current()->pages[0], nullptr), 0);
+    drawing.SetDrawingForOutput(false);
+    Marks marks;
+    for (const host::DrawCall& call : recorder.calls()) {
+      if (call.object != first_) continue;
+      if (call.proc == "DrawRect" && call.flags == kVerbFrame) {
+        ++marks.frames;
+        marks.narrowest = std::min(marks.narrowest, call.points[1].h - call.points[0].h);
+      }
+      if (call.proc == "DrawPolygon" && call.flags == kVerbFill) ++marks.fills;
+      if (call.proc == "DrawLine") ++marks.lines;
+    }
+    return marks;
+  };
+  ASSERT_GT(RecordOf(receiver_)->numOfCharacters, 0);
+  // The host draws the object in more than one pass: one mark in each.
+  Marks marks = draw(false);
+  EXPECT_GE(marks.frames, 1u);
+  EXPECT_GE(marks.narrowest, 2.0 * procs().DocumentUnitsToPixels(4 * kFixedOne));
+  EXPECT_EQ(marks.fills, marks.frames) << "the next member is the chain's last";
+  EXPECT_EQ(marks.lines, 0u);
+  EXPECT_EQ(draw(true).frames, 0u) << "for output";
+
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  const uint32_t size = procs().GetPluginObjectDataSize(middle_);
+  auto* middle = static_cast<CurveTextRecord*>(procs().AllocMemBlock(size, kMemFlagsZeroedTracked));
+  std::memcpy(middle, RecordOf(middle_), size);
+  ASSERT_TRUE(AppendCurveTextChar(&middle, CharTable(RecordOf(first_))[0]));
+  ASSERT_EQ(procs().SetObjectData(middle_, middle, procs().GetBlockSize(middle)), 0);
+  FreeCurveTextRecord(middle);
+  marks = draw(false);
+  EXPECT_GE(marks.frames, 1u);
+  EXPECT_EQ(marks.fills, 0u);
+  EXPECT_EQ(marks.lines, 2 * marks.frames) << "a plus sign";
+
+  FixedRect box{};
+  EXPECT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
+  EXPECT_GE(box.bottom - box.top, 8 * kFixedOne);
+  EXPECT_FALSE(OverflowMarkBounds(RecordOf(receiver_), &box, false, receiver_)) << "nothing follows the last";
+}
+
+// A press on the mark hands over to the arrow and the link hook, which a
+// press on a plain text's path leaves at once; after a press on the mark
+// the next
+// click on a curve text continues the chain into it, which takes the
+// receiver's characters; undo gives the chain back its receiver.
+TEST_F(ChainEditTest, APressOnTheMarkLinksTheChainOnToTheNextClickedText) {
+  const std::string before = Text(first_) + Text(receiver_);
+  FixedRect box{};
+  ASSERT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
+  const auto press = [](FixedRect r) {
+    const std::string at = "[" + std::to_string(FixedToDouble(r.left + (r.right - r.left) / 2)) + ", " +
+                           std::to_string(FixedToDouble(r.top + (r.bottom - r.top) / 2)) + "]";
+    return R"({"press": )" + at + R"(}, {"release": )" + at + "}";
+  };
+  // The second press is on the middle text's path.
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, )" + press(box) + R"(, {"press": [250, 600]}, {"release": [250, 600]})"), "");
+  EXPECT_EQ(procs().GetCurrentPaletteTool(), procs().FindPaletteTool(FourCC("ARRW")));
+  EXPECT_FALSE(host_.host().ui().IsHookActive());
+  const std::vector<ObjectRef> chain = ChainMembers(first_);
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[1], middle_);
+  EXPECT_NE(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  std::string now;
+  for (ObjectRef member : chain) now += Text(member);
+  EXPECT_EQ(now, before) << "every character still in the chain, in order";
+
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]})"), "");
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+  EXPECT_EQ(procs().GetObjectFlags(receiver_) & kObjectHidden, 0u);
+  EXPECT_EQ(Text(first_) + Text(receiver_), before);
+  EXPECT_EQ(Text(middle_), "");
+
+  // Escape gives the hook up: the chain stays.
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, )" + press(box) + R"(, {"key": "Escape"}, {"press": [250, 600]})"), "");
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+}
+
+// A drag from the first member onto the middle one selects across both;
+// typing over it takes the stretch out of both and goes on in the first.
+TEST_F(ChainEditTest, ADragOntoTheNextMemberSelectsAcrossBoth) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  RelayoutObject(middle_);  // it takes the receiver's characters
+  const std::string all = Text(first_) + Text(middle_) + Text(receiver_);
+  const size_t kept = Text(first_).size();
+  ASSERT_GE(kept, 3u);
+  ASSERT_GE(Text(middle_).size(), 3u);
+  const auto at = [this](ObjectRef object, int32_t index, double left) {
+    const CurveTextRecord* record = RecordOf(object);
+    const CurveTextChar& entry = CharTable(const_cast<CurveTextRecord*>(record))[index];
+    return "[" + std::to_string(FixedToDouble(entry.center.h + record->refOrigin.h) - left) + ", " +
+           std::to_string(FixedToDouble(entry.center.v + record->refOrigin.v)) + "]";
+  };
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, {"press": )" + at(first_, 1, 1.0) + R"(}, {"move": )" + at(middle_, 1, 0) +
+                 R"(}, {"release": )" + at(middle_, 1, 0) + R"(}, {"type": "X"}, {"key": "Escape"})"),
+            "");
+  std::string now;
+  for (ObjectRef member : ChainMembers(first_)) now += Text(member);
+  EXPECT_EQ(now, all.substr(0, 1) + "X" + all.substr(kept + 2));
+
+  // The end of the edit, then the typing, undone.
+  ASSERT_EQ(Play(R"({"menu": ["Edit", "Undo"]}, {"menu": ["Edit", "Undo"]}, {"key": "Escape"})"), "");
+  now.clear();
+  for (ObjectRef member : ChainMembers(first_)) now += Text(member);
+  EXPECT_EQ(now, all);
+}
+
+// The suite as the module publishes it, acquired from the host's broker.
+class CurveFlowSuiteTest : public ChainEditTest {
+ public:
+  const CurveFlowSuite* Acquire() {
+    SuiteBroker* broker = nullptr;
+    void* table = nullptr;
+    if (procs().GetSuiteBroker(&broker) != 0 || broker == nullptr) return nullptr;
+    if (broker->AcquireSuite(kCurveFlowSuiteName, kCurveFlowSuiteVersion, &table) != 0) return nullptr;
+    broker->ReleaseSuite(kCurveFlowSuiteName, kCurveFlowSuiteVersion);
+    return static_cast<const CurveFlowSuite*>(table);
+  }
+};
+
+TEST_F(CurveFlowSuiteTest, ChainLinksOfTheFirstTheLastAndAnUnchainedText) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->GetChainLinks, nullptr);
+  CurveChainLinks links{};
+  EXPECT_EQ(suite->GetChainLinks(first_, &links) & 0xFFFF, 1);
+  EXPECT_EQ(links.previous, 0);
+  EXPECT_EQ(links.next, receiver_);
+  EXPECT_EQ(links.self, first_);
+  EXPECT_EQ(suite->GetChainLinks(receiver_, &links) & 0xFFFF, 1);
+  EXPECT_EQ(links.previous, first_);
+  EXPECT_EQ(links.next, 0);
+  CurveChainLinks untouched{7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(suite->GetChainLinks(middle_, &untouched) & 0xFFFF, 0);
+  EXPECT_EQ(untouched.previous, 7);
+  ObjectRef resolved = receiver_;
+  EXPECT_EQ(suite->ResolveCurveText(&resolved) & 0xFFFF, 1);
+  EXPECT_EQ(resolved, first_);
+  ObjectRef path = PathOfCurveText(first_);
+  EXPECT_EQ(suite->ResolveCurveText(&path) & 0xFFFF, 0);
+}
+
+TEST_F(CurveFlowSuiteTest, ReplaceTextRangeRemovesInsertsAndReachesIntoTheNextMember) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->ReplaceTextRange, nullptr);
+  const std::string all = Text(first_) + Text(receiver_);
+  const size_t kept = Text(first_).size();
+  ASSERT_GE(kept, 3u);
+  // A misspelling mark on the first character's style is not inserted with it.
+  CurveTextRecord* record = RecordOf(first_);
+  CurveTextStyleAt(record, CharTable(record)[0].styleIndex)->style.flags |= kRunMisspelled;
+  struct Case {
+    const char* what;
+    const char* text;
+    int32_t first, count;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no text: three removed", nullptr, 0, 3, all.substr(3)},
+      {"count 0: only inserted", "ab", 1, 0, all.substr(0, 1) + "ab" + all.substr(1)},
+      {"past the member's end: the next member loses the rest", "Z", 1, int32_t(kept) + 1,
+       all.substr(0, 1) + "Z" + all.substr(kept + 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.host().undo().Clear();
+    ASSERT_EQ(suite->ReplaceTextRange(first_, c.text, c.first, c.count), 0);
+    EXPECT_EQ(Text(first_) + Text(receiver_), c.expected);
+    if (c.text != nullptr) {
+      const CurveTextRecord* now = RecordOf(first_);
+      const CurveTextChar& typed = CharTable(const_cast<CurveTextRecord*>(now))[c.first];
+      EXPECT_EQ(CurveTextStyleAt(const_cast<CurveTextRecord*>(now), typed.styleIndex)->style.flags & kRunMisspelled,
+                0u);
+    }
+    // One step of the host, undone whole.
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    EXPECT_EQ(Text(first_) + Text(receiver_), all);
+  }
+}
+
+TEST_F(CurveFlowSuiteTest, MembersAreNullWhileWithdrawnAndWorkWhenRestored) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  host_.Send(tool_, TM_WITHDRAW_SUITES, nullptr);
+  suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  EXPECT_EQ(suite->GetChainLinks, nullptr);
+  EXPECT_EQ(suite->ReplaceTextRange, nullptr);
+  host_.Send(tool_, TM_RESTORE_SUITES, nullptr);
+  suite = Acquire();
+  ASSERT_NE(suite->GetChainLinks, nullptr);
+  CurveChainLinks links{};
+  EXPECT_EQ(suite->GetChainLinks(first_, &links) & 0xFFFF, 1);
+}
+
+TEST_F(CurveFlowSuiteTest, RelayoutCutsTheChainAndRebuildChildrenJoinsIt) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  EXPECT_EQ(suite->Relayout(middle_), 0);
+  const std::vector<ObjectRef> cut = ChainMembers(first_);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_NE(cut[1], middle_);
+  EXPECT_NE(RecordOf(cut[1])->flags & kFlagReceiver, 0u) << "a new receiver closes the first part";
+  EXPECT_EQ(suite->RebuildChildren(first_, middle_), 0);
+  const std::vector<ObjectRef> joined = ChainMembers(first_);
+  ASSERT_GE(joined.size(), 2u);
+  EXPECT_EQ(joined[1], middle_);
+}
+
+}  // namespace
+}  // namespace lm::pathglyph::testing
