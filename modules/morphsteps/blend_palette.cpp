@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "blend_actions.h"
 #include "blend_build.h"
 #include "blend_queries.h"
 #include "blend_state.h"
@@ -97,6 +98,8 @@ void Apply(DialogWindow* palette) {
   data->command = local;
   RefreshBlendPalette(palette);
   StoreLastApplied(local.settings);
+  // The step is recorded first; the palette carries it out itself.
+  RecordBlendAction(local, kActionContextRecordOnly);
   RunBlend(local);
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "bind_to_path.h"
+#include "blend_actions.h"
 #include "blend_copies.h"
 #include "blend_palette.h"
 #include "blend_queries.h"
@@ -102,9 +104,8 @@ void Quit() {
 }
 
 void MenuEnable(const MenuCommandRecord& record) {
-  // Bind To Path comes with the path choice; until then it stays disabled.
   if (record.command == int32_t(kBindNumber)) {
-    Host().DisableMenuItem(record.item);
+    BindMenuEnable(record.item);
   } else if (Host().HasActiveDocument() != 0) {
     Host().SetMenuItemEnabled(record.item, 1);
   } else {
@@ -220,8 +221,11 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
-                                     if (record.command != int32_t(kBindNumber))
+                                     if (record.command == int32_t(kBindNumber)) {
+                                       BindToPathCommand(record.item);
+                                     } else {
                                        ShowBlendPalette(CurrentToolParams->toolId, 1);
+                                     }
                                      return 1;
                                    })
                                    .On<TM_MENU_ENABLE>([](MenuCommandRecord& record) {
@@ -230,6 +234,14 @@ const MessageTable kMessages = MessageTable{}
                                    })
                                    .On<TM_MENU_HELP>([](MenuCommandRecord& record) {
                                      MenuHelp(record);
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+                                     ReplayBlendActionMessage(record);
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+                                     PerformBlendActionMessage(record);
                                      return 1;
                                    })
                                    .On<TM_OBJECTS_DUPLICATED>(&RemapBlendObjectRefs)

@@ -90,6 +90,10 @@ def main():
     json.dump(blend_script(4), open(f"{work}/blend.json", "w"))
     json.dump(blend_script(4, dynamic=False), open(f"{work}/blend-static.json", "w"))
     json.dump(blend_script(4, undo=True), open(f"{work}/blend-undo.json", "w"))
+    # The Blend command recorded, taken back and replayed on the same objects.
+    blend = blend_script(4)
+    json.dump([{"record": "start"}] + blend + [{"record": "stop"}, {"undo": 1}, blend[0], {"replay": True}],
+              open(f"{work}/blend-record.json", "w"))
 
 
 main()

@@ -28,6 +28,27 @@ else
 fi
 check play-static-blend 0 '^$' -- run play "$work/canon.json" "$work/blend-static.json" "$work/static.json"
 check static-steps-beside-keys 0 '' -- test "$(members "$work/static.json")" = "4 10 10 10 10 6 | "
+# Recorded, undone and replayed: the same blend. The step keeps no wheel
+# direction for plain colours, and the replay's pair records read it as
+# counter-clockwise (byte 14), which draws the same.
+check record-undo-replay 0 '^$' -- run play "$work/canon.json" "$work/blend-record.json" "$work/replayed.json" \
+  --record "$work/blend-steps.json"
+check replay-same-blend 0 '' -- "$python" -c 'import base64, json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+def records(doc, wheel=None):
+    out = []
+    for at in doc["attachments"]:
+        data = bytearray(base64.b64decode(at.get("data", "")))
+        if len(data) == 28 and wheel is not None:
+            data[14] = wheel
+        out.append((dict(at, data=None), bytes(data)))
+    return out
+sys.exit(0 if a["pages"] == b["pages"] and records(a, 1) == records(b) else 1)' "$work/live.json" "$work/replayed.json"
+check recorded-blend-step 0 '' -- "$python" -c 'import json, sys
+step, = json.load(open(sys.argv[1]))
+items = [(i["key"], i["value"]) for i in step["descriptor"]]
+sys.exit(0 if (step["action"], items[:3]) == (26329, [(25116, 8000010), (29101, 6), (29102, 29106)]) else 1)' \
+  "$work/blend-steps.json"
 check reload 0 '^$' -- run convert "$work/live.json" "$work/live-again.json"
 check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"
 check big-endian-fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work" big
