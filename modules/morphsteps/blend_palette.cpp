@@ -7,6 +7,7 @@
 #include "blend_queries.h"
 #include "blend_state.h"
 #include "module_state.h"
+#include "palette_place.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/services/undo_service.h"
@@ -127,7 +128,10 @@ uint8_t ShowBlendPalette(int16_t toolId, uint8_t create) {
   record.owner = kBlendOwner;
   record.stateId = kPaletteStateId;
   data->command.toolId = toolId;
-  DialogWindow* palette = Host().OpenPaletteDialog(&record, 100, 100);
+  int16_t left = 100;
+  int16_t top = 100;
+  PalettePlace(&left, &top);
+  DialogWindow* palette = Host().OpenPaletteDialog(&record, left, top);
   // The palette notes itself at its first event; the answer says it again.
   if (ToolData() != nullptr && palette != nullptr) ToolData()->palette = palette;
   return palette != nullptr ? 1 : 0;
@@ -164,7 +168,8 @@ const BlendPaletteEvents kBlendPaletteEvents =
           UpdateApplyState(palette, 0);
           return 1;
         })
-        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t, BlendToolData& data) {
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* palette, int32_t, BlendToolData& data) {
+          SavePaletteRect(palette);
           RemoveBlendListener(data.listener);
           data.palette = nullptr;
           return 1;

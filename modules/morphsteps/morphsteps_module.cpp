@@ -13,6 +13,7 @@
 #include "blend_undo.h"
 #include "choice_seams.h"
 #include "module_state.h"
+#include "palette_place.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
@@ -88,6 +89,7 @@ int32_t Start(int16_t toolId) {
   SetBlendDefaults(data->command, toolId);
   data->listener = nullptr;
   data->selectionClass = 1;
+  EnsureBlendPrefs();
   return 0;
 }
 

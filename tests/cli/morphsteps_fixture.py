@@ -90,6 +90,10 @@ def main():
     json.dump(blend_script(4), open(f"{work}/blend.json", "w"))
     json.dump(blend_script(4, dynamic=False), open(f"{work}/blend-static.json", "w"))
     json.dump(blend_script(4, undo=True), open(f"{work}/blend-undo.json", "w"))
+    # The palette dragged to a place and closed; opened and closed again.
+    json.dump([{"menu": ["Palettes", "Blend..."]}, {"place": [1, 300, 200]}, {"close": 1}],
+              open(f"{work}/palette-place.json", "w"))
+    json.dump([{"menu": ["Palettes", "Blend..."]}, {"close": 1}], open(f"{work}/palette-reopen.json", "w"))
     # The Blend command recorded, taken back and replayed on the same objects.
     blend = blend_script(4)
     json.dump([{"record": "start"}] + blend + [{"record": "stop"}, {"undo": 1}, blend[0], {"replay": True}],

@@ -3,7 +3,9 @@
 # circle and applies the Blend palette with 4 steps writes a live blend group
 # whose rendered steps step evenly in colour; the blend survives save,
 # reload and the other byte order; a document whose blend data is damaged
-# is refused with the JSON path of the data.
+# is refused with the JSON path of the data. The palette opens the next run
+# where it was closed, unless the stored place is not valid or off the
+# screen; the Blend command is recorded and replayed.
 # usage: morphsteps_test.sh LUMARO MODULE_DIR
 . "$(dirname "$0")/lib.sh"
 use_modules morphsteps
@@ -49,6 +51,21 @@ step, = json.load(open(sys.argv[1]))
 items = [(i["key"], i["value"]) for i in step["descriptor"]]
 sys.exit(0 if (step["action"], items[:3]) == (26329, [(25116, 8000010), (29101, 6), (29102, 29106)]) else 1)' \
   "$work/blend-steps.json"
+# The palette's place, kept in the preferences file between runs.
+prefs=$work/palette-settings/preferences.lmp
+place() { "$python" "$here/prefs_block.py" "$prefs" BLND 0 4 "$@"; }
+check palette-placed 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
+  "$work/palette-place.json" "$work/placed.json"
+check palette-place-stored 0 '^300 200 480 301 1$' -- place
+check palette-reopened 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
+  "$work/palette-reopen.json" "$work/reopened.json"
+check palette-opens-where-it-was 0 '^300 200 480 301 1$' -- place
+for stored in "300 200 480 301 0" "5000 4000 5180 4101 1"; do
+  check "palette-stored-$stored" 0 '' -- place $stored
+  check "palette-reopened-$stored" 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
+    "$work/palette-reopen.json" "$work/reopened.json"
+  check "palette-at-its-default-after-$stored" 0 '^100 100 280 201 1$' -- place
+done
 check reload 0 '^$' -- run convert "$work/live.json" "$work/live-again.json"
 check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"
 check big-endian-fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work" big
