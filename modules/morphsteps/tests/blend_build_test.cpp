@@ -141,6 +141,29 @@ TEST_F(BlendBuildTest, AGradientKeyAsksCancelOrIgnore) {
   EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 1);
 }
 
+// A key with a lens or a live effect is blended by its outline and inks
+// alone; the user is told once and the blend is made.
+TEST_F(BlendBuildTest, EffectsThatCannotBeBlendedAreToldOnceAndTheBlendGoesOn) {
+  for (uint32_t mark : {uint32_t(lm::kFieldLiveEffect), uint32_t(lm::kFieldLensObject), 0u}) {
+    SCOPED_TRACE(mark);
+    const lm::ObjectRef a = Rect(0, 0, 20, 20);
+    const lm::ObjectRef b = Rect(0, 100, 20, 120);
+    if (mark != 0) lm::Host().SetObjectField(b, 1, mark);
+    Select({a, b});
+    host_.host().alerts().Answer({1});
+    const size_t before = host_.host().alerts().shown().size();
+    EXPECT_EQ(Build(4, 0), 0);
+    EXPECT_EQ(Engine().error, kErrorNone);
+    const auto& shown = host_.host().alerts().shown();
+    ASSERT_EQ(shown.size(), before + (mark != 0 ? 1u : 0u));
+    if (mark != 0) {
+      EXPECT_EQ(shown.back().message, "Some effects like Auravex or transparency will not be blended");
+    }
+  }
+  // Three pairs of static steps beside their keys.
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 12);
+}
+
 TEST_F(BlendBuildTest, GroupsBlendMemberByMemberAndClearTheLiveFlag) {
   const lm::ObjectRef g1 = NewGroup({Rect(0, 0, 10, 10), Rect(20, 0, 30, 10), Rect(40, 0, 50, 10)});
   const lm::ObjectRef g2 = NewGroup({Rect(0, 100, 10, 110), Rect(20, 100, 30, 110)});
