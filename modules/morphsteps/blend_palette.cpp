@@ -249,6 +249,7 @@ void SelectBlendSource(BlendCommand& command) {
   ObjectRef first = Host().GetMemberObject(kSelectionContainer, 0);
   if (n == 1 && HasBlendGroupTag(first) != 0) {
     if (Host().GetObjectKind(first) == kObjectGroup) first = Host().GetMemberObject(first, 0);
+    ReadBlendGroupInfo(first, command.groupInfo);
     command.canStartBlend = 0;
     command.isBlendGroupSelected = 1;
     return;

@@ -3,9 +3,12 @@
 // build refuses or asks about.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 #include "blend_build.h"
+#include "blend_palette.h"
 #include "blend_queries.h"
 #include "blend_records.h"
 #include "blend_state.h"
@@ -13,6 +16,7 @@
 #include "module_state.h"
 #include "morphsteps_fixture.h"
 #include "sdk/gradient_records.h"
+#include "sdk/services/undo_service.h"
 
 namespace {
 
@@ -88,6 +92,49 @@ TEST_F(BlendBuildTest, ThreeKeysMakeALiveGroupOfTwoPairsWithTheirAttachments) {
   EXPECT_EQ(lm::Host().GetAttachmentRecord(ofQ[0])->eventMask, kPairMask);
   EXPECT_EQ(lm::Host().GetAttachmentRecord(ofQ[0])->dataSize, 28u);
   EXPECT_EQ(lm::Host().GetAttachmentRecord(GroupMarkOf(group))->eventMask, kGroupMarkMask);
+}
+
+// A selected group is described pair by pair from its first key; a pair
+// whose record names a key its attachment does not hold is left out.
+TEST_F(BlendBuildTest, AGroupIsDescribedPairByPairAlongItsChain) {
+  std::vector<lm::ObjectRef> keys;
+  for (int k = 0; k < 5; ++k) keys.push_back(Rect(0, 100.0 * k, 20, 100.0 * k + 20));
+  Select({keys[0], keys[1], keys[2], keys[3], keys[4]});
+  // In one undo step, as the Blend command builds.
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(Build(12, kBlendFlagDynamic), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  BlendCommand command{};
+  SetBlendDefaults(command, 0);
+  command.isBlendGroupSelected = 0;
+  SelectBlendSource(command);
+  EXPECT_EQ(command.isBlendGroupSelected, 1);
+  EXPECT_EQ(command.canStartBlend, 0);
+  BlendGroupInfo& info = command.groupInfo;
+  ASSERT_EQ(info.entryCount, 4);
+  EXPECT_GE(info.capacity, 5);  // grown by four entries from four
+  EXPECT_EQ(info.shapeTotal, 4 * 12 - 3);
+  EXPECT_EQ(info.lastKey, uint32_t(keys[4]));
+  EXPECT_EQ(info.minPathStart, 0);
+  EXPECT_EQ(info.maxPathEnd, 100);
+  EXPECT_EQ(info.flags, uint32_t(kBlendFlagDynamic));
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(info.entries[k].record.keyA, keys[size_t(k)]);
+    EXPECT_EQ(info.entries[k].record.keyB, keys[size_t(k) + 1]);
+    EXPECT_EQ(RecordOf(lm::AttachmentRef(info.entries[k].attachment))->keyA, keys[size_t(k)]);
+  }
+  // The third pair's record names an object that is no member of its pair:
+  // the chain ends before it.
+  const lm::AttachmentRef third = lm::AttachmentRef(info.entries[2].attachment);
+  auto* bytes = static_cast<uint8_t*>(lm::Host().GetPluginObjectData(third));
+  const lm::ObjectRef stranger = Rect(300, 300, 320, 320);
+  std::memcpy(bytes + 4, &stranger, 4);
+  ReadBlendGroupInfo(keys[0], info);
+  EXPECT_EQ(info.entryCount, 2);
+  EXPECT_EQ(info.shapeTotal, 2 * 12 - 2);
+  EXPECT_EQ(info.lastKey, uint32_t(lm::kNoObject));
+  lm::Host().FreeMemBlock(info.entries);
 }
 
 TEST_F(BlendBuildTest, StaticBlendStacksTheStepsBetweenItsKeys) {
