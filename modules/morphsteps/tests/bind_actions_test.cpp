@@ -75,6 +75,30 @@ TEST_F(BindTest, TheFrontObjectIsPlacedUnlessOnlyItCanBeAPath) {
   EXPECT_EQ(GetBindSelection(&objects, &path), 0);
 }
 
+// A group and a path with one copy: the group's own members go along the
+// path, their centres on it, and no group is made.
+TEST_F(BindTest, AGroupWithOneCopyPlacesItsOwnMembers) {
+  const lm::ObjectRef path = Bezier(Line(0, 300, 400, 300), false);
+  const lm::ObjectRef a = Rect(10, 10, 30, 30);
+  const lm::ObjectRef b = Rect(10, 50, 50, 90);
+  const lm::ObjectRef c = Rect(60, 10, 70, 40);
+  const lm::ObjectRef group = NewGroup({a, b, c});
+  lm::Host().RecalcObjectBounds(group, 0);
+  Select({path, group});
+  StoreBindSettings(BindToPathSettings{kAlignCenters, 1, 1});
+  char errorText[256] = {};
+  ASSERT_EQ(BindObjectsToPath(group, path, errorText), 0);
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 2);
+  ASSERT_EQ(lm::Host().CountMemberObjects(group), 3);
+  const double expected[] = {0, 200, 400};
+  for (int32_t i = 0; i < 3; ++i) {
+    lm::FixedRect r{};
+    lm::Host().GetObjectBounds(lm::Host().GetMemberObject(group, i), &r);
+    EXPECT_NEAR(lm::FixedToDouble(r.left + (r.right - r.left) / 2), expected[i], 0.01) << i;
+    EXPECT_NEAR(lm::FixedToDouble(r.top + (r.bottom - r.top) / 2), 300, 0.01) << i;
+  }
+}
+
 TEST_F(BindTest, PlacedObjectsTurnWithTheSegment) {
   struct Case {
     const char* name;
