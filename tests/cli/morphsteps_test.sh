@@ -5,7 +5,8 @@
 # reload and the other byte order; a document whose blend data is damaged
 # is refused with the JSON path of the data. The palette opens the next run
 # where it was closed, unless the stored place is not valid or off the
-# screen; the Blend command is recorded and replayed.
+# screen; the Blend command is recorded and replayed; the steps of a live
+# blend follow a key that the Align command moves.
 # usage: morphsteps_test.sh LUMARO MODULE_DIR
 . "$(dirname "$0")/lib.sh"
 use_modules morphsteps
@@ -81,4 +82,22 @@ done
 use_all_modules
 check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
 check all-modules-same-blend 0 '' -- same_drawing "$work/live.json" "$work/all-live.json"
+# A key moved by aligning it with the other: the steps follow, evenly
+# between the keys' centres, and their colours still step evenly.
+check convert-apart 0 '^$' -- run convert "$work/apart.json" "$work/apart-canon.json"
+check play-blend-align 0 '^$' -- run play "$work/apart-canon.json" "$work/blend-align.json" "$work/aligned.json"
+check steps-follow-the-moved-key 0 '' -- "$python" -c 'import json, sys
+group = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]
+centres = [((m["bounds"][1] + m["bounds"][3]) / 2, (m["bounds"][0] + m["bounds"][2]) / 2) for m in group["members"]]
+(h0, v0), (h1, v1) = centres[0], centres[-1]
+n = len(centres) - 1
+even = all(abs(h - (h0 + (h1 - h0) * i / n)) < 0.01 and abs(v - (v0 + (v1 - v0) * i / n)) < 0.01
+           for i, (h, v) in enumerate(centres))
+sys.exit(0 if len(centres) == 6 and v1 == 130 and even else 1)' "$work/aligned.json"
+check render-aligned 0 '^$' -- run render "$work/aligned.json" "$work/aligned.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check aligned-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/aligned.json" "$work/aligned.png" 6
+else
+  skip aligned-colours-step-evenly "python3-pil is not installed"
+fi
 finish

@@ -137,6 +137,44 @@ TEST_F(BlendBuildTest, AGroupIsDescribedPairByPairAlongItsChain) {
   lm::Host().FreeMemBlock(info.entries);
 }
 
+// Moving a key of a live pair spaces its steps evenly again between the
+// keys, in the same undo step as the move.
+TEST_F(BlendBuildTest, MovingAKeySpacesTheStepsAgain) {
+  const lm::ObjectRef p = Rect(0, 0, 20, 20);
+  const lm::ObjectRef q = Oval(0, 100, 20, 120);
+  Select({p, q});
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(Build(6, kBlendFlagDynamic), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  const std::vector<lm::ObjectRef> members = Members(lm::Host().GetMemberObject(1, 0));
+  ASSERT_EQ(members.size(), 6u);
+  auto centres = [&] {
+    std::vector<std::pair<double, double>> out;
+    for (lm::ObjectRef m : members) {
+      lm::FixedRect r{};
+      lm::Host().GetObjectBounds(m, &r);
+      out.push_back({lm::FixedToDouble(r.left + r.right) / 2, lm::FixedToDouble(r.top + r.bottom) / 2});
+    }
+    return out;
+  };
+  const auto before = centres();
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(q, morphsteps_test::Pt(100), morphsteps_test::Pt(50)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  const auto after = centres();
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(after[i].first, 10 + 40.0 * double(i), 0.01) << i;
+    EXPECT_NEAR(after[i].second, 10 + 10.0 * double(i), 0.01) << i;
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  const auto undone = centres();
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(undone[i].first, before[i].first, 0.01) << i;
+    EXPECT_NEAR(undone[i].second, before[i].second, 0.01) << i;
+  }
+}
+
 TEST_F(BlendBuildTest, StaticBlendStacksTheStepsBetweenItsKeys) {
   const lm::ObjectRef below = Rect(50, 50, 60, 60);
   const lm::ObjectRef a = Rect(0, 0, 20, 20);
