@@ -14,5 +14,7 @@ void InstallTrackProcs(HostProcs& procs);
 void InstallShapePathProcs(HostProcs& procs);
 // SimplifyPointList (path_simplify.cpp).
 void InstallSimplifyProcs(HostProcs& procs);
+// Lengths, points and positions along Bezier paths (path_lengths.cpp).
+void InstallPathLengthProcs(HostProcs& procs);
 
 }  // namespace lm::host

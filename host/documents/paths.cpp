@@ -176,6 +176,7 @@ void InstallPathProcs(HostProcs& procs) {
   InstallObjectPathProcs(procs);
   InstallTrackProcs(procs);
   InstallSimplifyProcs(procs);
+  InstallPathLengthProcs(procs);
   procs.CalcBezierBounds = &CalcBezierBounds;
   procs.FlattenPath = &FlattenPath;
   procs.FlattenCurveSegment = &FlattenCurveSegment;

@@ -169,6 +169,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kSetProperty: return SetSelectionProperty(host, step.action.text, step.file);
     case Command::kBitmapEditor: return PlayBitmapEditor(host, step);
     case Command::kResizePalette: return ResizePaletteNamed(host, int32_t(step.count), step.action.point);
+    case Command::kPlacePalette: return PlacePaletteNamed(host, int32_t(step.count), step.action.point);
     case Command::kTransformSelection: return TransformSelection(host, step);
     case Command::kDragRows: return DragListRows(host, step.listDrag);
     case Command::kOpenDocument: return PlayOpenDocument(host, step.file);

@@ -42,7 +42,7 @@ constexpr const char* kActions[] = {
     "select",        "edit",        "type",   "key",       "menu",         "tool",       "press",    "move",  "release",
     "clock",         "filter",      "dialog", "ink",       "context",      "alert",      "drop",     "close", "wait",
     "file",          "undo",        "record", "replay",    "double-click", "copy",       "property", "redo",  "quit",
-    "bitmap-editor", "paint-color", "resize", "transform", "drag",         "pick-color", "view"};
+    "bitmap-editor", "paint-color", "resize", "transform", "drag",         "pick-color", "view",     "place"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -526,6 +526,13 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
     action.point[0] = double(read.Integer(value[1], 1, 32767, "the width"));
     action.point[1] = double(read.Integer(value[2], 1, 32767, "the height"));
+  } else if (name == "place") {
+    // The user drags an open palette by its title to a new place on the screen.
+    if (!value.is_array() || value.size() != 3) read.Fail("\"place\" is [PALETTE, LEFT, TOP]");
+    step.command = PlayStep::HostCommand::kPlacePalette;
+    step.count = uint32_t(read.Integer(value[0], 1, 32767, "the palette"));
+    action.point[0] = double(read.Integer(value[1], -32768, 32767, "the left edge"));
+    action.point[1] = double(read.Integer(value[2], -32768, 32767, "the top edge"));
   } else if (name == "transform") {
     // The selection rotated, scaled or mirrored about its centre.
     const char* form =

@@ -728,6 +728,9 @@ DialogWindow* OpenPaletteDialog(const PaletteRecord* record, int16_t left, int16
   palette->paletteStateId = record->stateId;
   palette->left = left;
   palette->top = top;
+  // The frame's window stands where the palette is, for those who ask it.
+  if (palette->window != nullptr)
+    platform::SetWindowPos(palette->window, nullptr, left, top, 0, 0, platform::SWP_NOSIZE | platform::SWP_NOZORDER);
   RestorePaletteSize(*palette);
   return ui.Live(palette);
 }

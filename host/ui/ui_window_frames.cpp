@@ -86,4 +86,17 @@ std::string ResizePaletteNamed(Host& host, int32_t id, const double* size) {
   return "no open palette " + std::to_string(id);
 }
 
+std::string PlacePaletteNamed(Host& host, int32_t id, const double* place) {
+  for (DialogWindow* palette : host.ui().palettes()) {
+    if (palette->id != id || palette->closed) continue;
+    if (palette->window == nullptr) return "palette " + std::to_string(id) + " has no window";
+    palette->left = int16_t(place[0]);
+    palette->top = int16_t(place[1]);
+    platform::SetWindowPos(palette->window, nullptr, int(place[0]), int(place[1]), 0, 0,
+                           platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+    return "";
+  }
+  return "no open palette " + std::to_string(id);
+}
+
 }  // namespace lm::host

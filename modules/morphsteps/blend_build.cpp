@@ -13,6 +13,7 @@
 #include "module_state.h"
 #include "outlines.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
@@ -69,6 +70,20 @@ void GatherSelectionToLayer() {
     Selection().SelectObject(object, nullptr, 0, 0);
     ++position;
   }
+}
+
+// A lens, a transparency or a live effect draws what a blend of outlines and
+// inks cannot give its steps.
+bool HasNonBlendableEffects(const std::vector<ObjectRef>& objects) {
+  ObjectAttributeService& attributes = *Services().objectAttribute;
+  for (ObjectRef object : objects) {
+    int32_t kind = 0;
+    if (Host().IsLensObject(object) != 0 || attributes.HasObjectAttribute(object, &kind) != 0 ||
+        Host().HasLiveEffect(object) != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 MemBlock RecordBlock(const BlendRecord& record) {
@@ -188,6 +203,10 @@ uint8_t BuildBlend(const BlendSettings& settings, ObjectRef* path) {
   bool groupsInvolved = tool != nullptr && tool->selectionClass == 2;
   std::vector<ObjectRef> keys;
   for (int32_t i = 0; i < count; ++i) keys.push_back(Host().GetMemberObject(kSelectionContainer, i));
+  if (HasNonBlendableEffects(keys)) {
+    Host().ShowAlert(ToolString("Some effects like Auravex or transparency will not be blended"), ToolString("OK"),
+                     ToolString(""), ToolString(""));
+  }
   const bool live = (settings.flags & kBlendFlagDynamic) != 0;
   const bool bound = (settings.flags & kBlendFlagBindToPath) != 0;
   if (!live) {

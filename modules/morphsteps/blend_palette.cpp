@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "blend_actions.h"
 #include "blend_build.h"
 #include "blend_queries.h"
 #include "blend_state.h"
 #include "module_state.h"
+#include "palette_place.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/services/undo_service.h"
@@ -97,6 +99,8 @@ void Apply(DialogWindow* palette) {
   data->command = local;
   RefreshBlendPalette(palette);
   StoreLastApplied(local.settings);
+  // The step is recorded first; the palette carries it out itself.
+  RecordBlendAction(local, kActionContextRecordOnly);
   RunBlend(local);
 }
 
@@ -124,7 +128,10 @@ uint8_t ShowBlendPalette(int16_t toolId, uint8_t create) {
   record.owner = kBlendOwner;
   record.stateId = kPaletteStateId;
   data->command.toolId = toolId;
-  DialogWindow* palette = Host().OpenPaletteDialog(&record, 100, 100);
+  int16_t left = 100;
+  int16_t top = 100;
+  PalettePlace(&left, &top);
+  DialogWindow* palette = Host().OpenPaletteDialog(&record, left, top);
   // The palette notes itself at its first event; the answer says it again.
   if (ToolData() != nullptr && palette != nullptr) ToolData()->palette = palette;
   return palette != nullptr ? 1 : 0;
@@ -161,7 +168,8 @@ const BlendPaletteEvents kBlendPaletteEvents =
           UpdateApplyState(palette, 0);
           return 1;
         })
-        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t, BlendToolData& data) {
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* palette, int32_t, BlendToolData& data) {
+          SavePaletteRect(palette);
           RemoveBlendListener(data.listener);
           data.palette = nullptr;
           return 1;
@@ -241,6 +249,7 @@ void SelectBlendSource(BlendCommand& command) {
   ObjectRef first = Host().GetMemberObject(kSelectionContainer, 0);
   if (n == 1 && HasBlendGroupTag(first) != 0) {
     if (Host().GetObjectKind(first) == kObjectGroup) first = Host().GetMemberObject(first, 0);
+    ReadBlendGroupInfo(first, command.groupInfo);
     command.canStartBlend = 0;
     command.isBlendGroupSelected = 1;
     return;

@@ -1,6 +1,8 @@
 #include "blend_queries.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
 #include "blend_records.h"
 #include "blend_state.h"
@@ -29,7 +31,81 @@ std::vector<AttachmentRef> TaggedList(ObjectRef object, bool own) {
   return out;
 }
 
+// The pair's record, when its keys are members of its attachment.
+std::optional<BlendRecord> PairRecord(AttachmentRef attachment) {
+  const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+  const void* data = Host().GetPluginObjectData(attachment);
+  if (host == nullptr || data == nullptr) return std::nullopt;
+  // An attachment's data is raw bytes of the stored blend record.
+  auto record = ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
+  if (!record) return std::nullopt;
+  const ObjectRef* first = host->members;
+  const ObjectRef* last = host->members + std::max(host->memberCount, 0);
+  if (std::find(first, last, record->keyA) == last || std::find(first, last, record->keyB) == last) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+void AddRecordToInfo(BlendGroupInfo& info, const BlendRecord& record, AttachmentRef attachment) {
+  info.flags |= record.flags;
+  info.minPathStart = std::min(info.minPathStart, record.pathStart);
+  info.maxPathEnd = std::max(info.maxPathEnd, record.pathEnd);
+  info.shapeTotal += Host().CountAttachmentMembers(attachment);
+  if (info.entries == nullptr) return;
+  if (info.capacity <= info.entryCount + 1) {
+    MemBlock block = info.entries;
+    const int32_t capacity = info.capacity + 4;
+    if (Host().ResizeMemBlock(&block, uint32_t(capacity) * uint32_t(sizeof(BlendGroupEntry))) != 0) return;
+    info.entries = static_cast<BlendGroupEntry*>(block);
+    info.capacity = capacity;
+  }
+  info.entries[info.entryCount++] = BlendGroupEntry{record, uint32_t(attachment)};
+}
+
+void AddAttachmentToInfo(AttachmentRef attachment, BlendGroupInfo& info, std::vector<AttachmentRef>& passed) {
+  if (std::find(passed.begin(), passed.end(), attachment) != passed.end()) return;
+  passed.push_back(attachment);
+  const std::optional<BlendRecord> record = PairRecord(attachment);
+  if (!record) return;
+  AddRecordToInfo(info, *record, attachment);
+  const std::vector<AttachmentRef> ofKeyB = BlendAttachmentsOf(record->keyB);
+  if (ofKeyB.size() <= 1) {
+    info.lastKey = record->keyB;
+    return;
+  }
+  // The key shared with the next pair counts once.
+  info.shapeTotal -= int32_t(ofKeyB.size()) - 1;
+  for (AttachmentRef next : ofKeyB) {
+    const AttachmentRecord* host = Host().GetAttachmentRecord(next);
+    if (next != attachment && host != nullptr && host->chainMarker != 0) AddAttachmentToInfo(next, info, passed);
+  }
+}
+
 }  // namespace
+
+void ReadBlendGroupInfo(ObjectRef object, BlendGroupInfo& info) {
+  const std::vector<AttachmentRef> attachments = BlendAttachmentsOf(object);
+  std::optional<BlendRecord> first;
+  for (AttachmentRef attachment : attachments) {
+    if ((first = PairRecord(attachment))) break;
+  }
+  info.reserved1 = info.lastKey = info.reserved2 = uint32_t(kNoObject);
+  const BlendRecord none{};
+  info.colourMode = first ? first->colourMode : none.colourMode;
+  info.wheelDirection = first ? first->wheelDirection : none.wheelDirection;
+  info.colourEasing = first ? first->colourEasing : none.colourEasing;
+  info.positionEasing = first ? first->positionEasing : none.positionEasing;
+  info.shapeTotal = 0;
+  info.minPathStart = 100;
+  info.maxPathEnd = 0;
+  info.flags = 0;
+  info.entryCount = 0;
+  std::vector<AttachmentRef> passed;
+  for (AttachmentRef attachment : attachments) AddAttachmentToInfo(attachment, info, passed);
+  if ((info.flags & kBlendFlagBindToPath) != 0)
+    info.flags = (info.flags & ~uint32_t(kBlendFlagBindToPath)) | kBlendFlagUnbind;
+}
 
 std::vector<AttachmentRef> BlendAttachmentsOf(ObjectRef object) { return TaggedList(object, false); }
 

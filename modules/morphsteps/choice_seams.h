@@ -2,7 +2,8 @@
 // dispatcher call on: choosing start points and a path, placing steps on a
 // path, answering the attachment events of a live blend, and re-blending a
 // selected group with new settings. Until those are built they answer
-// kChoiceNotHandled and change nothing.
+// kChoiceNotHandled and change nothing; the choices and the re-blend, which
+// the user asks for, tell the user that they are not available yet.
 #pragma once
 
 #include <cstdint>

@@ -4,13 +4,17 @@
 #include <cstring>
 #include <new>
 
+#include "bind_to_path.h"
+#include "blend_actions.h"
 #include "blend_copies.h"
 #include "blend_palette.h"
 #include "blend_queries.h"
 #include "blend_records.h"
 #include "blend_undo.h"
 #include "choice_seams.h"
+#include "live_spacing.h"
 #include "module_state.h"
+#include "palette_place.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
@@ -86,6 +90,7 @@ int32_t Start(int16_t toolId) {
   SetBlendDefaults(data->command, toolId);
   data->listener = nullptr;
   data->selectionClass = 1;
+  EnsureBlendPrefs();
   return 0;
 }
 
@@ -102,9 +107,8 @@ void Quit() {
 }
 
 void MenuEnable(const MenuCommandRecord& record) {
-  // Bind To Path comes with the path choice; until then it stays disabled.
   if (record.command == int32_t(kBindNumber)) {
-    Host().DisableMenuItem(record.item);
+    BindMenuEnable(record.item);
   } else if (Host().HasActiveDocument() != 0) {
     Host().SetMenuItemEnabled(record.item, 1);
   } else {
@@ -187,7 +191,7 @@ const MessageTable kAttachmentEvents = MessageTable{}
                                            .On<TM_ATTACHMENT_RESHAPE_BEGIN>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_RESHAPE_STEP>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_RESHAPE_END>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_SETTLED>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_SETTLED>(&OnBlendMemberMoved)
                                            .On<TM_ATTACHMENT_GROUPED>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_DELETED>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_TRANSFORMED>(&OnBlendAttachmentEvent)
@@ -220,8 +224,11 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
-                                     if (record.command != int32_t(kBindNumber))
+                                     if (record.command == int32_t(kBindNumber)) {
+                                       BindToPathCommand(record.item);
+                                     } else {
                                        ShowBlendPalette(CurrentToolParams->toolId, 1);
+                                     }
                                      return 1;
                                    })
                                    .On<TM_MENU_ENABLE>([](MenuCommandRecord& record) {
@@ -230,6 +237,14 @@ const MessageTable kMessages = MessageTable{}
                                    })
                                    .On<TM_MENU_HELP>([](MenuCommandRecord& record) {
                                      MenuHelp(record);
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+                                     ReplayBlendActionMessage(record);
+                                     return 1;
+                                   })
+                                   .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
+                                     PerformBlendActionMessage(record);
                                      return 1;
                                    })
                                    .On<TM_OBJECTS_DUPLICATED>(&RemapBlendObjectRefs)

@@ -20,8 +20,19 @@ constexpr lm::StringResource kStrings[] = {
     {1112, " "},
     {1113, "Undo Blend"},
     {1114, "Redo Blend"},
+    {1116, "Tops"},
+    {1117, "Centers"},
+    {1118, "Bottom"},
+    {1120, "Bind to Path"},
     {1235, "Bind To &Path"},
     {1236, "Bind the selected object to the selected path"},
+    {1237, "bind to path"},
+    {1238, "bind object to the path"},
+    {1239, "of invalid selection"},
+    {1240, "selection includes a complex object not converted to a path"},
+    {1241, "Undo Bind To Path"},
+    {1242, "Redo Bind To Path"},
+    {1243, "the path has no length"},
     {1500, "Set the number of objects to create"},
     {1501, "Circles color wheel to assign blend colors"},
     {1502, "Circle color wheel clockwise"},
@@ -48,11 +59,24 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 };
 constexpr lm::DialogTemplate kPalette = {1, "Blend Objects", 180, 101, lm::ResourceList(kPaletteItems), 3, 0};
 
+// The Bind To Path dialog.
+constexpr lm::DialogItemTemplate kBindItems[] = {
+    {DialogItemKind::kText, -1, ItemPlace(6, 8, 50, 10), "# of copies "},
+    {DialogItemKind::kEdit, 21, ItemPlace(60, 6, 40, 13), ""},
+    {DialogItemKind::kCheckBox, 31, ItemPlace(6, 26, 120, 10), "Rotate objects to path"},
+    {DialogItemKind::kText, 29, ItemPlace(6, 44, 60, 10), "Align to Object:"},
+    {DialogItemKind::kPopup, 30, ItemPlace(70, 42, 70, 14), ""},
+    {DialogItemKind::kButton, 2, ItemPlace(66, 70, 50, 14), "Cancel"},
+    {DialogItemKind::kButton, 1, ItemPlace(122, 70, 50, 14), "OK"},
+};
+constexpr lm::DialogTemplate kBindDialog = {2, "Bind to Path", 180, 91, lm::ResourceList(kBindItems), 1, 2};
+
 // Ctrl+Alt+B opens the palette.
 constexpr lm::AcceleratorEntry kAccelerators[] = {{'B', lm::kModifierControl | lm::kModifierAlt, 10001}};
 
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPalette),
+    lm::DialogBlob(kBindDialog),
     {lm::kAcceleratorTableType, 285, kAccelerators, sizeof kAccelerators},
 };
 

@@ -87,9 +87,26 @@ def main():
         big_endian(work)
         return
     json.dump(shapes(), open(f"{work}/shapes.json", "w"), indent=1)
+    # The circle lower down; blended, then aligned with the square's top (the
+    # Object menu's Align on the two keys inside the group), which moves it.
+    apart = shapes()
+    apart["pages"][0]["layers"][0]["objects"][1]["bounds"] = [300.0, 400.0, 360.0, 460.0]
+    apart["pages"][0]["layers"][0]["objects"][1]["frame"] = [300.0, 400.0, 360.0, 460.0]
+    json.dump(apart, open(f"{work}/apart.json", "w"), indent=1)
+    keys = ["/pages/0/layers/0/objects/0/members/0", "/pages/0/layers/0/objects/0/members/5"]
+    json.dump(blend_script(4) + [{"select": keys}, {"menu": ["Object", "Align/Top"]}],
+              open(f"{work}/blend-align.json", "w"))
     json.dump(blend_script(4), open(f"{work}/blend.json", "w"))
     json.dump(blend_script(4, dynamic=False), open(f"{work}/blend-static.json", "w"))
     json.dump(blend_script(4, undo=True), open(f"{work}/blend-undo.json", "w"))
+    # The palette dragged to a place and closed; opened and closed again.
+    json.dump([{"menu": ["Palettes", "Blend..."]}, {"place": [1, 300, 200]}, {"close": 1}],
+              open(f"{work}/palette-place.json", "w"))
+    json.dump([{"menu": ["Palettes", "Blend..."]}, {"close": 1}], open(f"{work}/palette-reopen.json", "w"))
+    # The Blend command recorded, taken back and replayed on the same objects.
+    blend = blend_script(4)
+    json.dump([{"record": "start"}] + blend + [{"record": "stop"}, {"undo": 1}, blend[0], {"replay": True}],
+              open(f"{work}/blend-record.json", "w"))
 
 
 main()

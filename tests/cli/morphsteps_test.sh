@@ -3,7 +3,10 @@
 # circle and applies the Blend palette with 4 steps writes a live blend group
 # whose rendered steps step evenly in colour; the blend survives save,
 # reload and the other byte order; a document whose blend data is damaged
-# is refused with the JSON path of the data.
+# is refused with the JSON path of the data. The palette opens the next run
+# where it was closed, unless the stored place is not valid or off the
+# screen; the Blend command is recorded and replayed; the steps of a live
+# blend follow a key that the Align command moves.
 # usage: morphsteps_test.sh LUMARO MODULE_DIR
 . "$(dirname "$0")/lib.sh"
 use_modules morphsteps
@@ -28,6 +31,42 @@ else
 fi
 check play-static-blend 0 '^$' -- run play "$work/canon.json" "$work/blend-static.json" "$work/static.json"
 check static-steps-beside-keys 0 '' -- test "$(members "$work/static.json")" = "4 10 10 10 10 6 | "
+# Recorded, undone and replayed: the same blend. The step keeps no wheel
+# direction for plain colours, and the replay's pair records read it as
+# counter-clockwise (byte 14), which draws the same.
+check record-undo-replay 0 '^$' -- run play "$work/canon.json" "$work/blend-record.json" "$work/replayed.json" \
+  --record "$work/blend-steps.json"
+check replay-same-blend 0 '' -- "$python" -c 'import base64, json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+def records(doc, wheel=None):
+    out = []
+    for at in doc["attachments"]:
+        data = bytearray(base64.b64decode(at.get("data", "")))
+        if len(data) == 28 and wheel is not None:
+            data[14] = wheel
+        out.append((dict(at, data=None), bytes(data)))
+    return out
+sys.exit(0 if a["pages"] == b["pages"] and records(a, 1) == records(b) else 1)' "$work/live.json" "$work/replayed.json"
+check recorded-blend-step 0 '' -- "$python" -c 'import json, sys
+step, = json.load(open(sys.argv[1]))
+items = [(i["key"], i["value"]) for i in step["descriptor"]]
+sys.exit(0 if (step["action"], items[:3]) == (26329, [(25116, 8000010), (29101, 6), (29102, 29106)]) else 1)' \
+  "$work/blend-steps.json"
+# The palette's place, kept in the preferences file between runs.
+prefs=$work/palette-settings/preferences.lmp
+place() { "$python" "$here/prefs_block.py" "$prefs" BLND 0 4 "$@"; }
+check palette-placed 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
+  "$work/palette-place.json" "$work/placed.json"
+check palette-place-stored 0 '^300 200 480 301 1$' -- place
+check palette-reopened 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
+  "$work/palette-reopen.json" "$work/reopened.json"
+check palette-opens-where-it-was 0 '^300 200 480 301 1$' -- place
+for stored in "300 200 480 301 0" "5000 4000 5180 4101 1"; do
+  check "palette-stored-$stored" 0 '' -- place $stored
+  check "palette-reopened-$stored" 0 '^$' -- run --settings "$work/palette-settings" play "$work/canon.json" \
+    "$work/palette-reopen.json" "$work/reopened.json"
+  check "palette-at-its-default-after-$stored" 0 '^100 100 280 201 1$' -- place
+done
 check reload 0 '^$' -- run convert "$work/live.json" "$work/live-again.json"
 check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"
 check big-endian-fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work" big
@@ -43,4 +82,22 @@ done
 use_all_modules
 check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
 check all-modules-same-blend 0 '' -- same_drawing "$work/live.json" "$work/all-live.json"
+# A key moved by aligning it with the other: the steps follow, evenly
+# between the keys' centres, and their colours still step evenly.
+check convert-apart 0 '^$' -- run convert "$work/apart.json" "$work/apart-canon.json"
+check play-blend-align 0 '^$' -- run play "$work/apart-canon.json" "$work/blend-align.json" "$work/aligned.json"
+check steps-follow-the-moved-key 0 '' -- "$python" -c 'import json, sys
+group = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]
+centres = [((m["bounds"][1] + m["bounds"][3]) / 2, (m["bounds"][0] + m["bounds"][2]) / 2) for m in group["members"]]
+(h0, v0), (h1, v1) = centres[0], centres[-1]
+n = len(centres) - 1
+even = all(abs(h - (h0 + (h1 - h0) * i / n)) < 0.01 and abs(v - (v0 + (v1 - v0) * i / n)) < 0.01
+           for i, (h, v) in enumerate(centres))
+sys.exit(0 if len(centres) == 6 and v1 == 130 and even else 1)' "$work/aligned.json"
+check render-aligned 0 '^$' -- run render "$work/aligned.json" "$work/aligned.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check aligned-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/aligned.json" "$work/aligned.png" 6
+else
+  skip aligned-colours-step-evenly "python3-pil is not installed"
+fi
 finish

@@ -3,9 +3,12 @@
 // build refuses or asks about.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 #include "blend_build.h"
+#include "blend_palette.h"
 #include "blend_queries.h"
 #include "blend_records.h"
 #include "blend_state.h"
@@ -13,6 +16,7 @@
 #include "module_state.h"
 #include "morphsteps_fixture.h"
 #include "sdk/gradient_records.h"
+#include "sdk/services/undo_service.h"
 
 namespace {
 
@@ -90,6 +94,87 @@ TEST_F(BlendBuildTest, ThreeKeysMakeALiveGroupOfTwoPairsWithTheirAttachments) {
   EXPECT_EQ(lm::Host().GetAttachmentRecord(GroupMarkOf(group))->eventMask, kGroupMarkMask);
 }
 
+// A selected group is described pair by pair from its first key; a pair
+// whose record names a key its attachment does not hold is left out.
+TEST_F(BlendBuildTest, AGroupIsDescribedPairByPairAlongItsChain) {
+  std::vector<lm::ObjectRef> keys;
+  for (int k = 0; k < 5; ++k) keys.push_back(Rect(0, 100.0 * k, 20, 100.0 * k + 20));
+  Select({keys[0], keys[1], keys[2], keys[3], keys[4]});
+  // In one undo step, as the Blend command builds.
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(Build(12, kBlendFlagDynamic), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  BlendCommand command{};
+  SetBlendDefaults(command, 0);
+  command.isBlendGroupSelected = 0;
+  SelectBlendSource(command);
+  EXPECT_EQ(command.isBlendGroupSelected, 1);
+  EXPECT_EQ(command.canStartBlend, 0);
+  BlendGroupInfo& info = command.groupInfo;
+  ASSERT_EQ(info.entryCount, 4);
+  EXPECT_GE(info.capacity, 5);  // grown by four entries from four
+  EXPECT_EQ(info.shapeTotal, 4 * 12 - 3);
+  EXPECT_EQ(info.lastKey, uint32_t(keys[4]));
+  EXPECT_EQ(info.minPathStart, 0);
+  EXPECT_EQ(info.maxPathEnd, 100);
+  EXPECT_EQ(info.flags, uint32_t(kBlendFlagDynamic));
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(info.entries[k].record.keyA, keys[size_t(k)]);
+    EXPECT_EQ(info.entries[k].record.keyB, keys[size_t(k) + 1]);
+    EXPECT_EQ(RecordOf(lm::AttachmentRef(info.entries[k].attachment))->keyA, keys[size_t(k)]);
+  }
+  // The third pair's record names an object that is no member of its pair:
+  // the chain ends before it.
+  const lm::AttachmentRef third = lm::AttachmentRef(info.entries[2].attachment);
+  auto* bytes = static_cast<uint8_t*>(lm::Host().GetPluginObjectData(third));
+  const lm::ObjectRef stranger = Rect(300, 300, 320, 320);
+  std::memcpy(bytes + 4, &stranger, 4);
+  ReadBlendGroupInfo(keys[0], info);
+  EXPECT_EQ(info.entryCount, 2);
+  EXPECT_EQ(info.shapeTotal, 2 * 12 - 2);
+  EXPECT_EQ(info.lastKey, uint32_t(lm::kNoObject));
+  lm::Host().FreeMemBlock(info.entries);
+}
+
+// Moving a key of a live pair spaces its steps evenly again between the
+// keys, in the same undo step as the move.
+TEST_F(BlendBuildTest, MovingAKeySpacesTheStepsAgain) {
+  const lm::ObjectRef p = Rect(0, 0, 20, 20);
+  const lm::ObjectRef q = Oval(0, 100, 20, 120);
+  Select({p, q});
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(Build(6, kBlendFlagDynamic), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  const std::vector<lm::ObjectRef> members = Members(lm::Host().GetMemberObject(1, 0));
+  ASSERT_EQ(members.size(), 6u);
+  auto centres = [&] {
+    std::vector<std::pair<double, double>> out;
+    for (lm::ObjectRef m : members) {
+      lm::FixedRect r{};
+      lm::Host().GetObjectBounds(m, &r);
+      out.push_back({lm::FixedToDouble(r.left + r.right) / 2, lm::FixedToDouble(r.top + r.bottom) / 2});
+    }
+    return out;
+  };
+  const auto before = centres();
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(q, morphsteps_test::Pt(100), morphsteps_test::Pt(50)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  const auto after = centres();
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(after[i].first, 10 + 40.0 * double(i), 0.01) << i;
+    EXPECT_NEAR(after[i].second, 10 + 10.0 * double(i), 0.01) << i;
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  const auto undone = centres();
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(undone[i].first, before[i].first, 0.01) << i;
+    EXPECT_NEAR(undone[i].second, before[i].second, 0.01) << i;
+  }
+}
+
 TEST_F(BlendBuildTest, StaticBlendStacksTheStepsBetweenItsKeys) {
   const lm::ObjectRef below = Rect(50, 50, 60, 60);
   const lm::ObjectRef a = Rect(0, 0, 20, 20);
@@ -139,6 +224,29 @@ TEST_F(BlendBuildTest, AGradientKeyAsksCancelOrIgnore) {
   EXPECT_EQ(Build(5, kBlendFlagDynamic), 0);
   EXPECT_EQ(Engine().error, kErrorNone);
   EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 1);
+}
+
+// A key with a lens or a live effect is blended by its outline and inks
+// alone; the user is told once and the blend is made.
+TEST_F(BlendBuildTest, EffectsThatCannotBeBlendedAreToldOnceAndTheBlendGoesOn) {
+  for (uint32_t mark : {uint32_t(lm::kFieldLiveEffect), uint32_t(lm::kFieldLensObject), 0u}) {
+    SCOPED_TRACE(mark);
+    const lm::ObjectRef a = Rect(0, 0, 20, 20);
+    const lm::ObjectRef b = Rect(0, 100, 20, 120);
+    if (mark != 0) lm::Host().SetObjectField(b, 1, mark);
+    Select({a, b});
+    host_.host().alerts().Answer({1});
+    const size_t before = host_.host().alerts().shown().size();
+    EXPECT_EQ(Build(4, 0), 0);
+    EXPECT_EQ(Engine().error, kErrorNone);
+    const auto& shown = host_.host().alerts().shown();
+    ASSERT_EQ(shown.size(), before + (mark != 0 ? 1u : 0u));
+    if (mark != 0) {
+      EXPECT_EQ(shown.back().message, "Some effects like Auravex or transparency will not be blended");
+    }
+  }
+  // Three pairs of static steps beside their keys.
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 12);
 }
 
 TEST_F(BlendBuildTest, GroupsBlendMemberByMemberAndClearTheLiveFlag) {

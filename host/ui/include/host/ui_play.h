@@ -126,6 +126,7 @@ struct PlayStep {
     kQuit,
     kBitmapEditor,
     kResizePalette,  // "resize": [PALETTE, WIDTH, HEIGHT] (count = the palette's id, action.point the size)
+    kPlacePalette,   // "place": [PALETTE, LEFT, TOP] (count = the palette's id, action.point the screen place)
     // "transform": {"rotate": DEGREES} | {"scale": [SX, SY]} | {"flip": "horizontal"|"vertical"} of the
     // selection about its centre (count = the TransformKind, action.point the degrees or the factors)
     kTransformSelection,
@@ -163,6 +164,9 @@ std::string PlayBitmapEditor(Host& host, const PlayStep& step);
 // "resize": the open palette of dialog `id` brought to `size` (width,
 // height), as far as its frame's limits let it; a problem, or "".
 std::string ResizePaletteNamed(Host& host, int32_t id, const double* size);
+// "place": the open palette of dialog `id` moved so that its frame's top
+// left corner is at `place` (screen pixels); a problem, or "".
+std::string PlacePaletteNamed(Host& host, int32_t id, const double* place);
 // Rows of a palette's list dragged onto another row; "" or what was missing.
 std::string DragListRows(Host& host, const ListRowDrag& drag);
 // The same in an open dialog whose list item is `drag.item`.

@@ -30,4 +30,14 @@ static_assert(sizeof(PathDistanceCache) == 12);
 // Called once for each point of a flattened segment, the start included.
 using FlattenPointProc = void (*)(Fixed h, Fixed v, void* data);
 
+// Called by DistributeAlongPath for each position, `index` from 0 up, with
+// the point on the curve; `reserved` is 0. Answering 0 ends the walk.
+using PathPositionProc = int32_t (*)(const FixedPoint* point, int32_t index, int32_t reserved, void* data);
+
+// DistributeAlongPath's spacing: a closed path's positions go round it with
+// equal gaps (the last one a gap before the start), an open path's run from
+// its start to its end.
+inline constexpr int32_t kDistributeClosed = 1;
+inline constexpr int32_t kDistributeOpen = 3;
+
 }  // namespace lm

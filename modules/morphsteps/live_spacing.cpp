@@ -1,0 +1,88 @@
+#include "live_spacing.h"
+
+#include <span>
+
+#include "blend_queries.h"
+#include "blend_state.h"
+#include "sdk/services/transform_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::morphsteps {
+namespace {
+
+FixedPoint CentreOf(ObjectRef object) {
+  FixedRect bounds{};
+  Host().GetObjectBoundsRect(&bounds, object);
+  FixedPoint centre{bounds.top + (bounds.bottom - bounds.top) / 2, bounds.left + (bounds.right - bounds.left) / 2};
+  Matrix m{};
+  if (Services().transform->GetEffectiveTransform(object, &m) != 0) Host().UntransformFixedPoint(&centre, &m);
+  return centre;
+}
+
+// The pair's members in the group's order; false when one is not a member
+// of the group.
+bool SortedMembers(AttachmentRef attachment, ObjectRef group, StepList& list) {
+  MemBlock block = nullptr;
+  int32_t count = 0;
+  if (Host().GetAttachmentMembers(attachment, &block, &count) != 0 || block == nullptr) {
+    if (block != nullptr) Host().FreeMemBlock(block);
+    return false;
+  }
+  // The host's block holds `count` references and no more.
+  const auto* refs = static_cast<const ObjectRef*>(block);
+  for (ObjectRef object : std::span<const ObjectRef>(refs, size_t(count))) AppendStep(object, list);
+  Host().FreeMemBlock(block);
+  return list.count == count && SortStepsByGroup(list, group) != 0;
+}
+
+void MemberMoved(AttachmentRef attachment, ObjectRef object) {
+  const void* data = Host().GetPluginObjectData(attachment);
+  const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+  if (data == nullptr || host == nullptr) return;
+  // An attachment's data is raw bytes of the stored blend record.
+  const auto record = ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
+  // A pair bound to a path follows the path, which is not built here.
+  if (!record || record->path > 1 || (object != record->keyA && object != record->keyB)) return;
+  const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
+  StepList members;
+  NewStepList(members);
+  if (SortedMembers(attachment, group, members) && members.count > 2 && members.items[0] == record->keyA &&
+      members.items[members.count - 1] == record->keyB) {
+    Host().SuspendAttachment(attachment);
+    SpaceStepsOnLine(members, *record, group);
+    Host().ResumeAttachment(attachment);
+    Host().RecalcObjectBounds(group, 0);
+  }
+  FreeStepList(members);
+}
+
+}  // namespace
+
+int32_t OnBlendMemberMoved(AttachmentEvent& event) {
+  if (event.phase != 0) return 0;
+  if (event.object != kSelectionContainer) {
+    if (IsBlendMember(event.object) != 0) MemberMoved(event.attachment, event.object);
+    return 0;
+  }
+  const int32_t n = Host().CountSelectedObjects();
+  for (int32_t i = 0; i < n; ++i) {
+    const ObjectRef object = Host().GetMemberObject(kSelectionContainer, i);
+    if (IsBlendMember(object) != 0) MemberMoved(event.attachment, object);
+  }
+  return 0;
+}
+
+void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group) {
+  if (members.count < 2 || Host().GetLinkedObject(record.keyA, kFieldGroup) != group) return;
+  const FixedPoint a = CentreOf(record.keyA);
+  const FixedPoint b = CentreOf(record.keyB);
+  const int32_t gaps = members.count - 1;
+  const Fixed dh = (b.h - a.h) / gaps;
+  const Fixed dv = (b.v - a.v) / gaps;
+  for (int32_t i = 1; i < members.count - 1; ++i) {
+    const FixedPoint centre = CentreOf(members.items[i]);
+    Host().MoveObjectBy(members.items[i], a.h + i * dh - centre.h, a.v + i * dv - centre.v);
+  }
+}
+
+}  // namespace lm::morphsteps

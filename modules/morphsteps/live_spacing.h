@@ -1,0 +1,20 @@
+// Live blends follow their keys: when a key object of a pair that is not
+// bound to a path has moved, the pair's steps are spaced evenly again on the
+// straight line between the keys.
+#pragma once
+
+#include <cstdint>
+
+#include "blend_records.h"
+#include "sdk/procs/attachments_types.h"
+#include "step_list.h"
+
+namespace lm::morphsteps {
+
+// The reaction to a member's settled move; 0, nothing is answered back.
+int32_t OnBlendMemberMoved(AttachmentEvent& event);
+// Moves the steps (every member between the first and the last) so that
+// their centres lie evenly between the centres of keyA and keyB.
+void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group);
+
+}  // namespace lm::morphsteps
