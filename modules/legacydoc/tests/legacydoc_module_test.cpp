@@ -4,6 +4,7 @@
 // and the recorded save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -107,6 +108,24 @@ class LegacydocTest : public ::testing::Test {
     if (procs().GetObjectKind(object) == lm::kObjectGroup)
       for (int32_t i = 0; i < procs().CountMemberObjects(object); ++i)
         Object(out, procs().GetMemberObject(object, i), depth + 1);
+  }
+  // The foreground of a pattern ink, "red green blue", or why there is none.
+  std::string PatternForeground(lm::InkRef ink) {
+    if (procs().GetInkType(ink) != lm::kInkPattern) return "not a pattern ink";
+    const auto* data = static_cast<const uint8_t*>(procs().GetInkData(ink));
+    return std::to_string(lm::LoadLE16(data + 8)) + " " + std::to_string(lm::LoadLE16(data + 10)) + " " +
+           std::to_string(lm::LoadLE16(data + 12));
+  }
+  // The layer of this name on the current page, or kNoRef.
+  lm::LayerRef LayerNamed(const std::string& wanted) {
+    const lm::PageRef page = pages().GetCurrentPage();
+    for (int32_t l = 1; l <= pages().GetLayerCount(page); ++l) {
+      const lm::LayerRef layer = pages().GetLayerByIndex(page, l);
+      char name[256] = {};
+      pages().GetLayerName(layer, name, int32_t(sizeof name));
+      if (wanted == name) return layer;
+    }
+    return lm::kNoRef;
   }
   // Table() of every page, each under its name; the first page current after.
   std::string PagesTable() {
@@ -225,6 +244,86 @@ TEST_F(LegacydocTest, FixturesOfBothByteOrdersOpenAsTheSameDocument) {
     ASSERT_EQ(log.codeCount, 1) << options;
     EXPECT_EQ(log.codes[0], lm::FourCC("clrM")) << options;
   }
+}
+
+TEST_F(LegacydocTest, AClippedGroupBecomesAClipGroupOfItsPathAndTheFillOfItsHolder) {
+  Start();
+  for (const char* options : {"--clip", "--clip --mac"}) {
+    ASSERT_EQ(Open(Fixture("clip.LMS", options)).status, 0) << options;
+    const std::string table = Table();
+    EXPECT_NE(table.find("layer Clipped\n"
+                         "  99 270 340 390 480\n"
+                         "    9 270 340 390 480\n"
+                         "    4 270 340 330 480\n"
+                         "    4 330 340 390 480\n"),
+              std::string::npos)
+        << options << "\n"
+        << table;
+    const lm::ObjectRef group = pages().GetObjectByIndex(LayerNamed("Clipped"), 1);
+    EXPECT_NE(procs().GetObjectFlags(group) & lm::kObjectClipGroup, 0u) << options;
+    // The holder's solid pattern fills the clipped members, each in its own colour.
+    EXPECT_EQ(PatternForeground(procs().GetObjectFillInk(procs().GetMemberObject(group, 1))), "65535 0 0") << options;
+    EXPECT_EQ(PatternForeground(procs().GetObjectFillInk(procs().GetMemberObject(group, 2))), "0 0 65535") << options;
+  }
+}
+
+TEST_F(LegacydocTest, ParallelLinesBecomeAPathAndALineStrokedWithTheirBundle) {
+  Start();
+  for (const char* options : {"--parallel", "--parallel --mac"}) {
+    ASSERT_EQ(Open(Fixture("parallel.LMS", options)).status, 0) << options;
+    const std::string table = Table();
+    EXPECT_NE(table.find("layer Parallel\n"
+                         "  9 400 340 480 480\n"
+                         "  3 495 340 495 480\n"),
+              std::string::npos)
+        << options << "\n"
+        << table;
+    const lm::LayerRef layer = LayerNamed("Parallel");
+    const lm::ObjectRef path = pages().GetObjectByIndex(layer, 1);
+    // Mode 5: closed, its first point again at the end, and the host's 0x40 flag.
+    auto* points = static_cast<const uint8_t*>(procs().GetObjectPoints(path, 1));
+    ASSERT_NE(points, nullptr) << options;
+    lm::PointBlockHeader head{};
+    std::memcpy(&head, points, sizeof head);
+    ASSERT_EQ(head.count, 5) << options;
+    lm::FixedPoint first{}, last{};
+    std::memcpy(&first, points + sizeof head, sizeof first);
+    std::memcpy(&last, points + sizeof head + 4 * sizeof last, sizeof last);
+    EXPECT_EQ(first.v, 400 << 16) << options;
+    EXPECT_EQ(first.h, 410 << 16) << options;
+    EXPECT_EQ(last.v, first.v) << options;
+    EXPECT_EQ(last.h, first.h) << options;
+    procs().FreeMemBlock(const_cast<uint8_t*>(points));
+    EXPECT_NE(procs().GetObjectFlags(path) & lm::kObjectClosed, 0u) << options;
+    // The record's fill is the bundle's pen; the path is not filled.
+    EXPECT_EQ(procs().GetObjectFillInk(path), lm::kNoInk) << options;
+    EXPECT_EQ(PatternForeground(procs().GetObjectPenInk(path)), "0 0 65535") << options;
+    // Three lines 1 point wide, 0, 2 and 4 points apart, in blue.
+    const lm::StrokeRef stroke = procs().GetObjectStroke(path);
+    ASSERT_EQ(procs().GetStrokeType(stroke), int32_t(lm::FourCC("plin"))) << options;
+    const auto* bundle = static_cast<const uint8_t*>(procs().GetStrokeData(stroke));
+    ASSERT_EQ(procs().GetStrokeDataSize(stroke), 60u + 3 * 164) << options;
+    EXPECT_EQ(lm::LoadLE32(bundle + 8), 3u << 16) << options;
+    EXPECT_EQ(bundle[13], 0) << options;  // mode 5 is not below 4
+    for (int i = 0; i < 3; ++i) {
+      const uint8_t* entry = bundle + 60 + 164 * i;
+      lm::ColorRecord color{};
+      std::memcpy(&color, entry, sizeof color);
+      EXPECT_EQ(color.components[0], 65535) << options << " " << i;
+      EXPECT_EQ(lm::LoadLE32(entry + 56), 1u << 16) << options << " " << i;
+      EXPECT_EQ(lm::LoadLE32(entry + 156), uint32_t((i == 0 ? 0 : 2 * i) << 16)) << options << " " << i;
+    }
+    // No module draws the bundle here: it is reported once.
+    const checkprobe::CheckLog log = TakeLog();
+    EXPECT_NE(std::find(log.codes, log.codes + log.codeCount, lm::FourCC("plin")), log.codes + log.codeCount)
+        << options;
+  }
+  // Data cut inside the points: the record goes with the warning, the line stays.
+  const size_t before = Alerts();
+  ASSERT_EQ(Open(Fixture("cut.LMS", "--parallel --bad parallelcut")).status, 0);
+  EXPECT_EQ(Alerts(), before + 1);
+  EXPECT_EQ(LastAlert(), "One or more objects could not be loaded because of unrecognizable data.");
+  EXPECT_NE(Table().find("layer Parallel\n  3 495 340 495 480\n"), std::string::npos) << Table();
 }
 
 TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--bad KIND]
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
+                   [--preview] [--parallel] [--bad KIND]
        make_v3.py --draw OUT.png
 
 
@@ -31,7 +32,12 @@ than its block holds. --bitmaps adds layer "Pictures" with the BITMAPS below
 (10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
 black on white, one of red on white), in Macintosh files pixel maps of 32, 8
 and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
-data holds and 'depth2' and 'depth32' store the first at those depths. --draw paints the same shapes with cairo, as the
+data holds and 'depth2' and 'depth32' store the first at those depths. --parallel adds layer "Parallel": a closed path of four points (mode 5) drawn
+as three blue lines at offsets 0, 2 and 6, and a single line (no points) of
+one red line; with it --bad 'parallelcut' cuts the path's data inside its
+points. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
+preview longer than the file. --draw paints the same shapes with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -74,6 +80,16 @@ TEXT_TURNED = (630, 320, 650, 400)
 TEXT_OLD = (670, 20, 690, 200)
 GRADIENT_RECT = (520, 20, 620, 220)
 HATCH_RECT = (520, 260, 620, 460)
+# The preview: 200 x 100, red on the left half, blue on the right, a green band across rows 40..59.
+PREVIEW_PIXELS = [[(0, 200, 0) if 40 <= y < 60 else ((220, 0, 0) if x < 100 else (0, 0, 220)) for x in range(200)]
+                  for y in range(100)]
+PARALLEL_BOX = (400, 340, 480, 480)
+PARALLEL_POINTS = [(0, 0.5), (0.5, 1), (1, 0.5), (0.5, 0)]  # (v, h) fractions of the box
+PARALLEL_LINE_BOX = (490, 340, 500, 480)
+CLIP_BOX = (270, 340, 390, 480)
+CLIP_DIAMOND = [(270, 410), (330, 480), (390, 410), (330, 340)]  # (v, h)
+CLIP_RED = (270, 340, 330, 480)
+CLIP_BLUE = (330, 340, 390, 480)
 GRADIENT_START, GRADIENT_END = (65535, 0, 0), (0, 0, 65535)
 # The hatches: (vx, vy, ox, oy) in points, line width, colour; the file's
 # angle mode is set, so vx = 0 is 0 degrees and vy = 0 is 90.
@@ -151,9 +167,18 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False):
+def preview_bitmap(pixels):
+    """A packed 24-bit bitmap: the info header, no colour table, rows bottom-up."""
+    height, width = len(pixels), len(pixels[0])
+    stride = (width * 3 + 3) // 4 * 4
+    rows = b''.join(bytes(c for r, g, b in row for c in (b, g, r)).ljust(stride, b'\0') for row in reversed(pixels))
+    return struct.pack('<3I2H6I', 40, width, height, 1, 24, 0, len(rows), 0, 0, 0, 0) + rows
+
+
+def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
+          clip=False, preview=False, parallel=False):
     d = Doc(windows, bad)
-    version = 105 if windows else 104
+    version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
     records = [bytes(86)]
 
@@ -353,6 +378,49 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                     code=b'HATC', data=add_data(hatch)))
         # The gradient record is listed, as saves list it; the hatches are not.
         fill_layer = [first, first + 1, first + 2]
+    clip_layer = []
+    if clip:
+        first = len(records)
+        clip_layer = [first]
+        members = [first + 1, first + 2, first + 3, first + 4]
+        records.append(d.record(99, CLIP_BOX, flags=0x0010, data=add_data(group(members))))
+        for n in range(2):
+            # The holder gives no pen; the clip path's own pattern is replaced by the holder's.
+            records.append(d.record(9, CLIP_BOX, flags=0x0001, pen_pattern=0, fill_pattern=1 if n == 0 else 0,
+                                    fore=(0, 65535, 0), data=add_data(points(CLIP_DIAMOND + CLIP_DIAMOND[:1]))))
+        records.append(d.record(4, CLIP_RED, pen_pattern=0, fill_pattern=0, fore=(65535, 0, 0)))
+        records.append(d.record(4, CLIP_BLUE, pen_pattern=0, fill_pattern=0, fore=(0, 0, 65535)))
+    parallel_layer = []
+    if parallel:
+        def color_entry(rgb, cmyk):
+            return d.p('H', 0) + d.p('3H', *rgb) + d.p('4H', *cmyk) + bytes(30)
+
+        def line_entry(side, width, offset, rgb, cmyk):
+            if windows:
+                e = d.p('h', side) + bytes(2) + d.p('2i', width << 16, width << 16) + d.p('i', offset << 16)
+                e += color_entry(rgb, cmyk)
+                e += bytes(124 - len(e)) + d.p('H', 0) + bytes(56)
+                return e.ljust(182, b'\0')
+            e = d.p('h', side) + bytes(2) + d.p('h', width) + d.p('i', offset << 16) + color_entry(rgb, cmyk)
+            e += bytes(110 - len(e)) + d.p('H', 0) + bytes(56)
+            return e + d.p('3h', width, 0, 0)
+
+        def paln(count, mode, lines, ends=(0, 0, 0, 0)):
+            head = d.p('5h', count, mode, len(lines), 0, 0) + d.p('h', 1) + d.p('4i', *(int(f * 65536) for f in ends))
+            head = (bytes(2) + head) if windows else head
+            return head + bytes((30 if windows else 28) - len(head)) + b''.join(lines)
+
+        blue, red = ((0, 0, 65535), (65535, 65535, 0, 0)), ((65535, 0, 0), (0, 65535, 65535, 0))
+        path = paln(len(PARALLEL_POINTS), 5, [line_entry(1, 1, o, *blue) for o in (0, 2, 6)])
+        path += b''.join(d.p('2i', int(v * 65536), int(h * 65536)) for v, h in PARALLEL_POINTS)
+        if bad == 'parallelcut':
+            path = path[:-6]
+        parallel_layer = [len(records), len(records) + 1]
+        records.append(d.record(52, PARALLEL_BOX, fill_pattern=1, fore=(0, 0, 65535), dash=1, code=b'Paln',
+                                data=add_data(path)))
+        single = paln(0, 0, [line_entry(1, 2, 0, *red)], ends=(0.5, 0, 0.5, 1))
+        records.append(d.record(52, PARALLEL_LINE_BOX, fill_pattern=1, fore=(65535, 0, 0), dash=1, code=b'Paln',
+                                data=add_data(single)))
     object_count = len(records)
 
     if windows:
@@ -375,6 +443,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Words', text_list, None))
     if picture_list:
         layers.append((b'Pictures', picture_list, None))
+    if clip_layer:
+        layers.append((b'Clipped', clip_layer, None))
+    if parallel_layer:
+        layers.append((b'Parallel', parallel_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -474,6 +546,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     units.append(d.p('10I', *[len(c) for c in clusters], 0, 0, 0, 0))
     units += clusters
     out = bytearray(header)
+    if windows and version > 105:
+        picture = preview_bitmap(PREVIEW_PIXELS) if preview else b''
+        claimed = len(picture) + 1000000 if bad == 'previewlong' else len(picture)
+        out += struct.pack('<I', claimed) + picture
     if windows:
         out += bytes(128)
     out += bytes(record) + bytes(48)
@@ -570,7 +646,8 @@ def main(argv):
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
-                      '--text' in argv, '--bitmaps' in argv))
+                      '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
+                      '--preview' in argv, '--parallel' in argv))
 
 
 if __name__ == '__main__':
