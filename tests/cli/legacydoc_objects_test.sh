@@ -4,6 +4,9 @@
 # the red rectangle above its middle and the blue one below it, and the
 # corners its rectangles cover outside it stay white. Parallel lines: the
 # path and the line keep their bundles through the host's document file.
+# Connectors: opened, the connector joins both rectangles and the page
+# renders within 2 % of differing pixels of the page cairo paints; one that
+# names an end the file does not keep fails the open on one line.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -49,6 +52,32 @@ for order in windows mac; do
   check "$order-parallel-opens" 0 '^$' -- run convert "$work/parallel.LMS" "$work/parallel.json"
   check "$order-parallel-bundles" 0 $'^9 5 plin 3$\n^3 2 plin 1$' -- /usr/bin/python3 "$work/parallel.py" "$work/parallel.json"
 done
+
+# share_differing A.png B.png TOP: the share of pixels from row TOP down whose
+# colours differ by more than a quarter.
+share_differing() {
+  /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a, b = (numpy.asarray(Image.open(p).convert('RGB'), dtype=int)[int(sys.argv[3]):] for p in sys.argv[1:3])
+print('%.4f' % ((numpy.abs(a - b).max(axis=2) > 64).mean()))" "$1" "$2" "$3"
+}
+/usr/bin/python3 "$make_v3" --draw "$work/links-drawn.png" --links
+for order in windows mac; do
+  option=$([ $order = mac ] && echo --mac)
+  /usr/bin/python3 "$make_v3" "$work/links.LMS" --links $option
+  check "$order-links-open" 0 '^$' -- run convert "$work/links.LMS" "$work/links.json"
+  check "$order-links-joined" 0 '^52 OLnk 56$' -- jq -r \
+    '.pages[0].layers[] | select(.name == "Linked") | .objects[2] | "\(.kind) \(.owner) \(.pluginSize)"' \
+    "$work/links.json"
+  check "$order-links-render" 0 '' -- run render "$work/links.json" "$work/links.png"
+  # The linked rectangles and their connector lie below row 700.
+  check "$order-links-as-drawn" 0 '^0\.0(0|1)[0-9]*$' -- share_differing "$work/links.png" "$work/links-drawn.png" 700
+  # The connector itself, between the rectangles: dark along its row, white just off it.
+  check "$order-links-line" 0 $'^0,0,0$\n^255,255,255$' -- pixels "$work/links.png" 140,740 140,746
+done
+/usr/bin/python3 "$make_v3" "$work/stray.LMS" --links --bad linkstray
+check links-stray-refused 1 '^lumaro: .*A connector of the file joins an object the file does not keep' \
+  -- run convert "$work/stray.LMS" "$work/stray.json"
 
 # The preview against Pillow's own resize of the bitmap the fixture stores.
 /usr/bin/python3 "$make_v3" "$work/preview.LMS" --preview

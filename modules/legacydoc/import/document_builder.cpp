@@ -6,6 +6,7 @@
 
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/object_links.h"
 #include "import/page_setup.h"
 #include "import/record_converter.h"
 #include "import/text_links.h"
@@ -259,6 +260,11 @@ bool BuildDocument(DocumentReader& reader) {
   const bool presentation = !addToCurrent && Services().document->GetLayoutType() != kLayoutSheets;
   bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader, addToCurrent);
   if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
+  if (ok && !ConvertObjectLinks(reader)) {
+    ok = false;
+    s.errorCode = kStatusRefused;
+    s.errorText = kTextConnectorNotJoined;
+  }
   if (ok) {
     WarnUnrecognised();
     ok = LinkTextFrames() && CheckImport();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/import_state.h"
+#include "import/object_links.h"
 #include "import/text_records.h"
 #include "objects/paint_objects.h"
 #include "objects/parallel_lines.h"
@@ -80,6 +81,7 @@ int32_t RecordConverter::ConvertLayerObjects(int32_t layer) {
     const int32_t number = int16_t(LoadLE16(list + 2 * i));
     ObjectRef made = kNoObject;
     if (const int32_t status = ConvertEntry(number, layer, &made); status != 0) return status;
+    if (made != kNoObject) NoteLinkedObject(reader_, number, made);
     if (made != kNoObject && Services().page->PlaceObjectAt(nullptr, made) != 0) {
       Host().DisposeObject(made);
       return -1;
@@ -120,7 +122,8 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.kind == kStoredPolygon && r.angle != 0) {
     if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
   }
-  if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return 0;  // connectors join after the walk
+  // Connectors join their ends once every layer is read.
+  if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return MakeConnectorPlaceholder(reader_, number, r, made);
   // Gradient and hatch records are read as the fills of the objects that name them.
   if (r.kind == kStoredPlugin && (r.code == kCodeHatch || r.code == kCodeObjectFill)) return 0;
   if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
@@ -342,6 +345,7 @@ int32_t RecordConverter::ConvertGroup(int32_t number, ObjectRecord& r, ObjectRef
       if (i == first && LoadLE16(stored + 36) == 0) StoreLE16(stored + 36, LoadLE16(holder + 36));
     }
     status = ConvertEntry(number, -1, &member);
+    if (status == 0 && member != kNoObject) NoteLinkedObject(reader_, number, member);
     if (status == 0 && member != kNoObject && Services().group->InsertChild(group, member, -1) != 0) {
       Host().DisposeObject(member);
       status = -1;

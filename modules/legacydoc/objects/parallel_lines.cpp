@@ -20,18 +20,18 @@ constexpr uint32_t kLineColorSize = 46;
 
 // Field offsets of the two layouts; Windows keeps every field two bytes on
 // and its line entries longer.
-struct Layout {
+struct ParallelLayout {
   uint32_t pointCount, mode, lineCount, spacingFlag, join, lineEnds, spacingSign, spacing, entries, entrySize;
   uint32_t width, offset, color, dash;
 };
-constexpr Layout kWindows{2, 4, 6, 8, 12, 14, 212, 224, 30, 182, 4, 12, 16, 124};
-constexpr Layout kMacintosh{0, 2, 4, 6, 10, 12, 202, 208, 28, 174, 4, 6, 10, 110};
+constexpr ParallelLayout kWindows{2, 4, 6, 8, 12, 14, 212, 224, 30, 182, 4, 12, 16, 124};
+constexpr ParallelLayout kMacintosh{0, 2, 4, 6, 10, 12, 202, 208, 28, 174, 4, 6, 10, 110};
 
-struct Data {
+struct ParallelData {
   const uint8_t* bytes;
   uint32_t size;
   bool windows;
-  const Layout& at;
+  const ParallelLayout& at;
   bool Has(uint64_t offset, uint64_t count) const { return offset + count <= size; }
   uint16_t U16(uint32_t offset) const { return windows ? LoadLE16(bytes + offset) : LoadBE16(bytes + offset); }
   uint32_t U32(uint32_t offset) const { return windows ? LoadLE32(bytes + offset) : LoadBE32(bytes + offset); }
@@ -49,16 +49,16 @@ struct Data {
   }
 };
 
-Data DataOf(const uint8_t* bytes, uint32_t size, bool windows) {
+ParallelData ParallelDataOf(const uint8_t* bytes, uint32_t size, bool windows) {
   return {bytes, size, windows, windows ? kWindows : kMacintosh};
 }
 
-bool WholeHeader(const Data& d) {
+bool WholeParallelHeader(const ParallelData& d) {
   return d.Has(0, d.at.entries) && d.Has(d.at.entries, uint64_t(d.Lines()) * d.at.entrySize);
 }
 
 // A stored point, two fractions of the box vertical first, in whole points.
-FixedPoint InBox(const Data& d, uint32_t offset, const FixedRect& box) {
+FixedPoint InParallelBox(const ParallelData& d, uint32_t offset, const FixedRect& box) {
   const Fixed v = Fixed(d.U32(offset)), h = Fixed(d.U32(offset + 4));
   const Fixed top = box.top + (Host().FixedMul(v, box.bottom - box.top) & ~0xFFFF);
   const Fixed left = box.left + (Host().FixedMul(h, box.right - box.left) & ~0xFFFF);
@@ -66,7 +66,7 @@ FixedPoint InBox(const Data& d, uint32_t offset, const FixedRect& box) {
 }
 
 // The host's dash form of a stored 60-byte dash.
-DashRecord HostDash(const Data& d, uint32_t offset) {
+DashRecord ParallelHostDash(const ParallelData& d, uint32_t offset) {
   DashRecord dash{};
   dash.scale = 1 << 16;
   dash.count = std::min<int32_t>(d.U16(offset), 14);
@@ -74,7 +74,7 @@ DashRecord HostDash(const Data& d, uint32_t offset) {
   return dash;
 }
 
-std::vector<uint8_t> BuildStroke(DocumentReader& reader, const Data& d) {
+std::vector<uint8_t> BuildParallelStroke(DocumentReader& reader, const ParallelData& d) {
   const uint32_t lines = d.Lines();
   std::vector<uint8_t> out(kParallelStrokeHeaderSize + size_t(lines) * kParallelStrokeEntrySize, 0);
   StoreLE32(out.data(), 223);
@@ -98,7 +98,7 @@ std::vector<uint8_t> BuildStroke(DocumentReader& reader, const Data& d) {
     StoreLE32(e + 56, uint32_t(d.Width(entry, false)));
     StoreLE32(e + 60, uint32_t(d.Width(entry, true)));
     StoreLE32(e + 80, 1);
-    const DashRecord dash = HostDash(d, entry + d.at.dash);
+    const DashRecord dash = ParallelHostDash(d, entry + d.at.dash);
     std::memcpy(e + 88, &dash, sizeof dash);
     StoreLE32(e + 152, dash.count != 0 ? 1 : 0);
     StoreLE32(e + 156, uint32_t(spacings[i]));
@@ -106,7 +106,7 @@ std::vector<uint8_t> BuildStroke(DocumentReader& reader, const Data& d) {
   return out;
 }
 
-int32_t Drop() {
+int32_t DropParallelLines() {
   Import().unrecognisedData = true;
   return 0;
 }
@@ -115,14 +115,14 @@ int32_t Drop() {
 
 bool ReadParallelLinePath(const uint8_t* bytes, uint32_t size, bool windows, const FixedRect& box,
                           ParallelLinePath* out) {
-  const Data d = DataOf(bytes, size, windows);
-  if (!WholeHeader(d) || !d.Has(d.at.lineEnds, 16)) return false;
+  const ParallelData d = ParallelDataOf(bytes, size, windows);
+  if (!WholeParallelHeader(d) || !d.Has(d.at.lineEnds, 16)) return false;
   const uint32_t count = d.U16(d.at.pointCount);
   const int32_t mode = d.Mode();
   *out = {};
   if (count == 0) {
     out->kind = kStoredLine;
-    out->points = {InBox(d, d.at.lineEnds, box), InBox(d, d.at.lineEnds + 8, box)};
+    out->points = {InParallelBox(d, d.at.lineEnds, box), InParallelBox(d, d.at.lineEnds + 8, box)};
     return true;
   }
   const uint32_t first = d.Entry(d.Lines());
@@ -130,14 +130,14 @@ bool ReadParallelLinePath(const uint8_t* bytes, uint32_t size, bool windows, con
   out->kind = kStoredPolygon;
   out->closed = mode == 3 || mode == 5;
   out->smooth = mode > 3;
-  for (uint32_t i = 0; i < count; ++i) out->points.push_back(InBox(d, first + 8 * i, box));
+  for (uint32_t i = 0; i < count; ++i) out->points.push_back(InParallelBox(d, first + 8 * i, box));
   if (out->closed) out->points.push_back(out->points.front());
   return true;
 }
 
 std::vector<Fixed> ParallelLineSpacings(const uint8_t* bytes, uint32_t size, bool windows) {
-  const Data d = DataOf(bytes, size, windows);
-  if (!WholeHeader(d)) return {};
+  const ParallelData d = ParallelDataOf(bytes, size, windows);
+  if (!WholeParallelHeader(d)) return {};
   const uint32_t lines = d.Lines();
   std::vector<Fixed> out(lines, 0);
   if (lines == 0) return out;
@@ -160,14 +160,14 @@ int32_t ConvertParallelLines(DocumentReader& reader, int32_t number, const Objec
   uint32_t bytes = 0;
   const uint8_t* data = r.dataSize > 0 ? reader.DataOf(number, &bytes) : nullptr;
   bytes = std::min(bytes, r.dataSize);
-  if (data == nullptr) return Drop();
+  if (data == nullptr) return DropParallelLines();
   // The box: the bounds in whole points, scaled by the record's factor.
   const FixedRect bounds = BoundsOf(r, windows);
   const int32_t factor = std::abs(int32_t(r.dashNumber));
   auto whole = [factor](Fixed v) { return Fixed(((v + 0x8000) >> 16) * factor * 65536); };
   const FixedRect box{whole(bounds.top), whole(bounds.left), whole(bounds.bottom), whole(bounds.right)};
   ParallelLinePath path;
-  if (!ReadParallelLinePath(data, bytes, windows, box, &path)) return Drop();
+  if (!ReadParallelLinePath(data, bytes, windows, box, &path)) return DropParallelLines();
   const ObjectRef object = Host().NewObject();
   if (object == kNoObject) return -1;
   int32_t status = Host().MakeObjectOfKind(path.kind, object);
@@ -181,7 +181,7 @@ int32_t ConvertParallelLines(DocumentReader& reader, int32_t number, const Objec
   }
   if (status == 0 && path.smooth) Host().SetObjectFlags(object, kObjectClosed, 1);
   if (status == 0) {
-    const std::vector<uint8_t> stroke = BuildStroke(reader, DataOf(data, bytes, windows));
+    const std::vector<uint8_t> stroke = BuildParallelStroke(reader, ParallelDataOf(data, bytes, windows));
     void* block = Host().AllocMemBlock(uint32_t(stroke.size()), 2);
     if (block == nullptr) {
       status = -1;

@@ -25,6 +25,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "import/import_options.h"
+#include "import/object_links.h"
 #include "sdk/byte_order.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
@@ -41,6 +42,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/smart_line_records.h"
 #include "shell/module_globals.h"
 #include "storage/memory_pipes.h"
 #include "v3/document_reader.h"
@@ -52,9 +54,11 @@ using lm::legacydoc::DocumentReader;
 
 class LegacydocTest : public ::testing::Test {
  protected:
-  void Start(bool colors = false) {
-    if (colors)
-      modules.Start({"legacydoc", "checkprobe", "Colors"});
+  void Start(bool colors = false) { StartWith(colors ? "Colors" : ""); }
+  // The module and the checker, with one more module when `other` names one.
+  void StartWith(const std::string& other) {
+    if (!other.empty())
+      modules.Start({"legacydoc", "checkprobe", other});
     else
       modules.Start({"legacydoc", "checkprobe"});
     tool = modules.tools().Find(lm::FourCC("lm35"));
@@ -324,6 +328,48 @@ TEST_F(LegacydocTest, ParallelLinesBecomeAPathAndALineStrokedWithTheirBundle) {
   EXPECT_EQ(Alerts(), before + 1);
   EXPECT_EQ(LastAlert(), "One or more objects could not be loaded because of unrecognizable data.");
   EXPECT_NE(Table().find("layer Parallel\n  3 495 340 495 480\n"), std::string::npos) << Table();
+}
+
+TEST_F(LegacydocTest, ConnectorsBecomeSmartLinesTiedToTheObjectsOfTheirEnds) {
+  StartWith("connector");
+  for (const char* options : {"--links", "--links --mac"}) {
+    ASSERT_EQ(Open(Fixture("links.LMS", options)).status, 0) << options;
+    const lm::LayerRef layer = LayerNamed("Linked");
+    ASSERT_EQ(pages().GetObjectCount(layer), 3) << options;
+    const lm::ObjectRef first = pages().GetObjectByIndex(layer, 1), second = pages().GetObjectByIndex(layer, 2);
+    const lm::ObjectRef line = pages().GetObjectByIndex(layer, 3);
+    EXPECT_EQ(uint32_t(procs().GetObjectField(line, lm::kFieldOwner)), lm::kSmartLineOwner) << options;
+    ASSERT_EQ(procs().GetPluginObjectDataSize(line), sizeof(lm::SmartLineRecord)) << options;
+    lm::SmartLineRecord record{};
+    std::memcpy(&record, procs().GetObjectRecord(line), sizeof record);
+    EXPECT_EQ(record.self, line) << options;
+    EXPECT_EQ(record.startObject, first) << options;
+    EXPECT_EQ(record.endObject, second) << options;
+    // The attach points (a Macintosh file keeps them in the high byte) and style 4 as the fifth kind.
+    EXPECT_EQ(record.startSite, 5) << options;
+    EXPECT_EQ(record.endSite, 3) << options;
+    EXPECT_EQ(record.kind, lm::kSmartLineKinked) << options;
+    // Tied: the line runs from the first rectangle's right middle to the second's left middle.
+    EXPECT_EQ(record.start.h, 80 << 16) << options;
+    EXPECT_EQ(record.end.h, 200 << 16) << options;
+    EXPECT_EQ(record.end.v, 740 << 16) << options;
+  }
+  // An end that is no object with an attachment list fails the import and
+  // leaves no connector behind in the document the host is handed back.
+  for (const char* bad : {"linkend", "linkself", "linkgroup", "linkstray"}) {
+    const lm::host::FileOperationResult result = Open(Fixture("bad.LMS", std::string("--links --bad ") + bad));
+    EXPECT_NE(result.status, 0) << bad;
+    EXPECT_NE(result.message.find("A connector of the file joins an object the file does not keep."), std::string::npos)
+        << bad << ": " << result.message;
+    EXPECT_EQ(pages().GetObjectCount(LayerNamed("Linked")), 2) << bad;
+  }
+}
+
+TEST(ConnectorStyles, StoredStylesBecomeSmartLineKinds) {
+  const int16_t stored[] = {0, 3, 4, 5, -1, 9};
+  const int32_t expected[] = {1, 4, 5, 1, 1, 1};
+  for (size_t i = 0; i < std::size(stored); ++i)
+    EXPECT_EQ(lm::legacydoc::ConnectorStyle(stored[i]), expected[i]) << stored[i];
 }
 
 TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {

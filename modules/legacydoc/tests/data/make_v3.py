@@ -2,8 +2,8 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
-                   [--preview] [--parallel] [--bad KIND]
-       make_v3.py --draw OUT.png
+                   [--preview] [--parallel] [--links] [--bad KIND]
+       make_v3.py --draw OUT.png [--links]
 
 
 The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
@@ -35,9 +35,14 @@ and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
 data holds and 'depth2' and 'depth32' store the first at those depths. --parallel adds layer "Parallel": a closed path of four points (mode 5) drawn
 as three blue lines at offsets 0, 2 and 6, and a single line (no points) of
 one red line; with it --bad 'parallelcut' cuts the path's data inside its
-points. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+points. --links adds layer "Linked": two rectangles, each with an attachment list on
+its fill chain, and a connector (style 4) from the right middle of the first
+to the left middle of the second; with it --bad 'linkend' names an end past
+the record table, 'linkself' the connector itself, 'linkgroup' the group and
+'linkstray' a rectangle no layer lists. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
-preview longer than the file. --draw paints the same shapes with cairo, as the
+preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
+their connector too) with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -83,6 +88,9 @@ HATCH_RECT = (520, 260, 620, 460)
 # The preview: 200 x 100, red on the left half, blue on the right, a green band across rows 40..59.
 PREVIEW_PIXELS = [[(0, 200, 0) if 40 <= y < 60 else ((220, 0, 0) if x < 100 else (0, 0, 220)) for x in range(200)]
                   for y in range(100)]
+LINK_A = (720, 20, 760, 80)
+LINK_B = (720, 200, 760, 260)
+LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
 PARALLEL_BOX = (400, 340, 480, 480)
 PARALLEL_POINTS = [(0, 0.5), (0.5, 1), (1, 0.5), (0.5, 0)]  # (v, h) fractions of the box
 PARALLEL_LINE_BOX = (490, 340, 500, 480)
@@ -176,7 +184,7 @@ def preview_bitmap(pixels):
 
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
-          clip=False, preview=False, parallel=False):
+          clip=False, preview=False, parallel=False, links=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -421,6 +429,29 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         single = paln(0, 0, [line_entry(1, 2, 0, *red)], ends=(0.5, 0, 0.5, 1))
         records.append(d.record(52, PARALLEL_LINE_BOX, fill_pattern=1, fore=(65535, 0, 0), dash=1, code=b'Paln',
                                 data=add_data(single)))
+    link_layer = []
+    if links:
+        a, b, connector = len(records), len(records) + 1, len(records) + 2
+        stray = len(records) + 5
+
+        def attachments(site):
+            return d.p('5h', 1, 0, connector, site << 8 if not windows else site, 0)
+
+        records.append(d.record(4, LINK_A, fill_pattern=1, fore=(0, 0, 65535), fill_link=connector + 1))
+        records.append(d.record(4, LINK_B, fill_pattern=1, fore=(0, 0, 65535), fill_link=connector + 2))
+        ends = {'linkend': (a, 300), 'linkself': (a, connector), 'linkgroup': (a, 7), 'linkstray': (a, stray)}
+        first, second = ends.get(bad, (a, b))
+        values = d.p('8i', LINK_FROM[0] << 16, LINK_FROM[1] << 16, LINK_TO[0] << 16, LINK_TO[1] << 16,
+                     LINK_FROM[0] << 16, LINK_FROM[1] << 16, LINK_TO[0] << 16, LINK_TO[1] << 16)
+        link_data = values + d.p('4h', connector, first, second, 4) + bytes(4) + bytes(92)
+        assert len(link_data) == 136
+        records.append(d.record(52, (LINK_FROM[0] - 2, LINK_FROM[1], LINK_TO[0] + 2, LINK_TO[1]), pen=(2, 2),
+                                code=b'OLnk', data=add_data(link_data)))
+        records.append(d.record(52, LINK_A, code=b'OLnk', data=add_data(attachments(5))))
+        records.append(d.record(52, LINK_B, code=b'OLnk', data=add_data(attachments(3))))
+        # A rectangle with a list of its own that no layer names.
+        records.append(d.record(4, LINK_B, fill_pattern=1, fill_link=connector + 2))
+        link_layer = [a, b, connector]
     object_count = len(records)
 
     if windows:
@@ -447,6 +478,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Clipped', clip_layer, None))
     if parallel_layer:
         layers.append((b'Parallel', parallel_layer, None))
+    if link_layer:
+        layers.append((b'Linked', link_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -572,7 +605,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     return bytes(out)
 
 
-def draw(path):
+def draw(path, links=False):
     """The page as the imported shapes should show: fills, then pens."""
     import cairo
     import math
@@ -632,6 +665,13 @@ def draw(path):
     paint((0, 0, 1), (0, 0, 1))
     oval(GROUP_OVAL)
     paint((1, 0, 0), (1, 0, 0))
+    if links:
+        for r in (LINK_A, LINK_B):
+            box(r)
+            paint((0, 0, 1), (0, 0, 1))
+        c.move_to(LINK_FROM[1], LINK_FROM[0])
+        c.line_to(LINK_TO[1], LINK_TO[0])
+        paint(None, (0, 0, 0), 2)
     surface.write_to_png(path)
 
 
@@ -639,7 +679,7 @@ def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
     if argv[1] == '--draw':
-        draw(argv[2])
+        draw(argv[2], '--links' in argv)
         return
     windows = '--mac' not in argv
     compressed = '--compressed' in argv
@@ -647,7 +687,7 @@ def main(argv):
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
-                      '--preview' in argv, '--parallel' in argv))
+                      '--preview' in argv, '--parallel' in argv, '--links' in argv))
 
 
 if __name__ == '__main__':
