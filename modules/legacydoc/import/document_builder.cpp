@@ -10,6 +10,7 @@
 #include "import/page_setup.h"
 #include "import/record_converter.h"
 #include "import/text_links.h"
+#include "import/text_styles.h"
 #include "objects/object_record.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
@@ -260,6 +261,7 @@ bool BuildDocument(DocumentReader& reader) {
   const bool presentation = !addToCurrent && Services().document->GetLayoutType() != kLayoutSheets;
   bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader, addToCurrent);
   if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
+  if (ok) ConvertTextStyles(reader);
   if (ok && !ConvertObjectLinks(reader)) {
     ok = false;
     s.errorCode = kStatusRefused;

@@ -48,15 +48,9 @@ bool DecodeCurrent(const Loader& in, uint64_t bytes, uint32_t charCount, StoredT
     const uint64_t entry = runs + 20 + 6 * uint64_t(i);
     const uint16_t style = in.U16(entry + 4);
     if (style >= styleCount) return false;
-    const uint64_t s = styles + uint64_t(style) * kStoredTextStyleSize;
-    out->runs.push_back({in.U32(entry),
-                         0,
-                         in.S16(s + 6),
-                         in.base[s + 8],
-                         in.S16(s + 10),
-                         in.U16(s) != 0,
-                         {in.U16(s + 12), in.U16(s + 14), in.U16(s + 16)},
-                         Fixed(in.U32(s + 18))});
+    StoredTextRun run = DecodeStoredTextStyle(in.base + styles + uint64_t(style) * kStoredTextStyleSize, in.windows);
+    run.first = in.U32(entry);
+    out->runs.push_back(run);
   }
   return true;
 }
@@ -105,16 +99,11 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
     Host().ActivateTextRecord(record);
     Host().SetTextSelection(0, 0, record);
     for (const StoredTextRun& run : text.runs) {
-      TextStyle style{};
-      style.font = HostFont(reader, run.font);
-      style.face = run.face;
-      style.size = std::max<int16_t>(run.size, 1);
-      style.kerning = run.tracking;
-      style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
       // A run without a colour of its own takes the object's colour.
-      ColorRecord color{};
-      Host().SetColorRGB(r.mode == 4 ? &r.backColor : run.colored ? &run.rgb : &r.foreColor, &color);
-      style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
+      const TextStyle style = HostTextStyle(reader, run,
+                                            r.mode == 4   ? r.backColor
+                                            : run.colored ? run.rgb
+                                                          : r.foreColor);
       inks.push_back(style.ink);
       Host().SetTextStyle(kSelectFont | kSelectFace | kSelectSize | kSelectInk | kSelectKerning | kSelectScaling,
                           &style, 0, record);
@@ -130,6 +119,24 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
 }
 
 }  // namespace
+
+StoredTextRun DecodeStoredTextStyle(const uint8_t* s, bool windows) {
+  const Loader in{s, windows};
+  return {0, 0, in.S16(6), s[8], in.S16(10), in.U16(0) != 0, {in.U16(12), in.U16(14), in.U16(16)}, Fixed(in.U32(18))};
+}
+
+TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const RGBColor16& rgb) {
+  TextStyle style{};
+  style.font = HostFont(reader, run.font);
+  style.face = run.face;
+  style.size = std::max<int16_t>(run.size, 1);
+  style.kerning = run.tracking;
+  style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
+  ColorRecord color{};
+  Host().SetColorRGB(&rgb, &color);
+  style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
+  return style;
+}
 
 bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out) {
   *out = StoredText{};

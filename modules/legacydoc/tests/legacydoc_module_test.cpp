@@ -43,6 +43,7 @@
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/smart_line_records.h"
+#include "sdk/text_records.h"
 #include "shell/module_globals.h"
 #include "storage/memory_pipes.h"
 #include "v3/document_reader.h"
@@ -370,6 +371,39 @@ TEST(ConnectorStyles, StoredStylesBecomeSmartLineKinds) {
   const int32_t expected[] = {1, 4, 5, 1, 1, 1};
   for (size_t i = 0; i < std::size(stored); ++i)
     EXPECT_EQ(lm::legacydoc::ConnectorStyle(stored[i]), expected[i]) << stored[i];
+}
+
+TEST_F(LegacydocTest, TheStyleRecordGivesTheDocumentItsTextStyles) {
+  Start();
+  for (const char* options : {"--styles", "--styles --mac"}) {
+    ASSERT_EQ(Open(Fixture("styles.LMS", options)).status, 0) << options;
+    ASSERT_EQ(procs().GetStyleEntryCount(), 3) << options;
+    std::string names;
+    for (int32_t id = procs().FirstStyleEntry(); id > 0; id = procs().NextStyleEntry(id)) {
+      const lm::CharacterStyleEntry* entry = procs().GetStyleEntry(id);
+      ASSERT_NE(entry, nullptr) << options;
+      names += std::string(entry->name) + "|" + std::to_string(entry->style.size) + "|" +
+               std::to_string(entry->style.face) + "\n";
+    }
+    // Names cut to 31 characters; sizes and faces as stored.
+    EXPECT_EQ(names,
+              "Heading|24|1\n"
+              "A style whose name runs past th|10|0\n"
+              "Body|12|2\n")
+        << options;
+    const lm::CharacterStyleEntry* heading = procs().GetStyleEntry(procs().FirstStyleEntry());
+    const auto* red = static_cast<const lm::ColorRecord*>(procs().GetInkData(heading->style.ink));
+    ASSERT_NE(red, nullptr) << options;
+    lm::ColorRecord expected{};
+    const lm::RGBColor16 rgb{65535, 0, 0};
+    procs().SetColorRGB(&rgb, &expected);
+    EXPECT_EQ(std::memcmp(red, &expected, sizeof expected), 0) << options;
+  }
+  // A count past the data: the whole entries, and the warning.
+  const size_t before = Alerts();
+  ASSERT_EQ(Open(Fixture("cut.LMS", "--styles --bad stylecut")).status, 0);
+  EXPECT_EQ(procs().GetStyleEntryCount(), 3);
+  EXPECT_EQ(Alerts(), before + 1);
 }
 
 TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {

@@ -2,7 +2,7 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
-                   [--preview] [--parallel] [--links] [--bad KIND]
+                   [--preview] [--parallel] [--links] [--styles] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -39,7 +39,9 @@ points. --links adds layer "Linked": two rectangles, each with an attachment lis
 its fill chain, and a connector (style 4) from the right middle of the first
 to the left middle of the second; with it --bad 'linkend' names an end past
 the record table, 'linkself' the connector itself, 'linkgroup' the group and
-'linkstray' a rectangle no layer lists. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+'linkstray' a rectangle no layer lists. --styles gives the style record the STYLES below (a Macintosh file gains a
+style record of its own); with it --bad 'stylecut' claims a fourth entry its
+data does not hold. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -88,6 +90,10 @@ HATCH_RECT = (520, 260, 620, 460)
 # The preview: 200 x 100, red on the left half, blue on the right, a green band across rows 40..59.
 PREVIEW_PIXELS = [[(0, 200, 0) if 40 <= y < 60 else ((220, 0, 0) if x < 100 else (0, 0, 220)) for x in range(200)]
                   for y in range(100)]
+# The text styles: (name, colored, font, face, size, rgb).
+STYLES = [(b'Heading', 1, 1, 1, 24, (65535, 0, 0)),
+          (b'A style whose name runs past thirty-one characters', 0, 1, 0, 10, (0, 0, 0)),
+          (b'Body', 0, 1, 2, 12, (0, 0, 0))]
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -184,7 +190,7 @@ def preview_bitmap(pixels):
 
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
-          clip=False, preview=False, parallel=False, links=False):
+          clip=False, preview=False, parallel=False, links=False, styles=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -214,6 +220,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
 
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
+
+    def style(colored, font, face, size, rgb):
+        out = d.p('4h', colored, 0, 0, font) + bytes([face, 0]) + d.p('h', size) + d.p('3H', *rgb)
+        out += d.p('6i', 0, 0, 0, 0, 0, 0) + d.p('i', 0) + d.p('2h', 0, 0)
+        assert len(out) == 50
+        return out
 
     bad_pattern = 9 if bad == 'pattern' else 3
     # 1 rectangle: pen and fill through colour pair 1 (blue, named yellow)
@@ -247,19 +259,22 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     # 10 slide settings, in no layer's list: layer 1 is the master, 7 s a slide
     slides = d.p('H', 3) + d.p('i', 7 << 16) + bytes(12) if slides_wanted and not windows else b''
     # (Windows files keep them in the tag directory; there the record is text styles.)
+    def style_data():
+        out = d.p('2h', 0, len(STYLES) + (1 if bad == 'stylecut' else 0)) + bytes(4)
+        for name, colored, font, face, size, rgb in STYLES:
+            stored = name + b'\0' if windows else bytes([len(name)]) + name
+            out += bytes(8) + style(colored, font, face, size, rgb) + bytes(14) + stored.ljust(64, b'\0')[:64]
+        return out
+
+    style_record = add_data(style_data()) if styles and windows else (0, 0)
     records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
-                            data=add_data(slides) if slides else (0, 0)))
+                            data=add_data(slides) if slides else style_record))
     arrow_list = []
     if arrows:
         arrow_list = [len(records)]
         number = 1 if bad == 'arrownumber' else 0
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
-    def style(colored, font, face, size, rgb):
-        out = d.p('4h', colored, 0, 0, font) + bytes([face, 0]) + d.p('h', size) + d.p('3H', *rgb)
-        out += d.p('6i', 0, 0, 0, 0, 0, 0) + d.p('i', 0) + d.p('2h', 0, 0)
-        assert len(out) == 50
-        return out
 
     def text_block(chars, runs, rotation=0, claimed=None):
         """The current layout: runs are (first, colored, font, face, size, rgb)."""
@@ -452,6 +467,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         # A rectangle with a list of its own that no layer names.
         records.append(d.record(4, LINK_B, fill_pattern=1, fill_link=connector + 2))
         link_layer = [a, b, connector]
+    if styles and not windows:
+        records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL', data=add_data(style_data())))
     object_count = len(records)
 
     if windows:
@@ -687,7 +704,7 @@ def main(argv):
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
-                      '--preview' in argv, '--parallel' in argv, '--links' in argv))
+                      '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv))
 
 
 if __name__ == '__main__':
