@@ -79,6 +79,7 @@ done
 check links-stray-refused 1 '^lumaro: .*A connector of the file joins an object the file does not keep' \
   -- run convert "$work/stray.LMS" "$work/stray.json"
 
+
 # The preview against Pillow's own resize of the bitmap the fixture stores.
 /usr/bin/python3 "$make_v3" "$work/preview.LMS" --preview
 check preview-draws 0 '^$' -- run render "$work/preview.LMS" "$work/thumb.png" --preview 100,100

@@ -12,6 +12,7 @@
 #include "objects/paint_objects.h"
 #include "objects/parallel_lines.h"
 #include "objects/pens_fills.h"
+#include "objects/plugin_objects.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
 #include "sdk/host_services.h"
@@ -201,7 +202,8 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       *skip = true;
       return 0;
   }
-  if (r.kind == kStoredPlugin && r.code != kCodeMacro) return Unreadable(skip);
+  // A dimension's data is its module's, which no converter here maps.
+  if (r.kind == kStoredPlugin && r.code == kCodeDimension) return Unreadable(skip);
   if (r.kind == kStoredGroup) return ConvertGroup(number, r, object, skip);
   if (Host().MakeObjectOfKind(r.kind, object) != 0) return -1;
   if (r.kind != kStoredLine && r.kind != kStoredPolygon && r.kind != kStoredCurve) {
@@ -234,6 +236,12 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       break;
     }
     case kStoredPlugin: {
+      if (r.code != kCodeMacro) {
+        status = ApplyPenAndFill(reader_, r, object);
+        if (status == 0) status = ConvertPluginObject(reader_, number, r, object, skip);
+        if (status == 0 && !*skip) status = ApplyStroke(reader_, r, object, nullptr, 0);
+        return status != 0 || *skip ? status : Finish(r, object);
+      }
       // A macro object: its data names the macro to draw.
       uint8_t data[kMacroDataSize] = {};
       StoreLE32(data, 2);

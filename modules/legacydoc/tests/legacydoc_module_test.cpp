@@ -121,6 +121,39 @@ class LegacydocTest : public ::testing::Test {
     return std::to_string(lm::LoadLE16(data + 8)) + " " + std::to_string(lm::LoadLE16(data + 10)) + " " +
            std::to_string(lm::LoadLE16(data + 12));
   }
+  // Opens the plug-in fixture in both byte orders: one warning for what is
+  // dropped, `objects` (kind, owner, top, data size and the two values of
+  // 4-byte data, a line each) on its layer and `missing` reported.
+  void CheckPluginRecords(const std::string& objects, const std::string& missing) {
+    for (const char* options : {"--plugins", "--plugins --mac"}) {
+      const size_t before = Alerts();
+      ASSERT_EQ(Open(Fixture("plugins.LMS", options)).status, 0) << options;
+      EXPECT_EQ(Alerts(), before + 1) << options;
+      const lm::LayerRef layer = LayerNamed("Plugins");
+      std::string found;
+      for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+        const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+        lm::FixedRect frame{};
+        procs().GetObjectFrame(object, &frame);
+        const uint32_t size = procs().GetPluginObjectDataSize(object);
+        int16_t values[2] = {};
+        if (size == sizeof values) std::memcpy(values, procs().GetObjectRecord(object), sizeof values);
+        found += std::to_string(procs().GetObjectKind(object)) + " " +
+                 FourCCText(uint32_t(procs().GetObjectField(object, lm::kFieldOwner))) + " " +
+                 std::to_string(frame.top >> 16) + " " + std::to_string(size) + " " + std::to_string(values[0]) + "," +
+                 std::to_string(values[1]) + "\n";
+      }
+      EXPECT_EQ(found, objects) << options;
+      const checkprobe::CheckLog log = TakeLog();
+      std::string reported;
+      for (int32_t i = 0; i < log.codeCount; ++i) reported += FourCCText(log.codes[i]) + " ";
+      EXPECT_EQ(reported, missing) << options;
+    }
+  }
+  static std::string FourCCText(uint32_t code) {
+    const char text[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+    return std::string(text, 4);
+  }
   // The layer of this name on the current page, or kNoRef.
   lm::LayerRef LayerNamed(const std::string& wanted) {
     const lm::PageRef page = pages().GetCurrentPage();
@@ -404,6 +437,16 @@ TEST_F(LegacydocTest, TheStyleRecordGivesTheDocumentItsTextStyles) {
   ASSERT_EQ(Open(Fixture("cut.LMS", "--styles --bad stylecut")).status, 0);
   EXPECT_EQ(procs().GetStyleEntryCount(), 3);
   EXPECT_EQ(Alerts(), before + 1);
+}
+
+TEST_F(LegacydocTest, PlugInRecordsOfOwnersNotHereAreDroppedAndTheOwnersReportedOnce) {
+  Start();
+  CheckPluginRecords("", "clrM GrdM CCir Cube EGIN ");
+}
+
+TEST_F(LegacydocTest, GridsGoToTheirOwnerWithTheirTwoValues) {
+  StartWith("gridprobe");
+  CheckPluginRecords("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n", "clrM CCir Cube EGIN ");
 }
 
 TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {

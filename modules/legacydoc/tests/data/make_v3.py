@@ -2,7 +2,7 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
-                   [--preview] [--parallel] [--links] [--styles] [--bad KIND]
+                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -41,7 +41,10 @@ to the left middle of the second; with it --bad 'linkend' names an end past
 the record table, 'linkself' the connector itself, 'linkgroup' the group and
 'linkstray' a rectangle no layer lists. --styles gives the style record the STYLES below (a Macintosh file gains a
 style record of its own); with it --bad 'stylecut' claims a fourth entry its
-data does not hold. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+data does not hold. --plugins adds layer "Plugins" with the PLUGINS below: two grids, a circle, a
+cube (64 bytes of data), an embedded OLE object, an imported illustration
+and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
+10 bytes of data. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -94,6 +97,11 @@ PREVIEW_PIXELS = [[(0, 200, 0) if 40 <= y < 60 else ((220, 0, 0) if x < 100 else
 STYLES = [(b'Heading', 1, 1, 1, 24, (65535, 0, 0)),
           (b'A style whose name runs past thirty-one characters', 0, 1, 0, 10, (0, 0, 0)),
           (b'Body', 0, 1, 2, 12, (0, 0, 0))]
+# The plug-in records: (code, frame, the two values at +26 and +28, data bytes).
+PLUGINS = [(b'grid', (20, 500, 40, 520), (12, 3), 0), (b'grid', (50, 500, 70, 520), (6, 6), 0),
+           (b'CCir', (80, 500, 100, 520), (-5, 7), 0), (b'Cube', (110, 500, 130, 520), (0, 0), 64),
+           (b'COLE', (140, 500, 160, 520), (0, 0), 0), (b'Ill1', (170, 500, 190, 520), (0, 0), 0),
+           (b'Xyzw', (200, 500, 220, 520), (0, 0), 0)]
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -190,7 +198,7 @@ def preview_bitmap(pixels):
 
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
-          clip=False, preview=False, parallel=False, links=False, styles=False):
+          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -444,6 +452,14 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         single = paln(0, 0, [line_entry(1, 2, 0, *red)], ends=(0.5, 0, 0.5, 1))
         records.append(d.record(52, PARALLEL_LINE_BOX, fill_pattern=1, fore=(65535, 0, 0), dash=1, code=b'Paln',
                                 data=add_data(single)))
+    plugin_layer = []
+    if plugins:
+        for code, frame, values, size in PLUGINS:
+            if code == b'Cube' and bad == 'cubecut':
+                size = 10
+            plugin_layer.append(len(records))
+            records.append(d.record(52, frame, params=values, code=code,
+                                    data=add_data(bytes(range(size))) if size else (0, 0)))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -497,6 +513,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Parallel', parallel_layer, None))
     if link_layer:
         layers.append((b'Linked', link_layer, None))
+    if plugin_layer:
+        layers.append((b'Plugins', plugin_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -704,7 +722,8 @@ def main(argv):
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
-                      '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv))
+                      '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
+                      '--plugins' in argv))
 
 
 if __name__ == '__main__':
