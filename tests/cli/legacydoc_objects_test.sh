@@ -2,7 +2,8 @@
 # Version 3 documents with clipped groups and parallel lines, and their
 # previews. Clipped groups: opened and rendered, the diamond that clips shows
 # the red rectangle above its middle and the blue one below it, and the
-# corners its rectangles cover outside it stay white. Parallel lines: the
+# corners its rectangles cover outside it stay white, also once saved and
+# opened again. Parallel lines: the
 # path and the line keep their bundles through the host's document file.
 # Connectors: opened, the connector joins both rectangles and the page
 # renders within 2 % of differing pixels of the page cairo paints; one that
@@ -31,8 +32,13 @@ for order in windows mac; do
   check "$order-clip-opens" 0 '^$' -- run convert "$work/clip.LMS" "$work/clip.json"
   check "$order-clip-renders" 0 '' -- run render "$work/clip.json" "$work/clip.png"
   # The diamond runs 340..480 across and 270..390 down, its middle at (410, 330).
-  check "$order-clip-cuts" 0 $'^255,0,0$\n^0,0,255$\n^255,255,255$\n^255,255,255$\n^255,255,255$\n^255,255,255$' \
-    -- pixels "$work/clip.png" 410,300 410,360 345,275 475,275 345,385 475,385
+  cuts=$'^255,0,0$\n^0,0,255$\n^255,255,255$\n^255,255,255$\n^255,255,255$\n^255,255,255$'
+  check "$order-clip-cuts" 0 "$cuts" -- pixels "$work/clip.png" 410,300 410,360 345,275 475,275 345,385 475,385
+  # Saved and opened again, the group still clips.
+  check "$order-clip-saves" 0 '^$' -- run convert "$work/clip.json" "$work/clip-new.LMS"
+  check "$order-clip-opens-again" 0 '^$' -- run convert "$work/clip-new.LMS" "$work/clip-again.json"
+  check "$order-clip-renders-again" 0 '' -- run render "$work/clip-again.json" "$work/clip-again.png"
+  check "$order-clip-cuts-again" 0 "$cuts" -- pixels "$work/clip-again.png" 410,300 410,360 345,275 475,275 345,385 475,385
 done
 
 # The parallel-line objects in the document file: a polygon of five points

@@ -114,12 +114,16 @@ class LegacydocTest : public ::testing::Test {
       for (int32_t i = 0; i < procs().CountMemberObjects(object); ++i)
         Object(out, procs().GetMemberObject(object, i), depth + 1);
   }
-  // The foreground of a pattern ink, "red green blue", or why there is none.
-  std::string PatternForeground(lm::InkRef ink) {
+  // The colour a pattern ink of one colour shows, "red green blue": its
+  // foreground when every bit is set, its background when none is.
+  std::string UniformPatternColor(lm::InkRef ink) {
     if (procs().GetInkType(ink) != lm::kInkPattern) return "not a pattern ink";
     const auto* data = static_cast<const uint8_t*>(procs().GetInkData(ink));
-    return std::to_string(lm::LoadLE16(data + 8)) + " " + std::to_string(lm::LoadLE16(data + 10)) + " " +
-           std::to_string(lm::LoadLE16(data + 12));
+    const bool ones = std::all_of(data, data + 8, [](uint8_t b) { return b == 0xFF; });
+    if (!ones && !std::all_of(data, data + 8, [](uint8_t b) { return b == 0; })) return "a mixed pattern";
+    const uint8_t* rgb = data + (ones ? 8 : 14);
+    return std::to_string(lm::LoadLE16(rgb)) + " " + std::to_string(lm::LoadLE16(rgb + 2)) + " " +
+           std::to_string(lm::LoadLE16(rgb + 4));
   }
   // Opens the plug-in fixture in both byte orders: one warning for what is
   // dropped, `objects` (kind, owner, top, data size and the two values of
@@ -300,8 +304,8 @@ TEST_F(LegacydocTest, AClippedGroupBecomesAClipGroupOfItsPathAndTheFillOfItsHold
     const lm::ObjectRef group = pages().GetObjectByIndex(LayerNamed("Clipped"), 1);
     EXPECT_NE(procs().GetObjectFlags(group) & lm::kObjectClipGroup, 0u) << options;
     // The holder's solid pattern fills the clipped members, each in its own colour.
-    EXPECT_EQ(PatternForeground(procs().GetObjectFillInk(procs().GetMemberObject(group, 1))), "65535 0 0") << options;
-    EXPECT_EQ(PatternForeground(procs().GetObjectFillInk(procs().GetMemberObject(group, 2))), "0 0 65535") << options;
+    EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 1))), "65535 0 0") << options;
+    EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 2))), "0 0 65535") << options;
   }
 }
 
@@ -335,7 +339,7 @@ TEST_F(LegacydocTest, ParallelLinesBecomeAPathAndALineStrokedWithTheirBundle) {
     EXPECT_NE(procs().GetObjectFlags(path) & lm::kObjectClosed, 0u) << options;
     // The record's fill is the bundle's pen; the path is not filled.
     EXPECT_EQ(procs().GetObjectFillInk(path), lm::kNoInk) << options;
-    EXPECT_EQ(PatternForeground(procs().GetObjectPenInk(path)), "0 0 65535") << options;
+    EXPECT_EQ(UniformPatternColor(procs().GetObjectPenInk(path)), "0 0 65535") << options;
     // Three lines 1 point wide, 0, 2 and 4 points apart, in blue.
     const lm::StrokeRef stroke = procs().GetObjectStroke(path);
     ASSERT_EQ(procs().GetStrokeType(stroke), int32_t(lm::FourCC("plin"))) << options;
@@ -447,6 +451,25 @@ TEST_F(LegacydocTest, PlugInRecordsOfOwnersNotHereAreDroppedAndTheOwnersReported
 TEST_F(LegacydocTest, GridsGoToTheirOwnerWithTheirTwoValues) {
   StartWith("gridprobe");
   CheckPluginRecords("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n", "clrM CCir Cube EGIN ");
+}
+
+TEST_F(LegacydocTest, SolidPatternFillsAndClipGroupsComeBackFromASave) {
+  Start();
+  ASSERT_EQ(Open(Fixture("clip.LMS", "--clip")).status, 0);
+  const fs::path saved = folder / "saved.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  ASSERT_EQ(Open(saved).status, 0);
+  // The group's rectangle and oval: one colour each, as their patterns show it.
+  const lm::ObjectRef group = pages().GetObjectByIndex(LayerNamed("Details"), 3);
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 0))), "0 0 65535");
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 1))), "65535 0 0");
+  // The clip group: still clipping, its clip path first, its members filled as they were.
+  const lm::ObjectRef clip = pages().GetObjectByIndex(LayerNamed("Clipped"), 1);
+  EXPECT_NE(procs().GetObjectFlags(clip) & lm::kObjectClipGroup, 0u);
+  ASSERT_EQ(procs().CountMemberObjects(clip), 3);
+  EXPECT_EQ(procs().GetObjectKind(procs().GetMemberObject(clip, 0)), lm::kObjectPolygon);
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(clip, 1))), "65535 0 0");
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(clip, 2))), "0 0 65535");
 }
 
 TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {
