@@ -10,19 +10,13 @@
 #include "sdk/smart_line_records.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/stored_values.h"
 
 namespace lm::legacydoc {
 namespace {
 
 constexpr uint32_t kAttachHeadSize = 10;
 constexpr uint32_t kAttachEntrySize = 6;
-
-struct LinkLoader {
-  const uint8_t* base;
-  bool windows;
-  uint16_t U16(uint32_t at) const { return windows ? LoadLE16(base + at) : LoadBE16(base + at); }
-  uint32_t U32(uint32_t at) const { return windows ? LoadLE32(base + at) : LoadBE32(base + at); }
-};
 
 ObjectRecord LinkRecordCopy(DocumentReader& reader, int32_t number, bool* found) {
   const uint8_t* stored = number > 0 ? reader.RecordAt(number) : nullptr;
@@ -40,7 +34,7 @@ bool ConvertObjectLink(DocumentReader& reader, int32_t number, ObjectRef object)
   uint32_t bytes = 0;
   const uint8_t* data = found && r.dataSize > 0 ? reader.DataOf(number, &bytes) : nullptr;
   if (data == nullptr || std::min(bytes, r.dataSize) < kConnectorDataSize) return false;
-  const LinkLoader in{data, windows};
+  const StoredValues in{data, windows};
   const int32_t ends[2] = {in.U16(34), in.U16(36)};
   const auto& linked = Import().linkedObjects;
   SmartLineRecord line{};
@@ -115,7 +109,7 @@ bool FindAttachPoint(DocumentReader& reader, int32_t end, int32_t connector, int
   bytes = std::min(bytes, r.dataSize);
   if (data == nullptr || bytes < kAttachHeadSize) return false;
   const bool windows = reader.IsWindows();
-  const LinkLoader in{data, windows};
+  const StoredValues in{data, windows};
   const uint32_t count = in.U16(0);
   // With one entry, it answers for any connector.
   if (count == 1 || in.U16(4) == uint32_t(connector)) {

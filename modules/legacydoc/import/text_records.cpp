@@ -10,20 +10,13 @@
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/stored_values.h"
 
 namespace lm::legacydoc {
 namespace {
 
 constexpr int32_t kFontListBlock = 5;
 constexpr uint32_t kStoredFontEntrySize = 132;
-
-struct Loader {
-  const uint8_t* base;
-  bool windows;
-  uint16_t U16(uint64_t at) const { return windows ? LoadLE16(base + at) : LoadBE16(base + at); }
-  int16_t S16(uint64_t at) const { return int16_t(U16(at)); }
-  uint32_t U32(uint64_t at) const { return windows ? LoadLE32(base + at) : LoadBE32(base + at); }
-};
 
 // Each run ends where the next begins, the last at the end of the text.
 bool CloseRuns(StoredText* out) {
@@ -36,7 +29,7 @@ bool CloseRuns(StoredText* out) {
   return true;
 }
 
-bool DecodeCurrent(const Loader& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
+bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
   const uint64_t runArea = in.U32(26), styleArea = in.U32(34);
   const uint64_t runs = kTextHeaderSize + uint64_t(charCount) + (charCount & 1);
   const uint64_t styles = runs + runArea;
@@ -55,7 +48,7 @@ bool DecodeCurrent(const Loader& in, uint64_t bytes, uint32_t charCount, StoredT
   return true;
 }
 
-bool DecodeOlder(const Loader& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
+bool DecodeOlder(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
   const uint64_t runArea = in.U32(26);
   const uint64_t runs = kTextHeaderSize + uint64_t(charCount);
   if (runs + 20 > bytes || runArea < 20) return false;
@@ -121,7 +114,7 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
 }  // namespace
 
 StoredTextRun DecodeStoredTextStyle(const uint8_t* s, bool windows) {
-  const Loader in{s, windows};
+  const StoredValues in{s, windows};
   return {0, 0, in.S16(6), s[8], in.S16(10), in.U16(0) != 0, {in.U16(12), in.U16(14), in.U16(16)}, Fixed(in.U32(18))};
 }
 
@@ -141,7 +134,7 @@ TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const 
 bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out) {
   *out = StoredText{};
   if (data == nullptr || bytes < kTextHeaderSize) return false;
-  const Loader in{data, windows};
+  const StoredValues in{data, windows};
   const uint32_t charCount = in.U32(18);
   if (kTextHeaderSize + uint64_t(charCount) > bytes) return false;
   out->chars.assign(data + kTextHeaderSize, data + kTextHeaderSize + charCount);

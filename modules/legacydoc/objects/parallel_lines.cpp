@@ -12,6 +12,7 @@
 #include "sdk/records.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/stored_values.h"
 
 namespace lm::legacydoc {
 namespace {
@@ -33,8 +34,8 @@ struct ParallelData {
   bool windows;
   const ParallelLayout& at;
   bool Has(uint64_t offset, uint64_t count) const { return offset + count <= size; }
-  uint16_t U16(uint32_t offset) const { return windows ? LoadLE16(bytes + offset) : LoadBE16(bytes + offset); }
-  uint32_t U32(uint32_t offset) const { return windows ? LoadLE32(bytes + offset) : LoadBE32(bytes + offset); }
+  uint16_t U16(uint32_t offset) const { return StoredValues{bytes, windows}.U16(offset); }
+  uint32_t U32(uint32_t offset) const { return StoredValues{bytes, windows}.U32(offset); }
   int32_t Mode() const { return U16(at.mode) & ~0x10; }
   uint32_t Lines() const { return U16(at.lineCount); }
   uint32_t Entry(uint32_t i) const { return at.entries + i * at.entrySize; }
