@@ -383,7 +383,8 @@ TEST_F(LegacydocTest, ConnectorsBecomeSmartLinesTiedToTheObjectsOfTheirEnds) {
     EXPECT_EQ(record.self, line) << options;
     EXPECT_EQ(record.startObject, first) << options;
     EXPECT_EQ(record.endObject, second) << options;
-    // The attach points (a Macintosh file keeps them in the high byte) and style 4 as the fifth kind.
+    // The attach points (a Macintosh file keeps them in the high byte; the
+    // second end's is its list's second entry) and style 4 as the fifth kind.
     EXPECT_EQ(record.startSite, 5) << options;
     EXPECT_EQ(record.endSite, 3) << options;
     EXPECT_EQ(record.kind, lm::kSmartLineKinked) << options;
@@ -394,7 +395,7 @@ TEST_F(LegacydocTest, ConnectorsBecomeSmartLinesTiedToTheObjectsOfTheirEnds) {
   }
   // An end that is no object with an attachment list fails the import and
   // leaves no connector behind in the document the host is handed back.
-  for (const char* bad : {"linkend", "linkself", "linkgroup", "linkstray"}) {
+  for (const char* bad : {"linkend", "linkself", "linkgroup", "linkstray", "linkcount"}) {
     const lm::host::FileOperationResult result = Open(Fixture("bad.LMS", std::string("--links --bad ") + bad));
     EXPECT_NE(result.status, 0) << bad;
     EXPECT_NE(result.message.find("A connector of the file joins an object the file does not keep."), std::string::npos)

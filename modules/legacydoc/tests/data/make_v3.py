@@ -36,10 +36,12 @@ data holds and 'depth2' and 'depth32' store the first at those depths. --paralle
 as three blue lines at offsets 0, 2 and 6, and a single line (no points) of
 one red line; with it --bad 'parallelcut' cuts the path's data inside its
 points. --links adds layer "Linked": two rectangles, each with an attachment list on
-its fill chain, and a connector (style 4) from the right middle of the first
-to the left middle of the second; with it --bad 'linkend' names an end past
-the record table, 'linkself' the connector itself, 'linkgroup' the group and
-'linkstray' a rectangle no layer lists. --styles gives the style record the STYLES below (a Macintosh file gains a
+its fill chain (the second's lists another connector first), and a
+connector (style 4) from the right middle of the first to the left middle of
+the second; with it --bad 'linkend' names an end past the record table,
+'linkself' the connector itself, 'linkgroup' the group, 'linkstray' a
+rectangle no layer lists and 'linkcount' gives the second list a count of
+entries past its data. --styles gives the style record the STYLES below (a Macintosh file gains a
 style record of its own); with it --bad 'stylecut' claims a fourth entry its
 data does not hold. --plugins adds layer "Plugins" with the PLUGINS below: two grids, a circle, a
 cube (64 bytes of data), an embedded OLE object, an imported illustration
@@ -465,8 +467,13 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         a, b, connector = len(records), len(records) + 1, len(records) + 2
         stray = len(records) + 5
 
-        def attachments(site):
-            return d.p('5h', 1, 0, connector, site << 8 if not windows else site, 0)
+        def attachments(site, second=False):
+            stored = site << 8 if not windows else site
+            if not second:
+                return d.p('5h', 1, 0, connector, stored, 0)
+            # Another connector's entry first, this one's after it.
+            count = 4 if bad == 'linkcount' else 2
+            return d.p('5h', count, 0, 99, 7 << 8 if not windows else 7, 0) + d.p('3h', connector, stored, 0)
 
         records.append(d.record(4, LINK_A, fill_pattern=1, fore=(0, 0, 65535), fill_link=connector + 1))
         records.append(d.record(4, LINK_B, fill_pattern=1, fore=(0, 0, 65535), fill_link=connector + 2))
@@ -479,7 +486,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(52, (LINK_FROM[0] - 2, LINK_FROM[1], LINK_TO[0] + 2, LINK_TO[1]), pen=(2, 2),
                                 code=b'OLnk', data=add_data(link_data)))
         records.append(d.record(52, LINK_A, code=b'OLnk', data=add_data(attachments(5))))
-        records.append(d.record(52, LINK_B, code=b'OLnk', data=add_data(attachments(3))))
+        records.append(d.record(52, LINK_B, code=b'OLnk', data=add_data(attachments(3, second=True))))
         # A rectangle with a list of its own that no layer names.
         records.append(d.record(4, LINK_B, fill_pattern=1, fill_link=connector + 2))
         link_layer = [a, b, connector]
