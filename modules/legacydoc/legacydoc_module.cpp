@@ -1,7 +1,7 @@
 // The old-document module's dispatcher: the file type at TM_INIT, imports of
 // version 3 and Vexilo files, saves in the version 3 format, and the replay
-// of a recorded save. Previews and old macro sets are answered "not handled"
-// until their readers come.
+// of a recorded save and the open dialog's previews. Old macro sets are
+// answered "not handled" until their reader comes.
 #include <cstring>
 #include <string>
 
@@ -23,6 +23,7 @@
 #include "shell/module_globals.h"
 #include "storage/disk_file.h"
 #include "v3/document_reader.h"
+#include "v3/file_preview.h"
 #include "v3/reader_texts.h"
 
 namespace lm::legacydoc {
@@ -46,8 +47,7 @@ void RegisterFileTypes() {
   Host().RegisterExportFileType(&record);
 }
 
-// Stubs the previews and old macro sets answer through until their readers land.
-int32_t PreviewFile() { return 0; }
+// Old macro sets answer "not handled" until their reader lands.
 int32_t LoadOldMacroSet() { return 0; }
 
 // The host's suite for converted documents, asked for at each import.
@@ -127,7 +127,10 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_INIT>(&RegisterFileTypes)
                                    .On<TM_FILE_IMPORT>(&HandleImport)
                                    .On<TM_FILE_EXPORT>(&HandleExport)
-                                   .On<TM_FILE_PREVIEW>(&PreviewFile)
+                                   .On<TM_FILE_PREVIEW>([](FilePreviewRecord& record) {
+                                     DrawFilePreview(record);
+                                     return 0;
+                                   })
                                    .On<TM_LOAD_OLD_MACRO_SET>(&LoadOldMacroSet)
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
                                      PlaySaveAction(record);

@@ -26,6 +26,7 @@ constexpr lm::StringResource kStrings[] = {
     {kTextReadingClusters, "Reading Clusters"},
     {kTextEarlierThanVersion3, "Lumaro file formats earlier than version 3.0 are unsupported."},
     {kTextLeftOut, "The Lumaro 3.5 file leaves out"},
+    {kTextConnectorNotJoined, "A connector of the file joins an object the file does not keep."},
 };
 
 const lm::BlobResource kBlobs[] = {lm::DialogBlob(ImportOptionsTemplate())};

@@ -38,10 +38,10 @@ for order in windows mac; do
   check "$order-opens" 0 '^$' -- run convert "$work/text.LMS" "$work/doc.json"
   check "$order-texts" 0 "$(wanted '600.0, 350.0, 680.0, 370.0')" -- /usr/bin/python3 "$work/texts.py" "$work/doc.json"
   # Saved and opened again: the same characters, runs and styles; the turned
-  # text comes back unturned in its frame.
+  # text comes back turned where it was.
   check "$order-saves" 0 '^$' -- run convert "$work/doc.json" "$work/new.LMS"
   check "$order-opens-again" 0 '^$' -- run convert "$work/new.LMS" "$work/again.json"
-  check "$order-texts-kept" 0 "$(wanted '630.0, 320.0, 650.0, 400.0')" -- /usr/bin/python3 "$work/texts.py" "$work/again.json"
+  check "$order-texts-kept" 0 "$(wanted '600.0, 350.0, 680.0, 370.0')" -- /usr/bin/python3 "$work/texts.py" "$work/again.json"
 done
 
 # The render, read with Pillow: red in "Hello", dark in "world", and the

@@ -32,12 +32,13 @@ const Command kCommands[] = {
      "                    modules lists it, without its patterns, as \"GIF Animated\")\n"
      "                    where several write the format\n",
      &RunConvert},
-    {"render", "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations]",
+    {"render", "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations] | FILE OUT.png --preview W,H",
      "draw a page of a document to PNG as the host shows it, or print it as PostScript (composite or plates)",
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n"
-     "  --separations     with OUT.ps, one file a plate: OUT-Cyan.ps, -Magenta, -Yellow, -Black\n",
+     "  --separations     with OUT.ps, one file a plate: OUT-Cyan.ps, -Magenta, -Yellow, -Black\n"
+     "  --preview W,H     the picture FILE's owner shows of it in the open dialog, W x H pixels\n",
      &RunRender},
     {"play",
      "INPUT SCRIPT OUTPUT [--to FORMAT] [--set KEY=VALUE]... [--layers A,B,...] [--record FILE] [--selection FILE]",

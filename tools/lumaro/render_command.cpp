@@ -14,6 +14,7 @@
 
 #include "commands.h"
 #include "convert_command.h"
+#include "file_preview_picture.h"
 #include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
@@ -134,9 +135,19 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   int page = 1;
   double dpi = 72;
   bool separations = false;
+  int preview[2] = {0, 0};
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--separations") {
       separations = true;
+      continue;
+    }
+    if (args[i] == "--preview") {
+      const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
+      int used = 0;
+      if (std::sscanf(value, "%d,%d%n", &preview[0], &preview[1], &used) != 2 || value[used] != '\0' ||
+          preview[0] < 1 || preview[1] < 1 || preview[0] > 4096 || preview[1] > 4096)
+        return UsageError("render", "--preview needs a width and a height from 1 to 4096, as 100,100");
+      ++i;
       continue;
     }
     if (args[i] == "--page" || args[i] == "--dpi") {
@@ -161,6 +172,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   if (extension != ".png" && !postScript)
     return UsageError("render", files[1] + ": render writes only .png pictures and .ps PostScript");
   if (separations && !postScript) return UsageError("render", "--separations writes .ps plates");
+  if (preview[0] != 0 && postScript) return UsageError("render", "--preview writes a .png picture");
   try {
     RefuseSpecialFile(files[0], false);
     RefuseSpecialFile(files[1], true);
@@ -178,6 +190,11 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   // The modules draw their own plug-in objects.
   if (fs::is_directory(modules)) host.tools().LoadFolder(modules);
   host.tools().StartAll();
+  if (preview[0] != 0) {
+    const std::string problem = RenderFilePreview(host, files[0], preview[0], preview[1], files[1]);
+    if (!problem.empty()) std::fprintf(stderr, "lumaro: %s\n", problem.c_str());
+    return problem.empty() ? 0 : 1;
+  }
   try {
     lm::host::LoadDocumentFile(host, files[0]);
   } catch (const std::exception& e) {

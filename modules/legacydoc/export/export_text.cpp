@@ -2,6 +2,7 @@
 // characters, one style per run (font entry, face, size, colour, tracking),
 // a one-line line table and the layout record.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "import/text_records.h"
 #include "sdk/byte_order.h"
 #include "sdk/font_records.h"
+#include "sdk/host_services.h"
+#include "sdk/services/transform_service.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
@@ -40,6 +43,24 @@ void Append32(std::vector<uint8_t>& out, uint32_t v) {
   uint8_t b[4];
   StoreLE32(b, v);
   out.insert(out.end(), b, b + 4);
+}
+
+// The turn of a text that is only turned: the stored rotation (whole
+// degrees, the other way round from the host's) and its frame moved so that
+// turning it about its own centre lands where the text is. False for a text
+// with no transformation or with one that also scales or slants it.
+bool StoredTurn(ObjectRef object, FixedRect* frame, int16_t* rotation) {
+  Matrix m{};
+  if (Services().transform == nullptr || Services().transform->GetObjectTransform(object, &m) == 0) return false;
+  const double* a = m.m;
+  if (std::fabs(a[0] - a[4]) > 1e-6 || std::fabs(a[1] + a[3]) > 1e-6 || std::fabs(a[0] * a[4] - a[1] * a[3] - 1) > 1e-6)
+    return false;
+  const double degrees = std::atan2(a[3], a[0]) * 180 / M_PI;
+  *rotation = int16_t(std::lround(std::fmod(360 - degrees + 720, 360)) % 360);
+  const double x = FixedToDouble(frame->left + frame->right) / 2, y = FixedToDouble(frame->top + frame->bottom) / 2;
+  const Fixed dh = DoubleToFixed(x * a[0] + y * a[3] + a[6] - x), dv = DoubleToFixed(x * a[1] + y * a[4] + a[7] - y);
+  *frame = {frame->top + dv, frame->left + dh, frame->bottom + dv, frame->right + dh};
+  return true;
 }
 
 }  // namespace
@@ -115,6 +136,8 @@ bool ExportWalk::ExportText(ObjectRef object) {
 
   FixedRect frame{};
   Host().GetObjectFrame(object, &frame);
+  int16_t rotation = 0;
+  if (StoredTurn(object, &frame, &rotation)) StoreLE16(block.data() + 24, uint16_t(rotation));
   const auto whole = [](Fixed v) { return int16_t(std::clamp<int32_t>(v >> 16, -32768, 32767)); };
   const int16_t rect[4] = {whole(frame.top), whole(frame.left), whole(frame.bottom), whole(frame.right)};
   ObjectRecord r = NewExportRecord(rect, kStoredText, layerNumber_);

@@ -25,6 +25,8 @@ namespace {
 
 constexpr uint32_t kDataSegmentLimit = 65536;
 constexpr int16_t kFirstSegmentPad = 10;
+// A pattern ink: its 8 rows, then the foreground and background colours and the transfer mode.
+constexpr uint32_t kPatternInkColorsAt = 8;
 
 int16_t Whole(Fixed value) { return int16_t(std::clamp<int32_t>(value >> 16, -32768, 32767)); }
 
@@ -43,7 +45,22 @@ bool IsWrittenLayer(PageRef page, LayerRef layer) {
   return pages.GetPageFlag(page) != 0 || (pages.GetLayerFlags(layer) & kLayerShared) == 0;
 }
 
+// The one colour of a pattern ink that shows a single colour: all bits of
+// its foreground, or none (its background), copied plainly.
+bool UniformPatternRgb(InkRef ink, RGBColor16* rgb) {
+  const auto* data = static_cast<const uint8_t*>(Host().GetInkData(ink));
+  if (data == nullptr || Host().GetInkDataSize(ink) < kPatternInkColorsAt + 14) return false;
+  if (LoadLE16(data + kPatternInkColorsAt + 12) != 8) return false;
+  const bool ones = std::all_of(data, data + 8, [](uint8_t b) { return b == 0xFF; });
+  const bool zeros = std::all_of(data, data + 8, [](uint8_t b) { return b == 0; });
+  if (!ones && !zeros) return false;
+  const uint8_t* words = data + kPatternInkColorsAt + (ones ? 0 : 6);
+  *rgb = {LoadLE16(words), LoadLE16(words + 2), LoadLE16(words + 4)};
+  return true;
+}
+
 bool SolidRgb(InkRef ink, RGBColor16* rgb) {
+  if (ink != kNoInk && Host().GetInkType(ink) == kInkPattern) return UniformPatternRgb(ink, rgb);
   if (ink == kNoInk || Host().GetInkType(ink) != kInkSolid) return false;
   const auto* color = static_cast<const ColorRecord*>(Host().GetInkData(ink));
   if (color == nullptr) return false;
@@ -154,14 +171,7 @@ bool ExportWalk::AppendObjectRecord(ObjectRecord& r, const void* data, uint32_t 
   }
   CStorage& table = reader_.ObjectTable();
   const uint32_t at = TableOffset(recordCount_);
-  if (uint32_t(table.GetSize()) < at + kObjectRecordSize) {
-    const int32_t old = table.GetSize();
-    if (table.SetSize(int32_t(at + kObjectRecordSize)) != kStatusOk) {
-      error_ = kExportOutOfMemory;
-      return false;
-    }
-    std::memset(static_cast<uint8_t*>(table.GetPtr()) + old, 0, size_t(int32_t(at + kObjectRecordSize) - old));
-  }
+  if (!GrowTable(at)) return false;
   if (!groups_.empty()) {
     GroupFrame& frame = groups_.back();
     ++frame.count;
@@ -181,6 +191,30 @@ bool ExportWalk::AppendObjectRecord(ObjectRecord& r, const void* data, uint32_t 
   if (locked_ && groups_.empty()) r.flags |= kStoredLocked;
   EncodeObjectRecord(r, static_cast<uint8_t*>(table.GetPtr()) + at);
   return FinishRecord(at);
+}
+
+bool ExportWalk::GrowTable(uint32_t at) {
+  CStorage& table = reader_.ObjectTable();
+  if (uint32_t(table.GetSize()) >= at + kObjectRecordSize) return true;
+  const int32_t old = table.GetSize();
+  if (table.SetSize(int32_t(at + kObjectRecordSize)) != kStatusOk) {
+    error_ = kExportOutOfMemory;
+    return false;
+  }
+  std::memset(static_cast<uint8_t*>(table.GetPtr()) + old, 0, size_t(int32_t(at + kObjectRecordSize) - old));
+  return true;
+}
+
+bool ExportWalk::AppendRecordCopy(const uint8_t* record) {
+  if (recordCount_ >= 32767) {
+    error_ = kExportOutOfMemory;
+    return false;
+  }
+  const uint32_t at = TableOffset(recordCount_);
+  if (!GrowTable(at)) return false;
+  std::memcpy(static_cast<uint8_t*>(reader_.ObjectTable().GetPtr()) + at, record, kObjectRecordSize);
+  ++recordCount_;
+  return true;
 }
 
 bool ExportWalk::FinishRecord(uint32_t) {
@@ -327,14 +361,29 @@ bool ExportWalk::ExportGroup(ObjectRef group) {
   const GroupFrame frame = groups_.back();
   groups_.pop_back();
   if (error_ != kExportRunning) return false;
-  const size_t first = members_.size() - size_t(frame.count);
-  std::vector<uint8_t> data(12 + 2 * size_t(frame.count), 0);
-  StoreLE16(data.data(), uint16_t(frame.count));
-  for (int16_t i = 0; i < frame.count; ++i) StoreLE16(data.data() + 2 + 2 * i, uint16_t(members_[first + size_t(i)]));
+  size_t first = members_.size() - size_t(frame.count);
   ObjectRecord r = NewExportRecord(frame.bounds, kStoredGroup, layerNumber_);
+  // A clip group is stored clipped: ahead of its clip path, a copy of that
+  // path whose fill pattern every member takes when it is read, the first
+  // clipped member's.
+  const bool clipped = (Host().GetObjectFlags(group) & kObjectClipGroup) != 0 && frame.count >= 2;
+  if (clipped) {
+    uint8_t* table = static_cast<uint8_t*>(reader_.ObjectTable().GetPtr());
+    uint8_t holder[kObjectRecordSize];
+    std::memcpy(holder, table + TableOffset(members_[first]), sizeof holder);
+    holder[15] = table[TableOffset(members_[first + 1]) + 15];
+    if (!AppendRecordCopy(holder)) return false;
+    members_.insert(members_.begin() + std::ptrdiff_t(first), int16_t(recordCount_ - 1));
+    r.flags |= kStoredClipGroup;
+  }
+  const int16_t listed = int16_t(frame.count + (clipped ? 1 : 0));
+  first = members_.size() - size_t(listed);
+  std::vector<uint8_t> data(12 + 2 * size_t(listed), 0);
+  StoreLE16(data.data(), uint16_t(listed));
+  for (int16_t i = 0; i < listed; ++i) StoreLE16(data.data() + 2 + 2 * i, uint16_t(members_[first + size_t(i)]));
   // Every member names its group.
   CStorage& table = reader_.ObjectTable();
-  for (int16_t i = 0; i < frame.count; ++i)
+  for (int16_t i = 0; i < listed; ++i)
     StoreLE16(static_cast<uint8_t*>(table.GetPtr()) + TableOffset(members_[first + size_t(i)]) + 32,
               uint16_t(recordCount_));
   members_.resize(first);

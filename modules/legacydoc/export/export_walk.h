@@ -85,6 +85,11 @@ class ExportWalk {
   bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);
   bool FinishRecord(uint32_t at);
+  // A copy of a record already written, listed nowhere yet (its number is
+  // recordCount() - 1 after).
+  bool AppendRecordCopy(const uint8_t* record);
+  // Room in the object table for a record at `at`, the bytes before it cleared.
+  bool GrowTable(uint32_t at);
   bool LayerRecord(PageRef page, LayerRef layer, int32_t mode);
   void CountForProgress();
   int32_t CountObjects(int32_t mode);

@@ -6,9 +6,11 @@
 
 #include "import/import_options.h"
 #include "import/import_state.h"
+#include "import/object_links.h"
 #include "import/page_setup.h"
 #include "import/record_converter.h"
 #include "import/text_links.h"
+#include "import/text_styles.h"
 #include "objects/object_record.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
@@ -259,6 +261,12 @@ bool BuildDocument(DocumentReader& reader) {
   const bool presentation = !addToCurrent && Services().document->GetLayoutType() != kLayoutSheets;
   bool ok = presentation ? ConvertSlides(reader) : ConvertLayers(reader, addToCurrent);
   if (!ok && s.errorCode == 0 && !s.stoppedByUser) s.errorCode = kStatusOutOfMemory;
+  if (ok) ConvertTextStyles(reader);
+  if (ok && !ConvertObjectLinks(reader)) {
+    ok = false;
+    s.errorCode = kStatusRefused;
+    s.errorText = kTextConnectorNotJoined;
+  }
   if (ok) {
     WarnUnrecognised();
     ok = LinkTextFrames() && CheckImport();

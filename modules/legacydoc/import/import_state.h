@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sdk/procs/documents_types.h"
@@ -52,6 +54,11 @@ struct ImportState {
   std::vector<std::pair<ObjectRef, LayerRef>> textLinks;
   int32_t slideRecord = 0;
   int32_t styleRecord = 0;
+  // Objects whose records keep an attachment list, by record number, and
+  // the connectors' placeholders with their record numbers, joined to them
+  // once every layer is read.
+  std::unordered_map<int32_t, ObjectRef> linkedObjects;
+  std::vector<std::pair<ObjectRef, int32_t>> pendingConnectors;
   // The host's list of the macro objects the import made.
   ObjectList* macroObjects = nullptr;
 };

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "import/import_state.h"
+#include "import/object_links.h"
 #include "import/text_records.h"
 #include "objects/paint_objects.h"
+#include "objects/parallel_lines.h"
 #include "objects/pens_fills.h"
+#include "objects/plugin_objects.h"
 #include "sdk/byte_order.h"
 #include "sdk/host_globals.h"
 #include "sdk/host_services.h"
@@ -79,6 +82,7 @@ int32_t RecordConverter::ConvertLayerObjects(int32_t layer) {
     const int32_t number = int16_t(LoadLE16(list + 2 * i));
     ObjectRef made = kNoObject;
     if (const int32_t status = ConvertEntry(number, layer, &made); status != 0) return status;
+    if (made != kNoObject) NoteLinkedObject(reader_, number, made);
     if (made != kNoObject && Services().page->PlaceObjectAt(nullptr, made) != 0) {
       Host().DisposeObject(made);
       return -1;
@@ -107,16 +111,9 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
 
   // Kinds that have converters of their own, not built here.
   const bool curveText = r.code == kCodeCurveText && r.link2 != 0;
-  if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0)) {
-    const int32_t status = ConvertPaint(reader_, number, r, made);
-    if (status != 0 || *made == kNoObject) return status;
-    if (const int32_t finished = Finish(r, *made); finished != 0) {
-      Host().DisposeObject(*made);
-      *made = kNoObject;
-      return finished;
-    }
-    return 0;
-  }
+  if (r.code == kCodeParallelLines) return FinishMade(r, ConvertParallelLines(reader_, number, r, made), made);
+  if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0))
+    return FinishMade(r, ConvertPaint(reader_, number, r, made), made);
   if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile ||
       (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
     Import().unrecognisedData = true;
@@ -126,7 +123,8 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.kind == kStoredPolygon && r.angle != 0) {
     if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
   }
-  if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return 0;  // connectors join after the walk
+  // Connectors join their ends once every layer is read.
+  if (r.kind == kStoredPlugin && r.code == kCodeObjectLink) return MakeConnectorPlaceholder(reader_, number, r, made);
   // Gradient and hatch records are read as the fills of the objects that name them.
   if (r.kind == kStoredPlugin && (r.code == kCodeHatch || r.code == kCodeObjectFill)) return 0;
   if (r.kind == kStoredTagged || r.kind >= kStoredGuideLayer) return 0;
@@ -204,7 +202,8 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       *skip = true;
       return 0;
   }
-  if (r.kind == kStoredPlugin && r.code != kCodeMacro) return Unreadable(skip);
+  // A dimension's data is its module's, which no converter here maps.
+  if (r.kind == kStoredPlugin && r.code == kCodeDimension) return Unreadable(skip);
   if (r.kind == kStoredGroup) return ConvertGroup(number, r, object, skip);
   if (Host().MakeObjectOfKind(r.kind, object) != 0) return -1;
   if (r.kind != kStoredLine && r.kind != kStoredPolygon && r.kind != kStoredCurve) {
@@ -237,6 +236,12 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       break;
     }
     case kStoredPlugin: {
+      if (r.code != kCodeMacro) {
+        status = ApplyPenAndFill(reader_, r, object);
+        if (status == 0) status = ConvertPluginObject(reader_, number, r, object, skip);
+        if (status == 0 && !*skip) status = ApplyStroke(reader_, r, object, nullptr, 0);
+        return status != 0 || *skip ? status : Finish(r, object);
+      }
       // A macro object: its data names the macro to draw.
       uint8_t data[kMacroDataSize] = {};
       StoreLE32(data, 2);
@@ -334,11 +339,21 @@ int32_t RecordConverter::ConvertGroup(int32_t number, ObjectRecord& r, ObjectRef
     return Finish(r, group);
   }
   if (Host().MakeObjectOfKind(kStoredGroup, group) != 0) return -1;
+  // A clipped group's first member holds the fill of the clip: every member
+  // takes its fill pattern, and the clip path (the next member) its fill
+  // records when it has none of its own.
+  const uint8_t* holder = first == 2 ? Linked(uint16_t(RecordConverterLoad16(list + 2, windows))) : nullptr;
   ++s.groupDepth;
   int32_t status = 0;
   for (int32_t i = first; i <= count && status == 0; ++i) {
     ObjectRef member = kNoObject;
-    status = ConvertEntry(int16_t(RecordConverterLoad16(list + 2 * i, windows)), -1, &member);
+    const int32_t number = int16_t(RecordConverterLoad16(list + 2 * i, windows));
+    if (uint8_t* stored = holder != nullptr ? reader_.RecordAt(number) : nullptr; stored != nullptr) {
+      stored[15] = holder[15];
+      if (i == first && LoadLE16(stored + 36) == 0) StoreLE16(stored + 36, LoadLE16(holder + 36));
+    }
+    status = ConvertEntry(number, -1, &member);
+    if (status == 0 && member != kNoObject) NoteLinkedObject(reader_, number, member);
     if (status == 0 && member != kNoObject && Services().group->InsertChild(group, member, -1) != 0) {
       Host().DisposeObject(member);
       status = -1;
@@ -347,7 +362,22 @@ int32_t RecordConverter::ConvertGroup(int32_t number, ObjectRecord& r, ObjectRef
   --s.groupDepth;
   if (status != 0) return status;
   if (Services().group->GetChildCount(group) == 0) return Unreadable(skip);
+  if (first == 2) {
+    // The host's clip group: its first member clips the others.
+    Host().SetObjectFlags(group, kObjectClipGroup, 1);
+    Host().RecalcObjectBounds(group, 1);
+  }
   return Finish(r, group);
+}
+
+int32_t RecordConverter::FinishMade(const ObjectRecord& r, int32_t status, ObjectRef* made) {
+  if (status != 0 || *made == kNoObject) return status;
+  if (const int32_t finished = Finish(r, *made); finished != 0) {
+    Host().DisposeObject(*made);
+    *made = kNoObject;
+    return finished;
+  }
+  return 0;
 }
 
 int32_t RecordConverter::Finish(const ObjectRecord& r, ObjectRef object) {

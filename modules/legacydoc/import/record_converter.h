@@ -34,6 +34,9 @@ class RecordConverter {
   // A polygon record that stands for its arc record turned by its angle.
   int32_t ConvertRotatedArc(ObjectRecord& record, ObjectRef* made);
   int32_t Finish(const ObjectRecord& record, ObjectRef object);
+  // Finishes an object a converter of its own made (`status` its answer);
+  // one that cannot be finished is disposed of.
+  int32_t FinishMade(const ObjectRecord& record, int32_t status, ObjectRef* made);
   int32_t Advance(int32_t layer, int32_t number);
   // The record of a number read from the file, or null (with the warning).
   uint8_t* Linked(uint32_t number);

@@ -10,20 +10,13 @@
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/stored_values.h"
 
 namespace lm::legacydoc {
 namespace {
 
 constexpr int32_t kFontListBlock = 5;
 constexpr uint32_t kStoredFontEntrySize = 132;
-
-struct Loader {
-  const uint8_t* base;
-  bool windows;
-  uint16_t U16(uint64_t at) const { return windows ? LoadLE16(base + at) : LoadBE16(base + at); }
-  int16_t S16(uint64_t at) const { return int16_t(U16(at)); }
-  uint32_t U32(uint64_t at) const { return windows ? LoadLE32(base + at) : LoadBE32(base + at); }
-};
 
 // Each run ends where the next begins, the last at the end of the text.
 bool CloseRuns(StoredText* out) {
@@ -36,7 +29,7 @@ bool CloseRuns(StoredText* out) {
   return true;
 }
 
-bool DecodeCurrent(const Loader& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
+bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
   const uint64_t runArea = in.U32(26), styleArea = in.U32(34);
   const uint64_t runs = kTextHeaderSize + uint64_t(charCount) + (charCount & 1);
   const uint64_t styles = runs + runArea;
@@ -48,20 +41,14 @@ bool DecodeCurrent(const Loader& in, uint64_t bytes, uint32_t charCount, StoredT
     const uint64_t entry = runs + 20 + 6 * uint64_t(i);
     const uint16_t style = in.U16(entry + 4);
     if (style >= styleCount) return false;
-    const uint64_t s = styles + uint64_t(style) * kStoredTextStyleSize;
-    out->runs.push_back({in.U32(entry),
-                         0,
-                         in.S16(s + 6),
-                         in.base[s + 8],
-                         in.S16(s + 10),
-                         in.U16(s) != 0,
-                         {in.U16(s + 12), in.U16(s + 14), in.U16(s + 16)},
-                         Fixed(in.U32(s + 18))});
+    StoredTextRun run = DecodeStoredTextStyle(in.base + styles + uint64_t(style) * kStoredTextStyleSize, in.windows);
+    run.first = in.U32(entry);
+    out->runs.push_back(run);
   }
   return true;
 }
 
-bool DecodeOlder(const Loader& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
+bool DecodeOlder(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
   const uint64_t runArea = in.U32(26);
   const uint64_t runs = kTextHeaderSize + uint64_t(charCount);
   if (runs + 20 > bytes || runArea < 20) return false;
@@ -105,16 +92,11 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
     Host().ActivateTextRecord(record);
     Host().SetTextSelection(0, 0, record);
     for (const StoredTextRun& run : text.runs) {
-      TextStyle style{};
-      style.font = HostFont(reader, run.font);
-      style.face = run.face;
-      style.size = std::max<int16_t>(run.size, 1);
-      style.kerning = run.tracking;
-      style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
       // A run without a colour of its own takes the object's colour.
-      ColorRecord color{};
-      Host().SetColorRGB(r.mode == 4 ? &r.backColor : run.colored ? &run.rgb : &r.foreColor, &color);
-      style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
+      const TextStyle style = HostTextStyle(reader, run,
+                                            r.mode == 4   ? r.backColor
+                                            : run.colored ? run.rgb
+                                                          : r.foreColor);
       inks.push_back(style.ink);
       Host().SetTextStyle(kSelectFont | kSelectFace | kSelectSize | kSelectInk | kSelectKerning | kSelectScaling,
                           &style, 0, record);
@@ -131,10 +113,28 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
 
 }  // namespace
 
+StoredTextRun DecodeStoredTextStyle(const uint8_t* s, bool windows) {
+  const StoredValues in{s, windows};
+  return {0, 0, in.S16(6), s[8], in.S16(10), in.U16(0) != 0, {in.U16(12), in.U16(14), in.U16(16)}, Fixed(in.U32(18))};
+}
+
+TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const RGBColor16& rgb) {
+  TextStyle style{};
+  style.font = HostFont(reader, run.font);
+  style.face = run.face;
+  style.size = std::max<int16_t>(run.size, 1);
+  style.kerning = run.tracking;
+  style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
+  ColorRecord color{};
+  Host().SetColorRGB(&rgb, &color);
+  style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
+  return style;
+}
+
 bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out) {
   *out = StoredText{};
   if (data == nullptr || bytes < kTextHeaderSize) return false;
-  const Loader in{data, windows};
+  const StoredValues in{data, windows};
   const uint32_t charCount = in.U32(18);
   if (kTextHeaderSize + uint64_t(charCount) > bytes) return false;
   out->chars.assign(data + kTextHeaderSize, data + kTextHeaderSize + charCount);

@@ -9,6 +9,7 @@
 
 #include "objects/object_record.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/text_records.h"
 
 namespace lm::legacydoc {
 
@@ -38,6 +39,12 @@ struct StoredText {
 // The text of `bytes` bytes of a text block; false when its counts do not
 // fit the block (nothing is read past it).
 bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out);
+
+// The run style of a stored 50-byte text style (its characters left 0).
+StoredTextRun DecodeStoredTextStyle(const uint8_t* style, bool windows);
+// The host's style of a run: its font found by name, face, size, tracking
+// and a new solid ink of `color` (the caller's reference).
+TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const RGBColor16& color);
 
 // Makes `object` the record's text object: 0, the host's failure, or *skip
 // for a block that does not add up (with the unrecognised-data warning).

@@ -118,6 +118,11 @@ uint32_t PensFillsLoad32(const uint8_t* p, bool windows) { return windows ? Load
 
 }  // namespace
 
+void ColorOfEntry(DocumentReader& reader, const uint8_t* entry, ColorRecord* color, char* name, size_t size) {
+  const ColorEntry e = EntryAt(entry);
+  EntryColor(reader, e, e.cmyk, color, name, size);
+}
+
 void ColorEntryName(const uint8_t* entry, bool windows, char* name, size_t size) {
   const uint8_t* text = entry + 16;
   const size_t length = std::min<size_t>(text[0], 29);

@@ -26,6 +26,9 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& record, ObjectRe
 // The named colour a stored colour entry (46 bytes) carries: its name, with
 // the process colours of Windows files spelled out.
 void ColorEntryName(const uint8_t* entry, bool windows, char* name, size_t size);
+// The colour of a stored colour entry (native order): its process colour,
+// or its library colour when it is named and the colour manager knows it.
+void ColorOfEntry(DocumentReader& reader, const uint8_t* entry, ColorRecord* color, char* name, size_t size);
 // Asks the colour manager; true and *color when the library has the colour.
 bool FindLibraryColor(const char* name, ColorRecord* color);
 

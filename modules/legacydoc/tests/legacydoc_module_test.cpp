@@ -4,6 +4,7 @@
 // and the recorded save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -24,6 +25,7 @@
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
 #include "import/import_options.h"
+#include "import/object_links.h"
 #include "sdk/byte_order.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
@@ -40,6 +42,8 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/smart_line_records.h"
+#include "sdk/text_records.h"
 #include "shell/module_globals.h"
 #include "storage/memory_pipes.h"
 #include "v3/document_reader.h"
@@ -51,9 +55,11 @@ using lm::legacydoc::DocumentReader;
 
 class LegacydocTest : public ::testing::Test {
  protected:
-  void Start(bool colors = false) {
-    if (colors)
-      modules.Start({"legacydoc", "checkprobe", "Colors"});
+  void Start(bool colors = false) { StartWith(colors ? "Colors" : ""); }
+  // The module and the checker, with one more module when `other` names one.
+  void StartWith(const std::string& other) {
+    if (!other.empty())
+      modules.Start({"legacydoc", "checkprobe", other});
     else
       modules.Start({"legacydoc", "checkprobe"});
     tool = modules.tools().Find(lm::FourCC("lm35"));
@@ -107,6 +113,61 @@ class LegacydocTest : public ::testing::Test {
     if (procs().GetObjectKind(object) == lm::kObjectGroup)
       for (int32_t i = 0; i < procs().CountMemberObjects(object); ++i)
         Object(out, procs().GetMemberObject(object, i), depth + 1);
+  }
+  // The colour a pattern ink of one colour shows, "red green blue": its
+  // foreground when every bit is set, its background when none is.
+  std::string UniformPatternColor(lm::InkRef ink) {
+    if (procs().GetInkType(ink) != lm::kInkPattern) return "not a pattern ink";
+    const auto* data = static_cast<const uint8_t*>(procs().GetInkData(ink));
+    const bool ones = std::all_of(data, data + 8, [](uint8_t b) { return b == 0xFF; });
+    if (!ones && !std::all_of(data, data + 8, [](uint8_t b) { return b == 0; })) return "a mixed pattern";
+    const uint8_t* rgb = data + (ones ? 8 : 14);
+    return std::to_string(lm::LoadLE16(rgb)) + " " + std::to_string(lm::LoadLE16(rgb + 2)) + " " +
+           std::to_string(lm::LoadLE16(rgb + 4));
+  }
+  // Opens the plug-in fixture in both byte orders: one warning for what is
+  // dropped, `objects` (kind, owner, top, data size and the two values of
+  // 4-byte data, a line each) on its layer and `missing` reported.
+  void CheckPluginRecords(const std::string& objects, const std::string& missing) {
+    for (const char* options : {"--plugins", "--plugins --mac"}) {
+      const size_t before = Alerts();
+      ASSERT_EQ(Open(Fixture("plugins.LMS", options)).status, 0) << options;
+      EXPECT_EQ(Alerts(), before + 1) << options;
+      const lm::LayerRef layer = LayerNamed("Plugins");
+      std::string found;
+      for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+        const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+        lm::FixedRect frame{};
+        procs().GetObjectFrame(object, &frame);
+        const uint32_t size = procs().GetPluginObjectDataSize(object);
+        int16_t values[2] = {};
+        if (size == sizeof values) std::memcpy(values, procs().GetObjectRecord(object), sizeof values);
+        found += std::to_string(procs().GetObjectKind(object)) + " " +
+                 FourCCText(uint32_t(procs().GetObjectField(object, lm::kFieldOwner))) + " " +
+                 std::to_string(frame.top >> 16) + " " + std::to_string(size) + " " + std::to_string(values[0]) + "," +
+                 std::to_string(values[1]) + "\n";
+      }
+      EXPECT_EQ(found, objects) << options;
+      const checkprobe::CheckLog log = TakeLog();
+      std::string reported;
+      for (int32_t i = 0; i < log.codeCount; ++i) reported += FourCCText(log.codes[i]) + " ";
+      EXPECT_EQ(reported, missing) << options;
+    }
+  }
+  static std::string FourCCText(uint32_t code) {
+    const char text[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+    return std::string(text, 4);
+  }
+  // The layer of this name on the current page, or kNoRef.
+  lm::LayerRef LayerNamed(const std::string& wanted) {
+    const lm::PageRef page = pages().GetCurrentPage();
+    for (int32_t l = 1; l <= pages().GetLayerCount(page); ++l) {
+      const lm::LayerRef layer = pages().GetLayerByIndex(page, l);
+      char name[256] = {};
+      pages().GetLayerName(layer, name, int32_t(sizeof name));
+      if (wanted == name) return layer;
+    }
+    return lm::kNoRef;
   }
   // Table() of every page, each under its name; the first page current after.
   std::string PagesTable() {
@@ -225,6 +286,191 @@ TEST_F(LegacydocTest, FixturesOfBothByteOrdersOpenAsTheSameDocument) {
     ASSERT_EQ(log.codeCount, 1) << options;
     EXPECT_EQ(log.codes[0], lm::FourCC("clrM")) << options;
   }
+}
+
+TEST_F(LegacydocTest, AClippedGroupBecomesAClipGroupOfItsPathAndTheFillOfItsHolder) {
+  Start();
+  for (const char* options : {"--clip", "--clip --mac"}) {
+    ASSERT_EQ(Open(Fixture("clip.LMS", options)).status, 0) << options;
+    const std::string table = Table();
+    EXPECT_NE(table.find("layer Clipped\n"
+                         "  99 270 340 390 480\n"
+                         "    9 270 340 390 480\n"
+                         "    4 270 340 330 480\n"
+                         "    4 330 340 390 480\n"),
+              std::string::npos)
+        << options << "\n"
+        << table;
+    const lm::ObjectRef group = pages().GetObjectByIndex(LayerNamed("Clipped"), 1);
+    EXPECT_NE(procs().GetObjectFlags(group) & lm::kObjectClipGroup, 0u) << options;
+    // The holder's solid pattern fills the clipped members, each in its own colour.
+    EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 1))), "65535 0 0") << options;
+    EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 2))), "0 0 65535") << options;
+  }
+}
+
+TEST_F(LegacydocTest, ParallelLinesBecomeAPathAndALineStrokedWithTheirBundle) {
+  Start();
+  for (const char* options : {"--parallel", "--parallel --mac"}) {
+    ASSERT_EQ(Open(Fixture("parallel.LMS", options)).status, 0) << options;
+    const std::string table = Table();
+    EXPECT_NE(table.find("layer Parallel\n"
+                         "  9 400 340 480 480\n"
+                         "  3 495 340 495 480\n"),
+              std::string::npos)
+        << options << "\n"
+        << table;
+    const lm::LayerRef layer = LayerNamed("Parallel");
+    const lm::ObjectRef path = pages().GetObjectByIndex(layer, 1);
+    // Mode 5: closed, its first point again at the end, and the host's 0x40 flag.
+    auto* points = static_cast<const uint8_t*>(procs().GetObjectPoints(path, 1));
+    ASSERT_NE(points, nullptr) << options;
+    lm::PointBlockHeader head{};
+    std::memcpy(&head, points, sizeof head);
+    ASSERT_EQ(head.count, 5) << options;
+    lm::FixedPoint first{}, last{};
+    std::memcpy(&first, points + sizeof head, sizeof first);
+    std::memcpy(&last, points + sizeof head + 4 * sizeof last, sizeof last);
+    EXPECT_EQ(first.v, 400 << 16) << options;
+    EXPECT_EQ(first.h, 410 << 16) << options;
+    EXPECT_EQ(last.v, first.v) << options;
+    EXPECT_EQ(last.h, first.h) << options;
+    procs().FreeMemBlock(const_cast<uint8_t*>(points));
+    EXPECT_NE(procs().GetObjectFlags(path) & lm::kObjectClosed, 0u) << options;
+    // The record's fill is the bundle's pen; the path is not filled.
+    EXPECT_EQ(procs().GetObjectFillInk(path), lm::kNoInk) << options;
+    EXPECT_EQ(UniformPatternColor(procs().GetObjectPenInk(path)), "0 0 65535") << options;
+    // Three lines 1 point wide, 0, 2 and 4 points apart, in blue.
+    const lm::StrokeRef stroke = procs().GetObjectStroke(path);
+    ASSERT_EQ(procs().GetStrokeType(stroke), int32_t(lm::FourCC("plin"))) << options;
+    const auto* bundle = static_cast<const uint8_t*>(procs().GetStrokeData(stroke));
+    ASSERT_EQ(procs().GetStrokeDataSize(stroke), 60u + 3 * 164) << options;
+    EXPECT_EQ(lm::LoadLE32(bundle + 8), 3u << 16) << options;
+    EXPECT_EQ(bundle[13], 0) << options;  // mode 5 is not below 4
+    for (int i = 0; i < 3; ++i) {
+      const uint8_t* entry = bundle + 60 + 164 * i;
+      lm::ColorRecord color{};
+      std::memcpy(&color, entry, sizeof color);
+      EXPECT_EQ(color.components[0], 65535) << options << " " << i;
+      EXPECT_EQ(lm::LoadLE32(entry + 56), 1u << 16) << options << " " << i;
+      EXPECT_EQ(lm::LoadLE32(entry + 156), uint32_t((i == 0 ? 0 : 2 * i) << 16)) << options << " " << i;
+    }
+    // No module draws the bundle here: it is reported once.
+    const checkprobe::CheckLog log = TakeLog();
+    EXPECT_NE(std::find(log.codes, log.codes + log.codeCount, lm::FourCC("plin")), log.codes + log.codeCount)
+        << options;
+  }
+  // Data cut inside the points: the record goes with the warning, the line stays.
+  const size_t before = Alerts();
+  ASSERT_EQ(Open(Fixture("cut.LMS", "--parallel --bad parallelcut")).status, 0);
+  EXPECT_EQ(Alerts(), before + 1);
+  EXPECT_EQ(LastAlert(), "One or more objects could not be loaded because of unrecognizable data.");
+  EXPECT_NE(Table().find("layer Parallel\n  3 495 340 495 480\n"), std::string::npos) << Table();
+}
+
+TEST_F(LegacydocTest, ConnectorsBecomeSmartLinesTiedToTheObjectsOfTheirEnds) {
+  StartWith("connector");
+  for (const char* options : {"--links", "--links --mac"}) {
+    ASSERT_EQ(Open(Fixture("links.LMS", options)).status, 0) << options;
+    const lm::LayerRef layer = LayerNamed("Linked");
+    ASSERT_EQ(pages().GetObjectCount(layer), 3) << options;
+    const lm::ObjectRef first = pages().GetObjectByIndex(layer, 1), second = pages().GetObjectByIndex(layer, 2);
+    const lm::ObjectRef line = pages().GetObjectByIndex(layer, 3);
+    EXPECT_EQ(uint32_t(procs().GetObjectField(line, lm::kFieldOwner)), lm::kSmartLineOwner) << options;
+    ASSERT_EQ(procs().GetPluginObjectDataSize(line), sizeof(lm::SmartLineRecord)) << options;
+    lm::SmartLineRecord record{};
+    std::memcpy(&record, procs().GetObjectRecord(line), sizeof record);
+    EXPECT_EQ(record.self, line) << options;
+    EXPECT_EQ(record.startObject, first) << options;
+    EXPECT_EQ(record.endObject, second) << options;
+    // The attach points (a Macintosh file keeps them in the high byte; the
+    // second end's is its list's second entry) and style 4 as the fifth kind.
+    EXPECT_EQ(record.startSite, 5) << options;
+    EXPECT_EQ(record.endSite, 3) << options;
+    EXPECT_EQ(record.kind, lm::kSmartLineKinked) << options;
+    // Tied: the line runs from the first rectangle's right middle to the second's left middle.
+    EXPECT_EQ(record.start.h, 80 << 16) << options;
+    EXPECT_EQ(record.end.h, 200 << 16) << options;
+    EXPECT_EQ(record.end.v, 740 << 16) << options;
+  }
+  // An end that is no object with an attachment list fails the import and
+  // leaves no connector behind in the document the host is handed back.
+  for (const char* bad : {"linkend", "linkself", "linkgroup", "linkstray", "linkcount"}) {
+    const lm::host::FileOperationResult result = Open(Fixture("bad.LMS", std::string("--links --bad ") + bad));
+    EXPECT_NE(result.status, 0) << bad;
+    EXPECT_NE(result.message.find("A connector of the file joins an object the file does not keep."), std::string::npos)
+        << bad << ": " << result.message;
+    EXPECT_EQ(pages().GetObjectCount(LayerNamed("Linked")), 2) << bad;
+  }
+}
+
+TEST(ConnectorStyles, StoredStylesBecomeSmartLineKinds) {
+  const int16_t stored[] = {0, 3, 4, 5, -1, 9};
+  const int32_t expected[] = {1, 4, 5, 1, 1, 1};
+  for (size_t i = 0; i < std::size(stored); ++i)
+    EXPECT_EQ(lm::legacydoc::ConnectorStyle(stored[i]), expected[i]) << stored[i];
+}
+
+TEST_F(LegacydocTest, TheStyleRecordGivesTheDocumentItsTextStyles) {
+  Start();
+  for (const char* options : {"--styles", "--styles --mac"}) {
+    ASSERT_EQ(Open(Fixture("styles.LMS", options)).status, 0) << options;
+    ASSERT_EQ(procs().GetStyleEntryCount(), 3) << options;
+    std::string names;
+    for (int32_t id = procs().FirstStyleEntry(); id > 0; id = procs().NextStyleEntry(id)) {
+      const lm::CharacterStyleEntry* entry = procs().GetStyleEntry(id);
+      ASSERT_NE(entry, nullptr) << options;
+      names += std::string(entry->name) + "|" + std::to_string(entry->style.size) + "|" +
+               std::to_string(entry->style.face) + "\n";
+    }
+    // Names cut to 31 characters; sizes and faces as stored.
+    EXPECT_EQ(names,
+              "Heading|24|1\n"
+              "A style whose name runs past th|10|0\n"
+              "Body|12|2\n")
+        << options;
+    const lm::CharacterStyleEntry* heading = procs().GetStyleEntry(procs().FirstStyleEntry());
+    const auto* red = static_cast<const lm::ColorRecord*>(procs().GetInkData(heading->style.ink));
+    ASSERT_NE(red, nullptr) << options;
+    lm::ColorRecord expected{};
+    const lm::RGBColor16 rgb{65535, 0, 0};
+    procs().SetColorRGB(&rgb, &expected);
+    EXPECT_EQ(std::memcmp(red, &expected, sizeof expected), 0) << options;
+  }
+  // A count past the data: the whole entries, and the warning.
+  const size_t before = Alerts();
+  ASSERT_EQ(Open(Fixture("cut.LMS", "--styles --bad stylecut")).status, 0);
+  EXPECT_EQ(procs().GetStyleEntryCount(), 3);
+  EXPECT_EQ(Alerts(), before + 1);
+}
+
+TEST_F(LegacydocTest, PlugInRecordsOfOwnersNotHereAreDroppedAndTheOwnersReportedOnce) {
+  Start();
+  CheckPluginRecords("", "clrM GrdM CCir Cube EGIN ");
+}
+
+TEST_F(LegacydocTest, GridsGoToTheirOwnerWithTheirTwoValues) {
+  StartWith("gridprobe");
+  CheckPluginRecords("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n", "clrM CCir Cube EGIN ");
+}
+
+TEST_F(LegacydocTest, SolidPatternFillsAndClipGroupsComeBackFromASave) {
+  Start();
+  ASSERT_EQ(Open(Fixture("clip.LMS", "--clip")).status, 0);
+  const fs::path saved = folder / "saved.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  ASSERT_EQ(Open(saved).status, 0);
+  // The group's rectangle and oval: one colour each, as their patterns show it.
+  const lm::ObjectRef group = pages().GetObjectByIndex(LayerNamed("Details"), 3);
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 0))), "0 0 65535");
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(group, 1))), "65535 0 0");
+  // The clip group: still clipping, its clip path first, its members filled as they were.
+  const lm::ObjectRef clip = pages().GetObjectByIndex(LayerNamed("Clipped"), 1);
+  EXPECT_NE(procs().GetObjectFlags(clip) & lm::kObjectClipGroup, 0u);
+  ASSERT_EQ(procs().CountMemberObjects(clip), 3);
+  EXPECT_EQ(procs().GetObjectKind(procs().GetMemberObject(clip, 0)), lm::kObjectPolygon);
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(clip, 1))), "65535 0 0");
+  EXPECT_EQ(UniformPatternColor(procs().GetObjectFillInk(procs().GetMemberObject(clip, 2))), "0 0 65535");
 }
 
 TEST_F(LegacydocTest, TheColourManagerGivesNamedColoursTheirLibraryColour) {

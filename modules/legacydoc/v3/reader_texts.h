@@ -24,6 +24,7 @@ inline constexpr int16_t kTextSelection = 11;
 inline constexpr int16_t kTextImportOptions = 17;
 inline constexpr int16_t kTextUnrecognisedData = 21;
 inline constexpr int16_t kTextLeftOut = 22;
+inline constexpr int16_t kTextConnectorNotJoined = 23;
 // The host's own "OK" button text.
 inline constexpr int32_t kHostStringOk = 10004;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes a version 3 document of basic shapes on two layers.
 
-usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--bad KIND]
-       make_v3.py --draw OUT.png
+usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
+                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--bad KIND]
+       make_v3.py --draw OUT.png [--links]
 
 
 The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
@@ -31,7 +32,24 @@ than its block holds. --bitmaps adds layer "Pictures" with the BITMAPS below
 (10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
 black on white, one of red on white), in Macintosh files pixel maps of 32, 8
 and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
-data holds and 'depth2' and 'depth32' store the first at those depths. --draw paints the same shapes with cairo, as the
+data holds and 'depth2' and 'depth32' store the first at those depths. --parallel adds layer "Parallel": a closed path of four points (mode 5) drawn
+as three blue lines at offsets 0, 2 and 6, and a single line (no points) of
+one red line; with it --bad 'parallelcut' cuts the path's data inside its
+points. --links adds layer "Linked": two rectangles, each with an attachment list on
+its fill chain (the second's lists another connector first), and a
+connector (style 4) from the right middle of the first to the left middle of
+the second; with it --bad 'linkend' names an end past the record table,
+'linkself' the connector itself, 'linkgroup' the group, 'linkstray' a
+rectangle no layer lists and 'linkcount' gives the second list a count of
+entries past its data. --styles gives the style record the STYLES below (a Macintosh file gains a
+style record of its own); with it --bad 'stylecut' claims a fourth entry its
+data does not hold. --plugins adds layer "Plugins" with the PLUGINS below: two grids, a circle, a
+cube (64 bytes of data), an embedded OLE object, an imported illustration
+and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
+10 bytes of data. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
+preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
+their connector too) with cairo, as the
 page should look once imported (612 x 792 points at 72 dpi).
 """
 import math
@@ -74,6 +92,28 @@ TEXT_TURNED = (630, 320, 650, 400)
 TEXT_OLD = (670, 20, 690, 200)
 GRADIENT_RECT = (520, 20, 620, 220)
 HATCH_RECT = (520, 260, 620, 460)
+# The preview: 200 x 100, red on the left half, blue on the right, a green band across rows 40..59.
+PREVIEW_PIXELS = [[(0, 200, 0) if 40 <= y < 60 else ((220, 0, 0) if x < 100 else (0, 0, 220)) for x in range(200)]
+                  for y in range(100)]
+# The text styles: (name, colored, font, face, size, rgb).
+STYLES = [(b'Heading', 1, 1, 1, 24, (65535, 0, 0)),
+          (b'A style whose name runs past thirty-one characters', 0, 1, 0, 10, (0, 0, 0)),
+          (b'Body', 0, 1, 2, 12, (0, 0, 0))]
+# The plug-in records: (code, frame, the two values at +26 and +28, data bytes).
+PLUGINS = [(b'grid', (20, 500, 40, 520), (12, 3), 0), (b'grid', (50, 500, 70, 520), (6, 6), 0),
+           (b'CCir', (80, 500, 100, 520), (-5, 7), 0), (b'Cube', (110, 500, 130, 520), (0, 0), 64),
+           (b'COLE', (140, 500, 160, 520), (0, 0), 0), (b'Ill1', (170, 500, 190, 520), (0, 0), 0),
+           (b'Xyzw', (200, 500, 220, 520), (0, 0), 0)]
+LINK_A = (720, 20, 760, 80)
+LINK_B = (720, 200, 760, 260)
+LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
+PARALLEL_BOX = (400, 340, 480, 480)
+PARALLEL_POINTS = [(0, 0.5), (0.5, 1), (1, 0.5), (0.5, 0)]  # (v, h) fractions of the box
+PARALLEL_LINE_BOX = (490, 340, 500, 480)
+CLIP_BOX = (270, 340, 390, 480)
+CLIP_DIAMOND = [(270, 410), (330, 480), (390, 410), (330, 340)]  # (v, h)
+CLIP_RED = (270, 340, 330, 480)
+CLIP_BLUE = (330, 340, 390, 480)
 GRADIENT_START, GRADIENT_END = (65535, 0, 0), (0, 0, 65535)
 # The hatches: (vx, vy, ox, oy) in points, line width, colour; the file's
 # angle mode is set, so vx = 0 is 0 degrees and vy = 0 is 90.
@@ -151,9 +191,18 @@ class Doc:
         return r
 
 
-def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False):
+def preview_bitmap(pixels):
+    """A packed 24-bit bitmap: the info header, no colour table, rows bottom-up."""
+    height, width = len(pixels), len(pixels[0])
+    stride = (width * 3 + 3) // 4 * 4
+    rows = b''.join(bytes(c for r, g, b in row for c in (b, g, r)).ljust(stride, b'\0') for row in reversed(pixels))
+    return struct.pack('<3I2H6I', 40, width, height, 1, 24, 0, len(rows), 0, 0, 0, 0) + rows
+
+
+def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
+          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False):
     d = Doc(windows, bad)
-    version = 105 if windows else 104
+    version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
     records = [bytes(86)]
 
@@ -181,6 +230,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
 
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
+
+    def style(colored, font, face, size, rgb):
+        out = d.p('4h', colored, 0, 0, font) + bytes([face, 0]) + d.p('h', size) + d.p('3H', *rgb)
+        out += d.p('6i', 0, 0, 0, 0, 0, 0) + d.p('i', 0) + d.p('2h', 0, 0)
+        assert len(out) == 50
+        return out
 
     bad_pattern = 9 if bad == 'pattern' else 3
     # 1 rectangle: pen and fill through colour pair 1 (blue, named yellow)
@@ -214,19 +269,22 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     # 10 slide settings, in no layer's list: layer 1 is the master, 7 s a slide
     slides = d.p('H', 3) + d.p('i', 7 << 16) + bytes(12) if slides_wanted and not windows else b''
     # (Windows files keep them in the tag directory; there the record is text styles.)
+    def style_data():
+        out = d.p('2h', 0, len(STYLES) + (1 if bad == 'stylecut' else 0)) + bytes(4)
+        for name, colored, font, face, size, rgb in STYLES:
+            stored = name + b'\0' if windows else bytes([len(name)]) + name
+            out += bytes(8) + style(colored, font, face, size, rgb) + bytes(14) + stored.ljust(64, b'\0')[:64]
+        return out
+
+    style_record = add_data(style_data()) if styles and windows else (0, 0)
     records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL' if windows else b'Peep',
-                            data=add_data(slides) if slides else (0, 0)))
+                            data=add_data(slides) if slides else style_record))
     arrow_list = []
     if arrows:
         arrow_list = [len(records)]
         number = 1 if bad == 'arrownumber' else 0
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
-    def style(colored, font, face, size, rgb):
-        out = d.p('4h', colored, 0, 0, font) + bytes([face, 0]) + d.p('h', size) + d.p('3H', *rgb)
-        out += d.p('6i', 0, 0, 0, 0, 0, 0) + d.p('i', 0) + d.p('2h', 0, 0)
-        assert len(out) == 50
-        return out
 
     def text_block(chars, runs, rotation=0, claimed=None):
         """The current layout: runs are (first, colored, font, face, size, rgb)."""
@@ -353,6 +411,87 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                     code=b'HATC', data=add_data(hatch)))
         # The gradient record is listed, as saves list it; the hatches are not.
         fill_layer = [first, first + 1, first + 2]
+    clip_layer = []
+    if clip:
+        first = len(records)
+        clip_layer = [first]
+        members = [first + 1, first + 2, first + 3, first + 4]
+        records.append(d.record(99, CLIP_BOX, flags=0x0010, data=add_data(group(members))))
+        for n in range(2):
+            # The holder gives no pen; the clip path's own pattern is replaced by the holder's.
+            records.append(d.record(9, CLIP_BOX, flags=0x0001, pen_pattern=0, fill_pattern=1 if n == 0 else 0,
+                                    fore=(0, 65535, 0), data=add_data(points(CLIP_DIAMOND + CLIP_DIAMOND[:1]))))
+        records.append(d.record(4, CLIP_RED, pen_pattern=0, fill_pattern=0, fore=(65535, 0, 0)))
+        records.append(d.record(4, CLIP_BLUE, pen_pattern=0, fill_pattern=0, fore=(0, 0, 65535)))
+    parallel_layer = []
+    if parallel:
+        def color_entry(rgb, cmyk):
+            return d.p('H', 0) + d.p('3H', *rgb) + d.p('4H', *cmyk) + bytes(30)
+
+        def line_entry(side, width, offset, rgb, cmyk):
+            if windows:
+                e = d.p('h', side) + bytes(2) + d.p('2i', width << 16, width << 16) + d.p('i', offset << 16)
+                e += color_entry(rgb, cmyk)
+                e += bytes(124 - len(e)) + d.p('H', 0) + bytes(56)
+                return e.ljust(182, b'\0')
+            e = d.p('h', side) + bytes(2) + d.p('h', width) + d.p('i', offset << 16) + color_entry(rgb, cmyk)
+            e += bytes(110 - len(e)) + d.p('H', 0) + bytes(56)
+            return e + d.p('3h', width, 0, 0)
+
+        def paln(count, mode, lines, ends=(0, 0, 0, 0)):
+            head = d.p('5h', count, mode, len(lines), 0, 0) + d.p('h', 1) + d.p('4i', *(int(f * 65536) for f in ends))
+            head = (bytes(2) + head) if windows else head
+            return head + bytes((30 if windows else 28) - len(head)) + b''.join(lines)
+
+        blue, red = ((0, 0, 65535), (65535, 65535, 0, 0)), ((65535, 0, 0), (0, 65535, 65535, 0))
+        path = paln(len(PARALLEL_POINTS), 5, [line_entry(1, 1, o, *blue) for o in (0, 2, 6)])
+        path += b''.join(d.p('2i', int(v * 65536), int(h * 65536)) for v, h in PARALLEL_POINTS)
+        if bad == 'parallelcut':
+            path = path[:-6]
+        parallel_layer = [len(records), len(records) + 1]
+        records.append(d.record(52, PARALLEL_BOX, fill_pattern=1, fore=(0, 0, 65535), dash=1, code=b'Paln',
+                                data=add_data(path)))
+        single = paln(0, 0, [line_entry(1, 2, 0, *red)], ends=(0.5, 0, 0.5, 1))
+        records.append(d.record(52, PARALLEL_LINE_BOX, fill_pattern=1, fore=(65535, 0, 0), dash=1, code=b'Paln',
+                                data=add_data(single)))
+    plugin_layer = []
+    if plugins:
+        for code, frame, values, size in PLUGINS:
+            if code == b'Cube' and bad == 'cubecut':
+                size = 10
+            plugin_layer.append(len(records))
+            records.append(d.record(52, frame, params=values, code=code,
+                                    data=add_data(bytes(range(size))) if size else (0, 0)))
+    link_layer = []
+    if links:
+        a, b, connector = len(records), len(records) + 1, len(records) + 2
+        stray = len(records) + 5
+
+        def attachments(site, second=False):
+            stored = site << 8 if not windows else site
+            if not second:
+                return d.p('5h', 1, 0, connector, stored, 0)
+            # Another connector's entry first, this one's after it.
+            count = 4 if bad == 'linkcount' else 2
+            return d.p('5h', count, 0, 99, 7 << 8 if not windows else 7, 0) + d.p('3h', connector, stored, 0)
+
+        records.append(d.record(4, LINK_A, fill_pattern=1, fore=(0, 0, 65535), fill_link=connector + 1))
+        records.append(d.record(4, LINK_B, fill_pattern=1, fore=(0, 0, 65535), fill_link=connector + 2))
+        ends = {'linkend': (a, 300), 'linkself': (a, connector), 'linkgroup': (a, 7), 'linkstray': (a, stray)}
+        first, second = ends.get(bad, (a, b))
+        values = d.p('8i', LINK_FROM[0] << 16, LINK_FROM[1] << 16, LINK_TO[0] << 16, LINK_TO[1] << 16,
+                     LINK_FROM[0] << 16, LINK_FROM[1] << 16, LINK_TO[0] << 16, LINK_TO[1] << 16)
+        link_data = values + d.p('4h', connector, first, second, 4) + bytes(4) + bytes(92)
+        assert len(link_data) == 136
+        records.append(d.record(52, (LINK_FROM[0] - 2, LINK_FROM[1], LINK_TO[0] + 2, LINK_TO[1]), pen=(2, 2),
+                                code=b'OLnk', data=add_data(link_data)))
+        records.append(d.record(52, LINK_A, code=b'OLnk', data=add_data(attachments(5))))
+        records.append(d.record(52, LINK_B, code=b'OLnk', data=add_data(attachments(3, second=True))))
+        # A rectangle with a list of its own that no layer names.
+        records.append(d.record(4, LINK_B, fill_pattern=1, fill_link=connector + 2))
+        link_layer = [a, b, connector]
+    if styles and not windows:
+        records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL', data=add_data(style_data())))
     object_count = len(records)
 
     if windows:
@@ -375,6 +514,14 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Words', text_list, None))
     if picture_list:
         layers.append((b'Pictures', picture_list, None))
+    if clip_layer:
+        layers.append((b'Clipped', clip_layer, None))
+    if parallel_layer:
+        layers.append((b'Parallel', parallel_layer, None))
+    if link_layer:
+        layers.append((b'Linked', link_layer, None))
+    if plugin_layer:
+        layers.append((b'Plugins', plugin_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -474,6 +621,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     units.append(d.p('10I', *[len(c) for c in clusters], 0, 0, 0, 0))
     units += clusters
     out = bytearray(header)
+    if windows and version > 105:
+        picture = preview_bitmap(PREVIEW_PIXELS) if preview else b''
+        claimed = len(picture) + 1000000 if bad == 'previewlong' else len(picture)
+        out += struct.pack('<I', claimed) + picture
     if windows:
         out += bytes(128)
     out += bytes(record) + bytes(48)
@@ -496,7 +647,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     return bytes(out)
 
 
-def draw(path):
+def draw(path, links=False):
     """The page as the imported shapes should show: fills, then pens."""
     import cairo
     import math
@@ -556,6 +707,13 @@ def draw(path):
     paint((0, 0, 1), (0, 0, 1))
     oval(GROUP_OVAL)
     paint((1, 0, 0), (1, 0, 0))
+    if links:
+        for r in (LINK_A, LINK_B):
+            box(r)
+            paint((0, 0, 1), (0, 0, 1))
+        c.move_to(LINK_FROM[1], LINK_FROM[0])
+        c.line_to(LINK_TO[1], LINK_TO[0])
+        paint(None, (0, 0, 0), 2)
     surface.write_to_png(path)
 
 
@@ -563,14 +721,16 @@ def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
     if argv[1] == '--draw':
-        draw(argv[2])
+        draw(argv[2], '--links' in argv)
         return
     windows = '--mac' not in argv
     compressed = '--compressed' in argv
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
-                      '--text' in argv, '--bitmaps' in argv))
+                      '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
+                      '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
+                      '--plugins' in argv))
 
 
 if __name__ == '__main__':

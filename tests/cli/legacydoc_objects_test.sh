@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Version 3 documents with clipped groups and parallel lines, and their
+# previews. Clipped groups: opened and rendered, the diamond that clips shows
+# the red rectangle above its middle and the blue one below it, and the
+# corners its rectangles cover outside it stay white, also once saved and
+# opened again. Parallel lines: the
+# path and the line keep their bundles through the host's document file.
+# Connectors: opened, the connector joins both rectangles and the page
+# renders within 2 % of differing pixels of the page cairo paints; one that
+# names an end the file does not keep fails the open on one line.
+# Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
+# the same bitmap to 100 x 50 placed 25 rows down; files without one answer
+# "no preview".
+# usage: legacydoc_objects_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+make_v3=$root/modules/legacydoc/tests/data/make_v3.py
+use_all_modules
+
+# pixels PNG X,Y...: the colours there, as Pillow reads them, one "r,g,b" a point.
+pixels() {
+  /usr/bin/python3 -c "import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('RGB')
+for p in sys.argv[2:]:
+    x, y = map(int, p.split(','))
+    print('%d,%d,%d' % im.getpixel((x, y)))" "$@"
+}
+
+for order in windows mac; do
+  option=$([ $order = mac ] && echo --mac)
+  /usr/bin/python3 "$make_v3" "$work/clip.LMS" --clip $option
+  check "$order-clip-opens" 0 '^$' -- run convert "$work/clip.LMS" "$work/clip.json"
+  check "$order-clip-renders" 0 '' -- run render "$work/clip.json" "$work/clip.png"
+  # The diamond runs 340..480 across and 270..390 down, its middle at (410, 330).
+  cuts=$'^255,0,0$\n^0,0,255$\n^255,255,255$\n^255,255,255$\n^255,255,255$\n^255,255,255$'
+  check "$order-clip-cuts" 0 "$cuts" -- pixels "$work/clip.png" 410,300 410,360 345,275 475,275 345,385 475,385
+  # Saved and opened again, the group still clips.
+  check "$order-clip-saves" 0 '^$' -- run convert "$work/clip.json" "$work/clip-new.LMS"
+  check "$order-clip-opens-again" 0 '^$' -- run convert "$work/clip-new.LMS" "$work/clip-again.json"
+  check "$order-clip-renders-again" 0 '' -- run render "$work/clip-again.json" "$work/clip-again.png"
+  check "$order-clip-cuts-again" 0 "$cuts" -- pixels "$work/clip-again.png" 410,300 410,360 345,275 475,275 345,385 475,385
+done
+
+# The parallel-line objects in the document file: a polygon of five points
+# and a line, each with its 'plin' bundle (three lines, then one).
+cat >"$work/parallel.py" <<'PY'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+layer = next(l for l in doc["pages"][0]["layers"] if l["name"] == "Parallel")
+for o in layer["objects"]:
+    s = doc["strokes"][o["stroke"]]
+    data = base64.b64decode(s["data"])
+    print(o["kind"], len(o.get("points", [])), s["type"], struct.unpack_from("<I", data, 8)[0] >> 16)
+PY
+for order in windows mac; do
+  option=$([ $order = mac ] && echo --mac)
+  /usr/bin/python3 "$make_v3" "$work/parallel.LMS" --parallel $option
+  check "$order-parallel-opens" 0 '^$' -- run convert "$work/parallel.LMS" "$work/parallel.json"
+  check "$order-parallel-bundles" 0 $'^9 5 plin 3$\n^3 2 plin 1$' -- /usr/bin/python3 "$work/parallel.py" "$work/parallel.json"
+done
+
+# share_differing A.png B.png TOP: the share of pixels from row TOP down whose
+# colours differ by more than a quarter.
+share_differing() {
+  /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a, b = (numpy.asarray(Image.open(p).convert('RGB'), dtype=int)[int(sys.argv[3]):] for p in sys.argv[1:3])
+print('%.4f' % ((numpy.abs(a - b).max(axis=2) > 64).mean()))" "$1" "$2" "$3"
+}
+/usr/bin/python3 "$make_v3" --draw "$work/links-drawn.png" --links
+for order in windows mac; do
+  option=$([ $order = mac ] && echo --mac)
+  /usr/bin/python3 "$make_v3" "$work/links.LMS" --links $option
+  check "$order-links-open" 0 '^$' -- run convert "$work/links.LMS" "$work/links.json"
+  check "$order-links-joined" 0 '^52 OLnk 56$' -- jq -r \
+    '.pages[0].layers[] | select(.name == "Linked") | .objects[2] | "\(.kind) \(.owner) \(.pluginSize)"' \
+    "$work/links.json"
+  check "$order-links-render" 0 '' -- run render "$work/links.json" "$work/links.png"
+  # The linked rectangles and their connector lie below row 700.
+  check "$order-links-as-drawn" 0 '^0\.0(0|1)[0-9]*$' -- share_differing "$work/links.png" "$work/links-drawn.png" 700
+  # The connector itself, between the rectangles: dark along its row, white just off it.
+  check "$order-links-line" 0 $'^0,0,0$\n^255,255,255$' -- pixels "$work/links.png" 140,740 140,746
+done
+/usr/bin/python3 "$make_v3" "$work/stray.LMS" --links --bad linkstray
+check links-stray-refused 1 '^lumaro: .*A connector of the file joins an object the file does not keep' \
+  -- run convert "$work/stray.LMS" "$work/stray.json"
+
+
+# The preview against Pillow's own resize of the bitmap the fixture stores.
+/usr/bin/python3 "$make_v3" "$work/preview.LMS" --preview
+check preview-draws 0 '^$' -- run render "$work/preview.LMS" "$work/thumb.png" --preview 100,100
+check preview-matches-pillow 0 '^same$' -- /usr/bin/python3 -c "import sys
+sys.path.insert(0, sys.argv[2])
+import make_v3, numpy
+from PIL import Image
+got = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+stored = Image.new('RGB', (200, 100))
+stored.putdata([p for row in make_v3.PREVIEW_PIXELS for p in row])
+want = numpy.full((100, 100, 3), 255)
+want[25:75] = numpy.asarray(stored.resize((100, 50), Image.NEAREST), dtype=int)
+print('same' if got.shape == want.shape and numpy.abs(got - want).max() <= 1 else 'differs by %d' % numpy.abs(got - want).max())" \
+  "$work/thumb.png" "$(dirname "$make_v3")"
+/usr/bin/python3 "$make_v3" "$work/mac.LMS" --mac
+/usr/bin/python3 "$make_v3" "$work/long.LMS" --preview --bad previewlong
+for file in mac.LMS long.LMS; do
+  check "$file-no-preview" 1 "^lumaro: .*$file: no preview\$" -- run render "$work/$file" "$work/none.png" --preview 100,100
+done
+check no-picture-left 1 '' -- test -e "$work/none.png"
+check preview-size-refused 2 'preview needs a width and a height' -- run render "$work/preview.LMS" "$work/x.png" --preview 0,5
+finish
