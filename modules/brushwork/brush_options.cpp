@@ -41,6 +41,9 @@ void AnswerSetSliderCaption(int16_t toolId, const char* const* caption) {
 void AnswerSelectBrush(int16_t toolId, int16_t* index) {
   PaintModuleRecord* record = GetToolRecordByIndex(toolId);
   if (record == nullptr || index == nullptr) return;
+  // A tool's brush is chosen from the list it paints with: one not read
+  // yet is the default list, as when the tool looks its brush up.
+  if (record->brushCount == 0 && LookUpBrush(toolId, 1) != nullptr) record = GetToolRecordByIndex(toolId);
   *index = int16_t(std::clamp<int32_t>(*index, 0, std::min<int32_t>(record->brushCount, INT16_MAX)));
   record->currentBrush = *index;
 }
