@@ -281,6 +281,11 @@ const DialogEvents kPaletteEvents =
           if (item == kBrushMenuPopupItem) UpdateBrushesMenu(gPalette.menu);
           return 1;
         })
+        .On<TM_PALETTE_MENU_COMMAND>([](DialogWindow*, int32_t item, const PaletteMenuCommandRecord& chosen) {
+          if (item != kBrushMenuPopupItem) return 0;
+          DoBrushesPaletteCommand(gPalette.toolId, int16_t(chosen.command));
+          return 1;
+        })
         .On<TM_DIALOG_CLOSING>(&OnClosing)
         .On<TM_GET_PALETTE_INFO>(&AnswerPaletteInfo);
 
