@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "brush_files.h"
 #include "brush_list.h"
 #include "brush_options.h"
 #include "paint_helpers.h"
@@ -383,9 +384,20 @@ void DoBrushesPaletteCommand(int16_t toolId, int16_t entry) {
       if (const int16_t error = ResetBrushes(toolId); error != 0)
         Host().ShowErrorAlert(error, ToolString().FromResource(kResetFailedText), nullptr);
       return;
-    case kEntryLoadBrushes: tell(14435, "Load Brushes"); return;
-    case kEntryAppendBrushes: tell(14443, "Append Brushes"); return;
-    case kEntrySaveBrushes: tell(14444, "Save Brushes"); return;
+    case kEntryLoadBrushes:
+    case kEntryAppendBrushes: {
+      DialogWindow* window = PaletteOf(toolId);
+      if (entry == kEntryLoadBrushes)
+        LoadBrushes(toolId, window);
+      else
+        AppendBrushes(toolId, window);
+      // A selection past the list's new end falls to its last brush.
+      if (const PaintModuleRecord* record = GetToolRecordByIndex(toolId); record != nullptr)
+        ShowSelectedBrush(toolId, record->currentBrush);
+      NoteBrushChanging();
+      return;
+    }
+    case kEntrySaveBrushes: SaveBrushes(toolId, PaletteOf(toolId)); return;
     default: return;
   }
 }

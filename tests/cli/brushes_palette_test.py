@@ -108,8 +108,9 @@ run = lumaro("play", path("white.png"), path("fewer.json"), path("fewer.png"))
 check("fewer: the grid lost a cell", run.returncode == 1 and "row 15 of item 100" in run.stderr, run.stderr)
 
 # A command the palette does not carry yet tells the user so.
-_, run = play("load", [{"dialog": [103, {"menu": "Load Brushes..."}]}])
-check("load: says it is not available", "not available" in run.stdout + run.stderr, run.stdout + run.stderr)
+_, run = play("new", [{"dialog": [103, {"menu": "New Brush..."}]}])
+check("new: says it is not available", "Could not make a new brush because New Brush is not available yet"
+      in run.stdout + run.stderr, run.stdout + run.stderr)
 
 if failures:
     print("\n".join("FAIL " + f for f in failures))
