@@ -6,6 +6,7 @@
 #include "brush_files.h"
 #include "brush_list.h"
 #include "brush_options.h"
+#include "define_brush.h"
 #include "paint_helpers.h"
 #include "paint_module_record.h"
 #include "platform/gdi.h"
@@ -379,7 +380,10 @@ void DoBrushesPaletteCommand(int16_t toolId, int16_t entry) {
     case kEntryBrushOptions:
       if (gPalette.selected != 0) tell(14437, "Brush Options");
       return;
-    case kEntryDefineBrush: TellNotAvailable("define a brush", "Define Brush"); return;
+    case kEntryDefineBrush:
+      DefineBrush(PaletteOf(toolId), toolId);
+      NoteBrushChanging();
+      return;
     case kEntryResetBrushes:
       if (const int16_t error = ResetBrushes(toolId); error != 0)
         Host().ShowErrorAlert(error, ToolString().FromResource(kResetFailedText), nullptr);
