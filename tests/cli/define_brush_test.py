@@ -8,7 +8,7 @@ is the selection cut to its ink and equals ImageMagick's
 and 28 of 255); a click with it
 paints those pixels (NumPy). A selection of white pixels tells the user the
 area is empty and adds nothing; ink in the selection's last column alone
-gives a brush one pixel wide.
+gives a brush one pixel wide; outside paint editing the entry is disabled.
 
 usage: define_brush_test.py LUMARO MODULE_DIR
 """
@@ -90,6 +90,13 @@ if len(brushes) == 16:
     check("column: the line's gray inverted", set(bytes.fromhex(brush["pixels"])) == {255 - gray}, brush["pixels"])
 else:
     check("column: a sixteenth brush", False, str(len(brushes)))
+
+# Outside paint editing the palette offers no Define Brush.
+json.dump([{"menu": ["Window", "Show Brushes"]}, {"dialog": [103, {"menu": "Define Brush"}]}],
+          open(path("outside.json"), "w"))
+run = lumaro("play", path("ink.png"), path("outside.json"), path("outside.png"))
+check("outside: Define Brush is disabled", run.returncode == 1 and 'enabled entry "Define Brush"' in run.stderr,
+      run.stderr)
 
 if failures:
     print("\n".join("FAIL " + f for f in failures))
