@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/broker.h"
@@ -327,6 +328,23 @@ BrushSuite gSuite{&NewComputedBrush,  &NewSampledBrush, &DisposeBrush, &GetBrush
                   &DrawComputedBrush, &GetBrushMask,    &WriteBrush,   &ReadBrush,    &GetBrushDataSize};
 
 }  // namespace
+
+std::optional<PaintBrush> PaintBrushOf(Brush* brush) {
+  Channel* mask = GetBrushMask(brush);
+  if (mask == nullptr) return std::nullopt;
+  const BrushInfo& info = Live().Find(brush)->info;
+  PaintBrush out;
+  out.rows = int16_t(mask->rows());
+  out.columns = int16_t(mask->columns());
+  out.mask.resize(size_t(out.rows) * size_t(out.columns));
+  for (int16_t y = 0; y < out.rows; ++y) {
+    for (int16_t x = 0; x < out.columns; ++x) out.mask[size_t(y) * size_t(out.columns) + size_t(x)] = mask->Get(y, x);
+  }
+  out.hotspot = {int16_t(out.rows / 2), int16_t(out.columns / 2)};
+  // Spacing is a share of the diameter; off, a dab lands at every pointer position.
+  out.spacing = std::max<int32_t>(1, int32_t(info.diameter) * info.spacing / 100);
+  return out;
+}
 
 void PublishBrushSuite(Host& host) {
   host.broker().PublishHostSuite(kBrushSuiteName, 1, &gSuite, sizeof(gSuite) / sizeof(void*));

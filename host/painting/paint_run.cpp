@@ -26,6 +26,7 @@
 #include "host/messages.h"
 #include "host/painting.h"
 #include "host/tools.h"
+#include "sdk/services/brush_suite.h"
 
 namespace lm::host {
 namespace {
@@ -34,8 +35,12 @@ bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 
 class PaintRun {
  public:
-  PaintRun(Painting& painting, ImageDoc& image, const FilterEntryInfo& info, void* data)
-      : painting_(painting), image_(image), info_(info), data_(reinterpret_cast<intptr_t>(data)) {}
+  PaintRun(Painting& painting, ImageDoc& image, const FilterEntryInfo& info, void* data, PaintBrush brush)
+      : painting_(painting),
+        image_(image),
+        info_(info),
+        data_(reinterpret_cast<intptr_t>(data)),
+        brush_(std::move(brush)) {}
   ~PaintRun() {
     if (coverage_) painting_.host().images().DisposeChannel(coverage_);
     painting_.Free(preview_);
@@ -71,6 +76,7 @@ class PaintRun {
   ImageDoc& image_;
   FilterEntryInfo info_;
   intptr_t data_;
+  PaintBrush brush_;
   FilterRecord record_{};
   PaintParams params_{};
   std::vector<Channel*> planes_;
@@ -330,7 +336,7 @@ int16_t PaintRun::Execute() {
   record_.paintParams = &params_;
   record_.hostSignature = FourCC("LMPH");
 
-  const PaintBrush& brush = painting_.brush();
+  const PaintBrush& brush = brush_;
   params_.setStrokeActive = &SetStrokeActive;
   params_.hostRequest2 = 1;
   params_.brushBounds = {0, 0, brush.rows, brush.columns};
@@ -369,6 +375,18 @@ int16_t PaintRun::Execute() {
 }
 
 }  // namespace
+
+PaintBrush Painting::BrushForRun(int16_t moduleToolId) {
+  ToolBrushIndexRecord picked{0, 0};
+  if (activeTool_ == nullptr || host_.procs().DeliverMessage(activeTool_, TM_TOOL_GET_BRUSH_INDEX, &picked) == 0 ||
+      picked.index < 1) {
+    return brush_;
+  }
+  BrushRequest request{picked.index, nullptr};
+  host_.tools().Send(moduleToolId, TM_GET_BRUSH, &request);
+  std::optional<PaintBrush> brush = request.brush != nullptr ? PaintBrushOf(request.brush) : std::nullopt;
+  return brush ? std::move(*brush) : brush_;
+}
 
 PaintPlugIn* Painting::Register(int16_t toolId, int32_t piplId) {
   LoadedTool* tool = host_.tools().Get(toolId);
@@ -421,7 +439,7 @@ int16_t Painting::Run(ImageDoc* image, PaintPlugIn* plugIn, void* data) {
   }
   lastSelectors_.clear();
   PaintSnapshot before = Take(true);
-  PaintRun run(*this, *image, *info, data);
+  PaintRun run(*this, *image, *info, data, BrushForRun(registered->toolId));
   const int16_t status = run.Execute();
   // Tiles already written stay written, and stay undoable.
   if (run.wrote()) {

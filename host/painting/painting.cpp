@@ -231,6 +231,12 @@ std::optional<std::string> Painting::Play(const UserAction& action) {
     if (Enter(object) == nullptr) return "the paint object's image cannot be edited";
     return "";
   }
+  // The tool chosen in the session shows its options on the option bar
+  // before the user's next step, so what that step sets there (a brush
+  // picked in the Brushes palette) is what the tool paints with.
+  if (current_ && action.kind != Kind::kChooseTool && host_.ui().currentTool() != activeTool_ &&
+      host_.ui().currentTool() != nullptr)
+    ActivateTool(host_.ui().currentTool());
   // Delete and Backspace clear the selected pixels to the pen colour.
   if (action.kind == Kind::kPressKey && current_ && (action.key == kKeyDelete || action.key == kKeyBackspace)) {
     const ImageRecord* record = Record(current_->image);

@@ -393,6 +393,15 @@ void Ui::PerformAnywhere(const UserAction& action) {
 
 bool Ui::AnywhereAction(const UserAction& action, DialogWindow* window) {
   using Kind = UserAction::Kind;
+  // A cell of a dialog's drawn grid is its row.
+  if ((action.kind == Kind::kClickCell || action.kind == Kind::kOpenCell) && window != nullptr) {
+    if (DialogItem* grid = window->Item(action.item); grid != nullptr && grid->kind == DialogItemKind::kDrawnList) {
+      UserAction row = action;
+      row.kind = action.kind == Kind::kOpenCell ? Kind::kOpenRow : Kind::kClickRow;
+      RowAction(*window, *grid, row);
+      return true;
+    }
+  }
   if (PanelAction(action)) return true;
   switch (action.kind) {
     case Kind::kChooseMenu: ChooseMenuItem(action.menu, action.text); return true;
@@ -732,7 +741,11 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
     if (!problem.empty()) NoteMissing(problem);
     return;
   }
+  // Keys the button message cannot carry (Alt) are held around the click.
+  const uint32_t held = modifiers_;
+  modifiers_ = held | action.modifiers;
   SendMessageA(control, WM_LBUTTONDOWN, keys, at);
+  modifiers_ = held;
   if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, keys & ~MK_LBUTTON, at);
   if (action.kind == UserAction::Kind::kOpenRow && Live(&window) && !window.closed && IsWindow(control)) {
     SendMessageA(control, WM_LBUTTONDBLCLK, keys, at);

@@ -147,7 +147,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\"|\"double-click\": [X, "
         "Y]}], "
-        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL}], "
+        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"modifiers\": [...]}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
         "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
@@ -171,10 +171,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.button = rightButton ? 1 : 0;
     return action;
   }
-  if (answer.is_object() && answer.size() == 1 && answer.contains("cell")) {
-    // A click on a cell (from 1) of a grid that shows, pop-ups' grids too.
+  if (answer.is_object() && answer.contains("cell") && answer.size() == (answer.contains("modifiers") ? 2u : 1u)) {
+    // A click on a cell (from 1) of a grid that shows, pop-ups' grids too,
+    // with keys held.
     UserAction action(UserAction::Kind::kClickCell, item);
     action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
+    action.modifiers = read.Modifiers(answer);
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("double-click")) {

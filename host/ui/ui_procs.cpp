@@ -352,12 +352,15 @@ int32_t VisibleRows(const DialogItem& list) {
 void ScrollToListRow(DialogWindow* window, int32_t item, int32_t row) {
   DialogItem* list = ListOf(window, item);
   if (list == nullptr || row < 1 || row > list->list.count) return;
-  const int32_t top = GetListTopRow(window, item);
-  const int32_t shown = VisibleRows(*list);
-  if (row < top) {
-    SetListTopRow(window, item, row);
-  } else if (row >= top + shown) {
-    SetListTopRow(window, item, row - shown + 1);
+  // A grid scrolls by whole lines of cells.
+  const int32_t columns =
+      list->list.cellWidth > 0 ? std::max(1, (list->rect.right - list->rect.left) / list->list.cellWidth) : 1;
+  const int32_t lines = std::max<int32_t>(1, VisibleRows(*list) / columns);
+  const int32_t topLine = (GetListTopRow(window, item) - 1) / columns, rowLine = (row - 1) / columns;
+  if (rowLine < topLine) {
+    SetListTopRow(window, item, rowLine * columns + 1);
+  } else if (rowLine >= topLine + lines) {
+    SetListTopRow(window, item, (rowLine - lines + 1) * columns + 1);
   }
 }
 

@@ -126,8 +126,9 @@ LRESULT ListPointer(DialogWindow* window, DialogItem* item, UINT message, WPARAM
     }
     return answer;
   }
-  item->list.pressModifiers =
-      ((wParam & MK_SHIFT) != 0 ? kListClickRange : 0) | ((wParam & MK_CONTROL) != 0 ? kListClickToggle : 0);
+  item->list.pressModifiers = ((wParam & MK_SHIFT) != 0 ? kListClickRange : 0) |
+                              ((wParam & MK_CONTROL) != 0 ? kListClickToggle : 0) |
+                              ((Host::Current()->ui().modifiers() & kModifierAlt) != 0 ? kListClickOption : 0);
   item->list.pressPoint =
       Point16{int16_t(item->rect.top + GET_Y_LPARAM(lParam)), int16_t(item->rect.left + GET_X_LPARAM(lParam))};
   if (message == WM_LBUTTONDBLCLK) return CallWindowProcA(base, control, message, wParam, lParam);

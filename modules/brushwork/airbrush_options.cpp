@@ -9,6 +9,7 @@
 
 #include "brush_options.h"
 #include "fill_settings.h"
+#include "paint_helpers.h"
 #include "sdk/byte_order.h"
 #include "sdk/messages.h"
 #include "sdk/services/paint_session.h"
@@ -255,14 +256,6 @@ struct BrushOptionsEdit {
 bool PenPressure() {
   HeldSuite<PaintUtilsSuite> utils(kPaintUtilsSuiteName, 1);
   return utils && utils->IsPenPressureAvailable != nullptr && utils->IsPenPressureAvailable() != 0;
-}
-
-void EnableItem(DialogWindow* window, int32_t item, bool enabled) {
-  if (enabled) {
-    Host().EnableDialogItem(window, item);
-  } else {
-    Host().DisableDialogItem(window, item);
-  }
 }
 
 void EnableFadeSteps(DialogWindow* window, const BrushOptionsEdit& e) {

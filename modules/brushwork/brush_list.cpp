@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "brushes_palette.h"
 #include "sdk/messages.h"
 #include "sdk/services/channel_service.h"
 #include "shell/held_suite.h"
@@ -13,7 +14,6 @@ namespace lm::brushwork {
 namespace {
 
 constexpr int16_t kListRefused = -1;
-constexpr int32_t kBrushGridItem = 100;
 
 using Brushes = HeldSuite<BrushSuite>;
 
@@ -162,6 +162,26 @@ int16_t AppendBrushList(int16_t toolId, MemBlock block) {
     }
     return int16_t(0);
   });
+}
+
+int16_t RemoveBrushAt(int16_t toolId, int32_t index) {
+  Brushes suite(kBrushSuiteName, 1);
+  if (!suite) return int16_t(suite.status());
+  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+  if (record == nullptr || record->brushCount <= 1 || index < 1 || index > record->brushCount) return kListRefused;
+  Brush** slots = BrushSlots(record);
+  if (slots[index - 1] != nullptr) suite->DisposeBrush(slots[index - 1]);
+  const int32_t n = record->brushCount - 1;
+  std::memmove(slots + index - 1, slots + index, size_t(n - (index - 1)) * sizeof(Brush*));
+  record->brushCount = n;
+  // A record that keeps its room for one more is still right.
+  SizeRecord(toolId, uint64_t(n));
+  record = GetToolRecordByIndex(toolId);
+  if (DialogWindow* palette = record->brushPalette; palette != nullptr) {
+    Host().SetListRowCount(palette, kBrushGridItem, n);
+    Host().InvalidateDialogItem(palette, kBrushGridItem);
+  }
+  return 0;
 }
 
 void DisposeBrushList(int16_t toolId) {

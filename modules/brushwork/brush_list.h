@@ -23,6 +23,9 @@ int16_t ValidateBrushList(int16_t toolId);
 // freed in every case, and its handles disposed when they could not be taken.
 int16_t ReplaceBrushList(int16_t toolId, MemBlock block);
 int16_t AppendBrushList(int16_t toolId, MemBlock block);
+// Brush `index` (from 1) disposed and the ones after it moved down; the
+// last brush left is kept (-1).
+int16_t RemoveBrushAt(int16_t toolId, int32_t index);
 void DisposeBrushList(int16_t toolId);
 
 // The brush part of TM_INIT; reports nothing.

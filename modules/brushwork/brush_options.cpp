@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "brush_list.h"
+#include "brushes_palette.h"
 
 namespace lm::brushwork {
 
@@ -16,18 +17,24 @@ void AnswerGetBrushSettings(int16_t toolId, uint16_t* out) {
 }
 
 void AnswerSetModePopup(int16_t toolId, const MenuHandle* menu) {
-  if (PaintModuleRecord* record = GetToolRecordByIndex(toolId); record != nullptr && menu != nullptr)
-    record->modePopupSource = *menu;
+  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+  if (record == nullptr || menu == nullptr) return;
+  ShowModePopupSource(toolId, record->modePopupSource, *menu);
+  record->modePopupSource = *menu;
 }
 
 void AnswerSetModeChoice(int16_t toolId, const int16_t* entry) {
-  if (PaintModuleRecord* record = GetToolRecordByIndex(toolId); record != nullptr && entry != nullptr)
-    record->modePopupValue = *entry;
+  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+  if (record == nullptr || entry == nullptr) return;
+  ShowModeChoice(toolId, *entry);
+  record->modePopupValue = *entry;
 }
 
 void AnswerSetSliderValue(int16_t toolId, const int16_t* value) {
-  if (PaintModuleRecord* record = GetToolRecordByIndex(toolId); record != nullptr && value != nullptr)
-    record->sliderValue = *value;
+  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+  if (record == nullptr || value == nullptr) return;
+  ShowSliderValue(toolId, record->sliderValue, *value);
+  record->sliderValue = *value;
 }
 
 void AnswerSetSliderCaption(int16_t toolId, const char* const* caption) {
@@ -36,12 +43,17 @@ void AnswerSetSliderCaption(int16_t toolId, const char* const* caption) {
   std::memset(record->sliderName, 0, sizeof record->sliderName);
   // A longer caption is cut to the field.
   if (*caption != nullptr) std::strncpy(record->sliderName, *caption, sizeof record->sliderName - 1);
+  ShowSliderCaption(toolId);
 }
 
 void AnswerSelectBrush(int16_t toolId, int16_t* index) {
   PaintModuleRecord* record = GetToolRecordByIndex(toolId);
   if (record == nullptr || index == nullptr) return;
+  // A tool's brush is chosen from the list it paints with: one not read
+  // yet is the default list, as when the tool looks its brush up.
+  if (record->brushCount == 0 && LookUpBrush(toolId, 1) != nullptr) record = GetToolRecordByIndex(toolId);
   *index = int16_t(std::clamp<int32_t>(*index, 0, std::min<int32_t>(record->brushCount, INT16_MAX)));
+  ShowSelectedBrush(toolId, *index);
   record->currentBrush = *index;
 }
 

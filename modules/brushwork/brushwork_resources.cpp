@@ -431,6 +431,32 @@ constexpr lm::DialogTemplate kBrushOptions[] = {
     {5380, "Stamp", 220, 154, lm::ResourceList(kStampOptionItems)},
 };
 
+// The Brushes palette: the grid of brush cells, its menu, the current tool's
+// mode pop-up and strength slider.
+constexpr lm::MenuItemTemplate kBrushesPaletteItems[] = {{1, "New Brush..."},
+                                                         {2, "Delete Brush"},
+                                                         {0, "-"},
+                                                         {4, "Brush Options..."},
+                                                         {0, "-"},
+                                                         {6, "Define Brush"},
+                                                         {0, "-"},
+                                                         {8, "Reset Brushes..."},
+                                                         {9, "Load Brushes..."},
+                                                         {10, "Append Brushes..."},
+                                                         {11, "Save Brushes..."}};
+constexpr lm::MenuTemplate kBrushesPaletteMenu = {5214, "Brushes", lm::ResourceList(kBrushesPaletteItems)};
+constexpr lm::DialogItemTemplate kBrushesPaletteItemsOfDialog[] = {
+    {Kind::kText, 101, lm::ItemPlace(4, 4, 30, 14), "Mode"},
+    {Kind::kPopup, 102, lm::ItemPlace(36, 2, 100, 18)},
+    {Kind::kPopup, 103, lm::ItemPlace(146, 2, 30, 18)},
+    {Kind::kDrawnList, 100, lm::ItemPlace(4, 24, 172, 100)},
+    {Kind::kText, 106, lm::ItemPlace(4, 130, 60, 14), "Slider Type"},
+    {Kind::kSlider, 105, lm::ItemPlace(66, 130, 70, 14)},
+    {Kind::kEdit, 107, lm::ItemPlace(140, 128, 36, 18), "", 0.0},
+};
+constexpr lm::DialogTemplate kBrushesPalette = {
+    7001, "Brushes", 180, 150, lm::ResourceList(kBrushesPaletteItemsOfDialog), 0, 0};
+
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after
 // its undo texts).
 std::vector<uint8_t> ToolPipl(const ToolSpec& tool) {
@@ -460,6 +486,8 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   for (size_t i = 0; i < tools.size(); ++i)
     blobs.push_back({lm::kPiplResourceType, uint32_t(tools[i].piplId), gPipls[i].data(), gPipls[i].size()});
   blobs.push_back(lm::MenuBlob(kModifyMenu));
+  blobs.push_back(lm::MenuBlob(kBrushesPaletteMenu));
+  blobs.push_back(lm::DialogBlob(kBrushesPalette));
   for (const lm::MenuTemplate& menu : kModeMenus) blobs.push_back(lm::MenuBlob(menu));
   for (const lm::MenuTemplate& menu : kPopupMenus) blobs.push_back(lm::MenuBlob(menu));
   blobs.push_back(lm::DialogBlob(kMarqueeOptions));

@@ -29,4 +29,12 @@ void SetCursorFromResource(int32_t id) {
   }
 }
 
+void EnableItem(DialogWindow* window, int32_t item, bool enabled) {
+  if (enabled) {
+    Host().EnableDialogItem(window, item);
+  } else {
+    Host().DisableDialogItem(window, item);
+  }
+}
+
 }  // namespace lm::brushwork

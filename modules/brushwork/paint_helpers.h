@@ -7,6 +7,7 @@
 
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
+#include "sdk/procs/ui_types.h"
 
 namespace lm::brushwork {
 
@@ -27,5 +28,7 @@ bool ImageHasTransparency(const ImageDoc* image);
 inline constexpr int32_t kPreciseCursor = 3332;
 // Shows the module's cursor resource of that id, when it loads.
 void SetCursorFromResource(int32_t id);
+// A dialog item enabled or disabled.
+void EnableItem(DialogWindow* window, int32_t item, bool enabled);
 
 }  // namespace lm::brushwork

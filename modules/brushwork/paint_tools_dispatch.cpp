@@ -3,6 +3,7 @@
 #include "brush_list.h"
 #include "brush_options.h"
 #include "brush_pointer.h"
+#include "brushes_palette.h"
 #include "lasso_tool.h"
 #include "marquee_tool.h"
 #include "paint_module_record.h"
@@ -97,6 +98,32 @@ void AnswerBrushPrefs(uint32_t code, SettingsStreamRecord& record) {
   if (code == TM_PREFS_READ) ReadBrushPrefs(ToolId(), record);
 }
 
+void MenuCommand(const MenuCommandRecord& record) {
+  if (record.command == kBrushesPaletteCommand) {
+    ToggleBrushesPalette(ToolId());
+    return;
+  }
+  HandleSelectionMenuCommand(record.item, record.command);
+}
+
+// The palette's command reads as what it will do.
+void MenuEnable(const MenuCommandRecord& record) {
+  if (record.command != kBrushesPaletteCommand) {
+    UpdateSelectionMenuItem(record.item, record.command);
+    return;
+  }
+  Host().SetMenuItemText(record.item, ToolString().FromResource(BrushesPaletteShown(ToolId()) ? 14449 : 14448).Text());
+  Host().SetMenuItemEnabled(record.item, 1);
+}
+
+void CreatePalette(CreatePaletteRecord& record) {
+  if (record.paletteId != 1) return;
+  const PaintModuleRecord* module = GetToolRecordByIndex(ToolId());
+  if (OpenBrushesPalette(ToolId(), -1000, -1000) != 0 || module == nullptr) return;
+  record.opened = 1;
+  record.window = GetToolRecordByIndex(ToolId())->brushPalette;
+}
+
 int32_t PlayAction(ActionPlayRecord& record) {
   PlayPaintAction(record);
   return 1;
@@ -106,7 +133,13 @@ const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>(&Init)
         .On<TM_QUIT>(&Quit)
-        .On<TM_RESTORE_PALETTES>([] { RefreshDropHandler(ToolId()); })
+        .On<TM_RESTORE_PALETTES>([] {
+          RefreshDropHandler(ToolId());
+          RestoreBrushesPalette(ToolId());
+        })
+        .On<TM_SAVE_PALETTES>([] { SaveBrushesPaletteState(ToolId()); })
+        .On<TM_OPEN_TOOL_PALETTE>([] { ShowBrushesPalette(ToolId()); })
+        .On<TM_CREATE_PALETTE>(&CreatePalette)
         .On<TM_ACTION_PLAY>(&PlayAction)
         .On<TM_GET_PIPL_ENTRY>(&AnswerPiplEntry)
         .On<TM_SHOW_BRUSH_POINTER>(&ShowPointer)
@@ -122,10 +155,8 @@ const MessageTable kMessages =
         .On<TM_SET_SLIDER_VALUE>([](const int16_t& value) { AnswerSetSliderValue(ToolId(), &value); })
         .On<TM_SET_SLIDER_CAPTION>([](const char*& caption) { AnswerSetSliderCaption(ToolId(), &caption); })
         .On<TM_SELECT_BRUSH>([](int16_t& index) { AnswerSelectBrush(ToolId(), &index); })
-        .On<TM_MENU_COMMAND>(
-            [](const MenuCommandRecord& record) { HandleSelectionMenuCommand(record.item, record.command); })
-        .On<TM_MENU_ENABLE>(
-            [](const MenuCommandRecord& record) { UpdateSelectionMenuItem(record.item, record.command); })
+        .On<TM_MENU_COMMAND>(&MenuCommand)
+        .On<TM_MENU_ENABLE>(&MenuEnable)
         .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { ShowPaintMenuHelp(ToolId(), record.command); })
         .On<TM_GET_BRUSH>([](BrushRequest& request) { request.brush = LookUpBrush(ToolId(), request.index); })
         .On<TM_PREFS_SIZE>(&AnswerBrushPrefs)

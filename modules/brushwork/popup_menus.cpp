@@ -30,10 +30,6 @@ void CheckItem(MenuHandle item) {
   WithUiSuite([&](PaintToolUiSuite& ui) { ui.SetMenuItemChecked(item, 1); });
 }
 
-void NoteBrushChanging() {
-  WithUiSuite([](PaintToolUiSuite& ui) { ui.NotifyBrushChanging(); });
-}
-
 struct KindOfTool {
   int16_t toolMenuId;
   int16_t kind;
@@ -212,6 +208,10 @@ void PrepareSmudgeModeMenu(MenuHandle submenu) {
 void PrepareSpongeModeMenu(MenuHandle submenu) { EnableItems(submenu, {1, 2}, ImageModeNow() != kModeBitmap); }
 
 }  // namespace
+
+void NoteBrushChanging() {
+  WithUiSuite([](PaintToolUiSuite& ui) { ui.NotifyBrushChanging(); });
+}
 
 MenuHandle CurrentModeSubmenu() { return gModeSubmenu; }
 void SetCurrentModeSubmenu(MenuHandle submenu) { gModeSubmenu = submenu; }

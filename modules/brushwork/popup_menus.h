@@ -30,6 +30,8 @@ void PreparePopupMenu(MenuHandle menu, int16_t kind, int16_t toolMenuId, Palette
 void RunPopupCommand(int16_t kind, int16_t choice, PaletteTool* tool);
 void SetToolBlendMode(int16_t kind, PaletteTool* tool, int16_t mode);
 
+// Tells the host the painting tools' brush is changing.
+void NoteBrushChanging();
 int16_t NextBrush(PaletteTool* tool);
 int16_t PreviousBrush(PaletteTool* tool);
 int16_t FirstBrush(PaletteTool* tool);

@@ -1,5 +1,7 @@
 #include "tool_registration.h"
 
+#include "brushes_palette.h"
+
 #include <string>
 #include <vector>
 
@@ -257,11 +259,14 @@ int16_t RegisterSelectionCommands() {
     return 1;
   }
   // Grow and Similar, and Save Selection (the host's command 7247, which the
-  // module carries out) beside the "&Modify" submenu.
+  // module carries out) beside the "&Modify" submenu; the Window menu's
+  // item that shows and hides the Brushes palette.
   const struct {
     int32_t text, command, value, menu;
-  } kCommands[] = {
-      {5105, 115, 17104, kHostSelectMenu}, {5106, 116, 17105, kHostSelectMenu}, {5119, 7247, 7247, kHostSelectionMenu}};
+  } kCommands[] = {{5105, 115, 17104, kHostSelectMenu},
+                   {5106, 116, 17105, kHostSelectMenu},
+                   {5119, 7247, 7247, kHostSelectionMenu},
+                   {14448, kBrushesPaletteCommand, kBrushesPaletteCommand, kWindowHostMenu}};
   for (const auto& command : kCommands) {
     ToolString text;
     text.FromResource(command.text);

@@ -67,8 +67,9 @@ print(int(ours[118:123, 3:8].sum() < before[118:123, 3:8].sum() * 0.6))
 PY
 check finger-paints-black-first 0 '^1$' -- "$python" "$work/darker.py" "$work/finger.png" "$work/photo.png"
 
-# One dab at full strength: inside the round brush the Blur gives the
-# kernel's value rounded (a fall stops one level above it).
+# One dab at full strength with the Blur's starting brush (hard, 25
+# pixels): where the brush is full the Blur gives the kernel's value rounded
+# (a fall stops one level above it); nothing changes beyond the brush.
 printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "blur"}, {"key": "0"}, %s]\n' \
   '{"press": [100, 100]}, {"release": [100, 100]}' >"$work/dab.json"
 export XDG_CONFIG_HOME=$work/config-dab
@@ -80,19 +81,21 @@ cat >"$work/dab.py" <<'PY'
 import sys
 import numpy as np
 from PIL import Image
+sys.path.insert(0, sys.argv[4])
+from tool_brushes import tool_brush
 ours, before = (np.array(Image.open(p).convert("RGB"), np.int32) for p in sys.argv[1:3])
 raw = np.fromfile(sys.argv[3], ">u2").astype(np.float64).reshape(ours.shape)
 theirs = np.rint(raw / 257).astype(np.int32)
-y, x = np.mgrid[0:9, 0:9]
-inside = (x + 0.5 - 4.5) ** 2 + (y + 0.5 - 4.5) ** 2 <= 4.5 ** 2
-rows, cols = np.nonzero(inside)
-d = np.abs(ours[96 + rows, 96 + cols] - theirs[96 + rows, 96 + cols])
+mask, (hv, hh), _ = tool_brush("blur")
+rows, cols = np.nonzero(mask == 255)
+d = np.abs(ours[100 - hv + rows, 100 - hh + cols] - theirs[100 - hv + rows, 100 - hh + cols])
 changed = (ours != before).any(axis=2)
 outside = changed.copy()
-outside[96 + rows, 96 + cols] = False
+touched_rows, touched_cols = np.nonzero(mask > 0)
+outside[100 - hv + touched_rows, 100 - hh + touched_cols] = False
 print(int(d.max()), int(outside.sum()), int(changed.sum()))
 PY
-said=$("$python" "$work/dab.py" "$work/dab.png" "$work/photo.png" "$work/convolved.rgb" 2>&1)
+said=$("$python" "$work/dab.py" "$work/dab.png" "$work/photo.png" "$work/convolved.rgb" "$(dirname "$model")" 2>&1)
 read -r worst outside changed <<<"$said"
 check dab-equals-imagemagick-convolution 0 '' -- test "$worst" -le 1
 check dab-stays-in-the-brush 0 '' -- test "$outside" = 0

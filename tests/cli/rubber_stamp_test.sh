@@ -19,11 +19,15 @@ use_all_modules
 convert -seed 3 -size 400x400 plasma: PNG24:"$work/photo.png"
 
 # stamp NAME STYLE_KEYS STEPS: the Stamp with the steps after it, from the
-# tool's defaults (the options a run takes are stored).
+# tool's defaults (the options a run takes are stored), painting with the
+# last brush of the list, a full square of 24 pixels whose middle is the
+# pointer: every pixel it reaches is copied whole. (The popup offers "Last
+# Brush" only while another brush is chosen.)
+last_brush='{"context": [5, 5, "Previous Brush"]}, {"context": [5, 5, "Last Brush"]}'
 stamp() {
   export XDG_CONFIG_HOME=$work/config-$1
-  printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}%s, {"clock": 5000}, %s]\n' "$2" "$3" \
-    >"$work/$1.json"
+  printf '[{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}%s, %s, {"clock": 5000}, %s]\n' \
+    "$2" "$last_brush" "$3" >"$work/$1.json"
 }
 drag() { printf '{"press": [%s, %s]}, {"clock": 10}, {"move": [%s, %s]}, {"release": [%s, %s]}' "$1" "$2" \
   $(($1 + 10)) "$2" $(($1 + 20)) "$2"; }
@@ -44,8 +48,8 @@ rows, cols = changed.shape
 explained = np.zeros_like(changed)
 bad = 0
 for x, y, dv, dh in strokes:
-    # The stroke's band: 9-pixel dabs along 20 pixels of its row.
-    t, b, l, r = y - 4, y + 5, x - 4, x + 25
+    # The stroke's band: 24-pixel dabs along 20 pixels of its row.
+    t, b, l, r = y - 12, y + 12, x - 12, x + 32
     for v in range(max(t, 0), min(b, rows)):
         for h in range(max(l, 0), min(r, cols)):
             sv, sh = v + dv, h + dh
@@ -92,10 +96,10 @@ strokes = [(2, 200, 100, 200), (200, 2, 200, 100), (396, 200, 300, 200), (200, 3
 report = []
 for cx, cy, x, y in strokes:
     dv, dh = cy - y, cx - x
-    band = changed[y - 4:y + 5, x - 4:x + 25]
+    band = changed[y - 12:y + 12, x - 12:x + 32]
     ys, xs = np.nonzero(band)
-    ok = all(0 <= v + y - 4 + dv < 400 and 0 <= h + x - 4 + dh < 400 and
-             (out[v + y - 4, h + x - 4] == src[v + y - 4 + dv, h + x - 4 + dh]).all() for v, h in zip(ys, xs))
+    ok = all(0 <= v + y - 12 + dv < 400 and 0 <= h + x - 12 + dh < 400 and
+             (out[v + y - 12, h + x - 12] == src[v + y - 12 + dv, h + x - 12 + dh]).all() for v, h in zip(ys, xs))
     report.append("%d:%d" % (int(ok), int(band.sum())))
 print(" ".join(report))
 PY
@@ -139,7 +143,7 @@ check no-source-paints-nothing 0 '^0$' -- compare -metric AE "$work/nosource.png
 # the first: the source went with its image, so the user is told and
 # nothing is painted.
 convert -seed 5 -size 400x400 plasma: PNG24:"$work/other.png"
-edit='{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}'
+edit='{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "stam"}, '$last_brush
 export XDG_CONFIG_HOME=$work/config-closed
 printf '[{"open-document": "%s"}, %s, {"clock": 5000}, %s, {"close-document": true}, %s, %s]\n' \
   "$work/other.png" "$edit" "$(alt 100 100)" "$edit" "$(drag 150 200)" >"$work/closed.json"
@@ -170,7 +174,7 @@ dh = 90
 changed = out != src
 ys, xs = np.nonzero(changed)
 bad = sum(1 for v, h in zip(ys, xs) if not (h + dh < src.shape[1] and out[v, h] == src[v, h + dh]))
-# The square middles of the drag's two 9-pixel dabs, at its press and its
+# The middles of the drag's two 24-pixel dabs, at its press and its
 # release, compared whole with the source beside them.
 same = int(all((out[38:43, x - 4:x + 5] == src[38:43, x - 4 + dh:x + 5 + dh]).all() for x in (21, 41)))
 print(bad, same, int(changed.sum()))

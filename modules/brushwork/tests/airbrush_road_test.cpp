@@ -48,8 +48,10 @@ TEST_F(AirbrushRoad, PressureOutOfRangeAndStrokesOffTheImageAreTakenWithoutHarm)
     const std::string white = Picture(columns, rows);
     std::ostringstream script;
     script << "[" << kEdit << R"(, {"dialog": [210, true]}, {"dialog": [220, true]}, {"dialog": [1]},)"
-           << R"({"press": [-40, -30], "pressure": 99999}, {"clock": 10}, {"move": [2, 2], "pressure": -5},)"
-           << R"({"clock": 10}, {"move": [140, 130], "pressure": 70000}, {"clock": 400},)"
+           << R"({"press": [-40, -30], "pressure": 99999}, {"clock": 10}, {"move": [2, 2], "pressure": -5},)";
+    // As many samples at the corner as the brush's spacing takes.
+    for (int i = 0; i < 8; ++i) script << R"({"clock": 10}, {"move": [)" << i % 2 << ", " << i % 2 << "]},";
+    script << R"({"clock": 10}, {"move": [140, 130], "pressure": 70000}, {"clock": 400},)"
            << R"({"move": [140, 130], "pressure": 40000}, {"clock": 10}, {"move": [400, 420]},)"
            << R"({"release": [-100, 500]}])";
     const std::string name = std::to_string(columns) + "x" + std::to_string(rows);

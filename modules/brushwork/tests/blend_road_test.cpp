@@ -1,10 +1,10 @@
 // The command line's road for the blend modes: `lumaro play` edits a photo
 // whose document paints in a colour of its own, sets the Airbrush to full
-// strength with a digit key, picks a blend mode from the tool's popup and
-// clicks in five places. The rendered page, read by PIL, equals
-// ImageMagick's `composite` of that colour over the same photo in the
-// middle of each dab (the host's hard round brush of 9 pixels), within 1
-// level, and is the photo away from the dabs.
+// strength with a digit key, picks the third brush (hard, 13 pixels) and a
+// blend mode from the tool's popup and clicks in five places. The rendered
+// page, read by PIL, equals ImageMagick's `composite` of that colour over
+// the same photo in the middle of each dab, within 1 level, and is the photo
+// away from the dabs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,11 +81,12 @@ class BlendRoad : public PaintingRoad {
     return {inside, outside};
   }
 
-  // Plays the Airbrush at full strength in the popup's mode `item` with five
+  // Plays the Airbrush at full strength with brush 3 in the popup's mode `item` with five
   // clicks and renders the result: the PNG's path.
   std::string PaintFiveDabs(const std::string& item, const std::string& name) {
     std::ofstream(Path(name + ".json")) << R"([{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pair"},
-        {"key": "0"}, {"context": [32, 32, ")"
+        {"key": "0"}, {"context": [32, 32, "First Brush"]}, {"context": [32, 32, "Next Brush"]},
+        {"context": [32, 32, "Next Brush"]}, {"context": [32, 32, ")"
                                         << item << R"("]},
         {"press": [10, 10]}, {"release": [10, 10]}, {"press": [32, 32]}, {"release": [32, 32]},
         {"press": [54, 54]}, {"release": [54, 54]}, {"press": [10, 54]}, {"release": [10, 54]},

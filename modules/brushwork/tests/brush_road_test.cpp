@@ -69,10 +69,13 @@ TEST_F(BrushRoad, BadPressuresAndStrokesOffTheImageAreTakenWithoutHarm) {
       // Pen pressure varies the size where the tool offers it.
       const int pressureSize = std::string(tool) == "neon" ? 100 : 210;
       if (dialog) script << R"(, {"dialog": [)" << pressureSize << R"(, true]}, {"dialog": [1]})";
-      // Two samples at the corner: a dab there whichever way the tool's counter runs.
+      // Samples at the corner, as many as the brush's spacing takes: a dab
+      // there whichever way the tool's counter runs.
       script << R"(, {"press": [-40, -30], "pressure": 99999}, {"clock": 10}, {"move": [0, 0], "pressure": -5},)"
-             << R"({"clock": 10}, {"move": [1, 1], "pressure": -5},)"
-             << R"({"clock": 10}, {"move": [140, 130], "pressure": 70000}, {"clock": 400},)"
+             << R"({"clock": 10}, {"move": [1, 1], "pressure": -5},)";
+      for (int i = 0; i < 8; ++i)
+        script << R"({"clock": 10}, {"move": [)" << i % 2 << ", " << i % 2 << R"(], "pressure": 30000},)";
+      script << R"({"clock": 10}, {"move": [140, 130], "pressure": 70000}, {"clock": 400},)"
              << R"({"move": [140, 130], "pressure": 40000}, {"clock": 10}, {"move": [400, 420]},)"
              << R"({"release": [-100, 500]}])";
       const std::string name = std::string(tool) + "-" + std::to_string(columns) + "x" + std::to_string(rows);

@@ -90,6 +90,10 @@ class Painting {
   // The fill and pen colours: model 1 grey, 2 RGB, 3 CMYK, 4 Lab.
   void SetColors(int16_t fillModel, const uint8_t fill[4], int16_t penModel, const uint8_t pen[4]);
   PaintBrush& brush() { return brush_; }
+  // The brush a run of the module's paint entry paints with: the one the
+  // current palette tool picked (its brush index, the module's brush of that
+  // index), or the host's own while the tool picked none.
+  PaintBrush BrushForRun(int16_t moduleToolId);
 
   // --- the scripted user: a press along `samples` with `keys`, sent as
   // TM_PAINT_MOUSE_DOWN to the current palette tool; answers its answer.
@@ -308,6 +312,10 @@ void FillChanPalSuite(ChanPalSuite& suite);
 // "LM Brush Suite" (paint_brushes.cpp): publishing it, and the brushes
 // that live (disposed with the host).
 void PublishBrushSuite(Host& host);
+// What the paint run hands paint entries for a brush of the suite: its
+// coverage with the hot spot in the middle and its spacing in pointer
+// positions. None for a brush the suite does not know.
+std::optional<PaintBrush> PaintBrushOf(Brush* brush);
 void DisposeBrushes();
 size_t LiveBrushCount();
 // The HostProcs of paint editing (paint_procs.cpp).

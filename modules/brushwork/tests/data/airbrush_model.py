@@ -2,7 +2,7 @@
 """A model of one brush stroke, written apart from the module: it reads the
 played script (the tool, its clock steps, the options dialog's answers, a
 digit key and the pointer's press, moves and release), lays the dabs of the
-host's round brush by the tool's spacing and timing rules into a coverage
+tool's starting brush by its spacing and timing rules into a coverage
 plane, composites the pending coverage into the image in the same batches
 with the Normal blend, and writes the picture. The Airbrush ('pair') sprays
 and builds up; the Paintbrush ('pbrs'), Eraser ('eras'), Marker ('pmrk') and
@@ -18,19 +18,13 @@ import sys
 import numpy as np
 from PIL import Image
 
-BRUSH = 9  # the host's round brush
+from tool_brushes import tool_brush
+
 AMOUNT = 128
 FORE = (0, 0, 0)  # the host's fill colour
 BACK = (255, 255, 255)  # and its pen colour
 # The amounts the tools start with.
 DEFAULT_AMOUNT = {"pair": 128, "pbrs": 255, "eras": 255, "pmrk": 255, "neon": 200, "penc": 255}
-
-
-def round_brush(d):
-    r = d / 2.0
-    y, x = np.mgrid[0:d, 0:d]
-    inside = (x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2 <= r * r
-    return np.where(inside, 255, 0).astype(np.int64), (d // 2, d // 2), max(1, d // 4)
 
 
 def read_script(path):
@@ -72,10 +66,11 @@ class Stroke:
         self.image = image.astype(np.int64)
         self.rows, self.columns = image.shape[:2]
         self.coverage = np.zeros((self.rows, self.columns), np.int64)
-        self.mask, self.hotspot, self.spacing = round_brush(BRUSH)
+        self.mask, self.hotspot, self.spacing = tool_brush(options["tool"])
+        self.size = self.mask.shape[0]
         self.fade_steps = options["fadeSteps"] if options["fadeAmount"] else 0
         self.fade_amount = options["fadeAmount"]
-        self.threshold = int(BRUSH * BRUSH * 2.26 + 4093.0)
+        self.threshold = int(self.size * self.size * 2.26 + 4093.0)
         self.counter = self.spacing
         self.fade = 1.0
         self.pending = None  # (top, left, bottom, right)
@@ -107,7 +102,7 @@ class Stroke:
         self.counter -= int(self.spacing * 1.0 + 0.5)
         top, left = (v >> 16) - self.hotspot[0], (h >> 16) - self.hotspot[1]
         t, l = max(top, 0), max(left, 0)
-        b, r = min(top + BRUSH, self.rows), min(left + BRUSH, self.columns)
+        b, r = min(top + self.size, self.rows), min(left + self.size, self.columns)
         if t >= b or l >= r:
             return
         m = self.mask[t - top:b - top, l - left:r - left]
@@ -165,15 +160,38 @@ class RaisedStroke(Stroke):
         super().__init__(image, options)
         self.tool = options["tool"]
         self.amount = 255 if self.tool == "neon" else options["amount"]
+        self.glow = options["amount"]
         self.colour = BACK if self.tool == "eras" else FORE
         # The Eraser and the Neon batch while the union wastes no more than 8
         # pixels and keep their clock in whole seconds.
         self.wasteful = self.tool in ("eras", "neon")
 
     def flush(self, now):
-        self.composite(now, self.colour)
+        if self.tool == "neon":
+            self.glow_composite(now)
+        else:
+            self.composite(now, self.colour)
         if self.wasteful:
             self.last_composite = float(int(now))
+
+    def glow_composite(self, now):
+        """The Neon lays, through the coverage, a ramp from the pen colour to
+        the fill colour bent by its glow."""
+        if self.pending is not None:
+            t, l, b, r = self.pending
+            w = self.coverage[t:b, l:r]
+            a = (255 - self.glow) / 255.0
+            x = w / 255.0
+            with np.errstate(divide="ignore", invalid="ignore"):
+                bias = np.where(x <= 0.0, 0.0, np.where(x >= 1.0, 1.0 if a > 0.0 else 0.0,
+                                                        x / ((1.0 / a - 2.0) * (1.0 - x) + 1.0) if a > 0.0 else 0.0))
+            u = np.trunc(255.0 * bias).astype(np.int64)
+            for p in range(3):
+                ramp = (FORE[p] * u + BACK[p] * (255 - u)) // 255
+                plane = self.image[t:b, l:r, p]
+                self.image[t:b, l:r, p] = (plane * (255 - w) + ramp * w) // 255
+        self.pending = None
+        self.last_composite = now
 
     def due(self, rect, now):
         united = area(unite(self.pending, rect))
@@ -188,7 +206,7 @@ class RaisedStroke(Stroke):
             self.counter = int(self.counter - (self.spacing + 0.5))
         top, left = (v >> 16) - self.hotspot[0], (h >> 16) - self.hotspot[1]
         t, l = max(top, 0), max(left, 0)
-        b, r = min(top + BRUSH, self.rows), min(left + BRUSH, self.columns)
+        b, r = min(top + self.size, self.rows), min(left + self.size, self.columns)
         if t >= b or l >= r:
             return
         rect = (t, l, b, r)
@@ -197,7 +215,8 @@ class RaisedStroke(Stroke):
         m = self.mask[t - top:b - top, l - left:r - left]
         c = self.coverage[t:b, l:r]
         a = self.amount
-        raised = c + ((a - c) * m) // 255
+        # The Marker takes its amount at once wherever the brush reaches.
+        raised = np.full_like(c, a) if self.tool == "pmrk" else c + ((a - c) * m) // 255
         self.coverage[t:b, l:r] = np.where((m > 0) & (c < a), np.minimum(raised, a), c)
         if self.tool != "eras" and self.due(rect, now):
             self.flush(now)

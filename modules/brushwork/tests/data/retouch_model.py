@@ -22,7 +22,8 @@ import sys
 import numpy as np
 from PIL import Image
 
-BRUSH = 9  # the host's round brush, hotspot at its centre, spacing 2
+from tool_brushes import tool_brush
+
 
 BURN_MIDTONES = """
 0 0 0 0 0 0 0 0 0 0 0 0 1 1 1 1 1 1 1 1 2 2 2 2 2 2 3 3 3 3 4 4 4 4 5 5 5 5 6 6 6 7 7 7 8 8 8 9
@@ -82,13 +83,6 @@ def trunc_div(a, b):
     return np.sign(a) * (np.abs(a) // b)
 
 
-def round_brush(d):
-    r = d / 2.0
-    y, x = np.mgrid[0:d, 0:d]
-    inside = (x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2 <= r * r
-    return np.where(inside, 255, 0).astype(np.int64)
-
-
 def read_script(path):
     clock, samples = 0, []
     options = {"amount": 128, "mode": None}
@@ -129,17 +123,17 @@ class Stroke:
         self.image = image.astype(np.int64)
         self.rows, self.columns = self.image.shape[:2]
         self.tool, self.amount, self.mode = options["tool"], options["amount"], options["mode"]
-        self.mask = round_brush(BRUSH)
-        self.spacing = max(1, BRUSH // 4)
+        self.mask, _, self.spacing = tool_brush(self.tool)
+        self.size = self.mask.shape[0]
         self.counter = self.spacing
         self.pending = None
         self.last_apply = 0.0
         self.last = (-1, -1)
 
     def place(self, h, v, margin):
-        top, left = (v >> 16) - BRUSH // 2, (h >> 16) - BRUSH // 2
+        top, left = (v >> 16) - self.size // 2, (h >> 16) - self.size // 2
         t, l = max(top, margin), max(left, margin)
-        b, r = min(top + BRUSH, self.rows - margin), min(left + BRUSH, self.columns - margin)
+        b, r = min(top + self.size, self.rows - margin), min(left + self.size, self.columns - margin)
         if t >= b or l >= r:
             return None, None
         return (t, l, b, r), self.mask[t - top:b - top, l - left:r - left]
@@ -264,11 +258,11 @@ class SmudgeStroke(Stroke):
 
     def load(self, h, v):
         if self.finger:  # the foreground colour: black in a picture without one
-            self.carried = np.zeros((BRUSH, BRUSH, 3), np.int64)
+            self.carried = np.zeros((self.size, self.size, 3), np.int64)
             return
-        top, left = ((v + 32768) >> 16) - BRUSH // 2, ((h + 32768) >> 16) - BRUSH // 2
-        ys = np.clip(np.arange(top, top + BRUSH), 0, self.rows - 1)
-        xs = np.clip(np.arange(left, left + BRUSH), 0, self.columns - 1)
+        top, left = ((v + 32768) >> 16) - self.size // 2, ((h + 32768) >> 16) - self.size // 2
+        ys = np.clip(np.arange(top, top + self.size), 0, self.rows - 1)
+        xs = np.clip(np.arange(left, left + self.size), 0, self.columns - 1)
         self.carried = self.image[ys][:, xs].copy()
 
     def step(self, h, v, now):
@@ -277,7 +271,7 @@ class SmudgeStroke(Stroke):
         if (h, v) == self.last:
             return
         self.last = (h, v)
-        top, left = (v >> 16) - BRUSH // 2, (h >> 16) - BRUSH // 2
+        top, left = (v >> 16) - self.size // 2, (h >> 16) - self.size // 2
         rect, m = self.place(h, v, 0)
         if rect is None:
             return

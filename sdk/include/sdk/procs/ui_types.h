@@ -173,6 +173,8 @@ struct ListRowRecord {
 // Control toggles one row.
 inline constexpr int32_t kListClickRange = 0x200;
 inline constexpr int32_t kListClickToggle = 0x1000;
+// Alt held: the list's own meaning (the Brushes palette deletes the brush).
+inline constexpr int32_t kListClickOption = 0x20;
 static_assert(sizeof(ListRowRecord) == 24);
 
 // Palettes.

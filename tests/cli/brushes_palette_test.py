@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""The Brushes palette through lumaro play, every module loaded: a white PNG
+made by ImageMagick is edited with the Paintbrush, a cell of the palette's
+grid is clicked and a stroke painted. What the stroke shows is read with
+NumPy and ImageMagick against a model of the default brushes written apart
+from the module and the host (tool_brushes.py): the stroke is as wide as the
+picked brush, one dab's profile equals the brush's coverage, and dabs lie as
+many pointer positions apart as the brush's spacing says. An Alt-click on a
+cell takes that brush out of the list, and the palette's commands that are
+not built yet say so.
+
+usage: brushes_palette_test.py LUMARO MODULE_DIR
+"""
+import json
+import os
+import subprocess
+import sys
+
+import numpy as np
+from PIL import Image
+
+from lumaro_script import check, failures, lumaro, path, start  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "modules", "brushwork", "tests", "data"))
+from tool_brushes import brush_of_index  # noqa: E402
+
+start("brushes-palette-")
+subprocess.run(["/usr/bin/convert", "-size", "300x120", "xc:white", "PNG24:" + path("white.png")], check=True)
+HEAD = [{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pbrs"}, {"dialog": [1]},
+        {"menu": ["Window", "Show Brushes"]}]
+
+
+def play(name, steps):
+    json.dump(HEAD + steps, open(path(name + ".json"), "w"))
+    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"))
+    check(name + ": plays", run.returncode == 0, run.stdout + run.stderr)
+    if run.returncode != 0:
+        return None, run
+    return np.array(Image.open(path(name + ".png")).convert("L"), np.int64), run
+
+
+def drag(y, xs):
+    return [{"press": [xs[0], y]}] + [{"move": [x, y]} for x in xs[1:-1]] + [{"release": [xs[-1], y]}]
+
+
+def trimmed_size(name):
+    """The painted area's width and height, as ImageMagick trims the picture."""
+    out = subprocess.run(["/usr/bin/convert", path(name + ".png"), "-trim", "-format", "%w %h", "info:"],
+                         capture_output=True, text=True, check=True).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+# One click with each of four brushes: the dab equals 255 minus the brush's
+# coverage, its hot spot on the pointer (the Paintbrush at full opacity lays
+# the coverage, the fill colour is black).
+for cell in (1, 5, 9, 10):
+    picture, _ = play("dab-%d" % cell, [{"dialog": [100, {"cell": cell}]}] + drag(60, [150, 150]))
+    if picture is None:
+        continue
+    mask, (hv, hh), _ = brush_of_index(cell)
+    want = np.full_like(picture, 255)
+    want[60 - hv:60 - hv + mask.shape[0], 150 - hh:150 - hh + mask.shape[1]] -= mask
+    diff = np.abs(picture - want)
+    check("dab-%d: equals the brush's coverage" % cell, diff.max() <= 1,
+          "largest difference %d at %s" % (diff.max(), np.unravel_index(diff.argmax(), diff.shape)))
+    if cell == 5:
+        check("dab-5: ImageMagick trims it to the brush's 25 pixels", trimmed_size("dab-5") == (25, 25),
+              str(trimmed_size("dab-5")))
+
+# A brush of one pixel and one of 25 paint strokes of those heights; a
+# stroke with brush 5 differs from one with brush 1.
+strokes = {}
+for cell in (1, 5):
+    picture, _ = play("stroke-%d" % cell, [{"dialog": [100, {"cell": cell}]}] + drag(60, list(range(40, 261))))
+    if picture is None:
+        continue
+    strokes[cell] = picture
+    rows = np.nonzero((picture < 255).any(axis=1))[0]
+    height = int(rows.max() - rows.min() + 1) if rows.size else 0
+    check("stroke-%d: as high as the brush" % cell, height == brush_of_index(cell)[0].shape[0], str(height))
+if len(strokes) == 2:
+    check("strokes of brush 1 and 5 differ", (strokes[1] != strokes[5]).sum() > 1000)
+
+# Brush 9 (soft, 25 pixels, spacing 6): with a pointer position every 10
+# pixels the first dab lands at the press and, the counter keeping the one
+# position the press put past the spacing, the next five positions on; from
+# there the dabs lie six positions (60 pixels) apart, their centres darkest.
+picture, _ = play("spaced", [{"dialog": [100, {"cell": 9}]}] + drag(60, list(range(20, 290, 10))))
+if picture is not None:
+    row = picture[60]
+    darkest = [x for x in range(1, len(row) - 1) if row[x] < 128 and row[x] <= row[x - 1] and row[x] < row[x + 1]]
+    check("spaced: dabs 50 and then every 60 pixels from the press", darkest == [20, 70, 130, 190, 250],
+          str(darkest))
+
+# Alt on a cell deletes its brush: cell 1 then holds the second brush (7
+# pixels, hard), and the grid has one cell less.
+picture, _ = play("deleted", [{"dialog": [100, {"cell": 1, "modifiers": ["alt"]}]},
+                              {"dialog": [100, {"cell": 1}]}] + drag(60, [150, 150]))
+if picture is not None:
+    mask, (hv, hh), _ = brush_of_index(2)
+    want = np.full_like(picture, 255)
+    want[60 - hv:60 - hv + mask.shape[0], 150 - hh:150 - hh + mask.shape[1]] -= mask
+    check("deleted: cell 1 paints the second brush", np.abs(picture - want).max() <= 1)
+json.dump(HEAD + [{"dialog": [100, {"cell": 1, "modifiers": ["alt"]}]}, {"dialog": [100, {"cell": 15}]}],
+          open(path("fewer.json"), "w"))
+run = lumaro("play", path("white.png"), path("fewer.json"), path("fewer.png"))
+check("fewer: the grid lost a cell", run.returncode == 1 and "row 15 of item 100" in run.stderr, run.stderr)
+
+# A command the palette does not carry yet tells the user so.
+_, run = play("new", [{"dialog": [103, {"menu": "New Brush..."}]}])
+check("new: says it is not available", "Could not make a new brush because New Brush is not available yet"
+      in run.stdout + run.stderr, run.stdout + run.stderr)
+
+if failures:
+    print("\n".join("FAIL " + f for f in failures))
+    sys.exit(1)
+print("brushes palette: all checks passed")
