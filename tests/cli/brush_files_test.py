@@ -20,7 +20,7 @@ import sys
 import numpy as np
 from PIL import Image
 
-from lumaro_script import check, failures, lumaro, path, start  # noqa: E402
+from lumaro_script import check, finish, lumaro, path, start  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 READER = os.path.join(HERE, "..", "..", "host", "tests", "data", "painting", "abr_v1_reader.py")
@@ -125,7 +125,4 @@ check("nowhere: one alert naming the save", (run.stdout + run.stderr).count("Cou
       run.stdout + run.stderr)
 check("nowhere: nothing written", not os.path.exists(path("missing")))
 
-if failures:
-    print("\n".join("FAIL " + f for f in failures))
-    sys.exit(1)
-print("brush files: all checks passed")
+finish("brush files")

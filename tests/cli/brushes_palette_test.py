@@ -19,7 +19,7 @@ import sys
 import numpy as np
 from PIL import Image
 
-from lumaro_script import check, failures, lumaro, path, start  # noqa: E402
+from lumaro_script import check, finish, lumaro, path, start  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "modules", "brushwork", "tests", "data"))
@@ -112,7 +112,4 @@ _, run = play("new", [{"dialog": [103, {"menu": "New Brush..."}]}])
 check("new: says it is not available", "Could not make a new brush because New Brush is not available yet"
       in run.stdout + run.stderr, run.stdout + run.stderr)
 
-if failures:
-    print("\n".join("FAIL " + f for f in failures))
-    sys.exit(1)
-print("brushes palette: all checks passed")
+finish("brushes palette")

@@ -15,12 +15,11 @@ usage: define_brush_test.py LUMARO MODULE_DIR
 import json
 import os
 import subprocess
-import sys
 
 import numpy as np
 from PIL import Image
 
-from lumaro_script import check, failures, lumaro, path, start  # noqa: E402
+from lumaro_script import check, finish, lumaro, path, start  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 READER = os.path.join(HERE, "..", "..", "host", "tests", "data", "painting", "abr_v1_reader.py")
@@ -98,7 +97,4 @@ run = lumaro("play", path("ink.png"), path("outside.json"), path("outside.png"))
 check("outside: Define Brush is disabled", run.returncode == 1 and 'enabled entry "Define Brush"' in run.stderr,
       run.stderr)
 
-if failures:
-    print("\n".join("FAIL " + f for f in failures))
-    sys.exit(1)
-print("define brush: all checks passed")
+finish("define brush")
