@@ -10,7 +10,9 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/memory_families.h"
 #include "host/messages.h"
+#include "host/printer_page.h"
 #include "host/text.h"
 #include "host/tool_entry.h"
 #include "host/tools.h"
@@ -1011,6 +1013,7 @@ void InstallUiProcs(Host& host) {
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallTransitionProcs(procs);
+  InstallPrinterProcs(procs);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);
   host.services().status = &gStatusService;
