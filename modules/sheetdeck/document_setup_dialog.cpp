@@ -291,6 +291,8 @@ void InitSetupDialog(DialogWindow* dialog) {
     SyncUnitsPositions(state, entry);
   }
   SelectSetupEntry(dialog, kLayoutItem, state.layout + 1);
+  // The lists were labelled before the units list showed its entry.
+  RelabelSizeMenus(dialog);
   SetSetupLimits(dialog);
   UpdateOrientation(dialog);
   FillSizeFields(dialog);

@@ -40,6 +40,23 @@ for path in sorted(glob.glob(sys.argv[1] + "/*-325.json")):
 check six-units-and-limits 0 "^\['Inches', 'Points', 'Centimeters', 'Picas', 'Pixels', 'Ruler Units'\] US Letter \(8.5 X 11.0\) \[0.1, 455.0\] False$" \
   -- "$python" -c "$units" "$work/shots"
 
+# Centimeters chosen and kept: the dialog opens in them again, its fields
+# and labels converted as Python converts them (1 cm = 72 / 2.54 points).
+cat >"$work/cm.json" <<JSON
+[$open, {"dialog": [410, "Centimeters"]}, {"dialog": [1]}, $open, {"dialog": [2]}]
+JSON
+check play-cm 0 '^$' -- run --snapshot "$work/cm-shots" play "$sample" "$work/cm.json" "$work/cm-out.json"
+cm='
+import glob, json, sys
+path = sorted(glob.glob(sys.argv[1] + "/*-325.json"))[-1]
+items = {i["id"]: i for i in json.load(open(path))["items"]}
+cm = 72 / 2.54
+width, height = 612 / cm, 792 / cm
+label = "US Letter (%.1f X %.1f)" % (width, height)
+print(abs(items[415]["value"] - width) < 5e-4, abs(items[416]["value"] - height) < 5e-4,
+      items[411]["entries"][0] == label, abs(items[419]["value"] - 36 / cm) < 5e-4, label)'
+check cm-conversions 0 '^True True True True US Letter \(21.6 X 27.9\)$' -- "$python" -c "$cm" "$work/cm-shots"
+
 cat >"$work/undo.json" <<JSON
 [$open,
  {"dialog": [410, "Inches"]}, {"dialog": [411, "A4 (8.3 X 11.7)"]}, {"dialog": [434]}, {"dialog": [1]}, {"alert": 1},

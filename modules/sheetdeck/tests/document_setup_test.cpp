@@ -143,6 +143,17 @@ TEST_F(DocumentSetupTest, ApplyingSetsOnlyWhatDiffersAsOneNamedStep) {
   EXPECT_EQ(Current().color.components[0], 0x1234);
 }
 
+TEST_F(DocumentSetupTest, ADocumentBlockOfTheWrongSizeIsMadeAnew) {
+  DocBlock block = procs().FindDocBlock(kLayoutOwner, 101);
+  ASSERT_NE(block, 0);
+  ASSERT_EQ(procs().SetDocBlockWithKeySize(block, 4), 0);
+  EXPECT_EQ(GetSetupSizeChoice(), kSizeFromTable) << "a damaged block reads as the default";
+  ASSERT_EQ(SetSetupSizeChoice(kSizeCustom), 0);
+  block = procs().FindDocBlock(kLayoutOwner, 101);
+  EXPECT_EQ(procs().GetDocBlockSize(block), 8);
+  EXPECT_EQ(GetSetupSizeChoice(), kSizeCustom);
+}
+
 TEST_F(DocumentSetupTest, APrinterSizeIsFollowedOnlyBeyondThreeQuartersOfAPointAndDialogOnlyUnitsStayTheDialogs) {
   docs().current()->setup.layoutType = kLayoutPages;
   ASSERT_EQ(SetSetupSizeChoice(kSizeFromPrinter), 0);
@@ -196,6 +207,15 @@ TEST_F(DocumentSetupTest, TheDialogOffersWhatTheDocumentTypeAllowsAndMatchesItsS
       {"landscape slide", kLayoutSlides, 0, 0, 792, 612, kSetupPoints, {}, {{411, 12, true}, {434, 0, false}}},
       {"facing pages stay", kLayoutPages, 2, 0, 612, 792, kSetupPoints, {}, {{434, 1, false}, {414, 1, false}}},
       {"tent card", kLayoutPages, 0, 0, 612, 792, kSetupPoints, {{414, 2}}, {{434, 0, false}, {414, 2, true}}},
+      {"from the screen",
+       kLayoutSlides,
+       0,
+       0,
+       720,
+       540,
+       kSetupPoints,
+       {{411, 13}},
+       {{415, 1280, true}, {416, 1024, true}}},
       {"pixels sheet", kLayoutSheets, 0, 0, 612, 792, kSetupPixels, {}, {{411, 27, false}}},
       {"ruler units sheet",
        kLayoutSheets,
