@@ -125,6 +125,7 @@ enum LayoutString : int32_t {
   kStrUndoMasterVisible = 1082,
   kStrRedoMasterVisible = 1083,
   kStrMasterVisibleOperation = 1084,
+  kStrLockInEditMode = 1085,
   kStrAddSheet = 1195,  // then page, slide, frame
   kStrSelectSheets = 1199,
   kStrSelectPages,

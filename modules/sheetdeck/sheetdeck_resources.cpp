@@ -195,6 +195,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrInsertFramesTitle, "Insert Frames"},
     {kStrNewGuideLayerTitle, "New Guide Layer"},
     {kStrUnknownTransition, "Unknown"},
+    {kStrLockInEditMode, "Cannot lock because some objects are in edit mode. (Leave edit mode before locking)."},
     {kStrLeftMargin, "Left:"},
     {kStrRightMargin, "Right:"},
     {kStrInsideMargin, "Inside:"},
