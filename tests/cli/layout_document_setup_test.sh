@@ -5,7 +5,9 @@
 # an A4 page of 595 x 842 points, facing pages, 72-point margins and the
 # colour; ImageMagick's identify reads the rendered page as 595 x 842 pixels
 # at 72 dpi and pdfinfo the PDF's page size. Undo gives the sample's setup
-# back. A second run answers No to the confirmation (nothing changes), a
+# back. "From Printer" takes the --printer-page paper and is remembered; a
+# sheet document offers seven units. Another run answers No to the
+# confirmation (nothing changes), a
 # third types a width beyond the inch field's limit (the last good width
 # stays) and a height with letters; the snapshot shows the six units of a
 # pages document and the fields' limits.
@@ -25,6 +27,9 @@ import json, sys
 d = json.load(open(sys.argv[1]))["document"]
 c = d["color"]["components"]
 print(d["pageSize"], d["facingPages"], d["margins"], [round(v / 257) for v in c[:3]])'
+size='
+import json, sys
+print(json.load(open(sys.argv[1]))["document"]["pageSize"])'
 check document-is-a4 0 '^\[595(\.0)?, 842(\.0)?\] 2 \[72(\.0)?, 72(\.0)?, 72(\.0)?, 72(\.0)?\] \[255, 240, 224\]$' \
   -- "$python" -c "$setup" "$work/out.json"
 check render-a4 0 '^$' -- run render "$work/out.json" "$work/page.png"
@@ -57,6 +62,28 @@ print(abs(items[415]["value"] - width) < 5e-4, abs(items[416]["value"] - height)
       items[411]["entries"][0] == label, abs(items[419]["value"] - 36 / cm) < 5e-4, label)'
 check cm-conversions 0 '^True True True True US Letter \(21.6 X 27.9\)$' -- "$python" -c "$cm" "$work/cm-shots"
 
+# "From Printer" takes the stand-in printer's paper (--printer-page), and
+# the document remembers the choice: it opens on "From Printer" again.
+cat >"$work/printer.json" <<JSON
+[$open, {"dialog": [411, "From Printer"]}, {"dialog": [1]}, $open, {"dialog": [2]}]
+JSON
+check play-printer 0 '^$' -- run --printer-page 500x700 --snapshot "$work/printer-shots" \
+  play "$sample" "$work/printer.json" "$work/printer-out.json"
+check printer-size 0 '^\[500(\.0)?, 700(\.0)?\]$' -- "$python" -c "$size" "$work/printer-out.json"
+chosen='
+import glob, json, sys
+path = sorted(glob.glob(sys.argv[1] + "/*-325.json"))[-1]
+items = {i["id"]: i for i in json.load(open(path))["items"]}
+print(items[411]["entries"][int(items[411]["value"]) - 1], items[415]["enabled"])'
+check printer-remembered 0 '^From Printer False$' -- "$python" -c "$chosen" "$work/printer-shots"
+
+# A sheet document offers seven units, Printer Pages among them.
+echo "[$open, {\"dialog\": [2]}]" >"$work/look.json"
+check play-sheets 0 '^$' -- run --snapshot "$work/sheet-shots" play "$root/samples/styled-text.json" "$work/look.json" \
+  "$work/sheet-out.json"
+check seven-units 0 "^\['Inches', 'Points', 'Centimeters', 'Picas', 'Pixels', 'Printer Pages', 'Ruler Units'\]" \
+  -- "$python" -c "$units" "$work/sheet-shots"
+
 cat >"$work/undo.json" <<JSON
 [$open,
  {"dialog": [410, "Inches"]}, {"dialog": [411, "A4 (8.3 X 11.7)"]}, {"dialog": [434]}, {"dialog": [1]}, {"alert": 1},
@@ -80,8 +107,5 @@ cat >"$work/typed.json" <<JSON
  {"dialog": [415, 9.0]}, {"dialog": [415, 456.0]}, {"dialog": [416, "x12"]}, {"dialog": [1]}]
 JSON
 check play-typed 0 '' -- run play "$sample" "$work/typed.json" "$work/typed-out.json"
-size='
-import json, sys
-print(json.load(open(sys.argv[1]))["document"]["pageSize"])'
 check typed-width-kept 0 '^\[648(\.0)?, 792(\.0)?\]$' -- "$python" -c "$size" "$work/typed-out.json"
 finish
