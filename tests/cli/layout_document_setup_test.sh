@@ -6,11 +6,10 @@
 # colour; ImageMagick's identify reads the rendered page as 595 x 842 pixels
 # at 72 dpi and pdfinfo the PDF's page size. Undo gives the sample's setup
 # back. "From Printer" takes the --printer-page paper and is remembered; a
-# sheet document offers seven units. Another run answers No to the
-# confirmation (nothing changes), a
-# third types a width beyond the inch field's limit (the last good width
-# stays) and a height with letters; the snapshot shows the six units of a
-# pages document and the fields' limits.
+# sheet document offers seven units, a pages document six; Centimeters
+# show the sizes converted as Python converts them. Answering No to the
+# confirmation changes nothing; a width beyond the inch field's limit and
+# a height with letters keep the last good values.
 # usage: layout_document_setup_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
