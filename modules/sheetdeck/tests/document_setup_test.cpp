@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/alerts.h"
 #include "host/printer_page.h"
 #include "layout_tool_data.h"
 #include "page_sizes.h"
@@ -141,6 +142,19 @@ TEST_F(DocumentSetupTest, ApplyingSetsOnlyWhatDiffersAsOneNamedStep) {
   document().GetMargins(&margins);
   EXPECT_EQ(margins.top, IntToFixed(72));
   EXPECT_EQ(Current().color.components[0], 0x1234);
+}
+
+// A setting the host refuses does not stop the others; the step ends with
+// the refusal, shown once under the command's name.
+TEST_F(DocumentSetupTest, ARefusedSettingLetsTheOthersRunAndIsShownOnce) {
+  DocumentSetupState state = ReadDocumentSetup();
+  state.facingPages = 1;  // a mode the host does not take
+  state.margins[0] = IntToFixed(20);
+  const size_t alerts = host_.host().alerts().shown().size();
+  EXPECT_NE(ApplyDocumentSetup(state), 0);
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(host_.host().alerts().shown().back().message.find("execute Document Setup"), std::string::npos);
+  EXPECT_EQ(document().GetFacingPages(), 0);
 }
 
 TEST_F(DocumentSetupTest, ADocumentBlockOfTheWrongSizeIsMadeAnew) {
