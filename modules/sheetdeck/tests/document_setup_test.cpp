@@ -94,6 +94,31 @@ TEST_F(DocumentSetupTest, SizesAreLabelledInTheDialogsUnitsAndFieldsTakeAtMostTh
   EXPECT_TRUE(none.empty());
 }
 
+// Lists whose counts promise more than the resource holds are not read.
+TEST_F(DocumentSetupTest, ADamagedListIsLeftEmptyRatherThanReadPastItsEnd) {
+  static constexpr unsigned char kShortSizes[] = {3, 0, 100, 0, 200, 0};           // three sizes, one there
+  static constexpr unsigned char kLongSizes[] = {1, 0, 100, 0, 200, 0, 7};         // one size and a byte more
+  static constexpr unsigned char kOpenName[] = {2, 0, 'A', '4', 0, 'B', '5'};      // the last name never ends
+  static constexpr unsigned char kExtraName[] = {1, 0, 'A', '4', 0, 'B', '5', 0};  // a name past the count
+  static constexpr BlobResource kDamaged[] = {{"PAGESIZES", 1001, kShortSizes, sizeof kShortSizes},
+                                              {"PAGESIZES", 1002, kLongSizes, sizeof kLongSizes},
+                                              {"PAGENAMES", 1001, kOpenName, sizeof kOpenName},
+                                              {"PAGENAMES", 1002, kExtraName, sizeof kExtraName}};
+  static const ModuleResources kResources = {.name = "damaged", .blobs = ResourceList(kDamaged)};
+  const InstanceHandle saved = ModuleInstance;
+  ModuleInstance = &kResources;
+  std::vector<SheetSize> table{{1, 1}};
+  std::vector<std::string> names{"left over"};
+  for (const int32_t type : {1, 2}) {
+    EXPECT_EQ(LoadSizeTable(&table, type), -1) << type;
+    EXPECT_TRUE(table.empty()) << type;
+    EXPECT_EQ(ReadResourceNames(1000 + uint32_t(type), "PAGENAMES", &names), -1) << type;
+    EXPECT_TRUE(names.empty()) << type;
+  }
+  EXPECT_EQ(ReadResourceNames(1003, "PAGENAMES", &names), 0) << "a missing list is no damage";
+  ModuleInstance = saved;
+}
+
 TEST_F(DocumentSetupTest, ApplyingSetsOnlyWhatDiffersAsOneNamedStep) {
   host::Undo& undo = host_.host().undo();
   DocumentSetupState state = ReadDocumentSetup();
