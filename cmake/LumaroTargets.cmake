@@ -100,8 +100,10 @@ function(lumaro_add_module_resources name)
     DEPENDS ${script} ${PROJECT_SOURCE_DIR}/tools/resource_pictures.py
     COMMENT "${ARG_COMMENT}"
     VERBATIM)
-  add_custom_target(${name}_resources DEPENDS ${output})
-  add_dependencies(${name}_engine ${name}_resources)
+  # One target an include, so that a module may make several.
+  get_filename_component(stem ${ARG_OUTPUT} NAME_WE)
+  add_custom_target(${name}_${stem} DEPENDS ${output})
+  add_dependencies(${name}_engine ${name}_${stem})
   target_include_directories(${name}_engine PRIVATE ${generated})
 endfunction()
 

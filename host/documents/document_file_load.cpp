@@ -228,9 +228,9 @@ class Checker {
 
   void Settings(const json& value, const JsonPath& path, DocumentPlan& plan) {
     Object(value, path,
-           {"kind", "layout", "units", "pageSize", "facingPages", "margins", "animation", "color", "reserved",
-            "transform", "extent", "zeroPoint", "currentPage", "currentLayer", "drawingScales", "currentFill",
-            "currentPen", "unitRecord", "onionSkin"});
+           {"kind",          "layout",      "units",      "pageSize",   "facingPages", "margins",     "animation",
+            "color",         "reserved",    "transform",  "extent",     "zeroPoint",   "currentPage", "currentLayer",
+            "drawingScales", "currentFill", "currentPen", "unitRecord", "onionSkin",   "pageLayout"});
     plan.kind = Named(Required(value, path, "kind"), path + "/kind", DocumentKindNames());
     if (!NameOf(DocumentKindNames(), plan.kind)) Fail(path + "/kind", "unknown document kind");
     DocumentSetup& setup = plan.setup;
@@ -262,6 +262,10 @@ class Checker {
       plan.onionSkin.mode = int32_t(Integer((*onion)[0], path + "/onionSkin/0", 0, 1));
       plan.onionSkin.before = int16_t(Integer((*onion)[1], path + "/onionSkin/1", 0, INT16_MAX));
       plan.onionSkin.after = int16_t(Integer((*onion)[2], path + "/onionSkin/2", 0, INT16_MAX));
+    }
+    if (const json* layout = Optional(value, "pageLayout")) {
+      if (version_ < 9) Fail(path + "/pageLayout", "files before version 9 have no page layout");
+      plan.pageLayout = int32_t(Integer(*layout, path + "/pageLayout", 0, 3));
     }
     if (const json* page = Optional(value, "currentPage")) {
       plan.currentPage = int(Integer(*page, path + "/currentPage", 0, int64_t(plan.pages.size()) - 1));

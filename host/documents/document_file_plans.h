@@ -105,6 +105,7 @@ struct DocumentPlan {
   FixedPoint zeroPoint{};
   std::optional<DocumentUnitRecord> unitRecord;
   OnionSkinRange onionSkin{};
+  int32_t pageLayout = 0;
   int currentPage = 0, currentLayer = -1;
   bool bigEndian = false;
   std::vector<InkPlan> inks;

@@ -3,15 +3,20 @@
 #include "document_services.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "document_events.h"
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "host/document_file.h"
 #include "host/document_units.h"
+#include "host/host.h"
 #include "host/picture_format.h"
+#include "host/undo.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/services/document_service.h"
@@ -104,11 +109,69 @@ int32_t GetFacingPages() {
   Document* document = ServicesCurrent();
   return document ? document->setup.facingPages : 0;
 }
-int32_t SetFacingPages(int32_t facing) {
+// What Document Setup changes, kept for undo: the setup record, the page
+// layout and the pages' rectangles.
+struct SetupSnapshot {
+  DocumentSetup setup{};
+  int32_t pageLayout = 0;
+  std::vector<std::pair<PageRef, FixedRect>> rects;
+};
+
+SetupSnapshot TakeSetup(const Document& document) {
+  SetupSnapshot snapshot{document.setup, document.pageLayout, {}};
+  for (PageRef ref : document.pages) snapshot.rects.emplace_back(ref, Docs().FindPage(ref)->rect);
+  return snapshot;
+}
+
+class SetupStep : public UndoState {
+ public:
+  SetupStep(DocumentRef document, SetupSnapshot before, SetupSnapshot after)
+      : document_(document), before_(std::move(before)), after_(std::move(after)) {}
+  void Undo() override { Put(before_); }
+  void Redo() override { Put(after_); }
+  void Discard(bool) override {}
+
+ private:
+  void Put(const SetupSnapshot& snapshot) {
+    Document* document = Docs().FindDocument(document_);
+    if (document == nullptr) return;
+    document->setup = snapshot.setup;
+    document->pageLayout = snapshot.pageLayout;
+    for (const auto& [ref, rect] : snapshot.rects)
+      if (Page* page = Docs().FindPage(ref)) page->rect = rect;
+    Docs().Broadcast(TM_NOTIFY_DOCUMENT_SETUP, &document->ref);
+  }
+  DocumentRef document_;
+  SetupSnapshot before_, after_;
+};
+
+// Runs `change` on the current document; inside an undo group a change that
+// succeeded is an undoable step of the group.
+template <class Change>
+int32_t ChangeSetup(Change change) {
   Document* document = ServicesCurrent();
-  if (document == nullptr || (facing != 0 && facing != 2)) return kResultRefused;
-  document->setup.facingPages = facing;
-  return kResultOk;
+  if (document == nullptr) return kResultRefused;
+  Host& host = CurrentHost();
+  const bool record = host.undo().InGroup();
+  SetupSnapshot before = record ? TakeSetup(*document) : SetupSnapshot{};
+  const int32_t status = change(*document);
+  if (record && status == kResultOk)
+    host.undo().AddState(std::make_unique<SetupStep>(document->ref, std::move(before), TakeSetup(*document)));
+  return status;
+}
+
+void ResizePages(Document& document, Fixed width, Fixed height) {
+  document.setup.pageWidth = width;
+  document.setup.pageHeight = height;
+  for (PageRef ref : document.pages) Docs().FindPage(ref)->rect = FixedRect{0, 0, height, width};
+}
+
+int32_t SetFacingPages(int32_t facing) {
+  if (facing != 0 && facing != 2) return kResultRefused;
+  return ChangeSetup([&](Document& document) {
+    document.setup.facingPages = facing;
+    return kResultOk;
+  });
 }
 int32_t GetDocumentSetup(DocumentSetup* setup) {
   Document* document = ServicesCurrent();
@@ -116,26 +179,24 @@ int32_t GetDocumentSetup(DocumentSetup* setup) {
   *setup = document->setup;
   return kResultOk;
 }
-int32_t SetPageSize(Fixed width, Fixed height);
 int32_t SetDocumentSetup(const DocumentSetup* setup) {
-  Document* document = ServicesCurrent();
-  if (document == nullptr || setup == nullptr || setup->pageWidth <= 0 || setup->pageHeight <= 0 ||
-      setup->layoutType < kLayoutSheets || setup->layoutType > kLayoutSlides ||
-      (setup->facingPages != 0 && setup->facingPages != 2)) {
+  if (setup == nullptr || setup->pageWidth <= 0 || setup->pageHeight <= 0 || setup->layoutType < kLayoutSheets ||
+      setup->layoutType > kLayoutSlides || (setup->facingPages != 0 && setup->facingPages != 2)) {
     return kResultRefused;
   }
-  document->setup = *setup;
-  SetPageSize(setup->pageWidth, setup->pageHeight);
-  Docs().Broadcast(TM_NOTIFY_DOCUMENT_SETUP, &document->ref);
-  return kResultOk;
+  return ChangeSetup([&](Document& document) {
+    document.setup = *setup;
+    ResizePages(document, setup->pageWidth, setup->pageHeight);
+    Docs().Broadcast(TM_NOTIFY_DOCUMENT_SETUP, &document.ref);
+    return kResultOk;
+  });
 }
 int32_t SetPageSize(Fixed width, Fixed height) {
-  Document* document = ServicesCurrent();
-  if (document == nullptr || width <= 0 || height <= 0) return kResultRefused;
-  document->setup.pageWidth = width;
-  document->setup.pageHeight = height;
-  for (PageRef ref : document->pages) Docs().FindPage(ref)->rect = FixedRect{0, 0, height, width};
-  return kResultOk;
+  if (width <= 0 || height <= 0) return kResultRefused;
+  return ChangeSetup([&](Document& document) {
+    ResizePages(document, width, height);
+    return kResultOk;
+  });
 }
 int32_t GetMargins(FixedRect* margins) {
   Document* document = ServicesCurrent();
@@ -144,16 +205,28 @@ int32_t GetMargins(FixedRect* margins) {
   return kResultOk;
 }
 int32_t SetMargins(const FixedRect* margins) {
+  if (margins == nullptr) return kResultRefused;
+  return ChangeSetup([&](Document& document) {
+    const FixedRect old = document.setup.margins;
+    document.setup.margins = *margins;
+    if (old != *margins) {
+      MarginsChangedRecord changed{old.top,      old.bottom,      old.left,      old.right,
+                                   margins->top, margins->bottom, margins->left, margins->right};
+      Docs().Broadcast(TM_NOTIFY_MARGINS_CHANGED, &changed);
+    }
+    return kResultOk;
+  });
+}
+int32_t GetPageLayout() {
   Document* document = ServicesCurrent();
-  if (document == nullptr || margins == nullptr) return kResultRefused;
-  const FixedRect old = document->setup.margins;
-  document->setup.margins = *margins;
-  if (old != *margins) {
-    MarginsChangedRecord changed{old.top,      old.bottom,      old.left,      old.right,
-                                 margins->top, margins->bottom, margins->left, margins->right};
-    Docs().Broadcast(TM_NOTIFY_MARGINS_CHANGED, &changed);
-  }
-  return kResultOk;
+  return document ? document->pageLayout : 0;
+}
+int32_t SetPageLayout(int32_t layout) {
+  if (layout < 0 || layout > 3) return kResultRefused;
+  return ChangeSetup([&](Document& document) {
+    document.pageLayout = layout;
+    return kResultOk;
+  });
 }
 int32_t GetDocumentExtent(FixedRect* extent) {
   Document* document = ServicesCurrent();
@@ -594,6 +667,8 @@ DocumentService* DocumentServiceTable() {
       .IsToolHookActive = nullptr,
       .RegisterScaleUnit = nullptr,  // document_scale_units.cpp
       .SelectScaleUnit = nullptr,
+      .GetPageLayout = &GetPageLayout,
+      .SetPageLayout = &SetPageLayout,
   };
   return &table;
 }

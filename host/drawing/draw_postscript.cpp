@@ -10,6 +10,7 @@
 
 #include "host/broker.h"
 #include "host/documents.h"
+#include "host/draw_guide_aids.h"
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/files.h"
@@ -111,8 +112,10 @@ const SeparationPlate* CurrentSeparationPlate() { return gPlate; }
 namespace {
 
 // The page's drawing as PostScript, without the document around it; false
-// when the page cannot be drawn.
-bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationPlate* plate, std::string& body) {
+// when the page cannot be drawn. The rendered page shows an animation's
+// onion skin; an exported one does not.
+bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationPlate* plate, bool onionSkin,
+              std::string& body) {
   Drawing& drawing = host.drawing();
   int32_t result = 0;
   {
@@ -123,6 +126,13 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
     PostScriptPage writer(drawing, area, plate != nullptr && plate->plate <= 3 ? plate->plate : -1);
     drawing.SetDrawingForOutput(true);
     result = drawing.DrawPage(page, nullptr);
+    if (onionSkin && result == 0 && drawing.raster() != nullptr) {
+      // An animation's neighbouring frames show faintly over the current
+      // one, as pictures: what they draw goes into the faint copy only.
+      drawing.SetPostScript(nullptr);
+      DrawOnionSkin(host, page, *drawing.raster());
+      drawing.SetPostScript(&writer);
+    }
     drawing.SetDrawingForOutput(false);
     body = writer.Finish();
     gPlate = nullptr;
@@ -194,7 +204,7 @@ std::string WithDosHeader(const std::string& postScript, const std::vector<uint8
 std::string PageEps(Host& host, PageRef page, bool withPreview) {
   const Page* record = host.documents().FindPage(page);
   std::string body;
-  if (record == nullptr || !PageBody(host, page, record->rect, nullptr, body)) return {};
+  if (record == nullptr || !PageBody(host, page, record->rect, nullptr, false, body)) return {};
   const DrawnPage drawn = DrawPageAt72(host, page, record->rect);
   std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + BoundingBoxText(drawn) +
                     "\n%%Creator: Lumaro\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n" + body + "showpage\n%%EOF\n";
@@ -207,7 +217,7 @@ std::string PageEps(Host& host, PageRef page, bool withPreview) {
 std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate) {
   const Page* record = host.documents().FindPage(page);
   std::string body;
-  if (record == nullptr || !PageBody(host, page, record->rect, plate, body)) return {};
+  if (record == nullptr || !PageBody(host, page, record->rect, plate, true, body)) return {};
   const FixedRect& area = record->rect;
   const int32_t width = int32_t(FixedToDouble(area.right - area.left) + 0.5);
   const int32_t height = int32_t(FixedToDouble(area.bottom - area.top) + 0.5);

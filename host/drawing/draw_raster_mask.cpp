@@ -12,7 +12,10 @@
 namespace lm::host {
 
 std::unique_ptr<RasterTarget> RasterTarget::Twin() const {
-  return std::make_unique<RasterTarget>(area_, dpi_, firstRow_, height_);
+  auto twin = std::make_unique<RasterTarget>(area_, dpi_, firstRow_, height_);
+  // A plate's drawing stays a drawing of that plate.
+  twin->SetPlate(plate_);
+  return twin;
 }
 
 void RasterTarget::BeginMaskedGroup() { cairo_push_group(cr_); }

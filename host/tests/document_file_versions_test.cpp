@@ -89,6 +89,29 @@ TEST_F(DocumentFileVersionsTest, TheOnionSkinRangeIsKeptFromVersionEightOn) {
   EXPECT_THROW(lm::host::LoadDocumentFile(host(), wrong), DocumentFileError);
 }
 
+// The page layout came with version 9: a tent card's is read, written back
+// and read again; older files have full pages, and a version 8 file
+// holding a layout is refused.
+TEST_F(DocumentFileVersionsTest, ThePageLayoutIsKeptFromVersionNineOn) {
+  lm::DocumentService& document = *host().services().document;
+  lm::host::LoadDocumentFile(host(), kData / "document-v8.json");
+  EXPECT_EQ(document.GetPageLayout(), 0);
+  lm::host::LoadDocumentFile(host(), kData / "document-v9.json");
+  EXPECT_EQ(document.GetPageLayout(), 1);
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path written = folder / "tent-card.json";
+  ASSERT_EQ(document.SetPageLayout(2), 0);
+  EXPECT_EQ(document.SetPageLayout(4), -1);
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  lm::host::LoadDocumentFile(host(), written);
+  EXPECT_EQ(document.GetPageLayout(), 2);
+  json old = json::parse(lm::testing::ReadText(kData / "document-v8.json"));
+  old["document"]["pageLayout"] = 1;
+  const std::filesystem::path wrong = folder / "layout-v8.json";
+  ASSERT_TRUE(lm::testing::WriteFile(wrong, old.dump()));
+  EXPECT_THROW(lm::host::LoadDocumentFile(host(), wrong), DocumentFileError);
+}
+
 // Written before the document had a dash table: strokes of type 2
 // ("dashed"), dash numbers with no table and reserved words. Those releases
 // stroked them all plain and solid, and left type 0 unstroked.

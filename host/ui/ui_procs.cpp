@@ -10,7 +10,9 @@
 #include "host/broker.h"
 #include "host/host.h"
 #include "host/memory.h"
+#include "host/memory_families.h"
 #include "host/messages.h"
+#include "host/printer_page.h"
 #include "host/text.h"
 #include "host/tool_entry.h"
 #include "host/tools.h"
@@ -1021,6 +1023,7 @@ void InstallUiProcs(Host& host) {
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallTransitionProcs(procs);
+  InstallPrinterProcs(procs);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);
   host.services().status = &gStatusService;

@@ -2,8 +2,10 @@
 // that offers them: the current slide takes a transition by its name, with
 // the transition's own settings when it had another, and the transition's
 // options dialog runs when it has one.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "host/messages.h"
@@ -43,6 +45,93 @@ int32_t Call(Host& host, ProcRecord* handler, uint32_t code, TransitionRecord& r
   if ((live = host.messages().Live(handler)) != nullptr && live->data.size() >= sizeof record)
     std::memcpy(&record, live->data.data(), sizeof record);
   return answer;
+}
+
+const Ui::RegisteredTransition* FindKind(Host& host, int32_t kind) {
+  for (const Ui::RegisteredTransition& known : host.ui().transitions()) {
+    if (known.number == kind && host.messages().Live(known.handler) != nullptr) return &known;
+  }
+  return nullptr;
+}
+
+bool WithinRanges(const TransitionRecord& record) {
+  return record.speed >= kTransitionSpeedMin && record.speed <= kTransitionSpeedMax && record.delay >= 0 &&
+         record.delay <= kTransitionDelayMax && record.direction >= 0 && record.direction <= kTransitionDirectionMax;
+}
+
+int32_t EnumerateTransitions(TransitionEntryProc callback, void* state) {
+  Host& host = CurrentHost();
+  if (callback == nullptr) return 0;
+  int32_t heard = 0;
+  // A copy: a callback may register or drop transitions meanwhile.
+  const std::vector<Ui::RegisteredTransition> known = host.ui().transitions();
+  for (const Ui::RegisteredTransition& transition : known) {
+    if (host.messages().Live(transition.handler) == nullptr) continue;
+    TransitionEntry entry{};
+    entry.value = int16_t(heard + 1);
+    entry.kind = transition.number;
+    const size_t length = std::min(transition.name.size(), sizeof entry.name - 1);
+    entry.name[0] = uint8_t(length);
+    std::memcpy(entry.name + 1, transition.name.data(), length);
+    ++heard;
+    if (callback(&entry, state) != 0) break;
+  }
+  return heard;
+}
+
+int32_t GetTransitionKindAt(int32_t position) {
+  Host& host = CurrentHost();
+  int32_t place = 0;
+  for (const Ui::RegisteredTransition& known : host.ui().transitions()) {
+    if (host.messages().Live(known.handler) == nullptr) continue;
+    if (++place == position) return known.number;
+  }
+  return 0;
+}
+
+int32_t GetDefaultTransition(int32_t kind, PageTransition* transition) {
+  Host& host = CurrentHost();
+  const Ui::RegisteredTransition* known = FindKind(host, kind);
+  if (known == nullptr || transition == nullptr) return kBadParameter;
+  TransitionRecord record{};
+  record.number = kind;
+  if (Call(host, known->handler, kTransitionFillDefaults, record) != 1 || !WithinRanges(record)) return kBadParameter;
+  *transition = {kind, {record.speed, record.delay, record.direction}, {0, 0}};
+  return 0;
+}
+
+ProcRecord* GetTransitionHandler(int32_t kind) {
+  const Ui::RegisteredTransition* known = FindKind(CurrentHost(), kind);
+  return known != nullptr ? known->handler : nullptr;
+}
+
+int32_t EditTransitionOptions(int32_t kind, PageTransition* transition) {
+  Host& host = CurrentHost();
+  const Ui::RegisteredTransition* found = FindKind(host, kind);
+  if (found == nullptr || transition == nullptr) return kBadParameter;
+  ProcRecord* handler = found->handler;
+  TransitionRecord record{};
+  record.number = kind;
+  record.page = host.services().page->GetCurrentPage();
+  if (Call(host, handler, kTransitionHasOptions, record) != 1 || record.hasOptions == 0) return 1;
+  if (transition->kind == kind) {
+    record.speed = transition->settings[0];
+    record.delay = transition->settings[1];
+    record.direction = transition->settings[2];
+  } else if (Call(host, handler, kTransitionFillDefaults, record) != 1) {
+    return kBadParameter;
+  }
+  const TransitionRecord before = record;
+  if (Call(host, handler, kTransitionRunOptions, record) != 1) return 1;
+  if (!WithinRanges(record)) return kBadParameter;
+  if (std::memcmp(&before, &record, sizeof record) == 0 && transition->kind == kind) return 1;
+  *transition = {kind, {record.speed, record.delay, record.direction}, {0, 0}};
+  return 0;
+}
+
+int32_t DeliverTransitionMessage(ProcRecord* handler, uint32_t code, TransitionRecord* record) {
+  if (record == nullptr) return 0;
+  return Call(CurrentHost(), handler, code, *record);
 }
 
 }  // namespace
@@ -92,6 +181,14 @@ std::string Ui::PreviewSlideTransition() {
   return "the slide's transition " + std::to_string(transition.kind) + " is not registered";
 }
 
-void InstallTransitionProcs(HostProcs& procs) { procs.RegisterTransition = &RegisterTransition; }
+void InstallTransitionProcs(HostProcs& procs) {
+  procs.RegisterTransition = &RegisterTransition;
+  procs.EnumerateTransitions = &EnumerateTransitions;
+  procs.GetTransitionKindAt = &GetTransitionKindAt;
+  procs.GetDefaultTransition = &GetDefaultTransition;
+  procs.GetTransitionHandler = &GetTransitionHandler;
+  procs.EditTransitionOptions = &EditTransitionOptions;
+  procs.DeliverTransitionMessage = &DeliverTransitionMessage;
+}
 
 }  // namespace lm::host

@@ -201,6 +201,9 @@ int32_t FlagAction::OnCanRun() {
   const FlagClass* entry = FindFlagClass(actionId);
   if (entry == nullptr) return 0;
   switch (entry->target) {
+    // Nothing is locked while objects are edited in place.
+    case Target::kLayerLock:
+    case Target::kPageLock: return Host().IsInEditSession() == 0 ? 1 : 0;
     case Target::kLayerPrintable: return Pages().GetLayerLocked(Pages().GetCurrentLayer()) == 0 ? 1 : 0;
     case Target::kPagePrintable: return SomeLayerUnlocked(Pages().GetCurrentPage()) ? 1 : 0;
     case Target::kLayerColor: {

@@ -1,5 +1,6 @@
 #include "layout_menus.h"
 
+#include "document_setup.h"
 #include "layer_steps.h"
 #include "layout_actions.h"
 #include "layout_deletion.h"
@@ -220,6 +221,7 @@ void RunLayoutCommand(int32_t command) {
     case kCommandDelete: DeleteItemsCommand(); break;
     case kCommandGoTo: GoToCommand(); break;
     case kCommandInsert: InsertCommand(Pages().GetCurrentPage()); break;
+    case kCommandDocumentSetup: RunDocumentSetup(); break;
     default: break;  // the commands of the palette's later parts
   }
 }

@@ -210,6 +210,9 @@ int32_t MoveLayerAction::OnReadParameters(ActionDescriptor* descriptor) {
   if (status == 0) {
     targetPage = page;
     targetIndex = index;
+    // The layer moves from the page it is current on, so a step read and
+    // recorded again keeps its form.
+    sourcePage = Pages().GetCurrentPage();
   }
   return status;
 }

@@ -1,6 +1,8 @@
 #include "page_options.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dialog_fields.h"
@@ -9,6 +11,7 @@
 #include "layout_ids.h"
 #include "layout_items.h"
 #include "layout_text.h"
+#include "layout_tool_data.h"
 #include "layout_visibility.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_selection.h"
@@ -19,13 +22,15 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/status_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/transition_records.h"
 #include "shell/module_globals.h"
 
 namespace lm::sheetdeck {
 namespace {
 
 constexpr int16_t kOptionsLabel = 300, kOptionsRightLabel = 301, kOptionsName = 109, kOptionsRightName = 115,
-                  kOptionsLocked = 205, kOptionsTransition = 370, kOptionsDuration = 598;
+                  kOptionsLocked = 205, kOptionsTransition = 370, kOptionsDuration = 598, kTransitionKinds = 380,
+                  kTryTransition = 390, kTransitionOptions = 585, kSlidePicture = 360, kFramePicture = 597;
 constexpr uint32_t kKeyName = 29807, kKeyRightName = 29808, kKeyLocked = 29809, kKeyHasPassword = 29810,
                    kKeyPassword = 29811, kKeyTransitionName = 29812, kKeyTransition = 29813, kKeyDuration = 29814;
 
@@ -45,6 +50,78 @@ int32_t RenameIfChanged(PageRef page, const char* name) {
   return std::strncmp(present, name, kPageNameSize) == 0 ? 0 : Pages().SetPageName(page, name);
 }
 
+struct TransitionWalk {
+  MenuHandle menu;
+  int32_t kind;
+  int32_t count = 0;
+  int32_t found = 0;
+};
+
+int32_t AddTransitionEntry(const TransitionEntry* entry, void* state) {
+  auto& walk = *static_cast<TransitionWalk*>(state);
+  char name[sizeof entry->name] = {};
+  std::memcpy(name, entry->name + 1, std::min<size_t>(entry->name[0], sizeof name - 1));
+  ++walk.count;
+  Host().InsertItemIntoMenu(walk.menu, Host().NewMenuItem(name, 0, walk.count), 0);
+  if (entry->kind == walk.kind) walk.found = walk.count;
+  return 0;
+}
+
+// The host's transitions by name; a kind it does not offer shows as
+// "Unknown" after them. With no transition set the first entry is shown,
+// but the record keeps none until the box is ticked.
+void FillTransitionPopup(DialogWindow* dialog, PageOptionsRecord& record) {
+  TransitionWalk walk{Host().NewMenu("Transitions", 0, 0), record.transition.kind};
+  if (walk.menu == nullptr) return;
+  Host().EnumerateTransitions(&AddTransitionEntry, &walk);
+  record.transitionCount = walk.count;
+  int32_t shown = walk.found;
+  if (record.transition.kind == 0) {
+    shown = walk.count > 0 ? 1 : 0;
+  } else if (walk.found == 0) {
+    Host().InsertItemIntoMenu(walk.menu, Host().NewMenuItem(ModuleText(kStrUnknownTransition), 0, walk.count + 1), 0);
+    shown = walk.count + 1;
+  }
+  ItemSource source{};
+  source.menu = walk.menu;
+  source.ownsMenu = 1;
+  source.itemId = kTransitionKinds;
+  Host().InitPopupItem(dialog, kTransitionKinds, &source);
+  if (shown > 0) Host().SetDialogItemValue(dialog, kTransitionKinds, double(shown));
+  if (walk.count == 0 && record.transition.kind == 0) Host().DisableDialogItem(dialog, kTransitionKinds);
+}
+
+// The kind the pop-up shows; 0 for "Unknown" or an empty list.
+int32_t ChosenTransitionKind(DialogWindow* dialog) {
+  return Host().GetTransitionKindAt(int32_t(Host().GetDialogItemValue(dialog, kTransitionKinds)));
+}
+
+// Options... is offered for the kinds whose settings mean something.
+bool KindHasOptions(int32_t kind) { return kind != 4 && kind != 5 && kind != 17 && kind != 19; }
+
+void EnableTransitionItems(DialogWindow* dialog, bool on, int32_t kind) {
+  for (const int16_t item : {kTransitionKinds, kTryTransition}) EnableItem(dialog, item, on);
+  EnableItem(dialog, kTransitionOptions, on && kind > 0 && KindHasOptions(kind));
+}
+
+// Plays the record's transition from its page, then gives the page back
+// the transition it had.
+void TryTransition(const PageOptionsRecord& record) {
+  PageService& pages = Pages();
+  PageTransition saved{};
+  if (record.transition.kind <= 0 || pages.GetPageTransition(record.page, &saved) != 0) return;
+  pages.SetPageTransition(record.page, &record.transition);
+  TransitionRecord preview{record.transition.kind,
+                           record.transition.settings[0],
+                           record.transition.settings[1],
+                           record.transition.settings[2],
+                           0,
+                           0,
+                           record.page};
+  Host().DeliverTransitionMessage(Host().GetTransitionHandler(record.transition.kind), kTransitionPreview, &preview);
+  pages.SetPageTransition(record.page, &saved);
+}
+
 void InitPageOptionsDialog(DialogWindow* dialog, PageOptionsRecord& record) {
   DocumentService& document = *Services().document;
   const int32_t type = document.GetLayoutType();
@@ -58,6 +135,10 @@ void InitPageOptionsDialog(DialogWindow* dialog, PageOptionsRecord& record) {
   for (const int16_t box : {kOptionsTransition, kOptionsLocked, kLayerPasswordBox})
     Host().InitCheckBoxItem(dialog, box);
   for (const int16_t picture : {208, 209}) Host().InitUserDrawnItem(dialog, picture);
+  Host().InitPushButtonItem(dialog, kTryTransition);
+  Host().InitPushButtonItem(dialog, kTransitionOptions);
+  const bool hadTransition = record.transition.kind > 0;
+  if (type == kLayoutSlides) FillTransitionPopup(dialog, record);
   if (type == kLayoutSheets) {
     Host().SetDialogItemText(dialog, kOptionsLabel, ModuleText(kStrSheetNameLabel));
   } else if (type == kLayoutSlides && !document.IsAnimationDocument()) {
@@ -66,7 +147,8 @@ void InitPageOptionsDialog(DialogWindow* dialog, PageOptionsRecord& record) {
   } else if (type == kLayoutSlides) {
     Host().SetDialogItemText(dialog, kOptionsLabel, ModuleText(kStrFrameNameLabel));
     Host().SetDialogItemValue(dialog, kOptionsDuration, record.frameDuration);
-    Host().DisableDialogItem(dialog, kOptionsTransition);
+    for (const int16_t item : {kSlidePicture, kOptionsTransition, kTransitionKinds, kTransitionOptions, kTryTransition})
+      Host().DisableDialogItem(dialog, item);
   } else if (facing == 2) {
     Host().SetDialogItemText(dialog, kOptionsLabel, ModuleText(kStrLeftPageNameLabel));
     Host().SetDialogItemText(dialog, kOptionsRightLabel, ModuleText(kStrRightPageNameLabel));
@@ -74,7 +156,9 @@ void InitPageOptionsDialog(DialogWindow* dialog, PageOptionsRecord& record) {
     Host().SetDialogItemText(dialog, kOptionsLabel, ModuleText(kStrPageNameLabel));
   }
   if (type == kLayoutSlides) {
-    Host().SetDialogItemValue(dialog, kOptionsTransition, record.transition.kind > 0 ? 1.0 : 0.0);
+    Host().SetDialogItemValue(dialog, kOptionsTransition, hadTransition ? 1.0 : 0.0);
+    const LayoutToolData* data = ToolData();
+    const bool noShow = data == nullptr || data->showToolLoaded == 0 || IsMasterPage(Pages().GetCurrentPage());
     if (record.otherCount > 0) {
       Host().DisableDialogItem(dialog, kOptionsName);
       if (record.passwordUniform == 0 || record.locked != 0) {
@@ -82,7 +166,13 @@ void InitPageOptionsDialog(DialogWindow* dialog, PageOptionsRecord& record) {
           Host().DisableDialogItem(dialog, item);
       }
     }
-    if (IsMasterPage(record.page)) Host().DisableDialogItem(dialog, kOptionsTransition);
+    if (record.otherCount > 0 || noShow) {
+      for (const int16_t item :
+           {kSlidePicture, kOptionsTransition, kTransitionKinds, kTransitionOptions, kTryTransition})
+        Host().DisableDialogItem(dialog, item);
+    } else if (document.IsAnimationDocument() == 0) {
+      EnableTransitionItems(dialog, hadTransition, record.transition.kind);
+    }
   }
   if (record.passwordUniform == 0) {
     for (const int16_t item : {kOptionsLocked, kLayerPasswordBox, kLayerPasswordField})
@@ -158,21 +248,73 @@ int32_t PageOptionsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code,
     case kOptionsDuration:
       record->frameDuration = int16_t(Host().GetDialogItemValue(dialog, kOptionsDuration));
       return 1;
-    case kOptionsTransition:
+    case kOptionsTransition: {
       // Without a transition the slide simply follows; ticked again it takes
-      // the one it had, or the host's default.
-      if (value() == 0) {
+      // the kind the pop-up shows, with that kind's own settings unless
+      // it is the one the slide had.
+      const int32_t kind = value() != 0 ? ChosenTransitionKind(dialog) : 0;
+      if (kind == 0) {
         record->transition.kind = 0;
-      } else {
-        PageTransition present{};
-        Pages().GetPageTransition(record->page, &present);
-        record->transition = present.kind > 0 ? present : kDefaultPageTransition;
+        if (value() != 0 && record->shownTransition.kind > 0) record->transition = record->shownTransition;
+      } else if (kind == record->shownTransition.kind) {
+        record->transition = record->shownTransition;
+      } else if (Host().GetDefaultTransition(kind, &record->transition) != 0) {
+        record->transition.kind = 0;
+      }
+      EnableTransitionItems(dialog, value() != 0, record->transition.kind);
+      return 1;
+    }
+    case kTransitionKinds: {
+      const int32_t kind = ChosenTransitionKind(dialog);
+      // "Unknown" stands for the slide's own transition.
+      PageTransition chosen = record->shownTransition;
+      if (kind != 0 && Host().GetDefaultTransition(kind, &chosen) != 0) return 1;
+      record->transition = chosen;
+      EnableTransitionItems(dialog, true, chosen.kind);
+      PageTransition present{};
+      if (Pages().GetPageTransition(Pages().GetCurrentPage(), &present) == 0) {
+        present.kind = chosen.kind;
+        Pages().SetPageTransition(Pages().GetCurrentPage(), &present);
       }
       return 1;
+    }
+    case kTryTransition: TryTransition(*record); return 1;
+    case kTransitionOptions: {
+      PageTransition edited{};
+      if (Pages().GetPageTransition(record->page, &edited) != 0) return 1;
+      edited.kind = record->transition.kind;
+      if (Host().EditTransitionOptions(record->transition.kind, &edited) == 0) record->transition = edited;
+      return 1;
+    }
     default: return 0;
   }
   record->changed = 1;
   return 1;
+}
+
+// A slide keeps only settings the host's slide show can play.
+bool TransitionSettingsAllowed(const PageTransition& transition) {
+  const int16_t* settings = transition.settings;
+  return settings[0] >= kTransitionSpeedMin && settings[0] <= kTransitionSpeedMax && settings[1] >= 0 &&
+         settings[1] <= kTransitionDelayMax && settings[2] >= 0 && settings[2] <= kTransitionDirectionMax;
+}
+
+// The host's name of a transition kind, for a reader of the recorded step;
+// empty when no transition of that kind is offered (the last one wins).
+std::string TransitionName(int32_t kind) {
+  struct Walk {
+    int32_t kind;
+    std::string name;
+  } walk{kind, {}};
+  Host().EnumerateTransitions(
+      [](const TransitionEntry* entry, void* state) {
+        auto& found = *static_cast<Walk*>(state);
+        if (entry->kind == found.kind)
+          found.name.assign(reinterpret_cast<const char*>(entry->name + 1), std::min<size_t>(entry->name[0], 255));
+        return 0;
+      },
+      &walk);
+  return walk.name;
 }
 
 }  // namespace
@@ -207,7 +349,16 @@ int16_t PageOptionsDialogId() {
 uint8_t RunPageOptionsDialog(PageOptionsRecord* record) {
   const int16_t id = PageOptionsDialogId();
   if (id == 0) return 0;
+  // What the dialog tries on the slides it shows goes when it closes: OK's
+  // change is then the one undoable step.
+  const PageRef current = Pages().GetCurrentPage();
+  PageTransition onPage{}, onCurrent{};
+  const bool kept = Pages().GetPageTransition(record->page, &onPage) == 0;
+  const bool keptCurrent = Pages().GetPageTransition(current, &onCurrent) == 0;
+  record->shownTransition = record->transition;
   const uint8_t accepted = RunLayoutDialog(id, &PageOptionsDialogProc, record, ModuleText(kStrOptionsTitle));
+  if (keptCurrent) Pages().SetPageTransition(current, &onCurrent);
+  if (kept) Pages().SetPageTransition(record->page, &onPage);
   return accepted != 0 && record->changed != 0 ? 1 : 0;
 }
 
@@ -331,7 +482,7 @@ int32_t SetPageOptionsAction::OnWriteParameters(ActionDescriptor** holder) {
     if (status == 0) status = a.PutText(writer, kKeyRightName, options.rightName);
     if (status == 0) status = a.PutBoolean(writer, kKeyLocked, options.locked != 0 ? 1 : 0);
     if (status == 0) status = a.PutBoolean(writer, kKeyHasPassword, options.hasPassword != 0 ? 1 : 0);
-    if (status == 0) status = a.PutText(writer, kKeyTransitionName, "");
+    if (status == 0) status = a.PutText(writer, kKeyTransitionName, TransitionName(options.transition.kind).c_str());
     if (status == 0) status = a.PutPageTransition(writer, kKeyTransition, &options.transition);
     if (status == 0) status = a.PutShort(writer, kKeyDuration, options.frameDuration);
     return status;
@@ -358,7 +509,9 @@ int32_t SetPageOptionsAction::OnReadParameters(ActionDescriptor* descriptor) {
             return 0;
           case kKeyPassword: return a.ReadText(reader, kLayerPasswordMax, read.password) == 0 ? 0 : -1;
           case kKeyTransitionName: return a.ReadText(reader, sizeof scratch - 1, scratch) == 0 ? 0 : -1;
-          case kKeyTransition: return a.ReadPageTransition(reader, &read.transition) == 0 ? 0 : -1;
+          case kKeyTransition:
+            if (a.ReadPageTransition(reader, &read.transition) != 0) return -1;
+            return read.transition.kind <= 0 || TransitionSettingsAllowed(read.transition) ? 0 : -1;
           case kKeyDuration: {
             int16_t duration = 0;
             if (a.ReadShort(reader, &duration) != 0 || duration < 0) return -1;

@@ -36,13 +36,17 @@ struct PageOptionsRecord {
   const PageRef* otherPages;  // the other selected pages, otherCount of them
   int32_t otherCount;
   char rightName[kPageNameSize];
+  // The page's transition as the dialog found it: put back whatever the
+  // dialog tried meanwhile, and kept by the "Unknown" entry.
+  PageTransition shownTransition;
 };
 
 // The page's present options, as the dialog opens on them.
 PageOptionsRecord ReadPageOptions(PageRef page);
 // 0 when no dialog suits the document (a facing value other than 0 or 2).
 int16_t PageOptionsDialogId();
-// Nonzero on OK. The dialog changes nothing in the document itself.
+// Nonzero on OK. The transition the dialog sets on the page while it runs
+// (a kind chosen, Try) is taken back when it closes either way.
 uint8_t RunPageOptionsDialog(PageOptionsRecord* record);
 // Writes the record to `page`, stopping at the first failing change.
 int32_t ApplyPageOptions(PageRef page, const PageOptionsRecord& record);

@@ -3,6 +3,7 @@
 // settings streams of the active document.
 #include <cstring>
 
+#include "document_setup.h"
 #include "layout_actions.h"
 #include "layout_documents.h"
 #include "layout_ids.h"
@@ -89,6 +90,10 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_LAYOUT_ACKNOWLEDGE>([] { return 1; })
+                                   .On<TM_LAYOUT_CHECK_PAGE_SIZE>([](const LayoutCheckPageSizeRecord& record) {
+                                     CheckPrinterPageSize(record.document);
+                                     return 1;
+                                   })
                                    .On<TM_SETTINGS_SIZE>(&AnswerSettingsSize)
                                    .On<TM_SETTINGS_WRITE>(&WriteSettingsStream)
                                    .On<TM_SETTINGS_READ>(&ReadSettingsStream)

@@ -1,6 +1,7 @@
 // The module's resources: its tool-list entry, texts, the page and layer
 // menus it places in the host's Layout menu, the palette's dialog and its
 // row pictures (made by tests/data/make_row_pictures.py at build time).
+#include "document_setup.h"
 #include "grid_guide_layers.h"
 #include "layer_dialogs.h"
 #include "layout_deletion.h"
@@ -19,6 +20,7 @@
 namespace {
 
 #include "row_pictures.inc"
+#include "setup_lists.inc"
 
 using namespace lm::sheetdeck;
 
@@ -192,6 +194,17 @@ constexpr lm::StringResource kStrings[] = {
     {kStrInsertSlidesTitle, "Insert Slides"},
     {kStrInsertFramesTitle, "Insert Frames"},
     {kStrNewGuideLayerTitle, "New Guide Layer"},
+    {kStrUnknownTransition, "Unknown"},
+    {kStrLockInEditMode, "Cannot lock because some objects are in edit mode. (Leave edit mode before locking)."},
+    {kStrLeftMargin, "Left:"},
+    {kStrRightMargin, "Right:"},
+    {kStrInsideMargin, "Inside:"},
+    {kStrOutsideMargin, "Outside:"},
+    {kStrFacingPagesQuestion, "Changing to a facing page document is permanent. Are you sure?"},
+    {kStrUndoDocumentSetup, "Undo Document Setup"},
+    {kStrRedoDocumentSetup, "Redo Document Setup"},
+    {kStrDocumentSetupOperation, "execute Document Setup"},
+    {kStrDocumentSetupTitle, "Document Setup"},
     {kStrOptionsTitle, "Options"},
     {kStrUndoOptions, "Undo Options"},
     {kStrRedoOptions, "Redo Options"},
@@ -417,13 +430,16 @@ constexpr lm::DialogItemTemplate kSlideOptionsItems[] = {
     {Kind::kCheckBox, 210, {60, 34, 76, 120}, "Password"},
     {Kind::kEdit, 212, {58, 124, 78, 248}, ""},
     {Kind::kCheckBox, 370, {86, 34, 102, 248}, "Transition to next slide"},
-    {Kind::kText, 4, {110, 34, 126, 120}, "Duration:"},
-    {Kind::kEdit, 598, {108, 124, 128, 180}, "100", 1.0},
-    {Kind::kButton, 1, {138, 110, 158, 170}, "OK"},
-    {Kind::kButton, 2, {138, 180, 158, 240}, "Cancel"},
+    {Kind::kPopup, 380, {106, 34, 126, 150}, ""},
+    {Kind::kButton, 390, {106, 156, 126, 196}, "Try"},
+    {Kind::kButton, 585, {106, 200, 126, 254}, "Options..."},
+    {Kind::kText, 4, {134, 34, 150, 120}, "Duration:"},
+    {Kind::kEdit, 598, {132, 124, 152, 180}, "100", 1.0},
+    {Kind::kButton, 1, {162, 110, 182, 170}, "OK"},
+    {Kind::kButton, 2, {162, 180, 182, 240}, "Cancel"},
 };
 constexpr lm::DialogTemplate kSlideOptions = {
-    kSlideOptionsDialogId, "Options", 260, 166, lm::ResourceList(kSlideOptionsItems), 1, 2};
+    kSlideOptionsDialogId, "Options", 260, 190, lm::ResourceList(kSlideOptionsItems), 1, 2};
 
 // Insert: how many, before or after which item; one layout for the four
 // kinds of items.
@@ -449,16 +465,66 @@ constexpr lm::DialogTemplate kInsertSlides = {kInsertSlidesDialogId, "Insert Sli
 constexpr lm::DialogTemplate kInsertFrames = {kInsertFramesDialogId, "Insert Frames", 260, 120,
                                               lm::ResourceList(kInsertFrameItems)};
 
-constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),         lm::MenuBlob(kLayerMenu),
-                                       lm::MenuBlob(kPaletteMenu),      lm::DialogBlob(kPalette),
-                                       lm::DialogBlob(kDelete),         lm::DialogBlob(kPaletteOptions),
-                                       lm::DialogBlob(kNewItem),        lm::DialogBlob(kNewLayer),
-                                       lm::DialogBlob(kLayerOptions),   lm::DialogBlob(kGridLayer),
-                                       lm::DialogBlob(kGoTo),           lm::DialogBlob(kInsertSheets),
-                                       lm::DialogBlob(kInsertPages),    lm::DialogBlob(kInsertSlides),
-                                       lm::DialogBlob(kInsertFrames),   lm::DialogBlob(kPageOptions),
-                                       lm::DialogBlob(kSpreadOptions),  lm::DialogBlob(kSlideOptions),
-                                       lm::DialogBlob(kOnionSkinRange), LAYOUT_ROW_PICTURES};
+// Document Setup: paper colour, units, page layout, facing pages, the sheet's
+// size from a list, the printer, the screen or typed, and the margins.
+constexpr lm::DialogItemTemplate kDocumentSetupItems[] = {
+    {Kind::kText, 300, {17, 80, 34, 150}, "Paper Color:"},
+    {Kind::kColor, 512, {15, 153, 35, 185}, ""},
+    {Kind::kText, 301, {47, 15, 64, 75}, "Units:"},
+    {Kind::kPopup, 410, {45, 80, 65, 185}, ""},
+    {Kind::kText, 309, {75, 15, 92, 75}, "Layout:"},
+    {Kind::kPopup, 414, {73, 80, 93, 185}, ""},
+    {Kind::kCheckBox, 434, {100, 80, 117, 185}, "Facing Pages"},
+    {Kind::kGroupBox, 426, {130, 15, 280, 190}, " Document Size "},
+    {Kind::kPopup, 411, {155, 30, 175, 175}, ""},
+    {Kind::kText, 432, {183, 35, 199, 71}, "Width"},
+    {Kind::kEdit, 415, {183, 75, 203, 135}, ""},
+    {Kind::kText, 433, {208, 35, 224, 71}, "Height"},
+    {Kind::kEdit, 416, {208, 75, 228, 135}, ""},
+    {Kind::kButton, 405, {195, 145, 217, 167}, "<>"},
+    {Kind::kText, 307, {235, 20, 252, 120}, "Page width:"},
+    {Kind::kText, 424, {235, 125, 252, 190}, ""},
+    {Kind::kText, 308, {253, 20, 270, 120}, "Page height:"},
+    {Kind::kText, 425, {253, 125, 270, 190}, ""},
+    {Kind::kGroupBox, 438, {10, 205, 115, 365}, " Preview "},
+    {Kind::kUserDrawn, 435, {30, 225, 105, 345}, ""},
+    {Kind::kGroupBox, 439, {130, 205, 280, 365}, " Margins  "},
+    {Kind::kText, 304, {159, 220, 176, 277}, "Top:"},
+    {Kind::kEdit, 419, {157, 285, 177, 345}, ""},
+    {Kind::kText, 305, {187, 220, 204, 277}, "Bottom:"},
+    {Kind::kEdit, 420, {185, 285, 205, 345}, ""},
+    {Kind::kText, 430, {215, 220, 232, 277}, "Left:"},
+    {Kind::kEdit, 417, {213, 285, 233, 345}, ""},
+    {Kind::kText, 431, {243, 220, 260, 277}, "Right:"},
+    {Kind::kEdit, 418, {241, 285, 261, 345}, ""},
+    {Kind::kButton, 2, {300, 261, 318, 311}, "Cancel"},
+    {Kind::kButton, 1, {300, 315, 318, 365}, "OK"},
+};
+constexpr lm::DialogTemplate kDocumentSetup = {
+    kDocumentSetupDialogId, "", 380, 330, lm::ResourceList(kDocumentSetupItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {lm::MenuBlob(kPageMenu),
+                                       lm::MenuBlob(kLayerMenu),
+                                       lm::MenuBlob(kPaletteMenu),
+                                       lm::DialogBlob(kPalette),
+                                       lm::DialogBlob(kDelete),
+                                       lm::DialogBlob(kPaletteOptions),
+                                       lm::DialogBlob(kNewItem),
+                                       lm::DialogBlob(kNewLayer),
+                                       lm::DialogBlob(kLayerOptions),
+                                       lm::DialogBlob(kGridLayer),
+                                       lm::DialogBlob(kGoTo),
+                                       lm::DialogBlob(kInsertSheets),
+                                       lm::DialogBlob(kInsertPages),
+                                       lm::DialogBlob(kInsertSlides),
+                                       lm::DialogBlob(kInsertFrames),
+                                       lm::DialogBlob(kPageOptions),
+                                       lm::DialogBlob(kSpreadOptions),
+                                       lm::DialogBlob(kSlideOptions),
+                                       lm::DialogBlob(kOnionSkinRange),
+                                       lm::DialogBlob(kDocumentSetup),
+                                       LAYOUT_ROW_PICTURES,
+                                       LAYOUT_SETUP_LISTS};
 
 }  // namespace
 

@@ -63,4 +63,26 @@ print("differing", int(differs.sum()) > 0, "blended", int((near & differs).sum()
 check current-frame-shows-next-faintly 0 '^differing True blended True elsewhere as drawn True$' \
   -- "$python" -c "$faint" "$work/sample-2.png" "$work/sample-3.png" "$work/onion-2.png"
 check other-frame-as-drawn 0 '^0$' -- /usr/bin/compare -metric AE "$work/sample-3.png" "$work/onion-3.png" null:
+
+# The PostScript of the current frame shows the onion skin too: Ghostscript's
+# picture of it matches the PNG within 2 % of pixels beyond 10 %, while the
+# frame without onion skin differs from it where the frames differ.
+check render-onion-ps 0 '^$' -- run render "$work/next-out.json" "$work/onion-2.ps" --page 2
+check render-sample-ps 0 '^$' -- run render "$sample" "$work/sample-2.ps" --page 2
+for name in onion-2 sample-2; do
+  check gs-$name 0 '' -- /usr/bin/gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -dTextAlphaBits=4 \
+    -dGraphicsAlphaBits=4 -sOutputFile="$work/$name-ps.png" "$work/$name.ps"
+done
+postscript='
+import sys
+import numpy as np
+from PIL import Image
+png, onion, plain, following = (np.asarray(Image.open(f).convert("RGB"), float) for f in sys.argv[1:5])
+far = lambda a, b: np.any(np.abs(a - b) > 25.5, axis=2)
+differs = np.any(np.asarray(Image.open(sys.argv[5]).convert("RGB"), float) != following, axis=2)
+print("like the png", far(png, onion).mean() < 0.02,
+      "onion shows", bool(np.any(np.abs(onion - plain) > 20, axis=2)[differs].any()))'
+check postscript-shows-onion-skin 0 '^like the png True onion shows True$' \
+  -- "$python" -c "$postscript" "$work/onion-2.png" "$work/onion-2-ps.png" "$work/sample-2-ps.png" \
+  "$work/sample-3.png" "$work/sample-2.png"
 finish

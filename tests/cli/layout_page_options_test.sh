@@ -91,4 +91,33 @@ check play-slide-replay 0 '^$' -- run play "$work/slides.json" "$work/slide-repl
 # The step replays on the current slide, with the name it recorded.
 check transition-replayed 0 "^\[\('Slide 1', None\), \('Slide 3', 0\), \('Slide 3', None\), \('Slide 4', None\)\]$" \
   -- "$python" -c "$transitions" "$work/slide-replayed.json"
+
+# The pop-up offers the transitions the loaded modules offer: Slide 3
+# (its kind 99 offered by none) shows "Unknown"; "Dissolve" chosen and
+# tried, then OK gives the slide Dissolve with its own settings; "Doors"
+# chosen and cancelled leaves the slide as it was.
+"$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["pages"][3]["transition"] = {"kind": 99, "settings": [10, 0, 1]}
+json.dump(d, open(sys.argv[2], "w"))' "$work/slides.json" "$work/unknown.json"
+cat >"$work/choose.json" <<'JSON'
+[{"menu": ["Palettes", "Document Layout..."]},
+ {"dialog": [100, {"row": 4}]},
+ {"dialog": [101, {"menu": "Options..."}]}, {"dialog": [380, "Doors"]}, {"dialog": [2]},
+ {"dialog": [101, {"menu": "Options..."}]}, {"dialog": [380, "Dissolve"]}, {"dialog": [390]}, {"dialog": [1]}]
+JSON
+check play-choose 0 '^$' -- run --snapshot "$work/slide-shots" play "$work/unknown.json" "$work/choose.json" "$work/chosen.json"
+popup='
+import glob, json, sys
+for path in sorted(glob.glob(sys.argv[1] + "/*-5040.json"))[:1]:
+    items = {i["id"]: i for i in json.load(open(path))["items"]}
+    entries = items[380]["entries"]
+    print(len(entries), entries[0], entries[int(items[380]["value"]) - 1], items[390]["enabled"], items[585]["enabled"])'
+check popup-shows-unknown 0 "^21 Slides Unknown True True$" -- "$python" -c "$popup" "$work/slide-shots"
+kinds='
+import json, sys
+print([p.get("transition") for p in json.load(open(sys.argv[1]))["pages"]][1:])'
+check dissolve-chosen 0 "^\[\{'kind': 3, 'settings': \[20, 5, 2\]\}, None, \{'kind': 5, 'settings': \[10, 0, 1\]\}\]$" \
+  -- "$python" -c "$kinds" "$work/chosen.json"
 finish

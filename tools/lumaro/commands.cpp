@@ -179,6 +179,7 @@ constexpr const char* kGlobalOptions =
     "  --snapshot-steps  with --snapshot, also a frame of a full-screen window\n"
     "                    after every step of what it plays (a slide transition's)\n"
     "  --screen WxH      the screen's size in pixels (default 1280x1024)\n"
+    "  --printer-page WxH  the default printer's paper in points (default 612x792)\n"
     "  --double-byte-text\n"
     "                    text may hold double-byte characters (code page 932):\n"
     "                    the arrow keys and Backspace take such a character\n"

@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "host/host.h"
 #include "host/host_mode.h"
+#include "host/printer_page.h"
 #include "host/ui.h"
 #include "huge_page_heap.h"
 #include "platform/files.h"
@@ -157,6 +158,17 @@ int main(int argc, char** argv) {
         return lumaro::UsageError("", "--screen needs a size WxH from 16x16 to 16384x16384");
       }
       platform::SetScreenSize(width, height);
+      ++i;
+      continue;
+    }
+    if (args[i] == "--printer-page") {
+      int width = 0, height = 0;
+      char rest = 0;
+      if (i + 1 >= args.size() || std::sscanf(args[i + 1].c_str(), "%dx%d%c", &width, &height, &rest) != 2 ||
+          width < 72 || height < 72 || width > 32767 || height > 32767) {
+        return lumaro::UsageError("", "--printer-page needs a paper size WxH in points from 72x72 to 32767x32767");
+      }
+      lm::host::SetPrinterPaperSize(width, height);
       ++i;
       continue;
     }

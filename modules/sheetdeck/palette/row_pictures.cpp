@@ -146,6 +146,13 @@ void LockClick(DialogWindow* dialog, const ListRowRecord& click) {
   const LayoutRow row = GetRow(dialog, click.row);
   const LayerRef layer = row.item.layer;
   if (layer != 0 && (Pages().IsLayerRestricted(layer) != 0 || Pages().IsLayerProtected(layer) != 0)) return;
+  // The current page or layer stays unlocked while objects on it are edited
+  // in place.
+  const bool current = layer == 0 ? row.item.page == Pages().GetCurrentPage() : layer == Pages().GetCurrentLayer();
+  if (current && Host().IsInEditSession() != 0) {
+    Host().ShowAlert(ModuleText(kStrLockInEditMode), ModuleText(kHostOkText), "", "");
+    return;
+  }
   const int32_t status = InUndoGroup(kStrUndoLocked, kStrRedoLocked, [&] {
     const int32_t value = row.locked == 0 ? 1 : 0;
     int32_t result = SetRowLocked(dialog, click.row, value);

@@ -3,11 +3,21 @@
 // replay and perform messages' rules on ids and data sizes.
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <numeric>
 #include <vector>
 
+#include "grid_guide_actions.h"
 #include "host/undo.h"
+#include "layer_actions.h"
+#include "layer_list_actions.h"
 #include "layout_actions.h"
+#include "layout_go_to.h"
+#include "layout_insert.h"
+#include "move_copy_actions.h"
 #include "object_visibility_action.h"
+#include "page_options.h"
 #include "sdk/messages.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
@@ -212,6 +222,97 @@ TEST_F(ActionsTest, ObjectVisibilityNewItemsAndDeletionsArePerformedFromTheirDat
   EXPECT_EQ(pages().CountItems(kItemListPages), count);
   EXPECT_EQ(pages().GetPageIndex(added), 0);
   EXPECT_NE(pages().GetPageIndex(current), 0);
+}
+
+// Every class by its id: a step with fields writes the standard item first
+// and what it wrote reads back into a fresh step of its class, which writes
+// the same again; a descriptor that does not open with the standard item is
+// refused. The steps without fields take any descriptor.
+TEST_F(ActionsTest, EveryClassWritesItsFieldsAndReadsThemBack) {
+  using Make = std::function<std::unique_ptr<ModuleAction>()>;
+  struct ClassCase {
+    uint32_t id;
+    Make make;
+    bool fields;
+  };
+  const auto flag = [](uint32_t id) { return Make([id] { return std::make_unique<FlagAction>(id, 1); }); };
+  const auto command = [](uint32_t id) { return Make([id] { return std::make_unique<CommandAction>(id); }); };
+  const PageRef on = page[2];
+  const PageRef other = page[3];
+  const LayerRef layer = pages().GetLayerByIndex(on, pages().GetLayerCount(on));
+  const std::vector<ClassCase> cases = {
+      {26349, [] { return std::make_unique<ObjectVisibilityAction>(0); }, true},
+      {26350, flag(26350), true},
+      {26351, flag(26351), true},
+      {26352, flag(26352), true},
+      {26353, flag(26353), true},
+      {26354, flag(26354), true},
+      {26355, [] { return std::make_unique<SetPageOptionsAction>(); }, true},
+      {26356, [] { return std::make_unique<SetLayerOptionsAction>(); }, true},
+      {26357, [] { return std::make_unique<AddItemAction>(false, "Cover"); }, true},
+      {26358, [] { return std::make_unique<AddLayerAction>(); }, true},
+      {26359, [] { return std::make_unique<GridLayerAction>(kAddGridLayerActionId); }, true},
+      {26360, [] { return std::make_unique<GridLayerAction>(kAddGuideLayerActionId); }, true},
+      {26361, [] { return std::make_unique<LayerListAction>(kDuplicateLayerActionId); }, true},
+      {26362, [] { return std::make_unique<LayerListAction>(kShareLayerActionId); }, true},
+      {26363, [] { return std::make_unique<UnshareLayerAction>(0); }, true},
+      {26364, command(26364), false},
+      {26365, command(26365), false},
+      {26366, [=] { return std::make_unique<MergeLayersAction>(on, layer); }, true},
+      {26367, command(26367), false},
+      {26368, command(26368), false},
+      {26369, [=] { return std::make_unique<MoveToLayerAction>(kMoveToLayerActionId, on, layer, 2); }, true},
+      {26370, [=] { return std::make_unique<MoveToLayerAction>(kCopyToLayerActionId, on, layer, 1); }, true},
+      {26371,
+       [] {
+         return std::make_unique<DeleteItemsAction>(DeleteRange{2, 3});
+       },
+       true},
+      {26372,
+       [] {
+         return std::make_unique<InsertItemsAction>(InsertRequest{2, 1, 0});
+       },
+       true},
+      {26373, [] { return std::make_unique<GoToItemAction>(3); }, true},
+      {26374, command(26374), false},
+      {26375, command(26375), false},
+      {26376, command(26376), false},
+      {26377, command(26377), false},
+      {26378, command(26378), false},
+      {26379, command(26379), false},
+      {26380, [=] { return std::make_unique<MoveLayerAction>(kMoveLayerActionId, on, 2, on); }, true},
+      {26381, [=] { return std::make_unique<MoveLayerAction>(kCopyLayerActionId, other, 1, on); }, true},
+      {26382, [] { return std::make_unique<MovePageAction>(kMovePageActionId, 2); }, true},
+      {26383, [] { return std::make_unique<MovePageAction>(kCopyPageActionId, 3); }, true},
+  };
+  std::vector<uint32_t> ids;
+  for (const ClassCase& c : cases) ids.push_back(c.id);
+  std::vector<uint32_t> every(kLayoutActionCount);
+  std::iota(every.begin(), every.end(), kFirstLayoutActionId);
+  ASSERT_EQ(ids, every) << "one case a class, in id order";
+
+  ActionDescriptor* foreign = Descriptor({{29999, kTypeInteger, 1}});
+  for (const ClassCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::unique_ptr<ModuleAction> written = c.make();
+    EXPECT_EQ(written->actionId, c.id);
+    EXPECT_EQ(c.make()->ReadParameters(foreign), c.fields ? -1 : 0);
+    if (!c.fields) continue;
+    ActionDescriptor* descriptor = nullptr;
+    ASSERT_EQ(written->WriteParameters(&descriptor), 0);
+    const std::vector<Item> items = ItemsOf(descriptor);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), (Item{kKeyStandard, kTypeInteger, kStandardValue}));
+    const std::unique_ptr<ModuleAction> read = c.make();
+    read->ResetParameters();
+    ASSERT_EQ(read->ReadParameters(descriptor), 0);
+    ActionDescriptor* again = nullptr;
+    ASSERT_EQ(read->WriteParameters(&again), 0);
+    EXPECT_EQ(ItemsOf(again), items);
+    Actions().DisposeDescriptor(descriptor);
+    Actions().DisposeDescriptor(again);
+  }
+  Actions().DisposeDescriptor(foreign);
 }
 
 }  // namespace

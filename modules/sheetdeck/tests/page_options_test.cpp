@@ -1,15 +1,32 @@
 #include "page_options.h"
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "layout_tool_data.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/undo_service.h"
+#include "sdk/transition_records.h"
 #include "sheetdeck_fixture.h"
 
 namespace lm::sheetdeck::testing {
 namespace {
+
+// Transitions 5 "Plain" and 2 "Fancy": their own settings are speed 40 + the
+// kind, delay 3, direction 2; a speed the host cannot play for kind 7.
+int32_t OfferedTransition(ProcRecord* record, int32_t, uint32_t code, void*) {
+  auto* data = static_cast<TransitionRecord*>(ModuleHostProcs->GetProcRecordData(record));
+  if (code != kTransitionFillDefaults) return 1;
+  data->speed = data->number == 7 ? int16_t(500) : int16_t(40 + data->number);
+  data->delay = 3;
+  data->direction = 2;
+  return 1;
+}
 
 class PageOptionsTest : public SheetdeckTest {
  protected:
@@ -123,6 +140,112 @@ TEST_F(PageOptionsTest, TheRecordedStepHoldsWhetherThereIsAPasswordButNeverItsTe
   EXPECT_STREQ(read.options.password, "");
   EXPECT_EQ(read.options.frameDuration, 32767);
   EXPECT_EQ(read.options.locked, 1);
+  actions.DisposeDescriptor(descriptor);
+}
+
+class SlideTransitionsTest : public PageOptionsTest {
+ protected:
+  SlideTransitionsTest() {
+    docs().current()->setup.layoutType = kLayoutSlides;
+    docs().current()->setup.animation = 0;
+    ToolData()->showToolLoaded = 1;
+    for (const auto& [kind, name] :
+         std::vector<std::pair<int32_t, std::string>>{{5, "Plain"}, {2, "Fancy"}, {7, "Wild"}}) {
+      std::vector<uint8_t> text(1, uint8_t(name.size()));
+      text.insert(text.end(), name.begin(), name.end());
+      procs().RegisterTransition(procs().NewListenerWithHandler(&OfferedTransition, sizeof(TransitionRecord)), kind,
+                                 text.data(), 0);
+    }
+    pages().GoToPage(page[2]);
+  }
+  static bool Same(const PageTransition& a, const PageTransition& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  PageTransition On(PageRef of) {
+    PageTransition transition{};
+    pages().GetPageTransition(of, &transition);
+    return transition;
+  }
+  // Runs the dialog on page 2 with the script's answers; the record after it.
+  PageOptionsRecord Run(const PageTransition& start, const std::function<void(host::UserScript&)>& answer,
+                        uint8_t* accepted) {
+    pages().SetPageTransition(page[2], &start);
+    PageOptionsRecord record = ReadPageOptions(page[2]);
+    answer(ui().script());
+    *accepted = RunPageOptionsDialog(&record);
+    return record;
+  }
+  const host::ItemSnapshot* Opened(int16_t item) {
+    return ui().shownDialogs().empty() ? nullptr : ui().shownDialogs().back().OpenedItem(item);
+  }
+};
+
+TEST_F(SlideTransitionsTest, ThePopupOffersTheHostsTransitionsAndNamesAnUnknownKind) {
+  struct Case {
+    PageTransition start;
+    const char* shown;
+    double entry;  // the fourth entry follows the host's three
+    bool boxTicked;
+  };
+  const Case cases[] = {
+      {{2, {9, 1, 1}, {0, 0}}, "Fancy", 2, true},
+      {{99, {10, 0, 1}, {0, 0}}, "Unknown", 4, true},
+      {{0, {0, 0, 0}, {0, 0}}, "Plain", 1, false},
+  };
+  for (const Case& c : cases) {
+    uint8_t accepted = 0;
+    const PageOptionsRecord record = Run(
+        c.start, [](host::UserScript& s) { s.PressItem(1); }, &accepted);
+    const host::ItemSnapshot* popup = Opened(380);
+    ASSERT_NE(popup, nullptr) << c.shown;
+    EXPECT_EQ(popup->value, c.entry) << c.shown;
+    EXPECT_EQ(Opened(370)->value != 0.0, c.boxTicked) << c.shown;
+    EXPECT_EQ(Opened(380)->enabled, c.boxTicked) << c.shown;
+    EXPECT_EQ(record.transitionCount, 3);
+    // OK on what was shown keeps the slide's own transition, a slide
+    // without one included.
+    EXPECT_EQ(accepted, 1) << c.shown;
+    EXPECT_TRUE(Same(record.transition, c.start)) << c.shown;
+  }
+}
+
+TEST_F(SlideTransitionsTest, AChosenKindTakesItsOwnSettingsAndTheSlideGetsItOnlyAtOkAsOneStep) {
+  const PageTransition start{5, {9, 1, 1}, {0, 0}};
+  uint8_t accepted = 0;
+  PageOptionsRecord record = Run(
+      start, [](host::UserScript& s) { s.TypeText(380, "Fancy").PressItem(2); }, &accepted);
+  EXPECT_EQ(accepted, 0);
+  EXPECT_TRUE(Same(On(page[2]), start)) << "Cancel puts the old transition back";
+  record = Run(
+      start, [](host::UserScript& s) { s.TypeText(380, "Fancy").PressItem(1); }, &accepted);
+  ASSERT_EQ(accepted, 1);
+  const PageTransition fancy{2, {42, 3, 2}, {0, 0}};
+  EXPECT_TRUE(Same(record.transition, fancy));
+  EXPECT_TRUE(Same(On(page[2]), start)) << "nothing changed before the step";
+  UndoService& undo = *host_.host().services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(ApplyPageOptions(page[2], record), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  EXPECT_TRUE(Same(On(page[2]), fancy));
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_TRUE(Same(On(page[2]), start)) << "undo gives the slide its transition back";
+  // A kind whose own settings the host cannot play is not taken.
+  record = Run(
+      start, [](host::UserScript& s) { s.TypeText(380, "Wild").PressItem(1); }, &accepted);
+  EXPECT_EQ(record.transition.kind, 5);
+  // The recorded step names the transition by the host's name.
+  record.transition = fancy;
+  SetPageOptionsAction action(record);
+  ActionDescriptor* descriptor = nullptr;
+  ASSERT_EQ(action.WriteParameters(&descriptor), 0);
+  ActionService& actions = *Services().action;
+  ActionReader* reader = actions.OpenReader(descriptor, nullptr);
+  uint32_t key = 0, type = 0;
+  std::string name = "none";
+  while (reader != nullptr && actions.GetNextKey(reader, &key, &type) != 0) {
+    char text[256] = {};
+    if (key == 29812 && actions.ReadText(reader, 255, text) == 0) name = text;
+  }
+  if (reader != nullptr) actions.CloseReader(0, reader);
+  EXPECT_EQ(name, "Fancy");
   actions.DisposeDescriptor(descriptor);
 }
 

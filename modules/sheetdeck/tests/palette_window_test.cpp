@@ -8,11 +8,13 @@
 #include "host/alerts.h"
 #include "host/messages.h"
 #include "host/undo.h"
+#include "layout_actions.h"
 #include "palette/onion_skin.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_window.h"
 #include "palette/row_cells.h"
 #include "palette/row_clicks.h"
+#include "palette/row_pictures.h"
 #include "palette_fixture.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/document_service.h"
@@ -94,6 +96,42 @@ TEST_F(PaletteWindowTest, APressOnAHiddenLayerOfAnotherPageActivatesItAsOneStep)
   EXPECT_EQ(Steps(), before + 1);
   EXPECT_EQ(gRedraws, 0);
   EXPECT_THAT(SelectedRows(), ElementsAre(row));
+}
+
+int32_t WaitingHook(uint32_t, void*) { return 0; }
+
+// While objects are edited in place (an edit hook waits), the current page
+// and layer cannot be locked, by click or by replay; another layer can.
+TEST_F(PaletteWindowTest, TheCurrentPageAndLayerAreNotLockedDuringAnEditInPlace) {
+  Expand(page[2]);
+  ASSERT_EQ(pages().GoToPage(page[2]), 0);
+  const LayerRef text = Layer(page[2], "Text B");
+  const LayerRef notes = Layer(page[2], "Shared notes");
+  ASSERT_EQ(pages().SetCurrentLayer(text), 0);
+  ASSERT_EQ(procs().InstallToolEventHook(&WaitingHook), 1);
+  struct Case {
+    LayoutItem item;
+    bool refused;
+  };
+  for (const Case c :
+       {Case{{page[2], 0, 0, 0}, true}, Case{{page[2], text, 0, 0}, true}, Case{{page[2], notes, 0, 0}, false}}) {
+    const int32_t row = RowOf(c.item);
+    ASSERT_GT(row, 0);
+    const size_t alerts = host_.host().alerts().shown().size();
+    ListRowRecord click{row, 0, {0, 0}, 0, {0, 0, 0, 0}};
+    RowPictureClick(dialog_, click, kPartLocked);
+    const LayerRef layer = c.item.layer != 0 ? c.item.layer : text;
+    EXPECT_EQ(pages().GetLayerLocked(layer), c.refused ? 0 : 1) << row;
+    EXPECT_EQ(host_.host().alerts().shown().size(), alerts + (c.refused ? 1 : 0)) << row;
+  }
+  EXPECT_THAT(host_.host().alerts().shown().front().message, ::testing::HasSubstr("edit mode"));
+  for (const uint32_t id : {kSetLayerLockActionId, kSetPageLockActionId}) {
+    FlagAction lock(id, 1);
+    EXPECT_EQ(lock.CanRun(), 0) << "a recorded lock cannot run now: " << id;
+  }
+  procs().RemoveToolEventHook(&WaitingHook);
+  FlagAction lock(kSetLayerLockActionId, 1);
+  EXPECT_EQ(lock.CanRun(), 1);
 }
 
 TEST_F(PaletteWindowTest, APressOnAPageRowGoesThereShowingAHiddenPageFirst) {

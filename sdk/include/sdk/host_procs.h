@@ -34,6 +34,7 @@
 #include "sdk/procs/strings_types.h"
 #include "sdk/procs/text_types.h"
 #include "sdk/procs/tools_types.h"
+#include "sdk/procs/transitions_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/procs/undo_types.h"
 #include "sdk/records.h"

@@ -20,6 +20,12 @@ struct TransitionRecord {
   PageRef page;  // the slide whose settings are edited or previewed from
 };
 
+// The settings a slide can keep, as the host's slide show plays them: speed
+// 1..100, a step delay of 0..100 and a direction of 0..8 (0: none).
+inline constexpr int16_t kTransitionSpeedMin = 1, kTransitionSpeedMax = 100;
+inline constexpr int16_t kTransitionDelayMax = 100;
+inline constexpr int16_t kTransitionDirectionMax = 8;
+
 inline constexpr uint32_t kTransitionFillDefaults = 0x20000001;
 inline constexpr uint32_t kTransitionRunOptions = 0x20000003;
 inline constexpr uint32_t kTransitionHasOptions = 0x20000004;

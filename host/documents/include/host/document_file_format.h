@@ -33,9 +33,11 @@ namespace lm::host::docfile {
 // file's objects have none. Version 7 keeps the document's object styles
 // ("objectStyles"); an older file's document has none. Version 8 keeps an
 // animation's onion-skin range ("onionSkin" of "document": [MODE, BEFORE,
-// AFTER]); an older file's document shows no onion skin.
+// AFTER]); an older file's document shows no onion skin. Version 9 keeps how
+// the pages fold out of the sheets ("pageLayout" of "document": 1 tent card,
+// 2 or 3 greeting card); an older file's pages are full pages.
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 8;
+inline constexpr int kFormatVersion = 9;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

@@ -265,6 +265,8 @@ struct Document {
   MacroSet macros;
   // The frames an animation shows as onion skin around the current one.
   OnionSkinRange onionSkin{};
+  // Full page 0, tent card 1, greeting card 2 or 3 (SetPageLayout).
+  int32_t pageLayout = 0;
   // The origin of the rulers, in points from the top left corner.
   FixedPoint zeroPoint{};
   // Its rulers, grid, guides and page setups (GetDocumentSettings).

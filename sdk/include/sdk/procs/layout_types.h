@@ -77,7 +77,16 @@ template <>
 struct MessageRecord<TM_LAYOUT_PLACE_PALETTE> {
   using type = LayoutPlacePaletteRecord;
 };
+// The host asks a document whose page size follows the printer to check it
+// (after the printer changed); the record names the document, 0 the current.
 inline constexpr uint32_t TM_LAYOUT_CHECK_PAGE_SIZE = 0x0B00002C;
+struct LayoutCheckPageSizeRecord {
+  DocumentRef document;
+};
+template <>
+struct MessageRecord<TM_LAYOUT_CHECK_PAGE_SIZE> {
+  using type = LayoutCheckPageSizeRecord;
+};
 // Answered 1, nothing done.
 inline constexpr uint32_t TM_LAYOUT_ACKNOWLEDGE = 0x0B000031;
 

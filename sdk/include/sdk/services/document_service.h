@@ -86,6 +86,12 @@ struct DocumentService {
   // AddDrawingScale refuses or a number of no scale.
   int32_t (*RegisterScaleUnit)(Fixed unitFactor, const DrawingScale* unit, int32_t* index);
   int32_t (*SelectScaleUnit)(int32_t index);
+  // How the current document's pages fold out of its sheets: 0 full page,
+  // 1 tent card, 2 greeting card (3 as 2). Set: 0, or -1 without a
+  // document or for another value. Inside an undo group the setters of the
+  // page size, facing pages, margins, setup and layout are undoable.
+  int32_t (*GetPageLayout)();
+  int32_t (*SetPageLayout)(int32_t layout);
 };
 
 }  // namespace lm

@@ -1,0 +1,20 @@
+// The stand-in's default printer: no printer is asked, its paper size is
+// the one set here (US Letter, 612 x 792 points, until set), and it prints
+// on all of it but a quarter inch at each edge.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/geometry.h"
+
+namespace lm {
+struct HostProcs;
+}
+
+namespace lm::host {
+
+// Whole points; sizes that are not positive set US Letter back.
+void SetPrinterPaperSize(int32_t width, int32_t height);
+void InstallPrinterProcs(HostProcs& procs);
+
+}  // namespace lm::host
