@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "macro_object_data.h"
+#include "macro_object_draw.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "platform/clock.h"
@@ -28,8 +29,6 @@ constexpr Fixed kHalf = 0x8000;
 // The last entry handed out: two macros made within one millisecond still
 // get entries of their own.
 MacroEntry gLastEntry{};
-
-int16_t PortHookTrue() { return 1; }
 
 MacroEntry FromSystemTime(const platform::SYSTEMTIME& time) {
   return MacroEntry{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
@@ -235,7 +234,7 @@ int32_t DefineMacroFromObjects(ObjectRef object, MacroEntry* out, const MacroEnt
   if (picture != nullptr) {
     DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
     const auto savedHook = port.PictureHook;
-    port.PictureHook = &PortHookTrue;
+    port.PictureHook = &PlayEveryPicture;
     bool keepTransparency = false;
     if (PictureHasTransparency(picture) != 0 || Host().ObjectHasTransparency(object) != 0) {
       Host().ShowAlert(Text(kStrKeepsTransparency), Text(kStrOk), ToolString(), ToolString());

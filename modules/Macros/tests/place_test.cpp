@@ -34,24 +34,10 @@ class PlaceTest : public MacrosTest {
   PageService& pages() { return *host_.host().services().page; }
   host::Mouse& mouse() { return host_.host().ui().mouse(); }
 
-  // A macro of the sample's first object, its picture the host's flattened form.
+  // A macro of the sample's first object.
   MacroEntry AddPictureMacro(const char* name, uint16_t second, bool application = false, uint8_t unlink = 0,
                              uint8_t anchor = 1) {
-    const ObjectRef source = pages().GetObjectByIndex(layer_, 1);
-    void* picture = nullptr;
-    EXPECT_EQ(host_.host().services().object->FlattenObject(&picture, source, 0), 0);
-    MacroRecord record{};
-    CopyFixedText(record.name, sizeof record.name, name);
-    record.anchorAtPoint = anchor;
-    record.unlinkOnCreate = unlink;
-    record.entry = MacroEntry{2026, 12, 3, 16, 9, 0, second, 0};
-    record.listed = 1;
-    EXPECT_EQ(procs().GetPictureFrame(picture, &record.pictureFrame), 0);
-    EXPECT_NE((application ? procs().AddAppMacro : procs().AddMacro)(&record, picture, procs().GetBlockSize(picture)),
-              0);
-    procs().FreeMemBlock(picture);
-    frame_ = record.pictureFrame;
-    return record.entry;
+    return AddObjectMacro(pages().GetObjectByIndex(layer_, 1), name, second, application, unlink, anchor, &frame_);
   }
   void Pick(const MacroEntry& entry) {
     globals().pickedMacro = entry;
