@@ -14,11 +14,6 @@
 namespace lm::macros {
 namespace {
 
-// Stream versions: below the first, the stream is the entry and the
-// picture; from it, the record, the picture's size and the picture; from
-// the second, a draw option word before the record.
-constexpr uint32_t kRecordStreamVersion = 0x1E12D6;
-constexpr uint32_t kStreamVersion = 0x1E6034;
 // A stream longer than this is not read.
 constexpr uint32_t kMaxStreamSize = (64u << 20) + 128;
 

@@ -8,6 +8,7 @@
 #include "clipart/clipart_pane.h"
 #include "macro_object_draw.h"
 #include "macro_object_stream.h"
+#include "macro_object_swap.h"
 #include "macro_palette.h"
 #include "macro_preferences.h"
 #include "macro_tool.h"
@@ -125,6 +126,8 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DRAW_CONTENT>([](const ObjectDrawRecord& record) { DrawMacroObject(record.object); })
         .On<TM_OBJECT_REFRESH>(&RefreshMacroObject)
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawMacroObjectFromStream)
+        .On<TM_OBJECT_SWAP_BLOCK>(&SwapMacroObjectStream)
+        .On<TM_SWAP_OBJECT_DATA>(&SwapMacroObjectRecord)
         .On<TM_OBJECT_WRITE>(&WriteMacroObject)
         .On<TM_OBJECT_READ>(&ReadMacroObject)
         .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)

@@ -158,6 +158,24 @@ for version, name in (0x1E12D6, "intermediate"), (0x1E12D5, "oldest"), (0x1E6034
     n, total = differing(originals["png"], drawn["png"])
     check(name + " form draws", n < 0.005 * total, "%d of %d pixels differ" % (n, total))
 
+# The same stream written on a machine of the other byte order (each field
+# big-end first, the picture's header words too) reads as the same instance.
+rect_be = lambda r: struct.pack(">4i", *(fixed(v) for v in r))  # noqa: E731
+record_be = (macro["name"].encode().ljust(32, b"\0") + record_bytes()[32:36]
+             + rect_be(macro.get("sourceBounds", [0, 0, 0, 0])) + struct.pack(">8H", *macro["entry"])
+             + record_bytes()[68:72] + rect_be(macro["pictureFrame"]))
+picture_be = struct.pack(">8I", *struct.unpack("<8I", picture[:32])) + picture[32:]
+big = struct.pack(">II", 0x1E6034, 0) + record_be + struct.pack(">I", len(picture_be)) + picture_be
+foreign = dict(instance(300, 400, width, height, big), byteOrder="big")
+drawn = render(document([foreign]), "big-endian")
+n, total = differing(originals["png"], drawn["png"])
+check("big-endian stream draws", n < 0.005 * total, "%d of %d pixels differ" % (n, total))
+done = lumaro("convert", path("big-endian.json"), path("big-endian-copy.json"))
+check("big-endian converts", done.returncode == 0, done.stderr)
+if done.returncode == 0:
+    kept = json.load(open(path("big-endian-copy.json")))["pages"][0]["layers"][0]["objects"][0]
+    check("written in this machine's order", base64.b64decode(kept["plugin"]) == stream(), str(kept)[:300])
+
 # An instance placed by lumaro play at (300, 400) draws there.
 json.dump([{"menu": ["Palettes", "Macros..."]}, {"dialog": [101, {"cell": 1}]},
            {"press": [300, 400]}, {"release": [300, 400]}], open(path("place.json"), "w"))
