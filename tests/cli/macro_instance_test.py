@@ -190,6 +190,36 @@ check("placed renders", done.returncode == 0, done.stderr)
 n, total = differing(originals["png"], path("placed.png"))
 check("placed instance draws like the originals", n < 0.005 * total, "%d of %d pixels differ" % (n, total))
 
+# The macro replaced by a drop of a green oval on its cell: the instance
+# placed at the picture's size takes the new picture's size at its top-left
+# corner, the one read stretched to 90 x 40 keeps its place and size; both
+# show the oval.
+GREEN = (40, 160, 70)
+green = {"kind": 6, "fill": 3, "flags": ["closed"], "frame": [600.0, 50.0, 650.0, 150.0],
+         "bounds": [600.0, 50.0, 650.0, 150.0]}
+json.dump(document([instance(100, 100, 90, 40, stream()), green]), open(path("replace.json"), "w"))
+json.dump([{"menu": ["Palettes", "Macros..."]}, {"dialog": [101, {"cell": 1}]},
+           {"press": [300, 400]}, {"release": [300, 400]},
+           {"select": ["/pages/0/layers/0/objects/1"]}, {"drop": [101, 1]}, {"alert": 2}, {"close": 300}],
+          open(path("replace-play.json"), "w"))
+done = lumaro("play", path("replace.json"), path("replace-play.json"), path("replaced.json"))
+check("play replaces", done.returncode == 0, done.stderr)
+if done.returncode == 0:
+    replaced = json.load(open(path("replaced.json")))
+    objects = replaced["pages"][0]["layers"][0]["objects"]
+    check("replaced: three objects", len(objects) == 3, str(len(objects)))
+    check("read instance keeps its size", objects[0]["frame"] == [100.0, 100.0, 140.0, 190.0], str(objects[0]["frame"]))
+    check("placed instance takes the oval's size", objects[2]["frame"] == [400.0, 300.0, 450.0, 400.0],
+          str(objects[2]["frame"]))
+    check("replaced picture frame", replaced["macros"][0]["pictureFrame"] == green["bounds"],
+          str(replaced["macros"][0]["pictureFrame"]))
+    done = lumaro("render", path("replaced.json"), path("replaced.png"))
+    check("replaced renders", done.returncode == 0, done.stderr)
+    for name, box, area in ("read", (100, 100, 190, 140), 90 * 40), ("placed", (300, 400, 400, 450), 100 * 50):
+        check(name + " instance shows the oval", ink(path("replaced.png"), box, GREEN) > 0.7 * 3.14159 / 4 * area,
+              str(ink(path("replaced.png"), box, GREEN)))
+        check(name + " instance no longer shows the old picture", ink(path("replaced.png"), box, RED) == 0)
+
 # Damaged streams: the document is refused with a message, never a crash.
 good = stream()
 bad = {
