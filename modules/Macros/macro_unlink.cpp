@@ -1,0 +1,113 @@
+#include "macro_unlink.h"
+
+#include "macro_object_data.h"
+#include "macro_object_draw.h"
+#include "macros_ids.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::macros {
+namespace {
+
+// The copy and the instance kept for undo: the copy as made (undo takes it
+// away), the instance as it stands (undo brings it back). 0, or -108.
+int32_t SaveUnlinkUndo(ObjectRef copy, ObjectRef instance) {
+  SelectionService& lists = *Services().selection;
+  ObjectList* copies = lists.NewObjectList();
+  ObjectList* instances = lists.NewObjectList();
+  int32_t status = copies != nullptr && instances != nullptr ? 0 : kOutOfMemory;
+  if (status == 0 &&
+      (lists.AddToSelectionList(copies, copy) != 0 || lists.AddToSelectionList(instances, instance) != 0))
+    status = kOutOfMemory;
+  if (status == 0) status = Host().SaveUndoState(kUndoStateObjectMade, copies);
+  if (status == 0) status = Host().SaveUndoState(kUndoStateObjectRemoved, instances);
+  if (copies != nullptr) lists.DisposeObjectList(copies);
+  if (instances != nullptr) lists.DisposeObjectList(instances);
+  return status;
+}
+
+// Steps 3 to 6 of an unlink inside its undo group.
+uint32_t UnlinkInGroup() {
+  HostProcs& host = Host();
+  if (Services().selection->GetSelectionCount() <= 0) return 1;
+  const ObjectRef instance = host.GetMemberObject(kSelectionObject, 0);
+  if (!IsMacroObject(instance)) return 1;
+  host.RecalcObjectBounds(instance, 0);
+  MacroObjectData data{};
+  if (!ReadInstanceData(instance, &data)) return 1;
+  const void* picture = host.GetMacroPicture(data.macro);
+  if (picture == nullptr) return 0;
+  host.LockMacroPicture(data.macro);
+  const ObjectRef copy = host.UnflattenObject(picture, nullptr);
+  host.UnlockMacroPicture(data.macro);
+  if (copy == kNoObject) return 0;
+  if (SaveUnlinkUndo(copy, instance) != 0) {
+    host.DisposeObject(copy);
+    return 0;
+  }
+  FitCopyToMacroObject(instance, copy);
+  host.RecalcObjectBounds(copy, 0);
+  // The copy takes the instance's place in its layer or group.
+  if (Services().object->ExchangeObjects(instance, copy) != 0) {
+    host.DisposeObject(copy);
+    return 0;
+  }
+  host.BeginObjectChanges();
+  host.InvalidateObject(instance, 1);
+  host.DisposeObject(instance);
+  ObjectPosition position{};
+  if (Services().page->FindObjectLayer(0, copy, &position) != 0)
+    Services().selection->SelectObject(copy, &position, 1, 0);
+  host.RecalcObjectBounds(copy, 1);
+  return 1;
+}
+
+}  // namespace
+
+bool IsMacroObject(ObjectRef object) {
+  return object != kNoObject && Host().GetObjectKind(object) == kMacroObjectKind &&
+         uint32_t(Host().GetObjectField(object, kOwnerField)) == kMacrosOwner;
+}
+
+void FitCopyToMacroObject(ObjectRef instance, ObjectRef copy) {
+  HostProcs& host = Host();
+  MacroObjectData data{};
+  ReadInstanceData(instance, &data);
+  MacroRecord record{};
+  host.GetMacroInfo(data.macro, &record);
+  // Where the instance draws its picture: its frame refitted as it is drawn.
+  FixedRect place{};
+  host.GetObjectFrame(instance, &place);
+  FitPictureToFrame(host.GetMacroPicture(data.macro), record.pictureFrame, &place);
+  Services().object->SetObjectRect(copy, &place);
+  TransformService& transforms = *Services().transform;
+  Matrix turned = kIdentityMatrix;
+  if (transforms.GetObjectTransform(instance, &turned) != 0) {
+    Matrix own = kIdentityMatrix;
+    // The copy's own step acts first, then the instance's.
+    if (transforms.GetObjectTransform(copy, &own) != 0) host.ConcatMatrix(&turned, &own);
+    transforms.SetObjectTransform(copy, &turned);
+  }
+}
+
+uint32_t UnlinkSelectedMacroObject() {
+  DocumentService& documents = *Services().document;
+  const int32_t redraw = documents.SetRedrawEnabled(0);
+  UndoService& undo = *Services().undo;
+  const int32_t token = undo.BeginUndoGroup();
+  uint32_t answer = 1;
+  if (token == 0) {
+    undo.SetUndoText("Undo Unlink Macro", "Redo Unlink Macro");
+    answer = UnlinkInGroup();
+    undo.EndUndoGroup(answer == 1 ? 0 : 1);
+  }
+  documents.SetRedrawEnabled(redraw);
+  return answer;
+}
+
+}  // namespace lm::macros
