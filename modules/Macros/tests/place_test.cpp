@@ -12,7 +12,6 @@
 #include "macro_object_data.h"
 #include "macro_palette.h"
 #include "macro_sets.h"
-#include "macro_unlink.h"
 #include "macros_fixture.h"
 #include "place_items.h"
 #include "platform/cursors.h"
@@ -20,6 +19,7 @@
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "unlink_instances.h"
 
 namespace lm::macros::testing {
 namespace {

@@ -1,8 +1,12 @@
-#include "macro_unlink.h"
+#include "unlink_instances.h"
+
+#include <vector>
 
 #include "macro_object_data.h"
 #include "macro_object_draw.h"
+#include "macro_sets.h"
 #include "macros_ids.h"
+#include "palette_globals.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
@@ -92,6 +96,77 @@ void FitCopyToMacroObject(ObjectRef instance, ObjectRef copy) {
     // The copy's own step acts first, then the instance's.
     if (transforms.GetObjectTransform(copy, &own) != 0) host.ConcatMatrix(&turned, &own);
     transforms.SetObjectTransform(copy, &turned);
+  }
+}
+
+int32_t ReplaceWithCopies(ObjectList* instances) {
+  HostProcs& host = Host();
+  SelectionService& lists = *Services().selection;
+  int32_t replaced = 0;
+  for (int32_t i = 1; instances != nullptr && i <= lists.GetListCount(instances); ++i) {
+    const ObjectRef instance = lists.GetListItem(instances, i);
+    MacroObjectData data{};
+    if (!ReadInstanceData(instance, &data)) continue;
+    host.LockMacroPicture(data.macro);
+    const void* picture = host.GetMacroPicture(data.macro);
+    const ObjectRef copy = picture != nullptr ? host.UnflattenObject(picture, nullptr) : kNoObject;
+    host.UnlockMacroPicture(data.macro);
+    if (copy == kNoObject) continue;
+    FitCopyToMacroObject(instance, copy);
+    host.RecalcObjectBounds(copy, 0);
+    if (Services().object->ExchangeObjects(instance, copy) != 0) {
+      host.DisposeObject(copy);
+      continue;
+    }
+    host.InvalidateObject(copy, 1);
+    host.DisposeObject(instance);
+    ++replaced;
+  }
+  return replaced;
+}
+
+void UnlinkAllMacroObjects() {
+  HostProcs& host = Host();
+  for (int32_t i = 1; i <= host.CountMacros(); ++i) {
+    MacroEntry entry{};
+    if (host.GetMacroEntry(i, &entry) != 0) continue;
+    ObjectList* instances = CollectMacroObjects(entry);
+    ReplaceWithCopies(instances);
+    if (instances != nullptr) Services().selection->DisposeObjectList(instances);
+  }
+}
+
+void ReleaseDocumentMacro(const MacroEntry& entry) {
+  HostProcs& host = Host();
+  if (MacroRecord* record = host.GetMacroRecord(entry)) record->listed = 0;
+  ObjectList* instances = CollectMacroObjects(entry);
+  ReplaceWithCopies(instances);
+  if (instances != nullptr) Services().selection->DisposeObjectList(instances);
+  host.RemoveMacro(entry);
+}
+
+int32_t ReleaseAllDocumentMacros() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return 0;
+  // The list shrinks as the set does: its entries are taken first.
+  std::vector<MacroEntry> entries;
+  const SetList& list = globals->sets[0];
+  for (int32_t i = 0; i < list.count; ++i) entries.push_back(SetEntryAt(list, i));
+  for (const MacroEntry& entry : entries) ReleaseDocumentMacro(entry);
+  ForgetPickedMacro();
+  return 0;
+}
+
+void SetUnlinkOnCreateForAll() {
+  HostProcs& host = Host();
+  MacroEntry entry{};
+  for (int32_t i = 1; i <= host.CountMacros(); ++i) {
+    if (host.GetMacroEntry(i, &entry) != 0) continue;
+    if (MacroRecord* record = host.GetMacroRecord(entry)) record->unlinkOnCreate = 1;
+  }
+  for (int32_t i = 1; i <= host.CountAppMacros(); ++i) {
+    if (host.GetAppMacroEntry(i, &entry) != 0) continue;
+    if (MacroRecord* record = host.GetAppMacroRecord(entry)) record->unlinkOnCreate = 1;
   }
 }
 
