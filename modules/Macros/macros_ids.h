@@ -98,6 +98,7 @@ enum StringId : int32_t {
   kStrNotAMacroSet,
   kStrExportUsage,
   kStrExportUsageError,
+  kStrBarExportUsage,
 };
 
 // The module's text of a string resource.

@@ -75,6 +75,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrNotAMacroSet, "the file was not a valid lumaro macro set"},
     {kStrExportUsage, "Export Macro Usage"},
     {kStrExportUsageError, "export macro usage"},
+    {kStrBarExportUsage, "Export Macro Usage..."},
     {kStrOpenLibrary, "Open Library..."},
     {kStrOpenLibrary + 1, "View Directory..."},
     {kStrOpenLibrary + 2, "Toggle Cell Size"},

@@ -32,6 +32,7 @@ constexpr BarMenuEntry kDocumentMenu[] = {
     {kBarClear, kStrBarClear},
     {kBarUnlinkAll, kStrBarUnlinkAll},
     {kBarUnlinkOnCreate, kStrBarUnlinkOnCreate},
+    {kBarExportUsage, kStrBarExportUsage},
 };
 constexpr BarMenuEntry kApplicationMenu[] = {
     {kBarUnlink, kStrBarUnlink},
@@ -44,6 +45,7 @@ constexpr BarMenuEntry kApplicationMenu[] = {
     {kBarAppClear, kStrBarAppClear},
     {kBarUnlinkAll, kStrBarUnlinkAll},
     {kBarUnlinkOnCreate, kStrBarUnlinkOnCreate},
+    {kBarExportUsage, kStrBarExportUsage},
 };
 // The layout of the host's alert with a do-not-ask-again box.
 constexpr int32_t kAskAgainAlert = 475;

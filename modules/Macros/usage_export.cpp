@@ -101,6 +101,8 @@ std::string UsageDocumentName() {
   Services().document->GetDocumentPathText(path, sizeof path);
   FileNameOfPath(path);
   std::string name = path;
+  // The host's own paths part their folders with slashes.
+  if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
   size_t cut = name.find(".lmv");
   if (cut == std::string::npos) cut = name.find(".LMV");
   if (cut != std::string::npos) name.resize(cut);
