@@ -109,7 +109,10 @@ const MessageTable kMessages =
         .On<TM_INIT>([] { return StartMacros(CurrentToolParams->toolId); })
         .On<TM_QUIT>(&QuitMacros)
         .On<TM_PUBLISH_SUITES>(&EnsureModuleGlobals)
-        .On<TM_RESTORE_PALETTES>([] { OpenMacroPalette(false); })
+        .On<TM_RESTORE_PALETTES>([] {
+          OpenMacroPalette(false);
+          ShowClipArtPalette(0);
+        })
         .On<TM_SAVE_PALETTES>(&SavePaletteOptions)
         .On<TM_SET_OBJECT_FLAG_02>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x02); })
         .On<TM_SET_OBJECT_FLAG_01>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x01); })
