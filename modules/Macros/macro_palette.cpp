@@ -556,4 +556,16 @@ void ResetMacroTool() {
   if (PaletteGlobals* record = ModuleGlobals()) record->placeMode = kPlaceNothing;
 }
 
+DialogWindow* OpenModulePalette(int16_t dialogId, DialogProc proc, int32_t title, int32_t stateId, int16_t left,
+                                int16_t top) {
+  PaletteRecord record{};
+  record.dialog.instance = ModuleInstance;
+  record.dialog.id = dialogId;
+  record.dialog.proc = proc;
+  CopyFixedText(record.dialog.title, sizeof record.dialog.title, Text(title).Text());
+  record.owner = kMacrosOwner;
+  record.stateId = stateId;
+  return Host().OpenPaletteDialog(&record, left, top);
+}
+
 }  // namespace lm::macros

@@ -229,14 +229,8 @@ void OpenMacroBar() {
     Host().BringWindowToFront(globals->macroBar);
     return;
   }
-  PaletteRecord record{};
-  record.dialog.instance = ModuleInstance;
-  record.dialog.id = kMacroBarDialog;
-  record.dialog.proc = &MacroBarProc;
-  CopyFixedText(record.dialog.title, sizeof record.dialog.title, Text(kStrMacrosTitle).Text());
-  record.owner = kMacrosOwner;
-  record.stateId = kBarWindowStateId;
-  globals->macroBar = Host().OpenPaletteDialog(&record, -4000, -4000);
+  globals->macroBar =
+      OpenModulePalette(kMacroBarDialog, &MacroBarProc, kStrMacrosTitle, kBarWindowStateId, -4000, -4000);
 }
 
 void CloseMacroBar() {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The macro bar through lumaro play: Unlink turns the selected instance into
-its macro's objects (a render still shows them, undo brings the instance
-back); Save Set... writes the document's set to a file that Append Set...
+its macro's objects where it stood (undo brings the instance back), and is
+greyed unless one instance is selected; Save Set... writes the document's set to a file that Append Set...
 reads into another document; Export Macro Usage... writes, per macro, the
 document's name, the macro's name and the count of its instances on visible
 layers, read back with Python's csv module; a drop of objects holding an
@@ -89,6 +89,16 @@ if len(objects) == 1:
 play(path("plans/Plan.json"), unlink + [{"undo": 1}], path("undone.json"), "unlink-undone")
 objects = json.load(open(path("undone.json")))["pages"][0]["layers"][0]["objects"]
 check("undo brings the instance back", len(objects) == 1 and objects[0].get("owner") == "MACO", str(objects)[:300])
+
+# Unlink is greyed for two selected objects, or one that is no instance.
+doc_two = copy.deepcopy(doc)
+doc_two["pages"][0]["layers"][0]["objects"].append(copy.deepcopy(rect))
+json.dump(doc_two, open(path("two.json"), "w"))
+for name, selected in ("two objects", ["/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1"]), \
+                      ("no instance", ["/pages/0/layers/0/objects/1"]):
+    json.dump([OPEN, {"select": selected}, {"dialog": [410, {"menu": "Unlink "}]}], open(path("grey-play.json"), "w"))
+    done = lumaro("play", path("two.json"), path("grey-play.json"), path("grey-out.json"))
+    check(name + ": Unlink greyed", done.returncode == 1 and 'enabled entry "Unlink "' in done.stderr, done.stderr)
 
 # Save Set... and Append Set... into a document without macros.
 play(path("plans/Plan.json"), [OPEN, {"dialog": [410, {"menu": "Save Set..."}]}, {"file": path("saved.set")}],

@@ -133,15 +133,7 @@ TEST_F(DefineTest, ObjectsShowingTheMacroTheyWouldReplaceAreRefused) {
   const MacroEntry tree = AddObjectMacro(Group(), "Tree", 1);
   const std::vector<uint8_t> old = PictureOf(tree);
   // An instance of it, alone and inside a group.
-  const ObjectRef instance = procs().NewObject();
-  ASSERT_EQ(procs().MakeObjectOfKind(kMacroObjectKind, instance), 0);
-  procs().SetObjectField(instance, int32_t(kMacrosOwner), kOwnerField);
-  MacroObjectData data{};
-  data.version = kInstanceVersion;
-  data.macro = tree;
-  procs().SetObjectData(instance, &data, sizeof data);
-  const FixedRect frame = GroupBounds();
-  procs().SetObjectFrame(instance, &frame);
+  const ObjectRef instance = NewInstance(tree, GroupBounds());
   const ObjectRef group = procs().NewObject();
   ASSERT_EQ(procs().MakeObjectOfKind(kObjectGroup, group), 0);
   for (ObjectRef dropped : {instance, group}) {

@@ -25,19 +25,6 @@ class DrawTest : public MacrosTest {
     source_ = pages.GetObjectByIndex(pages.GetCurrentLayer(), 1);
     entry_ = AddObjectMacro(source_, "Boxes", 1, false, 0, 1, &frame_);
   }
-  // An instance of `entry` whose bounds are `bounds`, not placed.
-  ObjectRef Instance(const MacroEntry& entry, const FixedRect& bounds) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kMacroObjectKind, object), 0);
-    procs().SetObjectField(object, int32_t(kMacrosOwner), kOwnerField);
-    MacroObjectData data{};
-    data.version = kInstanceVersion;
-    data.macro = entry;
-    procs().SetObjectData(object, &data, sizeof data);
-    procs().SetObjectFrame(object, &bounds);
-    procs().RecalcObjectBounds(object, 0);
-    return object;
-  }
   // Where the pictures drawn while `draw` ran were put: the matrices that
   // map a picture's objects into their destinations.
   template <typename Draw>
@@ -78,7 +65,7 @@ TEST_F(DrawTest, ThePictureFillsTheBoundsTheMacrosFrameStandsFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     procs().GetMacroRecord(entry_)->pictureFrame = c.macroFrame;
-    const ObjectRef object = Instance(entry_, c.bounds);
+    const ObjectRef object = NewInstance(entry_, c.bounds);
     const std::vector<Matrix> placed = Placements([&] { DrawMacroObject(object); });
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_NEAR(placed[0].m[0], c.scaleH, 1e-3);
@@ -91,7 +78,7 @@ TEST_F(DrawTest, ThePictureFillsTheBoundsTheMacrosFrameStandsFor) {
 }
 
 TEST_F(DrawTest, AnInstanceOfTheGuardedMacroClearsTheGuardAndStillDraws) {
-  const ObjectRef object = Instance(entry_, frame_);
+  const ObjectRef object = NewInstance(entry_, frame_);
   const MacroEntry guarded = entry_;
   gMacroGuard = &guarded;
   EXPECT_EQ(Placements([&] { DrawMacroObject(object); }).size(), 1u);
@@ -99,13 +86,13 @@ TEST_F(DrawTest, AnInstanceOfTheGuardedMacroClearsTheGuardAndStillDraws) {
   // Another macro's instance leaves the guard as it is.
   const MacroEntry other = AddObjectMacro(source_, "Other", 2);
   gMacroGuard = &guarded;
-  EXPECT_EQ(Placements([&] { DrawMacroObject(Instance(other, frame_)); }).size(), 1u);
+  EXPECT_EQ(Placements([&] { DrawMacroObject(NewInstance(other, frame_)); }).size(), 1u);
   EXPECT_EQ(gMacroGuard, &guarded);
   gMacroGuard = nullptr;
 }
 
 TEST_F(DrawTest, AnInstanceWhoseMacroTheDocumentLacksDrawsNothing) {
-  const ObjectRef object = Instance(MacroEntry{1999, 1, 1, 1, 1, 1, 1, 1}, frame_);
+  const ObjectRef object = NewInstance(MacroEntry{1999, 1, 1, 1, 1, 1, 1, 1}, frame_);
   EXPECT_TRUE(Placements([&] { DrawMacroObject(object); }).empty());
   // Nor does an object of another kind's short data.
   const ObjectRef shortData = procs().NewObject();
@@ -117,14 +104,14 @@ TEST_F(DrawTest, AnInstanceWhoseMacroTheDocumentLacksDrawsNothing) {
 
 TEST_F(DrawTest, APictureThatShowsItsOwnMacroDrawsOnceAndStops) {
   // The macro's picture becomes one of an instance of itself.
-  const ObjectRef inner = Instance(entry_, frame_);
+  const ObjectRef inner = NewInstance(entry_, frame_);
   void* picture = nullptr;
   ASSERT_EQ(host_.host().services().object->FlattenObject(&picture, inner, 0), 0);
   ASSERT_TRUE(StoreMacroPicture(entry_, picture, procs().GetBlockSize(picture)));
   procs().FreeMemBlock(picture);
   // Drawn by the host, as a page draws it: the instance is put in place, its
   // picture's instance inside it, and that one's picture no more.
-  const ObjectRef outer = Instance(entry_, frame_);
+  const ObjectRef outer = NewInstance(entry_, frame_);
   const std::vector<Matrix> placed = Placements([&] { procs().DrawObjectInRect(outer, &frame_); });
   EXPECT_EQ(placed.size(), 2u);
 }

@@ -15,6 +15,7 @@
 #include "host/document_file.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "macro_object_data.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "platform/recorded.h"
@@ -124,6 +125,20 @@ class MacrosTest : public ::testing::Test, public PrivateDataHome {
     procs().FreeMemBlock(picture);
     if (frame != nullptr) *frame = record.pictureFrame;
     return record.entry;
+  }
+
+  // An instance of `entry` whose frame is `frame`, not placed.
+  ObjectRef NewInstance(const MacroEntry& entry, const FixedRect& frame) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kMacroObjectKind, object), 0);
+    procs().SetObjectField(object, int32_t(kMacrosOwner), kOwnerField);
+    MacroObjectData data{};
+    data.version = kInstanceVersion;
+    data.macro = entry;
+    procs().SetObjectData(object, &data, sizeof data);
+    procs().SetObjectFrame(object, &frame);
+    procs().RecalcObjectBounds(object, 0);
+    return object;
   }
 
   int Beeps() const {

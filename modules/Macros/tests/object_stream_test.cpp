@@ -33,6 +33,9 @@ class ObjectStreamTest : public MacrosTest {
   // The form of `version`: 0 the oldest, else with the record (and the
   // draw option from the current version on).
   std::vector<uint8_t> Stream(uint32_t version, uint32_t pictureSize) {
+    return StreamWith(version, pictureSize, std::vector<uint8_t>(picture_, picture_ + sizeof picture_));
+  }
+  std::vector<uint8_t> StreamWith(uint32_t version, uint32_t pictureSize, const std::vector<uint8_t>& picture) {
     std::vector<uint8_t> bytes;
     if (version == 0) {
       Put(bytes, &record_.entry, sizeof record_.entry);
@@ -42,9 +45,10 @@ class ObjectStreamTest : public MacrosTest {
       Put(bytes, &record_, sizeof record_);
       PutWord(bytes, pictureSize);
     }
-    Put(bytes, picture_, sizeof picture_);
+    Put(bytes, picture.data(), picture.size());
     return bytes;
   }
+
   // Read into a new object; the reader's answer.
   int32_t Read(const std::vector<uint8_t>& bytes) {
     object_ = procs().NewObject();
@@ -95,6 +99,18 @@ TEST_F(ObjectStreamTest, EachFormBringsItsMacroAlongWhenTheDocumentLacksIt) {
     EXPECT_EQ(globals().sets[0].count, 1);
     ASSERT_NE(procs().RemoveMacro(record_.entry), 0);
     RebuildDocumentSet();
+  }
+}
+
+TEST_F(ObjectStreamTest, AStreamCutAtAnyByteIsReadNoFurtherThanItReaches) {
+  for (uint32_t version : {0x1E6034u, 0x1E12D6u}) {
+    const std::vector<uint8_t> whole = Stream(version, sizeof picture_);
+    for (size_t length = 0; length < whole.size(); ++length) {
+      // An exact copy of the cut, so that a read past it is seen.
+      const std::vector<uint8_t> cut(whole.begin(), whole.begin() + length);
+      EXPECT_EQ(Read(cut), 0) << version << " cut to " << length;
+    }
+    EXPECT_EQ(procs().CountMacros(), 0);
   }
 }
 
@@ -157,18 +173,9 @@ class ForeignStreamTest : public ObjectStreamTest {
     return bytes;
   }
   std::vector<uint8_t> Native(uint32_t version, const std::vector<uint8_t>& picture) {
-    std::vector<uint8_t> bytes;
-    if (version == 0) {
-      Put(bytes, &record_.entry, sizeof record_.entry);
-    } else {
-      PutWord(bytes, version);
-      if (version >= 0x1E6034) PutWord(bytes, 5);
-      Put(bytes, &record_, sizeof record_);
-      PutWord(bytes, uint32_t(picture.size()));
-    }
-    Put(bytes, picture.data(), picture.size());
-    return bytes;
+    return StreamWith(version, uint32_t(picture.size()), picture);
   }
+
   int32_t SwapBlock(std::vector<uint8_t>& bytes) {
     ObjectSwapBlockRecord swap{bytes.data(), uint32_t(bytes.size())};
     return Send(TM_OBJECT_SWAP_BLOCK, &swap);
