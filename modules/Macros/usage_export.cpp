@@ -126,16 +126,18 @@ int16_t ExportMacroUsage() {
   char path[2048] = {};
   files.GetFileSpecPath(chosen, path, sizeof path);
   files.DisposeFileSpec(chosen);
-  // Written beside the target and put in its place only when whole.
+  // Written beside the target under a name of its own and put in its place
+  // only when whole.
   const std::filesystem::path target(path);
-  std::filesystem::path partial = target;
-  partial += ".partial";
+  std::filesystem::path partial;
+  std::error_code error;
+  for (int n = 0; partial.empty() || std::filesystem::exists(partial, error); ++n)
+    partial = target.string() + ".partial" + std::to_string(n);
   bool written = false;
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     written = out && out.write(text.data(), std::streamsize(text.size())) && out.flush();
   }
-  std::error_code error;
   if (written) std::filesystem::rename(partial, target, error);
   if (!written || error) {
     std::filesystem::remove(partial, error);

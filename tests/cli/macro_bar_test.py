@@ -118,7 +118,7 @@ data = open(path("usage.txt"), "rb").read() if os.path.exists(path("usage.txt"))
 check("lines end in a carriage return alone", data.endswith(b"\r") and b"\n" not in data, repr(data))
 rows = list(csv.reader(io.StringIO(data.decode(), newline="")))
 check("csv reads three fields", rows == [["Plan.json", 'Red "box"', "2"]], repr(rows))
-check("no partial file left", not any(name.endswith(".partial") for name in os.listdir(WORK)))
+check("no partial file left", not any(".partial" in name for name in os.listdir(WORK)))
 play(path("blank.json"), [OPEN, {"dialog": [410, {"menu": "Export Macro Usage..."}]},
                           {"file": path("none.txt")}], path("none.json"), "usage-none")
 check("no instances: an empty file", os.path.exists(path("none.txt")) and os.path.getsize(path("none.txt")) == 0)

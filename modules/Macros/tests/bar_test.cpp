@@ -4,6 +4,7 @@
 // the usage file's lines.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "host/files.h"
@@ -115,6 +116,23 @@ TEST_F(BarTest, TheSearchKeyIsTakenEvenWithAnEmptyField) {
   EXPECT_TRUE(AlertMessages().empty());
   DialogKeyRecord other{'a', 'a', 0};
   EXPECT_EQ(host_.host().ui().Event(*bar(), kBarNameItem, TM_DIALOG_KEY_DOWN, &other), 0);
+}
+
+TEST_F(BarTest, AUsageFileThatCannotBeWrittenLeavesNothingAndSaysSo) {
+  // A folder that holds a file stands where the usage file would go.
+  const std::filesystem::path target = folder_.path() / "usage.txt";
+  std::filesystem::create_directory(target);
+  std::ofstream(target / "kept") << "before";
+  host_.host().files().AnswerFileDialog(target.string());
+  Choose(kBarExportUsage);
+  std::ifstream kept(target / "kept");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "before");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "no partial file left";
+  ASSERT_EQ(AlertMessages().size(), 1u);
+  EXPECT_NE(alerts().shown()[0].error, 0);
+  // Cancelled: nothing is said.
+  Choose(kBarExportUsage);
+  EXPECT_EQ(AlertMessages().size(), 1u);
 }
 
 TEST_F(MacrosTest, UsageLinesAreThreeQuotedFieldsNamedAfterTheDocument) {
