@@ -7,11 +7,13 @@
 #include <iterator>
 #include <string>
 
+#include "host/documents.h"
 #include "host/files.h"
 #include "host/ui.h"
 #include "macro_palette.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
+#include "sdk/services/page_service.h"
 #include "sharing/share_ids.h"
 #include "ui_macro_bar.h"
 #include "usage_export.h"
@@ -89,6 +91,34 @@ TEST_F(BarTest, ALoadThatFailsGivesTheSetBackAndSaysWhy) {
   EXPECT_EQ(globals().sets[0].count, 1);
   ASSERT_EQ(alerts().shown().size(), 1u);
   EXPECT_EQ(alerts().shown()[0].error, kNotAMacroSet);
+}
+
+TEST_F(BarTest, UnlinkAllTurnsEveryInstanceIntoPlainObjectsAndKeepsTheMacros) {
+  PageService& pages = *host_.host().services().page;
+  const LayerRef layer = pages.GetCurrentLayer();
+  const int32_t before = pages.GetObjectCount(layer);
+  FixedRect frame{};
+  const MacroEntry boxes = AddObjectMacro(pages.GetObjectByIndex(layer, 1), "Boxes", 1, false, 0, 1, &frame);
+  for (int32_t i = 0; i < 2; ++i) {
+    const ObjectRef instance = NewInstance(boxes, frame);
+    ASSERT_EQ(host_.host().documents().Place(instance, layer, 32767), 0);
+  }
+  ASSERT_EQ(pages.GetObjectCount(layer), before + 2);
+  globals().confirmations.skipUnlinkAllWarning = 1;
+  Choose(kBarUnlinkAll);
+  EXPECT_EQ(pages.GetObjectCount(layer), before + 2);
+  for (int32_t i = before + 1; i <= before + 2; ++i)
+    EXPECT_NE(procs().GetObjectKind(pages.GetObjectByIndex(layer, i)), kMacroObjectKind) << i;
+  EXPECT_NE(procs().GetMacroPicture(boxes), nullptr);
+  EXPECT_TRUE(AlertMessages().empty());
+}
+
+TEST_F(BarTest, UnlinkOnCreateMarksEveryMacroOfBothSets) {
+  const MacroEntry document = AddMacro("Doc", 1);
+  const MacroEntry application = AddMacro("App", 2, true);
+  Choose(kBarUnlinkOnCreate);
+  EXPECT_EQ(procs().GetMacroRecord(document)->unlinkOnCreate, 1);
+  EXPECT_EQ(procs().GetAppMacroRecord(application)->unlinkOnCreate, 1);
 }
 
 TEST_F(BarTest, ACancelledAppendShowsNothingAndChangesNothing) {
