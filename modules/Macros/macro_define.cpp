@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "macro_object_data.h"
+#include "macro_object_draw.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "platform/clock.h"
@@ -17,6 +18,7 @@
 #include "sdk/services/undo_service.h"
 #include "sharing/share_ids.h"
 #include "shell/module_globals.h"
+#include "unlink_instances.h"
 
 namespace lm::macros {
 namespace {
@@ -29,7 +31,20 @@ constexpr Fixed kHalf = 0x8000;
 // get entries of their own.
 MacroEntry gLastEntry{};
 
-int16_t PortHookTrue() { return 1; }
+// The host works out bounds without drawing, so the instances among the
+// objects are met here as a drawing would meet them: one of the guarded
+// macro clears the guard.
+void MeetInstancesIn(ObjectRef object) {
+  HostProcs& host = Host();
+  if (host.GetObjectKind(object) == kObjectGroup) {
+    for (int32_t i = 0; i < host.CountMemberObjects(object); ++i) MeetInstancesIn(host.GetMemberObject(object, i));
+    return;
+  }
+  MacroObjectData data{};
+  if (gMacroGuard != nullptr && IsMacroObject(object) && ReadInstanceData(object, &data) &&
+      SameEntry(*gMacroGuard, data.macro))
+    gMacroGuard = nullptr;
+}
 
 MacroEntry FromSystemTime(const platform::SYSTEMTIME& time) {
   return MacroEntry{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
@@ -223,6 +238,7 @@ int32_t DefineMacroFromObjects(ObjectRef object, MacroEntry* out, const MacroEnt
     } else {
       // The instance code clears the guard when the objects show the macro.
       Host().RecalcObjectBounds(object, 1);
+      MeetInstancesIn(object);
     }
   }
   if (gMacroGuard == nullptr) {
@@ -235,7 +251,7 @@ int32_t DefineMacroFromObjects(ObjectRef object, MacroEntry* out, const MacroEnt
   if (picture != nullptr) {
     DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
     const auto savedHook = port.PictureHook;
-    port.PictureHook = &PortHookTrue;
+    port.PictureHook = &PlayEveryPicture;
     bool keepTransparency = false;
     if (PictureHasTransparency(picture) != 0 || Host().ObjectHasTransparency(object) != 0) {
       Host().ShowAlert(Text(kStrKeepsTransparency), Text(kStrOk), ToolString(), ToolString());

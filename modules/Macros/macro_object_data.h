@@ -24,6 +24,13 @@ inline constexpr uint32_t kOwnerField = 32;
 // The version word of a new instance's data.
 inline constexpr uint32_t kInstanceVersion = 2;
 
+// Versions of an instance's stream: below the first, the stream is the
+// entry and the picture; from it, the record, the picture's size and the
+// picture; the second (the current form) has a draw option word before the
+// record.
+inline constexpr uint32_t kRecordStreamVersion = 0x1E12D6;
+inline constexpr uint32_t kStreamVersion = 0x1E6034;
+
 // An instance still being placed has this kind instead of 52.
 inline constexpr int32_t kPlacingInstanceKind = 100;
 // Flag bit of an instance that is not to be counted as one.

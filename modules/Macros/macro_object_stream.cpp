@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "macro_object_data.h"
+#include "macro_object_draw.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
@@ -13,21 +14,8 @@
 namespace lm::macros {
 namespace {
 
-// Stream versions: below the first, the stream is the entry and the
-// picture; from it, the record, the picture's size and the picture; from
-// the second, a draw option word before the record.
-constexpr uint32_t kRecordStreamVersion = 0x1E12D6;
-constexpr uint32_t kStreamVersion = 0x1E6034;
 // A stream longer than this is not read.
 constexpr uint32_t kMaxStreamSize = (64u << 20) + 128;
-
-int16_t AnswerOne() { return 1; }
-
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-  uint32_t word = 0;
-  std::memcpy(&word, bytes.data() + at, sizeof word);
-  return word;
-}
 
 void SetInstance(ObjectRef object, const MacroEntry& entry, uint32_t drawOption) {
   MacroObjectData data{};
@@ -48,7 +36,7 @@ bool AddCarriedMacro(MacroRecord record, const uint8_t* picture, uint32_t size, 
     // The picture is measured even where the port would keep it from being.
     DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
     const auto saved = port.PictureHook;
-    port.PictureHook = &AnswerOne;
+    port.PictureHook = &PlayEveryPicture;
     host.LockMacroPicture(record.entry);
     FixedRect frame{};
     host.MeasurePicture(host.GetMacroPicture(record.entry), &frame, 0);
@@ -63,15 +51,57 @@ bool AddCarriedMacro(MacroRecord record, const uint8_t* picture, uint32_t size, 
   return true;
 }
 
+// The stream's bytes: those the host has at hand, else read from its input.
+std::optional<std::vector<uint8_t>> StreamBytes(uint32_t size, const void* stored, void* input) {
+  if (size < 4 || size > kMaxStreamSize) return std::nullopt;
+  std::vector<uint8_t> bytes(size);
+  if (input != nullptr) {
+    if (Host().ReadPipeBytes(static_cast<InputPipe*>(input), bytes.data(), size) != 0) return std::nullopt;
+  } else if (stored != nullptr) {
+    std::memcpy(bytes.data(), stored, size);
+  } else {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
+
+std::optional<InstanceStream> ParseInstanceStream(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  InstanceStream stream{};
+  uint32_t version = 0;
+  std::memcpy(&version, bytes.data(), sizeof version);
+  if (version < kRecordStreamVersion) {
+    // The oldest form: the entry, then the picture.
+    if (bytes.size() < sizeof(MacroEntry)) return std::nullopt;
+    std::memcpy(&stream.entry, bytes.data(), sizeof stream.entry);
+    stream.picture = bytes.data() + sizeof(MacroEntry);
+    stream.pictureSize = uint32_t(bytes.size() - sizeof(MacroEntry));
+  } else {
+    // A later form than this module writes is not guessed at.
+    if (version > kStreamVersion) return std::nullopt;
+    const size_t at = version == kStreamVersion ? 8 : 4;
+    const size_t sizeAt = at + sizeof(MacroRecord);
+    if (bytes.size() < sizeAt + 4) return std::nullopt;
+    if (version == kStreamVersion) std::memcpy(&stream.drawOption, bytes.data() + 4, 4);
+    std::memcpy(&stream.record, bytes.data() + at, sizeof stream.record);
+    stream.record.name[kMacroNameSize - 1] = '\0';
+    stream.hasRecord = true;
+    stream.entry = stream.record.entry;
+    std::memcpy(&stream.pictureSize, bytes.data() + sizeAt, 4);
+    // The picture must be inside the stream.
+    if (stream.pictureSize > bytes.size() - sizeAt - 4) return std::nullopt;
+    stream.picture = bytes.data() + sizeAt + 4;
+  }
+  if (IsNoEntry(stream.entry)) return std::nullopt;
+  return stream;
+}
 
 int32_t WriteMacroObject(ObjectWriteRecord& record) {
   HostProcs& host = Host();
   MacroObjectData data{};
-  if (const void* kept = host.GetObjectRecord(record.object);
-      kept != nullptr && host.GetPluginObjectDataSize(record.object) >= sizeof data) {
-    std::memcpy(&data, kept, sizeof data);
-  }
+  ReadInstanceData(record.object, &data);
   if (gMacroGuard != nullptr && SameEntry(*gMacroGuard, data.macro)) {
     gMacroGuard = nullptr;
     return 0;
@@ -94,46 +124,52 @@ int32_t WriteMacroObject(ObjectWriteRecord& record) {
 }
 
 int32_t ReadMacroObject(ObjectReadRecord& record) {
+  const std::optional<std::vector<uint8_t>> bytes = StreamBytes(record.size, record.storedData, record.input);
+  if (!bytes) return 0;
+  const std::optional<InstanceStream> stream = ParseInstanceStream(*bytes);
+  if (!stream) return 0;
   HostProcs& host = Host();
-  if (record.input == nullptr || record.size < 4 || record.size > kMaxStreamSize) return 0;
-  std::vector<uint8_t> bytes(record.size);
-  if (host.ReadPipeBytes(static_cast<InputPipe*>(record.input), bytes.data(), record.size) != 0) return 0;
-  const uint32_t version = WordAt(bytes, 0);
-  if (version < kRecordStreamVersion) {
-    // The oldest form: the entry, then the picture.
-    if (bytes.size() < sizeof(MacroEntry)) return 0;
-    MacroEntry entry{};
-    std::memcpy(&entry, bytes.data(), sizeof entry);
-    if (IsNoEntry(entry)) return 0;
-    if (host.GetMacroPicture(entry) == nullptr) {
+  if (host.GetMacroPicture(stream->entry) == nullptr) {
+    if (!stream->hasRecord) {
+      // The oldest form names no macro: one is made as a drop makes one,
+      // named after the object.
       MacroRecord made{};
-      made.entry = entry;
+      made.entry = stream->entry;
       made.listed = 1;
       made.anchorAtPoint = 1;
       host.GetObjectName(record.object, made.name, kMacroNameSize);
       made.name[kMacroNameSize - 1] = '\0';
-      const uint32_t size = uint32_t(bytes.size() - sizeof entry);
-      if (!AddCarriedMacro(made, bytes.data() + sizeof entry, size, true)) return 0;
+      if (!AddCarriedMacro(made, stream->picture, stream->pictureSize, true)) return 0;
+    } else if (stream->pictureSize == 0 ||
+               !AddCarriedMacro(stream->record, stream->picture, stream->pictureSize, false)) {
+      return 0;
     }
-    SetInstance(record.object, entry, 0);
-    return 1;
   }
-  const size_t at = version >= kStreamVersion ? 8 : 4;
-  const uint32_t drawOption = version >= kStreamVersion && bytes.size() >= 8 ? WordAt(bytes, 4) : 0;
-  if (bytes.size() < at + sizeof(MacroRecord)) return 0;
-  MacroRecord carried{};
-  std::memcpy(&carried, bytes.data() + at, sizeof carried);
-  carried.name[kMacroNameSize - 1] = '\0';
-  if (IsNoEntry(carried.entry)) return 0;
-  if (host.GetMacroPicture(carried.entry) == nullptr) {
-    const size_t sizeAt = at + sizeof(MacroRecord);
-    if (bytes.size() < sizeAt + 4) return 0;
-    const uint32_t size = WordAt(bytes, sizeAt);
-    // The picture must be inside the stream.
-    if (size == 0 || size > bytes.size() - sizeAt - 4) return 0;
-    if (!AddCarriedMacro(carried, bytes.data() + sizeAt + 4, size, false)) return 0;
+  SetInstance(record.object, stream->entry, stream->drawOption);
+  return 1;
+}
+
+int32_t DrawMacroObjectFromStream(ObjectStreamDrawRecord& record) {
+  const std::optional<std::vector<uint8_t>> bytes = StreamBytes(record.size, record.storedData, record.input);
+  if (!bytes) return 1;
+  const std::optional<InstanceStream> stream = ParseInstanceStream(*bytes);
+  if (!stream) return 1;
+  if (gMacroGuard != nullptr && SameEntry(*gMacroGuard, stream->entry)) gMacroGuard = nullptr;
+  HostProcs& host = Host();
+  if (const void* picture = host.GetMacroPicture(stream->entry)) {
+    host.LockMacroPicture(stream->entry);
+    DrawMacroPicture(stream->entry, picture, record.area, 0);
+    host.UnlockMacroPicture(stream->entry);
+  } else if (stream->pictureSize > 0) {
+    // The picture the stream carries, in a block of the host's so that it
+    // is known as a picture.
+    MemBlock copy = host.AllocMemBlock(stream->pictureSize, 0);
+    if (copy != nullptr) {
+      std::memcpy(copy, stream->picture, stream->pictureSize);
+      DrawMacroPicture(stream->entry, copy, record.area, 0);
+      host.FreeMemBlock(copy);
+    }
   }
-  SetInstance(record.object, carried.entry, drawOption);
   return 1;
 }
 

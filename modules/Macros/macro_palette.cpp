@@ -18,6 +18,8 @@
 #include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
+#include "ui_macro_bar.h"
+#include "usage_export.h"
 
 namespace lm::macros {
 namespace {
@@ -122,8 +124,12 @@ intptr_t DropObjects(PanelWindow grid, const DropRecord& drop, bool document) {
     const int32_t cell = Host().GridCellAtPoint(grid, drop.h, drop.v);
     if (cell >= 1 && cell <= list.count) target = SetEntryAt(list, cell - 1);
   }
-  Host().AcceptDroppedObjects(drop.objects, 0);
   const ObjectRef first = Services().selection->GetListItem(drop.objects, 1);
+  // Objects a macro cannot record are refused before anything is taken.
+  uint8_t recordable = 1;
+  CheckMacroSource(first, &recordable);
+  if (recordable == 0) return 0;
+  Host().AcceptDroppedObjects(drop.objects, 0);
   MacroEntry made{};
   const int32_t answer = DefineMacroFromObjects(first, &made, IsNoEntry(target) ? nullptr : &target);
   if (answer == 0) return 0;
@@ -291,6 +297,7 @@ intptr_t PageProc(PanelWindow page, uint32_t message, uintptr_t wParam, intptr_t
     }
     case PM_PAGE_SELECTED:
       record->currentSet = document ? kDocumentSet : kApplicationSet;
+      if (!IsPopupRecord(record)) ShowBarMenuOf(record->currentSet);
       if (document) ShowSetInGrid(page);
       return 0;
     case PM_PAGE_LEFT: record->currentSet = document ? kApplicationSet : kDocumentSet; return 0;
@@ -345,6 +352,7 @@ bool BuildPalette(PanelWindow window) {
     if (gTickListener != nullptr) Host().ListenForMessage(TM_TICK, gTickListener);
   }
   Host().SetPaneSize(tabs, 0, 0, 0, 0);
+  if (!gPopupFlag) OpenMacroBar();
   return true;
 }
 
@@ -370,6 +378,7 @@ void DestroyPalette(PanelWindow window) {
   }
   Host().SaveWindowStateWithData(frame, kMacrosOwner, kMacroWindowStateId, UserWord(*record), 0, 0, 0, 0);
   record->macroPalette = nullptr;
+  CloseMacroBar();
 }
 
 void AnswerIdentity(const IdentityQuery& query) {
@@ -545,6 +554,18 @@ int32_t SearchMacroByName(PanelWindow page, const char* name) {
 
 void ResetMacroTool() {
   if (PaletteGlobals* record = ModuleGlobals()) record->placeMode = kPlaceNothing;
+}
+
+DialogWindow* OpenModulePalette(int16_t dialogId, DialogProc proc, int32_t title, int32_t stateId, int16_t left,
+                                int16_t top) {
+  PaletteRecord record{};
+  record.dialog.instance = ModuleInstance;
+  record.dialog.id = dialogId;
+  record.dialog.proc = proc;
+  CopyFixedText(record.dialog.title, sizeof record.dialog.title, Text(title).Text());
+  record.owner = kMacrosOwner;
+  record.stateId = stateId;
+  return Host().OpenPaletteDialog(&record, left, top);
 }
 
 }  // namespace lm::macros

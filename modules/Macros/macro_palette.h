@@ -59,4 +59,9 @@ int32_t SearchMacroByName(PanelWindow page, const char* name);
 // The Macro tool places nothing after a set change took its macro away.
 void ResetMacroTool();
 
+// One of the module's dialog palettes opened at (left, top), its window
+// state kept under `stateId`; null when the host made none.
+DialogWindow* OpenModulePalette(int16_t dialogId, DialogProc proc, int32_t title, int32_t stateId, int16_t left,
+                                int16_t top);
+
 }  // namespace lm::macros

@@ -167,11 +167,6 @@ int32_t CollectInstance(ObjectRef object, void* data) {
   return 0;
 }
 
-void ForgetPickedMacro() {
-  if (PaletteGlobals* globals = ModuleGlobals()) globals->pickedMacro = MacroEntry{};
-  ResetMacroTool();
-}
-
 void UpperCase(char* text, size_t length) {
   for (size_t i = 0; i < length; ++i) text[i] = char(std::toupper(static_cast<unsigned char>(text[i])));
 }
@@ -179,6 +174,11 @@ void UpperCase(char* text, size_t length) {
 }  // namespace
 
 const MacroEntry* gMacroGuard = nullptr;
+
+void ForgetPickedMacro() {
+  if (PaletteGlobals* globals = ModuleGlobals()) globals->pickedMacro = MacroEntry{};
+  ResetMacroTool();
+}
 
 ObjectList* CollectMacroObjects(const MacroEntry& entry) {
   SelectionService& lists = *Services().selection;

@@ -21,6 +21,9 @@ int32_t ClearDocumentSet();
 uint8_t DeleteAppMacro(const MacroEntry& entry);
 void ClearAppSet();
 
+// Nothing picked for the Macro tool any more.
+void ForgetPickedMacro();
+
 // The macro whose self-reference is being checked, or null: the instance
 // code clears it when it meets an instance of that macro.
 extern const MacroEntry* gMacroGuard;

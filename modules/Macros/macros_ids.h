@@ -78,6 +78,27 @@ enum StringId : int32_t {
   kStrFirstCategory = 18050,  // to 18097
   kStrFindClipArt = 19013,
   kStrOpenLibrary = 19052,  // to 19055: the palette's menu
+  // The macro bar's menu entries, confirmations and reports.
+  kStrBarUnlink = 19400,
+  kStrBarDelete,
+  kStrBarAppend,
+  kStrBarLoad,
+  kStrBarSave,
+  kStrBarToggle,
+  kStrBarClear,
+  kStrBarAppClear,
+  kStrBarUnlinkAll,
+  kStrBarUnlinkOnCreate,
+  kStrWarnLoadDocument,
+  kStrWarnLoadApplication,
+  kStrWarnUnlinkAll,
+  kStrContinue,
+  kStrLoadMacros,
+  kStrSaveMacros,
+  kStrNotAMacroSet,
+  kStrExportUsage,
+  kStrExportUsageError,
+  kStrBarExportUsage,
 };
 
 // The module's text of a string resource.

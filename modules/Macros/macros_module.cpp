@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "clipart/clipart_pane.h"
+#include "macro_object_draw.h"
 #include "macro_object_stream.h"
+#include "macro_object_swap.h"
 #include "macro_palette.h"
 #include "macro_preferences.h"
 #include "macro_tool.h"
@@ -92,6 +94,14 @@ int32_t CreatePalette(CreatePaletteRecord& record) {
 static_assert(sizeof(ObjectHitRecord) == sizeof(ObjectHitTestRecord) &&
               offsetof(ObjectHitRecord, answered) == offsetof(ObjectHitTestRecord, hit) &&
               offsetof(ObjectHitRecord, hit) == offsetof(ObjectHitTestRecord, hitAlso));
+void RefreshMacroObject(const ObjectDrawRecord& record) {
+  ViewProcs& views = *ModuleHostGlobals->hostContext->viewProcs;
+  views.BeginViewDrawing();
+  DrawMacroObject(record.object);
+  Host().RecalcObjectBounds(record.object, 0);
+  views.EndViewDrawing();
+}
+
 void HitTest(ObjectHitTestRecord& record) { HitTestMacroObject(reinterpret_cast<ObjectHitRecord&>(record)); }
 
 const MessageTable kMessages =
@@ -99,7 +109,10 @@ const MessageTable kMessages =
         .On<TM_INIT>([] { return StartMacros(CurrentToolParams->toolId); })
         .On<TM_QUIT>(&QuitMacros)
         .On<TM_PUBLISH_SUITES>(&EnsureModuleGlobals)
-        .On<TM_RESTORE_PALETTES>([] { OpenMacroPalette(false); })
+        .On<TM_RESTORE_PALETTES>([] {
+          OpenMacroPalette(false);
+          ShowClipArtPalette(0);
+        })
         .On<TM_SAVE_PALETTES>(&SavePaletteOptions)
         .On<TM_SET_OBJECT_FLAG_02>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x02); })
         .On<TM_SET_OBJECT_FLAG_01>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x01); })
@@ -111,6 +124,13 @@ const MessageTable kMessages =
         })
         .On<TM_MENU_HELP>(&ShowMenuHelp)
         .On<TM_OBJECT_HIT_TEST>(&HitTest)
+        // The host has no frame-only view, so an instance draws nothing of
+        // its own on TM_OBJECT_DRAW: its picture is its content.
+        .On<TM_OBJECT_DRAW_CONTENT>([](const ObjectDrawRecord& record) { DrawMacroObject(record.object); })
+        .On<TM_OBJECT_REFRESH>(&RefreshMacroObject)
+        .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawMacroObjectFromStream)
+        .On<TM_OBJECT_SWAP_BLOCK>(&SwapMacroObjectStream)
+        .On<TM_SWAP_OBJECT_DATA>(&SwapMacroObjectRecord)
         .On<TM_OBJECT_WRITE>(&WriteMacroObject)
         .On<TM_OBJECT_READ>(&ReadMacroObject)
         .On<TM_OBJECT_KIND_NAME>(&AnswerKindName)

@@ -8,6 +8,7 @@
 #include "sdk/module_resources.h"
 #include "share_bitmaps.inc"
 #include "sharing/share_ids.h"
+#include "ui_macro_bar.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ constexpr lm::StringResource kStrings[] = {
     {kStrCantFindClipArt, "Can't find clipart CD."},
     {kStrClipArtTitle, "ClipArt "},
     {kStrFindClipArt, "Click here to find ClipArt"},
+    {kStrBarUnlink, "Unlink "},
+    {kStrBarDelete, "Delete "},
+    {kStrBarAppend, "Append Set..."},
+    {kStrBarLoad, "Load Macro Set..."},
+    {kStrBarSave, "Save Set..."},
+    {kStrBarToggle, "Toggle Cell Size"},
+    {kStrBarClear, "Clear Macro Pallet"},
+    {kStrBarAppClear, "Clear Application Macros"},
+    {kStrBarUnlinkAll, "Unlink All Macro Objects"},
+    {kStrBarUnlinkOnCreate, "Unlink All Macros On Create"},
+    {kStrWarnLoadDocument, "This will unlink all your document macros."},
+    {kStrWarnLoadApplication, "This will clear the current macro set."},
+    {kStrWarnUnlinkAll, "This will unlink all your document macros without undo."},
+    {kStrContinue, "Continue"},
+    {kStrLoadMacros, "load macros"},
+    {kStrSaveMacros, "save macros"},
+    {kStrNotAMacroSet, "the file was not a valid lumaro macro set"},
+    {kStrExportUsage, "Export Macro Usage"},
+    {kStrExportUsageError, "export macro usage"},
+    {kStrBarExportUsage, "Export Macro Usage..."},
     {kStrOpenLibrary, "Open Library..."},
     {kStrOpenLibrary + 1, "View Directory..."},
     {kStrOpenLibrary + 2, "Toggle Cell Size"},
@@ -189,6 +210,13 @@ constexpr lm::DialogItemTemplate kPageItems[] = {
 constexpr lm::DialogTemplate kDocumentPage = {kDocumentPageDialog, "", 180, 146, lm::ResourceList(kPageItems)};
 constexpr lm::DialogTemplate kApplicationPage = {kApplicationPageDialog, "", 180, 146, lm::ResourceList(kPageItems)};
 
+// The macro bar: the command menu and the name search field.
+constexpr lm::DialogItemTemplate kBarItems[] = {
+    {lm::DialogItemKind::kPopup, kBarMenuItem, lm::ItemPlace(2, 2, 18, 14)},
+    {lm::DialogItemKind::kEdit, kBarNameItem, lm::ItemPlace(24, 2, 154, 14)},
+};
+constexpr lm::DialogTemplate kMacroBar = {kMacroBarDialog, "", 180, 18, lm::ResourceList(kBarItems), 0, 0};
+
 // The sharing pane: placeholders the pane makes into its controls.
 constexpr lm::DialogItemTemplate kShareItems[] = {
     {lm::DialogItemKind::kUserDrawn, kSearchGrid, lm::ItemPlace(3, 26, 374, 282)},
@@ -235,10 +263,10 @@ constexpr lm::DialogItemTemplate kSearchOptionsItems[] = {
 constexpr lm::DialogTemplate kSearchOptions = {
     kSearchOptionsDialog, "Search Options", 215, 146, lm::ResourceList(kSearchOptionsItems), 1, 1};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage), lm::DialogBlob(kApplicationPage),
-                                       lm::DialogBlob(kSharePane),    lm::DialogBlob(kSearchOptions),
-                                       lm::DialogBlob(kClipArtPane),  lm::DialogBlob(kClipArtOptions),
-                                       LUMARO_SHARE_BITMAPS};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),   lm::DialogBlob(kApplicationPage),
+                                       lm::DialogBlob(kSharePane),      lm::DialogBlob(kSearchOptions),
+                                       lm::DialogBlob(kMacroBar),       lm::DialogBlob(kClipArtPane),
+                                       lm::DialogBlob(kClipArtOptions), LUMARO_SHARE_BITMAPS};
 
 }  // namespace
 

@@ -82,8 +82,8 @@ cell_ink() {
   convert "$work/shots/$1" -crop 47x47+4+26 +repage -fuzz 2% -fill black +opaque white -fill white -opaque white \
     -negate -format '%[fx:round(mean*w*h)]' info:
 }
-check cells-empty-when-opened 0 '^0$' -- cell_ink 01-Macros-panel-300.png
-check cells-drawn-at-the-end 0 '^[0-9]{3,}$' -- cell_ink 02-Macros-panel-300-end.png
+check cells-empty-when-opened 0 '^0$' -- cell_ink 02-Macros-panel-300.png
+check cells-drawn-at-the-end 0 '^[0-9]{3,}$' -- cell_ink 04-Macros-panel-300-end.png
 
 # An undone place takes the instance away again.
 cat >"$work/undone.json" <<'JSON'

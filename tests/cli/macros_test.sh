@@ -13,7 +13,7 @@ check lists-macros 0 "^'MACO' +Macros +[0-9.]+ +running$" -- run modules
 echo '[{"menu": ["Palettes", "Macros..."]}]' >"$work/open.json"
 check play-opens-palette 0 '^$' -- run --settings "$work/settings" --snapshot "$work/shots" \
   play "$sample" "$work/open.json" "$work/out.json"
-check palette-shown 0 '' -- test -s "$work/shots/01-Macros-panel-300.png"
+check palette-shown 0 '' -- test -s "$work/shots/02-Macros-panel-300.png"
 check convert-after-play 0 '^$' -- run convert "$work/out.json" "$work/copy.json"
 check macros-kept 0 '^kept$' -- "$python" -c '
 import json, sys
@@ -25,5 +25,5 @@ print("kept")' "$sample" "$work/out.json" "$work/copy.json"
 use_all_modules
 check all-modules-play-opens-palette 0 '^$' -- run --settings "$work/settings-all" --snapshot "$work/shots-all" \
   play "$sample" "$work/open.json" "$work/all-out.json"
-check all-modules-palette-shown 0 '' -- test -s "$work/shots-all/01-Macros-panel-300.png"
+check all-modules-palette-shown 0 '' -- test -s "$work/shots-all/02-Macros-panel-300.png"
 finish

@@ -6,6 +6,7 @@
 #include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/clipart_volume.h"
+#include "macro_palette.h"
 #include "macro_paths.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
@@ -551,14 +552,8 @@ int32_t ShowClipArtPalette(uint8_t show) {
   Host().GetWindowState(kMacrosOwner, kClipArtWindowStateId, &state);
   if (show != 0) state.open = 1;
   if (state.open == 0) return 0;
-  PaletteRecord record{};
-  record.dialog.instance = ModuleInstance;
-  record.dialog.id = kClipArtPaletteId;
-  record.dialog.proc = &ClipArtPaneProc;
-  CopyFixedText(record.dialog.title, sizeof record.dialog.title, Text(kStrClipArtTitle).Text());
-  record.owner = kMacrosOwner;
-  record.stateId = kClipArtWindowStateId;
-  globals->clipArtPalette = Host().OpenPaletteDialog(&record, int16_t(state.left), int16_t(state.top));
+  globals->clipArtPalette = OpenModulePalette(kClipArtPaletteId, &ClipArtPaneProc, kStrClipArtTitle,
+                                              kClipArtWindowStateId, int16_t(state.left), int16_t(state.top));
   return 0;
 }
 

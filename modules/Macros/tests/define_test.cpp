@@ -9,6 +9,7 @@
 #include "host/ui_panels.h"
 #include "host/undo.h"
 #include "macro_define.h"
+#include "macro_object_data.h"
 #include "macro_palette.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
@@ -126,6 +127,26 @@ TEST_F(DefineTest, ADefinitionOnTheApplicationTabGoesToTheApplicationSet) {
   EXPECT_EQ(procs().CountMacros(), 0);
   ASSERT_EQ(procs().CountAppMacros(), 1);
   EXPECT_STREQ(procs().GetAppMacroRecord(made)->name, "Boxes");
+}
+
+TEST_F(DefineTest, ObjectsShowingTheMacroTheyWouldReplaceAreRefused) {
+  const MacroEntry tree = AddObjectMacro(Group(), "Tree", 1);
+  const std::vector<uint8_t> old = PictureOf(tree);
+  // An instance of it, alone and inside a group.
+  const ObjectRef instance = NewInstance(tree, GroupBounds());
+  const ObjectRef group = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(kObjectGroup, group), 0);
+  for (ObjectRef dropped : {instance, group}) {
+    if (dropped == group) {
+      ASSERT_EQ(procs().AppendChildObject(group, instance), 0);
+    }
+    alerts().Answer({2});  // "Yes", replace
+    MacroEntry made{};
+    EXPECT_EQ(DefineMacroFromObjects(dropped, &made, &tree), 0);
+    EXPECT_EQ(AlertMessages().back(),
+              "Could not replace the macro because the selected objects contain references to it.");
+    EXPECT_EQ(PictureOf(tree), old);
+  }
 }
 
 TEST_F(DefineTest, DecliningTheReplaceAddsANewMacroAndAnswersTwo) {

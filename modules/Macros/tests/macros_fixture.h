@@ -15,12 +15,14 @@
 #include "host/document_file.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "macro_object_data.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "platform/recorded.h"
 #include "platform/registry.h"
 #include "platform/secret_store.h"
 #include "sdk/module_resources.h"
+#include "sdk/services/object_service.h"
 #include "sharing/share_account.h"
 #include "shell/module_globals.h"
 
@@ -103,6 +105,40 @@ class MacrosTest : public ::testing::Test, public PrivateDataHome {
     const uint8_t picture[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_NE((application ? procs().AddAppMacro : procs().AddMacro)(&record, picture, sizeof picture), 0);
     return record.entry;
+  }
+
+  // A macro of `source`, its picture the host's flattened form; `frame`
+  // gets its picture frame.
+  MacroEntry AddObjectMacro(ObjectRef source, const char* name, uint16_t second, bool application = false,
+                            uint8_t unlink = 0, uint8_t anchor = 1, FixedRect* frame = nullptr) {
+    void* picture = nullptr;
+    EXPECT_EQ(host_.host().services().object->FlattenObject(&picture, source, 0), 0);
+    MacroRecord record{};
+    CopyFixedText(record.name, sizeof record.name, name);
+    record.anchorAtPoint = anchor;
+    record.unlinkOnCreate = unlink;
+    record.entry = MacroEntry{2026, 12, 3, 16, 9, 0, second, 0};
+    record.listed = 1;
+    EXPECT_EQ(procs().GetPictureFrame(picture, &record.pictureFrame), 0);
+    EXPECT_NE((application ? procs().AddAppMacro : procs().AddMacro)(&record, picture, procs().GetBlockSize(picture)),
+              0);
+    procs().FreeMemBlock(picture);
+    if (frame != nullptr) *frame = record.pictureFrame;
+    return record.entry;
+  }
+
+  // An instance of `entry` whose frame is `frame`, not placed.
+  ObjectRef NewInstance(const MacroEntry& entry, const FixedRect& frame) {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kMacroObjectKind, object), 0);
+    procs().SetObjectField(object, int32_t(kMacrosOwner), kOwnerField);
+    MacroObjectData data{};
+    data.version = kInstanceVersion;
+    data.macro = entry;
+    procs().SetObjectData(object, &data, sizeof data);
+    procs().SetObjectFrame(object, &frame);
+    procs().RecalcObjectBounds(object, 0);
+    return object;
   }
 
   int Beeps() const {

@@ -1,6 +1,7 @@
 // Placing the picked macro: a click or a drag of the Macro tool, a cell
 // dragged out of the document grid; linked instances, plain copies, the
-// application macro copied into the document's set, and what is refused.
+// application macro copied into the document's set, and what is refused;
+// a placed instance unlinked into plain objects.
 #include <cstring>
 
 #include "host/documents.h"
@@ -18,6 +19,7 @@
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "unlink_instances.h"
 
 namespace lm::macros::testing {
 namespace {
@@ -34,24 +36,10 @@ class PlaceTest : public MacrosTest {
   PageService& pages() { return *host_.host().services().page; }
   host::Mouse& mouse() { return host_.host().ui().mouse(); }
 
-  // A macro of the sample's first object, its picture the host's flattened form.
+  // A macro of the sample's first object.
   MacroEntry AddPictureMacro(const char* name, uint16_t second, bool application = false, uint8_t unlink = 0,
                              uint8_t anchor = 1) {
-    const ObjectRef source = pages().GetObjectByIndex(layer_, 1);
-    void* picture = nullptr;
-    EXPECT_EQ(host_.host().services().object->FlattenObject(&picture, source, 0), 0);
-    MacroRecord record{};
-    CopyFixedText(record.name, sizeof record.name, name);
-    record.anchorAtPoint = anchor;
-    record.unlinkOnCreate = unlink;
-    record.entry = MacroEntry{2026, 12, 3, 16, 9, 0, second, 0};
-    record.listed = 1;
-    EXPECT_EQ(procs().GetPictureFrame(picture, &record.pictureFrame), 0);
-    EXPECT_NE((application ? procs().AddAppMacro : procs().AddMacro)(&record, picture, procs().GetBlockSize(picture)),
-              0);
-    procs().FreeMemBlock(picture);
-    frame_ = record.pictureFrame;
-    return record.entry;
+    return AddObjectMacro(pages().GetObjectByIndex(layer_, 1), name, second, application, unlink, anchor, &frame_);
   }
   void Pick(const MacroEntry& entry) {
     globals().pickedMacro = entry;
@@ -259,6 +247,89 @@ TEST_F(CellDragTest, ACellLetGoOutsideTheWindowOrOnALockedLayerPlacesNothing) {
   EXPECT_EQ(Added(), 0);
   EXPECT_EQ(platform::GetCursor(), cursor);
   EXPECT_EQ(platform::GetCapture(), nullptr);
+}
+
+class UnlinkTest : public PlaceTest {
+ protected:
+  UnlinkTest() : entry_(AddPictureMacro("Boxes", 1)) {}
+  // The instance placed by a click at (300, 200), or dragged to `to`.
+  ObjectRef PlaceInstance(const FixedPoint* to = nullptr) {
+    host_.host().services().selection->DeselectAll();
+    Pick(entry_);
+    if (to != nullptr) {
+      mouse().Drag(At(300, 200), *to, 5).Play();
+    } else {
+      mouse().Click(At(300, 200)).Play();
+    }
+    EXPECT_EQ(Added(), 1);
+    EXPECT_TRUE(host_.host().documents().IsSelected(Top()));
+    return Top();
+  }
+  FixedRect BoundsOf(ObjectRef object) {
+    FixedRect bounds{};
+    procs().GetObjectBounds(object, &bounds);
+    return bounds;
+  }
+  MacroEntry entry_;
+};
+
+TEST_F(UnlinkTest, TheInstanceBecomesItsPicturesObjectsWhereItDrewThemAsOneUndoStep) {
+  const FixedPoint stretched = At(660, 280);  // a rectangle of another shape than the picture
+  for (const FixedPoint* to : {static_cast<const FixedPoint*>(nullptr), &stretched}) {
+    SCOPED_TRACE(to == nullptr ? "placed at its size" : "stretched");
+    const ObjectRef instance = PlaceInstance(to);
+    const FixedRect drawn = BoundsOf(instance);
+    const size_t steps = host_.host().undo().UndoStepCount();
+    EXPECT_EQ(UnlinkSelectedMacroObject(), 1u);
+    ASSERT_EQ(Added(), 1);
+    const ObjectRef copy = Top();
+    // The macro's object: the sample's first.
+    EXPECT_EQ(procs().GetObjectKind(copy), procs().GetObjectKind(pages().GetObjectByIndex(layer_, 1)));
+    const FixedRect bounds = BoundsOf(copy);
+    for (Fixed d :
+         {bounds.top - drawn.top, bounds.left - drawn.left, bounds.bottom - drawn.bottom, bounds.right - drawn.right})
+      EXPECT_LE(std::abs(d), IntToFixed(1)) << FixedToDouble(d);
+    EXPECT_TRUE(host_.host().documents().IsSelected(copy));
+    EXPECT_EQ(host_.host().undo().UndoText(), "Undo Unlink Macro");
+    EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    ASSERT_EQ(Added(), 1);
+    EXPECT_TRUE(IsMacroObject(Top()));
+    ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+    EXPECT_FALSE(IsMacroObject(Top()));
+    // Taken away again, so that the next round starts from the sample.
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    ASSERT_EQ(Added(), 0);
+  }
+}
+
+TEST_F(UnlinkTest, OnlyAnInstanceSelectedFirstIsUnlinked) {
+  const ObjectRef instance = PlaceInstance();
+  const ObjectRef first = pages().GetObjectByIndex(layer_, 1);
+  SelectionService& selection = *host_.host().services().selection;
+  selection.DeselectAll();
+  SelectPlacedObject(first);
+  SelectPlacedObject(instance);
+  const size_t steps = host_.host().undo().UndoStepCount();
+  // The group is opened and closed all the same, with nothing in it.
+  EXPECT_EQ(UnlinkSelectedMacroObject(), 1u);
+  EXPECT_EQ(host_.host().undo().GroupDepth(), 0u);
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps);
+  EXPECT_TRUE(IsMacroObject(Top()));
+  // Nothing selected: nothing to do either.
+  selection.DeselectAll();
+  EXPECT_EQ(UnlinkSelectedMacroObject(), 1u);
+  EXPECT_TRUE(IsMacroObject(Top()));
+}
+
+TEST_F(UnlinkTest, AnInstanceWhosePictureIsNoneStays) {
+  const ObjectRef instance = PlaceInstance();
+  const uint8_t junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_TRUE(StoreMacroPicture(entry_, junk, sizeof junk));
+  EXPECT_EQ(UnlinkSelectedMacroObject(), 0u);
+  EXPECT_EQ(Top(), instance);
+  EXPECT_TRUE(IsMacroObject(instance));
 }
 
 }  // namespace

@@ -386,6 +386,12 @@ template <>
 struct MessageRecord<TM_OBJECT_DRAW_CONTENT> {
   using type = ObjectDrawRecord;
 };
+// The owner draws the object again at once, in a view drawing of its own.
+inline constexpr uint32_t TM_OBJECT_REFRESH = 11;
+template <>
+struct MessageRecord<TM_OBJECT_REFRESH> {
+  using type = ObjectDrawRecord;
+};
 inline constexpr uint32_t TM_OBJECT_SET_FRAME = 3;
 struct ObjectNewFrameRecord;
 template <>

@@ -1,0 +1,188 @@
+#include "unlink_instances.h"
+
+#include <vector>
+
+#include "macro_object_data.h"
+#include "macro_object_draw.h"
+#include "macro_sets.h"
+#include "macros_ids.h"
+#include "palette_globals.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/object_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
+#include "sdk/services/undo_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::macros {
+namespace {
+
+// The copy and the instance kept for undo: the copy as made (undo takes it
+// away), the instance as it stands (undo brings it back). 0, or -108.
+int32_t SaveUnlinkUndo(ObjectRef copy, ObjectRef instance) {
+  SelectionService& lists = *Services().selection;
+  ObjectList* copies = lists.NewObjectList();
+  ObjectList* instances = lists.NewObjectList();
+  int32_t status = copies != nullptr && instances != nullptr ? 0 : kOutOfMemory;
+  if (status == 0 &&
+      (lists.AddToSelectionList(copies, copy) != 0 || lists.AddToSelectionList(instances, instance) != 0))
+    status = kOutOfMemory;
+  if (status == 0) status = Host().SaveUndoState(kUndoStateObjectMade, copies);
+  if (status == 0) status = Host().SaveUndoState(kUndoStateObjectRemoved, instances);
+  if (copies != nullptr) lists.DisposeObjectList(copies);
+  if (instances != nullptr) lists.DisposeObjectList(instances);
+  return status;
+}
+
+// Steps 3 to 6 of an unlink inside its undo group.
+uint32_t UnlinkInGroup() {
+  HostProcs& host = Host();
+  if (Services().selection->GetSelectionCount() <= 0) return 1;
+  const ObjectRef instance = host.GetMemberObject(kSelectionObject, 0);
+  if (!IsMacroObject(instance)) return 1;
+  host.RecalcObjectBounds(instance, 0);
+  MacroObjectData data{};
+  if (!ReadInstanceData(instance, &data)) return 1;
+  const void* picture = host.GetMacroPicture(data.macro);
+  if (picture == nullptr) return 0;
+  host.LockMacroPicture(data.macro);
+  const ObjectRef copy = host.UnflattenObject(picture, nullptr);
+  host.UnlockMacroPicture(data.macro);
+  if (copy == kNoObject) return 0;
+  if (SaveUnlinkUndo(copy, instance) != 0) {
+    host.DisposeObject(copy);
+    return 0;
+  }
+  FitCopyToMacroObject(instance, copy);
+  host.RecalcObjectBounds(copy, 0);
+  // The copy takes the instance's place in its layer or group.
+  if (Services().object->ExchangeObjects(instance, copy) != 0) {
+    host.DisposeObject(copy);
+    return 0;
+  }
+  host.BeginObjectChanges();
+  host.InvalidateObject(instance, 1);
+  host.DisposeObject(instance);
+  ObjectPosition position{};
+  if (Services().page->FindObjectLayer(0, copy, &position) != 0)
+    Services().selection->SelectObject(copy, &position, 1, 0);
+  host.RecalcObjectBounds(copy, 1);
+  return 1;
+}
+
+}  // namespace
+
+bool IsMacroObject(ObjectRef object) {
+  return object != kNoObject && Host().GetObjectKind(object) == kMacroObjectKind &&
+         uint32_t(Host().GetObjectField(object, kOwnerField)) == kMacrosOwner;
+}
+
+void FitCopyToMacroObject(ObjectRef instance, ObjectRef copy) {
+  HostProcs& host = Host();
+  MacroObjectData data{};
+  ReadInstanceData(instance, &data);
+  MacroRecord record{};
+  host.GetMacroInfo(data.macro, &record);
+  // Where the instance draws its picture: its frame refitted as it is drawn.
+  FixedRect place{};
+  host.GetObjectFrame(instance, &place);
+  FitPictureToFrame(host.GetMacroPicture(data.macro), record.pictureFrame, &place);
+  Services().object->SetObjectRect(copy, &place);
+  TransformService& transforms = *Services().transform;
+  Matrix turned = kIdentityMatrix;
+  if (transforms.GetObjectTransform(instance, &turned) != 0) {
+    Matrix own = kIdentityMatrix;
+    // The copy's own step acts first, then the instance's.
+    if (transforms.GetObjectTransform(copy, &own) != 0) host.ConcatMatrix(&turned, &own);
+    transforms.SetObjectTransform(copy, &turned);
+  }
+}
+
+int32_t ReplaceWithCopies(ObjectList* instances) {
+  HostProcs& host = Host();
+  SelectionService& lists = *Services().selection;
+  int32_t replaced = 0;
+  for (int32_t i = 1; instances != nullptr && i <= lists.GetListCount(instances); ++i) {
+    const ObjectRef instance = lists.GetListItem(instances, i);
+    MacroObjectData data{};
+    if (!ReadInstanceData(instance, &data)) continue;
+    host.LockMacroPicture(data.macro);
+    const void* picture = host.GetMacroPicture(data.macro);
+    const ObjectRef copy = picture != nullptr ? host.UnflattenObject(picture, nullptr) : kNoObject;
+    host.UnlockMacroPicture(data.macro);
+    if (copy == kNoObject) continue;
+    FitCopyToMacroObject(instance, copy);
+    host.RecalcObjectBounds(copy, 0);
+    if (Services().object->ExchangeObjects(instance, copy) != 0) {
+      host.DisposeObject(copy);
+      continue;
+    }
+    host.InvalidateObject(copy, 1);
+    host.DisposeObject(instance);
+    ++replaced;
+  }
+  return replaced;
+}
+
+void UnlinkAllMacroObjects() {
+  HostProcs& host = Host();
+  for (int32_t i = 1; i <= host.CountMacros(); ++i) {
+    MacroEntry entry{};
+    if (host.GetMacroEntry(i, &entry) != 0) continue;
+    ObjectList* instances = CollectMacroObjects(entry);
+    ReplaceWithCopies(instances);
+    if (instances != nullptr) Services().selection->DisposeObjectList(instances);
+  }
+}
+
+void ReleaseDocumentMacro(const MacroEntry& entry) {
+  HostProcs& host = Host();
+  if (MacroRecord* record = host.GetMacroRecord(entry)) record->listed = 0;
+  ObjectList* instances = CollectMacroObjects(entry);
+  ReplaceWithCopies(instances);
+  if (instances != nullptr) Services().selection->DisposeObjectList(instances);
+  host.RemoveMacro(entry);
+}
+
+int32_t ReleaseAllDocumentMacros() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return 0;
+  // The list shrinks as the set does: its entries are taken first.
+  std::vector<MacroEntry> entries;
+  const SetList& list = globals->sets[0];
+  for (int32_t i = 0; i < list.count; ++i) entries.push_back(SetEntryAt(list, i));
+  for (const MacroEntry& entry : entries) ReleaseDocumentMacro(entry);
+  ForgetPickedMacro();
+  return 0;
+}
+
+void SetUnlinkOnCreateForAll() {
+  HostProcs& host = Host();
+  MacroEntry entry{};
+  for (int32_t i = 1; i <= host.CountMacros(); ++i) {
+    if (host.GetMacroEntry(i, &entry) != 0) continue;
+    if (MacroRecord* record = host.GetMacroRecord(entry)) record->unlinkOnCreate = 1;
+  }
+  for (int32_t i = 1; i <= host.CountAppMacros(); ++i) {
+    if (host.GetAppMacroEntry(i, &entry) != 0) continue;
+    if (MacroRecord* record = host.GetAppMacroRecord(entry)) record->unlinkOnCreate = 1;
+  }
+}
+
+uint32_t UnlinkSelectedMacroObject() {
+  DocumentService& documents = *Services().document;
+  const int32_t redraw = documents.SetRedrawEnabled(0);
+  UndoService& undo = *Services().undo;
+  const int32_t token = undo.BeginUndoGroup();
+  uint32_t answer = 1;
+  if (token == 0) {
+    undo.SetUndoText("Undo Unlink Macro", "Redo Unlink Macro");
+    answer = UnlinkInGroup();
+    undo.EndUndoGroup(answer == 1 ? 0 : 1);
+  }
+  documents.SetRedrawEnabled(redraw);
+  return answer;
+}
+
+}  // namespace lm::macros
