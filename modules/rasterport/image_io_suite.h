@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/suites/image_io.h"
+#include "settings_lists.h"
 #include "web_settings.h"
 
 namespace lm::rasterport {
@@ -23,6 +24,24 @@ uint32_t ExportProgressStep();
 // the module's mode status for an image mode it cannot encode.
 int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImageEncoder** encoder,
                                 uint32_t* sizeEstimate);
+
+// What a preview build makes: the preview image (a JPEG decoded back, a GIF
+// mapped to its palette), the encoder with its file size, and the build's
+// progress texts; a GIF build also answers its mapped image when only the
+// transparency changed.
+inline constexpr uint32_t kPreviewMakeImage = 0x01;
+inline constexpr uint32_t kPreviewPassOn = 0x02;
+inline constexpr uint32_t kPreviewGif = 0x04;
+inline constexpr uint32_t kPreviewMakeEncoder = 0x08;
+inline constexpr uint32_t kPreviewTransparencyOnly = 0x10;
+inline constexpr uint32_t kPreviewShowProgress = 0x20;
+
+// One preview of `source` with the settings: a new image in *preview (the
+// caller disposes it), a GIF's colours in `palette` (replaced; entries that
+// were flagged 1 before name the file's transparent colour), the encoder in
+// *encoder and its file size in *size. On an error nothing is handed back.
+int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags);
 
 // The JPEG/GIF export run: encodes `image` with *settings and writes it to
 // `file` (flag 1) or into a new block in *memory (flag 2).
