@@ -430,6 +430,8 @@ int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void* opti
 
 }  // namespace
 
+int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb) { return ReadPixels(image, false, rgb); }
+
 std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height) {
   std::vector<uint8_t> out;
   out.reserve(indices.size());
@@ -528,7 +530,7 @@ std::string ReplaceExtension(const std::string& path, const char* extension) {
 }
 
 int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec file, MemBlock* memory, uint32_t flags,
-                       uint32_t, uint32_t* length) {
+                       uint32_t, uint32_t* length, WebImageEncoder* encoded) {
   WebSettings* settings = settingsHolder != nullptr ? *settingsHolder : nullptr;
   if (settings == nullptr || (settings->Kind() != kWebImageJpeg && settings->Kind() != kWebImageGif)) return -1;
   if (image == nullptr) return 0;
@@ -537,10 +539,12 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec f
   if ((flags & kImageIoPreviewDialog) != 0) return -1;
   uint32_t encoderFlags = (flags & kImageIoShowProgress) != 0 ? 40 : 8;
   if ((flags & kImageIoEncoder64) != 0) encoderFlags |= 64;
-  WebImageEncoder* encoder = nullptr;
+  WebImageEncoder* encoder = encoded;
   uint32_t word = 0;
-  int32_t error = SuiteRenderObjects(image, &word, nullptr, length, reinterpret_cast<WebImageSettings*>(settings),
-                                     &encoder, 0, 0, encoderFlags);
+  int32_t error = 0;
+  if (encoded == nullptr)
+    error = SuiteRenderObjects(image, &word, nullptr, length, reinterpret_cast<WebImageSettings*>(settings), &encoder,
+                               0, 0, encoderFlags);
   const uint32_t kind = settings->Kind();
   const char* extension = WebExtensionOfKind(kind);
   FileSystemService& files = *Services().fileSystem;
@@ -573,7 +577,7 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec f
     }
     if (madeHere != 0) files.DisposeFileSpec(madeHere);
   }
-  delete encoder;
+  if (encoder != encoded) delete encoder;
   return error;
 }
 

@@ -44,14 +44,19 @@ int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette
                         const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags);
 
 // The JPEG/GIF export run: encodes `image` with *settings and writes it to
-// `file` (flag 1) or into a new block in *memory (flag 2).
+// `file` (flag 1) or into a new block in *memory (flag 2). An encoder made
+// already (the caller keeps it) is written instead of encoding again.
 int32_t ExportWebImage(ImageDoc* image, WebSettings** settings, FileSpec file, MemBlock* memory, uint32_t flags,
-                       uint32_t reserved, uint32_t* length);
+                       uint32_t reserved, uint32_t* length, WebImageEncoder* encoded = nullptr);
 
 // The path with its extension (after the last '.' of the name) replaced by
 // `extension`, letter by letter in the old extension's letter case; a name
 // without extension stays as it is.
 std::string ReplaceExtension(const std::string& path, const char* extension);
+
+// The image's pixels as interleaved 8-bit RGB, rows top first (grey and
+// indexed images through their levels or table).
+int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb);
 
 // Palette indices (width x height, rows top first) in the row order of an
 // interlaced GIF: every 8th row from 0, every 8th from 4, every 4th from 2,
