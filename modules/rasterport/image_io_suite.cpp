@@ -20,6 +20,7 @@
 #include "coders/lzw.h"
 #include "export_driver.h"
 #include "export_image.h"
+#include "export_preview_dialog.h"
 #include "image_errors.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -534,9 +535,21 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec f
   WebSettings* settings = settingsHolder != nullptr ? *settingsHolder : nullptr;
   if (settings == nullptr || (settings->Kind() != kWebImageJpeg && settings->Kind() != kWebImageGif)) return -1;
   if (image == nullptr) return 0;
-  // The export preview dialog is not part of this host: an export that asks
-  // for it is refused rather than written without the user's confirmation.
-  if ((flags & kImageIoPreviewDialog) != 0) return -1;
+  // An export that asks for the preview lets the user pick the settings (and
+  // writes, when it writes, the file the chosen pane shows); Cancel ends it.
+  std::unique_ptr<WebImageEncoder> chosen;
+  if ((flags & kImageIoPreviewDialog) != 0 && encoded == nullptr) {
+    ExportPreviewRequest request;
+    request.kind = settings->Kind();
+    request.settings = settings;
+    request.source = image;
+    const bool exported = RunExportPreviewDialog(&request) != 0;
+    chosen.reset(request.encoder);
+    settings = static_cast<WebSettings*>(request.settings);
+    *settingsHolder = settings;
+    if (!exported) return kStatusCancelled;
+    encoded = chosen.get();
+  }
   uint32_t encoderFlags = (flags & kImageIoShowProgress) != 0 ? 40 : 8;
   if ((flags & kImageIoEncoder64) != 0) encoderFlags |= 64;
   WebImageEncoder* encoder = encoded;
