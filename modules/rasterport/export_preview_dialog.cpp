@@ -109,7 +109,7 @@ int32_t PopupCommand(DialogWindow* window, int32_t item) {
   MenuHandle menu = Host().GetDialogItemMenu(window, item);
   const auto position = int32_t(Host().GetDialogItemValue(window, item));
   if (menu == nullptr || position < 1) return 0;
-  MenuHandle entry = Host().GetMenuItem(menu, position - 1);
+  MenuHandle entry = Host().GetMenuItem(menu, position);
   return entry != nullptr ? Host().GetMenuItemCommand(entry) : 0;
 }
 
