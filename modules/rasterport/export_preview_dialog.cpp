@@ -14,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "rasterport_ids.h"
+#include "saved_settings.h"
 #include "sdk/fourcc.h"
 #include "sdk/messages.h"
 #include "sdk/services/image_doc_service.h"
@@ -30,11 +31,13 @@ constexpr int16_t kOriginText = 190, kZoomPopup = 210, kColoursCombo = 220, kPal
 constexpr int16_t kDitherBox = 250, kDitherAmountField = 260, kInterlacedBox = 280, kProgressiveBox = 290;
 constexpr int16_t kDownsamplingBox = 300, kJpegOptimizedBox = 320, kSmoothingField = 340;
 constexpr int16_t kTransparencyPopup = 370;
-// Pane p's items: frame p, preview p+10, size text p+20, "Show Preview"
-// p+40, colour count p+60, selection frame p+70, "Colors:" p+80.
-constexpr int16_t kPaneArea = 10, kPaneSize = 20, kPaneShow = 40, kPaneColours = 60, kPaneFrame = 70;
-constexpr int16_t kPaneColoursLabel = 80;
-constexpr int16_t kPaneSubItems[] = {0, kPaneArea, kPaneSize, kPaneShow, kPaneColours, kPaneFrame, kPaneColoursLabel};
+// Pane p's items: frame p, preview p+10, size text p+20, saved settings
+// p+30, "Show Preview" p+40, "+"/"-" p+50, colour count p+60, selection
+// frame p+70, "Colors:" p+80.
+constexpr int16_t kPaneArea = 10, kPaneSize = 20, kPaneNamed = 30, kPaneShow = 40, kPaneAddRemove = 50;
+constexpr int16_t kPaneColours = 60, kPaneFrame = 70, kPaneColoursLabel = 80;
+constexpr int16_t kPaneSubItems[] = {
+    0, kPaneArea, kPaneSize, kPaneNamed, kPaneShow, kPaneAddRemove, kPaneColours, kPaneFrame, kPaneColoursLabel};
 // The tile buttons and the mode each shows.
 constexpr int16_t kTileButtons[4] = {2050, 2060, 2070, 2080};
 constexpr uint32_t kTileOfButton[4] = {kTileSingle, kTileBeside, kTileAbove, kTileFour};
@@ -47,6 +50,7 @@ constexpr int32_t kStrExportPreview = 5001, kStrJpeg = 5003, kStrGif = 5004, kSt
 constexpr int32_t kStrFirstColourCount = 5015, kStrLastColourCount = 5020;
 constexpr int32_t kPaletteStrings[] = {5022, 5023, 5024, 5028};
 constexpr int32_t kStateBlockId = 200;
+constexpr int32_t kStrAskName = 5013, kStrSavingSetting = 5014, kStrDeleteSetting = 5029;
 
 // The dialog's own state beside the shared record: the caller's request,
 // each pane's last build result, and the number field a hit was taken from
@@ -140,7 +144,8 @@ void LayoutPane(DialogWindow* window, uint32_t index, const Rect16& pane) {
   const auto row = [&](int16_t y) { return int16_t(lower ? pane.bottom + y - 50 : pane.top + y + 5); };
   const struct {
     int16_t item, x, y;
-  } texts[] = {{kPaneSize, 10, 8}, {kPaneShow, 160, 8}, {kPaneColoursLabel, 10, 30}, {kPaneColours, 60, 30}};
+  } texts[] = {{kPaneSize, 10, 8},        {kPaneShow, 160, 8},          {kPaneNamed, 10, 28},
+               {kPaneAddRemove, 165, 28}, {kPaneColoursLabel, 200, 30}, {kPaneColours, 250, 30}};
   for (const auto& t : texts) {
     const Rect16 placed = Placed(ItemRect(window, p + t.item), int16_t(pane.left + t.x), row(t.y));
     Host().MoveDialogItem(window, p + t.item, &placed);
@@ -256,6 +261,29 @@ void UpdateSettingsControls(DialogWindow* window, DialogRun& run) {
   EnableItem(window, kExportItem, run.paneError[PaneIndex(run.state.SelectedPane())] == 0);
 }
 
+// The pane's pop-up shows the saved setting its settings equal, and the
+// button offers to remove it; other settings can be added.
+void UpdateNamedSettingControls(DialogWindow* window, DialogRun& run, uint32_t pane) {
+  const PreviewItem* item = run.state.Item(pane);
+  const WebSettings* s = item != nullptr ? item->CurrentSettings() : nullptr;
+  if (s == nullptr) return;
+  int32_t index = -1;
+  const bool saved = FindSavedSetting(*s, &index, nullptr);
+  Host().SetDialogItemValue(window, int32_t(pane) + kPaneNamed, saved ? double(index + 1) : 0.0);
+  SetText(window, int32_t(pane) + kPaneAddRemove, saved ? "-" : "+");
+}
+
+// Every pane's pop-up lists the saved settings' names in their order.
+void FillNamedSettingPopups(DialogWindow* window, DialogRun& run) {
+  std::vector<std::pair<std::string, int32_t>> names;
+  const uint32_t count = CountSavedSettings();
+  for (uint32_t i = 0; i < count; ++i) names.emplace_back(GetSavedSettingName(i), 0);
+  for (uint32_t pane : kPaneIds) {
+    MakePopup(window, int32_t(pane) + kPaneNamed, names);
+    UpdateNamedSettingControls(window, run, pane);
+  }
+}
+
 // Rebuilds the selected pane after a change of its settings.
 int32_t RebuildSelected(DialogWindow* window, DialogRun& run, uint32_t flags = 0) {
   PreviewItem* item = run.state.SelectedItem();
@@ -265,7 +293,52 @@ int32_t RebuildSelected(DialogWindow* window, DialogRun& run, uint32_t flags = 0
   UpdatePaneInfo(window, run, run.state.SelectedPane());
   SetPaneVisible(window, run, run.state.SelectedPane(), true);
   UpdateSettingsControls(window, run);
+  UpdateNamedSettingControls(window, run, run.state.SelectedPane());
   return error;
+}
+
+void RebuildPane(DialogWindow* window, DialogRun& run, uint32_t pane) {
+  PreviewItem* item = run.state.Item(pane);
+  int32_t& error = run.paneError[PaneIndex(pane)];
+  error = item->ApplySettings(run.state.SourceImage(), 0);
+  item->SetUpToDate(error == 0 ? 1 : 0);
+  UpdatePaneInfo(window, run, pane);
+  SetPaneVisible(window, run, pane, run.state.IsPaneVisible(pane));
+  UpdateSettingsControls(window, run);
+  UpdateNamedSettingControls(window, run, pane);
+}
+
+void NamedSettingChosen(DialogWindow* window, DialogRun& run, uint32_t pane) {
+  PreviewItem* item = run.state.Item(pane);
+  const int32_t position = int32_t(Host().GetDialogItemValue(window, int32_t(pane) + kPaneNamed));
+  std::unique_ptr<WebSettings> saved = position >= 1 ? LoadSavedSetting(uint32_t(position - 1)) : nullptr;
+  if (item == nullptr || saved == nullptr) return;
+  item->UseSettings(saved.get());
+  RebuildPane(window, run, pane);
+}
+
+void AddOrRemoveNamedSetting(DialogWindow* window, DialogRun& run, uint32_t pane) {
+  const HostProcs& host = Host();
+  const PreviewItem* item = run.state.Item(pane);
+  const WebSettings* s = item != nullptr ? item->CurrentSettings() : nullptr;
+  if (s == nullptr) return;
+  const std::string button = ItemText(window, int32_t(pane) + kPaneAddRemove);
+  if (button == "+") {
+    char name[64] = {};
+    if (host.AskForText(ModuleText(kStrAskName).c_str(), ModuleText(kStrOk).c_str(), ModuleText(kStrCancel).c_str(),
+                        name, int32_t(sizeof name) - 1, ModuleText(kStrSavingSetting).c_str(), 0) != 1)
+      return;
+    if (AddSavedSetting(*s, name) != 0) return;
+  } else if (button == "-") {
+    if (host.ShowAlert(ModuleText(kStrDeleteSetting).c_str(), ModuleText(kStrOk).c_str(),
+                       ModuleText(kStrCancel).c_str(), "") != 1)
+      return;
+    const int32_t position = int32_t(host.GetDialogItemValue(window, int32_t(pane) + kPaneNamed));
+    if (position < 1 || RemoveSavedSetting(uint32_t(position - 1)) != 0) return;
+  } else {
+    return;
+  }
+  FillNamedSettingPopups(window, run);
 }
 
 template <typename Settings>
@@ -662,6 +735,7 @@ void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request
   UpdateAllPanes(window, *run);
   UpdateSettingsControls(window, *run);
   UpdateViewControls(window, *run);
+  FillNamedSettingPopups(window, *run);
 }
 
 int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
@@ -707,6 +781,14 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     }
     if (item == int32_t(pane) + kPaneShow && code == TM_DIALOG_ITEM_HIT) {
       ShowPreviewToggled(window, *run, pane);
+      return 1;
+    }
+    if (item == int32_t(pane) + kPaneNamed && code == TM_DIALOG_ITEM_HIT) {
+      NamedSettingChosen(window, *run, pane);
+      return 1;
+    }
+    if (item == int32_t(pane) + kPaneAddRemove && code == TM_DIALOG_ITEM_HIT) {
+      AddOrRemoveNamedSetting(window, *run, pane);
       return 1;
     }
   }

@@ -21,6 +21,8 @@ constexpr lm::StringResource kStrings[] = {
     {5010, "OK"},
     {5011, "Cancel"},
     {5012, "Selected Colors"},
+    {5013, "Name this setting."},
+    {5014, "Saving Format Setting"},
     {5015, "256"},
     {5016, "128"},
     {5017, "64"},
@@ -31,6 +33,7 @@ constexpr lm::StringResource kStrings[] = {
     {5023, "WebPalette216"},
     {5024, "Uniform"},
     {5028, "Exact"},
+    {5029, "Delete this setting?"},
     {6001, "Acquire Images"},
     {6002, "Place Images"},
     {6003, "Open Images"},
@@ -55,6 +58,8 @@ constexpr lm::StringResource kStrings[] = {
     {8017, "of unknown error"},
     {9001, "Animated GIF Options"},
     {10001, "Appending image"},
+    {10002, "JPEG 80%"},
+    {10003, "GIF 256"},
     {10011, "Cannot save because there are no exportable objects."},
     {14013, "DSC information (EXIF)"},
     {14014, "Show data stored by a digital camera in the image"},
@@ -260,15 +265,18 @@ constexpr lm::DialogTemplate kBmpDialog = {kBmpDialogId, "", 200, 110, lm::Resou
 // The export preview: the panes and their items are placed at run time, so
 // their rectangles here only give the items' sizes. Each pane's frame comes
 // after its items, below them in the windows' order.
-#define LM_PREVIEW_PANE(p)                                                             \
-  {Kind::kUserDrawn, p + 10, lm::ItemPlace(10, 70, 380, 300)},                         \
-      {Kind::kText, p + 20, lm::ItemPlace(10, 10, 140, 16), ""},                       \
-      {Kind::kCheckBox, p + 40, lm::ItemPlace(160, 10, 110, 16), "Show Preview", 1.0}, \
-      {Kind::kText, p + 60, lm::ItemPlace(60, 30, 50, 16), ""},                        \
-      {Kind::kUserDrawn, p + 70, lm::ItemPlace(7, 67, 386, 306)},                      \
-      {Kind::kText, p + 80, lm::ItemPlace(10, 30, 45, 16), "Colors:"}, {               \
-    Kind::kGroupBox, p, lm::ItemPlace(5, 5, 400, 400), ""                              \
-  }
+// clang-format off
+#define LM_PREVIEW_PANE(p)                                                           \
+  {Kind::kUserDrawn, p + 10, lm::ItemPlace(10, 70, 380, 300)},                       \
+  {Kind::kText, p + 20, lm::ItemPlace(10, 10, 140, 16), ""},                         \
+  {Kind::kPopup, p + 30, lm::ItemPlace(10, 28, 150, 18), ""},                        \
+  {Kind::kCheckBox, p + 40, lm::ItemPlace(160, 10, 110, 16), "Show Preview", 1.0},   \
+  {Kind::kButton, p + 50, lm::ItemPlace(165, 28, 20, 18), "+"},                      \
+  {Kind::kText, p + 60, lm::ItemPlace(250, 30, 50, 16), ""},                         \
+  {Kind::kUserDrawn, p + 70, lm::ItemPlace(7, 67, 386, 306)},                        \
+  {Kind::kText, p + 80, lm::ItemPlace(200, 30, 45, 16), "Colors:"},                  \
+  {Kind::kGroupBox, p, lm::ItemPlace(5, 5, 400, 400), ""}
+// clang-format on
 constexpr lm::DialogItemTemplate kPreviewItems[] = {
     {Kind::kButton, 1, lm::ItemPlace(545, 497, 50, 18), "Export"},
     {Kind::kButton, 2, lm::ItemPlace(491, 497, 50, 18), "Cancel"},

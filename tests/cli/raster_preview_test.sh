@@ -44,10 +44,11 @@ check preview-jpeg-60-coarser 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "
 check preview-jpeg-abc-refused 0 '^$' -- run convert "$images/rgb.png" "$work/qabc.jpg" --set 140=abc
 check preview-jpeg-abc-same-file 0 '' -- cmp "$work/plain.jpg" "$work/qabc.jpg"
 
-# File > Export played: four panes, pane 600 picked and made JPEG, Export.
+# File > Export played: four panes, pane 600 picked and set to the saved
+# "JPEG 80%", its quality lowered to 30, Export.
 check preview-picture-doc 0 '^$' -- run convert "$images/rgb.png" "$work/picture.json"
 printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]}, {"dialog": [610]},
-  {"dialog": [120, 1]}, {"dialog": [140, 30]}, {"dialog": [1]}]' "$work/played.gif" >"$work/play.json"
+  {"dialog": [630, "JPEG 80%%"]}, {"dialog": [140, 30]}, {"dialog": [1]}]' "$work/played.gif" >"$work/play.json"
 check preview-play-four-panes 0 '' -- run play "$work/picture.json" "$work/play.json" "$work/played-out.json"
 check preview-play-wrote-pane-600s-jpeg 0 '^JPEG 21x13$' -- identify -format '%m %wx%h' "$work/played.jpg"
 printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2]}]' "$work/cancelled.gif" >"$work/cancel.json"

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "export_preview_dialog.h"
+#include "host/alerts.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "rasterport_ids.h"
+#include "saved_settings.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
@@ -191,6 +195,49 @@ TEST_F(PreviewDialogTest, TileModesShowTheirPanesAndTheNextRunOpensAsThisOneClos
   EXPECT_FALSE(Closed(610).visible);
   EXPECT_EQ(Closed(120).value, 2.0);
   EXPECT_EQ(request_.settings->Kind(), kGifSettingsKind);
+}
+
+TEST_F(PreviewDialogTest, PanesPickAddAndRemoveSavedSettings) {
+  lm::ImageDoc* source = Colours(8, 8, 12);
+  // The two starting settings: a default GIF pane is "GIF 256", and "-".
+  user().TypeText(220, "32").PressItem(550).PressItem(1);
+  host().alerts().AnswerText({"Few colours"});
+  host().alerts().Answer({1});
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  const lm::host::ShownDialog& first = host().ui().shownDialogs().back();
+  EXPECT_EQ(first.OpenedItem(530)->value, 2.0);
+  EXPECT_EQ(first.OpenedItem(550)->text, "-");
+  // 32 colours are no saved setting until "+" saved them under the name asked.
+  ASSERT_EQ(CountSavedSettings(), 3u);
+  EXPECT_EQ(GetSavedSettingName(2), "Few colours");
+  EXPECT_EQ(Closed(530).value, 3.0);
+  EXPECT_EQ(Closed(550).text, "-");
+  EXPECT_EQ(Closed(630).value, 2.0) << "pane 600 is still \"GIF 256\"";
+
+  // Pane 500 picks "JPEG 80%"; then "-" removes the saved 32 colours.
+  user().SetValue(530, 1).PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(request_.settings->Kind(), kJpegSettingsKind);
+  EXPECT_FLOAT_EQ(Jpeg().quality, 0.8f);
+  user().TypeText(220, "32").PressItem(550).PressItem(1);
+  host().alerts().Answer({1});
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(CountSavedSettings(), 2u);
+  EXPECT_EQ(Closed(530).value, 0.0);
+  EXPECT_EQ(Closed(550).text, "+");
+}
+
+TEST_F(PreviewDialogTest, ADamagedSavedSettingsBlockGivesNoNames) {
+  lm::PrefBlock block = host().procs().NewPrefBlock(kOwner, kSavedSettingsBlockId);
+  ASSERT_NE(block, 0);
+  ASSERT_NE(host().procs().SetPrefBlockSize(block, 8), 0);
+  std::memset(host().procs().GetPrefBlockData(block), 0x5A, 8);
+  EXPECT_EQ(CountSavedSettings(), 0u);
+  EXPECT_EQ(LoadSavedSetting(0), nullptr);
+  user().PressItem(1);
+  ASSERT_EQ(Run(Colours(4, 4, 3), kGifSettingsKind), 1);
+  EXPECT_EQ(Closed(530).value, 0.0);
+  EXPECT_EQ(Closed(550).text, "+");
 }
 
 }  // namespace
