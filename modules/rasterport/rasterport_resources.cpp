@@ -43,6 +43,7 @@ constexpr lm::StringResource kStrings[] = {
     {7001, "Choose Resolution"},
     {7002, "The current image resolution is %d pixels/in."},
     {8001, "Export BMP"},
+    {8003, "Export TIFF"},
     {8005, "Reading \"%s\"..."},
     {8006, "Reading \"%s\" (Image %d of %d)..."},
     {5005, "Confirm File Replacement"},
@@ -265,6 +266,24 @@ constexpr lm::DialogTemplate kBmpDialog = {kBmpDialogId, "", 200, 110, lm::Resou
 // The export preview: the panes and their items are placed at run time, so
 // their rectangles here only give the items' sizes. Each pane's frame comes
 // after its items, below them in the windows' order.
+// The TIFF options. The group boxes come last, below the buttons they frame.
+constexpr lm::DialogItemTemplate kTiffItems[] = {
+    {Kind::kButton, 1, lm::ItemPlace(164, 190, 55, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(106, 190, 55, 18), "Cancel"},
+    {Kind::kRadio, 3010, lm::ItemPlace(12, 22, 60, 18), "None"},
+    {Kind::kRadio, 3020, lm::ItemPlace(12, 42, 60, 18), "Group 3"},
+    {Kind::kRadio, 3030, lm::ItemPlace(12, 62, 60, 18), "Group 4"},
+    {Kind::kRadio, 3040, lm::ItemPlace(150, 22, 60, 18), "Huffman"},
+    {Kind::kRadio, 3050, lm::ItemPlace(150, 42, 60, 18), "RLE"},
+    {Kind::kRadio, 3070, lm::ItemPlace(150, 62, 60, 18), "LZW"},
+    {Kind::kRadio, 3080, lm::ItemPlace(12, 120, 200, 18), "All image rows in one strip (default)"},
+    {Kind::kRadio, 3090, lm::ItemPlace(12, 140, 200, 18), "Buffered (8kB / strip)"},
+    {Kind::kRadio, 3100, lm::ItemPlace(12, 160, 200, 18), "One image row / strip"},
+    {Kind::kGroupBox, 100, lm::ItemPlace(5, 2, 214, 84), "TIFF Compression"},
+    {Kind::kGroupBox, 200, lm::ItemPlace(5, 100, 214, 84), "Rows / Strip"},
+};
+constexpr lm::DialogTemplate kTiffDialog = {kTiffDialogId, "", 223, 211, lm::ResourceList(kTiffItems)};
+
 // clang-format off
 #define LM_PREVIEW_PANE(p)                                                           \
   {Kind::kUserDrawn, p + 10, lm::ItemPlace(10, 70, 380, 300)},                       \
@@ -314,9 +333,9 @@ constexpr lm::DialogItemTemplate kPreviewItems[] = {
 #undef LM_PREVIEW_PANE
 constexpr lm::DialogTemplate kPreviewDialog = {kExportPreviewDialogId, "", 600, 520, lm::ResourceList(kPreviewItems)};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog), lm::DialogBlob(kResolutionDialog),
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog),     lm::DialogBlob(kResolutionDialog),
                                        lm::DialogBlob(kAnimationDialog), lm::DialogBlob(kBmpDialog),
-                                       lm::DialogBlob(kPreviewDialog)};
+                                       lm::DialogBlob(kPreviewDialog),   lm::DialogBlob(kTiffDialog)};
 
 }  // namespace
 
