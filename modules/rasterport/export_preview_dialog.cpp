@@ -38,14 +38,25 @@ constexpr int16_t kPaneArea = 10, kPaneSize = 20, kPaneNamed = 30, kPaneShow = 4
 constexpr int16_t kPaneColours = 60, kPaneFrame = 70, kPaneColoursLabel = 80;
 constexpr int16_t kPaneSubItems[] = {
     0, kPaneArea, kPaneSize, kPaneNamed, kPaneShow, kPaneAddRemove, kPaneColours, kPaneFrame, kPaneColoursLabel};
-// The tile buttons and the mode each shows.
+// The tile buttons and the mode each shows; the magnifier and the droppers.
 constexpr int16_t kTileButtons[4] = {2050, 2060, 2070, 2080};
+constexpr int16_t kMagnifyButton = 2090, kToggleDropper = 2110, kOverrideDropper = 2120;
+constexpr size_t kMagnifyState = 4, kToggleState = 5, kOverrideState = 6;
+constexpr double kLeastZoom = 1.0 / 32.0, kMostZoom = 32.0;
 constexpr uint32_t kTileOfButton[4] = {kTileSingle, kTileBeside, kTileAbove, kTileFour};
 constexpr int16_t kJpegGroup[] = {150, kQualityField,   kProgressiveBox, kDownsamplingBox, kJpegOptimizedBox,
                                   330, kSmoothingField, kExifBox};
-constexpr int16_t kGifGroup[] = {kGifOptimizedBox,  kInterlacedBox,     270, kColoursCombo,
-                                 kDitherBox,        kDitherAmountField, 230, kPalettePopup,
-                                 kTransparencyPopup};
+constexpr int16_t kGifGroup[] = {kGifOptimizedBox,
+                                 kInterlacedBox,
+                                 270,
+                                 kColoursCombo,
+                                 kDitherBox,
+                                 kDitherAmountField,
+                                 230,
+                                 kPalettePopup,
+                                 kTransparencyPopup,
+                                 kToggleDropper,
+                                 kOverrideDropper};
 constexpr int32_t kStrExportPreview = 5001, kStrJpeg = 5003, kStrGif = 5004, kStrSelectedColours = 5012;
 constexpr int32_t kStrFirstColourCount = 5015, kStrLastColourCount = 5020;
 constexpr int32_t kPaletteStrings[] = {5022, 5023, 5024, 5028};
@@ -60,6 +71,8 @@ struct DialogRun {
   ExportPreviewRequest* request = nullptr;
   int32_t paneError[4] = {};
   int16_t guardedField = 0;
+  bool gridTracking = false;
+  uint32_t gridPickOp = 0;  // 1 add, 2 remove: what a dropper drag does
 };
 
 uint32_t PaneIndex(uint32_t pane) { return pane / 100 - 5; }
@@ -487,6 +500,171 @@ void MagnificationChosen(DialogWindow* window, DialogRun& run) {
   for (uint32_t pane : kPaneIds) Host().InvalidateDialogItem(window, int32_t(pane) + kPaneArea);
 }
 
+// The dropper in use: 4 while the transparency comes from a channel.
+uint32_t GetDropperMode(DialogWindow* window, DialogRun& run) {
+  return PopupCommand(window, kTransparencyPopup) != 0 ? kDropperChannel : run.state.DropperMode();
+}
+
+// The pointer in the item's own pixels.
+Point16 MouseInItem(DialogWindow* window, int32_t item) {
+  Point16 at{};
+  Host().GetMousePoint(&at);
+  Host().GlobalToItemPoint(window, item, &at);
+  const Rect16 r = ItemRect(window, item);
+  return {int16_t(at.v - r.top), int16_t(at.h - r.left)};
+}
+
+void InvalidateAreas(DialogWindow* window) {
+  for (uint32_t pane : kPaneIds) Host().InvalidateDialogItem(window, int32_t(pane) + kPaneArea);
+}
+
+// Applies a dropper pick to palette row `row` (from 1) of the selected pane.
+int32_t ToggleTransparentColor(DialogWindow* window, DialogRun& run, uint32_t row) {
+  PreviewItem* item = run.state.SelectedItem();
+  const uint32_t mode = GetDropperMode(window, run);
+  if (row == 0 || item == nullptr || (mode != kDropperToggle && mode != kDropperOverride)) return 0;
+  const uint32_t index = row - 1;
+  int32_t error = 0;
+  if (mode == kDropperToggle) {
+    const bool transparent = item->IsTransparentColorAt(index);
+    uint32_t op = transparent ? 2 : 1;
+    // A drag keeps doing what its first pick did.
+    if (run.gridTracking) {
+      op = run.gridPickOp;
+    } else {
+      run.gridPickOp = op;
+    }
+    if (op == 1 && !transparent) error = item->AddTransparentColorAt(index);
+    if (op == 2 && transparent) item->RemoveTransparentColorAt(index);
+  } else {
+    for (uint32_t j = 0; j < item->PaletteSize(); ++j) {
+      const bool transparent = item->IsTransparentColorAt(j);
+      if (j == index && !transparent && error == 0) error = item->AddTransparentColorAt(j);
+      if (j != index && transparent) item->RemoveTransparentColorAt(j);
+    }
+  }
+  if (error != 0) return error;
+  int32_t& paneError = run.paneError[PaneIndex(run.state.SelectedPane())];
+  paneError = item->ApplySettings(run.state.SourceImage(), kPreviewTransparencyOnly);
+  UpdatePaneInfo(window, run, run.state.SelectedPane());
+  UpdateSettingsControls(window, run);
+  return paneError;
+}
+
+// Follows a dropper drag: each colour passed over is picked once.
+void TrackDropper(DialogWindow* window, DialogRun& run, uint32_t pane) {
+  const int32_t area = int32_t(pane) + kPaneArea;
+  const Point16 start = MouseInItem(window, area);
+  RGBColor16 last{};
+  run.gridTracking = true;
+  while (Host().IsMouseButtonDown() != 0) {
+    const Point16 now = MouseInItem(window, area);
+    if (now == start) continue;
+    const PreviewItem* item = run.state.Item(pane);
+    if (item == nullptr) break;
+    const RGBColor16 c = item->PixelColorAt(run.state.PaneToImagePoint(now));
+    if (c.red == last.red && c.green == last.green && c.blue == last.blue) continue;
+    last = c;
+    uint32_t index = 0;
+    if (item->IsGif() && item->FindPaletteColor(ColorDataObject(c), &index))
+      ToggleTransparentColor(window, run, index + 1);
+  }
+  run.gridTracking = false;
+}
+
+// Follows a drag that moves every preview with the pointer.
+void TrackScroll(DialogWindow* window, DialogRun& run, int32_t area) {
+  const Point16 start = MouseInItem(window, area);
+  Point16 last = start;
+  const Fixed startV = run.state.originV, startH = run.state.originH;
+  const Rect16 r = AreaOf500(window);
+  bool moved = false;
+  while (Host().IsMouseButtonDown() != 0) {
+    moved = true;
+    Host().SetStandardCursor(2);
+    const Point16 now = MouseInItem(window, area);
+    if (now == last) continue;
+    const double z = FixedToDouble(run.state.zoom);
+    const auto dh = int32_t(std::trunc((start.h - now.h) / z)), dv = int32_t(std::trunc((start.v - now.v) / z));
+    run.state.SetViewOrigin(startV + dv * 65536, startH + dh * 65536, r.right - r.left, r.bottom - r.top);
+    UpdateViewControls(window, run);
+    Host().InvalidateDialogItem(window, area);
+    last = now;
+  }
+  if (!moved) return;
+  if (!(last == start)) InvalidateAreas(window);
+  Host().SetStandardCursor(1);
+  UpdateViewControls(window, run);
+}
+
+// A press in a preview: a dropper pick, a zoom step, or selection and scrolling.
+void PaneMouseDown(DialogWindow* window, DialogRun& run, uint32_t pane, const DialogMouseRecord& press) {
+  const HostProcs& host = Host();
+  const uint32_t mode = GetDropperMode(window, run);
+  const bool zoomKey = host.IsControlKeyDown() != 0;
+  const int32_t area = int32_t(pane) + kPaneArea;
+  const Point16 at{int16_t(press.point.v - press.rect.top), int16_t(press.point.h - press.rect.left)};
+  if ((mode == kDropperToggle || mode == kDropperOverride) && !zoomKey) {
+    const PreviewItem* item = run.state.SelectedItem();
+    if (run.state.hoveredItem != pane || item == nullptr) return;
+    const RGBColor16 c = item->PixelColorAt(run.state.PaneToImagePoint(at));
+    uint32_t index = 0;
+    if (item->IsGif() && item->FindPaletteColor(ColorDataObject(c), &index)) {
+      ToggleTransparentColor(window, run, index + 1);
+      TrackDropper(window, run, pane);
+    }
+    return;
+  }
+  if (zoomKey || run.state.buttonState[kMagnifyState] == 3) {
+    const double z = FixedToDouble(run.state.zoom), zn = z * (host.IsAltKeyDown() != 0 ? 0.5 : 2.0);
+    if (zn < kLeastZoom || zn > kMostZoom) return;
+    const Rect16 r = ItemRect(window, area);
+    const int32_t aw = r.right - r.left, ah = r.bottom - r.top;
+    const double h = (FixedToDouble(run.state.originH) * z + at.h) / z - (aw / 2) / zn;
+    const double v = (FixedToDouble(run.state.originV) * z + at.v) / z - (ah / 2) / zn;
+    run.state.zoom = DoubleToFixed(zn);
+    run.state.SetViewOrigin(DoubleToFixed(v), DoubleToFixed(h), aw, ah);
+    UpdateViewControls(window, run);
+    InvalidateAreas(window);
+    return;
+  }
+  SelectPane(window, run, pane);
+  InvalidateAreas(window);
+  TrackScroll(window, run, area);
+}
+
+// The two droppers exclude each other; choosing the one on turns both off.
+void SetDropperButtons(DialogWindow* window, DialogRun& run, uint32_t which) {
+  const uint32_t mode = GetDropperMode(window, run);
+  auto& states = run.state.buttonState;
+  uint32_t next = which;
+  if (which == kDropperToggle) {
+    states[kOverrideState] = 2;
+    next = mode == kDropperToggle ? kDropperNone : kDropperToggle;
+    states[kToggleState] = next == kDropperToggle ? 3 : 2;
+  } else if (which == kDropperOverride) {
+    states[kToggleState] = 2;
+    next = mode == kDropperOverride ? kDropperNone : kDropperOverride;
+    states[kOverrideState] = next == kDropperOverride ? 3 : 2;
+  }
+  run.state.SetDropperModeValue(next);
+  Host().InvalidateDialogItem(window, kToggleDropper);
+  Host().InvalidateDialogItem(window, kOverrideDropper);
+}
+
+// The magnifier: pressed, it is released only once the button comes up.
+void MagnifyPressed(DialogWindow* window, DialogRun& run, bool tracked) {
+  uint32_t& state = run.state.buttonState[kMagnifyState];
+  if (state == 3) {
+    while (tracked && Host().IsMouseButtonDown() != 0) {
+    }
+    state = 2;
+  } else {
+    state = 3;
+  }
+  Host().InvalidateDialogItem(window, kMagnifyButton);
+}
+
 void FinishExportDialog(DialogWindow* window, DialogRun& run, int32_t button) {
   ExportPreviewRequest* request = run.request;
   PreviewItem* item = run.state.SelectedItem();
@@ -700,6 +878,7 @@ void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request
        {kProgressiveBox, kExifBox, kDownsamplingBox, kJpegOptimizedBox, kGifOptimizedBox, kInterlacedBox, kDitherBox})
     host.InitCheckBoxItem(window, box);
   for (int16_t button : kTileButtons) host.InitUserDrawnItem(window, button);
+  for (int16_t button : {kMagnifyButton, kToggleDropper, kOverrideDropper}) host.InitUserDrawnItem(window, button);
   for (uint32_t pane : kPaneIds) {
     host.InitUserDrawnItem(window, int32_t(pane) + kPaneArea);
     host.InitUserDrawnItem(window, int32_t(pane) + kPaneFrame);
@@ -761,6 +940,11 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
   }
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr)
     return DrawItem(*run, item, *static_cast<const DialogDrawItemRecord*>(extra)) ? 1 : 0;
+  if (code == TM_DIALOG_MOUSE_ENTER || code == TM_DIALOG_MOUSE_LEAVE) {
+    for (uint32_t pane : kPaneIds)
+      if (item == int32_t(pane) + kPaneArea) run->state.hoveredItem = code == TM_DIALOG_MOUSE_ENTER ? pane : 0;
+    return 0;
+  }
   const bool field =
       item == kQualityField || item == kSmoothingField || item == kColoursCombo || item == kDitherAmountField;
   if (code == TM_DIALOG_CHANGED && field) {
@@ -774,7 +958,19 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
       return 1;
     }
   }
+  if (item == kMagnifyButton) {
+    MagnifyPressed(window, *run, code == TM_DIALOG_MOUSE_DOWN);
+    return 1;
+  }
+  if (item == kToggleDropper || item == kOverrideDropper) {
+    SetDropperButtons(window, *run, item == kToggleDropper ? kDropperToggle : kDropperOverride);
+    return 1;
+  }
   for (uint32_t pane : kPaneIds) {
+    if (item == int32_t(pane) + kPaneArea && code == TM_DIALOG_MOUSE_DOWN && extra != nullptr) {
+      PaneMouseDown(window, *run, pane, *static_cast<const DialogMouseRecord*>(extra));
+      return 1;
+    }
     if (item == int32_t(pane) + kPaneArea) {
       SelectPane(window, *run, pane);
       return 1;

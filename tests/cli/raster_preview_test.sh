@@ -56,4 +56,26 @@ check preview-play-cancel 0 '' -- run play "$work/picture.json" "$work/cancel.js
 check preview-cancel-writes-nothing 0 '' -- test ! -e "$work/cancelled.gif"
 check preview-play-quality-30 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "$1")" -lt "$(identify -format %Q "$2")" ] &&
   echo coarser' sh "$work/played.jpg" "$work/q60.jpg"
+# Four panes; two zoom presses in pane 600 (400 %: the 40 x 20 stripes show
+# 160 x 80 from (64, 14) of its area), a drag there that selects it, the
+# toggle dropper and a press on the blue stripe: the GIF's transparent colour.
+convert -size 10x20 xc:red xc:lime xc:blue xc:white +append -define png:color-type=2 "$work/stripes.png"
+check preview-stripes-doc 0 '^$' -- run convert "$work/stripes.png" "$work/stripes.json"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]},
+  {"dialog": [610, {"press": [144, 54], "modifiers": ["zoom"]}]}, {"dialog": [610, {"release": [144, 54]}]},
+  {"dialog": [610, {"press": [144, 54], "modifiers": ["zoom"]}]}, {"dialog": [610, {"release": [144, 54]}]},
+  {"dialog": [610, {"drag": [[100, 40], [90, 30], [80, 30]]}]},
+  {"dialog": [2110]}, {"dialog": [610, {"press": [164, 54]}]}, {"dialog": [610, {"release": [164, 54]}]},
+  {"dialog": [1]}]' "$work/picked.gif" >"$work/pick.json"
+check preview-play-dropper 0 '' -- run play "$work/stripes.json" "$work/pick.json" "$work/pick-out.json"
+check preview-dropper-transparent-blue 0 '^blue$' -- /usr/bin/python3 -c '
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1])
+index = image.info.get("transparency")
+palette = image.getpalette()
+print("blue" if index is not None and palette[3 * index:3 * index + 3] == [0, 0, 255] else (index, palette[:12]))' \
+  "$work/picked.gif"
+# ImageMagick's histogram: blue's pixels are the ones without alpha.
+check preview-dropper-imagemagick 0 '^ +200: \(0,0,255,0\)' -- identify -verbose "$work/picked.gif"
 finish

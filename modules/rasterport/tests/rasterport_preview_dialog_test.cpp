@@ -240,4 +240,86 @@ TEST_F(PreviewDialogTest, ADamagedSavedSettingsBlockGivesNoNames) {
   EXPECT_EQ(Closed(550).text, "+");
 }
 
+// A press, moves and a release in a preview area, in its own pixels.
+void Drag(lm::host::UserScript& user, int32_t item, std::initializer_list<std::pair<int, int>> points,
+          uint32_t modifiers = 0) {
+  using lm::host::UserAction;
+  size_t i = 0;
+  for (const auto& [h, v] : points) {
+    UserAction step(UserAction::Kind::kItemPointer, item);
+    step.value = i == 0 ? 0 : i + 1 == points.size() ? 2 : 1;
+    step.point[0] = h, step.point[1] = v;
+    if (i == 0) step.modifiers = modifiers;
+    user.Queue(step);
+    ++i;
+  }
+}
+
+constexpr uint32_t kZoomKey = lm::kModifierControl;
+
+TEST_F(PreviewDialogTest, PressesZoomWithinTheirLimitsAndDragsScroll) {
+  lm::ImageDoc* source = Colours(400, 400, 50);
+  // Four panes of 288 x 108 areas; two zoom presses at the centre of 600's area.
+  user().PressItem(2080);
+  Drag(user(), 610, {{144, 54}, {144, 54}}, kZoomKey);
+  Drag(user(), 610, {{144, 54}, {144, 54}}, kZoomKey);
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_EQ(Closed(210).value, 4.0) << "400 %";
+  // At 3200 % a zoom-in does nothing; at 3.12 % nor does a zoom-out.
+  user().SetValue(210, 1);
+  Drag(user(), 510, {{10, 10}, {10, 10}}, kZoomKey);
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_EQ(Closed(210).value, 1.0);
+  user().SetValue(210, 11);
+  Drag(user(), 510, {{10, 10}, {10, 10}}, kZoomKey | lm::kModifierAlt);
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_EQ(Closed(210).value, 11.0);
+
+  // A drag in an unselected GIF pane selects it (the GIF options show) and
+  // moves the view opposite to the pointer, in whole pixels.
+  user().SetValue(210, 6);
+  user().PressItem(2080).PressItem(610).SetValue(120, 2);
+  Drag(user(), 510, {{100, 60}, {80, 50}, {60, 40}});
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_EQ(request_.settings->Kind(), kJpegSettingsKind) << "pane 500 was selected";
+  EXPECT_EQ(Closed(190).text, "(40,20)");
+  EXPECT_FALSE(Closed(220).visible);
+}
+
+TEST_F(PreviewDialogTest, DroppersPickTransparentColours) {
+  lm::ImageDoc* source = Colours(1, 4, 4);  // four colours side by side
+  // The 1 x 4 picture sits centred in the 588 x 288 area of the one pane.
+  const int h0 = (588 - 4) / 2, v = (288 - 1) / 2;
+  // Toggle: a drag from colour 0 over 1 and 2 makes all three transparent.
+  user().PressItem(2110);
+  Drag(user(), 510, {{h0, v}, {h0 + 1, v}, {h0 + 2, v}, {h0 + 2, v}});
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(request_.transparentIndex, 0);
+  // A drag starting on a transparent colour only clears: 0 and 1 cleared, 3 stays opaque.
+  user().PressItem(2110);
+  Drag(user(), 510, {{h0, v}, {h0 + 2, v}});
+  Drag(user(), 510, {{h0, v}, {h0 + 1, v}, {h0 + 3, v}});
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(request_.transparentIndex, 2) << "only the colour cleared by neither drag";
+  // Override: the picked colour alone; picking it again changes nothing.
+  user().PressItem(2120);
+  Drag(user(), 510, {{h0 + 3, v}, {h0 + 3, v}});
+  Drag(user(), 510, {{h0 + 3, v}, {h0 + 3, v}});
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(request_.transparentIndex, 3);
+  // The same dropper twice: off again, so a press scrolls and picks nothing.
+  user().PressItem(2110).PressItem(2110);
+  Drag(user(), 510, {{h0 + 1, v}, {h0 + 1, v}});
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(request_.transparentIndex, 4) << "none";
+}
+
 }  // namespace
