@@ -27,6 +27,7 @@ namespace {
 
 constexpr int16_t kExportItem = 1, kCancelItem = 2;
 constexpr int16_t kFormatPopup = 120, kQualityField = 140, kGifOptimizedBox = 160, kExifBox = 180;
+constexpr int16_t kReadoutText = 200;
 constexpr int16_t kOriginText = 190, kZoomPopup = 210, kColoursCombo = 220, kPalettePopup = 240;
 constexpr int16_t kDitherBox = 250, kDitherAmountField = 260, kInterlacedBox = 280, kProgressiveBox = 290;
 constexpr int16_t kDownsamplingBox = 300, kJpegOptimizedBox = 320, kSmoothingField = 340;
@@ -784,6 +785,24 @@ void DrawTileButton(DialogRun& run, uint32_t index, const DialogDrawItemRecord& 
   FillFrame(dc, draw.rect, on ? platform::RGB(100, 100, 200) : platform::RGB(160, 160, 160), 1);
 }
 
+// The magnifier (a ring) and the droppers (a drop, filled for the override):
+// pressed ones framed in blue.
+void DrawToggleButton(uint32_t state, size_t which, const DialogDrawItemRecord& draw) {
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  if (dc == nullptr) return;
+  const platform::RECT all{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom};
+  platform::FillRect(dc, &all, platform::GetSysColorBrush(platform::COLOR_BTNFACE));
+  const Rect16 glyph = Inset(draw.rect, 5);
+  FillFrame(dc, glyph, platform::RGB(40, 40, 40), which == 0 ? 2 : 1);
+  if (which == 2) {
+    platform::HBRUSH brush = platform::CreateSolidBrush(platform::RGB(40, 40, 40));
+    const platform::RECT inner{glyph.left + 2, glyph.top + 2, glyph.right - 2, glyph.bottom - 2};
+    platform::FillRect(dc, &inner, brush);
+    platform::DeleteObject(brush);
+  }
+  FillFrame(dc, draw.rect, state == 3 ? platform::RGB(100, 100, 200) : platform::RGB(160, 160, 160), 1);
+}
+
 bool DrawItem(DialogRun& run, int32_t item, const DialogDrawItemRecord& draw) {
   run.guardedField = 0;
   for (uint32_t pane : kPaneIds) {
@@ -804,6 +823,13 @@ bool DrawItem(DialogRun& run, int32_t item, const DialogDrawItemRecord& draw) {
   for (uint32_t i = 0; i < 4; ++i) {
     if (item == kTileButtons[i]) {
       DrawTileButton(run, i, draw);
+      return true;
+    }
+  }
+  const int16_t toggles[3] = {kMagnifyButton, kToggleDropper, kOverrideDropper};
+  for (size_t i = 0; i < 3; ++i) {
+    if (item == toggles[i]) {
+      DrawToggleButton(run.state.buttonState[kMagnifyState + i], i, draw);
       return true;
     }
   }
@@ -940,6 +966,20 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
   }
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr)
     return DrawItem(*run, item, *static_cast<const DialogDrawItemRecord*>(extra)) ? 1 : 0;
+  if (code == TM_DIALOG_ADJUST_CURSOR && extra != nullptr) {
+    // The image pixel under the pointer, column first.
+    for (uint32_t pane : kPaneIds) {
+      if (item != int32_t(pane) + kPaneArea) continue;
+      const auto& at = *static_cast<const DialogMouseRecord*>(extra);
+      const Point16 p =
+          run->state.PaneToImagePoint({int16_t(at.point.v - at.rect.top), int16_t(at.point.h - at.rect.left)});
+      char text[128];
+      std::snprintf(text, sizeof text, "(%d,%d)", p.h, p.v);
+      SetText(window, kReadoutText, text);
+      return 1;
+    }
+    return 0;
+  }
   if (code == TM_DIALOG_MOUSE_ENTER || code == TM_DIALOG_MOUSE_LEAVE) {
     for (uint32_t pane : kPaneIds)
       if (item == int32_t(pane) + kPaneArea) run->state.hoveredItem = code == TM_DIALOG_MOUSE_ENTER ? pane : 0;

@@ -306,6 +306,7 @@ constexpr lm::DialogItemTemplate kPreviewItems[] = {
     {Kind::kCheckBox, 160, lm::ItemPlace(250, 394, 80, 16), "Optimized"},
     {Kind::kCheckBox, 180, lm::ItemPlace(170, 443, 80, 16), "Include EXIF data (digital camera)"},
     {Kind::kText, 190, lm::ItemPlace(250, 365, 70, 16), ""},
+    {Kind::kText, 200, lm::ItemPlace(360, 365, 60, 16), ""},
     {Kind::kPopup, 210, lm::ItemPlace(445, 365, 65, 18), ""},
     {Kind::kCombo, 220, lm::ItemPlace(70, 393, 45, 18), "256"},
     {Kind::kText, 230, lm::ItemPlace(120, 394, 50, 16), "Palette"},

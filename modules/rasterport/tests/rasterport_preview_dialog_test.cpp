@@ -314,6 +314,13 @@ TEST_F(PreviewDialogTest, DroppersPickTransparentColours) {
   user().PressItem(1);
   ASSERT_EQ(Run(source, kGifSettingsKind), 1);
   EXPECT_EQ(request_.transparentIndex, 3);
+  // The pointer's image pixel, column first.
+  lm::host::UserAction move(lm::host::UserAction::Kind::kItemPointer, 510);
+  move.value = 1;
+  move.point[0] = h0 + 2, move.point[1] = v + 5;
+  user().Queue(move).PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(Closed(200).text, "(2,5)");
   // The same dropper twice: off again, so a press scrolls and picks nothing.
   user().PressItem(2110).PressItem(2110);
   Drag(user(), 510, {{h0 + 1, v}, {h0 + 1, v}});
