@@ -294,6 +294,9 @@ void Ui::Dispose(DialogWindow* window) {
   }
   if (window->parent != nullptr) std::erase(window->parent->children, window);
   std::erase(palettes_, window);
+  // The pointer is over no item of a closed dialog, even one that a later
+  // dialog happens to reuse the memory of.
+  if (itemPointer_.over == window) itemPointer_.over = nullptr;
   DestroyDialogWindows(*window);
   dialogs_.erase(window);
 }

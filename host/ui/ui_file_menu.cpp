@@ -21,7 +21,8 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   const uint32_t type = extension.empty() ? 0 : files.LookUp(kFileTypeExport, extension);
   if (type == 0) return "no export writes \"" + answer.path + "\": its extension names no format";
   const FileOperationResult result = files.ExportFile(answer.path, type);
-  if (result.status == 0) return "";
+  // The user cancelling the format's own dialog writes nothing, and is no failure.
+  if (result.status == 0 || result.status == kFileCancelled) return "";
   if (!result.message.empty()) return result.message;
   return !result.refusal.empty() ? result.refusal : "the export of \"" + answer.path + "\" failed";
 }

@@ -81,9 +81,15 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
       itemPointer_.held = true;
       itemPointer_.releasing = false;
       paletteDrop_.reset();  // a drag out of the palette begins with its own press
-      Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
-      // What the module did not follow of the drag: the user lets go at its end.
-      while (itemPointer_.held) StepItemPointer();
+      {
+        // Keys the press names are held while it lasts.
+        const uint32_t before = modifiers_;
+        if (action.modifiers != 0) modifiers_ = action.modifiers;
+        Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
+        // What the module did not follow of the drag: the user lets go at its end.
+        while (itemPointer_.held) StepItemPointer();
+        modifiers_ = before;
+      }
       return;
     case kDoubleClick: Event(window, item.id, TM_DIALOG_ITEM_DOUBLE_CLICK, &record); return;
     case kMove:

@@ -91,7 +91,7 @@ class Reader {
   uint32_t Modifiers(const json& object) const {
     if (!object.contains("modifiers")) return 0;
     const json& list = object["modifiers"];
-    if (!list.is_array()) Fail("\"modifiers\" is a list of \"shift\", \"control\" and \"alt\"");
+    if (!list.is_array()) Fail("\"modifiers\" is a list of \"shift\", \"control\" (or \"zoom\") and \"alt\"");
     uint32_t modifiers = 0;
     for (const json& name : list) {
       const std::string text = name.is_string() ? name.get<std::string>() : "";
@@ -101,8 +101,10 @@ class Reader {
         modifiers |= kModifierControl;
       } else if (text == "alt") {
         modifiers |= kModifierAlt;
+      } else if (text == "zoom") {
+        modifiers |= kModifierControl;  // the host's zoom key
       } else {
-        Fail("\"modifiers\" is a list of \"shift\", \"control\" and \"alt\"");
+        Fail("\"modifiers\" is a list of \"shift\", \"control\" (or \"zoom\") and \"alt\"");
       }
     }
     return modifiers;
@@ -155,7 +157,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
   const json& answer = value[1];
   const bool rightButton = answer.is_object() && answer.contains("button") && answer["button"] == "right";
-  if (answer.is_object() && answer.size() == (answer.contains("button") ? 2u : 1u) &&
+  if (answer.is_object() &&
+      answer.size() == 1u + (answer.contains("button") ? 1u : 0u) + (answer.contains("modifiers") ? 1u : 0u) &&
       (answer.contains("press") || answer.contains("move") || answer.contains("release"))) {
     if (answer.contains("button") && !rightButton && answer["button"] != "left")
       read.Fail("a pointer's button is \"left\" or \"right\"");
@@ -169,6 +172,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.point[0] = at[0].get<double>();
     action.point[1] = at[1].get<double>();
     action.button = rightButton ? 1 : 0;
+    // Keys held for the press, such as the zoom key.
+    action.modifiers = read.Modifiers(answer);
     return action;
   }
   if (answer.is_object() && answer.contains("cell") && answer.size() == (answer.contains("modifiers") ? 2u : 1u)) {

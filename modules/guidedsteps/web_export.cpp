@@ -74,16 +74,18 @@ int32_t RgbPixels(const ImageDoc& image, std::vector<uint8_t>& rgb) {
 }
 
 // Writes the object's image to `file`: 0, or the error.
-int32_t ExportObject(const ImageSuites& suites, ObjectRef object, FileSpec file) {
+// The first image of a run shows the Export Preview, whose choice the
+// options record brings back for the images after it.
+int32_t ExportObject(const ImageSuites& suites, ObjectRef object, FileSpec file, bool first, WebImageOptions& options) {
   ImageDoc* image = nullptr;
   if (suites.paint->GetObjectImage(object, &image) != 0 || image == nullptr) return -1;
   int16_t mode = 0;
   if (const int32_t status = Services().imageDoc->GetImageMode(image, &mode)) return status;
-  WebImageOptions options = JpegOptions();
   int32_t recognized = 0;
   uint32_t length = 0;
+  const uint32_t flags = kImageIoWriteFile | (first ? uint32_t(kImageIoPreviewDialog) : 0u);
   if (mode >= kModeGray && mode <= kModeRGB)
-    return suites.io->ExportImage(&image, &options, file, nullptr, kImageIoWriteFile, &recognized, &length);
+    return suites.io->ExportImage(&image, &options, file, nullptr, flags, &recognized, &length);
   // A JPEG holds grey or colour pixels: other modes go as RGB.
   std::vector<uint8_t> rgb;
   if (const int32_t status = RgbPixels(*image, rgb)) return status;
@@ -95,13 +97,14 @@ int32_t ExportObject(const ImageSuites& suites, ObjectRef object, FileSpec file)
   planes.columnStep = 3;
   planes.planeStep = 1;
   planes.pixels = rgb.data();
-  return suites.io->ExportImage(&planes, &options, file, nullptr, kImageIoWriteFile | kImageIoSourceIsPixelMap,
-                                &recognized, &length);
+  return suites.io->ExportImage(&planes, &options, file, nullptr, flags | kImageIoSourceIsPixelMap, &recognized,
+                                &length);
 }
 
 // Writes the image beside `target` and puts it in target's place only once
 // it is complete, so that a failed export leaves an older file as it was.
-int32_t ExportReplacing(const ImageSuites& suites, ObjectRef object, FileSpec target) {
+int32_t ExportReplacing(const ImageSuites& suites, ObjectRef object, FileSpec target, bool first,
+                        WebImageOptions& options) {
   FileSystemService& files = *Services().fileSystem;
   FileSpec temporary = 0;
   if (const int32_t status = files.MakeTempFileSpec(target, &temporary)) return status;
@@ -111,7 +114,7 @@ int32_t ExportReplacing(const ImageSuites& suites, ObjectRef object, FileSpec ta
     std::strcat(path, ".jpg");
     status = files.SetFileSpecPath(temporary, path);
   }
-  if (status == 0) status = ExportObject(suites, object, temporary);
+  if (status == 0) status = ExportObject(suites, object, temporary, first, options);
   if (status == 0) status = files.CopyFile(temporary, target, nullptr, nullptr);
   files.DeleteFile(temporary);
   files.DisposeFileSpec(temporary);
@@ -136,14 +139,16 @@ void ExportSeries(const ImageSuites& suites, const SaveToWebOptions& options, in
   if (files.NewFileSpec(&spec) != 0) return;
   std::string base(folder);
   if (!base.empty() && base.back() != '/') base += '/';
+  WebImageOptions jpeg = JpegOptions();
   int32_t number = 0;
   for (int32_t i = 1; i <= count; ++i) {
     const ObjectRef object = Services().selection->GetSelectedObject(i);
     if (!IsPaintObject(suites, object)) continue;
     const std::string file = name + std::to_string(++number) + ".jpg";
     if (file.size() > 255 || files.SetFileSpecPath(spec, (base + file).c_str()) != 0) break;
-    if (const int32_t status = ExportReplacing(suites, object, spec)) {
-      Tell(ErrorText(file.c_str(), status));
+    if (const int32_t status = ExportReplacing(suites, object, spec, number == 1, jpeg)) {
+      // Cancelling the first image's preview ends the series without a word.
+      if (status != kImageIoCancelled) Tell(ErrorText(file.c_str(), status));
       break;
     }
   }
@@ -162,13 +167,14 @@ void ExportEach(const ImageSuites& suites, int32_t count) {
     request.defaultName = "image.jpg";
     FileSpec chosen = 0;
     if (files.SaveFileDialog(&request, &chosen) != 0) return;
-    const int32_t status = ExportReplacing(suites, object, chosen);
+    WebImageOptions options = JpegOptions();
+    const int32_t status = ExportReplacing(suites, object, chosen, true, options);
     char name[kPathSize] = {};
     files.GetFileSpecDisplayName(chosen, name, sizeof name);
     files.DisposeFileSpec(chosen);
     Services().document->UpdateObject(object, 0);
     if (status != 0) {
-      Tell(ErrorText(name, status));
+      if (status != kImageIoCancelled) Tell(ErrorText(name, status));
       return;
     }
   }

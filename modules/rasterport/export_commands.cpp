@@ -13,6 +13,7 @@
 #include "export_driver.h"
 #include "export_image.h"
 #include "export_options.h"
+#include "export_preview_dialog.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
@@ -117,14 +118,31 @@ void StoreWebSettingsForRecording(const WebSettings& settings, const ImageDoc& i
 
 bool IsWebCode(uint32_t code) { return code == kCodeWebImage || code == kCodeHiddenJpeg || code == kCodeGifAnimation; }
 
-// The GIF/JPEG rows go through the module's own coders. The preview dialog
-// of an interactive web export is not part of this host, so the file is
-// written with the settings at hand.
-int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file) {
+// The GIF/JPEG rows go through the module's own coders. The user picks the
+// settings in the Export Preview, which starts from the row's; a replayed
+// action writes with its own settings and asks nothing.
+int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file, bool preview) {
   WebSettings* settings = WebSettingsFor(int32_t(ExportFormatTable[row].formatCode), file);
   if (settings == nullptr) return -108;
-  int32_t error = ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile | kImageIoShowProgress, 1, nullptr);
+  const ExportFormatOptions* current = GetCurrentExportOptions();
+  const bool replayed = current != nullptr && current->state() == -1 && current->block() != nullptr;
+  ExportPreviewRequest request;
+  if (preview && !replayed && ExportFormatTable[row].formatCode == kCodeWebImage) {
+    request.kind = settings->Kind();
+    request.settings = settings;
+    request.source = image;
+    const bool exported = RunExportPreviewDialog(&request) != 0;
+    settings = static_cast<WebSettings*>(request.settings);
+    if (!exported) {
+      delete settings;
+      delete request.encoder;
+      return kStatusCancelled;
+    }
+  }
+  int32_t error = ExportWebImage(image, &settings, file, nullptr, kImageIoWriteFile | kImageIoShowProgress, 1, nullptr,
+                                 request.encoder);
   if (error == 0) StoreWebSettingsForRecording(*settings, *image);
+  delete request.encoder;
   delete settings;
   return error;
 }
@@ -175,7 +193,7 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t fromAction
   if (animation) {
     error = ExportAnimatedGif(record.fileSpec);
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
-    error = WriteWebRow(row, image.get(), record.fileSpec);
+    error = WriteWebRow(row, image.get(), record.fileSpec, fromAction == 0);
   } else if (error == 0) {
     // A replayed step writes with the defaults, asking nothing.
     error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents, fromAction == 0);
@@ -211,7 +229,7 @@ int32_t ExportSelectionCommand(int32_t row) {
   ExportImage image;
   int32_t error = image.Make(kFileExportSelection, row);
   if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
-    error = WriteWebRow(row, image.get(), file);
+    error = WriteWebRow(row, image.get(), file, true);
   } else if (error == 0) {
     error = WriteDriverRow(kExportCommand, row, image.get(), file, 0, true);
   }
@@ -244,7 +262,7 @@ int32_t ExportByPath(const char* path, int32_t row) {
                                 : -108;
     delete settings;
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
-    error = WriteWebRow(row, image.get(), file);
+    error = WriteWebRow(row, image.get(), file, false);
   } else if (error == 0) {
     error = WriteDriverRow(kExportHost, row, image.get(), file, 0, false);
   }

@@ -30,6 +30,7 @@
 #include "sdk/services/status_service.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
+#include "tiff_options_dialog.h"
 
 namespace lm::rasterport {
 namespace {
@@ -177,9 +178,9 @@ uint32_t BatchCompression(const FormatRow& row) {
 }
 
 // The compression to write with: the batch's, else what the row's options
-// dialog chose; a cancelled dialog cancels the export.
+// dialog chose (a TIFF's strips too); a cancelled dialog cancels the export.
 int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, const ImageDoc& document,
-                          uint32_t* compression) {
+                          uint32_t* compression, int32_t* stripMode) {
   *compression = BatchCompression(row);
   const bool bmp = row.formatCode == uint32_t(imaging::kFormatBmp);
   if (bmp && !request.askOptions) {
@@ -189,13 +190,45 @@ int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, co
       *compression = uint32_t(replayed);
     return 0;
   }
-  if (*compression != 0 || row.options == nullptr || !request.askOptions || request.mode == kExportForTool) return 0;
   ExportFormatInfo info{row.formatCode, 0, 0};
+  // A replayed TIFF export writes as it was recorded.
+  if (row.options == &RunTiffExportOptions && !request.askOptions && ReplayedTiffOptions(&info)) {
+    *compression = info.compression;
+    *stripMode = info.stripLayout;
+    return 0;
+  }
+  if (*compression != 0 || row.options == nullptr || !request.askOptions || request.mode == kExportForTool) return 0;
   if (!row.options(info, document)) return kStatusCancelled;
   *compression = info.compression;
+  if (row.options == &RunTiffExportOptions) *stripMode = info.stripLayout;
   if (bmp) SetChosenBmpCompression(info.compression);
   return 0;
 }
+
+// The library's strip options for one write of the TIFF options' strip
+// mode (-1: the library's own strips), cleared again afterwards.
+class StripOptions {
+ public:
+  explicit StripOptions(int32_t mode) : set_(mode >= 0) {
+    if (mode == kStripSingle) imaging::SetSaveOption(imaging::kOptionSingleStrip, 1);
+    if (mode == kStripBuffered) {
+      imaging::SetSaveOption(imaging::kOptionStripsBySize, 1);
+      imaging::SetSaveOption(imaging::kOptionStripBytes, 8192);
+    }
+    if (mode == kStripPerRow) imaging::SetSaveOption(imaging::kOptionRowsPerStrip, 1);
+  }
+  ~StripOptions() {
+    if (!set_) return;
+    for (int32_t option : {imaging::kOptionSingleStrip, imaging::kOptionStripsBySize, imaging::kOptionStripBytes,
+                           imaging::kOptionRowsPerStrip})
+      imaging::SetSaveOption(option, 0);
+  }
+  StripOptions(const StripOptions&) = delete;
+  StripOptions& operator=(const StripOptions&) = delete;
+
+ private:
+  bool set_;
+};
 
 // Stages `target`'s replacement: the file appears under its name once whole.
 int32_t OpenStaged(FileSpec file, platform::StagedFile* staged) {
@@ -248,7 +281,8 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     if (int32_t e = ConfirmRgb()) return e;
   }
   uint32_t compression = 0;
-  if (int32_t e = ChooseCompression(request, row, *document, &compression)) return e;
+  int32_t stripMode = -1;  // the library's own strips
+  if (int32_t e = ChooseCompression(request, row, *document, &compression, &stripMode)) return e;
 
   // "Writing "name"..." while the file is written; "Appending image" behind
   // another module's data.
@@ -292,6 +326,7 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
   } else {
     imaging::ErrorClear();
+    const StripOptions strips(stripMode);
     const int32_t errors = imaging::SaveWithCallbacks(fd, append ? 0 : 1, 0, imaging::FormatWord(format, compression),
                                                       &WriteRow, &BeginWrite, &context);
     status = LibraryErrorToStatus(errors);

@@ -6,6 +6,7 @@
 #include "import_driver.h"
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
+#include "tiff_options_dialog.h"
 
 namespace lm::rasterport {
 namespace {
@@ -84,7 +85,7 @@ const FormatRow ExportFormatTable[kExportRowCount] = {
     Export(6, 31, 15, 208, true, true, 0, 0, 25025),
     Export(7, 33, 15, 209, true, true, 65, 0, 25026),
     Export(8, 39, 14, 210, true, true, 0, 0, 25027),
-    Export(9, 40, 31, 211, true, true, 1, kTiff, 17096),
+    Export(9, 40, 31, 211, true, true, 1, kTiff, 17096, &RunTiffExportOptions),
     Export(10, 40, 31, 221, false, false, 12, 0, 0, &TiffWithoutCompression),
     Export(11, 40, 31, 222, false, false, 12, 0, 0, &TiffWithLzw),
     Export(12, 61, 7, 0, false, true, 8233, 0, 25028),

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "coders/lzw.h"
 #include "export_driver.h"
 #include "export_image.h"
+#include "export_preview_dialog.h"
 #include "image_errors.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
@@ -114,8 +116,43 @@ class GifEncoder final : public WebImageEncoder {
   std::vector<uint8_t> bytes_;
 };
 
-int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, WebImageEncoder** encoder,
-                        uint32_t* sizeEstimate) {
+// An RGB image of the suite's own from planar or interleaved samples.
+int32_t ImageFromPlanes(const PlanarImageRecord& planes, ImageDoc** out);
+
+int32_t ImageFromSamples(const uint8_t* pixels, int32_t width, int32_t height, int32_t columnStep, int32_t planeStep,
+                         ImageDoc** out) {
+  PlanarImageRecord planes{};
+  planes.width = width;
+  planes.height = height;
+  planes.channels = 3;
+  planes.columnStep = columnStep;
+  planes.rowStep = columnStep * width;
+  planes.planeStep = planeStep;
+  planes.pixels = const_cast<uint8_t*>(pixels);
+  return ImageFromPlanes(planes, out);
+}
+
+// The decoded preview as an image: three planes one after another (a grey
+// preview repeats its one plane).
+int32_t ImageFromJpegPreview(const jpeg::JpegImage& preview, ImageDoc** out) {
+  const size_t count = size_t(preview.width) * preview.height;
+  std::vector<uint8_t> planes(count * 3);
+  for (size_t p = 0; p < 3; ++p) {
+    const std::vector<uint8_t>& plane = preview.channels[preview.channels.size() == 1 ? 0 : p];
+    std::memcpy(planes.data() + p * count, plane.data(), count);
+  }
+  return ImageFromSamples(planes.data(), int32_t(preview.width), int32_t(preview.height), 1, int32_t(count), out);
+}
+
+// The parts of a preview build that the caller asked for (null: not made).
+struct PreviewOutputs {
+  WebImageEncoder** encoder = nullptr;
+  uint32_t* size = nullptr;
+  ImageDoc** preview = nullptr;
+  ColorList* palette = nullptr;
+};
+
+int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, const PreviewOutputs& out) {
   using jpeg::JpegImage;
   using jpeg::JpegImageMode;
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
@@ -142,17 +179,51 @@ int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, Web
   coding.smoothing = settings.smoothing;
   coding.includeExif = settings.includeExif != 0;
   std::unique_ptr<jpeg::JpegPreviewCoder> coder;
+  std::optional<JpegImage> decoded;
   uint32_t size = 0;
-  const int32_t status = jpeg::BuildJpegPreview(source, nullptr, coding, &coder, &size, 0);
+  const int32_t status = jpeg::BuildJpegPreview(source, out.preview != nullptr ? &decoded : nullptr, coding, &coder,
+                                                &size, out.preview != nullptr ? jpeg::kJpegBuildPreview : 0);
   if (status != 0) return status;
   if (coder == nullptr) return kStatusModeNotWritable;
-  if (sizeEstimate != nullptr) *sizeEstimate = size;
-  *encoder = new (std::nothrow) JpegEncoder(std::move(coder));
-  return *encoder != nullptr ? 0 : kNoMemory;
+  if (out.preview != nullptr && decoded.has_value()) {
+    if (int32_t e = ImageFromJpegPreview(*decoded, out.preview)) return e;
+  }
+  if (out.size != nullptr) *out.size = size;
+  if (out.encoder == nullptr) return 0;
+  *out.encoder = new (std::nothrow) JpegEncoder(std::move(coder));
+  return *out.encoder != nullptr ? 0 : kNoMemory;
 }
 
-int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, WebImageEncoder** encoder,
-                       uint32_t* sizeEstimate) {
+// The first entry of the palette list marked transparent (flag 1), or -1.
+int32_t MarkedTransparentColour(const ColorList* palette, const std::vector<Rgb8>& reduced) {
+  if (palette == nullptr) return -1;
+  for (uint32_t i = 0; i < palette->Count(); ++i) {
+    const auto* colour = static_cast<const ColorDataObject*>(palette->At(i));
+    if (colour->Flag() != 1) continue;
+    for (size_t k = 0; k < reduced.size(); ++k) {
+      const Rgb8 c = reduced[k];
+      if (c.r == colour->Red() && c.g == colour->Green() && c.b == colour->Blue()) return int32_t(k);
+    }
+  }
+  return -1;
+}
+
+// Replaces the list's colours by the palette's, in palette order.
+int32_t FillPaletteList(const std::vector<Rgb8>& reduced, ColorList* list) {
+  if (list->Count() != 0) list->RemoveRange(0, list->Count() - 1, true, nullptr);
+  for (const Rgb8& c : reduced) {
+    auto* colour = new (std::nothrow) ColorDataObject();
+    if (colour == nullptr) return kNoMemory;
+    colour->SetRgb(c.r, c.g, c.b);
+    if (list->Append(colour) != 0) {
+      delete colour;
+      return kNoMemory;
+    }
+  }
+  return 0;
+}
+
+int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const PreviewOutputs& out) {
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   std::vector<uint8_t> rgb;
   if (int32_t status = ReadPixels(image, false, &rgb)) return status;
@@ -163,6 +234,18 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, WebIm
           ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()), &reduced)) {
     return status;
   }
+  const int32_t transparent = MarkedTransparentColour(out.palette, reduced.palette);
+  if (out.palette != nullptr) {
+    if (int32_t e = FillPaletteList(reduced.palette, out.palette)) return e;
+  }
+  if (out.preview != nullptr) {
+    for (size_t i = 0; i < reduced.indices.size(); ++i) {
+      const Rgb8 c = reduced.palette[reduced.indices[i]];
+      rgb[i * 3] = c.r, rgb[i * 3 + 1] = c.g, rgb[i * 3 + 2] = c.b;
+    }
+    if (int32_t e = ImageFromSamples(rgb.data(), int32_t(w), int32_t(h), 3, 1, out.preview)) return e;
+  }
+  if (out.encoder == nullptr && out.size == nullptr) return 0;
   const bool interlaced = settings.interlaced != 0;
   const std::vector<uint8_t> indices = interlaced ? InterlacedRows(reduced.indices, w, h) : reduced.indices;
   const uint32_t colours = uint32_t(reduced.palette.size());
@@ -178,15 +261,16 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, WebIm
   const std::vector<uint8_t> planes = GifPlanarTable(triples);
   GifScreenRecord screen(uint16_t(w), uint16_t(h), uint8_t(kGifTablePresent | GifTableSizeCode(colours)), 0, 0,
                          planes.data());
-  screen.AddFrame(
-      std::make_unique<GifFrameRecord>(0, 0, uint16_t(w), uint16_t(h), uint8_t(interlaced ? kGifInterlace : 0), length,
-                                       codeSize, data.data(), nullptr),
-      0);
-  GifMemoryOutput out;
-  if (int32_t status = screen.Write(&out)) return status;
-  if (sizeEstimate != nullptr) *sizeEstimate = uint32_t(out.bytes.size());
-  *encoder = new (std::nothrow) GifEncoder(std::move(out.bytes));
-  return *encoder != nullptr ? 0 : kNoMemory;
+  auto frame = std::make_unique<GifFrameRecord>(0, 0, uint16_t(w), uint16_t(h), uint8_t(interlaced ? kGifInterlace : 0),
+                                                length, codeSize, data.data(), nullptr);
+  if (transparent >= 0) frame->SetControlRecord(std::make_unique<GifControlRecord>(0, 1, uint8_t(transparent)));
+  screen.AddFrame(std::move(frame), 0);
+  GifMemoryOutput written;
+  if (int32_t status = screen.Write(&written)) return status;
+  if (out.size != nullptr) *out.size = uint32_t(written.bytes.size());
+  if (out.encoder == nullptr) return 0;
+  *out.encoder = new (std::nothrow) GifEncoder(std::move(written.bytes));
+  return *out.encoder != nullptr ? 0 : kNoMemory;
 }
 
 const char* WebExtensionOfKind(uint32_t kind) { return kind == kWebImageJpeg ? "jpg" : "gif"; }
@@ -347,6 +431,8 @@ int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void* opti
 
 }  // namespace
 
+int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb) { return ReadPixels(image, false, rgb); }
+
 std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height) {
   std::vector<uint8_t> out;
   out.reserve(indices.size());
@@ -375,11 +461,59 @@ int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImage
   if (encoder == nullptr) return -1;
   *encoder = nullptr;
   if (image == nullptr || settings == nullptr) return -1;
+  const PreviewOutputs out{encoder, sizeEstimate, nullptr, nullptr};
   if (settings->Kind() == kWebImageJpeg)
-    return MakeJpegEncoder(*image, static_cast<const JpegSettings&>(*settings), encoder, sizeEstimate);
-  if (settings->Kind() == kWebImageGif)
-    return MakeGifEncoder(*image, static_cast<const GifSettings&>(*settings), encoder, sizeEstimate);
+    return MakeJpegEncoder(*image, static_cast<const JpegSettings&>(*settings), out);
+  if (settings->Kind() == kWebImageGif) return MakeGifEncoder(*image, static_cast<const GifSettings&>(*settings), out);
   return -1;
+}
+
+int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags) {
+  if (preview != nullptr) *preview = nullptr;
+  if (encoder != nullptr) *encoder = nullptr;
+  if (source == nullptr || settings == nullptr) return -1;
+  const uint32_t kind = settings->Kind();
+  if (kind != kWebImageJpeg && kind != kWebImageGif) return -1;
+  PreviewOutputs out;
+  const bool makeEncoder = (flags & kPreviewMakeEncoder) != 0;
+  out.encoder = makeEncoder ? encoder : nullptr;
+  out.size = makeEncoder ? size : nullptr;
+  // A GIF build answers its mapped image also when only the transparency changed.
+  const bool image =
+      (flags & kPreviewMakeImage) != 0 || (kind == kWebImageGif && (flags & kPreviewTransparencyOnly) != 0);
+  out.preview = image ? preview : nullptr;
+  StatusService& status = *Services().status;
+  const bool progress = (flags & kPreviewShowProgress) != 0;
+  if (progress) {
+    const ProgressRecord record{0, 0, 100.0, 0.0, 1, 0, nullptr, 0};
+    status.BeginProgress(&record);
+    ExportProgressBegin(1, 1);
+  }
+  int32_t error = 0;
+  try {
+    if (kind == kWebImageJpeg) {
+      error = MakeJpegEncoder(*source, static_cast<const JpegSettings&>(*settings), out);
+    } else {
+      out.palette = palette;
+      error = MakeGifEncoder(*source, static_cast<const GifSettings&>(*settings), out);
+    }
+  } catch (const std::bad_alloc&) {
+    error = kNoMemory;
+  }
+  if (progress) {
+    status.EndProgress();
+    ExportProgressBegin(0, 1);
+  }
+  if (error != 0) {
+    if (preview != nullptr && *preview != nullptr) Services().imageDoc->DisposeImageDoc(*preview);
+    if (preview != nullptr) *preview = nullptr;
+    if (encoder != nullptr) {
+      delete *encoder;
+      *encoder = nullptr;
+    }
+  }
+  return error;
 }
 
 std::string ReplaceExtension(const std::string& path, const char* extension) {
@@ -397,19 +531,33 @@ std::string ReplaceExtension(const std::string& path, const char* extension) {
 }
 
 int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec file, MemBlock* memory, uint32_t flags,
-                       uint32_t, uint32_t* length) {
+                       uint32_t, uint32_t* length, WebImageEncoder* encoded) {
   WebSettings* settings = settingsHolder != nullptr ? *settingsHolder : nullptr;
   if (settings == nullptr || (settings->Kind() != kWebImageJpeg && settings->Kind() != kWebImageGif)) return -1;
   if (image == nullptr) return 0;
-  // The export preview dialog is not part of this host: an export that asks
-  // for it is refused rather than written without the user's confirmation.
-  if ((flags & kImageIoPreviewDialog) != 0) return -1;
+  // An export that asks for the preview lets the user pick the settings (and
+  // writes, when it writes, the file the chosen pane shows); Cancel ends it.
+  std::unique_ptr<WebImageEncoder> chosen;
+  if ((flags & kImageIoPreviewDialog) != 0 && encoded == nullptr) {
+    ExportPreviewRequest request;
+    request.kind = settings->Kind();
+    request.settings = settings;
+    request.source = image;
+    const bool exported = RunExportPreviewDialog(&request) != 0;
+    chosen.reset(request.encoder);
+    settings = static_cast<WebSettings*>(request.settings);
+    *settingsHolder = settings;
+    if (!exported) return kStatusCancelled;
+    encoded = chosen.get();
+  }
   uint32_t encoderFlags = (flags & kImageIoShowProgress) != 0 ? 40 : 8;
   if ((flags & kImageIoEncoder64) != 0) encoderFlags |= 64;
-  WebImageEncoder* encoder = nullptr;
+  WebImageEncoder* encoder = encoded;
   uint32_t word = 0;
-  int32_t error = SuiteRenderObjects(image, &word, nullptr, length, reinterpret_cast<WebImageSettings*>(settings),
-                                     &encoder, 0, 0, encoderFlags);
+  int32_t error = 0;
+  if (encoded == nullptr)
+    error = SuiteRenderObjects(image, &word, nullptr, length, reinterpret_cast<WebImageSettings*>(settings), &encoder,
+                               0, 0, encoderFlags);
   const uint32_t kind = settings->Kind();
   const char* extension = WebExtensionOfKind(kind);
   FileSystemService& files = *Services().fileSystem;
@@ -442,7 +590,7 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settingsHolder, FileSpec f
     }
     if (madeHere != 0) files.DisposeFileSpec(madeHere);
   }
-  delete encoder;
+  if (encoder != encoded) delete encoder;
   return error;
 }
 

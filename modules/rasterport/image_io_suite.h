@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/suites/image_io.h"
+#include "settings_lists.h"
 #include "web_settings.h"
 
 namespace lm::rasterport {
@@ -24,15 +25,38 @@ uint32_t ExportProgressStep();
 int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImageEncoder** encoder,
                                 uint32_t* sizeEstimate);
 
+// What a preview build makes: the preview image (a JPEG decoded back, a GIF
+// mapped to its palette), the encoder with its file size, and the build's
+// progress texts; a GIF build also answers its mapped image when only the
+// transparency changed.
+inline constexpr uint32_t kPreviewMakeImage = 0x01;
+inline constexpr uint32_t kPreviewPassOn = 0x02;
+inline constexpr uint32_t kPreviewGif = 0x04;
+inline constexpr uint32_t kPreviewMakeEncoder = 0x08;
+inline constexpr uint32_t kPreviewTransparencyOnly = 0x10;
+inline constexpr uint32_t kPreviewShowProgress = 0x20;
+
+// One preview of `source` with the settings: a new image in *preview (the
+// caller disposes it), a GIF's colours in `palette` (replaced; entries that
+// were flagged 1 before name the file's transparent colour), the encoder in
+// *encoder and its file size in *size. On an error nothing is handed back.
+int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags);
+
 // The JPEG/GIF export run: encodes `image` with *settings and writes it to
-// `file` (flag 1) or into a new block in *memory (flag 2).
+// `file` (flag 1) or into a new block in *memory (flag 2). An encoder made
+// already (the caller keeps it) is written instead of encoding again.
 int32_t ExportWebImage(ImageDoc* image, WebSettings** settings, FileSpec file, MemBlock* memory, uint32_t flags,
-                       uint32_t reserved, uint32_t* length);
+                       uint32_t reserved, uint32_t* length, WebImageEncoder* encoded = nullptr);
 
 // The path with its extension (after the last '.' of the name) replaced by
 // `extension`, letter by letter in the old extension's letter case; a name
 // without extension stays as it is.
 std::string ReplaceExtension(const std::string& path, const char* extension);
+
+// The image's pixels as interleaved 8-bit RGB, rows top first (grey and
+// indexed images through their levels or table).
+int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb);
 
 // Palette indices (width x height, rows top first) in the row order of an
 // interlaced GIF: every 8th row from 0, every 8th from 4, every 4th from 2,

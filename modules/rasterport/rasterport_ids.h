@@ -28,6 +28,12 @@ inline constexpr int16_t kBmpDialogId = 1000;
 inline constexpr int16_t kBmpNoneItem = 4010;
 inline constexpr int16_t kBmpCompressedItem = 4020;
 
+// The TIFF options: compression and strip radio buttons.
+inline constexpr int16_t kTiffDialogId = 3000;
+
+// The export preview of the GIF/JPEG export.
+inline constexpr int16_t kExportPreviewDialogId = 100;
+
 // Texts.
 inline constexpr int32_t kStrProxyFailure = 233;
 inline constexpr int32_t kStrOk = 5010;

@@ -15,8 +15,25 @@ constexpr lm::StringResource kStrings[] = {
     {230, "Could not export the image because"},
     {231, "This image will be exported as an RGB image!"},
     {233, "Failed to load image proxy handler!"},
+    {5001, "Export Preview"},
+    {5003, "JPEG"},
+    {5004, "GIF"},
     {5010, "OK"},
     {5011, "Cancel"},
+    {5012, "Selected Colors"},
+    {5013, "Name this setting."},
+    {5014, "Saving Format Setting"},
+    {5015, "256"},
+    {5016, "128"},
+    {5017, "64"},
+    {5018, "32"},
+    {5019, "16"},
+    {5020, "8"},
+    {5022, "Adaptive"},
+    {5023, "WebPalette216"},
+    {5024, "Uniform"},
+    {5028, "Exact"},
+    {5029, "Delete this setting?"},
     {6001, "Acquire Images"},
     {6002, "Place Images"},
     {6003, "Open Images"},
@@ -26,6 +43,7 @@ constexpr lm::StringResource kStrings[] = {
     {7001, "Choose Resolution"},
     {7002, "The current image resolution is %d pixels/in."},
     {8001, "Export BMP"},
+    {8003, "Export TIFF"},
     {8005, "Reading \"%s\"..."},
     {8006, "Reading \"%s\" (Image %d of %d)..."},
     {5005, "Confirm File Replacement"},
@@ -41,6 +59,8 @@ constexpr lm::StringResource kStrings[] = {
     {8017, "of unknown error"},
     {9001, "Animated GIF Options"},
     {10001, "Appending image"},
+    {10002, "JPEG 80%"},
+    {10003, "GIF 256"},
     {10011, "Cannot save because there are no exportable objects."},
     {14013, "DSC information (EXIF)"},
     {14014, "Show data stored by a digital camera in the image"},
@@ -243,8 +263,83 @@ constexpr lm::DialogItemTemplate kBmpItems[] = {
 };
 constexpr lm::DialogTemplate kBmpDialog = {kBmpDialogId, "", 200, 110, lm::ResourceList(kBmpItems)};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog), lm::DialogBlob(kResolutionDialog),
-                                       lm::DialogBlob(kAnimationDialog), lm::DialogBlob(kBmpDialog)};
+// The export preview: the panes and their items are placed at run time, so
+// their rectangles here only give the items' sizes. Each pane's frame comes
+// after its items, below them in the windows' order.
+// The TIFF options. The group boxes come last, below the buttons they frame.
+constexpr lm::DialogItemTemplate kTiffItems[] = {
+    {Kind::kButton, 1, lm::ItemPlace(164, 190, 55, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(106, 190, 55, 18), "Cancel"},
+    {Kind::kRadio, 3010, lm::ItemPlace(12, 22, 60, 18), "None"},
+    {Kind::kRadio, 3020, lm::ItemPlace(12, 42, 60, 18), "Group 3"},
+    {Kind::kRadio, 3030, lm::ItemPlace(12, 62, 60, 18), "Group 4"},
+    {Kind::kRadio, 3040, lm::ItemPlace(150, 22, 60, 18), "Huffman"},
+    {Kind::kRadio, 3050, lm::ItemPlace(150, 42, 60, 18), "RLE"},
+    {Kind::kRadio, 3070, lm::ItemPlace(150, 62, 60, 18), "LZW"},
+    {Kind::kRadio, 3080, lm::ItemPlace(12, 120, 200, 18), "All image rows in one strip (default)"},
+    {Kind::kRadio, 3090, lm::ItemPlace(12, 140, 200, 18), "Buffered (8kB / strip)"},
+    {Kind::kRadio, 3100, lm::ItemPlace(12, 160, 200, 18), "One image row / strip"},
+    {Kind::kGroupBox, 100, lm::ItemPlace(5, 2, 214, 84), "TIFF Compression"},
+    {Kind::kGroupBox, 200, lm::ItemPlace(5, 100, 214, 84), "Rows / Strip"},
+};
+constexpr lm::DialogTemplate kTiffDialog = {kTiffDialogId, "", 223, 211, lm::ResourceList(kTiffItems)};
+
+// clang-format off
+#define LM_PREVIEW_PANE(p)                                                           \
+  {Kind::kUserDrawn, p + 10, lm::ItemPlace(10, 70, 380, 300)},                       \
+  {Kind::kText, p + 20, lm::ItemPlace(10, 10, 140, 16), ""},                         \
+  {Kind::kPopup, p + 30, lm::ItemPlace(10, 28, 150, 18), ""},                        \
+  {Kind::kCheckBox, p + 40, lm::ItemPlace(160, 10, 110, 16), "Show Preview", 1.0},   \
+  {Kind::kButton, p + 50, lm::ItemPlace(165, 28, 20, 18), "+"},                      \
+  {Kind::kText, p + 60, lm::ItemPlace(250, 30, 50, 16), ""},                         \
+  {Kind::kUserDrawn, p + 70, lm::ItemPlace(7, 67, 386, 306)},                        \
+  {Kind::kText, p + 80, lm::ItemPlace(200, 30, 45, 16), "Colors:"},                  \
+  {Kind::kGroupBox, p, lm::ItemPlace(5, 5, 400, 400), ""}
+// clang-format on
+constexpr lm::DialogItemTemplate kPreviewItems[] = {
+    {Kind::kButton, 1, lm::ItemPlace(545, 497, 50, 18), "Export"},
+    {Kind::kButton, 2, lm::ItemPlace(491, 497, 50, 18), "Cancel"},
+    {Kind::kPopup, 120, lm::ItemPlace(60, 365, 85, 18), ""},
+    {Kind::kText, 130, lm::ItemPlace(10, 365, 50, 16), "Format:"},
+    {Kind::kEdit, 140, lm::ItemPlace(60, 393, 45, 18), "80"},
+    {Kind::kText, 150, lm::ItemPlace(10, 393, 50, 16), "Quality"},
+    {Kind::kCheckBox, 160, lm::ItemPlace(250, 394, 80, 16), "Optimized"},
+    {Kind::kCheckBox, 180, lm::ItemPlace(170, 443, 80, 16), "Include EXIF data (digital camera)"},
+    {Kind::kText, 190, lm::ItemPlace(250, 365, 70, 16), ""},
+    {Kind::kText, 200, lm::ItemPlace(360, 365, 60, 16), ""},
+    {Kind::kPopup, 210, lm::ItemPlace(445, 365, 65, 18), ""},
+    {Kind::kCombo, 220, lm::ItemPlace(70, 393, 45, 18), "256"},
+    {Kind::kText, 230, lm::ItemPlace(120, 394, 50, 16), "Palette"},
+    {Kind::kPopup, 240, lm::ItemPlace(160, 393, 85, 18), ""},
+    {Kind::kCheckBox, 250, lm::ItemPlace(335, 394, 55, 16), "Dither"},
+    {Kind::kEdit, 260, lm::ItemPlace(395, 393, 45, 18), "100"},
+    {Kind::kText, 270, lm::ItemPlace(10, 394, 60, 16), "Max Colors"},
+    {Kind::kCheckBox, 280, lm::ItemPlace(445, 394, 80, 16), "Interlaced"},
+    {Kind::kCheckBox, 290, lm::ItemPlace(10, 418, 80, 16), "Progressive"},
+    {Kind::kCheckBox, 300, lm::ItemPlace(10, 443, 80, 16), "Downsampling"},
+    {Kind::kCheckBox, 320, lm::ItemPlace(170, 418, 80, 16), "Optimized"},
+    {Kind::kText, 330, lm::ItemPlace(170, 393, 80, 16), "Smoothing"},
+    {Kind::kEdit, 340, lm::ItemPlace(250, 393, 45, 18), "0"},
+    {Kind::kPopup, 370, lm::ItemPlace(528, 415, 60, 18), ""},
+    {Kind::kUserDrawn, 2050, lm::ItemPlace(575, 365, 20, 20)},
+    {Kind::kUserDrawn, 2060, lm::ItemPlace(555, 365, 20, 20)},
+    {Kind::kUserDrawn, 2070, lm::ItemPlace(535, 365, 20, 20)},
+    {Kind::kUserDrawn, 2080, lm::ItemPlace(515, 365, 20, 20)},
+    {Kind::kUserDrawn, 2090, lm::ItemPlace(420, 365, 20, 20)},
+    {Kind::kUserDrawn, 2110, lm::ItemPlace(552, 437, 20, 20)},
+    {Kind::kUserDrawn, 2120, lm::ItemPlace(528, 437, 20, 20)},
+    LM_PREVIEW_PANE(500),
+    LM_PREVIEW_PANE(600),
+    LM_PREVIEW_PANE(700),
+    LM_PREVIEW_PANE(800),
+    {Kind::kGroupBox, 2100, lm::ItemPlace(5, 380, 590, 85), ""},
+};
+#undef LM_PREVIEW_PANE
+constexpr lm::DialogTemplate kPreviewDialog = {kExportPreviewDialogId, "", 600, 520, lm::ResourceList(kPreviewItems)};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kRangeDialog),     lm::DialogBlob(kResolutionDialog),
+                                       lm::DialogBlob(kAnimationDialog), lm::DialogBlob(kBmpDialog),
+                                       lm::DialogBlob(kPreviewDialog),   lm::DialogBlob(kTiffDialog)};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "rasterport_startup.h"
+#include "tiff_options_dialog.h"
 
 #include "coders/gif_image_suite.h"
 #include "coders/gif_suite_table.h"
@@ -72,6 +73,7 @@ bool ExportCommandEnabled(int32_t command) {
 int32_t StartRasterModule(int16_t toolId) {
   const HostProcs& host = *ModuleHostProcs;
   ResetExportSettings();
+  ResetTiffDefaults();
   SetCurrentExportOptions(nullptr);
   SuiteBroker* broker = nullptr;
   PaintProxySuite* proxy = nullptr;

@@ -134,6 +134,16 @@ for i, (size, colour) in enumerate(want, 1):
     assert worst <= 3, (i, worst)
 print("ok")
 PY
+# The first image's Export Preview sets the series' settings: quality 30
+# for all three; its Cancel ends the series with no file and no message.
+mkdir -p "$work/q30" "$work/none"
+series web "{\"file\": \"$work/q30\"}" '{"dialog": [140, "30"]}' '{"dialog": [1]}' >"$work/q30.json"
+check series-preview 0 '' -- play "$work/three.json" "$work/q30.json" "$work/q30-out.json"
+check series-preview-coarser 0 '^coarser coarser coarser $' -- bash -c "for i in 1 2 3; do
+  [ \$(identify -format %Q '$work/q30/web'\$i.jpg) -lt \$(identify -format %Q '$work/web/web'\$i.jpg) ] && printf 'coarser '; done"
+series web "{\"file\": \"$work/none\"}" '{"dialog": [2]}' >"$work/none.json"
+check series-preview-cancel 0 '^$' -- play "$work/three.json" "$work/none.json" "$work/none-out.json"
+check series-preview-cancel-no-files 0 '^$' -- ls -A "$work/none"
 # A CMYK paint object goes as RGB, as the host draws it: the JPEG matches
 # lumaro render of the object within 3 levels.
 convert -size 8x6 'xc:rgb(200,40,40)' -colorspace CMYK "$work/cmyk.tif"

@@ -246,21 +246,32 @@ TEST_F(DialogTest, OptimizedOptionsShowTheirSummaryInPlaceOfFormatAndQuality) {
   EXPECT_FALSE(Opened(kItemJpegQuality).enabled);
 }
 
-// The Image IO suite loaded: its options dialog, which the export preview
-// would show, is not there yet, so the user hears that it is not available.
+// The Image IO suite loaded: its Export Preview picks a slice's optimized
+// options.
 class OptimizerTest : public SlicerTest {
  protected:
   OptimizerTest() : SlicerTest(72, true) {}
 };
 
-TEST_F(OptimizerTest, ASliceWithoutOptimizedOptionsTellsThatTheOptionsDialogIsMissing) {
+TEST_F(OptimizerTest, ASliceWithoutOptimizedOptionsTakesThoseTheExportPreviewExports) {
   const ObjectRef slice = MakeSlice(RectAt(0, 0, 50, 50));
   host::UserScript& user = ui().script();
-  user.SetValue(kItemSettingMode, 3).PressItem(exportkit::kItemOk);
+  // The preview opens on the slice's JPEG start; quality 55, then Export.
+  constexpr int32_t kPreviewQuality = 140;
+  user.SetValue(kItemSettingMode, 3).TypeText(kPreviewQuality, "55").PressItem(1).PressItem(exportkit::kItemOk);
   const size_t before = host_.host().alerts().shown().size();
   ASSERT_EQ(EditSliceProperties(slice, nullptr, nullptr), 1);
-  ASSERT_GT(host_.host().alerts().shown().size(), before);
-  EXPECT_NE(host_.host().alerts().shown().back().message.find("not available"), std::string::npos);
+  EXPECT_EQ(host_.host().alerts().shown().size(), before) << "nothing to tell";
+  const uint32_t word = GetSliceRecord(slice, true)->U32(kFieldOptimizedOptions);
+  EXPECT_EQ(word & 3, 1u) << "JPEG";
+  EXPECT_EQ(word >> 2 & 0x7F, 55u);
+}
+
+TEST_F(OptimizerTest, CancellingTheExportPreviewKeepsTheSlicesOptions) {
+  const ObjectRef slice = MakeSlice(RectAt(0, 0, 50, 50));
+  host::UserScript& user = ui().script();
+  user.SetValue(kItemSettingMode, 3).PressItem(2).PressItem(exportkit::kItemOk);
+  ASSERT_EQ(EditSliceProperties(slice, nullptr, nullptr), 1);
   EXPECT_EQ(GetSliceRecord(slice, true)->bytes[kFieldSettingMode], 3);
   EXPECT_EQ(GetSliceRecord(slice, true)->U32(kFieldOptimizedOptions), 0u) << "the word stays as it was";
 }

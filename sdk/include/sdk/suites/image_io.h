@@ -58,6 +58,8 @@ enum ImageIoFlags : uint32_t {
   kImageIoShowProgress = 32,
   kImageIoEncoder64 = 64,
 };
+// ExportImage's answer when the user cancelled the preview (or a file dialog).
+inline constexpr int32_t kImageIoCancelled = -128;
 
 // The source of ExportImage with kImageIoSourceIsPixelMap: an image of
 // `channels` colour planes (3: red, green, blue) whose pixel (r, c) of plane

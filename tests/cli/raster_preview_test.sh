@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The GIF/JPEG export through its Export Preview, answered from the command
+# line and by a played script, with every module loaded; ImageMagick reads
+# the files and the dialog's picture.
+# usage: raster_preview_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+
+images=$root/modules/rasterport/tests/data/import
+if [ ! -e "$modules/rasterport.LMT" ] || ! command -v convert >/dev/null || ! command -v identify >/dev/null; then
+  skip raster-preview "the raster module or ImageMagick is missing"
+  exit 0
+fi
+entries() { identify -verbose "$1" | sed -n 's/^ *Colormap entries: //p'; }
+
+# Without answers the export writes what pane 500 shows: its preview sits
+# centred in the pane's area, and its size text is the file's size.
+check preview-default-gif 0 '^$' -- run convert "$images/rgb.png" "$work/plain.gif" --snapshot "$work/shots"
+shot=$work/shots/01-rasterport-100
+check preview-pane-shows-the-file 0 '' -- cmp <(convert "$shot.png" -crop 21x13+289+203 +repage -depth 8 rgb:-) \
+  <(convert "$work/plain.gif" -depth 8 rgb:-)
+check preview-size-text-is-the-file-size 0 '^same$' -- python3 -c '
+import json, os, sys
+items = {i["id"]: i for i in json.load(open(sys.argv[1]))["items"]}
+text = "%.2f K" % (os.path.getsize(sys.argv[2]) / 1024.0)
+print("same" if items[520]["text"] == text else "pane says %r, the file is %r" % (items[520]["text"], text))' \
+  "$shot.json" "$work/plain.gif"
+check preview-shot-has-the-magnifications 0 '^3200 %,1600 %,800\. %,400\. %,200\. %,100\. %,50\.0 %,25\.0 %,12\.5 %,6\.25 %,3\.12 %$' -- \
+  python3 -c 'import json, sys; print(",".join(next(i for i in json.load(open(sys.argv[1]))["items"] if i["id"] == 210)["entries"]))' "$shot.json"
+
+# The controls' answers: at most 64 colours of the adaptive palette.
+check preview-gif-64 0 '^$' -- run convert "$images/rgb.png" "$work/c64.gif" --set 220=64 --set 240=1
+check preview-gif-64-colours 0 '^(6[0-4]|[1-5][0-9]|[1-9])$' -- entries "$work/c64.gif"
+# Out of range or not a number: the field keeps its value.
+check preview-gif-300-refused 0 '^$' -- run convert "$images/rgb.png" "$work/c300.gif" --set 220=300
+check preview-gif-300-same-file 0 '' -- cmp "$work/plain.gif" "$work/c300.gif"
+
+# JPEG: quality 60 and progressive.
+check preview-jpeg-default 0 '^$' -- run convert "$images/rgb.png" "$work/plain.jpg"
+check preview-jpeg-60 0 '^$' -- run convert "$images/rgb.png" "$work/q60.jpg" --set 140=60 --set 290=1
+check preview-jpeg-60-progressive 0 '^JPEG$' -- identify -format '%[interlace]' "$work/q60.jpg"
+check preview-jpeg-default-baseline 0 '^None$' -- identify -format '%[interlace]' "$work/plain.jpg"
+check preview-jpeg-60-coarser 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "$1")" -lt "$(identify -format %Q "$2")" ] &&
+  echo coarser' sh "$work/q60.jpg" "$work/plain.jpg"
+check preview-jpeg-abc-refused 0 '^$' -- run convert "$images/rgb.png" "$work/qabc.jpg" --set 140=abc
+check preview-jpeg-abc-same-file 0 '' -- cmp "$work/plain.jpg" "$work/qabc.jpg"
+
+# File > Export played: four panes, pane 600 picked and set to the saved
+# "JPEG 80%", its quality lowered to 30, Export.
+check preview-picture-doc 0 '^$' -- run convert "$images/rgb.png" "$work/picture.json"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]}, {"dialog": [610]},
+  {"dialog": [630, "JPEG 80%%"]}, {"dialog": [140, 30]}, {"dialog": [1]}]' "$work/played.gif" >"$work/play.json"
+check preview-play-four-panes 0 '' -- run play "$work/picture.json" "$work/play.json" "$work/played-out.json"
+check preview-play-wrote-pane-600s-jpeg 0 '^JPEG 21x13$' -- identify -format '%m %wx%h' "$work/played.jpg"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2]}]' "$work/cancelled.gif" >"$work/cancel.json"
+check preview-play-cancel 0 '' -- run play "$work/picture.json" "$work/cancel.json" "$work/cancel-out.json"
+check preview-cancel-writes-nothing 0 '' -- test ! -e "$work/cancelled.gif"
+check preview-play-quality-30 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "$1")" -lt "$(identify -format %Q "$2")" ] &&
+  echo coarser' sh "$work/played.jpg" "$work/q60.jpg"
+# Four panes; two zoom presses in pane 600 (400 %: the 40 x 20 stripes show
+# 160 x 80 from (64, 14) of its area), a drag there that selects it, the
+# toggle dropper and a press on the blue stripe: the GIF's transparent colour.
+convert -size 10x20 xc:red xc:lime xc:blue xc:white +append -define png:color-type=2 "$work/stripes.png"
+check preview-stripes-doc 0 '^$' -- run convert "$work/stripes.png" "$work/stripes.json"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]},
+  {"dialog": [610, {"press": [144, 54], "modifiers": ["zoom"]}]}, {"dialog": [610, {"release": [144, 54]}]},
+  {"dialog": [610, {"press": [144, 54], "modifiers": ["zoom"]}]}, {"dialog": [610, {"release": [144, 54]}]},
+  {"dialog": [610, {"drag": [[100, 40], [90, 30], [80, 30]]}]},
+  {"dialog": [2110]}, {"dialog": [610, {"press": [164, 54]}]}, {"dialog": [610, {"release": [164, 54]}]},
+  {"dialog": [1]}]' "$work/picked.gif" >"$work/pick.json"
+check preview-play-dropper 0 '' -- run play "$work/stripes.json" "$work/pick.json" "$work/pick-out.json"
+check preview-dropper-transparent-blue 0 '^blue$' -- /usr/bin/python3 -c '
+import sys
+from PIL import Image
+image = Image.open(sys.argv[1])
+index = image.info.get("transparency")
+palette = image.getpalette()
+print("blue" if index is not None and palette[3 * index:3 * index + 3] == [0, 0, 255] else (index, palette[:12]))' \
+  "$work/picked.gif"
+# ImageMagick's histogram: blue's pixels are the ones without alpha.
+check preview-dropper-imagemagick 0 '^ +200: \(0,0,255,0\)' -- identify -verbose "$work/picked.gif"
+finish
