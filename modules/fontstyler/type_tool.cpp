@@ -12,6 +12,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "type_dialog.h"
 #include "type_palette.h"
 #include "type_panes.h"
 #include "type_step_actions.h"
@@ -180,7 +181,7 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
       return 0;
     case kCmdConfigureKerning: ConfigureFineKerningCommand(); return 0;
     case kCmdTypePalette: OpenTypePalette(); return 0;
-    // The Type dialog is not built yet.
+    case kCmdTypeDialog: OpenTypeDialog(); return 0;
     default: return TellCommandNotAvailable(record.item);
   }
 }
