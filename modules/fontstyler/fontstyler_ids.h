@@ -95,6 +95,13 @@ inline constexpr int32_t kStrTabCharacter = 1025;
 inline constexpr int32_t kStrTabParagraph = 1026;
 inline constexpr int32_t kStrTabIndent = 1027;
 inline constexpr int32_t kStrNoStyle = 1028;
+// The status texts of the module's menu commands.
+inline constexpr int32_t kStrHelpTypeDialog = 19423;
+inline constexpr int32_t kStrHelpTighten = 19441;
+inline constexpr int32_t kStrHelpLoosen = 19442;
+inline constexpr int32_t kStrHelpConfigure = 19443;
+inline constexpr int32_t kStrHelpTextRuler = 19444;
+inline constexpr int32_t kStrHelpVerticalRuler = 19445;
 
 // Preference blocks of owner 'type'.
 inline constexpr int32_t kPrefDefaults = 1;

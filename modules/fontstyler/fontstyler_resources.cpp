@@ -79,6 +79,12 @@ constexpr lm::StringResource kStrings[] = {
     {15014, "Character Styles"},
     {15015, "Paragraph Styles"},
     {15016, "Save and Load Styles"},
+    {kStrHelpTypeDialog, "Bring up the fontstylers palette"},
+    {kStrHelpTighten, "Tighten fine kerning"},
+    {kStrHelpLoosen, "Loosen fine kerning"},
+    {kStrHelpConfigure, "Configure fine kerning"},
+    {kStrHelpTextRuler, "Show Or Hide Text Ruler"},
+    {kStrHelpVerticalRuler, "Display ruler for vertical text objects"},
     {19424, "Load style..."},
     {19425, "Save style..."},
 };

@@ -140,8 +140,10 @@ int32_t ItemChanged(DialogWindow* window, int32_t item) {
   if (window == DialogWindows().strip) return StripHit(item);
   const double value = ItemValue(item);
   TypeAttributes& record = Working();
-  if (CharacterItemChanged(record, item, value) || ParagraphItemChanged(record, item, value)) return 1;
-  return 0;
+  if (!CharacterItemChanged(record, item, value) && !ParagraphItemChanged(record, item, value)) return 0;
+  // The working record is the stored default record: it keeps the edits.
+  SetDefaultTypeAttributes(record);
+  return 1;
 }
 
 void InitStrip(DialogWindow* strip) {
@@ -219,11 +221,11 @@ void BuildDialog(DialogWindow* frame) {
 
 void CloseDialog(DialogWindow* frame) {
   if (!Module().savingPalettes) {
-    const TypeDialogState state = GetTypeDialogState();
-    int16_t top = 0, left = 0;
-    std::memcpy(&top, state.data() + 2, sizeof top);
-    std::memcpy(&left, state.data() + 4, sizeof left);
-    SetTypeDialogState(MakeTypeDialogState(false, top, left));
+    // Where the frame stood on the screen.
+    platform::RECT place{};
+    auto* tabs = static_cast<platform::HWND>(Host().GetDialogItemWindow(frame, kItemDialogTabs));
+    if (tabs != nullptr) platform::GetWindowRect(platform::GetParent(tabs), &place);
+    SetTypeDialogState(MakeTypeDialogState(false, int16_t(place.top), int16_t(place.left)));
   }
   StopNoticeListener(State().listener, kNotices);
   if (Module().data != nullptr) Module().data->typeDialogListening = 0;

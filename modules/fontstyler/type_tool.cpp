@@ -186,6 +186,22 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
   }
 }
 
+void ShowTypeMenuHelp(int32_t command) {
+  int32_t text = 0;
+  switch (command) {
+    case kCmdTypeDialog:
+    case kCmdTypePalette: text = kStrHelpTypeDialog; break;
+    case kCmdTighten: text = kStrHelpTighten; break;
+    case kCmdLoosen: text = kStrHelpLoosen; break;
+    case kCmdConfigureKerning: text = kStrHelpConfigure; break;
+    case 5:
+    case kCmdTextRuler: text = kStrHelpTextRuler; break;
+    case kCmdVerticalRuler: text = kStrHelpVerticalRuler; break;
+    default: Host().SetStatusText("", 3, 1); return;
+  }
+  Host().SetStatusText(ToolString().FromResource(text).Text(), 1, 1);
+}
+
 // Every command of the module works on a document.
 void EnableTypeCommand(const MenuCommandRecord& record) {
   if (Host().HasActiveDocument()) {
