@@ -289,3 +289,43 @@ TEST_F(UiPanelsTest, TheInkPickerAnswersTheChosenEntryOrTheShownInk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each row of the ink picker shows its ink's name, in the palette's order.
+TEST_F(UiPanelsTest, TheInkPickersRowsNameTheirInks) {
+  const lm::HostProcs& host = procs();
+  ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
+  lm::ColorRecord red{};
+  red.model = lm::FourCC("rgb ");
+  red.tint = 65535;
+  red.components[0] = 65535;
+  host.AddInk(lm::kInkSolid, &red, sizeof red, "Signal Red");
+  lm::ColorRecord blue = red;
+  blue.components[0] = 0;
+  blue.components[2] = 65535;
+  host.AddInk(lm::kInkSolid, &blue, sizeof blue, "Ocean Blue");
+  std::vector<std::string> expected;
+  for (const lm::host::Ink* ink : fixture_.host().documents().InksOf(*fixture_.host().documents().current()))
+    expected.push_back(ink->name);
+  ASSERT_GE(expected.size(), 2u);
+
+  // The picker is drawn when the command line keeps its picture.
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& settings = lm::host::CommandLineDialogSettings();
+  settings = {};
+  settings.snapshotFolder = folder.path();
+  platform::ClearRecordedGdiCalls();
+  platform::SetRecordingDefault(true);
+  ui().script().SetValue(lm::host::kInkPickerList, 1);
+  host.ShowInkPicker(nullptr, 0, 10, 20);
+  platform::SetRecordingDefault(false);
+  settings = {};
+  std::vector<std::string> drawn;
+  for (const platform::GdiCall& call : platform::RecordedGdiCalls())
+    if (call.name == "TextOutA") drawn.push_back(call.text);
+  platform::ClearRecordedGdiCalls();
+  EXPECT_EQ(drawn, expected);
+}
+
+}  // namespace
