@@ -95,6 +95,7 @@ inline constexpr int32_t kStrTabCharacter = 1025;
 inline constexpr int32_t kStrTabParagraph = 1026;
 inline constexpr int32_t kStrTabIndent = 1027;
 inline constexpr int32_t kStrNoStyle = 1028;
+inline constexpr int32_t kStrStylePopupTip = 19436;
 // The status texts of the module's menu commands.
 inline constexpr int32_t kStrHelpTypeDialog = 19423;
 inline constexpr int32_t kStrHelpTighten = 19441;

@@ -85,6 +85,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrHelpConfigure, "Configure fine kerning"},
     {kStrHelpTextRuler, "Show Or Hide Text Ruler"},
     {kStrHelpVerticalRuler, "Display ruler for vertical text objects"},
+    {kStrStylePopupTip, "Current Type Style"},
     {19424, "Load style..."},
     {19425, "Save style..."},
 };

@@ -15,6 +15,7 @@
 #include "sdk/tool_string.h"
 #include "settings_actions.h"
 #include "shell/guard.h"
+#include "shell/item_help.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "shell/notice_listener.h"
@@ -243,6 +244,12 @@ int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extr
     case TM_DIALOG_TAB_CHANGED:
       if (window != windows.frame || item != kItemDialogTabs) return 0;
       ShowPage(CurrentPane());
+      return 1;
+    case TM_DIALOG_ITEM_HELP:
+      // The style popup names what it shows; without memory for the text the
+      // host is handed none, its size 0.
+      if (window != windows.strip || item != kItemStylePopup || extra == nullptr) return 0;
+      AnswerItemHelp(*static_cast<DialogItemHelpRecord*>(extra), kStrStylePopupTip);
       return 1;
     case TM_DIALOG_DRAW_ITEM:
       // The example of the styles is drawn by the styles page, not built yet.

@@ -451,4 +451,20 @@ TEST_F(TextInks, ACurveTextTakesTheBackgroundColourAsItsFill) {
   EXPECT_EQ(procs().GetObjectFillInk(At(kStepText)), 0);
 }
 
+// In edit, the fill goes to the selected characters only, as one undo step.
+TEST_F(TextInks, TheFillOfTextInEditGoesToItsSelectedCharacters) {
+  Open(DocumentOf({TextObject(72, "Hello", {{0, false}})}));
+  const lm::InkRef red = Red();
+  const std::vector<lm::InkRef> before = Fills(kStepText);
+  ASSERT_EQ(before.size(), 1u);
+  Edit(kStepText, 1, 3);
+  const size_t steps = host_.host().undo().UndoStepCount();
+  ApplyTextInkStep(red, TextInk::kFill);
+  host_.host().text().EndEdit();
+  EXPECT_EQ(Fills(kStepText), (std::vector<lm::InkRef>{before[0], red, before[0]}));
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+  host_.host().undo().UndoStep();
+  EXPECT_EQ(Fills(kStepText), before);
+}
+
 }  // namespace

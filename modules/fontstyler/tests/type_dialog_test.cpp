@@ -15,6 +15,7 @@
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/ui_status.h"
+#include "sdk/dialog_item_help.h"
 #include "type_attributes.h"
 
 namespace {
@@ -233,6 +234,29 @@ TEST_F(TypeDialog, MenuHelpNamesTheCommandOrClearsTheField) {
   help.command = 7;
   Send(lm::TM_MENU_HELP, &help);
   EXPECT_EQ(ui().status().field(3), "");
+}
+
+TEST_F(TypeDialog, TheStylePopupsTipIsHandedWholeOrNotAtAll) {
+  ui().script().AskHelp(kItemStylePopup);
+  ui().AnswerInPalette(frame_);
+  ASSERT_EQ(ui().shownHelp().size(), 1u);
+  EXPECT_EQ(ui().shownHelp()[0].text, "Current Type Style");
+
+  // No memory for the text: no block, and no length the host would read.
+  lm::DialogWindow* strip = nullptr;
+  for (lm::DialogWindow* pane : frame_->children)
+    if (pane->Item(kItemStylePopup) != nullptr) strip = pane;
+  ASSERT_NE(strip, nullptr);
+  lm::host::Memory& memory = host_.host().memory();
+  const uint64_t limit = memory.limit();
+  memory.SetLimit(memory.liveBytes());
+  lm::DialogItemHelpRecord record{};
+  record.item = kItemStylePopup;
+  EXPECT_EQ(strip->proc(strip, kItemStylePopup, lm::TM_DIALOG_ITEM_HELP, &record), 1);
+  memory.SetLimit(limit);
+  EXPECT_EQ(record.text, nullptr);
+  EXPECT_EQ(record.size, 0);
+  EXPECT_EQ(record.given, 0);
 }
 
 }  // namespace
