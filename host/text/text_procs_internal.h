@@ -40,6 +40,7 @@ void PublishTextRevealSuite(Host& host);
 void InstallStyleProcs(HostProcs& procs);
 void InstallRulerProcs(HostProcs& procs);
 void InstallDefaultProcs(HostProcs& procs);
+void InstallBoxFrameProcs(HostProcs& procs);
 void InstallStyleSheetProcs(HostProcs& procs);
 void InstallDoubleByteProcs(HostProcs& procs);
 void InstallFrameProcs(HostProcs& procs);

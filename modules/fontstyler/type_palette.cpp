@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "box_frame.h"
 #include "fontstyler_ids.h"
 #include "ink_actions.h"
 #include "palette_commands.h"
@@ -180,6 +181,17 @@ void ChooseTextColour(DialogWindow* window, int32_t button) {
   DoTextInkStep(kSteps[index], chosen, kActionContextRecordOnly);
 }
 
+// The frame button: a stroke from the host's frame picker under it, given
+// to the selected text boxes and recorded.
+void ChooseBoxFrame(DialogWindow* window) {
+  palettekit::ToolbarControl* bar = Palette().Bar(kColourBar);
+  platform::RECT rect{};
+  if (bar != nullptr) bar->GetButtonRect(rect, kBoxFrameButton, false);
+  const StrokeRef frame = Host().ShowFramePicker(window, 25, 0, int16_t(rect.left), int16_t(rect.bottom));
+  ApplyTextBoxFrame(frame);
+  DoBoxFrameStep(frame, kActionContextRecordOnly);
+}
+
 // A click names its button; a value the user set names one too.
 int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   if (Palette().Bar(item) == nullptr) return 0;
@@ -200,7 +212,7 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
     return 1;
   }
   if (item == kColourBar && button == kBoxFrameButton) {
-    TellNotAvailable("give the text box a frame", "the frame picker");
+    ChooseBoxFrame(window);
     return 1;
   }
   if (item == kJustifyBar && button >= kFirstJustifyButton && button < kFirstJustifyButton + 4) {
