@@ -301,15 +301,12 @@ namespace {
 TEST_F(UiPanelsTest, TheInkPickersRowsNameTheirInks) {
   const lm::HostProcs& host = procs();
   ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
+  // Two inks of one colour: the rows tell them apart by name alone.
   lm::ColorRecord red{};
   red.model = lm::FourCC("rgb ");
   red.tint = 65535;
   red.components[0] = 65535;
-  host.AddInk(lm::kInkSolid, &red, sizeof red, "Signal Red");
-  lm::ColorRecord blue = red;
-  blue.components[0] = 0;
-  blue.components[2] = 65535;
-  host.AddInk(lm::kInkSolid, &blue, sizeof blue, "Ocean Blue");
+  for (const char* name : {"Signal Red", "Ocean Blue"}) host.AddInk(lm::kInkSolid, &red, sizeof red, name);
   std::vector<std::string> expected;
   for (const lm::host::Ink* ink : fixture_.host().documents().InksOf(*fixture_.host().documents().current()))
     expected.push_back(ink->name);

@@ -19,6 +19,7 @@ constexpr int32_t kCase = 209, kBaseline = 210, kShift = 211, kKerningKind = 212
 constexpr int32_t kScaleX = 214, kScaleY = 215;
 constexpr int32_t kNormal = 1, kUp = 2, kDown = 3;  // Superscript / Tighten, Subscript / Loosen
 constexpr double kMaxScaleShown = 32767;
+constexpr int32_t kStrFirstSize = 1037;  // "6" to "72"
 
 bool Known(const TypeAttributes& record, uint32_t bit) { return (record.charKnown & bit) != 0; }
 
@@ -36,45 +37,20 @@ uint8_t FaceValue(const TypeAttributes& r, int32_t item) {
   return values[item - kFirstFace];
 }
 
-void SetLock(uint8_t& field, uint32_t& changed, uint32_t bit, double value) {
-  field = uint8_t(value);
-  if (value == 2) {
-    changed &= ~bit;
-  } else {
-    changed |= bit;
-  }
-}
-
-void InitFontCombo(DialogWindow* page) {
-  MenuHandle menu = Host().NewMenu("TYPEFONTS", 0, 0);
-  for (const std::string& name : PaletteFontNames())
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(name.c_str(), 0, 0), -1);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kFont;
-  Host().InitComboItem(page, kFont, &source);
-}
-
-void InitSizeCombo(DialogWindow* page) {
-  MenuHandle menu = Host().NewMenu("TYPESIZES", 0, 0);
-  for (const char* size : {"6", "8", "9", "10", "12", "14", "18", "24", "36", "48", "72"})
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(size, 0, 0), -1);
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kSize;
-  source.numeric = 1;
-  source.minimum = 1.0;
-  source.maximum = 10000.0;
-  Host().InitComboItem(page, kSize, &source);
+void InitCombos(DialogWindow* page) {
+  ItemSource fonts = EntriesSource(kFont, PaletteFontNames());
+  Host().InitComboItem(page, kFont, &fonts);
+  ItemSource sizes = EntriesSource(kSize, StringEntries(kStrFirstSize, 11));
+  sizes.numeric = 1;
+  sizes.minimum = 1.0;
+  sizes.maximum = 10000.0;
+  Host().InitComboItem(page, kSize, &sizes);
 }
 
 }  // namespace
 
 void InitCharacterPage(DialogWindow* page) {
-  InitFontCombo(page);
-  InitSizeCombo(page);
+  InitCombos(page);
   for (int32_t box : {kFontLock, kSizeLock, kStyleLock, kPlain, 203, 204, 205, 206, 207, 208, kVertical})
     Host().InitCheckBoxItem(page, box);
   InitStringPopup(page, kCase, 1057, 5);
@@ -150,10 +126,10 @@ bool CharacterItemChanged(TypeAttributes& r, int32_t item, double v) {
       SetPlain(r);
       for (int32_t face = kFirstFace; face <= kLastFace; ++face) SetItemValue(face, 0);
       return true;
-    case kFontLock: SetLock(r.fontLocked, r.charChanged, kCharFontLock, v); return true;
-    case kSizeLock: SetLock(r.sizeLocked, r.charChanged, kCharSizeLock, v); return true;
-    case kStyleLock: SetLock(r.styleLocked, r.charChanged, kCharStyleLock, v); return true;
-    case kVertical: SetLock(r.verticalText, r.charChanged, kCharVertical, v); return true;
+    case kFontLock: SetCheckField(r.fontLocked, r.charChanged, kCharFontLock, v); return true;
+    case kSizeLock: SetCheckField(r.sizeLocked, r.charChanged, kCharSizeLock, v); return true;
+    case kStyleLock: SetCheckField(r.styleLocked, r.charChanged, kCharStyleLock, v); return true;
+    case kVertical: SetCheckField(r.verticalText, r.charChanged, kCharVertical, v); return true;
     case kCase:
       r.textCase = int32_t(v);
       r.charChanged |= kCharCase;

@@ -25,16 +25,6 @@ void ShowLeadingUnit(const TypeAttributes& r) {
   SetItemText(kLeadingUnit, ToolString().FromResource(r.leadingMode == 2 ? kStrPoints : kStrPercent).Text());
 }
 
-// A check box's field; a mixed (2) box applies nothing.
-void SetBox(uint8_t& field, uint32_t& changed, uint32_t bit, double value) {
-  field = uint8_t(value);
-  if (value == 2) {
-    changed &= ~bit;
-  } else {
-    changed |= bit;
-  }
-}
-
 // The widow or orphan box: on, it enables its line count (2 when there
 // were none) and selects it; off, the count shows 0 and keeps its value.
 void SetLinesBox(uint8_t& field, int16_t& lines, uint32_t& changed, uint32_t bit, int32_t linesItem, double v) {
@@ -277,8 +267,8 @@ bool ParagraphItemChanged(TypeAttributes& r, int32_t item, double v) {
     case kWrap: r.wrapMargin = v, r.paraChangedB |= kParaBWrap; return true;
     case kDropLines: DropLinesChanged(r, v); return true;
     case kDropChars: DropCharsChanged(r, v); return true;
-    case kHyphenate: SetBox(r.hyphenate, r.paraChangedC, kParaCHyphenate, v); return true;
-    case kSkipCaps: SetBox(r.hyphenSkipCaps, r.paraChangedC, kParaCSkipCaps, v); return true;
+    case kHyphenate: SetCheckField(r.hyphenate, r.paraChangedC, kParaCHyphenate, v); return true;
+    case kSkipCaps: SetCheckField(r.hyphenSkipCaps, r.paraChangedC, kParaCSkipCaps, v); return true;
     case 501: r.hyphenMinAfterStart = int16_t(v), r.paraChangedC |= kParaCAfterStart; return true;
     case 502: r.hyphenMinBeforeEnd = int16_t(v), r.paraChangedC |= kParaCBeforeEnd; return true;
     case 503: r.hyphenMinWord = int16_t(v), r.paraChangedC |= kParaCMinWord; return true;
@@ -295,8 +285,8 @@ bool ParagraphItemChanged(TypeAttributes& r, int32_t item, double v) {
       SetLinesBox(r.orphanControl, r.orphanLines, r.paraChangedD, kParaDOrphans, kOrphanLines, v);
       return true;
     case kOrphanLines: r.orphanLines = int16_t(v), r.paraChangedD |= kParaDOrphans; return true;
-    case kKeep: SetBox(r.keepTogether, r.paraChangedD, kParaDKeepTogether, v); return true;
-    case kKeepNext: SetBox(r.keepWithNext, r.paraChangedD, kParaDKeepWithNext, v); return true;
+    case kKeep: SetCheckField(r.keepTogether, r.paraChangedD, kParaDKeepTogether, v); return true;
+    case kKeepNext: SetCheckField(r.keepWithNext, r.paraChangedD, kParaDKeepWithNext, v); return true;
     default: return false;
   }
 }

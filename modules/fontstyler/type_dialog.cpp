@@ -149,13 +149,7 @@ int32_t ItemChanged(DialogWindow* window, int32_t item) {
 
 void InitStrip(DialogWindow* strip) {
   HostProcs& host = Host();
-  MenuHandle styles = host.NewMenu("TYPESTYLES", 0, 0);
-  const std::string none = ToolString().FromResource(kStrNoStyle).Text();
-  host.InsertItemIntoMenu(styles, host.NewMenuItem(none.c_str(), 0, 0), -1);
-  ItemSource source{};
-  source.menu = styles;
-  source.ownsMenu = 1;
-  source.itemId = kItemStylePopup;
+  ItemSource source = EntriesSource(kItemStylePopup, StringEntries(kStrNoStyle, 1));
   host.InitPopupItem(strip, kItemStylePopup, &source);
   host.SetDialogItemValue(strip, kItemStylePopup, 1);
   InitStringPopup(strip, kItemStyleFiles, 19424, 2);
@@ -167,15 +161,9 @@ void InitStrip(DialogWindow* strip) {
 }
 
 void InitTabs(DialogWindow* frame) {
-  MenuHandle menu = Host().NewMenu("TYPETABS", 0, 0);
-  for (const PageEntry& page : kPages) {
-    const std::string text = ToolString().FromResource(page.label).Text();
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text.c_str(), 0, page.label), -1);
-  }
-  ItemSource source{};
-  source.menu = menu;
-  source.ownsMenu = 1;
-  source.itemId = kItemDialogTabs;
+  std::vector<std::string> labels;
+  for (const PageEntry& page : kPages) labels.emplace_back(ToolString().FromResource(page.label).Text());
+  ItemSource source = EntriesSource(kItemDialogTabs, labels);
   Host().InitTabItem(frame, kItemDialogTabs, &source);
 }
 

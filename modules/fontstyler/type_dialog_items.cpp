@@ -93,17 +93,34 @@ void InitNumberItem(DialogWindow* pane, int16_t item, double minimum, double max
   Host().InitEditItem(pane, &setup);
 }
 
-void InitStringPopup(DialogWindow* pane, int32_t item, int32_t first, int32_t count) {
-  MenuHandle menu = Host().NewMenu("TYPEPOPUP", 0, 0);
-  for (int32_t id = first; id < first + count; ++id) {
-    const std::string text = ToolString().FromResource(id).Text();
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(text.c_str(), 0, id), -1);
-  }
+ItemSource EntriesSource(int32_t item, const std::vector<std::string>& entries) {
+  MenuHandle menu = Host().NewMenu("TYPEENTRIES", 0, 0);
+  for (const std::string& entry : entries) Host().InsertItemIntoMenu(menu, Host().NewMenuItem(entry.c_str(), 0, 0), -1);
   ItemSource source{};
   source.menu = menu;
   source.ownsMenu = 1;
   source.itemId = item;
+  return source;
+}
+
+std::vector<std::string> StringEntries(int32_t first, int32_t count) {
+  std::vector<std::string> entries;
+  for (int32_t id = first; id < first + count; ++id) entries.emplace_back(ToolString().FromResource(id).Text());
+  return entries;
+}
+
+void InitStringPopup(DialogWindow* pane, int32_t item, int32_t first, int32_t count) {
+  ItemSource source = EntriesSource(item, StringEntries(first, count));
   Host().InitPopupItem(pane, item, &source);
+}
+
+void SetCheckField(uint8_t& field, uint32_t& changed, uint32_t bit, double value) {
+  field = uint8_t(value);
+  if (value == 2) {
+    changed &= ~bit;
+  } else {
+    changed |= bit;
+  }
 }
 
 }  // namespace lm::fontstyler

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sdk/sdk.h"
 
@@ -42,7 +43,14 @@ void ShowState(int32_t item, int32_t value, bool known);
 // A number field from `minimum` to `maximum` with that many decimals (-1:
 // as the host shows lengths, two decimals here).
 void InitNumberItem(DialogWindow* pane, int16_t item, double minimum, double maximum, int16_t decimals);
-// A popup whose entries are the module's strings first .. first + count - 1.
+// The source of a popup, combo or tab item with these entries; the item
+// owns the menu.
+ItemSource EntriesSource(int32_t item, const std::vector<std::string>& entries);
+// The module's strings first .. first + count - 1.
+std::vector<std::string> StringEntries(int32_t first, int32_t count);
+// A popup of those strings.
 void InitStringPopup(DialogWindow* pane, int32_t item, int32_t first, int32_t count);
+// A check box's field and its changed bit; a mixed box (2) applies nothing.
+void SetCheckField(uint8_t& field, uint32_t& changed, uint32_t bit, double value);
 
 }  // namespace lm::fontstyler
