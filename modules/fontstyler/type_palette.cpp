@@ -153,11 +153,6 @@ RecordedStep StepOfStyleButton(const TypeAttributes& before, int32_t button, But
   }
 }
 
-void ApplyAndRefresh(DialogWindow* window) {
-  SubmitTypeChange(WorkingRecord(), true);
-  RefreshTypePalette(window);
-}
-
 // A colour button: the host's ink picker under it; a new choice goes to the
 // text as one undo step and is recorded, the same ink again changes nothing.
 void ChooseTextColour(DialogWindow* window, int32_t button) {
@@ -216,9 +211,13 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
     return 1;
   }
   if (item == kJustifyBar && button >= kFirstJustifyButton && button < kFirstJustifyButton + 4) {
+    // The host hears of the justification as its own command, and records it.
+    static constexpr int32_t kJustifyCommands[] = {15, 16, 14, 17};
     record.justification = button - kFirstJustifyButton + 1;
     record.paraChangedA |= kParaAJustify;
-    ApplyAndRefresh(window);
+    const bool applied = SubmitTypeChange(record, true);
+    RefreshTypePalette(window);
+    if (applied) Host().NotifyTextCommand(kJustifyCommands[button - kFirstJustifyButton], 0);
     return 1;
   }
   return 1;
