@@ -258,16 +258,21 @@ TEST_F(UiPanelsTest, DockedPanelsStandInAColumnAndGoBackWhereTheyStoodWhenUndock
 
 namespace {
 
+lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
+  lm::ColorRecord color{};
+  color.model = lm::FourCC("rgb ");
+  color.tint = 65535;
+  color.components[0] = r;
+  color.components[1] = g;
+  color.components[2] = b;
+  return color;
+}
+
 TEST_F(UiPanelsTest, TheInkPickerAnswersTheChosenEntryOrTheShownInk) {
   const lm::HostProcs& host = procs();
   ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
-  lm::ColorRecord red{};
-  red.model = lm::FourCC("rgb ");
-  red.tint = 65535;
-  red.components[0] = 65535;
-  lm::ColorRecord blue = red;
-  blue.components[0] = 0;
-  blue.components[2] = 65535;
+  const lm::ColorRecord red = Rgb(65535, 0, 0);
+  const lm::ColorRecord blue = Rgb(0, 0, 65535);
   const lm::InkRef first = host.AddInk(lm::kInkSolid, &red, sizeof red, "Red");
   const lm::InkRef second = host.AddInk(lm::kInkSolid, &blue, sizeof blue, "Blue");
   std::vector<lm::InkRef> entries;
@@ -302,10 +307,7 @@ TEST_F(UiPanelsTest, TheInkPickersRowsNameTheirInks) {
   const lm::HostProcs& host = procs();
   ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
   // Two inks of one colour: the rows tell them apart by name alone.
-  lm::ColorRecord red{};
-  red.model = lm::FourCC("rgb ");
-  red.tint = 65535;
-  red.components[0] = 65535;
+  const lm::ColorRecord red = Rgb(65535, 0, 0);
   for (const char* name : {"Signal Red", "Ocean Blue"}) host.AddInk(lm::kInkSolid, &red, sizeof red, name);
   std::vector<std::string> expected;
   for (const lm::host::Ink* ink : fixture_.host().documents().InksOf(*fixture_.host().documents().current()))
