@@ -86,6 +86,10 @@ int32_t Actions::PlayStep(RecordedStep& step, bool withDialogs) {
   Tools& tools = host_.tools();
   const bool dialog = withDialogs && step.dialogMode == kStepDialogShown;
   if (step.ownerCode == kSelectionStepOwner) return PlaySelectionStep(step);
+  if (step.ownerCode == kTextCommandStepOwner) {
+    if (!textCommandPlayer_ || !step.hasData || step.data.size() != sizeof(int32_t)) return kResultRefused;
+    return textCommandPlayer_(int32_t(LoadLE32(step.data.data())));
+  }
   if (step.ownerCode == kFilterStepOwner && !step.hasData)
     return filterPlayer_ ? filterPlayer_(step, dialog) : kResultRefused;
   if (step.hasData) {

@@ -187,7 +187,8 @@ constexpr DialogItemTemplate kInkPickerItems[] = {
     {DialogItemKind::kList, kInkPickerList, {2, 2, 158, 118}},
 };
 constexpr DialogTemplate kInkPicker = {kInkPickerDialog, "Inks", 120, 160, ResourceList(kInkPickerItems)};
-constexpr BlobResource kHostBlobs[] = {DialogBlob(kInkPicker)};
+constexpr DialogTemplate kFramePicker = {kFramePickerDialog, "Frames", 120, 160, ResourceList(kInkPickerItems)};
+constexpr BlobResource kHostBlobs[] = {DialogBlob(kInkPicker), DialogBlob(kFramePicker)};
 
 }  // namespace
 

@@ -109,6 +109,14 @@ DrawingObject* Documents::FindObject(ObjectRef ref) { return Lookup(objects_, re
 Ink* Documents::FindInk(InkRef ref) { return Lookup(inks_, ref); }
 Stroke* Documents::FindStroke(StrokeRef ref) { return Lookup(strokes_, ref); }
 
+std::vector<const Stroke*> Documents::StrokesOf(const Document& document) const {
+  std::vector<const Stroke*> out;
+  for (const auto& [ref, stroke] : strokes_)
+    if (stroke->document == document.ref) out.push_back(stroke.get());
+  std::sort(out.begin(), out.end(), [](const Stroke* a, const Stroke* b) { return a->ref < b->ref; });
+  return out;
+}
+
 ObjectList* Documents::FindList(ObjectList* list) {
   auto it = lists_.find(list);
   return it == lists_.end() ? nullptr : list;

@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "dialog_probe_messages.h"
+#include "host/document_file.h"
 #include "host/documents.h"
 #include "host/strings.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
@@ -253,16 +258,21 @@ TEST_F(UiPanelsTest, DockedPanelsStandInAColumnAndGoBackWhereTheyStoodWhenUndock
 
 namespace {
 
+lm::ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) {
+  lm::ColorRecord color{};
+  color.model = lm::FourCC("rgb ");
+  color.tint = 65535;
+  color.components[0] = r;
+  color.components[1] = g;
+  color.components[2] = b;
+  return color;
+}
+
 TEST_F(UiPanelsTest, TheInkPickerAnswersTheChosenEntryOrTheShownInk) {
   const lm::HostProcs& host = procs();
   ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
-  lm::ColorRecord red{};
-  red.model = lm::FourCC("rgb ");
-  red.tint = 65535;
-  red.components[0] = 65535;
-  lm::ColorRecord blue = red;
-  blue.components[0] = 0;
-  blue.components[2] = 65535;
+  const lm::ColorRecord red = Rgb(65535, 0, 0);
+  const lm::ColorRecord blue = Rgb(0, 0, 65535);
   const lm::InkRef first = host.AddInk(lm::kInkSolid, &red, sizeof red, "Red");
   const lm::InkRef second = host.AddInk(lm::kInkSolid, &blue, sizeof blue, "Blue");
   std::vector<lm::InkRef> entries;
@@ -286,6 +296,108 @@ TEST_F(UiPanelsTest, TheInkPickerAnswersTheChosenEntryOrTheShownInk) {
   ui().SetUnattended(true);
   EXPECT_EQ(host.ShowInkPicker(nullptr, first, 10, 20), first);
   EXPECT_EQ(ui().shownDialogs().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Each row of the ink picker shows its ink's name, in the palette's order.
+TEST_F(UiPanelsTest, TheInkPickersRowsNameTheirInks) {
+  const lm::HostProcs& host = procs();
+  ASSERT_NE(host.NewDocumentOfKind(lm::kDocumentIllustration), -1);
+  // Two inks of one colour: the rows tell them apart by name alone.
+  const lm::ColorRecord red = Rgb(65535, 0, 0);
+  for (const char* name : {"Signal Red", "Ocean Blue"}) host.AddInk(lm::kInkSolid, &red, sizeof red, name);
+  std::vector<std::string> expected;
+  for (const lm::host::Ink* ink : fixture_.host().documents().InksOf(*fixture_.host().documents().current()))
+    expected.push_back(ink->name);
+  ASSERT_GE(expected.size(), 2u);
+
+  // The picker is drawn when the command line keeps its picture.
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& settings = lm::host::CommandLineDialogSettings();
+  settings = {};
+  settings.snapshotFolder = folder.path();
+  platform::ClearRecordedGdiCalls();
+  platform::SetRecordingDefault(true);
+  ui().script().SetValue(lm::host::kInkPickerList, 1);
+  host.ShowInkPicker(nullptr, 0, 10, 20);
+  platform::SetRecordingDefault(false);
+  settings = {};
+  std::vector<std::string> drawn;
+  for (const platform::GdiCall& call : platform::RecordedGdiCalls())
+    if (call.name == "TextOutA") drawn.push_back(call.text);
+  platform::ClearRecordedGdiCalls();
+  EXPECT_EQ(drawn, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame picker lists the document's strokes and answers the one
+// chosen, or -1 without a choice; the selected text boxes, also inside a
+// group, take it as their stroke, other objects keep theirs.
+TEST_F(UiPanelsTest, TheFramePickersStrokeFramesTheSelectedTextBoxes) {
+  const lm::HostProcs& host = procs();
+  const auto text = [](double top) {
+    return nlohmann::json{{"kind", 2},
+                          {"frame", {top, 72, top + 30, 300}},
+                          {"bounds", {top, 72, top + 30, 300}},
+                          {"pen", 0},
+                          {"stroke", 0},
+                          {"content",
+                           {{"chars", "framed"},
+                            {"formats", {{{"alignment", 0}}}},
+                            {"paragraphs", {{{"first", 0}, {"format", 0}}}},
+                            {"runs", {{{"first", 0}, {"style", 0}}}},
+                            {"styles", {{{"font", "DejaVu Sans"}, {"size", 12.0}, {"style", 0}}}}}}};
+  };
+  const nlohmann::json group = {
+      {"kind", 99}, {"frame", {100, 72, 130, 300}}, {"bounds", {100, 72, 130, 300}}, {"members", {text(100)}}};
+  const nlohmann::json shape = {
+      {"kind", 4},   {"frame", {200, 72, 220, 120}}, {"bounds", {200, 72, 220, 120}}, {"pen", 0},
+      {"stroke", 1}, {"flags", {"closed"}}};
+  const auto stroke = [](double width) {
+    return nlohmann::json{{"cap", "butt"},     {"dash", 0}, {"join", "miter"},
+                          {"miterLimit", 4.0}, {"type", 1}, {"width", width}};
+  };
+  nlohmann::json document =
+      nlohmann::json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json"));
+  document["strokes"] = {stroke(1), stroke(3)};
+  document["pages"][0]["layers"][0]["objects"] = {text(10), group, shape};
+  lm::host::LoadDocumentText(fixture_.host(), document.dump());
+  lm::host::Documents& documents = fixture_.host().documents();
+  const lm::ObjectRef box = lm::host::ObjectAtPath(fixture_.host(), "/pages/0/layers/0/objects/0");
+  const lm::ObjectRef member = lm::host::ObjectAtPath(fixture_.host(), "/pages/0/layers/0/objects/1/members/0");
+  const lm::ObjectRef rectangle = lm::host::ObjectAtPath(fixture_.host(), "/pages/0/layers/0/objects/2");
+  const lm::StrokeRef thick = host.GetObjectStroke(rectangle);
+  ASSERT_NE(thick, host.GetObjectStroke(box));
+  const std::vector<const lm::host::Stroke*> strokes = documents.StrokesOf(*documents.current());
+  const auto row =
+      double(std::find_if(strokes.begin(), strokes.end(), [&](const lm::host::Stroke* s) { return s->ref == thick; }) -
+             strokes.begin() + 1);
+  ui().script().SetValue(lm::host::kInkPickerList, row);
+  EXPECT_EQ(host.ShowFramePicker(nullptr, 25, 0, 10, 20), thick);
+  ui().script().SetValue(lm::host::kInkPickerList, double(strokes.size() + 1));
+  EXPECT_EQ(host.ShowFramePicker(nullptr, 25, 0, 10, 20), -1);
+  EXPECT_EQ(ui().shownDialogs().back().id, lm::host::kFramePickerDialog);
+
+  const lm::StrokeRef thin = host.GetObjectStroke(box);
+  host.AddStrokeReference(thin);  // kept while no object uses it
+  documents.Select(box);
+  documents.Select(lm::host::ObjectAtPath(fixture_.host(), "/pages/0/layers/0/objects/1"));
+  documents.Select(rectangle);
+  EXPECT_EQ(host.SetTextBoxFrame(1, thick, 1, 4), 2);
+  EXPECT_EQ(host.GetObjectStroke(box), thick);
+  EXPECT_EQ(host.GetObjectStroke(member), thick);
+  EXPECT_EQ(host.GetObjectStroke(rectangle), thick);
+  EXPECT_EQ(host.SetTextBoxFrame(1, thin, 1, 4), 2);
+  EXPECT_EQ(host.GetObjectStroke(rectangle), thick) << "a shape keeps its stroke";
+  EXPECT_EQ(host.SetTextBoxFrame(0, thick, 1, 4), -1) << "new text boxes keep no frame";
+  EXPECT_EQ(host.SetTextBoxFrame(1, 0x7FFFFFF, 1, 4), -1) << "a stroke of no document";
+  EXPECT_EQ(host.GetObjectStroke(box), thin);
 }
 
 }  // namespace

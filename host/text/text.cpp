@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/actions.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/memory.h"
@@ -101,6 +102,7 @@ int32_t TextUndoProc(UndoRecord* record, int32_t code, void* /*data*/) {
 Text::Text(Host& host) : host_(host), typing_(kTypingBufferSize, '\0') {
   gTextAlive = alive_;
   InstallTextProcs(host.procs());
+  textprocs::InstallTextCommandProcs(host);
   textprocs::PublishTextRevealSuite(host);
   RegisterTextContentCodec();
   RegisterDocumentTextCodec();
@@ -111,6 +113,7 @@ Text::Text(Host& host) : host_(host), typing_(kTypingBufferSize, '\0') {
 }
 
 Text::~Text() {
+  host_.actions().SetTextCommandPlayer(nullptr);
   host_.globals().typingBuffer = nullptr;
   host_.globals().typingCount = 0;
   edit_ = EditSession{};

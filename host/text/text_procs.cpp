@@ -363,6 +363,7 @@ void InstallTextProcs(HostProcs& procs) {
   InstallStyleProcs(procs);
   InstallRulerProcs(procs);
   InstallDefaultProcs(procs);
+  InstallBoxFrameProcs(procs);
   InstallStyleSheetProcs(procs);
   InstallDoubleByteProcs(procs);
   procs.NewTextRecord = &NewTextRecord;

@@ -40,6 +40,8 @@ void PublishTextRevealSuite(Host& host);
 void InstallStyleProcs(HostProcs& procs);
 void InstallRulerProcs(HostProcs& procs);
 void InstallDefaultProcs(HostProcs& procs);
+void InstallBoxFrameProcs(HostProcs& procs);
+void InstallTextCommandProcs(Host& host);
 void InstallStyleSheetProcs(HostProcs& procs);
 void InstallDoubleByteProcs(HostProcs& procs);
 void InstallFrameProcs(HostProcs& procs);

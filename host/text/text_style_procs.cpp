@@ -175,6 +175,18 @@ int32_t RetypeSelection(int32_t /*kind*/, const void* /*document*/, int32_t /*re
   });
 }
 
+void RequestViewUpdate(int32_t what, int32_t) {
+  TextRecord* edited = T().editRecord();
+  if (what != kApplyPendingStyle || edited == nullptr) return;
+  const HostGlobals& globals = CurrentHost().globals();
+  const TextStyle given = globals.pendingTextStyle;
+  const uint32_t mask = globals.pendingStyleMask;
+  // The text as it was, for undo.
+  T().NewUndoSnapshot(edited, &mask, sizeof mask);
+  if (ApplyStyleToSelection(&edited, globals.pendingStyleMask, given) == kResultOk)
+    T().SendStyleChanged(edited, globals.pendingStyleMask, given);
+}
+
 // The host's answer to TM_APPLY_TEXT_STYLE: it takes the change for the
 // text in edit; with nothing in edit the sender changes the defaults.
 int32_t ApplyTextStyleToHost(void* record) {
@@ -223,6 +235,7 @@ void textprocs::InstallStyleProcs(HostProcs& procs) {
   procs.ApplyParagraphStyle = &ApplyParagraphStyle;
   procs.ApplyPendingTextStyle = &ApplyPendingTextStyle;
   procs.RetypeSelection = &RetypeSelection;
+  procs.RequestViewUpdate = &RequestViewUpdate;
 }
 
 }  // namespace lm::host

@@ -66,6 +66,44 @@ inline constexpr int16_t kItemKerningAmount = 855;
 inline constexpr double kMinFineKerning = 0.01;
 inline constexpr double kMaxFineKerning = 5.0;
 
+// The Type dialog: its frame (a palette kept under state 75), the tabs, the
+// six pages in tab order and the style strip under them.
+inline constexpr int16_t kTypeDialogFrame = 2001;
+inline constexpr int32_t kTypeDialogState = 75;
+inline constexpr int16_t kItemDialogTabs = 2079;
+inline constexpr int16_t kCharacterPage = 2003;
+inline constexpr int16_t kParagraphPage = 2005;
+inline constexpr int16_t kIndentPage = 2004;
+inline constexpr int16_t kHyphensPage = 2000;
+inline constexpr int16_t kSpacingPage = 2055;
+inline constexpr int16_t kStylesPage = 2002;
+inline constexpr int16_t kStyleStrip = 2006;
+inline constexpr int16_t kItemApply = 3;
+inline constexpr int16_t kItemStylePopup = 104;
+inline constexpr int16_t kItemCharStyles = 111;
+inline constexpr int16_t kItemParaStyles = 112;
+inline constexpr int16_t kItemStyleFiles = 853;
+inline constexpr int16_t kItemDeleteStyle = 101;
+inline constexpr int16_t kItemCreateStyle = 102;
+inline constexpr int16_t kItemExample = 700;
+inline constexpr int16_t kItemDescription = 701;
+inline constexpr int32_t kStrDialogTitle = 1021;
+inline constexpr int32_t kStrTabHyphens = 1022;
+inline constexpr int32_t kStrTabSpacing = 1023;
+inline constexpr int32_t kStrTabStyles = 1024;
+inline constexpr int32_t kStrTabCharacter = 1025;
+inline constexpr int32_t kStrTabParagraph = 1026;
+inline constexpr int32_t kStrTabIndent = 1027;
+inline constexpr int32_t kStrNoStyle = 1028;
+inline constexpr int32_t kStrStylePopupTip = 19436;
+// The status texts of the module's menu commands.
+inline constexpr int32_t kStrHelpTypeDialog = 19423;
+inline constexpr int32_t kStrHelpTighten = 19441;
+inline constexpr int32_t kStrHelpLoosen = 19442;
+inline constexpr int32_t kStrHelpConfigure = 19443;
+inline constexpr int32_t kStrHelpTextRuler = 19444;
+inline constexpr int32_t kStrHelpVerticalRuler = 19445;
+
 // Preference blocks of owner 'type'.
 inline constexpr int32_t kPrefDefaults = 1;
 inline constexpr int32_t kPrefDialogState = 2;

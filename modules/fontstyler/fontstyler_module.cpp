@@ -28,26 +28,27 @@ int32_t Init() {
   return 0;
 }
 
-const MessageTable kMessages = MessageTable{}
-                                   .On<TM_INIT>(&Init)
-                                   .On<TM_SAVE_PALETTES>(&SaveTypePalettes)
-                                   // 271 means another message to other receivers: it names no record.
-                                   .On<TM_GET_PANE_STATE>([](ToolParams& params) { GetPaneState(params.messageData); })
-                                   .On<TM_MENU_COMMAND>(&RunTypeCommand)
-                                   .On<TM_MENU_ENABLE>(&EnableTypeCommand)
-                                   .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
-                                     PlayTypeAction(record);
-                                     return 1;
-                                   })
-                                   .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
-                                     return PerformTypeAction(record) ? 1 : kResultRefused;
-                                   })
-                                   .On<TM_SETTINGS_SIZE>([](SettingsStreamRecord& record) { SettingsSize(&record); })
-                                   .On<TM_SETTINGS_WRITE>([](SettingsStreamRecord& record) { SettingsWrite(&record); })
-                                   .On<TM_SETTINGS_READ>([](SettingsStreamRecord& record) { SettingsRead(&record); })
-                                   .On<TM_SETTINGS_SWAP>([](SettingsStreamRecord& record) { SettingsSwap(&record); })
-                                   .On<TM_CREATE_PALETTE>(&CreateTypePalette)
-                                   .On<TM_SHOW_RULER_PANES>(&ShowRulerPanes);
+const MessageTable kMessages =
+    MessageTable{}
+        .On<TM_INIT>(&Init)
+        .On<TM_SAVE_PALETTES>(&SaveTypePalettes)
+        // 271 means another message to other receivers: it names no record.
+        .On<TM_GET_PANE_STATE>([](ToolParams& params) { GetPaneState(params.messageData); })
+        .On<TM_MENU_COMMAND>(&RunTypeCommand)
+        .On<TM_MENU_ENABLE>(&EnableTypeCommand)
+        .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { ShowTypeMenuHelp(record.command); })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          PlayTypeAction(record);
+          return 1;
+        })
+        .On<TM_ACTION_PERFORM>(
+            [](const ActionPerformRecord& record) { return PerformTypeAction(record) ? 1 : kResultRefused; })
+        .On<TM_SETTINGS_SIZE>([](SettingsStreamRecord& record) { SettingsSize(&record); })
+        .On<TM_SETTINGS_WRITE>([](SettingsStreamRecord& record) { SettingsWrite(&record); })
+        .On<TM_SETTINGS_READ>([](SettingsStreamRecord& record) { SettingsRead(&record); })
+        .On<TM_SETTINGS_SWAP>([](SettingsStreamRecord& record) { SettingsSwap(&record); })
+        .On<TM_CREATE_PALETTE>(&CreateTypePalette)
+        .On<TM_SHOW_RULER_PANES>(&ShowRulerPanes);
 
 // Every message but TM_INIT waits for the module's tool data.
 int32_t Dispatch() {

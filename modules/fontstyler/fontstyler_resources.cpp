@@ -28,6 +28,66 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRedoApplyType, "Redo Apply Type Options"},
     {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
+    {kStrDialogTitle, "Type"},
+    {kStrTabHyphens, "Hyphens"},
+    {kStrTabSpacing, "Spacing"},
+    {kStrTabStyles, "Styles"},
+    {kStrTabCharacter, "Character"},
+    {kStrTabParagraph, "Paragraph"},
+    {kStrTabIndent, "Indent "},
+    {kStrNoStyle, "None"},
+    {1037, "6"},
+    {1038, "8"},
+    {1039, "9"},
+    {1040, "10"},
+    {1041, "12"},
+    {1042, "14"},
+    {1043, "18"},
+    {1044, "24"},
+    {1045, "36"},
+    {1046, "48"},
+    {1047, "72"},
+    {1057, "Normal"},
+    {1058, "Upper"},
+    {1059, "Lower"},
+    {1060, "Title"},
+    {1061, "Small Caps"},
+    {1062, "Normal"},
+    {1063, "Superscript"},
+    {1064, "Subscript"},
+    {1065, "Normal"},
+    {1066, "Tighten"},
+    {1067, "Loosen"},
+    {1068, "Percentage"},
+    {1069, "Points"},
+    {1070, "%"},
+    {1071, "pt"},
+    {15000, "Lock/Unlock font"},
+    {15001, "Lock/Unlock size"},
+    {15002, "Lock/Unlock style"},
+    {15003, "Plain style"},
+    {15004, "Bold style"},
+    {15005, "Italic style"},
+    {15006, "Underline style"},
+    {15007, "Outline style"},
+    {15008, "Shadow style"},
+    {15009, "Strikethrough style"},
+    {15010, "Left alignment"},
+    {15011, "Center alignment"},
+    {15012, "Right alignment"},
+    {15013, "Justified alignment"},
+    {15014, "Character Styles"},
+    {15015, "Paragraph Styles"},
+    {15016, "Save and Load Styles"},
+    {kStrHelpTypeDialog, "Bring up the fontstylers palette"},
+    {kStrHelpTighten, "Tighten fine kerning"},
+    {kStrHelpLoosen, "Loosen fine kerning"},
+    {kStrHelpConfigure, "Configure fine kerning"},
+    {kStrHelpTextRuler, "Show Or Hide Text Ruler"},
+    {kStrHelpVerticalRuler, "Display ruler for vertical text objects"},
+    {kStrStylePopupTip, "Current Type Style"},
+    {19424, "Load style..."},
+    {19425, "Save style..."},
 };
 
 constexpr uint16_t kCtrl = lm::kModifierControl;
@@ -66,9 +126,164 @@ constexpr lm::DialogItemTemplate kKerningItems[] = {
 };
 constexpr lm::DialogTemplate kKerning = {kKerningDialog, "", 170, 58, lm::ResourceList(kKerningItems)};
 
+// The Type dialog: a frame holding the page tabs, one pane per page (only
+// the current one shown) and the style strip under them.
+using Kind = DialogItemKind;
+constexpr lm::DialogItemTemplate kDialogFrameItems[] = {
+    {Kind::kTab, kItemDialogTabs, ItemPlace(0, 0, 180, 20)},
+};
+constexpr lm::DialogTemplate kDialogFrame = {
+    kTypeDialogFrame, "Type", 180, 301, lm::ResourceList(kDialogFrameItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kCharacterItems[] = {
+    {Kind::kText, 2101, ItemPlace(4, 6, 30, 12), "Name"},
+    {Kind::kCombo, 200, ItemPlace(36, 4, 110, 16)},
+    {Kind::kCheckBox, 216, ItemPlace(150, 4, 26, 16), "Lock-+15000"},
+    {Kind::kCheckBox, 219, ItemPlace(150, 20, 26, 16), "Vert"},
+    {Kind::kText, 2102, ItemPlace(4, 38, 30, 12), "Size"},
+    {Kind::kCombo, 201, ItemPlace(36, 36, 60, 16)},
+    {Kind::kText, 2103, ItemPlace(98, 38, 14, 12), "pt"},
+    {Kind::kCheckBox, 218, ItemPlace(150, 36, 26, 16), "Lock-+15001"},
+    {Kind::kCheckBox, 202, ItemPlace(4, 56, 20, 16), "P-+15003"},
+    {Kind::kCheckBox, 203, ItemPlace(25, 56, 20, 16), "B-+15004"},
+    {Kind::kCheckBox, 204, ItemPlace(46, 56, 20, 16), "I-+15005"},
+    {Kind::kCheckBox, 205, ItemPlace(67, 56, 20, 16), "U-+15006"},
+    {Kind::kCheckBox, 206, ItemPlace(88, 56, 20, 16), "O-+15007"},
+    {Kind::kCheckBox, 207, ItemPlace(109, 56, 20, 16), "S-+15008"},
+    {Kind::kCheckBox, 208, ItemPlace(130, 56, 20, 16), "K-+15009"},
+    {Kind::kCheckBox, 217, ItemPlace(150, 56, 26, 16), "Lock-+15002"},
+    {Kind::kText, 2104, ItemPlace(4, 78, 40, 12), "Case"},
+    {Kind::kPopup, 209, ItemPlace(46, 76, 80, 16)},
+    {Kind::kText, 2105, ItemPlace(4, 98, 40, 12), "Baseline"},
+    {Kind::kPopup, 210, ItemPlace(46, 96, 70, 16)},
+    {Kind::kText, 2106, ItemPlace(118, 98, 12, 12), "by"},
+    {Kind::kEdit, 211, ItemPlace(132, 96, 34, 16)},
+    {Kind::kText, 2107, ItemPlace(4, 118, 40, 12), "Kerning"},
+    {Kind::kPopup, 212, ItemPlace(46, 116, 70, 16)},
+    {Kind::kText, 2108, ItemPlace(118, 118, 12, 12), "by"},
+    {Kind::kEdit, 213, ItemPlace(132, 116, 34, 16)},
+    {Kind::kText, 2109, ItemPlace(4, 140, 40, 12), "Scaling"},
+    {Kind::kPicture, 2070, ItemPlace(46, 140, 10, 12)},
+    {Kind::kEdit, 214, ItemPlace(58, 138, 44, 16)},
+    {Kind::kPicture, 2071, ItemPlace(106, 140, 10, 12)},
+    {Kind::kEdit, 215, ItemPlace(118, 138, 44, 16)},
+};
+constexpr lm::DialogTemplate kCharacterPageTemplate = {
+    kCharacterPage, "", 180, 196, lm::ResourceList(kCharacterItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kParagraphItems[] = {
+    {Kind::kRadio, 300, ItemPlace(4, 4, 40, 16), "Left-+15010"},
+    {Kind::kRadio, 301, ItemPlace(46, 4, 40, 16), "Center-+15011"},
+    {Kind::kRadio, 302, ItemPlace(88, 4, 40, 16), "Right-+15012"},
+    {Kind::kRadio, 303, ItemPlace(130, 4, 46, 16), "Justify-+15013"},
+    {Kind::kText, 2110, ItemPlace(4, 28, 110, 12), "Minimum line width"},
+    {Kind::kEdit, 304, ItemPlace(116, 26, 44, 16)},
+    {Kind::kText, 2111, ItemPlace(4, 48, 110, 12), "Justify last line within"},
+    {Kind::kEdit, 305, ItemPlace(116, 46, 44, 16)},
+    {Kind::kText, 2112, ItemPlace(4, 74, 50, 12), "Leading"},
+    {Kind::kPopup, 306, ItemPlace(56, 72, 80, 16)},
+    {Kind::kText, 2113, ItemPlace(4, 94, 50, 12), "At"},
+    {Kind::kEdit, 307, ItemPlace(56, 92, 60, 16)},
+    {Kind::kText, 2075, ItemPlace(118, 94, 20, 12), "%"},
+    {Kind::kText, 2114, ItemPlace(4, 120, 90, 12), "Before paragraph"},
+    {Kind::kEdit, 308, ItemPlace(96, 118, 50, 16)},
+    {Kind::kText, 2115, ItemPlace(148, 120, 20, 12), "pt"},
+    {Kind::kText, 2116, ItemPlace(4, 140, 90, 12), "After paragraph"},
+    {Kind::kEdit, 309, ItemPlace(96, 138, 50, 16)},
+    {Kind::kText, 2117, ItemPlace(148, 140, 20, 12), "pt"},
+};
+constexpr lm::DialogTemplate kParagraphPageTemplate = {
+    kParagraphPage, "", 180, 196, lm::ResourceList(kParagraphItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kIndentItems[] = {
+    {Kind::kText, 2118, ItemPlace(4, 6, 60, 12), "Left"},
+    {Kind::kEdit, 402, ItemPlace(70, 4, 60, 16)},
+    {Kind::kText, 2119, ItemPlace(4, 26, 60, 12), "Right"},
+    {Kind::kEdit, 403, ItemPlace(70, 24, 60, 16)},
+    {Kind::kText, 2120, ItemPlace(4, 46, 60, 12), "First line"},
+    {Kind::kEdit, 404, ItemPlace(70, 44, 60, 16)},
+    {Kind::kText, 2121, ItemPlace(4, 72, 64, 12), "Object wraps"},
+    {Kind::kEdit, 405, ItemPlace(70, 70, 60, 16)},
+    {Kind::kText, 2122, ItemPlace(132, 72, 20, 12), "pt"},
+    {Kind::kText, 2123, ItemPlace(4, 98, 60, 12), "Drop caps"},
+    {Kind::kEdit, 406, ItemPlace(70, 96, 30, 16)},
+    {Kind::kText, 2124, ItemPlace(102, 98, 40, 12), "Lines"},
+    {Kind::kEdit, 407, ItemPlace(70, 116, 30, 16)},
+    {Kind::kText, 2125, ItemPlace(102, 118, 60, 12), "Characters"},
+};
+constexpr lm::DialogTemplate kIndentPageTemplate = {kIndentPage, "", 180, 196, lm::ResourceList(kIndentItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kHyphensItems[] = {
+    {Kind::kCheckBox, 500, ItemPlace(4, 4, 120, 16), "Hyphenation on"},
+    {Kind::kText, 2126, ItemPlace(4, 28, 110, 12), "After word beginning"},
+    {Kind::kEdit, 501, ItemPlace(120, 26, 40, 16)},
+    {Kind::kText, 2127, ItemPlace(4, 48, 110, 12), "Before word ending"},
+    {Kind::kEdit, 502, ItemPlace(120, 46, 40, 16)},
+    {Kind::kText, 2128, ItemPlace(4, 68, 110, 12), "Smallest word"},
+    {Kind::kEdit, 503, ItemPlace(120, 66, 40, 16)},
+    {Kind::kText, 2129, ItemPlace(4, 88, 110, 12), "Consecutive line limit"},
+    {Kind::kEdit, 504, ItemPlace(120, 86, 40, 16)},
+    {Kind::kCheckBox, 505, ItemPlace(4, 110, 150, 16), "Skip capitalized words"},
+};
+constexpr lm::DialogTemplate kHyphensPageTemplate = {kHyphensPage, "", 180, 196, lm::ResourceList(kHyphensItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kSpacingItems[] = {
+    {Kind::kText, 2130, ItemPlace(4, 4, 40, 12), " Letter"},
+    {Kind::kText, 2131, ItemPlace(56, 20, 50, 12), "Minimum"},
+    {Kind::kEdit, 600, ItemPlace(108, 18, 50, 16)},
+    {Kind::kText, 2132, ItemPlace(56, 38, 50, 12), "Desired"},
+    {Kind::kEdit, 601, ItemPlace(108, 36, 50, 16)},
+    {Kind::kText, 2133, ItemPlace(56, 56, 50, 12), "Maximum"},
+    {Kind::kEdit, 602, ItemPlace(108, 54, 50, 16)},
+    {Kind::kText, 2134, ItemPlace(4, 74, 40, 12), " Word"},
+    {Kind::kText, 2135, ItemPlace(56, 90, 50, 12), "Minimum"},
+    {Kind::kEdit, 603, ItemPlace(108, 88, 50, 16)},
+    {Kind::kText, 2136, ItemPlace(56, 108, 50, 12), "Desired"},
+    {Kind::kEdit, 604, ItemPlace(108, 106, 50, 16)},
+    {Kind::kText, 2137, ItemPlace(56, 126, 50, 12), "Maximum"},
+    {Kind::kEdit, 605, ItemPlace(108, 124, 50, 16)},
+    {Kind::kText, 2138, ItemPlace(4, 144, 50, 12), " Paragraph"},
+    {Kind::kCheckBox, 606, ItemPlace(4, 158, 50, 16), "Widow"},
+    {Kind::kEdit, 607, ItemPlace(56, 158, 30, 16)},
+    {Kind::kText, 2139, ItemPlace(88, 160, 12, 12), "ln"},
+    {Kind::kCheckBox, 608, ItemPlace(100, 158, 50, 16), "Orphan"},
+    {Kind::kEdit, 609, ItemPlace(150, 158, 26, 16)},
+    {Kind::kCheckBox, 610, ItemPlace(4, 176, 80, 16), "Keep lines"},
+    {Kind::kCheckBox, 611, ItemPlace(88, 176, 88, 16), "Keep with next"},
+};
+constexpr lm::DialogTemplate kSpacingPageTemplate = {kSpacingPage, "", 180, 196, lm::ResourceList(kSpacingItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kStylesItems[] = {
+    {Kind::kText, 2140, ItemPlace(4, 4, 60, 12), "Example"},
+    {Kind::kUserDrawn, kItemExample, ItemPlace(4, 18, 172, 70)},
+    {Kind::kText, 2141, ItemPlace(4, 92, 60, 12), "Description"},
+    {Kind::kText, kItemDescription, ItemPlace(4, 106, 172, 86)},
+};
+constexpr lm::DialogTemplate kStylesPageTemplate = {kStylesPage, "", 180, 196, lm::ResourceList(kStylesItems), 0, 0};
+
+constexpr lm::DialogItemTemplate kStripItems[] = {
+    {Kind::kPopup, kItemStylePopup, ItemPlace(4, 4, 120, 16)},
+    {Kind::kRadio, kItemCharStyles, ItemPlace(128, 4, 22, 16), "C-+15014"},
+    {Kind::kRadio, kItemParaStyles, ItemPlace(152, 4, 24, 16), "P-+15015"},
+    {Kind::kPopup, kItemStyleFiles, ItemPlace(4, 26, 80, 16), "-+15016"},
+    {Kind::kButton, kItemCreateStyle, ItemPlace(4, 48, 54, 18), "Create..."},
+    {Kind::kButton, kItemDeleteStyle, ItemPlace(62, 48, 54, 18), "Delete..."},
+    {Kind::kButton, kItemApply, ItemPlace(128, 48, 48, 18), "Apply"},
+};
+constexpr lm::DialogTemplate kStyleStripTemplate = {
+    kStyleStrip, "SAVAPPDLG", 180, 78, lm::ResourceList(kStripItems), 0, 0};
+
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPalette),
     lm::DialogBlob(kKerning),
+    lm::DialogBlob(kDialogFrame),
+    lm::DialogBlob(kCharacterPageTemplate),
+    lm::DialogBlob(kParagraphPageTemplate),
+    lm::DialogBlob(kIndentPageTemplate),
+    lm::DialogBlob(kHyphensPageTemplate),
+    lm::DialogBlob(kSpacingPageTemplate),
+    lm::DialogBlob(kStylesPageTemplate),
+    lm::DialogBlob(kStyleStripTemplate),
     {lm::kAcceleratorTableType, uint32_t(kKeysTypeDialog), kTypeKeys, sizeof kTypeKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysTighten), kTightenKeys, sizeof kTightenKeys},
     {lm::kAcceleratorTableType, uint32_t(kKeysLoosen), kLoosenKeys, sizeof kLoosenKeys},

@@ -77,12 +77,12 @@ void ApplyTextInk(InkRef entry, TextInk kind) {
     ApplyToObject(kSelectionObject, entry, ink, kind);
   } else if (context != nullptr && context->editObject != -1) {
     if (kind == TextInk::kFill) {
-      // The selected characters of the text in edit.
-      TypeAttributes record = Module().defaults;
-      ReadTypeAttributes(record, false);
-      record.fillInk = uint32_t(entry);
-      record.charChanged |= kCharFill;
-      SubmitTypeChange(record, false);
+      // The host gives the selected characters of the text in edit the ink.
+      HostGlobals& globals = *ModuleHostGlobals;
+      globals.pendingTextStyle = TextStyle{};
+      globals.pendingTextStyle.ink = uint32_t(entry);
+      globals.pendingStyleMask = kSelectInk;
+      host.RequestViewUpdate(kApplyPendingStyle, 0);
     } else {
       ApplyToObject(context->editObject, entry, ink, kind);
     }

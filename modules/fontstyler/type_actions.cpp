@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "apply_attributes.h"
+#include "box_frame.h"
 #include "fine_kerning.h"
 #include "fontstyler_ids.h"
 #include "ink_actions.h"
@@ -89,6 +90,8 @@ void PlayTypeAction(ActionPlayRecord& record) {
     record.result = ReplayTypeStep(id, record.descriptor, record.context);
   } else if (IsTextInkStep(id)) {
     record.result = ReplayTextInkStep(id, record.descriptor, record.context);
+  } else if (id == kActionBoxFrame) {
+    record.result = ReplayBoxFrameStep(record.descriptor, record.context);
   } else if (id == kActionApplySettings) {
     record.result = ReplayApplyTypeSettings(record.descriptor, record.context);
   } else if (id == kActionTypeStyle) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "box_frame.h"
 #include "fontstyler_ids.h"
 #include "ink_actions.h"
 #include "palette_commands.h"
@@ -152,11 +153,6 @@ RecordedStep StepOfStyleButton(const TypeAttributes& before, int32_t button, But
   }
 }
 
-void ApplyAndRefresh(DialogWindow* window) {
-  SubmitTypeChange(WorkingRecord(), true);
-  RefreshTypePalette(window);
-}
-
 // A colour button: the host's ink picker under it; a new choice goes to the
 // text as one undo step and is recorded, the same ink again changes nothing.
 void ChooseTextColour(DialogWindow* window, int32_t button) {
@@ -180,6 +176,17 @@ void ChooseTextColour(DialogWindow* window, int32_t button) {
   DoTextInkStep(kSteps[index], chosen, kActionContextRecordOnly);
 }
 
+// The frame button: a stroke from the host's frame picker under it, given
+// to the selected text boxes and recorded.
+void ChooseBoxFrame(DialogWindow* window) {
+  palettekit::ToolbarControl* bar = Palette().Bar(kColourBar);
+  platform::RECT rect{};
+  if (bar != nullptr) bar->GetButtonRect(rect, kBoxFrameButton, false);
+  const StrokeRef frame = Host().ShowFramePicker(window, 25, 0, int16_t(rect.left), int16_t(rect.bottom));
+  ApplyTextBoxFrame(frame);
+  DoBoxFrameStep(frame, kActionContextRecordOnly);
+}
+
 // A click names its button; a value the user set names one too.
 int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   if (Palette().Bar(item) == nullptr) return 0;
@@ -200,13 +207,17 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
     return 1;
   }
   if (item == kColourBar && button == kBoxFrameButton) {
-    TellNotAvailable("give the text box a frame", "the frame picker");
+    ChooseBoxFrame(window);
     return 1;
   }
   if (item == kJustifyBar && button >= kFirstJustifyButton && button < kFirstJustifyButton + 4) {
+    // The host hears of the justification as its own command, and records it.
+    static constexpr int32_t kJustifyCommands[] = {15, 16, 14, 17};
     record.justification = button - kFirstJustifyButton + 1;
     record.paraChangedA |= kParaAJustify;
-    ApplyAndRefresh(window);
+    const bool applied = SubmitTypeChange(record, true);
+    RefreshTypePalette(window);
+    if (applied) Host().NotifyTextCommand(kJustifyCommands[button - kFirstJustifyButton], 0);
     return 1;
   }
   return 1;

@@ -12,6 +12,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "type_dialog.h"
 #include "type_palette.h"
 #include "type_panes.h"
 #include "type_step_actions.h"
@@ -180,9 +181,25 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
       return 0;
     case kCmdConfigureKerning: ConfigureFineKerningCommand(); return 0;
     case kCmdTypePalette: OpenTypePalette(); return 0;
-    // The Type dialog is not built yet.
+    case kCmdTypeDialog: OpenTypeDialog(); return 0;
     default: return TellCommandNotAvailable(record.item);
   }
+}
+
+void ShowTypeMenuHelp(int32_t command) {
+  int32_t text = 0;
+  switch (command) {
+    case kCmdTypeDialog:
+    case kCmdTypePalette: text = kStrHelpTypeDialog; break;
+    case kCmdTighten: text = kStrHelpTighten; break;
+    case kCmdLoosen: text = kStrHelpLoosen; break;
+    case kCmdConfigureKerning: text = kStrHelpConfigure; break;
+    case 5:
+    case kCmdTextRuler: text = kStrHelpTextRuler; break;
+    case kCmdVerticalRuler: text = kStrHelpVerticalRuler; break;
+    default: Host().SetStatusText("", 3, 1); return;
+  }
+  Host().SetStatusText(ToolString().FromResource(text).Text(), 1, 1);
 }
 
 // Every command of the module works on a document.

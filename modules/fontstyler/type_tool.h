@@ -51,6 +51,10 @@ void InitTypeToolDefaults();
 int32_t RunTypeCommand(const MenuCommandRecord& record);
 void EnableTypeCommand(const MenuCommandRecord& record);
 
+// TM_MENU_HELP: the command's text in the status line, or field 3 cleared
+// for a command without one.
+void ShowTypeMenuHelp(int32_t command);
+
 // TM_SAVE_PALETTES.
 void SaveTypePalettes();
 

@@ -12,8 +12,6 @@ radial-transparency-tool|Gradient|[{"tool": "OBRd"}]|0 \(tool\)|Could not use th
 directional-transparency-tool|Gradient|[{"tool": "OBDc"}]|0 \(tool\)|Could not use the tool because the Directional transparency tool
 rectangular-transparency-tool|Gradient|[{"tool": "OBRc"}]|0 \(tool\)|Could not use the tool because the Rectangular transparency tool
 elliptical-transparency-tool|Gradient|[{"tool": "OBEl"}]|0 \(tool\)|Could not use the tool because the Elliptical transparency tool
-type-dialog|fontstyler|[{"menu": ["Links", "Type..."]}]|0 \(menu\)|Could not run the command because Type\.\.\.
-type-dialog-shortcut|fontstyler|[{"key": "T", "modifiers": ["control"]}]|0 \(key\)|Could not run the command because Type\.\.\.
 comments|linkmarks|[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1117, "Comments..."]}]|1 \(menu\)|Could not run the command because Comments\.\.\.
 TABLE
 )

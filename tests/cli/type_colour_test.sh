@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Text colours: chosen with the Type palette's colour buttons from the
 # host's ink picker, recorded, and replayed from the recording on a fresh
-# copy; colour steps replayed from a written recording: the characters'
-# fill, the box's background and its frame take the recorded ink (read back
-# from the written document and seen in the render); a step without its ink
+# copy; the box frame chosen from the host's frame picker, the same way;
+# colour steps replayed from a written recording: the characters' fill,
+# the box's background and its frame take the recorded ink (read back from
+# the written document and seen in the render); a step without its ink
 # changes nothing and one with another step's key stops the replay.
 # usage: type_colour_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -91,6 +92,35 @@ type 26398 \[25116, 29913\]$' -- recorded "$work/palette-steps.json"
 echo '[{"select": ["'"$text"'"]}, {"replay": "'"$work/palette-steps.json"'"}]' >"$work/palette-replay.json"
 check palette-replay 0 '^$' -- run play "$work/two-inks.json" "$work/palette-replay.json" "$work/palette-replay-out.json"
 check palette-replay-colours 0 "^$red $red none$" -- colours_of "$work/palette-replay-out.json"
+
+# The box frame button: the host's frame picker lists the document's strokes
+# by width; the 3-point one picked is the text box's stroke, recorded with
+# the stroke and replayed on a fresh copy.
+/usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["strokes"] = [{"cap": "butt", "dash": 0, "join": "miter", "miterLimit": 4.0, "type": 1, "width": w} for w in (1.0, 3.0)]
+objects = d["pages"][0]["layers"][0]["objects"]
+objects[0].update({"pen": 0, "stroke": 0})
+objects.append({"kind": 4, "frame": [300, 72, 320, 120], "bounds": [300, 72, 320, 120], "pen": 0, "stroke": 1,
+                "flags": ["closed"]})
+json.dump(d, open(sys.argv[2], "w"))' "$doc" "$work/strokes.json"
+cat >"$work/frame.json" <<JSON
+[{"select": ["$text"]}, {"menu": ["Palettes", "Type Palette"]}, {"record": "start"},
+ {"dialog": [2302, 1153]}, {"dialog": [10, 2]}, {"record": "stop"}]
+JSON
+check frame-play 0 '^$' -- run --snapshot "$work/frame-shots" play "$work/strokes.json" "$work/frame.json" \
+  "$work/frame-out.json" --record "$work/frame-steps.json"
+check frame-picker-shown 0 'host-30901' -- ls "$work/frame-shots"
+box_width() { /usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+print(d["strokes"][d["pages"][0]["layers"][0]["objects"][0]["stroke"]]["width"])' "$1"; }
+check frame-stroke 0 '^3.0$' -- box_width "$work/frame-out.json"
+check frame-recorded 0 "^type 26399 \[25116, 29914\]$" -- recorded "$work/frame-steps.json"
+echo '[{"select": ["'"$text"'"]}, {"replay": "'"$work/frame-steps.json"'"}]' >"$work/frame-replay.json"
+check frame-replay 0 '^$' -- run play "$work/strokes.json" "$work/frame-replay.json" "$work/frame-replay-out.json"
+check frame-replay-stroke 0 '^3.0$' -- box_width "$work/frame-replay-out.json"
 
 if [ -x /usr/bin/convert ]; then
   # The characters drawn in the red: many pixels red, none left black.

@@ -100,6 +100,28 @@ JSON
 check replayed-play 0 '' -- run play "$doc" "$work/replay-script.json" "$work/replayed.json"
 check replayed-styles 0 '^DejaVu Sans/36.0/3.0/1$' -- styles "$work/replayed.json"
 
+# A justification button: the host hears of it as its own text command and
+# records it as its step, which replayed on the unchanged text justifies it.
+play justified '{"record": "start"}, {"dialog": [2304, 1116]}, {"record": "stop"}'
+check justified-again 0 '' -- run play "$doc" "$work/justified-script.json" "$work/justified-run.json" \
+  --record "$work/justify-steps.json"
+alignment() {
+  "$python" - "$1" <<'PY'
+import json, sys
+content = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["content"]
+print(" ".join(str(f.get("alignment", 0)) for f in content["formats"]))
+PY
+}
+check justified-alignment 0 '^4$' -- alignment "$work/justified.json"
+check justify-step 0 '^HTxt 17$' -- "$python" -c '
+import json, sys
+for step in json.load(open(sys.argv[1])): print(step["owner"], step["action"])' "$work/justify-steps.json"
+cat >"$work/justify-replay.json" <<JSON
+[{"select": ["/pages/0/layers/0/objects/0"]}, {"replay": "$work/justify-steps.json"}]
+JSON
+check justify-replayed 0 '' -- run play "$doc" "$work/justify-replay.json" "$work/justify-replayed.json"
+check justify-replayed-alignment 0 '^4$' -- alignment "$work/justify-replayed.json"
+
 # The rendered text is narrower at 14 points than at 36.
 run render "$work/unchanged.json" "$work/unchanged.png" >/dev/null 2>&1
 run render "$work/fields.json" "$work/fields.png" >/dev/null 2>&1

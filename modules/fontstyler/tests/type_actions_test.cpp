@@ -425,4 +425,46 @@ TEST_F(TextInks, BoxColoursGoToTheBoxAndWithNothingSelectedToTheDefaults) {
   EXPECT_EQ(procs().GetDefaultTextBoxInk(), red);
 }
 
+// A curve text's characters are drawn with its fill: the fill and the
+// background colour both go there, the frame colour to its pen.
+TEST_F(TextInks, ACurveTextTakesTheBackgroundColourAsItsFill) {
+  const json curve = {
+      {"kind", 52}, {"owner", "LmTe"}, {"plugin", ""}, {"frame", {300, 72, 340, 172}}, {"bounds", {300, 72, 340, 172}}};
+  Open(DocumentOf({curve}));
+  const lm::InkRef red = Red();
+  Select({kStepText});
+  ASSERT_EQ(procs().GetObjectFillInk(At(kStepText)), 0);
+  ApplyTextInkStep(red, TextInk::kBackground);
+  const lm::InkRef fill = procs().GetObjectFillInk(At(kStepText));
+  ASSERT_NE(fill, 0);
+  EXPECT_EQ(procs().GetInkType(fill), lm::kInkSolid);
+  EXPECT_EQ(procs().GetObjectPenInk(At(kStepText)), 0);
+  ApplyTextInkStep(red, TextInk::kFrame);
+  EXPECT_NE(procs().GetObjectPenInk(At(kStepText)), 0);
+  // Another kind of plug-in object takes nothing.
+  json other = curve;
+  other["owner"] = "tprb";
+  Open(DocumentOf({other}));
+  const lm::InkRef again = Red();
+  Select({kStepText});
+  ApplyTextInkStep(again, TextInk::kBackground);
+  EXPECT_EQ(procs().GetObjectFillInk(At(kStepText)), 0);
+}
+
+// In edit, the fill goes to the selected characters only, as one undo step.
+TEST_F(TextInks, TheFillOfTextInEditGoesToItsSelectedCharacters) {
+  Open(DocumentOf({TextObject(72, "Hello", {{0, false}})}));
+  const lm::InkRef red = Red();
+  const std::vector<lm::InkRef> before = Fills(kStepText);
+  ASSERT_EQ(before.size(), 1u);
+  Edit(kStepText, 1, 3);
+  const size_t steps = host_.host().undo().UndoStepCount();
+  ApplyTextInkStep(red, TextInk::kFill);
+  host_.host().text().EndEdit();
+  EXPECT_EQ(Fills(kStepText), (std::vector<lm::InkRef>{before[0], red, before[0]}));
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + 1);
+  host_.host().undo().UndoStep();
+  EXPECT_EQ(Fills(kStepText), before);
+}
+
 }  // namespace

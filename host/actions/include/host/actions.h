@@ -79,6 +79,12 @@ inline constexpr uint32_t kFilterStepOwner = 0x5069504c;  // 'PiPL'
 // plays it back itself.
 inline constexpr uint32_t kSelectionStepOwner = 0x4853656c;  // 'HSel'
 inline constexpr uint32_t kSelectObjectStep = 1;
+// A text command a module performed itself and told the host of
+// (NotifyTextCommand) is recorded by the host: owner kTextCommandStepOwner,
+// action the host's command code, data its 32-bit code; the host's text
+// plays it back (SetTextCommandPlayer).
+inline constexpr uint32_t kTextCommandStepOwner = 0x48547874;  // 'HTxt'
+using TextCommandPlayer = std::function<int32_t(int32_t command)>;
 inline constexpr uint32_t kDeselectObjectStep = 2;
 // Plays a filter step: the filter's result, or the host's refusal.
 using FilterStepPlayer = std::function<int32_t(RecordedStep& step, bool withDialog)>;
@@ -164,6 +170,7 @@ class Actions {
 
   void SetFileSpecResolver(FileSpecResolver resolver) { resolver_ = std::move(resolver); }
   void SetFilterPlayer(FilterStepPlayer player) { filterPlayer_ = std::move(player); }
+  void SetTextCommandPlayer(TextCommandPlayer player) { textCommandPlayer_ = std::move(player); }
   const FileSpecResolver& resolver() const { return resolver_; }
 
   // A played step (the sequencer's Stop step) asks the replay in progress to
@@ -199,6 +206,7 @@ class Actions {
   std::unique_ptr<ActionManager> manager_;
   FileSpecResolver resolver_;
   FilterStepPlayer filterPlayer_;
+  TextCommandPlayer textCommandPlayer_;
   bool endRequested_ = false;
   int playbacks_ = 0;
 };

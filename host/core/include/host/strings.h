@@ -13,6 +13,8 @@ extern const ModuleResources kHostResources;
 
 // The ink picker's pop-up and its list of inks (a row's value is the entry).
 inline constexpr int16_t kInkPickerDialog = 30900;
+// The frame picker: the same list of the document's strokes.
+inline constexpr int16_t kFramePickerDialog = 30901;
 inline constexpr int16_t kInkPickerList = 10;
 
 class Strings {

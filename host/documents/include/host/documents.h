@@ -168,6 +168,8 @@ class Documents {
   void ModuleRefInk(InkRef ink, int delta);
   // The document's inks in the order they were made.
   std::vector<const Ink*> InksOf(const Document& document) const;
+  // The document's strokes in the order they were made.
+  std::vector<const Stroke*> StrokesOf(const Document& document) const;
   // A plain stroke of the record, or a stroke of any kind with its data.
   StrokeRef AddStroke(Document& document, const StrokeRecord& record);
   StrokeRef AddStroke(Document& document, uint32_t kind, std::vector<std::byte> data, int32_t dash,

@@ -1,0 +1,286 @@
+// The Type dialog's frame, pages, strip and notices.
+#include "type_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "character_page.h"
+#include "fontstyler_ids.h"
+#include "paragraph_pages.h"
+#include "platform/windows.h"
+#include "read_attributes.h"
+#include "sdk/messages.h"
+#include "sdk/procs/messages_types.h"
+#include "sdk/tool_string.h"
+#include "settings_actions.h"
+#include "shell/guard.h"
+#include "shell/item_help.h"
+#include "shell/module_globals.h"
+#include "shell/not_available.h"
+#include "shell/notice_listener.h"
+#include "type_changes.h"
+#include "type_dialog_items.h"
+#include "type_storage.h"
+#include "type_tool.h"
+
+namespace lm::fontstyler {
+namespace {
+
+struct PageEntry {
+  int16_t dialog;
+  int32_t label;
+};
+constexpr PageEntry kPages[kPaneCount] = {{kCharacterPage, kStrTabCharacter}, {kParagraphPage, kStrTabParagraph},
+                                          {kIndentPage, kStrTabIndent},       {kHyphensPage, kStrTabHyphens},
+                                          {kSpacingPage, kStrTabSpacing},     {kStylesPage, kStrTabStyles}};
+// Items of the strip shown on the Styles page only.
+constexpr int32_t kFullStripItems[] = {kItemCharStyles, kItemParaStyles, kItemStyleFiles, kItemDeleteStyle,
+                                       kItemCreateStyle};
+constexpr uint32_t kNotices[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED};
+
+struct DialogState {
+  Listener* listener = nullptr;
+  bool filling = false;  // values put into the items are not the user's
+  int32_t depth = 0;
+};
+DialogState& State() {
+  static DialogState state;
+  return state;
+}
+
+TypeAttributes& Working() { return Module().defaults; }
+
+int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+
+TypePane CurrentPane() {
+  const int32_t tab = int32_t(ItemValue(kItemDialogTabs));
+  return TypePane(std::clamp(tab - 1, 0, int32_t(kPaneCount) - 1));
+}
+
+void FillPane(const TypeAttributes& record, TypePane pane) {
+  if (DialogWindows().pages[pane] == nullptr) return;
+  State().filling = true;
+  if (pane == kPaneCharacter) {
+    FillCharacterPane(record);
+  } else {
+    FillParagraphPane(record, pane);
+  }
+  State().filling = false;
+}
+
+// The strip's style buttons show on the Styles page only.
+void SetStripMode(bool full) {
+  for (int32_t item : kFullStripItems) SetItemShown(item, full);
+}
+
+void ShowPage(TypePane pane) {
+  TypeDialogWindows& windows = DialogWindows();
+  for (size_t i = 0; i < kPaneCount; ++i) {
+    if (windows.pages[i] == nullptr) continue;
+    (TypePane(i) == pane ? Host().ShowDialogItem : Host().HideDialogItem)(windows.pages[i], 0);
+  }
+  Working().dialogPane = pane;
+  SetStripMode(pane == kPaneStyles);
+  if (pane != kPaneStyles) FillPane(Working(), pane);
+}
+
+// The selection read again into the working record, and the page shown.
+void ReadSelection() {
+  TypeAttributes& record = Working();
+  const int16_t pane = record.dialogPane;
+  const int32_t styleIndex = record.styleListIndex;
+  const int16_t charStyle = record.isCharStyle;
+  Module().wantTabs = true;
+  ReadTypeAttributes(record, false);
+  Module().wantTabs = false;
+  record.dialogPane = pane;
+  record.styleListIndex = styleIndex;
+  record.isCharStyle = charStyle;
+  FillPane(record, CurrentPane());
+}
+
+int32_t DialogNotice(ProcRecord*, int32_t, uint32_t code, void*) {
+  if (DialogWindows().frame == nullptr) return 0;
+  if (code == TM_NOTIFY_SELECTION_CHANGED || code == TM_NOTIFY_ATTRIBUTES_CHANGED ||
+      code == TM_NOTIFY_DOCUMENT_CHANGED) {
+    ReadSelection();
+  }
+  return 0;
+}
+
+// Apply: the typed texts taken first; a field that holds no number keeps
+// the user editing.
+bool ApplyWorkingRecord() {
+  DialogWindow* page = DialogWindows().pages[CurrentPane()];
+  if (page != nullptr && Host().CommitDialogEdits(page, 1) == 0) return false;
+  TypeAttributes copy = Working();
+  if (SubmitTypeChange(copy, true)) DoApplyTypeSettings(copy, kActionContextRecordOnly);
+  return true;
+}
+
+int32_t StripHit(int32_t item) {
+  switch (item) {
+    case kItemApply: return ApplyWorkingRecord() ? 1 : 0;
+    case kItemCharStyles:
+    case kItemParaStyles:
+      Working().isCharStyle = item == kItemCharStyles ? 1 : 0;
+      SetItemValue(kItemCharStyles, item == kItemCharStyles ? 1 : 0);
+      SetItemValue(kItemParaStyles, item == kItemParaStyles ? 1 : 0);
+      return 1;
+    case kItemStylePopup: Working().styleListIndex = int32_t(ItemValue(kItemStylePopup)); return 1;
+    case kItemCreateStyle: TellNotAvailable("create a type style", "Create Type Style"); return 1;
+    case kItemDeleteStyle: TellNotAvailable("delete a type style", "Delete Type Style"); return 1;
+    case kItemStyleFiles: TellNotAvailable("load or save type styles", "the style files"); return 1;
+    default: return 0;
+  }
+}
+
+int32_t ItemChanged(DialogWindow* window, int32_t item) {
+  if (State().filling) return 1;
+  if (window == DialogWindows().strip) return StripHit(item);
+  const double value = ItemValue(item);
+  TypeAttributes& record = Working();
+  if (!CharacterItemChanged(record, item, value) && !ParagraphItemChanged(record, item, value)) return 0;
+  // The working record is the stored default record: it keeps the edits.
+  SetDefaultTypeAttributes(record);
+  return 1;
+}
+
+void InitStrip(DialogWindow* strip) {
+  HostProcs& host = Host();
+  ItemSource source = EntriesSource(kItemStylePopup, StringEntries(kStrNoStyle, 1));
+  host.InitPopupItem(strip, kItemStylePopup, &source);
+  host.SetDialogItemValue(strip, kItemStylePopup, 1);
+  InitStringPopup(strip, kItemStyleFiles, 19424, 2);
+  host.InitRadioButtonItem(strip, kItemCharStyles);
+  host.InitRadioButtonItem(strip, kItemParaStyles);
+  for (int32_t button : {kItemCreateStyle, kItemDeleteStyle, kItemApply}) host.InitPushButtonItem(strip, button);
+  host.SetDialogItemValue(strip, kItemCharStyles, Working().isCharStyle != 0 ? 1 : 0);
+  host.SetDialogItemValue(strip, kItemParaStyles, Working().isCharStyle != 0 ? 0 : 1);
+}
+
+void InitTabs(DialogWindow* frame) {
+  std::vector<std::string> labels;
+  for (const PageEntry& page : kPages) labels.emplace_back(ToolString().FromResource(page.label).Text());
+  ItemSource source = EntriesSource(kItemDialogTabs, labels);
+  Host().InitTabItem(frame, kItemDialogTabs, &source);
+}
+
+DialogWindow* OpenPane(DialogWindow* frame, int16_t id) {
+  DialogRecord record{};
+  record.instance = ModuleInstance;
+  record.id = id;
+  record.proc = Guarded<&DialogProc>;
+  return Host().CreateChildDialog(frame, &record);
+}
+
+void BuildDialog(DialogWindow* frame) {
+  TypeDialogWindows& windows = DialogWindows();
+  windows.frame = frame;
+  InitTabs(frame);
+  for (size_t i = 0; i < kPaneCount; ++i) windows.pages[i] = OpenPane(frame, kPages[i].dialog);
+  windows.strip = OpenPane(frame, kStyleStrip);
+  if (windows.strip != nullptr) InitStrip(windows.strip);
+  if (windows.pages[kPaneCharacter] != nullptr) InitCharacterPage(windows.pages[kPaneCharacter]);
+  for (TypePane pane : {kPaneParagraph, kPaneIndent, kPaneHyphens, kPaneSpacing}) {
+    if (windows.pages[pane] != nullptr) InitParagraphPage(windows.pages[pane], pane);
+  }
+  if (DialogWindow* styles = windows.pages[kPaneStyles]) {
+    Host().InitUserDrawnItem(styles, kItemExample);
+    Host().InitTextItem(styles, kItemDescription);
+  }
+  State().listener = StartNoticeListener(Guarded<&DialogNotice>, kNotices);
+  if (Module().data != nullptr) Module().data->typeDialogListening = 1;
+  // The selection read, the edits of an earlier opening given up.
+  TypeAttributes& record = Working();
+  Module().wantTabs = true;
+  ReadTypeAttributes(record, false);
+  Module().wantTabs = false;
+  ClearChanged(record);
+  record.dialogPane = kPaneCharacter;
+  Host().SetDialogItemValue(frame, kItemDialogTabs, 1);
+  for (size_t i = 0; i < kPaneCount; ++i) FillPane(record, TypePane(i));
+  ShowPage(kPaneCharacter);
+  const TypeDialogState state = GetTypeDialogState();
+  TypeDialogState opened = state;
+  opened[0] = 1;
+  SetTypeDialogState(opened);
+}
+
+void CloseDialog(DialogWindow* frame) {
+  if (!Module().savingPalettes) {
+    // Where the frame stood on the screen.
+    platform::RECT place{};
+    auto* tabs = static_cast<platform::HWND>(Host().GetDialogItemWindow(frame, kItemDialogTabs));
+    if (tabs != nullptr) platform::GetWindowRect(platform::GetParent(tabs), &place);
+    SetTypeDialogState(MakeTypeDialogState(false, int16_t(place.top), int16_t(place.left)));
+  }
+  StopNoticeListener(State().listener, kNotices);
+  if (Module().data != nullptr) Module().data->typeDialogListening = 0;
+  Host().SaveWindowState(frame, kTypeOwner, kTypeDialogState, 0, 0, 0, 0, 0);
+  DialogWindows() = TypeDialogWindows{};
+}
+
+int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  TypeDialogWindows& windows = DialogWindows();
+  switch (code) {
+    case TM_DIALOG_ITEM_HIT:
+    case TM_DIALOG_CHANGED:
+      if (windows.frame == nullptr || window == windows.frame) return 0;
+      return ItemChanged(window, item);
+    case TM_DIALOG_TAB_CHANGED:
+      if (window != windows.frame || item != kItemDialogTabs) return 0;
+      ShowPage(CurrentPane());
+      return 1;
+    case TM_DIALOG_ITEM_HELP:
+      // The style popup names what it shows; without memory for the text the
+      // host is handed none, its size 0.
+      if (window != windows.strip || item != kItemStylePopup || extra == nullptr) return 0;
+      AnswerItemHelp(*static_cast<DialogItemHelpRecord*>(extra), kStrStylePopupTip);
+      return 1;
+    case TM_DIALOG_DRAW_ITEM:
+      // The example of the styles is drawn by the styles page, not built yet.
+      return window == windows.pages[kPaneStyles] && item == kItemExample ? 1 : 0;
+    case TM_GET_PALETTE_INFO: {
+      if (window != windows.frame || extra == nullptr) return 0;
+      auto& info = *static_cast<PaletteInfoRecord*>(extra);
+      const std::string title = ToolString().FromResource(kStrDialogTitle).Text();
+      std::memset(info.title, 0, sizeof info.title);
+      std::memcpy(info.title, title.data(), std::min<size_t>(title.size(), 49));
+      info.owner = kTypeOwner;
+      info.id = 1;
+      info.one = 1;
+      return 1;
+    }
+    case TM_DIALOG_CLOSING:
+      if (window == windows.frame) CloseDialog(window);
+      return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+DialogWindow* TypeDialogFrame() { return DialogWindows().frame; }
+
+DialogWindow* OpenTypeDialog() {
+  HostProcs& host = Host();
+  if (DialogWindow* open = DialogWindows().frame) {
+    host.BringWindowToFront(open);
+    return open;
+  }
+  PaletteRecord record{};
+  record.dialog.instance = ModuleInstance;
+  record.dialog.id = kTypeDialogFrame;
+  record.dialog.proc = Guarded<&DialogProc>;
+  const std::string title = ToolString().FromResource(kStrDialogTitle).Text();
+  std::strncpy(record.dialog.title, title.c_str(), sizeof record.dialog.title - 1);
+  record.owner = kTypeOwner;
+  record.stateId = kTypeDialogState;
+  DialogWindow* frame = host.OpenPaletteDialog(&record, 0, 0);
+  if (frame != nullptr) BuildDialog(frame);
+  return frame;
+}
+
+}  // namespace lm::fontstyler
