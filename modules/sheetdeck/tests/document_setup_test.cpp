@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -182,6 +183,33 @@ TEST_F(DocumentSetupTest, ARefusedSettingLetsTheOthersRunAndIsShownOnce) {
   EXPECT_EQ(document().GetFacingPages(), 0);
 }
 
+// Without an undo group nothing is applied: the failure is shown and no
+// group is closed that was never opened.
+TEST_F(DocumentSetupTest, AnUndoGroupThatCannotOpenAppliesNothing) {
+  UndoService& undo = *host_.host().services().undo;
+  const auto begin = undo.BeginUndoGroup;
+  const auto end = undo.EndUndoGroup;
+  static int ends = 0;
+  ends = 0;
+  undo.BeginUndoGroup = [] { return int32_t(-108); };
+  undo.EndUndoGroup = [](int32_t) {
+    ++ends;
+    return int32_t(0);
+  };
+  DocumentSetupState state = ReadDocumentSetup();
+  const DocumentSetup before = Current();
+  state.margins[0] = IntToFixed(20);
+  state.pageWidth = IntToFixed(500);
+  const size_t alerts = host_.host().alerts().shown().size();
+  EXPECT_EQ(ApplyDocumentSetup(state), -108);
+  undo.BeginUndoGroup = begin;
+  undo.EndUndoGroup = end;
+  const DocumentSetup after = Current();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  EXPECT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(ends, 0);
+}
+
 TEST_F(DocumentSetupTest, ADocumentBlockOfTheWrongSizeIsMadeAnew) {
   DocBlock block = procs().FindDocBlock(kLayoutOwner, 101);
   ASSERT_NE(block, 0);
@@ -311,6 +339,25 @@ TEST_F(DocumentSetupTest, TheDialogOffersWhatTheDocumentTypeAllowsAndMatchesItsS
       EXPECT_EQ(found->enabled, enabled) << item;
     }
   }
+}
+
+// What the document holds but a field cannot show: a size of 0.05 pixels shows
+// as the field's least, 0.1, and a negative margin as 0.
+TEST_F(DocumentSetupTest, ASizeBelowATenthOfAPixelAndANegativeMarginShowAsTheFieldsLeast) {
+  docs().current()->setup.layoutType = kLayoutSheets;
+  docs().current()->setup.animation = 0;
+  docs().current()->setup.facingPages = 0;
+  ASSERT_EQ(WriteLayoutPref(kPrefDialogUnits, int32_t(kSetupPixels)), 0);
+  DocumentSetupState state = ReadDocumentSetup();
+  state.pageWidth = DoubleToFixed(0.05);
+  state.margins[0] = -IntToFixed(5);
+  ui().script().PressItem(2);
+  RunSetupDialog(&state);
+  ASSERT_FALSE(ui().shownDialogs().empty());
+  std::map<int16_t, double> shown;
+  for (const host::ItemSnapshot& item : ui().shownDialogs().back().closed) shown[item.id] = item.value;
+  EXPECT_NEAR(shown[415], 0.1, 1e-9);
+  EXPECT_EQ(shown[419], 0);
 }
 
 }  // namespace
