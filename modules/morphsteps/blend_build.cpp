@@ -16,6 +16,7 @@
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -401,7 +402,12 @@ int16_t BuildBlendFromSelection(BlendSettings& settings, BlendGroupInfo& info, u
     if (!cancelled) cancelled = CheckSolidInks(kSelectionContainer) == 1;
     if (cancelled) {
       state.error = kErrorCancelled;
+    } else if (const int32_t opened = Services().undo->BeginUndoGroup(); opened != 0) {
+      result = int16_t(opened);
     } else {
+      // The build is one group of its own (within the caller's, if any), so
+      // that its changes cannot push the record that owns the snapshot out of
+      // a short history before the snapshot is filled in.
       BlendCreationUndo* snapshot = nullptr;
       if (SnapshotSelection(&snapshot) != 0) {
         const bool live = (settings.flags & kBlendFlagDynamic) != 0;
@@ -426,6 +432,7 @@ int16_t BuildBlendFromSelection(BlendSettings& settings, BlendGroupInfo& info, u
           }
         }
       }
+      Services().undo->EndUndoGroup(0);
     }
   }
   document.SetRedrawEnabled(redraw);

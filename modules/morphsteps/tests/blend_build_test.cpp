@@ -94,6 +94,25 @@ TEST_F(BlendBuildTest, ThreeKeysMakeALiveGroupOfTwoPairsWithTheirAttachments) {
   EXPECT_EQ(lm::Host().GetAttachmentRecord(GroupMarkOf(group))->eventMask, kGroupMarkMask);
 }
 
+// Outside any undo group, with a history shorter than the build's changes,
+// the build's own steps must not push out the record that owns the blend's
+// snapshot before the build has filled it in; undoing the build takes the
+// whole blend away.
+TEST_F(BlendBuildTest, AShortHistoryKeepsTheBlendsRecordWhileItIsBuilt) {
+  host_.host().undo().SetDepth(2);
+  Select(
+      {Rect(0, 0, 20, 20), Rect(0, 100, 20, 120), Rect(0, 200, 20, 220), Rect(0, 300, 20, 320), Rect(0, 400, 20, 420)});
+  host_.host().undo().Clear();
+  EXPECT_EQ(Build(4, kBlendFlagDynamic), 0);
+  ASSERT_EQ(lm::Host().CountSelectedObjects(), 1);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(1, 0);
+  EXPECT_EQ(IsBlendGroup(group), 1);
+  EXPECT_EQ(Members(group).size(), 5u + 4u * 2u);  // two steps a pair
+  ASSERT_EQ(host_.host().undo().UndoStepCount(), 1u);
+  EXPECT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(IsBlendGroup(group), 0);
+}
+
 // A selected group is described pair by pair from its first key; a pair
 // whose record names a key its attachment does not hold is left out.
 TEST_F(BlendBuildTest, AGroupIsDescribedPairByPairAlongItsChain) {
