@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kKeptModels = 6;
 
 struct KeptModel {
-  ObjectDBSpec geometry;  // the spec without its setup
+  ObjectDBSpec geometry;  // the part as asked for, its setup cleared
   std::shared_ptr<ObjectDB> database;
 };
 
