@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "arrangement.h"
+#include "ray_candidates.h"
 #include "segment_split.h"
 
 namespace lm::knife {
@@ -376,22 +378,27 @@ void LabelEdges(Engine& engine, int32_t pass) {
 
 namespace {
 
-// Whether edge e lies inside path c, by a ray to the path's boundary edges.
-bool IsEdgeInsidePath(const Engine& engine, int32_t e, int32_t c, const std::vector<int32_t>& boundary) {
+// Whether edge e lies inside path c, by a ray to the path's boundary edges
+// near its line (`near[axis]`, made from `boundary` on the first ray of its
+// direction). Of equal distances the lowest edge wins, as a scan of the
+// boundary in edge order would pick.
+bool IsEdgeInsidePath(const Engine& engine, int32_t e, int32_t c, const std::vector<int32_t>& boundary,
+                      std::optional<RayCandidates> (&near)[2]) {
   const Bezier& curve = engine.edgeCurves[size_t(e)];
   const Vec2 from = BezierPoint(curve, 0.4487989505128276);
   const int32_t axis = std::fabs(curve.p[3].y - curve.p[0].y) <= std::fabs(curve.p[3].x - curve.p[0].x) ? 1 : 0;
   double nearest = -1, at = 0;
   int32_t hit = 0;
-  for (int32_t g : boundary) {
+  if (!near[axis]) near[axis].emplace(engine.edgeCurves, boundary, axis);
+  near[axis]->ForEachNear(axis == 0 ? from.y : from.x, [&](int32_t g) {
     double t = 0;
     const double distance = RayHit(axis, from, engine.edgeCurves[size_t(g)], &t);
-    if (distance > 0 && (nearest < 0 || distance < nearest)) {
+    if (distance > 0 && (nearest < 0 || distance < nearest || (distance == nearest && g < hit))) {
       nearest = distance;
       at = t;
       hit = g;
     }
-  }
+  });
   if (hit == 0) return engine.pathNumbers[size_t(c)] < 0;
   const Vec2 d = CrossingDerivative(engine, hit, at);
   double v = axis == 0 ? d.y : -d.x;
@@ -411,6 +418,7 @@ void ClassifyEdges(Engine& engine) {
     }
     const bool passed = engine.labels.at(0, c) != 0;
     const bool positive = engine.pathNumbers[size_t(c)] > 0;
+    std::optional<RayCandidates> near[2];
     for (int32_t e = 1; e <= engine.edgeCount(); ++e) {
       int8_t& label = engine.labels.at(e, c);
       if (label <= 1) continue;
@@ -418,7 +426,7 @@ void ClassifyEdges(Engine& engine) {
       if (!passed) {
         inside = !positive;
       } else {
-        inside = IsEdgeInsidePath(engine, e, c, boundary);
+        inside = IsEdgeInsidePath(engine, e, c, boundary, near);
       }
       if (!inside) label = int8_t(-label);
     }
