@@ -80,6 +80,16 @@ case_ "Median radius 3 (vs convert)" 1.0 "$filter --id 16110 --set 101=3" \
 case_ "Unsharp Mask sigma 2 (vs convert)" 1.0 "$filter --id 16330 --set 101=100 --set 103=2 --set 105=0" \
   "$magick $work/in.png -unsharp 0x2+1.0+0 $out-g.png"
 
+# The 3 x 3 kernels of Blur, Blur More and Sharpen through `lumaro filter`
+# (the filter host's tiles, bands and commits included), beside the same
+# convolutions by ImageMagick's morphology.
+case_ "Blur (vs convert -morphology)" 1.0 "$filter --id 16000" \
+  "$magick $work/in.png -define convolve:scale=0.0625 -morphology Convolve 3x3:1,2,1,2,4,2,1,2,1 $out-g.png"
+case_ "Blur More (vs convert -morphology)" 1.0 "$filter --id 16010" \
+  "$magick $work/in.png -define convolve:scale=0.111111 -morphology Convolve 3x3:1,1,1,1,1,1,1,1,1 $out-g.png"
+case_ "Sharpen (vs convert -morphology)" 1.0 "$filter --id 16300" \
+  "$magick $work/in.png -define convolve:scale=0.25 -morphology Convolve 3x3:-1,-1,-1,-1,12,-1,-1,-1,-1 $out-g.png"
+
 # The directional blurs and Add Noise through `lumaro filter`, beside
 # ImageMagick (MagickCore's MotionBlurImage, RotationalBlurImage and
 # AddNoiseImage behind convert) and GEGL on the same file.
