@@ -1,8 +1,8 @@
 // Polygon coverage by scanlines. For every sub-row of a pixel row the edges
 // crossing its centre give spans by the non-zero rule; a span adds its
-// exact sub-column count to the cells it covers: the partial cells at its
-// ends directly, the whole cells between through a difference array, so a
-// pixel row costs its spans and one pass over its width.
+// exact sub-column count to the cells it covers, kept as changes from one
+// cell to the next (two at each end of the span), so a pixel row costs its
+// spans and one running sum over its width.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -72,7 +72,9 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
   const int32_t endRow = std::min<int32_t>(clip.bottom, int32_t(std::ceil(bottom)));
   const int64_t left = int64_t(clip.left) * scale, right = int64_t(clip.right) * scale;
   const int32_t full = scale * scale;
-  std::vector<int32_t> runs(size_t(width) + 1), partial(size_t(width) + 1);
+  // Per cell of the row, the change of its sub-cell count from the cell
+  // before (two past the last pixel: a span may end at the clip's right).
+  std::vector<int32_t> steps(size_t(width) + 2);
   // Edges crossing the current sample row, kept in the order of their
   // crossings: from one sample row to the next that order barely changes,
   // so an insertion sort keeps it in about one pass.
@@ -100,42 +102,55 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
         if (e.y1 > y) active.push_back({e.x0 + (y - e.y0) * e.dxdy, e.dxdy, e.y1, e.winding});
       }
       for (size_t i = 1; i < active.size(); ++i) {
+        if (active[i - 1].x <= active[i].x) continue;  // most are in order already
         const Active moving = active[i];
         size_t j = i;
         for (; j > 0 && active[j - 1].x > moving.x; --j) active[j] = active[j - 1];
         active[j] = moving;
       }
+      // The crossing of an edge in sub-columns of the clip, from its left
+      // edge; a span's right end is the next span's left end when both are
+      // filled, so each crossing is rounded once.
+      auto column = [&](size_t i) {
+        return std::clamp<int64_t>(NearestInteger(active[i].x * scale), left, right) - left;
+      };
       int32_t winding = 0;
+      int64_t b = 0;
+      bool haveB = false;
       for (size_t i = 0; i + 1 < active.size(); ++i) {
         winding += active[i].winding;
-        if (winding == 0) continue;
-        // The span in sub-columns of the clip, from its left edge.
-        const int64_t a = std::clamp<int64_t>(NearestInteger(active[i].x * scale), left, right) - left;
-        const int64_t b = std::clamp<int64_t>(NearestInteger(active[i + 1].x * scale), left, right) - left;
-        if (a >= b) continue;
-        const int64_t ca = a >> subPixelBits, cb = b >> subPixelBits;
-        lowCell = std::min(lowCell, ca);
-        highCell = std::max(highCell, cb);
-        if (ca == cb) {
-          partial[size_t(ca)] += int32_t(b - a);
+        if (winding == 0) {
+          haveB = false;
           continue;
         }
-        partial[size_t(ca)] += int32_t((ca + 1) * scale - a);
-        runs[size_t(ca + 1)] += scale;
-        runs[size_t(cb)] -= scale;
-        partial[size_t(cb)] += int32_t(b - cb * scale);
+        const int64_t a = haveB ? b : column(i);
+        b = column(i + 1);
+        haveB = true;
+        if (a >= b) continue;
+        // The span adds scale to every sub-row cell it covers whole and its
+        // share to the cells at its ends; as differences from cell to cell
+        // that is two changes at each end.
+        const int64_t ca = a >> subPixelBits, cb = b >> subPixelBits;
+        const int32_t ra = int32_t(a & (scale - 1)), rb = int32_t(b & (scale - 1));
+        lowCell = std::min(lowCell, ca);
+        highCell = std::max(highCell, cb + 1);
+        steps[size_t(ca)] += scale - ra;
+        steps[size_t(ca + 1)] += ra;
+        steps[size_t(cb)] += rb - scale;
+        steps[size_t(cb + 1)] -= rb;
       }
     }
     if (highCell < lowCell) continue;
     uint8_t* line = pixels + intptr_t(row - clip.top) * rowBytes;
     const int32_t shift = 2 * subPixelBits;
-    int32_t run = 0;
-    for (int64_t c = lowCell; c <= highCell; ++c) {
-      run += runs[size_t(c)];
-      const int32_t covered = std::min(full, run + partial[size_t(c)]);
-      runs[size_t(c)] = partial[size_t(c)] = 0;
-      if (covered > 0 && c < width) line[intptr_t(c) * step] = uint8_t((value * covered + full / 2) >> shift);
+    int32_t covered = 0;
+    const int64_t lastPixel = std::min<int64_t>(highCell, width - 1);
+    for (int64_t c = lowCell; c <= lastPixel; ++c) {
+      covered += steps[size_t(c)];
+      steps[size_t(c)] = 0;
+      if (covered > 0) line[intptr_t(c) * step] = uint8_t((value * std::min(full, covered) + full / 2) >> shift);
     }
+    for (int64_t c = lastPixel + 1; c <= highCell; ++c) steps[size_t(c)] = 0;
   }
   return 0;
 }
