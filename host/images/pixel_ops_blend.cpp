@@ -2,6 +2,7 @@
 // two bytes; the loops are written once, over 16-bit arithmetic that the
 // compiler turns into vector code.
 #include <cstdlib>
+#include <cstring>
 
 #include "host/pixel_ops.h"
 
@@ -75,15 +76,36 @@ LM_PIXEL_CLONES void OpacityRows(int32_t rows, int32_t columns, const uint8_t* s
   }
 }
 
+// Masked rows of at least kBlock bytes go by whole blocks, which the
+// compiler turns into vector code of its full width. A row's last bytes are
+// the last whole block of the row, worked out from the untouched source
+// before the blocks in front of it are written (the destination may be the
+// source) and stored after them: a dab cut by the tile grid into odd widths
+// costs no byte-at-a-time tail.
+constexpr int32_t kBlock = 32;
+
 template <typename Mode>
 LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* source, int32_t sourceRowBytes,
                                 const uint8_t* mask, int32_t maskRowBytes, uint8_t* destination,
                                 int32_t destinationRowBytes, uint8_t value) {
+  const int32_t whole = columns - columns % kBlock;
+  const bool byBlocks = whole != columns && columns >= kBlock;
   for (int32_t r = 0; r < rows; ++r) {
     const uint8_t* s = source + intptr_t(r) * sourceRowBytes;
     const uint8_t* m = mask + intptr_t(r) * maskRowBytes;
     uint8_t* d = destination + intptr_t(r) * destinationRowBytes;
-    for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+    if (!byBlocks) {
+      for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+      continue;
+    }
+    uint8_t last[kBlock];
+    const uint8_t* lastSource = s + columns - kBlock;
+    const uint8_t* lastMask = m + columns - kBlock;
+    for (int32_t c = 0; c < kBlock; ++c) last[c] = Mix(lastSource[c], Mode::Of(lastSource[c], value), lastMask[c]);
+    for (int32_t b = 0; b < whole; b += kBlock) {
+      for (int32_t c = b; c < b + kBlock; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
+    }
+    std::memcpy(d + columns - kBlock, last, kBlock);
   }
 }
 

@@ -132,6 +132,26 @@ TEST_F(PixelOpsTest, EveryBlendFollowsItsFormula) {
   }
 }
 
+TEST_F(PixelOpsTest, MaskedRowsOfEveryWidthBlendInPlaceAsByteByByte) {
+  // Rows that end off a vector block, blended into their own source as a
+  // paint session does, with a mask that differs in every byte.
+  for (Blend mode : {Blend::kNormal, Blend::kMultiply, Blend::kDifference}) {
+    for (int32_t width = 1; width <= 100; ++width) {
+      constexpr int32_t kRows = 3, kStride = 128;
+      std::vector<uint8_t> image(kRows * kStride), mask(kRows * kStride);
+      for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 37 + 11), mask[i] = uint8_t(i * 53 + 5);
+      const std::vector<uint8_t> before = image;
+      lm::host::pixelops::MaskedKernel(mode)(kRows, width, image.data(), kStride, mask.data(), kStride, image.data(),
+                                             kStride, 170);
+      for (size_t i = 0; i < image.size(); ++i) {
+        const int a = before[i];
+        const int expected = int32_t(i % kStride) < width ? ReferenceMix(a, Reference(mode, a, 170), mask[i]) : a;
+        ASSERT_EQ(image[i], expected) << "mode " << int(mode) << " width " << width << " byte " << i;
+      }
+    }
+  }
+}
+
 TEST_F(PixelOpsTest, DissolveIsWholePixelsAndTheSameHoweverCut) {
   constexpr int n = 64;
   const std::vector<uint8_t> source(n * n, 10);
