@@ -79,6 +79,24 @@ ClipperLib::Path Flattened(const Outline& o) {
   return path;
 }
 
+// The signed area of closed cubic outlines (exact: the shoelace integral of
+// each cubic in its control points), summed over all subpaths.
+double CubicArea(const lm::knife::CombinePath* paths, int32_t count) {
+  double area = 0;
+  for (int32_t r = 0; r < count; ++r) {
+    const double* p = paths[r].points;
+    for (int32_t sub = 0; sub < paths[r].subpathCount; ++sub) {
+      for (int32_t k = 0; k + 4 <= paths[r].counts[sub]; k += 4, p += 8) {
+        const double x0 = p[0], y0 = p[1], x1 = p[2], y1 = p[3], x2 = p[4], y2 = p[5], x3 = p[6], y3 = p[7];
+        area += (x0 * (-10 * y0 + 6 * y1 + 3 * y2 + y3) + x1 * (-6 * y0 + 3 * y2 + 3 * y3) +
+                 x2 * (-3 * y0 - 3 * y1 + 6 * y3) + x3 * (-y0 - 3 * y1 - 6 * y2 + 10 * y3)) /
+                20;
+      }
+    }
+  }
+  return area;
+}
+
 Outline& First() {
   static Outline o = Wavy(0, 0, 100, 37, 0, 1);
   return o;
@@ -122,7 +140,36 @@ BENCHMARK(ClipperUnion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Both sides unite the same two outlines: the areas of their unions agree
+// (Clipper's within what its chords cut off the curves).
+bool SameUnion() {
+  lm::host::Host host;
+  lm::ModuleHostProcs = &host.procs();
+  lm::knife::CombinePath paths[2] = {First().Record(), Second().Record()};
+  lm::knife::CombinePath* results = nullptr;
+  int32_t count = 0;
+  const bool united = lm::knife::CombineUnion(paths, 2, &results, &count) == 0;
+  const double ours = united ? std::fabs(CubicArea(results, count)) : 0;
+  if (united) lm::knife::FreeCombineResults(results, count);
+  lm::ModuleHostProcs = nullptr;
+  ClipperLib::Clipper clipper;
+  clipper.AddPath(Flattened(First()), ClipperLib::ptSubject, true);
+  clipper.AddPath(Flattened(Second()), ClipperLib::ptClip, true);
+  ClipperLib::Paths solution;
+  clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  double theirs = 0;
+  for (const ClipperLib::Path& path : solution) theirs += ClipperLib::Area(path);
+  theirs = std::fabs(theirs) / (kClipperScale * kClipperScale);
+  std::printf("union areas: ours %.3f in %d outline(s), Clipper %.3f in %zu polygon(s)\n", ours, count, theirs,
+              solution.size());
+  return united && std::fabs(ours - theirs) <= 1e-4 * theirs;
+}
+
 int main(int argc, char** argv) {
+  if (!SameUnion()) {
+    std::fprintf(stderr, "the two unions differ\n");
+    return 1;
+  }
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   const std::string label = "Union of two " + std::to_string(kSegments) + "-segment outlines, Clipper on " +

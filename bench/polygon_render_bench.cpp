@@ -1,11 +1,15 @@
 // The host's anti-aliased polygon coverage (4 sub-pixel bits) against
 // cairo's anti-aliased fill of the same path into an A8 surface: a star of
-// 1,000 vertices across a 2000 x 2000 image, in one run; the ratio of the
-// times is printed at the end.
+// 1,000 vertices across a 2000 x 2000 image, in one run, after checking
+// that both cover the same pixels; the ratio of the times is printed at the
+// end.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -26,23 +30,25 @@ std::vector<std::pair<double, double>> Star() {
   return points;
 }
 
-void OurRenderer(benchmark::State& state) {
+struct OurSide {
   std::vector<lm::PolygonPoint> points;
-  for (auto [h, v] : Star()) points.push_back({int32_t(std::lround(h * 16)), int32_t(std::lround(v * 16))});
-  std::vector<uint8_t> pixels(size_t(kSize) * kSize);
-  const lm::Rect32 clip{0, 0, kSize, kSize};
-  const int32_t count = kVertices;
-  for (auto _ : state) {
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kSize) * kSize);
+  OurSide() {
+    for (auto [h, v] : Star()) points.push_back({int32_t(std::lround(h * 16)), int32_t(std::lround(v * 16))});
+  }
+  void Render() {
+    const lm::Rect32 clip{0, 0, kSize, kSize};
+    const int32_t count = kVertices;
     std::fill(pixels.begin(), pixels.end(), 0);
     lm::host::RenderPolygonCoverage(clip, {&count, 1}, points.data(), 4, 255, pixels.data(), kSize, 1);
-    benchmark::DoNotOptimize(pixels.data());
   }
-}
+};
 
-void CairoFill(benchmark::State& state) {
-  const auto star = Star();
+struct CairoSide {
+  std::vector<std::pair<double, double>> star = Star();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
-  for (auto _ : state) {
+  ~CairoSide() { cairo_surface_destroy(surface); }
+  void Render() {
     cairo_t* cr = cairo_create(surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -54,9 +60,51 @@ void CairoFill(benchmark::State& state) {
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
   }
-  cairo_surface_destroy(surface);
+  uint8_t At(int x, int y) const {
+    return cairo_image_surface_get_data(surface)[size_t(y) * size_t(cairo_image_surface_get_stride(surface)) + x];
+  }
+};
+
+void OurRenderer(benchmark::State& state) {
+  OurSide ours;
+  for (auto _ : state) {
+    ours.Render();
+    benchmark::DoNotOptimize(ours.pixels.data());
+  }
+}
+
+void CairoFill(benchmark::State& state) {
+  CairoSide cairo;
+  for (auto _ : state) {
+    cairo.Render();
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo.surface));
+  }
+}
+
+// Both sides cover the same star: the same ink to a ten-thousandth, and
+// pixels more than a sixteenth apart under 0.2 % of the image (the two
+// sample their sub-rows differently, which shows along the thin tips and
+// flat edges; cairo also leaves the odd pixel empty inside the star, its
+// full coverage wrapping to 0 in the byte).
+bool SameCoverage() {
+  OurSide ours;
+  CairoSide cairo;
+  ours.Render();
+  cairo.Render();
+  int64_t apart = 0;
+  double inkOurs = 0, inkCairo = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const int a = ours.pixels[size_t(y) * kSize + size_t(x)], b = cairo.At(x, y);
+      if (std::abs(a - b) > 16) ++apart;
+      inkOurs += a, inkCairo += b;
+    }
+  }
+  std::printf(
+      "star of %d vertices at %d x %d: ink ours %.0f, cairo %.0f pixels; %lld pixel(s) more than a sixteenth apart\n",
+      kVertices, kSize, kSize, inkOurs / 255, inkCairo / 255, static_cast<long long>(apart));
+  return apart * 500 < int64_t(kSize) * kSize && std::fabs(inkOurs - inkCairo) <= 1e-4 * inkCairo;
 }
 
 BENCHMARK(OurRenderer)->Unit(benchmark::kMillisecond);
@@ -65,6 +113,10 @@ BENCHMARK(CairoFill)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!SameCoverage()) {
+    std::fprintf(stderr, "the two coverages differ\n");
+    return 1;
+  }
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
   lm::bench::PrintRatio(times, "OurRenderer", "CairoFill", "Polygon coverage, cairo A8", 1.5);
