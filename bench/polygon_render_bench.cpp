@@ -119,6 +119,6 @@ int main(int argc, char** argv) {
   }
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "OurRenderer", "CairoFill", "Polygon coverage, cairo A8", 1.5);
+  lm::bench::PrintRatio(times, "OurRenderer", "CairoFill", "Polygon coverage, cairo A8", 1.0);
   return 0;
 }

@@ -88,21 +88,30 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
       const double y = row + (s + 0.5) * unit;
       const double dy = y - lastY;
       lastY = y;
+      // Step the edges to this sub-row, drop those that ended and note
+      // whether they are still in order; only then are they sorted.
       size_t kept = 0;
+      bool ordered = true;
+      double previous = -INFINITY;
       for (size_t i = 0; i < active.size(); ++i) {
         Active& a = active[i];
         if (a.y1 <= y) continue;
         a.x += a.dxdy * dy;
+        ordered = ordered && previous <= a.x;
+        previous = a.x;
         if (kept != i) active[kept] = a;
         ++kept;
       }
       active.resize(kept);
       for (; next < edges.size() && edges[next].y0 <= y; ++next) {
         const Edge& e = edges[next];
-        if (e.y1 > y) active.push_back({e.x0 + (y - e.y0) * e.dxdy, e.dxdy, e.y1, e.winding});
+        if (e.y1 > y) {
+          active.push_back({e.x0 + (y - e.y0) * e.dxdy, e.dxdy, e.y1, e.winding});
+          ordered = false;
+        }
       }
-      for (size_t i = 1; i < active.size(); ++i) {
-        if (active[i - 1].x <= active[i].x) continue;  // most are in order already
+      for (size_t i = 1; !ordered && i < active.size(); ++i) {
+        if (active[i - 1].x <= active[i].x) continue;
         const Active moving = active[i];
         size_t j = i;
         for (; j > 0 && active[j - 1].x > moving.x; --j) active[j] = active[j - 1];
