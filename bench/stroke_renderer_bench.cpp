@@ -9,8 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,57 +81,107 @@ int16_t Advance() {
   return 0;
 }
 
-void Ours(benchmark::State& state, int16_t blend) {
+// Our side: the host, the three planes in place and a paint session.
+struct OurCanvas {
   lm::host::Host host;
-  lm::ModuleHostProcs = &host.procs();
-  lm::ModuleHostGlobals = &host.globals();
   Delivery d;
-  gDelivery = &d;
-  d.planes.assign(3, std::vector<uint8_t>(size_t(kWidth) * kHeight, 230));
-  const std::vector<uint8_t> dab = Dab();
-  d.dab = dab.data();
-  d.record.imageSize = {int16_t(kHeight), int16_t(kWidth)};
-  d.record.planes = 3;
-  d.record.imageMode = lm::kModeRGB;
-  d.record.advanceState = &Advance;
-  d.record.paintParams = &d.params;
-  for (int i = 0; i < 3; ++i) d.record.foreColor[i] = kColour[i];
+  std::vector<uint8_t> dab = Dab();
   lm::brushwork::PaintSession session;
-  session.blendMode = blend;
-  const std::vector<std::pair<int, int>> positions = Positions();
-  for (auto _ : state) {
+  explicit OurCanvas(int16_t blend) {
+    lm::ModuleHostProcs = &host.procs();
+    lm::ModuleHostGlobals = &host.globals();
+    gDelivery = &d;
+    d.planes.assign(3, std::vector<uint8_t>(size_t(kWidth) * kHeight, 230));
+    d.dab = dab.data();
+    d.record.imageSize = {int16_t(kHeight), int16_t(kWidth)};
+    d.record.planes = 3;
+    d.record.imageMode = lm::kModeRGB;
+    d.record.advanceState = &Advance;
+    d.record.paintParams = &d.params;
+    for (int i = 0; i < 3; ++i) d.record.foreColor[i] = kColour[i];
+    session.blendMode = blend;
+  }
+  ~OurCanvas() {
+    lm::brushwork::FreeStrokeBuffer(&d.record, &session);
+    gDelivery = nullptr;
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  bool Paint(const std::vector<std::pair<int, int>>& positions) {
     for (const auto& [top, left] : positions) {
       d.dabTop = top;
       d.dabLeft = left;
       const lm::Rect16 area{int16_t(top), int16_t(left), int16_t(top + kBrush), int16_t(left + kBrush)};
-      if (lm::brushwork::ApplyDabInTiles(&d.record, &session, &area) != 0) state.SkipWithError("a dab failed");
+      if (lm::brushwork::ApplyDabInTiles(&d.record, &session, &area) != 0) return false;
     }
-    benchmark::DoNotOptimize(d.planes[0].data());
+    return true;
   }
-  lm::brushwork::FreeStrokeBuffer(&d.record, &session);
-  gDelivery = nullptr;
-  lm::ModuleHostProcs = nullptr;
-  lm::ModuleHostGlobals = nullptr;
+};
+
+// Pixman's side: one x8r8g8b8 image, the dab as an a8 mask, a solid colour.
+struct PixmanCanvas {
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0xFFE6E6E6u);
+  std::vector<uint8_t> dab = Dab();
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
+  pixman_image_t* mask =
+      pixman_image_create_bits(PIXMAN_a8, kBrush, kBrush, reinterpret_cast<uint32_t*>(dab.data()), kBrush);
+  pixman_image_t* solid = nullptr;
+  pixman_op_t op;
+  explicit PixmanCanvas(pixman_op_t op) : op(op) {
+    const pixman_color_t colour = {uint16_t(kColour[0] * 257), uint16_t(kColour[1] * 257), uint16_t(kColour[2] * 257),
+                                   0xFFFF};
+    solid = pixman_image_create_solid_fill(&colour);
+  }
+  ~PixmanCanvas() {
+    pixman_image_unref(solid);
+    pixman_image_unref(mask);
+    pixman_image_unref(image);
+  }
+  void Paint(const std::vector<std::pair<int, int>>& positions) {
+    for (const auto& [top, left] : positions)
+      pixman_image_composite32(op, solid, mask, image, 0, 0, 0, 0, left, top, kBrush, kBrush);
+  }
+};
+
+void Ours(benchmark::State& state, int16_t blend) {
+  OurCanvas canvas(blend);
+  const std::vector<std::pair<int, int>> positions = Positions();
+  for (auto _ : state) {
+    if (!canvas.Paint(positions)) state.SkipWithError("a dab failed");
+    benchmark::DoNotOptimize(canvas.d.planes[0].data());
+  }
 }
 
 void Pixman(benchmark::State& state, pixman_op_t op) {
-  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0xFFE6E6E6u);
-  pixman_image_t* image = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
-  std::vector<uint8_t> dab = Dab();
-  pixman_image_t* mask =
-      pixman_image_create_bits(PIXMAN_a8, kBrush, kBrush, reinterpret_cast<uint32_t*>(dab.data()), kBrush);
-  const pixman_color_t colour = {uint16_t(kColour[0] * 257), uint16_t(kColour[1] * 257), uint16_t(kColour[2] * 257),
-                                 0xFFFF};
-  pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+  PixmanCanvas canvas(op);
   const std::vector<std::pair<int, int>> positions = Positions();
   for (auto _ : state) {
-    for (const auto& [top, left] : positions)
-      pixman_image_composite32(op, solid, mask, image, 0, 0, 0, 0, left, top, kBrush, kBrush);
-    benchmark::DoNotOptimize(pixels.data());
+    canvas.Paint(positions);
+    benchmark::DoNotOptimize(canvas.pixels.data());
   }
-  pixman_image_unref(solid);
-  pixman_image_unref(mask);
-  pixman_image_unref(image);
+}
+
+// Both sides lay the same dabs: after one pass the two images agree in
+// every channel within the two sides' rounding (a few levels where dabs pile
+// up), and on average within one level.
+bool SameStrokes(const char* name, int16_t blend, pixman_op_t op) {
+  OurCanvas ours(blend);
+  PixmanCanvas theirs(op);
+  const std::vector<std::pair<int, int>> positions = Positions();
+  if (!ours.Paint(positions)) return false;
+  theirs.Paint(positions);
+  int largest = 0;
+  double total = 0;
+  for (size_t i = 0; i < theirs.pixels.size(); ++i) {
+    for (int c = 0; c < 3; ++c) {
+      const int a = ours.d.planes[size_t(c)][i], b = int(theirs.pixels[i] >> (16 - 8 * c)) & 0xFF;
+      largest = std::max(largest, std::abs(a - b));
+      total += std::abs(a - b);
+    }
+  }
+  const double mean = total / (3.0 * double(theirs.pixels.size()));
+  std::printf("%s: %d dabs on both; channels differ by at most %d, %.3f on average\n", name, kDabs, largest, mean);
+  return largest <= 8 && mean <= 1;
 }
 
 }  // namespace
@@ -141,6 +193,12 @@ int main(int argc, char** argv) {
     pixman_op_t theirs;
   } kModes[] = {{"Normal", lm::brushwork::kBlendNormal, PIXMAN_OP_OVER},
                 {"Multiply", lm::brushwork::kBlendMultiply, PIXMAN_OP_MULTIPLY}};
+  for (const auto& mode : kModes) {
+    if (!SameStrokes(mode.name, mode.ours, mode.theirs)) {
+      std::fprintf(stderr, "the two sides painted different images in %s\n", mode.name);
+      return 1;
+    }
+  }
   for (const auto& mode : kModes) {
     const std::string name = std::string("StrokeRenderer/") + mode.name;
     benchmark::RegisterBenchmark((name + "/ours").c_str(), Ours, mode.ours)->Unit(benchmark::kMillisecond);
