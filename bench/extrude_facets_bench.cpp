@@ -2,7 +2,9 @@
 // circle in 36 steps, built and painted far to near into the host's raster
 // port, beside cairo filling the same facet polygons in the same order into
 // an image of the same size; facets per second of both and their ratio, in
-// one run. Beside them one paint of the palette's light preview at its item
+// one run, and the same for a model built once and painted again (the
+// painter's own transform, shading and sort on top of the host's port, which
+// fills through cairo itself). Beside them one paint of the palette's light preview at its item
 // size of 65 x 65, which repaints on every step of a drag: under 5 ms; and a
 // held-press drag in edit mode: 200 arc-ball steps, each turning the edit
 // box and redrawing the whole vase at 1024 x 768, under 16 ms a step with
@@ -127,6 +129,29 @@ void OurPainter(benchmark::State& state) {
   Report(state, facets);
 }
 
+// The same painting of a model built once, as a kept model is painted on
+// each redraw: the work cairo's side does (its polygons made beforehand)
+// plus the transform, shading and depth sort of every facet.
+void OurPainterKeptModel(benchmark::State& state) {
+  const size_t facets = VaseFacets().counts.size();
+  Engine engine;
+  auto db = CreateObjectDB(VaseSpec(), true);
+  if (facets == 0 || db == nullptr) {
+    state.SkipWithError("the painter drew no facet");
+    return;
+  }
+  lm::host::RasterTarget raster(kArea, kDpi);
+  engine.host.drawing().SetRaster(&raster);
+  for (auto _ : state) {
+    if (!db->RenderTheObject()) {
+      state.SkipWithError("painting failed");
+      break;
+    }
+  }
+  engine.host.drawing().SetRaster(nullptr);
+  Report(state, facets);
+}
+
 void CairoFacets(benchmark::State& state) {
   const Facets& facets = VaseFacets();
   const lm::host::PixelSize size = lm::host::PictureSize(kArea, kDpi);
@@ -228,6 +253,7 @@ void HeldDragSteps(benchmark::State& state) {
 BENCHMARK(LightPreviewPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeldDragSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurPainterKeptModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(CairoFacets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -235,7 +261,11 @@ BENCHMARK(CairoFacets)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "OurPainter", "CairoFacets", "Extruded facets, cairo fill");
+  lm::bench::PrintRatio(times, "OurPainter", "CairoFacets",
+                        "Extruded facets built and painted, cairo filling the same polygons made beforehand");
+  lm::bench::PrintRatio(times, "OurPainterKeptModel", "CairoFacets",
+                        "Extruded facets of a kept model painted (transform, shading, depth sort and the host's "
+                        "cairo-backed port), cairo filling the same polygons");
   const double preview = times.Time("LightPreviewPaint");
   if (preview >= 0) {
     std::printf("light preview, one paint at 65 x 65: %.3f ms (limit %.1f ms)\n", preview, kPreviewLimitMs);
