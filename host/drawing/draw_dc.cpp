@@ -86,9 +86,11 @@ void WriteDC(HDC dc, int left, int top, int width, int height, const std::vector
 // and written back in one transfer.
 void ComposeOntoDC(const RasterTarget& raster, HDC dc, int originX, int originY) {
   int top = raster.height(), left = raster.width(), bottom = 0, right = 0;
+  std::vector<uint8_t> masks(size_t(std::max(raster.width(), 0)));
   for (int y = 0; y < raster.height(); ++y) {
+    raster.MaskRow(y, masks.data());
     for (int x = 0; x < raster.width(); ++x) {
-      if (raster.Mask(x, y) == 0) continue;
+      if (masks[size_t(x)] == 0) continue;
       top = std::min(top, y), left = std::min(left, x), bottom = std::max(bottom, y + 1),
       right = std::max(right, x + 1);
     }

@@ -388,6 +388,13 @@ void RasterTarget::RgbRow(int32_t y, uint8_t* out) const {
   }
 }
 
+void RasterTarget::MaskRow(int32_t y, uint8_t* out) const {
+  cairo_surface_flush(surface_);
+  const auto* row = reinterpret_cast<const uint32_t*>(
+      cairo_image_surface_get_data(surface_) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_));
+  for (int32_t x = 0; x < width_; ++x) out[x] = static_cast<uint8_t>(row[x] >> 24);
+}
+
 std::vector<uint8_t> RasterTarget::MaskPlane() const {
   // Row by row from the surface's memory, flushed once: a picture of a
   // shadow at a high resolution has hundreds of millions of pixels.

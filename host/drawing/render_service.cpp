@@ -37,16 +37,23 @@ void ComposeRaster(const RasterTarget& raster, const PixelPlanes& planes, bool c
   auto over = [](int white, int a, int d) {
     return static_cast<uint8_t>(std::clamp(white - ((255 - a) * (255 - d) + 127) / 255, 0, 255));
   };
+  // Whole rows of the raster at a time: its pixels one by one would each
+  // flush and look up the surface.
+  std::vector<uint8_t> masks(static_cast<size_t>(std::max(raster.width(), 0)));
+  std::vector<uint8_t> rgb(masks.size() * 3);
   for (int32_t y = 0; y < height; ++y) {
+    raster.MaskRow(y0 + y, masks.data());
+    if (!coverage) raster.RgbRow(y0 + y, rgb.data());
     for (int32_t x = 0; x < width; ++x) {
-      const int a = raster.Mask(x0 + x, y0 + y);
+      const int a = masks[static_cast<size_t>(x0 + x)];
       if (a == 0) continue;
       if (coverage) {
         uint8_t& m = at(y, x, 0);
         m = static_cast<uint8_t>(a + (255 - a) * m / 255);
         continue;
       }
-      const RgbPixel white = raster.Rgb(x0 + x, y0 + y);
+      const uint8_t* pixel = &rgb[3 * static_cast<size_t>(x0 + x)];
+      const RgbPixel white{pixel[0], pixel[1], pixel[2]};
       if (planes.mode == kRenderRgb) {
         at(y, x, 0) = over(white.r, a, at(y, x, 0));
         at(y, x, 1) = over(white.g, a, at(y, x, 1));

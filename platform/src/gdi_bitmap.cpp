@@ -50,6 +50,57 @@ void Bitmap::Set(int x, int y, uint32_t v) {
   }
 }
 
+bool CopiesAsBytes(const Bitmap& from, const Bitmap& to) {
+  if (from.bpp >= 24 && to.bpp >= 24) return true;
+  return from.bpp == 8 && to.bpp == 8 && from.palette.size() == to.palette.size() &&
+         std::equal(from.palette.begin(), from.palette.end(), to.palette.begin(),
+                    [](const RGBQUAD& a, const RGBQUAD& b) {
+                      return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+                    });
+}
+
+void CopyPixelRun(const Bitmap& from, int sx, int sy, Bitmap& to, int dx, int dy, int count) {
+  const size_t inStep = size_t(from.bpp) / 8, outStep = size_t(to.bpp) / 8;
+  const uint8_t* in = from.Row(sy) + size_t(sx) * inStep;
+  uint8_t* out = to.Row(dy) + size_t(dx) * outStep;
+  if (inStep == outStep && inStep != 4) {
+    std::memmove(out, in, size_t(count) * inStep);
+    return;
+  }
+  // 32-bit pixels keep their fourth byte 0, as every write of one does.
+  if (outStep == 4 && inStep == 4) {
+    std::memmove(out, in, size_t(count) * 4);
+    for (int i = 0; i < count; ++i) out[4 * i + 3] = 0;
+  } else if (outStep == 4) {
+    for (int i = 0; i < count; ++i) {
+      lm::StoreLE32(out + 4 * i, uint32_t(in[3 * i]) | uint32_t(in[3 * i + 1]) << 8 | uint32_t(in[3 * i + 2]) << 16);
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      out[3 * i] = in[4 * i], out[3 * i + 1] = in[4 * i + 1], out[3 * i + 2] = in[4 * i + 2];
+    }
+  }
+}
+
+bool FillPixelRun(Bitmap& to, int x, int y, int count, uint32_t value) {
+  uint8_t* out = to.Row(y);
+  switch (to.bpp) {
+    case 8: std::memset(out + x, int(value), size_t(count)); return true;
+    case 16:
+      for (int i = x; i < x + count; ++i) lm::StoreLE16(out + 2 * i, uint16_t(value));
+      return true;
+    case 24:
+      for (int i = x; i < x + count; ++i) {
+        out[3 * i] = uint8_t(value), out[3 * i + 1] = uint8_t(value >> 8), out[3 * i + 2] = uint8_t(value >> 16);
+      }
+      return true;
+    case 32:
+      for (int i = x; i < x + count; ++i) lm::StoreLE32(out + 4 * i, value & 0xFFFFFFu);
+      return true;
+    default: return false;
+  }
+}
+
 uint32_t Bitmap::FromColor(COLORREF c) const {
   const uint32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
   if (bpp >= 24) return (r << 16) | (g << 8) | b;

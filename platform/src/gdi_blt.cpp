@@ -50,6 +50,24 @@ uint32_t Convert(const Bitmap& from, const DC* fromDC, uint32_t v, const Bitmap&
   return to.FromColor(from.ToColor(v));
 }
 
+// A plain copy of a width x height block of `source` from (xs, ys) to (x, y)
+// of the DC's pixels, row by row as bytes, within both bitmaps and the DC's
+// clip, which is none or a rectangle; for bitmaps that copy as bytes.
+void CopyBlock(DC& dest, Bitmap& target, int x, int y, int width, int height, const Bitmap& source, int xs, int ys) {
+  RECT limit{0, 0, target.width, target.height};
+  if (dest.s.clip) IntersectRect(&limit, &limit, &dest.s.clip->box);
+  const int64_t firstRow = std::max({int64_t(0), int64_t(limit.top) - y, -int64_t(ys)});
+  const int64_t endRow = std::min({int64_t(height), int64_t(limit.bottom) - y, int64_t(source.height) - ys});
+  const int64_t first = std::max({int64_t(0), int64_t(limit.left) - x, -int64_t(xs)});
+  const int64_t end = std::min({int64_t(width), int64_t(limit.right) - x, int64_t(source.width) - xs});
+  if (first >= end) return;
+  for (int64_t j = firstRow; j < endRow; ++j) {
+    detail::CopyPixelRun(source, int(xs + first), int(ys + j), target, int(x + first), int(y + j), int(end - first));
+  }
+}
+
+bool ClipIsRectangle(const DC& dc) { return !dc.s.clip || dc.s.clip->full; }
+
 // The core of every transfer: destination rectangle in device coordinates,
 // source sampled by nearest neighbour (negative sizes mirror).
 bool Transfer(DC& dest, int x, int y, int width, int height, const Bitmap* source, const DC* sourceDC, int xs, int ys,
@@ -81,6 +99,11 @@ bool Transfer(DC& dest, int x, int y, int width, int height, const Bitmap* sourc
     mirrorY = !mirrorY;
   }
   if (width == 0 || height == 0 || (source != nullptr && (ws == 0 || hs == 0))) return true;
+  if (rop == SRCCOPY && source != nullptr && !mirrorX && !mirrorY && ws == width && hs == height &&
+      ClipIsRectangle(dest) && detail::CopiesAsBytes(*source, *target)) {
+    CopyBlock(dest, *target, x, y, width, height, *source, xs, ys);
+    return true;
+  }
   const uint32_t mask = target->ValueMask();
   for (int j = 0; j < height; ++j) {
     const int dy = y + j;
@@ -219,6 +242,11 @@ int SetDIBitsToDevice(HDC dest, int x, int y, DWORD width, DWORD height, int xSo
   const POINT to = detail::ToDevice(*d, x, y);
   Bitmap* target = detail::Target(*d);
   if (target == nullptr) return 0;
+  if (ClipIsRectangle(*d) && detail::CopiesAsBytes(band, *target) && width <= DWORD(INT32_MAX) &&
+      height <= DWORD(INT32_MAX)) {
+    CopyBlock(*d, *target, to.x, to.y, int(width), int(height), band, xSource, top - bandTop);
+    return int(lines);
+  }
   for (int j = 0; j < int(height); ++j) {
     const int sy = top + j - bandTop;
     if (sy < 0 || sy >= band.height) continue;

@@ -53,6 +53,15 @@ void PaintMaskWith(DC& dc, const Mask& mask, HGDIOBJ inkObject, int rop2) {
   const bool pattern = ink->kind == OBJ_BRUSH && ink->brushStyle == BS_PATTERN;
   const int top = std::max<int>(mask.box.top, 0), bottom = std::min<int>(mask.box.bottom, target->height);
   const int left = std::max<int>(mask.box.left, 0), right = std::min<int>(mask.box.right, target->width);
+  if (mask.full && !pattern && rop2 == R2_COPYPEN && (!dc.s.clip || dc.s.clip->full) && target->bpp >= 8) {
+    // A solid rectangle copied in: whole rows within the clip's rectangle.
+    RECT limit{left, top, right, bottom};
+    if (dc.s.clip) IntersectRect(&limit, &limit, &dc.s.clip->box);
+    for (int y = limit.top; y < limit.bottom && limit.left < limit.right; ++y) {
+      FillPixelRun(*target, limit.left, y, limit.right - limit.left, solid);
+    }
+    return;
+  }
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
       if (!mask.Has(x, y) || !InClip(dc, x, y)) continue;

@@ -35,6 +35,19 @@ struct Bitmap {
   COLORREF ToColor(uint32_t value) const;
 };
 
+// Whether pixels of `from` keep their value in `to` and copy as bytes: 24-
+// and 32-bit pixels into each other, or 8-bit pixels of the same palette.
+bool CopiesAsBytes(const Bitmap& from, const Bitmap& to);
+// Copies `count` pixels of row `sy` from column `sx` of `from` to row `dy`
+// from column `dx` of `to`, as pixel-by-pixel transfers would, for bitmaps
+// that copy as bytes. The spans lie inside both bitmaps.
+void CopyPixelRun(const Bitmap& from, int sx, int sy, Bitmap& to, int dx, int dy, int count);
+
+// Sets `count` pixels of row `y` from column `x` to `value` (already in the
+// bitmap's range), for depths of 8 bits and more; false, setting nothing,
+// for the others.
+bool FillPixelRun(Bitmap& to, int x, int y, int count, uint32_t value);
+
 // A new bitmap, cleared to 0 (or white for colour bitmaps when `white`); null
 // for sizes or depths that cannot be made.
 std::unique_ptr<Bitmap> MakeBitmap(int width, int height, int bpp, bool bottomUp, int rowAlign = 4);

@@ -289,6 +289,65 @@ TEST_F(GdiTest, RegionsCombineTestAndClip) {
   for (HRGN r : {a, b, out, tri}) EXPECT_TRUE(DeleteObject(r));
 }
 
+TEST_F(GdiTest, CopiesAndFillsKeepToBothBitmapsAndARectangularClip) {
+  // Copies between the depths that go row by row, the destination and the
+  // source each partly off their bitmap, under a rectangular clip: every
+  // pixel is the source's where all three allow it and untouched elsewhere.
+  constexpr int kW = 9, kH = 7;
+  const RECT clip{1, 1, 8, 6};
+  auto level = [](int x, int y) { return (x * 29 + y * 17) % 256; };
+  for (int fromBpp : {8, 24, 32}) {
+    for (int toBpp : {8, 24, 32}) {
+      if ((fromBpp == 8) != (toBpp == 8)) continue;  // indexed to colour converts pixel by pixel
+      Canvas from(kW, kH, fromBpp), to(kW, kH, toBpp);
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const int v = level(x, y);
+          SetPixel(from.dc(), x, y, fromBpp == 8 ? RGB(v, v, v) : RGB(v, 255 - v, v / 2));
+        }
+      }
+      const std::vector<COLORREF> source = from.Pixels(kW, kH), before = to.Pixels(kW, kH);
+      IntersectClipRect(to.dc(), clip.left, clip.top, clip.right, clip.bottom);
+      ASSERT_TRUE(BitBlt(to.dc(), -2, 2, kW, kH, from.dc(), 3, -1, SRCCOPY));
+      const std::vector<COLORREF> after = to.Pixels(kW, kH);
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const int sx = x + 2 + 3, sy = y - 2 - 1;
+          const bool copied = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom && sx >= 0 &&
+                              sx < kW && sy >= 0 && sy < kH;
+          EXPECT_EQ(after[size_t(y * kW + x)], copied ? source[size_t(sy * kW + sx)] : before[size_t(y * kW + x)])
+              << fromBpp << " to " << toBpp << " at " << x << ", " << y;
+        }
+      }
+      if (toBpp == 32) {
+        // A 32-bit pixel's fourth byte stays 0 whatever the source held there.
+        const auto* bytes = static_cast<const uint8_t*>(to.bits());
+        for (int i = 0; i < kW * kH; ++i) ASSERT_EQ(bytes[4 * i + 3], 0) << i;
+      }
+      // A solid fill keeps to the clip as well.
+      RECT all{-3, -3, kW + 3, kH + 3};
+      FillRect(to.dc(), &all, GetStockObject(BLACK_BRUSH));
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+          EXPECT_EQ(GetPixel(to.dc(), x, y), inside ? kBlack : after[size_t(y * kW + x)]) << x << ", " << y;
+        }
+      }
+    }
+  }
+  // A band of a DIB lands on its own rows only.
+  uint8_t bits[4 * 4 * 3] = {};
+  for (int row = 0; row < 4; ++row) bits[row * 12] = uint8_t(10 * (row + 1));  // blue of each row's first pixel
+  BITMAPINFO info{};
+  info.bmiHeader = {40, 4, -4, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  Canvas c(4, 4);
+  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 4, 4, 0, 0, 1, 2, bits + 12, &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetPixel(c.dc(), 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(c.dc(), 0, 1), RGB(0, 0, 20));
+  EXPECT_EQ(GetPixel(c.dc(), 0, 2), RGB(0, 0, 30));
+  EXPECT_EQ(GetPixel(c.dc(), 0, 3), kWhite);
+}
+
 TEST_F(GdiTest, RecordingListsTheCallsADrawMade) {
   Canvas c(10, 10);
   ClearRecordedGdiCalls();

@@ -76,6 +76,8 @@ class RasterTarget {
   std::vector<RgbPixel> RgbPlane() const;
   // Row y over white paper as red, green and blue bytes (width x 3).
   void RgbRow(int32_t y, uint8_t* out) const;
+  // Row y's coverage bytes, as Mask gives them (width bytes).
+  void MaskRow(int32_t y, uint8_t* out) const;
   std::vector<uint8_t> MaskPlane() const;
   // Writes the picture over white as an RGB PNG; false when it cannot.
   bool WritePng(const std::filesystem::path& path) const;
