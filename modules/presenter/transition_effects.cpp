@@ -107,9 +107,10 @@ class Painter {
     if (to.left >= to.right || to.top >= to.bottom) return;
     Touch(to);
     for (int32_t y = to.top; y < to.bottom; ++y)
-      for (int32_t x = to.left; x < to.right; ++x)
-        (*s_.screen)[Index(x, y)] =
-            moved[static_cast<size_t>(y - dy - r.top) * static_cast<size_t>(w) + static_cast<size_t>(x - dx - r.left)];
+      std::copy_n(
+          moved.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y - dy - r.top) * static_cast<size_t>(w) +
+                                                      static_cast<size_t>(to.left - dx - r.left)),
+          to.right - to.left, s_.screen->begin() + static_cast<std::ptrdiff_t>(Index(to.left, y)));
   }
 
   // Copies the whole new slide scaled into `to` (nearest pixel), clipped to
