@@ -63,6 +63,17 @@ case_ "text -> PDF (vs cairo PDF)" 1.0 "rm -f $out-t.pdf && $lumaro convert $wor
   "$python $here/cairo_text.py $work/text.json $out-u.pdf"
 echo "PDF text size ours / cairo: $(stat -c %s "$out-t.pdf") / $(stat -c %s "$out-u.pdf") (target <= 1.1)"
 
+# JPEG at several qualities (the Export Preview's quality field, item 140),
+# beside ImageMagick's writer at the same quality: time, size and PSNR
+# against the source, measured by ImageMagick.
+psnr() { /usr/bin/compare -metric PSNR "$work/in.png" "$1" null: 2>&1 || true; }
+for quality in 50 75 90; do
+  case_ "PNG -> JPEG quality $quality (vs convert)" 1.0 "$lumaro convert $work/in.png $out-q.jpg --set 140=$quality" \
+    "$magick $work/in.png -quality $quality $out-r.jpg"
+  echo "  quality $quality: ours $(stat -c %s "$out-q.jpg") bytes, PSNR $(psnr "$out-q.jpg") dB;" \
+    "convert $(stat -c %s "$out-r.jpg") bytes, PSNR $(psnr "$out-r.jpg") dB"
+done
+
 # The Gaussian and neighbourhood filters through `lumaro filter`, beside
 # ImageMagick (MagickCore's GaussianBlurImage, StatisticImage and
 # UnsharpMaskImage behind convert) and GEGL on the same file.
