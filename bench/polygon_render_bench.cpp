@@ -85,8 +85,7 @@ void CairoFill(benchmark::State& state) {
 // Both sides cover the same star: the same ink to a ten-thousandth, and
 // pixels more than a sixteenth apart under 0.2 % of the image (the two
 // sample their sub-rows differently, which shows along the thin tips and
-// flat edges; cairo also leaves the odd pixel empty inside the star, its
-// full coverage wrapping to 0 in the byte).
+// flat edges; cairo also leaves the odd pixel inside the star empty).
 bool SameCoverage() {
   OurSide ours;
   CairoSide cairo;
