@@ -19,6 +19,7 @@
 #include "sdk/messages.h"
 #include "shell/file_request.h"
 #include "shell/module_globals.h"
+#include "special_importers.h"
 #include "suite_table.h"
 
 namespace lm::import {
@@ -93,12 +94,6 @@ class DocumentSnapshot {
   std::set<ObjectRef> objects_;
 };
 
-bool IsDefaultImporterCode(uint32_t) {
-  // Every row reads through the default importer until the special
-  // importers are in place.
-  return true;
-}
-
 }  // namespace
 
 int32_t MapKitError(int32_t code) {
@@ -154,7 +149,13 @@ int32_t PrepareImport(CImportMessage& message) {
   return row;
 }
 
-std::unique_ptr<CImpBase> MakeImporter(int32_t) { return std::make_unique<CImport>(); }
+std::unique_ptr<CImpBase> MakeImporter(int32_t row) {
+  const std::string code = row >= 0 && row < GetFormatCount() ? GetFormatEntry(row).code : std::string();
+  if (code == "AI") return std::make_unique<CAIImport>(true);
+  if (code == "PDF") return std::make_unique<CPDFImport>(true);
+  if (code == "CDR" || code == "CMX") return std::make_unique<CCdrCmxImport>(true);
+  return std::make_unique<CImport>();
+}
 
 void FinishImport(FileRecord& record, int32_t result) {
   const int32_t m = MapKitError(result);
@@ -269,7 +270,7 @@ void RunFileImport(FileRecord& record) {
   const std::string code = entry.code;
   SetPdfImport(code == "PDF");
   SetCadImport(code == "DXF" || code == "DWG");
-  if ((record.kind >> 16) == kFileImportAddToDocument && IsDefaultImporterCode(FormatCodeValue(entry))) {
+  if ((record.kind >> 16) == kFileImportAddToDocument) {
     if (auto* defaultImporter = dynamic_cast<CImport*>(importer.get()))
       defaultImporter->targetDocument = DocumentRef(record.dataBlock);
   }
