@@ -48,8 +48,6 @@ constexpr CodeRange kKitErrors[] = {
     {16897, 16897, 710}, {17153, 17153, 710}, {17409, 17409, 710}, {17665, 17666, 710},
 };
 
-std::string MessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
-
 // The objects and pages of the current document before a run, so that a
 // failed run takes away what it added and nothing else.
 class DocumentSnapshot {
@@ -95,6 +93,8 @@ class DocumentSnapshot {
 };
 
 }  // namespace
+
+std::string ImportMessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
 
 int32_t MapKitError(int32_t code) {
   for (const CodeRange& range : kKitErrors)
@@ -194,7 +194,7 @@ void FinishImport(FileRecord& record, int32_t result) {
     FailFileRequest(record, FileStatus(status));
   } else {
     const std::string& text = GetImportErrorText();
-    FailFileRequest(record, kFileFailed, !text.empty() ? text : MessageText(m != 0 ? m : kMessageBadData));
+    FailFileRequest(record, kFileFailed, !text.empty() ? text : ImportMessageText(m != 0 ? m : kMessageBadData));
   }
 }
 

@@ -140,7 +140,11 @@ int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnAcquireImage(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its ImportEpsFlatRecord.
+  RunEpsFlatImport(*static_cast<ImportEpsFlatRecord*>(data));
+  return 0;
+}
 int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void*) { return 0; }
 
