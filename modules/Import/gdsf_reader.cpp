@@ -14,14 +14,6 @@ namespace lm::import {
 namespace {
 
 constexpr uint32_t kSegmentBits = kSegmentInMetafile | kSegmentInPicture | kSegmentInBody;
-// Insert the run with its font, size, inks and spacing, replacing the
-// selection's style.
-constexpr uint32_t kTextRunMode = obj::kImportedRunFields | 0x60000000;
-// The paragraph fields a piece of framed text sets.
-constexpr uint32_t kParagraphFieldsMask = 4540;
-
-TextRecord** ActiveText() { return &ModuleHostGlobals->hostContext->activeText; }
-
 PageSuite& Pages() {
   PageSuite* pages = Suites().page;
   if (pages == nullptr) throw CToolErrException(-1, kMessageNoMemory);
@@ -29,6 +21,8 @@ PageSuite& Pages() {
 }
 
 }  // namespace
+
+TextRecord** ActiveText() { return &ModuleHostGlobals->hostContext->activeText; }
 
 void ReleaseSegment(SegmentEntry& segment) { segment.builder.Release(true); }
 

@@ -90,6 +90,14 @@ class CGdsf {
   bool segmentBegun_ = false;
 };
 
+// Insert a run with its font, size, inks and spacing, replacing the
+// selection's style.
+inline constexpr uint32_t kTextRunMode = obj::kImportedRunFields | 0x60000000;
+// The paragraph fields a piece of framed text sets.
+inline constexpr uint32_t kParagraphFieldsMask = 4540;
+// The host's text record being edited.
+TextRecord** ActiveText();
+
 // Drops a segment definition: the host objects it collected go with it.
 void ReleaseSegment(SegmentEntry& segment);
 

@@ -12,6 +12,7 @@
 #include "import_ids.h"
 #include "import_status.h"
 #include "kit_folder.h"
+#include "powerpoint_import.h"
 #include "sdk/draw_port.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
@@ -154,6 +155,7 @@ std::unique_ptr<CImpBase> MakeImporter(int32_t row) {
   if (code == "AI") return std::make_unique<CAIImport>(true);
   if (code == "PDF") return std::make_unique<CPDFImport>(true);
   if (code == "CDR" || code == "CMX") return std::make_unique<CCdrCmxImport>(true);
+  if (code == "PPT") return std::make_unique<CPowerPointImp>();
   return std::make_unique<CImport>();
 }
 
