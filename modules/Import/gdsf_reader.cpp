@@ -307,12 +307,15 @@ void CGdsf::EndText() {
   object.object = -1;
 }
 
-DPoint CGdsf::MapPoint(double x, double y) const {
-  static const double identity[6] = {1.0, 1.0, 1.0, 1.0, 0.0, 32767.0};
-  const double* m = currentPicture != nullptr ? currentPicture->mapping : identity;
+DPoint MapByPicture(const double m[6], double x, double y) {
   const double px = (m[2] > 0.0 ? x - m[4] : m[4] - x) * m[0];
   const double py = (m[3] >= 0.0 ? m[5] - y : y - m[5]) * m[1];
   return {px, py};
+}
+
+DPoint CGdsf::MapPoint(double x, double y) const {
+  static const double identity[6] = {1.0, 1.0, 1.0, 1.0, 0.0, 32767.0};
+  return MapByPicture(currentPicture != nullptr ? currentPicture->mapping : identity, x, y);
 }
 
 DRect CGdsf::MapRect(double x1, double y1, double x2, double y2) const {

@@ -90,6 +90,10 @@ class CGdsf {
   bool segmentBegun_ = false;
 };
 
+// A stream point in document points by a picture mapping: scale x and y,
+// direction x and y, origin x and y (the origin's y at the top).
+DPoint MapByPicture(const double mapping[6], double x, double y);
+
 // Insert a run with its font, size, inks and spacing, replacing the
 // selection's style.
 inline constexpr uint32_t kTextRunMode = obj::kImportedRunFields | 0x60000000;

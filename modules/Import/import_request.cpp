@@ -22,6 +22,7 @@
 #include "shell/module_globals.h"
 #include "special_importers.h"
 #include "suite_table.h"
+#include "tiff_acquire.h"
 
 namespace lm::import {
 namespace {
@@ -156,6 +157,7 @@ std::unique_ptr<CImpBase> MakeImporter(int32_t row) {
   if (code == "PDF") return std::make_unique<CPDFImport>(true);
   if (code == "CDR" || code == "CMX") return std::make_unique<CCdrCmxImport>(true);
   if (code == "PPT") return std::make_unique<CPowerPointImp>();
+  if (code == "TIF") return std::make_unique<CTiffAcquire>();
   return std::make_unique<CImport>();
 }
 

@@ -13,6 +13,7 @@
 
 #include "check_probe_messages.h"
 #include "filterkit/kit.h"
+#include "format_table.h"
 #include "gdsf_script.h"
 #include "host/alerts.h"
 #include "host/documents.h"
@@ -33,6 +34,7 @@
 #include "sdk/import_messages.h"
 #include "sdk/messages.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
 #include "tiffio.h"
 
@@ -41,6 +43,30 @@ namespace {
 using namespace lm;
 using lm::import::testing::ProgramFolder;
 using lm::testing::ModuleHost;
+
+// The image's pixels against tiff2rgba's reading of its file (RGBA, top row
+// first): not one may differ.
+void ExpectPixelsOf(const ImageDocService& docs, const ImageDoc* image, const std::filesystem::path& reference) {
+  TIFF* tiff = TIFFOpen(reference.string().c_str(), "r");
+  ASSERT_NE(tiff, nullptr);
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  std::vector<uint32_t> rgba(size_t(width) * height);
+  ASSERT_EQ(TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_EQ(image->width, int32_t(width));
+  ASSERT_EQ(image->height, int32_t(height));
+  int differing = 0;
+  for (uint32_t v = 0; v < height; ++v) {
+    for (uint32_t h = 0; h < width; ++h) {
+      ColorRecord c{};
+      EXPECT_EQ(docs.GetPixelColor(image, int32_t(h), int32_t(v), &c), 0);
+      for (int k = 0; k < 3; ++k) differing += uint8_t(c.components[k] >> 8) != uint8_t(rgba[v * width + h] >> (8 * k));
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
 
 std::string Script(const std::string& file) {
   const std::string text = lm::testing::ReadText(std::filesystem::path(LUMARO_TEST_DIR) / "data" / file);
@@ -437,26 +463,36 @@ TEST_F(RequestTest, ASixteenBitTiffIsReadByTheRasterModule) {
   const std::filesystem::path reference = program.root() / "rgb16.rgba.tif";
   const std::string command = "tiff2rgba -c none '" + source + "' '" + reference.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  TIFF* tiff = TIFFOpen(reference.string().c_str(), "r");
-  ASSERT_NE(tiff, nullptr);
-  uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  std::vector<uint32_t> rgba(size_t(width) * height);
-  ASSERT_EQ(TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
-  TIFFClose(tiff);
-  ASSERT_EQ(image->width, int32_t(width));
-  ASSERT_EQ(image->height, int32_t(height));
+  ExpectPixelsOf(*host.host().services().imageDoc, image, reference);
+}
 
-  ChannelService& channels = *host.host().services().channel;
-  const Rect32 whole{0, 0, int32_t(height), int32_t(width)};
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    std::vector<uint8_t> plane(size_t(width) * height);
-    ASSERT_EQ(channels.ReadChannelRect(image->channels[k].channel, &whole, plane.data(), int32_t(width), 1), 0);
-    int differing = 0;
-    for (size_t i = 0; i < plane.size(); ++i) differing += plane[i] != uint8_t(rgba[i] >> (8 * k));
-    EXPECT_EQ(differing, 0);
+}  // namespace
+
+namespace {
+
+// The hidden TIFF row reads through the acquire importer: one paint object
+// per file, centred on the document and selected, its pixels those
+// tiff2rgba reads.
+TEST_F(RequestTest, TiffFilesAcquiredMatchLibtiffsReading) {
+  const int32_t tiffRow = lm::import::FindFormatByCode("TIF") + 1;
+  for (const char* name : {"rgb_strips", "rgb_tiles", "rgb_bands", "grey_tiles", "palette", "bilevel_strips"}) {
+    SCOPED_TRACE(name);
+    host.host().procs().NewDocumentOfKind(kDocumentIllustration);
+    const std::filesystem::path data = std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data";
+    const Outcome outcome =
+        Import((data / (std::string(name) + ".tif")).string(), kFileImportNewDocument << 16, tiffRow);
+    ASSERT_EQ(outcome.status, 0) << outcome.message;
+    const LayerRef layer = Pages().GetCurrentLayer();
+    ASSERT_EQ(Pages().GetObjectCount(layer), 1);
+    const ObjectRef object = Pages().GetObjectByIndex(layer, 1);
+    EXPECT_NE(host.host().services().selection->IsObjectSelected(object), 0);
+    FixedRect bounds{}, extent{};
+    host.host().procs().GetObjectBoundsRect(&bounds, object);
+    host.host().services().document->GetDocumentExtent(&extent);
+    EXPECT_EQ(bounds.left, ((extent.right - extent.left) - (bounds.right - bounds.left)) >> 1);
+    ImageDoc* image = host.host().images().PaintImage(object);
+    ASSERT_NE(image, nullptr);
+    ExpectPixelsOf(*host.host().services().imageDoc, image, data / (std::string(name) + ".rgba.tif"));
   }
 }
 
