@@ -10,6 +10,7 @@
 #include "import_request.h"
 #include "sdk/byte_order.h"
 #include "sdk/fourcc.h"
+#include "shell/module_globals.h"
 #include "suite_table.h"
 
 namespace lm::import {

@@ -9,6 +9,7 @@
 #include "import_errors.h"
 #include "import_status.h"
 #include "sdk/byte_order.h"
+#include "shell/module_globals.h"
 #include "suite_table.h"
 
 namespace lm::import {
