@@ -253,8 +253,9 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data"))
     if (entry.path().string().ends_with(".gdsf.txt")) scripts.push_back(entry.path());
-  scripts.push_back(std::filesystem::path(LUMARO_TEST_DIR) / "data" / "two_pictures.gdsf.txt");
-  ASSERT_GE(scripts.size(), 5u);
+  for (const char* own : {"two_pictures.gdsf.txt", "deck_ppt.gdsf.txt", "drawing_cdr.gdsf.txt"})
+    scripts.push_back(std::filesystem::path(LUMARO_TEST_DIR) / "data" / own);
+  ASSERT_GE(scripts.size(), 7u);
   for (const auto& script : scripts) {
     SCOPED_TRACE(script.filename().string());
     const std::vector<uint8_t> compiled = filterkit::testing::CompileScript(lm::testing::ReadText(script));
