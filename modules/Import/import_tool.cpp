@@ -11,6 +11,7 @@
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
 #include "suite_table.h"
+#include "tiff_requests.h"
 
 namespace lm::import {
 namespace {
@@ -138,14 +139,22 @@ int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {
 int32_t CLMIOFilterTool::OnMenuHelp(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its ReadImageRequest.
+  RunReadTiffImage(*static_cast<ReadImageRequest*>(data));
+  return 0;
+}
 int32_t CLMIOFilterTool::OnAcquireImage(int32_t, uint32_t, void*) { return 0; }
 int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, void* data) {
   // The door admitted the message with its ImportEpsFlatRecord.
   RunEpsFlatImport(*static_cast<ImportEpsFlatRecord*>(data));
   return 0;
 }
-int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its AcquireTiffProxyRequest.
+  RunAcquireTiffProxy(*static_cast<AcquireTiffProxyRequest*>(data));
+  return 0;
+}
 int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void*) { return 0; }
 
 int32_t CLMIOFilterTool::HandleMessage() {

@@ -498,3 +498,48 @@ TEST_F(RequestTest, TiffFilesAcquiredMatchLibtiffsReading) {
 }
 
 }  // namespace
+
+namespace {
+
+// Other modules' requests for a TIFF image: from inside a file they have
+// open, and from a file of its own; the image document is theirs.
+TEST_F(RequestTest, TiffImagesAreReadForOtherModules) {
+  const std::filesystem::path data = std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data";
+  const std::string tiff = lm::testing::ReadText(data / "rgb_strips.tif");
+  const std::string wrapped = program.Write("wrapped.bin", std::string(100, 'x') + tiff + std::string(50, 'y'));
+  FileSystemService& files = *host.host().services().fileSystem;
+  ImageDocService& images = *host.host().services().imageDoc;
+  const FileSpec spec = host.host().files().NewSpec(wrapped);
+  FileRef file = 0;
+  ASSERT_EQ(files.OpenFile(spec, 1, &file), 0);
+  struct Case {
+    int32_t offset, length, result;
+  };
+  for (const Case c :
+       {Case{100, int32_t(tiff.size()), 0}, Case{0, int32_t(tiff.size()), -1}, Case{100, 0, -1}, Case{-5, 20, -1}}) {
+    SCOPED_TRACE(c.offset);
+    AcquireTiffProxyRequest request{file, c.offset, c.length, reinterpret_cast<ImageDoc*>(8), 12345};
+    host.Send(import, TM_ACQUIRE_TIFF_PROXY, &request);
+    // What the kit cannot read the raster module answers for.
+    EXPECT_EQ(request.result == 0, c.result == 0) << request.result;
+    EXPECT_EQ(request.image != nullptr, c.result == 0);
+    if (request.image != nullptr) {
+      ExpectPixelsOf(images, request.image, data / "rgb_strips.rgba.tif");
+      images.DisposeImageDoc(request.image);
+    }
+  }
+  files.CloseFile(file);
+  host.host().files().DisposeSpec(spec);
+
+  const FileSpec tiles = host.host().files().NewSpec((data / "rgb_tiles.tif").string());
+  ReadImageRequest read{tiles, nullptr, lm::import::FindFormatByCode("TIF") + 1};
+  const int32_t objects = ObjectCount();
+  host.Send(import, TM_EXPORT_IMAGE, &read);
+  ASSERT_NE(read.image, nullptr);
+  ExpectPixelsOf(images, read.image, data / "rgb_tiles.rgba.tif");
+  images.DisposeImageDoc(read.image);
+  EXPECT_EQ(ObjectCount(), objects) << "nothing enters the document";
+  host.host().files().DisposeSpec(tiles);
+}
+
+}  // namespace
