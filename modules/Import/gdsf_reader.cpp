@@ -226,6 +226,15 @@ void CGdsf::RestartText() {
   if (!text.textFrames.empty()) text.textObject.object = text.textFrames.front().object;
 }
 
+bool CGdsf::InsertPointText(CTextDef& text, const TextStyle& style, char* bytes, int32_t count, bool vertical) {
+  obj::CTextObj& object = text.textObject;
+  if (Host().GetObjectField(object.object, obj::kTextKindField) == 0) return false;
+  if (text.textPath == 1 || text.textPath == 2) std::reverse(bytes, bytes + count);
+  object.InsertTextRun(text.insertionPosition, bytes, count, &style, kTextRunMode, text.runScale, vertical);
+  text.insertionPosition += count;
+  return true;
+}
+
 void CGdsf::AddText(char* bytes, int32_t count) {
   if (count < 0) count = 0;
   std::replace(bytes, bytes + count, '\n', '\r');
@@ -240,11 +249,7 @@ void CGdsf::AddText(char* bytes, int32_t count) {
   p->GetTextBundle(bundle);
   const TextStyle style = p->MakeTextStyle(bundle, text);
   const bool vertical = text.textFont.vertical != 0;
-  if (host.GetObjectField(object.object, obj::kTextKindField) != 0) {
-    if (text.textPath == 1 || text.textPath == 2) std::reverse(bytes, bytes + count);
-    object.InsertTextRun(text.insertionPosition, bytes, count, &style, kTextRunMode, text.runScale, vertical);
-    text.insertionPosition += count;
-  } else {
+  if (!InsertPointText(text, style, bytes, count, vertical)) {
     // Framed text goes in paragraph by paragraph, each with its format.
     for (int32_t start = 0; start <= count;) {
       const char* end = static_cast<const char*>(std::memchr(bytes + start, '\r', size_t(count - start)));

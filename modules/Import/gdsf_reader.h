@@ -80,6 +80,9 @@ class CGdsf {
   int32_t& maxColorIndex() { return streamWords[6]; }
 
  protected:
+  // Text that is no framed text goes in as one run, reversed when it is set
+  // right to left; false for framed text, which is left alone.
+  bool InsertPointText(CTextDef& text, const TextStyle& style, char* bytes, int32_t count, bool vertical);
   // The figure of the innermost open protection region; null when none is
   // open.
   CFigure* BackRegionFigure() const;

@@ -251,10 +251,7 @@ void CPowerPointImp::AddText(char* bytes, int32_t count) {
   p->GetTextBundle(bundle);
   object.BeginTextEdit();
   const TextStyle style = p->MakeTextStyle(bundle, text);
-  if (host.GetObjectField(object.object, obj::kTextKindField) != 0) {
-    if (text.textPath == 1 || text.textPath == 2) std::reverse(bytes, bytes + count);
-    object.InsertTextRun(text.insertionPosition, bytes, count, &style, kTextRunMode, text.runScale, false);
-    text.insertionPosition += count;
+  if (InsertPointText(text, style, bytes, count, false)) {
     object.EndTextEdit();
     return;
   }

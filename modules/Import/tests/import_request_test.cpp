@@ -114,15 +114,7 @@ class RequestTest : public ::testing::Test {
     Pages().GetPageName(Pages().GetPageByIndex(index), name, sizeof name);
     return name;
   }
-  int32_t ObjectCount() {
-    int32_t n = 0;
-    for (int32_t p = 1; p <= Pages().GetPageCount(); ++p) {
-      const PageRef page = Pages().GetPageByIndex(p);
-      for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l)
-        n += Pages().GetObjectCount(Pages().GetLayerByIndex(page, l));
-    }
-    return n;
-  }
+  int32_t ObjectCount() { return lm::import::testing::DocumentObjectCount(Pages()); }
   // Deletes the objects a run added on top of the first `keep` (the first
   // picture draws on the current page).
   void RemoveObjectsBeyond(int32_t keep) {

@@ -69,15 +69,7 @@ class PowerPointTest : public BuilderTest {
     Pages().GetPageName(page, name, sizeof name);
     return name;
   }
-  int32_t Objects() {
-    int32_t n = 0;
-    for (int32_t p = 1; p <= Pages().GetPageCount(); ++p) {
-      const PageRef page = Pages().GetPageByIndex(p);
-      for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l)
-        n += Pages().GetObjectCount(Pages().GetLayerByIndex(page, l));
-    }
-    return n;
-  }
+  int32_t Objects() { return lm::import::testing::DocumentObjectCount(Pages()); }
 
   CPowerPointImp importer;
 };

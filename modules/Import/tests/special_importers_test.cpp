@@ -29,14 +29,7 @@ class SpecialImporterTest : public BuilderTest {
     code.copy(c, 4);
     host.tools().RegisterHostTool(FourCC(c), [](uint32_t, void*, uintptr_t) { return 0; });
   }
-  static std::vector<int32_t> OptionsOf(CImpBase& importer) {
-    std::vector<int32_t> options(filterkit::kOptionCount, 12345);
-    filterkit::StreamOptions stream{};
-    stream.optionCount = filterkit::kOptionCount;
-    stream.options = options.data();
-    EXPECT_EQ(importer.OnBeginStream(&stream), 0);
-    return options;
-  }
+  static std::vector<int32_t> OptionsOf(CImpBase& importer) { return lm::import::testing::OptionsSentBy(importer); }
   static std::unique_ptr<CImpBase> ImporterFor(const char* code) { return MakeImporter(FindFormatByCode(code)); }
 };
 
