@@ -226,6 +226,11 @@ void CGdsf::RestartText() {
   if (!text.textFrames.empty()) text.textObject.object = text.textFrames.front().object;
 }
 
+CPicture* CGdsf::TextPicture() const {
+  CPicture* p = picture();
+  return p != nullptr && p->textDef.textObject.object != -1 ? p : nullptr;
+}
+
 bool CGdsf::InsertPointText(CTextDef& text, const TextStyle& style, char* bytes, int32_t count, bool vertical) {
   obj::CTextObj& object = text.textObject;
   if (Host().GetObjectField(object.object, obj::kTextKindField) == 0) return false;
@@ -238,11 +243,10 @@ bool CGdsf::InsertPointText(CTextDef& text, const TextStyle& style, char* bytes,
 void CGdsf::AddText(char* bytes, int32_t count) {
   if (count < 0) count = 0;
   std::replace(bytes, bytes + count, '\n', '\r');
-  CPicture* p = picture();
+  CPicture* p = TextPicture();
   if (p == nullptr) return;
   CTextDef& text = p->textDef;
   obj::CTextObj& object = text.textObject;
-  if (object.object == -1) return;
   HostProcs& host = Host();
   object.BeginTextEdit();
   TextBundle bundle;

@@ -80,6 +80,8 @@ class CGdsf {
   int32_t& maxColorIndex() { return streamWords[6]; }
 
  protected:
+  // The picture whose text object text goes into; null without one.
+  CPicture* TextPicture() const;
   // Text that is no framed text goes in as one run, reversed when it is set
   // right to left; false for framed text, which is left alone.
   bool InsertPointText(CTextDef& text, const TextStyle& style, char* bytes, int32_t count, bool vertical);

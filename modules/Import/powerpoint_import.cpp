@@ -241,11 +241,10 @@ void CPowerPointImp::AddText(char* bytes, int32_t count) {
   const std::string delivered(bytes, size_t(count));
   std::replace_if(
       bytes, bytes + count, [](char c) { return c == '\n' || c == '\0'; }, '\r');
-  CPicture* p = picture();
+  CPicture* p = TextPicture();
   if (p == nullptr) return;
   CTextDef& text = p->textDef;
   obj::CTextObj& object = text.textObject;
-  if (object.object == -1) return;
   HostProcs& host = Host();
   TextBundle bundle;
   p->GetTextBundle(bundle);
