@@ -182,3 +182,45 @@ TEST_F(TiffAcquireTest, AFailedOrUnfinishedStreamLeavesNoObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records whose sizes disagree with their payload are damaged (message 710)
+// and leave nothing; nothing is read past a record.
+TEST_F(TiffAcquireTest, RecordsWhoseSizesDisagreeWithTheirPayloadAreRefused) {
+  struct Case {
+    const char* what;
+    RecordBytes record;
+  };
+  RecordBytes big(0x409);
+  big.Point(0, 10).Point(20, 0).Point(20, 10).I32(2000).I32(2000).I32(24).Zeros(2).I32(0);
+  RecordBytes negative(0x409);
+  negative.Point(0, 10).Point(20, 0).Point(20, 10).I32(-2).I32(2).I32(24).Zeros(2).Zeros(16);
+  RecordBytes shortCells(0x409);
+  shortCells.Point(0, 10).Point(20, 0).I32(2);
+  RecordBytes manyPoints(0x40a);
+  manyPoints.I32(-5).I32(1 << 28).Point(0, 10);
+  RecordBytes shortUnits(0x209);
+  shortUnits.I16(1);
+  const Case cases[] = {{"cells for 2000 x 2000", big},
+                        {"negative columns", negative},
+                        {"cut cell array", shortCells},
+                        {"points past the record", manyPoints},
+                        {"cut units", shortUnits}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTiffAcquire importer;
+    Open(importer);
+    RecordBytes record = c.record;
+    try {
+      Send(importer, record);
+      ADD_FAILURE() << "accepted";
+    } catch (const CToolErrException& error) {
+      EXPECT_EQ(error.GetMessageId(), 710);
+    }
+    EXPECT_EQ(importer.result.object, -1);
+    EXPECT_EQ(importer.openImage, nullptr);
+  }
+}
+
+}  // namespace
