@@ -3,6 +3,7 @@
 // paths, rounded rectangles, images sent band by band); and CELL ARRAY, the
 // raster image of a parallelogram.
 #include "default_importer.h"
+#include "image_records.h"
 #include "import_errors.h"
 #include "import_ids.h"
 #include "sdk/byte_order.h"
@@ -10,17 +11,9 @@
 namespace lm::import {
 namespace {
 
-constexpr uint32_t kPointSize = 24;
-constexpr uint32_t kPrimitivePoints = 8;
 constexpr int32_t kCubicPathKind = 3;
-constexpr uint32_t kCellArrayData = 86;
 
-// The point count of a kit primitive and the offset of its trailer; a
-// count past the record is a damaged record.
-struct PrimitiveLayout {
-  uint32_t count;
-  uint32_t trailer;
-};
+}  // namespace
 
 PrimitiveLayout LayoutOf(const RecordPayload& payload) {
   const uint32_t n = uint32_t(payload.I32(4));
@@ -28,19 +21,14 @@ PrimitiveLayout LayoutOf(const RecordPayload& payload) {
   return {n, kPrimitivePoints + n * kPointSize + 4};
 }
 
-// The four corners of an image's parallelogram from P, its opposite Q and
-// R at the end of its first edge.
 bool CornersWithinDrawing(const DPoint& p, const DPoint& q, const DPoint& r) {
   DrawingBox box;
   for (const DPoint& corner : {p, q, r, p + q - r}) box.Add(corner);
   return box.Within();
 }
 
-// The white and black of cell values 0 and 1.
 CColorDef White() { return GrayColor(255); }
 CColorDef Black() { return GrayColor(0); }
-
-}  // namespace
 
 int32_t CImport::OnBeginLayer(uint8_t* record) {
   const RecordPayload payload(record);

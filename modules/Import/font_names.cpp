@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/language.h"
 #include "sdk/font_records.h"
 #include "shell/module_globals.h"
 
@@ -16,6 +17,7 @@ constexpr size_t kShortestName = 4;
 constexpr const char* kJapaneseEncoding = "90ms-RKSJ-";
 constexpr size_t kEncodingTail = 12;
 // "MS Mincho" in the Japanese code page.
+constexpr uint16_t kJapanese = 17;
 constexpr const char kMincho[] = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9";
 
 struct Suffix {
@@ -79,6 +81,12 @@ std::string RequestKey(std::string name) {
 
 }  // namespace
 
+std::string ModernSubstitute(bool doubleByte, uint16_t language) {
+  // A Japanese system names Mincho in its own code page.
+  if (!doubleByte) return "Arial";
+  return language == kJapanese ? kMincho : "MSMincho";
+}
+
 FontMap& TheFontMap() {
   static FontMap map;
   return map;
@@ -86,6 +94,7 @@ FontMap& TheFontMap() {
 
 void FontMap::Load() {
   loaded_ = true;
+  systemLanguage_ = platform::PrimaryLangId(platform::GetSystemDefaultLangID());
   HostProcs& host = Host();
   if (host.HasFontList() == 0) return;
   int16_t count = 0;
@@ -110,7 +119,7 @@ int32_t FontMap::Match(std::string& name, int16_t& style) {
   }
   style = 0;
   std::string b = RequestKey(name);
-  if (Contains(b, "Modern")) b = DoubleByteHost() ? "MSMincho" : "Arial";
+  if (Contains(b, "Modern")) b = ModernSubstitute(DoubleByteHost(), systemLanguage_);
   if (b.size() > 2 && b.ends_with("MT")) b.resize(b.size() - 2);
   if (Contains(b, "Times") && !Contains(b, "TimesNew")) {
     const size_t at = b.find("Times");

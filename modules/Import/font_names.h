@@ -38,6 +38,8 @@ class FontMap {
     std::string key;
   };
   bool loaded_ = false;
+  // The system's primary language, read when the map is made.
+  uint16_t systemLanguage_ = 0;
   std::vector<Entry> entries_;
   int16_t lastStyle_ = 0;
   std::string lastResult_;
@@ -45,5 +47,9 @@ class FontMap {
 };
 
 FontMap& TheFontMap();
+
+// The font a "Modern" request stands for, by whether the host sets
+// double-byte text and the system's primary language.
+std::string ModernSubstitute(bool doubleByte, uint16_t language);
 
 }  // namespace lm::import

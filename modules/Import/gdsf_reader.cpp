@@ -14,14 +14,6 @@ namespace lm::import {
 namespace {
 
 constexpr uint32_t kSegmentBits = kSegmentInMetafile | kSegmentInPicture | kSegmentInBody;
-// Insert the run with its font, size, inks and spacing, replacing the
-// selection's style.
-constexpr uint32_t kTextRunMode = obj::kImportedRunFields | 0x60000000;
-// The paragraph fields a piece of framed text sets.
-constexpr uint32_t kParagraphFieldsMask = 4540;
-
-TextRecord** ActiveText() { return &ModuleHostGlobals->hostContext->activeText; }
-
 PageSuite& Pages() {
   PageSuite* pages = Suites().page;
   if (pages == nullptr) throw CToolErrException(-1, kMessageNoMemory);
@@ -29,6 +21,8 @@ PageSuite& Pages() {
 }
 
 }  // namespace
+
+TextRecord** ActiveText() { return &ModuleHostGlobals->hostContext->activeText; }
 
 void ReleaseSegment(SegmentEntry& segment) { segment.builder.Release(true); }
 
@@ -232,25 +226,34 @@ void CGdsf::RestartText() {
   if (!text.textFrames.empty()) text.textObject.object = text.textFrames.front().object;
 }
 
+CPicture* CGdsf::TextPicture() const {
+  CPicture* p = picture();
+  return p != nullptr && p->textDef.textObject.object != -1 ? p : nullptr;
+}
+
+bool CGdsf::InsertPointText(CTextDef& text, const TextStyle& style, char* bytes, int32_t count, bool vertical) {
+  obj::CTextObj& object = text.textObject;
+  if (Host().GetObjectField(object.object, obj::kTextKindField) == 0) return false;
+  if (text.textPath == 1 || text.textPath == 2) std::reverse(bytes, bytes + count);
+  object.InsertTextRun(text.insertionPosition, bytes, count, &style, kTextRunMode, text.runScale, vertical);
+  text.insertionPosition += count;
+  return true;
+}
+
 void CGdsf::AddText(char* bytes, int32_t count) {
   if (count < 0) count = 0;
   std::replace(bytes, bytes + count, '\n', '\r');
-  CPicture* p = picture();
+  CPicture* p = TextPicture();
   if (p == nullptr) return;
   CTextDef& text = p->textDef;
   obj::CTextObj& object = text.textObject;
-  if (object.object == -1) return;
   HostProcs& host = Host();
   object.BeginTextEdit();
   TextBundle bundle;
   p->GetTextBundle(bundle);
   const TextStyle style = p->MakeTextStyle(bundle, text);
   const bool vertical = text.textFont.vertical != 0;
-  if (host.GetObjectField(object.object, obj::kTextKindField) != 0) {
-    if (text.textPath == 1 || text.textPath == 2) std::reverse(bytes, bytes + count);
-    object.InsertTextRun(text.insertionPosition, bytes, count, &style, kTextRunMode, text.runScale, vertical);
-    text.insertionPosition += count;
-  } else {
+  if (!InsertPointText(text, style, bytes, count, vertical)) {
     // Framed text goes in paragraph by paragraph, each with its format.
     for (int32_t start = 0; start <= count;) {
       const char* end = static_cast<const char*>(std::memchr(bytes + start, '\r', size_t(count - start)));
@@ -313,12 +316,15 @@ void CGdsf::EndText() {
   object.object = -1;
 }
 
-DPoint CGdsf::MapPoint(double x, double y) const {
-  static const double identity[6] = {1.0, 1.0, 1.0, 1.0, 0.0, 32767.0};
-  const double* m = currentPicture != nullptr ? currentPicture->mapping : identity;
+DPoint MapByPicture(const double m[6], double x, double y) {
   const double px = (m[2] > 0.0 ? x - m[4] : m[4] - x) * m[0];
   const double py = (m[3] >= 0.0 ? m[5] - y : y - m[5]) * m[1];
   return {px, py};
+}
+
+DPoint CGdsf::MapPoint(double x, double y) const {
+  static const double identity[6] = {1.0, 1.0, 1.0, 1.0, 0.0, 32767.0};
+  return MapByPicture(currentPicture != nullptr ? currentPicture->mapping : identity, x, y);
 }
 
 DRect CGdsf::MapRect(double x1, double y1, double x2, double y2) const {

@@ -80,6 +80,11 @@ class CGdsf {
   int32_t& maxColorIndex() { return streamWords[6]; }
 
  protected:
+  // The picture whose text object text goes into; null without one.
+  CPicture* TextPicture() const;
+  // Text that is no framed text goes in as one run, reversed when it is set
+  // right to left; false for framed text, which is left alone.
+  bool InsertPointText(CTextDef& text, const TextStyle& style, char* bytes, int32_t count, bool vertical);
   // The figure of the innermost open protection region; null when none is
   // open.
   CFigure* BackRegionFigure() const;
@@ -89,6 +94,18 @@ class CGdsf {
   // SEGMENT must then leave the pictures alone.
   bool segmentBegun_ = false;
 };
+
+// A stream point in document points by a picture mapping: scale x and y,
+// direction x and y, origin x and y (the origin's y at the top).
+DPoint MapByPicture(const double mapping[6], double x, double y);
+
+// Insert a run with its font, size, inks and spacing, replacing the
+// selection's style.
+inline constexpr uint32_t kTextRunMode = obj::kImportedRunFields | 0x60000000;
+// The paragraph fields a piece of framed text sets.
+inline constexpr uint32_t kParagraphFieldsMask = 4540;
+// The host's text record being edited.
+TextRecord** ActiveText();
 
 // Drops a segment definition: the host objects it collected go with it.
 void ReleaseSegment(SegmentEntry& segment);

@@ -10,6 +10,7 @@ inline constexpr int32_t kStringKitDriver = 531;      // "ISGDI32.DLL"
 inline constexpr int32_t kStringFilterPattern = 532;  // "*.FLT"
 inline constexpr int32_t kStringKitFolder = 533;      // "Image Stream\"
 inline constexpr int32_t kStringTypeDetector = 534;   // "imstype.dll"
+inline constexpr int32_t kStringPowerPointBackground = 535;
 
 // Messages and buttons.
 inline constexpr int32_t kMessageNoDriver = 701;

@@ -12,6 +12,7 @@
 #include "import_ids.h"
 #include "import_status.h"
 #include "kit_folder.h"
+#include "powerpoint_import.h"
 #include "sdk/draw_port.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
@@ -19,7 +20,9 @@
 #include "sdk/messages.h"
 #include "shell/file_request.h"
 #include "shell/module_globals.h"
+#include "special_importers.h"
 #include "suite_table.h"
+#include "tiff_acquire.h"
 
 namespace lm::import {
 namespace {
@@ -46,8 +49,6 @@ constexpr CodeRange kKitErrors[] = {
     {4865, 4867, 710},   {5121, 5121, 710},   {5377, 5379, 710},   {16384, 16384, 710}, {16641, 16641, 710},
     {16897, 16897, 710}, {17153, 17153, 710}, {17409, 17409, 710}, {17665, 17666, 710},
 };
-
-std::string MessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
 
 // The objects and pages of the current document before a run, so that a
 // failed run takes away what it added and nothing else.
@@ -93,13 +94,9 @@ class DocumentSnapshot {
   std::set<ObjectRef> objects_;
 };
 
-bool IsDefaultImporterCode(uint32_t) {
-  // Every row reads through the default importer until the special
-  // importers are in place.
-  return true;
-}
-
 }  // namespace
+
+std::string ImportMessageText(int32_t id) { return ToolString().FromResource(id).Text(); }
 
 int32_t MapKitError(int32_t code) {
   for (const CodeRange& range : kKitErrors)
@@ -154,7 +151,15 @@ int32_t PrepareImport(CImportMessage& message) {
   return row;
 }
 
-std::unique_ptr<CImpBase> MakeImporter(int32_t) { return std::make_unique<CImport>(); }
+std::unique_ptr<CImpBase> MakeImporter(int32_t row) {
+  const std::string code = row >= 0 && row < GetFormatCount() ? GetFormatEntry(row).code : std::string();
+  if (code == "AI") return std::make_unique<CAIImport>(true);
+  if (code == "PDF") return std::make_unique<CPDFImport>(true);
+  if (code == "CDR" || code == "CMX") return std::make_unique<CCdrCmxImport>(true);
+  if (code == "PPT") return std::make_unique<CPowerPointImp>();
+  if (code == "TIF") return std::make_unique<CTiffAcquire>();
+  return std::make_unique<CImport>();
+}
 
 void FinishImport(FileRecord& record, int32_t result) {
   const int32_t m = MapKitError(result);
@@ -193,7 +198,7 @@ void FinishImport(FileRecord& record, int32_t result) {
     FailFileRequest(record, FileStatus(status));
   } else {
     const std::string& text = GetImportErrorText();
-    FailFileRequest(record, kFileFailed, !text.empty() ? text : MessageText(m != 0 ? m : kMessageBadData));
+    FailFileRequest(record, kFileFailed, !text.empty() ? text : ImportMessageText(m != 0 ? m : kMessageBadData));
   }
 }
 
@@ -269,7 +274,7 @@ void RunFileImport(FileRecord& record) {
   const std::string code = entry.code;
   SetPdfImport(code == "PDF");
   SetCadImport(code == "DXF" || code == "DWG");
-  if ((record.kind >> 16) == kFileImportAddToDocument && IsDefaultImporterCode(FormatCodeValue(entry))) {
+  if ((record.kind >> 16) == kFileImportAddToDocument) {
     if (auto* defaultImporter = dynamic_cast<CImport*>(importer.get()))
       defaultImporter->targetDocument = DocumentRef(record.dataBlock);
   }

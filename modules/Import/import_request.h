@@ -10,6 +10,7 @@
 
 #include "filterkit/import_records.h"
 #include "importer_run.h"
+#include "sdk/file_messages.h"
 #include "sdk/records.h"
 
 namespace lm::import {
@@ -23,6 +24,9 @@ class CImportMessage {
   int32_t formatNumber = 0;  // the row's index plus 1; 0 or less asks for detection
   uint32_t fileType = 0;
 };
+
+// The text of one of the module's messages.
+std::string ImportMessageText(int32_t id);
 
 // The message number of a kit result: 0 for success and for the stops the
 // user asked for, a failure text for every other code.
@@ -45,5 +49,8 @@ int32_t ImportTiffThroughRaster(FileRecord& record);
 void FinishTiffImages(FileSpec spec);
 // The whole TM_FILE_IMPORT request.
 void RunFileImport(FileRecord& record);
+// The whole TM_IMPORT_EPS_FLAT request: the EPS file becomes drawing
+// objects in place of the EPS object, which goes only once they stand there.
+void RunEpsFlatImport(ImportEpsFlatRecord& record);
 
 }  // namespace lm::import

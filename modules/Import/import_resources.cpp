@@ -12,6 +12,7 @@ using namespace lm::import;
 
 constexpr lm::StringResource kStrings[] = {
     {kStringKitDriver, "ISGDI32.DLL"},
+    {kStringPowerPointBackground, "PowerPoint background"},
     {kStringFilterPattern, "*.FLT"},
     {kStringKitFolder, "Image Stream\\"},
     {kStringTypeDetector, "imstype.dll"},

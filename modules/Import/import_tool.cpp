@@ -8,12 +8,20 @@
 #include "import_request.h"
 #include "sdk/file_messages.h"
 #include "sdk/messages.h"
+#include "sdk/services/action_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
 #include "suite_table.h"
+#include "tiff_requests.h"
 
 namespace lm::import {
 namespace {
+
+// The Acquire TIFF command and its recorded step.
+constexpr int32_t kAcquireTiffCommand = 100;
+constexpr uint32_t kAcquireTiffAction = 26099;
+constexpr uint32_t kAcquireRasterModule = 0x67656172;  // 'gear'
 
 int32_t CurrentToolId() { return int32_t(CurrentToolParams->toolId); }
 
@@ -136,13 +144,41 @@ int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {
 }
 
 int32_t CLMIOFilterTool::OnMenuHelp(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its MenuCommandRecord.
+  const auto& record = *static_cast<MenuCommandRecord*>(data);
+  if (record.command == kAcquireTiffCommand) TellCommandNotAvailable(record.item);
+  return 0;
+}
 int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnAcquireImage(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its ReadImageRequest.
+  RunReadTiffImage(*static_cast<ReadImageRequest*>(data));
+  return 0;
+}
+int32_t CLMIOFilterTool::OnAcquireImage(int32_t, uint32_t, void* data) {
+  // Writing images is the raster module's.
+  CToolGate().Send(kAcquireRasterModule, TM_ACQUIRE_IMAGE, data);
+  return 0;
+}
+int32_t CLMIOFilterTool::OnImportEpsFlat(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its ImportEpsFlatRecord.
+  RunEpsFlatImport(*static_cast<ImportEpsFlatRecord*>(data));
+  return 0;
+}
+int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its AcquireTiffProxyRequest.
+  RunAcquireTiffProxy(*static_cast<AcquireTiffProxyRequest*>(data));
+  return 0;
+}
+int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void* data) {
+  // The door admitted the message with its ActionPlayRecord.
+  auto& record = *static_cast<ActionPlayRecord*>(data);
+  record.result = record.actionId == kAcquireTiffAction
+                      ? TellNotAvailable("replay the TIFF acquisition", "the Acquire TIFF command")
+                      : -1;
+  return 0;
+}
 
 int32_t CLMIOFilterTool::HandleMessage() {
   const int32_t result = ThrowSlotError(kFilterMessages.Dispatch(*CurrentToolParams, *this));

@@ -216,6 +216,10 @@ void CPicture::AddObject(obj::CObjBase& builder) {
     groupStack.back().builder.AddChild(placed, -1);
     return;
   }
+  if (collector != nullptr) {
+    collector->AddChild(placed, -1);
+    return;
+  }
   if (layerCount == 0 || layerStack.empty()) BeginLayer(1, nullptr, false);
   PlaceOnLayer(*layerStack.back(), placed);
 }

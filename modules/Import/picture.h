@@ -299,6 +299,9 @@ class CPicture : public CPictureDesc, public CControlAtt, public CAttributes {
   CFigure figure{true, true};
   std::deque<CGroupDef> groupStack;
   uint8_t guideLayerFlag = 0;
+  // When set, what the picture would place on a layer joins this object
+  // instead, and no layer is made.
+  obj::CObjBase* collector = nullptr;
   std::unique_ptr<CImageCellArray> currentImage;
   CTextDef textDef;
 

@@ -4,11 +4,14 @@
 
 #include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -194,6 +197,46 @@ BOOL TranslateCharsetInfo(DWORD* source, CHARSETINFO* info, DWORD flags) {
     return 1;
   }
   return 0;
+}
+
+// The system language, from the locale as the code pages are.
+namespace {
+
+struct LanguageCode {
+  const char* code;  // ISO 639-1
+  uint16_t primary;
+};
+
+constexpr LanguageCode kLanguages[] = {
+    {"ar", 0x01}, {"bg", 0x02}, {"ca", 0x03}, {"zh", 0x04}, {"cs", 0x05}, {"da", 0x06}, {"de", 0x07},
+    {"el", 0x08}, {"en", 0x09}, {"es", 0x0A}, {"fi", 0x0B}, {"fr", 0x0C}, {"he", 0x0D}, {"hu", 0x0E},
+    {"is", 0x0F}, {"it", 0x10}, {"ja", 0x11}, {"ko", 0x12}, {"nl", 0x13}, {"nb", 0x14}, {"no", 0x14},
+    {"pl", 0x15}, {"pt", 0x16}, {"ro", 0x18}, {"ru", 0x19}, {"hr", 0x1A}, {"sk", 0x1B}, {"sv", 0x1D},
+    {"th", 0x1E}, {"tr", 0x1F}, {"uk", 0x22}, {"sl", 0x24}, {"et", 0x25}, {"lv", 0x26}, {"lt", 0x27},
+};
+constexpr uint16_t kSublangDefault = 1;
+constexpr LANGID kUsEnglish = 0x0409;
+
+std::string LocaleName() {
+  for (const char* variable : {"LC_ALL", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return {};
+}
+
+}  // namespace
+
+LANGID GetSystemDefaultLangID() {
+  const std::string locale = LocaleName();
+  std::string code;
+  for (char c : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  }
+  for (const LanguageCode& language : kLanguages)
+    if (code == language.code) return LANGID(kSublangDefault << 10 | language.primary);
+  return kUsEnglish;
 }
 
 }  // namespace platform

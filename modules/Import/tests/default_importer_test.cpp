@@ -22,12 +22,7 @@ class DefaultImporterTest : public BuilderTest {
   // The option array the filter gets when a new importer's stream begins.
   std::vector<int32_t> OptionsSent() {
     CImport importer;
-    std::vector<int32_t> options(filterkit::kOptionCount, 12345);
-    filterkit::StreamOptions stream{};
-    stream.optionCount = filterkit::kOptionCount;
-    stream.options = options.data();
-    EXPECT_EQ(importer.OnBeginStream(&stream), 0);
-    return options;
+    return lm::import::testing::OptionsSentBy(importer);
   }
   void AddTool(const char (&code)[5]) {
     host.tools().RegisterHostTool(FourCC(code), [](uint32_t, void*, uintptr_t) { return 0; });

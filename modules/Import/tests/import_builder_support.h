@@ -4,12 +4,25 @@
 
 #include <vector>
 
+#include "filterkit/import_records.h"
 #include "import_test_support.h"
+#include "importer_run.h"
 #include "point_list.h"
 #include "sdk/procs/documents_types.h"
 #include "suite_table.h"
 
 namespace lm::import::testing {
+
+// The option array the filter gets when the importer's stream begins
+// (12345 where nothing was written).
+inline std::vector<int32_t> OptionsSentBy(CImpBase& importer) {
+  std::vector<int32_t> options(filterkit::kOptionCount, 12345);
+  filterkit::StreamOptions stream{};
+  stream.optionCount = filterkit::kOptionCount;
+  stream.options = options.data();
+  EXPECT_EQ(importer.OnBeginStream(&stream), 0);
+  return options;
+}
 
 class BuilderTest : public EngineTest {
  protected:

@@ -11,8 +11,10 @@
 #include "host/files.h"
 #include "import_test_support.h"
 #include "sdk/file_messages.h"
+#include "sdk/filter_records.h"
 #include "sdk/messages.h"
 #include "sdk/records.h"
+#include "sdk/services/action_service.h"
 
 namespace {
 
@@ -113,6 +115,26 @@ TEST(ImportDispatch, TheEpsFilterQueryAnswersTheEpsRowOnlyWhenItsFilterIsThere) 
     EXPECT_EQ(query.kind, c.kind);
     EXPECT_EQ(query.direction, c.flags);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Acquire TIFF command and its recorded step are not carried yet: they
+// say so and answer "not available", other steps are not this module's.
+TEST_F(ImportDispatchTest, TheAcquireCommandAndItsStepSayTheyAreNotAvailable) {
+  ProgramFolder folder;
+  Start(folder);
+  lm::ActionPlayRecord play{4, 26099, nullptr, 0};
+  host.Send(tool, lm::TM_ACTION_PLAY, &play);
+  EXPECT_EQ(play.result, lm::kFilterNotAvailable);
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_NE(alerts()[0].message.find("not available yet"), std::string::npos) << alerts()[0].message;
+  lm::ActionPlayRecord other{4, 12345, nullptr, 0};
+  host.Send(tool, lm::TM_ACTION_PLAY, &other);
+  EXPECT_EQ(other.result, -1);
+  EXPECT_EQ(alerts().size(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "check_probe_messages.h"
 #include "filterkit/kit.h"
+#include "format_table.h"
 #include "gdsf_script.h"
 #include "host/alerts.h"
 #include "host/documents.h"
@@ -33,6 +34,7 @@
 #include "sdk/import_messages.h"
 #include "sdk/messages.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/page_service.h"
 #include "tiffio.h"
 
@@ -41,6 +43,30 @@ namespace {
 using namespace lm;
 using lm::import::testing::ProgramFolder;
 using lm::testing::ModuleHost;
+
+// The image's pixels against tiff2rgba's reading of its file (RGBA, top row
+// first): not one may differ.
+void ExpectPixelsOf(const ImageDocService& docs, const ImageDoc* image, const std::filesystem::path& reference) {
+  TIFF* tiff = TIFFOpen(reference.string().c_str(), "r");
+  ASSERT_NE(tiff, nullptr);
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  std::vector<uint32_t> rgba(size_t(width) * height);
+  ASSERT_EQ(TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_EQ(image->width, int32_t(width));
+  ASSERT_EQ(image->height, int32_t(height));
+  int differing = 0;
+  for (uint32_t v = 0; v < height; ++v) {
+    for (uint32_t h = 0; h < width; ++h) {
+      ColorRecord c{};
+      EXPECT_EQ(docs.GetPixelColor(image, int32_t(h), int32_t(v), &c), 0);
+      for (int k = 0; k < 3; ++k) differing += uint8_t(c.components[k] >> 8) != uint8_t(rgba[v * width + h] >> (8 * k));
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
 
 std::string Script(const std::string& file) {
   const std::string text = lm::testing::ReadText(std::filesystem::path(LUMARO_TEST_DIR) / "data" / file);
@@ -88,15 +114,7 @@ class RequestTest : public ::testing::Test {
     Pages().GetPageName(Pages().GetPageByIndex(index), name, sizeof name);
     return name;
   }
-  int32_t ObjectCount() {
-    int32_t n = 0;
-    for (int32_t p = 1; p <= Pages().GetPageCount(); ++p) {
-      const PageRef page = Pages().GetPageByIndex(p);
-      for (int32_t l = 1; l <= Pages().GetLayerCount(page); ++l)
-        n += Pages().GetObjectCount(Pages().GetLayerByIndex(page, l));
-    }
-    return n;
-  }
+  int32_t ObjectCount() { return lm::import::testing::DocumentObjectCount(Pages()); }
   // Deletes the objects a run added on top of the first `keep` (the first
   // picture draws on the current page).
   void RemoveObjectsBeyond(int32_t keep) {
@@ -227,8 +245,9 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data"))
     if (entry.path().string().ends_with(".gdsf.txt")) scripts.push_back(entry.path());
-  scripts.push_back(std::filesystem::path(LUMARO_TEST_DIR) / "data" / "two_pictures.gdsf.txt");
-  ASSERT_GE(scripts.size(), 5u);
+  for (const char* own : {"two_pictures.gdsf.txt", "deck_ppt.gdsf.txt", "drawing_cdr.gdsf.txt"})
+    scripts.push_back(std::filesystem::path(LUMARO_TEST_DIR) / "data" / own);
+  ASSERT_GE(scripts.size(), 7u);
   for (const auto& script : scripts) {
     SCOPED_TRACE(script.filename().string());
     const std::vector<uint8_t> compiled = filterkit::testing::CompileScript(lm::testing::ReadText(script));
@@ -437,27 +456,82 @@ TEST_F(RequestTest, ASixteenBitTiffIsReadByTheRasterModule) {
   const std::filesystem::path reference = program.root() / "rgb16.rgba.tif";
   const std::string command = "tiff2rgba -c none '" + source + "' '" + reference.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  TIFF* tiff = TIFFOpen(reference.string().c_str(), "r");
-  ASSERT_NE(tiff, nullptr);
-  uint32_t width = 0, height = 0;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  std::vector<uint32_t> rgba(size_t(width) * height);
-  ASSERT_EQ(TIFFReadRGBAImageOriented(tiff, width, height, rgba.data(), ORIENTATION_TOPLEFT, 0), 1);
-  TIFFClose(tiff);
-  ASSERT_EQ(image->width, int32_t(width));
-  ASSERT_EQ(image->height, int32_t(height));
+  ExpectPixelsOf(*host.host().services().imageDoc, image, reference);
+}
 
-  ChannelService& channels = *host.host().services().channel;
-  const Rect32 whole{0, 0, int32_t(height), int32_t(width)};
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(k);
-    std::vector<uint8_t> plane(size_t(width) * height);
-    ASSERT_EQ(channels.ReadChannelRect(image->channels[k].channel, &whole, plane.data(), int32_t(width), 1), 0);
-    int differing = 0;
-    for (size_t i = 0; i < plane.size(); ++i) differing += plane[i] != uint8_t(rgba[i] >> (8 * k));
-    EXPECT_EQ(differing, 0);
+}  // namespace
+
+namespace {
+
+// The hidden TIFF row reads through the acquire importer: one paint object
+// per file, centred on the document and selected, its pixels those
+// tiff2rgba reads.
+TEST_F(RequestTest, TiffFilesAcquiredMatchLibtiffsReading) {
+  const int32_t tiffRow = lm::import::FindFormatByCode("TIF") + 1;
+  for (const char* name : {"rgb_strips", "rgb_tiles", "rgb_bands", "grey_tiles", "palette", "bilevel_strips"}) {
+    SCOPED_TRACE(name);
+    host.host().procs().NewDocumentOfKind(kDocumentIllustration);
+    const std::filesystem::path data = std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data";
+    const Outcome outcome =
+        Import((data / (std::string(name) + ".tif")).string(), kFileImportNewDocument << 16, tiffRow);
+    ASSERT_EQ(outcome.status, 0) << outcome.message;
+    const LayerRef layer = Pages().GetCurrentLayer();
+    ASSERT_EQ(Pages().GetObjectCount(layer), 1);
+    const ObjectRef object = Pages().GetObjectByIndex(layer, 1);
+    EXPECT_NE(host.host().services().selection->IsObjectSelected(object), 0);
+    FixedRect bounds{}, extent{};
+    host.host().procs().GetObjectBoundsRect(&bounds, object);
+    host.host().services().document->GetDocumentExtent(&extent);
+    EXPECT_EQ(bounds.left, ((extent.right - extent.left) - (bounds.right - bounds.left)) >> 1);
+    ImageDoc* image = host.host().images().PaintImage(object);
+    ASSERT_NE(image, nullptr);
+    ExpectPixelsOf(*host.host().services().imageDoc, image, data / (std::string(name) + ".rgba.tif"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Other modules' requests for a TIFF image: from inside a file they have
+// open, and from a file of its own; the image document is theirs.
+TEST_F(RequestTest, TiffImagesAreReadForOtherModules) {
+  const std::filesystem::path data = std::filesystem::path(LUMARO_SOURCE_DIR) / "platform/filterkit/tests/data";
+  const std::string tiff = lm::testing::ReadText(data / "rgb_strips.tif");
+  const std::string wrapped = program.Write("wrapped.bin", std::string(100, 'x') + tiff + std::string(50, 'y'));
+  FileSystemService& files = *host.host().services().fileSystem;
+  ImageDocService& images = *host.host().services().imageDoc;
+  const FileSpec spec = host.host().files().NewSpec(wrapped);
+  FileRef file = 0;
+  ASSERT_EQ(files.OpenFile(spec, 1, &file), 0);
+  struct Case {
+    int32_t offset, length, result;
+  };
+  for (const Case c :
+       {Case{100, int32_t(tiff.size()), 0}, Case{0, int32_t(tiff.size()), -1}, Case{100, 0, -1}, Case{-5, 20, -1}}) {
+    SCOPED_TRACE(c.offset);
+    AcquireTiffProxyRequest request{file, c.offset, c.length, reinterpret_cast<ImageDoc*>(8), 12345};
+    host.Send(import, TM_ACQUIRE_TIFF_PROXY, &request);
+    // What the kit cannot read the raster module answers for.
+    EXPECT_EQ(request.result == 0, c.result == 0) << request.result;
+    EXPECT_EQ(request.image != nullptr, c.result == 0);
+    if (request.image != nullptr) {
+      ExpectPixelsOf(images, request.image, data / "rgb_strips.rgba.tif");
+      images.DisposeImageDoc(request.image);
+    }
+  }
+  files.CloseFile(file);
+  host.host().files().DisposeSpec(spec);
+
+  const FileSpec tiles = host.host().files().NewSpec((data / "rgb_tiles.tif").string());
+  ReadImageRequest read{tiles, nullptr, lm::import::FindFormatByCode("TIF") + 1};
+  const int32_t objects = ObjectCount();
+  host.Send(import, TM_EXPORT_IMAGE, &read);
+  ASSERT_NE(read.image, nullptr);
+  ExpectPixelsOf(images, read.image, data / "rgb_tiles.rgba.tif");
+  images.DisposeImageDoc(read.image);
+  EXPECT_EQ(ObjectCount(), objects) << "nothing enters the document";
+  host.host().files().DisposeSpec(tiles);
 }
 
 }  // namespace

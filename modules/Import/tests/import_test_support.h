@@ -14,12 +14,23 @@
 #include "host/host.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
 // The module's resources, compiled into its engine.
 extern "C" const lm::ModuleResources lumaro_module_resources;
 
 namespace lm::import::testing {
+
+// The objects on every layer of every page of the current document.
+inline int32_t DocumentObjectCount(const PageService& pages) {
+  int32_t n = 0;
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef page = pages.GetPageByIndex(p);
+    for (int32_t l = 1; l <= pages.GetLayerCount(page); ++l) n += pages.GetObjectCount(pages.GetLayerByIndex(page, l));
+  }
+  return n;
+}
 
 // A program folder with "Image Stream" below it.
 class ProgramFolder {

@@ -2,12 +2,16 @@
 // the current picture: the values the next primitive is built from.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "default_importer.h"
 #include "font_names.h"
 #include "import_builder_support.h"
 #include "record_support.h"
+#include "sdk/font_records.h"
 
 namespace {
 
@@ -161,6 +165,83 @@ TEST_F(RecordStateTest, ImportedFontNamesFindHostFonts) {
   EXPECT_EQ(sized.size, 14.0);
   SetTextSize(sized, 10.0, 3);
   EXPECT_EQ(sized.size, 10.0);
+}
+
+}  // namespace
+
+namespace {
+
+// "Modern" in a longer name reaches the font map, which replaces it by the
+// system's Mincho or by Arial.
+TEST(ModernFontTest, ModernBecomesMinchoOrArialByLanguageAndText) {
+  struct Case {
+    bool doubleByte;
+    uint16_t language;
+    std::string font;
+  };
+  const Case cases[] = {
+      {true, 17, "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9"},
+      {false, 17, "Arial"},
+      {true, 9, "MSMincho"},
+      {false, 9, "Arial"},
+      {true, 7, "MSMincho"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.language) + (c.doubleByte ? " double-byte" : ""));
+    EXPECT_EQ(lm::import::ModernSubstitute(c.doubleByte, c.language), c.font);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using FontMapTest = lm::import::testing::EngineTest;
+
+// The map reads the system's language when it is made: a Japanese system
+// asks for its own Mincho name, another one for "MSMincho".
+TEST_F(FontMapTest, TheSystemLanguageIsReadWhenTheMapIsMade) {
+  static std::vector<uint8_t> list;
+  list.assign(lm::kFontListHeaderSize, 0);
+  for (const char* name : {"Arial", "MSMincho"}) {
+    lm::FontListEntry entry{};
+    std::strncpy(entry.name, name, sizeof entry.name - 1);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&entry);
+    list.insert(list.end(), bytes, bytes + sizeof entry);
+  }
+  host.procs().HasFontList = [] { return int32_t(1); };
+  host.procs().GetFontList = [](int16_t* count) -> const uint8_t* {
+    *count = 2;
+    return list.data();
+  };
+  host.globals().doubleByteText = 1;
+  const char* kept = std::getenv("LANG");
+  const std::string before = kept != nullptr ? kept : "";
+  const char* all = std::getenv("LC_ALL");
+  const std::string allBefore = all != nullptr ? all : "";
+  unsetenv("LC_ALL");
+  for (const char* locale : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    setenv("LANG", locale, 1);
+    lm::import::FontMap map;
+    std::string name = "ModernBold";
+    int16_t style = -1;
+    const int32_t found = map.Match(name, style);
+    if (std::string(locale) == "en_US.UTF-8") {
+      EXPECT_EQ(found, 1);
+      EXPECT_EQ(name, "MSMincho");
+    } else {
+      EXPECT_EQ(found, 0) << "the Mincho name in the system's code page is not in this list";
+      EXPECT_EQ(name, "ModernBold");
+    }
+  }
+  if (kept != nullptr) {
+    setenv("LANG", before.c_str(), 1);
+  } else {
+    unsetenv("LANG");
+  }
+  if (all != nullptr) setenv("LC_ALL", allBefore.c_str(), 1);
+  host.globals().doubleByteText = 0;
 }
 
 }  // namespace
