@@ -341,7 +341,7 @@ int32_t RequestCombine(int32_t operation, int32_t count, const lm::MemBlock* pat
                        CombineReply* reply) {
   *reply = CombineReply{};
   const int16_t tool = Host().FindToolByCode(kCombineToolCode);
-  if (tool <= 0 || count <= 0) return 0;
+  if (tool < 0 || count <= 0) return 0;
   // The tool reads its inputs from host blocks, as any sender hands them.
   lm::MemBlock pathList = nullptr, textList = nullptr;
   const uint32_t bytes = uint32_t(count * sizeof(lm::MemBlock));
