@@ -17,20 +17,13 @@ for tool in xmllint fc-match fc-scan qpdf pdffonts; do
 done
 use_all_modules
 python=/usr/bin/python3
-items="$python $here/snapshot_items.py"
 
 check fixture 0 '' -- "$python" "$here/link_areas_fixture.py" "$work" "$sample"
 check convert-in 0 '^$' -- run convert "$work/areas.json" "$work/in.json"
-printf '[{"select": ["/pages/0/layers/0/objects/1"]}, {"menu": ["Palettes", "URL Tag..."]}]' >"$work/look.json"
-check palette 0 '' -- run --snapshot "$work/shots" play "$work/in.json" "$work/look.json" "$work/seen.json"
-field=$($items "$work/shots" 100 --kind edit)
-assign=$($items "$work/shots" 100 --text Assign)
-tag() {  # tag OBJECT TEXT: the steps giving one object its link
-  printf '{"select": ["/pages/0/layers/0/objects/%s"]}, {"dialog": [%s, "%s"]}, {"dialog": [%s]}' \
-    "$1" "$field" "$2" "$assign"
-}
-printf '[{"menu": ["Palettes", "URL Tag..."]}, %s, %s]' "$(tag 1 http://a.example/)" "$(tag 2 http://b.example/)" \
-  >"$work/tag.json"
+url_tag_palette "$work/in.json"
+check palette 0 '' -- test -n "$url_field" -a -n "$url_assign"
+printf '[{"menu": ["Palettes", "URL Tag..."]}, %s, %s]' "$(url_tag 0 1 http://a.example/)" \
+  "$(url_tag 0 2 http://b.example/)" >"$work/tag.json"
 check tag 0 '^$' -- run play "$work/in.json" "$work/tag.json" "$work/linked.json"
 
 # HTML: one picture with a map of polygons and rectangles.

@@ -7,6 +7,7 @@
 
 #include "exportkit/host_access.h"
 #include "sdk/fixed.h"
+#include "sdk/matrix_points.h"
 #include "sdk/path_records.h"
 #include "sdk/services/group_service.h"
 
@@ -49,16 +50,7 @@ Points ReadPoints(lm::MemBlock block) {
 
 void AppendLine(Points& out, const FixedPoint& a, const FixedPoint& b) { out.insert(out.end(), {a, a, b, b}); }
 
-FixedRect BoxOf(const FixedPoint* p, size_t n) {
-  FixedRect box{p[0].v, p[0].h, p[0].v, p[0].h};
-  for (size_t i = 1; i < n; ++i) {
-    box.top = std::min(box.top, p[i].v);
-    box.bottom = std::max(box.bottom, p[i].v);
-    box.left = std::min(box.left, p[i].h);
-    box.right = std::max(box.right, p[i].h);
-  }
-  return box;
-}
+FixedRect BoxOf(const FixedPoint* p, size_t n) { return PointListBounds(p, int32_t(n)); }
 
 // Open boxes: a shared edge is no overlap.
 bool BoxesOverlap(const FixedRect& a, const FixedRect& b) {

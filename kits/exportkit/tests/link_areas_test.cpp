@@ -17,6 +17,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/suites/url_engine.h"
 #include "shell/module_globals.h"
+#include "test_shapes.h"
 
 namespace lm::exportkit {
 namespace {
@@ -47,15 +48,7 @@ class LinkAreasTest : public ::testing::Test {
   PageRef page() { return host().services().page->GetCurrentPage(); }
 
   ObjectRef Shape(int8_t kind, FixedRect frame, const char* link = nullptr, ObjectRef group = kNoObject) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
-    procs().RecalcObjectBounds(object, 0);
-    if (group != kNoObject) {
-      procs().AppendChildObject(group, object);
-    } else {
-      EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
-    }
+    const ObjectRef object = MakeTestShape(host(), kind, frame, group);
     if (link != nullptr) Link(object, link);
     return object;
   }

@@ -10,6 +10,7 @@
 #include "host_testing/module_host.h"
 #include "sdk/path_records.h"
 #include "shell/module_globals.h"
+#include "test_shapes.h"
 
 namespace lm::exportkit {
 namespace {
@@ -54,16 +55,7 @@ class LinkPathsTest : public ::testing::Test {
     return {a, a, b, b, b, b, c, c, c, c, d, d, d, d, a, a};
   }
   ObjectRef Shape(int8_t kind, FixedRect frame, ObjectRef group = kNoObject) {
-    const ObjectRef object = procs().NewObject();
-    EXPECT_EQ(procs().MakeObjectOfKind(kind, object), 0);
-    EXPECT_EQ(procs().SetObjectFrame(object, &frame), 0);
-    procs().RecalcObjectBounds(object, 0);
-    if (group != kNoObject) {
-      procs().AppendChildObject(group, object);
-    } else {
-      EXPECT_EQ(host().services().page->PlaceObjectAt(nullptr, object), 0);
-    }
-    return object;
+    return MakeTestShape(host(), kind, frame, group);
   }
 
   testing::ModuleHost modules;
