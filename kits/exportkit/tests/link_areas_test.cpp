@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/tools.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -285,6 +286,87 @@ print('%.4f %.4f' % (union.hausdorff_distance(expected), union.symmetric_differe
   ASSERT_EQ(std::sscanf(answer.c_str(), "%lf %lf", &distance, &difference), 2) << answer;
   EXPECT_LT(distance, 0.5) << answer;
   EXPECT_LT(difference, 20.0) << answer;  // a sliver along 600 pt of outline
+}
+
+// A stand-in URL engine that gives every object the same linked runs: two
+// areas (rectangles) with their texts, or a count its blocks do not hold.
+struct RunAreasEngine {
+  int32_t count = 2;
+  int32_t asked = 0;
+  Fixed scaleSeen = 0;
+};
+RunAreasEngine* gRunAreas = nullptr;
+
+int32_t AnswerRunAreas(uint32_t code, void* data, uintptr_t) {
+  if (code != TM_GET_OBJECT_URL || gRunAreas == nullptr) return 0;
+  ++gRunAreas->asked;
+  gRunAreas->scaleSeen = ModuleHostGlobals->hostContext->drawState->textScaleH;
+  auto& r = *static_cast<ObjectUrlRequest*>(data);
+  HostProcs& procs = *ModuleHostProcs;
+  const char texts[] = "http://one/\0http://two/";
+  procs.NewMemBlock(&r.text, sizeof texts);
+  std::memcpy(r.text, texts, sizeof texts);
+  lm::MemBlock a = RectToPathBlock({Pt(0), Pt(0), Pt(10), Pt(20)}),
+               b = RectToPathBlock({Pt(30), Pt(0), Pt(40), Pt(50)});
+  const uint32_t size = procs.GetBlockSize(a);
+  procs.NewMemBlock(&r.areas, 2 * size);
+  std::memcpy(r.areas, a, size);
+  std::memcpy(static_cast<char*>(r.areas) + size, b, size);
+  procs.FreeMemBlock(a);
+  procs.FreeMemBlock(b);
+  procs.NewMemBlock(&r.runData, 0);
+  r.kindOrCount = gRunAreas->count;
+  return 0;
+}
+
+int32_t AcceptText(ObjectRef, const FixedRect*) { return 1; }
+int32_t RejectText(ObjectRef, const FixedRect*) { return 0; }
+
+TEST(LinkAreasOfText, LinkedRunsGiveOneAreaEachUnlessTheTextIsLeftToThePicture) {
+  testing::ModuleHost modules;
+  ModuleHostProcs = &modules.host().procs();
+  ModuleHostGlobals = &modules.host().globals();
+  modules.host().procs().NewDocumentOfKind(kDocumentIllustration);
+  MakeTestShape(modules.host(), kObjectText, {Pt(100), Pt(100), Pt(140), Pt(300)});
+  RunAreasEngine engine;
+  gRunAreas = &engine;
+  modules.host().tools().RegisterHostTool(kUrlEngineToolCode, &AnswerRunAreas);
+  DrawState& state = *ModuleHostGlobals->hostContext->drawState;
+  state.textScaleH = 0x8000;
+  const PageRef page = modules.host().services().page->GetCurrentPage();
+  struct Case {
+    AnchorTextPredicate predicate;
+    int32_t count;
+    std::vector<std::string> texts;
+    int32_t asked;
+  } cases[] = {
+      {&AcceptText, 2, {"http://one/", "http://two/"}, 1},
+      {nullptr, 2, {"http://one/", "http://two/"}, 1},
+      {&RejectText, 2, {}, 0},
+      {&AcceptText, 3, {}, 1},  // more areas than the blocks hold: none
+  };
+  for (const Case& c : cases) {
+    engine = {c.count, 0, 0};
+    BlockArray paths(10, 10), texts(10, 10);
+    RecordArray rects(sizeof(FixedRect), 10, 10);
+    ASSERT_EQ(CollectPageAnchors(page, nullptr, c.predicate, paths, texts, &rects), 1);
+    std::vector<std::string> got;
+    for (uint32_t i = 0; i < texts.count(); ++i) got.push_back(static_cast<const char*>(texts.GetValueAt(i)));
+    EXPECT_EQ(got, c.texts) << c.count;
+    EXPECT_EQ(engine.asked, c.asked);
+    if (c.asked != 0) {
+      EXPECT_EQ(engine.scaleSeen, 0x10000);  // the run areas are asked unscaled
+    }
+    EXPECT_EQ(state.textScaleH, 0x8000);
+    if (got.size() == 2) {
+      EXPECT_EQ(static_cast<FixedRect*>(rects.GetAt(1))->right, Pt(50));
+    }
+    paths.RemoveAll();
+    texts.RemoveAllUnique();
+  }
+  gRunAreas = nullptr;
+  ModuleHostProcs = nullptr;
+  ModuleHostGlobals = nullptr;
 }
 
 }  // namespace
