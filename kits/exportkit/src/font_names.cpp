@@ -19,8 +19,8 @@ constexpr size_t kMetricsHeaderSize = 147;
 constexpr long kMetricsFaceOffset = 105;
 constexpr long kMetricsDriverOffset = 139;
 constexpr size_t kMetricsNameSize = 80;
-// The table's 16-bit count allows at most this many records.
-constexpr size_t kMaxNameRecords = 0xFFFF;
+// What a table of 16-bit counts and offsets can reach.
+constexpr platform::DWORD kMaxNameTableSize = kNameHeaderSize + 0xFFFF * kNameRecordSize + 2 * 0xFFFF;
 
 DrawState& FontState() { return *ModuleHostGlobals->hostContext->drawState; }
 
@@ -107,37 +107,42 @@ int32_t FindNameRecord(char* out, size_t capacity, uint16_t platform, uint16_t n
   return 0;
 }
 
-int32_t ReadTrueTypeFamilyName(void* dc, char* out, size_t size) {
+int32_t ReadFamilyFromNameTable(const uint8_t* table, size_t tableSize, char* out, size_t size) {
   if (size == 0) return 0;
   out[0] = '\0';
-  if (dc == nullptr) return 0;
-  uint8_t header[kNameHeaderSize];
-  if (!ReadTable(dc, 0, header, sizeof header)) return 0;
-  const size_t count = Big16(header + 2);
-  const uint32_t storageOffset = Big16(header + 4);
-  if (count == 0 || count > kMaxNameRecords) return 0;
-  std::vector<uint8_t> raw(count * kNameRecordSize);
-  if (!ReadTable(dc, kNameHeaderSize, raw.data(), uint32_t(raw.size()))) return 0;
+  if (table == nullptr || tableSize < kNameHeaderSize) return 0;
+  const size_t count = Big16(table + 2);
+  const size_t storageOffset = Big16(table + 4);
+  // Records the table does not hold whole are not read.
+  if (count == 0 || kNameHeaderSize + count * kNameRecordSize > tableSize) return 0;
   std::vector<NameRecord> records(count);
   size_t storageLength = 0;
   for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = raw.data() + i * kNameRecordSize;
+    const uint8_t* p = table + kNameHeaderSize + i * kNameRecordSize;
     records[i] = {Big16(p), Big16(p + 2), Big16(p + 4), Big16(p + 6), Big16(p + 8), Big16(p + 10)};
     storageLength += records[i].length;
   }
-  if (storageLength == 0) return 0;
+  if (storageLength == 0 || storageOffset >= tableSize) return 0;
   // The storage is read only as far as the table goes.
-  const platform::DWORD tableSize = platform::GetFontData(static_cast<platform::HDC>(dc), NameTag(), 0, nullptr, 0);
-  if (tableSize == platform::GDI_ERROR || uint64_t(storageOffset) + storageLength > tableSize) {
-    if (tableSize == platform::GDI_ERROR || storageOffset >= tableSize) return 0;
-    storageLength = tableSize - storageOffset;
-  }
+  storageLength = std::min(storageLength, tableSize - storageOffset);
   std::vector<uint8_t> storage(storageLength + 2, 0);
-  if (!ReadTable(dc, storageOffset, storage.data(), uint32_t(storageLength))) return 0;
+  std::memcpy(storage.data(), table + storageOffset, storageLength);
   char name[256];
   if (FindNameRecord(name, sizeof name - 1, 3, 1, records.data(), storage.data(), storageLength, count) == 0) return 0;
   CopyName(out, size, name);
   return out[0] != '\0' ? 1 : 0;
+}
+
+int32_t ReadTrueTypeFamilyName(void* dc, char* out, size_t size) {
+  if (size == 0) return 0;
+  out[0] = '\0';
+  if (dc == nullptr) return 0;
+  const platform::DWORD tableSize = platform::GetFontData(static_cast<platform::HDC>(dc), NameTag(), 0, nullptr, 0);
+  // A name table is at most 6 + 65535 records of 12 bytes and 2 x 65535 bytes of text.
+  if (tableSize == platform::GDI_ERROR || tableSize < kNameHeaderSize || tableSize > kMaxNameTableSize) return 0;
+  std::vector<uint8_t> table(tableSize);
+  if (!ReadTable(dc, 0, table.data(), tableSize)) return 0;
+  return ReadFamilyFromNameTable(table.data(), table.size(), out, size);
 }
 
 int32_t GetTrueTypeFaceName(void* dc, char* out, size_t size) {

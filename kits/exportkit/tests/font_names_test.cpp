@@ -210,5 +210,33 @@ TEST_F(FontNamesTest, WithoutTheNameTableTheSystemsNamesAndTheHostsNameServe) {
   EXPECT_STREQ(name, "");
 }
 
+TEST_F(FontNamesTest, NameTablesThatAreCutOrPointOutsideThemselvesNameNothing) {
+  const std::string table = Python(std::string("from fontTools.ttLib import TTFont; print(TTFont('") + kDejaVuBold +
+                                   "').reader['name'].hex())");
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < table.size(); i += 2) bytes.push_back(uint8_t(std::stoi(table.substr(i, 2), nullptr, 16)));
+  char name[256];
+  ASSERT_EQ(ReadFamilyFromNameTable(bytes.data(), bytes.size(), name, sizeof name), 1);
+  EXPECT_STREQ(name, "DejaVu Sans");
+  // Each cut is a copy of only its own bytes, so that the sanitizer sees any
+  // read past them.
+  auto named = [](std::vector<uint8_t> cut) {
+    char out[256] = "x";
+    const int32_t found = ReadFamilyFromNameTable(cut.data(), cut.size(), out, sizeof out);
+    return found != 0 ? std::string(out) : std::string("(none)");
+  };
+  const size_t count = size_t(bytes[2]) << 8 | bytes[3];
+  const size_t storage = size_t(bytes[4]) << 8 | bytes[5];
+  EXPECT_EQ(named({bytes.begin(), bytes.begin() + 5}), "(none)");                         // no header
+  EXPECT_EQ(named({bytes.begin(), bytes.begin() + long(6 + 12 * count - 1)}), "(none)");  // records cut
+  EXPECT_EQ(named({bytes.begin(), bytes.begin() + long(storage + 2)}), "(none)");         // text cut
+  std::vector<uint8_t> outside = bytes;
+  outside[4] = outside[5] = 0xFF;  // the storage beyond the table
+  EXPECT_EQ(named(outside), "(none)");
+  std::vector<uint8_t> many = bytes;
+  many[2] = many[3] = 0xFF;  // more records than the table holds
+  EXPECT_EQ(named(many), "(none)");
+}
+
 }  // namespace
 }  // namespace lm::exportkit

@@ -26,6 +26,8 @@ int32_t GetTrueTypeFaceName(void* dc, char* out, size_t size);
 int32_t GetType1FontName(void* dc, char* out, size_t size);
 int32_t GetFontNameFallback(int16_t fontNumber, void* dc, char* out, size_t size);
 int32_t ReadTrueTypeFamilyName(void* dc, char* out, size_t size);
+// The family (name 1 of platform 3) of a whole `name` table's bytes.
+int32_t ReadFamilyFromNameTable(const uint8_t* table, size_t tableSize, char* out, size_t size);
 
 // One record of a `name` table, in host byte order.
 struct NameRecord {
