@@ -306,16 +306,22 @@ int32_t CollectPageAnchors(PageRef page, PointerArray* extra, AnchorTextPredicat
     } else {
       record.text = GetObjectUrlString(object, nullptr);
     }
-    asked.push_back(record.text);
-    if (records.Add(&record) == nullptr) FreeBlock(record.text), asked.pop_back();
+    if (records.Add(&record) != nullptr) {
+      asked.push_back(record.text);
+    } else {
+      FreeBlock(record.text);
+    }
   }
   for (uint32_t i = 0; extra != nullptr && i < extra->count(); ++i) {
     const auto* entry = static_cast<const ObjectRef*>(extra->GetValueAt(i));
     if (entry == nullptr) continue;
     AnchorRecord record{*entry, 0, GetObjectUrlString(*entry, nullptr)};
     if (record.text == nullptr) continue;
-    asked.push_back(record.text);
-    if (records.Add(&record) == nullptr) FreeBlock(record.text), asked.pop_back();
+    if (records.Add(&record) != nullptr) {
+      asked.push_back(record.text);
+    } else {
+      FreeBlock(record.text);
+    }
   }
   MarkOverlappingAnchors(records);
   if (records.count() != 0) {

@@ -122,10 +122,6 @@ int32_t ExFilter::TextLine(int16_t /*word*/, int32_t /*a*/, int32_t /*b*/, const
   return 0;
 }
 
-int32_t ExFilter::SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
-  return 0;
-}
-
 void ExFilter::PlaceVerticalText(void* /*context*/, const char* text, int32_t length, double size, double* x, double* y,
                                  double* hs, double* vs, TransformRecord* transform) {
   const DrawState& s = RunState();
