@@ -106,7 +106,8 @@ std::vector<Result> Intersect(const std::vector<Input>& inputs) {
 
 // Every piece of the arrangement that one set of inputs covers, built input
 // by input: each piece so far splits into what the new input covers and what
-// it leaves, and the new input adds what no earlier one covered.
+// it leaves, and the new input adds what no earlier one covered. The results
+// come in input order of the topmost input over them.
 std::vector<Result> Separate(const std::vector<Input>& inputs) {
   struct Piece {
     Paths region;
@@ -131,6 +132,10 @@ std::vector<Result> Separate(const std::vector<Input>& inputs) {
     covered = Clip(ClipperLib::ctUnion, covered, next);
     pieces = std::move(split);
   }
+  // In the order of the inputs collected: the pieces where input 0 is on
+  // top first, then those of input 1, and so on.
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.members.back() < b.members.back(); });
   std::vector<Result> results;
   for (Piece& piece : pieces) {
     Result r{std::move(piece.region), {}};

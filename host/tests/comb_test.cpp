@@ -223,6 +223,12 @@ TEST_F(CombTest, ApartShapesHaveNoCommonPartAndThreeInputsSeparate) {
     }
   }
   EXPECT_NEAR(total, 300, 1e-6);  // the pieces do not overlap
+  // In the order of the inputs: those where a is on top, then b, then c.
+  const std::vector<MemBlock> order = {ta, tb, tc};
+  std::vector<long> tops;
+  for (const Reply::Result& r : s.results)
+    tops.push_back(std::find(order.begin(), order.end(), r.texts.front()) - order.begin());
+  EXPECT_EQ(tops, (std::vector<long>{0, 1, 2, 2, 2}));
 }
 
 TEST_F(CombTest, BadRequestsAreRefused) {

@@ -44,7 +44,12 @@ std::string PathOf(lm::FileSpec spec) {
 
 HtmlLink ObjectLink(lm::ObjectRef object, const HtmlDocFile& file) {
   char text[1024];
-  if (GetAnchorText(object, text, sizeof text) != 1 || text[0] == '\0') return {};
+  if (GetAnchorText(object, text, sizeof text) != 1) return {};
+  return LinkFromText(text, file);
+}
+
+HtmlLink LinkFromText(const char* text, const HtmlDocFile& file) {
+  if (text == nullptr || text[0] == '\0') return {};
   HtmlLink link;
   link.present = true;
   // A page's name links to the page as the set writes it; any other text

@@ -19,6 +19,8 @@ namespace lm::webpage {
 // The object's link as `file` writes it: to a page of the set when the
 // link's text is a page's name, else the URL-escaped text.
 HtmlLink ObjectLink(lm::ObjectRef object, const lm::htmlkit::HtmlDocFile& file);
+// The link of a link text: a page of the set by its name, else a URL.
+HtmlLink LinkFromText(const char* text, const lm::htmlkit::HtmlDocFile& file);
 
 // An image element of the picture at `src` shown at `shown`, inside the
 // link when there is one. 1 ok.

@@ -4,14 +4,17 @@
 // around the markup texts), each a picture cell. The cells and the empty
 // areas between them make one table as large as the page.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <tuple>
 
 #include "exportkit/host_access.h"
+#include "exportkit/link_areas.h"
 #include "html_filter.h"
 #include "htmlkit/markup_ids.h"
 #include "htmlkit/table_layout.h"
+#include "sdk/path_records.h"
 
 namespace lm::webpage {
 namespace {
@@ -45,9 +48,63 @@ void MarkTextsToDraw(std::vector<Box>& boxes, const std::vector<PageObject>& obj
 }
 
 struct LinkArea {
-  lm::Rect32 area;  // in the picture's pixels
+  lm::Rect32 area;  // in the picture's pixels: the rectangle, or the polygon's bounds
   HtmlLink link;
+  std::vector<std::pair<int32_t, int32_t>> polygon;  // x, y; empty for a rectangle
 };
+
+// A closed outline of straight segments as its corners, or the rectangle
+// when it is one along the axes.
+LinkArea AreaOfPath(lm::MemBlock path, const lm::Rect32& piece) {
+  LinkArea area{};
+  const lm::FixedPoint* p = lm::PointBlockPoints(path);
+  const int32_t n = lm::PointBlockCount(path);
+  auto pixel = [](lm::Fixed v, int32_t origin) { return int32_t(std::lround(v / 65536.0)) - origin; };
+  for (int32_t i = 0; i + 3 < n; i += 4) {
+    const std::pair<int32_t, int32_t> corner{pixel(p[i].h, piece.left), pixel(p[i].v, piece.top)};
+    if (area.polygon.empty() || area.polygon.back() != corner) area.polygon.push_back(corner);
+  }
+  while (area.polygon.size() > 1 && area.polygon.back() == area.polygon.front()) area.polygon.pop_back();
+  if (area.polygon.empty()) return area;
+  area.area = {area.polygon[0].second, area.polygon[0].first, area.polygon[0].second, area.polygon[0].first};
+  for (const auto& [x, y] : area.polygon) {
+    area.area = {std::min(area.area.top, y), std::min(area.area.left, x), std::max(area.area.bottom, y),
+                 std::max(area.area.right, x)};
+  }
+  bool rectangle = area.polygon.size() == 4;
+  for (size_t i = 0; rectangle && i < 4; ++i) {
+    const auto& a = area.polygon[i];
+    const auto& b = area.polygon[(i + 1) % 4];
+    rectangle = a.first == b.first || a.second == b.second;
+  }
+  if (rectangle) area.polygon.clear();
+  return area;
+}
+
+// The parts of the page's link areas inside `piece`, in its pixels, the
+// topmost first (the areas do not overlap; the order keeps maps stable).
+std::vector<LinkArea> AreasIn(const lm::Rect32& piece, BlockArray& paths, BlockArray& texts, RecordArray& rects,
+                              const HtmlDocFile& file) {
+  std::vector<LinkArea> areas;
+  if (paths.count() == 0) return areas;
+  const lm::FixedRect rect{piece.top << 16, piece.left << 16, piece.bottom << 16, piece.right << 16};
+  BlockArray outPaths(10, 10), outTexts(10, 10);
+  ClipAnchorsToRect(rect, paths, texts, outPaths, outTexts, &rects);
+  for (uint32_t i = outPaths.count(); i-- > 0;) {
+    const lm::MemBlock path = outPaths.GetValueAt(i);
+    const auto* text = static_cast<const char*>(outTexts.GetValueAt(i));
+    if (path == nullptr || text == nullptr) continue;
+    LinkArea area = AreaOfPath(path, piece);
+    area.link = LinkFromText(text, file);
+    if (area.link.present && !Empty(area.area)) areas.push_back(std::move(area));
+  }
+  outTexts.FreeStorage();  // the page list's own texts
+  return areas;
+}
+
+// Text objects' links are written with their markup; their runs carry none
+// for a picture.
+int32_t NoTextAreas(lm::ObjectRef, const lm::FixedRect*) { return 0; }
 
 // One area over all of the picture but a pixel at its edges links the whole
 // picture; a right or bottom edge a pixel short counts only with the left or
@@ -62,7 +119,7 @@ bool CoversPicture(const lm::Rect32& a, int32_t width, int32_t height) {
 int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect32& piece,
                         const std::vector<LinkArea>& areas, const std::string& mapName) {
   const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
-  if (areas.size() == 1 && CoversPicture(areas.front().area, w, h))
+  if (areas.size() == 1 && areas.front().polygon.empty() && CoversPicture(areas.front().area, w, h))
     return WriteImageElement(root, src, areas.front().link, piece);
   int32_t ok = WriteImageElement(root, src, HtmlLink(), piece);
   if (ok == 0 || areas.empty()) return ok;
@@ -70,13 +127,20 @@ int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect
        root.AddAttribute(kAttrName, mapName.c_str(), 0);
   for (size_t i = 0; ok != 0 && i < areas.size(); ++i) {
     const lm::Rect32& a = areas[i].area;
-    const std::string coords = std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) +
-                               "," + std::to_string(a.bottom);
+    std::string coords;
+    if (areas[i].polygon.empty()) {
+      coords = std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) + "," +
+               std::to_string(a.bottom);
+    } else {
+      for (const auto& [x, y] : areas[i].polygon)
+        coords += (coords.empty() ? "" : ",") + std::to_string(x) + "," + std::to_string(y);
+    }
     const HtmlLink& link = areas[i].link;
     ok = root.AddChild(kTagArea, kMarkupEmpty, 1) &&
          root.AddAttribute(kAttrHref, link.href.empty() ? "#" : link.href.c_str(), 0) &&
          (link.href.empty() || root.AddAttribute(kAttrTarget, link.target.c_str(), 0)) &&
-         root.AddAttribute(kAttrAlt, "", 0) && root.AddAttribute(kAttrShape, "rect", 0) &&
+         root.AddAttribute(kAttrAlt, "", 0) &&
+         root.AddAttribute(kAttrShape, areas[i].polygon.empty() ? "rect" : "poly", 0) &&
          root.AddAttribute(kAttrCoords, coords.c_str(), 0);
   }
   if (ok != 0) root.CloseChild(1);
@@ -153,17 +217,19 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<lm::
 
   for (const Box& b : boxes)
     if (!b.markup && picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
-  // The linked objects drawn into the pictures, the topmost first: the
-  // first area of a map that holds a point wins.
-  std::vector<LinkArea> linked;
-  RectIndex linkIndex;
-  for (size_t i = boxes.size(); i-- > 0;) {
-    if (boxes[i].markup) continue;
-    HtmlLink link = ObjectLink(objects_[boxes[i].object].object, file);
-    if (!link.present) continue;
-    linkIndex.Insert(boxes[i].area, linked.size());
-    linked.push_back({boxes[i].area, std::move(link)});
-  }
+  // The page's link areas: the outlines of the linked objects drawn into the
+  // pictures, overlapping ones cut apart so that each point has one link.
+  BlockArray linkPaths(10, 10), linkTexts(10, 10);
+  RecordArray linkRects(sizeof(lm::FixedRect), 10, 10);
+  CollectPageAnchors(page_, nullptr, &NoTextAreas, linkPaths, linkTexts, &linkRects);
+  struct LinkLists {
+    BlockArray& paths;
+    BlockArray& texts;
+    ~LinkLists() {
+      paths.RemoveAll();
+      texts.RemoveAllUnique();
+    }
+  } linkLists{linkPaths, linkTexts};
   std::vector<std::string> sources(pieces.size());
   std::vector<const PageObject*> owners(pieces.size(), nullptr);
   for (size_t k = 0; k < pieces.size(); ++k) {
@@ -195,13 +261,7 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<lm::
     } else if ((c.flags & kBoxImage) != 0) {
       const size_t k = size_t(c.box);
       const lm::Rect32& p = pieces[k];
-      std::vector<LinkArea> areas;
-      for (size_t at : linkIndex.Overlapping(p)) {
-        const lm::Rect32& a = linked[at].area;
-        areas.push_back({{std::max(a.top, p.top) - p.top, std::max(a.left, p.left) - p.left,
-                          std::min(a.bottom, p.bottom) - p.top, std::min(a.right, p.right) - p.left},
-                         linked[at].link});
-      }
+      const std::vector<LinkArea> areas = AreasIn(p, linkPaths, linkTexts, linkRects, file);
       ok = WritePieceImage(root, sources[k], p, areas, MapName());
     } else if ((c.flags & kBoxText) != 0) {
       const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];

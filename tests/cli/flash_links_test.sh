@@ -11,7 +11,6 @@ if ! /usr/bin/python3 -c 'import yaswfp' 2>/dev/null; then
 fi
 use_all_modules
 python=/usr/bin/python3
-items="$python $here/snapshot_items.py"
 
 # One page of three rectangles (top, left, bottom, right): 100 50 120 150,
 # 200 50 260 150 and 300 80 340 130.
@@ -26,14 +25,9 @@ def box(top, left, bottom, right):
 doc = gf.document([], [box(100, 50, 120, 150), box(200, 50, 260, 150), box(300, 80, 340, 130)], size=(800.0, 612.0))
 json.dump(doc, open(sys.argv[3], "w"))' "$here" "$sample" "$work/plain.json"
 check convert-in 0 '^$' -- run convert "$work/plain.json" "$work/in.json"
-printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Palettes", "URL Tag..."]}]' >"$work/look.json"
-check palette 0 '' -- run --snapshot "$work/shots" play "$work/in.json" "$work/look.json" "$work/seen.json"
-field=$($items "$work/shots" 100 --kind edit)
-assign=$($items "$work/shots" 100 --text Assign)
-tag() {  # tag OBJECT TEXT: the steps giving one object its link
-  printf '{"select": ["/pages/0/layers/0/objects/%s"]}, {"dialog": [%s, "%s"]}, {"dialog": [%s]}' \
-    "$1" "$field" "$2" "$assign"
-}
+url_tag_palette "$work/in.json"
+check palette 0 '' -- test -n "$url_field" -a -n "$url_assign"
+tag() { url_tag 0 "$@"; }  # tag OBJECT TEXT
 printf '[{"menu": ["Palettes", "URL Tag..."]}, %s, %s]' "$(tag 0 'Docs/Index.HTML')" \
   "$(tag 2 'http://a.example/a b?q=1')" >"$work/tag.json"
 check tag 0 '^$' -- run play "$work/in.json" "$work/tag.json" "$work/linked.json"

@@ -60,6 +60,22 @@ skip() { echo "skip $1: $2"; }
 
 run() { "$lumaro" --modules "$modules" "$@"; }
 
+# url_tag_palette DOC [PAGE]: finds the URL Tag palette's link field and
+# Assign button in a snapshot of DOC with the page's first object selected
+# (page 0 unless given), into $url_field and $url_assign; then url_tag PAGE
+# OBJECT TEXT prints the play steps that give one object its link.
+url_tag_palette() {
+  printf '[{"select": ["/pages/%s/layers/0/objects/0"]}, {"menu": ["Palettes", "URL Tag..."]}]' "${2:-0}" \
+    >"$work/url-look.json"
+  run --snapshot "$work/url-shots" play "$1" "$work/url-look.json" "$work/url-seen.json" >/dev/null 2>&1
+  url_field=$(/usr/bin/python3 "$here/snapshot_items.py" "$work/url-shots" 100 --kind edit)
+  url_assign=$(/usr/bin/python3 "$here/snapshot_items.py" "$work/url-shots" 100 --text Assign)
+}
+url_tag() {
+  printf '{"select": ["/pages/%s/layers/0/objects/%s"]}, {"dialog": [%s, "%s"]}, {"dialog": [%s]}' \
+    "$1" "$2" "$url_field" "$3" "$url_assign"
+}
+
 # use_modules NAME...: the runs after it load only these modules of the
 # build (none: the host alone). Loading every module costs each run seconds
 # under the sanitizers.

@@ -14,18 +14,12 @@ for tool in qpdf pdfinfo; do
 done
 use_all_modules
 python=/usr/bin/python3
-items="$python $here/snapshot_items.py"
 
 check fixture 0 '' -- "$python" "$here/pdf_links_fixture.py" "$work" "$sample"
 check convert-in 0 '^$' -- run convert "$work/pages.json" "$work/in.json"
-printf '[{"select": ["/pages/1/layers/0/objects/0"]}, {"menu": ["Palettes", "URL Tag..."]}]' >"$work/look.json"
-check palette 0 '' -- run --snapshot "$work/shots" play "$work/in.json" "$work/look.json" "$work/seen.json"
-field=$($items "$work/shots" 100 --kind edit)
-assign=$($items "$work/shots" 100 --text Assign)
-tag() {  # tag PAGE OBJECT TEXT: the steps giving one object its link
-  printf '{"select": ["/pages/%s/layers/0/objects/%s"]}, {"dialog": [%s, "%s"]}, {"dialog": [%s]}' \
-    "$1" "$2" "$field" "$3" "$assign"
-}
+url_tag_palette "$work/in.json" 1
+check palette 0 '' -- test -n "$url_field" -a -n "$url_assign"
+tag() { url_tag "$@"; }  # tag PAGE OBJECT TEXT
 printf '[{"menu": ["Palettes", "URL Tag..."]}, %s, %s, %s, %s]' "$(tag 1 0 Five)" "$(tag 1 1 five)" \
   "$(tag 1 2 'http://a.example/a b(c)\\d')" "$(tag 4 0 Five)" >"$work/tag.json"
 check tag 0 '^$' -- run play "$work/in.json" "$work/tag.json" "$work/linked.json"

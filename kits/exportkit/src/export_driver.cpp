@@ -168,6 +168,7 @@ void GetPenAttributes(PenRecord* record, double outputScale) {
 }
 
 ExFilter::~ExFilter() {
+  ForgetRunLinks();
   if (LmGate::filter == this) LmGate::Close();
   restoreList_.RestoreAll();
 }
@@ -298,6 +299,7 @@ int32_t ExFilter::BeginExport() {
 }
 
 int32_t ExFilter::EndExport() {
+  ForgetRunLinks();
   if (view_ != nullptr) {
     Views().DisposeView(view_);
     view_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "exportkit/font_names.h"
 #include "exportkit/host_access.h"
 #include "platform/fonts.h"
 #include "platform/gdi.h"
@@ -88,9 +89,17 @@ const std::string& FontFamilies::ValueOf(int16_t fontNumber) {
   auto found = values_.find(fontNumber);
   if (found != values_.end()) return found->second;
   const std::string name = HostFontName(fontNumber);
-  std::string value = name.empty() ? std::string() : QuoteFontName(name);
-  if (const char* generic = name.empty() ? nullptr : GenericFontFamily(name, Host().GetFontTechnology(fontNumber)))
-    value += std::string(", ") + generic;
+  std::string value;
+  if (!name.empty()) {
+    // The name the font file gives first; the host's name after it when it
+    // differs (a Type 1 font's PostScript name is not what every reader matches).
+    char fileName[256] = {};
+    if (GetFontFaceNameOf(fontNumber, 0, fileName, sizeof fileName) != 0 && fileName[0] != '\0' && name != fileName)
+      value = QuoteFontName(fileName) + ", ";
+    value += QuoteFontName(name);
+    if (const char* generic = GenericFontFamily(name, Host().GetFontTechnology(fontNumber)))
+      value += std::string(", ") + generic;
+  }
   return values_.emplace(fontNumber, std::move(value)).first->second;
 }
 

@@ -271,4 +271,30 @@ int32_t ShowMessageBox(const char* text, const char* /*caption*/, uint32_t style
   return buttons.answers[pressed - 1];
 }
 
+uint32_t ShowChoiceAlert(TitledMessageText& text, uint32_t firstId, uint32_t secondId, int32_t withCancel,
+                         uint32_t messageId, int count, ...) {
+  if (firstId == 0 && secondId == 0 && withCancel == 0) return 0;
+  text.Load(messageId);
+  va_list args;
+  va_start(args, count);
+  text.FormatV(count, args);
+  va_end(args);
+  auto label = [](uint32_t id) {
+    const char* found = id != 0 ? LookUpMessage(id) : nullptr;
+    return found != nullptr ? found : id != 0 ? kMissingText : "";
+  };
+  const char* third = withCancel != 0 ? label(kMsgCancel) : "";
+  BusyCursor cursor;
+  cursor.SetArrow();
+  const int32_t saved = Host().SaveDrawingState();
+  int16_t checked = 0;
+  const int16_t pressed = text.flag == 1
+                              ? Host().ShowButtonAlert(text.Text(), label(firstId), label(secondId), third, 0, &checked)
+                              : Host().ShowAlert(text.Text(), label(firstId), label(secondId), third);
+  if (saved == 0) Host().RestoreDrawingState(0);
+  const uint32_t answer = pressed == 3 ? 0 : pressed == 2 ? secondId : firstId;
+  if (text.flag != 0 && answer != 0) text.flag = checked == 1 ? 1 : 0;
+  return answer;
+}
+
 }  // namespace lm::exportkit

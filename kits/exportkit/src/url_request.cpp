@@ -22,7 +22,7 @@ void FreeAll(ObjectUrlRequest& record) {
 
 int32_t GetObjectUrlRecord(ObjectRef object, int32_t areaMode, ObjectUrlRequest* record) {
   const int16_t tool = Host().FindToolByCode(kUrlEngineToolCode);
-  if (tool <= 0 || record == nullptr) return -1;
+  if (tool < 0 || record == nullptr) return -1;
   *record = ObjectUrlRequest{};
   record->object = object;
   record->areaMode = areaMode;

@@ -20,6 +20,9 @@ struct View;
 
 namespace lm::exportkit {
 
+struct TextRunRecord;
+class RunLinkTable;
+
 // The pen a stroke is written with, in output units.
 struct PenRecord {
   double width;  // 0 below 0.01
@@ -152,11 +155,8 @@ class ExFilter : public LmFilter {
   }
   virtual int32_t PaintPath(int32_t /*paintBits*/) { return 1; }
   virtual int32_t ClipPath(int32_t /*evenOdd*/) { return 1; }
-  // 0: the host draws the line.
-  virtual int32_t TextLine(int16_t /*word*/, int32_t /*a*/, int32_t /*b*/, const TextLineRecord* /*line*/,
-                           int32_t /*c*/) {
-    return 0;
-  }
+  // Keeps the line's text scale for the runs that follow; 0: the host draws the line.
+  virtual int32_t TextLine(int16_t word, int32_t a, int32_t b, const TextLineRecord* line, int32_t c);
   virtual int32_t SetPenForMode(int32_t mode, int32_t noPen);
   virtual int32_t SetPaintForMode(int32_t mode);
   virtual int32_t SetPen(const PenRecord* /*pen*/) { return 1; }
@@ -171,14 +171,26 @@ class ExFilter : public LmFilter {
                             const uint8_t* /*colorTable*/, const PixelMapRecord* /*mask*/, int16_t /*mode*/) {
     return 1;
   }
-  virtual int32_t DrawTextRun(void* /*context*/, int16_t /*h*/, int16_t /*v*/, const char* /*text*/, int32_t /*length*/,
-                              Fixed /*advance*/, int32_t /*word*/, int32_t /*flags*/) {
+  // A run the writer takes as characters: its TextRunRecord reaches DrawText.
+  virtual int32_t DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
+                              int32_t word, int32_t flags);
+  // The run's text (NUL-terminated, a copy of the host's), its record, the
+  // pen, and the options' text option.
+  virtual int32_t DrawText(const char* /*text*/, const TextRunRecord& /*record*/, const PenRecord& /*pen*/,
+                           int32_t /*textOption*/) {
     return 1;
   }
+  // A run in a double-byte script set vertically: moves its start and turns
+  // its transformation for the writer.
+  virtual void PlaceVerticalText(void* context, const char* text, int32_t length, double size, double* x, double* y,
+                                 double* hs, double* vs, TransformRecord* transform);
   // 0 passes the call on to the host.
   virtual int32_t SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
     return 0;
   }
+  // The link text of the run `key` of text object `object`, or null; one
+  // table is kept, for the object asked last.
+  const char* TextRunsForObject(ObjectRef object, uint32_t key);
   virtual int32_t SpareDrawHook(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
   // Nonzero when the run the host is about to draw (at the pen, or at
   // (h, v) when either is nonzero) lies wholly outside the page being drawn.
@@ -256,8 +268,13 @@ class ExFilter : public LmFilter {
   // close flag it keeps is what the painting closes with.
   bool asksPathPaint_ = false;
   RestoreList restoreList_;
+  float textScale_ = 1.0f;
+  // The line values a run's record carries; the stand-in host keeps none.
+  Fixed lineValueA_ = 0;
+  Fixed lineValueB_ = 0;
 
  private:
+  void ForgetRunLinks();
   bool StructureMarks();
   // The drawing's transformation in output units, or null for none.
   const Matrix* OutputMatrix(TransformRecord& t);
@@ -277,6 +294,7 @@ class ExFilter : public LmFilter {
     Fixed size = 0, advance = 0;
     bool valid = false;
   } measured_;
+  RunLinkTable* runLinkTable_ = nullptr;
 };
 
 int32_t GetPageCount();

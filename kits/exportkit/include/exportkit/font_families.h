@@ -1,7 +1,8 @@
 // The CSS font-family value of a host font, shared by the markup writers:
-// the font's name, quoted when CSS needs it, then the generic family that the
-// font's metrics give, so that a reader without the font still picks a face
-// of the same kind ('DejaVu Sans', sans-serif).
+// the name the font file gives (then the host's name when it differs), each
+// quoted when CSS needs it, then the generic family that the font's metrics
+// give, so that a reader without the font still picks a face of the same
+// kind ('DejaVu Sans', sans-serif).
 #pragma once
 
 #include <cstdint>

@@ -91,7 +91,25 @@ class MessageText {
   ptrdiff_t length_ = -1;
 };
 
+// The message text every box is shown through: captioned with the product's
+// title, and with a flag that makes ShowChoiceAlert offer the host's check box
+// and keeps that box's answer.
+class TitledMessageText : public MessageText {
+ public:
+  using MessageText::MessageText;
+  virtual const char* GetCaption() const { return kProductTitle; }
+  int32_t flag = 0;
+};
+
 // Shows `text` with the product title through the host; answers the button.
 int32_t ShowMessageBox(const char* text, const char* caption, uint32_t style);
+
+// Asks with the texts of two button messages (an id of 0 leaves that button
+// empty) and, when `withCancel`, "Cancel" as the third: the id of the button
+// chosen, 0 for Cancel or when there is nothing to ask. `text` loads message
+// `messageId` and formats it with `count` arguments. With text.flag 1 the
+// host's check box is offered and its answer is kept in the flag.
+uint32_t ShowChoiceAlert(TitledMessageText& text, uint32_t firstId, uint32_t secondId, int32_t withCancel,
+                         uint32_t messageId, int count, ...);
 
 }  // namespace lm::exportkit
