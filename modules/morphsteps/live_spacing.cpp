@@ -4,13 +4,14 @@
 
 #include "blend_queries.h"
 #include "blend_state.h"
+#include "choice_seams.h"
 #include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
-namespace {
+namespace {}  // namespace
 
-FixedPoint CentreOf(ObjectRef object) {
+FixedPoint StepCentre(ObjectRef object) {
   FixedRect bounds{};
   Host().GetObjectBoundsRect(&bounds, object);
   FixedPoint centre{bounds.top + (bounds.bottom - bounds.top) / 2, bounds.left + (bounds.right - bounds.left) / 2};
@@ -18,6 +19,8 @@ FixedPoint CentreOf(ObjectRef object) {
   if (Services().transform->GetEffectiveTransform(object, &m) != 0) Host().UntransformFixedPoint(&centre, &m);
   return centre;
 }
+
+namespace {
 
 // The pair's members in the group's order; false when one is not a member
 // of the group.
@@ -41,11 +44,26 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   if (data == nullptr || host == nullptr) return;
   // An attachment's data is raw bytes of the stored blend record.
   const auto record = ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
-  // A pair bound to a path follows the path, which is not built here.
-  if (!record || record->path > 1 || (object != record->keyA && object != record->keyB)) return;
+  if (!record) return;
   const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
   StepList members;
   NewStepList(members);
+  // A moved path takes the pair's members along; a moved key of a bound
+  // pair would need the place along the path it was dragged to.
+  if (record->path > 1) {
+    if (object == record->path && SortedMembers(attachment, group, members) && RemoveStep(record->path, members)) {
+      Host().SuspendAttachment(attachment);
+      PlaceStepsOnPath(members, record->path, *record);
+      Host().ResumeAttachment(attachment);
+      Host().RecalcObjectBounds(group, 0);
+    }
+    FreeStepList(members);
+    return;
+  }
+  if (object != record->keyA && object != record->keyB) {
+    FreeStepList(members);
+    return;
+  }
   if (SortedMembers(attachment, group, members) && members.count > 2 && members.items[0] == record->keyA &&
       members.items[members.count - 1] == record->keyB) {
     Host().SuspendAttachment(attachment);
@@ -74,13 +92,13 @@ int32_t OnBlendMemberMoved(AttachmentEvent& event) {
 
 void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group) {
   if (members.count < 2 || Host().GetLinkedObject(record.keyA, kFieldGroup) != group) return;
-  const FixedPoint a = CentreOf(record.keyA);
-  const FixedPoint b = CentreOf(record.keyB);
+  const FixedPoint a = StepCentre(record.keyA);
+  const FixedPoint b = StepCentre(record.keyB);
   const int32_t gaps = members.count - 1;
   const Fixed dh = (b.h - a.h) / gaps;
   const Fixed dv = (b.v - a.v) / gaps;
   for (int32_t i = 1; i < members.count - 1; ++i) {
-    const FixedPoint centre = CentreOf(members.items[i]);
+    const FixedPoint centre = StepCentre(members.items[i]);
     Host().MoveObjectBy(members.items[i], a.h + i * dh - centre.h, a.v + i * dv - centre.v);
   }
 }

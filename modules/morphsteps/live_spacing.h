@@ -13,6 +13,9 @@ namespace lm::morphsteps {
 
 // The reaction to a member's settled move; 0, nothing is answered back.
 int32_t OnBlendMemberMoved(AttachmentEvent& event);
+// The centre of an object's bounds, in the coordinates the object's own
+// transformation maps from.
+FixedPoint StepCentre(ObjectRef object);
 // Moves the steps (every member between the first and the last) so that
 // their centres lie evenly between the centres of keyA and keyB.
 void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group);

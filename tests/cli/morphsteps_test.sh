@@ -100,4 +100,34 @@ if "$python" -c 'import PIL' 2>/dev/null; then
 else
   skip aligned-colours-step-evenly "python3-pil is not installed"
 fi
+# Bound to a path clicked after Apply: the keys and steps stand evenly
+# along the curve (a NumPy model of it), their colours still step evenly;
+# Esc instead of the click builds nothing.
+check convert-on-path 0 '^$' -- run convert "$work/on-path.json" "$work/on-path-canon.json"
+check play-blend-bind 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend-bind.json" "$work/bound.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check bound-steps-along-the-curve 0 '^6 shapes along' -- "$python" "$here/morphsteps_path_check.py" on-path \
+    "$work/bound.json" 6
+else
+  skip bound-steps-along-the-curve "python3-numpy is not installed"
+fi
+check render-bound 0 '^$' -- run render "$work/bound.json" "$work/bound.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check bound-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/bound.json" "$work/bound.png" 6 \
+    filled
+else
+  skip bound-colours-step-evenly "python3-pil is not installed"
+fi
+check play-blend-bind-cancelled 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend-bind-cancel.json" \
+  "$work/bind-cancelled.json"
+check bind-cancelled-builds-nothing 0 '' -- cmp "$work/on-path-canon.json" "$work/bind-cancelled.json"
+# The start points clicked on the circle, then on the square: every step's
+# outline starts on the line between them.
+check play-blend-points 0 '^$' -- run play "$work/canon.json" "$work/blend-points.json" "$work/points.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check steps-start-at-the-chosen-points 0 '^4 steps start' -- "$python" "$here/morphsteps_path_check.py" points \
+    "$work/points.json" 100 100 430 160
+else
+  skip steps-start-at-the-chosen-points "python3-numpy is not installed"
+fi
 finish
