@@ -21,8 +21,8 @@
 #include "host/ui_script.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
-#include "sdk/fixed.h"
 #include "platform/messages.h"
+#include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 
 namespace {
@@ -493,8 +493,12 @@ TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
   key.text = "x";
   lm::host::UserAction clock(Kind::kAdvanceClock);
   clock.milliseconds = 2000;
-  later = {at(Kind::kPointerMove, 30, 40), at(Kind::kPointerDown, 30, 40), at(Kind::kPointerMove, 35, 45),
-           at(Kind::kPointerUp, 35, 45), key, clock};
+  later = {at(Kind::kPointerMove, 30, 40),
+           at(Kind::kPointerDown, 30, 40),
+           at(Kind::kPointerMove, 35, 45),
+           at(Kind::kPointerUp, 35, 45),
+           key,
+           clock};
   host().ui().SetModalActionSource([&later]() -> std::optional<lm::host::UserAction> {
     if (later.empty()) return std::nullopt;
     lm::host::UserAction next = later.front();

@@ -30,6 +30,9 @@ ObjectRef ChoosePath(int16_t toolId, uint32_t flags);
 // Spreads the listed members (keyA, the steps, keyB) along the path over
 // the record's range of it, their centres on it.
 ChoiceResult PlaceStepsOnPath(const StepList& members, ObjectRef path, const BlendRecord& record);
+// Where along the path (0 to 100, by length) the point nearest to `point`
+// lies; -1 for no path or one without length.
+int16_t PercentAlongPath(ObjectRef path, const FixedPoint& point);
 // An attachment event of a live blend's pair.
 int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event);
 // Re-blends a selected blend group with new settings.

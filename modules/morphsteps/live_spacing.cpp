@@ -48,12 +48,26 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
   StepList members;
   NewStepList(members);
-  // A moved path takes the pair's members along; a moved key of a bound
-  // pair would need the place along the path it was dragged to.
+  // A moved path takes the pair's members along; a key of a bound pair
+  // moved takes the pair's end of the path's range to the place along the
+  // path nearest to it, and the members are placed again.
   if (record->path > 1) {
-    if (object == record->path && SortedMembers(attachment, group, members) && RemoveStep(record->path, members)) {
+    BlendRecord placed = *record;
+    const bool key = object == record->keyA || object == record->keyB;
+    if (key) {
+      const int16_t percent = PercentAlongPath(record->path, StepCentre(object));
+      if (percent >= 0) (object == record->keyA ? placed.pathStart : placed.pathEnd) = percent;
+    }
+    if ((key || object == record->path) && SortedMembers(attachment, group, members) &&
+        RemoveStep(record->path, members)) {
+      if (key && host->dataSize == kBlendRecordSize) {
+        // The attachment's data is the pair's stored record, written in place.
+        WriteBlendRecord(placed,
+                         std::span<std::byte, kBlendRecordSize>(
+                             static_cast<std::byte*>(Host().GetPluginObjectData(attachment)), kBlendRecordSize));
+      }
       Host().SuspendAttachment(attachment);
-      PlaceStepsOnPath(members, record->path, *record);
+      PlaceStepsOnPath(members, record->path, placed);
       Host().ResumeAttachment(attachment);
       Host().RecalcObjectBounds(group, 0);
     }

@@ -19,6 +19,7 @@
 #include "outlines.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/attachments_types.h"
+#include "sdk/services/undo_service.h"
 
 namespace {
 
@@ -256,6 +257,31 @@ TEST_F(ChoicesTest, ABlendBoundToAClickedPathSpreadsItsStepsAlongIt) {
     const lm::FixedPoint centre = StepCentre(member);
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), v, 0.01) << i;
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), h, 0.01) << i;
+  }
+  // The moved path takes them along; the undo of the move puts them back.
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(curve, Pt(50), Pt(20)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  for (int32_t i = 0; i < 5; ++i) {
+    const double s = 300.0 * i / 4;
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 20 + (s <= 200 ? 300 : 300 + (s - 200)), 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 50 + (s <= 200 ? 100 + s : 300), 0.01) << i;
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  const lm::FixedPoint first = StepCentre(lm::Host().GetMemberObject(group, 0));
+  EXPECT_NEAR(lm::Host().FixedToDouble(first.h), 100, 0.01);
+  EXPECT_NEAR(lm::Host().FixedToDouble(first.v), 300, 0.01);
+  // keyB dragged to the curve's middle ends the pair's range there: the
+  // steps stand evenly over the first 150 pt, keyB on the curve.
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(b, Pt(-50), Pt(-97)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 300, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 100 + 150.0 * i / 4, 0.01) << i;
   }
 }
 
