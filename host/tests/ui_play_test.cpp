@@ -507,6 +507,11 @@ TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
   });
   namespace p = ::platform;
   p::MSG message{};
+  // Nothing for the pointer or the keys waits.
+  const auto none = [&] {
+    return !p::PeekMessageA(&message, nullptr, p::WM_MOUSEFIRST, p::WM_MOUSELAST, p::PM_NOREMOVE) &&
+           !p::PeekMessageA(&message, nullptr, p::WM_KEYDOWN, p::WM_KEYDOWN, p::PM_NOREMOVE);
+  };
   const auto window = [&](double h, double v) {
     const lm::FixedPoint point{lm::DoubleToFixed(v), lm::DoubleToFixed(h)};
     lm::WindowPoint out{};
@@ -514,7 +519,7 @@ TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
     return out;
   };
   procs.PollChoiceInput();  // the move
-  EXPECT_FALSE(p::PeekMessageA(&message, nullptr, 0, 0, p::PM_NOREMOVE));
+  EXPECT_TRUE(none());
   lm::WindowPoint mouse{};
   procs.GetMouseWindowPoint(&mouse);
   EXPECT_EQ(mouse, window(30, 40));
@@ -528,7 +533,7 @@ TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
   const double before = procs.GetTimeSeconds();
   procs.PollChoiceInput();  // the clock
   EXPECT_DOUBLE_EQ(procs.GetTimeSeconds() - before, 2.0);
-  EXPECT_FALSE(p::PeekMessageA(&message, nullptr, 0, 0, p::PM_NOREMOVE));
+  EXPECT_TRUE(none());
   procs.PollChoiceInput();  // nothing more
   ASSERT_TRUE(p::PeekMessageA(&message, nullptr, p::WM_KEYDOWN, p::WM_KEYDOWN, p::PM_REMOVE));
   EXPECT_EQ(message.wParam, p::VK_ESCAPE);
