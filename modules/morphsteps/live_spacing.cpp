@@ -5,6 +5,7 @@
 #include "blend_queries.h"
 #include "blend_state.h"
 #include "choice_seams.h"
+#include "pair_split.h"
 #include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
@@ -46,45 +47,46 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   const auto record = ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
   if (!record) return;
   const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
+  const bool bound = record->path > 1;
   StepList members;
   NewStepList(members);
+  // Only a pair whose members all stand in its group, keyA first and keyB
+  // last, is followed.
+  const bool whole = SortedMembers(attachment, group, members) && (!bound || RemoveStep(record->path, members)) &&
+                     members.count >= 2 && members.items[0] == record->keyA &&
+                     members.items[members.count - 1] == record->keyB;
+  const bool key = object == record->keyA || object == record->keyB;
+  if (!whole) {
+    FreeStepList(members);
+    return;
+  }
+  // A moved step splits the pair there.
+  if (!key && object != record->path) {
+    SplitPairAtStep(attachment, members, *record, object, group);
+    FreeStepList(members);
+    return;
+  }
   // A moved path takes the pair's members along; a key of a bound pair
   // moved takes the pair's end of the path's range to the place along the
-  // path nearest to it, and the members are placed again.
-  if (record->path > 1) {
-    BlendRecord placed = *record;
-    const bool key = object == record->keyA || object == record->keyB;
-    if (key) {
-      const int16_t percent = PercentAlongPath(record->path, StepCentre(object));
-      if (percent >= 0) (object == record->keyA ? placed.pathStart : placed.pathEnd) = percent;
+  // path nearest to it.
+  BlendRecord placed = *record;
+  if (bound && key) {
+    const int16_t percent = PercentAlongPath(record->path, StepCentre(object));
+    if (percent >= 0) (object == record->keyA ? placed.pathStart : placed.pathEnd) = percent;
+    if (host->dataSize == kBlendRecordSize) {
+      // The attachment's data is the pair's stored record, written in place.
+      WriteBlendRecord(placed, std::span<std::byte, kBlendRecordSize>(
+                                   static_cast<std::byte*>(Host().GetPluginObjectData(attachment)), kBlendRecordSize));
     }
-    if ((key || object == record->path) && SortedMembers(attachment, group, members) &&
-        RemoveStep(record->path, members)) {
-      if (key && host->dataSize == kBlendRecordSize) {
-        // The attachment's data is the pair's stored record, written in place.
-        WriteBlendRecord(placed,
-                         std::span<std::byte, kBlendRecordSize>(
-                             static_cast<std::byte*>(Host().GetPluginObjectData(attachment)), kBlendRecordSize));
-      }
-      Host().SuspendAttachment(attachment);
-      PlaceStepsOnPath(members, record->path, placed);
-      Host().ResumeAttachment(attachment);
-      Host().RecalcObjectBounds(group, 0);
-    }
-    FreeStepList(members);
-    return;
   }
-  if (object != record->keyA && object != record->keyB) {
-    FreeStepList(members);
-    return;
-  }
-  if (SortedMembers(attachment, group, members) && members.count > 2 && members.items[0] == record->keyA &&
-      members.items[members.count - 1] == record->keyB) {
-    Host().SuspendAttachment(attachment);
+  Host().SuspendAttachment(attachment);
+  if (bound) {
+    PlaceStepsOnPath(members, record->path, placed);
+  } else {
     SpaceStepsOnLine(members, *record, group);
-    Host().ResumeAttachment(attachment);
-    Host().RecalcObjectBounds(group, 0);
   }
+  Host().ResumeAttachment(attachment);
+  Host().RecalcObjectBounds(group, 0);
   FreeStepList(members);
 }
 

@@ -1,0 +1,127 @@
+// A live blend kept up as its members move: a moved step splits the pair
+// in two that share it, undo joins them again and redo splits once more;
+// the blend group moved whole stays one pair.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "blend_build.h"
+#include "blend_queries.h"
+#include "blend_records.h"
+#include "blend_state.h"
+#include "live_spacing.h"
+#include "morphsteps_fixture.h"
+#include "sdk/services/undo_service.h"
+
+namespace {
+
+using namespace lm::morphsteps;
+using morphsteps_test::Pt;
+
+class LiveUpkeepTest : public morphsteps_test::EngineTest {
+ protected:
+  // A live blend of six shapes from a square at (0, 0) to a circle 100 pt to
+  // the right, one undo step.
+  void SetUp() override {
+    keyA = Rect(0, 0, 20, 20);
+    keyB = Oval(0, 100, 20, 120);
+    Select({keyA, keyB});
+    ASSERT_EQ(undo().BeginUndoGroup(), 0);
+    BlendSettings settings = morphsteps_test::Settings(6, kBlendFlagDynamic);
+    BlendGroupInfo info{};
+    ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+    ASSERT_EQ(undo().EndUndoGroup(0), 0);
+    group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+    for (int32_t i = 0; i < lm::Host().CountMemberObjects(group); ++i)
+      members.push_back(lm::Host().GetMemberObject(group, i));
+    ASSERT_EQ(members.size(), 6u);
+  }
+  lm::UndoService& undo() { return *lm::Services().undo; }
+  void Move(lm::ObjectRef object, double h, double v) {
+    ASSERT_EQ(undo().BeginUndoGroup(), 0);
+    ASSERT_EQ(lm::Host().OffsetObject(object, Pt(h), Pt(v)), 0);
+    ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  }
+  // The pairs the object belongs to, as (keyA, keyB, members).
+  struct Pair {
+    lm::ObjectRef keyA, keyB;
+    int16_t pathStart, pathEnd;
+    std::vector<lm::ObjectRef> members;
+  };
+  std::vector<Pair> PairsOf(lm::ObjectRef object) {
+    std::vector<Pair> out;
+    for (lm::AttachmentRef attachment : BlendAttachmentsOf(object)) {
+      const lm::AttachmentRecord* host = lm::Host().GetAttachmentRecord(attachment);
+      const void* data = lm::Host().GetPluginObjectData(attachment);
+      if (host == nullptr || data == nullptr || host->dataSize != kBlendRecordSize) continue;
+      // An attachment's data is raw bytes of the stored blend record.
+      const auto record =
+          ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), kBlendRecordSize));
+      out.push_back({record->keyA, record->keyB, record->pathStart, record->pathEnd,
+                     std::vector<lm::ObjectRef>(host->members, host->members + host->memberCount)});
+    }
+    return out;
+  }
+  std::pair<double, double> Centre(lm::ObjectRef object) {
+    const lm::FixedPoint c = StepCentre(object);
+    return {lm::FixedToDouble(c.h), lm::FixedToDouble(c.v)};
+  }
+
+  lm::ObjectRef keyA = lm::kNoObject, keyB = lm::kNoObject, group = lm::kNoObject;
+  std::vector<lm::ObjectRef> members;
+};
+
+TEST_F(LiveUpkeepTest, AMovedStepSplitsThePairAndUndoJoinsIt) {
+  const lm::ObjectRef step = members[2];
+  Move(step, 0, 60);  // from (50, 10) to (50, 70)
+  const std::vector<Pair> pairs = PairsOf(step);
+  ASSERT_EQ(pairs.size(), 2u);
+  const Pair& first = pairs[0].keyA == keyA ? pairs[0] : pairs[1];
+  const Pair& second = pairs[0].keyA == keyA ? pairs[1] : pairs[0];
+  EXPECT_EQ(first.keyB, step);
+  EXPECT_EQ(second.keyA, step);
+  EXPECT_EQ(second.keyB, keyB);
+  EXPECT_EQ(first.members, (std::vector<lm::ObjectRef>{members[0], members[1], members[2]}));
+  EXPECT_EQ(second.members, (std::vector<lm::ObjectRef>{members[2], members[3], members[4], members[5]}));
+  // The share of the range at the step: two of five gaps.
+  EXPECT_EQ(first.pathStart, 0);
+  EXPECT_EQ(first.pathEnd, 40);
+  EXPECT_EQ(second.pathStart, 40);
+  EXPECT_EQ(second.pathEnd, 100);
+  // Each half's steps stand evenly between its keys.
+  EXPECT_NEAR(Centre(members[1]).first, 30, 0.01);
+  EXPECT_NEAR(Centre(members[1]).second, 40, 0.01);
+  EXPECT_NEAR(Centre(members[3]).first, 50 + 60.0 / 3, 0.01);
+  EXPECT_NEAR(Centre(members[3]).second, 70 - 60.0 / 3, 0.01);
+  EXPECT_NEAR(Centre(members[4]).first, 50 + 120.0 / 3, 0.01);
+
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  std::vector<Pair> joined = PairsOf(step);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].keyA, keyA);
+  EXPECT_EQ(joined[0].keyB, keyB);
+  EXPECT_EQ(joined[0].members, members);
+  for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).second, 10, 0.01) << i;
+
+  ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+  EXPECT_EQ(PairsOf(step).size(), 2u);
+  EXPECT_NEAR(Centre(step).second, 70, 0.01);
+  EXPECT_NEAR(Centre(members[1]).second, 40, 0.01);
+
+  // Undone again, the joined pair is live: a moved key spaces all its steps.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  Move(keyB, 0, 50);
+  ASSERT_EQ(PairsOf(step).size(), 1u);
+  for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).second, 10 + 10.0 * i, 0.01) << i;
+}
+
+TEST_F(LiveUpkeepTest, TheGroupMovedWholeStaysOnePair) {
+  Move(group, 30, 40);
+  for (lm::ObjectRef member : members) EXPECT_EQ(PairsOf(member).size(), 1u);
+  EXPECT_NEAR(Centre(members[3]).first, 70 + 30, 0.01);
+  EXPECT_NEAR(Centre(members[3]).second, 10 + 40, 0.01);
+}
+
+}  // namespace
