@@ -9,6 +9,7 @@
 #include "blend_records.h"
 #include "blend_state.h"
 #include "blend_steps.h"
+#include "live_spacing.h"
 #include "module_state.h"
 #include "pair_split.h"
 #include "sdk/messages.h"
@@ -410,6 +411,52 @@ uint8_t OnSplitUndo(UndoRecord* record, void*, uint32_t message, void*) {
   auto* data = static_cast<SplitUndo*>(Host().GetUndoRecordData(record));
   if (data == nullptr) return 0;
   return uint8_t(kSplitUndoEvents.Dispatch(message, nullptr, 0, *data));
+}
+
+namespace {
+
+struct MemberRemovedUndo {
+  uint32_t attachment;
+  uint32_t object;
+  BlendRecord before;
+  BlendRecord after;
+};
+
+}  // namespace
+
+void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
+                           const BlendRecord& after) {
+  auto* data = static_cast<MemberRemovedUndo*>(Host().AllocMemBlock(sizeof(MemberRemovedUndo), 66));
+  if (data == nullptr) return;
+  *data = MemberRemovedUndo{uint32_t(attachment), uint32_t(object), before, after};
+  if (PostRecord<&OnMemberRemovedUndo>(kUndoKindCreation, data) != 0) Host().FreeMemBlock(data);
+}
+
+uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  if (message != TM_UNDO && message != TM_REDO) return 0;
+  const auto* data = static_cast<const MemberRemovedUndo*>(Host().GetUndoRecordData(record));
+  // The pair may have gone since (joined, split or dropped with its group).
+  if (data == nullptr || Host().GetAttachmentRecord(AttachmentRef(data->attachment)) == nullptr) return 1;
+  const auto attachment = AttachmentRef(data->attachment);
+  auto object = ObjectRef(data->object);
+  if (message == TM_UNDO) {
+    WritePairRecord(attachment, data->before);
+    ReattachKey(attachment, object);
+    // A step comes back in its place among the others.
+    StepList members;
+    NewStepList(members);
+    if (SortedMembers(attachment, Host().GetLinkedObject(object, kFieldGroup), members)) {
+      const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+      const std::vector<ObjectRef> now(host->members, host->members + host->memberCount);
+      Host().RemoveAttachmentMembers(attachment, int32_t(now.size()), now.data());
+      Host().AddAttachmentMembers(attachment, members.count, members.items);
+    }
+    FreeStepList(members);
+  } else {
+    Host().RemoveAttachmentMembers(attachment, 1, &object);
+    WritePairRecord(attachment, data->after);
+  }
+  return 1;
 }
 
 }  // namespace lm::morphsteps

@@ -81,6 +81,12 @@ SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord
                          const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord);
 uint8_t OnSplitUndo(UndoRecord* record, void* word, uint32_t message, void* query);
 
+// A member taken out of its pair as it was deleted: undo puts it and the
+// pair's record back, redo takes them out again.
+void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
+                           const BlendRecord& after);
+uint8_t OnMemberRemovedUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
 // Ungrouping a blend group suspends its attachments; undo resumes them.
 void FreezeBlendGroup(ObjectRef group);
 void PostFreezeUndo(ObjectRef group, uint32_t* attachments, int32_t count);

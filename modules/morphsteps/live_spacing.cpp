@@ -1,5 +1,6 @@
 #include "live_spacing.h"
 
+#include <optional>
 #include <span>
 
 #include "blend_queries.h"
@@ -23,28 +24,8 @@ FixedPoint StepCentre(ObjectRef object) {
 
 namespace {
 
-// The pair's members in the group's order; false when one is not a member
-// of the group.
-bool SortedMembers(AttachmentRef attachment, ObjectRef group, StepList& list) {
-  MemBlock block = nullptr;
-  int32_t count = 0;
-  if (Host().GetAttachmentMembers(attachment, &block, &count) != 0 || block == nullptr) {
-    if (block != nullptr) Host().FreeMemBlock(block);
-    return false;
-  }
-  // The host's block holds `count` references and no more.
-  const auto* refs = static_cast<const ObjectRef*>(block);
-  for (ObjectRef object : std::span<const ObjectRef>(refs, size_t(count))) AppendStep(object, list);
-  Host().FreeMemBlock(block);
-  return list.count == count && SortStepsByGroup(list, group) != 0;
-}
-
 void MemberMoved(AttachmentRef attachment, ObjectRef object) {
-  const void* data = Host().GetPluginObjectData(attachment);
-  const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
-  if (data == nullptr || host == nullptr) return;
-  // An attachment's data is raw bytes of the stored blend record.
-  const auto record = ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
+  const auto record = PairRecordOf(attachment);
   if (!record) return;
   const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
   const bool bound = record->path > 1;
@@ -73,11 +54,7 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   if (bound && key) {
     const int16_t percent = PercentAlongPath(record->path, StepCentre(object));
     if (percent >= 0) (object == record->keyA ? placed.pathStart : placed.pathEnd) = percent;
-    if (host->dataSize == kBlendRecordSize) {
-      // The attachment's data is the pair's stored record, written in place.
-      WriteBlendRecord(placed, std::span<std::byte, kBlendRecordSize>(
-                                   static_cast<std::byte*>(Host().GetPluginObjectData(attachment)), kBlendRecordSize));
-    }
+    WritePairRecord(attachment, placed);
   }
   Host().SuspendAttachment(attachment);
   if (bound) {
@@ -91,6 +68,36 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
 }
 
 }  // namespace
+
+bool SortedMembers(AttachmentRef attachment, ObjectRef group, StepList& list) {
+  MemBlock block = nullptr;
+  int32_t count = 0;
+  if (Host().GetAttachmentMembers(attachment, &block, &count) != 0 || block == nullptr) {
+    if (block != nullptr) Host().FreeMemBlock(block);
+    return false;
+  }
+  // The host's block holds `count` references and no more.
+  const auto* refs = static_cast<const ObjectRef*>(block);
+  for (ObjectRef object : std::span<const ObjectRef>(refs, size_t(count))) AppendStep(object, list);
+  Host().FreeMemBlock(block);
+  return list.count == count && SortStepsByGroup(list, group) != 0;
+}
+
+std::optional<BlendRecord> PairRecordOf(AttachmentRef attachment) {
+  const void* data = Host().GetPluginObjectData(attachment);
+  const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+  if (data == nullptr || host == nullptr) return std::nullopt;
+  // An attachment's data is raw bytes of the stored blend record.
+  return ReadBlendRecord(std::span<const std::byte>(static_cast<const std::byte*>(data), host->dataSize));
+}
+
+void WritePairRecord(AttachmentRef attachment, const BlendRecord& record) {
+  const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+  void* data = Host().GetPluginObjectData(attachment);
+  if (host == nullptr || data == nullptr || host->dataSize != kBlendRecordSize) return;
+  // The attachment's data is the pair's stored record, written in place.
+  WriteBlendRecord(record, std::span<std::byte, kBlendRecordSize>(static_cast<std::byte*>(data), kBlendRecordSize));
+}
 
 int32_t OnBlendMemberMoved(AttachmentEvent& event) {
   if (event.phase != 0) return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "blend_records.h"
 #include "sdk/procs/attachments_types.h"
@@ -11,6 +12,13 @@
 
 namespace lm::morphsteps {
 
+// The pair's members in the group's order; false when one is not a member
+// of the group.
+bool SortedMembers(AttachmentRef attachment, ObjectRef group, StepList& list);
+// The pair's record, kept as the attachment's data; none when it is not one.
+std::optional<BlendRecord> PairRecordOf(AttachmentRef attachment);
+// Changes the pair's record in place.
+void WritePairRecord(AttachmentRef attachment, const BlendRecord& record);
 // The reaction to a member's settled move; 0, nothing is answered back.
 int32_t OnBlendMemberMoved(AttachmentEvent& event);
 // The centre of an object's bounds, in the coordinates the object's own

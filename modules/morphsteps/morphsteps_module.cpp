@@ -12,6 +12,7 @@
 #include "blend_records.h"
 #include "blend_undo.h"
 #include "choice_seams.h"
+#include "live_deletion.h"
 #include "live_spacing.h"
 #include "module_state.h"
 #include "palette_place.h"
@@ -193,7 +194,7 @@ const MessageTable kAttachmentEvents = MessageTable{}
                                            .On<TM_ATTACHMENT_RESHAPE_END>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_SETTLED>(&OnBlendMemberMoved)
                                            .On<TM_ATTACHMENT_GROUPED>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_DELETED>(&OnBlendAttachmentEvent)
+                                           .On<TM_ATTACHMENT_DELETED>(&OnBlendMemberDeleted)
                                            .On<TM_ATTACHMENT_TRANSFORMED>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_INKS_CHANGED>(&OnBlendAttachmentEvent);
 

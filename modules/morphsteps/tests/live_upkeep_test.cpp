@@ -13,6 +13,7 @@
 #include "blend_state.h"
 #include "live_spacing.h"
 #include "morphsteps_fixture.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace {
@@ -27,6 +28,8 @@ class LiveUpkeepTest : public morphsteps_test::EngineTest {
   void SetUp() override {
     keyA = Rect(0, 0, 20, 20);
     keyB = Oval(0, 100, 20, 120);
+    Fill(keyA, morphsteps_test::Rgb(65535, 0, 0));
+    Fill(keyB, morphsteps_test::Rgb(0, 0, 65535));
     Select({keyA, keyB});
     ASSERT_EQ(undo().BeginUndoGroup(), 0);
     BlendSettings settings = morphsteps_test::Settings(6, kBlendFlagDynamic);
@@ -122,6 +125,58 @@ TEST_F(LiveUpkeepTest, TheGroupMovedWholeStaysOnePair) {
   for (lm::ObjectRef member : members) EXPECT_EQ(PairsOf(member).size(), 1u);
   EXPECT_NEAR(Centre(members[3]).first, 70 + 30, 0.01);
   EXPECT_NEAR(Centre(members[3]).second, 10 + 40, 0.01);
+}
+
+// A deleted key hands its place to the next step: the steps are spaced and
+// coloured between it and the other key; undo brings the key back as the
+// pair's key, redo takes it away again.
+TEST_F(LiveUpkeepTest, ADeletedKeyPromotesTheNextStepAndUndoBringsItBack) {
+  struct Case {
+    const char* name;
+    size_t deleted;  // index into the members
+  };
+  for (const Case c : {Case{"keyA", 0}, Case{"keyB", 5}, Case{"a step", 2}}) {
+    SCOPED_TRACE(c.name);
+    // keyB turns green without the steps following it, so that colouring
+    // the steps again shows.
+    Fill(keyB, morphsteps_test::Rgb(0, 65535, 0));
+    Move(keyB, 0, 50);  // the steps stand apart in v too
+    ASSERT_EQ(undo().BeginUndoGroup(), 0);
+    ASSERT_EQ(lm::Services().object->DeleteObject(members[c.deleted]), 0);
+    ASSERT_EQ(undo().EndUndoGroup(0), 0);
+    std::vector<lm::ObjectRef> left = members;
+    left.erase(left.begin() + long(c.deleted));
+    const std::vector<Pair> pairs = PairsOf(left[1]);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].members, left);
+    EXPECT_EQ(pairs[0].keyA, c.deleted == 0 ? members[1] : keyA);
+    EXPECT_EQ(pairs[0].keyB, c.deleted == 5 ? members[4] : keyB);
+    // Evenly between the pair's keys in place and in colour.
+    const auto a = Centre(left.front());
+    const auto b = Centre(left.back());
+    const lm::ColorRecord fa = FillOf(left.front());
+    const lm::ColorRecord fb = FillOf(left.back());
+    for (size_t i = 1; i + 1 < left.size(); ++i) {
+      const double t = double(i) / double(left.size() - 1);
+      EXPECT_NEAR(Centre(left[i]).first, a.first + (b.first - a.first) * t, 0.01) << i;
+      EXPECT_NEAR(Centre(left[i]).second, a.second + (b.second - a.second) * t, 0.01) << i;
+      for (int k : {0, 1, 2}) {
+        EXPECT_NEAR(FillOf(left[i]).components[k], fa.components[k] + (fb.components[k] - fa.components[k]) * t, 1.0)
+            << i;
+      }
+    }
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    const std::vector<Pair> back = PairsOf(members[c.deleted]);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].keyA, keyA);
+    EXPECT_EQ(back[0].keyB, keyB);
+    EXPECT_EQ(back[0].members, members);
+    for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).second, 10 + 10.0 * i, 0.01) << i;
+    ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+    EXPECT_EQ(PairsOf(left[1])[0].members, left);
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the move of keyB
+  }
 }
 
 }  // namespace
