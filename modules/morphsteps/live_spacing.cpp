@@ -43,7 +43,7 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   }
   // A moved step splits the pair there.
   if (!key && object != record->path) {
-    SplitPairAtStep(attachment, members, *record, object, group);
+    SplitPairAtStep(attachment, members, *record, object, group, SplitReaction::kSpace);
     FreeStepList(members);
     return;
   }

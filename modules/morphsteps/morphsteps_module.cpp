@@ -13,6 +13,7 @@
 #include "blend_undo.h"
 #include "choice_seams.h"
 #include "live_deletion.h"
+#include "live_inks.h"
 #include "live_spacing.h"
 #include "module_state.h"
 #include "palette_place.h"
@@ -196,7 +197,7 @@ const MessageTable kAttachmentEvents = MessageTable{}
                                            .On<TM_ATTACHMENT_GROUPED>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_DELETED>(&OnBlendMemberDeleted)
                                            .On<TM_ATTACHMENT_TRANSFORMED>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_INKS_CHANGED>(&OnBlendAttachmentEvent);
+                                           .On<TM_ATTACHMENT_INKS_CHANGED>(&OnBlendMemberInksChanged);
 
 int32_t CreatePalette(CreatePaletteRecord& record) {
   if (record.paletteId != kPaletteStateId) return 0;

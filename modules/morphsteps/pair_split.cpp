@@ -5,6 +5,7 @@
 
 #include "blend_undo.h"
 #include "choice_seams.h"
+#include "colours.h"
 #include "live_spacing.h"
 #include "shell/module_globals.h"
 
@@ -32,7 +33,7 @@ AttachmentRef NewPairAttachment(const StepList& members, const BlendRecord& reco
 }
 
 bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const BlendRecord& record, ObjectRef step,
-                     ObjectRef group) {
+                     ObjectRef group, SplitReaction reaction) {
   const int32_t at = FindStep(step, members);
   const int32_t last = members.count - 1;
   if (at <= 0 || at >= last) return false;
@@ -43,7 +44,8 @@ bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const Bl
   second.keyA = step;
   // The step's share of the path: where it now lies along it, or its place
   // in the list for a pair that is not bound.
-  int16_t percent = bound ? PercentAlongPath(record.path, StepCentre(step)) : int16_t(-1);
+  int16_t percent =
+      bound && reaction == SplitReaction::kSpace ? PercentAlongPath(record.path, StepCentre(step)) : int16_t(-1);
   if (percent < 0) {
     percent = int16_t(std::lround(record.pathStart + double(record.pathEnd - record.pathStart) * at / last));
   }
@@ -54,14 +56,19 @@ bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const Bl
   CopyRange(members, 0, at, kNoObject, firstHalf);
   CopyRange(members, at, last, kNoObject, secondHalf);
   Host().SuspendAttachment(attachment);
-  if (bound) {
+  if (reaction == SplitReaction::kRecolour) {
+    RecolorSteps(firstHalf, first);
+    RecolorSteps(secondHalf, second);
+  } else if (bound) {
     PlaceStepsOnPath(firstHalf, record.path, first);
     PlaceStepsOnPath(secondHalf, record.path, second);
-    AppendStep(record.path, firstHalf);
-    AppendStep(record.path, secondHalf);
   } else {
     SpaceStepsOnLine(firstHalf, first, group);
     SpaceStepsOnLine(secondHalf, second, group);
+  }
+  if (bound) {
+    AppendStep(record.path, firstHalf);
+    AppendStep(record.path, secondHalf);
   }
   Host().ResumeAttachment(attachment);
   SplitUndo* undo = PostSplitUndo(before, record, firstHalf, first, secondHalf, second);

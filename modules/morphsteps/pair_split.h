@@ -12,11 +12,15 @@ namespace lm::morphsteps {
 // A pair's attachment made from its members and record; -1 when the host
 // could not make it.
 AttachmentRef NewPairAttachment(const StepList& members, const BlendRecord& record);
+// What a split does to the halves: a moved step spaces them between their
+// keys (or places them along the path), a re-coloured one colours them.
+enum class SplitReaction { kSpace, kRecolour };
+
 // Splits the pair of `attachment` at `step`, one of its steps. `members`
 // runs keyA, the steps, keyB (a bound pair's path left out); the split is
 // one undo record of its own. False when the step is none of the list's
 // steps (nothing changes).
 bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const BlendRecord& record, ObjectRef step,
-                     ObjectRef group);
+                     ObjectRef group, SplitReaction reaction);
 
 }  // namespace lm::morphsteps

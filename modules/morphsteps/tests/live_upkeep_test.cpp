@@ -67,6 +67,15 @@ class LiveUpkeepTest : public morphsteps_test::EngineTest {
     }
     return out;
   }
+  // The user gives the object a fill of that colour (an ink of the
+  // document, as the fill palette does), one undo step.
+  void Recolour(lm::ObjectRef object, const lm::ColorRecord& color) {
+    const lm::ObjectRef swatch = Rect(500, 500, 510, 510);
+    Fill(swatch, color);
+    ASSERT_EQ(undo().BeginUndoGroup(), 0);
+    ASSERT_EQ(lm::Host().SetObjectFillInk(object, lm::Host().GetObjectFillInk(swatch)), 0);
+    ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  }
   std::pair<double, double> Centre(lm::ObjectRef object) {
     const lm::FixedPoint c = StepCentre(object);
     return {lm::FixedToDouble(c.h), lm::FixedToDouble(c.v)};
@@ -137,9 +146,12 @@ TEST_F(LiveUpkeepTest, ADeletedKeyPromotesTheNextStepAndUndoBringsItBack) {
   };
   for (const Case c : {Case{"keyA", 0}, Case{"keyB", 5}, Case{"a step", 2}}) {
     SCOPED_TRACE(c.name);
-    // keyB turns green without the steps following it, so that colouring
-    // the steps again shows.
+    // keyB turns green, the pair not listening, so that the steps do not
+    // follow and colouring them again shows.
+    const lm::AttachmentRef pair = BlendAttachmentsOf(keyB).at(0);
+    lm::Host().SuspendAttachment(pair);
     Fill(keyB, morphsteps_test::Rgb(0, 65535, 0));
+    lm::Host().ResumeAttachment(pair);
     Move(keyB, 0, 50);  // the steps stand apart in v too
     ASSERT_EQ(undo().BeginUndoGroup(), 0);
     ASSERT_EQ(lm::Services().object->DeleteObject(members[c.deleted]), 0);
@@ -177,6 +189,39 @@ TEST_F(LiveUpkeepTest, ADeletedKeyPromotesTheNextStepAndUndoBringsItBack) {
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the move of keyB
   }
+}
+
+// A re-coloured key takes its steps' colours along; a re-coloured step
+// splits the pair there and each half is coloured between its keys; undo
+// joins the halves.
+TEST_F(LiveUpkeepTest, ARecolouredStepSplitsThePairAndEachHalfTakesItsColours) {
+  const auto expectBetween = [&](const std::vector<lm::ObjectRef>& run) {
+    const lm::ColorRecord a = FillOf(run.front());
+    const lm::ColorRecord b = FillOf(run.back());
+    for (size_t i = 1; i + 1 < run.size(); ++i) {
+      const double t = double(i) / double(run.size() - 1);
+      for (int k : {0, 1, 2}) {
+        EXPECT_NEAR(FillOf(run[i]).components[k], a.components[k] + (b.components[k] - a.components[k]) * t, 1.0)
+            << i << " " << k;
+      }
+    }
+  };
+  Recolour(keyB, morphsteps_test::Rgb(0, 65535, 0));
+  EXPECT_NEAR(FillOf(members[4]).components[1], 65535.0 * 4 / 5, 1.0);
+  expectBetween(members);
+  ASSERT_EQ(PairsOf(members[2]).size(), 1u);
+
+  Recolour(members[2], morphsteps_test::Rgb(65535, 65535, 65535));
+  const std::vector<Pair> pairs = PairsOf(members[2]);
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(FillOf(members[2]).components[2], 65535);
+  expectBetween({members[0], members[1], members[2]});
+  expectBetween({members[2], members[3], members[4], members[5]});
+  EXPECT_GT(FillOf(members[1]).components[2], 16000);  // towards the white step now
+
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  ASSERT_EQ(PairsOf(members[2]).size(), 1u);
+  expectBetween(members);
 }
 
 }  // namespace
