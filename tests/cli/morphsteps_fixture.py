@@ -119,6 +119,12 @@ def main():
     keys = ["/pages/0/layers/0/objects/0/members/0", "/pages/0/layers/0/objects/0/members/5"]
     json.dump(blend_script(4) + [{"select": keys}, {"menu": ["Object", "Align/Top"]}],
               open(f"{work}/blend-align.json", "w"))
+    # A step aligned with the square's top: the pair splits there; undone,
+    # it is one pair again.
+    step = ["/pages/0/layers/0/objects/0/members/0", "/pages/0/layers/0/objects/0/members/2"]
+    split = blend_script(4) + [{"select": step}, {"menu": ["Object", "Align/Top"]}]
+    json.dump(split, open(f"{work}/blend-split.json", "w"))
+    json.dump(split + [{"undo": 1}], open(f"{work}/blend-split-undo.json", "w"))
     json.dump(blend_script(4), open(f"{work}/blend.json", "w"))
     json.dump(blend_script(4, dynamic=False), open(f"{work}/blend-static.json", "w"))
     json.dump(blend_script(4, undo=True), open(f"{work}/blend-undo.json", "w"))

@@ -6,7 +6,10 @@ usage: morphsteps_path_check.py on-path DOC.json SHAPES
   bounds' centres on the curve, evenly by length from its start to its end.
 usage: morphsteps_path_check.py points DOC.json A_H A_V B_H B_V
   Every shape's outline starts on the straight line between the two chosen
-  start points, evenly: the blend of outlines that start there."""
+  start points, evenly: the blend of outlines that start there.
+usage: morphsteps_path_check.py pairs DOC.json
+  Prints each pair's number of members, and checks that the members of
+  every pair stand evenly between its first and its last one."""
 import json
 import sys
 
@@ -54,10 +57,28 @@ def points(doc, a, b):
     print(f"{len(shapes) - 2} steps start between the chosen points")
 
 
+def pairs(doc):
+    group = members(doc)
+    centres = [np.array([(m["bounds"][1] + m["bounds"][3]) / 2, (m["bounds"][0] + m["bounds"][2]) / 2])
+               for m in group]
+    # Attachment members are indices into the document's objects in file order:
+    # the group first, then its members.
+    runs = [a["members"] for a in doc["attachments"] if "data" in a]
+    for run in runs:
+        placed = [centres[i - 1] for i in run]
+        for k, centre in enumerate(placed):
+            want = placed[0] + (placed[-1] - placed[0]) * k / (len(placed) - 1)
+            if np.hypot(*(centre - want)) > TOLERANCE:
+                sys.exit(f"member {k} of the pair {run} stands at {centre.tolist()}, not {want.tolist()}")
+    print(" ".join(str(len(run)) for run in runs))
+
+
 def main():
     doc = json.load(open(sys.argv[2]))
     if sys.argv[1] == "on-path":
         on_path(doc, int(sys.argv[3]))
+    elif sys.argv[1] == "pairs":
+        pairs(doc)
     else:
         a = np.array([float(sys.argv[3]), float(sys.argv[4])])
         b = np.array([float(sys.argv[5]), float(sys.argv[6])])

@@ -130,4 +130,28 @@ if "$python" -c 'import numpy' 2>/dev/null; then
 else
   skip steps-start-at-the-chosen-points "python3-numpy is not installed"
 fi
+# A step moved (aligned with the square's top) splits the pair in two that
+# share it, each spaced evenly; undone, one pair of six again, drawn as the
+# blend was before.
+check play-blend-split 0 '^$' -- run play "$work/apart-canon.json" "$work/blend-split.json" "$work/split.json"
+check play-blend-apart 0 '^$' -- run play "$work/apart-canon.json" "$work/blend.json" "$work/apart-live.json"
+check play-blend-split-undo 0 '^$' -- run play "$work/apart-canon.json" "$work/blend-split-undo.json" \
+  "$work/split-undone.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check split-into-two-even-pairs 0 '^3 4$' -- "$python" "$here/morphsteps_path_check.py" pairs "$work/split.json"
+  check split-undone-one-even-pair 0 '^6$' -- "$python" "$here/morphsteps_path_check.py" pairs \
+    "$work/split-undone.json"
+else
+  skip split-into-two-even-pairs "python3-numpy is not installed"
+  skip split-undone-one-even-pair "python3-numpy is not installed"
+fi
+check render-split 0 '^$' -- run render "$work/split.json" "$work/split.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check split-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/split.json" "$work/split.png" 6
+else
+  skip split-colours-step-evenly "python3-pil is not installed"
+fi
+check split-undone-drawn-as-before 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p))["pages"] for p in sys.argv[1:3])
+sys.exit(0 if a == b else 1)' "$work/apart-live.json" "$work/split-undone.json"
 finish
