@@ -6,6 +6,7 @@
 #include "blend_undo.h"
 #include "choice_seams.h"
 #include "colours.h"
+#include "live_reshape.h"
 #include "live_spacing.h"
 #include "shell/module_globals.h"
 
@@ -59,6 +60,13 @@ bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const Bl
   if (reaction == SplitReaction::kRecolour) {
     RecolorSteps(firstHalf, first);
     RecolorSteps(secondHalf, second);
+  } else if (reaction == SplitReaction::kReshape) {
+    ReshapeSteps(firstHalf, first, group);
+    ReshapeSteps(secondHalf, second, group);
+    if (bound) {
+      PlaceStepsOnPath(firstHalf, record.path, first);
+      PlaceStepsOnPath(secondHalf, record.path, second);
+    }
   } else if (bound) {
     PlaceStepsOnPath(firstHalf, record.path, first);
     PlaceStepsOnPath(secondHalf, record.path, second);

@@ -13,8 +13,9 @@ namespace lm::morphsteps {
 // could not make it.
 AttachmentRef NewPairAttachment(const StepList& members, const BlendRecord& record);
 // What a split does to the halves: a moved step spaces them between their
-// keys (or places them along the path), a re-coloured one colours them.
-enum class SplitReaction { kSpace, kRecolour };
+// keys (or places them along the path), a re-coloured one colours them, a
+// reshaped one remakes their outlines.
+enum class SplitReaction { kSpace, kRecolour, kReshape };
 
 // Splits the pair of `attachment` at `step`, one of its steps. `members`
 // runs keyA, the steps, keyB (a bound pair's path left out); the split is

@@ -3,6 +3,7 @@
 // the blend group moved whole stays one pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "blend_state.h"
 #include "live_spacing.h"
 #include "morphsteps_fixture.h"
+#include "outlines.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/undo_service.h"
 
@@ -222,6 +224,78 @@ TEST_F(LiveUpkeepTest, ARecolouredStepSplitsThePairAndEachHalfTakesItsColours) {
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);
   ASSERT_EQ(PairsOf(members[2]).size(), 1u);
   expectBetween(members);
+}
+
+std::vector<lm::FixedPoint> OutlineOf(lm::ObjectRef object) {
+  lm::MemBlock block = lm::Host().ConvertObjectToPath(object, 1);
+  std::vector<lm::FixedPoint> points(Points(block), Points(block) + PointCount(block));
+  lm::Host().FreeMemBlock(block);
+  return points;
+}
+
+void ExpectSameOutline(const std::vector<lm::FixedPoint>& a, const std::vector<lm::FixedPoint>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) {
+    EXPECT_NEAR(lm::FixedToDouble(a[k].h), lm::FixedToDouble(b[k].h), 0.001) << k;
+    EXPECT_NEAR(lm::FixedToDouble(a[k].v), lm::FixedToDouble(b[k].v), 0.001) << k;
+  }
+}
+
+// A reshaped key remakes the steps as a blend made now would have them;
+// undo gives the old outlines back. A reshaped step splits the pair and
+// remakes both halves.
+TEST_F(LiveUpkeepTest, AReshapedKeyRemakesTheStepsAndAReshapedStepSplitsThePair) {
+  std::vector<std::vector<lm::FixedPoint>> before;
+  for (lm::ObjectRef member : members) before.push_back(OutlineOf(member));
+  const lm::FixedRect taller{Pt(-30), Pt(100), Pt(50), Pt(140)};
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().SetObjectFrame(keyB, &taller), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  EXPECT_EQ(PairsOf(keyB).size(), 1u);
+  // The same keys blended afresh, one undo step.
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  const lm::ObjectRef freshA = Rect(0, 0, 20, 20);
+  const lm::ObjectRef freshB = Oval(-30, 100, 50, 140);
+  Fill(freshA, morphsteps_test::Rgb(65535, 0, 0));
+  Fill(freshB, morphsteps_test::Rgb(0, 0, 65535));
+  Select({freshA, freshB});
+  BlendSettings settings = morphsteps_test::Settings(6, kBlendFlagDynamic);
+  BlendGroupInfo info{};
+  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  const lm::ObjectRef fresh = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  ASSERT_EQ(lm::Host().CountMemberObjects(fresh), 6);
+  for (int32_t i = 1; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameOutline(OutlineOf(members[size_t(i)]), OutlineOf(lm::Host().GetMemberObject(fresh, i)));
+    EXPECT_EQ(FillOf(members[size_t(i)]).components[2], FillOf(lm::Host().GetMemberObject(fresh, i)).components[2]);
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the fresh blend
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the reshape
+  for (size_t i = 0; i < members.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameOutline(OutlineOf(members[i]), before[i]);
+  }
+
+  const std::vector<lm::FixedPoint> step1 = OutlineOf(members[1]);
+  std::vector<lm::FixedPoint> bigger = OutlineOf(members[2]);
+  for (lm::FixedPoint& p : bigger) p.v = p.v * 2 - Pt(10);  // twice as tall about its middle
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().SetObjectPoints(members[2], bigger.data(), int32_t(bigger.size())), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  EXPECT_EQ(PairsOf(members[2]).size(), 2u);
+  const std::vector<lm::FixedPoint> remade = OutlineOf(members[1]);
+  ASSERT_EQ(remade.size(), step1.size());
+  // Halfway between the square and the taller step: taller than before.
+  const auto height = [](const std::vector<lm::FixedPoint>& points) {
+    lm::Fixed top = points[0].v, bottom = points[0].v;
+    for (const lm::FixedPoint& p : points) top = std::min(top, p.v), bottom = std::max(bottom, p.v);
+    return lm::FixedToDouble(bottom - top);
+  };
+  EXPECT_GT(height(remade), height(step1) + 1);
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(PairsOf(members[2]).size(), 1u);
+  ExpectSameOutline(OutlineOf(members[1]), step1);
 }
 
 }  // namespace
