@@ -11,47 +11,35 @@ namespace lm::morphsteps {
 namespace {
 
 void MemberDeleted(AttachmentRef attachment, ObjectRef object) {
-  const std::optional<BlendRecord> record = PairRecordOf(attachment);
-  if (!record) return;
-  const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
-  const bool bound = record->path > 1;
-  StepList members;
-  NewStepList(members);
-  const bool whole = SortedMembers(attachment, group, members) && (!bound || RemoveStep(record->path, members)) &&
-                     members.count >= 2 && members.items[0] == record->keyA &&
-                     members.items[members.count - 1] == record->keyB;
+  PairView pair(attachment, object);
   // A deleted path, a key shared by two pairs (which would join them) and a
   // pair without steps are left as they are.
-  const bool key = object == record->keyA || object == record->keyB;
-  if (!whole || object == record->path || members.count < 3 || (key && BlendAttachmentsOf(object).size() != 1)) {
-    FreeStepList(members);
+  if (!pair.whole || object == pair.record->path || pair.members.count < 3 ||
+      (pair.IsKey(object) && BlendAttachmentsOf(object).size() != 1)) {
     return;
   }
-  BlendRecord after = *record;
-  if (object == record->keyA) after.keyA = members.items[1];
-  if (object == record->keyB) after.keyB = members.items[members.count - 2];
+  const BlendRecord& record = *pair.record;
+  StepList& members = pair.members;
+  BlendRecord after = record;
+  if (object == record.keyA) after.keyA = members.items[1];
+  if (object == record.keyB) after.keyB = members.items[members.count - 2];
   RemoveStep(object, members);
   WritePairRecord(attachment, after);
   Host().SuspendAttachment(attachment);
-  if (bound) {
-    PlaceStepsOnPath(members, record->path, after);
+  if (pair.bound()) {
+    PlaceStepsOnPath(members, record.path, after);
   } else {
-    SpaceStepsOnLine(members, after, group);
+    SpaceStepsOnLine(members, after, pair.group);
   }
   RecolorSteps(members, after);
   Host().ResumeAttachment(attachment);
   Host().RemoveAttachmentMembers(attachment, 1, &object);
-  PostMemberRemovedUndo(attachment, object, *record, after);
-  Host().RecalcObjectBounds(group, 0);
-  FreeStepList(members);
+  PostMemberRemovedUndo(attachment, object, record, after);
+  Host().RecalcObjectBounds(pair.group, 0);
 }
 
 }  // namespace
 
-int32_t OnBlendMemberDeleted(AttachmentEvent& event) {
-  if (event.object == kNoObject || IsBlendMember(event.object) == 0) return 0;
-  MemberDeleted(event.attachment, event.object);
-  return 0;
-}
+int32_t OnBlendMemberDeleted(AttachmentEvent& event) { return ForBlendMember(event, &MemberDeleted); }
 
 }  // namespace lm::morphsteps

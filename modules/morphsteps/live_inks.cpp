@@ -20,35 +20,22 @@ bool BeingEdited(ObjectRef object) {
 }
 
 void MemberInksChanged(AttachmentRef attachment, ObjectRef object) {
-  const std::optional<BlendRecord> record = PairRecordOf(attachment);
-  if (!record || object == record->path || BeingEdited(object)) return;
-  const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
-  const bool bound = record->path > 1;
-  StepList members;
-  NewStepList(members);
-  const bool whole = SortedMembers(attachment, group, members) && (!bound || RemoveStep(record->path, members)) &&
-                     members.count >= 2 && members.items[0] == record->keyA &&
-                     members.items[members.count - 1] == record->keyB;
-  if (whole) {
-    CheckCmykKeys(record->keyA, record->keyB, object);
-    if (object == record->keyA || object == record->keyB) {
-      Host().SuspendAttachment(attachment);
-      RecolorSteps(members, *record);
-      Host().ResumeAttachment(attachment);
-    } else {
-      SplitPairAtStep(attachment, members, *record, object, group, SplitReaction::kRecolour);
-    }
-    Host().RecalcObjectBounds(group, 0);
+  PairView pair(attachment, object);
+  if (!pair.whole || object == pair.record->path || BeingEdited(object)) return;
+  const BlendRecord& record = *pair.record;
+  CheckCmykKeys(record.keyA, record.keyB, object);
+  if (pair.IsKey(object)) {
+    Host().SuspendAttachment(attachment);
+    RecolorSteps(pair.members, record);
+    Host().ResumeAttachment(attachment);
+  } else {
+    SplitPairAtStep(attachment, pair.members, record, object, pair.group, SplitReaction::kRecolour);
   }
-  FreeStepList(members);
+  Host().RecalcObjectBounds(pair.group, 0);
 }
 
 }  // namespace
 
-int32_t OnBlendMemberInksChanged(AttachmentEvent& event) {
-  if (event.object == kNoObject || IsBlendMember(event.object) == 0) return 0;
-  MemberInksChanged(event.attachment, event.object);
-  return 0;
-}
+int32_t OnBlendMemberInksChanged(AttachmentEvent& event) { return ForBlendMember(event, &MemberInksChanged); }
 
 }  // namespace lm::morphsteps

@@ -15,28 +15,22 @@ namespace lm::morphsteps {
 namespace {
 
 void MemberReshaped(AttachmentRef attachment, ObjectRef object) {
-  const std::optional<BlendRecord> record = PairRecordOf(attachment);
-  if (!record) return;
-  const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
-  const bool bound = record->path > 1;
-  StepList members;
-  NewStepList(members);
-  const bool whole = SortedMembers(attachment, group, members) && (!bound || RemoveStep(record->path, members)) &&
-                     members.count >= 2 && members.items[0] == record->keyA &&
-                     members.items[members.count - 1] == record->keyB;
-  if (whole && object == record->path) {
+  PairView pair(attachment, object);
+  if (!pair.whole) return;
+  const BlendRecord& record = *pair.record;
+  if (object == record.path) {
     Host().SuspendAttachment(attachment);
-    PlaceStepsOnPath(members, record->path, *record);
+    PlaceStepsOnPath(pair.members, record.path, record);
     Host().ResumeAttachment(attachment);
-  } else if (whole && (object == record->keyA || object == record->keyB)) {
+  } else if (pair.IsKey(object)) {
     Host().SuspendAttachment(attachment);
-    if (ReshapeSteps(members, *record, group) && bound) PlaceStepsOnPath(members, record->path, *record);
+    if (ReshapeSteps(pair.members, record, pair.group) && pair.bound())
+      PlaceStepsOnPath(pair.members, record.path, record);
     Host().ResumeAttachment(attachment);
-  } else if (whole) {
-    SplitPairAtStep(attachment, members, *record, object, group, SplitReaction::kReshape);
+  } else {
+    SplitPairAtStep(attachment, pair.members, record, object, pair.group, SplitReaction::kReshape);
   }
-  if (whole) Host().RecalcObjectBounds(group, 0);
-  FreeStepList(members);
+  Host().RecalcObjectBounds(pair.group, 0);
 }
 
 }  // namespace
@@ -75,9 +69,7 @@ bool ReshapeSteps(const StepList& members, const BlendRecord& record, ObjectRef 
 }
 
 int32_t OnBlendMemberReshaped(AttachmentEvent& event) {
-  if (event.phase != 0 || event.object == kNoObject || IsBlendMember(event.object) == 0) return 0;
-  MemberReshaped(event.attachment, event.object);
-  return 0;
+  return event.phase != 0 ? 0 : ForBlendMember(event, &MemberReshaped);
 }
 
 }  // namespace lm::morphsteps

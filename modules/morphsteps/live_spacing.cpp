@@ -25,46 +25,31 @@ FixedPoint StepCentre(ObjectRef object) {
 namespace {
 
 void MemberMoved(AttachmentRef attachment, ObjectRef object) {
-  const auto record = PairRecordOf(attachment);
-  if (!record) return;
-  const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup);
-  const bool bound = record->path > 1;
-  StepList members;
-  NewStepList(members);
-  // Only a pair whose members all stand in its group, keyA first and keyB
-  // last, is followed.
-  const bool whole = SortedMembers(attachment, group, members) && (!bound || RemoveStep(record->path, members)) &&
-                     members.count >= 2 && members.items[0] == record->keyA &&
-                     members.items[members.count - 1] == record->keyB;
-  const bool key = object == record->keyA || object == record->keyB;
-  if (!whole) {
-    FreeStepList(members);
-    return;
-  }
+  PairView pair(attachment, object);
+  if (!pair.whole) return;
+  const BlendRecord& record = *pair.record;
   // A moved step splits the pair there.
-  if (!key && object != record->path) {
-    SplitPairAtStep(attachment, members, *record, object, group, SplitReaction::kSpace);
-    FreeStepList(members);
+  if (!pair.IsKey(object) && object != record.path) {
+    SplitPairAtStep(attachment, pair.members, record, object, pair.group, SplitReaction::kSpace);
     return;
   }
   // A moved path takes the pair's members along; a key of a bound pair
   // moved takes the pair's end of the path's range to the place along the
   // path nearest to it.
-  BlendRecord placed = *record;
-  if (bound && key) {
-    const int16_t percent = PercentAlongPath(record->path, StepCentre(object));
-    if (percent >= 0) (object == record->keyA ? placed.pathStart : placed.pathEnd) = percent;
+  BlendRecord placed = record;
+  if (pair.bound() && pair.IsKey(object)) {
+    const int16_t percent = PercentAlongPath(record.path, StepCentre(object));
+    if (percent >= 0) (object == record.keyA ? placed.pathStart : placed.pathEnd) = percent;
     WritePairRecord(attachment, placed);
   }
   Host().SuspendAttachment(attachment);
-  if (bound) {
-    PlaceStepsOnPath(members, record->path, placed);
+  if (pair.bound()) {
+    PlaceStepsOnPath(pair.members, record.path, placed);
   } else {
-    SpaceStepsOnLine(members, *record, group);
+    SpaceStepsOnLine(pair.members, record, pair.group);
   }
   Host().ResumeAttachment(attachment);
-  Host().RecalcObjectBounds(group, 0);
-  FreeStepList(members);
+  Host().RecalcObjectBounds(pair.group, 0);
 }
 
 }  // namespace
@@ -97,6 +82,20 @@ void WritePairRecord(AttachmentRef attachment, const BlendRecord& record) {
   if (host == nullptr || data == nullptr || host->dataSize != kBlendRecordSize) return;
   // The attachment's data is the pair's stored record, written in place.
   WriteBlendRecord(record, std::span<std::byte, kBlendRecordSize>(static_cast<std::byte*>(data), kBlendRecordSize));
+}
+
+PairView::PairView(AttachmentRef attachment, ObjectRef member)
+    : record(PairRecordOf(attachment)), group(Host().GetLinkedObject(member, kFieldGroup)) {
+  NewStepList(members);
+  whole = record && SortedMembers(attachment, group, members) && (!bound() || RemoveStep(record->path, members)) &&
+          members.count >= 2 && members.items[0] == record->keyA && members.items[members.count - 1] == record->keyB;
+}
+
+PairView::~PairView() { FreeStepList(members); }
+
+int32_t ForBlendMember(const AttachmentEvent& event, void (*react)(AttachmentRef, ObjectRef)) {
+  if (event.object != kNoObject && IsBlendMember(event.object) != 0) react(event.attachment, event.object);
+  return 0;
 }
 
 int32_t OnBlendMemberMoved(AttachmentEvent& event) {

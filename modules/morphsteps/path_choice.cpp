@@ -1,4 +1,5 @@
 // Choosing the object that the steps of a blend follow: a click on it.
+#include "bind_to_path.h"
 #include "blend_records.h"
 #include "choice_polling.h"
 #include "choice_seams.h"
@@ -13,17 +14,8 @@ ObjectRef PathCandidateAt(WindowPoint window, uint32_t flags) {
   if (object == kNoObject) return kNoObject;
   // A live blend's group cannot take an object out of another group.
   if (Host().GetLinkedObject(object, kFieldGroup) != kNoObject && (flags & kBlendFlagDynamic) != 0) return kNoObject;
-  switch (Host().GetObjectKind(object)) {
-    case kObjectLine:
-    case kObjectRect:
-    case kObjectRoundRect:
-    case kObjectOval:
-    case kObjectArc:
-    case kObjectPolygon:
-    case kObjectBezier:
-    case kObjectPlugin: return object;
-    default: return kNoObject;
-  }
+  const int32_t kind = Host().GetObjectKind(object);
+  return IsOutlineKind(kind) || kind == kObjectPlugin ? object : kNoObject;
 }
 
 ObjectRef ChoosePath(int16_t, uint32_t flags) {
