@@ -342,12 +342,13 @@ uint8_t OnFreezeUndo(UndoRecord* record, void*, uint32_t message, void*) {
 }
 
 SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord, const StepList& first,
-                         const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord) {
+                         const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord,
+                         uint8_t state) {
   if (Engine().error != kErrorNone) return nullptr;
   auto* data = static_cast<SplitUndo*>(Host().AllocMemBlock(sizeof(SplitUndo), 66));
   if (data == nullptr) return nullptr;
   std::memset(static_cast<void*>(data), 0, sizeof(SplitUndo));
-  data->state = 1;
+  data->state = state;
   data->firstRecord = firstRecord;
   data->secondRecord = secondRecord;
   data->beforeRecord = beforeRecord;

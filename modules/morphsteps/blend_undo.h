@@ -75,10 +75,12 @@ struct SplitUndo {
   uint32_t attachment1;  // the halves' attachments, or the joined pair's
   uint32_t attachment2;
 };
-// Posts the record of a split (null when it could not be posted); the
-// caller stores the halves' attachments in it.
+// Posts the record of a split (state 1) or of a join (state 0: undo splits
+// the joined pair again); null when it could not be posted. The caller
+// stores the attachments it made in it.
 SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord, const StepList& first,
-                         const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord);
+                         const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord,
+                         uint8_t state = 1);
 uint8_t OnSplitUndo(UndoRecord* record, void* word, uint32_t message, void* query);
 
 // A member taken out of its pair as it was deleted: undo puts it and the

@@ -298,4 +298,67 @@ TEST_F(LiveUpkeepTest, AReshapedKeyRemakesTheStepsAndAReshapedStepSplitsThePair)
   ExpectSameOutline(OutlineOf(members[1]), step1);
 }
 
+// The middle key of P-Q-R deleted: one pair P-R takes all the steps,
+// remade as a blend of P and R made now would have them; undo gives the
+// two pairs and their steps back.
+TEST_F(LiveUpkeepTest, DeletingTheSharedKeyJoinsThePairs) {
+  const lm::ObjectRef p = Rect(200, 0, 20 + 200, 20);
+  const lm::ObjectRef q = Oval(200, 100, 240, 140);
+  const lm::ObjectRef r = Rect(200, 200, 260, 260);
+  Fill(p, morphsteps_test::Rgb(65535, 0, 0));
+  Fill(q, morphsteps_test::Rgb(0, 65535, 0));
+  Fill(r, morphsteps_test::Rgb(0, 0, 65535));
+  Select({p, q, r});
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  BlendSettings settings = morphsteps_test::Settings(6, kBlendFlagDynamic);
+  BlendGroupInfo info{};
+  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  const lm::ObjectRef chain = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  std::vector<lm::ObjectRef> all;
+  for (int32_t i = 0; i < lm::Host().CountMemberObjects(chain); ++i)
+    all.push_back(lm::Host().GetMemberObject(chain, i));
+  ASSERT_EQ(all.size(), 11u);
+  ASSERT_EQ(PairsOf(q).size(), 2u);
+  std::vector<std::vector<lm::FixedPoint>> before;
+  for (lm::ObjectRef member : all) before.push_back(OutlineOf(member));
+
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Services().object->DeleteObject(q), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  std::vector<lm::ObjectRef> left = all;
+  left.erase(left.begin() + 5);
+  const std::vector<Pair> joined = PairsOf(p);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].keyA, p);
+  EXPECT_EQ(joined[0].keyB, r);
+  EXPECT_EQ(joined[0].members, left);
+  // P and R blended afresh into ten shapes, one undo step.
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  const lm::ObjectRef freshP = Rect(200, 0, 20 + 200, 20);
+  const lm::ObjectRef freshR = Rect(200, 200, 260, 260);
+  Fill(freshP, morphsteps_test::Rgb(65535, 0, 0));
+  Fill(freshR, morphsteps_test::Rgb(0, 0, 65535));
+  Select({freshP, freshR});
+  BlendSettings ten = morphsteps_test::Settings(10, kBlendFlagDynamic);
+  ASSERT_EQ(BuildBlendFromSelection(ten, info, 0), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  const lm::ObjectRef fresh = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  ASSERT_EQ(lm::Host().CountMemberObjects(fresh), 10);
+  for (int32_t i = 1; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    const lm::ObjectRef step = lm::Host().GetMemberObject(fresh, i);
+    ExpectSameOutline(OutlineOf(left[size_t(i)]), OutlineOf(step));
+    for (int k : {0, 1, 2}) EXPECT_NEAR(FillOf(left[size_t(i)]).components[k], FillOf(step).components[k], 1.0);
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the fresh blend
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the deletion
+  ASSERT_EQ(PairsOf(q).size(), 2u);
+  EXPECT_EQ(PairsOf(p)[0].keyB, q);
+  for (size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameOutline(OutlineOf(all[i]), before[i]);
+  }
+}
+
 }  // namespace
