@@ -285,6 +285,33 @@ TEST_F(ChoicesTest, ABlendBoundToAClickedPathSpreadsItsStepsAlongIt) {
   }
 }
 
+// A step of a bound pair moved splits the pair where the step now lies
+// along the path: each half stands evenly over its part of it.
+TEST_F(ChoicesTest, AMovedStepOfABoundPairSplitsItWhereItNowLies) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  Select({a, b});
+  Click({300, 200});
+  BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+  BlendGroupInfo info{};
+  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  const lm::ObjectRef step = lm::Host().GetMemberObject(group, 1);  // at 75 pt along the path
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(step, Pt(75), Pt(5)), 0);  // beside the path at 150 pt: half of it
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  // The path (300 pt) is 200 pt along v = 300, then 100 pt down h = 300.
+  const auto at = [](double s) { return s <= 200 ? std::pair{100 + s, 300.0} : std::pair{300.0, 300 + s - 200}; };
+  const double want[5] = {0, 150, 200, 250, 300};
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), at(want[i]).first, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), at(want[i]).second, 0.01) << i;
+  }
+}
+
 TEST_F(ChoicesTest, ACancelledPathChoiceBuildsNothing) {
   const lm::ObjectRef a = Rect(100, 100, 140, 140);
   const lm::ObjectRef b = Oval(100, 400, 140, 440);
