@@ -1,5 +1,7 @@
 #include "live_spacing.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -24,13 +26,35 @@ FixedPoint StepCentre(ObjectRef object) {
 
 namespace {
 
+// Whether the step stands where its pair places it: evenly between the
+// keys, or (bound) at its share of the path's range.
+bool StandsInItsPlace(const PairView& pair, ObjectRef step) {
+  const BlendRecord& record = *pair.record;
+  const int32_t index = FindStep(step, pair.members);
+  const int32_t gaps = pair.members.count - 1;
+  if (index <= 0 || gaps <= 0) return false;
+  if (pair.bound()) {
+    const double share = record.pathStart + double(record.pathEnd - record.pathStart) * index / gaps;
+    return std::abs(PercentAlongPath(record.path, StepCentre(step)) - share) <= 1.0;
+  }
+  constexpr Fixed kNear = 0x0290;  // a hundredth of a point
+  const FixedPoint a = StepCentre(record.keyA);
+  const FixedPoint b = StepCentre(record.keyB);
+  const FixedPoint at = StepCentre(step);
+  return std::abs(a.h + (b.h - a.h) / gaps * index - at.h) <= kNear &&
+         std::abs(a.v + (b.v - a.v) / gaps * index - at.v) <= kNear;
+}
+
 void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   PairView pair(attachment, object);
   if (!pair.whole) return;
   const BlendRecord& record = *pair.record;
-  // A moved step splits the pair there.
+  // A moved step splits the pair there, unless it still stands where the
+  // pair puts it (its keys moved with it).
   if (!pair.IsKey(object) && object != record.path) {
-    SplitPairAtStep(attachment, pair.members, record, object, pair.group, SplitReaction::kSpace);
+    if (!StandsInItsPlace(pair, object)) {
+      SplitPairAtStep(attachment, pair.members, record, object, pair.group, SplitReaction::kSpace);
+    }
     return;
   }
   // A moved path takes the pair's members along; a key of a bound pair

@@ -16,6 +16,7 @@
 #include "morphsteps_fixture.h"
 #include "outlines.h"
 #include "sdk/services/object_service.h"
+#include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace {
@@ -131,11 +132,18 @@ TEST_F(LiveUpkeepTest, AMovedStepSplitsThePairAndUndoJoinsIt) {
   for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).second, 10 + 10.0 * i, 0.01) << i;
 }
 
-TEST_F(LiveUpkeepTest, TheGroupMovedWholeStaysOnePair) {
+TEST_F(LiveUpkeepTest, TheGroupOrAllItsMembersMovedTogetherStayOnePair) {
   Move(group, 30, 40);
   for (lm::ObjectRef member : members) EXPECT_EQ(PairsOf(member).size(), 1u);
   EXPECT_NEAR(Centre(members[3]).first, 70 + 30, 0.01);
   EXPECT_NEAR(Centre(members[3]).second, 10 + 40, 0.01);
+  lm::Services().selection->DeselectAll();
+  for (lm::ObjectRef member : members) lm::Host().AddToSelection(member);
+  ASSERT_EQ(lm::Host().CountSelectedObjects(), 6);
+  Move(kSelectionContainer, 10, 10);
+  for (lm::ObjectRef member : members) EXPECT_EQ(PairsOf(member).size(), 1u);
+  EXPECT_NEAR(Centre(members[3]).first, 70 + 40, 0.01);
+  EXPECT_NEAR(Centre(members[3]).second, 10 + 50, 0.01);
 }
 
 // A deleted key hands its place to the next step: the steps are spaced and
