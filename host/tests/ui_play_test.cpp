@@ -18,8 +18,10 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
+#include "host/ui_script.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "platform/messages.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 
@@ -473,6 +475,69 @@ TEST_F(UiPlayTest, EveryHookHearsTheChosenTool) {
   EXPECT_EQ(gEvents, (std::vector<std::string>{"B tool " + code, "A tool " + code}));
   procs.RemoveToolEventHook(ToolChoiceEvents<'A'>);
   procs.RemoveToolEventHook(ToolChoiceEvents<'B'>);
+}
+
+// A choice made with a click takes the user's steps one a poll: the press
+// as a left-button message where it was let go, a key as a key-down
+// message, the clock spent; once the user has nothing more to do, Esc.
+TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
+  lm::HostProcs& procs = host().procs();
+  std::vector<lm::host::UserAction> later;
+  auto at = [](lm::host::UserAction::Kind kind, double h, double v) {
+    lm::host::UserAction step(kind);
+    step.point[0] = h, step.point[1] = v;
+    return step;
+  };
+  using Kind = lm::host::UserAction::Kind;
+  lm::host::UserAction key(Kind::kPressKey);
+  key.text = "x";
+  lm::host::UserAction clock(Kind::kAdvanceClock);
+  clock.milliseconds = 2000;
+  later = {at(Kind::kPointerMove, 30, 40),
+           at(Kind::kPointerDown, 30, 40),
+           at(Kind::kPointerMove, 35, 45),
+           at(Kind::kPointerUp, 35, 45),
+           key,
+           clock};
+  host().ui().SetModalActionSource([&later]() -> std::optional<lm::host::UserAction> {
+    if (later.empty()) return std::nullopt;
+    lm::host::UserAction next = later.front();
+    later.erase(later.begin());
+    return next;
+  });
+  namespace p = ::platform;
+  p::MSG message{};
+  // Nothing for the pointer or the keys waits.
+  const auto none = [&] {
+    return !p::PeekMessageA(&message, nullptr, p::WM_MOUSEFIRST, p::WM_MOUSELAST, p::PM_NOREMOVE) &&
+           !p::PeekMessageA(&message, nullptr, p::WM_KEYDOWN, p::WM_KEYDOWN, p::PM_NOREMOVE);
+  };
+  const auto window = [&](double h, double v) {
+    const lm::FixedPoint point{lm::DoubleToFixed(v), lm::DoubleToFixed(h)};
+    lm::WindowPoint out{};
+    procs.DocToWindowPoint(&point, &out);
+    return out;
+  };
+  procs.PollChoiceInput();  // the move
+  EXPECT_TRUE(none());
+  lm::WindowPoint mouse{};
+  procs.GetMouseWindowPoint(&mouse);
+  EXPECT_EQ(mouse, window(30, 40));
+  procs.PollChoiceInput();  // the press, let go further on
+  ASSERT_TRUE(p::PeekMessageA(&message, nullptr, p::WM_LBUTTONDOWN, p::WM_LBUTTONDOWN, p::PM_REMOVE));
+  EXPECT_EQ(p::GET_X_LPARAM(message.lParam), window(35, 45).h);
+  EXPECT_EQ(p::GET_Y_LPARAM(message.lParam), window(35, 45).v);
+  procs.PollChoiceInput();  // the key
+  ASSERT_TRUE(p::PeekMessageA(&message, nullptr, p::WM_KEYDOWN, p::WM_KEYDOWN, p::PM_REMOVE));
+  EXPECT_EQ(message.wParam, p::WPARAM('X'));
+  const double before = procs.GetTimeSeconds();
+  procs.PollChoiceInput();  // the clock
+  EXPECT_DOUBLE_EQ(procs.GetTimeSeconds() - before, 2.0);
+  EXPECT_TRUE(none());
+  procs.PollChoiceInput();  // nothing more
+  ASSERT_TRUE(p::PeekMessageA(&message, nullptr, p::WM_KEYDOWN, p::WM_KEYDOWN, p::PM_REMOVE));
+  EXPECT_EQ(message.wParam, p::VK_ESCAPE);
+  host().ui().SetModalActionSource({});
 }
 
 }  // namespace

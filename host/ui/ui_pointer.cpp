@@ -11,6 +11,7 @@
 #include "host/messages.h"
 #include "host/tool_entry.h"
 #include "host/ui.h"
+#include "host/ui_script.h"
 #include "platform/cursors.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
@@ -268,6 +269,34 @@ uint8_t IsCopyKeyDown() { return (CurrentUi().modifiers() & kModifierAlt) ? 1 : 
 uint8_t IsConstrainKeyDown() { return (CurrentUi().modifiers() & kModifierShift) ? 1 : 0; }
 uint8_t IsCycleKeyDown() { return (CurrentUi().modifiers() & kModifierControl) ? 1 : 0; }
 
+FixedPoint ScriptPagePoint(const UserAction& action) {
+  const FixedRect page = ViewedPage();
+  return FixedPoint{page.top + DoubleToFixed(action.point[1]), page.left + DoubleToFixed(action.point[0])};
+}
+
+// The user's press: the pointer goes there, what its own drag moves is taken
+// with it up to its release, and a left-button message is posted where it
+// ended.
+void PostScriptedPress(Ui& ui, const UserAction& press) {
+  using Kind = UserAction::Kind;
+  Mouse& mouse = ui.mouse();
+  ui.SetModifiers(press.modifiers);
+  mouse.MoveUp(ScriptPagePoint(press));
+  for (std::optional<UserAction> rest = ui.NextModalAction(); rest; rest = ui.NextModalAction()) {
+    if (rest->kind != Kind::kPointerMove && rest->kind != Kind::kPointerUp) break;
+    mouse.MoveUp(ScriptPagePoint(*rest));
+    if (rest->kind == Kind::kPointerUp) break;
+  }
+  const WindowPoint window = ToWindow(mouse.position());
+  platform::PostMessageA(nullptr, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
+                         platform::MAKELPARAM(window.h, window.v));
+}
+
+bool IsPointerAction(const UserAction& action) {
+  using Kind = UserAction::Kind;
+  return action.kind == Kind::kPointerDown || action.kind == Kind::kPointerMove || action.kind == Kind::kPointerUp;
+}
+
 // The user's next steps come from the played script's following actions
 // (the modal action source), one a poll.
 void PollTrackingPointer() {
@@ -278,36 +307,51 @@ void PollTrackingPointer() {
     mouse.Step();
     return;
   }
-  const FixedRect page = ViewedPage();
-  auto at = [&page](const UserAction& action) {
-    return FixedPoint{page.top + DoubleToFixed(action.point[1]), page.left + DoubleToFixed(action.point[0])};
-  };
   std::optional<UserAction> next = ui.NextModalAction();
-  const bool pointer =
-      next && (next->kind == Kind::kPointerDown || next->kind == Kind::kPointerMove || next->kind == Kind::kPointerUp);
-  if (next && !pointer) {
+  if (next && !IsPointerAction(*next)) {
     ui.Play(*next);
     return;
   }
   if (next && (next->kind == Kind::kPointerMove || next->kind == Kind::kPointerUp)) {
     CurrentHost().messages().Spend(kScriptedMoveMilliseconds);
     ui.SetModifiers(next->modifiers);
-    mouse.MoveUp(at(*next));
+    mouse.MoveUp(ScriptPagePoint(*next));
     return;
   }
-  if (next && next->kind == Kind::kPointerDown) {
-    ui.SetModifiers(next->modifiers);
-    mouse.MoveUp(at(*next));
-    // The press's own drag ends it with the press: what it moves is taken too.
-    for (std::optional<UserAction> rest = ui.NextModalAction(); rest; rest = ui.NextModalAction()) {
-      if (rest->kind != Kind::kPointerMove && rest->kind != Kind::kPointerUp) break;
-      mouse.MoveUp(at(*rest));
-      if (rest->kind == Kind::kPointerUp) break;
-    }
+  if (next) {
+    PostScriptedPress(ui, *next);
+    return;
   }
   const WindowPoint window = ToWindow(mouse.position());
   platform::PostMessageA(nullptr, platform::WM_LBUTTONDOWN, platform::MK_LBUTTON,
                          platform::MAKELPARAM(window.h, window.v));
+}
+
+void PollChoiceInput() {
+  using Kind = UserAction::Kind;
+  Ui& ui = CurrentUi();
+  std::optional<UserAction> next = ui.NextModalAction();
+  if (!next) {
+    platform::PostMessageA(nullptr, platform::WM_KEYDOWN, platform::VK_ESCAPE, 0);
+    return;
+  }
+  switch (next->kind) {
+    case Kind::kAdvanceClock: CurrentHost().messages().Spend(next->milliseconds); return;
+    case Kind::kPressKey:
+      platform::PostMessageA(nullptr, platform::WM_KEYDOWN, VirtualKeyOf(next->key, next->text), 0);
+      return;
+    case Kind::kPointerMove:
+    case Kind::kPointerUp:
+      CurrentHost().messages().Spend(kScriptedMoveMilliseconds);
+      ui.SetModifiers(next->modifiers);
+      ui.mouse().MoveUp(ScriptPagePoint(*next));
+      return;
+    case Kind::kPointerDown:
+      CurrentHost().messages().Spend(kScriptedMoveMilliseconds);
+      PostScriptedPress(ui, *next);
+      return;
+    default: ui.Play(*next); return;
+  }
 }
 
 // The view's window sits at the screen's origin. A drag of the user's ends

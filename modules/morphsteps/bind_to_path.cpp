@@ -270,18 +270,7 @@ Fixed PathDirectionAngle(const FixedPoint* before, const FixedPoint* after, cons
   return -angle;
 }
 
-uint8_t IsPathCandidate(ObjectRef object) {
-  switch (Host().GetObjectKind(object)) {
-    case kObjectLine:
-    case kObjectRect:
-    case kObjectRoundRect:
-    case kObjectOval:
-    case kObjectArc:
-    case kObjectPolygon:
-    case kObjectBezier: return 1;
-    default: return 0;
-  }
-}
+uint8_t IsPathCandidate(ObjectRef object) { return IsOutlineKind(Host().GetObjectKind(object)) ? 1 : 0; }
 
 uint8_t GetBindSelection(ObjectRef* objects, ObjectRef* path) {
   if (Host().CountSelectedObjects() != 2) return 0;
@@ -420,5 +409,18 @@ void LoadBindSettings(BindToPathSettings& out) { out = gSettings; }
 void StoreBindSettings(const BindToPathSettings& in) { gSettings = in; }
 
 void SetBindFirstUse(uint16_t flag) { gFirstUse = flag; }
+
+bool IsOutlineKind(int32_t kind) {
+  switch (kind) {
+    case kObjectLine:
+    case kObjectRect:
+    case kObjectRoundRect:
+    case kObjectOval:
+    case kObjectArc:
+    case kObjectPolygon:
+    case kObjectBezier: return true;
+    default: return false;
+  }
+}
 
 }  // namespace lm::morphsteps

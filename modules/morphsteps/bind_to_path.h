@@ -42,6 +42,9 @@ int16_t BindObjectsToPath(ObjectRef objects, ObjectRef path, char errorText[256]
 // Nonzero when the user pressed OK.
 uint8_t RunBindDialog();
 void LoadBindSettings(BindToPathSettings& out);
+// Lines, rectangles, ovals, arcs, polygons and Bezier paths: the kinds with
+// an outline that objects can follow.
+bool IsOutlineKind(int32_t kind);
 void StoreBindSettings(const BindToPathSettings& in);
 // The next interactive run starts from the defaults.
 void SetBindFirstUse(uint16_t flag);

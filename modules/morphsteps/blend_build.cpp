@@ -381,9 +381,10 @@ int16_t BuildBlendFromSelection(BlendSettings& settings, BlendGroupInfo& info, u
   if (count == 1) {
     const ObjectRef only = Host().GetMemberObject(kSelectionContainer, 0);
     if (IsBlendGroup(only) != 0) {
+      // Binding a selected group to a newly chosen path is not settled: the
+      // re-blend keeps each pair's own path, so no path is asked for.
       if ((settings.flags & kBlendFlagRebind) != 0) {
         UnbindFromPath(GetBlendPath(only));
-        ChoosePath(int16_t(toolId));
       } else if ((settings.flags & kBlendFlagUnbind) != 0 && (settings.flags & kBlendFlagBindToPath) == 0) {
         UnbindFromPath(GetBlendPath(only));
       }
@@ -396,7 +397,7 @@ int16_t BuildBlendFromSelection(BlendSettings& settings, BlendGroupInfo& info, u
     ObjectRef path = kNoObject;
     bool cancelled = false;
     if ((settings.flags & kBlendFlagBindToPath) != 0) {
-      path = ChoosePath(int16_t(toolId));
+      path = ChoosePath(int16_t(toolId), settings.flags);
       cancelled = path == kNoObject;
     }
     if (!cancelled) cancelled = CheckSolidInks(kSelectionContainer) == 1;

@@ -165,16 +165,20 @@ ObjectRef MakeStepObject(MemBlock pathData) {
     state.error = kErrorNoMemory;
     return kNoObject;
   }
-  SnapPathClosure(pathData);
-  JoinSegmentEnds(pathData);
-  if (Host().MakeObjectOfKind(kObjectBezier, object) != 0 ||
-      Host().SetObjectPoints(object, Points(pathData), PointCount(pathData)) != 0) {
+  if (Host().MakeObjectOfKind(kObjectBezier, object) != 0 || SetStepOutline(object, pathData) != 0) {
     Host().DisposeObject(object);
     state.error = kErrorNoMemory;
     return kNoObject;
   }
-  if (IsPathClosed(pathData)) Host().SetObjectFlags(object, kObjectClosed, 1);
   return object;
+}
+
+int16_t SetStepOutline(ObjectRef step, MemBlock pathData) {
+  SnapPathClosure(pathData);
+  JoinSegmentEnds(pathData);
+  if (Host().SetObjectPoints(step, Points(pathData), PointCount(pathData)) != 0) return -1;
+  Host().SetObjectFlags(step, kObjectClosed, IsPathClosed(pathData) ? 1 : 0);
+  return 0;
 }
 
 int16_t AddToBlendContainer(ObjectRef object) {

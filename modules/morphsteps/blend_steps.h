@@ -30,6 +30,9 @@ ObjectRef BlendPair(ObjectRef keyA, ObjectRef keyB, Fixed t, Fixed lo, Fixed hi,
 ObjectRef BlendShapes(ObjectRef keyA, ObjectRef keyB, Fixed t, Fixed lo, Fixed hi, const StepOptions& options);
 // A path object of the outline; -1 on failure (error 1 or -108).
 ObjectRef MakeStepObject(MemBlock pathData);
+// The step (a path object) takes the outline, tidied; 0, or -1 when the
+// host refused the points.
+int16_t SetStepOutline(ObjectRef step, MemBlock pathData);
 // 0, or -1 (error -108) when the container did not take the object.
 int16_t AddToBlendContainer(ObjectRef object);
 void InsertIntoGroup(ObjectRef object, ObjectRef group, int32_t index);

@@ -9,7 +9,9 @@
 #include "blend_records.h"
 #include "blend_state.h"
 #include "blend_steps.h"
+#include "live_spacing.h"
 #include "module_state.h"
+#include "pair_split.h"
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
@@ -337,6 +339,125 @@ uint8_t OnFreezeUndo(UndoRecord* record, void*, uint32_t message, void*) {
   auto* data = static_cast<FreezeUndo*>(Host().GetUndoRecordData(record));
   if (data == nullptr) return 0;
   return uint8_t(kFreezeUndoEvents.Dispatch(message, nullptr, 0, *data));
+}
+
+SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord, const StepList& first,
+                         const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord,
+                         uint8_t state) {
+  if (Engine().error != kErrorNone) return nullptr;
+  auto* data = static_cast<SplitUndo*>(Host().AllocMemBlock(sizeof(SplitUndo), 66));
+  if (data == nullptr) return nullptr;
+  std::memset(static_cast<void*>(data), 0, sizeof(SplitUndo));
+  data->state = state;
+  data->firstRecord = firstRecord;
+  data->secondRecord = secondRecord;
+  data->beforeRecord = beforeRecord;
+  NewStepList(data->before);
+  NewStepList(data->first);
+  NewStepList(data->second);
+  const bool copied = CopyStepList(before, data->before) != 0 && CopyStepList(first, data->first) != 0 &&
+                      CopyStepList(second, data->second) != 0;
+  if (!copied || PostRecord<&OnSplitUndo>(kUndoKindSplit, data) != 0) {
+    FreeStepList(data->before);
+    FreeStepList(data->first);
+    FreeStepList(data->second);
+    Host().FreeMemBlock(data);
+    return nullptr;
+  }
+  return data;
+}
+
+namespace {
+
+// The pair's attachments as the split left them (halves) or as undo joined
+// them (one pair). The objects stand where the host's undo of the move put
+// them, so no member moves here.
+void ShowSplit(SplitUndo& data, bool joined) {
+  for (uint32_t* attachment : {&data.attachment1, &data.attachment2}) {
+    if (*attachment != 0 && Host().GetAttachmentRecord(AttachmentRef(*attachment)) != nullptr) {
+      Host().DisposeAttachment(AttachmentRef(*attachment));
+    }
+    *attachment = 0;
+  }
+  if (joined) {
+    data.attachment1 = uint32_t(NewPairAttachment(data.before, data.beforeRecord));
+    return;
+  }
+  data.attachment1 = uint32_t(NewPairAttachment(data.first, data.firstRecord));
+  data.attachment2 = uint32_t(NewPairAttachment(data.second, data.secondRecord));
+}
+
+int32_t SplitUndoFreed(SplitUndo& data) {
+  FreeStepList(data.before);
+  FreeStepList(data.first);
+  FreeStepList(data.second);
+  return 1;
+}
+
+const ContextMessageTable<SplitUndo&> kSplitUndoEvents = ContextMessageTable<SplitUndo&>{}
+                                                             .On<TM_UNDO>([](SplitUndo& data) {
+                                                               ShowSplit(data, data.state != 0);
+                                                               return 1;
+                                                             })
+                                                             .On<TM_REDO>([](SplitUndo& data) {
+                                                               ShowSplit(data, data.state == 0);
+                                                               return 1;
+                                                             })
+                                                             .On<TM_UNDO_FREED_UNDONE>(&SplitUndoFreed)
+                                                             .On<TM_UNDO_FREED_DONE>(&SplitUndoFreed);
+
+}  // namespace
+
+uint8_t OnSplitUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  auto* data = static_cast<SplitUndo*>(Host().GetUndoRecordData(record));
+  if (data == nullptr) return 0;
+  return uint8_t(kSplitUndoEvents.Dispatch(message, nullptr, 0, *data));
+}
+
+namespace {
+
+struct MemberRemovedUndo {
+  uint32_t attachment;
+  uint32_t object;
+  BlendRecord before;
+  BlendRecord after;
+};
+
+}  // namespace
+
+void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
+                           const BlendRecord& after) {
+  auto* data = static_cast<MemberRemovedUndo*>(Host().AllocMemBlock(sizeof(MemberRemovedUndo), 66));
+  if (data == nullptr) return;
+  *data = MemberRemovedUndo{uint32_t(attachment), uint32_t(object), before, after};
+  if (PostRecord<&OnMemberRemovedUndo>(kUndoKindCreation, data) != 0) Host().FreeMemBlock(data);
+}
+
+uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  if (message != TM_UNDO && message != TM_REDO) return 0;
+  const auto* data = static_cast<const MemberRemovedUndo*>(Host().GetUndoRecordData(record));
+  // The pair may have gone since (joined, split or dropped with its group).
+  if (data == nullptr || Host().GetAttachmentRecord(AttachmentRef(data->attachment)) == nullptr) return 1;
+  const auto attachment = AttachmentRef(data->attachment);
+  auto object = ObjectRef(data->object);
+  if (message == TM_UNDO) {
+    WritePairRecord(attachment, data->before);
+    ReattachKey(attachment, object);
+    // A step comes back in its place among the others.
+    StepList members;
+    NewStepList(members);
+    if (SortedMembers(attachment, Host().GetLinkedObject(object, kFieldGroup), members)) {
+      const AttachmentRecord* host = Host().GetAttachmentRecord(attachment);
+      const std::vector<ObjectRef> now(host->members, host->members + host->memberCount);
+      Host().RemoveAttachmentMembers(attachment, int32_t(now.size()), now.data());
+      Host().AddAttachmentMembers(attachment, members.count, members.items);
+    }
+    FreeStepList(members);
+  } else {
+    Host().RemoveAttachmentMembers(attachment, 1, &object);
+    WritePairRecord(attachment, data->after);
+  }
+  return 1;
 }
 
 }  // namespace lm::morphsteps

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blend_records.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/procs/undo_types.h"
+#include "step_list.h"
 
 namespace lm::morphsteps {
 
@@ -59,6 +61,33 @@ uint8_t OnBlendCreationUndo(UndoRecord* record, void* word, uint32_t message, vo
 // A static blend re-selects its objects on undo and redo.
 int16_t PostSelectionUndo(ObjectList* list);
 uint8_t OnSelectionUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
+// A pair split in two: undo makes one pair of the halves again, redo splits
+// it once more. The record keeps copies of the lists.
+struct SplitUndo {
+  uint8_t state;  // 1: undo joins the halves
+  StepList before;
+  StepList first;
+  StepList second;
+  BlendRecord firstRecord;
+  BlendRecord secondRecord;
+  BlendRecord beforeRecord;
+  uint32_t attachment1;  // the halves' attachments, or the joined pair's
+  uint32_t attachment2;
+};
+// Posts the record of a split (state 1) or of a join (state 0: undo splits
+// the joined pair again); null when it could not be posted. The caller
+// stores the attachments it made in it.
+SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord, const StepList& first,
+                         const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord,
+                         uint8_t state = 1);
+uint8_t OnSplitUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
+// A member taken out of its pair as it was deleted: undo puts it and the
+// pair's record back, redo takes them out again.
+void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
+                           const BlendRecord& after);
+uint8_t OnMemberRemovedUndo(UndoRecord* record, void* word, uint32_t message, void* query);
 
 // Ungrouping a blend group suspends its attachments; undo resumes them.
 void FreezeBlendGroup(ObjectRef group);

@@ -1,9 +1,9 @@
 // The interactive choices and the live upkeep that the build and the
 // dispatcher call on: choosing start points and a path, placing steps on a
 // path, answering the attachment events of a live blend, and re-blending a
-// selected group with new settings. Until those are built they answer
-// kChoiceNotHandled and change nothing; the choices and the re-blend, which
-// the user asks for, tell the user that they are not available yet.
+// selected group with new settings. What is not built yet answers
+// kChoiceNotHandled and changes nothing; the re-blend, which the user asks
+// for, tells the user that it is not available yet.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +20,19 @@ enum ChoiceResult : int16_t {
   kChoiceNotHandled = 2,
 };
 
-// Lets the user pick corresponding points on the two outlines.
+// Lets the user pick corresponding points on the two outlines (path blocks,
+// changed in place): a click on an anchor of either, then one on the other.
+// Cancelled by Esc or a double click (error 3); -1 without both outlines.
 ChoiceResult ChoosePoints(MemBlock outlineA, MemBlock outlineB);
-// Lets the user pick the path to bind the steps to; -1 when none was chosen.
-ObjectRef ChoosePath(int16_t toolId);
-// Spreads the listed steps along the record's path.
+// Lets the user click the path to bind the steps to (flags of the blend);
+// -1 when the user cancelled.
+ObjectRef ChoosePath(int16_t toolId, uint32_t flags);
+// Spreads the listed members (keyA, the steps, keyB) along the path over
+// the record's range of it, their centres on it.
 ChoiceResult PlaceStepsOnPath(const StepList& members, ObjectRef path, const BlendRecord& record);
+// Where along the path (0 to 100, by length) the point nearest to `point`
+// lies; -1 for no path or one without length.
+int16_t PercentAlongPath(ObjectRef path, const FixedPoint& point);
 // An attachment event of a live blend's pair.
 int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event);
 // Re-blends a selected blend group with new settings.

@@ -12,6 +12,9 @@
 #include "blend_records.h"
 #include "blend_undo.h"
 #include "choice_seams.h"
+#include "live_deletion.h"
+#include "live_inks.h"
+#include "live_reshape.h"
 #include "live_spacing.h"
 #include "module_state.h"
 #include "palette_place.h"
@@ -179,11 +182,7 @@ const MessageTable kAttachmentEvents = MessageTable{}
                                            .On<kEventFreezeBit>([](const AttachmentEvent& event) {
                                              if (event.value != 0) FreezeBlendGroup(event.object);
                                            })
-                                           .On<TM_ATTACHMENT_POINTS_CHANGED>([](AttachmentEvent& event) {
-                                             // A reshaped member reaches the engine as the end of a reshape.
-                                             if (event.phase != 0 || IsBlendMember(event.object) == 0) return 0;
-                                             return OnBlendAttachmentEvent(TM_ATTACHMENT_RESHAPE_END, event);
-                                           })
+                                           .On<TM_ATTACHMENT_POINTS_CHANGED>(&OnBlendMemberReshaped)
                                            .On<TM_ATTACHMENT_COPIED>(&OnBlendGroupsCopied)
                                            .On<TM_ATTACHMENT_MOVE_BEGIN>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_MOVE_STEP>(&OnBlendAttachmentEvent)
@@ -193,9 +192,16 @@ const MessageTable kAttachmentEvents = MessageTable{}
                                            .On<TM_ATTACHMENT_RESHAPE_END>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_SETTLED>(&OnBlendMemberMoved)
                                            .On<TM_ATTACHMENT_GROUPED>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_DELETED>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_TRANSFORMED>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_INKS_CHANGED>(&OnBlendAttachmentEvent);
+                                           .On<TM_ATTACHMENT_DELETED>(&OnBlendMemberDeleted)
+                                           .On<TM_ATTACHMENT_TRANSFORMED>([](AttachmentEvent& event) {
+                                             // Frames, scales and turns change the member's outline.
+                                             const int32_t kind = event.value;
+                                             if (kind != kTransformFrame && kind != kTransformPoints &&
+                                                 kind != kTransformScale && kind != kTransformRotate)
+                                               return 0;
+                                             return OnBlendMemberReshaped(event);
+                                           })
+                                           .On<TM_ATTACHMENT_INKS_CHANGED>(&OnBlendMemberInksChanged);
 
 int32_t CreatePalette(CreatePaletteRecord& record) {
   if (record.paletteId != kPaletteStateId) return 0;

@@ -8,6 +8,8 @@ namespace {
 
 constexpr lm::StringResource kStrings[] = {
     {1, "Blend"},
+    {10, "Choose Points"},
+    {11, "Choose Path"},
     {12, "Blend Objects"},
     {13, "Blen&d...\tCtrl+Alt+B"},
     {14, "Displays the Blend palette"},

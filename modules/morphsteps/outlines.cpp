@@ -9,6 +9,7 @@
 #include "blend_records.h"
 #include "blend_state.h"
 #include "choice_seams.h"
+#include "choices.h"
 #include "sdk/matrix.h"
 #include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr Fixed kClosureGap = 0x4000;  // a quarter point
 
 int32_t SegmentCount(MemBlock path) { return PointCount(path) / 4; }
-
-// A closed outline starts at point `first` (from 1) instead.
-void SetPathStart(MemBlock path, int32_t first) {
-  const int32_t count = PointCount(path);
-  if (!IsPathClosed(path) || first < 1 || first > count || (first - 1) % 4 != 0) return;
-  FixedPoint* points = Points(path);
-  std::rotate(points, points + (first - 1), points + count);
-}
 
 MemBlock OutlineOf(ObjectRef object) { return Host().ConvertObjectToPath(object, 1); }
 

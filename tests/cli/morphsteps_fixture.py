@@ -48,6 +48,29 @@ def blend_script(steps, dynamic=True, undo=False):
     return script
 
 
+# An open curve below the keys, h then v: the path a bound blend follows.
+CURVE = [[100.0, 300.0], [200.0, 200.0], [400.0, 420.0], [500.0, 300.0]]
+# Where the choices click: on the curve at t = 1/2, the circle's lowest
+# anchor and the square's top left corner.
+CURVE_CLICK = [312.5, 285.0]
+CIRCLE_BOTTOM = [430.0, 160.0]
+SQUARE_CORNER = [100.0, 100.0]
+
+
+def on_path():
+    doc = shapes()
+    hs = [p[0] for p in CURVE]
+    vs = [p[1] for p in CURVE]
+    box = [min(vs), min(hs), max(vs), max(hs)]
+    doc["pages"][0]["layers"][0]["objects"].append(
+        {"kind": 10, "frame": box, "bounds": box, "points": CURVE, "name": "curve"})
+    return doc
+
+
+def click(at):
+    return [{"move": at}, {"press": at}, {"release": at}]
+
+
 def damaged(work):
     live = json.load(open(f"{work}/live.json"))
     pair = next(i for i, a in enumerate(live["attachments"]) if "data" in a)
@@ -96,6 +119,12 @@ def main():
     keys = ["/pages/0/layers/0/objects/0/members/0", "/pages/0/layers/0/objects/0/members/5"]
     json.dump(blend_script(4) + [{"select": keys}, {"menu": ["Object", "Align/Top"]}],
               open(f"{work}/blend-align.json", "w"))
+    # A step aligned with the square's top: the pair splits there; undone,
+    # it is one pair again.
+    step = ["/pages/0/layers/0/objects/0/members/0", "/pages/0/layers/0/objects/0/members/2"]
+    split = blend_script(4) + [{"select": step}, {"menu": ["Object", "Align/Top"]}]
+    json.dump(split, open(f"{work}/blend-split.json", "w"))
+    json.dump(split + [{"undo": 1}], open(f"{work}/blend-split-undo.json", "w"))
     json.dump(blend_script(4), open(f"{work}/blend.json", "w"))
     json.dump(blend_script(4, dynamic=False), open(f"{work}/blend-static.json", "w"))
     json.dump(blend_script(4, undo=True), open(f"{work}/blend-undo.json", "w"))
@@ -103,6 +132,16 @@ def main():
     json.dump([{"menu": ["Palettes", "Blend..."]}, {"place": [1, 300, 200]}, {"close": 1}],
               open(f"{work}/palette-place.json", "w"))
     json.dump([{"menu": ["Palettes", "Blend..."]}, {"close": 1}], open(f"{work}/palette-reopen.json", "w"))
+    # Bound to the curve, which is clicked after Apply; the start points
+    # chosen on both outlines, the circle's first.
+    json.dump(on_path(), open(f"{work}/on-path.json", "w"), indent=1)
+    bind = blend_script(4)
+    bind.insert(2, {"dialog": [26]})
+    json.dump(bind + click(CURVE_CLICK), open(f"{work}/blend-bind.json", "w"))
+    json.dump(bind + [{"key": "Escape"}], open(f"{work}/blend-bind-cancel.json", "w"))
+    points = blend_script(4)
+    points.insert(2, {"dialog": [27]})
+    json.dump(points + click(CIRCLE_BOTTOM) + click(SQUARE_CORNER), open(f"{work}/blend-points.json", "w"))
     # The Blend command recorded, taken back and replayed on the same objects.
     blend = blend_script(4)
     json.dump([{"record": "start"}] + blend + [{"record": "stop"}, {"undo": 1}, blend[0], {"replay": True}],

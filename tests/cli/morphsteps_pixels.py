@@ -2,8 +2,9 @@
 """Reads a rendered page of a blend and checks that its shapes' fill colours
 step evenly from the first key object's to the last one's.
 
-usage: morphsteps_pixels.py DOC.json PAGE.png SHAPES
-The blend group is the page's first object; each member is sampled at the
+usage: morphsteps_pixels.py DOC.json PAGE.png SHAPES [filled]
+The blend group is the page's first object; each member (with "filled",
+each member with a fill: not the path the blend follows) is sampled at the
 centre of its bounds (the page renders at 72 dpi: a point is a pixel)."""
 import json
 import sys
@@ -17,6 +18,8 @@ def main():
     shapes = int(sys.argv[3])
     group = doc["pages"][0]["layers"][0]["objects"][0]
     members = group["members"]
+    if len(sys.argv) > 4 and sys.argv[4] == "filled":
+        members = [m for m in members if "fill" in m]
     if len(members) != shapes:
         sys.exit(f"the blend group has {len(members)} members, not {shapes}")
     colours = []

@@ -100,4 +100,58 @@ if "$python" -c 'import PIL' 2>/dev/null; then
 else
   skip aligned-colours-step-evenly "python3-pil is not installed"
 fi
+# Bound to a path clicked after Apply: the keys and steps stand evenly
+# along the curve (a NumPy model of it), their colours still step evenly;
+# Esc instead of the click builds nothing.
+check convert-on-path 0 '^$' -- run convert "$work/on-path.json" "$work/on-path-canon.json"
+check play-blend-bind 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend-bind.json" "$work/bound.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check bound-steps-along-the-curve 0 '^6 shapes along' -- "$python" "$here/morphsteps_path_check.py" on-path \
+    "$work/bound.json" 6
+else
+  skip bound-steps-along-the-curve "python3-numpy is not installed"
+fi
+check render-bound 0 '^$' -- run render "$work/bound.json" "$work/bound.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check bound-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/bound.json" "$work/bound.png" 6 \
+    filled
+else
+  skip bound-colours-step-evenly "python3-pil is not installed"
+fi
+check play-blend-bind-cancelled 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend-bind-cancel.json" \
+  "$work/bind-cancelled.json"
+check bind-cancelled-builds-nothing 0 '' -- cmp "$work/on-path-canon.json" "$work/bind-cancelled.json"
+# The start points clicked on the circle, then on the square: every step's
+# outline starts on the line between them.
+check play-blend-points 0 '^$' -- run play "$work/canon.json" "$work/blend-points.json" "$work/points.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check steps-start-at-the-chosen-points 0 '^4 steps start' -- "$python" "$here/morphsteps_path_check.py" points \
+    "$work/points.json" 100 100 430 160
+else
+  skip steps-start-at-the-chosen-points "python3-numpy is not installed"
+fi
+# A step moved (aligned with the square's top) splits the pair in two that
+# share it, each spaced evenly; undone, one pair of six again, drawn as the
+# blend was before.
+check play-blend-split 0 '^$' -- run play "$work/apart-canon.json" "$work/blend-split.json" "$work/split.json"
+check play-blend-apart 0 '^$' -- run play "$work/apart-canon.json" "$work/blend.json" "$work/apart-live.json"
+check play-blend-split-undo 0 '^$' -- run play "$work/apart-canon.json" "$work/blend-split-undo.json" \
+  "$work/split-undone.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check split-into-two-even-pairs 0 '^3 4$' -- "$python" "$here/morphsteps_path_check.py" pairs "$work/split.json"
+  check split-undone-one-even-pair 0 '^6$' -- "$python" "$here/morphsteps_path_check.py" pairs \
+    "$work/split-undone.json"
+else
+  skip split-into-two-even-pairs "python3-numpy is not installed"
+  skip split-undone-one-even-pair "python3-numpy is not installed"
+fi
+check render-split 0 '^$' -- run render "$work/split.json" "$work/split.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check split-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/split.json" "$work/split.png" 6
+else
+  skip split-colours-step-evenly "python3-pil is not installed"
+fi
+check split-undone-drawn-as-before 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p))["pages"] for p in sys.argv[1:3])
+sys.exit(0 if a == b else 1)' "$work/apart-live.json" "$work/split-undone.json"
 finish

@@ -22,19 +22,10 @@ namespace {
 
 using namespace lm::morphsteps;
 
-BlendSettings Settings(int32_t shapeCount, uint32_t flags) {
-  BlendCommand command{};
-  SetBlendDefaults(command, 0);
-  lm::Host().FreeMemBlock(command.groupInfo.entries);
-  command.settings.shapeCount = shapeCount;
-  command.settings.flags = flags;
-  return command.settings;
-}
-
 class BlendBuildTest : public morphsteps_test::EngineTest {
  protected:
   int16_t Build(int32_t shapeCount, uint32_t flags) {
-    BlendSettings settings = Settings(shapeCount, flags);
+    BlendSettings settings = morphsteps_test::Settings(shapeCount, flags);
     BlendGroupInfo info{};
     return BuildBlendFromSelection(settings, info, 0);
   }
@@ -295,7 +286,7 @@ TEST_F(BlendBuildTest, GroupsBlendMemberByMemberAndClearTheLiveFlag) {
 TEST_F(BlendBuildTest, FewerThanTwoObjectsIsErrorFour) {
   Select({Rect(0, 0, 10, 10)});
   lm::ObjectRef path = lm::kNoObject;
-  EXPECT_EQ(BuildBlend(Settings(5, 0), &path), 0);
+  EXPECT_EQ(BuildBlend(morphsteps_test::Settings(5, 0), &path), 0);
   EXPECT_EQ(Engine().error, kErrorTooFewObjects);
 }
 

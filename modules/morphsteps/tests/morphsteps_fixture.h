@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
+#include "blend_records.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "outlines.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
+#include "sdk/path_records.h"
 #include "sdk/records.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -34,6 +38,26 @@ inline lm::ColorRecord Cmyk(uint16_t c, uint16_t m, uint16_t y, uint16_t k) {
   color.components[0] = c, color.components[1] = m, color.components[2] = y, color.components[3] = k;
   color.model = lm::FourCC("cmyk");
   return color;
+}
+
+// A path block of the points, in the engine's memory.
+inline lm::MemBlock PathBlock(const std::vector<lm::FixedPoint>& points) {
+  const uint32_t size = uint32_t(sizeof(lm::PointBlockHeader) + 8 * points.size());
+  lm::MemBlock block = lm::Host().AllocMemBlock(size, 2);
+  const lm::PointBlockHeader header{0, int32_t(points.size())};
+  std::memcpy(block, &header, sizeof header);
+  std::memcpy(lm::morphsteps::Points(block), points.data(), 8 * points.size());
+  return block;
+}
+
+// The palette's default settings with the shape count and flags.
+inline lm::morphsteps::BlendSettings Settings(int32_t shapeCount, uint32_t flags) {
+  lm::morphsteps::BlendCommand command{};
+  lm::morphsteps::SetBlendDefaults(command, 0);
+  lm::Host().FreeMemBlock(command.groupInfo.entries);
+  command.settings.shapeCount = shapeCount;
+  command.settings.flags = flags;
+  return command.settings;
 }
 
 // Engine calls reach the host through the module globals; the module itself

@@ -20,16 +20,6 @@ namespace {
 using namespace lm::morphsteps;
 using morphsteps_test::Pt;
 
-// A path block of the points, in the engine's memory.
-lm::MemBlock Block(const std::vector<lm::FixedPoint>& points) {
-  const uint32_t size = uint32_t(sizeof(lm::PointBlockHeader) + 8 * points.size());
-  lm::MemBlock block = lm::Host().AllocMemBlock(size, 2);
-  const lm::PointBlockHeader header{0, int32_t(points.size())};
-  std::memcpy(block, &header, sizeof header);
-  std::memcpy(Points(block), points.data(), 8 * points.size());
-  return block;
-}
-
 std::vector<lm::FixedPoint> PointsOf(lm::MemBlock block) {
   return std::vector<lm::FixedPoint>(Points(block), Points(block) + PointCount(block));
 }
@@ -117,8 +107,8 @@ TEST_F(OutlineTest, SplitsTheShorterOutlineFromItsEnd) {
       {4, 4, {0, 30, 60, 90, 120}},
   };
   for (const Case& c : cases) {
-    lm::MemBlock a = Block(Line(c.fewer));
-    lm::MemBlock b = Block(Line(c.more));
+    lm::MemBlock a = morphsteps_test::PathBlock(Line(c.fewer));
+    lm::MemBlock b = morphsteps_test::PathBlock(Line(c.more));
     EqualizeSegmentCounts(&a, &b);
     EXPECT_EQ(PointCount(a), 4 * c.more) << c.fewer << " against " << c.more;
     EXPECT_EQ(PointCount(b), 4 * c.more);
@@ -143,9 +133,9 @@ TEST_F(OutlineTest, ReversesAClosedOutlineRunningTheOtherWay) {
     }
     return points;
   };
-  lm::MemBlock a = Block(square(true));
-  lm::MemBlock same = Block(square(true));
-  lm::MemBlock other = Block(square(false));
+  lm::MemBlock a = morphsteps_test::PathBlock(square(true));
+  lm::MemBlock same = morphsteps_test::PathBlock(square(true));
+  lm::MemBlock other = morphsteps_test::PathBlock(square(false));
   const auto before = PointsOf(other);
   MatchPathDirection(a, same);
   MatchPathDirection(a, other);
@@ -155,7 +145,7 @@ TEST_F(OutlineTest, ReversesAClosedOutlineRunningTheOtherWay) {
   EXPECT_EQ(lm::Host().GetPathWinding(Points(other), PointCount(other)),
             lm::Host().GetPathWinding(Points(a), PointCount(a)));
   // An open outline is never reversed.
-  lm::MemBlock open = Block(Line(2));
+  lm::MemBlock open = morphsteps_test::PathBlock(Line(2));
   const auto openBefore = PointsOf(open);
   MatchPathDirection(a, open);
   EXPECT_EQ(PointsOf(open), openBefore);
@@ -166,7 +156,7 @@ TEST_F(OutlineTest, SnapsOnlyAGapUnderAQuarterPoint) {
   for (auto [gap, snapped] : {std::pair{0.2, true}, std::pair{0.3, false}}) {
     std::vector<lm::FixedPoint> points = Line(1);
     points.back() = {Pt(gap), Pt(gap)};
-    lm::MemBlock block = Block(points);
+    lm::MemBlock block = morphsteps_test::PathBlock(points);
     SnapPathClosure(block);
     EXPECT_EQ(Points(block)[3].v == Points(block)[0].v, snapped) << gap;
     lm::Host().FreeMemBlock(block);
@@ -174,8 +164,8 @@ TEST_F(OutlineTest, SnapsOnlyAGapUnderAQuarterPoint) {
 }
 
 TEST_F(OutlineTest, InterpolatesEveryCoordinate) {
-  lm::MemBlock a = Block({{0, 0}, {Pt(10), Pt(20)}});
-  lm::MemBlock b = Block({{Pt(40), Pt(-40)}, {Pt(10), Pt(60)}});
+  lm::MemBlock a = morphsteps_test::PathBlock({{0, 0}, {Pt(10), Pt(20)}});
+  lm::MemBlock b = morphsteps_test::PathBlock({{Pt(40), Pt(-40)}, {Pt(10), Pt(60)}});
   lm::MemBlock mid = InterpolatePaths(a, b, 0x4000);
   ASSERT_NE(mid, nullptr);
   EXPECT_EQ(PointsOf(mid)[0].v, Pt(10));

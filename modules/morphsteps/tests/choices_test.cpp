@@ -1,0 +1,328 @@
+// The interactive choices of a blend: start points clicked on the two
+// outlines, and the path clicked for the steps to follow, with the clicks
+// and keys of a played user.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "blend_build.h"
+#include "blend_records.h"
+#include "blend_state.h"
+#include "choice_seams.h"
+#include "choices.h"
+#include "host/ui.h"
+#include "host/ui_script.h"
+#include "live_spacing.h"
+#include "morphsteps_fixture.h"
+#include "outlines.h"
+#include "sdk/path_records.h"
+#include "sdk/procs/attachments_types.h"
+#include "sdk/services/undo_service.h"
+
+namespace {
+
+using namespace lm::morphsteps;
+using Kind = lm::host::UserAction::Kind;
+using morphsteps_test::Pt;
+
+// Straight segments through the corners (v, h), four points to a segment.
+std::vector<lm::FixedPoint> Polyline(const std::vector<std::pair<double, double>>& corners) {
+  std::vector<lm::FixedPoint> points;
+  for (size_t i = 0; i + 1 < corners.size(); ++i) {
+    const auto [v0, h0] = corners[i];
+    const auto [v1, h1] = corners[i + 1];
+    for (int k = 0; k < 4; ++k) points.push_back({Pt(v0 + (v1 - v0) * k / 3.0), Pt(h0 + (h1 - h0) * k / 3.0)});
+  }
+  return points;
+}
+
+// An open run of three segments, and a closed square of four.
+const std::vector<std::pair<double, double>> kOpen = {{100, 100}, {100, 200}, {150, 200}, {150, 300}};
+const std::vector<std::pair<double, double>> kSquare = {{300, 100}, {300, 200}, {400, 200}, {400, 100}, {300, 100}};
+
+class ChoicesTest : public morphsteps_test::EngineTest {
+ protected:
+  ChoicesTest() {
+    ui().SetModalActionSource([this]() -> std::optional<lm::host::UserAction> {
+      if (later_.empty()) return std::nullopt;
+      lm::host::UserAction next = later_.front();
+      later_.erase(later_.begin());
+      return next;
+    });
+  }
+  ~ChoicesTest() override { ui().SetModalActionSource({}); }
+
+ public:
+  lm::host::Ui& ui() { return host_.host().ui(); }
+  static lm::host::UserAction At(Kind kind, double h, double v) {
+    lm::host::UserAction step(kind);
+    step.point[0] = h, step.point[1] = v;
+    return step;
+  }
+  // A click at a corner (v, h) of the fixtures.
+  void Click(std::pair<double, double> corner) {
+    later_.push_back(At(Kind::kPointerMove, corner.second, corner.first));
+    later_.push_back(At(Kind::kPointerDown, corner.second, corner.first));
+    later_.push_back(At(Kind::kPointerUp, corner.second, corner.first));
+  }
+  void Key(uint16_t key, const char* text = "") {
+    lm::host::UserAction step(Kind::kPressKey);
+    step.key = key;
+    step.text = text;
+    later_.push_back(step);
+  }
+  void Clock(uint64_t milliseconds) {
+    lm::host::UserAction step(Kind::kAdvanceClock);
+    step.milliseconds = milliseconds;
+    later_.push_back(step);
+  }
+
+ protected:
+  static lm::FixedPoint First(lm::MemBlock block) { return Points(block)[0]; }
+  static lm::FixedPoint Corner(std::pair<double, double> c) { return {Pt(c.first), Pt(c.second)}; }
+
+  std::vector<lm::host::UserAction> later_;
+};
+
+TEST_F(ChoicesTest, TheClickedAnchorsBecomeTheStartsOfBothOutlines) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> clicks;  // corners clicked in order
+    lm::FixedPoint openStart;                       // where the open outline starts after
+    lm::FixedPoint squareStart;
+    bool openReversed;
+  };
+  const Case cases[] = {
+      // The first click on the second outline chooses there first; a click
+      // on the same outline again is not the second choice.
+      {"second outline first", {kSquare[2], kSquare[3], kOpen[0]}, Corner(kOpen[0]), Corner(kSquare[2]), false},
+      {"open outline's first point keeps it", {kOpen[0], kSquare[1]}, Corner(kOpen[0]), Corner(kSquare[1]), false},
+      {"open outline's last point reverses it", {kOpen[3], kSquare[0]}, Corner(kOpen[3]), Corner(kSquare[0]), true},
+      {"an inner anchor reverses it too", {kOpen[1], kSquare[3]}, Corner(kOpen[3]), Corner(kSquare[3]), true},
+      // A click on no anchor is no choice.
+      {"a miss is ignored", {{250, 250}, kOpen[0], {10, 10}, kSquare[1]}, Corner(kOpen[0]), Corner(kSquare[1]), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    later_.clear();
+    Clock(1000);  // no double click with the last case's click
+    for (const auto& corner : c.clicks) Click(corner);
+    lm::MemBlock open = morphsteps_test::PathBlock(Polyline(kOpen));
+    lm::MemBlock square = morphsteps_test::PathBlock(Polyline(kSquare));
+    Engine().error = kErrorNone;
+    EXPECT_EQ(ChoosePoints(open, square), kChoiceDone);
+    EXPECT_EQ(Engine().error, kErrorNone);
+    EXPECT_EQ(First(open), c.openStart);
+    EXPECT_EQ(First(square), c.squareStart);
+    EXPECT_TRUE(IsPathClosed(square));
+    EXPECT_EQ(PointCount(square), 16);
+    EXPECT_EQ(Points(open)[PointCount(open) - 1], c.openReversed ? Corner(kOpen[0]) : Corner(kOpen[3]));
+    lm::Host().FreeMemBlock(open);
+    lm::Host().FreeMemBlock(square);
+  }
+}
+
+TEST_F(ChoicesTest, AClosedOutlineStartsAtItsFifthPointWhenThatAnchorIsChosen) {
+  const std::vector<lm::FixedPoint> before = Polyline(kSquare);
+  lm::MemBlock square = morphsteps_test::PathBlock(before);
+  lm::WindowPoint at{};
+  const lm::FixedPoint second = Corner(kSquare[1]);
+  lm::Host().DocToWindowPoint(&second, &at);
+  int32_t index = 0;
+  ASSERT_TRUE(HitPathAnchor(at, square, &index));
+  EXPECT_EQ(index, 5);
+  SetPathStart(square, index);
+  for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(Points(square)[i], before[size_t((i + 4) % 16)]) << i;
+  lm::Host().FreeMemBlock(square);
+}
+
+TEST_F(ChoicesTest, EscADoubleClickOrAUserWhoStopsCancelsOtherKeysDoNot) {
+  struct Case {
+    const char* name;
+    void (*input)(ChoicesTest&);
+    ChoiceResult result;
+  };
+  const Case cases[] = {
+      {"Esc", [](ChoicesTest& t) { t.Key(lm::kKeyEscape); }, kChoiceCancelled},
+      {"a double click",
+       [](ChoicesTest& t) {
+         t.Click({250, 250});
+         t.Click({250, 250});
+       },
+       kChoiceCancelled},
+      {"nothing more from the user", [](ChoicesTest&) {}, kChoiceCancelled},
+      {"other keys, then both anchors",
+       [](ChoicesTest& t) {
+         t.Key(0, "x");
+         t.Key(lm::kKeyTab);
+         t.Click(kOpen[0]);
+         t.Key(0, "y");
+         t.Click(kSquare[0]);
+       },
+       kChoiceDone},
+      {"half a minute of nothing",
+       [](ChoicesTest& t) {
+         t.Click(kOpen[0]);
+         t.Clock(31000);
+         t.Click(kSquare[0]);
+       },
+       kChoiceCancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    later_.clear();
+    Clock(1000);
+    c.input(*this);
+    lm::MemBlock open = morphsteps_test::PathBlock(Polyline(kOpen));
+    lm::MemBlock square = morphsteps_test::PathBlock(Polyline(kSquare));
+    Engine().error = kErrorNone;
+    EXPECT_EQ(ChoosePoints(open, square), c.result);
+    EXPECT_EQ(Engine().error, c.result == kChoiceDone ? kErrorNone : kErrorCancelled);
+    lm::Host().FreeMemBlock(open);
+    lm::Host().FreeMemBlock(square);
+  }
+  Engine().error = kErrorNone;
+  EXPECT_EQ(ChoosePoints(nullptr, nullptr), kChoiceCancelled);
+  EXPECT_EQ(Engine().error, kErrorNoPath);
+}
+
+TEST_F(ChoicesTest, APathIsOfferedByItsKindAndAGroupedOneOnlyForAStaticBlend) {
+  const lm::ObjectRef curve = Bezier(Polyline({{100, 100}, {100, 300}}), false);
+  const lm::ObjectRef loose = Oval(200, 100, 260, 160);
+  const lm::ObjectRef member = Rect(300, 100, 360, 160);
+  const lm::ObjectRef other = Rect(300, 400, 360, 460);
+  const lm::ObjectRef group = NewGroup({member, other});
+  const lm::ObjectRef text = lm::Host().NewObject();
+  lm::Host().MakeObjectOfKind(lm::kObjectText, text);
+  const lm::FixedRect frame{Pt(500), Pt(100), Pt(560), Pt(300)};
+  lm::Host().SetObjectFrame(text, &frame);
+  lm::Services().page->PlaceObjectAt(nullptr, text);
+  struct Case {
+    std::pair<double, double> at;
+    uint32_t flags;
+    lm::ObjectRef offered;
+  };
+  const Case cases[] = {
+      {{100, 200}, kBlendFlagDynamic, curve},
+      {{230, 130}, kBlendFlagDynamic, loose},
+      {{330, 130}, 0, member},
+      {{330, 130}, kBlendFlagDynamic, lm::kNoObject},
+      {{530, 200}, 0, lm::kNoObject},
+      {{700, 500}, 0, lm::kNoObject},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.first << "," << c.at.second << " flags " << c.flags);
+    lm::WindowPoint window{};
+    const lm::FixedPoint point = Corner(c.at);
+    lm::Host().DocToWindowPoint(&point, &window);
+    EXPECT_EQ(PathCandidateAt(window, c.flags), c.offered);
+  }
+  (void)group;
+  // Clicks on what cannot serve are passed over; the curve is taken.
+  later_.clear();
+  Click({530, 200});
+  Click({330, 130});
+  Click({100, 200});
+  EXPECT_EQ(ChoosePath(0, kBlendFlagDynamic), curve);
+  later_.clear();
+  Key(lm::kKeyEscape);
+  EXPECT_EQ(ChoosePath(0, kBlendFlagDynamic), lm::kNoObject);
+}
+
+// The bound pair's members along the curve: keyA at its start, keyB at its
+// end, the steps evenly by length between them.
+TEST_F(ChoicesTest, ABlendBoundToAClickedPathSpreadsItsStepsAlongIt) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  Select({a, b});
+  Click({300, 200});
+  BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+  BlendGroupInfo info{};
+  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+  ASSERT_EQ(Engine().error, kErrorNone);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  ASSERT_EQ(lm::Host().GetObjectKind(group), lm::kObjectGroup);
+  // Five shapes (keyA, three steps, keyB), then the path.
+  ASSERT_EQ(lm::Host().CountMemberObjects(group), 6);
+  EXPECT_EQ(lm::Host().GetMemberObject(group, 5), curve);
+  // The run is 200 pt along v = 300, then 100 pt down h = 300: 300 pt long.
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::ObjectRef member = lm::Host().GetMemberObject(group, i);
+    const double s = 300.0 * i / 4;
+    const double v = s <= 200 ? 300 : 300 + (s - 200);
+    const double h = s <= 200 ? 100 + s : 300;
+    const lm::FixedPoint centre = StepCentre(member);
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), v, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), h, 0.01) << i;
+  }
+  // The moved path takes them along; the undo of the move puts them back.
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(curve, Pt(50), Pt(20)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  for (int32_t i = 0; i < 5; ++i) {
+    const double s = 300.0 * i / 4;
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 20 + (s <= 200 ? 300 : 300 + (s - 200)), 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 50 + (s <= 200 ? 100 + s : 300), 0.01) << i;
+  }
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  const lm::FixedPoint first = StepCentre(lm::Host().GetMemberObject(group, 0));
+  EXPECT_NEAR(lm::Host().FixedToDouble(first.h), 100, 0.01);
+  EXPECT_NEAR(lm::Host().FixedToDouble(first.v), 300, 0.01);
+  // keyB dragged to the curve's middle ends the pair's range there: the
+  // steps stand evenly over the first 150 pt, keyB on the curve.
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(b, Pt(-50), Pt(-97)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 300, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 100 + 150.0 * i / 4, 0.01) << i;
+  }
+}
+
+// A step of a bound pair moved splits the pair where the step now lies
+// along the path: each half stands evenly over its part of it.
+TEST_F(ChoicesTest, AMovedStepOfABoundPairSplitsItWhereItNowLies) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  Select({a, b});
+  Click({300, 200});
+  BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+  BlendGroupInfo info{};
+  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  const lm::ObjectRef step = lm::Host().GetMemberObject(group, 1);  // at 75 pt along the path
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(step, Pt(75), Pt(5)), 0);  // beside the path at 150 pt: half of it
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  // The path (300 pt) is 200 pt along v = 300, then 100 pt down h = 300.
+  const auto at = [](double s) { return s <= 200 ? std::pair{100 + s, 300.0} : std::pair{300.0, 300 + s - 200}; };
+  const double want[5] = {0, 150, 200, 250, 300};
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), at(want[i]).first, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), at(want[i]).second, 0.01) << i;
+  }
+}
+
+TEST_F(ChoicesTest, ACancelledPathChoiceBuildsNothing) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  Select({a, b});
+  Key(lm::kKeyEscape);
+  BlendSettings settings = morphsteps_test::Settings(4, kBlendFlagDynamic | kBlendFlagBindToPath);
+  BlendGroupInfo info{};
+  BuildBlendFromSelection(settings, info, 0);
+  EXPECT_EQ(Engine().error, kErrorCancelled);
+  EXPECT_EQ(lm::Host().GetLinkedObject(a, lm::kFieldGroup), lm::kNoObject);
+  EXPECT_EQ(lm::Services().page->GetObjectCount(lm::Services().page->GetCurrentLayer()), 2);
+}
+
+}  // namespace
