@@ -13,6 +13,7 @@
 #include "palettekit/toolbar_control.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
+#include "ruler_editing.h"
 #include "sdk/messages.h"
 #include "sdk/procs/messages_types.h"
 #include "shell/guard.h"
@@ -20,6 +21,7 @@
 #include "shell/not_available.h"
 #include "shell/notice_listener.h"
 #include "text_inks.h"
+#include "text_ruler.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
@@ -76,7 +78,10 @@ void SetTextWhenItDiffers(DialogWindow* window, int32_t item, const std::string&
 
 int32_t PaletteNotice(ProcRecord*, int32_t, uint32_t code, void*) {
   if (code != TM_NOTIFY_SELECTION_CHANGED && code != TM_NOTIFY_ATTRIBUTES_CHANGED) return 0;
-  if (Palette().window != nullptr) RefreshTypePalette(Palette().window);
+  if (Palette().window != nullptr) {
+    RefreshTypePalette(Palette().window);
+    RefreshRulers(Palette().window, false);
+  }
   return 0;
 }
 
@@ -321,6 +326,19 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
     case TM_DIALOG_ITEM_HIT: return ToolbarHit(window, item, static_cast<const int32_t*>(extra));
     case TM_DIALOG_CHANGED: return FieldChanged(window, item);
     case TM_DIALOG_KEY_DOWN: return FieldKey(window, item, static_cast<const DialogKeyRecord*>(extra));
+    case TM_DIALOG_DRAW_ITEM:
+      if (item != kRulerItem || extra == nullptr) return 0;
+      DrawHorizontalRuler(static_cast<const DialogDrawItemRecord*>(extra)->target,
+                          static_cast<const DialogDrawItemRecord*>(extra)->rect, 0);
+      return 1;
+    case TM_DIALOG_MOUSE_DOWN:
+    case TM_DIALOG_ITEM_DOUBLE_CLICK: {
+      if (item != kRulerItem || extra == nullptr) return 0;
+      const auto* press = static_cast<const DialogMouseRecord*>(extra);
+      RulerMouseDown(window, press->rect, press->point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
+      RefreshTypePalette(window);
+      return 1;
+    }
     default: return 0;
   }
 }
