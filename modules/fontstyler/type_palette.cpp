@@ -278,6 +278,7 @@ void InitTypePalette(DialogWindow* window) {
   if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(1111, true);
   palette.listener = StartNoticeListener(Guarded<&PaletteNotice>, kListenedCodes);
   RefreshTypePalette(window);
+  RefreshRulers(window, true);
 }
 
 void CloseTypePalette() {

@@ -156,9 +156,16 @@ json TabsJson(std::initializer_list<double> positions, int kind = 0) {
 
 class TextRulerEditing : public testing::Test {
  protected:
+  ~TextRulerEditing() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
   void Load(const json& document) {
     host_.Start({"fontstyler"});
     lm::host::LoadDocumentText(host(), document.dump());
+    // The ruler's reading is also called here, outside the loaded module.
+    lm::ModuleHostProcs = &host().procs();
+    lm::ModuleHostGlobals = &host().globals();
   }
   lm::host::Host& host() { return host_.host(); }
   // Plays the steps with the palette open and paragraphs [from, to) of the text in edit.
@@ -364,6 +371,70 @@ TEST_F(TextRulerEditing, TheTabsDialogSetsKindPositionAndLeader) {
   EXPECT_EQ(Rulers()[0], "36: 3@108.0");
   ASSERT_EQ(Play(R"({"dialog": [1205, {"double-click": )" + At(108, 8) + R"(}]}, {"dialog": [2224]})", 0, 2), "");
   EXPECT_EQ(Rulers()[0], "36:");
+}
+
+int32_t invalidatedRulers = 0;
+void (*realInvalidate)(lm::DialogWindow*, int32_t) = nullptr;
+void CountingInvalidate(lm::DialogWindow* window, int32_t item) {
+  if (item == kRulerItem) ++invalidatedRulers;
+  realInvalidate(window, item);
+}
+
+TEST_F(TextRulerEditing, TheRulerRepaintsOnlyWhenWhatItShowsChanged) {
+  Load(RulerDocument(json::array({TabsJson({36}), TabsJson({50})}), json::array({0, 1})));
+  ASSERT_EQ(Play("", 1, -1), "");
+  realInvalidate = host().procs().InvalidateDialogItem;
+  host().procs().InvalidateDialogItem = &CountingInvalidate;
+  struct Case {
+    const char* name;
+    int32_t from, to;
+    int32_t repaints;
+  };
+  // The notices of each selection reach the palette, which refreshes its ruler.
+  const Case cases[] = {
+      {"the caret within its paragraph", 2, -1, 0},
+      {"into a paragraph of other tab stops", 5, -1, 1},
+      {"within that one", 6, -1, 0},
+      {"two paragraphs whose tab stops differ", 0, 6, 1},
+      {"the same mixed list again", 0, 6, 1},
+  };
+  for (const Case& c : cases) {
+    invalidatedRulers = 0;
+    const std::string played = PlaySteps(R"({"edit": ")" + std::string(kRulerText) + R"(", "range": [)" +
+                                         std::to_string(c.from) + ", " + std::to_string(c.to) + "]}");
+    EXPECT_EQ(played, "") << c.name;
+    EXPECT_EQ(invalidatedRulers, c.repaints) << c.name;
+  }
+  // An edit repaints the ruler once: the module's own broadcast of the
+  // change does not refresh it again.
+  ASSERT_EQ(PlaySteps(R"({"edit": ")" + std::string(kRulerText) + R"(", "range": [0, 2]})"), "");
+  invalidatedRulers = 0;
+  ASSERT_EQ(Play(R"({"dialog": [1205, {"at": )" + At(108, 8) + "}]}", 0, 2), "");
+  EXPECT_EQ(invalidatedRulers, 1);
+  EXPECT_EQ(Rulers()[0], "36: 0@36.00 0@108.0");
+  host().procs().InvalidateDialogItem = realInvalidate;
+}
+
+TEST_F(TextRulerEditing, StoredRulersOfAnyLengthAndVerticalText) {
+  for (int count : {0, 1, 10, 11, 64}) {
+    json tabs = json::array();
+    for (int i = 0; i < count; ++i) tabs.push_back({{"position", 4.0 * (i + 1)}, {"kind", i % 5}});
+    Load(RulerDocument(json::array({{{"interval", 36.0}, {"tabs", tabs}}}), json::array({0})));
+    ASSERT_EQ(Play(""), "");
+    const RulerReading reading = ReadCurrentRuler();
+    ASSERT_TRUE(reading.shown) << count;
+    EXPECT_EQ(reading.tabs.tabs.size(), size_t(count));
+    RecordingCanvas canvas;
+    LayOutRuler(reading, lm::Rect16{0, 0, 16, 666}, Points(1), 0, 0, canvas);
+    EXPECT_EQ(canvas.Only("tab").size(), size_t(count));
+  }
+  // Vertical text shows nothing on the horizontal ruler, and a click there changes nothing.
+  json document = RulerDocument();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["flags"] = lm::kTextVertical;
+  Load(document);
+  ASSERT_EQ(Play(Press(108, 8) + ", " + Release(108, 8)), "");
+  EXPECT_FALSE(ReadCurrentRuler().shown);
+  EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
 }
 
 }  // namespace
