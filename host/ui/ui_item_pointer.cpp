@@ -90,10 +90,10 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
         itemPointer_.pressedIn = &window;
         itemPointer_.pressedItem = item.id;
         Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
-        // What the module did not follow of the drag: the user lets go at its end.
-        while (itemPointer_.held) StepItemPointer();
         itemPointer_.pressedIn = pressedBefore;
         itemPointer_.pressedItem = pressedItemBefore;
+        // What the module did not follow of the drag: the user lets go at its end.
+        while (itemPointer_.held) StepItemPointer();
         modifiers_ = before;
       }
       return;

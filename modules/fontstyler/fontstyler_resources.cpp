@@ -35,6 +35,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTabKindFirst + 2, "Right Tab"},
     {kStrTabKindFirst + 3, "Decimal Tab"},
     {kStrTabKindFirst + 4, "Comma Tab"},
+    {2323, "Tab kind"},
     {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
     {kStrDialogTitle, "Type"},
@@ -122,10 +123,12 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
     {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
     {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 70, 18)},
+    // The tab kind menu's button and the selected tab stop's position.
+    {DialogItemKind::kToolbar, 2321, ItemPlace(666, 2, 90, 18)},
     // The text ruler along the lower edge.
-    {DialogItemKind::kUserDrawn, 1205, ItemPlace(0, 22, 666, 16)},
+    {DialogItemKind::kUserDrawn, 1205, ItemPlace(0, 22, 760, 16)},
 };
-constexpr lm::DialogTemplate kPalette = {9998, "", 666, 38, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {9998, "", 760, 38, lm::ResourceList(kPaletteItems), 0, 0};
 
 // Tabs: one tab stop's kind, position and leader character.
 constexpr lm::DialogItemTemplate kTabItems[] = {

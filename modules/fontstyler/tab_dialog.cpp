@@ -13,14 +13,6 @@
 namespace lm::fontstyler {
 namespace {
 
-// The length of the document's unit in points (72 when there is none).
-double UnitLength() {
-  Fixed length = 0;
-  int16_t scale = 1;
-  if (Host().GetDocumentUnitScale(&length, &scale) != 0 || length <= 0) return 72.0;
-  return FixedToDouble(length);
-}
-
 void ShowState(DialogWindow* window, const TabDialogState& state) {
   HostProcs& host = Host();
   for (int16_t kind = 0; kind <= kTabComma; ++kind)
@@ -86,6 +78,13 @@ int32_t TabDialogHit(DialogWindow* window, int32_t item, TabDialogState& state) 
 
 }  // namespace
 
+double DocumentUnitLength() {
+  Fixed length = 0;
+  int16_t scale = 1;
+  if (Host().GetDocumentUnitScale(&length, &scale) != 0 || length <= 0) return 72.0;
+  return FixedToDouble(length);
+}
+
 void LeaderText(uint16_t leader, char (&text)[256]) {
   std::memset(text, 0, sizeof text);
   if (leader == 0) return;
@@ -129,7 +128,7 @@ bool RunTabDialog(TabDialogState& state) {
 }
 
 void EditTabInDialog(const RulerReading& reading, const TabStop& tab) {
-  const double unit = UnitLength();
+  const double unit = DocumentUnitLength();
   TabDialogState state;
   state.position = FixedToDouble(tab.position) / unit;
   state.kind = tab.kind;

@@ -26,6 +26,9 @@ struct TabDialogState {
   bool remove = false;
 };
 
+// The length of the current document's unit in points (72 without one).
+double DocumentUnitLength();
+
 // The leader word of a tab stop as text and back: one byte, or both bytes
 // of a double-byte character when the text is double-byte.
 void LeaderText(uint16_t leader, char (&text)[256]);

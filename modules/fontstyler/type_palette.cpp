@@ -7,6 +7,7 @@
 
 #include "box_frame.h"
 #include "fontstyler_ids.h"
+#include "icon_menu.h"
 #include "ink_actions.h"
 #include "palette_commands.h"
 #include "palette_view.h"
@@ -20,6 +21,7 @@
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "shell/notice_listener.h"
+#include "tab_dialog.h"
 #include "text_inks.h"
 #include "text_ruler.h"
 #include "type_changes.h"
@@ -41,6 +43,7 @@ constexpr ToolbarPlace kToolbars[] = {
     {kJustifyBar, kFirstJustifyButton, 2305, 13, "|oooo|"},
     {kStyleBar, kPlainButton, 2301, 7, "|xxxxxxxxxxxp|"},
     {kColourBar, kFillColourButton, 2303, 13, "|cccp|"},
+    {kTabBar, kTabKindButton, 2322, 16, "vm"},
 };
 constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
 
@@ -66,6 +69,7 @@ TypePalette& Palette() {
 }
 
 TypeAttributes& WorkingRecord() { return Module().defaults; }
+void UpdateTabButton();
 
 std::string ItemText(DialogWindow* window, int32_t item) {
   char text[256] = {};
@@ -81,6 +85,7 @@ int32_t PaletteNotice(ProcRecord*, int32_t, uint32_t code, void*) {
   if (Palette().window != nullptr) {
     RefreshTypePalette(Palette().window);
     RefreshRulers(Palette().window, false);
+    UpdateTabButton();
   }
   return 0;
 }
@@ -192,6 +197,42 @@ void ChooseBoxFrame(DialogWindow* window) {
   DoBoxFrameStep(frame, kActionContextRecordOnly);
 }
 
+// The tab kind menu under its button: the kind chosen is the one that
+// clicks on the ruler add.
+void ChooseTabKind(DialogWindow* window) {
+  palettekit::ToolbarControl* bar = Palette().Bar(kTabBar);
+  if (bar == nullptr) return;
+  platform::RECT rect{};
+  bar->GetButtonRect(rect, kTabKindButton, false);
+  bar->PressButton(kTabKindButton, true);
+  IconMenu menu = MakeTabKindMenu();
+  auto* owner = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, kTabBar));
+  const int32_t chosen = menu.Show(owner != nullptr ? platform::GetParent(owner) : nullptr, rect.left, rect.bottom);
+  bar->PressButton(kTabKindButton, false);
+  if (chosen >= kTabKindCommand && chosen <= kTabKindCommand + kTabComma) {
+    SetCurrentTabKind(int16_t(chosen - kTabKindCommand));
+    bar->SetButtonImage(kTabKindButton, chosen - kTabKindCommand);
+  }
+}
+
+// The position of the selected tab stop (or the first) in the document's
+// units on its button; " 0.00", disabled, without tab stops.
+void UpdateTabButton() {
+  palettekit::ToolbarControl* bar = Palette().Bar(kTabBar);
+  if (bar == nullptr) return;
+  const RulerReading reading = ReadCurrentRuler();
+  const std::vector<TabStop>& tabs = reading.tabs.tabs;
+  char text[32] = " 0.00";
+  if (!tabs.empty()) {
+    const int32_t index = Module().rulerSelected - kTabMarker - 1;
+    const TabStop& tab = tabs[index >= 0 && size_t(index) < tabs.size() ? size_t(index) : 0];
+    std::snprintf(text, sizeof text, "%5.2f", FixedToDouble(tab.position) / DocumentUnitLength());
+    bar->SetButtonImage(kTabPositionButton, tab.kind);
+  }
+  bar->SetButtonText(kTabPositionButton, text);
+  bar->EnableButton(kTabPositionButton, !tabs.empty());
+}
+
 // A click names its button; a value the user set names one too.
 int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   if (Palette().Bar(item) == nullptr) return 0;
@@ -209,6 +250,10 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   }
   if (item == kColourBar && button >= kFillColourButton && button < kBoxFrameButton) {
     ChooseTextColour(window, button);
+    return 1;
+  }
+  if (item == kTabBar) {
+    if (button == kTabKindButton) ChooseTabKind(window);
     return 1;
   }
   if (item == kColourBar && button == kBoxFrameButton) {
@@ -279,6 +324,7 @@ void InitTypePalette(DialogWindow* window) {
   palette.listener = StartNoticeListener(Guarded<&PaletteNotice>, kListenedCodes);
   RefreshTypePalette(window);
   RefreshRulers(window, true);
+  UpdateTabButton();
 }
 
 void CloseTypePalette() {
@@ -338,6 +384,13 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
       const auto* press = static_cast<const DialogMouseRecord*>(extra);
       RulerMouseDown(window, press->rect, press->point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
       RefreshTypePalette(window);
+      UpdateTabButton();
+      return 1;
+    }
+    case TM_DIALOG_TOOLBAR_DROPDOWN: {
+      const auto* press = static_cast<const ToolbarDropDownRecord*>(extra);
+      if (item != kTabBar || press == nullptr || press->button != kTabKindButton) return 0;
+      ChooseTabKind(window);
       return 1;
     }
     default: return 0;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Text ruler: with every module loaded, a played script selects two
-# paragraphs of a letter, opens the Type palette and works its ruler: a
+# paragraphs of a letter, shows the text ruler (Ctrl+Alt+T: the Type
+# palette with its ruler) and works the ruler: a
 # click adds a tab stop at 1.5 in, the left margin is dragged to 0.5 in, a
 # tab stop is dragged off, one is set in the Tabs dialog (Decimal, 2.25 in,
-# leader "."). Python reads the paragraphs' rulers from the written
-# document, Pillow finds the tab markers in the ruler's snapshot, and the
-# recorded steps are replayed on a fresh copy to the same rulers.
+# leader "."), and "Decimal Tab" picked from the tab kind menu makes the
+# next click add a decimal tab stop. Python reads the paragraphs' rulers
+# from the written document and Pillow finds the tab markers in the ruler's
+# snapshot.
 # usage: type_ruler_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -23,7 +25,7 @@ text=/pages/0/layers/0/objects/0
 # free space in its middle.
 at() { echo "[$((10 + $1)), $2]"; }
 cat >"$work/ruler.json" <<JSON
-[{"edit": "$text", "range": [14, 30]}, {"menu": ["Palettes", "Type Palette"]},
+[{"edit": "$text", "range": [14, 30]}, {"key": "T", "modifiers": ["control", "alt"]},
  {"dialog": [1205, {"press": $(at 108 8)}]}, {"dialog": [1205, {"release": $(at 108 8)}]},
  {"dialog": [1205, {"press": $(at 200 8)}]}, {"dialog": [1205, {"release": $(at 200 8)}]},
  {"dialog": [1205, {"press": $(at 0 14)}]}, {"dialog": [1205, {"move": $(at 20 14)}]},
@@ -31,6 +33,7 @@ cat >"$work/ruler.json" <<JSON
  {"dialog": [1205, {"press": $(at 200 8)}]}, {"dialog": [1205, {"release": $(at 200 -5)}]},
  {"dialog": [1205, {"double-click": $(at 108 8)}]}, {"dialog": [2213]}, {"dialog": [2220, 2.25]},
  {"dialog": [2222, "."]}, {"dialog": [1]},
+ {"dialog": [2321, {"arrow": 2323, "choose": "Decimal Tab"}]},
  {"dialog": [1205, {"press": $(at 250 8)}]}, {"dialog": [1205, {"release": $(at 250 8)}]},
  {"select": ["$text"]}]
 JSON
@@ -49,8 +52,8 @@ for p in content["paragraphs"]:
 PY
 }
 check ruler-paragraphs 0 '^0 0 \|\s*$
-^36 36 \| 3@162\. 0@250$
-^36 36 \| 3@162\. 0@250$' -- rulers "$work/out.json"
+^36 36 \| 3@162\. 3@250$
+^36 36 \| 3@162\. 3@250$' -- rulers "$work/out.json"
 
 # The tab markers in the palette's last snapshot, the whole text selected
 # (the first paragraph has no tab stops, so both are drawn as mixed, in
@@ -73,3 +76,4 @@ PY
 check ruler-snapshot-stems 0 '^162 found
 ^200 missing
 ^250 found$' -- stems "$work/shots"
+finish

@@ -194,6 +194,7 @@ class TextRulerEditing : public testing::Test {
   static std::string Release(double position, int y) {
     return R"({"dialog": [1205, {"release": )" + At(position, y) + "}]}";
   }
+  static std::string Click(double position, int y) { return R"({"dialog": [1205, {"at": )" + At(position, y) + "}]}"; }
   static std::string Drag(double from, double to, int y = 8) { return Press(from, y) + ", " + Release(to, y); }
 
   lm::host::DrawingObject* Text() { return host().documents().Single(lm::host::ObjectAtPath(host(), kRulerText)); }
@@ -303,9 +304,9 @@ TEST_F(TextRulerEditing, RefusedClicksAndLockedTextChangeNothing) {
   Load(RulerDocument());
   const size_t beeps = Beeps();
   // Past the text's end, at the edge of the right margin marker's reach and of the indents'.
-  ASSERT_EQ(Play(Press(330, 8) + ", " + Release(330, 8)), "");
-  ASSERT_EQ(Play(Press(293, 8) + ", " + Release(293, 8)), "");
-  ASSERT_EQ(Play(Press(7, 8) + ", " + Release(7, 8)), "");
+  ASSERT_EQ(Play(Click(330, 8)), "");
+  ASSERT_EQ(Play(Click(293, 8)), "");
+  ASSERT_EQ(Play(Click(7, 8)), "");
   EXPECT_EQ(Beeps(), beeps + 3);
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
 }
@@ -315,7 +316,7 @@ TEST_F(TextRulerEditing, LockedTextGetsTheAlertAndKeepsItsRulers) {
   document["pages"][0]["layers"][0]["objects"][0]["flags"] = json::array({"locked"});
   Load(document);
   const size_t alerts = Alerts();
-  ASSERT_EQ(Play(Press(108, 8) + ", " + Release(108, 8)), "");
+  ASSERT_EQ(Play(Click(108, 8)), "");
   EXPECT_EQ(Alerts(), alerts + 1);
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
 }
@@ -432,7 +433,7 @@ TEST_F(TextRulerEditing, StoredRulersOfAnyLengthAndVerticalText) {
   json document = RulerDocument();
   document["pages"][0]["layers"][0]["objects"][0]["content"]["flags"] = lm::kTextVertical;
   Load(document);
-  ASSERT_EQ(Play(Press(108, 8) + ", " + Release(108, 8)), "");
+  ASSERT_EQ(Play(Click(108, 8)), "");
   EXPECT_FALSE(ReadCurrentRuler().shown);
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
 }
