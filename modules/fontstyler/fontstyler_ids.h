@@ -68,6 +68,12 @@ inline constexpr int32_t kHostStrChangeTabs = 6303;
 inline constexpr int32_t kHostStrObjectLocked = 8655;
 inline constexpr int32_t kHostStrLockedButton = 8656;
 inline constexpr int32_t kHostStrLayerLocked = 8657;
+// The status texts over the text ruler: 6401 to 6403 an indent marker
+// (6400 + IndentHit), a tab stop, a default tab mark, free space by tab kind.
+inline constexpr int32_t kHostStrDragIndent = 6400;
+inline constexpr int32_t kHostStrDragTab = 6404;
+inline constexpr int32_t kHostStrDefaultMark = 6405;
+inline constexpr int32_t kHostStrAddTabOfKind = 6406;
 
 // The Kerning Specifications dialog and its field, in points.
 inline constexpr int16_t kKerningDialog = 3004;

@@ -224,6 +224,25 @@ void SetCurrentTabKind(int16_t kind) {
     data->currentTabKind = kind;
 }
 
+bool RulerMouseMove(const Rect16& item, Point16 point) {
+  const RulerReading reading = ReadCurrentRuler();
+  if (!reading.shown || !reading.hasFormat) return false;
+  const RulerPlace place = PlaceOf(reading, item, point);
+  if (point.h < place.strip.left || point.h > place.strip.right || point.v < item.top || point.v >= item.bottom)
+    return false;
+  int32_t text = kHostStrAddTabOfKind + CurrentTabKind();
+  if (const IndentHit hit = HitIndent(reading.indents, place.at, place.tolerance); hit != kHitNone) {
+    text = kHostStrDragIndent + hit;
+  } else if (HitTab(reading.tabs.tabs, place.at.position, place.tolerance) != 0) {
+    text = kHostStrDragTab;
+  } else if (HitDefaultMark(reading.interval, reading.tabs.last, place.at,
+                            Host().PixelsToDocumentUnits(kDefaultMarkTolerance)) != 0) {
+    text = kHostStrDefaultMark;
+  }
+  Host().SetStatusText(ToolString().FromResource(text).Text(), 3, 1);
+  return true;
+}
+
 int32_t RulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
   int32_t result = 0;
   bool changed = false;

@@ -387,6 +387,11 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
       UpdateTabButton();
       return 1;
     }
+    case TM_DIALOG_ADJUST_CURSOR: {
+      const auto* at = static_cast<const DialogMouseRecord*>(extra);
+      if (item != kRulerItem || at == nullptr) return 0;
+      return RulerMouseMove(at->rect, at->point) ? 1 : 0;
+    }
     case TM_DIALOG_TOOLBAR_DROPDOWN: {
       const auto* press = static_cast<const ToolbarDropDownRecord*>(extra);
       if (item != kTabBar || press == nullptr || press->button != kTabKindButton) return 0;

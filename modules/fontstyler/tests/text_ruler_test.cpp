@@ -15,6 +15,7 @@
 #include "host/documents.h"
 #include "host/text.h"
 #include "host/ui.h"
+#include "host/ui_status.h"
 #include "ruler_editing.h"
 #include "text_ruler.h"
 #include "type_tool.h"
@@ -436,6 +437,60 @@ TEST_F(TextRulerEditing, StoredRulersOfAnyLengthAndVerticalText) {
   ASSERT_EQ(Play(Click(108, 8)), "");
   EXPECT_FALSE(ReadCurrentRuler().shown);
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
+}
+
+TEST_F(TextRulerEditing, ThePointerOverTheRulerSaysWhatAPressDoes) {
+  Load(RulerDocument(json::array({TabsJson({36})}), json::array({0})));
+  struct Case {
+    double position;
+    int y;
+    const char* status;
+  };
+  const Case cases[] = {
+      {0, 14, "Drag to set the left indent."},
+      {0, 5, "Drag to set the first line indent."},
+      {300, 8, "Drag to set the right indent."},
+      {36, 8, "Drag to move the tab stop; drag it off the ruler to remove it."},
+      {72, 12, "Default tab stop. Click to add a tab stop."},
+      {150, 8, "Click to add a left tab stop."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Play(Move(c.position, c.y)), "") << c.status;
+    EXPECT_EQ(host().ui().status().field(3), c.status);
+  }
+  ASSERT_EQ(Play(R"({"dialog": [2321, {"arrow": 2323, "choose": "Decimal Tab"}]}, )" + Move(150, 8)), "");
+  EXPECT_EQ(host().ui().status().field(3), "Click to add a decimal tab stop.");
+}
+
+// A notice that puts another text in edit while a tab stop is dragged.
+lm::host::Host* switchingHost = nullptr;
+uint8_t (*realButtonDown)() = nullptr;
+uint8_t SwitchingButtonDown() {
+  if (switchingHost != nullptr) {
+    lm::host::Host& host = *switchingHost;
+    switchingHost = nullptr;
+    host.text().UserEdit(lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/1"), 0, 5);
+  }
+  return realButtonDown();
+}
+
+TEST_F(TextRulerEditing, ADragWhoseTextIsNoLongerInEditChangesNothing) {
+  // Two texts of the same paragraphs and rulers.
+  json document = RulerDocument(json::array({TabsJson({36})}), json::array({0}));
+  json& objects = document["pages"][0]["layers"][0]["objects"];
+  objects.push_back(objects[0]);
+  Load(document);
+  realButtonDown = host().procs().IsMouseButtonDown;
+  host().procs().IsMouseButtonDown = &SwitchingButtonDown;
+  switchingHost = &host();
+  const std::string played = Play(Press(36, 8) + ", " + Move(60, 8) + ", " + Release(80, 8));
+  host().procs().IsMouseButtonDown = realButtonDown;
+  EXPECT_EQ(switchingHost, nullptr) << "the drag asked for the button";
+  EXPECT_EQ(played, "");
+  EXPECT_EQ(Rulers(), (std::vector<std::string>{"36: 0@36.00", "36: 0@36.00", "36: 0@36.00"}));
+  const lm::host::TextContent& other =
+      host().documents().Single(lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/1"))->text;
+  EXPECT_TRUE(other.rulers == Text()->text.rulers) << "the other text keeps its rulers too";
 }
 
 }  // namespace
