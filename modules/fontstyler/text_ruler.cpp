@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "palettekit/lines.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "shell/module_globals.h"
@@ -97,12 +98,8 @@ class GdiRulerCanvas : public RulerCanvas {
   static constexpr uint32_t kShadow = 0x808080;
 
   void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
-    platform::HPEN pen = platform::CreatePen(platform::PS_SOLID, 1, colour);
-    platform::HGDIOBJ old = platform::SelectObject(dc_, pen);
-    platform::MoveToEx(dc_, x0, y0, nullptr);
-    platform::LineTo(dc_, x1, y1);
-    platform::SelectObject(dc_, old);
-    platform::DeleteObject(pen);
+    const palettekit::Rgb rgb{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
+    palettekit::DrawLineRgb(dc_, Point16{int16_t(y0), int16_t(x0)}, Point16{int16_t(y1), int16_t(x1)}, &rgb, 0);
   }
   void Dot(int32_t x, int32_t y, uint32_t colour) { platform::SetPixel(dc_, x, y, colour); }
 
