@@ -211,11 +211,14 @@ class TextRulerEditing : public testing::Test {
         out.push_back("none");
         continue;
       }
-      Ruler ruler;
+      // The stored bytes as they are, in their order.
       const auto& bytes = content.rulers[format.rulerIndex - 1];
-      ReadRuler(bytes.data(), bytes.size(), ruler);
-      std::string text = std::to_string(ruler.header.tabInterval >> 16) + ":";
-      for (const TabStop& tab : ruler.tabs) {
+      lm::RulerRecord header;
+      std::memcpy(&header, bytes.data(), sizeof header);
+      std::string text = std::to_string(header.tabInterval >> 16) + ":";
+      for (int16_t i = 0; i < header.tabCount; ++i) {
+        TabStop tab;
+        std::memcpy(&tab, bytes.data() + sizeof header + size_t(i) * sizeof tab, sizeof tab);
         text += " " + std::to_string(tab.kind) + "@" + std::to_string(tab.position / 65536.0).substr(0, 5);
         if (tab.leader != 0) text += "'" + std::string(1, char(tab.leader));
       }
@@ -430,6 +433,14 @@ TEST_F(TextRulerEditing, StoredRulersOfAnyLengthAndVerticalText) {
     LayOutRuler(reading, lm::Rect16{0, 0, 16, 666}, Points(1), 0, 0, canvas);
     EXPECT_EQ(canvas.Only("tab").size(), size_t(count));
   }
+  // Tab stops stored out of order: those in order are shown, and reading
+  // them leaves the text as it was.
+  Load(RulerDocument(json::array({TabsJson({72, 36, 108})}), json::array({0})));
+  ASSERT_EQ(Play(""), "");
+  const RulerReading unordered = ReadCurrentRuler();
+  ASSERT_EQ(unordered.tabs.tabs.size(), 2u);
+  EXPECT_EQ(unordered.tabs.tabs[1].position, Points(108));
+  EXPECT_EQ(Rulers()[0], "36: 0@72.00 0@36.00 0@108.0");
   // Vertical text shows nothing on the horizontal ruler, and a click there changes nothing.
   json document = RulerDocument();
   document["pages"][0]["layers"][0]["objects"][0]["content"]["flags"] = lm::kTextVertical;
