@@ -304,6 +304,65 @@ TEST_F(TextStylesTest, RulersAreSharedAndFoundByIndex) {
   EXPECT_EQ(procs().GetRulerEntry(info.paragraphs, 1)->length, lm::RulerSize(2));
 }
 
+// A block of one ruler per selected paragraph for SetParagraphRulers.
+std::vector<std::byte> RulersBlock(const std::vector<std::pair<uint32_t, std::vector<lm::Fixed>>>& paragraphs) {
+  std::vector<std::byte> block(4);
+  const int32_t count = int32_t(paragraphs.size());
+  std::memcpy(block.data(), &count, 4);
+  for (const auto& [index, positions] : paragraphs) {
+    const uint32_t head[2] = {index, lm::RulerSize(int32_t(positions.size()))};
+    const lm::RulerRecord ruler{36 << 16, int16_t(positions.size()), {}};
+    const size_t at = block.size();
+    block.resize(at + sizeof head + head[1]);
+    std::memcpy(block.data() + at, head, sizeof head);
+    std::memcpy(block.data() + at + sizeof head, &ruler, sizeof ruler);
+    for (size_t i = 0; i < positions.size(); ++i) {
+      const lm::TabStop tab{positions[i], lm::kTabLeft, 0, 0};
+      std::memcpy(block.data() + at + sizeof head + sizeof ruler + i * sizeof tab, &tab, sizeof tab);
+    }
+  }
+  return block;
+}
+
+TEST_F(TextStylesTest, EachSelectedParagraphTakesItsOwnRulerAsOneUndoableChange) {
+  ASSERT_EQ(procs().SetEditObject(TextObject("a\rb\rc")), 0);
+  auto tabsAt = [&](int32_t offset) {
+    ParagraphFormat format{};
+    procs().GetParagraphFormatAt(edited(), offset, &format);
+    if (format.rulerIndex == 0) return -1;
+    const lm::RulerEntryHeader* entry = procs().GetRulerEntry((*edited())->paragraphs, int32_t(format.rulerIndex));
+    return entry == nullptr ? -2 : int32_t(reinterpret_cast<const lm::RulerRecord*>(entry + 1)->tabCount);
+  };
+  procs().SetTextSelection(0, 3, edited());
+  std::vector<std::byte> block = RulersBlock({{0, {36 << 16}}, {0, {36 << 16, 72 << 16}}});
+  procs().BeginUndoStep();
+  ASSERT_EQ(procs().SetParagraphRulers(edited(), block.data()), 0);
+  procs().EndUndoStep();
+  EXPECT_EQ(tabsAt(0), 1);
+  EXPECT_EQ(tabsAt(2), 2);
+  EXPECT_EQ(tabsAt(4), -1) << "the third paragraph is not selected";
+  // Refused whole: a count that is not that of the paragraphs, an index the
+  // paragraph no longer has, a length past the block.
+  procs().SetTextSelection(0, 5, edited());
+  const std::vector<std::byte> refused[] = {
+      RulersBlock({{1, {}}, {2, {}}}),
+      RulersBlock({{1, {}}, {1, {}}, {0, {}}}),
+  };
+  for (const auto& bad : refused) EXPECT_EQ(procs().SetParagraphRulers(edited(), bad.data()), -1);
+  std::vector<std::byte> cut = RulersBlock({{1, {}}, {2, {}}, {0, {10 << 16}}});
+  void* held = procs().AllocMemBlock(uint32_t(cut.size() - 4), 0);
+  ASSERT_NE(held, nullptr);
+  std::memcpy(held, cut.data(), cut.size() - 4);
+  EXPECT_EQ(procs().SetParagraphRulers(edited(), held), -1);
+  procs().FreeMemBlock(held);
+  EXPECT_EQ(procs().SetParagraphRulers(edited(), nullptr), -1);
+  EXPECT_EQ(tabsAt(0), 1);
+  EXPECT_EQ(tabsAt(2), 2);
+  ASSERT_EQ(host().undo().UndoStep(), 0);
+  EXPECT_EQ(tabsAt(0), -1);
+  EXPECT_EQ(tabsAt(2), -1);
+}
+
 TEST_F(TextStylesTest, StyleSheetsChainFindAndDispose) {
   // Ids go on from the largest a document had (its file may give large ones).
   host().documents().current()->text.characterStyles.nextId = 65535;

@@ -3,6 +3,8 @@
 // copies of a text's runs.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "host/documents.h"
 #include "text_procs_internal.h"
@@ -62,6 +64,53 @@ int32_t* GetSelectedRulerIndexes(TextRecord** handle) {
   auto* block = static_cast<int32_t*>(CurrentHost().procs().AllocMemBlock(uint32_t(indexes.size() * 4), 0x42));
   if (block != nullptr) std::copy(indexes.begin(), indexes.end(), block);
   return block;
+}
+
+// The rulers of a SetParagraphRulers block, one per paragraph of `spans`,
+// when every entry fits and names the ruler its paragraph has.
+bool ReadParagraphRulers(const void* block, const TextContent& content, const std::vector<text::Span>& spans,
+                         std::vector<RulerBytes>& rulers) {
+  if (!Fits(block, sizeof(int32_t))) return false;
+  const auto* bytes = static_cast<const std::byte*>(block);
+  int32_t count = 0;
+  std::memcpy(&count, bytes, sizeof count);
+  if (count < 0 || size_t(count) != spans.size()) return false;
+  size_t at = sizeof count;
+  for (const text::Span& span : spans) {
+    uint32_t head[2];
+    if (!Fits(block, at + sizeof head)) return false;
+    std::memcpy(head, bytes + at, sizeof head);
+    at += sizeof head;
+    const uint32_t index = text::FormatOf(content, text::FormatIndexAt(content, span.from)).rulerIndex;
+    if (head[0] != index || head[1] > RulerSize(text::kMaxTabStops) || !Fits(block, at + head[1])) return false;
+    std::optional<RulerBytes> ruler = text::ReadRuler(bytes + at, head[1]);
+    if (!ruler || ruler->size() != head[1]) return false;
+    rulers.push_back(std::move(*ruler));
+    at += head[1];
+  }
+  return true;
+}
+
+int32_t SetParagraphRulers(TextRecord** handle, const void* block) {
+  TextRecord* record = RecordOf(handle);
+  TextContent content;
+  if (record == nullptr || !T().Load(*record, content)) return kResultRefused;
+  const std::vector<text::Span> spans = text::ParagraphsOf(content, record->selStart, record->selEnd);
+  std::vector<RulerBytes> rulers;
+  if (!ReadParagraphRulers(block, content, spans, rulers)) return kResultRefused;
+  T().FlushTyped(*record);
+  ParagraphUndoData data{};
+  data.mask = kParaRuler;
+  T().NewUndoSnapshot(record, &data, sizeof data);
+  T().Edit(record, [&](TextRecord&, TextContent& text, TextStyle&) -> const TextStyle* {
+    for (size_t i = 0; i < spans.size(); ++i) {
+      ParagraphFormat format = text::FormatOf(text, text::FormatIndexAt(text, spans[i].from));
+      format.rulerIndex = text::FindOrAddRuler(text, rulers[i]);
+      text::ApplyParagraph(text, spans[i].from, spans[i].from, kParaRuler, format);
+    }
+    return nullptr;
+  });
+  return kResultOk;
 }
 
 // The record's text, for the operations that take a record itself.
@@ -129,6 +178,7 @@ void textprocs::InstallRulerProcs(HostProcs& procs) {
   procs.GetRulerEntry = &GetRulerEntry;
   procs.GetRulerEntryOffset = &GetRulerEntryOffset;
   procs.GetSelectedRulerIndexes = &GetSelectedRulerIndexes;
+  procs.SetParagraphRulers = &SetParagraphRulers;
   procs.FindParagraphBoundaryBefore = &FindParagraphBoundaryBefore;
   procs.FindParagraphBoundaryAfter = &FindParagraphBoundaryAfter;
   procs.PrepareTextRulerEdit = &PrepareTextRulerEdit;

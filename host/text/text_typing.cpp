@@ -8,6 +8,7 @@
 #include "host/documents.h"
 #include "host/fonts.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/text.h"
 #include "host/text_layout.h"
 #include "host/undo.h"
@@ -66,7 +67,10 @@ std::string Text::UserEdit(ObjectRef object, int32_t start, int32_t end) {
   }
   if (end == -1) end = start;  // a caret
   edit_.anchor = start;
-  return SelectForUser(std::min(start, end), std::max(start, end));
+  const std::string selected = SelectForUser(std::min(start, end), std::max(start, end));
+  // What shows the selection's type (palettes, rulers) reads it again.
+  if (selected.empty()) host_.messages().Broadcast(TM_NOTIFY_SELECTION_CHANGED, nullptr);
+  return selected;
 }
 
 std::string Text::UserType(std::string_view typed) {

@@ -85,7 +85,13 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
         // Keys the press names are held while it lasts.
         const uint32_t before = modifiers_;
         if (action.modifiers != 0) modifiers_ = action.modifiers;
+        DialogWindow* const pressedBefore = itemPointer_.pressedIn;
+        const int32_t pressedItemBefore = itemPointer_.pressedItem;
+        itemPointer_.pressedIn = &window;
+        itemPointer_.pressedItem = item.id;
         Event(window, item.id, TM_DIALOG_MOUSE_DOWN, &record);
+        itemPointer_.pressedIn = pressedBefore;
+        itemPointer_.pressedItem = pressedItemBefore;
         // What the module did not follow of the drag: the user lets go at its end.
         while (itemPointer_.held) StepItemPointer();
         modifiers_ = before;
@@ -112,8 +118,12 @@ bool Ui::StepItemPointer() {
   }
   DialogWindow* window = ModalTop();
   if (window == nullptr) window = Live(itemPointer_.dragIn);
+  // A palette's module following its own press takes what the script does next in that item.
+  bool sameItem = true;
+  if (window == nullptr && (window = Live(itemPointer_.pressedIn)) != nullptr)
+    sameItem = !script_.empty() && script_.front().item == itemPointer_.pressedItem;
   const bool next = !script_.empty() && script_.front().kind == UserAction::Kind::kItemPointer &&
-                    int32_t(script_.front().value) != kPress && window != nullptr;
+                    int32_t(script_.front().value) != kPress && window != nullptr && sameItem;
   const DialogItem* item = next ? window->Item(script_.front().item) : nullptr;
   if (item == nullptr) {
     itemPointer_.held = false;  // the script lets go where the pointer is

@@ -54,11 +54,26 @@ inline constexpr int32_t kStrAutoLeading = 19439;
 inline constexpr int32_t kStrStoredRecordRefused = 19440;
 inline constexpr int32_t kStrUndoApplyColor = 6505;
 inline constexpr int32_t kStrRedoApplyColor = 6506;
+inline constexpr int32_t kStrUndoTabSettings = 6503;
+inline constexpr int32_t kStrRedoTabSettings = 6504;
+inline constexpr int32_t kStrTabsTitle = 4051;
+inline constexpr int32_t kStrTabKindFirst = 1101;  // "Left Tab" ... "Comma Tab"
 inline constexpr int32_t kStrUndoApplyType = 6501;
 inline constexpr int32_t kStrRedoApplyType = 6502;
 inline constexpr int32_t kHostStrTypePalette = 30060;
 inline constexpr int32_t kHostStrSelectionLocked = 10040;
 inline constexpr int32_t kHostStrOk = 10004;
+inline constexpr int32_t kHostStrAddTab = 6302;
+inline constexpr int32_t kHostStrChangeTabs = 6303;
+inline constexpr int32_t kHostStrObjectLocked = 8655;
+inline constexpr int32_t kHostStrLockedButton = 8656;
+inline constexpr int32_t kHostStrLayerLocked = 8657;
+// The status texts over the text ruler: 6401 to 6403 an indent marker
+// (6400 + IndentHit), a tab stop, a default tab mark, free space by tab kind.
+inline constexpr int32_t kHostStrDragIndent = 6400;
+inline constexpr int32_t kHostStrDragTab = 6404;
+inline constexpr int32_t kHostStrDefaultMark = 6405;
+inline constexpr int32_t kHostStrAddTabOfKind = 6406;
 
 // The Kerning Specifications dialog and its field, in points.
 inline constexpr int16_t kKerningDialog = 3004;

@@ -26,6 +26,16 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUndoApplyColor, "Undo Apply Color Attributes"},
     {kStrRedoApplyColor, "Redo Apply Color Attributes"},
     {kStrRedoApplyType, "Redo Apply Type Options"},
+    {kStrUndoTabSettings, "Undo Modify Tab Settings"},
+    {kStrRedoTabSettings, "Redo Modify Tab Settings"},
+    {kStrTabsTitle, "Tabs"},
+    {4053, "in."},
+    {kStrTabKindFirst, "Left Tab"},
+    {kStrTabKindFirst + 1, "Center Tab"},
+    {kStrTabKindFirst + 2, "Right Tab"},
+    {kStrTabKindFirst + 3, "Decimal Tab"},
+    {kStrTabKindFirst + 4, "Comma Tab"},
+    {2323, "Tab kind"},
     {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
     {kStrDialogTitle, "Type"},
@@ -113,8 +123,32 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
     {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
     {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 70, 18)},
+    // The tab kind menu's button and the selected tab stop's position.
+    {DialogItemKind::kToolbar, 2321, ItemPlace(666, 2, 90, 18)},
+    // The text ruler along the lower edge.
+    {DialogItemKind::kUserDrawn, 1205, ItemPlace(0, 22, 760, 16)},
 };
-constexpr lm::DialogTemplate kPalette = {9998, "", 666, 24, lm::ResourceList(kPaletteItems), 0, 0};
+constexpr lm::DialogTemplate kPalette = {9998, "", 760, 38, lm::ResourceList(kPaletteItems), 0, 0};
+
+// Tabs: one tab stop's kind, position and leader character.
+constexpr lm::DialogItemTemplate kTabItems[] = {
+    {DialogItemKind::kText, -1, ItemPlace(8, 6, 70, 12), "Type of Tab"},
+    {DialogItemKind::kRadio, 2210, ItemPlace(10, 20, 60, 12), "Left"},
+    {DialogItemKind::kRadio, 2211, ItemPlace(10, 34, 60, 12), "Center"},
+    {DialogItemKind::kRadio, 2212, ItemPlace(10, 48, 60, 12), "Right"},
+    {DialogItemKind::kRadio, 2213, ItemPlace(10, 62, 60, 12), "Decimal"},
+    {DialogItemKind::kRadio, 2214, ItemPlace(10, 76, 60, 12), "Comma"},
+    {DialogItemKind::kText, -1, ItemPlace(90, 6, 60, 12), "Tab Position: "},
+    {DialogItemKind::kEdit, 2220, ItemPlace(90, 20, 56, 18)},
+    {DialogItemKind::kText, 2221, ItemPlace(150, 22, 10, 13), "in."},
+    {DialogItemKind::kText, -1, ItemPlace(90, 44, 60, 12), "Leader "},
+    {DialogItemKind::kText, -1, ItemPlace(90, 56, 60, 12), "Character: "},
+    {DialogItemKind::kEdit, 2222, ItemPlace(150, 54, 26, 18)},
+    {DialogItemKind::kButton, 2224, ItemPlace(10, 96, 50, 16), "Delete"},
+    {DialogItemKind::kButton, 2, ItemPlace(70, 96, 50, 16), "Cancel"},
+    {DialogItemKind::kButton, 1, ItemPlace(130, 96, 50, 16), "OK"},
+};
+constexpr lm::DialogTemplate kTabs = {3002, "Tabs", 190, 118, lm::ResourceList(kTabItems)};
 
 // Kerning Specifications: the fine-kerning step in points.
 constexpr lm::DialogItemTemplate kKerningItems[] = {
@@ -276,6 +310,7 @@ constexpr lm::DialogTemplate kStyleStripTemplate = {
 constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kPalette),
     lm::DialogBlob(kKerning),
+    lm::DialogBlob(kTabs),
     lm::DialogBlob(kDialogFrame),
     lm::DialogBlob(kCharacterPageTemplate),
     lm::DialogBlob(kParagraphPageTemplate),

@@ -7,19 +7,23 @@
 
 #include "box_frame.h"
 #include "fontstyler_ids.h"
+#include "icon_menu.h"
 #include "ink_actions.h"
 #include "palette_commands.h"
 #include "palette_view.h"
 #include "palettekit/toolbar_control.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
+#include "ruler_editing.h"
 #include "sdk/messages.h"
 #include "sdk/procs/messages_types.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "shell/notice_listener.h"
+#include "tab_dialog.h"
 #include "text_inks.h"
+#include "text_ruler.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
@@ -39,6 +43,7 @@ constexpr ToolbarPlace kToolbars[] = {
     {kJustifyBar, kFirstJustifyButton, 2305, 13, "|oooo|"},
     {kStyleBar, kPlainButton, 2301, 7, "|xxxxxxxxxxxp|"},
     {kColourBar, kFillColourButton, 2303, 13, "|cccp|"},
+    {kTabBar, kTabKindButton, 2322, 16, "vm"},
 };
 constexpr uint32_t kListenedCodes[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
 
@@ -64,6 +69,7 @@ TypePalette& Palette() {
 }
 
 TypeAttributes& WorkingRecord() { return Module().defaults; }
+void UpdateTabButton();
 
 std::string ItemText(DialogWindow* window, int32_t item) {
   char text[256] = {};
@@ -76,7 +82,11 @@ void SetTextWhenItDiffers(DialogWindow* window, int32_t item, const std::string&
 
 int32_t PaletteNotice(ProcRecord*, int32_t, uint32_t code, void*) {
   if (code != TM_NOTIFY_SELECTION_CHANGED && code != TM_NOTIFY_ATTRIBUTES_CHANGED) return 0;
-  if (Palette().window != nullptr) RefreshTypePalette(Palette().window);
+  if (Palette().window != nullptr) {
+    RefreshTypePalette(Palette().window);
+    RefreshRulers(Palette().window, false);
+    UpdateTabButton();
+  }
   return 0;
 }
 
@@ -187,6 +197,42 @@ void ChooseBoxFrame(DialogWindow* window) {
   DoBoxFrameStep(frame, kActionContextRecordOnly);
 }
 
+// The tab kind menu under its button: the kind chosen is the one that
+// clicks on the ruler add.
+void ChooseTabKind(DialogWindow* window) {
+  palettekit::ToolbarControl* bar = Palette().Bar(kTabBar);
+  if (bar == nullptr) return;
+  platform::RECT rect{};
+  bar->GetButtonRect(rect, kTabKindButton, false);
+  bar->PressButton(kTabKindButton, true);
+  IconMenu menu = MakeTabKindMenu();
+  auto* owner = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, kTabBar));
+  const int32_t chosen = menu.Show(owner != nullptr ? platform::GetParent(owner) : nullptr, rect.left, rect.bottom);
+  bar->PressButton(kTabKindButton, false);
+  if (chosen >= kTabKindCommand && chosen <= kTabKindCommand + kTabComma) {
+    SetCurrentTabKind(int16_t(chosen - kTabKindCommand));
+    bar->SetButtonImage(kTabKindButton, chosen - kTabKindCommand);
+  }
+}
+
+// The position of the selected tab stop (or the first) in the document's
+// units on its button; " 0.00", disabled, without tab stops.
+void UpdateTabButton() {
+  palettekit::ToolbarControl* bar = Palette().Bar(kTabBar);
+  if (bar == nullptr) return;
+  const RulerReading reading = ReadCurrentRuler();
+  const std::vector<TabStop>& tabs = reading.tabs.tabs;
+  char text[32] = " 0.00";
+  if (!tabs.empty()) {
+    const int32_t index = Module().rulerSelected - kTabMarker - 1;
+    const TabStop& tab = tabs[index >= 0 && size_t(index) < tabs.size() ? size_t(index) : 0];
+    std::snprintf(text, sizeof text, "%5.2f", FixedToDouble(tab.position) / DocumentUnitLength());
+    bar->SetButtonImage(kTabPositionButton, tab.kind);
+  }
+  bar->SetButtonText(kTabPositionButton, text);
+  bar->EnableButton(kTabPositionButton, !tabs.empty());
+}
+
 // A click names its button; a value the user set names one too.
 int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   if (Palette().Bar(item) == nullptr) return 0;
@@ -204,6 +250,10 @@ int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
   }
   if (item == kColourBar && button >= kFillColourButton && button < kBoxFrameButton) {
     ChooseTextColour(window, button);
+    return 1;
+  }
+  if (item == kTabBar) {
+    if (button == kTabKindButton) ChooseTabKind(window);
     return 1;
   }
   if (item == kColourBar && button == kBoxFrameButton) {
@@ -273,6 +323,8 @@ void InitTypePalette(DialogWindow* window) {
   if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(1111, true);
   palette.listener = StartNoticeListener(Guarded<&PaletteNotice>, kListenedCodes);
   RefreshTypePalette(window);
+  RefreshRulers(window, true);
+  UpdateTabButton();
 }
 
 void CloseTypePalette() {
@@ -321,6 +373,31 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
     case TM_DIALOG_ITEM_HIT: return ToolbarHit(window, item, static_cast<const int32_t*>(extra));
     case TM_DIALOG_CHANGED: return FieldChanged(window, item);
     case TM_DIALOG_KEY_DOWN: return FieldKey(window, item, static_cast<const DialogKeyRecord*>(extra));
+    case TM_DIALOG_DRAW_ITEM:
+      if (item != kRulerItem || extra == nullptr) return 0;
+      DrawHorizontalRuler(static_cast<const DialogDrawItemRecord*>(extra)->target,
+                          static_cast<const DialogDrawItemRecord*>(extra)->rect, 0);
+      return 1;
+    case TM_DIALOG_MOUSE_DOWN:
+    case TM_DIALOG_ITEM_DOUBLE_CLICK: {
+      if (item != kRulerItem || extra == nullptr) return 0;
+      const auto* press = static_cast<const DialogMouseRecord*>(extra);
+      RulerMouseDown(window, press->rect, press->point, code == TM_DIALOG_ITEM_DOUBLE_CLICK);
+      RefreshTypePalette(window);
+      UpdateTabButton();
+      return 1;
+    }
+    case TM_DIALOG_ADJUST_CURSOR: {
+      const auto* at = static_cast<const DialogMouseRecord*>(extra);
+      if (item != kRulerItem || at == nullptr) return 0;
+      return RulerMouseMove(at->rect, at->point) ? 1 : 0;
+    }
+    case TM_DIALOG_TOOLBAR_DROPDOWN: {
+      const auto* press = static_cast<const ToolbarDropDownRecord*>(extra);
+      if (item != kTabBar || press == nullptr || press->button != kTabKindButton) return 0;
+      ChooseTabKind(window);
+      return 1;
+    }
     default: return 0;
   }
 }

@@ -20,6 +20,10 @@ inline constexpr int32_t kStyleBar = 2300;
 inline constexpr int32_t kColourBar = 2302;
 inline constexpr int32_t kFillColourButton = 1150;
 inline constexpr int32_t kBoxFrameButton = 1153;
+// The tab toolbar: the tab kind menu's button and the selected tab stop's position.
+inline constexpr int32_t kTabBar = 2321;
+inline constexpr int32_t kTabKindButton = 2323;
+inline constexpr int32_t kTabPositionButton = 2324;
 inline constexpr int32_t kFontField = 1117;
 inline constexpr int32_t kSizeField = 1118;
 inline constexpr int32_t kLeadingField = 1131;

@@ -173,7 +173,11 @@ void InitTypeToolDefaults() {
 int32_t RunTypeCommand(const MenuCommandRecord& record) {
   switch (record.command) {
     case kCmdTextRuler:
-    case kCmdVerticalRuler: ToggleRulerCommand(record.command); return 0;
+    case kCmdVerticalRuler:
+      ToggleRulerCommand(record.command);
+      // The text ruler is the Type palette's: showing it brings the palette up.
+      if (record.command == kCmdTextRuler && (CurrentPaneFlags() & kPanePalette) != 0) OpenTypePalette();
+      return 0;
     case kCmdTighten:
     case kCmdLoosen:
       FineKerningStep(record.command);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ruler_tabs.h"
 #include "sdk/sdk.h"
 #include "type_attributes.h"
 #include "window_documents.h"
@@ -40,6 +41,10 @@ struct TypeModule {
   TypeAttributes defaults = DefaultTypeAttributes();
   // The tab switch: reads copy the selection's ruler into the shared block.
   bool wantTabs = false;
+  // The text ruler's selected marker (text_ruler.h).
+  int32_t rulerSelected = 0;
+  // What the ruler showed last (view -1: repaint on the next refresh).
+  RulerSnapshot rulerShown;
 };
 TypeModule& Module();
 

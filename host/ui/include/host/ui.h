@@ -428,6 +428,10 @@ class Ui {
     // and release are the module's to follow while the button is held, as a
     // modal dialog's are.
     DialogWindow* dragIn = nullptr;
+    // The window of a press while its module follows the pointer: the moves
+    // and the release the script gives in the pressed item go with it.
+    DialogWindow* pressedIn = nullptr;
+    int32_t pressedItem = 0;
   };
   const ItemPointer& itemPointer() const { return itemPointer_; }
   bool StepItemPointer();

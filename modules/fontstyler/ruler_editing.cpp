@@ -1,0 +1,268 @@
+// Ruler editing with the mouse.
+#include "ruler_editing.h"
+
+#include <cstring>
+
+#include "fontstyler_ids.h"
+#include "shell/module_globals.h"
+#include "tab_dialog.h"
+#include "type_tool.h"
+
+namespace lm::fontstyler {
+namespace {
+
+// Where a press or the pointer stands on the ruler.
+struct RulerPlace {
+  Rect16 strip;
+  Fixed pixel;
+  RulerPoint at;
+  Fixed tolerance;
+};
+RulerPlace PlaceOf(const RulerReading& reading, const Rect16& item, Point16 point) {
+  RulerPlace place;
+  place.pixel = Host().PixelsToDocumentUnits(1);
+  place.strip = RulerStrip(reading, item, place.pixel);
+  place.at =
+      RulerPoint{Host().PixelsToDocumentUnits(point.h - place.strip.left), item.bottom - point.v, reading.length};
+  place.tolerance = Host().PixelsToDocumentUnits(kMarkerTolerance);
+  return place;
+}
+
+// Follows the pointer while the button is down; the last position within
+// `limits`, and whether the release was above the ruler (when that may be).
+struct Tracked {
+  Fixed position;
+  bool moved = false;
+  bool off = false;
+};
+Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, Fixed start,
+                    const DragLimits& limits, bool mayLeave, Fixed* interval = nullptr, int32_t mark = 0) {
+  HostProcs& host = Host();
+  Tracked tracked{start};
+  while (host.IsMouseButtonDown() != 0) {
+    Point16 at{};
+    host.GetMousePoint(&at);
+    host.GlobalToItemPoint(window, kRulerItem, &at);
+    const Fixed position = Clamp(limits, host.PixelsToDocumentUnits(at.h - place.strip.left));
+    const bool off = mayLeave && at.v < item.top;
+    if (position == tracked.position && off == tracked.off) continue;
+    tracked.moved = true;
+    tracked.position = position;
+    tracked.off = off;
+    if (interval != nullptr) *interval = IntervalForMark(position, mark);
+  }
+  return tracked;
+}
+
+bool StillEditing(ObjectRef object) {
+  const HostContext* context = ModuleHostGlobals->hostContext;
+  return context != nullptr && context->editObject == object && EditedText() != nullptr;
+}
+
+// The indents of the selected paragraphs take the dragged marker's place;
+// the first-line indent keeps its distance from a dragged left margin.
+void ApplyIndent(IndentHit marker, const Indents& before, Fixed position, Fixed length) {
+  TextRecord** text = EditedText();
+  ParagraphFormat format{};
+  if (text == nullptr) return;
+  Host().GetParagraphFormatAt(text, (*text)->selStart, &format);
+  uint32_t mask = 0;
+  switch (marker) {
+    case kHitFirstLine: format.firstLine = position, mask = kParaFirstLine; break;
+    case kHitRightMargin: format.rightMargin = length - position, mask = kParaRightMargin; break;
+    case kHitLeftMargin:
+      format.leftMargin = position;
+      format.firstLine = before.firstLine + position - before.left;
+      mask = kParaLeftMargin | kParaFirstLine;
+      break;
+    default: return;
+  }
+  Host().ApplyParagraphStyle(text, mask, &format);
+}
+
+// A locked text, or one on a layer that may not be changed: the host's alert.
+bool ObjectRefused(ObjectRef object) {
+  HostProcs& host = Host();
+  if (host.IsObjectProtected(object) == 0) return false;
+  const int32_t message = (host.GetObjectFlags(object) & kObjectLocked) ? kHostStrObjectLocked : kHostStrLayerLocked;
+  host.ShowAlert(ToolString().FromResource(message), ToolString().FromResource(kHostStrLockedButton), ToolString(""),
+                 ToolString(""));
+  return true;
+}
+
+void Beep() { Host().MessageBeep(0); }
+
+// The press once the text is open: at most one edit.
+int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
+  const RulerReading reading = ReadOpenRuler();
+  if (!reading.shown || !reading.hasFormat) {
+    Beep();
+    return 1;
+  }
+  const RulerPlace place = PlaceOf(reading, item, point);
+  const RulerPoint& at = place.at;
+  if (at.position < 0 || at.position > reading.length) {
+    Beep();
+    return 1;
+  }
+  if (ObjectRefused(reading.object)) return 1;
+  TypeModule& module = Module();
+  if (const IndentHit hit = HitIndent(reading.indents, at, place.tolerance); hit != kHitNone) {
+    module.rulerSelected = hit;
+    const Fixed start = hit == kHitFirstLine    ? reading.indents.firstLine
+                        : hit == kHitLeftMargin ? reading.indents.left
+                                                : reading.length - reading.indents.right;
+    const Tracked tracked =
+        TrackMarker(window, item, place, start, MarkerDragLimits(hit, reading.indents, reading.length), false);
+    if (tracked.moved && StillEditing(reading.object))
+      ApplyIndent(hit, reading.indents, tracked.position, reading.length);
+    return 0;
+  }
+  const DragLimits tabLimits = TabDragLimits(reading.indents, reading.length);
+  // A tab stop: dragged to its new place (off the ruler: removed), or its settings.
+  auto dragTab = [&](const TabStop& tab, bool added) {
+    const Tracked tracked = TrackMarker(window, item, place, tab.position, tabLimits, true);
+    if (!tracked.moved || !StillEditing(reading.object)) return;
+    TabChange change{tab.position, tab, tracked.off};
+    change.to.position = tracked.position;
+    // The reading before a tab stop was added does not hold it yet.
+    const RulerReading now = added ? ReadOpenRuler() : reading;
+    SetParagraphRulers(now, ChangedRulers(now.paragraphs, change), kHostStrChangeTabs);
+  };
+  if (const int32_t tab = HitTab(reading.tabs.tabs, at.position, place.tolerance); tab != 0) {
+    module.rulerSelected = kTabMarker + tab;
+    const TabStop& hit = reading.tabs.tabs[size_t(tab - 1)];
+    if (doubleClick) {
+      EditTabInDialog(reading, hit);
+    } else {
+      dragTab(hit, false);
+    }
+    return 0;
+  }
+  if (const int32_t n =
+          HitDefaultMark(reading.interval, reading.tabs.last, at, Host().PixelsToDocumentUnits(kDefaultMarkTolerance));
+      n > 0) {
+    Fixed interval = reading.interval;
+    const Tracked tracked =
+        TrackMarker(window, item, place, at.position, DragLimits{0, reading.length}, false, &interval, n);
+    if (!tracked.moved || !StillEditing(reading.object)) return 0;
+    std::vector<Ruler> rulers = reading.paragraphs;
+    for (Ruler& ruler : rulers) ruler.header.tabInterval = interval;
+    SetParagraphRulers(reading, rulers, kHostStrChangeTabs);
+    return 0;
+  }
+  if (!MayAddTabAt(reading.indents, at, place.tolerance)) {
+    Beep();
+    return 1;
+  }
+  const TabStop added{at.position, CurrentTabKind(), 0, 0};
+  std::vector<Ruler> rulers = reading.paragraphs;
+  int32_t index = 0;
+  for (Ruler& ruler : rulers) index = InsertTab(ruler, added);
+  if (!SetParagraphRulers(reading, rulers, kHostStrAddTab)) return 0;
+  module.rulerSelected = kTabMarker + index;
+  // A held button goes on as a drag of the new tab stop.
+  if (Host().IsMouseButtonDown() != 0) dragTab(added, true);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Ruler> ChangedRulers(const std::vector<Ruler>& paragraphs, const TabChange& change) {
+  std::vector<Ruler> rulers = paragraphs;
+  for (Ruler& ruler : rulers) {
+    for (size_t i = 0; i < ruler.tabs.size(); ++i) {
+      if (ruler.tabs[i].position == change.from) {
+        RemoveTab(ruler, int32_t(i) + 1);
+        break;
+      }
+    }
+    if (!change.remove) InsertTab(ruler, change.to);
+  }
+  return rulers;
+}
+
+bool SetParagraphRulers(const RulerReading& reading, const std::vector<Ruler>& rulers, int32_t operation) {
+  HostProcs& host = Host();
+  TextRecord** text = EditedText();
+  if (text == nullptr || rulers.size() != reading.rulerIndexes.size()) return false;
+  // The block grows paragraph by paragraph; nothing is applied until it is whole.
+  MemBlock block = nullptr;
+  int16_t error = host.NewMemBlock(&block, sizeof(int32_t));
+  uint32_t size = sizeof(int32_t);
+  for (size_t i = 0; error == 0 && i < rulers.size(); ++i) {
+    const std::vector<std::byte> bytes = RulerBytes(rulers[i]);
+    const uint32_t head[2] = {uint32_t(reading.rulerIndexes[i]), uint32_t(bytes.size())};
+    const uint32_t grown = size + uint32_t(sizeof head + bytes.size());
+    error = host.ResizeMemBlock(&block, grown);
+    if (error != 0) break;
+    auto* at = static_cast<std::byte*>(block) + size;
+    std::memcpy(at, head, sizeof head);
+    std::memcpy(at + sizeof head, bytes.data(), bytes.size());
+    size = grown;
+  }
+  if (error != 0 || block == nullptr) {
+    if (block != nullptr) host.FreeMemBlock(block);
+    host.ShowErrorAlert(error != 0 ? error : int16_t(-108), ToolString().FromResource(operation), ToolString(""));
+    return false;
+  }
+  const int32_t count = int32_t(rulers.size());
+  std::memcpy(block, &count, sizeof count);
+  const bool applied = host.SetParagraphRulers(text, block) == 0;
+  host.FreeMemBlock(block);
+  return applied;
+}
+
+int16_t CurrentTabKind() {
+  const TypeToolData* data = Module().data;
+  return data != nullptr && data->currentTabKind >= kTabLeft && data->currentTabKind <= kTabComma ? data->currentTabKind
+                                                                                                  : int16_t(kTabLeft);
+}
+
+void SetCurrentTabKind(int16_t kind) {
+  if (TypeToolData* data = Module().data; data != nullptr && kind >= kTabLeft && kind <= kTabComma)
+    data->currentTabKind = kind;
+}
+
+bool RulerMouseMove(const Rect16& item, Point16 point) {
+  const RulerReading reading = ReadCurrentRuler();
+  if (!reading.shown || !reading.hasFormat) return false;
+  const RulerPlace place = PlaceOf(reading, item, point);
+  if (point.h < place.strip.left || point.h > place.strip.right || point.v < item.top || point.v >= item.bottom)
+    return false;
+  int32_t text = kHostStrAddTabOfKind + CurrentTabKind();
+  if (const IndentHit hit = HitIndent(reading.indents, place.at, place.tolerance); hit != kHitNone) {
+    text = kHostStrDragIndent + hit;
+  } else if (HitTab(reading.tabs.tabs, place.at.position, place.tolerance) != 0) {
+    text = kHostStrDragTab;
+  } else if (HitDefaultMark(reading.interval, reading.tabs.last, place.at,
+                            Host().PixelsToDocumentUnits(kDefaultMarkTolerance)) != 0) {
+    text = kHostStrDefaultMark;
+  }
+  Host().SetStatusText(ToolString().FromResource(text).Text(), 3, 1);
+  return true;
+}
+
+int32_t RulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
+  int32_t result = 0;
+  bool changed = false;
+  InUndoGroup(
+      [&] {
+        const int32_t state = BeginTemporaryTextEdit();
+        if (state == 0) {
+          Beep();
+          result = 1;
+          return;
+        }
+        Host().PrepareTextRulerEdit();
+        result = EditAt(window, item, point, doubleClick);
+        changed = result == 0;
+        EndTemporaryTextEdit(state);
+      },
+      kStrUndoTabSettings, kStrRedoTabSettings);
+  if (changed) BroadcastTypeChange();
+  Host().InvalidateDialogItem(window, kRulerItem);
+  return result;
+}
+
+}  // namespace lm::fontstyler

@@ -1,0 +1,259 @@
+// Reading and drawing the text ruler.
+#include "text_ruler.h"
+
+#include <algorithm>
+
+#include "palettekit/lines.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
+#include "shell/module_globals.h"
+#include "type_tool.h"
+
+namespace lm::fontstyler {
+namespace {
+
+ObjectRef SelectedTextObject() {
+  HostProcs& host = Host();
+  if (host.CountSelectedObjects() != 1) return -1;
+  const ObjectRef object = host.GetMemberObject(kSelectionObject, 0);
+  return host.GetObjectKind(object) == kObjectText ? object : -1;
+}
+
+// The ruler of a paragraph: its entry in the paragraph table, else the
+// text's own ruler, else a ruler of the default interval.
+Ruler ParagraphRuler(const TextRecord& record, int32_t index) {
+  Ruler ruler;
+  if (index > 0) {
+    if (const RulerEntryHeader* entry = Host().GetRulerEntry(record.paragraphs, index)) {
+      if (ReadRuler(entry + 1, entry->length, ruler)) return ruler;
+    }
+  }
+  if (record.ruler != nullptr && ReadRuler(record.ruler, Host().GetBlockSize(MemBlock(record.ruler)), ruler))
+    return ruler;
+  return NewRuler();
+}
+
+int32_t Pixels(Fixed distance, Fixed pixel) { return pixel > 0 ? int32_t(int64_t(distance) / pixel) : 0; }
+
+// Markers drawn with lines in the item's pixels, clipped to the text's strip.
+class GdiRulerCanvas : public RulerCanvas {
+ public:
+  explicit GdiRulerCanvas(void* dc) : dc_(static_cast<platform::HDC>(dc)) {}
+  ~GdiRulerCanvas() override {
+    if (saved_ != 0) platform::RestoreDC(dc_, saved_);
+  }
+
+  void Face(const Rect16& ruler, const Rect16& strip) override {
+    const platform::RECT all{ruler.left, ruler.top, ruler.right, ruler.bottom};
+    platform::FillRect(dc_, &all, platform::GetSysColorBrush(platform::COLOR_BTNFACE));
+    Line(ruler.left, ruler.bottom - 1, ruler.right, ruler.bottom - 1, kShadow);
+    Line(ruler.right - 1, ruler.top, ruler.right - 1, ruler.bottom, kShadow);
+    if (strip.right <= strip.left) return;
+    platform::RECT text{strip.left - 8, ruler.top + 1, strip.right + 8, ruler.bottom - 1};
+    platform::HBRUSH white = platform::CreateSolidBrush(0xFFFFFF);
+    platform::FillRect(dc_, &text, white);
+    platform::DeleteObject(white);
+    platform::DrawEdge(dc_, &text, platform::BDR_SUNKENOUTER, platform::BF_RECT);
+    // The markers stay on the text's strip (those at its ends whole).
+    saved_ = platform::SaveDC(dc_);
+    platform::IntersectClipRect(dc_, strip.left - 6, ruler.top, strip.right + 7, ruler.bottom);
+  }
+
+  void Indent(IndentHit marker, int32_t x, int32_t bottom, bool mixed) override {
+    const uint32_t colour = mixed ? kMixed : kInk;
+    if (marker == kHitLeftMargin) {
+      for (int32_t row = 0; row < 5; ++row) Line(x - row, bottom - 5 + row, x + row + 1, bottom - 5 + row, colour);
+      return;
+    }
+    // The first-line indent and the right margin hang from the top of the marker row.
+    const int32_t top = bottom - 12;
+    for (int32_t row = 0; row < 5; ++row) Line(x - 4 + row, top + row, x + 5 - row, top + row, colour);
+    if (marker == kHitRightMargin) Line(x, top, x, bottom, colour);
+  }
+
+  void Tab(int16_t kind, int32_t x, int32_t bottom, bool mixed) override {
+    const uint32_t colour = mixed ? kMixed : kInk;
+    Line(x, bottom - 11, x, bottom, colour);
+    const int32_t foot = bottom - 1;
+    switch (kind) {
+      case kTabLeft: Line(x, foot, x + 5, foot, colour); break;
+      case kTabRight: Line(x - 4, foot, x + 1, foot, colour); break;
+      default: Line(x - 3, foot, x + 4, foot, colour); break;
+    }
+    if (kind == kTabDecimal) Dot(x + 2, bottom - 5, colour);
+    if (kind == kTabComma) {
+      Dot(x + 2, bottom - 5, colour);
+      Dot(x + 2, bottom - 4, colour);
+      Dot(x + 1, bottom - 3, colour);
+    }
+  }
+
+  void DefaultMark(int32_t x, int32_t bottom) override { Line(x, bottom - 3, x, bottom, kInk); }
+
+  void Underline(int32_t x, int32_t top) override { Line(x - 3, top + 1, x + 4, top + 1, kInk); }
+
+ private:
+  static constexpr uint32_t kInk = 0x000000;
+  static constexpr uint32_t kMixed = 0x808080;
+  static constexpr uint32_t kShadow = 0x808080;
+
+  void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+    const palettekit::Rgb rgb{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
+    palettekit::DrawLineRgb(dc_, Point16{int16_t(y0), int16_t(x0)}, Point16{int16_t(y1), int16_t(x1)}, &rgb, 0);
+  }
+  void Dot(int32_t x, int32_t y, uint32_t colour) { platform::SetPixel(dc_, x, y, colour); }
+
+  platform::HDC dc_;
+  int saved_ = 0;
+};
+
+}  // namespace
+
+TextRecord** EditedText() {
+  HostContext* context = ModuleHostGlobals->hostContext;
+  if (context == nullptr || context->editObject == -1 || context->activeText == nullptr) return nullptr;
+  return &context->activeText;
+}
+
+int32_t BeginTemporaryTextEdit() {
+  HostProcs& host = Host();
+  int32_t state = 0;
+  if (EditedText() != nullptr) {
+    state = 2;
+  } else if (const ObjectRef object = SelectedTextObject(); object != -1 && host.SetEditObject(object) == 0) {
+    if (TextRecord** text = EditedText()) {
+      host.SetTextSelection(0, (*text)->length, text);
+      state = 1;
+    }
+  }
+  return state;
+}
+
+void EndTemporaryTextEdit(int32_t state) {
+  HostProcs& host = Host();
+  if (state == 1) {
+    host.UpdateTextObject();
+  } else if (state == 3) {
+    HostContext* context = ModuleHostGlobals->hostContext;
+    if (context != nullptr && context->editObject != -1) host.EndEditObject(context->editObject, 0);
+  }
+}
+
+RulerReading ReadOpenRuler() {
+  RulerReading reading;
+  TextRecord** text = EditedText();
+  if (text == nullptr) return reading;
+  HostProcs& host = Host();
+  const TextRecord& record = **text;
+  // Vertical text shows on the vertical ruler only.
+  if (record.flags & kTextVertical) return reading;
+  reading.shown = true;
+  reading.object = ModuleHostGlobals->hostContext->editObject;
+  reading.length = IntToFixed(std::max(0, record.rect.right - record.rect.left));
+  if (int32_t* indexes = host.GetSelectedRulerIndexes(text)) {
+    const size_t count = host.GetBlockSize(MemBlock(indexes)) / sizeof(int32_t);
+    reading.rulerIndexes.assign(indexes, indexes + count);
+    host.FreeMemBlock(MemBlock(indexes));
+  }
+  for (int32_t index : reading.rulerIndexes) reading.paragraphs.push_back(ParagraphRuler(record, index));
+  if (!reading.paragraphs.empty()) reading.interval = reading.paragraphs.front().header.tabInterval;
+  reading.tabs = MergeTabs(reading.paragraphs);
+  ParagraphFormat format{};
+  const uint32_t same = host.GetContinuousTextStyle(text, kParaFirstLine | kParaLeftMargin | kParaRightMargin, &format);
+  reading.hasFormat = !reading.paragraphs.empty();
+  reading.indents = Indents{format.firstLine, format.leftMargin, format.rightMargin};
+  reading.indentsMixed[0] = !(same & kParaFirstLine);
+  reading.indentsMixed[1] = !(same & kParaLeftMargin);
+  reading.indentsMixed[2] = !(same & kParaRightMargin);
+  return reading;
+}
+
+RulerReading ReadCurrentRuler() {
+  const int32_t state = BeginTemporaryTextEdit();
+  if (state == 0) return {};
+  RulerReading reading = ReadOpenRuler();
+  EndTemporaryTextEdit(state == 1 ? 3 : 0);
+  return reading;
+}
+
+Rect16 RulerStrip(const RulerReading& reading, const Rect16& ruler, Fixed pixel) {
+  Rect16 strip = ruler;
+  strip.left = int16_t(ruler.left + kRulerInset);
+  strip.right =
+      reading.shown ? int16_t(std::min<int32_t>(strip.left + Pixels(reading.length, pixel), 30000)) : strip.left;
+  return strip;
+}
+
+void LayOutRuler(const RulerReading& reading, const Rect16& ruler, Fixed pixel, int32_t selected, Fixed interval,
+                 RulerCanvas& canvas) {
+  const Rect16 strip = RulerStrip(reading, ruler, pixel);
+  canvas.Face(ruler, strip);
+  if (!reading.shown || !reading.hasFormat) return;
+  const int32_t bottom = ruler.bottom - 2;
+  auto underline = [&](int32_t marker, int32_t x) {
+    if (marker == selected) canvas.Underline(x, ruler.top);
+  };
+  const Indents& in = reading.indents;
+  const int32_t first = strip.left + Pixels(in.firstLine, pixel);
+  const int32_t left = strip.left + Pixels(in.left, pixel);
+  const int32_t right = strip.right - Pixels(in.right, pixel);
+  canvas.Indent(kHitFirstLine, first, bottom, reading.indentsMixed[0]);
+  underline(kHitFirstLine, first);
+  canvas.Indent(kHitLeftMargin, left, bottom, reading.indentsMixed[1]);
+  underline(kHitLeftMargin, left);
+  canvas.Indent(kHitRightMargin, right, bottom, reading.indentsMixed[2]);
+  underline(kHitRightMargin, right);
+  for (size_t i = 0; i < reading.tabs.tabs.size(); ++i) {
+    const TabStop& tab = reading.tabs.tabs[i];
+    const int32_t x = strip.left + Pixels(tab.position, pixel);
+    canvas.Tab(tab.kind, x, bottom, tab.mark != 0);
+    underline(kTabMarker + int32_t(i) + 1, x);
+  }
+  const Fixed end = Fixed(int64_t(strip.right - 5 - strip.left) * pixel);
+  for (Fixed at : DefaultMarks(interval != 0 ? interval : reading.interval, reading.tabs.last, end)) {
+    canvas.DefaultMark(strip.left + Pixels(at, pixel), bottom);
+  }
+}
+
+void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval) {
+  if (dc == nullptr) return;
+  const RulerReading reading = ReadCurrentRuler();
+  GdiRulerCanvas canvas(dc);
+  LayOutRuler(reading, ruler, Host().PixelsToDocumentUnits(1), Module().rulerSelected, interval, canvas);
+}
+
+bool RefreshRulers(DialogWindow* palette, bool force) {
+  TypeToolData* data = Module().data;
+  if (palette == nullptr || data == nullptr || data->rulerRefreshGuard != 0) return false;
+  // Reading may open the selected text for the moment; what that tells is not news.
+  data->rulerRefreshGuard = 1;
+  const RulerReading reading = ReadCurrentRuler();
+  data->rulerRefreshGuard = 0;
+  FixedRect rect{};
+  if (reading.shown) Host().GetObjectBounds(reading.object, &rect);
+  // The merged list stands for the paragraphs' rulers.
+  Ruler shown;
+  if (!reading.paragraphs.empty()) shown.header = reading.paragraphs.front().header;
+  shown.tabs = reading.tabs.tabs;
+  RulerSnapshot& before = Module().rulerShown;
+  // A mixed list is merged anew each time, so it repaints every time.
+  if (reading.tabs.mixed) before.view = -1;
+  const RulerSnapshot now =
+      TakeSnapshot(0, reading.shown && !reading.paragraphs.empty() ? &shown : nullptr, rect, reading.indents);
+  const bool changed = SnapshotDiffers(before, now);
+  before = now;
+  if (!changed && !force) return false;
+  Host().InvalidateDialogItem(palette, kRulerItem);
+  return true;
+}
+
+void BroadcastTypeChange() {
+  Module().rulerShown.view = -1;
+  TypeToolData* data = Module().data;
+  const uint8_t before = data != nullptr ? data->rulerRefreshGuard : 0;
+  if (data != nullptr) data->rulerRefreshGuard = 1;
+  Host().BroadcastMessage(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
+  if (data != nullptr) data->rulerRefreshGuard = before;
+}
+
+}  // namespace lm::fontstyler

@@ -1,0 +1,82 @@
+// The text ruler: what it shows of the text in edit or of the one selected
+// text object (the selected paragraphs' tab stops merged, their indents, the
+// default tab marks) and how that is laid out and drawn on the Type
+// palette's ruler strip. Reading opens a text that is only selected for the
+// moment, and leaves no edit behind.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ruler_tabs.h"
+#include "sdk/sdk.h"
+
+namespace lm::fontstyler {
+
+inline constexpr int32_t kRulerItem = 1205;
+// The text starts this far in from the strip's left end.
+inline constexpr int32_t kRulerInset = 10;
+
+// The record of the text in edit, null when none.
+TextRecord** EditedText();
+
+// 1 when the ruler opened the selected text for the moment, 2 when a text
+// was in edit already, 0 when there is no text to read.
+int32_t BeginTemporaryTextEdit();
+// Readers pass 3 after a 1 (the text is closed again); writers what Begin gave.
+void EndTemporaryTextEdit(int32_t state);
+
+// What the ruler shows, read from the host each time.
+struct RulerReading {
+  bool shown = false;  // exactly one text of the ruler's direction
+  ObjectRef object = -1;
+  Fixed length = 0;  // the text's width
+  bool hasFormat = false;
+  Indents indents;
+  bool indentsMixed[3] = {};  // first-line, left, right
+  std::vector<int32_t> rulerIndexes;
+  std::vector<Ruler> paragraphs;  // one per selected paragraph
+  MergedTabs tabs;
+  Fixed interval = kDefaultTabInterval;  // of the first paragraph
+};
+// Reads while a text is in edit (BeginTemporaryTextEdit was called).
+RulerReading ReadOpenRuler();
+// Opens, reads and closes again.
+RulerReading ReadCurrentRuler();
+
+// The selected marker: 1 to 3 an indent (IndentHit), kTabMarker + n tab stop n.
+inline constexpr int32_t kTabMarker = 1000;
+
+// The drawing a ruler is made of, in the item's pixels.
+class RulerCanvas {
+ public:
+  virtual ~RulerCanvas() = default;
+  // The ruler's face and the text's strip on it.
+  virtual void Face(const Rect16& ruler, const Rect16& strip) = 0;
+  virtual void Indent(IndentHit marker, int32_t x, int32_t bottom, bool mixed) = 0;
+  virtual void Tab(int16_t kind, int32_t x, int32_t bottom, bool mixed) = 0;
+  virtual void DefaultMark(int32_t x, int32_t bottom) = 0;
+  virtual void Underline(int32_t x, int32_t top) = 0;
+};
+
+// Lays the reading out on `ruler` (the item's rectangle); `pixel` is the
+// document distance of one pixel; `interval`, when not 0, replaces the
+// default interval (while it is dragged).
+void LayOutRuler(const RulerReading& reading, const Rect16& ruler, Fixed pixel, int32_t selected, Fixed interval,
+                 RulerCanvas& canvas);
+// The text's strip on the ruler: where position 0 stands and where the text ends.
+Rect16 RulerStrip(const RulerReading& reading, const Rect16& ruler, Fixed pixel);
+
+// Draws the current ruler into a device context over `ruler`.
+void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval);
+
+// Reads the ruler again and repaints the palette's ruler item when what it
+// shows changed (or `force`); true when it was repainted. Nothing while the
+// module's own broadcast runs.
+bool RefreshRulers(DialogWindow* palette, bool force);
+
+// TM_NOTIFY_ATTRIBUTES_CHANGED, with the refresh guard set so that the
+// rulers do not read again what they have just written.
+void BroadcastTypeChange();
+
+}  // namespace lm::fontstyler
