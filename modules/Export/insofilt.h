@@ -27,6 +27,13 @@ class CExInsoFilt : public ShapeFilter {
   int32_t InstallHooks(exportkit::RestoreList* pool) override;
   // Runs the options dialog: nonzero when it was confirmed.
   virtual int32_t PromptForOptions();
+  // A recorded kit export replayed, and one performed from its stored data
+  // (a file record, and the option block after it for the Illustrator
+  // format); see export_actions.h.
+  int32_t OnActionPlay(void* data) override;
+  int32_t OnActionPerform(void* data) override;
+  // While the host records: the export just written becomes a step.
+  void RecordExport(const FileRecord& record);
 
   // The structure of the drawing: kit layers, segments and regions. Each
   // answers 1 (the object operations 0, so the host goes on drawing).

@@ -102,4 +102,28 @@ check folder-in-the-way-kept 0 '' -- test -d "$work/taken.ai"
 use_all_modules
 check all-modules-hgl 0 '^$' -- run convert "$sample" "$work/all.hgl"
 check all-modules-hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/all.hgl"
+
+# Kit exports played while the host records: one file-export step each,
+# naming its format by its action id, the Illustrator one with the options
+# chosen in its dialog (version 7, a TIFF preview). Replayed in a new run,
+# they write the same files without asking for the options: the HP-GL/2 the
+# same bytes, the Illustrator file the same but for its creation date.
+printf '[{"record": "start"}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [306]},
+  {"dialog": [317, 2]}, {"dialog": [1]}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {"record": "stop"}]' \
+  "$work/recorded.ai" "$work/recorded.hgl" >"$work/record.json"
+check record-exports 0 '^$' -- run play "$sample" "$work/record.json" "$work/record-out.json" --record "$work/steps.json"
+check recorded-steps 0 '^mfil 26054 26901 36510 False 7 72 / mfil 26054 26904 $' -- /usr/bin/python3 -c 'import json, sys
+for step in json.load(open(sys.argv[1])):
+    items = {i["key"]: i["value"] for i in step["descriptor"]}
+    print(step["owner"], step["action"], items[36501], *(items[k] for k in (36502, 36503, 36506, 36507) if k in items),
+          end=" / " if items[36501] == 26901 else " \n")' "$work/steps.json"
+mv "$work/recorded.ai" "$work/first.ai"
+mv "$work/recorded.hgl" "$work/first.hgl"
+printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
+check replay-exports 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replay-out.json"
+check replay-same-hgl 0 '^$' -- cmp "$work/first.hgl" "$work/recorded.hgl"
+undated() { sed -e 's/(D:[0-9]*Z)/(D:)/' "$1"; }
+check replay-same-ai 0 '^$' -- cmp <(undated "$work/first.ai") <(undated "$work/recorded.ai")
+check replay-ai-preview 0 '^ *3335770309$' -- od -An -tu4 -N4 "$work/recorded.ai"
+check replay-hgl-plot 0 '' -- hp2xx -q -m png -f "$work/replayed-plot.png" "$work/recorded.hgl"
 finish
