@@ -60,6 +60,9 @@ class CExInsoFilt : public ShapeFilter {
   // One path: the fill pass (a polygon, or a Bezier figure) and the frame
   // pass (a line, or an open Bezier path), as the verb asks.
   void WritePolygon(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon);
+  // The path moved off by the drawing state's pen offset (the host's
+  // flattened outline, a polygon) when there is one, else as it is.
+  void WriteOffsetPath(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon);
 
   // Text: DrawTextLine writes a run at the pen with the drawing state's
   // attributes and moves the pen on; the others answer as the gate expects.
