@@ -1,6 +1,7 @@
 #include "shape_gate.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "checks.h"
@@ -94,6 +95,8 @@ int32_t LowDraw(int32_t verb, const DoublePoint* points, const int32_t* counts, 
 }  // namespace
 
 ShapeFilter* Filter() { return gGate.filter; }
+ShapeFilter* SuspendWriter() { return std::exchange(gGate.filter, nullptr); }
+void ResumeWriter(ShapeFilter* filter) { gGate.filter = filter; }
 View* ViewBuffer() { return gGate.view; }
 double OutputScale() { return gGate.outputScale; }
 PageRef CurrentPage() { return gGate.page; }

@@ -55,6 +55,12 @@ bool TransformByDrawingMatrix(DoublePoint* points, size_t count);
 void FillPageRecord(PageRef page, PageRecord* record);
 void FillLayerInfo(PageRef page, LayerRef layer, LayerInfo* info);
 
+// While the writer has the host draw for it (a texture's tile into a
+// buffer), the gate hands every primitive to the host: SuspendWriter answers
+// the writer to give back to ResumeWriter.
+ShapeFilter* SuspendWriter();
+void ResumeWriter(ShapeFilter* filter);
+
 // The state the writer and the tests read.
 ShapeFilter* Filter();
 View* ViewBuffer();
