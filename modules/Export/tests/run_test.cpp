@@ -32,12 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 using RunTest = KitRunTest;
 
 TEST_F(RunTest, AnIllustratorRunWritesTheMetafileAroundThePages) {

@@ -15,18 +15,14 @@
 #include "fills.h"
 #include "host/tools.h"
 #include "sdk/fourcc.h"
+#include "texture_probe/texture_tile.h"
 
 namespace lm::exporter::testing {
 namespace {
 
 using namespace filterkit;
 
-// The texture ink's data, as the stand-in texture tool reads it: the tile's
-// columns and rows, the side of a cell in points, then a colour a cell.
-struct TileInk {
-  uint16_t columns, rows, cell;
-  uint8_t rgb[8][3];
-};
+using textureprobe::TileInk;
 
 std::string Fnv(const std::vector<uint8_t>& bytes) {
   uint32_t hash = 2166136261u;
@@ -54,31 +50,7 @@ class TextureTest : public KitDrawingTest {
   }
   ~TextureTest() override { host().tools().RemoveHostTool(FourCC("TXUR")); }
 
-  // A picture of one rectangle a cell; null for a tile of no cells.
-  MemBlock Tile(const TileInk* ink) {
-    if (ink == nullptr || ink->columns == 0 || ink->rows == 0) return nullptr;
-    std::vector<ObjectRef> cells;
-    for (int y = 0; y < ink->rows; ++y) {
-      for (int x = 0; x < ink->columns; ++x) {
-        const uint8_t* c = ink->rgb[(y * ink->columns + x) % 8];
-        const ColorRecord colour{
-            0, {}, 65535, {uint16_t(c[0] * 257), uint16_t(c[1] * 257), uint16_t(c[2] * 257), 0}, FourCC("rgb ")};
-        const ObjectRef cell = procs().NewObject();
-        procs().MakeObjectOfKind(kObjectRect, cell);
-        const Fixed side = Fixed(ink->cell) << 16;
-        const FixedRect frame{y * side, x * side, (y + 1) * side, (x + 1) * side};
-        procs().SetObjectBounds(&frame, cell);
-        procs().SetObjectFillInk(cell, procs().AddInk(kInkSolid, &colour, sizeof colour, ""));
-        cells.push_back(cell);
-      }
-    }
-    DrawingCapture capture = procs().NewDrawingCapture(0, 3);
-    MemBlock picture = nullptr;
-    if (procs().DrawObjectsIntoCapture(capture, 0, cells.data(), int32_t(cells.size()), 0, 0, 0) == 0)
-      picture = procs().GetCapturedDrawing(capture);
-    for (ObjectRef cell : cells) procs().DisposeObject(cell);
-    return picture;
-  }
+  MemBlock Tile(const TileInk* ink) { return textureprobe::PictureOfTile(procs(), ink); }
   // Fills with a texture ink of `tile` through the writer's attributes.
   std::string Fill(const TileInk& tile) {
     DrawState& s = *host().globals().hostContext->drawState;
@@ -144,6 +116,35 @@ TEST_F(TextureTest, ALargeTileIsSampledDown) {
   const std::string calls = Fill(tile);
   EXPECT_NE(calls.find("CPatternRepresentation 9 4096x2048 precision -24 25165824 bytes"), std::string::npos) << calls;
   EXPECT_NE(calls.find("CPatternSize 0 5000 10000 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lm::exporter::testing
+
+namespace lm::exporter::testing {
+namespace {
+
+// Through a whole run: the texture tool is asked once for the tile of an
+// ink that three rectangles share.
+class TextureRunTest : public KitRunTest {};
+
+TEST_F(TextureRunTest, ObjectsSharingATextureDrawItsTileOnce) {
+  int rendered = 0;
+  host().tools().RegisterHostTool(FourCC("TXUR"), [&](uint32_t code, void* data, uintptr_t) {
+    if (code != 230 || data == nullptr) return 0;
+    ++rendered;
+    auto* request = static_cast<std::pair<const void*, MemBlock>*>(data);
+    request->second = textureprobe::PictureOfTile(procs(), static_cast<const TileInk*>(request->first));
+    return 0;
+  });
+  const TileInk tile{2, 1, 3, {{255, 0, 0}, {0, 0, 255}}};
+  const InkRef texture = procs().AddInk(FourCC("TXUR"), &tile, sizeof tile, "");
+  for (int i = 0; i < 3; ++i) procs().SetObjectFillInk(PlaceFilledRect(procs(), pages()), texture);
+  EXPECT_EQ(Run(kFormatHpgl, "textured.hgl"), 0);
+  EXPECT_EQ(Count(filterkit::LastExportTrace(), "\nCInteriorStyle 2\n"), 3u)
+      << "each rectangle's fill is the texture's";
+  EXPECT_EQ(rendered, 1);
+  host().tools().RemoveHostTool(FourCC("TXUR"));
 }
 
 }  // namespace
