@@ -30,6 +30,20 @@ FixedPoint Mapped(FixedPoint point, const DrawState& state) {
   return point;
 }
 
+// The text attributes with the colour in the form of the colour mode.
+void SendTextAttributes(double height, double aspect, const ColorRecord& colour, int8_t style, const char* name) {
+  const Rgb16 direct = RgbOf(colour);
+  int16_t index = 0;
+  Cmyk16 cmyk{};
+  uint16_t model = 0;
+  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(direct.red, direct.green, direct.blue);
+  if (gColorMode == filterkit::kColourModeByModel && IsCmyk(colour)) {
+    cmyk = CmykOf(colour);
+    model = 1;
+  }
+  SetTextAttributes(height, aspect, index, &direct, &direct, &cmyk, model, style, name);
+}
+
 }  // namespace
 
 void RemoveSpaces(char* name) {
@@ -102,18 +116,9 @@ int32_t CExInsoFilt::SetTextStyle(const void* run, const void*) {
       Host().GetInkDataSize(style->ink) >= sizeof(ColorRecord)) {
     std::memcpy(&colour, Host().GetInkData(style->ink), sizeof colour);
   }
-  const Rgb16 direct = RgbOf(colour);
-  int16_t index = 0;
-  Cmyk16 cmyk{};
-  uint16_t model = 0;
-  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(direct.red, direct.green, direct.blue);
-  if (gColorMode == filterkit::kColourModeByModel && IsCmyk(colour)) {
-    cmyk = CmykOf(colour);
-    model = 1;
-  }
   NameBuffer name = {};
   ExportFontName(style->font, style->styleBits, name);
-  SetTextAttributes(height, aspect, index, &direct, &direct, &cmyk, model, int8_t(style->styleBits), name);
+  SendTextAttributes(height, aspect, colour, int8_t(style->styleBits), name);
   return 0;
 }
 
@@ -138,20 +143,10 @@ int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* tex
   ExportFontName(state.font, int16_t(state.textStyle), name);
 
   const ColorRecord& colour = (paint & kVerbFill) != 0 ? state.fillColor : state.penColor;
-  const Rgb16 direct = RgbOf(colour);
-  int16_t index = 0;
-  Cmyk16 cmyk{};
-  uint16_t model = 0;
-  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(direct.red, direct.green, direct.blue);
-  if (gColorMode == filterkit::kColourModeByModel && IsCmyk(colour)) {
-    cmyk = CmykOf(colour);
-    model = 1;
-  }
   const double height = FixedToDouble(state.fontSize) * kHeightOfSize;
   const double scaleH = state.textScaleH != 0 ? FixedToDouble(state.textScaleH) : 1.0;
   const double scaleV = state.textScaleV != 0 ? FixedToDouble(state.textScaleV) : 1.0;
-  SetTextAttributes(height, scaleV / scaleH, index, &direct, &direct, &cmyk, model, int8_t(state.textStyle & 0xFF),
-                    name);
+  SendTextAttributes(height, scaleV / scaleH, colour, int8_t(state.textStyle & 0xFF), name);
 
   // A line longer than the buffer goes out in pieces, none written past it.
   const FixedPoint at = Mapped(state.penLocation, state);

@@ -85,13 +85,22 @@ bool DrawTile(const void* picture, Tile& tile) {
   if (Host().NewOffscreen(&drawn, &buffer, 0, 32) != 0 || buffer == nullptr) return false;
   bool copied = false;
   if (Host().BeginOffscreenDrawing(buffer, 1) == 0) {
-    // The tile is the host's own drawing, not the export's: the gate passes
-    // it on, and the object's drawing state is the same afterwards.
-    ShapeFilter* writer = ShapeGate::SuspendWriter();
-    const int32_t state = Host().SaveDrawingState();
-    const int32_t drawnStatus = Host().DrawPicture(picture, &drawn, 0);
-    Host().RestoreDrawingState(state);
-    ShapeGate::ResumeWriter(writer);
+    // The tile is the host's own drawing, not the export's, and the
+    // object's drawing state is the same afterwards.
+    struct Job {
+      const void* picture;
+      const FixedRect* frame;
+      int32_t status;
+    } job{picture, &drawn, -1};
+    ShapeGate::DrawAsHost(
+        [](void* data) {
+          auto& j = *static_cast<Job*>(data);
+          const int32_t state = Host().SaveDrawingState();
+          j.status = Host().DrawPicture(j.picture, j.frame, 0);
+          Host().RestoreDrawingState(state);
+        },
+        &job);
+    const int32_t drawnStatus = job.status;
     Host().EndOffscreenDrawing(buffer);
     copied = drawnStatus == 0 && CopyPixels(buffer, tile);
   }

@@ -43,6 +43,13 @@ inline ObjectRef PlaceFilledRect(HostProcs& procs, PageService& pages) {
   return object;
 }
 
+// The writer's colours sent directly (RGB), in the given dialect.
+inline void UseDirectColours(uint16_t dialect) {
+  gColorMode = filterkit::kColourModeDirect;
+  SetColourSelectionMode(filterkit::kColourModeDirect);
+  gExportDialect = dialect;
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {

@@ -26,9 +26,7 @@ ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) { return ColorRecord{0, {}, 
 class ShapesTest : public KitDrawingTest {
  protected:
   ShapesTest() {
-    gColorMode = kColourModeDirect;
-    SetColourSelectionMode(kColourModeDirect);
-    gExportDialect = kDialectBasic;
+    UseDirectColours(kDialectBasic);
     gPRS = 0;
     DrawState& s = State();
     s.penWidth = s.penHeight = 1 << 16;

@@ -35,9 +35,7 @@ std::string Fnv(const std::vector<uint8_t>& bytes) {
 class TextureTest : public KitDrawingTest {
  protected:
   TextureTest() {
-    gColorMode = kColourModeDirect;
-    SetColourSelectionMode(kColourModeDirect);
-    gExportDialect = kDialectIllustrator;
+    UseDirectColours(kDialectIllustrator);
     procs().NewDocumentOfKind(kDocumentIllustration);
     ClearTextureTiles();
     host().tools().RegisterHostTool(FourCC("TXUR"), [this](uint32_t code, void* data, uintptr_t) {
@@ -124,8 +122,9 @@ TEST_F(TextureTest, ALargeTileIsSampledDown) {
 namespace lm::exporter::testing {
 namespace {
 
-// Through a whole run: the texture tool is asked once for the tile of an
-// ink that three rectangles share.
+// Through a whole run: the rectangles a texture ink fills go out as its
+// pattern, the tile drawn once for all of them, and the rest of the drawing
+// still reaches the kit after the host drew the tile.
 class TextureRunTest : public KitRunTest {};
 
 TEST_F(TextureRunTest, ObjectsSharingATextureDrawItsTileOnce) {
@@ -141,9 +140,14 @@ TEST_F(TextureRunTest, ObjectsSharingATextureDrawItsTileOnce) {
   const InkRef texture = procs().AddInk(FourCC("TXUR"), &tile, sizeof tile, "");
   for (int i = 0; i < 3; ++i) procs().SetObjectFillInk(PlaceFilledRect(procs(), pages()), texture);
   EXPECT_EQ(Run(kFormatHpgl, "textured.hgl"), 0);
-  EXPECT_EQ(Count(filterkit::LastExportTrace(), "\nCInteriorStyle 2\n"), 3u)
-      << "each rectangle's fill is the texture's";
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) rows.insert(rows.end(), tile.rgb[x / 3], tile.rgb[x / 3] + 3);
+  const std::string trace = filterkit::LastExportTrace();
+  EXPECT_EQ(Count(trace, "\nCPatternRepresentation 9 6x3 precision -24 " + Fnv(rows) + "\n"), 3u) << trace;
+  EXPECT_EQ(Count(trace, "\nCLine 5 "), 3u) << "each rectangle's frame too";
   EXPECT_EQ(rendered, 1);
+  EXPECT_TRUE(Checks().empty());
   host().tools().RemoveHostTool(FourCC("TXUR"));
 }
 
