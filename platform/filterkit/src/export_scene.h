@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ struct SceneItem {
   double px = 0, py = 0, qx = 0, qy = 0, rx = 0, ry = 0;
   int32_t columns = 0, rows = 0;
   std::vector<uint8_t> cells;
+  // A closed path filled with a pattern: its packed RGB cells, repeated
+  // every patternWidth x patternHeight points from (patternX, patternY).
+  int32_t patternColumns = 0, patternRows = 0;
+  std::vector<uint8_t> patternCells;
+  double patternWidth = 0, patternHeight = 0, patternX = 0, patternY = 0;
+};
+
+struct ScenePattern {
+  int32_t columns = 0, rows = 0;
+  std::vector<uint8_t> cells;  // packed RGB rows, top row first
 };
 
 struct Scene {
@@ -54,6 +65,11 @@ struct Scene {
   bool edgeVisible = true;
   int32_t interior = 4;
   Rgb fillColour;
+  // Pattern interiors (interior style 2): the defined patterns, the one in
+  // force, its size and the fill reference point, in points.
+  std::map<int16_t, ScenePattern> patterns;
+  int16_t patternIndex = 0;
+  double patternWidth = 0, patternHeight = 0, referenceX = 0, referenceY = 0;
   Rgb textColour;
   std::string font;
   double textHeight = 12;
