@@ -244,7 +244,9 @@ int16_t PatternRepresentation(DrawingHandle h, int16_t index, int32_t width, int
     if (!call.CountIn(width, 1, kMostPoints) || !call.CountIn(height, 1, kMostPoints) || !call.NotNull(pixels)) return;
     const size_t size = size_t(width) * size_t(height) * 3;
     call.Digest(pixels, size);
-    if (Scene* scene = call.Painting()) scene->patterns[index] = {width, height, {pixels, pixels + size}};
+    if (Scene* scene = call.Painting())
+      scene->patterns[index] =
+          std::make_shared<const ScenePattern>(ScenePattern{width, height, {pixels, pixels + size}});
   });
 }
 

@@ -168,8 +168,14 @@ void DrawText(cairo_t* cr, const SceneItem& item, FaceCache& faces) {
 
 // The item's pattern repeated from its reference point as the source; its
 // fill colour when the pattern's cells cannot be made.
-void SetPattern(cairo_t* cr, const SceneItem& item) {
-  cairo_surface_t* image = CellSurface(item.patternCells, item.patternColumns, item.patternRows);
+// The surfaces of one file's patterns, made once a definition.
+using PatternSurfaces = std::map<const ScenePattern*, cairo_surface_t*>;
+
+void SetPattern(cairo_t* cr, const SceneItem& item, PatternSurfaces& surfaces) {
+  const ScenePattern& cells = *item.pattern;
+  auto [known, added] = surfaces.try_emplace(&cells, nullptr);
+  if (added) known->second = CellSurface(cells.cells, cells.columns, cells.rows);
+  cairo_surface_t* image = known->second;
   if (image == nullptr) {
     SetColour(cr, item.fillColour);
     return;
@@ -179,24 +185,24 @@ void SetPattern(cairo_t* cr, const SceneItem& item) {
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   // From the page's points to the pattern's cells.
   cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, item.patternColumns / item.patternWidth, item.patternRows / item.patternHeight);
+  cairo_matrix_init_scale(&m, cells.columns / item.patternWidth, cells.rows / item.patternHeight);
   cairo_matrix_translate(&m, -item.patternX, -item.patternY);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_set_source(cr, pattern);
   cairo_pattern_destroy(pattern);
-  cairo_surface_destroy(image);
 }
 
 void Draw(cairo_t* cr, const Scene& scene) {
   FaceCache faces;
+  PatternSurfaces surfaces;
   for (const SceneItem& item : scene.items) {
     switch (item.kind) {
       case SceneItem::kPath:
         cairo_new_path(cr);
         AddPath(cr, item.ops);
         if (item.fill) {
-          if (item.patternColumns > 0) {
-            SetPattern(cr, item);
+          if (item.pattern != nullptr) {
+            SetPattern(cr, item, surfaces);
           } else {
             SetColour(cr, item.fillColour);
           }
@@ -222,6 +228,8 @@ void Draw(cairo_t* cr, const Scene& scene) {
       case SceneItem::kClipEnd: cairo_restore(cr); break;
     }
   }
+  for (const auto& [cells, surface] : surfaces)
+    if (surface != nullptr) cairo_surface_destroy(surface);
 }
 
 }  // namespace

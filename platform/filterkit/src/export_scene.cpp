@@ -36,9 +36,7 @@ void Paint(Scene& scene, std::vector<PathOp> ops, bool closed) {
     item.fillColour = scene.fillColour;
     const auto pattern = scene.patterns.find(scene.patternIndex);
     if (scene.interior == 2 && pattern != scene.patterns.end() && scene.patternWidth > 0 && scene.patternHeight > 0) {
-      item.patternColumns = pattern->second.columns;
-      item.patternRows = pattern->second.rows;
-      item.patternCells = pattern->second.cells;
+      item.pattern = pattern->second;
       item.patternWidth = scene.patternWidth;
       item.patternHeight = scene.patternHeight;
       item.patternX = scene.referenceX;
