@@ -229,6 +229,21 @@ TEST_F(ActionsTest, PlayNamesItsFormatOrIsAChecksZero) {
   EXPECT_EQ(Checks(), std::vector<std::string>{"0"});
 }
 
+// A replayed export that cannot write its file fails the replay, the
+// Illustrator one too.
+TEST_F(ActionsTest, AReplayThatCannotWriteFails) {
+  for (const int32_t formatId : {kFormatHpgl, kFormatIllustrator}) {
+    SCOPED_TRACE(formatId);
+    const std::array<uint8_t, 8> block{};
+    const FileRecord record = RecordFor("missing/out.file", formatId);
+    host::RecordedStep& step =
+        Recorded([&] { EXPECT_EQ(PerformFormatExport(formatId, record, block.data(), kActionContextRecordOnly), 0); });
+    host().services().fileSystem->DisposeFileSpec(record.fileSpec);
+    EXPECT_EQ(Play(FormatToActionId(formatId), step), -2);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+  }
+}
+
 TEST_F(ActionsTest, APerformNeedsTheDataOfItsFormat) {
   std::array<uint8_t, kPerformIllustratorSize + 1> data{};
   FileRecord record = RecordFor("performed.hgl", kFormatDraw);  // the stored id is not the step's
