@@ -13,6 +13,7 @@
 #include "attributes.h"
 #include "export_test_support.h"
 #include "fills.h"
+#include "host/document_file.h"
 #include "insofilt.h"
 #include "sdk/fourcc.h"
 
@@ -439,6 +440,34 @@ TEST_F(ShapesTest, EachRunsStyleReachesTheKitBeforeItsText) {
   EXPECT_EQ(writer.SetTextStyle(nullptr, nullptr), -1);
   EXPECT_EQ(Calls(), "");
   EXPECT_EQ(Checks().size(), checks + 2);
+}
+
+}  // namespace
+}  // namespace lm::exporter::testing
+
+namespace lm::exporter::testing {
+namespace {
+
+using TextRunsTest = KitRunTest;
+
+// The sample's body line: serif, one red sans word, serif again, all of one
+// size. Each run's own style reaches the kit before its text, so the word
+// goes out in its face.
+TEST_F(TextRunsTest, EachRunOfAMixedTextGoesOutInItsStyle) {
+  host::LoadDocumentFile(host(), std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  pages().SetCurrentPage(pages().GetPageByIndex(3));
+  EXPECT_EQ(Run(kFormatHpgl, "text.hgl"), 0);
+  const std::string trace = filterkit::LastExportTrace();
+  const size_t sans = trace.find(" \"sans\"\n");
+  ASSERT_NE(sans, std::string::npos) << trace;
+  // Between the run before the word and the word: the sans face.
+  const size_t line = trace.rfind('\n', sans);
+  const size_t before = trace.rfind("\nCText ", line - 1);
+  ASSERT_NE(before, std::string::npos);
+  const std::string between = trace.substr(before, line - before);
+  EXPECT_NE(between.find("\"Body text in a serif face, with a \""), std::string::npos) << between;
+  EXPECT_NE(between.find("CFontName \"DejaVuSans\""), std::string::npos) << between;
+  EXPECT_EQ(Count(between, "CFontName "), 2u) << "the run's style, then the line's attributes";
 }
 
 }  // namespace
