@@ -170,7 +170,8 @@ namespace {
 // the export again, which draws for output as the export did (non-printing
 // layers left out).
 bool IsExportStep(uint32_t code, const void* data) {
-  constexpr uint32_t kFirstExportStep = 26906, kLastExportStep = 26908;
+  // 26901 to 26905: the kit formats' exports; 26906 to 26908 the others'.
+  constexpr uint32_t kFirstExportStep = 26901, kLastExportStep = 26908;
   uint32_t id = 0;
   if (code == TM_ACTION_PLAY && data != nullptr) id = static_cast<const ActionPlayRecord*>(data)->actionId;
   if (code == TM_ACTION_PERFORM && data != nullptr) id = static_cast<const ActionPerformRecord*>(data)->actionId;

@@ -430,7 +430,15 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
       ownInk = false;
     }
     currentRun_ = &run;
-    p.SetTextRunStyle(&run, nullptr);
+    TextRunStyleRecord style{};
+    style.recordSize = sizeof style;
+    style.font = run.font;
+    style.styleBits = uint8_t(run.style);
+    style.size = int16_t(run.size >> 16);
+    style.sizeFraction = uint16_t(run.size & 0xFFFF);
+    style.ink = run.ink;
+    style.scaleNumerator[0] = style.scaleNumerator[1] = style.scaleDenominator[0] = style.scaleDenominator[1] = 1;
+    p.SetTextRunStyle(&style, nullptr);
     p.TextSetup(run.font, static_cast<int16_t>(run.size >> 16), static_cast<uint8_t>(run.style), context_.resolution);
     // The size's fraction does not fit TextSetup's whole points.
     state_.fontSize = run.size;

@@ -14,6 +14,11 @@ void WriteGradientFill(int32_t verb);
 void WriteHatchFill(int32_t verb);
 // 1 when the texture went out as a pattern, 0 when it could not be.
 int32_t WriteTextureFill(int32_t verb);
+// The tiles drawn in this export, one per texture ink; emptied at the start
+// of every run.
+void ClearTextureTiles();
+// The largest side of a tile sent: a larger one is drawn smaller.
+inline constexpr int32_t kLargestTileSide = 4096;
 
 // The gradient as the kit takes it.
 inline constexpr int32_t kGradientColours = 32;

@@ -27,6 +27,13 @@ class CExInsoFilt : public ShapeFilter {
   int32_t InstallHooks(exportkit::RestoreList* pool) override;
   // Runs the options dialog: nonzero when it was confirmed.
   virtual int32_t PromptForOptions();
+  // A recorded kit export replayed, and one performed from its stored data
+  // (a file record, and the option block after it for the Illustrator
+  // format); see export_actions.h.
+  int32_t OnActionPlay(void* data) override;
+  int32_t OnActionPerform(void* data) override;
+  // While the host records: the export just written becomes a step.
+  void RecordExport(const FileRecord& record);
 
   // The structure of the drawing: kit layers, segments and regions. Each
   // answers 1 (the object operations 0, so the host goes on drawing).
@@ -53,6 +60,9 @@ class CExInsoFilt : public ShapeFilter {
   // One path: the fill pass (a polygon, or a Bezier figure) and the frame
   // pass (a line, or an open Bezier path), as the verb asks.
   void WritePolygon(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon);
+  // The path moved off by the drawing state's pen offset (the host's
+  // flattened outline, a polygon) when there is one, else as it is.
+  void WriteOffsetPath(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon);
 
   // Text: DrawTextLine writes a run at the pen with the drawing state's
   // attributes and moves the pen on; the others answer as the gate expects.

@@ -54,7 +54,7 @@ int32_t MessageFilter::OnProgress(int32_t event, int32_t steps, int32_t) {
 }
 
 int32_t MessageFilter::OnActionPlay(void*) { return 0; }
-void MessageFilter::OnActionPerform(void*) {}
+int32_t MessageFilter::OnActionPerform(void*) { return 1; }
 int32_t MessageFilter::OnInit() { return 0; }
 
 int32_t MessageFilter::RegisterFileType(FileDialogRecord* record) {
@@ -74,10 +74,8 @@ const ContextMessageTable<MessageFilter&> kFilterMessages =
           filter.OnActionPlay(&play);
           return 1;
         })
-        .On<TM_ACTION_PERFORM>([](MessageFilter& filter, ActionPerformRecord& perform) {
-          filter.OnActionPerform(&perform);
-          return 1;
-        })
+        .On<TM_ACTION_PERFORM>(
+            [](MessageFilter& filter, ActionPerformRecord& perform) { return filter.OnActionPerform(&perform); })
         .On<TM_FILE_EXPORT>(
             [](MessageFilter& filter, FileRecord& record) { return filter.RunExport(&record, nullptr); })
         // The host offers the writer's types for opening too (their dialog

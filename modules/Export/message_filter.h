@@ -53,8 +53,10 @@ class MessageFilter {
   // Event 4097 counts `steps` off the remaining steps and moves the progress
   // display; other events do nothing. Answers 1.
   virtual int32_t OnProgress(int32_t event, int32_t steps, int32_t unused);
+  // TM_ACTION_PLAY (an ActionPlayRecord): 0. TM_ACTION_PERFORM (an
+  // ActionPerformRecord): 1 when performed, kResultRefused when not.
   virtual int32_t OnActionPlay(void* data);
-  virtual void OnActionPerform(void* data);
+  virtual int32_t OnActionPerform(void* data);
   virtual int32_t OnInit();
   // Registers one export file type with the host: 1 when it took it.
   virtual int32_t RegisterFileType(FileDialogRecord* record);

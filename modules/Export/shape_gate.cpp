@@ -1,6 +1,7 @@
 #include "shape_gate.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "checks.h"
@@ -94,6 +95,31 @@ int32_t LowDraw(int32_t verb, const DoublePoint* points, const int32_t* counts, 
 }  // namespace
 
 ShapeFilter* Filter() { return gGate.filter; }
+void DrawAsHost(void (*draw)(void* data), void* data) {
+  ShapeFilter* writer = std::exchange(gGate.filter, nullptr);
+  if (writer == nullptr || !gGate.portHeld) {
+    draw(data);
+    gGate.filter = writer;
+    return;
+  }
+  // The host's own procedures and the port as the export found it, then the
+  // export's again.
+  Bypass().RestoreAll();
+  DrawPortProcs& port = Port();
+  Fixed scaleX = 0, scaleY = 0;
+  FixedPoint origin{};
+  port.GetPortScale(&scaleX, &scaleY);
+  port.GetPortOrigin(&origin);
+  const int32_t kind = port.SetCaptureKind(gGate.captureKind);
+  port.SetPortScale(gGate.scaleX, gGate.scaleY);
+  port.SetPortOrigin(&gGate.origin);
+  draw(data);
+  port.SetPortOrigin(&origin);
+  port.SetPortScale(scaleX, scaleY);
+  port.SetCaptureKind(kind);
+  writer->InstallHooks(&Bypass());
+  gGate.filter = writer;
+}
 View* ViewBuffer() { return gGate.view; }
 double OutputScale() { return gGate.outputScale; }
 PageRef CurrentPage() { return gGate.page; }

@@ -55,6 +55,11 @@ bool TransformByDrawingMatrix(DoublePoint* points, size_t count);
 void FillPageRecord(PageRef page, PageRecord* record);
 void FillLayerInfo(PageRef page, LayerRef layer, LayerInfo* info);
 
+// Runs `draw` with the host's own procedures and port in place, for what
+// the writer has the host draw for it (a texture's tile into a buffer); the
+// gate's replacements are back afterwards.
+void DrawAsHost(void (*draw)(void* data), void* data);
+
 // The state the writer and the tests read.
 ShapeFilter* Filter();
 View* ViewBuffer();

@@ -7,6 +7,7 @@
 
 #include "checks.h"
 #include "export_ids.h"
+#include "fills.h"
 #include "framework.h"
 #include "insofilt.h"
 #include "kit_interface.h"
@@ -304,6 +305,7 @@ bool CExInsoFilt::WriteColourTable(KitInterface* kit) {
 
 void CExInsoFilt::WritePages(KitInterface* kit) {
   ClearFontNameCache();
+  ClearTextureTiles();
   if (options.selectionOnly == 0 && options.objectList == 0) {
     pageCount = ShapeGate::GetPageCount();
     for (pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {

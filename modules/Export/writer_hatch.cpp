@@ -1,5 +1,5 @@
 // Hatch inks as the kit's standard hatches (basic dialect) or hatch styles
-// defined layer by layer (Illustrator dialect); texture inks as patterns.
+// defined layer by layer (Illustrator dialect).
 #include <cmath>
 #include <cstring>
 
@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t kHeaderSize = 8;
 constexpr uint32_t kLayerSize = 104;
 constexpr double kHatchRadiansPerDegree = 0.017453292519444445;
-constexpr int32_t kRenderTexture = 230;
 
 ColorRecord ColourAt(const uint8_t* at) {
   ColorRecord colour;
@@ -156,22 +155,6 @@ void WriteHatchFill(int32_t verb) {
   t.CHatchStyleDefinition(KitHandle(), index, state.layerCount, directions, periods, offsets, state.layerCount, flags,
                           records);
   t.CHatchIndex(KitHandle(), int16_t(index));
-}
-
-int32_t WriteTextureFill(int32_t verb) {
-  const int16_t tool = Host().FindToolByCode(FourCC("TXUR"));
-  if (tool == -1) return 0;
-  const InkSource source = InkOfVerb(verb);
-  struct {
-    const void* data;
-    MemBlock picture;
-  } request{source.ink != kNoInk ? Host().GetInkData(source.ink) : nullptr, nullptr};
-  Host().SendToolMessage(tool, 0, kRenderTexture, &request);
-  if (request.picture == nullptr) return 0;
-  // The stand-in host draws no recorded pictures into off-screen buffers, so
-  // the tile cannot become a pattern: the fill of last resort is taken.
-  Host().FreeMemBlock(request.picture);
-  return 0;
 }
 
 }  // namespace lm::exporter

@@ -85,6 +85,9 @@ int32_t CExInsoFilt::Export(FileRecord* record, const uint8_t* block) {
     ShowFailure(result);
   else if (imageFlag == 2)
     ShowMessage(kMessageNoBitmaps);
+  // Only a file that was written becomes a step: a replay of a failed one
+  // would only fail again.
+  if (result == 0) RecordExport(*record);
   UnloadKitFilter();
   ShapeGate::End();
   return record->status == 0;

@@ -2,6 +2,7 @@
 // attributes.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "attributes.h"
@@ -101,15 +102,40 @@ void CExInsoFilt::WritePolygon(int32_t verb, const FixedPoint* points, int32_t c
   }
 }
 
+void CExInsoFilt::WriteOffsetPath(int32_t verb, const FixedPoint* points, int32_t count, bool isPolygon) {
+  const Fixed offset = CurrentDrawState().penOffset;
+  if (offset == 0) {
+    WritePolygon(verb, points, count, isPolygon);
+    return;
+  }
+  // The host's offset outline is a polygon of its own points (a block: a
+  // word, the count, then the points).
+  MemBlock moved = Host().FlattenPath(points, count, offset);
+  int32_t movedCount = 0;
+  if (moved != nullptr) std::memcpy(&movedCount, static_cast<const uint8_t*>(moved) + 4, sizeof movedCount);
+  const uint32_t size = moved != nullptr ? Host().GetBlockSize(moved) : 0;
+  if (moved == nullptr || movedCount <= 0 || size < 8 || uint32_t(movedCount) > (size - 8) / sizeof(FixedPoint)) {
+    // The path goes out as it is rather than not at all.
+    EXPORT_REPORT("gCurrentPort->penOffset");
+    if (moved != nullptr) Host().FreeMemBlock(moved);
+    WritePolygon(verb, points, count, isPolygon);
+    return;
+  }
+  std::vector<FixedPoint> outline(static_cast<size_t>(movedCount));
+  std::memcpy(outline.data(), static_cast<const uint8_t*>(moved) + 8, sizeof(FixedPoint) * outline.size());
+  Host().FreeMemBlock(moved);
+  WritePolygon(verb, outline.data(), movedCount, true);
+}
+
 int32_t CExInsoFilt::FPDrawPolygon(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t pathCount) {
   if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
-  EachPath(points, counts, pathCount, [&](const FixedPoint* p, int32_t c) { WritePolygon(verb, p, c, true); });
+  EachPath(points, counts, pathCount, [&](const FixedPoint* p, int32_t c) { WriteOffsetPath(verb, p, c, true); });
   return 1;
 }
 
 int32_t CExInsoFilt::FPDrawBezier(int32_t verb, const DoublePoint* points, const int32_t* counts, int16_t pathCount) {
   if (verb == kDoNothingVerb || points == nullptr || counts == nullptr) return 1;
-  EachPath(points, counts, pathCount, [&](const FixedPoint* p, int32_t c) { WritePolygon(verb, p, c, false); });
+  EachPath(points, counts, pathCount, [&](const FixedPoint* p, int32_t c) { WriteOffsetPath(verb, p, c, false); });
   return 1;
 }
 

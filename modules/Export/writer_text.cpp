@@ -30,6 +30,20 @@ FixedPoint Mapped(FixedPoint point, const DrawState& state) {
   return point;
 }
 
+// The text attributes with the colour in the form of the colour mode.
+void SendTextAttributes(double height, double aspect, const ColorRecord& colour, int8_t style, const char* name) {
+  const Rgb16 direct = RgbOf(colour);
+  int16_t index = 0;
+  Cmyk16 cmyk{};
+  uint16_t model = 0;
+  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(direct.red, direct.green, direct.blue);
+  if (gColorMode == filterkit::kColourModeByModel && IsCmyk(colour)) {
+    cmyk = CmykOf(colour);
+    model = 1;
+  }
+  SetTextAttributes(height, aspect, index, &direct, &direct, &cmyk, model, style, name);
+}
+
 }  // namespace
 
 void RemoveSpaces(char* name) {
@@ -78,9 +92,35 @@ void ExportFontName(int16_t font, int16_t style, char* out) {
 int32_t CExInsoFilt::BeginText() { return 1; }
 int32_t CExInsoFilt::EndText() { return 1; }
 
-// The host hands its own run record here, which this writer does not read:
-// the drawing state carries everything DrawTextLine sends.
-int32_t CExInsoFilt::SetTextStyle(const void*, const void*) { return 0; }
+// A run's style reaches the kit before its text: the face, weight and colour
+// of a run change there even when its size does not.
+int32_t CExInsoFilt::SetTextStyle(const void* run, const void*) {
+  const auto* style = static_cast<const TextRunStyleRecord*>(run);
+  if (style == nullptr || style->recordSize != sizeof(TextRunStyleRecord)) {
+    EXPORT_REPORT("run->recordSize == sizeof(TextRunStyleRecord)");
+    return -1;
+  }
+  textSize = style->size;
+  const double height = double(style->size) * kHeightOfSize;
+  textHeight = int32_t(height);
+  const auto ratio = [](int16_t numerator, int16_t denominator) {
+    return denominator != 0 && numerator != 0 ? double(numerator) / double(denominator) : 1.0;
+  };
+  const double aspect = ratio(style->scaleNumerator[0], style->scaleDenominator[0]) /
+                        ratio(style->scaleNumerator[1], style->scaleDenominator[1]);
+
+  // A run without a solid ink of its own is drawn in the object's fill.
+  const DrawState& state = *ModuleHostGlobals->hostContext->drawState;
+  ColorRecord colour = state.fillColor;
+  if (style->ink != kNoInk && Host().GetInkType(style->ink) == kInkSolid &&
+      Host().GetInkDataSize(style->ink) >= sizeof(ColorRecord)) {
+    std::memcpy(&colour, Host().GetInkData(style->ink), sizeof colour);
+  }
+  NameBuffer name = {};
+  ExportFontName(style->font, style->styleBits, name);
+  SendTextAttributes(height, aspect, colour, int8_t(style->styleBits), name);
+  return 0;
+}
 
 int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* text, int32_t length, Fixed advance,
                                   int32_t verb, int32_t flags) {
@@ -103,20 +143,10 @@ int32_t CExInsoFilt::DrawTextLine(void*, int16_t dx, int16_t dy, const char* tex
   ExportFontName(state.font, int16_t(state.textStyle), name);
 
   const ColorRecord& colour = (paint & kVerbFill) != 0 ? state.fillColor : state.penColor;
-  const Rgb16 direct = RgbOf(colour);
-  int16_t index = 0;
-  Cmyk16 cmyk{};
-  uint16_t model = 0;
-  if (gColorMode == filterkit::kColourModeIndexed) index = FindColorIndex(direct.red, direct.green, direct.blue);
-  if (gColorMode == filterkit::kColourModeByModel && IsCmyk(colour)) {
-    cmyk = CmykOf(colour);
-    model = 1;
-  }
   const double height = FixedToDouble(state.fontSize) * kHeightOfSize;
   const double scaleH = state.textScaleH != 0 ? FixedToDouble(state.textScaleH) : 1.0;
   const double scaleV = state.textScaleV != 0 ? FixedToDouble(state.textScaleV) : 1.0;
-  SetTextAttributes(height, scaleV / scaleH, index, &direct, &direct, &cmyk, model, int8_t(state.textStyle & 0xFF),
-                    name);
+  SendTextAttributes(height, scaleV / scaleH, colour, int8_t(state.textStyle & 0xFF), name);
 
   // A line longer than the buffer goes out in pieces, none written past it.
   const FixedPoint at = Mapped(state.penLocation, state);

@@ -102,4 +102,68 @@ check folder-in-the-way-kept 0 '' -- test -d "$work/taken.ai"
 use_all_modules
 check all-modules-hgl 0 '^$' -- run convert "$sample" "$work/all.hgl"
 check all-modules-hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/all.hgl"
+
+# A texture fill, the tile coming from a texture tool (the tests' probe
+# 'TXUR': a 2 x 2 grid of 10-point cells in the ink's colours): the
+# Illustrator file's rectangle shows the tile repeated from its top left
+# corner, as ImageMagick repeats the same tile, in Ghostscript's rendering
+# (at most 1 % of the rectangle's pixels differ) and in poppler's (at most 2 %
+# of the page's; it blends some cell edges).
+if [ -e "$all_modules/textureprobe.LMT" ]; then
+  /usr/bin/python3 - "$sample" "$work/textured.json" <<'PY'
+import base64, json, struct, sys
+document = json.load(open(sys.argv[1]))
+red, blue = (220, 40, 40), (40, 80, 200)
+tile = struct.pack("<HHH", 2, 2, 10) + bytes(sum((red, blue, blue, red) + ((0, 0, 0),) * 4, ()))
+document["inks"].append({"type": "TXUR", "name": "Checks", "data": base64.b64encode(tile).decode()})
+page = document["pages"][0]
+layer = page["layers"][0]
+shape = dict(layer["objects"][0], fill=len(document["inks"]) - 1)
+shape["frame"] = shape["bounds"] = [100.0, 100.0, 300.0, 400.0]
+layer["objects"], page["layers"], document["pages"] = [shape], [layer], [page]
+document["document"].update(currentPage=0, currentLayer=0)
+json.dump(document, open(sys.argv[2], "w"))
+PY
+  check texture-ai 0 '^$' -- run convert "$work/textured.json" "$work/textured.ai"
+  convert -size 20x20 xc:'rgb(220,40,40)' -fill 'rgb(40,80,200)' -draw 'rectangle 10,0 19,9' \
+    -draw 'rectangle 0,10 9,19' "$work/tile.png"
+  convert -size 300x200 tile:"$work/tile.png" -crop 296x196+2+2 +repage "$work/tiled.png"
+  check texture-gs 0 '' -- gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r72 -sOutputFile="$work/textured-gs.png" \
+    "$work/textured.ai"
+  convert "$work/textured-gs.png" -crop 296x196+102+102 +repage "$work/textured-gs-inside.png"
+  n=$(differing "$work/textured-gs-inside.png" "$work/tiled.png")
+  echo "texture (Ghostscript): $n of $((296 * 196)) pixels differ"
+  check texture-gs-matches 0 '^ok$' -- within "$n" $((296 * 196 / 100))
+  check texture-pdftoppm 0 '' -- pdftoppm -r 72 -png -singlefile "$work/textured.ai" "$work/textured-poppler"
+  convert "$work/textured-poppler.png" -crop 296x196+102+102 +repage "$work/textured-poppler-inside.png"
+  n=$(differing "$work/textured-poppler-inside.png" "$work/tiled.png")
+  echo "texture (poppler): $n pixels differ"
+  check texture-pdftoppm-matches 0 '^ok$' -- within "$n" $((pixels * 2 / 100))
+else
+  skip texture "the build has no texture probe"
+fi
+
+# Kit exports played while the host records: one file-export step each,
+# naming its format by its action id, the Illustrator one with the options
+# chosen in its dialog (version 7, a TIFF preview). Replayed in a new run,
+# they write the same files without asking for the options: the HP-GL/2 the
+# same bytes, the Illustrator file the same but for its creation date.
+printf '[{"record": "start"}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [306]},
+  {"dialog": [317, 2]}, {"dialog": [1]}, {"menu": ["File", "Export..."]}, {"file": "%s"}, {"record": "stop"}]' \
+  "$work/recorded.ai" "$work/recorded.hgl" >"$work/record.json"
+check record-exports 0 '^$' -- run play "$sample" "$work/record.json" "$work/record-out.json" --record "$work/steps.json"
+check recorded-steps 0 '^mfil 26054 26901 36510 False 7 72 / mfil 26054 26904 $' -- /usr/bin/python3 -c 'import json, sys
+for step in json.load(open(sys.argv[1])):
+    items = {i["key"]: i["value"] for i in step["descriptor"]}
+    print(step["owner"], step["action"], items[36501], *(items[k] for k in (36502, 36503, 36506, 36507) if k in items),
+          end=" / " if items[36501] == 26901 else " \n")' "$work/steps.json"
+mv "$work/recorded.ai" "$work/first.ai"
+mv "$work/recorded.hgl" "$work/first.hgl"
+printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
+check replay-exports 0 '^$' -- run play "$sample" "$work/replay.json" "$work/replay-out.json"
+check replay-same-hgl 0 '^$' -- cmp "$work/first.hgl" "$work/recorded.hgl"
+undated() { sed -e 's/(D:[0-9]*Z)/(D:)/' -e 's/^%%CreationDate: .*$/%%CreationDate:/' "$1"; }
+check replay-same-ai 0 '^$' -- cmp <(undated "$work/first.ai") <(undated "$work/recorded.ai")
+check replay-ai-preview 0 '^ *3335770309$' -- od -An -tu4 -N4 "$work/recorded.ai"
+check replay-hgl-plot 0 '' -- hp2xx -q -m png -f "$work/replayed-plot.png" "$work/recorded.hgl"
 finish

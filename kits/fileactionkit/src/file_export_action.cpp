@@ -119,6 +119,7 @@ int32_t FileExportAction::OnReadParameters(ActionDescriptor* descriptor) {
           if (before != 0 && before != record_.fileSpec) Files().DisposeFileSpec(before);
         }
       } else {
+        itemType_ = type;
         status = ReadItem(actions, reader, key);
       }
     }

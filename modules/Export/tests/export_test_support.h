@@ -4,17 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "filterkit/kit.h"
+#include "host/alerts.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/memory.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "insofilt.h"
 #include "kit_interface.h"
 #include "platform/library.h"
 #include "sdk/fourcc.h"
+#include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
@@ -33,6 +41,13 @@ inline ObjectRef PlaceFilledRect(HostProcs& procs, PageService& pages) {
   procs.SetObjectPenInk(object, procs.AddInk(1, &blue, sizeof blue, ""));
   pages.PlaceObjectAt(nullptr, object);
   return object;
+}
+
+// The writer's colours sent directly (RGB), in the given dialect.
+inline void UseDirectColours(uint16_t dialect) {
+  gColorMode = filterkit::kColourModeDirect;
+  SetColourSelectionMode(filterkit::kColourModeDirect);
+  gExportDialect = dialect;
 }
 
 class EngineTest : public ::testing::Test {
@@ -108,6 +123,57 @@ class KitDrawingTest : public EngineTest {
   HMODULE filter = nullptr;
   SetupHandle setup = 0;
   size_t mark = 0;
+};
+
+// How often `part` occurs in `text`.
+inline size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A document with one filled rectangle, exported through the stand-in kit
+// into a temporary folder.
+class KitRunTest : public EngineTest {
+ protected:
+  KitRunTest() {
+    filterkit::RegisterKit();
+    std::filesystem::create_directory(folder.path() / filterkit::kKitFolderName);
+    EXPECT_TRUE(filterkit::InstallKitFiles((folder.path() / filterkit::kKitFolderName).string()));
+    host().files().SetFolders({folder.path().string(), folder.path().string(), ""});
+    procs().NewDocumentOfKind(kDocumentIllustration);
+    PlaceFilledRect(procs(), pages());
+  }
+  // Runs an export of the format to `name` in the folder; the record's status.
+  int32_t Run(int32_t formatId, const std::string& name, const uint8_t* block = nullptr,
+              uint32_t kind = kFileExportOrdinary, HostHandle32 dataBlock = 0) {
+    out = folder.path() / name;
+    FileRecord record{};
+    record.formatRow = uint32_t(formatId);
+    record.kind = kind;
+    record.dataBlock = dataBlock;
+    host().services().fileSystem->NewFileSpecFromPath(out.string().c_str(), &record.fileSpec);
+    writer = std::make_unique<CExInsoFilt>();
+    writer->RunExport(&record, block);
+    host().services().fileSystem->DisposeFileSpec(record.fileSpec);
+    return record.status;
+  }
+  std::vector<std::string> Alerts() {
+    std::vector<std::string> texts;
+    for (const auto& shown : host().alerts().shown()) texts.push_back(shown.message);
+    return texts;
+  }
+
+  lm::testing::TempFolder folder;
+  std::filesystem::path out;
+  std::unique_ptr<CExInsoFilt> writer;
 };
 
 }  // namespace lm::exporter::testing

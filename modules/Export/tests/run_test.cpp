@@ -32,53 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class RunTest : public EngineTest {
- protected:
-  RunTest() {
-    filterkit::RegisterKit();
-    fs::create_directory(folder.path() / filterkit::kKitFolderName);
-    EXPECT_TRUE(filterkit::InstallKitFiles((folder.path() / filterkit::kKitFolderName).string()));
-    host().files().SetFolders({folder.path().string(), folder.path().string(), ""});
-    procs().NewDocumentOfKind(kDocumentIllustration);
-    PlaceFilledRect(procs(), pages());
-  }
-  // Runs an export of the format to `name` in the folder; the record's status.
-  int32_t Run(int32_t formatId, const std::string& name, const uint8_t* block = nullptr,
-              uint32_t kind = kFileExportOrdinary, HostHandle32 dataBlock = 0) {
-    out = folder.path() / name;
-    FileRecord record{};
-    record.formatRow = uint32_t(formatId);
-    record.kind = kind;
-    record.dataBlock = dataBlock;
-    host().services().fileSystem->NewFileSpecFromPath(out.string().c_str(), &record.fileSpec);
-    writer = std::make_unique<CExInsoFilt>();
-    writer->RunExport(&record, block);
-    host().services().fileSystem->DisposeFileSpec(record.fileSpec);
-    return record.status;
-  }
-  std::vector<std::string> Alerts() {
-    std::vector<std::string> texts;
-    for (const auto& shown : host().alerts().shown()) texts.push_back(shown.message);
-    return texts;
-  }
-
-  lm::testing::TempFolder folder;
-  fs::path out;
-  std::unique_ptr<CExInsoFilt> writer;
-};
+using RunTest = KitRunTest;
 
 TEST_F(RunTest, AnIllustratorRunWritesTheMetafileAroundThePages) {
   uint8_t block[kOptionBlockSize] = {};

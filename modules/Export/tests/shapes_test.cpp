@@ -2,7 +2,10 @@
 // drawing (colours in the form of the colour selection mode in force).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "attributes.h"
 #include "export_test_support.h"
 #include "fills.h"
+#include "host/document_file.h"
 #include "insofilt.h"
 #include "sdk/fourcc.h"
 
@@ -23,9 +27,7 @@ ColorRecord Rgb(uint16_t r, uint16_t g, uint16_t b) { return ColorRecord{0, {}, 
 class ShapesTest : public KitDrawingTest {
  protected:
   ShapesTest() {
-    gColorMode = kColourModeDirect;
-    SetColourSelectionMode(kColourModeDirect);
-    gExportDialect = kDialectBasic;
+    UseDirectColours(kDialectBasic);
     gPRS = 0;
     DrawState& s = State();
     s.penWidth = s.penHeight = 1 << 16;
@@ -314,6 +316,158 @@ TEST_F(ShapesTest, TextLinesStartAtTheDrawingPenAndMoveItOn) {
                 "CText (10,20) final 1 \"" +
                 std::string(89, 'x') + "\"\n");
   EXPECT_EQ(s.penLocation.h, 10 << 16) << "the last line's advance was 0";
+}
+
+}  // namespace
+}  // namespace lm::exporter::testing
+
+namespace lm::exporter::testing {
+namespace {
+
+// The points of the kit's polygons in the calls, one list per polygon.
+std::vector<std::vector<std::pair<int, int>>> Polygons(const std::string& calls) {
+  std::vector<std::vector<std::pair<int, int>>> out;
+  for (size_t at = calls.find("CPolygon "); at != std::string::npos; at = calls.find("CPolygon ", at + 1)) {
+    const std::string line = calls.substr(at, calls.find('\n', at) - at);
+    std::vector<std::pair<int, int>> points;
+    for (size_t p = line.find('('); p != std::string::npos; p = line.find('(', p + 1)) {
+      int x = 0, y = 0;
+      if (std::sscanf(line.c_str() + p, "(%d,%d)", &x, &y) == 2) points.emplace_back(x, y);
+    }
+    out.push_back(points);
+  }
+  return out;
+}
+
+MemBlock RefusingFlatten(const FixedPoint*, int32_t, Fixed) { return nullptr; }
+
+// A pen offset moves the outline off the path by its distance: the square
+// of 100 points goes out as the host's outline 10 points off each side.
+TEST_F(ShapesTest, APenOffsetSendsTheHostsOutline) {
+  const DoublePoint square[] = {{100, 100}, {100, 200}, {200, 200}, {200, 100}, {100, 100}};
+  const int32_t counts[] = {5};
+  struct Case {
+    Fixed offset;
+    bool refused;
+    int grown;  // how far the polygon's points lie outside the square's
+    size_t checks;
+  };
+  for (const Case c : {Case{0, false, 0, 0}, Case{10 << 16, false, 10, 0}, Case{10 << 16, true, 0, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.offset << " refused " << c.refused);
+    State().penOffset = c.offset;
+    const auto flatten = procs().FlattenPath;
+    if (c.refused) procs().FlattenPath = &RefusingFlatten;
+    const size_t checksBefore = Checks().size();
+    mark = LastExportTrace().size();
+    writer.FPDrawPolygon(2, square, counts, 1);
+    procs().FlattenPath = flatten;
+    EXPECT_EQ(Checks().size(), checksBefore + c.checks);
+    const auto polygons = Polygons(Calls());
+    ASSERT_EQ(polygons.size(), 1u) << "the path is never left out";
+    int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+    for (const auto& [x, y] : polygons[0]) {
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    EXPECT_EQ(std::abs(100 - left), c.grown);
+    EXPECT_EQ(std::abs(right - 200), c.grown);
+    EXPECT_EQ(std::abs(100 - top), c.grown);
+    EXPECT_EQ(std::abs(bottom - 200), c.grown);
+    if (c.offset != 0 && !c.refused) {
+      std::vector<FixedPoint> fixed;
+      for (const DoublePoint& p : square) fixed.push_back({Fixed(p.v * 65536), Fixed(p.h * 65536)});
+      MemBlock block = procs().FlattenPath(fixed.data(), 5, c.offset);
+      ASSERT_NE(block, nullptr);
+      int32_t count = 0;
+      std::memcpy(&count, static_cast<uint8_t*>(block) + 4, sizeof count);
+      procs().FreeMemBlock(block);
+      EXPECT_EQ(polygons[0].size(), size_t(count)) << "the host's points, each of them";
+    }
+  }
+  State().penOffset = 0;
+}
+
+}  // namespace
+}  // namespace lm::exporter::testing
+
+namespace lm::exporter::testing {
+namespace {
+
+TextRunStyleRecord RunStyle(int16_t font, uint8_t bits, InkRef ink) {
+  TextRunStyleRecord style{};
+  style.recordSize = sizeof style;
+  style.font = font;
+  style.styleBits = bits;
+  style.size = 12;
+  style.ink = ink;
+  style.scaleNumerator[0] = style.scaleNumerator[1] = style.scaleDenominator[0] = style.scaleDenominator[1] = 1;
+  return style;
+}
+
+// Each run's style reaches the kit before its text, size unchanged or not:
+// its face, its style bits and its own ink (the object's fill without one).
+TEST_F(ShapesTest, EachRunsStyleReachesTheKitBeforeItsText) {
+  procs().NewDocumentOfKind(kDocumentIllustration);
+  const ColorRecord red = Rgb(0xFFFF, 0, 0);
+  const InkRef redInk = procs().AddInk(kInkSolid, &red, sizeof red, "");
+  ASSERT_NE(redInk, kNoInk);
+  State().fillColor = Rgb(0, 0xFFFF, 0);
+  struct Case {
+    TextRunStyleRecord style;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {RunStyle(1, 0, kNoInk),
+       "CFontName \"DejaVuSans\"\nCDeviceCoordinateType 1\nCDeviceRealPrecision 0 12 52\n"
+       "CCharacterHeight 8.72410033\nCDeviceCoordinateType 0\nCCharacterExpansion 1\n"
+       "CTextColour rgb 0 255 0\nCTextStyleBit2 0 "},
+      {RunStyle(2, 0x1C, redInk), "CFontName \"DejaVuSerif\"\n"},
+      {RunStyle(2, 0x1C, redInk), "CTextColour rgb 255 0 0\nCTextStyleBit2 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    mark = LastExportTrace().size();
+    EXPECT_EQ(writer.SetTextStyle(&c.style, nullptr), 0);
+    EXPECT_NE(Calls().find(c.expected), std::string::npos) << Calls();
+    EXPECT_EQ(writer.textSize, 12);
+  }
+  // A record of another layout is refused and sends nothing.
+  TextRunStyleRecord other = RunStyle(1, 0, kNoInk);
+  other.recordSize = sizeof other - 4;
+  const size_t checks = Checks().size();
+  mark = LastExportTrace().size();
+  EXPECT_EQ(writer.SetTextStyle(&other, nullptr), -1);
+  EXPECT_EQ(writer.SetTextStyle(nullptr, nullptr), -1);
+  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(Checks().size(), checks + 2);
+}
+
+}  // namespace
+}  // namespace lm::exporter::testing
+
+namespace lm::exporter::testing {
+namespace {
+
+using TextRunsTest = KitRunTest;
+
+// The sample's body line: serif, one red sans word, serif again, all of one
+// size. Each run's own style reaches the kit before its text, so the word
+// goes out in its face.
+TEST_F(TextRunsTest, EachRunOfAMixedTextGoesOutInItsStyle) {
+  host::LoadDocumentFile(host(), std::filesystem::path(LUMARO_SOURCE_DIR) / "samples/sample.json");
+  pages().SetCurrentPage(pages().GetPageByIndex(3));
+  EXPECT_EQ(Run(kFormatHpgl, "text.hgl"), 0);
+  const std::string trace = filterkit::LastExportTrace();
+  const size_t sans = trace.find(" \"sans\"\n");
+  ASSERT_NE(sans, std::string::npos) << trace;
+  // Between the run before the word and the word: the sans face.
+  const size_t line = trace.rfind('\n', sans);
+  const size_t before = trace.rfind("\nCText ", line - 1);
+  ASSERT_NE(before, std::string::npos);
+  const std::string between = trace.substr(before, line - before);
+  EXPECT_NE(between.find("\"Body text in a serif face, with a \""), std::string::npos) << between;
+  EXPECT_NE(between.find("CFontName \"DejaVuSans\""), std::string::npos) << between;
+  EXPECT_EQ(Count(between, "CFontName "), 2u) << "the run's style, then the line's attributes";
 }
 
 }  // namespace

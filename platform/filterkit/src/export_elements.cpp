@@ -143,6 +143,7 @@ void PaintValue(Scene& scene, std::string_view name, int16_t value) {
   if (name == "CLineType") scene.line.type = value;
   if (name == "CEdgeType") scene.edge.type = value;
   if (name == "CEdgeVisibility") scene.edgeVisible = value != 0;
+  if (name == "CPatternIndex") scene.patternIndex = value;
 }
 void PaintWidth(Scene& scene, std::string_view name, double width) {
   if (name == "CLineWidth") scene.line.width = width;
@@ -206,7 +207,12 @@ int16_t InteriorStyle(DrawingHandle h, int32_t style) {
 
 int16_t FillReferencePoint(DrawingHandle h, const KitPoint* point) {
   return Entry(h, "CFillReferencePoint", Place::Picture, [&](Call& call) {
-    if (call.NotNull(point)) call.Point(*point);
+    if (!call.NotNull(point)) return;
+    call.Point(*point);
+    if (Scene* scene = call.Painting()) {
+      scene->referenceX = CellValue(point->x);
+      scene->referenceY = CellValue(point->y);
+    }
   });
 }
 
@@ -235,15 +241,24 @@ int16_t PatternRepresentation(DrawingHandle h, int16_t index, int32_t width, int
                               const uint8_t* pixels) {
   return Entry(h, "CPatternRepresentation", Place::Picture, [&](Call& call) {
     call.Int(index).Word(std::to_string(width) + "x" + std::to_string(height)).Word("precision").Int(precision);
-    if (call.CountIn(width, 1, kMostPoints) && call.CountIn(height, 1, kMostPoints) && call.NotNull(pixels))
-      call.Digest(pixels, size_t(width) * size_t(height) * 3);
+    if (!call.CountIn(width, 1, kMostPoints) || !call.CountIn(height, 1, kMostPoints) || !call.NotNull(pixels)) return;
+    const size_t size = size_t(width) * size_t(height) * 3;
+    call.Digest(pixels, size);
+    if (Scene* scene = call.Painting())
+      scene->patterns[index] =
+          std::make_shared<const ScenePattern>(ScenePattern{width, height, {pixels, pixels + size}});
   });
 }
 
 int16_t PatternSize(DrawingHandle h, const KitCell* cells) {
   return Entry(h, "CPatternSize", Place::Picture, [&](Call& call) {
-    if (call.NotNull(cells))
-      for (int i = 0; i < 4; ++i) call.Cell(cells[i]);
+    if (!call.NotNull(cells)) return;
+    for (int i = 0; i < 4; ++i) call.Cell(cells[i]);
+    // The cells are two vectors: (0, height) and (width, 0).
+    if (Scene* scene = call.Painting()) {
+      scene->patternHeight = std::fabs(CellValue(cells[1]));
+      scene->patternWidth = std::fabs(CellValue(cells[2]));
+    }
   });
 }
 

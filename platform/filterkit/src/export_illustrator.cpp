@@ -60,23 +60,30 @@ void SetDash(cairo_t* cr, int16_t type, double width) {
   cairo_set_dash(cr, scaled, count, 0);
 }
 
-void DrawImage(cairo_t* cr, const SceneItem& item) {
-  if (item.columns <= 0 || item.rows <= 0) return;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, item.columns, item.rows);
+// The RGB cells as a cairo surface; null when one cannot be made.
+cairo_surface_t* CellSurface(const std::vector<uint8_t>& cells, int32_t columns, int32_t rows) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, rows);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
-    return;
+    return nullptr;
   }
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
-  for (int32_t r = 0; r < item.rows; ++r)
-    for (int32_t c = 0; c < item.columns; ++c) {
-      const uint8_t* cell = item.cells.data() + (size_t(r) * size_t(item.columns) + size_t(c)) * 3;
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c) {
+      const uint8_t* cell = cells.data() + (size_t(r) * size_t(columns) + size_t(c)) * 3;
       auto* pixel = reinterpret_cast<uint32_t*>(data + size_t(r) * size_t(stride)) + c;
       *pixel = 0xFF000000u | uint32_t(cell[0]) << 16 | uint32_t(cell[1]) << 8 | cell[2];
     }
   cairo_surface_mark_dirty(image);
+  return image;
+}
+
+void DrawImage(cairo_t* cr, const SceneItem& item) {
+  if (item.columns <= 0 || item.rows <= 0) return;
+  cairo_surface_t* image = CellSurface(item.cells, item.columns, item.rows);
+  if (image == nullptr) return;
   // Cell (0, 0) at P, the row towards R, the last row at Q.
   const double rowX = (item.rx - item.px) / item.columns, rowY = (item.ry - item.py) / item.columns;
   const double colX = (item.qx - item.rx) / item.rows, colY = (item.qy - item.ry) / item.rows;
@@ -159,15 +166,46 @@ void DrawText(cairo_t* cr, const SceneItem& item, FaceCache& faces) {
   cairo_restore(cr);
 }
 
+// The item's pattern repeated from its reference point as the source; its
+// fill colour when the pattern's cells cannot be made.
+// The surfaces of one file's patterns, made once a definition.
+using PatternSurfaces = std::map<const ScenePattern*, cairo_surface_t*>;
+
+void SetPattern(cairo_t* cr, const SceneItem& item, PatternSurfaces& surfaces) {
+  const ScenePattern& cells = *item.pattern;
+  auto [known, added] = surfaces.try_emplace(&cells, nullptr);
+  if (added) known->second = CellSurface(cells.cells, cells.columns, cells.rows);
+  cairo_surface_t* image = known->second;
+  if (image == nullptr) {
+    SetColour(cr, item.fillColour);
+    return;
+  }
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  // From the page's points to the pattern's cells.
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, cells.columns / item.patternWidth, cells.rows / item.patternHeight);
+  cairo_matrix_translate(&m, -item.patternX, -item.patternY);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
 void Draw(cairo_t* cr, const Scene& scene) {
   FaceCache faces;
+  PatternSurfaces surfaces;
   for (const SceneItem& item : scene.items) {
     switch (item.kind) {
       case SceneItem::kPath:
         cairo_new_path(cr);
         AddPath(cr, item.ops);
         if (item.fill) {
-          SetColour(cr, item.fillColour);
+          if (item.pattern != nullptr) {
+            SetPattern(cr, item, surfaces);
+          } else {
+            SetColour(cr, item.fillColour);
+          }
           cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
           cairo_fill_preserve(cr);
         }
@@ -190,6 +228,8 @@ void Draw(cairo_t* cr, const Scene& scene) {
       case SceneItem::kClipEnd: cairo_restore(cr); break;
     }
   }
+  for (const auto& [cells, surface] : surfaces)
+    if (surface != nullptr) cairo_surface_destroy(surface);
 }
 
 }  // namespace

@@ -34,6 +34,14 @@ void Paint(Scene& scene, std::vector<PathOp> ops, bool closed) {
   if (closed) {
     item.fill = scene.interior != 4;
     item.fillColour = scene.fillColour;
+    const auto pattern = scene.patterns.find(scene.patternIndex);
+    if (scene.interior == 2 && pattern != scene.patterns.end() && scene.patternWidth > 0 && scene.patternHeight > 0) {
+      item.pattern = pattern->second;
+      item.patternWidth = scene.patternWidth;
+      item.patternHeight = scene.patternHeight;
+      item.patternX = scene.referenceX;
+      item.patternY = scene.referenceY;
+    }
     item.stroke = scene.edgeVisible;
     item.strokeColour = scene.edge.colour;
     item.width = scene.edge.width;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ struct PathOp {
   enum Kind : uint8_t { kMove, kLine, kCurve, kClose } kind;
   double x[3];
   double y[3];
+};
+
+struct ScenePattern {
+  int32_t columns = 0, rows = 0;
+  std::vector<uint8_t> cells;  // packed RGB rows, top row first
 };
 
 struct SceneItem {
@@ -37,6 +44,11 @@ struct SceneItem {
   double px = 0, py = 0, qx = 0, qy = 0, rx = 0, ry = 0;
   int32_t columns = 0, rows = 0;
   std::vector<uint8_t> cells;
+  // A closed path filled with a pattern, repeated every patternWidth x
+  // patternHeight points from (patternX, patternY); shared by the items of
+  // one definition.
+  std::shared_ptr<const ScenePattern> pattern;
+  double patternWidth = 0, patternHeight = 0, patternX = 0, patternY = 0;
 };
 
 struct Scene {
@@ -54,6 +66,11 @@ struct Scene {
   bool edgeVisible = true;
   int32_t interior = 4;
   Rgb fillColour;
+  // Pattern interiors (interior style 2): the defined patterns, the one in
+  // force, its size and the fill reference point, in points.
+  std::map<int16_t, std::shared_ptr<const ScenePattern>> patterns;
+  int16_t patternIndex = 0;
+  double patternWidth = 0, patternHeight = 0, referenceX = 0, referenceY = 0;
   Rgb textColour;
   std::string font;
   double textHeight = 12;

@@ -105,6 +105,22 @@ struct TextLineRecord {
 
 // The state the port draws with. Modules read and write its fields in place;
 // the field order is the host's (32-bit positions beside the known ones).
+// The style of one text run, as the port's SetTextRunStyle gets it before
+// the run is set up and drawn. Its size comes first, so that a record of
+// another layout is told apart.
+struct TextRunStyleRecord {
+  uint32_t recordSize;  // sizeof(TextRunStyleRecord)
+  int16_t font;
+  uint8_t styleBits;  // TextStyleBits
+  uint8_t reserved;
+  int16_t size;           // whole points
+  uint16_t sizeFraction;  // the size's fraction, the low half of its 16.16
+  InkRef ink;             // the run's own ink; kNoInk: the object's fill
+  // The run's scale: horizontal and vertical numerators, then denominators.
+  int16_t scaleNumerator[2];
+  int16_t scaleDenominator[2];
+};
+
 struct DrawState {
   uint8_t viewTransformed;  // the view matrix applies
   uint8_t pad1[3];
@@ -155,7 +171,10 @@ struct DrawState {
   // The current object's stroke: 0 none, 1 a plain pen, 2 a stroke of
   // another kind (drawn in parts by its owner or the host).
   int32_t lineStyleKind;
-  FixedPoint penOffset;
+  // The distance the current object's outline is drawn off its path (the
+  // host's FlattenPath distance); 0 none.
+  Fixed penOffset;
+  int32_t penOffsetReserved;
   FixedPoint penLocation;  // where LineTo and text runs start
   int32_t plate;           // separation plate, 0 composite
   int32_t targetKind;      // 0 screen, 1 raster, 2 export
@@ -255,7 +274,7 @@ struct ViewProcs;
   X(RestorePortState, 184, int32_t, (int32_t state)) \
   X(DrawExtra, 196, int32_t, (int32_t a, int32_t b, int32_t c, int32_t d, int32_t e)) \
   /* Text objects: the host brackets the drawing of each text object, and hands each run's */ \
-  /* style record (TextRun) before the run's setup; the layout is null when it has none. */ \
+  /* style record (TextRunStyleRecord) before the run's setup; the layout is null when it has none. */ \
   X(BeginTextObject, 224, int32_t, ()) \
   X(EndTextObject, 228, int32_t, ()) \
   X(SetTextRunStyle, 232, int32_t, (const void* run, const void* layout)) \

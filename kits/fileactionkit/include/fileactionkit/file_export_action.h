@@ -55,6 +55,8 @@ class FileExportAction : public ModuleAction {
   virtual void ResetOptions() = 0;
 
   FileRecord record_{};
+  // The type of the item ReadItem is handed.
+  uint32_t itemType_ = 0;
 
  private:
   void DropListCopy();
