@@ -7,6 +7,7 @@
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "share_bitmaps.inc"
+#include "sharing/share_chat.h"
 #include "sharing/share_ids.h"
 #include "ui_macro_bar.h"
 
@@ -167,6 +168,9 @@ constexpr lm::StringResource kStrings[] = {
     {kStrOkSmall, "Ok"},
     {kStrNameOutsideFolders,
      "The file name the sharing server gave is refused: it leads outside the download and shared folders."},
+    {kStrEnableChat, "Chat is currently disabled would you like me to enable it?"},
+    {kStrChatDisabled, "User has chat disabled."},
+    {kStrMessageLog, "Message log"},
     {kStrOptionsTitle, "Pelagon Options"},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
@@ -342,11 +346,27 @@ constexpr lm::DialogItemTemplate kSupportedFilesItems[] = {
 constexpr lm::DialogTemplate kSupportedFiles = {
     kSupportedFilesDialog, "Supported Files", 240, 222, lm::ResourceList(kSupportedFilesItems), 1, 1};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),   lm::DialogBlob(kApplicationPage),
-                                       lm::DialogBlob(kSharePane),      lm::DialogBlob(kSearchOptions),
-                                       lm::DialogBlob(kMacroBar),       lm::DialogBlob(kClipArtPane),
-                                       lm::DialogBlob(kClipArtOptions), lm::DialogBlob(kShareOptions),
-                                       lm::DialogBlob(kSupportedFiles), LUMARO_SHARE_BITMAPS};
+// A chat window: the log, the peer's name, the entry and its buttons.
+constexpr lm::DialogItemTemplate kChatItems[] = {
+    {lm::DialogItemKind::kUserDrawn, kChatLog, lm::ItemPlace(4, 4, 252, 110)},
+    {lm::DialogItemKind::kText, kChatNickName, lm::ItemPlace(4, 118, 160, 12)},
+    {lm::DialogItemKind::kButton, kChatBanUser, lm::ItemPlace(192, 116, 64, 16), "Ban User"},
+    {lm::DialogItemKind::kEdit, kChatEntry, lm::ItemPlace(4, 136, 196, 14)},
+    {lm::DialogItemKind::kButton, kChatSend, lm::ItemPlace(206, 134, 50, 18), "Send"},
+};
+constexpr lm::DialogTemplate kChatWindow = {kChatWindowDialog, "", 260, 156, lm::ResourceList(kChatItems), 0, 0};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
+                                       lm::DialogBlob(kApplicationPage),
+                                       lm::DialogBlob(kSharePane),
+                                       lm::DialogBlob(kSearchOptions),
+                                       lm::DialogBlob(kMacroBar),
+                                       lm::DialogBlob(kClipArtPane),
+                                       lm::DialogBlob(kClipArtOptions),
+                                       lm::DialogBlob(kShareOptions),
+                                       lm::DialogBlob(kSupportedFiles),
+                                       lm::DialogBlob(kChatWindow),
+                                       LUMARO_SHARE_BITMAPS};
 
 }  // namespace
 
