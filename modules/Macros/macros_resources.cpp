@@ -9,6 +9,7 @@
 #include "share_bitmaps.inc"
 #include "sharing/share_chat.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_objects.h"
 #include "ui_macro_bar.h"
 
 namespace {
@@ -171,6 +172,11 @@ constexpr lm::StringResource kStrings[] = {
     {kStrEnableChat, "Chat is currently disabled would you like me to enable it?"},
     {kStrChatDisabled, "User has chat disabled."},
     {kStrMessageLog, "Message log"},
+    {kStrShareObjectsTitle, "Share Objects"},
+    {kStrShareOverwrite, "This file exists.  Overwrite existing?"},
+    {kStrShareFileNamePrompt, "Please enter a file name"},
+    {kStrShareNameRefused, "The name is refused: the objects are shared under a plain file name in the folder."},
+    {kStrShareSaveFailed, "save the shared objects"},
     {kStrOptionsTitle, "Pelagon Options"},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
@@ -356,6 +362,33 @@ constexpr lm::DialogItemTemplate kChatItems[] = {
 };
 constexpr lm::DialogTemplate kChatWindow = {kChatWindowDialog, "", 260, 156, lm::ResourceList(kChatItems), 0, 0};
 
+// Share Objects: the file name and the document's properties.
+constexpr lm::DialogItemTemplate kShareObjectsItems[] = {
+    {lm::DialogItemKind::kText, 6001, lm::ItemPlace(5, 12, 58, 12), "Filename:"},
+    {lm::DialogItemKind::kEdit, kShareFileName, lm::ItemPlace(64, 10, 300, 20)},
+    {lm::DialogItemKind::kText, 6002, lm::ItemPlace(5, 37, 58, 12), "Title:"},
+    {lm::DialogItemKind::kEdit, kShareTitle, lm::ItemPlace(64, 35, 300, 20)},
+    {lm::DialogItemKind::kText, 6003, lm::ItemPlace(5, 62, 58, 12), "Subject:"},
+    {lm::DialogItemKind::kEdit, kShareSubject, lm::ItemPlace(64, 60, 300, 20)},
+    {lm::DialogItemKind::kText, 6004, lm::ItemPlace(5, 87, 58, 12), "Author:"},
+    {lm::DialogItemKind::kEdit, kShareAuthor, lm::ItemPlace(64, 85, 300, 20)},
+    {lm::DialogItemKind::kText, 6005, lm::ItemPlace(5, 112, 58, 12), "Manager:"},
+    {lm::DialogItemKind::kEdit, kShareManager, lm::ItemPlace(64, 110, 300, 20)},
+    {lm::DialogItemKind::kText, 6006, lm::ItemPlace(5, 137, 58, 12), "Company:"},
+    {lm::DialogItemKind::kEdit, kShareCompany, lm::ItemPlace(64, 135, 300, 20)},
+    {lm::DialogItemKind::kText, kShareSeparator, lm::ItemPlace(5, 165, 359, 1)},
+    {lm::DialogItemKind::kText, 6007, lm::ItemPlace(5, 182, 58, 12), "Category:"},
+    {lm::DialogItemKind::kEdit, kShareCategory, lm::ItemPlace(64, 180, 300, 20)},
+    {lm::DialogItemKind::kText, 6008, lm::ItemPlace(5, 207, 58, 12), "Keywords:"},
+    {lm::DialogItemKind::kEdit, kShareKeywords, lm::ItemPlace(64, 205, 300, 20)},
+    {lm::DialogItemKind::kText, 6009, lm::ItemPlace(5, 237, 58, 12), "Comments:"},
+    {lm::DialogItemKind::kEdit, kShareComments, lm::ItemPlace(64, 235, 300, 100)},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(210, 342, 75, 30), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(290, 342, 75, 30), "Save"},
+};
+constexpr lm::DialogTemplate kShareObjectsDialogTemplate = {
+    kShareObjectsDialog, "", 370, 365, lm::ResourceList(kShareObjectsItems), 1, 2};
+
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kApplicationPage),
                                        lm::DialogBlob(kSharePane),
@@ -366,6 +399,7 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kShareOptions),
                                        lm::DialogBlob(kSupportedFiles),
                                        lm::DialogBlob(kChatWindow),
+                                       lm::DialogBlob(kShareObjectsDialogTemplate),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
+#include "sharing/share_objects.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_search.h"
@@ -350,7 +351,9 @@ const DialogEvents kSharePaneEvents =
           return 1;
         })
         .On<TM_PALETTE_DROP>([](DialogWindow* pane, int32_t, const PaletteDropRecord& drop) {
-          DropDestination(pane, drop.h, drop.v);
+          if (const std::string folder = DropDestination(pane, drop.h, drop.v); !folder.empty()) {
+            ShareObjects(kSelectionObject, folder);
+          }
           return 1;
         })
         .On<TM_DIALOG_LIST_DRAG_START>([](DialogWindow* pane, int32_t item, const ListDragRecord& drag) {
