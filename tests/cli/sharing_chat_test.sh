@@ -99,4 +99,43 @@ assert len(calls) >= 2, "the server was not started again: %d connections" % len
 last = calls[-1]
 print(last["maxUploads"], last["maxDownloads"], bytes.fromhex(last["fileTypes"]).decode())' "$record"
 stop_server
+
+# Two objects dropped on the Shared grid, named "Plan" with an author and
+# keywords: the shared folder gets Plan.lmv, a document lumaro reads again
+# with the two objects in it; a second drop under "../Escape" is refused.
+"$python" - "$XDG_RUNTIME_DIR/stub-script.json" "$XDG_DATA_HOME/lumaro/Shared" <<'PY'
+import json, sys
+script, shared = sys.argv[1:3]
+listing = {"0": [{"entryKind": 1, "entryId": 6, "path": (shared + "/a.jpg").encode().hex(), "size": 3}]}
+json.dump({"runs": [{"sharedListing": listing}]}, open(script, "w"))
+PY
+start_stub
+cat >"$work/share.json" <<'EOF'
+[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}, {"dialog": [341, 4]}, {"wait": 1500},
+ {"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/1/objects/0"]},
+ {"drop": [339, 0]}, {"dialog": [6010, "Plan"]}, {"dialog": [6013, "Anna"]}, {"dialog": [6018, "roof"]},
+ {"dialog": [1]},
+ {"drop": [339, 0]}, {"dialog": [6010, "../Escape"]}, {"dialog": [1]}, {"alert": 1}, {"dialog": [2]}]
+EOF
+check play-share 0 '' -- run --program-folder "$program" --settings "$work/settings" \
+  --snapshot "$work/share" play "$sample" "$work/share.json" "$work/share-out.json"
+shared=$XDG_DATA_HOME/lumaro/Shared
+check shared-document 0 '' -- test -f "$shared/Plan.lmv"
+check nothing-outside 0 '' -- test ! -e "$XDG_DATA_HOME/lumaro/Escape.lmv"
+cp "$shared/Plan.lmv" "$work/plan.json"
+check reopened 0 '^$' -- run convert "$work/plan.json" "$work/plan-check.json"
+check two-objects 0 '^kinds 4, 6$' -- "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+kinds = []
+def walk(o):
+    if "members" in o:
+        for m in o["members"]: walk(m)
+    else:
+        kinds.append(o.get("kind"))
+for page in d["pages"]:
+    for layer in page["layers"]:
+        for o in layer.get("objects", []): walk(o)
+print("kinds " + ", ".join(str(k) for k in sorted(kinds)))' "$work/plan-check.json"
+stop_server
 finish
