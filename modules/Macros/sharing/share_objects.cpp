@@ -20,7 +20,6 @@
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::macros {
 namespace {
@@ -81,18 +80,6 @@ void StampProperties(const ShareObjectsData& data) {
   broker->ReleaseSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion);
 }
 
-// The objects `object` means (1: every selected one, in order).
-std::vector<ObjectRef> ObjectsOf(ObjectRef object) {
-  if (object != kSelectionObject) return {object};
-  SelectionService& selection = *Services().selection;
-  std::vector<ObjectRef> objects;
-  const int32_t count = selection.GetSelectionCount();
-  for (int32_t i = 1; i <= count; ++i) {
-    if (const ObjectRef selected = selection.GetSelectedObject(i); selected != kNoObject) objects.push_back(selected);
-  }
-  return objects;
-}
-
 // The host's picture of the objects (several as one group of copies); null
 // when there are none or no memory.
 MemBlock FlattenObjects(const std::vector<ObjectRef>& objects) {
@@ -109,7 +96,7 @@ MemBlock FlattenObjects(const std::vector<ObjectRef>& objects) {
 int32_t SaveAsDocument(ObjectRef object, const ShareObjectsData& data) {
   HostProcs& host = Host();
   DocumentService& documents = *Services().document;
-  const std::vector<ObjectRef> objects = ObjectsOf(object);
+  const std::vector<ObjectRef> objects = SharedObjectsOf(object);
   if (objects.empty()) return -1;
   MemBlock picture = FlattenObjects(objects);
   if (picture == nullptr) return kOutOfMemory;
@@ -145,6 +132,17 @@ int32_t SaveAsDocument(ObjectRef object, const ShareObjectsData& data) {
 }
 
 }  // namespace
+
+std::vector<ObjectRef> SharedObjectsOf(ObjectRef object) {
+  if (object != kSelectionObject) return {object};
+  SelectionService& selection = *Services().selection;
+  std::vector<ObjectRef> objects;
+  const int32_t count = selection.GetSelectionCount();
+  for (int32_t i = 1; i <= count; ++i) {
+    if (const ObjectRef selected = selection.GetSelectedObject(i); selected != kNoObject) objects.push_back(selected);
+  }
+  return objects;
+}
 
 std::string SharedDocumentPath(const std::string& folder, const std::string& name) {
   if (!IsPlainFileName(name)) return {};
@@ -217,10 +215,6 @@ int32_t ShareObjects(ObjectRef object, const std::string& folder) {
                             Text(kStrShareObjectsTitle).Text());
   if (data->accepted == 0) return 0;
   return SaveAsDocument(object, *data);
-}
-
-int32_t ExportSelectionAsJpeg(ObjectRef, const std::string&) {
-  return TellNotAvailable("share the objects as a picture", "the JPEG route");
 }
 
 }  // namespace lm::macros

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sdk/sdk.h"
 
@@ -46,6 +47,13 @@ int32_t ShareObjectsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code
 // ".lmv" unless the name ends in it already (in any case). Empty when the
 // name is no plain file name or the path would not fit.
 std::string SharedDocumentPath(const std::string& folder, const std::string& name);
+
+// The objects `object` means (1: every selected one, in order).
+std::vector<ObjectRef> SharedObjectsOf(ObjectRef object);
+
+// Whole pixels of document bounds at `resolution` dots per inch: each side
+// scaled and rounded to the nearest, but only truncated at 72.
+Rect32 SharedPixelArea(const FixedRect& bounds, int32_t resolution);
 
 // The selection rendered at the screen's resolution and written to `path`
 // as a JPEG of quality 80: 0 when written; -1 for an area under one pixel

@@ -6,6 +6,7 @@
 
 #include "host/ui.h"
 #include "macros_fixture.h"
+#include "sdk/fixed.h"
 #include "sharing/share_objects.h"
 
 namespace lm::macros::testing {
@@ -13,7 +14,7 @@ namespace {
 
 class ShareObjectsTest : public MacrosTest {
  protected:
-  ShareObjectsTest() {
+  explicit ShareObjectsTest(std::initializer_list<std::string> modules = {"Macros"}) : MacrosTest(modules) {
     LoadSample();
     first_ = documents().currentRef();
     const host::Document* document = documents().current();
@@ -129,6 +130,68 @@ TEST_F(ShareObjectsTest, ASaveThatFailsIsReportedAndLeavesNoPartOfAFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "Plan.lmv"));
   EXPECT_EQ(documents().currentRef(), first_);
+}
+
+TEST_F(ShareObjectsTest, SeventyTwoDotsTruncateTheBoundsOtherResolutionsRoundThem) {
+  struct Case {
+    double top, left, bottom, right;
+    int32_t resolution;
+    Rect32 pixels;
+  };
+  for (const Case& c : {
+           Case{10.75, 0.5, 20.25, 30.9, 72, {10, 0, 20, 30}},
+           Case{-0.5, -1.25, 0.5, 1.0, 72, {-1, -2, 0, 1}},
+           Case{10.75, 0.5, 20.25, 30.9, 96, {14, 1, 27, 41}},
+           Case{0.3, 0.0, 0.6, 0.0, 96, {0, 0, 1, 0}},
+           Case{72.0, 36.0, 144.0, 72.0, 300, {300, 150, 600, 300}},
+       }) {
+    const FixedRect bounds{DoubleToFixed(c.top), DoubleToFixed(c.left), DoubleToFixed(c.bottom),
+                           DoubleToFixed(c.right)};
+    const Rect32 got = SharedPixelArea(bounds, c.resolution);
+    EXPECT_EQ((std::vector<int32_t>{got.top, got.left, got.bottom, got.right}),
+              (std::vector<int32_t>{c.pixels.top, c.pixels.left, c.pixels.bottom, c.pixels.right}))
+        << c.resolution << " " << c.top;
+  }
+}
+
+class SharePictureTest : public ShareObjectsTest {
+ protected:
+  SharePictureTest() : ShareObjectsTest({"Macros", "rasterport"}) {}
+};
+
+TEST_F(SharePictureTest, AltWritesTheSelectionAsAJpegUnderTheTypedName) {
+  host_.host().ui().SetModifiers(kModifierAlt);
+  alerts().AnswerText({"Plan"});
+  EXPECT_EQ(ShareObjects(kSelectionObject, Folder()), 0);
+  host_.host().ui().SetModifiers(0);
+  // No dialog: the name came from the prompt.
+  EXPECT_TRUE(host_.host().ui().shownDialogs().empty());
+  std::ifstream jpeg(folder_ / "Plan.jpg", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(jpeg), {});
+  ASSERT_GT(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(SharePictureTest, AJpegThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+  struct Case {
+    const char* what;
+    std::string path;
+    int32_t status;
+    size_t alerts;
+  };
+  std::filesystem::create_directory(folder_ / "taken.jpg");
+  for (const Case& c : {Case{"a folder in the way", (folder_ / "taken.jpg").string(), -1, 1},
+                        Case{"no such folder", (folder_ / "gone" / "a.jpg").string(), -1, 2}}) {
+    EXPECT_EQ(ExportSelectionAsJpeg(kSelectionObject, c.path), c.status) << c.what;
+    EXPECT_EQ(AlertMessages().size(), c.alerts) << c.what;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "taken.jpg"));
+  // Nothing selected: nothing to draw.
+  documents().ClearSelection();
+  EXPECT_EQ(ExportSelectionAsJpeg(kSelectionObject, (folder_ / "none.jpg").string()), -1);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "none.jpg"));
 }
 
 }  // namespace
