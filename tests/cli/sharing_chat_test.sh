@@ -102,7 +102,9 @@ stop_server
 
 # Two objects dropped on the Shared grid, named "Plan" with an author and
 # keywords: the shared folder gets Plan.lmv, a document lumaro reads again
-# with the two objects in it; a second drop under "../Escape" is refused.
+# with the two objects in it; a second drop under "../Escape" is refused; with
+# Alt the objects become Plan.jpg, a JPEG the size of their bounds at the
+# screen's 72 dots per inch.
 "$python" - "$XDG_RUNTIME_DIR/stub-script.json" "$XDG_DATA_HOME/lumaro/Shared" <<'PY'
 import json, sys
 script, shared = sys.argv[1:3]
@@ -115,7 +117,8 @@ cat >"$work/share.json" <<'EOF'
  {"select": ["/pages/0/layers/0/objects/0", "/pages/0/layers/1/objects/0"]},
  {"drop": [339, 0]}, {"dialog": [6010, "Plan"]}, {"dialog": [6013, "Anna"]}, {"dialog": [6018, "roof"]},
  {"dialog": [1]},
- {"drop": [339, 0]}, {"dialog": [6010, "../Escape"]}, {"dialog": [1]}, {"alert": 1}, {"dialog": [2]}]
+ {"drop": [339, 0]}, {"dialog": [6010, "../Escape"]}, {"dialog": [1]}, {"alert": 1}, {"dialog": [2]},
+ {"drop": [339, 0], "modifiers": ["alt"]}, {"alert": "Plan"}]
 EOF
 check play-share 0 '' -- run --program-folder "$program" --settings "$work/settings" \
   --snapshot "$work/share" play "$sample" "$work/share.json" "$work/share-out.json"
@@ -137,5 +140,19 @@ for page in d["pages"]:
     for layer in page["layers"]:
         for o in layer.get("objects", []): walk(o)
 print("kinds " + ", ".join(str(k) for k in sorted(kinds)))' "$work/plan-check.json"
+# The two objects are all of the first page: the JPEG shows what lumaro
+# renders of it, to within 3 levels a channel on average.
+check rendered 0 '' -- run render "$work/share-out.json" "$work/page.png"
+check shared-jpeg 0 '^JPEG 720 x 540 like the page$' -- "$python" -c '
+import sys, numpy, PIL.Image as I
+picture = I.open(sys.argv[1])
+assert picture.format == "JPEG", picture.format
+page = I.open(sys.argv[2]).convert("RGB")
+assert picture.size == page.size, (picture.size, page.size)
+a = numpy.asarray(picture.convert("RGB")).astype(int)
+b = numpy.asarray(page).astype(int)
+worst = numpy.abs(a - b).reshape(-1, 3).mean(axis=0).max()
+print("JPEG %d x %d %s" % (picture.size + ("like the page" if worst <= 3 else "off by %.1f" % worst,)))
+' "$shared/Plan.jpg" "$work/page.png"
 stop_server
 finish
