@@ -14,19 +14,11 @@ store_earlier_account "$work/settings" pass
 
 # The record's last call of a procedure, as {field: value}, texts decoded.
 stub_call() {
-  "$python" -c '
-import json, os, sys, time
-calls = []
-for _ in range(100):
-    if os.path.exists(sys.argv[1]):
-        events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-        calls = [e for e in events if e.get("event") == "call" and e.get("procedure") == sys.argv[2]]
-        if calls:
-            break
-    time.sleep(0.1)
-assert calls, "no " + sys.argv[2]
-fields = {name: bytes.fromhex(value).decode() if kind == "text" else value for name, kind, value in calls[-1]["fields"]}
-print(json.dumps(fields, sort_keys=True))' "$record" "$1"
+  stub_saw "$1" | "$python" -c '
+import json, sys
+fields = json.load(sys.stdin)
+print(json.dumps({name: bytes.fromhex(value).decode() if kind == "text" else value for name, kind, value in fields},
+                 sort_keys=True))'
 }
 start_stub() {
   rm -f "$record"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "macros_ids.h"
+#include "palettekit/offscreen_view.h"
 #include "sdk/draw_port.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
@@ -22,8 +23,6 @@ namespace lm::macros {
 namespace {
 
 constexpr int32_t kOffscreenPortMode = 3;
-constexpr int32_t kRenderViewKind = 3;
-constexpr int32_t kRenderViewMode = 3;
 constexpr uint32_t kJpegSettingsTag = 0x10262000;
 constexpr int32_t kJpegQuality = 80;
 // Three planes of this many bytes at most.
@@ -75,43 +74,18 @@ void FillWithPaper(uint8_t* pixels, size_t plane) {
 
 int32_t DrawInto(const RenderRequest& request, const std::vector<ObjectRef>& objects, const FixedRect& area,
                  int32_t resolution, bool transparent) {
-  RenderService& render = *Services().render;
-  ViewDrawService& views = *Services().viewDraw;
-  RenderSession* session = nullptr;
-  const uint8_t parameters[8] = {};
-  int32_t status = render.NewRenderSession(&session, parameters);
-  if (status != 0) return status;
-  View* view = nullptr;
-  status = views.NewView(&view, kRenderViewKind, resolution);
-  if (status == 0) {
-    DocumentSetup setup{};
-    Services().document->GetDocumentSetup(&setup);
-    views.SetViewFlags(view, 0);
-    views.SetViewMode(view, kRenderViewMode);
-    views.SetViewExtraFlags(view, 0);
-    views.SetViewSetup(view, &setup);
-    if (transparent) {
-      render.SetRenderOption(session, 1, 3);
-    } else {
-      render.SetRenderOption(session, 0, 0);
-    }
-    SelectionService& lists = *Services().selection;
-    ObjectList* list = lists.NewObjectList();
-    if (list == nullptr) {
-      status = kOutOfMemory;
-    } else if (Host().SaveDrawingState() == 0) {
-      for (const ObjectRef object : objects) lists.AddToSelectionList(list, object);
-      status = render.RenderSessionDraw(session, &request);
-      if (status == 0) {
-        status = views.DrawObjectList(view, list, &area);
-        render.EndRenderSession(session, status);
-      }
-      Host().RestoreDrawingState(0);
-    }
-    if (list != nullptr) lists.DisposeObjectList(list);
-    views.DisposeView(view);
-  }
-  render.DisposeRenderSession(session);
+  SelectionService& lists = *Services().selection;
+  ObjectList* list = lists.NewObjectList();
+  if (list == nullptr) return kOutOfMemory;
+  for (const ObjectRef object : objects) lists.AddToSelectionList(list, object);
+  palettekit::OffscreenViewSettings settings;
+  settings.resolution = resolution;
+  // A transparent background leaves the paper's colour where nothing is drawn.
+  settings.option = transparent ? 1 : 0;
+  settings.optionValue = transparent ? 3 : 0;
+  const int32_t status = palettekit::DrawOffscreen(
+      request, settings, [&](View* view) { return Services().viewDraw->DrawObjectList(view, list, &area); });
+  lists.DisposeObjectList(list);
   return status;
 }
 
