@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "document_ops.h"
+#include "host/document_file.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "sdk/draw_port.h"
+#include "sdk/procs/files_types.h"
 
 namespace lm::host {
 namespace {
@@ -11,6 +15,32 @@ namespace {
 DocumentRef NewDocumentOfKind(int32_t kind) { return Docs().NewDocument(kind); }
 int32_t CloseDocumentOp(DocumentRef document) { return Docs().CloseDocument(document); }
 int32_t HasActiveDocument() { return Docs().current() != nullptr ? 1 : 0; }
+
+int32_t SaveDocumentToPath(DocumentRef document, int32_t, const char* path, const uint8_t*, int32_t) {
+  if (path == nullptr || *path == '\0') return kFileBadName;
+  const DocumentRef saved = document != 0 ? document : Docs().currentRef();
+  if (Docs().FindDocument(saved) == nullptr) return kFileParamError;
+  try {
+    SaveDocumentFile(CurrentHost(), saved, platform::HostPathFor(path));
+  } catch (const DocumentFileError&) {
+    return kFileIoError;
+  }
+  return kFileOk;
+}
+
+void CopyCut(char* buffer, int32_t size, const std::string& text) {
+  if (buffer == nullptr || size <= 0) return;
+  const size_t length = std::min(text.size(), size_t(size - 1));
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+}
+
+void GetUserNameAndCompany(char* name, int32_t nameSize, char* company, int32_t companySize) {
+  char user[256] = {};
+  platform::DWORD length = sizeof user;
+  CopyCut(name, nameSize, platform::WNetGetUserA(nullptr, user, &length) == 0 ? user : "");
+  CopyCut(company, companySize, "");
+}
 
 // Points per ruler unit of each DocumentUnits value.
 Fixed UnitLengthOf(int32_t units) {
@@ -90,6 +120,8 @@ void CompleteDocumentImport() {
 void InstallDocumentProcs(HostProcs& procs) {
   procs.NewDocumentOfKind = &NewDocumentOfKind;
   procs.CloseDocument = &CloseDocumentOp;
+  procs.SaveDocumentToPath = &SaveDocumentToPath;
+  procs.GetUserNameAndCompany = &GetUserNameAndCompany;
   procs.HasActiveDocument = &HasActiveDocument;
   procs.CanPerformAction = &HasActiveDocument;
   procs.GetDocumentUnitScale = &GetDocumentUnitScale;

@@ -459,6 +459,13 @@ bool Ui::PanelAction(const UserAction& action) {
       if (!panels_.Undock(panels_.FindById(uint32_t(action.item)))) NoteMissing(what);
       return true;
     case Kind::kDropObjects: {
+      // The keys the script holds count while the drop is taken in.
+      struct HeldKeys {
+        uint32_t& modifiers;
+        uint32_t before;
+        ~HeldKeys() { modifiers = before; }
+      } held{modifiers_, modifiers_};
+      modifiers_ |= action.modifiers;
       bool taken = false;
       const std::string where = "a drop on grid " + std::to_string(action.item);
       if (!panels_.DropOnGrid(action.item, int32_t(action.value), &taken)) {

@@ -132,12 +132,13 @@ std::string ActionName(const json& entry, size_t index) {
   }
   if (name.empty()) throw PlayScriptError(index, "", "an action is an object with one member");
   const bool rangeOk = name == "edit";
-  const bool modifiersOk = name == "key" || name == "press" || name == "move" || name == "release" || name == "drag";
+  const bool modifiersOk =
+      name == "key" || name == "press" || name == "move" || name == "release" || name == "drag" || name == "drop";
   if ((entry.contains("range") && !rangeOk) || (entry.contains("modifiers") && !modifiersOk)) {
     throw PlayScriptError(index, name,
                           "this action takes no " + std::string(entry.contains("range") ? "range" : "modifiers"));
   }
-  if (entry.contains("pressure") && (!modifiersOk || name == "key"))
+  if (entry.contains("pressure") && (!modifiersOk || name == "key" || name == "drop"))
     throw PlayScriptError(index, name, "only the pointer's press, moves and release take a pressure");
   if (entry.contains("descriptor") && name != "filter")
     throw PlayScriptError(index, name, "this action takes no descriptor");
@@ -512,6 +513,8 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
           "(arrowheads N of the stroke window's list) on an item of an open palette");
     action.item = int32_t(read.Integer(value[0], 1, 32767, "the grid"));
     action.value = double(read.Integer(value[1], 0, 32767, "the cell"));
+    // Keys held while the objects are let go.
+    action.modifiers = read.Modifiers(entry);
   } else if (name == "close") {
     action.kind = Kind::kClosePanel;
     action.item = int32_t(read.Integer(value, 1, INT32_MAX, "the panel's id"));

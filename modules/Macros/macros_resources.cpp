@@ -7,7 +7,9 @@
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "share_bitmaps.inc"
+#include "sharing/share_chat.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_objects.h"
 #include "ui_macro_bar.h"
 
 namespace {
@@ -167,6 +169,18 @@ constexpr lm::StringResource kStrings[] = {
     {kStrOkSmall, "Ok"},
     {kStrNameOutsideFolders,
      "The file name the sharing server gave is refused: it leads outside the download and shared folders."},
+    {kStrEnableChat, "Chat is currently disabled would you like me to enable it?"},
+    {kStrChatDisabled, "User has chat disabled."},
+    {kStrMessageLog, "Message log"},
+    {kStrShareObjectsTitle, "Share Objects"},
+    {kStrShareOverwrite, "This file exists.  Overwrite existing?"},
+    {kStrShareFileNamePrompt, "Please enter a file name"},
+    {kStrShareNameRefused, "The name is refused: the objects are shared under a plain file name in the folder."},
+    {kStrShareSaveFailed, "save the shared objects"},
+    {kStrOptionsTitle, "Pelagon Options"},
+    {kStrSupportedFilesTitle, "Supported Files"},
+    {kStrSharedFolderPrompt, "Shared folder"},
+    {kStrDownloadsFolderPrompt, "Downloads folder"},
     {kStrSearchMatches, "Matches"},
     {kStrSearchMatches + 1, "Contains"},
     {kStrSearchMatches + 2, "Starts With"},
@@ -263,10 +277,130 @@ constexpr lm::DialogItemTemplate kSearchOptionsItems[] = {
 constexpr lm::DialogTemplate kSearchOptions = {
     kSearchOptionsDialog, "Search Options", 215, 146, lm::ResourceList(kSearchOptionsItems), 1, 1};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),   lm::DialogBlob(kApplicationPage),
-                                       lm::DialogBlob(kSharePane),      lm::DialogBlob(kSearchOptions),
-                                       lm::DialogBlob(kMacroBar),       lm::DialogBlob(kClipArtPane),
-                                       lm::DialogBlob(kClipArtOptions), LUMARO_SHARE_BITMAPS};
+// The sharing Options dialog.
+constexpr lm::DialogItemTemplate kShareOptionsItems[] = {
+    {lm::DialogItemKind::kGroupBox, kOptionUserFolders, lm::ItemPlace(6, 4, 328, 52), "User folders"},
+    {lm::DialogItemKind::kText, 5069, lm::ItemPlace(12, 18, 60, 12), "Download:"},
+    {lm::DialogItemKind::kEdit, kOptionDownloadFolder, lm::ItemPlace(74, 16, 220, 14)},
+    {lm::DialogItemKind::kButton, kOptionChooseDownload, lm::ItemPlace(298, 16, 24, 14), "..."},
+    {lm::DialogItemKind::kText, 5070, lm::ItemPlace(12, 36, 60, 12), "Shared:"},
+    {lm::DialogItemKind::kEdit, kOptionSharedFolder, lm::ItemPlace(74, 34, 220, 14)},
+    {lm::DialogItemKind::kButton, kOptionChooseShared, lm::ItemPlace(298, 34, 24, 14), "..."},
+    {lm::DialogItemKind::kText, 5076, lm::ItemPlace(12, 62, 100, 12), "Maximum Uploads:"},
+    {lm::DialogItemKind::kEdit, kOptionMaxUploads, lm::ItemPlace(114, 60, 40, 14)},
+    {lm::DialogItemKind::kText, 5082, lm::ItemPlace(170, 62, 100, 12), "Maximum Downloads:"},
+    {lm::DialogItemKind::kEdit, kOptionMaxDownloads, lm::ItemPlace(274, 60, 40, 14)},
+    {lm::DialogItemKind::kCheckBox, kOptionDisableSharing, lm::ItemPlace(12, 80, 150, 14), "Disable Pelagon"},
+    {lm::DialogItemKind::kCheckBox, kOptionSounds, lm::ItemPlace(170, 80, 150, 14), "Sounds enabled"},
+    {lm::DialogItemKind::kCheckBox, kOptionChat, lm::ItemPlace(12, 96, 150, 14), "Chat enabled"},
+    {lm::DialogItemKind::kCheckBox, kOptionExitServer, lm::ItemPlace(170, 96, 150, 14), "Exit Pelagon on exit."},
+    {lm::DialogItemKind::kGroupBox, kOptionServerGroup, lm::ItemPlace(6, 114, 328, 92), "Server Settings"},
+    {lm::DialogItemKind::kCheckBox, kOptionBrowserAccess, lm::ItemPlace(12, 128, 200, 14),
+     "Allow Internet Browser access"},
+    {lm::DialogItemKind::kText, 5099, lm::ItemPlace(12, 146, 100, 12), "Server Port"},
+    {lm::DialogItemKind::kEdit, kOptionServerPort, lm::ItemPlace(114, 144, 50, 14)},
+    {lm::DialogItemKind::kText, 5101, lm::ItemPlace(12, 164, 100, 12), "Small Preview Size"},
+    {lm::DialogItemKind::kEdit, kOptionSmallPreviewSize, lm::ItemPlace(114, 162, 40, 14)},
+    {lm::DialogItemKind::kText, 5103, lm::ItemPlace(170, 164, 50, 12), "Quality"},
+    {lm::DialogItemKind::kEdit, kOptionSmallPreviewQuality, lm::ItemPlace(222, 162, 40, 14)},
+    {lm::DialogItemKind::kText, 5110, lm::ItemPlace(266, 164, 12, 12), "%"},
+    {lm::DialogItemKind::kText, 5104, lm::ItemPlace(12, 182, 100, 12), "Big Preview Size"},
+    {lm::DialogItemKind::kEdit, kOptionBigPreviewSize, lm::ItemPlace(114, 180, 40, 14)},
+    {lm::DialogItemKind::kText, 5105, lm::ItemPlace(170, 182, 50, 12), "Quality"},
+    {lm::DialogItemKind::kEdit, kOptionBigPreviewQuality, lm::ItemPlace(222, 180, 40, 14)},
+    {lm::DialogItemKind::kText, 5109, lm::ItemPlace(266, 182, 12, 12), "%"},
+    {lm::DialogItemKind::kButton, kOptionSupportedFiles, lm::ItemPlace(6, 214, 100, 20), "Supported files.."},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(190, 214, 65, 20), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(264, 214, 65, 20), "OK"},
+};
+constexpr lm::DialogTemplate kShareOptions = {
+    kShareOptionsDialog, "Pelagon Options", 340, 242, lm::ResourceList(kShareOptionsItems), 1, 1};
+
+// Supported Files: a check box per file type in two columns.
+constexpr lm::DialogItemTemplate kSupportedFilesItems[] = {
+    {lm::DialogItemKind::kGroupBox, kSupportedFilesGroup, lm::ItemPlace(6, 4, 228, 186), "Supported File Types"},
+#define LUMARO_FILE_TYPE_CHECK(row, label)                                                           \
+  {                                                                                                  \
+    lm::DialogItemKind::kCheckBox, int16_t(7010 + (row)),                                            \
+        lm::ItemPlace(int16_t(14 + (row) / 10 * 110), int16_t(18 + (row) % 10 * 16), 100, 14), label \
+  }
+    LUMARO_FILE_TYPE_CHECK(0, "Lumaro"),
+    LUMARO_FILE_TYPE_CHECK(1, "JPEG"),
+    LUMARO_FILE_TYPE_CHECK(2, "GIF"),
+    LUMARO_FILE_TYPE_CHECK(3, "BMP"),
+    LUMARO_FILE_TYPE_CHECK(4, "IFF"),
+    LUMARO_FILE_TYPE_CHECK(5, "IMG"),
+    LUMARO_FILE_TYPE_CHECK(6, "PCD"),
+    LUMARO_FILE_TYPE_CHECK(7, "PCX"),
+    LUMARO_FILE_TYPE_CHECK(8, "PGM"),
+    LUMARO_FILE_TYPE_CHECK(9, "ICON"),
+    LUMARO_FILE_TYPE_CHECK(10, "PNG"),
+    LUMARO_FILE_TYPE_CHECK(11, "PSD"),
+    LUMARO_FILE_TYPE_CHECK(12, "RAS"),
+    LUMARO_FILE_TYPE_CHECK(13, "SGI"),
+    LUMARO_FILE_TYPE_CHECK(14, "TGA"),
+    LUMARO_FILE_TYPE_CHECK(15, "TIFF"),
+    LUMARO_FILE_TYPE_CHECK(16, " WMF"),
+    LUMARO_FILE_TYPE_CHECK(17, "EPS"),
+    LUMARO_FILE_TYPE_CHECK(18, "CDR"),
+#undef LUMARO_FILE_TYPE_CHECK
+    {lm::DialogItemKind::kButton, kSupportedFilesAll, lm::ItemPlace(6, 196, 50, 20), "All"},
+    {lm::DialogItemKind::kButton, kSupportedFilesNone, lm::ItemPlace(60, 196, 50, 20), "None"},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(120, 196, 55, 20), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(179, 196, 55, 20), "OK"},
+};
+constexpr lm::DialogTemplate kSupportedFiles = {
+    kSupportedFilesDialog, "Supported Files", 240, 222, lm::ResourceList(kSupportedFilesItems), 1, 1};
+
+// A chat window: the log, the peer's name, the entry and its buttons.
+constexpr lm::DialogItemTemplate kChatItems[] = {
+    {lm::DialogItemKind::kUserDrawn, kChatLog, lm::ItemPlace(4, 4, 252, 110)},
+    {lm::DialogItemKind::kText, kChatNickName, lm::ItemPlace(4, 118, 160, 12)},
+    {lm::DialogItemKind::kButton, kChatBanUser, lm::ItemPlace(192, 116, 64, 16), "Ban User"},
+    {lm::DialogItemKind::kEdit, kChatEntry, lm::ItemPlace(4, 136, 196, 14)},
+    {lm::DialogItemKind::kButton, kChatSend, lm::ItemPlace(206, 134, 50, 18), "Send"},
+};
+constexpr lm::DialogTemplate kChatWindow = {kChatWindowDialog, "", 260, 156, lm::ResourceList(kChatItems), 0, 0};
+
+// Share Objects: the file name and the document's properties.
+constexpr lm::DialogItemTemplate kShareObjectsItems[] = {
+    {lm::DialogItemKind::kText, 6001, lm::ItemPlace(5, 12, 58, 12), "Filename:"},
+    {lm::DialogItemKind::kEdit, kShareFileName, lm::ItemPlace(64, 10, 300, 20)},
+    {lm::DialogItemKind::kText, 6002, lm::ItemPlace(5, 37, 58, 12), "Title:"},
+    {lm::DialogItemKind::kEdit, kShareTitle, lm::ItemPlace(64, 35, 300, 20)},
+    {lm::DialogItemKind::kText, 6003, lm::ItemPlace(5, 62, 58, 12), "Subject:"},
+    {lm::DialogItemKind::kEdit, kShareSubject, lm::ItemPlace(64, 60, 300, 20)},
+    {lm::DialogItemKind::kText, 6004, lm::ItemPlace(5, 87, 58, 12), "Author:"},
+    {lm::DialogItemKind::kEdit, kShareAuthor, lm::ItemPlace(64, 85, 300, 20)},
+    {lm::DialogItemKind::kText, 6005, lm::ItemPlace(5, 112, 58, 12), "Manager:"},
+    {lm::DialogItemKind::kEdit, kShareManager, lm::ItemPlace(64, 110, 300, 20)},
+    {lm::DialogItemKind::kText, 6006, lm::ItemPlace(5, 137, 58, 12), "Company:"},
+    {lm::DialogItemKind::kEdit, kShareCompany, lm::ItemPlace(64, 135, 300, 20)},
+    {lm::DialogItemKind::kText, kShareSeparator, lm::ItemPlace(5, 165, 359, 1)},
+    {lm::DialogItemKind::kText, 6007, lm::ItemPlace(5, 182, 58, 12), "Category:"},
+    {lm::DialogItemKind::kEdit, kShareCategory, lm::ItemPlace(64, 180, 300, 20)},
+    {lm::DialogItemKind::kText, 6008, lm::ItemPlace(5, 207, 58, 12), "Keywords:"},
+    {lm::DialogItemKind::kEdit, kShareKeywords, lm::ItemPlace(64, 205, 300, 20)},
+    {lm::DialogItemKind::kText, 6009, lm::ItemPlace(5, 237, 58, 12), "Comments:"},
+    {lm::DialogItemKind::kEdit, kShareComments, lm::ItemPlace(64, 235, 300, 100)},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(210, 342, 75, 30), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(290, 342, 75, 30), "Save"},
+};
+constexpr lm::DialogTemplate kShareObjectsDialogTemplate = {
+    kShareObjectsDialog, "", 370, 365, lm::ResourceList(kShareObjectsItems), 1, 2};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
+                                       lm::DialogBlob(kApplicationPage),
+                                       lm::DialogBlob(kSharePane),
+                                       lm::DialogBlob(kSearchOptions),
+                                       lm::DialogBlob(kMacroBar),
+                                       lm::DialogBlob(kClipArtPane),
+                                       lm::DialogBlob(kClipArtOptions),
+                                       lm::DialogBlob(kShareOptions),
+                                       lm::DialogBlob(kSupportedFiles),
+                                       lm::DialogBlob(kChatWindow),
+                                       lm::DialogBlob(kShareObjectsDialogTemplate),
+                                       LUMARO_SHARE_BITMAPS};
 
 }  // namespace
 

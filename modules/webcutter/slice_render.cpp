@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "palettekit/offscreen_view.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
@@ -17,8 +18,6 @@
 namespace lm::webcutter {
 namespace {
 
-constexpr int32_t kViewKind = 3;
-constexpr int32_t kViewMode = 3;
 constexpr int32_t kDrawModeRender = 3;
 
 int32_t AntiAliasingLevel(int32_t code) {
@@ -67,35 +66,14 @@ class PortScope {
 
 int32_t Draw(PageRef page, const FixedRect& drawing, const RenderRequest& request, int32_t resolution,
              int32_t antiAliasing, int32_t drawArgument) {
-  RenderService& render = *Services().render;
-  ViewDrawService& views = *Services().viewDraw;
-  RenderSession* session = nullptr;
-  const uint8_t parameters[16] = {};
-  int32_t status = render.NewRenderSession(&session, parameters);
-  if (status != 0) return status;
-  View* view = nullptr;
-  status = views.NewView(&view, kViewKind, resolution);
-  if (status == 0) {
-    DocumentSetup setup{};
-    Services().document->GetDocumentSetup(&setup);
-    views.SetViewFlags(view, 0);
-    views.SetViewMode(view, kViewMode);
-    views.SetViewExtraFlags(view, 0);
-    views.SetViewSetup(view, &setup);
-    const int32_t level = AntiAliasingLevel(antiAliasing);
-    render.SetRenderOption(session, level != 0 ? 1 : 0, int16_t(level));
-    if (Host().SaveDrawingState() == 0) {
-      status = render.RenderSessionDraw(session, &request);
-      if (status == 0) {
-        status = views.DrawView(view, page, &drawing, drawArgument, 1);
-        render.EndRenderSession(session, status);
-      }
-      Host().RestoreDrawingState(0);
-    }
-    views.DisposeView(view);
-  }
-  render.DisposeRenderSession(session);
-  return status;
+  const int32_t level = AntiAliasingLevel(antiAliasing);
+  palettekit::OffscreenViewSettings settings;
+  settings.resolution = resolution;
+  settings.option = level != 0 ? 1 : 0;
+  settings.optionValue = int16_t(level);
+  return palettekit::DrawOffscreen(request, settings, [&](View* view) {
+    return Services().viewDraw->DrawView(view, page, &drawing, drawArgument, 1);
+  });
 }
 
 }  // namespace

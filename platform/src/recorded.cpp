@@ -178,7 +178,9 @@ BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, void*, void*, BOOL, D
 
 BOOL PlaySound(LPCSTR sound, HMODULE, DWORD flags) {
   RecordedCall call = NewCall(CallKind::kPlaySound);
-  call.program = Text(sound);
+  // A resource may be named by its number, which is no text to read.
+  const bool numbered = (flags & SND_RESOURCE) == SND_RESOURCE && sound != nullptr && IS_INTRESOURCE(sound);
+  call.program = numbered ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(sound)) : Text(sound);
   call.argv.push_back(call.program);
   call.flags = flags;
   call.result = 1;

@@ -48,3 +48,22 @@ write("registry", "lumaro-registry 1\nkey HKEY_CURRENT_USER\\Software\\Quarro\\P
 write("secrets", "lumaro-secrets 1\nsecret Pelagon.UserPass %s\n" % password.encode().hex())
 PY
 }
+
+# The record of every server this runtime folder saw: the peers, and calls of a procedure.
+stub_saw() {
+  "$python" -c '
+import json, os, sys, time
+# A server still starting on a busy machine is waited for, boundedly.
+events = []
+for _ in range(100):
+    if os.path.exists(sys.argv[1]):
+        events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+    calls = [e for e in events if e.get("event") == "call" and e.get("procedure") == sys.argv[2]]
+    if calls:
+        break
+    time.sleep(0.1)
+peers = {e.get("peer") for e in events if e.get("event") == "connect"}
+assert peers == {"127.0.0.1"}, peers
+assert calls, "no " + sys.argv[2]
+print(json.dumps(calls[-1]["fields"]))' "$record" "$1"
+}

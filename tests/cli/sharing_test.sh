@@ -27,24 +27,6 @@ def plain(node):
 a, b = (plain(json.load(open(p))) for p in sys.argv[1:3])
 print("same" if a == b else "differs")' "$work/reference.json" "$1"
 }
-# The record of every server this runtime folder saw: the peers, and calls of a procedure.
-stub_saw() {
-  "$python" -c '
-import json, os, sys, time
-# A server still starting on a busy machine is waited for, boundedly.
-events = []
-for _ in range(100):
-    if os.path.exists(sys.argv[1]):
-        events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
-    calls = [e for e in events if e.get("event") == "call" and e.get("procedure") == sys.argv[2]]
-    if calls:
-        break
-    time.sleep(0.1)
-peers = {e.get("peer") for e in events if e.get("event") == "connect"}
-assert peers == {"127.0.0.1"}, peers
-assert calls, "no " + sys.argv[2]
-print(json.dumps(calls[-1]["fields"]))' "$record" "$1"
-}
 
 # Opening the pane launches the server program and connects to it.
 echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}]' >"$work/pelagon.json"

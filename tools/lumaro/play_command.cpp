@@ -27,6 +27,7 @@
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
+#include "platform/recorded.h"
 #include "sdk/draw_port.h"
 #include "selection_file.h"
 #include "view_picture.h"
@@ -144,6 +145,11 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
       const std::string row = help.row != 0 ? " row " + std::to_string(help.row) : std::string();
       std::fprintf(stderr, "lumaro: %s: help on item %d%s: \"%s\"\n", args->script.string().c_str(), int(help.item),
                    row.c_str(), help.text.c_str());
+    }
+    // The sounds the modules played, in order: there is no audio device.
+    for (const platform::RecordedCall& call : platform::RecordedCalls()) {
+      if (call.kind == platform::CallKind::kPlaySound)
+        std::fprintf(stderr, "lumaro: %s: sound %s played\n", args->script.string().c_str(), call.program.c_str());
     }
     // The selection as the script left it, before the output is written.
     if (!args->selection.empty()) WriteSelectionFile(host, args->selection);

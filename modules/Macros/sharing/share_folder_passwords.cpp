@@ -3,6 +3,7 @@
 #include <string.h>
 #include <cstring>
 
+#include "macros_ids.h"
 #include "palette_globals.h"
 #include "shell/module_globals.h"
 

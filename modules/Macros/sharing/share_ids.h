@@ -31,6 +31,35 @@ inline constexpr int32_t kOptionMaxResults = 516;
 inline constexpr int32_t kOptionNaturalLanguage = 517;
 inline constexpr int32_t kOptionRankResults = 518;
 
+// The Options dialog.
+inline constexpr int16_t kShareOptionsDialog = 5068;
+enum ShareOptionItem : int32_t {
+  kOptionDownloadFolder = 5054,
+  kOptionChooseDownload = 5055,
+  kOptionSharedFolder = 5056,
+  kOptionChooseShared = 5057,
+  kOptionMaxUploads = 5058,
+  kOptionMaxDownloads = 5059,
+  kOptionDisableSharing = 5060,
+  kOptionSounds = 5061,
+  kOptionChat = 5062,
+  kOptionSupportedFiles = 5065,
+  kOptionUserFolders = 5067,
+  kOptionExitServer = 5096,
+  kOptionServerGroup = 5097,
+  kOptionBrowserAccess = 5098,
+  kOptionServerPort = 5100,
+  kOptionSmallPreviewSize = 5102,
+  kOptionBigPreviewSize = 5106,
+  kOptionSmallPreviewQuality = 5107,
+  kOptionBigPreviewQuality = 5108,
+};
+// The Supported Files dialog: check box 7010 + k for bit k.
+inline constexpr int16_t kSupportedFilesDialog = 7000;
+inline constexpr int32_t kSupportedFilesGroup = 7009;
+inline constexpr int32_t kSupportedFilesAll = 3;
+inline constexpr int32_t kSupportedFilesNone = 4;
+
 // Row entries: what each entry's payload is.
 enum RowTag : uint32_t {
   kTagSearchResult = 2002,
@@ -130,6 +159,18 @@ enum ShareStringId : int32_t {
   kStrWrongFolderPassword = 19097,
   kStrOkSmall = 19098,
   kStrNameOutsideFolders = 19099,
+  kStrEnableChat = 19050,
+  kStrChatDisabled = 19051,
+  kStrMessageLog = 19101,
+  kStrShareObjectsTitle = 19100,
+  kStrShareOverwrite = 19102,
+  kStrShareFileNamePrompt = 19103,
+  kStrShareNameRefused = 19105,
+  kStrShareSaveFailed = 19107,
+  kStrOptionsTitle = 19076,
+  kStrSupportedFilesTitle = 19104,
+  kStrSharedFolderPrompt = 18103,
+  kStrDownloadsFolderPrompt = 18104,
   kStrSearchMatches = 508,  // to 511: Matches, Contains, Starts With, Ends With
 };
 inline constexpr int32_t kStrCommandBase = 20000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "macros_ids.h"
 #include "palette_globals.h"
 #include "palettekit/bitmaps.h"
 #include "platform/gdi.h"
@@ -27,7 +28,7 @@ constexpr int32_t kRestFrame = 4;
 // The indicator's ground: system colour 4.
 constexpr int kGroundColour = 4;
 // The bar's cells: 5 pixels wide, 2 apart; the lit one red.
-constexpr int16_t kCellWidth = 5;
+constexpr int16_t kActivityCellWidth = 5;
 constexpr int16_t kCellStep = 7;
 constexpr int16_t kBarStep = 8;
 constexpr int32_t kBarGround = 3;
@@ -227,7 +228,7 @@ void DrawActivityBar(DialogWindow* pane, const DialogDrawItemRecord& record, int
   Host().GetDialogItemRect(pane, item, &r);
   FillCell(record.target, r, nullptr, kBarGround);
   const int32_t n = (r.right - r.left) / kBarStep;
-  Rect16 cell{int16_t(r.top + 1), int16_t(r.left + 1), int16_t(r.bottom - 1), int16_t(r.left + kCellWidth)};
+  Rect16 cell{int16_t(r.top + 1), int16_t(r.left + 1), int16_t(r.bottom - 1), int16_t(r.left + kActivityCellWidth)};
   static constexpr uint8_t kRed[3] = {255, 0, 0};
   for (int32_t i = 1; i < n; ++i) {
     if (i == gLitCell) {
@@ -236,7 +237,7 @@ void DrawActivityBar(DialogWindow* pane, const DialogDrawItemRecord& record, int
       FillCell(record.target, cell, nullptr, kBarCell);
     }
     cell.left = int16_t(cell.left + kCellStep);
-    cell.right = int16_t(cell.left + kCellWidth);
+    cell.right = int16_t(cell.left + kActivityCellWidth);
   }
   if (gLitCell >= n) gLitCell = 1;
   gLitCell += 1;

@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "platform/threads.h"
+#include "sharing/share_ids.h"
 #include "sharing/share_link.h"
+#include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "shell/module_globals.h"
 
@@ -73,6 +75,15 @@ void EndLaunchThread() {
   if (gLaunch.thread != nullptr) gLaunch.thread->Join(kLaunchJoinMs);
   gLaunch = Launch{};
   if (PaletteGlobals* globals = ModuleGlobals()) globals->serverStartThread = nullptr;
+}
+
+void RestartShareServer() {
+  StartShareServer();
+  PaletteGlobals* globals = ModuleGlobals();
+  DialogWindow* pane = globals != nullptr ? globals->share.sharingPalette : nullptr;
+  if (pane == nullptr) return;
+  ClearShareList(pane, kSearchGrid);
+  Host().SetListRowCount(pane, kSearchGrid, 0);
 }
 
 }  // namespace lm::macros

@@ -25,6 +25,8 @@ void StartLaunchThread();
 // On the tool's tick: a launch thread that has ended is joined, its answer
 // kept in serverStartState; a reachable gateway starts the server.
 void PollLaunchThread(PaletteGlobals& globals);
+// Starts the server again on the current settings and empties the Search grid.
+void RestartShareServer();
 // When the module quits: a launch still running is waited for.
 void EndLaunchThread();
 

@@ -12,6 +12,7 @@
 #include "palette_globals.h"
 #include "sdk/byte_order.h"
 #include "sharing/share_actions.h"
+#include "sharing/share_chat.h"
 #include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
@@ -287,8 +288,14 @@ bool ShareRequestDispatch(const Notification& notification) {
     case sharelink::kNotifyUploadProgress: UploadProgressArrived(notification); return true;
     default: break;
   }
+  if (notification.kind == sharelink::kNotifyChatLine) {
+    // A line needs no pane either: it opens its own window.
+    const sharelink::ShareString& text = notification.payload.chatLine.text;
+    const std::string line = text.text != nullptr ? std::string(text.text, text.length) : std::string();
+    DeliverChatLine(std::to_string(notification.payload.chatLine.senderId), line.c_str(), 1);
+    return true;
+  }
   DialogWindow* pane = globals->share.sharingPalette;
-  // Chat lines are looked after elsewhere.
   if (pane == nullptr) return false;
   switch (notification.kind) {
     case sharelink::kNotifySearchAck: SearchAcknowledged(pane, globals->share, notification); return true;

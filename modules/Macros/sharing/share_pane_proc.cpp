@@ -15,9 +15,11 @@
 #include "sdk/fixed.h"
 #include "sharing/share_actions.h"
 #include "sharing/share_cells.h"
+#include "sharing/share_commands.h"
 #include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
+#include "sharing/share_objects.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_search.h"
@@ -243,7 +245,9 @@ void ContextClick(DialogWindow* pane, const ListContextClickRecord& record) {
   if (menu == nullptr) return;
   if (record.row != 0) {
     BuildSharePopup(pane, menu, record.row);
-    Host().PopUpMenuAt(menu, record.point, 0);
+    if (MenuHandle chosen = Host().PopUpMenuAt(menu, record.point, 0)) {
+      RunSharePaneCommand(pane, chosen, Host().GetMenuItemCommand(chosen), record.row);
+    }
   }
   Host().DisposeMenu(menu);
 }
@@ -260,7 +264,12 @@ void PickSearchResult(DialogWindow* pane, int32_t row) {
 
 namespace {
 
-int32_t ShareEventDone() { return 1; }
+int32_t RunPaneMenuCommand(DialogWindow* pane, int32_t, const PaletteMenuCommandRecord& record) {
+  const int32_t tab = CurrentShareTab(pane);
+  const int32_t row = tab != 0 ? int32_t(Host().GetDialogItemValue(pane, ListOfTab(tab))) : 0;
+  RunSharePaneCommand(pane, record.item, record.command, row);
+  return 1;
+}
 
 int32_t BuildPaneMenu(DialogWindow* pane, int32_t, PaletteMenuRecord& record) {
   const int32_t tab = CurrentShareTab(pane);
@@ -336,13 +345,15 @@ const DialogEvents kSharePaneEvents =
           return 1;
         })
         .On<TM_PALETTE_MENU_BUILD>(&BuildPaneMenu)
-        .On<TM_PALETTE_MENU_COMMAND>(&ShareEventDone)
+        .On<TM_PALETTE_MENU_COMMAND>(&RunPaneMenuCommand)
         .On<TM_PALETTE_DROP_QUERY>([](DialogWindow* pane, int32_t, PaletteDropQueryRecord& query) {
           query.accept = CurrentShareTab(pane) == kTabFriends ? 0 : 1;
           return 1;
         })
         .On<TM_PALETTE_DROP>([](DialogWindow* pane, int32_t, const PaletteDropRecord& drop) {
-          DropDestination(pane, drop.h, drop.v);
+          if (const std::string folder = DropDestination(pane, drop.h, drop.v); !folder.empty()) {
+            ShareObjects(kSelectionObject, folder);
+          }
           return 1;
         })
         .On<TM_DIALOG_LIST_DRAG_START>([](DialogWindow* pane, int32_t item, const ListDragRecord& drag) {

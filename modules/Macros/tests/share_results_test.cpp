@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/threads.h"
 #include "sharelink/share_types.h"
+#include "sharing/share_chat.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
@@ -194,10 +195,13 @@ TEST_F(ShareResultsTest, NotificationsOfNoKindOrWithoutThePaneAreNotTakenIn) {
     odd.kind = kind;
     EXPECT_FALSE(ShareRequestDispatch(odd)) << kind;
   }
-  // Kinds that do not need the pane are looked after elsewhere.
+  // A chat line needs no pane: it goes to the peer's chat window, not to the grids.
   Notification chat{};
   chat.kind = sharelink::kNotifyChatLine;
-  EXPECT_FALSE(ShareRequestDispatch(chat));
+  chat.payload.chatLine.senderId = 8;
+  EXPECT_TRUE(ShareRequestDispatch(chat));
+  ASSERT_NE(FindChatWindow("8"), nullptr);
+  procs().ClosePalette(FindChatWindow("8"));
   globals().share.sharingPalette = nullptr;
   EXPECT_FALSE(ShareRequestDispatch(Result(1, 101, "tree.lmv")));
   globals().share.sharingPalette = pane_;

@@ -88,6 +88,7 @@ inline constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
 // The rectangle of row wParam, in the list's client coordinates; lParam
 // points at a RECT whose left says which part (LVIR_BOUNDS: the whole row).
 inline constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
+inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr int LVIR_BOUNDS = 0;
 // The stand-in's list rows are of one height.
 inline constexpr int kListViewRowHeight = 17;

@@ -45,6 +45,7 @@
 //                                                       [ITEM, N] on row N of a drawn list of an
 //                                                       open palette, or entry N of the stroke
 //                                                       window's list of arrowheads dragged there
+//                                                       ("modifiers": [...]: keys held as it is let go)
 //   {"close": PANEL}                                    the open panel (palette) of that id is closed
 //   {"file": "PATH"} {"file": ["PATH", ...]}            an answer for the file dialogs the action
 //                                                       before it opens: the next one takes these
