@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "camera_data.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
@@ -26,6 +27,7 @@
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
+#include "tiff_channels.h"
 
 namespace lm::rasterport {
 namespace {
@@ -106,10 +108,23 @@ void NoteImagesRead(uint32_t first, uint32_t last) {
 int32_t ReadAndPlace(ImportRequest& request, ImagePlacement& placement, ObjectRef* object) {
   int32_t format = 0;
   if (int32_t e = ReadRequestedImage(request, &format)) return e;
+  // A TIFF page's extra samples become the image's alpha channels.
+  if (uint32_t(format & 0xFF) == kTiffFormat) {
+    if (int32_t e = ReadTiffExtraChannels(request.file, request.fileOffset, request.currentImage, request.document)) {
+      request.imageDocService->DisposeImageDoc(request.document);
+      request.document = nullptr;
+      if (request.transparencyChannel != nullptr) {
+        request.channelService->DisposeChannel(request.transparencyChannel);
+        request.transparencyChannel = nullptr;
+      }
+      return e;
+    }
+  }
   placement.request = &request;
   placement.document = request.document;
   request.document = nullptr;
   const int32_t status = MakeImageObject(placement, object);
+  if (status == 0 && placement.document != nullptr) KeepCameraData(*object, *placement.document);
   if (request.transparencyChannel != nullptr) {
     request.channelService->DisposeChannel(request.transparencyChannel);
     request.transparencyChannel = nullptr;
@@ -381,6 +396,49 @@ int32_t AcquireTiffProxy(FileRef source, int32_t offset, int32_t length, ImageDo
   status = ReadRequestedImage(request, &format);
   if (request.transparencyChannel != nullptr) request.channelService->DisposeChannel(request.transparencyChannel);
   *out = request.document;
+  return status;
+}
+
+int32_t ReadTiffFile(FileSpec file, uint8_t asProxy, uint32_t* proxyWord, uint32_t fileIndex, uint32_t fileCount,
+                     uint32_t fileType) {
+  const int32_t row = FindAcquireRowByFormat(kTiffFormat);
+  if (row <= 0) return -1;
+  ImportRequest range;
+  int32_t status = AskImageRange(file, row, kImportAcquire, &range.imageCount, &range.firstImage, &range.lastImage);
+  uint32_t word = proxyWord != nullptr ? *proxyWord : 64;
+  for (uint32_t n = range.firstImage; status == 0 && n <= range.lastImage; ++n) {
+    ImportRequest request;
+    request.mode = kImportAcquire;
+    request.formatIndex = uint32_t(row);
+    request.file = file;
+    request.imageCount = range.imageCount;
+    request.firstImage = range.firstImage;
+    request.lastImage = range.lastImage;
+    request.currentImage = n;
+    ImagePlacement placement;
+    placement.file = file;
+    placement.fileIndex = fileIndex;
+    placement.fileCount = fileCount;
+    placement.proxyWord = word;
+    placement.fileType = fileType;
+    placement.asProxy = asProxy;
+    placement.keepOnLayer = 1;
+    placement.fromImage = asProxy;
+    ObjectRef object = kNoObject;
+    status = ReadAndPlace(request, placement, &object);
+    word = placement.proxyWord;
+    if (object == kNoObject) continue;
+    // Centred in the document, selected and drawn, whatever the placement said.
+    FixedRect extent{}, bounds{};
+    Services().document->GetDocumentExtent(&extent);
+    Host().GetObjectBoundsRect(&bounds, object);
+    const Fixed left = extent.left + ((extent.right - extent.left) - (bounds.right - bounds.left)) / 2;
+    const Fixed top = extent.top + ((extent.bottom - extent.top) - (bounds.bottom - bounds.top)) / 2;
+    Host().OffsetObject(object, left - bounds.left, top - bounds.top);
+    Services().selection->SelectObject(object, nullptr, 0, 0);
+    Services().document->UpdateObject(object, 1);
+  }
+  if (proxyWord != nullptr) *proxyWord = word;
   return status;
 }
 

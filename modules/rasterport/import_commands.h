@@ -25,6 +25,11 @@ int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* o
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]);
 // Reads the first image of the TIFF that lies `length` bytes from `offset`
 // inside an open file, through a temporary copy.
+// Every image of the chosen range of a TIFF file as an object (a proxy when
+// asked), centred in the document and selected; the proxy word goes in and
+// comes back as the last placement left it.
+int32_t ReadTiffFile(FileSpec file, uint8_t asProxy, uint32_t* proxyWord, uint32_t fileIndex, uint32_t fileCount,
+                     uint32_t fileType);
 int32_t AcquireTiffProxy(FileRef source, int32_t offset, int32_t length, ImageDoc** out);
 // The range of images to read from a multi-image file; *endsEarly (when
 // given) becomes true when the file ends before its last image, whose count

@@ -25,6 +25,7 @@
 #include "shell/file_request.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tiff_channels.h"
 
 namespace lm::rasterport {
 namespace {
@@ -141,6 +142,22 @@ int32_t ExportTiffVariant(ExportTiffVariantRequest& request) {
   return error;
 }
 
+// Another module's TIFF file placed as objects, or the extra samples of a
+// TIFF page it read added to its image.
+int32_t ReadTiff(ReadTiffFileRequest& request) {
+  ClearErrorDetail();
+  request.status = ReadTiffFile(request.file, request.asProxy, request.proxyWord, uint32_t(request.fileNumber),
+                                uint32_t(request.fileCount), request.fileType);
+  return 0;
+}
+
+int32_t ReadTiffChannels(ReadTiffChannelsRequest& request) {
+  request.result = request.directory <= 0 ? -1
+                                          : ReadTiffExtraChannels(request.file, uint32_t(request.dataOffset),
+                                                                  uint32_t(request.directory), request.image);
+  return 0;
+}
+
 int32_t ReadImage(ReadImageRequest& request) {
   NoCancelPolling noPolling;
   return ReadFirstImage(&request.image, request.file, request.row);
@@ -167,7 +184,9 @@ const MessageTable kMessages =
         .On<TM_FILE_BY_PATH>(&FileByPath)
         .On<TM_ACQUIRE_IMAGE>(&WriteImage)
         .On<TM_EXPORT_TIFF_VARIANT>(&ExportTiffVariant)
-        .On<TM_EXPORT_IMAGE>(&ReadImage);
+        .On<TM_EXPORT_IMAGE>(&ReadImage)
+        .On<TM_READ_TIFF_FILE>(&ReadTiff)
+        .On<TM_READ_TIFF_CHANNELS>(&ReadTiffChannels);
 
 }  // namespace
 }  // namespace lm::rasterport

@@ -18,6 +18,9 @@ namespace lm::rasterport {
 
 inline constexpr int32_t kTiffBad = -1;
 inline constexpr int32_t kTiffNoRoom = -108;
+// A layout, compression or sample size the decoders do not read (the file
+// may well be sound).
+inline constexpr int32_t kTiffUnsupported = -2;
 
 // Bytes to read from, by position.
 class TiffSource {

@@ -40,7 +40,7 @@ int32_t Decompress(const TiffDirectory& d, const std::vector<uint8_t>& in, std::
     case 2:
     case 3:
     case 4: {
-      if (!Bilevel(d)) return Fail(reason, "fax coding of a picture that is not black and white");
+      if (!Bilevel(d)) return Fail(reason, "fax coding of a picture that is not black and white", kTiffUnsupported);
       uint32_t decoded = 0;
       const auto decode = d.compression == 2   ? &DecodeModifiedHuffman
                           : d.compression == 3 ? &DecodeGroup3OneD
@@ -65,15 +65,17 @@ int32_t Decompress(const TiffDirectory& d, const std::vector<uint8_t>& in, std::
     }
     default: break;
   }
-  return Fail(reason, "the compression is not supported");
+  return Fail(reason, "the compression is not supported", kTiffUnsupported);
 }
 
 }  // namespace
 
 int32_t DecodeTiffPixels(TiffSource& source, const TiffDirectory& d, TiffPixels* pixels, std::string* reason) {
   *pixels = TiffPixels{};
-  if (d.planarConfiguration != 1) return Fail(reason, "planes stored one after the other are not supported");
-  if (d.fillOrder != 1 || d.orientation != 1) return Fail(reason, "the fill order or orientation is not supported");
+  if (d.planarConfiguration != 1)
+    return Fail(reason, "planes stored one after the other are not supported", kTiffUnsupported);
+  if (d.fillOrder != 1 || d.orientation != 1)
+    return Fail(reason, "the fill order or orientation is not supported", kTiffUnsupported);
   int16_t mode = 0;
   uint16_t firstExtra = 0;
   switch (d.photometric) {
@@ -85,16 +87,16 @@ int32_t DecodeTiffPixels(TiffSource& source, const TiffDirectory& d, TiffPixels*
     case 2: mode = 3, firstExtra = 3; break;
     case 3: mode = 2, firstExtra = 1; break;
     case 5:
-      if (d.inkSet != 1) return Fail(reason, "inks other than CMYK are not supported");
+      if (d.inkSet != 1) return Fail(reason, "inks other than CMYK are not supported", kTiffUnsupported);
       mode = 4, firstExtra = 4;
       break;
-    default: return Fail(reason, "the colour model is not supported");
+    default: return Fail(reason, "the colour model is not supported", kTiffUnsupported);
   }
-  if (d.bitsPerSample == 16) return Fail(reason, "16-bit samples are not supported");
-  if (d.bitsPerSample == 2) return Fail(reason, "2-bit samples are not supported");
+  if (d.bitsPerSample == 16) return Fail(reason, "16-bit samples are not supported", kTiffUnsupported);
+  if (d.bitsPerSample == 2) return Fail(reason, "2-bit samples are not supported", kTiffUnsupported);
   const bool bits = mode == 0;
   if (bits ? d.samplesPerPixel != 1 : (d.bitsPerSample != 8 && !(d.bitsPerSample == 4 && (mode == 1 || mode == 2))))
-    return Fail(reason, "the bits per sample are not supported");
+    return Fail(reason, "the bits per sample are not supported", kTiffUnsupported);
   if (d.samplesPerPixel < firstExtra || d.samplesPerPixel == 0) return Fail(reason, "too few samples per pixel");
   const uint32_t width = d.imageWidth, height = d.imageLength;
   if (width == 0 || height == 0 || width > kTiffMostSide || height > kTiffMostSide)

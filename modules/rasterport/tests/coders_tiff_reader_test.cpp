@@ -447,14 +447,17 @@ TEST(TiffPixelsTest, RefusalsNameWhatIsWrong) {
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"16-bit samples", {{258, 3, {16, 16, 16}}}, kTiffBad, "16-bit samples are not supported"},
-      {"2-bit samples", {{258, 3, {2, 2, 2}}}, kTiffBad, "2-bit samples are not supported"},
-      {"planes apart", {{284, 3, {2}}}, kTiffBad, "planes stored one after the other are not supported"},
+      {"16-bit samples", {{258, 3, {16, 16, 16}}}, kTiffUnsupported, "16-bit samples are not supported"},
+      {"2-bit samples", {{258, 3, {2, 2, 2}}}, kTiffUnsupported, "2-bit samples are not supported"},
+      {"planes apart", {{284, 3, {2}}}, kTiffUnsupported, "planes stored one after the other are not supported"},
       {"a short strip", {{279, 4, {17}}}, kTiffBad, "a strip is shorter than its rows"},
       {"a strip past the file", {{273, 4, {4000}}}, kTiffBad, "a strip lies outside the file"},
       {"a byte count past the file", {{279, 4, {0x7FFFFFFF}}}, kTiffBad, "a strip lies outside the file"},
-      {"an unknown compression", {{259, 3, {7}}}, kTiffBad, "the compression is not supported"},
-      {"fax coding of colour", {{259, 3, {4}}}, kTiffBad, "fax coding of a picture that is not black and white"},
+      {"an unknown compression", {{259, 3, {7}}}, kTiffUnsupported, "the compression is not supported"},
+      {"fax coding of colour",
+       {{259, 3, {4}}},
+       kTiffUnsupported,
+       "fax coding of a picture that is not black and white"},
       {"too few strips", {{278, 3, {1}}}, kTiffBad, "fewer strips are given than the picture needs"},
       {"a giant width", {{256, 4, {70000}}}, kTiffBad, "the picture's size is out of range"},
   };

@@ -161,8 +161,8 @@ struct ReadTiffFileRequest {
   FileSpec file;
   uint8_t asProxy;  // nonzero: place a proxy object
   uint8_t pad[3];
-  const void* optionValue;
-  int32_t fileNumber;  // in the run, from 1
+  uint32_t* proxyWord;  // in: the proxy word (64 when null); out: as the placement left it
+  int32_t fileNumber;   // in the run, from 1
   int32_t fileCount;
   uint32_t fileType;  // 'TIFF'
   int32_t status;     // out: the raster module's own status
