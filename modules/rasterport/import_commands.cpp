@@ -333,6 +333,22 @@ int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
   return status;
 }
 
+int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc** out, Channel** transparency) {
+  *out = nullptr;
+  *transparency = nullptr;
+  if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
+  ImportRequest request;
+  request.mode = kImportPlace;
+  request.formatIndex = uint32_t(row);
+  request.file = file;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  int32_t format = 0;
+  const int32_t status = ReadRequestedImage(request, &format);
+  *out = request.document;
+  *transparency = request.transparencyChannel;
+  return status;
+}
+
 int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out) {
   *out = kNoObject;
   if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;

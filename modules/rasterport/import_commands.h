@@ -20,6 +20,9 @@ int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step = nullptr);
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row);
 // Image `index` (from 1) of the file as a paint object on the current layer,
 // where the file places it, with its transparency; no range question.
+// Image `index` (from 1) of the file as an image document, with the
+// transparency mask the reading made (or null); both are the caller's.
+int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc** out, Channel** transparency);
 int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out);
 // 1 when the library could describe the file; size = {height, width}.
 uint8_t ReadRasterFileSize(FileSpec file, int32_t row, int16_t size[2]);
