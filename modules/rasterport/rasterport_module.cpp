@@ -10,6 +10,7 @@
 #include "export_commands.h"
 #include "export_driver.h"
 #include "export_image.h"
+#include "file_preview.h"
 #include "format_tables.h"
 #include "image_errors.h"
 #include "import_commands.h"
@@ -158,6 +159,19 @@ int32_t ReadTiffChannels(ReadTiffChannelsRequest& request) {
   return 0;
 }
 
+// The open dialog's picture of a file, and another module's thumbnail.
+int32_t PreviewFile(FilePreviewRecord& record) {
+  const int32_t answer = RunFilePreview(record);
+  record.drawn = answer == 0 ? 1 : 0;
+  return answer;
+}
+
+int32_t DrawThumbnail(DrawImageThumbnailRequest& request) {
+  const int32_t answer = DrawImageThumbnail(request);
+  request.drawn = answer == 0 ? 1 : 0;
+  return answer;
+}
+
 int32_t ReadImage(ReadImageRequest& request) {
   NoCancelPolling noPolling;
   return ReadFirstImage(&request.image, request.file, request.row);
@@ -186,7 +200,9 @@ const MessageTable kMessages =
         .On<TM_EXPORT_TIFF_VARIANT>(&ExportTiffVariant)
         .On<TM_EXPORT_IMAGE>(&ReadImage)
         .On<TM_READ_TIFF_FILE>(&ReadTiff)
-        .On<TM_READ_TIFF_CHANNELS>(&ReadTiffChannels);
+        .On<TM_READ_TIFF_CHANNELS>(&ReadTiffChannels)
+        .On<TM_FILE_PREVIEW>(&PreviewFile)
+        .On<TM_DRAW_IMAGE_THUMBNAIL>(&DrawThumbnail);
 
 }  // namespace
 }  // namespace lm::rasterport

@@ -237,4 +237,22 @@ struct ReadImageRequest {
   int32_t row;
 };
 
+// 0x29000011: draw an image given as file data into a rectangle of a device
+// context (the raster module), fitted and centred, enlarged when small.
+inline constexpr uint32_t TM_DRAW_IMAGE_THUMBNAIL = 0x29000011;
+struct DrawImageThumbnailRequest;
+template <>
+struct MessageRecord<TM_DRAW_IMAGE_THUMBNAIL> {
+  using type = DrawImageThumbnailRequest;
+};
+struct DrawImageThumbnailRequest {
+  const void* data;      // the file's bytes
+  void* deviceContext;   // where to draw
+  int16_t rect[4];       // top, left, bottom, right
+  uint32_t size;         // of the data
+  uint32_t imageNumber;  // 0 or 1: the first
+  uint32_t reserved;     // 0
+  uint8_t drawn;         // out: 1 when drawn
+};
+
 }  // namespace lm
