@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "camera_command.h"
 #include "export_actions.h"
 #include "export_commands.h"
 #include "export_driver.h"
@@ -172,6 +173,11 @@ int32_t DrawThumbnail(DrawImageThumbnailRequest& request) {
   return answer;
 }
 
+int32_t ShowCamera(ShowCameraDataRequest& request) {
+  request.result = request.image == nullptr ? -1 : ShowCameraData(*request.image);
+  return 0;
+}
+
 int32_t ReadImage(ReadImageRequest& request) {
   NoCancelPolling noPolling;
   return ReadFirstImage(&request.image, request.file, request.row);
@@ -202,7 +208,8 @@ const MessageTable kMessages =
         .On<TM_READ_TIFF_FILE>(&ReadTiff)
         .On<TM_READ_TIFF_CHANNELS>(&ReadTiffChannels)
         .On<TM_FILE_PREVIEW>(&PreviewFile)
-        .On<TM_DRAW_IMAGE_THUMBNAIL>(&DrawThumbnail);
+        .On<TM_DRAW_IMAGE_THUMBNAIL>(&DrawThumbnail)
+        .On<TM_SHOW_CAMERA_DATA>(&ShowCamera);
 
 }  // namespace
 }  // namespace lm::rasterport

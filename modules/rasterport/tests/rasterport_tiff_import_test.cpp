@@ -14,10 +14,12 @@
 #include "coders/tiff_reader.h"
 #include "host/files.h"
 #include "host/images.h"
+#include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
 #include "layer_objects.h"
 #include "sdk/file_messages.h"
+#include "sdk/filter_records.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -358,6 +360,72 @@ TEST_F(TiffImportTest, JpegCameraDataGoesOnTheImageAndTheObject) {
     EXPECT_EQ(CameraBlockOf(*copy), block);
     services().imageDoc->DisposeImageDoc(copy);
   }
+}
+
+// Command 220 is offered for one selected picture with camera data; its
+// dialog is not built, which it says; damaged data shows nothing.
+TEST_F(TiffImportTest, TheCameraCommandIsOfferedForOnePictureWithCameraData) {
+  const std::vector<uint8_t> jpeg = lm::testing::ReadBytes(std::string(LUMARO_TEST_DIR) + "/data/import/rgb.jpg");
+  testing::TiffBuilder b;
+  const uint32_t sub = b.Ifd({{37385, 3, {9}}}, false);
+  b.Ifd({{256, 3, {1}}, {34665, 4, {sub}}});
+  const ImageDoc* camera = Place(Write("camera.jpg", ExifJpeg(jpeg, b.Bytes(), "Exif")));
+  ASSERT_NE(camera, nullptr);
+  const ObjectRef withData = testing::CurrentLayerObjects(modules).back();
+  ASSERT_NE(Place(Write("plain.jpg", jpeg)), nullptr);
+  const ObjectRef without = testing::CurrentLayerObjects(modules).back();
+  host::Ui& ui = modules.host().ui();
+  const auto enabled = [&] {
+    const host::HostMenu* menu = ui.FindHostMenu(1238);
+    for (MenuNode* item : menu->items) {
+      if (item->owner != FourCC("gear") || item->number != 220) continue;
+      item->enabled = true;
+      MenuCommandRecord record{item, 220};
+      modules.Send(tool, TM_MENU_ENABLE, &record);
+      return item->enabled;
+    }
+    ADD_FAILURE() << "no command 220";
+    return false;
+  };
+  SelectionService& selection = *services().selection;
+  struct Case {
+    const char* name;
+    std::vector<ObjectRef> selected;
+    bool enabled;
+  };
+  for (const Case& c :
+       {Case{"the picture with camera data", {withData}, true}, Case{"a picture without", {without}, false},
+        Case{"both", {withData, without}, false}, Case{"nothing", {}, false}}) {
+    selection.DeselectAll();
+    for (ObjectRef o : c.selected) selection.SelectObject(o, nullptr, 0, 0);
+    EXPECT_EQ(enabled(), c.enabled) << c.name;
+  }
+  selection.DeselectAll();
+  selection.SelectObject(withData, nullptr, 0, 0);
+  const size_t alerts = modules.host().alerts().shown().size();
+  MenuCommandRecord run{nullptr, 220};
+  EXPECT_EQ(modules.Send(tool, TM_MENU_COMMAND, &run), kFilterNotAvailable);
+  ASSERT_EQ(modules.host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(modules.host().alerts().shown().back().message.find("show the camera information"), std::string::npos);
+
+  // Another module's request: damaged blocks answer -1 and show nothing.
+  std::vector<uint8_t> block = CameraBlockOf(*camera);
+  ASSERT_EQ(block.size(), 376u);
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(services().imageDoc->NewImageDoc(kModeRGB, 2, 2, &image), 0);
+  std::vector<uint8_t> claims = block;
+  claims[60] = 40;  // a user comment past the block
+  for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(block.begin(), block.begin() + 300), claims}) {
+    ASSERT_EQ(SetCameraBlock(*image, bad), 0);
+    ShowCameraDataRequest request{image, 99};
+    modules.Send(tool, TM_SHOW_CAMERA_DATA, &request);
+    EXPECT_EQ(request.result, -1);
+  }
+  ShowCameraDataRequest none{nullptr, 99};
+  modules.Send(tool, TM_SHOW_CAMERA_DATA, &none);
+  EXPECT_EQ(none.result, -1);
+  EXPECT_EQ(modules.host().alerts().shown().size(), alerts + 1);
+  services().imageDoc->DisposeImageDoc(image);
 }
 
 }  // namespace

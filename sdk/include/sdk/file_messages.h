@@ -255,4 +255,17 @@ struct DrawImageThumbnailRequest {
   uint8_t drawn;         // out: 1 when drawn
 };
 
+// 0x0B00004F: show the camera information kept with an image (the raster
+// module); the result is 0, or -1 when the image has none or it is damaged.
+inline constexpr uint32_t TM_SHOW_CAMERA_DATA = 0x0B00004F;
+struct ShowCameraDataRequest;
+template <>
+struct MessageRecord<TM_SHOW_CAMERA_DATA> {
+  using type = ShowCameraDataRequest;
+};
+struct ShowCameraDataRequest {
+  ImageDoc* image;
+  int32_t result;  // out
+};
+
 }  // namespace lm
