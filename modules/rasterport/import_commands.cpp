@@ -318,6 +318,37 @@ int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step) {
   return undo.EndUndoGroup(error);
 }
 
+int32_t TwainCommand(int32_t row) {
+  if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;
+  ImportRequest request;
+  request.mode = kImportAcquire;
+  request.formatIndex = uint32_t(row);
+  if (AcquireFormatTable[row].commandId == kTwainSelectCommand) return ReadImageThroughHandler(request);
+  UndoService& undo = *Services().undo;
+  SelectionService& selection = *Services().selection;
+  if (int32_t e = undo.BeginUndoGroup()) return e;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = 1;
+  int32_t error = ReadImageThroughHandler(request);
+  ObjectList* placed = selection.NewObjectList();
+  if (error == 0) {
+    ImagePlacement placement;
+    placement.request = &request;
+    placement.document = request.document;
+    request.document = nullptr;
+    placement.fromImage = 1;
+    ObjectRef object = kNoObject;
+    error = MakeImageObject(placement, &object);
+    if (error == 0 && selection.AddToSelectionList(placed, object) != 0) {
+      ObjectPosition position{};
+      if (Services().page->GetObjectPosition(object, &position) != 0) Services().object->DeleteObject(object);
+    }
+  }
+  if (error == kStatusCancelled) error = 0;
+  ArrangePlacedObjects(placed);
+  selection.DisposeObjectList(placed);
+  return undo.EndUndoGroup(error);
+}
+
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
   *out = nullptr;
   if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;

@@ -17,6 +17,9 @@ struct ImportStepParams;
 // and the placement word of a replay.
 int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step = nullptr);
 // Image 1 of the file, no range question; the caller owns the image.
+// "TWAIN Select Source..." picks the device; "TWAIN Acquire..." places the
+// image it delivers, in one undo step.
+int32_t TwainCommand(int32_t row);
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row);
 // Image `index` (from 1) of the file as a paint object on the current layer,
 // where the file places it, with its transparency; no range question.

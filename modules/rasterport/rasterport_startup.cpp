@@ -121,7 +121,8 @@ int32_t HandleMenuCommand(int32_t command) {
   const bool import = IsImportCommand(command);
   if (import) {
     const int32_t row = FindAcquireRowByCommand(command);
-    error = row < 0 ? kStatusNoRow : AcquireImagesCommand(row);
+    const bool twain = row >= 0 && AcquireFormatTable[row].formatCode == 0;
+    error = row < 0 ? kStatusNoRow : twain ? TwainCommand(row) : AcquireImagesCommand(row);
   } else if (IsExportCommand(command)) {
     const int32_t row = FindExportRowByCommand(command);
     error = row < 0 ? kStatusNoRow : ExportSelectionCommand(row);
