@@ -23,18 +23,20 @@ int16_t AcquireTwainImage(ImportImageRecord& record, ImportRequest& request) {
   imaging::ImageHandle image = 0;
   int32_t errors = imaging::TwainAcquire(nullptr, 1, &image);
   const platform::BITMAPINFOHEADER* dib = nullptr;
+  uint32_t size = 0;
   if (errors == 0) errors = imaging::GetImageDib(image, &dib);
   if (errors == 0 && dib != nullptr && dib->biCompression == imaging::kPackedDib) {
     errors = imaging::ConvertToPlainDib(image);
     if (errors == 0) errors = imaging::GetImageDib(image, &dib);
   }
+  if (errors == 0) errors = imaging::GetImageDibSize(image, &size);
   int16_t result = 0;
   if (errors != 0) {
     result = int16_t(LibraryErrorToStatus(errors));
   } else if (dib == nullptr) {
     result = int16_t(kStatusCorrupt);
   } else {
-    result = DeliverDib(record, *dib, request);
+    result = DeliverDib(record, *dib, size, request);
   }
   if (image != 0) imaging::DeleteImage(image);
   record.data = nullptr;
@@ -43,7 +45,8 @@ int16_t AcquireTwainImage(ImportImageRecord& record, ImportRequest& request) {
 
 }  // namespace
 
-int16_t DeliverDib(ImportImageRecord& record, const platform::BITMAPINFOHEADER& dib, ImportRequest& request) {
+int16_t DeliverDib(ImportImageRecord& record, const platform::BITMAPINFOHEADER& dib, uint32_t size,
+                   ImportRequest& request) {
   const int32_t bits = dib.biBitCount;
   if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 24) return int16_t(kStatusDepthNotSupported);
   if (dib.biCompression != 0) return int16_t(kStatusCompressionNotSupported);
@@ -52,6 +55,9 @@ int16_t DeliverDib(ImportImageRecord& record, const platform::BITMAPINFOHEADER& 
   if (width <= 0 || height <= 0) return int16_t(kStatusCorrupt);
   if (width > kMostImageSide || height > kMostImageSide) return int16_t(kStatusTooLarge);
   const int64_t rowSize = ((width * bits + 31) & ~int64_t(31)) / 8;
+  const int64_t paletteEntries = bits < 24 ? int64_t(1) << bits : 0;
+  if (dib.biSize < sizeof dib || int64_t(dib.biSize) + paletteEntries * 4 + rowSize * height > int64_t(size))
+    return int16_t(kStatusCorrupt);
   const bool bottomUp = dib.biHeight > 0;
   record.dirty = 0;
   record.depth = bits == 1 ? 1 : 8;

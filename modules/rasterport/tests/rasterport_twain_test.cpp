@@ -52,7 +52,8 @@ Delivery Deliver(const std::vector<uint8_t>& dib, int16_t* result) {
   ImportImageRecord record;
   ImportRequest request;
   request.rowSink = &RecordRows;
-  *result = DeliverDib(record, *reinterpret_cast<const platform::BITMAPINFOHEADER*>(dib.data()), request);
+  *result = DeliverDib(record, *reinterpret_cast<const platform::BITMAPINFOHEADER*>(dib.data()), uint32_t(dib.size()),
+                       request);
   gDelivery = nullptr;
   return delivery;
 }
@@ -114,6 +115,8 @@ TEST(TwainDib, RecordsOfEachDepth) {
       {"no width", Dib(0, 1, 8, GreyRamp(256), {}), int16_t(kStatusCorrupt)},
       {"a negative width", Dib(-4, 1, 8, GreyRamp(256), {}), int16_t(kStatusCorrupt)},
       {"wider than a picture can be", Dib(50000, 1, 4, GreyRamp(16), {}), int16_t(kStatusTooLarge)},
+      {"rows past the block", Dib(4, 3, 8, GreyRamp(256), {1, 2, 3, 4, 5, 6, 7, 8}), int16_t(kStatusCorrupt)},
+      {"a palette past the block", Dib(4, 1, 8, GreyRamp(16), {}), int16_t(kStatusCorrupt)},
   };
   for (const Refused& r : refused) {
     d = Deliver(r.dib, &result);
