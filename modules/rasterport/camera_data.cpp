@@ -9,6 +9,7 @@
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
+#include "tiff_channels.h"
 
 namespace lm::rasterport {
 namespace {
@@ -16,35 +17,12 @@ namespace {
 constexpr uint32_t kJpegFormat = 21;
 constexpr uint64_t kExifTiffStart = 12;
 
-class OpenFileSource final : public TiffSource {
- public:
-  explicit OpenFileSource(FileRef file) : file_(file) {
-    int32_t length = 0;
-    if (Services().fileSystem->GetFileLength(file_, &length) == 0 && length > 0) size_ = uint64_t(length);
-  }
-  uint64_t Size() const override { return size_; }
-
- protected:
-  int32_t ReadBytes(uint64_t position, void* buffer, uint32_t count) override {
-    FileSystemService& files = *Services().fileSystem;
-    if (int32_t e = files.SetFilePosition(file_, kFileFromStart, int32_t(position), nullptr)) return e;
-    int32_t read = int32_t(count);
-    if (int32_t e = files.ReadFile(file_, &read, buffer)) return e;
-    return read == int32_t(count) ? 0 : kTiffBad;
-  }
-
- private:
-  FileRef file_;
-  uint64_t size_ = 0;
-};
-
 }  // namespace
 
 void ReadCameraData(uint32_t formatCode, ImportRequest& request) {
   if (formatCode != kJpegFormat || request.document == nullptr || request.fileRef == 0) return;
-  OpenFileSource source(request.fileRef);
-  int32_t position = 0;
-  Services().fileSystem->GetFilePosition(request.fileRef, &position);
+  // The file's position is put back when the source goes.
+  FileTiffSource source(request.fileRef);
   uint8_t head[10];
   const bool exifFirst = source.Read(0, head, sizeof head) == 0 && head[2] == 0xFF && head[3] == 0xE1 &&
                          std::toupper(head[6]) == 'E' && std::toupper(head[7]) == 'X' && std::toupper(head[8]) == 'I' &&
@@ -61,7 +39,6 @@ void ReadCameraData(uint32_t formatCode, ImportRequest& request) {
       SetCameraBlock(*request.document, block.bytes());
     }
   }
-  Services().fileSystem->SetFilePosition(request.fileRef, kFileFromStart, position, nullptr);
 }
 
 std::vector<uint8_t> CameraBlockOf(const ImageDoc& image) {

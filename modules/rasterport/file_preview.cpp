@@ -11,6 +11,7 @@
 #include "sdk/host_services.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
+#include "tiff_channels.h"
 
 namespace lm::rasterport {
 namespace {
@@ -22,28 +23,6 @@ constexpr int32_t kUnlistedFormats[] = {17, 26};
 // The most bytes a picture may take to be previewed: the imaging layer's
 // own limit of what it decodes.
 constexpr uint64_t kMostPreviewBytes = uint64_t(512) << 20;
-
-class FileSource final : public TiffSource {
- public:
-  explicit FileSource(FileRef file) : file_(file) {
-    int32_t length = 0;
-    if (Services().fileSystem->GetFileLength(file_, &length) == 0 && length > 0) size_ = uint64_t(length);
-  }
-  uint64_t Size() const override { return size_; }
-
- protected:
-  int32_t ReadBytes(uint64_t position, void* buffer, uint32_t count) override {
-    FileSystemService& files = *Services().fileSystem;
-    if (int32_t e = files.SetFilePosition(file_, kFileFromStart, int32_t(position), nullptr)) return e;
-    int32_t read = int32_t(count);
-    if (int32_t e = files.ReadFile(file_, &read, buffer)) return e;
-    return read == int32_t(count) ? 0 : kTiffBad;
-  }
-
- private:
-  FileRef file_;
-  uint64_t size_ = 0;
-};
 
 // Draws the loaded image into the request's rectangle; nothing when a
 // device context, bitmap or the image's rectangle cannot be had.
@@ -95,7 +74,7 @@ int32_t DrawFilePreview(FilePreviewRecord& record) {
                    uint64_t(info.width) * uint64_t(info.height) * 4 > kMostPreviewBytes))
     refused = true;
   if (!refused && format == kPreviewTiffFormat) {
-    FileSource source(file);
+    FileTiffSource source(file);
     TiffReader reader;
     reader.ReadDirectory(source, 1, 0);
     const TiffDirectory* first = reader.Directory(1);

@@ -16,35 +16,6 @@
 namespace lm::rasterport {
 namespace {
 
-// The open file as the reader's source; the file's position is put back
-// when the reading is done.
-class FileTiffSource final : public TiffSource {
- public:
-  explicit FileTiffSource(FileRef file) : file_(file), files_(*Services().fileSystem) {
-    int32_t length = 0;
-    if (files_.GetFileLength(file_, &length) == 0 && length > 0) size_ = uint64_t(length);
-    files_.GetFilePosition(file_, &saved_);
-  }
-  ~FileTiffSource() override { files_.SetFilePosition(file_, kFileFromStart, saved_, nullptr); }
-  FileTiffSource(const FileTiffSource&) = delete;
-  FileTiffSource& operator=(const FileTiffSource&) = delete;
-  uint64_t Size() const override { return size_; }
-
- protected:
-  int32_t ReadBytes(uint64_t position, void* buffer, uint32_t count) override {
-    if (int32_t e = files_.SetFilePosition(file_, kFileFromStart, int32_t(position), nullptr)) return e;
-    int32_t read = int32_t(count);
-    if (int32_t e = files_.ReadFile(file_, &read, buffer)) return e;
-    return read == int32_t(count) ? 0 : kTiffBad;
-  }
-
- private:
-  FileRef file_;
-  FileSystemService& files_;
-  uint64_t size_ = 0;
-  int32_t saved_ = 0;
-};
-
 int32_t Fail(std::string* reason, const char* text, int32_t code = kTiffBad) {
   if (reason != nullptr) *reason = text;
   return code;
@@ -106,6 +77,21 @@ int32_t WriteImage(const TiffDirectory& directory, const TiffPixels& pixels, Ima
 }
 
 }  // namespace
+
+FileTiffSource::FileTiffSource(FileRef file) : file_(file), files_(*Services().fileSystem) {
+  int32_t length = 0;
+  if (files_.GetFileLength(file_, &length) == 0 && length > 0) size_ = uint64_t(length);
+  files_.GetFilePosition(file_, &saved_);
+}
+
+FileTiffSource::~FileTiffSource() { files_.SetFilePosition(file_, kFileFromStart, saved_, nullptr); }
+
+int32_t FileTiffSource::ReadBytes(uint64_t position, void* buffer, uint32_t count) {
+  if (int32_t e = files_.SetFilePosition(file_, kFileFromStart, int32_t(position), nullptr)) return e;
+  int32_t read = int32_t(count);
+  if (int32_t e = files_.ReadFile(file_, &read, buffer)) return e;
+  return read == int32_t(count) ? 0 : kTiffBad;
+}
 
 int32_t ReadTiffImage(FileRef file, ImageDoc** image, uint16_t index, uint64_t base, uint32_t options,
                       std::string* reason) {

@@ -6,10 +6,35 @@
 #include <cstdint>
 #include <string>
 
+#include "coders/tiff_reader.h"
 #include "sdk/image_records.h"
 #include "sdk/procs/files_types.h"
 
+namespace lm {
+struct FileSystemService;
+}
+
 namespace lm::rasterport {
+
+// An open file as the reader's source; the file's position is put back
+// when the reading is done.
+class FileTiffSource final : public TiffSource {
+ public:
+  explicit FileTiffSource(FileRef file);
+  ~FileTiffSource() override;
+  FileTiffSource(const FileTiffSource&) = delete;
+  FileTiffSource& operator=(const FileTiffSource&) = delete;
+  uint64_t Size() const override { return size_; }
+
+ protected:
+  int32_t ReadBytes(uint64_t position, void* buffer, uint32_t count) override;
+
+ private:
+  FileRef file_;
+  FileSystemService& files_;
+  uint64_t size_ = 0;
+  int32_t saved_ = 0;
+};
 
 // Reads directory `index` (from 1) of the TIFF at `base` in the open file
 // into *image: with kTiffIntoExistingImage in `options` into the image given
