@@ -34,8 +34,12 @@ int32_t WriteImage(const TiffDirectory& directory, const TiffPixels& pixels, Ima
   if (pixels.mode == kModeIndexed) {
     if (int32_t e = images.SetColorTable(&image, pixels.colorTable.data())) return e;
   }
-  image.horizontalResolution = IntToFixed(pixels.horizontalResolution);
-  image.verticalResolution = IntToFixed(pixels.verticalResolution);
+  // An image the library read keeps the resolution settled then (the user
+  // may have chosen it).
+  if (!directory.HasFlags(kTiffIntoExistingImage)) {
+    image.horizontalResolution = IntToFixed(pixels.horizontalResolution);
+    image.verticalResolution = IntToFixed(pixels.verticalResolution);
+  }
   if (!directory.HasFlags(kTiffSkipMainChannels)) {
     if (pixels.mode == kModeBitmap) {
       const Rect32 all{0, 0, int32_t(pixels.height), int32_t(pixels.width)};

@@ -261,6 +261,24 @@ TEST_F(TiffImportTest, OtherModulesRequestsAreAnswered) {
   services().fileSystem->DisposeFileSpec(spec);
 }
 
+// The alpha pass leaves the resolution the library settled: a file without
+// a unit reads the same with and without its extra sample.
+TEST_F(TiffImportTest, TheResolutionIsTheLibrarysWithOrWithoutAlpha) {
+  for (uint16_t unit : {uint16_t(1), uint16_t(3)}) {
+    LibTiffPicture rgb = Picture(4, 3, 3, 2, 1), rgba = Picture(4, 3, 4, 2, 1);
+    rgba.extraSamples = {2};
+    rgb.resolution = rgba.resolution = 150;
+    rgb.resolutionUnit = rgba.resolutionUnit = unit;
+    const ImageDoc* plain = Place(Write("plain.tif", WriteWithLibTiff(rgb)));
+    const ImageDoc* alpha = Place(Write("alpha.tif", WriteWithLibTiff(rgba)));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->channelCount, 4);
+    EXPECT_EQ(alpha->horizontalResolution, plain->horizontalResolution) << unit;
+    EXPECT_EQ(alpha->verticalResolution, plain->verticalResolution) << unit;
+  }
+}
+
 TEST_F(TiffImportTest, DamagedTiffsPlaceNothingAndUnreadLayoutsKeepTheirColours) {
   // Deflate is the library's to read: the picture comes without its alpha.
   LibTiffPicture deflated = Picture(5, 4, 4, 2, 8);

@@ -151,6 +151,8 @@ struct LibTiffPicture {
   std::vector<uint8_t> photoshop;
   std::vector<uint8_t> samples;
   bool bigEndian = false;
+  float resolution = 0;  // 0: none given
+  uint16_t resolutionUnit = 2;
 };
 
 inline std::vector<uint8_t> WriteWithLibTiff(const LibTiffPicture& p) {
@@ -172,6 +174,11 @@ inline std::vector<uint8_t> WriteWithLibTiff(const LibTiffPicture& p) {
   if (!p.colorMap.empty()) {
     const size_t n = p.colorMap.size() / 3;
     TIFFSetField(tif, TIFFTAG_COLORMAP, p.colorMap.data(), p.colorMap.data() + n, p.colorMap.data() + 2 * n);
+  }
+  if (p.resolution > 0) {
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, p.resolution);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, p.resolution);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, p.resolutionUnit);
   }
   if (!p.photoshop.empty()) TIFFSetField(tif, TIFFTAG_PHOTOSHOP, uint32_t(p.photoshop.size()), p.photoshop.data());
   const uint64_t rowBytes = (uint64_t(p.width) * p.samplesPerPixel * p.bitsPerSample + 7) / 8;
