@@ -132,6 +132,16 @@ int32_t ReadAndPlace(ImportRequest& request, ImagePlacement& placement, ObjectRe
   return status;
 }
 
+// A request for image `index` of the file alone.
+ImportRequest OneImageRequest(uint32_t mode, FileSpec file, int32_t row, uint32_t index) {
+  ImportRequest request;
+  request.mode = mode;
+  request.formatIndex = uint32_t(row);
+  request.file = file;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  return request;
+}
+
 // A temporary file that is deleted with its file spec on every path.
 class TemporaryFile {
  public:
@@ -352,11 +362,7 @@ int32_t TwainCommand(int32_t row) {
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
   *out = nullptr;
   if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;
-  ImportRequest request;
-  request.mode = kImportForTool;
-  request.formatIndex = uint32_t(row);
-  request.file = file;
-  request.imageCount = request.firstImage = request.lastImage = request.currentImage = 1;
+  ImportRequest request = OneImageRequest(kImportForTool, file, row, 1);
   int32_t format = 0;
   const int32_t status = ReadRequestedImage(request, &format);
   if (request.transparencyChannel != nullptr) request.channelService->DisposeChannel(request.transparencyChannel);
@@ -368,11 +374,7 @@ int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc**
   *out = nullptr;
   *transparency = nullptr;
   if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
-  ImportRequest request;
-  request.mode = kImportPlace;
-  request.formatIndex = uint32_t(row);
-  request.file = file;
-  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  ImportRequest request = OneImageRequest(kImportPlace, file, row, index);
   int32_t format = 0;
   const int32_t status = ReadRequestedImage(request, &format);
   *out = request.document;
@@ -383,11 +385,7 @@ int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc**
 int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out) {
   *out = kNoObject;
   if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
-  ImportRequest request;
-  request.mode = kImportForTool;
-  request.formatIndex = uint32_t(row);
-  request.file = file;
-  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  ImportRequest request = OneImageRequest(kImportForTool, file, row, index);
   ImagePlacement placement;
   placement.file = file;
   placement.fromImage = 1;

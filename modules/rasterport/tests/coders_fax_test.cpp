@@ -151,12 +151,9 @@ TEST(FaxDecoders, StripsCodedByLibTiffDecodeToTheirPicture) {
     p.samples = picture;
     const std::vector<uint8_t> file = testing::WriteWithLibTiff(p);
     ASSERT_FALSE(file.empty());
-    MemoryTiffSource source(file.data(), file.size());
-    TiffReader reader;
-    ASSERT_EQ(reader.ReadDirectory(source, 1, 0), 0);
     TiffPixels pixels;
     std::string reason;
-    ASSERT_EQ(DecodeTiffPixels(source, *reader.Directory(1), &pixels, &reason), 0) << reason;
+    ASSERT_EQ(testing::DecodeFirstDirectory(file, &pixels, &reason), 0) << reason;
     EXPECT_EQ(pixels.mode, 0);
     EXPECT_EQ(pixels.data, picture);
   }

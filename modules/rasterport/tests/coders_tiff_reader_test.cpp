@@ -344,13 +344,9 @@ TEST(TiffPixelsTest, LayoutsCompressionsAndResolutions) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> file = WriteWithLibTiff(c.picture);
-    MemoryTiffSource source(file.data(), file.size());
-    TiffReader reader;
-    ASSERT_EQ(reader.ReadDirectory(source, 1, 0), 0);
     TiffPixels pixels;
     std::string reason;
-    ASSERT_EQ(DecodeTiffPixels(source, *reader.Directory(1), &pixels, &reason), 0) << reason;
+    ASSERT_EQ(testing::DecodeFirstDirectory(WriteWithLibTiff(c.picture), &pixels, &reason), 0) << reason;
     EXPECT_EQ(pixels.mode, c.mode);
     EXPECT_EQ(pixels.firstExtraSample, c.firstExtra);
     // One byte a sample: 4-bit samples unpacked high nibble first.

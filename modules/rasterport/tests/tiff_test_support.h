@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "coders/tiff_reader.h"
+
 namespace lm::rasterport::testing {
 
 struct TiffEntry {
@@ -213,6 +215,16 @@ inline std::vector<uint8_t> WriteWithLibTiff(const LibTiffPicture& p) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::remove(path);
   return bytes;
+}
+
+// Directory 1 of a file's bytes decoded by the module's reader: 0, or the
+// failure with *reason.
+inline int32_t DecodeFirstDirectory(const std::vector<uint8_t>& file, TiffPixels* pixels, std::string* reason) {
+  MemoryTiffSource source(file.data(), file.size());
+  TiffReader reader;
+  if (int32_t e = reader.ReadDirectory(source, 1, 0)) return e;
+  if (reader.Directory(1) == nullptr) return kTiffBad;
+  return DecodeTiffPixels(source, *reader.Directory(1), pixels, reason);
 }
 
 }  // namespace lm::rasterport::testing
