@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "cmyk_tiff_writer.h"
 #include "export_options.h"
 #include "exportkit/option_text.h"
 #include "format_tables.h"
@@ -30,6 +29,7 @@
 #include "sdk/services/status_service.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
+#include "tiff_channel_writer.h"
 #include "tiff_options_dialog.h"
 
 namespace lm::rasterport {
@@ -266,18 +266,19 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     SetErrorDetail(FormatName(row));
     return kStatusFormatNotSupported;
   }
-  // A CMYK TIFF keeps its inks; the library writes everything else.
-  const bool cmykTiff = document->mode == kModeCMYK && format == imaging::kFormatTiff;
+  // A CMYK TIFF keeps its inks, an RGB or grey one its further channels; the
+  // library writes everything else.
+  const bool ownTiff = format == imaging::kFormatTiff && WritesOwnTiff(*document);
   WriteContext context;
   context.document = document;
   context.bitCount = BitCountFor(document->mode, format);
-  if (!cmykTiff && (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)))
+  if (!ownTiff && (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)))
     return kStatusModeNotWritable;
-  const int16_t needed = cmykTiff                 ? 4
+  const int16_t needed = ownTiff                  ? ModuleHostProcs->GetModeChannelCount(document->mode)
                          : context.bitCount == 24 ? ModuleHostProcs->GetModeChannelCount(document->mode)
                                                   : 1;
   if (document->channelCount < needed) return kStatusBadImage;
-  if (!cmykTiff && (document->mode == kModeCMYK || document->mode == kModeLab)) {
+  if (!ownTiff && (document->mode == kModeCMYK || document->mode == kModeLab)) {
     if (int32_t e = ConfirmRgb()) return e;
   }
   uint32_t compression = 0;
@@ -322,8 +323,8 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     fd = staged.fd();
   }
   int32_t status = 0;
-  if (cmykTiff) {
-    status = WriteCmykTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
+  if (ownTiff) {
+    status = WriteOwnTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
   } else {
     imaging::ErrorClear();
     const StripOptions strips(stripMode);

@@ -17,12 +17,12 @@ ExportFormatOptions* gCurrent = nullptr;
 uint32_t gChosenBmpCompression = 0;
 int32_t gReplayedBmpCompression = -1;
 
-bool Recording() {
+}  // namespace
+
+bool HostRecording() {
   const HostServices* services = ModuleHostGlobals != nullptr ? ModuleHostGlobals->hostServices : nullptr;
   return services != nullptr && services->action != nullptr && services->action->IsRecording() != 0;
 }
-
-}  // namespace
 
 void ResetExportSettings() {
   gSettings = kDefaultSettings;
@@ -65,7 +65,7 @@ uint32_t OptionBlockSize(int32_t formatCode) {
   }
 }
 
-ExportFormatOptions::ExportFormatOptions(int32_t formatCode) : state_(Recording() ? 1 : 0) {
+ExportFormatOptions::ExportFormatOptions(int32_t formatCode) : state_(HostRecording() ? 1 : 0) {
   SetFormat(formatCode);
   SetCurrentExportOptions(this);
 }

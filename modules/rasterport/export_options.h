@@ -94,6 +94,8 @@ inline constexpr int32_t kCodeGifAnimation = 61;
 inline constexpr int32_t kCodeWebImage = 62;
 inline constexpr int32_t kCodeHiddenJpeg = 63;
 
+// Whether the host records the commands run (as steps to replay).
+bool HostRecording();
 void ResetExportSettings();
 // The module's record; copied into `copy` when it is given.
 RasterExportSettings* GetExportSettings(RasterExportSettings* copy = nullptr);

@@ -7,6 +7,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/tool_string.h"
 #include "tiff_options_dialog.h"
+#include "twain_acquire.h"
 
 namespace lm::rasterport {
 namespace {
@@ -71,8 +72,8 @@ const FormatRow AcquireFormatTable[kAcquireRowCount] = {
     Acquire(14, 8, 15, 105, true, 1, &GenericImportHandler, 0, 25017),
     Acquire(15, 25, 1, 114, true, 0, &GenericImportHandler, 0, 25018),
     Acquire(16, 40, 31, 118, true, 1, &GenericImportHandler, kTiff, 17089),
-    Acquire(17, 0, 0, 120, false, 4, nullptr, 0, 25019),
-    Acquire(18, 0, 15, 121, false, 4, nullptr, 0, 25020),
+    Acquire(17, 0, 0, 120, false, 4, &TwainSelectSourceHandler, 0, 25019),
+    Acquire(18, 0, 15, 121, false, 4, &TwainAcquireHandler, 0, 25020),
 };
 
 const FormatRow ExportFormatTable[kExportRowCount] = {

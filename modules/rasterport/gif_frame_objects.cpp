@@ -5,25 +5,53 @@
 #include "import_commands.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
 namespace {
 
 constexpr uint32_t kGifFormatCode = 14;
-// Frames of more pixels than this in all are not made into objects.
+// Frames of more pixels than this in all are not decoded.
 constexpr uint64_t kMostFramePixels = uint64_t(32) << 20;
 
-void ReleaseFrameObject(uint32_t kind, void* data) {
+void ReleaseFrameData(uint32_t kind, void* data) {
   if (kind == kGifFrameDrawingObject) ModuleHostProcs->DisposeObject(ObjectRef(reinterpret_cast<intptr_t>(data)));
+  if (kind == kGifFrameImageDoc && data != nullptr) Services().imageDoc->DisposeImageDoc(static_cast<ImageDoc*>(data));
+}
+
+// The frame's transparent colour as the options ask: white in the palette,
+// and (with the mask asked for) the mask the reading made as the last
+// channel of the image. The mask is used up.
+int32_t ApplyGifFrameTransparency(uint32_t flags, const GifFrameInfo& frame, ImageDoc& image, Channel*& mask) {
+  if (flags == kGifTransparencyUntouched || !(frame.controlFlags & kGifControlTransparent)) return 0;
+  if ((flags & kGifTransparentWhite) && image.colorTable != nullptr) {
+    for (int plane = 0; plane < 3; ++plane) image.colorTable[plane * 256 + frame.transparentIndex] = 255;
+  }
+  if (!(flags & kGifTransparencyMask)) return 0;
+  if (image.mode == kModeBitmap) {
+    image.imageFlags |= kImageHasTransparency;
+    return 0;
+  }
+  if (mask == nullptr || image.channelCount >= kMaxImageChannels) return 0;
+  ChannelEntry& entry = image.channels[image.channelCount];
+  entry.channel = mask;
+  entry.channelNumber = image.nextChannelNumber++;
+  image.channelCount = int16_t(image.channelCount + 1);
+  image.lastIsTransparency = -1;
+  image.imageFlags |= kImageHasTransparency;
+  mask = nullptr;
+  return 0;
 }
 
 }  // namespace
 
-int32_t DecodeGifFrameObjects(GifFileRef file, const GifFrameOptions* options, GifImage* image) {
-  if (options->frameDataKind == kGifFrameNoData) return kGifOk;
-  if (options->frameDataKind != kGifFrameDrawingObject) return kGifBadArgument;
+int32_t DecodeGifFrames(GifFileRef file, const GifFrameOptions* options, GifImage* image) {
+  const uint32_t kind = options->frameDataKind;
+  if (kind == kGifFrameNoData) return kGifOk;
+  if (kind != kGifFrameDrawingObject && kind != kGifFrameImageDoc) return kGifBadArgument;
   const uint32_t count = GifCountFrames(image);
   uint64_t pixels = 0;
   for (uint32_t i = 1; i <= count; ++i) {
@@ -31,7 +59,7 @@ int32_t DecodeGifFrameObjects(GifFileRef file, const GifFrameOptions* options, G
     GifGetFrameInfo(image, i, &frame);
     pixels += uint64_t(frame.width) * frame.height;
   }
-  // Until a frame has its object, the image must not dispose of one for it.
+  // Until a frame has its data, the image must not dispose of any for it.
   for (uint32_t i = 1; i <= count; ++i) GifDetachFrameData(image, i);
   if (pixels > kMostFramePixels) return kGifNoMemory;
   const int32_t row = FindAcquireRowByFormat(kGifFormatCode);
@@ -39,20 +67,36 @@ int32_t DecodeGifFrameObjects(GifFileRef file, const GifFrameOptions* options, G
   FileSpec spec = 0;
   if (row < 0 || files.NewFileSpecFromPath(file, &spec) != 0) return kGifCannotOpen;
   const uint32_t first = options->firstFrame == 0 ? 1 : options->firstFrame;
+  // A range past the file's frames fails at the first frame it lacks.
+  const uint32_t wanted =
+      options->firstFrame == 0 || options->lastFrame < first ? count : options->lastFrame - first + 1;
   int32_t status = kGifOk;
-  for (uint32_t i = 1; i <= count && status == kGifOk; ++i) {
-    ObjectRef object = kNoObject;
-    status = ReadImageObject(spec, row, first + i - 1, &object);
-    if (status == kGifOk) SetGifFrameData(image, i, reinterpret_cast<void*>(intptr_t(object)));
+  for (uint32_t i = 1; i <= wanted && status == kGifOk; ++i) {
+    if (kind == kGifFrameDrawingObject) {
+      ObjectRef object = kNoObject;
+      status = ReadImageObject(spec, row, first + i - 1, &object);
+      if (status == kGifOk) status = SetGifFrameData(image, i, reinterpret_cast<void*>(intptr_t(object)));
+      if (status != kGifOk && object != kNoObject) ModuleHostProcs->DisposeObject(object);
+      continue;
+    }
+    ImageDoc* document = nullptr;
+    Channel* mask = nullptr;
+    status = ReadImageDocument(spec, row, first + i - 1, &document, &mask);
+    GifFrameInfo frame{};
+    if (status == kGifOk) status = i <= count ? GifGetFrameInfo(image, i, &frame) : kGifBadStructure;
+    if (status == kGifOk) status = ApplyGifFrameTransparency(options->extra, frame, *document, mask);
+    if (status == kGifOk) status = SetGifFrameData(image, i, document);
+    if (status != kGifOk && document != nullptr) Services().imageDoc->DisposeImageDoc(document);
+    if (mask != nullptr) Services().channel->DisposeChannel(mask);
   }
   files.DisposeFileSpec(spec);
-  // On failure the suite disposes of the image and the objects made so far.
+  // On failure the suite disposes of the image and the frames made so far.
   return status == kGifOk || status < 0 ? status : kGifBadStructure;
 }
 
 void InstallGifFrameObjects() {
-  SetGifFrameDecoder(&DecodeGifFrameObjects);
-  SetGifFrameDataReleaser(&ReleaseFrameObject);
+  SetGifFrameDecoder(&DecodeGifFrames);
+  SetGifFrameDataReleaser(&ReleaseFrameData);
 }
 
 }  // namespace lm::rasterport

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "camera_data.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
@@ -26,6 +27,7 @@
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
+#include "tiff_channels.h"
 
 namespace lm::rasterport {
 namespace {
@@ -106,15 +108,38 @@ void NoteImagesRead(uint32_t first, uint32_t last) {
 int32_t ReadAndPlace(ImportRequest& request, ImagePlacement& placement, ObjectRef* object) {
   int32_t format = 0;
   if (int32_t e = ReadRequestedImage(request, &format)) return e;
+  // A TIFF page's extra samples become the image's alpha channels.
+  if (uint32_t(format & 0xFF) == kTiffFormat) {
+    if (int32_t e = ReadTiffExtraChannels(request.file, request.fileOffset, request.currentImage, request.document)) {
+      request.imageDocService->DisposeImageDoc(request.document);
+      request.document = nullptr;
+      if (request.transparencyChannel != nullptr) {
+        request.channelService->DisposeChannel(request.transparencyChannel);
+        request.transparencyChannel = nullptr;
+      }
+      return e;
+    }
+  }
   placement.request = &request;
   placement.document = request.document;
   request.document = nullptr;
   const int32_t status = MakeImageObject(placement, object);
+  if (status == 0 && placement.document != nullptr) KeepCameraData(*object, *placement.document);
   if (request.transparencyChannel != nullptr) {
     request.channelService->DisposeChannel(request.transparencyChannel);
     request.transparencyChannel = nullptr;
   }
   return status;
+}
+
+// A request for image `index` of the file alone.
+ImportRequest OneImageRequest(uint32_t mode, FileSpec file, int32_t row, uint32_t index) {
+  ImportRequest request;
+  request.mode = mode;
+  request.formatIndex = uint32_t(row);
+  request.file = file;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  return request;
 }
 
 // A temporary file that is deleted with its file spec on every path.
@@ -303,14 +328,41 @@ int32_t AcquireImagesCommand(int32_t row, ImportStepParams* step) {
   return undo.EndUndoGroup(error);
 }
 
+int32_t TwainCommand(int32_t row) {
+  if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;
+  ImportRequest request;
+  request.mode = kImportAcquire;
+  request.formatIndex = uint32_t(row);
+  if (AcquireFormatTable[row].commandId == kTwainSelectCommand) return ReadImageThroughHandler(request);
+  UndoService& undo = *Services().undo;
+  SelectionService& selection = *Services().selection;
+  if (int32_t e = undo.BeginUndoGroup()) return e;
+  request.imageCount = request.firstImage = request.lastImage = request.currentImage = 1;
+  int32_t error = ReadImageThroughHandler(request);
+  ObjectList* placed = selection.NewObjectList();
+  if (error == 0) {
+    ImagePlacement placement;
+    placement.request = &request;
+    placement.document = request.document;
+    request.document = nullptr;
+    placement.fromImage = 1;
+    ObjectRef object = kNoObject;
+    error = MakeImageObject(placement, &object);
+    if (error == 0 && selection.AddToSelectionList(placed, object) != 0) {
+      ObjectPosition position{};
+      if (Services().page->GetObjectPosition(object, &position) != 0) Services().object->DeleteObject(object);
+    }
+  }
+  if (error == kStatusCancelled) error = 0;
+  ArrangePlacedObjects(placed);
+  selection.DisposeObjectList(placed);
+  return undo.EndUndoGroup(error);
+}
+
 int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
   *out = nullptr;
   if (row < 0 || row >= kAcquireRowCount) return kStatusNoRow;
-  ImportRequest request;
-  request.mode = kImportForTool;
-  request.formatIndex = uint32_t(row);
-  request.file = file;
-  request.imageCount = request.firstImage = request.lastImage = request.currentImage = 1;
+  ImportRequest request = OneImageRequest(kImportForTool, file, row, 1);
   int32_t format = 0;
   const int32_t status = ReadRequestedImage(request, &format);
   if (request.transparencyChannel != nullptr) request.channelService->DisposeChannel(request.transparencyChannel);
@@ -318,14 +370,22 @@ int32_t ReadFirstImage(ImageDoc** out, FileSpec file, int32_t row) {
   return status;
 }
 
+int32_t ReadImageDocument(FileSpec file, int32_t row, uint32_t index, ImageDoc** out, Channel** transparency) {
+  *out = nullptr;
+  *transparency = nullptr;
+  if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
+  ImportRequest request = OneImageRequest(kImportPlace, file, row, index);
+  int32_t format = 0;
+  const int32_t status = ReadRequestedImage(request, &format);
+  *out = request.document;
+  *transparency = request.transparencyChannel;
+  return status;
+}
+
 int32_t ReadImageObject(FileSpec file, int32_t row, uint32_t index, ObjectRef* out) {
   *out = kNoObject;
   if (row < 0 || row >= kAcquireRowCount || index == 0) return kStatusNoRow;
-  ImportRequest request;
-  request.mode = kImportForTool;
-  request.formatIndex = uint32_t(row);
-  request.file = file;
-  request.imageCount = request.firstImage = request.lastImage = request.currentImage = index;
+  ImportRequest request = OneImageRequest(kImportForTool, file, row, index);
   ImagePlacement placement;
   placement.file = file;
   placement.fromImage = 1;
@@ -381,6 +441,49 @@ int32_t AcquireTiffProxy(FileRef source, int32_t offset, int32_t length, ImageDo
   status = ReadRequestedImage(request, &format);
   if (request.transparencyChannel != nullptr) request.channelService->DisposeChannel(request.transparencyChannel);
   *out = request.document;
+  return status;
+}
+
+int32_t ReadTiffFile(FileSpec file, uint8_t asProxy, uint32_t* proxyWord, uint32_t fileIndex, uint32_t fileCount,
+                     uint32_t fileType) {
+  const int32_t row = FindAcquireRowByFormat(kTiffFormat);
+  if (row <= 0) return -1;
+  ImportRequest range;
+  int32_t status = AskImageRange(file, row, kImportAcquire, &range.imageCount, &range.firstImage, &range.lastImage);
+  uint32_t word = proxyWord != nullptr ? *proxyWord : 64;
+  for (uint32_t n = range.firstImage; status == 0 && n <= range.lastImage; ++n) {
+    ImportRequest request;
+    request.mode = kImportAcquire;
+    request.formatIndex = uint32_t(row);
+    request.file = file;
+    request.imageCount = range.imageCount;
+    request.firstImage = range.firstImage;
+    request.lastImage = range.lastImage;
+    request.currentImage = n;
+    ImagePlacement placement;
+    placement.file = file;
+    placement.fileIndex = fileIndex;
+    placement.fileCount = fileCount;
+    placement.proxyWord = word;
+    placement.fileType = fileType;
+    placement.asProxy = asProxy;
+    placement.keepOnLayer = 1;
+    placement.fromImage = asProxy;
+    ObjectRef object = kNoObject;
+    status = ReadAndPlace(request, placement, &object);
+    word = placement.proxyWord;
+    if (object == kNoObject) continue;
+    // Centred in the document, selected and drawn, whatever the placement said.
+    FixedRect extent{}, bounds{};
+    Services().document->GetDocumentExtent(&extent);
+    Host().GetObjectBoundsRect(&bounds, object);
+    const Fixed left = extent.left + ((extent.right - extent.left) - (bounds.right - bounds.left)) / 2;
+    const Fixed top = extent.top + ((extent.bottom - extent.top) - (bounds.bottom - bounds.top)) / 2;
+    Host().OffsetObject(object, left - bounds.left, top - bounds.top);
+    Services().selection->SelectObject(object, nullptr, 0, 0);
+    Services().document->UpdateObject(object, 1);
+  }
+  if (proxyWord != nullptr) *proxyWord = word;
   return status;
 }
 

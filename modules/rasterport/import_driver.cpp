@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "camera_data.h"
 #include "coders/gif_image_suite.h"
 #include "format_tables.h"
 #include "gear_read.h"
@@ -173,6 +174,7 @@ int32_t ReadWithLibrary(ImportImageRecord& record, ImportRequest& request) {
   context.request = &request;
   const FormatRow& row = AcquireFormatTable[request.formatIndex];
   int32_t status = row.formatCode == kMacPaintFormat ? ReadMacPaint(record, request) : LoadImageTiles(context, request);
+  if (status == 0) ReadCameraData(row.formatCode, request);
   if (status == 0 && (row.formatCode == kGifFormat || row.formatCode == kTargaFormat)) {
     record.horizontalResolution = record.verticalResolution = IntToFixed(Host().GetScreenResolution());
   }

@@ -62,6 +62,7 @@ inline constexpr int32_t kStrAlreadyOpen = 8016;
 inline constexpr int32_t kStrImportUnknown = 8017;
 inline constexpr int32_t kStrCameraCommand = 14013;
 inline constexpr int32_t kStrCameraHelp = 14014;
+inline constexpr int32_t kStrShowCameraData = 14015;
 
 // The camera-data command and the host menu it goes in.
 inline constexpr int32_t kCameraCommand = 220;

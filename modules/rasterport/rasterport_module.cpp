@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "camera_command.h"
 #include "export_actions.h"
 #include "export_commands.h"
 #include "export_driver.h"
 #include "export_image.h"
+#include "file_preview.h"
 #include "format_tables.h"
 #include "image_errors.h"
 #include "import_commands.h"
@@ -25,6 +27,7 @@
 #include "shell/file_request.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "tiff_channels.h"
 
 namespace lm::rasterport {
 namespace {
@@ -141,6 +144,40 @@ int32_t ExportTiffVariant(ExportTiffVariantRequest& request) {
   return error;
 }
 
+// Another module's TIFF file placed as objects, or the extra samples of a
+// TIFF page it read added to its image.
+int32_t ReadTiff(ReadTiffFileRequest& request) {
+  ClearErrorDetail();
+  request.status = ReadTiffFile(request.file, request.asProxy, request.proxyWord, uint32_t(request.fileNumber),
+                                uint32_t(request.fileCount), request.fileType);
+  return 0;
+}
+
+int32_t ReadTiffChannels(ReadTiffChannelsRequest& request) {
+  request.result = request.directory <= 0 ? -1
+                                          : ReadTiffExtraChannels(request.file, uint32_t(request.dataOffset),
+                                                                  uint32_t(request.directory), request.image);
+  return 0;
+}
+
+// The open dialog's picture of a file, and another module's thumbnail.
+int32_t PreviewFile(FilePreviewRecord& record) {
+  const int32_t answer = RunFilePreview(record);
+  record.drawn = answer == 0 ? 1 : 0;
+  return answer;
+}
+
+int32_t DrawThumbnail(DrawImageThumbnailRequest& request) {
+  const int32_t answer = DrawImageThumbnail(request);
+  request.drawn = answer == 0 ? 1 : 0;
+  return answer;
+}
+
+int32_t ShowCamera(ShowCameraDataRequest& request) {
+  request.result = request.image == nullptr ? -1 : ShowCameraData(*request.image);
+  return 0;
+}
+
 int32_t ReadImage(ReadImageRequest& request) {
   NoCancelPolling noPolling;
   return ReadFirstImage(&request.image, request.file, request.row);
@@ -167,7 +204,12 @@ const MessageTable kMessages =
         .On<TM_FILE_BY_PATH>(&FileByPath)
         .On<TM_ACQUIRE_IMAGE>(&WriteImage)
         .On<TM_EXPORT_TIFF_VARIANT>(&ExportTiffVariant)
-        .On<TM_EXPORT_IMAGE>(&ReadImage);
+        .On<TM_EXPORT_IMAGE>(&ReadImage)
+        .On<TM_READ_TIFF_FILE>(&ReadTiff)
+        .On<TM_READ_TIFF_CHANNELS>(&ReadTiffChannels)
+        .On<TM_FILE_PREVIEW>(&PreviewFile)
+        .On<TM_DRAW_IMAGE_THUMBNAIL>(&DrawThumbnail)
+        .On<TM_SHOW_CAMERA_DATA>(&ShowCamera);
 
 }  // namespace
 }  // namespace lm::rasterport

@@ -64,6 +64,7 @@ constexpr lm::StringResource kStrings[] = {
     {10011, "Cannot save because there are no exportable objects."},
     {14013, "DSC information (EXIF)"},
     {14014, "Show data stored by a digital camera in the image"},
+    {14015, "show the camera information"},
     {15004, "Failed to install RasterPort tool's extension"},
     // Reasons that continue "Could not ... because".
     {201, " failed on memory allocation."},

@@ -1,4 +1,6 @@
 #include "rasterport_startup.h"
+
+#include "camera_command.h"
 #include "tiff_options_dialog.h"
 
 #include "coders/gif_image_suite.h"
@@ -12,6 +14,7 @@
 #include "image_io_suite.h"
 #include "import_commands.h"
 #include "rasterport_ids.h"
+#include "sdk/filter_records.h"
 #include "sdk/host_services.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/services/document_service.h"
@@ -118,11 +121,21 @@ int32_t HandleMenuCommand(int32_t command) {
   const bool import = IsImportCommand(command);
   if (import) {
     const int32_t row = FindAcquireRowByCommand(command);
-    error = row < 0 ? kStatusNoRow : AcquireImagesCommand(row);
+    const bool twain = row >= 0 && AcquireFormatTable[row].formatCode == 0;
+    error = row < 0 ? kStatusNoRow : twain ? TwainCommand(row) : AcquireImagesCommand(row);
   } else if (IsExportCommand(command)) {
     const int32_t row = FindExportRowByCommand(command);
     error = row < 0 ? kStatusNoRow : ExportSelectionCommand(row);
     if (error == 0 && ModuleHostGlobals->hostServices->action->IsRecording() != 0) RecordExportCommand(command);
+  } else if (command == kCameraCommand) {
+    error = CameraCommand();
+    // A dialog that is not there has said so itself.
+    if (error == kFilterNotAvailable) return error;
+    if (error != 0) {
+      ModuleHostProcs->ShowErrorAlert(int16_t(error), ToolString().FromResource(kStrShowCameraData),
+                                      ToolString().FromResource(kStrImportUnknown));
+      return error;
+    }
   }
   if (error != 0 && error != kStatusCancelled && error != 1) {
     const HostProcs& host = *ModuleHostProcs;
@@ -150,6 +163,8 @@ void HandleMenuEnable(MenuHandle item, int32_t command) {
     }
   } else if (IsExportCommand(command)) {
     enabled = ExportCommandEnabled(command);
+  } else if (command == kCameraCommand) {
+    enabled = CameraCommandEnabled();
   }
   if (enabled) {
     host.SetMenuItemEnabled(item, 1);

@@ -104,11 +104,6 @@ const CompressionRow* RowOf(int32_t compression) {
   return nullptr;
 }
 
-bool Recording() {
-  const HostServices* services = ModuleHostGlobals != nullptr ? ModuleHostGlobals->hostServices : nullptr;
-  return services != nullptr && services->action != nullptr && services->action->IsRecording() != 0;
-}
-
 }  // namespace
 
 int32_t TiffActionCode(int32_t compression) {
@@ -167,7 +162,7 @@ bool RunTiffExportOptions(ExportFormatInfo& info, const ImageDoc& image) {
   if (!ok) return false;
   gDefaultStrip = info.stripLayout;
   gDefaultCompression = TiffDefaultCode(int32_t(info.compression));
-  if (Recording()) {
+  if (HostRecording()) {
     if (ExportFormatOptions* current = GetCurrentExportOptions()) {
       auto* block = static_cast<TiffExportOptions*>(current->Options(kCodeTiff));
       if (block != nullptr) {

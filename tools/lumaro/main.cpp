@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/library.h"
 #include "platform/windows.h"
+#include "twain_source.h"
 
 namespace {
 
@@ -138,6 +139,14 @@ int main(int argc, char** argv) {
       if (!fs::is_directory(root)) return lumaro::UsageError("", "--drive " + value + ": no such folder");
       drives.push_back({letter, fs::absolute(root).string(), type});
       ++i;
+      continue;
+    }
+    if (args[i] == "--twain-source") {
+      // The scanner the TWAIN commands reach: it delivers the picture of a
+      // BMP file (or a packed DIB) each time it is asked.
+      if (i + 1 >= args.size()) return lumaro::UsageError("", "--twain-source needs a BMP or packed DIB file");
+      std::string problem;
+      if (!lumaro::InstallTwainSource(args[++i], &problem)) return lumaro::UsageError("", "--twain-source " + problem);
       continue;
     }
     if (args[i] == "--double-byte-text") {

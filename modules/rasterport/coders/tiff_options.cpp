@@ -15,10 +15,4 @@ int32_t TiffByteOrderCode(const uint8_t header[2]) {
   return -1;
 }
 
-TiffDirectory::~TiffDirectory() {
-  // Unlinks the chain first so that a long chain is not destroyed recursively.
-  std::unique_ptr<TiffDirectory> rest = std::move(next);
-  while (rest) rest = std::move(rest->next);
-}
-
 }  // namespace lm::rasterport

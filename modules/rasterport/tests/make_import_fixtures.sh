@@ -41,6 +41,8 @@ $im -size 6x4 xc:red -fill blue -draw 'point 0,0' -transparent blue "$tmp/f2.gif
 $im -dispose none -size 20x10 xc:white \
   -page +0+1 "$tmp/f0.gif" -page +2+2 "$tmp/f1.gif" -page +4+3 "$tmp/f2.gif" \
   -page +6+4 "$tmp/f3.gif" -page +8+5 "$tmp/f4.gif" -delete 0 -set page 20x10 frames5.gif
+# The five frames as ImageMagick composes them on the screen, one after the other.
+$im frames5.gif -coalesce -depth 8 rgb:frames5.gif.coalesced.rgb
 
 /usr/bin/python3 - <<'PY'
 import struct

@@ -8,8 +8,10 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/gif_image_suite.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
@@ -98,10 +100,82 @@ TEST_F(GifFramesTest, WithoutTheFlagTheObjectsStayAndOtherKindsAreRefused) {
   EXPECT_TRUE(Exists(third));
   EXPECT_EQ(LayerObjects(), 2);
 
-  const lm::GifFrameOptions images{lm::kGifFrameImageDoc, 1, 5, 4};
-  EXPECT_EQ(suite->GetFrameImage(kFrames5.c_str(), &images, &image), lm::kGifBadArgument);
+  const lm::GifFrameOptions pictures{lm::kGifFrameCapturedDrawing, 1, 5, 4};
+  EXPECT_EQ(suite->GetFrameImage(kFrames5.c_str(), &pictures, &image), lm::kGifBadArgument);
   EXPECT_EQ(image, nullptr);
   EXPECT_EQ(LayerObjects(), 2);
+}
+
+// Frames as image documents: the options choose the frames and what becomes
+// of their transparent colour; the pixels are those ImageMagick composes.
+TEST_F(GifFramesTest, FramesBecomeImageDocumentsWithTheirPixelsAndTransparency) {
+  ASSERT_NE(suite, nullptr);
+  const std::vector<uint8_t> coalesced = lm::testing::ReadBytes(kFrames5 + ".coalesced.rgb");
+  ASSERT_EQ(coalesced.size(), 5u * 20 * 10 * 3);
+  struct Case {
+    const char* name;
+    lm::GifFrameOptions options;
+    std::vector<uint32_t> frames;
+  };
+  const std::vector<Case> cases = {
+      {"structure only", {lm::kGifFrameNoData, 0, 0, 1}, {1, 2, 3, 4, 5}},
+      {"frames 2 and 3, transparent colour white", {lm::kGifFrameImageDoc, 2, 3, 2}, {2, 3}},
+      {"every frame with its mask", {lm::kGifFrameImageDoc, 0, 0, 4}, {1, 2, 3, 4, 5}},
+  };
+  lm::ChannelService& channels = *modules.host().services().channel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::GifImage* image = nullptr;
+    ASSERT_EQ(suite->GetFrameImage(kFrames5.c_str(), &c.options, &image), 0);
+    ASSERT_EQ(suite->CountFrames(image), c.frames.size());
+    for (uint32_t i = 1; i <= c.frames.size(); ++i) {
+      SCOPED_TRACE(i);
+      lm::GifFrameInfo frame{};
+      ASSERT_EQ(suite->GetFrameInfo(image, i, &frame), 0);
+      const auto* document = static_cast<const lm::ImageDoc*>(frame.frameData);
+      if (c.options.frameDataKind == lm::kGifFrameNoData) {
+        EXPECT_EQ(document, nullptr);
+        continue;
+      }
+      ASSERT_NE(document, nullptr);
+      ASSERT_EQ(document->mode, lm::kModeIndexed);
+      ASSERT_EQ(document->width, frame.width);
+      const bool transparent = (frame.controlFlags & lm::kGifControlTransparent) != 0;
+      EXPECT_EQ(transparent, c.frames[i - 1] == 3);
+      const int16_t expectedChannels = transparent && c.options.extra == 4 ? 2 : 1;
+      ASSERT_EQ(document->channelCount, expectedChannels);
+      const uint8_t* base = coalesced.data() + size_t(c.frames[i - 1] - 1) * 20 * 10 * 3;
+      for (int32_t r = 0; r < document->height; ++r) {
+        std::vector<uint8_t> index(size_t(document->width)), mask(size_t(document->width), 255);
+        const lm::Rect32 row{r, 0, r + 1, document->width};
+        channels.ReadChannelRect(document->channels[0].channel, &row, index.data(), document->width, 1);
+        if (expectedChannels == 2) {
+          channels.ReadChannelRect(document->channels[1].channel, &row, mask.data(), document->width, 1);
+        }
+        for (int32_t col = 0; col < document->width; ++col) {
+          const uint8_t k = index[size_t(col)];
+          const uint8_t* t = document->colorTable;
+          const bool clear = transparent && k == frame.transparentIndex;
+          if (expectedChannels == 2) {
+            EXPECT_EQ(mask[size_t(col)], clear ? 0 : 255);
+          }
+          if (clear && c.options.extra == 2) {
+            EXPECT_EQ((std::vector<int>{t[k], t[256 + k], t[512 + k]}), (std::vector<int>{255, 255, 255}));
+          }
+          if (clear) continue;
+          const uint8_t* want = base + (size_t(frame.top + r) * 20 + size_t(frame.left + col)) * 3;
+          EXPECT_EQ((std::vector<int>{t[k], t[256 + k], t[512 + k]}), (std::vector<int>{want[0], want[1], want[2]}))
+              << r << "," << col;
+        }
+      }
+    }
+    suite->DisposeGifImage(image, 1);
+  }
+  // A range past the last frame fails and leaves nothing.
+  const lm::GifFrameOptions past{lm::kGifFrameImageDoc, 4, 7, 1};
+  lm::GifImage* image = nullptr;
+  EXPECT_NE(suite->GetFrameImage(kFrames5.c_str(), &past, &image), 0);
+  EXPECT_EQ(image, nullptr);
 }
 
 }  // namespace

@@ -156,6 +156,16 @@ int32_t GetImageDib(ImageHandle image, const BITMAPINFOHEADER** dib) {
   return detail::Finish();
 }
 
+int32_t GetImageDibSize(ImageHandle image, uint32_t* size) {
+  ErrorClear();
+  if (size != nullptr) *size = 0;
+  detail::WithImage(image, [&](detail::Image& i) {
+    if (size != nullptr) *size = uint32_t(i.dib.size());
+    return 0;
+  });
+  return detail::Finish();
+}
+
 int32_t ConvertToPlainDib(ImageHandle image) {
   ErrorClear();
   detail::WithImage(image, [](detail::Image& i) {

@@ -161,8 +161,8 @@ struct ReadTiffFileRequest {
   FileSpec file;
   uint8_t asProxy;  // nonzero: place a proxy object
   uint8_t pad[3];
-  const void* optionValue;
-  int32_t fileNumber;  // in the run, from 1
+  uint32_t* proxyWord;  // in: the proxy word (64 when null); out: as the placement left it
+  int32_t fileNumber;   // in the run, from 1
   int32_t fileCount;
   uint32_t fileType;  // 'TIFF'
   int32_t status;     // out: the raster module's own status
@@ -235,6 +235,37 @@ struct ReadImageRequest {
   FileSpec file;
   ImageDoc* image;  // out
   int32_t row;
+};
+
+// 0x29000011: draw an image given as file data into a rectangle of a device
+// context (the raster module), fitted and centred, enlarged when small.
+inline constexpr uint32_t TM_DRAW_IMAGE_THUMBNAIL = 0x29000011;
+struct DrawImageThumbnailRequest;
+template <>
+struct MessageRecord<TM_DRAW_IMAGE_THUMBNAIL> {
+  using type = DrawImageThumbnailRequest;
+};
+struct DrawImageThumbnailRequest {
+  const void* data;      // the file's bytes
+  void* deviceContext;   // where to draw
+  int16_t rect[4];       // top, left, bottom, right
+  uint32_t size;         // of the data
+  uint32_t imageNumber;  // 0 or 1: the first
+  uint32_t reserved;     // 0
+  uint8_t drawn;         // out: 1 when drawn
+};
+
+// 0x0B00004F: show the camera information kept with an image (the raster
+// module); the result is 0, or -1 when the image has none or it is damaged.
+inline constexpr uint32_t TM_SHOW_CAMERA_DATA = 0x0B00004F;
+struct ShowCameraDataRequest;
+template <>
+struct MessageRecord<TM_SHOW_CAMERA_DATA> {
+  using type = ShowCameraDataRequest;
+};
+struct ShowCameraDataRequest {
+  ImageDoc* image;
+  int32_t result;  // out
 };
 
 }  // namespace lm

@@ -90,6 +90,9 @@ int32_t DeleteImage(ImageHandle image);
 // biCompression kPackedDib until ConvertToPlainDib ran.
 inline constexpr uint32_t kPackedDib = 500;
 int32_t GetImageDib(ImageHandle image, const BITMAPINFOHEADER** dib);
+// The bytes the packed DIB holds (header, palette and rows), which a caller
+// checks the header's sizes against before reading rows.
+int32_t GetImageDibSize(ImageHandle image, uint32_t* size);
 int32_t ConvertToPlainDib(ImageHandle image);
 
 // Drawing. A white 24-bit device bitmap of a size (`reserved` 0); the image's

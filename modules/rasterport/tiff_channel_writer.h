@@ -1,0 +1,22 @@
+// The TIFF files the module writes itself: CMYK images (their inks kept) and
+// RGB or grey images with further channels (kept as extra samples, with
+// their names and overlays as Photoshop resources, which the import reads
+// back). Big-endian, uncompressed, one strip, the image's resolution.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "sdk/image_records.h"
+
+namespace lm::rasterport {
+
+// Whether the image goes out through WriteOwnTiff rather than the library.
+bool WritesOwnTiff(const ImageDoc& image);
+
+// Hands the file's bytes to `write` in order (false from it stops with
+// kStatusLibraryFailure); 0, or the status of a channel that cannot be read.
+int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write);
+
+}  // namespace lm::rasterport
