@@ -15,9 +15,17 @@ constexpr lm::StringResource kStrings[] = {
     {1008, "Insert Multiple Number into Vertical Text"},
     {2001, "URL Attachment"},
     {2002, "&URL Tag..."},
+    {2003, "http://www."},
     {2004, "The URL Attachment Tool; Assign An Internet Link To An Object"},
     {2005, "http://"},
+    {2006, "ftp://"},
     {2007, "init the URL Tool"},
+    {2011, "assign the URL to the selection"},
+    {2014, "Number of URLs in text object-"},
+    {2015, "mailto:"},
+    {2017, "unassign the URL from the selection"},
+    {2020, "Unassign URL from Selection"},
+    {2022, "Directories..."},
     {2038, "Play:"},
     {2039, "Sound Off:"},
     {2040, "Sound On:"},
@@ -33,6 +41,8 @@ constexpr lm::StringResource kStrings[] = {
     {2059, "Redo Modify Comment"},
     {2060, "Undo Assign URL"},
     {2061, "Redo Assign URL"},
+    {2062, "Undo Unassign URL"},
+    {2063, "Redo Unassign URL"},
     {2068, "Make Ruby"},
     {2069, "Left"},
     {2070, "Center"},
@@ -41,10 +51,13 @@ constexpr lm::StringResource kStrings[] = {
     {2073, "Insert Wide Text"},
 };
 
-// The URL Attachment palette: the URL field and the Assign button.
+// The URL Attachment palette: the URL field, its buttons and pop-up.
 constexpr lm::DialogItemTemplate kUrlPaletteItems[] = {
     {lm::DialogItemKind::kEdit, 1000, {8, 8, 22, 300}, ""},
     {lm::DialogItemKind::kButton, 167, {8, 310, 22, 390}, "Assign"},
+    {lm::DialogItemKind::kButton, 168, {30, 310, 44, 390}, "Browse"},
+    {lm::DialogItemKind::kButton, 203, {52, 310, 66, 390}, "Find"},
+    {lm::DialogItemKind::kPopup, 3021, {30, 8, 44, 120}, ""},
 };
 constexpr lm::DialogTemplate kUrlPalette = {100, "URL Attachment", 400, 135, lm::ResourceList(kUrlPaletteItems), 0, 0};
 // Make Ruby and Insert Wide Text, each with the font list (3013) its

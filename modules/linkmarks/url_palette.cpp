@@ -6,23 +6,24 @@
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
-#include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "shell/not_available.h"
+#include "url_assignment.h"
+#include "url_prefix.h"
 #include "url_suite.h"
 #include "url_table.h"
+#include "url_text.h"
 
 namespace lm::linkmarks {
 namespace {
 
 SelectionService& Selection() { return *ModuleHostGlobals->hostServices->selection; }
-UndoService& UrlPaletteUndo() { return *ModuleHostGlobals->hostServices->undo; }
 UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
-
-constexpr uint32_t kMaxUrl = 255;
 
 DialogWindow* OpenWindow() { return Host().FindPalette(kOwner, kUrlPaletteId); }
 
@@ -41,41 +42,101 @@ std::string ObjectUrl(ObjectRef object) {
 
 void RefreshField(DialogWindow* window);
 
+// What Assign gives: the field's URL with the link style the palette
+// keeps on (blue, underlined) while its controls stay hidden.
+UrlAssignment ReadUrlAssignment(DialogWindow* window) {
+  UrlAssignment record{};
+  Host().GetDialogItemText(window, kUrlFieldItem, record.url, kMaxLinkText);
+  record.linkStyleOn = 1;
+  record.linkColor.model = FourCC("rgb ");
+  record.linkColor.tint = 65535;
+  record.linkColor.components[2] = 65535;
+  record.styleBits = 4;
+  return record;
+}
+
+// Each selected object gets the URL in an undo step of its own; each
+// failure is shown for its object and the others still get the URL.
+void Assign(DialogWindow* window) {
+  const UrlAssignment record = ReadUrlAssignment(window);
+  const int32_t count = Selection().GetSelectionCount();
+  if (count < 1) AssignUrl(-1, record);
+  for (int32_t i = 1; i <= count; ++i) AssignUrl(Selection().GetSelectedObject(i), record);
+  RefreshField(window);
+  if (Services().action->IsRecording() != 0) RecordUrlAssignment(record);
+}
+
+void Unassign(DialogWindow* window) {
+  const int32_t count = Selection().GetSelectionCount();
+  int32_t status = count < 1 ? UnassignUrl(-1) : 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (UnassignUrl(Selection().GetSelectedObject(i)) != 0) status = -1;
+  }
+  if (status == 0) Host().SetDialogItemText(window, kUrlFieldItem, "");
+  RefreshField(window);
+}
+
+// The pop-up's entries in their order; 0 marks a separator.
+constexpr int32_t kPopupStrings[] = {kStrHttpWww, kStrHttp,          kStrFtp, kStrMailto,
+                                     0,           kStrUnassignEntry, 0,       kStrDirectoriesEntry};
+
+void SetUpPopup(DialogWindow* window) {
+  MenuHandle menu = Host().NewMenu("kPagesPopUpID", 0, 0);
+  for (const int32_t id : kPopupStrings) AppendMenuText(menu, id != 0 ? ToolString().FromResource(id).Text() : "-");
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = int16_t(kUrlPopupItem);
+  Host().InitPopupItem(window, int16_t(kUrlPopupItem), &source);
+}
+
 void SetUp(DialogWindow* window) {
   EditItemSetup field{};
   field.kind = 1;
   field.itemId = int16_t(kUrlFieldItem);
   Host().InitEditItem(window, &field);
   Host().InitPushButtonItem(window, kAssignItem);
+  // Browse and Find open dialogs this palette does not offer yet.
+  Host().InitPushButtonItem(window, kBrowseItem);
+  Host().InitPushButtonItem(window, kFindItem);
+  Host().DisableDialogItem(window, kBrowseItem);
+  Host().DisableDialogItem(window, kFindItem);
+  SetUpPopup(window);
   RefreshField(window);
 }
 
-// The URL typed into the field, given to each selected object in an undo
-// step of its own: an entry of the document's table holding that text
-// (made by the first object when there is none).
-int32_t Assign(DialogWindow* window) {
-  char text[kMaxUrl + 1] = {};
-  Host().GetDialogItemText(window, kUrlFieldItem, text, sizeof text);
-  const int32_t count = Selection().GetSelectionCount();
-  if (text[0] == 0) return 0;
-  int32_t result = 0;
+// The entry of the pop-up's menu that `item` is, from 1; 0 when none.
+int32_t PopupEntry(DialogWindow* window, MenuHandle item) {
+  MenuHandle menu = Host().GetDialogItemMenu(window, kUrlPopupItem);
+  const int32_t count = menu != nullptr ? Host().CountMenuItems(menu) : 0;
   for (int32_t i = 1; i <= count; ++i) {
-    const ObjectRef object = Selection().GetSelectedObject(i);
-    int32_t status = UrlPaletteUndo().BeginUndoGroup();
-    if (status == 0) {
-      int32_t number = FindUrlEntry(CurrentUrlTable(), text);
-      if (number == 0) status = SuiteNewUrlEntry(&number, text);
-      if (status == 0) status = SuiteSetObjectUrlIndex(object, number);
-      if (status == 0) {
-        status = UrlPaletteUndo().SetUndoText(ToolString().FromResource(kStrUndoAssignUrl).Text(),
-                                              ToolString().FromResource(kStrUndoAssignUrl + 1).Text());
-      }
-      status = UrlPaletteUndo().EndUndoGroup(status);
-    }
-    // Each object's failure is its own; the others still get the URL.
-    if (status != 0) result = status;
+    if (Host().GetMenuItem(menu, i) == item) return i;
   }
-  return result;
+  return 0;
+}
+
+void FieldTyped(DialogWindow* window) {
+  // The field takes no more than a URL may hold.
+  char text[kMaxLinkText] = {};
+  Host().GetDialogItemText(window, kUrlFieldItem, text, sizeof text);
+  if (std::strlen(text) <= kMaxFieldUrl) return;
+  text[kMaxFieldUrl] = 0;
+  Host().SetDialogItemText(window, kUrlFieldItem, text);
+}
+
+void PopupChosen(DialogWindow* window, MenuHandle item) {
+  const int32_t entry = PopupEntry(window, item);
+  if (entry >= 1 && entry <= 4) {
+    char text[kMaxLinkText] = {};
+    Host().GetDialogItemText(window, kUrlFieldItem, text, sizeof text);
+    std::string changed = WithUrlPrefix(text, entry);
+    if (changed.size() > kMaxFieldUrl) changed.resize(kMaxFieldUrl);
+    Host().SetDialogItemText(window, kUrlFieldItem, changed.c_str());
+  } else if (entry == kUnassignEntry) {
+    Unassign(window);
+  } else if (entry == kDirectoriesEntry) {
+    TellNotAvailable("do pages pop up item", "the server aliases dialog");
+  }
 }
 
 }  // namespace
@@ -112,33 +173,53 @@ void RefreshField(DialogWindow* window) {
     Host().DisableDialogItem(window, kAssignItem);
   }
   Host().SetDialogItemText(window, kUrlFieldItem, shown.c_str());
+  // Unassign is offered while the field shows the selection's URL.
+  MenuHandle menu = Host().GetDialogItemMenu(window, kUrlPopupItem);
+  if (menu != nullptr && Host().CountMenuItems(menu) >= kUnassignEntry) {
+    MenuHandle entry = Host().GetMenuItem(menu, kUnassignEntry);
+    if (shown.empty()) {
+      Host().DisableMenuItem(entry);
+    } else {
+      Host().SetMenuItemEnabled(entry, 1);
+    }
+  }
 }
 
 }  // namespace
 
 namespace {
 
-const DialogEvents kUrlPaletteEvents = DialogEvents{}
-                                           .On<TM_DIALOG_INIT>([] {
-                                             MarkOpen(true);
-                                             return 1;
-                                           })
-                                           .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
-                                             SetUp(window);
-                                             return 1;
-                                           })
-                                           .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
-                                             if (item == kAssignItem) {
-                                               Assign(window);
-                                               RefreshField(window);
-                                               return 1;
-                                             }
-                                             return item == kUrlFieldItem ? 1 : 0;
-                                           })
-                                           .On<TM_DIALOG_CLOSING>([] {
-                                             MarkOpen(false);
-                                             return 1;
-                                           });
+const DialogEvents kUrlPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_INIT>([] {
+          MarkOpen(true);
+          return 1;
+        })
+        .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
+          SetUp(window);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+          if (item == kAssignItem) {
+            Assign(window);
+            return 1;
+          }
+          return item == kUrlFieldItem ? 1 : 0;
+        })
+        .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item) {
+          if (item != kUrlFieldItem) return 0;
+          FieldTyped(window);
+          return 1;
+        })
+        .On<TM_DIALOG_POPUP_COMMAND>([](DialogWindow* window, int32_t item, const PaletteMenuCommandRecord& chosen) {
+          if (item != kUrlPopupItem) return 0;
+          PopupChosen(window, chosen.item);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([] {
+          MarkOpen(false);
+          return 1;
+        });
 
 }  // namespace
 
