@@ -1,15 +1,23 @@
 // The URL Attachment palette as the user works it: the field follows the
-// selection, and Assign gives the typed URL to every selected object, one
-// undo step each.
+// selection, Assign gives the typed URL to every selected object, one undo
+// step each, the pop-up takes it away or changes its scheme, and a recorded
+// assignment plays back onto another selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "host/alerts.h"
+#include "host/host.h"
+#include "host/memory.h"
 #include "host/ui.h"
+#include "host/ui_model.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
@@ -64,8 +72,32 @@ class UrlPalette : public testing::Test {
   }
   // The user types into the field and presses Assign.
   void TypeAndAssign(lm::DialogWindow* palette, const char* url) {
-    procs().SetDialogItemText(palette, 1000, url);
+    Type(palette, url);
     host_.host().ui().Event(*palette, 167, lm::TM_DIALOG_ITEM_HIT);
+  }
+  void Type(lm::DialogWindow* palette, const std::string& text) {
+    procs().SetDialogItemText(palette, 1000, text.c_str());
+    host_.host().ui().Event(*palette, 1000, lm::TM_DIALOG_CHANGED);
+  }
+  lm::MenuHandle PopupEntry(lm::DialogWindow* palette, int32_t entry) {
+    return procs().GetMenuItem(procs().GetDialogItemMenu(palette, 3021), entry);
+  }
+  // The user picks entry `entry` of the pop-up; false when it is disabled.
+  bool Choose(lm::DialogWindow* palette, int32_t entry) {
+    lm::MenuHandle item = PopupEntry(palette, entry);
+    if (item == nullptr || !item->enabled) return false;
+    lm::PaletteMenuCommandRecord chosen{item, item->number};
+    host_.host().ui().Event(*palette, 3021, lm::TM_DIALOG_POPUP_COMMAND, &chosen);
+    return true;
+  }
+  int32_t Number(lm::ObjectRef object) {
+    int32_t number = 0;
+    suite_->GetObjectUrlIndex(object, &number);
+    return number;
+  }
+  std::string LastAlert() {
+    const auto& shown = host_.host().alerts().shown();
+    return shown.empty() ? "" : shown.back().message;
   }
 
   ModuleHost host_;
@@ -110,6 +142,221 @@ TEST_F(UrlPalette, AssignGivesTheSelectionTheUrlOneUndoStepEach) {
   EXPECT_EQ(UrlOf(objects_[0]), "http://a.example/");
   procs().ClosePalette(palette);
   EXPECT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 100), nullptr);
+}
+
+TEST_F(UrlPalette, AssignedTextsBecomeLinksOrAreDroppedUnseen) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  const struct {
+    const char* typed;
+    const char* stored;  // "" when nothing is assigned
+  } cases[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"WW2.example.org/a", "http://WW2.example.org/a"},
+      {"\x01www.a.example", "http://www.a.example"},
+      {"mailto:ann@example.org", "mailto:ann@example.org"},
+      {"http://", ""},
+      {"HTTP://WWW.", ""},
+      {"   ", ""},
+      {"\x02\x03", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const lm::ObjectRef object = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    Select({object});
+    const size_t steps = host_.host().undo().UndoStepCount();
+    const size_t alerts = host_.host().alerts().shown().size();
+    TypeAndAssign(palette, c.typed);
+    EXPECT_EQ(UrlOf(object), c.stored) << c.typed;
+    EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + (c.stored[0] != 0 ? 1 : 0)) << c.typed;
+    EXPECT_EQ(host_.host().alerts().shown().size(), alerts) << c.typed;
+  }
+  // The same URL again is the same entry of the table.
+  Select({objects_[0]});
+  TypeAndAssign(palette, "www.example.org");
+  Select({objects_[1]});
+  TypeAndAssign(palette, "http://www.example.org");
+  EXPECT_NE(Number(objects_[0]), 0);
+  EXPECT_EQ(Number(objects_[0]), Number(objects_[1]));
+}
+
+TEST_F(UrlPalette, ThreeObjectsAreThreeUndoStepsOnALockedLayerNone) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0], objects_[1], objects_[2]});
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  TypeAndAssign(palette, "http://a.example/");
+  EXPECT_EQ(undo.UndoStepCount(), steps + 3);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(undo.UndoText(), "Undo Assign URL");
+    ASSERT_EQ(undo.UndoStep(), 0);
+  }
+  for (lm::ObjectRef object : objects_) EXPECT_EQ(UrlOf(object), "");
+
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetLayerEditable(pages.GetCurrentLayer(), 0), 0);
+  TypeAndAssign(palette, "http://a.example/");
+  for (lm::ObjectRef object : objects_) EXPECT_EQ(UrlOf(object), "");
+  EXPECT_EQ(undo.UndoStepCount(), steps);
+}
+
+TEST_F(UrlPalette, AFailedNewEntryKeepsTheEarlierUrlAndIsShown) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0], objects_[1]});
+  TypeAndAssign(palette, "http://old.example/");
+  const int32_t old = Number(objects_[0]);
+  ASSERT_NE(old, 0);
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  const size_t live = undo.LiveRecords();
+
+  lm::host::Memory& memory = host_.host().memory();
+  const uint64_t limit = memory.limit();
+  memory.SetLimit(memory.liveBytes());
+  TypeAndAssign(palette, "http://new.example/");
+  memory.SetLimit(limit);
+  EXPECT_EQ(UrlOf(objects_[0]), "http://old.example/");
+  EXPECT_EQ(UrlOf(objects_[1]), "http://old.example/");
+  EXPECT_EQ(Number(objects_[0]), old);
+  EXPECT_EQ(undo.UndoStepCount(), steps) << "the failed groups are dropped";
+  EXPECT_EQ(undo.LiveRecords(), live);
+  EXPECT_NE(LastAlert().find("assign the URL to the selection"), std::string::npos) << LastAlert();
+  // Nothing half made is left: the next assignment makes one entry for both.
+  TypeAndAssign(palette, "http://new.example/");
+  EXPECT_EQ(UrlOf(objects_[1]), "http://new.example/");
+  EXPECT_EQ(Number(objects_[0]), Number(objects_[1]));
+}
+
+TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 168)) << "Browse";
+  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 203)) << "Find";
+  Select({objects_[0], objects_[1]});
+  EXPECT_FALSE(Choose(palette, 6)) << "Unassign with no URL shown";
+  TypeAndAssign(palette, "http://a.example/");
+  Select({objects_[0], objects_[1]});
+  ASSERT_EQ(Field(palette), "http://a.example/");
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  ASSERT_TRUE(Choose(palette, 6));
+  EXPECT_EQ(UrlOf(objects_[0]), "");
+  EXPECT_EQ(UrlOf(objects_[1]), "");
+  EXPECT_EQ(Field(palette), "");
+  EXPECT_EQ(undo.UndoStepCount(), steps + 2);
+  EXPECT_EQ(undo.UndoText(), "Undo Unassign URL");
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(UrlOf(objects_[1]), "http://a.example/");
+
+  // Entry 2 puts "http://" in front and takes it away again; the field
+  // keeps no more than 255 characters.
+  Type(palette, "T");
+  ASSERT_TRUE(Choose(palette, 2));
+  EXPECT_EQ(Field(palette), "http://T");
+  ASSERT_TRUE(Choose(palette, 2));
+  EXPECT_EQ(Field(palette), "T");
+  Type(palette, std::string(256, 'a'));
+  EXPECT_EQ(Field(palette), std::string(255, 'a'));
+  ASSERT_TRUE(Choose(palette, 4));
+  EXPECT_EQ(Field(palette), "mailto:" + std::string(248, 'a'));
+
+  const size_t alerts = host_.host().alerts().shown().size();
+  ASSERT_TRUE(Choose(palette, 8));
+  EXPECT_EQ(host_.host().alerts().shown().size(), alerts + 1) << "Directories... says it is not there";
+}
+
+TEST_F(UrlPalette, TextTakesNoObjectUrlAndSaysSo) {
+  lm::DialogWindow* palette = Open();
+  const lm::ObjectRef text = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text), 0);
+  const lm::ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, text), 0);
+  Select({text});
+  const size_t alerts = host_.host().alerts().shown().size();
+  TypeAndAssign(palette, "http://a.example/");
+  EXPECT_EQ(Number(text), 0);
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(LastAlert().find("not available"), std::string::npos) << LastAlert();
+}
+
+// A recorded assignment: the descriptor the palette writes, and what the
+// module makes of descriptors it did not write.
+class UrlReplay : public UrlPalette {
+ protected:
+  lm::ActionService& actions() { return *host_.host().services().action; }
+  struct Items {
+    bool stamp = true;
+    uint32_t stampKey = 25116;
+    std::string url = "www.replay.example";
+    size_t urlBytes = 528;
+    bool terminate = true;
+    bool extra = false;
+  };
+  lm::ActionDescriptor* Descriptor(const Items& items) {
+    lm::ActionWriter* writer = actions().NewWriter();
+    if (items.stamp) actions().PutInteger(writer, items.stampKey, 8000010);
+    lm::ColorRecord blue{};
+    blue.components[2] = 65535;
+    actions().PutColor(writer, 35911, &blue);
+    std::string bytes(items.urlBytes, 'x');
+    std::memcpy(bytes.data(), items.url.c_str(), std::min(items.url.size() + 1, bytes.size()));
+    if (!items.terminate) std::replace(bytes.begin(), bytes.end(), '\0', 'x');
+    actions().PutArray(writer, 35912, lm::kTypeByte, 35913, uint32_t(bytes.size()), bytes.data());
+    actions().PutText(writer, 35914, "\x04");
+    actions().PutBoolean(writer, 35915, 1);
+    if (items.extra) actions().PutInteger(writer, 40000, 1);
+    lm::ActionDescriptor* descriptor = nullptr;
+    EXPECT_EQ(actions().CloseWriter(0, writer, &descriptor), 0);
+    return descriptor;
+  }
+  int32_t Play(lm::ActionDescriptor* descriptor, uint32_t action = 26422) {
+    lm::ActionPlayRecord record{lm::kReplayNoDialogs, action, &descriptor, 12345};
+    procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_ACTION_PLAY, &record);
+    actions().DisposeDescriptor(descriptor);
+    return record.result;
+  }
+};
+
+TEST_F(UrlReplay, AWholeDescriptorGoesToEverySelectedObject) {
+  Select({objects_[0], objects_[2]});
+  EXPECT_EQ(Play(Descriptor({})), 0);
+  EXPECT_EQ(UrlOf(objects_[0]), "http://www.replay.example");
+  EXPECT_EQ(UrlOf(objects_[1]), "");
+  EXPECT_EQ(UrlOf(objects_[2]), "http://www.replay.example");
+  EXPECT_EQ(Play(Descriptor({}), 26423), 0);
+  EXPECT_EQ(Play(Descriptor({}), 26424), -1);
+}
+
+TEST_F(UrlReplay, MalformedDescriptorsAssignNothing) {
+  Items noStamp;
+  noStamp.stamp = false;
+  Items otherStamp;
+  otherStamp.stampKey = 25117;
+  Items unknownKey;
+  unknownKey.extra = true;
+  Items unterminated;
+  unterminated.terminate = false;
+  Items longUrl;
+  longUrl.url = "http://" + std::string(300, 'a');
+  Items shortArray;
+  shortArray.urlBytes = 4;
+  const struct {
+    const char* name;
+    Items items;
+  } cases[] = {{"no stamp", noStamp},    {"another first key", otherStamp},   {"a key not in the table", unknownKey},
+               {"no NUL", unterminated}, {"256 characters or more", longUrl}, {"cut before its NUL", shortArray}};
+  Select({objects_[0], objects_[1]});
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Play(Descriptor(c.items)), -1) << c.name;
+    EXPECT_EQ(UrlOf(objects_[0]), "") << c.name;
+    EXPECT_EQ(UrlOf(objects_[1]), "") << c.name;
+  }
+  EXPECT_EQ(undo.UndoStepCount(), steps);
 }
 
 }  // namespace
