@@ -23,9 +23,18 @@ constexpr lm::StringResource kStrings[] = {
     {2011, "assign the URL to the selection"},
     {2014, "Number of URLs in text object-"},
     {2015, "mailto:"},
+    {2016, "do pages pop up item"},
     {2017, "unassign the URL from the selection"},
+    {2018, "*.htm*"},
     {2020, "Unassign URL from Selection"},
     {2022, "Directories..."},
+    {2027, "The path you have chosen is at a higher node than the Equivalent Root."},
+    {2028, "You have not specified a Destination Folder."},
+    {2029, "You have not specified an Equivalent Root"},
+    {2030, "The Destination folder is at a higher node than the Equivalent Root."},
+    {2031, "You wanted to create Absolute URL's but did not specify the Root URL."},
+    {2032, "complete Browse"},
+    {2033, "Directories for Server Aliases"},
     {2038, "Play:"},
     {2039, "Sound Off:"},
     {2040, "Sound On:"},
@@ -89,8 +98,25 @@ constexpr lm::DialogItemTemplate kWideTextItems[] = {
 constexpr lm::DialogTemplate kRubyDialog = {5000, "Make Ruby", 285, 155, lm::ResourceList(kRubyItems), 3011, 3010};
 constexpr lm::DialogTemplate kWideTextDialog = {
     5001, "Insert Wide Text", 285, 110, lm::ResourceList(kWideTextItems), 3011, 3010};
+// Directories for Server Aliases.
+constexpr lm::DialogItemTemplate kAliasItems[] = {
+    {Kind::kText, 3038, lm::ItemPlace(10, 6, 200, 14), "Set Server Alias"},
+    {Kind::kText, 3036, lm::ItemPlace(20, 26, 110, 14), "Root URL"},
+    {Kind::kEdit, 3, lm::ItemPlace(135, 24, 370, 16)},
+    {Kind::kText, 3035, lm::ItemPlace(20, 50, 110, 14), "Equivalent Root"},
+    {Kind::kEdit, 4, lm::ItemPlace(135, 48, 370, 16)},
+    {Kind::kButton, 5, lm::ItemPlace(515, 47, 70, 18), "Browse"},
+    {Kind::kText, 3034, lm::ItemPlace(20, 74, 110, 14), "Destination Folder"},
+    {Kind::kEdit, 6, lm::ItemPlace(135, 72, 370, 16)},
+    {Kind::kButton, 7, lm::ItemPlace(515, 71, 70, 18), "Browse"},
+    {Kind::kCheckBox, 8, lm::ItemPlace(135, 100, 200, 16), "Create Absolute URLs"},
+    {Kind::kButton, 1, lm::ItemPlace(435, 170, 70, 20), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(515, 170, 70, 20), "Cancel"},
+};
+constexpr lm::DialogTemplate kAliasDialog = {
+    3030, "Directories for Server Aliases", 600, 205, lm::ResourceList(kAliasItems), 1, 2};
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kUrlPalette), lm::DialogBlob(kRubyDialog),
-                                       lm::DialogBlob(kWideTextDialog)};
+                                       lm::DialogBlob(kWideTextDialog), lm::DialogBlob(kAliasDialog)};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
+#include "server_aliases.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "url_palette.h"
@@ -74,6 +75,15 @@ int32_t AssignUrl(ObjectRef object, const UrlAssignment& record) {
   if (!LayerEditable()) return 0;
   char url[kUrlAssignmentBytes];
   std::memcpy(url, record.url, sizeof url);
+  url[kUrlAssignmentBytes - 1] = 0;
+  // A relative link becomes absolute when the settings ask for it; missing
+  // settings have been shown and nothing is assigned.
+  const int32_t absolute = MakeAbsoluteUrl(url, sizeof url);
+  if (absolute == kAliasesIncomplete) return 0;
+  if (absolute != 0) {
+    ShowFailure(absolute, kStrAssignUrlOperation);
+    return absolute;
+  }
   if (!NormaliseLinkText(url)) return 0;
   if (TakesUrlOnText(object)) return TellTextLinksNotAvailable(kStrAssignUrlOperation);
   int32_t status = AssignUndo().BeginUndoGroup();

@@ -9,10 +9,10 @@
 #include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
+#include "server_aliases.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "url_assignment.h"
 #include "url_prefix.h"
 #include "url_suite.h"
@@ -96,10 +96,9 @@ void SetUp(DialogWindow* window) {
   field.itemId = int16_t(kUrlFieldItem);
   Host().InitEditItem(window, &field);
   Host().InitPushButtonItem(window, kAssignItem);
-  // Browse and Find open dialogs this palette does not offer yet.
   Host().InitPushButtonItem(window, kBrowseItem);
+  // Find opens a search this palette does not offer yet.
   Host().InitPushButtonItem(window, kFindItem);
-  Host().DisableDialogItem(window, kBrowseItem);
   Host().DisableDialogItem(window, kFindItem);
   SetUpPopup(window);
   RefreshField(window);
@@ -135,7 +134,8 @@ void PopupChosen(DialogWindow* window, MenuHandle item) {
   } else if (entry == kUnassignEntry) {
     Unassign(window);
   } else if (entry == kDirectoriesEntry) {
-    TellNotAvailable("do pages pop up item", "the server aliases dialog");
+    if (const int32_t status = RunServerAliasDialog())
+      Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrPopupOperation), ToolString(""));
   }
 }
 
@@ -202,6 +202,11 @@ const DialogEvents kUrlPaletteEvents =
         .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
           if (item == kAssignItem) {
             Assign(window);
+            return 1;
+          }
+          if (item == kBrowseItem) {
+            // Browse tells of its own failures.
+            BrowseForUrlFile(window);
             return 1;
           }
           return item == kUrlFieldItem ? 1 : 0;

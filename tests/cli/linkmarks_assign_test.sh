@@ -21,8 +21,8 @@ check palette 0 '^$' -- run --snapshot "$work/shots" play "$sample" "$work/look.
 field=$($items "$work/shots" 100 --kind edit)
 assign=$($items "$work/shots" 100 --text Assign)
 popup=$($items "$work/shots" 100 --kind popup)
-# Browse and Find are shown but cannot be pressed.
-check browse-find-disabled 0 '^168 False$
+# Find is shown but cannot be pressed yet; Browse can.
+check browse-find-enabled 0 '^168 True$
 ^203 False$' -- "$python" -c 'import glob, json, sys
 for item in json.load(open(sorted(glob.glob(sys.argv[1] + "/*.json"))[0]))["items"]:
     if item["text"] in ("Browse", "Find"): print(item["id"], item["enabled"])' "$work/shots"

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/alerts.h"
+#include "host/files.h"
 #include "host/host.h"
 #include "host/memory.h"
 #include "host/ui.h"
@@ -22,6 +24,8 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
+#include "server_aliases.h"
+#include "shell/module_globals.h"
 
 namespace {
 
@@ -233,7 +237,7 @@ TEST_F(UrlPalette, AFailedNewEntryKeepsTheEarlierUrlAndIsShown) {
 TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
   lm::DialogWindow* palette = Open();
   ASSERT_NE(palette, nullptr);
-  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 168)) << "Browse";
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 168)) << "Browse";
   EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 203)) << "Find";
   Select({objects_[0], objects_[1]});
   EXPECT_FALSE(Choose(palette, 6)) << "Unassign with no URL shown";
@@ -262,10 +266,6 @@ TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
   EXPECT_EQ(Field(palette), std::string(255, 'a'));
   ASSERT_TRUE(Choose(palette, 4));
   EXPECT_EQ(Field(palette), "mailto:" + std::string(248, 'a'));
-
-  const size_t alerts = host_.host().alerts().shown().size();
-  ASSERT_TRUE(Choose(palette, 8));
-  EXPECT_EQ(host_.host().alerts().shown().size(), alerts + 1) << "Directories... says it is not there";
 }
 
 TEST_F(UrlPalette, TextTakesNoObjectUrlAndSaysSo) {
@@ -280,6 +280,128 @@ TEST_F(UrlPalette, TextTakesNoObjectUrlAndSaysSo) {
   EXPECT_EQ(Number(text), 0);
   ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
   EXPECT_NE(LastAlert().find("not available"), std::string::npos) << LastAlert();
+}
+
+// The server alias settings as the Directories... dialog takes them, and
+// the links Browse and Assign make with them.
+class ServerAliases : public UrlPalette {
+ protected:
+  ServerAliases() {
+    palette_ = Open();
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
+    lm::ModuleToolId = procs().FindToolByCode(lm::kUrlEngineToolCode);
+  }
+  ~ServerAliases() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  lm::host::UserScript& script() { return host_.host().ui().script(); }
+  // Opens Directories..., types the three fields (null: left as they are),
+  // presses the option when `option`, then OK; when OK is to be `refused`,
+  // the dialog is cancelled after it. The alerts it showed.
+  std::vector<std::string> Directories(const char* destination, const char* root, const char* rootUrl,
+                                       bool option = false, bool refused = false) {
+    const size_t before = host_.host().alerts().shown().size();
+    if (destination) script().TypeText(6, destination);
+    if (root) script().TypeText(4, root);
+    if (rootUrl) script().TypeText(3, rootUrl);
+    if (option) script().PressItem(8);
+    script().PressItem(1);
+    if (refused) script().PressItem(2);
+    EXPECT_TRUE(Choose(palette_, 8));
+    EXPECT_TRUE(script().empty());
+    std::vector<std::string> shown;
+    const auto& alerts = host_.host().alerts().shown();
+    for (size_t n = before; n < alerts.size(); ++n) shown.push_back(alerts[n].message);
+    return shown;
+  }
+  std::string Browse(const char* file) {
+    host_.host().files().AnswerFileDialog(file);
+    host_.host().ui().Event(*palette_, 168, lm::TM_DIALOG_ITEM_HIT);
+    return Field(palette_);
+  }
+  lm::DialogWindow* palette_ = nullptr;
+};
+
+TEST_F(ServerAliases, TheDialogKeepsFoldersWithSlashesAndRefusesWhatMakesNoLink) {
+  namespace lk = lm::linkmarks;
+  EXPECT_TRUE(Directories("X:\\web\\news", "X:\\web\\", "").empty());
+  EXPECT_EQ(lk::AliasText(lk::kDestinationFolder), "X:/web/news/");
+  EXPECT_EQ(lk::AliasText(lk::kEquivalentRoot), "X:/web/");
+  EXPECT_EQ(lk::AliasText(lk::kRootUrl), "");
+
+  const std::string noRoot = "You have not specified an Equivalent Root";
+  const std::string above = "The Destination folder is at a higher node than the Equivalent Root.";
+  const std::string noRootUrl = "You wanted to create Absolute URL's but did not specify the Root URL.";
+  const struct {
+    const char *destination, *root, *rootUrl;
+    bool option;
+    std::string alert;  // empty: accepted
+  } cases[] = {
+      {"X:/web/news/", "", "", false, noRoot},
+      {"", "", "http://r.example/", false, noRoot},
+      {"X:/other/", "X:/web/", "", false, above},
+      {"X:/", "X:/web/", "", false, above},
+      {"news/", "X:/web/", "", false, above},
+      {"X:/web/news/", "web/", "", false, noRoot},
+      {"", "X:/web/", "", false, ""},
+      {"X:/web/a/b/", "x:/WEB/", "", false, ""},
+  };
+  const auto stored = [] {
+    return lk::AliasText(lk::kDestinationFolder) + "|" + lk::AliasText(lk::kEquivalentRoot) + "|" +
+           lk::AliasText(lk::kRootUrl);
+  };
+  for (const auto& c : cases) {
+    const std::string before = stored();
+    const std::vector<std::string> shown = Directories(c.destination, c.root, c.rootUrl, c.option, !c.alert.empty());
+    if (c.alert.empty()) {
+      EXPECT_TRUE(shown.empty()) << c.destination << " " << c.root;
+      EXPECT_EQ(lk::AliasText(lk::kEquivalentRoot), c.root);
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << c.destination << " " << c.root;
+      EXPECT_EQ(shown[0], c.alert);
+      EXPECT_EQ(stored(), before) << "nothing stored";
+    }
+  }
+  // The option clicked and the dialog then cancelled: the option stays on.
+  EXPECT_FALSE(lk::AbsoluteUrlsOn());
+  const std::vector<std::string> shown = Directories("X:/web/news/", "X:/web/", nullptr, true, true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], noRootUrl);
+  EXPECT_TRUE(lk::AbsoluteUrlsOn());
+}
+
+TEST_F(ServerAliases, BrowseAndAssignMakeRelativeOrAbsoluteLinks) {
+  namespace lk = lm::linkmarks;
+  ASSERT_TRUE(Directories("X:\\web\\news", "X:\\web", "").empty());
+  EXPECT_EQ(Browse("X:\\web\\img\\a.htm"), "../img/a.htm");
+  EXPECT_EQ(Browse("X:/web/news/b.htm"), "b.htm");
+  const size_t alerts = host_.host().alerts().shown().size();
+  EXPECT_EQ(Browse("X:/other/c.htm"), "b.htm") << "outside the root: the field stays";
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(LastAlert(), "The path you have chosen is at a higher node than the Equivalent Root.");
+
+  // Absolute links without a root URL: each assignment says so and gives
+  // nothing; one with a scheme never looks at the settings.
+  Directories(nullptr, nullptr, nullptr, true, true);
+  ASSERT_TRUE(lk::AbsoluteUrlsOn());
+  Select({objects_[0]});
+  TypeAndAssign(palette_, "page.htm");
+  EXPECT_EQ(UrlOf(objects_[0]), "");
+  EXPECT_EQ(LastAlert(), "You wanted to create Absolute URL's but did not specify the Root URL.");
+  const size_t shown = host_.host().alerts().shown().size();
+  TypeAndAssign(palette_, "http://plain.example/");
+  EXPECT_EQ(UrlOf(objects_[0]), "http://plain.example/");
+  EXPECT_EQ(host_.host().alerts().shown().size(), shown);
+
+  ASSERT_TRUE(Directories(nullptr, nullptr, "http://r.example/", true).empty()) << "the option is pressed off";
+  Directories(nullptr, nullptr, nullptr, true, false);
+  ASSERT_TRUE(lk::AbsoluteUrlsOn());
+  EXPECT_EQ(Browse("X:/web/news/b.htm"), "http://r.example/news/b.htm");
+  Select({objects_[1]});
+  TypeAndAssign(palette_, "page2.htm");
+  EXPECT_EQ(UrlOf(objects_[1]), "http://r.example/news/page2.htm");
 }
 
 // A recorded assignment: the descriptor the palette writes, and what the
