@@ -194,10 +194,11 @@ void CommonPathDepth(const char* a, const char* b, int32_t* difference, int32_t*
   const size_t shorter = std::min(first.size(), second.size());
   int32_t at = -1, slashes = 0;
   for (size_t i = 0; i < shorter && first[i] == second[i]; ++i) {
-    if (first[i] == '/') {
-      at = int32_t(i);
-      ++slashes;
-    }
+    if (first[i] != '/') continue;
+    at = int32_t(i);
+    // A '/' that opens the path is no step, as PathDepth counts: paths from
+    // the file system's root compare as those from a drive do.
+    if (i > 0) ++slashes;
   }
   int32_t common = slashes - 1 - PathDepth(first.c_str());
   if (common == 0) common = PathDepth(second.c_str() + (at < 0 ? 0 : at)) + 1;

@@ -86,6 +86,8 @@ TEST_F(UrlText, PathsAreMadeRelativeToAFolderAndBackIgnoringCaseAndBackslashes) 
       {"E:/site/a/b/", "E:/site/img/a.gif", "../../img/a.gif"},
       {"E:/site/img/", "E:/site/img/a.gif", "a.gif"},
       {"X:/web/news/", "X:\\web\\img\\a.htm", "../img/a.htm"},
+      {"/srv/web/news/site/", "/srv/web/img/a.htm", "../../img/a.htm"},
+      {"/srv/web/", "/srv/web/img/a.htm", "img/a.htm"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lk::MakeRelativePath(c.folder, c.path), c.relative) << c.folder;
