@@ -35,6 +35,8 @@ constexpr lm::StringResource kStrings[] = {
     {2031, "You wanted to create Absolute URL's but did not specify the Root URL."},
     {2032, "complete Browse"},
     {2033, "Directories for Server Aliases"},
+    {2035, "Confirm Global URL Replacement"},
+    {2037, "update this URL"},
     {2038, "Play:"},
     {2039, "Sound Off:"},
     {2040, "Sound On:"},
@@ -67,6 +69,7 @@ constexpr lm::DialogItemTemplate kUrlPaletteItems[] = {
     {lm::DialogItemKind::kButton, 168, {30, 310, 44, 390}, "Browse"},
     {lm::DialogItemKind::kButton, 203, {52, 310, 66, 390}, "Find"},
     {lm::DialogItemKind::kPopup, 3021, {30, 8, 44, 120}, ""},
+    {lm::DialogItemKind::kDrawnList, 2510, {52, 8, 130, 300}, ""},
 };
 constexpr lm::DialogTemplate kUrlPalette = {100, "URL Attachment", 400, 135, lm::ResourceList(kUrlPaletteItems), 0, 0};
 // Make Ruby and Insert Wide Text, each with the font list (3013) its
@@ -115,8 +118,20 @@ constexpr lm::DialogItemTemplate kAliasItems[] = {
 };
 constexpr lm::DialogTemplate kAliasDialog = {
     3030, "Directories for Server Aliases", 600, 205, lm::ResourceList(kAliasItems), 1, 2};
+// Confirm Global URL Replacement.
+constexpr lm::DialogItemTemplate kUpdateItems[] = {
+    {Kind::kText, 3042, lm::ItemPlace(10, 6, 300, 14), "Replace this URL..."},
+    {Kind::kText, 3040, lm::ItemPlace(20, 24, 495, 14), ""},
+    {Kind::kText, 3043, lm::ItemPlace(10, 48, 300, 14), "with this new one?"},
+    {Kind::kEdit, 3041, lm::ItemPlace(20, 66, 495, 16)},
+    {Kind::kButton, 3045, lm::ItemPlace(365, 108, 70, 20), "OK"},
+    {Kind::kButton, 3044, lm::ItemPlace(445, 108, 70, 20), "Cancel"},
+};
+constexpr lm::DialogTemplate kUpdateDialog = {
+    3046, "Confirm Global URL Replacement", 527, 140, lm::ResourceList(kUpdateItems), 3045, 3044};
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kUrlPalette), lm::DialogBlob(kRubyDialog),
-                                       lm::DialogBlob(kWideTextDialog), lm::DialogBlob(kAliasDialog)};
+                                       lm::DialogBlob(kWideTextDialog), lm::DialogBlob(kAliasDialog),
+                                       lm::DialogBlob(kUpdateDialog)};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "url_assignment.h"
+#include "url_grid.h"
 #include "url_prefix.h"
 #include "url_suite.h"
 #include "url_table.h"
@@ -101,6 +102,7 @@ void SetUp(DialogWindow* window) {
   Host().InitPushButtonItem(window, kFindItem);
   Host().DisableDialogItem(window, kFindItem);
   SetUpPopup(window);
+  SetUpUrlGrid(window);
   RefreshField(window);
 }
 
@@ -173,6 +175,7 @@ void RefreshField(DialogWindow* window) {
     Host().DisableDialogItem(window, kAssignItem);
   }
   Host().SetDialogItemText(window, kUrlFieldItem, shown.c_str());
+  RefreshUrlGrid(window);
   // Unassign is offered while the field shows the selection's URL.
   MenuHandle menu = Host().GetDialogItemMenu(window, kUrlPopupItem);
   if (menu != nullptr && Host().CountMenuItems(menu) >= kUnassignEntry) {
@@ -214,6 +217,7 @@ const DialogEvents kUrlPaletteEvents =
         .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item) {
           if (item != kUrlFieldItem) return 0;
           FieldTyped(window);
+          UrlFieldChanged(window);
           return 1;
         })
         .On<TM_DIALOG_POPUP_COMMAND>([](DialogWindow* window, int32_t item, const PaletteMenuCommandRecord& chosen) {
@@ -223,12 +227,14 @@ const DialogEvents kUrlPaletteEvents =
         })
         .On<TM_DIALOG_CLOSING>([] {
           MarkOpen(false);
+          ClearUrlGrid();
           return 1;
         });
 
 }  // namespace
 
 int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  if (item == kUrlGridItem && UrlGridEvent(window, code, extra) != 0) return 1;
   return kUrlPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 

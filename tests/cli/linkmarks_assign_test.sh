@@ -84,10 +84,9 @@ printf '[%s, {"dialog": [%s, {"menu": "Unassign URL from Selection"}]}]' \
   "$(assign_steps www.example.org 0 2)" "$popup" >"$work/unassign.json"
 check unassign 0 '^$' -- run play "$sample" "$work/unassign.json" "$work/unassigned.json"
 check unassigned 0 '^0 linked$' -- carried "$work/unassigned.json"
-# A bare scheme is no link: nothing is assigned, nothing is said.
+# A bare scheme is no link: once it is typed, Assign cannot be pressed.
 printf '[%s]' "$(assign_steps 'http://' 0)" >"$work/bare.json"
-check bare-scheme 0 '^$' -- run play "$sample" "$work/bare.json" "$work/bare-out.json"
-check bare-nothing 0 '^0 linked$' -- carried "$work/bare-out.json"
+check bare-scheme 1 'could not do item 167 of dialog 100$' -- run play "$sample" "$work/bare.json" "$work/bare-out.json"
 
 # Recorded, then played back onto two other objects.
 printf '[{"record": "start"}, %s, {"record": "stop"}]' "$(assign_steps ww2.example.org/r 0)" >"$work/record.json"
