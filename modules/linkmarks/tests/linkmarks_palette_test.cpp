@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "extension_table.h"
 #include "host/alerts.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -17,6 +18,7 @@
 #include "host/ui_model.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "link_records.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
@@ -402,6 +404,123 @@ TEST_F(ServerAliases, BrowseAndAssignMakeRelativeOrAbsoluteLinks) {
   Select({objects_[1]});
   TypeAndAssign(palette_, "page2.htm");
   EXPECT_EQ(UrlOf(objects_[1]), "http://r.example/news/page2.htm");
+}
+
+// The grid of the document's URLs beside the field.
+class UrlGrid : public UrlPalette {
+ protected:
+  UrlGrid() {
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
+  }
+  ~UrlGrid() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  lm::ObjectRef Rect() {
+    const lm::ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    return object;
+  }
+  // A link text kept with the document's text: a record with the text as
+  // its part B, as the text runs' links keep it.
+  void AddTextLink(const std::string& text) {
+    lm::linkmarks::ExtensionRecordHeader header{};
+    header.partBSize = uint32_t(text.size() + 1);
+    header.partBOffset = sizeof header;
+    header.byteOrder = 2;
+    header.mark = 60;
+    ASSERT_NE(lm::linkmarks::AppendExtensionRecord(header.partBSize, &header, text.c_str()), 0);
+  }
+  int32_t Rows(lm::DialogWindow* palette) { return procs().GetListRowCount(palette, 2510); }
+  std::string Row(lm::DialogWindow* palette, int32_t row) {
+    lm::ListRowRecord click{};
+    click.row = row;
+    host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_SELECT, &click);
+    return Field(palette);
+  }
+  std::vector<std::string> AllRows(lm::DialogWindow* palette) {
+    std::vector<std::string> rows;
+    for (int32_t row = 1; row <= Rows(palette); ++row) rows.push_back(Row(palette, row));
+    return rows;
+  }
+};
+
+TEST_F(UrlGrid, EachUrlOnceCaseApartPagesByNameNotBlanks) {
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "   "), 0);
+  lm::DialogWindow* palette = Open();
+  for (int n = 0; n < 5; ++n) {
+    Select({Rect()});
+    TypeAndAssign(palette, "http://a.example/");
+  }
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://A.example/");
+  AddTextLink("http://a.example/");
+  AddTextLink("http://t.example/");
+  AddTextLink("http://t.example/");
+  lm::PageRef added = 0;
+  ASSERT_EQ(pages.InsertPages(1, 1, 1, 0, &added), 0);
+  ASSERT_EQ(pages.SetPageName(added, "news"), 0);
+  Select({objects_[1]});  // the grid follows the document
+  EXPECT_EQ(AllRows(palette),
+            (std::vector<std::string>{"http://a.example/", "http://A.example/", "http://t.example/", "news"}));
+}
+
+TEST_F(UrlGrid, TypingSelectsTheRowOfTheSameTextAndAssignFollows) {
+  lm::DialogWindow* palette = Open();
+  for (const char* url : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
+    Select({Rect()});
+    TypeAndAssign(palette, url);
+  }
+  selection().DeselectAll();
+  Type(palette, "http://c.example/");
+  EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 3);
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 167));
+  Type(palette, "http://c.example/x");
+  EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 0);
+  Type(palette, "http://");
+  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 167)) << "a bare scheme";
+  EXPECT_EQ(Row(palette, 2), "http://b.example/");
+  EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 2);
+}
+
+TEST_F(UrlGrid, UpdateUrlChangesObjectsAndTextLinksAtOnceWithoutAnUndoStep) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0], objects_[1], objects_[2]});
+  TypeAndAssign(palette, "http://old.example/");
+  AddTextLink("http://old.example/");
+  Select({objects_[0]});
+  ASSERT_EQ(Rows(palette), 1);
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  host_.host().ui().script().TypeText(3041, "http://new.example/").PressItem(3045);
+  lm::ListRowRecord open{};
+  open.row = 1;
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
+  EXPECT_TRUE(host_.host().ui().script().empty());
+  for (lm::ObjectRef object : objects_) EXPECT_EQ(UrlOf(object), "http://new.example/");
+  EXPECT_EQ(lm::linkmarks::FindExtensionRecordByText("http://old.example/"), 0);
+  EXPECT_NE(lm::linkmarks::FindExtensionRecordByText("http://new.example/"), 0);
+  EXPECT_EQ(undo.UndoStepCount(), steps);
+  EXPECT_EQ(AllRows(palette), std::vector<std::string>{"http://new.example/"});
+
+  // Cancel changes nothing; a link to one of the document's pages opens no
+  // dialog at all.
+  host_.host().ui().script().TypeText(3041, "http://other.example/").PressItem(3044);
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
+  EXPECT_EQ(UrlOf(objects_[0]), "http://new.example/");
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "home"), 0);
+  Select({objects_[1]});
+  TypeAndAssign(palette, "home.htm");
+  ASSERT_EQ(AllRows(palette), (std::vector<std::string>{"http://new.example/", "home.htm", "home"}));
+  host_.host().ui().script().PressItem(3044);
+  open.row = 2;
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
+  EXPECT_FALSE(host_.host().ui().script().empty()) << "no dialog took the press";
 }
 
 // A recorded assignment: the descriptor the palette writes, and what the
