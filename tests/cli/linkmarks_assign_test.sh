@@ -84,6 +84,20 @@ printf '[%s, {"dialog": [%s, {"menu": "Unassign URL from Selection"}]}]' \
   "$(assign_steps www.example.org 0 2)" "$popup" >"$work/unassign.json"
 check unassign 0 '^$' -- run play "$sample" "$work/unassign.json" "$work/unassigned.json"
 check unassigned 0 '^0 linked$' -- carried "$work/unassigned.json"
+# A double click on the grid's row: Confirm Global URL Replacement changes
+# the URL of both objects at once.
+printf '[%s, {"dialog": [2510, {"row": 1, "open": true}]}, {"dialog": [3041, "http://new.example/"]},
+  {"dialog": [3045]}]' "$(assign_steps www.example.org 0 2)" >"$work/update.json"
+check update 0 '^$' -- run --snapshot "$work/update-shots" play "$sample" "$work/update.json" "$work/updated.json"
+check update-dialog 0 '^3040 http://www.example.org$' -- "$python" -c 'import glob, json, sys
+for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
+    shown = json.load(open(path))
+    if shown["dialog"] == 3046: print(*[(i["id"], i["text"]) for i in shown["items"] if i["id"] == 3040][0])' \
+  "$work/update-shots"
+check updated 0 '^0 http://new.example/$
+^2 http://new.example/$
+^2 linked$' -- carried "$work/updated.json"
+
 # A bare scheme is no link: once it is typed, Assign cannot be pressed.
 printf '[%s]' "$(assign_steps 'http://' 0)" >"$work/bare.json"
 check bare-scheme 1 'could not do item 167 of dialog 100$' -- run play "$sample" "$work/bare.json" "$work/bare-out.json"
