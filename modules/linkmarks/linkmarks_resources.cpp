@@ -42,6 +42,8 @@ constexpr lm::StringResource kStrings[] = {
     {2040, "Sound On:"},
     {2041, "Undo Insert Picture"},
     {2042, "Redo Insert Picture"},
+    {2044, "URL Search Results"},
+    {2045, "URL Search"},
     {2052, "Undo Set Comment"},
     {2053, "Redo Set Comment"},
     {2054, "Undo Remove Comment"},
@@ -129,7 +131,28 @@ constexpr lm::DialogItemTemplate kUpdateItems[] = {
 };
 constexpr lm::DialogTemplate kUpdateDialog = {
     3046, "Confirm Global URL Replacement", 527, 140, lm::ResourceList(kUpdateItems), 3045, 3044};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kUrlPalette), lm::DialogBlob(kRubyDialog),
+// URL Search and its results.
+constexpr lm::DialogItemTemplate kSearchItems[] = {
+    {Kind::kText, 3046, lm::ItemPlace(10, 10, 80, 14), "Find URL:"},
+    {Kind::kEdit, 3048, lm::ItemPlace(95, 8, 260, 16)},
+    {Kind::kPopup, 3300, lm::ItemPlace(95, 30, 260, 16)},
+    {Kind::kCheckBox, 3050, lm::ItemPlace(95, 54, 200, 16), "Match Whole Word"},
+    {Kind::kCheckBox, 3052, lm::ItemPlace(95, 74, 200, 16), "Search Whole Document"},
+    {Kind::kButton, 3058, lm::ItemPlace(205, 100, 70, 20), "Find"},
+    {Kind::kButton, 3056, lm::ItemPlace(285, 100, 70, 20), "Cancel"},
+};
+constexpr lm::DialogTemplate kSearchDialog = {3060, "URL Search", 365, 130, lm::ResourceList(kSearchItems), 3058, 3056};
+constexpr lm::DialogItemTemplate kResultItems[] = {
+    {Kind::kDrawnList, 3090, lm::ItemPlace(10, 10, 485, 160)},
+    {Kind::kText, 3120, lm::ItemPlace(10, 178, 70, 14), "Linked To:"},
+    {Kind::kText, 3130, lm::ItemPlace(85, 178, 410, 14), ""},
+    {Kind::kButton, 3110, lm::ItemPlace(345, 200, 70, 20), "Go To"},
+    {Kind::kButton, 3100, lm::ItemPlace(425, 200, 70, 20), "Cancel"},
+};
+constexpr lm::DialogTemplate kResultsDialog = {
+    3080, "URL Search Results", 505, 230, lm::ResourceList(kResultItems), 3110, 3100};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kSearchDialog),   lm::DialogBlob(kResultsDialog),
+                                       lm::DialogBlob(kUrlPalette),     lm::DialogBlob(kRubyDialog),
                                        lm::DialogBlob(kWideTextDialog), lm::DialogBlob(kAliasDialog),
                                        lm::DialogBlob(kUpdateDialog)};
 

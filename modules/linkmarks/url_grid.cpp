@@ -6,7 +6,7 @@
 #include "extension_table.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
-#include "platform/gdi.h"
+#include "list_row_text.h"
 #include "sdk/procs/layout_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
@@ -42,21 +42,6 @@ std::string RecordText(int32_t number) {
 
 int32_t GridValue(DialogWindow* palette) { return int32_t(Host().GetDialogItemValue(palette, kUrlGridItem)); }
 
-void DrawRow(const ListRowDrawRecord& record, const std::string& text, bool selected) {
-  auto* dc = static_cast<platform::HDC>(record.target);
-  platform::RECT cell{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
-  const platform::HBRUSH fill = platform::CreateSolidBrush(selected ? 0x00C08040 : 0x00FFFFFF);
-  platform::FillRect(dc, &cell, fill);
-  platform::DeleteObject(platform::HGDIOBJ(fill));
-  const platform::HGDIOBJ before = platform::SelectObject(dc, platform::HGDIOBJ(Host().GetUIFont()));
-  platform::SetBkMode(dc, platform::TRANSPARENT);
-  platform::SetTextColor(dc, selected ? 0x00FFFFFF : 0x00000000);
-  // The text 10 units in from the left.
-  platform::RECT place{record.rect.left + 10, record.rect.top + 1, record.rect.right - 2, record.rect.bottom - 1};
-  platform::DrawTextA(dc, text.c_str(), int(text.size()), &place, platform::DT_SINGLELINE);
-  if (before != nullptr) platform::SelectObject(dc, before);
-}
-
 void SelectRow(DialogWindow* palette, int32_t row) {
   const bool known = row >= 1 && size_t(row) <= gGridUrls.size();
   Host().SetDialogItemText(palette, kUrlFieldItem, known ? gGridUrls[size_t(row - 1)].c_str() : "");
@@ -69,7 +54,7 @@ void SelectRow(DialogWindow* palette, int32_t row) {
 
 }  // namespace
 
-std::vector<std::string> CollectPaletteUrls() {
+std::vector<std::string> DocumentUrls() {
   std::vector<std::string> urls;
   const UrlTable table = CurrentUrlTable();
   const int32_t slots = table != nullptr ? TableHeader(table).slotCount : 0;
@@ -78,6 +63,11 @@ std::vector<std::string> CollectPaletteUrls() {
   }
   const int32_t records = CountExtensionRecords();
   for (int32_t n = 1; n <= records; ++n) AddOnce(urls, RecordText(n));
+  return urls;
+}
+
+std::vector<std::string> CollectPaletteUrls() {
+  std::vector<std::string> urls = DocumentUrls();
   // The pages' names, which links to the document's own pages use.
   PageService& pages = *Services().page;
   const int32_t count = pages.CountItems(kItemListFollowers);
@@ -115,7 +105,8 @@ int32_t UrlGridEvent(DialogWindow* palette, uint32_t code, void* extra) {
     case TM_DIALOG_DRAW_LIST_ROW: {
       const auto* record = static_cast<const ListRowDrawRecord*>(extra);
       if (record == nullptr || record->row < 1 || size_t(record->row) > gGridUrls.size()) return 1;
-      DrawRow(*record, gGridUrls[size_t(record->row - 1)], GridValue(palette) == record->row);
+      // The text 10 units in from the left.
+      DrawRowTexts(*record, GridValue(palette) == record->row, {{10, gGridUrls[size_t(record->row - 1)]}});
       return 1;
     }
     case TM_DIALOG_LIST_SELECT: {

@@ -15,7 +15,9 @@ namespace lm::linkmarks {
 
 inline constexpr int32_t kUrlGridItem = 2510;
 
-// The texts in the order the grid lists them.
+// The object URL table's texts, then the text links', each once.
+std::vector<std::string> DocumentUrls();
+// The texts in the order the grid lists them: those and the pages' names.
 std::vector<std::string> CollectPaletteUrls();
 
 void SetUpUrlGrid(DialogWindow* palette);

@@ -16,6 +16,7 @@
 #include "url_assignment.h"
 #include "url_grid.h"
 #include "url_prefix.h"
+#include "url_search.h"
 #include "url_suite.h"
 #include "url_table.h"
 #include "url_text.h"
@@ -98,9 +99,7 @@ void SetUp(DialogWindow* window) {
   Host().InitEditItem(window, &field);
   Host().InitPushButtonItem(window, kAssignItem);
   Host().InitPushButtonItem(window, kBrowseItem);
-  // Find opens a search this palette does not offer yet.
   Host().InitPushButtonItem(window, kFindItem);
-  Host().DisableDialogItem(window, kFindItem);
   SetUpPopup(window);
   SetUpUrlGrid(window);
   RefreshField(window);
@@ -205,6 +204,10 @@ const DialogEvents kUrlPaletteEvents =
         .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
           if (item == kAssignItem) {
             Assign(window);
+            return 1;
+          }
+          if (item == kFindItem) {
+            OpenUrlSearch(window);
             return 1;
           }
           if (item == kBrowseItem) {

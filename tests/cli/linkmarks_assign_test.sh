@@ -21,9 +21,9 @@ check palette 0 '^$' -- run --snapshot "$work/shots" play "$sample" "$work/look.
 field=$($items "$work/shots" 100 --kind edit)
 assign=$($items "$work/shots" 100 --text Assign)
 popup=$($items "$work/shots" 100 --kind popup)
-# Find is shown but cannot be pressed yet; Browse can.
+# Browse and Find can be pressed.
 check browse-find-enabled 0 '^168 True$
-^203 False$' -- "$python" -c 'import glob, json, sys
+^203 True$' -- "$python" -c 'import glob, json, sys
 for item in json.load(open(sorted(glob.glob(sys.argv[1] + "/*.json"))[0]))["items"]:
     if item["text"] in ("Browse", "Find"): print(item["id"], item["enabled"])' "$work/shots"
 
@@ -97,6 +97,23 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
 check updated 0 '^0 http://new.example/$
 ^2 http://new.example/$
 ^2 linked$' -- carried "$work/updated.json"
+
+# Find: URL Search for "EXAMPLE" lists both objects; Go To on the second
+# row selects it.
+printf '[%s, {"select": ["%s/3"]}, {"menu": ["Palettes", "URL Tag..."]}, {"dialog": [203]},
+  {"dialog": [3048, "EXAMPLE"]}, {"dialog": [3058]}, {"dialog": [3090, {"row": 2}]}, {"dialog": [3110]}]' \
+  "$(assign_steps www.example.org 0 2)" "$objects" >"$work/search.json"
+check search 0 '^$' -- run --snapshot "$work/search-shots" play "$sample" "$work/search.json" "$work/searched.json" \
+  --selection "$work/search-selection.json"
+check search-selection 0 "^\\[\"$objects/2\"\\]\$" -- "$python" -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))))' \
+  "$work/search-selection.json"
+# The results open with Go To waiting for a row.
+check search-results-shown 0 '^URL Search Results 3110 False$' -- "$python" -c 'import glob, json, sys
+for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
+    shown = json.load(open(path))
+    if shown["dialog"] == 3080:
+        print(shown["title"], *[(i["id"], i["enabled"]) for i in shown["items"] if i["id"] == 3110][0])' \
+  "$work/search-shots"
 
 # A bare scheme is no link: once it is typed, Assign cannot be pressed.
 printf '[%s]' "$(assign_steps 'http://' 0)" >"$work/bare.json"

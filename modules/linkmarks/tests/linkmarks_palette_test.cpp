@@ -22,12 +22,14 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
+#include "sdk/services/group_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
 #include "server_aliases.h"
 #include "shell/module_globals.h"
+#include "url_search.h"
 
 namespace {
 
@@ -240,7 +242,7 @@ TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
   lm::DialogWindow* palette = Open();
   ASSERT_NE(palette, nullptr);
   EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 168)) << "Browse";
-  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 203)) << "Find";
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 203)) << "Find";
   Select({objects_[0], objects_[1]});
   EXPECT_FALSE(Choose(palette, 6)) << "Unassign with no URL shown";
   TypeAndAssign(palette, "http://a.example/");
@@ -521,6 +523,91 @@ TEST_F(UrlGrid, UpdateUrlChangesObjectsAndTextLinksAtOnceWithoutAnUndoStep) {
   open.row = 2;
   host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
   EXPECT_FALSE(host_.host().ui().script().empty()) << "no dialog took the press";
+}
+
+// URL Search from Find: which objects it lists and where Go To goes.
+class UrlSearch : public UrlGrid {
+ protected:
+  lm::PageService& pages() { return *host_.host().services().page; }
+  // A group of two new rectangles, the second with `url`, on the current layer.
+  lm::ObjectRef GroupWith(lm::DialogWindow* palette, const char* url) {
+    const lm::ObjectRef plain = Rect(), linked = Rect();
+    Select({linked});
+    TypeAndAssign(palette, url);
+    lm::GroupService& groups = *host_.host().services().group;
+    const lm::ObjectRef group = groups.NewGroup();
+    for (lm::ObjectRef member : {plain, linked}) {
+      lm::ObjectPosition position{};
+      EXPECT_NE(pages().FindObjectLayer(0, member, &position), 0);
+      EXPECT_EQ(pages().RemoveObjectAt(&position), 0);
+      EXPECT_EQ(groups.InsertChild(group, member, -1), 0);
+    }
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(pages().PlaceObjectAt(&top, group), 0);
+    return group;
+  }
+  std::vector<lm::ObjectRef> Found(const std::string& text, bool wholeWord, bool wholeDocument) {
+    std::vector<lm::ObjectRef> found;
+    for (const auto& hit : lm::linkmarks::SearchUrls(text, wholeWord, wholeDocument))
+      found.push_back(hit.group != -1 ? hit.group : hit.object);
+    return found;
+  }
+};
+
+TEST_F(UrlSearch, TheTextIsFoundInUrlsOfThePageOrOfTheWholeDocument) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://www.Example.org/a");
+  Select({objects_[1]});
+  TypeAndAssign(palette, "mailto:ann@example.org");
+  const lm::ObjectRef group = GroupWith(palette, "http://other.test/");
+  lm::PageRef second = 0;
+  ASSERT_EQ(pages().InsertPages(1, 1, 1, 0, &second), 0);
+  const lm::PageRef first = pages().GetCurrentPage();
+  ASSERT_EQ(pages().SetCurrentPage(second), 0);
+  const lm::ObjectRef away = Rect();
+  Select({away});
+  TypeAndAssign(palette, "http://example.org/");
+  ASSERT_EQ(pages().SetCurrentPage(first), 0);
+
+  using Objects = std::vector<lm::ObjectRef>;
+  const struct {
+    const char* text;
+    bool wholeWord, wholeDocument;
+    Objects found;
+  } cases[] = {
+      {"", false, false, {objects_[0], objects_[1], group}},
+      {"EXAMPLE", false, false, {objects_[0], objects_[1]}},
+      {"example", false, true, {objects_[0], objects_[1], away}},
+      {"other", false, false, {group}},
+      {"http://example.org/", true, true, {away}},
+      {"example.org", true, true, {}},
+      {"nowhere", false, true, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(c.text, c.wholeWord, c.wholeDocument), c.found) << c.text;
+}
+
+TEST_F(UrlSearch, GoToSelectsTheHitsGroupAndADoubleClickIsGoTo) {
+  lm::DialogWindow* palette = Open();
+  lm::host::UserScript& script = host_.host().ui().script();
+  host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(script.empty()) << "no URL: no dialog";
+
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://a.example/");
+  const lm::ObjectRef group = GroupWith(palette, "http://other.test/");
+  selection().DeselectAll();
+  script.TypeText(3048, "other").PressItem(3058).ClickRow(3090, 1).PressItem(3110);
+  host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(script.empty());
+  ASSERT_EQ(selection().GetSelectionCount(), 1);
+  EXPECT_EQ(selection().GetSelectedObject(1), group);
+
+  script.TypeText(3048, "a.example").PressItem(3058).OpenRow(3090, 1);
+  host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(script.empty());
+  ASSERT_EQ(selection().GetSelectionCount(), 1);
+  EXPECT_EQ(selection().GetSelectedObject(1), objects_[0]);
 }
 
 // A recorded assignment: the descriptor the palette writes, and what the
