@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
@@ -160,26 +161,53 @@ void RefreshUrlField() {
 
 namespace {
 
+// The URL members share: none when none has one, the text of string 2013
+// when they differ.
+std::string CommonUrl(const std::vector<ObjectRef>& members) {
+  int32_t common = -1;
+  for (const ObjectRef member : members) {
+    int32_t number = 0;
+    SuiteGetObjectUrlIndex(member, &number);
+    if (common == -1) common = number;
+    if (number != common) return ToolString().FromResource(kStrUrlsDiffer).Text();
+  }
+  const char* text = common > 0 ? UrlEntryText(CurrentUrlTable(), common) : nullptr;
+  return text != nullptr ? text : "";
+}
+
 void RefreshField(DialogWindow* window) {
   const int32_t count = Selection().GetSelectionCount();
-  std::string shown;
-  if (count >= 1) {
-    // Several objects show their URL when they share one.
-    shown = ObjectUrl(Selection().GetSelectedObject(1));
-    for (int32_t i = 2; i <= count; ++i) {
-      if (ObjectUrl(Selection().GetSelectedObject(i)) != shown) shown.clear();
+  std::string text;
+  bool shown = false;
+  const ObjectRef first = count >= 1 ? Selection().GetSelectedObject(1) : -1;
+  const int16_t kind = first != -1 ? Host().GetObjectKind(first) : 0;
+  if (count == 1 && kind != kObjectGroup && kind != kObjectComposite) {
+    text = ObjectUrl(first);
+    shown = !text.empty();
+  } else if (count >= 1) {
+    // A group shows what its members share, several objects what they share.
+    std::vector<ObjectRef> members;
+    if (count == 1) {
+      for (int32_t n = 0; n < Host().CountMemberObjects(first); ++n)
+        members.push_back(Host().GetMemberObject(first, n));
+    } else {
+      for (int32_t i = 1; i <= count; ++i) members.push_back(Selection().GetSelectedObject(i));
     }
+    text = CommonUrl(members);
+    shown = true;
+  }
+  if (count >= 1) {
     Host().EnableDialogItem(window, kAssignItem);
   } else {
     Host().DisableDialogItem(window, kAssignItem);
   }
-  Host().SetDialogItemText(window, kUrlFieldItem, shown.c_str());
+  Host().SetDialogItemText(window, kUrlFieldItem, text.c_str());
   RefreshUrlGrid(window);
   // Unassign is offered while the field shows the selection's URL.
   MenuHandle menu = Host().GetDialogItemMenu(window, kUrlPopupItem);
   if (menu != nullptr && Host().CountMenuItems(menu) >= kUnassignEntry) {
     MenuHandle entry = Host().GetMenuItem(menu, kUnassignEntry);
-    if (shown.empty()) {
+    if (!shown) {
       Host().DisableMenuItem(entry);
     } else {
       Host().SetMenuItemEnabled(entry, 1);

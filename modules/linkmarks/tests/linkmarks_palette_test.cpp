@@ -139,7 +139,7 @@ TEST_F(UrlPalette, AssignGivesTheSelectionTheUrlOneUndoStepEach) {
   Select({objects_[0]});
   EXPECT_EQ(Field(palette), "http://a.example/");
   Select({objects_[0], objects_[2]});
-  EXPECT_EQ(Field(palette), "");
+  EXPECT_EQ(Field(palette), "<Several URLs>");
   Select({objects_[0], objects_[1]});
   EXPECT_EQ(Field(palette), "http://a.example/");
 
@@ -243,8 +243,9 @@ TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
   ASSERT_NE(palette, nullptr);
   EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 168)) << "Browse";
   EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 203)) << "Find";
-  Select({objects_[0], objects_[1]});
+  Select({objects_[0]});
   EXPECT_FALSE(Choose(palette, 6)) << "Unassign with no URL shown";
+  Select({objects_[0], objects_[1]});
   TypeAndAssign(palette, "http://a.example/");
   Select({objects_[0], objects_[1]});
   ASSERT_EQ(Field(palette), "http://a.example/");
@@ -585,6 +586,22 @@ TEST_F(UrlSearch, TheTextIsFoundInUrlsOfThePageOrOfTheWholeDocument) {
       {"nowhere", false, true, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(Found(c.text, c.wholeWord, c.wholeDocument), c.found) << c.text;
+}
+
+TEST_F(UrlSearch, AGroupShowsWhatItsMembersShare) {
+  lm::DialogWindow* palette = Open();
+  const lm::ObjectRef group = GroupWith(palette, "http://g.example/");
+  Select({group});
+  EXPECT_EQ(Field(palette), "<Several URLs>") << "one member has none";
+  EXPECT_TRUE(PopupEntry(palette, 6)->enabled);
+  const lm::ObjectRef member = procs().GetMemberObject(group, 0);
+  Select({member});
+  TypeAndAssign(palette, "http://g.example/");
+  Select({group});
+  EXPECT_EQ(Field(palette), "http://g.example/");
+  Select({objects_[0], objects_[1]});
+  EXPECT_EQ(Field(palette), "") << "none has a URL";
+  EXPECT_TRUE(PopupEntry(palette, 6)->enabled);
 }
 
 TEST_F(UrlSearch, GoToSelectsTheHitsGroupAndADoubleClickIsGoTo) {
