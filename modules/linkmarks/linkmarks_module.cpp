@@ -140,7 +140,7 @@ const MessageTable kMessages = MessageTable{}
                                    })
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
                                      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2)
-                                       OpenUrlPalette(40, 40);
+                                       ShowUrlPalette();
                                      if (record.command == kInsertPictureCommand) InsertClipboardPicture();
                                      if (record.command == kMakeRubyCommand) MakeRubyCommand(ModuleToolId);
                                      if (record.command == kInsertWideTextCommand) InsertWideTextCommand(ModuleToolId);

@@ -28,6 +28,9 @@ namespace {
 SelectionService& Selection() { return *ModuleHostGlobals->hostServices->selection; }
 UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
 
+// Where the palette was when it was last closed.
+constexpr int32_t kUrlPaletteState = 1069;
+
 DialogWindow* OpenWindow() { return Host().FindPalette(kOwner, kUrlPaletteId); }
 
 // Word 2 of the tool data says whether the palette is open (1) or not (0):
@@ -155,6 +158,18 @@ DialogWindow* OpenUrlPalette(int16_t left, int16_t top) {
   return Host().OpenPaletteDialog(&record, left, top);
 }
 
+void ShowUrlPalette() {
+  if (DialogWindow* open = OpenWindow()) {
+    Host().BringWindowToFront(open);
+    return;
+  }
+  WindowState saved{};
+  saved.left = 40;
+  saved.top = 40;
+  Host().GetWindowState(kOwner, kUrlPaletteState, &saved);
+  OpenUrlPalette(int16_t(saved.left), int16_t(saved.top));
+}
+
 void RefreshUrlField() {
   if (DialogWindow* window = OpenWindow()) RefreshField(window);
 }
@@ -256,7 +271,8 @@ const DialogEvents kUrlPaletteEvents =
           PopupChosen(window, chosen.item);
           return 1;
         })
-        .On<TM_DIALOG_CLOSING>([] {
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          Host().SaveWindowState(window, kOwner, kUrlPaletteState, 0, 0, 0, 0, 0);
           MarkOpen(false);
           ClearUrlGrid();
           return 1;

@@ -22,6 +22,9 @@ inline constexpr int32_t kDirectoriesEntry = 8;
 
 // Opens the palette (or finds the open one) at (left, top); null on failure.
 DialogWindow* OpenUrlPalette(int16_t left, int16_t top);
+// Opens the palette where it was last closed (at first at (40, 40)), or
+// brings the open one forward.
+void ShowUrlPalette();
 // The palette's dialog procedure.
 int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 // Shows the selection's URL in the open palette's field.

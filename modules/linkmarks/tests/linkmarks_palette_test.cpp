@@ -152,6 +152,25 @@ TEST_F(UrlPalette, AssignGivesTheSelectionTheUrlOneUndoStepEach) {
   EXPECT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 100), nullptr);
 }
 
+TEST_F(UrlPalette, URLTagReopensThePaletteWhereItWasClosed) {
+  const int16_t tool = procs().FindToolByCode(lm::kUrlEngineToolCode);
+  lm::MenuCommandRecord command{nullptr, 1500};
+  ASSERT_EQ(procs().SendToolMessage(tool, 0, lm::TM_MENU_COMMAND, &command), 1);
+  lm::DialogWindow* palette = procs().FindPalette(lm::kUrlEngineToolCode, 100);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->left, 40);
+  // The user moves it.
+  palette->left = 300;
+  palette->top = 200;
+  procs().ClosePalette(palette);
+  ASSERT_EQ(procs().SendToolMessage(tool, 0, lm::TM_MENU_COMMAND, &command), 1);
+  palette = procs().FindPalette(lm::kUrlEngineToolCode, 100);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->left, 300);
+  EXPECT_EQ(palette->top, 200);
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 203)) << "set up again";
+}
+
 TEST_F(UrlPalette, AssignedTextsBecomeLinksOrAreDroppedUnseen) {
   lm::DialogWindow* palette = Open();
   ASSERT_NE(palette, nullptr);
