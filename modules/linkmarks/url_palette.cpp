@@ -28,6 +28,8 @@ namespace {
 SelectionService& Selection() { return *ModuleHostGlobals->hostServices->selection; }
 UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
 
+constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
+
 // Where the palette was when it was last closed.
 constexpr int32_t kUrlPaletteState = 1069;
 
@@ -106,6 +108,8 @@ void SetUp(DialogWindow* window) {
   Host().InitPushButtonItem(window, kFindItem);
   SetUpPopup(window);
   SetUpUrlGrid(window);
+  // The field and the grid follow the document and the text attributes.
+  for (const uint32_t code : kFollowedNotices) Host().ListenForMessageInWindow(window, code);
   RefreshField(window);
 }
 
@@ -273,6 +277,7 @@ const DialogEvents kUrlPaletteEvents =
         })
         .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
           Host().SaveWindowState(window, kOwner, kUrlPaletteState, 0, 0, 0, 0, 0);
+          for (const uint32_t code : kFollowedNotices) Host().StopListeningInWindow(window, code);
           MarkOpen(false);
           ClearUrlGrid();
           return 1;
@@ -281,6 +286,10 @@ const DialogEvents kUrlPaletteEvents =
 }  // namespace
 
 int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  if (code == TM_NOTIFY_DOCUMENT_CHANGED || code == TM_NOTIFY_ATTRIBUTES_CHANGED) {
+    RefreshField(window);
+    return 1;
+  }
   if (item == kUrlGridItem && UrlGridEvent(window, code, extra) != 0) return 1;
   return kUrlPaletteEvents.Dispatch(code, extra, 0, window, item);
 }

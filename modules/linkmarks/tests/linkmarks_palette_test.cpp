@@ -491,6 +491,16 @@ TEST_F(UrlGrid, EachUrlOnceCaseApartPagesByNameNotBlanks) {
             (std::vector<std::string>{"http://a.example/", "http://A.example/", "http://t.example/", "news"}));
 }
 
+TEST_F(UrlGrid, TheGridFollowsTheDocument) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_EQ(Rows(palette), 0);
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "news"), 0);
+  EXPECT_EQ(Rows(palette), 0) << "not told yet";
+  procs().CompleteDocumentImport();
+  EXPECT_EQ(AllRows(palette), std::vector<std::string>{"news"});
+}
+
 TEST_F(UrlGrid, TypingSelectsTheRowOfTheSameTextAndAssignFollows) {
   lm::DialogWindow* palette = Open();
   for (const char* url : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
