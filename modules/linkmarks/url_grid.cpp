@@ -42,6 +42,53 @@ std::string RecordText(int32_t number) {
 
 int32_t GridValue(DialogWindow* palette) { return int32_t(Host().GetDialogItemValue(palette, kUrlGridItem)); }
 
+// What a row dragged out of the grid carries.
+struct UrlRowDragData {
+  uint32_t size;
+  uint32_t kind;  // 0x1002
+  int32_t row;
+  int32_t end;  // -1
+};
+constexpr uint32_t kUrlRowDragKind = 0x1002;
+
+// The upper object of the current layer whose bounds hold the point; -1
+// when none does.
+ObjectRef TopmostObjectAt(Fixed h, Fixed v) {
+  PageService& pages = *Services().page;
+  const LayerRef layer = pages.GetCurrentLayer();
+  for (int32_t n = pages.GetObjectCount(layer); n >= 1; --n) {
+    const ObjectRef object = pages.GetObjectByIndex(layer, n);
+    FixedRect bounds{};
+    if (Host().GetObjectBounds(object, &bounds) != 0) continue;
+    if (h >= bounds.left && h <= bounds.right && v >= bounds.top && v <= bounds.bottom) return object;
+  }
+  return -1;
+}
+
+void BeginRowDrag(DialogWindow* palette, const ListDragRecord& record) {
+  if (record.row < 1 || size_t(record.row) > gGridUrls.size()) return;
+  const UrlRowDragData data{sizeof(UrlRowDragData), kUrlRowDragKind, record.row, -1};
+  Host().RunListDrag(palette, kUrlGridItem, nullptr, &data);
+}
+
+// The row's URL (in the field since the press selected the row) goes to the
+// object under the point; drags of other lists give nothing.
+void DropRowOnPage(const ListPageDropRecord& drop) {
+  const auto* data = static_cast<const UrlRowDragData*>(drop.data);
+  if (data == nullptr || data->size != sizeof(UrlRowDragData) || data->kind != kUrlRowDragKind || data->end != -1 ||
+      data->row < 1 || size_t(data->row) > gGridUrls.size())
+    return;
+  const ObjectRef target = TopmostObjectAt(drop.h, drop.v);
+  if (target != -1) {
+    UrlAssignment assignment{};
+    const std::string& url = gGridUrls[size_t(data->row - 1)];
+    std::memcpy(assignment.url, url.c_str(), std::min(url.size() + 1, sizeof assignment.url - 1));
+    if (AssignUrl(target, assignment) == 0) RefreshUrlField();
+  }
+  // The arrow tool is current after the drop.
+  if (PaletteTool* arrow = Host().FindPaletteTool(FourCC("ARRW"))) Host().SelectPaletteTool(arrow);
+}
+
 void SelectRow(DialogWindow* palette, int32_t row) {
   const bool known = row >= 1 && size_t(row) <= gGridUrls.size();
   Host().SetDialogItemText(palette, kUrlFieldItem, known ? gGridUrls[size_t(row - 1)].c_str() : "");
@@ -118,6 +165,17 @@ int32_t UrlGridEvent(DialogWindow* palette, uint32_t code, void* extra) {
       const auto* record = static_cast<const ListRowRecord*>(extra);
       if (record == nullptr || record->row < 1 || size_t(record->row) > gGridUrls.size()) return 1;
       UpdateGridUrl(palette, gGridUrls[size_t(record->row - 1)]);
+      return 1;
+    }
+    case TM_DIALOG_LIST_DRAG_START: {
+      const auto* record = static_cast<const ListDragRecord*>(extra);
+      if (record == nullptr) return 0;
+      BeginRowDrag(palette, *record);
+      return 1;
+    }
+    case TM_DIALOG_LIST_DROP_ON_PAGE: {
+      const auto* record = static_cast<const ListPageDropRecord*>(extra);
+      if (record != nullptr) DropRowOnPage(*record);
       return 1;
     }
     default: return 0;

@@ -2,7 +2,8 @@
 // row: the object URL table's texts, the link texts of its text and the
 // names of its pages, each text once (upper and lower case differ).
 // Clicking a row puts its URL into the field, typing the field selects the
-// row of that text, and double-clicking a row replaces its URL everywhere.
+// row of that text, double-clicking a row replaces its URL everywhere, and a
+// row dragged onto an object gives the object its URL.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ void RefreshUrlGrid(DialogWindow* palette);
 // Forgets the rows when the palette closes.
 void ClearUrlGrid();
 // The list's events (TM_DIALOG_DRAW_LIST_ROW, TM_DIALOG_LIST_SELECT,
-// TM_DIALOG_LIST_DOUBLE_CLICK); 1 when handled.
+// TM_DIALOG_LIST_DOUBLE_CLICK, and a row's drag onto an object of the page:
+// TM_DIALOG_LIST_DRAG_START, TM_DIALOG_LIST_DROP_ON_PAGE); 1 when handled.
 int32_t UrlGridEvent(DialogWindow* palette, uint32_t code, void* extra);
 // After the user typed into the field: Assign and the row follow its text.
 void UrlFieldChanged(DialogWindow* palette);

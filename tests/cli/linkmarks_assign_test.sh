@@ -115,6 +115,15 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
         print(shown["title"], *[(i["id"], i["enabled"]) for i in shown["items"] if i["id"] == 3110][0])' \
   "$work/search-shots"
 
+# Row 1 of the grid dragged onto the page: onto two overlapping objects it
+# goes to the upper one (6 over 5); outside every object to none.
+printf '[%s, {"select": []}, {"drag": [100, 2510, 1, {"page": [400, 475]}]},
+  {"drag": [100, 2510, 1, {"page": [590, 700]}]}]' "$(assign_steps www.example.org 0)" >"$work/drag.json"
+check drag 0 '^$' -- run play "$sample" "$work/drag.json" "$work/dragged.json"
+check dragged 0 '^0 http://www.example.org$
+^6 http://www.example.org$
+^2 linked$' -- carried "$work/dragged.json"
+
 # A bare scheme is no link: once it is typed, Assign cannot be pressed.
 printf '[%s]' "$(assign_steps 'http://' 0)" >"$work/bare.json"
 check bare-scheme 1 'could not do item 167 of dialog 100$' -- run play "$sample" "$work/bare.json" "$work/bare-out.json"

@@ -501,6 +501,39 @@ TEST_F(UrlGrid, TheGridFollowsTheDocument) {
   EXPECT_EQ(AllRows(palette), std::vector<std::string>{"news"});
 }
 
+TEST_F(UrlGrid, ADroppedRowGoesToTheUpperObjectUnderItAndForeignDragsToNone) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://a.example/");
+  // Two rectangles of the same bounds, the second one above.
+  const lm::ObjectRef lower = Rect(), upper = Rect();
+  lm::FixedRect bounds{};
+  ASSERT_EQ(procs().GetObjectBounds(upper, &bounds), 0);
+  const lm::Fixed h = bounds.left + (bounds.right - bounds.left) / 2, v = bounds.top + (bounds.bottom - bounds.top) / 2;
+  struct Data {
+    uint32_t size, kind;
+    int32_t row, end;
+  };
+  const Data good{16, 0x1002, 1, -1};
+  const Data foreign[] = {{16, 0x1003, 1, -1}, {12, 0x1002, 1, -1}, {16, 0x1002, 2, -1}, {16, 0x1002, 1, 0}};
+  for (const Data& data : foreign) {
+    lm::ListPageDropRecord drop{h, v, &data};
+    host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &drop);
+  }
+  lm::ListPageDropRecord none{h, v, nullptr};
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &none);
+  EXPECT_EQ(UrlOf(lower), "");
+  EXPECT_EQ(UrlOf(upper), "");
+  lm::ListPageDropRecord outside{bounds.right + lm::Fixed(200 << 16), v, &good};
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &outside);
+  EXPECT_EQ(UrlOf(lower), "");
+  EXPECT_EQ(UrlOf(upper), "");
+  lm::ListPageDropRecord drop{h, v, &good};
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &drop);
+  EXPECT_EQ(UrlOf(lower), "");
+  EXPECT_EQ(UrlOf(upper), "http://a.example/");
+}
+
 TEST_F(UrlGrid, TypingSelectsTheRowOfTheSameTextAndAssignFollows) {
   lm::DialogWindow* palette = Open();
   for (const char* url : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
