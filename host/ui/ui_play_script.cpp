@@ -583,8 +583,8 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     // Rows of a palette's list dragged onto the upper or lower half of another row.
     // or onto an item of the palette.
     const char* form =
-        "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"], [PALETTE, LIST, FROM_ROW, "
-        "{\"item\": ID}] or [PALETTE, LIST, FROM_ROW, {\"page\": [X, Y]}]";
+        "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or [PALETTE, LIST, FROM_ROW, "
+        "{\"item\": ID} or {\"page\": [X, Y]}]";
     const bool onItem = value.is_array() && value.size() == 4 && value[3].is_object() && value[3].size() == 1 &&
                         value[3].contains("item");
     // Out of the palette onto the page, at a point in page points.
