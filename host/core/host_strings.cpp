@@ -29,6 +29,8 @@ constexpr StringResource kHostStrings[] = {
     {6408, "Click to add a right tab stop."},
     {6409, "Click to add a decimal tab stop."},
     {6410, "Click to add a comma tab stop."},
+    // What the URL palette shows for objects whose URLs differ.
+    {2013, "<Several URLs>"},
     // Alerts and texts of the layer and object checks.
     {8111, "The layer is locked. Unlock it to make this change."},
     {8316, "Layer 1"},

@@ -121,6 +121,8 @@ TEST_F(UiPlayTest, ABadScriptNamesTheActionByItsPlace) {
       {R"([{"drag": [100, 110, 1, 2, "middle"]}])",
        "action 0 (drag): \"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or"},
       {R"([{"drag": [100, 110, 0, 2, "above"]}])", "action 0 (drag): the row dragged must be a whole number from 1"},
+      {R"([{"drag": [100, 110, 1, {"page": [5]}]}])",
+       "action 0 (drag): \"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or"},
       {R"([{"type": "a", "modifiers": ["ctrl"]}])", "action 0 (type): this action takes no modifiers"},
       {R"([{"type": "a"}, {"dialog": [7, {"help": true, "x": 3}]}])",
        "action 1 (dialog): \"x\" is a point in the row asked about"},

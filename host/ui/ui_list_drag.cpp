@@ -16,6 +16,7 @@
 #include "host/host.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
+#include "sdk/fixed.h"
 #include "ui_internal.h"
 #include "ui_windows.h"
 
@@ -58,7 +59,7 @@ void DropOnItem(Ui& ui, DialogWindow& palette, DialogItem& target, const std::fu
 
 }  // namespace
 
-int32_t RunListDrag(DialogWindow* window, int32_t item, const void* /*press*/, const void* /*data*/) {
+int32_t RunListDrag(DialogWindow* window, int32_t item, const void* /*press*/, const void* data) {
   Ui& ui = CurrentUi();
   RunningDrag* running = gRunning;
   if (running == nullptr || running->ran || ui.Live(window) != running->palette || item != running->drag->item)
@@ -66,6 +67,14 @@ int32_t RunListDrag(DialogWindow* window, int32_t item, const void* /*press*/, c
   running->ran = true;
   DialogWindow& palette = *running->palette;
   const ListRowDrag& drag = *running->drag;
+  if (drag.onPage) {
+    // Out of the palette and let go on the page: the dialog hears where.
+    ui.Event(palette, drag.item, TM_DIALOG_DRAG_LEAVE, nullptr);
+    ListPageDropRecord drop{DoubleToFixed(drag.pageX), DoubleToFixed(drag.pageY), data};
+    if (ui.Live(&palette) != nullptr && !palette.closed)
+      ui.Event(palette, drag.item, TM_DIALOG_LIST_DROP_ON_PAGE, &drop);
+    return 0;
+  }
   const int16_t id = palette.id;
   auto live = [&] { return ui.Live(&palette) != nullptr && !palette.closed && palette.id == id; };
   DialogItem* list = palette.Item(drag.item);
@@ -151,6 +160,11 @@ std::string DragRowsInDialog(Host& host, DialogWindow* palette, const ListRowDra
     DropOnItem(ui, *palette, *target, live);
     ui.SetModifiers(held);
     return "";
+  }
+  // Onto the page only through the palette's own drag.
+  if (drag.onPage) {
+    ui.SetModifiers(held);
+    return "palette " + std::to_string(palette->id) + " runs no drag of its rows onto the page";
   }
   ListRowRecord over = RowPoint(*list, drag.to, drag.above, 0);
   for (uint32_t code : {TM_DIALOG_LIST_DRAG_ENTER, TM_DIALOG_LIST_DRAG_OVER, TM_DIALOG_LIST_DROP}) {

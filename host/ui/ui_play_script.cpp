@@ -587,11 +587,21 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     // or onto an item of the palette.
     const char* form =
         "\"drag\" is [PALETTE, LIST, FROM_ROW, TO_ROW, \"above\" or \"below\"] or [PALETTE, LIST, FROM_ROW, "
-        "{\"item\": ID}]";
+        "{\"item\": ID} or {\"page\": [X, Y]}]";
     const bool onItem = value.is_array() && value.size() == 4 && value[3].is_object() && value[3].size() == 1 &&
                         value[3].contains("item");
-    if (!onItem && (!value.is_array() || value.size() != 5 || !value[4].is_string())) read.Fail(form);
-    const std::string half = onItem ? "above" : value[4].get<std::string>();
+    // Out of the palette onto the page, at a point in page points.
+    const bool onPage = value.is_array() && value.size() == 4 && value[3].is_object() && value[3].size() == 1 &&
+                        value[3].contains("page");
+    if (onPage) {
+      const json& at = value[3]["page"];
+      if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) read.Fail(form);
+      step.listDrag.onPage = true;
+      step.listDrag.pageX = at[0].get<double>();
+      step.listDrag.pageY = at[1].get<double>();
+    }
+    if (!onItem && !onPage && (!value.is_array() || value.size() != 5 || !value[4].is_string())) read.Fail(form);
+    const std::string half = onItem || onPage ? "above" : value[4].get<std::string>();
     if (half != "above" && half != "below") read.Fail(form);
     step.command = PlayStep::HostCommand::kDragRows;
     step.listDrag.palette = int32_t(read.Integer(value[0], 1, 32767, "the palette"));
@@ -599,6 +609,8 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     step.listDrag.from = int32_t(read.Integer(value[2], 1, 32767, "the row dragged"));
     if (onItem) {
       step.listDrag.onItem = int32_t(read.Integer(value[3]["item"], 1, 32767, "the item let go on"));
+    } else if (onPage) {
+      step.listDrag.to = step.listDrag.from;
     } else {
       step.listDrag.to = int32_t(read.Integer(value[3], 1, 32767, "the row let go on"));
     }

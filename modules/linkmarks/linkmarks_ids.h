@@ -43,8 +43,32 @@ inline constexpr int32_t kUrlTagCommand2 = 1501;
 inline constexpr int32_t kStrUrlPaletteTitle = 2001;
 inline constexpr int32_t kStrUrlTag = 2002;
 inline constexpr int32_t kStrUrlToolHelp = 2004;
+inline constexpr int32_t kStrHttpWww = 2003;
 inline constexpr int32_t kStrHttp = 2005;
+inline constexpr int32_t kStrFtp = 2006;
 inline constexpr int32_t kStrInitUrlTool = 2007;
+inline constexpr int32_t kStrAssignUrlOperation = 2011;
+// What the field shows for a selection whose URLs differ (the host's text)
+// and before the count of a text's URLs.
+inline constexpr int32_t kStrUrlsDiffer = 2013;
+inline constexpr int32_t kStrUrlsInText = 2014;
+inline constexpr int32_t kStrMailto = 2015;
+inline constexpr int32_t kStrUnassignUrlOperation = 2017;
+inline constexpr int32_t kStrPopupOperation = 2016;
+inline constexpr int32_t kStrPageFilter = 2018;
+inline constexpr int32_t kStrUnassignEntry = 2020;
+inline constexpr int32_t kStrDirectoriesEntry = 2022;
+inline constexpr int32_t kStrPathAboveRoot = 2027;
+inline constexpr int32_t kStrNoDestination = 2028;
+inline constexpr int32_t kStrNoEquivalentRoot = 2029;
+inline constexpr int32_t kStrDestinationAboveRoot = 2030;
+inline constexpr int32_t kStrNoRootUrl = 2031;
+inline constexpr int32_t kStrCompleteBrowse = 2032;
+inline constexpr int32_t kStrAliasDialogTitle = 2033;
+inline constexpr int32_t kStrUpdateUrlTitle = 2035;
+inline constexpr int32_t kStrUpdateUrlOperation = 2037;
+inline constexpr int32_t kStrSearchResultsTitle = 2044;
+inline constexpr int32_t kStrUrlSearchTitle = 2045;
 inline constexpr int32_t kStrPlay = 2038;
 inline constexpr int32_t kStrSoundOff = 2039;
 inline constexpr int32_t kStrSoundOn = 2040;
@@ -54,6 +78,7 @@ inline constexpr int32_t kStrUndoRemoveComment = 2054;
 inline constexpr int32_t kStrUndoSetTextAttribute = 2056;
 inline constexpr int32_t kStrUndoModifyComment = 2058;
 inline constexpr int32_t kStrUndoAssignUrl = 2060;
+inline constexpr int32_t kStrUndoUnassignUrl = 2062;
 
 // Host menus of the URL Tag items and their host value.
 inline constexpr int32_t kUrlTagMenu1 = 1117;

@@ -15,6 +15,7 @@
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/text_extension_records.h"
 #include "sdk/tool_string.h"
@@ -22,6 +23,7 @@
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "text_hook.h"
+#include "url_assignment.h"
 #include "url_carrier.h"
 #include "url_palette.h"
 #include "url_requests.h"
@@ -138,7 +140,7 @@ const MessageTable kMessages = MessageTable{}
                                    })
                                    .On<TM_MENU_COMMAND>([](const MenuCommandRecord& record) {
                                      if (record.command == kUrlTagCommand || record.command == kUrlTagCommand2)
-                                       OpenUrlPalette(40, 40);
+                                       ShowUrlPalette();
                                      if (record.command == kInsertPictureCommand) InsertClipboardPicture();
                                      if (record.command == kMakeRubyCommand) MakeRubyCommand(ModuleToolId);
                                      if (record.command == kInsertWideTextCommand) InsertWideTextCommand(ModuleToolId);
@@ -152,6 +154,7 @@ const MessageTable kMessages = MessageTable{}
                                    .On<TM_MENU_ENABLE>(&AnsweredOne<&MenuEnable, MenuCommandRecord>)
                                    .On<TM_MENU_HELP>(&AnsweredOne<&MenuHelp, MenuCommandRecord>)
                                    .On<TM_GET_OBJECT_URL>(&GetObjectUrl)
+                                   .On<TM_ACTION_PLAY>(&PlayUrlAction)
                                    .On<TM_RESTORE_SUITES>(&AnsweredOne<&RestoreUrlEngineSuite>)
                                    .On<TM_WITHDRAW_SUITES>(&AnsweredOne<&WithdrawUrlEngineSuite>)
                                    .On<TM_OBJECT_WRITE>(&WriteCarrierData)

@@ -2,27 +2,36 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
-#include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
+#include "server_aliases.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "url_assignment.h"
+#include "url_grid.h"
+#include "url_prefix.h"
+#include "url_search.h"
 #include "url_suite.h"
 #include "url_table.h"
+#include "url_text.h"
 
 namespace lm::linkmarks {
 namespace {
 
 SelectionService& Selection() { return *ModuleHostGlobals->hostServices->selection; }
-UndoService& UrlPaletteUndo() { return *ModuleHostGlobals->hostServices->undo; }
 UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
 
-constexpr uint32_t kMaxUrl = 255;
+constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_ATTRIBUTES_CHANGED};
+
+// Where the palette was when it was last closed.
+constexpr int32_t kUrlPaletteState = 1069;
 
 DialogWindow* OpenWindow() { return Host().FindPalette(kOwner, kUrlPaletteId); }
 
@@ -41,41 +50,102 @@ std::string ObjectUrl(ObjectRef object) {
 
 void RefreshField(DialogWindow* window);
 
+// What Assign gives: the field's URL with the link style the palette
+// keeps on (blue, underlined) while its controls stay hidden.
+UrlAssignment ReadUrlAssignment(DialogWindow* window) {
+  UrlAssignment record{};
+  Host().GetDialogItemText(window, kUrlFieldItem, record.url, kMaxLinkText);
+  record.linkStyleOn = 1;
+  record.linkColor.model = FourCC("rgb ");
+  record.linkColor.tint = 65535;
+  record.linkColor.components[2] = 65535;
+  record.styleBits = 4;
+  return record;
+}
+
+// Each selected object gets the URL in an undo step of its own; each
+// failure is shown for its object and the others still get the URL.
+void Assign(DialogWindow* window) {
+  const UrlAssignment record = ReadUrlAssignment(window);
+  const int32_t count = Selection().GetSelectionCount();
+  if (count < 1) AssignUrl(-1, record);
+  for (int32_t i = 1; i <= count; ++i) AssignUrl(Selection().GetSelectedObject(i), record);
+  RefreshField(window);
+  if (Services().action->IsRecording() != 0) RecordUrlAssignment(record);
+}
+
+void Unassign(DialogWindow* window) {
+  const int32_t count = Selection().GetSelectionCount();
+  int32_t status = count < 1 ? UnassignUrl(-1) : 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (UnassignUrl(Selection().GetSelectedObject(i)) != 0) status = -1;
+  }
+  if (status == 0) Host().SetDialogItemText(window, kUrlFieldItem, "");
+  RefreshField(window);
+}
+
+// The pop-up's entries in their order; 0 marks a separator.
+constexpr int32_t kPopupStrings[] = {kStrHttpWww, kStrHttp,          kStrFtp, kStrMailto,
+                                     0,           kStrUnassignEntry, 0,       kStrDirectoriesEntry};
+
+void SetUpPopup(DialogWindow* window) {
+  MenuHandle menu = Host().NewMenu("kPagesPopUpID", 0, 0);
+  for (const int32_t id : kPopupStrings) AppendMenuText(menu, id != 0 ? ToolString().FromResource(id).Text() : "-");
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = int16_t(kUrlPopupItem);
+  Host().InitPopupItem(window, int16_t(kUrlPopupItem), &source);
+}
+
 void SetUp(DialogWindow* window) {
   EditItemSetup field{};
   field.kind = 1;
   field.itemId = int16_t(kUrlFieldItem);
   Host().InitEditItem(window, &field);
   Host().InitPushButtonItem(window, kAssignItem);
+  Host().InitPushButtonItem(window, kBrowseItem);
+  Host().InitPushButtonItem(window, kFindItem);
+  SetUpPopup(window);
+  SetUpUrlGrid(window);
+  // The field and the grid follow the document and the text attributes.
+  for (const uint32_t code : kFollowedNotices) Host().ListenForMessageInWindow(window, code);
   RefreshField(window);
 }
 
-// The URL typed into the field, given to each selected object in an undo
-// step of its own: an entry of the document's table holding that text
-// (made by the first object when there is none).
-int32_t Assign(DialogWindow* window) {
-  char text[kMaxUrl + 1] = {};
-  Host().GetDialogItemText(window, kUrlFieldItem, text, sizeof text);
-  const int32_t count = Selection().GetSelectionCount();
-  if (text[0] == 0) return 0;
-  int32_t result = 0;
+// The entry of the pop-up's menu that `item` is, from 1; 0 when none.
+int32_t PopupEntry(DialogWindow* window, MenuHandle item) {
+  MenuHandle menu = Host().GetDialogItemMenu(window, kUrlPopupItem);
+  const int32_t count = menu != nullptr ? Host().CountMenuItems(menu) : 0;
   for (int32_t i = 1; i <= count; ++i) {
-    const ObjectRef object = Selection().GetSelectedObject(i);
-    int32_t status = UrlPaletteUndo().BeginUndoGroup();
-    if (status == 0) {
-      int32_t number = FindUrlEntry(CurrentUrlTable(), text);
-      if (number == 0) status = SuiteNewUrlEntry(&number, text);
-      if (status == 0) status = SuiteSetObjectUrlIndex(object, number);
-      if (status == 0) {
-        status = UrlPaletteUndo().SetUndoText(ToolString().FromResource(kStrUndoAssignUrl).Text(),
-                                              ToolString().FromResource(kStrUndoAssignUrl + 1).Text());
-      }
-      status = UrlPaletteUndo().EndUndoGroup(status);
-    }
-    // Each object's failure is its own; the others still get the URL.
-    if (status != 0) result = status;
+    if (Host().GetMenuItem(menu, i) == item) return i;
   }
-  return result;
+  return 0;
+}
+
+void FieldTyped(DialogWindow* window) {
+  // The field takes no more than a URL may hold.
+  char text[kMaxLinkText] = {};
+  Host().GetDialogItemText(window, kUrlFieldItem, text, sizeof text);
+  if (std::strlen(text) <= kMaxFieldUrl) return;
+  text[kMaxFieldUrl] = 0;
+  Host().SetDialogItemText(window, kUrlFieldItem, text);
+}
+
+void PopupChosen(DialogWindow* window, MenuHandle item) {
+  const int32_t entry = PopupEntry(window, item);
+  if (entry >= 1 && entry <= 4) {
+    char text[kMaxLinkText] = {};
+    Host().GetDialogItemText(window, kUrlFieldItem, text, sizeof text);
+    std::string changed = WithUrlPrefix(text, entry);
+    if (changed.size() > kMaxFieldUrl) changed.resize(kMaxFieldUrl);
+    Host().SetDialogItemText(window, kUrlFieldItem, changed.c_str());
+  } else if (entry == kUnassignEntry) {
+    Unassign(window);
+  } else if (entry == kDirectoriesEntry) {
+    if (const int32_t status = RunServerAliasDialog())
+      Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrPopupOperation), ToolString(""));
+  }
 }
 
 }  // namespace
@@ -92,57 +162,135 @@ DialogWindow* OpenUrlPalette(int16_t left, int16_t top) {
   return Host().OpenPaletteDialog(&record, left, top);
 }
 
+void ShowUrlPalette() {
+  if (DialogWindow* open = OpenWindow()) {
+    Host().BringWindowToFront(open);
+    return;
+  }
+  WindowState saved{};
+  saved.left = 40;
+  saved.top = 40;
+  Host().GetWindowState(kOwner, kUrlPaletteState, &saved);
+  OpenUrlPalette(int16_t(saved.left), int16_t(saved.top));
+}
+
 void RefreshUrlField() {
   if (DialogWindow* window = OpenWindow()) RefreshField(window);
 }
 
 namespace {
 
+// The URL members share: none when none has one, the text of string 2013
+// when they differ.
+std::string CommonUrl(const std::vector<ObjectRef>& members) {
+  int32_t common = -1;
+  for (const ObjectRef member : members) {
+    int32_t number = 0;
+    SuiteGetObjectUrlIndex(member, &number);
+    if (common == -1) common = number;
+    if (number != common) return ToolString().FromResource(kStrUrlsDiffer).Text();
+  }
+  const char* text = common > 0 ? UrlEntryText(CurrentUrlTable(), common) : nullptr;
+  return text != nullptr ? text : "";
+}
+
 void RefreshField(DialogWindow* window) {
   const int32_t count = Selection().GetSelectionCount();
-  std::string shown;
-  if (count >= 1) {
-    // Several objects show their URL when they share one.
-    shown = ObjectUrl(Selection().GetSelectedObject(1));
-    for (int32_t i = 2; i <= count; ++i) {
-      if (ObjectUrl(Selection().GetSelectedObject(i)) != shown) shown.clear();
+  std::string text;
+  bool shown = false;
+  const ObjectRef first = count >= 1 ? Selection().GetSelectedObject(1) : -1;
+  const int16_t kind = first != -1 ? Host().GetObjectKind(first) : 0;
+  if (count == 1 && kind != kObjectGroup && kind != kObjectComposite) {
+    text = ObjectUrl(first);
+    shown = !text.empty();
+  } else if (count >= 1) {
+    // A group shows what its members share, several objects what they share.
+    std::vector<ObjectRef> members;
+    if (count == 1) {
+      for (int32_t n = 0; n < Host().CountMemberObjects(first); ++n)
+        members.push_back(Host().GetMemberObject(first, n));
+    } else {
+      for (int32_t i = 1; i <= count; ++i) members.push_back(Selection().GetSelectedObject(i));
     }
+    text = CommonUrl(members);
+    shown = true;
+  }
+  if (count >= 1) {
     Host().EnableDialogItem(window, kAssignItem);
   } else {
     Host().DisableDialogItem(window, kAssignItem);
   }
-  Host().SetDialogItemText(window, kUrlFieldItem, shown.c_str());
+  Host().SetDialogItemText(window, kUrlFieldItem, text.c_str());
+  RefreshUrlGrid(window);
+  // Unassign is offered while the field shows the selection's URL.
+  MenuHandle menu = Host().GetDialogItemMenu(window, kUrlPopupItem);
+  if (menu != nullptr && Host().CountMenuItems(menu) >= kUnassignEntry) {
+    MenuHandle entry = Host().GetMenuItem(menu, kUnassignEntry);
+    if (!shown) {
+      Host().DisableMenuItem(entry);
+    } else {
+      Host().SetMenuItemEnabled(entry, 1);
+    }
+  }
 }
 
 }  // namespace
 
 namespace {
 
-const DialogEvents kUrlPaletteEvents = DialogEvents{}
-                                           .On<TM_DIALOG_INIT>([] {
-                                             MarkOpen(true);
-                                             return 1;
-                                           })
-                                           .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
-                                             SetUp(window);
-                                             return 1;
-                                           })
-                                           .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
-                                             if (item == kAssignItem) {
-                                               Assign(window);
-                                               RefreshField(window);
-                                               return 1;
-                                             }
-                                             return item == kUrlFieldItem ? 1 : 0;
-                                           })
-                                           .On<TM_DIALOG_CLOSING>([] {
-                                             MarkOpen(false);
-                                             return 1;
-                                           });
+const DialogEvents kUrlPaletteEvents =
+    DialogEvents{}
+        .On<TM_DIALOG_INIT>([] {
+          MarkOpen(true);
+          return 1;
+        })
+        .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
+          SetUp(window);
+          return 1;
+        })
+        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
+          if (item == kAssignItem) {
+            Assign(window);
+            return 1;
+          }
+          if (item == kFindItem) {
+            OpenUrlSearch(window);
+            return 1;
+          }
+          if (item == kBrowseItem) {
+            // Browse tells of its own failures.
+            BrowseForUrlFile(window);
+            return 1;
+          }
+          return item == kUrlFieldItem ? 1 : 0;
+        })
+        .On<TM_DIALOG_CHANGED>([](DialogWindow* window, int32_t item) {
+          if (item != kUrlFieldItem) return 0;
+          FieldTyped(window);
+          UrlFieldChanged(window);
+          return 1;
+        })
+        .On<TM_DIALOG_POPUP_COMMAND>([](DialogWindow* window, int32_t item, const PaletteMenuCommandRecord& chosen) {
+          if (item != kUrlPopupItem) return 0;
+          PopupChosen(window, chosen.item);
+          return 1;
+        })
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
+          Host().SaveWindowState(window, kOwner, kUrlPaletteState, 0, 0, 0, 0, 0);
+          for (const uint32_t code : kFollowedNotices) Host().StopListeningInWindow(window, code);
+          MarkOpen(false);
+          ClearUrlGrid();
+          return 1;
+        });
 
 }  // namespace
 
 int32_t UrlPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  if (code == TM_NOTIFY_DOCUMENT_CHANGED || code == TM_NOTIFY_ATTRIBUTES_CHANGED) {
+    RefreshField(window);
+    return 1;
+  }
+  if (item == kUrlGridItem && UrlGridEvent(window, code, extra) != 0) return 1;
   return kUrlPaletteEvents.Dispatch(code, extra, 0, window, item);
 }
 

@@ -13,6 +13,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/tool_string.h"
+#include "server_aliases.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "stray_picture_styles.h"
@@ -30,25 +31,6 @@ Listener* gDocumentListener = nullptr;
 ProcHandle gDocumentProc = nullptr;
 
 UrlToolData* ToolToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
-
-struct ServerAliasRecord {
-  MemBlock texts[3];
-};
-
-void DisposeAliasRecord(ServerAliasRecord* record) {
-  if (record == nullptr) return;
-  for (MemBlock text : record->texts) {
-    if (text != nullptr) Host().FreeMemBlock(text);
-  }
-  Host().FreeMemBlock(record);
-}
-
-ServerAliasRecord* CurrentAliases() {
-  const UrlToolData* data = ToolToolData();
-  return data && data->serverAliasSlot
-             ? static_cast<ServerAliasRecord*>(Host().GetSharedSlotValue(data->serverAliasSlot))
-             : nullptr;
-}
 
 int32_t DocumentListener(ProcRecord*, int32_t, uint32_t code, void*) {
   if (code == TM_NOTIFY_DOCUMENT_OPENED) return 1;
@@ -137,34 +119,6 @@ void RenumberCarriers(UrlTable from, UrlTable* to) {
     if (renumbered != number) AttachUrlCarrier(object, renumbered);
     return true;
   });
-}
-
-int32_t ReadAliases(SettingsStreamRecord& record) {
-  uint32_t version = 0;
-  int16_t e = Host().ReadPipeLong(record.input, &version);
-  if (e == 0 && version != 1) e = int16_t(kResultRefused);
-  ServerAliasRecord* aliases = nullptr;
-  if (e == 0) e = Host().NewMemBlock(reinterpret_cast<MemBlock*>(&aliases), sizeof(ServerAliasRecord));
-  if (e != 0) return e;
-  *aliases = ServerAliasRecord{};
-  uint32_t remaining = record.storedSize >= 4 ? record.storedSize - 4 : 0;
-  for (MemBlock& text : aliases->texts) {
-    uint32_t size = 0;
-    e = Host().ReadPipeLong(record.input, &size);
-    if (e == 0 && (remaining < 4 || size == 0 || size > remaining - 4)) e = int16_t(kResultRefused);
-    if (e == 0) e = Host().NewMemBlock(&text, size);
-    if (e == 0) e = Host().ReadPipeBytes(record.input, text, size);
-    if (e == 0 && static_cast<const char*>(text)[size - 1] != 0) e = int16_t(kResultRefused);
-    if (e != 0) break;
-    remaining -= 4 + size;
-  }
-  if (e != 0) {
-    DisposeAliasRecord(aliases);
-    return e;
-  }
-  DisposeAliasRecord(CurrentAliases());
-  Host().SetSharedSlotValue(ToolToolData()->serverAliasSlot, aliases);
-  return 0;
 }
 
 }  // namespace
@@ -277,7 +231,7 @@ int32_t SettingsRead(SettingsStreamRecord& record) {
       PurgeUnheldUrlEntries();
     }
   } else if (record.id == kServerAliasStream) {
-    e = int16_t(ReadAliases(record));
+    e = int16_t(ReadAliasStream(record));
   } else {
     return 1;
   }

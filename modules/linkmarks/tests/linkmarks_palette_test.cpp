@@ -1,19 +1,35 @@
 // The URL Attachment palette as the user works it: the field follows the
-// selection, and Assign gives the typed URL to every selected object, one
-// undo step each.
+// selection, Assign gives the typed URL to every selected object, one undo
+// step each, the pop-up takes it away or changes its scheme, and a recorded
+// assignment plays back onto another selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "extension_table.h"
+#include "host/alerts.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/memory.h"
 #include "host/ui.h"
+#include "host/ui_model.h"
 #include "host/undo.h"
 #include "host_testing/module_host.h"
+#include "link_records.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/action_service.h"
+#include "sdk/services/group_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
+#include "server_aliases.h"
+#include "shell/module_globals.h"
+#include "url_search.h"
 
 namespace {
 
@@ -64,8 +80,32 @@ class UrlPalette : public testing::Test {
   }
   // The user types into the field and presses Assign.
   void TypeAndAssign(lm::DialogWindow* palette, const char* url) {
-    procs().SetDialogItemText(palette, 1000, url);
+    Type(palette, url);
     host_.host().ui().Event(*palette, 167, lm::TM_DIALOG_ITEM_HIT);
+  }
+  void Type(lm::DialogWindow* palette, const std::string& text) {
+    procs().SetDialogItemText(palette, 1000, text.c_str());
+    host_.host().ui().Event(*palette, 1000, lm::TM_DIALOG_CHANGED);
+  }
+  lm::MenuHandle PopupEntry(lm::DialogWindow* palette, int32_t entry) {
+    return procs().GetMenuItem(procs().GetDialogItemMenu(palette, 3021), entry);
+  }
+  // The user picks entry `entry` of the pop-up; false when it is disabled.
+  bool Choose(lm::DialogWindow* palette, int32_t entry) {
+    lm::MenuHandle item = PopupEntry(palette, entry);
+    if (item == nullptr || !item->enabled) return false;
+    lm::PaletteMenuCommandRecord chosen{item, item->number};
+    host_.host().ui().Event(*palette, 3021, lm::TM_DIALOG_POPUP_COMMAND, &chosen);
+    return true;
+  }
+  int32_t Number(lm::ObjectRef object) {
+    int32_t number = 0;
+    suite_->GetObjectUrlIndex(object, &number);
+    return number;
+  }
+  std::string LastAlert() {
+    const auto& shown = host_.host().alerts().shown();
+    return shown.empty() ? "" : shown.back().message;
   }
 
   ModuleHost host_;
@@ -99,7 +139,7 @@ TEST_F(UrlPalette, AssignGivesTheSelectionTheUrlOneUndoStepEach) {
   Select({objects_[0]});
   EXPECT_EQ(Field(palette), "http://a.example/");
   Select({objects_[0], objects_[2]});
-  EXPECT_EQ(Field(palette), "");
+  EXPECT_EQ(Field(palette), "<Several URLs>");
   Select({objects_[0], objects_[1]});
   EXPECT_EQ(Field(palette), "http://a.example/");
 
@@ -110,6 +150,620 @@ TEST_F(UrlPalette, AssignGivesTheSelectionTheUrlOneUndoStepEach) {
   EXPECT_EQ(UrlOf(objects_[0]), "http://a.example/");
   procs().ClosePalette(palette);
   EXPECT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 100), nullptr);
+}
+
+TEST_F(UrlPalette, URLTagReopensThePaletteWhereItWasClosed) {
+  const int16_t tool = procs().FindToolByCode(lm::kUrlEngineToolCode);
+  lm::MenuCommandRecord command{nullptr, 1500};
+  ASSERT_EQ(procs().SendToolMessage(tool, 0, lm::TM_MENU_COMMAND, &command), 1);
+  lm::DialogWindow* palette = procs().FindPalette(lm::kUrlEngineToolCode, 100);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->left, 40);
+  // The user moves it.
+  palette->left = 300;
+  palette->top = 200;
+  procs().ClosePalette(palette);
+  ASSERT_EQ(procs().SendToolMessage(tool, 0, lm::TM_MENU_COMMAND, &command), 1);
+  palette = procs().FindPalette(lm::kUrlEngineToolCode, 100);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->left, 300);
+  EXPECT_EQ(palette->top, 200);
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 203)) << "set up again";
+}
+
+TEST_F(UrlPalette, AssignedTextsBecomeLinksOrAreDroppedUnseen) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  const struct {
+    const char* typed;
+    const char* stored;  // "" when nothing is assigned
+  } cases[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"WW2.example.org/a", "http://WW2.example.org/a"},
+      {"\x01www.a.example", "http://www.a.example"},
+      {"mailto:ann@example.org", "mailto:ann@example.org"},
+      {"http://", ""},
+      {"HTTP://WWW.", ""},
+      {"   ", ""},
+      {"\x02\x03", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const lm::ObjectRef object = procs().NewObject();
+    ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    Select({object});
+    const size_t steps = host_.host().undo().UndoStepCount();
+    const size_t alerts = host_.host().alerts().shown().size();
+    TypeAndAssign(palette, c.typed);
+    EXPECT_EQ(UrlOf(object), c.stored) << c.typed;
+    EXPECT_EQ(host_.host().undo().UndoStepCount(), steps + (c.stored[0] != 0 ? 1 : 0)) << c.typed;
+    EXPECT_EQ(host_.host().alerts().shown().size(), alerts) << c.typed;
+  }
+  // The same URL again is the same entry of the table.
+  Select({objects_[0]});
+  TypeAndAssign(palette, "www.example.org");
+  Select({objects_[1]});
+  TypeAndAssign(palette, "http://www.example.org");
+  EXPECT_NE(Number(objects_[0]), 0);
+  EXPECT_EQ(Number(objects_[0]), Number(objects_[1]));
+}
+
+TEST_F(UrlPalette, ThreeObjectsAreThreeUndoStepsOnALockedLayerNone) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0], objects_[1], objects_[2]});
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  TypeAndAssign(palette, "http://a.example/");
+  EXPECT_EQ(undo.UndoStepCount(), steps + 3);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(undo.UndoText(), "Undo Assign URL");
+    ASSERT_EQ(undo.UndoStep(), 0);
+  }
+  for (lm::ObjectRef object : objects_) EXPECT_EQ(UrlOf(object), "");
+
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetLayerEditable(pages.GetCurrentLayer(), 0), 0);
+  TypeAndAssign(palette, "http://a.example/");
+  for (lm::ObjectRef object : objects_) EXPECT_EQ(UrlOf(object), "");
+  EXPECT_EQ(undo.UndoStepCount(), steps);
+}
+
+TEST_F(UrlPalette, AFailedNewEntryKeepsTheEarlierUrlAndIsShown) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0], objects_[1]});
+  TypeAndAssign(palette, "http://old.example/");
+  const int32_t old = Number(objects_[0]);
+  ASSERT_NE(old, 0);
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  const size_t live = undo.LiveRecords();
+
+  lm::host::Memory& memory = host_.host().memory();
+  const uint64_t limit = memory.limit();
+  memory.SetLimit(memory.liveBytes());
+  TypeAndAssign(palette, "http://new.example/");
+  memory.SetLimit(limit);
+  EXPECT_EQ(UrlOf(objects_[0]), "http://old.example/");
+  EXPECT_EQ(UrlOf(objects_[1]), "http://old.example/");
+  EXPECT_EQ(Number(objects_[0]), old);
+  EXPECT_EQ(undo.UndoStepCount(), steps) << "the failed groups are dropped";
+  EXPECT_EQ(undo.LiveRecords(), live);
+  EXPECT_NE(LastAlert().find("assign the URL to the selection"), std::string::npos) << LastAlert();
+  // Nothing half made is left: the next assignment makes one entry for both.
+  TypeAndAssign(palette, "http://new.example/");
+  EXPECT_EQ(UrlOf(objects_[1]), "http://new.example/");
+  EXPECT_EQ(Number(objects_[0]), Number(objects_[1]));
+}
+
+TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 168)) << "Browse";
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 203)) << "Find";
+  Select({objects_[0]});
+  EXPECT_FALSE(Choose(palette, 6)) << "Unassign with no URL shown";
+  Select({objects_[0], objects_[1]});
+  TypeAndAssign(palette, "http://a.example/");
+  Select({objects_[0], objects_[1]});
+  ASSERT_EQ(Field(palette), "http://a.example/");
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  ASSERT_TRUE(Choose(palette, 6));
+  EXPECT_EQ(UrlOf(objects_[0]), "");
+  EXPECT_EQ(UrlOf(objects_[1]), "");
+  EXPECT_EQ(Field(palette), "");
+  EXPECT_EQ(undo.UndoStepCount(), steps + 2);
+  EXPECT_EQ(undo.UndoText(), "Undo Unassign URL");
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(UrlOf(objects_[1]), "http://a.example/");
+
+  // Entry 2 puts "http://" in front and takes it away again; the field
+  // keeps no more than 255 characters.
+  Type(palette, "T");
+  ASSERT_TRUE(Choose(palette, 2));
+  EXPECT_EQ(Field(palette), "http://T");
+  ASSERT_TRUE(Choose(palette, 2));
+  EXPECT_EQ(Field(palette), "T");
+  Type(palette, std::string(256, 'a'));
+  EXPECT_EQ(Field(palette), std::string(255, 'a'));
+  ASSERT_TRUE(Choose(palette, 4));
+  EXPECT_EQ(Field(palette), "mailto:" + std::string(248, 'a'));
+}
+
+TEST_F(UrlPalette, TextTakesNoObjectUrlAndSaysSo) {
+  lm::DialogWindow* palette = Open();
+  const lm::ObjectRef text = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text), 0);
+  const lm::ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, text), 0);
+  Select({text});
+  const size_t alerts = host_.host().alerts().shown().size();
+  TypeAndAssign(palette, "http://a.example/");
+  EXPECT_EQ(Number(text), 0);
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_NE(LastAlert().find("not available"), std::string::npos) << LastAlert();
+}
+
+// The server alias settings as the Directories... dialog takes them, and
+// the links Browse and Assign make with them.
+class ServerAliases : public UrlPalette {
+ protected:
+  ServerAliases() {
+    palette_ = Open();
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
+    lm::ModuleToolId = procs().FindToolByCode(lm::kUrlEngineToolCode);
+  }
+  ~ServerAliases() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  lm::host::UserScript& script() { return host_.host().ui().script(); }
+  // Opens Directories..., types the three fields (null: left as they are),
+  // presses the option when `option`, then OK; when OK is to be `refused`,
+  // the dialog is cancelled after it. The alerts it showed.
+  std::vector<std::string> Directories(const char* destination, const char* root, const char* rootUrl,
+                                       bool option = false, bool refused = false) {
+    const size_t before = host_.host().alerts().shown().size();
+    if (destination) script().TypeText(6, destination);
+    if (root) script().TypeText(4, root);
+    if (rootUrl) script().TypeText(3, rootUrl);
+    if (option) script().PressItem(8);
+    script().PressItem(1);
+    if (refused) script().PressItem(2);
+    EXPECT_TRUE(Choose(palette_, 8));
+    EXPECT_TRUE(script().empty());
+    std::vector<std::string> shown;
+    const auto& alerts = host_.host().alerts().shown();
+    for (size_t n = before; n < alerts.size(); ++n) shown.push_back(alerts[n].message);
+    return shown;
+  }
+  std::string Browse(const char* file) {
+    host_.host().files().AnswerFileDialog(file);
+    host_.host().ui().Event(*palette_, 168, lm::TM_DIALOG_ITEM_HIT);
+    return Field(palette_);
+  }
+  lm::DialogWindow* palette_ = nullptr;
+};
+
+TEST_F(ServerAliases, TheDialogKeepsFoldersWithSlashesAndRefusesWhatMakesNoLink) {
+  namespace lk = lm::linkmarks;
+  EXPECT_TRUE(Directories("X:\\web\\news", "X:\\web\\", "").empty());
+  EXPECT_EQ(lk::AliasText(lk::kDestinationFolder), "X:/web/news/");
+  EXPECT_EQ(lk::AliasText(lk::kEquivalentRoot), "X:/web/");
+  EXPECT_EQ(lk::AliasText(lk::kRootUrl), "");
+
+  const std::string noRoot = "You have not specified an Equivalent Root";
+  const std::string above = "The Destination folder is at a higher node than the Equivalent Root.";
+  const std::string noRootUrl = "You wanted to create Absolute URL's but did not specify the Root URL.";
+  const struct {
+    const char *destination, *root, *rootUrl;
+    bool option;
+    std::string alert;  // empty: accepted
+  } cases[] = {
+      {"X:/web/news/", "", "", false, noRoot},
+      {"", "", "http://r.example/", false, noRoot},
+      {"X:/other/", "X:/web/", "", false, above},
+      {"X:/", "X:/web/", "", false, above},
+      {"news/", "X:/web/", "", false, above},
+      {"X:/web/news/", "web/", "", false, noRoot},
+      {"", "X:/web/", "", false, ""},
+      {"X:/web/a/b/", "x:/WEB/", "", false, ""},
+  };
+  const auto stored = [] {
+    return lk::AliasText(lk::kDestinationFolder) + "|" + lk::AliasText(lk::kEquivalentRoot) + "|" +
+           lk::AliasText(lk::kRootUrl);
+  };
+  for (const auto& c : cases) {
+    const std::string before = stored();
+    const std::vector<std::string> shown = Directories(c.destination, c.root, c.rootUrl, c.option, !c.alert.empty());
+    if (c.alert.empty()) {
+      EXPECT_TRUE(shown.empty()) << c.destination << " " << c.root;
+      EXPECT_EQ(lk::AliasText(lk::kEquivalentRoot), c.root);
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << c.destination << " " << c.root;
+      EXPECT_EQ(shown[0], c.alert);
+      EXPECT_EQ(stored(), before) << "nothing stored";
+    }
+  }
+  // The option clicked and the dialog then cancelled: the option stays on.
+  EXPECT_FALSE(lk::AbsoluteUrlsOn());
+  const std::vector<std::string> shown = Directories("X:/web/news/", "X:/web/", nullptr, true, true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], noRootUrl);
+  EXPECT_TRUE(lk::AbsoluteUrlsOn());
+}
+
+TEST_F(ServerAliases, BrowseAndAssignMakeRelativeOrAbsoluteLinks) {
+  namespace lk = lm::linkmarks;
+  ASSERT_TRUE(Directories("X:\\web\\news", "X:\\web", "").empty());
+  EXPECT_EQ(Browse("X:\\web\\img\\a.htm"), "../img/a.htm");
+  EXPECT_EQ(Browse("X:/web/news/b.htm"), "b.htm");
+  const size_t alerts = host_.host().alerts().shown().size();
+  EXPECT_EQ(Browse("X:/other/c.htm"), "b.htm") << "outside the root: the field stays";
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(LastAlert(), "The path you have chosen is at a higher node than the Equivalent Root.");
+
+  // Absolute links without a root URL: each assignment says so and gives
+  // nothing; one with a scheme never looks at the settings.
+  Directories(nullptr, nullptr, nullptr, true, true);
+  ASSERT_TRUE(lk::AbsoluteUrlsOn());
+  Select({objects_[0]});
+  TypeAndAssign(palette_, "page.htm");
+  EXPECT_EQ(UrlOf(objects_[0]), "");
+  EXPECT_EQ(LastAlert(), "You wanted to create Absolute URL's but did not specify the Root URL.");
+  const size_t shown = host_.host().alerts().shown().size();
+  TypeAndAssign(palette_, "http://plain.example/");
+  EXPECT_EQ(UrlOf(objects_[0]), "http://plain.example/");
+  EXPECT_EQ(host_.host().alerts().shown().size(), shown);
+
+  ASSERT_TRUE(Directories(nullptr, nullptr, "http://r.example/", true).empty()) << "the option is pressed off";
+  Directories(nullptr, nullptr, nullptr, true, false);
+  ASSERT_TRUE(lk::AbsoluteUrlsOn());
+  EXPECT_EQ(Browse("X:/web/news/b.htm"), "http://r.example/news/b.htm");
+  Select({objects_[1]});
+  TypeAndAssign(palette_, "page2.htm");
+  EXPECT_EQ(UrlOf(objects_[1]), "http://r.example/news/page2.htm");
+}
+
+// The grid of the document's URLs beside the field.
+class UrlGrid : public UrlPalette {
+ protected:
+  UrlGrid() {
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
+  }
+  ~UrlGrid() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  lm::ObjectRef Rect() {
+    const lm::ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, object), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    return object;
+  }
+  // A link text kept with the document's text: a record with the text as
+  // its part B, as the text runs' links keep it.
+  void AddTextLink(const std::string& text) {
+    lm::linkmarks::ExtensionRecordHeader header{};
+    header.partBSize = uint32_t(text.size() + 1);
+    header.partBOffset = sizeof header;
+    header.byteOrder = 2;
+    header.mark = 60;
+    ASSERT_NE(lm::linkmarks::AppendExtensionRecord(header.partBSize, &header, text.c_str()), 0);
+  }
+  int32_t Rows(lm::DialogWindow* palette) { return procs().GetListRowCount(palette, 2510); }
+  std::string Row(lm::DialogWindow* palette, int32_t row) {
+    lm::ListRowRecord click{};
+    click.row = row;
+    host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_SELECT, &click);
+    return Field(palette);
+  }
+  std::vector<std::string> AllRows(lm::DialogWindow* palette) {
+    std::vector<std::string> rows;
+    for (int32_t row = 1; row <= Rows(palette); ++row) rows.push_back(Row(palette, row));
+    return rows;
+  }
+};
+
+TEST_F(UrlGrid, EachUrlOnceCaseApartPagesByNameNotBlanks) {
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "   "), 0);
+  lm::DialogWindow* palette = Open();
+  for (int n = 0; n < 5; ++n) {
+    Select({Rect()});
+    TypeAndAssign(palette, "http://a.example/");
+  }
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://A.example/");
+  AddTextLink("http://a.example/");
+  AddTextLink("http://t.example/");
+  AddTextLink("http://t.example/");
+  lm::PageRef added = 0;
+  ASSERT_EQ(pages.InsertPages(1, 1, 1, 0, &added), 0);
+  ASSERT_EQ(pages.SetPageName(added, "news"), 0);
+  Select({objects_[1]});  // the grid follows the document
+  EXPECT_EQ(AllRows(palette),
+            (std::vector<std::string>{"http://a.example/", "http://A.example/", "http://t.example/", "news"}));
+}
+
+TEST_F(UrlGrid, TheGridFollowsTheDocument) {
+  lm::DialogWindow* palette = Open();
+  ASSERT_EQ(Rows(palette), 0);
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "news"), 0);
+  EXPECT_EQ(Rows(palette), 0) << "not told yet";
+  procs().CompleteDocumentImport();
+  EXPECT_EQ(AllRows(palette), std::vector<std::string>{"news"});
+}
+
+TEST_F(UrlGrid, ADroppedRowGoesToTheUpperObjectUnderItAndForeignDragsToNone) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://a.example/");
+  // Two rectangles of the same bounds, the second one above.
+  const lm::ObjectRef lower = Rect(), upper = Rect();
+  lm::FixedRect bounds{};
+  ASSERT_EQ(procs().GetObjectBounds(upper, &bounds), 0);
+  const lm::Fixed h = bounds.left + (bounds.right - bounds.left) / 2, v = bounds.top + (bounds.bottom - bounds.top) / 2;
+  struct Data {
+    uint32_t size, kind;
+    int32_t row, end;
+  };
+  const Data good{16, 0x1002, 1, -1};
+  const Data foreign[] = {{16, 0x1003, 1, -1}, {12, 0x1002, 1, -1}, {16, 0x1002, 2, -1}, {16, 0x1002, 1, 0}};
+  for (const Data& data : foreign) {
+    lm::ListPageDropRecord drop{h, v, &data};
+    host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &drop);
+  }
+  lm::ListPageDropRecord none{h, v, nullptr};
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &none);
+  EXPECT_EQ(UrlOf(lower), "");
+  EXPECT_EQ(UrlOf(upper), "");
+  lm::ListPageDropRecord outside{bounds.right + lm::Fixed(200 << 16), v, &good};
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &outside);
+  EXPECT_EQ(UrlOf(lower), "");
+  EXPECT_EQ(UrlOf(upper), "");
+  lm::ListPageDropRecord drop{h, v, &good};
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DROP_ON_PAGE, &drop);
+  EXPECT_EQ(UrlOf(lower), "");
+  EXPECT_EQ(UrlOf(upper), "http://a.example/");
+}
+
+TEST_F(UrlGrid, TypingSelectsTheRowOfTheSameTextAndAssignFollows) {
+  lm::DialogWindow* palette = Open();
+  for (const char* url : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
+    Select({Rect()});
+    TypeAndAssign(palette, url);
+  }
+  selection().DeselectAll();
+  Type(palette, "http://c.example/");
+  EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 3);
+  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 167));
+  Type(palette, "http://c.example/x");
+  EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 0);
+  Type(palette, "http://");
+  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 167)) << "a bare scheme";
+  EXPECT_EQ(Row(palette, 2), "http://b.example/");
+  EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 2);
+}
+
+TEST_F(UrlGrid, UpdateUrlChangesObjectsAndTextLinksAtOnceWithoutAnUndoStep) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0], objects_[1], objects_[2]});
+  TypeAndAssign(palette, "http://old.example/");
+  AddTextLink("http://old.example/");
+  Select({objects_[0]});
+  ASSERT_EQ(Rows(palette), 1);
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  host_.host().ui().script().TypeText(3041, "http://new.example/").PressItem(3045);
+  lm::ListRowRecord open{};
+  open.row = 1;
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
+  EXPECT_TRUE(host_.host().ui().script().empty());
+  for (lm::ObjectRef object : objects_) EXPECT_EQ(UrlOf(object), "http://new.example/");
+  EXPECT_EQ(lm::linkmarks::FindExtensionRecordByText("http://old.example/"), 0);
+  EXPECT_NE(lm::linkmarks::FindExtensionRecordByText("http://new.example/"), 0);
+  EXPECT_EQ(undo.UndoStepCount(), steps);
+  EXPECT_EQ(AllRows(palette), std::vector<std::string>{"http://new.example/"});
+
+  // Cancel changes nothing; a link to one of the document's pages opens no
+  // dialog at all.
+  host_.host().ui().script().TypeText(3041, "http://other.example/").PressItem(3044);
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
+  EXPECT_EQ(UrlOf(objects_[0]), "http://new.example/");
+  lm::PageService& pages = *host_.host().services().page;
+  ASSERT_EQ(pages.SetPageName(pages.GetPageByIndex(1), "home"), 0);
+  Select({objects_[1]});
+  TypeAndAssign(palette, "home.htm");
+  ASSERT_EQ(AllRows(palette), (std::vector<std::string>{"http://new.example/", "home.htm", "home"}));
+  host_.host().ui().script().PressItem(3044);
+  open.row = 2;
+  host_.host().ui().Event(*palette, 2510, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &open);
+  EXPECT_FALSE(host_.host().ui().script().empty()) << "no dialog took the press";
+}
+
+// URL Search from Find: which objects it lists and where Go To goes.
+class UrlSearch : public UrlGrid {
+ protected:
+  lm::PageService& pages() { return *host_.host().services().page; }
+  // A group of two new rectangles, the second with `url`, on the current layer.
+  lm::ObjectRef GroupWith(lm::DialogWindow* palette, const char* url) {
+    const lm::ObjectRef plain = Rect(), linked = Rect();
+    Select({linked});
+    TypeAndAssign(palette, url);
+    lm::GroupService& groups = *host_.host().services().group;
+    const lm::ObjectRef group = groups.NewGroup();
+    for (lm::ObjectRef member : {plain, linked}) {
+      lm::ObjectPosition position{};
+      EXPECT_NE(pages().FindObjectLayer(0, member, &position), 0);
+      EXPECT_EQ(pages().RemoveObjectAt(&position), 0);
+      EXPECT_EQ(groups.InsertChild(group, member, -1), 0);
+    }
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(pages().PlaceObjectAt(&top, group), 0);
+    return group;
+  }
+  std::vector<lm::ObjectRef> Found(const std::string& text, bool wholeWord, bool wholeDocument) {
+    std::vector<lm::ObjectRef> found;
+    for (const auto& hit : lm::linkmarks::SearchUrls(text, wholeWord, wholeDocument))
+      found.push_back(hit.group != -1 ? hit.group : hit.object);
+    return found;
+  }
+};
+
+TEST_F(UrlSearch, TheTextIsFoundInUrlsOfThePageOrOfTheWholeDocument) {
+  lm::DialogWindow* palette = Open();
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://www.Example.org/a");
+  Select({objects_[1]});
+  TypeAndAssign(palette, "mailto:ann@example.org");
+  const lm::ObjectRef group = GroupWith(palette, "http://other.test/");
+  lm::PageRef second = 0;
+  ASSERT_EQ(pages().InsertPages(1, 1, 1, 0, &second), 0);
+  const lm::PageRef first = pages().GetCurrentPage();
+  ASSERT_EQ(pages().SetCurrentPage(second), 0);
+  const lm::ObjectRef away = Rect();
+  Select({away});
+  TypeAndAssign(palette, "http://example.org/");
+  ASSERT_EQ(pages().SetCurrentPage(first), 0);
+
+  using Objects = std::vector<lm::ObjectRef>;
+  const struct {
+    const char* text;
+    bool wholeWord, wholeDocument;
+    Objects found;
+  } cases[] = {
+      {"", false, false, {objects_[0], objects_[1], group}},
+      {"EXAMPLE", false, false, {objects_[0], objects_[1]}},
+      {"example", false, true, {objects_[0], objects_[1], away}},
+      {"other", false, false, {group}},
+      {"http://example.org/", true, true, {away}},
+      {"example.org", true, true, {}},
+      {"nowhere", false, true, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Found(c.text, c.wholeWord, c.wholeDocument), c.found) << c.text;
+}
+
+TEST_F(UrlSearch, AGroupShowsWhatItsMembersShare) {
+  lm::DialogWindow* palette = Open();
+  const lm::ObjectRef group = GroupWith(palette, "http://g.example/");
+  Select({group});
+  EXPECT_EQ(Field(palette), "<Several URLs>") << "one member has none";
+  EXPECT_TRUE(PopupEntry(palette, 6)->enabled);
+  const lm::ObjectRef member = procs().GetMemberObject(group, 0);
+  Select({member});
+  TypeAndAssign(palette, "http://g.example/");
+  Select({group});
+  EXPECT_EQ(Field(palette), "http://g.example/");
+  Select({objects_[0], objects_[1]});
+  EXPECT_EQ(Field(palette), "") << "none has a URL";
+  EXPECT_TRUE(PopupEntry(palette, 6)->enabled);
+}
+
+TEST_F(UrlSearch, GoToSelectsTheHitsGroupAndADoubleClickIsGoTo) {
+  lm::DialogWindow* palette = Open();
+  lm::host::UserScript& script = host_.host().ui().script();
+  host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(script.empty()) << "no URL: no dialog";
+
+  Select({objects_[0]});
+  TypeAndAssign(palette, "http://a.example/");
+  const lm::ObjectRef group = GroupWith(palette, "http://other.test/");
+  selection().DeselectAll();
+  script.TypeText(3048, "other").PressItem(3058).ClickRow(3090, 1).PressItem(3110);
+  host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(script.empty());
+  ASSERT_EQ(selection().GetSelectionCount(), 1);
+  EXPECT_EQ(selection().GetSelectedObject(1), group);
+
+  script.TypeText(3048, "a.example").PressItem(3058).OpenRow(3090, 1);
+  host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(script.empty());
+  ASSERT_EQ(selection().GetSelectionCount(), 1);
+  EXPECT_EQ(selection().GetSelectedObject(1), objects_[0]);
+}
+
+// A recorded assignment: the descriptor the palette writes, and what the
+// module makes of descriptors it did not write.
+class UrlReplay : public UrlPalette {
+ protected:
+  lm::ActionService& actions() { return *host_.host().services().action; }
+  struct Items {
+    bool stamp = true;
+    uint32_t stampKey = 25116;
+    std::string url = "www.replay.example";
+    size_t urlBytes = 528;
+    bool terminate = true;
+    bool extra = false;
+  };
+  lm::ActionDescriptor* Descriptor(const Items& items) {
+    lm::ActionWriter* writer = actions().NewWriter();
+    if (items.stamp) actions().PutInteger(writer, items.stampKey, 8000010);
+    lm::ColorRecord blue{};
+    blue.components[2] = 65535;
+    actions().PutColor(writer, 35911, &blue);
+    std::string bytes(items.urlBytes, 'x');
+    std::memcpy(bytes.data(), items.url.c_str(), std::min(items.url.size() + 1, bytes.size()));
+    if (!items.terminate) std::replace(bytes.begin(), bytes.end(), '\0', 'x');
+    actions().PutArray(writer, 35912, lm::kTypeByte, 35913, uint32_t(bytes.size()), bytes.data());
+    actions().PutText(writer, 35914, "\x04");
+    actions().PutBoolean(writer, 35915, 1);
+    if (items.extra) actions().PutInteger(writer, 40000, 1);
+    lm::ActionDescriptor* descriptor = nullptr;
+    EXPECT_EQ(actions().CloseWriter(0, writer, &descriptor), 0);
+    return descriptor;
+  }
+  int32_t Play(lm::ActionDescriptor* descriptor, uint32_t action = 26422) {
+    lm::ActionPlayRecord record{lm::kReplayNoDialogs, action, &descriptor, 12345};
+    procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_ACTION_PLAY, &record);
+    actions().DisposeDescriptor(descriptor);
+    return record.result;
+  }
+};
+
+TEST_F(UrlReplay, AWholeDescriptorGoesToEverySelectedObject) {
+  Select({objects_[0], objects_[2]});
+  EXPECT_EQ(Play(Descriptor({})), 0);
+  EXPECT_EQ(UrlOf(objects_[0]), "http://www.replay.example");
+  EXPECT_EQ(UrlOf(objects_[1]), "");
+  EXPECT_EQ(UrlOf(objects_[2]), "http://www.replay.example");
+  EXPECT_EQ(Play(Descriptor({}), 26423), 0);
+  EXPECT_EQ(Play(Descriptor({}), 26424), -1);
+}
+
+TEST_F(UrlReplay, MalformedDescriptorsAssignNothing) {
+  Items noStamp;
+  noStamp.stamp = false;
+  Items otherStamp;
+  otherStamp.stampKey = 25117;
+  Items unknownKey;
+  unknownKey.extra = true;
+  Items unterminated;
+  unterminated.terminate = false;
+  Items longUrl;
+  longUrl.url = "http://" + std::string(300, 'a');
+  Items shortArray;
+  shortArray.urlBytes = 4;
+  const struct {
+    const char* name;
+    Items items;
+  } cases[] = {{"no stamp", noStamp},    {"another first key", otherStamp},   {"a key not in the table", unknownKey},
+               {"no NUL", unterminated}, {"256 characters or more", longUrl}, {"cut before its NUL", shortArray}};
+  Select({objects_[0], objects_[1]});
+  auto& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Play(Descriptor(c.items)), -1) << c.name;
+    EXPECT_EQ(UrlOf(objects_[0]), "") << c.name;
+    EXPECT_EQ(UrlOf(objects_[1]), "") << c.name;
+  }
+  EXPECT_EQ(undo.UndoStepCount(), steps);
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ class PlayScriptError : public std::runtime_error {
 struct ListRowDrag {
   int32_t palette = 0, item = 0, from = 0, to = 0;
   bool above = true;
-  int32_t onItem = 0;      // not 0: let go on this item of the palette instead of a row
+  int32_t onItem = 0;   // not 0: let go on this item of the palette instead of a row
+  bool onPage = false;  // let go on the current page at (pageX, pageY) instead
+  double pageX = 0, pageY = 0;
   uint32_t modifiers = 0;  // kModifier... held throughout
   // Milliseconds of the host's clock the pointer rests over the target row
   // before it is let go, a tick every 100 (a drag the palette runs through

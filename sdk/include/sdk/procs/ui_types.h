@@ -727,6 +727,9 @@ inline constexpr uint32_t TM_DIALOG_LIST_DROP = 0x0A00004F;
 // the host's clock (ListRowRecord, as over the row). When the list scrolled
 // under the pointer the dialog itself says the old row is left.
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_TICK = 0x0A00004E;
+// Rows dragged out of a drawn list (by RunListDrag) and let go on the
+// current page, outside every window (ListPageDropRecord).
+inline constexpr uint32_t TM_DIALOG_LIST_DROP_ON_PAGE = 0x0A000052;
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_LEAVE_ROW = 0x0A000051;
 // The dragged rows leave an item (the list, or another item they came over).
 inline constexpr uint32_t TM_DIALOG_DRAG_LEAVE = 0x0A000046;
@@ -876,6 +879,14 @@ struct StrokeArrowheadsRecord {
 struct ListDragRecord {
   int32_t row;
   int32_t reserved[7];
+};
+// TM_DIALOG_LIST_DROP_ON_PAGE: where the rows were let go (16.16 page
+// points from the page's top left) and the `data` the dialog gave
+// RunListDrag.
+struct ListPageDropRecord {
+  Fixed h;
+  Fixed v;
+  const void* data;
 };
 // TM_DIALOG_LIST_TIP: the point asked about; what the dialog answers: the
 // row, the text's length + 1, the tip's width, a flag and the text (a
