@@ -142,6 +142,12 @@ def main():
     points = blend_script(4)
     points.insert(2, {"dialog": [27]})
     json.dump(points + click(CIRCLE_BOTTOM) + click(SQUARE_CORNER), open(f"{work}/blend-points.json", "w"))
+    # The blend group selected and applied again with eight steps; undone,
+    # then redone.
+    reblend = blend_script(4) + [{"select": ["/pages/0/layers/0/objects/0"]}, {"dialog": [21, 8]}, {"dialog": [3]}]
+    json.dump(reblend, open(f"{work}/reblend.json", "w"))
+    json.dump(reblend + [{"undo": 1}], open(f"{work}/reblend-undo.json", "w"))
+    json.dump(reblend + [{"undo": 1}, {"redo": 1}], open(f"{work}/reblend-redo.json", "w"))
     # The Blend command recorded, taken back and replayed on the same objects.
     blend = blend_script(4)
     json.dump([{"record": "start"}] + blend + [{"record": "stop"}, {"undo": 1}, blend[0], {"replay": True}],

@@ -154,4 +154,34 @@ fi
 check split-undone-drawn-as-before 0 '' -- "$python" -c 'import json, sys
 a, b = (json.load(open(p))["pages"] for p in sys.argv[1:3])
 sys.exit(0 if a == b else 1)' "$work/apart-live.json" "$work/split-undone.json"
+# The blend group re-blended with eight steps: ten shapes in the group and in
+# its pair, spaced and coloured evenly; undone, the blend of six as it was;
+# redone, the ten again.
+check play-reblend 0 '^$' -- run play "$work/canon.json" "$work/reblend.json" "$work/reblended.json"
+check play-reblend-undo 0 '^$' -- run play "$work/canon.json" "$work/reblend-undo.json" "$work/reblend-undone.json"
+check play-reblend-redo 0 '^$' -- run play "$work/canon.json" "$work/reblend-redo.json" "$work/reblend-redone.json"
+check reblend-pair-of-ten 0 '' -- "$python" -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+group = doc["pages"][0]["layers"][0]["objects"][0]
+pairs = [a for a in doc["attachments"] if a["owner"] == "BLND" and len(a["members"]) > 1]
+centres = [(m["bounds"][1] + m["bounds"][3]) / 2 for m in group["members"]]
+even = all(abs(c - (centres[0] + (centres[-1] - centres[0]) * i / 9)) < 0.01 for i, c in enumerate(centres))
+sys.exit(0 if len(centres) == 10 and len(pairs) == 1 and len(pairs[0]["members"]) == 10 and even else 1)' \
+  "$work/reblended.json"
+check render-reblended 0 '^$' -- run render "$work/reblended.json" "$work/reblended.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check reblend-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/reblended.json" \
+    "$work/reblended.png" 10
+else
+  skip reblend-colours-step-evenly "python3-pil is not installed"
+fi
+check reblend-undone-as-before 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+pairs = lambda d: [len(x["members"]) for x in d["attachments"] if x["owner"] == "BLND"]
+sys.exit(0 if a["pages"] == b["pages"] and pairs(a) == pairs(b) == [6, 1] else 1)' "$work/live.json" \
+  "$work/reblend-undone.json"
+check reblend-redone-as-reblended 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+sys.exit(0 if a["pages"] == b["pages"] and a["attachments"] == b["attachments"] else 1)' "$work/reblended.json" \
+  "$work/reblend-redone.json"
 finish
