@@ -38,10 +38,13 @@ int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event);
 // fewer than two shapes or more than the palette allows is refused
 // (kErrorNotBlendable) before anything changes.
 ChoiceResult ReblendGroup(ObjectRef group, const BlendSettings& settings, BlendGroupInfo& info);
-// Takes the pairs bound to the path off it.
+// Takes the pairs bound to the path off it: the path leaves each pair (it
+// stays in the group) and the steps stand evenly on the line between the
+// keys again, one undo record a pair; kChoiceNotHandled when no pair of the
+// path's group is bound to it.
 ChoiceResult UnbindFromPath(ObjectRef path);
-// The path of a blend group; the pairs' records hold it, so the group itself
-// answers -1.
+// The path the pairs of a blend group are bound to (their records hold it);
+// -1 when none is.
 ObjectRef GetBlendPath(ObjectRef group);
 
 }  // namespace lm::morphsteps

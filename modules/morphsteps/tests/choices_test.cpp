@@ -326,3 +326,62 @@ TEST_F(ChoicesTest, ACancelledPathChoiceBuildsNothing) {
 }
 
 }  // namespace
+
+// A bound blend group answers its path; unbound from it, the steps stand
+// evenly on the line between the keys and the path leaves the pair (not the
+// group); undo binds the pair again with its steps along the path.
+TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsItAgain) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  Select({a, b});
+  Click({300, 200});
+  BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+  BlendGroupInfo info{};
+  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  ASSERT_EQ(GetBlendPath(group), curve);
+  auto centres = [&] {
+    std::vector<std::pair<double, double>> out;
+    for (int32_t i = 0; i < 5; ++i) {
+      const lm::FixedPoint c = StepCentre(lm::Host().GetMemberObject(group, i));
+      out.emplace_back(lm::Host().FixedToDouble(c.h), lm::Host().FixedToDouble(c.v));
+    }
+    return out;
+  };
+  const auto along = centres();
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(UnbindFromPath(curve), kChoiceDone);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  EXPECT_EQ(GetBlendPath(group), lm::kNoObject);
+  EXPECT_EQ(UnbindFromPath(curve), kChoiceNotHandled);
+  EXPECT_EQ(lm::Host().GetLinkedObject(curve, lm::kFieldGroup), group);
+  const std::vector<lm::AttachmentRef> pairs = BlendAttachmentsOf(a);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_TRUE(BlendAttachmentsOf(curve).empty());
+  const BlendRecord record = *PairRecordOf(pairs[0]);
+  EXPECT_EQ(record.path, lm::kNoObject);
+  EXPECT_EQ(record.flags & kBlendFlagBindToPath, 0u);
+  const auto line = centres();
+  // The keys stay where the path put them: (100, 300) and (300, 400).
+  for (size_t i = 0; i < line.size(); ++i) {
+    EXPECT_NEAR(line[i].first, 100 + 50.0 * double(i), 0.01) << i;
+    EXPECT_NEAR(line[i].second, 300 + 25.0 * double(i), 0.01) << i;
+  }
+  // Unbound, a moved key spaces the steps on the line.
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(b, Pt(0), Pt(100)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  EXPECT_NEAR(centres()[2].second, 350 + 50, 0.01);
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(GetBlendPath(group), curve);
+  EXPECT_EQ(PairRecordOf(BlendAttachmentsOf(a)[0])->path, curve);
+  const auto back = centres();
+  for (size_t i = 0; i < back.size(); ++i) {
+    EXPECT_NEAR(back[i].first, along[i].first, 0.01) << i;
+    EXPECT_NEAR(back[i].second, along[i].second, 0.01) << i;
+  }
+}
