@@ -139,6 +139,12 @@ def main():
     bind.insert(2, {"dialog": [26]})
     json.dump(bind + click(CURVE_CLICK), open(f"{work}/blend-bind.json", "w"))
     json.dump(bind + [{"key": "Escape"}], open(f"{work}/blend-bind-cancel.json", "w"))
+    # The bound group selected, Bind to path ticked off and applied: unbound;
+    # then undone.
+    unbind = bind + click(CURVE_CLICK) + [{"select": ["/pages/0/layers/0/objects/0"]}, {"dialog": [26]},
+                                           {"dialog": [3]}]
+    json.dump(unbind, open(f"{work}/unbind.json", "w"))
+    json.dump(unbind + [{"undo": 1}], open(f"{work}/unbind-undo.json", "w"))
     points = blend_script(4)
     points.insert(2, {"dialog": [27]})
     json.dump(points + click(CIRCLE_BOTTOM) + click(SQUARE_CORNER), open(f"{work}/blend-points.json", "w"))
