@@ -67,6 +67,16 @@ class ChoicesTest : public morphsteps_test::EngineTest {
     later_.push_back(At(Kind::kPointerDown, corner.second, corner.first));
     later_.push_back(At(Kind::kPointerUp, corner.second, corner.first));
   }
+  // A live blend of five shapes from a to b bound to the path clicked at
+  // (300, 200); its group.
+  lm::ObjectRef BlendBoundAt300(lm::ObjectRef a, lm::ObjectRef b) {
+    Select({a, b});
+    Click({300, 200});
+    BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+    BlendGroupInfo info{};
+    EXPECT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+    return lm::Host().GetMemberObject(kSelectionContainer, 0);
+  }
   void Key(uint16_t key, const char* text = "") {
     lm::host::UserAction step(Kind::kPressKey);
     step.key = key;
@@ -334,12 +344,7 @@ TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsI
   const lm::ObjectRef a = Rect(100, 100, 140, 140);
   const lm::ObjectRef b = Oval(100, 400, 140, 440);
   const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
-  Select({a, b});
-  Click({300, 200});
-  BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
-  BlendGroupInfo info{};
-  ASSERT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
-  const lm::ObjectRef group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  const lm::ObjectRef group = BlendBoundAt300(a, b);
   ASSERT_EQ(GetBlendPath(group), curve);
   auto centres = [&] {
     std::vector<std::pair<double, double>> out;
