@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blend_build.h"
+#include "blend_queries.h"
 #include "blend_records.h"
 #include "blend_state.h"
 #include "choice_seams.h"
@@ -388,5 +389,35 @@ TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsI
   for (size_t i = 0; i < back.size(); ++i) {
     EXPECT_NEAR(back[i].first, along[i].first, 0.01) << i;
     EXPECT_NEAR(back[i].second, along[i].second, 0.01) << i;
+  }
+}
+
+// Re-blended with Bind to a path on, a bound group keeps its path: the new
+// shapes stand evenly along it, the path still in the pair.
+TEST_F(ChoicesTest, ABoundGroupReblendedWithBindOnKeepsItsShapesAlongThePath) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  const lm::ObjectRef group = BlendBoundAt300(a, b);
+  BlendCommand command{};
+  SetBlendDefaults(command, 0);
+  ReadBlendGroupInfo(a, command.groupInfo);
+  ASSERT_EQ(command.groupInfo.entryCount, 1);
+  Select({group});
+  BlendSettings settings = morphsteps_test::Settings(7, kBlendFlagDynamic | kBlendFlagBindToPath);
+  ASSERT_EQ(BuildBlendFromSelection(settings, command.groupInfo, 0), 0);
+  lm::Host().FreeMemBlock(command.groupInfo.entries);
+  ASSERT_EQ(Engine().error, kErrorNone);
+  EXPECT_EQ(GetBlendPath(group), curve);
+  ASSERT_EQ(lm::Host().CountMemberObjects(group), 8);
+  EXPECT_EQ(lm::Host().GetMemberObject(group, 7), curve);
+  ASSERT_EQ(BlendAttachmentsOf(curve).size(), 1u);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(BlendAttachmentsOf(curve)[0])->memberCount, 8);
+  // 300 pt along the run: 200 pt on v = 300, then 100 pt down h = 300.
+  for (int32_t i = 0; i < 7; ++i) {
+    const double s = 300.0 * i / 6;
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), s <= 200 ? 300 : 300 + (s - 200), 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), s <= 200 ? 100 + s : 300, 0.01) << i;
   }
 }
