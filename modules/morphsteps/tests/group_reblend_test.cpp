@@ -157,3 +157,28 @@ TEST_F(GroupReblendTest, ACountNoPairCanHaveIsRefusedAndTheGroupStaysAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the history drops the re-blend, the steps it took out of the
+// document go with it; the ones in the group stay.
+TEST_F(GroupReblendTest, ADroppedReblendDisposesTheStepsOutOfTheDocument) {
+  for (const bool undone : {false, true}) {
+    SCOPED_TRACE(undone);
+    const lm::ObjectRef group = Blend(2, 6);
+    const std::vector<lm::ObjectRef> old = Members(group);
+    ASSERT_EQ(Reblend(group, 9), kErrorNone);
+    const std::vector<lm::ObjectRef> fresh = Members(group);
+    if (undone) {
+      ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    }
+    host_.host().undo().Clear();
+    const std::vector<lm::ObjectRef>& kept = undone ? old : fresh;
+    const std::vector<lm::ObjectRef>& out = undone ? fresh : old;
+    EXPECT_EQ(Members(group), kept);
+    for (size_t i = 1; i + 1 < out.size(); ++i) EXPECT_EQ(lm::Host().GetObjectKind(out[i]), -1) << i;
+    for (lm::ObjectRef step : kept) EXPECT_NE(lm::Host().GetObjectKind(step), -1);
+  }
+}
+
+}  // namespace
