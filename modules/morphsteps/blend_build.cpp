@@ -382,10 +382,9 @@ int16_t BuildBlendFromSelection(BlendSettings& settings, BlendGroupInfo& info, u
     const ObjectRef only = Host().GetMemberObject(kSelectionContainer, 0);
     if (IsBlendGroup(only) != 0) {
       // Binding a selected group to a newly chosen path is not settled: the
-      // re-blend keeps each pair's own path, so no path is asked for.
-      if ((settings.flags & kBlendFlagRebind) != 0) {
-        UnbindFromPath(GetBlendPath(only));
-      } else if ((settings.flags & kBlendFlagUnbind) != 0 && (settings.flags & kBlendFlagBindToPath) == 0) {
+      // re-blend keeps each pair's own path, so no path is asked for, and a
+      // bound group stays bound.
+      if ((settings.flags & kBlendFlagUnbind) != 0 && (settings.flags & kBlendFlagBindToPath) == 0) {
         UnbindFromPath(GetBlendPath(only));
       }
       settings.flags &= ~uint32_t(kBlendFlagUnbind | kBlendFlagRebind);

@@ -250,10 +250,13 @@ void SelectBlendSource(BlendCommand& command) {
   if (n == 1 && HasBlendGroupTag(first) != 0) {
     if (Host().GetObjectKind(first) == kObjectGroup) first = Host().GetMemberObject(first, 0);
     ReadBlendGroupInfo(first, command.groupInfo);
+    // A bound group is unbound when Apply finds Bind to path off.
+    SetFlag(command.settings.flags, kBlendFlagUnbind, (command.groupInfo.flags & kBlendFlagUnbind) != 0);
     command.canStartBlend = 0;
     command.isBlendGroupSelected = 1;
     return;
   }
+  SetFlag(command.settings.flags, kBlendFlagUnbind, false);
   command.canStartBlend = CanStartBlend();
 }
 

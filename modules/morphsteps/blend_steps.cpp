@@ -222,6 +222,14 @@ void InsertIntoGroup(ObjectRef object, ObjectRef group, int32_t index) {
   }
 }
 
+int32_t GroupIndexOf(ObjectRef group, ObjectRef member) {
+  const int32_t count = Host().CountMemberObjects(group);
+  for (int32_t i = 0; i < count; ++i) {
+    if (Host().GetMemberObject(group, i) == member) return i;
+  }
+  return -1;
+}
+
 void StackRangeOfPair(ObjectRef keyA, ObjectRef keyB, int32_t* low, int32_t* high) {
   const int32_t a = GetObjectDrawingOrder(Outermost(keyA));
   const int32_t b = GetObjectDrawingOrder(Outermost(keyB));

@@ -36,6 +36,8 @@ int16_t SetStepOutline(ObjectRef step, MemBlock pathData);
 // 0, or -1 (error -108) when the container did not take the object.
 int16_t AddToBlendContainer(ObjectRef object);
 void InsertIntoGroup(ObjectRef object, ObjectRef group, int32_t index);
+// The member's index in the group, from 0; -1 when it is not one.
+int32_t GroupIndexOf(ObjectRef group, ObjectRef member);
 void StackRangeOfPair(ObjectRef keyA, ObjectRef keyB, int32_t* low, int32_t* high);
 void MoveToStackPosition(ObjectRef object, int16_t position);
 void PlaceStepInStack(ObjectRef step, int32_t* low, int32_t* high, Fixed t);

@@ -461,3 +461,92 @@ uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) 
 }
 
 }  // namespace lm::morphsteps
+
+namespace lm::morphsteps {
+namespace {
+
+// The steps that are out of the document when the record goes: they can no
+// longer come back.
+void DisposeUnplacedSteps(const StepList& steps) {
+  for (int32_t i = 0; i < steps.count; ++i) {
+    const ObjectRef step = steps.items[i];
+    if (Host().GetLinkedObject(step, kFieldGroup) != kNoObject || GetObjectDrawingOrder(step) >= 0) continue;
+    Host().DisposeObject(step);
+  }
+}
+
+int32_t SettingsUndoFreed(SettingsUndo& data) {
+  DisposeUnplacedSteps(data.undone != 0 ? data.newSteps : data.oldSteps);
+  FreeStepList(data.newSteps);
+  FreeStepList(data.oldSteps);
+  return 1;
+}
+
+void ShowSettings(SettingsUndo& data, bool old) {
+  // The group may have gone with its pair since.
+  if (Host().GetAttachmentRecord(AttachmentRef(data.attachment)) == nullptr) return;
+  ExchangePairSteps(AttachmentRef(data.attachment), old ? data.oldSteps : data.newSteps,
+                    old ? data.newSteps : data.oldSteps, old ? data.oldRecord : data.newRecord);
+  data.undone = old ? 1 : 0;
+  UpdateObjectNow(ObjectRef(data.group), 1);
+}
+
+const ContextMessageTable<SettingsUndo&> kSettingsUndoEvents =
+    ContextMessageTable<SettingsUndo&>{}
+        .On<TM_UNDO>([](SettingsUndo& data) {
+          ShowSettings(data, true);
+          return 1;
+        })
+        .On<TM_REDO>([](SettingsUndo& data) {
+          ShowSettings(data, false);
+          return 1;
+        })
+        .On<TM_UNDO_FREED_UNDONE>(&SettingsUndoFreed)
+        .On<TM_UNDO_FREED_DONE>(&SettingsUndoFreed)
+        .On<TM_UNDO_QUERY>([](SettingsUndo& data, UndoQuery& ask) {
+          const auto object = ObjectRef(ask.object);
+          if (FindStep(object, data.newSteps) >= 0 || FindStep(object, data.oldSteps) >= 0) ask.answer = 1;
+          return 1;
+        });
+
+}  // namespace
+
+void ExchangePairSteps(AttachmentRef attachment, const StepList& incoming, const StepList& outgoing,
+                       const BlendRecord& record) {
+  Host().SuspendAttachment(attachment);
+  if (outgoing.count > 0) Host().RemoveAttachmentMembers(attachment, outgoing.count, outgoing.items);
+  if (incoming.count > 0) Host().AddAttachmentMembers(attachment, incoming.count, incoming.items);
+  WritePairRecord(attachment, record);
+  Host().ResumeAttachment(attachment);
+}
+
+bool PostSettingsUndo(ObjectRef group, AttachmentRef attachment, const StepList& newSteps, const BlendRecord& newRecord,
+                      const StepList& oldSteps, const BlendRecord& oldRecord) {
+  auto* data = static_cast<SettingsUndo*>(Host().AllocMemBlock(sizeof(SettingsUndo), 66));
+  if (data == nullptr) return false;
+  std::memset(static_cast<void*>(data), 0, sizeof(SettingsUndo));
+  data->group = uint32_t(group);
+  data->keyA = uint32_t(newRecord.keyA);
+  data->keyB = uint32_t(newRecord.keyB);
+  data->attachment = uint32_t(attachment);
+  data->oldRecord = oldRecord;
+  data->newRecord = newRecord;
+  NewStepList(data->newSteps);
+  NewStepList(data->oldSteps);
+  const bool copied = CopyStepList(newSteps, data->newSteps) != 0 && CopyStepList(oldSteps, data->oldSteps) != 0;
+  if (!copied || PostRecord<&OnSettingsUndo>(kUndoKindSettings, data) != 0) {
+    FreeStepList(data->newSteps);
+    FreeStepList(data->oldSteps);
+    Host().FreeMemBlock(data);
+    return false;
+  }
+  return true;
+}
+
+uint8_t OnSettingsUndo(UndoRecord* record, void*, uint32_t message, void* query) {
+  auto* data = static_cast<SettingsUndo*>(Host().GetUndoRecordData(record));
+  if (data == nullptr) return 0;
+  return uint8_t(kSettingsUndoEvents.Dispatch(message, query, 0, *data));
+}
+
+}  // namespace lm::morphsteps

@@ -89,6 +89,32 @@ void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const Ble
                            const BlendRecord& after);
 uint8_t OnMemberRemovedUndo(UndoRecord* record, void* word, uint32_t message, void* query);
 
+// A pair re-blended with new settings: its old steps left the group (out of
+// the document) and new ones took their place after keyA. The host's undo
+// puts the objects back; this record gives the pair its old steps and
+// record on undo and the new ones on redo, so that its live upkeep blends
+// the steps as they were made.
+struct SettingsUndo {
+  uint32_t group;
+  uint32_t keyA;
+  uint32_t keyB;
+  StepList newSteps;
+  StepList oldSteps;
+  uint32_t attachment;
+  uint8_t undone;
+  BlendRecord oldRecord;
+  BlendRecord newRecord;
+};
+// Posts the record of one pair's re-blend (the lists are copied); false
+// when it could not be posted.
+bool PostSettingsUndo(ObjectRef group, AttachmentRef attachment, const StepList& newSteps, const BlendRecord& newRecord,
+                      const StepList& oldSteps, const BlendRecord& oldRecord);
+uint8_t OnSettingsUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+// The pair's attachment takes `incoming` in and lets `outgoing` go; its
+// record becomes `record`.
+void ExchangePairSteps(AttachmentRef attachment, const StepList& incoming, const StepList& outgoing,
+                       const BlendRecord& record);
+
 // Ungrouping a blend group suspends its attachments; undo resumes them.
 void FreezeBlendGroup(ObjectRef group);
 void PostFreezeUndo(ObjectRef group, uint32_t* attachments, int32_t count);

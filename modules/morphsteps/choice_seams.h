@@ -1,9 +1,7 @@
 // The interactive choices and the live upkeep that the build and the
 // dispatcher call on: choosing start points and a path, placing steps on a
 // path, answering the attachment events of a live blend, and re-blending a
-// selected group with new settings. What is not built yet answers
-// kChoiceNotHandled and changes nothing; the re-blend, which the user asks
-// for, tells the user that it is not available yet.
+// selected group with new settings.
 #pragma once
 
 #include <cstdint>
@@ -35,12 +33,18 @@ ChoiceResult PlaceStepsOnPath(const StepList& members, ObjectRef path, const Ble
 int16_t PercentAlongPath(ObjectRef path, const FixedPoint& point);
 // An attachment event of a live blend's pair.
 int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event);
-// Re-blends a selected blend group with new settings.
+// Re-blends every pair of a selected blend group in place with new
+// settings, one undo record per pair; a shape count that leaves a pair
+// fewer than two shapes or more than the palette allows is refused
+// (kErrorNotBlendable) before anything changes.
 ChoiceResult ReblendGroup(ObjectRef group, const BlendSettings& settings, BlendGroupInfo& info);
-// Takes the pairs bound to the path off it.
+// Takes the pairs bound to the path off it: the path leaves each pair (it
+// stays in the group) and the steps stand evenly on the line between the
+// keys again, one undo record a pair; kChoiceNotHandled when no pair of the
+// path's group is bound to it.
 ChoiceResult UnbindFromPath(ObjectRef path);
-// The path of a blend group; the pairs' records hold it, so the group itself
-// answers -1.
+// The path the pairs of a blend group are bound to (their records hold it);
+// -1 when none is.
 ObjectRef GetBlendPath(ObjectRef group);
 
 }  // namespace lm::morphsteps

@@ -139,9 +139,21 @@ def main():
     bind.insert(2, {"dialog": [26]})
     json.dump(bind + click(CURVE_CLICK), open(f"{work}/blend-bind.json", "w"))
     json.dump(bind + [{"key": "Escape"}], open(f"{work}/blend-bind-cancel.json", "w"))
+    # The bound group selected, Bind to path ticked off and applied: unbound;
+    # then undone.
+    unbind = bind + click(CURVE_CLICK) + [{"select": ["/pages/0/layers/0/objects/0"]}, {"dialog": [26]},
+                                           {"dialog": [3]}]
+    json.dump(unbind, open(f"{work}/unbind.json", "w"))
+    json.dump(unbind + [{"undo": 1}], open(f"{work}/unbind-undo.json", "w"))
     points = blend_script(4)
     points.insert(2, {"dialog": [27]})
     json.dump(points + click(CIRCLE_BOTTOM) + click(SQUARE_CORNER), open(f"{work}/blend-points.json", "w"))
+    # The blend group selected and applied again with eight steps; undone,
+    # then redone.
+    reblend = blend_script(4) + [{"select": ["/pages/0/layers/0/objects/0"]}, {"dialog": [21, 8]}, {"dialog": [3]}]
+    json.dump(reblend, open(f"{work}/reblend.json", "w"))
+    json.dump(reblend + [{"undo": 1}], open(f"{work}/reblend-undo.json", "w"))
+    json.dump(reblend + [{"undo": 1}, {"redo": 1}], open(f"{work}/reblend-redo.json", "w"))
     # The Blend command recorded, taken back and replayed on the same objects.
     blend = blend_script(4)
     json.dump([{"record": "start"}] + blend + [{"record": "stop"}, {"undo": 1}, blend[0], {"replay": True}],

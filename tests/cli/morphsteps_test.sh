@@ -121,6 +121,32 @@ fi
 check play-blend-bind-cancelled 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend-bind-cancel.json" \
   "$work/bind-cancelled.json"
 check bind-cancelled-builds-nothing 0 '' -- cmp "$work/on-path-canon.json" "$work/bind-cancelled.json"
+# Unbound from the curve: the path stays in the group but leaves the pair,
+# the six shapes stand evenly on the line between the keys and their
+# colours still step evenly; undone, bound along the curve as before.
+check play-unbind 0 '^$' -- run play "$work/on-path-canon.json" "$work/unbind.json" "$work/unbound.json"
+check unbound-steps-on-the-line 0 '' -- "$python" -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+members = doc["pages"][0]["layers"][0]["objects"][0]["members"]
+shapes = [m for m in members if "fill" in m]
+pairs = [len(a["members"]) for a in doc["attachments"] if a["owner"] == "BLND"]
+c = [((m["bounds"][1] + m["bounds"][3]) / 2, (m["bounds"][0] + m["bounds"][2]) / 2) for m in shapes]
+even = all(abs(h - (c[0][0] + (c[-1][0] - c[0][0]) * i / 5)) < 0.01 and
+           abs(v - (c[0][1] + (c[-1][1] - c[0][1]) * i / 5)) < 0.01 for i, (h, v) in enumerate(c))
+sys.exit(0 if len(members) == 7 and len(shapes) == 6 and pairs == [6, 1] and even else 1)' "$work/unbound.json"
+check render-unbound 0 '^$' -- run render "$work/unbound.json" "$work/unbound.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check unbound-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/unbound.json" \
+    "$work/unbound.png" 6 filled
+else
+  skip unbound-colours-step-evenly "python3-pil is not installed"
+fi
+check play-unbind-undo 0 '^$' -- run play "$work/on-path-canon.json" "$work/unbind-undo.json" "$work/unbind-undone.json"
+check unbind-undone-bound-again 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+pairs = lambda d: [len(x["members"]) for x in d["attachments"] if x["owner"] == "BLND"]
+sys.exit(0 if a["pages"] == b["pages"] and pairs(a) == pairs(b) == [7, 1] else 1)' "$work/bound.json" \
+  "$work/unbind-undone.json"
 # The start points clicked on the circle, then on the square: every step's
 # outline starts on the line between them.
 check play-blend-points 0 '^$' -- run play "$work/canon.json" "$work/blend-points.json" "$work/points.json"
@@ -154,4 +180,34 @@ fi
 check split-undone-drawn-as-before 0 '' -- "$python" -c 'import json, sys
 a, b = (json.load(open(p))["pages"] for p in sys.argv[1:3])
 sys.exit(0 if a == b else 1)' "$work/apart-live.json" "$work/split-undone.json"
+# The blend group re-blended with eight steps: ten shapes in the group and in
+# its pair, spaced and coloured evenly; undone, the blend of six as it was;
+# redone, the ten again.
+check play-reblend 0 '^$' -- run play "$work/canon.json" "$work/reblend.json" "$work/reblended.json"
+check play-reblend-undo 0 '^$' -- run play "$work/canon.json" "$work/reblend-undo.json" "$work/reblend-undone.json"
+check play-reblend-redo 0 '^$' -- run play "$work/canon.json" "$work/reblend-redo.json" "$work/reblend-redone.json"
+check reblend-pair-of-ten 0 '' -- "$python" -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+group = doc["pages"][0]["layers"][0]["objects"][0]
+pairs = [a for a in doc["attachments"] if a["owner"] == "BLND" and len(a["members"]) > 1]
+centres = [(m["bounds"][1] + m["bounds"][3]) / 2 for m in group["members"]]
+even = all(abs(c - (centres[0] + (centres[-1] - centres[0]) * i / 9)) < 0.01 for i, c in enumerate(centres))
+sys.exit(0 if len(centres) == 10 and len(pairs) == 1 and len(pairs[0]["members"]) == 10 and even else 1)' \
+  "$work/reblended.json"
+check render-reblended 0 '^$' -- run render "$work/reblended.json" "$work/reblended.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check reblend-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/reblended.json" \
+    "$work/reblended.png" 10
+else
+  skip reblend-colours-step-evenly "python3-pil is not installed"
+fi
+check reblend-undone-as-before 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+pairs = lambda d: [len(x["members"]) for x in d["attachments"] if x["owner"] == "BLND"]
+sys.exit(0 if a["pages"] == b["pages"] and pairs(a) == pairs(b) == [6, 1] else 1)' "$work/live.json" \
+  "$work/reblend-undone.json"
+check reblend-redone-as-reblended 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+sys.exit(0 if a["pages"] == b["pages"] and a["attachments"] == b["attachments"] else 1)' "$work/reblended.json" \
+  "$work/reblend-redone.json"
 finish

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blend_build.h"
+#include "blend_queries.h"
 #include "blend_records.h"
 #include "blend_state.h"
 #include "choice_seams.h"
@@ -66,6 +67,16 @@ class ChoicesTest : public morphsteps_test::EngineTest {
     later_.push_back(At(Kind::kPointerMove, corner.second, corner.first));
     later_.push_back(At(Kind::kPointerDown, corner.second, corner.first));
     later_.push_back(At(Kind::kPointerUp, corner.second, corner.first));
+  }
+  // A live blend of five shapes from a to b bound to the path clicked at
+  // (300, 200); its group.
+  lm::ObjectRef BlendBoundAt300(lm::ObjectRef a, lm::ObjectRef b) {
+    Select({a, b});
+    Click({300, 200});
+    BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+    BlendGroupInfo info{};
+    EXPECT_EQ(BuildBlendFromSelection(settings, info, 0), 0);
+    return lm::Host().GetMemberObject(kSelectionContainer, 0);
   }
   void Key(uint16_t key, const char* text = "") {
     lm::host::UserAction step(Kind::kPressKey);
@@ -326,3 +337,87 @@ TEST_F(ChoicesTest, ACancelledPathChoiceBuildsNothing) {
 }
 
 }  // namespace
+
+// A bound blend group answers its path; unbound from it, the steps stand
+// evenly on the line between the keys and the path leaves the pair (not the
+// group); undo binds the pair again with its steps along the path.
+TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsItAgain) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  const lm::ObjectRef group = BlendBoundAt300(a, b);
+  ASSERT_EQ(GetBlendPath(group), curve);
+  auto centres = [&] {
+    std::vector<std::pair<double, double>> out;
+    for (int32_t i = 0; i < 5; ++i) {
+      const lm::FixedPoint c = StepCentre(lm::Host().GetMemberObject(group, i));
+      out.emplace_back(lm::Host().FixedToDouble(c.h), lm::Host().FixedToDouble(c.v));
+    }
+    return out;
+  };
+  const auto along = centres();
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(UnbindFromPath(curve), kChoiceDone);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  EXPECT_EQ(GetBlendPath(group), lm::kNoObject);
+  EXPECT_EQ(UnbindFromPath(curve), kChoiceNotHandled);
+  EXPECT_EQ(lm::Host().GetLinkedObject(curve, lm::kFieldGroup), group);
+  const std::vector<lm::AttachmentRef> pairs = BlendAttachmentsOf(a);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_TRUE(BlendAttachmentsOf(curve).empty());
+  const BlendRecord record = *PairRecordOf(pairs[0]);
+  EXPECT_EQ(record.path, lm::kNoObject);
+  EXPECT_EQ(record.flags & kBlendFlagBindToPath, 0u);
+  const auto line = centres();
+  // The keys stay where the path put them: (100, 300) and (300, 400).
+  for (size_t i = 0; i < line.size(); ++i) {
+    EXPECT_NEAR(line[i].first, 100 + 50.0 * double(i), 0.01) << i;
+    EXPECT_NEAR(line[i].second, 300 + 25.0 * double(i), 0.01) << i;
+  }
+  // Unbound, a moved key spaces the steps on the line.
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(b, Pt(0), Pt(100)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  EXPECT_NEAR(centres()[2].second, 350 + 50, 0.01);
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(GetBlendPath(group), curve);
+  EXPECT_EQ(PairRecordOf(BlendAttachmentsOf(a)[0])->path, curve);
+  const auto back = centres();
+  for (size_t i = 0; i < back.size(); ++i) {
+    EXPECT_NEAR(back[i].first, along[i].first, 0.01) << i;
+    EXPECT_NEAR(back[i].second, along[i].second, 0.01) << i;
+  }
+}
+
+// Re-blended with Bind to a path on, a bound group keeps its path: the new
+// shapes stand evenly along it, the path still in the pair.
+TEST_F(ChoicesTest, ABoundGroupReblendedWithBindOnKeepsItsShapesAlongThePath) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  const lm::ObjectRef group = BlendBoundAt300(a, b);
+  BlendCommand command{};
+  SetBlendDefaults(command, 0);
+  ReadBlendGroupInfo(a, command.groupInfo);
+  ASSERT_EQ(command.groupInfo.entryCount, 1);
+  Select({group});
+  BlendSettings settings = morphsteps_test::Settings(7, kBlendFlagDynamic | kBlendFlagBindToPath);
+  ASSERT_EQ(BuildBlendFromSelection(settings, command.groupInfo, 0), 0);
+  lm::Host().FreeMemBlock(command.groupInfo.entries);
+  ASSERT_EQ(Engine().error, kErrorNone);
+  EXPECT_EQ(GetBlendPath(group), curve);
+  ASSERT_EQ(lm::Host().CountMemberObjects(group), 8);
+  EXPECT_EQ(lm::Host().GetMemberObject(group, 7), curve);
+  ASSERT_EQ(BlendAttachmentsOf(curve).size(), 1u);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(BlendAttachmentsOf(curve)[0])->memberCount, 8);
+  // 300 pt along the run: 200 pt on v = 300, then 100 pt down h = 300.
+  for (int32_t i = 0; i < 7; ++i) {
+    const double s = 300.0 * i / 6;
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), s <= 200 ? 300 : 300 + (s - 200), 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), s <= 200 ? 100 + s : 300, 0.01) << i;
+  }
+}
