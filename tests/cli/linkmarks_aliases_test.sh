@@ -78,7 +78,7 @@ check absolute-road 0 '^$' -- run play "$sample" "$work/absolute.json" "$work/ab
 mkdir -p "$work/abs"
 check absolute-html 0 '^$' -- run convert "$work/absolute-out.json" "$work/abs/page.html"
 check absolute-link 0 '^ href="http://r.example/news/page2.htm"$' -- \
-  xmllint --html --xpath '//a/@href' "$(find "$work/abs" -name '*-Shapes.html' | head -1)"
+  xmllint --html --xpath '//a/@href | //area/@href' "$(find "$work/abs" -name '*-Shapes.html' | head -1)"
 
 # Settings cut, without their NUL or longer than a field: emptied, said once.
 for case in cut unterminated long; do

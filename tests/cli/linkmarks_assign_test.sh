@@ -55,7 +55,7 @@ mkdir -p "$work/site" "$work/svg"
 check html 0 '^$' -- run convert "$work/out.json" "$work/site/out.html"
 shapes=$(find "$work/site" -name 'out-Shapes.html' | head -1)
 check html-links 0 '^ href="http://www.example.org"$
-^ href="http://www.example.org"$' -- xmllint --html --xpath '//a/@href' "$shapes"
+^ href="http://www.example.org"$' -- xmllint --html --xpath '//a/@href | //area/@href' "$shapes"
 check svg 0 '^$' -- run convert "$work/out.json" "$work/svg/out.svg"
 check svg-valid 0 '' -- xmllint --noout "$work/svg/out-Shapes.svg"
 check svg-links 0 '^ xlink:href="http://www.example.org"$
