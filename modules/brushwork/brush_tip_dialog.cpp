@@ -130,13 +130,77 @@ void DrawPreview(BrushTipDialogState& state, const DialogDrawItemRecord& draw) {
   if (suite) suite->DrawComputedBrush(draw.target, &info, &inner, 255);
 }
 
-// The tip editor's frame with an empty inside: turning the angle and
-// dragging the roundness there is not built, the two fields set them.
-void DrawTipEditor(const DialogDrawItemRecord& draw) {
+// The tip editor: the brush's main axis with its arrow head and the cross
+// line through the centre, with the outline of the tip and the two handles
+// that set its roundness, all turned by the angle. Picture units run from
+// -100 to 100 across the inside, points given vertical first.
+class TipPicture {
+ public:
+  TipPicture(platform::HDC dc, const Rect16& inner, const BrushTipDialogState& state)
+      : dc_(dc),
+        cx_((inner.left + inner.right) / 2.0),
+        cy_((inner.top + inner.bottom) / 2.0),
+        sx_((inner.right - inner.left) / 200.0),
+        sy_((inner.bottom - inner.top) / 200.0),
+        cos_(std::cos(state.angle * kPi / 180)),
+        sin_(std::sin(state.angle * kPi / 180)) {}
+  platform::POINT At(double v, double h) const {
+    const double x = h * cos_ + v * sin_, y = -h * sin_ + v * cos_;
+    return platform::POINT{int(std::lround(cx_ + x * sx_)), int(std::lround(cy_ + y * sy_))};
+  }
+  void Line(double v0, double h0, double v1, double h1) const {
+    const platform::POINT a = At(v0, h0), b = At(v1, h1);
+    platform::MoveToEx(dc_, a.x, a.y, nullptr);
+    platform::LineTo(dc_, b.x, b.y);
+  }
+  // The ellipse {top, left, bottom, right} outlined, or filled as a dot.
+  void Oval(double top, double left, double bottom, double right, bool filled) const {
+    platform::POINT points[48];
+    const double cv = (top + bottom) / 2, ch = (left + right) / 2, rv = (bottom - top) / 2, rh = (right - left) / 2;
+    for (int i = 0; i < 48; ++i) {
+      const double t = i * 2 * kPi / 48;
+      points[i] = At(cv + rv * std::sin(t), ch + rh * std::cos(t));
+    }
+    if (filled) {
+      platform::Polygon(dc_, points, 48);
+    } else {
+      platform::Polyline(dc_, points, 48);
+      platform::MoveToEx(dc_, points[47].x, points[47].y, nullptr);
+      platform::LineTo(dc_, points[0].x, points[0].y);
+    }
+  }
+
+ private:
+  static constexpr double kPi = 3.14159265358979323846;
+  platform::HDC dc_;
+  double cx_, cy_, sx_, sy_, cos_, sin_;
+};
+
+void DrawTipEditor(const BrushTipDialogState& state, const DialogDrawItemRecord& draw) {
   auto* dc = static_cast<platform::HDC>(draw.target);
   const Rect16 inner = FrameItem(dc, draw.rect);
-  const platform::RECT inside{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
-  platform::FillRect(dc, &inside, platform::HBRUSH(platform::GetStockObject(platform::LTGRAY_BRUSH)));
+  const platform::RECT inside{inner.left, inner.top, inner.right, inner.bottom};
+  platform::FillRect(dc, &inside, platform::HBRUSH(platform::GetStockObject(platform::WHITE_BRUSH)));
+  const TipPicture tip(dc, inner, state);
+  const double r = state.roundness / 100.0;
+  platform::HPEN first = platform::CreatePen(0, 1, platform::RGB(0, 0, 0));
+  platform::HGDIOBJ before = platform::SelectObject(dc, first);
+  tip.Line(0, -90, 0, 90);
+  tip.Line(0, 90, 10, 75);
+  tip.Line(0, 90, -10, 75);
+  tip.Line(70 * r + 20, 0, -70 * r - 20, 0);
+  platform::HPEN second = platform::CreatePen(0, 1, platform::RGB(0, 0, 255));
+  platform::HBRUSH dots = platform::CreateSolidBrush(platform::RGB(0, 0, 255));
+  platform::SelectObject(dc, second);
+  platform::HGDIOBJ brushBefore = platform::SelectObject(dc, dots);
+  tip.Oval(-70 * r, -70, 70 * r, 70, false);
+  tip.Oval(70 * r - 5, -5, 70 * r + 5, 5, true);
+  tip.Oval(-70 * r - 5, -5, -70 * r + 5, 5, true);
+  platform::SelectObject(dc, brushBefore);
+  platform::SelectObject(dc, before);
+  platform::DeleteObject(first);
+  platform::DeleteObject(second);
+  platform::DeleteObject(dots);
 }
 
 int32_t OnChanged(DialogWindow* window, int32_t item, BrushTipDialogState& state) {
@@ -215,7 +279,7 @@ int32_t BrushTipDialogProc(DialogWindow* window, int32_t item, uint32_t code, vo
         return 1;
       }
       if (item == kTipEditor) {
-        DrawTipEditor(draw);
+        DrawTipEditor(*state, draw);
         return 1;
       }
       return 0;

@@ -75,5 +75,14 @@ if dialog:
         check("options: it is 25 pixels wide", dark[:, 1].max() - dark[:, 1].min() + 1 in (24, 25, 26),
               dark[:, 1].max() - dark[:, 1].min() + 1)
     check("options: the ground around it is white", (preview > 200).sum() > 62 * 62 - 700, (preview > 200).sum())
+    # The tip editor (item 120, inside 11..73 x 89..151) at angle 0: the
+    # brush's axis runs across its middle row, the round outline is drawn in
+    # the second ink (blue).
+    rgb = np.array(Image.open(dialog[0]).convert("RGB").crop((11, 89, 73, 151))).astype(int)
+    black = (rgb.sum(axis=2) < 150)
+    check("options: the tip editor's axis runs across its middle", black[29:33].any(axis=0).sum() >= 50,
+          black[29:33].any(axis=0).sum())
+    blue = (rgb[:, :, 2] > 180) & (rgb[:, :, 0] < 80)
+    check("options: the tip's outline is drawn", blue.sum() > 100, blue.sum())
 
 finish("brush tip dialogs")
