@@ -203,6 +203,61 @@ void DrawTipEditor(const BrushTipDialogState& state, const DialogDrawItemRecord&
   platform::DeleteObject(dots);
 }
 
+// The pointer's angle about the centre in whole degrees, up counted positive.
+int32_t PointerAngle(const Point16& p, int32_t cx, int32_t cy) {
+  return int32_t(std::atan2(-(p.v - cy), double(p.h - cx)) * 180 / 3.14159265358979323846 + 0.5);
+}
+
+// Turning the angle or dragging the roundness while the button is held: the
+// field and the tip follow at once, the preview a quarter second after the
+// last change and when the button is released.
+void EditTip(DialogWindow* window, BrushTipDialogState& state, const DialogMouseRecord& press) {
+  const Rect16 inner{int16_t(press.rect.top + 1), int16_t(press.rect.left + 1), int16_t(press.rect.bottom - 1),
+                     int16_t(press.rect.right - 1)};
+  const double cx = (inner.left + inner.right) / 2.0, cy = (inner.top + inner.bottom) / 2.0;
+  const double a = -state.angle * 3.14159265358979323846 / 180;
+  const double u = (press.point.h - cx) * std::cos(a) + (press.point.v - cy) * std::sin(a) + cx;
+  const bool roundness = cx - 5 < u && u < cx + 5;
+  const auto wholeX = int32_t(cx), wholeY = int32_t(cy);
+  const int16_t startAngle = state.angle;
+  const int32_t a0 = PointerAngle(press.point, wholeX, wholeY);
+  const double halfHeight = (inner.bottom - inner.top) / 2;
+  Point16 last = press.point;
+  bool pending = false;
+  double changedAt = 0;
+  while (Host().IsMouseButtonDown() != 0) {
+    Point16 p{};
+    Host().GetMousePoint(&p);
+    Host().GlobalToItemPoint(window, kTipEditor, &p);
+    if (p.h != last.h || p.v != last.v) {
+      last = p;
+      int32_t value = 0;
+      if (roundness) {
+        const double v = cy - (p.h - cx) * std::sin(a) + (p.v - cy) * std::cos(a) + 0.5;
+        value = std::min(100, std::abs(int32_t((v - cy) / halfHeight * 143 + 0.5)));
+      } else {
+        value = startAngle + (PointerAngle(p, wholeX, wholeY) - a0);
+        if (value >= 181) value -= 360;
+        if (value < -180) value += 360;
+      }
+      int16_t& field = roundness ? state.roundness : state.angle;
+      if (value != field) {
+        field = int16_t(value);
+        Host().SetDialogItemValue(window, roundness ? kRoundnessField : kAngleField, value);
+        RedrawNow(window, roundness ? kRoundnessField : kAngleField);
+        RedrawNow(window, kTipEditor);
+        pending = true;
+        changedAt = Host().GetTimeSeconds();
+      }
+    }
+    if (pending && Host().GetTimeSeconds() - changedAt >= 0.25) {
+      RedrawNow(window, kPreview);
+      pending = false;
+    }
+  }
+  if (pending) RedrawNow(window, kPreview);
+}
+
 int32_t OnChanged(DialogWindow* window, int32_t item, BrushTipDialogState& state) {
   const double value = Host().GetDialogItemValue(window, item);
   switch (item) {
@@ -284,6 +339,10 @@ int32_t BrushTipDialogProc(DialogWindow* window, int32_t item, uint32_t code, vo
       }
       return 0;
     }
+    case TM_DIALOG_MOUSE_DOWN:
+      if (item != kTipEditor || extra == nullptr || state->kind != 1) return 0;
+      EditTip(window, *state, *static_cast<const DialogMouseRecord*>(extra));
+      return 1;
     default: return 0;
   }
 }

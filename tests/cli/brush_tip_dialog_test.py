@@ -3,7 +3,7 @@
 PNG made by ImageMagick the Paintbrush paints a stroke with brush 5 of the
 Brushes palette (25 pixels) after Brush Options set its diameter, after the
 dialog was cancelled, after a double click on the cell opened it, and with a
-brush New Brush made. ImageMagick trims each stroke to its height; Pillow
+brush New Brush made, whose tip editor turns and rounds it by dragging. ImageMagick trims each stroke to its height; Pillow
 compares the cancelled stroke with the unchanged one and reads the dialog's
 snapshot, whose preview shows the tip.
 
@@ -60,6 +60,30 @@ check("opened: a double click edits the cell's brush", height("opened") == 40, h
 play("new", [{"dialog": [103, {"menu": "New Brush..."}]}, {"dialog": [112, 50]}, {"dialog": [1]},
              {"dialog": [100, {"cell": 16}]}])
 check("new: cell 16 paints the new brush of 50 pixels", height("new") == 50, height("new"))
+
+# The tip editor (item 120, 64 pixels square, its centre at 32, 32): a drag
+# from the arrow's end up to the top turns a flat brush (40 pixels, roundness
+# 30) by 90 degrees; a drag on the cross line sets the roundness: past 70 % of
+# the half height on either side it is 100, 10 pixels above the centre 43.
+def dab_of_new_brush(name, drag):
+    steps = [{"dialog": [103, {"menu": "New Brush..."}]}, {"dialog": [112, 40]}, {"dialog": [118, 30]}]
+    steps += [{"dialog": [120, {kind: at}]} for kind, at in drag] + [{"dialog": [1]}, {"dialog": [100, {"cell": 16}]}]
+    json.dump(HEAD + steps + [{"press": [150, 60]}, {"release": [150, 60]}], open(path(name + ".json"), "w"))
+    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"))
+    check(name + ": plays", run.returncode == 0, run.stdout + run.stderr)
+    out = subprocess.run(["/usr/bin/convert", path(name + ".png"), "-trim", "-format", "%w %h", "info:"],
+                         capture_output=True, text=True, check=True).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+for name, drag, size in [
+        ("flat", [], (40, 12)),
+        ("turned", [("press", [60, 32]), ("move", [46, 18]), ("move", [32, 4]), ("release", [32, 4])], (12, 40)),
+        ("round-above", [("press", [32, 24]), ("move", [32, 4]), ("release", [32, 4])], (40, 40)),
+        ("round-below", [("press", [32, 24]), ("move", [32, 58]), ("release", [32, 58])], (40, 40)),
+        ("rounder", [("press", [32, 24]), ("move", [32, 22]), ("release", [32, 22])], (40, 18))]:
+    got = dab_of_new_brush(name, drag)
+    check(name + ": the dab is %dx%d" % size, got == size, got)
 
 # The dialog as the user saw it, as it opened: its preview (item 121, inside
 # its frame at 227..289 x 89..151) shows brush 5's round 25-pixel tip dark
