@@ -234,11 +234,9 @@ void EditTip(DialogWindow* window, BrushTipDialogState& state, const DialogMouse
       int32_t value = 0;
       if (roundness) {
         const double v = cy - (p.h - cx) * std::sin(a) + (p.v - cy) * std::cos(a) + 0.5;
-        value = std::min(100, std::abs(int32_t((v - cy) / halfHeight * 143 + 0.5)));
+        value = DraggedRoundness(v - cy, halfHeight);
       } else {
-        value = startAngle + (PointerAngle(p, wholeX, wholeY) - a0);
-        if (value >= 181) value -= 360;
-        if (value < -180) value += 360;
+        value = TurnedAngle(startAngle, a0, PointerAngle(p, wholeX, wholeY));
       }
       int16_t& field = roundness ? state.roundness : state.angle;
       if (value != field) {
@@ -386,6 +384,18 @@ int32_t PreviewRatio(int32_t width, int32_t height, int32_t diameter) {
   const auto limit = int32_t(largest * 0.75 + 0.5);
   if (limit <= 0 || diameter <= limit) return 1;
   return (diameter + limit - 1) / limit;
+}
+
+int32_t TurnedAngle(int32_t start, int32_t from, int32_t to) {
+  int32_t angle = start + (to - from);
+  if (angle >= 181) angle -= 360;
+  if (angle < -180) angle += 360;
+  return angle;
+}
+
+int32_t DraggedRoundness(double offset, double halfHeight) {
+  if (halfHeight <= 0) return 100;
+  return std::min(100, std::abs(int32_t(offset / halfHeight * 143 + 0.5)));
 }
 
 BrushTipDialogState TipStateOf(const BrushInfo& info) {

@@ -34,6 +34,12 @@ int16_t SliderPositionToDiameter(double position);
 // `width` x `height` pixels (inside its frame).
 int32_t PreviewRatio(int32_t width, int32_t height, int32_t diameter);
 
+// The tip editor's drags: the angle turned from `start` as the pointer went
+// from the angle `from` to `to` (degrees, -180 to 180), and the roundness of
+// a pointer `offset` pixels from the centre across the tip.
+int32_t TurnedAngle(int32_t start, int32_t from, int32_t to);
+int32_t DraggedRoundness(double offset, double halfHeight);
+
 // The state a brush opens its dialog with, and the brush it makes on OK.
 BrushTipDialogState TipStateOf(const BrushInfo& info);
 BrushInfo TipInfoOf(const BrushTipDialogState& state, const BrushInfo& before);

@@ -40,6 +40,19 @@ TEST(BrushTipScaleTest, ThePreviewIsReducedOnlyWhenTheTipPassesThreeQuartersOfTh
     EXPECT_EQ(PreviewRatio(c.width, c.height, c.diameter), c.ratio) << c.width << "x" << c.height << " " << c.diameter;
 }
 
+TEST(BrushTipScaleTest, TurningPast180ContinuesAtMinus179AndRoundnessIsFullPast70Percent) {
+  const struct {
+    int32_t start, from, to, angle;
+  } kTurns[] = {{180, 0, 1, -179}, {170, 0, 20, -170}, {-170, 0, -20, 170}, {0, 10, 100, 90}, {-180, 5, 5, -180}};
+  for (const auto& c : kTurns)
+    EXPECT_EQ(TurnedAngle(c.start, c.from, c.to), c.angle) << c.start << " " << c.from << " " << c.to;
+  const struct {
+    double offset;
+    int32_t roundness;
+  } kDrags[] = {{0, 0}, {-22, 100}, {22, 100}, {21.5, 99}, {10.5, 48}, {-9.5, 43}, {-40, 100}};
+  for (const auto& c : kDrags) EXPECT_EQ(DraggedRoundness(c.offset, 31), c.roundness) << c.offset;
+}
+
 class BrushTipDialogTest : public BrushworkTest {
  protected:
   void SetUp() override {
