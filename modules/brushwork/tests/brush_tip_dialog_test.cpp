@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "brush_list.h"
 #include "brushes_palette.h"
 #include "brushwork_fixture.h"
@@ -91,6 +93,11 @@ class BrushTipDialogTest : public BrushworkTest {
       if (shown.id == item) return shown.value;
     return -1;
   }
+  std::string ClosedText(int16_t item) {
+    for (const host::ItemSnapshot& shown : Shown().closed)
+      if (shown.id == item) return shown.text;
+    return "<none>";
+  }
   BrushSuite* brushes_ = nullptr;
   Brush* brush_ = nullptr;
 };
@@ -124,6 +131,8 @@ TEST_F(BrushTipDialogTest, FieldsAndSlidersFollowEachOtherAndOkStoresThem) {
   EXPECT_NEAR(Opened(110), 0.40, 1e-9);
   EXPECT_NEAR(Closed(110), 0.8412, 1e-4);
   EXPECT_EQ(Closed(114), 25);
+  // The preview's inside is 62 pixels square: a tip of 150 is shown at a quarter.
+  EXPECT_EQ(ClosedText(122), "1 : 4  ");
   EXPECT_FALSE(Shown().closed.empty());
   const BrushInfo after = Info(brush_);
   EXPECT_EQ(after.kind, 1);
