@@ -256,17 +256,23 @@ void EditTip(DialogWindow* window, BrushTipDialogState& state, const DialogMouse
   if (pending) RedrawNow(window, kPreview);
 }
 
+// A diameter or spacing slider moved: its field shows the size, and back.
+int32_t SizeFromSlider(DialogWindow* window, int32_t field, double position, int16_t& size) {
+  size = SliderPositionToDiameter(position);
+  Host().SetDialogItemValue(window, field, size);
+  return 1;
+}
+int32_t SizeFromField(DialogWindow* window, int32_t slider, double value, int16_t& size) {
+  size = Truncated(value);
+  Host().SetDialogItemValue(window, slider, DiameterToSliderPosition(size));
+  return 1;
+}
+
 int32_t OnChanged(DialogWindow* window, int32_t item, BrushTipDialogState& state) {
   const double value = Host().GetDialogItemValue(window, item);
   switch (item) {
-    case kDiameterSlider:
-      state.diameter = SliderPositionToDiameter(value);
-      Host().SetDialogItemValue(window, kDiameterField, state.diameter);
-      return 1;
-    case kDiameterField:
-      state.diameter = Truncated(value);
-      Host().SetDialogItemValue(window, kDiameterSlider, DiameterToSliderPosition(state.diameter));
-      return 1;
+    case kDiameterSlider: return SizeFromSlider(window, kDiameterField, value, state.diameter);
+    case kDiameterField: return SizeFromField(window, kDiameterSlider, value, state.diameter);
     case kHardnessSlider:
       state.hardness = Truncated(value * 100);
       Host().SetDialogItemValue(window, kHardnessField, state.hardness);
@@ -275,13 +281,11 @@ int32_t OnChanged(DialogWindow* window, int32_t item, BrushTipDialogState& state
       state.hardness = Truncated(value);
       Host().SetDialogItemValue(window, kHardnessSlider, state.hardness / 100.0);
       return 1;
-    case kSpacingSlider:
-      state.spacing = SliderPositionToDiameter(value);
-      Host().SetDialogItemValue(window, kSpacingField, state.spacing);
-      return 1;
+    case kSpacingSlider: return SizeFromSlider(window, kSpacingField, value, state.spacing);
     case kSpacingField:
+      // The sampled brush's dialog has no spacing slider.
+      if (state.kind == 1) return SizeFromField(window, kSpacingSlider, value, state.spacing);
       state.spacing = Truncated(value);
-      if (state.kind == 1) Host().SetDialogItemValue(window, kSpacingSlider, DiameterToSliderPosition(state.spacing));
       return 1;
     case kRoundnessField: state.roundness = Truncated(value); return 1;
     case kAngleField: state.angle = Truncated(value); return 1;
