@@ -222,9 +222,13 @@ int32_t DrawImageDocPreview(const ImageDoc* image, void* target, const Rect16* a
 int32_t BlendPixelsOntoDC(void* target, int32_t top, int32_t left, int32_t rows, int32_t columns, const uint8_t* rgba) {
   if (!IsDC(target) || rows < 0 || columns < 0 || (rgba == nullptr && rows * columns != 0)) return -50;
   HDC dc = static_cast<HDC>(target);
-  const int32_t x0 = std::max(0, left), y0 = std::max(0, top);
-  const int32_t x1 = std::min(left + columns, GetDeviceCaps(dc, HORZRES));
-  const int32_t y1 = std::min(top + rows, GetDeviceCaps(dc, VERTRES));
+  // The place is in the DC's own coordinates (a user item's are the
+  // dialog's): the device's area is clipped in them.
+  POINT origin{};
+  GetViewportOrgEx(dc, &origin);
+  const int32_t x0 = std::max(-origin.x, left), y0 = std::max(-origin.y, top);
+  const int32_t x1 = std::min(left + columns, GetDeviceCaps(dc, HORZRES) - origin.x);
+  const int32_t y1 = std::min(top + rows, GetDeviceCaps(dc, VERTRES) - origin.y);
   if (x1 <= x0 || y1 <= y0) return 0;
   const int width = x1 - x0, height = y1 - y0;
   std::vector<uint8_t> rgb = ReadDC(dc, x0, y0, width, height);

@@ -150,7 +150,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\"|\"double-click\": [X, "
         "Y]}], "
-        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"modifiers\": [...]}], "
+        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"open\": true, \"modifiers\": "
+        "[...]}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
         "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
@@ -177,10 +178,13 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.modifiers = read.Modifiers(answer);
     return action;
   }
-  if (answer.is_object() && answer.contains("cell") && answer.size() == (answer.contains("modifiers") ? 2u : 1u)) {
+  if (answer.is_object() && answer.contains("cell") &&
+      answer.size() == 1u + (answer.contains("modifiers") ? 1u : 0u) + (answer.contains("open") ? 1u : 0u)) {
     // A click on a cell (from 1) of a grid that shows, pop-ups' grids too,
-    // with keys held.
-    UserAction action(UserAction::Kind::kClickCell, item);
+    // with keys held; "open" clicks it twice.
+    if (answer.contains("open") && !answer["open"].is_boolean()) read.Fail("\"open\" is true or false");
+    const bool open = answer.contains("open") && answer["open"] == json(true);
+    UserAction action(open ? UserAction::Kind::kOpenCell : UserAction::Kind::kClickCell, item);
     action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
     action.modifiers = read.Modifiers(answer);
     return action;

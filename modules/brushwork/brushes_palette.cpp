@@ -6,6 +6,7 @@
 #include "brush_files.h"
 #include "brush_list.h"
 #include "brush_options.h"
+#include "brush_tip_dialog.h"
 #include "define_brush.h"
 #include "paint_helpers.h"
 #include "paint_module_record.h"
@@ -20,7 +21,6 @@
 #include "shell/guard.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::brushwork {
 namespace {
@@ -208,7 +208,7 @@ int32_t OnCellClick(DialogWindow* window, int32_t item, const ListRowRecord& cli
   if ((click.modifiers & kDeleteClick) != 0) {
     DeleteBrush(toolId, click.row);
   } else if (open) {
-    TellNotAvailable(ToolString().FromResource(14437).Text(), "Brush Options");
+    EditBrushAt(toolId, click.row);
     return 1;
   } else {
     SelectCell(window, toolId, click.row);
@@ -369,16 +369,13 @@ void SaveBrushesPaletteState(int16_t toolId) {
 }
 
 void DoBrushesPaletteCommand(int16_t toolId, int16_t entry) {
-  const auto tell = [](int32_t what, const char* name) {
-    TellNotAvailable(ToolString().FromResource(what).Text(), name);
-  };
   switch (entry) {
-    case kEntryNewBrush: tell(14436, "New Brush"); return;
+    case kEntryNewBrush: NewBrush(toolId); return;
     case kEntryDeleteBrush:
       if (gPalette.selected != 0) DeleteBrush(toolId, gPalette.selected);
       return;
     case kEntryBrushOptions:
-      if (gPalette.selected != 0) tell(14437, "Brush Options");
+      if (gPalette.selected != 0) EditBrushAt(toolId, gPalette.selected);
       return;
     case kEntryDefineBrush:
       DefineBrush(PaletteOf(toolId), toolId);
@@ -404,6 +401,45 @@ void DoBrushesPaletteCommand(int16_t toolId, int16_t entry) {
     case kEntrySaveBrushes: SaveBrushes(toolId, PaletteOf(toolId)); return;
     default: return;
   }
+}
+
+int32_t AppendBrushToPalette(int16_t toolId, Brush* brush, bool select) {
+  MemBlock block = nullptr;
+  if (const int16_t error = Host().NewMemBlock(&block, sizeof(Brush*)); error != 0) {
+    HeldSuite<BrushSuite> suite(kBrushSuiteName, 1);
+    if (suite) suite->DisposeBrush(brush);
+    return error;
+  }
+  *static_cast<Brush**>(block) = brush;
+  if (const int16_t error = AppendBrushList(toolId, block); error != 0) return error;
+  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+  const int16_t last = int16_t(std::min<int32_t>(record->brushCount, INT16_MAX));
+  if (record->brushPalette != nullptr) Host().ScrollToListRow(record->brushPalette, kBrushGridItem, last);
+  if (select || gPalette.selected != 0) {
+    ShowSelectedBrush(toolId, last);
+    record->currentBrush = last;
+  }
+  return 0;
+}
+
+void NewBrush(int16_t toolId) {
+  Brush* brush = nullptr;
+  int16_t error = NewComputedBrushDialog(&brush);
+  if (error == 0) error = int16_t(AppendBrushToPalette(toolId, brush, false));
+  if (error == 0) NoteBrushChanging();
+  if (error != 0) Host().ShowErrorAlert(error, ToolString().FromResource(14436), nullptr);
+}
+
+void EditBrushAt(int16_t toolId, int32_t index) {
+  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
+  if (record == nullptr || index < 1 || index > record->brushCount) return;
+  Brush** slot = &BrushSlots(record)[index - 1];
+  if (const int16_t error = EditBrushOptions(slot); error != 0) {
+    Host().ShowErrorAlert(error, ToolString().FromResource(14437), nullptr);
+    return;
+  }
+  RedrawCell(record->brushPalette, index);
+  NoteBrushChanging();
 }
 
 void DeleteBrush(int16_t toolId, int32_t index) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/brush_suite.h"
 
 namespace lm::brushwork {
 
@@ -41,6 +42,14 @@ int32_t BrushesPaletteSelection();
 
 // The palette's menu entry `entry` carried out.
 void DoBrushesPaletteCommand(int16_t toolId, int16_t entry);
+// `brush` goes last in the list; with `select`, or when a cell is selected,
+// it becomes the selection and the tools' brush. One that the list cannot
+// take is disposed.
+int32_t AppendBrushToPalette(int16_t toolId, Brush* brush, bool select);
+// The tip dialog for a new computed brush / for brush `index`; failures are
+// shown in an alert.
+void NewBrush(int16_t toolId);
+void EditBrushAt(int16_t toolId, int32_t index);
 // Brush `index` taken out of the list (never the last one left).
 void DeleteBrush(int16_t toolId, int32_t index);
 // The defaults in place of the list (1), beside it (3), or nothing (2: -128).

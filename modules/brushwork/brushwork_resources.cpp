@@ -457,6 +457,47 @@ constexpr lm::DialogItemTemplate kBrushesPaletteItemsOfDialog[] = {
 constexpr lm::DialogTemplate kBrushesPalette = {
     7001, "Brushes", 180, 150, lm::ResourceList(kBrushesPaletteItemsOfDialog), 0, 0};
 
+// The brush tip dialogs: a computed brush's numbers with its tip and
+// preview, and a sampled brush's spacing and anti-aliasing.
+constexpr lm::DialogItemTemplate kComputedBrushItems[] = {
+    {Kind::kText, 200, lm::ItemPlace(10, 12, 60, 12), "Diameter :"},
+    {Kind::kSlider, 110, lm::ItemPlace(72, 10, 90, 14)},
+    {Kind::kEdit, 112, lm::ItemPlace(166, 10, 36, 14), "30", 30.0},
+    {Kind::kText, 201, lm::ItemPlace(204, 12, 10, 12), "p"},
+    {Kind::kText, 202, lm::ItemPlace(10, 32, 60, 12), "Hardness :"},
+    {Kind::kSlider, 113, lm::ItemPlace(72, 30, 90, 14)},
+    {Kind::kEdit, 114, lm::ItemPlace(166, 30, 36, 14), "50", 50.0},
+    {Kind::kText, 203, lm::ItemPlace(204, 32, 10, 12), "%"},
+    {Kind::kCheckBox, 115, lm::ItemPlace(10, 52, 60, 14), "Spacing :"},
+    {Kind::kSlider, 116, lm::ItemPlace(72, 50, 90, 14)},
+    {Kind::kEdit, 117, lm::ItemPlace(166, 50, 36, 14), "25", 25.0},
+    {Kind::kText, 204, lm::ItemPlace(204, 52, 10, 12), "%"},
+    {Kind::kText, 205, lm::ItemPlace(10, 74, 60, 12), "Brush tip"},
+    {Kind::kUserDrawn, 120, lm::ItemPlace(10, 88, 64, 64)},
+    {Kind::kText, 206, lm::ItemPlace(80, 90, 58, 12), "Roundness"},
+    {Kind::kEdit, 118, lm::ItemPlace(140, 88, 36, 14), "100", 100.0},
+    {Kind::kText, 207, lm::ItemPlace(178, 90, 10, 12), "%"},
+    {Kind::kText, 208, lm::ItemPlace(80, 110, 58, 12), "Angle"},
+    {Kind::kEdit, 119, lm::ItemPlace(140, 108, 36, 14), "0", 0.0},
+    {Kind::kText, 209, lm::ItemPlace(178, 110, 10, 12), "o"},
+    {Kind::kText, 122, lm::ItemPlace(226, 74, 50, 12), "1 : 1"},
+    {Kind::kUserDrawn, 121, lm::ItemPlace(226, 88, 64, 64)},
+    {Kind::kButton, 1, lm::ItemPlace(240, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(240, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogItemTemplate kSampledBrushItems[] = {
+    {Kind::kCheckBox, 115, lm::ItemPlace(10, 12, 60, 14), "Spacing :"},
+    {Kind::kEdit, 117, lm::ItemPlace(72, 10, 36, 14), "25", 25.0},
+    {Kind::kText, 204, lm::ItemPlace(110, 12, 10, 12), "%"},
+    {Kind::kCheckBox, 123, lm::ItemPlace(10, 34, 80, 14), "Anti-Alias"},
+    {Kind::kButton, 1, lm::ItemPlace(130, 10, 50, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(130, 34, 50, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kBrushTipDialogs[] = {
+    {5215, "Brush Options", 300, 162, lm::ResourceList(kComputedBrushItems)},
+    {5217, "Brush Options", 190, 60, lm::ResourceList(kSampledBrushItems)},
+};
+
 // kind, name, undo, redo, vers, mode, fici (the Eraser names itself after
 // its undo texts).
 std::vector<uint8_t> ToolPipl(const ToolSpec& tool) {
@@ -498,6 +539,7 @@ const std::vector<lm::BlobResource> gBlobs = [] {
   blobs.push_back(lm::DialogBlob(RadiusDialog<8202>::kDialog));
   blobs.push_back(lm::DialogBlob(RadiusDialog<8203>::kDialog));
   for (const lm::DialogTemplate& dialog : kBrushOptions) blobs.push_back(lm::DialogBlob(dialog));
+  for (const lm::DialogTemplate& dialog : kBrushTipDialogs) blobs.push_back(lm::DialogBlob(dialog));
   return blobs;
 }();
 

@@ -217,25 +217,6 @@ int32_t ReadBrushChannel(const BrushSource& source, const Channel* mask, const R
   return 0;
 }
 
-// The brush goes last and becomes the palette's selection; one that the
-// list cannot take is disposed.
-int32_t AppendDefinedBrush(int16_t toolId, Brush* brush) {
-  MemBlock block = nullptr;
-  if (const int16_t error = Host().NewMemBlock(&block, sizeof(Brush*)); error != 0) {
-    HeldSuite<BrushSuite> suite(kBrushSuiteName, 1);
-    if (suite) suite->DisposeBrush(brush);
-    return error;
-  }
-  *static_cast<Brush**>(block) = brush;
-  if (const int16_t error = AppendBrushList(toolId, block); error != 0) return error;
-  PaintModuleRecord* record = GetToolRecordByIndex(toolId);
-  const int16_t last = int16_t(std::min<int32_t>(record->brushCount, INT16_MAX));
-  if (record->brushPalette != nullptr) Host().ScrollToListRow(record->brushPalette, kBrushGridItem, last);
-  ShowSelectedBrush(toolId, last);
-  record->currentBrush = last;
-  return 0;
-}
-
 int32_t DefineFromSession(int16_t toolId) {
   HeldSuite<PESessionSuite> session(kPESessionSuiteName, 1);
   if (!session) return session.status();
@@ -264,7 +245,7 @@ int32_t DefineFromSession(int16_t toolId) {
     channels.DisposeChannel(channel);
     return error;
   }
-  return AppendDefinedBrush(toolId, brush);
+  return AppendBrushToPalette(toolId, brush, true);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ NumPy and ImageMagick against a model of the default brushes written apart
 from the module and the host (tool_brushes.py): the stroke is as wide as the
 picked brush, one dab's profile equals the brush's coverage, and dabs lie as
 many pointer positions apart as the brush's spacing says. An Alt-click on a
-cell takes that brush out of the list, and the palette's commands that are
-not built yet say so.
+cell takes that brush out of the list, and a cancelled New Brush adds no
+cell.
 
 usage: brushes_palette_test.py LUMARO MODULE_DIR
 """
@@ -107,9 +107,11 @@ json.dump(HEAD + [{"dialog": [100, {"cell": 1, "modifiers": ["alt"]}]}, {"dialog
 run = lumaro("play", path("white.png"), path("fewer.json"), path("fewer.png"))
 check("fewer: the grid lost a cell", run.returncode == 1 and "row 15 of item 100" in run.stderr, run.stderr)
 
-# A command the palette does not carry yet tells the user so.
-_, run = play("new", [{"dialog": [103, {"menu": "New Brush..."}]}])
-check("new: says it is not available", "Could not make a new brush because New Brush is not available yet"
-      in run.stdout + run.stderr, run.stdout + run.stderr)
+# New Brush cancelled adds no cell.
+json.dump(HEAD + [{"dialog": [103, {"menu": "New Brush..."}]}, {"dialog": [2]}, {"dialog": [100, {"cell": 16}]}],
+          open(path("new.json"), "w"))
+run = lumaro("play", path("white.png"), path("new.json"), path("new.png"))
+check("new: cancelled, the grid keeps its 15 cells", run.returncode == 1 and "row 16 of item 100" in run.stderr,
+      run.stderr)
 
 finish("brushes palette")
