@@ -638,10 +638,10 @@ uint32_t PdfFindTrailer(PdfFile& file, int32_t* startxref, PdfDictionary& traile
   for (int32_t start = file.Length() - chunk;; start = std::max(0, start - (chunk - 6))) {
     int32_t count = chunk;
     if (file.Seek(1, start) != 0 || PdfReadChunk(file, &count, bytes) != 0) return kPdfMalformed;
-    const int32_t limit = int32_t(std::find(bytes, bytes + count, 0) - bytes);
     // The last trailer of the chunk is the newest: an update's trailer
-    // follows the one it updates.
-    for (int32_t i = limit - 7; i >= 0; --i)
+    // follows the one it updates. Zero bytes of a stream before it are
+    // passed over like any other.
+    for (int32_t i = count - 7; i >= 0; --i)
       if (std::memcmp(bytes + i, "trailer", 7) == 0) return PdfParseTrailer(file, start + i, startxref, trailer);
     if (start == 0) return kPdfMalformed;
   }
