@@ -6,12 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "import_test_support.h"
 #include "pdf_reader.h"
+#include "pdf_thumbnail.h"
+#include "platform/gdi.h"
 
 namespace lm::import::testing {
 
@@ -87,6 +90,79 @@ class PdfFileTest : public EngineTest {
   FileSpec spec_ = 0;
   FileRef ref_ = 0;
   std::optional<PdfFile> file_;
+};
+
+inline constexpr uint32_t kBackground = 0x00C0FFEE;
+
+// A 200 x 200 picture to draw previews into, filled with kBackground.
+class PreviewSurfaceTest : public PdfFileTest {
+ protected:
+  PreviewSurfaceTest() {
+    dc_ = platform::CreateCompatibleDC(nullptr);
+    platform::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSide;
+    info.bmiHeader.biHeight = -kSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bitmap_ = platform::CreateDIBSection(dc_, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<uint32_t*>(bits);
+    old_ = platform::SelectObject(dc_, bitmap_);
+    std::fill(pixels_, pixels_ + kSide * kSide, kBackground);
+  }
+  ~PreviewSurfaceTest() override {
+    platform::SelectObject(dc_, old_);
+    platform::DeleteObject(bitmap_);
+    platform::DeleteDC(dc_);
+  }
+  // Draws the first thumbnail of `bytes` into the box (10, 10)-(110, 110).
+  uint32_t Draw(const std::string& bytes, int32_t* found) {
+    PdfFile& file = Open(bytes);
+    PdfDrawTarget target{dc_, {10, 10, 110, 110}};
+    return PdfDrawFirstThumbnail(file, target, found);
+  }
+  bool Untouched() const {
+    return std::all_of(pixels_, pixels_ + kSide * kSide, [](uint32_t p) { return p == kBackground; });
+  }
+  // The drawn area as a PPM file, and Pillow's word on it against `png`.
+  void ExpectPicture(int x, int y, int w, int h, const std::string& png) {
+    const std::string ppm = Scratch("drawn.ppm");
+    {
+      std::ofstream out(ppm, std::ios::binary);
+      out << "P6\n" << w << " " << h << "\n255\n";
+      for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+          const uint32_t p = pixels_[j * kSide + i];
+          out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
+        }
+    }
+    Tool(std::string(LUMARO_PYTHON) +
+         " -c \"import sys; from PIL import Image, ImageChops; a = Image.open(sys.argv[1]).convert('RGB'); "
+         "b = Image.open(sys.argv[2]).convert('RGB'); "
+         "sys.exit(0 if a.size == b.size and ImageChops.difference(a, b).getbbox() is None else 1)\" '" +
+         ppm + "' '" + png + "'");
+    // Around it nothing is drawn.
+    for (int j = 0; j < kSide; ++j) {
+      for (int i = 0; i < kSide; ++i) {
+        if (i < x || i >= x + w || j < y || j >= y + h) {
+          ASSERT_EQ(pixels_[j * kSide + i], kBackground) << i << "," << j;
+        }
+      }
+    }
+  }
+  std::string Script(const std::string& mode = "") {
+    const std::string out = Scratch(mode.empty() ? "thumb.pdf" : mode + ".pdf");
+    Tool(std::string(LUMARO_PYTHON) + " '" + LUMARO_SOURCE_DIR + "/modules/Import/tests/data/thumbnail_pdf.py' '" +
+         out + "' '" + program.root().string() + "' " + mode);
+    return lm::testing::ReadText(out);
+  }
+
+  static constexpr int kSide = 200;
+  platform::HDC dc_ = nullptr;
+  platform::HBITMAP bitmap_ = nullptr;
+  platform::HGDIOBJ old_ = nullptr;
+  uint32_t* pixels_ = nullptr;
 };
 
 }  // namespace lm::import::testing
