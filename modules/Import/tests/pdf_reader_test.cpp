@@ -178,10 +178,8 @@ TEST_F(PdfReaderTest, TrailersAndUpdatesFromTheEnd) {
 // What the tools write reads, except a table kept in a stream, which this
 // reader does not take; the thumbnail's image reads from every one.
 TEST_F(PdfReaderTest, FilesOfQpdfGhostscriptAndCairo) {
-  const std::string data = std::string(LUMARO_SOURCE_DIR) + "/modules/Import/tests/data/";
-  const std::string plain = Scratch("plain.pdf");
-  Tool(std::string(LUMARO_PYTHON) + " '" + data + "thumbnail_pdf.py' '" + plain + "' '" + program.root().string() +
-       "'");
+  Script();
+  const std::string plain = Scratch("thumb.pdf");
   Tool("qpdf --qdf " + plain + " " + Scratch("qdf.pdf"));
   Tool("qpdf --linearize " + plain + " " + Scratch("linear.pdf"));
   Tool("qpdf --object-streams=generate " + plain + " " + Scratch("objstm.pdf"));
@@ -195,7 +193,7 @@ TEST_F(PdfReaderTest, FilesOfQpdfGhostscriptAndCairo) {
     bool linearized;
   };
   for (const Case c :
-       {Case{"plain.pdf", kPdfOk, false}, Case{"qdf.pdf", kPdfOk, false}, Case{"linear.pdf", kPdfOk, true},
+       {Case{"thumb.pdf", kPdfOk, false}, Case{"qdf.pdf", kPdfOk, false}, Case{"linear.pdf", kPdfOk, true},
         Case{"objstm.pdf", kPdfMalformed, false}, Case{"gs.pdf", kPdfOk, false}, Case{"cairo.pdf", kPdfOk, false}}) {
     SCOPED_TRACE(c.name);
     PdfFile& file = OpenPath(Scratch(c.name));
@@ -292,13 +290,11 @@ TEST_F(PdfReaderTest, LoopsHugeCountsAndEncryptionEndTheRead) {
 // Cut at every 64th byte and flipped at random (a fixed seed): never read
 // outside what was read (ASan), never slow.
 TEST_F(PdfReaderTest, CutAndFlippedFilesNeverCrash) {
-  const std::string data = std::string(LUMARO_SOURCE_DIR) + "/modules/Import/tests/data/";
-  const std::string plain = Scratch("plain.pdf");
-  Tool(std::string(LUMARO_PYTHON) + " '" + data + "thumbnail_pdf.py' '" + plain + "' '" + program.root().string() +
-       "'");
+  Script();
+  const std::string plain = Scratch("thumb.pdf");
   Tool("qpdf --linearize " + plain + " " + Scratch("linear.pdf"));
   std::mt19937 random(90);
-  for (const char* name : {"plain.pdf", "linear.pdf"}) {
+  for (const char* name : {"thumb.pdf", "linear.pdf"}) {
     const std::string whole = lm::testing::ReadText(Scratch(name));
     std::vector<std::string> damaged;
     for (size_t cut = 0; cut < whole.size(); cut += 64) damaged.push_back(whole.substr(0, cut));

@@ -66,6 +66,15 @@ class PdfFileTest : public EngineTest {
   }
   std::string Scratch(const std::string& name) const { return (program.root() / name).string(); }
 
+  // The thumbnail file of tests/data/thumbnail_pdf.py (as thumb.pdf, or
+  // MODE.pdf) and its pictures, in the program folder.
+  std::string Script(const std::string& mode = "") {
+    const std::string out = Scratch(mode.empty() ? "thumb.pdf" : mode + ".pdf");
+    Tool(std::string(LUMARO_PYTHON) + " '" + LUMARO_SOURCE_DIR + "/modules/Import/tests/data/thumbnail_pdf.py' '" +
+         out + "' '" + program.root().string() + "' " + mode);
+    return lm::testing::ReadText(out);
+  }
+
   // Reads the structure and every object the table lists.
   uint32_t ReadAll(PdfFile& file, PdfDictionary& trailer, int* objects = nullptr) {
     const uint32_t e = PdfReadFileStructure(file, table_, trailer);
@@ -151,13 +160,6 @@ class PreviewSurfaceTest : public PdfFileTest {
       }
     }
   }
-  std::string Script(const std::string& mode = "") {
-    const std::string out = Scratch(mode.empty() ? "thumb.pdf" : mode + ".pdf");
-    Tool(std::string(LUMARO_PYTHON) + " '" + LUMARO_SOURCE_DIR + "/modules/Import/tests/data/thumbnail_pdf.py' '" +
-         out + "' '" + program.root().string() + "' " + mode);
-    return lm::testing::ReadText(out);
-  }
-
   static constexpr int kSide = 200;
   platform::HDC dc_ = nullptr;
   platform::HBITMAP bitmap_ = nullptr;
