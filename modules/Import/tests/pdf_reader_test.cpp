@@ -3,7 +3,6 @@
 // Ghostscript and cairo, and on damaged and cut ones.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -266,9 +265,9 @@ TEST_F(PdfReaderTest, LoopsHugeCountsAndEncryptionEndTheRead) {
     SCOPED_TRACE(c.name);
     PdfFile& file = Open(c.pdf);
     PdfDictionary trailer;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = lm::import::testing::ThreadMilliseconds();
     EXPECT_EQ(PdfReadFileStructure(file, table_, trailer), kPdfMalformed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(lm::import::testing::ThreadMilliseconds() - start, 100);
     EXPECT_LT(table_.entries.size(), 1024u);
   }
   // A /Length naming its own object, and two naming each other.
@@ -307,9 +306,9 @@ TEST_F(PdfReaderTest, CutAndFlippedFilesNeverCrash) {
     for (size_t i = 0; i < damaged.size(); ++i) {
       PdfFile& file = Open(damaged[i]);
       PdfDictionary trailer;
-      const auto start = std::chrono::steady_clock::now();
+      const double start = lm::import::testing::ThreadMilliseconds();
       const uint32_t e = ReadAll(file, trailer);
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << name << " " << i;
+      EXPECT_LT(lm::import::testing::ThreadMilliseconds() - start, 100) << name << " " << i;
       if (damaged[i].size() < whole.size() && e == kPdfOk) ++cutRead;
     }
     EXPECT_EQ(cutRead, 0) << name << ": a file cut before its end has no trailer to read";

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@
 #include "platform/gdi.h"
 
 namespace lm::import::testing {
+
+// The processor time this thread has used, in milliseconds: a bound on the
+// reader's work that other processes' load does not move.
+inline double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Objects numbered from 1, a table of them and a trailer; `extra` goes into
 // the trailer.

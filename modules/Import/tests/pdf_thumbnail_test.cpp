@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <zlib.h>
-#include <chrono>
 #include <fstream>
 
 #include "pdf_test_files.h"
@@ -160,11 +159,11 @@ TEST_F(PdfThumbnailTest, FlateBombsStopAtTheImage) {
   ASSERT_LT(bomb.size(), size_t(100) << 10);
   const std::string pdf =
       Tree("3 0 R", {"<< /Type /Page /Thumb 4 0 R >>", Stream(kRgb + " /Filter /FlateDecode", bomb)});
-  const auto start = std::chrono::steady_clock::now();
+  const double start = lm::import::testing::ThreadMilliseconds();
   int32_t found = 0;
   EXPECT_EQ(Draw(pdf, &found), kPdfOk);
   EXPECT_EQ(found, 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(lm::import::testing::ThreadMilliseconds() - start, 100);
 }
 
 }  // namespace
