@@ -5,6 +5,9 @@
 
 namespace lm::import {
 
+// The raster module, which reads the TIFF files and previews the kit cannot.
+inline constexpr uint32_t kRasterTool = 0x67656172;  // 'gear'
+
 // The kit's file names and folder.
 inline constexpr int32_t kStringKitDriver = 531;      // "ISGDI32.DLL"
 inline constexpr int32_t kStringFilterPattern = 532;  // "*.FLT"

@@ -27,7 +27,6 @@
 namespace lm::import {
 namespace {
 
-constexpr uint32_t kRasterTool = 0x67656172;  // 'gear'
 constexpr size_t kPathLimit = 1024;
 
 struct CodeRange {

@@ -57,6 +57,9 @@ class CLMIOFilterTool : public CLMIOToolBase {
   int32_t OnFileImport(int32_t toolId, uint32_t code, void* data) override;
   // The module exports nothing.
   int32_t OnFileExport(int32_t toolId, uint32_t code, void* data) override;
+  // Draws the open dialog's preview of the record's file; the record's drawn
+  // byte becomes 1 when it was drawn.
+  int32_t OnFilePreview(int32_t toolId, uint32_t code, void* data) override;
 
   // The EPS row's format number when its filter is installed (kind 1, flag
   // bit 0), else 0, in the query record's answer.

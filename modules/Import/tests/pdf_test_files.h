@@ -1,0 +1,179 @@
+// What the PDF reader's tests share: files of objects with a table and a
+// trailer, and a fixture that opens bytes through the host's file system.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import_test_support.h"
+#include "pdf_reader.h"
+#include "pdf_thumbnail.h"
+#include "platform/gdi.h"
+
+namespace lm::import::testing {
+
+// The processor time this thread has used, in milliseconds: a bound on the
+// reader's work that other processes' load does not move.
+inline double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Objects numbered from 1, a table of them and a trailer; `extra` goes into
+// the trailer.
+inline std::string MakePdf(const std::vector<std::string>& objects, const std::string& extra = "") {
+  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + extra + ">>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+class PdfFileTest : public EngineTest {
+ protected:
+  // Opens `bytes` as a file; the reader works on `file()`.
+  PdfFile& Open(const std::string& bytes) {
+    Close();
+    path_ = program.Write("read.pdf", bytes);
+    spec_ = host.files().NewSpec(path_);
+    EXPECT_EQ(files().OpenFile(spec_, kOpenRead, &ref_), 0);
+    file_.emplace(files(), ref_);
+    return *file_;
+  }
+  PdfFile& OpenPath(const std::string& path) { return Open(lm::testing::ReadText(path)); }
+  void Close() {
+    file_.reset();
+    if (ref_ != 0) files().CloseFile(ref_);
+    if (spec_ != 0) host.files().DisposeSpec(spec_);
+    ref_ = 0;
+    spec_ = 0;
+  }
+  ~PdfFileTest() override { Close(); }
+  FileSystemService& files() { return *host.services().fileSystem; }
+  std::string Tool(const std::string& command) {
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return command;
+  }
+  std::string Scratch(const std::string& name) const { return (program.root() / name).string(); }
+
+  // The thumbnail file of tests/data/thumbnail_pdf.py (as thumb.pdf, or
+  // MODE.pdf) and its pictures, in the program folder.
+  std::string Script(const std::string& mode = "") {
+    const std::string out = Scratch(mode.empty() ? "thumb.pdf" : mode + ".pdf");
+    Tool(std::string(LUMARO_PYTHON) + " '" + LUMARO_SOURCE_DIR + "/modules/Import/tests/data/thumbnail_pdf.py' '" +
+         out + "' '" + program.root().string() + "' " + mode);
+    return lm::testing::ReadText(out);
+  }
+
+  // Reads the structure and every object the table lists.
+  uint32_t ReadAll(PdfFile& file, PdfDictionary& trailer, int* objects = nullptr) {
+    const uint32_t e = PdfReadFileStructure(file, table_, trailer);
+    if (e != kPdfOk) return e;
+    int read = 0;
+    for (size_t n = 1; n < table_.entries.size(); ++n) {
+      if (!table_.entries[n].used || table_.entries[n].kind != 'n') continue;
+      PdfObject object;
+      PdfValue reference;
+      reference.type = kPdfReference;
+      reference.objectNumber = int32_t(n);
+      if (PdfReadObject(file, table_, reference, object) == kPdfOk) ++read;
+    }
+    if (objects != nullptr) *objects = read;
+    return kPdfOk;
+  }
+
+  PdfXrefTable table_;
+
+ private:
+  std::string path_;
+  FileSpec spec_ = 0;
+  FileRef ref_ = 0;
+  std::optional<PdfFile> file_;
+};
+
+inline constexpr uint32_t kBackground = 0x00C0FFEE;
+
+// A 200 x 200 picture to draw previews into, filled with kBackground.
+class PreviewSurfaceTest : public PdfFileTest {
+ protected:
+  PreviewSurfaceTest() {
+    dc_ = platform::CreateCompatibleDC(nullptr);
+    platform::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kSide;
+    info.bmiHeader.biHeight = -kSide;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bitmap_ = platform::CreateDIBSection(dc_, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<uint32_t*>(bits);
+    old_ = platform::SelectObject(dc_, bitmap_);
+    std::fill(pixels_, pixels_ + kSide * kSide, kBackground);
+  }
+  ~PreviewSurfaceTest() override {
+    platform::SelectObject(dc_, old_);
+    platform::DeleteObject(bitmap_);
+    platform::DeleteDC(dc_);
+  }
+  // Draws the first thumbnail of `bytes` into the box (10, 10)-(110, 110).
+  uint32_t Draw(const std::string& bytes, int32_t* found) {
+    PdfFile& file = Open(bytes);
+    PdfDrawTarget target{dc_, {10, 10, 110, 110}};
+    return PdfDrawFirstThumbnail(file, target, found);
+  }
+  bool Untouched() const {
+    return std::all_of(pixels_, pixels_ + kSide * kSide, [](uint32_t p) { return p == kBackground; });
+  }
+  // The drawn area as a PPM file, and Pillow's word on it against `png`.
+  void ExpectPicture(int x, int y, int w, int h, const std::string& png) {
+    const std::string ppm = Scratch("drawn.ppm");
+    {
+      std::ofstream out(ppm, std::ios::binary);
+      out << "P6\n" << w << " " << h << "\n255\n";
+      for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+          const uint32_t p = pixels_[j * kSide + i];
+          out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
+        }
+    }
+    Tool(std::string(LUMARO_PYTHON) +
+         " -c \"import sys; from PIL import Image, ImageChops; a = Image.open(sys.argv[1]).convert('RGB'); "
+         "b = Image.open(sys.argv[2]).convert('RGB'); "
+         "sys.exit(0 if a.size == b.size and ImageChops.difference(a, b).getbbox() is None else 1)\" '" +
+         ppm + "' '" + png + "'");
+    // Around it nothing is drawn.
+    for (int j = 0; j < kSide; ++j) {
+      for (int i = 0; i < kSide; ++i) {
+        if (i < x || i >= x + w || j < y || j >= y + h) {
+          ASSERT_EQ(pixels_[j * kSide + i], kBackground) << i << "," << j;
+        }
+      }
+    }
+  }
+  static constexpr int kSide = 200;
+  platform::HDC dc_ = nullptr;
+  platform::HBITMAP bitmap_ = nullptr;
+  platform::HGDIOBJ old_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+};
+
+}  // namespace lm::import::testing
