@@ -26,7 +26,7 @@ void FailEpsFlat(ImportEpsFlatRecord& record) {
   WriteEpsFlatText(record, ImportMessageText(kMessageBadData));
 }
 
-// The EPS file's specification, resolved, and its name; 0 when either fails.
+// A file handle for the EPS file's path, resolved, and its name; 0 when either fails.
 FileSpec NameEpsFile(const std::string& path, std::string& name) {
   FileSystemSuite& files = *Suites().fileSystem;
   FileSpec spec = 0;

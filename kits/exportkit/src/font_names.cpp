@@ -7,6 +7,7 @@
 #include "exportkit/host_access.h"
 #include "platform/fonts.h"
 #include "platform/gdi.h"
+#include "sdk/byte_order.h"
 
 namespace lm::exportkit {
 namespace {
@@ -29,11 +30,6 @@ void CopyName(char* out, size_t size, const char* name) {
   const size_t n = std::min(std::strlen(name), size - 1);
   std::memcpy(out, name, n);
   out[n] = '\0';
-}
-
-uint16_t Big16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-uint32_t Little32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 std::string HostName(int16_t number) {
@@ -111,15 +107,15 @@ int32_t ReadFamilyFromNameTable(const uint8_t* table, size_t tableSize, char* ou
   if (size == 0) return 0;
   out[0] = '\0';
   if (table == nullptr || tableSize < kNameHeaderSize) return 0;
-  const size_t count = Big16(table + 2);
-  const size_t storageOffset = Big16(table + 4);
+  const size_t count = LoadBE16(table + 2);
+  const size_t storageOffset = LoadBE16(table + 4);
   // Records the table does not hold whole are not read.
   if (count == 0 || kNameHeaderSize + count * kNameRecordSize > tableSize) return 0;
   std::vector<NameRecord> records(count);
   size_t storageLength = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = table + kNameHeaderSize + i * kNameRecordSize;
-    records[i] = {Big16(p), Big16(p + 2), Big16(p + 4), Big16(p + 6), Big16(p + 8), Big16(p + 10)};
+    records[i] = {LoadBE16(p), LoadBE16(p + 2), LoadBE16(p + 4), LoadBE16(p + 6), LoadBE16(p + 8), LoadBE16(p + 10)};
     storageLength += records[i].length;
   }
   if (storageLength == 0 || storageOffset >= tableSize) return 0;
@@ -265,8 +261,8 @@ int32_t ReadMetricsNames(const char* path, char* face, char* postScript, size_t 
     CopyName(out, size, name);
     return true;
   };
-  const bool gotFace = readName(face, long(Little32(header + kMetricsFaceOffset)));
-  const bool gotPostScript = readName(postScript, long(Little32(header + kMetricsDriverOffset)));
+  const bool gotFace = readName(face, long(LoadLE32(header + kMetricsFaceOffset)));
+  const bool gotPostScript = readName(postScript, long(LoadLE32(header + kMetricsDriverOffset)));
   std::fclose(file);
   return gotFace || gotPostScript ? 1 : 0;
 }
