@@ -152,12 +152,25 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
     if (highCell < lowCell) continue;
     uint8_t* line = pixels + intptr_t(row - clip.top) * rowBytes;
     const int32_t shift = 2 * subPixelBits;
-    int32_t covered = 0;
     const int64_t lastPixel = std::min<int64_t>(highCell, width - 1);
-    for (int64_t c = lowCell; c <= lastPixel; ++c) {
-      covered += steps[size_t(c)];
-      steps[size_t(c)] = 0;
-      if (covered > 0) line[intptr_t(c) * step] = uint8_t((value * std::min(full, covered) + full / 2) >> shift);
+    // The running sum is the one serial part; turning counts into pixels is
+    // then a straight loop the compiler makes vector code of.
+    int32_t covered = 0;
+    for (int64_t c = lowCell; c <= lastPixel; ++c) steps[size_t(c)] = covered += steps[size_t(c)];
+    const auto pixelOf = [&](int32_t count) { return uint8_t((value * std::min(full, count) + full / 2) >> shift); };
+    int32_t* counts = steps.data();
+    if (step == 1) {
+      for (int64_t c = lowCell; c <= lastPixel; ++c) {
+        const int32_t count = counts[c];
+        counts[c] = 0;
+        line[c] = count > 0 ? pixelOf(count) : line[c];
+      }
+    } else {
+      for (int64_t c = lowCell; c <= lastPixel; ++c) {
+        const int32_t count = counts[c];
+        counts[c] = 0;
+        if (count > 0) line[intptr_t(c) * step] = pixelOf(count);
+      }
     }
     for (int64_t c = lastPixel + 1; c <= highCell; ++c) steps[size_t(c)] = 0;
   }
