@@ -27,10 +27,6 @@ namespace lm::host {
 void ComposeRaster(const RasterTarget& raster, const PixelPlanes& planes, bool coverage, int32_t x0, int32_t y0) {
   const int32_t width = std::min(planes.width(), raster.width() - x0);
   const int32_t height = std::min(planes.height(), raster.height() - y0);
-  auto at = [&](int32_t y, int32_t x, int32_t p) -> uint8_t& {
-    return planes.base[static_cast<ptrdiff_t>(y) * planes.rowBytes + static_cast<ptrdiff_t>(x) * planes.colBytes +
-                       static_cast<ptrdiff_t>(p) * planes.planeBytes];
-  };
   // The raster gives its picture over white: drawn colour c at coverage a
   // shows as c + (255 - a). Over a pixel d the same drawing shows as
   // c + (255 - a) x d / 255, which is the white picture less (255 - a)(255 - d) / 255.
@@ -41,26 +37,32 @@ void ComposeRaster(const RasterTarget& raster, const PixelPlanes& planes, bool c
   // flush and look up the surface.
   std::vector<uint8_t> masks(static_cast<size_t>(std::max(raster.width(), 0)));
   std::vector<uint8_t> rgb(masks.size() * 3);
+  const ptrdiff_t column = planes.colBytes, plane = planes.planeBytes;
   for (int32_t y = 0; y < height; ++y) {
     raster.MaskRow(y0 + y, masks.data());
     if (!coverage) raster.RgbRow(y0 + y, rgb.data());
+    uint8_t* row = planes.base + static_cast<ptrdiff_t>(y) * planes.rowBytes;
     for (int32_t x = 0; x < width; ++x) {
       const int a = masks[static_cast<size_t>(x0 + x)];
       if (a == 0) continue;
+      uint8_t* out = row + x * column;
       if (coverage) {
-        uint8_t& m = at(y, x, 0);
-        m = static_cast<uint8_t>(a + (255 - a) * m / 255);
+        *out = static_cast<uint8_t>(a + (255 - a) * *out / 255);
         continue;
       }
       const uint8_t* pixel = &rgb[3 * static_cast<size_t>(x0 + x)];
-      const RgbPixel white{pixel[0], pixel[1], pixel[2]};
+      // Full coverage shows the white picture itself, as `over` gives.
       if (planes.mode == kRenderRgb) {
-        at(y, x, 0) = over(white.r, a, at(y, x, 0));
-        at(y, x, 1) = over(white.g, a, at(y, x, 1));
-        at(y, x, 2) = over(white.b, a, at(y, x, 2));
+        if (a == 255) {
+          out[0] = pixel[0], out[plane] = pixel[1], out[2 * plane] = pixel[2];
+          continue;
+        }
+        out[0] = over(pixel[0], a, out[0]);
+        out[plane] = over(pixel[1], a, out[plane]);
+        out[2 * plane] = over(pixel[2], a, out[2 * plane]);
       } else {
-        const int grey = (white.r * 299 + white.g * 587 + white.b * 114 + 500) / 1000;
-        at(y, x, 0) = over(grey, a, at(y, x, 0));
+        const int grey = (pixel[0] * 299 + pixel[1] * 587 + pixel[2] * 114 + 500) / 1000;
+        *out = a == 255 ? static_cast<uint8_t>(grey) : over(grey, a, *out);
       }
     }
   }
