@@ -30,8 +30,8 @@ std::unique_ptr<JpegSampleBuffer> MakeSampleBuffer(JpegImageMode mode, const std
 
 // Counts symbols for the Huffman tables.
 struct CountEmit {
-  std::vector<uint32_t> dc = std::vector<uint32_t>(kDcSymbols + 1, 0);
-  std::vector<uint32_t> ac = std::vector<uint32_t>(kAcSymbols + 1, 0);
+  std::vector<uint32_t>& dc;
+  std::vector<uint32_t>& ac;
   void Dc(uint32_t index, uint32_t, int) { ++dc[index]; }
   void Ac(uint32_t index, uint32_t, int) { ++ac[index]; }
 };
@@ -178,6 +178,9 @@ JpegPreviewCoder::JpegPreviewCoder(const JpegImage& image, const JpegCoderOption
   for (auto& table : quantTables_)
     if (table) table->Scale(options.level);
 
+  dcCounts_.assign(kDcSymbols + 1, 0);
+  acCounts_.assign(kAcSymbols + 1, 0);
+  countedWhileCoding_ = scanMode_ == 1;
   status_ = Code(*buffer, false);
   for (auto& c : components_) c.cursor = nullptr;
   if (status_) return;
@@ -230,8 +233,13 @@ int32_t JpegPreviewCoder::EncodeMcu(JpegComponent& c, uint32_t mcu) {
   const ComponentPlane plane{c.cursor, c.width, c.height};
   for (uint32_t r = 0; r < n; ++r) {
     for (uint32_t col = 0; col < n; ++col) {
-      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_,
-                unit + (r * n + col) * kBlockCoefficients, c.nonzeroCounts.data());
+      int16_t* zz = unit + (r * n + col) * kBlockCoefficients;
+      CodeBlock(plane, x0 + 8 * col, y0 + 8 * r, *quantTables_[c.tableId], optimized_, zz, c.nonzeroCounts.data());
+      if (countedWhileCoding_) {
+        CountEmit counts{dcCounts_, acCounts_};
+        uint32_t eobRun = 0;
+        CodeBlockSymbols(zz, 0, 63, false, c.dcPredictor, eobRun, counts);
+      }
       if (int32_t err = Step()) return err;
     }
   }
@@ -305,11 +313,15 @@ int32_t JpegPreviewCoder::WalkScan(const JpegScan& scan, Emit& emit) {
 
 void JpegPreviewCoder::BuildHuffmanTables() {
   if (status_) return;
-  CountEmit counts;
-  for (const auto& scan : scans_)
-    if (WalkScan(scan, counts)) return;
-  dcTable_.Build(std::move(counts.dc));
-  acTable_.Build(std::move(counts.ac));
+  if (!countedWhileCoding_) {
+    dcCounts_.assign(kDcSymbols + 1, 0);
+    acCounts_.assign(kAcSymbols + 1, 0);
+    CountEmit counts{dcCounts_, acCounts_};
+    for (const auto& scan : scans_)
+      if (WalkScan(scan, counts)) return;
+  }
+  dcTable_.Build(dcCounts_);
+  acTable_.Build(acCounts_);
 }
 
 int32_t JpegPreviewCoder::WriteScan() {

@@ -141,6 +141,11 @@ class JpegPreviewCoder {
   JpegBitWriter stream_;
   std::vector<JpegComponent> components_;
   std::vector<JpegScan> scans_;
+  // A sequential file's symbols, counted as its blocks are coded: its one
+  // scan walks the blocks in the order they are coded.
+  bool countedWhileCoding_ = false;
+  std::vector<uint32_t> dcCounts_;
+  std::vector<uint32_t> acCounts_;
   uint32_t app0Size_ = 0;
   uint32_t app1Size_ = 0;
   uint32_t headerSize_ = 0;

@@ -151,10 +151,10 @@ void YccSampleBuffer::ConvertRows(uint32_t r0, uint32_t r1) {
     ColourRow(r, red, green, blue);
     float* yRow = y + r * kTileSize;
     for (uint32_t c = 0; c < w; ++c) {
-      const double R = red[c], G = green[c], B = blue[c];
-      yRow[c] = std::min(float(0.299 * R + 0.587 * G + 0.114 * B), 255.0f);
-      cbTerm[r - r0][c] = float(-0.16874 * R - 0.33126 * G + 0.5 * B);
-      crTerm[r - r0][c] = float(0.5 * R - 0.41869 * G - 0.08131 * B);
+      const float R = red[c], G = green[c], B = blue[c];
+      yRow[c] = std::min(0.299f * R + 0.587f * G + 0.114f * B, 255.0f);
+      cbTerm[r - r0][c] = -0.16874f * R - 0.33126f * G + 0.5f * B;
+      crTerm[r - r0][c] = 0.5f * R - 0.41869f * G - 0.08131f * B;
     }
   }
   const float cellSize = float(hd * vd);
@@ -213,6 +213,21 @@ void YccSampleBuffer::WriteBand(uint32_t r0, uint32_t r1) {
   }
 }
 
+namespace {
+
+// Separate loops over unaliased rows become vector code.
+[[gnu::always_inline]] inline void WidenRows(const uint8_t* const in[3], float* const out[3], uint32_t w) {
+  for (int k = 0; k < 3; ++k) {
+    const uint8_t* __restrict from = in[k];
+    float* __restrict to = out[k];
+    for (uint32_t c = 0; c < w; ++c) to[c] = float(from[c]);
+  }
+}
+
+LM_JPEG_AVX2 void WidenRowsAvx2(const uint8_t* const in[3], float* const out[3], uint32_t w) { WidenRows(in, out, w); }
+
+}  // namespace
+
 RgbSampleBuffer::RgbSampleBuffer(const JpegChannel& red, const JpegChannel& green, const JpegChannel& blue,
                                  bool downsample, float smoothing)
     : YccSampleBuffer({red, green, blue}, downsample, smoothing) {}
@@ -227,13 +242,13 @@ void RgbSampleBuffer::ColourRow(uint32_t r, float* red, float* green, float* blu
     }
     return;
   }
-  // Separate loops over unaliased rows become vector code.
-  const auto widen = [w](const uint8_t* __restrict in, float* __restrict out) {
-    for (uint32_t c = 0; c < w; ++c) out[c] = float(in[c]);
-  };
-  widen(TilePixels(0) + r * Stride(0), red);
-  widen(TilePixels(1) + r * Stride(1), green);
-  widen(TilePixels(2) + r * Stride(2), blue);
+  const uint8_t* in[3] = {TilePixels(0) + r * Stride(0), TilePixels(1) + r * Stride(1), TilePixels(2) + r * Stride(2)};
+  float* out[3] = {red, green, blue};
+  if (UseAvx2()) {
+    WidenRowsAvx2(in, out, w);
+  } else {
+    WidenRows(in, out, w);
+  }
 }
 
 IndexedSampleBuffer::IndexedSampleBuffer(const JpegChannel& indices, bool downsample,
