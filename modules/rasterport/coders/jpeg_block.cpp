@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "coders/jpeg_instructions.h"
 
 namespace lm::rasterport::jpeg {
@@ -124,13 +128,10 @@ void InverseDct(float block[64]) {
 
 namespace {
 
-[[gnu::always_inline]] inline void CodeBlockWith(const ComponentPlane& plane, uint32_t x, uint32_t y,
-                                                 const JpegQuantTable& table, bool optimized, int16_t* zigzagOut,
-                                                 uint32_t nonzeroCounts[64]) {
+// The block's samples less 128. Blocks that cross the component's right or
+// bottom edge repeat its last column and row.
+[[gnu::always_inline]] inline void GatherBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, float block[64]) {
   const ComponentCursor& cursor = *plane.cursor;
-  float block[64];
-  // Blocks that cross the component's right or bottom edge repeat its last
-  // column and row.
   // Planes are a power of two wide and high, so wrapping is a mask.
   const uint32_t columnMask = kTileSize / cursor.hDiv - 1, rowMask = kTileSize / cursor.vDiv - 1;
   uint32_t columns[8];
@@ -140,9 +141,12 @@ namespace {
     const float* row = cursor.plane + (py & rowMask) * kTileSize;
     for (uint32_t c = 0; c < 8; ++c) block[r * 8 + c] = row[columns[c]] - 128.0f;
   }
-  ForwardDctRows(block);
-  // Natural order first, in straight loops the compiler turns into vector
-  // code: divide, truncate, round the rest as Quantise does.
+}
+
+// Natural order first, in straight loops the compiler turns into vector
+// code: divide, truncate, round the rest as Quantise does.
+[[gnu::always_inline]] inline void QuantiseBlock(const float block[64], const JpegQuantTable& table, bool optimized,
+                                                 int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
   int32_t values[64];
   const float* steps = table.steps();
   for (int n = 0; n < 64; ++n) {
@@ -163,20 +167,100 @@ namespace {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+
+// Rows become columns.
+LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
+  const __m256 t0 = _mm256_unpacklo_ps(m[0], m[1]), t1 = _mm256_unpackhi_ps(m[0], m[1]);
+  const __m256 t2 = _mm256_unpacklo_ps(m[2], m[3]), t3 = _mm256_unpackhi_ps(m[2], m[3]);
+  const __m256 t4 = _mm256_unpacklo_ps(m[4], m[5]), t5 = _mm256_unpackhi_ps(m[4], m[5]);
+  const __m256 t6 = _mm256_unpacklo_ps(m[6], m[7]), t7 = _mm256_unpackhi_ps(m[6], m[7]);
+  const __m256 s0 = _mm256_shuffle_ps(t0, t2, 0x44), s1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+  const __m256 s2 = _mm256_shuffle_ps(t1, t3, 0x44), s3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+  const __m256 s4 = _mm256_shuffle_ps(t4, t6, 0x44), s5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+  const __m256 s6 = _mm256_shuffle_ps(t5, t7, 0x44), s7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+  m[0] = _mm256_permute2f128_ps(s0, s4, 0x20);
+  m[1] = _mm256_permute2f128_ps(s1, s5, 0x20);
+  m[2] = _mm256_permute2f128_ps(s2, s6, 0x20);
+  m[3] = _mm256_permute2f128_ps(s3, s7, 0x20);
+  m[4] = _mm256_permute2f128_ps(s0, s4, 0x31);
+  m[5] = _mm256_permute2f128_ps(s1, s5, 0x31);
+  m[6] = _mm256_permute2f128_ps(s2, s6, 0x31);
+  m[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
+}
+
+// Forward8 on eight lines at once, one in each lane: the same operations in
+// the same order, so the same values.
+LM_JPEG_AVX2 inline void Forward8Lanes(__m256 d[8]) {
+  const __m256 tmp0 = d[0] + d[7], tmp7 = d[0] - d[7];
+  const __m256 tmp1 = d[1] + d[6], tmp6 = d[1] - d[6];
+  const __m256 tmp2 = d[2] + d[5], tmp5 = d[2] - d[5];
+  const __m256 tmp3 = d[3] + d[4], tmp4 = d[3] - d[4];
+  const __m256 e10 = tmp0 + tmp3, e13 = tmp0 - tmp3, e11 = tmp1 + tmp2, e12 = tmp1 - tmp2;
+  const __m256 z1 = (e12 + e13) * _mm256_set1_ps(0.707106781f);
+  __m256 out[8];
+  out[0] = e10 + e11;
+  out[4] = e10 - e11;
+  out[2] = e13 + z1;
+  out[6] = e13 - z1;
+  const __m256 o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
+  const __m256 z5 = (o10 - o12) * _mm256_set1_ps(0.382683433f);
+  const __m256 z2 = _mm256_set1_ps(0.5411961f) * o10 + z5;
+  const __m256 z4 = _mm256_set1_ps(1.306562965f) * o12 + z5;
+  const __m256 z3 = o11 * _mm256_set1_ps(0.707106781f);
+  const __m256 z11 = tmp7 + z3, z13 = tmp7 - z3;
+  out[5] = z13 + z2;
+  out[3] = z13 - z2;
+  out[1] = z11 + z4;
+  out[7] = z11 - z4;
+  for (int k = 0; k < 8; ++k) d[k] = out[k] * _mm256_set1_ps(kForwardScale[k]);
+}
+
 LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
                                 bool optimized, int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
-  CodeBlockWith(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
+  const ComponentCursor& cursor = *plane.cursor;
+  __m256 lines[8];
+  if (x + 8 <= plane.width) {
+    // The usual block: eight whole samples side by side in every row (a
+    // block never crosses a tile, whose sides are multiples of 8).
+    const uint32_t column = x & (kTileSize / cursor.hDiv - 1), rowMask = kTileSize / cursor.vDiv - 1;
+    for (uint32_t r = 0; r < 8; ++r) {
+      const uint32_t py = std::min(y + r, plane.height - 1);
+      lines[r] = _mm256_loadu_ps(cursor.plane + (py & rowMask) * kTileSize + column) - _mm256_set1_ps(128.0f);
+    }
+  } else {
+    float samples[64];
+    GatherBlock(plane, x, y, samples);
+    for (int r = 0; r < 8; ++r) lines[r] = _mm256_loadu_ps(samples + 8 * r);
+  }
+  // Rows first, as ForwardDct: lane r of line c holds row r's sample c.
+  Transpose8(lines);
+  Forward8Lanes(lines);
+  Transpose8(lines);
+  Forward8Lanes(lines);
+  float block[64];
+  for (int r = 0; r < 8; ++r) _mm256_storeu_ps(block + 8 * r, lines[r]);
+  QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
+}
+
+#endif
+
+void CodeBlockBase(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
+                   int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
+  float block[64];
+  GatherBlock(plane, x, y, block);
+  ForwardDctRows(block);
+  QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
 }
 
 }  // namespace
 
 void CodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table, bool optimized,
                int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
-  if (UseAvx2()) {
-    CodeBlockAvx2(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
-  } else {
-    CodeBlockWith(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
-  }
+#if defined(__x86_64__) || defined(__i386__)
+  if (UseAvx2()) return CodeBlockAvx2(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
+#endif
+  CodeBlockBase(plane, x, y, table, optimized, zigzagOut, nonzeroCounts);
 }
 
 void DecodeBlock(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
