@@ -139,6 +139,24 @@ PY
   n=$(differing "$work/textured-poppler-inside.png" "$work/tiled.png")
   echo "texture (poppler): $n pixels differ"
   check texture-pdftoppm-matches 0 '^ok$' -- within "$n" $((pixels * 2 / 100))
+  # Fifty objects sharing the texture keep its cells once: qpdf finds one
+  # image in the file, however many patterns repeat it.
+  /usr/bin/python3 - "$work/textured.json" "$work/textured50.json" <<'PY'
+import copy, json, sys
+document = json.load(open(sys.argv[1]))
+layer = document["pages"][0]["layers"][0]
+shape = layer["objects"][0]
+layer["objects"] = []
+for i in range(50):
+    copy_of = copy.deepcopy(shape)
+    x, y = 20.0 + (i % 10) * 50, 20.0 + (i // 10) * 50
+    copy_of["frame"] = copy_of["bounds"] = [x, y, x + 40, y + 40]
+    layer["objects"].append(copy_of)
+json.dump(document, open(sys.argv[2], "w"))
+PY
+  check texture-shared-ai 0 '^$' -- run convert "$work/textured50.json" "$work/textured50.ai"
+  qpdf --qdf --object-streams=disable "$work/textured50.ai" "$work/textured50-qdf.pdf"
+  check texture-shared-once 0 '^1$' -- grep -a -c '/Subtype /Image' "$work/textured50-qdf.pdf"
 else
   skip texture "the build has no texture probe"
 fi

@@ -244,9 +244,14 @@ int16_t PatternRepresentation(DrawingHandle h, int16_t index, int32_t width, int
     if (!call.CountIn(width, 1, kMostPoints) || !call.CountIn(height, 1, kMostPoints) || !call.NotNull(pixels)) return;
     const size_t size = size_t(width) * size_t(height) * 3;
     call.Digest(pixels, size);
-    if (Scene* scene = call.Painting())
-      scene->patterns[index] =
-          std::make_shared<const ScenePattern>(ScenePattern{width, height, {pixels, pixels + size}});
+    if (Scene* scene = call.Painting()) {
+      // Objects sharing a fill define the same pattern again before each
+      // one; keeping the definition they share keeps its cells once in the file.
+      std::shared_ptr<const ScenePattern>& slot = scene->patterns[index];
+      if (!slot || slot->columns != width || slot->rows != height ||
+          !std::equal(slot->cells.begin(), slot->cells.end(), pixels))
+        slot = std::make_shared<const ScenePattern>(ScenePattern{width, height, {pixels, pixels + size}});
+    }
   });
 }
 
