@@ -103,6 +103,14 @@ use_all_modules
 check all-modules-hgl 0 '^$' -- run convert "$sample" "$work/all.hgl"
 check all-modules-hgl-start 0 '^IN;PS11176,8636;' -- head -c 16 "$work/all.hgl"
 
+# The Illustrator file keeps text as text in its fonts: the sample's body of
+# a serif run with a sans word lists both fonts, embedded, in pdffonts, and
+# pdftotext reads the words back.
+check ai-text 0 '^$' -- run convert "$sample" "$work/fonts.ai"
+check ai-font-serif 0 '^[A-Z]{6}\+DejaVuSerif +TrueType .* yes yes ' -- pdffonts "$work/fonts.ai"
+check ai-font-sans 0 '^[A-Z]{6}\+DejaVuSans +TrueType .* yes yes ' -- pdffonts "$work/fonts.ai"
+check ai-words 0 '^Body text in a serif face, with a sans word inside\.$' -- pdftotext "$work/fonts.ai" -
+
 # A texture fill, the tile coming from a texture tool (the tests' probe
 # 'TXUR': a 2 x 2 grid of 10-point cells in the ink's colours): the
 # Illustrator file's rectangle shows the tile repeated from its top left

@@ -2,6 +2,7 @@
 // from the scene through cairo's PDF surface, or, when the drawing asks for
 // a preview, an EPS file behind 32 bytes kept for the DOS EPS header that
 // the writer puts over them once it has appended the preview.
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
@@ -14,6 +15,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "export_scene.h"
 #include "platform/codepage.h"
@@ -103,7 +108,7 @@ void DrawImage(cairo_t* cr, const SceneItem& item) {
 // family whose name without blanks and hyphens is the name (the basic
 // formats' form), bold or italic when the name says so; DejaVu Sans when
 // nothing else is installed under that name.
-std::shared_ptr<platform::FontFace> FaceNamed(const std::string& name) {
+std::optional<platform::FaceLocation> FaceNamed(const std::string& name) {
   const auto squeezed = [](std::string_view text) {
     std::string out;
     for (const char c : text)
@@ -121,19 +126,69 @@ std::shared_ptr<platform::FontFace> FaceNamed(const std::string& name) {
       location = platform::LocateFace(family, bold, italic);
   }
   if (!location) location = platform::LocateFace("DejaVu Sans", bold, italic);
-  return location ? platform::FontFace::Open(*location) : nullptr;
+  return location;
 }
+
+// The same file as a cairo face, so that the file carries the font and its
+// text stays text; null when FreeType cannot open it.
+cairo_font_face_t* CairoFace(const platform::FaceLocation& location) {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+  }();
+  FT_Face face = nullptr;
+  if (library == nullptr || FT_New_Face(library, location.path.c_str(), location.index, &face) != 0) return nullptr;
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+  // The FreeType face lives as long as cairo holds the font.
+  static const cairo_user_data_key_t kFreeTypeFace{};
+  if (cairo_font_face_set_user_data(cairoFace, &kFreeTypeFace, face, [](void* held) {
+        FT_Done_Face(static_cast<FT_Face>(held));
+      }) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairoFace);
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return cairoFace;
+}
+
+// A face one file's texts use: its metrics place the glyphs, and cairo
+// writes them with the font embedded.
+struct TextFace {
+  std::shared_ptr<platform::FontFace> metrics;
+  cairo_font_face_t* glyphs = nullptr;
+};
 
 // The faces one file's texts were drawn with so far, by kit font name: a
 // face is looked up and opened once a file.
-using FaceCache = std::map<std::string, std::shared_ptr<platform::FontFace>>;
+class FaceCache {
+ public:
+  FaceCache() = default;
+  FaceCache(const FaceCache&) = delete;
+  FaceCache& operator=(const FaceCache&) = delete;
+  ~FaceCache() {
+    for (auto& [name, face] : faces_)
+      if (face.glyphs != nullptr) cairo_font_face_destroy(face.glyphs);
+  }
+  const TextFace& Named(const std::string& name) {
+    auto [known, added] = faces_.try_emplace(name);
+    if (added) {
+      if (const std::optional<platform::FaceLocation> location = FaceNamed(name)) {
+        known->second.metrics = platform::FontFace::Open(*location);
+        if (known->second.metrics) known->second.glyphs = CairoFace(*location);
+      }
+    }
+    return known->second;
+  }
 
-// Text as the outlines of its glyphs, as the host draws it: the file needs
-// no fonts to show it.
+ private:
+  std::map<std::string, TextFace> faces_;
+};
+
+// Text in its font, placed glyph by glyph as the host lays it out; as the
+// outlines of its glyphs when the font cannot be embedded.
 void DrawText(cairo_t* cr, const SceneItem& item, FaceCache& faces) {
-  auto [known, added] = faces.try_emplace(item.font);
-  if (added) known->second = FaceNamed(item.font);
-  const std::shared_ptr<platform::FontFace>& face = known->second;
+  const TextFace& textFace = faces.Named(item.font);
+  const std::shared_ptr<platform::FontFace>& face = textFace.metrics;
   if (face == nullptr || face->UnitsPerEm() <= 0 || item.text.empty()) return;
   // The character height is the size's cap height part.
   const double size = item.height / 0.7270083605961469;
@@ -143,6 +198,21 @@ void DrawText(cairo_t* cr, const SceneItem& item, FaceCache& faces) {
   cairo_save(cr);
   cairo_translate(cr, item.x, item.y);
   cairo_rotate(cr, item.angle);
+  SetColour(cr, item.fillColour);
+  if (textFace.glyphs != nullptr) {
+    std::vector<cairo_glyph_t> glyphs;
+    double pen = 0;
+    for (const char16_t c : wide) {
+      const uint32_t glyph = face->GlyphIndex(c);
+      glyphs.push_back({glyph, pen, 0});
+      pen += face->Advance(glyph) * size / face->UnitsPerEm();
+    }
+    cairo_set_font_face(cr, textFace.glyphs);
+    cairo_set_font_size(cr, size);
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    cairo_restore(cr);
+    return;
+  }
   cairo_new_path(cr);
   double pen = 0;
   for (const char16_t c : wide) {
@@ -160,7 +230,6 @@ void DrawText(cairo_t* cr, const SceneItem& item, FaceCache& faces) {
     }
     pen += face->Advance(glyph) * size / face->UnitsPerEm();
   }
-  SetColour(cr, item.fillColour);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr);
   cairo_restore(cr);
