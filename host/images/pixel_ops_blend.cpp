@@ -15,8 +15,9 @@ inline uint16_t Mul(uint16_t a, uint16_t b) {
   return uint16_t((t + (t >> 8)) >> 8);
 }
 
-// trunc(m / 255) for 0 <= m <= 65025.
-inline uint16_t Div255(uint16_t m) { return uint16_t((m + 1 + (m >> 8)) >> 8); }
+// trunc(m / 255) for 0 <= m <= 65025 (exact over that range): the high half
+// of a 16-bit product and a shift, two vector instructions.
+inline uint16_t Div255(uint16_t m) { return uint16_t(uint16_t((uint32_t(m) * 0x8081u) >> 16) >> 7); }
 
 // p + trunc(w x (n - p) / 255).
 inline uint8_t Mix(uint16_t p, uint16_t n, uint16_t w) {
