@@ -1,5 +1,6 @@
 #include "export_preview_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "image_io_suite.h"
 #include "palettekit/dialogs.h"
 #include "palettekit/menus.h"
+#include "pane_pixels.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "rasterport_ids.h"
@@ -692,65 +694,22 @@ void FinishExportDialog(DialogWindow* window, DialogRun& run, int32_t button) {
   Host().CloseDialog(window, button == kExportItem ? 1 : 0);
 }
 
-// The pane's preview at the view's origin and zoom over a checkerboard,
-// centred when it is smaller than the area.
+// The pane drawn off screen, then through the host's port into the target.
 void DrawPane(DialogRun& run, uint32_t pane, const DialogDrawItemRecord& draw) {
   const PreviewItem* item = run.state.Item(pane);
   const int32_t w = draw.rect.right - draw.rect.left, h = draw.rect.bottom - draw.rect.top;
   if (item == nullptr || w <= 0 || h <= 0 || draw.target == nullptr) return;
-  const int32_t stride = platform::DibStride(w, 24);
+  PixelBuffer buffer;
+  if (buffer.Allocate(Rect32{0, 0, h, w}, kModeRGB) != 0) return;
   const platform::COLORREF face = platform::GetSysColor(platform::COLOR_BTNFACE);
-  std::vector<uint8_t> pixels(size_t(stride) * size_t(h));
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t* bgr = &pixels[size_t(y) * size_t(stride) + size_t(x) * 3];
-      bgr[0] = uint8_t(face >> 16 & 0xFF), bgr[1] = uint8_t(face >> 8 & 0xFF), bgr[2] = uint8_t(face & 0xFF);
-    }
-  std::vector<uint8_t> rgb;
-  const ImageDoc* image = item->PreviewImage();
-  if (image != nullptr && ReadImageRgb(*image, &rgb) == 0) {
-    const double z = FixedToDouble(run.state.zoom);
-    const struct Axis {
-      int32_t start, end, first;
-    } axes[2] = {
-        [&] {
-          const auto scaled = int32_t(image->width * z);
-          const int32_t left = scaled < w ? (w - scaled) / 2 : 0;
-          return Axis{left, scaled < w ? left + scaled : w, scaled < w ? 0 : int32_t(FixedToDouble(run.state.originH))};
-        }(),
-        [&] {
-          const auto scaled = int32_t(image->height * z);
-          const int32_t top = scaled < h ? (h - scaled) / 2 : 0;
-          return Axis{top, scaled < h ? top + scaled : h, scaled < h ? 0 : int32_t(FixedToDouble(run.state.originV))};
-        }(),
-    };
-    const Axis& across = axes[0];
-    const Axis& down = axes[1];
-    const bool inset = across.end - across.start > 1 && down.end - down.start > 1;
-    for (int32_t y = down.start; y < down.end; ++y) {
-      const auto row = int32_t(down.first + (y - down.start) / z);
-      for (int32_t x = across.start; x < across.end; ++x) {
-        uint8_t* bgr = &pixels[size_t(y) * size_t(stride) + size_t(x) * 3];
-        const bool edge = inset && (x == across.start || x == across.end - 1 || y == down.start || y == down.end - 1);
-        const uint8_t check = ((x - across.start) / 8 + (y - down.start) / 8) % 2 == 0 ? 255 : 224;
-        if (!edge) bgr[0] = bgr[1] = bgr[2] = check;
-        const auto column = int32_t(across.first + (x - across.start) / z);
-        if (row < 0 || row >= image->height || column < 0 || column >= image->width) continue;
-        const uint8_t* c = &rgb[(size_t(row) * size_t(image->width) + size_t(column)) * 3];
-        bgr[0] = c[2], bgr[1] = c[1], bgr[2] = c[0];
-      }
-    }
-  }
-  platform::BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = platform::BI_RGB;
-  platform::SetDIBitsToDevice(static_cast<platform::HDC>(draw.target), draw.rect.left, draw.rect.top,
-                              platform::DWORD(w), platform::DWORD(h), 0, 0, 0, platform::UINT(h), pixels.data(), &info,
-                              platform::DIB_RGB_COLORS);
+  const uint8_t background[3] = {uint8_t(face & 0xFF), uint8_t(face >> 8 & 0xFF), uint8_t(face >> 16 & 0xFF)};
+  const PaneView view{FixedToDouble(run.state.zoom), FixedToDouble(run.state.originH),
+                      FixedToDouble(run.state.originV)};
+  ComposePanePixels(*item, view, background, buffer);
+  const HostProcs& host = Host();
+  host.BeginDrawToDC(draw.target, 1, 1);
+  buffer.Draw(Rect32{draw.rect.top, draw.rect.left, draw.rect.bottom, draw.rect.right});
+  host.EndDrawToDC(0);
 }
 
 void FillFrame(platform::HDC dc, const Rect16& r, platform::COLORREF colour, int32_t width) {
