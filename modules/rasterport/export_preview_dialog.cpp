@@ -10,6 +10,7 @@
 
 #include "export_dialog_state.h"
 #include "image_io_suite.h"
+#include "image_limits.h"
 #include "palettekit/dialogs.h"
 #include "palettekit/menus.h"
 #include "pane_pixels.h"
@@ -60,6 +61,7 @@ constexpr int16_t kGifGroup[] = {kGifOptimizedBox,
                                  kTransparencyPopup,
                                  kToggleDropper,
                                  kOverrideDropper};
+constexpr int32_t kStrPreviewsTooLarge = 5030;
 constexpr int32_t kStrExportPreview = 5001, kStrJpeg = 5003, kStrGif = 5004, kStrSelectedColours = 5012;
 constexpr int32_t kStrFirstColourCount = 5015, kStrLastColourCount = 5020;
 constexpr int32_t kPaletteStrings[] = {5022, 5023, 5024, 5028};
@@ -1004,8 +1006,22 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
 
 }  // namespace
 
+bool PreviewsFit(int32_t width, int32_t height) {
+  const uint64_t one = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * kPreviewBytesPerPixel;
+  return one * kMostPanes <= kMostImageBytes;
+}
+
 int8_t RunExportPreviewDialog(ExportPreviewRequest* request) {
   if (request == nullptr) return 0;
+  // Four panes may each hold a preview of the source: refused, with the
+  // size, before any is made.
+  if (request->source != nullptr && !PreviewsFit(request->source->width, request->source->height)) {
+    char text[256];
+    std::snprintf(text, sizeof text, ModuleText(kStrPreviewsTooLarge).c_str(), int(request->source->width),
+                  int(request->source->height), unsigned(kMostImageBytes >> 20));
+    Host().ShowAlert(text, ModuleText(kStrOk).c_str(), "", "");
+    return 0;
+  }
   const int32_t result = palettekit::RunToolDialog(kOwner, kExportPreviewDialogId, Guarded<&ExportPreviewDialogProc>,
                                                    request, ModuleText(kStrExportPreview).c_str());
   return int8_t(result == 1 ? 1 : 0);

@@ -34,6 +34,7 @@ constexpr lm::StringResource kStrings[] = {
     {5024, "Uniform"},
     {5028, "Exact"},
     {5029, "Delete this setting?"},
+    {5030, "The previews of a %d x %d picture would pass the %u MB a picture may take."},
     {6001, "Acquire Images"},
     {6002, "Place Images"},
     {6003, "Open Images"},

@@ -85,6 +85,30 @@ class PreviewDialogTest : public ::testing::Test {
   ExportPreviewRequest request_;
 };
 
+// Four RGB previews must stay within one picture's 512 MB: a source past
+// that is refused with its size before the dialog or any preview is made.
+TEST_F(PreviewDialogTest, ASourceWhosePreviewsWouldNotFitIsRefusedWithItsSize) {
+  struct Case {
+    int32_t width, height;
+    bool fits;
+  };
+  // 4 x 3 bytes a pixel: 44739242 pixels fit, one more does not.
+  for (const Case& c : {Case{1, 1, true}, Case{44739242, 1, true}, Case{44739243, 1, false}, Case{8000, 6000, false},
+                        Case{65535, 65535, false}, Case{0, 5, true}}) {
+    EXPECT_EQ(PreviewsFit(c.width, c.height), c.fits) << c.width << " x " << c.height;
+  }
+  lm::ImageDoc* source = Colours(2, 2, 4);
+  lm::ImageDoc large = *source;  // only its size is looked at
+  large.width = 8000, large.height = 6000;
+  const size_t dialogs = host().ui().shownDialogs().size();
+  const size_t alerts = host().alerts().shown().size();
+  EXPECT_EQ(Run(&large, kGifSettingsKind), 0);
+  EXPECT_EQ(host().ui().shownDialogs().size(), dialogs);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(host().alerts().shown().back().message,
+            "The previews of a 8000 x 6000 picture would pass the 512 MB a picture may take.");
+}
+
 TEST_F(PreviewDialogTest, TypedJpegValuesAreTakenWithinTheirRanges) {
   const struct {
     int16_t item;
