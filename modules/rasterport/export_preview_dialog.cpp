@@ -689,6 +689,9 @@ void FinishExportDialog(DialogWindow* window, DialogRun& run, int32_t button) {
     if (s->Kind() == kGifSettingsKind) {
       for (uint32_t i = 0; i < request->paletteSize && first == request->paletteSize; ++i)
         if (item->IsTransparentColorAt(i)) first = i;
+      // A channel's transparent pixels have the entry after the colours.
+      if (static_cast<const GifSettings*>(s)->transparency != 0 && request->paletteSize > 0)
+        first = request->paletteSize - 1;
     }
     request->transparentIndex = s->Kind() == kGifSettingsKind ? uint8_t(first) : 0;
   }

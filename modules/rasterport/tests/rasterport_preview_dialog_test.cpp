@@ -153,10 +153,30 @@ TEST_F(PreviewDialogTest, AChannelAsTransparencyLeavesAPaletteEntryForIt) {
   ASSERT_EQ(host().services().imageDoc->AddChannel(source, &extra), 0);
   uint32_t channelId = 0;
   ASSERT_EQ(host().services().imageDoc->GetChannelId(source, 3, &channelId), 0);
+  // The channel's left half is transparent (0), its right half opaque.
+  std::vector<uint8_t> coverage(64);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = i % 8 < 4 ? 0 : 255;
+  const lm::Rect32 all{0, 0, 8, 8};
+  ASSERT_EQ(host().services().channel->WriteChannelRect(extra, &all, coverage.data(), 8, 1), 0);
   user().SetValue(370, 2).PressItem(1);
   ASSERT_EQ(Run(source, kGifSettingsKind), 1);
   EXPECT_EQ(Gif().transparency, int32_t(channelId));
   EXPECT_EQ(Gif().MaxColors(), 255);
+  // 41 colours (40 and black) and the transparent entry after them, named by the file's
+  // control extension.
+  EXPECT_EQ(request_.paletteSize, 42u);
+  EXPECT_EQ(request_.transparentIndex, 41);
+  ASSERT_NE(request_.encoder, nullptr);
+  std::vector<uint8_t> file(1 << 14);
+  lm::OutputPipe* out = nullptr;
+  ASSERT_EQ(host().procs().NewOutputPipe(&out, file.data(), uint32_t(file.size())), 0);
+  ASSERT_EQ(request_.encoder->Write(out, nullptr), 0);
+  file.resize(host().procs().GetOutputPipePosition(out));
+  host().procs().CloseOutputPipe(out);
+  bool named = false;
+  for (size_t i = 0; i + 7 < file.size() && !named; ++i)
+    named = file[i] == 0x21 && file[i + 1] == 0xF9 && file[i + 2] == 4 && (file[i + 3] & 1) != 0 && file[i + 6] == 41;
+  EXPECT_TRUE(named);
   // "Selected Colors" again: transparency from picked colours, still 255.
   user().SetValue(370, 2).SetValue(370, 1).PressItem(1);
   ASSERT_EQ(Run(source, kGifSettingsKind), 1);
