@@ -836,6 +836,13 @@ void SaveStoredState(ExportDialogState& state) {
   host.UnlockPrefBlock(block);
 }
 
+// The notices the open dialog hears: the selection changed, and one it
+// answers without doing anything.
+constexpr uint32_t kNoticeIgnored = 0x08000001;
+constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_SELECTION_CHANGED, kNoticeIgnored};
+
+void InitPanesFromCaller(DialogWindow* window, DialogRun& state, const ExportPreviewRequest* request);
+
 void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request) {
   const HostProcs& host = Host();
   const int16_t tool = host.FindToolByCode(kOwner);
@@ -879,6 +886,14 @@ void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request
   ShowFormatControls(window, kGifSettingsKind, false);
 
   LoadStoredState(run->state);
+  // A change of the document's selection starts the panes again from the
+  // caller's kind, settings and picture.
+  for (const uint32_t notice : kFollowedNotices) host.ListenForMessageInWindow(window, notice);
+  InitPanesFromCaller(window, *run, request);
+}
+
+void InitPanesFromCaller(DialogWindow* window, DialogRun& state, const ExportPreviewRequest* request) {
+  DialogRun* run = &state;
   if (request != nullptr) {
     for (uint32_t pane : kPaneIds) {
       PreviewItem* item = run->state.Item(pane);
@@ -914,6 +929,9 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     return 1;
   }
   if (code == TM_DIALOG_CLOSING) {
+    // Where the dialog was, for its next opening; the notices end with it.
+    host.SaveWindowState(window, kOwner, kExportPreviewDialogId, host.FindToolByCode(kOwner), 0, 0, 0, 0);
+    for (const uint32_t notice : kFollowedNotices) host.StopListeningInWindow(window, notice);
     if (host.GetDialogPrivateDataSize(window) == sizeof(DialogRun)) {
       auto* run = static_cast<DialogRun*>(host.GetDialogPrivateData(window));
       if (run->state.owner != 0) SaveStoredState(run->state);
@@ -928,6 +946,11 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     if (code == TM_DIALOG_ITEM_HIT && (item == kExportItem || item == kCancelItem)) host.CloseDialog(window, 0);
     return code == TM_DIALOG_ITEM_HIT ? 1 : 0;
   }
+  if (code == TM_NOTIFY_SELECTION_CHANGED) {
+    InitPanesFromCaller(window, *run, static_cast<ExportPreviewRequest*>(host.GetDialogUserData(window)));
+    return 1;
+  }
+  if (code == kNoticeIgnored) return 1;
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr)
     return DrawItem(*run, item, *static_cast<const DialogDrawItemRecord*>(extra)) ? 1 : 0;
   if (code == TM_DIALOG_ADJUST_CURSOR && extra != nullptr) {

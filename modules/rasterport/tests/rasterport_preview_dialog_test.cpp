@@ -14,6 +14,7 @@
 #include "host_testing/module_host.h"
 #include "rasterport_ids.h"
 #include "saved_settings.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
@@ -107,6 +108,15 @@ TEST_F(PreviewDialogTest, ASourceWhosePreviewsWouldNotFitIsRefusedWithItsSize) {
   ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
   EXPECT_EQ(host().alerts().shown().back().message,
             "The previews of a 8000 x 6000 picture would pass the 512 MB a picture may take.");
+}
+
+// Closing keeps where the dialog was under ('gear', 100).
+TEST_F(PreviewDialogTest, ClosingSavesThePlacement) {
+  lm::WindowState state{};
+  EXPECT_EQ(host().procs().GetWindowState(lm::FourCC("gear"), 100, &state), 0);
+  user().PressItem(2);
+  EXPECT_EQ(Run(Colours(4, 4, 3), kGifSettingsKind), 0);
+  EXPECT_NE(host().procs().GetWindowState(lm::FourCC("gear"), 100, &state), 0);
 }
 
 TEST_F(PreviewDialogTest, TypedJpegValuesAreTakenWithinTheirRanges) {
