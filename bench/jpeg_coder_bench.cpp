@@ -155,8 +155,9 @@ std::vector<uint8_t> TurboJpeg(const Picture& picture, const Size& size, const C
   return file;
 }
 
-// The file decoded by libjpeg against the image; 0 when it does not decode to its size.
-double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size& size) {
+// The file decoded by libjpeg into interleaved RGB; empty when it does not
+// decode to the size.
+std::vector<uint8_t> TurboDecode(const std::vector<uint8_t>& file, const Size& size) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -165,19 +166,23 @@ double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
-  double squares = 0;
-  bool fits = cinfo.output_width == size.width && cinfo.output_height == size.height;
-  std::vector<uint8_t> row(size_t(cinfo.output_width) * 3);
+  const bool fits = cinfo.output_width == size.width && cinfo.output_height == size.height;
+  std::vector<uint8_t> rgb(fits ? size_t(size.width) * size.height * 3 : 0);
   while (fits && cinfo.output_scanline < cinfo.output_height) {
-    const size_t y = cinfo.output_scanline;
-    JSAMPROW line = row.data();
+    JSAMPROW line = &rgb[size_t(cinfo.output_scanline) * size.width * 3];
     jpeg_read_scanlines(&cinfo, &line, 1);
-    const uint8_t* expected = &picture.rgb[y * size.width * 3];
-    for (size_t i = 0; i < row.size(); ++i) squares += std::pow(double(row[i]) - expected[i], 2);
   }
   jpeg_abort_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  if (!fits) return 0;
+  return rgb;
+}
+
+// The file decoded by libjpeg against the image; 0 when it does not decode to its size.
+double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size& size) {
+  const std::vector<uint8_t> rgb = TurboDecode(file, size);
+  if (rgb.empty()) return 0;
+  double squares = 0;
+  for (size_t i = 0; i < rgb.size(); ++i) squares += std::pow(double(rgb[i]) - picture.rgb[i], 2);
   const double mse = squares / (double(size.width) * size.height * 3);
   return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
 }
@@ -228,23 +233,8 @@ void Pane(benchmark::State& state, Size size) {
 void TurboRoundTrip(benchmark::State& state, Size size) {
   const Picture& picture = PictureOf(size);
   const Coding& coding = codings.at(size.Name());
-  std::vector<uint8_t> decoded(picture.rgb.size());
   for (auto _ : state) {
-    const std::vector<uint8_t> file = TurboJpeg(picture, size, coding, true);
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), file.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height && cinfo.output_scanline < size.height) {
-      JSAMPROW line = &decoded[size_t(cinfo.output_scanline) * size.width * 3];
-      jpeg_read_scanlines(&cinfo, &line, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    const std::vector<uint8_t> decoded = TurboDecode(TurboJpeg(picture, size, coding, true), size);
     benchmark::DoNotOptimize(decoded.data());
   }
 }
