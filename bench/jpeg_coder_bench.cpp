@@ -5,7 +5,10 @@
 // image). Before timing, every file is decoded again and its size and PSNR
 // against the image are printed, so that speed is compared at equal quality.
 // A small and a large image are timed, ours also with the base instructions
-// only ("ours_base", the same bytes); the ratios come last.
+// only ("ours_base", the same bytes); the ratios come last. A preview pane's
+// rebuild ("pane": coding with the size and the picture decoded back from
+// the coefficients) is timed against libjpeg-turbo coding the same picture
+// and decoding its file ("turbo_round_trip").
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -14,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,8 +155,9 @@ std::vector<uint8_t> TurboJpeg(const Picture& picture, const Size& size, const C
   return file;
 }
 
-// The file decoded by libjpeg against the image; 0 when it does not decode to its size.
-double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size& size) {
+// The file decoded by libjpeg into interleaved RGB; empty when it does not
+// decode to the size.
+std::vector<uint8_t> TurboDecode(const std::vector<uint8_t>& file, const Size& size) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -160,19 +166,23 @@ double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
-  double squares = 0;
-  bool fits = cinfo.output_width == size.width && cinfo.output_height == size.height;
-  std::vector<uint8_t> row(size_t(cinfo.output_width) * 3);
+  const bool fits = cinfo.output_width == size.width && cinfo.output_height == size.height;
+  std::vector<uint8_t> rgb(fits ? size_t(size.width) * size.height * 3 : 0);
   while (fits && cinfo.output_scanline < cinfo.output_height) {
-    const size_t y = cinfo.output_scanline;
-    JSAMPROW line = row.data();
+    JSAMPROW line = &rgb[size_t(cinfo.output_scanline) * size.width * 3];
     jpeg_read_scanlines(&cinfo, &line, 1);
-    const uint8_t* expected = &picture.rgb[y * size.width * 3];
-    for (size_t i = 0; i < row.size(); ++i) squares += std::pow(double(row[i]) - expected[i], 2);
   }
   jpeg_abort_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  if (!fits) return 0;
+  return rgb;
+}
+
+// The file decoded by libjpeg against the image; 0 when it does not decode to its size.
+double Psnr(const std::vector<uint8_t>& file, const Picture& picture, const Size& size) {
+  const std::vector<uint8_t> rgb = TurboDecode(file, size);
+  if (rgb.empty()) return 0;
+  double squares = 0;
+  for (size_t i = 0; i < rgb.size(); ++i) squares += std::pow(double(rgb[i]) - picture.rgb[i], 2);
   const double mse = squares / (double(size.width) * size.height * 3);
   return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
 }
@@ -196,6 +206,37 @@ void Ours(benchmark::State& state, Size size, bool baseInstructions) {
   }
   lm::rasterport::jpeg::ForceBaseInstructions(false);
   state.counters["bytes"] = double(bytes);
+}
+
+// What a JPEG pane of the export preview does on a change: code with the
+// size estimate and decode the coefficients back into the shown picture.
+void Pane(benchmark::State& state, Size size) {
+  const Picture& picture = PictureOf(size);
+  lm::rasterport::jpeg::JpegSettings settings;
+  settings.quality = 0.8f;
+  for (auto _ : state) {
+    std::optional<JpegImage> preview;
+    std::unique_ptr<lm::rasterport::jpeg::JpegPreviewCoder> coder;
+    uint32_t bytes = 0;
+    if (lm::rasterport::jpeg::BuildJpegPreview(picture.planes, &preview, settings, &coder, &bytes,
+                                               lm::rasterport::jpeg::kJpegBuildPreview) != 0 ||
+        !preview) {
+      state.SkipWithError("pane rebuild failed");
+      return;
+    }
+    benchmark::DoNotOptimize(preview->channels[0].data());
+  }
+}
+
+// libjpeg-turbo's nearest to a pane's rebuild: its file at our tables, then
+// that file decoded.
+void TurboRoundTrip(benchmark::State& state, Size size) {
+  const Picture& picture = PictureOf(size);
+  const Coding& coding = codings.at(size.Name());
+  for (auto _ : state) {
+    const std::vector<uint8_t> decoded = TurboDecode(TurboJpeg(picture, size, coding, true), size);
+    benchmark::DoNotOptimize(decoded.data());
+  }
 }
 
 void Turbo(benchmark::State& state, Size size, bool optimize) {
@@ -241,6 +282,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("turbo_optimized/" + size.Name()).c_str(), Turbo, size, true)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("pane/" + size.Name()).c_str(), Pane, size)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("turbo_round_trip/" + size.Name()).c_str(), TurboRoundTrip, size)
+        ->Unit(benchmark::kMillisecond);
   }
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
@@ -252,6 +296,8 @@ int main(int argc, char** argv) {
                           ("JPEG coder " + n + ", libjpeg-turbo optimized").c_str(), 1.0);
     lm::bench::PrintRatio(times, "ours/" + n, "ours_base/" + n,
                           ("JPEG coder " + n + ", vector build / base instructions").c_str());
+    lm::bench::PrintRatio(times, "pane/" + n, "turbo_round_trip/" + n,
+                          ("JPEG pane rebuild " + n + ", libjpeg-turbo code and decode").c_str(), 1.0);
   }
   return 0;
 }

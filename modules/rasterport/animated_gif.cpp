@@ -103,13 +103,7 @@ int32_t Reduce(const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& mask
           ReduceImageColours(rgb.data(), count, 1, rgb.size(), kPaletteExact, transparent ? 255 : 256, &out->indexed)) {
     return e;
   }
-  if (transparent) {
-    out->transparentIndex = int32_t(out->indexed.palette.size());
-    out->indexed.palette.push_back({255, 255, 255});
-    for (uint32_t i = 0; i < count; ++i) {
-      if (mask[i] == 0) out->indexed.indices[i] = uint8_t(out->transparentIndex);
-    }
-  }
+  if (transparent) out->transparentIndex = AddTransparentEntry(mask, &out->indexed);
   return 0;
 }
 

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "camera_data.h"
-#include "coders/exif_record.h"
+#include "camera_dialog.h"
 #include "sdk/host_services.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
 #include "shell/held_suite.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::rasterport {
 namespace {
@@ -42,14 +41,9 @@ int32_t CameraCommand() {
   ImageDoc* image = nullptr;
   if (!SelectedPicture(&object, &image)) return -1;
   RestoreCameraData(object, *image);
-  return ShowCameraData(*image);
+  return RunCameraDialog(*image, object);
 }
 
-int32_t ShowCameraData(ImageDoc& image) {
-  const std::vector<uint8_t> block = CameraBlockOf(image);
-  ExifRecord record;
-  if (block.empty() || !UnpackExifRecord(block.data(), block.size(), &record)) return -1;
-  return TellNotAvailable("show the camera information", "The camera information dialog");
-}
+int32_t ShowCameraData(ImageDoc& image) { return RunCameraDialog(image, kNoObject); }
 
 }  // namespace lm::rasterport

@@ -177,6 +177,13 @@ uint32_t BatchCompression(const FormatRow& row) {
   return imaging::kTiffNone;
 }
 
+bool IsWrittenTiffCompression(uint32_t compression) {
+  for (const uint32_t written : {imaging::kTiffNone, imaging::kTiffPackBits, imaging::kTiffCcittRle,
+                                 imaging::kTiffGroup3, imaging::kTiffGroup4, imaging::kTiffLzw})
+    if (compression == written) return true;
+  return false;
+}
+
 // The compression to write with: the batch's, else what the row's options
 // dialog chose (a TIFF's strips too); a cancelled dialog cancels the export.
 int32_t ChooseCompression(const ExportRequest& request, const FormatRow& row, const ImageDoc& document,
@@ -284,6 +291,12 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   uint32_t compression = 0;
   int32_t stripMode = -1;  // the library's own strips
   if (int32_t e = ChooseCompression(request, row, *document, &compression, &stripMode)) return e;
+  // A replayed step may name a compression no TIFF here is written with:
+  // refused, naming it, before a file is begun.
+  if (row.formatCode == uint32_t(imaging::kFormatTiff) && !IsWrittenTiffCompression(compression)) {
+    SetErrorDetail("TIFF compression " + std::to_string(compression));
+    return kStatusCompressionNotSupported;
+  }
 
   // "Writing "name"..." while the file is written; "Appending image" behind
   // another module's data.

@@ -10,6 +10,7 @@
 #include "format_tables.h"
 #include "image_errors.h"
 #include "rasterport_ids.h"
+#include "render_session_holder.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
@@ -130,15 +131,14 @@ int32_t BandRows(int32_t width) { return int32_t(std::max<int64_t>(1, kBandPixel
 // Draws `objects` over white into `rgb` (rows x width, interleaved), the
 // band whose top left lies at `origin` points.
 int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, int32_t rows, int32_t width, uint8_t* rgb) {
-  RenderService& render = *Services().render;
   const HostProcs& host = *ModuleHostProcs;
-  RenderSession* session = nullptr;
-  int32_t status = render.NewRenderSession(&session, nullptr);
+  RenderSessionHolder session;
+  int32_t status = session.Create(nullptr);
   if (status != 0) return status;
-  render.SetRenderOption(session, 1, 3);  // smooth edges, as the page is drawn
+  session.SetOption(1, 3);  // smooth edges, as the page is drawn
   host.SaveDrawingState();
   const RenderRequest request{kRenderRgb, 0, 0, 0, rows, width, rgb, width * 3, 3, 1, {}};
-  status = render.RenderSessionDraw(session, &request);
+  status = session.Draw(request);
   if (status == 0) {
     DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
     FixedPoint saved{};
@@ -148,10 +148,9 @@ int32_t DrawBand(const std::vector<ObjectRef>& objects, FixedPoint origin, int32
       if (status == 0) status = host.DrawObjectInPort(3, object);
     }
     port.SetPortOrigin(&saved);
-    render.EndRenderSession(session, status);
+    session.End(status);
   }
   host.RestoreDrawingState(0);
-  render.DisposeRenderSession(session);
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "export_preview_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,8 +10,10 @@
 
 #include "export_dialog_state.h"
 #include "image_io_suite.h"
+#include "image_limits.h"
 #include "palettekit/dialogs.h"
 #include "palettekit/menus.h"
+#include "pane_pixels.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "rasterport_ids.h"
@@ -58,6 +61,7 @@ constexpr int16_t kGifGroup[] = {kGifOptimizedBox,
                                  kTransparencyPopup,
                                  kToggleDropper,
                                  kOverrideDropper};
+constexpr int32_t kStrPreviewsTooLarge = 5030;
 constexpr int32_t kStrExportPreview = 5001, kStrJpeg = 5003, kStrGif = 5004, kStrSelectedColours = 5012;
 constexpr int32_t kStrFirstColourCount = 5015, kStrLastColourCount = 5020;
 constexpr int32_t kPaletteStrings[] = {5022, 5023, 5024, 5028};
@@ -685,6 +689,9 @@ void FinishExportDialog(DialogWindow* window, DialogRun& run, int32_t button) {
     if (s->Kind() == kGifSettingsKind) {
       for (uint32_t i = 0; i < request->paletteSize && first == request->paletteSize; ++i)
         if (item->IsTransparentColorAt(i)) first = i;
+      // A channel's transparent pixels have the entry after the colours.
+      if (static_cast<const GifSettings*>(s)->transparency != 0 && request->paletteSize > 0)
+        first = request->paletteSize - 1;
     }
     request->transparentIndex = s->Kind() == kGifSettingsKind ? uint8_t(first) : 0;
   }
@@ -692,65 +699,22 @@ void FinishExportDialog(DialogWindow* window, DialogRun& run, int32_t button) {
   Host().CloseDialog(window, button == kExportItem ? 1 : 0);
 }
 
-// The pane's preview at the view's origin and zoom over a checkerboard,
-// centred when it is smaller than the area.
+// The pane drawn off screen, then through the host's port into the target.
 void DrawPane(DialogRun& run, uint32_t pane, const DialogDrawItemRecord& draw) {
   const PreviewItem* item = run.state.Item(pane);
   const int32_t w = draw.rect.right - draw.rect.left, h = draw.rect.bottom - draw.rect.top;
   if (item == nullptr || w <= 0 || h <= 0 || draw.target == nullptr) return;
-  const int32_t stride = platform::DibStride(w, 24);
+  PixelBuffer buffer;
+  if (buffer.Allocate(Rect32{0, 0, h, w}, kModeRGB) != 0) return;
   const platform::COLORREF face = platform::GetSysColor(platform::COLOR_BTNFACE);
-  std::vector<uint8_t> pixels(size_t(stride) * size_t(h));
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      uint8_t* bgr = &pixels[size_t(y) * size_t(stride) + size_t(x) * 3];
-      bgr[0] = uint8_t(face >> 16 & 0xFF), bgr[1] = uint8_t(face >> 8 & 0xFF), bgr[2] = uint8_t(face & 0xFF);
-    }
-  std::vector<uint8_t> rgb;
-  const ImageDoc* image = item->PreviewImage();
-  if (image != nullptr && ReadImageRgb(*image, &rgb) == 0) {
-    const double z = FixedToDouble(run.state.zoom);
-    const struct Axis {
-      int32_t start, end, first;
-    } axes[2] = {
-        [&] {
-          const auto scaled = int32_t(image->width * z);
-          const int32_t left = scaled < w ? (w - scaled) / 2 : 0;
-          return Axis{left, scaled < w ? left + scaled : w, scaled < w ? 0 : int32_t(FixedToDouble(run.state.originH))};
-        }(),
-        [&] {
-          const auto scaled = int32_t(image->height * z);
-          const int32_t top = scaled < h ? (h - scaled) / 2 : 0;
-          return Axis{top, scaled < h ? top + scaled : h, scaled < h ? 0 : int32_t(FixedToDouble(run.state.originV))};
-        }(),
-    };
-    const Axis& across = axes[0];
-    const Axis& down = axes[1];
-    const bool inset = across.end - across.start > 1 && down.end - down.start > 1;
-    for (int32_t y = down.start; y < down.end; ++y) {
-      const auto row = int32_t(down.first + (y - down.start) / z);
-      for (int32_t x = across.start; x < across.end; ++x) {
-        uint8_t* bgr = &pixels[size_t(y) * size_t(stride) + size_t(x) * 3];
-        const bool edge = inset && (x == across.start || x == across.end - 1 || y == down.start || y == down.end - 1);
-        const uint8_t check = ((x - across.start) / 8 + (y - down.start) / 8) % 2 == 0 ? 255 : 224;
-        if (!edge) bgr[0] = bgr[1] = bgr[2] = check;
-        const auto column = int32_t(across.first + (x - across.start) / z);
-        if (row < 0 || row >= image->height || column < 0 || column >= image->width) continue;
-        const uint8_t* c = &rgb[(size_t(row) * size_t(image->width) + size_t(column)) * 3];
-        bgr[0] = c[2], bgr[1] = c[1], bgr[2] = c[0];
-      }
-    }
-  }
-  platform::BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = platform::BI_RGB;
-  platform::SetDIBitsToDevice(static_cast<platform::HDC>(draw.target), draw.rect.left, draw.rect.top,
-                              platform::DWORD(w), platform::DWORD(h), 0, 0, 0, platform::UINT(h), pixels.data(), &info,
-                              platform::DIB_RGB_COLORS);
+  const uint8_t background[3] = {uint8_t(face & 0xFF), uint8_t(face >> 8 & 0xFF), uint8_t(face >> 16 & 0xFF)};
+  const PaneView view{FixedToDouble(run.state.zoom), FixedToDouble(run.state.originH),
+                      FixedToDouble(run.state.originV)};
+  ComposePanePixels(*item, view, background, buffer);
+  const HostProcs& host = Host();
+  host.BeginDrawToDC(draw.target, 1, 1);
+  buffer.Draw(Rect32{draw.rect.top, draw.rect.left, draw.rect.bottom, draw.rect.right});
+  host.EndDrawToDC(0);
 }
 
 void FillFrame(platform::HDC dc, const Rect16& r, platform::COLORREF colour, int32_t width) {
@@ -872,6 +836,13 @@ void SaveStoredState(ExportDialogState& state) {
   host.UnlockPrefBlock(block);
 }
 
+// The notices the open dialog hears: the selection changed, and one it
+// answers without doing anything.
+constexpr uint32_t kNoticeIgnored = 0x08000001;
+constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_SELECTION_CHANGED, kNoticeIgnored};
+
+void InitPanesFromCaller(DialogWindow* window, DialogRun& state, const ExportPreviewRequest* request);
+
 void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request) {
   const HostProcs& host = Host();
   const int16_t tool = host.FindToolByCode(kOwner);
@@ -915,6 +886,14 @@ void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request
   ShowFormatControls(window, kGifSettingsKind, false);
 
   LoadStoredState(run->state);
+  // A change of the document's selection starts the panes again from the
+  // caller's kind, settings and picture.
+  for (const uint32_t notice : kFollowedNotices) host.ListenForMessageInWindow(window, notice);
+  InitPanesFromCaller(window, *run, request);
+}
+
+void InitPanesFromCaller(DialogWindow* window, DialogRun& state, const ExportPreviewRequest* request) {
+  DialogRun* run = &state;
   if (request != nullptr) {
     for (uint32_t pane : kPaneIds) {
       PreviewItem* item = run->state.Item(pane);
@@ -950,6 +929,9 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     return 1;
   }
   if (code == TM_DIALOG_CLOSING) {
+    // Where the dialog was, for its next opening; the notices end with it.
+    host.SaveWindowState(window, kOwner, kExportPreviewDialogId, host.FindToolByCode(kOwner), 0, 0, 0, 0);
+    for (const uint32_t notice : kFollowedNotices) host.StopListeningInWindow(window, notice);
     if (host.GetDialogPrivateDataSize(window) == sizeof(DialogRun)) {
       auto* run = static_cast<DialogRun*>(host.GetDialogPrivateData(window));
       if (run->state.owner != 0) SaveStoredState(run->state);
@@ -964,6 +946,11 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
     if (code == TM_DIALOG_ITEM_HIT && (item == kExportItem || item == kCancelItem)) host.CloseDialog(window, 0);
     return code == TM_DIALOG_ITEM_HIT ? 1 : 0;
   }
+  if (code == TM_NOTIFY_SELECTION_CHANGED) {
+    InitPanesFromCaller(window, *run, static_cast<ExportPreviewRequest*>(host.GetDialogUserData(window)));
+    return 1;
+  }
+  if (code == kNoticeIgnored) return 1;
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr)
     return DrawItem(*run, item, *static_cast<const DialogDrawItemRecord*>(extra)) ? 1 : 0;
   if (code == TM_DIALOG_ADJUST_CURSOR && extra != nullptr) {
@@ -1045,8 +1032,22 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
 
 }  // namespace
 
+bool PreviewsFit(int32_t width, int32_t height) {
+  const uint64_t one = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * kPreviewBytesPerPixel;
+  return one * kMostPanes <= kMostImageBytes;
+}
+
 int8_t RunExportPreviewDialog(ExportPreviewRequest* request) {
   if (request == nullptr) return 0;
+  // Four panes may each hold a preview of the source: refused, with the
+  // size, before any is made.
+  if (request->source != nullptr && !PreviewsFit(request->source->width, request->source->height)) {
+    char text[256];
+    std::snprintf(text, sizeof text, ModuleText(kStrPreviewsTooLarge).c_str(), int(request->source->width),
+                  int(request->source->height), unsigned(kMostImageBytes >> 20));
+    Host().ShowAlert(text, ModuleText(kStrOk).c_str(), "", "");
+    return 0;
+  }
   const int32_t result = palettekit::RunToolDialog(kOwner, kExportPreviewDialogId, Guarded<&ExportPreviewDialogProc>,
                                                    request, ModuleText(kStrExportPreview).c_str());
   return int8_t(result == 1 ? 1 : 0);

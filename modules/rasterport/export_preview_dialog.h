@@ -21,7 +21,13 @@ struct ExportPreviewRequest {
   uint8_t transparentIndex = 0;        // out: the first transparent colour of a GIF, or paletteSize
 };
 
-// 1 after Export, 0 after Cancel or when the dialog cannot run.
+// Whether four RGB previews of a picture that size stay within the
+// module's limit of one picture.
+bool PreviewsFit(int32_t width, int32_t height);
+inline constexpr uint64_t kPreviewBytesPerPixel = 3, kMostPanes = 4;
+
+// 1 after Export, 0 after Cancel or when the dialog cannot run (a source
+// whose four previews would not fit is refused with an alert).
 int8_t RunExportPreviewDialog(ExportPreviewRequest* request);
 
 }  // namespace lm::rasterport

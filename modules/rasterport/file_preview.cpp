@@ -5,6 +5,7 @@
 #include "coders/tiff_reader.h"
 #include "format_tables.h"
 #include "image_errors.h"
+#include "image_limits.h"
 #include "imaging/imaging.h"
 #include "import_records.h"
 #include "platform/gdi.h"
@@ -20,9 +21,6 @@ constexpr uint32_t kTiffRowStandIn = 1000, kIffRowStandIn = 1001;
 constexpr int32_t kPreviewTiffFormat = 40, kPreviewIffFormat = 18;
 // Formats previewed though no import row names them.
 constexpr int32_t kUnlistedFormats[] = {17, 26};
-// The most bytes a picture may take to be previewed: the imaging layer's
-// own limit of what it decodes.
-constexpr uint64_t kMostPreviewBytes = uint64_t(512) << 20;
 
 // Draws the loaded image into the request's rectangle; nothing when a
 // device context, bitmap or the image's rectangle cannot be had.
@@ -71,7 +69,7 @@ int32_t DrawFilePreview(FilePreviewRecord& record) {
   bool refused = inspected != 0 || !KnownFormat(format);
   // A picture larger than the imaging layer decodes is not loaded at all.
   if (!refused && (info.width <= 0 || info.height <= 0 || info.width > kMostImageSide || info.height > kMostImageSide ||
-                   uint64_t(info.width) * uint64_t(info.height) * 4 > kMostPreviewBytes))
+                   uint64_t(info.width) * uint64_t(info.height) * 4 > kMostImageBytes))
     refused = true;
   if (!refused && format == kPreviewTiffFormat) {
     FileTiffSource source(file);

@@ -22,6 +22,7 @@
 #include "export_image.h"
 #include "export_preview_dialog.h"
 #include "image_errors.h"
+#include "preview_item.h"
 #include "sdk/fixed.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_services.h"
@@ -234,7 +235,18 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
           ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()), &reduced)) {
     return status;
   }
-  const int32_t transparent = MarkedTransparentColour(out.palette, reduced.palette);
+  int32_t transparent = MarkedTransparentColour(out.palette, reduced.palette);
+  // A channel as the transparency: its pixels at 0 take one more entry.
+  if (const int8_t channel =
+          settings.transparency != 0 ? FindChannelIndex(uint32_t(settings.transparency), &image) : -1;
+      channel >= 0) {
+    std::vector<uint8_t> coverage(size_t(w) * h);
+    const Rect32 all{0, 0, int32_t(h), int32_t(w)};
+    if (int32_t e =
+            Services().channel->ReadChannelRect(image.channels[channel].channel, &all, coverage.data(), int32_t(w), 1))
+      return e;
+    if (const int32_t entry = AddTransparentEntry(coverage, &reduced); entry >= 0) transparent = entry;
+  }
   if (out.palette != nullptr) {
     if (int32_t e = FillPaletteList(reduced.palette, out.palette)) return e;
   }

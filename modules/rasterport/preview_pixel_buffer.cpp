@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "sdk/draw_port.h"
 #include "sdk/host_procs.h"
+#include "sdk/host_types.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -38,6 +40,36 @@ void PixelBuffer::FillCheckerboard(const Rect32& rect, uint8_t light, uint8_t da
         base[int64_t(plane) * map_.planeBytes + int64_t(row) * map_.rowBytes + int64_t(column) * map_.colBytes] = level;
     }
   }
+}
+
+void PixelBuffer::Fill(const uint8_t rgb[3]) {
+  if (map_.imageMode != kModeRGB || map_.baseAddr == nullptr) return;
+  const int64_t pixels = map_.planeBytes;
+  auto* base = static_cast<uint8_t*>(map_.baseAddr);
+  for (int plane = 0; plane < 3; ++plane) std::fill_n(base + plane * pixels, pixels, rgb[plane]);
+}
+
+uint8_t* PixelBuffer::PixelAt(int32_t row, int32_t column, int32_t plane) {
+  return static_cast<uint8_t*>(map_.baseAddr) + int64_t(plane) * map_.planeBytes + int64_t(row) * map_.rowBytes +
+         int64_t(column) * map_.colBytes;
+}
+
+int32_t PixelBuffer::Draw(const Rect32& destination) const {
+  if (map_.baseAddr == nullptr) return -1;
+  const Rect32& b = map_.bounds;
+  PixelMapRecord record{0,
+                        b.top,
+                        b.left,
+                        b.bottom,
+                        b.right,
+                        map_.imageMode,
+                        map_.rowBytes,
+                        map_.colBytes,
+                        map_.planeBytes,
+                        static_cast<const uint8_t*>(map_.baseAddr),
+                        {}};
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  return port.DrawPixmap(&record, 0, destination.top, destination.left, nullptr, nullptr, 0);
 }
 
 int32_t PixelMapDesc::InitFromImage(const PixelMap& map, const int32_t* hasMaskFlag) {

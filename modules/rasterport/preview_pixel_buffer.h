@@ -24,6 +24,14 @@ class PixelBuffer {
   // RGB buffers only: 8 x 8 squares on the grid of multiples of 8 (from the
   // bounds' origin), dark where the square numbers add up even.
   void FillCheckerboard(const Rect32& rect, uint8_t light, uint8_t dark);
+  // Every pixel of the buffer the colour's red, green and blue (RGB buffers).
+  void Fill(const uint8_t rgb[3]);
+  // The pixel at (row, column) of the buffer, counted from its top left.
+  uint8_t* PixelAt(int32_t row, int32_t column, int32_t plane);
+  // Draws the buffer with its top left at the destination's through the
+  // host's current drawing port (callers bracket it with BeginDrawToDC and
+  // EndDrawToDC); the port's answer, -1 without pixels.
+  int32_t Draw(const Rect32& destination) const;
   const PixelMap& map() const { return map_; }
 
  private:

@@ -68,4 +68,23 @@ inline constexpr int32_t kStrShowCameraData = 14015;
 inline constexpr int32_t kCameraCommand = 220;
 inline constexpr int32_t kImagesHostMenu = 1238;
 
+// The camera information dialog: its frame, the row of tabs and the five
+// pages shown under it, and the items the dialog fills or reads.
+namespace camera {
+inline constexpr int16_t kFrameDialog = 26030, kFirstPageDialog = 26002;
+inline constexpr int32_t kPageCount = 5;
+inline constexpr int32_t kTabsItem = 26001, kOkItem = 26031, kCancelItem = 26032;
+inline constexpr int32_t kExifVersionItem = 26013, kFlashpixItem = 26014, kSoundNameItem = 26015, kPlayItem = 26016,
+                         kChangeItem = 26017;
+inline constexpr int32_t kWidthItem = 26018, kHeightItem = 26019, kColourSpaceItem = 26020, kComponentsItem = 26021,
+                         kCompressionItem = 26022;
+inline constexpr int32_t kMakerNoteItem = 26023, kUserCommentItem = 26024;
+inline constexpr int32_t kOriginalItem = 26025, kDigitizedItem = 26026, kOriginalSubSecItem = 26027,
+                         kDigitizedSubSecItem = 26028;
+inline constexpr int32_t kConditionsItem = 26062;
+inline constexpr int32_t kStrTitle = 26007, kStrFirstTab = 26008, kStrNone = 26063, kStrProperty = 26064,
+                         kStrValue = 26065, kStrBitsPerPixel = 26115, kStrWavFilter = 26116, kStrChooseSound = 26117,
+                         kStrUndo = 26118, kStrRedo = 26119, kStrSoundNotFound = 26120;
+}  // namespace camera
+
 }  // namespace lm::rasterport

@@ -14,6 +14,7 @@ namespace {
 
 struct ListViewRow {
   std::string text;
+  std::vector<std::string> subItems;  // columns 1 and on, set with LVM_SETITEMA
   bool callback = false;
   LPARAM data = 0;
   UINT state = 0;
@@ -41,7 +42,11 @@ int ItemText(HWND window, int index, LVITEMA* item) {
   if (item == nullptr || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
   if (index < 0 || size_t(index) >= d.rows.size()) return 0;
   std::string text;
-  if (d.rows[size_t(index)].callback || item->iSubItem > 0) {
+  const ListViewRow& row = d.rows[size_t(index)];
+  const size_t sub = size_t(std::max(item->iSubItem, 0));
+  if (sub > 0 && sub <= row.subItems.size()) {
+    text = row.subItems[sub - 1];
+  } else if (row.callback || sub > 0) {
     NMLVDISPINFOA info{};
     info.hdr.code = LVN_GETDISPINFOA;
     info.item = *item;
@@ -52,7 +57,7 @@ int ItemText(HWND window, int index, LVITEMA* item) {
     // The parent may fill the buffer or point at its own text.
     if (info.item.pszText != nullptr && info.item.pszText != LPSTR_TEXTCALLBACKA()) text = info.item.pszText;
   } else {
-    text = d.rows[size_t(index)].text;
+    text = row.text;
   }
   const size_t count = std::min(text.size(), size_t(item->cchTextMax - 1));
   std::memmove(item->pszText, text.data(), count);
@@ -120,7 +125,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* item = reinterpret_cast<LVITEMA*>(lParam);
   switch (message) {
     case LVM_GETITEMCOUNT: return LRESULT(d.rows.size());
-    case LVM_SETITEMCOUNT: d.rows.resize(wParam, ListViewRow{"", true, 0, 0}); return TRUE;
+    case LVM_SETITEMCOUNT: d.rows.resize(wParam, ListViewRow{"", {}, true, 0, 0}); return TRUE;
     case LVM_INSERTITEMA: {
       if (item == nullptr) return -1;
       ListViewRow row;
@@ -163,6 +168,23 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((item->mask & LVIF_TEXT) != 0) ItemText(window, item->iItem, item);
       if ((item->mask & LVIF_PARAM) != 0) item->lParam = row.data;
       if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;
+      return TRUE;
+    }
+    case LVM_SETITEMA: {
+      if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size()) return FALSE;
+      ListViewRow& row = d.rows[size_t(item->iItem)];
+      if ((item->mask & LVIF_TEXT) != 0 && item->pszText != LPSTR_TEXTCALLBACKA()) {
+        const std::string text = item->pszText != nullptr ? item->pszText : "";
+        if (item->iSubItem <= 0) {
+          row.text = text;
+          row.callback = false;
+        } else {
+          if (row.subItems.size() < size_t(item->iSubItem)) row.subItems.resize(size_t(item->iSubItem));
+          row.subItems[size_t(item->iSubItem) - 1] = text;
+        }
+      }
+      if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
+      InvalidateRect(window, nullptr, TRUE);
       return TRUE;
     }
     case LVM_SETITEMSTATE: {

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -261,7 +264,15 @@ MCIERROR mciSendStringA(LPCSTR command, LPSTR returnText, UINT returnSize, HWND)
   RecordedCall call = NewCall(CallKind::kMciString);
   call.argv.push_back(Text(command));
   Record(call);
-  if (returnText != nullptr && returnSize > 0) returnText[0] = '\0';
+  if (returnText == nullptr || returnSize == 0) return 0;
+  // The stand-in's wave device plays (every play is recorded), so asked
+  // whether it can, it says so; other commands answer no text.
+  std::string lower = Text(command);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string answer = lower == "capability waveaudio can play" ? "true" : "";
+  const size_t count = std::min<size_t>(answer.size(), returnSize - 1);
+  std::memcpy(returnText, answer.data(), count);
+  returnText[count] = '\0';
   return 0;
 }
 

@@ -156,6 +156,36 @@ TEST_F(ControlsTest, ListViewAsksTheParentForCallbackText) {
   EXPECT_FALSE(SendMessageA(list, LVM_GETITEMRECT, 2, LPARAM(&none)));
 }
 
+// Column texts set on a row are kept with it and asked of nobody; a column
+// never set still goes to the parent, and a row past the end is refused.
+TEST_F(ControlsTest, ListViewKeepsColumnTextsSetOnARow) {
+  const HWND list = Make("SysListView32", 12);
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<LPSTR>("Flash");
+  ASSERT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, LPARAM(&item)), 0);
+  item.iSubItem = 1;
+  item.pszText = const_cast<LPSTR>("Flash fired");
+  EXPECT_TRUE(SendMessageA(list, LVM_SETITEMA, 0, LPARAM(&item)));
+  item.iItem = 1;
+  EXPECT_FALSE(SendMessageA(list, LVM_SETITEMA, 0, LPARAM(&item)));
+  char buffer[32];
+  LVITEMA get{};
+  get.pszText = buffer;
+  get.cchTextMax = sizeof buffer;
+  gNotes.clear();
+  SendMessageA(list, LVM_GETITEMTEXTA, 0, LPARAM(&get));
+  EXPECT_STREQ(buffer, "Flash");
+  get.iSubItem = 1;
+  SendMessageA(list, LVM_GETITEMTEXTA, 0, LPARAM(&get));
+  EXPECT_STREQ(buffer, "Flash fired");
+  EXPECT_TRUE(gNotes.empty());
+  get.iSubItem = 2;
+  SendMessageA(list, LVM_GETITEMTEXTA, 0, LPARAM(&get));
+  ASSERT_EQ(gNotes.size(), 1u);
+  EXPECT_EQ(gNotes[0].code, LVN_GETDISPINFOA);
+}
+
 TEST_F(ControlsTest, PopupMenuTakesTheScriptedChoice) {
   const HMENU menu = CreatePopupMenu();
   AppendMenuA(menu, MF_STRING, 40, "Open");

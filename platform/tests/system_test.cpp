@@ -274,8 +274,12 @@ TEST_F(RecordedTest, SoundsAreRecordedAndMciNotifiesTheWindow) {
   char answer[8] = "junk";
   EXPECT_EQ(mciSendStringA("play snd notify", answer, sizeof answer, page), 0u);
   EXPECT_STREQ(answer, "");
+  EXPECT_EQ(mciSendStringA("Capability WaveAudio can play", answer, sizeof answer, nullptr), 0u);
+  EXPECT_STREQ(answer, "true");
+  EXPECT_EQ(mciSendStringA("capability waveaudio can play", answer, 3, nullptr), 0u);
+  EXPECT_STREQ(answer, "tr");  // cut to the caller's room
   const std::vector<RecordedCall> calls = RecordedCalls();
-  ASSERT_EQ(calls.size(), 8u);
+  ASSERT_EQ(calls.size(), 10u);
   EXPECT_EQ(calls[1].verb, "open");
   EXPECT_EQ(calls[1].program, sound);
   EXPECT_EQ(calls[2].verb, "play");

@@ -78,4 +78,12 @@ print("blue" if index is not None and palette[3 * index:3 * index + 3] == [0, 0,
   "$work/picked.gif"
 # ImageMagick's histogram: blue's pixels are the ones without alpha.
 check preview-dropper-imagemagick 0 '^ +200: \(0,0,255,0\)' -- identify -verbose "$work/picked.gif"
+# A picture's alpha channel as the GIF's transparency (pop-up 370, entry
+# "Alpha #1"): the left half it leaves uncovered is transparent in the file
+# as ImageMagick reads it, the right half opaque.
+convert -size 4x4 xc:'rgba(0,90,200,0)' -size 4x4 xc:'rgba(200,30,40,1)' +append -depth 8 \
+  -define tiff:alpha=unassociated "$work/half-clear.tif"
+check preview-channel-transparency 0 '' -- run convert "$work/half-clear.tif" "$work/half-clear.gif" --set 370=2
+check preview-channel-transparent-pixels 0 '^0 1 $' -- sh -c 'for x in 0 4; do
+  convert "$1" -crop 4x4+$x+0 -alpha extract -format "%[fx:mean] " info:; done; echo' sh "$work/half-clear.gif"
 finish

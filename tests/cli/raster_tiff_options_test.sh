@@ -44,4 +44,13 @@ printf '[{"replay": "%s"}]' "$work/steps.json" >"$work/replay.json"
 check tiff-replay 0 '' -- run play "$work/picture.json" "$work/replay.json" "$work/replay-out.json" --snapshot "$work/shots"
 check tiff-replay-same-file 0 '' -- cmp "$work/first.tif" "$work/recorded.tif"
 check tiff-replay-asks-nothing 0 '^$' -- bash -c "ls '$work/shots' | grep -- '-3000' || true"
+# A stored step whose compression code no TIFF here is written with (the
+# recorded LZW code made the one that passes compression 6 on) is refused
+# before a file is begun.
+rm -f "$work/recorded.tif"
+sed 's/36635/36538/' "$work/steps.json" >"$work/steps-6.json"
+printf '[{"replay": "%s"}]' "$work/steps-6.json" >"$work/replay-6.json"
+check tiff-replay-unwritable-compression 1 'answered -8024' -- run play "$work/picture.json" "$work/replay-6.json" \
+  "$work/replay-6-out.json"
+check tiff-replay-unwritable-writes-nothing 0 '' -- test ! -e "$work/recorded.tif"
 finish

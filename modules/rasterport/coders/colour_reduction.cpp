@@ -541,4 +541,13 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   return kReductionOk;
 }
 
+int32_t AddTransparentEntry(const std::vector<uint8_t>& coverage, IndexedImage* image) {
+  if (image->palette.size() >= 256 || coverage.size() != image->indices.size()) return -1;
+  const auto entry = uint8_t(image->palette.size());
+  image->palette.push_back({255, 255, 255});
+  for (size_t i = 0; i < coverage.size(); ++i)
+    if (coverage[i] == 0) image->indices[i] = entry;
+  return entry;
+}
+
 }  // namespace lm::rasterport

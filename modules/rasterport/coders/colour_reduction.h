@@ -190,6 +190,11 @@ struct IndexedImage {
   std::vector<Rgb8> palette;     // at most 256 colours
 };
 
+// One more palette entry (white) after the colours for the pixels whose
+// coverage is 0, when the palette has room for it: its index, else -1 and
+// nothing changes. `coverage` has one byte per pixel.
+int32_t AddTransparentEntry(const std::vector<uint8_t>& coverage, IndexedImage* image);
+
 // Reduces an interleaved 8-bit RGB image (rowBytes apart) to at most
 // maxColors (1 ... 256) colours of the given palette kind, without dithering.
 int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "pane_pixels.h"
 #include "preview_item.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
@@ -154,6 +155,52 @@ TEST_F(PreviewItemTest, TransparentColoursFollowThePaletteAndReachTheFile) {
   Gif(item).SetMaxColors(1);
   ASSERT_EQ(item.ApplySettings(source, 0), 0);
   EXPECT_EQ(item.TransparentColors()->Count(), 0u);
+}
+
+// A 16 x 16 preview centred in a 40 x 40 pane: its pixels over the
+// checkerboard (inset by a pixel, so the picture's edge lies on the pane's
+// background), where only a GIF pane's transparent
+// colours let the squares through; the pane's background around it.
+TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardThroughTransparentColours) {
+  lm::ImageDoc* source = Stripes();
+  PreviewItem gif;
+  Gif(gif);
+  ASSERT_EQ(gif.ApplySettings(source, 0), 0);
+  uint32_t blue = 0;
+  ColorDataObject wanted;
+  wanted.SetRgb(0, 0, 255);
+  ASSERT_TRUE(gif.FindPaletteColor(wanted, &blue));
+  ASSERT_EQ(gif.AddTransparentColorAt(blue), 0);
+  PreviewItem jpeg;
+  jpeg.SelectSettingsKind(kJpegSettingsKind);
+  static_cast<JpegSettings&>(*jpeg.CurrentSettings()).quality = 1.0f;
+  ASSERT_EQ(jpeg.ApplySettings(source, 0), 0);
+  const uint8_t face[3] = {10, 20, 30};
+  struct Sample {
+    int32_t row, column;
+    uint8_t gif[3], jpeg[3];
+  };
+  // Blue's columns are 8-11 of the picture, 20-23 of the pane; the squares
+  // count from the pane's top left.
+  const Sample samples[] = {
+      {5, 5, {10, 20, 30}, {10, 20, 30}},     {20, 13, {255, 0, 0}, {255, 0, 0}},
+      {20, 21, {224, 224, 224}, {0, 0, 255}}, {26, 21, {255, 255, 255}, {0, 0, 255}},
+      {16, 21, {224, 224, 224}, {0, 0, 255}}, {20, 26, {255, 255, 255}, {255, 255, 255}},
+      {12, 21, {10, 20, 30}, {0, 0, 255}},  // the picture's edge is outside the squares
+  };
+  for (PreviewItem* item : {&gif, &jpeg}) {
+    PixelBuffer buffer;
+    ASSERT_EQ(buffer.Allocate(lm::Rect32{0, 0, 40, 40}, lm::kModeRGB), 0);
+    ComposePanePixels(*item, PaneView{}, face, buffer);
+    const bool isGif = item == &gif;
+    for (const Sample& s : samples) {
+      for (int p = 0; p < 3; ++p) {
+        // A JPEG's colours are near the picture's; a GIF's exact.
+        EXPECT_NEAR(*buffer.PixelAt(s.row, s.column, p), isGif ? s.gif[p] : s.jpeg[p], isGif ? 0 : 6)
+            << (isGif ? "gif " : "jpeg ") << s.row << "," << s.column << " plane " << p;
+      }
+    }
+  }
 }
 
 TEST_F(PreviewItemTest, ATransparencyChannelTheSourceLacksIsReset) {

@@ -14,6 +14,7 @@
 #include "host_testing/module_host.h"
 #include "rasterport_ids.h"
 #include "saved_settings.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
@@ -85,6 +86,39 @@ class PreviewDialogTest : public ::testing::Test {
   ExportPreviewRequest request_;
 };
 
+// Four RGB previews must stay within one picture's 512 MB: a source past
+// that is refused with its size before the dialog or any preview is made.
+TEST_F(PreviewDialogTest, ASourceWhosePreviewsWouldNotFitIsRefusedWithItsSize) {
+  struct Case {
+    int32_t width, height;
+    bool fits;
+  };
+  // 4 x 3 bytes a pixel: 44739242 pixels fit, one more does not.
+  for (const Case& c : {Case{1, 1, true}, Case{44739242, 1, true}, Case{44739243, 1, false}, Case{8000, 6000, false},
+                        Case{65535, 65535, false}, Case{0, 5, true}}) {
+    EXPECT_EQ(PreviewsFit(c.width, c.height), c.fits) << c.width << " x " << c.height;
+  }
+  lm::ImageDoc* source = Colours(2, 2, 4);
+  lm::ImageDoc large = *source;  // only its size is looked at
+  large.width = 8000, large.height = 6000;
+  const size_t dialogs = host().ui().shownDialogs().size();
+  const size_t alerts = host().alerts().shown().size();
+  EXPECT_EQ(Run(&large, kGifSettingsKind), 0);
+  EXPECT_EQ(host().ui().shownDialogs().size(), dialogs);
+  ASSERT_EQ(host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(host().alerts().shown().back().message,
+            "The previews of a 8000 x 6000 picture would pass the 512 MB a picture may take.");
+}
+
+// Closing keeps where the dialog was under ('gear', 100).
+TEST_F(PreviewDialogTest, ClosingSavesThePlacement) {
+  lm::WindowState state{};
+  EXPECT_EQ(host().procs().GetWindowState(lm::FourCC("gear"), 100, &state), 0);
+  user().PressItem(2);
+  EXPECT_EQ(Run(Colours(4, 4, 3), kGifSettingsKind), 0);
+  EXPECT_NE(host().procs().GetWindowState(lm::FourCC("gear"), 100, &state), 0);
+}
+
 TEST_F(PreviewDialogTest, TypedJpegValuesAreTakenWithinTheirRanges) {
   const struct {
     int16_t item;
@@ -129,10 +163,30 @@ TEST_F(PreviewDialogTest, AChannelAsTransparencyLeavesAPaletteEntryForIt) {
   ASSERT_EQ(host().services().imageDoc->AddChannel(source, &extra), 0);
   uint32_t channelId = 0;
   ASSERT_EQ(host().services().imageDoc->GetChannelId(source, 3, &channelId), 0);
+  // The channel's left half is transparent (0), its right half opaque.
+  std::vector<uint8_t> coverage(64);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = i % 8 < 4 ? 0 : 255;
+  const lm::Rect32 all{0, 0, 8, 8};
+  ASSERT_EQ(host().services().channel->WriteChannelRect(extra, &all, coverage.data(), 8, 1), 0);
   user().SetValue(370, 2).PressItem(1);
   ASSERT_EQ(Run(source, kGifSettingsKind), 1);
   EXPECT_EQ(Gif().transparency, int32_t(channelId));
   EXPECT_EQ(Gif().MaxColors(), 255);
+  // 41 colours (40 and black) and the transparent entry after them, named by the file's
+  // control extension.
+  EXPECT_EQ(request_.paletteSize, 42u);
+  EXPECT_EQ(request_.transparentIndex, 41);
+  ASSERT_NE(request_.encoder, nullptr);
+  std::vector<uint8_t> file(1 << 14);
+  lm::OutputPipe* out = nullptr;
+  ASSERT_EQ(host().procs().NewOutputPipe(&out, file.data(), uint32_t(file.size())), 0);
+  ASSERT_EQ(request_.encoder->Write(out, nullptr), 0);
+  file.resize(host().procs().GetOutputPipePosition(out));
+  host().procs().CloseOutputPipe(out);
+  bool named = false;
+  for (size_t i = 0; i + 7 < file.size() && !named; ++i)
+    named = file[i] == 0x21 && file[i + 1] == 0xF9 && file[i + 2] == 4 && (file[i + 3] & 1) != 0 && file[i + 6] == 41;
+  EXPECT_TRUE(named);
   // "Selected Colors" again: transparency from picked colours, still 255.
   user().SetValue(370, 2).SetValue(370, 1).PressItem(1);
   ASSERT_EQ(Run(source, kGifSettingsKind), 1);

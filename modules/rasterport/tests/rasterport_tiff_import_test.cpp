@@ -4,6 +4,7 @@
 // data of JPEG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -380,8 +381,8 @@ TEST_F(TiffImportTest, JpegCameraDataGoesOnTheImageAndTheObject) {
   }
 }
 
-// Command 220 is offered for one selected picture with camera data; its
-// dialog is not built, which it says; damaged data shows nothing.
+// Command 220 is offered for one selected picture with camera data and
+// opens the camera information; damaged data shows nothing.
 TEST_F(TiffImportTest, TheCameraCommandIsOfferedForOnePictureWithCameraData) {
   const std::vector<uint8_t> jpeg = lm::testing::ReadBytes(std::string(LUMARO_TEST_DIR) + "/data/import/rgb.jpg");
   testing::TiffBuilder b;
@@ -422,9 +423,9 @@ TEST_F(TiffImportTest, TheCameraCommandIsOfferedForOnePictureWithCameraData) {
   selection.SelectObject(withData, nullptr, 0, 0);
   const size_t alerts = modules.host().alerts().shown().size();
   MenuCommandRecord run{nullptr, 220};
-  EXPECT_EQ(modules.Send(tool, TM_MENU_COMMAND, &run), kFilterNotAvailable);
-  ASSERT_EQ(modules.host().alerts().shown().size(), alerts + 1);
-  EXPECT_NE(modules.host().alerts().shown().back().message.find("show the camera information"), std::string::npos);
+  EXPECT_EQ(modules.Send(tool, TM_MENU_COMMAND, &run), 0);
+  const auto& dialogs = modules.host().ui().shownDialogs();
+  EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const host::ShownDialog& d) { return d.id == 26030; }));
 
   // Another module's request: damaged blocks answer -1 and show nothing.
   std::vector<uint8_t> block = CameraBlockOf(*camera);
@@ -442,7 +443,7 @@ TEST_F(TiffImportTest, TheCameraCommandIsOfferedForOnePictureWithCameraData) {
   ShowCameraDataRequest none{nullptr, 99};
   modules.Send(tool, TM_SHOW_CAMERA_DATA, &none);
   EXPECT_EQ(none.result, -1);
-  EXPECT_EQ(modules.host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(modules.host().alerts().shown().size(), alerts);
   services().imageDoc->DisposeImageDoc(image);
 }
 

@@ -3,13 +3,19 @@
 // action's codes with the unknown ones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
+#include "export_commands.h"
 #include "export_options.h"
 #include "format_tables.h"
 #include "host/alerts.h"
+#include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+#include "image_errors.h"
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
 #include "tiff_options_dialog.h"
@@ -133,6 +139,28 @@ TEST_F(TiffOptionsTest, AReplayedActionTakesItsCodesAndNamesUnknownOnes) {
     if (c.told) {
       EXPECT_NE(host().alerts().shown().back().message.find("unknown"), std::string::npos);
     }
+  }
+}
+
+// Codes 2 and 6 of a stored step pass compressions 6 and 7 on, which no
+// TIFF here is written with: the export is refused, naming the compression,
+// before a file is begun.
+TEST_F(TiffOptionsTest, AReplayedCompressionNoTiffIsWrittenWithIsRefusedByName) {
+  lm::testing::TempFolder folder;
+  for (const auto& [code, name] : {std::pair{2, "TIFF compression 6"}, std::pair{6, "TIFF compression 7"}}) {
+    ExportFormatOptions current(kCodeTiff);
+    TiffExportOptions recorded{};
+    recorded.compression = code;
+    recorded.stripLayout = 1;
+    ASSERT_TRUE(current.SetOptions(&recorded, true));
+    const std::string path = (folder.path() / "refused.tif").string();
+    lm::FileRecord record{};
+    record.formatRow = uint32_t(FindExportRowByFormat(kCodeTiff));
+    record.fileSpec = host().files().NewSpec(path);
+    EXPECT_EQ(HandleFileExport(record, Image(lm::kModeRGB), 1), kStatusCompressionNotSupported);
+    EXPECT_NE(std::string(record.text).find(name), std::string::npos) << record.text;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    host().files().DisposeSpec(record.fileSpec);
   }
 }
 

@@ -116,7 +116,8 @@ struct MCI_GENERIC_PARMS {
   DWORD_PTR dwCallback;
 };
 MCIERROR mciSendCommandA(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters);
-// Recorded; answers 0 with an empty return text.
+// Recorded; answers 0 with an empty return text, except "true" to
+// "capability waveaudio can play" (any letter case).
 MCIERROR mciSendStringA(LPCSTR command, LPSTR returnText, UINT returnSize, HWND callback);
 
 inline constexpr UINT MB_OK = 0x0;

@@ -1,0 +1,64 @@
+#include "pane_pixels.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "image_io_suite.h"
+#include "settings_lists.h"
+
+namespace lm::rasterport {
+
+void ComposePanePixels(const PreviewItem& item, const PaneView& view, const uint8_t background[3],
+                       PixelBuffer& buffer) {
+  buffer.Fill(background);
+  const Rect32& bounds = buffer.map().bounds;
+  const int32_t w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+  if (w <= 0 || h <= 0 || view.zoom <= 0) return;
+  std::vector<uint8_t> rgb;
+  const ImageDoc* image = item.PreviewImage();
+  if (image != nullptr && ReadImageRgb(*image, &rgb) == 0) {
+    std::vector<uint32_t> clear;
+    if (item.IsGif() && item.TransparentColors() != nullptr) {
+      const ColorList& list = *item.TransparentColors();
+      for (uint32_t i = 0; i < list.Count(); ++i) {
+        const auto& c = static_cast<const ColorDataObject&>(*list.At(i));
+        clear.push_back(uint32_t(c.Red() & 0xFF) << 16 | uint32_t(c.Green() & 0xFF) << 8 | uint32_t(c.Blue() & 0xFF));
+      }
+    }
+    const double z = view.zoom;
+    const struct Axis {
+      int32_t start, end, first;
+    } axes[2] = {
+        [&] {
+          const auto scaled = int32_t(image->width * z);
+          const int32_t left = scaled < w ? (w - scaled) / 2 : 0;
+          return Axis{left, scaled < w ? left + scaled : w, scaled < w ? 0 : int32_t(view.originH)};
+        }(),
+        [&] {
+          const auto scaled = int32_t(image->height * z);
+          const int32_t top = scaled < h ? (h - scaled) / 2 : 0;
+          return Axis{top, scaled < h ? top + scaled : h, scaled < h ? 0 : int32_t(view.originV)};
+        }(),
+    };
+    const Axis& across = axes[0];
+    const Axis& down = axes[1];
+    // The destination inset by a pixel on every side, when there is room.
+    const int32_t inset = across.end - across.start > 1 && down.end - down.start > 1 ? 1 : 0;
+    buffer.FillCheckerboard(Rect32{down.start + inset, across.start + inset, down.end - inset, across.end - inset}, 255,
+                            224);
+    for (int32_t y = down.start; y < down.end; ++y) {
+      const auto row = int32_t(down.first + (y - down.start) / z);
+      for (int32_t x = across.start; x < across.end; ++x) {
+        const auto column = int32_t(across.first + (x - across.start) / z);
+        if (row < 0 || row >= image->height || column < 0 || column >= image->width) continue;
+        const uint8_t* c = &rgb[(size_t(row) * size_t(image->width) + size_t(column)) * 3];
+        if (!clear.empty() &&
+            std::ranges::find(clear, uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]) != clear.end())
+          continue;
+        for (int32_t plane = 0; plane < 3; ++plane) *buffer.PixelAt(y, x, plane) = c[plane];
+      }
+    }
+  }
+}
+
+}  // namespace lm::rasterport
