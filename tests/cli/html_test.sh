@@ -185,6 +185,26 @@ check html-slices-page-1 0 '^10 10 40 50 40x50$
 check html-slices-page-2 0 '^0 0 50 50 50x50$
 ^100 100 200 50 200x50$' -- slice_pictures "$htmldir/slices/slices-Page_2.htm"
 
+# A slice's picture takes the slice's name, alternative text, title and own
+# image options (a JPEG of quality 90, as ImageMagick estimates it); the
+# cut-off rest of a lower slice keeps a made-up name.
+python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/named.json" --jpeg-quality 90
+check html-slices-named 0 '^$' -- run convert "$htmldir/named.json" "$htmldir/named.htm"
+check html-slices-named-images 0 '^ src="./_res/logo.jpg"$
+^ alt="alt text"$
+^ title="title"$' -- \
+  xmllint --html --xpath '//img[@title]/@src | //img[@title]/@alt | //img[@title]/@title' \
+  "$htmldir/named/named-Page_1.htm"
+check html-slices-named-page-2 0 '^ src="./_res/img_22.gif"$
+^ alt="alt text"$
+^ title="title"$
+^ src="./_res/side.gif"$' -- \
+  xmllint --html --xpath '//img/@src | //img/@alt | //img/@title' "$htmldir/named/named-Page_2.htm"
+if [ -x /usr/bin/identify ]; then
+  check html-slices-named-quality 0 '^ok$' -- bash -c \
+    "q=\$(/usr/bin/identify -format '%Q' '$htmldir/named/_res/logo.jpg') && [ \"\$q\" -ge 90 ] && echo ok"
+fi
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2

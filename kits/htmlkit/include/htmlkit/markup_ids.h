@@ -8,6 +8,7 @@ namespace lm::htmlkit {
 inline constexpr uint32_t kTagHtml = 1024;
 inline constexpr uint32_t kTagHead = 1025;
 inline constexpr uint32_t kTagTitle = 1026;
+inline constexpr uint32_t kAttrTitle = 1026;  // the attribute of the same name
 inline constexpr uint32_t kTagBody = 1027;
 inline constexpr uint32_t kAttrWidth = 1028;
 inline constexpr uint32_t kAttrHeight = 1029;
