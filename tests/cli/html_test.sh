@@ -205,6 +205,23 @@ if [ -x /usr/bin/identify ]; then
     "q=\$(/usr/bin/identify -format '%Q' '$htmldir/named/_res/logo.jpg') && [ \"\$q\" -ge 90 ] && echo ok"
 fi
 
+# A link whose URL holds a quote, angle brackets, an apostrophe and an
+# ampersand cannot end its attribute: the characters a URL may not hold are
+# percent-escaped, the ampersand written as markup asks, and tidy finds no
+# fault in either layout.
+use_modules webpage rasterport linkmarks
+/usr/bin/python3 "$here/align_fixture.py" "$htmldir"
+url_tag_palette "$htmldir/three-boxes.json"
+printf '[{"menu": ["Palettes", "URL Tag..."]}, %s]' "$(url_tag 0 0 "www.example.org/a?b=1&c=\\\"x\\\"<y>'z")" >"$htmldir/quote-tag.json"
+check html-quoted-url-tag 0 '^$' -- run play "$htmldir/three-boxes.json" "$htmldir/quote-tag.json" "$htmldir/quoted.json"
+for mode in 1 2; do
+  check "html-quoted-url-$mode" 0 '^$' -- run convert "$htmldir/quoted.json" "$htmldir/quoted$mode.htm" \
+    --set bSeparatePages=0 --set bCreateFolder=0 --set iExportMode=$mode
+  check "html-quoted-url-tidy-$mode" 0 '' -- tidy -q -e "$htmldir/quoted$mode.htm"
+  check "html-quoted-url-href-$mode" 0 "^http://www[.]example[.]org/a[?]b=1&c=%22x%22%3Cy%3E'z$" -- \
+    xmllint --html --xpath 'string(//a/@href | //area/@href)' "$htmldir/quoted$mode.htm"
+done
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-html 0 '^$' -- run convert "$sample" "$htmldir/all.htm" --set bSeparatePages=0 --set iFileFormat=2
