@@ -36,10 +36,19 @@ check html-long-extension-file 0 '' -- tidy -q -e "$htmldir/long/long.html"
 for file in "$htmldir"/sample/*.htm "$htmldir/single/single.htm"; do
   check "html-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
 done
+# The page files in the order the navigation bar's page list gives them.
+page_files() { grep -o 'aPageList\[[0-9]*\] = "[^"]*"' "$1" | sed -E 's/.*= "([^"]*)"/\1/'; }
+# The main file's three frames: the index, the navigation bar and the first page.
+check html-frames 0 '^ name="frmIndex"$
+^ src="sample_i.htm"$
+^ name="frmNavig"$
+^ src="sample_n.htm"$
+^ name="frmPages"$
+^ src="sample-' -- xmllint --html --xpath '//frame/@name | //frame/@src' "$htmldir/sample/sample.htm"
 # The page files are named after the pages; the host renders by number, in the page order of the main file.
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || skip html-page-browser "chromium is not installed (tools/install-deps.sh lists it)"
-order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/sample/sample_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+order=$(page_files "$htmldir/sample/sample_n.htm")
 index=0
 for name in $order; do
   index=$((index + 1))
@@ -79,7 +88,7 @@ check html-page-count 0 '' -- test "$index" -gt 1
 # With iTextRendering=3 the text is in the pictures and nothing is masked.
 table_pages() {
   local set=$1 name order index=0 file size grid extra_x extra_y texts=0
-  order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/$set/${set}_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+  order=$(page_files "$htmldir/$set/${set}_n.htm")
   for name in $order; do
     index=$((index + 1))
     file="$htmldir/$set/$name"

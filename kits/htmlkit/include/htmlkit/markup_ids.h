@@ -50,6 +50,7 @@ inline constexpr uint32_t kAttrNowrap = 1077;
 inline constexpr uint32_t kAttrSummary = 1078;
 inline constexpr uint32_t kAttrTarget = 1079;
 inline constexpr uint32_t kTagScript = 1085;
+inline constexpr uint32_t kAttrOnLoad = 1090;
 inline constexpr uint32_t kAttrId = 1091;
 inline constexpr uint32_t kAttrColSpan = 1093;
 inline constexpr uint32_t kAttrRowSpan = 1094;
