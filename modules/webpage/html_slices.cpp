@@ -44,14 +44,8 @@ bool AskSlicePicture(const PageSlice& slice, const std::vector<uint8_t>& rgb, in
                      SlicePicture* out) {
   const int16_t slicer = Host().FindToolByCode(FourCC("IMSL"));
   if (slicer < 0 || out == nullptr || size_t(width) * size_t(height) * 3 != rgb.size()) return false;
-  PlanarImageRecord image{};
-  image.height = height;
-  image.width = width;
-  image.channels = 3;
-  image.rowStep = width * 3;
-  image.columnStep = 3;
-  image.planeStep = 1;
-  image.pixels = const_cast<uint8_t*>(rgb.data());
+  // The slicer only reads the pixels.
+  const PlanarImageRecord image = InterleavedRgbImage(const_cast<uint8_t*>(rgb.data()), width, height);
   SlicePartInfoArgs args{slice.slice, slice.part, &image};
   SlicePartInfo info{};
   info.options = &out->options;
