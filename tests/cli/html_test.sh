@@ -48,6 +48,16 @@ check html-frames 0 '^ name="frmIndex"$
 # The page files are named after the pages; the host renders by number, in the page order of the main file.
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || skip html-page-browser "chromium is not installed (tools/install-deps.sh lists it)"
+if [ -n "$chromium" ]; then
+  # The browser shows the three frames: the index column, the navigation bar over the page, the page.
+  timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,600 \
+    --screenshot="$htmldir/frames.png" "file://$(realpath "$htmldir/sample/sample.htm")" >/dev/null 2>&1
+  check html-frames-shown 0 '^255,255,153 255,255,204 255,255,255$' -- /usr/bin/python3 -c '
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+print(" ".join(",".join(map(str, shot.getpixel(p))) for p in ((20, 300), (400, 20), (400, 300))))' "$htmldir/frames.png"
+fi
 order=$(page_files "$htmldir/sample/sample_n.htm")
 index=0
 for name in $order; do
