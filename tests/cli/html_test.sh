@@ -240,6 +240,25 @@ for mode in 1 2; do
   check "html-quoted-url-href-$mode" 0 "^http://www[.]example[.]org/a[?]b=1&c=%22x%22%3Cy%3E'z$" -- \
     xmllint --html --xpath 'string(//a/@href | //area/@href)' "$htmldir/quoted$mode.htm"
 done
+# Slices of one name: the first picture of the run takes it, every other
+# one a made-up name of its own, so no picture is written over another.
+use_modules webpage rasterport linkmarks webcutter
+python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/twins.json" --name-all twin
+check html-slices-twins 0 '^$' -- run convert "$htmldir/twins.json" "$htmldir/twins.htm"
+twin_sources() {
+  local page src
+  for page in "$@"; do
+    xmllint --html --xpath '//img/@src' "$page" | sed -E 's/.*src="([^"]*)".*/\1/' | while read -r src; do
+      [ -f "$(dirname "$page")/$src" ] || echo "missing $src"
+      case $src in ./_res/twin.gif) echo named ;; *) echo "made-up $src" ;; esac
+    done
+  done | sort | uniq -c | awk '{print $1, $2}'
+}
+check html-slices-twins-names 0 '^1 made-up$
+^1 made-up$
+^1 made-up$
+^1 made-up$
+^1 named$' -- twin_sources "$htmldir/twins/twins-Page_1.htm" "$htmldir/twins/twins-Page_2.htm"
 
 # With every module loaded, as users run it.
 use_all_modules

@@ -8,6 +8,8 @@ layout alone (offsets and widths as stored).
       puts BYTE in the first record's check byte
   slice_document.py doc OUT.json --jpeg-quality Q
       the slice named logo with optimized options: a JPEG of quality Q
+  slice_document.py doc OUT.json --name-all NAME
+      every slice named NAME
   slice_document.py doc OUT.json --art
       the first page's drawing layer holds a red and a blue rectangle that
       the slices cut across
@@ -62,7 +64,11 @@ def solid(name, components):
 def document(argv):
     big = "--big" in argv
     quality = int(argv[argv.index("--jpeg-quality") + 1]) if "--jpeg-quality" in argv else 0
-    records = [record(1, "", big), record(2, "logo", big, quality), record(1, "side", big), record(2, "", big)]
+    names = ["", "logo", "side", ""]
+    if "--name-all" in argv:
+        names = [argv[argv.index("--name-all") + 1]] * 4
+    records = [record(1, names[0], big), record(2, names[1], big, quality), record(1, names[2], big),
+               record(2, names[3], big)]
     if "--size" in argv:
         size = int(argv[argv.index("--size") + 1])
         records[0] = (records[0] + b"\0" * size)[:size]
