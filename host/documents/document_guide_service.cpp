@@ -404,6 +404,14 @@ int32_t AreGuidesShown(PageRef page, int32_t* shown) {
 int32_t GetGuidesObject(PageRef page, int32_t* present, ObjectRef* object) {
   return FindStoreObject(page, kGuidesObjectOwner, present, object);
 }
+int32_t GetGuidesActive(PageRef page, int32_t* value) {
+  if (value) *value = 0;
+  return ReadGuides(page, [value](const PageGuides& guides) {
+    if (value) *value = guides.flagB != 0;
+    return true;
+  });
+}
+int32_t SetGuidesActive(PageRef page, int32_t on) { return SetGuidesFlagB(page, on != 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -455,6 +463,8 @@ GuideService* GuideServiceTable() {
     made.SetGuideOrientation = &SetGuideOrientation;
     made.AreGuidesShown = &AreGuidesShown;
     made.GetGuidesObject = &GetGuidesObject;
+    made.GetGuidesActive = &GetGuidesActive;
+    made.SetGuidesActive = &SetGuidesActive;
     FillSectionOperations(made);
     FillSectionToolOperations(made);
     FillKindLayerOperations(made);

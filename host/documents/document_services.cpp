@@ -530,6 +530,11 @@ int32_t AddToSelectionList(ObjectList* list, ObjectRef object) {
   list->items.push_back(object);
   return kResultOk;
 }
+int32_t EmptySelectionList(ObjectList* list) {
+  if (Docs().FindList(list) == nullptr) return kResultRefused;
+  list->items.clear();
+  return kResultOk;
+}
 int32_t GetListCount(ObjectList* list) { return Docs().FindList(list) ? int32_t(list->items.size()) : 0; }
 ObjectRef GetListItem(ObjectList* list, int32_t index) {
   if (Docs().FindList(list) == nullptr || index < 1 || size_t(index) > list->items.size()) return kNoObject;
@@ -732,6 +737,7 @@ SelectionService* SelectionServiceTable() {
       .GetSelectionList = &GetSelectionList,
       .NewObjectList = &NewObjectList,
       .AddToSelectionList = &AddToSelectionList,
+      .EmptySelectionList = &EmptySelectionList,
       .GetListCount = &GetListCount,
       .GetListItem = &GetListItem,
       .ApplySelectionList = &ApplySelectionList,

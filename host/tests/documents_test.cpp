@@ -631,8 +631,14 @@ TEST_F(DocumentsTest, ModulesSaveObjectStatesOfTheirListsForUndo) {
 
   ASSERT_EQ(selection.ApplySelectionList(list), 0);
   EXPECT_EQ(selection.GetSelectedObject(1), a);
+  // An emptied list, applied, empties the selection.
+  ASSERT_EQ(selection.EmptySelectionList(list), 0);
+  EXPECT_EQ(selection.GetListCount(list), 0);
+  ASSERT_EQ(selection.ApplySelectionList(list), 0);
+  EXPECT_EQ(selection.GetSelectionCount(), 0);
   selection.DisposeObjectList(list);
   EXPECT_EQ(selection.GetListCount(list), 0);  // a freed list is refused
+  EXPECT_EQ(selection.EmptySelectionList(list), -1);
 }
 
 TEST_F(DocumentsTest, TheServicesAreTheSuitesOfTheSameNames) {

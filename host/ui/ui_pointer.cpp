@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
+#include "sdk/services/guide_service.h"
 #include "sdk/services/page_service.h"
 #include "ui_internal.h"
 
@@ -213,16 +214,52 @@ void GetMouseState(MouseState* state) {
   if (state != nullptr) FillState(*state);
 }
 
-// The host has no grid of its own to snap to yet: a given point stays.
 // The view shows the whole page: a point on it needs no scrolling; the
 // points asked for are kept for whoever looks at the view.
 void RevealWindowPoint(const WindowPoint* window, int32_t) {
   if (window != nullptr) CurrentUi().revealedPoints().push_back(*window);
 }
 
+// How near a ruler guide a point must come to be drawn onto it.
+constexpr double kGuideReachPixels = 4.0;
+
+// The page's grid and ruler guides pull the point when they are on and the
+// caller asks for them; a guide pulls only within a few pixels of the view.
+void SnapToPageAids(FixedPoint& point, int32_t mode) {
+  GuideService* guides = CurrentHost().services().guide;
+  PageService* pages = CurrentHost().services().page;
+  if (guides == nullptr || pages == nullptr) return;
+  const PageRef page = pages->GetCurrentPage();
+  if (mode & kMouseSnapGrid) {
+    FixedPoint snapped = point;
+    int32_t moved = 0;
+    if (guides->SnapPointToGrid(page, &point, &snapped, &moved) == 0 && moved != 0) point = snapped;
+  }
+  int32_t active = 0, count = 0;
+  if (!(mode & kMouseSnapGuides) || guides->GetGuidesActive(page, &active) != 0 || active == 0 ||
+      guides->GetGuideCount(page, &count) != 0) {
+    return;
+  }
+  const double reach = kGuideReachPixels / ViewScale();
+  double nearestV = reach, nearestH = reach;
+  const FixedPoint given = point;
+  for (int32_t i = 1; i <= count; ++i) {
+    int32_t orientation = 0;
+    Fixed position = 0;
+    if (guides->GetGuide(page, i, &orientation, &position) != 0) continue;
+    const bool across = orientation == kGuideHorizontal;
+    const double distance = std::fabs(FixedToDouble(position - (across ? given.v : given.h)));
+    double& nearest = across ? nearestV : nearestH;
+    if (distance > nearest) continue;
+    nearest = distance;
+    (across ? point.v : point.h) = position;
+  }
+}
+
 void GetMousePosition(FixedPoint* point, int32_t mode) {
   if (point == nullptr) return;
   if (!(mode & kMouseGivenPoint)) *point = CurrentUi().mouse().position();
+  if (mode & (kMouseSnapGrid | kMouseSnapGuides)) SnapToPageAids(*point, mode);
 }
 
 uint8_t IsMouseButtonDown() {

@@ -600,6 +600,10 @@ void* GetDialogItemWindow(DialogWindow* window, int32_t item) {
 // Menus.
 
 MenuHandle NewMenu(const char* name, int32_t, int32_t) { return CurrentUi().NewNode(name ? name : "", true); }
+MenuHandle NewPopUpMenu(const PopUpMenuRecord* record) {
+  if (record == nullptr || record->name == nullptr) return nullptr;
+  return CurrentUi().NewNode(record->name, true);
+}
 // An item of an object's menu names its owner and command (0 for others).
 MenuHandle NewMenuItem(const char* text, int32_t owner, int32_t command) {
   MenuHandle item = CurrentUi().NewNode(text ? text : "", false);

@@ -89,14 +89,7 @@ int32_t ExportObject(const ImageSuites& suites, ObjectRef object, FileSpec file,
   // A JPEG holds grey or colour pixels: other modes go as RGB.
   std::vector<uint8_t> rgb;
   if (const int32_t status = RgbPixels(*image, rgb)) return status;
-  PlanarImageRecord planes{};
-  planes.height = image->height;
-  planes.width = image->width;
-  planes.channels = 3;
-  planes.rowStep = image->width * 3;
-  planes.columnStep = 3;
-  planes.planeStep = 1;
-  planes.pixels = rgb.data();
+  PlanarImageRecord planes = InterleavedRgbImage(rgb.data(), image->width, image->height);
   return suites.io->ExportImage(&planes, &options, file, nullptr, flags | kImageIoSourceIsPixelMap, &recognized,
                                 &length);
 }

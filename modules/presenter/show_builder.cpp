@@ -141,14 +141,7 @@ bool SlideJpeg(PageRef page, int32_t width, int32_t height, int32_t quality, std
   if (RenderSlidePicture(page, width, height, true, kFixedOne, rgb) != 0) return false;
   HeldSuite<ImageInOutSuite> suite(kImageInOutSuiteName, kImageInOutSuiteVersion);
   if (!suite) return false;
-  PlanarImageRecord source{};
-  source.height = height;
-  source.width = width;
-  source.channels = 3;
-  source.rowStep = width * 3;
-  source.columnStep = 3;
-  source.planeStep = 1;
-  source.pixels = rgb.data();
+  PlanarImageRecord source = InterleavedRgbImage(rgb.data(), width, height);
   WebImageOptions options{};
   const uint32_t head[] = {kWebImageJpeg, kWebImageOptionsTag, 1, kJpegSecondTag, uint32_t(quality), 1, 1, 0, 0};
   std::copy(std::begin(head), std::end(head), options.words);

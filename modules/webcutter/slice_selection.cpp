@@ -5,6 +5,8 @@
 #include "sdk/draw_port.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/suites/url_engine.h"
 #include "shell/module_globals.h"
 #include "slice_geometry.h"
 #include "slice_layer.h"
@@ -193,6 +195,33 @@ MemBlock GetKeptSliceSelection(bool build) {
   return gKept;
 }
 
+int32_t ApplySliceSelection(MemBlock list) {
+  SelectionService* selection = Services().selection;
+  ObjectList* hostList = nullptr;
+  if (selection == nullptr || selection->GetSelectionList(&hostList) != 0 || hostList == nullptr) return 0;
+  selection->EmptySelectionList(hostList);
+  bool added = true;
+  for (ObjectRef slice : SlicesOf(list)) {
+    if (selection->AddToSelectionList(hostList, slice) != 0) {
+      added = false;
+      break;
+    }
+  }
+  int32_t result = -1;
+  if (added) result = selection->ApplySelectionList(hostList);
+  if (result == 0) {
+    Host().UnlockObject(1);
+    Host().BeginObjectChanges();
+  } else {
+    // The URL palette reads the host selection; it hears that it is stale.
+    const int16_t urlTool = Host().FindToolByCode(kUrlEngineToolCode);
+    if (urlTool > 0) Host().SendToolMessage(urlTool, 0, TM_SELECTION_CHANGED, nullptr);
+  }
+  selection->EmptySelectionList(hostList);
+  selection->DisposeObjectList(hostList);
+  return result;
+}
+
 void SyncSliceSelection(bool clear) {
   DropKeptSliceSelection();
   if (clear) {
@@ -200,6 +229,7 @@ void SyncSliceSelection(bool clear) {
     for (ObjectRef slice : SlicesOf(all)) SetSliceSelected(slice, kDeselect);
     if (all != nullptr) Host().FreeMemBlock(all);
     ClearSliceStatus();
+    ApplySliceSelection(nullptr);
     return;
   }
   MemBlock kept = GetKeptSliceSelection(true);
@@ -208,6 +238,7 @@ void SyncSliceSelection(bool clear) {
   } else if (kept != nullptr) {
     ClearSliceStatus();
   }
+  ApplySliceSelection(kept);
 }
 
 }  // namespace lm::webcutter

@@ -32,9 +32,14 @@ bool AnySliceSelected(MemBlock list);
 // The kept selection, built from the flags when missing and `build` is set.
 MemBlock GetKeptSliceSelection(bool build);
 void DropKeptSliceSelection();
+// Makes the slices of `list` (none when null) the host's selection, so that
+// what follows the host selection (the URL palette) follows the slices;
+// 0 when the host took it.
+int32_t ApplySliceSelection(MemBlock list);
 // With `clear` every slice is deselected and the kept selection dropped;
 // otherwise the kept selection is rebuilt and a single selected slice
-// shown in the status line.
+// shown in the status line. Either way the host selection becomes the
+// selected slices.
 void SyncSliceSelection(bool clear);
 
 // A 32-bit count and the slices, as the layer lists are.

@@ -411,16 +411,18 @@ int32_t NudgeSlices(int32_t key, uint16_t modifiers) {
   const Fixed step = (modifiers & kEventCopyKey) != 0 ? 0xA0000 : 0x10000;
   const int32_t dx = key == kKeyNudgeLeft ? -1 : key == kKeyNudgeRight ? 1 : 0;
   const int32_t dy = key == kKeyNudgeUp ? -1 : key == kKeyNudgeDown ? 1 : 0;
-  // With the add key the grid does not pull the slices.
+  // With the add key neither the grid nor the guides pull the slices.
   GuideService* guides = Services().guide;
   const PageRef page = Services().page->GetCurrentPage();
-  int32_t grid = 0;
+  int32_t grid = 0, ruler = 0;
   const bool free = (modifiers & kEventAddKey) != 0 && guides != nullptr;
   if (free && guides->GetGridActive(page, &grid) == 0 && grid != 0) guides->SetGridActive(page, 0);
+  if (free && guides->GetGuidesActive(page, &ruler) == 0 && ruler != 0) guides->SetGuidesActive(page, 0);
   int32_t moved = MoveSelectedSlices(dx * step, dy * step);
   // A single point that the snapping took back is tried once more, further.
   if (moved == 0 && step == 0x10000) moved = MoveSelectedSlices(dx * 0x40000, dy * 0x40000);
   if (free && grid != 0) guides->SetGridActive(page, 1);
+  if (free && ruler != 0) guides->SetGuidesActive(page, 1);
   return moved;
 }
 
@@ -454,7 +456,10 @@ int32_t OpenSlicePropertiesAt(FixedPoint p, uint16_t) {
 
 int32_t ShowSliceContextMenu(FixedPoint p) {
   const SliceMenuContext context = GetSliceMenuContext(p);
-  MenuHandle menu = Host().NewMenu("SlicerPopUpMenu", 0, 0);
+  PopUpMenuRecord menuRecord{};
+  menuRecord.appInstance = ModuleHostGlobals->appInstance;
+  menuRecord.name = "SlicerPopUpMenu";
+  MenuHandle menu = Host().NewPopUpMenu(&menuRecord);
   if (menu == nullptr) return 0;
   bool built = true;
   for (const SliceMenuItem& entry : SliceMenuItems(context)) {
@@ -505,13 +510,9 @@ void ClearSliceSelection() {
   if (slices != nullptr) Host().FreeMemBlock(slices);
   DropKeptSliceSelection();
   ClearSliceStatus();
+  ApplySliceSelection(nullptr);
 }
 
-void PublishSliceSelection() {
-  DropKeptSliceSelection();
-  MemBlock selected = CollectSelectedSlices();
-  if (SliceCount(selected) == 1) ShowSliceInStatus(SliceAt(selected, 0));
-  if (selected != nullptr) Host().FreeMemBlock(selected);
-}
+void PublishSliceSelection() { SyncSliceSelection(false); }
 
 }  // namespace lm::webcutter

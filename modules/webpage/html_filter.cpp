@@ -298,7 +298,7 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
 }
 
 int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture, HtmlDocFile& file,
-                              std::string* src) {
+                              std::string* src, const SlicePicture* slice) {
   std::string path;
   // An animated GIF keeps its frames: its stored file is the picture.
   const bool stored =
@@ -306,7 +306,7 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
   if (!stored) {
     std::vector<uint8_t> rgb;
     picture.Copy(shown, rgb);
-    if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path) == 0) return 0;
+    if (WritePageImage(rgb, shown, options_, file, imageUrls_, src, &path, slice) == 0) return 0;
   }
   if (path.empty()) return 1;  // a picture written before
   imageUrls_.push_back(*src);
@@ -314,10 +314,13 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
   return 1;
 }
 
-int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLink& link, const lm::Rect32& shown) {
+int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLink& link, const lm::Rect32& shown,
+                          const SlicePicture* slice) {
   int32_t ok = !link.present || OpenLink(root, link, 1);
   ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
-       root.AddAttribute(kAttrAlt, "", 0) && root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
+       root.AddAttribute(kAttrAlt, slice != nullptr ? slice->alt.c_str() : "", 0) &&
+       (slice == nullptr || slice->title.empty() || root.AddAttribute(kAttrTitle, slice->title.c_str(), 0)) &&
+       root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
        root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
   if (ok && link.present) root.CloseChild(1);
   return ok;

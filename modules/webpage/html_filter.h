@@ -11,6 +11,7 @@
 #include "exportkit/export_driver.h"
 #include "html_images.h"
 #include "html_options.h"
+#include "html_slices.h"
 #include "html_text.h"
 #include "htmlkit/html_doc_file.h"
 
@@ -24,8 +25,9 @@ HtmlLink LinkFromText(const char* text, const lm::htmlkit::HtmlDocFile& file);
 
 // An image element of the picture at `src` shown at `shown`, inside the
 // link when there is one. 1 ok.
+// A slice's picture carries the slice's alternative text and title.
 int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const HtmlLink& link,
-                          const lm::Rect32& shown);
+                          const lm::Rect32& shown, const SlicePicture* slice = nullptr);
 
 // A top-level object of the page, in drawing order.
 struct PageObject {
@@ -71,12 +73,13 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   // Table layout: the page's boxes and slices as the cells of one table. 1 written, 0
   // failed; -1 and the reason when the boxes make no consistent grid, with
   // nothing drawn or written yet.
-  int32_t ExportTablePage(const lm::Rect32& page, const std::vector<lm::FixedRect>& slices, PagePicture& picture,
+  int32_t ExportTablePage(const lm::Rect32& page, const std::vector<PageSlice>& slices, PagePicture& picture,
                           lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file, std::string* reason);
   // Writes the picture's `shown` area (or the stored GIF of an animated GIF
-  // `item`) as an image file of the run; its reference in *src. 1 ok.
+  // `item`) as an image file of the run, a slice's picture as the slicer
+  // says; its reference in *src. 1 ok.
   int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,
-                      lm::htmlkit::HtmlDocFile& file, std::string* src);
+                      lm::htmlkit::HtmlDocFile& file, std::string* src, const SlicePicture* slice = nullptr);
   bool TextAsText(const PageObject& item) const;
   // A name for the next image map of the export: "map" and five digits.
   std::string MapName();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "exportkit/gate.h"
@@ -72,9 +73,24 @@ void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const 
   }
 }
 
+namespace {
+
+// The kind word of a slice's resolved options for a GIF.
+constexpr uint32_t kSliceOptionsGif = 2;
+
+// A name the slicer gave that can stand as a file of the image folder.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
+}
+
+}  // namespace
+
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
                        lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
-                       std::string* written) {
+                       std::string* written, const SlicePicture* slice) {
   lm::PixelMapRecord map{};
   map.top = 0;
   map.left = 0;
@@ -87,23 +103,37 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   map.baseAddr = rgb.data();
   LmImage image;
   if (image.InitFromRecord(map, area.left, area.top, 1, nullptr, nullptr) == 0) return 0;
-  // A picture the export has written already is that file again.
-  if (IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= urls.size()) {
+  // A picture the export has written already is that file again; a slice's
+  // picture is written under its own name.
+  if (slice == nullptr && IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= urls.size()) {
     *url = urls[image.ownerTag() - 1];
     written->clear();
     return 1;
   }
-  // Automatic: few colours (flat shapes) make a GIF, a photograph a JPEG.
-  const bool gif = options.iImageFormat() == 3 || (options.iImageFormat() == 1 && image.FitsIn256Colors() != 0);
+  // Automatic: few colours (flat shapes) make a GIF, a photograph a JPEG. A
+  // slice's picture takes the format and settings the slicer resolved.
+  bool gif = options.iImageFormat() == 3 || (options.iImageFormat() == 1 && image.FitsIn256Colors() != 0);
+  int32_t settings[kImageSettingWords];
+  if (slice != nullptr) {
+    gif = slice->options.words[0] == kSliceOptionsGif;
+    for (size_t i = 0; i < size_t(kImageSettingWords); ++i) settings[i] = int32_t(slice->options.words[2 + i]);
+  } else {
+    const ImageBlock& block = gif ? options.gifBlock : options.jpegBlock;
+    for (size_t i = 0; i < size_t(kImageSettingWords); ++i) settings[i] = static_cast<int32_t>(block[i]);
+  }
+  const char* extension = gif ? "gif" : "jpg";
   char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
-  const char* path = file.ResourcePath(name, gif ? "gif" : "jpg");
+  if (slice != nullptr && IsPlainFileName(slice->name)) std::snprintf(name, sizeof name, "%s", slice->name.c_str());
+  const char* path = file.ResourcePath(name, extension);
+  // A name another picture of the run has taken gives way to a new one.
+  if (path != nullptr && name[0] != '\0' && std::find(urls.begin(), urls.end(), name) != urls.end()) {
+    name[0] = '\0';
+    path = file.ResourcePath(name, extension);
+  }
   if (path == nullptr) return 0;
   lm::FileSpec spec = 0;
   lm::FileSystemService& fs = *Services().fileSystem;
   if (fs.NewFileSpecFromPath(path, &spec) != 0) return 0;
-  int32_t settings[kImageSettingWords];
-  const ImageBlock& block = gif ? options.gifBlock : options.jpegBlock;
-  for (size_t i = 0; i < kImageSettingWords; ++i) settings[i] = static_cast<int32_t>(block[i]);
   const int32_t ok = gif ? image.ExportFormat2(spec, settings) : image.ExportFormat1(spec, settings);
   fs.DisposeFileSpec(spec);
   if (ok != 0) {

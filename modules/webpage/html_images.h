@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "html_options.h"
+#include "html_slices.h"
 #include "htmlkit/html_doc_file.h"
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
@@ -45,9 +46,12 @@ class PagePicture {
 // same pixels as a picture the export wrote already give that picture's
 // reference from `urls` (the references of the files written, in order) and
 // an empty *path.
+// A slice's picture (`slice`) is written under the slice's name, in the
+// format and with the settings the slicer gave, even when its pixels were
+// written before; a name taken already gives way to a new one.
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
                        lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
-                       std::string* path);
+                       std::string* path, const SlicePicture* slice = nullptr);
 
 // An animated GIF object's stored GIF, written unchanged as an image file
 // (its reference in *url, its path in *path): 1 when written, 0 when the

@@ -18,8 +18,8 @@ lm::Fixed WholePoint(int32_t v) {
 
 }  // namespace
 
-std::vector<lm::FixedRect> PageSlices(int32_t pageIndex) {
-  std::vector<lm::FixedRect> slices;
+std::vector<PageSlice> PageSlices(int32_t pageIndex) {
+  std::vector<PageSlice> slices;
   const int16_t slicer = Host().FindToolByCode(FourCC("IMSL"));
   if (slicer < 0) return slices;
   SlicePartsArgs args{Services().page->GetPageByIndex(pageIndex), 1};
@@ -30,12 +30,34 @@ std::vector<lm::FixedRect> PageSlices(int32_t pageIndex) {
     for (uint32_t i = 0; i < reply.count; ++i) {
       SlicePartItem item{};
       std::memcpy(&item, static_cast<const uint8_t*>(reply.block) + size_t(i) * sizeof item, sizeof item);
-      slices.push_back({WholePoint(item.top), WholePoint(item.left), WholePoint(item.bottom), WholePoint(item.right)});
+      slices.push_back({{WholePoint(item.top), WholePoint(item.left), WholePoint(item.bottom), WholePoint(item.right)},
+                        item.slice,
+                        item.part});
     }
   }
   // The block is ours whatever the answer.
   if (reply.block != nullptr) Host().FreeMemBlock(reply.block);
   return slices;
+}
+
+bool AskSlicePicture(const PageSlice& slice, const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
+                     SlicePicture* out) {
+  const int16_t slicer = Host().FindToolByCode(FourCC("IMSL"));
+  if (slicer < 0 || out == nullptr || size_t(width) * size_t(height) * 3 != rgb.size()) return false;
+  // The slicer only reads the pixels.
+  const PlanarImageRecord image = InterleavedRgbImage(const_cast<uint8_t*>(rgb.data()), width, height);
+  SlicePartInfoArgs args{slice.slice, slice.part, &image};
+  SlicePartInfo info{};
+  info.options = &out->options;
+  SliceRequestRecord request{kSliceRequestPartInfo, &args, &info, 0, 0};
+  if (Host().SendToolMessage(slicer, 0, TM_SLICE_REQUEST, &request) != 0 || request.found == 0 || request.failed != 0)
+    return false;
+  // The slicer's texts are fixed fields; a field without its end is cut.
+  const auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+  out->name = text(info.imageName, sizeof info.imageName);
+  out->alt = text(info.altText, sizeof info.altText);
+  out->title = text(info.imageTitle, sizeof info.imageTitle);
+  return true;
 }
 
 }  // namespace lm::webpage

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "exportkit/host_access.h"
@@ -117,11 +118,11 @@ bool CoversPicture(const lm::Rect32& a, int32_t width, int32_t height) {
 // when one link covers it, else as the rectangles of an image map named
 // `mapName`. 1 ok.
 int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect32& piece,
-                        const std::vector<LinkArea>& areas, const std::string& mapName) {
+                        const std::vector<LinkArea>& areas, const std::string& mapName, const SlicePicture* slice) {
   const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
   if (areas.size() == 1 && areas.front().polygon.empty() && CoversPicture(areas.front().area, w, h))
-    return WriteImageElement(root, src, areas.front().link, piece);
-  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece);
+    return WriteImageElement(root, src, areas.front().link, piece, slice);
+  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece, slice);
   if (ok == 0 || areas.empty()) return ok;
   ok = root.AddAttribute(kAttrUseMap, ("#" + mapName).c_str(), 0) && root.AddChild(kTagMap, kMarkupOpen, 1) &&
        root.AddAttribute(kAttrName, mapName.c_str(), 0);
@@ -153,13 +154,16 @@ const char* AlignOf(uint32_t flags) {
 
 }  // namespace
 
-int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<lm::FixedRect>& sliceBounds,
+int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<PageSlice>& sliceParts,
                                   PagePicture& picture, MarkupNode& root, HtmlDocFile& file, std::string* reason) {
   // The slices, topmost first: each is one picture of the table.
   std::vector<lm::Rect32> slices;
-  for (size_t i = sliceBounds.size(); i-- > 0;) {
-    const lm::Rect32 shown = picture.Clip(PixelArea(sliceBounds[i]));
-    if (!Empty(shown)) slices.push_back(shown);
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, const PageSlice*> sliceOfArea;
+  for (size_t i = sliceParts.size(); i-- > 0;) {
+    const lm::Rect32 shown = picture.Clip(PixelArea(sliceParts[i].bounds));
+    if (Empty(shown)) continue;
+    slices.push_back(shown);
+    sliceOfArea.emplace(std::tuple{shown.top, shown.left, shown.bottom, shown.right}, &sliceParts[i]);
   }
   RectIndex sliceIndex;
   for (size_t k = 0; k < slices.size(); ++k) sliceIndex.Insert(slices[k], k);
@@ -232,11 +236,21 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<lm::
   } linkLists{linkPaths, linkTexts};
   std::vector<std::string> sources(pieces.size());
   std::vector<const PageObject*> owners(pieces.size(), nullptr);
+  // A picture that is a slice's visible part is named, described and
+  // encoded as the slicer says.
+  std::vector<std::optional<SlicePicture>> slicePictures(pieces.size());
   for (size_t k = 0; k < pieces.size(); ++k) {
     const lm::Rect32& p = pieces[k];
     const auto own = ownArea.find({p.top, p.left, p.bottom, p.right});
     if (own != ownArea.end()) owners[k] = &objects_[own->second];
-    if (SavePicture(p, owners[k], picture, file, &sources[k]) == 0) return 0;
+    if (const auto slice = sliceOfArea.find({p.top, p.left, p.bottom, p.right}); slice != sliceOfArea.end()) {
+      std::vector<uint8_t> rgb;
+      picture.Copy(p, rgb);
+      SlicePicture asked;
+      if (AskSlicePicture(*slice->second, rgb, p.right - p.left, p.bottom - p.top, &asked)) slicePictures[k] = asked;
+    }
+    const SlicePicture* named = slicePictures[k] ? &*slicePictures[k] : nullptr;
+    if (SavePicture(p, named != nullptr ? nullptr : owners[k], picture, file, &sources[k], named) == 0) return 0;
   }
 
   int32_t ok = root.AddChild(kTagTable, kMarkupOpen, 1) && root.AddIntAttribute(kAttrBorder, 0, 0) &&
@@ -262,7 +276,7 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<lm::
       const size_t k = size_t(c.box);
       const lm::Rect32& p = pieces[k];
       const std::vector<LinkArea> areas = AreasIn(p, linkPaths, linkTexts, linkRects, file);
-      ok = WritePieceImage(root, sources[k], p, areas, MapName());
+      ok = WritePieceImage(root, sources[k], p, areas, MapName(), slicePictures[k] ? &*slicePictures[k] : nullptr);
     } else if ((c.flags & kBoxText) != 0) {
       const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];
       lm::FixedRect bounds{};

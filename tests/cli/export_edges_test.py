@@ -257,9 +257,9 @@ def about_page_names(doc):
     names = edge_documents.expected_page_files(doc("page-names"))
     check("page-names-svg-unique-files", len(set(names)) == 6 and all(
         os.path.exists(os.path.join(WORK, "svg-page-names", "page-names-%s.svg" % n)) for n in names), names)
-    navigation = contents(os.path.join(WORK, "html-page-names", "page-names", "page-names_n.htm")).decode("utf-8")
-    check("page-names-html-accents", "\u00c9t\u00e9" in navigation and "\u00dcbersicht" in navigation
-          and "\u00c3" not in navigation, navigation[-400:])
+    index = contents(os.path.join(WORK, "html-page-names", "page-names", "page-names_i.htm")).decode("utf-8")
+    check("page-names-html-accents", "\u00c9t\u00e9" in index and "\u00dcbersicht" in index
+          and "\u00c3" not in index, index[-400:])
     svg = lambda name: contents(os.path.join(WORK, "svg-page-names", "page-names-" + name + ".svg"))  # noqa: E731
     before = svg(names[0])
     export("second-document-svg", doc("mixed-sizes"), os.path.join(WORK, "svg-page-names", "mixed-sizes.svg"))

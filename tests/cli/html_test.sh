@@ -36,10 +36,29 @@ check html-long-extension-file 0 '' -- tidy -q -e "$htmldir/long/long.html"
 for file in "$htmldir"/sample/*.htm "$htmldir/single/single.htm"; do
   check "html-tidy-$(basename "$file")" 0 '' -- tidy -q -e "$file"
 done
+# The page files in the order the navigation bar's page list gives them.
+page_files() { grep -o 'aPageList\[[0-9]*\] = "[^"]*"' "$1" | sed -E 's/.*= "([^"]*)"/\1/'; }
+# The main file's three frames: the index, the navigation bar and the first page.
+check html-frames 0 '^ name="frmIndex"$
+^ src="sample_i.htm"$
+^ name="frmNavig"$
+^ src="sample_n.htm"$
+^ name="frmPages"$
+^ src="sample-' -- xmllint --html --xpath '//frame/@name | //frame/@src' "$htmldir/sample/sample.htm"
 # The page files are named after the pages; the host renders by number, in the page order of the main file.
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || skip html-page-browser "chromium is not installed (tools/install-deps.sh lists it)"
-order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/sample/sample_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+if [ -n "$chromium" ]; then
+  # The browser shows the three frames: the index column, the navigation bar over the page, the page.
+  timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=800,600 \
+    --screenshot="$htmldir/frames.png" "file://$(realpath "$htmldir/sample/sample.htm")" >/dev/null 2>&1
+  check html-frames-shown 0 '^255,255,153 255,255,204 255,255,255$' -- /usr/bin/python3 -c '
+import sys
+from PIL import Image
+shot = Image.open(sys.argv[1]).convert("RGB")
+print(" ".join(",".join(map(str, shot.getpixel(p))) for p in ((20, 300), (400, 20), (400, 300))))' "$htmldir/frames.png"
+fi
+order=$(page_files "$htmldir/sample/sample_n.htm")
 index=0
 for name in $order; do
   index=$((index + 1))
@@ -79,7 +98,7 @@ check html-page-count 0 '' -- test "$index" -gt 1
 # With iTextRendering=3 the text is in the pictures and nothing is masked.
 table_pages() {
   local set=$1 name order index=0 file size grid extra_x extra_y texts=0
-  order=$(grep -o 'href="[^"]*\.htm"' "$htmldir/$set/${set}_n.htm" | sed -E 's/href="([^"]*)"/\1/')
+  order=$(page_files "$htmldir/$set/${set}_n.htm")
   for name in $order; do
     index=$((index + 1))
     file="$htmldir/$set/$name"
@@ -184,6 +203,62 @@ check html-slices-page-1 0 '^10 10 40 50 40x50$
 ^50 30 150 90 150x90$' -- slice_pictures "$htmldir/slices/slices-Page_1.htm"
 check html-slices-page-2 0 '^0 0 50 50 50x50$
 ^100 100 200 50 200x50$' -- slice_pictures "$htmldir/slices/slices-Page_2.htm"
+
+# A slice's picture takes the slice's name, alternative text, title and own
+# image options (a JPEG of quality 90, as ImageMagick estimates it); the
+# cut-off rest of a lower slice keeps a made-up name.
+python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/named.json" --jpeg-quality 90
+check html-slices-named 0 '^$' -- run convert "$htmldir/named.json" "$htmldir/named.htm"
+check html-slices-named-images 0 '^ src="./_res/logo.jpg"$
+^ alt="alt text"$
+^ title="title"$' -- \
+  xmllint --html --xpath '//img[@title]/@src | //img[@title]/@alt | //img[@title]/@title' \
+  "$htmldir/named/named-Page_1.htm"
+check html-slices-named-page-2 0 '^ src="./_res/img_22.gif"$
+^ alt="alt text"$
+^ title="title"$
+^ src="./_res/side.gif"$' -- \
+  xmllint --html --xpath '//img/@src | //img/@alt | //img/@title' "$htmldir/named/named-Page_2.htm"
+if [ -x /usr/bin/identify ]; then
+  check html-slices-named-quality 0 '^ok$' -- bash -c \
+    "q=\$(/usr/bin/identify -format '%Q' '$htmldir/named/_res/logo.jpg') && [ \"\$q\" -ge 90 ] && echo ok"
+fi
+
+# A link whose URL holds a quote, angle brackets, an apostrophe and an
+# ampersand cannot end its attribute: the characters a URL may not hold are
+# percent-escaped, the ampersand written as markup asks, and tidy finds no
+# fault in either layout.
+use_modules webpage rasterport linkmarks
+/usr/bin/python3 "$here/align_fixture.py" "$htmldir"
+url_tag_palette "$htmldir/three-boxes.json"
+printf '[{"menu": ["Palettes", "URL Tag..."]}, %s]' "$(url_tag 0 0 "www.example.org/a?b=1&c=\\\"x\\\"<y>'z")" >"$htmldir/quote-tag.json"
+check html-quoted-url-tag 0 '^$' -- run play "$htmldir/three-boxes.json" "$htmldir/quote-tag.json" "$htmldir/quoted.json"
+for mode in 1 2; do
+  check "html-quoted-url-$mode" 0 '^$' -- run convert "$htmldir/quoted.json" "$htmldir/quoted$mode.htm" \
+    --set bSeparatePages=0 --set bCreateFolder=0 --set iExportMode=$mode
+  check "html-quoted-url-tidy-$mode" 0 '' -- tidy -q -e "$htmldir/quoted$mode.htm"
+  check "html-quoted-url-href-$mode" 0 "^http://www[.]example[.]org/a[?]b=1&c=%22x%22%3Cy%3E'z$" -- \
+    xmllint --html --xpath 'string(//a/@href | //area/@href)' "$htmldir/quoted$mode.htm"
+done
+# Slices of one name: the first picture of the run takes it, every other
+# one a made-up name of its own, so no picture is written over another.
+use_modules webpage rasterport linkmarks webcutter
+python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$htmldir/twins.json" --name-all twin
+check html-slices-twins 0 '^$' -- run convert "$htmldir/twins.json" "$htmldir/twins.htm"
+twin_sources() {
+  local page src
+  for page in "$@"; do
+    xmllint --html --xpath '//img/@src' "$page" | sed -E 's/.*src="([^"]*)".*/\1/' | while read -r src; do
+      [ -f "$(dirname "$page")/$src" ] || echo "missing $src"
+      case $src in ./_res/twin.gif) echo named ;; *) echo "made-up $src" ;; esac
+    done
+  done | sort | uniq -c | awk '{print $1, $2}'
+}
+check html-slices-twins-names 0 '^1 made-up$
+^1 made-up$
+^1 made-up$
+^1 made-up$
+^1 named$' -- twin_sources "$htmldir/twins/twins-Page_1.htm" "$htmldir/twins/twins-Page_2.htm"
 
 # With every module loaded, as users run it.
 use_all_modules

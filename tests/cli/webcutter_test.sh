@@ -153,6 +153,32 @@ check export-images-pillow 0 '^GIF 100x50$
 ^GIF 150x90$' -- pil_sizes "$work/site/img_11.gif" "$work/site/logo.gif"
 check export-html-names-images 0 'src="img_11.gif".*width="100" height="50"
 src="logo.gif".*width="150" height="90"' -- cat "$work/site/index.htm"
+# Over artwork, each exported slice image holds the page's pixels under the
+# slice: Pillow paints the document's two rectangles (red, then blue above it)
+# and compares every pixel of both images.
+/usr/bin/python3 "$writer" doc "$work/art.json" --art
+mkdir -p "$work/art-site"
+sed "s|$work/site/|$work/art-site/|" "$work/export.json" > "$work/art-export.json"
+check play-export-art 0 '^$' -- run play "$work/art.json" "$work/art-export.json" "$work/art-out.json"
+slice_pixels() {
+  /usr/bin/python3 -c '
+import sys
+import numpy as np
+from PIL import Image, ImageDraw
+page = Image.new("RGB", (612, 792), "white")
+draw = ImageDraw.Draw(page)
+# [top, left, bottom, right] in points, one pixel a point; the right and bottom edges are outside.
+for colour, (t, l, b, r) in (("red", (20, 20, 80, 90)), ("blue", (40, 60, 150, 180))):
+    draw.rectangle((l, t, r - 1, b - 1), fill=colour)
+expected = np.asarray(page).astype(int)
+for name, (t, l, b, r) in (("img_11.gif", (10, 10, 60, 110)), ("logo.gif", (30, 50, 120, 200))):
+    got = np.asarray(Image.open(sys.argv[1] + "/" + name).convert("RGB")).astype(int)
+    want = expected[t:b, l:r]
+    off = int((np.abs(got - want).max(axis=2) > 16).sum()) if got.shape == want.shape else -1
+    print(name, "%dx%d" % (got.shape[1], got.shape[0]), "pixels off", off)' "$1"
+}
+check export-art-pixels 0 '^img_11.gif 100x50 pixels off 0$
+^logo.gif 150x90 pixels off 0$' -- slice_pixels "$work/art-site"
 # "Divide Slice..." with 3 across and 2 down cuts the slice named logo (150 x
 # 90 points) into six pieces named logo_#, the last column taking the rest.
 cat > "$work/divide.json" <<'JSON'

@@ -66,6 +66,11 @@ void SplitName(const std::string& path, std::string* stem, std::string* extensio
 
 std::string PageName(int32_t pageIndex) { return exportkit::GetPageName(pageIndex); }
 
+// The fixed style rules from `first` up to `end` (defined with them below),
+// and where the navigation and the index rules begin among them.
+std::string RulesText(size_t first, size_t end);
+constexpr size_t kNavigationRules = 4, kIndexRules = 8, kAllRules = 13;
+
 int32_t FormatTodayDate(char* buffer, size_t size) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -252,7 +257,10 @@ std::string HtmlDocFile::PageFilePath(int32_t pageIndex) const {
 int32_t HtmlDocFile::WriteSibling(HtmlFileKind kind, const std::string& path, MarkupNode* root, const char* pageName) {
   HtmlDocFile sibling(*main_, path, kind);
   int32_t ok = sibling.Open() && sibling.WriteHead(pageName);
-  if (ok) ok = kind == kHtmlNavigationPage ? sibling.WriteNavigationPage() : sibling.WritePage(*root);
+  if (ok)
+    ok = kind == kHtmlNavigationPage ? sibling.WriteNavigationPage()
+         : kind == kHtmlIndexPage    ? sibling.WriteIndexPage()
+                                     : sibling.WritePage(*root);
   ok = ok && sibling.WriteDocumentEnd();
   return sibling.Close() && ok;
 }
@@ -281,7 +289,8 @@ int32_t HtmlDocFile::EndDocument() {
     ok = Close() && ok;
   }
   if (ok && kind_ == kHtmlMainFile && options_ != nullptr && options_->generateMainFile == 1)
-    ok = WriteSibling(kHtmlNavigationPage, SiblingPath("_n"), nullptr, nullptr);
+    ok = WriteSibling(kHtmlIndexPage, SiblingPath("_i"), nullptr, nullptr) &&
+         WriteSibling(kHtmlNavigationPage, SiblingPath("_n"), nullptr, nullptr);
   pageNames_.clear();
   if (!ok) {
     stage_.Discard();
@@ -341,7 +350,11 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
   char date[11];
   if (FormatTodayDate(date, sizeof date)) WriteMeta(kAttrName, "date", date);
   char title[255];
-  if (PageTitle(pageName, title, sizeof title)) {
+  if (kind_ == kHtmlIndexPage || kind_ == kHtmlNavigationPage) {
+    WriteTag(kTagTitle, exportkit::kTagStart, 1, nullptr);
+    WriteText(kind_ == kHtmlIndexPage ? "Index bar" : "Navigation bar", 0);
+    WriteTag(kTagTitle, exportkit::kTagEnd, 0, nullptr);
+  } else if (PageTitle(pageName, title, sizeof title)) {
     // The title is made of file and page names, which are mostly UTF-8.
     const char* text = ToOutputText(title, exportkit::NameCodePage(title));
     WriteTag(kTagTitle, exportkit::kTagStart, 1, nullptr);
@@ -354,6 +367,12 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     const std::string link = "\r\n      <link href=\"" + std::string(href != nullptr ? href : "") +
                              "\" rel=\"stylesheet\" type=\"text/css\"" + (xml ? " />" : ">");
     WriteRaw(link.c_str(), 0);
+  } else if (kind_ == kHtmlIndexPage || kind_ == kHtmlNavigationPage) {
+    const bool index = kind_ == kHtmlIndexPage;
+    const std::string rules = index ? RulesText(kIndexRules, kAllRules) : RulesText(kNavigationRules, kIndexRules);
+    const std::string block =
+        "\r\n\r\n      <style type=\"text/css\">\r\n      <!--" + rules + "\r\n      -->\r\n      </style>";
+    WriteRaw(block.c_str(), 0);
   } else if (kind_ != kHtmlMainFile) {
     MarkupAttributeList styleAttributes;
     styleAttributes.AddText(kAttrType, "text/css");
@@ -379,10 +398,17 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
     EndComment(1);
     WriteTag(kTagScript, exportkit::kTagEnd, 1, nullptr);
   }
+  if (kind_ == kHtmlIndexPage && WriteRaw(kIndexScript, 0) == 0) return 0;
+  if (kind_ == kHtmlNavigationPage && WriteNavigationScript() == 0) return 0;
   if (WriteTag(kTagHead, exportkit::kTagEnd, 1, nullptr) == 0) return 0;
   if (kind_ == kHtmlMainFile) return 1;
   MarkupAttributeList bodyAttributes;
-  bodyAttributes.AddText(kAttrClass, "LmPage");
+  if (kind_ == kHtmlIndexPage) {
+    bodyAttributes.AddText(kAttrClass, "LmIndex");
+    bodyAttributes.AddText(kAttrOnLoad, "BoldActive(1)");
+  } else {
+    bodyAttributes.AddText(kAttrClass, kind_ == kHtmlNavigationPage ? "LmNavig" : "LmPage");
+  }
   return WriteTag(kTagBody, exportkit::kTagStart, 1, &bodyAttributes);
 }
 
@@ -403,29 +429,156 @@ std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(pa
 
 }  // namespace
 
-int32_t HtmlDocFile::WriteFrameset() {
+std::vector<HtmlDocFile::ListedPage> HtmlDocFile::ListedPages() const {
+  std::vector<ListedPage> listed;
   const int32_t count = exportkit::GetPageCount();
-  int32_t first = 1;
-  while (first < count && exportkit::PageHasExportableLayer(first) == 0) ++first;
-  const std::string navigation = exportkit::EscapeUrl(FileNameOf(SiblingPath("_n")).c_str());
-  const std::string firstPage = exportkit::EscapeUrl(FileNameOf(PageFilePath(first)).c_str());
-  MarkupAttributeList frameset;
-  MarkupAttributeList navFrame;
-  MarkupAttributeList pageFrame;
-  int32_t ok = frameset.AddText(kAttrCols, "160,*") && navFrame.AddText(kAttrName, "LmNavigation") &&
-               navFrame.AddText(kAttrSrc, navigation.c_str()) && pageFrame.AddText(kAttrName, "LmPage") &&
-               pageFrame.AddText(kAttrSrc, firstPage.c_str());
-  ok = ok && WriteTag(kTagFrameset, exportkit::kTagStart, 1, &frameset) &&
-       WriteTag(kTagFrame, exportkit::kTagEmpty, 1, &navFrame) &&
-       WriteTag(kTagFrame, exportkit::kTagEmpty, 1, &pageFrame);
-  ok = ok && WriteTag(kTagNoframes, exportkit::kTagStart, 1, nullptr) &&
-       WriteTag(kTagBody, exportkit::kTagStart, 1, nullptr);
-  MarkupAttributeList link;
-  ok = ok && link.AddText(kAttrHref, navigation.c_str()) && WriteTag(kTagA, exportkit::kTagStart, 1, &link) &&
-       WriteText("Pages", 0) && WriteTag(kTagA, exportkit::kTagEnd, 0, nullptr);
-  return ok && WriteTag(kTagBody, exportkit::kTagEnd, 1, nullptr) &&
-         WriteTag(kTagNoframes, exportkit::kTagEnd, 1, nullptr) &&
-         WriteTag(kTagFrameset, exportkit::kTagEnd, 1, nullptr);
+  for (int32_t i = 1; i <= count; ++i) {
+    if (exportkit::PageHasExportableLayer(i) == 0) continue;
+    std::string label = PageName(i);
+    if (label.empty()) label = "Page " + std::to_string(i);
+    listed.push_back({i, exportkit::EscapeUrl(FileNameOf(PageFilePath(i)).c_str()), label});
+  }
+  return listed;
+}
+
+namespace {
+
+// A text for a double-quoted attribute of a fixed text.
+std::string InAttribute(const std::string& text) {
+  const char* escaped = exportkit::EscapeChars(text.c_str(), nullptr);
+  return escaped != nullptr ? escaped : "";
+}
+
+}  // namespace
+
+int32_t HtmlDocFile::WriteFrameset() {
+  const std::vector<ListedPage> listed = ListedPages();
+  const std::string index = InAttribute(exportkit::EscapeUrl(FileNameOf(SiblingPath("_i")).c_str()));
+  const std::string navigation = InAttribute(exportkit::EscapeUrl(FileNameOf(SiblingPath("_n")).c_str()));
+  // Without a page to show the frame names the first page's file anyway.
+  const std::string first = InAttribute(listed.empty() ? std::string("Page__1.htm") : listed.front().file);
+  const char* close = UsesXmlSyntax() != 0 ? " />" : ">";
+  // A fixed text, CR LF line ends whatever the markup's.
+  const std::string text =
+      "\r\n   <frameset cols=\"140,*\">"
+      "\r\n      <frame name=\"frmIndex\" src=\"" +
+      index + "\" frameborder=\"0\" marginwidth=\"0\" marginheight=\"0\" scrolling=\"auto\"" + close +
+      "\r\n      <frameset rows=\"47,*\">"
+      "\r\n         <frame name=\"frmNavig\" src=\"" +
+      navigation + "\" frameborder=\"0\" marginwidth=\"0\" marginheight=\"0\" scrolling=\"no\"" + close +
+      "\r\n         <frame name=\"frmPages\" src=\"" + first +
+      "\" frameborder=\"0\" marginwidth=\"0\" marginheight=\"0\" scrolling=\"yes\"" + close +
+      "\r\n      </frameset>"
+      "\r\n      <noframes>"
+      "\r\n         <body>"
+      "\r\n            <p>Your html browser does not support frames.</p>"
+      "\r\n         </body>"
+      "\r\n      </noframes>"
+      "\r\n   </frameset>";
+  return WriteRaw(text.c_str(), 0);
+}
+
+// The index page's script: a click on an entry asks the navigation page to
+// show that page, and the navigation page marks the entry of the page shown.
+const char* const HtmlDocFile::kIndexScript =
+    "\r\n\r\n      <script type=\"text/javascript\">"
+    "\r\n      <!--"
+    "\r\n         function ChangeCurrent(idxPage) {"
+    "\r\n            if (top.frames != null)"
+    "\r\n               top.frmNavig.window.GoToSomePage(idxPage);"
+    "\r\n         }"
+    "\r\n         function BoldActive(idxPage) {"
+    "\r\n            var aLinks = document.getElementsByTagName('A');"
+    "\r\n            for (var i = 1; i <= aLinks.length; i++) {"
+    "\r\n               var oLink = aLinks[i - 1];"
+    "\r\n               oLink.className = i == idxPage ? 'LmListLinkA' : 'LmListLinkP';"
+    "\r\n               oLink.style.fontWeight = i == idxPage ? 'bold' : 'normal';"
+    "\r\n            }"
+    "\r\n         }"
+    "\r\n      // -->"
+    "\r\n      </script>\r\n";
+
+int32_t HtmlDocFile::WriteNavigationScript() {
+  std::string text =
+      "\r\n\r\n      <script type=\"text/javascript\">"
+      "\r\n      <!--"
+      "\r\n         var iCurrPage = 1;"
+      "\r\n         var aPageList = new Array();";
+  const std::vector<ListedPage> listed = ListedPages();
+  for (size_t k = 0; k < listed.size(); ++k)
+    text += "\r\n         aPageList[" + std::to_string(k) + "] = \"" + JsStringInAttribute(listed[k].file) + "\";";
+  text +=
+      "\r\n         function ChangePageClass(strItemId, strClassName) {"
+      "\r\n            var oItem = document.getElementById(strItemId);"
+      "\r\n            if (oItem != null)"
+      "\r\n               oItem.className = strClassName;"
+      "\r\n         }"
+      "\r\n         function SetPageNumber() {"
+      "\r\n            var oNumber = document.getElementById('oPageNr');"
+      "\r\n            if (oNumber != null)"
+      "\r\n               oNumber.innerHTML = iCurrPage.toString();"
+      "\r\n         }"
+      "\r\n         function SetLinks() {"
+      "\r\n            ChangePageClass('oPrevPage', iCurrPage > 1 ? 'LmNextAct' : 'LmNextPas');"
+      "\r\n            ChangePageClass('oNextPage', iCurrPage < aPageList.length ? 'LmNextAct' : 'LmNextPas');"
+      "\r\n            SetPageNumber();"
+      "\r\n            if (top.frames != null)"
+      "\r\n               if (top.frmIndex != null)"
+      "\r\n                  top.frmIndex.window.BoldActive(iCurrPage);"
+      "\r\n         }"
+      "\r\n         function GoToSomePage(idxPage) {"
+      "\r\n            iCurrPage = idxPage;"
+      "\r\n            if (top.frames != null)"
+      "\r\n               if (top.frmPages != null)"
+      "\r\n                  top.frmPages.location.href = aPageList[idxPage-1].toString();"
+      "\r\n            SetLinks(idxPage);"
+      "\r\n         }"
+      "\r\n         function GoToPrevPage() {"
+      "\r\n            if (iCurrPage > 1)"
+      "\r\n               GoToSomePage(iCurrPage-1);"
+      "\r\n         }"
+      "\r\n         function GoToNextPage() {"
+      "\r\n            if (iCurrPage < aPageList.length)"
+      "\r\n               GoToSomePage(iCurrPage+1);"
+      "\r\n         }"
+      "\r\n      // -->"
+      "\r\n      </script>\r\n";
+  return WriteRaw(text.c_str(), 0);
+}
+
+int32_t HtmlDocFile::WriteNavigationPage() {
+  const bool several = ListedPages().size() > 1;
+  const std::string text =
+      std::string(
+          "\r\n      <table summary=\"Navigation bar\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\">"
+          "\r\n         <tr valign=\"middle\">"
+          "\r\n            <td width=\"44%\" align=\"left\" nowrap=\"nowrap\">"
+          "\r\n               <a id=\"oPrevPage\" class=\"LmNextPas\" title=\"previous\" "
+          "href=\"Javascript:GoToPrevPage();\">&nbsp;previous</a>"
+          "\r\n            </td>"
+          "\r\n            <td width=\"10%\" align=\"center\" nowrap=\"nowrap\">"
+          "\r\n               <span id=\"oPageNr\" class=\"LmPageNr\">1</span>"
+          "\r\n            </td>"
+          "\r\n            <td width=\"44%\" align=\"right\" nowrap=\"nowrap\">"
+          "\r\n               <a id=\"oNextPage\" class=\"") +
+      (several ? "LmNextAct" : "LmNextPas") +
+      "\" title=\"next\" href=\"Javascript:GoToNextPage();\">next&nbsp;</a>"
+      "\r\n            </td>"
+      "\r\n         </tr>"
+      "\r\n      </table>";
+  return WriteRaw(text.c_str(), 0);
+}
+
+int32_t HtmlDocFile::WriteIndexPage() {
+  const std::vector<ListedPage> listed = ListedPages();
+  std::string text;
+  for (size_t k = 0; k < listed.size(); ++k) {
+    const char* label = ToOutputText(listed[k].label.c_str(), exportkit::NameCodePage(listed[k].label.c_str()));
+    const std::string shown = label != nullptr ? label : listed[k].label;  // null: nothing to change
+    text += "\r\n      <div class=\"LmListItem\"><a class=\"LmListLinkP\" title=\"" + shown +
+            "\" href=\"Javascript:ChangeCurrent(" + std::to_string(k + 1) + ");\">" + shown + "</a></div>";
+  }
+  return WriteRaw(text.c_str(), 0);
 }
 
 namespace {
@@ -467,14 +620,15 @@ const std::vector<StyleRule>& SheetRules() {
 
 }  // namespace
 
-int32_t HtmlDocFile::WriteStyleSheetFile() {
-  std::string stem;
-  SplitName(targetPath_, &stem, nullptr);
-  const std::string sheetPath = FolderOf(targetPath_) + stem + ".css";
-  HtmlDocFile sheet(*main_, sheetPath, kHtmlStyleSheet);
-  // A fixed text: its lines end in CR LF whatever the markup's line ends.
+namespace {
+
+// The rules of SheetRules from `first` up to `end`, as fixed text: its lines
+// end in CR LF whatever the markup's line ends.
+std::string RulesText(size_t first, size_t end) {
   std::string text;
-  for (const StyleRule& rule : SheetRules()) {
+  const std::vector<StyleRule>& rules = SheetRules();
+  for (size_t r = first; r < end && r < rules.size(); ++r) {
+    const StyleRule& rule = rules[r];
     char selector[16];
     std::snprintf(selector, sizeof selector, "%-13s", rule.selector);
     text += "\r\n      " + std::string(selector) + " {";
@@ -482,7 +636,17 @@ int32_t HtmlDocFile::WriteStyleSheetFile() {
       text += "\r\n                     " + std::string(rule.declarations[i]) +
               (i + 1 == rule.declarations.size() ? " }" : "");
   }
-  text += "\r\n";
+  return text;
+}
+
+}  // namespace
+
+int32_t HtmlDocFile::WriteStyleSheetFile() {
+  std::string stem;
+  SplitName(targetPath_, &stem, nullptr);
+  const std::string sheetPath = FolderOf(targetPath_) + stem + ".css";
+  HtmlDocFile sheet(*main_, sheetPath, kHtmlStyleSheet);
+  std::string text = RulesText(0, kAllRules) + "\r\n";
   const int32_t ok = sheet.Open() && sheet.WriteRaw(text.c_str(), 0);
   if (sheet.Close() == 0 || ok == 0) return 0;
   main_->styleSheet_ = exportkit::EscapeUrl(FileNameOf(sheetPath).c_str());
@@ -526,25 +690,6 @@ int32_t HtmlDocFile::PageLink(const char* text, std::string* href, std::string* 
     if (exportkit::PageHasExportableLayer(i) == 0) --number;
   *href = "JavaScript:GoToPage(" + std::to_string(number) + ",'" + JsStringInAttribute(file) + "');";
   return 1;
-}
-
-int32_t HtmlDocFile::WriteNavigationPage() {
-  const int32_t count = exportkit::GetPageCount();
-  if (WriteTag(kTagUl, exportkit::kTagStart, 1, nullptr) == 0) return 0;
-  for (int32_t i = 1; i <= count; ++i) {
-    if (exportkit::PageHasExportableLayer(i) == 0) continue;
-    std::string label = PageName(i);
-    if (label.empty()) label = "Page " + std::to_string(i);
-    const std::string href = exportkit::EscapeUrl(FileNameOf(PageFilePath(i)).c_str());
-    MarkupAttributeList link;
-    const char* text = ToOutputText(label.c_str(), exportkit::NameCodePage(label.c_str()));
-    if (!(link.AddText(kAttrHref, href.c_str()) && link.AddText(kAttrTarget, "LmPage") &&
-          WriteTag(kTagLi, exportkit::kTagStart, 1, nullptr) && WriteTag(kTagA, exportkit::kTagStart, 0, &link) &&
-          WriteText(text != nullptr ? text : label.c_str(), 0) && WriteTag(kTagA, exportkit::kTagEnd, 0, nullptr) &&
-          WriteTag(kTagLi, exportkit::kTagEnd, 0, nullptr)))
-      return 0;
-  }
-  return WriteTag(kTagUl, exportkit::kTagEnd, 1, nullptr);
 }
 
 // --- names, resources and text

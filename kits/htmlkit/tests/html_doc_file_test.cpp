@@ -156,26 +156,61 @@ TEST_F(HtmlDocFileTest, SeparatePagesMakeAPageSetWithMainFileAndNavigation) {
   client.options.fileFormat = 2;
   ASSERT_EQ(Export(folder.path() / "shop.html"), 1);
   // Page files carry the main file's name; a page without a name gets its number.
-  for (const char* name : {"shop.html", "shop_n.html", "shop-Seite_1_2.html", "shop-2.html", "shop-_page_3.html"})
+  for (const char* name :
+       {"shop.html", "shop_i.html", "shop_n.html", "shop-Seite_1_2.html", "shop-2.html", "shop-_page_3.html"})
     EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
-  EXPECT_EQ(FileCount(), 5u);
+  EXPECT_EQ(FileCount(), 6u);
   if (!lm::testing::HasCommand("tidy") || !lm::testing::HasCommand("xmllint"))
     GTEST_SKIP() << "tidy or xmllint is not installed";
-  for (const char* name : {"shop.html", "shop_n.html", "shop-Seite_1_2.html"}) {
+  for (const char* name : {"shop.html", "shop_i.html", "shop_n.html", "shop-Seite_1_2.html"}) {
     EXPECT_EQ(CheckerComplaints(folder.path() / name, true), "") << name;
     EXPECT_EQ(CheckerComplaints(folder.path() / name, false), "") << name;
   }
   const std::string main = lm::testing::ReadText(folder.path() / "shop.html");
   EXPECT_EQ(main.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
   EXPECT_NE(main.find("XHTML 1.0 Frameset"), std::string::npos);
-  EXPECT_NE(main.find("src=\"shop-Seite_1_2.html\" />"), std::string::npos) << main;
+  EXPECT_NE(main.find("name=\"frmIndex\" src=\"shop_i.html\""), std::string::npos) << main;
+  EXPECT_NE(main.find("name=\"frmNavig\" src=\"shop_n.html\""), std::string::npos) << main;
+  EXPECT_NE(main.find("name=\"frmPages\" src=\"shop-Seite_1_2.html\""), std::string::npos) << main;
   const std::string page = lm::testing::ReadText(folder.path() / "shop-Seite_1_2.html");
   EXPECT_NE(page.find("xmlns=\"http://www.w3.org/1999/xhtml\""), std::string::npos);
   EXPECT_NE(page.find("<title>Shop &amp; more [Seite 1/2]</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("Seite 1 \xC3\xA4"), std::string::npos);
   EXPECT_EQ(page.find("Seite 3"), std::string::npos);
   const std::string navigation = lm::testing::ReadText(folder.path() / "shop_n.html");
-  EXPECT_NE(navigation.find("href=\"shop-_page_3.html\""), std::string::npos) << navigation;
+  EXPECT_NE(navigation.find("aPageList[2] = \"shop-_page_3.html\";"), std::string::npos) << navigation;
+  const std::string index = lm::testing::ReadText(folder.path() / "shop_i.html");
+  EXPECT_NE(index.find("title=\"Seite 1/2\" href=\"Javascript:ChangeCurrent(1);\""), std::string::npos) << index;
+}
+
+TEST_F(HtmlDocFileTest, TheFramesListOnlyThePagesThatAreWritten) {
+  AddPages({"A", "B", "C"});
+  const auto hide = [&](int32_t index) {
+    const PageRef page = pages().GetPageByIndex(index);
+    for (int32_t i = 1; i <= pages().GetLayerCount(page); ++i)
+      pages().SetLayerPrintable(page, pages().GetLayerByIndex(page, i), 0);
+  };
+  hide(1);
+  ASSERT_EQ(Export(folder.path() / "site.htm"), 1);
+  const std::string main = lm::testing::ReadText(folder.path() / "site.htm");
+  EXPECT_NE(main.find("name=\"frmPages\" src=\"site-B.htm\""), std::string::npos) << main;
+  const std::string index = lm::testing::ReadText(folder.path() / "site_i.htm");
+  EXPECT_EQ(Count(index, "Javascript:ChangeCurrent("), 2u) << index;
+  EXPECT_NE(index.find("title=\"B\" href=\"Javascript:ChangeCurrent(1);\""), std::string::npos) << index;
+  EXPECT_NE(index.find("title=\"C\" href=\"Javascript:ChangeCurrent(2);\""), std::string::npos) << index;
+  const std::string navigation = lm::testing::ReadText(folder.path() / "site_n.htm");
+  EXPECT_NE(navigation.find("aPageList[0] = \"site-B.htm\";\r\n         aPageList[1] = \"site-C.htm\";\r\n"),
+            std::string::npos)
+      << navigation;
+  EXPECT_EQ(Count(navigation, "aPageList["), 3u) << "two entries and the one that opens a page";
+  // Fixed texts keep CR LF whatever the markup's line ends.
+  client.options.lineEnding = 1;
+  hide(2);
+  hide(3);
+  host.alerts().Answer({1, 1, 1, 1, 1, 1, 1});
+  ASSERT_EQ(Export(folder.path() / "site.htm"), 1);
+  const std::string none = lm::testing::ReadText(folder.path() / "site.htm");
+  EXPECT_NE(none.find("\r\n         <frame name=\"frmPages\" src=\"Page__1.htm\""), std::string::npos) << none;
 }
 
 TEST_F(HtmlDocFileTest, OnePageWithSeparatePagesIsASingleFile) {
@@ -196,7 +231,7 @@ TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas
   host.alerts().Answer({0});
   EXPECT_EQ(Export(target), 0);
   EXPECT_EQ(exportkit::GetLatestError(), exportkit::kErrorCancelled);
-  EXPECT_EQ(FileCount(), 5u);
+  EXPECT_EQ(FileCount(), 6u);
 
   // Agreed, but the second page fails: the first page file written anew is
   // thrown away with the rest.
@@ -205,14 +240,14 @@ TEST_F(HtmlDocFileTest, AReExportAsksAndAFailedOneLeavesThePreviousExportAsItWas
   host.alerts().Answer({1, 1, 1});
   EXPECT_EQ(Export(target), 0);
   EXPECT_EQ(lm::testing::ReadText(folder.path() / "site-A.htm"), before);
-  EXPECT_EQ(FileCount(), 5u);
+  EXPECT_EQ(FileCount(), 6u);
 
   client.failAt = 0;
-  host.alerts().Answer({1, 1, 1, 1, 1});
+  host.alerts().Answer({1, 1, 1, 1, 1, 1});
   ASSERT_EQ(Export(target), 1);
   EXPECT_NE(lm::testing::ReadText(folder.path() / "site-A.htm").find("New title"), std::string::npos);
   EXPECT_EQ(lm::testing::ReadText(folder.path() / "photo.gif"), "user's own picture");
-  EXPECT_EQ(FileCount(), 5u);
+  EXPECT_EQ(FileCount(), 6u);
 }
 
 TEST(HtmlPageFileNameTest, UnsafeCharactersAndForeignNames) {

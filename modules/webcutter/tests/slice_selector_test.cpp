@@ -7,7 +7,9 @@
 #include "host/ui_status.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/services/guide_service.h"
 #include "sdk/services/object_service.h"
+#include "sdk/services/selection_service.h"
 #include "slice_moves.h"
 #include "slice_selection.h"
 #include "webcutter_fixture.h"
@@ -31,6 +33,21 @@ class SelectorTest : public SlicerTest {
     return out;
   }
   host::Alerts& alerts() { return host_.host().alerts(); }
+  // What the host's selection holds, for those who follow it (the URL palette).
+  std::vector<ObjectRef> HostSelection() {
+    SelectionService& selection = *host_.host().services().selection;
+    std::vector<ObjectRef> out;
+    for (int32_t i = 1; i <= selection.GetSelectionCount(); ++i) out.push_back(selection.GetSelectedObject(i));
+    return out;
+  }
+  std::vector<ObjectRef> Flagged(const std::vector<ObjectRef>& slices) {
+    std::vector<ObjectRef> out;
+    for (ObjectRef slice : slices) {
+      if (Selected(slice)) out.push_back(slice);
+    }
+    return out;
+  }
+  GuideService& guides() { return *host_.host().services().guide; }
 };
 
 TEST_F(SelectorTest, ClicksSelectAddRemoveAndClear) {
@@ -68,8 +85,13 @@ TEST_F(SelectorTest, ClicksSelectAddRemoveAndClear) {
     Resync();
     Drag({{c.h, c.v}, {c.h, c.v}}, c.modifiers);
     EXPECT_EQ(Flags(slices), c.after);
+    EXPECT_EQ(HostSelection(), Flagged(slices)) << "the host selection follows";
     for (size_t i = 0; i < slices.size(); ++i) EXPECT_EQ(Bounds(slices[i]), rects[i]) << "nothing moved";
   }
+  // Putting the tool down leaves neither a slice nor the host selection selected.
+  procs().SelectPaletteTool(Creator());
+  EXPECT_EQ(Flagged(slices), std::vector<ObjectRef>{});
+  EXPECT_EQ(HostSelection(), std::vector<ObjectRef>{});
 }
 
 TEST_F(SelectorTest, AnAreaTakesOnlySlicesWhollyInsideAndTheAddKeyToggles) {
@@ -288,6 +310,52 @@ TEST_F(SelectorTest, KeysNudgeDeleteAndSelectAll) {
   EXPECT_EQ(press(0, 2306), 1);
   EXPECT_EQ(Slices(), std::vector<ObjectRef>{b});
   EXPECT_EQ(press(0, 2311), 0) << "other keys are not the Selector's";
+}
+
+TEST_F(SelectorTest, TheAddKeyNudgesPastTheGridAndTheGuidesAndLeavesThemOn) {
+  const PageRef page = pages().GetCurrentPage();
+  const ObjectRef a = MakeSlice(RectAt(100, 100, 140, 140));
+  GetSliceRecord(a, true)->bytes[kFieldSelected] = 1;
+  Resync();
+  const auto nudgeRight = [&](uint16_t modifiers) {
+    ToolKeyRecord record{int16_t(modifiers), 0, 0, 2309};
+    return ui().SendHookEvent(TM_HOOK_KEY_DOWN, &record);
+  };
+  const auto on = [&](int32_t (*GuideService::*get)(PageRef, int32_t*)) {
+    int32_t value = -1;
+    (guides().*get)(page, &value);
+    return value;
+  };
+  // A 10-point grid takes back one point and four alike: the slice stays.
+  ObjectRef store = 0;
+  ASSERT_EQ(guides().CreatePageGrid(page, 0, 0, &store), 0);
+  guides().SetGridSpacingH(page, F(10));
+  guides().SetGridSpacingV(page, F(10));
+  guides().SetGridDivisionsH(page, 1);
+  guides().SetGridDivisionsV(page, 1);
+  guides().SetGridSnap(page, 1);
+  guides().SetGridActive(page, 1);
+  nudgeRight(0);
+  EXPECT_EQ(Bounds(a), RectAt(100, 100, 140, 140));
+  nudgeRight(kEventAddKey);
+  EXPECT_EQ(Bounds(a), RectAt(101, 100, 141, 140));
+  EXPECT_EQ(on(&GuideService::GetGridActive), 1);
+  guides().SetGridActive(page, 0);
+  // A guide two points on pulls the moved edge onto it.
+  ASSERT_EQ(guides().CreatePageGuides(page, 0, &store), 0);
+  int32_t index = 0;
+  ASSERT_EQ(guides().AddGuide(page, kGuideVertical, At(103, 0).h, &index), 0);
+  ASSERT_EQ(guides().SetGuidesActive(page, 1), 0);
+  nudgeRight(kEventAddKey);
+  EXPECT_EQ(Bounds(a), RectAt(102, 100, 142, 140));
+  EXPECT_EQ(on(&GuideService::GetGuidesActive), 1);
+  nudgeRight(0);
+  EXPECT_EQ(Bounds(a), RectAt(103, 100, 143, 140)) << "an edge already on the guide stays";
+  MemBlock list = MakeSliceList({a});
+  ASSERT_EQ(MoveSlices(list, -F(3), 0), 1);
+  procs().FreeMemBlock(list);
+  nudgeRight(0);
+  EXPECT_EQ(Bounds(a), RectAt(103, 100, 143, 140)) << "one point on, the guide two further takes it";
 }
 
 }  // namespace

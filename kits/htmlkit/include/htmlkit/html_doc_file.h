@@ -131,8 +131,25 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   int32_t Close();
   // Writes the page's content into this file.
   virtual int32_t WritePage(exportkit::MarkupNode& root);
+  // The main file's frames: the index of the pages, the navigation bar and
+  // the first page that is written.
   virtual int32_t WriteFrameset();
+  // The bodies of the navigation bar (previous, the page number, next) and
+  // of the index (one entry per page written).
   virtual int32_t WriteNavigationPage();
+  virtual int32_t WriteIndexPage();
+  // The navigation bar's script: the list of the page files and the page
+  // changes of the three frames.
+  int32_t WriteNavigationScript();
+  static const char* const kIndexScript;
+  // A page the set writes (one with an exportable layer): its number, its
+  // file's URL-escaped name and its label.
+  struct ListedPage {
+    int32_t page;
+    std::string file;
+    std::string label;
+  };
+  std::vector<ListedPage> ListedPages() const;
   // The set's style sheet beside the main file: the page, navigation and
   // index rules. Its reference for the files' heads in the main object.
   int32_t WriteStyleSheetFile();

@@ -8,6 +8,7 @@ namespace lm::htmlkit {
 inline constexpr uint32_t kTagHtml = 1024;
 inline constexpr uint32_t kTagHead = 1025;
 inline constexpr uint32_t kTagTitle = 1026;
+inline constexpr uint32_t kAttrTitle = 1026;  // the attribute of the same name
 inline constexpr uint32_t kTagBody = 1027;
 inline constexpr uint32_t kAttrWidth = 1028;
 inline constexpr uint32_t kAttrHeight = 1029;
@@ -49,6 +50,7 @@ inline constexpr uint32_t kAttrNowrap = 1077;
 inline constexpr uint32_t kAttrSummary = 1078;
 inline constexpr uint32_t kAttrTarget = 1079;
 inline constexpr uint32_t kTagScript = 1085;
+inline constexpr uint32_t kAttrOnLoad = 1090;
 inline constexpr uint32_t kAttrId = 1091;
 inline constexpr uint32_t kAttrColSpan = 1093;
 inline constexpr uint32_t kAttrRowSpan = 1094;

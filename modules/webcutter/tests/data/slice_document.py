@@ -8,6 +8,11 @@ layout alone (offsets and widths as stored).
       puts BYTE in the first record's check byte
   slice_document.py doc OUT.json --jpeg-quality Q
       the slice named logo with optimized options: a JPEG of quality Q
+  slice_document.py doc OUT.json --name-all NAME
+      every slice named NAME
+  slice_document.py doc OUT.json --art
+      the first page's drawing layer holds a red and a blue rectangle that
+      the slices cut across
   slice_document.py doc OUT.json --many N
       one page whose slice layer holds N slices of 5 x 5 points side by side
   slice_document.py records FILE
@@ -52,10 +57,18 @@ def layer(name, objects, protected):
     return out
 
 
+def solid(name, components):
+    return {"type": "solid", "name": name, "color": {"model": "rgb ", "components": components, "tint": 65535}}
+
+
 def document(argv):
     big = "--big" in argv
     quality = int(argv[argv.index("--jpeg-quality") + 1]) if "--jpeg-quality" in argv else 0
-    records = [record(1, "", big), record(2, "logo", big, quality), record(1, "side", big), record(2, "", big)]
+    names = ["", "logo", "side", ""]
+    if "--name-all" in argv:
+        names = [argv[argv.index("--name-all") + 1]] * 4
+    records = [record(1, names[0], big), record(2, names[1], big, quality), record(1, names[2], big),
+               record(2, names[3], big)]
     if "--size" in argv:
         size = int(argv[argv.index("--size") + 1])
         records[0] = (records[0] + b"\0" * size)[:size]
@@ -63,18 +76,24 @@ def document(argv):
         records[0] = records[0][:SIZE - 1] + bytes([int(argv[argv.index("--check") + 1])])
     frames = [[10.0, 10.0, 60.0, 110.0], [30.0, 50.0, 120.0, 200.0], [100.0, 100.0, 150.0, 300.0],
               [0.0, 0.0, 50.0, 50.0]]
+    art = []
+    if "--art" in argv:
+        for ink, frame in enumerate([[20.0, 20.0, 80.0, 90.0], [40.0, 60.0, 150.0, 180.0]]):
+            art.append({"kind": 4, "bounds": frame, "frame": frame, "fill": ink})
     pages = []
     for p in range(2):
         objects = [slice_object(frames[2 * p + i], records[2 * p + i]) for i in range(2)]
         pages.append({"master": 0, "name": "Page %d" % (p + 1), "rect": [0.0, 0.0, 792.0, 612.0], "type": 0,
-                      "value": 0, "layers": [layer("Layer", [], False), layer("Slice Layer", objects, True)]})
+                      "value": 0, "layers": [layer("Layer", art if p == 0 else [], False),
+                                             layer("Slice Layer", objects, True)]})
     doc = {"format": "lumaro-document", "version": 1,
            "document": {"animation": 0, "color": {"components": [65535, 65535, 65535, 0], "model": "rgb ",
                                                    "tint": 65535},
                         "currentLayer": 0, "currentPage": 0, "facingPages": 0, "kind": "illustration",
                         "layout": "pages", "margins": [36.0, 36.0, 36.0, 36.0], "pageSize": [612.0, 792.0],
                         "units": "points"},
-           "inks": [], "strokes": [], "pages": pages}
+           "inks": [solid("Red", [65535, 0, 0, 0]), solid("Blue", [0, 0, 65535, 0])] if art else [],
+           "strokes": [], "pages": pages}
     if "--many" in argv:
         count = int(argv[argv.index("--many") + 1])
         across = 100

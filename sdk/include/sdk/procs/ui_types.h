@@ -422,6 +422,14 @@ struct CommandItemRecord {
   uint32_t reserved[3];
 };
 
+// What NewPopUpMenu is given (36 bytes in the original view; zeroed by the
+// caller): the module instance and the menu's name.
+struct PopUpMenuRecord {
+  InstanceHandle appInstance;
+  const char* name;
+  uint32_t reserved[7];
+};
+
 // The record of TM_MENU_COMMAND, TM_MENU_ENABLE and TM_MENU_HELP.
 struct MenuCommandRecord {
   MenuHandle item;

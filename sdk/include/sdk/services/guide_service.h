@@ -106,6 +106,10 @@ struct GuideService {
   // Guides are shown when the guides object's first switch (flagA) is on.
   int32_t (*AreGuidesShown)(PageRef page, int32_t* shown);
   int32_t (*GetGuidesObject)(PageRef page, int32_t* present, ObjectRef* object);
+  // Whether points snap to the ruler guides (the guides object's second
+  // switch, flagB), as pointer positions asked with kMouseSnapGuides do.
+  int32_t (*GetGuidesActive)(PageRef page, int32_t* value);
+  int32_t (*SetGuidesActive)(PageRef page, int32_t on);
 
   // --- column sections. A page's sections are numbered from 1 in the order
   // they were added; deleting one renumbers those after it. A section's

@@ -31,6 +31,8 @@ struct SelectionService {
   int32_t (*GetSelectionList)(ObjectList** list);
   ObjectList* (*NewObjectList)();
   int32_t (*AddToSelectionList)(ObjectList* list, ObjectRef object);
+  // Takes every object out of the list (the list stays, empty).
+  int32_t (*EmptySelectionList)(ObjectList* list);
   int32_t (*GetListCount)(ObjectList* list);
   ObjectRef (*GetListItem)(ObjectList* list, int32_t index);
   // Makes the list's objects the selection.

@@ -78,6 +78,20 @@ struct PlanarImageRecord {
 };
 static_assert(sizeof(PlanarImageRecord) == (sizeof(void*) == 4 ? 56 : 64));
 
+// The record of interleaved RGB pixels, `width` by `height`, three bytes a
+// pixel and rows without padding.
+inline PlanarImageRecord InterleavedRgbImage(uint8_t* pixels, int32_t width, int32_t height) {
+  PlanarImageRecord image{};
+  image.height = height;
+  image.width = width;
+  image.channels = 3;
+  image.rowStep = width * 3;
+  image.columnStep = 3;
+  image.planeStep = 1;
+  image.pixels = pixels;
+  return image;
+}
+
 // The settings object of the raster module; opaque to callers.
 struct WebImageSettings;
 
