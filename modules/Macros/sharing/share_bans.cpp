@@ -16,21 +16,6 @@
 namespace lm::macros {
 namespace {
 
-// The stored login id and password, each at most 99 characters; none
-// without a login id.
-struct Credentials {
-  std::string loginId;
-  SecretText password;
-};
-std::optional<Credentials> ReadCredentials() {
-  std::optional<std::string> login = ReadAccountValue(kLoginIdValue);
-  if (!login || login->empty() || login->size() > 99) return std::nullopt;
-  std::optional<std::string> password = platform::ReadSecret(kPasswordSecret);
-  if (password && password->size() > 99) password.reset();
-  Credentials credentials{*login, SecretText(password ? std::move(*password) : std::string())};
-  return credentials;
-}
-
 std::string ServerName() {
   PaletteGlobals* globals = ModuleGlobals();
   return globals != nullptr ? FieldString(globals->share.serverName) : std::string();
@@ -44,7 +29,7 @@ void FreeBanList(PaletteGlobals& globals) {
 }  // namespace
 
 int32_t BanUser(const std::string& userIdText) {
-  std::optional<Credentials> account = ReadCredentials();
+  std::optional<Credentials> account = ReadCredentials(100);
   if (!account) return kWebMalformed;
   const int32_t status =
       WsBanUser(nullptr, nullptr, ServerName(), account->loginId, std::string(account->password.view()), userIdText);
@@ -55,7 +40,7 @@ int32_t BanUser(const std::string& userIdText) {
 void RefreshBanList() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
-  std::optional<Credentials> account = ReadCredentials();
+  std::optional<Credentials> account = ReadCredentials(100);
   if (!account) return;
   MemBlock records = nullptr;
   int32_t count = 0;

@@ -60,6 +60,47 @@ inline constexpr int32_t kSupportedFilesGroup = 7009;
 inline constexpr int32_t kSupportedFilesAll = 3;
 inline constexpr int32_t kSupportedFilesNone = 4;
 
+// The login dialog.
+inline constexpr int16_t kLoginDialog = 2500;
+enum LoginItem : int32_t {
+  kLoginUserId = 2501,
+  kLoginPassword = 2502,
+  kLoginButton = 2504,
+  kLoginNewUser = 7026,
+  kLoginFindUser = 7027,
+};
+// The registration dialog.
+inline constexpr int16_t kRegistrationDialog = 2050;
+enum RegistrationItem : int32_t {
+  kRegisterUserName = 2053,
+  kRegisterPassword = 2054,
+  kRegisterRetype = 2055,
+  kRegisterNickName = 2056,
+  kRegisterCompany = 2057,
+  kRegisterAddress = 2058,
+  kRegisterState = 2059,
+  kRegisterZip = 2060,
+  kRegisterCountry = 2061,
+  kRegisterMail = 2062,
+  kRegisterPhone = 2063,
+  kRegisterMale = 2064,
+  kRegisterFemale = 2065,
+  kRegisterButton = 2068,
+};
+
+// The Network Settings dialog.
+inline constexpr int16_t kNetworkSettingsDialog = 7012;
+inline constexpr int32_t kNetServerName = 5064;
+inline constexpr int32_t kNetServerGroup = 5071;
+inline constexpr int32_t kNetConnecting = 5080;
+inline constexpr int32_t kNetUseProxy = 5086;
+inline constexpr int32_t kNetHttpAddress = 5088;
+inline constexpr int32_t kNetHttpPort = 5089;
+inline constexpr int32_t kNetSocksAddress = 5091;
+inline constexpr int32_t kNetSocksPort = 5092;
+inline constexpr int32_t kNetProxyGroup = 5095;
+inline constexpr int32_t kNetLockProxy = 5200;
+
 // Row entries: what each entry's payload is.
 enum RowTag : uint32_t {
   kTagSearchResult = 2002,
@@ -168,6 +209,16 @@ enum ShareStringId : int32_t {
   kStrShareNameRefused = 19105,
   kStrShareSaveFailed = 19107,
   kStrOptionsTitle = 19076,
+  kStrLoginTitle = 19060,
+  kStrRegisterFailed = 19063,
+  kStrRegistrationTitle = 19064,
+  kStrInvalidPassword = 19108,
+  kStrUserNotFound = 19109,
+  kStrPasswordsDiffer = 19110,
+  kStrSupplyUserName = 19111,
+  kStrRegisterFailedEnd = 19112,
+  kStrNetworkSettingsTitle = 19113,
+  kStrServerNotFound = 19114,
   kStrSupportedFilesTitle = 19104,
   kStrSharedFolderPrompt = 18103,
   kStrDownloadsFolderPrompt = 18104,

@@ -9,17 +9,13 @@
 #include "palettekit/dialogs.h"
 #include "platform/system.h"
 #include "search_type_popup.h"
+#include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_link.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
 namespace {
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  CopyFixedText(field, N, text.c_str());
-}
 
 // The option items the "Natural language" choice greys.
 void EnableSearchChoices(DialogWindow* dialog, bool enabled) {
