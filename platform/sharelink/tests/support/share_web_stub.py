@@ -4,7 +4,8 @@
 given a certificate and key, over TLS.
 
 The table (--answers FILE, JSON) maps a verb to a list of answers, taken in
-order, the last one repeated; a verb not in it is answered 404. Each request
+order, the last one repeated; a verb not in it is answered 404. A GET of the
+service's page (the client's connection test) is answered 200. Each request
 is recorded as a line of JSON in --record FILE: the peer, the verb, the agent
 and the body's lines, with every line that holds a password replaced by its
 SHA-256 (nothing secret is written down). The port chosen is written to
@@ -42,6 +43,19 @@ def main():
         def log_message(self, *_):
             pass
 
+        def do_GET(self):
+            # The connection test: the service's page is there.
+            with lock:
+                with open(args.record, "a") as out:
+                    out.write(json.dumps({"peer": self.client_address[0], "method": "GET", "path": self.path,
+                                          "agent": self.headers.get("User-Agent", "")}) + "\n")
+            data = b"ok"
+            self.send_response(200 if self.path.startswith("/Tarnwell/Websrv.dll") else 404)
+            self.send_header("Content-Length", str(len(data)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(data)
+
         def do_POST(self):
             length = min(int(self.headers.get("Content-Length", "0") or 0), 1 << 20)
             body = self.rfile.read(length).decode("latin-1")
@@ -54,7 +68,7 @@ def main():
                      for i, line in enumerate(lines)]
             with lock:
                 with open(args.record, "a") as out:
-                    out.write(json.dumps({"peer": self.client_address[0], "path": self.path.split("?")[0],
+                    out.write(json.dumps({"peer": self.client_address[0], "method": "POST", "path": self.path.split("?")[0],
                                           "verb": verb, "agent": self.headers.get("User-Agent", ""),
                                           "lines": shown}) + "\n")
                 answers = table.get(verb)
