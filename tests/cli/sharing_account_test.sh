@@ -18,7 +18,9 @@ cat >"$work/answers.json" <<'JSON'
 {"finduser": ["100\n", "0\ncolUid,colUserName\n4711\nanna\n"],
  "register": ["4242\n"],
  "banuser": ["0\ncolUid\n77\n"],
- "banlist": ["0\ncolUid\n77\n"]}
+ "banlist": ["0\ncolUid\n77\n"],
+ "findfriend": ["0\ncolUid,colUserName,colNickName\n11\nAnna Berg\nanna\n"],
+ "remfriend": ["0\n"]}
 JSON
 "$python" "$web" --answers "$work/answers.json" --record "$webrecord" --port-file "$work/web-port" >/dev/null 2>&1 &
 webpid=$!
@@ -46,6 +48,7 @@ cat >"$work/account.json" <<EOF2
  {"dialog": [101, {"row": 1, "context": "Change login..."}]},
  {"dialog": [2501, "4711"]}, {"dialog": [2502, "right"]}, {"dialog": [2504]}, {"wait": 3000}, $search,
  {"dialog": [101, {"row": 1, "context": "Ban User"}]}, {"wait": 500},
+ {"dialog": [101, {"row": 1, "context": "Add To Friends"}]}, {"wait": 500},
  {"dialog": [101, {"row": 1, "context": "Change login..."}]}, {"dialog": [7026]},
  {"dialog": [2053, "anna"]}, {"dialog": [2054, "fresh"]}, {"dialog": [2055, "fresh"]}, {"dialog": [2065, 1]},
  {"dialog": [2068]}, {"wait": 3000}]
@@ -59,6 +62,7 @@ check service-asked 0 '^GET PingAgent$
 ^finduser 4711 right$
 ^banuser 4711 right [0-9]+$
 ^banlist 4711 right$
+^findfriend 11$
 ^register anna fresh F$' -- "$python" -c '
 import hashlib, json, sys
 events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -73,7 +77,7 @@ for e in events:
     lines = [shown(l) for l in e["lines"]]
     if e["verb"] == "register":
         print("register", lines[1], lines[2], lines[6])
-    elif e["verb"] in ("finduser", "banuser", "banlist"):
+    elif e["verb"] in ("finduser", "banuser", "banlist", "findfriend"):
         print(e["verb"], *lines)
 ' "$webrecord"
 # The server was started again with the registered account and the new
@@ -85,6 +89,20 @@ calls = [dict((f[0], f[2]) for f in e["fields"]) for e in events
          if e.get("event") == "call" and e.get("procedure") == "SrvConnect2"]
 last = calls[-1]
 print(last["userId"], bytes.fromhex(last["serverName"]).decode())' "$record"
+# The friend added from the search result is in the friends file of the
+# user's data folder, as the INI reader of Python reads it, and its id was
+# handed to the sharing server.
+check friends-file 0 '^1 friend: 11 anna Anna Berg$' -- "$python" -c '
+import configparser, sys
+profile = configparser.ConfigParser()
+profile.read(sys.argv[1])
+f = profile["FriendList"]
+print("%s friend: %s %s %s" % (f["NumFriends"], f["FriendIDs1"], f["FriendNick1"], f["FriendName1"]))' \
+  "$XDG_DATA_HOME/lumaro/lmcomprofile.ini"
+check friends-sent 0 '^11; ;$' -- "$python" -c '
+import json, sys
+fields = json.loads(sys.stdin.read())
+print(" ".join(bytes.fromhex(value).decode() for name, kind, value in fields))' < <(stub_saw SrvSetFriends)
 # The registry holds the id and the user name; no file of the settings holds
 # a password in clear (nor as hex).
 check account-stored 0 '^4242 anna, no password in clear$' -- "$python" -c '

@@ -11,11 +11,13 @@
 #include "sharing/share_bans.h"
 #include "sharing/share_chat.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_login.h"
 #include "sharing/share_network.h"
 #include "sharing/share_options.h"
+#include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
@@ -69,6 +71,19 @@ std::optional<std::string> SearchResultUser(DialogWindow* pane, int32_t row) {
   return std::to_string(uint64_t(result->userId));
 }
 
+// The friend of a Friends row leaves the list, here and at the service.
+void RemoveFriendCommand(DialogWindow* pane, int32_t row) {
+  if (pane == nullptr || row == 0) return;
+  std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord);
+  if (!record) return;
+  record->payload.push_back(0);
+  const auto* text = reinterpret_cast<const char*>(record->payload.data());
+  RemoveFriend(std::string(text, strnlen(text, kUserFieldSize)));
+  Host().DeleteListRow(pane, kFriendsGrid, row);
+  ReloadFriendsGrid(pane);
+  Host().InvalidateDialogItem(pane, kFriendsGrid);
+}
+
 int32_t ShownTab(DialogWindow* pane) {
   return pane != nullptr ? int32_t(Host().GetDialogItemValue(pane, kShareTabs)) : 0;
 }
@@ -84,6 +99,13 @@ void RunSharePaneCommand(DialogWindow* pane, MenuHandle item, int32_t command, i
     case kCmdBanUser:
       if (std::optional<std::string> user = SearchResultUser(pane, row)) BanUser(*user);
       return;
+    case kCmdAddToFriends:
+      if (std::optional<std::string> user = SearchResultUser(pane, row)) {
+        AddFriendById(*user);
+        if (pane != nullptr) ReloadFriendsGrid(pane);
+      }
+      return;
+    case kCmdRemoveFriend: RemoveFriendCommand(pane, row); return;
     case kCmdDeleteFile: DeleteSharedFile(pane, row); return;
     case kCmdCreateFolder: CreateSharedSubfolder(); return;
     case kCmdOpenSharedFile: PlaceSharedFile(pane, row, none, 0); return;

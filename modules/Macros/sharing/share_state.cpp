@@ -145,12 +145,10 @@ int32_t RunShareSearchOptions() {
 
 void GetFriendsFilePath(char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return;
-  static constexpr char kFileName[] = "\\lmcomprofile.ini";
-  char path[2056] = {};
-  Host().GetApplicationFolder(path, int32_t(sizeof path - sizeof kFileName));
-  std::strncat(path, kFileName, sizeof path - std::strlen(path) - 1);
   std::memset(buffer, 0, size);
-  CopyFixedText(buffer, size, path);
+  const std::string folder = ShareDataFolder();
+  if (folder.empty()) return;
+  CopyFixedText(buffer, size, (folder + "/lmcomprofile.ini").c_str());
 }
 
 }  // namespace lm::macros
