@@ -190,6 +190,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrRegisterFailedEnd, " in user options."},
     {kStrNetworkSettingsTitle, "Network Settings"},
     {kStrServerNotFound, "Server not found !!!"},
+    {kStrChatStartFailed, "Unable to initiate Chat."},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
     {kStrDownloadsFolderPrompt, "Downloads folder"},
