@@ -191,6 +191,14 @@ constexpr lm::StringResource kStrings[] = {
     {kStrNetworkSettingsTitle, "Network Settings"},
     {kStrServerNotFound, "Server not found !!!"},
     {kStrChatStartFailed, "Unable to initiate Chat."},
+    {kStrUserColumnId, "UserId"},
+    {kStrUserColumnId + 1, "User Nick"},
+    {kStrUserColumnId + 2, "User Name"},
+    {kStrUserColumnId + 3, "Company"},
+    {kStrUserColumnId + 4, "Email"},
+    {kStrUserColumnId + 5, "Last Seen"},
+    {kStrEditBanList, "Edit Ban List"},
+    {kStrErrorRemovingOne, "Error removing One"},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
     {kStrDownloadsFolderPrompt, "Downloads folder"},
@@ -469,6 +477,16 @@ constexpr lm::DialogItemTemplate kNetworkItems[] = {
 constexpr lm::DialogTemplate kNetworkSettings = {
     kNetworkSettingsDialog, "Network Settings", 280, 168, lm::ResourceList(kNetworkItems), 1, 2};
 
+// Edit Ban List: the banned users and the buttons that lift bans.
+constexpr lm::DialogItemTemplate kBanListItems[] = {
+    {lm::DialogItemKind::kList, kBanList, lm::ItemPlace(3, 3, 370, 270)},
+    {lm::DialogItemKind::kButton, kBanRemoveAll, lm::ItemPlace(3, 277, 75, 30), "Remove All"},
+    {lm::DialogItemKind::kButton, kBanRemoveOne, lm::ItemPlace(82, 277, 100, 30), "Remove From List"},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(186, 277, 75, 30), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(265, 277, 75, 30), "Ok"},
+};
+constexpr lm::DialogTemplate kBanListTemplate = {kBanListDialog, "", 375, 310, lm::ResourceList(kBanListItems), 1, 2};
+
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kApplicationPage),
                                        lm::DialogBlob(kSharePane),
@@ -483,6 +501,7 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kLogin),
                                        lm::DialogBlob(kRegistration),
                                        lm::DialogBlob(kNetworkSettings),
+                                       lm::DialogBlob(kBanListTemplate),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

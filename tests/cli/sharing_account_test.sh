@@ -4,7 +4,8 @@
 # Network Settings takes the web service's address once it answers; a wrong
 # password is refused with its alert and stores nothing; a good login and a
 # registration store the account (the password never in a file in clear);
-# Ban User bans a search result's user through the service.
+# Ban User bans a search result's user through the service, and the ban
+# list lifts it again.
 # usage: sharing_account_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sharing_lib.sh"
@@ -20,7 +21,8 @@ cat >"$work/answers.json" <<'JSON'
  "banuser": ["0\ncolUid\n77\n"],
  "banlist": ["0\ncolUid\n77\n"],
  "findfriend": ["0\ncolUid,colUserName,colNickName\n11\nAnna Berg\nanna\n"],
- "remfriend": ["0\n"]}
+ "remfriend": ["0\n"],
+ "unbanuser": ["0\n"]}
 JSON
 "$python" "$web" --answers "$work/answers.json" --record "$webrecord" --port-file "$work/web-port" >/dev/null 2>&1 &
 webpid=$!
@@ -49,6 +51,8 @@ cat >"$work/account.json" <<EOF2
  {"dialog": [2501, "4711"]}, {"dialog": [2502, "right"]}, {"dialog": [2504]}, {"wait": 3000}, $search,
  {"dialog": [101, {"row": 1, "context": "Ban User"}]}, {"wait": 500},
  {"dialog": [101, {"row": 1, "context": "Add To Friends"}]}, {"wait": 500},
+ {"dialog": [101, {"row": 1, "context": "Show ban list.."}]},
+ {"dialog": [7023, {"row": 1}]}, {"dialog": [7021]}, {"dialog": [1]},
  {"dialog": [101, {"row": 1, "context": "Change login..."}]}, {"dialog": [7026]},
  {"dialog": [2053, "anna"]}, {"dialog": [2054, "fresh"]}, {"dialog": [2055, "fresh"]}, {"dialog": [2065, 1]},
  {"dialog": [2068]}, {"wait": 3000}]
@@ -63,6 +67,9 @@ check service-asked 0 '^GET PingAgent$
 ^banuser 4711 right [0-9]+$
 ^banlist 4711 right$
 ^findfriend 11$
+^banlist 4711 right$
+^unbanuser 4711 right 77$
+^banlist 4711 right$
 ^register anna fresh F$' -- "$python" -c '
 import hashlib, json, sys
 events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -77,7 +84,7 @@ for e in events:
     lines = [shown(l) for l in e["lines"]]
     if e["verb"] == "register":
         print("register", lines[1], lines[2], lines[6])
-    elif e["verb"] in ("finduser", "banuser", "banlist", "findfriend"):
+    elif e["verb"] in ("finduser", "banuser", "unbanuser", "banlist", "findfriend"):
         print(e["verb"], *lines)
 ' "$webrecord"
 # The server was started again with the registered account and the new

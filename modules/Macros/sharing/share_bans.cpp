@@ -3,13 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "palettekit/dialogs.h"
 #include "platform/secret_store.h"
 #include "sharing/share_account.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_ids.h"
 #include "sharing/share_link.h"
+#include "sharing/share_user_list.h"
 #include "sharing/share_web.h"
 #include "shell/module_globals.h"
 
@@ -62,6 +66,88 @@ void RefreshBanList() {
     globals->banList = ids;
   }
   Host().FreeMemBlock(records);
+}
+
+namespace {
+
+struct BanListData {
+  std::vector<UserRecord> banned;
+  bool accepted = false;
+};
+
+int32_t Unban(const std::string& userId) {
+  std::optional<Credentials> account = ReadCredentials(100);
+  if (!account) return kWebMalformed;
+  return WsUnbanUser(nullptr, nullptr, ServerName(), account->loginId, std::string(account->password.view()), userId);
+}
+
+void RemoveSelected(DialogWindow* dialog, BanListData& data) {
+  const int32_t index = SelectedUser(dialog, kBanList);
+  if (index < 0 || size_t(index) >= data.banned.size()) return;
+  if (Unban(FieldString(data.banned[size_t(index)].fields[0])) != 0) {
+    Host().ShowErrorAlert(kOutOfMemory, Text(kStrErrorRemovingOne), Text(kStrErrorRemovingOne));
+    return;
+  }
+  data.banned.erase(data.banned.begin() + index);
+  RemoveUserRow(dialog, kBanList, index);
+}
+
+}  // namespace
+
+int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  auto* data = static_cast<BanListData*>(Host().GetDialogUserData(dialog));
+  if (data == nullptr) return 0;
+  switch (code) {
+    case TM_DIALOG_INIT:
+      SetupUserList(dialog, kBanList);
+      FillUserList(dialog, kBanList, data->banned);
+      Host().InitPushButtonItem(dialog, kBanRemoveOne);
+      Host().InitPushButtonItem(dialog, kBanRemoveAll);
+      return 1;
+    case TM_DIALOG_WINDOW_MESSAGE:
+      if (item == kBanList && extra != nullptr) {
+        AnswerUserListText(*static_cast<const WindowMessageRecord*>(extra), data->banned);
+      }
+      return 1;
+    case TM_DIALOG_ITEM_HIT: break;
+    default: return 0;
+  }
+  switch (item) {
+    case kBanRemoveOne: RemoveSelected(dialog, *data); break;
+    case kBanRemoveAll: {
+      const int32_t status = Unban("0");
+      if (status == 0 || status == 51) {
+        data->banned.clear();
+        SetupUserList(dialog, kBanList);
+      }
+      break;
+    }
+    case 1:
+      data->accepted = true;
+      Host().CloseDialog(dialog, 1);
+      break;
+    case 2: Host().CloseDialog(dialog, 1); break;
+    default: break;
+  }
+  return 1;
+}
+
+void ShowBanList() {
+  std::optional<Credentials> account = ReadCredentials(100);
+  if (!account) return;
+  MemBlock records = nullptr;
+  int32_t count = 0;
+  const int32_t status =
+      WsBanList(&records, &count, ServerName(), account->loginId, std::string(account->password.view()));
+  if (status != 0) {
+    if (records != nullptr) Host().FreeMemBlock(records);
+    return;
+  }
+  BanListData data;
+  data.banned = UserRecordsOf(records, count);
+  if (records != nullptr) Host().FreeMemBlock(records);
+  palettekit::RunToolDialog(kMacrosOwner, kBanListDialog, &BanListProc, &data, Text(kStrEditBanList).Text());
+  if (data.accepted) RefreshBanList();
 }
 
 }  // namespace lm::macros

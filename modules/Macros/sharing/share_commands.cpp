@@ -106,6 +106,7 @@ void RunSharePaneCommand(DialogWindow* pane, MenuHandle item, int32_t command, i
       }
       return;
     case kCmdRemoveFriend: RemoveFriendCommand(pane, row); return;
+    case kCmdShowBanList: ShowBanList(); return;
     case kCmdDeleteFile: DeleteSharedFile(pane, row); return;
     case kCmdCreateFolder: CreateSharedSubfolder(); return;
     case kCmdOpenSharedFile: PlaceSharedFile(pane, row, none, 0); return;

@@ -101,6 +101,12 @@ inline constexpr int32_t kNetSocksPort = 5092;
 inline constexpr int32_t kNetProxyGroup = 5095;
 inline constexpr int32_t kNetLockProxy = 5200;
 
+// The ban list dialog.
+inline constexpr int16_t kBanListDialog = 7020;
+inline constexpr int32_t kBanRemoveOne = 7021;
+inline constexpr int32_t kBanRemoveAll = 7022;
+inline constexpr int32_t kBanList = 7023;
+
 // Row entries: what each entry's payload is.
 enum RowTag : uint32_t {
   kTagSearchResult = 2002,
@@ -220,6 +226,9 @@ enum ShareStringId : int32_t {
   kStrNetworkSettingsTitle = 19125,
   kStrServerNotFound = 19126,
   kStrChatStartFailed = 19108,
+  kStrUserColumnId = 19127,  // to 19132: UserId, User Nick, User Name, Company, Email, Last Seen
+  kStrEditBanList = 19133,
+  kStrErrorRemovingOne = 19134,
   kStrSupportedFilesTitle = 19104,
   kStrSharedFolderPrompt = 18103,
   kStrDownloadsFolderPrompt = 18104,
