@@ -199,6 +199,9 @@ constexpr lm::StringResource kStrings[] = {
     {kStrUserColumnId + 5, "Last Seen"},
     {kStrEditBanList, "Edit Ban List"},
     {kStrErrorRemovingOne, "Error removing One"},
+    {kStrFindFriends, "Find Friends"},
+    {kStrNoFriendsFound, "No Friends Found."},
+    {kStrSelectUser, "Select"},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
     {kStrDownloadsFolderPrompt, "Downloads folder"},
@@ -487,6 +490,17 @@ constexpr lm::DialogItemTemplate kBanListItems[] = {
 };
 constexpr lm::DialogTemplate kBanListTemplate = {kBanListDialog, "", 375, 310, lm::ResourceList(kBanListItems), 1, 2};
 
+// Find Friends: the search field and its buttons over the users found.
+constexpr lm::DialogItemTemplate kFindFriendsItems[] = {
+    {lm::DialogItemKind::kEdit, kFindText, lm::ItemPlace(0, 3, 175, 20)},
+    {lm::DialogItemKind::kButton, kFindButton, lm::ItemPlace(185, 0, 50, 22), "Find"},
+    {lm::DialogItemKind::kButton, kFindAdd, lm::ItemPlace(240, 0, 50, 22), "Add"},
+    {lm::DialogItemKind::kButton, kFindDone, lm::ItemPlace(295, 0, 50, 22), "Done"},
+    {lm::DialogItemKind::kList, kFindList, lm::ItemPlace(3, 25, 347, 270)},
+};
+constexpr lm::DialogTemplate kFindFriendsTemplate = {
+    kFindFriendsDialog, "Find Friends", 350, 300, lm::ResourceList(kFindFriendsItems), kFindButton, kFindDone};
+
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kApplicationPage),
                                        lm::DialogBlob(kSharePane),
@@ -502,6 +516,7 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kRegistration),
                                        lm::DialogBlob(kNetworkSettings),
                                        lm::DialogBlob(kBanListTemplate),
+                                       lm::DialogBlob(kFindFriendsTemplate),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

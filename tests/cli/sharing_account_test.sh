@@ -53,6 +53,9 @@ cat >"$work/account.json" <<EOF2
  {"dialog": [101, {"row": 1, "context": "Add To Friends"}]}, {"wait": 500},
  {"dialog": [101, {"row": 1, "context": "Show ban list.."}]},
  {"dialog": [7023, {"row": 1}]}, {"dialog": [7021]}, {"dialog": [1]},
+ {"dialog": [341, 5]}, {"dialog": [340, {"row": 1, "context": "Add Friend"}]},
+ {"dialog": [7028, "anna"]}, {"dialog": [7027]}, {"dialog": [7029, {"row": 1}]}, {"dialog": [7030]},
+ {"dialog": [7025]}, {"dialog": [341, 1]},
  {"dialog": [101, {"row": 1, "context": "Change login..."}]}, {"dialog": [7026]},
  {"dialog": [2053, "anna"]}, {"dialog": [2054, "fresh"]}, {"dialog": [2055, "fresh"]}, {"dialog": [2065, 1]},
  {"dialog": [2068]}, {"wait": 3000}]
@@ -70,6 +73,7 @@ check service-asked 0 '^GET PingAgent$
 ^banlist 4711 right$
 ^unbanuser 4711 right 77$
 ^banlist 4711 right$
+^findfriend anna$
 ^register anna fresh F$' -- "$python" -c '
 import hashlib, json, sys
 events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -96,17 +100,19 @@ calls = [dict((f[0], f[2]) for f in e["fields"]) for e in events
          if e.get("event") == "call" and e.get("procedure") == "SrvConnect2"]
 last = calls[-1]
 print(last["userId"], bytes.fromhex(last["serverName"]).decode())' "$record"
-# The friend added from the search result is in the friends file of the
+# The friend added from the search result, and again through Find Friends,
+# is in the friends file of the
 # user's data folder, as the INI reader of Python reads it, and its id was
 # handed to the sharing server.
-check friends-file 0 '^1 friend: 11 anna Anna Berg$' -- "$python" -c '
+check friends-file 0 '^2 friends: 11 anna Anna Berg, 11 anna$' -- "$python" -c '
 import configparser, sys
 profile = configparser.ConfigParser()
 profile.read(sys.argv[1])
 f = profile["FriendList"]
-print("%s friend: %s %s %s" % (f["NumFriends"], f["FriendIDs1"], f["FriendNick1"], f["FriendName1"]))' \
+print("%s friends: %s %s %s, %s %s" % (f["NumFriends"], f["FriendIDs1"], f["FriendNick1"], f["FriendName1"],
+                                        f["FriendIDs2"], f["FriendNick2"]))' \
   "$XDG_DATA_HOME/lumaro/lmcomprofile.ini"
-check friends-sent 0 '^11; ;$' -- "$python" -c '
+check friends-sent 0 '^11;11; ;$' -- "$python" -c '
 import json, sys
 fields = json.loads(sys.stdin.read())
 print(" ".join(bytes.fromhex(value).decode() for name, kind, value in fields))' < <(stub_saw SrvSetFriends)

@@ -11,6 +11,7 @@
 #include "sharing/share_bans.h"
 #include "sharing/share_chat.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_find_friends.h"
 #include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_launch.h"
@@ -105,6 +106,12 @@ void RunSharePaneCommand(DialogWindow* pane, MenuHandle item, int32_t command, i
         if (pane != nullptr) ReloadFriendsGrid(pane);
       }
       return;
+    case kCmdAddFriend: {
+      FriendsDialogData data;
+      ShowFriendsDialog(&data);
+      if (pane != nullptr) ReloadFriendsGrid(pane);
+      return;
+    }
     case kCmdRemoveFriend: RemoveFriendCommand(pane, row); return;
     case kCmdShowBanList: ShowBanList(); return;
     case kCmdDeleteFile: DeleteSharedFile(pane, row); return;

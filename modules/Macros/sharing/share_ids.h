@@ -107,6 +107,14 @@ inline constexpr int32_t kBanRemoveOne = 7021;
 inline constexpr int32_t kBanRemoveAll = 7022;
 inline constexpr int32_t kBanList = 7023;
 
+// The Find Friends dialog.
+inline constexpr int16_t kFindFriendsDialog = 7024;
+inline constexpr int32_t kFindDone = 7025;
+inline constexpr int32_t kFindButton = 7027;
+inline constexpr int32_t kFindText = 7028;
+inline constexpr int32_t kFindList = 7029;
+inline constexpr int32_t kFindAdd = 7030;
+
 // Row entries: what each entry's payload is.
 enum RowTag : uint32_t {
   kTagSearchResult = 2002,
@@ -229,6 +237,9 @@ enum ShareStringId : int32_t {
   kStrUserColumnId = 19127,  // to 19132: UserId, User Nick, User Name, Company, Email, Last Seen
   kStrEditBanList = 19133,
   kStrErrorRemovingOne = 19134,
+  kStrFindFriends = 19135,
+  kStrNoFriendsFound = 19136,
+  kStrSelectUser = 19137,
   kStrSupportedFilesTitle = 19104,
   kStrSharedFolderPrompt = 18103,
   kStrDownloadsFolderPrompt = 18104,

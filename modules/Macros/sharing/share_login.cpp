@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,10 +14,10 @@
 #include "sharing/share_account.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_entries.h"
+#include "sharing/share_find_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_web.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 
 namespace lm::macros {
 namespace {
@@ -118,6 +119,18 @@ void Register(DialogWindow* dialog) {
   Host().CloseDialog(dialog, 0);
 }
 
+// Picks a user with Find Friends: the id shows in the field and becomes the dialog's.
+void FindUser(DialogWindow* dialog) {
+  FriendsDialogData data;
+  data.pickMode = true;
+  ShowFriendsDialog(&data);
+  if (!data.picked) return;
+  if (auto* loginId = static_cast<double*>(Host().GetDialogUserData(dialog))) *loginId = data.pickedId;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", data.pickedId);
+  Host().SetDialogItemText(dialog, kLoginUserId, text);
+}
+
 }  // namespace
 
 int32_t LoginDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
@@ -131,7 +144,7 @@ int32_t LoginDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
   if (code != TM_DIALOG_ITEM_HIT) return 0;
   switch (item) {
     case kLoginButton: Login(dialog); break;
-    case kLoginFindUser: TellNotAvailable("Find User", "Find User..."); break;
+    case kLoginFindUser: FindUser(dialog); break;
     case kLoginNewUser:
       if (RunRegistrationDialog() == 1) Host().CloseDialog(dialog, 1);
       break;

@@ -4,10 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/alerts.h"
+#include "host/ui.h"
 #include "macros_fixture.h"
 #include "platform/files.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_find_friends.h"
 #include "sharing/share_friends.h"
+#include "sharing/share_ids.h"
+#include "sharing/share_login.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
 
@@ -110,6 +115,40 @@ TEST_F(ShareFriendsTest, AnIdIsAddedOnlyWhenTheServiceKnowsExactlyOneUser) {
     EXPECT_EQ(LoadFriendList().size(), c.listed) << c.what;
   }
   EXPECT_EQ(FieldString(LoadFriendList()[0].fields[1]), "anna");
+}
+
+TEST_F(ShareFriendsTest, FindFriendsAddsTheChosenUserOrHandsItBackAndSaysWhenNoneWasFound) {
+  found_ = "0\ncolUid,colUserName\n42\nanna\n43\nbert\n";
+  host::UserScript& user = host_.host().ui().script();
+  user.TypeText(kFindText, "a").PressItem(kFindButton).ClickRow(kFindList, 2).PressItem(kFindAdd).PressItem(kFindDone);
+  FriendsDialogData adding;
+  EXPECT_EQ(ShowFriendsDialog(&adding), 0);
+  EXPECT_EQ(posts_.back(), "/Tarnwell/Websrv.dll?findfriend a");
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"43"}));
+  EXPECT_FALSE(adding.picked);
+  // The login dialog's Find User... picks a user: its id shows as the login id.
+  user.PressItem(kLoginFindUser)
+      .TypeText(kFindText, "a")
+      .PressItem(kFindButton)
+      .ClickRow(kFindList, 1)
+      .PressItem(kFindAdd)
+      .PressItem(2);
+  double id = 0;
+  EXPECT_EQ(RunLoginDialog(&id), 0);
+  EXPECT_EQ(id, 42.0);
+  bool shown = false;
+  for (const host::ShownDialog& dialog : host_.host().ui().shownDialogs()) {
+    if (dialog.id != kLoginDialog) continue;
+    for (const host::ItemSnapshot& item : dialog.closed) shown |= item.id == kLoginUserId && item.text == "42";
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"43"})) << "a pick adds no friend";
+  found_ = "201\n";
+  const size_t alerts = host_.host().alerts().shown().size();
+  user.PressItem(kFindButton).PressItem(kFindDone);
+  ShowFriendsDialog(&adding);
+  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
+  EXPECT_EQ(host_.host().alerts().shown().back().message, "No Friends Found.");
 }
 
 }  // namespace
