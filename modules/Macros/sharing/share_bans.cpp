@@ -25,6 +25,20 @@ std::string ServerName() {
   return globals != nullptr ? FieldString(globals->share.serverName) : std::string();
 }
 
+// The users the service lists as banned; none without an account or an answer.
+std::optional<std::vector<UserRecord>> FetchBanList() {
+  std::optional<Credentials> account = ReadCredentials(100);
+  if (!account) return std::nullopt;
+  MemBlock records = nullptr;
+  int32_t count = 0;
+  const int32_t status =
+      WsBanList(&records, &count, ServerName(), account->loginId, std::string(account->password.view()));
+  std::optional<std::vector<UserRecord>> banned;
+  if (status == 0) banned = UserRecordsOf(records, count);
+  if (records != nullptr) Host().FreeMemBlock(records);
+  return banned;
+}
+
 void FreeBanList(PaletteGlobals& globals) {
   if (globals.banList != nullptr) Host().FreeMemBlock(globals.banList);
   globals.banList = nullptr;
@@ -44,20 +58,16 @@ int32_t BanUser(const std::string& userIdText) {
 void RefreshBanList() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
-  std::optional<Credentials> account = ReadCredentials(100);
-  if (!account) return;
-  MemBlock records = nullptr;
-  int32_t count = 0;
-  const int32_t status =
-      WsBanList(&records, &count, ServerName(), account->loginId, std::string(account->password.view()));
-  if (status != 0 || count <= 0 || records == nullptr) {
-    if (records != nullptr) Host().FreeMemBlock(records);
+  if (!ReadCredentials(100)) return;
+  const std::optional<std::vector<UserRecord>> banned = FetchBanList();
+  if (!banned || banned->empty()) {
     FreeBanList(*globals);
     return;
   }
+  const auto count = int32_t(banned->size());
   if (MemBlock ids = Host().AllocMemBlock(uint32_t(count) * 8, kZeroFilledBlock)) {
     FreeBanList(*globals);
-    const auto* users = static_cast<const UserRecord*>(records);
+    const UserRecord* users = banned->data();
     for (int32_t i = 0; i < count; ++i) {
       // The record's first field, the user id, as a number.
       const int64_t id = std::strtoll(FieldString(users[i].fields[0]).c_str(), nullptr, 10);
@@ -65,7 +75,6 @@ void RefreshBanList() {
     }
     globals->banList = ids;
   }
-  Host().FreeMemBlock(records);
 }
 
 namespace {
@@ -133,19 +142,10 @@ int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* ext
 }
 
 void ShowBanList() {
-  std::optional<Credentials> account = ReadCredentials(100);
-  if (!account) return;
-  MemBlock records = nullptr;
-  int32_t count = 0;
-  const int32_t status =
-      WsBanList(&records, &count, ServerName(), account->loginId, std::string(account->password.view()));
-  if (status != 0) {
-    if (records != nullptr) Host().FreeMemBlock(records);
-    return;
-  }
+  std::optional<std::vector<UserRecord>> banned = FetchBanList();
+  if (!banned) return;
   BanListData data;
-  data.banned = UserRecordsOf(records, count);
-  if (records != nullptr) Host().FreeMemBlock(records);
+  data.banned = std::move(*banned);
   palettekit::RunToolDialog(kMacrosOwner, kBanListDialog, &BanListProc, &data, Text(kStrEditBanList).Text());
   if (data.accepted) RefreshBanList();
 }
