@@ -721,6 +721,17 @@ void Ui::ChoosePanelPicture(DialogWindow& window, int32_t picture) {
 void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
   using namespace platform;
   const int32_t row = int32_t(action.value);
+  if (item.kind == DialogItemKind::kList && item.window != nullptr && action.kind == UserAction::Kind::kClickRow &&
+      row >= 1 && row <= int32_t(SendMessageA(item.window, LVM_GETITEMCOUNT, 0, 0))) {
+    // A click on a list view's row selects it (and it alone).
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(item.window, LVM_SETITEMSTATE, WPARAM(-1), LPARAM(&none));
+    LVITEMA chosen = none;
+    chosen.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(item.window, LVM_SETITEMSTATE, WPARAM(row - 1), LPARAM(&chosen));
+    return;
+  }
   if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr || row < 1 || row > item.list.count) {
     NoteMissing("row " + std::to_string(row) + " of item " + std::to_string(item.id));
     return;

@@ -178,6 +178,30 @@ constexpr lm::StringResource kStrings[] = {
     {kStrShareNameRefused, "The name is refused: the objects are shared under a plain file name in the folder."},
     {kStrShareSaveFailed, "save the shared objects"},
     {kStrOptionsTitle, "Pelagon Options"},
+    {kStrLoginTitle, "Pelagon Login"},
+    {kStrRegistrationTitle, "Pelagon Registration"},
+    {kStrInvalidPassword, "Invalid password.  Please try again."},
+    {kStrUserNotFound, "User not found.  Please try again."},
+    {kStrPasswordsDiffer, "Two passwords do not match"},
+    {kStrSupplyUserName, "Please suply a user name"},
+    {kStrRegisterFailed,
+     "Unable to Register please try again later.  If you are connnecting to the Pelagon please make sure to set the "
+     "server to"},
+    {kStrRegisterFailedEnd, " in user options."},
+    {kStrNetworkSettingsTitle, "Network Settings"},
+    {kStrServerNotFound, "Server not found !!!"},
+    {kStrChatStartFailed, "Unable to initiate Chat."},
+    {kStrUserColumnId, "UserId"},
+    {kStrUserColumnId + 1, "User Nick"},
+    {kStrUserColumnId + 2, "User Name"},
+    {kStrUserColumnId + 3, "Company"},
+    {kStrUserColumnId + 4, "Email"},
+    {kStrUserColumnId + 5, "Last Seen"},
+    {kStrEditBanList, "Edit Ban List"},
+    {kStrErrorRemovingOne, "Error removing One"},
+    {kStrFindFriends, "Find Friends"},
+    {kStrNoFriendsFound, "No Friends Found."},
+    {kStrSelectUser, "Select"},
     {kStrSupportedFilesTitle, "Supported Files"},
     {kStrSharedFolderPrompt, "Shared folder"},
     {kStrDownloadsFolderPrompt, "Downloads folder"},
@@ -389,6 +413,94 @@ constexpr lm::DialogItemTemplate kShareObjectsItems[] = {
 constexpr lm::DialogTemplate kShareObjectsDialogTemplate = {
     kShareObjectsDialog, "", 370, 365, lm::ResourceList(kShareObjectsItems), 1, 2};
 
+// The login dialog.
+constexpr lm::DialogItemTemplate kLoginItems[] = {
+    {lm::DialogItemKind::kText, 2505, lm::ItemPlace(8, 10, 60, 12), "User ID:"},
+    {lm::DialogItemKind::kEdit, kLoginUserId, lm::ItemPlace(72, 8, 120, 14)},
+    {lm::DialogItemKind::kText, 2506, lm::ItemPlace(8, 30, 60, 12), "Password:"},
+    {lm::DialogItemKind::kEdit, kLoginPassword, lm::ItemPlace(72, 28, 120, 14)},
+    {lm::DialogItemKind::kButton, kLoginFindUser, lm::ItemPlace(200, 8, 70, 16), "Find User..."},
+    {lm::DialogItemKind::kButton, kLoginNewUser, lm::ItemPlace(200, 28, 70, 16), "New User..."},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(130, 52, 65, 20), "Cancel"},
+    {lm::DialogItemKind::kButton, kLoginButton, lm::ItemPlace(205, 52, 65, 20), "Login"},
+};
+constexpr lm::DialogTemplate kLogin = {
+    kLoginDialog, "Pelagon Login", 278, 80, lm::ResourceList(kLoginItems), kLoginButton, 2};
+
+// The registration dialog: the account's fields, the sex, Register.
+constexpr lm::DialogItemTemplate kRegistrationItems[] = {
+    {lm::DialogItemKind::kText, 2070, lm::ItemPlace(8, 10, 90, 12), "User Name:"},
+    {lm::DialogItemKind::kEdit, kRegisterUserName, lm::ItemPlace(100, 8, 180, 14)},
+    {lm::DialogItemKind::kText, 2071, lm::ItemPlace(8, 30, 90, 12), "Password:"},
+    {lm::DialogItemKind::kEdit, kRegisterPassword, lm::ItemPlace(100, 28, 180, 14)},
+    {lm::DialogItemKind::kText, 2072, lm::ItemPlace(8, 50, 90, 12), "Retype Password:"},
+    {lm::DialogItemKind::kEdit, kRegisterRetype, lm::ItemPlace(100, 48, 180, 14)},
+    {lm::DialogItemKind::kText, 2073, lm::ItemPlace(8, 70, 90, 12), "Nick Name:"},
+    {lm::DialogItemKind::kEdit, kRegisterNickName, lm::ItemPlace(100, 68, 180, 14)},
+    {lm::DialogItemKind::kText, 2074, lm::ItemPlace(8, 90, 90, 12), "Company:"},
+    {lm::DialogItemKind::kEdit, kRegisterCompany, lm::ItemPlace(100, 88, 180, 14)},
+    {lm::DialogItemKind::kText, 2075, lm::ItemPlace(8, 110, 90, 12), "Address:"},
+    {lm::DialogItemKind::kEdit, kRegisterAddress, lm::ItemPlace(100, 108, 180, 14)},
+    {lm::DialogItemKind::kText, 2076, lm::ItemPlace(8, 130, 90, 12), "State/Province:"},
+    {lm::DialogItemKind::kEdit, kRegisterState, lm::ItemPlace(100, 128, 180, 14)},
+    {lm::DialogItemKind::kText, 2077, lm::ItemPlace(8, 150, 90, 12), "Zip/Postal:"},
+    {lm::DialogItemKind::kEdit, kRegisterZip, lm::ItemPlace(100, 148, 180, 14)},
+    {lm::DialogItemKind::kText, 2078, lm::ItemPlace(8, 170, 90, 12), "Country:"},
+    {lm::DialogItemKind::kEdit, kRegisterCountry, lm::ItemPlace(100, 168, 180, 14)},
+    {lm::DialogItemKind::kText, 2079, lm::ItemPlace(8, 190, 90, 12), "Email:"},
+    {lm::DialogItemKind::kEdit, kRegisterMail, lm::ItemPlace(100, 188, 180, 14)},
+    {lm::DialogItemKind::kText, 2080, lm::ItemPlace(8, 210, 90, 12), "Phone:"},
+    {lm::DialogItemKind::kEdit, kRegisterPhone, lm::ItemPlace(100, 208, 180, 14)},
+    {lm::DialogItemKind::kRadio, kRegisterMale, lm::ItemPlace(100, 230, 60, 14), "Male"},
+    {lm::DialogItemKind::kRadio, kRegisterFemale, lm::ItemPlace(170, 230, 60, 14), "Female"},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(140, 252, 65, 20), "Cancel"},
+    {lm::DialogItemKind::kButton, kRegisterButton, lm::ItemPlace(215, 252, 65, 20), "Register"},
+};
+constexpr lm::DialogTemplate kRegistration = {
+    kRegistrationDialog, "Pelagon Registration", 288, 280, lm::ResourceList(kRegistrationItems), kRegisterButton, 2};
+
+// Network Settings: the proxies and the service's server name.
+constexpr lm::DialogItemTemplate kNetworkItems[] = {
+    {lm::DialogItemKind::kGroupBox, kNetProxyGroup, lm::ItemPlace(6, 4, 268, 86), "Proxy Servers"},
+    {lm::DialogItemKind::kCheckBox, kNetUseProxy, lm::ItemPlace(12, 18, 100, 14), "Use Proxy"},
+    {lm::DialogItemKind::kText, 5093, lm::ItemPlace(60, 34, 120, 12), "Address"},
+    {lm::DialogItemKind::kText, 5094, lm::ItemPlace(200, 34, 60, 12), "Port"},
+    {lm::DialogItemKind::kText, 5087, lm::ItemPlace(12, 50, 44, 12), "HTTP :"},
+    {lm::DialogItemKind::kEdit, kNetHttpAddress, lm::ItemPlace(60, 48, 134, 14)},
+    {lm::DialogItemKind::kEdit, kNetHttpPort, lm::ItemPlace(200, 48, 60, 14)},
+    {lm::DialogItemKind::kText, 5090, lm::ItemPlace(12, 68, 44, 12), "Socks :"},
+    {lm::DialogItemKind::kEdit, kNetSocksAddress, lm::ItemPlace(60, 66, 134, 14)},
+    {lm::DialogItemKind::kEdit, kNetSocksPort, lm::ItemPlace(200, 66, 60, 14)},
+    {lm::DialogItemKind::kText, kNetConnecting, lm::ItemPlace(12, 40, 250, 12), "Trying to connect to server...."},
+    {lm::DialogItemKind::kGroupBox, kNetServerGroup, lm::ItemPlace(6, 96, 268, 36), "Pelagon Server Name"},
+    {lm::DialogItemKind::kEdit, kNetServerName, lm::ItemPlace(12, 110, 256, 14)},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(130, 140, 65, 20), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(205, 140, 65, 20), "OK"},
+};
+constexpr lm::DialogTemplate kNetworkSettings = {
+    kNetworkSettingsDialog, "Network Settings", 280, 168, lm::ResourceList(kNetworkItems), 1, 2};
+
+// Edit Ban List: the banned users and the buttons that lift bans.
+constexpr lm::DialogItemTemplate kBanListItems[] = {
+    {lm::DialogItemKind::kList, kBanList, lm::ItemPlace(3, 3, 370, 270)},
+    {lm::DialogItemKind::kButton, kBanRemoveAll, lm::ItemPlace(3, 277, 75, 30), "Remove All"},
+    {lm::DialogItemKind::kButton, kBanRemoveOne, lm::ItemPlace(82, 277, 100, 30), "Remove From List"},
+    {lm::DialogItemKind::kButton, 2, lm::ItemPlace(186, 277, 75, 30), "Cancel"},
+    {lm::DialogItemKind::kButton, 1, lm::ItemPlace(265, 277, 75, 30), "Ok"},
+};
+constexpr lm::DialogTemplate kBanListTemplate = {kBanListDialog, "", 375, 310, lm::ResourceList(kBanListItems), 1, 2};
+
+// Find Friends: the search field and its buttons over the users found.
+constexpr lm::DialogItemTemplate kFindFriendsItems[] = {
+    {lm::DialogItemKind::kEdit, kFindText, lm::ItemPlace(0, 3, 175, 20)},
+    {lm::DialogItemKind::kButton, kFindButton, lm::ItemPlace(185, 0, 50, 22), "Find"},
+    {lm::DialogItemKind::kButton, kFindAdd, lm::ItemPlace(240, 0, 50, 22), "Add"},
+    {lm::DialogItemKind::kButton, kFindDone, lm::ItemPlace(295, 0, 50, 22), "Done"},
+    {lm::DialogItemKind::kList, kFindList, lm::ItemPlace(3, 25, 347, 270)},
+};
+constexpr lm::DialogTemplate kFindFriendsTemplate = {
+    kFindFriendsDialog, "Find Friends", 350, 300, lm::ResourceList(kFindFriendsItems), kFindButton, kFindDone};
+
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kApplicationPage),
                                        lm::DialogBlob(kSharePane),
@@ -400,6 +512,11 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kSupportedFiles),
                                        lm::DialogBlob(kChatWindow),
                                        lm::DialogBlob(kShareObjectsDialogTemplate),
+                                       lm::DialogBlob(kLogin),
+                                       lm::DialogBlob(kRegistration),
+                                       lm::DialogBlob(kNetworkSettings),
+                                       lm::DialogBlob(kBanListTemplate),
+                                       lm::DialogBlob(kFindFriendsTemplate),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

@@ -52,6 +52,7 @@ int ItemText(HWND window, int index, LVITEMA* item) {
     info.item = *item;
     info.item.mask = LVIF_TEXT;
     info.item.iItem = index;
+    info.item.lParam = d.rows[size_t(index)].data;  // the row's own, as the parent set it
     info.item.pszText[0] = '\0';
     ListviewNotify(window, &info.hdr);
     // The parent may fill the buffer or point at its own text.
@@ -139,6 +140,19 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       d.rows.insert(d.rows.begin() + ptrdiff_t(at), row);
       InvalidateRect(window, nullptr, TRUE);
       return LRESULT(at);
+    }
+    case LVM_SETITEMA: {
+      if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size() || item->iSubItem != 0)
+        return FALSE;
+      ListViewRow& row = d.rows[size_t(item->iItem)];
+      if ((item->mask & LVIF_TEXT) != 0) {
+        row.callback = item->pszText == LPSTR_TEXTCALLBACKA();
+        row.text = !row.callback && item->pszText != nullptr ? item->pszText : "";
+      }
+      if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
+      if ((item->mask & LVIF_STATE) != 0) SetState(window, item->iItem, item->state, item->stateMask);
+      InvalidateRect(window, nullptr, TRUE);
+      return TRUE;
     }
     case LVM_DELETEITEM:
       if (wParam >= d.rows.size()) return FALSE;

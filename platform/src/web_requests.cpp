@@ -66,6 +66,7 @@ WebAnswer Request(const WebAddress& address, const std::string& path, const std:
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!address.trustFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, address.trustFile.c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutSeconds);
   curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());

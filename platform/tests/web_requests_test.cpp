@@ -1,13 +1,23 @@
-// Web requests: which addresses are reached how, and a POST to a loopback
-// server of the test's own, answered once.
+// Web requests: which addresses are reached how, a POST to a loopback
+// server of the test's own, answered once, and requests over TLS to a server
+// whose certificate the test makes: taken only when the certificate is
+// trusted and names the host asked for.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+
+#include "system_temp_folder.h"
 
 #include "platform/web_requests.h"
 
@@ -45,7 +55,7 @@ TEST(WebRequestsTest, LoopbackAddressesArePlainAndEveryOtherHostGoesOverTls) {
     EXPECT_EQ(address->secure, c.secure) << c.name;
   }
   // Plain HTTP to another host is refused before anything is sent.
-  const WebAnswer refused = WebPost(WebAddress{"192.0.2.1", 80, false}, "/x", "secret", "agent", 2);
+  const WebAnswer refused = WebPost(WebAddress{"192.0.2.1", 80, false, ""}, "/x", "secret", "agent", 2);
   EXPECT_FALSE(refused.arrived);
   EXPECT_NE(refused.error.find("loopback"), std::string::npos);
 }
@@ -80,7 +90,7 @@ TEST(WebRequestsTest, APostReachesALoopbackServerAndALongAnswerIsNotTaken) {
       close(peer);
     }
   });
-  const WebAddress loopback{"127.0.0.1", port, false};
+  const WebAddress loopback{"127.0.0.1", port, false, ""};
   const WebAnswer answer = WebPost(loopback, "/Tarnwell/Websrv.dll?finduser", "1234\nsecret\n", "LumaroCommunity", 10);
   EXPECT_TRUE(answer.arrived) << answer.error;
   EXPECT_EQ(answer.status, 200);
@@ -92,6 +102,79 @@ TEST(WebRequestsTest, APostReachesALoopbackServerAndALongAnswerIsNotTaken) {
   EXPECT_TRUE(tooLong.body.empty());
   server.join();
   close(listener);
+}
+
+// A TLS server of the tests' web service answering finduser, with a
+// certificate for `name` made by openssl; stopped when it goes.
+class TlsService {
+ public:
+  TlsService(const std::filesystem::path& folder, const std::string& name) : folder_(folder) {
+    const std::string q = "'" + folder.string() + "'";
+    { std::ofstream(folder / "answers.json") << R"({"finduser": ["0\ncolUid\n7\n"]})"; }
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=" + name +
+                             " -addext subjectAltName=DNS:" + name + " -keyout " + q + "/key.pem -out " + q +
+                             "/cert.pem >/dev/null 2>&1";
+    made_ = std::system(make.c_str()) == 0;
+    const char* python = std::getenv("LUMARO_PYTHON");
+    const std::string stub = std::string(LUMARO_SOURCE_DIR) + "/platform/sharelink/tests/support/share_web_stub.py";
+    const std::string start = std::string(python != nullptr && *python ? python : "python3") + " '" + stub +
+                              "' --answers " + q + "/answers.json --record " + q + "/record.jsonl --port-file " + q +
+                              "/port --cert " + q + "/cert.pem --key " + q + "/key.pem >/dev/null 2>&1 & echo $! >" +
+                              q + "/pid";
+    if (made_) std::system(start.c_str());
+    for (int i = 0; i < 100 && port_ == 0; ++i) {
+      std::ifstream in(folder / "port");
+      if (!(in >> port_)) port_ = 0;
+      if (port_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~TlsService() {
+    std::ifstream in(folder_ / "pid");
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) kill(pid, SIGTERM);
+  }
+  int port() const { return port_; }
+  std::string cert() const { return (folder_ / "cert.pem").string(); }
+  std::string record() const {
+    std::ifstream in(folder_ / "record.jsonl");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path folder_;
+  bool made_ = false;
+  int port_ = 0;
+};
+
+TEST(WebRequestsTest, TlsIsTakenOnlyFromATrustedCertificateForTheHostAsked) {
+  testing::TempFolder right, wrong;
+  const TlsService service(right.path(), "localhost");
+  const TlsService elsewhere(wrong.path(), "elsewhere.invalid");
+  ASSERT_NE(service.port(), 0) << "the TLS service did not start";
+  ASSERT_NE(elsewhere.port(), 0) << "the TLS service did not start";
+  struct Case {
+    const char* what;
+    WebAddress address;
+    bool arrives;
+  };
+  for (const Case& c : {
+           Case{"trusted, for localhost", {"localhost", service.port(), true, service.cert()}, true},
+           Case{"the system's trust only", {"localhost", service.port(), true, ""}, false},
+           Case{"trusted but for another host", {"localhost", elsewhere.port(), true, elsewhere.cert()}, false},
+           Case{"another server's certificate trusted", {"localhost", service.port(), true, elsewhere.cert()}, false},
+       }) {
+    const WebAnswer answer = WebPost(c.address, "/Tarnwell/Websrv.dll?finduser", "7\nsecret\n", "LumaroCommunity", 10);
+    EXPECT_EQ(answer.arrived, c.arrives) << c.what << ": " << answer.error;
+    EXPECT_EQ(answer.body, c.arrives ? "0\ncolUid\n7\n" : "") << c.what;
+  }
+  // Only the trusted request got through to the service, and the password
+  // came there whole (its record keeps only its digest).
+  const std::string got = service.record() + elsewhere.record();
+  EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 1) << got;
+  EXPECT_NE(got.find(R"("lines": ["7", "sha256:2bb80d537b1da3e38bd30361aa855686bde0eacd7162fef6a25fe97bf527a25b"])"),
+            std::string::npos)
+      << got;
+  EXPECT_EQ(got.find("secret"), std::string::npos) << got;
 }
 
 }  // namespace

@@ -117,8 +117,30 @@ check play-share 0 '' -- run --program-folder "$program" --settings "$work/setti
 shared=$XDG_DATA_HOME/lumaro/Shared
 check shared-document 0 '' -- test -f "$shared/Plan.lmv"
 check nothing-outside 0 '' -- test ! -e "$XDG_DATA_HOME/lumaro/Escape.lmv"
-cp "$shared/Plan.lmv" "$work/plan.json"
-check reopened 0 '^$' -- run convert "$work/plan.json" "$work/plan-check.json"
+check reopened 0 '^$' -- run convert "$shared/Plan.lmv" "$work/plan-check.json"
+# The author and keywords typed come back with the document: its block of
+# the sharing client's properties, read here from the file's own bytes.
+check properties-kept 0 '^author Anna, keywords roof$' -- "$python" -c '
+import base64, json, struct, sys
+blocks = base64.b64decode(json.load(open(sys.argv[1]))["blocks"])
+assert blocks[:4] == b"LMDB", blocks[:4]
+count, = struct.unpack_from("<I", blocks, 8)
+at, found = 12, None
+for _ in range(count):
+    code, ident, size = struct.unpack_from("<IiI", blocks, at)
+    if code == int.from_bytes(b"MACO", "big") and ident == 1039:
+        found = blocks[at + 12:at + 12 + size]
+    at += 12 + size
+assert found is not None and found[:4] == b"LMSP", found
+version, n = struct.unpack_from("<HH", found, 4)
+assert version == 1, version
+at, texts = 8, {}
+for _ in range(n):
+    kind, _, _, ident, length = struct.unpack_from("<BBHII", found, at)
+    texts[(kind, ident)] = found[at + 12:at + 12 + length].decode()
+    at += 12 + length
+assert at == len(found)
+print("author %s, keywords %s" % (texts[(0, 4)], texts[(0, 5)]))' "$work/plan-check.json"
 check two-objects 0 '^kinds 4, 6$' -- "$python" -c '
 import json, sys
 d = json.load(open(sys.argv[1]))

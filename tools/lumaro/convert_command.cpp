@@ -30,6 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDocumentFormat = "json";
+// The name the sharing client gives the documents it shares: the same file.
+constexpr const char* kSharedDocumentFormat = "lmv";
 
 struct ConvertArgs : OutputChoice {
   fs::path input;
@@ -216,7 +218,7 @@ void RefuseSpecialFile(const fs::path& path, bool writing) {
 void ReadInput(lm::host::Host& host, const fs::path& input, const std::string& importer) {
   // A FIFO or device would block the read or feed it without end.
   RefuseSpecialFile(input, false);
-  if (ExtensionOf(input) == kDocumentFormat) {
+  if (ExtensionOf(input) == kDocumentFormat || ExtensionOf(input) == kSharedDocumentFormat) {
     if (!importer.empty()) throw OptionMistake("--importer is for imported files; the host reads its own documents");
     try {
       lm::host::LoadDocumentFile(host, input);

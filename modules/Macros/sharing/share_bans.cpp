@@ -3,37 +3,40 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "palettekit/dialogs.h"
 #include "platform/secret_store.h"
 #include "sharing/share_account.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_ids.h"
 #include "sharing/share_link.h"
+#include "sharing/share_user_list.h"
 #include "sharing/share_web.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
 namespace {
 
-// The stored login id and password, each at most 99 characters; none
-// without a login id.
-struct Credentials {
-  std::string loginId;
-  SecretText password;
-};
-std::optional<Credentials> ReadCredentials() {
-  std::optional<std::string> login = ReadAccountValue(kLoginIdValue);
-  if (!login || login->empty() || login->size() > 99) return std::nullopt;
-  std::optional<std::string> password = platform::ReadSecret(kPasswordSecret);
-  if (password && password->size() > 99) password.reset();
-  Credentials credentials{*login, SecretText(password ? std::move(*password) : std::string())};
-  return credentials;
-}
-
 std::string ServerName() {
   PaletteGlobals* globals = ModuleGlobals();
   return globals != nullptr ? FieldString(globals->share.serverName) : std::string();
+}
+
+// The users the service lists as banned; none without an account or an answer.
+std::optional<std::vector<UserRecord>> FetchBanList() {
+  std::optional<Credentials> account = ReadCredentials(100);
+  if (!account) return std::nullopt;
+  MemBlock records = nullptr;
+  int32_t count = 0;
+  const int32_t status =
+      WsBanList(&records, &count, ServerName(), account->loginId, std::string(account->password.view()));
+  std::optional<std::vector<UserRecord>> banned;
+  if (status == 0) banned = UserRecordsOf(records, count);
+  if (records != nullptr) Host().FreeMemBlock(records);
+  return banned;
 }
 
 void FreeBanList(PaletteGlobals& globals) {
@@ -44,7 +47,7 @@ void FreeBanList(PaletteGlobals& globals) {
 }  // namespace
 
 int32_t BanUser(const std::string& userIdText) {
-  std::optional<Credentials> account = ReadCredentials();
+  std::optional<Credentials> account = ReadCredentials(100);
   if (!account) return kWebMalformed;
   const int32_t status =
       WsBanUser(nullptr, nullptr, ServerName(), account->loginId, std::string(account->password.view()), userIdText);
@@ -55,20 +58,16 @@ int32_t BanUser(const std::string& userIdText) {
 void RefreshBanList() {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
-  std::optional<Credentials> account = ReadCredentials();
-  if (!account) return;
-  MemBlock records = nullptr;
-  int32_t count = 0;
-  const int32_t status =
-      WsBanList(&records, &count, ServerName(), account->loginId, std::string(account->password.view()));
-  if (status != 0 || count <= 0 || records == nullptr) {
-    if (records != nullptr) Host().FreeMemBlock(records);
+  if (!ReadCredentials(100)) return;
+  const std::optional<std::vector<UserRecord>> banned = FetchBanList();
+  if (!banned || banned->empty()) {
     FreeBanList(*globals);
     return;
   }
+  const auto count = int32_t(banned->size());
   if (MemBlock ids = Host().AllocMemBlock(uint32_t(count) * 8, kZeroFilledBlock)) {
     FreeBanList(*globals);
-    const auto* users = static_cast<const UserRecord*>(records);
+    const UserRecord* users = banned->data();
     for (int32_t i = 0; i < count; ++i) {
       // The record's first field, the user id, as a number.
       const int64_t id = std::strtoll(FieldString(users[i].fields[0]).c_str(), nullptr, 10);
@@ -76,7 +75,79 @@ void RefreshBanList() {
     }
     globals->banList = ids;
   }
-  Host().FreeMemBlock(records);
+}
+
+namespace {
+
+struct BanListData {
+  std::vector<UserRecord> banned;
+  bool accepted = false;
+};
+
+int32_t Unban(const std::string& userId) {
+  std::optional<Credentials> account = ReadCredentials(100);
+  if (!account) return kWebMalformed;
+  return WsUnbanUser(nullptr, nullptr, ServerName(), account->loginId, std::string(account->password.view()), userId);
+}
+
+void RemoveSelected(DialogWindow* dialog, BanListData& data) {
+  const int32_t index = SelectedUser(dialog, kBanList);
+  if (index < 0 || size_t(index) >= data.banned.size()) return;
+  if (Unban(FieldString(data.banned[size_t(index)].fields[0])) != 0) {
+    Host().ShowErrorAlert(kOutOfMemory, Text(kStrErrorRemovingOne), Text(kStrErrorRemovingOne));
+    return;
+  }
+  data.banned.erase(data.banned.begin() + index);
+  RemoveUserRow(dialog, kBanList, index);
+}
+
+}  // namespace
+
+int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
+  auto* data = static_cast<BanListData*>(Host().GetDialogUserData(dialog));
+  if (data == nullptr) return 0;
+  switch (code) {
+    case TM_DIALOG_INIT:
+      SetupUserList(dialog, kBanList);
+      FillUserList(dialog, kBanList, data->banned);
+      Host().InitPushButtonItem(dialog, kBanRemoveOne);
+      Host().InitPushButtonItem(dialog, kBanRemoveAll);
+      return 1;
+    case TM_DIALOG_WINDOW_MESSAGE:
+      if (item == kBanList && extra != nullptr) {
+        AnswerUserListText(*static_cast<const WindowMessageRecord*>(extra), data->banned);
+      }
+      return 1;
+    case TM_DIALOG_ITEM_HIT: break;
+    default: return 0;
+  }
+  switch (item) {
+    case kBanRemoveOne: RemoveSelected(dialog, *data); break;
+    case kBanRemoveAll: {
+      const int32_t status = Unban("0");
+      if (status == 0 || status == 51) {
+        data->banned.clear();
+        SetupUserList(dialog, kBanList);
+      }
+      break;
+    }
+    case 1:
+      data->accepted = true;
+      Host().CloseDialog(dialog, 1);
+      break;
+    case 2: Host().CloseDialog(dialog, 1); break;
+    default: break;
+  }
+  return 1;
+}
+
+void ShowBanList() {
+  std::optional<std::vector<UserRecord>> banned = FetchBanList();
+  if (!banned) return;
+  BanListData data;
+  data.banned = std::move(*banned);
+  palettekit::RunToolDialog(kMacrosOwner, kBanListDialog, &BanListProc, &data, Text(kStrEditBanList).Text());
+  if (data.accepted) RefreshBanList();
 }
 
 }  // namespace lm::macros

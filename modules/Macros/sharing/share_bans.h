@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/sdk.h"
+
 namespace lm::macros {
 
 // Bans the user of that id text through the web service; with no stored
@@ -13,5 +15,10 @@ int32_t BanUser(const std::string& userIdText);
 // The ban list (8 bytes an id in the module's banList block) as the service
 // has it; emptied on an error or when no one is banned.
 void RefreshBanList();
+// The Edit Ban List dialog over the service's list: Remove From List lifts
+// the selected user's ban, Remove All every ban; after Ok the client's list
+// is reloaded. Nothing shows when the list cannot be had.
+void ShowBanList();
+int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data);
 
 }  // namespace lm::macros

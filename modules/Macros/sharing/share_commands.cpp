@@ -7,11 +7,18 @@
 #include "macro_define.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "sharing/share_actions.h"
+#include "sharing/share_bans.h"
 #include "sharing/share_chat.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_find_friends.h"
+#include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_launch.h"
+#include "sharing/share_login.h"
+#include "sharing/share_network.h"
 #include "sharing/share_options.h"
+#include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
@@ -55,16 +62,102 @@ void SendMessageCommand(DialogWindow* pane, int32_t row) {
   DeliverChatLine(peer, nullptr, 0);
 }
 
+// The user id of a search result's row, as the service takes it.
+std::optional<std::string> SearchResultUser(DialogWindow* pane, int32_t row) {
+  if (pane == nullptr || row == 0) return std::nullopt;
+  std::optional<RowEntry> entry = FindRowEntry(pane, kSearchGrid, row, kTagSearchResult);
+  if (!entry) return std::nullopt;
+  std::optional<SearchResultEntry> result = ReadSearchResult(entry->payload);
+  if (!result) return std::nullopt;
+  return std::to_string(uint64_t(result->userId));
+}
+
+// The friend of a Friends row leaves the list, here and at the service.
+void RemoveFriendCommand(DialogWindow* pane, int32_t row) {
+  if (pane == nullptr || row == 0) return;
+  std::optional<RowEntry> record = FindRowEntry(pane, kFriendsGrid, row, kTagFriendRecord);
+  if (!record) return;
+  record->payload.push_back(0);
+  const auto* text = reinterpret_cast<const char*>(record->payload.data());
+  RemoveFriend(std::string(text, strnlen(text, kUserFieldSize)));
+  Host().DeleteListRow(pane, kFriendsGrid, row);
+  ReloadFriendsGrid(pane);
+  Host().InvalidateDialogItem(pane, kFriendsGrid);
+}
+
+int32_t ShownTab(DialogWindow* pane) {
+  return pane != nullptr ? int32_t(Host().GetDialogItemValue(pane, kShareTabs)) : 0;
+}
+
 }  // namespace
 
 void RunSharePaneCommand(DialogWindow* pane, MenuHandle item, int32_t command, int32_t row) {
   if (ModuleGlobals() == nullptr) return;
+  const PlaceRect none{};
   switch (command) {
+    case kCmdDownloadFile: DownloadSearchResult(pane, row, 1, none, 0); return;
+    case kCmdOpenSearchResult: DownloadSearchResult(pane, row, 3, none, 0); return;
+    case kCmdBanUser:
+      if (std::optional<std::string> user = SearchResultUser(pane, row)) BanUser(*user);
+      return;
+    case kCmdAddToFriends:
+      if (std::optional<std::string> user = SearchResultUser(pane, row)) {
+        AddFriendById(*user);
+        if (pane != nullptr) ReloadFriendsGrid(pane);
+      }
+      return;
+    case kCmdAddFriend: {
+      FriendsDialogData data;
+      ShowFriendsDialog(&data);
+      if (pane != nullptr) ReloadFriendsGrid(pane);
+      return;
+    }
+    case kCmdRemoveFriend: RemoveFriendCommand(pane, row); return;
+    case kCmdShowBanList: ShowBanList(); return;
+    case kCmdDeleteFile: DeleteSharedFile(pane, row); return;
+    case kCmdCreateFolder: CreateSharedSubfolder(); return;
+    case kCmdOpenSharedFile: PlaceSharedFile(pane, row, none, 0); return;
+    case kCmdCancelUpload:
+      if (row != 0) CancelUpload(pane, row);
+      return;
+    case kCmdCancelDownload:
+      if (row != 0) CancelDownload(pane, row);
+      return;
+    case kCmdRemoveFinished:
+      if (ShownTab(pane) == kTabDownloads) {
+        RemoveFinishedDownloads(pane);
+      } else {
+        RemoveFinishedUploads(pane);
+      }
+      return;
+    case kCmdRemoveErrors:
+      if (ShownTab(pane) == kTabDownloads) {
+        RemoveFailedDownloads(pane);
+      } else {
+        RemoveFailedUploads(pane);
+      }
+      return;
+    case kCmdDownloadFriendFile: DownloadFriendFile(pane, row, 1, none, 0); return;
+    case kCmdOpenFriendFile: DownloadFriendFile(pane, row, 3, none, 0); return;
+    case kCmdOpenDownload:
+      if (row != 0) OpenDownloadWhenDone(pane, row);
+      return;
+    case kCmdEditKeywords: EditKeywordFile(pane, row); return;
     case kCmdSearchOptions: RunShareSearchOptions(); return;
     case kCmdSettings: RunShareSettings(); return;
     case kCmdSupportedFiles: RunSupportedFilesCommand(pane); return;
     case kCmdSendMessage: SendMessageCommand(pane, row); return;
-    default: TellCommandNotAvailable(item); return;
+    case kCmdNetworkSettings:
+      if (RunNetworkSettingsDialog()) RestartShareServer();
+      return;
+    case kCmdChangeLogin:
+      if (RunLoginDialog(nullptr) != 0) RestartShareServer();
+      return;
+    default:
+      // Ids of the menu's range that name no command do nothing.
+      if (command < kCmdDownloadFile || command > kCmdGateway || (command >= 6048 && command <= 6051)) return;
+      TellCommandNotAvailable(item);
+      return;
   }
 }
 

@@ -18,5 +18,11 @@ std::string FieldString(const char (&field)[N]) {
   while (length < N && field[length] != '\0') ++length;
   return std::string(field, length);
 }
+// Puts a text into a fixed text field, cut to fit, the rest zero-filled.
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+  const size_t length = text.size() < N ? text.size() : N - 1;
+  for (size_t i = 0; i < N; ++i) field[i] = i < length ? text[i] : '\0';
+}
 
 }  // namespace lm::macros

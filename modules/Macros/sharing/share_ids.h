@@ -60,6 +60,61 @@ inline constexpr int32_t kSupportedFilesGroup = 7009;
 inline constexpr int32_t kSupportedFilesAll = 3;
 inline constexpr int32_t kSupportedFilesNone = 4;
 
+// The login dialog.
+inline constexpr int16_t kLoginDialog = 2500;
+enum LoginItem : int32_t {
+  kLoginUserId = 2501,
+  kLoginPassword = 2502,
+  kLoginButton = 2504,
+  kLoginNewUser = 7026,
+  kLoginFindUser = 7027,
+};
+// The registration dialog.
+inline constexpr int16_t kRegistrationDialog = 2050;
+enum RegistrationItem : int32_t {
+  kRegisterUserName = 2053,
+  kRegisterPassword = 2054,
+  kRegisterRetype = 2055,
+  kRegisterNickName = 2056,
+  kRegisterCompany = 2057,
+  kRegisterAddress = 2058,
+  kRegisterState = 2059,
+  kRegisterZip = 2060,
+  kRegisterCountry = 2061,
+  kRegisterMail = 2062,
+  kRegisterPhone = 2063,
+  kRegisterMale = 2064,
+  kRegisterFemale = 2065,
+  kRegisterButton = 2068,
+};
+
+// The Network Settings dialog.
+inline constexpr int16_t kNetworkSettingsDialog = 7012;
+inline constexpr int32_t kNetServerName = 5064;
+inline constexpr int32_t kNetServerGroup = 5071;
+inline constexpr int32_t kNetConnecting = 5080;
+inline constexpr int32_t kNetUseProxy = 5086;
+inline constexpr int32_t kNetHttpAddress = 5088;
+inline constexpr int32_t kNetHttpPort = 5089;
+inline constexpr int32_t kNetSocksAddress = 5091;
+inline constexpr int32_t kNetSocksPort = 5092;
+inline constexpr int32_t kNetProxyGroup = 5095;
+inline constexpr int32_t kNetLockProxy = 5200;
+
+// The ban list dialog.
+inline constexpr int16_t kBanListDialog = 7020;
+inline constexpr int32_t kBanRemoveOne = 7021;
+inline constexpr int32_t kBanRemoveAll = 7022;
+inline constexpr int32_t kBanList = 7023;
+
+// The Find Friends dialog.
+inline constexpr int16_t kFindFriendsDialog = 7024;
+inline constexpr int32_t kFindDone = 7025;
+inline constexpr int32_t kFindButton = 7027;
+inline constexpr int32_t kFindText = 7028;
+inline constexpr int32_t kFindList = 7029;
+inline constexpr int32_t kFindAdd = 7030;
+
 // Row entries: what each entry's payload is.
 enum RowTag : uint32_t {
   kTagSearchResult = 2002,
@@ -168,6 +223,23 @@ enum ShareStringId : int32_t {
   kStrShareNameRefused = 19105,
   kStrShareSaveFailed = 19107,
   kStrOptionsTitle = 19076,
+  kStrLoginTitle = 19060,
+  kStrRegisterFailed = 19063,
+  kStrRegistrationTitle = 19064,
+  kStrInvalidPassword = 19120,
+  kStrUserNotFound = 19121,
+  kStrPasswordsDiffer = 19122,
+  kStrSupplyUserName = 19123,
+  kStrRegisterFailedEnd = 19124,
+  kStrNetworkSettingsTitle = 19125,
+  kStrServerNotFound = 19126,
+  kStrChatStartFailed = 19108,
+  kStrUserColumnId = 19127,  // to 19132: UserId, User Nick, User Name, Company, Email, Last Seen
+  kStrEditBanList = 19133,
+  kStrErrorRemovingOne = 19134,
+  kStrFindFriends = 19135,
+  kStrNoFriendsFound = 19136,
+  kStrSelectUser = 19137,
   kStrSupportedFilesTitle = 19104,
   kStrSharedFolderPrompt = 18103,
   kStrDownloadsFolderPrompt = 18104,

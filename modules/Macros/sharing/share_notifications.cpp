@@ -295,6 +295,14 @@ bool ShareRequestDispatch(const Notification& notification) {
     DeliverChatLine(std::to_string(notification.payload.chatLine.senderId), line.c_str(), 1);
     return true;
   }
+  if (notification.kind == sharelink::kNotifyChatFailed) {
+    // A chat that could not be started says so in that user's window.
+    if (notification.code != 0) {
+      DeliverChatLine(std::to_string(uint64_t(notification.payload.chatFailed.userId)),
+                      Text(kStrChatStartFailed).Text(), 1);
+    }
+    return true;
+  }
   DialogWindow* pane = globals->share.sharingPalette;
   if (pane == nullptr) return false;
   switch (notification.kind) {

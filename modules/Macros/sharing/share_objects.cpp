@@ -19,6 +19,7 @@
 #include "sdk/suite_broker.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_properties.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -60,6 +61,8 @@ bool EndsWithExtension(const std::string& name) {
 
 void RefuseName() { Host().ShowAlert(Text(kStrShareNameRefused), Text(kStrOk), ToolString(), ToolString()); }
 
+// The typed properties set on the current document, and kept in its record
+// so that the saved document carries those that were set.
 void StampProperties(const ShareObjectsData& data) {
   SuiteBroker* broker = nullptr;
   void* table = nullptr;
@@ -69,15 +72,20 @@ void StampProperties(const ShareObjectsData& data) {
     return;
   }
   auto& suite = *static_cast<DocumentPropertiesSuite*>(table);
+  std::vector<SharedProperty> kept;
+  uint8_t setIndex = 0;
   for (const std::span<const PropertyField> set :
        {std::span<const PropertyField>(kSummaryFields), std::span<const PropertyField>(kDocumentFields)}) {
     for (const PropertyField& property : set) {
       const std::string text = FieldString(data.*property.field);
       if (text.empty()) continue;
       if (suite.SetDocumentProperty(property.set, property.id, text.c_str()) != 0) break;
+      kept.push_back({setIndex, property.id, text});
     }
+    ++setIndex;
   }
   broker->ReleaseSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion);
+  if (!kept.empty()) StoreSharedProperties(kept);
 }
 
 // The host's picture of the objects (several as one group of copies); null

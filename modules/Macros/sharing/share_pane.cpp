@@ -1,6 +1,8 @@
 #include "sharing/share_pane.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "macros_ids.h"
 #include "palettekit/menus.h"
@@ -11,6 +13,7 @@
 #include "platform/windows.h"
 #include "search_type_popup.h"
 #include "sharing/share_confine.h"
+#include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
@@ -262,11 +265,19 @@ void PickGridEntry(DialogWindow* pane, int32_t row, int32_t item, uint32_t tag) 
 void ReloadFriendsGrid(DialogWindow* pane) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
+  const std::vector<UserRecord> friends = LoadFriendList();
   ClearShareList(pane, kFriendsGrid);
   Host().SetListRowCount(pane, kFriendsGrid, 0);
   globals->browsingFriend = 0;
   globals->browseUserId = 0;
   globals->browseFolderId = 0;
+  for (const UserRecord& record : friends) {
+    const int64_t id = std::strtoll(FieldString(record.fields[0]).c_str(), nullptr, 10);
+    const std::vector<uint8_t> entry =
+        RowEntryBytes(uint32_t(id), uint32_t(uint64_t(id) >> 32), kTagFriendRecord, &record, sizeof record);
+    AddRowData(kFriendsGrid, uint32_t(id), uint32_t(uint64_t(id) >> 32), entry.data(), uint32_t(entry.size()));
+  }
+  if (!friends.empty()) SendFriendsToServer();
   globals->browseText[0] = '\0';
   Host().InvalidateDialogItem(pane, kFriendsGrid);
 }

@@ -9,17 +9,13 @@
 #include "palettekit/dialogs.h"
 #include "platform/system.h"
 #include "search_type_popup.h"
+#include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_link.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
 namespace {
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  CopyFixedText(field, N, text.c_str());
-}
 
 // The option items the "Natural language" choice greys.
 void EnableSearchChoices(DialogWindow* dialog, bool enabled) {
@@ -149,12 +145,10 @@ int32_t RunShareSearchOptions() {
 
 void GetFriendsFilePath(char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return;
-  static constexpr char kFileName[] = "\\lmcomprofile.ini";
-  char path[2056] = {};
-  Host().GetApplicationFolder(path, int32_t(sizeof path - sizeof kFileName));
-  std::strncat(path, kFileName, sizeof path - std::strlen(path) - 1);
   std::memset(buffer, 0, size);
-  CopyFixedText(buffer, size, path);
+  const std::string folder = ShareDataFolder();
+  if (folder.empty()) return;
+  CopyFixedText(buffer, size, (folder + "/lmcomprofile.ini").c_str());
 }
 
 }  // namespace lm::macros

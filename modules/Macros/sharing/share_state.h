@@ -35,7 +35,8 @@ bool EnsureShareFolders(const ShareState& share);
 int32_t RunShareSearchOptions();
 int32_t ShareSearchOptionsProc(DialogWindow* dialog, int32_t item, uint32_t code, void* data);
 
-// The friends-list file beside the application, cut to fit `size` bytes.
+// The friends-list file in the user's data folder (the application's folder
+// is shared by every user), cut to fit `size` bytes; empty without one.
 void GetFriendsFilePath(char* buffer, size_t size);
 
 }  // namespace lm::macros

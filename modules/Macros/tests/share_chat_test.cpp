@@ -156,6 +156,21 @@ TEST_F(ShareChatTest, ANotificationOfTheServerDeliversItsLine) {
   EXPECT_EQ(ChatLogRows(window).back().text, "hi there");
 }
 
+TEST_F(ShareChatTest, AChatThatCouldNotStartSaysSoInThatUsersWindow) {
+  sharelink::Notification notification{};
+  notification.kind = sharelink::kNotifyChatFailed;
+  notification.payload.chatFailed.userId = 77;
+  EXPECT_TRUE(ShareRequestDispatch(notification));
+  EXPECT_EQ(FindChatWindow("77"), nullptr) << "a status of 0 is no failure";
+  notification.code = 3;
+  EXPECT_TRUE(ShareRequestDispatch(notification));
+  DialogWindow* window = FindChatWindow("77");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(ChatLogRows(window).size(), 1u);
+  EXPECT_EQ(ChatLogRows(window).back().text, "Unable to initiate Chat.");
+  EXPECT_TRUE(ChatLogRows(window).back().incoming);
+}
+
 TEST_F(ShareChatTest, SendSendsTheEntryAsAnOwnLineAndAnEmptyEntryNothing) {
   DeliverChatLine("5", nullptr, 0);
   DialogWindow* window = FindChatWindow("5");

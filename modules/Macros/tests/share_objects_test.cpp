@@ -8,6 +8,7 @@
 #include "macros_fixture.h"
 #include "sdk/fixed.h"
 #include "sharing/share_objects.h"
+#include "sharing/share_properties.h"
 
 namespace lm::macros::testing {
 namespace {
@@ -93,8 +94,48 @@ TEST_F(ShareObjectsTest, SaveWritesTheSelectionAsADocumentWithItsPropertiesAndTh
   const std::filesystem::path saved = folder_ / "Plan.lmv";
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(ObjectsIn(saved), 1u);  // the two objects, as one group
+  // The typed properties come back with the saved document.
+  const DocumentRef read = host::LoadDocumentFile(host_.host(), saved);
+  documents().SetCurrent(read);
+  const std::optional<std::vector<SharedProperty>> properties = LoadSharedProperties();
+  documents().CloseDocument(read);
+  documents().SetCurrent(first_);
+  ASSERT_TRUE(properties.has_value());
+  EXPECT_EQ(*properties, (std::vector<SharedProperty>{{0, 2, "A plan"}, {0, 4, "Anna"}, {0, 5, "roof, wall"}}));
   // Nothing is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST(SharedPropertiesTest, TheRecordReadsBackAndDamagedOrOtherRecordsAreRefused) {
+  const std::vector<SharedProperty> properties{{0, 2, "A plan"}, {1, 15, ""}, {1, 14, std::string(300, 'm')}};
+  const std::vector<uint8_t> bytes = EncodeSharedProperties(properties);
+  EXPECT_EQ(DecodeSharedProperties(bytes), properties);
+  EXPECT_EQ(DecodeSharedProperties(EncodeSharedProperties({})), std::vector<SharedProperty>{});
+  struct Case {
+    const char* what;
+    size_t at;  // the byte changed, or the size cut to when `value` < 0
+    int value;
+  };
+  for (const Case& c : {
+           Case{"another mark", 0, 'X'},
+           Case{"a newer version", 4, 2},
+           Case{"a count past the bytes", 6, 4},
+           Case{"a length past the bytes", 8 + 8, 200},
+           Case{"an unknown set", 8, 2},
+           Case{"cut inside a text", 25, -1},
+           Case{"cut inside a head", 12, -1},
+       }) {
+    std::vector<uint8_t> damaged = bytes;
+    if (c.value < 0) {
+      damaged.resize(c.at);
+    } else {
+      damaged[c.at] = uint8_t(c.value);
+    }
+    EXPECT_FALSE(DecodeSharedProperties(damaged).has_value()) << c.what;
+  }
+  std::vector<uint8_t> longer = bytes;
+  longer.push_back(0);
+  EXPECT_FALSE(DecodeSharedProperties(longer).has_value()) << "bytes left over";
 }
 
 TEST_F(ShareObjectsTest, CancelOrNoToAnExistingFileSavesNothing) {

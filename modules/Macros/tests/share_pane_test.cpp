@@ -13,6 +13,10 @@
 #include "platform/messages.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
+#include "sharing/share_chat.h"
+#include "sharing/share_commands.h"
+#include "sharing/share_confine.h"
+#include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
@@ -379,6 +383,34 @@ TEST_F(SharePaneTest, ASearchCellShowsItsPlaceholderAndItsName) {
   EXPECT_TRUE(text);
   platform::DeleteDC(dc);
   platform::DeleteObject(target);
+}
+
+}  // namespace
+}  // namespace lm::macros::testing
+
+namespace lm::macros::testing {
+namespace {
+
+TEST_F(SharePaneTest, SendMessageOnAFriendOffersChatWhenItIsOffAndOpensTheWindowOnlyWithIt) {
+  Open();
+  UserRecord friendRecord{};
+  SetText(friendRecord.fields[0], "4711");
+  ASSERT_TRUE(AddFriend(friendRecord));
+  ReloadFriendsGrid(pane_);
+  ASSERT_EQ(procs().GetListRowCount(pane_, kFriendsGrid), 1);
+  for (const int answer : {2, 1}) {
+    globals().share.chatEnabled = 0;
+    const size_t before = host_.host().alerts().shown().size();
+    host_.host().alerts().Answer({answer});
+    RunSharePaneCommand(pane_, nullptr, kCmdSendMessage, 1);
+    ASSERT_EQ(host_.host().alerts().shown().size(), before + 1) << answer;
+    EXPECT_EQ(host_.host().alerts().shown().back().message,
+              "Chat is currently disabled would you like me to enable it?");
+    EXPECT_EQ(globals().share.chatEnabled, answer == 1 ? 1 : 0) << answer;
+    DialogWindow* window = FindChatWindow("4711");
+    EXPECT_EQ(window != nullptr, answer == 1) << answer;
+    if (window != nullptr) procs().ClosePalette(window);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ struct WebAddress {
   std::string host;
   int port = 0;
   bool secure = true;  // false only for a loopback address
+  // The certificates trusted instead of the system's (a file of PEM
+  // certificates); empty: the system's.
+  std::string trustFile;
 };
 
 // The address a server name ("host" or "host:port", "[v6]:port") stands for:

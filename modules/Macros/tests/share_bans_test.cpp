@@ -1,0 +1,88 @@
+// The ban list dialog: lifting one ban keeps the other rows on their own
+// users, a refused lift keeps the row and says so, Remove All empties the
+// list on 0 or 51, and only Ok reloads the client's list.
+#include <map>
+
+#include "host/alerts.h"
+#include "host/ui.h"
+#include "macros_fixture.h"
+#include "sharing/share_bans.h"
+#include "sharing/share_confine.h"
+#include "sharing/share_ids.h"
+#include "sharing/share_web.h"
+
+namespace lm::macros::testing {
+namespace {
+
+class ShareBansTest : public MacrosTest {
+ protected:
+  ShareBansTest() {
+    SetWebPoster([this](const std::string&, const std::string& path, const std::string& body) {
+      const std::string verb = path.substr(path.find('?') + 1);
+      if (verb != "server") posts_.push_back(verb + " " + body);
+      if (verb == "unbanuser") return std::optional<std::string>(unban_);
+      if (verb == "banlist") return std::optional<std::string>("0\ncolUid,colNickName\n17\nann\n42\nbo\n99\ncy\n");
+      return std::optional<std::string>();
+    });
+  }
+  ~ShareBansTest() override { SetWebPoster({}); }
+  void SetUp() override { StoreAccount("1234", "pw"); }
+  host::UserScript& user() { return host_.host().ui().script(); }
+  size_t Posts(const std::string& verb) {
+    size_t n = 0;
+    for (const std::string& post : posts_) n += post.rfind(verb + " ", 0) == 0;
+    return n;
+  }
+  std::string unban_ = "0\n";
+  std::vector<std::string> posts_;
+};
+
+TEST_F(ShareBansTest, LiftingABanKeepsTheOtherRowsOnTheirUsersAndOkReloadsTheList) {
+  user().ClickRow(kBanList, 2).PressItem(kBanRemoveOne).ClickRow(kBanList, 2).PressItem(kBanRemoveOne).PressItem(1);
+  ShowBanList();
+  ASSERT_GE(posts_.size(), 3u);
+  EXPECT_EQ(posts_[1], "unbanuser 1234\npw\n42\n");
+  // Row 2 then held 99: the row numbers follow the records.
+  EXPECT_EQ(posts_[2], "unbanuser 1234\npw\n99\n");
+  EXPECT_EQ(Posts("banlist"), 2u) << "Ok reloads the client's list";
+  EXPECT_NE(globals().banList, nullptr);
+}
+
+TEST_F(ShareBansTest, ARefusedLiftSaysSoAndRemoveAllEmptiesOnlyOnItsTwoAnswers) {
+  struct Case {
+    const char* what;
+    const char* answer;
+    bool all;
+    size_t alerts;
+  };
+  for (const Case& c : {
+           Case{"one refused", "201\n", false, 1},
+           Case{"all lifted", "0\n", true, 0},
+           Case{"all, nothing to lift", "51\n", true, 0},
+           Case{"all refused", "7\n", true, 0},
+       }) {
+    unban_ = c.answer;
+    posts_.clear();
+    const size_t alertsBefore = host_.host().alerts().shown().size();
+    if (c.all) {
+      user().PressItem(kBanRemoveAll).PressItem(2);
+    } else {
+      user().ClickRow(kBanList, 1).PressItem(kBanRemoveOne).PressItem(2);
+    }
+    ShowBanList();
+    ASSERT_EQ(host_.host().alerts().shown().size() - alertsBefore, c.alerts) << c.what;
+    if (c.alerts != 0) {
+      EXPECT_EQ(host_.host().alerts().shown().back().message,
+                "Could not Error removing One because Error removing One. (Error -108)")
+          << c.what;
+    }
+    if (c.all) {
+      ASSERT_GE(posts_.size(), 2u) << c.what;
+      EXPECT_EQ(posts_[1], "unbanuser 1234\npw\n0\n") << c.what;
+    }
+    EXPECT_EQ(Posts("banlist"), 1u) << c.what << ": Cancel reloads nothing";
+  }
+}
+
+}  // namespace
+}  // namespace lm::macros::testing
