@@ -20,6 +20,7 @@
 #include "outlines.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/attachments_types.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace {
@@ -47,6 +48,12 @@ class ChoicesTest : public morphsteps_test::EngineTest {
  protected:
   ChoicesTest() {
     ui().SetModalActionSource([this]() -> std::optional<lm::host::UserAction> {
+      if (closeBefore_ == 0) {
+        lm::DocumentRef front = lm::kNoRef;
+        lm::Services().document->GetCurrentDocument(&front);
+        lm::Host().CloseDocument(front);
+      }
+      if (closeBefore_ >= 0) --closeBefore_;
       if (later_.empty()) return std::nullopt;
       lm::host::UserAction next = later_.front();
       later_.erase(later_.begin());
@@ -95,6 +102,7 @@ class ChoicesTest : public morphsteps_test::EngineTest {
   static lm::FixedPoint Corner(std::pair<double, double> c) { return {Pt(c.first), Pt(c.second)}; }
 
   std::vector<lm::host::UserAction> later_;
+  int closeBefore_ = -1;  // the front document closes before the user's step of this index
 };
 
 TEST_F(ChoicesTest, TheClickedAnchorsBecomeTheStartsOfBothOutlines) {
@@ -240,6 +248,35 @@ TEST_F(ChoicesTest, APathIsOfferedByItsKindAndAGroupedOneOnlyForAStaticBlend) {
   later_.clear();
   Key(lm::kKeyEscape);
   EXPECT_EQ(ChoosePath(0, kBlendFlagDynamic), lm::kNoObject);
+}
+
+// The document a choice began in closes under it: what the user clicks
+// afterwards lies in another document and chooses nothing.
+TEST_F(ChoicesTest, AChoiceEndsWhenItsDocumentCloses) {
+  const lm::ObjectRef curve = Bezier(Polyline({{100, 100}, {100, 300}}), false);
+  lm::WindowPoint onCurve{};
+  const lm::FixedPoint point = Corner({100, 200});
+  lm::Host().DocToWindowPoint(&point, &onCurve);
+  lm::Host().NewDocumentOfKind(1);
+  Clock(1000);
+  Click({100, 200});
+  closeBefore_ = 1;
+  EXPECT_EQ(ChoosePath(0, 0), lm::kNoObject);
+  // The click would have taken the first document's curve.
+  ASSERT_EQ(PathCandidateAt(onCurve, 0), curve);
+
+  lm::Host().NewDocumentOfKind(1);
+  later_.clear();
+  Clock(1000);
+  Click(kOpen[0]);
+  Click(kSquare[0]);
+  closeBefore_ = 4;  // after the first click
+  lm::MemBlock open = morphsteps_test::PathBlock(Polyline(kOpen));
+  lm::MemBlock square = morphsteps_test::PathBlock(Polyline(kSquare));
+  EXPECT_EQ(ChoosePoints(open, square), kChoiceCancelled);
+  EXPECT_EQ(Engine().error, kErrorCancelled);
+  lm::Host().FreeMemBlock(open);
+  lm::Host().FreeMemBlock(square);
 }
 
 // The bound pair's members along the curve: keyA at its start, keyB at its
