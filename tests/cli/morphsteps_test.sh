@@ -72,11 +72,28 @@ check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"
 check big-endian-fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work" big
 check big-endian-reads 0 '^$' -- run convert "$work/live-big.json" "$work/live-from-big.json"
 check big-endian-same-blend 0 '' -- cmp "$work/live.json" "$work/live-from-big.json"
-path=$("$python" "$here/morphsteps_fixture.py" "$work" damaged)
+read -r path pair other < <("$python" "$here/morphsteps_fixture.py" "$work" damaged)
 for name in long-record missing-key; do
   check "$name-refused" 1 "$path.*refused its data" -- run convert "$work/$name.json" "$work/$name-out.json"
   check "$name-writes-nothing" 0 '' -- test ! -e "$work/$name-out.json"
 done
+# A pair whose path is gone, or whose step is another pair's, loads as
+# static shapes with one line naming it; the other pair stays live, and
+# every shape stays where it was.
+pairs() {
+  "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+print(sum(1 for a in doc["attachments"] if "data" in a), len(doc["pages"][0]["layers"][0]["objects"][0]["members"]))' "$1"
+}
+check lost-path-loads 0 "^lumaro: .*lost-path.json: The blend of attachment $pair is kept as static shapes: its path is not in the document\.\$" \
+  -- run convert "$work/lost-path.json" "$work/lost-path-out.json"
+check lost-path-static 0 '^0 6$' -- pairs "$work/lost-path-out.json"
+check shared-step-loads 0 "^lumaro: .*shared-step.json: The blend of attachment $other is kept as static shapes: one of its steps belongs to another blend\.\$" \
+  -- run convert "$work/shared-step.json" "$work/shared-step-out.json"
+check shared-step-first-pair-live 0 '^1 6$' -- pairs "$work/shared-step-out.json"
+check lost-path-renders 0 '^$' -- run render "$work/lost-path-out.json" "$work/lost-path.png"
+check lost-path-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/lost-path.png" null:
 
 # With every module loaded, as users run it.
 use_all_modules
