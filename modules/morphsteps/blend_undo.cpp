@@ -453,6 +453,10 @@ uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) 
       Host().AddAttachmentMembers(attachment, members.count, members.items);
     }
     FreeStepList(members);
+    // The object is back in its group (the host's own step for the deletion
+    // is undone first): the group's bounds hold it again.
+    if (const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup); group != kNoObject)
+      Host().RecalcObjectBounds(group, 0);
   } else {
     Host().RemoveAttachmentMembers(attachment, 1, &object);
     WritePairRecord(attachment, data->after);

@@ -95,6 +95,42 @@ check shared-step-first-pair-live 0 '^1 6$' -- pairs "$work/shared-step-out.json
 check lost-path-renders 0 '^$' -- run render "$work/lost-path-out.json" "$work/lost-path.png"
 check lost-path-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/lost-path.png" null:
 
+# The square deleted with the Delete key: the first step becomes the key,
+# the four shapes left colour evenly from it to the circle; undone, the
+# blend is as it was, to the pixel.
+members=/pages/0/layers/0/objects/0/members
+printf '[{"select": ["%s/0"]}, {"key": "Delete"}]' "$members" >"$work/delete-key.json"
+printf '[{"select": ["%s/0"]}, {"key": "Delete"}, {"undo": 1}]' "$members" >"$work/delete-key-undo.json"
+check play-delete-key 0 '^$' -- run play "$work/live.json" "$work/delete-key.json" "$work/deleted.json"
+check render-deleted 0 '^$' -- run render "$work/deleted.json" "$work/deleted.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check deleted-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/deleted.json" \
+    "$work/deleted.png" 5
+fi
+check play-delete-key-undo 0 '^$' -- run play "$work/live.json" "$work/delete-key-undo.json" "$work/undeleted.json"
+check undeleted-same-blend 0 '' -- same_drawing "$work/live.json" "$work/undeleted.json"
+check render-undeleted 0 '^$' -- run render "$work/undeleted.json" "$work/undeleted.png"
+check undeleted-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/undeleted.png" null:
+# The circle scaled by half again through the selection: the steps take
+# the outlines of a blend made afresh from the scaled circle (their bounds
+# within 0.02 pt).
+printf '[{"select": ["%s/5"]}, {"transform": {"scale": [1.5, 1.5]}}]' "$members" >"$work/scale-key.json"
+"$python" -c '
+import json, sys
+blend = json.load(open(sys.argv[1]))
+scaled = [{"select": ["/pages/0/layers/0/objects/1"]}, {"transform": {"scale": [1.5, 1.5]}}]
+json.dump(scaled + blend, open(sys.argv[2], "w"))' "$work/blend.json" "$work/blend-scaled.json"
+check play-scale-key 0 '^$' -- run play "$work/live.json" "$work/scale-key.json" "$work/key-scaled.json"
+check play-blend-scaled 0 '^$' -- run play "$work/canon.json" "$work/blend-scaled.json" "$work/blended-scaled.json"
+check scaled-key-remakes-steps 0 '^6 shapes as blended afresh$' -- "$python" -c '
+import json, sys
+bounds = [[m["bounds"] for m in json.load(open(f))["pages"][0]["layers"][0]["objects"][0]["members"]]
+          for f in sys.argv[1:3]]
+same = len(bounds[0]) == len(bounds[1]) and all(abs(a - b) <= 0.02 for p, q in zip(*bounds) for a, b in zip(p, q))
+moved = bounds[0][2] != json.load(open(sys.argv[3]))["pages"][0]["layers"][0]["objects"][0]["members"][2]["bounds"]
+print(f"{len(bounds[0])} shapes as blended afresh" if same and moved else f"differ: {bounds}")' \
+  "$work/key-scaled.json" "$work/blended-scaled.json" "$work/live.json"
+
 # With every module loaded, as users run it.
 use_all_modules
 check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
