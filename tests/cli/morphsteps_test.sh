@@ -6,7 +6,10 @@
 # is refused with the JSON path of the data. The palette opens the next run
 # where it was closed, unless the stored place is not valid or off the
 # screen; the Blend command is recorded and replayed; the steps of a live
-# blend follow a key that the Align command moves.
+# blend follow a key that the Align command moves, a key deleted with the
+# Delete key (undone to the pixel) and a key scaled; a pair whose path is
+# gone or whose step is another's loads as static shapes. The blend's
+# pictures match kept ones and what rsvg draws of their SVG export.
 # usage: morphsteps_test.sh LUMARO MODULE_DIR
 . "$(dirname "$0")/lib.sh"
 use_modules morphsteps
@@ -133,6 +136,28 @@ print(f"{len(bounds[0])} shapes as blended afresh" if same and moved else f"diff
 
 # With every module loaded, as users run it.
 use_all_modules
+# The blend, its key deleted and its key scaled, each drawn as the kept
+# picture (within 0.5 % of pixels beyond 10 %) and as rsvg draws the
+# document's SVG export.
+source "$here/extrude_pictures.sh"
+golden() {
+  local doc=$1 name=$2
+  check "$name-as-kept" 0 '^close$' -- within "$work/$name.png" "$root/modules/morphsteps/tests/data/$name.png" 0.005 10%
+  check "$name-svg" 0 '^$' -- run convert "$doc" "$work/$name.svg"
+  check "$name-svg-well-formed" 0 '' -- xmllint --noout "$work/$name.svg"
+  check "$name-svg-renders" 0 '' -- rsvg-convert -b white -o "$work/$name-svg.png" "$work/$name.svg"
+  check "$name-as-rsvg-draws-it" 0 '^close$' -- within "$work/$name.png" "$work/$name-svg.png" 0.005 10%
+}
+if [ -x /usr/bin/compare ] && command -v rsvg-convert >/dev/null && command -v xmllint >/dev/null; then
+  cp "$work/live.png" "$work/blend-live.png"
+  golden "$work/live.json" blend-live
+  cp "$work/deleted.png" "$work/blend-key-deleted.png"
+  golden "$work/deleted.json" blend-key-deleted
+  check render-key-scaled 0 '^$' -- run render "$work/key-scaled.json" "$work/blend-key-scaled.png"
+  golden "$work/key-scaled.json" blend-key-scaled
+else
+  skip blend-pictures "ImageMagick, rsvg-convert or xmllint is not installed"
+fi
 check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
 check all-modules-same-blend 0 '' -- same_drawing "$work/live.json" "$work/all-live.json"
 # A key moved by aligning it with the other: the steps follow, evenly
