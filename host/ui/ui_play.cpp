@@ -279,8 +279,20 @@ std::string Ui::DropInkColor(const UserAction& action) {
   drop.object = ObjectAt(documents, at.h, at.v);
   drop.kind = kColorDropColor;
   drop.color = &color;
-  SendHookEvent(TM_HOOK_COLOR_DROP, &drop);
-  return "";
+  if (!hooks_.empty()) {
+    SendHookEvent(TM_HOOK_COLOR_DROP, &drop);
+    return "";
+  }
+  // With no running hook to take it, the colour fills the object it is let
+  // go over (the innermost one, a group's member), one undo step.
+  const ObjectRef under = host_.procs().ObjectAtWindowPoint(drop.window);
+  if (under == kNoObject) return "no object lies where the colour was let go";
+  Undo& undo = host_.undo();
+  undo.BeginGroup();
+  undo.SetTexts("Undo Fill", "Redo Fill");
+  const int32_t status = host_.procs().SetObjectFillInk(under, ink.ref);
+  undo.EndGroup(status);
+  return status == 0 ? "" : "the fill was refused (" + std::to_string(status) + ")";
 }
 
 std::string Ui::CopyPicture() {

@@ -114,6 +114,35 @@ check play-delete-key-undo 0 '^$' -- run play "$work/live.json" "$work/delete-ke
 check undeleted-same-blend 0 '' -- same_drawing "$work/live.json" "$work/undeleted.json"
 check render-undeleted 0 '^$' -- run render "$work/undeleted.json" "$work/undeleted.png"
 check undeleted-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/undeleted.png" null:
+# Red let go over the second step: the pair splits there, the first half
+# all red, the second stepping evenly from red to blue; undone, one pair
+# again.
+printf '[{"ink": [1, [250, 130]]}]' >"$work/recolour-step.json"
+printf '[{"ink": [1, [250, 130]]}, {"undo": 1}]' >"$work/recolour-step-undo.json"
+check play-recolour-step 0 '^$' -- run play "$work/live.json" "$work/recolour-step.json" "$work/recoloured.json"
+check recoloured-step-splits 0 '^2 pairs sharing the step$' -- "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+pairs = [a["members"] for a in doc["attachments"] if "data" in a]
+ok = len(pairs) == 2 and sorted(len(p) for p in pairs) == [3, 4] and len(set(pairs[0]) & set(pairs[1])) == 1
+print("2 pairs sharing the step" if ok else pairs)' "$work/recoloured.json"
+check render-recoloured 0 '^$' -- run render "$work/recoloured.json" "$work/recoloured.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check recoloured-half-steps-evenly 0 '^\(255, 0, 0\) ' -- "$python" "$here/morphsteps_pixels.py" "$work/recoloured.json" \
+    "$work/recoloured.png" 4 from=2
+  check recoloured-first-half-red 0 '^(\(255, 0, 0\) ){3}' -- "$python" -c '
+import json, sys
+from PIL import Image
+image = Image.open(sys.argv[2]).convert("RGB")
+members = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["members"]
+centre = lambda b: (int((b[1] + b[3]) / 2), int((b[0] + b[2]) / 2))
+print(" ".join(str(image.getpixel(centre(m["bounds"]))) for m in members) + " ")' "$work/recoloured.json" \
+    "$work/recoloured.png"
+fi
+check play-recolour-step-undo 0 '^$' -- run play "$work/live.json" "$work/recolour-step-undo.json" "$work/unrecoloured.json"
+check unrecoloured-one-pair 0 '^1 6$' -- pairs "$work/unrecoloured.json"
+check render-unrecoloured 0 '^$' -- run render "$work/unrecoloured.json" "$work/unrecoloured.png"
+check unrecoloured-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/unrecoloured.png" null:
 # The circle scaled by half again through the selection: the steps take
 # the outlines of a blend made afresh from the scaled circle (their bounds
 # within 0.02 pt).
