@@ -425,6 +425,32 @@ struct MemberRemovedUndo {
 
 }  // namespace
 
+namespace {
+
+struct PairRecordUndo {
+  uint32_t attachment;
+  BlendRecord before;
+  BlendRecord after;
+};
+
+}  // namespace
+
+void PostPairRecordUndo(AttachmentRef attachment, const BlendRecord& before, const BlendRecord& after) {
+  auto* data = static_cast<PairRecordUndo*>(Host().AllocMemBlock(sizeof(PairRecordUndo), 66));
+  if (data == nullptr) return;
+  *data = PairRecordUndo{uint32_t(attachment), before, after};
+  if (PostRecord<&OnPairRecordUndo>(kUndoKindCreation, data) != 0) Host().FreeMemBlock(data);
+}
+
+uint8_t OnPairRecordUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  if (message != TM_UNDO && message != TM_REDO) return 0;
+  const auto* data = static_cast<const PairRecordUndo*>(Host().GetUndoRecordData(record));
+  // The pair may have gone since (joined, split or dropped with its group).
+  if (data == nullptr || Host().GetAttachmentRecord(AttachmentRef(data->attachment)) == nullptr) return 1;
+  WritePairRecord(AttachmentRef(data->attachment), message == TM_UNDO ? data->before : data->after);
+  return 1;
+}
+
 void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
                            const BlendRecord& after) {
   auto* data = static_cast<MemberRemovedUndo*>(Host().AllocMemBlock(sizeof(MemberRemovedUndo), 66));

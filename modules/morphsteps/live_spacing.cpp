@@ -7,6 +7,7 @@
 
 #include "blend_queries.h"
 #include "blend_state.h"
+#include "blend_undo.h"
 #include "choice_seams.h"
 #include "pair_split.h"
 #include "sdk/services/transform_service.h"
@@ -65,6 +66,8 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
     const int16_t percent = PercentAlongPath(record.path, StepCentre(object));
     if (percent >= 0) (object == record.keyA ? placed.pathStart : placed.pathEnd) = percent;
     WritePairRecord(attachment, placed);
+    if (placed.pathStart != record.pathStart || placed.pathEnd != record.pathEnd)
+      PostPairRecordUndo(attachment, record, placed);
   }
   Host().SuspendAttachment(attachment);
   if (pair.bound()) {

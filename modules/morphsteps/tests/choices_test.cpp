@@ -331,6 +331,15 @@ TEST_F(ChoicesTest, ABlendBoundToAClickedPathSpreadsItsStepsAlongIt) {
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 300, 0.01) << i;
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 100 + 150.0 * i / 4, 0.01) << i;
   }
+  // Undone, the pair's range is whole again: the path moved once more takes
+  // the shapes over all of it.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(curve, Pt(10), Pt(0)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  const lm::FixedPoint last = StepCentre(lm::Host().GetMemberObject(group, 4));
+  EXPECT_NEAR(lm::Host().FixedToDouble(last.h), 310, 0.01);
+  EXPECT_NEAR(lm::Host().FixedToDouble(last.v), 400, 0.01);
 }
 
 // A step of a bound pair moved splits the pair where the step now lies
