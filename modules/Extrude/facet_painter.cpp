@@ -245,10 +245,14 @@ bool SurfaceRevObjectDB::RenderTheObject() {
   std::vector<FacetSortRecord> records = BuildFacetSortRecords(*this);
   double greatest = 0, least = 0;
   if (material.shadeFlag != 0) ComputeLightValues(*this, records, &greatest, &least);
+  // What is not painted need not be sorted (the shading's range above takes
+  // every facet); the stable sort keeps the painted ones in the same order.
+  const bool fullTurn = ownRevolution.fullTurn;
+  if (surfaceCount == 3 || fullTurn)
+    std::erase_if(records, [](const FacetSortRecord& r) { return !r.polygon->visible; });
   SortByDepth(records.begin(), records.end());
   std::vector<FixedPoint> points;
   if (surfaceCount != 3) {
-    const bool fullTurn = ownRevolution.fullTurn;
     const std::vector<FixedPoint> projected = ProjectVertices(*this);
     PaintRun(records, 0, records.size(), [&](const FacetSortRecord& r) {
       if (!fullTurn || r.polygon->visible) PaintNormalFacet(*this, r, greatest, least, projected, points);
