@@ -7,8 +7,12 @@
 // fills through cairo itself). Beside them one paint of the palette's light preview at its item
 // size of 65 x 65, which repaints on every step of a drag: under 5 ms; and a
 // held-press drag in edit mode: 200 arc-ball steps, each turning the edit
-// box and redrawing the whole vase at 1024 x 768, under 16 ms a step with
-// the host's live memory the same after the drag as before it.
+// box and redrawing the whole vase at 1024 x 768 without antialiasing (as
+// the host redraws while a press is held), under 16 ms a step with the
+// host's live memory the same after the drag as before it. The vase is lit
+// as a new extrusion is, so that its facets take their own shades. Cairo
+// fills the facets with and without antialiasing, the painter's
+// reference for a still picture and for a drag's step.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -29,6 +33,7 @@
 #include "module_state.h"
 #include "object_db.h"
 #include "platform/gdi.h"
+#include "record_access.h"
 #include "sdk/module_resources.h"
 #include "shell/module_globals.h"
 
@@ -60,6 +65,14 @@ ObjectDBSpec VaseSpec() {
   view.referenceSize = view.currentSize = {150, 150};
   view.centre = {200, 200};
   view.BuildViewMatrix(4000, 270, 0, 2000);
+  // Lit as a new extrusion is: from the front, the direction following the
+  // light's place and the size, so that every facet is shaded by its turn.
+  ExtrusionHeader lit{};
+  lit.view.size = view.size;
+  lit.light.position = {0, 0, 1.0};
+  DeriveLightDirection(lit);
+  spec.setup.light.position = lit.light.position;
+  spec.setup.light.direction = lit.light.direction;
   return spec;
 }
 
@@ -159,6 +172,7 @@ void CairoFacets(benchmark::State& state) {
   const double scale = kDpi / 72;
   for (auto _ : state) {
     cairo_t* cr = cairo_create(surface);
+    if (state.range(0) == 0) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_scale(cr, scale, scale);
     size_t at = 0;
     for (size_t f = 0; f < facets.counts.size(); ++f) {
@@ -225,6 +239,8 @@ void HeldDragSteps(benchmark::State& state) {
   }
   const lm::FixedRect screen{0, 0, 768 << 16, 1024 << 16};
   lm::host::RasterTarget raster(screen, 72);
+  // The host redraws a held drag's steps without antialiasing.
+  raster.SetAntialias(false);
   engine.host.drawing().SetRaster(&raster);
   const uint64_t before = engine.host.memory().liveBytes();
   for (auto _ : state) {
@@ -254,16 +270,18 @@ BENCHMARK(LightPreviewPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeldDragSteps)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurPainterKeptModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(CairoFacets)->Unit(benchmark::kMillisecond);
+// Argument 1: antialiased as a still picture is; 0: without, as a drag's
+// steps are redrawn.
+BENCHMARK(CairoFacets)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   lm::bench::TimesReporter times;
   lm::bench::RunBenchmarks(&argc, argv, times);
-  lm::bench::PrintRatio(times, "OurPainter", "CairoFacets",
+  lm::bench::PrintRatio(times, "OurPainter", "CairoFacets/1",
                         "Extruded facets built and painted, cairo filling the same polygons made beforehand");
-  lm::bench::PrintRatio(times, "OurPainterKeptModel", "CairoFacets",
+  lm::bench::PrintRatio(times, "OurPainterKeptModel", "CairoFacets/1",
                         "Extruded facets of a kept model painted (transform, shading, depth sort and the host's "
                         "cairo-backed port), cairo filling the same polygons");
   const double preview = times.Time("LightPreviewPaint");

@@ -120,13 +120,17 @@ RasterTarget::~RasterTarget() {
 
 void RasterTarget::SetDeviceMatrix() {
   const double s = dpi_ / 72.0;
-  cairo_identity_matrix(cr_);
-  // A band's first row is the surface's top (whole device pixels, so that a
-  // band holds exactly the pixels of the whole picture).
-  cairo_translate(cr_, 0, -firstRow_);
-  cairo_scale(cr_, s * FixedToDouble(scaleX), s * FixedToDouble(scaleY));
-  cairo_translate(cr_, -FixedToDouble(area_.left) - FixedToDouble(origin.h),
-                  -FixedToDouble(area_.top) - FixedToDouble(origin.v));
+  // The band's first row up, the port's scale, the area's corner and the
+  // port's origin to the surface's top left, in one matrix: it is set for
+  // every path a port draws. A band's first row is the surface's top (whole
+  // device pixels, so that a band holds exactly the pixels of the whole
+  // picture).
+  const double sx = s * FixedToDouble(scaleX), sy = s * FixedToDouble(scaleY);
+  const double tx = -FixedToDouble(area_.left) - FixedToDouble(origin.h);
+  const double ty = -FixedToDouble(area_.top) - FixedToDouble(origin.v);
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, sx, 0, 0, sy, tx * sx, ty * sy - firstRow_);
+  cairo_set_matrix(cr_, &matrix);
 }
 
 void RasterTarget::SetPaintSource(int32_t inkKind, const ColorRecord& color, const std::optional<PatternInk>& pattern,

@@ -184,16 +184,38 @@ int32_t DrawRect(int32_t verb, const FixedRect* r) {
   NoteXorPolyline(S().penMode, verb, corners, count);
   return P().DrawPolygonPaths(VerbFlags(verb), points, &count, 1);
 }
+using DoublePath = std::vector<DoublePoint>;
+
+// The points of one polygon as the port draws it: one buffer kept for the
+// next, so that a module drawing thousands of small polygons (the facets
+// of a solid) allocates nothing per polygon. Empty on return; a polygon
+// drawn while another is being drawn (a module's ink painting it) gets a
+// buffer of its own.
+class PathBufferLease {
+ public:
+  PathBufferLease() : path_(depth_++ == 0 ? &kept_ : &own_) { path_->clear(); }
+  ~PathBufferLease() { --depth_; }
+  DoublePath& path() { return *path_; }
+
+ private:
+  static inline thread_local DoublePath kept_;
+  static inline thread_local int depth_ = 0;
+  DoublePath own_;
+  DoublePath* path_;
+};
+
 int32_t DrawPolygon(int32_t verb, const FixedPoint* points, int32_t count) {
   if (points == nullptr || count <= 0) return -1;
   NoteXorPolyline(S().penMode, verb, points, count);
-  std::vector<DoublePoint> path;
+  PathBufferLease lease;
+  DoublePath& path = lease.path();
   for (int32_t i = 0; i < count; ++i) path.push_back(ToDouble(points[i]));
   return P().DrawPolygonPaths(VerbFlags(verb), path.data(), &count, 1);
 }
 int32_t DrawPolyPolygon(int32_t verb, const FixedPoint* points, const int32_t* counts, int32_t contours) {
   if (points == nullptr || counts == nullptr || contours <= 0 || contours > 32767) return -1;
-  std::vector<DoublePoint> path;
+  PathBufferLease lease;
+  DoublePath& path = lease.path();
   for (int32_t c = 0; c < contours; ++c) {
     if (counts[c] < 0) return -1;
     for (int32_t i = 0; i < counts[c]; ++i) path.push_back(ToDouble(points[path.size()]));

@@ -46,6 +46,11 @@ void RedrawNow() {
   const Page* page = host.documents().FindPage(host.services().page->GetCurrentPage());
   if (page == nullptr) return;
   RasterTarget raster(page->rect, kFrameDpi);
+  // A redraw while the user holds a press (a live drag) is the drag's
+  // feedback, drawn again at each step: its fills take no antialiasing,
+  // which makes a picture of many small shapes several times cheaper. The
+  // next redraw after the release is antialiased again.
+  if (host.ui().mouse().buttonDown()) raster.SetAntialias(false);
   Drawing& drawing = host.drawing();
   RasterTarget* saved = drawing.raster();
   drawing.SetRaster(&raster);

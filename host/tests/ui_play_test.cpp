@@ -543,3 +543,42 @@ TEST_F(UiPlayTest, AChoicePollHandsOverClicksAndKeysAndEndsWithEsc) {
 }
 
 }  // namespace
+
+// Delete with nothing being typed takes the selection out as one step; a
+// colour let go over an object, with no hook running, fills it.
+TEST_F(UiPlayTest, DeleteTakesTheSelectionOutAndALetGoColourFillsTheObjectUnderIt) {
+  lm::host::Documents& documents = host().documents();
+  lm::HostProcs& procs = host().procs();
+  lm::ColorRecord green{};
+  green.tint = 65535;
+  green.components[1] = 65535;
+  green.model = lm::FourCC("rgb ");
+  ASSERT_EQ(procs.SetObjectFillInkData(text, lm::kInkSolid, &green, sizeof green, "Green"), 0);
+  const lm::InkRef ink = documents.FindObject(text)->header.fillInk;
+  const std::vector<const lm::host::Ink*> inks = documents.InksOf(*documents.current());
+  size_t entry = 0;
+  for (size_t i = 0; i < inks.size(); ++i) {
+    if (inks[i]->ref == ink) entry = i + 1;
+  }
+  ASSERT_NE(entry, 0u);
+  const std::string drop = R"([{"ink": [)" + std::to_string(entry) + R"(, [20, 20]]}])";
+  ASSERT_EQ(Play(drop.c_str()), "");
+  EXPECT_EQ(documents.FindObject(rectangle)->header.fillInk, ink);
+  EXPECT_EQ(host().undo().UndoText(), "Undo Fill");
+  ASSERT_EQ(Play(R"([{"undo": 1}])"), "");
+  EXPECT_NE(documents.FindObject(rectangle)->header.fillInk, ink);
+  const std::string nowhere = R"([{"ink": [)" + std::to_string(entry) + R"(, [500, 500]]}])";
+  EXPECT_NE(Play(nowhere.c_str()).find("no object lies where the colour was let go"), std::string::npos);
+
+  EXPECT_NE(Play(R"([{"key": "Delete"}])").find("nothing is selected to delete"), std::string::npos);
+  // While a text is typed in, Backspace is the text's.
+  ASSERT_EQ(Play(R"([{"edit": "/pages/0/layers/0/objects/1", "range": [5, 5]}, {"key": "Backspace"}])"), "");
+  host().text().EndEdit();
+  EXPECT_EQ(Chars(), "hell");
+  ASSERT_EQ(Play(R"([{"select": ["/pages/0/layers/0/objects/0"]}, {"key": "Delete"}])"), "");
+  EXPECT_EQ(documents.FindObject(rectangle), nullptr);
+  EXPECT_NE(documents.FindObject(text), nullptr);
+  EXPECT_EQ(host().undo().UndoText(), "Undo Clear");
+  ASSERT_EQ(Play(R"([{"undo": 1}])"), "");
+  EXPECT_NE(documents.FindObject(rectangle), nullptr);
+}

@@ -93,6 +93,25 @@ int16_t HookKeyCode(uint16_t key, const std::string& text) {
   }
 }
 
+// Delete (or Backspace) with no text being typed takes the selected objects
+// out of the document, one undo step; the owners of attachments hear of it
+// as of any deletion.
+std::string DeleteSelection(Host& host) {
+  Document* document = host.documents().current();
+  if (document == nullptr || document->selection.empty()) return "nothing is selected to delete";
+  const std::vector<ObjectRef> selected = document->selection;
+  Undo& undo = host.undo();
+  undo.BeginGroup();
+  undo.SetTexts("Undo Clear", "Redo Clear");
+  int32_t status = 0;
+  for (ObjectRef object : selected) {
+    if (host.documents().FindObject(object) == nullptr) continue;  // went with an earlier one
+    if (status == 0) status = host.services().object->DeleteObject(object);
+  }
+  undo.EndGroup(status);
+  return status == 0 ? "" : "the deletion was refused (" + std::to_string(status) + ")";
+}
+
 }  // namespace
 
 ObjectRef ObjectUnderPoint(Documents& documents, Fixed h, Fixed v) { return ObjectAt(documents, h, v); }
@@ -162,6 +181,8 @@ std::string Ui::Play(const UserAction& action) {
         return answer == kFilterNotAvailable ? NotDoneBecause(host_, alerts, "the key's command is not available yet")
                                              : "";
       }
+      if ((action.key == kKeyDelete || action.key == kKeyBackspace) && text.editObject() == kNoObject)
+        return DeleteSelection(host_);
       if (action.key == 0 && action.text.size() == 1)
         return text.UserKey(TextKey::kCharacter, action.text[0], modifiers);
       TextKey key;
@@ -258,8 +279,20 @@ std::string Ui::DropInkColor(const UserAction& action) {
   drop.object = ObjectAt(documents, at.h, at.v);
   drop.kind = kColorDropColor;
   drop.color = &color;
-  SendHookEvent(TM_HOOK_COLOR_DROP, &drop);
-  return "";
+  if (!hooks_.empty()) {
+    SendHookEvent(TM_HOOK_COLOR_DROP, &drop);
+    return "";
+  }
+  // With no running hook to take it, the colour fills the object it is let
+  // go over (the innermost one, a group's member), one undo step.
+  const ObjectRef under = host_.procs().ObjectAtWindowPoint(drop.window);
+  if (under == kNoObject) return "no object lies where the colour was let go";
+  Undo& undo = host_.undo();
+  undo.BeginGroup();
+  undo.SetTexts("Undo Fill", "Redo Fill");
+  const int32_t status = host_.procs().SetObjectFillInk(under, ink.ref);
+  undo.EndGroup(status);
+  return status == 0 ? "" : "the fill was refused (" + std::to_string(status) + ")";
 }
 
 std::string Ui::CopyPicture() {

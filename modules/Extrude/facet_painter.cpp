@@ -18,9 +18,11 @@ namespace {
 // The redraw is asked whether it was interrupted before every 30th facet.
 constexpr size_t kInterruptCheckEvery = 30;
 
+// Small, as the records are sorted on every redraw: the depth order needs
+// only the nearest world z of each facet.
 struct FacetSortRecord {
   const Polygon3D* polygon = nullptr;
-  double minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
+  double maxZ = 0;
   int32_t surface = 0;
   int32_t lightValue = 0;
 };
@@ -43,17 +45,9 @@ std::vector<FacetSortRecord> BuildFacetSortRecords(const ObjectDB& db) {
       r.surface = s;
       bool first = true;
       for (const VertexRef& ref : polygon.refs) {
-        const Vector3& w = db.data->vertices[size_t(ref.vertex)].world;
-        if (first) {
-          r.minX = r.maxX = w.x;
-          r.minY = r.maxY = w.y;
-          r.minZ = r.maxZ = w.z;
-          first = false;
-          continue;
-        }
-        r.minX = std::min(r.minX, w.x), r.maxX = std::max(r.maxX, w.x);
-        r.minY = std::min(r.minY, w.y), r.maxY = std::max(r.maxY, w.y);
-        r.minZ = std::min(r.minZ, w.z), r.maxZ = std::max(r.maxZ, w.z);
+        const double z = db.data->vertices[size_t(ref.vertex)].world.z;
+        r.maxZ = first ? z : std::max(r.maxZ, z);
+        first = false;
       }
       records.push_back(r);
     }
@@ -126,10 +120,20 @@ void DrawCurrentDisjointPolygon(const ObjectDB& db, const Polygon3D& polygon, st
   }
 }
 
-void DrawCurrentNormalPolygon(const ObjectDB& db, const Polygon3D& polygon, std::vector<FixedPoint>& points) {
+// The document point of every vertex, projected once a redraw: a vertex of
+// a turned surface is a corner of four facets.
+std::vector<FixedPoint> ProjectVertices(const ObjectDB& db) {
+  std::vector<FixedPoint> projected;
+  projected.reserve(db.data->vertices.size());
+  for (const Vertex3D& vertex : db.data->vertices) projected.push_back(db.DocumentPoint(vertex));
+  return projected;
+}
+
+void DrawCurrentNormalPolygon(const ObjectDB& db, const Polygon3D& polygon, const std::vector<FixedPoint>& projected,
+                              std::vector<FixedPoint>& points) {
   if (polygon.refs.empty()) return;
   points.clear();
-  for (const VertexRef& ref : polygon.refs) points.push_back(db.DocumentPoint(db.data->vertices[size_t(ref.vertex)]));
+  for (const VertexRef& ref : polygon.refs) points.push_back(projected[size_t(ref.vertex)]);
   points.push_back(points.front());
   const int32_t verb = (db.kindFlags & kPartWireframe) ? kVerbFrame : kVerbFillFrame;
   DrawPolygon3D(verb, false, points.data(), int32_t(points.size()), 0, nullptr);
@@ -160,10 +164,10 @@ void PaintDisjointFacet(const ObjectDB& db, const FacetSortRecord& record, doubl
 }
 
 void PaintNormalFacet(const ObjectDB& db, const FacetSortRecord& record, double greatest, double least,
-                      std::vector<FixedPoint>& points) {
+                      const std::vector<FixedPoint>& projected, std::vector<FixedPoint>& points) {
   if (record.polygon->refs.empty()) return;
   SetFacetColour(db, record, greatest, least);
-  DrawCurrentNormalPolygon(db, *record.polygon, points);
+  DrawCurrentNormalPolygon(db, *record.polygon, projected, points);
 }
 
 bool Paintable(const FacetSortRecord& r) { return r.polygon->visible && !r.polygon->hidden; }
@@ -228,9 +232,10 @@ bool PolyLine3DDB::RenderTheObject() {
   if (!(kindFlags & kPartPolyline) || !data) return false;
   std::vector<FacetSortRecord> records = BuildFacetSortRecords(*this);
   SortByDepth(records.begin(), records.end());
+  const std::vector<FixedPoint> projected = ProjectVertices(*this);
   std::vector<FixedPoint> points;
   for (const FacetSortRecord& r : records) {
-    if (r.polygon->visible) DrawCurrentNormalPolygon(*this, *r.polygon, points);
+    if (r.polygon->visible) DrawCurrentNormalPolygon(*this, *r.polygon, projected, points);
   }
   return true;
 }
@@ -240,12 +245,17 @@ bool SurfaceRevObjectDB::RenderTheObject() {
   std::vector<FacetSortRecord> records = BuildFacetSortRecords(*this);
   double greatest = 0, least = 0;
   if (material.shadeFlag != 0) ComputeLightValues(*this, records, &greatest, &least);
+  // What is not painted need not be sorted (the shading's range above takes
+  // every facet); the stable sort keeps the painted ones in the same order.
+  const bool fullTurn = ownRevolution.fullTurn;
+  if (surfaceCount == 3 || fullTurn)
+    std::erase_if(records, [](const FacetSortRecord& r) { return !r.polygon->visible; });
   SortByDepth(records.begin(), records.end());
   std::vector<FixedPoint> points;
   if (surfaceCount != 3) {
-    const bool fullTurn = ownRevolution.fullTurn;
+    const std::vector<FixedPoint> projected = ProjectVertices(*this);
     PaintRun(records, 0, records.size(), [&](const FacetSortRecord& r) {
-      if (!fullTurn || r.polygon->visible) PaintNormalFacet(*this, r, greatest, least, points);
+      if (!fullTurn || r.polygon->visible) PaintNormalFacet(*this, r, greatest, least, projected, points);
     });
   } else {
     PaintRun(records, 0, records.size(), [&](const FacetSortRecord& r) {

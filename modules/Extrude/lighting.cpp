@@ -1,22 +1,31 @@
 #include "lighting.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "shell/module_globals.h"
 
 namespace lm::extrude {
 namespace {
 
+// std::trunc without the library call it compiles to on the baseline
+// processor (every facet's colour packs and unpacks its digits through
+// it): the same value, the sign of a zero included, for every double.
+double Trunc(double x) {
+  if (!(std::fabs(x) < 4.0e18)) return std::trunc(x);  // huge, infinite or not a number
+  return std::copysign(double(int64_t(x)), x);
+}
+
 struct Digits {
   double d0, d1, d2;
 };
 
 Digits DigitsOf(double v) {
-  const double d0 = std::trunc(v * 255);
+  const double d0 = Trunc(v * 255);
   double f = v * 255 - d0;
-  const double d1 = std::trunc(f * 255);
+  const double d1 = Trunc(f * 255);
   f = f * 255 - d1;
-  return {d0, d1, std::trunc(f * 255)};
+  return {d0, d1, Trunc(f * 255)};
 }
 
 // The components a model's operations work on: {channel, digit}.
@@ -24,7 +33,7 @@ constexpr int kRgbDigits[3][2] = {{0, 0}, {1, 0}, {2, 0}};
 constexpr int kCmykDigits[4][2] = {{0, 1}, {0, 2}, {1, 1}, {1, 2}};
 
 uint16_t Wide16(double x) {
-  double n = std::trunc(x * 255);
+  double n = Trunc(x * 255);
   if (!(n >= 0)) n = 0;
   if (n > 255) n = 255;
   return uint16_t(int(n) * 257);
@@ -41,12 +50,12 @@ PackedColor PackedColor::White() {
 double PackedColor::GetComponent(int c, int digit) const {
   const double v = channel[c];
   switch (digit) {
-    case 0: return std::trunc(v * 255) / 255;
+    case 0: return Trunc(v * 255) / 255;
     case 1: {
-      const double f = v * 255 - std::trunc(v * 255);
-      return std::trunc(f * 255) / 255;
+      const double f = v * 255 - Trunc(v * 255);
+      return Trunc(f * 255) / 255;
     }
-    case 2: return v * 65025 - std::trunc(v * 65025);
+    case 2: return v * 65025 - Trunc(v * 65025);
     default: return 0;
   }
 }
@@ -55,7 +64,7 @@ double PackedColor::SetComponent(int c, int digit, double x) {
   if (x > 1) x = 1;
   if (!(x >= 0)) x = 0;
   Digits d = DigitsOf(channel[c]);
-  double value = std::trunc(x * 255);
+  double value = Trunc(x * 255);
   // A lower digit of 255 would carry into the digit above it (255/65025 is
   // 1/255) and read back as 0, losing a full ink or the CMYK flag; the
   // lower digits therefore keep at most 254.

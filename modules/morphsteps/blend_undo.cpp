@@ -425,19 +425,55 @@ struct MemberRemovedUndo {
 
 }  // namespace
 
+namespace {
+
+struct PairRecordUndo {
+  uint32_t attachment;
+  BlendRecord before;
+  BlendRecord after;
+};
+
+// A record of a pair's change whose data is a copy of `value` in the
+// engine's memory, answered by `Proc`.
+template <auto Proc, typename Data>
+void PostPairChange(const Data& value) {
+  auto* data = static_cast<Data*>(Host().AllocMemBlock(sizeof(Data), 66));
+  if (data == nullptr) return;
+  *data = value;
+  if (PostRecord<Proc>(kUndoKindCreation, data) != 0) Host().FreeMemBlock(data);
+}
+
+// The data of a pair's undo or redo; null for other messages and when the
+// pair has gone since (joined, split or dropped with its group).
+template <typename Data>
+const Data* PairChangeToDo(UndoRecord* record, uint32_t message) {
+  if (message != TM_UNDO && message != TM_REDO) return nullptr;
+  const auto* data = static_cast<const Data*>(Host().GetUndoRecordData(record));
+  if (data == nullptr || Host().GetAttachmentRecord(AttachmentRef(data->attachment)) == nullptr) return nullptr;
+  return data;
+}
+
+}  // namespace
+
+void PostPairRecordUndo(AttachmentRef attachment, const BlendRecord& before, const BlendRecord& after) {
+  PostPairChange<&OnPairRecordUndo>(PairRecordUndo{uint32_t(attachment), before, after});
+}
+
+uint8_t OnPairRecordUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  const auto* data = PairChangeToDo<PairRecordUndo>(record, message);
+  if (data == nullptr) return message == TM_UNDO || message == TM_REDO ? 1 : 0;
+  WritePairRecord(AttachmentRef(data->attachment), message == TM_UNDO ? data->before : data->after);
+  return 1;
+}
+
 void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
                            const BlendRecord& after) {
-  auto* data = static_cast<MemberRemovedUndo*>(Host().AllocMemBlock(sizeof(MemberRemovedUndo), 66));
-  if (data == nullptr) return;
-  *data = MemberRemovedUndo{uint32_t(attachment), uint32_t(object), before, after};
-  if (PostRecord<&OnMemberRemovedUndo>(kUndoKindCreation, data) != 0) Host().FreeMemBlock(data);
+  PostPairChange<&OnMemberRemovedUndo>(MemberRemovedUndo{uint32_t(attachment), uint32_t(object), before, after});
 }
 
 uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) {
-  if (message != TM_UNDO && message != TM_REDO) return 0;
-  const auto* data = static_cast<const MemberRemovedUndo*>(Host().GetUndoRecordData(record));
-  // The pair may have gone since (joined, split or dropped with its group).
-  if (data == nullptr || Host().GetAttachmentRecord(AttachmentRef(data->attachment)) == nullptr) return 1;
+  const auto* data = PairChangeToDo<MemberRemovedUndo>(record, message);
+  if (data == nullptr) return message == TM_UNDO || message == TM_REDO ? 1 : 0;
   const auto attachment = AttachmentRef(data->attachment);
   auto object = ObjectRef(data->object);
   if (message == TM_UNDO) {
@@ -453,6 +489,10 @@ uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) 
       Host().AddAttachmentMembers(attachment, members.count, members.items);
     }
     FreeStepList(members);
+    // The object is back in its group (the host's own step for the deletion
+    // is undone first): the group's bounds hold it again.
+    if (const ObjectRef group = Host().GetLinkedObject(object, kFieldGroup); group != kNoObject)
+      Host().RecalcObjectBounds(group, 0);
   } else {
     Host().RemoveAttachmentMembers(attachment, 1, &object);
     WritePairRecord(attachment, data->after);

@@ -83,6 +83,11 @@ SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord
                          uint8_t state = 1);
 uint8_t OnSplitUndo(UndoRecord* record, void* word, uint32_t message, void* query);
 
+// A pair's record rewritten in place (a moved key of a bound pair takes its
+// end of the path's range): undo writes the one before, redo the new one.
+void PostPairRecordUndo(AttachmentRef attachment, const BlendRecord& before, const BlendRecord& after);
+uint8_t OnPairRecordUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
 // A member taken out of its pair as it was deleted: undo puts it and the
 // pair's record back, redo takes them out again.
 void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,

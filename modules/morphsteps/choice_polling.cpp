@@ -5,6 +5,7 @@
 #include "platform/cursors.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
+#include "sdk/services/document_service.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
@@ -25,10 +26,20 @@ void SetHostCursor(uint16_t id) {
 
 }  // namespace
 
-ChoicePoller::ChoicePoller() : lastPointerSeconds_(Host().GetTimeSeconds()) {}
+DocumentRef FrontDocument() {
+  DocumentRef document = kNoRef;
+  const DocumentService* documents = Services().document;
+  if (documents == nullptr || documents->GetCurrentDocument == nullptr || documents->GetCurrentDocument(&document) != 0)
+    return kNoRef;
+  return document;
+}
+
+ChoicePoller::ChoicePoller() : lastPointerSeconds_(Host().GetTimeSeconds()), document_(FrontDocument()) {}
 
 PollAnswer ChoicePoller::Poll(WindowPoint* click) {
   Host().PollChoiceInput();
+  // What is clicked after the document closed belongs to another one.
+  if (FrontDocument() != document_) return kPollCancelled;
   platform::MSG message{};
   while (
       platform::PeekMessageA(&message, nullptr, platform::WM_MOUSEFIRST, platform::WM_MOUSELAST, platform::PM_REMOVE)) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "sdk/procs/documents_types.h"
 #include "sdk/procs/pointer_types.h"
 
 namespace lm::morphsteps {
@@ -16,8 +17,9 @@ enum PollAnswer : int16_t {
 };
 
 // Waits for what the user does next: a click (its window point in *click),
-// nothing yet, or a cancel (Esc, a double click, or no pointer event for
-// kChoiceIdleSeconds of the host's clock). Keys other than Esc are ignored.
+// nothing yet, or a cancel (Esc, a double click, no pointer event for
+// kChoiceIdleSeconds of the host's clock, or the document the choice began
+// in no longer the current one). Keys other than Esc are ignored.
 class ChoicePoller {
  public:
   ChoicePoller();
@@ -25,7 +27,11 @@ class ChoicePoller {
 
  private:
   double lastPointerSeconds_;
+  DocumentRef document_;
 };
+
+// The document in front (kNoRef when there is none).
+DocumentRef FrontDocument();
 
 inline constexpr double kChoiceIdleSeconds = 30.0;
 

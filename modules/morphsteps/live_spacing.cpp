@@ -7,6 +7,7 @@
 
 #include "blend_queries.h"
 #include "blend_state.h"
+#include "blend_undo.h"
 #include "choice_seams.h"
 #include "pair_split.h"
 #include "sdk/services/transform_service.h"
@@ -65,6 +66,8 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
     const int16_t percent = PercentAlongPath(record.path, StepCentre(object));
     if (percent >= 0) (object == record.keyA ? placed.pathStart : placed.pathEnd) = percent;
     WritePairRecord(attachment, placed);
+    if (placed.pathStart != record.pathStart || placed.pathEnd != record.pathEnd)
+      PostPairRecordUndo(attachment, record, placed);
   }
   Host().SuspendAttachment(attachment);
   if (pair.bound()) {
@@ -117,23 +120,23 @@ PairView::PairView(AttachmentRef attachment, ObjectRef member)
 
 PairView::~PairView() { FreeStepList(members); }
 
+// A change made to the selection (a command on what is selected) is a
+// change of each selected object.
 int32_t ForBlendMember(const AttachmentEvent& event, void (*react)(AttachmentRef, ObjectRef)) {
-  if (event.object != kNoObject && IsBlendMember(event.object) != 0) react(event.attachment, event.object);
-  return 0;
-}
-
-int32_t OnBlendMemberMoved(AttachmentEvent& event) {
-  if (event.phase != 0) return 0;
   if (event.object != kSelectionContainer) {
-    if (IsBlendMember(event.object) != 0) MemberMoved(event.attachment, event.object);
+    if (event.object != kNoObject && IsBlendMember(event.object) != 0) react(event.attachment, event.object);
     return 0;
   }
   const int32_t n = Host().CountSelectedObjects();
   for (int32_t i = 0; i < n; ++i) {
     const ObjectRef object = Host().GetMemberObject(kSelectionContainer, i);
-    if (IsBlendMember(object) != 0) MemberMoved(event.attachment, object);
+    if (IsBlendMember(object) != 0) react(event.attachment, object);
   }
   return 0;
+}
+
+int32_t OnBlendMemberMoved(AttachmentEvent& event) {
+  return event.phase != 0 ? 0 : ForBlendMember(event, &MemberMoved);
 }
 
 void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "bind_to_path.h"
 #include "blend_actions.h"
@@ -125,8 +126,22 @@ void MenuHelp(const MenuCommandRecord& record) {
   if (platform::LoadStringA(ModuleInstance, id, text, sizeof text) != 0) Host().SetStatusText(text, 1, 1);
 }
 
+// A pair read from a file that cannot be kept live loses its attachment (its
+// shapes stay in the group as they are), with one line that names the
+// attachment by its id in the file.
+void KeepPairStatic(const ObjectsDuplicatedRecord& remap, const char* why) {
+  int32_t id = remap.object;
+  for (int32_t i = 0; remap.map != nullptr && remap.map->pairs != nullptr && i < remap.map->count; ++i) {
+    if (remap.map->pairs[i].copy == remap.object) id = remap.map->pairs[i].source;
+  }
+  const std::string line = "The blend of attachment " + std::to_string(id) + " is kept as static shapes: " + why + ".";
+  Host().ShowAlert(ToolString(line.c_str()), ToolString("OK"), ToolString(""), ToolString(""));
+  Host().DisposeAttachment(remap.object);
+}
+
 // The references of a pair's record go through the map; after a read every
-// key must be one of the file's objects and a member of the pair.
+// key must be one of the file's objects and a member of the pair; a pair
+// whose path is gone or whose steps belong to another blend is kept static.
 int32_t RemapBlendObjectRefs(const ObjectsDuplicatedRecord& remap) {
   if (remap.word == 1) return 0;
   const AttachmentRecord* host = Host().GetAttachmentRecord(remap.object);
@@ -162,7 +177,22 @@ int32_t RemapBlendObjectRefs(const ObjectsDuplicatedRecord& remap) {
       }
       return false;
     };
-    if (!foundA || !foundB || !foundPath || !member(record->keyA) || !member(record->keyB)) return kRemapDataRefused;
+    if (!foundA || !foundB || !member(record->keyA) || !member(record->keyB)) return kRemapDataRefused;
+    // The keys are sound, but the pair cannot be kept up: its shapes stay
+    // as they are, a static blend.
+    if (!foundPath || (record->path > 1 && !member(record->path))) {
+      KeepPairStatic(remap, "its path is not in the document");
+      return 0;
+    }
+    for (int32_t i = 0; i < host->memberCount; ++i) {
+      const ObjectRef step = host->members[i];
+      if (step == record->keyA || step == record->keyB || step == record->path) continue;
+      for (AttachmentRef other : BlendAttachmentsOf(step)) {
+        if (other == remap.object) continue;
+        KeepPairStatic(remap, "one of its steps belongs to another blend");
+        return 0;
+      }
+    }
   }
   WriteBlendRecord(*record, std::span<std::byte, kBlendRecordSize>(bytes.data(), kBlendRecordSize));
   return 0;

@@ -108,9 +108,13 @@ ChoiceResult ChoosePoints(MemBlock a, MemBlock b) {
     platform::UpdateWindow(dialog);
     platform::SetCapture(dialog);
   }
+  const DocumentRef document = FrontDocument();
   const auto cancel = [&]() {
-    DrawPathAnchors(a);
-    DrawPathAnchors(b);
+    // The markers went with a closed document's view.
+    if (FrontDocument() == document) {
+      DrawPathAnchors(a);
+      DrawPathAnchors(b);
+    }
     platform::ReleaseCapture();
     state.error = kErrorCancelled;
     return kChoiceCancelled;

@@ -48,6 +48,21 @@ script "$square, $apply, {\"press\": [150, 120]}, {\"clock\": 250}, {\"move\": [
 check play-long-press 0 "$asked" -- run --snapshot "$work/long" play "$work/shapes.json" "$work/long.json" "$work/long-out.json"
 check long-press-redraws 0 '^[1-9][0-9]*$' -- frames "$work/long"
 check long-press-turns-alike 0 "^$(record "$work/turned-out.json" | cut -d' ' -f1-8) " -- record "$work/long-out.json"
+# The pictures of the held press are drawn without antialiasing (white and
+# the faces' few flat colours), the still picture after it with; both show
+# the object in the same place (inked pixels the same but for at most 5 %).
+check render-long 0 '^$' -- run render "$work/long-out.json" "$work/long.png"
+check held-frames-unsmoothed 0 '^flat frame, smooth still, same place$' -- "$python" -c '
+import sys
+import numpy as np
+from PIL import Image
+frame, still = (np.asarray(Image.open(f).convert("RGB")).astype(int) for f in sys.argv[1:3])
+flat = len(np.unique(frame.reshape(-1, 3), axis=0)) <= 8
+smooth = len(np.unique(still.reshape(-1, 3), axis=0)) > 50
+inked, covered = (frame != 255).any(axis=2), (still != 255).any(axis=2)
+same = inked.sum() > 1000 and (inked ^ covered).sum() <= 0.05 * inked.sum()
+print(("flat" if flat else "smoothed") + " frame, " + ("smooth" if smooth else "flat") + " still, " +
+      ("same place" if same else "elsewhere"))' "$(ls "$work/long/"*-frame.png | tail -n 1)" "$work/long.png"
 check play-quick-snapshot 0 "$asked" -- run --snapshot "$work/quick" play "$work/shapes.json" "$work/turned.json" \
   "$work/quick-out.json"
 check quick-drag-draws-no-page 1 '^0$' -- frames "$work/quick"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The blend module's command-line fixtures: a page with a red square and a
 blue circle, the scripts that blend them from the Blend palette (and undo
-the blend), and the damaged documents whose blend must be refused.
+the blend), the damaged documents whose blend must be refused and those
+whose blend loads as static shapes.
 
 usage: morphsteps_fixture.py WORK_DIR [damaged|big]
 The damaged and the big-endian documents are made from a blended document
@@ -85,7 +86,19 @@ def damaged(work):
         doc = copy.deepcopy(live)
         doc["attachments"][pair]["data"] = data
         json.dump(doc, open(f"{work}/{name}.json", "w"), indent=1)
-    print(f"/attachments/{pair}/data")
+    # Blends that load as static shapes: a path that is no object of the
+    # file, and a second pair whose step is a step of the first.
+    doc = copy.deepcopy(live)
+    doc["attachments"][pair]["data"] = base64.b64encode(record[:8] + struct.pack("<i", 9999) + record[12:]).decode()
+    json.dump(doc, open(f"{work}/lost-path.json", "w"), indent=1)
+    doc = copy.deepcopy(live)
+    other = copy.deepcopy(live["attachments"][pair])
+    members = other["members"]
+    other["id"] = max(a["id"] for a in live["attachments"]) + 1
+    other["members"] = [members[0], members[2], members[-1]]
+    doc["attachments"].append(other)
+    json.dump(doc, open(f"{work}/shared-step.json", "w"), indent=1)
+    print(f"/attachments/{pair}/data {live['attachments'][pair]['id']} {other['id']}")
 
 
 def big_endian(work):

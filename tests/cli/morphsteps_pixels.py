@@ -2,10 +2,11 @@
 """Reads a rendered page of a blend and checks that its shapes' fill colours
 step evenly from the first key object's to the last one's.
 
-usage: morphsteps_pixels.py DOC.json PAGE.png SHAPES [filled]
+usage: morphsteps_pixels.py DOC.json PAGE.png SHAPES [filled] [from=N]
 The blend group is the page's first object; each member (with "filled",
-each member with a fill: not the path the blend follows) is sampled at the
-centre of its bounds (the page renders at 72 dpi: a point is a pixel)."""
+each member with a fill: not the path the blend follows; with "from=N",
+the members from the Nth on, counted from 0) is sampled at the centre of
+its bounds (the page renders at 72 dpi: a point is a pixel)."""
 import json
 import sys
 
@@ -18,8 +19,12 @@ def main():
     shapes = int(sys.argv[3])
     group = doc["pages"][0]["layers"][0]["objects"][0]
     members = group["members"]
-    if len(sys.argv) > 4 and sys.argv[4] == "filled":
+    options = sys.argv[4:]
+    if "filled" in options:
         members = [m for m in members if "fill" in m]
+    for option in options:
+        if option.startswith("from="):
+            members = members[int(option[5:]):]
     if len(members) != shapes:
         sys.exit(f"the blend group has {len(members)} members, not {shapes}")
     colours = []

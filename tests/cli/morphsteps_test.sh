@@ -6,7 +6,10 @@
 # is refused with the JSON path of the data. The palette opens the next run
 # where it was closed, unless the stored place is not valid or off the
 # screen; the Blend command is recorded and replayed; the steps of a live
-# blend follow a key that the Align command moves.
+# blend follow a key that the Align command moves, a key deleted with the
+# Delete key (undone to the pixel) and a key scaled; a pair whose path is
+# gone or whose step is another's loads as static shapes. The blend's
+# pictures match kept ones and what rsvg draws of their SVG export.
 # usage: morphsteps_test.sh LUMARO MODULE_DIR
 . "$(dirname "$0")/lib.sh"
 use_modules morphsteps
@@ -72,14 +75,118 @@ check reload-same-bytes 0 '' -- cmp "$work/live.json" "$work/live-again.json"
 check big-endian-fixture 0 '' -- "$python" "$here/morphsteps_fixture.py" "$work" big
 check big-endian-reads 0 '^$' -- run convert "$work/live-big.json" "$work/live-from-big.json"
 check big-endian-same-blend 0 '' -- cmp "$work/live.json" "$work/live-from-big.json"
-path=$("$python" "$here/morphsteps_fixture.py" "$work" damaged)
+read -r path pair other < <("$python" "$here/morphsteps_fixture.py" "$work" damaged)
 for name in long-record missing-key; do
   check "$name-refused" 1 "$path.*refused its data" -- run convert "$work/$name.json" "$work/$name-out.json"
   check "$name-writes-nothing" 0 '' -- test ! -e "$work/$name-out.json"
 done
+# A pair whose path is gone, or whose step is another pair's, loads as
+# static shapes with one line naming it; the other pair stays live, and
+# every shape stays where it was.
+pairs() {
+  "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+print(sum(1 for a in doc["attachments"] if "data" in a), len(doc["pages"][0]["layers"][0]["objects"][0]["members"]))' "$1"
+}
+check lost-path-loads 0 "^lumaro: .*lost-path.json: The blend of attachment $pair is kept as static shapes: its path is not in the document\.\$" \
+  -- run convert "$work/lost-path.json" "$work/lost-path-out.json"
+check lost-path-static 0 '^0 6$' -- pairs "$work/lost-path-out.json"
+check shared-step-loads 0 "^lumaro: .*shared-step.json: The blend of attachment $other is kept as static shapes: one of its steps belongs to another blend\.\$" \
+  -- run convert "$work/shared-step.json" "$work/shared-step-out.json"
+check shared-step-first-pair-live 0 '^1 6$' -- pairs "$work/shared-step-out.json"
+check lost-path-renders 0 '^$' -- run render "$work/lost-path-out.json" "$work/lost-path.png"
+check lost-path-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/lost-path.png" null:
+
+# The square deleted with the Delete key: the first step becomes the key,
+# the four shapes left colour evenly from it to the circle; undone, the
+# blend is as it was, to the pixel.
+members=/pages/0/layers/0/objects/0/members
+printf '[{"select": ["%s/0"]}, {"key": "Delete"}]' "$members" >"$work/delete-key.json"
+printf '[{"select": ["%s/0"]}, {"key": "Delete"}, {"undo": 1}]' "$members" >"$work/delete-key-undo.json"
+check play-delete-key 0 '^$' -- run play "$work/live.json" "$work/delete-key.json" "$work/deleted.json"
+check render-deleted 0 '^$' -- run render "$work/deleted.json" "$work/deleted.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check deleted-colours-step-evenly 0 '' -- "$python" "$here/morphsteps_pixels.py" "$work/deleted.json" \
+    "$work/deleted.png" 5
+fi
+check play-delete-key-undo 0 '^$' -- run play "$work/live.json" "$work/delete-key-undo.json" "$work/undeleted.json"
+check undeleted-same-blend 0 '' -- same_drawing "$work/live.json" "$work/undeleted.json"
+check render-undeleted 0 '^$' -- run render "$work/undeleted.json" "$work/undeleted.png"
+check undeleted-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/undeleted.png" null:
+# Red let go over the second step: the pair splits there, the first half
+# all red, the second stepping evenly from red to blue; undone, one pair
+# again.
+printf '[{"ink": [1, [250, 130]]}]' >"$work/recolour-step.json"
+printf '[{"ink": [1, [250, 130]]}, {"undo": 1}]' >"$work/recolour-step-undo.json"
+check play-recolour-step 0 '^$' -- run play "$work/live.json" "$work/recolour-step.json" "$work/recoloured.json"
+check recoloured-step-splits 0 '^2 pairs sharing the step$' -- "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+pairs = [a["members"] for a in doc["attachments"] if "data" in a]
+ok = len(pairs) == 2 and sorted(len(p) for p in pairs) == [3, 4] and len(set(pairs[0]) & set(pairs[1])) == 1
+print("2 pairs sharing the step" if ok else pairs)' "$work/recoloured.json"
+check render-recoloured 0 '^$' -- run render "$work/recoloured.json" "$work/recoloured.png"
+if "$python" -c 'import PIL' 2>/dev/null; then
+  check recoloured-half-steps-evenly 0 '^\(255, 0, 0\) ' -- "$python" "$here/morphsteps_pixels.py" "$work/recoloured.json" \
+    "$work/recoloured.png" 4 from=2
+  check recoloured-first-half-red 0 '^(\(255, 0, 0\) ){3}' -- "$python" -c '
+import json, sys
+from PIL import Image
+image = Image.open(sys.argv[2]).convert("RGB")
+members = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["members"]
+centre = lambda b: (int((b[1] + b[3]) / 2), int((b[0] + b[2]) / 2))
+print(" ".join(str(image.getpixel(centre(m["bounds"]))) for m in members) + " ")' "$work/recoloured.json" \
+    "$work/recoloured.png"
+fi
+check play-recolour-step-undo 0 '^$' -- run play "$work/live.json" "$work/recolour-step-undo.json" "$work/unrecoloured.json"
+check unrecoloured-one-pair 0 '^1 6$' -- pairs "$work/unrecoloured.json"
+check render-unrecoloured 0 '^$' -- run render "$work/unrecoloured.json" "$work/unrecoloured.png"
+check unrecoloured-same-picture 0 '^0$' -- compare -metric AE "$work/live.png" "$work/unrecoloured.png" null:
+# The circle scaled by half again through the selection: the steps take
+# the outlines of a blend made afresh from the scaled circle (their bounds
+# within 0.02 pt).
+printf '[{"select": ["%s/5"]}, {"transform": {"scale": [1.5, 1.5]}}]' "$members" >"$work/scale-key.json"
+"$python" -c '
+import json, sys
+blend = json.load(open(sys.argv[1]))
+scaled = [{"select": ["/pages/0/layers/0/objects/1"]}, {"transform": {"scale": [1.5, 1.5]}}]
+json.dump(scaled + blend, open(sys.argv[2], "w"))' "$work/blend.json" "$work/blend-scaled.json"
+check play-scale-key 0 '^$' -- run play "$work/live.json" "$work/scale-key.json" "$work/key-scaled.json"
+check play-blend-scaled 0 '^$' -- run play "$work/canon.json" "$work/blend-scaled.json" "$work/blended-scaled.json"
+check scaled-key-remakes-steps 0 '^6 shapes as blended afresh$' -- "$python" -c '
+import json, sys
+bounds = [[m["bounds"] for m in json.load(open(f))["pages"][0]["layers"][0]["objects"][0]["members"]]
+          for f in sys.argv[1:3]]
+same = len(bounds[0]) == len(bounds[1]) and all(abs(a - b) <= 0.02 for p, q in zip(*bounds) for a, b in zip(p, q))
+moved = bounds[0][2] != json.load(open(sys.argv[3]))["pages"][0]["layers"][0]["objects"][0]["members"][2]["bounds"]
+print(f"{len(bounds[0])} shapes as blended afresh" if same and moved else f"differ: {bounds}")' \
+  "$work/key-scaled.json" "$work/blended-scaled.json" "$work/live.json"
 
 # With every module loaded, as users run it.
 use_all_modules
+# The blend, its key deleted and its key scaled, each drawn as the kept
+# picture (within 0.5 % of pixels beyond 10 %) and as rsvg draws the
+# document's SVG export.
+source "$here/extrude_pictures.sh"
+golden() {
+  local doc=$1 name=$2
+  check "$name-as-kept" 0 '^close$' -- within "$work/$name.png" "$root/modules/morphsteps/tests/data/$name.png" 0.005 10%
+  check "$name-svg" 0 '^$' -- run convert "$doc" "$work/$name.svg"
+  check "$name-svg-well-formed" 0 '' -- xmllint --noout "$work/$name.svg"
+  check "$name-svg-renders" 0 '' -- rsvg-convert -b white -o "$work/$name-svg.png" "$work/$name.svg"
+  check "$name-as-rsvg-draws-it" 0 '^close$' -- within "$work/$name.png" "$work/$name-svg.png" 0.005 10%
+}
+if [ -x /usr/bin/compare ] && command -v rsvg-convert >/dev/null && command -v xmllint >/dev/null; then
+  cp "$work/live.png" "$work/blend-live.png"
+  golden "$work/live.json" blend-live
+  cp "$work/deleted.png" "$work/blend-key-deleted.png"
+  golden "$work/deleted.json" blend-key-deleted
+  check render-key-scaled 0 '^$' -- run render "$work/key-scaled.json" "$work/blend-key-scaled.png"
+  golden "$work/key-scaled.json" blend-key-scaled
+else
+  skip blend-pictures "ImageMagick, rsvg-convert or xmllint is not installed"
+fi
 check all-modules-play-blend 0 '^$' -- run play "$work/canon.json" "$work/blend.json" "$work/all-live.json"
 check all-modules-same-blend 0 '' -- same_drawing "$work/live.json" "$work/all-live.json"
 # A key moved by aligning it with the other: the steps follow, evenly

@@ -101,7 +101,8 @@ TEST_F(EditMode, APressThatMovesNothingIsStillOneStepThatUndoesToTheSameOrientat
 }
 
 // While the host cannot open an undo group, nothing changes: a press does
-// nothing, Esc keeps edit mode, and EditExtrude answers the group's error.
+// nothing, Esc, another tool, the finishing command and Select All keep edit
+// mode, and EditExtrude answers the group's error.
 TEST_F(EditMode, WithoutAnUndoGroupNothingChanges) {
   const ObjectRef object = ExtrudedSquare();
   ASSERT_EQ(EnterExtrudeEdit(object), 1);
@@ -122,6 +123,17 @@ TEST_F(EditMode, WithoutAnUndoGroupNothingChanges) {
   MakeRotation(0, 30, 0, turn);
   EXPECT_EQ(EditExtrude(object, turn, false), -108);
   EXPECT_TRUE(Same(Orientation(object), start));
+  // Every other way out of edit mode keeps it too: another tool, the
+  // finishing key command and Select All.
+  host.ui().TellHooksToolChanged(lm::FourCC("TEXT"));
+  EXPECT_NE(CurrentEditMode(), nullptr);
+  int32_t finished = lm::kNoObject;
+  host.ui().SendHookEvent(lm::TM_HOOK_FINISH, &finished);
+  EXPECT_NE(CurrentEditMode(), nullptr);
+  host.ui().SendHookEvent(lm::TM_HOOK_SELECT_ALL, nullptr);
+  EXPECT_NE(CurrentEditMode(), nullptr);
+  EXPECT_TRUE(IsRecordInEdit(object));
+  EXPECT_TRUE(host.ui().IsHookActive());
   undo.BeginUndoGroup = begin;
   EXPECT_EQ(host.undo().UndoStepCount(), steps);
   // With the group back, Esc leaves as one step.

@@ -20,6 +20,7 @@
 #include "outlines.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/attachments_types.h"
+#include "sdk/services/document_service.h"
 #include "sdk/services/undo_service.h"
 
 namespace {
@@ -47,6 +48,12 @@ class ChoicesTest : public morphsteps_test::EngineTest {
  protected:
   ChoicesTest() {
     ui().SetModalActionSource([this]() -> std::optional<lm::host::UserAction> {
+      if (closeBefore_ == 0) {
+        lm::DocumentRef front = lm::kNoRef;
+        lm::Services().document->GetCurrentDocument(&front);
+        lm::Host().CloseDocument(front);
+      }
+      if (closeBefore_ >= 0) --closeBefore_;
       if (later_.empty()) return std::nullopt;
       lm::host::UserAction next = later_.front();
       later_.erase(later_.begin());
@@ -95,6 +102,7 @@ class ChoicesTest : public morphsteps_test::EngineTest {
   static lm::FixedPoint Corner(std::pair<double, double> c) { return {Pt(c.first), Pt(c.second)}; }
 
   std::vector<lm::host::UserAction> later_;
+  int closeBefore_ = -1;  // the front document closes before the user's step of this index
 };
 
 TEST_F(ChoicesTest, TheClickedAnchorsBecomeTheStartsOfBothOutlines) {
@@ -242,6 +250,35 @@ TEST_F(ChoicesTest, APathIsOfferedByItsKindAndAGroupedOneOnlyForAStaticBlend) {
   EXPECT_EQ(ChoosePath(0, kBlendFlagDynamic), lm::kNoObject);
 }
 
+// The document a choice began in closes under it: what the user clicks
+// afterwards lies in another document and chooses nothing.
+TEST_F(ChoicesTest, AChoiceEndsWhenItsDocumentCloses) {
+  const lm::ObjectRef curve = Bezier(Polyline({{100, 100}, {100, 300}}), false);
+  lm::WindowPoint onCurve{};
+  const lm::FixedPoint point = Corner({100, 200});
+  lm::Host().DocToWindowPoint(&point, &onCurve);
+  lm::Host().NewDocumentOfKind(1);
+  Clock(1000);
+  Click({100, 200});
+  closeBefore_ = 1;
+  EXPECT_EQ(ChoosePath(0, 0), lm::kNoObject);
+  // The click would have taken the first document's curve.
+  ASSERT_EQ(PathCandidateAt(onCurve, 0), curve);
+
+  lm::Host().NewDocumentOfKind(1);
+  later_.clear();
+  Clock(1000);
+  Click(kOpen[0]);
+  Click(kSquare[0]);
+  closeBefore_ = 4;  // after the first click
+  lm::MemBlock open = morphsteps_test::PathBlock(Polyline(kOpen));
+  lm::MemBlock square = morphsteps_test::PathBlock(Polyline(kSquare));
+  EXPECT_EQ(ChoosePoints(open, square), kChoiceCancelled);
+  EXPECT_EQ(Engine().error, kErrorCancelled);
+  lm::Host().FreeMemBlock(open);
+  lm::Host().FreeMemBlock(square);
+}
+
 // The bound pair's members along the curve: keyA at its start, keyB at its
 // end, the steps evenly by length between them.
 TEST_F(ChoicesTest, ABlendBoundToAClickedPathSpreadsItsStepsAlongIt) {
@@ -294,6 +331,15 @@ TEST_F(ChoicesTest, ABlendBoundToAClickedPathSpreadsItsStepsAlongIt) {
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 300, 0.01) << i;
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 100 + 150.0 * i / 4, 0.01) << i;
   }
+  // Undone, the pair's range is whole again: the path moved once more takes
+  // the shapes over all of it.
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(curve, Pt(10), Pt(0)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  const lm::FixedPoint last = StepCentre(lm::Host().GetMemberObject(group, 4));
+  EXPECT_NEAR(lm::Host().FixedToDouble(last.h), 310, 0.01);
+  EXPECT_NEAR(lm::Host().FixedToDouble(last.v), 400, 0.01);
 }
 
 // A step of a bound pair moved splits the pair where the step now lies

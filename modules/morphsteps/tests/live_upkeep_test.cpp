@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "blend_queries.h"
 #include "blend_records.h"
 #include "blend_state.h"
+#include "host/memory.h"
 #include "live_spacing.h"
 #include "morphsteps_fixture.h"
 #include "outlines.h"
@@ -130,6 +132,29 @@ TEST_F(LiveUpkeepTest, AMovedStepSplitsThePairAndUndoJoinsIt) {
   Move(keyB, 0, 50);
   ASSERT_EQ(PairsOf(step).size(), 1u);
   for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).second, 10 + 10.0 * i, 0.01) << i;
+}
+
+// A key dragged about a thousand times: what the upkeep holds between moves
+// stays the same (the history let go in between), each move costs about
+// the same, and the steps end evenly spaced.
+TEST_F(LiveUpkeepTest, AThousandMovesOfAKeyHoldNoMoreMemoryAndTakeLinearTime) {
+  const auto moves = [&](int n) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) Move(keyB, 0, i % 2 == 0 ? 3 : -3);
+    host_.host().undo().Clear();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  moves(10);
+  const uint64_t settled = host_.host().memory().liveBytes();
+  const double hundred = moves(100);
+  EXPECT_EQ(host_.host().memory().liveBytes(), settled);
+  const double thousand = moves(1000);
+  EXPECT_EQ(host_.host().memory().liveBytes(), settled);
+  // Ten times the moves: well below the hundredfold of a cost that grows.
+  EXPECT_LT(thousand, 30 * hundred);
+  EXPECT_EQ(PairsOf(keyB).size(), 1u);
+  for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).first, 10 + 20.0 * i, 0.01) << i;
+  for (size_t i = 0; i < members.size(); ++i) EXPECT_NEAR(Centre(members[i]).second, 10, 0.01) << i;
 }
 
 TEST_F(LiveUpkeepTest, TheGroupOrAllItsMembersMovedTogetherStayOnePair) {
