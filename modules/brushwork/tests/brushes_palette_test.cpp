@@ -7,8 +7,10 @@
 
 #include "brush_list.h"
 #include "brush_options.h"
+#include "brush_popup.h"
 #include "brushes_palette.h"
 #include "brushwork_fixture.h"
+#include "sdk/paint_records.h"
 #include "sdk/procs/keyed_blocks_types.h"
 #include "sdk/procs/ui_types.h"
 
@@ -94,6 +96,46 @@ TEST_F(BrushesPaletteTest, WindowsCommandTogglesItAndSavingKeepsWhetherItShows) 
   EXPECT_EQ(state.open, 0);
   Send(TM_RESTORE_PALETTES);
   EXPECT_EQ(Record().brushPalette, nullptr);
+}
+
+// The brush button's pop-up: a cell picks the tools' brush and nothing of
+// the pop-up stays; torn off, it becomes the Brushes palette where it was
+// let go, in place of the one that was open.
+class BrushPopupTest : public BrushesPaletteTest {
+ protected:
+  static constexpr int32_t kPopupGrid = 80;
+  void ShowPopup() {
+    BrushPopupRequest request{{0, 0, 0}, host().ui().MainWindow()};
+    Send(TM_SHOW_BRUSH_POPUP, &request);
+  }
+};
+
+TEST_F(BrushPopupTest, ACellPicksTheBrushAndThePopupGoes) {
+  Start();
+  host().ui().script().ClickCell(kPopupGrid, 7);
+  ShowPopup();
+  EXPECT_TRUE(host().ui().missingTemplates().empty());
+  EXPECT_EQ(Record().currentBrush, 7);
+  EXPECT_EQ(Record().brushPalette, nullptr);
+  EXPECT_TRUE(host().ui().panels().open().empty());
+  // Left with a click outside, it changes nothing.
+  ShowPopup();
+  EXPECT_EQ(Record().currentBrush, 7);
+  EXPECT_TRUE(host().ui().panels().open().empty());
+}
+
+TEST_F(BrushPopupTest, TornOffItReopensThePaletteWhereItWasLetGo) {
+  Open();
+  const DialogWindow* before = Record().brushPalette;
+  host().ui().script().TearOffPanel(int32_t(kBrushPopupId), 300, 200);
+  ShowPopup();
+  ASSERT_NE(Record().brushPalette, nullptr);
+  EXPECT_NE(Record().brushPalette, before);
+  EXPECT_EQ(host().ui().palettes().size(), 1u);
+  EXPECT_EQ(Record().brushPalette->left, 300);
+  EXPECT_EQ(Record().brushPalette->top, 200);
+  EXPECT_TRUE(BrushesPaletteShown(toolId_));
+  EXPECT_TRUE(host().ui().panels().open().empty());
 }
 
 }  // namespace
