@@ -12,6 +12,7 @@
 #include "brushwork_fixture.h"
 #include "sdk/paint_records.h"
 #include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/list_highlight_events.h"
 #include "sdk/procs/ui_types.h"
 
 namespace lm::brushwork {
@@ -96,6 +97,53 @@ TEST_F(BrushesPaletteTest, WindowsCommandTogglesItAndSavingKeepsWhetherItShows) 
   EXPECT_EQ(state.open, 0);
   Send(TM_RESTORE_PALETTES);
   EXPECT_EQ(Record().brushPalette, nullptr);
+}
+
+// A tool's brush index past the list (kept from a longer one) comes back as
+// the last brush, one below it as none; the palette shows the same.
+TEST_F(BrushesPaletteTest, ABrushIndexPastTheListIsTheLastBrush) {
+  Open();
+  int16_t index = 40;
+  AnswerSelectBrush(toolId_, &index);
+  EXPECT_EQ(index, 15);
+  EXPECT_EQ(Record().currentBrush, 15);
+  EXPECT_EQ(BrushesPaletteSelection(), 15);
+  index = -3;
+  AnswerSelectBrush(toolId_, &index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(BrushesPaletteSelection(), 0);
+}
+
+// A highlight under the held button moves only the palette's selection
+// (which the menu's Delete Brush takes); taken off, none is selected; a
+// cell chosen is both the selection and the tools' brush.
+TEST_F(BrushesPaletteTest, AHighlightMovesOnlyThePalettesSelection) {
+  Open();
+  DialogWindow* palette = Record().brushPalette;
+  ASSERT_NE(palette->Item(kBrushGridItem), nullptr);
+  const auto tell = [&](uint32_t code, int32_t row) {
+    ListRowRecord cell{};
+    cell.row = row;
+    return host().ui().ListEvent(*palette, *palette->Item(kBrushGridItem), code, &cell);
+  };
+  const auto deleteSelected = [&] {
+    PaletteMenuCommandRecord chosen{nullptr, 2};
+    host().ui().Event(*palette, kBrushMenuPopupItem, TM_PALETTE_MENU_COMMAND, &chosen);
+  };
+  const int16_t before = Record().currentBrush;
+  EXPECT_EQ(tell(TM_DIALOG_LIST_HILITE_ROW, 7), 1);
+  EXPECT_EQ(tell(TM_DIALOG_LIST_UNHILITE_ROW, 7), 1);
+  EXPECT_EQ(Record().currentBrush, before);
+  deleteSelected();
+  EXPECT_EQ(Record().brushCount, 15) << "no cell was selected to delete";
+  Brush* fifth = Slot(5);
+  EXPECT_EQ(tell(TM_DIALOG_LIST_HILITE_ROW, 4), 1);
+  EXPECT_EQ(Record().currentBrush, before);
+  deleteSelected();
+  EXPECT_EQ(Record().brushCount, 14);
+  EXPECT_EQ(Slot(4), fifth) << "the highlighted brush went";
+  EXPECT_EQ(tell(TM_DIALOG_LIST_ROW_CHOSEN, 9), 1);
+  EXPECT_EQ(Record().currentBrush, 9);
 }
 
 // The brush button's pop-up: a cell picks the tools' brush and nothing of
