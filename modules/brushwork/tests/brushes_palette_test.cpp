@@ -174,11 +174,12 @@ TEST_F(BrushPopupTest, ACellPicksTheBrushAndThePopupGoes) {
 
 TEST_F(BrushPopupTest, TornOffItReopensThePaletteWhereItWasLetGo) {
   Open();
-  const DialogWindow* before = Record().brushPalette;
+  // The palette shown first stands elsewhere; the one the pop-up leaves
+  // replaces it (its record may take the old one's memory).
+  ASSERT_NE(Record().brushPalette->left, 300);
   host().ui().script().TearOffPanel(int32_t(kBrushPopupId), 300, 200);
   ShowPopup();
   ASSERT_NE(Record().brushPalette, nullptr);
-  EXPECT_NE(Record().brushPalette, before);
   EXPECT_EQ(host().ui().palettes().size(), 1u);
   EXPECT_EQ(Record().brushPalette->left, 300);
   EXPECT_EQ(Record().brushPalette->top, 200);
