@@ -1,7 +1,6 @@
 #include "selection_modify.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "sdk/tool_string.h"
@@ -26,60 +25,80 @@ void ShowDone() {
   Host().SetStatusText(text.Text(), 3, 1);
 }
 
+struct Larger {
+  uint8_t operator()(uint8_t p, uint8_t q) const { return std::max(p, q); }
+};
+struct Smaller {
+  uint8_t operator()(uint8_t p, uint8_t q) const { return std::min(p, q); }
+};
+
+// out[x] = pick of in[x - a .. x + a] for x in 0..n-1, values past either
+// end 0: a running pick over blocks of 2a + 1 (one pick from the left and
+// one from the right within each block), so the cost does not grow with a.
+// `in` and `out` step by `inStep` and `outStep` bytes; `ext`, `left` and
+// `right` are scratch.
+template <typename Pick>
+void RunningPick(const uint8_t* in, int32_t inStep, int32_t n, int32_t a, uint8_t* out, int32_t outStep, Pick pick,
+                 std::vector<uint8_t>& ext, std::vector<uint8_t>& left, std::vector<uint8_t>& right) {
+  const int32_t k = 2 * a + 1, m = n + 2 * a;
+  ext.assign(size_t(m), 0);
+  left.resize(size_t(m));
+  right.resize(size_t(m));
+  for (int32_t i = 0; i < n; ++i) ext[size_t(i + a)] = in[int64_t(i) * inStep];
+  for (int32_t i = 0; i < m; ++i)
+    left[size_t(i)] = i % k == 0 ? ext[size_t(i)] : pick(left[size_t(i - 1)], ext[size_t(i)]);
+  for (int32_t i = m - 1; i >= 0; --i)
+    right[size_t(i)] = i % k == k - 1 || i == m - 1 ? ext[size_t(i)] : pick(right[size_t(i + 1)], ext[size_t(i)]);
+  for (int32_t x = 0; x < n; ++x) out[int64_t(x) * outStep] = pick(right[size_t(x)], left[size_t(x + 2 * a)]);
+}
+
 // Grey dilation (or erosion) over the octagon as a square of half-side
-// a = c - r followed by a diamond of radius b = 2r - c, the diamond as b
-// steps over the 3 x 3 cross: about (2a + 2b) reads a pixel instead of
-// (2r + 1)^2. Outside the padded area counts as 0.
+// a = c - r followed by a diamond of radius b = 2r - c, the square as a
+// running pick along rows and then columns and the diamond as b steps over
+// the 3 x 3 cross: a few reads a pixel for the square and five a step
+// instead of (2r + 1)^2. Outside the padded area counts as 0.
 template <typename Pick>
 void Octagon(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride,
-             uint8_t start, Pick pick) {
+             Pick pick) {
   KernelProgress progress(rows);
   const int32_t c = (3 * r + 1) / 2, a = c - r, b = 2 * r - c;
-  // The work area: the result grown by r, read from the padded source.
-  const int32_t h = rows + 2 * r, w = columns + 2 * r;
-  std::vector<uint8_t> work(size_t(h) * size_t(w)), next(work.size());
-  for (int32_t y = 0; y < h; ++y) std::copy_n(source + int64_t(y - r) * stride - r, w, &work[size_t(y) * w]);
-  const auto at = [&](const std::vector<uint8_t>& v, int32_t y, int32_t x) -> uint8_t {
-    return y < 0 || x < 0 || y >= h || x >= w ? 0 : v[size_t(y) * w + size_t(x)];
-  };
-  // The square: rows, then columns.
-  for (int pass = 0; pass < 2 && a > 0; ++pass) {
-    for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        uint8_t v = start;
-        for (int32_t d = -a; d <= a; ++d) v = pick(v, pass == 0 ? at(work, y, x + d) : at(work, y + d, x));
-        next[size_t(y) * w + size_t(x)] = v;
-      }
-    }
-    work.swap(next);
+  // The work area: the result grown by r, read from the padded source,
+  // inside a frame of one pixel of 0 that the cross reads without checks.
+  const int32_t h = rows + 2 * r, w = columns + 2 * r, pitch = w + 2;
+  std::vector<uint8_t> work(size_t(h + 2) * size_t(pitch), 0), next(work.size(), 0);
+  const auto line = [pitch](std::vector<uint8_t>& v, int32_t y) { return v.data() + size_t(y + 1) * pitch + 1; };
+  for (int32_t y = 0; y < h; ++y) std::copy_n(source + int64_t(y - r) * stride - r, w, line(work, y));
+  if (a > 0) {
+    std::vector<uint8_t> ext, left, right;
+    for (int32_t y = 0; y < h; ++y) RunningPick(line(work, y), 1, w, a, line(next, y), 1, pick, ext, left, right);
+    for (int32_t x = 0; x < w; ++x)
+      RunningPick(line(next, 0) + x, pitch, h, a, line(work, 0) + x, pitch, pick, ext, left, right);
   }
   for (int32_t step = 0; step < b; ++step) {
     for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        uint8_t v = pick(at(work, y, x), at(work, y - 1, x));
-        v = pick(pick(v, at(work, y + 1, x)), pick(at(work, y, x - 1), at(work, y, x + 1)));
-        next[size_t(y) * w + size_t(x)] = v;
-      }
+      const uint8_t* up = line(work, y - 1);
+      const uint8_t* middle = line(work, y);
+      const uint8_t* down = line(work, y + 1);
+      uint8_t* out = line(next, y);
+      for (int32_t x = 0; x < w; ++x)
+        out[x] = pick(pick(pick(middle[x], up[x]), pick(down[x], middle[x - 1])), middle[x + 1]);
     }
     work.swap(next);
   }
   for (int32_t y = 0; y < rows; ++y) {
-    std::copy_n(&work[size_t(y + r) * w + size_t(r)], columns, result + int64_t(y) * columns);
+    std::copy_n(line(work, y + r) + r, columns, result + int64_t(y) * columns);
     progress.Step();
   }
 }
 
-uint8_t Larger(uint8_t p, uint8_t q) { return std::max(p, q); }
-uint8_t Smaller(uint8_t p, uint8_t q) { return std::min(p, q); }
-
 }  // namespace
 
 void ExpandMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
-  Octagon(r, rows, columns, source, result, stride, 0, &Larger);
+  Octagon(r, rows, columns, source, result, stride, Larger{});
 }
 
 void ContractMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
-  Octagon(r, rows, columns, source, result, stride, 255, &Smaller);
+  Octagon(r, rows, columns, source, result, stride, Smaller{});
   ShowDone();
 }
 
