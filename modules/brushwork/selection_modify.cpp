@@ -32,24 +32,51 @@ struct Smaller {
   uint8_t operator()(uint8_t p, uint8_t q) const { return std::min(p, q); }
 };
 
-// out[x] = pick of in[x - a .. x + a] for x in 0..n-1, values past either
-// end 0: a running pick over blocks of 2a + 1 (one pick from the left and
-// one from the right within each block), so the cost does not grow with a.
-// `in` and `out` step by `inStep` and `outStep` bytes; `ext`, `left` and
-// `right` are scratch.
+// Rows of `w` bytes: out row y = pick of in rows y - a .. y + a, rows past
+// either end 0; or, with `across`, out[x] = pick of in[x - a .. x + a]
+// along each row, bytes past either end 0. A running pick over blocks of
+// 2a + 1 (one pick from the block's start and one from its end), so the
+// cost does not grow with a; down the columns whole rows are picked at once.
 template <typename Pick>
-void RunningPick(const uint8_t* in, int32_t inStep, int32_t n, int32_t a, uint8_t* out, int32_t outStep, Pick pick,
-                 std::vector<uint8_t>& ext, std::vector<uint8_t>& left, std::vector<uint8_t>& right) {
-  const int32_t k = 2 * a + 1, m = n + 2 * a;
-  ext.assign(size_t(m), 0);
-  left.resize(size_t(m));
-  right.resize(size_t(m));
-  for (int32_t i = 0; i < n; ++i) ext[size_t(i + a)] = in[int64_t(i) * inStep];
-  for (int32_t i = 0; i < m; ++i)
-    left[size_t(i)] = i % k == 0 ? ext[size_t(i)] : pick(left[size_t(i - 1)], ext[size_t(i)]);
-  for (int32_t i = m - 1; i >= 0; --i)
-    right[size_t(i)] = i % k == k - 1 || i == m - 1 ? ext[size_t(i)] : pick(right[size_t(i + 1)], ext[size_t(i)]);
-  for (int32_t x = 0; x < n; ++x) out[int64_t(x) * outStep] = pick(right[size_t(x)], left[size_t(x + 2 * a)]);
+void RunningPick(int32_t h, int32_t w, int32_t pitch, const uint8_t* in, uint8_t* out, int32_t a, bool across,
+                 Pick pick) {
+  const int32_t k = 2 * a + 1;
+  if (across) {
+    const int32_t m = w + 2 * a;
+    std::vector<uint8_t> ext(size_t(m), 0), left(size_t(m), 0), right(size_t(m), 0);
+    for (int32_t y = 0; y < h; ++y) {
+      std::copy_n(in + int64_t(y) * pitch, w, ext.data() + a);
+      for (int32_t i = 0; i < m; ++i)
+        left[size_t(i)] = i % k == 0 ? ext[size_t(i)] : pick(left[size_t(i - 1)], ext[size_t(i)]);
+      for (int32_t i = m - 1; i >= 0; --i)
+        right[size_t(i)] = i % k == k - 1 || i == m - 1 ? ext[size_t(i)] : pick(right[size_t(i + 1)], ext[size_t(i)]);
+      uint8_t* row = out + int64_t(y) * pitch;
+      for (int32_t x = 0; x < w; ++x) row[x] = pick(right[size_t(x)], left[size_t(x + 2 * a)]);
+    }
+    return;
+  }
+  const int32_t m = h + 2 * a;
+  std::vector<uint8_t> left(size_t(m) * size_t(w)), right(left.size()), zero(size_t(w), 0);
+  const auto row = [&](int32_t i) { return i < a || i >= h + a ? zero.data() : in + int64_t(i - a) * pitch; };
+  const auto pickRows = [&](uint8_t* to, const uint8_t* p, const uint8_t* q) {
+    for (int32_t x = 0; x < w; ++x) to[x] = pick(p[x], q[x]);
+  };
+  for (int32_t i = 0; i < m; ++i) {
+    uint8_t* to = left.data() + size_t(i) * w;
+    if (i % k == 0)
+      std::copy_n(row(i), w, to);
+    else
+      pickRows(to, to - w, row(i));
+  }
+  for (int32_t i = m - 1; i >= 0; --i) {
+    uint8_t* to = right.data() + size_t(i) * w;
+    if (i % k == k - 1 || i == m - 1)
+      std::copy_n(row(i), w, to);
+    else
+      pickRows(to, to + w, row(i));
+  }
+  for (int32_t y = 0; y < h; ++y)
+    pickRows(out + int64_t(y) * pitch, right.data() + size_t(y) * w, left.data() + size_t(y + 2 * a) * w);
 }
 
 // Grey dilation (or erosion) over the octagon as a square of half-side
@@ -69,10 +96,8 @@ void Octagon(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, ui
   const auto line = [pitch](std::vector<uint8_t>& v, int32_t y) { return v.data() + size_t(y + 1) * pitch + 1; };
   for (int32_t y = 0; y < h; ++y) std::copy_n(source + int64_t(y - r) * stride - r, w, line(work, y));
   if (a > 0) {
-    std::vector<uint8_t> ext, left, right;
-    for (int32_t y = 0; y < h; ++y) RunningPick(line(work, y), 1, w, a, line(next, y), 1, pick, ext, left, right);
-    for (int32_t x = 0; x < w; ++x)
-      RunningPick(line(next, 0) + x, pitch, h, a, line(work, 0) + x, pitch, pick, ext, left, right);
+    RunningPick(h, w, pitch, line(work, 0), line(next, 0), a, true, pick);
+    RunningPick(h, w, pitch, line(next, 0), line(work, 0), a, false, pick);
   }
   for (int32_t step = 0; step < b; ++step) {
     for (int32_t y = 0; y < h; ++y) {
