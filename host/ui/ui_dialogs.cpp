@@ -122,7 +122,9 @@ std::string ItemsText(const DialogWindow& window, const PaletteInfoRecord* ident
   if (identity != nullptr) {
     dialog["palette"] = {{"title", HostCharsToUtf8(std::string(identity->title, strnlen(identity->title, 100)))},
                          {"owner", FourCCText(identity->owner)},
-                         {"id", identity->id}};
+                         {"id", identity->id},
+                         {"left", window.left},
+                         {"top", window.top}};
   }
   return dialog.dump(1) + "\n";
 }
@@ -441,6 +443,17 @@ bool Ui::PanelAction(const UserAction& action) {
         return action.item != 0 && open->id == action.item && !open->closed;
       });
       palette != palettes_.end() ? Dispose(*palette) : NoteMissing(what);
+      return true;
+    }
+    case Kind::kTearOffPanel: {
+      Panel* panel = panels_.FindById(uint32_t(action.item));
+      if (panel == nullptr || !panel->modal) {
+        NoteMissing(what);
+        return true;
+      }
+      SetWindowPos(panel->window, nullptr, int(action.point[0]), int(action.point[1]), 0, 0,
+                   platform::SWP_NOSIZE | platform::SWP_NOZORDER);
+      panels_.Close(panel, 1);
       return true;
     }
     case Kind::kDockPanel:

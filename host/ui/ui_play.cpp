@@ -17,6 +17,7 @@
 #include "platform/windows_types.h"
 #include "sdk/filter_records.h"
 #include "sdk/fixed.h"
+#include "sdk/paint_records.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/clipboard_picture.h"
@@ -212,7 +213,14 @@ std::string Ui::Play(const UserAction& action) {
     case Kind::kSetModifiers:
     case Kind::kAdvanceClock:
     case Kind::kClosePanel:
+    case Kind::kTearOffPanel:
     case Kind::kDropObjects: AnywhereAction(action, nullptr); return "";
+    case Kind::kBrushButton: {
+      if (currentTool_ == nullptr) return "no tool is chosen";
+      BrushPopupRequest request{{0, 0, 0}, MainWindow()};
+      host_.tools().Send(currentTool_->data.ownerTool, TM_SHOW_BRUSH_POPUP, &request);
+      return "";
+    }
     case Kind::kRunFilter: return filterRunner_ ? filterRunner_(action) : "this host runs no filters";
     case Kind::kSetPaintColor: {
       uint8_t* colour = action.text == "background" ? backgroundColor_ : foregroundColor_;

@@ -39,10 +39,11 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr const char* kActions[] = {
-    "select",        "edit",        "type",   "key",       "menu",         "tool",       "press",    "move",  "release",
-    "clock",         "filter",      "dialog", "ink",       "context",      "alert",      "drop",     "close", "wait",
-    "file",          "undo",        "record", "replay",    "double-click", "copy",       "property", "redo",  "quit",
-    "bitmap-editor", "paint-color", "resize", "transform", "drag",         "pick-color", "view",     "place"};
+    "select",     "edit",  "type",   "key",           "menu",        "tool",    "press",        "move",
+    "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
+    "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
+    "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
+    "pick-color", "view",  "place",  "brush-button"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -187,6 +188,15 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     UserAction action(open ? UserAction::Kind::kOpenCell : UserAction::Kind::kClickCell, item);
     action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
     action.modifiers = read.Modifiers(answer);
+    return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("tear-off")) {
+    // The pop-up panel of that id dragged off and let go with its top left there.
+    const json& at = answer["tear-off"];
+    if (!at.is_array() || at.size() != 2) read.Fail("a pop-up torn off is {\"tear-off\": [X, Y]} on the screen");
+    UserAction action(UserAction::Kind::kTearOffPanel, item);
+    action.point[0] = double(read.Integer(at[0], -32768, 32767, "the screen's X"));
+    action.point[1] = double(read.Integer(at[1], -32768, 32767, "the screen's Y"));
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("double-click")) {
@@ -522,6 +532,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
   } else if (name == "close") {
     action.kind = Kind::kClosePanel;
     action.item = int32_t(read.Integer(value, 1, INT32_MAX, "the panel's id"));
+  } else if (name == "brush-button") {
+    action.kind = Kind::kBrushButton;
+    if (value != true) read.Fail("\"brush-button\" is true: the option bar's brush button clicked");
   } else if (name == "clock") {
     action.kind = Kind::kAdvanceClock;
     action.milliseconds = uint64_t(read.Integer(value, 0, INT32_MAX, "the milliseconds"));

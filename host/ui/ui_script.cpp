@@ -91,6 +91,12 @@ UserScript& UserScript::OpenCell(int32_t grid, int32_t cell) {
 UserScript& UserScript::ClosePanel(int32_t panel, int32_t result) {
   return Add(Valued(UserAction::Kind::kClosePanel, panel, result));
 }
+UserScript& UserScript::TearOffPanel(int32_t panel, int32_t left, int32_t top) {
+  UserAction action(UserAction::Kind::kTearOffPanel, panel);
+  action.point[0] = left;
+  action.point[1] = top;
+  return Add(action);
+}
 UserScript& UserScript::DockPanel(int32_t panel) { return Add(UserAction(UserAction::Kind::kDockPanel, panel)); }
 UserScript& UserScript::UndockPanel(int32_t panel) { return Add(UserAction(UserAction::Kind::kUndockPanel, panel)); }
 UserScript& UserScript::ChooseTab(int32_t panel, int32_t tab) {
@@ -128,6 +134,7 @@ void UserScript::RunPending() {
       case Kind::kClickCell:
       case Kind::kOpenCell:
       case Kind::kClosePanel:
+      case Kind::kTearOffPanel:
       case Kind::kDockPanel:
       case Kind::kUndockPanel:
       case Kind::kChooseTab: ui_.PerformAnywhere(Take()); break;

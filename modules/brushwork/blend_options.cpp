@@ -136,7 +136,7 @@ void ShowBlendOnOptionBar(const PaintToolInstance& instance, int16_t imageMode) 
   SetBrushOptionLong(label.Text());
   SetBrushOption(AmountToPercent(settings.opacity));
   SelectBrushByIndex(0);
-  BuildModePopup(instance.modesMenu, settings.modeCommand, imageMode);
+  BuildModePopup(instance.modesMenu, settings.modeCommand, imageMode, ModePopupRules::kBlend);
 }
 
 const PaintToolEvents kBlendToolEvents =
@@ -166,7 +166,7 @@ const PaintToolEvents kBlendToolEvents =
           SyncBlendOptions(instance);
           if (params.messageData != nullptr)
             BuildModePopup(instance.modesMenu, BlendSettingsFrom(instance.settings).modeCommand,
-                           BlendImageModeOf(params));
+                           BlendImageModeOf(params), ModePopupRules::kBlend);
           return 1;
         })
         .On<TM_PAINT_TOOL_ACTIVATED>([](PaletteTool*, PaintToolInstance& instance, ToolParams& params) {

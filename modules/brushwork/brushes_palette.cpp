@@ -13,6 +13,7 @@
 #include "platform/gdi.h"
 #include "popup_menus.h"
 #include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/list_highlight_events.h"
 #include "sdk/services/brush_suite.h"
 #include "sdk/services/paint_session.h"
 #include "sdk/tool_string.h"
@@ -217,6 +218,16 @@ int32_t OnCellClick(DialogWindow* window, int32_t item, const ListRowRecord& cli
   return 0;
 }
 
+// A mouse highlight moves the palette's selection alone, until the click
+// is resolved; taken off, no cell is selected meanwhile.
+int32_t OnCellHighlight(DialogWindow* window, int32_t item, const ListRowRecord& cell, bool on) {
+  if (item != kBrushGridItem) return 0;
+  RedrawCell(window, gPalette.selected);
+  gPalette.selected = on ? cell.row : 0;
+  RedrawCell(window, cell.row);
+  return 1;
+}
+
 int32_t OnItemHit(DialogWindow* window, int32_t item) {
   PaintModuleRecord* record = GetToolRecordByIndex(gPalette.toolId);
   if (record == nullptr) return 0;
@@ -277,6 +288,19 @@ const DialogEvents kPaletteEvents =
         })
         .On<TM_DIALOG_LIST_DOUBLE_CLICK>([](DialogWindow* window, int32_t item, const ListRowRecord& click) {
           return OnCellClick(window, item, click, true);
+        })
+        .On<TM_DIALOG_LIST_HILITE_ROW>([](DialogWindow* window, int32_t item, const ListRowRecord& cell) {
+          return OnCellHighlight(window, item, cell, true);
+        })
+        .On<TM_DIALOG_LIST_UNHILITE_ROW>([](DialogWindow* window, int32_t item, const ListRowRecord& cell) {
+          return OnCellHighlight(window, item, cell, false);
+        })
+        .On<TM_DIALOG_LIST_ROW_CHOSEN>([](DialogWindow* window, int32_t item, const ListRowRecord& cell) {
+          if (item != kBrushGridItem) return 0;
+          // As a click on the cell, without telling the tools the brush changes.
+          SelectCell(window, gPalette.toolId, cell.row);
+          UpdateBrushesMenu(gPalette.menu);
+          return 1;
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>(&DrawBrushCell)
         .On<TM_PALETTE_MENU_BUILD>([](DialogWindow*, int32_t item) {

@@ -59,17 +59,20 @@ int16_t BlendModeToModeCommand(int16_t blendMode) {
   return 1;
 }
 
-void BuildModePopup(MenuHandle menu, int16_t command, int16_t imageMode) {
+void BuildModePopup(MenuHandle menu, int16_t command, int16_t imageMode, ModePopupRules rules) {
   const HostProcs& host = Host();
+  // The Blend never paints bitmap or indexed images, so its first item stays
+  // "Normal", and it lays its arithmetic modes in every other mode but Lab.
+  const bool blend = rules == ModePopupRules::kBlend;
   if (menu != nullptr) {
     HeldSuite<PaintToolUiSuite> ui(kPaintToolUiSuiteName, 1);
     const int32_t count = host.CountMenuItems(menu);
     for (int32_t i = 1; i <= kModeItems && i <= count && ui; ++i) ui->SetMenuItemChecked(host.GetMenuItem(menu, i), 0);
     ToolString text;
     text.FromResource(WholePixels(imageMode) ? kThresholdText : kNormalText);
-    if (count >= 1) host.SetMenuItemText(host.GetMenuItem(menu, 1), text.Text());
+    if (count >= 1 && !blend) host.SetMenuItemText(host.GetMenuItem(menu, 1), text.Text());
   }
-  const bool arithmetic = TakesArithmeticModes(imageMode);
+  const bool arithmetic = blend ? !WholePixels(imageMode) && imageMode != kModeLab : TakesArithmeticModes(imageMode);
   const bool component = TakesComponentModes(imageMode);
   for (int32_t item = 4; item <= kModeItems; ++item) {
     if (item == 9 || item == 13 || menu == nullptr || item > host.CountMenuItems(menu)) continue;

@@ -17,9 +17,14 @@ inline constexpr int16_t kNoModeCommand = -1;
 int16_t ModeCommandToBlendMode(int16_t command, int16_t imageMode);
 // The modes-menu command of a blend mode; 1 for any mode outside 1..15.
 int16_t BlendModeToModeCommand(int16_t blendMode);
+// Which items a tool's modes menu enables: the painting tools' rules, or the
+// Blend's, which keep the first item's text and enable the arithmetic modes
+// in every image mode but bitmap, indexed and Lab.
+enum class ModePopupRules { kPainting, kBlend };
 // Checks, names and enables the seventeen items of a tool's modes menu for
 // the image mode and hands it to the option bar with `command` shown (or
 // none when the image cannot paint in it). The command itself stays.
-void BuildModePopup(MenuHandle menu, int16_t command, int16_t imageMode);
+void BuildModePopup(MenuHandle menu, int16_t command, int16_t imageMode,
+                    ModePopupRules rules = ModePopupRules::kPainting);
 
 }  // namespace lm::brushwork

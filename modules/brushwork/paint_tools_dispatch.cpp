@@ -3,6 +3,7 @@
 #include "brush_list.h"
 #include "brush_options.h"
 #include "brush_pointer.h"
+#include "brush_popup.h"
 #include "brushes_palette.h"
 #include "lasso_tool.h"
 #include "marquee_tool.h"
@@ -155,6 +156,7 @@ const MessageTable kMessages =
         .On<TM_SET_SLIDER_VALUE>([](const int16_t& value) { AnswerSetSliderValue(ToolId(), &value); })
         .On<TM_SET_SLIDER_CAPTION>([](const char*& caption) { AnswerSetSliderCaption(ToolId(), &caption); })
         .On<TM_SELECT_BRUSH>([](int16_t& index) { AnswerSelectBrush(ToolId(), &index); })
+        .On<TM_SHOW_BRUSH_POPUP>([](const BrushPopupRequest& request) { ShowBrushPopup(ToolId(), &request); })
         .On<TM_MENU_COMMAND>(&MenuCommand)
         .On<TM_MENU_ENABLE>(&MenuEnable)
         .On<TM_MENU_HELP>([](const MenuCommandRecord& record) { ShowPaintMenuHelp(ToolId(), record.command); })

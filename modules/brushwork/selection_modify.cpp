@@ -1,7 +1,6 @@
 #include "selection_modify.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "sdk/tool_string.h"
@@ -26,60 +25,105 @@ void ShowDone() {
   Host().SetStatusText(text.Text(), 3, 1);
 }
 
+struct Larger {
+  uint8_t operator()(uint8_t p, uint8_t q) const { return std::max(p, q); }
+};
+struct Smaller {
+  uint8_t operator()(uint8_t p, uint8_t q) const { return std::min(p, q); }
+};
+
+// Rows of `w` bytes: out row y = pick of in rows y - a .. y + a, rows past
+// either end 0; or, with `across`, out[x] = pick of in[x - a .. x + a]
+// along each row, bytes past either end 0. A running pick over blocks of
+// 2a + 1 (one pick from the block's start and one from its end), so the
+// cost does not grow with a; down the columns whole rows are picked at once.
+template <typename Pick>
+void RunningPick(int32_t h, int32_t w, int32_t pitch, const uint8_t* in, uint8_t* out, int32_t a, bool across,
+                 Pick pick) {
+  const int32_t k = 2 * a + 1;
+  if (across) {
+    const int32_t m = w + 2 * a;
+    std::vector<uint8_t> ext(size_t(m), 0), left(size_t(m), 0), right(size_t(m), 0);
+    for (int32_t y = 0; y < h; ++y) {
+      std::copy_n(in + int64_t(y) * pitch, w, ext.data() + a);
+      for (int32_t i = 0; i < m; ++i)
+        left[size_t(i)] = i % k == 0 ? ext[size_t(i)] : pick(left[size_t(i - 1)], ext[size_t(i)]);
+      for (int32_t i = m - 1; i >= 0; --i)
+        right[size_t(i)] = i % k == k - 1 || i == m - 1 ? ext[size_t(i)] : pick(right[size_t(i + 1)], ext[size_t(i)]);
+      uint8_t* row = out + int64_t(y) * pitch;
+      for (int32_t x = 0; x < w; ++x) row[x] = pick(right[size_t(x)], left[size_t(x + 2 * a)]);
+    }
+    return;
+  }
+  const int32_t m = h + 2 * a;
+  std::vector<uint8_t> left(size_t(m) * size_t(w)), right(left.size()), zero(size_t(w), 0);
+  const auto row = [&](int32_t i) { return i < a || i >= h + a ? zero.data() : in + int64_t(i - a) * pitch; };
+  const auto pickRows = [&](uint8_t* to, const uint8_t* p, const uint8_t* q) {
+    for (int32_t x = 0; x < w; ++x) to[x] = pick(p[x], q[x]);
+  };
+  for (int32_t i = 0; i < m; ++i) {
+    uint8_t* to = left.data() + size_t(i) * w;
+    if (i % k == 0)
+      std::copy_n(row(i), w, to);
+    else
+      pickRows(to, to - w, row(i));
+  }
+  for (int32_t i = m - 1; i >= 0; --i) {
+    uint8_t* to = right.data() + size_t(i) * w;
+    if (i % k == k - 1 || i == m - 1)
+      std::copy_n(row(i), w, to);
+    else
+      pickRows(to, to + w, row(i));
+  }
+  for (int32_t y = 0; y < h; ++y)
+    pickRows(out + int64_t(y) * pitch, right.data() + size_t(y) * w, left.data() + size_t(y + 2 * a) * w);
+}
+
 // Grey dilation (or erosion) over the octagon as a square of half-side
-// a = c - r followed by a diamond of radius b = 2r - c, the diamond as b
-// steps over the 3 x 3 cross: about (2a + 2b) reads a pixel instead of
-// (2r + 1)^2. Outside the padded area counts as 0.
+// a = c - r followed by a diamond of radius b = 2r - c, the square as a
+// running pick along rows and then columns and the diamond as b steps over
+// the 3 x 3 cross: a few reads a pixel for the square and five a step
+// instead of (2r + 1)^2. Outside the padded area counts as 0.
 template <typename Pick>
 void Octagon(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride,
-             uint8_t start, Pick pick) {
+             Pick pick) {
   KernelProgress progress(rows);
   const int32_t c = (3 * r + 1) / 2, a = c - r, b = 2 * r - c;
-  // The work area: the result grown by r, read from the padded source.
-  const int32_t h = rows + 2 * r, w = columns + 2 * r;
-  std::vector<uint8_t> work(size_t(h) * size_t(w)), next(work.size());
-  for (int32_t y = 0; y < h; ++y) std::copy_n(source + int64_t(y - r) * stride - r, w, &work[size_t(y) * w]);
-  const auto at = [&](const std::vector<uint8_t>& v, int32_t y, int32_t x) -> uint8_t {
-    return y < 0 || x < 0 || y >= h || x >= w ? 0 : v[size_t(y) * w + size_t(x)];
-  };
-  // The square: rows, then columns.
-  for (int pass = 0; pass < 2 && a > 0; ++pass) {
-    for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        uint8_t v = start;
-        for (int32_t d = -a; d <= a; ++d) v = pick(v, pass == 0 ? at(work, y, x + d) : at(work, y + d, x));
-        next[size_t(y) * w + size_t(x)] = v;
-      }
-    }
-    work.swap(next);
+  // The work area: the result grown by r, read from the padded source,
+  // inside a frame of one pixel of 0 that the cross reads without checks.
+  const int32_t h = rows + 2 * r, w = columns + 2 * r, pitch = w + 2;
+  std::vector<uint8_t> work(size_t(h + 2) * size_t(pitch), 0), next(work.size(), 0);
+  const auto line = [pitch](std::vector<uint8_t>& v, int32_t y) { return v.data() + size_t(y + 1) * pitch + 1; };
+  for (int32_t y = 0; y < h; ++y) std::copy_n(source + int64_t(y - r) * stride - r, w, line(work, y));
+  if (a > 0) {
+    RunningPick(h, w, pitch, line(work, 0), line(next, 0), a, true, pick);
+    RunningPick(h, w, pitch, line(next, 0), line(work, 0), a, false, pick);
   }
   for (int32_t step = 0; step < b; ++step) {
     for (int32_t y = 0; y < h; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        uint8_t v = pick(at(work, y, x), at(work, y - 1, x));
-        v = pick(pick(v, at(work, y + 1, x)), pick(at(work, y, x - 1), at(work, y, x + 1)));
-        next[size_t(y) * w + size_t(x)] = v;
-      }
+      const uint8_t* up = line(work, y - 1);
+      const uint8_t* middle = line(work, y);
+      const uint8_t* down = line(work, y + 1);
+      uint8_t* out = line(next, y);
+      for (int32_t x = 0; x < w; ++x)
+        out[x] = pick(pick(pick(middle[x], up[x]), pick(down[x], middle[x - 1])), middle[x + 1]);
     }
     work.swap(next);
   }
   for (int32_t y = 0; y < rows; ++y) {
-    std::copy_n(&work[size_t(y + r) * w + size_t(r)], columns, result + int64_t(y) * columns);
+    std::copy_n(line(work, y + r) + r, columns, result + int64_t(y) * columns);
     progress.Step();
   }
 }
 
-uint8_t Larger(uint8_t p, uint8_t q) { return std::max(p, q); }
-uint8_t Smaller(uint8_t p, uint8_t q) { return std::min(p, q); }
-
 }  // namespace
 
 void ExpandMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
-  Octagon(r, rows, columns, source, result, stride, 0, &Larger);
+  Octagon(r, rows, columns, source, result, stride, Larger{});
 }
 
 void ContractMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
-  Octagon(r, rows, columns, source, result, stride, 255, &Smaller);
+  Octagon(r, rows, columns, source, result, stride, Smaller{});
   ShowDone();
 }
 

@@ -7,7 +7,10 @@ from the module and the host (tool_brushes.py): the stroke is as wide as the
 picked brush, one dab's profile equals the brush's coverage, and dabs lie as
 many pointer positions apart as the brush's spacing says. An Alt-click on a
 cell takes that brush out of the list, and a cancelled New Brush adds no
-cell.
+cell. The option bar's brush button shows the brush pop-up, whose cell picks
+the brush as the palette's does; torn off, the pop-up leaves the Brushes
+palette where it was let go (its place and end picture under --snapshot; its grid drawn, read
+with Pillow).
 
 usage: brushes_palette_test.py LUMARO MODULE_DIR
 """
@@ -113,5 +116,28 @@ json.dump(HEAD + [{"dialog": [103, {"menu": "New Brush..."}]}, {"dialog": [2]}, 
 run = lumaro("play", path("white.png"), path("new.json"), path("new.png"))
 check("new: cancelled, the grid keeps its 15 cells", run.returncode == 1 and "row 16 of item 100" in run.stderr,
       run.stderr)
+
+# The brush button's pop-up: cell 5 picks brush 5, as the palette's cell does.
+POPUP = 290
+picture, _ = play("popup", [{"brush-button": True}, {"dialog": [80, {"cell": 5}]}] + drag(60, [150, 150]))
+if picture is not None:
+    check("popup: its cell 5 paints as the palette's", trimmed_size("popup") == (25, 25), str(trimmed_size("popup")))
+
+# Torn off at (420, 260), it is the Brushes palette there, the one shown
+# before closed: one palette at the end, standing where the pop-up was let go.
+snapshots = path("torn")
+os.makedirs(snapshots, exist_ok=True)
+json.dump(HEAD + [{"dialog": [100, {"cell": 5}]}, {"brush-button": True},
+                  {"dialog": [POPUP, {"tear-off": [420, 260]}]}], open(path("torn.json"), "w"))
+run = lumaro("play", "--snapshot", snapshots, path("white.png"), path("torn.json"), path("torn.png"))
+check("torn: plays", run.returncode == 0, run.stdout + run.stderr)
+ends = sorted(f for f in os.listdir(snapshots) if f.endswith("-end.json"))
+check("torn: one palette is open at the end", len(ends) == 1, str(ends))
+if len(ends) == 1:
+    shown = json.load(open(os.path.join(snapshots, ends[0])))
+    place = [shown["palette"].get("left"), shown["palette"].get("top")]
+    check("torn: the palette stands where the pop-up was let go", place == [420, 260], str(place))
+    end_picture = np.array(Image.open(os.path.join(snapshots, ends[0][:-5] + ".png")).convert("L"))
+    check("torn: the palette's grid is drawn", (end_picture < 200).sum() > 200, str((end_picture < 200).sum()))
 
 finish("brushes palette")

@@ -11,6 +11,7 @@
 #include "blend_tool.h"
 #include "brushwork_fixture.h"
 #include "host/messages.h"
+#include "paint_modes.h"
 #include "sdk/paint_records.h"
 
 namespace lm::brushwork {
@@ -154,6 +155,47 @@ TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
     EXPECT_EQ(image->channels[0].channel->Get(r, 240), 255) << "past the end";
     EXPECT_EQ(image->channels[0].channel->Get(r, 130), (130 - 30) * 255 / 200);
   }
+}
+
+// The Blend's modes menu keeps "Normal" and enables the arithmetic modes in
+// every image mode but bitmap, indexed and Lab, where the painting tools
+// enable them only in the modes whose planes are light values.
+TEST_F(BlendToolTest, ItsModesMenuFollowsItsOwnRules) {
+  const auto item = [&](int i) { return Record().modePopupSource->items[size_t(i - 1)]; };
+  const auto enabled = [&](int from, int to) {
+    bool all = true, none = true;
+    for (int i = from; i <= to; ++i) (item(i)->enabled ? none : all) = false;
+    return all ? 1 : none ? 0 : -1;
+  };
+  const auto activate = [&](const char(&tool)[5], int16_t imageMode) {
+    PaintImageModeRecord mode{0, imageMode};
+    return host().procs().DeliverMessage(Tool(tool), TM_PAINT_TOOL_ACTIVATED, &mode);
+  };
+  const struct {
+    int16_t imageMode;
+    int arithmetic, component;
+  } cases[] = {{kModeBitmap, 0, 0}, {kModeIndexed, 0, 0}, {kModeGray, 1, 0}, {kModeRGB, 1, 1},
+               {kModeCMYK, 1, 1},   {kModeLab, 0, 1},     {kModeHSL, 1, 0},  {kModeTwoChannel, 1, 0}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(activate("blen", c.imageMode), 1);
+    ASSERT_EQ(Record().modePopupSource->items.size(), 17u);
+    EXPECT_EQ(item(1)->text, "Normal") << c.imageMode;
+    EXPECT_EQ(enabled(4, 8), c.arithmetic) << c.imageMode;
+    EXPECT_EQ(enabled(10, 12), c.arithmetic) << c.imageMode;
+    EXPECT_EQ(enabled(14, 17), c.component) << c.imageMode;
+  }
+  // The painting tools' rules differ in a two-channel image.
+  ASSERT_EQ(activate("pair", kModeTwoChannel), 1);
+  EXPECT_EQ(enabled(4, 8), 0);
+  // Multiply chosen for the Blend cannot be shown in Lab, and comes back in RGB.
+  ASSERT_EQ(activate("blen", kModeRGB), 1);
+  Record().modePopupValue = 4;
+  ASSERT_EQ(host().procs().DeliverMessage(Tool("blen"), TM_PAINT_TOOL_DEACTIVATED, nullptr), 1);
+  ASSERT_EQ(activate("blen", kModeLab), 1);
+  EXPECT_EQ(Record().modePopupValue, kNoModeCommand);
+  PaintImageModeRecord rgb{0, kModeRGB};
+  host().procs().DeliverMessage(Tool("blen"), TM_PAINT_IMAGE_MODE_CHANGED, &rgb);
+  EXPECT_EQ(Record().modePopupValue, 4);
 }
 
 }  // namespace

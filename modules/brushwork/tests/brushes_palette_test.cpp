@@ -7,9 +7,12 @@
 
 #include "brush_list.h"
 #include "brush_options.h"
+#include "brush_popup.h"
 #include "brushes_palette.h"
 #include "brushwork_fixture.h"
+#include "sdk/paint_records.h"
 #include "sdk/procs/keyed_blocks_types.h"
+#include "sdk/procs/list_highlight_events.h"
 #include "sdk/procs/ui_types.h"
 
 namespace lm::brushwork {
@@ -94,6 +97,94 @@ TEST_F(BrushesPaletteTest, WindowsCommandTogglesItAndSavingKeepsWhetherItShows) 
   EXPECT_EQ(state.open, 0);
   Send(TM_RESTORE_PALETTES);
   EXPECT_EQ(Record().brushPalette, nullptr);
+}
+
+// A tool's brush index past the list (kept from a longer one) comes back as
+// the last brush, one below it as none; the palette shows the same.
+TEST_F(BrushesPaletteTest, ABrushIndexPastTheListIsTheLastBrush) {
+  Open();
+  int16_t index = 40;
+  AnswerSelectBrush(toolId_, &index);
+  EXPECT_EQ(index, 15);
+  EXPECT_EQ(Record().currentBrush, 15);
+  EXPECT_EQ(BrushesPaletteSelection(), 15);
+  index = -3;
+  AnswerSelectBrush(toolId_, &index);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(BrushesPaletteSelection(), 0);
+}
+
+// A highlight under the held button moves only the palette's selection
+// (which the menu's Delete Brush takes); taken off, none is selected; a
+// cell chosen is both the selection and the tools' brush.
+TEST_F(BrushesPaletteTest, AHighlightMovesOnlyThePalettesSelection) {
+  Open();
+  DialogWindow* palette = Record().brushPalette;
+  ASSERT_NE(palette->Item(kBrushGridItem), nullptr);
+  const auto tell = [&](uint32_t code, int32_t row) {
+    ListRowRecord cell{};
+    cell.row = row;
+    return host().ui().ListEvent(*palette, *palette->Item(kBrushGridItem), code, &cell);
+  };
+  const auto deleteSelected = [&] {
+    PaletteMenuCommandRecord chosen{nullptr, 2};
+    host().ui().Event(*palette, kBrushMenuPopupItem, TM_PALETTE_MENU_COMMAND, &chosen);
+  };
+  const int16_t before = Record().currentBrush;
+  EXPECT_EQ(tell(TM_DIALOG_LIST_HILITE_ROW, 7), 1);
+  EXPECT_EQ(tell(TM_DIALOG_LIST_UNHILITE_ROW, 7), 1);
+  EXPECT_EQ(Record().currentBrush, before);
+  deleteSelected();
+  EXPECT_EQ(Record().brushCount, 15) << "no cell was selected to delete";
+  Brush* fifth = Slot(5);
+  EXPECT_EQ(tell(TM_DIALOG_LIST_HILITE_ROW, 4), 1);
+  EXPECT_EQ(Record().currentBrush, before);
+  deleteSelected();
+  EXPECT_EQ(Record().brushCount, 14);
+  EXPECT_EQ(Slot(4), fifth) << "the highlighted brush went";
+  EXPECT_EQ(tell(TM_DIALOG_LIST_ROW_CHOSEN, 9), 1);
+  EXPECT_EQ(Record().currentBrush, 9);
+}
+
+// The brush button's pop-up: a cell picks the tools' brush and nothing of
+// the pop-up stays; torn off, it becomes the Brushes palette where it was
+// let go, in place of the one that was open.
+class BrushPopupTest : public BrushesPaletteTest {
+ protected:
+  static constexpr int32_t kPopupGrid = 80;
+  void ShowPopup() {
+    BrushPopupRequest request{{0, 0, 0}, host().ui().MainWindow()};
+    Send(TM_SHOW_BRUSH_POPUP, &request);
+  }
+};
+
+TEST_F(BrushPopupTest, ACellPicksTheBrushAndThePopupGoes) {
+  Start();
+  host().ui().script().ClickCell(kPopupGrid, 7);
+  ShowPopup();
+  EXPECT_TRUE(host().ui().missingTemplates().empty());
+  EXPECT_EQ(Record().currentBrush, 7);
+  EXPECT_EQ(Record().brushPalette, nullptr);
+  EXPECT_TRUE(host().ui().panels().open().empty());
+  // Left with a click outside, it changes nothing.
+  ShowPopup();
+  EXPECT_EQ(Record().currentBrush, 7);
+  EXPECT_TRUE(host().ui().panels().open().empty());
+}
+
+TEST_F(BrushPopupTest, TornOffItReopensThePaletteWhereItWasLetGo) {
+  Open();
+  // The palette shown first stands elsewhere; the one the pop-up leaves
+  // replaces it (its record may take the old one's memory).
+  ASSERT_NE(Record().brushPalette->left, 300);
+  host().ui().script().TearOffPanel(int32_t(kBrushPopupId), 300, 200);
+  ShowPopup();
+  ASSERT_NE(Record().brushPalette, nullptr);
+  EXPECT_EQ(host().ui().palettes().size(), 1u);
+  EXPECT_EQ(Record().brushPalette->left, 300);
+  EXPECT_EQ(Record().brushPalette->top, 200);
+  EXPECT_TRUE(BrushesPaletteShown(toolId_));
+  EXPECT_TRUE(host().ui().panels().open().empty());
 }
 
 }  // namespace

@@ -16,6 +16,10 @@
 #include "sdk/image_records.h"
 #include "sdk/message_record.h"
 
+namespace platform {
+struct HWND__;
+}  // namespace platform
+
 namespace lm {
 
 struct PESessionSuite;
@@ -150,7 +154,17 @@ template <>
 struct MessageRecord<TM_SELECT_BRUSH> {
   using type = int16_t;
 };
+// The brush button of a painting tool's option bar was clicked: the paint
+// module shows its brush pop-up under the anchor window.
 inline constexpr uint32_t TM_SHOW_BRUSH_POPUP = 0x0500006B;
+struct BrushPopupRequest {
+  uint32_t reserved[3];
+  ::platform::HWND__* anchor;  // the window the pop-up opens under
+};
+template <>
+struct MessageRecord<TM_SHOW_BRUSH_POPUP> {
+  using type = BrushPopupRequest;
+};
 // {32-bit signed index; out brush}: the brush of the Brushes palette's list.
 inline constexpr uint32_t TM_GET_BRUSH = 0x20000009;
 struct Brush;

@@ -33,6 +33,8 @@
 //                                                       before it opens (no VALUE: presses ITEM)
 //   {"dialog": [TOOLBAR, {"arrow": B, "choose": "X"}]}  the arrow of the toolbar's drop-down button B,
 //                                                       then X chosen in the menu it shows
+//   {"dialog": [PANEL, {"tear-off": [X, Y]}]}           the open pop-up panel of that id dragged off
+//                                                       and let go with its top left at screen X, Y
 //   {"dialog": [BUTTON, {"choose": "X"}]}               the dialog's button clicked in its middle, then
 //                                                       X chosen in the menu it pops up
 //   {"alert": N} {"alert": "text"}                     an answer for the alerts the action before it
@@ -47,6 +49,8 @@
 //                                                       window's list of arrowheads dragged there
 //                                                       ("modifiers": [...]: keys held as it is let go)
 //   {"close": PANEL}                                    the open panel (palette) of that id is closed
+//   {"brush-button": true}                              the brush button of the chosen painting
+//                                                       tool's option bar clicked (its brush pop-up)
 //   {"file": "PATH"} {"file": ["PATH", ...]}            an answer for the file dialogs the action
 //                                                       before it opens: the next one takes these
 //                                                       files

@@ -35,6 +35,7 @@ struct UserAction {
     kClickCell,     // item = a grid's control id, value = cell: the newest such grid
     kOpenCell,      // the same, clicked twice
     kClosePanel,    // item = the panel's id (0: the newest panel), value = the result
+    kTearOffPanel,  // item = the pop-up panel's id: dragged off to point (screen) and let go there
     kDockPanel,     // item = the panel's id
     kUndockPanel,   // item = the panel's id
     // Outside dialogs, on the current document:
@@ -94,6 +95,9 @@ struct UserAction {
     // that item; `modifiers` held throughout; the pointer rests
     // `milliseconds` over the target before it is let go.
     kDragListRows,
+    // The brush button of the current painting tool's option bar is clicked:
+    // its module shows the brush pop-up (TM_SHOW_BRUSH_POPUP).
+    kBrushButton,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -182,6 +186,8 @@ class UserScript {
   UserScript& ClickCell(int32_t grid, int32_t cell);
   UserScript& OpenCell(int32_t grid, int32_t cell);
   UserScript& ClosePanel(int32_t panel, int32_t result);
+  // The pop-up panel dragged off and let go with its top left at (left, top) of the screen.
+  UserScript& TearOffPanel(int32_t panel, int32_t left, int32_t top);
   UserScript& DockPanel(int32_t panel);
   UserScript& UndockPanel(int32_t panel);
   UserScript& AskHelp(int32_t item) { return Add(UserAction(UserAction::Kind::kAskHelp, item)); }
