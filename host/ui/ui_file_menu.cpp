@@ -1,9 +1,15 @@
 // The File menu's own item: "Export...", which asks where to write and
 // writes the document in the format the file's extension names, through the
-// module that registered that format (its options dialog and all).
+// module that registered that format (its options dialog and all); and the
+// commands the host lists there for tools that place no item of their own.
+#include <cstring>
+
 #include "host/files.h"
 #include "host/host.h"
+#include "host/tools.h"
 #include "host/ui.h"
+#include "sdk/fourcc.h"
+#include "sdk/module_resources.h"
 
 namespace lm::host {
 
@@ -25,6 +31,45 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   if (result.status == 0 || result.status == kFileCancelled) return "";
   if (!result.message.empty()) return result.message;
   return !result.refusal.empty() ? result.refusal : "the export of \"" + answer.path + "\" failed";
+}
+
+namespace {
+
+// A command the host lists for a tool: its text is the tool's own string.
+struct HostListedCommand {
+  uint32_t owner;
+  const char* submenu;
+  int32_t command;
+  uint32_t textId;
+};
+constexpr HostListedCommand kHostListedCommands[] = {
+    {FourCC("ioft"), "Acquire", 100, 201},  // the import tool's Acquire TIFF
+};
+
+const char* ToolText(const LoadedTool& tool, uint32_t id) {
+  if (tool.resources == nullptr) return nullptr;
+  for (const StringResource& entry : tool.resources->strings)
+    if (entry.id == id) return entry.text;
+  return nullptr;
+}
+
+}  // namespace
+
+void Ui::ListHostCommands() {
+  for (const HostListedCommand& listed : kHostListedCommands) {
+    const int16_t id = host_.tools().Find(listed.owner);
+    LoadedTool* tool = id >= 0 ? host_.tools().Get(id) : nullptr;
+    const char* text = tool != nullptr && tool->state == ToolState::Running ? ToolText(*tool, listed.textId) : nullptr;
+    if (text == nullptr) continue;
+    MenuNode* submenu = NewNode(listed.submenu, true);
+    MenuNode* item = NewNode(text, false);
+    item->command = true;
+    item->owner = listed.owner;
+    item->number = listed.command;
+    item->parent = submenu;
+    submenu->items.push_back(item);
+    if (!PlaceInHostMenu(kFileHostMenu, submenu)) DisposeNode(submenu);
+  }
 }
 
 }  // namespace lm::host

@@ -359,8 +359,21 @@ void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   }
 }
 
-// The files a "file" answer names: one path, or several for one dialog.
-std::string ReadFileAnswer(const json& value, const Reader& read) {
+// The files a "file" answer names: one path, or several for one dialog, or
+// {"paths": …, "option": true|false} with the dialog's option box.
+std::string ReadFileAnswer(const json& answer, const Reader& read, int32_t* option) {
+  *option = -1;
+  json value = answer;
+  if (answer.is_object()) {
+    for (const auto& [key, _] : answer.items())
+      if (key != "paths" && key != "option") read.Fail("a file answer object has \"paths\" and \"option\"");
+    if (!answer.contains("paths")) read.Fail("a file answer object names its \"paths\"");
+    if (answer.contains("option")) {
+      if (!answer["option"].is_boolean()) read.Fail("a file answer's \"option\" is true or false");
+      *option = answer["option"].get<bool>() ? 1 : 0;
+    }
+    value = answer["paths"];
+  }
   const json list = value.is_array() ? value : json::array({value});
   std::string paths;
   for (const json& path : list) {
@@ -677,7 +690,9 @@ std::vector<PlayStep> ParsePlayScript(const json& script) {
     }
     if (name == "file") {
       if (steps.empty()) throw PlayScriptError(i, name, "a file answer follows the action that opens the dialog");
-      steps.back().fileAnswers.push_back(ReadFileAnswer(script[i][name], Reader(i, name)));
+      int32_t option = -1;
+      steps.back().fileAnswers.push_back(ReadFileAnswer(script[i][name], Reader(i, name), &option));
+      steps.back().fileOptions.push_back(option);
       continue;
     }
     if (name == "alert") {
@@ -803,7 +818,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
       Files& files = host.files();
       const size_t fileDialogs = files.shownDialogs().size();
-      for (const std::string& paths : step.fileAnswers) files.AnswerFileDialog(paths);
+      for (size_t f = 0; f < step.fileAnswers.size(); ++f)
+        files.AnswerFileDialog(step.fileAnswers[f], 1, step.fileOptions[f]);
       const size_t missing = ui.missingTemplates().size();
       // A wait plays nothing; the answers after it go to the palette in front.
       std::string problem;

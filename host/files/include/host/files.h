@@ -27,6 +27,7 @@ struct FileDialogAnswer {
   std::string path;
   int32_t status = 0;
   uint32_t chosenType = 1;  // open dialogs: which listed type, from 1
+  int32_t option = -1;      // a dialog's option box: 0 clear, 1 set, -1 left as shown
 };
 
 enum class FileDialogKind { Open, Save, Folder };
@@ -110,10 +111,10 @@ class Files {
   const Folders& folders() const { return folders_; }
 
   // --- scripted file dialogs; with no answer left the user cancels (-128)
-  void AnswerFileDialog(std::string path, uint32_t chosenType = 1) {
-    answers_.push_back({std::move(path), 0, chosenType});
+  void AnswerFileDialog(std::string path, uint32_t chosenType = 1, int32_t option = -1) {
+    answers_.push_back({std::move(path), 0, chosenType, option});
   }
-  void CancelFileDialog(int32_t status = kFileDialogCancelled) { answers_.push_back({"", status, 0}); }
+  void CancelFileDialog(int32_t status = kFileDialogCancelled) { answers_.push_back({"", status, 0, -1}); }
   FileDialogAnswer TakeDialogAnswer(FileDialogKind kind, const char* prompt, const char* defaultName);
   const std::vector<ShownFileDialog>& shownDialogs() const { return shown_; }
 

@@ -204,6 +204,9 @@ class Ui {
   std::string SelectAllOnPage();
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
   std::string ChooseFileMenuItem(const std::string& label, bool* own);
+  // The commands the host lists for tools that register no menu item
+  // (ui_file_menu.cpp): File > Acquire > the import tool's "TIFF...".
+  void ListHostCommands();
   // The slide transitions the modules registered, offered by the host's
   // per-slide settings (ui_transitions.cpp).
   struct RegisteredTransition {
