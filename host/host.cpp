@@ -94,6 +94,7 @@ Host::Host(HostOptions options)
   ui_->SetDefaultToolProc(ArrowToolProc());
   // What a tool that quits had tied to objects goes with it.
   tools_->SetQuitHook([this](uint32_t code) { documents_->ReleaseOwner(code); });
+  tools_->SetStartHook([this] { ui_->ListHostCommands(); });
   // A closing document's paint objects take their images with them; a paint
   // session on one of them ends first, so its selection goes too.
   documents_->SetClosingHook([this](const std::vector<ObjectRef>& objects) {

@@ -125,6 +125,7 @@ void Tools::StartAll() {
   for (auto& tool : tools_) {
     if (tool->state == ToolState::Running) Deliver(*tool, TM_PUBLISH_SUITES, nullptr, 0);
   }
+  if (startHook_) startHook_();
 }
 
 void Tools::QuitAll() {

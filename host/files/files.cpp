@@ -125,7 +125,7 @@ void Files::MoveCreatorAndType(const std::string& from, const std::string& to) {
 }
 
 FileDialogAnswer Files::TakeDialogAnswer(FileDialogKind kind, const char* prompt, const char* defaultName) {
-  FileDialogAnswer answer{"", kFileDialogCancelled, 0};
+  FileDialogAnswer answer{"", kFileDialogCancelled, 0, -1, false};
   if (!answers_.empty()) {
     answer = std::move(answers_.front());
     answers_.pop_front();

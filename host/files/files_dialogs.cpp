@@ -54,12 +54,7 @@ int32_t ChooseFolderDialog(void*, const char* title, char* buffer, int32_t size)
 }
 
 // One answer of the script may name several files, one a line.
-int32_t ChooseFilesFrom(void*, FileList* list, const char*, const char*, int32_t multiple, int32_t* count,
-                        const char* title, const char* folder) {
-  if (count != nullptr) *count = 0;
-  if (list == nullptr) return kFileParamError;
-  const FileDialogAnswer answer = CurrentFiles().TakeDialogAnswer(FileDialogKind::Open, title, folder);
-  if (answer.status != 0) return answer.status;
+int32_t AddAnswerToList(const FileDialogAnswer& answer, FileList* list, int32_t multiple, int32_t* count) {
   FileSystemService& service = *CurrentHost().services().fileSystem;
   size_t start = 0;
   int32_t added = 0;
@@ -80,6 +75,24 @@ int32_t ChooseFilesFrom(void*, FileList* list, const char*, const char*, int32_t
   return 0;
 }
 
+int32_t ChooseFilesFrom(void*, FileList* list, const char*, const char*, int32_t multiple, int32_t* count,
+                        const char* title, const char* folder) {
+  if (count != nullptr) *count = 0;
+  if (list == nullptr) return kFileParamError;
+  const FileDialogAnswer answer = CurrentFiles().TakeDialogAnswer(FileDialogKind::Open, title, folder);
+  if (answer.status != 0) return answer.status;
+  return AddAnswerToList(answer, list, multiple, count);
+}
+
+int32_t OpenFilesDialog(void*, FileList* list, const char*, const char*, int32_t multiple, uint32_t, const char* prompt,
+                        uint8_t* option) {
+  if (list == nullptr) return kFileParamError;
+  const FileDialogAnswer answer = CurrentFiles().TakeDialogAnswer(FileDialogKind::Open, prompt, nullptr);
+  if (answer.status != 0) return answer.status;
+  if (option != nullptr && answer.option >= 0) *option = uint8_t(answer.option);
+  return AddAnswerToList(answer, list, multiple, nullptr);
+}
+
 int32_t ChooseFiles(void* owner, FileList* list, const char* extension, const char* filter, int32_t multiple,
                     int32_t* count, const char* title) {
   return ChooseFilesFrom(owner, list, extension, filter, multiple, count, title, nullptr);
@@ -93,6 +106,7 @@ void FillFileDialogOperations(FileSystemService& table) {
   table.ChooseFolderDialog = &ChooseFolderDialog;
   table.ChooseFiles = &ChooseFiles;
   table.ChooseFilesFrom = &ChooseFilesFrom;
+  table.OpenFilesDialog = &OpenFilesDialog;
 }
 
 }  // namespace lm::host

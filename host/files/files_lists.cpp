@@ -1,6 +1,9 @@
 // File lists of FileSystemService: numbered from 1, holding copies of the
 // specifications added, which go with the list.
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/files.h"
@@ -55,6 +58,12 @@ int32_t RemoveFromFileList(FileList* list, int32_t index) {
   return 0;
 }
 
+int32_t FindInFileList(FileSpec spec) {
+  const std::string* path = CurrentFiles().SpecPath(spec);
+  std::error_code error;
+  return path != nullptr && std::filesystem::is_regular_file(*path, error) ? 1 : 0;
+}
+
 }  // namespace
 
 void FillFileListOperations(FileSystemService& table) {
@@ -64,6 +73,7 @@ void FillFileListOperations(FileSystemService& table) {
   table.GetFileListCount = &GetFileListCount;
   table.GetFileListItem = &GetFileListItem;
   table.RemoveFromFileList = &RemoveFromFileList;
+  table.FindInFileList = &FindInFileList;
 }
 
 }  // namespace lm::host

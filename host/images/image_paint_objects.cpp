@@ -1,7 +1,7 @@
 // Paint objects: drawing objects of kind 55 whose content is an image
 // document the object owns; their transparency masks; and the formats that
 // modules register for proxy images (kept as records: this host holds every
-// image in memory and makes no proxies).
+// image in memory; its proxy objects are in image_proxies.cpp).
 #include <cstring>
 #include <unordered_set>
 
@@ -142,7 +142,10 @@ int32_t RegisterProxyFormat(const ProxyFormatRecord* record) {
 
 PaintObjectSuite gPaintObjects{&NewPaintObject, &NewPaintObjectFromImage, &IsPaintObject,
                                &GetImageInfo,   &SetObjectImage,          &GetObjectImage};
-PaintProxySuite gPaintProxy{&GetProxyHandler, &NewProxyImage, &RegisterProxyFormat, &ConvertToProxyImage, &AttachProxy};
+// The proxy objects' own members come from image_proxies.cpp.
+PaintProxySuite gPaintProxy{
+    &GetProxyHandler, &NewProxyImage, &RegisterProxyFormat, &ConvertToProxyImage, &AttachProxy, nullptr, nullptr,
+    nullptr,          nullptr};
 ObjectTransparencySuite gTransparency{&SetTransparencyMask, &GetTransparencyMask, &SetOpacity,
                                       &GetOpacity,          &SetBlendMode,        &GetBlendMode};
 int32_t IsCalibrationOn() { return 0; }
@@ -156,6 +159,7 @@ void Publish(Host& host, const char* name, Suite& suite) {
 }  // namespace
 
 void PublishPaintSuites(Host& host) {
+  FillProxyOperations(gPaintProxy);
   Publish(host, kPaintObjectSuiteName, gPaintObjects);
   Publish(host, kPaintProxySuiteName, gPaintProxy);
   Publish(host, kObjectTransparencySuiteName, gTransparency);

@@ -18,6 +18,7 @@
 #include "host_testing/module_host.h"
 #include "platform/library.h"
 #include "platform/staged_file.h"
+#include "sdk/fourcc.h"
 #include "sdk/services/file_system_service.h"
 
 namespace {
@@ -382,6 +383,38 @@ TEST_F(FilesTest, FileListsOwnTheirCopies) {
   fs().DisposeFileList(list);
   fs().DisposeFileSpec(b);
   EXPECT_EQ(files().LiveSpecs(), 0u);
+}
+
+// The several-file open dialog with its option box, and whether a listed
+// file can still be found.
+TEST_F(FilesTest, TheOpenFilesDialogAnswersItsOptionBox) {
+  std::filesystem::create_directory(Path("folder"));
+  { std::ofstream(Path("here.tif")) << "x"; }
+  lm::FileList* list = nullptr;
+  ASSERT_EQ(fs().NewFileList(&list), 0);
+  struct Case {
+    int32_t answered;
+    uint8_t before, after;
+  };
+  for (const Case c : {Case{1, 0, 1}, Case{0, 1, 0}, Case{-1, 1, 1}}) {
+    SCOPED_TRACE(c.answered);
+    files().AnswerFileDialog(Path("here.tif") + "\n" + Path("gone.tif"), 1, c.answered);
+    uint8_t option = c.before;
+    ASSERT_EQ(fs().OpenFilesDialog(nullptr, list, "TIF", "TIFF", 1, lm::FourCC("TIFF"), "Pick", &option), 0);
+    EXPECT_EQ(option, c.after);
+  }
+  EXPECT_EQ(fs().GetFileListCount(list), 6);
+  EXPECT_EQ(fs().FindInFileList(fs().GetFileListItem(list, 1)), 1);
+  EXPECT_EQ(fs().FindInFileList(fs().GetFileListItem(list, 2)), 0);
+  const FileSpec folder = Spec(Path("folder"));
+  EXPECT_EQ(fs().FindInFileList(folder), 0) << "a folder is no file";
+  EXPECT_EQ(fs().FindInFileList(0), 0);
+  uint8_t option = 1;
+  EXPECT_EQ(fs().OpenFilesDialog(nullptr, list, "TIF", "TIFF", 1, 0, "Pick", &option), lm::kFileDialogCancelled);
+  EXPECT_EQ(option, 1) << "no answer left: the user cancels";
+  EXPECT_EQ(files().shownDialogs().back().prompt, "Pick");
+  fs().DisposeFileSpec(folder);
+  fs().DisposeFileList(list);
 }
 
 }  // namespace

@@ -1,13 +1,28 @@
 // The File menu's own item: "Export...", which asks where to write and
 // writes the document in the format the file's extension names, through the
-// module that registered that format (its options dialog and all).
+// module that registered that format (its options dialog and all); and the
+// commands the host lists there for tools that place no item of their own.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "host/file_preview_picture.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/tools.h"
 #include "host/ui.h"
+#include "sdk/fourcc.h"
+#include "sdk/module_resources.h"
 
 namespace lm::host {
 
 std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
+  if (NamesMenuItem("Open...", label)) {
+    *own = true;
+    return RunOpenDialog();
+  }
   *own = NamesMenuItem("Export...", label);
   if (!*own) return "";
   Files& files = host_.files();
@@ -25,6 +40,84 @@ std::string Ui::ChooseFileMenuItem(const std::string& label, bool* own) {
   if (result.status == 0 || result.status == kFileCancelled) return "";
   if (!result.message.empty()) return result.message;
   return !result.refusal.empty() ? result.refusal : "the export of \"" + answer.path + "\" failed";
+}
+
+// The open dialog: each file the user highlights shows its owner's preview
+// and texts (with --snapshot, a picture and a text file each); a file
+// chosen is opened as the document.
+std::string Ui::RunOpenDialog() {
+  constexpr int32_t kPreviewSide = 200;
+  Files& files = host_.files();
+  const FileDialogAnswer answer = files.TakeDialogAnswer(FileDialogKind::Open, "Open", "");
+  CommandLineDialogs& settings = CommandLineDialogSettings();
+  size_t start = 0;
+  while (start < answer.path.size()) {
+    const size_t end = std::min(answer.path.find('\n', start), answer.path.size());
+    const std::string path = answer.path.substr(start, end - start);
+    start = end + 1;
+    if (path.empty()) continue;
+    std::string picture;
+    char name[64];
+    std::snprintf(name, sizeof name, "%02zu-host-open-preview", settings.snapshots.size() + 1);
+    if (!settings.snapshotFolder.empty()) picture = (settings.snapshotFolder / (std::string(name) + ".png")).string();
+    std::string problem;
+    previews_.push_back(PreviewInDialogArea(host_, path, kPreviewSide, kPreviewSide, picture, &problem));
+    if (!problem.empty()) settings.problems.push_back(problem);
+    if (picture.empty()) continue;
+    settings.snapshots.push_back(picture);
+    const ShownPreview& shown = previews_.back();
+    const std::filesystem::path texts = settings.snapshotFolder / (std::string(name) + ".txt");
+    std::ofstream out(texts, std::ios::binary);
+    out << "file: " << std::filesystem::path(path).filename().string() << "\npreview: " << (shown.drawn ? "yes" : "no")
+        << "\ntitle: " << shown.title << "\ncreator: " << shown.creator << "\ncreator part 2: " << shown.creatorPart2
+        << "\n";
+    if (!out.good()) settings.problems.push_back(texts.string() + ": cannot write the preview's texts");
+  }
+  if (answer.status != 0 || answer.highlightOnly || answer.path.empty()) return "";
+  const std::string chosen = answer.path.substr(0, answer.path.find('\n'));
+  const FileOperationResult result = files.ImportFile(chosen);
+  if (result.status == 0 || result.status == kFileCancelled) return "";
+  if (!result.message.empty()) return result.message;
+  return !result.refusal.empty() ? result.refusal : "\"" + chosen + "\" could not be opened";
+}
+
+namespace {
+
+// A command the host lists for a tool: its text is the tool's own string.
+struct HostListedCommand {
+  uint32_t owner;
+  const char* submenu;
+  int32_t command;
+  uint32_t textId;
+};
+constexpr HostListedCommand kHostListedCommands[] = {
+    {FourCC("ioft"), "Acquire", 100, 201},  // the import tool's Acquire TIFF
+};
+
+const char* ToolText(const LoadedTool& tool, uint32_t id) {
+  if (tool.resources == nullptr) return nullptr;
+  for (const StringResource& entry : tool.resources->strings)
+    if (entry.id == id) return entry.text;
+  return nullptr;
+}
+
+}  // namespace
+
+void Ui::ListHostCommands() {
+  for (const HostListedCommand& listed : kHostListedCommands) {
+    const int16_t id = host_.tools().Find(listed.owner);
+    LoadedTool* tool = id >= 0 ? host_.tools().Get(id) : nullptr;
+    const char* text = tool != nullptr && tool->state == ToolState::Running ? ToolText(*tool, listed.textId) : nullptr;
+    if (text == nullptr) continue;
+    MenuNode* submenu = NewNode(listed.submenu, true);
+    MenuNode* item = NewNode(text, false);
+    item->command = true;
+    item->owner = listed.owner;
+    item->number = listed.command;
+    item->parent = submenu;
+    submenu->items.push_back(item);
+    if (!PlaceInHostMenu(kFileHostMenu, submenu)) DisposeNode(submenu);
+  }
 }
 
 }  // namespace lm::host

@@ -272,7 +272,10 @@ std::string Ui::ChooseObjectMenuItem(const std::string& path) {
       found = true;
       if (!enabled || !item->enabled) continue;
       ObjectCommandRecord command{item->owner, item->number, 0};
+      const size_t alerts = host_.alerts().shown().size();
       host_.messages().Broadcast(TM_OBJECT_COMMAND, &command);
+      if (command.handled == kObjectCommandNotDone)
+        return NotDoneBecause(host_, alerts, "\"" + path + "\" of the object menu was not done");
       return command.handled != 0 ? "" : "no module took \"" + path + "\" of the object menu";
     }
     return "\n";

@@ -369,8 +369,28 @@ void ReadHostCommand(const json& value, const Reader& read, PlayStep& step) {
   }
 }
 
-// The files a "file" answer names: one path, or several for one dialog.
-std::string ReadFileAnswer(const json& value, const Reader& read) {
+// The files a "file" answer names: one path, or several for one dialog, or
+// {"paths": …, "option": true|false, "highlight": true|false} with the
+// dialog's option box, or with the files only looked at before a cancel.
+std::string ReadFileAnswer(const json& answer, const Reader& read, int32_t* option, bool* highlight) {
+  *option = -1;
+  *highlight = false;
+  json value = answer;
+  if (answer.is_object()) {
+    for (const auto& [key, _] : answer.items())
+      if (key != "paths" && key != "option" && key != "highlight")
+        read.Fail("a file answer object has \"paths\", \"option\" and \"highlight\"");
+    if (!answer.contains("paths")) read.Fail("a file answer object names its \"paths\"");
+    if (answer.contains("option")) {
+      if (!answer["option"].is_boolean()) read.Fail("a file answer's \"option\" is true or false");
+      *option = answer["option"].get<bool>() ? 1 : 0;
+    }
+    if (answer.contains("highlight")) {
+      if (!answer["highlight"].is_boolean()) read.Fail("a file answer's \"highlight\" is true or false");
+      *highlight = answer["highlight"].get<bool>();
+    }
+    value = answer["paths"];
+  }
   const json list = value.is_array() ? value : json::array({value});
   std::string paths;
   for (const json& path : list) {
@@ -690,7 +710,11 @@ std::vector<PlayStep> ParsePlayScript(const json& script) {
     }
     if (name == "file") {
       if (steps.empty()) throw PlayScriptError(i, name, "a file answer follows the action that opens the dialog");
-      steps.back().fileAnswers.push_back(ReadFileAnswer(script[i][name], Reader(i, name)));
+      int32_t option = -1;
+      bool highlight = false;
+      steps.back().fileAnswers.push_back(ReadFileAnswer(script[i][name], Reader(i, name), &option, &highlight));
+      steps.back().fileOptions.push_back(option);
+      steps.back().fileHighlights.push_back(highlight);
       continue;
     }
     if (name == "alert") {
@@ -816,7 +840,13 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
       Files& files = host.files();
       const size_t fileDialogs = files.shownDialogs().size();
-      for (const std::string& paths : step.fileAnswers) files.AnswerFileDialog(paths);
+      for (size_t f = 0; f < step.fileAnswers.size(); ++f) {
+        if (step.fileHighlights[f]) {
+          files.HighlightInFileDialog(step.fileAnswers[f]);
+        } else {
+          files.AnswerFileDialog(step.fileAnswers[f], 1, step.fileOptions[f]);
+        }
+      }
       const size_t missing = ui.missingTemplates().size();
       // A wait plays nothing; the answers after it go to the palette in front.
       std::string problem;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "epspreviewkit/eps_preview.h"
 #include "format_table.h"
 #include "import_ids.h"
 #include "import_tool.h"
@@ -117,6 +118,11 @@ int32_t CorelPreview(FileSpec spec, void* deviceContext, const int16_t rect[4]) 
   return 0;
 }
 
+int32_t EpsPreview(FilePreviewRecord& record) {
+  constexpr int32_t kHeadSize = 15000;
+  return epspreview::PreviewEpsFile(record, kHeadSize);
+}
+
 int32_t RasterPreview(FilePreviewRecord& record) {
   record.formatId = kTiffPreviewFormat;
   const CToolGate gate;
@@ -136,6 +142,8 @@ int32_t PreviewFile(FilePreviewRecord& record) {
     answer = CorelPreview(record.fileSpec, record.deviceContext, record.rect);
   } else if (code == "TIF") {
     answer = RasterPreview(record);
+  } else if (code == "AI") {
+    answer = EpsPreview(record);
   }
   return answer > 0 ? -1 : answer;
 }

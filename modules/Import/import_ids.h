@@ -7,6 +7,8 @@ namespace lm::import {
 
 // The raster module, which reads the TIFF files and previews the kit cannot.
 inline constexpr uint32_t kRasterTool = 0x67656172;  // 'gear'
+// The kit's answer for a file its filter cannot read (the raster module may).
+inline constexpr int32_t kKitCannotRead = 14;
 
 // The kit's file names and folder.
 inline constexpr int32_t kStringKitDriver = 531;      // "ISGDI32.DLL"
@@ -14,6 +16,13 @@ inline constexpr int32_t kStringFilterPattern = 532;  // "*.FLT"
 inline constexpr int32_t kStringKitFolder = 533;      // "Image Stream\"
 inline constexpr int32_t kStringTypeDetector = 534;   // "imstype.dll"
 inline constexpr int32_t kStringPowerPointBackground = 535;
+
+// The Acquire TIFF command.
+inline constexpr int32_t kStringAcquireTiffItem = 201;  // "TIFF..."
+inline constexpr int32_t kStringAcquireTiffHelp = 202;  // "Acquire TIFF"
+inline constexpr int32_t kMessageFilesNotAcquired = 203;
+inline constexpr int32_t kStringSelectTiffFiles = 537;
+inline constexpr int32_t kStringTiffFilter = 538;
 
 // Messages and buttons.
 inline constexpr int32_t kMessageNoDriver = 701;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "default_importer.h"
 #include "exportkit/helpers.h"
@@ -57,6 +61,20 @@ class DocumentSnapshot {
     PageSuite* pages = Suites().page;
     if (pages == nullptr) return;
     pageCount_ = pages->GetPageCount();
+    currentLayer_ = pages->GetCurrentLayer();
+    for (int32_t p = 1; p <= pageCount_; ++p) {
+      const PageRef page = pages->GetPageByIndex(p);
+      PageState& kept = pages_.emplace_back();
+      kept.page = page;
+      kept.name = NameOf(page, pages->GetPageName);
+      kept.flag = pages->GetPageFlag(page);
+      kept.value = pages->GetPageValue(page);
+      for (int32_t l = 1; l <= pages->GetLayerCount(page); ++l) {
+        const LayerRef layer = pages->GetLayerByIndex(page, l);
+        layers_.insert({page, layer});
+        layerNames_.emplace(layer, NameOf(layer, pages->GetLayerName));
+      }
+    }
     ForEachLayer([&](LayerRef layer) {
       const int32_t n = pages->GetObjectCount(layer);
       for (int32_t i = 1; i <= n; ++i) objects_.insert(pages->GetObjectByIndex(layer, i));
@@ -73,6 +91,25 @@ class DocumentSnapshot {
         pages->DeleteObjectAt(&at);
       }
     });
+    // Layers the run put on the pages that were there go too (slides' master
+    // layers on the first page, say), and the current layer is the old one.
+    for (int32_t p = 1; p <= std::min(pageCount_, pages->GetPageCount()); ++p) {
+      const PageRef page = pages->GetPageByIndex(p);
+      for (int32_t l = pages->GetLayerCount(page); l >= 1; --l) {
+        const LayerRef layer = pages->GetLayerByIndex(page, l);
+        if (!layers_.contains({page, layer})) pages->RemoveLayer(page, layer);
+      }
+    }
+    // A slide may have taken over the first page and its empty layer: they
+    // get back their names and values.
+    for (const PageState& kept : pages_) {
+      if (NameOf(kept.page, pages->GetPageName) != kept.name) pages->SetPageName(kept.page, kept.name.c_str());
+      if (pages->GetPageFlag(kept.page) != kept.flag) pages->SetPageFlag(kept.page, kept.flag);
+      if (pages->GetPageValue(kept.page) != kept.value) pages->SetPageValue(kept.page, kept.value);
+    }
+    for (const auto& [layer, name] : layerNames_)
+      if (NameOf(layer, pages->GetLayerName) != name) pages->SetLayerName(layer, name.c_str());
+    if (currentLayer_ != 0 && pages->GetCurrentLayer() != currentLayer_) pages->SetCurrentLayer(currentLayer_);
     const int32_t now = pages->GetPageCount();
     if (pageCount_ > 0 && now > pageCount_) pages->DeletePages(pageCount_ + 1, now - pageCount_);
   }
@@ -89,7 +126,24 @@ class DocumentSnapshot {
     }
   }
 
+  struct PageState {
+    PageRef page = 0;
+    std::string name;
+    int32_t flag = 0;
+    int32_t value = 0;
+  };
+  template <typename Ref>
+  static std::string NameOf(Ref ref, int32_t (*get)(Ref, char*, int32_t)) {
+    char name[256] = {};
+    get(ref, name, sizeof name);
+    return name;
+  }
+
   int32_t pageCount_ = 0;
+  LayerRef currentLayer_ = 0;
+  std::vector<PageState> pages_;
+  std::map<LayerRef, std::string> layerNames_;
+  std::set<std::pair<PageRef, LayerRef>> layers_;
   std::set<ObjectRef> objects_;
 };
 

@@ -13,6 +13,11 @@ using namespace lm::import;
 constexpr lm::StringResource kStrings[] = {
     {kStringKitDriver, "ISGDI32.DLL"},
     {kStringPowerPointBackground, "PowerPoint background"},
+    {kStringAcquireTiffItem, "TIFF..."},
+    {kStringAcquireTiffHelp, "Acquire TIFF"},
+    {kMessageFilesNotAcquired, "These files could not be acquired: %s"},
+    {kStringSelectTiffFiles, "Select files to acquire"},
+    {kStringTiffFilter, "TIFF (*.TIF;*.TIFF)\0*.TIF;*.TIFF"},
     {kStringFilterPattern, "*.FLT"},
     {kStringKitFolder, "Image Stream\\"},
     {kStringTypeDetector, "imstype.dll"},

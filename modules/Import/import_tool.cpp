@@ -11,16 +11,13 @@
 #include "sdk/services/action_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "suite_table.h"
+#include "tiff_acquire_command.h"
 #include "tiff_requests.h"
 
 namespace lm::import {
 namespace {
 
-// The Acquire TIFF command and its recorded step.
-constexpr int32_t kAcquireTiffCommand = 100;
-constexpr uint32_t kAcquireTiffAction = 26099;
 constexpr uint32_t kAcquireRasterModule = 0x67656172;  // 'gear'
 
 int32_t CurrentToolId() { return int32_t(CurrentToolParams->toolId); }
@@ -143,14 +140,19 @@ int32_t CLMIOFilterTool::OnQueryImportFilter(int32_t, uint32_t, void* data) {
   return 0;
 }
 
-int32_t CLMIOFilterTool::OnMenuHelp(int32_t, uint32_t, void*) { return 0; }
-int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void* data) {
+int32_t CLMIOFilterTool::OnMenuHelp(int32_t, uint32_t, void* data) {
   // The door admitted the message with its MenuCommandRecord.
-  const auto& record = *static_cast<MenuCommandRecord*>(data);
-  if (record.command == kAcquireTiffCommand) TellCommandNotAvailable(record.item);
+  AcquireMenuHelp(*static_cast<MenuCommandRecord*>(data));
   return 0;
 }
-int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, void*) { return 0; }
+int32_t CLMIOFilterTool::OnMenuCommand(int32_t, uint32_t, void* data) {
+  AcquireMenuCommand(*static_cast<MenuCommandRecord*>(data));
+  return 0;
+}
+int32_t CLMIOFilterTool::OnMenuEnable(int32_t, uint32_t, void* data) {
+  AcquireMenuEnable(*static_cast<MenuCommandRecord*>(data));
+  return 0;
+}
 int32_t CLMIOFilterTool::OnExportImage(int32_t, uint32_t, void* data) {
   // The door admitted the message with its ReadImageRequest.
   RunReadTiffImage(*static_cast<ReadImageRequest*>(data));
@@ -174,9 +176,7 @@ int32_t CLMIOFilterTool::OnAcquireTiffProxy(int32_t, uint32_t, void* data) {
 int32_t CLMIOFilterTool::OnActionPlay(int32_t, uint32_t, void* data) {
   // The door admitted the message with its ActionPlayRecord.
   auto& record = *static_cast<ActionPlayRecord*>(data);
-  record.result = record.actionId == kAcquireTiffAction
-                      ? TellNotAvailable("replay the TIFF acquisition", "the Acquire TIFF command")
-                      : -1;
+  record.result = record.actionId == kAcquireTiffAction ? ReplayAcquireAction(record.descriptor, record.context) : -1;
   return 0;
 }
 

@@ -64,9 +64,9 @@ class CLMIOFilterTool : public CLMIOToolBase {
   // The EPS row's format number when its filter is installed (kind 1, flag
   // bit 0), else 0, in the query record's answer.
   virtual int32_t OnQueryImportFilter(int32_t toolId, uint32_t code, void* data);  // 10
-  // The Acquire TIFF command, image requests of other tools, the EPS flat
-  // import and the recorded Acquire step (slots 11 to 18) are handled with
-  // the import request; until then they answer 0 and change nothing.
+  // The Acquire TIFF command (its menu messages, command 100), image
+  // requests of other tools, the EPS flat import and the recorded Acquire
+  // step (slots 11 to 18); each answers 0 and reports through its record.
   virtual int32_t OnMenuHelp(int32_t toolId, uint32_t code, void* data);          // 11
   virtual int32_t OnMenuCommand(int32_t toolId, uint32_t code, void* data);       // 12
   virtual int32_t OnMenuEnable(int32_t toolId, uint32_t code, void* data);        // 13

@@ -2,6 +2,7 @@
 
 #include "format_registration.h"
 #include "format_table.h"
+#include "import_ids.h"
 #include "import_request.h"
 #include "sdk/import_messages.h"
 #include "sdk/messages.h"
@@ -12,7 +13,6 @@ namespace lm::import {
 namespace {
 
 constexpr uint32_t kRasterModule = 0x67656172;  // 'gear'
-constexpr int32_t kKitCannotRead = 14;
 
 // The stream window lasts for one request.
 class ScopedProxyWindow {

@@ -79,26 +79,32 @@ int32_t CommandListener(ProcRecord*, int32_t, uint32_t code, void* data) {
   return kCommandListenerEvents.Dispatch(code, data);
 }
 
-void ConvertReference(ObjectRef object) {
+// False when nothing was converted; the user was told why.
+bool ConvertReference(ObjectRef object) {
   HostProcs& host = Host();
   if (QueryEpsConversion() == 0) {
     host.ShowAlert(LoadEpsfString(kStringNoFilter - kEpsfStringBase).c_str(), "OK", "", "");
-    return;
+    return false;
   }
   const EpsfRecord* record = CheckEpsfObject(object);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   const std::string path = RecordPath(*record);
   const ScopedSpec spec(path.c_str());
   if (!spec.Exists()) {
     const std::string text = LoadEpsfString(kStringNotFound - kEpsfStringBase) + path;
     host.ShowAlert(text.c_str(), "OK", "", "");
-    return;
+    return false;
   }
   ImportEpsFlatRecord request{};
   request.object = object;
   request.status = -1;
   std::memcpy(request.path, path.data(), std::min(path.size(), kPathLimit));
   host.SendToolMessage(host.FindToolByCode(kEpsfCommandsImportTool), 0, TM_IMPORT_EPS_FLAT, &request);
+  if (request.status == 0) return true;
+  // The importer's reason, when it gave one, is what the user reads.
+  const std::string why(request.text, strnlen(request.text, sizeof request.text));
+  if (request.status != 2 && !why.empty()) host.ShowAlert(why.c_str(), "OK", "", "");
+  return false;
 }
 
 struct InfoState {
@@ -193,7 +199,12 @@ bool RunObjectCommand(ObjectCommandRecord& record) {
       host.EndProgress();
       break;
     }
-    case kCommandConvert: ConvertReference(object); break;
+    case kCommandConvert:
+      if (!ConvertReference(object)) {
+        record.handled = kObjectCommandNotDone;
+        return true;
+      }
+      break;
     case kCommandInfo: RunEpsfInfoDialog(object); break;
     default: return false;
   }

@@ -9,6 +9,7 @@
 #include "epsf_export_action.h"
 #include "epsf_ids.h"
 #include "epsf_object.h"
+#include "epspreviewkit/eps_preview.h"
 #include "sdk/dos_eps.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
@@ -86,48 +87,6 @@ int32_t ImportThroughFrame(FileRecord& record) {
 
 // The export goes to the host's own EPS writer.
 
-// Copies a comment's value: from `skip` characters after the match to the
-// line's end.
-std::string CommentValue(const char* text, const char* keyword, size_t skip) {
-  const char* found = std::strstr(text, keyword);
-  if (found == nullptr) return {};
-  const char* value = found + std::min(skip, std::strlen(found));
-  return std::string(value, std::strcspn(value, "\r\n"));
-}
-
-void CopyField(char (&field)[256], const std::string& text) {
-  const size_t length = std::min(text.size(), sizeof field - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
-
-void AppendField(char (&field)[256], const std::string& text) { CopyField(field, std::string(field) + text); }
-
-// "%%Title:" and "%%For:" of the file's first kilobyte.
-void ReadPreviewTexts(const char* text, FilePreviewRecord& record) {
-  std::string title = CommentValue(text, "%%Title:", 9);
-  if (!title.empty() && title[0] == ' ') title.erase(0, 1);
-  std::string trimmed = title;
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-  if (trimmed.size() >= 2 && trimmed.front() == '(' && trimmed.back() == ')')
-    title = trimmed.substr(1, trimmed.size() - 2);
-  if (std::strstr(text, "%%Title:") != nullptr) CopyField(record.title, title);
-
-  const std::string forValue = CommentValue(text, "%%For:", 7);
-  if (forValue.empty()) return;
-  if (forValue.front() == '(' && forValue.back() == ')') {
-    size_t separator = forValue.find(") (");
-    size_t width = 3;
-    if (separator == std::string::npos) separator = forValue.find(")("), width = 2;
-    if (separator != std::string::npos) {
-      CopyField(record.creator, forValue.substr(1, separator - 1));
-      AppendField(record.creatorPart2, forValue.substr(separator + width, forValue.size() - separator - width - 1));
-      return;
-    }
-  }
-  CopyField(record.creator, forValue);
-}
-
 }  // namespace
 
 std::string LoadEpsfString(int32_t n) {
@@ -162,38 +121,8 @@ const MessageTable kEpsfEngineMessages =
 int32_t HandleEpsfMessage(uint32_t code, void* data) { return kEpsfEngineMessages.Dispatch(code, data); }
 
 int32_t PreviewEpsFile(FilePreviewRecord& record) {
-  EpsFile file;
-  if (file.Open(record.fileSpec, kPreviewOpenMode) != 0) return -1;
-  char block[1024];
-  int32_t count = int32_t(sizeof block);
-  if (file.Read(block, count) != 0 || count <= 500) return -1;
-  block[count - 1] = '\0';
-  const char* text = block[0] == '%' ? block : block + 42;
-  ReadPreviewTexts(text, record);
-  if (std::strncmp(block, "%!PS-Adobe", 10) == 0) return -1;
-  DosEpsHeader dos{};
-  if (!ReadDosEpsHeader(reinterpret_cast<const uint8_t*>(block), dos)) return -1;
-  const int16_t raster = Host().FindToolByCode(kRasterToolCode);
-  if (raster < 0) return -1;
-  struct {
-    AcquireTiffProxyRequest request;
-    uint8_t rest[260];
-  } proxy{};
-  proxy.request = {file.ref(), int32_t(dos.tiffOffset), int32_t(dos.tiffLength), nullptr, -1};
-  Host().SendToolMessage(raster, 0, TM_ACQUIRE_TIFF_PROXY, &proxy);
-  int32_t result = -1;
-  if (proxy.request.result == 0 && proxy.request.image != nullptr) {
-    Host().BeginDrawToDC(record.deviceContext, 0, 1);
-    const int32_t drawn = Host().DrawImageDocPreview(proxy.request.image, record.deviceContext,
-                                                     reinterpret_cast<const Rect16*>(record.rect));
-    Host().EndDrawToDC(0);
-    if (drawn == 0) {
-      record.drawn = 1;
-      result = 0;
-    }
-    Services().imageDoc->DisposeImageDoc(proxy.request.image);
-  }
-  return result;
+  constexpr int32_t kHeadSize = 1024;
+  return epspreview::PreviewEpsFile(record, kHeadSize);
 }
 
 void ExportByPath(FileByPathRequest& request) {

@@ -32,6 +32,13 @@ check place-reference 0 '^$' -- run convert "$work/shapes.eps" "$work/placed.jso
 printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Object", "Convert EPSF into Lumaro Objects"]}]' \
   >"$work/to-objects.json"
 check convert-in-place 0 '^$' -- run play "$work/placed.json" "$work/to-objects.json" "$work/objects.json"
+# The same with the file gone: one line naming it, exit 1, nothing written.
+mkdir "$work/gone"
+cp "$work/shapes.eps" "$work/gone/shapes.eps"
+check place-gone-reference 0 '^$' -- run convert "$work/gone/shapes.eps" "$work/gone.json" --set 306=1
+rm "$work/gone/shapes.eps"
+check convert-gone-file 1 'gone/shapes\.eps' -- run play "$work/gone.json" "$work/to-objects.json" "$work/gone-out.json"
+check convert-gone-nothing-written 1 '' -- test -e "$work/gone-out.json"
 # "objects kind frame" of the first page's objects: one group, no EPSF
 # object, standing where the EPSF object stood.
 layout() {

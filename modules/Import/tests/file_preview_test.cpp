@@ -47,6 +47,21 @@ class FilePreviewTest : public lm::import::testing::PreviewSurfaceTest {
     host.files().DisposeSpec(record.fileSpec);
     return record.drawn;
   }
+  // The texts an Illustrator file's preview gives: title | creator | second part.
+  std::string Texts(const std::string& bytes, int* drawn = nullptr) {
+    const std::string path = program.Write("preview.ai", bytes);
+    FilePreviewRecord record{};
+    record.fileSpec = host.files().NewSpec(path);
+    record.formatId = uint32_t(FindFormatByCode("AI") + 1);
+    record.deviceContext = dc_;
+    const int16_t rect[4] = {10, 10, 110, 110};
+    std::copy(rect, rect + 4, record.rect);
+    record.drawn = 7;
+    tool->OnFilePreview(0, TM_FILE_PREVIEW, &record);
+    host.files().DisposeSpec(record.fileSpec);
+    if (drawn != nullptr) *drawn = record.drawn;
+    return std::string(record.title) + "|" + record.creator + "|" + record.creatorPart2;
+  }
   // A DIB written by Pillow: the BMP file without its 14-byte file header.
   // A 1-bit one ("1") keeps a large bitmap within a chunk's limit.
   std::string Dib(int width, int height, const std::string& png, const std::string& mode = "RGB") {
@@ -140,6 +155,48 @@ TEST_F(FilePreviewTest, DamagedFilesDrawNothing) {
   }
   // The Corel file above of exactly 16384 bytes of chunk is drawn.
   EXPECT_EQ(Preview(Corel("CDR6", dib + std::string(16384 - dib.size(), '\0'), 16384), "CDR"), 1);
+}
+
+// Illustrator (EPS) files give the title and creator of their header
+// comments; a text EPS draws nothing, and neither does a DOS EPS header
+// whose preview lies outside the file.
+TEST_F(FilePreviewTest, IllustratorFilesGiveTheirTitleAndCreator) {
+  auto eps = [](const std::string& comments) {
+    std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n" + comments + "%%BoundingBox: 0 0 10 10\n%%EndComments\n";
+    return text + std::string(600, '%') + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* texts;
+  };
+  const Case cases[] = {
+      {"two parts with a space", eps("%%Title: (Plan A)\n%%For: (Ann Lee) (Studio)\n"), "Plan A|Ann Lee|Studio"},
+      {"two parts without one", eps("%%Title: (Plan A) \n%%For: (Ann Lee)(Studio)\n"), "Plan A|Ann Lee|Studio"},
+      {"a plain creator", eps("%%Title: Plan\r\n%%For: Ann\r\n"), "Plan|Ann|"},
+      {"parentheses without a separator", eps("%%For: (Ann)\n"), "||"},
+      {"500 bytes or less", eps("%%Title: Plan\n").substr(0, 500), "||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int drawn = 0;
+    EXPECT_EQ(Texts(c.bytes, &drawn), c.texts);
+    EXPECT_EQ(drawn, 7) << "a text EPS draws nothing";
+    EXPECT_TRUE(Untouched());
+  }
+  // A DOS EPS whose TIFF would lie past the end: the texts, nothing drawn.
+  std::string dos(32, '\0');
+  PutLe32(dos, 0, 0xC6D3D0C5);
+  const std::string body = eps("%%Title: Binary\n");
+  PutLe32(dos, 4, 32);
+  PutLe32(dos, 8, uint32_t(body.size()));
+  PutLe32(dos, 20, 32 + uint32_t(body.size()));
+  PutLe32(dos, 24, 5000);
+  dos += std::string(10, ' ') + body;
+  int drawn = 0;
+  EXPECT_EQ(Texts(dos, &drawn), "Binary||");
+  EXPECT_EQ(drawn, 7);
+  EXPECT_TRUE(Untouched());
 }
 
 }  // namespace

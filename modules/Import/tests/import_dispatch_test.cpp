@@ -118,23 +118,3 @@ TEST(ImportDispatch, TheEpsFilterQueryAnswersTheEpsRowOnlyWhenItsFilterIsThere) 
 }
 
 }  // namespace
-
-namespace {
-
-// The Acquire TIFF command and its recorded step are not carried yet: they
-// say so and answer "not available", other steps are not this module's.
-TEST_F(ImportDispatchTest, TheAcquireCommandAndItsStepSayTheyAreNotAvailable) {
-  ProgramFolder folder;
-  Start(folder);
-  lm::ActionPlayRecord play{4, 26099, nullptr, 0};
-  host.Send(tool, lm::TM_ACTION_PLAY, &play);
-  EXPECT_EQ(play.result, lm::kFilterNotAvailable);
-  ASSERT_EQ(alerts().size(), 1u);
-  EXPECT_NE(alerts()[0].message.find("not available yet"), std::string::npos) << alerts()[0].message;
-  lm::ActionPlayRecord other{4, 12345, nullptr, 0};
-  host.Send(tool, lm::TM_ACTION_PLAY, &other);
-  EXPECT_EQ(other.result, -1);
-  EXPECT_EQ(alerts().size(), 1u);
-}
-
-}  // namespace

@@ -252,8 +252,16 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
     SCOPED_TRACE(script.filename().string());
     const std::vector<uint8_t> compiled = filterkit::testing::CompileScript(lm::testing::ReadText(script));
     const std::string whole(compiled.begin(), compiled.end());
+    // The layers of every page there is (slides put master layers on the first).
+    auto layers = [&] {
+      std::vector<int32_t> each;
+      for (int32_t p = 1; p <= Pages().GetPageCount(); ++p)
+        each.push_back(Pages().GetLayerCount(Pages().GetPageByIndex(p)));
+      return each;
+    };
     auto check = [&](const std::string& bytes, bool mustFail) {
       const int32_t pages = Pages().GetPageCount(), objects = ObjectCount();
+      const std::vector<int32_t> layersBefore = layers();
       const Outcome outcome = Import(program.Write("damaged.drw", bytes));
       if (mustFail) {
         EXPECT_NE(outcome.status, 0);
@@ -264,6 +272,7 @@ TEST_F(RequestTest, DamagedScriptsNeverPassForSuccessNorLeaveAnythingBehind) {
       if (outcome.status != 0) {
         EXPECT_EQ(Pages().GetPageCount(), pages);
         EXPECT_EQ(ObjectCount(), objects);
+        EXPECT_EQ(layers(), layersBefore);
       } else {
         // A drawing that still reads: back to the document as it was.
         while (Pages().GetPageCount() > pages) Pages().DeletePages(pages + 1, 1);
@@ -532,6 +541,42 @@ TEST_F(RequestTest, TiffImagesAreReadForOtherModules) {
   images.DisposeImageDoc(read.image);
   EXPECT_EQ(ObjectCount(), objects) << "nothing enters the document";
   host.host().files().DisposeSpec(tiles);
+}
+
+}  // namespace
+
+namespace {
+
+// A presentation that fails after its background slide took over the
+// document's first page (its empty layer renamed) and after layers were
+// made: the page and its layers are as they were.
+TEST_F(RequestTest, AFailedPresentationLeavesThePagesThatWereThereAsTheyWere) {
+  std::string text = lm::testing::ReadText(std::filesystem::path(LUMARO_TEST_DIR) / "data" / "deck_ppt.gdsf.txt");
+  const size_t end = text.rfind("record END_PICTURE");
+  ASSERT_NE(end, std::string::npos);
+  text.insert(end, "record CELL_ARRAY zeros 72 i32 2 i32 -2 i32 8 zeros 10\n");
+  const std::vector<uint8_t> bytes = filterkit::testing::CompileScript(text);
+  const std::string path = program.Write("broken.ppt", std::string(bytes.begin(), bytes.end()));
+  const PageRef first = Pages().GetPageByIndex(1);
+  const int32_t layers = Pages().GetLayerCount(first), pages = Pages().GetPageCount();
+  const LayerRef current = Pages().GetCurrentLayer();
+  auto names = [&] {
+    std::string all;
+    for (int32_t p = 1; p <= Pages().GetPageCount(); ++p)
+      for (int32_t l = 1; l <= Pages().GetLayerCount(Pages().GetPageByIndex(p)); ++l) {
+        char name[64] = {};
+        Pages().GetLayerName(Pages().GetLayerByIndex(Pages().GetPageByIndex(p), l), name, sizeof name);
+        all += std::to_string(p) + ":" + name + " ";
+      }
+    return all;
+  };
+  const std::string before = names();
+  const Outcome outcome = Import(path, kFileImportAddToDocument << 16);
+  EXPECT_EQ(outcome.status, -1) << outcome.message;
+  EXPECT_EQ(names(), before) << "the first page's layer took the background's name";
+  EXPECT_EQ(Pages().GetLayerCount(first), layers);
+  EXPECT_EQ(Pages().GetPageCount(), pages);
+  EXPECT_EQ(Pages().GetCurrentLayer(), current);
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ class Tools {
   // Told the code of each tool that quits, after its TM_QUIT (the documents
   // drop what the tool tied to objects).
   void SetQuitHook(std::function<void(uint32_t code)> hook) { quitHook_ = std::move(hook); }
+  // Told once StartAll has started every tool (the host lists the commands
+  // it keeps for tools that register none).
+  void SetStartHook(std::function<void()> hook) { startHook_ = std::move(hook); }
 
   // Delivers a message through the tool's stdtool; -1 when the tool is absent
   // or not running.
@@ -167,6 +170,7 @@ class Tools {
   };
   std::vector<HostTool> hostTools_;
   std::function<void(uint32_t)> quitHook_;
+  std::function<void()> startHook_;
 };
 
 }  // namespace lm::host

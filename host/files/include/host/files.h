@@ -26,7 +26,9 @@ class Host;
 struct FileDialogAnswer {
   std::string path;
   int32_t status = 0;
-  uint32_t chosenType = 1;  // open dialogs: which listed type, from 1
+  uint32_t chosenType = 1;     // open dialogs: which listed type, from 1
+  int32_t option = -1;         // a dialog's option box: 0 clear, 1 set, -1 left as shown
+  bool highlightOnly = false;  // the user highlights the files in turn, then cancels
 };
 
 enum class FileDialogKind { Open, Save, Folder };
@@ -110,10 +112,15 @@ class Files {
   const Folders& folders() const { return folders_; }
 
   // --- scripted file dialogs; with no answer left the user cancels (-128)
-  void AnswerFileDialog(std::string path, uint32_t chosenType = 1) {
-    answers_.push_back({std::move(path), 0, chosenType});
+  void AnswerFileDialog(std::string path, uint32_t chosenType = 1, int32_t option = -1) {
+    answers_.push_back({std::move(path), 0, chosenType, option});
   }
-  void CancelFileDialog(int32_t status = kFileDialogCancelled) { answers_.push_back({"", status, 0}); }
+  void CancelFileDialog(int32_t status = kFileDialogCancelled) { answers_.push_back({"", status, 0, -1}); }
+  // The user looks at the files (one a line) in the open dialog's preview
+  // and cancels.
+  void HighlightInFileDialog(std::string paths) {
+    answers_.push_back({std::move(paths), kFileDialogCancelled, 1, -1, true});
+  }
   FileDialogAnswer TakeDialogAnswer(FileDialogKind kind, const char* prompt, const char* defaultName);
   const std::vector<ShownFileDialog>& shownDialogs() const { return shown_; }
 

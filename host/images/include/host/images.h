@@ -7,12 +7,15 @@
 // object reference (image_paint_objects.cpp publishes their suites).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
 #include "sdk/image_records.h"
@@ -137,5 +140,22 @@ void PublishPaintSuites(Host& host);
 void InstallImageEditing(Host& host);
 // The document file form of paint objects (image_paint_codec.cpp).
 void RegisterPaintContentCodec();
+
+// What a proxy object keeps of the file its image came from
+// (image_proxies.cpp): a tagged block of the object, so it is saved and
+// loaded with it.
+inline constexpr uint32_t kProxySourceTag = FourCC("PRXY");
+struct ProxySource {
+  std::string path;
+  int32_t fileIndex = 0;
+  int32_t fileCount = 0;
+  int32_t values[5] = {};
+  int32_t option = 0;
+  uint32_t fileType = 0;
+};
+std::vector<std::byte> EncodeProxySource(const ProxySource& source);
+// The source of a proxy object; nothing for another object.
+std::optional<ProxySource> ProxySourceOf(ObjectRef object);
+void FillProxyOperations(PaintProxySuite& suite);
 
 }  // namespace lm::host

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/file_preview_picture.h"
 #include "host/ui_clipboard.h"
 #include "host/ui_model.h"
 #include "host/ui_panels.h"
@@ -204,6 +205,13 @@ class Ui {
   std::string SelectAllOnPage();
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
   std::string ChooseFileMenuItem(const std::string& label, bool* own);
+  // File > Open...: the open dialog with the previews of the files the
+  // user highlights (previews() keeps what it showed).
+  std::string RunOpenDialog();
+  const std::vector<ShownPreview>& previews() const { return previews_; }
+  // The commands the host lists for tools that register no menu item
+  // (ui_file_menu.cpp): File > Acquire > the import tool's "TIFF...".
+  void ListHostCommands();
   // The slide transitions the modules registered, offered by the host's
   // per-slide settings (ui_transitions.cpp).
   struct RegisteredTransition {
@@ -489,6 +497,7 @@ class Ui {
   PaintPlayer paintPlayer_;
   UserScript script_;
   Status status_;
+  std::vector<ShownPreview> previews_;
   std::unordered_map<const DialogWindow*, std::unique_ptr<DialogWindow>> dialogs_;
   std::vector<DialogWindow*> modal_;
   std::vector<DialogWindow*> palettes_;

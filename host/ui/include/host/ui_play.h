@@ -119,6 +119,8 @@ struct PlayStep {
   std::vector<int> alertButtons;    // the "alert" answers right after it
   std::vector<std::string> alertTexts;
   std::vector<std::string> fileAnswers;  // the "file" answers right after it, one per dialog
+  std::vector<int32_t> fileOptions;      // each answer's option box: 0, 1, or -1 left as shown
+  std::vector<bool> fileHighlights;      // each answer only highlights its files, then cancels
   uint32_t waitMs = 0;                   // "wait": real time that passes, the host idling
   // The host's own commands, not played through the user interface.
   enum class HostCommand {

@@ -746,7 +746,10 @@ struct ObjectMenuRecord {
   ObjectRef object;  // +4
 };
 
-// TM_OBJECT_COMMAND: `handled` is set by the listener that ran the command.
+// TM_OBJECT_COMMAND: `handled` is set by the listener that ran the command,
+// 1, or kObjectCommandNotDone when it took the command but could not carry
+// it out (what it showed the user says why).
+inline constexpr int32_t kObjectCommandNotDone = -1;
 struct ObjectCommandRecord {
   uint32_t owner;   // +0
   int32_t command;  // +4

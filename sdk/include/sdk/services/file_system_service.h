@@ -119,6 +119,17 @@ struct FileSystemService {
   // The four-character type kept with the file (SetFileCreatorAndType) into
   // *type: -43 and 0 when none is kept, -50 for an unknown file spec.
   int32_t (*GetFileType)(FileSpec spec, uint32_t* type);
+
+  // The open dialog for files of one type (`filter` "name", a NUL, the
+  // patterns; `extension` without the dot) with the dialog's own option box
+  // (*option in: its state shown, out: the user's): the chosen files are
+  // added to `list`; with `multiple` 0 only the first is taken. 0 when files
+  // were chosen, -128 when cancelled.
+  int32_t (*OpenFilesDialog)(void* ownerWindow, FileList* list, const char* extension, const char* filter,
+                             int32_t multiple, uint32_t fileType, const char* prompt, uint8_t* option);
+  // 1 when the file the specification names can be found (it exists and is
+  // a file), so that it may go into a file list; else 0.
+  int32_t (*FindInFileList)(FileSpec spec);
 };
 
 }  // namespace lm

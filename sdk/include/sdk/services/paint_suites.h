@@ -13,6 +13,7 @@
 
 #include "sdk/image_records.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/files_types.h"
 
 namespace lm {
 
@@ -57,9 +58,24 @@ static_assert(offsetof(ProxyFormatRecord, formatNumber) == 76 && offsetof(ProxyF
 inline constexpr uint32_t kProxyImport = 1;
 inline constexpr uint32_t kProxyExport = 2;
 
+// A proxy: a paint object that stands for an image read from a file, and
+// keeps where it came from.
+struct PaintProxy;
+
+// What a proxy keeps of its source (SetProxySource): the file, its place in
+// the run that acquired it, and the image's values, passed on unchanged.
+struct PaintProxySource {
+  FileSpec file;
+  int32_t fileIndex;  // from 1
+  int32_t fileCount;
+  int32_t values[5];       // width, height, channel word, depth, resolution
+  const uint32_t* option;  // the acquiring run's option value
+};
+
 // Proxy images stand for large files that are read on demand. This host keeps
-// every image in memory: it records the formats, and refuses (-1) to make
-// proxy images.
+// every image in memory: it records the formats, refuses (-1) the handler
+// calls, and keeps a proxy as a paint object of its image that remembers its
+// source file (saved and loaded with the object).
 struct PaintProxySuite {
   int32_t (*GetProxyHandler)(void** handler);
   int32_t (*NewProxyImage)(void* handler, uint32_t file, uint32_t fileIndex, uint32_t fileCount, int32_t height,
@@ -68,6 +84,17 @@ struct PaintProxySuite {
   int32_t (*RegisterProxyFormat)(const ProxyFormatRecord* record);
   int32_t (*ConvertToProxyImage)(void* handler, ImageDoc* image, ImageDoc** proxy);
   int32_t (*AttachProxy)(void* handler, ObjectRef object, uint32_t fileType);
+  // A new proxy, with no source or image yet; it lives until its object
+  // takes it (SetProxyObject) or the host ends.
+  int32_t (*NewProxy)(PaintProxy** proxy);
+  // The proxy's source file (the path is kept, not the specification).
+  int32_t (*SetProxySource)(PaintProxy* proxy, const PaintProxySource* source);
+  // The proxy keeps a copy of `image`; *data is the image the proxy's paint
+  // object is made of (NewPaintObjectFromImage), the caller keeps `image`.
+  int32_t (*AttachProxyImage)(PaintProxy* proxy, const ImageDoc* image, ImageDoc** data);
+  // The paint object of `data` becomes the proxy's, of file type `fileType`;
+  // the object keeps the source from now on and the proxy goes.
+  int32_t (*SetProxyObject)(PaintProxy* proxy, ObjectRef object, uint32_t fileType);
 };
 
 struct ObjectTransparencySuite {
