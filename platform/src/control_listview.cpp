@@ -142,12 +142,18 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return LRESULT(at);
     }
     case LVM_SETITEMA: {
-      if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size() || item->iSubItem != 0)
+      if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size() || item->iSubItem < 0)
         return FALSE;
       ListViewRow& row = d.rows[size_t(item->iItem)];
       if ((item->mask & LVIF_TEXT) != 0) {
-        row.callback = item->pszText == LPSTR_TEXTCALLBACKA();
-        row.text = !row.callback && item->pszText != nullptr ? item->pszText : "";
+        if (item->iSubItem == 0) {
+          row.callback = item->pszText == LPSTR_TEXTCALLBACKA();
+          row.text = !row.callback && item->pszText != nullptr ? item->pszText : "";
+        } else if (item->pszText != LPSTR_TEXTCALLBACKA()) {
+          // A column's own text; columns without one ask the parent.
+          if (row.subItems.size() < size_t(item->iSubItem)) row.subItems.resize(size_t(item->iSubItem));
+          row.subItems[size_t(item->iSubItem) - 1] = item->pszText != nullptr ? item->pszText : "";
+        }
       }
       if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
       if ((item->mask & LVIF_STATE) != 0) SetState(window, item->iItem, item->state, item->stateMask);
@@ -182,23 +188,6 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((item->mask & LVIF_TEXT) != 0) ItemText(window, item->iItem, item);
       if ((item->mask & LVIF_PARAM) != 0) item->lParam = row.data;
       if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;
-      return TRUE;
-    }
-    case LVM_SETITEMA: {
-      if (item == nullptr || item->iItem < 0 || size_t(item->iItem) >= d.rows.size()) return FALSE;
-      ListViewRow& row = d.rows[size_t(item->iItem)];
-      if ((item->mask & LVIF_TEXT) != 0 && item->pszText != LPSTR_TEXTCALLBACKA()) {
-        const std::string text = item->pszText != nullptr ? item->pszText : "";
-        if (item->iSubItem <= 0) {
-          row.text = text;
-          row.callback = false;
-        } else {
-          if (row.subItems.size() < size_t(item->iSubItem)) row.subItems.resize(size_t(item->iSubItem));
-          row.subItems[size_t(item->iSubItem) - 1] = text;
-        }
-      }
-      if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
-      InvalidateRect(window, nullptr, TRUE);
       return TRUE;
     }
     case LVM_SETITEMSTATE: {
