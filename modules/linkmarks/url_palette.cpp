@@ -14,6 +14,7 @@
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "text_links.h"
 #include "url_assignment.h"
 #include "url_grid.h"
 #include "url_prefix.h"
@@ -200,8 +201,27 @@ void RefreshField(DialogWindow* window) {
   bool shown = false;
   const ObjectRef first = count >= 1 ? Selection().GetSelectedObject(1) : -1;
   const int16_t kind = first != -1 ? Host().GetObjectKind(first) : 0;
-  if (count == 1 && kind != kObjectGroup && kind != kObjectComposite) {
+  const bool inEdit = ModuleHostGlobals->hostContext->editObject != -1;
+  bool styleReported = false;
+  if (count == 1 && kind == kObjectText && !inEdit) {
+    // A text's links are on its runs: one URL over all of it is shown,
+    // otherwise how many there are.
+    const TextLinkSummary summary = SummariseTextObjectLinks(first);
+    if (summary.count == 1 && summary.wholeTextLinked && !summary.text.empty()) {
+      text = summary.text;
+      shown = true;
+    } else if (summary.count != 0) {
+      text = ToolString().FromResource(kStrUrlsInText).Text() + std::to_string(summary.count);
+    }
+  } else if (count == 1 && kind != kObjectGroup && kind != kObjectComposite) {
     text = ObjectUrl(first);
+    shown = !text.empty();
+  } else if (count < 1) {
+    if (inEdit) {
+      text = GetEditedSelectionLink();
+    } else {
+      styleReported = GetCurrentStyleLink(&text);
+    }
     shown = !text.empty();
   } else if (count >= 1) {
     // A group shows what its members share, several objects what they share.
@@ -215,10 +235,13 @@ void RefreshField(DialogWindow* window) {
     text = CommonUrl(members);
     shown = true;
   }
-  if (count >= 1) {
+  // With nothing selected the URL goes to the edited text, or to the style
+  // of new text when the host tells it.
+  if (count >= 1 || inEdit || styleReported) {
     Host().EnableDialogItem(window, kAssignItem);
   } else {
     Host().DisableDialogItem(window, kAssignItem);
+    text.clear();
   }
   Host().SetDialogItemText(window, kUrlFieldItem, text.c_str());
   RefreshUrlGrid(window);
