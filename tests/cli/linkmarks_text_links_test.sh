@@ -66,6 +66,17 @@ check range-svg 0 '^$' -- run convert "$work/range-out.json" "$work/svg/range.sv
 check range-svg-valid 0 '' -- xmllint --noout "$work/svg/range.svg"
 check range-svg-links 0 "^$url 'sans'\$
 ^end\$" -- svg_links "$work/svg/range.svg"
+# A run link naming a record the document lacks is dropped on load, with
+# one line; the text stays.
+"$python" -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+for style in doc["pages"][0]["layers"][0]["objects"][0]["content"]["styles"]:
+    if style.get("flags", 0) & 0x40000: style["extension"] = 99
+json.dump(doc, open(sys.argv[2], "w"))' "$work/range-out.json" "$work/dangling.json"
+check dangling-svg 0 'name no record of the extension table' -- run convert "$work/dangling.json" "$work/svg/dangling.svg"
+check dangling-svg-links 0 '^end$' -- svg_links "$work/svg/dangling.svg"
+check dangling-text-kept 0 '^1$' -- xmllint --xpath 'count(//*[local-name()="text"][contains(., "Plain sans")])' \
+  "$work/svg/dangling.svg"
 # A caret inside the link shows its URL; the text object selected shows
 # that one URL covers part of it.
 printf '[{"edit": "%s", "range": [8, -1]}, {"menu": ["Palettes", "URL Tag..."]}]' "$text" >"$work/caret.json"
