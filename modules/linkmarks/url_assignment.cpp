@@ -1,5 +1,6 @@
 #include "url_assignment.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "linkmarks_ids.h"
@@ -8,6 +9,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/slice_records.h"
 #include "sdk/tool_string.h"
 #include "server_aliases.h"
 #include "shell/module_globals.h"
@@ -256,6 +258,42 @@ int32_t PlayUrlAction(ActionPlayRecord& record) {
     record.result = record.actionId == kUrlQuietAction ? 0 : -1;
   }
   return 1;
+}
+
+bool SelectSlicesForUrl() {
+  // The slicer's own tools (its creator and selector) belong to it.
+  PaletteTool* current = Host().GetCurrentPaletteTool();
+  const PaletteToolData* data = current != nullptr ? Host().GetPaletteToolData(current) : nullptr;
+  const int16_t slicer = Host().FindToolByCode(kSlicerCode);
+  if (data == nullptr || slicer < 0 || data->ownerTool != slicer) return false;
+  SliceListReply reply{};
+  SliceRequestRecord request{kSliceRequestSelection, nullptr, &reply, 0, 0};
+  const bool answered = Host().SendToolMessage(slicer, 0, TM_SLICE_REQUEST, &request) != -1 && request.found != 0 &&
+                        request.failed == 0 && reply.count != 0 && reply.block != nullptr;
+  bool replaced = false;
+  SelectionService& selection = *Services().selection;
+  ObjectList* list = nullptr;
+  if (answered && selection.GetSelectionList(&list) == 0 && list != nullptr && selection.GetListCount(list) == 0) {
+    // The slices are read only within the block the slicer gave.
+    const uint32_t room = Host().GetBlockSize(reply.block) / sizeof(ObjectRef);
+    const auto* slices = static_cast<const ObjectRef*>(reply.block);
+    replaced = true;
+    for (uint32_t i = 0; i < std::min(reply.count, room) && replaced; ++i)
+      replaced = selection.AddToSelectionList(list, slices[i]) == 0;
+    if (replaced) selection.ApplySelectionList(list);
+  }
+  if (list != nullptr) selection.DisposeObjectList(list);
+  if (reply.block != nullptr) Host().FreeMemBlock(reply.block);
+  return replaced;
+}
+
+void RestoreSelectionAfterSlices(bool replaced) {
+  if (!replaced) return;
+  SelectionService& selection = *Services().selection;
+  if (ObjectList* empty = selection.NewObjectList()) {
+    selection.ApplySelectionList(empty);
+    selection.DisposeObjectList(empty);
+  }
 }
 
 }  // namespace lm::linkmarks

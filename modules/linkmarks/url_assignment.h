@@ -53,4 +53,11 @@ int32_t ReplayUrlAssignment(ActionDescriptor* descriptor);
 // TM_ACTION_PLAY.
 int32_t PlayUrlAction(ActionPlayRecord& record);
 
+// While one of the image slicer's tools is current and slices are selected
+// on it, with no objects selected: the slices become the selection (true),
+// for Assign and Unassign to give them the URL; then the selection is
+// emptied again.
+bool SelectSlicesForUrl();
+void RestoreSelectionAfterSlices(bool replaced);
+
 }  // namespace lm::linkmarks

@@ -68,14 +68,17 @@ UrlAssignment ReadUrlAssignment(DialogWindow* window) {
 // failure is shown for its object and the others still get the URL.
 void Assign(DialogWindow* window) {
   const UrlAssignment record = ReadUrlAssignment(window);
+  const bool slices = SelectSlicesForUrl();
   const int32_t count = Selection().GetSelectionCount();
   if (count < 1) AssignUrl(-1, record);
   for (int32_t i = 1; i <= count; ++i) AssignUrl(Selection().GetSelectedObject(i), record);
   RefreshField(window);
   if (Services().action->IsRecording() != 0) RecordUrlAssignment(record);
+  RestoreSelectionAfterSlices(slices);
 }
 
 void Unassign(DialogWindow* window) {
+  const bool slices = SelectSlicesForUrl();
   const int32_t count = Selection().GetSelectionCount();
   int32_t status = count < 1 ? UnassignUrl(-1) : 0;
   for (int32_t i = 1; i <= count; ++i) {
@@ -83,6 +86,7 @@ void Unassign(DialogWindow* window) {
   }
   if (status == 0) Host().SetDialogItemText(window, kUrlFieldItem, "");
   RefreshField(window);
+  RestoreSelectionAfterSlices(slices);
 }
 
 // The pop-up's entries in their order; 0 marks a separator.
