@@ -186,8 +186,8 @@ bool EmbeddingAllowed(const PdfFontRecord& record, uint16_t fsType) {
   if (fsType != 2) return true;
   if (!gEmbeddingPermission.has_value()) {
     exportkit::TitledMessageText text;
-    const uint32_t answer =
-        exportkit::ShowChoiceAlert(text, kStrYes, kStrNo, 0, kStrForbiddenEmbedding, 2, record.baseFont, record.baseFont);
+    const uint32_t answer = exportkit::ShowChoiceAlert(text, kStrYes, kStrNo, 0, kStrForbiddenEmbedding, 2,
+                                                       record.baseFont, record.baseFont);
     gEmbeddingPermission = answer == kStrYes;
   }
   return *gEmbeddingPermission;
