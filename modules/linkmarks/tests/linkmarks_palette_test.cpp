@@ -424,6 +424,34 @@ TEST_F(TextLinks, AnEmptySelectionLinksNothing) {
   EXPECT_EQ(Links(), std::vector<int32_t>(11, 0));
 }
 
+TEST_F(TextLinks, URLSearchListsEachMatchingRunWithItsCharacters) {
+  lm::DialogWindow* palette = Open();
+  Edit(0, 5);
+  TypeAndAssign(palette, "http://a.example/");
+  Edit(6, 11);
+  TypeAndAssign(palette, "http://b.example/");
+  procs().EndTextEdit();
+  Record(0);  // the module's globals for the direct call
+  struct Row {
+    int32_t first, length;
+    std::string chars, url;
+    bool operator==(const Row&) const = default;
+  };
+  auto found = [](const char* pattern) {
+    std::vector<Row> rows;
+    for (const auto& hit : lm::linkmarks::SearchUrls(pattern, false, false))
+      rows.push_back({hit.first, hit.length, hit.runText, hit.url});
+    return rows;
+  };
+  EXPECT_EQ(found("EXAMPLE"),
+            (std::vector<Row>{{0, 5, "Hello", "http://a.example/"}, {6, 5, "world", "http://b.example/"}}));
+  EXPECT_EQ(found("b.ex"), (std::vector<Row>{{6, 5, "world", "http://b.example/"}}));
+  EXPECT_TRUE(found("c.example").empty());
+  // Nothing of a text is searched while one is in edit.
+  Edit(2, 2);
+  EXPECT_TRUE(found("").empty());
+}
+
 TEST_F(TextLinks, TheExportersGetOneAreaALinePieceWithItsUrlAndReference) {
   // Three lines; "two" and the start of "three" linked.
   ASSERT_EQ(procs().SetEditObject(text_), 0);
