@@ -9,6 +9,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_string.h"
 #include "server_aliases.h"
 #include "shell/dialog_events.h"
@@ -51,17 +52,60 @@ std::string ObjectUrl(ObjectRef object) {
 
 void RefreshField(DialogWindow* window);
 
-// What Assign gives: the field's URL with the link style the palette
-// keeps on (blue, underlined) while its controls stay hidden.
+// The link style's controls: the switch, the colour and the face buttons.
+constexpr int32_t kLinkStyleSwitch = 3002;
+constexpr int32_t kLinkColorItem = 3000;
+constexpr int32_t kUnderlineItem = 3003;
+constexpr int32_t kBoldItem = 3006;
+constexpr int32_t kItalicItem = 3010;
+constexpr int32_t kLinkStyleItems[] = {kLinkColorItem, kUnderlineItem, kBoldItem, kItalicItem};
+
+// The colour the link colour item edits in place; blue when the palette is
+// set up (the palette is open once at most).
+ColorRecord gLinkColor{};
+
+bool ItemOn(DialogWindow* window, int32_t item) { return Host().GetDialogItemValue(window, item) != 0; }
+
+// The switch is hidden and on from the set-up: the face and colour controls
+// then stay hidden, and every assignment takes the link style.
+void ShowLinkStyleGroup(DialogWindow* window) {
+  const bool show = !ItemOn(window, kLinkStyleSwitch);
+  for (const int32_t item : kLinkStyleItems) {
+    if (show) {
+      Host().ShowDialogItem(window, item);
+    } else {
+      Host().HideDialogItem(window, item);
+    }
+  }
+}
+
+// What Assign gives: the field's URL with the link style when the switch is
+// on (the colour and the face buttons' bits), none when it is off.
 UrlAssignment ReadUrlAssignment(DialogWindow* window) {
   UrlAssignment record{};
   Host().GetDialogItemText(window, kUrlFieldItem, record.url, kMaxLinkText);
-  record.linkStyleOn = 1;
-  record.linkColor.model = FourCC("rgb ");
-  record.linkColor.tint = 65535;
-  record.linkColor.components[2] = 65535;
-  record.styleBits = 4;
+  record.linkStyleOn = ItemOn(window, kLinkStyleSwitch) ? 1 : 0;
+  if (record.linkStyleOn != 0) {
+    record.linkColor = gLinkColor;
+    record.styleBits =
+        uint8_t((ItemOn(window, kUnderlineItem) ? kFaceUnderline : 0) | (ItemOn(window, kBoldItem) ? kFaceBold : 0) |
+                (ItemOn(window, kItalicItem) ? kFaceItalic : 0));
+  }
   return record;
+}
+
+void SetUpLinkStyle(DialogWindow* window) {
+  gLinkColor = ColorRecord{};
+  gLinkColor.model = FourCC("rgb ");
+  gLinkColor.tint = 65535;
+  gLinkColor.components[2] = 65535;
+  Host().InitColorItem(window, kLinkColorItem, &gLinkColor);
+  for (const int32_t item : {kLinkStyleSwitch, kUnderlineItem, kBoldItem, kItalicItem})
+    Host().InitCheckBoxItem(window, item);
+  Host().HideDialogItem(window, kLinkStyleSwitch);
+  Host().SetDialogItemValue(window, kLinkStyleSwitch, 1.0);
+  Host().SetDialogItemValue(window, kUnderlineItem, 1.0);
+  ShowLinkStyleGroup(window);
 }
 
 // Each selected object gets the URL in an undo step of its own; each
@@ -112,6 +156,7 @@ void SetUp(DialogWindow* window) {
   Host().InitPushButtonItem(window, kBrowseItem);
   Host().InitPushButtonItem(window, kFindItem);
   SetUpPopup(window);
+  SetUpLinkStyle(window);
   SetUpUrlGrid(window);
   // The field and the grid follow the document and the text attributes.
   for (const uint32_t code : kFollowedNotices) Host().ListenForMessageInWindow(window, code);
@@ -282,6 +327,10 @@ const DialogEvents kUrlPaletteEvents =
           }
           if (item == kFindItem) {
             OpenUrlSearch(window);
+            return 1;
+          }
+          if (item == kLinkStyleSwitch) {
+            ShowLinkStyleGroup(window);
             return 1;
           }
           if (item == kBrowseItem) {

@@ -416,6 +416,38 @@ TEST_F(TextLinks, TheEditedSelectionTakesItKeepingCommentsAndOneRecordAUrl) {
   EXPECT_EQ(Field(palette), "Number of URLs in text object-2");
 }
 
+// The face and colour a character shows, as the host keeps its style.
+TEST_F(TextLinks, TheLinkStyleControlsGiveTheirFaceAndColourOrNoneWhenSwitchedOff) {
+  lm::DialogWindow* palette = Open();
+  auto look = [&](int32_t position) {
+    lm::TextRunTable* runs = procs().GetTextObjectRuns(text_);
+    const lm::TextRun* run = lm::RunsOf(runs);
+    int32_t i = 0;
+    while (i + 1 < runs->runCount && run[i + 1].first <= position) ++i;
+    const lm::TextStyle style = lm::RunStylesOf(runs)[run[i].style];
+    procs().FreeTextRuns(runs);
+    const auto* colour = static_cast<const lm::ColorRecord*>(procs().GetInkData(lm::InkRef(style.ink)));
+    return std::pair<int, int>{style.face, colour != nullptr ? colour->components[2] : -1};
+  };
+  const std::pair<int, int> plain = look(0);
+  // Hidden and on: blue and underlined, with bold when its button is down.
+  for (int32_t item : {3000, 3002, 3003, 3006, 3010}) EXPECT_FALSE(procs().IsDialogItemVisible(palette, item)) << item;
+  procs().SetDialogItemValue(palette, 3006, 1.0);
+  Edit(0, 5);
+  TypeAndAssign(palette, "http://a.example/");
+  procs().EndTextEdit();
+  EXPECT_EQ(look(0), (std::pair<int, int>{lm::kFaceUnderline | lm::kFaceBold, 65535}));
+  // Switched off, the controls show and the link takes no look of its own.
+  procs().SetDialogItemValue(palette, 3002, 0.0);
+  host_.host().ui().Event(*palette, 3002, lm::TM_DIALOG_ITEM_HIT);
+  for (int32_t item : {3000, 3003, 3006, 3010}) EXPECT_TRUE(procs().IsDialogItemVisible(palette, item)) << item;
+  Edit(6, 11);
+  TypeAndAssign(palette, "http://b.example/");
+  procs().EndTextEdit();
+  EXPECT_EQ(look(8), plain);
+  EXPECT_GT(Links()[8], 0);
+}
+
 TEST_F(TextLinks, AnEmptySelectionLinksNothing) {
   lm::DialogWindow* palette = Open();
   Edit(3, 3);
