@@ -66,6 +66,36 @@ check range-svg 0 '^$' -- run convert "$work/range-out.json" "$work/svg/range.sv
 check range-svg-valid 0 '' -- xmllint --noout "$work/svg/range.svg"
 check range-svg-links 0 "^$url 'sans'\$
 ^end\$" -- svg_links "$work/svg/range.svg"
+# The PDF export links exactly the run: one annotation whose rectangle is
+# the box poppler gives the word "sans," less the comma's advance in the
+# font's own metrics (fontTools), within a point.
+if command -v qpdf >/dev/null && command -v pdftotext >/dev/null; then
+  check range-pdf 0 '^$' -- run convert "$work/range-out.json" "$work/range.pdf"
+  check range-pdf-link 0 "^1 u:$url box ok\$" -- "$python" -c 'import json, re, subprocess, sys
+from fontTools.ttLib import TTFont
+pdf = sys.argv[1]
+doc = json.loads(subprocess.run(["qpdf", "--json", "--json-key=qpdf", pdf], capture_output=True, check=True).stdout)
+links = []
+def walk(value):
+    if isinstance(value, dict):
+        if value.get("/Subtype") == "/Link": links.append(value)
+        for inner in value.values(): walk(inner)
+    elif isinstance(value, list):
+        for inner in value: walk(inner)
+walk(doc["qpdf"][1:])
+height = float(re.search(r"Page size:\s+[\d.]+ x ([\d.]+)", subprocess.run(["pdfinfo", pdf], capture_output=True,
+                                                                            text=True).stdout).group(1))
+words = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True).stdout
+box = [float(v) for v in re.search(r"xMin=\"([\d.]+)\" yMin=\"([\d.]+)\" xMax=\"([\d.]+)\" yMax=\"([\d.]+)\">sans,<",
+                                    words).groups()]
+font = TTFont(subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans"], capture_output=True, text=True).stdout)
+comma = font["hmtx"][font.getBestCmap()[ord(",")]][0] * 14.0 / font["head"].unitsPerEm
+x1, y1, x2, y2 = links[0]["/Rect"]
+have = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
+want = (box[0], height - box[3], box[2] - comma, height - box[1])
+ok = all(abs(a - b) <= 1.0 for a, b in zip(have, want))
+print(len(links), links[0]["/A"]["/URI"], "box", "ok" if ok else (have, want))' "$work/range.pdf"
+fi
 # A run link naming a record the document lacks is dropped on load, with
 # one line; the text stays.
 "$python" -c 'import json, sys
