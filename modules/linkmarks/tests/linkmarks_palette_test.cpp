@@ -348,8 +348,14 @@ TEST_F(TextLinks, ATextObjectTakesTheUrlOnAllItsTextAndGivesItBack) {
   lm::DialogWindow* palette = Open();
   Select({text_});
   const size_t alerts = host_.host().alerts().shown().size();
+  lm::HostContext& context = *host_.host().globals().hostContext;
+  context.changeMark = 13;
+  context.changeMarkAnchor = 5;
   TypeAndAssign(palette, "www.example.org");
   procs().EndTextEdit();
+  // The document is marked as changed by the module: (13 mod 10) + 2.
+  EXPECT_EQ(context.changeMark, 5);
+  EXPECT_EQ(context.changeMarkAnchor, -1);
   EXPECT_EQ(Number(text_), 0) << "no entry of the object URL table";
   EXPECT_EQ(host_.host().alerts().shown().size(), alerts);
   const std::vector<int32_t> links = Links();
