@@ -162,7 +162,8 @@ TextStyle UnlinkedStyle() {
 int32_t NewLinkRecord(const char* url) {
   if (url == nullptr) return 0;
   const size_t length = std::strlen(url) + 1;
-  // Records start on 4-byte boundaries: the text is padded with zeros.
+  // The text is padded with zeros to 4 bytes, so that the records after it
+  // start where their parts can be read in place.
   std::vector<uint8_t> record(kLinkHeaderSize + ((length + 3) & ~size_t(3)), 0);
   ExtensionRecordHeader header{};
   header.partBSize = uint32_t(record.size() - kLinkHeaderSize);
