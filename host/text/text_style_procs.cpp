@@ -215,27 +215,10 @@ int32_t ApplyTextStyleToHost(void* record) {
   return 0;
 }
 
-// The host's answer to TM_OBJECT_GET_TEXT_STYLE with no object: with
-// nothing in edit, the style new text takes.
-int32_t AnswerTextStyleQuery(void* record) {
-  if (!Fits(record, sizeof(TextStyleQuery))) return 0;
-  TextStyleQuery query;
-  std::memcpy(&query, record, sizeof query);
-  if (query.object != 0 || T().editRecord() != nullptr) return 0;
-  query.style = T().documentText().defaultStyle;
-  query.style.useCount = 0;
-  query.runMask = ~0u;
-  query.answered = 1;
-  std::memcpy(record, &query, sizeof query);
-  return 1;
-}
-
 }  // namespace
 
 void Text::InstallMessageHandlers(Messages& messages) {
   messages.SetHostHandler(TM_APPLY_TEXT_STYLE, [](uint32_t, void* record) { return ApplyTextStyleToHost(record); });
-  messages.SetHostHandler(TM_OBJECT_GET_TEXT_STYLE,
-                          [](uint32_t, void* record) { return AnswerTextStyleQuery(record); });
 }
 
 void textprocs::InstallStyleProcs(HostProcs& procs) {

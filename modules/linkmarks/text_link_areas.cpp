@@ -93,16 +93,12 @@ std::vector<TextLinkArea> BuildTextLinkAreas(ObjectRef object) {
   TransformService* transforms = Services().transform;
   const bool transformed = transforms != nullptr && transforms->GetEffectiveTransform(object, &matrix) != 0;
   const CaretPlaces places(info, header->frame);
-  const TextRun* runs = RunsOf(info.runs);
-  for (int32_t i = 0; i < info.runs->runCount; ++i) {
-    if (runs[i].style < 0 || runs[i].style >= info.runs->styleCount) continue;
-    const TextStyle& style = info.styles[runs[i].style];
-    if ((style.flags & kRunLink) == 0 || style.extension == 0) continue;
-    const int32_t start = std::clamp(runs[i].first, 0, info.length);
+  for (const LinkedRun& run : LinkedRunsOf(info)) {
+    const int32_t start = run.first;
     // The run's last character.
-    const int32_t end = std::min(runs[i + 1].first, info.length) - 1;
+    const int32_t end = run.end - 1;
     if (end < start) continue;
-    std::string url = ExtensionRecordText(style.extension);
+    std::string url = ExtensionRecordText(run.reference);
     StripControlChars(url.data());
     url.resize(std::strlen(url.c_str()));
     const int32_t firstLine = places.LineOf(start), lastLine = places.LineOf(end);
@@ -111,7 +107,7 @@ std::vector<TextLinkArea> BuildTextLinkAreas(ObjectRef object) {
       const int32_t b = line == lastLine ? end : places.LineEnd(line) - 1;
       const FixedRect r1 = places.CaretAt(line, a);
       const FixedRect r2 = b == places.LineEnd(line) - 1 ? places.LineEndCaret(line) : places.CaretAt(line, b + 1);
-      TextLinkArea area{{}, url, style.extension};
+      TextLinkArea area{{}, url, run.reference};
       BuildLineArea(r1, r2, area.points);
       if (transformed) {
         for (FixedPoint& point : area.points) Host().TransformFixedPoint(&point, &matrix);

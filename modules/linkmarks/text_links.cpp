@@ -157,6 +157,22 @@ TextStyle UnlinkedStyle() {
   return style;
 }
 
+// Makes a text object the object in edit with all its text selected, runs
+// `change` on it and brings the object up to date; the object stays in
+// edit. 0 for other objects; -108 when it cannot be edited.
+template <typename Change>
+int16_t WithWholeTextInEdit(ObjectRef object, Change change) {
+  if (Host().GetObjectKind(object) != kObjectText) return 0;
+  if (Host().SetEditObject(object) == -1) return int16_t(kResultOutOfMemory);
+  TextRecord** handle = EditedTextHandle();
+  if (handle == nullptr) return 0;
+  Host().ActivateText(handle);
+  Host().SetTextSelection(0, (*handle)->length, handle);
+  const int16_t status = change();
+  Host().UpdateTextObject();
+  return status;
+}
+
 }  // namespace
 
 int32_t NewLinkRecord(const char* url) {
@@ -193,14 +209,7 @@ int16_t LinkEditedSelection(const char* url, const LinkLook& look) {
 }
 
 int16_t LinkWholeTextObject(ObjectRef object, const char* url, const LinkLook& look) {
-  if (Host().GetObjectKind(object) != kObjectText) return 0;
-  if (Host().SetEditObject(object) == -1) return int16_t(kResultOutOfMemory);
-  TextRecord** handle = EditedTextHandle();
-  if (handle == nullptr) return 0;
-  Host().ActivateText(handle);
-  Host().SetTextSelection(0, (*handle)->length, handle);
-  const int16_t status = LinkEditedSelection(url, look);
-  Host().UpdateTextObject();
+  const int16_t status = WithWholeTextInEdit(object, [&] { return LinkEditedSelection(url, look); });
   if (status == 0) Host().InvalidateObject(object, 1);
   return status;
 }
@@ -231,15 +240,10 @@ void RemoveLinkFromEditedText(bool linkStyleOn) {
 }
 
 int16_t UnassignTextObjectUrl(ObjectRef object, bool linkStyleOn) {
-  if (Host().GetObjectKind(object) != kObjectText) return 0;
-  if (Host().SetEditObject(object) == -1) return int16_t(kResultOutOfMemory);
-  TextRecord** handle = EditedTextHandle();
-  if (handle == nullptr) return 0;
-  Host().ActivateText(handle);
-  Host().SetTextSelection(0, (*handle)->length, handle);
-  RemoveLinkFromEditedText(linkStyleOn);
-  Host().UpdateTextObject();
-  return 0;
+  return WithWholeTextInEdit(object, [&] {
+    RemoveLinkFromEditedText(linkStyleOn);
+    return int16_t(0);
+  });
 }
 
 void RemoveLinkFromCurrentStyle(bool linkStyleOn) {
@@ -248,31 +252,40 @@ void RemoveLinkFromCurrentStyle(bool linkStyleOn) {
   Host().SetDefaultTextStyle(kMaskFlags, &style);
 }
 
-TextLinkSummary SummariseTextObjectLinks(ObjectRef object) {
-  TextLinkSummary summary;
-  TextObjectInfo info{};
-  if (Host().GetObjectKind(object) != kObjectText || LinkContext().editObject != -1) return summary;
-  if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return summary;
+std::vector<LinkedRun> LinkedRunsOf(const TextObjectInfo& info) {
+  std::vector<LinkedRun> linked;
+  if (info.runs == nullptr || info.styles == nullptr) return linked;
   const TextRun* runs = RunsOf(info.runs);
-  std::vector<std::string> texts;
-  int32_t linkedEnd = 0;
-  bool continuous = true;
   for (int32_t i = 0; i < info.runs->runCount; ++i) {
     if (runs[i].style < 0 || runs[i].style >= info.runs->styleCount) continue;
     const TextStyle& style = info.styles[runs[i].style];
     if ((style.flags & kRunLink) == 0 || style.extension == 0) continue;
-    const std::string text = ExtensionRecordText(style.extension);
+    const int32_t first = std::clamp(runs[i].first, 0, info.length);
+    linked.push_back({first, std::clamp(runs[i + 1].first, first, info.length), style.extension});
+  }
+  return linked;
+}
+
+TextLinkSummary SummariseTextObjectLinks(ObjectRef object) {
+  TextLinkSummary summary;
+  TextObjectInfo info{};
+  if (Host().GetObjectKind(object) != kObjectText || LinkContext().editObject != -1) return summary;
+  if (Host().GetTextObjectInfo(object, &info) != 0) return summary;
+  std::vector<std::string> texts;
+  int32_t linkedEnd = 0;
+  bool continuous = true;
+  for (const LinkedRun& run : LinkedRunsOf(info)) {
+    const std::string text = ExtensionRecordText(run.reference);
     if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
     if (summary.firstReference == 0) {
-      summary.firstReference = style.extension;
+      summary.firstReference = run.reference;
       summary.text = text;
     }
-    if (runs[i].first != linkedEnd) continuous = false;
-    linkedEnd = runs[i + 1].first;
+    if (run.first != linkedEnd) continuous = false;
+    linkedEnd = run.end;
   }
   summary.count = int32_t(texts.size());
-  // The run table ends with a run at the length + 1.
-  summary.wholeTextLinked = summary.count == 1 && continuous && linkedEnd - 1 == info.length;
+  summary.wholeTextLinked = summary.count == 1 && continuous && linkedEnd == info.length;
   return summary;
 }
 
@@ -316,14 +329,8 @@ bool GetCurrentStyleLink(std::string* url) {
 int32_t CountLinkRuns(ObjectRef object) {
   TextObjectInfo info{};
   if (Host().GetObjectKind(object) != kObjectText || LinkContext().editObject != -1) return 0;
-  if (Host().GetTextObjectInfo(object, &info) != 0 || info.runs == nullptr || info.styles == nullptr) return 0;
-  const TextRun* runs = RunsOf(info.runs);
-  int32_t count = 0;
-  for (int32_t i = 0; i < info.runs->runCount; ++i) {
-    const int16_t s = runs[i].style;
-    if (s >= 0 && s < info.runs->styleCount && (info.styles[s].flags & kRunLink) != 0) ++count;
-  }
-  return count;
+  if (Host().GetTextObjectInfo(object, &info) != 0) return 0;
+  return int32_t(LinkedRunsOf(info).size());
 }
 
 void MarkDocumentTouched() {

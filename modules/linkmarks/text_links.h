@@ -8,13 +8,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
 
 namespace lm {
 struct TextRecord;
-}
+struct TextObjectInfo;
+}  // namespace lm
 
 namespace lm::linkmarks {
 
@@ -46,6 +48,16 @@ int16_t LinkCurrentTextStyle(const char* url, const LinkLook& look);
 void RemoveLinkFromEditedText(bool linkStyleOn);
 int16_t UnassignTextObjectUrl(ObjectRef object, bool linkStyleOn);
 void RemoveLinkFromCurrentStyle(bool linkStyleOn);
+
+// A run of a text whose style carries a link: its characters [first, end)
+// (within the text) and the link's reference.
+struct LinkedRun {
+  int32_t first;
+  int32_t end;
+  int32_t reference;
+};
+// The linked runs a text object's information describes, in order.
+std::vector<LinkedRun> LinkedRunsOf(const TextObjectInfo& info);
 
 // What the palette shows of a text's links.
 struct TextLinkSummary {

@@ -49,19 +49,13 @@ void CollectLinkedRuns(std::vector<UrlSearchHit>& hits, ObjectRef object, PageRe
                        const std::string& pattern, bool wholeWord) {
   TextObjectInfo info{};
   if (ModuleHostGlobals->hostContext->editObject != -1 || Host().GetTextObjectInfo(object, &info) != 0 ||
-      info.runs == nullptr || info.styles == nullptr || info.chars == nullptr)
+      info.chars == nullptr)
     return;
-  const TextRun* runs = RunsOf(info.runs);
-  for (int32_t i = 0; i < info.runs->runCount; ++i) {
-    if (runs[i].style < 0 || runs[i].style >= info.runs->styleCount) continue;
-    const TextStyle& style = info.styles[runs[i].style];
-    if ((style.flags & kRunLink) == 0 || style.extension == 0) continue;
-    const int32_t first = std::clamp(runs[i].first, 0, info.length);
-    const int32_t end = std::clamp(runs[i + 1].first, first, info.length);
-    const std::string url = ExtensionRecordText(style.extension);
+  for (const LinkedRun& run : LinkedRunsOf(info)) {
+    const std::string url = ExtensionRecordText(run.reference);
     if (!UrlMatches(url, pattern, wholeWord)) continue;
-    hits.push_back({page, group, object, kObjectText, url, first, end - first,
-                    std::string(info.chars + first, size_t(end - first))});
+    hits.push_back({page, group, object, kObjectText, url, run.first, run.end - run.first,
+                    std::string(info.chars + run.first, size_t(run.end - run.first))});
   }
 }
 

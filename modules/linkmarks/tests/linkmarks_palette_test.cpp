@@ -116,8 +116,7 @@ class UrlPalette : public testing::Test {
 TEST_F(UrlPalette, AssignGivesTheSelectionTheUrlOneUndoStepEach) {
   lm::DialogWindow* palette = Open();
   ASSERT_NE(palette, nullptr);
-  // Nothing selected: the URL would go to the style of new text.
-  EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 167)) << "nothing selected";
+  EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 167)) << "nothing selected";
   Select({objects_[0], objects_[1]});
   EXPECT_TRUE(procs().IsDialogItemEnabled(palette, 167));
   auto& undo = host_.host().undo();
