@@ -187,6 +187,20 @@ TEST_F(UiPlayTest, AListAnswerDragsRowsOntoARowsHalfWithTheKeysHeld) {
   }
 }
 
+// An alert's answer may tick its check box: the button and the box go to
+// the next alert in that order.
+TEST_F(UiPlayTest, AnAlertAnswerCarriesItsCheckBox) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(
+      json::parse(R"([{"type": "a"}, {"alert": [2, true]}, {"alert": 1}, {"alert": [3, false]}])"));
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].alertButtons, (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(steps[0].alertChecks, (std::vector<bool>{true, false}));
+  for (const char* bad : {R"([{"type": "a"}, {"alert": [2]}])", R"([{"type": "a"}, {"alert": [2, 1]}])",
+                          R"([{"type": "a"}, {"alert": [4, true]}])"}) {
+    EXPECT_THROW(lm::host::ParsePlayScript(json::parse(bad)), lm::host::PlayScriptError) << bad;
+  }
+}
+
 TEST_F(UiPlayTest, TheFrontDocumentClosesWhileAnotherStaysAndOnlyAnImportableFileOpens) {
   lm::host::Documents& documents = host().documents();
   const lm::DocumentRef first = documents.currentRef();

@@ -723,6 +723,11 @@ std::vector<PlayStep> ParsePlayScript(const json& script) {
       const Reader read(i, name);
       if (value.is_string()) {
         steps.back().alertTexts.push_back(read.HostText(value, "the typed text"));
+      } else if (value.is_array()) {
+        if (value.size() != 2 || !value[1].is_boolean())
+          read.Fail("an alert's answer with its check box is [N, true|false]");
+        steps.back().alertButtons.push_back(int(read.Integer(value[0], 1, 3, "the alert's button")));
+        steps.back().alertChecks.push_back(value[1].get<bool>());
       } else {
         steps.back().alertButtons.push_back(int(read.Integer(value, 1, 3, "the alert's button")));
       }
@@ -837,6 +842,7 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       Alerts& alerts = host.alerts();
       const bool answersAlerts = !step.alertButtons.empty() || !step.alertTexts.empty();
       for (int button : step.alertButtons) alerts.Answer({button});
+      for (bool checked : step.alertChecks) alerts.AnswerDontShow({checked});
       for (const std::string& text : step.alertTexts) alerts.AnswerText({text});
       Files& files = host.files();
       const size_t fileDialogs = files.shownDialogs().size();

@@ -1,5 +1,7 @@
 #include "pdf_links.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "exportkit/page_names.h"
 #include "exportkit/text_encoding.h"
 #include "exportkit/url_request.h"
+#include "sdk/path_records.h"
 #include "sdk/services/page_service.h"
 
 namespace lm::docpress {
@@ -20,6 +23,61 @@ int32_t FindPageByName(const char* text) {
   return 0;
 }
 
+namespace {
+
+// One link annotation over `bounds` (document points) to `text`.
+void AddLink(int32_t pageIndex, const FixedRect& pageRect, const FixedRect& bounds, const char* text,
+             PdfPageNode& page) {
+  if (text == nullptr || text[0] == '\0' || bounds.top >= bounds.bottom || bounds.left >= bounds.right) return;
+  // Upside down for PDF: the page's height less the host's distance from the top.
+  const PdfPageBounds rect{pageRect.bottom - bounds.top, bounds.left, pageRect.bottom - bounds.bottom, bounds.right};
+  const int32_t target = FindPageByName(text);
+  if (target == pageIndex) return;
+  if (target >= 1) {
+    char name[24];
+    std::snprintf(name, sizeof name, "LMPage%d", target);
+    page.AddLinkAnnot(rect, name, true);
+  } else {
+    const char* escaped = exportkit::EscapeUrl(text);
+    page.AddLinkAnnot(rect, escaped != nullptr ? escaped : text, false);
+  }
+}
+
+// A text object's links lie on its runs: one annotation over each area the
+// URL engine gives (a line piece of a linked run), each to its own URL.
+void AddTextLinks(ObjectRef object, int32_t pageIndex, const FixedRect& pageRect, PdfPageNode& page) {
+  ObjectUrlRequest record{};
+  if (exportkit::GetObjectUrlRecord(object, kUrlAreasPolygons, &record) != 0 || record.kindOrCount == 0) return;
+  // Areas and texts are read only within their blocks.
+  const auto* areas = static_cast<const std::byte*>(record.areas);
+  const uint32_t areaSize = Host().GetBlockSize(record.areas);
+  const auto* texts = static_cast<const char*>(record.text);
+  const uint32_t textSize = Host().GetBlockSize(record.text);
+  uint32_t areaAt = 0, textAt = 0;
+  for (int32_t k = 0; k < record.kindOrCount; ++k) {
+    PointBlockHeader header{};
+    if (areaSize - areaAt < sizeof header) break;
+    std::memcpy(&header, areas + areaAt, sizeof header);
+    if (header.count < 1 || PointBlockBytes(uint32_t(header.count)) > areaSize - areaAt || textAt >= textSize) break;
+    const size_t length = strnlen(texts + textAt, textSize - textAt);
+    if (length == textSize - textAt) break;
+    FixedRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t i = 0; i < header.count; ++i) {
+      FixedPoint point{};
+      std::memcpy(&point, areas + areaAt + sizeof header + sizeof point * size_t(i), sizeof point);
+      bounds = {std::min(bounds.top, point.v), std::min(bounds.left, point.h), std::max(bounds.bottom, point.v),
+                std::max(bounds.right, point.h)};
+    }
+    AddLink(pageIndex, pageRect, bounds, texts + textAt, page);
+    areaAt += PointBlockBytes(uint32_t(header.count));
+    textAt += uint32_t(length) + 1;
+  }
+  for (lm::MemBlock block : {record.text, record.areas, record.runData})
+    if (block != nullptr) Host().FreeMemBlock(block);
+}
+
+}  // namespace
+
 void AddPageLinks(int32_t pageIndex, const FixedRect& pageRect, PdfPageNode& page) {
   const PageRef hostPage = Services().page->GetPageByIndex(pageIndex);
   if (hostPage == kNoRef) return;
@@ -28,22 +86,14 @@ void AddPageLinks(int32_t pageIndex, const FixedRect& pageRect, PdfPageNode& pag
   exportkit::ObjPosition position{};
   char text[1024];
   while (objects.Next(&object, &position) == 1) {
-    FixedRect bounds{};
-    if (exportkit::GetAnchorText(object, text, sizeof text) != 1 || text[0] == '\0' ||
-        Host().GetObjectBounds(object, &bounds) != 0 || bounds.top >= bounds.bottom || bounds.left >= bounds.right)
+    if (Host().GetObjectKind(object) == kObjectText) {
+      AddTextLinks(object, pageIndex, pageRect, page);
       continue;
-    // Upside down for PDF: the page's height less the host's distance from the top.
-    const PdfPageBounds rect{pageRect.bottom - bounds.top, bounds.left, pageRect.bottom - bounds.bottom, bounds.right};
-    const int32_t target = FindPageByName(text);
-    if (target == pageIndex) continue;
-    if (target >= 1) {
-      char name[24];
-      std::snprintf(name, sizeof name, "LMPage%d", target);
-      page.AddLinkAnnot(rect, name, true);
-    } else {
-      const char* escaped = exportkit::EscapeUrl(text);
-      page.AddLinkAnnot(rect, escaped != nullptr ? escaped : text, false);
     }
+    FixedRect bounds{};
+    if (exportkit::GetAnchorText(object, text, sizeof text) != 1 || Host().GetObjectBounds(object, &bounds) != 0)
+      continue;
+    AddLink(pageIndex, pageRect, bounds, text, page);
   }
   exportkit::FreeEscapeBuffer();
 }

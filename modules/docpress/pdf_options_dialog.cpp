@@ -56,6 +56,10 @@ constexpr lm::DialogTemplate kTemplate = {kPdfDialogId,     "PDF Options",      
 // Each control's own text is message 0x10000 + its number.
 constexpr uint32_t Own(int32_t item) { return 0x10000u + uint32_t(item); }
 const MessageRecord kMessages[] = {
+    {4116,
+     "Embedding of font %s has been forbidden by its vendor, meaning that the font must not be modified, embedded or "
+     "exchanged in any matter without first obtaining permission of the legal owner of the font.  Do you have "
+     "permission to embed %s font?"},
     {Own(kPdfDialogId), "PDF Options"},
     {Own(kPdfItemEmbedSubsets), "Embed font subsets"},
     {Own(kPdfItemHalftone), "Specify halftone settings "},

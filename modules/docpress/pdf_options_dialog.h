@@ -39,7 +39,8 @@ enum PdfDialogItem : int32_t {
 inline constexpr int16_t kPdfDialogId = 16385;
 
 const lm::DialogTemplate& PdfOptionsDialogTemplate();
-// The dialog's texts for the module's message table.
+// The module's message table: the dialog's texts and the font embedding
+// question.
 const exportkit::MessageRecord* PdfOptionsMessages(size_t* count);
 
 class PdfOptionsDialog : public exportkit::ExOptionsDialog {

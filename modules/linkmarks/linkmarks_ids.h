@@ -86,6 +86,8 @@ inline constexpr int32_t kUrlTagMenu2 = 1250;
 inline constexpr uint32_t kUrlTagItemValue = 11305;
 
 inline constexpr uint32_t kCurveTextOwner = FourCC("LmTe");
+// The image slicer, whose slices take URLs through its selection.
+inline constexpr uint32_t kSlicerCode = FourCC("IMSL");
 
 // A text object's field: 1 when its frame follows its text, 0 when fixed.
 inline constexpr uint32_t kFieldFollowsText = 512;

@@ -72,6 +72,12 @@ constexpr lm::DialogItemTemplate kUrlPaletteItems[] = {
     {lm::DialogItemKind::kButton, 203, {52, 310, 66, 390}, "Find"},
     {lm::DialogItemKind::kPopup, 3021, {30, 8, 44, 120}, ""},
     {lm::DialogItemKind::kDrawnList, 2510, {52, 8, 130, 300}, ""},
+    {lm::DialogItemKind::kGroupBox, 3140, {76, 306, 130, 394}, ""},
+    {lm::DialogItemKind::kCheckBox, 3002, {80, 310, 92, 390}, "Link Styles"},
+    {lm::DialogItemKind::kColor, 3000, {96, 310, 110, 330}, ""},
+    {lm::DialogItemKind::kCheckBox, 3003, {112, 310, 126, 334}, "U"},
+    {lm::DialogItemKind::kCheckBox, 3006, {112, 336, 126, 360}, "B"},
+    {lm::DialogItemKind::kCheckBox, 3010, {112, 362, 126, 386}, "I"},
 };
 constexpr lm::DialogTemplate kUrlPalette = {100, "URL Attachment", 400, 135, lm::ResourceList(kUrlPaletteItems), 0, 0};
 // Make Ruby and Insert Wide Text, each with the font list (3013) its

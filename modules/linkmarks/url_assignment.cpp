@@ -1,5 +1,6 @@
 #include "url_assignment.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "linkmarks_ids.h"
@@ -8,10 +9,12 @@
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
+#include "sdk/slice_records.h"
 #include "sdk/tool_string.h"
 #include "server_aliases.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "text_links.h"
 #include "url_palette.h"
 #include "url_suite.h"
 #include "url_table.h"
@@ -37,13 +40,43 @@ bool LayerEditable() {
   return pages.IsLayerEditable(pages.GetCurrentLayer()) != 0;
 }
 
-// Text, curve text and the current text style take a URL on their runs,
-// which this module does not write yet: the user is told so.
-bool TakesUrlOnText(ObjectRef object) {
-  if (object == -1) return true;
-  const int16_t kind = Host().GetObjectKind(object);
-  if (kind == kObjectText) return true;
-  return kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kCurveTextOwner;
+// Curve text keeps its characters' styles in its owner's record, which
+// takes no link styles: the user is told so.
+bool IsCurveText(ObjectRef object) {
+  return object != -1 && Host().GetObjectKind(object) == kObjectPlugin &&
+         uint32_t(Host().GetObjectField(object, kFieldOwner)) == kCurveTextOwner;
+}
+
+bool IsTextObject(ObjectRef object) { return object != -1 && Host().GetObjectKind(object) == kObjectText; }
+bool InTextEdit() { return ModuleHostGlobals->hostContext->editObject != -1; }
+
+LinkLook LookOf(const UrlAssignment& record) {
+  LinkLook look;
+  look.linkStyleOn = record.linkStyleOn != 0;
+  look.colour = record.linkColor;
+  look.styleBits = record.styleBits;
+  return look;
+}
+
+// The URL on text: the edited selection or the style of new text when
+// nothing is selected, all of a text object's text.
+int32_t LinkText(ObjectRef object, const char* url, const UrlAssignment& record) {
+  if (object != -1) return LinkWholeTextObject(object, url, LookOf(record));
+  if (!InTextEdit()) return LinkCurrentTextStyle(url, LookOf(record));
+  const ObjectRef edited = ModuleHostGlobals->hostContext->editObject;
+  const int32_t status = LinkEditedSelection(url, LookOf(record));
+  Host().InvalidateObject(edited, 1);
+  return status;
+}
+
+int32_t UnlinkText(ObjectRef object, bool linkStyleOn) {
+  if (object != -1) return UnassignTextObjectUrl(object, linkStyleOn);
+  if (InTextEdit()) {
+    RemoveLinkFromEditedText(linkStyleOn);
+  } else {
+    RemoveLinkFromCurrentStyle(linkStyleOn);
+  }
+  return 0;
 }
 
 int32_t TellTextLinksNotAvailable(int32_t operation) {
@@ -85,14 +118,19 @@ int32_t AssignUrl(ObjectRef object, const UrlAssignment& record) {
     return absolute;
   }
   if (!NormaliseLinkText(url)) return 0;
-  if (TakesUrlOnText(object)) return TellTextLinksNotAvailable(kStrAssignUrlOperation);
+  if (IsCurveText(object)) return TellTextLinksNotAvailable(kStrAssignUrlOperation);
   int32_t status = AssignUndo().BeginUndoGroup();
   if (status == 0) {
-    int32_t number = 0;
-    // Without an entry the object keeps the URL it had.
-    status = EntryFor(url, &number);
-    if (status == 0) status = SuiteSetObjectUrlIndex(object, number);
+    if (object == -1 || IsTextObject(object)) {
+      status = LinkText(object, url, record);
+    } else {
+      int32_t number = 0;
+      // Without an entry the object keeps the URL it had.
+      status = EntryFor(url, &number);
+      if (status == 0) status = SuiteSetObjectUrlIndex(object, number);
+    }
     if (status == 0) {
+      MarkDocumentTouched();
       status = AssignUndo().SetUndoText(ToolString().FromResource(kStrUndoAssignUrl).Text(),
                                         ToolString().FromResource(kStrUndoAssignUrl + 1).Text());
     }
@@ -102,17 +140,23 @@ int32_t AssignUrl(ObjectRef object, const UrlAssignment& record) {
   return status;
 }
 
-int32_t UnassignUrl(ObjectRef object) {
+int32_t UnassignUrl(ObjectRef object, bool linkStyleOn) {
   if (!LayerEditable()) return 0;
-  if (TakesUrlOnText(object)) return TellTextLinksNotAvailable(kStrUnassignUrlOperation);
+  if (IsCurveText(object)) return TellTextLinksNotAvailable(kStrUnassignUrlOperation);
   int32_t status = AssignUndo().BeginUndoGroup();
   if (status == 0) {
-    // An object without a URL is left as it is; its group still closes.
-    SuiteSetObjectUrlIndex(object, 0);
-    status = AssignUndo().SetUndoText(ToolString().FromResource(kStrUndoUnassignUrl).Text(),
-                                      ToolString().FromResource(kStrUndoUnassignUrl + 1).Text());
+    if (object == -1 || IsTextObject(object)) {
+      status = UnlinkText(object, linkStyleOn);
+    } else {
+      // An object without a URL is left as it is; its group still closes.
+      SuiteSetObjectUrlIndex(object, 0);
+    }
+    if (status == 0)
+      status = AssignUndo().SetUndoText(ToolString().FromResource(kStrUndoUnassignUrl).Text(),
+                                        ToolString().FromResource(kStrUndoUnassignUrl + 1).Text());
     status = AssignUndo().EndUndoGroup(status);
   }
+  if (status == 0) MarkDocumentTouched();
   if (status != 0) ShowFailure(status, kStrUnassignUrlOperation);
   return status;
 }
@@ -214,6 +258,42 @@ int32_t PlayUrlAction(ActionPlayRecord& record) {
     record.result = record.actionId == kUrlQuietAction ? 0 : -1;
   }
   return 1;
+}
+
+bool SelectSlicesForUrl() {
+  // The slicer's own tools (its creator and selector) belong to it.
+  PaletteTool* current = Host().GetCurrentPaletteTool();
+  const PaletteToolData* data = current != nullptr ? Host().GetPaletteToolData(current) : nullptr;
+  const int16_t slicer = Host().FindToolByCode(kSlicerCode);
+  if (data == nullptr || slicer < 0 || data->ownerTool != slicer) return false;
+  SliceListReply reply{};
+  SliceRequestRecord request{kSliceRequestSelection, nullptr, &reply, 0, 0};
+  const bool answered = Host().SendToolMessage(slicer, 0, TM_SLICE_REQUEST, &request) != -1 && request.found != 0 &&
+                        request.failed == 0 && reply.count != 0 && reply.block != nullptr;
+  bool replaced = false;
+  SelectionService& selection = *Services().selection;
+  ObjectList* list = nullptr;
+  if (answered && selection.GetSelectionList(&list) == 0 && list != nullptr && selection.GetListCount(list) == 0) {
+    // The slices are read only within the block the slicer gave.
+    const uint32_t room = Host().GetBlockSize(reply.block) / sizeof(ObjectRef);
+    const auto* slices = static_cast<const ObjectRef*>(reply.block);
+    replaced = true;
+    for (uint32_t i = 0; i < std::min(reply.count, room) && replaced; ++i)
+      replaced = selection.AddToSelectionList(list, slices[i]) == 0;
+    if (replaced) selection.ApplySelectionList(list);
+  }
+  if (list != nullptr) selection.DisposeObjectList(list);
+  if (reply.block != nullptr) Host().FreeMemBlock(reply.block);
+  return replaced;
+}
+
+void RestoreSelectionAfterSlices(bool replaced) {
+  if (!replaced) return;
+  SelectionService& selection = *Services().selection;
+  if (ObjectList* empty = selection.NewObjectList()) {
+    selection.ApplySelectionList(empty);
+    selection.DisposeObjectList(empty);
+  }
 }
 
 }  // namespace lm::linkmarks

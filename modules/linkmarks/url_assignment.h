@@ -38,8 +38,10 @@ bool NormaliseLinkText(char (&url)[kUrlAssignmentBytes]);
 // object's undo group with it, so the object keeps its earlier URL, and is
 // shown in an alert.
 int32_t AssignUrl(ObjectRef object, const UrlAssignment& record);
-// Takes the URL away from `object` in an undo group of its own.
-int32_t UnassignUrl(ObjectRef object);
+// Takes the URL away from `object` (-1: the edited selection, or the style
+// of new text when nothing is in edit) in an undo group of its own; on
+// text also the link style when `linkStyleOn`.
+int32_t UnassignUrl(ObjectRef object, bool linkStyleOn = true);
 
 // Records an assignment as a step of the host's recording (only while it
 // records); the step's status.
@@ -50,5 +52,12 @@ int32_t RecordUrlAssignment(const UrlAssignment& record);
 int32_t ReplayUrlAssignment(ActionDescriptor* descriptor);
 // TM_ACTION_PLAY.
 int32_t PlayUrlAction(ActionPlayRecord& record);
+
+// While one of the image slicer's tools is current and slices are selected
+// on it, with no objects selected: the slices become the selection (true),
+// for Assign and Unassign to give them the URL; then the selection is
+// emptied again.
+bool SelectSlicesForUrl();
+void RestoreSelectionAfterSlices(bool replaced);
 
 }  // namespace lm::linkmarks

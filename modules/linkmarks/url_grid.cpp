@@ -11,6 +11,7 @@
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
+#include "text_links.h"
 #include "url_assignment.h"
 #include "url_palette.h"
 #include "url_table.h"
@@ -28,16 +29,6 @@ std::vector<std::string> gGridUrls;
 
 void AddOnce(std::vector<std::string>& urls, const std::string& text) {
   if (!text.empty() && std::find(urls.begin(), urls.end(), text) == urls.end()) urls.push_back(text);
-}
-
-// The link text a record carries (its part B), empty when it has none.
-std::string RecordText(int32_t number) {
-  const uint8_t* record = ExtensionRecord(number);
-  if (record == nullptr) return "";
-  const ExtensionRecordHeader header = ReadRecordHeader(record);
-  if (header.partBSize == 0) return "";
-  const auto* text = reinterpret_cast<const char*>(record + sizeof header + header.partASize);
-  return std::string(text, strnlen(text, header.partBSize));
 }
 
 int32_t GridValue(DialogWindow* palette) { return int32_t(Host().GetDialogItemValue(palette, kUrlGridItem)); }
@@ -109,7 +100,7 @@ std::vector<std::string> DocumentUrls() {
     if (const char* text = UrlEntryText(table, n)) AddOnce(urls, text);
   }
   const int32_t records = CountExtensionRecords();
-  for (int32_t n = 1; n <= records; ++n) AddOnce(urls, RecordText(n));
+  for (int32_t n = 1; n <= records; ++n) AddOnce(urls, ExtensionRecordText(n));
   return urls;
 }
 

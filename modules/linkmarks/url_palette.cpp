@@ -9,11 +9,13 @@
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_string.h"
 #include "server_aliases.h"
 #include "shell/dialog_events.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "text_links.h"
 #include "url_assignment.h"
 #include "url_grid.h"
 #include "url_prefix.h"
@@ -50,31 +52,77 @@ std::string ObjectUrl(ObjectRef object) {
 
 void RefreshField(DialogWindow* window);
 
-// What Assign gives: the field's URL with the link style the palette
-// keeps on (blue, underlined) while its controls stay hidden.
+// The link style's controls: the switch, the colour and the face buttons.
+constexpr int32_t kLinkStyleSwitch = 3002;
+constexpr int32_t kLinkColorItem = 3000;
+constexpr int32_t kUnderlineItem = 3003;
+constexpr int32_t kBoldItem = 3006;
+constexpr int32_t kItalicItem = 3010;
+constexpr int32_t kLinkStyleItems[] = {kLinkColorItem, kUnderlineItem, kBoldItem, kItalicItem};
+
+// The colour the link colour item edits in place; blue when the palette is
+// set up (the palette is open once at most).
+ColorRecord gLinkColor{};
+
+bool ItemOn(DialogWindow* window, int32_t item) { return Host().GetDialogItemValue(window, item) != 0; }
+
+// The switch is hidden and on from the set-up: the face and colour controls
+// then stay hidden, and every assignment takes the link style.
+void ShowLinkStyleGroup(DialogWindow* window) {
+  const bool show = !ItemOn(window, kLinkStyleSwitch);
+  for (const int32_t item : kLinkStyleItems) {
+    if (show) {
+      Host().ShowDialogItem(window, item);
+    } else {
+      Host().HideDialogItem(window, item);
+    }
+  }
+}
+
+// What Assign gives: the field's URL with the link style when the switch is
+// on (the colour and the face buttons' bits), none when it is off.
 UrlAssignment ReadUrlAssignment(DialogWindow* window) {
   UrlAssignment record{};
   Host().GetDialogItemText(window, kUrlFieldItem, record.url, kMaxLinkText);
-  record.linkStyleOn = 1;
-  record.linkColor.model = FourCC("rgb ");
-  record.linkColor.tint = 65535;
-  record.linkColor.components[2] = 65535;
-  record.styleBits = 4;
+  record.linkStyleOn = ItemOn(window, kLinkStyleSwitch) ? 1 : 0;
+  if (record.linkStyleOn != 0) {
+    record.linkColor = gLinkColor;
+    record.styleBits =
+        uint8_t((ItemOn(window, kUnderlineItem) ? kFaceUnderline : 0) | (ItemOn(window, kBoldItem) ? kFaceBold : 0) |
+                (ItemOn(window, kItalicItem) ? kFaceItalic : 0));
+  }
   return record;
+}
+
+void SetUpLinkStyle(DialogWindow* window) {
+  gLinkColor = ColorRecord{};
+  gLinkColor.model = FourCC("rgb ");
+  gLinkColor.tint = 65535;
+  gLinkColor.components[2] = 65535;
+  Host().InitColorItem(window, kLinkColorItem, &gLinkColor);
+  for (const int32_t item : {kLinkStyleSwitch, kUnderlineItem, kBoldItem, kItalicItem})
+    Host().InitCheckBoxItem(window, item);
+  Host().HideDialogItem(window, kLinkStyleSwitch);
+  Host().SetDialogItemValue(window, kLinkStyleSwitch, 1.0);
+  Host().SetDialogItemValue(window, kUnderlineItem, 1.0);
+  ShowLinkStyleGroup(window);
 }
 
 // Each selected object gets the URL in an undo step of its own; each
 // failure is shown for its object and the others still get the URL.
 void Assign(DialogWindow* window) {
   const UrlAssignment record = ReadUrlAssignment(window);
+  const bool slices = SelectSlicesForUrl();
   const int32_t count = Selection().GetSelectionCount();
   if (count < 1) AssignUrl(-1, record);
   for (int32_t i = 1; i <= count; ++i) AssignUrl(Selection().GetSelectedObject(i), record);
   RefreshField(window);
   if (Services().action->IsRecording() != 0) RecordUrlAssignment(record);
+  RestoreSelectionAfterSlices(slices);
 }
 
 void Unassign(DialogWindow* window) {
+  const bool slices = SelectSlicesForUrl();
   const int32_t count = Selection().GetSelectionCount();
   int32_t status = count < 1 ? UnassignUrl(-1) : 0;
   for (int32_t i = 1; i <= count; ++i) {
@@ -82,6 +130,7 @@ void Unassign(DialogWindow* window) {
   }
   if (status == 0) Host().SetDialogItemText(window, kUrlFieldItem, "");
   RefreshField(window);
+  RestoreSelectionAfterSlices(slices);
 }
 
 // The pop-up's entries in their order; 0 marks a separator.
@@ -107,6 +156,7 @@ void SetUp(DialogWindow* window) {
   Host().InitPushButtonItem(window, kBrowseItem);
   Host().InitPushButtonItem(window, kFindItem);
   SetUpPopup(window);
+  SetUpLinkStyle(window);
   SetUpUrlGrid(window);
   // The field and the grid follow the document and the text attributes.
   for (const uint32_t code : kFollowedNotices) Host().ListenForMessageInWindow(window, code);
@@ -200,8 +250,27 @@ void RefreshField(DialogWindow* window) {
   bool shown = false;
   const ObjectRef first = count >= 1 ? Selection().GetSelectedObject(1) : -1;
   const int16_t kind = first != -1 ? Host().GetObjectKind(first) : 0;
-  if (count == 1 && kind != kObjectGroup && kind != kObjectComposite) {
+  const bool inEdit = ModuleHostGlobals->hostContext->editObject != -1;
+  bool styleReported = false;
+  if (count == 1 && kind == kObjectText && !inEdit) {
+    // A text's links are on its runs: one URL over all of it is shown,
+    // otherwise how many there are.
+    const TextLinkSummary summary = SummariseTextObjectLinks(first);
+    if (summary.count == 1 && summary.wholeTextLinked && !summary.text.empty()) {
+      text = summary.text;
+      shown = true;
+    } else if (summary.count != 0) {
+      text = ToolString().FromResource(kStrUrlsInText).Text() + std::to_string(summary.count);
+    }
+  } else if (count == 1 && kind != kObjectGroup && kind != kObjectComposite) {
     text = ObjectUrl(first);
+    shown = !text.empty();
+  } else if (count < 1) {
+    if (inEdit) {
+      text = GetEditedSelectionLink();
+    } else {
+      styleReported = GetCurrentStyleLink(&text);
+    }
     shown = !text.empty();
   } else if (count >= 1) {
     // A group shows what its members share, several objects what they share.
@@ -215,10 +284,13 @@ void RefreshField(DialogWindow* window) {
     text = CommonUrl(members);
     shown = true;
   }
-  if (count >= 1) {
+  // With nothing selected the URL goes to the edited text, or to the style
+  // of new text when the host tells it.
+  if (count >= 1 || inEdit || styleReported) {
     Host().EnableDialogItem(window, kAssignItem);
   } else {
     Host().DisableDialogItem(window, kAssignItem);
+    text.clear();
   }
   Host().SetDialogItemText(window, kUrlFieldItem, text.c_str());
   RefreshUrlGrid(window);
@@ -255,6 +327,10 @@ const DialogEvents kUrlPaletteEvents =
           }
           if (item == kFindItem) {
             OpenUrlSearch(window);
+            return 1;
+          }
+          if (item == kLinkStyleSwitch) {
+            ShowLinkStyleGroup(window);
             return 1;
           }
           if (item == kBrowseItem) {

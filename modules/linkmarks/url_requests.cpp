@@ -8,6 +8,7 @@
 #include "sdk/path_records.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
+#include "text_link_areas.h"
 #include "url_carrier.h"
 #include "url_table.h"
 #include "url_text.h"
@@ -126,6 +127,41 @@ int16_t AnswerDrawingObject(ObjectUrlRequest& request) {
   return NewEmptyBlock(&request.runData);
 }
 
+// A new block holding `bytes`.
+int16_t BlockOf(const std::vector<std::byte>& bytes, MemBlock* block) {
+  if (int16_t e = Host().NewMemBlock(block, uint32_t(bytes.size()))) return e;
+  if (!bytes.empty()) std::memcpy(*block, bytes.data(), bytes.size());
+  return 0;
+}
+
+template <typename T>
+void Append(std::vector<std::byte>& bytes, const T& value) {
+  const auto* p = reinterpret_cast<const std::byte*>(&value);
+  bytes.insert(bytes.end(), p, p + sizeof value);
+}
+
+// A text object's links: one polygon area for each line piece of each
+// linked run, the URL of each area (NUL-terminated, one after another) and
+// the link reference of each, by which the exporters find a run's URL.
+int16_t AnswerTextObject(ObjectUrlRequest& request) {
+  std::vector<std::byte> areas, texts, references;
+  for (const TextLinkArea& area : BuildTextLinkAreas(request.object)) {
+    Append(areas, PointBlockHeader{0, 5});
+    Append(areas, area.points);
+    char canonical[kMaxLinkText] = {};
+    CanonicalSoundKeyword(area.url.c_str(), canonical);
+    const auto* text = reinterpret_cast<const std::byte*>(canonical);
+    texts.insert(texts.end(), text, text + std::strlen(canonical) + 1);
+    Append(references, area.reference);
+    ++request.kindOrCount;
+  }
+  if (request.areaMode == kUrlAreasNone) areas.clear();
+  int16_t e = BlockOf(texts, &request.text);
+  if (e == 0) e = BlockOf(areas, &request.areas);
+  if (e == 0) e = BlockOf(references, &request.runData);
+  return e;
+}
+
 }  // namespace
 
 void AnswerObjectUrl(ObjectUrlRequest& request) {
@@ -136,13 +172,16 @@ void AnswerObjectUrl(ObjectUrlRequest& request) {
   request.runData = nullptr;
   const int32_t kind = Host().GetObjectKind(request.object);
   int16_t e = 0;
-  // Links on text runs are not kept by this build: text objects and curve
-  // text answer without links.
-  const bool text =
-      kind == kObjectText ||
-      (kind == kObjectPlugin && uint32_t(Host().GetObjectField(request.object, kFieldOwner)) == kCurveTextOwner);
-  if (!text) e = AnswerDrawingObject(request);
-  if (e == 0 && request.kindOrCount != 0 && request.text != nullptr) {
+  // Curve text takes no links on its characters: it answers without links.
+  const bool curveText =
+      kind == kObjectPlugin && uint32_t(Host().GetObjectField(request.object, kFieldOwner)) == kCurveTextOwner;
+  if (kind == kObjectText) {
+    e = AnswerTextObject(request);
+  } else if (!curveText) {
+    e = AnswerDrawingObject(request);
+  }
+  // A text object's texts were each made canonical above.
+  if (e == 0 && kind != kObjectText && request.kindOrCount != 0 && request.text != nullptr) {
     char canonical[kMaxLinkText] = {};
     CanonicalSoundKeyword(static_cast<const char*>(request.text), canonical);
     const uint32_t length = uint32_t(std::strlen(canonical)) + 1;

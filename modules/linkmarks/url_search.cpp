@@ -1,19 +1,23 @@
 #include "url_search.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "linkmarks_ids.h"
 #include "list_row_text.h"
+#include "sdk/draw_port.h"
 #include "sdk/messages.h"
 #include "sdk/procs/layout_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
+#include "text_links.h"
 #include "url_assignment.h"
 #include "url_grid.h"
 #include "url_palette.h"
@@ -39,6 +43,22 @@ std::string UpperText(std::string text) {
 
 PageService& SearchPages() { return *Services().page; }
 
+// Each run of a text whose style carries a link is a hit of its own; not
+// while a text is in edit, whose runs are changing.
+void CollectLinkedRuns(std::vector<UrlSearchHit>& hits, ObjectRef object, PageRef page, ObjectRef group,
+                       const std::string& pattern, bool wholeWord) {
+  TextObjectInfo info{};
+  if (ModuleHostGlobals->hostContext->editObject != -1 || Host().GetTextObjectInfo(object, &info) != 0 ||
+      info.chars == nullptr)
+    return;
+  for (const LinkedRun& run : LinkedRunsOf(info)) {
+    const std::string url = ExtensionRecordText(run.reference);
+    if (!UrlMatches(url, pattern, wholeWord)) continue;
+    hits.push_back({page, group, object, kObjectText, url, run.first, run.end - run.first,
+                    std::string(info.chars + run.first, size_t(run.end - run.first))});
+  }
+}
+
 void Collect(std::vector<UrlSearchHit>& hits, ObjectRef object, PageRef page, ObjectRef group,
              const std::string& pattern, bool wholeWord) {
   const int16_t kind = Host().GetObjectKind(object);
@@ -48,10 +68,14 @@ void Collect(std::vector<UrlSearchHit>& hits, ObjectRef object, PageRef page, Ob
       Collect(hits, Host().GetMemberObject(object, n), page, group != -1 ? group : object, pattern, wholeWord);
     return;
   }
+  if (kind == kObjectText) {
+    CollectLinkedRuns(hits, object, page, group, pattern, wholeWord);
+    return;
+  }
   int32_t number = 0;
   SuiteGetObjectUrlIndex(object, &number);
   const char* url = number != 0 ? UrlEntryText(CurrentUrlTable(), number) : nullptr;
-  if (url != nullptr && UrlMatches(url, pattern, wholeWord)) hits.push_back({page, group, object, kind, url});
+  if (url != nullptr && UrlMatches(url, pattern, wholeWord)) hits.push_back({page, group, object, kind, url, 0, 0, {}});
 }
 
 struct ResultsState {
@@ -152,6 +176,11 @@ void MoveToHit(const UrlSearchHit& hit) {
   const ObjectRef target = hit.group != -1 ? hit.group : hit.object;
   ObjectPosition where{};
   if (SearchPages().FindObjectLayer(hit.page, target, &where) != 0) selection.SelectObject(target, &where, 0, 0);
+  // A run is shown selected in its text.
+  if (hit.length > 0 && hit.group == -1 && Host().SetEditObject(hit.object) == 0) {
+    TextRecord** edited = &ModuleHostGlobals->hostContext->activeText;
+    if (*edited != nullptr) Host().SetTextSelection(hit.first, hit.first + hit.length, edited);
+  }
 }
 
 struct SearchState {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "extension_table.h"
+#include "link_records.h"
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -11,6 +12,7 @@
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
+#include "text_links.h"
 #include "url_assignment.h"
 #include "url_grid.h"
 #include "url_palette.h"
@@ -81,12 +83,17 @@ void UpdateGridUrl(DialogWindow* palette, const std::string& old) {
     status = ResizeUrlText(table, entry, uint32_t(data.newUrl.size() + 1));
     if (status == 0) std::memcpy(UsedEntry(table, entry)->text, data.newUrl.c_str(), data.newUrl.size() + 1);
   }
-  const int32_t record = FindExtensionRecordByText(old.c_str());
-  if (record != 0) {
-    const int32_t replaced = ReplaceExtensionRecordText(data.newUrl.c_str(), record);
+  // Every record carrying the URL: plain links and those that also hold a
+  // run's picture, comments or link style.
+  bool records = false;
+  const int32_t count = CountExtensionRecords();
+  for (int32_t n = 1; n <= count; ++n) {
+    if (ExtensionRecordText(n) != old) continue;
+    records = true;
+    const int32_t replaced = ReplaceExtensionRecordText(data.newUrl.c_str(), n);
     if (replaced != 0) status = replaced;
   }
-  if (entry != 0 || record != 0) {
+  if (entry != 0 || records) {
     Host().SetDialogItemText(palette, kUrlFieldItem, data.newUrl.c_str());
     RefreshUrlField();
     RefreshUrlGrid(palette);

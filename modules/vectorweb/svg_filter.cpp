@@ -320,7 +320,10 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
   char link[320];
   if (record.kind == lm::kObjectText) {
     if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;  // the host draws it
-    const int32_t written = text_.Write(record.object, *root_, pageRect_);
+    const lm::ObjectRef object = record.object;
+    const int32_t written = text_.Write(
+        object, *root_, pageRect_, [this, object](uint32_t key) { return TextRunsForObject(object, key); },
+        dynamic_cast<const SvgDocFile*>(output()));
     if (written == 0) textFailed_ = true;
     return written != -1 ? 1 : 0;
   }

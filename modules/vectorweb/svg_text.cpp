@@ -9,6 +9,7 @@
 #include "exportkit/host_access.h"
 #include "sdk/color_rgb.h"
 #include "sdk/text_records.h"
+#include "svg_links.h"
 #include "svg_markup.h"
 
 namespace lm::vectorweb {
@@ -181,6 +182,13 @@ class TextObjectWriter {
     return width;
   }
 
+  // The link text of a run in `style`, or null.
+  const char* LinkOf(int16_t style, const RunLinks& links) const {
+    if (style < 0 || style >= styleCount_ || !links) return nullptr;
+    const lm::TextStyle& t = info_.styles[style];
+    return (t.flags & lm::kRunLink) != 0 ? links(uint32_t(t.extension)) : nullptr;
+  }
+
   int16_t AlignmentAt(int16_t style) const {
     if (style < 0 || style >= styleCount_ || info_.paragraphs == nullptr) return 0;
     const int16_t number = info_.styles[style].paragraph;
@@ -254,7 +262,11 @@ std::vector<Piece> PlaceWords(const TextObjectWriter& text, const std::vector<Pi
 
 }  // namespace
 
-int32_t SvgTextWriter::Write(lm::ObjectRef object, MarkupNode& root, const lm::FixedRect& page) {
+int32_t SvgTextWriter::Write(lm::ObjectRef object, MarkupNode& root, const lm::FixedRect& page, const RunLinks& links,
+                             const SvgDocFile* file) {
+  // The links are asked for first: the URL engine reads the text too, and
+  // each reading gives the host's information record anew.
+  if (links) links(0);
   lm::TextObjectInfo info{};
   const lm::ObjectHeader* header = Host().GetObjectHeader(object);
   if (header == nullptr || Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return -1;
@@ -314,15 +326,21 @@ int32_t SvgTextWriter::Write(lm::ObjectRef object, MarkupNode& root, const lm::F
       const SvgTextStyle style = text.StyleOf(piece.style);
       const std::string characters = Characters(info.chars, piece.first, piece.end);
       if (characters.empty()) continue;
-      if (style == lineStyle && !piece.placed) {
-        ok = root.AddText(characters.c_str(), 0);
-        continue;
+      // A linked run is the content of an "a" of its own.
+      const char* link = text.LinkOf(piece.style, links);
+      if (link != nullptr) {
+        ok = root.AddChild(kNameA, kMarkupOpen, 0) && WriteLinkAttributes(root, link, file);
       }
-      const std::string declarations = XmlText(StyleDeclarations(style, &lineStyle).c_str());
-      ok = root.AddChild(kNameTspan, kMarkupOpen, 0) &&
-           (!piece.placed || AddIntAttribute(root, kNameX, position(frameLeft, piece.x), "px")) &&
-           (declarations.empty() || root.AddAttribute(kNameStyle, declarations.c_str(), 0)) &&
-           root.AddText(characters.c_str(), 0) && root.AddChild(kNameTspan, kMarkupClose, 0);
+      if (ok && style == lineStyle && !piece.placed) {
+        ok = root.AddText(characters.c_str(), 0);
+      } else if (ok) {
+        const std::string declarations = XmlText(StyleDeclarations(style, &lineStyle).c_str());
+        ok = root.AddChild(kNameTspan, kMarkupOpen, 0) &&
+             (!piece.placed || AddIntAttribute(root, kNameX, position(frameLeft, piece.x), "px")) &&
+             (declarations.empty() || root.AddAttribute(kNameStyle, declarations.c_str(), 0)) &&
+             root.AddText(characters.c_str(), 0) && root.AddChild(kNameTspan, kMarkupClose, 0);
+      }
+      if (ok && link != nullptr) ok = root.AddChild(kNameA, kMarkupClose, 0);
     }
     ok = ok && root.AddChild(kNameText, kMarkupClose, 0);
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "exportkit/font_families.h"
@@ -16,6 +17,8 @@
 #include "sdk/procs/documents_types.h"
 
 namespace lm::vectorweb {
+
+class SvgDocFile;
 
 // The look of a run of SVG text.
 struct SvgTextStyle {
@@ -42,13 +45,19 @@ std::string StyleDeclarations(const SvgTextStyle& style, const SvgTextStyle* bas
 // is not a plain colour.
 int32_t TextNeedsImage(lm::ObjectRef object, const lm::FixedRect* page);
 
+// The link text of a text object's run whose style has this link
+// reference, or null.
+using RunLinks = std::function<const char*(uint32_t reference)>;
+
 // Writes text objects; fonts are looked up once per export.
 class SvgTextWriter {
  public:
-  // Adds the object's "g" to `root`, with the lines that lie on `page`.
+  // Adds the object's "g" to `root`, with the lines that lie on `page`; a
+  // linked run goes inside an "a" to its link (`file` places page links).
   // 1 written; 0 when the markup refused; -1 when the host gave no text
   // (nothing written).
-  int32_t Write(lm::ObjectRef object, lm::exportkit::MarkupNode& root, const lm::FixedRect& page);
+  int32_t Write(lm::ObjectRef object, lm::exportkit::MarkupNode& root, const lm::FixedRect& page,
+                const RunLinks& links = {}, const SvgDocFile* file = nullptr);
   void Clear() { fonts_.Clear(); }
 
  private:

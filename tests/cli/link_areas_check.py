@@ -4,7 +4,7 @@
 usage: link_areas_check.py AREAS_JSON
   AREAS_JSON: [{"href": ..., "shape": "rect"|"poly", "coords": "..."}], in the
   picture's pixels (its corner at the background's corner, 40, 40)
-The areas must not overlap; A's area must be the rectangle less the oval over
+The areas must not overlap, the upper link (B, the oval) has one area; A's area must be the rectangle less the oval over
 it and B's the oval, each within 1% of its area and 1.5 points of its outline.
 """
 import json
@@ -29,6 +29,8 @@ got = {}
 for a in areas:
     got.setdefault(a["href"], []).append(polygon(a))
 assert sorted(got) == ["http://a.example/", "http://b.example/"], sorted(got)
+# The oval lies over the rectangle: its link keeps all of it as one area.
+assert len(got["http://b.example/"]) == 1, len(got["http://b.example/"])
 shapes = [p for ps in got.values() for p in ps]
 for i in range(len(shapes)):
     for j in range(i + 1, len(shapes)):

@@ -262,14 +262,29 @@ void ResolveOverlappingAnchors(BlockArray& paths, BlockArray& texts) {
   texts.FreeStorage();
   CombineReply reply;
   if (RequestCombine(kCombineSeparate, int32_t(n), inPaths.data(), inTexts.data(), &reply) != 0) {
+    // The tool gives each piece of the arrangement to its topmost link: the
+    // pieces of one link are united again, so that it keeps one area where
+    // its outline is one.
+    std::vector<std::pair<lm::MemBlock, std::vector<lm::MemBlock>>> byText;
     for (int32_t k = 0; k < reply.count; ++k) {
       lm::MemBlock text = CombineResultText(reply, k, 0);
       // The tool hands back the inputs' own texts; anything else is not ours to keep.
       if (text == nullptr || std::find(inTexts.begin(), inTexts.end(), text) == inTexts.end()) continue;
       lm::MemBlock joined = nullptr;
-      if (JoinCombineResult(reply, k, &joined) != 0) AddPair(paths, texts, joined, text);
+      if (JoinCombineResult(reply, k, &joined) == 0) continue;
+      auto same = std::find_if(byText.begin(), byText.end(), [text](const auto& entry) { return entry.first == text; });
+      if (same == byText.end()) same = byText.emplace(byText.end(), text, std::vector<lm::MemBlock>());
+      same->second.push_back(joined);
     }
     FreeCombineReply(reply);
+    for (auto& [text, joined] : byText) {
+      BlockArray pieces(10, 10);
+      for (lm::MemBlock piece : joined)
+        if (pieces.AddBlock(piece) == nullptr) FreeBlock(piece);
+      UnitePaths(pieces);
+      for (uint32_t i = 0; i < pieces.count(); ++i) AddPair(paths, texts, pieces.GetValueAt(i), text);
+      pieces.FreeStorage();
+    }
   }
   for (lm::MemBlock path : inPaths) FreeBlock(path);
   // Texts of areas that kept no piece go with them.

@@ -49,6 +49,9 @@ int32_t GetObjectUrlRecord(ObjectRef object, int32_t areaMode, ObjectUrlRequest*
 int32_t GetAnchorText(ObjectRef object, char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return -1;
   buffer[0] = '\0';
+  // A text object's links are on its runs (ExFilter::TextRunsForObject, or
+  // the areas GetObjectUrlRecord gives): the object itself links nowhere.
+  if (Host().GetObjectKind(object) == kObjectText) return 0;
   ObjectUrlRequest record{};
   if (GetObjectUrlRecord(object, kUrlAreasNone, &record) != 0) return -1;
   if (record.kindOrCount == 0) return 0;

@@ -151,21 +151,19 @@ TEST_F(LinkAreasTest, OverlappingLinksArePiecesThatDoNotOverlapInCollectionOrder
   RecordArray rects(sizeof(FixedRect), 10, 10);
   ASSERT_EQ(CollectPageAnchors(page(), nullptr, nullptr, paths, texts, &rects), 1);
   // The lower link keeps the L around the upper one (six corners); the
-  // upper one its own part and the common part, where it is on top.
-  ASSERT_EQ(paths.count(), 3u);
+  // upper one all of its square, as one area.
+  ASSERT_EQ(paths.count(), 2u);
   EXPECT_EQ(Text(0), "http://below.example/");
   EXPECT_EQ(PointBlockCount(paths.GetValueAt(0)), 6 * 4);
   EXPECT_EQ(Bounds(0).right, Pt(100));
-  double above = 0;
-  for (uint32_t i = 1; i < 3; ++i) {
-    EXPECT_EQ(Text(i), "http://above.example/");
-    const FixedRect r = Bounds(i);
-    above += (r.right - r.left) / 65536.0 * ((r.bottom - r.top) / 65536.0);
-    EXPECT_GE(r.left, Pt(50));
-  }
-  EXPECT_NEAR(above, 10000.0 + 2500.0, 1e-6);  // the bounds of its L, and of the common square
-  for (uint32_t i = 0; i < 3; ++i)
-    for (uint32_t j = i + 1; j < 3; ++j) EXPECT_EQ(PathsTouch(paths.GetValueAt(i), paths.GetValueAt(j)), 0) << i << j;
+  EXPECT_EQ(Text(1), "http://above.example/");
+  EXPECT_EQ(PointBlockCount(paths.GetValueAt(1)), 4 * 4);
+  const FixedRect above = Bounds(1);
+  EXPECT_EQ(above.left, Pt(50));
+  EXPECT_EQ(above.top, Pt(50));
+  EXPECT_EQ(above.right, Pt(150));
+  EXPECT_EQ(above.bottom, Pt(150));
+  EXPECT_EQ(PathsTouch(paths.GetValueAt(0), paths.GetValueAt(1)), 0);
 }
 
 TEST_F(LinkAreasTest, AreasAreCutToARectangleAndNotAskedForWhenNoneMeetsIt) {

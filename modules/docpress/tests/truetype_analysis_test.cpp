@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "exportkit/errors.h"
+#include "exportkit/message_text.h"
 #include "font_fixtures.h"
 #include "host/alerts.h"
 #include "host/host.h"
 #include "host_testing/test_files.h"
 #include "pdf/pdf_font_record.h"
 #include "pdf/pdf_names.h"
+#include "pdf_options_dialog.h"
 #include "platform/fonts.h"
 #include "sdk/module_resources.h"
 #include "shell/module_globals.h"
@@ -46,6 +48,10 @@ class TrueTypeAnalysisTest : public ::testing::Test {
     exportkit::ClearErrors();
     PdfFreeDynamicNames();
     ResetEmbeddingPermission();
+    // The embedding question is one of the module's messages.
+    size_t count = 0;
+    const exportkit::MessageRecord* messages = PdfOptionsMessages(&count);
+    exportkit::SetModuleMessages(messages, count);
   }
   ~TrueTypeAnalysisTest() override {
     ModuleHostProcs = nullptr;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "exportkit/message_text.h"
 #include "pdf/pdf_font_record.h"
 #include "platform/fonts.h"
 #include "sdk/byte_order.h"
 #include "sdk/services/file_system_service.h"
-#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "truetype/truetype_analysis.h"
 #include "truetype/truetype_cmap.h"
@@ -22,9 +22,9 @@ namespace {
 
 std::optional<bool> gEmbeddingPermission;
 
-constexpr int32_t kStrForbiddenEmbedding = 4116;
-constexpr int32_t kStrYes = 24579;
-constexpr int32_t kStrNo = 24580;
+constexpr uint32_t kStrForbiddenEmbedding = 4116;
+constexpr uint32_t kStrYes = 24579;
+constexpr uint32_t kStrNo = 24580;
 
 double StemVDivisor(uint8_t weight) {
   static constexpr double kDivisors[] = {40, 30, 17, 10, 7.5, 5.5, 4.5, 3.5, 2.5, 1.5};
@@ -185,12 +185,10 @@ bool BuildCjkWidths(PdfFontRecord& record, bool monospaced, const PdfTextState& 
 bool EmbeddingAllowed(const PdfFontRecord& record, uint16_t fsType) {
   if (fsType != 2) return true;
   if (!gEmbeddingPermission.has_value()) {
-    const std::string format = ToolString().FromResource(kStrForbiddenEmbedding).Text();
-    std::vector<char> message(format.size() + 2 * sizeof record.baseFont);
-    std::snprintf(message.data(), message.size(), format.c_str(), record.baseFont, record.baseFont);
-    const int16_t answer =
-        Host().ShowAlert(message.data(), ToolString().FromResource(kStrYes), ToolString().FromResource(kStrNo), "");
-    gEmbeddingPermission = answer == 1;
+    exportkit::TitledMessageText text;
+    const uint32_t answer = exportkit::ShowChoiceAlert(text, kStrYes, kStrNo, 0, kStrForbiddenEmbedding, 2,
+                                                       record.baseFont, record.baseFont);
+    gEmbeddingPermission = answer == kStrYes;
   }
   return *gEmbeddingPermission;
 }

@@ -292,18 +292,245 @@ TEST_F(UrlPalette, ThePopUpTakesTheUrlAwayAndChangesTheFieldsScheme) {
   EXPECT_EQ(Field(palette), "mailto:" + std::string(248, 'a'));
 }
 
-TEST_F(UrlPalette, TextTakesNoObjectUrlAndSaysSo) {
+// A text carries its URL on its runs: the link flag and a record of the
+// extension table holding the URL, never an entry of the object URL table.
+class TextLinks : public UrlPalette {
+ protected:
+  TextLinks() {
+    text_ = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text_), 0);
+    const lm::ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, text_), 0);
+    const lm::FixedRect frame{0, 0, 200 << 16, 300 << 16};
+    EXPECT_EQ(procs().SetTextObjectFrame(text_, &frame), 0);
+    EXPECT_EQ(procs().SetEditObject(text_), 0);
+    procs().InsertText("Hello world", 11, &Edited());
+    procs().EndTextEdit();
+  }
+  lm::TextRecord*& Edited() { return host_.host().globals().hostContext->activeText; }
+  void Edit(int32_t from, int32_t to) {
+    selection().DeselectAll();
+    ASSERT_EQ(procs().SetEditObject(text_), 0);
+    procs().SetTextSelectionRange(&Edited(), from, to, nullptr, 2);
+  }
+  // The link reference of each character, 0 where it has no link; with
+  // `flag` instead the characters that also carry that flag.
+  std::vector<int32_t> Links(uint32_t flag = lm::kRunLink) {
+    std::vector<int32_t> links;
+    lm::TextRunTable* runs = procs().GetTextObjectRuns(text_);
+    if (runs == nullptr) return links;
+    const lm::TextRun* run = lm::RunsOf(runs);
+    const lm::TextStyle* styles = lm::RunStylesOf(runs);
+    for (int32_t i = 0; i < runs->runCount; ++i) {
+      const lm::TextStyle& style = styles[run[i].style];
+      const bool linked = (style.flags & lm::kRunLink) != 0 && (style.flags & flag) == flag;
+      for (int32_t c = run[i].first; c < std::min(run[i + 1].first, 11); ++c)
+        links.push_back(linked ? style.extension : 0);
+    }
+    procs().FreeTextRuns(runs);
+    return links;
+  }
+  ~TextLinks() override {
+    lm::ModuleHostProcs = nullptr;
+    lm::ModuleHostGlobals = nullptr;
+  }
+  // The record a reference names, read as the module reads it.
+  std::vector<uint8_t> Record(int32_t reference) {
+    lm::ModuleHostProcs = &host_.host().procs();
+    lm::ModuleHostGlobals = &host_.host().globals();
+    return lm::linkmarks::CopyOfLinkRecord(reference);
+  }
+  lm::ObjectRef text_ = 0;
+};
+
+TEST_F(TextLinks, ATextObjectTakesTheUrlOnAllItsTextAndGivesItBack) {
   lm::DialogWindow* palette = Open();
-  const lm::ObjectRef text = procs().NewObject();
-  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectText, text), 0);
-  const lm::ObjectPosition top{0, 0, 0};
-  ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, text), 0);
-  Select({text});
+  Select({text_});
   const size_t alerts = host_.host().alerts().shown().size();
+  lm::HostContext& context = *host_.host().globals().hostContext;
+  context.changeMark = 13;
+  context.changeMarkAnchor = 5;
+  TypeAndAssign(palette, "www.example.org");
+  procs().EndTextEdit();
+  // The document is marked as changed by the module: (13 mod 10) + 2.
+  EXPECT_EQ(context.changeMark, 5);
+  EXPECT_EQ(context.changeMarkAnchor, -1);
+  EXPECT_EQ(Number(text_), 0) << "no entry of the object URL table";
+  EXPECT_EQ(host_.host().alerts().shown().size(), alerts);
+  const std::vector<int32_t> links = Links();
+  ASSERT_EQ(links.size(), 11u);
+  EXPECT_GT(links[0], 0);
+  EXPECT_EQ(std::count(links.begin(), links.end(), links[0]), 11);
+  const std::vector<uint8_t> record = Record(links[0]);
+  ASSERT_GE(record.size(), 72u + 23u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + 72), "http://www.example.org");
+  // One URL over the whole text is what the field shows.
+  Select({text_});
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(Field(palette), "http://www.example.org");
+  ASSERT_TRUE(Choose(palette, 6));
+  procs().EndTextEdit();
+  EXPECT_EQ(Links(), std::vector<int32_t>(11, 0));
+}
+
+TEST_F(TextLinks, TheEditedSelectionTakesItKeepingCommentsAndOneRecordAUrl) {
+  lm::DialogWindow* palette = Open();
+  // "world" has a comment on its run, "Hello" none.
+  Edit(6, 11);
+  ASSERT_EQ(suite_->AddTextComment(&Edited(), "Ann", "check", nullptr, 0, 0, 0), 0);
+  Edit(6, 11);
   TypeAndAssign(palette, "http://a.example/");
-  EXPECT_EQ(Number(text), 0);
-  ASSERT_EQ(host_.host().alerts().shown().size(), alerts + 1);
-  EXPECT_NE(LastAlert().find("not available"), std::string::npos) << LastAlert();
+  Edit(0, 5);
+  TypeAndAssign(palette, "http://a.example/");
+  procs().EndTextEdit();
+  const std::vector<int32_t> links = Links();
+  ASSERT_EQ(links.size(), 11u);
+  // The run's first character keeps its comment in a record that also
+  // holds the URL; the others share the plain link record "Hello" got.
+  const int32_t plain = links[0];
+  EXPECT_GT(plain, 0);
+  EXPECT_EQ(links[5], 0) << "the blank between was not selected";
+  EXPECT_EQ(std::vector<int32_t>(links.begin() + 7, links.end()), std::vector<int32_t>(4, plain));
+  EXPECT_NE(links[6], plain);
+  EXPECT_EQ(Links(lm::kRunComment)[6], links[6]);
+  EXPECT_EQ(suite_->CountLinkComments(links[6]), 1);
+  const std::vector<uint8_t> merged = Record(links[6]);
+  uint32_t partA = 0;
+  std::memcpy(&partA, merged.data() + 12, 4);
+  ASSERT_GE(merged.size(), 72u + partA + 18u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(merged.data()) + 72 + partA), "http://a.example/");
+
+  // A caret inside the link shows its URL; past its end nothing.
+  Edit(8, 8);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(Field(palette), "http://a.example/");
+  Edit(4, 7);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(Field(palette), "");
+  // The object selected: its URL does not cover it all; then two URLs.
+  procs().EndTextEdit();
+  Select({text_});
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(Field(palette), "Number of URLs in text object-1");
+  EXPECT_FALSE(PopupEntry(palette, 6)->enabled);
+  Edit(5, 6);
+  TypeAndAssign(palette, "http://b.example/");
+  procs().EndTextEdit();
+  Select({text_});
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(Field(palette), "Number of URLs in text object-2");
+}
+
+// The face and colour a character shows, as the host keeps its style.
+TEST_F(TextLinks, TheLinkStyleControlsGiveTheirFaceAndColourOrNoneWhenSwitchedOff) {
+  lm::DialogWindow* palette = Open();
+  auto look = [&](int32_t position) {
+    lm::TextRunTable* runs = procs().GetTextObjectRuns(text_);
+    const lm::TextRun* run = lm::RunsOf(runs);
+    int32_t i = 0;
+    while (i + 1 < runs->runCount && run[i + 1].first <= position) ++i;
+    const lm::TextStyle style = lm::RunStylesOf(runs)[run[i].style];
+    procs().FreeTextRuns(runs);
+    const auto* colour = static_cast<const lm::ColorRecord*>(procs().GetInkData(lm::InkRef(style.ink)));
+    return std::pair<int, int>{style.face, colour != nullptr ? colour->components[2] : -1};
+  };
+  const std::pair<int, int> plain = look(0);
+  // Hidden and on: blue and underlined, with bold when its button is down.
+  for (int32_t item : {3000, 3002, 3003, 3006, 3010}) EXPECT_FALSE(procs().IsDialogItemVisible(palette, item)) << item;
+  procs().SetDialogItemValue(palette, 3006, 1.0);
+  Edit(0, 5);
+  TypeAndAssign(palette, "http://a.example/");
+  procs().EndTextEdit();
+  EXPECT_EQ(look(0), (std::pair<int, int>{lm::kFaceUnderline | lm::kFaceBold, 65535}));
+  // Switched off, the controls show and the link takes no look of its own.
+  procs().SetDialogItemValue(palette, 3002, 0.0);
+  host_.host().ui().Event(*palette, 3002, lm::TM_DIALOG_ITEM_HIT);
+  for (int32_t item : {3000, 3003, 3006, 3010}) EXPECT_TRUE(procs().IsDialogItemVisible(palette, item)) << item;
+  Edit(6, 11);
+  TypeAndAssign(palette, "http://b.example/");
+  procs().EndTextEdit();
+  EXPECT_EQ(look(8), plain);
+  EXPECT_GT(Links()[8], 0);
+}
+
+TEST_F(TextLinks, AnEmptySelectionLinksNothing) {
+  lm::DialogWindow* palette = Open();
+  Edit(3, 3);
+  TypeAndAssign(palette, "http://a.example/");
+  procs().EndTextEdit();
+  EXPECT_EQ(Links(), std::vector<int32_t>(11, 0));
+}
+
+TEST_F(TextLinks, URLSearchListsEachMatchingRunWithItsCharacters) {
+  lm::DialogWindow* palette = Open();
+  Edit(0, 5);
+  TypeAndAssign(palette, "http://a.example/");
+  Edit(6, 11);
+  TypeAndAssign(palette, "http://b.example/");
+  procs().EndTextEdit();
+  Record(0);  // the module's globals for the direct call
+  struct Row {
+    int32_t first, length;
+    std::string chars, url;
+    bool operator==(const Row&) const = default;
+  };
+  auto found = [](const char* pattern) {
+    std::vector<Row> rows;
+    for (const auto& hit : lm::linkmarks::SearchUrls(pattern, false, false))
+      rows.push_back({hit.first, hit.length, hit.runText, hit.url});
+    return rows;
+  };
+  EXPECT_EQ(found("EXAMPLE"),
+            (std::vector<Row>{{0, 5, "Hello", "http://a.example/"}, {6, 5, "world", "http://b.example/"}}));
+  EXPECT_EQ(found("b.ex"), (std::vector<Row>{{6, 5, "world", "http://b.example/"}}));
+  EXPECT_TRUE(found("c.example").empty());
+  // Nothing of a text is searched while one is in edit.
+  Edit(2, 2);
+  EXPECT_TRUE(found("").empty());
+}
+
+TEST_F(TextLinks, TheExportersGetOneAreaALinePieceWithItsUrlAndReference) {
+  // Three lines; "two" and the start of "three" linked.
+  ASSERT_EQ(procs().SetEditObject(text_), 0);
+  procs().SetTextSelectionRange(&Edited(), 0, 11, nullptr, 2);
+  procs().InsertText("one\rtwo\rthree", 13, &Edited());
+  procs().EndTextEdit();
+  lm::DialogWindow* palette = Open();
+  Edit(4, 10);
+  TypeAndAssign(palette, "http://a.example/");
+  procs().EndTextEdit();
+  lm::ObjectUrlRequest request{};
+  request.object = text_;
+  request.areaMode = lm::kUrlAreasPolygons;
+  ASSERT_EQ(procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_GET_OBJECT_URL, &request),
+            1);
+  ASSERT_EQ(request.error, 0);
+  ASSERT_EQ(request.kindOrCount, 2) << "the run lies on two lines";
+  ASSERT_EQ(procs().GetBlockSize(request.areas), 96u);
+  const auto* texts = static_cast<const char*>(request.text);
+  ASSERT_EQ(procs().GetBlockSize(request.text), 36u);
+  EXPECT_EQ(std::string(texts), "http://a.example/");
+  EXPECT_EQ(std::string(texts + 18), "http://a.example/");
+  const auto* references = static_cast<const int32_t*>(request.runData);
+  ASSERT_EQ(procs().GetBlockSize(request.runData), 8u);
+  EXPECT_EQ(references[0], references[1]);
+  EXPECT_GT(references[0], 0);
+  // Each area is a closed quadrilateral; the first ("two" and its break)
+  // runs to the line's full width, the second stops after "th"; the second
+  // line lies below the first.
+  lm::FixedPoint first[5], second[5];
+  std::memcpy(first, static_cast<const std::byte*>(request.areas) + 8, sizeof first);
+  std::memcpy(second, static_cast<const std::byte*>(request.areas) + 56, sizeof second);
+  for (const auto* area : {first, second}) {
+    EXPECT_EQ(area[0].v, area[4].v);
+    EXPECT_EQ(area[0].h, area[4].h);
+    EXPECT_LT(area[0].h, area[1].h);
+    EXPECT_LT(area[1].v, area[2].v);
+  }
+  EXPECT_GE(second[0].v, first[2].v);
+  EXPECT_EQ(second[0].h, first[0].h) << "both lines start at the frame's left";
+  EXPECT_LT(second[1].h, first[1].h) << "\"th\" is narrower than \"two\"";
+  for (lm::MemBlock block : {request.text, request.areas, request.runData}) procs().FreeMemBlock(block);
 }
 
 // The server alias settings as the Directories... dialog takes them, and

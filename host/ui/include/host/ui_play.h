@@ -39,7 +39,9 @@
 //                                                       X chosen in the menu it pops up
 //   {"alert": N} {"alert": "text"}                     an answer for the alerts the action before it
 //                                                       shows: the next alert's button N (from 1), or
-//                                                       the text typed into the next text prompt
+//                                                       the text typed into the next text prompt;
+//   {"alert": [N, CHECKED]}                             button N with the alert's check box ticked
+//                                                       (true) or not (false)
 //   {"drop": [GRID, CELL]}                              the selection dragged onto the newest palette
 //                                                       grid of that control id and let go on the cell
 //                                                       (0: the empty place after its last cell);
@@ -117,6 +119,7 @@ struct PlayStep {
   std::vector<std::string> paths;   // the objects, found when the step is played
   std::vector<UserAction> answers;  // the "dialog" actions right after it
   std::vector<int> alertButtons;    // the "alert" answers right after it
+  std::vector<bool> alertChecks;    // the check boxes of those given as [N, CHECKED]
   std::vector<std::string> alertTexts;
   std::vector<std::string> fileAnswers;  // the "file" answers right after it, one per dialog
   std::vector<int32_t> fileOptions;      // each answer's option box: 0, 1, or -1 left as shown

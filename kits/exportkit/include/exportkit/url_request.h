@@ -19,8 +19,8 @@ namespace lm::exportkit {
 // the engine's error.
 int32_t GetObjectUrlRecord(ObjectRef object, int32_t areaMode, ObjectUrlRequest* record);
 // 1 when the link text was copied into `buffer`; 0 when the object has no
-// link; -1 on a failure, a null buffer, or a text of `size` bytes or more
-// (the buffer then holds an empty text).
+// link (a text object has none of its own: its runs carry them); -1 on a failure, a null buffer, or a text of `size`
+// bytes or more (the buffer then holds an empty text).
 int32_t GetAnchorText(ObjectRef object, char* buffer, size_t size);
 
 }  // namespace lm::exportkit
