@@ -127,7 +127,7 @@ struct FileSystemService {
   // were chosen, -128 when cancelled.
   int32_t (*OpenFilesDialog)(void* ownerWindow, FileList* list, const char* extension, const char* filter,
                              int32_t multiple, uint32_t fileType, const char* prompt, uint8_t* option);
-  // 1 when the file the specification names can be found (it exists and is
+  // 1 when the file the FileSpec names can be found (it exists and is
   // a file), so that it may go into a file list; else 0.
   int32_t (*FindInFileList)(FileSpec spec);
 };

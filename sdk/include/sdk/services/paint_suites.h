@@ -87,7 +87,7 @@ struct PaintProxySuite {
   // A new proxy, with no source or image yet; it lives until its object
   // takes it (SetProxyObject) or the host ends.
   int32_t (*NewProxy)(PaintProxy** proxy);
-  // The proxy's source file (the path is kept, not the specification).
+  // The proxy's source file (the path is kept, not the FileSpec).
   int32_t (*SetProxySource)(PaintProxy* proxy, const PaintProxySource* source);
   // The proxy keeps a copy of `image`; *data is the image the proxy's paint
   // object is made of (NewPaintObjectFromImage), the caller keeps `image`.
