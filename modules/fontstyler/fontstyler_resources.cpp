@@ -39,6 +39,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrAutoLeading, "auto"},
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
     {kStrDialogTitle, "Type"},
+    {kStrCircularStyles, "Circular Styles are not Allowed"},
     {kStrTabHyphens, "Hyphens"},
     {kStrTabSpacing, "Spacing"},
     {kStrTabStyles, "Styles"},
