@@ -7,6 +7,7 @@
 #include "fontstyler_ids.h"
 #include "read_attributes.h"
 #include "shell/module_globals.h"
+#include "style_undo.h"
 #include "style_updates.h"
 #include "type_conversions.h"
 #include "type_tool.h"
@@ -275,6 +276,7 @@ void RedefineTypeStyles(TypeAttributes given, const StyleOptions& options, int32
     if (ParagraphStyleEntry* entry = host.GetTypeStyle(paraId)) {
       StyleIdList list{paraId};
       CollectDerivedStyles(list, false);
+      PostStyleUndoRecord(list, kParagraphsRedefined);
       const int32_t basedOn = CheckedParent(paraId, options.paraBasedOn, entry->basedOn, false, alerted);
       DefineParagraph(*entry, paraId, record, basedOn, options.includeRuler != 0);
       UpdateTextOfStyles(list, false, false, changed);
@@ -284,6 +286,7 @@ void RedefineTypeStyles(TypeAttributes given, const StyleOptions& options, int32
     if (CharacterStyleEntry* entry = host.GetStyleEntry(charId)) {
       StyleIdList list{charId};
       CollectDerivedStyles(list, true);
+      PostStyleUndoRecord(list, kCharactersRedefined);
       const int32_t basedOn = CheckedParent(charId, options.charBasedOn, entry->basedOn, true, alerted);
       DefineCharacter(*entry, record, basedOn, options.includeFill != 0, options.includeFrame != 0);
       UpdateTextOfStyles(list, true, false, changed);
@@ -296,39 +299,44 @@ void RedefineTypeStyles(TypeAttributes given, const StyleOptions& options, int32
 
 void DeleteTypeStyle(int32_t id, bool isCharacter) {
   HostProcs& host = Host();
+  const bool known = isCharacter ? host.GetStyleEntry(id) != nullptr : host.GetTypeStyle(id) != nullptr;
+  if (!known) return;
   host.BeginUndoStep();
-  if (isCharacter) {
-    CharacterStyleEntry* gone = host.GetStyleEntry(id);
-    if (gone != nullptr) {
-      const int32_t grand = gone->basedOn;
-      const CharacterStyleEntry* parent = grand != 0 ? host.GetStyleEntry(grand) : nullptr;
-      host.LockStyleEntries();
-      for (int32_t child = FirstVisibleCharacterStyle(); child != 0; child = NextVisibleCharacterStyle(child)) {
-        CharacterStyleEntry& entry = *host.GetStyleEntry(child);
-        if (child == id || entry.basedOn != id) continue;
-        entry.basedOn = parent != nullptr ? grand : 0;
-        entry.style.ownMask = parent != nullptr ? CompareTextStyles(entry.style, parent->style) : ~0u;
-      }
-      gone->flags |= kStyleHidden;
-      host.UnlockStyleEntries();
-    }
-  } else {
-    ParagraphStyleEntry* gone = host.GetTypeStyle(id);
-    if (gone != nullptr) {
-      const int32_t grand = gone->basedOn;
-      const ParagraphStyleEntry* parent = grand != 0 ? host.GetTypeStyle(grand) : nullptr;
-      host.LockTypeStyles();
-      for (int32_t child = FirstVisibleParagraphStyle(); child != 0; child = NextVisibleParagraphStyle(child)) {
-        ParagraphStyleEntry& entry = *host.GetTypeStyle(child);
-        if (child == id || entry.basedOn != id) continue;
-        entry.basedOn = parent != nullptr ? grand : 0;
-        entry.format.ownMask =
-            parent != nullptr ? host.CompareParagraphFields(&entry.format, &parent->format, ~0u) : ~0u;
-      }
-      gone->flags |= kStyleHidden;
-      host.UnlockTypeStyles();
-    }
+  // The entry and the children it re-bases, as they are now, for undo.
+  StyleIdList list{id};
+  for (int32_t child = isCharacter ? FirstVisibleCharacterStyle() : FirstVisibleParagraphStyle(); child != 0;
+       child = isCharacter ? NextVisibleCharacterStyle(child) : NextVisibleParagraphStyle(child)) {
+    const int32_t basedOn = isCharacter ? host.GetStyleEntry(child)->basedOn : host.GetTypeStyle(child)->basedOn;
+    if (child != id && basedOn == id) list.push_back(child);
   }
+  const bool undoable = PostStyleUndoRecord(list, isCharacter ? kCharacterDeleted : kParagraphDeleted);
+  if (isCharacter) {
+    CharacterStyleEntry& gone = *host.GetStyleEntry(id);
+    const int32_t grand = gone.basedOn;
+    const CharacterStyleEntry* parent = grand != 0 ? host.GetStyleEntry(grand) : nullptr;
+    host.LockStyleEntries();
+    for (size_t i = 1; i < list.size(); ++i) {
+      CharacterStyleEntry& entry = *host.GetStyleEntry(list[i]);
+      entry.basedOn = parent != nullptr ? grand : 0;
+      entry.style.ownMask = parent != nullptr ? CompareTextStyles(entry.style, parent->style) : ~0u;
+    }
+    gone.flags |= kStyleHidden;
+    host.UnlockStyleEntries();
+  } else {
+    ParagraphStyleEntry& gone = *host.GetTypeStyle(id);
+    const int32_t grand = gone.basedOn;
+    const ParagraphStyleEntry* parent = grand != 0 ? host.GetTypeStyle(grand) : nullptr;
+    host.LockTypeStyles();
+    for (size_t i = 1; i < list.size(); ++i) {
+      ParagraphStyleEntry& entry = *host.GetTypeStyle(list[i]);
+      entry.basedOn = parent != nullptr ? grand : 0;
+      entry.format.ownMask = parent != nullptr ? host.CompareParagraphFields(&entry.format, &parent->format, ~0u) : ~0u;
+    }
+    gone.flags |= kStyleHidden;
+    host.UnlockTypeStyles();
+  }
+  // Without a record to keep it, the deletion is final at once.
+  if (!undoable) FinishStyleDeletion(id, isCharacter);
   host.EndUndoStep();
   host.BroadcastMessage(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "fontstyler_fixture.h"
 #include "host/alerts.h"
+#include "host/undo.h"
 #include "sdk/fixed.h"
 #include "style_sheet_entries.h"
 #include "style_updates.h"
@@ -38,6 +39,8 @@ json StyledText(double top, int32_t style) {
 
 class StyleEntries : public EngineTest {
  protected:
+  // The records' releases run while the engine can still reach the host.
+  ~StyleEntries() override { host_.host().undo().Clear(); }
   size_t Alerts() { return host_.host().alerts().shown().size(); }
   std::vector<lm::TextStyle> Styles(lm::ObjectRef object) {
     lm::TextObjectInfo info{};
@@ -279,6 +282,75 @@ TEST_F(StyleEntries, NamesKeepThirtyOneCharactersAndLookupsSkipDeletedOnes) {
   EXPECT_EQ(FindCharacterStyleByName("body"), 0);
   DeleteTypeStyle(id, true);
   EXPECT_EQ(FindCharacterStyleByName(std::string(31, 'n').c_str()), 0);
+}
+
+TEST_F(StyleEntries, ARedefinitionUndoesAndRedoesWithItsText) {
+  Open(DocumentOf(json::array({StyledText(100, 1)})));
+  const lm::CharacterStyleEntry before = *procs().GetStyleEntry(1);
+  StyleOptions options;
+  options.makeCharacter = 1;
+  options.includeFill = 1;
+  RedefineTypeStyles(SizeRecord(20), options, 1, 0);
+  ASSERT_EQ(SizeOf(Styles(At(kStyledFirst))[1]), 20.0);
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(std::memcmp(procs().GetStyleEntry(1), &before, sizeof before), 0);
+  EXPECT_EQ(SizeOf(Styles(At(kStyledFirst))[1]), SizeOf(before.style));
+  EXPECT_EQ(SizeOf(Styles(At(kStyledFirst))[0]), 10.0);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(SizeOf(Styles(At(kStyledFirst))[1]), 20.0);
+}
+
+TEST_F(StyleEntries, AParagraphStylesRulerGoesAndComesBackWithUndo) {
+  Open(DocumentOf(json::array()));
+  const std::vector<uint8_t> ruler(
+      static_cast<const uint8_t*>(procs().GetTypeStyleData(1)),
+      static_cast<const uint8_t*>(procs().GetTypeStyleData(1)) + procs().GetTypeStyleDataSize(1));
+  ASSERT_FALSE(ruler.empty());
+  StyleOptions options;
+  options.makeParagraph = 1;
+  RedefineTypeStyles(SizeRecord(12), options, 0, 1);
+  EXPECT_EQ(procs().GetTypeStyleDataSize(1), 0u);
+  EXPECT_EQ(procs().GetTypeStyle(1)->format.rulerIndex, 0u);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+    ASSERT_EQ(procs().GetTypeStyleDataSize(1), ruler.size()) << round;
+    EXPECT_EQ(std::memcmp(procs().GetTypeStyleData(1), ruler.data(), ruler.size()), 0) << round;
+    EXPECT_NE(procs().GetTypeStyle(1)->format.rulerIndex, 0u);
+    ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+    EXPECT_EQ(procs().GetTypeStyleDataSize(1), 0u) << round;
+  }
+}
+
+TEST_F(StyleEntries, ADeletionIsUndoneAndBecomesFinalWhenItLeavesTheHistory) {
+  Open(DocumentOf(json::array({StyledText(100, 1)})));
+  const int32_t child = MakeCharacter("Child", 14, 1);
+  json second = StyledText(200, child);
+  DeleteTypeStyle(1, true);
+  EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 0);
+  EXPECT_EQ(procs().GetStyleEntry(child)->basedOn, 0);
+  // The text keeps the id while the deletion may still be undone.
+  EXPECT_EQ(Styles(At(kStyledFirst))[1].charStyleId, 1);
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 1);
+  EXPECT_EQ(procs().GetStyleEntry(child)->basedOn, 1);
+  ASSERT_EQ(undo.RedoStep(), 0);
+  EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 0);
+  undo.Clear();
+  EXPECT_EQ(procs().GetStyleEntry(1), nullptr);
+  for (const lm::TextStyle& style : Styles(At(kStyledFirst))) EXPECT_EQ(style.charStyleId, 0);
+  EXPECT_NE(procs().GetStyleEntry(child), nullptr);
+}
+
+TEST_F(StyleEntries, ReleasingAnUndoneDeletionLeavesTheEntryAndTheText) {
+  Open(DocumentOf(json::array({StyledText(100, 1)})));
+  DeleteTypeStyle(1, true);
+  lm::host::Undo& undo = host_.host().undo();
+  ASSERT_EQ(undo.UndoStep(), 0);
+  undo.Clear();
+  EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 1);
+  EXPECT_EQ(Styles(At(kStyledFirst))[1].charStyleId, 1);
 }
 
 TEST(LengthPrefixedTexts, AJoinIsCutAt255Characters) {
