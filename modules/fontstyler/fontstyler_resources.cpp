@@ -40,6 +40,12 @@ constexpr lm::StringResource kStrings[] = {
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
     {kStrDialogTitle, "Type"},
     {kStrCircularStyles, "Circular Styles are not Allowed"},
+    {kStrCreateStyleTitle, "Create Type Style"},
+    {kStrDeleteStyleTitle, "Delete Type Style"},
+    {kStrReplaceStyleTitle, "Replace Style"},
+    {kStrInvalidNameTitle, "Invalid Style Name"},
+    {kStrUndoDeleteStyle, "Undo Delete Style"},
+    {kStrRedoDeleteStyle, "Redo Delete Style"},
     {kStrTabHyphens, "Hyphens"},
     {kStrTabSpacing, "Spacing"},
     {kStrTabStyles, "Styles"},
@@ -308,7 +314,54 @@ constexpr lm::DialogItemTemplate kStripItems[] = {
 constexpr lm::DialogTemplate kStyleStripTemplate = {
     kStyleStrip, "SAVAPPDLG", 180, 78, lm::ResourceList(kStripItems), 0, 0};
 
+constexpr lm::DialogItemTemplate kCreateStyleItems[] = {
+    {Kind::kRadio, kItemCreateCharacter, ItemPlace(4, 4, 22, 16), "C-+19438"},
+    {Kind::kRadio, kItemCreateParagraph, ItemPlace(28, 4, 22, 16), "P-+19437"},
+    {Kind::kText, 2083, ItemPlace(56, 6, 50, 12), "Based on"},
+    {Kind::kPopup, kItemBasedOn, ItemPlace(106, 4, 120, 16), "-+19436"},
+    {Kind::kGroupBox, 2080, ItemPlace(4, 24, 222, 58), " Include "},
+    {Kind::kCheckBox, kItemIncludeTabs, ItemPlace(10, 38, 70, 16), "Tabs"},
+    {Kind::kCheckBox, kItemIncludeFontAttributes, ItemPlace(84, 38, 130, 16), "Font attributes"},
+    {Kind::kCheckBox, kItemIncludeInk, ItemPlace(10, 58, 60, 16), "Ink"},
+    {Kind::kCheckBox, kItemIncludeFill, ItemPlace(74, 58, 60, 16), "Fill"},
+    {Kind::kCheckBox, kItemIncludeStroke, ItemPlace(138, 58, 70, 16), "Stroke"},
+    {Kind::kText, 2084, ItemPlace(4, 90, 60, 12), "Style name"},
+    {Kind::kEdit, kItemStyleName, ItemPlace(66, 88, 160, 16)},
+    {Kind::kButton, kItemCreateSave, ItemPlace(110, 112, 54, 18), "Save"},
+    {Kind::kButton, kItemCreateCancel, ItemPlace(172, 112, 54, 18), "Cancel"},
+};
+constexpr lm::DialogTemplate kCreateStyle = {kCreateStyleDialog, "Create Type Style", 232, 136,
+                                             lm::ResourceList(kCreateStyleItems)};
+
+constexpr lm::DialogItemTemplate kDeleteStyleItems[] = {
+    {Kind::kPopup, kItemDeleteList, ItemPlace(4, 4, 180, 16), "-+19436"},
+    {Kind::kButton, kItemDeleteCancel, ItemPlace(70, 28, 54, 18), "Cancel"},
+    {Kind::kButton, kItemDeleteOk, ItemPlace(130, 28, 54, 18), "OK"},
+};
+constexpr lm::DialogTemplate kDeleteStyle = {kDeleteStyleDialog, "Delete Type Style", 190, 52,
+                                             lm::ResourceList(kDeleteStyleItems)};
+
+constexpr lm::DialogItemTemplate kReplaceStyleItems[] = {
+    {Kind::kText, 2093, ItemPlace(4, 4, 200, 12), " That style name already exists."},
+    {Kind::kText, 2094, ItemPlace(4, 18, 200, 12), " Would you like to replace it?"},
+    {Kind::kButton, kItemReplaceCancel, ItemPlace(90, 36, 54, 18), "Cancel"},
+    {Kind::kButton, kItemReplaceOk, ItemPlace(150, 36, 54, 18), "OK"},
+};
+constexpr lm::DialogTemplate kReplaceStyle = {kReplaceStyleDialog, "Replace Style", 210, 60,
+                                              lm::ResourceList(kReplaceStyleItems)};
+
+constexpr lm::DialogItemTemplate kInvalidNameItems[] = {
+    {Kind::kText, 2095, ItemPlace(4, 4, 200, 12), "Please supply a valid style name."},
+    {Kind::kButton, kItemInvalidNameOk, ItemPlace(150, 22, 54, 18), "OK"},
+};
+constexpr lm::DialogTemplate kInvalidName = {kInvalidNameDialog, "Invalid Style Name", 210, 46,
+                                             lm::ResourceList(kInvalidNameItems)};
+
 constexpr lm::BlobResource kBlobs[] = {
+    lm::DialogBlob(kCreateStyle),
+    lm::DialogBlob(kDeleteStyle),
+    lm::DialogBlob(kReplaceStyle),
+    lm::DialogBlob(kInvalidName),
     lm::DialogBlob(kPalette),
     lm::DialogBlob(kKerning),
     lm::DialogBlob(kTabs),

@@ -432,6 +432,12 @@ void JoinToLengthPrefixed(const uint8_t* a, const uint8_t* b, uint8_t* out) {
   out[0] = uint8_t(first + second);
 }
 
+std::string StoredStyleName(const char* name) {
+  char stored[kStyleNameSize];
+  CopyName(stored, name);
+  return stored;
+}
+
 bool HasPlusSign(const uint8_t* text) { return std::memchr(text + 1, '+', text[0]) != nullptr; }
 
 }  // namespace lm::fontstyler

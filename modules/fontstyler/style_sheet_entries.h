@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "apply_attributes.h"
 #include "sdk/sdk.h"
@@ -59,6 +60,10 @@ int32_t FirstVisibleParagraphStyle();
 int32_t NextVisibleParagraphStyle(int32_t id);
 int32_t FindCharacterStyleByName(const char* name);
 int32_t FindParagraphStyleByName(const char* name);
+
+// The name as an entry keeps it: at most 31 characters, no double-byte
+// character cut in half.
+std::string StoredStyleName(const char* name);
 
 // Length-prefixed texts: a then b into out, cut at 255 characters.
 void JoinToLengthPrefixed(const uint8_t* a, const uint8_t* b, uint8_t* out);
