@@ -10,6 +10,7 @@
 #include "host/alerts.h"
 #include "host/undo.h"
 #include "sdk/fixed.h"
+#include "style_lists.h"
 #include "style_sheet_entries.h"
 #include "style_updates.h"
 
@@ -351,6 +352,33 @@ TEST_F(StyleEntries, ReleasingAnUndoneDeletionLeavesTheEntryAndTheText) {
   undo.Clear();
   EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 1);
   EXPECT_EQ(Styles(At(kStyledFirst))[1].charStyleId, 1);
+}
+
+TEST_F(StyleEntries, TheListsShowOneEntryANameAndNeverOfferAStylesDescendants) {
+  Open(DocumentOf(json::array()));
+  while (const int32_t id = FirstVisibleCharacterStyle()) DeleteTypeStyle(id, true);
+  while (const int32_t id = FirstVisibleParagraphStyle()) DeleteTypeStyle(id, false);
+  const std::string none = NoneStyleText();
+  const int32_t body = MakeCharacter("Body", 12, 0);
+  MakeParagraph("Body", 6, 0);
+  const int32_t lower = MakeCharacter("body", 12, 0);
+  const int32_t child = MakeCharacter("Child", 12, body);
+  MakeCharacter("Grandchild", 12, child);
+  MakeCharacter("Apart", 12, 0);
+  EXPECT_EQ(StylePopupEntries(2, true), (std::vector<std::string>{none, "C  - Apart", "C\xB6 - Body", "C  - body",
+                                                                  "C  - Child", "C  - Grandchild"}));
+  EXPECT_EQ(StylePopupEntries(1, false), (std::vector<std::string>{"C\xB6 - Body"}));
+  EXPECT_EQ(BasedOnEntries(0, true, "Body"), (std::vector<std::string>{none, "C  - Apart", "C  - body"}));
+  EXPECT_EQ(BasedOnEntries(0, false, "Child"), (std::vector<std::string>{"C  - Apart", "C\xB6 - Body", "C  - body"}));
+  EXPECT_EQ(FindStyleIdOfEntry("C  - body", 0), lower);
+  EXPECT_EQ(FindStyleIdOfEntry("C\xB6 - Body+++", 0), body);
+  EXPECT_EQ(FindStyleIdOfEntry("C\xB6 - Body", 1), FindParagraphStyleByName("Body"));
+  EXPECT_EQ(FindStyleIdOfEntry("None", 0), 0);
+  const struct {
+    const char* name;
+    bool valid;
+  } names[] = {{"Body", true}, {"", false}, {" Body", false}, {"Bo+dy", false}, {"Body 2", true}};
+  for (const auto& [name, valid] : names) EXPECT_EQ(IsValidStyleName(name), valid) << name;
 }
 
 TEST(LengthPrefixedTexts, AJoinIsCutAt255Characters) {
