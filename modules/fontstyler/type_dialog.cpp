@@ -23,6 +23,7 @@
 #include "style_sheet_entries.h"
 #include "style_strip.h"
 #include "type_changes.h"
+#include "type_description.h"
 #include "type_dialog_items.h"
 #include "type_storage.h"
 #include "type_tool.h"
@@ -56,6 +57,7 @@ DialogState& State() {
 TypeAttributes& Working() { return Module().defaults; }
 
 int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+void UpdateDescription();
 
 TypePane CurrentPane() {
   const int32_t tab = int32_t(ItemValue(kItemDialogTabs));
@@ -89,6 +91,13 @@ void ShowPage(TypePane pane) {
   if (pane != kPaneStyles) FillPane(Working(), pane);
   ShowCurrentStyle(Working());
   UpdateDeleteButton();
+  UpdateDescription();
+}
+
+// The Styles page's description of what the strip shows.
+void UpdateDescription() {
+  if (DialogWindows().pages[kPaneStyles] == nullptr) return;
+  SetItemText(kItemDescription, DescribeTypeAttributes(Working()));
 }
 
 void FillEveryPane(const TypeAttributes& record) {
@@ -110,6 +119,7 @@ void ReadSelection() {
   FillPane(record, CurrentPane());
   ShowCurrentStyle(record);
   UpdateDeleteButton();
+  UpdateDescription();
 }
 
 int32_t DialogNotice(ProcRecord*, int32_t, uint32_t code, void*) {
@@ -150,6 +160,7 @@ void ChooseStyle(int32_t value) {
   SetTypeStyleIds(copy, p, c, value == 1);
   record = copy;
   FillEveryPane(record);
+  UpdateDescription();
 }
 
 int32_t StripHit(int32_t item) {
@@ -162,6 +173,7 @@ int32_t StripHit(int32_t item) {
       SetItemValue(kItemCharStyles, item == kItemCharStyles ? 1 : 0);
       SetItemValue(kItemParaStyles, item == kItemParaStyles ? 1 : 0);
       ShowCurrentStyle(record);
+      UpdateDescription();
       return 1;
     case kItemStylePopup: ChooseStyle(int32_t(ItemValue(kItemStylePopup))); return 1;
     case kItemCreateStyle: {

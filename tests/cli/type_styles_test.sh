@@ -79,6 +79,15 @@ print("entries", " | ".join(e.encode("ascii", "replace").decode() for e in items
 # The strip shows the style the text uses, unmarked after Apply.
 check styles-strip 0 '^entries None \| C\? - Body shown 2.0 delete True$' -- strip "$work/shots"
 
+# The Styles page describes the style: the chain line of "Body".
+describe() {
+  "$python" -c '
+import glob, json, sys
+d = json.load(open(glob.glob(sys.argv[1] + "/*-fontstyler-2002-end.json")[0]))
+print([i for i in d["items"] if i["id"] == 701][0]["text"])' "$1"
+}
+check styles-description 0 '^Body is: Justification: Left; Line Spacing: ' -- describe "$work/shots"
+
 # An edit on the Character page marks the style "+++"; deleting "Body"
 # (both kinds) leaves only "None" and Delete... disabled.
 cat >"$work/edit.json" <<JSON
