@@ -405,6 +405,19 @@ void SetTypeStyleIds(TypeAttributes& r, int32_t paraId, int32_t charId, bool for
   }
 }
 
+bool RulerDiffersFromStyle(const TypeAttributes& record) {
+  HostProcs& host = Host();
+  if (record.paraStyleId == 0) return true;
+  const ParagraphStyleEntry* entry = host.GetTypeStyle(record.paraStyleId);
+  if (entry == nullptr || entry->format.rulerIndex == 0) return false;
+  if (record.hasTabs == 0) return true;
+  host.LockTypeStyleData(record.paraStyleId);
+  const bool same =
+      SameAsTabBlock(host.GetTypeStyleData(record.paraStyleId), host.GetTypeStyleDataSize(record.paraStyleId));
+  host.UnlockTypeStyleData(record.paraStyleId);
+  return !same;
+}
+
 int32_t FirstVisibleCharacterStyle() { return Visible(Host().FirstStyleEntry(), &NextChar, &GetChar); }
 int32_t NextVisibleCharacterStyle(int32_t id) { return Visible(Host().NextStyleEntry(id), &NextChar, &GetChar); }
 int32_t FirstVisibleParagraphStyle() { return Visible(Host().FirstTypeStyle(), &NextPara, &GetPara); }

@@ -54,6 +54,10 @@ void DeleteTypeStyle(int32_t id, bool isCharacter);
 // style list. Does nothing while the style-choice guard is off.
 void SetTypeStyleIds(TypeAttributes& record, int32_t paraId, int32_t charId, bool forceBoth);
 
+// True when the selection's tabs (the shared ruler block) are not those of
+// the record's paragraph style.
+bool RulerDiffersFromStyle(const TypeAttributes& record);
+
 int32_t FirstVisibleCharacterStyle();
 int32_t NextVisibleCharacterStyle(int32_t id);
 int32_t FirstVisibleParagraphStyle();

@@ -111,7 +111,7 @@ void ShowCurrentStyle(const TypeAttributes& record) {
       mixed = (record.paraKnownA & kParaKnownAllA) != kParaKnownAllA || record.paraKnownB != kParaKnownAllB ||
               record.paraKnownC != kParaKnownAllC || record.paraKnownD != kParaKnownAllD;
       modified = copy.paraChangedA != 0 || copy.paraChangedB != 0 || copy.paraChangedC != 0 || copy.paraChangedD != 0 ||
-                 !(record.paraStyleMask & kParaRuler) || mixed;
+                 RulerDiffersFromStyle(record) || !(record.paraStyleMask & kParaRuler) || mixed;
     }
   }
   FillStripPopup(2, true);

@@ -2,6 +2,8 @@
 // text that uses them brought up to date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -379,6 +381,45 @@ TEST_F(StyleEntries, TheListsShowOneEntryANameAndNeverOfferAStylesDescendants) {
     bool valid;
   } names[] = {{"Body", true}, {"", false}, {" Body", false}, {"Bo+dy", false}, {"Body 2", true}};
   for (const auto& [name, valid] : names) EXPECT_EQ(IsValidStyleName(name), valid) << name;
+}
+
+// Texts of 100 runs each, every run using style 1, every other one with a size of its own.
+json ManyRuns(int32_t texts) {
+  json objects = json::array();
+  for (int32_t t = 0; t < texts; ++t) {
+    json text = StyledText(10 + t, 1);
+    std::string chars;
+    json runs = json::array();
+    for (int32_t r = 0; r < 100; ++r) {
+      runs.push_back({{"first", 2 * r}, {"style", r % 2}});
+      chars += "ab";
+    }
+    text["content"]["chars"] = chars;
+    text["content"]["runs"] = runs;
+    objects.push_back(text);
+  }
+  return DocumentOf(objects);
+}
+
+TEST_F(StyleEntries, ARedefinitionCostsInProportionToTheRunsThatUseTheStyle) {
+  StyleOptions options;
+  options.makeCharacter = 1;
+  const auto timeOf = [&](int32_t texts) {
+    Open(ManyRuns(texts));
+    EXPECT_EQ(Styles(At("/pages/0/layers/0/objects/" + std::to_string(texts - 1))).size(), 2u);
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      RedefineTypeStyles(SizeRecord(14 + round), options, 1, 0);
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_EQ(SizeOf(Styles(At("/pages/0/layers/0/objects/" + std::to_string(texts - 1)))[1]), 16.0);
+    host_.host().undo().Clear();
+    return best;
+  };
+  const double tenThousand = timeOf(100);
+  const double twentyThousand = timeOf(200);
+  EXPECT_LE(twentyThousand, 2.5 * tenThousand) << tenThousand << " s, then " << twentyThousand << " s";
 }
 
 TEST(LengthPrefixedTexts, AJoinIsCutAt255Characters) {
