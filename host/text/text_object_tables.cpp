@@ -29,35 +29,37 @@ int32_t ChangeContent(ObjectRef ref, Change change) {
   return change(object->text);
 }
 
-int32_t SetTextObjectStyles(ObjectRef ref, const TextStyle* styles, int32_t count) {
-  if (count < 0 || (count > 0 && !Fits(styles, size_t(count) * sizeof(TextStyle)))) return kResultRefused;
+// The table written whole: the same length, each entry's use count kept.
+template <typename Entry, typename Uses, typename Check>
+int32_t SetTable(ObjectRef ref, const Entry* given, int32_t count, std::vector<Entry> TextContent::*table,
+                 Uses Entry::*uses, Check check) {
+  if (count < 0 || (count > 0 && !Fits(given, size_t(count) * sizeof(Entry)))) return kResultRefused;
   return ChangeContent(ref, [&](TextContent& content) {
-    if (size_t(count) != content.styles.size()) return kResultRefused;
-    for (size_t i = 0; i < content.styles.size(); ++i) {
-      const uint16_t uses = content.styles[i].useCount;
-      content.styles[i] = styles[i];
-      content.styles[i].useCount = uses;
+    std::vector<Entry>& entries = content.*table;
+    if (size_t(count) != entries.size()) return kResultRefused;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (!check(content, given[i])) return kResultRefused;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const auto kept = entries[i].*uses;
+      entries[i] = given[i];
+      entries[i].*uses = kept;
     }
     text::Normalize(content, content.paragraphs.size());
     return kResultOk;
   });
 }
 
+int32_t SetTextObjectStyles(ObjectRef ref, const TextStyle* styles, int32_t count) {
+  return SetTable(ref, styles, count, &TextContent::styles, &TextStyle::useCount,
+                  [](const TextContent&, const TextStyle&) { return true; });
+}
+
 int32_t SetTextObjectFormats(ObjectRef ref, const ParagraphFormat* formats, int32_t count) {
-  if (count < 0 || (count > 0 && !Fits(formats, size_t(count) * sizeof(ParagraphFormat)))) return kResultRefused;
-  return ChangeContent(ref, [&](TextContent& content) {
-    if (size_t(count) != content.paragraphs.size()) return kResultRefused;
-    for (size_t i = 0; i < content.paragraphs.size(); ++i) {
-      if (formats[i].rulerIndex > content.rulers.size()) return kResultRefused;
-    }
-    for (size_t i = 0; i < content.paragraphs.size(); ++i) {
-      const uint32_t inUse = content.paragraphs[i].inUse;
-      content.paragraphs[i] = formats[i];
-      content.paragraphs[i].inUse = inUse;
-    }
-    text::Normalize(content, content.paragraphs.size());
-    return kResultOk;
-  });
+  return SetTable(ref, formats, count, &TextContent::paragraphs, &ParagraphFormat::inUse,
+                  [](const TextContent& content, const ParagraphFormat& format) {
+                    return format.rulerIndex <= content.rulers.size();
+                  });
 }
 
 uint32_t AddTextObjectRuler(ObjectRef ref, const RulerRecord* ruler) {

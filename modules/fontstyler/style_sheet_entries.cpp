@@ -191,6 +191,33 @@ int32_t NextPara(int32_t id) { return Host().NextTypeStyle(id); }
 CharacterStyleEntry* GetChar(int32_t id) { return Host().GetStyleEntry(id); }
 ParagraphStyleEntry* GetPara(int32_t id) { return Host().GetTypeStyle(id); }
 
+// The own-attribute mask of an entry against its parent (none: all ones).
+uint32_t OwnMaskOf(const CharacterStyleEntry& entry, const CharacterStyleEntry* parent) {
+  return parent != nullptr ? CompareTextStyles(entry.style, parent->style) : ~0u;
+}
+uint32_t OwnMaskOf(const ParagraphStyleEntry& entry, const ParagraphStyleEntry* parent) {
+  return parent != nullptr ? Host().CompareParagraphFields(&entry.format, &parent->format, ~0u) : ~0u;
+}
+uint32_t& OwnMaskField(CharacterStyleEntry& entry) { return entry.style.ownMask; }
+uint32_t& OwnMaskField(ParagraphStyleEntry& entry) { return entry.format.ownMask; }
+
+// The deleted entry (first) hidden and its children (the rest) based on its
+// parent instead, their records kept.
+template <typename Entry>
+void HideAndReBase(const StyleIdList& list, Entry* (*get)(int32_t), void (*lock)(), void (*unlock)()) {
+  Entry& gone = *get(list.front());
+  const int32_t grand = gone.basedOn;
+  const Entry* parent = grand != 0 ? get(grand) : nullptr;
+  lock();
+  for (size_t i = 1; i < list.size(); ++i) {
+    Entry& entry = *get(list[i]);
+    entry.basedOn = parent != nullptr ? grand : 0;
+    OwnMaskField(entry) = OwnMaskOf(entry, parent);
+  }
+  gone.flags |= kStyleHidden;
+  unlock();
+}
+
 }  // namespace
 
 void CopyFaceAndFlagFields(TextStyle& to, uint32_t mask, const TextStyle& from) {
@@ -310,31 +337,8 @@ void DeleteTypeStyle(int32_t id, bool isCharacter) {
     if (child != id && basedOn == id) list.push_back(child);
   }
   const bool undoable = PostStyleUndoRecord(list, isCharacter ? kCharacterDeleted : kParagraphDeleted);
-  if (isCharacter) {
-    CharacterStyleEntry& gone = *host.GetStyleEntry(id);
-    const int32_t grand = gone.basedOn;
-    const CharacterStyleEntry* parent = grand != 0 ? host.GetStyleEntry(grand) : nullptr;
-    host.LockStyleEntries();
-    for (size_t i = 1; i < list.size(); ++i) {
-      CharacterStyleEntry& entry = *host.GetStyleEntry(list[i]);
-      entry.basedOn = parent != nullptr ? grand : 0;
-      entry.style.ownMask = parent != nullptr ? CompareTextStyles(entry.style, parent->style) : ~0u;
-    }
-    gone.flags |= kStyleHidden;
-    host.UnlockStyleEntries();
-  } else {
-    ParagraphStyleEntry& gone = *host.GetTypeStyle(id);
-    const int32_t grand = gone.basedOn;
-    const ParagraphStyleEntry* parent = grand != 0 ? host.GetTypeStyle(grand) : nullptr;
-    host.LockTypeStyles();
-    for (size_t i = 1; i < list.size(); ++i) {
-      ParagraphStyleEntry& entry = *host.GetTypeStyle(list[i]);
-      entry.basedOn = parent != nullptr ? grand : 0;
-      entry.format.ownMask = parent != nullptr ? host.CompareParagraphFields(&entry.format, &parent->format, ~0u) : ~0u;
-    }
-    gone.flags |= kStyleHidden;
-    host.UnlockTypeStyles();
-  }
+  isCharacter ? HideAndReBase<CharacterStyleEntry>(list, &GetChar, host.LockStyleEntries, host.UnlockStyleEntries)
+              : HideAndReBase<ParagraphStyleEntry>(list, &GetPara, host.LockTypeStyles, host.UnlockTypeStyles);
   // Without a record to keep it, the deletion is final at once.
   if (!undoable) FinishStyleDeletion(id, isCharacter);
   host.EndUndoStep();
