@@ -328,12 +328,15 @@ TEST_F(StyleEntries, AParagraphStylesRulerGoesAndComesBackWithUndo) {
 TEST_F(StyleEntries, ADeletionIsUndoneAndBecomesFinalWhenItLeavesTheHistory) {
   Open(DocumentOf(json::array({StyledText(100, 1)})));
   const int32_t child = MakeCharacter("Child", 14, 1);
-  json second = StyledText(200, child);
+  // The second run uses the child, which the deletion re-bases and keeps.
+  std::vector<lm::TextStyle> styles = Styles(At(kStyledFirst));
+  styles[1].charStyleId = child;
+  ASSERT_EQ(procs().SetTextObjectStyles(At(kStyledFirst), styles.data(), 2), 0);
   DeleteTypeStyle(1, true);
   EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 0);
   EXPECT_EQ(procs().GetStyleEntry(child)->basedOn, 0);
   // The text keeps the id while the deletion may still be undone.
-  EXPECT_EQ(Styles(At(kStyledFirst))[1].charStyleId, 1);
+  EXPECT_EQ(Styles(At(kStyledFirst))[0].charStyleId, 1);
   lm::host::Undo& undo = host_.host().undo();
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 1);
@@ -342,8 +345,19 @@ TEST_F(StyleEntries, ADeletionIsUndoneAndBecomesFinalWhenItLeavesTheHistory) {
   EXPECT_EQ(FindCharacterStyleByName("Emphasis"), 0);
   undo.Clear();
   EXPECT_EQ(procs().GetStyleEntry(1), nullptr);
-  for (const lm::TextStyle& style : Styles(At(kStyledFirst))) EXPECT_EQ(style.charStyleId, 0);
+  EXPECT_EQ(Styles(At(kStyledFirst))[0].charStyleId, 0);
+  EXPECT_EQ(Styles(At(kStyledFirst))[1].charStyleId, child);
   EXPECT_NE(procs().GetStyleEntry(child), nullptr);
+}
+
+lm::UndoRecord* NoUndoRecord(const lm::UndoProcHandle*, uint32_t) { return nullptr; }
+
+TEST_F(StyleEntries, ADeletionThatCannotBeUndoneIsFinalAtOnce) {
+  Open(DocumentOf(json::array({StyledText(100, 1)})));
+  procs().NewUndoRecord = &NoUndoRecord;
+  DeleteTypeStyle(1, true);
+  EXPECT_EQ(procs().GetStyleEntry(1), nullptr);
+  for (const lm::TextStyle& style : Styles(At(kStyledFirst))) EXPECT_EQ(style.charStyleId, 0);
 }
 
 TEST_F(StyleEntries, ReleasingAnUndoneDeletionLeavesTheEntryAndTheText) {
