@@ -304,6 +304,66 @@ TEST_F(TextStylesTest, RulersAreSharedAndFoundByIndex) {
   EXPECT_EQ(procs().GetRulerEntry(info.paragraphs, 1)->length, lm::RulerSize(2));
 }
 
+TEST_F(TextStylesTest, AModuleWritesAWholeStyleTableAndFormatTableBack) {
+  const lm::ObjectRef object = TextObject("ab\rcd", 0, 1);
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  ParagraphFormat spaced{};
+  spaced.spaceAfter = 3 << 16;
+  procs().SetTextSelection(0, 1, edited());
+  ASSERT_EQ(procs().SetParagraphFormat(edited(), lm::kParaSpaceAfter, &spaced), 0);
+  procs().EndTextEdit();
+  lm::TextObjectInfo info{};
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  const int32_t count = info.runs->styleCount;
+  ASSERT_GE(count, 2);
+  std::vector<TextStyle> styles(info.styles, info.styles + count);
+  const std::vector<TextStyle> before = styles;
+  for (TextStyle& style : styles) style.size = 20, style.useCount = 99;
+  // A table of another length is refused whole.
+  EXPECT_EQ(procs().SetTextObjectStyles(object, styles.data(), count - 1), -1);
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  EXPECT_EQ(info.styles[0].size, before[0].size);
+  ASSERT_EQ(procs().SetTextObjectStyles(object, styles.data(), count), 0);
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(info.styles[i].size, 20) << i;
+  EXPECT_EQ(info.styles[0].useCount, before[0].useCount) << "use counts stay the host's";
+  EXPECT_EQ(procs().SetTextObjectStyles(procs().NewObject(), styles.data(), count), -1);
+
+  // Formats: a ruler added to the object may be named; one it lacks may not.
+  struct {
+    lm::RulerRecord header{36 << 16, 1, {}};
+    lm::TabStop tab{50 << 16, lm::kTabLeft, 0, 0};
+  } ruler;
+  const uint32_t index = procs().AddTextObjectRuler(object, &ruler.header);
+  ASSERT_EQ(index, 1u);
+  EXPECT_EQ(procs().AddTextObjectRuler(object, &ruler.header), 1u);
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  const int32_t formatCount = info.paragraphs->formatCount;
+  ASSERT_GE(formatCount, 1);
+  const ParagraphFormat* live = lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs));
+  std::vector<ParagraphFormat> formats(live, live + formatCount);
+  formats[0].rulerIndex = 2;
+  EXPECT_EQ(procs().SetTextObjectFormats(object, formats.data(), formatCount), -1);
+  formats[0].rulerIndex = index;
+  formats[0].spaceAfter = 7 << 16;
+  ASSERT_EQ(procs().SetTextObjectFormats(object, formats.data(), formatCount), 0);
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  live = lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs));
+  EXPECT_EQ(live[0].rulerIndex, index);
+  EXPECT_EQ(live[0].spaceAfter, 7 << 16);
+
+  // In edit, the open record takes the change as well.
+  ASSERT_EQ(procs().SetEditObject(object), 0);
+  for (TextStyle& style : styles) style.size = 9;
+  ASSERT_EQ(procs().SetTextObjectStyles(object, styles.data(), count), 0);
+  TextStyle first{};
+  procs().GetCharStyle(1, &first);
+  EXPECT_EQ(first.size, 9);
+  procs().EndTextEdit();
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  EXPECT_EQ(info.styles[0].size, 9);
+}
+
 // A block of one ruler per selected paragraph for SetParagraphRulers.
 std::vector<std::byte> RulersBlock(const std::vector<std::pair<uint32_t, std::vector<lm::Fixed>>>& paragraphs) {
   std::vector<std::byte> block(4);

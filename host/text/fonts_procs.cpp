@@ -86,6 +86,13 @@ int32_t IsFontAvailable(int16_t number) {
 
 int16_t PickSubstituteFont(int16_t number) { return TheFonts().Substitute(number); }
 
+int16_t IsFontReplaced(int16_t number, uint8_t* shown) {
+  const int16_t drawn = TheFonts().Substitute(number);
+  if (drawn == number || TheFonts().Find(number) == nullptr) return 0;
+  if (shown != nullptr) GetFontName(drawn, shown);
+  return 1;
+}
+
 int16_t GetFontTechnology(int16_t number) {
   const FontEntry* e = TheFonts().Find(number);
   return e != nullptr && e->available ? e->technology : kFontTechnologyNone;
@@ -244,6 +251,7 @@ void RegisterFontProcs(Host& host) {
   p.GetFontFamilyTable = GetFontFamilyTable;
   p.IsFontAvailable = IsFontAvailable;
   p.PickSubstituteFont = PickSubstituteFont;
+  p.IsFontReplaced = IsFontReplaced;
   p.GetFontTechnology = GetFontTechnology;
   p.IsDoubleByteFont = IsDoubleByteFont;
   p.CurrentFontIsDoubleByte = CurrentFontIsDoubleByte;

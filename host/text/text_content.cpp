@@ -54,7 +54,7 @@ struct Field {
 
 constexpr Field kStyleFields[] = {
     {kSelectFont, 6, 2},       {kSelectFace, 8, 2},         {kSelectSize, 10, 2},        {kSelectSize, 18, 2},
-    {kSelectInk, 12, 4},       {kSelectCharStyleId, 44, 4}, {kSelectShift, 32, 4},       {kSelectKerning, 20, 4},
+    {kSelectInk, 12, 4},       {kSelectCharStyleId, 44, 8}, {kSelectShift, 32, 4},       {kSelectKerning, 20, 4},
     {kSelectScaling, 24, 8},   {kSelectFlags, 36, 4},       {kSelectFrameStroke, 56, 4}, {kSelectFrameInk, 52, 4},
     {kSelectExtension, 40, 4},
 };
@@ -84,7 +84,7 @@ constexpr Field kParagraphFields[] = {
     {kParaOrphans, 118, 2},
     {kParaRuler, 4, 4},
     {kParaWrapMargin, 52, 4},
-    {kParaStyleId, 100, 4},
+    {kParaStyleId, 100, 8},  // the style id and the own-attribute mask
 };
 
 // Paragraph flags that the mask selects one bit at a time.

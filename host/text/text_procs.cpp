@@ -364,6 +364,7 @@ void InstallTextProcs(HostProcs& procs) {
   InstallRulerProcs(procs);
   InstallDefaultProcs(procs);
   InstallBoxFrameProcs(procs);
+  InstallObjectTableProcs(procs);
   InstallStyleSheetProcs(procs);
   InstallDoubleByteProcs(procs);
   procs.NewTextRecord = &NewTextRecord;

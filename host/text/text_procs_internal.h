@@ -41,6 +41,7 @@ void InstallStyleProcs(HostProcs& procs);
 void InstallRulerProcs(HostProcs& procs);
 void InstallDefaultProcs(HostProcs& procs);
 void InstallBoxFrameProcs(HostProcs& procs);
+void InstallObjectTableProcs(HostProcs& procs);
 void InstallTextCommandProcs(Host& host);
 void InstallStyleSheetProcs(HostProcs& procs);
 void InstallDoubleByteProcs(HostProcs& procs);

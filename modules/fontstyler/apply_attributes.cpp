@@ -8,6 +8,7 @@
 
 #include "shell/module_globals.h"
 #include "type_conversions.h"
+#include "vertical_switch.h"
 
 namespace lm::fontstyler {
 namespace {
@@ -304,6 +305,7 @@ void ApplyTypeAttributes(TypeAttributes& record, bool allFields, TypeSampleRecor
     host.BroadcastMessage(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
   } else if (host.CountSelectedObjects() > 0) {
     ApplyToSelection(change);
+    SwitchSelectionVertical(record);
   } else {
     ApplyToDefaults(change);
   }

@@ -382,7 +382,8 @@ HostChange BuildHostChange(TypeAttributes& r, bool all, bool forSample) {
   // --- style sheet entries
   if (r.styleChanged & kStylePara) {
     if (r.paraStyleId != 0) {
-      f.ownMask = ~pm;
+      // A field given the style's own value goes on following the style.
+      f.ownMask = paraEntry != nullptr ? ~host.CompareParagraphFields(&f, &paraEntry->format, pm) : ~pm;
       f.styleId = r.paraStyleId;
       pm = 0xFFFFFFFE;
     } else {
@@ -393,7 +394,9 @@ HostChange BuildHostChange(TypeAttributes& r, bool all, bool forSample) {
   }
   if (r.styleChanged & kStyleChar) {
     if (r.charStyleId != 0) {
-      uint32_t own = ~rm | 0xFF00FF00;
+      // Fields given the style's own values go on following the style.
+      const uint32_t differing = charEntry != nullptr ? host.CompareTextStyleFields(&s, &charEntry->style, rm) : rm;
+      uint32_t own = ~(rm & (differing | ~uint32_t(0x7F00FD))) | 0xFF00FF00;
       if (rm & kSelectFace) own = (own & ((uint32_t(globals.faceKeepMask) << 24) | 0xFFFFFF)) | kSelectFace;
       if (rm & (kSelectFlags | kSelectReplace)) {
         own = (own & (((globals.runFlagKeepMask << 8) & 0xFF00) | 0xFFFF00FF)) | kSelectFlags | kSelectReplace;

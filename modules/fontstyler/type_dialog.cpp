@@ -19,7 +19,11 @@
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
 #include "shell/notice_listener.h"
+#include "style_lists.h"
+#include "style_sheet_entries.h"
+#include "style_strip.h"
 #include "type_changes.h"
+#include "type_description.h"
 #include "type_dialog_items.h"
 #include "type_storage.h"
 #include "type_tool.h"
@@ -42,6 +46,7 @@ constexpr uint32_t kNotices[] = {TM_NOTIFY_SELECTION_CHANGED, TM_NOTIFY_ATTRIBUT
 struct DialogState {
   Listener* listener = nullptr;
   bool filling = false;  // values put into the items are not the user's
+  bool styling = false;  // a style is being made or deleted: its notices wait
   int32_t depth = 0;
 };
 DialogState& State() {
@@ -52,6 +57,7 @@ DialogState& State() {
 TypeAttributes& Working() { return Module().defaults; }
 
 int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
+void UpdateDescription();
 
 TypePane CurrentPane() {
   const int32_t tab = int32_t(ItemValue(kItemDialogTabs));
@@ -83,6 +89,19 @@ void ShowPage(TypePane pane) {
   Working().dialogPane = pane;
   SetStripMode(pane == kPaneStyles);
   if (pane != kPaneStyles) FillPane(Working(), pane);
+  ShowCurrentStyle(Working());
+  UpdateDeleteButton();
+  UpdateDescription();
+}
+
+// The Styles page's description of what the strip shows.
+void UpdateDescription() {
+  if (DialogWindows().pages[kPaneStyles] == nullptr) return;
+  SetItemText(kItemDescription, DescribeTypeAttributes(Working()));
+}
+
+void FillEveryPane(const TypeAttributes& record) {
+  for (size_t i = 0; i < kPaneCount; ++i) FillPane(record, TypePane(i));
 }
 
 // The selection read again into the working record, and the page shown.
@@ -98,10 +117,13 @@ void ReadSelection() {
   record.styleListIndex = styleIndex;
   record.isCharStyle = charStyle;
   FillPane(record, CurrentPane());
+  ShowCurrentStyle(record);
+  UpdateDeleteButton();
+  UpdateDescription();
 }
 
 int32_t DialogNotice(ProcRecord*, int32_t, uint32_t code, void*) {
-  if (DialogWindows().frame == nullptr) return 0;
+  if (DialogWindows().frame == nullptr || State().styling) return 0;
   if (code == TM_NOTIFY_SELECTION_CHANGED || code == TM_NOTIFY_ATTRIBUTES_CHANGED ||
       code == TM_NOTIFY_DOCUMENT_CHANGED) {
     ReadSelection();
@@ -119,18 +141,61 @@ bool ApplyWorkingRecord() {
   return true;
 }
 
+// A style chosen in the popup: its attributes loaded for the next Apply
+// ("None": no style of either kind).
+void ChooseStyle(int32_t value) {
+  TypeAttributes& record = Working();
+  record.styleListIndex = value;
+  const std::string entry = StripEntryText();
+  if (entry.find('+') != std::string::npos) return;
+  RemoveModifiedStyleEntries();
+  const int32_t c = FindStyleIdOfEntry(entry, 0);
+  const int32_t p = FindStyleIdOfEntry(entry, 1);
+  // A style of one kind shows the list of that kind.
+  if (c != 0 && p == 0) record.isCharStyle = 1;
+  if (p != 0 && c == 0) record.isCharStyle = 0;
+  SetItemValue(kItemCharStyles, record.isCharStyle != 0 ? 1 : 0);
+  SetItemValue(kItemParaStyles, record.isCharStyle != 0 ? 0 : 1);
+  TypeAttributes copy = record;
+  SetTypeStyleIds(copy, p, c, value == 1);
+  record = copy;
+  FillEveryPane(record);
+  UpdateDescription();
+}
+
 int32_t StripHit(int32_t item) {
+  TypeAttributes& record = Working();
   switch (item) {
     case kItemApply: return ApplyWorkingRecord() ? 1 : 0;
     case kItemCharStyles:
     case kItemParaStyles:
-      Working().isCharStyle = item == kItemCharStyles ? 1 : 0;
+      record.isCharStyle = item == kItemCharStyles ? 1 : 0;
       SetItemValue(kItemCharStyles, item == kItemCharStyles ? 1 : 0);
       SetItemValue(kItemParaStyles, item == kItemParaStyles ? 1 : 0);
+      ShowCurrentStyle(record);
+      UpdateDescription();
       return 1;
-    case kItemStylePopup: Working().styleListIndex = int32_t(ItemValue(kItemStylePopup)); return 1;
-    case kItemCreateStyle: TellNotAvailable("create a type style", "Create Type Style"); return 1;
-    case kItemDeleteStyle: TellNotAvailable("delete a type style", "Delete Type Style"); return 1;
+    case kItemStylePopup: ChooseStyle(int32_t(ItemValue(kItemStylePopup))); return 1;
+    case kItemCreateStyle: {
+      TypeAttributes copy = record;
+      int32_t kind = 0;
+      bool apply = false;
+      State().styling = true;
+      const bool made = CreateStyle(copy, kind, apply);
+      State().styling = false;
+      if (!made) return 1;
+      record = copy;
+      if (apply) ApplyWorkingRecord();
+      ChooseStyle(StripValue());
+      UpdateDeleteButton();
+      return 1;
+    }
+    case kItemDeleteStyle:
+      State().styling = true;
+      DeleteStyle();
+      State().styling = false;
+      ReadSelection();
+      return 1;
     case kItemStyleFiles: TellNotAvailable("load or save type styles", "the style files"); return 1;
     default: return 0;
   }
@@ -144,13 +209,13 @@ int32_t ItemChanged(DialogWindow* window, int32_t item) {
   if (!CharacterItemChanged(record, item, value) && !ParagraphItemChanged(record, item, value)) return 0;
   // The working record is the stored default record: it keeps the edits.
   SetDefaultTypeAttributes(record);
+  MarkStyleModified();
   return 1;
 }
 
 void InitStrip(DialogWindow* strip) {
   HostProcs& host = Host();
-  ItemSource source = EntriesSource(kItemStylePopup, StringEntries(kStrNoStyle, 1));
-  host.InitPopupItem(strip, kItemStylePopup, &source);
+  FillStripPopup(2, false);
   host.SetDialogItemValue(strip, kItemStylePopup, 1);
   InitStringPopup(strip, kItemStyleFiles, 19424, 2);
   host.InitRadioButtonItem(strip, kItemCharStyles);
@@ -200,7 +265,7 @@ void BuildDialog(DialogWindow* frame) {
   ClearChanged(record);
   record.dialogPane = kPaneCharacter;
   Host().SetDialogItemValue(frame, kItemDialogTabs, 1);
-  for (size_t i = 0; i < kPaneCount; ++i) FillPane(record, TypePane(i));
+  FillEveryPane(record);
   ShowPage(kPaneCharacter);
   const TypeDialogState state = GetTypeDialogState();
   TypeDialogState opened = state;

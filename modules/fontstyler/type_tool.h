@@ -41,6 +41,8 @@ struct TypeModule {
   TypeAttributes defaults = DefaultTypeAttributes();
   // The tab switch: reads copy the selection's ruler into the shared block.
   bool wantTabs = false;
+  // Off while the Type dialog fills its style list itself.
+  bool styleChoiceGuard = true;
   // The text ruler's selected marker (text_ruler.h).
   int32_t rulerSelected = 0;
   // What the ruler showed last (view -1: repaint on the next refresh).
