@@ -142,9 +142,9 @@ check unassigned-svg 0 '^$' -- run convert "$work/unassigned.json" "$work/svg/un
 check unassigned-svg-links 0 '^end$' -- svg_links "$work/svg/unassigned.svg"
 
 # With the slicer's selector current and two slices selected on it, Assign
-# hands them over as the selection, one URL step each, and empties the
-# selection again. The slices' layer is the slicer's own, which refuses the
-# URL: each slice says so.
+# works on them, one URL step each: the slicer hands its selection to the
+# host's, so the slices are the selection before and after. The slices' layer
+# is the slicer's own, which refuses the URL: each slice says so.
 cat >"$work/slices.json" <<'JSON'
 [{"tool": "IMSC"}, {"press": [20, 20]}, {"move": [60, 60]}, {"release": [100, 100]},
  {"tool": "IMSC"}, {"press": [200, 20]}, {"move": [240, 60]}, {"release": [300, 100]},
@@ -153,6 +153,6 @@ cat >"$work/slices.json" <<'JSON'
 JSON
 check slices 0 '^lumaro: .*Could not assign the URL to the selection.*; Could not assign the URL to the selection[^;]*$' -- \
   run play "$root/samples/sample.json" "$work/slices.json" "$work/slices-out.json" --selection "$work/slices-selection.json"
-check slices-selection-emptied 0 '^\[\]$' -- cat "$work/slices-selection.json"
+check slices-stay-selected 0 $'"/pages/0/layers/1/objects/0",\n"/pages/0/layers/1/objects/1"' -- cat "$work/slices-selection.json"
 
 finish
