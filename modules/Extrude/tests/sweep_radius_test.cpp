@@ -161,6 +161,29 @@ TEST_F(SweepAxis, ReturnBuildsTheSurfaceInEditModeAsOneStep) {
   EXPECT_EQ(procs().GetObjectKind(bar), lm::kObjectPolygon);
 }
 
+// While the host cannot open an undo group, Return makes nothing and the
+// axis stays to be placed; with the group back, Return finishes as usual.
+TEST_F(SweepAxis, WithoutAnUndoGroupReturnKeepsTheMode) {
+  size_t steps = 0;
+  const ObjectRef bar = StartOnBar(&steps);
+  ASSERT_NE(CurrentSweepRadiusEdit(), nullptr);
+  lm::UndoService& undo = *host.services().undo;
+  const auto begin = undo.BeginUndoGroup;
+  undo.BeginUndoGroup = [] { return int32_t(-108); };
+  Key(0x940);
+  undo.BeginUndoGroup = begin;
+  EXPECT_NE(CurrentSweepRadiusEdit(), nullptr);
+  EXPECT_TRUE(host.ui().IsHookActive());
+  EXPECT_FALSE(AnyExtruded());
+  EXPECT_EQ(CurrentEditMode(), nullptr);
+  EXPECT_EQ(procs().GetObjectKind(bar), lm::kObjectPolygon);
+  EXPECT_EQ(host.undo().UndoStepCount(), steps + 1);
+  EXPECT_EQ(Key(0x940), 1);
+  EXPECT_EQ(CurrentSweepRadiusEdit(), nullptr);
+  EXPECT_TRUE(AnyExtruded());
+  EXPECT_EQ(host.undo().UndoStepCount(), steps + 2);
+}
+
 TEST_F(SweepAxis, TheArrowCancelsAndTheViewToolsKeepTheMode) {
   const ObjectRef bar = StartOnBar();
   ASSERT_NE(CurrentSweepRadiusEdit(), nullptr);
