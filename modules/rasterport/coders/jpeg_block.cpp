@@ -54,26 +54,30 @@ namespace {
 constexpr float kForwardScale[8] = {0.35355339f, 0.254897789f, 0.27059805f,  0.300672443f,
                                     0.35355339f, 0.449988111f, 0.653281482f, 1.281457724f};
 
-[[gnu::always_inline]] inline void Forward8(float* d, int stride) {
-  const float tmp0 = d[0] + d[7 * stride], tmp7 = d[0] - d[7 * stride];
-  const float tmp1 = d[stride] + d[6 * stride], tmp6 = d[stride] - d[6 * stride];
-  const float tmp2 = d[2 * stride] + d[5 * stride], tmp5 = d[2 * stride] - d[5 * stride];
-  const float tmp3 = d[3 * stride] + d[4 * stride], tmp4 = d[3 * stride] - d[4 * stride];
+// One line of the flow graph, `stride` apart: a line of floats, or (with
+// vectors) eight lines at once, one in each lane, by the same operations in
+// the same order and so to the same values.
+template <class T>
+[[gnu::always_inline]] inline void Forward8(T* d, int stride) {
+  const T tmp0 = d[0] + d[7 * stride], tmp7 = d[0] - d[7 * stride];
+  const T tmp1 = d[stride] + d[6 * stride], tmp6 = d[stride] - d[6 * stride];
+  const T tmp2 = d[2 * stride] + d[5 * stride], tmp5 = d[2 * stride] - d[5 * stride];
+  const T tmp3 = d[3 * stride] + d[4 * stride], tmp4 = d[3 * stride] - d[4 * stride];
   // Even part.
-  const float e10 = tmp0 + tmp3, e13 = tmp0 - tmp3, e11 = tmp1 + tmp2, e12 = tmp1 - tmp2;
-  const float z1 = (e12 + e13) * 0.707106781f;
-  float out[8];
+  const T e10 = tmp0 + tmp3, e13 = tmp0 - tmp3, e11 = tmp1 + tmp2, e12 = tmp1 - tmp2;
+  const T z1 = (e12 + e13) * 0.707106781f;
+  T out[8];
   out[0] = e10 + e11;
   out[4] = e10 - e11;
   out[2] = e13 + z1;
   out[6] = e13 - z1;
   // Odd part.
-  const float o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
-  const float z5 = (o10 - o12) * 0.382683433f;
-  const float z2 = 0.5411961f * o10 + z5;
-  const float z4 = 1.306562965f * o12 + z5;
-  const float z3 = o11 * 0.707106781f;
-  const float z11 = tmp7 + z3, z13 = tmp7 - z3;
+  const T o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
+  const T z5 = (o10 - o12) * 0.382683433f;
+  const T z2 = 0.5411961f * o10 + z5;
+  const T z4 = 1.306562965f * o12 + z5;
+  const T z3 = o11 * 0.707106781f;
+  const T z11 = tmp7 + z3, z13 = tmp7 - z3;
   out[5] = z13 + z2;
   out[3] = z13 - z2;
   out[1] = z11 + z4;
@@ -189,33 +193,6 @@ LM_JPEG_AVX2 inline void Transpose8(__m256 m[8]) {
   m[7] = _mm256_permute2f128_ps(s3, s7, 0x31);
 }
 
-// Forward8 on eight lines at once, one in each lane: the same operations in
-// the same order, so the same values.
-LM_JPEG_AVX2 inline void Forward8Lanes(__m256 d[8]) {
-  const __m256 tmp0 = d[0] + d[7], tmp7 = d[0] - d[7];
-  const __m256 tmp1 = d[1] + d[6], tmp6 = d[1] - d[6];
-  const __m256 tmp2 = d[2] + d[5], tmp5 = d[2] - d[5];
-  const __m256 tmp3 = d[3] + d[4], tmp4 = d[3] - d[4];
-  const __m256 e10 = tmp0 + tmp3, e13 = tmp0 - tmp3, e11 = tmp1 + tmp2, e12 = tmp1 - tmp2;
-  const __m256 z1 = (e12 + e13) * _mm256_set1_ps(0.707106781f);
-  __m256 out[8];
-  out[0] = e10 + e11;
-  out[4] = e10 - e11;
-  out[2] = e13 + z1;
-  out[6] = e13 - z1;
-  const __m256 o10 = tmp4 + tmp5, o11 = tmp5 + tmp6, o12 = tmp6 + tmp7;
-  const __m256 z5 = (o10 - o12) * _mm256_set1_ps(0.382683433f);
-  const __m256 z2 = _mm256_set1_ps(0.5411961f) * o10 + z5;
-  const __m256 z4 = _mm256_set1_ps(1.306562965f) * o12 + z5;
-  const __m256 z3 = o11 * _mm256_set1_ps(0.707106781f);
-  const __m256 z11 = tmp7 + z3, z13 = tmp7 - z3;
-  out[5] = z13 + z2;
-  out[3] = z13 - z2;
-  out[1] = z11 + z4;
-  out[7] = z11 - z4;
-  for (int k = 0; k < 8; ++k) d[k] = out[k] * _mm256_set1_ps(kForwardScale[k]);
-}
-
 LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_t y, const JpegQuantTable& table,
                                 bool optimized, int16_t* zigzagOut, uint32_t nonzeroCounts[64]) {
   const ComponentCursor& cursor = *plane.cursor;
@@ -235,9 +212,9 @@ LM_JPEG_AVX2 void CodeBlockAvx2(const ComponentPlane& plane, uint32_t x, uint32_
   }
   // Rows first, as ForwardDct: lane r of line c holds row r's sample c.
   Transpose8(lines);
-  Forward8Lanes(lines);
+  Forward8(lines, 1);
   Transpose8(lines);
-  Forward8Lanes(lines);
+  Forward8(lines, 1);
   float block[64];
   for (int r = 0; r < 8; ++r) _mm256_storeu_ps(block + 8 * r, lines[r]);
   QuantiseBlock(block, table, optimized, zigzagOut, nonzeroCounts);
