@@ -27,11 +27,6 @@ std::string Cut(std::string text, size_t size) {
   return text;
 }
 
-void Wipe(std::string& text) {
-  if (!text.empty()) explicit_bzero(text.data(), text.size());
-  text.clear();
-}
-
 }  // namespace
 
 std::optional<std::string> ReadRegistryText(const char* keyPath, const char* name) {
@@ -75,7 +70,7 @@ bool WriteAccount(const std::string& loginId, const std::string& userName, const
 void MigrateAccountKey() {
   std::optional<std::string> password = platform::ReadSecret(kPasswordSecret);
   const bool complete = ReadAccountValue(kLoginIdValue) && ReadAccountValue(kUserNameValue) && password;
-  if (password) Wipe(*password);
+  if (password) WipeText(*password);
   std::optional<std::string> login, name, older;
   if (!complete && (login = ReadRegistryText(kOlderAccountKey, kLoginIdValue)) &&
       (name = ReadRegistryText(kOlderAccountKey, kUserNameValue))) {
@@ -84,7 +79,7 @@ void MigrateAccountKey() {
   platform::RegDeleteKeyA(platform::HKEY_CURRENT_USER, kOlderAccountKey);
   if (older) {
     WriteAccount(*login, *name, *older);
-    Wipe(*older);
+    WipeText(*older);
   }
 }
 
@@ -95,7 +90,7 @@ std::optional<Credentials> ReadCredentials(size_t size) {
   std::optional<std::string> password = platform::ReadSecret(kPasswordSecret);
   if (!password) return std::nullopt;
   std::string kept = Cut(*password, size);
-  Wipe(*password);
+  WipeText(*password);
   return Credentials{Cut(std::move(*login), size), SecretText(std::move(kept))};
 }
 
@@ -105,7 +100,7 @@ int32_t HasStoredCredentials() {
   std::optional<std::string> password = platform::ReadSecret(kPasswordSecret);
   if (!password) return 0;
   // Only whether it is there counts; the text goes at once.
-  Wipe(*password);
+  WipeText(*password);
   return 1;
 }
 

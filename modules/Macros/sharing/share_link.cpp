@@ -196,10 +196,14 @@ bool Unbind(Link& link) {
 
 }  // namespace
 
-SecretText::SecretText(std::string&& text) : text_(text.begin(), text.end()) {
-  // The text came in a string of its own, which goes blank.
+void WipeText(std::string& text) {
   if (!text.empty()) explicit_bzero(text.data(), text.size());
   text.clear();
+}
+
+SecretText::SecretText(std::string&& text) : text_(text.begin(), text.end()) {
+  // The text came in a string of its own, which goes blank.
+  WipeText(text);
 }
 
 SecretText& SecretText::operator=(SecretText&& other) noexcept {

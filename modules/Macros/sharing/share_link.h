@@ -35,6 +35,9 @@ class SecretText {
   std::vector<char> text_;
 };
 
+// Blanks a string that held a secret and empties it.
+void WipeText(std::string& text);
+
 // What a launch hands the server: the settings and the account.
 struct ShareLaunchSettings {
   std::string serverPath;

@@ -22,10 +22,6 @@
 namespace lm::macros {
 namespace {
 
-void Wipe(std::string& text) {
-  if (!text.empty()) explicit_bzero(text.data(), text.size());
-}
-
 std::string ServerName() {
   PaletteGlobals* globals = ModuleGlobals();
   return globals != nullptr ? FieldString(globals->share.serverName) : std::string();
@@ -39,7 +35,7 @@ void Login(DialogWindow* dialog) {
   std::string id = EntryText(dialog, kLoginUserId, 20);
   std::string password = EntryText(dialog, kLoginPassword, 20);
   const int32_t status = VerifyLogin(id, password);
-  Wipe(password);
+  WipeText(password);
   if (status != 0) {
     ShowLoginError(status);
     Host().CloseDialog(dialog, 0);
@@ -50,7 +46,7 @@ void Login(DialogWindow* dialog) {
   if (auto* loginId = static_cast<double*>(Host().GetDialogUserData(dialog)))
     *loginId = std::strtod(id.c_str(), nullptr);
   WriteAccount(id, Text(kStrUnknown).Text(), password);
-  Wipe(password);
+  WipeText(password);
   Host().CloseDialog(dialog, 1);
 }
 
@@ -92,15 +88,15 @@ void InitRegistration(DialogWindow* dialog) {
 void SaveRegisteredAccount(const std::string& loginId, DialogWindow* dialog) {
   std::string password = EntryText(dialog, kRegisterPassword, 1024);
   WriteAccount(loginId, EntryText(dialog, kRegisterUserName, 1024), password);
-  Wipe(password);
+  WipeText(password);
 }
 
 void Register(DialogWindow* dialog) {
   std::string password = EntryText(dialog, kRegisterPassword, 20);
   std::string retyped = EntryText(dialog, kRegisterRetype, 20);
   const bool same = password == retyped;
-  Wipe(password);
-  Wipe(retyped);
+  WipeText(password);
+  WipeText(retyped);
   if (!same) {
     Alert(Text(kStrPasswordsDiffer).Text());
     Host().SetDialogItemFocus(dialog, kRegisterPassword);
