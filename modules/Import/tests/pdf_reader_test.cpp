@@ -265,9 +265,8 @@ TEST_F(PdfReaderTest, LoopsHugeCountsAndEncryptionEndTheRead) {
     SCOPED_TRACE(c.name);
     PdfFile& file = Open(c.pdf);
     PdfDictionary trailer;
-    const double start = lm::import::testing::ThreadMilliseconds();
-    EXPECT_EQ(PdfReadFileStructure(file, table_, trailer), kPdfMalformed);
-    EXPECT_LT(lm::import::testing::ThreadMilliseconds() - start, 100);
+    lm::import::testing::ExpectWithinBadInputBounds(
+        [&] { EXPECT_EQ(PdfReadFileStructure(file, table_, trailer), kPdfMalformed); });
     EXPECT_LT(table_.entries.size(), 1024u);
   }
   // A /Length naming its own object, and two naming each other.
@@ -287,7 +286,7 @@ TEST_F(PdfReaderTest, LoopsHugeCountsAndEncryptionEndTheRead) {
 }
 
 // Cut at every 64th byte and flipped at random (a fixed seed): never read
-// outside what was read (ASan), never slow.
+// outside what was read (ASan), never slow, never large.
 TEST_F(PdfReaderTest, CutAndFlippedFilesNeverCrash) {
   Script();
   const std::string plain = Scratch("thumb.pdf");
@@ -306,9 +305,9 @@ TEST_F(PdfReaderTest, CutAndFlippedFilesNeverCrash) {
     for (size_t i = 0; i < damaged.size(); ++i) {
       PdfFile& file = Open(damaged[i]);
       PdfDictionary trailer;
-      const double start = lm::import::testing::ThreadMilliseconds();
-      const uint32_t e = ReadAll(file, trailer);
-      EXPECT_LT(lm::import::testing::ThreadMilliseconds() - start, 100) << name << " " << i;
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(i));
+      uint32_t e = 0;
+      lm::import::testing::ExpectWithinBadInputBounds([&] { e = ReadAll(file, trailer); });
       if (damaged[i].size() < whole.size() && e == kPdfOk) ++cutRead;
     }
     EXPECT_EQ(cutRead, 0) << name << ": a file cut before its end has no trailer to read";

@@ -27,6 +27,37 @@ inline double ThreadMilliseconds() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// A line "Key:   N kB" of /proc/self/status, in bytes (0 when missing).
+inline size_t ProcessStatusBytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return size_t(std::strtoull(line.c_str() + prefix.size(), nullptr, 10)) << 10;
+  }
+  return 0;
+}
+
+// What one damaged file may cost the reader: 100 ms of this thread's time
+// and 32 MiB of memory. The kernel's resident high-water mark is reset
+// before the read, so its rise above the resident size then is the read's
+// own peak (under the address sanitizer, whose quarantine keeps freed blocks
+// from being reused, it is the most the read ever allocated). Where the
+// mark cannot be reset, what stays resident after the read is bounded.
+template <class Read>
+void ExpectWithinBadInputBounds(Read&& read) {
+  std::ofstream marks("/proc/self/clear_refs");
+  const bool reset = static_cast<bool>(marks << "5" << std::flush);
+  const size_t before = ProcessStatusBytes("VmRSS");
+  const double start = ThreadMilliseconds();
+  read();
+  const double milliseconds = ThreadMilliseconds() - start;
+  const size_t peak = ProcessStatusBytes(reset ? "VmHWM" : "VmRSS");
+  EXPECT_LT(milliseconds, 100);
+  ASSERT_GT(peak, 0u) << "the kernel gives no high-water mark";
+  EXPECT_LT(peak > before ? peak - before : 0, size_t(32) << 20);
+}
+
 // Objects numbered from 1, a table of them and a trailer; `extra` goes into
 // the trailer.
 inline std::string MakePdf(const std::vector<std::string>& objects, const std::string& extra = "") {

@@ -140,7 +140,7 @@ TEST_F(PdfThumbnailTest, DamagedTreesAndImagesDrawNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int32_t found = 0;
-    EXPECT_EQ(Draw(c.pdf, &found), c.result);
+    lm::import::testing::ExpectWithinBadInputBounds([&] { EXPECT_EQ(Draw(c.pdf, &found), c.result); });
     EXPECT_EQ(found, 0);
     EXPECT_TRUE(Untouched());
   }
@@ -159,11 +159,9 @@ TEST_F(PdfThumbnailTest, FlateBombsStopAtTheImage) {
   ASSERT_LT(bomb.size(), size_t(100) << 10);
   const std::string pdf =
       Tree("3 0 R", {"<< /Type /Page /Thumb 4 0 R >>", Stream(kRgb + " /Filter /FlateDecode", bomb)});
-  const double start = lm::import::testing::ThreadMilliseconds();
   int32_t found = 0;
-  EXPECT_EQ(Draw(pdf, &found), kPdfOk);
+  lm::import::testing::ExpectWithinBadInputBounds([&] { EXPECT_EQ(Draw(pdf, &found), kPdfOk); });
   EXPECT_EQ(found, 1);
-  EXPECT_LT(lm::import::testing::ThreadMilliseconds() - start, 100);
 }
 
 }  // namespace
