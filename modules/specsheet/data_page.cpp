@@ -8,6 +8,7 @@
 #include <string>
 
 #include "info_page.h"
+#include "kind_panels.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/tool_string.h"
@@ -204,30 +205,28 @@ int32_t NumberChanged(const NumberField& field) {
 }
 
 bool IsBox(int16_t kind) { return kind == kSpecRect || kind == kSpecRoundRect || kind == kSpecOval; }
-bool IsMadeByCreate(int16_t kind) { return kind == kSpecLine || IsBox(kind) || kind == kSpecArc; }
 
-// A kind picked for the object: one rectangle, rounded rectangle or oval
-// converts into another of the three; otherwise the kind is that of a new
-// object, and the bar offers Create. Any other choice is not taken.
-int32_t KindPicked(int16_t kind) {
+}  // namespace
+
+void ShowKind(int16_t kind) {
+  SetItemText(kItemKind, kind >= 1 && kind <= kSpecKindCount ? SpecsText(kStrFirstKindName + kind - 1).c_str() : "");
+}
+
+// A kind chosen in a kind panel. A conversion keeps the selected box for
+// Apply; otherwise the kind is that of a new object and the bar offers
+// Create, or, for a polygon, the host's polygon tool takes a typed point.
+int32_t KindChosen(int16_t kind) {
   SpecsRecord& s = State().current;
   const SpecsRecord& saved = State().saved;
-  const bool conversion = s.selectionState == 1 && IsBox(saved.kind);
-  EndPolygonCreation();
-  // A polygon is made by the host's polygon tool at a typed point.
-  if (!conversion && s.selectionState == 0 && (kind == kSpecPolygonRow || kind == kSpecPolygon)) {
-    s.kind = kind;
-    StartPolygonCreation();
-    return 1;
-  }
-  if (conversion ? !IsBox(kind) : (s.selectionState == 3 || !IsMadeByCreate(kind))) {
-    SetItemValue(kItemKind, s.kind);
-    return 1;
-  }
   s.kind = kind;
-  if (!conversion) {
+  if (!IsBox(saved.kind) || s.selectionState != 1) {
     s.selectionState = 0;
     s.object = kNoObject;
+  }
+  ShowKind(kind);
+  if (kind == kSpecPolygon) {
+    StartPolygonCreation();
+    return 1;
   }
   RefreshDataPage();
   SetModeLabels();
@@ -235,6 +234,8 @@ int32_t KindPicked(int16_t kind) {
   SetItemText(kItemPerimeter, "");
   return 1;
 }
+
+namespace {
 
 void SetMode(int16_t mode) {
   State().current.mode = mode;
@@ -253,13 +254,12 @@ bool SelectionLocked() {
 
 void InitDataPage() {
   SpecsRecord& s = State().current;
-  InitPopup(kItemKind, EntriesMenu("SPECKINDS", kStrFirstKindName, kSpecKindCount));
   InitPopup(kItemMode, EntriesMenu("SPECMODES", kStrTopBottom, 2));
   MenuHandle lineModes = Host().NewMenu("SPECLINEMODES", 0, 0);
   for (int32_t id : {kStrStartEnd, kStrDeltas, kStrLengthAngle})
     Host().InsertItemIntoMenu(lineModes, Host().NewMenuItem(SpecsText(id).c_str(), 0, id), -1);
   InitPopup(kItemLineMode, lineModes);
-  SetItemValue(kItemKind, s.kind != kSpecNone ? s.kind : int16_t(kSpecText));
+  ShowKind(s.kind);
   SetItemValue(kItemMode, kModeSizes);
   SetItemValue(kItemLineMode, kModeSizes);
   SetItemShown(kItemToolTitle, false);
@@ -299,9 +299,10 @@ void RefreshFromSelection() {
     s.bottom = s.right = 1 << 16;
     s.name[0] = '\0';
     state.saved = s;
+    ShowKind(kSpecNone);
   } else {
     ReadObjectSpecs(Host().GetMemberObject(kSelectionObject, 0));
-    SetItemValue(kItemKind, s.kind);
+    ShowKind(s.kind);
     if (s.kind == kSpecLine) {
       s.mode = int16_t(ItemValue(kItemLineMode));
     } else {
@@ -541,7 +542,6 @@ int32_t DataPageChanged(int32_t item) {
       if (s.mode <= kModeSizes) SetItemValue(kItemMode, s.mode);
       UpdateButtonBar();
       return 1;
-    case kItemKind: return KindPicked(int16_t(ItemValue(kItemKind)));
     case kItemName: return NameChanged();
     case kItemInsetA: s.inset1 = s.inset3 = DoubleToFixed(ItemValue(kItemInsetA)); return 1;
     case kItemInsetB: s.inset4 = s.inset2 = DoubleToFixed(ItemValue(kItemInsetB)); return 1;
@@ -552,6 +552,7 @@ int32_t DataPageChanged(int32_t item) {
 }
 
 int32_t DataPageHit(int32_t item) {
+  if (item == kItemKind) return PickObjectKind();
   if (item == kItemCaption) {
     State().current.caption = ItemValue(kItemCaption) != 0 ? 1 : 0;
     return 1;

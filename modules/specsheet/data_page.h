@@ -23,6 +23,12 @@ void UpdateDependentFields(int32_t item);
 // (item 0: the box was just ticked).
 void KeepProportions(int32_t item);
 
+// The kind button shows the name of `kind` (none: empty).
+void ShowKind(int16_t kind);
+// A kind chosen in a kind panel for the page's record (a conversion of the
+// selected box, or a new object's kind).
+int32_t KindChosen(int16_t kind);
+
 int32_t DataPageHit(int32_t item);
 int32_t DataPageChanged(int32_t item);
 

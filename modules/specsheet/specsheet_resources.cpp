@@ -1,6 +1,11 @@
 // The specsheet module's resources: its tool-list entry, its texts, the
 // dialogs of the Object Specs palette (frame, Data, Info, Trap and Style
 // pages, button bar) and the F7 / Ctrl+I keys.
+#include <iterator>
+#include <vector>
+
+#include "kind_panels.h"
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "specsheet_ids.h"
@@ -93,7 +98,7 @@ constexpr lm::DialogItemTemplate kFrameItems[] = {
 constexpr lm::DialogTemplate kFrame = {kFrameDialog, "Object Specs", 180, 228, lm::ResourceList(kFrameItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kDataItems[] = {
-    {Kind::kPopup, kItemKind, ItemPlace(4, 4, 90, 16), "-+20001"},
+    {Kind::kButton, kItemKind, ItemPlace(4, 4, 90, 16), "-+20001"},
     {Kind::kPopup, kItemMode, ItemPlace(98, 4, 72, 16)},
     {Kind::kPopup, kItemLineMode, ItemPlace(98, 4, 72, 16)},
     {Kind::kText, kLabelFirst, ItemPlace(4, 24, 40, 14), "Top   "},
@@ -201,7 +206,27 @@ constexpr lm::DialogTemplate kButtonBar = {kButtonBarDialog, "STYLEDLGBAR", 180,
 // F7 and Ctrl+I both open the palette (menu number 4).
 constexpr lm::AcceleratorEntry kAccelerators[] = {{0x49 /* I */, lm::kModifierControl, 4}, {0x76 /* F7 */, 0, 4}};
 
-constexpr lm::BlobResource kBlobs[] = {
+// The kind panels: a column of pictures each.
+constexpr lm::DialogItemTemplate kKindPanelItems[] = {
+    {Kind::kDrawnList, lm::specsheet::kKindPanelList, ItemPlace(0, 0, 30, 134)}};
+constexpr lm::DialogItemTemplate kConvertPanelItems[] = {
+    {Kind::kDrawnList, lm::specsheet::kConvertPanelList, ItemPlace(0, 0, 30, 78)}};
+constexpr lm::DialogTemplate kKindPanel = {lm::specsheet::kKindPanelDialog,   "", 30, 134,
+                                           lm::ResourceList(kKindPanelItems), 0,  0};
+constexpr lm::DialogTemplate kConvertPanel = {lm::specsheet::kConvertPanelDialog,   "", 30, 78,
+                                              lm::ResourceList(kConvertPanelItems), 0,  0};
+
+// The panels' pictures, made when the module loads.
+const std::vector<std::vector<uint8_t>> kPictures = [] {
+  std::vector<std::vector<uint8_t>> pictures;
+  for (int32_t id = lm::specsheet::kFirstKindPicture; id < lm::specsheet::kFirstKindPicture + 5; ++id)
+    pictures.push_back(lm::specsheet::KindPicture(id));
+  for (int32_t id = lm::specsheet::kFirstConvertPicture; id < lm::specsheet::kFirstConvertPicture + 3; ++id)
+    pictures.push_back(lm::specsheet::KindPicture(id));
+  return pictures;
+}();
+
+constexpr lm::BlobResource kDialogBlobs[] = {
     lm::DialogBlob(kFrame),
     lm::DialogBlob(kDataPage),
     lm::DialogBlob(kInfoPage),
@@ -211,7 +236,20 @@ constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kDefineStyle),
     lm::DialogBlob(kEditStyle),
     {lm::kAcceleratorTableType, kAcceleratorTable, kAccelerators, sizeof kAccelerators},
+    lm::DialogBlob(kKindPanel),
+    lm::DialogBlob(kConvertPanel),
 };
+std::vector<lm::BlobResource> Blobs() {
+  std::vector<lm::BlobResource> blobs(std::begin(kDialogBlobs), std::end(kDialogBlobs));
+  for (size_t i = 0; i < kPictures.size(); ++i) {
+    const int32_t id =
+        i < 5 ? lm::specsheet::kFirstKindPicture + int32_t(i) : lm::specsheet::kFirstConvertPicture + int32_t(i - 5);
+    blobs.push_back({lm::palettekit::kBitmapResourceType, uint32_t(id), kPictures[i].data(), kPictures[i].size()});
+  }
+  return blobs;
+}
+
+const std::vector<lm::BlobResource> kBlobs = Blobs();
 
 }  // namespace
 
@@ -219,5 +257,5 @@ LM_MODULE_RESOURCES({
     .name = LUMARO_MODULE_NAME,
     .toolList = lm::ModuleTool(lm::FourCC(LUMARO_MODULE_CODE)),
     .strings = lm::ResourceList(kStrings),
-    .blobs = lm::ResourceList(kBlobs),
+    .blobs = {kBlobs.data(), kBlobs.size()},
 });

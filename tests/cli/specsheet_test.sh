@@ -26,9 +26,9 @@ second='"/pages/0/layers/0/objects/1"'
 
 move="{\"select\": [$first]}, {\"key\": \"F7\"}, {\"dialog\": [264, 1]}, {\"dialog\": [231, 72]},
  {\"dialog\": [233, 72]}, {\"dialog\": [235, 144]}, {\"dialog\": [237, 216]}, {\"dialog\": [3]}"
-create='{"select": []}, {"dialog": [211, 5]}, {"dialog": [231, 10]}, {"dialog": [233, 20]},
+create='{"select": []}, {"dialog": [211]}, {"dialog": [933, {"row": 1}]}, {"dialog": [231, 10]}, {"dialog": [233, 20]},
  {"dialog": [235, 60]}, {"dialog": [237, 90]}, {"dialog": [306]}'
-convert="{\"select\": [$second]}, {\"dialog\": [211, 4]}, {\"dialog\": [3]}"
+convert="{\"select\": [$second]}, {\"dialog\": [211]}, {\"dialog\": [9901, {\"row\": 3}]}, {\"dialog\": [3]}"
 script "$move, $create, $convert" road.json
 check road 0 '^$' -- run play "$doc" "$work/road.json" "$work/out.json" --snapshot "$work/snap"
 check road-geometry 0 '' -- geometry "$work/out.json" --check 'rectangle 72 72 144 216' \
@@ -40,6 +40,29 @@ check road-palette-identity 0 '^Object Specs ObjM 1$' -- "$python" -c '
 import glob, json, sys
 frame = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-100-end.json"))[-1]))
 print(frame["palette"]["title"], frame["palette"]["owner"], frame["palette"]["id"])' "$work/snap"
+
+# The kind button's panels as the road showed them: Pillow finds a column
+# of 25-pixel cells, each holding a different outline (new objects: oval,
+# rectangle, line, arc, polygon; conversions: oval, rectangle, rounded
+# rectangle), the line's cell dark along its rising diagonal only.
+panel_cells() {
+  "$python" -c '
+import glob, sys
+import numpy as np
+from PIL import Image
+png = sorted(glob.glob(sys.argv[1] + "/*-specsheet-" + sys.argv[2] + ".png"))[0]
+dark = np.asarray(Image.open(png).convert("L")) < 100
+cells = [dark[r * 25:(r + 1) * 25, :25] for r in range(int(sys.argv[3]))]
+distinct = all((a != b).any() for i, a in enumerate(cells) for b in cells[i + 1:])
+print("cells", len(cells), "all-drawn" if all(c.sum() > 15 for c in cells) else "some-empty",
+      "distinct" if distinct else "repeated")
+if sys.argv[2] == "9229":
+    ys, xs = np.nonzero(cells[2])
+    print("line", "diagonal" if (abs(xs + ys - 24) <= 1).all() else "off")' "$@"
+}
+check kind-panel-pictures 0 '^cells 5 all-drawn distinct
+line diagonal$' -- panel_cells "$work/snap" 9229 5
+check convert-panel-pictures 0 '^cells 3 all-drawn distinct$' -- panel_cells "$work/snap" 9900 3
 
 # In host mode 1 the four tabs are 43 pixels wide: their dark right edges,
 # found in the frame's snapshot, stand 43 pixels apart; otherwise each tab
@@ -384,7 +407,7 @@ done
 # oval at the click. The document file, read by Python, holds the typed
 # geometry; each shape is one undo step; the render matches ImageMagick's
 # drawing of the filled shapes away from their edges.
-polygon='{"select": []}, {"key": "F7"}, {"dialog": [211, 7]}, {"dialog": [231, 40]}, {"dialog": [233, 30]},
+polygon='{"select": []}, {"key": "F7"}, {"dialog": [211]}, {"dialog": [933, {"row": 5}]}, {"dialog": [231, 40]}, {"dialog": [233, 30]},
  {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401, 3]}'
 rect_tool='{"tool": "RECT"}, {"dialog": [1500, 1]}, {"dialog": [231, 300]}, {"dialog": [233, 40]},
  {"dialog": [235, 60]}, {"dialog": [237, 30]}, {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401, 2]}'
@@ -406,7 +429,7 @@ print(" ".join(names[o["fill"]] if isinstance(o.get("fill"), int) else "-" for o
 # While the polygon entry waits for its Create, the page shows its title
 # and only the X and Y fields, and the bar's Apply reads "Create": the
 # texts drawn in the palette's snapshots.
-script '{"select": []}, {"key": "F7"}, {"dialog": [211, 7]}, {"dialog": [231, 40]}' creation-waiting.json
+script '{"select": []}, {"key": "F7"}, {"dialog": [211]}, {"dialog": [933, {"row": 5}]}, {"dialog": [231, 40]}' creation-waiting.json
 check creation-waiting 0 '^$' -- run play "$doc" "$work/creation-waiting.json" "$work/creation-waiting-out.json" \
   --snapshot "$work/creation-waiting"
 check creation-waiting-page 0 '^X

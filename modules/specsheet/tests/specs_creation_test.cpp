@@ -210,7 +210,7 @@ TEST_F(SpecsCreation, TheRectangleToolMakesTheTypedRectangle) {
 TEST_F(SpecsCreation, ThePolygonRowHasThePolygonToolPressAtTheTypedPoint) {
   OpenWith(Document({Box(4, 10, 10, 50, 50)}));
   Select({});
-  Type(kItemKind, 7);
+  PickNew(kSpecPolygon);
   EXPECT_EQ(TextOf(kItemToolTitle), "Create Polygon");
   EXPECT_EQ(TextOf(kLabelFirst), "X");
   EXPECT_FALSE(Shown(kItemBottom));
@@ -238,7 +238,7 @@ TEST_F(SpecsCreation, WithoutAPolygonToolCreateDoesNothing) {
   OpenWith(Document({Box(4, 10, 10, 50, 50)}));
   P().FindPaletteTool(kPolyTool)->data.code = 0;
   Select({});
-  Type(kItemKind, 7);
+  PickNew(kSpecPolygon);
   Type(kItemTop, 100);
   Press(kItemApply);
   EXPECT_EQ(Objects().size(), 1u);

@@ -18,7 +18,10 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "kind_panels.h"
 #include "sdk/services/document_service.h"
+#include "specs_record.h"
+#include "specsheet_ids.h"
 
 namespace lm::specsheet {
 
@@ -132,6 +135,17 @@ class SpecsHost : public ::testing::Test {
   }
   void Press(int32_t item) {
     User().PressItem(item);
+    Play();
+  }
+  // The kind button pressed and `kind`'s picture chosen in the new-object
+  // panel, or in the conversion panel.
+  void PickNew(int16_t kind) { PickIn(kKindPanelList, kind, &CreateChoiceToKind); }
+  void PickConversion(int16_t kind) { PickIn(kConvertPanelList, kind, &ConvertChoiceToKind); }
+  void PickIn(int16_t list, int16_t kind, int16_t (*kindOf)(int32_t)) {
+    int32_t row = 1;
+    while (kindOf(row) != 0 && kindOf(row) != kind) ++row;
+    ASSERT_NE(kindOf(row), 0) << "no picture of kind " << kind << " in panel " << list;
+    User().PressItem(kItemKind).ClickRow(list, row);
     Play();
   }
   const FixedRect& Frame(ObjectRef object) { return Docs().FindObject(object)->header.frame; }

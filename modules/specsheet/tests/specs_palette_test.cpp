@@ -50,7 +50,7 @@ TEST_F(SpecsPalette, EntryTable) {
   EXPECT_FALSE(Shown(kItemApply));
   EXPECT_TRUE(Shown(kItemCreate));
   EXPECT_FALSE(Enabled(kItemCreate));
-  Type(kItemKind, kSpecOval);
+  PickNew(kSpecOval);
   EXPECT_TRUE(Enabled(kItemCreate));
 
   // Two selected: no object is shown.
@@ -174,7 +174,8 @@ TEST_F(SpecsPalette, DataPageTable) {
 
   // A rectangle converted into a rounded rectangle gets radii 25; undo and redo swap it.
   Select({At(1)});
-  Type(kItemKind, kSpecRoundRect);
+  PickConversion(kSpecRoundRect);
+  EXPECT_EQ(host_.host().ui().shownDialogs().back().id, kConvertPanelDialog);
   Press(kItemApply);
   ASSERT_EQ(Kind(At(1)), kObjectRoundRect);
   EXPECT_EQ(Docs().FindObject(At(1))->cornerRadii, (FixedPoint{25 << 16, 25 << 16}));
@@ -184,14 +185,18 @@ TEST_F(SpecsPalette, DataPageTable) {
   EXPECT_EQ(Kind(At(1)), kObjectRoundRect);
   EXPECT_EQ(Docs().FindObject(At(1))->cornerRadii, (FixedPoint{25 << 16, 25 << 16}));
 
-  // Picked for a rectangle, only the other two box kinds convert it; a line
-  // or a group offers the kinds of a new object, and Create.
-  Type(kItemKind, kSpecLine);
-  EXPECT_EQ(Value(kItemKind), kSpecRoundRect) << "not a conversion: not taken";
+  // A selected box gets only the conversion panel, so no line is picked
+  // for it; a group gets the new-object panel, whose kinds offer Create.
+  PickNew(kSpecLine);
+  EXPECT_EQ(host_.host().ui().shownDialogs().back().id, kConvertPanelDialog);
+  EXPECT_EQ(TextOf(kItemKind), "Rounded Rectangle") << "not a conversion: not taken";
   Select({At(2)});
-  Type(kItemKind, kSpecPaint);
-  EXPECT_EQ(Value(kItemKind), kSpecGroup) << "no new object of that kind";
-  Type(kItemKind, kSpecArc);
+  EXPECT_EQ(TextOf(kItemKind), "Group");
+  PickConversion(kSpecOval);
+  EXPECT_EQ(host_.host().ui().shownDialogs().back().id, kKindPanelDialog);
+  EXPECT_EQ(TextOf(kItemKind), "Group") << "a group is not converted";
+  PickNew(kSpecArc);
+  EXPECT_EQ(TextOf(kItemKind), "Arc");
   EXPECT_TRUE(Shown(kItemCreate));
   EXPECT_TRUE(Enabled(kItemCreate));
   EXPECT_FALSE(Shown(kItemApply));
@@ -213,7 +218,7 @@ TEST_F(SpecsPalette, DataPageTable) {
 
 TEST_F(SpecsPalette, CreateMakesTheTypedObjectInOneStep) {
   OpenWith({Box(4, 100, 100, 200, 300)});
-  Type(kItemKind, kSpecOval);
+  PickNew(kSpecOval);
   Type(kItemMode, kModeEdges);
   Type(kItemTop, 10);
   Type(kItemLeft, 20);
