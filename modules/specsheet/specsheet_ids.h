@@ -98,6 +98,10 @@ inline constexpr int32_t kItemStyleArrow = 279;
 inline constexpr int32_t kItemStyleCancel = 280;
 inline constexpr int32_t kItemStyleOk = 281;
 inline constexpr int32_t kItemStylePenSize = 296;
+inline constexpr int32_t kItemStyleFillName = 274;
+inline constexpr int32_t kItemStylePenName = 275;
+inline constexpr int32_t kItemStyleFillSwatch = 294;
+inline constexpr int32_t kItemStylePenSwatch = 295;
 
 // Strings.
 inline constexpr int32_t kStrMenuItem = 101;

@@ -83,6 +83,9 @@ constexpr lm::StringResource kStrings[] = {
     {kStrFirstKindName + 13, "Container"},
     {18059, "Edit the height."},
     {20001, "This is the object type."},
+    {21003, "Fill Inks palette"},
+    {21004, "Pen Inks palette"},
+    {21005, "Strokes palette"},
     {20002, "Edit the top location."},
     {20003, "Edit the left location."},
     {20004, "Edit the bottom location."},
@@ -181,17 +184,21 @@ constexpr lm::DialogTemplate kDefineStyle = {
 // The edit dialog: the name is shown, not edited; the pen size in points.
 constexpr lm::DialogItemTemplate kEditStyleItems[] = {
     {Kind::kText, kItemStyleName, ItemPlace(8, 8, 164, 16)},
-    {Kind::kCheckBox, kItemStyleFill, ItemPlace(8, 30, 80, 16), "Fill "},
-    {Kind::kCheckBox, kItemStylePen, ItemPlace(8, 48, 80, 16), "Pen"},
-    {Kind::kCheckBox, kItemStyleStroke, ItemPlace(8, 66, 80, 16), "Stroke"},
-    {Kind::kCheckBox, kItemStyleDash, ItemPlace(92, 30, 80, 16), "Dash"},
-    {Kind::kCheckBox, kItemStyleArrow, ItemPlace(92, 48, 80, 16), "Arrow"},
-    {Kind::kEdit, kItemStylePenSize, ItemPlace(92, 66, 60, 16)},
-    {Kind::kButton, kItemStyleCancel, ItemPlace(40, 92, 60, 18), "Cancel"},
-    {Kind::kButton, kItemStyleOk, ItemPlace(110, 92, 60, 18), "OK"},
+    {Kind::kCheckBox, kItemStyleFill, ItemPlace(8, 30, 50, 16), "Fill "},
+    {Kind::kUserDrawn, kItemStyleFillSwatch, ItemPlace(60, 30, 24, 16), "-+21003"},
+    {Kind::kText, kItemStyleFillName, ItemPlace(88, 30, 84, 16)},
+    {Kind::kCheckBox, kItemStylePen, ItemPlace(8, 48, 50, 16), "Pen"},
+    {Kind::kUserDrawn, kItemStylePenSwatch, ItemPlace(60, 48, 24, 16), "-+21004"},
+    {Kind::kText, kItemStylePenName, ItemPlace(88, 48, 84, 16)},
+    {Kind::kCheckBox, kItemStyleStroke, ItemPlace(8, 66, 50, 16), "Stroke"},
+    {Kind::kEdit, kItemStylePenSize, ItemPlace(60, 66, 50, 16), "-+21005"},
+    {Kind::kCheckBox, kItemStyleDash, ItemPlace(8, 84, 50, 16), "Dash"},
+    {Kind::kCheckBox, kItemStyleArrow, ItemPlace(92, 84, 50, 16), "Arrow"},
+    {Kind::kButton, kItemStyleCancel, ItemPlace(40, 110, 60, 18), "Cancel"},
+    {Kind::kButton, kItemStyleOk, ItemPlace(110, 110, 60, 18), "OK"},
 };
 constexpr lm::DialogTemplate kEditStyle = {
-    kEditStyleDialog, "Edit Object Style", 180, 118, lm::ResourceList(kEditStyleItems), kItemStyleOk, kItemStyleCancel};
+    kEditStyleDialog, "Edit Object Style", 180, 136, lm::ResourceList(kEditStyleItems), kItemStyleOk, kItemStyleCancel};
 
 constexpr lm::DialogItemTemplate kBarItems[] = {
     {Kind::kCheckBox, kItemKeepProportions, ItemPlace(4, 8, 80, 18), "Keep Proportions"},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ std::string Describe(const ObjectStyleRecord& style) {
   return text + line;
 }
 
+// The ink as the port's fill or pen; false when it has no data.
+bool SetPortInk(DrawPortProcs& port, InkRef ink, bool fill) {
+  const void* data = ink != 0 ? Host().GetInkData(ink) : nullptr;
+  if (data == nullptr) return false;
+  char name[64] = {};
+  Host().GetInkName(ink, name, sizeof name);
+  return (fill ? port.SetPortFill : port.SetPortPen)(Host().GetInkType(ink), data, name) == 0;
+}
+
 // The chosen style, false for none.
 bool ChosenStyle(ObjectStyleRecord& style) {
   StyleSuite suite;
@@ -100,8 +110,77 @@ struct DialogData {
   ObjectStyleRecord record;
   bool editing;
   double penSize;
+  // The edit dialog's swatches: the inks they show, kept while their box is
+  // off so that ticking it again gives the same ink back.
+  InkRef swatches[2];
 };
 DialogData& Data(DialogWindow* dialog) { return *static_cast<DialogData*>(Host().GetDialogUserData(dialog)); }
+
+// The edit dialog's ink swatches: the fill's beside its box, then the pen's.
+struct Swatch {
+  int32_t item;
+  int32_t box;
+  int32_t name;
+  uint32_t bit;
+  uint32_t ObjectStyleRecord::*ink;
+  InkRef (*current)();
+};
+constexpr Swatch kSwatches[] = {
+    {kItemStyleFillSwatch, kItemStyleFill, kItemStyleFillName, kStyleFillInk, &ObjectStyleRecord::fillInk,
+     [] { return Host().LockCurrentFill(); }},
+    {kItemStylePenSwatch, kItemStylePen, kItemStylePenName, kStylePenInk, &ObjectStyleRecord::penInk,
+     [] { return Host().LockCurrentPen(); }}};
+
+// Each swatch is enabled while its box is ticked; the text beside it names its ink.
+void ShowSwatches(DialogWindow* dialog) {
+  const DialogData& data = Data(dialog);
+  for (size_t i = 0; i < std::size(kSwatches); ++i) {
+    const Swatch& swatch = kSwatches[i];
+    const bool on = (data.record.attributes & swatch.bit) != 0;
+    (on ? Host().EnableDialogItem : Host().DisableDialogItem)(dialog, swatch.item);
+    Host().SetDialogItemText(dialog, swatch.name, data.swatches[i] != 0 ? InkName(data.swatches[i]).c_str() : "");
+    Host().InvalidateDialogItem(dialog, swatch.item);
+  }
+}
+
+// A ticked box gives the style its swatch's ink, or the ink palette's
+// current one when the swatch shows none; an unticked one takes it away.
+void SwatchBoxChanged(DialogWindow* dialog, size_t index, bool on) {
+  DialogData& data = Data(dialog);
+  const Swatch& swatch = kSwatches[index];
+  if (on && data.swatches[index] == 0) data.swatches[index] = swatch.current();
+  data.record.*(swatch.ink) = on ? uint32_t(data.swatches[index]) : 0;
+  if (data.record.*(swatch.ink) == 0) data.record.attributes &= ~swatch.bit;
+  Host().SetDialogItemValue(dialog, swatch.box, (data.record.attributes & swatch.bit) != 0 ? 1 : 0);
+}
+
+// A swatch clicked: the host's ink picker under it; the ink chosen is the style's.
+void PickSwatchInk(DialogWindow* dialog, size_t index) {
+  DialogData& data = Data(dialog);
+  const Swatch& swatch = kSwatches[index];
+  Rect16 r{};
+  Host().GetDialogItemRect(dialog, swatch.item, &r);
+  const InkRef chosen = Host().ShowInkPicker(dialog, data.swatches[index], r.left, r.bottom);
+  if (chosen == 0) return;
+  data.swatches[index] = chosen;
+  data.record.*(swatch.ink) = uint32_t(chosen);
+}
+
+void DrawSwatch(DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& record) {
+  const DialogData& data = Data(dialog);
+  for (size_t i = 0; i < std::size(kSwatches); ++i) {
+    if (kSwatches[i].item != item) continue;
+    const Rect16& r = record.rect;
+    Host().BeginDrawToDC(record.target, 0, 1);
+    DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+    const int32_t saved = port.SavePortState();
+    const FixedRect inside{r.top << 16, r.left << 16, r.bottom << 16, r.right << 16};
+    if (SetPortInk(port, data.swatches[i], true)) port.DrawRect(kVerbFill, &inside);
+    port.RestorePortState(saved);
+    Host().EndDrawToDC(0);
+    Host().FrameRectWithColor(record.target, &r, nullptr, kStandardBlack);
+  }
+}
 
 void InitStyleDialog(DialogWindow* dialog) {
   DialogData& data = Data(dialog);
@@ -115,6 +194,9 @@ void InitStyleDialog(DialogWindow* dialog) {
     Host().SetDialogItemValue(dialog, check.item, (data.record.attributes & check.bit) != 0 ? 1 : 0);
   }
   if (data.editing) {
+    for (const Swatch& swatch : kSwatches) Host().InitUserDrawnItem(dialog, swatch.item);
+    for (int32_t name : {kItemStyleFillName, kItemStylePenName}) Host().InitTextItem(dialog, name);
+    ShowSwatches(dialog);
     EditItemSetup size{};
     size.kind = kEditKindNumber;
     size.itemId = int16_t(kItemStylePenSize);
@@ -145,9 +227,13 @@ int32_t ConfirmStyle(DialogWindow* dialog) {
   return 1;
 }
 
-int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*) {
+int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
   if (code == TM_DIALOG_INIT) {
     InitStyleDialog(dialog);
+    return 1;
+  }
+  if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr) {
+    DrawSwatch(dialog, item, *static_cast<const DialogDrawItemRecord*>(extra));
     return 1;
   }
   if (code != TM_DIALOG_ITEM_HIT && code != TM_DIALOG_CHANGED) return 0;
@@ -156,6 +242,17 @@ int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
     if (item != check.item) continue;
     const bool on = Host().GetDialogItemValue(dialog, item) != 0;
     data.record.attributes = on ? data.record.attributes | check.bit : data.record.attributes & ~check.bit;
+    if (data.editing) {
+      for (size_t i = 0; i < std::size(kSwatches); ++i)
+        if (kSwatches[i].box == item) SwatchBoxChanged(dialog, i, on);
+      ShowSwatches(dialog);
+    }
+    return 1;
+  }
+  for (size_t i = 0; i < std::size(kSwatches); ++i) {
+    if (item != kSwatches[i].item || !data.editing || code != TM_DIALOG_ITEM_HIT) continue;
+    PickSwatchInk(dialog, i);
+    ShowSwatches(dialog);
     return 1;
   }
   switch (item) {
@@ -232,19 +329,6 @@ int32_t StylePageChanged(int32_t item) {
 
 int32_t SelectedStyle() { return gSelected; }
 
-namespace {
-
-// The ink as the port's fill or pen; false when it has no data.
-bool SetPortInk(DrawPortProcs& port, InkRef ink, bool fill) {
-  const void* data = ink != 0 ? Host().GetInkData(ink) : nullptr;
-  if (data == nullptr) return false;
-  char name[64] = {};
-  Host().GetInkName(ink, name, sizeof name);
-  return (fill ? port.SetPortFill : port.SetPortPen)(Host().GetInkType(ink), data, name) == 0;
-}
-
-}  // namespace
-
 void DrawStylePreview(const DialogDrawItemRecord& record) {
   const Rect16& r = record.rect;
   Host().BeginDrawToDC(record.target, 0, 1);
@@ -294,6 +378,8 @@ int32_t EditStyle() {
   DialogData data{};
   if (gSelected == 0 || !suite || suite->GetStyle(gSelected, &data.record) != 0) return 0;
   data.editing = true;
+  data.swatches[0] = InkRef(data.record.fillInk);
+  data.swatches[1] = InkRef(data.record.penInk);
   const StrokeRecord* pen = PenOf(data.record);
   const StrokeRecord shown = pen != nullptr ? *pen : StrokeRecord{1 << 16, 1 << 16, 0, 0, 4 << 16, 0, 0, 0};
   data.penSize = shown.width / 65536.0;

@@ -264,6 +264,28 @@ style_run undo-delete "$define, $apply_style, {\"dialog\": [270]}, {\"undo\": 1}
 object 0 fill=Blue width=- style=0 bits=0
 object 1 fill=Blue width=- style=1 bits=2
 object 2 fill=Blue width=- style=1 bits=2$'
+# The edit dialog's fill swatch opens the host's ink picker: the green
+# picked is the style's fill, and its carriers follow. Ticking the pen box
+# of a rectangle without a pen gives the style the ink palette's pen, none
+# here, so the box stays off. Pillow sees the swatch blue as the dialog
+# opened, inside its black frame, and the pen swatch empty.
+edit_ink='{"dialog": [299]}, {"dialog": [294]}, {"dialog": [10, 2]}, {"dialog": [273, true]}, {"dialog": [281]}'
+style_run edit-ink "$define, $apply_style, $edit_ink" '^style Heading box attributes=2 fill=Green pen=- width=- deleted=0
+object 0 fill=Blue width=- style=0 bits=0
+object 1 fill=Green width=- style=1 bits=2
+object 2 fill=Green width=- style=1 bits=2$' --snapshot "$work/edit-ink-snap"
+check edit-ink-swatches 0 '^fill blue framed pen white$' -- "$python" -c '
+import glob, sys
+import numpy as np
+from PIL import Image
+png = sorted(glob.glob(sys.argv[1] + "/*-specsheet-800.png"))[0]
+d = np.asarray(Image.open(png).convert("RGB")).astype(int)
+def colour(area):
+    values = {tuple(v) for v in area.reshape(-1, 3)}
+    return {(0, 0, 255): "blue", (255, 255, 255): "white"}.get(values.pop(), "other") if len(values) == 1 else "mixed"
+frame = all((d[edge] == 0).all() for edge in (np.s_[30, 60:84], np.s_[45, 60:84], np.s_[30:46, 60], np.s_[30:46, 83]))
+print("fill", colour(d[32:44, 62:82]), "framed" if frame else "unframed", "pen", colour(d[50:62, 62:82]))' \
+  "$work/edit-ink-snap"
 # Create-style needs one object that is not a group: greyed with nothing selected.
 create_style_enabled() {
   "$python" -c '
