@@ -287,6 +287,23 @@ StrokeRef NewStroke(uint32_t kind) {
   return ModuleStroke(std::move(spec));
 }
 
+StrokeRef ComposeStroke(StrokeRef pen, StrokeRef dash, StrokeRef arrows) {
+  Documents& docs = Docs();
+  const Stroke* parts[3] = {nullptr, nullptr, nullptr};
+  const StrokeRef refs[3] = {pen, dash, arrows};
+  for (int i = 0; i < 3; ++i) {
+    if (refs[i] != kNoStroke && (parts[i] = docs.FindStroke(refs[i])) == nullptr) return kNoStroke;
+  }
+  StrokeSpec spec;
+  if (parts[0] != nullptr) {
+    spec.kind = parts[0]->kind;
+    spec.data = parts[0]->data;
+  }
+  if (parts[1] != nullptr) spec.dash = parts[1]->dash;
+  if (parts[2] != nullptr) spec.arrowheads = parts[2]->arrowheads;
+  return ModuleStroke(std::move(spec));
+}
+
 int32_t SetStrokeRecord(StrokeRef* stroke, const void* data, uint32_t size) {
   if (stroke == nullptr || !ModuleBlockHolds(stroke, sizeof *stroke)) return kResultRefused;
   const Stroke* old = Docs().FindStroke(*stroke);
@@ -461,6 +478,7 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.GetObjectDash = &GetObjectDash;
   procs.GetObjectPenSize = &GetObjectPenSize;
   procs.AddPen = &AddPen;
+  procs.ComposeStroke = &ComposeStroke;
   procs.NewStroke = &NewStroke;
   procs.SetStrokeRecord = &SetStrokeRecord;
   procs.SetObjectFillGradient = &SetObjectFillGradient;

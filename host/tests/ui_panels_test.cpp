@@ -400,4 +400,62 @@ TEST_F(UiPanelsTest, TheFramePickersStrokeFramesTheSelectedTextBoxes) {
   EXPECT_EQ(host.GetObjectStroke(box), thin);
 }
 
+// Strokes named by the part a picker asks for, and one stroke made of three
+// others' parts: the pen of one, the dash of another, the arrowheads of a
+// third; none given is the default pen, solid, without arrowheads.
+TEST_F(UiPanelsTest, StrokePartsAreNamedAndComposed) {
+  const lm::HostProcs& host = procs();
+  const std::string head = "IAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAgAAAAMAAAAAAAAAAAAAAAAABQAAAAoAAAAKAAAAAAA=";
+  const auto stroke = [](double width, int dash) {
+    return nlohmann::json{{"cap", "butt"},     {"dash", dash}, {"join", "miter"},
+                          {"miterLimit", 4.0}, {"type", 1},    {"width", width}};
+  };
+  const auto rect = [](double top, int stroke) {
+    return nlohmann::json{{"kind", 4},
+                          {"frame", {top, 72, top + 20, 120}},
+                          {"bounds", {top, 72, top + 20, 120}},
+                          {"stroke", stroke},
+                          {"flags", {"closed"}}};
+  };
+  nlohmann::json document =
+      nlohmann::json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json"));
+  nlohmann::json headed = stroke(2, 0);
+  headed["arrowheads"] = {{"start", head}, {"mode", 0}};
+  document["dashes"] = {{{"scale", 1.0}, {"lengths", {4.0, 2.0}}}};
+  document["strokes"] = {stroke(3, 0), stroke(1, 1), headed};
+  document["pages"][0]["layers"][0]["objects"] = {rect(100, 0), rect(200, 1), rect(300, 2)};
+  lm::host::LoadDocumentText(fixture_.host(), document.dump());
+  lm::StrokeRef refs[3];
+  for (int i = 0; i < 3; ++i)
+    refs[i] =
+        host.GetObjectStroke(lm::host::ObjectAtPath(fixture_.host(), "/pages/0/layers/0/objects/" + std::to_string(i)));
+  const auto name = [&](lm::StrokeRef stroke, int32_t kind) {
+    char text[64] = {};
+    return host.GetStrokePartName(stroke, kind, text, sizeof text) == 0 ? std::string(text) : std::string("(none)");
+  };
+  struct Case {
+    int stroke;
+    int32_t kind;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, lm::kFramePickPenSize, "3 pt"}, Case{0, lm::kFramePickDash, "Solid"},
+                        Case{1, lm::kFramePickDash, "Dash 4-2"}, Case{0, lm::kFramePickArrows, "No arrowheads"},
+                        Case{2, lm::kFramePickArrows, "Start arrowhead"}}) {
+    EXPECT_EQ(name(refs[c.stroke], c.kind), c.name) << c.stroke << " " << c.kind;
+  }
+  EXPECT_EQ(name(lm::kNoStroke, lm::kFramePickDash), "(none)");
+
+  const lm::StrokeRef made = host.ComposeStroke(refs[0], refs[1], refs[2]);
+  ASSERT_NE(made, lm::kNoStroke);
+  EXPECT_EQ(name(made, lm::kFramePickPenSize), "3 pt");
+  EXPECT_EQ(name(made, lm::kFramePickDash), "Dash 4-2");
+  EXPECT_EQ(name(made, lm::kFramePickArrows), "Start arrowhead");
+  const lm::StrokeRef plain = host.ComposeStroke(lm::kNoStroke, lm::kNoStroke, lm::kNoStroke);
+  EXPECT_EQ(name(plain, lm::kFramePickDash), "Solid");
+  EXPECT_EQ(name(plain, lm::kFramePickArrows), "No arrowheads");
+  EXPECT_EQ(host.ComposeStroke(refs[0], lm::StrokeRef(99999), refs[2]), lm::kNoStroke) << "no such stroke";
+  host.DropStrokeReference(made);
+  host.DropStrokeReference(plain);
+}
+
 }  // namespace

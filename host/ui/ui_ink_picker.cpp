@@ -2,6 +2,7 @@
 // picker) or strokes (the frame picker), one row each in the order they
 // were made, each row showing its entry's name; choosing a row closes it.
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,25 @@ int32_t RunPicker(Host& host, int16_t dialog, Picker& picker, int16_t left, int1
   return picker.chosen;
 }
 
-// A plain stroke is named by its width, any other by its kind.
-std::string StrokeName(const Stroke& stroke) {
+// Kind 2 lists the strokes by their dash and kind 4 by their arrowheads
+// (the parts a caller takes of them); any other kind by the pen: a plain
+// stroke's width, another stroke's kind.
+std::string StrokeName(const Document& document, const Stroke& stroke, int32_t kind) {
   char name[64];
+  if (kind == kFramePickDash) {
+    if (stroke.dash <= 0 || size_t(stroke.dash) > document.dashes.size()) return "Solid";
+    const DashRecord& dash = document.dashes[size_t(stroke.dash) - 1];
+    std::string text = "Dash";
+    for (int i = 0; i < dash.count && i < int(std::size(dash.lengths)); ++i) {
+      std::snprintf(name, sizeof name, "%s%g", i == 0 ? " " : "-", FixedToDouble(dash.lengths[i]));
+      text += name;
+    }
+    return text;
+  }
+  if (kind == kFramePickArrows) {
+    const bool start = !stroke.arrowheads.start.empty(), end = !stroke.arrowheads.end.empty();
+    return start && end ? "Both arrowheads" : start ? "Start arrowhead" : end ? "End arrowhead" : "No arrowheads";
+  }
   if (const StrokeRecord* plain = stroke.plain()) {
     std::snprintf(name, sizeof name, "%g pt", FixedToDouble(plain->width));
   } else {
@@ -95,16 +112,26 @@ InkRef ShowInkPicker(DialogWindow*, InkRef current, int16_t left, int16_t bottom
   return RunPicker(host, kInkPickerDialog, picker, left, bottom);
 }
 
-StrokeRef ShowFramePicker(DialogWindow*, int32_t, int32_t, int16_t left, int16_t bottom) {
+StrokeRef ShowFramePicker(DialogWindow*, int32_t kind, int32_t, int16_t left, int16_t bottom) {
   Host& host = CurrentHost();
   const Document* document = host.documents().current();
   if (host.ui().unattended() || document == nullptr) return -1;
   Picker picker{{}, {}, -1};
   for (const Stroke* stroke : host.documents().StrokesOf(*document)) {
     picker.entries.push_back(stroke->ref);
-    picker.names.push_back(StrokeName(*stroke));
+    picker.names.push_back(StrokeName(*document, *stroke, kind));
   }
   return RunPicker(host, kFramePickerDialog, picker, left, bottom);
+}
+
+int32_t GetStrokePartName(StrokeRef stroke, int32_t kind, char* name, int32_t size) {
+  Documents& documents = CurrentHost().documents();
+  const Stroke* found = documents.FindStroke(stroke);
+  const Document* document = found != nullptr ? documents.FindDocument(found->document) : nullptr;
+  if (document == nullptr || name == nullptr || size <= 0) return kResultRefused;
+  const std::string text = StrokeName(*document, *found, kind);
+  std::snprintf(name, size_t(size), "%s", text.c_str());
+  return kResultOk;
 }
 
 }  // namespace lm::host

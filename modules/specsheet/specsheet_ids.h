@@ -102,6 +102,8 @@ inline constexpr int32_t kItemStyleFillName = 274;
 inline constexpr int32_t kItemStylePenName = 275;
 inline constexpr int32_t kItemStyleFillSwatch = 294;
 inline constexpr int32_t kItemStylePenSwatch = 295;
+inline constexpr int32_t kItemStyleDashPart = 297;
+inline constexpr int32_t kItemStyleArrowsPart = 298;
 
 // Strings.
 inline constexpr int32_t kStrMenuItem = 101;

@@ -86,6 +86,8 @@ constexpr lm::StringResource kStrings[] = {
     {21003, "Fill Inks palette"},
     {21004, "Pen Inks palette"},
     {21005, "Strokes palette"},
+    {21006, "Strokes palette"},
+    {21007, "Strokes palette"},
     {20002, "Edit the top location."},
     {20003, "Edit the left location."},
     {20004, "Edit the bottom location."},
@@ -193,12 +195,14 @@ constexpr lm::DialogItemTemplate kEditStyleItems[] = {
     {Kind::kCheckBox, kItemStyleStroke, ItemPlace(8, 66, 50, 16), "Stroke"},
     {Kind::kEdit, kItemStylePenSize, ItemPlace(60, 66, 50, 16), "-+21005"},
     {Kind::kCheckBox, kItemStyleDash, ItemPlace(8, 84, 50, 16), "Dash"},
-    {Kind::kCheckBox, kItemStyleArrow, ItemPlace(92, 84, 50, 16), "Arrow"},
-    {Kind::kButton, kItemStyleCancel, ItemPlace(40, 110, 60, 18), "Cancel"},
-    {Kind::kButton, kItemStyleOk, ItemPlace(110, 110, 60, 18), "OK"},
+    {Kind::kButton, kItemStyleDashPart, ItemPlace(60, 84, 112, 16), "-+21006"},
+    {Kind::kCheckBox, kItemStyleArrow, ItemPlace(8, 102, 50, 16), "Arrow"},
+    {Kind::kButton, kItemStyleArrowsPart, ItemPlace(60, 102, 112, 16), "-+21007"},
+    {Kind::kButton, kItemStyleCancel, ItemPlace(40, 128, 60, 18), "Cancel"},
+    {Kind::kButton, kItemStyleOk, ItemPlace(110, 128, 60, 18), "OK"},
 };
 constexpr lm::DialogTemplate kEditStyle = {
-    kEditStyleDialog, "Edit Object Style", 180, 136, lm::ResourceList(kEditStyleItems), kItemStyleOk, kItemStyleCancel};
+    kEditStyleDialog, "Edit Object Style", 180, 154, lm::ResourceList(kEditStyleItems), kItemStyleOk, kItemStyleCancel};
 
 constexpr lm::DialogItemTemplate kBarItems[] = {
     {Kind::kCheckBox, kItemKeepProportions, ItemPlace(4, 8, 80, 18), "Keep Proportions"},

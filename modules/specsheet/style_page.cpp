@@ -113,6 +113,8 @@ struct DialogData {
   // The edit dialog's swatches: the inks they show, kept while their box is
   // off so that ticking it again gives the same ink back.
   InkRef swatches[2];
+  // The strokes whose dash and arrowheads the edited style takes.
+  StrokeRef parts[2];
 };
 DialogData& Data(DialogWindow* dialog) { return *static_cast<DialogData*>(Host().GetDialogUserData(dialog)); }
 
@@ -125,15 +127,46 @@ struct Swatch {
   uint32_t ObjectStyleRecord::*ink;
   InkRef (*current)();
 };
-constexpr Swatch kSwatches[] = {
-    {kItemStyleFillSwatch, kItemStyleFill, kItemStyleFillName, kStyleFillInk, &ObjectStyleRecord::fillInk,
-     [] { return Host().LockCurrentFill(); }},
-    {kItemStylePenSwatch, kItemStylePen, kItemStylePenName, kStylePenInk, &ObjectStyleRecord::penInk,
-     [] { return Host().LockCurrentPen(); }}};
+constexpr Swatch kSwatches[] = {{kItemStyleFillSwatch, kItemStyleFill, kItemStyleFillName, kStyleFillInk,
+                                 &ObjectStyleRecord::fillInk, [] { return Host().LockCurrentFill(); }},
+                                {kItemStylePenSwatch, kItemStylePen, kItemStylePenName, kStylePenInk,
+                                 &ObjectStyleRecord::penInk, [] { return Host().LockCurrentPen(); }}};
+
+// The edit dialog's dash and arrowheads: each a button naming that part of
+// its stroke, which opens the host's frame picker listing the strokes by it.
+struct StrokePart {
+  int32_t item;
+  int32_t box;
+  uint32_t bit;
+  int32_t kind;
+};
+constexpr StrokePart kStrokeParts[] = {{kItemStyleDashPart, kItemStyleDash, kStyleDash, kFramePickDash},
+                                       {kItemStyleArrowsPart, kItemStyleArrow, kStyleArrows, kFramePickArrows}};
+
+void ShowStrokeParts(DialogWindow* dialog) {
+  const DialogData& data = Data(dialog);
+  for (size_t i = 0; i < std::size(kStrokeParts); ++i) {
+    const StrokePart& part = kStrokeParts[i];
+    char name[64] = {};
+    if (Host().GetStrokePartName(data.parts[i], part.kind, name, sizeof name) != 0)
+      std::snprintf(name, sizeof name, "%s", part.kind == kFramePickDash ? "Solid" : "No arrowheads");
+    Host().SetDialogItemText(dialog, part.item, name);
+    ((data.record.attributes & part.bit) != 0 ? Host().EnableDialogItem : Host().DisableDialogItem)(dialog, part.item);
+  }
+}
+
+void PickStrokePart(DialogWindow* dialog, size_t index) {
+  DialogData& data = Data(dialog);
+  Rect16 r{};
+  Host().GetDialogItemRect(dialog, kStrokeParts[index].item, &r);
+  const StrokeRef chosen = Host().ShowFramePicker(dialog, kStrokeParts[index].kind, 0, r.left, r.bottom);
+  if (chosen > 0) data.parts[index] = chosen;
+}
 
 // Each swatch is enabled while its box is ticked; the text beside it names its ink.
 void ShowSwatches(DialogWindow* dialog) {
   const DialogData& data = Data(dialog);
+  ShowStrokeParts(dialog);
   for (size_t i = 0; i < std::size(kSwatches); ++i) {
     const Swatch& swatch = kSwatches[i];
     const bool on = (data.record.attributes & swatch.bit) != 0;
@@ -253,6 +286,12 @@ int32_t StyleDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void*
     if (item != kSwatches[i].item || !data.editing || code != TM_DIALOG_ITEM_HIT) continue;
     PickSwatchInk(dialog, i);
     ShowSwatches(dialog);
+    return 1;
+  }
+  for (size_t i = 0; i < std::size(kStrokeParts); ++i) {
+    if (item != kStrokeParts[i].item || !data.editing || code != TM_DIALOG_ITEM_HIT) continue;
+    PickStrokePart(dialog, i);
+    ShowStrokeParts(dialog);
     return 1;
   }
   switch (item) {
@@ -380,6 +419,7 @@ int32_t EditStyle() {
   data.editing = true;
   data.swatches[0] = InkRef(data.record.fillInk);
   data.swatches[1] = InkRef(data.record.penInk);
+  data.parts[0] = data.parts[1] = StrokeRef(data.record.stroke);
   const StrokeRecord* pen = PenOf(data.record);
   const StrokeRecord shown = pen != nullptr ? *pen : StrokeRecord{1 << 16, 1 << 16, 0, 0, 4 << 16, 0, 0, 0};
   data.penSize = shown.width / 65536.0;
@@ -388,13 +428,16 @@ int32_t EditStyle() {
   ObjectStyleRecord& style = data.record;
   StrokeRef made = kNoStroke;
   const Fixed size = Fixed(data.penSize * 65536.0 + 0.5);
-  if ((style.attributes & kStylePenSize) && size != shown.width) {
+  const StrokeRef own = StrokeRef(style.stroke);
+  const bool resized = (style.attributes & kStylePenSize) && size != shown.width;
+  const bool repartnered = data.parts[0] != own || data.parts[1] != own;
+  // One stroke of the pen size shown and the dash and arrowheads picked.
+  if ((style.attributes & kStrokeBits) && (resized || repartnered || own == 0)) {
     StrokeRecord record = shown;
-    record.width = record.height = size;
-    made = Host().AddStroke(&record);
-    style.stroke = uint32_t(made);
-  } else if ((style.attributes & kStrokeBits) && style.stroke == 0) {
-    made = Host().AddStroke(&shown);
+    if (style.attributes & kStylePenSize) record.width = record.height = size;
+    const StrokeRef pen = Host().AddStroke(&record);
+    made = Host().ComposeStroke(pen, data.parts[0], data.parts[1]);
+    Host().DropStrokeReference(pen);
     style.stroke = uint32_t(made);
   }
   if (std::memcmp(&before, &style, sizeof style) != 0) suite->ModifyStyle(gSelected, &style);

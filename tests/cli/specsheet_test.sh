@@ -286,6 +286,40 @@ def colour(area):
 frame = all((d[edge] == 0).all() for edge in (np.s_[30, 60:84], np.s_[45, 60:84], np.s_[30:46, 60], np.s_[30:46, 83]))
 print("fill", colour(d[32:44, 62:82]), "framed" if frame else "unframed", "pen", colour(d[50:62, 62:82]))' \
   "$work/edit-ink-snap"
+# The edit dialog's dash and arrowhead buttons open the host's frame picker:
+# the dashed stroke (of the blue rectangle) and the one with an end
+# arrowhead (of the green one) picked, the style's one stroke has both, and
+# so has each carrier's, as Python reads the strokes and dashes of the file.
+"$python" -c '
+import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+shape = struct.pack("<2i6i", 2, 3, 0, 0, 5 * 65536, 10 * 65536, 10 * 65536, 0)
+head = base64.b64encode(struct.pack("<I3i2BHI", len(shape), 0, 0, 0, 0, 0, 0, 0) + shape).decode()
+pen = {"cap": "butt", "join": "miter", "miterLimit": 4.0, "type": 1, "width": 1.0}
+d["dashes"] = [{"scale": 1.0, "lengths": [4.0, 2.0]}]
+d["strokes"] = [dict(pen, dash=1), dict(pen, dash=0, arrowheads={"end": head, "mode": 0})]
+objects = d["pages"][0]["layers"][0]["objects"]
+objects[0]["stroke"], objects[1]["stroke"] = 0, 1
+json.dump(d, open(sys.argv[2], "w"))' "$doc" "$work/parts.json"
+edit_parts='{"dialog": [299]}, {"dialog": [278, true]}, {"dialog": [297]}, {"dialog": [10, 1]},
+ {"dialog": [279, true]}, {"dialog": [298]}, {"dialog": [10, 2]}, {"dialog": [281]}'
+script "$define, $apply_style, $edit_parts" styles-parts.json
+check styles-parts 0 '^$' -- run play "$work/parts.json" "$work/styles-parts.json" "$work/styles-parts-out.json" \
+  --snapshot "$work/parts-snap"
+check styles-parts-kept 0 '^style Heading box attributes=26 ' -- eval "styles '$work/styles-parts-out.json' | grep '^style'"
+check styles-parts-carried 0 '^1 dash 4,2 heads end
+2 dash 4,2 heads end$' -- "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+for i, o in enumerate(d["pages"][0]["layers"][0]["objects"][1:], 1):
+    s = d["strokes"][o["stroke"]]
+    dash = ",".join("%g" % v for v in d["dashes"][s["dash"] - 1]["lengths"]) if s["dash"] else "solid"
+    print(i, "dash", dash, "heads", " ".join(sorted(k for k in s.get("arrowheads", {}) if k in ("start", "end"))) or "none")' \
+  "$work/styles-parts-out.json"
+check styles-parts-shown 0 "^\[\[297, 'Solid', False\], \[298, 'No arrowheads', False\]\]$" -- "$python" -c '
+import glob, json, sys
+d = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-800.json"))[0]))
+print([[i["id"], i["text"], i["enabled"]] for i in d["items"] if i["id"] in (297, 298)])' "$work/parts-snap"
 # Create-style needs one object that is not a group: greyed with nothing selected.
 create_style_enabled() {
   "$python" -c '

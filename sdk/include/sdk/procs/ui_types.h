@@ -131,6 +131,9 @@ struct MessageRecord<TM_DIALOG_DRAW_LIST_ROW> {
 template <>
 struct MessageDoor<TM_DIALOG_DRAW_LIST_ROW> : EventDoor {};
 
+// What ShowFramePicker names its strokes by.
+enum FramePickKind : int32_t { kFramePickDash = 2, kFramePickArrows = 4, kFramePickPenSize = 25 };
+
 // How InitListItem makes an item a list of rows the module draws (64 bytes
 // in the original view, zeroed by the caller). A cell narrower than the
 // item makes the list a grid: cells left to right, then top to bottom.
