@@ -304,6 +304,22 @@ StrokeRef ComposeStroke(StrokeRef pen, StrokeRef dash, StrokeRef arrows) {
   return ModuleStroke(std::move(spec));
 }
 
+int32_t SetObjectStrokePart(ObjectRef object, StrokeRef from, int32_t kind) {
+  const Stroke* part = Docs().FindStroke(from);
+  if (part == nullptr) return kResultRefused;
+  const Stroke taken = *part;
+  return ChangeStroke(object, [&](StrokeSpec& spec) {
+    if (kind == kFramePickDash) {
+      spec.dash = taken.dash;
+    } else if (kind == kFramePickArrows) {
+      spec.arrowheads = taken.arrowheads;
+    } else {
+      spec.kind = taken.kind;
+      spec.data = taken.data;
+    }
+  });
+}
+
 int32_t SetStrokeRecord(StrokeRef* stroke, const void* data, uint32_t size) {
   if (stroke == nullptr || !ModuleBlockHolds(stroke, sizeof *stroke)) return kResultRefused;
   const Stroke* old = Docs().FindStroke(*stroke);
@@ -479,6 +495,7 @@ void InstallPaintProcs(HostProcs& procs) {
   procs.GetObjectPenSize = &GetObjectPenSize;
   procs.AddPen = &AddPen;
   procs.ComposeStroke = &ComposeStroke;
+  procs.SetObjectStrokePart = &SetObjectStrokePart;
   procs.NewStroke = &NewStroke;
   procs.SetStrokeRecord = &SetStrokeRecord;
   procs.SetObjectFillGradient = &SetObjectFillGradient;

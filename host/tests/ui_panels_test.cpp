@@ -456,6 +456,17 @@ TEST_F(UiPanelsTest, StrokePartsAreNamedAndComposed) {
   EXPECT_EQ(host.ComposeStroke(refs[0], lm::StrokeRef(99999), refs[2]), lm::kNoStroke) << "no such stroke";
   host.DropStrokeReference(made);
   host.DropStrokeReference(plain);
+
+  // An object takes one part of another stroke and keeps the rest.
+  const lm::ObjectRef first = lm::host::ObjectAtPath(fixture_.host(), "/pages/0/layers/0/objects/0");
+  ASSERT_EQ(host.SetObjectStrokePart(first, refs[1], lm::kFramePickDash), 0);
+  EXPECT_EQ(name(host.GetObjectStroke(first), lm::kFramePickDash), "Dash 4-2");
+  EXPECT_EQ(name(host.GetObjectStroke(first), lm::kFramePickPenSize), "3 pt");
+  ASSERT_EQ(host.SetObjectStrokePart(first, refs[2], lm::kFramePickPenSize), 0);
+  EXPECT_EQ(name(host.GetObjectStroke(first), lm::kFramePickPenSize), "2 pt");
+  EXPECT_EQ(name(host.GetObjectStroke(first), lm::kFramePickArrows), "No arrowheads");
+  EXPECT_EQ(name(host.GetObjectStroke(first), lm::kFramePickDash), "Dash 4-2");
+  EXPECT_NE(host.SetObjectStrokePart(first, lm::StrokeRef(99999), lm::kFramePickDash), 0);
 }
 
 }  // namespace

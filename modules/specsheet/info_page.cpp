@@ -1,8 +1,10 @@
 #include "info_page.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
+#include "ink_swatch.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/selection_service.h"
@@ -37,29 +39,24 @@ struct Transparency : HeldSuite<ObjectTransparencySuite> {
   Transparency() : HeldSuite(kObjectTransparencySuiteName, 1) {}
 };
 
-// The ink popups list "None" and then the document's inks in the order the
-// ink palette shows them.
-int32_t EntryOfInk(InkRef ink) {
-  if (ink == 0) return 1;
-  for (int32_t i = 1;; ++i) {
-    const InkRef at = Host().GetInkAt(i);
-    if (at == 0) return 1;
-    if (at == ink) return i + 1;
-  }
-}
+// The inks the swatches show: the one selected object's fill and pen.
+InkRef gShownInks[2] = {0, 0};
 
-void FillInkPopup(int32_t item) {
-  MenuHandle menu = Host().NewMenu(item == kItemInfoFill ? "FILLINKS" : "PENINKS", 0, 0);
-  Host().InsertItemIntoMenu(menu, Host().NewMenuItem("None", 0, 1), -1);
-  for (int32_t i = 1;; ++i) {
-    const InkRef ink = Host().GetInkAt(i);
-    if (ink == 0) break;
-    char name[64] = {};
-    Host().GetInkName(ink, name, sizeof name);
-    Host().InsertItemIntoMenu(menu, Host().NewMenuItem(name, 0, i + 1), -1);
-  }
-  SetItemMenu(item, menu);
-}
+struct InkSwatch {
+  int32_t item;
+  int32_t name;
+};
+constexpr InkSwatch kInkSwatches[] = {{kItemInfoFill, kItemInfoFillName}, {kItemInfoPen, kItemInfoPenName}};
+
+// The pen size, dash and arrowhead buttons: each names that part of the
+// shown object's stroke and picks it from the host's frame picker for
+// every selected object.
+struct StrokePartButton {
+  int32_t item;
+  int32_t kind;
+};
+constexpr StrokePartButton kPartButtons[] = {
+    {kItemInfoPenSize, kFramePickPenSize}, {kItemInfoDash, kFramePickDash}, {kItemInfoArrows, kFramePickArrows}};
 
 void FillModePopup() {
   MenuHandle menu = Host().NewMenu("TRANSFERMODES", 0, 0);
@@ -86,14 +83,25 @@ void ReadLook(ObjectRef object, int32_t& opacity, int32_t& mode) {
 
 void ShowObject(ObjectRef object) {
   int32_t opacity = 255, mode = kPaintBlendNormal;
-  InkRef fill = 0, pen = 0;
+  gShownInks[0] = gShownInks[1] = 0;
   if (object != kNoObject) {
-    fill = Host().GetObjectFillInk(object);
-    pen = Host().GetObjectPenInk(object);
+    gShownInks[0] = Host().GetObjectFillInk(object);
+    gShownInks[1] = Host().GetObjectPenInk(object);
     ReadLook(object, opacity, mode);
   }
-  SetItemValue(kItemInfoFill, EntryOfInk(fill));
-  SetItemValue(kItemInfoPen, EntryOfInk(pen));
+  DialogWindow* page = PaneOf(kItemInfoFill);
+  for (size_t i = 0; i < std::size(kInkSwatches); ++i) {
+    char name[64] = {};
+    if (gShownInks[i] != 0) Host().GetInkName(gShownInks[i], name, sizeof name);
+    SetItemText(kInkSwatches[i].name, name);
+    Host().InvalidateDialogItem(page, kInkSwatches[i].item);
+  }
+  const StrokeRef stroke = object != kNoObject ? Host().GetObjectStroke(object) : kNoStroke;
+  for (const StrokePartButton& button : kPartButtons) {
+    char name[64] = {};
+    Host().GetStrokePartName(stroke, button.kind, name, sizeof name);
+    SetItemText(button.item, name);
+  }
   SetItemValue(kItemInfoOpacity, opacity / 255.0);
   SetItemValue(kItemInfoMode, ModeToMenuEntry(mode));
 }
@@ -194,13 +202,9 @@ void ApplyMode() {
   if (mode != 0) ApplyLook(false, mode);
 }
 
-// The ink of the popup's entry to every selected object but groups, as one
-// undo step.
-int32_t ApplyInk(int32_t item) {
+// The ink to every selected object but groups, as one undo step.
+int32_t ApplyInk(int32_t item, InkRef ink) {
   const bool fill = item == kItemInfoFill;
-  const int32_t entry = int32_t(ItemValue(item));
-  const InkRef ink = entry >= 2 ? Host().GetInkAt(entry - 1) : 0;
-  if (entry >= 2 && ink == 0) return -1;
   UndoService& undo = *Services().undo;
   int32_t status = undo.BeginUndoGroup();
   if (status != 0) return status;
@@ -215,6 +219,31 @@ int32_t ApplyInk(int32_t item) {
     Services().document->MarkDocumentChanged();
   }
   return undo.EndUndoGroup(status);
+}
+
+// A swatch clicked: the host's ink picker under it; a new ink goes to the
+// selection and takes the opacity the page shows along.
+void PickInk(DialogWindow* page, size_t index) {
+  Rect16 r{};
+  Host().GetDialogItemRect(page, kInkSwatches[index].item, &r);
+  const InkRef chosen = Host().ShowInkPicker(page, gShownInks[index], r.left, r.bottom);
+  if (chosen == 0 || chosen == gShownInks[index]) return;
+  ApplyInk(kInkSwatches[index].item, chosen);
+  ApplyOpacity();
+}
+
+// A stroke part picked goes to every selected object, as one undo step.
+void PickStrokePart(DialogWindow* page, const StrokePartButton& button) {
+  Rect16 r{};
+  Host().GetDialogItemRect(page, button.item, &r);
+  const StrokeRef chosen = Host().ShowFramePicker(page, button.kind, 0, r.left, r.bottom);
+  if (chosen <= 0 || Services().selection->GetSelectionCount() == 0) return;
+  UndoService& undo = *Services().undo;
+  if (undo.BeginUndoGroup() != 0) return;
+  undo.SetUndoText("Undo Stroke", "Redo Stroke");
+  const int32_t status = Host().SetObjectStrokePart(kSelectionObject, chosen, button.kind);
+  if (status == 0) Services().document->MarkDocumentChanged();
+  undo.EndUndoGroup(status);
 }
 
 }  // namespace
@@ -242,27 +271,49 @@ void InitInfoPage() {
   slider.minimum = 0;
   slider.maximum = 1 << 16;
   Host().InitSliderItem(page, kItemInfoOpacity, &slider);
+  for (const InkSwatch& swatch : kInkSwatches) {
+    Host().InitUserDrawnItem(page, swatch.item);
+    Host().InitTextItem(page, swatch.name);
+  }
   FillModePopup();
   ReadInfoPage();
 }
 
 void ReadInfoPage() {
   if (PaneOf(kItemInfoFill) == nullptr) return;
-  // Inks made since (by a style, a paste) are offered too.
-  FillInkPopup(kItemInfoFill);
-  FillInkPopup(kItemInfoPen);
   const bool one = Services().selection->GetSelectionCount() == 1;
   ShowObject(one ? Services().selection->GetSelectedObject(1) : kNoObject);
 }
 
+int32_t InfoPageHit(int32_t item) {
+  DialogWindow* page = PaneOf(kItemInfoFill);
+  if (page == nullptr) return 0;
+  for (size_t i = 0; i < std::size(kInkSwatches); ++i) {
+    if (item != kInkSwatches[i].item) continue;
+    PickInk(page, i);
+    ReadInfoPage();
+    return 1;
+  }
+  for (const StrokePartButton& button : kPartButtons) {
+    if (item != button.item) continue;
+    PickStrokePart(page, button);
+    ReadInfoPage();
+    return 1;
+  }
+  return 0;
+}
+
+bool DrawInfoSwatch(int32_t item, const DialogDrawItemRecord& record) {
+  for (size_t i = 0; i < std::size(kInkSwatches); ++i) {
+    if (item != kInkSwatches[i].item) continue;
+    DrawInkSwatch(record, gShownInks[i]);
+    return true;
+  }
+  return false;
+}
+
 int32_t InfoPageChanged(int32_t item) {
   switch (item) {
-    case kItemInfoFill:
-    case kItemInfoPen:
-      // A new ink also takes the opacity the page shows.
-      ApplyInk(item);
-      ApplyOpacity();
-      return 1;
     case kItemInfoOpacity: ApplyOpacity(); return 1;
     case kItemInfoMode: ApplyMode(); return 1;
     default: return 0;

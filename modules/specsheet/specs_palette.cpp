@@ -167,6 +167,7 @@ int32_t ItemHit(DialogWindow* window, int32_t item) {
   if (window == gWindows.bar) return BarHit(item);
   if (window == gWindows.data) return DataPageHit(item);
   if (window == gWindows.trap) return TrapPageHit(item);
+  if (window == gWindows.info) return InfoPageHit(item);
   return 0;
 }
 
@@ -182,6 +183,7 @@ const DialogEvents kPaletteEvents =
         .On<TM_DIALOG_ITEM_HIT>(&ItemHit)
         .On<TM_DIALOG_CHANGED>(&ItemChanged)
         .On<TM_DIALOG_DRAW_ITEM>([](DialogWindow* window, int32_t item, const DialogDrawItemRecord& record) {
+          if (window == gWindows.info) return DrawInfoSwatch(item, record) ? 1 : 0;
           if (window != gWindows.style || item != kItemStylePreview) return 0;
           DrawStylePreview(record);
           return 1;
@@ -260,7 +262,7 @@ DialogWindow* PaneOf(int32_t item) {
   }
   if ((item >= kItemNoPrint && item <= kItemTrap) || item == kItemOutputBox) return gWindows.trap;
   if (item == kItemStyleList || item == kItemStyleText || item == kItemStylePreview) return gWindows.style;
-  if (item == kItemInfoFill || item == kItemInfoPen || item == kItemInfoOpacity || item == kItemInfoMode)
+  if ((item >= kItemInfoFill && item <= kItemInfoArrows) || item == kItemInfoOpacity || item == kItemInfoMode)
     return gWindows.info;
   return gWindows.data;
 }

@@ -71,6 +71,13 @@ inline constexpr int32_t kItemToolTitle = 765;
 // The Info page.
 inline constexpr int32_t kItemInfoFill = 401;
 inline constexpr int32_t kItemInfoPen = 402;
+inline constexpr int32_t kItemInfoFillName = 403;
+inline constexpr int32_t kItemInfoPenName = 404;
+inline constexpr int32_t kItemInfoPenSize = 405;
+inline constexpr int32_t kItemInfoDash = 406;
+inline constexpr int32_t kItemInfoArrows = 407;
+// The page's seven labels, from "Fill " to "Mode ".
+inline constexpr int32_t kFirstInfoLabel = 410;
 inline constexpr int32_t kItemInfoOpacity = 408;
 inline constexpr int32_t kItemInfoMode = 409;
 

@@ -142,14 +142,22 @@ constexpr lm::DialogItemTemplate kDataItems[] = {
 constexpr lm::DialogTemplate kDataPage = {kDataPageDialog, "", 174, 168, lm::ResourceList(kDataItems), 0, 0};
 
 constexpr lm::DialogItemTemplate kInfoItems[] = {
-    {Kind::kText, 0, ItemPlace(4, 8, 54, 14), "Fill "},
-    {Kind::kPopup, kItemInfoFill, ItemPlace(60, 6, 110, 16)},
-    {Kind::kText, 0, ItemPlace(4, 28, 54, 14), "Stroke "},
-    {Kind::kPopup, kItemInfoPen, ItemPlace(60, 26, 110, 16)},
-    {Kind::kText, 0, ItemPlace(4, 50, 54, 14), "Opacity "},
-    {Kind::kSlider, kItemInfoOpacity, ItemPlace(60, 48, 110, 16)},
-    {Kind::kText, 0, ItemPlace(4, 72, 54, 14), "Mode "},
-    {Kind::kPopup, kItemInfoMode, ItemPlace(60, 70, 110, 16)},
+    {Kind::kText, kFirstInfoLabel + 0, ItemPlace(4, 8, 54, 14), "Fill "},
+    {Kind::kUserDrawn, kItemInfoFill, ItemPlace(60, 6, 24, 16), "-+21003"},
+    {Kind::kText, kItemInfoFillName, ItemPlace(88, 8, 82, 14)},
+    {Kind::kText, kFirstInfoLabel + 1, ItemPlace(4, 28, 54, 14), "Stroke "},
+    {Kind::kUserDrawn, kItemInfoPen, ItemPlace(60, 26, 24, 16), "-+21004"},
+    {Kind::kText, kItemInfoPenName, ItemPlace(88, 28, 82, 14)},
+    {Kind::kText, kFirstInfoLabel + 2, ItemPlace(4, 48, 54, 14), "Pen Size "},
+    {Kind::kButton, kItemInfoPenSize, ItemPlace(60, 46, 110, 16), "-+21005"},
+    {Kind::kText, kFirstInfoLabel + 3, ItemPlace(4, 68, 54, 14), "Dash "},
+    {Kind::kButton, kItemInfoDash, ItemPlace(60, 66, 110, 16), "-+21005"},
+    {Kind::kText, kFirstInfoLabel + 4, ItemPlace(4, 88, 54, 14), "Arrow "},
+    {Kind::kButton, kItemInfoArrows, ItemPlace(60, 86, 110, 16), "-+21005"},
+    {Kind::kText, kFirstInfoLabel + 5, ItemPlace(4, 110, 54, 14), "Opacity "},
+    {Kind::kSlider, kItemInfoOpacity, ItemPlace(60, 108, 110, 16)},
+    {Kind::kText, kFirstInfoLabel + 6, ItemPlace(4, 132, 54, 14), "Mode "},
+    {Kind::kPopup, kItemInfoMode, ItemPlace(60, 130, 110, 16)},
 };
 constexpr lm::DialogTemplate kInfoPage = {kInfoPageDialog, "", 174, 168, lm::ResourceList(kInfoItems), 0, 0};
 constexpr lm::DialogItemTemplate kTrapItems[] = {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ink_swatch.h"
 #include "sdk/draw_port.h"
 #include "sdk/services/object_style_suite.h"
 #include "sdk/services/selection_service.h"
@@ -56,15 +57,6 @@ std::string Describe(const ObjectStyleRecord& style) {
   char line[96];
   std::snprintf(line, sizeof line, "%.2f x %.2fpt \r\n", pen->width / 65536.0, pen->height / 65536.0);
   return text + line;
-}
-
-// The ink as the port's fill or pen; false when it has no data.
-bool SetPortInk(DrawPortProcs& port, InkRef ink, bool fill) {
-  const void* data = ink != 0 ? Host().GetInkData(ink) : nullptr;
-  if (data == nullptr) return false;
-  char name[64] = {};
-  Host().GetInkName(ink, name, sizeof name);
-  return (fill ? port.SetPortFill : port.SetPortPen)(Host().GetInkType(ink), data, name) == 0;
 }
 
 // The chosen style, false for none.
@@ -201,18 +193,8 @@ void PickSwatchInk(DialogWindow* dialog, size_t index) {
 
 void DrawSwatch(DialogWindow* dialog, int32_t item, const DialogDrawItemRecord& record) {
   const DialogData& data = Data(dialog);
-  for (size_t i = 0; i < std::size(kSwatches); ++i) {
-    if (kSwatches[i].item != item) continue;
-    const Rect16& r = record.rect;
-    Host().BeginDrawToDC(record.target, 0, 1);
-    DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
-    const int32_t saved = port.SavePortState();
-    const FixedRect inside{r.top << 16, r.left << 16, r.bottom << 16, r.right << 16};
-    if (SetPortInk(port, data.swatches[i], true)) port.DrawRect(kVerbFill, &inside);
-    port.RestorePortState(saved);
-    Host().EndDrawToDC(0);
-    Host().FrameRectWithColor(record.target, &r, nullptr, kStandardBlack);
-  }
+  for (size_t i = 0; i < std::size(kSwatches); ++i)
+    if (kSwatches[i].item == item) DrawInkSwatch(record, data.swatches[i]);
 }
 
 void InitStyleDialog(DialogWindow* dialog) {

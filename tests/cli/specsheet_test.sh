@@ -404,8 +404,8 @@ for o in d["pages"][0]["layers"][0]["objects"]:
     ink = lambda key: names[o[key]] if isinstance(o.get(key), int) and o[key] >= 0 else "-"
     print(ink("fill"), ink("pen"))' "$1"
 }
-info="{\"select\": [$first, $second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}, {\"dialog\": [401, 3]},
- {\"dialog\": [402, 2]}"
+info="{\"select\": [$first, $second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}, {\"dialog\": [401]},
+ {\"dialog\": [10, 2]}, {\"dialog\": [402]}, {\"dialog\": [10, 1]}"
 script "$info" info.json
 check info-road 0 '^$' -- run play "$doc" "$work/info.json" "$work/info-out.json"
 check info-inks 0 '^Green Blue
@@ -420,12 +420,51 @@ script "{\"select\": [$second]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]}" inf
 check info-shown 0 '^$' -- run play "$work/info-out.json" "$work/info-shown.json" "$work/info-shown-out.json" \
   --snapshot "$work/info-snap"
 rectangles_match info "$work/info-out.json" lime 0,255,0
-check info-shows-object 0 '^Green Blue 1.0 Normal 11$' -- "$python" -c '
+# The page shows the object's inks by name and in its swatches (Pillow
+# finds them filled green and blue), its opacity and its mode.
+check info-shows-object 0 '^Green Blue 1.0 Normal 11 swatches lime blue$' -- "$python" -c '
 import glob, json, sys
-snap = json.load(open(sorted(glob.glob(sys.argv[1] + "/*-specsheet-350-end.json"))[-1]))
-items = {i["id"]: i for i in snap["items"] if i["id"]}
+import numpy as np
+from PIL import Image
+snap = sorted(glob.glob(sys.argv[1] + "/*-specsheet-350-end.json"))[-1]
+items = {i["id"]: i for i in json.load(open(snap))["items"] if i["id"]}
 name = lambda n: items[n]["entries"][int(items[n]["value"]) - 1]
-print(name(401), name(402), items[408]["value"], name(409), len(items[409]["entries"]))' "$work/info-snap"
+page = np.asarray(Image.open(snap[:-5] + ".png").convert("RGB")).astype(int)
+def colour(area):
+    values = {tuple(v) for v in area.reshape(-1, 3)}
+    return {(0, 255, 0): "lime", (0, 0, 255): "blue"}.get(values.pop(), "other") if len(values) == 1 else "mixed"
+print(items[403]["text"], items[404]["text"], items[408]["value"], name(409), len(items[409]["entries"]),
+      "swatches", colour(page[8:20, 62:82]), colour(page[28:40, 62:82]))' "$work/info-snap"
+# The dash and arrowhead buttons pick from the host's frame picker for the
+# selected green rectangle (its own end arrowhead) and line: both take the
+# blue rectangle's dash, then the arrowhead stroke's ends, as one undo step
+# each; the blue rectangle keeps its stroke.
+parts_road="{\"select\": [$second, $third]}, {\"key\": \"F7\"}, {\"dialog\": [1500, 2]},
+ {\"dialog\": [406]}, {\"dialog\": [10, 1]}, {\"dialog\": [407]}, {\"dialog\": [10, 2]}"
+strokes_of() {
+  "$python" -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+for i, o in enumerate(d["pages"][0]["layers"][0]["objects"]):
+    s = d["strokes"][o["stroke"]] if isinstance(o.get("stroke"), int) else {"dash": 0}
+    dash = ",".join("%g" % v for v in d["dashes"][s["dash"] - 1]["lengths"]) if s["dash"] else "solid"
+    print(i, "dash", dash, "heads", " ".join(sorted(k for k in s.get("arrowheads", {}) if k in ("start", "end"))) or "none")' "$1"
+}
+for undo in 0 1 2; do
+  undone=""
+  [ $undo -gt 0 ] && undone=", {\"undo\": $undo}"
+  script "$parts_road$undone" "info-parts-$undo.json"
+  check "info-parts-$undo" 0 '^$' -- run play "$work/parts.json" "$work/info-parts-$undo.json" "$work/info-parts-$undo-out.json"
+done
+check info-parts-taken 0 '^0 dash 4,2 heads none
+1 dash 4,2 heads end
+2 dash 4,2 heads end$' -- strokes_of "$work/info-parts-0-out.json"
+check info-parts-undo-heads 0 '^0 dash 4,2 heads none
+1 dash 4,2 heads end
+2 dash 4,2 heads none$' -- strokes_of "$work/info-parts-1-out.json"
+check info-parts-undo-both 0 '^0 dash 4,2 heads none
+1 dash solid heads end
+2 dash solid heads none$' -- strokes_of "$work/info-parts-2-out.json"
 
 # As users run it, every module of the build loaded.
 use_all_modules
@@ -464,9 +503,9 @@ done
 # geometry; each shape is one undo step; the render matches ImageMagick's
 # drawing of the filled shapes away from their edges.
 polygon='{"select": []}, {"key": "F7"}, {"dialog": [211]}, {"dialog": [933, {"row": 5}]}, {"dialog": [231, 40]}, {"dialog": [233, 30]},
- {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401, 3]}'
+ {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401]}, {"dialog": [10, 2]}'
 rect_tool='{"tool": "RECT"}, {"dialog": [1500, 1]}, {"dialog": [231, 300]}, {"dialog": [233, 40]},
- {"dialog": [235, 60]}, {"dialog": [237, 30]}, {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401, 2]}'
+ {"dialog": [235, 60]}, {"dialog": [237, 30]}, {"dialog": [3]}, {"dialog": [1500, 2]}, {"dialog": [401]}, {"dialog": [10, 1]}'
 oval_click='{"tool": "OVAL"}, {"press": [20, 300]}, {"release": [20, 300]}'
 fixture_objects=('rectangle 100 100 200 300' 'rectangle 250 250 300 350' 'line 350 20 350 120')
 hexagon='polygon 30 40 102 112 58 30 94 30 112 66 94 102 58 102 40 66'
