@@ -40,7 +40,7 @@ bool ContainsPaintObject(ObjectRef object) {
 
 void SetFlagsDeep(ObjectRef object, uint32_t set, uint32_t clear) {
   Host().SetObjectFlags(object, clear, 0);
-  Host().SetObjectFlags(object, set, 1);
+  Host().SetObjectFlags(object, set & ~clear, 1);
   if (Host().GetObjectKind(object) != kObjectGroup) return;
   const int32_t count = Host().CountMemberObjects(object);
   for (int32_t i = 0; i < count; ++i) SetFlagsDeep(Host().GetMemberObject(object, i), set, clear);
