@@ -47,7 +47,9 @@ int32_t MakeCarrier(ObjectRef last, ObjectRef* made) {
       e = pages.RemoveObjectAt(&position);
     }
   }
-  if (e == 0 && host.SetLinkedObject(last, carrier, kFieldLink) != 0) e = kResultOutOfMemory;
+  // The host's own answer: an object it may not change (a protected layer's)
+  // refuses the link, which is no shortage of memory.
+  if (e == 0) e = host.SetLinkedObject(last, carrier, kFieldLink);
   if (e == 0) {
     const FixedRect frame{0, 0, 10 << 16, 10 << 16};
     e = host.SetObjectFrame(carrier, &frame);
@@ -86,7 +88,7 @@ int32_t AttachUrlCarrier(ObjectRef object, int32_t number) {
     if (int32_t e = MakeCarrier(last, &carrier)) return e;
   }
   const ObjectUrlRecord record{kCarrierTag, number};
-  return Host().SetObjectData(carrier, &record, sizeof record) == 0 ? 0 : kResultOutOfMemory;
+  return Host().SetObjectData(carrier, &record, sizeof record);
 }
 
 int32_t GetCarrierUrlIndex(ObjectRef object) {

@@ -144,14 +144,15 @@ check unassigned-svg-links 0 '^end$' -- svg_links "$work/svg/unassigned.svg"
 # With the slicer's selector current and two slices selected on it, Assign
 # works on them, one URL step each: the slicer hands its selection to the
 # host's, so the slices are the selection before and after. The slices' layer
-# is the slicer's own, which refuses the URL: each slice says so.
+# is the slicer's own, which refuses the URL: each slice says so, as a
+# refusal rather than a shortage of memory.
 cat >"$work/slices.json" <<'JSON'
 [{"tool": "IMSC"}, {"press": [20, 20]}, {"move": [60, 60]}, {"release": [100, 100]},
  {"tool": "IMSC"}, {"press": [200, 20]}, {"move": [240, 60]}, {"release": [300, 100]},
  {"tool": "IMSS"}, {"press": [5, 5]}, {"move": [100, 100]}, {"release": [320, 120]},
  {"menu": ["Palettes", "URL Tag..."]}, {"dialog": [1000, "www.slices.example"]}, {"dialog": [167]}]
 JSON
-check slices 0 '^lumaro: .*Could not assign the URL to the selection.*; Could not assign the URL to the selection[^;]*$' -- \
+check slices 0 '^lumaro: .*Could not assign the URL to the selection\. \(Error -1\); Could not assign the URL to the selection\. \(Error -1\)$' -- \
   run play "$root/samples/sample.json" "$work/slices.json" "$work/slices-out.json" --selection "$work/slices-selection.json"
 check slices-stay-selected 0 $'"/pages/0/layers/1/objects/0",\n"/pages/0/layers/1/objects/1"' -- cat "$work/slices-selection.json"
 
