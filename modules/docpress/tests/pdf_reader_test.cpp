@@ -78,8 +78,8 @@ TEST_F(PdfReaderTest, TailAndTableFaultsGiveTheirCodes) {
        0x10055},
       {"two blanks", replaced(entry1, entry1.substr(0, 10) + "  " + entry1.substr(11)), 0x1000A},
       {"letter x", replaced(entry1, entry1.substr(0, 17) + "x" + entry1.substr(18)), 0x1000A},
-      {"entry past the end", replaced(entry1, "9999999999 00000 n\r\n"), 0x1000A},
-      {"section beyond numbers", replaced("\nxref\r\n0 ", "\nxref\r\n9999999 "), 0x1000A},
+      {"entry past the end", replaced(entry1, "9999999999 00000 n \n"), 0x1000A},
+      {"section beyond numbers", replaced("\nxref\n0 ", "\nxref\n9999999 "), 0x1000A},
       {"cut inside a section", good.substr(0, xref + 30) + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n",
        0x1000A},
   };

@@ -1,8 +1,9 @@
 // The reader on files other programs wrote (cairo at PDF 1.4, Ghostscript's
 // pdfwrite at compatibility level 1.4, and qpdf rewriting the cairo file
 // without object streams), compared with what qpdf and poppler read from the
-// same files: the page count, each page's media box, the catalog's keys, the
-// decoded bytes of every content stream and the samples of every image.
+// same files, and with pypdf's reading of them: the page count, each page's
+// media box, the catalog's keys, the decoded bytes of every content stream
+// and the samples of every image.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,6 +67,35 @@ grestore showpage
 0 0 1 setrgbcolor 50 50 moveto 300 400 lineto stroke
 /Times-Roman findfont 20 scalefont setfont 60 700 moveto (Second page) show
 showpage
+)";
+
+// pypdf's view of a file: the page count, the catalog's keys, then per page
+// its media box; each page's content streams and images decoded into
+// OUT/pypdf-N.bin for object N.
+constexpr char kPypdfView[] = R"(
+import sys
+from pypdf import PdfReader
+from pypdf.generic import IndirectObject
+reader = PdfReader(sys.argv[1])
+print(len(reader.pages))
+print(" ".join(sorted(reader.trailer["/Root"].keys())))
+def save(ref):
+    if isinstance(ref, IndirectObject):
+        try:
+            data = ref.get_object().get_data()
+        except Exception:  # this pypdf cannot undo some PNG predictors that qpdf reads
+            return
+        open("%s/pypdf-%d.bin" % (sys.argv[2], ref.idnum), "wb").write(data)
+for page in reader.pages:
+    print(" ".join("%g" % float(v) for v in page.mediabox))
+    contents = page.get("/Contents")
+    parts = contents.get_object() if isinstance(contents, IndirectObject) else contents
+    for part in (parts if isinstance(parts, list) else [contents]):
+        save(part)
+    xobjects = page["/Resources"].get_object().get("/XObject")
+    for ref in (xobjects.get_object() if xobjects is not None else {}).values():
+        if ref.get_object().get("/Subtype") == "/Image":
+            save(ref)
 )";
 
 struct Made {
@@ -125,9 +157,14 @@ std::string Filtered(const std::string& path, uint32_t number) {
 TEST_F(PdfReaderToolsTest, ObjectsEqualWhatQpdfAndPopplerRead) {
   const std::vector<Made> files = MakeFiles();
   ASSERT_GE(files.size(), 2u);
+  int status = 0;
+  RunCommand("/usr/bin/python3 -c 'import pypdf'", &status);
+  const bool checkPypdf = status == 0;
+  if (!checkPypdf) std::printf("pypdf is not installed: only qpdf and poppler read the files\n");
+  const std::string pypdf = folder_ + "/view.py";
+  std::ofstream(pypdf) << kPypdfView;
   for (const Made& file : files) {
     SCOPED_TRACE(file.name);
-    int status = 0;
     ASSERT_EQ(PdfReader::Open(file.path.c_str())->ReadExisting(), 1) << exportkit::GetLatestError();
 
     std::unique_ptr<PdfReader> reader = PdfReader::Open(file.path.c_str());
@@ -161,6 +198,8 @@ TEST_F(PdfReaderToolsTest, ObjectsEqualWhatQpdfAndPopplerRead) {
     ASSERT_EQ(mediaBoxes.size(), size_t(pages));
 
     int walked = 0, streams = 0, images = 0;
+    std::map<uint32_t, std::string> decodedByNumber;
+    std::set<uint32_t> imageNumbers;
     while (PdfDictionary* page = reader->NextPage()) {
       double box[4];
       ASSERT_TRUE(reader->PageRect(kNameMediaBox, box));
@@ -183,6 +222,7 @@ TEST_F(PdfReaderToolsTest, ObjectsEqualWhatQpdfAndPopplerRead) {
         std::string decoded;
         ASSERT_TRUE(reader->DecodeData(*stream, &decoded)) << exportkit::GetLatestError();
         EXPECT_EQ(decoded, Filtered(file.path, number)) << "object " << number;
+        decodedByNumber[number] = decoded;
         ++streams;
       }
       // Images of the page's resources: their samples are qpdf's decoded bytes (8 bits, no Decode).
@@ -199,11 +239,34 @@ TEST_F(PdfReaderToolsTest, ObjectsEqualWhatQpdfAndPopplerRead) {
         ASSERT_TRUE(PdfReadImageSamples(*reader, *stream, &image)) << exportkit::GetLatestError();
         EXPECT_EQ(image.mode, kPdfReadRgb);
         EXPECT_EQ(image.samples, Filtered(file.path, stream->number())) << "image " << stream->number();
+        decodedByNumber[stream->number()] = image.samples;
+        imageNumbers.insert(stream->number());
         ++images;
       }
     }
     EXPECT_FALSE(reader->failed());
     EXPECT_EQ(walked, pages);
+    if (checkPypdf) {
+      // pypdf's page count, catalog keys and media boxes, and its decoding of the same streams.
+      std::ostringstream view;
+      view << pages << "\n";
+      for (const std::string& key : ours) view << (&key == &*ours.begin() ? "" : " ") << key;
+      view << "\n";
+      for (const auto& box : mediaBoxes)
+        view << PdfFormatReal(box[0]) << " " << PdfFormatReal(box[1]) << " " << PdfFormatReal(box[2]) << " "
+             << PdfFormatReal(box[3]) << "\n";
+      const std::string folder = folder_ + "/" + file.name;
+      RunCommand("mkdir -p '" + folder + "'");
+      EXPECT_EQ(RunCommand("/usr/bin/python3 '" + pypdf + "' '" + file.path + "' '" + folder + "'", &status, false),
+                view.str());
+      EXPECT_EQ(status, 0);
+      for (const auto& [number, bytes] : decodedByNumber) {
+        std::ifstream in(folder + "/pypdf-" + std::to_string(number) + ".bin", std::ios::binary);
+        // Contents pypdf always decodes; an image it could not is qpdf's alone to compare.
+        if (!in && imageNumbers.count(number) != 0) continue;
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), bytes) << "object " << number;
+      }
+    }
     EXPECT_GE(streams, pages);
     EXPECT_GE(images, 1);
     // Every object the table lists is read.
