@@ -95,9 +95,10 @@ TEST_F(PdfReaderTest, CrossReferenceLinesEnterOffsetGenerationAndUse) {
   std::vector<std::string> objects = PageTree();
   objects.push_back("(free)");
   std::string file = MakePdf(objects);
-  // Object 5 made free, its generation 3: a table entry says so.
+  // Object 5 made free, its generation 3, in a free list that loops (0 -> 5 -> 0).
   const size_t entries = file.find("0000000000 65535 f");
-  file.replace(entries + 20 * 5 + 10, 8, " 00003 f");
+  file.replace(entries, 18, "0000000005 65535 f");
+  file.replace(entries + 20 * 5, 18, "0000000000 00003 f");
   PdfReader reader(file);
   ASSERT_TRUE(reader.ReadStructure());
   const PdfXrefEntry* catalog = reader.table().Find(1);
