@@ -54,7 +54,8 @@ TEST_F(PdfReaderTest, HeaderGivesTheVersionOrError10001) {
   }
 }
 
-TEST_F(PdfReaderTest, TailAndTableFaultsGiveTheirCodes) {
+// Later versions' structures, encryption and loops are refused too.
+TEST_F(PdfReaderTest, TailTableAndTrailerFaultsGiveTheirCodes) {
   const std::string good = MakePdf(PageTree());
   ASSERT_TRUE(PdfReader(good).ReadStructure());
   const size_t startxref = good.rfind("startxref");
@@ -82,12 +83,19 @@ TEST_F(PdfReaderTest, TailAndTableFaultsGiveTheirCodes) {
       {"section beyond numbers", replaced("\nxref\n0 ", "\nxref\n9999999 "), 0x1000A},
       {"cut inside a section", good.substr(0, xref + 30) + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n",
        0x1000A},
+      {"cross-reference stream",
+       good.substr(0, startxref) + "startxref\n" + std::to_string(good.find("1 0 obj")) + "\n%%EOF\n", 1},
+      {"hybrid", MakePdf(PageTree(), "/XRefStm 9"), 1},
+      {"encrypted", MakePdf(PageTree(), "/Encrypt 9 0 R"), 1},
+      {"prev loop", MakePdf(PageTree(), "/Prev " + std::to_string(xref)), 0x10054},
+      {"root not a reference", replaced("/Root 1 0 R", "/Root 1"), 0x1000E},
   };
   for (const auto& c : cases) {
     exportkit::ClearErrors();
     PdfReader reader(c.file);
     EXPECT_FALSE(reader.ReadStructure()) << c.name;
-    EXPECT_EQ(OnlyError(), c.code) << c.name;
+    std::string text;
+    EXPECT_EQ(OnlyError(&text), c.code) << c.name << ": " << text;
   }
 }
 
@@ -333,36 +341,6 @@ TEST_F(PdfReaderTest, HostileStreamsAndObjectsGiveOneError) {
   std::string decoded;
   EXPECT_FALSE(lzw.DecodeData(*static_cast<PdfStream*>(lzw.GetObject(4)), &decoded));
   EXPECT_EQ(OnlyError(), 1u);
-}
-
-TEST_F(PdfReaderTest, FilesOfLaterVersionsAndLoopsAreRefusedOrBounded) {
-  const std::string good = MakePdf(PageTree());
-  const size_t startxref = good.rfind("startxref");
-  const size_t xref = good.find("\nxref") + 1;
-  auto withTrailer = [&](const std::string& extra) {
-    std::string file = good;
-    file.insert(file.find("<<", file.find("trailer")) + 2, " " + extra + " ");
-    return file;
-  };
-  const struct {
-    const char* name;
-    std::string file;
-    uint32_t code;
-  } cases[] = {
-      {"cross-reference stream",
-       good.substr(0, startxref) + "startxref\n" + std::to_string(good.find("1 0 obj")) + "\n%%EOF\n", 1},
-      {"hybrid", withTrailer("/XRefStm 9"), 1},
-      {"encrypted", withTrailer("/Encrypt 9 0 R"), 1},
-      {"prev loop", withTrailer("/Prev " + std::to_string(xref)), 0x10054},
-      {"root not a reference", withTrailer("/Root 1"), 0x1000E},
-  };
-  for (const auto& c : cases) {
-    exportkit::ClearErrors();
-    PdfReader reader(c.file);
-    EXPECT_FALSE(reader.ReadStructure()) << c.name;
-    std::string text;
-    EXPECT_EQ(OnlyError(&text), c.code) << c.name << ": " << text;
-  }
 }
 
 TEST_F(PdfReaderTest, PageTreeIsWalkedInOrderWithInheritedAttributes) {
