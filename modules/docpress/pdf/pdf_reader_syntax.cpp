@@ -124,6 +124,11 @@ std::unique_ptr<PdfObject> PdfReader::ParseObject() {
 }
 
 std::unique_ptr<PdfObject> PdfReader::ParseValue(const Token& token, uint32_t depth) {
+  const bool container = token.kind == PdfTokenKind::kArrayOpen || token.kind == PdfTokenKind::kDictOpen;
+  if (container && depth + 1 > limits_.maxNesting) {
+    Fail(kPdfErrUnexpectedData, "arrays and dictionaries nested deeper than " + std::to_string(limits_.maxNesting));
+    return nullptr;
+  }
   switch (token.kind) {
     case PdfTokenKind::kSlash: return ParseName();
     case PdfTokenKind::kStringOpen: return ParseLiteralString();
@@ -284,10 +289,6 @@ std::unique_ptr<PdfObject> PdfReader::ParseHexString() {
 }
 
 std::unique_ptr<PdfObject> PdfReader::ParseArray(uint32_t depth) {
-  if (depth > limits_.maxNesting) {
-    Fail(kPdfErrUnexpectedData, "arrays and dictionaries nested deeper than " + std::to_string(limits_.maxNesting));
-    return nullptr;
-  }
   auto array = std::make_unique<PdfArray>();
   Token token;
   while (NextToken(&token)) {
@@ -301,10 +302,6 @@ std::unique_ptr<PdfObject> PdfReader::ParseArray(uint32_t depth) {
 }
 
 std::unique_ptr<PdfObject> PdfReader::ParseDictionary(uint32_t depth) {
-  if (depth > limits_.maxNesting) {
-    Fail(kPdfErrUnexpectedData, "arrays and dictionaries nested deeper than " + std::to_string(limits_.maxNesting));
-    return nullptr;
-  }
   auto dictionary = std::make_unique<PdfDictionary>();
   Token token;
   while (NextToken(&token)) {
