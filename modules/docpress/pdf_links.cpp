@@ -11,6 +11,7 @@
 #include "exportkit/text_encoding.h"
 #include "exportkit/url_request.h"
 #include "sdk/path_records.h"
+#include "sdk/services/group_service.h"
 #include "sdk/services/page_service.h"
 
 namespace lm::docpress {
@@ -76,6 +77,29 @@ void AddTextLinks(ObjectRef object, int32_t pageIndex, const FixedRect& pageRect
     if (block != nullptr) Host().FreeMemBlock(block);
 }
 
+// Groups inside groups are looked through this deep.
+constexpr int32_t kMaxGroupDepth = 64;
+
+// An object's own link over its bounds, then its members' (a group's): a
+// later annotation lies above, so a member's link wins inside its bounds.
+void AddObjectLinks(ObjectRef object, int32_t depth, int32_t pageIndex, const FixedRect& pageRect, PdfPageNode& page) {
+  const int32_t kind = Host().GetObjectKind(object);
+  if (kind == kObjectText) {
+    AddTextLinks(object, pageIndex, pageRect, page);
+    return;
+  }
+  char text[1024];
+  FixedRect bounds{};
+  if (exportkit::GetAnchorText(object, text, sizeof text) == 1 && Host().GetObjectBounds(object, &bounds) == 0)
+    AddLink(pageIndex, pageRect, bounds, text, page);
+  if (kind != kObjectGroup || depth == kMaxGroupDepth) return;
+  GroupService& groups = *Services().group;
+  const int32_t members = groups.GetChildCount(object);
+  for (int32_t i = 1; i <= members; ++i)
+    if (const ObjectRef member = groups.GetChild(object, i); member != kNoObject)
+      AddObjectLinks(member, depth + 1, pageIndex, pageRect, page);
+}
+
 }  // namespace
 
 void AddPageLinks(int32_t pageIndex, const FixedRect& pageRect, PdfPageNode& page) {
@@ -84,17 +108,7 @@ void AddPageLinks(int32_t pageIndex, const FixedRect& pageRect, PdfPageNode& pag
   exportkit::DocumentObjectIterator objects(hostPage, 1, 1);
   ObjectRef object = kNoObject;
   exportkit::ObjPosition position{};
-  char text[1024];
-  while (objects.Next(&object, &position) == 1) {
-    if (Host().GetObjectKind(object) == kObjectText) {
-      AddTextLinks(object, pageIndex, pageRect, page);
-      continue;
-    }
-    FixedRect bounds{};
-    if (exportkit::GetAnchorText(object, text, sizeof text) != 1 || Host().GetObjectBounds(object, &bounds) != 0)
-      continue;
-    AddLink(pageIndex, pageRect, bounds, text, page);
-  }
+  while (objects.Next(&object, &position) == 1) AddObjectLinks(object, 0, pageIndex, pageRect, page);
   exportkit::FreeEscapeBuffer();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pdf/pdf_page.h"
+#include "sdk/geometry.h"
 #include "sdk/records.h"
 
 namespace lm::docpress {

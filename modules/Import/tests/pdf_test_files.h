@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_testing/pdf_files.h"
 #include "import_test_support.h"
 #include "pdf_reader.h"
 #include "pdf_thumbnail.h"
@@ -58,26 +59,7 @@ void ExpectWithinBadInputBounds(Read&& read) {
   EXPECT_LT(peak > before ? peak - before : 0, size_t(32) << 20);
 }
 
-// Objects numbered from 1, a table of them and a trailer; `extra` goes into
-// the trailer.
-inline std::string MakePdf(const std::vector<std::string>& objects, const std::string& extra = "") {
-  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    pdf += entry;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + extra + ">>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
+using lm::testing::MakePdf;
 
 class PdfFileTest : public EngineTest {
  protected:

@@ -128,6 +128,12 @@ class PdfString : public PdfObject {
   PdfKind GetType() const override { return PdfKind::kString; }
   bool WriteBody(PdfOutput& out) override;
   void SetText(const char* text);
+  // Any bytes, NUL included.
+  void SetBytes(std::string bytes) {
+    text_ = std::move(bytes);
+    wideText_.clear();
+    wide_ = false;
+  }
   void AppendText(const char* text);
   void SetWideText(const std::u16string& text);
   bool wide() const { return wide_; }
@@ -217,6 +223,11 @@ class PdfDictionary : public PdfObject {
   bool SetString(uint32_t key, const char* text);
   bool SetString(uint32_t key, const std::u16string& text);
   bool SetReference(uint32_t key, const PdfObject* target) { return Set(key, std::make_unique<PdfReference>(target)); }
+  // Hands every pair to the end of `target`; this dictionary is left empty.
+  void MovePairsTo(PdfDictionary& target) {
+    for (auto& pair : pairs_) target.pairs_.push_back(std::move(pair));
+    pairs_.clear();
+  }
   // Destroys the value of `key`; false when there was none.
   bool Remove(uint32_t key);
   void Clear();

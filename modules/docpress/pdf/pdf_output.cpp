@@ -121,6 +121,7 @@ PdfObject* PdfObjectTable::GetObject(uint32_t number) {
     PushError(kPdfErrNoReference);
     return nullptr;
   }
+  if (entry->object == nullptr && loader_) return loader_(*entry);
   return entry->object;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,7 @@ struct PdfXrefEntry {
   bool owned = false;  // a heap object the table deletes at the end
   bool inUse = true;
   bool written = false;
+  bool loading = false;  // being read from its file now
 };
 
 // Object numbers are 32-bit; numbers beyond what a reader accepts are refused.
@@ -70,14 +72,17 @@ class PdfObjectTable {
   bool SetObject(uint32_t number, PdfObject* object, bool owned);
   void Forget(uint32_t number);
   void Release(uint32_t number);
-  // The object of a number; pushes 0x10057 when there is no entry.
+  // The object of a number; pushes 0x10057 when there is no entry. An entry
+  // without an object yet is read by the loader, when there is one.
   PdfObject* GetObject(uint32_t number);
+  void SetLoader(std::function<PdfObject*(PdfXrefEntry&)> loader) { loader_ = std::move(loader); }
   const std::vector<PdfXrefEntry>& entries() const { return entries_; }
   std::vector<PdfXrefEntry>& entries() { return entries_; }
 
  private:
   std::vector<PdfXrefEntry> entries_;
   std::unordered_map<uint32_t, size_t> index_;
+  std::function<PdfObject*(PdfXrefEntry&)> loader_;
 };
 
 class PdfOutput {
