@@ -73,6 +73,16 @@ void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const 
   }
 }
 
+void PagePicture::Paste(const lm::Rect32& area, const std::vector<uint8_t>& rgb) {
+  const int32_t w = area.right - area.left, h = area.bottom - area.top;
+  if (rgb.size() != static_cast<size_t>(w) * h * 3) return;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = rgb.data() + static_cast<size_t>(y) * w * 3;
+    std::copy(row, row + static_cast<size_t>(w) * 3,
+              rgb_.data() + (static_cast<size_t>(area.top - page_.top + y) * width_ + (area.left - page_.left)) * 3);
+  }
+}
+
 namespace {
 
 // The kind word of a slice's resolved options for a GIF.

@@ -282,7 +282,8 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
       lm::FixedRect bounds{};
       Host().GetObjectBounds(item.object, &bounds);
       ok = root.AddAttribute(kAttrVAlign, "top", 0) && root.AddAttribute(kAttrAlign, AlignOf(c.flags), 0) &&
-           WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), root, fonts_, false);
+           WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), RunLinksOf(item.object, file),
+                        root, fonts_, false);
     }
     if (ok != 0) root.CloseChild(0);
   }
