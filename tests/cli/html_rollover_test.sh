@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# HTML pages that answer the pointer: web buttons (through the tests' owner,
+# which draws them red, green on rollover and blue pressed) become pictures
+# swapped by the page's script, played without a browser by
+# html_rollover_check.py (html.parser and Pillow); a run of text linked
+# through the URL palette is a link around exactly its characters. Every
+# page passes tidy and xmllint.
+# usage: html_rollover_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+if ! /usr/bin/python3 -c 'import PIL' 2>/dev/null || ! command -v tidy >/dev/null; then
+  skip html-rollover "Pillow or tidy is not installed"
+  exit 0
+fi
+python=/usr/bin/python3
+check=$here/html_rollover_check.py
+
+# One page: a rectangle, and over it web buttons with every look, with the
+# pressed look only, and with none but the normal one.
+"$python" - "$sample" "$work/buttons.json" <<'PY'
+import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+page = doc["pages"][0]
+shape = page["layers"][0]["objects"][0]
+shape["frame"], shape["bounds"] = [10, 10, 190, 290], [9.5, 9.5, 190.5, 290.5]
+def button(frame, *words):
+    return {"kind": 52, "owner": "CWEB", "frame": frame, "bounds": frame,
+            "plugin": base64.b64encode(struct.pack("<4i", *words)).decode(), "pluginSize": 16}
+page["layers"] = [page["layers"][0]]
+page["layers"][0]["objects"] = [button([20, 20, 60, 100], 1, 1, 1, 0), shape,
+                                button([100, 20, 140, 100], 1, 0, 1, 2), button([100, 150, 140, 230], 1, 0, 0, 0)]
+page["rect"] = [0, 0, 200, 300]
+doc["pages"] = [page]
+doc["document"]["pageSize"] = [300, 200]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+use_modules webpage rasterport webbuttonprobe
+mkdir -p "$work/site" "$work/links"
+check rollover-export 0 '^$' -- run convert "$work/buttons.json" "$work/site/buttons.htm" --set iExportMode=2 \
+  --set bSeparatePages=0
+page=$work/site/buttons/buttons.htm
+check rollover-tidy 0 '' -- tidy -q -e "$page"
+check rollover-xmllint 0 '' -- xmllint --html --noout "$page"
+# Over shows the rollover look, down the pressed one, up what the pointer
+# rests on, out the normal look again; a button without other looks does
+# not change.
+check rollover-swaps 0 '^rollover: red over green down blue up green out red$
+^rollover: red down blue up red$' -- "$python" "$check" "$page"
+check rollover-plain 0 '^1$' -- xmllint --html --xpath 'count(//img[not(@name)][not(ancestor::a)][@width="80"])' "$page"
+# The buttons come last, above the rectangle; the stored looks are kept.
+check rollover-order 0 '^3$' -- xmllint --html --xpath \
+  'count(//div[img[@width="282"]]/following-sibling::div[.//img[@width="80"]])' "$page"
+check rollover-kept 0 '^$' -- run convert "$work/buttons.json" "$work/again.json"
+check rollover-kept-looks 0 '^\[0, 2, 0\]$' -- "$python" -c 'import base64, json, struct, sys
+objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
+print([struct.unpack("<4i", base64.b64decode(o["plugin"]))[3] for o in objects if o.get("owner") == "CWEB"])' \
+  "$work/again.json"
+
+# Characters 6 to 10 ("sans") given a URL in the URL palette: in either
+# layout the page holds one link, around exactly them.
+use_all_modules
+printf '[{"edit": "/pages/0/layers/0/objects/0", "range": [6, 10]}, {"menu": ["Palettes", "URL Tag..."]},
+  {"dialog": [1000, "www.example.org"]}, {"dialog": [167]}]' >"$work/range.json"
+check run-link 0 '^$' -- run play "$root/samples/styled-text.json" "$work/range.json" "$work/linked.json"
+for mode in 1 2; do
+  check "run-link-export-$mode" 0 '^$' -- run convert "$work/linked.json" "$work/links/linked$mode.htm" \
+    --set iExportMode=$mode --set bSeparatePages=0
+  file=$work/links/linked$mode/linked$mode.htm
+  check "run-link-tidy-$mode" 0 '' -- tidy -q -e "$file"
+  check "run-link-$mode" 0 "^http://www.example.org 'sans'\$" -- "$python" "$check" links "$file"
+done
+finish
