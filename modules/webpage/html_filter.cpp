@@ -343,37 +343,53 @@ int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLi
   return ok;
 }
 
-int32_t CHtmFilt::WriteWebObject(const PageObject& item, WebObjectLooks& looks, const lm::Rect32& shown,
-                                 PagePicture& picture, MarkupNode& root, HtmlDocFile& file) {
+namespace {
+
+// The positioned box of an object's picture. 1 ok.
+int32_t OpenObjectBox(MarkupNode& root, const lm::Rect32& shown) {
+  return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+         root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, shown.left, "px", 0) &&
+         root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
+         root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
+         root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
+}
+
+}  // namespace
+
+int32_t CHtmFilt::DrawWebLooks(lm::ObjectRef object, const lm::Rect32& shown, const std::vector<uint8_t>& beneath,
+                               PagePicture& picture, HtmlDocFile& file, Rollover* rollover) {
+  WebObjectLooks looks(object);
   // Each look is drawn over what lies beneath the object; the normal one
-  // last, so that the page's picture keeps it.
-  std::vector<uint8_t> beneath;
-  picture.Copy(shown, beneath);
-  Rollover rollover;
-  // -1 when the look could not be drawn (it is left out), 0 when its file failed.
+  // last, so that the page's picture keeps it. -1 when a look could not be
+  // drawn (it is left out), 0 when its file failed.
   auto look = [&](WebLook which, std::string* src) -> int32_t {
     picture.Paste(shown, beneath);
     looks.Show(which);
-    if (picture.Draw(item.object, shown) != 0) return -1;
+    if (picture.Draw(object, shown) != 0) return -1;
     return SavePicture(shown, nullptr, picture, file, src);
   };
-  if (looks.HasRollover() && look(kWebLookRollover, &rollover.over) == 0) return 0;
-  if (looks.HasPressed() && look(kWebLookPressed, &rollover.down) == 0) return 0;
-  const int32_t normal = look(kWebLookNormal, &rollover.normal);
-  if (normal <= 0) return normal == 0 ? 0 : 1;  // a normal look that cannot be drawn shows nothing
-  const bool swaps = !rollover.over.empty() || !rollover.down.empty();
-  if (swaps) {
+  if (looks.HasRollover() && look(kWebLookRollover, &rollover->over) == 0) return 0;
+  if (looks.HasPressed() && look(kWebLookPressed, &rollover->down) == 0) return 0;
+  const int32_t normal = look(kWebLookNormal, &rollover->normal);
+  if (normal <= 0) return normal;
+  if (!rollover->over.empty() || !rollover->down.empty()) {
     char unique[9] = {};
     MakeUniqueName(unique);
-    rollover.name = std::string("img") + unique;
+    rollover->name = std::string("img") + unique;
   }
-  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
-               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) &&
-               root.AddStyleNumber(kCssLeft, shown.left, "px", 0) && root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
-               root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
-               root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
-  ok = ok && WriteImageElement(root, rollover.normal, ObjectLink(item.object, file), shown, nullptr,
-                               swaps ? &rollover : nullptr, &preloads_);
+  return 1;
+}
+
+int32_t CHtmFilt::WriteWebObject(const PageObject& item, const lm::Rect32& shown, PagePicture& picture,
+                                 MarkupNode& root, HtmlDocFile& file) {
+  std::vector<uint8_t> beneath;
+  picture.Copy(shown, beneath);
+  Rollover rollover;
+  const int32_t drawn = DrawWebLooks(item.object, shown, beneath, picture, file, &rollover);
+  if (drawn <= 0) return drawn == 0 ? 0 : 1;  // a normal look that cannot be drawn shows nothing
+  int32_t ok =
+      OpenObjectBox(root, shown) && WriteImageElement(root, rollover.normal, ObjectLink(item.object, file), shown,
+                                                      nullptr, rollover.name.empty() ? nullptr : &rollover, &preloads_);
   if (ok) root.CloseChild(1);
   return ok;
 }
@@ -385,10 +401,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   const lm::Rect32 shown = picture.Clip(area);
   // An object wholly off the page shows nothing.
   if (shown.bottom <= shown.top || shown.right <= shown.left) return 1;
-  if (item.kind == kObjectPlugin) {
-    WebObjectLooks looks(item.object);
-    if (looks.valid()) return WriteWebObject(item, looks, shown, picture, root, file);
-  }
+  if (item.kind == kObjectPlugin && IsWebObject(item.object)) return WriteWebObject(item, shown, picture, root, file);
   if (picture.Draw(item.object, shown) != 0) return 0;
   const HtmlLink url = ObjectLink(item.object, file);
   if (TextAsText(item)) return WriteTextBox(item.object, area, url, RunLinksOf(item.object, file), root, fonts_);
@@ -396,12 +409,7 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
-  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
-               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) &&
-               root.AddStyleNumber(kCssLeft, shown.left, "px", 0) && root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
-               root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
-               root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
-  ok = ok && WriteImageElement(root, src, url, shown);
+  int32_t ok = OpenObjectBox(root, shown) && WriteImageElement(root, src, url, shown);
   if (ok) root.CloseChild(1);
   return ok;
 }

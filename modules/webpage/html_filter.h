@@ -88,8 +88,14 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
                       lm::htmlkit::HtmlDocFile& file, std::string* src, const SlicePicture* slice = nullptr);
   // A web object in a box of its own: a picture of each look it has, the
   // normal one swapped for the others under the pointer. 1 ok.
-  int32_t WriteWebObject(const PageObject& item, WebObjectLooks& looks, const lm::Rect32& shown, PagePicture& picture,
+  int32_t WriteWebObject(const PageObject& item, const lm::Rect32& shown, PagePicture& picture,
                          lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file);
+  // Writes a picture of each look of the web object at `shown` drawn over
+  // `beneath` (the pixels there without it), into *rollover, named when
+  // it swaps; the page's picture keeps the normal look. 1 ok, 0 when a file
+  // failed, -1 when the normal look cannot be drawn.
+  int32_t DrawWebLooks(lm::ObjectRef object, const lm::Rect32& shown, const std::vector<uint8_t>& beneath,
+                       PagePicture& picture, lm::htmlkit::HtmlDocFile& file, Rollover* rollover);
   bool TextAsText(const PageObject& item) const;
   // The links of the text object's runs as `file` writes them.
   RunLinkOf RunLinksOf(lm::ObjectRef object, const lm::htmlkit::HtmlDocFile& file);

@@ -32,6 +32,10 @@ page["rect"] = [0, 0, 200, 300]
 doc["pages"] = [page]
 doc["document"]["pageSize"] = [300, 200]
 json.dump(doc, open(sys.argv[2], "w"))
+# The same buttons alone, for table layout (where a button over another
+# object is drawn into the table's pictures with it).
+page["layers"][0]["objects"].pop(1)
+json.dump(doc, open(sys.argv[2].replace(".json", "-alone.json"), "w"))
 PY
 use_modules webpage rasterport webbuttonprobe
 mkdir -p "$work/site" "$work/links"
@@ -49,6 +53,12 @@ check rollover-plain 0 '^1$' -- xmllint --html --xpath 'count(//img[not(@name)][
 # The buttons come last, above the rectangle; the stored looks are kept.
 check rollover-order 0 '^3$' -- xmllint --html --xpath \
   'count(//div[img[@width="282"]]/following-sibling::div[.//img[@width="80"]])' "$page"
+check rollover-table 0 '^$' -- run convert "$work/buttons-alone.json" "$work/site/table.htm" --set bSeparatePages=0
+check rollover-table-tidy 0 '' -- tidy -q -e "$work/site/table/table.htm"
+check rollover-table-cells 0 '^3$' -- xmllint --html --xpath 'count(//table//td/a/img[@name] | //table//td/img)' \
+  "$work/site/table/table.htm"
+check rollover-table-swaps 0 '^rollover: red over green down blue up green out red$
+^rollover: red down blue up red$' -- "$python" "$check" "$work/site/table/table.htm"
 check rollover-kept 0 '^$' -- run convert "$work/buttons.json" "$work/again.json"
 check rollover-kept-looks 0 '^\[0, 2, 0\]$' -- "$python" -c 'import base64, json, struct, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]

@@ -446,6 +446,15 @@ TEST_F(HtmlRunLinkTest, ALinkedRunOpensItsOwnLinkInItsOwnLook) {
 // normal look, green in the rollover look and blue pressed.
 class HtmlWebObjectTest : public HtmlTableTest {
  protected:
+  // Every case under every layout.
+  template <typename Case>
+  static std::vector<std::pair<Case, std::string>> Cross(const std::vector<Case>& cases,
+                                                         const std::vector<std::string>& layouts) {
+    std::vector<std::pair<Case, std::string>> out;
+    for (const Case& c : cases)
+      for (const std::string& layout : layouts) out.push_back({c, layout});
+    return out;
+  }
   HtmlWebObjectTest() : HtmlTableTest({"webpage", "rasterport", "webbuttonprobe"}) {}
   // Counts of the normal, rollover and pressed drawings and the look word.
   static json WebObject(Rect r, std::vector<int32_t> words) {
@@ -485,16 +494,22 @@ TEST_F(HtmlWebObjectTest, LooksBecomePicturesSwappedUnderThePointer) {
       {"no other look", {1, 0, 0, 0}, {"", "", "", ""}, 1},
       {"a cut record", {1, 1}, {"", "", "", ""}, 1},
   };
-  for (const Case& c : cases) {
-    // Under a rectangle that comes later in the drawing order.
+  for (const auto& [c, layout] : Cross(cases, {"iExportMode=2", "iExportMode=1"})) {
+    // Before a rectangle in the drawing order.
     const std::string html =
-        Export({WebObject({20, 20, 60, 100}, c.words), Shape({100, 150, 140, 230})}, "iExportMode=2 bSeparatePages=0");
+        Export({WebObject({20, 20, 60, 100}, c.words), Shape({100, 150, 140, 230})}, layout + " bSeparatePages=0");
     const std::vector<std::string> sources = All(html, R"re(src="[^"]*")re");
     ASSERT_EQ(sources.size(), 2u) << c.name << "\n" << html;
     // A web object comes last, above the rectangle; a cut record is a
     // plain object in its place.
-    EXPECT_EQ(html.find("left: 149px") < html.find("left: 20px"), c.words.size() == 4) << c.name;
-    const std::string normal = sources[1].substr(5, sources[1].size() - 6);
+    if (layout == "iExportMode=2") {
+      EXPECT_EQ(html.find("left: 149px") < html.find("left: 20px"), c.words.size() == 4) << c.name;
+    }
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(html, shown, std::regex(R"re(<img [^>]*src="([^"]*)" alt="" width="80")re")))
+        << c.name << " " << layout << "\n"
+        << html;
+    const std::string normal = shown[1];
     const fs::path resources = folder / ("page" + std::to_string(exports) + "_res");
     EXPECT_EQ(size_t(std::distance(fs::directory_iterator(resources), fs::directory_iterator())), c.pictures + 1)
         << c.name;
