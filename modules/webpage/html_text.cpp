@@ -336,7 +336,9 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
       if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
       for (int32_t k = 0; ok && k < opened; ++k) root.CloseChild(0);
     }
-    if (ok) root.CloseChild(0);
+    // Closed as an element: text after a run's element is a run of its own
+    // that CloseChild would take for the paragraph.
+    if (ok) root.AddChild(kTagDiv, kMarkupClose, 0);
   }
   if (ok && link.present) root.CloseChild(0);
   if (ok && positioned) root.CloseChild(1);

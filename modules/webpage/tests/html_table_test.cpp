@@ -172,10 +172,11 @@ TEST_F(HtmlTableTest, RunsOpenTheElementsOfWhatTheyChange) {
     std::vector<std::pair<int, json>> runs;
     std::string markup;
   };
+  // Text after a run's element stays inside its paragraph.
   const std::vector<Case> cases = {
-      {"ab cd ef", {{0, plain}, {3, {{"style", 1}}}, {5, plain}}, "ab <b>cd</b> ef"},
-      {"ab cd ef", {{0, plain}, {3, {{"style", 2}}}, {5, plain}}, "ab <i>cd</i> ef"},
-      {"ab cd ef", {{0, plain}, {3, {{"style", 3}}}, {5, plain}}, "ab <i><b>cd</b></i> ef"},
+      {"ab cd ef\rgh", {{0, plain}, {3, {{"style", 1}}}, {5, plain}}, "ab <b>cd</b> ef</div>"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 2}}}, {5, plain}}, "ab <i>cd</i> ef</div>"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 3}}}, {5, plain}}, "ab <i><b>cd</b></i> ef</div>"},
       {"ab cd", {{0, plain}, {3, boldRed}}, "ab <span style=\"font-weight: bold; color: #FF0000;\">cd</span>"},
       {"ab cd", {{0, plain}, {3, {{"style", 0x10}}}}, "<span style=\"text-shadow: #999999;\">cd</span>"},
       {"ab cd", {{0, plain}, {3, {{"style", 0x84}}}}, "<span style=\"text-decoration: underline;\">cd</span>"},
