@@ -456,7 +456,7 @@ class HtmlWebObjectTest : public HtmlTableTest {
       for (const std::string& layout : layouts) out.push_back({c, layout});
     return out;
   }
-  HtmlWebObjectTest() : HtmlTableTest({"webpage", "rasterport", "webbuttonprobe"}) {}
+  HtmlWebObjectTest() : HtmlTableTest({"webpage", "rasterport", "webbuttonprobe", "linkmarks"}) {}
   // Counts of the normal, rollover and pressed drawings and the look word.
   static json WebObject(Rect r, std::vector<int32_t> words) {
     std::string bytes(words.size() * 4, '\0');
@@ -555,6 +555,43 @@ TEST_F(HtmlWebObjectTest, LooksBecomePicturesSwappedUnderThePointer) {
     EXPECT_EQ(distinct.size(), c.pictures) << c.name;
     EXPECT_NE(html.find("function ChangeImage( strImage, strSource )"), std::string::npos) << c.name;
     EXPECT_LT(html.find("<script"), html.find("</body>")) << c.name;
+  }
+}
+
+TEST_F(HtmlWebObjectTest, ALinkedButtonSwapsInsideItsLink) {
+  for (const std::string layout : {"iExportMode=1", "iExportMode=2"}) {
+    json doc = sample;
+    json page = doc["pages"][0];
+    page["layers"] = json::array({page["layers"][0]});
+    page["layers"][0]["objects"] = json::array({WebObject({20, 20, 60, 100}, {1, 1, 0, 0})});
+    doc["pages"] = json::array({page});
+    const fs::path in = folder / "button.json";
+    std::ofstream(in) << doc.dump();
+    lm::host::LoadDocumentFile(modules.host(), in);
+    lm::PageService& pages = *modules.host().services().page;
+    lm::SuiteBroker* broker = nullptr;
+    modules.host().procs().GetSuiteBroker(&broker);
+    void* table = nullptr;
+    ASSERT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
+    auto* suite = static_cast<lm::PictUrlEngSuite*>(table);
+    int32_t number = 0;
+    ASSERT_EQ(suite->NewUrlEntry(&number, "http://x.example/b"), 0);
+    ASSERT_EQ(
+        suite->SetObjectUrlIndex(pages.GetObjectByIndex(pages.GetLayerByIndex(pages.GetPageByIndex(1), 1), 1), number),
+        0);
+    const fs::path out = folder / ("button" + std::to_string(++exports) + ".htm");
+    modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 bSeparatePages=0 " + layout);
+    modules.host().files().SetFileOperationMode(lm::kFileOperationBatch);
+    ASSERT_EQ(modules.host().files().ExportFile(out.string(), typeId).status, 0);
+    modules.host().files().SetFileOperationMode(0);
+    EXPECT_EQ(std::system(("tidy -q -e " + out.string() + " 2>/dev/null").c_str()), 0);
+    const std::string html = lm::testing::ReadText(out);
+    // One link: the object's, carrying the swap; no link to "#".
+    const std::vector<std::string> anchors = All(html, "<a [^>]*>");
+    ASSERT_EQ(anchors.size(), 1u) << layout << "\n" << html;
+    EXPECT_EQ(anchors[0].find(R"(<a href="http://x.example/b" target="_top" onmouseover="ChangeImage( 'img)"), 0u)
+        << anchors[0];
+    EXPECT_NE(anchors[0].find("onmouseout="), std::string::npos);
   }
 }
 
