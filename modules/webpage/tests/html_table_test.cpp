@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/document_file.h"
+#include "host/document_file_format.h"
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
@@ -263,7 +264,8 @@ TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
 // Links to the document's pages, in the forms of the set's layouts.
 class HtmlPageLinkTest : public HtmlTableTest {
  protected:
-  HtmlPageLinkTest() : HtmlTableTest({"webpage", "rasterport", "linkmarks"}) {}
+  explicit HtmlPageLinkTest(std::initializer_list<std::string> names = {"webpage", "rasterport", "linkmarks"})
+      : HtmlTableTest(names) {}
   // Pages named `names` (a name starting with "-" is a page without an
   // exportable layer), each with a rectangle; the first page's rectangle
   // links to `link`. The written files by name.
@@ -445,7 +447,7 @@ TEST_F(HtmlRunLinkTest, ALinkedRunOpensItsOwnLinkInItsOwnLook) {
 
 // Web objects through the stand-in owner, which fills its frame red in the
 // normal look, green in the rollover look and blue pressed.
-class HtmlWebObjectTest : public HtmlTableTest {
+class HtmlWebObjectTest : public HtmlPageLinkTest {
  protected:
   // Every case under every layout.
   template <typename Case>
@@ -456,21 +458,13 @@ class HtmlWebObjectTest : public HtmlTableTest {
       for (const std::string& layout : layouts) out.push_back({c, layout});
     return out;
   }
-  HtmlWebObjectTest() : HtmlTableTest({"webpage", "rasterport", "webbuttonprobe", "linkmarks"}) {}
+  HtmlWebObjectTest() : HtmlPageLinkTest({"webpage", "rasterport", "webbuttonprobe", "linkmarks"}) {}
   // Counts of the normal, rollover and pressed drawings and the look word.
   static json WebObject(Rect r, std::vector<int32_t> words) {
-    std::string bytes(words.size() * 4, '\0');
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-      uint32_t v = 0;
-      for (size_t k = 0; k < 3; ++k) v = v << 8 | (i + k < bytes.size() ? uint8_t(bytes[i + k]) : 0);
-      for (int k = 3; k >= 0; --k) text += 3 - k <= int(bytes.size() - i) ? digits[v >> (6 * k) & 63] : '=';
-    }
+    const std::string text = lm::host::docfile::EncodeBase64(words.data(), words.size() * sizeof(int32_t));
     const json frame = {r.top, r.left, r.bottom, r.right};
     return {{"kind", 52},      {"owner", "CWEB"}, {"frame", frame},
-            {"bounds", frame}, {"plugin", text},  {"pluginSize", int(bytes.size())}};
+            {"bounds", frame}, {"plugin", text},  {"pluginSize", int(words.size() * sizeof(int32_t))}};
   }
   // The text after `from` up to `to`; empty when `from` is missing.
   static std::string Between(const std::string& html, const std::string& from, const std::string& to) {
@@ -560,32 +554,8 @@ TEST_F(HtmlWebObjectTest, LooksBecomePicturesSwappedUnderThePointer) {
 
 TEST_F(HtmlWebObjectTest, ALinkedButtonSwapsInsideItsLink) {
   for (const std::string layout : {"iExportMode=1", "iExportMode=2"}) {
-    json doc = sample;
-    json page = doc["pages"][0];
-    page["layers"] = json::array({page["layers"][0]});
-    page["layers"][0]["objects"] = json::array({WebObject({20, 20, 60, 100}, {1, 1, 0, 0})});
-    doc["pages"] = json::array({page});
-    const fs::path in = folder / "button.json";
-    std::ofstream(in) << doc.dump();
-    lm::host::LoadDocumentFile(modules.host(), in);
-    lm::PageService& pages = *modules.host().services().page;
-    lm::SuiteBroker* broker = nullptr;
-    modules.host().procs().GetSuiteBroker(&broker);
-    void* table = nullptr;
-    ASSERT_EQ(broker->AcquireSuite(lm::kUrlEngineSuiteName, 1, &table), 0);
-    auto* suite = static_cast<lm::PictUrlEngSuite*>(table);
-    int32_t number = 0;
-    ASSERT_EQ(suite->NewUrlEntry(&number, "http://x.example/b"), 0);
-    ASSERT_EQ(
-        suite->SetObjectUrlIndex(pages.GetObjectByIndex(pages.GetLayerByIndex(pages.GetPageByIndex(1), 1), 1), number),
-        0);
-    const fs::path out = folder / ("button" + std::to_string(++exports) + ".htm");
-    modules.host().files().SetOptionText(lm::kFileTypeExport, typeId, "bCreateFolder=0 bSeparatePages=0 " + layout);
-    modules.host().files().SetFileOperationMode(lm::kFileOperationBatch);
-    ASSERT_EQ(modules.host().files().ExportFile(out.string(), typeId).status, 0);
-    modules.host().files().SetFileOperationMode(0);
-    EXPECT_EQ(std::system(("tidy -q -e " + out.string() + " 2>/dev/null").c_str()), 0);
-    const std::string html = lm::testing::ReadText(out);
+    const std::string html = ExportPages({"Start"}, "http://x.example/b", "bSeparatePages=0 " + layout,
+                                         {WebObject({20, 20, 60, 100}, {1, 1, 0, 0})})["site.htm"];
     // One link: the object's, carrying the swap; no link to "#".
     const std::vector<std::string> anchors = All(html, "<a [^>]*>");
     ASSERT_EQ(anchors.size(), 1u) << layout << "\n" << html;
