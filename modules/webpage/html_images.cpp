@@ -163,7 +163,11 @@ int32_t WriteStoredGif(lm::ObjectRef object, lm::htmlkit::HtmlDocFile& file, std
   const lm::AnimatedGifData data(std::span<uint8_t>(bytes, host.GetPluginObjectDataSize(object)));
   int32_t ok = 0;
   char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
-  const char* path = data.Sound() ? file.ResourcePath(name, "gif") : nullptr;
+  // Stored data that is no GIF is not written as one: the object is then
+  // a picture of what its owner draws.
+  const std::span<const uint8_t> gif = data.Sound() ? data.Gif() : std::span<const uint8_t>();
+  const bool isGif = gif.size() >= 6 && std::memcmp(gif.data(), "GIF8", 4) == 0;
+  const char* path = isGif ? file.ResourcePath(name, "gif") : nullptr;
   lm::FileSystemService& fs = *Services().fileSystem;
   lm::FileSpec spec = 0;
   if (path != nullptr && fs.NewFileSpecFromPath(path, &spec) == 0) {

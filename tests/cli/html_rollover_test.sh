@@ -65,6 +65,40 @@ objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]
 print([struct.unpack("<4i", base64.b64decode(o["plugin"]))[3] for o in objects if o.get("owner") == "CWEB"])' \
   "$work/again.json"
 
+# An animated GIF object is written as its stored GIF, byte for byte; one
+# whose stored data is no GIF is a picture of what its owner draws, and no
+# file the export writes is a broken GIF.
+use_all_modules
+"$python" -c 'from PIL import Image
+frames = [Image.new("RGB", (30, 20), c) for c in ("red", "blue")]
+frames[0].save("'"$work"'/anim.gif", save_all=True, append_images=frames[1:], duration=100)'
+printf '[{"tool": "AnGf"}, {"press": [72, 72]}, {"move": [72, 72]}, {"release": [72, 72]}, {"file": "%s"}]' \
+  "$work/anim.gif" >"$work/place.json"
+check gif-place 0 '^$' -- run play "$root/samples/styled-text.json" "$work/place.json" "$work/gif.json"
+"$python" - "$work/gif.json" "$work/anim.gif" "$work/not-gif.json" <<'PY'
+import base64, json, sys
+doc = json.load(open(sys.argv[1]))
+gif = open(sys.argv[2], "rb").read()
+for page in doc["pages"]:
+    for layer in page["layers"]:
+        for o in layer["objects"]:
+            if o.get("owner") == "AnGf":
+                data = base64.b64decode(o["plugin"])
+                at = data.find(gif[:16])
+                o["plugin"] = base64.b64encode(data[:at] + b"NOTGIF" + data[at + 6:]).decode()
+json.dump(doc, open(sys.argv[3], "w"))
+PY
+for name in gif not-gif; do
+  check "$name-export" 0 '^$' -- run convert "$work/$name.json" "$work/site/$name.htm" --set bSeparatePages=0 \
+    --set iExportMode=2
+  check "$name-tidy" 0 '' -- tidy -q -e "$work/site/$name/$name.htm"
+done
+check gif-stored 0 '^1$' -- bash -c 'for f in "$1"/*.gif; do cmp -s "$f" "$2" && echo 1; done' _ \
+  "$work/site/gif/_res" "$work/anim.gif"
+check not-gif-pictures 0 '^ok [1-9]' -- bash -c 'n=0; for f in "$1"/*.gif "$1"/*.jpg; do [ -e "$f" ] || continue
+  identify "$f" >/dev/null 2>&1 || { echo "broken $f"; exit 0; }; n=$((n + 1)); done; echo ok $n' _ \
+  "$work/site/not-gif/_res"
+
 # Characters 6 to 10 ("sans") given a URL in the URL palette: in either
 # layout the page holds one link, around exactly them.
 use_all_modules
