@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "exportkit/host_access.h"
@@ -103,9 +104,13 @@ std::vector<LinkArea> AreasIn(const lm::Rect32& piece, BlockArray& paths, BlockA
   return areas;
 }
 
-// Text objects' links are written with their markup; their runs carry none
-// for a picture.
-int32_t NoTextAreas(lm::ObjectRef, const lm::FixedRect*) { return 0; }
+// The texts of the page being written that are drawn into its pictures:
+// their linked runs become areas of the pictures (a text written as markup
+// carries its links in its runs).
+const std::set<lm::ObjectRef>* gDrawnTexts = nullptr;
+int32_t DrawnTextAreas(lm::ObjectRef object, const lm::FixedRect*) {
+  return gDrawnTexts != nullptr && gDrawnTexts->contains(object) ? 1 : 0;
+}
 
 // One area over all of the picture but a pixel at its edges links the whole
 // picture; a right or bottom edge a pixel short counts only with the left or
@@ -239,7 +244,12 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   // pictures, overlapping ones cut apart so that each point has one link.
   BlockArray linkPaths(10, 10), linkTexts(10, 10);
   RecordArray linkRects(sizeof(lm::FixedRect), 10, 10);
-  CollectPageAnchors(page_, nullptr, &NoTextAreas, linkPaths, linkTexts, &linkRects);
+  std::set<lm::ObjectRef> drawnTexts;
+  for (const Box& b : boxes)
+    if (!b.markup && objects_[b.object].kind == kObjectText) drawnTexts.insert(objects_[b.object].object);
+  gDrawnTexts = &drawnTexts;
+  CollectPageAnchors(page_, nullptr, &DrawnTextAreas, linkPaths, linkTexts, &linkRects);
+  gDrawnTexts = nullptr;
   struct LinkLists {
     BlockArray& paths;
     BlockArray& texts;

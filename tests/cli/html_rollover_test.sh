@@ -112,4 +112,32 @@ for mode in 1 2; do
   check "run-link-tidy-$mode" 0 '' -- tidy -q -e "$file"
   check "run-link-$mode" 0 "^http://www.example.org 'sans'\$" -- "$python" "$check" links "$file"
 done
+# Drawn into a picture (iTextRendering=3), the run is an area of the
+# picture's map over its characters: the blue of the linked characters, as
+# Pillow finds it in the picture, lies within the area, its left and right
+# edges within a pixel.
+check run-link-drawn 0 '^$' -- run convert "$work/linked.json" "$work/links/drawn.htm" --set iTextRendering=3 \
+  --set bSeparatePages=0 --set iImageFormat=3
+check run-link-drawn-tidy 0 '' -- tidy -q -e "$work/links/drawn/drawn.htm"
+check run-link-drawn-area 0 '^area http://www.example.org ok$' -- "$python" - "$work/links/drawn/drawn.htm" <<'PY'
+import os, re, sys
+from html.parser import HTMLParser
+from PIL import Image
+class Page(HTMLParser):
+    images, areas = [], []
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "img" and "usemap" in attrs: self.images.append(attrs)
+        if tag == "area": self.areas.append(attrs)
+page = Page()
+page.feed(open(sys.argv[1], encoding="utf-8").read())
+assert len(page.images) == 1 and len(page.areas) == 1, (page.images, page.areas)
+left, top, right, bottom = (int(v) for v in page.areas[0]["coords"].split(","))
+picture = Image.open(os.path.join(os.path.dirname(sys.argv[1]), page.images[0]["src"])).convert("RGB")
+blue = [(x, y) for y in range(picture.height) for x in range(picture.width)
+        if (lambda r, g, b: b > 150 and r < 120 and g < 120)(*picture.getpixel((x, y)))]
+xs, ys = [x for x, _ in blue], [y for _, y in blue]
+ok = (abs(min(xs) - left) <= 1 and abs(max(xs) + 1 - right) <= 1 and top <= min(ys) and max(ys) < bottom)
+print("area", page.areas[0]["href"], "ok" if ok else ((left, top, right, bottom), (min(xs), min(ys), max(xs), max(ys))))
+PY
 finish

@@ -445,6 +445,16 @@ TEST_F(HtmlRunLinkTest, ALinkedRunOpensItsOwnLinkInItsOwnLook) {
   }
 }
 
+TEST_F(HtmlRunLinkTest, ALinkedRunDrawnIntoAPictureIsAnAreaOfIt) {
+  const std::string html = ExportDocument(linked, "bSeparatePages=0 iExportMode=1 iTextRendering=3");
+  EXPECT_EQ(html.find("<a "), std::string::npos) << html;
+  const std::vector<std::string> areas = All(html, "<area [^>]*>");
+  ASSERT_EQ(areas.size(), 1u) << html;
+  EXPECT_EQ(areas[0].find(R"(<area href="http://www.example.org" target="_top" alt="" shape="rect" coords=")"), 0u)
+      << areas[0];
+  EXPECT_EQ(All(html, R"re(<img [^>]*usemap="#map\d{5}")re").size(), 1u);
+}
+
 // Web objects through the stand-in owner, which fills its frame red in the
 // normal look, green in the rollover look and blue pressed.
 class HtmlWebObjectTest : public HtmlPageLinkTest {
