@@ -5,7 +5,7 @@ function; Pillow reads the colour of each picture. The events are then
 played in the order a user's pointer gives them (over, down, up, out) and
 the colour of the picture shown after each is printed.
 
-usage: html_rollover_check.py PAGE        prints "NAME: EVENT COLOUR ..." per rollover
+usage: html_rollover_check.py PAGE        prints "rollover: COLOUR EVENT COLOUR ..." per rollover, in page order
        html_rollover_check.py links PAGE  prints "HREF TEXT" per link
 """
 import os
@@ -72,7 +72,7 @@ def main():
     preloads = {name: unescape(url) for name, url in PRELOAD.findall(page.script)}
     if page.images and "function ChangeImage( strImage, strSource )" not in page.script:
         sys.exit("no swap function")
-    for name, image in sorted(page.images.items()):
+    for name, image in page.images.items():  # in the order of the page
         shown = [colour(folder, image["src"])]
         for event in ("onmouseover", "onmousedown", "onmouseup", "onmouseout"):
             handler = image["events"].get(event)
