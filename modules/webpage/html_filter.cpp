@@ -7,6 +7,7 @@
 
 #include "exportkit/errors.h"
 #include "exportkit/gate.h"
+#include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
 #include "exportkit/message_text.h"
@@ -111,6 +112,7 @@ int32_t CHtmFilt::Export(lm::FileRecord& record, const void* optionData) {
   madeFolder_.clear();
   // Every export writes its images anew.
   imageUrls_.clear();
+  preloads_.clear();
   maps_ = 0;
   fonts_.Clear();
   FreeImageCache();
@@ -265,6 +267,10 @@ bool CHtmFilt::TextAsText(const PageObject& item) const {
          !TextNeedsImage(item.object, rendering == 2 && !options_.IsTableLayout() ? 0 : rendering, &pageArea_);
 }
 
+RunLinkOf CHtmFilt::RunLinksOf(lm::ObjectRef object, const HtmlDocFile& file) {
+  return [this, object, &file](uint32_t reference) { return LinkFromText(TextRunsForObject(object, reference), file); };
+}
+
 std::string CHtmFilt::MapName() {
   char name[16];
   std::snprintf(name, sizeof name, "map%05d", ++maps_ % 100000);
@@ -288,10 +294,15 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
       std::fprintf(stderr, "lumaro: html: page %d is written with positioned boxes: %s\n", int(pageIndex),
                    reason.c_str());
   }
-  if (table >= 0)
+  if (table >= 0) {
     ok = table;
-  else
+  } else {
+    // Web objects come last, above every other object, so that nothing
+    // covers the pictures that answer the pointer.
+    std::stable_partition(objects_.begin(), objects_.end(),
+                          [](const PageObject& item) { return !IsWebObject(item.object); });
     for (size_t i = 0; ok != 0 && i < objects_.size(); ++i) ok = WriteObject(objects_[i], picture, root, file);
+  }
   objects_.clear();
   if (ok == 0) PushError(kErrorCannotExportPage);
   return ok;
@@ -315,14 +326,71 @@ int32_t CHtmFilt::SavePicture(const lm::Rect32& shown, const PageObject* item, P
 }
 
 int32_t WriteImageElement(MarkupNode& root, const std::string& src, const HtmlLink& link, const lm::Rect32& shown,
-                          const SlicePicture* slice) {
-  int32_t ok = !link.present || OpenLink(root, link, 1);
-  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) && root.AddAttribute(kAttrSrc, src.c_str(), 0) &&
-       root.AddAttribute(kAttrAlt, slice != nullptr ? slice->alt.c_str() : "", 0) &&
+                          const SlicePicture* slice, const Rollover* rollover, std::vector<std::string>* preloads) {
+  const bool anchor = link.present || rollover != nullptr;
+  int32_t ok = !anchor || (link.present ? OpenLink(root, link, 1)
+                                        : root.AddChild(kTagA, kMarkupOpen, 1) && root.AddAttribute(kAttrHref, "#", 0));
+  // Events the writer cannot add leave a plain picture.
+  if (ok && rollover != nullptr && preloads != nullptr) WriteRolloverEvents(root, *rollover, *preloads);
+  const char* alt = rollover != nullptr ? "" : slice != nullptr ? slice->alt.c_str() : "";
+  ok = ok && root.AddChild(kTagImg, kMarkupEmpty, 1) &&
+       (rollover == nullptr || root.AddAttribute(kAttrName, rollover->name.c_str(), 0)) &&
+       root.AddAttribute(kAttrSrc, src.c_str(), 0) && root.AddAttribute(kAttrAlt, alt, 0) &&
        (slice == nullptr || slice->title.empty() || root.AddAttribute(kAttrTitle, slice->title.c_str(), 0)) &&
        root.AddIntAttribute(kAttrWidth, shown.right - shown.left, 0) &&
        root.AddIntAttribute(kAttrHeight, shown.bottom - shown.top, 0);
-  if (ok && link.present) root.CloseChild(1);
+  if (ok && anchor) root.CloseChild(1);
+  return ok;
+}
+
+namespace {
+
+// The positioned box of an object's picture. 1 ok.
+int32_t OpenObjectBox(MarkupNode& root, const lm::Rect32& shown) {
+  return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+         root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, shown.left, "px", 0) &&
+         root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
+         root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
+         root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
+}
+
+}  // namespace
+
+int32_t CHtmFilt::DrawWebLooks(lm::ObjectRef object, const lm::Rect32& shown, const std::vector<uint8_t>& beneath,
+                               PagePicture& picture, HtmlDocFile& file, Rollover* rollover) {
+  WebObjectLooks looks(object);
+  // Each look is drawn over what lies beneath the object; the normal one
+  // last, so that the page's picture keeps it. -1 when a look could not be
+  // drawn (it is left out), 0 when its file failed.
+  auto look = [&](WebLook which, std::string* src) -> int32_t {
+    picture.Paste(shown, beneath);
+    looks.Show(which);
+    if (picture.Draw(object, shown) != 0) return -1;
+    return SavePicture(shown, nullptr, picture, file, src);
+  };
+  if (looks.HasRollover() && look(kWebLookRollover, &rollover->over) == 0) return 0;
+  if (looks.HasPressed() && look(kWebLookPressed, &rollover->down) == 0) return 0;
+  const int32_t normal = look(kWebLookNormal, &rollover->normal);
+  if (normal <= 0) return normal;
+  if (!rollover->over.empty() || !rollover->down.empty()) {
+    char unique[9] = {};
+    MakeUniqueName(unique);
+    rollover->name = std::string("img") + unique;
+  }
+  return 1;
+}
+
+int32_t CHtmFilt::WriteWebObject(const PageObject& item, const lm::Rect32& shown, PagePicture& picture,
+                                 MarkupNode& root, HtmlDocFile& file) {
+  std::vector<uint8_t> beneath;
+  picture.Copy(shown, beneath);
+  Rollover rollover;
+  const int32_t drawn = DrawWebLooks(item.object, shown, beneath, picture, file, &rollover);
+  if (drawn <= 0) return drawn == 0 ? 0 : 1;  // a normal look that cannot be drawn shows nothing
+  int32_t ok =
+      OpenObjectBox(root, shown) && WriteImageElement(root, rollover.normal, ObjectLink(item.object, file), shown,
+                                                      nullptr, rollover.name.empty() ? nullptr : &rollover, &preloads_);
+  if (ok) root.CloseChild(1);
   return ok;
 }
 
@@ -333,19 +401,15 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   const lm::Rect32 shown = picture.Clip(area);
   // An object wholly off the page shows nothing.
   if (shown.bottom <= shown.top || shown.right <= shown.left) return 1;
+  if (item.kind == kObjectPlugin && IsWebObject(item.object)) return WriteWebObject(item, shown, picture, root, file);
   if (picture.Draw(item.object, shown) != 0) return 0;
   const HtmlLink url = ObjectLink(item.object, file);
-  if (TextAsText(item)) return WriteTextBox(item.object, area, url, root, fonts_);
+  if (TextAsText(item)) return WriteTextBox(item.object, area, url, RunLinksOf(item.object, file), root, fonts_);
   std::string src;
   if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;
   // A link goes inside the object's box, around its content: a box is no
   // content an "a" element may hold.
-  int32_t ok = root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
-               root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) &&
-               root.AddStyleNumber(kCssLeft, shown.left, "px", 0) && root.AddStyleNumber(kCssTop, shown.top, "px", 0) &&
-               root.AddStyleNumber(kCssWidth, shown.right - shown.left, "px", 0) &&
-               root.AddStyleNumber(kCssHeight, shown.bottom - shown.top, "px", 0);
-  ok = ok && WriteImageElement(root, src, url, shown);
+  int32_t ok = OpenObjectBox(root, shown) && WriteImageElement(root, src, url, shown);
   if (ok) root.CloseChild(1);
   return ok;
 }

@@ -13,6 +13,7 @@
 #include "html_options.h"
 #include "html_slices.h"
 #include "html_text.h"
+#include "html_web_objects.h"
 #include "htmlkit/html_doc_file.h"
 
 namespace lm::webpage {
@@ -26,8 +27,12 @@ HtmlLink LinkFromText(const char* text, const lm::htmlkit::HtmlDocFile& file);
 // An image element of the picture at `src` shown at `shown`, inside the
 // link when there is one. 1 ok.
 // A slice's picture carries the slice's alternative text and title.
+// A rollover's picture is named for the script and sits in a link (to "#"
+// without one) that carries its pointer events; its other pictures join
+// `preloads`.
 int32_t WriteImageElement(lm::exportkit::MarkupNode& root, const std::string& src, const HtmlLink& link,
-                          const lm::Rect32& shown, const SlicePicture* slice = nullptr);
+                          const lm::Rect32& shown, const SlicePicture* slice = nullptr,
+                          const Rollover* rollover = nullptr, std::vector<std::string>* preloads = nullptr);
 
 // A top-level object of the page, in drawing order.
 struct PageObject {
@@ -59,6 +64,7 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   const char* DocumentTitle() override;
   int32_t ExportPageContent(int32_t pageIndex, lm::exportkit::MarkupNode& root,
                             lm::htmlkit::HtmlDocFile& file) override;
+  std::vector<std::string>* RolloverPreloads() override { return &preloads_; }
 
   HtmlOptions& options() { return options_; }
   // The target path after the name rules (blanks, extension, export folder).
@@ -80,7 +86,19 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   // says; its reference in *src. 1 ok.
   int32_t SavePicture(const lm::Rect32& shown, const PageObject* item, PagePicture& picture,
                       lm::htmlkit::HtmlDocFile& file, std::string* src, const SlicePicture* slice = nullptr);
+  // A web object in a box of its own: a picture of each look it has, the
+  // normal one swapped for the others under the pointer. 1 ok.
+  int32_t WriteWebObject(const PageObject& item, const lm::Rect32& shown, PagePicture& picture,
+                         lm::exportkit::MarkupNode& root, lm::htmlkit::HtmlDocFile& file);
+  // Writes a picture of each look of the web object at `shown` drawn over
+  // `beneath` (the pixels there without it), into *rollover, named when
+  // it swaps; the page's picture keeps the normal look. 1 ok, 0 when a file
+  // failed, -1 when the normal look cannot be drawn.
+  int32_t DrawWebLooks(lm::ObjectRef object, const lm::Rect32& shown, const std::vector<uint8_t>& beneath,
+                       PagePicture& picture, lm::htmlkit::HtmlDocFile& file, Rollover* rollover);
   bool TextAsText(const PageObject& item) const;
+  // The links of the text object's runs as `file` writes them.
+  RunLinkOf RunLinksOf(lm::ObjectRef object, const lm::htmlkit::HtmlDocFile& file);
   // A name for the next image map of the export: "map" and five digits.
   std::string MapName();
   void RemoveWhatTheRunMade();
@@ -90,6 +108,8 @@ class CHtmFilt : public lm::exportkit::ExFilter, public lm::htmlkit::HtmlDocClie
   std::vector<PageObject> objects_;
   lm::Rect32 pageArea_{};  // of the page being written, in pixels
   std::vector<std::string> imageUrls_;
+  // "NAME:URL" of the rollover pictures not yet loaded ahead by a file's script.
+  std::vector<std::string> preloads_;
   lm::exportkit::FontFamilies fonts_;
   // What this run wrote and made outside its staged files: the pictures and
   // the export folder, removed when the run fails.

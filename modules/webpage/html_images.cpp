@@ -73,6 +73,16 @@ void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const 
   }
 }
 
+void PagePicture::Paste(const lm::Rect32& area, const std::vector<uint8_t>& rgb) {
+  const int32_t w = area.right - area.left, h = area.bottom - area.top;
+  if (rgb.size() != static_cast<size_t>(w) * h * 3) return;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* row = rgb.data() + static_cast<size_t>(y) * w * 3;
+    std::copy(row, row + static_cast<size_t>(w) * 3,
+              rgb_.data() + (static_cast<size_t>(area.top - page_.top + y) * width_ + (area.left - page_.left)) * 3);
+  }
+}
+
 namespace {
 
 // The kind word of a slice's resolved options for a GIF.
@@ -153,7 +163,11 @@ int32_t WriteStoredGif(lm::ObjectRef object, lm::htmlkit::HtmlDocFile& file, std
   const lm::AnimatedGifData data(std::span<uint8_t>(bytes, host.GetPluginObjectDataSize(object)));
   int32_t ok = 0;
   char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
-  const char* path = data.Sound() ? file.ResourcePath(name, "gif") : nullptr;
+  // Stored data that is no GIF is not written as one: the object is then
+  // a picture of what its owner draws.
+  const std::span<const uint8_t> gif = data.Sound() ? data.Gif() : std::span<const uint8_t>();
+  const bool isGif = gif.size() >= 6 && std::memcmp(gif.data(), "GIF8", 4) == 0;
+  const char* path = isGif ? file.ResourcePath(name, "gif") : nullptr;
   lm::FileSystemService& fs = *Services().fileSystem;
   lm::FileSpec spec = 0;
   if (path != nullptr && fs.NewFileSpecFromPath(path, &spec) == 0) {

@@ -34,6 +34,8 @@ class PagePicture {
   int32_t Draw(lm::ObjectRef object, const lm::Rect32& area);
   // The interleaved RGB pixels of `area` (inside the page).
   void Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const;
+  // Puts back pixels of `area` that Copy gave.
+  void Paste(const lm::Rect32& area, const std::vector<uint8_t>& rgb);
 
  private:
   lm::Rect32 page_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "exportkit/host_access.h"
@@ -103,9 +104,13 @@ std::vector<LinkArea> AreasIn(const lm::Rect32& piece, BlockArray& paths, BlockA
   return areas;
 }
 
-// Text objects' links are written with their markup; their runs carry none
-// for a picture.
-int32_t NoTextAreas(lm::ObjectRef, const lm::FixedRect*) { return 0; }
+// The texts of the page being written that are drawn into its pictures:
+// their linked runs become areas of the pictures (a text written as markup
+// carries its links in its runs).
+const std::set<lm::ObjectRef>* gDrawnTexts = nullptr;
+int32_t DrawnTextAreas(lm::ObjectRef object, const lm::FixedRect*) {
+  return gDrawnTexts != nullptr && gDrawnTexts->contains(object) ? 1 : 0;
+}
 
 // One area over all of the picture but a pixel at its edges links the whole
 // picture; a right or bottom edge a pixel short counts only with the left or
@@ -117,12 +122,15 @@ bool CoversPicture(const lm::Rect32& a, int32_t width, int32_t height) {
 // A picture of the table with the links of the objects it shows: around it
 // when one link covers it, else as the rectangles of an image map named
 // `mapName`. 1 ok.
+// A rollover's events are repeated on every area of its map, so that
+// pointing at an area swaps the picture as pointing at the picture does.
 int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect32& piece,
-                        const std::vector<LinkArea>& areas, const std::string& mapName, const SlicePicture* slice) {
+                        const std::vector<LinkArea>& areas, const std::string& mapName, const SlicePicture* slice,
+                        const Rollover* rollover, std::vector<std::string>& preloads) {
   const int32_t w = piece.right - piece.left, h = piece.bottom - piece.top;
   if (areas.size() == 1 && areas.front().polygon.empty() && CoversPicture(areas.front().area, w, h))
-    return WriteImageElement(root, src, areas.front().link, piece, slice);
-  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece, slice);
+    return WriteImageElement(root, src, areas.front().link, piece, slice, rollover, &preloads);
+  int32_t ok = WriteImageElement(root, src, HtmlLink(), piece, slice, rollover, &preloads);
   if (ok == 0 || areas.empty()) return ok;
   ok = root.AddAttribute(kAttrUseMap, ("#" + mapName).c_str(), 0) && root.AddChild(kTagMap, kMarkupOpen, 1) &&
        root.AddAttribute(kAttrName, mapName.c_str(), 0);
@@ -143,6 +151,7 @@ int32_t WritePieceImage(MarkupNode& root, const std::string& src, const lm::Rect
          root.AddAttribute(kAttrAlt, "", 0) &&
          root.AddAttribute(kAttrShape, areas[i].polygon.empty() ? "rect" : "poly", 0) &&
          root.AddAttribute(kAttrCoords, coords.c_str(), 0);
+    if (ok != 0 && rollover != nullptr) WriteRolloverEvents(root, *rollover, preloads);
   }
   if (ok != 0) root.CloseChild(1);
   return ok;
@@ -219,13 +228,28 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   int32_t width = page.right - page.left, height = page.bottom - page.top;
   if (LayOutCells(cells, &width, &height, true, reason) == 0) return -1;
 
-  for (const Box& b : boxes)
-    if (!b.markup && picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
+  // A web object that meets no other object answers the pointer: what lies
+  // beneath it is kept to draw its other looks over.
+  RectIndex boxIndex;
+  for (size_t i = 0; i < boxes.size(); ++i) boxIndex.Insert(boxes[i].area, i);
+  std::map<size_t, std::vector<uint8_t>> beneath;  // by object
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& b = boxes[i];
+    if (b.markup) continue;
+    if (IsWebObject(objects_[b.object].object) && boxIndex.Overlapping(b.area).size() == 1)
+      picture.Copy(b.area, beneath[b.object]);
+    if (picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
+  }
   // The page's link areas: the outlines of the linked objects drawn into the
   // pictures, overlapping ones cut apart so that each point has one link.
   BlockArray linkPaths(10, 10), linkTexts(10, 10);
   RecordArray linkRects(sizeof(lm::FixedRect), 10, 10);
-  CollectPageAnchors(page_, nullptr, &NoTextAreas, linkPaths, linkTexts, &linkRects);
+  std::set<lm::ObjectRef> drawnTexts;
+  for (const Box& b : boxes)
+    if (!b.markup && objects_[b.object].kind == kObjectText) drawnTexts.insert(objects_[b.object].object);
+  gDrawnTexts = &drawnTexts;
+  CollectPageAnchors(page_, nullptr, &DrawnTextAreas, linkPaths, linkTexts, &linkRects);
+  gDrawnTexts = nullptr;
   struct LinkLists {
     BlockArray& paths;
     BlockArray& texts;
@@ -239,10 +263,22 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   // A picture that is a slice's visible part is named, described and
   // encoded as the slicer says.
   std::vector<std::optional<SlicePicture>> slicePictures(pieces.size());
+  std::vector<std::optional<Rollover>> rollovers(pieces.size());
   for (size_t k = 0; k < pieces.size(); ++k) {
     const lm::Rect32& p = pieces[k];
     const auto own = ownArea.find({p.top, p.left, p.bottom, p.right});
     if (own != ownArea.end()) owners[k] = &objects_[own->second];
+    if (const auto under = own != ownArea.end() ? beneath.find(own->second) : beneath.end();
+        under != beneath.end() && !sliceOfArea.contains({p.top, p.left, p.bottom, p.right})) {
+      Rollover rollover;
+      const int32_t drawn = DrawWebLooks(owners[k]->object, p, under->second, picture, file, &rollover);
+      if (drawn == 0) return 0;
+      if (drawn > 0) {
+        sources[k] = rollover.normal;
+        if (!rollover.name.empty()) rollovers[k] = rollover;
+        continue;
+      }
+    }
     if (const auto slice = sliceOfArea.find({p.top, p.left, p.bottom, p.right}); slice != sliceOfArea.end()) {
       std::vector<uint8_t> rgb;
       picture.Copy(p, rgb);
@@ -276,13 +312,15 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
       const size_t k = size_t(c.box);
       const lm::Rect32& p = pieces[k];
       const std::vector<LinkArea> areas = AreasIn(p, linkPaths, linkTexts, linkRects, file);
-      ok = WritePieceImage(root, sources[k], p, areas, MapName(), slicePictures[k] ? &*slicePictures[k] : nullptr);
+      ok = WritePieceImage(root, sources[k], p, areas, MapName(), slicePictures[k] ? &*slicePictures[k] : nullptr,
+                           rollovers[k] ? &*rollovers[k] : nullptr, preloads_);
     } else if ((c.flags & kBoxText) != 0) {
       const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];
       lm::FixedRect bounds{};
       Host().GetObjectBounds(item.object, &bounds);
       ok = root.AddAttribute(kAttrVAlign, "top", 0) && root.AddAttribute(kAttrAlign, AlignOf(c.flags), 0) &&
-           WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), root, fonts_, false);
+           WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), RunLinksOf(item.object, file),
+                        root, fonts_, false);
     }
     if (ok != 0) root.CloseChild(0);
   }

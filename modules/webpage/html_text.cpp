@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "exportkit/font_families.h"
@@ -105,14 +106,46 @@ CssStyleRecord RunStyle(const lm::TextStyle& style) {
   return r;
 }
 
-std::vector<StyledRun> StyledRuns(const lm::TextObjectInfo& info, size_t length) {
+// The links of the text's linked runs by the record their styles name.
+std::map<uint32_t, HtmlLink> AskRunLinks(const lm::TextObjectInfo& info, const RunLinkOf& runLinks) {
+  std::vector<uint32_t> references;
+  if (info.runs != nullptr && info.styles != nullptr && runLinks) {
+    const lm::TextRun* runs = lm::RunsOf(info.runs);
+    for (int32_t i = 0; i < info.runs->runCount; ++i) {
+      const lm::TextStyle& style = info.styles[runs[i].style];
+      if ((style.flags & lm::kRunLink) != 0 && style.extension > 0) references.push_back(uint32_t(style.extension));
+    }
+  }
+  // Asking may read the text again, which ends the life of `info`'s tables:
+  // the references are copied out first.
+  std::map<uint32_t, HtmlLink> out;
+  for (uint32_t reference : references)
+    if (!out.contains(reference)) out[reference] = runLinks(reference);
+  return out;
+}
+
+// The text's runs with their styles; a linked run's style holds the number
+// of its link in `links`, counted from 1.
+std::vector<StyledRun> StyledRuns(const lm::TextObjectInfo& info, size_t length,
+                                  const std::map<uint32_t, HtmlLink>& linkOf, std::vector<HtmlLink>* links) {
   std::vector<StyledRun> out;
   if (info.runs == nullptr || info.styles == nullptr) return out;
   const lm::TextRun* runs = lm::RunsOf(info.runs);
   for (int32_t i = 0; i < info.runs->runCount; ++i) {
     const size_t first = size_t(std::max(runs[i].first, 0));
     const size_t end = i + 1 < info.runs->runCount ? size_t(std::max(runs[i + 1].first, 0)) : length;
-    if (first < end) out.push_back({first, std::min(end, length), RunStyle(info.styles[runs[i].style])});
+    if (first >= end) continue;
+    const lm::TextStyle& style = info.styles[runs[i].style];
+    StyledRun run{first, std::min(end, length), RunStyle(style)};
+    const auto found = (style.flags & lm::kRunLink) != 0 ? linkOf.find(uint32_t(style.extension)) : linkOf.end();
+    if (found != linkOf.end() && found->second.present) {
+      const HtmlLink& link = found->second;
+      auto known = std::find_if(links->begin(), links->end(),
+                                [&link](const HtmlLink& l) { return l.href == link.href && l.target == link.target; });
+      if (known == links->end()) known = links->insert(links->end(), link);
+      run.style[kStyleLink] = int32_t(known - links->begin()) + 1;
+    }
+    out.push_back(run);
   }
   return out;
 }
@@ -123,11 +156,24 @@ const CssStyleRecord* RunAt(const std::vector<StyledRun>& runs, size_t index) {
   return nullptr;
 }
 
+constexpr uint32_t kLinkFieldBit = 0x4000;
+
+// A linked run's own link, in the run's colour and decoration rather than
+// the browser's link look. 1 ok.
+int32_t OpenRunLink(MarkupNode& root, const CssStyleRecord& run, const CssStyleRecord& paragraph,
+                    const HtmlLink& link) {
+  CssStyleRecord look;
+  for (size_t field : {kStyleColor, kStyleTextDecoration})
+    look[field] = run.IsSet(field) ? run[field] : paragraph[field];
+  return OpenLink(root, link, 0) && WriteCssStyle(root, look, {});
+}
+
 // The elements a run opens for what it changes of the paragraph's style:
-// none, "i" for oblique, "b" for bold, "i" holding "b" for both, else a
-// "span" with the declarations. The number opened, -1 when one failed.
+// none, "i" for oblique, "b" for bold, "i" holding "b" for both, its link
+// alone, else a "span" with the declarations and the link inside. The
+// number opened, -1 when one failed.
 int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const CssStyleRecord& run,
-                        const FontFamilyText& family) {
+                        const FontFamilyText& family, const std::vector<HtmlLink>& links) {
   CssStyleRecord difference;
   if (!RunStyleDifference(paragraph, run, &difference)) return 0;
   const uint32_t mask = StyleFieldMask(difference);
@@ -136,7 +182,18 @@ int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const
   if (mask == 0x04 && bold) return root.AddChild(kTagB, kMarkupOpen, 0) != 0 ? 1 : -1;
   if (mask == 0x0C && bold && oblique)
     return root.AddChild(kTagI, kMarkupOpen, 0) != 0 && root.AddChild(kTagB, kMarkupOpen, 0) != 0 ? 2 : -1;
-  return root.AddChild(kTagSpan, kMarkupOpen, 0) != 0 && WriteCssStyle(root, difference, family) != 0 ? 1 : -1;
+  const int32_t number = (mask & kLinkFieldBit) != 0 ? difference[kStyleLink] : 0;
+  const HtmlLink* link = number > 0 && size_t(number) <= links.size() ? &links[size_t(number) - 1] : nullptr;
+  int32_t opened = 0;
+  if ((mask & ~kLinkFieldBit) != 0) {
+    if (root.AddChild(kTagSpan, kMarkupOpen, 0) == 0 || WriteCssStyle(root, difference, family) == 0) return -1;
+    opened = 1;
+  }
+  if (link != nullptr) {
+    if (OpenRunLink(root, run, paragraph, *link) == 0) return -1;
+    ++opened;
+  }
+  return opened;
 }
 
 // One alignment for the whole text (not justified): the box is an eighth
@@ -219,13 +276,16 @@ int32_t OpenLink(MarkupNode& root, const HtmlLink& link, int32_t lineBreak) {
   return root.AddAttribute(kAttrHref, link.href.c_str(), 0) && root.AddAttribute(kAttrTarget, link.target.c_str(), 0);
 }
 
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link, MarkupNode& root,
-                     FontFamilies& fonts, bool positioned) {
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link, const RunLinkOf& runLinks,
+                     MarkupNode& root, FontFamilies& fonts, bool positioned) {
   lm::TextObjectInfo info{};
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
+  const std::map<uint32_t, HtmlLink> linkOf = AskRunLinks(info, runLinks);
+  if (!linkOf.empty() && (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr)) return 0;
   const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
   const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
-  const std::vector<StyledRun> runs = StyledRuns(info, text.size());
+  std::vector<HtmlLink> links;
+  const std::vector<StyledRun> runs = StyledRuns(info, text.size(), linkOf, &links);
   const FontFamilyText family = [&fonts](int32_t font) { return fonts.ValueOf(int16_t(font)); };
   // In a table cell the cell is the box: the font goes on it.
   int32_t ok = positioned ? OpenPositionedBox(paragraphs, area, root) : 1;
@@ -250,6 +310,9 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
          (p.align == 0 || root.AddStyleKeyword(kCssTextAlign, p.align, 0));
     const CssStyleRecord* first = RunAt(runs, p.first);
     CssStyleRecord paragraph = first != nullptr ? *first : box, difference;
+    // Links are the runs' own: a paragraph opening with a linked run does
+    // not carry the link over the rest of it.
+    paragraph[kStyleLink] = 0;
     if (ok && RunStyleDifference(box, paragraph, &difference)) ok = WriteCssStyle(root, difference, family);
     // An empty paragraph keeps its height.
     if (ok && p.end == p.first) ok = root.AddText("&nbsp;", 0);
@@ -266,14 +329,16 @@ int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLin
         characters.erase(0, blanks);
         lineStarted = !characters.empty();
       }
-      const int32_t opened = ok ? OpenRunElements(root, paragraph, run.style, family) : 0;
+      const int32_t opened = ok ? OpenRunElements(root, paragraph, run.style, family, links) : 0;
       ok = ok && opened >= 0;
       // Host text is in the ANSI code page; the file is UTF-8 and says so.
       const char* escaped = characters.empty() ? "" : EscapeUtf8(characters.c_str(), GetAnsiCodePage(), nullptr);
       if (ok && escaped != nullptr && *escaped != '\0') ok = root.AddText(escaped, 0);
       for (int32_t k = 0; ok && k < opened; ++k) root.CloseChild(0);
     }
-    if (ok) root.CloseChild(0);
+    // Closed as an element: text after a run's element is a run of its own
+    // that CloseChild would take for the paragraph.
+    if (ok) root.AddChild(kTagDiv, kMarkupClose, 0);
   }
   if (ok && link.present) root.CloseChild(0);
   if (ok && positioned) root.CloseChild(1);

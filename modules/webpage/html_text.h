@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "exportkit/font_families.h"
@@ -21,13 +22,18 @@ struct HtmlLink {
   std::string href, target;
 };
 
+// The link of a text run by the record its style refers to (its
+// extension); not present when the run's link text is missing.
+using RunLinkOf = std::function<HtmlLink(uint32_t reference)>;
+
 // Opens an "a" element with the link's attributes. 1 ok.
 int32_t OpenLink(lm::exportkit::MarkupNode& root, const HtmlLink& link, int32_t lineBreak);
 
 // Adds the text object's paragraphs with `link` around the text: `positioned`, in a box of their own at `area`
 // (whole pixels); otherwise into the open element (a table cell), which
-// takes the text's font. 1 ok.
-int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link,
+// takes the text's font. A linked run is written inside a link of its own
+// (`runLinks`), in the run's colour and decoration. 1 ok.
+int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link, const RunLinkOf& runLinks,
                      lm::exportkit::MarkupNode& root, lm::exportkit::FontFamilies& fonts, bool positioned = true);
 
 // Whether the text object is drawn into a picture rather than written as

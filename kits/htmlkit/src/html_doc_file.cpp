@@ -412,7 +412,40 @@ int32_t HtmlDocFile::WriteHead(const char* pageName) {
   return WriteTag(kTagBody, exportkit::kTagStart, 1, &bodyAttributes);
 }
 
+int32_t HtmlDocFile::WritePreloadScript() {
+  std::vector<std::string>* preloads = client_.RolloverPreloads();
+  if (preloads == nullptr || preloads->empty()) return 1;
+  MarkupAttributeList scriptAttributes;
+  scriptAttributes.AddText(kAttrType, "text/javascript");
+  int32_t ok = WriteTag(kTagScript, exportkit::kTagStart, 1, &scriptAttributes) && BeginComment(1);
+  for (const std::string& entry : *preloads) {
+    const size_t colon = entry.find(':');
+    if (colon == std::string::npos || colon == 0) continue;
+    const std::string name = entry.substr(0, colon);
+    const std::string line =
+        "   var " + name + " = new Image; " + name + ".src = '" + JsStringInAttribute(entry.substr(colon + 1)) + "';";
+    ok = ok && WriteText(line.c_str(), 1);
+  }
+  preloads->clear();
+  // Fixed texts: CR LF whatever the file's line ends.
+  static constexpr char kImageFunctions[] =
+      "\r\n\r\n"
+      "      function FindImage( oDocument, strImage ) {\r\n"
+      "         if (oDocument == null) return null;\r\n"
+      "         return oDocument.images != null ? oDocument.images[strImage] : null;\r\n"
+      "      }\r\n"
+      "      function ChangeImage( strImage, strSource ) {\r\n"
+      "         var oImage = FindImage( document, strImage );\r\n"
+      "         if (oImage != null) oImage.src = strSource;\r\n"
+      "      }";
+  ok = ok && WriteRaw(kImageFunctions, 0) && EndComment(1) && WriteTag(kTagScript, exportkit::kTagEnd, 1, nullptr);
+  return ok;
+}
+
 int32_t HtmlDocFile::WriteDocumentEnd() {
+  // The rollovers' pictures are loaded ahead by a script at the end of the
+  // body (a script after it would be outside the document's body).
+  if ((kind_ == kHtmlSingleFile || kind_ == kHtmlPageFile) && WritePreloadScript() == 0) return 0;
   if (kind_ != kHtmlMainFile && WriteTag(kTagBody, exportkit::kTagEnd, 1, nullptr) == 0) return 0;
   return WriteTag(kTagHtml, exportkit::kTagEnd, 1, nullptr) && WriteRaw("", 1);
 }

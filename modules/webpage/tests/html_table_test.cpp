@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "host/document_file.h"
+#include "host/document_file_format.h"
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
@@ -78,6 +80,10 @@ class HtmlTableTest : public ::testing::Test {
     page["layers"][0]["objects"] = objects;
     doc["pages"] = json::array({page});
     doc["document"]["pageSize"] = {300.0, 200.0};
+    return ExportDocument(doc, options);
+  }
+  // Exports the document with the option text; its one page's HTML.
+  std::string ExportDocument(const json& doc, const std::string& options) {
     const fs::path in = folder / "doc.json";
     std::ofstream(in) << doc.dump();
     lm::host::LoadDocumentFile(modules.host(), in);
@@ -167,10 +173,11 @@ TEST_F(HtmlTableTest, RunsOpenTheElementsOfWhatTheyChange) {
     std::vector<std::pair<int, json>> runs;
     std::string markup;
   };
+  // Text after a run's element stays inside its paragraph.
   const std::vector<Case> cases = {
-      {"ab cd ef", {{0, plain}, {3, {{"style", 1}}}, {5, plain}}, "ab <b>cd</b> ef"},
-      {"ab cd ef", {{0, plain}, {3, {{"style", 2}}}, {5, plain}}, "ab <i>cd</i> ef"},
-      {"ab cd ef", {{0, plain}, {3, {{"style", 3}}}, {5, plain}}, "ab <i><b>cd</b></i> ef"},
+      {"ab cd ef\rgh", {{0, plain}, {3, {{"style", 1}}}, {5, plain}}, "ab <b>cd</b> ef</div>"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 2}}}, {5, plain}}, "ab <i>cd</i> ef</div>"},
+      {"ab cd ef", {{0, plain}, {3, {{"style", 3}}}, {5, plain}}, "ab <i><b>cd</b></i> ef</div>"},
       {"ab cd", {{0, plain}, {3, boldRed}}, "ab <span style=\"font-weight: bold; color: #FF0000;\">cd</span>"},
       {"ab cd", {{0, plain}, {3, {{"style", 0x10}}}}, "<span style=\"text-shadow: #999999;\">cd</span>"},
       {"ab cd", {{0, plain}, {3, {{"style", 0x84}}}}, "<span style=\"text-decoration: underline;\">cd</span>"},
@@ -257,7 +264,8 @@ TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
 // Links to the document's pages, in the forms of the set's layouts.
 class HtmlPageLinkTest : public HtmlTableTest {
  protected:
-  HtmlPageLinkTest() : HtmlTableTest({"webpage", "rasterport", "linkmarks"}) {}
+  explicit HtmlPageLinkTest(std::initializer_list<std::string> names = {"webpage", "rasterport", "linkmarks"})
+      : HtmlTableTest(names) {}
   // Pages named `names` (a name starting with "-" is a page without an
   // exportable layer), each with a rectangle; the first page's rectangle
   // links to `link`. The written files by name.
@@ -385,6 +393,186 @@ TEST_F(HtmlPageLinkTest, LinksInsideAPictureMakeAnImageMap) {
       ExportPages({"Start", "End"}, "http://x.example/c", "bSeparatePages=0", {Shape({10, 10, 190, 290})})["site.htm"];
   EXPECT_EQ(html.find("<map"), std::string::npos);
   EXPECT_NE(html.find(R"(<a href="http://x.example/c" target="_top">)"), std::string::npos) << html;
+}
+
+// Links on runs of text, given through the URL palette: the fixture's
+// "sans" (characters 6 to 10) links to http://www.example.org in the link
+// look (underlined, blue).
+class HtmlRunLinkTest : public HtmlTableTest {
+ protected:
+  HtmlRunLinkTest() : HtmlTableTest({"webpage", "rasterport", "linkmarks"}) {
+    std::ifstream in(fs::path(LUMARO_TEST_DIR) / "data/linked-run.json");
+    linked = json::parse(in);
+  }
+  json& Content(json& doc) { return doc["pages"][0]["layers"][0]["objects"][0]["content"]; }
+  json linked;
+};
+
+TEST_F(HtmlRunLinkTest, ALinkedRunOpensItsOwnLinkInItsOwnLook) {
+  json blue = linked;
+  for (json& style : Content(blue)["styles"]) {
+    style["ink"] = Content(linked)["styles"][1]["ink"];
+    style["style"] = 0;
+  }
+  // The paragraph opens with the linked run: the rest of it stays unlinked.
+  json first = linked;
+  Content(first)["runs"][0]["style"] = 1;
+  Content(first)["runs"][1] = {{"first", 5}, {"style", 0}};
+  struct Case {
+    const char* name;
+    json doc;
+    std::string anchor, text;
+  };
+  const std::string href = R"(<a href="http://www.example.org" target="_top" )";
+  const std::vector<Case> cases = {
+      {"in the link look", linked,
+       R"(<span style="text-decoration: underline; color: #0000FF;">)" + href +
+           R"(style="text-decoration: underline; color: #0000FF;">sans</a></span>)",
+       "sans"},
+      {"a link alone keeps the run's colour", blue, href + R"(style="text-decoration: none; color: #0000FF;">sans</a>)",
+       "sans"},
+      {"at the paragraph's start", first, href + R"(style="text-decoration: underline; color: #0000FF;">Plain</a>)",
+       "Plain"},
+  };
+  for (const Case& c : cases) {
+    for (const char* layout : {"iExportMode=1", "iExportMode=2"}) {
+      const std::string html = ExportDocument(c.doc, std::string("bSeparatePages=0 ") + layout);
+      EXPECT_NE(html.find(c.anchor), std::string::npos) << c.name << " " << layout << "\n" << html;
+      const std::vector<std::string> links = All(html, "<a [^>]*>[^<]*</a>");
+      ASSERT_EQ(links.size(), 1u) << c.name << " " << layout;
+      EXPECT_EQ(links[0].substr(links[0].find('>') + 1, c.text.size() + 4), c.text + "</a>") << c.name;
+    }
+  }
+}
+
+TEST_F(HtmlRunLinkTest, ALinkedRunDrawnIntoAPictureIsAnAreaOfIt) {
+  const std::string html = ExportDocument(linked, "bSeparatePages=0 iExportMode=1 iTextRendering=3");
+  EXPECT_EQ(html.find("<a "), std::string::npos) << html;
+  const std::vector<std::string> areas = All(html, "<area [^>]*>");
+  ASSERT_EQ(areas.size(), 1u) << html;
+  EXPECT_EQ(areas[0].find(R"(<area href="http://www.example.org" target="_top" alt="" shape="rect" coords=")"), 0u)
+      << areas[0];
+  EXPECT_EQ(All(html, R"re(<img [^>]*usemap="#map\d{5}")re").size(), 1u);
+}
+
+// Web objects through the stand-in owner, which fills its frame red in the
+// normal look, green in the rollover look and blue pressed.
+class HtmlWebObjectTest : public HtmlPageLinkTest {
+ protected:
+  // Every case under every layout.
+  template <typename Case>
+  static std::vector<std::pair<Case, std::string>> Cross(const std::vector<Case>& cases,
+                                                         const std::vector<std::string>& layouts) {
+    std::vector<std::pair<Case, std::string>> out;
+    for (const Case& c : cases)
+      for (const std::string& layout : layouts) out.push_back({c, layout});
+    return out;
+  }
+  HtmlWebObjectTest() : HtmlPageLinkTest({"webpage", "rasterport", "webbuttonprobe", "linkmarks"}) {}
+  // Counts of the normal, rollover and pressed drawings and the look word.
+  static json WebObject(Rect r, std::vector<int32_t> words) {
+    const std::string text = lm::host::docfile::EncodeBase64(words.data(), words.size() * sizeof(int32_t));
+    const json frame = {r.top, r.left, r.bottom, r.right};
+    return {{"kind", 52},      {"owner", "CWEB"}, {"frame", frame},
+            {"bounds", frame}, {"plugin", text},  {"pluginSize", int(words.size() * sizeof(int32_t))}};
+  }
+  // The text after `from` up to `to`; empty when `from` is missing.
+  static std::string Between(const std::string& html, const std::string& from, const std::string& to) {
+    const size_t at = html.find(from);
+    if (at == std::string::npos) return {};
+    const size_t start = at + from.size();
+    return html.substr(start, html.find(to, start) - start);
+  }
+};
+
+TEST_F(HtmlWebObjectTest, LooksBecomePicturesSwappedUnderThePointer) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> words;
+    std::vector<std::string> events;  // onmouseover, onmouseout, onmousedown, onmouseup: the look shown
+    size_t pictures;
+  };
+  const std::vector<Case> cases = {
+      {"rollover and pressed", {1, 1, 1, 0}, {"over", "normal", "down", "over"}, 3},
+      {"pressed only", {1, 0, 1, 0}, {"", "", "down", "normal"}, 2},
+      {"rollover only, shown pressed", {1, 1, 0, 1}, {"over", "normal", "", ""}, 2},
+      {"no other look", {1, 0, 0, 0}, {"", "", "", ""}, 1},
+      {"a cut record", {1, 1}, {"", "", "", ""}, 1},
+  };
+  for (const auto& [c, layout] : Cross(cases, {"iExportMode=2", "iExportMode=1"})) {
+    // Before a rectangle in the drawing order.
+    const std::string html =
+        Export({WebObject({20, 20, 60, 100}, c.words), Shape({100, 150, 140, 230})}, layout + " bSeparatePages=0");
+    const std::vector<std::string> sources = All(html, R"re(src="[^"]*")re");
+    ASSERT_EQ(sources.size(), 2u) << c.name << "\n" << html;
+    // A web object comes last, above the rectangle; a cut record is a
+    // plain object in its place.
+    if (layout == "iExportMode=2") {
+      EXPECT_EQ(html.find("left: 149px") < html.find("left: 20px"), c.words.size() == 4) << c.name;
+    }
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(html, shown, std::regex(R"re(<img [^>]*src="([^"]*)" alt="" width="80")re")))
+        << c.name << " " << layout << "\n"
+        << html;
+    const std::string normal = shown[1];
+    const fs::path resources = folder / ("page" + std::to_string(exports) + "_res");
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(resources), fs::directory_iterator())), c.pictures + 1)
+        << c.name;
+    // The record keeps the look it was stored with.
+    lm::PageService& pages = *modules.host().services().page;
+    const lm::ObjectRef object = pages.GetObjectByIndex(pages.GetLayerByIndex(pages.GetPageByIndex(1), 1), 1);
+    if (c.words.size() == 4) {
+      EXPECT_EQ(static_cast<const int32_t*>(modules.host().procs().GetObjectRecord(object))[3], c.words[3]) << c.name;
+    }
+    const bool swaps = c.pictures > 1;
+    const std::vector<std::string> names = All(html, R"re(<img name="img[a-z0-9]{8}")re");
+    ASSERT_EQ(names.size(), swaps ? 1u : 0u) << c.name << "\n" << html;
+    if (!swaps) {
+      EXPECT_EQ(html.find("<a "), std::string::npos) << c.name;
+      EXPECT_EQ(html.find("<script"), std::string::npos) << c.name;
+      continue;
+    }
+    const std::string name = names[0].substr(11, 11);
+    const std::string anchor = Between(html, "<a href=\"#\"", ">") + " ";
+    ASSERT_FALSE(anchor.empty()) << c.name << "\n" << html;
+    // Each event swaps in a picture of the look it names; the preload
+    // script loads the others ahead.
+    std::map<std::string, std::string> looks = {{"normal", normal}};
+    for (const char* look : {"over", "down"}) {
+      const std::string preload = Between(html, "var " + name + "_" + look + " = new Image; ", ";");
+      if (preload.empty()) continue;
+      const size_t quote = preload.find('\'');
+      looks[look] = preload.substr(quote + 1, preload.rfind('\'') - quote - 1);
+    }
+    const char* events[] = {"onmouseover", "onmouseout", "onmousedown", "onmouseup"};
+    for (size_t e = 0; e < 4; ++e) {
+      const std::string event = Between(anchor, std::string(" ") + events[e] + "=\"", "\"");
+      if (c.events[e].empty()) {
+        EXPECT_EQ(anchor.find(events[e]), std::string::npos) << c.name << " " << events[e];
+        continue;
+      }
+      ASSERT_TRUE(looks.contains(c.events[e])) << c.name << " " << c.events[e] << "\n" << html;
+      EXPECT_EQ(event, "ChangeImage( '" + name + "', '" + looks[c.events[e]] + "' ); return true;") << c.name;
+    }
+    std::set<std::string> distinct;
+    for (const auto& [look, src] : looks) distinct.insert(src);
+    EXPECT_EQ(distinct.size(), c.pictures) << c.name;
+    EXPECT_NE(html.find("function ChangeImage( strImage, strSource )"), std::string::npos) << c.name;
+    EXPECT_LT(html.find("<script"), html.find("</body>")) << c.name;
+  }
+}
+
+TEST_F(HtmlWebObjectTest, ALinkedButtonSwapsInsideItsLink) {
+  for (const std::string layout : {"iExportMode=1", "iExportMode=2"}) {
+    const std::string html = ExportPages({"Start"}, "http://x.example/b", "bSeparatePages=0 " + layout,
+                                         {WebObject({20, 20, 60, 100}, {1, 1, 0, 0})})["site.htm"];
+    // One link: the object's, carrying the swap; no link to "#".
+    const std::vector<std::string> anchors = All(html, "<a [^>]*>");
+    ASSERT_EQ(anchors.size(), 1u) << layout << "\n" << html;
+    EXPECT_EQ(anchors[0].find(R"(<a href="http://x.example/b" target="_top" onmouseover="ChangeImage( 'img)"), 0u)
+        << anchors[0];
+    EXPECT_NE(anchors[0].find("onmouseout="), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ class HtmlDocClient {
   virtual const char* DocumentTitle() = 0;
   // Fills `root` (the page's sheet) with the page's content.
   virtual int32_t ExportPageContent(int32_t pageIndex, exportkit::MarkupNode& root, HtmlDocFile& file) = 0;
+  // The pictures of rollovers the pages written since the last call show,
+  // each "NAME:URL" (NAME a script name); the file loads them ahead and
+  // empties the list. None without rollovers.
+  virtual std::vector<std::string>* RolloverPreloads() { return nullptr; }
 };
 
 enum HtmlFileKind : int32_t {
@@ -141,6 +145,8 @@ class HtmlDocFile : public exportkit::ExportDocument, public exportkit::MarkupOu
   // The navigation bar's script: the list of the page files and the page
   // changes of the three frames.
   int32_t WriteNavigationScript();
+  // The script that loads the rollovers' pictures ahead, and their swap; empties the client's list. 1 ok.
+  int32_t WritePreloadScript();
   static const char* const kIndexScript;
   // A page the set writes (one with an exportable layer): its number, its
   // file's URL-escaped name and its label.
