@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -231,10 +232,12 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
   const uint32_t w = uint32_t(image.width), h = uint32_t(image.height);
   const uint32_t kind = settings.palette >= 1 && settings.palette <= 4 ? uint32_t(settings.palette) : kPaletteAdaptive;
   IndexedImage reduced;
-  if (int32_t status =
-          ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()), &reduced)) {
+  const float dither = settings.dither != 0 ? std::clamp(settings.ditherAmount, 0.0f, 1.0f) : 0.0f;
+  if (int32_t status = ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()),
+                                          &reduced, nullptr, dither)) {
     return status;
   }
+  if (settings.optimized != 0) reduced.indices = RemoveStrayPixels(reduced.indices, w, h);
   int32_t transparent = MarkedTransparentColour(out.palette, reduced.palette);
   // A channel as the transparency: its pixels at 0 take one more entry.
   if (const int8_t channel =
@@ -245,7 +248,9 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
     if (int32_t e =
             Services().channel->ReadChannelRect(image.channels[channel].channel, &all, coverage.data(), int32_t(w), 1))
       return e;
-    if (const int32_t entry = AddTransparentEntry(coverage, &reduced); entry >= 0) transparent = entry;
+    // Alpha up to 100 reads as clear, as the preview shows it.
+    if (const int32_t entry = AddTransparentEntry(coverage, &reduced, kGifVisibleAlpha); entry >= 0)
+      transparent = entry;
   }
   if (out.palette != nullptr) {
     if (int32_t e = FillPaletteList(reduced.palette, out.palette)) return e;
