@@ -225,6 +225,16 @@ int32_t FillPaletteList(const std::vector<Rgb8>& reduced, ColorList* list) {
   return 0;
 }
 
+// The preview's fourth channel: 255 where the GIF shows a pixel, 0 where
+// its transparent entry lets the pane's checkerboard through.
+int32_t AddVisibilityMask(const std::vector<uint8_t>& visible, ImageDoc* preview) {
+  Channel* channel = nullptr;
+  if (int32_t e = Services().imageDoc->AddChannel(preview, &channel)) return e;
+  Services().imageDoc->SetChannelName(preview, int16_t(preview->channelCount - 1), kVisibilityMaskName);
+  const Rect32 all{0, 0, preview->height, preview->width};
+  return Services().channel->WriteChannelRect(channel, &all, visible.data(), preview->width, 1);
+}
+
 int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const PreviewOutputs& out) {
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   std::vector<uint8_t> rgb;
@@ -239,7 +249,8 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
   }
   if (settings.optimized != 0) reduced.indices = RemoveStrayPixels(reduced.indices, w, h);
   int32_t transparent = MarkedTransparentColour(out.palette, reduced.palette);
-  // A channel as the transparency: its pixels at 0 take one more entry.
+  // A channel as the transparency: its clear pixels take one more entry.
+  std::vector<uint8_t> visible;
   if (const int8_t channel =
           settings.transparency != 0 ? FindChannelIndex(uint32_t(settings.transparency), &image) : -1;
       channel >= 0) {
@@ -249,8 +260,11 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
             Services().channel->ReadChannelRect(image.channels[channel].channel, &all, coverage.data(), int32_t(w), 1))
       return e;
     // Alpha up to 100 reads as clear, as the preview shows it.
-    if (const int32_t entry = AddTransparentEntry(coverage, &reduced, kGifVisibleAlpha); entry >= 0)
+    if (const int32_t entry = AddTransparentEntry(coverage, &reduced, kGifVisibleAlpha); entry >= 0) {
       transparent = entry;
+      visible.resize(coverage.size());
+      for (size_t i = 0; i < coverage.size(); ++i) visible[i] = reduced.indices[i] == entry ? 0 : 255;
+    }
   }
   if (out.palette != nullptr) {
     if (int32_t e = FillPaletteList(reduced.palette, out.palette)) return e;
@@ -261,6 +275,13 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
       rgb[i * 3] = c.r, rgb[i * 3 + 1] = c.g, rgb[i * 3 + 2] = c.b;
     }
     if (int32_t e = ImageFromSamples(rgb.data(), int32_t(w), int32_t(h), 3, 1, out.preview)) return e;
+    if (!visible.empty()) {
+      if (int32_t e = AddVisibilityMask(visible, *out.preview)) {
+        Services().imageDoc->DisposeImageDoc(*out.preview);
+        *out.preview = nullptr;
+        return e;
+      }
+    }
   }
   if (out.encoder == nullptr && out.size == nullptr) return 0;
   const bool interlaced = settings.interlaced != 0;

@@ -57,6 +57,9 @@ std::string ReplaceExtension(const std::string& path, const char* extension);
 // The image's pixels as interleaved 8-bit RGB, rows top first (grey and
 // indexed images through their levels or table).
 int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb);
+// A GIF preview whose transparency comes from a channel carries this fourth
+// channel: 0 where the file's transparent entry is, 255 elsewhere.
+inline constexpr char kVisibilityMaskName[] = "Visibility Mask";
 
 // Palette indices (width x height, rows top first) in the row order of an
 // interlaced GIF: every 8th row from 0, every 8th from 4, every 4th from 2,

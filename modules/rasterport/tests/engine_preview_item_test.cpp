@@ -203,6 +203,36 @@ TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardThroughTransparentColours) 
   }
 }
 
+// A channel as the GIF's transparency: the pixels it leaves clear (here the
+// white stripe) show the squares in the pane, the others their colour.
+TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardWhereTheChannelIsClear) {
+  lm::ImageDoc* source = Stripes();
+  lm::Channel* alpha = nullptr;
+  ASSERT_EQ(host.services().imageDoc->AddChannel(source, &alpha), 0);
+  std::vector<uint8_t> plane(16 * 16, 255);
+  for (size_t i = 0; i < plane.size(); ++i)
+    if (i % 16 >= 12) plane[i] = 100;
+  const lm::Rect32 all{0, 0, 16, 16};
+  ASSERT_EQ(host.services().channel->WriteChannelRect(alpha, &all, plane.data(), 16, 1), 0);
+  uint32_t id = 0;
+  ASSERT_EQ(host.services().imageDoc->GetChannelId(source, 3, &id), 0);
+  const uint8_t face[3] = {10, 20, 30};
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "channel" : "no channel");
+    PreviewItem item;
+    Gif(item).transparency = masked ? int32_t(id) : 0;
+    ASSERT_EQ(item.ApplySettings(source, 0), 0);
+    PixelBuffer buffer;
+    ASSERT_EQ(buffer.Allocate(lm::Rect32{0, 0, 40, 40}, lm::kModeRGB), 0);
+    ComposePanePixels(item, PaneView{}, face, buffer);
+    // White columns 12-15 of the picture are 24-27 of the pane; (26, 26) lies on a grey square.
+    EXPECT_EQ(*buffer.PixelAt(26, 26, 0), masked ? 224 : 255);
+    EXPECT_EQ(*buffer.PixelAt(26, 26, 2), masked ? 224 : 255);
+    EXPECT_EQ(*buffer.PixelAt(26, 21, 2), 255);  // blue stays
+    EXPECT_EQ(*buffer.PixelAt(26, 21, 0), 0);
+  }
+}
+
 TEST_F(PreviewItemTest, ATransparencyChannelTheSourceLacksIsReset) {
   PreviewItem item;
   Gif(item).transparency = 7;
