@@ -152,6 +152,7 @@ struct PreviewOutputs {
   uint32_t* size = nullptr;
   ImageDoc** preview = nullptr;
   ColorList* palette = nullptr;
+  OctreeNode* histogram = nullptr;  // the image's colours, when counted already
 };
 
 int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, const PreviewOutputs& out) {
@@ -244,7 +245,7 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
   IndexedImage reduced;
   const float dither = settings.dither != 0 ? std::clamp(settings.ditherAmount, 0.0f, 1.0f) : 0.0f;
   if (int32_t status = ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()),
-                                          &reduced, nullptr, dither)) {
+                                          &reduced, nullptr, dither, out.histogram)) {
     return status;
   }
   if (settings.optimized != 0) reduced.indices = RemoveStrayPixels(reduced.indices, w, h);
@@ -506,8 +507,21 @@ int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImage
   return -1;
 }
 
+int32_t CountSourceColors(const ImageDoc& image, std::unique_ptr<OctreeNode>* histogram) {
+  std::vector<uint8_t> rgb;
+  if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
+  if (int32_t status = ReadPixels(image, false, &rgb)) return status;
+  auto root = std::make_unique<OctreeNode>(0xFF);
+  uint32_t colours = 0;
+  if (int32_t e = CountImageColors(root.get(), rgb.data(), uint32_t(image.width), uint32_t(image.height),
+                                   size_t(image.width) * 3, &colours))
+    return e;
+  *histogram = std::move(root);
+  return 0;
+}
+
 int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
-                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags) {
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags, OctreeNode* histogram) {
   if (preview != nullptr) *preview = nullptr;
   if (encoder != nullptr) *encoder = nullptr;
   if (source == nullptr || settings == nullptr) return -1;
@@ -534,6 +548,7 @@ int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette
       error = MakeJpegEncoder(*source, static_cast<const JpegSettings&>(*settings), out);
     } else {
       out.palette = palette;
+      out.histogram = histogram;
       error = MakeGifEncoder(*source, static_cast<const GifSettings&>(*settings), out);
     }
   } catch (const std::bad_alloc&) {

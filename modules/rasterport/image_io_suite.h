@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "web_settings.h"
 
 namespace lm::rasterport {
+
+class OctreeNode;
 
 // Module-wide export progress: a nesting count, a total and a step.
 void ExportProgressBegin(int32_t enter, int32_t reset);
@@ -40,8 +43,13 @@ inline constexpr uint32_t kPreviewShowProgress = 0x20;
 // caller disposes it), a GIF's colours in `palette` (replaced; entries that
 // were flagged 1 before name the file's transparent colour), the encoder in
 // *encoder and its file size in *size. On an error nothing is handed back.
+// A GIF reduces its colours from `histogram` when one is given (the source's
+// colours, counted once for every pane).
 int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
-                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags);
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags,
+                        OctreeNode* histogram = nullptr);
+// The colours of `image` counted into a new tree for BuildWebPreview.
+int32_t CountSourceColors(const ImageDoc& image, std::unique_ptr<OctreeNode>* histogram);
 
 // The JPEG/GIF export run: encodes `image` with *settings and writes it to
 // `file` (flag 1) or into a new block in *memory (flag 2). An encoder made

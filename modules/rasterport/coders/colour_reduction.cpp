@@ -570,24 +570,41 @@ void ReducePaletteColors(ColorHistogram* h, uint32_t keep, ReducedPalette** chai
 
 // --- The palette builder ---------------------------------------------------
 
-int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
-                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress, float ditherAmount) {
-  if (!rgb || !out || width == 0 || height == 0 || maxColors < 1 || maxColors > 256 || rowBytes < size_t(width) * 3)
-    return kReductionBadArgument;
-
-  // (1) Every pixel into the octree, (2) the leaves into the colour list.
-  OctreeNode root(0xFF);
-  uint32_t distinct = 0;
+int32_t CountImageColors(OctreeNode* root, const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
+                         uint32_t* added, ReductionProgress* progress) {
+  if (!root || !rgb || !added || rowBytes < size_t(width) * 3) return kReductionBadArgument;
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* p = rgb + y * rowBytes;
     for (uint32_t x = 0; x < width; ++x, p += 3) {
       uint16_t status = 0;
-      if (int32_t e = root.AddColor(&status, p[0], p[1], p[2], 0x80)) return e;
-      if (status == 1) ++distinct;
+      if (int32_t e = root->AddColor(&status, p[0], p[1], p[2], 0x80)) return e;
+      if (status == 1) ++*added;
+    }
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
     }
   }
+  return kReductionOk;
+}
+
+int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
+                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress, float ditherAmount,
+                           OctreeNode* histogram) {
+  if (!rgb || !out || width == 0 || height == 0 || maxColors < 1 || maxColors > 256 || rowBytes < size_t(width) * 3 ||
+      (histogram && histogram->mask != 0xFF))
+    return kReductionBadArgument;
+
+  // (1) Every pixel into the octree, unless that was done; (2) the leaves
+  // into the colour list.
+  std::unique_ptr<OctreeNode> counted;
+  if (!histogram) {
+    counted = std::make_unique<OctreeNode>(0xFF);
+    uint32_t distinct = 0;
+    if (int32_t e = CountImageColors(counted.get(), rgb, width, height, rowBytes, &distinct)) return e;
+    histogram = counted.get();
+  }
+  OctreeNode& root = *histogram;
   std::vector<ColorEntry> entries;
-  entries.reserve(distinct);
   root.CollectLeaves(&entries, 0, 0, 0);
 
   // (3) The palette kind; exact cannot hold more than 256 colours.

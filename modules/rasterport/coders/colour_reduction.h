@@ -213,11 +213,19 @@ int32_t DiffuseColorErrors(ColorHistogram* table, uint32_t rows, uint32_t column
 // being the middle of a vertical run. Reads `in`, answers the new plane.
 std::vector<uint8_t> RemoveStrayPixels(const std::vector<uint8_t>& in, uint32_t width, uint32_t height);
 
+// Adds every pixel of an interleaved 8-bit RGB image (rowBytes apart) to
+// `root` (made with mask 0xFF); *added counts the colours it had not seen.
+int32_t CountImageColors(OctreeNode* root, const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
+                         uint32_t* added, ReductionProgress* progress = nullptr);
+
 // Reduces an interleaved 8-bit RGB image (rowBytes apart) to at most
 // maxColors (1 ... 256) colours of the given palette kind; with a dither
-// amount above 0 the errors are diffused before the pixels are mapped.
+// amount above 0 the errors are diffused before the pixels are mapped. A
+// `histogram` given holds the image's colours already (CountImageColors) and
+// is used instead of counting them again; its leaves take this palette's
+// indices.
 int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
                            uint32_t maxColors, IndexedImage* out, ReductionProgress* progress = nullptr,
-                           float ditherAmount = 0.0f);
+                           float ditherAmount = 0.0f, OctreeNode* histogram = nullptr);
 
 }  // namespace lm::rasterport

@@ -3,9 +3,12 @@
 // the item as it was, and the stored form.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "coders/colour_reduction.h"
 #include "host/host.h"
+#include "image_io_suite.h"
 #include "pane_pixels.h"
 #include "preview_item.h"
 #include "sdk/services/channel_service.h"
@@ -231,6 +234,26 @@ TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardWhereTheChannelIsClear) {
     EXPECT_EQ(*buffer.PixelAt(26, 21, 2), 255);  // blue stays
     EXPECT_EQ(*buffer.PixelAt(26, 21, 0), 0);
   }
+}
+
+// A histogram handed over is the colour count the build reduces from: one
+// that also holds yellow gives an exact palette of five colours.
+TEST_F(PreviewItemTest, AGivenHistogramIsTheCountTheGifReducesFrom) {
+  lm::ImageDoc* source = Stripes();
+  lm::ImageDoc* wider = Stripes();
+  const lm::Rect32 corner{0, 0, 1, 1};
+  const uint8_t yellow[3] = {255, 255, 0};
+  for (int p = 0; p < 3; ++p)
+    ASSERT_EQ(host.services().channel->WriteChannelRect(wider->channels[p].channel, &corner, &yellow[p], 1, 1), 0);
+  std::unique_ptr<OctreeNode> histogram;
+  ASSERT_EQ(CountSourceColors(*wider, &histogram), 0);
+  PreviewItem item;
+  Gif(item).palette = kPaletteExact;
+  ASSERT_EQ(item.ApplySettings(source, 0), 0);
+  EXPECT_EQ(item.PaletteSize(), 4u);
+  item.SetHistogram(histogram.get());
+  ASSERT_EQ(item.ApplySettings(source, 0), 0);
+  EXPECT_EQ(item.PaletteSize(), 5u);
 }
 
 TEST_F(PreviewItemTest, ATransparencyChannelTheSourceLacksIsReset) {
