@@ -1,6 +1,8 @@
 #include "coders/colour_reduction.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -280,6 +282,7 @@ int32_t ExactColorsPalette::Build(uint8_t* planes, std::vector<Rgb8>* list, uint
 AdaptivePalette::AdaptivePalette(ColorEntry* e, uint32_t count) : entries(e), entryCount(count) {}
 
 void AdaptivePalette::ComputeBounds() {
+  boundsKnown = true;
   minR = minG = minB = 255;
   maxR = maxG = maxB = 0;
   pixelTotal = 0;
@@ -300,7 +303,8 @@ int32_t AdaptivePalette::SplitPass(PassState* pass, uint32_t* colours) {
   std::vector<AdaptivePalette*> boxes;
   for (ReducedPalette* p = this; p; p = p->next) boxes.push_back(static_cast<AdaptivePalette*>(p));
   for (AdaptivePalette* box : boxes) {
-    box->ComputeBounds();
+    // Only a box made or cut by the last pass has other bounds than it had.
+    if (!box->boundsKnown) box->ComputeBounds();
     const uint32_t ranges[3] = {uint8_t(box->maxR - box->minR), uint8_t(box->maxG - box->minG),
                                 uint8_t(box->maxB - box->minB)};
     for (int a = 0; a < 3; ++a) {
@@ -328,6 +332,7 @@ int32_t AdaptivePalette::SplitPass(PassState* pass, uint32_t* colours) {
     if (!added) return kReductionNoMemory;
     box->Link(added, 1);
     box->entryCount = half;
+    box->boundsKnown = false;
     --*colours;
     pass->maxRange[a] = 256;
   }
@@ -422,13 +427,13 @@ float ColourDistance(Rgb8 p, Rgb8 q) {
 namespace {
 
 // The position of the nearest colour in the histogram.
+float DistanceAt(const ColorHistogram& h, int k, int qr, int qg, int qb);
+
 int NearestPosition(const ColorHistogram& h, int qr, int qg, int qb) {
   int best = 0;
   float bestDistance = 0;
   for (int k = 0; k < h.count; ++k) {
-    const float half = gDistHalfSum[h.r[k] + qr];
-    const float d = (2.0f + half) * gDistSquare[qr - h.r[k] + 255] + gDistSquare4[qg - h.g[k] + 255] +
-                    (2.99609375f - half) * gDistSquare[qb - h.b[k] + 255];
+    const float d = DistanceAt(h, k, qr, qg, qb);
     if (k == 0 || d < bestDistance) {
       best = k;
       bestDistance = d;
@@ -437,27 +442,87 @@ int NearestPosition(const ColorHistogram& h, int qr, int qg, int qb) {
   return best;
 }
 
-// Remembers the nearest position of recently seen colours: a dithered photo
-// repeats most of its colours, and the search runs over the whole palette.
+float DistanceAt(const ColorHistogram& h, int k, int qr, int qg, int qb) {
+  const float half = gDistHalfSum[h.r[k] + qr];
+  return (2.0f + half) * gDistSquare[qr - h.r[k] + 255] + gDistSquare4[qg - h.g[k] + 255] +
+         (2.99609375f - half) * gDistSquare[qb - h.b[k] + 255];
+}
+
+// The nearest position found without looking at every colour. The colour
+// cube is cut into cells of 8 x 8 x 8; a cell's candidates, found on its
+// first use, are the colours that can be nearest to some point of it: the
+// distance's weights lie within 2 ... 3 for red and blue and are 4 for
+// green, so a colour whose least distance to the cell passes the smallest
+// greatest distance of any colour is never the nearest. Among the
+// candidates, in position order, equal distances keep the earlier position
+// as the full search does. Recently seen colours are remembered too, as a
+// dithered photo repeats many of them.
 class NearestCache {
  public:
-  explicit NearestCache(const ColorHistogram& h) : h_(h), keys_(kSize, 0), positions_(kSize) {}
+  explicit NearestCache(const ColorHistogram& h)
+      : h_(h), keys_(kSize, 0), positions_(kSize), cellStart_(kCells, -1), cellCount_(kCells, 0) {}
   int Position(uint8_t r, uint8_t g, uint8_t b) {
     const uint32_t key = (uint32_t(r) << 16 | uint32_t(g) << 8 | b) + 1;
     const uint32_t slot = (key * 2654435761u) >> (32 - kBits);
     if (keys_[slot] != key) {
       keys_[slot] = key;
-      positions_[slot] = uint8_t(NearestPosition(h_, r, g, b));
+      positions_[slot] = uint8_t(Search(r, g, b));
     }
     return positions_[slot];
   }
 
  private:
+  int Search(int qr, int qg, int qb) {
+    const size_t cell = size_t(qr >> 3) << 10 | size_t(qg >> 3) << 5 | size_t(qb >> 3);
+    if (cellStart_[cell] < 0) FindCandidates(cell);
+    int best = -1;
+    float bestDistance = 0;
+    const uint8_t* candidates = pool_.data() + cellStart_[cell];
+    for (uint32_t i = 0; i < cellCount_[cell]; ++i) {
+      const int k = candidates[i];
+      const float d = DistanceAt(h_, k, qr, qg, qb);
+      if (best < 0 || d < bestDistance) {
+        best = k;
+        bestDistance = d;
+      }
+    }
+    return best < 0 ? 0 : best;
+  }
+
+  void FindCandidates(size_t cell) {
+    const int lo[3] = {int(cell >> 10) << 3, int(cell >> 5 & 31) << 3, int(cell & 31) << 3};
+    const int weightLeast[3] = {2, 4, 2}, weightMost[3] = {3, 4, 3};
+    std::vector<int64_t> least(size_t(h_.count));
+    int64_t smallestMost = INT64_MAX;
+    for (int k = 0; k < h_.count; ++k) {
+      const int value[3] = {h_.r[k], h_.g[k], h_.b[k]};
+      int64_t nearSum = 0, farSum = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int hi = lo[c] + 7;
+        const int64_t near = value[c] < lo[c] ? lo[c] - value[c] : value[c] > hi ? value[c] - hi : 0;
+        const int64_t far = std::max(std::abs(value[c] - lo[c]), std::abs(value[c] - hi));
+        nearSum += weightLeast[c] * near * near;
+        farSum += weightMost[c] * far * far;
+      }
+      least[size_t(k)] = nearSum;
+      smallestMost = std::min(smallestMost, farSum);
+    }
+    cellStart_[cell] = int64_t(pool_.size());
+    for (int k = 0; k < h_.count; ++k) {
+      if (least[size_t(k)] <= smallestMost) pool_.push_back(uint8_t(k));
+    }
+    cellCount_[cell] = uint32_t(pool_.size() - size_t(cellStart_[cell]));
+  }
+
   static constexpr int kBits = 16;
   static constexpr size_t kSize = size_t(1) << kBits;
+  static constexpr size_t kCells = size_t(1) << 15;
   const ColorHistogram& h_;
   std::vector<uint32_t> keys_;
   std::vector<uint8_t> positions_;
+  std::vector<int64_t> cellStart_;
+  std::vector<uint32_t> cellCount_;
+  std::vector<uint8_t> pool_;
 };
 
 // value + share when that stays a byte; else the value as it was.

@@ -120,6 +120,7 @@ class AdaptivePalette : public ReducedPalette {
   uint8_t minR = 255, maxR = 0, minG = 255, maxG = 0, minB = 255, maxB = 0;
   uint32_t entryCount;
   uint32_t pixelTotal = 0;
+  bool boundsKnown = false;  // min/max and pixelTotal are those of the entries
 
  private:
   struct PassState {

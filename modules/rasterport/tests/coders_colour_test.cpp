@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <vector>
 
@@ -181,6 +182,31 @@ TEST(Dithering, ErrorsSpreadWithinTheByteRange) {
   ASSERT_EQ(DiffuseColorErrors(&table, 2, 2, rgb.data(), 1.0f), 0);
   EXPECT_EQ(rgb, (std::vector<uint8_t>{0, 0, 0, 40, 80, 0, 20, 30, 10, 20, 35, 5}));
   EXPECT_EQ(DiffuseColorErrors(&table, 1, 1, nullptr, 1.0f), kReductionBadArgument);
+}
+
+// The ditherer's quicker nearest-colour search picks what the full search
+// picks, equal distances included (the palette repeats colours and reds).
+TEST(Dithering, TheNearestColourIsTheFullSearchs) {
+  std::mt19937 random(3);
+  std::vector<Rgb8> colours;
+  for (int i = 0; i < 200; ++i)
+    colours.push_back({uint8_t(random() % 256), uint8_t(random() % 256), uint8_t(random() % 256)});
+  for (int i = 0; i < 40; ++i) colours.push_back(colours[size_t(random() % 200)]);
+  for (int i = 0; i < 16; ++i) colours.push_back({uint8_t(i * 16), uint8_t(i), uint8_t(255 - i)});
+  ColorHistogram table = TableOf(colours);
+  const uint32_t w = 300, h = 100;
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (uint8_t& v : rgb) v = uint8_t(random() % 256);
+  for (size_t i = 0; i < 16; ++i) rgb[i * 3] = uint8_t(i * 16 + 8);  // halfway between two reds
+  const std::vector<uint8_t> original = rgb;
+  std::vector<uint8_t> indices(size_t(w) * h);
+  ASSERT_EQ(DiffuseColorErrors(&table, h, w, rgb.data(), 0.0f, indices.data()), 0);
+  EXPECT_EQ(rgb, original);  // an amount of 0 moves nothing
+  for (size_t i = 0; i < indices.size(); ++i) {
+    uint8_t index = 0, r = original[i * 3], g = original[i * 3 + 1], b = original[i * 3 + 2];
+    LookupNearestColor(&table, kLookupIndex, &index, &r, &g, &b);
+    ASSERT_EQ(indices[i], index) << "pixel " << i;
+  }
 }
 
 TEST(Dithering, AFlatGreyBetweenTwoPaletteColoursKeepsItsMean) {
