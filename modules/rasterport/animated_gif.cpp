@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "animated_gif_dialog.h"
+#include "auto_crop.h"
 #include "coders/colour_reduction.h"
 #include "coders/gif_file.h"
 #include "coders/lzw.h"
@@ -210,9 +212,19 @@ int32_t EncodeFrames(const std::vector<RenderedFrame>& frames, const std::vector
 }
 
 int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
-  FixedRect extent{};
-  if (int32_t e = Services().document->GetDocumentExtent(&extent)) return e;
-  const int32_t width = (extent.right - extent.left) >> 16, height = (extent.bottom - extent.top) >> 16;
+  // With Auto Crop the objects stay moved (and those off their pages
+  // hidden) until every page is rendered.
+  std::optional<AutoCrop> crop;
+  Fixed extentWidth = 0, extentHeight = 0;
+  if (options.flags[kAnimAutoCrop] != 0) {
+    if (int32_t e = crop.emplace().Begin(&extentWidth, &extentHeight)) return e;
+  } else {
+    FixedRect extent{};
+    if (int32_t e = Services().document->GetDocumentExtent(&extent)) return e;
+    extentWidth = extent.right - extent.left;
+    extentHeight = extent.bottom - extent.top;
+  }
+  const int32_t width = extentWidth >> 16, height = extentHeight >> 16;
   if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return -50;
   const bool transparent = options.flags[kAnimTransparent] != 0;
   const bool differential = options.flags[kAnimDifferential] != 0 && options.flags[kAnimErasePrevious] == 0;
@@ -236,6 +248,7 @@ int32_t BuildAndWrite(const GifAnimationOptions& options, FileSpec file) {
       }
     }
   }
+  crop.reset();
 
   std::vector<std::vector<uint8_t>> rgb(frames.size()), mask(frames.size());
   for (size_t i = 0; i < frames.size(); ++i) CropFrame(frames[i], width, &rgb[i], &mask[i]);

@@ -14,7 +14,7 @@ namespace lm::rasterport {
 // Flags of GifAnimationOptions, in order.
 enum AnimationFlag : int32_t {
   kAnimTransparent = 0,  // uncovered pixels become transparent
-  kAnimAutoCrop = 1,     // not offered by this host; read and ignored
+  kAnimAutoCrop = 1,     // the frames take the drawn area of the pages
   kAnimInterlaced = 2,
   kAnimAntialias = 3,
   kAnimOwnPalettes = 4,    // a local colour table per frame

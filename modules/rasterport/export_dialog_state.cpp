@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "coders/colour_reduction.h"
+#include "image_io_suite.h"
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
 
@@ -95,13 +97,28 @@ int32_t ExportDialogState::SetSourceImage(const ImageDoc* image) {
   }
   if (source_ != nullptr) Services().imageDoc->DisposeImageDoc(source_);
   source_ = copy;
+  ShareHistogram(nullptr);
+  histogram_.reset();
   return RefreshPanes();
+}
+
+void ExportDialogState::ShareHistogram(OctreeNode* histogram) {
+  for (PreviewItem* item : items_)
+    if (item != nullptr) item->SetHistogram(histogram);
+}
+
+int32_t ExportDialogState::BuildPane(PreviewItem* item, uint32_t flags) {
+  if (item->IsGif() && source_ != nullptr && histogram_ == nullptr) {
+    if (int32_t e = CountSourceColors(*source_, &histogram_)) return e;
+    ShareHistogram(histogram_.get());
+  }
+  return item->ApplySettings(source_, flags);
 }
 
 int32_t ExportDialogState::RefreshPanes() {
   for (PreviewItem* item : items_) {
     if (item == nullptr || !IsPaneVisible(item->Id()) || item->IsUpToDate() != 0) continue;
-    if (int32_t e = item->ApplySettings(source_, 0)) return e;
+    if (int32_t e = BuildPane(item, 0)) return e;
     item->SetUpToDate(1);
   }
   return 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "preview_item.h"
@@ -58,6 +59,11 @@ class ExportDialogState {
   ImageDoc* SourceImage() const { return source_; }
   // Builds the visible panes that are not up to date; the first error.
   int32_t RefreshPanes();
+  // Builds one pane from the source. The source's colours are counted once,
+  // when a pane first needs them for a GIF, and every pane reduces from
+  // that count.
+  int32_t BuildPane(PreviewItem* item, uint32_t flags);
+  OctreeNode* Histogram() const { return histogram_.get(); }
 
   // The view: image pixel at the panes' top left corner, and the scale.
   Fixed originV = 0, originH = 0;
@@ -82,7 +88,10 @@ class ExportDialogState {
  private:
   int32_t status_ = 0;
   std::array<PreviewItem*, 4> items_{};
+  void ShareHistogram(OctreeNode* histogram);
+
   ImageDoc* source_ = nullptr;
+  std::unique_ptr<OctreeNode> histogram_;
   uint32_t selectedPane_ = 500;
   uint32_t tileMode_ = kTileSingle;
   uint32_t dropperMode_ = kDropperNone;

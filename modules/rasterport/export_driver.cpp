@@ -337,7 +337,8 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   }
   int32_t status = 0;
   if (ownTiff) {
-    status = WriteOwnTiff(*document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); });
+    status = WriteOwnTiff(
+        *document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); }, context.progress);
   } else {
     imaging::ErrorClear();
     const StripOptions strips(stripMode);

@@ -306,7 +306,7 @@ void FillNamedSettingPopups(DialogWindow* window, DialogRun& run) {
 int32_t RebuildSelected(DialogWindow* window, DialogRun& run, uint32_t flags = 0) {
   PreviewItem* item = run.state.SelectedItem();
   int32_t& error = run.paneError[PaneIndex(run.state.SelectedPane())];
-  error = item->ApplySettings(run.state.SourceImage(), flags);
+  error = run.state.BuildPane(item, flags);
   item->SetUpToDate(error == 0 ? 1 : 0);
   UpdatePaneInfo(window, run, run.state.SelectedPane());
   SetPaneVisible(window, run, run.state.SelectedPane(), true);
@@ -318,7 +318,7 @@ int32_t RebuildSelected(DialogWindow* window, DialogRun& run, uint32_t flags = 0
 void RebuildPane(DialogWindow* window, DialogRun& run, uint32_t pane) {
   PreviewItem* item = run.state.Item(pane);
   int32_t& error = run.paneError[PaneIndex(pane)];
-  error = item->ApplySettings(run.state.SourceImage(), 0);
+  error = run.state.BuildPane(item, 0);
   item->SetUpToDate(error == 0 ? 1 : 0);
   UpdatePaneInfo(window, run, pane);
   SetPaneVisible(window, run, pane, run.state.IsPaneVisible(pane));
@@ -464,7 +464,7 @@ void ShowPreviewToggled(DialogWindow* window, DialogRun& run, uint32_t pane) {
   const uint32_t old = item->ShowsPreview();
   item->SetShowsPreview(uint32_t(BoxValue(window, int32_t(pane) + kPaneShow)));
   int32_t& error = run.paneError[PaneIndex(pane)];
-  error = item->ApplySettings(run.state.SourceImage(), 0);
+  error = run.state.BuildPane(item, 0);
   if (error != 0) item->SetShowsPreview(old);
   UpdatePaneInfo(window, run, pane);
   UpdateSettingsControls(window, run);
@@ -490,7 +490,7 @@ void SetTileMode(DialogWindow* window, DialogRun& run, uint32_t mode) {
     PreviewItem* item = run.state.Item(pane);
     if (item == nullptr || !run.state.IsPaneVisible(pane) || item->IsUpToDate() != 0) continue;
     int32_t& error = run.paneError[PaneIndex(pane)];
-    error = item->ApplySettings(run.state.SourceImage(), 0);
+    error = run.state.BuildPane(item, 0);
     item->SetUpToDate(error == 0 ? 1 : 0);
   }
   UpdateAllPanes(window, run);
@@ -550,7 +550,7 @@ int32_t ToggleTransparentColor(DialogWindow* window, DialogRun& run, uint32_t ro
   }
   if (error != 0) return error;
   int32_t& paneError = run.paneError[PaneIndex(run.state.SelectedPane())];
-  paneError = item->ApplySettings(run.state.SourceImage(), kPreviewTransparencyOnly);
+  paneError = run.state.BuildPane(item, kPreviewTransparencyOnly);
   UpdatePaneInfo(window, run, run.state.SelectedPane());
   UpdateSettingsControls(window, run);
   return paneError;

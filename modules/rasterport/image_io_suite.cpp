@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -151,6 +152,7 @@ struct PreviewOutputs {
   uint32_t* size = nullptr;
   ImageDoc** preview = nullptr;
   ColorList* palette = nullptr;
+  OctreeNode* histogram = nullptr;  // the image's colours, when counted already
 };
 
 int32_t MakeJpegEncoder(const ImageDoc& image, const JpegSettings& settings, const PreviewOutputs& out) {
@@ -224,6 +226,16 @@ int32_t FillPaletteList(const std::vector<Rgb8>& reduced, ColorList* list) {
   return 0;
 }
 
+// The preview's fourth channel: 255 where the GIF shows a pixel, 0 where
+// its transparent entry lets the pane's checkerboard through.
+int32_t AddVisibilityMask(const std::vector<uint8_t>& visible, ImageDoc* preview) {
+  Channel* channel = nullptr;
+  if (int32_t e = Services().imageDoc->AddChannel(preview, &channel)) return e;
+  Services().imageDoc->SetChannelName(preview, int16_t(preview->channelCount - 1), kVisibilityMaskName);
+  const Rect32 all{0, 0, preview->height, preview->width};
+  return Services().channel->WriteChannelRect(channel, &all, visible.data(), preview->width, 1);
+}
+
 int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const PreviewOutputs& out) {
   if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
   std::vector<uint8_t> rgb;
@@ -231,12 +243,15 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
   const uint32_t w = uint32_t(image.width), h = uint32_t(image.height);
   const uint32_t kind = settings.palette >= 1 && settings.palette <= 4 ? uint32_t(settings.palette) : kPaletteAdaptive;
   IndexedImage reduced;
-  if (int32_t status =
-          ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()), &reduced)) {
+  const float dither = settings.dither != 0 ? std::clamp(settings.ditherAmount, 0.0f, 1.0f) : 0.0f;
+  if (int32_t status = ReduceImageColours(rgb.data(), w, h, size_t(w) * 3, kind, uint32_t(settings.MaxColors()),
+                                          &reduced, nullptr, dither, out.histogram)) {
     return status;
   }
+  if (settings.optimized != 0) reduced.indices = RemoveStrayPixels(reduced.indices, w, h);
   int32_t transparent = MarkedTransparentColour(out.palette, reduced.palette);
-  // A channel as the transparency: its pixels at 0 take one more entry.
+  // A channel as the transparency: its clear pixels take one more entry.
+  std::vector<uint8_t> visible;
   if (const int8_t channel =
           settings.transparency != 0 ? FindChannelIndex(uint32_t(settings.transparency), &image) : -1;
       channel >= 0) {
@@ -245,7 +260,12 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
     if (int32_t e =
             Services().channel->ReadChannelRect(image.channels[channel].channel, &all, coverage.data(), int32_t(w), 1))
       return e;
-    if (const int32_t entry = AddTransparentEntry(coverage, &reduced); entry >= 0) transparent = entry;
+    // Alpha up to 100 reads as clear, as the preview shows it.
+    if (const int32_t entry = AddTransparentEntry(coverage, &reduced, kGifVisibleAlpha); entry >= 0) {
+      transparent = entry;
+      visible.resize(coverage.size());
+      for (size_t i = 0; i < coverage.size(); ++i) visible[i] = reduced.indices[i] == entry ? 0 : 255;
+    }
   }
   if (out.palette != nullptr) {
     if (int32_t e = FillPaletteList(reduced.palette, out.palette)) return e;
@@ -256,6 +276,13 @@ int32_t MakeGifEncoder(const ImageDoc& image, const GifSettings& settings, const
       rgb[i * 3] = c.r, rgb[i * 3 + 1] = c.g, rgb[i * 3 + 2] = c.b;
     }
     if (int32_t e = ImageFromSamples(rgb.data(), int32_t(w), int32_t(h), 3, 1, out.preview)) return e;
+    if (!visible.empty()) {
+      if (int32_t e = AddVisibilityMask(visible, *out.preview)) {
+        Services().imageDoc->DisposeImageDoc(*out.preview);
+        *out.preview = nullptr;
+        return e;
+      }
+    }
   }
   if (out.encoder == nullptr && out.size == nullptr) return 0;
   const bool interlaced = settings.interlaced != 0;
@@ -480,8 +507,21 @@ int32_t RenderObjectsToWebImage(ImageDoc* image, WebSettings* settings, WebImage
   return -1;
 }
 
+int32_t CountSourceColors(const ImageDoc& image, std::unique_ptr<OctreeNode>* histogram) {
+  std::vector<uint8_t> rgb;
+  if (image.mode != kModeGray && image.mode != kModeRGB && image.mode != kModeIndexed) return kStatusModeNotWritable;
+  if (int32_t status = ReadPixels(image, false, &rgb)) return status;
+  auto root = std::make_unique<OctreeNode>(0xFF);
+  uint32_t colours = 0;
+  if (int32_t e = CountImageColors(root.get(), rgb.data(), uint32_t(image.width), uint32_t(image.height),
+                                   size_t(image.width) * 3, &colours))
+    return e;
+  *histogram = std::move(root);
+  return 0;
+}
+
 int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
-                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags) {
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags, OctreeNode* histogram) {
   if (preview != nullptr) *preview = nullptr;
   if (encoder != nullptr) *encoder = nullptr;
   if (source == nullptr || settings == nullptr) return -1;
@@ -508,6 +548,7 @@ int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette
       error = MakeJpegEncoder(*source, static_cast<const JpegSettings&>(*settings), out);
     } else {
       out.palette = palette;
+      out.histogram = histogram;
       error = MakeGifEncoder(*source, static_cast<const GifSettings&>(*settings), out);
     }
   } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "web_settings.h"
 
 namespace lm::rasterport {
+
+class OctreeNode;
 
 // Module-wide export progress: a nesting count, a total and a step.
 void ExportProgressBegin(int32_t enter, int32_t reset);
@@ -40,8 +43,13 @@ inline constexpr uint32_t kPreviewShowProgress = 0x20;
 // caller disposes it), a GIF's colours in `palette` (replaced; entries that
 // were flagged 1 before name the file's transparent colour), the encoder in
 // *encoder and its file size in *size. On an error nothing is handed back.
+// A GIF reduces its colours from `histogram` when one is given (the source's
+// colours, counted once for every pane).
 int32_t BuildWebPreview(ImageDoc* source, ImageDoc** preview, ColorList* palette, uint32_t* size,
-                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags);
+                        const WebSettings* settings, WebImageEncoder** encoder, uint32_t flags,
+                        OctreeNode* histogram = nullptr);
+// The colours of `image` counted into a new tree for BuildWebPreview.
+int32_t CountSourceColors(const ImageDoc& image, std::unique_ptr<OctreeNode>* histogram);
 
 // The JPEG/GIF export run: encodes `image` with *settings and writes it to
 // `file` (flag 1) or into a new block in *memory (flag 2). An encoder made
@@ -57,6 +65,9 @@ std::string ReplaceExtension(const std::string& path, const char* extension);
 // The image's pixels as interleaved 8-bit RGB, rows top first (grey and
 // indexed images through their levels or table).
 int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb);
+// A GIF preview whose transparency comes from a channel carries this fourth
+// channel: 0 where the file's transparent entry is, 255 elsewhere.
+inline constexpr char kVisibilityMaskName[] = "Visibility Mask";
 
 // Palette indices (width x height, rows top first) in the row order of an
 // interlaced GIF: every 8th row from 0, every 8th from 4, every 4th from 2,

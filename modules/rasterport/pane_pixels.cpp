@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "image_io_suite.h"
+#include "sdk/host_services.h"
+#include "sdk/services/channel_service.h"
 #include "settings_lists.h"
+#include "shell/module_globals.h"
 
 namespace lm::rasterport {
 
@@ -18,6 +21,14 @@ void ComposePanePixels(const PreviewItem& item, const PaneView& view, const uint
   const ImageDoc* image = item.PreviewImage();
   if (image != nullptr && ReadImageRgb(*image, &rgb) == 0) {
     std::vector<uint32_t> clear;
+    // A GIF preview with a visibility mask: its clear pixels let the squares through.
+    std::vector<uint8_t> visible;
+    if (item.IsGif() && image->channelCount > 3) {
+      visible.resize(size_t(image->width) * size_t(image->height));
+      const Rect32 all{0, 0, image->height, image->width};
+      if (Services().channel->ReadChannelRect(image->channels[3].channel, &all, visible.data(), image->width, 1) != 0)
+        visible.clear();
+    }
     if (item.IsGif() && item.TransparentColors() != nullptr) {
       const ColorList& list = *item.TransparentColors();
       for (uint32_t i = 0; i < list.Count(); ++i) {
@@ -51,7 +62,9 @@ void ComposePanePixels(const PreviewItem& item, const PaneView& view, const uint
       for (int32_t x = across.start; x < across.end; ++x) {
         const auto column = int32_t(across.first + (x - across.start) / z);
         if (row < 0 || row >= image->height || column < 0 || column >= image->width) continue;
-        const uint8_t* c = &rgb[(size_t(row) * size_t(image->width) + size_t(column)) * 3];
+        const size_t at = size_t(row) * size_t(image->width) + size_t(column);
+        if (!visible.empty() && visible[at] == 0) continue;
+        const uint8_t* c = &rgb[at * 3];
         if (!clear.empty() &&
             std::ranges::find(clear, uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]) != clear.end())
           continue;

@@ -193,7 +193,7 @@ int32_t PreviewItem::ApplySettings(ImageDoc* source, uint32_t flags) {
         auto* g = static_cast<GifSettings*>(s);
         if (g->transparency != 0 && FindChannelIndex(uint32_t(g->transparency), source) == -1) g->transparency = 0;
       }
-      error = BuildWebPreview(source, &made, palette_, &size, s, &encoder, flags);
+      error = BuildWebPreview(source, &made, palette_, &size, s, &encoder, flags, histogram_);
       if (made == nullptr) {
         made = source;
         madeState = kBorrowedPreviewImage;

@@ -18,6 +18,8 @@ class WebImageEncoder;
 
 namespace lm::rasterport {
 
+class OctreeNode;
+
 inline constexpr uint32_t kPreviewItemKind = 3, kPreviewItemTag = 0x03091999;
 
 // How the pane holds its preview image.
@@ -69,6 +71,10 @@ class PreviewItem : public DataObject {
   bool FindPaletteColor(const ColorDataObject& colour, uint32_t* index) const;
 
   ColorList* TransparentColors() const { return transparent_; }
+  // The source's colours shared by the dialog's GIF panes (not owned; null:
+  // each build counts them itself).
+  void SetHistogram(OctreeNode* histogram) { histogram_ = histogram; }
+  OctreeNode* Histogram() const { return histogram_; }
   int32_t AddTransparentColorAt(uint32_t paletteIndex);
   void RemoveTransparentColorAt(uint32_t paletteIndex);
   bool IsTransparentColorAt(uint32_t paletteIndex) const;
@@ -102,6 +108,7 @@ class PreviewItem : public DataObject {
   uint32_t ownsEncoder_ = 1;
   ColorList* transparent_ = nullptr;
   uint32_t previewImageState_ = kNoPreviewImage;
+  OctreeNode* histogram_ = nullptr;
 };
 
 // The position of the image's first channel with that id; -1 when none.

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "image_errors.h"
+#include "module_state.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/status_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::rasterport {
@@ -56,7 +58,8 @@ bool WritesOwnTiff(const ImageDoc& image) {
          image.channelCount > ColourSamples(image.mode);
 }
 
-int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write) {
+int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write,
+                     ProgressSuite* progress) {
   const uint32_t width = uint32_t(image.width), height = uint32_t(image.height);
   const int colours = ColourSamples(image.mode);
   const bool cmyk = image.mode == kModeCMYK;
@@ -131,6 +134,10 @@ int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8
   std::vector<uint8_t> chunk(size_t(rows) * width * pixelBytes);
   for (uint32_t top = 0; top < height; top += rows) {
     const uint32_t count = std::min(rows, height - top);
+    if (progress != nullptr) {
+      if (CancelPollingEnabled && progress->IsCancelled() != 0) return kStatusCancelled;
+      progress->SetProgress(double(top + count), double(height));
+    }
     const Rect32 rect{int32_t(top), 0, int32_t(top + count), int32_t(width)};
     for (int32_t c = 0; c < samples; ++c) {
       if (int32_t e = channels.ReadChannelRect(image.channels[c].channel, &rect, chunk.data() + c,

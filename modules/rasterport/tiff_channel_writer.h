@@ -10,6 +10,10 @@
 
 #include "sdk/image_records.h"
 
+namespace lm {
+struct ProgressSuite;
+}
+
 namespace lm::rasterport {
 
 // Whether the image goes out through WriteOwnTiff rather than the library.
@@ -17,6 +21,9 @@ bool WritesOwnTiff(const ImageDoc& image);
 
 // Hands the file's bytes to `write` in order (false from it stops with
 // kStatusLibraryFailure); 0, or the status of a channel that cannot be read.
-int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write);
+// With `progress` each chunk of rows is reported, and a cancel asked before
+// a chunk stops with kStatusCancelled.
+int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write,
+                     ProgressSuite* progress = nullptr);
 
 }  // namespace lm::rasterport

@@ -69,4 +69,12 @@ check exporter-unknown 2 "--exporter GIF Anim: no export type of .gif has that n
   -- run convert "$work/slides.json" "$work/none.gif" --exporter "GIF Anim"
 [ ! -e "$work/none.gif" ] && pass exporter-unknown-writes-nothing || fail exporter-unknown-writes-nothing "written"
 
+# 4. "Auto Crop" (item 110): the frames take the drawn area of the pages
+#    from the squares' top left (each square 20 wide, shifted 5 down a page).
+check auto-crop 0 '^$' -- run convert "$work/pages.json" "$work/cropped.gif" --exporter "GIF Animated" --set 110=1
+check auto-crop-size 0 '^21x61 21x61 21x61 $' -- /usr/bin/identify -format '%wx%h ' "$work/cropped.gif"
+check auto-crop-squares 0 '^srgb\(255,0,0\) srgb\(255,255,255\)
+srgb\(255,255,255\) srgb\(255,0,0\)$' -- \
+  /usr/bin/convert "$work/cropped.gif" -coalesce -format '%[pixel:p{10,10}] %[pixel:p{10,30}]\n' info:
+
 finish

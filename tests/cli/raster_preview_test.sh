@@ -86,4 +86,41 @@ convert -size 4x4 xc:'rgba(0,90,200,0)' -size 4x4 xc:'rgba(200,30,40,1)' +append
 check preview-channel-transparency 0 '' -- run convert "$work/half-clear.tif" "$work/half-clear.gif" --set 370=2
 check preview-channel-transparent-pixels 0 '^0 1 $' -- sh -c 'for x in 0 4; do
   convert "$1" -crop 4x4+$x+0 -alpha extract -format "%[fx:mean] " info:; done; echo' sh "$work/half-clear.gif"
+# Dithering (box 250, amount 260) of a smooth picture to 32 colours: seen
+# through a blur, the dithered file keeps shades that the plain one bands,
+# and it comes as near the picture as ImageMagick's own Floyd-Steinberg
+# dither to as many colours (within a fifth more error).
+convert -size 160x120 gradient:'rgb(20,40,200)-rgb(230,200,30)' \( -size 120x160 gradient:black-white -rotate 90 \) \
+  -compose multiply -composite "$work/smooth.png"
+check preview-gif-banded 0 '^$' -- run convert "$work/smooth.png" "$work/banded.gif" --set 220=32 --set 240=1
+check preview-gif-dithered 0 '^$' -- run convert "$work/smooth.png" "$work/dithered.gif" --set 220=32 --set 240=1 \
+  --set 250=1 --set 260=100
+convert "$work/smooth.png" -dither FloydSteinberg -colors 32 "$work/theirs.gif"
+blurred_rmse() {
+  convert "$1" -blur 0x3 "$work/blur-a.png" && convert "$2" -blur 0x3 "$work/blur-b.png"
+  compare -metric RMSE "$work/blur-a.png" "$work/blur-b.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
+}
+check preview-gif-dither-keeps-the-shades 0 '^closer$' -- python3 -c '
+import sys
+banded, dithered, theirs = (float(v) for v in sys.argv[1:])
+print("closer" if dithered < banded * 0.75 and dithered <= theirs * 1.2 else
+      "banded %.4f, dithered %.4f, ImageMagick dithered %.4f" % (banded, dithered, theirs))' \
+  "$(blurred_rmse "$work/smooth.png" "$work/banded.gif")" "$(blurred_rmse "$work/smooth.png" "$work/dithered.gif")" \
+  "$(blurred_rmse "$work/smooth.png" "$work/theirs.gif")"
+check preview-gif-dither-32-colours 0 '^([12][0-9]|3[0-2]|[1-9])$' -- entries "$work/dithered.gif"
+# Optimized (box 160) takes away a one-pixel vertical line between equal sides.
+convert -size 9x9 xc:white -fill black -draw 'line 4,0 4,8' "$work/line.png"
+check preview-gif-optimized 0 '^$' -- run convert "$work/line.png" "$work/line.gif" --set 160=1
+check preview-gif-optimized-line-gone 0 '^1$' -- identify -format '%[fx:mean]\n' "$work/line.gif"
+check preview-gif-plain-line-kept 0 '^$' -- run convert "$work/line.png" "$work/line-kept.gif"
+check preview-gif-plain-line-there 0 '^0\.888' -- identify -format '%[fx:mean]\n' "$work/line-kept.gif"
+# Alpha up to 100 is transparent, from 101 opaque.
+convert -size 4x4 xc:'rgba(0,90,200,0.39216)' -size 4x4 xc:'rgba(200,30,40,0.39608)' +append -depth 8 \
+  -define tiff:alpha=unassociated "$work/alpha-100.tif"
+check preview-alpha-100-is-there 0 '^100 101 $' -- sh -c 'for x in 0 4; do
+  convert "$1" -crop 1x1+$x+0 -alpha extract -depth 8 -format "%[fx:int(255*p{0,0}.r+0.5)] " info:; done; echo' \
+  sh "$work/alpha-100.tif"
+check preview-alpha-100-exported 0 '^$' -- run convert "$work/alpha-100.tif" "$work/alpha-100.gif" --set 370=2
+check preview-alpha-100-clear-101-opaque 0 '^0 1 $' -- sh -c 'for x in 0 4; do
+  convert "$1" -crop 4x4+$x+0 -alpha extract -format "%[fx:mean] " info:; done; echo' sh "$work/alpha-100.gif"
 finish

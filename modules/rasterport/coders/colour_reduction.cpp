@@ -1,6 +1,8 @@
 #include "coders/colour_reduction.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -280,6 +282,7 @@ int32_t ExactColorsPalette::Build(uint8_t* planes, std::vector<Rgb8>* list, uint
 AdaptivePalette::AdaptivePalette(ColorEntry* e, uint32_t count) : entries(e), entryCount(count) {}
 
 void AdaptivePalette::ComputeBounds() {
+  boundsKnown = true;
   minR = minG = minB = 255;
   maxR = maxG = maxB = 0;
   pixelTotal = 0;
@@ -300,7 +303,8 @@ int32_t AdaptivePalette::SplitPass(PassState* pass, uint32_t* colours) {
   std::vector<AdaptivePalette*> boxes;
   for (ReducedPalette* p = this; p; p = p->next) boxes.push_back(static_cast<AdaptivePalette*>(p));
   for (AdaptivePalette* box : boxes) {
-    box->ComputeBounds();
+    // Only a box made or cut by the last pass has other bounds than it had.
+    if (!box->boundsKnown) box->ComputeBounds();
     const uint32_t ranges[3] = {uint8_t(box->maxR - box->minR), uint8_t(box->maxG - box->minG),
                                 uint8_t(box->maxB - box->minB)};
     for (int a = 0; a < 3; ++a) {
@@ -328,6 +332,7 @@ int32_t AdaptivePalette::SplitPass(PassState* pass, uint32_t* colours) {
     if (!added) return kReductionNoMemory;
     box->Link(added, 1);
     box->entryCount = half;
+    box->boundsKnown = false;
     --*colours;
     pass->maxRange[a] = 256;
   }
@@ -419,19 +424,117 @@ float ColourDistance(Rgb8 p, Rgb8 q) {
          (2.99609375f - half) * gDistSquare[q.b - p.b + 255];
 }
 
-void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint8_t* cr, uint8_t* cg, uint8_t* cb) {
-  const int qr = *cr, qg = *cg, qb = *cb;
+namespace {
+
+// The position of the nearest colour in the histogram.
+float DistanceAt(const ColorHistogram& h, int k, int qr, int qg, int qb);
+
+int NearestPosition(const ColorHistogram& h, int qr, int qg, int qb) {
   int best = 0;
   float bestDistance = 0;
-  for (int k = 0; k < h->count; ++k) {
-    const float half = gDistHalfSum[h->r[k] + qr];
-    const float d = (2.0f + half) * gDistSquare[qr - h->r[k] + 255] + gDistSquare4[qg - h->g[k] + 255] +
-                    (2.99609375f - half) * gDistSquare[qb - h->b[k] + 255];
+  for (int k = 0; k < h.count; ++k) {
+    const float d = DistanceAt(h, k, qr, qg, qb);
     if (k == 0 || d < bestDistance) {
       best = k;
       bestDistance = d;
     }
   }
+  return best;
+}
+
+float DistanceAt(const ColorHistogram& h, int k, int qr, int qg, int qb) {
+  const float half = gDistHalfSum[h.r[k] + qr];
+  return (2.0f + half) * gDistSquare[qr - h.r[k] + 255] + gDistSquare4[qg - h.g[k] + 255] +
+         (2.99609375f - half) * gDistSquare[qb - h.b[k] + 255];
+}
+
+// The nearest position found without looking at every colour. The colour
+// cube is cut into cells of 8 x 8 x 8; a cell's candidates, found on its
+// first use, are the colours that can be nearest to some point of it: the
+// distance's weights lie within 2 ... 3 for red and blue and are 4 for
+// green, so a colour whose least distance to the cell passes the smallest
+// greatest distance of any colour is never the nearest. Among the
+// candidates, in position order, equal distances keep the earlier position
+// as the full search does. Recently seen colours are remembered too, as a
+// dithered photo repeats many of them.
+class NearestCache {
+ public:
+  explicit NearestCache(const ColorHistogram& h)
+      : h_(h), keys_(kSize, 0), positions_(kSize), cellStart_(kCells, -1), cellCount_(kCells, 0) {}
+  int Position(uint8_t r, uint8_t g, uint8_t b) {
+    const uint32_t key = (uint32_t(r) << 16 | uint32_t(g) << 8 | b) + 1;
+    const uint32_t slot = (key * 2654435761u) >> (32 - kBits);
+    if (keys_[slot] != key) {
+      keys_[slot] = key;
+      positions_[slot] = uint8_t(Search(r, g, b));
+    }
+    return positions_[slot];
+  }
+
+ private:
+  int Search(int qr, int qg, int qb) {
+    const size_t cell = size_t(qr >> 3) << 10 | size_t(qg >> 3) << 5 | size_t(qb >> 3);
+    if (cellStart_[cell] < 0) FindCandidates(cell);
+    int best = -1;
+    float bestDistance = 0;
+    const uint8_t* candidates = pool_.data() + cellStart_[cell];
+    for (uint32_t i = 0; i < cellCount_[cell]; ++i) {
+      const int k = candidates[i];
+      const float d = DistanceAt(h_, k, qr, qg, qb);
+      if (best < 0 || d < bestDistance) {
+        best = k;
+        bestDistance = d;
+      }
+    }
+    return best < 0 ? 0 : best;
+  }
+
+  void FindCandidates(size_t cell) {
+    const int lo[3] = {int(cell >> 10) << 3, int(cell >> 5 & 31) << 3, int(cell & 31) << 3};
+    const int weightLeast[3] = {2, 4, 2}, weightMost[3] = {3, 4, 3};
+    std::vector<int64_t> least(size_t(h_.count));
+    int64_t smallestMost = INT64_MAX;
+    for (int k = 0; k < h_.count; ++k) {
+      const int value[3] = {h_.r[k], h_.g[k], h_.b[k]};
+      int64_t nearSum = 0, farSum = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int hi = lo[c] + 7;
+        const int64_t near = value[c] < lo[c] ? lo[c] - value[c] : value[c] > hi ? value[c] - hi : 0;
+        const int64_t far = std::max(std::abs(value[c] - lo[c]), std::abs(value[c] - hi));
+        nearSum += weightLeast[c] * near * near;
+        farSum += weightMost[c] * far * far;
+      }
+      least[size_t(k)] = nearSum;
+      smallestMost = std::min(smallestMost, farSum);
+    }
+    cellStart_[cell] = int64_t(pool_.size());
+    for (int k = 0; k < h_.count; ++k) {
+      if (least[size_t(k)] <= smallestMost) pool_.push_back(uint8_t(k));
+    }
+    cellCount_[cell] = uint32_t(pool_.size() - size_t(cellStart_[cell]));
+  }
+
+  static constexpr int kBits = 16;
+  static constexpr size_t kSize = size_t(1) << kBits;
+  static constexpr size_t kCells = size_t(1) << 15;
+  const ColorHistogram& h_;
+  std::vector<uint32_t> keys_;
+  std::vector<uint8_t> positions_;
+  std::vector<int64_t> cellStart_;
+  std::vector<uint32_t> cellCount_;
+  std::vector<uint8_t> pool_;
+};
+
+// value + share when that stays a byte; else the value as it was.
+uint8_t Pushed(uint8_t value, int32_t share) {
+  const int32_t pushed = int32_t(value) + share;
+  return pushed < 0 || pushed > 255 ? value : uint8_t(pushed);
+}
+
+}  // namespace
+
+void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint8_t* cr, uint8_t* cg, uint8_t* cb) {
+  const int best = NearestPosition(*h, *cr, *cg, *cb);
   ++h->uses[best];
   if (what == kLookupIndex) {
     *outIndex = h->index[best];
@@ -440,6 +543,72 @@ void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint
     *cg = h->g[best];
     *cb = h->b[best];
   }
+}
+
+int32_t DiffuseColorErrors(ColorHistogram* table, uint32_t rows, uint32_t columns, uint8_t* rgb, float amount,
+                           uint8_t* indices, ReductionProgress* progress) {
+  if (!table || table->count == 0 || !rgb) return kReductionBadArgument;
+  NearestCache nearest(*table);
+  const size_t rowBytes = size_t(columns) * 3;
+  for (uint32_t y = 0; y < rows; ++y) {
+    uint8_t* row = rgb + y * rowBytes;
+    uint8_t* below = y + 1 < rows ? row + rowBytes : nullptr;
+    for (uint32_t x = 0; x < columns; ++x) {
+      uint8_t* p = row + size_t(x) * 3;
+      const int k = nearest.Position(p[0], p[1], p[2]);
+      if (indices) indices[size_t(y) * columns + x] = table->index[k];
+      const uint8_t palette[3] = {table->r[k], table->g[k], table->b[k]};
+      for (int c = 0; c < 3; ++c) {
+        const int32_t e = int32_t(p[c]) - palette[c];
+        if (e == 0) continue;
+        // Arithmetic shifts: a negative error moves towards minus infinity,
+        // so -1 still spreads; the scaled share is truncated towards zero.
+        const auto half = int32_t(float(e >> 1) * amount), quarter = int32_t(float(e >> 2) * amount);
+        if (x + 1 < columns) p[3 + c] = Pushed(p[3 + c], half);
+        if (below) {
+          uint8_t* under = below + size_t(x) * 3;
+          if (x > 0) under[c - 3] = Pushed(under[c - 3], quarter);
+          under[c] = Pushed(under[c], quarter);
+        }
+      }
+    }
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
+    }
+  }
+  return kReductionOk;
+}
+
+std::vector<uint8_t> RemoveStrayPixels(const std::vector<uint8_t>& a, uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out(a);
+  if (a.size() != size_t(width) * height) return out;
+  const int64_t w = width, h = height;
+  for (int64_t y = 0; y < h; ++y) {
+    const uint8_t* row = a.data() + y * w;
+    const bool inner = y > 0 && y < h - 1;
+    for (int64_t x = 0; x < w; ++x) {
+      const uint8_t c = row[x];
+      const uint8_t up = inner ? row[x - w] : 0, down = inner ? row[x + w] : 0;
+      uint8_t& to = out[size_t(y * w + x)];
+      // A corner: the pixel leans out of an area of its left (or right) neighbour's index.
+      if (inner && x > 0 && x < w - 2 && c != row[x + 2] && row[x - 1] != c && up == row[x - 1] && down == row[x - 1]) {
+        to = row[x - 1];
+      } else if (inner && x >= 2 && x < w - 1 && c != row[x - 2] && row[x + 1] != c && up == row[x + 1] &&
+                 down == row[x + 1]) {
+        to = row[x + 1];
+      } else if (x > 0 && x < w - 1 && row[x - 1] == row[x + 1] && row[x - 1] != c) {
+        to = row[x - 1];  // a spike between two equal neighbours
+      } else if (inner && x >= 3 && x < w - 2 && !(up == c && down == c)) {
+        // Beside an equal pair, unless it carries on a vertical run.
+        if (row[x - 1] == row[x - 2] && row[x - 1] != c) {
+          to = row[x - 1];
+        } else if (row[x + 1] == row[x + 2] && row[x + 1] != c) {
+          to = row[x + 1];
+        }
+      }
+    }
+  }
+  return out;
 }
 
 void ReducePaletteColors(ColorHistogram* h, uint32_t keep, ReducedPalette** chain) {
@@ -466,24 +635,41 @@ void ReducePaletteColors(ColorHistogram* h, uint32_t keep, ReducedPalette** chai
 
 // --- The palette builder ---------------------------------------------------
 
-int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
-                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress) {
-  if (!rgb || !out || width == 0 || height == 0 || maxColors < 1 || maxColors > 256 || rowBytes < size_t(width) * 3)
-    return kReductionBadArgument;
-
-  // (1) Every pixel into the octree, (2) the leaves into the colour list.
-  OctreeNode root(0xFF);
-  uint32_t distinct = 0;
+int32_t CountImageColors(OctreeNode* root, const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
+                         uint32_t* added, ReductionProgress* progress) {
+  if (!root || !rgb || !added || rowBytes < size_t(width) * 3) return kReductionBadArgument;
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* p = rgb + y * rowBytes;
     for (uint32_t x = 0; x < width; ++x, p += 3) {
       uint16_t status = 0;
-      if (int32_t e = root.AddColor(&status, p[0], p[1], p[2], 0x80)) return e;
-      if (status == 1) ++distinct;
+      if (int32_t e = root->AddColor(&status, p[0], p[1], p[2], 0x80)) return e;
+      if (status == 1) ++*added;
+    }
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
     }
   }
+  return kReductionOk;
+}
+
+int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
+                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress, float ditherAmount,
+                           OctreeNode* histogram) {
+  if (!rgb || !out || width == 0 || height == 0 || maxColors < 1 || maxColors > 256 || rowBytes < size_t(width) * 3 ||
+      (histogram && histogram->mask != 0xFF))
+    return kReductionBadArgument;
+
+  // (1) Every pixel into the octree, unless that was done; (2) the leaves
+  // into the colour list.
+  std::unique_ptr<OctreeNode> counted;
+  if (!histogram) {
+    counted = std::make_unique<OctreeNode>(0xFF);
+    uint32_t distinct = 0;
+    if (int32_t e = CountImageColors(counted.get(), rgb, width, height, rowBytes, &distinct)) return e;
+    histogram = counted.get();
+  }
+  OctreeNode& root = *histogram;
   std::vector<ColorEntry> entries;
-  entries.reserve(distinct);
   root.CollectLeaves(&entries, 0, 0, 0);
 
   // (3) The palette kind; exact cannot hold more than 256 colours.
@@ -519,17 +705,26 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
     ResetColorHistogram(&h, head.get());
   }
 
+  out->width = width;
+  out->height = height;
+  out->palette.clear();
+  head->CollectColors(&out->palette, planes);
+  out->indices.resize(size_t(width) * height);
+  if (ditherAmount > 0.0f) {
+    // The diffused colours are new ones: each pixel takes the palette index
+    // nearest to the value it holds once the errors before it have arrived.
+    std::vector<uint8_t> work(size_t(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y)
+      std::copy_n(rgb + y * rowBytes, size_t(width) * 3, work.data() + size_t(y) * width * 3);
+    return DiffuseColorErrors(&h, height, width, work.data(), ditherAmount, out->indices.data(), progress);
+  }
+
   // (6) Each distinct colour's index into its leaf; (7) pixels through the tree.
   for (ColorEntry& e : entries) {
     uint8_t r = e.r, g = e.g, b = e.b;
     LookupNearestColor(&h, kLookupIndex, &e.index, &r, &g, &b);
     e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
   }
-  out->width = width;
-  out->height = height;
-  out->palette.clear();
-  head->CollectColors(&out->palette, planes);
-  out->indices.resize(size_t(width) * height);
   uint8_t* dst = out->indices.data();
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* p = rgb + y * rowBytes;
@@ -541,12 +736,12 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   return kReductionOk;
 }
 
-int32_t AddTransparentEntry(const std::vector<uint8_t>& coverage, IndexedImage* image) {
+int32_t AddTransparentEntry(const std::vector<uint8_t>& coverage, IndexedImage* image, uint8_t visibleFrom) {
   if (image->palette.size() >= 256 || coverage.size() != image->indices.size()) return -1;
   const auto entry = uint8_t(image->palette.size());
   image->palette.push_back({255, 255, 255});
   for (size_t i = 0; i < coverage.size(); ++i)
-    if (coverage[i] == 0) image->indices[i] = entry;
+    if (coverage[i] < visibleFrom) image->indices[i] = entry;
   return entry;
 }
 

@@ -120,6 +120,7 @@ class AdaptivePalette : public ReducedPalette {
   uint8_t minR = 255, maxR = 0, minG = 255, maxG = 0, minB = 255, maxB = 0;
   uint32_t entryCount;
   uint32_t pixelTotal = 0;
+  bool boundsKnown = false;  // min/max and pixelTotal are those of the entries
 
  private:
   struct PassState {
@@ -190,14 +191,42 @@ struct IndexedImage {
   std::vector<Rgb8> palette;     // at most 256 colours
 };
 
+// A coverage (alpha) value from which a pixel stays visible in a GIF.
+inline constexpr uint8_t kGifVisibleAlpha = 101;
+
 // One more palette entry (white) after the colours for the pixels whose
-// coverage is 0, when the palette has room for it: its index, else -1 and
-// nothing changes. `coverage` has one byte per pixel.
-int32_t AddTransparentEntry(const std::vector<uint8_t>& coverage, IndexedImage* image);
+// coverage is below `visibleFrom`, when the palette has room for it: its
+// index, else -1 and nothing changes. `coverage` has one byte per pixel.
+int32_t AddTransparentEntry(const std::vector<uint8_t>& coverage, IndexedImage* image, uint8_t visibleFrom = 1);
+
+// Spreads each pixel's distance to its nearest palette colour over the pixel
+// to its right (half) and the two below it (a quarter each), scaled by
+// `amount`, row by row in place on interleaved 8-bit RGB (width * 3 bytes a
+// row). A neighbour the share would push outside 0 ... 255 is left as it is.
+// With `indices` each pixel's palette index (of the value it holds when its
+// turn comes) is written there.
+int32_t DiffuseColorErrors(ColorHistogram* table, uint32_t rows, uint32_t columns, uint8_t* rgb, float amount,
+                           uint8_t* indices = nullptr, ReductionProgress* progress = nullptr);
+
+// The optimized road's clean-up of stray pixels in an index plane: a pixel
+// takes a neighbour's index when it stands alone at a corner, between two
+// equal neighbours on its row, or beside an equal pair on its row without
+// being the middle of a vertical run. Reads `in`, answers the new plane.
+std::vector<uint8_t> RemoveStrayPixels(const std::vector<uint8_t>& in, uint32_t width, uint32_t height);
+
+// Adds every pixel of an interleaved 8-bit RGB image (rowBytes apart) to
+// `root` (made with mask 0xFF); *added counts the colours it had not seen.
+int32_t CountImageColors(OctreeNode* root, const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
+                         uint32_t* added, ReductionProgress* progress = nullptr);
 
 // Reduces an interleaved 8-bit RGB image (rowBytes apart) to at most
-// maxColors (1 ... 256) colours of the given palette kind, without dithering.
+// maxColors (1 ... 256) colours of the given palette kind; with a dither
+// amount above 0 the errors are diffused before the pixels are mapped. A
+// `histogram` given holds the image's colours already (CountImageColors) and
+// is used instead of counting them again; its leaves take this palette's
+// indices.
 int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
-                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress = nullptr);
+                           uint32_t maxColors, IndexedImage* out, ReductionProgress* progress = nullptr,
+                           float ditherAmount = 0.0f, OctreeNode* histogram = nullptr);
 
 }  // namespace lm::rasterport

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <vector>
 
 #include "coders/colour_reduction.h"
@@ -126,6 +128,171 @@ TEST(ColourReduction, CancelledBuildStopsAndKeepsTheChainOwned) {
   uint32_t count = 0;
   head.CountColors(&count);
   EXPECT_EQ(count, 11u);  // the node linked at the tenth step is there, no further one
+}
+
+// --- Dithering, stray pixels and the transparent entry ------------------------
+
+ColorHistogram TableOf(const std::vector<Rgb8>& colours) {
+  ColorHistogram h;
+  for (size_t i = 0; i < colours.size(); ++i) h.AddColor(colours[i].r, colours[i].g, colours[i].b, uint8_t(i));
+  return h;
+}
+
+TEST(Dithering, ErrorsSpreadWithinTheByteRange) {
+  struct Case {
+    const char* name;
+    Rgb8 palette;
+    float amount;
+    uint32_t w, h;
+    std::vector<uint8_t> before, after;  // grey pixels, one byte each
+  };
+  const Case cases[] = {
+      // -1 >> 1 and -1 >> 2 stay -1: the neighbour loses 1.
+      {"minus one spreads right", {10, 10, 10}, 1.0f, 2, 1, {9, 100}, {9, 99}},
+      {"minus one spreads down", {10, 10, 10}, 1.0f, 1, 2, {9, 100}, {9, 99}},
+      // Scaled by a half, -1 becomes -0.5, truncated to 0.
+      {"a half of minus one is nothing", {10, 10, 10}, 0.5f, 2, 1, {9, 100}, {9, 100}},
+      {"a half of plus 41 is 10", {0, 0, 0}, 0.5f, 2, 1, {41, 100}, {41, 110}},
+      // +255: half is 127; 200 would pass 255 and stays, 100 takes it.
+      {"never above 255", {0, 0, 0}, 1.0f, 2, 1, {255, 200}, {255, 200}},
+      {"up to 255", {0, 0, 0}, 1.0f, 2, 1, {255, 100}, {255, 227}},
+      // -255 >> 1 = -128: 100 would fall below 0 and stays, 200 takes it.
+      {"never below 0", {255, 255, 255}, 1.0f, 2, 1, {0, 100}, {0, 100}},
+      {"down to 0", {255, 255, 255}, 1.0f, 2, 1, {0, 200}, {0, 72}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorHistogram table = TableOf({c.palette});
+    std::vector<uint8_t> rgb;
+    for (uint8_t v : c.before) rgb.insert(rgb.end(), {v, v, v});
+    std::vector<uint8_t> indices(c.before.size(), 9);
+    ASSERT_EQ(DiffuseColorErrors(&table, c.h, c.w, rgb.data(), c.amount, indices.data()), 0);
+    std::vector<uint8_t> got;
+    for (size_t i = 0; i < c.before.size(); ++i) {
+      EXPECT_TRUE(rgb[i * 3] == rgb[i * 3 + 1] && rgb[i * 3] == rgb[i * 3 + 2]);
+      got.push_back(rgb[i * 3]);
+    }
+    EXPECT_EQ(got, c.after);
+    EXPECT_EQ(indices, (std::vector<uint8_t>(c.before.size(), 0)));
+  }
+  // The lower-left neighbour takes its quarter, each channel its own error,
+  // and a pixel passes on the error it holds once its own share arrived.
+  ColorHistogram table = TableOf({{0, 0, 0}});
+  std::vector<uint8_t> rgb = {0, 0, 0, 40, 80, 0, 10, 10, 10, 0, 0, 0};
+  ASSERT_EQ(DiffuseColorErrors(&table, 2, 2, rgb.data(), 1.0f), 0);
+  EXPECT_EQ(rgb, (std::vector<uint8_t>{0, 0, 0, 40, 80, 0, 20, 30, 10, 20, 35, 5}));
+  EXPECT_EQ(DiffuseColorErrors(&table, 1, 1, nullptr, 1.0f), kReductionBadArgument);
+}
+
+// The ditherer's quicker nearest-colour search picks what the full search
+// picks, equal distances included (the palette repeats colours and reds).
+TEST(Dithering, TheNearestColourIsTheFullSearchs) {
+  std::mt19937 random(3);
+  std::vector<Rgb8> colours;
+  for (int i = 0; i < 200; ++i)
+    colours.push_back({uint8_t(random() % 256), uint8_t(random() % 256), uint8_t(random() % 256)});
+  for (int i = 0; i < 40; ++i) colours.push_back(colours[size_t(random() % 200)]);
+  for (int i = 0; i < 16; ++i) colours.push_back({uint8_t(i * 16), uint8_t(i), uint8_t(255 - i)});
+  ColorHistogram table = TableOf(colours);
+  const uint32_t w = 300, h = 100;
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (uint8_t& v : rgb) v = uint8_t(random() % 256);
+  for (size_t i = 0; i < 16; ++i) rgb[i * 3] = uint8_t(i * 16 + 8);  // halfway between two reds
+  const std::vector<uint8_t> original = rgb;
+  std::vector<uint8_t> indices(size_t(w) * h);
+  ASSERT_EQ(DiffuseColorErrors(&table, h, w, rgb.data(), 0.0f, indices.data()), 0);
+  EXPECT_EQ(rgb, original);  // an amount of 0 moves nothing
+  for (size_t i = 0; i < indices.size(); ++i) {
+    uint8_t index = 0, r = original[i * 3], g = original[i * 3 + 1], b = original[i * 3 + 2];
+    LookupNearestColor(&table, kLookupIndex, &index, &r, &g, &b);
+    ASSERT_EQ(indices[i], index) << "pixel " << i;
+  }
+}
+
+TEST(Dithering, AFlatGreyBetweenTwoPaletteColoursKeepsItsMean) {
+  // Grey 120 lies between the web greys 102 and 153: without dithering every
+  // pixel takes 102; dithered, the mix of both keeps the mean near 120.
+  const uint32_t w = 64, h = 64;
+  const std::vector<uint8_t> rgb(size_t(w) * h * 3, 120);
+  for (const float amount : {0.0f, 1.0f}) {
+    SCOPED_TRACE(amount);
+    IndexedImage image;
+    ASSERT_EQ(ReduceImageColours(rgb.data(), w, h, w * 3, kPaletteWeb216, 256, &image, nullptr, amount), 0);
+    double sum = 0;
+    std::set<uint8_t> greys;
+    for (uint8_t i : image.indices) {
+      const Rgb8 c = image.palette[i];
+      ASSERT_TRUE(c.r == c.g && c.g == c.b);
+      greys.insert(c.r);
+      sum += c.r;
+    }
+    const double mean = sum / double(image.indices.size());
+    if (amount == 0.0f) {
+      EXPECT_EQ(greys, (std::set<uint8_t>{102}));
+    } else {
+      EXPECT_EQ(greys, (std::set<uint8_t>{102, 153}));
+      EXPECT_NEAR(mean, 120.0, 1.5);
+    }
+  }
+}
+
+TEST(StrayPixels, TheCleanUpRules) {
+  struct Case {
+    const char* name;
+    uint32_t w, h;
+    std::vector<uint8_t> in, out;
+  };
+  const Case cases[] = {
+      {"a spike between equal neighbours", 3, 1, {1, 2, 1}, {1, 1, 1}},
+      {"the row's ends are kept", 3, 1, {2, 1, 1}, {2, 1, 1}},
+      // A corner pixel whose left neighbour and the pixels above and below agree.
+      {"a corner takes its left",
+       5,
+       3,
+       {0, 1, 1, 4, 7,  //
+        0, 1, 2, 2, 5,  //
+        0, 1, 1, 4, 7},
+       {0, 1, 1, 4, 7,  //
+        0, 1, 1, 2, 5,  //
+        0, 1, 1, 4, 7}},
+      // Beside the pair 3, 3 on its left, but the middle of the vertical run of 5: kept.
+      {"a vertical run is kept",
+       6,
+       3,
+       {0, 9, 8, 5, 6, 7,  //
+        0, 3, 3, 5, 6, 7,  //
+        0, 1, 2, 5, 4, 7},
+       {0, 9, 8, 5, 6, 7,  //
+        0, 3, 3, 5, 6, 7,  //
+        0, 1, 2, 5, 4, 7}},
+      // The same pixel without the run takes the pair's index.
+      {"beside a pair",
+       6,
+       3,
+       {0, 9, 8, 5, 6, 7,  //
+        0, 3, 3, 5, 6, 7,  //
+        0, 1, 2, 4, 4, 7},
+       {0, 9, 8, 5, 6, 7,  //
+        0, 3, 3, 3, 6, 7,  //
+        0, 1, 2, 4, 4, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RemoveStrayPixels(c.in, c.w, c.h), c.out);
+  }
+}
+
+TEST(TransparentEntry, AlphaUpTo100IsClearAndAFullPaletteTakesNone) {
+  IndexedImage image;
+  image.indices = {0, 0, 0};
+  image.palette.assign(255, Rgb8{1, 2, 3});
+  EXPECT_EQ(AddTransparentEntry({100, 101, 0}, &image, kGifVisibleAlpha), 255);
+  EXPECT_EQ(image.indices, (std::vector<uint8_t>{255, 0, 255}));
+  EXPECT_EQ(image.palette.size(), 256u);
+  EXPECT_EQ(image.palette.back(), (Rgb8{255, 255, 255}));
+  // 256 colours already: nothing changes.
+  EXPECT_EQ(AddTransparentEntry({0, 0, 0}, &image, kGifVisibleAlpha), -1);
+  EXPECT_EQ(image.indices, (std::vector<uint8_t>{255, 0, 255}));
 }
 
 // --- TIFF options ------------------------------------------------------------

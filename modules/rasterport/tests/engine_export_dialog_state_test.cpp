@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "coders/colour_reduction.h"
 #include "export_dialog_state.h"
 #include "host/host.h"
+#include "preview_item.h"
 #include "sdk/services/image_doc_service.h"
 #include "shell/module_globals.h"
+#include "web_settings.h"
 
 namespace {
 
@@ -132,6 +135,26 @@ TEST_F(DialogStateTest, OnlyVisiblePanesAreBuilt) {
   state.SetTileModeValue(kTileFour);
   ASSERT_EQ(state.RefreshPanes(), 0);
   EXPECT_NE(state.Item(800)->Encoder(), nullptr);
+}
+
+// The source's colours are counted when a GIF pane is first built, once for
+// every pane, and counted anew for a new source.
+TEST_F(DialogStateTest, GifPanesShareOneCountOfTheSourceColours) {
+  ExportDialogState state;
+  for (uint32_t pane : {500u, 600u, 700u, 800u}) state.Item(pane)->SelectSettingsKind(kJpegSettingsKind);
+  state.SetTileModeValue(kTileBeside);
+  ASSERT_EQ(state.SetSourceImage(Image(8, 8)), 0);
+  EXPECT_EQ(state.Histogram(), nullptr);
+  state.Item(600)->SelectSettingsKind(kGifSettingsKind);
+  state.Item(600)->SetUpToDate(0);
+  ASSERT_EQ(state.RefreshPanes(), 0);
+  OctreeNode* counted = state.Histogram();
+  ASSERT_NE(counted, nullptr);
+  for (uint32_t pane : {500u, 600u, 700u, 800u}) EXPECT_EQ(state.Item(pane)->Histogram(), counted) << pane;
+  EXPECT_EQ(state.Item(600)->PaletteSize(), 1u);  // the black picture
+  ASSERT_EQ(state.SetSourceImage(Image(4, 4)), 0);
+  EXPECT_NE(state.Histogram(), nullptr);
+  EXPECT_EQ(state.Item(600)->Histogram(), state.Histogram());
 }
 
 TEST_F(DialogStateTest, PanesTileTheDialogAboveTheOptions) {

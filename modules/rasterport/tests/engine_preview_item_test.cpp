@@ -3,9 +3,12 @@
 // the item as it was, and the stored form.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "coders/colour_reduction.h"
 #include "host/host.h"
+#include "image_io_suite.h"
 #include "pane_pixels.h"
 #include "preview_item.h"
 #include "sdk/services/channel_service.h"
@@ -201,6 +204,56 @@ TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardThroughTransparentColours) 
       }
     }
   }
+}
+
+// A channel as the GIF's transparency: the pixels it leaves clear (here the
+// white stripe) show the squares in the pane, the others their colour.
+TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardWhereTheChannelIsClear) {
+  lm::ImageDoc* source = Stripes();
+  lm::Channel* alpha = nullptr;
+  ASSERT_EQ(host.services().imageDoc->AddChannel(source, &alpha), 0);
+  std::vector<uint8_t> plane(16 * 16, 255);
+  for (size_t i = 0; i < plane.size(); ++i)
+    if (i % 16 >= 12) plane[i] = 100;
+  const lm::Rect32 all{0, 0, 16, 16};
+  ASSERT_EQ(host.services().channel->WriteChannelRect(alpha, &all, plane.data(), 16, 1), 0);
+  uint32_t id = 0;
+  ASSERT_EQ(host.services().imageDoc->GetChannelId(source, 3, &id), 0);
+  const uint8_t face[3] = {10, 20, 30};
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "channel" : "no channel");
+    PreviewItem item;
+    Gif(item).transparency = masked ? int32_t(id) : 0;
+    ASSERT_EQ(item.ApplySettings(source, 0), 0);
+    PixelBuffer buffer;
+    ASSERT_EQ(buffer.Allocate(lm::Rect32{0, 0, 40, 40}, lm::kModeRGB), 0);
+    ComposePanePixels(item, PaneView{}, face, buffer);
+    // White columns 12-15 of the picture are 24-27 of the pane; (26, 26) lies on a grey square.
+    EXPECT_EQ(*buffer.PixelAt(26, 26, 0), masked ? 224 : 255);
+    EXPECT_EQ(*buffer.PixelAt(26, 26, 2), masked ? 224 : 255);
+    EXPECT_EQ(*buffer.PixelAt(26, 21, 2), 255);  // blue stays
+    EXPECT_EQ(*buffer.PixelAt(26, 21, 0), 0);
+  }
+}
+
+// A histogram handed over is the colour count the build reduces from: one
+// that also holds yellow gives an exact palette of five colours.
+TEST_F(PreviewItemTest, AGivenHistogramIsTheCountTheGifReducesFrom) {
+  lm::ImageDoc* source = Stripes();
+  lm::ImageDoc* wider = Stripes();
+  const lm::Rect32 corner{0, 0, 1, 1};
+  const uint8_t yellow[3] = {255, 255, 0};
+  for (int p = 0; p < 3; ++p)
+    ASSERT_EQ(host.services().channel->WriteChannelRect(wider->channels[p].channel, &corner, &yellow[p], 1, 1), 0);
+  std::unique_ptr<OctreeNode> histogram;
+  ASSERT_EQ(CountSourceColors(*wider, &histogram), 0);
+  PreviewItem item;
+  Gif(item).palette = kPaletteExact;
+  ASSERT_EQ(item.ApplySettings(source, 0), 0);
+  EXPECT_EQ(item.PaletteSize(), 4u);
+  item.SetHistogram(histogram.get());
+  ASSERT_EQ(item.ApplySettings(source, 0), 0);
+  EXPECT_EQ(item.PaletteSize(), 5u);
 }
 
 TEST_F(PreviewItemTest, ATransparencyChannelTheSourceLacksIsReset) {

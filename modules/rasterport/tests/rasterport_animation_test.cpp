@@ -18,7 +18,9 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
+#include "sdk/services/transform_service.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ class AnimationTest : public ::testing::Test {
       EXPECT_EQ(modules.host().procs().SetObjectFrame(object, &frame), 0);
       modules.host().procs().SetObjectFillInk(object, ink);
       EXPECT_EQ(pages.PlaceObjectAt(nullptr, object), 0);
+      squares.push_back(object);
     }
   }
 
@@ -108,6 +111,7 @@ class AnimationTest : public ::testing::Test {
   lm::testing::ModuleHost modules;
   lm::testing::TempFolder folder;
   int16_t tool = 0;
+  std::vector<lm::ObjectRef> squares;
 };
 
 TEST_F(AnimationTest, EveryPageBecomesAFrameOfTheScreen) {
@@ -170,6 +174,49 @@ TEST_F(AnimationTest, OptionsShapeLoopDisposalAndFrames) {
     EXPECT_EQ(Pixel(gif, 2, 25, 10), "255,0,0");
     EXPECT_EQ(Pixel(gif, 2, 10, 10), "255,255,255");
   }
+}
+
+// Auto Crop: the frames cover the drawn area of all pages (from the squares'
+// top left, one unit past their bottom right); an object off its page is
+// hidden meanwhile, and afterwards everything is back where it was.
+TEST_F(AnimationTest, AutoCropFramesTheDrawnAreaAndPutsEverythingBack) {
+  lm::PageService& pages = *modules.host().services().page;
+  lm::ObjectService& objects = *modules.host().services().object;
+  lm::TransformService& transforms = *modules.host().services().transform;
+  pages.SetCurrentPage(pages.GetPageByIndex(1));
+  const lm::ObjectRef away = modules.host().procs().NewObject();
+  ASSERT_EQ(modules.host().procs().MakeObjectOfKind(lm::kObjectRect, away), 0);
+  const lm::FixedRect awayFrame{F(-40), F(50), F(-20), F(70)};  // above and right of the page
+  ASSERT_EQ(modules.host().procs().SetObjectFrame(away, &awayFrame), 0);
+  ASSERT_EQ(pages.PlaceObjectAt(nullptr, away), 0);
+  std::vector<lm::FixedRect> before;
+  for (lm::ObjectRef square : squares) {
+    ASSERT_EQ(objects.GetObjectFrameRect(square, &before.emplace_back()), 0);
+  }
+
+  const fs::path gif = folder.path() / "cropped.gif";
+  Perform(gif, {{0, 1, 0, 0, 0, 0, 0, 0}, 1});
+  const std::string info = AnimationShell("gifsicle --info " + gif.string());
+  EXPECT_NE(info.find("3 images"), std::string::npos) << info;
+  EXPECT_NE(info.find("logical screen 26x11"), std::string::npos) << info;
+  EXPECT_EQ(Pixel(gif, 0, 0, 0), "255,0,0");
+  EXPECT_EQ(Pixel(gif, 0, 9, 9), "255,0,0");
+  EXPECT_EQ(Pixel(gif, 0, 12, 5), "255,255,255");
+  EXPECT_EQ(Pixel(gif, 1, 5, 5), "255,255,255");
+  EXPECT_EQ(Pixel(gif, 1, 20, 5), "255,0,0");
+
+  EXPECT_EQ(transforms.GetObjectFlagBits(away) & lm::kTransformFlagHidden, 0u);
+  lm::FixedRect frame{};
+  ASSERT_EQ(objects.GetObjectFrameRect(away, &frame), 0);
+  EXPECT_EQ(frame, awayFrame);
+  for (size_t i = 0; i < squares.size(); ++i) {
+    ASSERT_EQ(objects.GetObjectFrameRect(squares[i], &frame), 0);
+    EXPECT_EQ(frame, before[i]) << "square " << i;
+  }
+  // Without it the page's size again.
+  const fs::path whole = folder.path() / "whole.gif";
+  Perform(whole, {{0, 0, 0, 0, 0, 0, 0, 0}, 1});
+  EXPECT_NE(AnimationShell("gifsicle --info " + whole.string()).find("logical screen 40x30"), std::string::npos);
 }
 
 TEST_F(AnimationTest, ARecordedAnimationReplaysWithItsOptions) {

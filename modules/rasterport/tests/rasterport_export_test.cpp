@@ -264,6 +264,38 @@ TEST_F(ExportTest, CmykImagesAreWrittenAsCmykTiff) {
             std::vector<uint8_t>(inks, inks + 4));
 }
 
+// The CMYK TIFF is written in chunks of 16384 bytes (64 rows of 64 pixels),
+// each reported; a cancel before the third stops the write and the file
+// that was there stays as it was.
+TEST_F(ExportTest, ACmykTiffWriteReportsItsChunksAndStopsOnACancel) {
+  lm::ImageDocService& images = *modules.host().services().imageDoc;
+  lm::ImageDoc* image = nullptr;
+  ASSERT_EQ(images.NewImageDoc(lm::kModeCMYK, 256, 64, &image), 0);
+  lm::ObjectRef object = lm::kNoObject;
+  const lm::FixedRect bounds{0, 0, 256 << 16, 64 << 16};
+  lm::PaintObjectSuite* paint = nullptr;
+  ASSERT_EQ(modules.host().broker().Acquire(lm::kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
+  ASSERT_EQ(paint->NewPaintObjectFromImage(&object, &bounds, image), 0);
+  modules.host().broker().Release(lm::kPaintObjectSuiteName, 1);
+
+  lm::host::Status& status = modules.host().ui().status();
+  const fs::path target = folder / "inks.tif";
+  ASSERT_EQ(Export(target, "tif").status, 0);
+  std::vector<double> done;
+  for (const lm::host::ProgressEvent& e : status.progressEvents())
+    if (e.kind == lm::host::ProgressEvent::Kind::kUpdate) done.push_back(e.value);
+  EXPECT_EQ(done, (std::vector<double>{64, 128, 192, 256}));
+  EXPECT_EQ(fs::file_size(target), 218u + 256u * 64 * 4);
+
+  const std::vector<uint8_t> before = lm::testing::ReadBytes(target);
+  status.CancelAt(2);
+  const lm::host::FileOperationResult result = Export(target, "tif");
+  EXPECT_EQ(result.status, lm::kFileCancelled);
+  EXPECT_EQ(result.error, -128);
+  EXPECT_EQ(lm::testing::ReadBytes(target), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 // Objects that are no one image are drawn into one: the page as the host
 // draws it, in the row's mode.
 TEST_F(ExportTest, DrawnObjectsBecomeTheImageOfThePage) {
