@@ -82,6 +82,7 @@ namespace {
 struct BanListData {
   std::vector<UserRecord> banned;
   bool accepted = false;
+  UserListSort sort;
 };
 
 int32_t Unban(const std::string& userId) {
@@ -115,9 +116,10 @@ int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* ext
       return 1;
     case TM_DIALOG_WINDOW_MESSAGE:
       if (item == kBanList && extra != nullptr) {
-        AnswerUserListText(*static_cast<const WindowMessageRecord*>(extra), data->banned);
+        AnswerUserListMessage(dialog, item, *static_cast<WindowMessageRecord*>(extra), data->banned, data->sort);
       }
       return 1;
+    case TM_DIALOG_CLOSING: ReleaseUserList(dialog, kBanList); return 0;
     case TM_DIALOG_ITEM_HIT: break;
     default: return 0;
   }
