@@ -8,10 +8,12 @@
 #include "macros_fixture.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/threads.h"
 #include "platform/windows.h"
 #include "sharing/share_bans.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_launch.h"
 #include "sharing/share_user_list.h"
 #include "sharing/share_web.h"
 
@@ -113,6 +115,31 @@ TEST_F(ShareBansTest, SortingByAColumnKeepsEachRowOnItsUser) {
     if (post.rfind("unbanuser ", 0) == 0) lifted.push_back(post.substr(post.rfind('\n', post.size() - 2) + 1));
   }
   EXPECT_EQ(lifted, (std::vector<std::string>{"42\n", "17\n", "99\n"}));
+}
+
+TEST_F(ShareBansTest, TheLaunchAsksForTheBanListAndTheTickMakesItTheClientsList) {
+  globals().share.sharingDisabled = 0;
+  StartLaunchThread();
+  ASSERT_NE(globals().serverStartThread, nullptr);
+  // No server is started when the launch is taken in.
+  globals().share.sharingDisabled = 1;
+  ASSERT_TRUE(platform::PollUntil(
+      10000,
+      [&] {
+        PollLaunchThread(globals());
+        return globals().serverStartThread == nullptr;
+      },
+      10));
+  EXPECT_EQ(Posts("banlist"), 1u);
+  ASSERT_NE(globals().banList, nullptr);
+  ASSERT_EQ(procs().GetBlockSize(globals().banList), 24u);
+  int64_t ids[3] = {};
+  std::memcpy(ids, globals().banList, sizeof ids);
+  EXPECT_EQ(std::vector<int64_t>(ids, ids + 3), (std::vector<int64_t>{17, 42, 99}));
+  // A later answer of nobody empties it.
+  banlist_ = "0\ncolUid\n";
+  RefreshBanList();
+  EXPECT_EQ(globals().banList, nullptr);
 }
 
 TEST(UserListTest, OnlineUsersRowsAreDrawnInTheirColourAndOthersInTheDefault) {
