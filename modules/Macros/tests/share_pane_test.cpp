@@ -110,6 +110,23 @@ class SharePaneTest : public MacrosTest {
   DialogWindow* pane_ = nullptr;
 };
 
+TEST_F(SharePaneTest, WithAltThePaneOpensLargeWhateverSizeWasSaved) {
+  auto size = [this] {
+    platform::RECT frame{};
+    platform::GetWindowRect(static_cast<platform::HWND>(procs().GetDialogItemWindow(pane_, 0)), &frame);
+    return std::pair<int, int>(frame.right - frame.left, frame.bottom - frame.top);
+  };
+  Open();
+  const std::pair<int, int> normal = size();
+  procs().ClosePalette(pane_);
+  ASSERT_EQ(globals().share.sharingPalette, nullptr);
+  ui().SetModifiers(kModifierAlt);
+  Open();
+  ui().SetModifiers(0);
+  EXPECT_EQ(size(), (std::pair<int, int>(512, 378)));
+  EXPECT_NE(size(), normal);
+}
+
 TEST_F(SharePaneTest, TheTabsShowOneListEachAndGreyTheSearchForTransfers) {
   Open();
   EXPECT_EQ(procs().GetDialogItemValue(pane_, kShareTabs), 1);
