@@ -127,6 +127,16 @@ TEST_F(SharePaneTest, WithAltThePaneOpensLargeWhateverSizeWasSaved) {
   EXPECT_NE(size(), normal);
 }
 
+TEST_F(SharePaneTest, TheFriendsSavedAreListedAsThePaneOpens) {
+  UserRecord anna{};
+  std::memcpy(anna.fields[0], "11", 3);
+  std::memcpy(anna.fields[2], "anna", 5);
+  AddFriend(anna);
+  Open();
+  ASSERT_EQ(procs().GetListRowCount(pane_, kFriendsGrid), 1);
+  EXPECT_EQ(FindRowById(pane_, kFriendsGrid, 11, 0), 1);
+}
+
 TEST_F(SharePaneTest, TheTabsShowOneListEachAndGreyTheSearchForTransfers) {
   Open();
   EXPECT_EQ(procs().GetDialogItemValue(pane_, kShareTabs), 1);
