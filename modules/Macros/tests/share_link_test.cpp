@@ -77,6 +77,22 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
       if (call.procedure == procedure) calls.push_back(call.fields);
     return calls;
   }
+  // The pane opened with the account stored; the launch's end, seen by the
+  // tick, starts the link. Null when the pane did not open or connect.
+  DialogWindow* OpenConnectedPane() {
+    SetAccount("1234", "pass");
+    LoadSample();
+    ShowSharePane();
+    DialogWindow* pane = globals().share.sharingPalette;
+    const bool connected = pane != nullptr && platform::PollUntil(
+                                                  15000,
+                                                  [&] {
+                                                    PollSharing(globals());
+                                                    return CurrentShareLinkState() == ShareLinkState::kConnected;
+                                                  },
+                                                  20);
+    return connected ? pane : nullptr;
+  }
   static std::string Field(const sharelink::RecordFields& fields, const std::string& name) {
     for (const auto& [key, value] : fields)
       if (key == name) return value;
@@ -237,19 +253,8 @@ TEST_F(ShareLinkTest, NoPasswordByteReachesAServerThatCannotProveTheToken) {
 
 TEST_F(ShareLinkTest, ASearchFromThePaneReachesTheServerAndItsResultsFillTheGrid) {
   stub.WriteScript({StubRun{}});
-  SetAccount("1234", "pass");
-  LoadSample();
-  // Opening the pane launches; the tick that sees the launch end starts the link.
-  ShowSharePane();
-  DialogWindow* pane = globals().share.sharingPalette;
+  DialogWindow* pane = OpenConnectedPane();
   ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(platform::PollUntil(
-      15000,
-      [&] {
-        PollSharing(globals());
-        return CurrentShareLinkState() == ShareLinkState::kConnected;
-      },
-      20));
   EXPECT_EQ(globals().serverStartState, 1);
   host::Ui& ui = host_.host().ui();
   procs().SelectTab(static_cast<PanelWindow>(procs().GetDialogItemWindow(pane, kShareTabs)), kTabShared - 1, 0);
@@ -291,18 +296,8 @@ TEST_F(ShareLinkTest, FolderCommandsReachTheServerAndTheRowFollowsItsAnswer) {
   StubRun run;
   run.statuses["SrvMakeFolderPrivate"] = {7, 0};
   stub.WriteScript({run});
-  SetAccount("1234", "pass");
-  LoadSample();
-  ShowSharePane();
-  DialogWindow* pane = globals().share.sharingPalette;
+  DialogWindow* pane = OpenConnectedPane();
   ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(platform::PollUntil(
-      15000,
-      [&] {
-        PollSharing(globals());
-        return CurrentShareLinkState() == ShareLinkState::kConnected;
-      },
-      20));
   const std::string folder = std::string(globals().share.sharedFolder) + "/Plans";
   Notification entry{};
   entry.kind = sharelink::kNotifyOwnFolderEntry;

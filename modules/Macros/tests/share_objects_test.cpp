@@ -49,6 +49,16 @@ class ShareObjectsTest : public MacrosTest {
     return count;
   }
 
+  // The shared properties a saved document carries, read back from it.
+  std::optional<std::vector<SharedProperty>> SavedProperties(const std::filesystem::path& path) {
+    const DocumentRef read = host::LoadDocumentFile(host_.host(), path);
+    documents().SetCurrent(read);
+    std::optional<std::vector<SharedProperty>> properties = LoadSharedProperties();
+    documents().CloseDocument(read);
+    documents().SetCurrent(first_);
+    return properties;
+  }
+
   DocumentRef first_ = 0;
   std::filesystem::path folder_ = dataHome() / "lumaro" / "Shared";
 };
@@ -97,11 +107,7 @@ TEST_F(ShareObjectsTest, SaveWritesTheSelectionAsADocumentWithItsPropertiesAndTh
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(ObjectsIn(saved), 1u);  // the two objects, as one group
   // The typed properties come back with the saved document.
-  const DocumentRef read = host::LoadDocumentFile(host_.host(), saved);
-  documents().SetCurrent(read);
-  const std::optional<std::vector<SharedProperty>> properties = LoadSharedProperties();
-  documents().CloseDocument(read);
-  documents().SetCurrent(first_);
+  const std::optional<std::vector<SharedProperty>> properties = SavedProperties(saved);
   ASSERT_TRUE(properties.has_value());
   EXPECT_EQ(*properties, (std::vector<SharedProperty>{{0, 2, "A plan"}, {0, 4, "Anna"}, {0, 5, "roof, wall"}}));
   // Nothing is left beside it.
@@ -123,11 +129,7 @@ TEST_F(ShareObjectsTest, APropertyThatCannotBeSetSkipsTheRestOfItsSetAndTheSaveS
   EXPECT_EQ(status, 0);
   const std::filesystem::path saved = folder_ / "Refused.lmv";
   ASSERT_TRUE(std::filesystem::exists(saved));
-  const DocumentRef read = host::LoadDocumentFile(host_.host(), saved);
-  documents().SetCurrent(read);
-  const std::optional<std::vector<SharedProperty>> properties = LoadSharedProperties();
-  documents().CloseDocument(read);
-  documents().SetCurrent(first_);
+  const std::optional<std::vector<SharedProperty>> properties = SavedProperties(saved);
   ASSERT_TRUE(properties.has_value());
   // The title before the refused author is kept, the keywords after it are
   // not; the other set is set whole.
