@@ -1,4 +1,8 @@
 // The current document's summary properties, published as a suite.
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
@@ -22,9 +26,12 @@ int32_t GetDocumentProperty(const PropertySetId* set, uint32_t id, PropertyValue
   return 0;
 }
 
+std::optional<std::pair<std::string, uint32_t>> gRefused;
+
 int32_t SetDocumentProperty(const PropertySetId* set, uint32_t id, const char* text) {
   Document* document = CurrentHost().documents().current();
   if (document == nullptr || set == nullptr) return -1;
+  if (gRefused == Key(*set, id)) return -1;
   if (text == nullptr)
     document->properties.erase(Key(*set, id));
   else
@@ -35,6 +42,10 @@ int32_t SetDocumentProperty(const PropertySetId* set, uint32_t id, const char* t
 DocumentPropertiesSuite gProperties{&GetDocumentProperty, &SetDocumentProperty};
 
 }  // namespace
+
+void RefuseDocumentProperty(const PropertySetId* set, uint32_t id) {
+  gRefused = set != nullptr ? std::optional(Key(*set, id)) : std::nullopt;
+}
 
 void PublishDocumentPropertiesSuite(Host& host) {
   host.broker().PublishHostSuite(kDocumentPropertiesSuiteName, kDocumentPropertiesSuiteVersion, &gProperties,

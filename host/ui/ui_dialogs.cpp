@@ -22,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
+#include "platform/messages_input.h"
 #include "platform/windows.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
@@ -603,6 +604,13 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
     case Kind::kScrollList:
     case Kind::kClickRow:
     case Kind::kOpenRow: RowAction(window, *item, action); return;
+    case Kind::kClickColumn:
+      if (item->kind == DialogItemKind::kList && item->window != nullptr) {
+        platform::ClickListViewColumn(item->window, int(action.value));
+      } else {
+        NoteMissing("the column header " + std::to_string(int(action.value)) + " of item " + std::to_string(item->id));
+      }
+      return;
     case Kind::kDropDown: DropDownAction(window, *item, action); return;
     case Kind::kOpenItemMenu: ItemMenuAction(window, *item, action); return;
     case Kind::kAskHelp: AskItemHelp(window, *item, int32_t(action.value), action.rowX); return;

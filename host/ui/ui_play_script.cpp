@@ -259,6 +259,12 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     }
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("column")) {
+    // A list view's column header clicked.
+    UserAction action(UserAction::Kind::kClickColumn, item);
+    action.value = double(read.Integer(answer["column"], 0, 255, "the column"));
+    return action;
+  }
   if (answer.is_object() && answer.contains("row")) {
     // A row of a drawn list: pressed and let go, at a point of it, with keys
     // held, or opened; or right-clicked and an entry ("": none) chosen in the

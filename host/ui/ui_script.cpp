@@ -62,6 +62,12 @@ UserScript& UserScript::ClickRow(int32_t item, int32_t row) {
   return Add(std::move(action));
 }
 
+UserScript& UserScript::ClickColumn(int32_t item, int32_t column) {
+  UserAction action{UserAction::Kind::kClickColumn, item};
+  action.value = column;
+  return Add(std::move(action));
+}
+
 UserScript& UserScript::OpenRow(int32_t item, int32_t row) {
   UserAction action{UserAction::Kind::kOpenRow, item};
   action.value = row;

@@ -287,7 +287,11 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       // A list view's notices are the module's to answer.
       WindowMessageRecord record{dialog, message, wParam, lParam, 0};
       Host::Current()->ui().Event(*window, item->id, TM_DIALOG_WINDOW_MESSAGE, &record);
-      return record.result;
+      // The module's answer is the notice's result, as a dialog procedure's
+      // message result is (a custom-draw stage's wishes, above all).
+      if (!IsWindow(dialog)) return FALSE;
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, record.result);
+      return TRUE;
     }
     if (item == nullptr || item->window != header->hwndFrom || item->kind != DialogItemKind::kTab) return FALSE;
     if (header->code == TCN_SELCHANGE) {

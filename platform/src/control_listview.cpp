@@ -1,5 +1,7 @@
 // List views in their basic form: rows with text (stored or asked of the
-// parent through LVN_GETDISPINFOA), a selection state and a row count.
+// parent through LVN_GETDISPINFOA), a selection state, a row count, an image
+// a row from a small-icon list, sorting by the caller's comparison, and the
+// parent's custom drawing of the rows' text colour.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/messages_input.h"
 #include "window_internal.h"
 
 namespace platform {
@@ -18,11 +21,13 @@ struct ListViewRow {
   bool callback = false;
   LPARAM data = 0;
   UINT state = 0;
+  int image = -1;
 };
 
 struct ListData : detail::ControlData {
   std::vector<ListViewRow> rows;
   std::vector<int> columnWidths;
+  HIMAGELIST smallImages = nullptr;
 };
 
 ListData& ListDataOf(HWND window) {
@@ -91,6 +96,15 @@ void PaintListView(HWND window, ListData& d) {
   GetClientRect(window, &client);
   SetBkMode(dc, TRANSPARENT);
   const size_t columns = std::max<size_t>(d.columnWidths.size(), 1);
+  NMLVCUSTOMDRAW draw{};
+  draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+  draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+  draw.nmcd.hdc = dc;
+  draw.nmcd.rc = client;
+  const bool askEachRow = (ListviewNotify(window, &draw.nmcd.hdr) & CDRF_NOTIFYITEMDRAW) != 0;
+  int imageWidth = 0;
+  int imageHeight = 0;
+  ImageList_GetIconSize(d.smallImages, &imageWidth, &imageHeight);
   for (size_t i = 0; i < d.rows.size(); ++i) {
     const int top = int(i) * kListViewRowHeight;
     if (top >= client.bottom) break;
@@ -99,10 +113,33 @@ void PaintListView(HWND window, ListData& d) {
     RECT visible;
     if (!IntersectRect(&visible, &band, &paint.rcPaint)) continue;
     FillRect(dc, &band, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    COLORREF textColour = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    if (askEachRow) {
+      draw = NMLVCUSTOMDRAW{};
+      draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+      draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+      draw.nmcd.hdc = dc;
+      draw.nmcd.rc = band;
+      draw.nmcd.dwItemSpec = i;
+      draw.nmcd.uItemState = d.rows[i].state;
+      draw.nmcd.lItemlParam = d.rows[i].data;
+      draw.clrText = textColour;
+      draw.clrTextBk = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+      ListviewNotify(window, &draw.nmcd.hdr);
+      if (i >= d.rows.size()) break;  // the parent changed the rows
+      textColour = draw.clrText;
+    }
+    SetTextColor(dc, textColour);
     int left = 0;
+    if (d.smallImages != nullptr) {
+      if (d.rows[i].image >= 0)
+        ImageList_Draw(d.smallImages, d.rows[i].image, dc, 1, top + (kListViewRowHeight - imageHeight) / 2,
+                       ILD_TRANSPARENT);
+      left = imageWidth + 2;
+    }
     for (size_t column = 0; column < columns; ++column) {
-      const int width = column < d.columnWidths.size() ? d.columnWidths[column] : client.right;
+      int width = column < d.columnWidths.size() ? d.columnWidths[column] : client.right;
+      if (column == 0 && d.smallImages != nullptr) width -= imageWidth + 2;  // the image takes the first column's room
       char text[1100] = {};
       LVITEMA item{};
       item.iSubItem = int(column);
@@ -136,6 +173,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
       if ((item->mask & LVIF_STATE) != 0) row.state = item->state & item->stateMask;
+      if ((item->mask & LVIF_IMAGE) != 0) row.image = item->iImage;
       const size_t at = item->iItem < 0 ? d.rows.size() : std::min(size_t(item->iItem), d.rows.size());
       d.rows.insert(d.rows.begin() + ptrdiff_t(at), row);
       InvalidateRect(window, nullptr, TRUE);
@@ -156,6 +194,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       if ((item->mask & LVIF_PARAM) != 0) row.data = item->lParam;
+      if ((item->mask & LVIF_IMAGE) != 0) row.image = item->iImage;
       if ((item->mask & LVIF_STATE) != 0) SetState(window, item->iItem, item->state, item->stateMask);
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
@@ -188,7 +227,25 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((item->mask & LVIF_TEXT) != 0) ItemText(window, item->iItem, item);
       if ((item->mask & LVIF_PARAM) != 0) item->lParam = row.data;
       if ((item->mask & LVIF_STATE) != 0) item->state = row.state & item->stateMask;
+      if ((item->mask & LVIF_IMAGE) != 0) item->iImage = row.image;
       return TRUE;
+    }
+    case LVM_SORTITEMS: {
+      const auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+      if (compare == nullptr) return FALSE;
+      std::stable_sort(d.rows.begin(), d.rows.end(), [compare, wParam](const ListViewRow& a, const ListViewRow& b) {
+        return compare(a.data, b.data, LPARAM(wParam)) < 0;
+      });
+      InvalidateRect(window, nullptr, TRUE);
+      return TRUE;
+    }
+    case LVM_GETIMAGELIST: return wParam == LVSIL_SMALL ? LRESULT(d.smallImages) : 0;
+    case LVM_SETIMAGELIST: {
+      if (wParam != LVSIL_SMALL) return 0;
+      HIMAGELIST before = d.smallImages;
+      d.smallImages = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return LRESULT(before);
     }
     case LVM_SETITEMSTATE: {
       if (item == nullptr) return FALSE;
@@ -215,4 +272,14 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace detail
+
+void ClickListViewColumn(HWND list, int column) {
+  if (detail::Find(list) == nullptr) return;
+  NMLISTVIEW click{};
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iItem = -1;
+  click.iSubItem = column;
+  ListviewNotify(list, &click.hdr);
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
+#include "platform/messages_input.h"
 #include "platform/windows.h"
 #include "test_colors.h"
 
@@ -31,6 +32,18 @@ LRESULT ControlParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (header->code == TBN_DROPDOWN) {
       gControlNotes.push_back({UINT(header->idFrom), header->code, reinterpret_cast<NMTOOLBARA*>(lParam)->iItem});
       return gDropDownAnswer;
+    }
+    if (header->code == NM_CUSTOMDRAW) {
+      // Rows whose parameter is odd are drawn in red.
+      auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+      if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+      gControlNotes.push_back({UINT(header->idFrom), header->code, int(draw->nmcd.dwItemSpec)});
+      if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.lItemlParam & 1) != 0) draw->clrText = kRed;
+      return CDRF_NEWFONT;
+    }
+    if (header->code == LVN_COLUMNCLICK) {
+      gControlNotes.push_back({UINT(header->idFrom), header->code, reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem});
+      return 0;
     }
     gControlNotes.push_back({UINT(header->idFrom), header->code, 0});
     if (header->code == TCN_SELCHANGING) return gSelChangingAnswer;
@@ -124,6 +137,83 @@ TEST_F(CommonControlsTest, ImageListsCutAStripAndDrawThroughTheMask) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(target);
+}
+
+// Whether any pixel of the band of rows [top, bottom) is exactly `colour`.
+bool BandHolds(HWND window, int top, int bottom, int left, int right, COLORREF colour) {
+  UpdateWindow(window);
+  HDC dc = GetDC(window);
+  bool found = false;
+  for (int y = top; y < bottom && !found; ++y) {
+    for (int x = left; x < right && !found; ++x) found = GetPixel(dc, x, y) == colour;
+  }
+  ReleaseDC(window, dc);
+  return found;
+}
+
+int CompareDescending(LPARAM first, LPARAM second, LPARAM sign) {
+  return int(sign) * (first < second ? -1 : first > second ? 1 : 0);
+}
+
+TEST_F(CommonControlsTest, ListViewRowsShowTheirImageTheParentsColourAndSortByTheCallersOrder) {
+  ImageList_AddMasked(images, strip, kKey);
+  const HWND list = Make(kListViewClass, 40);
+  LVCOLUMNA column{0, 0, 150, const_cast<LPSTR>("Name"), 0, 0};
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, LPARAM(&column));
+  EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(images)), 0);
+  EXPECT_EQ(HIMAGELIST(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), images);
+  const char* names[] = {"WWWW", "MMMM", "HHHH"};
+  for (int i = 0; i < 3; ++i) {
+    LVITEMA row{};
+    row.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+    row.iItem = i;
+    row.pszText = const_cast<LPSTR>(names[i]);
+    row.lParam = 10 + i;
+    row.iImage = i == 2 ? -1 : i;  // red, blue, none
+    SendMessageA(list, LVM_INSERTITEMA, 0, LPARAM(&row));
+  }
+  gControlNotes.clear();
+  const int h = kListViewRowHeight;
+  // Row 0 (parameter 10): the red image, text in the window's text colour.
+  EXPECT_TRUE(BandHolds(list, 0, h, 0, 10, kRed));
+  EXPECT_FALSE(BandHolds(list, 0, h, 10, 150, kRed));
+  EXPECT_TRUE(BandHolds(list, 0, h, 10, 150, GetSysColor(COLOR_WINDOWTEXT)));
+  // Row 1 (parameter 11, odd): the blue image and red text.
+  EXPECT_TRUE(BandHolds(list, h, 2 * h, 0, 10, kBlue));
+  EXPECT_TRUE(BandHolds(list, h, 2 * h, 10, 150, kRed));
+  // Row 2: no image, so nothing of either left of its text.
+  EXPECT_FALSE(BandHolds(list, 2 * h, 3 * h, 0, 10, kBlue));
+  EXPECT_FALSE(BandHolds(list, 2 * h, 3 * h, 0, 150, kRed));
+  // The parent was asked once a row painted.
+  int asked = 0;
+  for (const ControlNote& note : gControlNotes) asked += note.code == NM_CUSTOMDRAW ? 1 : 0;
+  EXPECT_GE(asked, 3);
+
+  // Sorting hands the comparison the rows' parameters and the caller's value.
+  EXPECT_TRUE(SendMessageA(list, LVM_SORTITEMS, WPARAM(-1), LPARAM(&CompareDescending)));
+  char text[16];
+  LVITEMA get{};
+  get.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+  get.pszText = text;
+  get.cchTextMax = sizeof text;
+  get.iItem = 0;
+  SendMessageA(list, LVM_GETITEMA, 0, LPARAM(&get));
+  EXPECT_STREQ(text, "HHHH");
+  EXPECT_EQ(get.lParam, 12);
+  EXPECT_EQ(get.iImage, -1);  // the image went with its row
+  get.iItem = 2;
+  SendMessageA(list, LVM_GETITEMA, 0, LPARAM(&get));
+  EXPECT_STREQ(text, "WWWW");
+  EXPECT_EQ(get.iImage, 0);
+  EXPECT_FALSE(SendMessageA(list, LVM_SORTITEMS, 0, 0));
+
+  gControlNotes.clear();
+  ClickListViewColumn(list, 3);
+  ASSERT_EQ(gControlNotes.size(), 1u);
+  EXPECT_EQ(gControlNotes[0].code, LVN_COLUMNCLICK);
+  EXPECT_EQ(gControlNotes[0].id, 40u);
+  EXPECT_EQ(gControlNotes[0].item, 3);
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
 }
 
 TEST_F(CommonControlsTest, ToolbarButtonsClickCheckAndDropDown) {

@@ -20,7 +20,8 @@ cat >"$work/answers.json" <<'JSON'
  "register": ["4242\n"],
  "banuser": ["0\ncolUid\n77\n"],
  "banlist": ["0\ncolUid\n77\n"],
- "findfriend": ["0\ncolUid,colUserName,colNickName\n11\nAnna Berg\nanna\n"],
+ "findfriend": ["0\ncolUid,colUserName,colNickName\n11\nAnna Berg\nanna\n",
+                "0\ncolUid,colUserName,colNickName,colOnline\n12\nZora\nzo\n1\n11\nAnna Berg\nanna\n0\n"],
  "remfriend": ["0\n"],
  "unbanuser": ["0\n"]}
 JSON
@@ -54,7 +55,8 @@ cat >"$work/account.json" <<EOF2
  {"dialog": [101, {"row": 1, "context": "Show ban list.."}]},
  {"dialog": [7023, {"row": 1}]}, {"dialog": [7021]}, {"dialog": [1]},
  {"dialog": [341, 5]}, {"dialog": [340, {"row": 1, "context": "Add Friend"}]},
- {"dialog": [7028, "anna"]}, {"dialog": [7027]}, {"dialog": [7029, {"row": 1}]}, {"dialog": [7030]},
+ {"dialog": [7028, "anna"]}, {"dialog": [7027]}, {"dialog": [7029, {"column": 2}]},
+ {"dialog": [7029, {"row": 1}]}, {"dialog": [7030]},
  {"dialog": [7025]}, {"dialog": [341, 1]},
  {"dialog": [101, {"row": 1, "context": "Change login..."}]}, {"dialog": [7026]},
  {"dialog": [2053, "anna"]}, {"dialog": [2054, "fresh"]}, {"dialog": [2055, "fresh"]}, {"dialog": [2065, 1]},
@@ -100,8 +102,9 @@ calls = [dict((f[0], f[2]) for f in e["fields"]) for e in events
          if e.get("event") == "call" and e.get("procedure") == "SrvConnect2"]
 last = calls[-1]
 print(last["userId"], bytes.fromhex(last["serverName"]).decode())' "$record"
-# The friend added from the search result, and again through Find Friends,
-# is in the friends file of the
+# The friend added from the search result, and again through Find Friends
+# (the first row once the list is sorted by user name), is in the friends
+# file of the
 # user's data folder, as the INI reader of Python reads it, and its id was
 # handed to the sharing server.
 check friends-file 0 '^2 friends: 11 anna Anna Berg, 11 anna$' -- "$python" -c '

@@ -51,6 +51,21 @@ lines = open(texts[0]).read().splitlines()
 wanted = ["Unknown", "hello  there", "hi back"]
 at = [lines.index(w) if w in lines else -1 for w in wanted]
 print("name, their line, mine" if -1 not in at and at == sorted(at) else repr(lines))' "$work/chat"
+# In the picture of the window the peer's line is drawn in its blue, one
+# line's height of it, and the own line below it in the text colour.
+check peer-line-coloured 0 '^one blue line, the own line below it in black$' -- "$python" -c '
+import glob, sys
+from PIL import Image
+picture = Image.open(glob.glob(sys.argv[1] + "/*-Macros-8000-end.png")[0]).convert("RGB")
+width, height = picture.size
+pixels = picture.load()
+blue = [y for y in range(height) for x in range(width) if pixels[x, y] == (0, 35, 170)]
+assert len(blue) > 20, "%d pixels of the peer colour" % len(blue)
+top, bottom = min(blue), max(blue)
+assert bottom - top < 17, "the peer colour spans %d rows" % (bottom - top + 1)
+below = [y for y in range(bottom + 1, min(bottom + 18, height)) for x in range(width) if pixels[x, y] == (0, 0, 0)]
+print("one blue line, the own line below it in black" if len(below) > 20 else "%d black pixels below" % len(below))
+' "$work/chat"
 stop_server
 
 # Settings: more uploads and downloads, every file type; the server is

@@ -157,6 +157,58 @@ ring = int(((box[:, :, 0] == 90) & (box[:, :, 1] == 90) & (box[:, :, 2] == 90)).
 print("ring drawn, no key colour" if magenta == 0 and ring >= 5 * 36 else "magenta %d, ring %d" % (magenta, ring))' \
   "$work/fetch"
 
+# The pane's menu commands: the Shared tab's folder made private under a
+# typed password (sent in upper case), a new folder made and a file deleted;
+# a friend's folder browsed (the server answers its listing), a file of it
+# fetched and the folder listed afresh.
+stop_server
+"$python" - "$XDG_RUNTIME_DIR/stub-script.json" "$XDG_DATA_HOME/lumaro" <<'PY'
+import json, sys
+script, data = sys.argv[1:3]
+hexed = lambda text: text.encode().hex()
+open(data + "/Shared/old.jpg", "wb").write(b"old")
+run = {"sharedListing": {"0": [{"entryKind": 0, "entryId": 5, "path": hexed(data + "/Shared/album"), "size": 0},
+                               {"entryKind": 1, "entryId": 6, "path": hexed(data + "/Shared/old.jpg"), "size": 3}]},
+       "friendListing": {"0": [{"entryKind": 1, "entryId": 31, "name": hexed("photo.jpg"), "size": 3,
+                                "lockedFlag": 0, "ownerId": 11}]}}
+json.dump({"runs": [run]}, open(script, "w"))
+open(data + "/lmcomprofile.ini", "w").write("[FriendList]\nNumFriends=1\nFriendIDs1=11\nFriendNick1=anna\n")
+PY
+rm -f "$record"
+"$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done
+cat >"$work/commands.json" <<'EOF'
+[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000},
+ {"dialog": [341, 4]}, {"wait": 1500},
+ {"dialog": [339, {"row": 1, "context": "Make Private..."}]}, {"alert": "secret"}, {"wait": 500},
+ {"dialog": [339, {"row": 1, "context": "Create New Folder.."}]}, {"alert": "Sketches"},
+ {"dialog": [339, {"row": 2, "context": "Delete File"}]},
+ {"dialog": [341, 5]}, {"wait": 500},
+ {"dialog": [340, {"row": 1, "open": true}]}, {"wait": 1500},
+ {"dialog": [340, {"row": 2, "context": "Download File"}]}, {"wait": 1000},
+ {"dialog": [340, {"row": 1, "context": "Refresh current view."}]}, {"wait": 1000}]
+EOF
+check play-commands 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
+  --snapshot "$work/commands" play "$sample" "$work/commands.json" "$work/commands-out.json"
+check folder-made 0 '' -- test -d "$XDG_DATA_HOME/lumaro/Shared/Sketches"
+check file-deleted 0 '' -- test ! -e "$XDG_DATA_HOME/lumaro/Shared/old.jpg"
+check commands-reached-server 0 '^private album SECRET$
+^browse 11 0 0$
+^fetch 11 31 photo\.jpg$
+^browse 11 0 1$' -- "$python" -c '
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
+for e in events:
+    if e.get("event") != "call":
+        continue
+    f = dict((x[0], bytes.fromhex(x[2]).decode() if x[1] == "text" else x[2]) for x in e["fields"])
+    if e["procedure"] == "SrvMakeFolderPrivate":
+        print("private", f["first"].rsplit("/", 1)[-1], f["second"])
+    if e["procedure"] == "SrvBrowseFolder":
+        print("browse", f["userId"], f["folderId"], f["refresh"])
+    if e["procedure"] == "SrvDownloadFound":
+        print("fetch", f["ownerId"], f["entryId"], f["fileName"])' "$record"
+
 # A test asks the running server for notifications through a control record
 # (the endpoint's token, then the records): an upload's progress lists the
 # upload; a wrong token is refused.

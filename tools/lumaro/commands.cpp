@@ -92,6 +92,8 @@ const Command kCommands[] = {
      "                                           before opens (a number, text, true or false;\n"
      "                                           a popup's entry by its number or text;\n"
      "                                           no VALUE: press the item)\n"
+     "  {\"dialog\": [LIST, {\"column\": C}]}       click the header of column C (from 0) of\n"
+     "                                           the list view LIST\n"
      "  {\"dialog\": [TOOLBAR, {\"arrow\": B, \"choose\": \"X\"}]}\n"
      "                                           press the arrow of the toolbar's button B\n"
      "                                           and choose X in the menu it shows\n"

@@ -10,6 +10,8 @@
 
 #include "macros_ids.h"
 #include "palette_globals.h"
+#include "palettekit/drag_start.h"
+#include "place_items.h"
 #include "platform/files.h"
 #include "platform/recorded.h"
 #include "platform/registry.h"
@@ -275,7 +277,15 @@ void DownloadSearchResult(DialogWindow* pane, int32_t row, int32_t action, const
 }
 
 void PlaceSearchResultAt(FixedPoint point) {
-  const PlaceRect rect{point.v, point.h, 0, 0};
+  // A click places at its point; a drag spans the rectangle the file is to fill.
+  PlaceRect rect{point.v, point.h, 0, 0};
+  if (palettekit::WaitForDragStart() != 0) {
+    FixedPoint start = point;
+    FixedRect area{};
+    TrackPlacementRect(&start, &area, 0);
+    if (area.top != area.bottom && area.left != area.right)
+      rect = PlaceRect{area.top, area.left, area.bottom, area.right};
+  }
   DialogWindow* pane = Globals().share.sharingPalette;
   if (pane == nullptr) {
     DownloadSearchResult(nullptr, 0, kActionPlace, rect, 0);

@@ -55,26 +55,34 @@ int32_t BanUser(const std::string& userIdText) {
   return status;
 }
 
-void RefreshBanList() {
+void InstallBanList(const std::optional<std::string>& answer) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
-  if (!ReadCredentials(100)) return;
-  const std::optional<std::vector<UserRecord>> banned = FetchBanList();
-  if (!banned || banned->empty()) {
+  MemBlock records = nullptr;
+  int32_t count = 0;
+  const int32_t status = answer && !answer->empty() ? ParseUserList(&records, &count, *answer) : kWebMalformed;
+  const std::vector<UserRecord> banned = status == 0 ? UserRecordsOf(records, count) : std::vector<UserRecord>();
+  if (records != nullptr) Host().FreeMemBlock(records);
+  if (banned.empty()) {
     FreeBanList(*globals);
     return;
   }
-  const auto count = int32_t(banned->size());
-  if (MemBlock ids = Host().AllocMemBlock(uint32_t(count) * 8, kZeroFilledBlock)) {
-    FreeBanList(*globals);
-    const UserRecord* users = banned->data();
-    for (int32_t i = 0; i < count; ++i) {
-      // The record's first field, the user id, as a number.
-      const int64_t id = std::strtoll(FieldString(users[i].fields[0]).c_str(), nullptr, 10);
-      std::memcpy(static_cast<uint8_t*>(ids) + 8 * i, &id, sizeof id);
-    }
-    globals->banList = ids;
+  // Without memory for the new list the old one stays.
+  auto* ids = static_cast<uint8_t*>(Host().AllocMemBlock(uint32_t(banned.size()) * 8, kZeroFilledBlock));
+  if (ids == nullptr) return;
+  FreeBanList(*globals);
+  for (size_t i = 0; i < banned.size(); ++i) {
+    // The record's first field, the user id, as a number.
+    const int64_t id = std::strtoll(FieldString(banned[i].fields[0]).c_str(), nullptr, 10);
+    std::memcpy(ids + 8 * i, &id, sizeof id);
   }
+  globals->banList = ids;
+}
+
+void RefreshBanList() {
+  std::optional<Credentials> account = ReadCredentials(100);
+  if (!account || account->loginId.empty()) return;
+  InstallBanList(WsBanListAnswer(ServerName(), account->loginId, std::string(account->password.view())));
 }
 
 namespace {
@@ -82,6 +90,7 @@ namespace {
 struct BanListData {
   std::vector<UserRecord> banned;
   bool accepted = false;
+  UserListSort sort;
 };
 
 int32_t Unban(const std::string& userId) {
@@ -115,9 +124,10 @@ int32_t BanListProc(DialogWindow* dialog, int32_t item, uint32_t code, void* ext
       return 1;
     case TM_DIALOG_WINDOW_MESSAGE:
       if (item == kBanList && extra != nullptr) {
-        AnswerUserListText(*static_cast<const WindowMessageRecord*>(extra), data->banned);
+        AnswerUserListMessage(dialog, item, *static_cast<WindowMessageRecord*>(extra), data->banned, data->sort);
       }
       return 1;
+    case TM_DIALOG_CLOSING: ReleaseUserList(dialog, kBanList); return 0;
     case TM_DIALOG_ITEM_HIT: break;
     default: return 0;
   }

@@ -137,6 +137,19 @@ void SendEntry(DialogWindow* window) {
   Host().SetDialogItemFocus(window, kChatEntry);
 }
 
+// The peer's lines stand out from the own ones by their colour.
+void ColourLogRow(const WindowMessageRecord& message, WindowMessageRecord& answer) {
+  if (message.message != platform::WM_NOTIFY) return;
+  auto* draw = reinterpret_cast<platform::NMLVCUSTOMDRAW*>(message.lParam);
+  if (draw == nullptr || draw->nmcd.hdr.code != platform::NM_CUSTOMDRAW) return;
+  if (draw->nmcd.dwDrawStage == platform::CDDS_PREPAINT) {
+    answer.result = platform::CDRF_NOTIFYITEMDRAW;
+  } else if (draw->nmcd.dwDrawStage == platform::CDDS_ITEMPREPAINT) {
+    if (draw->nmcd.lItemlParam != 0) draw->clrText = kChatPeerColour;
+    answer.result = platform::CDRF_NEWFONT;
+  }
+}
+
 void Forget(DialogWindow* window) {
   std::erase_if(gChats, [window](const OpenChat& chat) { return chat.window == window; });
 }
@@ -289,6 +302,12 @@ int32_t ChatWindowProc(DialogWindow* window, int32_t item, uint32_t code, void* 
       SendEntry(window);
       return 1;
     }
+    case TM_DIALOG_WINDOW_MESSAGE:
+      if (item == kChatLog && data != nullptr) {
+        auto* message = static_cast<WindowMessageRecord*>(data);
+        ColourLogRow(*message, *message);
+      }
+      return 1;
     case TM_DIALOG_CLOSING: Forget(window); return 1;
     default: return 0;
   }

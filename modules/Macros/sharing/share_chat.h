@@ -28,6 +28,8 @@ inline constexpr int32_t kSoundLineArrived = 116;
 // at most this many rows, the oldest dropped first.
 inline constexpr size_t kChatLineLength = 255;
 inline constexpr int32_t kChatLogRows = 500;
+// The text colour of the peer's lines in the log (0x00BBGGRR).
+inline constexpr uint32_t kChatPeerColour = 0xAA2300;  // red 0, green 35, blue 170
 
 // Shows a line in the peer's window, opening the window when needed; a line
 // from a banned peer, or any while chat is disabled, opens nothing and is

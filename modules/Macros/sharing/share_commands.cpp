@@ -12,6 +12,7 @@
 #include "sharing/share_chat.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_find_friends.h"
+#include "sharing/share_folder_commands.h"
 #include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_launch.h"
@@ -153,6 +154,12 @@ void RunSharePaneCommand(DialogWindow* pane, MenuHandle item, int32_t command, i
     case kCmdChangeLogin:
       if (RunLoginDialog(nullptr) != 0) RestartShareServer();
       return;
+    case kCmdMakePrivate: SetSharedFolderPrivacy(pane, row, true); return;
+    case kCmdMakePublic: SetSharedFolderPrivacy(pane, row, false); return;
+    case kCmdChangePassword: ChangeFriendFolderPassword(pane, row); return;
+    case kCmdRefreshView: RefreshBrowsedFolder(pane); return;
+    case kCmdHomepage: OpenServicePage(true); return;
+    case kCmdGateway: OpenServicePage(false); return;
     default:
       // Ids of the menu's range that name no command do nothing.
       if (command < kCmdDownloadFile || command > kCmdGateway || (command >= 6048 && command <= 6051)) return;

@@ -20,6 +20,7 @@ namespace {
 struct FindState {
   FriendsDialogData* data;
   std::vector<UserRecord> found;
+  UserListSort sort;
 };
 
 FindState* StateOf(DialogWindow* dialog) { return static_cast<FindState*>(Host().GetDialogUserData(dialog)); }
@@ -71,9 +72,10 @@ int32_t FriendsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
       return 1;
     case TM_DIALOG_WINDOW_MESSAGE:
       if (item == kFindList && extra != nullptr) {
-        AnswerUserListText(*static_cast<const WindowMessageRecord*>(extra), state->found);
+        AnswerUserListMessage(dialog, item, *static_cast<WindowMessageRecord*>(extra), state->found, state->sort);
       }
       return 1;
+    case TM_DIALOG_CLOSING: ReleaseUserList(dialog, kFindList); return 0;
     case TM_DIALOG_ITEM_HIT: break;
     default: return 0;
   }
@@ -90,7 +92,7 @@ int32_t FriendsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
 int32_t ShowFriendsDialog(FriendsDialogData* data) {
   if (data == nullptr) return 0;
   data->picked = false;
-  FindState state{data, {}};
+  FindState state{data, {}, {}};
   palettekit::RunToolDialog(kMacrosOwner, kFindFriendsDialog, &FriendsDialogProc, &state, Text(kStrFindFriends).Text());
   return 0;
 }

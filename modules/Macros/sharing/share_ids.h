@@ -140,6 +140,9 @@ enum ShareBitmap : uint32_t {
   kBitmapUnplugged = 111,
   kBitmapTornPortrait = 112,
   kBitmapFolderOffline = 113,
+  // The user lists' small icons (16 x 16 on a key colour).
+  kBitmapUserOnline = 117,
+  kBitmapUserOffline = 118,
 };
 inline constexpr int32_t kPreviewNotLoaded = 6000;
 

@@ -3,13 +3,19 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/threads.h"
+#include "sharing/share_account.h"
+#include "sharing/share_bans.h"
+#include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_link.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
+#include "sharing/share_web.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -22,6 +28,8 @@ constexpr uint32_t kLaunchJoinMs = 10000;
 struct Launch {
   std::unique_ptr<platform::Thread> thread;
   std::shared_ptr<std::atomic<int32_t>> answer;
+  // The service's ban list as the launch fetched it; read once the thread has ended.
+  std::shared_ptr<std::optional<std::string>> banList;
 };
 
 Launch gLaunch;
@@ -29,11 +37,22 @@ LaunchProcedure gProcedure;
 
 // The module's own launch: the folders the server shares and writes into.
 // The gateway test comes with the web-service client; until then the
-// gateway counts as reachable.
-LaunchProcedure DefaultProcedure(const ShareState& share) {
-  return [share] {
+// gateway counts as reachable. With a stored account the ban list is asked
+// for; it is made the client's list on the user-interface thread, which
+// alone touches host memory.
+LaunchProcedure DefaultProcedure(const ShareState& share, std::shared_ptr<std::optional<std::string>> banList) {
+  std::shared_ptr<Credentials> account;
+  if (std::optional<Credentials> stored = ReadCredentials(100); stored && !stored->loginId.empty())
+    account = std::make_shared<Credentials>(std::move(*stored));
+  return [share, account, banList = std::move(banList)] {
     EnsureShareFolders(share);
-    return int32_t(1);
+    const int32_t reachable = 1;
+    if (account != nullptr && reachable != 0) {
+      std::string password(account->password.view());
+      *banList = WsBanListAnswer(FieldString(share.serverName), account->loginId, password);
+      WipeText(password);
+    }
+    return reachable;
   };
 }
 
@@ -46,11 +65,13 @@ void StartLaunchThread() {
   if (globals == nullptr || gLaunch.thread != nullptr) return;
   globals->serverStartState = -1;
   if (globals->share.sharingDisabled != 0 || ModuleHostGlobals->hostModeValue != 0) return;
-  LaunchProcedure body = gProcedure ? gProcedure : DefaultProcedure(globals->share);
+  auto banList = std::make_shared<std::optional<std::string>>();
+  LaunchProcedure body = gProcedure ? gProcedure : DefaultProcedure(globals->share, banList);
   auto answer = std::make_shared<std::atomic<int32_t>>(0);
   try {
     gLaunch.thread = std::make_unique<platform::Thread>([body = std::move(body), answer] { *answer = body(); });
     gLaunch.answer = answer;
+    gLaunch.banList = banList;
     globals->serverStartThread = gLaunch.thread.get();
   } catch (const std::system_error&) {
     std::fprintf(stderr, "lumaro: sharing: no launch thread could be started\n");
@@ -61,6 +82,7 @@ void PollLaunchThread(PaletteGlobals& globals) {
   if (gLaunch.thread == nullptr || !gLaunch.thread->Finished()) return;
   gLaunch.thread->Join(kLaunchJoinMs);
   const int32_t reachable = *gLaunch.answer != 0 ? 1 : 0;
+  if (gLaunch.banList != nullptr && gLaunch.banList->has_value()) InstallBanList(*gLaunch.banList);
   gLaunch = Launch{};
   globals.serverStartThread = nullptr;
   globals.serverStartState = int16_t(reachable);

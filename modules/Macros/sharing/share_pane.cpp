@@ -148,11 +148,27 @@ void ShowSharePane() {
   record.dialog.id = kSharePaneDialog;
   record.dialog.proc = &SharePaneProc;
   CopyFixedText(record.dialog.title, sizeof record.dialog.title, Text(kStrShareTitle).Text());
+  // With Alt held the pane opens large, its cells twice the size.
+  const int32_t scale = Host().IsAltKeyDown() != 0 ? 2 : 1;
+  const int16_t width = int16_t(scale == 2 ? 240 * scale + 32 : 386);   // 512 large
+  const int16_t height = int16_t(scale == 2 ? 140 * scale + 98 : 330);  // 378 large
+  record.dialog.placement1 = 1;
+  record.dialog.sizes[0] = 2048;
+  record.dialog.sizes[1] = width;
+  record.dialog.sizes[2] = 2000;
+  record.dialog.sizes[3] = height;
+  record.dialog.reserved = int32_t(uint32_t(280 * scale + 50) << 16 | uint32_t(360 * scale + 26));
+  record.dialog.flags[1] = 1024 >> 8;
   record.owner = kMacrosOwner;
   record.stateId = kSharePaneStateId;
   DialogWindow* pane = Host().OpenPaletteDialog(&record, int16_t(state.left), int16_t(state.top));
   if (pane == nullptr) return;
   share.sharingPalette = pane;
+  // The large pane takes its own size, whatever size was saved.
+  if (scale == 2) {
+    if (auto frame = static_cast<platform::HWND>(Host().GetDialogItemWindow(pane, 0)))
+      platform::MoveWindow(frame, state.left, state.top, width, height, platform::FALSE);
+  }
   if (share.sharingDisabled == 0 && CurrentShareLinkState() != ShareLinkState::kConnected &&
       CurrentShareLinkState() != ShareLinkState::kStarting) {
     StartLaunchThread();

@@ -301,6 +301,9 @@ const DialogEvents kSharePaneEvents =
           return 1;
         })
         .On<TM_DIALOG_INIT>([](DialogWindow* pane, int32_t) {
+          // The pane is the sharing palette from its set-up on: the rows its
+          // opening lists (the friends) go into it.
+          Globals().share.sharingPalette = pane;
           Initialise(pane);
           return 1;
         })

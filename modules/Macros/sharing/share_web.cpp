@@ -201,6 +201,12 @@ int32_t WsBanList(MemBlock* block, int32_t* count, const std::string& server, co
                   const std::string& password) {
   return ValuesRequest(block, count, "banlist", server, {&loginId, &password});
 }
+std::optional<std::string> WsBanListAnswer(const std::string& server, const std::string& loginId,
+                                           const std::string& password) {
+  const std::optional<std::string> body = ValuesBody({&loginId, &password});
+  if (!body) return std::nullopt;
+  return WebServiceRequest("/Tarnwell/Websrv.dll?banlist", server, *body);
+}
 int32_t WsAddFriend(MemBlock* block, int32_t* count, const std::string& server, const std::string& a,
                     const std::string& b, const std::string& c) {
   return ValuesRequest(block, count, "addfriend", server, {&a, &b, &c});

@@ -76,6 +76,10 @@ int32_t WsUnbanUser(MemBlock* block, int32_t* count, const std::string& server, 
                     const std::string& password, const std::string& user);
 int32_t WsBanList(MemBlock* block, int32_t* count, const std::string& server, const std::string& loginId,
                   const std::string& password);
+// The banlist request's answer as it came, none when none came or the
+// values do not fit: for a caller that parses it (ParseUserList) elsewhere.
+std::optional<std::string> WsBanListAnswer(const std::string& server, const std::string& loginId,
+                                           const std::string& password);
 int32_t WsAddFriend(MemBlock* block, int32_t* count, const std::string& server, const std::string& a,
                     const std::string& b, const std::string& c);
 int32_t WsRemoveFriend(MemBlock* block, int32_t* count, const std::string& server, const std::string& a,

@@ -14,6 +14,8 @@
 #include "macro_tool.h"
 #include "macros_fixture.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
 #include "platform/recorded.h"
 #include "sdk/fixed.h"
 #include "sharelink/share_types.h"
@@ -175,6 +177,66 @@ TEST_F(ShareActionsTest, AMacroToolClickFetchesThePickedResultToBePlacedAtThePoi
   globals().share.sharingPalette = pane_;
   EXPECT_EQ(DownloadCount(), 1);
   EXPECT_EQ(Download(0).placeRect[0], 0);
+}
+
+// Through the loaded module's Macro tool (whose transfer list is its own):
+// a drag in the placing mode fetches the picked result, listed in the pane.
+TEST_F(ShareActionsTest, AMacroToolDragFetchesThePickedResult) {
+  ASSERT_NE(pane_, nullptr);
+  Result(101, "one.jpg");
+  int32_t row = 1;
+  host_.host().ui().Event(*pane_, kSearchGrid, TM_DIALOG_LIST_ROW_PICKED, &row);
+  ASSERT_EQ(globals().placeMode, kPlaceSearchResult);
+  procs().SetDialogItemValue(pane_, kSearchGrid, 1);
+  auto list = static_cast<platform::HWND>(procs().GetDialogItemWindow(pane_, kDownloadList));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(platform::SendMessageA(list, platform::LVM_GETITEMCOUNT, 0, 0), 0);
+  auto at = [](int32_t h, int32_t v) { return FixedPoint{IntToFixed(v), IntToFixed(h)}; };
+  host_.host().ui().mouse().Drag(at(300, 200), at(120, 90), 5).Play();
+  EXPECT_EQ(platform::SendMessageA(list, platform::LVM_GETITEMCOUNT, 0, 0), 1);
+}
+
+TEST_F(ShareActionsTest, AFriendsFileIsFetchedUnderItsOwnNameOnceAndANameLeadingOutIsRefused) {
+  ASSERT_NE(pane_, nullptr);
+  BrowseFriend();
+  ASSERT_TRUE(ShareRequestDispatch(FriendEntry(0, 10, 1, "sub\\pic.jpg")));
+  ASSERT_TRUE(ShareRequestDispatch(FriendEntry(0, 11, 1, "..")));
+  ASSERT_TRUE(ShareRequestDispatch(FriendEntry(0, 12, 0, "Folder")));
+  ASSERT_EQ(Rows(kFriendsGrid), 4);
+  DownloadFriendFile(pane_, 0, kActionOpen, {}, 0);  // no row: nothing
+  EXPECT_EQ(DownloadCount(), 0);
+  DownloadFriendFile(pane_, 2, kActionOpen, PlaceRect{1, 2, 3, 4}, 0);
+  ASSERT_EQ(DownloadCount(), 1);
+  const TransferJob job = Download(0);
+  EXPECT_STREQ(job.name, "pic.jpg") << "the name after its last separator";
+  EXPECT_EQ(job.fileId, 10u);
+  EXPECT_EQ(job.jobKey, uint64_t(kFriend));
+  EXPECT_EQ(job.action, kActionOpen);
+  EXPECT_EQ(job.placeRect[3], 4);
+  // The same file again updates its job; a name that leads out is refused once.
+  DownloadFriendFile(pane_, 2, kActionNothing, {}, 0);
+  EXPECT_EQ(DownloadCount(), 1);
+  const size_t alertsBefore = AlertMessages().size();
+  DownloadFriendFile(pane_, 3, kActionOpen, {}, 0);
+  EXPECT_EQ(DownloadCount(), 1);
+  EXPECT_EQ(AlertMessages().size(), alertsBefore + 1);
+  EXPECT_TRUE(fs::is_empty(downloads_));
+}
+
+TEST_F(ShareActionsTest, AFileOfTheSharedGridOpensAsADocumentAndAFolderOpensNothing) {
+  ASSERT_NE(pane_, nullptr);
+  fs::copy_file(kPicture, shared_ + "/grey.png");
+  SharedEntry(0, 21, 1, shared_ + "/grey.png");
+  SharedEntry(0, 22, 0, shared_ + "/Sub");
+  const int32_t file = FindRowById(pane_, kSharedGrid, 21, 0);
+  const int32_t folder = FindRowById(pane_, kSharedGrid, 22, 0);
+  ASSERT_NE(file, 0);
+  ASSERT_NE(folder, 0);
+  const size_t before = Documents();
+  PlaceSharedFile(pane_, folder, {}, 0);
+  EXPECT_EQ(Documents(), before);
+  PlaceSharedFile(pane_, file, {}, 0);
+  EXPECT_EQ(Documents(), before + 1);
 }
 
 TEST_F(ShareActionsTest, OverwritingALockedFileAsksUntilANameIsFreeAndKeepsTheExtension) {

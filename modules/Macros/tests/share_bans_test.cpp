@@ -6,9 +6,15 @@
 #include "host/alerts.h"
 #include "host/ui.h"
 #include "macros_fixture.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/threads.h"
+#include "platform/windows.h"
 #include "sharing/share_bans.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_launch.h"
+#include "sharing/share_user_list.h"
 #include "sharing/share_web.h"
 
 namespace lm::macros::testing {
@@ -21,7 +27,7 @@ class ShareBansTest : public MacrosTest {
       const std::string verb = path.substr(path.find('?') + 1);
       if (verb != "server") posts_.push_back(verb + " " + body);
       if (verb == "unbanuser") return std::optional<std::string>(unban_);
-      if (verb == "banlist") return std::optional<std::string>("0\ncolUid,colNickName\n17\nann\n42\nbo\n99\ncy\n");
+      if (verb == "banlist") return std::optional<std::string>(banlist_);
       return std::optional<std::string>();
     });
   }
@@ -34,6 +40,7 @@ class ShareBansTest : public MacrosTest {
     return n;
   }
   std::string unban_ = "0\n";
+  std::string banlist_ = "0\ncolUid,colNickName\n17\nann\n42\nbo\n99\ncy\n";
   std::vector<std::string> posts_;
 };
 
@@ -82,6 +89,80 @@ TEST_F(ShareBansTest, ARefusedLiftSaysSoAndRemoveAllEmptiesOnlyOnItsTwoAnswers) 
     }
     EXPECT_EQ(Posts("banlist"), 1u) << c.what << ": Cancel reloads nothing";
   }
+}
+
+TEST_F(ShareBansTest, SortingByAColumnKeepsEachRowOnItsUser) {
+  banlist_ =
+      "0\ncolUid,colNickName,colUserName,colMail,colOnline\n17\nann\nZed\nz@x\n1\n42\nbo\nadam\na@x\n0\n99\nCy\nmid\nm@"
+      "x\n\n";
+  // By user name (adam, mid, Zed: case ignored), the first row lifted; the
+  // same column again turns the order round (Zed, mid); another column
+  // (nick: Cy, ann) sorts ascending again.
+  user()
+      .ClickColumn(kBanList, 2)
+      .ClickRow(kBanList, 1)
+      .PressItem(kBanRemoveOne)
+      .ClickColumn(kBanList, 2)
+      .ClickRow(kBanList, 1)
+      .PressItem(kBanRemoveOne)
+      .ClickColumn(kBanList, 1)
+      .ClickRow(kBanList, 1)
+      .PressItem(kBanRemoveOne)
+      .PressItem(2);
+  ShowBanList();
+  std::vector<std::string> lifted;
+  for (const std::string& post : posts_) {
+    if (post.rfind("unbanuser ", 0) == 0) lifted.push_back(post.substr(post.rfind('\n', post.size() - 2) + 1));
+  }
+  EXPECT_EQ(lifted, (std::vector<std::string>{"42\n", "17\n", "99\n"}));
+}
+
+TEST_F(ShareBansTest, TheLaunchAsksForTheBanListAndTheTickMakesItTheClientsList) {
+  globals().share.sharingDisabled = 0;
+  StartLaunchThread();
+  ASSERT_NE(globals().serverStartThread, nullptr);
+  // No server is started when the launch is taken in.
+  globals().share.sharingDisabled = 1;
+  ASSERT_TRUE(platform::PollUntil(
+      10000,
+      [&] {
+        PollLaunchThread(globals());
+        return globals().serverStartThread == nullptr;
+      },
+      10));
+  EXPECT_EQ(Posts("banlist"), 1u);
+  ASSERT_NE(globals().banList, nullptr);
+  ASSERT_EQ(procs().GetBlockSize(globals().banList), 24u);
+  int64_t ids[3] = {};
+  std::memcpy(ids, globals().banList, sizeof ids);
+  EXPECT_EQ(std::vector<int64_t>(ids, ids + 3), (std::vector<int64_t>{17, 42, 99}));
+  // A later answer of nobody empties it.
+  banlist_ = "0\ncolUid\n";
+  RefreshBanList();
+  EXPECT_EQ(globals().banList, nullptr);
+}
+
+TEST(UserListTest, OnlineUsersRowsAreDrawnInTheirColourAndOthersInTheDefault) {
+  std::vector<UserRecord> users(2);
+  std::memcpy(users[0].fields[13], "1", 2);
+  std::memcpy(users[1].fields[13], "0 (away)", 9);
+  UserListSort sort;
+  platform::NMLVCUSTOMDRAW draw{};
+  draw.nmcd.hdr.code = platform::NM_CUSTOMDRAW;
+  draw.nmcd.dwDrawStage = platform::CDDS_PREPAINT;
+  WindowMessageRecord message{nullptr, platform::WM_NOTIFY, 0, intptr_t(&draw), 0};
+  EXPECT_TRUE(AnswerUserListMessage(nullptr, kBanList, message, users, sort));
+  EXPECT_EQ(message.result, platform::CDRF_NOTIFYITEMDRAW);
+  for (const platform::LPARAM row : {0, 1, 2}) {
+    draw.nmcd.dwDrawStage = platform::CDDS_ITEMPREPAINT;
+    draw.nmcd.lItemlParam = row;
+    draw.clrText = platform::RGB(1, 2, 3);
+    EXPECT_TRUE(AnswerUserListMessage(nullptr, kBanList, message, users, sort));
+    EXPECT_EQ(draw.clrText, row == 0 ? platform::RGB(0, 128, 64) : platform::RGB(1, 2, 3)) << row;
+  }
+  EXPECT_TRUE(IsUserOnline(users[0]));
+  EXPECT_FALSE(IsUserOnline(users[1]));
+  EXPECT_FALSE(IsUserOnline(UserRecord{}));
 }
 
 }  // namespace

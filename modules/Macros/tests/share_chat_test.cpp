@@ -5,7 +5,10 @@
 
 #include "host/ui.h"
 #include "macros_fixture.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/recorded.h"
+#include "platform/windows.h"
 #include "sharing/share_chat.h"
 #include "sharing/share_notifications.h"
 #include "sharing/share_web.h"
@@ -191,6 +194,34 @@ TEST_F(ShareChatTest, SendSendsTheEntryAsAnOwnLineAndAnEmptyEntryNothing) {
   char entry[300] = {};
   procs().GetDialogItemText(window, kChatEntry, entry, sizeof entry);
   EXPECT_STREQ(entry, "");
+}
+
+TEST_F(ShareChatTest, ThePeersLinesAreDrawnInTheirOwnColourAndOwnLinesInTheTextColour) {
+  DeliverChatLine("6", "WWWWWWWW", 1);
+  DialogWindow* window = FindChatWindow("6");
+  ASSERT_NE(window, nullptr);
+  ui().script().TypeText(kChatEntry, "WWWWWWWW").PressItem(kChatSend);
+  ui().AnswerInPalette(window);
+  auto log = static_cast<platform::HWND>(procs().GetDialogItemWindow(window, kChatLog));
+  ASSERT_NE(log, nullptr);
+  ASSERT_EQ(ChatLogRows(window).size(), 2u);
+  // How many pixels of a row's band are of the colour.
+  auto count = [log](int row, platform::COLORREF colour) {
+    platform::UpdateWindow(log);
+    platform::HDC dc = platform::GetDC(log);
+    int found = 0;
+    for (int y = row * platform::kListViewRowHeight; y < (row + 1) * platform::kListViewRowHeight; ++y) {
+      for (int x = 0; x < 120; ++x) found += platform::GetPixel(dc, x, y) == colour ? 1 : 0;
+    }
+    platform::ReleaseDC(log, dc);
+    return found;
+  };
+  const platform::COLORREF peer = platform::RGB(0, 35, 170);
+  const platform::COLORREF text = platform::GetSysColor(platform::COLOR_WINDOWTEXT);
+  EXPECT_GT(count(0, peer), 10);
+  EXPECT_EQ(count(0, text), 0);
+  EXPECT_EQ(count(1, peer), 0);
+  EXPECT_GT(count(1, text), 10);
 }
 
 TEST_F(ShareChatTest, ThePeersNickNameElseUserNameElseUnknown) {

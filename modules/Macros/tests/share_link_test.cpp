@@ -6,18 +6,24 @@
 #include <deque>
 #include <filesystem>
 
+#include "host/alerts.h"
 #include "host/messages.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "macro_tool.h"
 #include "macros_fixture.h"
 #include "platform/library.h"
+#include "platform/recorded.h"
 #include "platform/registry.h"
 #include "platform/secret_store.h"
 #include "platform/threads.h"
 #include "sharelink/share_types.h"
+#include "sharing/share_commands.h"
+#include "sharing/share_folder_commands.h"
+#include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_link.h"
+#include "sharing/share_notifications.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "stub_server.h"
@@ -70,6 +76,22 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
     for (const sharelink::RecordedRequest& call : stub.Calls())
       if (call.procedure == procedure) calls.push_back(call.fields);
     return calls;
+  }
+  // The pane opened with the account stored; the launch's end, seen by the
+  // tick, starts the link. Null when the pane did not open or connect.
+  DialogWindow* OpenConnectedPane() {
+    SetAccount("1234", "pass");
+    LoadSample();
+    ShowSharePane();
+    DialogWindow* pane = globals().share.sharingPalette;
+    const bool connected = pane != nullptr && platform::PollUntil(
+                                                  15000,
+                                                  [&] {
+                                                    PollSharing(globals());
+                                                    return CurrentShareLinkState() == ShareLinkState::kConnected;
+                                                  },
+                                                  20);
+    return connected ? pane : nullptr;
   }
   static std::string Field(const sharelink::RecordFields& fields, const std::string& name) {
     for (const auto& [key, value] : fields)
@@ -231,19 +253,8 @@ TEST_F(ShareLinkTest, NoPasswordByteReachesAServerThatCannotProveTheToken) {
 
 TEST_F(ShareLinkTest, ASearchFromThePaneReachesTheServerAndItsResultsFillTheGrid) {
   stub.WriteScript({StubRun{}});
-  SetAccount("1234", "pass");
-  LoadSample();
-  // Opening the pane launches; the tick that sees the launch end starts the link.
-  ShowSharePane();
-  DialogWindow* pane = globals().share.sharingPalette;
+  DialogWindow* pane = OpenConnectedPane();
   ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(platform::PollUntil(
-      15000,
-      [&] {
-        PollSharing(globals());
-        return CurrentShareLinkState() == ShareLinkState::kConnected;
-      },
-      20));
   EXPECT_EQ(globals().serverStartState, 1);
   host::Ui& ui = host_.host().ui();
   procs().SelectTab(static_cast<PanelWindow>(procs().GetDialogItemWindow(pane, kShareTabs)), kTabShared - 1, 0);
@@ -275,6 +286,100 @@ TEST_F(ShareLinkTest, ASearchFromThePaneReachesTheServerAndItsResultsFillTheGrid
   ASSERT_TRUE(first);
   EXPECT_EQ(ReadSearchResult(first->payload)->name, "tree one.jpg");
   EXPECT_EQ(first->id, 101);
+}
+
+// The pane's folder commands against the stub: a folder made private under
+// the typed password (cut to 19 characters, in upper case) and public again,
+// the row's flag changing only when the server took it; a friend's folder
+// listed afresh with its remembered password; the service's pages.
+TEST_F(ShareLinkTest, FolderCommandsReachTheServerAndTheRowFollowsItsAnswer) {
+  StubRun run;
+  run.statuses["SrvMakeFolderPrivate"] = {7, 0};
+  stub.WriteScript({run});
+  DialogWindow* pane = OpenConnectedPane();
+  ASSERT_NE(pane, nullptr);
+  const std::string folder = std::string(globals().share.sharedFolder) + "/Plans";
+  Notification entry{};
+  entry.kind = sharelink::kNotifyOwnFolderEntry;
+  entry.payload.ownFolderEntry = {0, 7, sharelink::ShareText(folder), 0, 0, 0};
+  ASSERT_TRUE(ShareRequestDispatch(entry));
+  const int32_t row = FindRowById(pane, kSharedGrid, 7, 0);
+  ASSERT_NE(row, 0);
+  auto flag = [&] {
+    return ReadSharedEntry(FindRowEntry(pane, kSharedGrid, row, kTagSharedEntry)->payload)->privateFlag;
+  };
+  host::Alerts& alerts = host_.host().alerts();
+
+  alerts.Answer({2});  // the prompt cancelled: nothing is sent
+  RunSharePaneCommand(pane, nullptr, kCmdMakePrivate, row);
+  EXPECT_TRUE(CallsOf("SrvMakeFolderPrivate").empty());
+  alerts.AnswerText({"refused"});
+  RunSharePaneCommand(pane, nullptr, kCmdMakePrivate, row);
+  EXPECT_EQ(flag(), 0u) << "status 7 leaves the row";
+  alerts.AnswerText({"open sesame and then some"});
+  RunSharePaneCommand(pane, nullptr, kCmdMakePrivate, row);
+  EXPECT_EQ(flag(), 1u);
+  EXPECT_EQ(alerts.shown().back().form, host::AlertForm::kMasked);
+  RunSharePaneCommand(pane, nullptr, kCmdMakePublic, row);
+  EXPECT_EQ(flag(), 0u);
+  const std::vector<sharelink::RecordFields> privates = CallsOf("SrvMakeFolderPrivate");
+  ASSERT_EQ(privates.size(), 2u);
+  EXPECT_EQ(Field(privates[0], "second"), "REFUSED");
+  EXPECT_EQ(Field(privates[1], "first"), folder);
+  EXPECT_EQ(Field(privates[1], "second"), "OPEN SESAME AND THE");
+  const std::vector<sharelink::RecordFields> publics = CallsOf("SrvMakeFolderPublic");
+  ASSERT_EQ(publics.size(), 1u);
+  EXPECT_EQ(Field(publics[0], "first"), folder);
+  EXPECT_EQ(Field(publics[0], "second"), "");
+
+  // A friend's folder: a new password replaces the remembered one, and the
+  // refresh asks for the folder with it, keeping the way up in row 1.
+  globals().browsingFriend = 1;
+  globals().browseUserId = 42;
+  globals().browseFolderId = 3;
+  const uint8_t up[] = {1, 2, 3, 4};
+  MemBlock upRow = procs().AllocMemBlock(sizeof up, 0);
+  std::memcpy(upRow, up, sizeof up);
+  procs().SetListRowCount(pane, kFriendsGrid, 0);
+  procs().SetListRowCount(pane, kFriendsGrid, 1);
+  procs().SetListRowData(pane, kFriendsGrid, 1, uintptr_t(upRow));
+  Notification listed{};
+  listed.id2 = 3;
+  listed.kind = sharelink::kNotifyFriendFolderEntry;
+  listed.payload.friendFolderEntry = {0, 5, sharelink::ShareText("Drafts"), 0, 0, 0, 42};
+  RememberFolderPassword(42, 5, "OLD");
+  RememberFolderPassword(42, 3, "BROWSED");
+  alerts.AnswerText({"new one"});
+  ChangeFriendFolderPassword(pane, 0);  // no row: nothing asked
+  const size_t asked = alerts.shown().size();
+  ASSERT_TRUE(ShareRequestDispatch(listed));
+  const int32_t drafts = procs().GetListRowCount(pane, kFriendsGrid);
+  RunSharePaneCommand(pane, nullptr, kCmdChangePassword, drafts);
+  EXPECT_EQ(alerts.shown().size(), asked + 1);
+  char password[80] = {};
+  FindFolderPassword(42, 5, password, sizeof password);
+  EXPECT_STREQ(password, "NEW ONE");
+  RunSharePaneCommand(pane, nullptr, kCmdRefreshView, 0);
+  EXPECT_EQ(procs().GetListRowCount(pane, kFriendsGrid), 1);
+  const auto* kept = reinterpret_cast<const uint8_t*>(procs().GetListRowData(pane, kFriendsGrid, 1));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(kept, kept + 4), std::vector<uint8_t>(up, up + 4));
+  const std::vector<sharelink::RecordFields> browses = CallsOf("SrvBrowseFolder");
+  ASSERT_FALSE(browses.empty());
+  EXPECT_EQ(Field(browses.back(), "folderId"), "3");
+  EXPECT_EQ(Field(browses.back(), "userId"), "42");
+  EXPECT_EQ(Field(browses.back(), "folderPassword"), "BROWSED");
+  EXPECT_EQ(Field(browses.back(), "refresh"), "1");
+
+  platform::ClearRecordedCalls();
+  RunSharePaneCommand(pane, nullptr, kCmdGateway, 0);
+  RunSharePaneCommand(pane, nullptr, kCmdHomepage, 0);
+  std::vector<std::string> opened;
+  for (const platform::RecordedCall& call : platform::RecordedCalls()) {
+    if (call.kind == platform::CallKind::kShellExecute) opened.push_back(call.verb + " " + call.program);
+  }
+  const std::string server = globals().share.serverName;
+  EXPECT_EQ(opened, (std::vector<std::string>{"open https://" + server, "open https://" + server + "/users/1234"}));
 }
 
 TEST_F(ShareLinkTest, AFolderEntryLeavingTheSharedFolderIsNoDropDestination) {

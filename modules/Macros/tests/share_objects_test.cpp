@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/documents.h"
 #include "host/ui.h"
 #include "macros_fixture.h"
 #include "sdk/fixed.h"
+#include "sdk/services/document_properties_suite.h"
 #include "sharing/share_objects.h"
 #include "sharing/share_properties.h"
 
@@ -45,6 +47,16 @@ class ShareObjectsTest : public MacrosTest {
     documents().CloseDocument(read);
     documents().SetCurrent(first_);
     return count;
+  }
+
+  // The shared properties a saved document carries, read back from it.
+  std::optional<std::vector<SharedProperty>> SavedProperties(const std::filesystem::path& path) {
+    const DocumentRef read = host::LoadDocumentFile(host_.host(), path);
+    documents().SetCurrent(read);
+    std::optional<std::vector<SharedProperty>> properties = LoadSharedProperties();
+    documents().CloseDocument(read);
+    documents().SetCurrent(first_);
+    return properties;
   }
 
   DocumentRef first_ = 0;
@@ -95,15 +107,33 @@ TEST_F(ShareObjectsTest, SaveWritesTheSelectionAsADocumentWithItsPropertiesAndTh
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(ObjectsIn(saved), 1u);  // the two objects, as one group
   // The typed properties come back with the saved document.
-  const DocumentRef read = host::LoadDocumentFile(host_.host(), saved);
-  documents().SetCurrent(read);
-  const std::optional<std::vector<SharedProperty>> properties = LoadSharedProperties();
-  documents().CloseDocument(read);
-  documents().SetCurrent(first_);
+  const std::optional<std::vector<SharedProperty>> properties = SavedProperties(saved);
   ASSERT_TRUE(properties.has_value());
   EXPECT_EQ(*properties, (std::vector<SharedProperty>{{0, 2, "A plan"}, {0, 4, "Anna"}, {0, 5, "roof, wall"}}));
   // Nothing is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(ShareObjectsTest, APropertyThatCannotBeSetSkipsTheRestOfItsSetAndTheSaveStillHappens) {
+  host::RefuseDocumentProperty(&kSummaryInformation, 4);  // the author
+  user()
+      .TypeText(kShareFileName, "Refused")
+      .TypeText(kShareTitle, "A plan")
+      .TypeText(kShareAuthor, "Anna")
+      .TypeText(kShareKeywords, "roof")
+      .TypeText(kShareCategory, "house")
+      .TypeText(kShareCompany, "Works")
+      .PressItem(1);
+  const int32_t status = ShareObjects(kSelectionObject, Folder());
+  host::RefuseDocumentProperty(nullptr, 0);
+  EXPECT_EQ(status, 0);
+  const std::filesystem::path saved = folder_ / "Refused.lmv";
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  const std::optional<std::vector<SharedProperty>> properties = SavedProperties(saved);
+  ASSERT_TRUE(properties.has_value());
+  // The title before the refused author is kept, the keywords after it are
+  // not; the other set is set whole.
+  EXPECT_EQ(*properties, (std::vector<SharedProperty>{{0, 2, "A plan"}, {1, 2, "house"}, {1, 15, "Works"}}));
 }
 
 TEST(SharedPropertiesTest, TheRecordReadsBackAndDamagedOrOtherRecordsAreRefused) {

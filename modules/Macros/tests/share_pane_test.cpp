@@ -110,6 +110,33 @@ class SharePaneTest : public MacrosTest {
   DialogWindow* pane_ = nullptr;
 };
 
+TEST_F(SharePaneTest, WithAltThePaneOpensLargeWhateverSizeWasSaved) {
+  auto size = [this] {
+    platform::RECT frame{};
+    platform::GetWindowRect(static_cast<platform::HWND>(procs().GetDialogItemWindow(pane_, 0)), &frame);
+    return std::pair<int, int>(frame.right - frame.left, frame.bottom - frame.top);
+  };
+  Open();
+  const std::pair<int, int> normal = size();
+  procs().ClosePalette(pane_);
+  ASSERT_EQ(globals().share.sharingPalette, nullptr);
+  ui().SetModifiers(kModifierAlt);
+  Open();
+  ui().SetModifiers(0);
+  EXPECT_EQ(size(), (std::pair<int, int>(512, 378)));
+  EXPECT_NE(size(), normal);
+}
+
+TEST_F(SharePaneTest, TheFriendsSavedAreListedAsThePaneOpens) {
+  UserRecord anna{};
+  std::memcpy(anna.fields[0], "11", 3);
+  std::memcpy(anna.fields[2], "anna", 5);
+  AddFriend(anna);
+  Open();
+  ASSERT_EQ(procs().GetListRowCount(pane_, kFriendsGrid), 1);
+  EXPECT_EQ(FindRowById(pane_, kFriendsGrid, 11, 0), 1);
+}
+
 TEST_F(SharePaneTest, TheTabsShowOneListEachAndGreyTheSearchForTransfers) {
   Open();
   EXPECT_EQ(procs().GetDialogItemValue(pane_, kShareTabs), 1);

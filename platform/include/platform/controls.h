@@ -108,8 +108,29 @@ inline LPSTR LPSTR_TEXTCALLBACKA() { return reinterpret_cast<LPSTR>(intptr_t(-1)
 inline constexpr UINT LVN_FIRST = UINT(-100);
 inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
 inline constexpr UINT LVN_GETDISPINFOA = LVN_FIRST - 50;  // -150
+inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 inline constexpr UINT NM_CLICK = UINT(-2);
 inline constexpr UINT NM_DBLCLK = UINT(-3);
+// Sorting: the list view orders its rows by the comparison the caller gives
+// (wParam the caller's value, lParam the function), which is handed the two
+// rows' parameters.
+using PFNLVCOMPARE = int (*)(LPARAM first, LPARAM second, LPARAM value);
+inline constexpr UINT LVM_SORTITEMS = LVM_FIRST + 48;
+// A small-icon image list (wParam LVSIL_SMALL, lParam the list; answers the
+// one before): each row shows its image (LVIF_IMAGE, -1 none) left of its text.
+inline constexpr UINT LVM_GETIMAGELIST = LVM_FIRST + 2;
+inline constexpr UINT LVM_SETIMAGELIST = LVM_FIRST + 3;
+inline constexpr WPARAM LVSIL_SMALL = 1;
+// Custom drawing: before painting the list asks its parent with NM_CUSTOMDRAW
+// at CDDS_PREPAINT; when the answer holds CDRF_NOTIFYITEMDRAW it asks again
+// for each row (CDDS_ITEMPREPAINT), whose answer may change clrText.
+inline constexpr UINT NM_CUSTOMDRAW = UINT(-12);
+inline constexpr DWORD CDDS_PREPAINT = 0x00000001;
+inline constexpr DWORD CDDS_ITEM = 0x00010000;
+inline constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+inline constexpr LRESULT CDRF_DODEFAULT = 0x00;
+inline constexpr LRESULT CDRF_NEWFONT = 0x02;
+inline constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x20;
 
 struct LVITEMA {
   UINT mask;
@@ -143,6 +164,22 @@ struct NMLISTVIEW {
   UINT uChanged;
   POINT ptAction;
   LPARAM lParam;
+};
+
+struct NMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage;
+  HDC hdc;
+  RECT rc;
+  UINT_PTR dwItemSpec;  // the row
+  UINT uItemState;
+  LPARAM lItemlParam;  // the row's parameter
+};
+struct NMLVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText;
+  COLORREF clrTextBk;
+  int iSubItem;
 };
 
 // List boxes: rows of text, or of nothing but data (LBS_NODATA) when the

@@ -25,5 +25,8 @@ void TypeText(const char* text);
 // Chooses a combo box row as the user would: the selection changes and the
 // parent hears CBN_SELCHANGE.
 void ChooseComboItem(HWND combo, int index);
+// Clicks a list view's column header as the user would: the parent hears
+// LVN_COLUMNCLICK with the column in iSubItem.
+void ClickListViewColumn(HWND list, int column);
 
 }  // namespace platform

@@ -32,6 +32,7 @@
 #include "sdk/services/guide_service.h"
 
 namespace lm {
+struct PropertySetId;
 // A list of object references (items from 1), made by the selection and
 // object-list operations.
 struct ObjectList {
@@ -354,6 +355,9 @@ void InstallObjectStyleSection();
 void PublishObjectStyleSuite(Host& host);
 // The "QZX LM Document Properties Suite" over the current document's properties.
 void PublishDocumentPropertiesSuite(Host& host);
+// From now on the suite refuses (-1) to set the property `id` of `set`, as a
+// document that cannot hold it would; a null set refuses none again.
+void RefuseDocumentProperty(const PropertySetId* set, uint32_t id);
 // The "QZX LM Link Table Suite" (document_link_tables.cpp).
 void PublishLinkTableSuite(Host& host);
 void InstallObjectProcs(HostProcs& procs);

@@ -98,6 +98,9 @@ struct UserAction {
     // The brush button of the current painting tool's option bar is clicked:
     // its module shows the brush pop-up (TM_SHOW_BRUSH_POPUP).
     kBrushButton,
+    // In a dialog: value = a column (from 0) of the list view `item`, whose
+    // header is clicked.
+    kClickColumn,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
@@ -181,6 +184,7 @@ class UserScript {
   UserScript& HoldModifiers(uint32_t modifiers);
   UserScript& AdvanceClock(uint64_t milliseconds);
   UserScript& ClickRow(int32_t item, int32_t row);
+  UserScript& ClickColumn(int32_t item, int32_t column);
   UserScript& OpenRow(int32_t item, int32_t row);
   UserScript& ScrollList(int32_t item, int32_t topRow);
   UserScript& ClickCell(int32_t grid, int32_t cell);

@@ -117,6 +117,13 @@ def pictures():
         y = 50 + (x % 10 if (x // 10) % 2 == 0 else 10 - x % 10)
         torn.fill(x, y, x + 1, y + 2, WHITE)
     made[112] = torn
+    # The user lists' small icons, on the key colour: a user online (green), offline (grey).
+    for number, (body, edge) in ((117, ((0, 170, 60), (0, 100, 30))), (118, (GREY, DARK_GREY))):
+        user = Picture(16, 16, MAGENTA)
+        user.fill(5, 1, 11, 7, body)
+        user.fill(2, 8, 14, 15, body)
+        user.frame(2, 8, 14, 15, edge)
+        made[number] = user
     made[113] = folder(43, 36, GREY, DARK_GREY)
     made[113].fill(16, 16, 27, 27, DARK_GREY)
     return made
