@@ -14,6 +14,7 @@
 #include "flash_paths.h"
 #include "flash_settings.h"
 #include "flash_sprites.h"
+#include "flash_text.h"
 #include "flash_url_areas.h"
 #include "swfkit/movie.h"
 
@@ -134,6 +135,21 @@ class FlashFilter : public lm::exportkit::ExFilter {
   bool combineSubpaths_ = false;
   // While the host draws a text run's glyphs for the export.
   bool hostText_ = false;
+  // Filled text becomes characters of the movie's fonts.
+  FontTable fonts_;
+  // While the host draws one character again: its outline goes here.
+  GlyphOutline* capture_ = nullptr;
+  // The character ids at the fonts' last flush: a long page flushes them
+  // every thousand ids, so the runs held stay few.
+  uint32_t idsAtFlush_ = 0;
+  using HostTextProc = int32_t (*)(void*, int16_t, int16_t, const char*, int32_t, lm::Fixed, int32_t, int32_t);
+  int32_t DrawTextAsCharacters(HostTextProc host, void* context, const char* text, int32_t length, lm::Fixed advance,
+                               int32_t word, int32_t flags, int32_t mode);
+  void CaptureGlyph(HostTextProc host, void* context, const char* text, int32_t length, int32_t word, int32_t flags,
+                    const CharInfo& info);
+  void FlushText();
+  // The drawing's transformation in output units; null when none applies.
+  const lm::Matrix* OutputTransform(lm::TransformRecord& t) const;
   uint8_t savedStrokeByte_ = 1;
   uint32_t objectsLeftOut_ = 0;
   // A web button becomes a movie button showing its captured states.
