@@ -92,6 +92,30 @@ PY
   check outlines-swf 0 '^$' -- run --set 2050=2 --set 2049=1 --set 16397=1 convert "$sample" "$work/outlines.swf"
   check strokes-as-outlines 0 '^lines 3, fills 7, fills with holes 1$' -- $shapes "$work/outlines-Shapes.swf"
 
+  # Text as characters of embedded fonts: one font a face and size, one
+  # glyph a distinct character (the body's 37 letters are 18 glyphs), every
+  # character of the page shown; the editor's movie names its fonts and
+  # their characters in the order first drawn.
+  text="/usr/bin/python3 $(dirname "$0")/swf_text.py"
+  check text-as-fonts 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 480; glyphs in fonts yes$' -- \
+    $text "$work/strokes-Text.swf"
+  check editor-text-swf 0 '^$' -- run --set 2050=2 --set 2049=2 convert "$sample" "$work/editor.swf"
+  check editor-font-names 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 480; glyphs in fonts yes$
+^DejaVu Sans: Lumarospledwing$
+^DejaVu Serif: Bodytexinasrfc,wh\.$
+^DejaVu Sans: san$' -- $text "$work/editor-Text.swf"
+  # A size between whole points shares the font of its whole size and is
+  # drawn at its own height.
+  /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][2:]
+title = doc["pages"][0]["layers"][0]["objects"][0]
+title["content"]["styles"][0]["size"] = 24.5
+json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/half.json"
+  check half-size-swf 0 '^$' -- run convert "$work/half.json" "$work/half.swf"
+  check half-size-height 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 490; glyphs in fonts yes$' -- \
+    $text "$work/half.swf"
+
   # Pictures: a picture file opened as a document, then placed twice more,
   # once moved and once doubled in size. One bitmap serves every placement.
   bitmaps="/usr/bin/python3 $(dirname "$0")/swf_bitmaps.py"
