@@ -143,6 +143,8 @@ void FlashFilter::StartRun() {
   clipPlacements_.clear();
   collector_.Reset();
   sprites_.Clear();
+  editorFrames_.Clear();
+  heldFrame_ = nullptr;
   fonts_.Clear();
   capture_ = nullptr;
   inAnimatedObject_ = false;
@@ -225,9 +227,13 @@ int32_t FlashFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h
   if (!inAnimatedObject_) FlushText();
   TransformRecord t{};
   const Matrix* matrix = OutputTransform(t);
-  AnimatedSprite* sprite = inAnimatedObject_ ? sprites_.Current() : nullptr;
-  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix,
-                           sprite != nullptr ? sprite->container() : nullptr)) {
+  PlacementTarget place;
+  if (inAnimatedObject_ && heldFrame_ != nullptr) {
+    place = [held = heldFrame_](lm::swf::SwfTag* tag) { held->Add(tag); };
+  } else if (AnimatedSprite* sprite = inAnimatedObject_ ? sprites_.Current() : nullptr) {
+    place = [container = sprite->container()](lm::swf::SwfTag* tag) { container->AddTag(tag); };
+  }
+  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix, place)) {
     case ImageList::kPlaced: return 1;
     case ImageList::kBadPixelMap: PushError(kMsgUnknownImageMode); return 0;
     default: PushError(kMsgImageExportError); return 0;
@@ -403,6 +409,7 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     idsAtFlush_ = 0;
     images_.Clear();
     sprites_.Clear();
+    editorFrames_.Clear();
     movie_ = std::make_unique<SwfMovie>();
     lm::DocumentSetup setup{};
     if (Services().document->GetDocumentSetup(&setup) == 0) {
@@ -504,6 +511,13 @@ int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
       std::fprintf(stderr,
                    "Flash: the animated objects' timeline needs more frames than a movie holds; it shows its "
                    "first frame\n");
+  } else if (!editorFrames_.Empty()) {
+    bool tooLong = false;
+    spriteRate = editorFrames_.WriteFrames(*movie_, &tooLong);
+    if (tooLong)
+      std::fprintf(stderr,
+                   "Flash: the animated objects' frames need more frames than a movie holds; they show their "
+                   "first frames\n");
   } else {
     AddShowFrames(frames);
   }
@@ -583,7 +597,7 @@ int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*w
   if (record.kind == lm::kObjectPlugin &&
       uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag)
     return ExportWebButton(record.object);
-  if (record.kind == lm::kObjectPlugin && shapes_.playerMode &&
+  if (record.kind == lm::kObjectPlugin &&
       uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kAnimatedGifTag)
     return ExportAnimatedObject(record.object) ? 1 : 0;
   return 0;
@@ -607,7 +621,8 @@ bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
     duration += gif.Frame(i).delay;
     times.push_back(duration / 10);
   }
-  AnimatedSprite& sprite = sprites_.AddSprite(std::move(times), duration);
+  AnimatedSprite* sprite = shapes_.playerMode ? &sprites_.AddSprite(std::move(times), duration) : nullptr;
+  if (sprite == nullptr) editorFrames_.BeginObject();
   const uint32_t shown = gif.CurrentFrame();
   // A GIF's frames are colour-mapped pictures: lossless keeps them exact.
   const bool jpeg = images_.jpeg;
@@ -617,19 +632,27 @@ bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
   for (uint32_t i = 1; i <= gif.FrameCount() && !stopped_; ++i) {
     // A frame replaces the one before it: a frame whose parts are clear
     // must not show its predecessor through them.
-    for (uint16_t d = frameDepth; d < shapes_.nextDepth; ++d)
-      sprite.container()->AddTag(new lm::swf::SwfRemoveObject2(d));
+    if (sprite != nullptr)
+      for (uint16_t d = frameDepth; d < shapes_.nextDepth; ++d)
+        sprite->container()->AddTag(new lm::swf::SwfRemoveObject2(d));
+    else
+      heldFrame_ = editorFrames_.BeginFrame(gif.Frame(i).delay);
     frameDepth = shapes_.nextDepth;
     gif.SetCurrentFrame(i);
     DrawAnimatedFrame(object, area);
-    sprite.container()->AddTag(new lm::swf::SwfShowFrame);
+    if (sprite != nullptr) sprite->container()->AddTag(new lm::swf::SwfShowFrame);
   }
+  heldFrame_ = nullptr;
   inAnimatedObject_ = false;
   images_.jpeg = jpeg;
   gif.SetCurrentFrame(shown);
   Host().UnlockObject(object);
-  sprite.PlaceInMovie(*movie_, shapes_.nextDepth++);
-  sprites_.EndCurrent();
+  if (sprite != nullptr) {
+    sprite->PlaceInMovie(*movie_, shapes_.nextDepth++);
+    sprites_.EndCurrent();
+  } else {
+    editorFrames_.EndObject(*movie_);
+  }
   return true;
 }
 

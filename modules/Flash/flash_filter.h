@@ -9,6 +9,7 @@
 
 #include "exportkit/export_driver.h"
 #include "exportkit/filter_file.h"
+#include "flash_editor_frames.h"
 #include "flash_images.h"
 #include "flash_names.h"
 #include "flash_paths.h"
@@ -154,13 +155,16 @@ class FlashFilter : public lm::exportkit::ExFilter {
   uint32_t objectsLeftOut_ = 0;
   // A web button becomes a movie button showing its captured states.
   int32_t ExportWebButton(lm::ObjectRef object);
-  // In export mode 1 an animated GIF object becomes a sprite of its frames,
-  // each drawn by its owner through the hooks; false leaves the object to
-  // the host's ordinary drawing.
+  // An animated GIF object's frames, each drawn by its owner through the
+  // hooks: in export mode 1 a sprite of them, in mode 2 frames of the movie;
+  // false leaves the object to the host's ordinary drawing.
   bool ExportAnimatedObject(lm::ObjectRef object);
   void DrawAnimatedFrame(lm::ObjectRef object, const lm::FixedRect& area);
 
   SpriteTimeline sprites_;
+  EditorFrames editorFrames_;
+  // In editor mode, the frame of an animated object being drawn.
+  HeldTags* heldFrame_ = nullptr;
   // While an animated object's frames are drawn into its sprite.
   bool inAnimatedObject_ = false;
 
