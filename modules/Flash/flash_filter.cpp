@@ -749,6 +749,9 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     message.FormatId(kMsgObjectsLeftOut, 1, static_cast<int>(objectsLeftOut_ + shapes_.shapesLeftOut));
     message.Report(kBoxExclamation);
   }
+  // A picture that could not be converted is left out of a movie that is
+  // still written: the user hears why, once.
+  if (result != 0 && GetErrorCount() > 0) ReportError(1, kBoxExclamation);
   if (result != 0 && urlErrors_ > 0) MessageText(kMsgUrlToolError).Report(kBoxExclamation);
   if (result != 0 && buttonErrors_ > 0) MessageText(kMsgButtonNotExported).Report(kBoxExclamation);
   return result;

@@ -172,6 +172,16 @@ print('coarser' if q0(sys.argv[1]) > q0(sys.argv[2]) else 'not coarser')" "$work
   check jpeg-ffmpeg 0 '' -- bash -c '/usr/bin/python3 -c "import sys
 d = open(sys.argv[1], \"rb\").read(); sys.stdout.buffer.write(d[d.find(b\"\\xff\\xd8\\xff\\xe0\"):])" "$1" >"$1.jpg" &&
     ffmpeg -v error -y -i "$1.jpg" "$1.png" && test -s "$1.png"' _ "$work/good.swf"
+  # Without the raster module no JPEG can be made: the movie is written
+  # without the picture and the user is told which suite was missing.
+  use_modules Flash
+  check jpeg-without-suite 0 '^lumaro: .*: The Suite cannot be acquired: LMRasterPortSuite$' -- \
+    run convert "$work/rose.json" "$work/nosuite.swf"
+  check jpeg-without-suite-no-bitmap 0 '^0 bitmaps$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+print("%d bitmaps" % sum(t.name.startswith("DefineBits") for t in swfparser.parsefile(sys.argv[1]).tags))' \
+    "$work/nosuite.swf"
+  use_all_modules
 else
   skip swf-timing "python3-yaswfp is not installed"
 fi
