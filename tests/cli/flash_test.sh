@@ -115,6 +115,25 @@ json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/half.json"
   check half-size-swf 0 '^$' -- run convert "$work/half.json" "$work/half.swf"
   check half-size-height 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 490; glyphs in fonts yes$' -- \
     $text "$work/half.swf"
+  # A text box of 200,000 characters: the movie holds the characters its
+  # page shows, one glyph a distinct letter, the same as for 50,000.
+  /usr/bin/python3 -c 'import copy, json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][2:]
+body = doc["pages"][0]["layers"][0]["objects"][1]
+for n, out in ((50000, sys.argv[2]), (200000, sys.argv[3])):
+    text = ("lorem ipsum dolor sit amet consectetur adipiscing elit " * (n // 50 + 1))[:n]
+    b = copy.deepcopy(body)
+    b["content"]["chars"] = text
+    b["content"]["runs"] = [{"first": 0, "style": 0}]
+    b["frame"] = b["bounds"] = [72.0, 72.0, 720.0, 540.0]
+    doc["pages"][0]["layers"][0]["objects"] = [b]
+    json.dump(doc, open(out, "w"))' "$sample" "$work/long50k.json" "$work/long200k.json"
+  check long-text-swf 0 '^$' -- run convert "$work/long200k.json" "$work/long200k.swf"
+  check long-text-short-swf 0 '^$' -- run convert "$work/long50k.json" "$work/long50k.swf"
+  check long-text-visible-only 0 '^same$' -- bash -c '[ "$("$1" "$2" "$3")" = "$("$1" "$2" "$4")" ] &&
+    "$1" "$2" "$3" | grep -q "^fonts 1 glyphs 15; characters [0-9]\{4\} " && echo same' _ \
+    /usr/bin/python3 "$(dirname "$0")/swf_text.py" "$work/long200k.swf" "$work/long50k.swf"
 
   # Pictures: a picture file opened as a document, then placed twice more,
   # once moved and once doubled in size. One bitmap serves every placement.
