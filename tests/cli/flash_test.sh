@@ -135,6 +135,31 @@ for n, out in ((50000, sys.argv[2]), (200000, sys.argv[3])):
     "$1" "$2" "$3" | grep -q "^fonts 1 glyphs 15; characters [0-9]\{4\} " && echo same' _ \
     /usr/bin/python3 "$(dirname "$0")/swf_text.py" "$work/long200k.swf" "$work/long50k.swf"
 
+  # Nested clipping groups: each clip reaches over the depths of what it
+  # clips, the inner one ending at its own member, the outer one at the last.
+  /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][:1]
+doc["pages"][0]["layers"] = doc["pages"][0]["layers"][:1]
+def rect(top, left, bottom, right):
+    frame = [top, left, bottom, right]
+    return {"kind": 4, "fill": 2, "flags": ["closed"], "frame": frame, "bounds": frame}
+def clip(members):
+    frame = [72.0, 72.0, 400.0, 400.0]
+    return {"kind": 99, "flags": [16], "frame": frame, "bounds": frame, "members": members}
+inner = clip([rect(100, 100, 200, 200), rect(90, 90, 300, 300)])
+doc["pages"][0]["layers"][0]["objects"] = [clip([rect(80, 80, 250, 250), inner, rect(72, 72, 400, 400)])]
+json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/clips.json"
+  check nested-clips-swf 0 '^$' -- run convert "$work/clips.json" "$work/clips.swf"
+  check nested-clips-depths 0 '^clip 2-5, clip 3-4, shape 4, shape 5$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+out = []
+for t in swfparser.parsefile(sys.argv[1]).tags:
+    if t.name == "PlaceObject2":
+        clip = getattr(t, "ClipDepth", None) if t.PlaceFlagHasClipDepth else None
+        out.append("clip %d-%d" % (t.Depth, clip) if clip is not None else "shape %d" % t.Depth)
+print(", ".join(out))' "$work/clips.swf"
+
   # Pictures: a picture file opened as a document, then placed twice more,
   # once moved and once doubled in size. One bitmap serves every placement.
   bitmaps="/usr/bin/python3 $(dirname "$0")/swf_bitmaps.py"
