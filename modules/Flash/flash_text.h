@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "flash_paths.h"
+#include "sdk/draw_port.h"
+#include "sdk/matrix.h"
 #include "sdk/records.h"
 
 namespace lm::swf {
