@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_photograph.h"
 #include "bench_ratio.h"
 #include "flash_paths.h"
 #include "flash_text.h"
@@ -32,25 +33,10 @@ constexpr int kPictures = 10;
 constexpr int kWidth = 2000, kHeight = 1500;
 constexpr int kCharactersPerPage = 3000;
 
-// Smooth light and shade with sensor noise, as four bytes a pixel (0, R, G, B).
-std::vector<uint8_t> Photograph(int seed) {
-  std::mt19937 random(seed);
-  std::normal_distribution<double> noise(0, 3);
-  std::vector<uint8_t> argb(size_t(kWidth) * kHeight * 4);
-  const double fx = 0.002 + 0.001 * seed, fy = 0.003;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      for (int c = 0; c < 3; ++c) {
-        const double v = 128 + 90 * std::sin(fx * x * (c + 1) + fy * y) * std::cos(fy * y * (3 - c) + seed);
-        argb[(size_t(y) * kWidth + x) * 4 + 1 + c] = uint8_t(std::clamp(v + noise(random), 0.0, 255.0));
-      }
-  return argb;
-}
-
 const std::vector<std::vector<uint8_t>>& Photographs() {
   static const std::vector<std::vector<uint8_t>> pictures = [] {
     std::vector<std::vector<uint8_t>> out;
-    for (int i = 0; i < kPictures; ++i) out.push_back(Photograph(i));
+    for (int i = 0; i < kPictures; ++i) out.push_back(lm::bench::Photograph(i, kWidth, kHeight, 4, 1));
     return out;
   }();
   return pictures;

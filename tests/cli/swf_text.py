@@ -11,19 +11,12 @@ prints: fonts N glyphs G1 G2 ...; characters C heights H1 H2 ...; glyphs in font
 """
 import sys
 
+from swf_tags import swf_tags
 from yaswfp import swfparser
 
 path = sys.argv[1]
-data = open(path, "rb").read()
-at = 8 + (5 + 4 * (data[8] >> 3) + 7) // 8 + 4
 glyphs, infos = {}, []
-while at + 2 <= len(data):
-    word = data[at] | data[at + 1] << 8
-    code, length, at = word >> 6, word & 0x3F, at + 2
-    if length == 0x3F:
-        length = int.from_bytes(data[at:at + 4], "little")
-        at += 4
-    body = data[at:at + length]
+for code, body in swf_tags(path):
     if code == 10:
         glyphs[body[0] | body[1] << 8] = (body[2] | body[3] << 8) // 2
     elif code == 13:
@@ -34,9 +27,6 @@ while at + 2 <= len(data):
         if wide:
             codes = [codes[i] | codes[i + 1] << 8 for i in range(0, len(codes), 2)]
         infos.append("%s: %s" % (name, "".join(chr(c) for c in codes)))
-    elif code == 0:
-        break
-    at += length
 
 characters, heights, inside = 0, set(), True
 for tag in swfparser.parsefile(path).tags:

@@ -32,6 +32,10 @@ import os
 import subprocess
 import sys
 
+# The tag reader the command-line tests share.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "cli"))
+from swf_tags import swf_tags  # noqa: E402
+
 try:
     from PIL import Image, ImageChops, ImageDraw, ImageFilter
     from yaswfp import swfparser
@@ -200,25 +204,12 @@ def glyph_edges(data, at):
 
 def read_fonts(path):
     """DefineFont tags of an uncompressed movie: font id -> glyph segments."""
-    data = open(path, "rb").read()
-    assert data[:3] == b"FWS", "an uncompressed movie"
-    nbits = data[8] >> 3
-    at = 8 + (5 + 4 * nbits + 7) // 8 + 4
     fonts = {}
-    while at + 2 <= len(data):
-        word = data[at] | data[at + 1] << 8
-        code, length, at = word >> 6, word & 0x3F, at + 2
-        if length == 0x3F:
-            length = int.from_bytes(data[at:at + 4], "little")
-            at += 4
+    for code, body in swf_tags(path):
         if code == 10:
-            body = data[at:at + length]
             first = body[2] | body[3] << 8
             offsets = [body[2 + 2 * i] | body[3 + 2 * i] << 8 for i in range(first // 2)]
             fonts[body[0] | body[1] << 8] = [glyph_edges(body, 2 + o) for o in offsets]
-        if code == 0:
-            break
-        at += length
     return fonts
 
 
