@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_photograph.h"
 #include "bench_ratio.h"
 #include "pdf/pdf_content.h"
 #include "pdf/pdf_document.h"
@@ -35,21 +36,6 @@ using namespace lm::docpress;
 constexpr int kPictures = 20;
 constexpr int kWidth = 2000, kHeight = 1500;
 constexpr int kQuality = 80;
-
-// Smooth light and shade with sensor noise: what compresses like a photograph.
-std::vector<uint8_t> Photograph(int seed) {
-  std::mt19937 random(seed);
-  std::normal_distribution<double> noise(0, 3);
-  std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
-  const double fx = 0.002 + 0.001 * seed, fy = 0.003;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      for (int c = 0; c < 3; ++c) {
-        const double v = 128 + 90 * std::sin(fx * x * (c + 1) + fy * y) * std::cos(fy * y * (3 - c) + seed);
-        rgb[(size_t(y) * kWidth + x) * 3 + c] = uint8_t(std::clamp(v + noise(random), 0.0, 255.0));
-      }
-  return rgb;
-}
 
 std::string Jpeg(const std::vector<uint8_t>& rgb) {
   jpeg_compress_struct info{};
@@ -86,7 +72,7 @@ const Inputs& Pictures() {
   static const Inputs inputs = [] {
     Inputs made;
     for (int i = 0; i < kPictures; ++i) {
-      made.rgb.push_back(Photograph(i));
+      made.rgb.push_back(lm::bench::Photograph(i, kWidth, kHeight));
       made.jpeg.push_back(Jpeg(made.rgb.back()));
     }
     return made;

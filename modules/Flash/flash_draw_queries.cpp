@@ -16,9 +16,12 @@ bool IsSimpleShape(int32_t objectKind) {
 
 bool NeedsHostDrawing(const DrawState& state, bool* fillElsewhere) {
   auto notPlain = [](int32_t word) { return word != 0 && word != 1; };
+  // The export framework draws the pages in a port mode of its own, which
+  // is plain drawing for the movie.
+  constexpr int32_t kExportPortMode = 3;
   // A text scale of 0 is the host's way of saying none.
   auto scaled = [](Fixed f) { return f != 0 && f != 0x10000; };
-  if (notPlain(state.mode)) return true;
+  if (notPlain(state.mode) && state.mode != kExportPortMode) return true;
   if (state.fillInkOn != 0 && notPlain(state.fillInkKind)) return true;
   if (state.penInkOn != 0 &&
       ((state.penWidth >= 2 && state.penHeight != 0) || (state.penHeight >= 2 && state.penWidth != 0)))

@@ -143,6 +143,10 @@ void FlashFilter::StartRun() {
   clipPlacements_.clear();
   collector_.Reset();
   sprites_.Clear();
+  editorFrames_.Clear();
+  heldFrame_ = nullptr;
+  fonts_.Clear();
+  capture_ = nullptr;
   inAnimatedObject_ = false;
 }
 
@@ -219,15 +223,17 @@ int32_t FlashFilter::DrawImage(const PixelMapRecord* image, int32_t v, int32_t h
     PushError(kMsgUnknownImageMode);
     return 0;
   }
-  // The drawing's transformation in output units, as paths get it.
+  // The text drawn before the picture stays below it.
+  if (!inAnimatedObject_) FlushText();
   TransformRecord t{};
-  const bool transformed = GetCurrentTransform(&t) != 0;
-  if (outputScale_ != 1.0)
-    for (double& value : t.matrix.m) value *= outputScale_;
-  const Matrix* matrix = transformed || outputScale_ != 1.0 ? &t.matrix : nullptr;
-  AnimatedSprite* sprite = inAnimatedObject_ ? sprites_.Current() : nullptr;
-  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix,
-                           sprite != nullptr ? sprite->container() : nullptr)) {
+  const Matrix* matrix = OutputTransform(t);
+  PlacementTarget place;
+  if (inAnimatedObject_ && heldFrame_ != nullptr) {
+    place = [held = heldFrame_](lm::swf::SwfTag* tag) { held->Add(tag); };
+  } else if (AnimatedSprite* sprite = inAnimatedObject_ ? sprites_.Current() : nullptr) {
+    place = [container = sprite->container()](lm::swf::SwfTag* tag) { container->AddTag(tag); };
+  }
+  switch (images_.AddImage(*movie_, shapes_, *image, colorTable, mask, mode, h, v, matrix, place)) {
     case ImageList::kPlaced: return 1;
     case ImageList::kBadPixelMap: PushError(kMsgUnknownImageMode); return 0;
     default: PushError(kMsgImageExportError); return 0;
@@ -255,11 +261,104 @@ int32_t FlashFilter::AnswerStrokeQuery(int32_t /*closeFlag*/) {
   return outline ? 1 : 0;
 }
 
+const Matrix* FlashFilter::OutputTransform(TransformRecord& t) const {
+  // As paths get it.
+  const bool transformed = GetCurrentTransform(&t) != 0;
+  if (outputScale_ != 1.0)
+    for (double& value : t.matrix.m) value *= outputScale_;
+  return transformed || outputScale_ != 1.0 ? &t.matrix : nullptr;
+}
+
+void FlashFilter::FlushText() {
+  if (movie_ == nullptr || !fonts_.HasRuns()) return;
+  fonts_.Flush(*movie_, shapes_.playerMode, &shapes_.shapesLeftOut);
+  idsAtFlush_ = lm::swf::GetCharacterIdCounter();
+}
+
+void FlashFilter::CaptureGlyph(HostTextProc host, void* context, const char* text, int32_t length, int32_t word,
+                               int32_t flags, const CharInfo& info) {
+  // The host draws the character once more at the origin, unshadowed, and
+  // its paths become the glyph's outline.
+  DrawPortProcs& port = LmGate::HostPort();
+  DrawState& s = State();
+  FixedPoint pen{};
+  port.GetPenLocation(&pen);
+  port.SetPenLocation(0, 0);
+  const int32_t style = s.textStyle;
+  s.textStyle &= ~0x10;
+  capture_ = fonts_.NewGlyphOutline(info, info.size);
+  hostText_ = true;
+  if (capture_ != nullptr) host(context, 0, 0, text, length, 0, word, flags);
+  hostText_ = false;
+  capture_ = nullptr;
+  s.textStyle = style;
+  port.SetPenLocation(pen.h, pen.v);
+}
+
+int32_t FlashFilter::DrawTextAsCharacters(HostTextProc host, void* context, const char* text, int32_t length,
+                                          Fixed advance, int32_t word, int32_t flags, int32_t mode) {
+  DrawState& s = State();
+  DrawPortProcs& port = LmGate::HostPort();
+  // Where the host draws the run: the drawing's pen.
+  FixedPoint pen{};
+  port.GetPenLocation(&pen);
+  CharInfo info;
+  info.colour = lm::PackedRgbOf(mode == kPaintPenFill ? s.penColor : s.fillColor);
+  TransformRecord t{};
+  if (const Matrix* m = OutputTransform(t)) info.matrix = TextMatrix::From(*m);
+  info.decoration = uint8_t(((s.textStyle & 0x10) != 0 ? kDecorationShadow : 0) |
+                            ((s.textStyle & 0x08) != 0 ? kDecorationOutline : 0));
+  float size = float(lm::FixedToDouble(s.fontSize));
+  if (s.sizeFactor >= 0x10000) size *= float(lm::FixedToDouble(s.sizeFactor));
+  info.size = size;
+  FontKey key;
+  key.fontNumber = uint16_t(s.font);
+  key.sizeClass = FontSizeClass(size);
+  key.wholeSize = uint16_t(size);
+  uint8_t name[256] = {};
+  Host().GetFontName(s.font, name);
+  key.name.assign(reinterpret_cast<const char*>(name) + 1, name[0]);
+  key.bold = (s.textStyle & 0x01) != 0 ? 1 : 0;
+  key.italic = (s.textStyle & 0x02) != 0 ? 1 : 0;
+  info.y = lm::FixedToDouble(pen.v);
+  auto record = [&](const char* bytes, int32_t count, uint16_t code, Fixed at) {
+    info.code = code;
+    info.x = lm::FixedToDouble(pen.h + at);
+    if (fonts_.AddCharacter(key, info, shapes_)) CaptureGlyph(host, context, bytes, count, word, flags, info);
+  };
+  Fixed width = 0;
+  if (Host().IsDoubleByteFont(s.font) != 0) {
+    // Its characters are not bytes: the run is one glyph of its own.
+    const uint16_t code = fonts_.WholeRunCode(std::string_view(text, size_t(length)));
+    if (code == 0) return 0;
+    record(text, length, code, 0);
+    width = port.MeasureText(text, length);
+  } else {
+    // One glyph a character, each where the characters before it end; a
+    // space only moves the next one on.
+    for (int32_t i = 0; i < length; ++i) {
+      if (text[i] != ' ') record(text + i, 1, uint8_t(text[i]), width);
+      width += port.MeasureText(text + i, 1);
+    }
+  }
+  // The pen moves past the run, as the host moves it.
+  port.SetPenLocation(pen.h + (advance != 0 ? advance : width), pen.v);
+  return 1;
+}
+
 int32_t FlashFilter::DrawTextRun(void* context, int16_t h, int16_t v, const char* text, int32_t length, Fixed advance,
                                  int32_t word, int32_t flags) {
-  // Text becomes the host's glyph outlines, drawn back through the hooks.
   auto host = LmGate::restoreList != nullptr ? LmGate::restoreList->Replaced<&LmGate::TextRun>() : nullptr;
-  if (host == nullptr) return 0;
+  if (host == nullptr || stopped_) return 0;
+  const int32_t mode = PaintModeFromFlags(flags, clipActive_);
+  if (mode == kPaintNone) return 1;
+  // Filled text becomes characters; text that clips or is stroked, and
+  // text inside an animated object's frames, the host's outlines as shapes.
+  if ((mode == kPaintFill || mode == kPaintPenFill) && movie_ != nullptr && capture_ == nullptr && !inAnimatedObject_ &&
+      text != nullptr && length > 0) {
+    if (h != 0 || v != 0) LmGate::HostPort().SetPenLocation(lm::Fixed(h) << 16, lm::Fixed(v) << 16);
+    if (DrawTextAsCharacters(host, context, text, length, advance, word, flags, mode) != 0) return 1;
+  }
   hostText_ = true;
   const int32_t r = host(context, h, v, text, length, advance, word, flags);
   hostText_ = false;
@@ -269,6 +368,10 @@ int32_t FlashFilter::DrawTextRun(void* context, int16_t h, int16_t v, const char
 int32_t FlashFilter::DrawPath(int32_t curved, int32_t flags, const DoublePoint* points, const int32_t* counts,
                               int16_t subpaths) {
   if (stopped_) return 0;
+  if (capture_ != nullptr) {
+    capture_->AddPath(curved != 0, points, counts, subpaths);
+    return 1;
+  }
   if (subpaths >= 2 && combineSubpaths_ && !approximateStrokes_ &&
       IsSimpleShape(Host().GetObjectKind(State().currentObject))) {
     std::vector<DoublePoint> combined;
@@ -302,8 +405,11 @@ int32_t FlashFilter::BeginPage(int32_t page) {
     clipPlacements_.clear();
     collector_.Reset();
     lm::swf::SetCharacterIdCounter(0);
+    fonts_.Clear();
+    idsAtFlush_ = 0;
     images_.Clear();
     sprites_.Clear();
+    editorFrames_.Clear();
     movie_ = std::make_unique<SwfMovie>();
     lm::DocumentSetup setup{};
     if (Services().document->GetDocumentSetup(&setup) == 0) {
@@ -386,6 +492,7 @@ void FlashFilter::AddShowFrames(int32_t count) {
 
 int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
   if (stopped_ || movie_ == nullptr) return 0;
+  FlushText();
   // Read once a file: a refused timing is not asked again page after page.
   if (FileWithFrames() && !timingRead_) {
     timing_ = ReadFrameTiming();
@@ -404,6 +511,13 @@ int32_t FlashFilter::EndPage(int32_t page, FilterFile& file) {
       std::fprintf(stderr,
                    "Flash: the animated objects' timeline needs more frames than a movie holds; it shows its "
                    "first frame\n");
+  } else if (!editorFrames_.Empty()) {
+    bool tooLong = false;
+    spriteRate = editorFrames_.WriteFrames(*movie_, &tooLong);
+    if (tooLong)
+      std::fprintf(stderr,
+                   "Flash: the animated objects' frames need more frames than a movie holds; they show their "
+                   "first frames\n");
   } else {
     AddShowFrames(frames);
   }
@@ -479,10 +593,11 @@ int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*w
     ++objectsLeftOut_;
     return 1;
   }
+  if (lm::swf::GetCharacterIdCounter() - idsAtFlush_ > 1000) FlushText();
   if (record.kind == lm::kObjectPlugin &&
       uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kWebButtonTag)
     return ExportWebButton(record.object);
-  if (record.kind == lm::kObjectPlugin && shapes_.playerMode &&
+  if (record.kind == lm::kObjectPlugin &&
       uint32_t(Host().GetObjectField(record.object, lm::kFieldOwner)) == kAnimatedGifTag)
     return ExportAnimatedObject(record.object) ? 1 : 0;
   return 0;
@@ -506,7 +621,8 @@ bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
     duration += gif.Frame(i).delay;
     times.push_back(duration / 10);
   }
-  AnimatedSprite& sprite = sprites_.AddSprite(std::move(times), duration);
+  AnimatedSprite* sprite = shapes_.playerMode ? &sprites_.AddSprite(std::move(times), duration) : nullptr;
+  if (sprite == nullptr) editorFrames_.BeginObject();
   const uint32_t shown = gif.CurrentFrame();
   // A GIF's frames are colour-mapped pictures: lossless keeps them exact.
   const bool jpeg = images_.jpeg;
@@ -516,19 +632,27 @@ bool FlashFilter::ExportAnimatedObject(lm::ObjectRef object) {
   for (uint32_t i = 1; i <= gif.FrameCount() && !stopped_; ++i) {
     // A frame replaces the one before it: a frame whose parts are clear
     // must not show its predecessor through them.
-    for (uint16_t d = frameDepth; d < shapes_.nextDepth; ++d)
-      sprite.container()->AddTag(new lm::swf::SwfRemoveObject2(d));
+    if (sprite != nullptr)
+      for (uint16_t d = frameDepth; d < shapes_.nextDepth; ++d)
+        sprite->container()->AddTag(new lm::swf::SwfRemoveObject2(d));
+    else
+      heldFrame_ = editorFrames_.BeginFrame(gif.Frame(i).delay);
     frameDepth = shapes_.nextDepth;
     gif.SetCurrentFrame(i);
     DrawAnimatedFrame(object, area);
-    sprite.container()->AddTag(new lm::swf::SwfShowFrame);
+    if (sprite != nullptr) sprite->container()->AddTag(new lm::swf::SwfShowFrame);
   }
+  heldFrame_ = nullptr;
   inAnimatedObject_ = false;
   images_.jpeg = jpeg;
   gif.SetCurrentFrame(shown);
   Host().UnlockObject(object);
-  sprite.PlaceInMovie(*movie_, shapes_.nextDepth++);
-  sprites_.EndCurrent();
+  if (sprite != nullptr) {
+    sprite->PlaceInMovie(*movie_, shapes_.nextDepth++);
+    sprites_.EndCurrent();
+  } else {
+    editorFrames_.EndObject(*movie_);
+  }
   return true;
 }
 
@@ -610,6 +734,7 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     clipPlacements_.clear();
     movie_.reset();
     images_.Clear();
+    fonts_.Clear();
     lm::exportkit::FreeImageCache();
   }
   if (result != 0 && chosen != 0) {
@@ -624,6 +749,9 @@ int32_t FlashFilter::Export(lm::FileRecord& record, const void* optionData) {
     message.FormatId(kMsgObjectsLeftOut, 1, static_cast<int>(objectsLeftOut_ + shapes_.shapesLeftOut));
     message.Report(kBoxExclamation);
   }
+  // A picture that could not be converted is left out of a movie that is
+  // still written: the user hears why, once.
+  if (result != 0 && GetErrorCount() > 0) ReportError(1, kBoxExclamation);
   if (result != 0 && urlErrors_ > 0) MessageText(kMsgUrlToolError).Report(kBoxExclamation);
   if (result != 0 && buttonErrors_ > 0) MessageText(kMsgButtonNotExported).Report(kBoxExclamation);
   return result;

@@ -9,11 +9,13 @@
 
 #include "exportkit/export_driver.h"
 #include "exportkit/filter_file.h"
+#include "flash_editor_frames.h"
 #include "flash_images.h"
 #include "flash_names.h"
 #include "flash_paths.h"
 #include "flash_settings.h"
 #include "flash_sprites.h"
+#include "flash_text.h"
 #include "flash_url_areas.h"
 #include "swfkit/movie.h"
 
@@ -134,17 +136,35 @@ class FlashFilter : public lm::exportkit::ExFilter {
   bool combineSubpaths_ = false;
   // While the host draws a text run's glyphs for the export.
   bool hostText_ = false;
+  // Filled text becomes characters of the movie's fonts.
+  FontTable fonts_;
+  // While the host draws one character again: its outline goes here.
+  GlyphOutline* capture_ = nullptr;
+  // The character ids at the fonts' last flush: a long page flushes them
+  // every thousand ids, so the runs held stay few.
+  uint32_t idsAtFlush_ = 0;
+  using HostTextProc = int32_t (*)(void*, int16_t, int16_t, const char*, int32_t, lm::Fixed, int32_t, int32_t);
+  int32_t DrawTextAsCharacters(HostTextProc host, void* context, const char* text, int32_t length, lm::Fixed advance,
+                               int32_t word, int32_t flags, int32_t mode);
+  void CaptureGlyph(HostTextProc host, void* context, const char* text, int32_t length, int32_t word, int32_t flags,
+                    const CharInfo& info);
+  void FlushText();
+  // The drawing's transformation in output units; null when none applies.
+  const lm::Matrix* OutputTransform(lm::TransformRecord& t) const;
   uint8_t savedStrokeByte_ = 1;
   uint32_t objectsLeftOut_ = 0;
   // A web button becomes a movie button showing its captured states.
   int32_t ExportWebButton(lm::ObjectRef object);
-  // In export mode 1 an animated GIF object becomes a sprite of its frames,
-  // each drawn by its owner through the hooks; false leaves the object to
-  // the host's ordinary drawing.
+  // An animated GIF object's frames, each drawn by its owner through the
+  // hooks: in export mode 1 a sprite of them, in mode 2 frames of the movie;
+  // false leaves the object to the host's ordinary drawing.
   bool ExportAnimatedObject(lm::ObjectRef object);
   void DrawAnimatedFrame(lm::ObjectRef object, const lm::FixedRect& area);
 
   SpriteTimeline sprites_;
+  EditorFrames editorFrames_;
+  // In editor mode, the frame of an animated object being drawn.
+  HeldTags* heldFrame_ = nullptr;
   // While an animated object's frames are drawn into its sprite.
   bool inAnimatedObject_ = false;
 

@@ -239,7 +239,7 @@ uint16_t ImageList::MakeColorMappedBitmap(lm::swf::SwfMovie& movie, const PixelM
 
 ImageList::Result ImageList::AddImage(lm::swf::SwfMovie& movie, ShapeContext& shapes, const PixelMapRecord& image,
                                       const uint8_t* colorTable, const PixelMapRecord* mask, int16_t drawMode, double x,
-                                      double y, const Matrix* transform, lm::swf::SwfDefineSprite* sprite) {
+                                      double y, const Matrix* transform, const PlacementTarget& place) {
   if (!Sound(image, colorTable)) return kBadPixelMap;
   int32_t width = 0, height = 0;
   const uint16_t bitmap = MakeBitmap(movie, image, colorTable, mask, drawMode, &width, &height);
@@ -248,8 +248,8 @@ ImageList::Result ImageList::AddImage(lm::swf::SwfMovie& movie, ShapeContext& sh
   if (shape == 0) return kNotConverted;
   auto* placement = new lm::swf::SwfPlaceObject2(0, 0, 1, 0, shapes.nextDepth++, shape, PlacementMatrix(transform),
                                                  nullptr, 0, nullptr, 0);
-  if (sprite != nullptr)
-    sprite->AddTag(placement);
+  if (place)
+    place(placement);
   else
     movie.AddTag(placement);
   return kPlaced;

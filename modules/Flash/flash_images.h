@@ -3,6 +3,8 @@
 // shown through a rectangle shape filled with it wherever it is drawn.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -14,7 +16,7 @@
 namespace lm::swf {
 class SwfMovie;
 class SwfLosslessBitmap;
-class SwfDefineSprite;
+class SwfTag;
 }  // namespace lm::swf
 
 namespace lm::flash {
@@ -37,6 +39,9 @@ uint16_t BuildBitmapShape(lm::swf::SwfMovie& movie, uint16_t bitmapId, double x,
 void PrepareColorMappedPixels(const PixelMapRecord& image, const uint8_t* colorTable, const PixelMapRecord* mask,
                               std::vector<uint8_t>& pixels, std::vector<uint8_t>& palette);
 
+// Where a placement goes when not straight into the movie.
+using PlacementTarget = std::function<void(lm::swf::SwfTag*)>;
+
 class ImageList {
  public:
   ImageList();
@@ -48,10 +53,10 @@ class ImageList {
   // The picture's bitmap (an equal picture's when one was made in this
   // movie) on a rectangle at (x, y) at the next depth, under `transform`
   // (null: none). The bitmap and rectangle are the movie's; the placement
-  // goes to `sprite` when one is given (a frame of an animated object).
+  // goes to `place` when one is given (a frame of an animated object).
   Result AddImage(lm::swf::SwfMovie& movie, ShapeContext& shapes, const PixelMapRecord& image,
                   const uint8_t* colorTable, const PixelMapRecord* mask, int16_t drawMode, double x, double y,
-                  const Matrix* transform, lm::swf::SwfDefineSprite* sprite = nullptr);
+                  const Matrix* transform, const PlacementTarget& place = nullptr);
   // One state picture of a web button: its bitmap on a rectangle at (x, y)
   // points, not placed; the rectangle's character id, 0xFFFF for no picture
   // or one that could not be made.

@@ -89,12 +89,36 @@ if movie is not None:
             actions = []
     check("the main timeline's actions", timeline == [["Sprite0", "goto0"], ["Sprite0"], [], ["Sprite0"]],
           str(timeline))
-# Editor mode (2) still exports the object, with no sprite.
+# Editor mode (2): no sprite; the frames stand in the movie's own timeline
+# at ten frames a second, each frame's picture placed when it begins and
+# removed when the next begins: red for 2 frames, green for 4, blue for 2.
 run = lumaro("--set", "2049=2", "convert", path("doc.json"), path("plain.swf"))
 check("mode 2 export runs", run.returncode == 0, run.stderr)
 if run.returncode == 0:
-    check("no sprite outside player mode",
-          not [t for t in swfparser.parsefile(path("plain.swf")).tags if t.name == "DefineSprite"])
+    plain = swfparser.parsefile(path("plain.swf"))
+    check("no sprite outside player mode", not [t for t in plain.tags if t.name == "DefineSprite"])
+    check("rate 10, eight frames", (plain.header.FrameRate, plain.header.FrameCount) == (10 << 8, 8),
+          "%d %d" % (plain.header.FrameRate, plain.header.FrameCount))
+    colours, bitmap_of, shown, frames = {}, {}, {}, []
+    for tag in plain.tags:
+        if tag.name == "DefineBitsLossless":
+            raw = tag.raw_payload
+            character, form = struct.unpack_from("<HB", raw)
+            pixels = zlib.decompress(raw[7:]) if form == 5 else b""
+            colours[character] = sorted(set(pixels[i + 1:i + 4] for i in range(0, len(pixels), 4)))
+        elif tag.name == "DefineShape":
+            fills = tag.Shapes.FillStyles.FillStyles
+            bitmap_of[tag.ShapeId] = fills[0].BitmapId if fills else None
+        elif tag.name == "PlaceObject2" and tag.PlaceFlagHasCharacter:
+            shown[tag.Depth] = tag.CharacterId
+        elif tag.name == "RemoveObject2":
+            shown.pop(tag.Depth, None)
+        elif tag.name == "ShowFrame":
+            # The object's owner draws each frame twice (as its frame and
+            # its content): the colours shown count, not the placements.
+            frames.append(sorted(set(b"".join(colours.get(bitmap_of.get(c), [])) for c in shown.values())))
+    red, green, blue = [b"\xff\x00\x00"], [b"\x00\xff\x00"], [b"\x00\x00\xff"]
+    check("each frame shows its picture alone", frames == [red] * 2 + [green] * 4 + [blue] * 2, str(frames))
 
 # Damaged data (a frame count the block cannot hold): no sprite, the export
 # goes on and the object's owner draws its outline.

@@ -92,6 +92,74 @@ PY
   check outlines-swf 0 '^$' -- run --set 2050=2 --set 2049=1 --set 16397=1 convert "$sample" "$work/outlines.swf"
   check strokes-as-outlines 0 '^lines 3, fills 7, fills with holes 1$' -- $shapes "$work/outlines-Shapes.swf"
 
+  # Text as characters of embedded fonts: one font a face and size, one
+  # glyph a distinct character (the body's 37 letters are 18 glyphs), every
+  # character of the page shown; the editor's movie names its fonts and
+  # their characters in the order first drawn.
+  text="/usr/bin/python3 $(dirname "$0")/swf_text.py"
+  check text-as-fonts 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 480; glyphs in fonts yes$' -- \
+    $text "$work/strokes-Text.swf"
+  check editor-text-swf 0 '^$' -- run --set 2050=2 --set 2049=2 convert "$sample" "$work/editor.swf"
+  check editor-font-names 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 480; glyphs in fonts yes$
+^DejaVu Sans: Lumarospledwing$
+^DejaVu Serif: Bodytexinasrfc,wh\.$
+^DejaVu Sans: san$' -- $text "$work/editor-Text.swf"
+  # A size between whole points shares the font of its whole size and is
+  # drawn at its own height.
+  /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][2:]
+title = doc["pages"][0]["layers"][0]["objects"][0]
+title["content"]["styles"][0]["size"] = 24.5
+json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/half.json"
+  check half-size-swf 0 '^$' -- run convert "$work/half.json" "$work/half.swf"
+  check half-size-height 0 '^fonts 3 glyphs 15 18 3; characters 60 heights 240 490; glyphs in fonts yes$' -- \
+    $text "$work/half.swf"
+  # A text box of 200,000 characters: the movie holds the characters its
+  # page shows, one glyph a distinct letter, the same as for 50,000.
+  /usr/bin/python3 -c 'import copy, json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][2:]
+body = doc["pages"][0]["layers"][0]["objects"][1]
+for n, out in ((50000, sys.argv[2]), (200000, sys.argv[3])):
+    text = ("lorem ipsum dolor sit amet consectetur adipiscing elit " * (n // 50 + 1))[:n]
+    b = copy.deepcopy(body)
+    b["content"]["chars"] = text
+    b["content"]["runs"] = [{"first": 0, "style": 0}]
+    b["frame"] = b["bounds"] = [72.0, 72.0, 720.0, 540.0]
+    doc["pages"][0]["layers"][0]["objects"] = [b]
+    json.dump(doc, open(out, "w"))' "$sample" "$work/long50k.json" "$work/long200k.json"
+  check long-text-swf 0 '^$' -- run convert "$work/long200k.json" "$work/long200k.swf"
+  check long-text-short-swf 0 '^$' -- run convert "$work/long50k.json" "$work/long50k.swf"
+  check long-text-visible-only 0 '^same$' -- bash -c '[ "$("$1" "$2" "$3")" = "$("$1" "$2" "$4")" ] &&
+    "$1" "$2" "$3" | grep -q "^fonts 1 glyphs 15; characters [0-9]\{4\} " && echo same' _ \
+    /usr/bin/python3 "$(dirname "$0")/swf_text.py" "$work/long200k.swf" "$work/long50k.swf"
+
+  # Nested clipping groups: each clip reaches over the depths of what it
+  # clips, the inner one ending at its own member, the outer one at the last.
+  /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][:1]
+doc["pages"][0]["layers"] = doc["pages"][0]["layers"][:1]
+def rect(top, left, bottom, right):
+    frame = [top, left, bottom, right]
+    return {"kind": 4, "fill": 2, "flags": ["closed"], "frame": frame, "bounds": frame}
+def clip(members):
+    frame = [72.0, 72.0, 400.0, 400.0]
+    return {"kind": 99, "flags": [16], "frame": frame, "bounds": frame, "members": members}
+inner = clip([rect(100, 100, 200, 200), rect(90, 90, 300, 300)])
+doc["pages"][0]["layers"][0]["objects"] = [clip([rect(80, 80, 250, 250), inner, rect(72, 72, 400, 400)])]
+json.dump(doc, open(sys.argv[2], "w"))' "$sample" "$work/clips.json"
+  check nested-clips-swf 0 '^$' -- run convert "$work/clips.json" "$work/clips.swf"
+  check nested-clips-depths 0 '^clip 2-5, clip 3-4, shape 4, shape 5$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+out = []
+for t in swfparser.parsefile(sys.argv[1]).tags:
+    if t.name == "PlaceObject2":
+        clip = getattr(t, "ClipDepth", None) if t.PlaceFlagHasClipDepth else None
+        out.append("clip %d-%d" % (t.Depth, clip) if clip is not None else "shape %d" % t.Depth)
+print(", ".join(out))' "$work/clips.swf"
+
   # Pictures: a picture file opened as a document, then placed twice more,
   # once moved and once doubled in size. One bitmap serves every placement.
   bitmaps="/usr/bin/python3 $(dirname "$0")/swf_bitmaps.py"
@@ -148,6 +216,16 @@ print('coarser' if q0(sys.argv[1]) > q0(sys.argv[2]) else 'not coarser')" "$work
   check jpeg-ffmpeg 0 '' -- bash -c '/usr/bin/python3 -c "import sys
 d = open(sys.argv[1], \"rb\").read(); sys.stdout.buffer.write(d[d.find(b\"\\xff\\xd8\\xff\\xe0\"):])" "$1" >"$1.jpg" &&
     ffmpeg -v error -y -i "$1.jpg" "$1.png" && test -s "$1.png"' _ "$work/good.swf"
+  # Without the raster module no JPEG can be made: the movie is written
+  # without the picture and the user is told which suite was missing.
+  use_modules Flash
+  check jpeg-without-suite 0 '^lumaro: .*: The Suite cannot be acquired: LMRasterPortSuite$' -- \
+    run convert "$work/rose.json" "$work/nosuite.swf"
+  check jpeg-without-suite-no-bitmap 0 '^0 bitmaps$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+print("%d bitmaps" % sum(t.name.startswith("DefineBits") for t in swfparser.parsefile(sys.argv[1]).tags))' \
+    "$work/nosuite.swf"
+  use_all_modules
 else
   skip swf-timing "python3-yaswfp is not installed"
 fi

@@ -191,7 +191,8 @@ TEST(FlashImages, AFramePictureIsPlacedInItsSpriteWhileItsTagsStayInTheMovie) {
   ImageList images;
   auto sprite = std::make_unique<lm::swf::SwfDefineSprite>();
   std::vector<uint8_t> pixels(2 * 2 * 3, 200);
-  ASSERT_EQ(images.AddImage(movie, shapes, RgbMap(pixels, 2, 2), nullptr, nullptr, 1, 0, 0, nullptr, sprite.get()),
+  ASSERT_EQ(images.AddImage(movie, shapes, RgbMap(pixels, 2, 2), nullptr, nullptr, 1, 0, 0, nullptr,
+                            [&sprite](lm::swf::SwfTag* tag) { sprite->AddTag(tag); }),
             ImageList::kPlaced);
   // A sprite may hold no definitions: the bitmap and its rectangle are the
   // movie's, the placement alone the sprite's.

@@ -113,7 +113,14 @@ Movie ReadMovie(const fs::path& path) {
   return movie;
 }
 
-enum Tag : uint16_t { kEnd = 0, kShowFrame = 1, kDefineShape = 2, kPlaceObject2 = 26 };
+enum Tag : uint16_t {
+  kEnd = 0,
+  kShowFrame = 1,
+  kDefineShape = 2,
+  kDefineFont = 10,
+  kPlaceObject2 = 26,
+  kDefineText2 = 33
+};
 
 class FlashExportTest : public ::testing::Test {
  protected:
@@ -170,7 +177,10 @@ TEST_F(FlashExportTest, TheDocumentBecomesOneMovieWithAFramePerPage) {
   EXPECT_EQ(movie.width, 612u * 20);
   EXPECT_EQ(movie.height, 792u * 20);
   EXPECT_GT(movie.Count(kDefineShape), 0u);
-  EXPECT_EQ(movie.Count(kDefineShape), movie.Count(kPlaceObject2));
+  // The text page's text is characters of the fonts, each text placed once.
+  EXPECT_GT(movie.Count(kDefineFont), 0u);
+  EXPECT_GT(movie.Count(kDefineText2), 0u);
+  EXPECT_EQ(movie.Count(kDefineShape) + movie.Count(kDefineText2), movie.Count(kPlaceObject2));
   // The dialog was shown once and accepted with the built-in choices.
   ASSERT_EQ(ui().shownDialogs().size(), 1u);
   EXPECT_EQ(LastDialog().id, kOptionsDialogId);

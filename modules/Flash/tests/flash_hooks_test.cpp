@@ -39,6 +39,8 @@ TEST(FlashQueries, TheHostDrawsWhatTheMovieHasNoFormFor) {
       {"plain", [](DrawState&) {}, false, false},
       {"mode 0", [](DrawState& s) { s.mode = 0; }, false, false},
       {"mode 2", [](DrawState& s) { s.mode = 2; }, true, false},
+      {"the export's own port mode", [](DrawState& s) { s.mode = 3; }, false, false},
+      {"mode 4", [](DrawState& s) { s.mode = 4; }, true, false},
       {"scaled across", [](DrawState& s) { s.textScaleH = 0x18000; }, true, false},
       {"scaled up", [](DrawState& s) { s.textScaleV = 0x8000; }, true, false},
       {"no scale given", [](DrawState& s) { s.textScaleH = s.textScaleV = 0; }, false, false},

@@ -1,0 +1,136 @@
+// What a Flash movie's pictures and text cost. Pictures: 10 generated
+// photographs of 2000 x 1500 pixels become lossless bitmap tags (four bytes
+// a pixel, deflated at the best level) beside zlib deflating the same rows
+// at the same level; the ratio is printed (target at most 1.0). Text: 20
+// and 40 pages of 3,000 characters recorded in the font table and flushed
+// into a movie (one glyph outline a distinct character); the ratio of the
+// two shows whether the time is linear (target at most 2.2). The peak
+// memory of the run is printed at the end.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "bench_photograph.h"
+#include "bench_ratio.h"
+#include "flash_paths.h"
+#include "flash_text.h"
+#include "swfkit/bitmaps.h"
+#include "swfkit/movie.h"
+#include "swfkit/tag.h"
+
+namespace {
+
+using namespace lm::flash;
+
+constexpr int kPictures = 10;
+constexpr int kWidth = 2000, kHeight = 1500;
+constexpr int kCharactersPerPage = 3000;
+
+const std::vector<std::vector<uint8_t>>& Photographs() {
+  static const std::vector<std::vector<uint8_t>> pictures = [] {
+    std::vector<std::vector<uint8_t>> out;
+    for (int i = 0; i < kPictures; ++i) out.push_back(lm::bench::Photograph(i, kWidth, kHeight, 4, 1));
+    return out;
+  }();
+  return pictures;
+}
+
+void BitmapsOurs(benchmark::State& state) {
+  const auto& pictures = Photographs();
+  for (auto _ : state) {
+    uint64_t bytes = 0;
+    for (const std::vector<uint8_t>& argb : pictures) {
+      lm::swf::SwfDefineBitsLossless tag(lm::swf::kSwfRgb32, kWidth, kHeight, 0, nullptr, argb.data());
+      if (!tag.Valid()) state.SkipWithError("a bitmap was refused");
+      bytes += tag.CompressedLength();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+void BitmapsZlib(benchmark::State& state) {
+  const auto& pictures = Photographs();
+  std::vector<uint8_t> out(compressBound(uLong(pictures[0].size())));
+  for (auto _ : state) {
+    uint64_t bytes = 0;
+    for (const std::vector<uint8_t>& argb : pictures) {
+      uLongf length = uLongf(out.size());
+      if (compress2(out.data(), &length, argb.data(), uLong(argb.size()), Z_BEST_COMPRESSION) != Z_OK)
+        state.SkipWithError("zlib failed");
+      bytes += length;
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+// Pages of text at 12 points: words of the letters a to z, each character
+// where the one before it ends, a line every 80 characters.
+void Text(benchmark::State& state) {
+  const int pages = int(state.range(0));
+  FontKey key;
+  key.fontNumber = 3;
+  key.sizeClass = FontSizeClass(12);
+  key.wholeSize = 12;
+  key.name = "Serif";
+  for (auto _ : state) {
+    FontTable table;
+    ShapeContext shapes;
+    lm::swf::SwfMovie movie;
+    lm::swf::SetCharacterIdCounter(0);
+    uint32_t leftOut = 0;
+    for (int page = 0; page < pages; ++page) {
+      for (int i = 0; i < kCharactersPerPage; ++i) {
+        CharInfo info;
+        info.code = uint16_t('a' + (i * 7 + page) % 26);
+        info.x = 36 + (i % 80) * 6.5;
+        info.y = 50 + (i / 80) * 14.0;
+        info.size = 12;
+        if (table.AddCharacter(key, info, shapes)) {
+          // An outline of a glyph's size: a ring of eight cubic segments.
+          GlyphOutline* outline = table.NewGlyphOutline(info, info.size);
+          std::vector<lm::DoublePoint> points;
+          for (int k = 0; k < 8; ++k) {
+            const double a0 = k * M_PI / 4, a1 = (k + 1) * M_PI / 4;
+            points.push_back({3 + 3 * std::cos(a0), -4 + 4 * std::sin(a0)});
+            points.push_back({3 + 3 * std::cos(a0 + 0.3), -4 + 4 * std::sin(a0 + 0.3)});
+            points.push_back({3 + 3 * std::cos(a1 - 0.3), -4 + 4 * std::sin(a1 - 0.3)});
+            points.push_back({3 + 3 * std::cos(a1), -4 + 4 * std::sin(a1)});
+          }
+          const int32_t counts[] = {int32_t(points.size())};
+          outline->AddPath(true, points.data(), counts, 1);
+        }
+      }
+      // Each page ends with its text flushed, as the export does.
+      table.Flush(movie, true, &leftOut);
+      ++shapes.nextDepth;
+    }
+    lm::swf::SwfBitWriter writer;
+    movie.WriteBody(writer);
+    benchmark::DoNotOptimize(writer.TotalLength());
+    if (leftOut != 0) state.SkipWithError("characters were left out");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("bitmaps/ours", BitmapsOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("bitmaps/zlib", BitmapsZlib)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("text", Text)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+  lm::bench::TimesReporter reporter;
+  lm::bench::RunBenchmarks(&argc, argv, reporter);
+  lm::bench::PrintRatio(reporter, "bitmaps/ours", "bitmaps/zlib", "lossless bitmaps", 1.0);
+  const double t20 = reporter.Time("text/20"), t40 = reporter.Time("text/40");
+  if (t20 > 0 && t40 > 0) std::printf("text: 40 pages / 20 pages = %.2f (target at most 2.20)\n", t40 / t20);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak memory: %ld MB\n", usage.ru_maxrss / 1024);
+  return 0;
+}
