@@ -103,6 +103,21 @@ struct Pixels {
   int32_t dstRowBytes;
 };
 
+// The loop is built for AVX2 as well as the baseline, chosen at load.
+// g++ 12 takes the address of a cloned function for the address of a local
+// (its resolver's) and warns; the address is the dispatched function's.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+
+// out[x] = a + opacity (v - a) / 255 with a = under[x], v = colour[x]
+// (`out` may be `under`).
+__attribute__((target_clones("avx2", "default"))) void MixRow(const uint8_t* under, const uint8_t* colour, uint8_t* out,
+                                                              int32_t columns, uint8_t opacity) {
+  for (int32_t x = 0; x < columns; ++x) {
+    const int32_t a = under[x], v = colour[x];
+    out[x] = uint8_t(a + opacity * (v - a) / 255);
+  }
+}
+
 // One plane through the colour table at the opacity, or through the
 // coverage in the plane's colour.
 void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pixels& p, int16_t plane) {
@@ -128,10 +143,17 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
     const uint8_t* src = p.src + intptr_t(y) * p.srcRowBytes;
     uint8_t* dst = p.dst + intptr_t(y) * p.dstRowBytes;
     if (s.blendMode == kBlendNormal) {
-      // mix(a, v, opacity), as the host's Normal kernel.
-      for (int32_t x = 0; x < p.columns; ++x) {
-        const int32_t a = src[x], v = table[index[x]];
-        dst[x] = uint8_t(a + opacity * (v - a) / 255);
+      // mix(a, v, opacity), as the host's Normal kernel; at full opacity that
+      // is v itself.
+      if (opacity == 255) {
+        for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
+      } else {
+        uint8_t colour[256];
+        for (int32_t x = 0; x < p.columns; x += 256) {
+          const int32_t n = std::min<int32_t>(256, p.columns - x);
+          for (int32_t i = 0; i < n; ++i) colour[i] = table[index[x + i]];
+          MixRow(src + x, colour, dst + x, n, opacity);
+        }
       }
       continue;
     }
