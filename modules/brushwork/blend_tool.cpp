@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "mattekit/matte.h"
+#include "paint_helpers.h"
 #include "pixelkit/hsl_blends.h"
 #include "sdk/host_procs.h"
 #include "sdk/paint_records.h"
@@ -220,14 +222,30 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
   if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
   if (error == 0) error = RequestPlanes(r, rect, lo, hi);
   if (error == 0 && r.inData != nullptr && r.outData != nullptr) {
-    const Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
-                   r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};
+    Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
+             r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};
     const bool grouped = Component(s.blendMode) && (r.imageMode != kModeLab || s.blendMode <= kBlendSaturation);
+    // Colours kept over white by a transparency apart from the planes are
+    // blended as they are and matted again; when they cannot be recovered
+    // the blend still runs on the pixels as delivered, and is not matted.
+    Channel* matte = r.outTransparencyMask == 0 && r.inTransparencyMask != 0
+                         ? GetTransparencyChannelRef(params.paintImage)
+                         : nullptr;
+    const int32_t planes = r.outHiPlane - r.outLoPlane + 1;
+    int16_t matting = 0;
+    if (matte != nullptr) {
+      matting = int16_t(mattekit::UnmatteFromWhite(matte, rect, planes, p.src, p.srcRowBytes, p.dst, p.dstRowBytes));
+      p.src = p.dst;
+      p.srcRowBytes = p.dstRowBytes;
+    }
     if (grouped) {
       CompositeGroup(r, s, p);
     } else {
       CompositePlane(r, s, p, lo);
     }
+    if (matte != nullptr && matting == 0)
+      matting = int16_t(mattekit::MatteOverWhite(matte, rect, planes, p.dst, p.dstRowBytes, p.dst, p.dstRowBytes));
+    error = matting;
     const bool labColor = r.imageMode == kModeLab && s.blendMode == kBlendColor && lo == 1;
     const bool more = !grouped && (labColor || (!Component(s.blendMode) && lo + 1 < colourPlanes));
     if (more) {

@@ -13,6 +13,8 @@
 #include "host/messages.h"
 #include "paint_modes.h"
 #include "sdk/paint_records.h"
+#include "sdk/services/image_doc_service.h"
+#include "stroke_canvas.h"
 
 namespace lm::brushwork {
 namespace {
@@ -155,6 +157,51 @@ TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
     EXPECT_EQ(image->channels[0].channel->Get(r, 240), 255) << "past the end";
     EXPECT_EQ(image->channels[0].channel->Get(r, 130), (130 - 30) * 255 / 200);
   }
+}
+
+TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) {
+  // A row of three pixels of transparency 255, 128 and 0 held apart from the
+  // plane, whose colour 100 is kept over white; a flat gradient of 200.
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeGray, 1, 3, 1, &image), 0);
+  const int alpha[3] = {255, 128, 0};
+  for (int c = 0; c < 3; ++c) image->channels[1].channel->Set(0, c, uint8_t(alpha[c]));
+  for (const uint16_t opacity : {255, 128}) {
+    Canvas canvas;
+    gCanvas = &canvas;
+    canvas.Make(1, 3, 1, kModeGray);
+    for (int c = 0; c < 3; ++c) canvas.image[size_t(c)] = uint8_t(255 - alpha[c] + alpha[c] * 100 / 255);
+    canvas.record.inTransparencyMask = 1;
+    canvas.record.outTransparencyMask = 0;
+    canvas.params.paintImage = image;
+    canvas.params.paintRect = {0, 0, 1, 3};
+    std::vector<uint8_t> buffer(kGradientRowBytes * 128);
+    BlendStrokeRecord s;
+    s.buffer = buffer.data();
+    s.start = {0, 0};
+    s.end = {0, 2};
+    s.opacity = opacity;
+    s.firstPass = 1;
+    BuildSkewTable(50, s.skewTable);
+    const uint8_t colour[4] = {200, 200, 200, 200};
+    BuildGradientColorTable(1, kModeGray, colour, colour, s.colors);
+    intptr_t data = reinterpret_cast<intptr_t>(&s);
+    int16_t result = -1;
+    BlendEntry(26, &canvas.record, &data, &result);
+    ASSERT_EQ(result, 0);
+    BlendEntry(27, &canvas.record, &data, &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(Empty(canvas.record.outRect)) << "one plane, one call";
+    canvas.Settle();
+    for (int c = 0; c < 3; ++c) {
+      const int a = alpha[c], matted = 255 - a + a * 100 / 255;
+      const int under = a == 0 ? 0 : (matted + a - 255) * 255 / a;
+      const int mixed = under + opacity * (200 - under) / 255;
+      EXPECT_EQ(canvas.image[size_t(c)], 255 - a + a * mixed / 255) << "opacity " << opacity << " pixel " << c;
+    }
+  }
+  gCanvas = nullptr;
+  host().services().imageDoc->DisposeImageDoc(image);
 }
 
 // The Blend's modes menu keeps "Normal" and enables the arithmetic modes in
