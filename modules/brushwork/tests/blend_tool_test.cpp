@@ -3,6 +3,7 @@
 // changes nothing, a horizontal drag fills whole columns alike with the
 // start colour before the start, a transparent gradient covers its start
 // fully and its end not at all.
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "paint_modes.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/services/image_mode_service.h"
 #include "stroke_canvas.h"
 
 namespace lm::brushwork {
@@ -136,6 +138,30 @@ TEST_F(BlendToolTest, ColourTablesRunStraightOrRoundTheHueCircle) {
   EXPECT_EQ(table[3][7], 255);
   BuildGradientColorTable(3, kModeRGB, red, blue, table);
   EXPECT_GT(table[1][128], 200);
+  // In Lab the ends are Lab colours and so is every step: red to blue
+  // falling, read back through the host's Lab-to-RGB converter, starts red,
+  // passes magenta and ends blue.
+  const ImageModeService& modes = *host().services().imageMode;
+  uint8_t labRed[4] = {}, labBlue[4] = {};
+  ASSERT_EQ(modes.RGBToLab(1, 1, red, 0, 3, 1, labRed, 0, 3, 1), 0);
+  ASSERT_EQ(modes.RGBToLab(1, 1, blue, 0, 3, 1, labBlue, 0, 3, 1), 0);
+  BuildGradientColorTable(2, kModeLab, labRed, labBlue, table);
+  const auto rgbAt = [&](int i) {
+    const uint8_t lab[3] = {table[0][i], table[1][i], table[2][i]};
+    std::array<int, 3> rgb{};
+    uint8_t out[3] = {};
+    modes.ConvertPixels(1, 1, lab, 0, 3, 1, out, 0, 3, 1);
+    for (int p = 0; p < 3; ++p) rgb[size_t(p)] = out[p];
+    return rgb;
+  };
+  const struct {
+    int index;
+    std::array<int, 3> rgb;
+  } lab[] = {{0, {255, 0, 0}}, {128, {255, 0, 255}}, {255, {0, 0, 255}}};
+  for (const auto& c : lab) {
+    const std::array<int, 3> got = rgbAt(c.index);
+    for (size_t p = 0; p < 3; ++p) EXPECT_NEAR(got[p], c.rgb[p], 6) << "step " << c.index << " plane " << p;
+  }
   GradientTable ramp;
   BuildCoverageRamp(255, true, ramp);
   EXPECT_EQ(ramp[0], 255);
