@@ -95,10 +95,15 @@ void MarkNearRow(int32_t count, const uint8_t* planes, int32_t planeBytes, int32
 // from the seed within the limit, at most this many channels.
 constexpr int32_t kMaxNearChannels = 4;
 
-// One band of rows in memory: the mask and either the listed channels
-// interleaved or, when only the summed difference from the seed decides,
-// one byte a pixel saying whether it is near enough (read tile by tile
-// through a small buffer, so the channels are never copied whole).
+// A nearness byte: a pixel too far from the seed (and the frame around the
+// bounds), one to be filled, one filled, one of the fringe.
+enum : uint8_t { kNearFar = 0, kNearCandidate = 1, kNearFilled = 2, kNearFringe = 3 };
+
+// One band of rows in memory: the mask and the listed channels interleaved
+// or, when only the summed difference from the seed decides, one nearness
+// byte a pixel that also holds the fill's marks (read and written tile by
+// tile through a small buffer, so neither the channels nor the mask are
+// copied whole).
 class Band {
  public:
   Band(const ToleranceRegionRequest& r, Channel* const* list, int32_t count, bool bits, int32_t bandRows)
@@ -121,9 +126,13 @@ class Band {
   int16_t Make() {
     const int64_t packed = bits_ ? int64_t((width_ + 7) / 8) * bandRows_ : 0;
     const int64_t size =
-        nearness_ ? int64_t(2 * width_ + 2) * bandRows_ : int64_t(width_) * bandRows_ * (count_ + 1) + packed;
+        nearness_ ? int64_t(width_ + 2) * bandRows_ : int64_t(width_) * bandRows_ * (count_ + 1) + packed;
     if (size > INT32_MAX) return int16_t(kResultOutOfMemory);
     if (const int16_t error = Host().NewMemBlock(&block_, uint32_t(size)); error != 0) return error;
+    if (nearness_) {
+      image_ = static_cast<uint8_t*>(block_);
+      return 0;
+    }
     mask_ = static_cast<uint8_t*>(block_);
     image_ = mask_ + int64_t(width_) * bandRows_;
     packed_ = image_ + int64_t(width_) * bandRows_ * count_;
@@ -160,21 +169,35 @@ class Band {
     if (index >= visited_.size()) visited_.resize(index + 1, false);
     if (!visited_[index]) {
       visited_[index] = true;
-      std::memset(mask_, 0, size_t(width_) * size_t(rect_.bottom - rect_.top));
+      if (!nearness_) std::memset(mask_, 0, size_t(width_) * size_t(rect_.bottom - rect_.top));
       return 0;
     }
-    if (const int32_t status = RegionChannels().ReadChannelRect(r_.mask, &rect_, mask_, width_, 1); status != 0)
-      return int16_t(status);
-    // A marked pixel is no longer a candidate.
-    for (int32_t y = rect_.top; nearness_ && y < rect_.bottom; ++y) {
-      const uint8_t* marks = MaskRow(y);
-      uint8_t* near = NearRow(y);
-      for (int32_t x = rect_.left; x < rect_.right; ++x)
-        if (marks[x] != 0) near[x] = 0;
-    }
-    return 0;
+    if (!nearness_) return int16_t(RegionChannels().ReadChannelRect(r_.mask, &rect_, mask_, width_, 1));
+    // The marks already made come back into the nearness bytes.
+    return ForPieces([this](const Rect32& piece, uint8_t* scratch) {
+      if (const int32_t status = RegionChannels().ReadChannelRect(r_.mask, &piece, scratch, tileWidth_, 1); status != 0)
+        return int16_t(status);
+      for (int32_t y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* marks = scratch + (y - piece.top) * tileWidth_ - piece.left;
+        uint8_t* near = NearRow(y);
+        for (int32_t x = piece.left; x < piece.right; ++x)
+          if (marks[x] != 0) near[x] = marks[x] == r_.fill ? kNearFilled : kNearFringe;
+      }
+      return int16_t(0);
+    });
   }
-  int16_t Write() { return int16_t(RegionChannels().WriteChannelRect(r_.mask, &rect_, mask_, width_, 1)); }
+  int16_t Write() {
+    if (!nearness_) return int16_t(RegionChannels().WriteChannelRect(r_.mask, &rect_, mask_, width_, 1));
+    const uint8_t values[4] = {0, 0, r_.fill, kFringeValue};
+    return ForPieces([&](const Rect32& piece, uint8_t* scratch) {
+      for (int32_t y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* near = NearRow(y);
+        uint8_t* marks = scratch + (y - piece.top) * tileWidth_ - piece.left;
+        for (int32_t x = piece.left; x < piece.right; ++x) marks[x] = values[near[x] & 3];
+      }
+      return int16_t(RegionChannels().WriteChannelRect(r_.mask, &piece, scratch, tileWidth_, 1));
+    });
+  }
 
   uint8_t& Mask(int32_t row, int32_t column) {
     return mask_[int64_t(row - rect_.top) * width_ + (column - rect_.left)];
@@ -182,39 +205,46 @@ class Band {
   const uint8_t* Pixel(int32_t row, int32_t column) const {
     return image_ + (int64_t(row - rect_.top) * width_ + (column - rect_.left)) * count_;
   }
-  // Rows indexed by the image's columns. The nearness row has a 0 on
-  // either side of the bounds, and a pixel's nearness is cleared when it is
-  // marked: a nonzero nearness alone says the pixel is to be filled.
+  // Rows indexed by the image's columns; the nearness row has kNearFar on
+  // either side of the bounds.
   uint8_t* MaskRow(int32_t row) { return mask_ + int64_t(row - rect_.top) * width_ - rect_.left; }
   uint8_t* NearRow(int32_t row) { return image_ + int64_t(row - rect_.top) * (width_ + 2) + 1 - rect_.left; }
-  bool Near(int32_t row, int32_t column) { return NearRow(row)[column] != 0; }
 
  private:
-  // The band's nearness, a tile-sized piece at a time.
-  int16_t ReadNearness() {
+  // f(piece, scratch) for each tile-sized piece of the band, with a buffer
+  // of the listed channels' pieces (tileWidth_ bytes a row); its first error.
+  template <typename F>
+  int16_t ForPieces(F f) {
     const int32_t pieceBytes = tileWidth_ * tileHeight_;
-    std::vector<uint8_t> planes(size_t(pieceBytes) * size_t(count_));
+    std::vector<uint8_t> scratch(size_t(pieceBytes) * size_t(count_));
     for (int32_t top = rect_.top; top < rect_.bottom;) {
       const int32_t bottom = std::min((top / tileHeight_ + 1) * tileHeight_, rect_.bottom);
       for (int32_t left = rect_.left; left < rect_.right;) {
         const int32_t right = std::min((left / tileWidth_ + 1) * tileWidth_, rect_.right);
-        const Rect32 piece{top, left, bottom, right};
-        for (int32_t c = 0; c < count_; ++c) {
-          const int32_t status =
-              RegionChannels().ReadChannelRect(list_[c], &piece, planes.data() + c * pieceBytes, tileWidth_, 1);
-          if (status != 0) return int16_t(status);
-        }
-        for (int32_t y = top; y < bottom; ++y) {
-          uint8_t* near = NearRow(y);
-          MarkNearRow(count_, planes.data() + (y - top) * tileWidth_, pieceBytes, right - left, reference_, limit_,
-                      near + left);
-          near[rect_.left - 1] = near[rect_.right] = 0;
-        }
+        if (const int16_t error = f(Rect32{top, left, bottom, right}, scratch.data()); error != 0) return error;
         left = right;
       }
       top = bottom;
     }
     return 0;
+  }
+  // The band's nearness.
+  int16_t ReadNearness() {
+    const int32_t pieceBytes = tileWidth_ * tileHeight_;
+    return ForPieces([&](const Rect32& piece, uint8_t* planes) {
+      for (int32_t c = 0; c < count_; ++c) {
+        const int32_t status =
+            RegionChannels().ReadChannelRect(list_[c], &piece, planes + c * pieceBytes, tileWidth_, 1);
+        if (status != 0) return int16_t(status);
+      }
+      for (int32_t y = piece.top; y < piece.bottom; ++y) {
+        uint8_t* near = NearRow(y);
+        MarkNearRow(count_, planes + (y - piece.top) * tileWidth_, pieceBytes, piece.right - piece.left, reference_,
+                    limit_, near + piece.left);
+        near[rect_.left - 1] = near[rect_.right] = kNearFar;
+      }
+      return int16_t(0);
+    });
   }
 
   const ToleranceRegionRequest& r_;
@@ -268,8 +298,11 @@ class SeedFill {
 
   Test Check(int32_t row, int32_t x) {
     if (x < r_.bounds.left || x >= r_.bounds.right) return Test::kBounds;
+    if (band_.KeepsNearness()) {
+      const uint8_t near = band_.NearRow(row)[x];
+      return near >= kNearFilled ? Test::kMarked : near == kNearCandidate ? Test::kFillable : Test::kColour;
+    }
     if (band_.Mask(row, x) != 0) return Test::kMarked;
-    if (band_.KeepsNearness()) return band_.Near(row, x) ? Test::kFillable : Test::kColour;
     const uint8_t* p = band_.Pixel(row, x);
     if (stops_ && p[0] == 0) return Test::kStop;
     if (r_.ranges != nullptr) {
@@ -284,7 +317,11 @@ class SeedFill {
   }
   // The pixel that stopped a run joins the fringe when its colour stopped it.
   void Fringe(int32_t row, int32_t x) {
-    if (r_.antiAlias && Check(row, x) == Test::kColour) band_.Mask(row, x) = kFringeValue;
+    if (!r_.antiAlias || Check(row, x) != Test::kColour) return;
+    if (band_.KeepsNearness())
+      band_.NearRow(row)[x] = kNearFringe;
+    else
+      band_.Mask(row, x) = kFringeValue;
   }
   void Push(int32_t row, int32_t left, int32_t right, int32_t direction) {
     if (status_ == 0 && InRows(row + direction)) status_ = stack_.Push(row, left, right, direction);
@@ -299,16 +336,16 @@ class SeedFill {
   }
 
   // Fills the pixel when Check(row, x) == kFillable; with `Nearness` the
-  // band's nearness row decides alone.
+  // band's nearness row decides alone and takes the mark.
   template <bool Nearness>
-  bool Filled(int32_t row, int32_t x, uint8_t* marks, uint8_t* near) {
+  bool Filled(int32_t row, int32_t x, uint8_t* marks) {
     if constexpr (Nearness) {
-      if (near[x] == 0) return false;
-      near[x] = 0;
-    } else if (Check(row, x) != Test::kFillable) {
-      return false;
+      if (marks[x] != kNearCandidate) return false;
+      marks[x] = kNearFilled;
+    } else {
+      if (Check(row, x) != Test::kFillable) return false;
+      marks[x] = fill_;
     }
-    marks[x] = fill_;
     return true;
   }
 
@@ -319,10 +356,9 @@ class SeedFill {
     }
     top_ = std::min(top_, row);
     bottom_ = std::max(bottom_, row);
-    uint8_t* marks = band_.MaskRow(row);
-    uint8_t* near = Nearness ? band_.NearRow(row) : nullptr;
+    uint8_t* marks = Nearness ? band_.NearRow(row) : band_.MaskRow(row);
     int32_t x = left;
-    while (Filled<Nearness>(row, x, marks, near)) --x;
+    while (Filled<Nearness>(row, x, marks)) --x;
     Fringe(row, x);
     left_ = std::min(left_, x + 1);
     int32_t start = x + 1;
@@ -333,7 +369,7 @@ class SeedFill {
     }
     for (;;) {
       if (!skip) {
-        while (Filled<Nearness>(row, x, marks, near)) ++x;
+        while (Filled<Nearness>(row, x, marks)) ++x;
         Fringe(row, x);
         right_ = std::max(right_, x - 1);
         if (start <= x - 1) Push(row, start, x - 1, direction);
@@ -343,8 +379,12 @@ class SeedFill {
       // Past pixels already marked, stops and colours out of range, to the
       // next pixel still 0: the right scan fills it or marks its fringe.
       if (++x <= right) {
-        const void* unmarked = std::memchr(marks + x, 0, size_t(right - x + 1));
-        x = unmarked != nullptr ? int32_t(static_cast<const uint8_t*>(unmarked) - marks) : right + 1;
+        if constexpr (Nearness) {
+          while (x <= right && marks[x] >= kNearFilled) ++x;
+        } else {
+          const void* unmarked = std::memchr(marks + x, 0, size_t(right - x + 1));
+          x = unmarked != nullptr ? int32_t(static_cast<const uint8_t*>(unmarked) - marks) : right + 1;
+        }
       }
       start = x;
       if (x > right || status_ != 0) return;
