@@ -20,6 +20,12 @@ class DefineBrushTest : public BrushworkTest {
   void Select(ImageDoc* image, Rect16 rect) {
     ASSERT_EQ(host().painting().sessionSuite().SelectRect(image, nullptr, &rect), 0);
   }
+  // Define Brush over `rect` of the image: the new brush's mask, or null.
+  Channel* DefineFrom(ImageDoc* image, Rect16 rect) {
+    Select(image, rect);
+    DefineBrush(nullptr, toolId_);
+    return DefinedMask();
+  }
   // The brush Define Brush added as the list's sixteenth, or null.
   Channel* DefinedMask() {
     if (Record().brushCount != 16) return nullptr;
@@ -45,9 +51,7 @@ TEST_F(DefineBrushTest, LabReadsItsLightnessOnly) {
       image->channels[2].channel->Set(r, c, 230);
     }
   }
-  Select(image, {5, 5, 35, 45});
-  DefineBrush(nullptr, toolId_);
-  Channel* mask = DefinedMask();
+  Channel* mask = DefineFrom(image, {5, 5, 35, 45});
   ASSERT_NE(mask, nullptr);
   ASSERT_EQ(mask->rows(), 10);
   ASSERT_EQ(mask->columns(), 10);
@@ -66,9 +70,7 @@ TEST_F(DefineBrushTest, ABitmapIsTrimmedToItsSetBits) {
   // Set bits at (8, 12) and (14, 21): the brush is 7 x 10 with ink at two corners.
   bits.Set(8, 12, 1);
   bits.Set(14, 21, 1);
-  Select(image, {2, 2, 28, 38});
-  DefineBrush(nullptr, toolId_);
-  Channel* mask = DefinedMask();
+  Channel* mask = DefineFrom(image, {2, 2, 28, 38});
   ASSERT_NE(mask, nullptr);
   ASSERT_EQ(mask->rows(), 7);
   ASSERT_EQ(mask->columns(), 10);
@@ -89,9 +91,7 @@ TEST_F(DefineBrushTest, AHiddenRedChannelReadsTheGreenAsGray) {
     }
   }
   ImageState(image).channels[0].shown = 0;
-  Select(image, {0, 0, 30, 30});
-  DefineBrush(nullptr, toolId_);
-  Channel* mask = DefinedMask();
+  Channel* mask = DefineFrom(image, {0, 0, 30, 30});
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(mask->rows(), 6);
   EXPECT_EQ(mask->columns(), 10);
@@ -107,9 +107,7 @@ TEST_F(DefineBrushTest, CmykTrimsToTheInkOfEveryPlane) {
   for (int32_t r = 5; r < 10; ++r)
     for (int32_t c = 8; c < 18; ++c) image->channels[3].channel->Set(r, c, 100);
   image->channels[0].channel->Set(12, 30, 100);
-  Select(image, {0, 0, 30, 40});
-  DefineBrush(nullptr, toolId_);
-  Channel* mask = DefinedMask();
+  Channel* mask = DefineFrom(image, {0, 0, 30, 40});
   ASSERT_NE(mask, nullptr);
   ASSERT_EQ(mask->rows(), 8);
   ASSERT_EQ(mask->columns(), 23);
@@ -138,9 +136,7 @@ TEST_P(DefineBrushIndexedTest, ReadsTheGrayOfItsColourTable) {
     for (int32_t r = 0; r < 20; ++r)
       for (int32_t c = 0; c < 30; ++c)
         image->channels[0].channel->Set(r, c, r >= 4 && r < 8 && c >= 6 && c < 12 ? 1 : 0);
-    Select(image, {2, 3, 12, 20});
-    DefineBrush(nullptr, toolId_);
-    Channel* mask = DefinedMask();
+    Channel* mask = DefineFrom(image, {2, 3, 12, 20});
     ASSERT_NE(mask, nullptr) << white;
     EXPECT_EQ(mask->rows(), white ? 4 : 10) << white;
     EXPECT_EQ(mask->columns(), white ? 6 : 17) << white;
