@@ -122,27 +122,35 @@ void ContractMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* sourc
 void SmoothMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
   {
     KernelProgress progress(rows);
-    // Sums over the padded area, one row and one column more: of the
-    // nonzero cells and of their values.
-    const int32_t h = rows + 2 * r, w = columns + 2 * r;
-    std::vector<int64_t> count(size_t(h + 1) * size_t(w + 1)), sum(count.size());
-    const auto cell = [&](int32_t y, int32_t x) { return size_t(y) * size_t(w + 1) + size_t(x); };
-    for (int32_t y = 0; y < h; ++y) {
-      const uint8_t* line = source + int64_t(y - r) * stride - r;
+    // Running sums: per column of the padded area over the 2r + 1 rows of
+    // the window (of the nonzero cells and of their values), moved down a
+    // row at a time, then along each row over 2r + 1 columns.
+    const int32_t side = 2 * r + 1, w = columns + 2 * r;
+    const int64_t n = int64_t(side) * side;
+    std::vector<int32_t> count(size_t(w), 0), sum(size_t(w), 0);
+    const auto line = [&](int32_t y) { return source + int64_t(y - r) * stride - r; };
+    const auto add = [&](int32_t y, int32_t sign) {
+      const uint8_t* in = line(y);
       for (int32_t x = 0; x < w; ++x) {
-        count[cell(y + 1, x + 1)] = count[cell(y, x + 1)] + count[cell(y + 1, x)] - count[cell(y, x)] + (line[x] != 0);
-        sum[cell(y + 1, x + 1)] = sum[cell(y, x + 1)] + sum[cell(y + 1, x)] - sum[cell(y, x)] + line[x];
+        count[size_t(x)] += sign * (in[x] != 0);
+        sum[size_t(x)] += sign * in[x];
       }
-    }
-    const int64_t n = int64_t(2 * r + 1) * (2 * r + 1);
-    const auto box = [&](const std::vector<int64_t>& v, int32_t y, int32_t x) {
-      const int32_t side = 2 * r + 1;
-      return v[cell(y + side, x + side)] - v[cell(y, x + side)] - v[cell(y + side, x)] + v[cell(y, x)];
     };
+    for (int32_t y = 0; y < side; ++y) add(y, 1);
     for (int32_t y = 0; y < rows; ++y) {
+      int64_t k = 0, total = 0;
+      for (int32_t x = 0; x < side - 1; ++x) k += count[size_t(x)], total += sum[size_t(x)];
+      uint8_t* out = result + int64_t(y) * columns;
       for (int32_t x = 0; x < columns; ++x) {
-        const int64_t k = box(count, y, x);
-        result[int64_t(y) * columns + x] = uint8_t(k > n / 2 ? box(sum, y, x) / k : 0);
+        k += count[size_t(x + side - 1)];
+        total += sum[size_t(x + side - 1)];
+        out[x] = uint8_t(k > n / 2 ? total / k : 0);
+        k -= count[size_t(x)];
+        total -= sum[size_t(x)];
+      }
+      if (y + 1 < rows) {
+        add(y, -1);
+        add(y + side, 1);
       }
       progress.Step();
     }
