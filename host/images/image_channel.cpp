@@ -219,10 +219,20 @@ int32_t Channel::TileState(int32_t t) const {
   if (!tile.data) return tile.value;
   const Rect32 r = TileRect(t);
   const uint8_t first = Get(r.top, r.left);
+  if (depth_ == 8) {
+    // The buffer's rows read in place: a pixel lookup each would cost most
+    // of what a fill spends settling its tiles.
+    const size_t columns = size_t(r.right - r.left);
+    for (int32_t row = 0; row < r.bottom - r.top; ++row) {
+      const uint8_t* line = tile.data.get() + size_t(row) * kTileSize;
+      if (line[0] != first || (columns > 1 && std::memcmp(line, line + 1, columns - 1) != 0)) return kTileVarying;
+    }
+    return first;
+  }
   for (int32_t row = r.top; row < r.bottom; ++row)
     for (int32_t c = r.left; c < r.right; ++c)
       if (Get(row, c) != first) return kTileVarying;
-  return depth_ == 8 ? first : (first ? 0xFF : 0x00);
+  return first ? 0xFF : 0x00;
 }
 
 void Channel::FillTile(int32_t t, int32_t value) {
@@ -278,6 +288,13 @@ bool Channel::Unlock(int32_t t) {
 void Channel::TakeTiles(Channel& source) {
   tiles_.swap(source.tiles_);
   for (Tile& tile : source.tiles_) tile = Tile{};
+}
+
+bool Channel::TradeTiles(Channel& other) {
+  if (other.rows_ != rows_ || other.columns_ != columns_ || other.depth_ != depth_ || AnyLocked() || other.AnyLocked())
+    return false;
+  tiles_.swap(other.tiles_);
+  return true;
 }
 
 void Channel::TakeTile(Channel& source, int32_t t) {

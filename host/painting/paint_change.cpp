@@ -61,7 +61,8 @@ int16_t Painting::CommitChange(PaintChange* token, void* record) {
     changeRecords_.erase(found);
   }
   std::unique_ptr<Change> change = std::move(change_);
-  const int32_t status = PostStep(std::move(change->before), Take(true), std::move(kept));
+  // The step trades its planes with the image's: the pixels after are not copied.
+  const int32_t status = PostStep(std::move(change->before), Take(false), std::move(kept));
   NoteRefresh();
   return int16_t(status);
 }

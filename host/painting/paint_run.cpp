@@ -35,12 +35,16 @@ bool Empty(const Rect16& r) { return r.top >= r.bottom || r.left >= r.right; }
 
 class PaintRun {
  public:
-  PaintRun(Painting& painting, ImageDoc& image, const FilterEntryInfo& info, void* data, PaintBrush brush)
+  // `before` is the session's state when the run starts, which a preview
+  // taken before any pixel is written shares instead of copying it again.
+  PaintRun(Painting& painting, ImageDoc& image, const FilterEntryInfo& info, void* data, PaintBrush brush,
+           const PaintSnapshot& before)
       : painting_(painting),
         image_(image),
         info_(info),
         data_(reinterpret_cast<intptr_t>(data)),
-        brush_(std::move(brush)) {}
+        brush_(std::move(brush)),
+        before_(before) {}
   ~PaintRun() {
     if (coverage_) painting_.host().images().DisposeChannel(coverage_);
     painting_.Free(preview_);
@@ -88,7 +92,10 @@ class PaintRun {
   Delivered in_, out_, mask_, tile_;
   // The image's planes before the first preview, and whether the run had
   // written any pixels by then.
+  const PaintSnapshot& before_;
   PaintSnapshot preview_;
+  // The planes the preview puts back: the preview's own, or the run's start.
+  const std::vector<Channel*>* previewPlanes_ = nullptr;
   bool previewed_ = false;
   bool wroteBeforePreview_ = false;
 };
@@ -113,11 +120,19 @@ int16_t PaintRun::RenderGradient(FilterEntry entry) {
   WriteBack(planes_, out_);
   WriteBack(coveragePlane_, tile_);
   if (!previewed_) {
-    preview_ = painting_.Take(true);
-    if (preview_.planes.size() != size_t(image_.channelCount) ||
-        std::find(preview_.planes.begin(), preview_.planes.end(), nullptr) != preview_.planes.end()) {
-      painting_.Free(preview_);
-      return int16_t(kResultOutOfMemory);
+    const auto whole = [this](const std::vector<Channel*>& planes) {
+      return planes.size() == size_t(image_.channelCount) &&
+             std::find(planes.begin(), planes.end(), nullptr) == planes.end();
+    };
+    if (!wrote_ && whole(before_.planes)) {
+      previewPlanes_ = &before_.planes;
+    } else {
+      preview_ = painting_.Take(true);
+      if (!whole(preview_.planes)) {
+        painting_.Free(preview_);
+        return int16_t(kResultOutOfMemory);
+      }
+      previewPlanes_ = &preview_.planes;
     }
     previewed_ = true;
     wroteBeforePreview_ = wrote_;
@@ -145,9 +160,9 @@ int16_t PaintRun::RenderGradient(FilterEntry entry) {
 void PaintRun::RevertGradient() {
   if (!previewed_) return;
   out_.pending = tile_.pending = false;
-  for (size_t c = 0; c < preview_.planes.size(); ++c) {
+  for (size_t c = 0; c < previewPlanes_->size(); ++c) {
     Channel* plane = image_.channels[c].channel;
-    for (int32_t t = 1; t <= plane->TileCount(); ++t) plane->CopyTileFrom(*preview_.planes[c], t);
+    for (int32_t t = 1; t <= plane->TileCount(); ++t) plane->CopyTileFrom(*(*previewPlanes_)[c], t);
   }
   wrote_ = wroteBeforePreview_;
   painting_.NoteRefresh();
@@ -439,11 +454,14 @@ int16_t Painting::Run(ImageDoc* image, PaintPlugIn* plugIn, void* data) {
   }
   lastSelectors_.clear();
   PaintSnapshot before = Take(true);
-  PaintRun run(*this, *image, *info, data, BrushForRun(registered->toolId));
-  const int16_t status = run.Execute();
-  // Tiles already written stay written, and stay undoable.
-  if (run.wrote()) {
-    PostStep(std::move(before), Take(true));
+  std::optional<PaintRun> run(std::in_place, *this, *image, *info, data, BrushForRun(registered->toolId), before);
+  const int16_t status = run->Execute();
+  const bool wrote = run->wrote();
+  run.reset();
+  // Tiles already written stay written, and stay undoable; the step trades
+  // its planes with the image's, so the pixels after are not copied.
+  if (wrote) {
+    PostStep(std::move(before), Take(false));
     NoteRefresh();
   } else {
     Free(before);

@@ -82,11 +82,22 @@ void Painting::Free(PaintSnapshot& snapshot) {
   }
 }
 
-void Painting::Restore(const PaintSnapshot& snapshot) {
+void Painting::TradePlanes(std::vector<Channel*>& planes) {
+  ImageDoc* image = current();
+  if (image == nullptr) return;
+  for (size_t c = 0; c < planes.size() && c < size_t(image->channelCount); ++c) {
+    Channel* plane = image->channels[c].channel;
+    if (plane->TradeTiles(*planes[c])) continue;
+    // A plane that cannot trade (another size, a locked tile) is copied.
+    for (int32_t t = 1; t <= plane->TileCount(); ++t) plane->CopyTileFrom(*planes[c], t);
+  }
+}
+
+void Painting::Restore(const PaintSnapshot& snapshot, bool pixels) {
   ImageDoc* image = current();
   ImageRecord* record = Record(image);
   if (record == nullptr) return;
-  for (size_t c = 0; c < snapshot.planes.size() && c < size_t(image->channelCount); ++c) {
+  for (size_t c = 0; pixels && c < snapshot.planes.size() && c < size_t(image->channelCount); ++c) {
     Channel* plane = image->channels[c].channel;
     for (int32_t t = 1; t <= plane->TileCount(); ++t) plane->CopyTileFrom(*snapshot.planes[c], t);
   }

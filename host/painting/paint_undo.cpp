@@ -55,23 +55,36 @@ class ListStep final : public UndoState {
 };
 
 // A change the session records itself (a float, a fill, a paint run, a
-// tool's own change with its record, which goes with the step).
+// tool's own change with its record, which goes with the step). When only
+// the state before holds pixels, undo and redo trade those planes' tiles
+// with the image's: the history takes a step back only from the state the
+// step left, so what the image holds then is the state after.
 class SnapshotStep final : public UndoState {
  public:
   SnapshotStep(Painting& painting, PaintSnapshot before, PaintSnapshot after, std::unique_ptr<uint8_t[]> kept)
-      : painting_(painting), before_(std::move(before)), after_(std::move(after)), kept_(std::move(kept)) {}
+      : painting_(painting),
+        before_(std::move(before)),
+        after_(std::move(after)),
+        kept_(std::move(kept)),
+        trades_(after_.planes.empty() && !before_.planes.empty()) {}
   ~SnapshotStep() override {
     painting_.Free(before_);
     painting_.Free(after_);
   }
-  void Undo() override { painting_.Restore(before_); }
-  void Redo() override { painting_.Restore(after_); }
+  void Undo() override { Put(before_); }
+  void Redo() override { Put(after_); }
   void Discard(bool) override {}
 
  private:
+  void Put(const PaintSnapshot& state) {
+    if (trades_) painting_.TradePlanes(before_.planes);
+    painting_.Restore(state, !trades_);
+  }
+
   Painting& painting_;
   PaintSnapshot before_, after_;
   std::unique_ptr<uint8_t[]> kept_;
+  bool trades_;
 };
 
 // The host's own items: the session's state before and after the change.

@@ -59,6 +59,40 @@ TEST_F(PaintChangeTest, CommittedChangesUndoAndRedoWithTheirTexts) {
   for (int c = 0; c < 3; ++c) EXPECT_EQ(Plane(c).Get(5, 200), 77);
 }
 
+TEST_F(PaintChangeTest, StackedChangesWalkBackAndForthThroughEveryState) {
+  // Each step keeps only the pixels before it and trades them with the
+  // image's on undo and redo: walking the history back and forth twice
+  // must give each state exactly, in every plane and across tiles.
+  const auto commit = [&](uint8_t value, int32_t column) {
+    lm::PaintChange* change = nullptr;
+    ASSERT_EQ(procs().BeginChange(&change), 0);
+    for (int c = 0; c < 3; ++c) Plane(c).Set(5, column, uint8_t(value + c));
+    ASSERT_EQ(procs().CommitChange(change, nullptr), 0);
+  };
+  commit(10, 20);
+  commit(40, 20);
+  commit(70, 290);  // another tile
+  const auto expect = [&](uint8_t at20, uint8_t at290, const char* where) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(Plane(c).Get(5, 20), at20 ? at20 + c : 0) << where << " plane " << c;
+      EXPECT_EQ(Plane(c).Get(5, 290), at290 ? at290 + c : 0) << where << " plane " << c;
+    }
+  };
+  for (int walk = 0; walk < 2; ++walk) {
+    ASSERT_EQ(host().undo().UndoStep(), 0);
+    expect(40, 0, "after one undo");
+    ASSERT_EQ(host().undo().UndoStep(), 0);
+    expect(10, 0, "after two undos");
+    ASSERT_EQ(host().undo().UndoStep(), 0);
+    expect(0, 0, "after three undos");
+    ASSERT_EQ(host().undo().RedoStep(), 0);
+    expect(10, 0, "after one redo");
+    ASSERT_EQ(host().undo().RedoStep(), 0);
+    ASSERT_EQ(host().undo().RedoStep(), 0);
+    expect(40, 70, "after three redos");
+  }
+}
+
 TEST_F(PaintChangeTest, AbortedChangesLeaveTheImageAsItWasAndNoStep) {
   Paint(10);
   const size_t steps = host().undo().UndoStepCount();

@@ -4,6 +4,7 @@
 
 #include "sdk/host_procs.h"
 #include "sdk/procs/maths_types.h"
+#include "sdk/services/image_mode_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::brushwork {
@@ -119,9 +120,18 @@ void BuildGradientColorTable(uint16_t colorModel, int16_t imageMode, const uint8
   }
   if (colorModel != 2 && colorModel != 3) return;
   const HostProcs& host = Host();
+  // A Lab image's colours go round the hue circle in RGB: the two ends are
+  // converted to RGB and each step of the table back to Lab (without the
+  // image-mode service the bytes are taken as they are).
+  const ImageModeService* modes = imageMode == kModeLab ? Services().imageMode : nullptr;
+  uint8_t start[3] = {s[0], s[1], s[2]}, end[3] = {e[0], e[1], e[2]};
+  if (modes != nullptr) {
+    modes->ConvertPixels(1, 1, s, 0, 3, 1, start, 0, 3, 1);
+    modes->ConvertPixels(1, 1, e, 0, 3, 1, end, 0, 3, 1);
+  }
   HSVColor16 from{}, to{};
-  const RGBColor16 sRgb{uint16_t(s[0] * 257), uint16_t(s[1] * 257), uint16_t(s[2] * 257)};
-  const RGBColor16 eRgb{uint16_t(e[0] * 257), uint16_t(e[1] * 257), uint16_t(e[2] * 257)};
+  const RGBColor16 sRgb{uint16_t(start[0] * 257), uint16_t(start[1] * 257), uint16_t(start[2] * 257)};
+  const RGBColor16 eRgb{uint16_t(end[0] * 257), uint16_t(end[1] * 257), uint16_t(end[2] * 257)};
   host.RGBToHSV(&sRgb, &from);
   host.RGBToHSV(&eRgb, &to);
   int32_t dh = int32_t(to.hue) - int32_t(from.hue);
@@ -134,9 +144,9 @@ void BuildGradientColorTable(uint16_t colorModel, int16_t imageMode, const uint8
                          uint16_t(std::trunc(from.saturation + ds * t)), uint16_t(std::trunc(from.value + dv * t))};
     RGBColor16 rgb{};
     host.HSVToRGB(&hsv, &rgb);
-    table[0][i] = uint8_t(rgb.red >> 8);
-    table[1][i] = uint8_t(rgb.green >> 8);
-    table[2][i] = uint8_t(rgb.blue >> 8);
+    uint8_t step[3] = {uint8_t(rgb.red >> 8), uint8_t(rgb.green >> 8), uint8_t(rgb.blue >> 8)};
+    if (modes != nullptr) modes->RGBToLab(1, 1, step, 0, 3, 1, step, 0, 3, 1);
+    for (int p = 0; p < 3; ++p) table[p][i] = step[p];
     if (imageMode == 4) table[3][i] = 255;
   }
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "mattekit/matte.h"
+#include "paint_helpers.h"
 #include "pixelkit/hsl_blends.h"
 #include "sdk/host_procs.h"
 #include "sdk/paint_records.h"
@@ -103,6 +105,21 @@ struct Pixels {
   int32_t dstRowBytes;
 };
 
+// The loop is built for AVX2 as well as the baseline, chosen at load.
+// g++ 12 takes the address of a cloned function for the address of a local
+// (its resolver's) and warns; the address is the dispatched function's.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+
+// out[x] = a + opacity (v - a) / 255 with a = under[x], v = colour[x]
+// (`out` may be `under`).
+__attribute__((target_clones("avx2", "default"))) void MixRow(const uint8_t* under, const uint8_t* colour, uint8_t* out,
+                                                              int32_t columns, uint8_t opacity) {
+  for (int32_t x = 0; x < columns; ++x) {
+    const int32_t a = under[x], v = colour[x];
+    out[x] = uint8_t(a + opacity * (v - a) / 255);
+  }
+}
+
 // One plane through the colour table at the opacity, or through the
 // coverage in the plane's colour.
 void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pixels& p, int16_t plane) {
@@ -128,10 +145,17 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
     const uint8_t* src = p.src + intptr_t(y) * p.srcRowBytes;
     uint8_t* dst = p.dst + intptr_t(y) * p.dstRowBytes;
     if (s.blendMode == kBlendNormal) {
-      // mix(a, v, opacity), as the host's Normal kernel.
-      for (int32_t x = 0; x < p.columns; ++x) {
-        const int32_t a = src[x], v = table[index[x]];
-        dst[x] = uint8_t(a + opacity * (v - a) / 255);
+      // mix(a, v, opacity), as the host's Normal kernel; at full opacity that
+      // is v itself.
+      if (opacity == 255) {
+        for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
+      } else {
+        uint8_t colour[256];
+        for (int32_t x = 0; x < p.columns; x += 256) {
+          const int32_t n = std::min<int32_t>(256, p.columns - x);
+          for (int32_t i = 0; i < n; ++i) colour[i] = table[index[x + i]];
+          MixRow(src + x, colour, dst + x, n, opacity);
+        }
       }
       continue;
     }
@@ -198,14 +222,30 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
   if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
   if (error == 0) error = RequestPlanes(r, rect, lo, hi);
   if (error == 0 && r.inData != nullptr && r.outData != nullptr) {
-    const Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
-                   r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};
+    Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
+             r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};
     const bool grouped = Component(s.blendMode) && (r.imageMode != kModeLab || s.blendMode <= kBlendSaturation);
+    // Colours kept over white by a transparency apart from the planes are
+    // blended as they are and matted again; when they cannot be recovered
+    // the blend still runs on the pixels as delivered, and is not matted.
+    Channel* matte = r.outTransparencyMask == 0 && r.inTransparencyMask != 0
+                         ? GetTransparencyChannelRef(params.paintImage)
+                         : nullptr;
+    const int32_t planes = r.outHiPlane - r.outLoPlane + 1;
+    int16_t matting = 0;
+    if (matte != nullptr) {
+      matting = int16_t(mattekit::UnmatteFromWhite(matte, rect, planes, p.src, p.srcRowBytes, p.dst, p.dstRowBytes));
+      p.src = p.dst;
+      p.srcRowBytes = p.dstRowBytes;
+    }
     if (grouped) {
       CompositeGroup(r, s, p);
     } else {
       CompositePlane(r, s, p, lo);
     }
+    if (matte != nullptr && matting == 0)
+      matting = int16_t(mattekit::MatteOverWhite(matte, rect, planes, p.dst, p.dstRowBytes, p.dst, p.dstRowBytes));
+    error = matting;
     const bool labColor = r.imageMode == kModeLab && s.blendMode == kBlendColor && lo == 1;
     const bool more = !grouped && (labColor || (!Component(s.blendMode) && lo + 1 < colourPlanes));
     if (more) {

@@ -15,6 +15,7 @@
 #include <new>
 #include <vector>
 
+#include "mattekit/matte.h"
 #include "paint_helpers.h"
 #include "pen_image.h"
 #include "pixelkit/mask_bits.h"
@@ -128,6 +129,12 @@ class Fill {
     }
     if (int32_t status = BucketChannels().NewChannel(image->height, image->width, 8, &mask_); status != 0)
       return int16_t(status);
+    // Colours kept over white by a transparency the fill may not change are
+    // filled as they are, then matted again.
+    if (ImageHasTransparency(image) && Host().IsTransparencyEditable(image) == 0) {
+      matte_ = GetTransparencyChannelRef(image);
+      transparencyNumber_ = matte_ != nullptr ? Host().GetImageRecord(image)->colorChannels : 0;
+    }
     for (Position& p : positions_) {
       if (int32_t status = BucketChannels().NewChannel(image->height, image->width,
                                                        BucketChannels().GetChannelDepth(p.base), &p.edit);
@@ -260,8 +267,21 @@ class Fill {
           status != 0)
         return int16_t(status);
     }
+    const Rect16 at = TileRect16(rect);
+    if (matte_ != nullptr) {
+      if (const int32_t status =
+              mattekit::UnmatteFromWhite(matte_, at, planes, pixels.data(), stride, pixels.data(), stride);
+          status != 0)
+        return int16_t(status);
+    }
     if (const ImageMapBlend blend = ImageMapBlendFor(r_.blendMode, r_.image->mode == kModeLab); blend != nullptr)
       blend(rows, columns, pixels.data(), stride, mask.data, mask.rowBytes, pixels.data(), stride, colour);
+    if (matte_ != nullptr) {
+      if (const int32_t status =
+              mattekit::MatteOverWhite(matte_, at, planes, pixels.data(), stride, pixels.data(), stride);
+          status != 0)
+        return int16_t(status);
+    }
     for (int32_t p = 0; p < planes; ++p) {
       if (const int32_t status = BucketChannels().WriteChannelRect(positions_[size_t(groupFirst_ + p)].edit, &rect,
                                                                    pixels.data() + p, stride, planes);
@@ -276,9 +296,15 @@ class Fill {
     TileData edit{};
     if (const int32_t status = BucketChannels().LockTile(p.edit, t, kTileReadWrite, &edit); status != 0)
       return int16_t(status);
-    Composite(p, edit, mask, rect);
+    const bool matting = matte_ != nullptr && !p.transparency && p.number < transparencyNumber_;
+    const Rect16 at = TileRect16(rect);
+    int32_t status =
+        matting ? mattekit::UnmatteFromWhite(matte_, at, 1, edit.data, edit.rowBytes, edit.data, edit.rowBytes) : 0;
+    if (status == 0) Composite(p, edit, mask, rect);
+    if (status == 0 && matting)
+      status = mattekit::MatteOverWhite(matte_, at, 1, edit.data, edit.rowBytes, edit.data, edit.rowBytes);
     BucketChannels().UnlockTile(p.edit, t);
-    return 0;
+    return int16_t(status);
   }
 
   void Composite(const Position& p, const TileData& edit, const TileData& mask, const Rect32& rect) {
@@ -324,6 +350,8 @@ class Fill {
   Channel* mask_ = nullptr;
   std::unique_ptr<PenImage> pattern_;
   Rect16 region_{};
+  Channel* matte_ = nullptr;  // the transparency the colours are kept over white by
+  int32_t transparencyNumber_ = 0;
   int32_t groupFirst_ = -1;
   int32_t passFirst_ = 0;
   bool labLightnessOnly_ = false;

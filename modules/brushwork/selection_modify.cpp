@@ -1,6 +1,7 @@
 #include "selection_modify.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "sdk/tool_string.h"
@@ -32,86 +33,77 @@ struct Smaller {
   uint8_t operator()(uint8_t p, uint8_t q) const { return std::min(p, q); }
 };
 
-// Rows of `w` bytes: out row y = pick of in rows y - a .. y + a, rows past
-// either end 0; or, with `across`, out[x] = pick of in[x - a .. x + a]
-// along each row, bytes past either end 0. A running pick over blocks of
-// 2a + 1 (one pick from the block's start and one from its end), so the
-// cost does not grow with a; down the columns whole rows are picked at once.
-template <typename Pick>
-void RunningPick(int32_t h, int32_t w, int32_t pitch, const uint8_t* in, uint8_t* out, int32_t a, bool across,
-                 Pick pick) {
-  const int32_t k = 2 * a + 1;
-  if (across) {
-    const int32_t m = w + 2 * a;
-    std::vector<uint8_t> ext(size_t(m), 0), left(size_t(m), 0), right(size_t(m), 0);
-    for (int32_t y = 0; y < h; ++y) {
-      std::copy_n(in + int64_t(y) * pitch, w, ext.data() + a);
-      for (int32_t i = 0; i < m; ++i)
-        left[size_t(i)] = i % k == 0 ? ext[size_t(i)] : pick(left[size_t(i - 1)], ext[size_t(i)]);
-      for (int32_t i = m - 1; i >= 0; --i)
-        right[size_t(i)] = i % k == k - 1 || i == m - 1 ? ext[size_t(i)] : pick(right[size_t(i + 1)], ext[size_t(i)]);
-      uint8_t* row = out + int64_t(y) * pitch;
-      for (int32_t x = 0; x < w; ++x) row[x] = pick(right[size_t(x)], left[size_t(x + 2 * a)]);
-    }
-    return;
-  }
-  const int32_t m = h + 2 * a;
-  std::vector<uint8_t> left(size_t(m) * size_t(w)), right(left.size()), zero(size_t(w), 0);
-  const auto row = [&](int32_t i) { return i < a || i >= h + a ? zero.data() : in + int64_t(i - a) * pitch; };
-  const auto pickRows = [&](uint8_t* to, const uint8_t* p, const uint8_t* q) {
-    for (int32_t x = 0; x < w; ++x) to[x] = pick(p[x], q[x]);
-  };
-  for (int32_t i = 0; i < m; ++i) {
-    uint8_t* to = left.data() + size_t(i) * w;
-    if (i % k == 0)
-      std::copy_n(row(i), w, to);
-    else
-      pickRows(to, to - w, row(i));
-  }
-  for (int32_t i = m - 1; i >= 0; --i) {
-    uint8_t* to = right.data() + size_t(i) * w;
-    if (i % k == k - 1 || i == m - 1)
-      std::copy_n(row(i), w, to);
-    else
-      pickRows(to, to + w, row(i));
-  }
-  for (int32_t y = 0; y < h; ++y)
-    pickRows(out + int64_t(y) * pitch, right.data() + size_t(y) * w, left.data() + size_t(y + 2 * a) * w);
-}
+// The loops are built for AVX2 as well as the baseline, chosen at load.
+#define LM_MORPHOLOGY_CLONES __attribute__((target_clones("avx2", "default")))
+// g++ 12 takes the address of a cloned function for the address of a local
+// (its resolver's) and warns; the address is the dispatched function's.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
 
-// Grey dilation (or erosion) over the octagon as a square of half-side
-// a = c - r followed by a diamond of radius b = 2r - c, the square as a
-// running pick along rows and then columns and the diamond as b steps over
-// the 3 x 3 cross: a few reads a pixel for the square and five a step
-// instead of (2r + 1)^2. Outside the padded area counts as 0.
+// Grey dilation (or erosion) over the octagon. Row dy of the octagon is the
+// run |dx| <= min(r, c - |dy|), c = (3r + 1) / 2: a pick over 2j + 1 bytes,
+// which is the pick of two overlapping runs of the largest power of two K
+// <= 2j + 1. So each source row is picked over runs of 2, 4, 8 ... bytes
+// once (doubling), the runs of the lengths the octagon needs are kept for
+// the 2r + 1 rows an output row reads, and an output row picks two runs
+// from each of them: about 2(2r + 1) vector steps a pixel row, linear in r.
 template <typename Pick>
-void Octagon(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride,
-             Pick pick) {
+LM_MORPHOLOGY_CLONES void Octagon(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result,
+                                  int32_t stride, Pick pick) {
   KernelProgress progress(rows);
-  const int32_t c = (3 * r + 1) / 2, a = c - r, b = 2 * r - c;
-  // The work area: the result grown by r, read from the padded source,
-  // inside a frame of one pixel of 0 that the cross reads without checks.
-  const int32_t h = rows + 2 * r, w = columns + 2 * r, pitch = w + 2;
-  std::vector<uint8_t> work(size_t(h + 2) * size_t(pitch), 0), next(work.size(), 0);
-  const auto line = [pitch](std::vector<uint8_t>& v, int32_t y) { return v.data() + size_t(y + 1) * pitch + 1; };
-  for (int32_t y = 0; y < h; ++y) std::copy_n(source + int64_t(y - r) * stride - r, w, line(work, y));
-  if (a > 0) {
-    RunningPick(h, w, pitch, line(work, 0), line(next, 0), a, true, pick);
-    RunningPick(h, w, pitch, line(next, 0), line(work, 0), a, false, pick);
+  const int32_t c = (3 * r + 1) / 2, side = 2 * r + 1, w = columns + 2 * r;
+  const auto halfWidth = [&](int32_t dy) { return std::min(r, c - std::abs(dy)); };
+  const auto runOf = [](int32_t length) {
+    int32_t k = 1;
+    while (k * 2 <= length) k *= 2;
+    return k;
+  };
+  // The run lengths kept, as powers of two; slot[k] their place in a row's store.
+  int32_t slot[32];
+  std::fill_n(slot, 32, -1);
+  int32_t kept = 0;
+  for (int32_t dy = -r; dy <= r; ++dy) {
+    const int32_t k = std::countr_zero(uint32_t(runOf(2 * halfWidth(dy) + 1)));
+    if (slot[k] < 0) slot[k] = kept++;
   }
-  for (int32_t step = 0; step < b; ++step) {
-    for (int32_t y = 0; y < h; ++y) {
-      const uint8_t* up = line(work, y - 1);
-      const uint8_t* middle = line(work, y);
-      const uint8_t* down = line(work, y + 1);
-      uint8_t* out = line(next, y);
-      for (int32_t x = 0; x < w; ++x)
-        out[x] = pick(pick(pick(middle[x], up[x]), pick(down[x], middle[x - 1])), middle[x + 1]);
+  // A ring of the last `side` source rows, each holding its kept runs.
+  std::vector<uint8_t> ring(size_t(side) * size_t(kept) * size_t(w)), even(static_cast<size_t>(w)),
+      odd(static_cast<size_t>(w));
+  const auto runs = [&](int32_t y, int32_t k) {
+    return ring.data() + (size_t((y % side + side) % side) * size_t(kept) + size_t(slot[k])) * size_t(w);
+  };
+  const auto load = [&](int32_t y) {
+    // Padded row y (from -r) of the source, picked over doubling runs.
+    const uint8_t* line = source + int64_t(y - r) * stride - r;
+    const uint8_t* from = line;
+    int32_t length = 1, k = 0;
+    uint8_t* to = even.data();
+    for (;; ++k, length *= 2) {
+      if (k < 32 && slot[k] >= 0) std::copy_n(from, w - length + 1, runs(y, k));
+      if (length * 2 > side) break;
+      const int32_t n = w - 2 * length + 1;
+      for (int32_t x = 0; x < n; ++x) to[x] = pick(from[x], from[x + length]);
+      from = to;
+      to = to == even.data() ? odd.data() : even.data();
     }
-    work.swap(next);
-  }
+  };
+  for (int32_t y = 0; y < side - 1; ++y) load(y);
   for (int32_t y = 0; y < rows; ++y) {
-    std::copy_n(line(work, y + r) + r, columns, result + int64_t(y) * columns);
+    load(y + side - 1);
+    uint8_t* out = result + int64_t(y) * columns;
+    bool first = true;
+    for (int32_t dy = -r; dy <= r; ++dy) {
+      const int32_t j = halfWidth(dy), length = 2 * j + 1, run = runOf(length);
+      const int32_t k = std::countr_zero(uint32_t(run));
+      // Output x reads padded x + r - j .. x + r + j.
+      const uint8_t* p = runs(y + r + dy, k) + (r - j);
+      const uint8_t* q = p + (length - run);
+      if (first) {
+        for (int32_t x = 0; x < columns; ++x) out[x] = pick(p[x], q[x]);
+        first = false;
+      } else {
+        for (int32_t x = 0; x < columns; ++x) out[x] = pick(out[x], pick(p[x], q[x]));
+      }
+    }
     progress.Step();
   }
 }
@@ -130,27 +122,35 @@ void ContractMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* sourc
 void SmoothMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
   {
     KernelProgress progress(rows);
-    // Sums over the padded area, one row and one column more: of the
-    // nonzero cells and of their values.
-    const int32_t h = rows + 2 * r, w = columns + 2 * r;
-    std::vector<int64_t> count(size_t(h + 1) * size_t(w + 1)), sum(count.size());
-    const auto cell = [&](int32_t y, int32_t x) { return size_t(y) * size_t(w + 1) + size_t(x); };
-    for (int32_t y = 0; y < h; ++y) {
-      const uint8_t* line = source + int64_t(y - r) * stride - r;
+    // Running sums: per column of the padded area over the 2r + 1 rows of
+    // the window (of the nonzero cells and of their values), moved down a
+    // row at a time, then along each row over 2r + 1 columns.
+    const int32_t side = 2 * r + 1, w = columns + 2 * r;
+    const int64_t n = int64_t(side) * side;
+    std::vector<int32_t> count(size_t(w), 0), sum(size_t(w), 0);
+    const auto line = [&](int32_t y) { return source + int64_t(y - r) * stride - r; };
+    const auto add = [&](int32_t y, int32_t sign) {
+      const uint8_t* in = line(y);
       for (int32_t x = 0; x < w; ++x) {
-        count[cell(y + 1, x + 1)] = count[cell(y, x + 1)] + count[cell(y + 1, x)] - count[cell(y, x)] + (line[x] != 0);
-        sum[cell(y + 1, x + 1)] = sum[cell(y, x + 1)] + sum[cell(y + 1, x)] - sum[cell(y, x)] + line[x];
+        count[size_t(x)] += sign * (in[x] != 0);
+        sum[size_t(x)] += sign * in[x];
       }
-    }
-    const int64_t n = int64_t(2 * r + 1) * (2 * r + 1);
-    const auto box = [&](const std::vector<int64_t>& v, int32_t y, int32_t x) {
-      const int32_t side = 2 * r + 1;
-      return v[cell(y + side, x + side)] - v[cell(y, x + side)] - v[cell(y + side, x)] + v[cell(y, x)];
     };
+    for (int32_t y = 0; y < side; ++y) add(y, 1);
     for (int32_t y = 0; y < rows; ++y) {
+      int64_t k = 0, total = 0;
+      for (int32_t x = 0; x < side - 1; ++x) k += count[size_t(x)], total += sum[size_t(x)];
+      uint8_t* out = result + int64_t(y) * columns;
       for (int32_t x = 0; x < columns; ++x) {
-        const int64_t k = box(count, y, x);
-        result[int64_t(y) * columns + x] = uint8_t(k > n / 2 ? box(sum, y, x) / k : 0);
+        k += count[size_t(x + side - 1)];
+        total += sum[size_t(x + side - 1)];
+        out[x] = uint8_t(k > n / 2 ? total / k : 0);
+        k -= count[size_t(x)];
+        total -= sum[size_t(x)];
+      }
+      if (y + 1 < rows) {
+        add(y, -1);
+        add(y + side, 1);
       }
       progress.Step();
     }

@@ -8,6 +8,7 @@
 #include "sdk/paint_records.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/paint_session.h"
 #include "sdk/services/paint_suites.h"
 #include "sdk/services/transform_service.h"
@@ -192,6 +193,13 @@ void NewImageFromSelection() {
     const ObjectRef edited = pe->GetEditedObject(session);
     FixedRect editedFrame{};
     if (edited != 0) Host().GetObjectFrame(edited, &editedFrame);
+    // The copy carries the attribute level and option of the object it was
+    // copied from; a floating selection gives its own level.
+    const ObjectAttributeService& attributes = *Services().objectAttribute;
+    const bool attributed = error == 0 && edited != 0 && attributes.HasAttributeLevel(edited) != 0;
+    int32_t level = attributed ? attributes.GetAttributeLevel(edited) : 0;
+    const int32_t option = attributed ? attributes.GetAttributeOption(edited) : 0;
+    if (attributed && floating) level = record.floatLevel;
     const Point16 offset = record.floatOffset;
     if (error == 0 && floating) {
       if (utils->NewUndoList(&list) == 0) {
@@ -211,6 +219,10 @@ void NewImageFromSelection() {
       const FixedRect size{0, 0, SideInPoints(copy->height, copy->verticalResolution, perPixel),
                            SideInPoints(copy->width, copy->horizontalResolution, perPixel)};
       error = objects->NewPaintObjectFromImage(&made, &size, copy);
+      if (error == 0 && attributed) {
+        attributes.SetAttributeLevel(made, level);
+        attributes.SetAttributeOption(made, option);
+      }
     }
     if (error == 0) {
       // The object's frame starts where the selection lay in the edited one.

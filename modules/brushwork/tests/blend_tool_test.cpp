@@ -3,6 +3,7 @@
 // changes nothing, a horizontal drag fills whole columns alike with the
 // start colour before the start, a transparent gradient covers its start
 // fully and its end not at all.
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "host/messages.h"
 #include "paint_modes.h"
 #include "sdk/paint_records.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/image_mode_service.h"
+#include "stroke_canvas.h"
 
 namespace lm::brushwork {
 namespace {
@@ -134,6 +138,30 @@ TEST_F(BlendToolTest, ColourTablesRunStraightOrRoundTheHueCircle) {
   EXPECT_EQ(table[3][7], 255);
   BuildGradientColorTable(3, kModeRGB, red, blue, table);
   EXPECT_GT(table[1][128], 200);
+  // In Lab the ends are Lab colours and so is every step: red to blue
+  // falling, read back through the host's Lab-to-RGB converter, starts red,
+  // passes magenta and ends blue.
+  const ImageModeService& modes = *host().services().imageMode;
+  uint8_t labRed[4] = {}, labBlue[4] = {};
+  ASSERT_EQ(modes.RGBToLab(1, 1, red, 0, 3, 1, labRed, 0, 3, 1), 0);
+  ASSERT_EQ(modes.RGBToLab(1, 1, blue, 0, 3, 1, labBlue, 0, 3, 1), 0);
+  BuildGradientColorTable(2, kModeLab, labRed, labBlue, table);
+  const auto rgbAt = [&](int i) {
+    const uint8_t lab[3] = {table[0][i], table[1][i], table[2][i]};
+    std::array<int, 3> rgb{};
+    uint8_t out[3] = {};
+    modes.ConvertPixels(1, 1, lab, 0, 3, 1, out, 0, 3, 1);
+    for (int p = 0; p < 3; ++p) rgb[size_t(p)] = out[p];
+    return rgb;
+  };
+  const struct {
+    int index;
+    std::array<int, 3> rgb;
+  } lab[] = {{0, {255, 0, 0}}, {128, {255, 0, 255}}, {255, {0, 0, 255}}};
+  for (const auto& c : lab) {
+    const std::array<int, 3> got = rgbAt(c.index);
+    for (size_t p = 0; p < 3; ++p) EXPECT_NEAR(got[p], c.rgb[p], 6) << "step " << c.index << " plane " << p;
+  }
   GradientTable ramp;
   BuildCoverageRamp(255, true, ramp);
   EXPECT_EQ(ramp[0], 255);
@@ -155,6 +183,51 @@ TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
     EXPECT_EQ(image->channels[0].channel->Get(r, 240), 255) << "past the end";
     EXPECT_EQ(image->channels[0].channel->Get(r, 130), (130 - 30) * 255 / 200);
   }
+}
+
+TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) {
+  // A row of three pixels of transparency 255, 128 and 0 held apart from the
+  // plane, whose colour 100 is kept over white; a flat gradient of 200.
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeGray, 1, 3, 1, &image), 0);
+  const int alpha[3] = {255, 128, 0};
+  for (int c = 0; c < 3; ++c) image->channels[1].channel->Set(0, c, uint8_t(alpha[c]));
+  for (const uint16_t opacity : {255, 128}) {
+    Canvas canvas;
+    gCanvas = &canvas;
+    canvas.Make(1, 3, 1, kModeGray);
+    for (int c = 0; c < 3; ++c) canvas.image[size_t(c)] = uint8_t(255 - alpha[c] + alpha[c] * 100 / 255);
+    canvas.record.inTransparencyMask = 1;
+    canvas.record.outTransparencyMask = 0;
+    canvas.params.paintImage = image;
+    canvas.params.paintRect = {0, 0, 1, 3};
+    std::vector<uint8_t> buffer(kGradientRowBytes * 128);
+    BlendStrokeRecord s;
+    s.buffer = buffer.data();
+    s.start = {0, 0};
+    s.end = {0, 2};
+    s.opacity = opacity;
+    s.firstPass = 1;
+    BuildSkewTable(50, s.skewTable);
+    const uint8_t colour[4] = {200, 200, 200, 200};
+    BuildGradientColorTable(1, kModeGray, colour, colour, s.colors);
+    intptr_t data = reinterpret_cast<intptr_t>(&s);
+    int16_t result = -1;
+    BlendEntry(26, &canvas.record, &data, &result);
+    ASSERT_EQ(result, 0);
+    BlendEntry(27, &canvas.record, &data, &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(Empty(canvas.record.outRect)) << "one plane, one call";
+    canvas.Settle();
+    for (int c = 0; c < 3; ++c) {
+      const int a = alpha[c], matted = 255 - a + a * 100 / 255;
+      const int under = a == 0 ? 0 : (matted + a - 255) * 255 / a;
+      const int mixed = under + opacity * (200 - under) / 255;
+      EXPECT_EQ(canvas.image[size_t(c)], 255 - a + a * mixed / 255) << "opacity " << opacity << " pixel " << c;
+    }
+  }
+  gCanvas = nullptr;
+  host().services().imageDoc->DisposeImageDoc(image);
 }
 
 // The Blend's modes menu keeps "Normal" and enables the arithmetic modes in

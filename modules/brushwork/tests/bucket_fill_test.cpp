@@ -18,6 +18,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/paint_records.h"
 #include "sdk/services/channel_service.h"
+#include "sdk/services/image_doc_service.h"
 #include "sdk/services/paint_session.h"
 
 namespace lm::brushwork {
@@ -160,6 +161,39 @@ TEST_F(BucketFillTest, ComponentModesChangeOnlyTheirPlanes) {
     }
     EXPECT_TRUE(anyChanged) << "image mode " << c.mode << " command " << c.command;
   }
+}
+
+TEST_F(BucketFillTest, ColoursKeptOverWhiteAreFilledAsTheyAreAndMattedAgain) {
+  // A grey image whose transparency (255 on the left half, 128 on the
+  // right) lies in a channel of its own that the fill may not change, its
+  // colour 100 kept over white by it.
+  host().procs().NewDocumentOfKind(kDocumentIllustration);
+  ImageDoc* image = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeGray, 8, 8, 1, &image), 0);
+  const auto alpha = [](int32_t c) { return c < 4 ? 255 : 128; };
+  for (int32_t r = 0; r < 8; ++r) {
+    for (int32_t c = 0; c < 8; ++c) {
+      image->channels[1].channel->Set(r, c, uint8_t(alpha(c)));
+      image->channels[0].channel->Set(r, c, uint8_t(255 - alpha(c) + alpha(c) * 100 / 255));
+    }
+  }
+  PaintObjectSuite* paint = nullptr;
+  ASSERT_EQ(host().broker().Acquire(kPaintObjectSuiteName, 1, reinterpret_cast<void**>(&paint)), 0);
+  const FixedRect frame{0, 0, 8 << 16, 8 << 16};
+  ObjectRef object = kNoObject;
+  ASSERT_EQ(paint->NewPaintObjectFromImage(&object, &frame, image), 0);
+  host().broker().Release(kPaintObjectSuiteName, 1);
+  ASSERT_EQ(host().painting().Enter(object), image);
+  const auto editable = host().procs().IsTransparencyEditable;
+  host().procs().IsTransparencyEditable = [](const ImageDoc*) -> uint8_t { return 0; };
+  ImageState(image).fillColor[0] = 200;
+  Options(255, false);
+  EXPECT_EQ(Click(1, 1), 1);
+  host().procs().IsTransparencyEditable = editable;
+  EXPECT_TRUE(host().painting().reports().empty());
+  // Un-matted, filled with 200, matted again by the transparency before the fill.
+  for (int32_t c = 0; c < 8; ++c)
+    EXPECT_EQ(image->channels[0].channel->Get(3, c), 255 - alpha(c) + alpha(c) * 200 / 255) << "column " << c;
 }
 
 TEST_F(BucketFillTest, ClicksThatCanFillNothingLeaveNoStepAndShowNoError) {

@@ -4,6 +4,7 @@
 #include "session_commands.h"
 #include "brushwork_fixture.h"
 #include "host/undo.h"
+#include "sdk/services/object_attribute_service.h"
 #include "sdk/services/selection_service.h"
 
 namespace lm::brushwork {
@@ -105,6 +106,36 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionSizesTheObjectInPointsByTheReso
     EXPECT_EQ(copy->width, 60);
     EXPECT_NE(ImageState(image_).flags & 1u, 0u);
   }
+}
+
+TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelAndOption) {
+  // From the edited object's attributes, with the level of a floating
+  // selection in its place; an object without attributes gives none.
+  ObjectAttributeService& attributes = *host().services().objectAttribute;
+  SelectionService& selection = *host().services().selection;
+  const auto made = [&] {
+    selection.DeselectAll();
+    NewImageFromSelection();
+    EXPECT_EQ(selection.GetSelectionCount(), 1);
+    return selection.GetSelectedObject(1);
+  };
+  Select({10, 20, 50, 80});
+  const ObjectRef plain = made();
+  EXPECT_EQ(attributes.HasAttributeLevel(plain), 0);
+  ASSERT_EQ(attributes.SetAttributeLevel(object_, 64), 0);
+  ASSERT_EQ(attributes.SetAttributeOption(object_, -3), 0);
+  Select({10, 20, 50, 80});
+  const ObjectRef copied = made();
+  EXPECT_EQ(attributes.HasAttributeLevel(copied), 1);
+  EXPECT_EQ(attributes.GetAttributeLevel(copied), 64);
+  EXPECT_EQ(attributes.GetAttributeOption(copied), -3);
+  Select({10, 20, 50, 80});
+  ToggleFloat();
+  ASSERT_EQ(ImageState(image_).floating, 1);
+  ImageState(image_).floatLevel = 90;
+  const ObjectRef floated = made();
+  EXPECT_EQ(attributes.GetAttributeLevel(floated), 90);
+  EXPECT_EQ(attributes.GetAttributeOption(floated), -3);
 }
 
 // Without the module no entry answers the fill's PiPL id.

@@ -70,6 +70,9 @@ struct Channel {
   bool Locked(int32_t tile) const { return tiles_[size_t(tile - 1)].locks > 0; }
   // Takes every tile of `source`, which is left empty.
   void TakeTiles(Channel& source);
+  // This channel and `other` trade every tile; false (nothing traded) when
+  // their sizes or depths differ or a tile of either is locked.
+  bool TradeTiles(Channel& other);
   // Takes one tile of `source`, whose tile is left empty.
   void TakeTile(Channel& source, int32_t tile);
   // Storage for a tile whose every pixel the caller is about to write: its

@@ -154,7 +154,10 @@ class Painting {
   int32_t FillSelection(PaintUndoItem** item);
   // A copy of the session's state (pixels only when asked) and back.
   PaintSnapshot Take(bool pixels) const;
-  void Restore(const PaintSnapshot& snapshot);
+  // Puts the snapshot back; without `pixels` the image's planes stay.
+  void Restore(const PaintSnapshot& snapshot, bool pixels = true);
+  // The image's planes and these trade their tiles.
+  void TradePlanes(std::vector<Channel*>& planes);
   void Free(PaintSnapshot& snapshot);
   // The bounds of a mask's nonzero pixels; empty when there are none.
   static Rect16 MaskBounds(const Channel& mask);
