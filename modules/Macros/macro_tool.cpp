@@ -210,6 +210,8 @@ int32_t MacroToolPress(PaletteGlobals& globals, const ToolMouseEvent& event) {
   const bool grouped = undo.BeginUndoGroup() == 0;
   ObjectRef object = kNoObject;
   if (globals.placeMode == kPlaceMacro) object = PlacePickedMacro(event.point);
+  if (globals.placeMode == kPlaceClipArt) object = PlacePickedClipArt(event.point);
+  if (globals.placeMode == kPlaceLibraryItem) object = PlacePickedLibraryItem(event.point);
   if (globals.placeMode == kPlaceSearchResult) PlaceSearchResultAt(event.point);
   if (grouped) undo.EndUndoGroup(object == kNoObject ? 1 : 0);
   if (object != kNoObject) {

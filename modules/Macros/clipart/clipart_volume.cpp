@@ -508,6 +508,10 @@ uint8_t LocateClipArtFile(char* name, int32_t* usedJpeg) {
   }
 }
 
+int16_t QueryFileRecord(const char* path, Rect16* area, ObjectRef* object) {
+  return Host().ImportFileToObject(path, area, object);
+}
+
 void CutAtFirstBackslash(char* text) {
   if (char* c = std::strchr(text, '\\')) *c = '\0';
 }

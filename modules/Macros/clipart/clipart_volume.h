@@ -43,6 +43,10 @@ int32_t AdoptResultList();
 int32_t ReadRecordName(PanelWindow window, uint32_t offset, char* name, int32_t size);
 int32_t ReadClipArtRecord(PanelWindow window, uint32_t offset, uint32_t* dataSize);
 uint8_t LocateClipArtFile(char* name, int32_t* usedJpeg);
+// The file imported as one new object, not yet placed, at `area` (window
+// points; a point rectangle places its top-left there): the host's status,
+// *object the object or -1.
+int16_t QueryFileRecord(const char* path, Rect16* area, ObjectRef* object);
 
 void CutAtFirstBackslash(char* text);
 void DropThroughFirstColon(char* text);
