@@ -98,6 +98,8 @@ ObjectRef MakeAgain(Host& host, const std::vector<std::string>& texts) {
 }
 
 void FitInto(HostProcs& procs, ObjectRef object, const Rect16& area) {
+  // What the file stored as bounds is not trusted to be the drawing's.
+  RecalcTree(object);
   FixedRect bounds{};
   procs.GetObjectBounds(object, &bounds);
   const WindowPoint topLeft{area.top, area.left};

@@ -178,7 +178,6 @@ ObjectRef Unwrapped(ObjectRef object) {
   const ObjectRef member = host.GetMemberObject(object, 0);
   if (member == kNoObject || host.RemoveGroupMember(object, member) != 0) return object;
   host.DisposeObject(object);
-  host.RecalcObjectBounds(member, 1);
   return member;
 }
 
@@ -187,7 +186,10 @@ ObjectRef Unwrapped(ObjectRef object) {
 ObjectRef ImportAndPlace(const char* path, Rect16 area) {
   ObjectRef object = kNoObject;
   QueryFileRecord(path, &area, &object);
-  return object == kNoObject ? kNoObject : Added(Unwrapped(object));
+  if (object == kNoObject) return kNoObject;
+  object = Unwrapped(object);
+  Host().RecalcObjectBounds(object, 1);
+  return Added(object);
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ class PlaceImportTest : public MacrosTest {
     procs().GetObjectBounds(object, &bounds);
     return bounds;
   }
-  // The bounds of every object of the sample's page.
+  // The bounds of every object of the sample's page, as the host works them
+  // out (the file's own may differ).
   FixedRect SampleBounds() {
+    for (int32_t i = 1; i <= sampleObjects_; ++i) procs().RecalcObjectBounds(pages().GetObjectByIndex(layer_, i), 1);
     FixedRect all = BoundsOf(pages().GetObjectByIndex(layer_, 1));
     for (int32_t i = 2; i <= sampleObjects_; ++i) {
       const FixedRect b = BoundsOf(pages().GetObjectByIndex(layer_, i));
