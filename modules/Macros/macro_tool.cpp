@@ -224,7 +224,7 @@ int32_t MacroToolPress(PaletteGlobals& globals, const ToolMouseEvent& event) {
 int32_t MacroToolTaken() { return 1; }
 
 int32_t DocumentSetChanged() {
-  RebuildDocumentSet();
+  if (ModuleHostGlobals->paletteUpdatesSuspended == 0) RebuildDocumentSet();
   return 1;
 }
 
@@ -254,7 +254,8 @@ const ContextMessageTable<PaletteGlobals&> kMacroToolEvents =
         .On<TM_TOOL_SELECTED>(&MacroToolTaken)
         .On<TM_NOTIFY_DOCUMENT_ACTIVATED>([] {
           EnsureDocumentMacroBlock();
-          return DocumentSetChanged();
+          RebuildDocumentSet();
+          return 1;
         })
         .On<TM_NOTIFY_DOCUMENT_CHANGED>(&DocumentSetChanged)
         .On<TM_NOTIFY_DOCUMENT_OPENED>(&DocumentSetChanged);
