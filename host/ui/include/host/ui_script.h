@@ -34,6 +34,7 @@ struct UserAction {
     kScrollList,    // item, value = the row to show first
     kClickCell,     // item = a grid's control id, value = cell: the newest such grid
     kOpenCell,      // the same, clicked twice
+    kDragCell,      // the same, pressed and dragged onto the page: let go at document point `point`
     kClosePanel,    // item = the panel's id (0: the newest panel), value = the result
     kTearOffPanel,  // item = the pop-up panel's id: dragged off to point (screen) and let go there
     kDockPanel,     // item = the panel's id
