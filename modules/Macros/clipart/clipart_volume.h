@@ -39,6 +39,10 @@ void FreeJdxTables();
 JdxTables LoadedJdxTables(const PaletteGlobals& globals);
 int16_t LoadPointerFile();
 int32_t LoadOffsetsFile(PanelWindow window);
+// The older pair of volume files, keywords.ndx and filelist.dat, each from
+// the tool folder or else the drive's root ("E:\\"): 1 with both open, or 0
+// with neither (one that opened alone is closed again).
+int32_t OpenKeywordFiles(const char* root, void** keywords, void** fileList);
 int32_t AdoptResultList();
 int32_t ReadRecordName(PanelWindow window, uint32_t offset, char* name, int32_t size);
 int32_t ReadClipArtRecord(PanelWindow window, uint32_t offset, uint32_t* dataSize);
