@@ -34,7 +34,6 @@ struct UserAction {
     kScrollList,    // item, value = the row to show first
     kClickCell,     // item = a grid's control id, value = cell: the newest such grid
     kOpenCell,      // the same, clicked twice
-    kDragCell,      // the same, pressed and dragged onto the page: let go at document point `point`
     kClosePanel,    // item = the panel's id (0: the newest panel), value = the result
     kTearOffPanel,  // item = the pop-up panel's id: dragged off to point (screen) and let go there
     kDockPanel,     // item = the panel's id
@@ -99,6 +98,9 @@ struct UserAction {
     // The brush button of the current painting tool's option bar is clicked:
     // its module shows the brush pop-up (TM_SHOW_BRUSH_POPUP).
     kBrushButton,
+    // A grid's cell (item, value as kClickCell) pressed and dragged onto
+    // the page, let go at document point `point`.
+    kDragCell,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
