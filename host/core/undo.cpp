@@ -82,6 +82,7 @@ int32_t Undo::SetTexts(const char* undoText, const char* redoText) {
 }
 
 void Undo::AddEntry(Entry entry) {
+  ++entriesAdded_;
   if (open_) {
     open_->entries.push_back(std::move(entry));
     return;

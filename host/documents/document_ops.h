@@ -17,6 +17,11 @@ namespace lm::host {
 
 inline Documents& Docs() { return CurrentHost().documents(); }
 
+// The bounds of the object and its members worked out again, members
+// first, so that a group's bounds take its members' new ones
+// (document_procs.cpp).
+void RecalcTree(ObjectRef ref);
+
 // A new ink of the data as the object's fill (kInkTargetFill) or pen; type 0
 // takes the fill or pen away. 0 when done (document_inks.cpp).
 int32_t SetObjectInkByData(ObjectRef object, int32_t target, uint32_t type, const void* data, uint32_t size,

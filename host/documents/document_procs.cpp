@@ -89,14 +89,6 @@ int32_t SelectOnly(ObjectRef object) { return Docs().SelectOnly(object); }
 int32_t DeselectObject(ObjectRef object) { return Docs().Deselect(object); }
 void DeselectAllObjects() { Docs().ClearSelection(); }
 
-// Members first, so that a group's bounds take its members' new ones.
-void RecalcTree(ObjectRef ref) {
-  DrawingObject* object = Docs().FindObject(ref);
-  if (object == nullptr) return;
-  for (ObjectRef member : std::vector<ObjectRef>(object->members)) RecalcTree(member);
-  Docs().RecalcBounds(*object);
-}
-
 void CompleteDocumentImport() {
   Document* document = Docs().current();
   if (document == nullptr) return;
@@ -116,6 +108,13 @@ void CompleteDocumentImport() {
 }
 
 }  // namespace
+
+void RecalcTree(ObjectRef ref) {
+  DrawingObject* object = Docs().FindObject(ref);
+  if (object == nullptr) return;
+  for (ObjectRef member : std::vector<ObjectRef>(object->members)) RecalcTree(member);
+  Docs().RecalcBounds(*object);
+}
 
 void InstallDocumentProcs(HostProcs& procs) {
   procs.NewDocumentOfKind = &NewDocumentOfKind;

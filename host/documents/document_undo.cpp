@@ -145,7 +145,12 @@ class ObjectSnapshot {
     kept_.clear();
     if (Document* document = documents.current()) {
       const size_t before = document->selection.size();
-      std::erase_if(document->selection, [&](ObjectRef ref) { return documents.FindObject(ref) == nullptr; });
+      // What the step took off the page (or kept unplaced) is no longer
+      // selected either.
+      std::erase_if(document->selection, [&](ObjectRef ref) {
+        DrawingObject* object = documents.FindObject(ref);
+        return object == nullptr || documents.Outermost(*object).layer == kNoRef;
+      });
       if (document->selection.size() != before) documents.NotifySelectionChanged();
     }
   }

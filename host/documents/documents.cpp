@@ -54,6 +54,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallInkProcs(host.procs());
   InstallMacroProcs(host.procs());
   InstallPictureObjectProcs(host.procs());
+  InstallImportObjectProcs(host.procs());
   InstallObjectMarkProcs(host.procs());
   InstallDirectSelectProcs(host.procs());
   InstallDocumentServices(host.services());
@@ -158,12 +159,12 @@ DocumentRef Documents::NewDocument(int32_t kind) {
   return ref;
 }
 
-int32_t Documents::CloseDocument(DocumentRef ref) {
+int32_t Documents::CloseDocument(DocumentRef ref, bool keepHistory) {
   Document* document = FindDocument(ref);
   if (document == nullptr) return kResultRefused;
   Broadcast(TM_NOTIFY_DOCUMENT_CLOSING, &document->ref);
   // Steps of the history may refer to the document's objects.
-  host_.undo().Clear();
+  if (!keepHistory) host_.undo().Clear();
   std::vector<ObjectRef> owned;
   for (auto& [objectRef, object] : objects_) {
     if (object->document == ref) owned.push_back(objectRef);

@@ -367,7 +367,7 @@ void Ui::AnswerInPanels() {
   using Kind = UserAction::Kind;
   while (!script_.empty()) {
     const UserAction& next = script_.front();
-    if ((next.kind != Kind::kClickCell && next.kind != Kind::kOpenCell) ||
+    if ((next.kind != Kind::kClickCell && next.kind != Kind::kOpenCell && next.kind != Kind::kDragCell) ||
         panels_.FindGrid(next.item, [](const GridPane& pane) { return platform::IsWindowVisible(pane.window) != 0; }) ==
             nullptr)
       return;
@@ -431,6 +431,22 @@ bool Ui::PanelAction(const UserAction& action) {
         NoteMissing("cell " + std::to_string(int32_t(action.value)) + " of grid " + std::to_string(action.item));
       }
       return true;
+    case Kind::kDragCell: {
+      // The press is the grid's; the pointer leaves the palette (off the
+      // page) and goes on over the page to the point it is let go at.
+      const FixedPoint to{DoubleToFixed(action.point[1]), DoubleToFixed(action.point[0])};
+      const FixedPoint from{to.v - IntToFixed(400), to.h - IntToFixed(600)};
+      mouse_.Clear();
+      mouse_.HoldDownAt(from);
+      for (int32_t i = 1; i <= 4; ++i)
+        mouse_.MoveTo(FixedPoint{Fixed(from.v + (to.v - from.v) / 4 * i), Fixed(from.h + (to.h - from.h) / 4 * i)});
+      mouse_.Release(to);
+      const bool pressed = panels_.ClickCell(action.item, int32_t(action.value), false);
+      mouse_.FinishDrag();
+      if (!pressed)
+        NoteMissing("cell " + std::to_string(int32_t(action.value)) + " of grid " + std::to_string(action.item));
+      return true;
+    }
     case Kind::kClosePanel: {
       Panel* panel = action.item != 0         ? panels_.FindById(uint32_t(action.item))
                      : panels_.open().empty() ? nullptr

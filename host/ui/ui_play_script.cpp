@@ -179,6 +179,18 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.modifiers = read.Modifiers(answer);
     return action;
   }
+  if (answer.is_object() && answer.contains("cell") && answer.contains("drag-to") && answer.size() == 2) {
+    // A cell pressed and dragged out of its grid onto the page, let go at a
+    // document point.
+    const json& to = answer["drag-to"];
+    if (!to.is_array() || to.size() != 2 || !to[0].is_number() || !to[1].is_number())
+      read.Fail("a cell dragged onto the page is {\"cell\": N, \"drag-to\": [X, Y]} in document points");
+    UserAction action(UserAction::Kind::kDragCell, item);
+    action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
+    action.point[0] = to[0].get<double>();
+    action.point[1] = to[1].get<double>();
+    return action;
+  }
   if (answer.is_object() && answer.contains("cell") &&
       answer.size() == 1u + (answer.contains("modifiers") ? 1u : 0u) + (answer.contains("open") ? 1u : 0u)) {
     // A click on a cell (from 1) of a grid that shows, pop-ups' grids too,

@@ -139,6 +139,7 @@ void UserScript::RunPending() {
       case Kind::kAdvanceClock:
       case Kind::kClickCell:
       case Kind::kOpenCell:
+      case Kind::kDragCell:
       case Kind::kClosePanel:
       case Kind::kTearOffPanel:
       case Kind::kDockPanel:

@@ -187,6 +187,8 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
       return answer;
     }
     case GM_GRID_DRAW_CELL:
+      // Nothing is drawn while the palettes are held still.
+      if (ModuleHostGlobals->paletteUpdatesSuspended != 0) return 0;
       DrawCell(grid, *record, int32_t(wParam), *reinterpret_cast<const GridCellDrawRecord*>(lParam), document);
       return 0;
     case GM_GRID_CHOSEN: {
@@ -202,6 +204,7 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
       if (module->macroTool != nullptr) Host().SelectPaletteTool(module->macroTool);
       Host().SetStatusText(Text(kStrCreateMacroObject).Text(), 1, 1);
       module->placeMode = kPlaceMacro;
+      ShowPickedMacroName();
       return Host().DefaultGridProc(grid, message, wParam, lParam);
     }
     case platform::WM_LBUTTONDOWN:

@@ -13,6 +13,7 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "shell/module_globals.h"
+#include "ui_macro_bar.h"
 
 namespace lm::macros {
 namespace {
@@ -238,6 +239,7 @@ void RebuildDocumentSet() {
   }
   globals->pickedMacro = MacroEntry{};
   globals->currentSet = saved;
+  ShowPickedMacroName();
 }
 
 void LoadApplicationMacroSet() {

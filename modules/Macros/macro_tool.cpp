@@ -210,6 +210,8 @@ int32_t MacroToolPress(PaletteGlobals& globals, const ToolMouseEvent& event) {
   const bool grouped = undo.BeginUndoGroup() == 0;
   ObjectRef object = kNoObject;
   if (globals.placeMode == kPlaceMacro) object = PlacePickedMacro(event.point);
+  if (globals.placeMode == kPlaceClipArt) object = PlacePickedClipArt(event.point);
+  if (globals.placeMode == kPlaceLibraryItem) object = PlacePickedLibraryItem(event.point);
   if (globals.placeMode == kPlaceSearchResult) PlaceSearchResultAt(event.point);
   if (grouped) undo.EndUndoGroup(object == kNoObject ? 1 : 0);
   if (object != kNoObject) {
@@ -222,7 +224,7 @@ int32_t MacroToolPress(PaletteGlobals& globals, const ToolMouseEvent& event) {
 int32_t MacroToolTaken() { return 1; }
 
 int32_t DocumentSetChanged() {
-  RebuildDocumentSet();
+  if (ModuleHostGlobals->paletteUpdatesSuspended == 0) RebuildDocumentSet();
   return 1;
 }
 
@@ -252,7 +254,8 @@ const ContextMessageTable<PaletteGlobals&> kMacroToolEvents =
         .On<TM_TOOL_SELECTED>(&MacroToolTaken)
         .On<TM_NOTIFY_DOCUMENT_ACTIVATED>([] {
           EnsureDocumentMacroBlock();
-          return DocumentSetChanged();
+          RebuildDocumentSet();
+          return 1;
         })
         .On<TM_NOTIFY_DOCUMENT_CHANGED>(&DocumentSetChanged)
         .On<TM_NOTIFY_DOCUMENT_OPENED>(&DocumentSetChanged);

@@ -1,8 +1,10 @@
 #include "place_items.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "clipart/clipart_volume.h"
 #include "macro_object_data.h"
 #include "macro_paths.h"
 #include "macro_sets.h"
@@ -148,7 +150,100 @@ FixedRect Spanning(FixedPoint anchor, FixedPoint p, bool fromCentre) {
   return FixedRect{std::min(anchor.v, p.v), std::min(anchor.h, p.h), std::max(anchor.v, p.v), std::max(anchor.h, p.h)};
 }
 
+// Where an imported item goes, in window points: the rectangle the user
+// drags from the click, or the click's point alone.
+Rect16 PlacementArea(FixedPoint point) {
+  HostProcs& host = Host();
+  WindowPoint click{};
+  host.DocToWindowPoint(&point, &click);
+  Rect16 area{};
+  if (palettekit::WaitForDragStart() != 0) {
+    FixedPoint start = point;
+    FixedRect dragged{};
+    TrackPlacementRect(&start, &dragged, 0);
+    const FixedPoint topLeft{dragged.top, dragged.left}, bottomRight{dragged.bottom, dragged.right};
+    WindowPoint from{}, to{};
+    host.DocToWindowPoint(&topLeft, &from);
+    host.DocToWindowPoint(&bottomRight, &to);
+    area = Rect16{from.v, from.h, to.v, to.h};
+  }
+  if (IsPointRect(area) != 0) area = Rect16{click.v, click.h, 0, 0};
+  return area;
+}
+
+// An imported group of one object is that object.
+ObjectRef Unwrapped(ObjectRef object) {
+  HostProcs& host = Host();
+  if (host.GetObjectKind(object) != kObjectGroup || host.CountMemberObjects(object) != 1) return object;
+  const ObjectRef member = host.GetMemberObject(object, 0);
+  if (member == kNoObject || host.RemoveGroupMember(object, member) != 0) return object;
+  host.DisposeObject(object);
+  return member;
+}
+
+// The file imported at the area and handed to the host for the current
+// layer; the object, or -1 with nothing left of it.
+ObjectRef ImportAndPlace(const char* path, Rect16 area) {
+  ObjectRef object = kNoObject;
+  QueryFileRecord(path, &area, &object);
+  if (object == kNoObject) return kNoObject;
+  object = Unwrapped(object);
+  Host().RecalcObjectBounds(object, 1);
+  return Added(object);
+}
+
 }  // namespace
+
+ObjectRef PlacePickedClipArt(FixedPoint point) {
+  PaletteGlobals* globals = ModuleGlobals();
+  const SetList* list = GetLibrarySetList();
+  if (globals == nullptr || list == nullptr || list->entries == nullptr || list->count <= 0) return kNoObject;
+  if (globals->pickedItem < 0 || globals->pickedItem >= list->count) return kNoObject;
+  // A list marked stale waits for its refresh.
+  if (globals->volumeStale != 0 || ReopenVolume() == 0) return kNoObject;
+  const uint32_t position = static_cast<const uint32_t*>(list->entries)[globals->pickedItem];
+  const Rect16 area = PlacementArea(point);
+  char name[256] = {};
+  const int32_t read = ReadRecordName(nullptr, position, name, sizeof name);
+  CloseVolumeFiles();
+  if (read != 0) return kNoObject;
+  // The grids fetch no previews while the item's file is read.
+  globals->queuePaused = 1;
+  ObjectRef object = kNoObject;
+  int32_t usedJpeg = 0;
+  if (LocateClipArtFile(name, &usedJpeg) != 0) {
+    ColonsToBackslashes(name);
+    StripFirstFolder(name);
+    char path[512];
+    std::snprintf(path, sizeof path, "%s%s", globals->volumeFolder, name);
+    const size_t length = std::strlen(path);
+    if (usedJpeg != 0 && length >= 3) std::memcpy(path + length - 3, "JPG", 3);
+    object = ImportAndPlace(path, area);
+  } else {
+    CloseVolumeFiles();
+  }
+  globals->queuePaused = 0;
+  return object;
+}
+
+ObjectRef PlacePickedLibraryItem(FixedPoint point) {
+  PaletteGlobals* globals = ModuleGlobals();
+  const SetList* list = GetLibrarySetList();
+  if (globals == nullptr || list == nullptr || list->entries == nullptr || list->count <= 0) return kNoObject;
+  if (globals->pickedItem < 0 || globals->pickedItem >= list->count) return kNoObject;
+  const auto listing = static_cast<MemBlock>(list->entries);
+  char path[kListingFolderSize + kListingNameSize + 2];
+  CopyFixedName(path, kListingFolderSize, static_cast<const char*>(listing));
+  size_t length = std::strlen(path);
+  if (length == 0 || path[length - 1] != '\\') path[length++] = '\\';
+  CopyFixedName(path + length, kListingNameSize + 1, LibraryFileName(listing, globals->pickedItem));
+  const Rect16 area = PlacementArea(point);
+  if (PathExists(path) == 0) {
+    Host().ShowErrorAlert(-1, ToolString("place document "), ToolString("path not found."));
+    return kNoObject;
+  }
+  return ImportAndPlace(path, area);
+}
 
 ObjectRef PlacePickedMacro(FixedPoint point) {
   PaletteGlobals* globals = ModuleGlobals();

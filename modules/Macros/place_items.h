@@ -12,6 +12,11 @@ namespace lm::macros {
 // The picked macro placed at the point (a click) or into the rectangle the
 // user drags from it; the new object, or -1 when nothing was placed.
 ObjectRef PlacePickedMacro(FixedPoint point);
+// The picked clip-art item of the loaded volume, or the picked file of the
+// library folder, imported and placed at the point or into the dragged
+// rectangle; the new object, or -1.
+ObjectRef PlacePickedClipArt(FixedPoint point);
+ObjectRef PlacePickedLibraryItem(FixedPoint point);
 // A cell of the document grid dragged out: `pickedMacro` holds its entry.
 void DragPickedMacro(PanelWindow palette);
 // The rectangle the user drags from `start` (from its centre with

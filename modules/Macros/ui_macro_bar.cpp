@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "macro_palette.h"
+#include "macro_paths.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
 #include "palette_globals.h"
@@ -166,6 +167,23 @@ void ToggleCellSize(PanelWindow page) {
   for (PanelWindow shown : {globals->documentPage, globals->applicationPage})
     if (shown != nullptr) ShowSetInGrid(shown);
 }
+
+}  // namespace
+
+void ShowPickedMacroName() {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr || globals->macroBar == nullptr) return;
+  char name[kMacroNameSize + 1] = " ";
+  if (!IsNoEntry(globals->pickedMacro)) {
+    char found[kMacroNameSize + 1] = {};
+    const int32_t status = globals->currentSet == kDocumentSet ? Host().GetMacroName(globals->pickedMacro, found)
+                                                               : Host().GetAppMacroName(globals->pickedMacro, found);
+    if (status == 0) CopyFixedName(name, sizeof name, found);
+  }
+  Host().SetDialogItemText(globals->macroBar, kBarNameItem, name);
+}
+
+namespace {
 
 int32_t BarKeyDown(DialogWindow* bar, int32_t, const DialogKeyRecord& key) {
   if (key.key != kSearchKeyFirst) return 0;

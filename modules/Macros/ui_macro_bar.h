@@ -38,6 +38,9 @@ void OpenMacroBar();
 void CloseMacroBar();
 // The bar shows the command menu of the set now shown.
 void ShowBarMenuOf(uint8_t set);
+// The picked macro's name in the bar's name field, of the set shown; a
+// single blank when none is picked.
+void ShowPickedMacroName();
 // Carries out a command of the bar.
 void RunBarCommand(int32_t command);
 // How much a page grows when the cells become `cell` pixels: its grid is

@@ -85,6 +85,28 @@ cell_ink() {
 check cells-empty-when-opened 0 '^0$' -- cell_ink 02-Macros-panel-300.png
 check cells-drawn-at-the-end 0 '^[0-9]{3,}$' -- cell_ink 04-Macros-panel-300-end.png
 
+# A cell dragged out of the document grid and let go on the page places an
+# instance of its picture's size there, as one undo step.
+cat >"$work/cell-drag.json" <<'JSON'
+[{"menu": ["Palettes", "Macros..."]}, {"dialog": [101, {"cell": 1, "drag-to": [200, 150]}]}]
+JSON
+check play-cell-drag 0 '^$' -- run --settings "$work/settings" play "$work/doc.json" "$work/cell-drag.json" "$work/dragged.json"
+sed 's/}]}]$/}]}, {"undo": 1}]/' "$work/cell-drag.json" >"$work/cell-drag-undone.json"
+check play-cell-drag-undone 0 '^$' -- \
+  run --settings "$work/settings" play "$work/doc.json" "$work/cell-drag-undone.json" "$work/dragged-undone.json"
+check cell-dragged 0 '^dragged$' -- "$python" -c '
+import json, sys
+doc, out, undone = (json.load(open(p)) for p in sys.argv[1:4])
+before = doc["pages"][0]["layers"][0]["objects"]
+objects = out["pages"][0]["layers"][0]["objects"]
+assert objects[:len(before)] == before and len(objects) == len(before) + 1, len(objects)
+top, left, bottom, right = out["macros"][0]["pictureFrame"]
+instance = objects[-1]
+assert instance["kind"] == 52 and instance["name"] == "Pair of boxes", instance
+assert instance["frame"] == [150, 200, 150 + bottom - top, 200 + right - left], instance["frame"]
+assert undone["pages"] == doc["pages"]
+print("dragged")' "$work/doc.json" "$work/dragged.json" "$work/dragged-undone.json"
+
 # An undone place takes the instance away again.
 cat >"$work/undone.json" <<'JSON'
 [{"menu": ["Palettes", "Macros..."]}, {"dialog": [101, {"cell": 1}]},

@@ -427,7 +427,9 @@ const DialogEvents kClipArtPaneEvents =
           PickCell(pane, row);
           return 1;
         })
-        .On<TM_DIALOG_CLOSING>([](DialogWindow*, int32_t) {
+        .On<TM_DIALOG_CLOSING>([](DialogWindow* pane, int32_t) {
+          // Where it stood and how large it was, for the next opening.
+          Host().SaveWindowState(pane, kMacrosOwner, kClipArtWindowStateId, 0, 0, 0, 0, 0);
           PaneGlobals()->clipArtPalette = nullptr;
           return 1;
         })
@@ -554,6 +556,13 @@ int32_t ShowClipArtPalette(uint8_t show) {
   if (state.open == 0) return 0;
   globals->clipArtPalette = OpenModulePalette(kClipArtPaletteId, &ClipArtPaneProc, kStrClipArtTitle,
                                               kClipArtWindowStateId, int16_t(state.left), int16_t(state.top));
+  // The size it was given last time, once its cells have laid it out.
+  auto frame = globals->clipArtPalette != nullptr
+                   ? static_cast<platform::HWND>(Host().GetDialogItemWindow(globals->clipArtPalette, 0))
+                   : nullptr;
+  platform::RECT outer{};
+  if (frame != nullptr && state.width > 0 && state.height > 0 && platform::GetWindowRect(frame, &outer) != 0)
+    platform::MoveWindow(frame, outer.left, outer.top, state.width, state.height, 1);
   return 0;
 }
 

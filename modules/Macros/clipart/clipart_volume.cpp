@@ -381,22 +381,40 @@ int16_t LoadPointerFile() {
   return 0;
 }
 
+namespace {
+
+// A volume file from the tool folder, else from the drive's root (its first
+// three characters, "E:\\").
+void* OpenToolDirOrRootFile(const char* root, const char* name) {
+  char toolDir[kIndexPathSize] = {};
+  if (platform::GetProfileStringA("Lumaro", "ToolDir", "", toolDir, sizeof toolDir) > 0) {
+    char path[kIndexPathSize + 16];
+    std::snprintf(path, sizeof path, "%s\\%s", toolDir, name);
+    if (void* file = OpenVolumeFile(path)) return file;
+  }
+  char path[32];
+  std::snprintf(path, sizeof path, "%.3s%s", root, name);
+  return OpenVolumeFile(path);
+}
+
+}  // namespace
+
+int32_t OpenKeywordFiles(const char* root, void** keywords, void** fileList) {
+  *keywords = OpenToolDirOrRootFile(root, "keywords.ndx");
+  *fileList = OpenToolDirOrRootFile(root, "filelist.dat");
+  if (*keywords != nullptr && *fileList != nullptr) return 1;
+  for (void** file : {keywords, fileList}) {
+    if (*file != nullptr) CloseVolumeFile(*file);
+    *file = nullptr;
+  }
+  return 0;
+}
+
 int32_t LoadOffsetsFile(PanelWindow window) {
   PaletteGlobals* globals = GetPaletteGlobals(window);
   if (globals == nullptr || globals->recordFile == nullptr) return 0;
   FreeBlock(&globals->resultList);
-  void* file = nullptr;
-  char toolDir[kIndexPathSize] = {};
-  if (platform::GetProfileStringA("Lumaro", "ToolDir", "", toolDir, sizeof toolDir) > 0) {
-    char path[kIndexPathSize + 16];
-    std::snprintf(path, sizeof path, "%s\\%s", toolDir, kOffsetsName);
-    file = OpenVolumeFile(path);
-  }
-  if (file == nullptr) {
-    char path[16];
-    std::snprintf(path, sizeof path, "%.3s%s", globals->volumeFolder, kOffsetsName);
-    file = OpenVolumeFile(path);
-  }
+  void* file = OpenToolDirOrRootFile(globals->volumeFolder, kOffsetsName);
   if (file == nullptr) return 0;
   MemBlock block = nullptr;
   if (ReadWholeFile(file, &block)) {
@@ -506,6 +524,10 @@ uint8_t LocateClipArtFile(char* name, int32_t* usedJpeg) {
     const int16_t answer = Host().ShowAlert(message, Text(kStrOk), Text(kStrCancel), ToolString(""));
     if (answer == 2 || answer <= 0) return 0;
   }
+}
+
+int16_t QueryFileRecord(const char* path, Rect16* area, ObjectRef* object) {
+  return Host().ImportFileToObject(path, area, object);
 }
 
 void CutAtFirstBackslash(char* text) {

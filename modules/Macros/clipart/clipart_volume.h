@@ -39,10 +39,18 @@ void FreeJdxTables();
 JdxTables LoadedJdxTables(const PaletteGlobals& globals);
 int16_t LoadPointerFile();
 int32_t LoadOffsetsFile(PanelWindow window);
+// The older pair of volume files, keywords.ndx and filelist.dat, each from
+// the tool folder or else the drive's root ("E:\\"): 1 with both open, or 0
+// with neither (one that opened alone is closed again).
+int32_t OpenKeywordFiles(const char* root, void** keywords, void** fileList);
 int32_t AdoptResultList();
 int32_t ReadRecordName(PanelWindow window, uint32_t offset, char* name, int32_t size);
 int32_t ReadClipArtRecord(PanelWindow window, uint32_t offset, uint32_t* dataSize);
 uint8_t LocateClipArtFile(char* name, int32_t* usedJpeg);
+// The file imported as one new object, not yet placed, at `area` (window
+// points; a point rectangle places its top-left there): the host's status,
+// *object the object or -1.
+int16_t QueryFileRecord(const char* path, Rect16* area, ObjectRef* object);
 
 void CutAtFirstBackslash(char* text);
 void DropThroughFirstColon(char* text);

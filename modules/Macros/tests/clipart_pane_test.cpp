@@ -1,6 +1,8 @@
 // The ClipArt palette's category strip and cell fitting.
 #include "clipart/clipart_pane.h"
+#include "host/ui.h"
 #include "macros_fixture.h"
+#include "platform/windows.h"
 
 namespace lm::macros::testing {
 namespace {
@@ -61,6 +63,27 @@ TEST_F(ClipArtPaneTest, APaletteGrowsSoThatWholeCellsFit) {
     EXPECT_EQ(width, c.width) << c.w << " x " << c.h << " in cells of " << c.cell;
     EXPECT_EQ(height, c.height) << c.w << " x " << c.h << " in cells of " << c.cell;
   }
+}
+
+TEST_F(ClipArtPaneTest, ThePaletteOpensAgainAtTheSizeItWasClosedAt) {
+  LoadSample();
+  ASSERT_EQ(ShowClipArtPalette(1), 0);
+  DialogWindow* pane = globals().clipArtPalette;
+  ASSERT_NE(pane, nullptr);
+  auto frameOf = [&](DialogWindow* window) {
+    return static_cast<platform::HWND>(procs().GetDialogItemWindow(window, 0));
+  };
+  platform::RECT outer{};
+  ASSERT_NE(platform::GetWindowRect(frameOf(pane), &outer), 0);
+  const int32_t width = outer.right - outer.left + 57, height = outer.bottom - outer.top + 31;
+  platform::MoveWindow(frameOf(pane), outer.left, outer.top, width, height, 1);
+  host_.host().ui().Dispose(pane);
+  EXPECT_EQ(globals().clipArtPalette, nullptr);
+  ASSERT_EQ(ShowClipArtPalette(1), 0);
+  ASSERT_NE(globals().clipArtPalette, nullptr);
+  ASSERT_NE(platform::GetWindowRect(frameOf(globals().clipArtPalette), &outer), 0);
+  EXPECT_EQ(outer.right - outer.left, width);
+  EXPECT_EQ(outer.bottom - outer.top, height);
 }
 
 }  // namespace

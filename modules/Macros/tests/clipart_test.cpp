@@ -7,6 +7,7 @@
 #include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/clipart_volume.h"
+#include "clipart/volume_file.h"
 #include "host/files.h"
 #include "host/ui.h"
 #include "macro_paths.h"
@@ -197,6 +198,24 @@ TEST_F(ClipArtTest, AnItemIsLookedUpBesideTheIndexThenAsJpegThenThePromptNamesIt
   EXPECT_EQ(LocateClipArtFile(name, &jpeg), 0);
   host_.host().ui().SetUnattended(false);
   EXPECT_EQ(AlertMessages().size(), 2u);
+}
+
+TEST_F(ClipArtTest, TheOlderKeywordFilesOpenOnlyAsAPair) {
+  Insert("ndx");
+  void* keywords = reinterpret_cast<void*>(1);
+  void* fileList = reinterpret_cast<void*>(1);
+  EXPECT_EQ(OpenKeywordFiles("E:\\", &keywords, &fileList), 0);
+  EXPECT_EQ(keywords, nullptr);
+  EXPECT_EQ(fileList, nullptr);
+  std::ofstream(Disc("ndx/keywords.ndx")) << "k";
+  EXPECT_EQ(OpenKeywordFiles("E:\\", &keywords, &fileList), 0) << "one without the other";
+  EXPECT_EQ(keywords, nullptr);
+  std::ofstream(Disc("ndx/filelist.dat")) << "ff";
+  ASSERT_EQ(OpenKeywordFiles("E:\\", &keywords, &fileList), 1);
+  EXPECT_EQ(VolumeFileSize(keywords), 1);
+  EXPECT_EQ(VolumeFileSize(fileList), 2);
+  CloseVolumeFile(keywords);
+  CloseVolumeFile(fileList);
 }
 
 TEST_F(ClipArtTest, QueriesAreNormalisedIntoTheWildcardFormAndCharacterSet) {

@@ -2,6 +2,8 @@
 // the name search.
 #include <cstring>
 
+#include "cell_redraw_queue.h"
+#include "host/documents.h"
 #include "host/ui.h"
 #include "host/ui_panels.h"
 #include "host/ui_pointer.h"
@@ -96,6 +98,45 @@ TEST_F(PaletteTest, ChoosingACellPicksItsMacroForTheTool) {
   EXPECT_EQ(procs().GetCurrentPaletteTool(), host_.host().ui().FindTool(kMacrosOwner));
   EXPECT_EQ(platform::SendMessageA(grid->window, GM_GRID_CHOSEN, 0, 0), 0);
   EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(PaletteTest, TheBarShowsThePickedMacrosNameAndABlankOnceTheSetIsRebuilt) {
+  AddMacro("Tree", 1);
+  AddMacro("Cloud", 2);
+  ChooseMacros();
+  ASSERT_NE(globals().macroBar, nullptr);
+  auto shown = [&] {
+    char text[64] = {};
+    procs().GetDialogItemText(globals().macroBar, kBarNameItem, text, sizeof text);
+    return std::string(text);
+  };
+  platform::SendMessageA(DocumentGrid()->window, GM_GRID_CHOSEN, 2, 0);
+  EXPECT_EQ(shown(), "Cloud");
+  RebuildDocumentSet();
+  EXPECT_EQ(shown(), " ");
+}
+
+TEST_F(PaletteTest, WhileUpdatesAreSuspendedTheGridsNeitherFollowTheDocumentNorDrawCells) {
+  AddMacro("Tree", 1);
+  ChooseMacros();
+  host::GridPane* grid = DocumentGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->layout.cellCount, 1);
+  AddMacro("Cloud", 2);
+  DocumentRef document = host_.host().documents().currentRef();
+  host_.host().globals().paletteUpdatesSuspended = 1;
+  host_.host().documents().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, &document);
+  EXPECT_EQ(grid->layout.cellCount, 1);
+  FreeCellRedrawQueue();
+  GridCellDrawRecord draw{};
+  platform::SendMessageA(grid->window, GM_GRID_DRAW_CELL, 1, reinterpret_cast<platform::LPARAM>(&draw));
+  EXPECT_EQ(GetCellRedrawQueue(), nullptr) << "not even queued";
+  host_.host().globals().paletteUpdatesSuspended = 0;
+  host_.host().documents().Broadcast(TM_NOTIFY_DOCUMENT_CHANGED, &document);
+  EXPECT_EQ(grid->layout.cellCount, 2);
+  platform::SendMessageA(grid->window, GM_GRID_DRAW_CELL, 1, reinterpret_cast<platform::LPARAM>(&draw));
+  EXPECT_NE(GetCellRedrawQueue(), nullptr);
+  FreeCellRedrawQueue();
 }
 
 TEST_F(PaletteTest, TheGridsFollowTheirSetsWhileThePaletteIsOpen) {

@@ -254,7 +254,6 @@ class UnlinkTest : public PlaceTest {
   UnlinkTest() : entry_(AddPictureMacro("Boxes", 1)) {}
   // The instance placed by a click at (300, 200), or dragged to `to`.
   ObjectRef PlaceInstance(const FixedPoint* to = nullptr) {
-    host_.host().services().selection->DeselectAll();
     Pick(entry_);
     if (to != nullptr) {
       mouse().Drag(At(300, 200), *to, 5).Play();
@@ -302,6 +301,21 @@ TEST_F(UnlinkTest, TheInstanceBecomesItsPicturesObjectsWhereItDrewThemAsOneUndoS
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);
     ASSERT_EQ(Added(), 0);
   }
+}
+
+TEST_F(UnlinkTest, AfterAnUndoneUnlinkOnlyObjectsOnThePageAreSelected) {
+  const ObjectRef instance = PlaceInstance();
+  ASSERT_EQ(UnlinkSelectedMacroObject(), 1u);
+  const ObjectRef copy = Top();
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  const std::vector<ObjectRef>& selected = host_.host().documents().current()->selection;
+  for (ObjectRef object : selected) {
+    ObjectPosition position{};
+    EXPECT_NE(pages().FindObjectLayer(0, object, &position), 0) << object << (object == copy ? " the copy" : "");
+  }
+  EXPECT_EQ(Top(), instance);
+  ASSERT_EQ(host_.host().undo().RedoStep(), 0);
+  EXPECT_FALSE(IsMacroObject(Top()));
 }
 
 TEST_F(UnlinkTest, OnlyAnInstanceSelectedFirstIsUnlinked) {

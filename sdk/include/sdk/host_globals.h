@@ -87,6 +87,10 @@ struct HostGlobals {
   // Nonzero while the document's selected objects are dragged over a
   // palette by the host.
   uint8_t objectDragActive;
+  // Nonzero while palettes are not to follow the document: they neither
+  // rebuild their lists nor draw their cells. Kept for modules (the host's
+  // own palettes do not look at it).
+  uint8_t paletteUpdatesSuspended;
 };
 
 }  // namespace lm

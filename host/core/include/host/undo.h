@@ -61,6 +61,9 @@ class Undo {
   std::string RedoText() const;
   size_t UndoStepCount() const { return done_.size(); }
   size_t RedoStepCount() const { return redo_.size(); }
+  // Counts every change the history was given, so that a caller can tell
+  // whether anything was kept while it worked.
+  uint64_t entriesAdded() const { return entriesAdded_; }
   // How many steps can be undone; older steps are dropped.
   void SetDepth(size_t depth);
   size_t depth() const { return depth_; }
@@ -140,6 +143,7 @@ class Undo {
   std::unordered_map<UndoRecord*, std::unique_ptr<UndoRecord>> records_;
   std::map<uint32_t, size_t> liveByOwner_;
   std::optional<Step> open_;
+  uint64_t entriesAdded_ = 0;
   std::vector<size_t> groupStarts_;  // entry index where each open group began
   std::deque<Step> done_;            // oldest first
   std::vector<Step> redo_;           // the next to redo last

@@ -108,7 +108,10 @@ class Documents {
 
   // --- documents, pages and layers
   DocumentRef NewDocument(int32_t kind);
-  int32_t CloseDocument(DocumentRef ref);
+  // The history is dropped, since its steps may refer to the document's
+  // objects; `keepHistory` is for a document the host opened for a moment
+  // that no step has touched.
+  int32_t CloseDocument(DocumentRef ref, bool keepHistory = false);
   bool SetCurrent(DocumentRef ref);
   // A page with one layer at `index` (0-based) of the document's pages.
   PageRef InsertPage(Document& document, size_t index);
@@ -382,6 +385,8 @@ void RegisterPatternTool(Tools& tools);
 void RegisterHeaderTool(Tools& tools);
 void InstallMacroProcs(HostProcs& procs);
 void InstallPictureObjectProcs(HostProcs& procs);
+// ImportFileToObject (document_import_object.cpp).
+void InstallImportObjectProcs(HostProcs& procs);
 void InstallDocumentServices(HostServices& services);
 // DocumentService::RegisterScaleUnit and SelectScaleUnit.
 void InstallScaleUnitServices(HostServices& services);

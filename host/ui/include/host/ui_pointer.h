@@ -66,6 +66,13 @@ class Mouse {
   // the user lets go (true once more when the release moved the pointer);
   // false when the button is up.
   bool Step();
+  // The button goes down at `at` for a press that is not the tool's (a
+  // palette's cell); what polls the pointer then follows the queue.
+  void HoldDownAt(FixedPoint at) {
+    position_ = pressPoint_ = at;
+    dragStart.reset();
+    down_ = true;
+  }
   // A drag made outside the document (from a palette): the pointer follows
   // the queue to its release. False when nothing was queued.
   bool FinishDrag();

@@ -101,6 +101,9 @@ struct UserAction {
     // In a dialog: value = a column (from 0) of the list view `item`, whose
     // header is clicked.
     kClickColumn,
+    // A grid's cell (item, value as kClickCell) pressed and dragged onto
+    // the page, let go at document point `point`.
+    kDragCell,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

@@ -1,0 +1,155 @@
+// A file made into one object of the current document, for a module that
+// places it itself: the file is opened as a document of its own (the host's
+// reader or the importer that takes it), the objects of that document's page
+// are carried over as pictures and the document is closed again.
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document_ops.h"
+#include "host/document_file.h"
+#include "host/files.h"
+#include "platform/files.h"
+#include "sdk/procs/files_types.h"
+#include "sdk/records.h"
+
+namespace lm::host {
+namespace {
+
+bool IsHostDocument(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".json" || extension == ".lmv";
+}
+
+// The document the file was opened into, or kNoRef; *read tells whether
+// the file was read whole.
+DocumentRef OpenAsDocument(Host& host, const std::filesystem::path& path, bool* read) {
+  *read = false;
+  Documents& docs = host.documents();
+  if (IsHostDocument(path)) {
+    try {
+      const DocumentRef loaded = LoadDocumentFile(host, path);
+      *read = true;
+      return loaded;
+    } catch (const DocumentFileError&) {
+      return kNoRef;
+    }
+  }
+  // An importer places what it reads on the current document's layer.
+  const DocumentRef made = docs.NewDocument(kDocumentIllustration);
+  if (made == kNoRef) return kNoRef;
+  docs.SetCurrent(made);
+  const FileOperationResult result = host.files().ImportFile(path.string(), kFileImportNewDocument << 16);
+  *read = result.refusal.empty() && result.status == kFileDone;
+  return made;
+}
+
+// The objects of the document's current page (its first when none is
+// current), bottom layer first, each as the document file writes one.
+std::vector<std::string> FlattenPage(Host& host, Document& document) {
+  Documents& docs = host.documents();
+  std::vector<std::string> texts;
+  PageRef pageRef = document.currentPage != kNoRef ? document.currentPage
+                    : document.pages.empty()       ? kNoRef
+                                                   : document.pages.front();
+  const Page* page = docs.FindPage(pageRef);
+  if (page == nullptr) return texts;
+  for (LayerRef layerRef : page->layers) {
+    const Layer* layer = docs.FindLayer(layerRef);
+    if (layer == nullptr) continue;
+    for (ObjectRef object : layer->objects) {
+      try {
+        texts.push_back(FlattenObjectText(host, object));
+      } catch (const DocumentFileError&) {
+      }
+    }
+  }
+  return texts;
+}
+
+ObjectRef MakeAgain(Host& host, const std::vector<std::string>& texts) {
+  Documents& docs = host.documents();
+  std::vector<ObjectRef> made;
+  for (const std::string& text : texts) {
+    try {
+      made.push_back(UnflattenObjectText(host, text));
+    } catch (const DocumentFileError&) {
+    }
+  }
+  if (made.empty()) return kNoObject;
+  if (made.size() == 1) return made.front();
+  const ObjectRef group = docs.NewObject();
+  DrawingObject* object = docs.FindObject(group);
+  bool complete = object != nullptr && docs.MakeKind(*object, kObjectGroup) == kResultOk;
+  for (ObjectRef member : made) {
+    if (complete && docs.InsertMember(group, member, SIZE_MAX) == kResultOk) continue;
+    complete = false;
+    docs.Dispose(member);
+  }
+  if (!complete) {
+    docs.Dispose(group);
+    return kNoObject;
+  }
+  docs.RecalcBounds(*docs.FindObject(group));
+  return group;
+}
+
+void FitInto(HostProcs& procs, ObjectRef object, const Rect16& area) {
+  // What the file stored as bounds is not trusted to be the drawing's.
+  RecalcTree(object);
+  FixedRect bounds{};
+  procs.GetObjectBounds(object, &bounds);
+  const WindowPoint topLeft{area.top, area.left};
+  FixedPoint from{};
+  procs.WindowToDocPoint(&topLeft, &from);
+  const bool point = area.bottom - area.top <= 0 || area.right - area.left <= 0;
+  if (!point) {
+    const WindowPoint bottomRight{area.bottom, area.right};
+    FixedPoint to{};
+    procs.WindowToDocPoint(&bottomRight, &to);
+    const Fixed width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    if (width > 0 && height > 0 && to.h > from.h && to.v > from.v) {
+      procs.ScaleObject(object, Fixed(int64_t(to.h - from.h) * 65536 / width),
+                        Fixed(int64_t(to.v - from.v) * 65536 / height), nullptr);
+      procs.GetObjectBounds(object, &bounds);
+    }
+  }
+  procs.OffsetObject(object, from.h - bounds.left, from.v - bounds.top);
+}
+
+int16_t ImportFileToObject(const char* path, Rect16* area, ObjectRef* object) {
+  if (object != nullptr) *object = kNoObject;
+  if (path == nullptr || *path == '\0' || object == nullptr) return kFileBadName;
+  Host& host = CurrentHost();
+  Documents& docs = host.documents();
+  const DocumentRef target = docs.currentRef();
+  if (target == kNoRef) return kFileIoError;
+  const std::string native = platform::HostPathFor(path);
+  std::error_code error;
+  if (native.empty() || !std::filesystem::is_regular_file(native, error)) return kFileNotFound;
+  // What the history was given while the file was open tells whether the
+  // short-lived document may go without the history going too.
+  const uint64_t entries = host.undo().entriesAdded();
+  bool read = false;
+  const DocumentRef source = OpenAsDocument(host, native, &read);
+  std::vector<std::string> texts;
+  if (Document* opened = docs.FindDocument(source); read && opened != nullptr && source != target)
+    texts = FlattenPage(host, *opened);
+  if (source != kNoRef && source != target) docs.CloseDocument(source, host.undo().entriesAdded() == entries);
+  docs.SetCurrent(target);
+  if (texts.empty()) return kFileIoError;
+  const ObjectRef made = MakeAgain(host, texts);
+  if (made == kNoObject) return kFileIoError;
+  if (area != nullptr) FitInto(host.procs(), made, *area);
+  *object = made;
+  return kFileOk;
+}
+
+}  // namespace
+
+void InstallImportObjectProcs(HostProcs& procs) { procs.ImportFileToObject = &ImportFileToObject; }
+
+}  // namespace lm::host
