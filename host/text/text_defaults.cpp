@@ -13,10 +13,12 @@ namespace lm::host {
 void text::HoldDefaultInks(DocumentText& defaults) {
   TextRefHolds holds;
   const TextStyle& style = defaults.defaultStyle;
-  for (uint32_t ink : {style.ink, style.frameInk, defaults.textBoxInk}) {
+  for (uint32_t ink : {style.ink, style.frameInk, defaults.textBoxInk, defaults.textBoxFrameInk}) {
     if (ink != 0) holds.push_back(std::make_shared<const TextRefHold>(ink, false));
   }
-  if (style.frameStroke != 0) holds.push_back(std::make_shared<const TextRefHold>(style.frameStroke, true));
+  for (uint32_t stroke : {style.frameStroke, defaults.textBoxFrame}) {
+    if (stroke != 0) holds.push_back(std::make_shared<const TextRefHold>(stroke, true));
+  }
   defaults.defaultHolds = std::move(holds);
 }
 
@@ -109,6 +111,17 @@ void SetDefaultTextBoxInk(InkRef ink) {
   T().NotifyAttributesChanged();
 }
 
+InkRef GetDefaultTextBoxFrameInk() { return InkRef(Defaults().textBoxFrameInk); }
+
+void SetDefaultTextBoxFrameInk(InkRef ink) {
+  DocumentText& defaults = Defaults();
+  const uint32_t next = ink > 0 && CurrentHost().documents().FindInk(ink) != nullptr ? uint32_t(ink) : 0;
+  if (next == defaults.textBoxFrameInk) return;
+  defaults.textBoxFrameInk = next;
+  HoldDefaultInks(defaults);
+  T().NotifyAttributesChanged();
+}
+
 // Proportional leading (a ratio above 0) becomes the ratio of the largest
 // size in each paragraph, the line height the text is drawn with.
 void AutoLeading(TextContent& content) {
@@ -157,6 +170,8 @@ void textprocs::InstallDefaultProcs(HostProcs& procs) {
   procs.SetDefaultRuler = &SetDefaultRuler;
   procs.GetDefaultTextBoxInk = &GetDefaultTextBoxInk;
   procs.SetDefaultTextBoxInk = &SetDefaultTextBoxInk;
+  procs.GetDefaultTextBoxFrameInk = &GetDefaultTextBoxFrameInk;
+  procs.SetDefaultTextBoxFrameInk = &SetDefaultTextBoxFrameInk;
   procs.AdjustAutoLeading = &AdjustAutoLeading;
 }
 

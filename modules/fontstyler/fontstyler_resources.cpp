@@ -40,6 +40,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
     {kStrDialogTitle, "Type"},
     {kStrCircularStyles, "Circular Styles are not Allowed"},
+    {kStrStyleFileType, "Type Style (*.STY)"},
+    {kStrNotAStyleFile, " is not a type style file."},
     // The texts of type descriptions.
     {19301, "Justification: "},
     {19302, " Many different"},
