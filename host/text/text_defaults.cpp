@@ -101,25 +101,26 @@ int32_t SetDefaultRuler(const RulerRecord* ruler) {
 
 InkRef GetDefaultTextBoxInk() { return InkRef(Defaults().textBoxInk); }
 
-void SetDefaultTextBoxInk(InkRef ink) {
+// One of the inks of new text boxes; an ink of no document clears it.
+bool SetDefaultBoxInk(uint32_t DocumentText::*field, InkRef ink) {
   DocumentText& defaults = Defaults();
   const uint32_t next = ink > 0 && CurrentHost().documents().FindInk(ink) != nullptr ? uint32_t(ink) : 0;
-  if (next == defaults.textBoxInk) return;
-  defaults.textBoxInk = next;
+  if (next == defaults.*field) return false;
+  defaults.*field = next;
   HoldDefaultInks(defaults);
-  PublishTextBoxInk(defaults);
+  return true;
+}
+
+void SetDefaultTextBoxInk(InkRef ink) {
+  if (!SetDefaultBoxInk(&DocumentText::textBoxInk, ink)) return;
+  PublishTextBoxInk(Defaults());
   T().NotifyAttributesChanged();
 }
 
 InkRef GetDefaultTextBoxFrameInk() { return InkRef(Defaults().textBoxFrameInk); }
 
 void SetDefaultTextBoxFrameInk(InkRef ink) {
-  DocumentText& defaults = Defaults();
-  const uint32_t next = ink > 0 && CurrentHost().documents().FindInk(ink) != nullptr ? uint32_t(ink) : 0;
-  if (next == defaults.textBoxFrameInk) return;
-  defaults.textBoxFrameInk = next;
-  HoldDefaultInks(defaults);
-  T().NotifyAttributesChanged();
+  if (SetDefaultBoxInk(&DocumentText::textBoxFrameInk, ink)) T().NotifyAttributesChanged();
 }
 
 // Proportional leading (a ratio above 0) becomes the ratio of the largest

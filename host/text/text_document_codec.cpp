@@ -231,19 +231,24 @@ bool ReadParagraphBody(const json& value, ParagraphStyle& entry, std::string& er
   return true;
 }
 
+// Both style sheets of a section into `text`; the inks they name made in the document.
+bool ReadSheets(Host& host, const json& section, Document& document, DocumentText& text, textjson::Made& made,
+                std::string& error) {
+  return ReadSheet(section, "characterStyles", "character", text.characterStyles, error,
+                   [&](const json& value, CharacterStyle& entry, const std::string& where) {
+                     return ReadCharacterBody(host, document, value, entry, made, error, where);
+                   }) &&
+         ReadSheet(section, "paragraphStyles", "paragraph", text.paragraphStyles, error,
+                   [&](const json& value, ParagraphStyle& entry, const std::string& where) {
+                     return ReadParagraphBody(value, entry, error, where);
+                   });
+}
+
 bool LoadSection(Host& host, const json& section, Document& document, textjson::Made& made, std::string& error) {
   if (!section.is_object()) return Fail(error, "", "not an object");
   if (!textjson::Members(section, {"defaults", "characterStyles", "paragraphStyles"}, error, "")) return false;
   DocumentText text;
-  const bool sheets = ReadSheet(section, "characterStyles", "character", text.characterStyles, error,
-                                [&](const json& value, CharacterStyle& entry, const std::string& where) {
-                                  return ReadCharacterBody(host, document, value, entry, made, error, where);
-                                }) &&
-                      ReadSheet(section, "paragraphStyles", "paragraph", text.paragraphStyles, error,
-                                [&](const json& value, ParagraphStyle& entry, const std::string& where) {
-                                  return ReadParagraphBody(value, entry, error, where);
-                                });
-  if (!sheets) return false;
+  if (!ReadSheets(host, section, document, text, made, error)) return false;
   if (section.contains("defaults")) {
     const json& defaults = section["defaults"];
     if (!defaults.is_object()) return Fail(error, "/defaults", "not an object");
@@ -403,14 +408,7 @@ bool Merge(Host& host, const json& section, Document& document, json& object, st
   if (!textjson::Members(section, {"characterStyles", "paragraphStyles"}, error, "")) return false;
   textjson::Made made;
   DocumentText carried;
-  const bool read = ReadSheet(section, "characterStyles", "character", carried.characterStyles, error,
-                              [&](const json& value, CharacterStyle& entry, const std::string& where) {
-                                return ReadCharacterBody(host, document, value, entry, made, error, where);
-                              }) &&
-                    ReadSheet(section, "paragraphStyles", "paragraph", carried.paragraphStyles, error,
-                              [&](const json& value, ParagraphStyle& entry, const std::string& where) {
-                                return ReadParagraphBody(value, entry, error, where);
-                              });
+  const bool read = ReadSheets(host, section, document, carried, made, error);
   DocumentText& text = document.text;
   if (read && (text.characterStyles.locks > 0 || text.paragraphStyles.locks > 0)) {
     Fail(error, "", "the document's style sheets are being written");
