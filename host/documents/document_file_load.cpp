@@ -71,6 +71,16 @@ class Checker {
     }
     DocumentPlan plan;
     PaintTables(root, plan);
+    if (const json* text = Optional(root, "text"); text && text->is_object() && version < kCarriedSectionsVersion) {
+      if (const json* defaults = Optional(*text, "defaults"); defaults && defaults->is_object()) {
+        for (const char* key : {"textBoxFrame", "textBoxFrameInk"}) {
+          if (defaults->contains(key)) {
+            Fail(std::string("/text/defaults/") + key,
+                 "files before version " + std::to_string(kCarriedSectionsVersion) + " have no text box frame");
+          }
+        }
+      }
+    }
     const json& pages = Array(Required(root, "", "pages"), "/pages");
     if (pages.empty()) Fail("/pages", "a document has at least one page");
     for (size_t i = 0; i < pages.size(); ++i) plan.pages.push_back(PageValue(pages[i], "/pages/" + std::to_string(i)));
@@ -114,9 +124,21 @@ class Checker {
   // strokes it uses, checked as a file's objects are.
   ObjectPlan CheckFlattened(const json& root, DocumentPlan& paint) {
     if (!root.is_object()) Fail("", "expected an object, found " + TypeName(root));
-    Object(root, "", {"format", "version", "object", "inks", "strokes", "dashes", "byteOrder"});
+    for (const auto& [key, member] : root.items()) {
+      bool known = false;
+      for (const char* name : {"format", "version", "object", "inks", "strokes", "dashes", "byteOrder"}) {
+        known = known || key == name;
+      }
+      for (const auto& [name, codec] : DocumentSections()) known = known || (key == name && codec.merge != nullptr);
+      if (!known) Fail("/" + key, "unknown member");
+    }
     if (TextValue(Required(root, "", "format"), "/format") != kFormatName) Fail("/format", "not a picture body");
     version_ = Integer(Required(root, "", "version"), "/version", kOldestFormatVersion, kFormatVersion);
+    for (const auto& [name, codec] : DocumentSections()) {
+      if (version_ < kCarriedSectionsVersion && root.contains(name)) {
+        Fail("/" + name, "pictures before version " + std::to_string(kCarriedSectionsVersion) + " carry no " + name);
+      }
+    }
     PaintTables(root, paint);
     ObjectPlan object = ObjectValue(Required(root, "", "object"), "/object");
     // Links name objects of the file the picture was made from.
@@ -703,9 +725,34 @@ ObjectRef UnflattenObjectText(Host& host, const std::string& text) {
   Document* document = host.documents().current();
   if (document == nullptr) throw DocumentFileError("", "no document");
   DocumentPlan paint;
-  const json root = ParseDocumentJson(text);
-  ObjectPlan object = Checker(host).CheckFlattened(root, paint);
-  return BuildFlattenedObject(host, *document, paint, object);
+  json root = ParseDocumentJson(text);
+  // The object's JSON is renumbered to the sections merged into the
+  // document before it is checked; what was merged goes again when the
+  // object is refused.
+  std::vector<std::pair<const DocumentSectionCodec*, std::vector<size_t>>> merged;
+  const auto unmerge = [&] {
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it) it->first->unmerge(host, *document, it->second);
+  };
+  try {
+    if (root.is_object() && root.contains("object") && root.value("version", 0) >= docfile::kCarriedSectionsVersion) {
+      for (const auto& [name, codec] : DocumentSections()) {
+        if (codec.merge == nullptr || !root.contains(name)) continue;
+        std::vector<size_t> mark;
+        std::string problem;
+        if (!codec.merge(host, root[name], *document, root["object"], mark, problem)) {
+          FailBelow("/" + name, problem);
+        }
+        merged.emplace_back(&codec, std::move(mark));
+      }
+    }
+    ObjectPlan object = Checker(host).CheckFlattened(root, paint);
+    const ObjectRef made = BuildFlattenedObject(host, *document, paint, object);
+    if (made == kNoObject) unmerge();
+    return made;
+  } catch (...) {
+    unmerge();
+    throw;
+  }
 }
 
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {

@@ -62,6 +62,14 @@ class Writer : public DocumentFileTables {
     out["object"] = ObjectJson(object, "/object");
     out["inks"] = std::move(inks_);
     out["strokes"] = std::move(strokes_);
+    // What of the document's sections the object names (its text's styles)
+    // travels with it, so that it means the same in another document.
+    for (const auto& [name, codec] : DocumentSections()) {
+      if (codec.saveUsed == nullptr) continue;
+      json section;
+      codec.saveUsed(host_, document_, object, section);
+      if (!section.is_null()) out[name] = std::move(section);
+    }
     return out;
   }
 

@@ -24,7 +24,20 @@ ObjectRef NewObject() { return Docs().NewObject(); }
 
 int32_t MakeObjectOfKind(int32_t kind, ObjectRef object) {
   DrawingObject* found = Docs().FindObject(object);
-  return found ? Docs().MakeKind(*found, kind) : kResultRefused;
+  if (found == nullptr) return kResultRefused;
+  const int32_t status = Docs().MakeKind(*found, kind);
+  // A new text box takes the document's frame for new text boxes.
+  const Document* document = Docs().FindDocument(found->document);
+  if (status == kResultOk && kind == kObjectText && document != nullptr) {
+    const DocumentText& defaults = document->text;
+    if (defaults.textBoxFrame != 0 && Docs().FindStroke(StrokeRef(defaults.textBoxFrame)) != nullptr) {
+      Docs().SetStroke(*found, StrokeRef(defaults.textBoxFrame));
+    }
+    if (defaults.textBoxFrameInk != 0 && Docs().FindInk(InkRef(defaults.textBoxFrameInk)) != nullptr) {
+      Docs().SetPenInk(*found, InkRef(defaults.textBoxFrameInk));
+    }
+  }
+  return status;
 }
 
 void SetObjectKind(ObjectRef object, int32_t kind) {
@@ -536,6 +549,11 @@ int32_t CountMemberObjects(ObjectRef group) {
   return found ? int32_t(found->members.size()) : 0;
 }
 
+int16_t IsSealedGroup(ObjectRef group) {
+  const DrawingObject* found = Docs().FindObject(group);
+  return found != nullptr && found->kind() == kObjectGroup && (found->header.flags & kObjectLocked) ? 1 : 0;
+}
+
 ObjectRef GetMemberObject(ObjectRef group, int32_t index) {
   if (index < 0) return kNoObject;
   std::vector<ObjectRef> members;
@@ -666,6 +684,7 @@ void InstallObjectProcs(HostProcs& procs) {
   procs.SetObjectName = &SetObjectName;
   procs.GetObjectStackPosition = &GetObjectStackPosition;
   procs.CountMemberObjects = &CountMemberObjects;
+  procs.IsSealedGroup = &IsSealedGroup;
   procs.GetMemberObject = &GetMemberObject;
   procs.AppendChildObject = &AppendChildObject;
   procs.RemoveGroupMember = &RemoveGroupMember;

@@ -1,6 +1,7 @@
 // Objects as pictures and back: the host's flattened form of one object or
 // of several (a group of copies), and the object a picture holds made again.
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "document_ops.h"
@@ -18,6 +19,21 @@ ObjectRef UnflattenObject(const void* picture, void* /*scratch*/) {
   } catch (const std::exception&) {
     return kNoObject;
   }
+}
+
+// A picture written in the other byte order: its header's words turn; the
+// body is text and stays as it is.
+int32_t SwapFlattenedObject(void* picture) {
+  const std::span<const std::byte> bytes = KnownPictureBytes(picture);
+  if (bytes.size() < sizeof(PictureHeader) || bytes.data() != picture) return kResultRefused;
+  auto* words = static_cast<uint32_t*>(picture);
+  for (size_t i = 0; i < sizeof(PictureHeader) / sizeof(uint32_t); ++i) {
+    uint32_t word = 0;
+    std::memcpy(&word, &words[i], sizeof word);
+    word = __builtin_bswap32(word);
+    std::memcpy(&words[i], &word, sizeof word);
+  }
+  return kResultOk;
 }
 
 // The objects are made again for the time of the drawing only.
@@ -75,6 +91,7 @@ std::optional<std::vector<std::byte>> PictureOfObjects(Host& host, std::span<con
 void InstallPictureObjectProcs(HostProcs& procs) {
   procs.UnflattenObject = &UnflattenObject;
   procs.DrawPicture = &DrawPicture;
+  procs.SwapFlattenedObject = &SwapFlattenedObject;
 }
 
 }  // namespace lm::host

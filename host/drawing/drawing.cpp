@@ -403,6 +403,13 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
     runs.push_back(std::move(run));
   }
   DrawPortProcs& p = port();
+  // A text box given a frame (a stroke of its own, drawn in its pen) is
+  // outlined beneath its text.
+  if (flags & kPathStroke) {
+    const Stroke* stroke = host_.documents().FindStroke(object.header.stroke);
+    if (stroke != nullptr && stroke->plain() != nullptr && stroke->plain()->width > 0)
+      p.DrawRect(kPathStroke, &object.header.frame);
+  }
   p.BeginTextObject();
   // Text takes its colour from the fill (the pen colour when there is no
   // fill); a run with an ink of its own is filled with that.

@@ -3,6 +3,7 @@
 // data/ that opens and draws as the release that wrote it drew it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -110,6 +111,54 @@ TEST_F(DocumentFileVersionsTest, ThePageLayoutIsKeptFromVersionNineOn) {
   const std::filesystem::path wrong = folder / "layout-v8.json";
   ASSERT_TRUE(lm::testing::WriteFile(wrong, old.dump()));
   EXPECT_THROW(lm::host::LoadDocumentFile(host(), wrong), DocumentFileError);
+}
+
+// The frame of new text boxes came with version 10: a file's is read, new
+// text boxes take it, it is written back and read again; older files'
+// new text boxes are unframed, and a version 9 file holding one is refused.
+TEST_F(DocumentFileVersionsTest, TheFrameOfNewTextBoxesIsKeptFromVersionTenOn) {
+  lm::HostProcs& procs = host().procs();
+  const auto framedNewText = [&] {
+    const lm::ObjectRef object = procs.NewObject();
+    EXPECT_EQ(procs.MakeObjectOfKind(lm::kObjectText, object), 0);
+    const lm::host::DrawingObject& made = *docs().FindObject(object);
+    const lm::host::Stroke* stroke = docs().FindStroke(made.header.stroke);
+    const lm::host::Ink* pen = docs().FindInk(made.header.penInk);
+    std::vector<double> seen{stroke && stroke->plain() ? stroke->plain()->width / 65536.0 : 0.0};
+    if (pen != nullptr && pen->data.size() >= sizeof(lm::ColorRecord)) {
+      lm::ColorRecord color;
+      std::memcpy(&color, pen->data.data(), sizeof color);
+      seen.push_back(color.components[2]);
+    }
+    procs.DisposeObject(object);
+    return seen;
+  };
+  lm::host::LoadDocumentFile(host(), kData / "document-v9.json");
+  EXPECT_EQ(procs.GetTextBoxFrame(), 0);
+  EXPECT_EQ(framedNewText(), std::vector<double>{0.0});
+  lm::host::LoadDocumentFile(host(), kData / "document-v10.json");
+  EXPECT_EQ(framedNewText(), (std::vector<double>{2.0, 65535}));
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path written = folder / "framed.json";
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  lm::host::LoadDocumentFile(host(), written);
+  EXPECT_EQ(framedNewText(), (std::vector<double>{2.0, 65535}));
+  // Cleared, new text boxes are unframed again and the file keeps none.
+  ASSERT_EQ(procs.SetTextBoxFrame(0, 0, 1, 4), 0);
+  procs.SetDefaultTextBoxFrameInk(0);
+  EXPECT_EQ(framedNewText(), std::vector<double>{0.0});
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  EXPECT_FALSE(json::parse(lm::testing::ReadText(written))["text"].contains("defaults"));
+  json old = json::parse(lm::testing::ReadText(kData / "document-v10.json"));
+  old["version"] = 9;
+  const std::filesystem::path wrong = folder / "framed-v9.json";
+  ASSERT_TRUE(lm::testing::WriteFile(wrong, old.dump()));
+  try {
+    lm::host::LoadDocumentFile(host(), wrong);
+    ADD_FAILURE() << "a version 9 file with a text box frame was read";
+  } catch (const DocumentFileError& e) {
+    EXPECT_EQ(e.where(), "/text/defaults/textBoxFrame");
+  }
 }
 
 // Written before the document had a dash table: strokes of type 2

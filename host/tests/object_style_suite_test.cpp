@@ -224,7 +224,7 @@ TEST_F(ObjectStyleSuiteTest, TheFileKeepsStylesWithTheirInksAndStrokes) {
   lm::host::SaveDocumentFile(host(), docs().currentRef(), path);
   std::ifstream in(path);
   const json saved = json::parse(in);
-  EXPECT_EQ(saved["version"], 9);
+  EXPECT_EQ(saved["version"], 10);
   ASSERT_TRUE(saved.contains("objectStyles"));
 
   Open(saved.dump());

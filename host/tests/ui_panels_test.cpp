@@ -395,7 +395,12 @@ TEST_F(UiPanelsTest, TheFramePickersStrokeFramesTheSelectedTextBoxes) {
   EXPECT_EQ(host.GetObjectStroke(rectangle), thick);
   EXPECT_EQ(host.SetTextBoxFrame(1, thin, 1, 4), 2);
   EXPECT_EQ(host.GetObjectStroke(rectangle), thick) << "a shape keeps its stroke";
-  EXPECT_EQ(host.SetTextBoxFrame(0, thick, 1, 4), -1) << "new text boxes keep no frame";
+  // Target 0: the frame new text boxes take, the selection left as it is.
+  EXPECT_EQ(host.SetTextBoxFrame(0, thick, 1, 4), 0);
+  EXPECT_EQ(host.GetTextBoxFrame(), thick);
+  EXPECT_EQ(host.SetTextBoxFrame(0, 0, 1, 4), 0);
+  EXPECT_EQ(host.GetTextBoxFrame(), 0);
+  EXPECT_EQ(host.SetTextBoxFrame(2, thick, 1, 4), -1) << "no such target";
   EXPECT_EQ(host.SetTextBoxFrame(1, 0x7FFFFFF, 1, 4), -1) << "a stroke of no document";
   EXPECT_EQ(host.GetObjectStroke(box), thin);
 }

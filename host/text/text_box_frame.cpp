@@ -25,20 +25,37 @@ int32_t FrameObject(Host& host, ObjectRef ref, StrokeRef frame, int32_t depth) {
 }
 
 // `target` 1: the selected text boxes take the frame (0: none); answers how
-// many did. New text boxes keep no frame of their own: target 0 is refused.
+// many did. Target 0: new text boxes take it.
 int32_t SetTextBoxFrame(int32_t target, StrokeRef frame, int32_t, int32_t) {
   Host& host = CurrentHost();
   Documents& documents = host.documents();
   Document* document = documents.current();
-  if (target != 1 || document == nullptr) return kResultRefused;
+  if ((target != 0 && target != 1) || document == nullptr) return kResultRefused;
   if (frame != 0 && documents.FindStroke(frame) == nullptr) return kResultRefused;
+  if (target == 0) {
+    DocumentText& defaults = document->text;
+    if (defaults.textBoxFrame != uint32_t(frame)) {
+      defaults.textBoxFrame = uint32_t(frame);
+      text::HoldDefaultInks(defaults);
+      textprocs::T().NotifyAttributesChanged();
+    }
+    return 0;
+  }
   int32_t framed = 0;
   for (ObjectRef ref : std::vector<ObjectRef>(document->selection)) framed += FrameObject(host, ref, frame, 0);
   return framed;
 }
 
+StrokeRef GetTextBoxFrame() {
+  const Document* document = CurrentHost().documents().current();
+  return document != nullptr ? StrokeRef(document->text.textBoxFrame) : 0;
+}
+
 }  // namespace
 
-void textprocs::InstallBoxFrameProcs(HostProcs& procs) { procs.SetTextBoxFrame = &SetTextBoxFrame; }
+void textprocs::InstallBoxFrameProcs(HostProcs& procs) {
+  procs.SetTextBoxFrame = &SetTextBoxFrame;
+  procs.GetTextBoxFrame = &GetTextBoxFrame;
+}
 
 }  // namespace lm::host

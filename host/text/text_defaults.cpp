@@ -13,10 +13,12 @@ namespace lm::host {
 void text::HoldDefaultInks(DocumentText& defaults) {
   TextRefHolds holds;
   const TextStyle& style = defaults.defaultStyle;
-  for (uint32_t ink : {style.ink, style.frameInk, defaults.textBoxInk}) {
+  for (uint32_t ink : {style.ink, style.frameInk, defaults.textBoxInk, defaults.textBoxFrameInk}) {
     if (ink != 0) holds.push_back(std::make_shared<const TextRefHold>(ink, false));
   }
-  if (style.frameStroke != 0) holds.push_back(std::make_shared<const TextRefHold>(style.frameStroke, true));
+  for (uint32_t stroke : {style.frameStroke, defaults.textBoxFrame}) {
+    if (stroke != 0) holds.push_back(std::make_shared<const TextRefHold>(stroke, true));
+  }
   defaults.defaultHolds = std::move(holds);
 }
 
@@ -99,14 +101,26 @@ int32_t SetDefaultRuler(const RulerRecord* ruler) {
 
 InkRef GetDefaultTextBoxInk() { return InkRef(Defaults().textBoxInk); }
 
-void SetDefaultTextBoxInk(InkRef ink) {
+// One of the inks of new text boxes; an ink of no document clears it.
+bool SetDefaultBoxInk(uint32_t DocumentText::*field, InkRef ink) {
   DocumentText& defaults = Defaults();
   const uint32_t next = ink > 0 && CurrentHost().documents().FindInk(ink) != nullptr ? uint32_t(ink) : 0;
-  if (next == defaults.textBoxInk) return;
-  defaults.textBoxInk = next;
+  if (next == defaults.*field) return false;
+  defaults.*field = next;
   HoldDefaultInks(defaults);
-  PublishTextBoxInk(defaults);
+  return true;
+}
+
+void SetDefaultTextBoxInk(InkRef ink) {
+  if (!SetDefaultBoxInk(&DocumentText::textBoxInk, ink)) return;
+  PublishTextBoxInk(Defaults());
   T().NotifyAttributesChanged();
+}
+
+InkRef GetDefaultTextBoxFrameInk() { return InkRef(Defaults().textBoxFrameInk); }
+
+void SetDefaultTextBoxFrameInk(InkRef ink) {
+  if (SetDefaultBoxInk(&DocumentText::textBoxFrameInk, ink)) T().NotifyAttributesChanged();
 }
 
 // Proportional leading (a ratio above 0) becomes the ratio of the largest
@@ -157,6 +171,8 @@ void textprocs::InstallDefaultProcs(HostProcs& procs) {
   procs.SetDefaultRuler = &SetDefaultRuler;
   procs.GetDefaultTextBoxInk = &GetDefaultTextBoxInk;
   procs.SetDefaultTextBoxInk = &SetDefaultTextBoxInk;
+  procs.GetDefaultTextBoxFrameInk = &GetDefaultTextBoxFrameInk;
+  procs.SetDefaultTextBoxFrameInk = &SetDefaultTextBoxFrameInk;
   procs.AdjustAutoLeading = &AdjustAutoLeading;
 }
 

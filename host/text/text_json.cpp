@@ -80,6 +80,8 @@ bool ReadInts(const json& value, const char* key, Int (&out)[N], std::string& er
   return true;
 }
 
+}  // namespace
+
 json StrokeJson(Host& host, uint32_t ref) {
   const Stroke* stroke = host.documents().FindStroke(StrokeRef(ref));
   if (stroke == nullptr || stroke->plain() == nullptr) return nullptr;
@@ -112,8 +114,6 @@ bool ReadStroke(Host& host, Document& document, const json& value, uint32_t& str
   stroke = uint32_t(ref);
   return true;
 }
-
-}  // namespace
 
 void Made::Release(Host& host) {
   for (InkRef ink : inks) host.documents().UnrefInk(ink);

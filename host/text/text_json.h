@@ -52,6 +52,11 @@ bool ReadFormat(const json& value, ParagraphFormat& format, std::initializer_lis
 json RulerJson(const RulerBytes& ruler);
 bool ReadRuler(const json& value, RulerBytes& ruler, std::string& error, const std::string& where);
 
+// A text frame's pen: a plain stroke, by its record and dash (null: none).
+json StrokeJson(Host& host, uint32_t stroke);
+bool ReadStroke(Host& host, Document& document, const json& value, uint32_t& stroke, Made& made, std::string& error,
+                const std::string& where);
+
 json InkJson(Host& host, uint32_t ink);
 bool ReadInk(Host& host, Document& document, const json& value, uint32_t& ink, Made& made, std::string& error,
              const std::string& where);

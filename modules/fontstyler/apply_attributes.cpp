@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/module_globals.h"
+#include "style_sample.h"
 #include "type_conversions.h"
 #include "vertical_switch.h"
 
@@ -244,6 +245,10 @@ void ApplyToSelection(const HostChange& change) {
     ApplyToTextObject(object, change.paragraphMask, change.runMask, change.format, change.style);
   }
   globals.stylingNested = nested;
+  // Linked frames the styling changed are laid out again once, at the end.
+  if (nested == 0 && globals.linkedRefreshNeeded != 0) {
+    for (ObjectRef object : objects) RefreshTextObject(object);
+  }
   globals.linkedRefreshNeeded = refresh;
   host.BroadcastMessage(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
 }

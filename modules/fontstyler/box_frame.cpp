@@ -3,13 +3,13 @@
 
 #include "fontstyler_ids.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
 namespace {
 
+constexpr int32_t kNewTextBoxes = 0;
 constexpr int32_t kAllTextBoxes = 1;
 
 int32_t PutFrame(ActionService& actions, ActionWriter* writer, StrokeRef frame) {
@@ -44,12 +44,10 @@ int32_t ReadFrame(ActionService& actions, ActionReader* reader, StrokeRef& frame
 void ApplyTextBoxFrame(StrokeRef frame) {
   HostProcs& host = Host();
   if (frame == -1) return;
-  if (host.CountSelectedObjects() == 0) {
-    TellNotAvailable("give new text boxes a frame", "a default text box frame");
-    return;
-  }
   const int32_t kind = frame != 0 ? host.GetStrokeType(frame) : 1;
-  InUndoGroup([&] { host.SetTextBoxFrame(kAllTextBoxes, frame, kind, 4); });
+  // With nothing selected the frame is the one new text boxes take.
+  const int32_t target = host.CountSelectedObjects() == 0 ? kNewTextBoxes : kAllTextBoxes;
+  InUndoGroup([&] { host.SetTextBoxFrame(target, frame, kind, 4); });
 }
 
 BoxFrameAction::BoxFrameAction(StrokeRef frame) : ModuleAction(kTypeOwner, kActionBoxFrame, 0, 0), frame_(frame) {}

@@ -65,6 +65,9 @@ inline constexpr int32_t kHostStrSelectionLocked = 10040;
 inline constexpr int32_t kHostStrOk = 10004;
 inline constexpr int32_t kHostStrCancel = 10003;
 inline constexpr int32_t kStrCircularStyles = 19409;
+// The style files' type in the file dialogs, and the alert of a file that is none.
+inline constexpr int32_t kStrStyleFileType = 19419;
+inline constexpr int32_t kStrNotAStyleFile = 19418;
 inline constexpr int32_t kHostStrAddTab = 6302;
 inline constexpr int32_t kHostStrChangeTabs = 6303;
 inline constexpr int32_t kHostStrObjectLocked = 8655;

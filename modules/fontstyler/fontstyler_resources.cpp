@@ -40,6 +40,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrStoredRecordRefused, "The stored type settings are not in the form this version reads; they were not used."},
     {kStrDialogTitle, "Type"},
     {kStrCircularStyles, "Circular Styles are not Allowed"},
+    {kStrStyleFileType, "Type Style (*.STY)"},
+    {kStrNotAStyleFile, " is not a type style file."},
     // The texts of type descriptions.
     {19301, "Justification: "},
     {19302, " Many different"},
@@ -226,11 +228,18 @@ constexpr lm::AcceleratorEntry kVerticalRulerKeys[] = {{'W', kCtrl | kAlt, kCmdV
 using lm::DialogItemKind;
 using lm::ItemPlace;
 
-// The Type palette in font mode: the mode and justification toolbars, the
-// font and size combos, the style buttons, the leading and kerning fields.
+// The Type palette: the mode and justification toolbars; in font mode the
+// font and size combos, the style buttons, the leading and kerning fields,
+// in style mode the style lists; the colour and tab toolbars.
 constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kToolbar, 2306, ItemPlace(2, 2, 34, 18)},
     {DialogItemKind::kToolbar, 2304, ItemPlace(36, 2, 100, 18)},
+    // Style mode, in place of the font controls: the paragraph and the
+    // character style lists.
+    {DialogItemKind::kText, 1138, ItemPlace(140, 4, 10, 16), "\xB6"},
+    {DialogItemKind::kPopup, 1139, ItemPlace(152, 2, 126, 16)},
+    {DialogItemKind::kText, 1140, ItemPlace(282, 3, 10, 16), "C"},
+    {DialogItemKind::kPopup, 1141, ItemPlace(294, 2, 126, 16)},
     {DialogItemKind::kCombo, 1117, ItemPlace(140, 2, 110, 18)},
     {DialogItemKind::kCombo, 1118, ItemPlace(252, 2, 50, 18)},
     {DialogItemKind::kToolbar, 2300, ItemPlace(304, 2, 186, 18)},

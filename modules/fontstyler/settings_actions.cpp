@@ -10,6 +10,7 @@
 #include "sdk/byte_order.h"
 #include "sdk/host_services.h"
 #include "shell/module_globals.h"
+#include "style_sheet_entries.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
@@ -294,8 +295,8 @@ int32_t SetTypeStyleAction::OnRun() {
   if (!FindTypeStylesByName(styleName_, isParagraphStyle_ != 0, isCharacterStyle_ != 0, paragraph, character)) return 0;
   TypeAttributes record = Module().defaults;
   ReadTypeAttributes(record, false);
-  record.paraStyleId = paragraph;
-  record.charStyleId = character;
+  // A style of one kind leaves the other kind's style as it is.
+  SetTypeStyleIds(record, paragraph, character, false);
   record.styleChanged |= kStyleChar | kStylePara;
   SubmitTypeChange(record, false);
   return 0;

@@ -178,12 +178,38 @@ void Released(UndoRecord* record) {
   if (head.kind == kCharactersRedefined) DropSavedReferences(data, head);
 }
 
-uint8_t StyleUndoCallback(UndoRecord* record, void*, uint32_t code, void*) {
+// A redefinition's saved character entries count the references they hold.
+void CountSavedReferences(UndoRecord* record, UndoCensusTables* tables) {
+  HostProcs& host = Host();
+  const auto* data = static_cast<const std::byte*>(host.GetUndoRecordData(record));
+  if (tables == nullptr || data == nullptr || host.GetUndoRecordDataSize(record) < sizeof(UndoHead)) return;
+  UndoHead head;
+  std::memcpy(&head, data, sizeof head);
+  if (head.kind != kCharactersRedefined ||
+      sizeof head + head.count * (4 + EntrySize(head.kind)) > host.GetUndoRecordDataSize(record)) {
+    return;
+  }
+  const auto count = [](uint32_t* table, uint32_t size, uint32_t ref) {
+    if (table != nullptr && ref != 0 && ref < size) ++table[ref];
+  };
+  for (uint32_t i = 0; i < head.count; ++i) {
+    CharacterStyleEntry saved;
+    std::memcpy(&saved, data + sizeof head + head.count * 4 + i * sizeof saved, sizeof saved);
+    if (saved.flags & kStyleSetsFill) count(tables->inkCounts, tables->inkCount, saved.style.ink);
+    if (saved.flags & kStyleSetsFrame) {
+      count(tables->inkCounts, tables->inkCount, saved.style.frameInk);
+      count(tables->strokeCounts, tables->strokeCount, saved.style.frameStroke);
+    }
+  }
+}
+
+uint8_t StyleUndoCallback(UndoRecord* record, void*, uint32_t code, void* data) {
   HostProcs& host = Host();
   if (code < TM_UNDO || code > TM_UNDO_CENSUS || code == TM_UNDO_QUERY) return 0;
   host.LockUndoRecord(record);
   if (code == TM_UNDO || code == TM_REDO) UndoOrRedo(record);
   if (code == TM_UNDO_FREED_UNDONE || code == TM_UNDO_FREED_DONE) Released(record);
+  if (code == TM_UNDO_CENSUS) CountSavedReferences(record, static_cast<UndoCensusTables*>(data));
   host.UnlockUndoRecord(record);
   return 1;
 }

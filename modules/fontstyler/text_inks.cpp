@@ -6,7 +6,6 @@
 #include "sdk/suites/curve_flow.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "type_changes.h"
 #include "type_tool.h"
 
@@ -94,7 +93,7 @@ void ApplyTextInk(InkRef entry, TextInk kind) {
     // An ink of no kind clears the default.
     host.SetDefaultTextBoxInk(ink.type == 0 ? 0 : entry);
   } else {
-    TellNotAvailable("set the frame colour of new text boxes", "a default text box frame");
+    host.SetDefaultTextBoxFrameInk(ink.type == 0 ? 0 : entry);
   }
   host.UnlockInk(entry);
 }

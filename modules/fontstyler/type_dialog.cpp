@@ -17,8 +17,8 @@
 #include "shell/guard.h"
 #include "shell/item_help.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "shell/notice_listener.h"
+#include "style_files.h"
 #include "style_lists.h"
 #include "style_sheet_entries.h"
 #include "style_strip.h"
@@ -196,7 +196,18 @@ int32_t StripHit(int32_t item) {
       State().styling = false;
       ReadSelection();
       return 1;
-    case kItemStyleFiles: TellNotAvailable("load or save type styles", "the style files"); return 1;
+    case kItemStyleFiles:
+      // "Load style..." or "Save style...": the sample text they make is
+      // not the selection, so the dialog reads the selection once after.
+      State().styling = true;
+      if (ItemValue(kItemStyleFiles) == 2) {
+        SaveStyleFile(DialogWindows().strip);
+      } else {
+        LoadStyleFile(DialogWindows().strip);
+      }
+      State().styling = false;
+      ReadSelection();
+      return 1;
     default: return 0;
   }
 }

@@ -10,6 +10,7 @@
 #include "icon_menu.h"
 #include "ink_actions.h"
 #include "palette_commands.h"
+#include "palette_style_lists.h"
 #include "palette_view.h"
 #include "palettekit/toolbar_control.h"
 #include "platform/windows.h"
@@ -56,6 +57,8 @@ struct TypePalette {
   PaletteView shown;
   // The ink each colour button shows (fill, background, frame).
   std::array<InkRef, 3> inks{};
+  // The style lists in place of the font controls.
+  bool styleMode = false;
 
   palettekit::ToolbarControl* Bar(int32_t item) const {
     for (size_t i = 0; i < bars.size(); ++i)
@@ -235,9 +238,22 @@ void UpdateTabButton() {
 
 // A click names its button; a value the user set names one too.
 int32_t ToolbarHit(DialogWindow* window, int32_t item, const int32_t* command) {
+  TypeAttributes& record = WorkingRecord();
+  if (item == kParagraphStyleList || item == kCharacterStyleList) {
+    PaletteStyleChosen(window, item, record);
+    return 1;
+  }
   if (Palette().Bar(item) == nullptr) return 0;
   const int32_t button = command != nullptr ? *command : int32_t(Host().GetDialogItemValue(window, item));
-  TypeAttributes& record = WorkingRecord();
+  if (item == kModeBar) {
+    if (button != kFontModeButton && button != kStyleModeButton) return 1;
+    Palette().styleMode = button == kStyleModeButton;
+    Palette().Bar(kModeBar)->CheckButton(kFontModeButton, !Palette().styleMode);
+    Palette().Bar(kModeBar)->CheckButton(kStyleModeButton, Palette().styleMode);
+    ShowPaletteStyleMode(window, Palette().styleMode);
+    RefreshTypePalette(window);
+    return 1;
+  }
   if (item == kStyleBar) {
     if (button < kPlainButton || button > kRaiseButton) return 1;
     const ButtonState state = StateAfterClick(Palette().shown, button);
@@ -320,7 +336,9 @@ void InitTypePalette(DialogWindow* window) {
   palette.window = window;
   BuildToolbars(palette, window);
   InitFields(window);
-  if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(1111, true);
+  if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(kFontModeButton, true);
+  palette.styleMode = false;
+  ShowPaletteStyleMode(window, false);
   palette.listener = StartNoticeListener(Guarded<&PaletteNotice>, kListenedCodes);
   RefreshTypePalette(window);
   RefreshRulers(window, true);
@@ -364,6 +382,7 @@ void RefreshTypePalette(DialogWindow* window) {
   char kerning[64];
   std::snprintf(kerning, sizeof kerning, "%.2f", view.kerning);
   SetTextWhenItDiffers(window, kKerningField, kerning);
+  if (palette.styleMode) RefreshPaletteStyleLists(window, record);
 }
 
 int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {

@@ -122,6 +122,41 @@ echo '[{"select": ["'"$text"'"]}, {"replay": "'"$work/frame-steps.json"'"}]' >"$
 check frame-replay 0 '^$' -- run play "$work/strokes.json" "$work/frame-replay.json" "$work/frame-replay-out.json"
 check frame-replay-stroke 0 '^3.0$' -- box_width "$work/frame-replay-out.json"
 
+# With nothing selected the box frame and the frame colour are those new
+# text boxes take: the document file keeps them.
+cat >"$work/defaults.json" <<JSON
+[{"menu": ["Palettes", "Type Palette"]},
+ {"dialog": [2302, 1153]}, {"dialog": [10, 2]}, {"dialog": [2302, 1152]}, {"dialog": [10, 1]}]
+JSON
+check defaults-play 0 '^$' -- run play "$work/strokes.json" "$work/defaults.json" "$work/defaults-out.json"
+check defaults-kept 0 '^frame 3.0 ink 0,0,0
+text stroke 0 pen 0$' -- /usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+defaults = d["text"]["defaults"]
+print("frame", defaults["textBoxFrame"]["width"], "ink", ",".join(map(str, defaults["textBoxFrameInk"]["components"][:3])))
+o = d["pages"][0]["layers"][0]["objects"][0]
+print("text stroke", o["stroke"], "pen", o["pen"])' "$work/defaults-out.json"
+
+# The frame is drawn: across the middle of the text box's left edge the
+# render holds as much black as the frame is wide (3 points at 72 dpi, the
+# edge's grey pixels counted by their share), the 1-point frame one, a text
+# box without a frame none.
+edge_width() { /usr/bin/python3 -c '
+import json, sys
+from PIL import Image
+d = json.load(open(sys.argv[1]))
+top, left, bottom, right = d["pages"][0]["layers"][0]["objects"][0]["frame"]
+img = Image.open(sys.argv[2]).convert("L")
+y = int((top + bottom) / 2)
+print(round(sum((255 - img.getpixel((x, y))) / 255 for x in range(int(left) - 6, int(left) + 6))))' "$1" "$2"; }
+check render-framed 0 '^$' -- run render "$work/frame-out.json" "$work/framed.png"
+check render-thin 0 '^$' -- run render "$work/strokes.json" "$work/thin.png"
+check render-unframed 0 '^$' -- run render "$doc" "$work/unframed.png"
+check frame-drawn 0 '^3$' -- edge_width "$work/frame-out.json" "$work/framed.png"
+check thin-frame-drawn 0 '^1$' -- edge_width "$work/strokes.json" "$work/thin.png"
+check no-frame-drawn 0 '^0$' -- edge_width "$doc" "$work/unframed.png"
+
 if [ -x /usr/bin/convert ]; then
   # The characters drawn in the red: many pixels red, none left black.
   check render-plain 0 '^$' -- run render "$doc" "$work/plain.png"

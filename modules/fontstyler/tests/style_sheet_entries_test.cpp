@@ -296,6 +296,14 @@ TEST_F(StyleEntries, ARedefinitionUndoesAndRedoesWithItsText) {
   RedefineTypeStyles(SizeRecord(20), options, 1, 0);
   ASSERT_EQ(SizeOf(Styles(At(kStyledFirst))[1]), 20.0);
   lm::host::Undo& undo = host_.host().undo();
+  // The history's census counts the fill ink the saved entry holds, once.
+  ASSERT_NE(before.flags & lm::kStyleSetsFill, 0u);
+  ASSERT_NE(before.style.ink, 0u);
+  std::vector<uint32_t> inks(before.style.ink + 1), strokes(4);
+  lm::UndoCensusTables tables{strokes.data(), uint32_t(strokes.size()), inks.data(), uint32_t(inks.size())};
+  undo.Census(&tables);
+  EXPECT_EQ(inks[before.style.ink], 1u);
+  EXPECT_EQ(std::count(strokes.begin(), strokes.end(), 0u), 4);
   ASSERT_EQ(undo.UndoStep(), 0);
   EXPECT_EQ(std::memcmp(procs().GetStyleEntry(1), &before, sizeof before), 0);
   EXPECT_EQ(SizeOf(Styles(At(kStyledFirst))[1]), SizeOf(before.style));

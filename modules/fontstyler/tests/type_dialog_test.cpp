@@ -112,6 +112,27 @@ TEST_F(TypeDialog, FacesPlainAndMixedBoxes) {
   EXPECT_EQ(Working().charChanged & kCharItalic, 0u);
 }
 
+// A horizontal scale beyond what the field holds shows as its largest and
+// stays as it is until the field is edited.
+TEST_F(TypeDialog, AScaleBeyondTheFieldShowsItsLargestAndIsKeptUntilEdited) {
+  json text = TextObject(72, "Wide", {{0, false}});
+  text["content"]["styles"][0]["scale"] = {500, 1, 1, 1};  // 50000 % across, 100 % down
+  lm::host::LoadDocumentText(host_.host(), DocumentOf(json::array({text})).dump());
+  Select();
+  Command(kCmdTypeDialog);
+  frame_ = procs().FindPalette(kTypeOwner, kTypeDialogState);
+  ASSERT_NE(frame_, nullptr);
+  Tab(1);
+  EXPECT_EQ(Shown(214), 32767);
+  EXPECT_EQ(Shown(215), 100);
+  Set(215, 150);
+  EXPECT_EQ(Working().scaleX, 50000) << "another field's edit keeps it";
+  EXPECT_EQ(Working().charChanged & kCharScaleX, 0u);
+  Set(214, 200);
+  EXPECT_EQ(Working().scaleX, 200);
+  EXPECT_NE(Working().charChanged & kCharScaleX, 0u);
+}
+
 TEST_F(TypeDialog, BaselineAndKerningPopupsGiveTheirFieldsAStart) {
   struct Case {
     double size;

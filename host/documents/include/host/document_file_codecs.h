@@ -59,6 +59,18 @@ struct DocumentSectionCodec {
   bool (*save)(Host& host, const Document& document, nlohmann::json& section, std::string& error);
   // Reads the section into the new document before its pages are built.
   bool (*load)(Host& host, const nlohmann::json& section, Document& document, std::string& error);
+  // An object carried on its own (a picture's body) takes along what of the
+  // section it names; null members: the section carries nothing.
+  // `saveUsed` leaves `section` null when the object names nothing of it.
+  void (*saveUsed)(Host& host, const Document& document, const DrawingObject& object,
+                   nlohmann::json& section) = nullptr;
+  // Reads such a part into an open document and renumbers what the
+  // object's JSON names to what the document now holds; adds nothing when
+  // it fails. `mark` tells `unmerge` what to take out again when the object
+  // itself then cannot be made.
+  bool (*merge)(Host& host, const nlohmann::json& section, Document& document, nlohmann::json& object,
+                std::vector<size_t>& mark, std::string& error) = nullptr;
+  void (*unmerge)(Host& host, Document& document, const std::vector<size_t>& mark) = nullptr;
 };
 
 // Registers the section under its member name in the file.

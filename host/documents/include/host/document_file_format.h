@@ -35,9 +35,15 @@ namespace lm::host::docfile {
 // animation's onion-skin range ("onionSkin" of "document": [MODE, BEFORE,
 // AFTER]); an older file's document shows no onion skin. Version 9 keeps how
 // the pages fold out of the sheets ("pageLayout" of "document": 1 tent card,
-// 2 or 3 greeting card); an older file's pages are full pages.
+// 2 or 3 greeting card); an older file's pages are full pages. Version 10
+// keeps the frame and frame ink of new text boxes ("textBoxFrame",
+// "textBoxFrameInk" of the text defaults; an older file's new text boxes
+// are unframed), and a picture's body carries the style sheet entries its
+// text names ("text" beside "object"; an older picture's style ids name the
+// document it is unflattened into).
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 9;
+inline constexpr int kFormatVersion = 10;
+inline constexpr int kCarriedSectionsVersion = 10;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

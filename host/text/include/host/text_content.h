@@ -94,6 +94,9 @@ struct DocumentText {
   ParagraphFormat defaultFormat{};
   RulerBytes defaultRuler;
   uint32_t textBoxInk = 0;
+  // The frame of new text boxes: its stroke and the ink it is drawn in; 0 none.
+  uint32_t textBoxFrame = 0;
+  uint32_t textBoxFrameInk = 0;
   int32_t rulerLocks = 0;
   TextRefHolds defaultHolds;  // the inks the defaults name
   StyleSheet<CharacterStyleEntry> characterStyles;

@@ -23,6 +23,16 @@ struct ObjectList;
 // code TM_UNDO ... TM_UNDO_CENSUS, message data) -> 1 when it handled the code.
 using UndoRecordProc = uint8_t (*)(UndoRecord* record, void* procData, uint32_t code, void* data);
 
+// The data of TM_UNDO_CENSUS: use counters indexed by reference, to which
+// each record adds one for every stroke and ink it keeps a reference to (a
+// reference at or beyond a table's count is not counted).
+struct UndoCensusTables {
+  uint32_t* strokeCounts;
+  uint32_t strokeCount;
+  uint32_t* inkCounts;
+  uint32_t inkCount;
+};
+
 // The procedure a plain undo record calls, with the word it is called with.
 // The host copies it when the record is made, so the handle may go at once.
 struct UndoProcHandle {
