@@ -224,9 +224,7 @@ int32_t ApplyInk(int32_t item, InkRef ink) {
 // A swatch clicked: the host's ink picker under it; a new ink goes to the
 // selection and takes the opacity the page shows along.
 void PickInk(DialogWindow* page, size_t index) {
-  Rect16 r{};
-  Host().GetDialogItemRect(page, kInkSwatches[index].item, &r);
-  const InkRef chosen = Host().ShowInkPicker(page, gShownInks[index], r.left, r.bottom);
+  const InkRef chosen = PickInkUnder(page, kInkSwatches[index].item, gShownInks[index]);
   if (chosen == 0 || chosen == gShownInks[index]) return;
   ApplyInk(kInkSwatches[index].item, chosen);
   ApplyOpacity();
@@ -234,9 +232,7 @@ void PickInk(DialogWindow* page, size_t index) {
 
 // A stroke part picked goes to every selected object, as one undo step.
 void PickStrokePart(DialogWindow* page, const StrokePartButton& button) {
-  Rect16 r{};
-  Host().GetDialogItemRect(page, button.item, &r);
-  const StrokeRef chosen = Host().ShowFramePicker(page, button.kind, 0, r.left, r.bottom);
+  const StrokeRef chosen = PickStrokeUnder(page, button.item, button.kind);
   if (chosen <= 0 || Services().selection->GetSelectionCount() == 0) return;
   UndoService& undo = *Services().undo;
   if (undo.BeginUndoGroup() != 0) return;

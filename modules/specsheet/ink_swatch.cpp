@@ -24,4 +24,16 @@ void DrawInkSwatch(const DialogDrawItemRecord& record, InkRef ink) {
   Host().FrameRectWithColor(record.target, &r, nullptr, kStandardBlack);
 }
 
+InkRef PickInkUnder(DialogWindow* dialog, int32_t item, InkRef current) {
+  Rect16 r{};
+  Host().GetDialogItemRect(dialog, item, &r);
+  return Host().ShowInkPicker(dialog, current, r.left, r.bottom);
+}
+
+StrokeRef PickStrokeUnder(DialogWindow* dialog, int32_t item, int32_t kind) {
+  Rect16 r{};
+  Host().GetDialogItemRect(dialog, item, &r);
+  return Host().ShowFramePicker(dialog, kind, 0, r.left, r.bottom);
+}
+
 }  // namespace lm::specsheet

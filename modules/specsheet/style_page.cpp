@@ -148,11 +148,8 @@ void ShowStrokeParts(DialogWindow* dialog) {
 }
 
 void PickStrokePart(DialogWindow* dialog, size_t index) {
-  DialogData& data = Data(dialog);
-  Rect16 r{};
-  Host().GetDialogItemRect(dialog, kStrokeParts[index].item, &r);
-  const StrokeRef chosen = Host().ShowFramePicker(dialog, kStrokeParts[index].kind, 0, r.left, r.bottom);
-  if (chosen > 0) data.parts[index] = chosen;
+  const StrokeRef chosen = PickStrokeUnder(dialog, kStrokeParts[index].item, kStrokeParts[index].kind);
+  if (chosen > 0) Data(dialog).parts[index] = chosen;
 }
 
 // Each swatch is enabled while its box is ticked; the text beside it names its ink.
@@ -183,9 +180,7 @@ void SwatchBoxChanged(DialogWindow* dialog, size_t index, bool on) {
 void PickSwatchInk(DialogWindow* dialog, size_t index) {
   DialogData& data = Data(dialog);
   const Swatch& swatch = kSwatches[index];
-  Rect16 r{};
-  Host().GetDialogItemRect(dialog, swatch.item, &r);
-  const InkRef chosen = Host().ShowInkPicker(dialog, data.swatches[index], r.left, r.bottom);
+  const InkRef chosen = PickInkUnder(dialog, swatch.item, data.swatches[index]);
   if (chosen == 0) return;
   data.swatches[index] = chosen;
   data.record.*(swatch.ink) = uint32_t(chosen);
