@@ -13,7 +13,7 @@ if [ ! -e "$modules/specsheet.LMT" ]; then
   finish
   exit 0
 fi
-use_modules specsheet
+use_all_modules
 python=/usr/bin/python3
 script() { printf '[%s]' "$1" >"$work/$2"; }
 geometry() { "$python" "$here/specsheet_read.py" "$@"; }
