@@ -37,7 +37,7 @@ json.dump(doc, open(sys.argv[2], "w"))
 page["layers"][0]["objects"].pop(1)
 json.dump(doc, open(sys.argv[2].replace(".json", "-alone.json"), "w"))
 PY
-use_modules webpage rasterport webbuttonprobe
+use_all_modules
 mkdir -p "$work/site" "$work/links"
 check rollover-export 0 '^$' -- run convert "$work/buttons.json" "$work/site/buttons.htm" --set iExportMode=2 \
   --set bSeparatePages=0
