@@ -9,7 +9,7 @@
 # usage: macro_place_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 python=/usr/bin/python3
-use_modules Macros
+use_all_modules
 
 # The sample's group dropped on the document grid and named "Pair of boxes".
 cp "$root/tests/cli/data/define-macro.json" "$work/define.json"
