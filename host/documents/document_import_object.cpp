@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document_ops.h"
@@ -130,8 +131,11 @@ int16_t ImportFileToObject(const char* path, Rect16* area, ObjectRef* object) {
   const std::string native = platform::HostPathFor(path);
   std::error_code error;
   if (native.empty() || !std::filesystem::is_regular_file(native, error)) return kFileNotFound;
-  // What the history was given while the file was open tells whether the
-  // short-lived document may go without the history going too.
+  // What an importer does to the short-lived document is no step of the
+  // user's: recorded, it would be an undo step of its own, and closing the
+  // document would have to drop the whole history with it.
+  int16_t& recordingOff = host.globals().undoRecordingOff;
+  const int16_t recordingWas = std::exchange(recordingOff, int16_t(1));
   const uint64_t entries = host.undo().entriesAdded();
   bool read = false;
   const DocumentRef source = OpenAsDocument(host, native, &read);
@@ -139,6 +143,7 @@ int16_t ImportFileToObject(const char* path, Rect16* area, ObjectRef* object) {
   if (Document* opened = docs.FindDocument(source); read && opened != nullptr && source != target)
     texts = FlattenPage(host, *opened);
   if (source != kNoRef && source != target) docs.CloseDocument(source, host.undo().entriesAdded() == entries);
+  recordingOff = recordingWas;
   docs.SetCurrent(target);
   if (texts.empty()) return kFileIoError;
   const ObjectRef made = MakeAgain(host, texts);

@@ -156,19 +156,11 @@ Rect16 PlacementArea(FixedPoint point) {
   HostProcs& host = Host();
   WindowPoint click{};
   host.DocToWindowPoint(&point, &click);
-  Rect16 area{};
-  if (palettekit::WaitForDragStart() != 0) {
-    FixedPoint start = point;
-    FixedRect dragged{};
-    TrackPlacementRect(&start, &dragged, 0);
-    const FixedPoint topLeft{dragged.top, dragged.left}, bottomRight{dragged.bottom, dragged.right};
-    WindowPoint from{}, to{};
-    host.DocToWindowPoint(&topLeft, &from);
-    host.DocToWindowPoint(&bottomRight, &to);
-    area = Rect16{from.v, from.h, to.v, to.h};
-  }
-  if (IsPointRect(area) != 0) area = Rect16{click.v, click.h, 0, 0};
-  return area;
+  if (palettekit::WaitForDragStart() == 0) return Rect16{click.v, click.h, 0, 0};
+  FixedPoint start = point;
+  FixedRect dragged{};
+  TrackPlacementRect(&start, &dragged, 0);
+  return WindowAreaOf(dragged);
 }
 
 // An imported group of one object is that object.
@@ -181,8 +173,8 @@ ObjectRef Unwrapped(ObjectRef object) {
   return member;
 }
 
-// The file imported at the area and handed to the host for the current
-// layer; the object, or -1 with nothing left of it.
+}  // namespace
+
 ObjectRef ImportAndPlace(const char* path, Rect16 area) {
   ObjectRef object = kNoObject;
   QueryFileRecord(path, &area, &object);
@@ -192,7 +184,16 @@ ObjectRef ImportAndPlace(const char* path, Rect16 area) {
   return Added(object);
 }
 
-}  // namespace
+Rect16 WindowAreaOf(const FixedRect& rect) {
+  HostProcs& host = Host();
+  const FixedPoint topLeft{rect.top, rect.left}, bottomRight{rect.bottom, rect.right};
+  WindowPoint from{}, to{};
+  host.DocToWindowPoint(&topLeft, &from);
+  host.DocToWindowPoint(&bottomRight, &to);
+  Rect16 area{from.v, from.h, to.v, to.h};
+  if (IsPointRect(area) != 0) area = Rect16{from.v, from.h, 0, 0};
+  return area;
+}
 
 ObjectRef PlacePickedClipArt(FixedPoint point) {
   PaletteGlobals* globals = ModuleGlobals();

@@ -17,6 +17,13 @@ ObjectRef PlacePickedMacro(FixedPoint point);
 // rectangle; the new object, or -1.
 ObjectRef PlacePickedClipArt(FixedPoint point);
 ObjectRef PlacePickedLibraryItem(FixedPoint point);
+// The file imported into the area (window points; a point area keeps the
+// file's size), handed to the host for the current layer as one undo step
+// and shown; the object, or -1 with nothing left of it.
+ObjectRef ImportAndPlace(const char* path, Rect16 area);
+// A document rectangle as the window area placing takes; an empty one is the
+// point of its top left.
+Rect16 WindowAreaOf(const FixedRect& rect);
 // A cell of the document grid dragged out: `pickedMacro` holds its entry.
 void DragPickedMacro(PanelWindow palette);
 // The rectangle the user drags from `start` (from its centre with

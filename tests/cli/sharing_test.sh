@@ -209,6 +209,46 @@ for e in events:
     if e["procedure"] == "SrvDownloadFound":
         print("fetch", f["ownerId"], f["entryId"], f["fileName"])' "$record"
 
+# A file of the Shared grid taken out of the pane and let go on the page is
+# placed there in its own size, as one more object of the document, which a
+# rendering of the document shows at that place.
+stop_server
+cp "$picture" "$XDG_DATA_HOME/lumaro/Shared/grey.png"
+"$python" - "$XDG_RUNTIME_DIR/stub-script.json" "$XDG_DATA_HOME/lumaro" <<'PY'
+import json, sys
+script, data = sys.argv[1:3]
+hexed = lambda text: text.encode().hex()
+run = {"sharedListing": {"0": [{"entryKind": 0, "entryId": 5, "path": hexed(data + "/Shared/album"), "size": 0},
+                               {"entryKind": 1, "entryId": 7, "path": hexed(data + "/Shared/grey.png"), "size": 91}]}}
+json.dump({"runs": [run]}, open(script, "w"))
+PY
+"$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -f "$endpoint" ] && break; sleep 0.1; done
+cat >"$work/place.json" <<'EOF'
+[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000},
+ {"dialog": [341, 4]}, {"wait": 1500},
+ {"drag": [3855, 339, 2, {"page": [150, 120]}]}, {"wait": 500}]
+EOF
+check play-places-shared-file 0 '' -- run --program-folder "$program" --settings "$work/fetch-settings" \
+  play "$sample" "$work/place.json" "$work/place-out.json"
+
+for doc in "$sample" "$work/place-out.json"; do
+  name=$(basename "$doc" .json)
+  run render "$doc" "$work/$name.ps" --page 2 >/dev/null
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r288 -sOutputFile="$work/$name.png" "$work/$name.ps"
+done
+# The rendering changed only where the picture went (150, 120 in points, in
+# its own size of 21 x 13 pixels at 300 dpi) on the current page, to the
+# picture's own greys.
+check placed-where-let-go 0 '^changed 600\.\.620 x 480\.\.492, picture grey$' -- "$python" -c '
+import sys, numpy, PIL.Image as I
+before, after, picture = (numpy.asarray(I.open(p).convert("L")).astype(float) for p in sys.argv[1:4])
+ys, xs = numpy.nonzero(numpy.abs(after - before) > 8)
+region = after[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
+grey = abs(region.mean() - picture.mean()) < 12
+print("changed %d..%d x %d..%d, %s" % (xs.min(), xs.max() + 1, ys.min(), ys.max() + 1,
+                                      "picture grey" if grey else "mean %.1f" % region.mean()))' \
+  "$work/$(basename "$sample" .json).png" "$work/place-out.png" "$picture"
 # A test asks the running server for notifications through a control record
 # (the endpoint's token, then the records): an upload's progress lists the
 # upload; a wrong token is refused.

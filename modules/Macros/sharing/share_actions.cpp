@@ -16,6 +16,7 @@
 #include "platform/recorded.h"
 #include "platform/registry.h"
 #include "sdk/byte_order.h"
+#include "sdk/services/undo_service.h"
 #include "sharing/share_account.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_folder_passwords.h"
@@ -320,10 +321,29 @@ void DownloadFriendFile(DialogWindow* pane, int32_t row, int32_t action, const P
   if (path) AddDownload(owner, id, owner, double(entry->size), name, action, rect, target);
 }
 
-void PlaceSharedFile(DialogWindow* pane, int32_t row, const PlaceRect&, int32_t) {
-  // Placing into the document opens the file as a document of its own until
-  // files can be placed.
-  if (std::optional<std::string> path = SharedFileOfRow(pane, row)) OpenFile(*path);
+namespace {
+
+// The file placed into the current document at the rectangle (document
+// points; an empty one places at its top left in the file's own size).
+// It is one step of the history, whatever event it came with.
+void PlaceFileAt(const std::string& path, const PlaceRect& rect) {
+  UndoService& undo = *Services().undo;
+  const bool grouped = undo.BeginUndoGroup() == 0;
+  const ObjectRef placed =
+      ImportAndPlace(path.c_str(), WindowAreaOf(FixedRect{rect.top, rect.left, rect.bottom, rect.right}));
+  if (grouped) undo.EndUndoGroup(placed == kNoObject ? 1 : 0);
+}
+
+}  // namespace
+
+void PlaceSharedFile(DialogWindow* pane, int32_t row, const PlaceRect& rect, int32_t place) {
+  std::optional<std::string> path = SharedFileOfRow(pane, row);
+  if (!path) return;
+  if (place == 0) {
+    OpenFile(*path);
+  } else {
+    PlaceFileAt(*path, rect);
+  }
 }
 
 void OpenSharedItem() {
@@ -335,7 +355,13 @@ void OpenSharedItem() {
   job.action = kActionDone;
   PutDownloadJob(job, number);
   if (action != kActionOpen && action != kActionPlace) return;
-  if (std::optional<std::string> path = DownloadPath(FieldString(job.name))) OpenFile(*path);
+  std::optional<std::string> path = DownloadPath(FieldString(job.name));
+  if (!path) return;
+  if (action == kActionOpen) {
+    OpenFile(*path);
+  } else {
+    PlaceFileAt(*path, PlaceRect{job.placeRect[0], job.placeRect[1], job.placeRect[2], job.placeRect[3]});
+  }
 }
 
 void OpenDownloadWhenDone(DialogWindow*, int32_t row) {

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "search_type_popup.h"
+#include "sharing/share_actions.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_friends.h"
 #include "sharing/share_ids.h"
@@ -316,7 +317,31 @@ bool FindViewAtPoint(Point16 point, HWND* view) {
   return true;
 }
 
-void DragRowOut(DialogWindow* pane, int32_t, int32_t item) {
+namespace {
+
+// What a row dragged out of the pane carries to where it is let go.
+struct RowDragData {
+  uint32_t size;
+  uint32_t kind;
+  int32_t item;
+  int32_t row;
+};
+constexpr uint32_t kShareRowDragKind = 0x5348;
+
+// The file of the row fetched or placed with the rectangle p..p.
+void ActOnRowDroppedAt(DialogWindow* pane, int32_t item, int32_t row, FixedPoint p) {
+  const PlaceRect rect{p.v, p.h, p.v, p.h};
+  switch (item) {
+    case kSearchGrid: DownloadSearchResult(pane, row, kActionPlace, rect, 0); return;
+    case kSharedGrid: PlaceSharedFile(pane, row, rect, 1); return;
+    case kFriendsGrid: DownloadFriendFile(pane, row, kActionPlace, rect, 0); return;
+    default: return;
+  }
+}
+
+}  // namespace
+
+void DragRowOut(DialogWindow* pane, int32_t row, int32_t item) {
   // The list the drag started on takes the mouse while it lasts.
   HWND window = static_cast<HWND>(Host().GetDialogItemWindow(pane, item));
   platform::HCURSOR no = platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_NO));
@@ -324,10 +349,23 @@ void DragRowOut(DialogWindow* pane, int32_t, int32_t item) {
       platform::LoadCursorA(ModuleHostGlobals->appInstance, platform::MAKEINTRESOURCEA(kDragCursor));
   HWND previous = platform::SetCapture(window);
   platform::HCURSOR shown = platform::SetCursor(drag);
-  while (Host().IsMouseButtonDown() != 0) {
+  // A drag the host runs itself ends with TM_DIALOG_LIST_DROP_ON_PAGE.
+  const RowDragData data{sizeof(RowDragData), kShareRowDragKind, item, row};
+  if (Host().RunListDrag(pane, item, nullptr, &data) != 0) {
     MouseState state{};
+    while (Host().IsMouseButtonDown() != 0) {
+      Host().GetMouseState(&state);
+      platform::SetCursor(FindViewAtPoint(state.point, nullptr) ? drag : no);
+    }
     Host().GetMouseState(&state);
-    platform::SetCursor(FindViewAtPoint(state.point, nullptr) ? drag : no);
+    if (HWND view = nullptr; FindViewAtPoint(state.point, &view)) {
+      platform::POINT client{state.point.h, state.point.v};
+      platform::ScreenToClient(view, &client);
+      const WindowPoint at{int16_t(client.y), int16_t(client.x)};
+      FixedPoint p{};
+      Host().WindowToDocPoint(&at, &p);
+      ActOnRowDroppedAt(pane, item, row, p);
+    }
   }
   platform::SetCursor(shown);
   if (previous != nullptr) {
@@ -335,6 +373,12 @@ void DragRowOut(DialogWindow* pane, int32_t, int32_t item) {
   } else {
     platform::ReleaseCapture();
   }
+}
+
+void DropRowOnPage(DialogWindow* pane, const ListPageDropRecord& drop) {
+  const auto* data = static_cast<const RowDragData*>(drop.data);
+  if (data == nullptr || data->size != sizeof(RowDragData) || data->kind != kShareRowDragKind) return;
+  ActOnRowDroppedAt(pane, data->item, data->row, FixedPoint{drop.v, drop.h});
 }
 
 std::string DropDestination(DialogWindow* pane, int16_t h, int16_t v) {

@@ -36,8 +36,11 @@ void ReloadFriendsGrid(DialogWindow* pane);
 
 // True when a drag of `row` of `item` may take the row out onto a document.
 bool RowStartsDrag(DialogWindow* pane, int32_t item, int32_t row);
-// Tracks a drag of a grid row while the button is down.
+// Takes a grid row out while the button is down: let go over a document view,
+// the row's file is fetched to be placed, or placed, at that point.
 void DragRowOut(DialogWindow* pane, int32_t row, int32_t item);
+// A row dragged out by the host let go on the page at the drop's point.
+void DropRowOnPage(DialogWindow* pane, const ListPageDropRecord& drop);
 // True, with the window, when a document view is under the screen point.
 bool FindViewAtPoint(Point16 point, platform::HWND__** view);
 

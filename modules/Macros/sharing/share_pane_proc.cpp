@@ -363,6 +363,10 @@ const DialogEvents kSharePaneEvents =
           if (RowStartsDrag(pane, item, drag.row)) DragRowOut(pane, drag.row, item);
           return 1;
         })
+        .On<TM_DIALOG_LIST_DROP_ON_PAGE>([](DialogWindow* pane, int32_t, const ListPageDropRecord& drop) {
+          DropRowOnPage(pane, drop);
+          return 1;
+        })
         .On<TM_DIALOG_LIST_TIP>([](DialogWindow* pane, int32_t, ListTipRecord& tip) {
           ShowTip(pane, tip);
           return 1;

@@ -11,6 +11,8 @@
 #include "host/alerts.h"
 #include "host/documents.h"
 #include "host/ui.h"
+#include "host/ui_play.h"
+#include "host/undo.h"
 #include "macro_tool.h"
 #include "macros_fixture.h"
 #include "platform/clock.h"
@@ -18,6 +20,7 @@
 #include "platform/messages.h"
 #include "platform/recorded.h"
 #include "sdk/fixed.h"
+#include "sdk/services/page_service.h"
 #include "sharelink/share_types.h"
 #include "sharing/share_actions.h"
 #include "sharing/share_folder_passwords.h"
@@ -154,6 +157,81 @@ TEST_F(ShareActionsTest, AFetchedResultIsListedAndAnExistingFileOpensAtTheNextTi
   alerts().Answer({3});
   DownloadSearchResult(pane_, 3, kActionNothing, {}, 0);
   EXPECT_EQ(DownloadCount(), 2);
+}
+
+// A finished download to be placed fills the rectangle it was dragged into
+// (a point places it in its own size there), each an undo step of its own
+// that takes only it back.
+TEST_F(ShareActionsTest, AFinishedDownloadToBePlacedFillsItsRectangleAsOneUndoStep) {
+  ASSERT_NE(pane_, nullptr);
+  fs::copy_file(kPicture, downloads_ + "/grey.png");
+  PageService& pages = *host_.host().services().page;
+  const LayerRef layer = pages.GetCurrentLayer();
+  const int32_t objects = pages.GetObjectCount(layer);
+  host::Undo& undo = host_.host().undo();
+  const size_t steps = undo.UndoStepCount();
+  const TransferFigures done{1000, 1000, 5};
+  AddOrUpdateDownload(99, 101, 7, done, "grey.png", kActionPlace, {IntToFixed(40), IntToFixed(30), 0, 0}, 0);
+  host_.host().ui().Event(*pane_, 0, TM_TICK, nullptr);
+  ASSERT_EQ(pages.GetObjectCount(layer), objects + 1);
+  EXPECT_EQ(Download(0).action, kActionDone);
+  const PlaceRect dragged{IntToFixed(100), IntToFixed(50), IntToFixed(180), IntToFixed(250)};
+  AddOrUpdateDownload(99, 102, 7, done, "grey.png", kActionPlace, dragged, 0);
+  host_.host().ui().Event(*pane_, 0, TM_TICK, nullptr);
+  ASSERT_EQ(pages.GetObjectCount(layer), objects + 2);
+  FixedRect point{}, filled{};
+  procs().GetObjectBounds(pages.GetObjectByIndex(layer, objects + 1), &point);
+  procs().GetObjectBounds(pages.GetObjectByIndex(layer, objects + 2), &filled);
+  EXPECT_NEAR(FixedToDouble(point.top), 40, 1);
+  EXPECT_NEAR(FixedToDouble(point.left), 30, 1);
+  for (auto [got, want] : {std::pair{filled.top, dragged.top},
+                           {filled.left, dragged.left},
+                           {filled.bottom, dragged.bottom},
+                           {filled.right, dragged.right}})
+    EXPECT_NEAR(FixedToDouble(got), FixedToDouble(want), 1);
+  // Nothing is done twice, and each placing is one step of the history.
+  host_.host().ui().Event(*pane_, 0, TM_TICK, nullptr);
+  EXPECT_EQ(pages.GetObjectCount(layer), objects + 2);
+  ASSERT_EQ(undo.UndoStepCount(), steps + 2);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(pages.GetObjectCount(layer), objects + 1);
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(pages.GetObjectCount(layer), objects);
+}
+
+// A row taken out of the pane and let go on the page: a file of the Shared
+// grid is placed there; a search result is fetched to be placed there.
+TEST_F(ShareActionsTest, ARowLetGoOnThePagePlacesItsFileOrFetchesItToBePlacedThere) {
+  ASSERT_NE(pane_, nullptr);
+  fs::copy_file(kPicture, shared_ + "/grey.png");
+  SharedEntry(0, 22, 0, shared_ + "/Sub");
+  SharedEntry(0, 21, 1, shared_ + "/grey.png");
+  const int32_t file = FindRowById(pane_, kSharedGrid, 21, 0);
+  ASSERT_GT(file, 1) << "the first row does not leave the pane";
+  PageService& pages = *host_.host().services().page;
+  const LayerRef layer = pages.GetCurrentLayer();
+  const int32_t objects = pages.GetObjectCount(layer);
+  host::ListRowDrag drag{};
+  drag.palette = pane_->id;
+  drag.item = kSharedGrid;
+  drag.from = drag.to = file;
+  drag.onPage = true;
+  drag.pageX = 150;
+  drag.pageY = 120;
+  EXPECT_EQ(host::DragRowsInDialog(host_.host(), pane_, drag), "");
+  ASSERT_EQ(pages.GetObjectCount(layer), objects + 1);
+  FixedRect bounds{};
+  procs().GetObjectBounds(pages.GetObjectByIndex(layer, objects + 1), &bounds);
+  EXPECT_NEAR(FixedToDouble(bounds.left), 150, 1);
+  EXPECT_NEAR(FixedToDouble(bounds.top), 120, 1);
+  Result(101, "far.png");
+  drag.item = kSearchGrid;
+  drag.from = drag.to = 1;
+  EXPECT_EQ(host::DragRowsInDialog(host_.host(), pane_, drag), "");
+  ASSERT_EQ(DownloadCount(), 1);
+  EXPECT_EQ(Download(0).action, kActionPlace);
+  EXPECT_EQ(Download(0).placeRect[0], IntToFixed(120));
+  EXPECT_EQ(Download(0).placeRect[1], IntToFixed(150));
 }
 
 TEST_F(ShareActionsTest, AMacroToolClickFetchesThePickedResultToBePlacedAtThePoint) {

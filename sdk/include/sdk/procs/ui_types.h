@@ -741,6 +741,13 @@ inline constexpr uint32_t TM_DIALOG_LIST_DRAG_TICK = 0x0A00004E;
 // Rows dragged out of a drawn list (by RunListDrag) and let go on the
 // current page, outside every window (ListPageDropRecord).
 inline constexpr uint32_t TM_DIALOG_LIST_DROP_ON_PAGE = 0x0A000052;
+struct ListPageDropRecord;
+template <>
+struct MessageRecord<TM_DIALOG_LIST_DROP_ON_PAGE> {
+  using type = ListPageDropRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_LIST_DROP_ON_PAGE> : EventDoor {};
 inline constexpr uint32_t TM_DIALOG_LIST_DRAG_LEAVE_ROW = 0x0A000051;
 // The dragged rows leave an item (the list, or another item they came over).
 inline constexpr uint32_t TM_DIALOG_DRAG_LEAVE = 0x0A000046;
