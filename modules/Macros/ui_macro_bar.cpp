@@ -266,6 +266,12 @@ void ShowBarMenuOf(uint8_t set) {
     SetBarMenu(globals->macroBar, kApplicationMenu);
   } else {
     SetBarMenu(globals->macroBar, kDocumentMenu);
+    // The Document page asks the bar to show its menu button for the set in view.
+    if (globals->currentSet == kDocumentSet) {
+      Host().ShowDialogItem(globals->macroBar, kBarMenuItem);
+    } else {
+      Host().HideDialogItem(globals->macroBar, kBarMenuItem);
+    }
   }
 }
 

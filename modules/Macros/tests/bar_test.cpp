@@ -130,6 +130,19 @@ TEST_F(BarTest, ACancelledAppendShowsNothingAndChangesNothing) {
   EXPECT_EQ(globals().sets[0].count, 1);
 }
 
+TEST_F(BarTest, TheMenuButtonShowsWhenTheDocumentPageComesInView) {
+  ASSERT_NE(bar(), nullptr);
+  procs().HideDialogItem(bar(), kBarMenuItem);
+  globals().currentSet = kDocumentSet;
+  ShowBarMenuOf(kDocumentSet);
+  ASSERT_NE(bar()->Item(kBarMenuItem), nullptr);
+  EXPECT_TRUE(bar()->Item(kBarMenuItem)->visible);
+  // Asked while the record names the other set, the bar hides it.
+  globals().currentSet = kApplicationSet;
+  ShowBarMenuOf(kDocumentSet);
+  EXPECT_FALSE(bar()->Item(kBarMenuItem)->visible);
+}
+
 TEST_F(BarTest, ToggleCellSizeTwiceComesBackToSmallCells) {
   ASSERT_EQ(globals().options.largeCells, 0);
   Choose(kBarToggleCells);
