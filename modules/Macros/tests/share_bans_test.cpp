@@ -41,6 +41,22 @@ class ShareBansTest : public MacrosTest {
     for (const std::string& post : posts_) n += post.rfind(verb + " ", 0) == 0;
     return n;
   }
+  // A launch with sharing on, taken in by the tool's tick once it has ended;
+  // false when no thread started or it did not end in time.
+  bool RunLaunch() {
+    globals().share.sharingDisabled = 0;
+    StartLaunchThread();
+    if (globals().serverStartThread == nullptr) return false;
+    // No server is started when the launch is taken in.
+    globals().share.sharingDisabled = 1;
+    return platform::PollUntil(
+        10000,
+        [&] {
+          PollLaunchThread(globals());
+          return globals().serverStartThread == nullptr;
+        },
+        10);
+  }
   std::string unban_ = "0\n";
   std::string banlist_ = "0\ncolUid,colNickName\n17\nann\n42\nbo\n99\ncy\n";
   std::vector<std::string> posts_;
@@ -120,18 +136,7 @@ TEST_F(ShareBansTest, SortingByAColumnKeepsEachRowOnItsUser) {
 }
 
 TEST_F(ShareBansTest, TheLaunchAsksForTheBanListAndTheTickMakesItTheClientsList) {
-  globals().share.sharingDisabled = 0;
-  StartLaunchThread();
-  ASSERT_NE(globals().serverStartThread, nullptr);
-  // No server is started when the launch is taken in.
-  globals().share.sharingDisabled = 1;
-  ASSERT_TRUE(platform::PollUntil(
-      10000,
-      [&] {
-        PollLaunchThread(globals());
-        return globals().serverStartThread == nullptr;
-      },
-      10));
+  ASSERT_TRUE(RunLaunch());
   EXPECT_EQ(Posts("banlist"), 1u);
   ASSERT_NE(globals().banList, nullptr);
   ASSERT_EQ(procs().GetBlockSize(globals().banList), 24u);
@@ -162,16 +167,7 @@ TEST_F(ShareBansTest, TheLaunchWindowSpinsCentredUntilTheLaunchEnds) {
   OpenLaunchWindow();
   EXPECT_EQ(LaunchWindow(), window) << "one launch window at a time";
 
-  globals().share.sharingDisabled = 0;
-  StartLaunchThread();
-  globals().share.sharingDisabled = 1;
-  ASSERT_TRUE(platform::PollUntil(
-      10000,
-      [&] {
-        PollLaunchThread(globals());
-        return globals().serverStartThread == nullptr;
-      },
-      10));
+  ASSERT_TRUE(RunLaunch());
   EXPECT_EQ(LaunchWindow(), nullptr) << "the end of the launch closed it";
   EXPECT_FALSE(platform::IsWindow(indicator)) << "its window went with it";
 }
