@@ -302,6 +302,17 @@ intptr_t DefaultGridProc(PanelWindow window, uint32_t message, uintptr_t wParam,
       return 0;
     case GM_GRID_RELAYOUT: panels.Describe(*grid); return 1;
     case GM_GRID_SHOW_CELL: return panels.ShowCell(*grid, int32_t(wParam)) ? 1 : 0;
+    case GM_GRID_TOP_ROW: return grid->topRow;
+    case GM_GRID_SET_TOP_ROW: {
+      const int32_t columns = Columns(*grid);
+      const int32_t rows = (grid->layout.cellCount + columns - 1) / columns;
+      const int32_t top = std::clamp(int32_t(wParam), 0, std::max(rows - 1, 0));
+      if (top != grid->topRow) {
+        grid->topRow = top;
+        InvalidateRect(window, nullptr, TRUE);
+      }
+      return 1;
+    }
     case GM_GRID_DRAW_CELL:
     case GM_GRID_CHOSEN: return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

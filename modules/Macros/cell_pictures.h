@@ -20,5 +20,10 @@ void DrawDocumentMacroCell(PanelWindow window, int16_t cell, FixedRect* rect);
 void DrawApplicationMacroCell(PanelWindow window, int16_t cell, FixedRect* rect);
 // 1 with the cell's entry (from 1) of the window's current set list.
 int32_t GetMacroEntryOfCell(PanelWindow window, int16_t cell, MacroEntry* out);
+// The document macro of `cell` of the palette frame `frame` rendered off
+// screen by the host's raster-image-processor suite, which draws it through
+// the module and hands the pixels back to the port at the cell's top-left
+// pixel; the suite's answer, or -1 when the host publishes no such suite.
+int32_t RenderMacroCellWithRip(PanelWindow frame, int16_t cell, const FixedRect* rect);
 
 }  // namespace lm::macros

@@ -9,6 +9,7 @@
 #include "share_bitmaps.inc"
 #include "sharing/share_chat.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_launch_window.h"
 #include "sharing/share_objects.h"
 #include "ui_macro_bar.h"
 
@@ -501,6 +502,14 @@ constexpr lm::DialogItemTemplate kFindFriendsItems[] = {
 constexpr lm::DialogTemplate kFindFriendsTemplate = {
     kFindFriendsDialog, "Find Friends", 350, 300, lm::ResourceList(kFindFriendsItems), kFindButton, kFindDone};
 
+// The launch window: a line of text over the activity indicator.
+constexpr lm::DialogItemTemplate kLaunchWindowItems[] = {
+    {lm::DialogItemKind::kText, 100, lm::ItemPlace(0, 0, 158, 16), kLaunchWindowTitle},
+    {lm::DialogItemKind::kUserDrawn, kBusyIndicator, lm::ItemPlace(0, 16, 40, 40)},
+};
+constexpr lm::DialogTemplate kLaunchWindowTemplate = {
+    kLaunchWindowDialog, "", 160, 80, lm::ResourceList(kLaunchWindowItems), 0, 0};
+
 constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kApplicationPage),
                                        lm::DialogBlob(kSharePane),
@@ -517,6 +526,7 @@ constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kDocumentPage),
                                        lm::DialogBlob(kNetworkSettings),
                                        lm::DialogBlob(kBanListTemplate),
                                        lm::DialogBlob(kFindFriendsTemplate),
+                                       lm::DialogBlob(kLaunchWindowTemplate),
                                        LUMARO_SHARE_BITMAPS};
 
 }  // namespace

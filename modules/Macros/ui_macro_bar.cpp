@@ -9,6 +9,7 @@
 #include "palette_globals.h"
 #include "palettekit/menus.h"
 #include "platform/windows.h"
+#include "sdk/grid_relayout.h"
 #include "sharing/share_ids.h"
 #include "shell/dialog_events.h"
 #include "shell/module_globals.h"
@@ -164,8 +165,14 @@ void ToggleCellSize(PanelWindow page) {
     platform::MoveWindow(frame, outer.left, outer.top, outer.right - outer.left + growth.width,
                          outer.bottom - outer.top + growth.height, 1);
   }
-  for (PanelWindow shown : {globals->documentPage, globals->applicationPage})
-    if (shown != nullptr) ShowSetInGrid(shown);
+  // The grids take the new cells and stay scrolled where they were.
+  for (PanelWindow shown : {globals->documentPage, globals->applicationPage}) {
+    PanelWindow shownGrid = shown != nullptr ? PageGrid(shown) : nullptr;
+    if (shownGrid == nullptr) continue;
+    const intptr_t top = platform::SendMessageA(shownGrid, GM_GRID_TOP_ROW, 0, 0);
+    ShowSetInGrid(shown);
+    if (top != 0) platform::SendMessageA(shownGrid, GM_GRID_SET_TOP_ROW, platform::WPARAM(top), 0);
+  }
 }
 
 }  // namespace
@@ -266,6 +273,12 @@ void ShowBarMenuOf(uint8_t set) {
     SetBarMenu(globals->macroBar, kApplicationMenu);
   } else {
     SetBarMenu(globals->macroBar, kDocumentMenu);
+    // The Document page asks the bar to show its menu button for the set in view.
+    if (globals->currentSet == kDocumentSet) {
+      Host().ShowDialogItem(globals->macroBar, kBarMenuItem);
+    } else {
+      Host().HideDialogItem(globals->macroBar, kBarMenuItem);
+    }
   }
 }
 

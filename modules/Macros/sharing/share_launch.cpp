@@ -12,6 +12,7 @@
 #include "sharing/share_bans.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_launch_window.h"
 #include "sharing/share_link.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
@@ -86,6 +87,7 @@ void PollLaunchThread(PaletteGlobals& globals) {
   gLaunch = Launch{};
   globals.serverStartThread = nullptr;
   globals.serverStartState = int16_t(reachable);
+  CloseLaunchWindow();
   const ShareLinkState link = CurrentShareLinkState();
   if (reachable != 0 && globals.share.sharingDisabled == 0 && link != ShareLinkState::kConnected &&
       link != ShareLinkState::kStarting) {

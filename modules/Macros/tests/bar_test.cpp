@@ -13,6 +13,8 @@
 #include "macro_palette.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
+#include "platform/messages.h"
+#include "sdk/grid_relayout.h"
 #include "sdk/services/page_service.h"
 #include "sharing/share_ids.h"
 #include "ui_macro_bar.h"
@@ -130,12 +132,45 @@ TEST_F(BarTest, ACancelledAppendShowsNothingAndChangesNothing) {
   EXPECT_EQ(globals().sets[0].count, 1);
 }
 
+TEST_F(BarTest, TheMenuButtonShowsWhenTheDocumentPageComesInView) {
+  ASSERT_NE(bar(), nullptr);
+  procs().HideDialogItem(bar(), kBarMenuItem);
+  globals().currentSet = kDocumentSet;
+  ShowBarMenuOf(kDocumentSet);
+  ASSERT_NE(bar()->Item(kBarMenuItem), nullptr);
+  EXPECT_TRUE(bar()->Item(kBarMenuItem)->visible);
+  // Asked while the record names the other set, the bar hides it.
+  globals().currentSet = kApplicationSet;
+  ShowBarMenuOf(kDocumentSet);
+  EXPECT_FALSE(bar()->Item(kBarMenuItem)->visible);
+}
+
 TEST_F(BarTest, ToggleCellSizeTwiceComesBackToSmallCells) {
   ASSERT_EQ(globals().options.largeCells, 0);
   Choose(kBarToggleCells);
   EXPECT_EQ(globals().options.largeCells, 1);
   Choose(kBarAppToggleCells);
   EXPECT_EQ(globals().options.largeCells, 0);
+}
+
+TEST_F(BarTest, ToggleCellSizeKeepsTheGridScrolledWhereItWas) {
+  for (uint16_t second = 1; second <= 30; ++second) AddMacro("Many", second);
+  RebuildDocumentSet();
+  globals().currentSet = kDocumentSet;
+  PanelWindow grid = PageGrid(globals().documentPage);
+  ASSERT_NE(grid, nullptr);
+  platform::SendMessageA(grid, GM_GRID_SET_TOP_ROW, 2, 0);
+  ASSERT_EQ(platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0), 2);
+  Choose(kBarToggleCells);
+  EXPECT_EQ(platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0), 2);
+  // A grid at its first row stays there; a row past the last is kept within.
+  platform::SendMessageA(grid, GM_GRID_SET_TOP_ROW, 0, 0);
+  Choose(kBarToggleCells);
+  EXPECT_EQ(platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0), 0);
+  platform::SendMessageA(grid, GM_GRID_SET_TOP_ROW, 1000, 0);
+  const intptr_t last = platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0);
+  EXPECT_GT(last, 0);
+  EXPECT_LT(last, 30);
 }
 
 TEST_F(BarTest, TheSearchKeyIsTakenEvenWithAnEmptyField) {

@@ -10,6 +10,7 @@
 #include "macro_sets.h"
 #include "macros_fixture.h"
 #include "platform/windows.h"
+#include "rip_suite.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 
@@ -159,6 +160,89 @@ TEST_F(CellsTest, ADocumentCellIsLeftAsTheDrawnPictureGrownByItsMargin) {
   EXPECT_EQ(rect.bottom, fitted.bottom + IntToFixed(4));
   EXPECT_EQ(rect.right, fitted.right + IntToFixed(4));
   EXPECT_NE(rect.bottom - rect.top, rect.right - rect.left) << "the sample's first object is not square";
+}
+
+// What the probe suite saw and what its callbacks answered.
+struct RipProbe {
+  int calls = 0;
+  RipParameters parameters{};
+  RipDrawRecord record{};
+  int32_t drawAnswer = 99;
+  int32_t outputAnswer = 99;
+  PixelMapRecord drawn{};
+  int32_t drawnV = -1, drawnH = -1;
+};
+RipProbe probe;
+
+int32_t ProbeRender(const RipParameters* parameters, RipDrawRecord* record) {
+  ++probe.calls;
+  probe.parameters = *parameters;
+  probe.record = *record;
+  probe.drawAnswer = parameters->draw(0, record);
+  static const uint8_t pixels[6] = {1, 2, 3, 4, 5, 6};
+  const RipImage image{6, 3, 1, pixels};
+  probe.outputAnswer = parameters->output(&image, record);
+  return 7;
+}
+
+int32_t ProbeDrawPixmap(const PixelMapRecord* image, int32_t, int32_t v, int32_t h, const uint8_t*,
+                        const PixelMapRecord*, int16_t) {
+  probe.drawn = *image;
+  probe.drawnV = v;
+  probe.drawnH = h;
+  return 0;
+}
+
+TEST_F(CellsTest, ACellIsRenderedThroughTheRasterSuiteOnlyWhenTheHostPublishesIt) {
+  AddObjectMacro(host_.host().services().page->GetObjectByIndex(host_.host().services().page->GetCurrentLayer(), 1),
+                 "Shown", 9);
+  RebuildDocumentSet();
+  globals().currentSet = kDocumentSet;
+  const FixedRect cell{IntToFixed(60), IntToFixed(10), IntToFixed(111), IntToFixed(61)};
+  probe = RipProbe{};
+  EXPECT_EQ(RenderMacroCellWithRip(globals().macroPalette, 1, &cell), -1) << "no suite: nothing rendered";
+
+  RipSuite suite{};
+  suite.Render = &ProbeRender;
+  void* reference = nullptr;
+  ASSERT_EQ(procs().PublishSuite(FourCC("PRBE"), kRipSuiteName, kRipSuiteVersion, 1, &suite, sizeof(uint32_t) * 5,
+                                 &reference),
+            0);
+  DrawPortProcs& port = *ModuleHostGlobals->hostContext->drawPort;
+  const auto drawPixmap = port.DrawPixmap;
+  port.DrawPixmap = &ProbeDrawPixmap;
+  EXPECT_EQ(RenderMacroCellWithRip(globals().macroPalette, 1, &cell), 7);
+  port.DrawPixmap = drawPixmap;
+  ASSERT_EQ(probe.calls, 1);
+  const RipParameters& p = probe.parameters;
+  EXPECT_EQ(p.kind, 3);
+  EXPECT_EQ(p.one, 1);
+  EXPECT_EQ(p.background[0] & p.background[1] & p.background[2], 0xFF);
+  EXPECT_EQ(p.height, 51);
+  EXPECT_EQ(p.width, 51);
+  EXPECT_EQ(p.rect.top, IntToFixed(60));
+  EXPECT_EQ(p.rect.right, IntToFixed(61));
+  EXPECT_EQ(p.flag, 1);
+  EXPECT_EQ(p.scaleX, 1.0);
+  EXPECT_EQ(p.scaleY, 1.0);
+  EXPECT_EQ(probe.record.frame, globals().macroPalette);
+  EXPECT_EQ(probe.record.cell, 1);
+  EXPECT_EQ(probe.drawAnswer, 0) << "the cell's macro picture was drawn";
+  EXPECT_EQ(probe.outputAnswer, 0);
+  // The pixels reach the port's pixel-map operation at the cell's corner.
+  EXPECT_EQ(probe.drawn.source, 1);
+  EXPECT_EQ(probe.drawn.bottom, 51);
+  EXPECT_EQ(probe.drawn.right, 51);
+  EXPECT_EQ(probe.drawn.mode, 3);
+  EXPECT_EQ(probe.drawn.rowBytes, 6);
+  EXPECT_EQ(probe.drawn.pixelStep, 3);
+  EXPECT_EQ(probe.drawn.planeStep, 1);
+  EXPECT_EQ(probe.drawnV, 60);
+  EXPECT_EQ(probe.drawnH, 10);
+  // A cell past the set draws nothing through the suite's callback.
+  probe = RipProbe{};
+  EXPECT_EQ(RenderMacroCellWithRip(globals().macroPalette, 5, &cell), 7);
+  EXPECT_EQ(probe.drawAnswer, -1);
 }
 
 }  // namespace

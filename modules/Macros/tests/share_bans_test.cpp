@@ -13,7 +13,9 @@
 #include "sharing/share_bans.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
+#include "sharing/share_launch_window.h"
 #include "sharing/share_user_list.h"
 #include "sharing/share_web.h"
 
@@ -38,6 +40,22 @@ class ShareBansTest : public MacrosTest {
     size_t n = 0;
     for (const std::string& post : posts_) n += post.rfind(verb + " ", 0) == 0;
     return n;
+  }
+  // A launch with sharing on, taken in by the tool's tick once it has ended;
+  // false when no thread started or it did not end in time.
+  bool RunLaunch() {
+    globals().share.sharingDisabled = 0;
+    StartLaunchThread();
+    if (globals().serverStartThread == nullptr) return false;
+    // No server is started when the launch is taken in.
+    globals().share.sharingDisabled = 1;
+    return platform::PollUntil(
+        10000,
+        [&] {
+          PollLaunchThread(globals());
+          return globals().serverStartThread == nullptr;
+        },
+        10);
   }
   std::string unban_ = "0\n";
   std::string banlist_ = "0\ncolUid,colNickName\n17\nann\n42\nbo\n99\ncy\n";
@@ -118,18 +136,7 @@ TEST_F(ShareBansTest, SortingByAColumnKeepsEachRowOnItsUser) {
 }
 
 TEST_F(ShareBansTest, TheLaunchAsksForTheBanListAndTheTickMakesItTheClientsList) {
-  globals().share.sharingDisabled = 0;
-  StartLaunchThread();
-  ASSERT_NE(globals().serverStartThread, nullptr);
-  // No server is started when the launch is taken in.
-  globals().share.sharingDisabled = 1;
-  ASSERT_TRUE(platform::PollUntil(
-      10000,
-      [&] {
-        PollLaunchThread(globals());
-        return globals().serverStartThread == nullptr;
-      },
-      10));
+  ASSERT_TRUE(RunLaunch());
   EXPECT_EQ(Posts("banlist"), 1u);
   ASSERT_NE(globals().banList, nullptr);
   ASSERT_EQ(procs().GetBlockSize(globals().banList), 24u);
@@ -140,6 +147,29 @@ TEST_F(ShareBansTest, TheLaunchAsksForTheBanListAndTheTickMakesItTheClientsList)
   banlist_ = "0\ncolUid\n";
   RefreshBanList();
   EXPECT_EQ(globals().banList, nullptr);
+}
+
+TEST_F(ShareBansTest, TheLaunchWindowSpinsCentredUntilTheLaunchEnds) {
+  OpenLaunchWindow();
+  DialogWindow* window = LaunchWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(host_.host().ui().shownDialogs().back().title, "Launching Pelagon...");
+  auto indicator = static_cast<platform::HWND>(procs().GetDialogItemWindow(window, kBusyIndicator));
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_TRUE(ActivityIndicatorRunning());
+  platform::RECT outer{}, inner{};
+  platform::GetWindowRect(platform::GetParent(indicator), &outer);
+  platform::GetWindowRect(indicator, &inner);
+  EXPECT_EQ(inner.right - inner.left, 25);
+  EXPECT_EQ(inner.bottom - inner.top, 25);
+  EXPECT_EQ(inner.left - outer.left, (outer.right - outer.left) / 2 - 12);
+  EXPECT_EQ(inner.top - outer.top, (outer.bottom - outer.top) / 2 - 12);
+  OpenLaunchWindow();
+  EXPECT_EQ(LaunchWindow(), window) << "one launch window at a time";
+
+  ASSERT_TRUE(RunLaunch());
+  EXPECT_EQ(LaunchWindow(), nullptr) << "the end of the launch closed it";
+  EXPECT_FALSE(platform::IsWindow(indicator)) << "its window went with it";
 }
 
 TEST(UserListTest, OnlineUsersRowsAreDrawnInTheirColourAndOthersInTheDefault) {
