@@ -204,13 +204,13 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   // drawn last, and the upper of two that meet stays whole; the lower one
   // is cut and keeps its normal look only.
   std::vector<lm::Rect32> buttons;
-  for (size_t i = boxes.size(); i-- > 0;) {
-    const Box& b = boxes[i];
+  for (const Box& b : boxes) {
     if (b.markup || !IsWebObject(objects_[b.object].object) || !sliceIndex.Overlapping(b.area).empty()) continue;
     buttons.push_back(b.area);
+    // Of two alike areas the upper object's is the picture's.
     ownArea[{b.area.top, b.area.left, b.area.bottom, b.area.right}] = b.object;
   }
-  drawn.insert(drawn.begin(), buttons.begin(), buttons.end());
+  drawn.insert(drawn.begin(), buttons.rbegin(), buttons.rend());
   RectIndex drawnIndex;
   for (size_t k = 0; k < drawn.size(); ++k) drawnIndex.Insert(drawn[k], k);
   for (const Box& b : boxes)
