@@ -142,7 +142,10 @@ int16_t ReplaceExtensionRecordText(const char* text, int32_t number) {
   const auto partB = size_t(record - bytes) + kRecordHeaderSize + header.partASize;
   const size_t cut = partB + header.partBSize;
   const size_t textSize = std::strlen(text) + 1;
-  const uint64_t size = uint64_t(total) - header.partBSize + textSize;
+  // Padded with zeros to 4 bytes, as a new link record is, so that the
+  // records after it still start where their parts can be read in place.
+  const size_t storedSize = (textSize + 3) & ~size_t(3);
+  const uint64_t size = uint64_t(total) - header.partBSize + storedSize;
   if (size > uint64_t(INT32_MAX)) return int16_t(kResultOutOfMemory);
   std::vector<uint8_t> scratch;
   try {
@@ -152,12 +155,13 @@ int16_t ReplaceExtensionRecordText(const char* text, int32_t number) {
   }
   scratch.assign(bytes, bytes + partB);
   scratch.insert(scratch.end(), text, text + textSize);
+  scratch.resize(partB + storedSize, 0);
   scratch.insert(scratch.end(), bytes + cut, bytes + total);
   if (Host().SetDocBlockSize(block, int32_t(size)) == 0) return int16_t(kResultOutOfMemory);
   auto* moved = static_cast<uint8_t*>(Host().GetDocBlockData(block));
   std::memcpy(moved, scratch.data(), scratch.size());
   TableHeader(moved)->totalSize = uint32_t(size);
-  header.partBSize = uint32_t(textSize);
+  header.partBSize = uint32_t(storedSize);
   header.partBOffset = kRecordHeaderSize + header.partASize;
   WriteRecordHeader(moved + (partB - kRecordHeaderSize - header.partASize), header);
   return 0;

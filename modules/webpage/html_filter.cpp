@@ -404,7 +404,13 @@ int32_t CHtmFilt::WriteObject(const PageObject& item, PagePicture& picture, Mark
   if (item.kind == kObjectPlugin && IsWebObject(item.object)) return WriteWebObject(item, shown, picture, root, file);
   if (picture.Draw(item.object, shown) != 0) return 0;
   const HtmlLink url = ObjectLink(item.object, file);
-  if (TextAsText(item)) return WriteTextBox(item.object, area, url, RunLinksOf(item.object, file), root, fonts_);
+  if (TextAsText(item)) {
+    const std::vector<FramedBox> framed = FramedTextBoxes(item.object, true);
+    if (framed.empty()) return WriteTextBox(item.object, area, url, RunLinksOf(item.object, file), root, fonts_);
+    for (const FramedBox& box : framed)
+      if (WriteTextBox(item.object, area, url, RunLinksOf(item.object, file), root, fonts_, true, &box) == 0) return 0;
+    return 1;
+  }
   std::string src;
   if (SavePicture(shown, &item, picture, file, &src) == 0) return 0;
   // A link goes inside the object's box, around its content: a box is no

@@ -198,6 +198,19 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
     drawn.push_back(b.area);
     ownArea[{b.area.top, b.area.left, b.area.bottom, b.area.right}] = b.object;
   }
+  // A web object outside the slices is a picture of its own area, whatever
+  // it meets, so that the picture can swap under the pointer: its area
+  // comes before the other drawn areas and stays whole. Web objects are
+  // drawn last, and the upper of two that meet stays whole; the lower one
+  // is cut and keeps its normal look only.
+  std::vector<lm::Rect32> buttons;
+  for (const Box& b : boxes) {
+    if (b.markup || !IsWebObject(objects_[b.object].object) || !sliceIndex.Overlapping(b.area).empty()) continue;
+    buttons.push_back(b.area);
+    // Of two alike areas the upper object's is the picture's.
+    ownArea[{b.area.top, b.area.left, b.area.bottom, b.area.right}] = b.object;
+  }
+  drawn.insert(drawn.begin(), buttons.rbegin(), buttons.rend());
   RectIndex drawnIndex;
   for (size_t k = 0; k < drawn.size(); ++k) drawnIndex.Insert(drawn[k], k);
   for (const Box& b : boxes)
@@ -220,24 +233,37 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   };
   for (size_t k = 0; k < pieces.size(); ++k) addCell(pieces[k], kBoxImage, k);
   std::vector<size_t> texts;  // box index of each markup cell after the pieces
+  // Text that flows through frames is a cell per paragraph box.
+  std::vector<std::optional<FramedBox>> framedParts;
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (!boxes[i].markup) continue;
-    addCell(boxes[i].area, TextCellFlags(objects_[boxes[i].object].object), pieces.size() + texts.size());
+    const lm::ObjectRef object = objects_[boxes[i].object].object;
+    for (const FramedBox& part : FramedTextBoxes(object, false)) {
+      const lm::Rect32 shown = picture.Clip(part.area);
+      if (Empty(shown)) continue;
+      addCell(shown, FramedBoxCellFlags(part), pieces.size() + texts.size());
+      texts.push_back(i);
+      framedParts.push_back(part);
+    }
+    if (!texts.empty() && texts.back() == i) continue;
+    addCell(boxes[i].area, TextCellFlags(object), pieces.size() + texts.size());
     texts.push_back(i);
+    framedParts.push_back(std::nullopt);
   }
   int32_t width = page.right - page.left, height = page.bottom - page.top;
   if (LayOutCells(cells, &width, &height, true, reason) == 0) return -1;
 
-  // A web object that meets no other object answers the pointer: what lies
-  // beneath it is kept to draw its other looks over.
-  RectIndex boxIndex;
-  for (size_t i = 0; i < boxes.size(); ++i) boxIndex.Insert(boxes[i].area, i);
+  // Web objects are drawn last, above all, as in positioned boxes; what
+  // lies beneath each is kept to draw its other looks over.
+  std::vector<size_t> order, webBoxes;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (!boxes[i].markup) (IsWebObject(objects_[boxes[i].object].object) ? webBoxes : order).push_back(i);
+  const size_t firstWeb = order.size();
+  order.insert(order.end(), webBoxes.begin(), webBoxes.end());
   std::map<size_t, std::vector<uint8_t>> beneath;  // by object
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const Box& b = boxes[i];
-    if (b.markup) continue;
-    if (IsWebObject(objects_[b.object].object) && boxIndex.Overlapping(b.area).size() == 1)
-      picture.Copy(b.area, beneath[b.object]);
+  for (size_t n = 0; n < order.size(); ++n) {
+    const Box& b = boxes[order[n]];
+    if (n >= firstWeb && sliceIndex.Overlapping(b.area).empty()) picture.Copy(b.area, beneath[b.object]);
     if (picture.Draw(objects_[b.object].object, b.area) != 0) return 0;
   }
   // The page's link areas: the outlines of the linked objects drawn into the
@@ -315,12 +341,13 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
       ok = WritePieceImage(root, sources[k], p, areas, MapName(), slicePictures[k] ? &*slicePictures[k] : nullptr,
                            rollovers[k] ? &*rollovers[k] : nullptr, preloads_);
     } else if ((c.flags & kBoxText) != 0) {
-      const PageObject& item = objects_[boxes[texts[size_t(c.box) - pieces.size()]].object];
+      const size_t text = size_t(c.box) - pieces.size();
+      const PageObject& item = objects_[boxes[texts[text]].object];
       lm::FixedRect bounds{};
       Host().GetObjectBounds(item.object, &bounds);
       ok = root.AddAttribute(kAttrVAlign, "top", 0) && root.AddAttribute(kAttrAlign, AlignOf(c.flags), 0) &&
            WriteTextBox(item.object, PixelArea(bounds), ObjectLink(item.object, file), RunLinksOf(item.object, file),
-                        root, fonts_, false);
+                        root, fonts_, false, framedParts[text] ? &*framedParts[text] : nullptr);
     }
     if (ok != 0) root.CloseChild(0);
   }

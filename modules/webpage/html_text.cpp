@@ -16,7 +16,9 @@
 #include "htmlkit/table_layout.h"
 #include "sdk/color_rgb.h"
 #include "sdk/matrix.h"
+#include "sdk/procs/documents_types.h"
 #include "sdk/services/transform_service.h"
+#include "sdk/text_layout_records.h"
 #include "sdk/text_records.h"
 
 namespace lm::webpage {
@@ -196,23 +198,28 @@ int32_t OpenRunElements(MarkupNode& root, const CssStyleRecord& paragraph, const
   return opened;
 }
 
+int32_t OpenBoxAt(const lm::Rect32& area, MarkupNode& root) {
+  return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
+         root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, area.left, "px", 0) &&
+         root.AddStyleNumber(kCssTop, area.top, "px", 0) &&
+         root.AddStyleNumber(kCssWidth, area.right - area.left, "px", 0) &&
+         root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+}
+
 // One alignment for the whole text (not justified): the box is an eighth
 // wider, and stays where the text is, so that the browser's own font has
 // room before it wraps a line the host kept whole.
 int32_t OpenPositionedBox(const std::vector<Paragraph>& paragraphs, const lm::Rect32& area, MarkupNode& root) {
-  int32_t left = area.left, width = area.right - area.left;
+  lm::Rect32 box = area;
   const uint32_t shared = paragraphs.front().align;
   const bool single =
       std::all_of(paragraphs.begin(), paragraphs.end(), [shared](const Paragraph& p) { return p.align == shared; });
   if (single && shared != kCssJustify) {
-    const int32_t e = width / 16;
-    left -= shared == kCssRight ? 2 * e : shared == kCssCenter ? e : 0;
-    width += 2 * e;
+    const int32_t e = (area.right - area.left) / 16;
+    box.left -= shared == kCssRight ? 2 * e : shared == kCssCenter ? e : 0;
+    box.right = box.left + (area.right - area.left) + 2 * e;
   }
-  return root.AddChild(kTagDiv, kMarkupOpen, 1) && root.AddAttribute(kAttrClass, "LmObject", 0) &&
-         root.AddStyleKeyword(kCssPosition, kCssAbsolute, 0) && root.AddStyleNumber(kCssLeft, left, "px", 0) &&
-         root.AddStyleNumber(kCssTop, area.top, "px", 0) && root.AddStyleNumber(kCssWidth, width, "px", 0) &&
-         root.AddStyleNumber(kCssHeight, area.bottom - area.top, "px", 0);
+  return OpenBoxAt(box, root);
 }
 
 }  // namespace
@@ -276,19 +283,113 @@ int32_t OpenLink(MarkupNode& root, const HtmlLink& link, int32_t lineBreak) {
   return root.AddAttribute(kAttrHref, link.href.c_str(), 0) && root.AddAttribute(kAttrTarget, link.target.c_str(), 0);
 }
 
+std::vector<FramedBox> FramedTextBoxes(lm::ObjectRef object, bool positioned) {
+  std::vector<FramedBox> out;
+  lm::TextObjectInfo info{};
+  if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr || info.lineStarts == nullptr ||
+      info.lineHeights == nullptr)
+    return out;
+  // The host keeps no paragraph format for paragraphs set as the default:
+  // the link alone makes the text framed.
+  if ((info.flags & lm::kTextLinked) == 0) return out;
+  const lm::ObjectHeader* header = Host().GetObjectHeader(object);
+  if (header == nullptr) return out;
+  const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
+  const auto* lines = static_cast<const lm::TextLineEntry*>(info.lineHeights);
+  const auto* runs = info.runs != nullptr ? lm::RunsOf(info.runs) : nullptr;
+  const int32_t formatCount = info.paragraphs != nullptr ? info.paragraphs->formatCount : 0;
+  const lm::ParagraphFormat* formats =
+      formatCount > 0 ? lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs)) : nullptr;
+  auto formatAt = [&](size_t index) -> const lm::ParagraphFormat* {
+    if (formats == nullptr || runs == nullptr || info.styles == nullptr || info.runs->runCount <= 0) return nullptr;
+    int32_t r = 0;
+    while (r + 1 < info.runs->runCount && runs[r + 1].first <= int32_t(index)) ++r;
+    const int16_t number = info.styles[runs[r].style].paragraph;
+    return number >= 1 && number <= formatCount ? &formats[number - 1] : nullptr;
+  };
+  const double frameLeft = header->frame.left / 65536.0, frameTop = header->frame.top / 65536.0;
+  const double columnHeight = (header->frame.bottom - header->frame.top) / 65536.0;
+  bool paragraphStart = true;
+  for (int32_t n = 0; n < info.lineCount; ++n) {
+    const size_t first = size_t(std::clamp(info.lineStarts[n], 0, info.length));
+    const size_t end = size_t(std::clamp(info.lineStarts[n + 1], int32_t(first), info.length));
+    size_t shown = end;
+    while (shown > first && (text[shown - 1] == '\r' || text[shown - 1] == '\n')) --shown;
+    const bool endsParagraph = shown < end;
+    if (!paragraphStart) {
+      // The paragraph's further lines flow in its box.
+      out.back().end = shown;
+      paragraphStart = endsParagraph;
+      continue;
+    }
+    paragraphStart = endsParagraph;
+    const lm::TextLineEntry& line = lines[n];
+    const lm::ParagraphFormat* format = formatAt(first);
+    const int16_t alignment = format != nullptr ? format->alignment : 0;
+    // Edges rounded alike, so that boxes of lines that meet do not overlap.
+    const double x = frameLeft + line.left / 65536.0, y = frameTop + line.top / 65536.0;
+    const auto left = int32_t(std::lround(x)), top = int32_t(std::lround(y));
+    const int32_t width = std::max(1, int32_t(std::lround(x + line.width / 65536.0)) - left);
+    const int32_t height = std::max(1, int32_t(std::lround(y + line.height / 65536.0)) - top);
+    // A lead-in: the paragraph's first characters over its first lines,
+    // its width measured by the host.
+    const bool leadIn = format != nullptr && format->dropCap > 0 && format->dropCapChars >= 1 &&
+                        format->dropCapLines >= 1 && shown > first;
+    if (leadIn) {
+      const int32_t leadWidth = format->dropCap >> 16;
+      const size_t leadEnd = std::min(shown, first + size_t(format->dropCapChars));
+      int32_t leadHeight = height * format->dropCapLines;
+      const int32_t slack = int32_t(columnHeight) - leadHeight;
+      if (slack > 0 && positioned) leadHeight = int32_t(columnHeight);
+      out.push_back({{top, left, top + leadHeight, left + std::max(leadWidth, 1)}, first, leadEnd, alignment});
+      // The rest beside it, no wider than the line less the lead-in.
+      const int32_t restWidth = std::max(1, width - leadWidth);
+      const int32_t w2 = positioned ? restWidth + restWidth / 4 : restWidth;
+      out.push_back({{top, left + leadWidth, top + height, left + leadWidth + w2}, leadEnd, shown, alignment});
+      continue;
+    }
+    const int32_t q = positioned ? width / 4 : 0;
+    const int32_t moved = alignment == -1 ? q : alignment == 1 ? q / 2 : 0;
+    out.push_back({{top, left - moved, top + height, left - moved + width + q}, first, shown, alignment});
+  }
+  return out;
+}
+
+uint32_t FramedBoxCellFlags(const FramedBox& box) {
+  const uint32_t base = kBoxText | kBoxFramedParagraph;
+  return box.alignment == 1 ? base : box.alignment == -1 ? base | kBoxAlignRight : base | kBoxAlignLeft;
+}
+
 int32_t WriteTextBox(lm::ObjectRef object, const lm::Rect32& area, const HtmlLink& link, const RunLinkOf& runLinks,
-                     MarkupNode& root, FontFamilies& fonts, bool positioned) {
+                     MarkupNode& root, FontFamilies& fonts, bool positioned, const FramedBox* framed) {
   lm::TextObjectInfo info{};
   if (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr) return 0;
   const std::map<uint32_t, HtmlLink> linkOf = AskRunLinks(info, runLinks);
   if (!linkOf.empty() && (Host().GetTextObjectInfo(object, &info) != 0 || info.chars == nullptr)) return 0;
   const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
-  const std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  std::vector<Paragraph> paragraphs = Paragraphs(info, text);
+  if (framed != nullptr) {
+    // The paragraph the box holds, cut to the box's characters.
+    std::vector<Paragraph> part;
+    for (Paragraph p : paragraphs) {
+      if (p.end < framed->first || p.first > framed->end || (p.first == framed->end && framed->end > framed->first))
+        continue;
+      p.first = std::max(p.first, framed->first);
+      p.end = std::min(p.end, framed->end);
+      part.push_back(p);
+      break;
+    }
+    if (part.empty()) return 1;
+    paragraphs = std::move(part);
+  }
   std::vector<HtmlLink> links;
   const std::vector<StyledRun> runs = StyledRuns(info, text.size(), linkOf, &links);
   const FontFamilyText family = [&fonts](int32_t font) { return fonts.ValueOf(int16_t(font)); };
-  // In a table cell the cell is the box: the font goes on it.
-  int32_t ok = positioned ? OpenPositionedBox(paragraphs, area, root) : 1;
+  // In a table cell the cell is the box: the font goes on it. A box of
+  // framed text has its size already.
+  int32_t ok = !positioned         ? 1
+               : framed != nullptr ? OpenBoxAt(framed->area, root)
+                                   : OpenPositionedBox(paragraphs, area, root);
   // The box takes its first run's font and colour in the size most of its
   // characters have, and the plain look; it declares what differs from the
   // defaults, its paragraphs and runs what they change of it.

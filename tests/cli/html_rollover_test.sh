@@ -32,10 +32,13 @@ page["rect"] = [0, 0, 200, 300]
 doc["pages"] = [page]
 doc["document"]["pageSize"] = [300, 200]
 json.dump(doc, open(sys.argv[2], "w"))
-# The same buttons alone, for table layout (where a button over another
-# object is drawn into the table's pictures with it).
-page["layers"][0]["objects"].pop(1)
+# The same buttons alone, and two buttons that meet (the upper one with a
+# rollover look), for table layout.
+objects = page["layers"][0]["objects"]
+page["layers"][0]["objects"] = objects[:1] + objects[2:]
 json.dump(doc, open(sys.argv[2].replace(".json", "-alone.json"), "w"))
+page["layers"][0]["objects"] = [button([20, 20, 60, 100], 1, 1, 1, 0), button([40, 60, 80, 140], 1, 1, 0, 0)]
+json.dump(doc, open(sys.argv[2].replace(".json", "-meeting.json"), "w"))
 PY
 use_all_modules
 mkdir -p "$work/site" "$work/links"
@@ -59,6 +62,20 @@ check rollover-table-cells 0 '^3$' -- xmllint --html --xpath 'count(//table//td/
   "$work/site/table/table.htm"
 check rollover-table-swaps 0 '^rollover: red over green down blue up green out red$
 ^rollover: red down blue up red$' -- "$python" "$check" "$work/site/table/table.htm"
+# Over the rectangle, in table layout too: each button is drawn above it,
+# as a picture of its own area that swaps as in positioned boxes.
+check rollover-over-table 0 '^$' -- run convert "$work/buttons.json" "$work/site/over.htm" --set bSeparatePages=0
+check rollover-over-table-tidy 0 '' -- tidy -q -e "$work/site/over/over.htm"
+check rollover-over-table-xmllint 0 '' -- xmllint --html --noout "$work/site/over/over.htm"
+check rollover-over-table-swaps 0 '^rollover: red over green down blue up green out red$
+^rollover: red down blue up red$' -- "$python" "$check" "$work/site/over/over.htm"
+# Of two buttons that meet, the upper one swaps; the lower one, cut around
+# it, shows its normal look only.
+check rollover-meeting 0 '^$' -- run convert "$work/buttons-meeting.json" "$work/site/meet.htm" --set bSeparatePages=0
+check rollover-meeting-tidy 0 '' -- tidy -q -e "$work/site/meet/meet.htm"
+check rollover-meeting-swaps 0 '^rollover: red over green out red$' -- "$python" "$check" "$work/site/meet/meet.htm"
+check rollover-meeting-upper 0 '^80x40$' -- xmllint --html --xpath 'concat(//img[@name]/@width, "x", //img[@name]/@height)' \
+  "$work/site/meet/meet.htm"
 check rollover-kept 0 '^$' -- run convert "$work/buttons.json" "$work/again.json"
 check rollover-kept-looks 0 '^\[0, 2, 0\]$' -- "$python" -c 'import base64, json, struct, sys
 objects = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]

@@ -42,23 +42,26 @@ void ExtTableSwap32(Bytes& b, size_t at, size_t words) {
   for (size_t i = 0; i < words; ++i) std::reverse(b.begin() + at + 4 * i, b.begin() + at + 4 * i + 4);
 }
 
-// A link record: an empty part A and the text as part B.
-Bytes LinkRecordOf(const std::string& text) {
+// A link record: an empty part A and the text as part B, padded with zeros
+// to 4 bytes when `padded`.
+Bytes LinkRecordOf(const std::string& text, bool padded = false) {
+  const size_t size = padded ? (text.size() + 4) & ~size_t(3) : text.size() + 1;
   Bytes record(72);
-  ExtTablePut32(record, 20, uint32_t(text.size() + 1));
+  ExtTablePut32(record, 20, uint32_t(size));
   ExtTablePut32(record, 24, 72);
   record[28] = 2;
   record[29] = 60;
   record.insert(record.end(), text.c_str(), text.c_str() + text.size() + 1);
+  record.resize(72 + size, 0);
   return record;
 }
 
-Bytes TableOf(const std::vector<std::string>& texts) {
+Bytes TableOf(const std::vector<std::string>& texts, const std::vector<bool>& padded = {}) {
   Bytes table(56);
   table[12] = 2;
   table[13] = 60;
-  for (const std::string& text : texts) {
-    const Bytes record = LinkRecordOf(text);
+  for (size_t n = 0; n < texts.size(); ++n) {
+    const Bytes record = LinkRecordOf(texts[n], n < padded.size() && padded[n]);
     table.insert(table.end(), record.begin(), record.end());
   }
   ExtTablePut32(table, 0, uint32_t(texts.size()));
@@ -334,12 +337,16 @@ TEST_F(ExtensionTable, AReplacedLinkTextMovesTheLaterRecordsWhichAreStillFound) 
   };
   const Case cases[] = {{1, "http://a-much-longer.example/"}, {2, "http://b/"}, {3, "http://c.example/end"}, {1, "x"}};
   std::vector<std::string> texts = {"http://a/", "http://bb/", "http://ccc/"};
+  // A new text is padded to 4 bytes, so every record after it starts on a
+  // 4-byte boundary of the table.
+  std::vector<bool> padded = {false, false, false};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_EQ(ReplaceExtensionRecordText(c.text, c.number), 0);
     texts[size_t(c.number - 1)] = c.text;
-    Bytes expected = TableOf(texts);
-    ExtTablePut32(expected, 56 + 72 + uint32_t(texts[0].size() + 1), 0x50000);
+    padded[size_t(c.number - 1)] = true;
+    Bytes expected = TableOf(texts, padded);
+    ExtTablePut32(expected, 56 + 72 + ExtTableGet32(expected.data(), 56 + 20), 0x50000);
     EXPECT_EQ(Stored(), expected);
     for (size_t n = 0; n < texts.size(); ++n) {
       EXPECT_EQ(FindExtensionRecordByText(texts[n].c_str()), int32_t(n + 1)) << texts[n];

@@ -19,6 +19,8 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "link_records.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/services/action_service.h"
@@ -777,6 +779,44 @@ TEST_F(UrlGrid, TypingSelectsTheRowOfTheSameTextAndAssignFollows) {
   EXPECT_FALSE(procs().IsDialogItemEnabled(palette, 167)) << "a bare scheme";
   EXPECT_EQ(Row(palette, 2), "http://b.example/");
   EXPECT_EQ(procs().GetDialogItemValue(palette, 2510), 2);
+}
+
+TEST_F(UrlGrid, ARefreshRedrawsOnlyTheRowWhoseTextChanged) {
+  lm::DialogWindow* palette = Open();
+  for (const char* url : {"http://a.example/", "http://b.example/", "http://c.example/"}) AddTextLink(url);
+  Select({objects_[0]});  // the grid follows the document
+  ASSERT_EQ(Rows(palette), 3);
+  auto window = static_cast<platform::HWND>(procs().GetDialogItemWindow(palette, 2510));
+  ASSERT_NE(window, nullptr);
+  platform::UpdateWindow(window);
+  // Every row painted over behind the list's back: a row drawn again no
+  // longer shows the paint.
+  lm::Rect16 list{};
+  procs().GetDialogItemRect(palette, 2510, &list);
+  auto corner = [&](int32_t row) {
+    lm::Rect16 r{};
+    procs().GetListRowRect(palette, 2510, row, &r);
+    return std::pair<int, int>{r.left - list.left + 2, r.top - list.top + 2};
+  };
+  const platform::COLORREF paint = platform::RGB(255, 0, 255);
+  platform::HDC dc = platform::GetDC(window);
+  platform::HBRUSH brush = platform::CreateSolidBrush(paint);
+  for (int32_t row = 1; row <= 3; ++row) {
+    lm::Rect16 r{};
+    procs().GetListRowRect(palette, 2510, row, &r);
+    const platform::RECT cell{r.left - list.left, r.top - list.top, r.right - list.left, r.bottom - list.top};
+    platform::FillRect(dc, &cell, brush);
+  }
+  ASSERT_EQ(platform::GetPixel(dc, corner(2).first, corner(2).second), paint);
+  ASSERT_EQ(lm::linkmarks::ReplaceExtensionRecordText("http://b2.example/", 2), 0);
+  Select({objects_[1]});
+  for (int32_t row = 1; row <= 3; ++row) {
+    const auto [x, y] = corner(row);
+    EXPECT_EQ(platform::GetPixel(dc, x, y) == paint, row != 2) << "row " << row;
+  }
+  platform::DeleteObject(brush);
+  platform::ReleaseDC(window, dc);
+  EXPECT_EQ(Row(palette, 2), "http://b2.example/");
 }
 
 TEST_F(UrlGrid, UpdateUrlChangesObjectsAndTextLinksAtOnceWithoutAnUndoStep) {

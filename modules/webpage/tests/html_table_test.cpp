@@ -262,6 +262,61 @@ TEST_F(HtmlTableTest, OverlapsAreDrawnIntoPicturesThatDoNotOverlap) {
 }
 
 // Links to the document's pages, in the forms of the set's layouts.
+// Text that flows through linked frames: each paragraph is a box of its
+// own at its first line, in either layout; a lead-in is a box of its width
+// with the rest of its paragraph beside it.
+TEST_F(HtmlTableTest, FramedTextIsABoxPerParagraphAtItsFirstLine) {
+  json text = Text({40, 40, 120, 260}, 0);
+  text["content"]["chars"] = "Alpha beta\rGamma";
+  text["content"]["flags"] = 2;
+  json lead = text;
+  lead["content"]["formats"][0]["dropCap"] = 30 << 16;
+  lead["content"]["formats"][0]["dropCapSize"] = {1, 2};
+  json plain = text;
+  plain["content"]["flags"] = 0;
+  struct Case {
+    const char* name;
+    json object;
+    std::vector<std::string> boxes;  // the characters of each, in order; "|" between its paragraphs
+  };
+  const std::vector<Case> cases = {
+      {"two paragraphs", text, {"Alpha beta", "Gamma"}},
+      {"a lead-in", lead, {"A", "lpha beta", "Gamma"}},
+      {"not framed", plain, {"Alpha beta|Gamma"}},
+  };
+  const std::regex box(
+      R"re(<div class="LmObject" style="position: absolute; left: (\d+)px; top: (\d+)px; width: (\d+)px;)re");
+  for (const Case& c : cases) {
+    const std::string css = Export({c.object}, "iExportMode=2");
+    std::vector<std::smatch> found;
+    for (auto it = std::sregex_iterator(css.begin(), css.end(), box); it != std::sregex_iterator(); ++it)
+      found.push_back(*it);
+    ASSERT_EQ(found.size(), c.boxes.size()) << c.name << "\n" << css;
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < found.size(); ++i) {
+      const size_t from = size_t(found[i].position(0));
+      const size_t to = i + 1 < found.size() ? size_t(found[i + 1].position(0)) : css.size();
+      std::string inside = std::regex_replace(css.substr(from, to - from), std::regex("<[^>]*>"), "");
+      inside = std::regex_replace(inside, std::regex("^\\s+|\\s+$"), "");
+      shown.push_back(std::regex_replace(inside, std::regex("\\s*\n\\s*"), "|"));
+    }
+    EXPECT_EQ(shown, c.boxes) << c.name << "\n" << css;
+    if (c.boxes.size() > 1) {
+      // The paragraphs stand where the host set their first lines.
+      EXPECT_EQ(found[0][1], "40") << c.name;
+      EXPECT_LT(std::stoi(found[0][2]), std::stoi(found.back()[2])) << c.name;
+    }
+    if (c.boxes.size() == 3) {
+      EXPECT_EQ(found[0][3], "30") << "the lead-in's width";
+      EXPECT_EQ(found[1][1], "70") << "the rest beside it";
+      EXPECT_EQ(found[1][2], found[0][2]);
+    }
+    const std::string table = Export({c.object}, "iExportMode=1");
+    EXPECT_EQ(All(table, R"re(<td [^>]*valign="top" align="left")re").size(), c.boxes.size()) << c.name << "\n"
+                                                                                              << table;
+  }
+}
+
 class HtmlPageLinkTest : public HtmlTableTest {
  protected:
   explicit HtmlPageLinkTest(std::initializer_list<std::string> names = {"webpage", "rasterport", "linkmarks"})

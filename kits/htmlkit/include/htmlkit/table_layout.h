@@ -22,6 +22,7 @@ enum BoxCellFlag : uint32_t {
   kBoxImage = 0x04,
   kBoxText = 0x08,  // may grow into empty places
   kBoxUnframedText = 0x10,
+  kBoxFramedParagraph = 0x20,  // a paragraph of text that flows through frames
   kBoxAlignLeft = 0x40,
   kBoxAlignRight = 0x80,  // a text box with neither is centred
   kBoxKeepSize = 0x100,
