@@ -72,6 +72,8 @@ if movie is not None:
             found = [colours.get(shapes.get(c, (None, None))[1]) for c in placed]
             seen.append(sorted(set(b"".join(sorted(f)) for f in found if f)))
         check("the frames' colours", seen == [[b"\xff\x00\x00"], [b"\x00\xff\x00"], [b"\x00\x00\xff"]], str(seen))
+        # The owner draws each frame once: one picture a frame, not two.
+        check("one picture a frame", [len(placed) for placed in frames] == [1, 1, 1], str(frames))
         bounds = set(shapes[c][0] for placed in frames for c in placed if c in shapes)
         check("each frame over the object's rectangle (twips)", bounds == {(1440, 2040, 1440, 1840)}, str(bounds))
     places = [t for t in movie.tags if t.name == "PlaceObject2" and getattr(t, "Name", None) == "Sprite0"]
@@ -114,8 +116,6 @@ if run.returncode == 0:
         elif tag.name == "RemoveObject2":
             shown.pop(tag.Depth, None)
         elif tag.name == "ShowFrame":
-            # The object's owner draws each frame twice (as its frame and
-            # its content): the colours shown count, not the placements.
             frames.append(sorted(set(b"".join(colours.get(bitmap_of.get(c), [])) for c in shown.values())))
     red, green, blue = [b"\xff\x00\x00"], [b"\x00\xff\x00"], [b"\x00\x00\xff"]
     check("each frame shows its picture alone", frames == [red] * 2 + [green] * 4 + [blue] * 2, str(frames))
