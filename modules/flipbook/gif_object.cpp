@@ -92,9 +92,10 @@ int32_t SwapObject(ObjectRef object) {
   return 1;
 }
 
+// The host asks for the frame, then the content: the picture is the
+// content, drawn once.
 const MessageTable kObjectMessages =
-    MessageTable{}  // The host asks for the frame, then the content: the picture is the
-                    // content, drawn once.
+    MessageTable{}
         .On<TM_OBJECT_DRAW>([](const ObjectDrawRecord&) { return 1; })
         .On<TM_OBJECT_DRAW_CONTENT>(&Draw)
         .On<TM_OBJECT_WRITE>(&WriteData)
