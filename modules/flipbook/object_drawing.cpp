@@ -59,6 +59,9 @@ struct Continuation {
   std::unique_ptr<FrameComposer> composer;
 };
 std::unique_ptr<Continuation> gContinuation;
+// A larger canvas is not held between draws; its GIF has few frames (their
+// pixels are bounded when it is placed).
+constexpr uint64_t kLargestKeptCanvas = uint64_t(1) << 22;
 
 bool Continues(ObjectRef object, const AnimatedGifData& data, std::span<uint8_t> block) {
   const Continuation* c = gContinuation.get();
@@ -154,7 +157,9 @@ void DrawObjectFrame(ObjectRef object, std::span<uint8_t> block) {
   FramePicture picture;
   const bool composed = continuation.composer->Compose(data.CurrentFrame(), &picture);
   continuation.frame = data.CurrentFrame();
-  if (!composed || continuation.frame >= data.FrameCount()) gContinuation.reset();
+  if (!composed || continuation.frame >= data.FrameCount() ||
+      uint64_t(data.Width()) * data.Height() > kLargestKeptCanvas)
+    gContinuation.reset();
   if (composed) DrawPicture(object, picture);
 }
 
