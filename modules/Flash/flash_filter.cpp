@@ -20,6 +20,7 @@
 #include "flash_options_dialog.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/color_rgb.h"
+#include "sdk/dimension_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/file_system_service.h"
@@ -321,9 +322,11 @@ int32_t FlashFilter::DrawTextAsCharacters(HostTextProc host, void* context, cons
   key.bold = (s.textStyle & 0x01) != 0 ? 1 : 0;
   key.italic = (s.textStyle & 0x02) != 0 ? 1 : 0;
   info.y = lm::FixedToDouble(pen.v);
+  const bool dimensionPlaced = dimensionText_.Places(length);
+  const Fixed shift = dimensionPlaced ? dimensionText_.ShiftAt(pen) : 0;
   auto record = [&](const char* bytes, int32_t count, uint16_t code, Fixed at) {
     info.code = code;
-    info.x = lm::FixedToDouble(pen.h + at);
+    info.x = lm::FixedToDouble(pen.h + shift + at);
     if (fonts_.AddCharacter(key, info, shapes_)) CaptureGlyph(host, context, bytes, count, word, flags, info);
   };
   Fixed width = 0;
@@ -340,6 +343,12 @@ int32_t FlashFilter::DrawTextAsCharacters(HostTextProc host, void* context, cons
       if (text[i] != ' ') record(text + i, 1, uint8_t(text[i]), width);
       width += port.MeasureText(text + i, 1);
     }
+  }
+  if (dimensionPlaced) {
+    // The next short call of the object lands after this one.
+    dimensionText_.Add(advance != 0 ? advance : width);
+    port.SetPenLocation(pen.h, pen.v);
+    return 1;
   }
   // The pen moves past the run, as the host moves it.
   port.SetPenLocation(pen.h + (advance != 0 ? advance : width), pen.v);
@@ -582,9 +591,22 @@ bool FlashFilter::CheckLimits() const {
   return lm::swf::GetCharacterIdCounter() < kObjectLimit && uint32_t{shapes_.nextDepth} - 1 < kObjectLimit;
 }
 
+bool FlashFilter::IsDimension(lm::ObjectRef object) {
+  return object != lm::kNoObject && Host().GetObjectKind(object) == lm::kObjectPlugin &&
+         uint32_t(Host().GetObjectField(object, lm::kFieldOwner)) == lm::kDimensionOwner;
+}
+
+int32_t FlashFilter::SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
+  // A dimension object's text starts at its own pen.
+  if (IsDimension(currentObject_)) dimensionText_.Begin();
+  return 0;
+}
+
 int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {
   // The animated object itself, drawn again for one of its frames.
   if (inAnimatedObject_) return 0;
+  currentObject_ = record.object;
+  if (IsDimension(record.object)) dimensionText_.Begin();
   DrawState& state = State();
   savedStrokeByte_ = state.accurateStrokes;
   combineSubpaths_ = false;
@@ -701,6 +723,8 @@ int32_t FlashFilter::ExportWebButton(lm::ObjectRef object) {
 
 int32_t FlashFilter::OnObjectEnd(const ObjectMarkRecord& record, int32_t /*word*/) {
   if (inAnimatedObject_) return 0;
+  dimensionText_.End();
+  currentObject_ = lm::kNoObject;
   State().accurateStrokes = savedStrokeByte_;
   if (movie_ == nullptr || !CheckLimits()) return 0;
   // A web button's links are its own button's.

@@ -65,6 +65,8 @@ class FlashFilter : public lm::exportkit::ExFilter {
   void BeginPages() override;
   void EndPages() override;
   int32_t OnObjectBegin(const lm::exportkit::ObjectMarkRecord& record, uintptr_t word) override;
+  int32_t SaveResolution(int32_t font, int16_t size, uint8_t style, int32_t resolution) override;
+  static bool IsDimension(lm::ObjectRef object);
   int32_t OnObjectEnd(const lm::exportkit::ObjectMarkRecord& record, int32_t word) override;
   int32_t AnswerTextQuery(uintptr_t text, int32_t length) override;
   int32_t AnswerStateQuery() override;
@@ -138,6 +140,8 @@ class FlashFilter : public lm::exportkit::ExFilter {
   bool hostText_ = false;
   // Filled text becomes characters of the movie's fonts.
   FontTable fonts_;
+  DimensionTextOffset dimensionText_;
+  lm::ObjectRef currentObject_ = lm::kNoObject;
   // While the host draws one character again: its outline goes here.
   GlyphOutline* capture_ = nullptr;
   // The character ids at the fonts' last flush: a long page flushes them

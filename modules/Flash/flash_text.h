@@ -26,6 +26,30 @@ namespace lm::flash {
 // 0 below 6.01 points, 1 below 10.01, 2 below 20.01, 3 below 40.01, else 4.
 uint32_t FontSizeClass(float points);
 
+// A dimension object's text may come a character or two a call from a pen
+// its owner does not move on: the calls' widths are added up so that each
+// lands after the ones before it. Once the owner moves the pen, counting
+// starts again from there. Longer calls, and text of other objects, are
+// placed at the pen as they come.
+class DimensionTextOffset {
+ public:
+  void Begin() { active_ = true, started_ = false; }
+  void End() { active_ = false; }
+  // Whether a call of `count` bytes is placed by the offset.
+  bool Places(int32_t count) const { return active_ && (count == 1 || count == 2); }
+  // The horizontal shift of such a call made at `pen`; `Add` its width after.
+  Fixed ShiftAt(const FixedPoint& pen) {
+    if (!started_ || !(pen == pen_)) offset_ = 0, pen_ = pen, started_ = true;
+    return offset_;
+  }
+  void Add(Fixed width) { offset_ += width; }
+
+ private:
+  Fixed offset_ = 0;
+  FixedPoint pen_{};
+  bool active_ = false, started_ = false;
+};
+
 // What decides which characters share a font.
 struct FontKey {
   uint32_t fontNumber = 0;

@@ -5,6 +5,7 @@
 #include "gif_import.h"
 #include "gif_object.h"
 #include "gif_placing.h"
+#include "object_drawing.h"
 
 #include "sdk/messages.h"
 #include "sdk/procs/files_types.h"
@@ -38,7 +39,7 @@ const MessageTable kMessages =
           if (RegisterGifTool(p.toolId)) RegisterImportType();
           return 0;
         })
-        .On<TM_QUIT>([] {})
+        .On<TM_QUIT>([] { ForgetContinuedFrames(kNoObject); })
         .On<TM_FILE_IMPORT>(&ImportGif)
         .On<kSetFrame, void>([] { return 1; })
         .On<kMessage199, void>([] { return 1; })

@@ -46,7 +46,7 @@ class LockedData {
 
 int32_t Draw(const ObjectDrawRecord& record) {
   LockedData locked(record.object);
-  DrawObjectFrame(record.object, AnimatedGifData(locked.block()));
+  DrawObjectFrame(record.object, locked.block());
   return 1;
 }
 
@@ -92,9 +92,11 @@ int32_t SwapObject(ObjectRef object) {
   return 1;
 }
 
+// The host asks for the frame, then the content: the picture is the
+// content, drawn once.
 const MessageTable kObjectMessages =
     MessageTable{}
-        .On<TM_OBJECT_DRAW>(&Draw)
+        .On<TM_OBJECT_DRAW>([](const ObjectDrawRecord&) { return 1; })
         .On<TM_OBJECT_DRAW_CONTENT>(&Draw)
         .On<TM_OBJECT_WRITE>(&WriteData)
         .On<TM_OBJECT_READ>(&ReadData)
@@ -106,6 +108,7 @@ const MessageTable kObjectMessages =
         })
         .On<TM_SWAP_OBJECT_DATA>(&SwapObject)
         .On<TM_OBJECT_DISPOSING>([](const ObjectRef& object) {
+          ForgetContinuedFrames(object);
           DisposeFrameObjects(object);
           return 1;
         })

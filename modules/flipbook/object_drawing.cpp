@@ -1,6 +1,7 @@
 #include "object_drawing.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "flipbook_ids.h"
@@ -43,7 +44,37 @@ ColorRecord Rgb(uint16_t red, uint16_t green, uint16_t blue) {
   return ColorRecord{0, {}, 65535, {red, green, blue, 0}, FourCC("rgb ")};
 }
 
+// An export draws an object's frames one after the other: frame n + 1 is
+// composed on from frame n, not again from frame 1 (which made a long GIF
+// cost the square of its frames). It holds for the same object's block at
+// the same place and size only, and is let go at the last frame, at any
+// other frame asked, when the object is disposed of and when the module
+// quits.
+struct Continuation {
+  ObjectRef object = kNoObject;
+  uint32_t frame = 0;  // composed last
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+  AnimatedGifData data{std::span<uint8_t>()};
+  std::unique_ptr<FrameComposer> composer;
+};
+std::unique_ptr<Continuation> gContinuation;
+// A larger canvas is not held between draws; its GIF has few frames (their
+// pixels are bounded when it is placed).
+constexpr uint64_t kLargestKeptCanvas = uint64_t(1) << 22;
+
+bool Continues(ObjectRef object, const AnimatedGifData& data, std::span<uint8_t> block) {
+  const Continuation* c = gContinuation.get();
+  return c != nullptr && c->object == object && c->bytes == block.data() && c->size == block.size() &&
+         data.CurrentFrame() == c->frame + 1 && c->data.FrameCount() == data.FrameCount() &&
+         c->data.Width() == data.Width() && c->data.Height() == data.Height();
+}
+
 }  // namespace
+
+void ForgetContinuedFrames(ObjectRef object) {
+  if (gContinuation != nullptr && (object == kNoObject || gContinuation->object == object)) gContinuation.reset();
+}
 
 void DrawPlaceholder(const FixedRect& area) {
   DrawPortProcs* port = Port();
@@ -104,7 +135,8 @@ FrameSource FramesOf(ObjectRef object, const AnimatedGifData& data) {
   return CountLinkedFrames(object) >= data.FrameCount() ? LinkedFramePixels(object) : StoredGifFrames(data);
 }
 
-void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data) {
+void DrawObjectFrame(ObjectRef object, std::span<uint8_t> block) {
+  const AnimatedGifData data(block);
   FixedRect frame{};
   if (Host().GetObjectFrame(object, &frame) != 0) return;
   if (PlainState() || !data.Sound() || uint64_t(data.Width()) * data.Height() > kLargestCanvas) {
@@ -115,9 +147,20 @@ void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data) {
     DrawPicture(object, *playing);
     return;
   }
-  FrameComposer composer(data, FramesOf(object, data));
+  if (!Continues(object, data, block)) {
+    gContinuation = std::make_unique<Continuation>();
+    gContinuation->object = object, gContinuation->bytes = block.data(), gContinuation->size = block.size();
+    gContinuation->data = data;
+    gContinuation->composer = std::make_unique<FrameComposer>(gContinuation->data, FramesOf(object, data));
+  }
+  Continuation& continuation = *gContinuation;
   FramePicture picture;
-  if (composer.Compose(data.CurrentFrame(), &picture)) DrawPicture(object, picture);
+  const bool composed = continuation.composer->Compose(data.CurrentFrame(), &picture);
+  continuation.frame = data.CurrentFrame();
+  if (!composed || continuation.frame >= data.FrameCount() ||
+      uint64_t(data.Width()) * data.Height() > kLargestKeptCanvas)
+    gContinuation.reset();
+  if (composed) DrawPicture(object, picture);
 }
 
 }  // namespace lm::flipbook

@@ -3,15 +3,21 @@
 // the plain drawing state and for data that does not hold together.
 #pragma once
 
+#include <span>
+
 #include "frame_composer.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::flipbook {
 
-// The current frame of the object (composed afresh); nothing for a frame
-// number outside 1..N.
-void DrawObjectFrame(ObjectRef object, const AnimatedGifData& data);
+// The current frame of the object's block; nothing for a frame number
+// outside 1..N. A frame drawn right after the one before it is composed on
+// from that one.
+void DrawObjectFrame(ObjectRef object, std::span<uint8_t> block);
+// Lets go of what drawing kept to go on from the object's last frame (of any
+// object for kNoObject).
+void ForgetContinuedFrames(ObjectRef object);
 // The picture that stands for an animated GIF where no object is at hand
 // (a stored object drawn from its stream): a film frame with a sun and a
 // hill, in fixed colours.

@@ -72,8 +72,44 @@ if movie is not None:
             found = [colours.get(shapes.get(c, (None, None))[1]) for c in placed]
             seen.append(sorted(set(b"".join(sorted(f)) for f in found if f)))
         check("the frames' colours", seen == [[b"\xff\x00\x00"], [b"\x00\xff\x00"], [b"\x00\x00\xff"]], str(seen))
+        # The owner draws each frame once: one picture a frame, not two.
+        check("one picture a frame", [len(placed) for placed in frames] == [1, 1, 1], str(frames))
         bounds = set(shapes[c][0] for placed in frames for c in placed if c in shapes)
         check("each frame over the object's rectangle (twips)", bounds == {(1440, 2040, 1440, 1840)}, str(bounds))
+        # Each frame's picture against the host's own drawing of the object
+        # showing that frame (the frame word of its data set, the page
+        # rendered at 72 dpi: one pixel a point, the object at (72, 72)).
+        pictures = {}
+        for tag in movie.tags:
+            if tag.name == "DefineBitsLossless":
+                character, form, width, height = struct.unpack_from("<HBHH", tag.raw_payload)
+                if form == 5:
+                    pictures[character] = (width, height, zlib.decompress(tag.raw_payload[7:]))
+        doc = json.load(open(path("doc.json")))
+        try:
+            from PIL import Image
+        except ImportError:
+            Image = None
+        for k, placed in enumerate(frames, start=1):
+            if Image is None or len(placed) != 1 or shapes.get(placed[0], (None, None))[1] not in pictures:
+                check("frame %d has a picture to compare" % k, Image is None)
+                continue
+            width, height, argb = pictures[shapes[placed[0]][1]]
+            for obj in doc["pages"][0]["layers"][0]["objects"]:
+                if obj.get("owner") == "AnGf":
+                    data = bytearray(base64.b64decode(obj["plugin"]))
+                    struct.pack_into("<I", data, 96, k)
+                    obj["plugin"] = base64.b64encode(bytes(data)).decode()
+            json.dump(doc, open(path("frame%d.json" % k), "w"))
+            run = lumaro("render", path("frame%d.json" % k), path("frame%d.png" % k), "--dpi", "72")
+            if not check("frame %d renders" % k, run.returncode == 0, run.stderr):
+                continue
+            page = Image.open(path("frame%d.png" % k)).convert("RGB").crop((72, 72, 72 + width, 72 + height))
+            drawn = page.tobytes()
+            differ = sum(1 for i in range(width * height)
+                         if max(abs(drawn[i * 3 + c] - argb[i * 4 + 1 + c]) for c in range(3)) > 48)
+            check("frame %d's picture is the host's drawing of it" % k, differ <= width * height * 2 // 100,
+                  "%d of %d pixels differ" % (differ, width * height))
     places = [t for t in movie.tags if t.name == "PlaceObject2" and getattr(t, "Name", None) == "Sprite0"]
     check("the sprite is placed as Sprite0", len(places) == 1 and sprites and places[0].CharacterId ==
           sprites[0].CharacterID)
@@ -114,8 +150,6 @@ if run.returncode == 0:
         elif tag.name == "RemoveObject2":
             shown.pop(tag.Depth, None)
         elif tag.name == "ShowFrame":
-            # The object's owner draws each frame twice (as its frame and
-            # its content): the colours shown count, not the placements.
             frames.append(sorted(set(b"".join(colours.get(bitmap_of.get(c), [])) for c in shown.values())))
     red, green, blue = [b"\xff\x00\x00"], [b"\x00\xff\x00"], [b"\x00\x00\xff"]
     check("each frame shows its picture alone", frames == [red] * 2 + [green] * 4 + [blue] * 2, str(frames))

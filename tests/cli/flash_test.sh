@@ -229,4 +229,20 @@ print("%d bitmaps" % sum(t.name.startswith("DefineBits") for t in swfparser.pars
 else
   skip swf-timing "python3-yaswfp is not installed"
 fi
+# A dimension object's text becomes characters where the host draws them:
+# the movie drawn from its parsed records against the host's picture.
+if [ -e "$modules/calipers.LMT" ] && /usr/bin/python3 -c 'import yaswfp, PIL' 2>/dev/null; then
+  use_all_modules
+  dim="$(dirname "$0")/../../modules/calipers/tests/data"
+  check dimension-placed 0 '^$' -- run play "$dim/square.json" "$dim/angle.json" "$work/angle.json"
+  check dimension-swf 0 '^$' -- run convert "$work/angle.json" "$work/angle.swf"
+  check dimension-text-in-place 0 '^text records 1
+dim: [0-9]+ of [0-9]+ compared' -- /usr/bin/python3 -c 'import sys
+sys.path.insert(0, sys.argv[1])
+import swf_render_check as r
+from yaswfp import swfparser
+print("text records %d" % sum(t.name == "DefineText2" for t in swfparser.parsefile(sys.argv[3] + "/angle.swf").tags))
+sys.exit(0 if r.check(sys.argv[2], sys.argv[4], sys.argv[3] + "/angle.json", sys.argv[3], sys.argv[3] + "/angle.swf",
+                      1, 288, "dim") else 1)' "$(dirname "$0")/../../modules/Flash/tests" "$lumaro" "$work" "$modules"
+fi
 finish

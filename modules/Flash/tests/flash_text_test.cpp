@@ -315,4 +315,39 @@ TEST(FlashText, SizeClassesAndWholeRunCodes) {
   EXPECT_EQ(table.WholeRunCode("\x82\xA0\x82\xA2"), 0xE000);
 }
 
+// Short calls from a pen that stays put land one after another; a moved pen,
+// a longer call or text outside a dimension object is placed at the pen.
+TEST(FlashText, ADimensionsShortCallsAddUpTheirWidths) {
+  struct Call {
+    bool active;
+    int32_t count;
+    int32_t penH, penV;
+    lm::Fixed width, shift;
+  };
+  const Call calls[] = {
+      {true, 1, 100, 50, 7, 0},  {true, 2, 100, 50, 12, 7}, {true, 1, 100, 50, 5, 19},  // the pen stays
+      {true, 3, 100, 50, 30, 0},                                                        // a long call
+      {true, 1, 100, 50, 4, 24},                                                        // counting goes on
+      {true, 1, 140, 50, 6, 0},  {true, 1, 140, 50, 6, 6},                              // the owner moved it
+      {true, 1, 140, 60, 6, 0},                                                         // down a line
+      {false, 1, 140, 60, 6, 0},                                                        // another object
+  };
+  DimensionTextOffset offset;
+  int line = 0;
+  for (const Call& call : calls) {
+    ++line;
+    if (call.active) {
+      if (line == 1) offset.Begin();
+    } else {
+      offset.End();
+    }
+    ASSERT_EQ(offset.Places(call.count), call.active && call.count < 3) << line;
+    if (!offset.Places(call.count)) continue;
+    EXPECT_EQ(offset.ShiftAt(lm::FixedPoint{call.penV, call.penH}), call.shift) << line;
+    offset.Add(call.width);
+  }
+  offset.Begin();
+  EXPECT_EQ(offset.ShiftAt(lm::FixedPoint{50, 100}), 0) << "a new object starts again";
+}
+
 }  // namespace
