@@ -446,6 +446,21 @@ int32_t LmImage::EncodeToMemory(const int32_t* settings) {
   return result;
 }
 
+int32_t LmImage::EncodeFile(int32_t format, const int32_t* settings, std::vector<uint8_t>* bytes) {
+  int32_t words[31];
+  FillOptions(words, format, settings);
+  WebImageOptions options{};
+  for (int i = 0; i < 31; ++i) options.words[i] = static_cast<uint32_t>(words[i]);
+  lm::MemBlock block = nullptr;
+  uint32_t length = 0;
+  const int32_t status = ExportWithSuite(0, &block, options, &length);
+  const bool ok = status == 0 && block != nullptr && length > 0;
+  // The suite hands out a host memory block, whose value is its data address.
+  if (ok) bytes->assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
+  if (block != nullptr) Host().FreeMemBlock(block);
+  return ok ? 1 : 0;
+}
+
 int32_t LmImage::WriteRawData(FileSpec file) {
   FileSystemService& fs = *Services().fileSystem;
   if (fs.CreateFile(file, kCreateFileReplace) != 0) return 0;
