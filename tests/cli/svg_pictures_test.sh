@@ -14,7 +14,7 @@ if ! /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
 fi
 python=/usr/bin/python3
 
-"$python" - "$sample" "$work/pictures.json" <<'PY'
+"$python" - "$sample" "$work/pictures.json" "$here" <<'PY'
 import base64, io, json, struct, sys, zlib
 from PIL import Image
 doc = json.load(open(sys.argv[1]))
@@ -54,6 +54,14 @@ page["rect"] = [0, 0, 200, 300]
 doc["pages"] = [page]
 doc["document"]["pageSize"] = [300, 200]
 json.dump(doc, open(sys.argv[2], "w"))
+# The picture alone, and with a rectangle over its right half.
+sys.path.insert(0, sys.argv[3])
+import gradient_fixture as gf
+gf.SAMPLE = sys.argv[1]
+box = gf.rect(10, 60, 0, 80, 80, pen=False)
+box["bounds"] = list(box["frame"])
+page["layers"][0]["objects"] = [picture, box]
+json.dump(doc, open(sys.argv[2].replace(".json", "-map.json"), "w"))
 PY
 use_all_modules
 mkdir -p "$work/out"
@@ -107,6 +115,20 @@ differing=$(compare -metric AE -fuzz 10% "$work/svg.png" "$work/host.png" null: 
 limit=$(($(identify -format '%w*%h' "$work/host.png") / 500))
 echo "pictures-like-host: $differing of $limit allowed"
 check pictures-like-host 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
+
+# Links: the rectangle's link lies over part of the picture as an invisible
+# area; the picture's own link is the link around it, with no map.
+check map-convert 0 '^$' -- run convert "$work/pictures-map.json" "$work/map-in.json"
+url_tag_palette "$work/map-in.json"
+printf '[{"menu": ["Palettes", "URL Tag..."]}, %s, %s]' "$(url_tag 0 1 'http://b.example/over part')" \
+  "$(url_tag 0 0 'http://a.example/')" >"$work/map-tag.json"
+check map-tag 0 '^$' -- run play "$work/map-in.json" "$work/map-tag.json" "$work/map.json"
+check map-export 0 '^$' -- run convert "$work/map.json" "$work/out/map.svg" --set separatePages=0
+check map-xmllint 0 '' -- xmllint --noout "$work/out/map.svg"
+check map-linked-picture 0 '^1$' -- xmllint --xpath \
+  'count(//*[local-name()="a"][@*[local-name()="href"]="http://a.example/"]/*[local-name()="image"])' "$work/out/map.svg"
+check map-area 0 '^1$' -- xmllint --xpath 'count(//*[local-name()="g"][@fill-opacity="0"]//*[local-name()="a"]
+  [@*[local-name()="href"]="http://b.example/over%20part"]/*[local-name()="polygon"])' "$work/out/map.svg"
 
 # The picture folder's place is taken by a file: one error naming it, and
 # neither the SVG nor any picture is left.
