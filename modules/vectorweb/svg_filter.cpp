@@ -10,6 +10,7 @@
 #include "exportkit/image_cache.h"
 #include "exportkit/link_areas.h"
 #include "exportkit/url_request.h"
+#include "htmlkit/web_buttons.h"
 #include "sdk/color_rgb.h"
 #include "sdk/fourcc.h"
 #include "sdk/path_records.h"
@@ -153,23 +154,22 @@ int32_t CSvgFilt::WriteWebButtons() {
                           static_cast<int32_t>(std::floor(FixedToDouble(bounds.left))),
                           static_cast<int32_t>(std::ceil(FixedToDouble(bounds.bottom))),
                           static_cast<int32_t>(std::ceil(FixedToDouble(bounds.right)))};
-    WebButtonLooks looks(object);
+    lm::htmlkit::WebObjectLooks looks(object);
     SvgRollover rollover;
     // A look that cannot be drawn is left out; a file that fails fails the page.
-    auto look = [&](int32_t which, std::string* href) -> int32_t {
+    auto look = [&](lm::htmlkit::WebLook which, std::string* href) -> int32_t {
       looks.Show(which);
-      std::vector<uint8_t> rgb;
-      if (RenderObjectPixels(object, area, rgb) != 0) return -1;
-      lm::PixelMapRecord map{
-          0, 0,          0, area.bottom - area.top, area.right - area.left, 3, (area.right - area.left) * 3, 3,
-          1, rgb.data(), {}};
+      const int32_t w = area.right - area.left, h = area.bottom - area.top;
+      std::vector<uint8_t> rgb(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 3, 255);
+      if (rgb.empty() || lm::htmlkit::DrawObjectPixels(object, area, rgb.data(), w * 3) != 0) return -1;
+      lm::PixelMapRecord map{0, 0, 0, h, w, 3, w * 3, 3, 1, rgb.data(), {}};
       LmImage image;
       if (image.InitFromRecord(map, area.left, area.top, 1, nullptr, nullptr) == 0) return -1;
       return WritePixels(image, href);
     };
-    if (looks.HasRollover() && look(kSvgLookRollover, &rollover.over) == 0) return 0;
-    if (looks.HasPressed() && look(kSvgLookPressed, &rollover.down) == 0) return 0;
-    const int32_t normal = look(kSvgLookNormal, &rollover.normal);
+    if (looks.HasRollover() && look(lm::htmlkit::kWebLookRollover, &rollover.over) == 0) return 0;
+    if (looks.HasPressed() && look(lm::htmlkit::kWebLookPressed, &rollover.down) == 0) return 0;
+    const int32_t normal = look(lm::htmlkit::kWebLookNormal, &rollover.normal);
     if (normal == 0) return 0;
     if (normal < 0) continue;
     const bool swaps = !rollover.over.empty() || !rollover.down.empty();

@@ -11,6 +11,7 @@
 #include "exportkit/markup.h"
 #include "sdk/draw_port.h"
 #include "sdk/geometry.h"
+#include "sdk/image_records.h"
 
 namespace lm::vectorweb {
 
