@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "exportkit/errors.h"
+#include "exportkit/helpers.h"
 #include "exportkit/host_access.h"
 #include "exportkit/page_names.h"
+#include "exportkit/text_encoding.h"
 #include "sdk/services/file_system_service.h"
 #include "sdk/services/page_service.h"
 #include "svg_filter.h"
@@ -220,7 +222,9 @@ int32_t SvgDocFile::BeginPage(int32_t pageIndex, lm::FileRecord& /*record*/, uin
     return 0;
   }
   filter_.SetPageRoot(root);
-  const int32_t result = filter_.ExportObjects(pageIndex);
+  int32_t result = filter_.ExportObjects(pageIndex);
+  // Web buttons are drawn into pictures once the page's own drawing is done.
+  result = result && filter_.WriteWebButtons();
   filter_.SetPageRoot(nullptr);
   if (single) sheetTop_ += height;
   return result;
@@ -253,6 +257,52 @@ void SvgDocFile::AbortDocument() {
   // Only what this run wrote goes; a file of an earlier export stays.
   if (HasPending()) Delete();
   stage_.Discard();
+  lm::FileSpec spec = 0;
+  if (!madeFolder_.empty() && Services().fileSystem->NewFileSpecFromPath(madeFolder_.c_str(), &spec) == 0) {
+    Services().fileSystem->DeleteFile(spec);
+    Services().fileSystem->DisposeFileSpec(spec);
+  }
+  madeFolder_.clear();
+}
+
+int32_t SvgDocFile::WritePicture(std::span<const uint8_t> bytes, const char* extension, std::string* href) {
+  if (!pictureFolderReady_) {
+    char folder[kPathSize] = "", stem[kPathSize] = "";
+    GetPathParts(folder, stem, nullptr);
+    pictureFolder_ = folder;
+    if (!pictureFolder_.empty() && pictureFolder_.back() != '/') pictureFolder_ += '/';
+    picturePrefix_.clear();
+    if (filter_.options().record[kImageFolder] != 0 && filter_.noFolders() == 0) {
+      const std::string sub = std::string(stem) + "_res";
+      const std::string path = pictureFolder_ + sub;
+      lm::FileSystemService& fs = *Services().fileSystem;
+      lm::FileSpec spec = 0;
+      int32_t status = fs.NewFileSpecFromPath(path.c_str(), &spec);
+      if (status == 0) {
+        status = fs.CreateFolder(spec);
+        fs.DisposeFileSpec(spec);
+      }
+      if (status != 0 && status != lm::kFileDuplicate) {
+        PushError(kErrorFileCannotOpen, DescribeFileProblem(path.c_str(), status).c_str());
+        return 0;
+      }
+      if (status == 0) madeFolder_ = path;
+      pictureFolder_ = path + "/";
+      picturePrefix_ = "./" + sub + "/";
+    }
+    pictureFolderReady_ = true;
+  }
+  char unique[16] = {};
+  MakeUniqueName(unique);
+  const std::string name = std::string(unique) + "." + extension;
+  const std::string path = pictureFolder_ + name;
+  FilterFile picture(path.c_str());
+  const auto count = static_cast<uint32_t>(bytes.size());
+  if (picture.Open(kReplaceExisting) == 0 || picture.Write(bytes.data(), &count, 0) == 0 ||
+      picture.Commit(&stage_) == 0)
+    return 0;
+  *href = picturePrefix_ + EscapeUrl(name.c_str());
+  return 1;
 }
 
 void SvgDocFile::ReleasePageData(uintptr_t* pageContext) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   // A page name made fit for a file name and an XML id.
   std::string MakePageFileName(const char* name, int32_t pageIndex) const;
   int32_t kind() const { return kind_; }
+  // Writes a picture file of the run under a new name (`extension` "gif" or
+  // "jpg") beside the SVG, or in its "_res" folder when the options ask for
+  // one; the file takes its place with the run's other files. *href: its
+  // reference from the SVG. 0 with one error naming the path.
+  int32_t WritePicture(std::span<const uint8_t> bytes, const char* extension, std::string* href);
 
  private:
   int32_t WritePrologue();
@@ -72,6 +78,10 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   std::string lastTag_;
   std::vector<std::string> pageFiles_;
   std::vector<std::string> pageIds_;
+  // Where pictures go, the reference prefix from the SVG, and the folder
+  // the run made for them (removed again when the run fails).
+  bool pictureFolderReady_ = false;
+  std::string pictureFolder_, picturePrefix_, madeFolder_;
   // The written files of the run, moved into place when it succeeded.
   lm::exportkit::FileStage stage_;
 };

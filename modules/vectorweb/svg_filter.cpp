@@ -8,13 +8,18 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
+#include "exportkit/link_areas.h"
 #include "exportkit/url_request.h"
+#include "htmlkit/web_buttons.h"
 #include "sdk/color_rgb.h"
+#include "sdk/fourcc.h"
+#include "sdk/path_records.h"
 #include "sdk/services/file_system_service.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
 #include "svg_links.h"
 #include "svg_markup.h"
+#include "svg_web_objects.h"
 
 namespace lm::vectorweb {
 namespace {
@@ -30,7 +35,154 @@ uint32_t CSvgFilt::glyphCounter = 0;
 
 ExportTypeInfo CSvgFilt::TypeInfo() const { return {kSvgCode, "*.svg", "SVG (*.SVG)", "svg"}; }
 
-ExportDocument* CSvgFilt::CreateOutput(lm::FileRecord& record) { return new SvgDocFile(*this, record); }
+ExportDocument* CSvgFilt::CreateOutput(lm::FileRecord& record) {
+  // A target whose place the file system does not know gets no folders.
+  noFolders_ = record.fileSpec != 0 && static_cast<int8_t>(Services().fileSystem->TestFileSpec(record.fileSpec)) <= 0;
+  pictureRefs_.clear();
+  FreeImageCache();
+  return new SvgDocFile(*this, record);
+}
+
+void CSvgFilt::ApplyImageSettings() {
+  options_.images.Apply(options_.record[kImageQuality], options_.record[kImageFormat]);
+  options_.pageNameFlag = 1;
+}
+
+int32_t CSvgFilt::WritePixels(LmImage& image, std::string* href) {
+  auto* file = dynamic_cast<SvgDocFile*>(output());
+  if (file == nullptr) return 0;
+  // The same pixels as a picture the run wrote already are that file again.
+  if (IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= pictureRefs_.size()) {
+    *href = pictureRefs_[image.ownerTag() - 1];
+    return 1;
+  }
+  // Automatic: few colours (flat drawings) make a GIF, a photograph a JPEG.
+  const uint8_t format = options_.record[kImageFormat];
+  const bool gif = format == 3 || (format == 1 && image.FitsIn256Colors() != 0);
+  std::vector<uint8_t> bytes;
+  if (image.EncodeFile(gif ? kImageFormatGif : kImageFormatJpeg,
+                       gif ? options_.images.gif.data() : options_.images.jpeg.data(), &bytes) == 0) {
+    PushError(kErrorFileCannotWrite, "a picture of the page could not be encoded");
+    return 0;
+  }
+  if (file->WritePicture(bytes, gif ? "gif" : "jpg", href) == 0) return 0;
+  image.CacheImage();
+  pictureRefs_.push_back(*href);
+  image.SetOwner(static_cast<uint32_t>(pictureRefs_.size()));
+  return 1;
+}
+
+std::vector<SvgMapArea> CSvgFilt::AreasOver(const lm::Rect32& place) {
+  std::vector<SvgMapArea> areas;
+  if (areaPaths_.count() == 0) return areas;
+  const lm::FixedRect rect{place.top << 16, place.left << 16, place.bottom << 16, place.right << 16};
+  BlockArray outPaths(10, 10), outTexts(10, 10);
+  ClipAnchorsToRect(rect, areaPaths_, areaTexts_, outPaths, outTexts, nullptr);
+  for (uint32_t i = 0; i < outPaths.count(); ++i) {
+    const lm::MemBlock path = outPaths.GetValueAt(i);
+    const auto* text = static_cast<const char*>(outTexts.GetValueAt(i));
+    if (path == nullptr || text == nullptr || *text == '\0') continue;
+    SvgMapArea area;
+    area.link = text;
+    // Each cubic segment is four points; its start is the outline's corner.
+    const lm::FixedPoint* p = lm::PointBlockPoints(path);
+    for (int32_t k = 0; k + 3 < lm::PointBlockCount(path); k += 4)
+      area.outline.push_back({FixedToDouble(p[k].h) - place.left, FixedToDouble(p[k].v) - place.top});
+    if (area.outline.size() >= 3) areas.push_back(std::move(area));
+  }
+  outPaths.RemoveAll();
+  outTexts.FreeStorage();  // the page list's own texts
+  return areas;
+}
+
+int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                            const lm::PixelMapRecord* /*mask*/, int16_t mode) {
+  if (root_ == nullptr || capturing_ || image == nullptr) return 1;
+  LmImage picture;
+  if (picture.InitFromRecord(*image, h, v, mode, colorTable, nullptr) == 0) return 1;  // no pixels
+  std::string href;
+  if (WritePixels(picture, &href) == 0) return 0;
+  // Placed by the drawing's transformation: whole pixels when it only
+  // scales and moves, else the pixels' own frame under its matrix.
+  lm::TransformRecord t{};
+  const double* m = t.matrix.m;
+  const bool transformed = GetCurrentTransform(&t) != 0;
+  const double w = picture.width(), ht = picture.height();
+  lm::Rect32 place{v, h, v + picture.height(), h + picture.width()};
+  std::string transform;
+  if (transformed && m[1] == 0 && m[3] == 0 && m[0] > 0 && m[4] > 0) {
+    place = {Whole(m[4] * v + m[7]), Whole(m[0] * h + m[6]), Whole(m[4] * (v + ht) + m[7]),
+             Whole(m[0] * (h + w) + m[6])};
+  } else if (transformed) {
+    char text[200];
+    std::snprintf(text, sizeof text, "matrix(%.3f,%.3f,%.3f,%.3f,%.3f,%.3f)", m[0], m[1], m[3], m[4], m[6], m[7]);
+    transform = text;
+  }
+  if (areaPaths_.count() == 0 && !areasCollected_) {
+    areasCollected_ = true;
+    CollectPageAnchors(page_, nullptr, nullptr, areaPaths_, areaTexts_, nullptr);
+  }
+  // A map is laid in the page's pixels; the link of a linked picture is
+  // around it already.
+  std::vector<SvgMapArea> areas;
+  if (transform.empty()) areas = AreasOver(place);
+  if (!linkDepths_.empty() && areas.size() == 1) areas.clear();
+  return WriteImage(*root_, place, transform, href, "", nullptr, areas, dynamic_cast<const SvgDocFile*>(output()));
+}
+
+int32_t CSvgFilt::WriteStoredGif(lm::ObjectRef object) {
+  auto* file = dynamic_cast<SvgDocFile*>(output());
+  lm::FixedRect frame{};
+  if (file == nullptr || Host().GetObjectFrame(object, &frame) != 0) return -1;
+  const StoredGif stored(object);
+  if (stored.gif().empty()) return -1;  // the host draws what its owner shows
+  std::string href;
+  if (file->WritePicture(stored.gif(), "gif", &href) == 0) return 0;
+  const lm::Rect32 place{Whole(FixedToDouble(frame.top)), Whole(FixedToDouble(frame.left)),
+                         Whole(FixedToDouble(frame.bottom)), Whole(FixedToDouble(frame.right))};
+  return WriteImage(*root_, place, "", href, "", nullptr, {}, file);
+}
+
+int32_t CSvgFilt::WriteWebButtons() {
+  auto* file = dynamic_cast<SvgDocFile*>(output());
+  int32_t ok = 1;
+  for (size_t i = 0; ok != 0 && root_ != nullptr && file != nullptr && i < webButtons_.size(); ++i) {
+    const lm::ObjectRef object = webButtons_[i];
+    lm::FixedRect bounds{};
+    if (Host().GetObjectBounds(object, &bounds) != 0) continue;
+    const lm::Rect32 area{static_cast<int32_t>(std::floor(FixedToDouble(bounds.top))),
+                          static_cast<int32_t>(std::floor(FixedToDouble(bounds.left))),
+                          static_cast<int32_t>(std::ceil(FixedToDouble(bounds.bottom))),
+                          static_cast<int32_t>(std::ceil(FixedToDouble(bounds.right)))};
+    lm::htmlkit::WebObjectLooks looks(object);
+    SvgRollover rollover;
+    // A look that cannot be drawn is left out; a file that fails fails the page.
+    auto look = [&](lm::htmlkit::WebLook which, std::string* href) -> int32_t {
+      looks.Show(which);
+      const int32_t w = area.right - area.left, h = area.bottom - area.top;
+      std::vector<uint8_t> rgb(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 3, 255);
+      if (rgb.empty() || lm::htmlkit::DrawObjectPixels(object, area, rgb.data(), w * 3) != 0) return -1;
+      lm::PixelMapRecord map{0, 0, 0, h, w, 3, w * 3, 3, 1, rgb.data(), {}};
+      LmImage image;
+      if (image.InitFromRecord(map, area.left, area.top, 1, nullptr, nullptr) == 0) return -1;
+      return WritePixels(image, href);
+    };
+    if (looks.HasRollover() && look(lm::htmlkit::kWebLookRollover, &rollover.over) == 0) return 0;
+    if (looks.HasPressed() && look(lm::htmlkit::kWebLookPressed, &rollover.down) == 0) return 0;
+    const int32_t normal = look(lm::htmlkit::kWebLookNormal, &rollover.normal);
+    if (normal == 0) return 0;
+    if (normal < 0) continue;
+    const bool swaps = !rollover.over.empty() || !rollover.down.empty();
+    // A button keeps its link around its picture.
+    char link[320];
+    const bool linked = lm::exportkit::GetAnchorText(object, link, sizeof link) == 1 &&
+                        root_->AddChild(kNameA, kMarkupOpen, 1) != 0 && WriteLinkAttributes(*root_, link, file) != 0;
+    ok = WriteImage(*root_, area, "", rollover.normal, "", swaps ? &rollover : nullptr, {}, file);
+    if (linked) root_->AddChild(kNameA, kMarkupClose, 1);
+  }
+  webButtons_.clear();
+  return ok;
+}
 
 int32_t CSvgFilt::BeginExport() {
   lm::HostContext& context = *lm::ModuleHostGlobals->hostContext;
@@ -45,6 +197,9 @@ int32_t CSvgFilt::BeginExport() {
 int32_t CSvgFilt::EndExport() {
   lm::ModuleHostGlobals->hostContext->resolution = savedResolution_;
   LmGate::Enable(0);
+  // Every export writes its pictures anew.
+  FreeImageCache();
+  pictureRefs_.clear();
   return SvgExFilter::EndExport();
 }
 
@@ -86,6 +241,7 @@ int32_t CSvgFilt::RunOptionsDialog(const void* /*optionData*/) {
     if (typeOptions != nullptr) ApplySvgOptionText(options_.record, typeOptions->optionText);
   }
   if (options_.header.singlePage != 0) options_.record[kSeparatePages] = 0;
+  ApplyImageSettings();
   return 1;
 }
 
@@ -305,13 +461,17 @@ int32_t CSvgFilt::PlaceGlyph(int32_t glyph, double dx, double dy) {
 int32_t CSvgFilt::BeginPageObjects(lm::PageRef page) {
   linkDepths_.clear();
   emptyGlyphs_.clear();
-  textFailed_ = false;
+  objectFailed_ = false;
+  webButtons_.clear();
+  areasCollected_ = false;
   return SvgExFilter::BeginPageObjects(page);
 }
 
 int32_t CSvgFilt::EndPageObjects(lm::PageRef page) {
-  const bool failed = textFailed_;
-  textFailed_ = false;
+  const bool failed = objectFailed_;
+  objectFailed_ = false;
+  areaPaths_.RemoveAll();
+  areaTexts_.RemoveAllUnique();
   return !failed && SvgExFilter::EndPageObjects(page) != 0 ? 1 : 0;
 }
 
@@ -324,8 +484,22 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
     const int32_t written = text_.Write(
         object, *root_, pageRect_, [this, object](uint32_t key) { return TextRunsForObject(object, key); },
         dynamic_cast<const SvgDocFile*>(output()));
-    if (written == 0) textFailed_ = true;
+    if (written == 0) objectFailed_ = true;
     return written != -1 ? 1 : 0;
+  }
+  if (record.kind == lm::kObjectPlugin) {
+    const int32_t owner = Host().GetObjectField(record.object, lm::kFieldOwner);
+    // Web buttons come last, above every other object, so that nothing
+    // covers the pictures that answer the pointer.
+    if (owner == int32_t(lm::FourCC("CWEB"))) {
+      webButtons_.push_back(record.object);
+      return 1;
+    }
+    if (owner == int32_t(lm::FourCC("AnGf"))) {
+      const int32_t written = WriteStoredGif(record.object);
+      if (written == 0) objectFailed_ = true;
+      if (written >= 0) return 1;
+    }
   }
   if (lm::exportkit::GetAnchorText(record.object, link, sizeof link) == 1 &&
       root_->AddChild(kNameA, kMarkupOpen, 1) != 0) {

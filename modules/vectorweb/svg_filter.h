@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "exportkit/image_cache.h"
 #include "exportkit/markup.h"
+#include "exportkit/record_array.h"
 #include "svg_driver.h"
+#include "svg_images.h"
 #include "svg_options.h"
 #include "svg_text.h"
 
@@ -76,6 +79,19 @@ class CSvgFilt : public SvgExFilter {
   int32_t FlushClip() override;
   int32_t EndClip(int32_t state) override;
   int32_t TransparencyStep(int32_t step) override;
+  // A picture the host draws: its pixels become a GIF or JPEG file beside
+  // the SVG and an "image" element where the host places it.
+  int32_t DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
+                    const lm::PixelMapRecord* mask, int16_t mode) override;
+  // The JPEG quality and GIF palette from the options' image choices, the
+  // page resolution from the screen's.
+  void ApplyImageSettings();
+  // Web buttons of the page, held back while the host drew it, written
+  // last, above everything else: a picture of each look, swapped under the
+  // pointer. Called once the page's drawing is done. 1 ok.
+  int32_t WriteWebButtons();
+  // Whether the export's target cannot have folders beside it.
+  int32_t noFolders() const { return noFolders_; }
 
   SvgOptions& options() { return options_; }
   // The page's root element that the writers fill; set by the document file.
@@ -107,8 +123,20 @@ class CSvgFilt : public SvgExFilter {
   std::string glyphPath_;
   // The glyphs without an outline (blanks), by number.
   std::vector<uint32_t> emptyGlyphs_;
+  // Encodes the pixels as the options say and writes the file; *href its reference.
+  int32_t WritePixels(lm::exportkit::LmImage& image, std::string* href);
+  int32_t WriteStoredGif(lm::ObjectRef object);
+  // The parts of the page's link areas over `place`, in its own pixels.
+  std::vector<SvgMapArea> AreasOver(const lm::Rect32& place);
+  // The page's link areas: outlines and link texts in parallel.
+  lm::exportkit::BlockArray areaPaths_{10, 10}, areaTexts_{10, 10};
+  // The references of the pictures written, by the cache's owner tag.
+  std::vector<std::string> pictureRefs_;
+  std::vector<lm::ObjectRef> webButtons_;
+  int32_t noFolders_ = 0;
+  bool areasCollected_ = false;
   SvgTextWriter text_;
-  bool textFailed_ = false;
+  bool objectFailed_ = false;
 };
 
 }  // namespace lm::vectorweb

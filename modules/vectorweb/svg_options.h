@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "exportkit/export_driver.h"
+#include "exportkit/image_settings.h"
 
 namespace lm::vectorweb {
 
@@ -39,6 +40,8 @@ struct SvgOptions {
   lm::exportkit::ExportOptionsHeader header{96, 0, 0, 0, 0, 0, 0, 0, 0};
   SvgRecord record = DefaultSvgRecord();
   int32_t pageNameFlag = 1;
+  // What the pictures' files are written with.
+  lm::exportkit::ImageSettings images;
 };
 
 // The line end that `iLineEnding` chooses.

@@ -8,6 +8,7 @@
 #include "exportkit/gate.h"
 #include "exportkit/host_access.h"
 #include "exportkit/image_cache.h"
+#include "htmlkit/web_buttons.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/fourcc.h"
 #include "sdk/services/file_system_service.h"
@@ -40,27 +41,7 @@ int32_t PagePicture::Draw(lm::ObjectRef object, const lm::Rect32& area) {
   const int32_t w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return 0;
   uint8_t* corner = rgb_.data() + (static_cast<size_t>(area.top - page_.top) * width_ + (area.left - page_.left)) * 3;
-  lm::RenderService& render = *Services().render;
-  lm::RenderSession* session = nullptr;
-  int32_t status = render.NewRenderSession(&session, nullptr);
-  if (status != 0) return status;
-  render.SetRenderOption(session, 1, 3);
-  Host().SaveDrawingState();
-  // The session covers the area only and lays its drawing over the page's pixels there.
-  const lm::RenderRequest request{lm::kRenderRgb, 0, 0, 0, h, w, corner, width_ * 3, 3, 1, {}};
-  status = render.RenderSessionDraw(session, &request);
-  if (status == 0) {
-    lm::DrawPortProcs& port = LmGate::HostPort();
-    lm::FixedPoint origin{}, topLeft{area.top * 65536, area.left * 65536};
-    port.GetPortOrigin(&origin);
-    port.SetPortOrigin(&topLeft);
-    status = Host().DrawObjectInPort(3, object);
-    port.SetPortOrigin(&origin);
-    render.EndRenderSession(session, status);
-  }
-  Host().RestoreDrawingState(0);
-  render.DisposeRenderSession(session);
-  return status;
+  return lm::htmlkit::DrawObjectPixels(object, area, corner, width_ * 3);
 }
 
 void PagePicture::Copy(const lm::Rect32& area, std::vector<uint8_t>& rgb) const {

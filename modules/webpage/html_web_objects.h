@@ -9,41 +9,18 @@
 #include <vector>
 
 #include "exportkit/markup.h"
+#include "htmlkit/web_buttons.h"
 #include "sdk/host_types.h"
 
 namespace lm::webpage {
 
-// The looks a web object's owner draws, as its record's look word names them.
-enum WebLook : int32_t {
-  kWebLookNormal = 0,
-  kWebLookPressed = 1,
-  kWebLookRollover = 2,
-};
-
-// Whether the object is a web object with a whole record.
-bool IsWebObject(lm::ObjectRef object);
-
-// A web object's record, read and its look word set while the object is
-// drawn; the word gets its first value back when this goes.
-class WebObjectLooks {
- public:
-  explicit WebObjectLooks(lm::ObjectRef object);
-  ~WebObjectLooks();
-  WebObjectLooks(const WebObjectLooks&) = delete;
-  WebObjectLooks& operator=(const WebObjectLooks&) = delete;
-
-  // Whether the object is a web object with a whole record.
-  bool valid() const { return valid_; }
-  bool HasRollover() const { return rollover_; }
-  bool HasPressed() const { return pressed_; }
-  // The object draws itself in `look` from now on.
-  void Show(WebLook look);
-
- private:
-  lm::ObjectRef object_;
-  bool valid_ = false, rollover_ = false, pressed_ = false;
-  int32_t saved_ = 0;
-};
+// Web buttons and their looks (htmlkit/web_buttons.h).
+using lm::htmlkit::IsWebObject;
+using lm::htmlkit::kWebLookNormal;
+using lm::htmlkit::kWebLookPressed;
+using lm::htmlkit::kWebLookRollover;
+using lm::htmlkit::WebLook;
+using lm::htmlkit::WebObjectLooks;
 
 // A picture that changes under the pointer: its script name and the
 // references of its pictures (empty for a look it lacks).

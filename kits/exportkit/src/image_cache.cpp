@@ -423,27 +423,30 @@ int32_t LmImage::ExportFormat2(FileSpec file, const int32_t* settings) {
 
 int32_t LmImage::EncodeToMemory(const int32_t* settings) {
   if (GetCachedImage(*this) != nullptr) return 1;
+  std::vector<uint8_t> bytes;
+  if (EncodeFile(kImageFormatJpeg, settings, &bytes) == 0) return 0;
+  own_.Free();
+  if (own_.Resize(bytes.size(), false) == nullptr) return 0;
+  std::memcpy(own_.Data(), bytes.data(), bytes.size());
+  descriptor_.baseAddr = nullptr;
+  byteSize_ = static_cast<uint32_t>(bytes.size());
+  encoded_ = 1;
+  return 1;
+}
+
+int32_t LmImage::EncodeFile(int32_t format, const int32_t* settings, std::vector<uint8_t>* bytes) {
   int32_t words[31];
-  FillOptions(words, kImageFormatJpeg, settings);
+  FillOptions(words, format, settings);
   WebImageOptions options{};
   for (int i = 0; i < 31; ++i) options.words[i] = static_cast<uint32_t>(words[i]);
   lm::MemBlock block = nullptr;
   uint32_t length = 0;
   const int32_t status = ExportWithSuite(0, &block, options, &length);
-  int32_t result = 0;
-  if (status == 0 && block != nullptr && length > 0) {
-    // The suite hands out a host memory block, whose value is its data address.
-    own_.Free();
-    if (own_.Resize(length, false) != nullptr) {
-      std::memcpy(own_.Data(), block, length);
-      descriptor_.baseAddr = nullptr;
-      byteSize_ = length;
-      encoded_ = 1;
-      result = 1;
-    }
-  }
+  const bool ok = status == 0 && block != nullptr && length > 0;
+  // The suite hands out a host memory block, whose value is its data address.
+  if (ok) bytes->assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
   if (block != nullptr) Host().FreeMemBlock(block);
-  return result;
+  return ok ? 1 : 0;
 }
 
 int32_t LmImage::WriteRawData(FileSpec file) {

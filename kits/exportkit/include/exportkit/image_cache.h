@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "exportkit/errors.h"
 #include "sdk/draw_port.h"
@@ -72,6 +73,9 @@ class LmImage {
   int32_t ExportFormat2(FileSpec file, const int32_t* settings);
   int32_t ExportToFile(FileSpec file, int32_t* options);
   int32_t EncodeToMemory(const int32_t* settings);
+  // The image as the bytes of a file of `format` (kImageFormatJpeg or
+  // kImageFormatGif), for a writer that stores the file itself. 1 ok.
+  int32_t EncodeFile(int32_t format, const int32_t* settings, std::vector<uint8_t>* bytes);
   int32_t WriteRawData(FileSpec file);
 
   // 1 when a twin was found; its byte size and owner words are taken over.
