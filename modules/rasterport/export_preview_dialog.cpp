@@ -80,6 +80,54 @@ struct GridCell {
   bool operator==(const GridCell&) const = default;
 };
 
+// The controls below the panes follow the frame's bottom edge when it is
+// resized; Export and Cancel its corner, the options' frame and the
+// transparency pop-up stretch to the right as well.
+struct Anchor {
+  int16_t item;
+  const char* name;
+  int32_t left, top, right, bottom;
+};
+constexpr Anchor kAnchors[] = {
+    {2100, "kMiscFrameAID", 0, 1, 1, 1},
+    {kFormatPopup, "kFormatPopUpMenuID", 0, 1, 0, 1},
+    {kZoomPopup, "kMagnificationPopUpMenuID", 0, 1, 0, 1},
+    {kPalettePopup, "kPalettePopUpMenuID", 0, 1, 0, 1},
+    {130, "kFormatStaticTextID", 0, 1, 0, 1},
+    {kSmoothingField, "kSmoothingEditTextID", 0, 1, 0, 1},
+    {kQualityField, "kQualityEditTextID", 0, 1, 0, 1},
+    {150, "kQualityStaticTextID", 0, 1, 0, 1},
+    {330, "kSmoothingStaticTextID", 0, 1, 0, 1},
+    {kProgressiveBox, "kProgressiveCheckBoxID", 0, 1, 0, 1},
+    {kExifBox, "kEXIFCheckBoxID", 0, 1, 0, 1},
+    {kDownsamplingBox, "kDownSamplingCheckBoxID", 0, 1, 0, 1},
+    {kJpegOptimizedBox, "kOptimizedJPEGCheckBoxID", 0, 1, 0, 1},
+    {kGifOptimizedBox, "kOptimizedCheckBoxID", 0, 1, 0, 1},
+    {kInterlacedBox, "kInterlacedCheckBoxID", 0, 1, 0, 1},
+    {kDitherBox, "kDitherCheckBoxID", 0, 1, 0, 1},
+    {kDitherAmountField, "kDitherAmountEditTextID", 0, 1, 0, 1},
+    {230, "kPaletteStaticTextID", 0, 1, 0, 1},
+    {270, "kMaxColorsStaticTextID", 0, 1, 0, 1},
+    {kCancelItem, "kCancelButtonID", 1, 1, 1, 1},
+    {kExportItem, "kOKButtonID", 1, 1, 1, 1},
+    {kColoursCombo, "kMaxColorsComboBoxID", 0, 1, 0, 1},
+    {2050, "kTileModeSingleButtonID", 0, 1, 0, 1},
+    {2060, "kTileModeVerticalButtonID", 0, 1, 0, 1},
+    {2070, "kTileModeHorizontalButtonID", 0, 1, 0, 1},
+    {2080, "kTileModeFourTiledButtonID", 0, 1, 0, 1},
+    {kMagnifyButton, "kMagnifyButtonID", 0, 1, 0, 1},
+    {kOverrideDropper, "kDropperOverrideButtonID", 0, 1, 0, 1},
+    {kToggleDropper, "kDropperToggleButtonID", 0, 1, 0, 1},
+    {kSwatch, "kPixelColorOwnerDrawID", 0, 1, 0, 1},
+    {kOriginText, "kPreviewOriginStaticBoxID", 0, 1, 0, 1},
+    {kReadoutText, "kPreviewMouseStaticBoxID", 0, 1, 0, 1},
+    {kColourGrid, "kColorTableGridItemID", 0, 1, 0, 1},
+    {kOriginButton, "kPreviewOriginOwnerDrawID", 0, 1, 0, 1},
+    {kTransparencyPopup, "kTransparencyModePopUpMenuID", 0, 1, 1, 1},
+};
+// The frame is resized from 600 x 520 up to 10000 x 10000.
+constexpr int32_t kLeastWidth = 600, kLeastHeight = 520, kMostSide = 10000;
+
 // The dialog's own state beside the shared record: the caller's request,
 // each pane's last build result, the number field a hit was taken from
 // since the last redraw, and the colour grid as drawn.
@@ -1097,6 +1145,13 @@ void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request
     host.InitCheckBoxItem(window, int32_t(pane) + kPaneShow);
   }
   FillTransparencyMenu(window, request != nullptr ? request->source : nullptr);
+  void* frame = host.GetFrameWindow(window);
+  for (const Anchor& a : kAnchors)
+    host.RegisterNamedControl(frame, window, a.item, a.name, a.left, a.top, a.right, a.bottom);
+  host.SetWindowData(frame, kFrameMinimumHeight, kLeastHeight);
+  host.SetWindowData(frame, kFrameMaximumHeight, kMostSide);
+  host.SetWindowData(frame, kFrameMinimumWidth, kLeastWidth);
+  host.SetWindowData(frame, kFrameMaximumWidth, kMostSide);
   ShowFormatControls(window, kJpegSettingsKind, false);
   ShowFormatControls(window, kGifSettingsKind, false);
 
@@ -1206,6 +1261,14 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
   if ((code == TM_DIALOG_KEY_DOWN || code == TM_DIALOG_KEY_UP) && extra != nullptr) {
     KeyChanged(window, code, *static_cast<const DialogKeyRecord*>(extra));
     return 0;
+  }
+  if (code == TM_DIALOG_WINDOW_MESSAGE && extra != nullptr) {
+    // A resized frame: the panes laid out anew in the new size.
+    if (static_cast<const WindowMessageRecord*>(extra)->message != kFrameResizedMessage) return 0;
+    RelayoutPanes(window, *run);
+    UpdateAllPanes(window, *run);
+    UpdateViewControls(window, *run);
+    return 1;
   }
   if (code == TM_GET_PALETTE_INFO && extra != nullptr) {
     auto& info = *static_cast<PaletteInfoRecord*>(extra);

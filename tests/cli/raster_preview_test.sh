@@ -135,4 +135,16 @@ import sys
 from PIL import Image
 print(Image.open(sys.argv[1]).info.get("transparency"))' "$work/grid.gif"
 
+# A dialog dragged larger (and one asked below its least size) still
+# exports what the panes show.
+for size in '800, 600' '300, 200'; do
+  name=resized-${size%%,*}
+  printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [100, {"resize": [%s]}]}, {"dialog": [1]}]' \
+    "$work/$name.gif" "$size" >"$work/$name.json"
+  check preview-play-$name 0 '' -- run play "$work/picture.json" "$work/$name.json" "$work/$name-out.json"
+done
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [1]}]' "$work/unresized.gif" >"$work/unresized.json"
+check preview-play-unresized 0 '' -- run play "$work/picture.json" "$work/unresized.json" "$work/unresized-out.json"
+check preview-resized-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-800.gif"
+check preview-resized-to-least-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-300.gif"
 finish

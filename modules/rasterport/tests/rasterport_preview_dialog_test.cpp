@@ -514,6 +514,27 @@ TEST_F(PreviewDialogTest, KeysOverThePanesShowTheZoomGlass) {
   }
 }
 
+// Dragging the dialog's corner lays the panes out in the new size (never
+// below 600 x 520): the picture stays centred in pane 500's larger area.
+TEST_F(PreviewDialogTest, AResizedDialogLaysOutItsPanesAnew) {
+  lm::ImageDoc* source = Colours(1, 4, 4);
+  struct Case {
+    int32_t width, height;  // asked for
+    int32_t laidWidth, laidHeight;
+  } cases[] = {{800, 600, 800, 600}, {300, 200, 600, 520}};
+  for (const Case& c : cases) {
+    const lm::Rect16 area = PaneAreaRect(0, PaneRect(0, ComputePaneSize(c.laidWidth, c.laidHeight, kTileSingle)));
+    const int h0 = (area.right - area.left - 4) / 2, v = (area.bottom - area.top - 1) / 2;
+    lm::host::UserAction resize(lm::host::UserAction::Kind::kResizeDialog, 100);
+    resize.point[0] = c.width, resize.point[1] = c.height;
+    user().Queue(resize);
+    Point(user(), 510, h0 + 1, v);
+    user().PressItem(1);
+    ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+    EXPECT_EQ(Closed(200).text, "(1,0)") << c.width << " x " << c.height;
+  }
+}
+
 // The saved settings live in the preferences: a setting added in one run
 // is there in the next run with the same settings folder.
 TEST(SavedSettingsTest, ASettingAddedIsKeptForTheNextRun) {
