@@ -26,6 +26,7 @@
 #include "platform/windows.h"
 #include "sdk/fourcc.h"
 #include "sdk/host_procs.h"
+#include "ui_frame_procs.h"
 #include "ui_internal.h"
 #include "ui_windows.h"
 
@@ -531,6 +532,13 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
   if (AnywhereAction(action, &window)) return;
   switch (action.kind) {
     case Kind::kChoosePicture: ChoosePanelPicture(window, int32_t(action.value)); return;
+    case Kind::kResizeDialog:
+      if (action.item != window.id) {
+        NoteMissing("a resize of dialog " + std::to_string(action.item) + " in dialog " + std::to_string(window.id));
+        return;
+      }
+      ResizeDialog(window, int32_t(action.point[0]), int32_t(action.point[1]));
+      return;
     case Kind::kPressKey: {
       // A key answered for an item goes to that item, which the user focused.
       if (action.item != 0) {

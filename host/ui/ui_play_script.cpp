@@ -154,7 +154,7 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
         "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"open\": true, \"modifiers\": "
         "[...]}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
-        "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}] or "
+        "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
@@ -200,6 +200,15 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     UserAction action(open ? UserAction::Kind::kOpenCell : UserAction::Kind::kClickCell, item);
     action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
     action.modifiers = read.Modifiers(answer);
+    return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("resize")) {
+    // The dialog (of that id) dragged by its corner to a new size.
+    const json& size = answer["resize"];
+    if (!size.is_array() || size.size() != 2) read.Fail("a dialog resized is [DIALOG, {\"resize\": [WIDTH, HEIGHT]}]");
+    UserAction action(UserAction::Kind::kResizeDialog, item);
+    action.point[0] = double(read.Integer(size[0], 1, 32767, "the width"));
+    action.point[1] = double(read.Integer(size[1], 1, 32767, "the height"));
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("tear-off")) {

@@ -12,10 +12,11 @@
 namespace lm::host {
 namespace {
 
+// A palette's or a modal dialog's frame is the dialog itself.
 DialogWindow* FrameOf(void* frame) {
   Host* host = Host::Current();
   DialogWindow* window = host != nullptr ? host->ui().Live(static_cast<DialogWindow*>(frame)) : nullptr;
-  return window != nullptr && window->palette ? window : nullptr;
+  return window != nullptr && !window->closed ? window : nullptr;
 }
 
 int16_t Limit(int32_t value) { return int16_t(std::clamp<int32_t>(value, 0, INT16_MAX)); }
@@ -65,6 +66,14 @@ void ResizeDialog(DialogWindow& window, int32_t width, int32_t height) {
   DialogResizedRecord resized{w, h};
   ui.Event(window, 0, TM_DIALOG_RESIZED, &resized);
   if (ui.Live(&window) == nullptr || window.id != id) return;
+  if (!window.palette) {
+    // A modal dialog hears the frame's message with the new size (width at
+    // byte 0, height at byte 4 of the record its last parameter points to).
+    const int32_t size[2] = {w, h};
+    WindowMessageRecord message{nullptr, kFrameResizedMessage, 0, reinterpret_cast<intptr_t>(size), 0};
+    ui.Event(window, 0, TM_DIALOG_WINDOW_MESSAGE, &message);
+    if (ui.Live(&window) == nullptr || window.id != id) return;
+  }
   // Each list draws again, its procedure told first that a pass begins.
   for (DialogItem& item : window.items) {
     if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr) continue;

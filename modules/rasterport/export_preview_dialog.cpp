@@ -12,8 +12,11 @@
 #include "image_io_suite.h"
 #include "image_limits.h"
 #include "palettekit/dialogs.h"
+#include "palettekit/lines.h"
+#include "palettekit/list_geometry.h"
 #include "palettekit/menus.h"
 #include "pane_pixels.h"
+#include "platform/cursors.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "rasterport_ids.h"
@@ -35,6 +38,16 @@ constexpr int16_t kOriginText = 190, kZoomPopup = 210, kColoursCombo = 220, kPal
 constexpr int16_t kDitherBox = 250, kDitherAmountField = 260, kInterlacedBox = 280, kProgressiveBox = 290;
 constexpr int16_t kDownsamplingBox = 300, kJpegOptimizedBox = 320, kSmoothingField = 340;
 constexpr int16_t kTransparencyPopup = 370;
+constexpr int16_t kSwatch = 170, kOriginButton = 360, kColourGrid = 2000;
+constexpr int16_t kGridCell = 8;
+// Cursors: the host's arrow and zoom-out and zoom-in glasses; the module's
+// two droppers.
+constexpr int32_t kArrowCursor = 1, kZoomOutCursor = 20, kZoomInCursor = 21;
+constexpr int32_t kToggleCursor = 4280, kOverrideCursor = 4290;
+// Keys seen over the panes only: the option area below them is left alone.
+// The zoom key is the host's Control key.
+constexpr uint32_t kZoomKeyBit = kModifierControl, kAltKeyBit = kModifierAlt;
+constexpr uint16_t kAltKeyCode = 0x921, kZoomKeyCode = 0x920;
 // Pane p's items: frame p, preview p+10, size text p+20, saved settings
 // p+30, "Show Preview" p+40, "+"/"-" p+50, colour count p+60, selection
 // frame p+70, "Colors:" p+80.
@@ -50,17 +63,9 @@ constexpr double kLeastZoom = 1.0 / 32.0, kMostZoom = 32.0;
 constexpr uint32_t kTileOfButton[4] = {kTileSingle, kTileBeside, kTileAbove, kTileFour};
 constexpr int16_t kJpegGroup[] = {150, kQualityField,   kProgressiveBox, kDownsamplingBox, kJpegOptimizedBox,
                                   330, kSmoothingField, kExifBox};
-constexpr int16_t kGifGroup[] = {kGifOptimizedBox,
-                                 kInterlacedBox,
-                                 270,
-                                 kColoursCombo,
-                                 kDitherBox,
-                                 kDitherAmountField,
-                                 230,
-                                 kPalettePopup,
-                                 kTransparencyPopup,
-                                 kToggleDropper,
-                                 kOverrideDropper};
+constexpr int16_t kGifGroup[] = {
+    kGifOptimizedBox, kInterlacedBox,     270,         kColoursCombo,  kDitherBox,      kDitherAmountField, 230,
+    kPalettePopup,    kTransparencyPopup, kColourGrid, kToggleDropper, kOverrideDropper};
 constexpr int32_t kStrPreviewsTooLarge = 5030;
 constexpr int32_t kStrExportPreview = 5001, kStrJpeg = 5003, kStrGif = 5004, kStrSelectedColours = 5012;
 constexpr int32_t kStrFirstColourCount = 5015, kStrLastColourCount = 5020;
@@ -68,10 +73,66 @@ constexpr int32_t kPaletteStrings[] = {5022, 5023, 5024, 5028};
 constexpr int32_t kStateBlockId = 200;
 constexpr int32_t kStrAskName = 5013, kStrSavingSetting = 5014, kStrDeleteSetting = 5029;
 
+// A colour grid cell as last drawn.
+struct GridCell {
+  int32_t red = 0, green = 0, blue = 0;
+  bool transparent = false;
+  bool operator==(const GridCell&) const = default;
+};
+
+// The controls below the panes follow the frame's bottom edge when it is
+// resized; Export and Cancel its corner, the options' frame and the
+// transparency pop-up stretch to the right as well.
+struct Anchor {
+  int16_t item;
+  const char* name;
+  int32_t left, top, right, bottom;
+};
+constexpr Anchor kAnchors[] = {
+    {2100, "kMiscFrameAID", 0, 1, 1, 1},
+    {kFormatPopup, "kFormatPopUpMenuID", 0, 1, 0, 1},
+    {kZoomPopup, "kMagnificationPopUpMenuID", 0, 1, 0, 1},
+    {kPalettePopup, "kPalettePopUpMenuID", 0, 1, 0, 1},
+    {130, "kFormatStaticTextID", 0, 1, 0, 1},
+    {kSmoothingField, "kSmoothingEditTextID", 0, 1, 0, 1},
+    {kQualityField, "kQualityEditTextID", 0, 1, 0, 1},
+    {150, "kQualityStaticTextID", 0, 1, 0, 1},
+    {330, "kSmoothingStaticTextID", 0, 1, 0, 1},
+    {kProgressiveBox, "kProgressiveCheckBoxID", 0, 1, 0, 1},
+    {kExifBox, "kEXIFCheckBoxID", 0, 1, 0, 1},
+    {kDownsamplingBox, "kDownSamplingCheckBoxID", 0, 1, 0, 1},
+    {kJpegOptimizedBox, "kOptimizedJPEGCheckBoxID", 0, 1, 0, 1},
+    {kGifOptimizedBox, "kOptimizedCheckBoxID", 0, 1, 0, 1},
+    {kInterlacedBox, "kInterlacedCheckBoxID", 0, 1, 0, 1},
+    {kDitherBox, "kDitherCheckBoxID", 0, 1, 0, 1},
+    {kDitherAmountField, "kDitherAmountEditTextID", 0, 1, 0, 1},
+    {230, "kPaletteStaticTextID", 0, 1, 0, 1},
+    {270, "kMaxColorsStaticTextID", 0, 1, 0, 1},
+    {kCancelItem, "kCancelButtonID", 1, 1, 1, 1},
+    {kExportItem, "kOKButtonID", 1, 1, 1, 1},
+    {kColoursCombo, "kMaxColorsComboBoxID", 0, 1, 0, 1},
+    {2050, "kTileModeSingleButtonID", 0, 1, 0, 1},
+    {2060, "kTileModeVerticalButtonID", 0, 1, 0, 1},
+    {2070, "kTileModeHorizontalButtonID", 0, 1, 0, 1},
+    {2080, "kTileModeFourTiledButtonID", 0, 1, 0, 1},
+    {kMagnifyButton, "kMagnifyButtonID", 0, 1, 0, 1},
+    {kOverrideDropper, "kDropperOverrideButtonID", 0, 1, 0, 1},
+    {kToggleDropper, "kDropperToggleButtonID", 0, 1, 0, 1},
+    {kSwatch, "kPixelColorOwnerDrawID", 0, 1, 0, 1},
+    {kOriginText, "kPreviewOriginStaticBoxID", 0, 1, 0, 1},
+    {kReadoutText, "kPreviewMouseStaticBoxID", 0, 1, 0, 1},
+    {kColourGrid, "kColorTableGridItemID", 0, 1, 0, 1},
+    {kOriginButton, "kPreviewOriginOwnerDrawID", 0, 1, 0, 1},
+    {kTransparencyPopup, "kTransparencyModePopUpMenuID", 0, 1, 1, 1},
+};
+// The frame is resized from 600 x 520 up to 10000 x 10000.
+constexpr int32_t kLeastWidth = 600, kLeastHeight = 520, kMostSide = 10000;
+
 // The dialog's own state beside the shared record: the caller's request,
-// each pane's last build result, and the number field a hit was taken from
-// since the last redraw.
+// each pane's last build result, the number field a hit was taken from
+// since the last redraw, and the colour grid as drawn.
 struct DialogRun {
+  std::vector<GridCell> shownGrid;
   ExportDialogState state;
   ExportPreviewRequest* request = nullptr;
   int32_t paneError[4] = {};
@@ -242,6 +303,27 @@ std::string Number(double value) {
   return text;
 }
 
+// The colour grid shows the selected GIF pane's palette, a cell a colour:
+// rows that appear, disappear or change are drawn again, no others.
+void SyncColourGrid(DialogWindow* window, DialogRun& run) {
+  const PreviewItem* item = run.state.SelectedItem();
+  std::vector<GridCell> now;
+  if (item != nullptr && item->IsGif()) {
+    now.reserve(item->PaletteSize());
+    for (uint32_t i = 0; i < item->PaletteSize(); ++i) {
+      const ColorDataObject c = item->PaletteColorAt(i);
+      now.push_back({c.Red(), c.Green(), c.Blue(), item->IsTransparentColorAt(i)});
+    }
+  }
+  const size_t before = run.shownGrid.size(), rows = std::max(before, now.size());
+  if (now.size() != before) Host().SetListRowCount(window, kColourGrid, int32_t(now.size()));
+  for (size_t i = 0; i < rows; ++i)
+    if (i >= before || i >= now.size() || !(now[i] == run.shownGrid[i]))
+      Host().InvalidateListRow(window, kColourGrid, int32_t(i + 1));
+  run.shownGrid = std::move(now);
+  Host().UpdateDialogItem(window, kColourGrid);
+}
+
 void UpdateSettingsControls(DialogWindow* window, DialogRun& run) {
   const PreviewItem* item = run.state.SelectedItem();
   const WebSettings* s = item != nullptr ? item->CurrentSettings() : nullptr;
@@ -275,6 +357,7 @@ void UpdateSettingsControls(DialogWindow* window, DialogRun& run) {
       palettekit::FindMenuItemByCommand(menu, 0, &position);
     if (position > 0) Host().SetDialogItemValue(window, kTransparencyPopup, double(position));
   }
+  SyncColourGrid(window, run);
   // Export takes the selected pane's build; a pane that failed has none.
   EnableItem(window, kExportItem, run.paneError[PaneIndex(run.state.SelectedPane())] == 0);
 }
@@ -556,6 +639,137 @@ int32_t ToggleTransparentColor(DialogWindow* window, DialogRun& run, uint32_t ro
   return paneError;
 }
 
+void DrawColourGridCell(DialogRun& run, const ListRowDrawRecord& cell) {
+  const PreviewItem* item = run.state.SelectedItem();
+  if (item == nullptr || cell.target == nullptr || cell.row < 1) return;
+  const ColorDataObject c = item->PaletteColorAt(uint32_t(cell.row - 1));
+  const uint8_t rgb[3] = {uint8_t(c.Red()), uint8_t(c.Green()), uint8_t(c.Blue())};
+  const HostProcs& host = Host();
+  host.FillRectWithColor(cell.target, &cell.rect, rgb, 0);
+  // The dividing lines along the right and bottom edges.
+  const Rect16 right{cell.rect.top, int16_t(cell.rect.right - 1), cell.rect.bottom, cell.rect.right};
+  const Rect16 bottom{int16_t(cell.rect.bottom - 1), cell.rect.left, cell.rect.bottom, cell.rect.right};
+  host.FillRectWithColor(cell.target, &right, nullptr, 1);
+  host.FillRectWithColor(cell.target, &bottom, nullptr, 1);
+  // The colour under the pointer and each transparent colour get a frame.
+  const bool pointed = run.state.hoveredItem != 0 && ColorDataObject(run.state.pointerColor).Equals(c) != 0;
+  const bool transparent = item->IsTransparentColorAt(uint32_t(cell.row - 1));
+  for (int32_t i = 0; i < int32_t(pointed) + int32_t(transparent); ++i)
+    host.FrameRectWithColor(cell.target, &cell.rect, nullptr, 2);
+}
+
+// Keeps the colour under the pointer for the swatch; in a GIF pane the grid
+// cells of the old and the new colour are drawn again, when they differ.
+void UpdatePointerColor(DialogWindow* window, DialogRun& run, int32_t item, const RGBColor16& colour) {
+  const PreviewItem* selected = run.state.SelectedItem();
+  if (selected == nullptr || (item != int32_t(run.state.SelectedPane()) + kPaneArea && item != kColourGrid)) return;
+  const RGBColor16 before = run.state.pointerColor;
+  run.state.pointerColor = colour;
+  Host().InvalidateDialogItem(window, kSwatch);
+  if (!selected->IsGif()) return;
+  uint32_t was = 0, is = 0;
+  const bool wasFound = selected->FindPaletteColor(ColorDataObject(before), &was);
+  const bool isFound = selected->FindPaletteColor(ColorDataObject(colour), &is);
+  if (wasFound && (!isFound || was != is)) Host().InvalidateListRow(window, kColourGrid, int32_t(was + 1));
+  if (isFound && (!wasFound || was != is)) Host().InvalidateListRow(window, kColourGrid, int32_t(is + 1));
+}
+
+// The dropper's cursor over the grid and a GIF preview: the module's
+// droppers in their modes, the arrow in the others.
+void SetDropperCursor(uint32_t mode) {
+  if (mode == kDropperToggle || mode == kDropperOverride) {
+    platform::SetCursor(platform::LoadCursorA(
+        ModuleInstance, platform::MAKEINTRESOURCEA(mode == kDropperToggle ? kToggleCursor : kOverrideCursor)));
+  } else {
+    Host().SetStandardCursor(kArrowCursor);
+  }
+}
+
+// The grid cell (from 1) under the pointer, 0 for none.
+int32_t GridCellUnderMouse(DialogWindow* window) {
+  const Point16 at = MouseInItem(window, kColourGrid);
+  const Rect16 r = ItemRect(window, kColourGrid);
+  return Host().GetListCellAtPoint(window, kColourGrid, int16_t(at.h + r.left), int16_t(at.v + r.top));
+}
+
+// Follows a dropper drag over the grid: each cell passed over is picked once.
+void TrackColorGridPick(DialogWindow* window, DialogRun& run, int32_t firstCell) {
+  const uint32_t mode = GetDropperMode(window, run);
+  const Point16 start = MouseInItem(window, kColourGrid);
+  int32_t last = firstCell;
+  run.gridTracking = true;
+  while (Host().IsMouseButtonDown() != 0) {
+    SetDropperCursor(mode);
+    if (MouseInItem(window, kColourGrid) == start) continue;
+    const int32_t cell = GridCellUnderMouse(window);
+    if (cell == 0 || cell == last) continue;
+    ToggleTransparentColor(window, run, uint32_t(cell));
+    last = cell;
+  }
+  run.gridTracking = false;
+}
+
+// A pick in the grid: past the last colour nothing happens.
+void GridPicked(DialogWindow* window, DialogRun& run, int32_t cell) {
+  const PreviewItem* item = run.state.SelectedItem();
+  if (item == nullptr || cell < 1 || uint32_t(cell) > item->PaletteSize()) return;
+  ToggleTransparentColor(window, run, uint32_t(cell));
+  TrackColorGridPick(window, run, cell);
+}
+
+// The pointer over the grid: the dropper's cursor and the cell's colour.
+void PointerOverGrid(DialogWindow* window, DialogRun& run) {
+  SetDropperCursor(GetDropperMode(window, run));
+  const PreviewItem* item = run.state.SelectedItem();
+  const int32_t cell = GridCellUnderMouse(window);
+  if (item == nullptr || cell < 1 || uint32_t(cell) > item->PaletteSize()) return;
+  UpdatePointerColor(window, run, kColourGrid, item->PaletteColorAt(uint32_t(cell - 1)).GetRgb16());
+}
+
+// The pointer over a preview: the cursor of the tool in use, the readout of
+// the image pixel (column first) and its colour for the swatch.
+void PointerOverPane(DialogWindow* window, DialogRun& run, uint32_t pane, const DialogMouseRecord& at) {
+  const HostProcs& host = Host();
+  const uint32_t mode = GetDropperMode(window, run);
+  const bool zoomKey = host.IsControlKeyDown() != 0;
+  const PreviewItem* item = run.state.Item(pane);
+  if (mode == kDropperNone || zoomKey) {
+    if (!zoomKey && run.state.buttonState[kMagnifyState] != 3) {
+      host.SetStandardCursor(kArrowCursor);
+    } else {
+      host.SetStandardCursor(host.IsAltKeyDown() != 0 ? kZoomOutCursor : kZoomInCursor);
+    }
+  } else if (pane == run.state.SelectedPane() && item != nullptr) {
+    item->IsGif() ? SetDropperCursor(mode) : host.SetStandardCursor(kArrowCursor);
+  }
+  const Point16 p = run.state.PaneToImagePoint({int16_t(at.point.v - at.rect.top), int16_t(at.point.h - at.rect.left)});
+  char text[128];
+  std::snprintf(text, sizeof text, "(%d,%d)", p.h, p.v);
+  SetText(window, kReadoutText, text);
+  if (const PreviewItem* selected = run.state.SelectedItem())
+    UpdatePointerColor(window, run, int32_t(pane) + kPaneArea, selected->PixelColorAt(p));
+}
+
+// A key over the panes shows the zoom glass it means; over the option area
+// (the lowest 160 pixels) the cursor stays as it is.
+void KeyChanged(DialogWindow* window, uint32_t code, const DialogKeyRecord& key) {
+  const HostProcs& host = Host();
+  Point16 at{};
+  host.GetMousePoint(&at);
+  host.GlobalToItemPoint(window, 0, &at);
+  const Rect16 bounds = ItemRect(window, 0);
+  const int32_t width = bounds.right - bounds.left, height = bounds.bottom - bounds.top - kOptionAreaHeight;
+  if (at.h <= 0 || at.v <= 0 || at.h >= width || at.v >= height) return;
+  if (code == TM_DIALOG_KEY_DOWN) {
+    if ((key.modifiers & kZoomKeyBit) != 0)
+      host.SetStandardCursor((key.modifiers & kAltKeyBit) != 0 ? kZoomOutCursor : kZoomInCursor);
+    return;
+  }
+  if (key.key == kAltKeyCode) host.SetStandardCursor(host.IsAltKeyDown() != 0 ? kZoomInCursor : kArrowCursor);
+  if (key.key == kZoomKeyCode)
+    host.SetStandardCursor(palettekit::GetHostGlobalFlag() != 0 ? kZoomInCursor : kArrowCursor);
+}
+
 // Follows a dropper drag: each colour passed over is picked once.
 void TrackDropper(DialogWindow* window, DialogRun& run, uint32_t pane) {
   const int32_t area = int32_t(pane) + kPaneArea;
@@ -767,6 +981,39 @@ void DrawToggleButton(uint32_t state, size_t which, const DialogDrawItemRecord& 
   FillFrame(dc, draw.rect, state == 3 ? platform::RGB(100, 100, 200) : platform::RGB(160, 160, 160), 1);
 }
 
+// A 16-bit component as the byte the swatch shows: the integer part of
+// c / 65535 x 255, the quotient taken in 16.16.
+uint8_t SwatchByte(uint16_t c) {
+  const auto quotient = Fixed((int64_t(c) << 16) / 65535);
+  return uint8_t(std::min(255.0, std::trunc(FixedToDouble(quotient) * 255.0)));
+}
+
+// The swatch: the colour last under the pointer in a raised frame.
+void DrawSwatch(DialogRun& run, const DialogDrawItemRecord& draw) {
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  if (dc == nullptr) return;
+  palettekit::Draw3DFrameDC(dc, draw.rect, 1, false, nullptr);
+  const RGBColor16 c = run.state.pointerColor;
+  const uint8_t rgb[3] = {SwatchByte(c.red), SwatchByte(c.green), SwatchByte(c.blue)};
+  const Rect16 inner = Inset(draw.rect, 1);
+  Host().FillRectWithColor(dc, &inner, rgb, 0);
+}
+
+// The view-origin button: cross hairs on the button face.
+void DrawOriginButton(const DialogDrawItemRecord& draw) {
+  auto* dc = static_cast<platform::HDC>(draw.target);
+  if (dc == nullptr) return;
+  const platform::RECT all{draw.rect.left, draw.rect.top, draw.rect.right, draw.rect.bottom};
+  platform::FillRect(dc, &all, platform::GetSysColorBrush(platform::COLOR_BTNFACE));
+  const int16_t midH = int16_t((draw.rect.left + draw.rect.right) / 2);
+  const int16_t midV = int16_t((draw.rect.top + draw.rect.bottom) / 2);
+  FillFrame(dc, Rect16{int16_t(draw.rect.top + 3), midH, int16_t(draw.rect.bottom - 3), int16_t(midH + 1)},
+            platform::RGB(40, 40, 40), 1);
+  FillFrame(dc, Rect16{midV, int16_t(draw.rect.left + 3), int16_t(midV + 1), int16_t(draw.rect.right - 3)},
+            platform::RGB(40, 40, 40), 1);
+  palettekit::Draw3DFrameDC(dc, draw.rect, 1, false, nullptr);
+}
+
 bool DrawItem(DialogRun& run, int32_t item, const DialogDrawItemRecord& draw) {
   run.guardedField = 0;
   for (uint32_t pane : kPaneIds) {
@@ -789,6 +1036,14 @@ bool DrawItem(DialogRun& run, int32_t item, const DialogDrawItemRecord& draw) {
       DrawTileButton(run, i, draw);
       return true;
     }
+  }
+  if (item == kSwatch) {
+    DrawSwatch(run, draw);
+    return true;
+  }
+  if (item == kOriginButton) {
+    DrawOriginButton(draw);
+    return true;
   }
   const int16_t toggles[3] = {kMagnifyButton, kToggleDropper, kOverrideDropper};
   for (size_t i = 0; i < 3; ++i) {
@@ -875,13 +1130,28 @@ void InitExportPreviewDialog(DialogWindow* window, ExportPreviewRequest* request
        {kProgressiveBox, kExifBox, kDownsamplingBox, kJpegOptimizedBox, kGifOptimizedBox, kInterlacedBox, kDitherBox})
     host.InitCheckBoxItem(window, box);
   for (int16_t button : kTileButtons) host.InitUserDrawnItem(window, button);
-  for (int16_t button : {kMagnifyButton, kToggleDropper, kOverrideDropper}) host.InitUserDrawnItem(window, button);
+  for (int16_t button : {kMagnifyButton, kToggleDropper, kOverrideDropper, kSwatch, kOriginButton})
+    host.InitUserDrawnItem(window, button);
+  ListItemSetup grid{};
+  grid.itemId = kColourGrid;
+  grid.style = 2;
+  grid.cellHeight = kGridCell;
+  grid.cellWidth = kGridCell;
+  grid.flags[5] = 1;
+  host.InitListItem(window, &grid);
   for (uint32_t pane : kPaneIds) {
     host.InitUserDrawnItem(window, int32_t(pane) + kPaneArea);
     host.InitUserDrawnItem(window, int32_t(pane) + kPaneFrame);
     host.InitCheckBoxItem(window, int32_t(pane) + kPaneShow);
   }
   FillTransparencyMenu(window, request != nullptr ? request->source : nullptr);
+  void* frame = host.GetFrameWindow(window);
+  for (const Anchor& a : kAnchors)
+    host.RegisterNamedControl(frame, window, a.item, a.name, a.left, a.top, a.right, a.bottom);
+  host.SetWindowData(frame, kFrameMinimumHeight, kLeastHeight);
+  host.SetWindowData(frame, kFrameMaximumHeight, kMostSide);
+  host.SetWindowData(frame, kFrameMinimumWidth, kLeastWidth);
+  host.SetWindowData(frame, kFrameMaximumWidth, kMostSide);
   ShowFormatControls(window, kJpegSettingsKind, false);
   ShowFormatControls(window, kGifSettingsKind, false);
 
@@ -954,23 +1224,74 @@ int32_t ExportPreviewDialogProc(DialogWindow* window, int32_t item, uint32_t cod
   if (code == TM_DIALOG_DRAW_ITEM && extra != nullptr)
     return DrawItem(*run, item, *static_cast<const DialogDrawItemRecord*>(extra)) ? 1 : 0;
   if (code == TM_DIALOG_ADJUST_CURSOR && extra != nullptr) {
-    // The image pixel under the pointer, column first.
+    if (item == kColourGrid) {
+      PointerOverGrid(window, *run);
+      return 1;
+    }
     for (uint32_t pane : kPaneIds) {
       if (item != int32_t(pane) + kPaneArea) continue;
-      const auto& at = *static_cast<const DialogMouseRecord*>(extra);
-      const Point16 p =
-          run->state.PaneToImagePoint({int16_t(at.point.v - at.rect.top), int16_t(at.point.h - at.rect.left)});
-      char text[128];
-      std::snprintf(text, sizeof text, "(%d,%d)", p.h, p.v);
-      SetText(window, kReadoutText, text);
+      PointerOverPane(window, *run, pane, *static_cast<const DialogMouseRecord*>(extra));
       return 1;
     }
     return 0;
   }
   if (code == TM_DIALOG_MOUSE_ENTER || code == TM_DIALOG_MOUSE_LEAVE) {
-    for (uint32_t pane : kPaneIds)
-      if (item == int32_t(pane) + kPaneArea) run->state.hoveredItem = code == TM_DIALOG_MOUSE_ENTER ? pane : 0;
+    const bool entered = code == TM_DIALOG_MOUSE_ENTER;
+    if (item == kColourGrid) {
+      if (!entered) host.SetStandardCursor(kArrowCursor);
+      run->state.hoveredItem = entered ? uint32_t(kColourGrid) : 0;
+    }
+    for (uint32_t pane : kPaneIds) {
+      if (item != int32_t(pane) + kPaneArea) continue;
+      // The grid cell of the colour last under the pointer loses its frame.
+      const PreviewItem* selected = run->state.SelectedItem();
+      uint32_t index = 0;
+      if (!entered && pane == run->state.SelectedPane() && selected != nullptr && selected->IsGif() &&
+          selected->FindPaletteColor(ColorDataObject(run->state.pointerColor), &index))
+        host.InvalidateListRow(window, kColourGrid, int32_t(index + 1));
+      run->state.hoveredItem = entered ? pane : 0;
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+      if (item != kTileButtons[i]) continue;
+      run->state.buttonState[i] = entered ? 2 : 1;
+      host.InvalidateDialogItem(window, item);
+    }
     return 0;
+  }
+  if ((code == TM_DIALOG_KEY_DOWN || code == TM_DIALOG_KEY_UP) && extra != nullptr) {
+    KeyChanged(window, code, *static_cast<const DialogKeyRecord*>(extra));
+    return 0;
+  }
+  if (code == TM_DIALOG_WINDOW_MESSAGE && extra != nullptr) {
+    // A resized frame: the panes laid out anew in the new size.
+    if (static_cast<const WindowMessageRecord*>(extra)->message != kFrameResizedMessage) return 0;
+    RelayoutPanes(window, *run);
+    UpdateAllPanes(window, *run);
+    UpdateViewControls(window, *run);
+    return 1;
+  }
+  if (code == TM_GET_PALETTE_INFO && extra != nullptr) {
+    auto& info = *static_cast<PaletteInfoRecord*>(extra);
+    std::memset(info.title, 0, sizeof info.title);
+    host.GetDialogItemText(window, 0, info.title, 100);
+    info.title[99] = 0;
+    info.owner = kOwner;
+    info.id = kExportPreviewDialogId;
+    info.one = 1;
+    return 1;
+  }
+  if (code == TM_DIALOG_DRAW_LIST_ROW && item == kColourGrid && extra != nullptr) {
+    DrawColourGridCell(*run, *static_cast<const ListRowDrawRecord*>(extra));
+    return 1;
+  }
+  if (code == TM_DIALOG_LIST_SELECT && item == kColourGrid && extra != nullptr) {
+    GridPicked(window, *run, static_cast<const ListRowRecord*>(extra)->row);
+    return 1;
+  }
+  if (code == TM_DIALOG_MOUSE_DOWN && item == kColourGrid && extra != nullptr) {
+    const auto& press = *static_cast<const DialogMouseRecord*>(extra);
+    GridPicked(window, *run, host.GetListCellAtPoint(window, kColourGrid, press.point.h, press.point.v));
+    return 1;
   }
   const bool field =
       item == kQualityField || item == kSmoothingField || item == kColoursCombo || item == kDitherAmountField;

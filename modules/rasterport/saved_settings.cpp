@@ -32,12 +32,8 @@ bool StoreList(PrefBlock block, FrameList& list) {
   return data != nullptr;
 }
 
-// The block, made with the two starting settings when there is none.
-PrefBlock SettingsBlock() {
-  const HostProcs& host = Host();
-  if (PrefBlock block = host.FindPrefBlock(kOwner, kSavedSettingsBlockId, kAnyPrefBlockSize)) return block;
-  PrefBlock block = host.NewPrefBlock(kOwner, kSavedSettingsBlockId);
-  if (block == 0) return 0;
+// The two starting settings, "JPEG 80%" and "GIF 256", in the block.
+void StoreDefaults(PrefBlock block) {
   FrameList list;
   auto* jpeg = new (std::nothrow) JpegSettings;
   auto* gif = new (std::nothrow) GifSettings;
@@ -46,6 +42,25 @@ PrefBlock SettingsBlock() {
   for (WebSettings* s : {static_cast<WebSettings*>(jpeg), static_cast<WebSettings*>(gif)})
     if (s != nullptr && list.Append(s) != 0) delete s;
   StoreList(block, list);
+}
+
+bool ReadList(PrefBlock block, FrameList& list);
+
+// The block, made with the two starting settings when there is none; a
+// block that cannot be read (cut, of another tag, claiming more settings
+// than it holds) is made anew with them, and the user told so once.
+PrefBlock SettingsBlock() {
+  const HostProcs& host = Host();
+  if (PrefBlock block = host.FindPrefBlock(kOwner, kSavedSettingsBlockId, kAnyPrefBlockSize)) {
+    FrameList list;
+    if (ReadList(block, list)) return block;
+    StoreDefaults(block);
+    host.ShowAlertOfKind("The saved export settings could not be read; they start again from the two defaults.",
+                         ToolString().FromResource(kStrOk), ToolString(""), ToolString(""), 475);
+    return block;
+  }
+  PrefBlock block = host.NewPrefBlock(kOwner, kSavedSettingsBlockId);
+  if (block != 0) StoreDefaults(block);
   return block;
 }
 

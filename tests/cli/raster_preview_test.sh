@@ -10,6 +10,7 @@ if [ ! -e "$modules/rasterport.LMT" ] || ! command -v convert >/dev/null || ! co
   skip raster-preview "the raster module or ImageMagick is missing"
   exit 0
 fi
+use_all_modules
 entries() { identify -verbose "$1" | sed -n 's/^ *Colormap entries: //p'; }
 
 # Without answers the export writes what pane 500 shows: its preview sits
@@ -123,4 +124,27 @@ check preview-alpha-100-is-there 0 '^100 101 $' -- sh -c 'for x in 0 4; do
 check preview-alpha-100-exported 0 '^$' -- run convert "$work/alpha-100.tif" "$work/alpha-100.gif" --set 370=2
 check preview-alpha-100-clear-101-opaque 0 '^0 1 $' -- sh -c 'for x in 0 4; do
   convert "$1" -crop 4x4+$x+0 -alpha extract -format "%[fx:mean] " info:; done; echo' sh "$work/alpha-100.gif"
+# The colour grid: the toggle dropper and a press on the grid's third cell
+# make palette entry 2 the GIF's transparent colour.
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2110]},
+  {"dialog": [2000, {"press": [19, 3]}]}, {"dialog": [2000, {"release": [19, 3]}]}, {"dialog": [1]}]' \
+  "$work/grid.gif" >"$work/grid.json"
+check preview-play-grid 0 '' -- run play "$work/stripes.json" "$work/grid.json" "$work/grid-out.json"
+check preview-grid-transparent-entry-2 0 '^2$' -- /usr/bin/python3 -c '
+import sys
+from PIL import Image
+print(Image.open(sys.argv[1]).info.get("transparency"))' "$work/grid.gif"
+
+# A dialog dragged larger (and one asked below its least size) still
+# exports what the panes show.
+for size in '800, 600' '300, 200'; do
+  name=resized-${size%%,*}
+  printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [100, {"resize": [%s]}]}, {"dialog": [1]}]' \
+    "$work/$name.gif" "$size" >"$work/$name.json"
+  check preview-play-$name 0 '' -- run play "$work/picture.json" "$work/$name.json" "$work/$name-out.json"
+done
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [1]}]' "$work/unresized.gif" >"$work/unresized.json"
+check preview-play-unresized 0 '' -- run play "$work/picture.json" "$work/unresized.json" "$work/unresized-out.json"
+check preview-resized-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-800.gif"
+check preview-resized-to-least-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-300.gif"
 finish

@@ -11,7 +11,10 @@
 #include "export_preview_dialog.h"
 #include "host/alerts.h"
 #include "host/ui.h"
+#include "host/ui_status.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
+#include "platform/cursors.h"
 #include "rasterport_ids.h"
 #include "saved_settings.h"
 #include "sdk/fourcc.h"
@@ -281,21 +284,34 @@ TEST_F(PreviewDialogTest, PanesPickAddAndRemoveSavedSettings) {
   EXPECT_EQ(Closed(550).text, "+");
 }
 
-TEST_F(PreviewDialogTest, ADamagedSavedSettingsBlockGivesNoNames) {
-  lm::PrefBlock block = host().procs().NewPrefBlock(kOwner, kSavedSettingsBlockId);
+// A block that cannot be read (another tag, cut short, or claiming more
+// settings than it holds) starts again from the two defaults, and the user
+// is told once.
+TEST_F(PreviewDialogTest, ADamagedSavedSettingsBlockStartsAgainFromTheDefaults) {
+  ASSERT_EQ(CountSavedSettings(), 2u);  // makes the block
+  lm::PrefBlock block = host().procs().FindPrefBlock(kOwner, kSavedSettingsBlockId, lm::kAnyPrefBlockSize);
   ASSERT_NE(block, 0);
-  ASSERT_NE(host().procs().SetPrefBlockSize(block, 8), 0);
-  std::memset(host().procs().GetPrefBlockData(block), 0x5A, 8);
-  EXPECT_EQ(CountSavedSettings(), 0u);
-  EXPECT_EQ(LoadSavedSetting(0), nullptr);
+  const auto* stored = static_cast<const uint8_t*>(host().procs().GetPrefBlockData(block));
+  const std::vector<uint8_t> good(stored, stored + host().procs().GetPrefBlockSize(block));
+  std::vector<uint8_t> wrongTag = good, cut(good.begin(), good.begin() + long(good.size() / 2)), claims = good;
+  wrongTag[0] ^= 0xFF;
+  claims[4 + 12] = 9;  // the list's count, after the tag and its tag, kind and capacity
+  for (const std::vector<uint8_t>& bytes : {wrongTag, cut, claims, std::vector<uint8_t>(8, 0x5A)}) {
+    ASSERT_NE(host().procs().SetPrefBlockSize(block, int32_t(bytes.size())), 0);
+    std::memcpy(host().procs().GetPrefBlockData(block), bytes.data(), bytes.size());
+    const size_t alerts = host().alerts().shown().size();
+    ASSERT_EQ(CountSavedSettings(), 2u);
+    EXPECT_EQ(GetSavedSettingName(0), "JPEG 80%");
+    EXPECT_EQ(GetSavedSettingName(1), "GIF 256");
+    EXPECT_EQ(host().alerts().shown().size(), alerts + 1) << "told once";
+  }
   user().PressItem(1);
   ASSERT_EQ(Run(Colours(4, 4, 3), kGifSettingsKind), 1);
-  EXPECT_EQ(Closed(530).value, 0.0);
-  EXPECT_EQ(Closed(550).text, "+");
+  EXPECT_EQ(Closed(530).value, 2.0) << "the default GIF pane is \"GIF 256\"";
 }
 
 // A press, moves and a release in a preview area, in its own pixels.
-void Drag(lm::host::UserScript& user, int32_t item, std::initializer_list<std::pair<int, int>> points,
+void Drag(lm::host::UserScript& user, int32_t item, const std::vector<std::pair<int, int>>& points,
           uint32_t modifiers = 0) {
   using lm::host::UserAction;
   size_t i = 0;
@@ -381,6 +397,174 @@ TEST_F(PreviewDialogTest, DroppersPickTransparentColours) {
   user().PressItem(1);
   ASSERT_EQ(Run(source, kGifSettingsKind), 1);
   EXPECT_EQ(request_.transparentIndex, 4) << "none";
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer resting at a point of an item, in the item's own pixels.
+void Point(lm::host::UserScript& user, int32_t item, int h, int v) {
+  lm::host::UserAction move(lm::host::UserAction::Kind::kItemPointer, item);
+  move.value = 1;
+  move.point[0] = h, move.point[1] = v;
+  user.Queue(move);
+}
+
+// The colour grid holds the selected GIF pane's palette, one 8-pixel cell a
+// colour (64 to a row): a dropper click or a drag across cells picks each
+// cell once, a press past the last colour picks nothing.
+TEST_F(PreviewDialogTest, TheColourGridPicksTransparentColours) {
+  lm::ImageDoc* source = Colours(1, 4, 4);
+  struct Case {
+    int32_t dropper;
+    std::vector<std::pair<int, int>> drag;  // in the grid's pixels
+    uint8_t transparentIndex;
+  } cases[] = {
+      {2110, {{2 * 8 + 3, 3}, {2 * 8 + 3, 3}}, 2},                  // cell 3
+      {2110, {{0 * 8 + 3, 3}, {1 * 8 + 3, 3}, {1 * 8 + 4, 3}}, 0},  // cells 1 and 2
+      {2110, {{5 * 8 + 3, 3}, {5 * 8 + 3, 3}}, 4},                  // past the last colour: none
+      {0, {{1 * 8 + 3, 3}, {1 * 8 + 3, 3}}, 4},                     // no dropper: none
+      {2120, {{3 * 8 + 3, 3}, {3 * 8 + 3, 3}}, 3},                  // cell 4 alone
+  };
+  for (const Case& c : cases) {
+    if (c.dropper != 0) user().PressItem(c.dropper);
+    Drag(user(), 2000, c.drag);
+    user().PressItem(1);
+    ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+    EXPECT_EQ(request_.transparentIndex, c.transparentIndex) << c.drag.front().first;
+  }
+  // The list's own click on a cell picks as well.
+  user().PressItem(2110).ClickRow(2000, 2).PressItem(1);
+  ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+  EXPECT_EQ(request_.transparentIndex, 1);
+  EXPECT_TRUE(Closed(2000).visible);
+  // A JPEG pane has no grid.
+  user().PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_FALSE(Closed(2000).visible);
+}
+
+// The cursor over a preview shows the tool a press would use: the droppers
+// over the selected GIF pane, the zoom glasses with the zoom key (out with
+// Alt) or the magnifier on, else the arrow; over the grid the droppers too.
+TEST_F(PreviewDialogTest, ThePointerShowsTheCursorOfItsTool) {
+  lm::ImageDoc* source = Colours(4, 4, 4);
+  const auto standard = [&] { return host().ui().status().cursor(); };
+  struct Case {
+    std::vector<int32_t> presses;
+    uint32_t kind;
+    uint32_t modifiers;
+    int32_t item;
+    int32_t standardCursor;  // 0: a module cursor
+    uint32_t moduleCursor;
+  } cases[] = {
+      {{}, kGifSettingsKind, 0, 510, 1, 0},
+      {{2090}, kGifSettingsKind, 0, 510, 21, 0},
+      {{}, kGifSettingsKind, lm::kModifierControl, 510, 21, 0},
+      {{}, kGifSettingsKind, lm::kModifierControl | lm::kModifierAlt, 510, 20, 0},
+      {{2110}, kGifSettingsKind, 0, 510, 0, 4280},
+      {{2120}, kGifSettingsKind, 0, 510, 0, 4290},
+      {{2120}, kJpegSettingsKind, 0, 510, 1, 0},
+      {{2110}, kGifSettingsKind, 0, 2000, 0, 4280},
+      {{}, kGifSettingsKind, 0, 2000, 1, 0},
+  };
+  for (const Case& c : cases) {
+    host().procs().SetStandardCursor(7);  // none of the dialog's
+    platform::SetCursor(nullptr);
+    for (int32_t item : c.presses) user().PressItem(item);
+    if (c.modifiers != 0) user().HoldModifiers(c.modifiers);
+    Point(user(), c.item, 2, 2);
+    user().HoldModifiers(0).PressItem(2);
+    Run(source, c.kind);
+    if (c.standardCursor != 0) {
+      EXPECT_EQ(standard(), c.standardCursor) << c.item << " " << c.modifiers;
+    } else {
+      EXPECT_EQ(platform::CurrentCursorId(), c.moduleCursor) << c.item;
+    }
+    // The magnifier and droppers are kept: put them back.
+    if (!c.presses.empty()) {
+      for (int32_t item : c.presses) user().PressItem(item);
+      user().PressItem(2);
+      Run(source, c.kind);
+    }
+  }
+}
+
+// Keys over the panes show the zoom glass; in the option area below them
+// the cursor is left as it is.
+TEST_F(PreviewDialogTest, KeysOverThePanesShowTheZoomGlass) {
+  lm::ImageDoc* source = Colours(4, 4, 4);
+  struct Case {
+    int32_t item;  // where the pointer rests
+    uint32_t modifiers;
+    int32_t cursor;
+  } cases[] = {{510, lm::kModifierControl, 21},
+               {510, lm::kModifierControl | lm::kModifierAlt, 20},
+               {510, lm::kModifierShift, 1},  // as the move left it
+               {140, lm::kModifierControl, 7}};
+  for (const Case& c : cases) {
+    Point(user(), c.item, 2, 2);
+    user().PressKey('a', c.modifiers).PressItem(2);
+    host().procs().SetStandardCursor(7);
+    // The move itself sets the cursor over a pane: only the key's is looked at.
+    Run(source, kJpegSettingsKind);
+    const std::vector<int32_t>& shown = host().ui().status().cursors();
+    EXPECT_EQ(shown.back(), c.cursor) << c.item << " " << c.modifiers;
+  }
+}
+
+// Dragging the dialog's corner lays the panes out in the new size (never
+// below 600 x 520): the picture stays centred in pane 500's larger area.
+TEST_F(PreviewDialogTest, AResizedDialogLaysOutItsPanesAnew) {
+  lm::ImageDoc* source = Colours(1, 4, 4);
+  struct Case {
+    int32_t width, height;  // asked for
+    int32_t laidWidth, laidHeight;
+  } cases[] = {{800, 600, 800, 600}, {300, 200, 600, 520}};
+  for (const Case& c : cases) {
+    const lm::Rect16 area = PaneAreaRect(0, PaneRect(0, ComputePaneSize(c.laidWidth, c.laidHeight, kTileSingle)));
+    const int h0 = (area.right - area.left - 4) / 2, v = (area.bottom - area.top - 1) / 2;
+    lm::host::UserAction resize(lm::host::UserAction::Kind::kResizeDialog, 100);
+    resize.point[0] = c.width, resize.point[1] = c.height;
+    user().Queue(resize);
+    Point(user(), 510, h0 + 1, v);
+    user().PressItem(1);
+    ASSERT_EQ(Run(source, kGifSettingsKind), 1);
+    EXPECT_EQ(Closed(200).text, "(1,0)") << c.width << " x " << c.height;
+  }
+}
+
+// The saved settings live in the preferences: a setting added in one run
+// is there in the next run with the same settings folder.
+TEST(SavedSettingsTest, ASettingAddedIsKeptForTheNextRun) {
+  lm::testing::TempFolder settings;
+  const auto pointAt = [](lm::testing::ModuleHost& run) {
+    lm::ModuleHostProcs = &run.host().procs();
+    lm::ModuleHostGlobals = &run.host().globals();
+    lm::ModuleInstance = &lumaro_module_resources;
+  };
+  {
+    lm::testing::ModuleHost first(lm::host::HostOptions{.settingsDir = settings.path()});
+    first.Start({"rasterport"});
+    pointAt(first);
+    GifSettings few;
+    few.SetMaxColors(32);
+    ASSERT_EQ(AddSavedSetting(few, "Few colours"), 0);
+  }
+  lm::testing::ModuleHost second(lm::host::HostOptions{.settingsDir = settings.path()});
+  second.Start({"rasterport"});
+  pointAt(second);
+  ASSERT_EQ(CountSavedSettings(), 3u);
+  EXPECT_EQ(GetSavedSettingName(0), "JPEG 80%");
+  EXPECT_EQ(GetSavedSettingName(2), "Few colours");
+  const std::unique_ptr<WebSettings> kept = LoadSavedSetting(2);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->Kind(), kGifSettingsKind);
+  EXPECT_EQ(static_cast<const GifSettings&>(*kept).MaxColors(), 32);
+  lm::ModuleHostProcs = nullptr;
+  lm::ModuleHostGlobals = nullptr;
+  lm::ModuleInstance = nullptr;
 }
 
 }  // namespace

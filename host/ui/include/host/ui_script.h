@@ -104,6 +104,9 @@ struct UserAction {
     // A grid's cell (item, value as kClickCell) pressed and dragged onto
     // the page, let go at document point `point`.
     kDragCell,
+    // In a dialog: the user drags the dialog's corner to the size point[0] x
+    // point[1] (within its frame's limits); item = the dialog's id.
+    kResizeDialog,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

@@ -795,6 +795,9 @@ struct MessageDoor<TM_PANEL_SHOW_STROKE_ARROWHEADS> : EventDoor {};
 
 // TM_DIALOG_WINDOW_MESSAGE: a window message a control of the dialog sent
 // it (WM_NOTIFY from a list view), and what the dialog answers it.
+// The message of a modal dialog's frame that was resized: lParam points to
+// the new width and height, two 32-bit values.
+inline constexpr uint32_t kFrameResizedMessage = 0x409;
 struct WindowMessageRecord {
   PanelWindow window;
   uint32_t message;
