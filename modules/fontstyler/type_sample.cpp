@@ -148,7 +148,9 @@ void ClampSampleSizes(TextRecord** handle) {
     const uint32_t count = std::min(uint32_t(std::max(text.paragraphs->formatCount, 0)), room);
     ParagraphFormat* formats = FormatsOf(text.paragraphs);
     for (uint32_t i = 0; i < count; ++i) {
-      if (formats[i].leadingRatio <= 0 && formats[i].leading < IntToFixed(kSmallestSampleSize))
+      // A leading of 0 is the font's own line height, not a fixed one.
+      if (formats[i].leadingRatio <= 0 && formats[i].leading > 0 &&
+          formats[i].leading < IntToFixed(kSmallestSampleSize))
         formats[i].leading = IntToFixed(kSmallestSampleSize);
     }
   }
@@ -188,11 +190,7 @@ void DrawTypeSample(const TypeAttributes& shown, const Rect16& rect, void* dc) {
   if (text != nullptr) {
     // Every known field is shown, not only the changed ones.
     TypeAttributes record = shown;
-    record.charChanged |= record.charKnown;
-    record.paraChangedA |= record.paraKnownA;
-    record.paraChangedB |= record.paraKnownB;
-    record.paraChangedC |= record.paraKnownC;
-    record.paraChangedD |= record.paraKnownD;
+    MarkKnownChanged(record);
     TypeSampleRecord built{};
     ApplyTypeAttributes(record, false, &built);
     if (paragraph) {

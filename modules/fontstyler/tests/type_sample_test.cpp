@@ -156,8 +156,12 @@ TEST_F(TypeSample, SizesAndFixedLeadingUnderNinePointsBecomeNine) {
   EXPECT_EQ(sizes.front(), 9);
   EXPECT_EQ(sizes.back(), 12);
   EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 9);
-  const lm::ParagraphFormat* formats = lm::FormatsOf(text->paragraphs);
+  lm::ParagraphFormat* formats = lm::FormatsOf(text->paragraphs);
   EXPECT_EQ(formats[0].leading, lm::IntToFixed(9));
+  // No fixed leading (the font's own line height) stays so.
+  formats[0].leading = 0;
+  ClampSampleSizes(&text);
+  EXPECT_EQ(formats[0].leading, 0);
   procs().ReleaseTextRecord(text);
 }
 
