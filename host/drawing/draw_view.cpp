@@ -11,6 +11,8 @@
 #include "host/draw_raster.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/text.h"
+#include "sdk/fixed.h"
 
 namespace lm {
 struct View {
@@ -165,6 +167,32 @@ int32_t DrawObjectList(View* view, const ObjectList* list, const FixedRect* rect
   return DrawInView(view, *rect, [&] { return CurrentDrawing().DrawObjects(list->items); });
 }
 
+int32_t DrawTextRecord(const Rect16* area, TextRecord* record, int32_t, int32_t, int32_t) {
+  Text& text = CurrentHost().text();
+  DrawingObject object;
+  if (record == nullptr || !text.IsRecord(record) || !text.Load(*record, object.text)) return -1;
+  object.header.kind = kObjectText;
+  const LayoutFrame frame = text.FrameOf(*record);
+  object.header.frame = {DoubleToFixed(frame.top), DoubleToFixed(frame.left), DoubleToFixed(frame.bottom),
+                         DoubleToFixed(frame.right)};
+  object.header.bounds = object.header.frame;
+  if (frame.autoSize) object.fields[kFieldTextFollows] = 1;
+  Drawing& drawing = CurrentDrawing();
+  object.header.fillInk = drawing.context().defaultTextInk;
+  DrawPortProcs& port = drawing.port();
+  int32_t state = 0;
+  if (area != nullptr) {
+    const FixedRect clip{IntToFixed(area->top), IntToFixed(area->left), IntToFixed(area->bottom),
+                         IntToFixed(area->right)};
+    state = port.SavePortState();
+    port.DrawRect(kVerbClip, &clip);
+    port.ClipPortState();
+  }
+  const int32_t result = drawing.DrawLooseText(object);
+  if (area != nullptr) port.RestorePortState(state);
+  return result;
+}
+
 }  // namespace
 
 void FillStandardViewProcs(ViewProcs& view) {
@@ -187,6 +215,7 @@ void FillViewDrawService(ViewDrawService& service) {
   service.DrawViewVariant = &DrawView;
   service.DrawLayers = &DrawLayers;
   service.DrawObjectList = &DrawObjectList;
+  service.DrawTextRecord = &DrawTextRecord;
 }
 
 }  // namespace lm::host

@@ -289,6 +289,17 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
   return result;
 }
 
+int32_t Drawing::DrawLooseText(const DrawingObject& object) {
+  ObjectStateSave saved(state_);
+  state_.penMode = kPenCopy;
+  ApplyObjectStyle(object);
+  if (state_.fillInkOn == 0) {
+    constexpr ColorRecord kBlack{0, {}, 65535, {0, 0, 0, 0}, FourCC("rgb ")};
+    port().SetPortFill(kInkSolid, &kBlack, "");
+  }
+  return DrawTextObject(object, kPathFill);
+}
+
 int32_t Drawing::DrawObjectContent(DrawingObject& object) {
   DrawPortProcs& p = port();
   // A clip outline is drawn once, with the clip flag in place of its paint.

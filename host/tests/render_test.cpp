@@ -341,6 +341,54 @@ TEST_F(DcTest, FillsAndFramesTakeTheGivenOrTheStandardColour) {
   EXPECT_EQ(procs().FillRectWithColor(dc, nullptr, green, 0), -50);
 }
 
+// An open text record is drawn in its rectangle with its runs' inks; the
+// area given keeps the drawing inside it.
+TEST_F(DcTest, TextRecordsAreDrawnInTheirRectangleWithinTheArea) {
+  const lm::ColorRecord red = RenderRgb(65535, 0, 0);
+  const lm::Rect16 frame{4, 2, 44, 62};
+  lm::TextRecord* text = procs().NewTextRecord(&frame, &frame);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(procs().InsertText("MMMM", 4, &text), 0);
+  procs().SetTextSelection(0, 4, &text);
+  lm::TextStyle style{};
+  style.size = 20;
+  style.ink = procs().AddInk(lm::kInkSolid, &red, sizeof red, nullptr);
+  procs().SetTextStyle(lm::kSelectSize | lm::kSelectInk, &style, 0, &text);
+  procs().RecalcText(&text);
+  const auto redColumns = [](HDC dc) {
+    std::vector<int> columns;
+    for (int x = 0; x < 64; ++x) {
+      for (int y = 0; y < 48; ++y) {
+        const COLORREF c = GetPixel(dc, x, y);
+        if (GetRValue(c) > 200 && GetGValue(c) < 100) {
+          columns.push_back(x);
+          break;
+        }
+      }
+    }
+    return columns;
+  };
+  ASSERT_EQ(procs().BeginDrawToDC(dc, 0, 1), 0);
+  EXPECT_EQ(views().DrawTextRecord(nullptr, text, 0, 0, 2), 0);
+  procs().EndDrawToDC(0);
+  const std::vector<int> whole = redColumns(dc);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_GE(whole.front(), 2);
+  EXPECT_GT(whole.back(), 40);  // four capitals of 20 points
+
+  lm::testing::MemoryDC other{64, 48};
+  const lm::Rect16 left{0, 0, 48, 20};
+  ASSERT_EQ(procs().BeginDrawToDC(other.get(), 0, 1), 0);
+  EXPECT_EQ(views().DrawTextRecord(&left, text, 0, 0, 2), 0);
+  procs().EndDrawToDC(0);
+  const std::vector<int> clipped = redColumns(other.get());
+  ASSERT_FALSE(clipped.empty());
+  EXPECT_LT(clipped.back(), 20);
+
+  EXPECT_EQ(views().DrawTextRecord(nullptr, nullptr, 0, 0, 2), -1);
+  procs().ReleaseTextRecord(text);
+}
+
 // An image document drawn as a preview: fitted into the area with its
 // proportions, centred, over what the context held.
 TEST_F(DcTest, ImagePreviewsFitTheirAreaWithTheirProportions) {

@@ -107,6 +107,9 @@ inline constexpr int16_t kItemDeleteStyle = 101;
 inline constexpr int16_t kItemCreateStyle = 102;
 inline constexpr int16_t kItemExample = 700;
 inline constexpr int16_t kItemDescription = 701;
+// The type sample's two sentences (RCDATA), each ended by a carriage return.
+inline constexpr uint32_t kSampleShortText = 1230;
+inline constexpr uint32_t kSampleLongText = 1231;
 // Create Type Style, Replace Style, Invalid Style Name, Delete Type Style.
 inline constexpr int16_t kCreateStyleDialog = 2007;
 inline constexpr int16_t kDeleteStyleDialog = 2008;

@@ -473,7 +473,18 @@ constexpr lm::DialogItemTemplate kInvalidNameItems[] = {
 constexpr lm::DialogTemplate kInvalidName = {kInvalidNameDialog, "Invalid Style Name", 210, 46,
                                              lm::ResourceList(kInvalidNameItems)};
 
+// The type sample's sentences, each with its carriage return and NUL.
+constexpr char kSampleShort[] =
+    "All the world's a stage, and all the men and women merely players: They have their exits and their "
+    "entrances.\r";
+constexpr char kSampleLong[] =
+    "All the world's a stage, and all the men and women merely players: They have their exits and their "
+    "entrances; and in time one man plays many parts.\r";
+static_assert(sizeof kSampleShort == 111 && sizeof kSampleLong == 149);
+
 constexpr lm::BlobResource kBlobs[] = {
+    {"RCDATA", kSampleShortText, kSampleShort, sizeof kSampleShort},
+    {"RCDATA", kSampleLongText, kSampleLong, sizeof kSampleLong},
     lm::DialogBlob(kCreateStyle),
     lm::DialogBlob(kDeleteStyle),
     lm::DialogBlob(kReplaceStyle),

@@ -45,11 +45,7 @@ TextStyle NewCharacterDefaults() {
 // The record's known fields marked changed too, and no style applied.
 TypeAttributes Widened(const TypeAttributes& record) {
   TypeAttributes r = record;
-  r.charChanged |= r.charKnown;
-  r.paraChangedA |= r.paraKnownA;
-  r.paraChangedB |= r.paraKnownB;
-  r.paraChangedC |= r.paraKnownC;
-  r.paraChangedD |= r.paraKnownD;
+  MarkKnownChanged(r);
   r.styleChanged = 0;
   return r;
 }

@@ -112,6 +112,14 @@ void ClearChanged(TypeAttributes& r) {
   r.styleChanged = 0;
 }
 
+void MarkKnownChanged(TypeAttributes& r) {
+  r.charChanged |= r.charKnown;
+  r.paraChangedA |= r.paraKnownA;
+  r.paraChangedB |= r.paraKnownB;
+  r.paraChangedC |= r.paraKnownC;
+  r.paraChangedD |= r.paraKnownD;
+}
+
 bool NothingChanged(const TypeAttributes& r) {
   return (r.charChanged | r.paraChangedA | r.paraChangedB | r.paraChangedC | r.paraChangedD) == 0 &&
          r.styleChanged == 0;

@@ -196,6 +196,8 @@ TypeAttributes DefaultTypeAttributes();
 void ClearKnown(TypeAttributes& record);
 // Clears every changed mask (and styleChanged).
 void ClearChanged(TypeAttributes& record);
+// Marks every known field changed too.
+void MarkKnownChanged(TypeAttributes& record);
 // True when the record asks for nothing to change.
 bool NothingChanged(const TypeAttributes& record);
 

@@ -25,6 +25,7 @@
 #include "type_changes.h"
 #include "type_description.h"
 #include "type_dialog_items.h"
+#include "type_sample.h"
 #include "type_storage.h"
 #include "type_tool.h"
 
@@ -58,6 +59,7 @@ TypeAttributes& Working() { return Module().defaults; }
 
 int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 void UpdateDescription();
+void DrawExample(const DialogDrawItemRecord& draw);
 
 TypePane CurrentPane() {
   const int32_t tab = int32_t(ItemValue(kItemDialogTabs));
@@ -94,10 +96,20 @@ void ShowPage(TypePane pane) {
   UpdateDescription();
 }
 
-// The Styles page's description of what the strip shows.
+// The Styles page's description of what the strip shows, and its example.
 void UpdateDescription() {
-  if (DialogWindows().pages[kPaneStyles] == nullptr) return;
+  DialogWindow* styles = DialogWindows().pages[kPaneStyles];
+  if (styles == nullptr) return;
   SetItemText(kItemDescription, DescribeTypeAttributes(Working()));
+  Host().InvalidateDialogItem(styles, kItemExample);
+}
+
+// The example item: framed, the sample inside the frame.
+void DrawExample(const DialogDrawItemRecord& draw) {
+  Host().FrameRectWithColor(draw.target, &draw.rect, nullptr, kStandardBlack);
+  const Rect16 inside{int16_t(draw.rect.top + 2), int16_t(draw.rect.left + 2), int16_t(draw.rect.bottom - 2),
+                      int16_t(draw.rect.right - 2)};
+  DrawTypeSample(Working(), inside, draw.target);
 }
 
 void FillEveryPane(const TypeAttributes& record) {
@@ -316,8 +328,9 @@ int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extr
       AnswerItemHelp(*static_cast<DialogItemHelpRecord*>(extra), kStrStylePopupTip);
       return 1;
     case TM_DIALOG_DRAW_ITEM:
-      // The example of the styles is drawn by the styles page, not built yet.
-      return window == windows.pages[kPaneStyles] && item == kItemExample ? 1 : 0;
+      if (window != windows.pages[kPaneStyles] || item != kItemExample || extra == nullptr) return 0;
+      DrawExample(*static_cast<DialogDrawItemRecord*>(extra));
+      return 1;
     case TM_GET_PALETTE_INFO: {
       if (window != windows.frame || extra == nullptr) return 0;
       auto& info = *static_cast<PaletteInfoRecord*>(extra);

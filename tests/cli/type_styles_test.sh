@@ -5,7 +5,8 @@
 # attributes, then sets DejaVu Serif on the Character page and applies it,
 # and redefines "Body" at 14 points (Create... again, the same name,
 # Replace). Python reads the written document's style sheets and runs: the
-# text follows the style's font and size. Bad names are refused and the
+# text follows the style's font and size; Pillow reads the Styles page's
+# example in its picture. Bad names are refused and the
 # dialog stays open; deleting the last style leaves "None".
 # usage: type_styles_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
@@ -87,6 +88,25 @@ d = json.load(open(glob.glob(sys.argv[1] + "/*-fontstyler-2002-end.json")[0]))
 print([i for i in d["items"] if i["id"] == 701][0]["text"])' "$1"
 }
 check styles-description 0 '^Body is: Justification: Left; Line Spacing: ' -- describe "$work/shots"
+
+# The Styles page's example (item 700, at 4, 18 and 172 x 70 on the page):
+# Pillow finds the style's sentence in the text colour between two grey
+# sentences inside the item's black frame.
+example() {
+  "$python" - "$1" <<'PY'
+import glob, sys
+from PIL import Image
+im = Image.open(glob.glob(sys.argv[1] + "/*-fontstyler-2002-end.png")[0]).convert("RGB")
+def px(x, y): return im.getpixel((x, y))
+def rows(test): return [y for y in range(21, 86) if any(test(px(x, y)) for x in range(7, 174))]
+dark = rows(lambda p: max(p) < 70)
+grey = [y for y in rows(lambda p: 100 <= p[0] <= 170 and p[0] == p[1] == p[2]) if y not in dark]
+frame = all(max(px(x, 18)) < 40 for x in range(4, 176)) and all(max(px(4, y)) < 40 for y in range(18, 88))
+print("framed", frame, "dark", len(dark) > 0, "grey above", bool(grey and dark) and min(grey) < min(dark),
+      "grey below", bool(grey and dark) and max(grey) > max(dark))
+PY
+}
+check styles-example 0 '^framed True dark True grey above True grey below True$' -- example "$work/shots"
 
 # An edit on the Character page marks the style "+++"; deleting "Body"
 # (both kinds) leaves only "None" and Delete... disabled.

@@ -9,9 +9,11 @@
 #include "fine_kerning.h"
 #include "fontstyler_fixture.h"
 #include "fontstyler_ids.h"
+#include "host/text_layout.h"
 #include "host/undo.h"
 #include "read_attributes.h"
 #include "sdk/fixed.h"
+#include "sdk/text_tool_messages.h"
 #include "type_probe_messages.h"
 
 namespace {
@@ -20,6 +22,12 @@ using namespace lm::fontstyler;
 using namespace fontstyler_test;
 
 constexpr const char* kFirst = "/pages/0/layers/0/objects/0";
+
+std::vector<lm::ObjectRef> gRefreshed;
+int32_t RecordRefresh(lm::ObjectRef object, int32_t) {
+  gRefreshed.push_back(object);
+  return 0;
+}
 
 int gAttributeNotes = 0;
 int32_t CountNotes(lm::ProcRecord*, int32_t, uint32_t code, void*) {
@@ -60,6 +68,20 @@ class ApplyAttributes : public EngineTest {
     return bytes;
   }
   void EndEdit() { host_.host().text().EndEdit(); }
+  // Makes a text object a frame of a linked story (a link-only shape block).
+  void Link(lm::ObjectRef object) {
+    lm::host::DrawingObject* o = host_.host().documents().FindObject(object);
+    lm::TextShapeHeader header{};
+    header.kind = lm::kShapeLinked;
+    header.owner = lm::kTextFlowTool;
+    header.endRow = lm::kLinkOnlyEndRow;
+    std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
+    std::memcpy(block.data(), &header, sizeof header);
+    const lm::TextLinkData link{200, 0, lm::kNoObject, lm::kNoObject, 1, 0, 0, 0, object};
+    std::memcpy(block.data() + lm::host::LinkDataOffset(header, block.size()), &link, sizeof link);
+    o->text.shapeBlock = block;
+    o->text.data.flags |= lm::kTextLinked;
+  }
 };
 
 TEST_F(ApplyAttributes, KerningAtACaretGoesToThePairBeforeIt) {
@@ -145,6 +167,41 @@ TEST_F(ApplyAttributes, AGroupChangesItsTextOnlyAndTakesItsNewBounds) {
   procs().GetObjectBounds(At("/pages/0/layers/0/objects/0/members/0"), &text);
   EXPECT_EQ(bounds.top, std::min(text.top, after.top));
   EXPECT_EQ(bounds.bottom, std::max(text.bottom, after.bottom));
+}
+
+// Styling selected objects that hold a frame of a linked story takes the
+// host's pending style again on each linked frame, once, when all are
+// styled; a selection without one refreshes nothing.
+TEST_F(ApplyAttributes, LinkedFramesAreRefreshedOnceWhenTheSelectionIsStyled) {
+  const std::string plain = "/pages/0/layers/0/objects/1", inner = "/pages/0/layers/0/objects/2/members/0";
+  struct Case {
+    std::vector<std::string> selected;
+    std::vector<std::string> refreshed;
+  };
+  const Case cases[] = {
+      {{kFirst, plain}, {kFirst}}, {{plain}, {}}, {{"/pages/0/layers/0/objects/2"}, {inner}},  // into the group
+  };
+  const auto saved = procs().ApplyPendingTextStyle;
+  for (const Case& c : cases) {
+    Open(DocumentOf({TextObject(72, "Linked", {{0, false}}), TextObject(150, "Plain", {{0, false}}),
+                     Group(json::array({TextObject(220, "Inner", {{0, false}})}))}));
+    Link(At(kFirst));
+    Link(At(inner));
+    std::vector<lm::ObjectRef> wanted;
+    for (const std::string& path : c.refreshed) wanted.push_back(At(path));
+    host_.host().documents().ClearSelection();
+    for (const std::string& path : c.selected) ASSERT_EQ(host_.host().documents().Select(At(path)), 0) << path;
+    TypeAttributes record = DefaultTypeAttributes();
+    ReadTypeAttributes(record, false);
+    record.size = 30;
+    record.charChanged = kCharSize;
+    gRefreshed.clear();
+    procs().ApplyPendingTextStyle = &RecordRefresh;
+    ApplyTypeAttributes(record, false, nullptr);
+    procs().ApplyPendingTextStyle = saved;
+    EXPECT_EQ(gRefreshed, wanted) << c.selected.size();
+    EXPECT_EQ(globals().linkedRefreshNeeded, 0);
+  }
 }
 
 TEST_F(ApplyAttributes, BothStylesInsideAParagraphTakeTheWholeParagraph) {

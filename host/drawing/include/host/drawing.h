@@ -88,6 +88,9 @@ class Drawing {
   int32_t DrawLayer(PageRef page, LayerRef layer);
   int32_t DrawObjects(const std::vector<ObjectRef>& objects);
   int32_t DrawObject(ObjectRef object);
+  // A text of no object (an open record's), drawn in its frame with the
+  // object's inks as the pen and fill (black without a fill).
+  int32_t DrawLooseText(const DrawingObject& object);
   // Asked before each object; false leaves the object out (the view's filter).
   void SetObjectFilter(ViewDrawFilter filter, void* data) {
     filter_ = filter;

@@ -13,6 +13,7 @@ namespace lm {
 
 struct View;
 struct ObjectList;
+struct TextRecord;
 
 // Asked for every object the view is about to draw: nonzero draws it.
 using ViewDrawFilter = int32_t (*)(ObjectRef object, void* data);
@@ -35,6 +36,13 @@ struct ViewDrawService {
   // layers); layers that are not the page's are passed over.
   int32_t (*DrawLayers)(View* view, PageRef page, const LayerRef* layers, int32_t count, const FixedRect* rect);
   int32_t (*DrawObjectList)(View* view, const ObjectList* list, const FixedRect* rect);
+  // Draws an open text record as its text object would be drawn, laid out
+  // in the record's own rectangle (a record that sizes itself grows to its
+  // text), through the current port, without a view; runs without an ink of
+  // their own take the default text ink (black without one). With `area`
+  // the drawing stays inside it. The words are unused (0, 0, 2). 0, or -1
+  // for no record.
+  int32_t (*DrawTextRecord)(const Rect16* area, TextRecord* record, int32_t word1, int32_t word2, int32_t word3);
 };
 
 }  // namespace lm
