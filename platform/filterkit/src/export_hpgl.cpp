@@ -99,29 +99,43 @@ uint8_t Level(uint8_t value) {
   return uint8_t(step * 255 / (kRasterLevels - 1));
 }
 
-// A user-defined raster fill of the item's pattern: its definition (the
-// cells as pens, one pattern width laid out in dots) and its use (anchored
-// at the pattern's origin). Nothing for a pattern that cannot be laid out.
+// A user-defined raster fill of one pattern: its index and the size in dots
+// it was last defined at.
+struct RasterSlot {
+  int index = 0;
+  int width = 0, height = 0;
+};
+// The item's raster fill: its definition (the cells as pens, one pattern
+// width laid out in dots) when the slot does not hold it at that size yet,
+// and its use (anchored at the pattern's origin). Nothing for a pattern
+// that cannot be laid out.
 struct Raster {
   std::string definition, use;
 };
-Raster RasterFill(Plot& plot, const SceneItem& item, int index) {
+Raster RasterFill(Plot& plot, const SceneItem& item, RasterSlot& slot) {
   const ScenePattern& cells = *item.pattern;
   if (cells.columns <= 0 || cells.rows <= 0 || cells.cells.size() < size_t(cells.columns) * size_t(cells.rows) * 3 ||
       !(item.patternWidth > 0) || !(item.patternHeight > 0))
     return {};
   const int width = std::clamp(int(std::lround(item.patternWidth * kRasterDotsPerPoint)), 1, kMaxRasterSide);
   const int height = std::clamp(int(std::lround(item.patternHeight * kRasterDotsPerPoint)), 1, kMaxRasterSide);
-  std::string text = "RF" + std::to_string(index) + "," + std::to_string(width) + "," + std::to_string(height);
+  const std::string index = std::to_string(slot.index);
+  // The pattern's top left is its first cell; the plot's y runs upwards.
+  Raster raster{"", "AC" + plot.Point(item.patternX, item.patternY) + ";FT11," + index + ";"};
+  if (width == slot.width && height == slot.height) return raster;
+  slot.width = width;
+  slot.height = height;
+  std::string text = "RF" + index + "," + std::to_string(width) + "," + std::to_string(height);
   for (int y = 0; y < height; ++y) {
     const size_t row = size_t(int64_t(y) * cells.rows / height);
     for (int x = 0; x < width; ++x) {
       const uint8_t* c = &cells.cells[(row * size_t(cells.columns) + size_t(int64_t(x) * cells.columns / width)) * 3];
-      text += "," + std::to_string(plot.Pen(Rgb{Level(c[0]), Level(c[1]), Level(c[2])}));
+      text += ',';
+      text += std::to_string(plot.Pen(Rgb{Level(c[0]), Level(c[1]), Level(c[2])}));
     }
   }
-  // The pattern's top left is its first cell; the plot's y runs upwards.
-  return {text + ";", "AC" + plot.Point(item.patternX, item.patternY) + ";FT11," + std::to_string(index) + ";"};
+  raster.definition = text + ";";
+  return raster;
 }
 
 std::string LineType(int16_t type) {
@@ -155,7 +169,7 @@ bool WriteHpgl(const Scene& scene, std::string& out) {
   std::string body;
   // Raster fills by pattern, each defined once for the items sharing it;
   // the fill in force ("" solid) changes only where an item needs another.
-  std::map<const ScenePattern*, std::pair<int, std::string>> rasters;
+  std::map<const ScenePattern*, RasterSlot> rasters;
   std::string fillInForce;
   for (const SceneItem& item : scene.items) {
     if (item.kind == SceneItem::kPath) {
@@ -164,12 +178,11 @@ bool WriteHpgl(const Scene& scene, std::string& out) {
       if (item.fill) {
         Raster raster;
         if (item.pattern != nullptr) {
-          auto& [index, definition] =
-              rasters.try_emplace(item.pattern.get(), int(rasters.size()) + 1, std::string()).first->second;
-          raster = RasterFill(plot, item, index);
-          if (raster.definition != definition) {
+          auto [slot, added] = rasters.try_emplace(item.pattern.get());
+          if (added) slot->second.index = int(rasters.size());
+          raster = RasterFill(plot, item, slot->second);
+          if (!raster.definition.empty()) {
             body += raster.definition;
-            definition = raster.definition;
             fillInForce.clear();  // a new definition is used anew
           }
         }
