@@ -234,6 +234,7 @@ class Builder : public DocumentFileTables {
     if (plan.stroke >= 0) docs_.SetStroke(object, strokes_[size_t(plan.stroke)]);
     if (plan.hasPoints) object.points = plan.points;
     object.cornerRadii = plan.cornerRadii;
+    object.penOffset = plan.penOffset;
     for (const auto& [selector, value] : plan.fields) object.fields[selector] = value;
     object.name = plan.name;
     object.owner = plan.owner;

@@ -526,7 +526,8 @@ class Checker {
             "guides",
             "attributes",
             "sections",
-            "transparencyObject"});
+            "transparencyObject",
+            "penOffset"});
     const int32_t kind = Int32(Required(value, path, "kind"), path + "/kind");
     if (!IsKnownKind(kind)) Fail(path + "/kind", "unknown object kind " + std::to_string(kind));
     plan.kind = kind;
@@ -555,6 +556,10 @@ class Checker {
       plan.hasPoints = true;
     }
     if (const json* radii = Optional(value, "cornerRadii")) plan.cornerRadii = Point(*radii, path + "/cornerRadii");
+    if (const json* offset = Optional(value, "penOffset")) {
+      if (version_ < kPenOffsetVersion) Fail(path + "/penOffset", "files before version 11 have no pen offset");
+      plan.penOffset = FixedValue(*offset, path + "/penOffset");
+    }
     plan.fillLayout = ReadLayout(value, path, "fill");
     plan.penLayout = ReadLayout(value, path, "pen");
     if (const json* fields = Optional(value, "fields")) Fields(*fields, path + "/fields", plan);

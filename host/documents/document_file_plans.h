@@ -47,6 +47,7 @@ struct ObjectPlan {
   std::vector<FixedPoint> points;
   bool hasPoints = false;
   FixedPoint cornerRadii{};
+  Fixed penOffset = 0;
   std::map<uint32_t, int32_t> fields;
   std::string name;
   uint32_t owner = 0;

@@ -384,6 +384,7 @@ class Writer : public DocumentFileTables {
       });
     }
     if (object.cornerRadii != FixedPoint{}) out["cornerRadii"] = PointJson(object.cornerRadii);
+    if (object.penOffset != 0) out["penOffset"] = FixedJson(object.penOffset);
     json fields = json::object();
     for (const auto& [selector, value] : object.fields) {
       if (kind == kObjectArc && (selector == kFieldArcStart || selector == kFieldArcSweep)) continue;

@@ -49,6 +49,7 @@ struct ObjectStateSave {
         penInk(s.penInk),
         fillInk(s.fillInk),
         stroke(s.stroke),
+        penOffset(s.penOffset),
         penMode(s.penMode) {}
   ~ObjectStateSave() {
     state.transformed = transformed;
@@ -57,6 +58,7 @@ struct ObjectStateSave {
     state.penInk = penInk;
     state.fillInk = fillInk;
     state.stroke = stroke;
+    state.penOffset = penOffset;
     state.penMode = penMode;
   }
   DrawState& state;
@@ -65,6 +67,7 @@ struct ObjectStateSave {
   ObjectRef object;
   InkRef penInk, fillInk;
   StrokeRef stroke;
+  Fixed penOffset;
   int32_t penMode;
 };
 
@@ -229,6 +232,7 @@ void Drawing::ApplyObjectStyle(const DrawingObject& object) {
   state_.penInk = object.header.penInk;
   state_.fillInk = object.header.fillInk;
   state_.stroke = object.header.stroke;
+  state_.penOffset = object.penOffset;
   context_.currentPenInk = object.header.penInk;
   context_.currentFillInk = object.header.fillInk;
   if (const Ink* ink = documents.FindInk(object.header.fillInk)) {

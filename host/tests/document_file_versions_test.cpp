@@ -34,6 +34,21 @@ const std::filesystem::path kData = std::filesystem::path(LUMARO_TEST_DIR) / "da
 
 class DocumentFileVersionsTest : public ::testing::Test {
  protected:
+  // Where the file of `version` is refused when it says it is of `asVersion`
+  // ("read" when it is not).
+  std::string RefusedAsVersion(int version, int asVersion) {
+    json old = json::parse(lm::testing::ReadText(kData / ("document-v" + std::to_string(version) + ".json")));
+    old["version"] = asVersion;
+    const lm::testing::TempFolder folder;
+    const std::filesystem::path wrong = folder / "older.json";
+    EXPECT_TRUE(lm::testing::WriteFile(wrong, old.dump()));
+    try {
+      lm::host::LoadDocumentFile(host(), wrong);
+    } catch (const DocumentFileError& e) {
+      return e.where();
+    }
+    return "read";
+  }
   lm::host::Host& host() { return modules.host(); }
   lm::host::Documents& docs() { return host().documents(); }
   const lm::host::Stroke& StrokeOf(size_t object) {
@@ -149,16 +164,51 @@ TEST_F(DocumentFileVersionsTest, TheFrameOfNewTextBoxesIsKeptFromVersionTenOn) {
   EXPECT_EQ(framedNewText(), std::vector<double>{0.0});
   lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
   EXPECT_FALSE(json::parse(lm::testing::ReadText(written))["text"].contains("defaults"));
-  json old = json::parse(lm::testing::ReadText(kData / "document-v10.json"));
-  old["version"] = 9;
-  const std::filesystem::path wrong = folder / "framed-v9.json";
-  ASSERT_TRUE(lm::testing::WriteFile(wrong, old.dump()));
-  try {
-    lm::host::LoadDocumentFile(host(), wrong);
-    ADD_FAILURE() << "a version 9 file with a text box frame was read";
-  } catch (const DocumentFileError& e) {
-    EXPECT_EQ(e.where(), "/text/defaults/textBoxFrame");
-  }
+  EXPECT_EQ(RefusedAsVersion(10, 9), "/text/defaults/textBoxFrame");
+}
+
+// The pen offset came with version 11: a file's object keeps it, the
+// drawing state carries it while that object is drawn, it is written back;
+// older files' outlines lie on their paths, and a version 10 file holding
+// one is refused.
+lm::host::Drawing* gDrawing = nullptr;
+lm::Fixed gOffsetSeen = -1;
+int32_t RectSeeingOffset(int32_t, const lm::FixedRect*) {
+  gOffsetSeen = gDrawing->state().penOffset;
+  return 0;
+}
+
+TEST_F(DocumentFileVersionsTest, AnObjectsPenOffsetIsKeptFromVersionElevenOn) {
+  const auto offsetOf = [&] {
+    const lm::host::Page& page = *docs().FindPage(docs().current()->pages[0]);
+    const lm::host::Layer& layer = *docs().FindLayer(page.layers[0]);
+    const lm::host::DrawingObject& rect = *docs().FindObject(layer.objects[0]);
+    EXPECT_EQ(rect.kind(), lm::kObjectRect);
+    return rect.penOffset;
+  };
+  lm::host::LoadDocumentFile(host(), kData / "document-v10.json");
+  EXPECT_EQ(offsetOf(), 0);
+  lm::host::LoadDocumentFile(host(), kData / "document-v11.json");
+  EXPECT_EQ(offsetOf(), 5 << 15);
+  // Drawn, the rectangle hands its offset to the port; the drawing state
+  // has none again afterwards.
+  lm::DrawPortProcs& port = host().drawing().port();
+  const auto savedRect = port.DrawRect;
+  port.DrawRect = &RectSeeingOffset;
+  gDrawing = &host().drawing();
+  const lm::host::Page& page = *docs().FindPage(docs().current()->pages[0]);
+  host().drawing().DrawObject(docs().FindLayer(page.layers[0])->objects[0]);
+  port.DrawRect = savedRect;
+  EXPECT_EQ(gOffsetSeen, 5 << 15);
+  EXPECT_EQ(host().drawing().state().penOffset, 0);
+
+  const lm::testing::TempFolder folder;
+  const std::filesystem::path written = folder / "offset.json";
+  lm::host::SaveDocumentFile(host(), docs().currentRef(), written);
+  EXPECT_EQ(json::parse(lm::testing::ReadText(written))["pages"][0]["layers"][0]["objects"][0]["penOffset"], 2.5);
+  lm::host::LoadDocumentFile(host(), written);
+  EXPECT_EQ(offsetOf(), 5 << 15);
+  EXPECT_EQ(RefusedAsVersion(11, 10), "/pages/0/layers/0/objects/0/penOffset");
 }
 
 // Written before the document had a dash table: strokes of type 2

@@ -224,7 +224,7 @@ TEST_F(ObjectStyleSuiteTest, TheFileKeepsStylesWithTheirInksAndStrokes) {
   lm::host::SaveDocumentFile(host(), docs().currentRef(), path);
   std::ifstream in(path);
   const json saved = json::parse(in);
-  EXPECT_EQ(saved["version"], 10);
+  EXPECT_EQ(saved["version"], lm::host::docfile::kFormatVersion);
   ASSERT_TRUE(saved.contains("objectStyles"));
 
   Open(saved.dump());

@@ -88,6 +88,14 @@ const uint32_t* KitExportAction::RequiredKeys() const {
   return kKeys;
 }
 
+// A kit format's step keeps no items of its own past the file.
+int32_t KitExportAction::ReadItem(ActionService&, ActionReader*, uint32_t) {
+  EXPORT_REPORT("0");
+  return -1;
+}
+
+void KitExportAction::ReportReadCheck(const char* text) { EXPORT_REPORT(text); }
+
 void KitExportAction::SetRow(int32_t status) {
   if (status == 0 && readActionId_ != 0) record_.formatRow = uint32_t(ActionIdToFormat(readActionId_));
 }

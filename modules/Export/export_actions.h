@@ -56,9 +56,10 @@ class KitExportAction : public fileaction::FileExportAction {
   uint32_t StepId() const override { return FormatToActionId(int32_t(record_.formatRow)); }
   void TakeActionId(uint32_t id) override { readActionId_ = id; }
   int32_t WriteItems(ActionService&, ActionWriter*) override { return 0; }
-  int32_t ReadItem(ActionService&, ActionReader*, uint32_t) override { return -1; }
+  int32_t ReadItem(ActionService&, ActionReader*, uint32_t) override;
   const uint32_t* RequiredKeys() const override;
   void SetRow(int32_t status) override;
+  void ReportReadCheck(const char* text) override;
   void ResetOptions() override { record_.formatRow = uint32_t(formatId_); }
   // What a failed read puts back besides the record.
   virtual void KeepOptions() {}

@@ -108,6 +108,16 @@ void CExInsoFilt::WriteOffsetPath(int32_t verb, const FixedPoint* points, int32_
     WritePolygon(verb, points, count, isPolygon);
     return;
   }
+  // A filled polygon is a closed figure: its outline is offset round the
+  // corner where it closes too, not as a line with two ends.
+  std::vector<FixedPoint> closed;
+  if (isPolygon && Fills(verb) && count > 2 &&
+      (points[0].h != points[count - 1].h || points[0].v != points[count - 1].v)) {
+    closed.assign(points, points + count);
+    closed.push_back(points[0]);
+    points = closed.data();
+    count = int32_t(closed.size());
+  }
   // The host's offset outline is a polygon of its own points (a block: a
   // word, the count, then the points).
   MemBlock moved = Host().FlattenPath(points, count, offset);

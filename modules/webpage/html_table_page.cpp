@@ -276,6 +276,9 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
   gDrawnTexts = &drawnTexts;
   CollectPageAnchors(page_, nullptr, &DrawnTextAreas, linkPaths, linkTexts, &linkRects);
   gDrawnTexts = nullptr;
+  // The areas come in screen pixels; the pictures are drawn a pixel a point.
+  ScaleAnchorPaths(linkPaths, 1);
+  ComputeAnchorRects(linkPaths, linkRects);
   struct LinkLists {
     BlockArray& paths;
     BlockArray& texts;

@@ -111,6 +111,36 @@ check ai-font-serif 0 '^[A-Z]{6}\+DejaVuSerif +TrueType .* yes yes ' -- pdffonts
 check ai-font-sans 0 '^[A-Z]{6}\+DejaVuSans +TrueType .* yes yes ' -- pdffonts "$work/fonts.ai"
 check ai-words 0 '^Body text in a serif face, with a sans word inside\.$' -- pdftotext "$work/fonts.ai" -
 
+# A square polygon carrying a pen offset of 10 points (document file version 11):
+# the plot's outline of it lies 10 points off each of its sides, hp2xx plots it.
+/usr/bin/python3 - "$sample" "$work/offset.json" <<'PY'
+import json, sys
+document = json.load(open(sys.argv[1]))
+document["version"] = 11
+page = document["pages"][0]
+layer = page["layers"][0]
+shape = dict(next(o for o in layer["objects"] if o["kind"] == 9), penOffset=10)
+shape["frame"] = shape["bounds"] = [100.0, 100.0, 300.0, 400.0]
+shape["points"] = [[100.0, 100.0], [100.0, 400.0], [300.0, 400.0], [300.0, 100.0]]
+layer["objects"], page["layers"], document["pages"] = [shape], [layer], [page]
+document["document"].update(currentPage=0, currentLayer=0)
+json.dump(document, open(sys.argv[2], "w"))
+PY
+check offset-hgl 0 '^$' -- run convert "$work/offset.json" "$work/offset.hgl"
+check offset-extent 0 '^outline 10 10 10 10$' -- /usr/bin/python3 - "$work/offset.hgl" <<'PY'
+import re, sys
+plot = open(sys.argv[1]).read()
+height = int(re.search(r"PS(\d+),", plot).group(1)) * 72 / 1016
+# The stroke: pen-down runs after the line width is set.
+strokes = plot[plot.index("PW"):]
+points = [int(v) * 72 / 1016 for run in re.findall(r"P[UD]([-\d,]+);", strokes) for v in run.split(",")]
+xs, ys = points[0::2], [height - y for y in points[1::2]]
+# How far each side lies from the square's (x 100 to 300, y 100 to 400).
+print("outline %d %d %d %d" % (round(abs(min(xs) - 100)), round(abs(min(ys) - 100)), round(abs(max(xs) - 300)),
+                               round(abs(max(ys) - 400))))
+PY
+check offset-plot 0 '' -- hp2xx -q -m png -f "$work/offset-plot.png" "$work/offset.hgl"
+
 # A texture fill, the tile coming from a texture tool (the tests' probe
 # 'TXUR': a 2 x 2 grid of 10-point cells in the ink's colours): the
 # Illustrator file's rectangle shows the tile repeated from its top left
@@ -147,6 +177,29 @@ PY
   n=$(differing "$work/textured-poppler-inside.png" "$work/tiled.png")
   echo "texture (poppler): $n pixels differ"
   check texture-pdftoppm-matches 0 '^ok$' -- within "$n" $((pixels * 2 / 100))
+  # The plot carries the tile as a raster fill: its cells, read back through
+  # the pens they name, are the tile's colours in its 2 x 2 grid, anchored at
+  # the rectangle's top left; hp2xx plots the file.
+  check texture-hgl 0 '^$' -- run convert "$work/textured.json" "$work/textured.hgl"
+  check texture-hgl-raster 0 '^ok 2x2 at 1411,9765$' -- /usr/bin/python3 - "$work/textured.hgl" <<'PY'
+import re, sys
+plot = open(sys.argv[1]).read()
+pens = {int(p): tuple(map(int, rgb)) for p, *rgb in re.findall(r"PC(\d+),(\d+),(\d+),(\d+);", plot)}
+width, height, *cells = map(int, re.search(r"RF1,([\d,]+);", plot).group(1).split(","))
+anchor = re.search(r"AC(\d+),(\d+);FT11,1;", plot).groups()
+assert len(cells) == width * height, (width, height, len(cells))
+def cell(x, y): return pens[cells[y * width + x]]
+# Colours are taken to six levels a primary: 220 -> 204, 40 -> 51, 80 -> 102, 200 -> 204.
+red, blue = (204, 51, 51), (51, 102, 204)
+def wanted(x, y): return red if (2 * x < width) == (2 * y < height) else blue
+# Every dot but those of the middle row and column, where a cell's edge falls
+# between two dots, has its quadrant's colour.
+wrong = [(x, y) for y in range(height) for x in range(width)
+         if abs(2 * x + 1 - width) > 2 and abs(2 * y + 1 - height) > 2 and cell(x, y) != wanted(x, y)]
+assert not wrong, (width, height, wrong[:5])
+print("ok 2x2 at %s,%s" % anchor)
+PY
+  check texture-hgl-plot 0 '' -- hp2xx -q -m png -f "$work/textured-plot.png" "$work/textured.hgl"
   # Fifty objects sharing the texture keep its cells once: qpdf finds one
   # image in the file, however many patterns repeat it.
   /usr/bin/python3 - "$work/textured.json" "$work/textured50.json" <<'PY'

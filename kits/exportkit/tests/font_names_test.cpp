@@ -15,6 +15,7 @@
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
+#include "platform/gdi.h"
 #include "shell/module_globals.h"
 
 namespace lm::exportkit {
@@ -208,6 +209,36 @@ TEST_F(FontNamesTest, WithoutTheNameTableTheSystemsNamesAndTheHostsNameServe) {
   EXPECT_STREQ(name, "DejaVu Sans");
   EXPECT_EQ(GetFontNameFallback(999, nullptr, name, sizeof name), 0);
   EXPECT_STREQ(name, "");
+}
+
+TEST_F(FontNamesTest, OnlyTheFaceNamedExactlySymbolIsNamedWithoutItsNameTable) {
+  // The platform maps faces it does not have to one it has: every name but
+  // "Symbol" comes from that face's name table.
+  struct Case {
+    const char* face;
+    const char* name;
+  } cases[] = {{"Symbol", "Symbol"}, {"Symbolic", "DejaVu Sans"}, {"symbol", "DejaVu Sans"}, {"Symbo", "DejaVu Sans"}};
+  for (const Case& c : cases) {
+    platform::LOGFONTA logical{};
+    logical.lfHeight = -12;
+    std::snprintf(logical.lfFaceName, sizeof logical.lfFaceName, "%s", c.face);
+    platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+    platform::HFONT font = platform::CreateFontIndirectA(&logical);
+    ASSERT_NE(font, nullptr) << c.face;
+    platform::HGDIOBJ old = platform::SelectObject(dc, font);
+    char name[64] = "unchanged";
+    EXPECT_EQ(GetTrueTypeFaceName(dc, name, sizeof name), 1) << c.face;
+    EXPECT_STREQ(name, c.name) << c.face;
+    // Cut to the room given like every other name.
+    char small[4];
+    if (std::string(c.face) == "Symbol") {
+      EXPECT_EQ(GetTrueTypeFaceName(dc, small, sizeof small), 1);
+      EXPECT_STREQ(small, "Sym");
+    }
+    platform::SelectObject(dc, old);
+    platform::DeleteObject(font);
+    platform::DeleteDC(dc);
+  }
 }
 
 TEST_F(FontNamesTest, NameTablesThatAreCutOrPointOutsideThemselvesNameNothing) {

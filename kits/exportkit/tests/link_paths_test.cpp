@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host_testing/module_host.h"
@@ -86,6 +87,60 @@ TEST_F(LinkPathsTest, ARectangleIsFourStraightSegmentsClockwiseFromTheTopLeft) {
   EXPECT_EQ(bounds.bottom, F(30));
   EXPECT_EQ(bounds.right, F(50));
   procs().FreeMemBlock(path);
+}
+
+// An outline of `gOutlinePoints` points (straight segments along the
+// frame 10,20 - 30,50) in place of the host's own.
+int32_t gOutlinePoints = 0;
+int16_t OutlineOfPoints(ObjectRef, const Matrix*, int32_t, KnifePath* path) {
+  *path = KnifePath{};
+  const int32_t n = gOutlinePoints, segments = n / 4;
+  HostProcs& procs = *ModuleHostProcs;
+  procs.NewMemBlock(reinterpret_cast<lm::MemBlock*>(&path->counts), sizeof(int32_t));
+  procs.NewMemBlock(reinterpret_cast<lm::MemBlock*>(&path->points), uint32_t(std::max(n, 1) * 2 * sizeof(double)));
+  path->counts[0] = n;
+  // Corner k of a walk round the frame's 100-point perimeter.
+  auto at = [&](int32_t k, double* x, double* y) {
+    const double t = 100.0 * (k % segments) / segments;
+    *x = t < 30 ? 20 + t : t < 50 ? 50 : t < 80 ? 50 - (t - 50) : 20;
+    *y = t < 30 ? 10 : t < 50 ? 10 + (t - 30) : t < 80 ? 30 : 30 - (t - 80);
+  };
+  for (int32_t k = 0; k < segments; ++k) {
+    double* p = path->points + size_t(k) * 8;
+    at(k, &p[0], &p[1]);
+    at(k, &p[2], &p[3]);
+    at(k + 1, &p[4], &p[5]);
+    at(k + 1, &p[6], &p[7]);
+  }
+  path->subpathCount = 1;
+  path->totalPoints = n;
+  return 0;
+}
+
+TEST_F(LinkPathsTest, OutlinesBeyondThePointCapFallBackToTheObjectsBounds) {
+  const ObjectRef rect = Shape(kObjectRect, {F(10), F(20), F(30), F(50)});
+  lm::MemBlock frame = RectToPathBlock({F(10), F(20), F(30), F(50)});
+  const Points bounds = Read(frame);
+  procs().FreeMemBlock(frame);
+  procs().GetObjectBezierPath = &OutlineOfPoints;
+  struct Case {
+    int32_t points;
+    bool own;  // the outline itself, not the bounds
+  } cases[] = {{0, false}, {16, true}, {kMaxOutlinePoints, true}, {kMaxOutlinePoints + 4, false}, {1 << 20, false}};
+  for (const Case& c : cases) {
+    gOutlinePoints = c.points;
+    int32_t error = -5;
+    lm::MemBlock path = GetObjectPath(rect, &error);
+    ASSERT_NE(path, nullptr) << c.points;
+    EXPECT_EQ(error, 0);
+    const Points p = Read(path);
+    if (c.own) {
+      EXPECT_EQ(p.size(), size_t(c.points)) << c.points;
+    } else {
+      EXPECT_EQ(p, bounds) << c.points;
+    }
+    procs().FreeMemBlock(path);
+  }
 }
 
 TEST_F(LinkPathsTest, AnOpenOutlineGainsAClosingSegmentOnlyBeyondTheTolerance) {

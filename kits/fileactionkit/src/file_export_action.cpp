@@ -103,11 +103,23 @@ int32_t FileExportAction::OnReadParameters(ActionDescriptor* descriptor) {
   if (reader != nullptr) {
     uint32_t key = 0, type = 0;
     int32_t head = 0;
-    status = actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyHead ? actions.ReadInteger(reader, &head) : -1;
+    // The head's two items, each of the type it is written with (an item
+    // of another type is told and read all the same); a head that is not
+    // there is told and fails.
+    auto headItem = [&](uint32_t expected, uint32_t expectedType, const char* typeCheck, auto read) {
+      if (actions.GetNextKey(reader, &key, &type) == 0 || key != expected) {
+        ReportReadCheck("0");
+        return int32_t(-1);
+      }
+      if (type != expectedType) ReportReadCheck(typeCheck);
+      return read();
+    };
+    status =
+        headItem(kKeyHead, kTypeInteger, "type == typeInteger", [&] { return actions.ReadInteger(reader, &head); });
     if (status == 0) {
       uint32_t id = 0;
-      status = actions.GetNextKey(reader, &key, &type) != 0 && key == kKeyActionId ? actions.ReadEnumerated(reader, &id)
-                                                                                   : -1;
+      status = headItem(kKeyActionId, kTypeEnumerated, "type == typeEnum",
+                        [&] { return actions.ReadEnumerated(reader, &id); });
       if (status == 0) TakeActionId(id);
     }
     while (status == 0 && actions.GetNextKey(reader, &key, &type) != 0) {

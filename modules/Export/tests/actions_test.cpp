@@ -186,6 +186,46 @@ TEST_F(ActionsTest, ADescriptorThatDoesNotLoadChangesNothing) {
   }
 }
 
+// A head that is not as written is told: a missing or misplaced item with
+// "0" (and the read fails), an item of another type by the type it should
+// have (and it is read all the same).
+TEST_F(ActionsTest, AHeadNotAsWrittenIsToldByItsCheck) {
+  struct Case {
+    const char* what;
+    void (*edit)(std::vector<DescriptorItem>& items);
+    const char* check;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"as written", [](auto&) {}, nullptr, true},
+      {"head and id swapped", [](auto& items) { std::swap(items[0], items[1]); }, "0", false},
+      {"no head", [](auto& items) { items.erase(items.begin()); }, "0", false},
+      {"the head as a short", [](auto& items) { items[0].type = kTypeShort; }, "type == typeInteger", false},
+      {"the id as an integer", [](auto& items) { items[1].type = kTypeInteger; }, "type == typeEnum", false},
+      {"an unknown key",
+       [](auto& items) {
+         items.push_back({36599, kTypeBoolean, {1}});
+       },
+       "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::RecordedStep& step = PerformedForRecord(kFormatHpgl);
+    c.edit(step.descriptor->items);
+    KitExportAction action(kFormatHpgl, nullptr);
+    const size_t before = Checks().size();
+    EXPECT_EQ(action.ReadParameters(step.descriptor.get()), c.reads ? 0 : -1);
+    const std::vector<std::string> all = Checks();
+    const std::vector<std::string> told(all.begin() + long(before), all.end());
+    if (c.check == nullptr) {
+      EXPECT_TRUE(told.empty());
+    } else {
+      ASSERT_FALSE(told.empty());
+      EXPECT_EQ(told.front(), c.check);
+    }
+  }
+}
+
 // A recorded export replayed writes the same file again, without asking
 // for the Illustrator options, and the host's answer is the play's result.
 TEST_F(ActionsTest, ARecordedExportReplaysToTheSameFile) {

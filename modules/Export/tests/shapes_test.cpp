@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,21 @@ TEST_F(ShapesTest, APenOffsetSendsTheHostsOutline) {
       EXPECT_EQ(polygons[0].size(), size_t(count)) << "the host's points, each of them";
     }
   }
+  // A filled square given without its closing point is offset round all
+  // four corners, the one where it closes too.
+  const DoublePoint open[] = {{100, 100}, {100, 200}, {200, 200}, {200, 100}};
+  const int32_t openCounts[] = {4};
+  State().penOffset = 10 << 16;
+  mark = LastExportTrace().size();
+  writer.FPDrawPolygon(2, open, openCounts, 1);
+  const auto polygons = Polygons(Calls());
+  ASSERT_EQ(polygons.size(), 1u);
+  std::set<int> xs, ys;
+  for (const auto& [x, y] : polygons[0]) xs.insert(x), ys.insert(y);
+  // Out or in as the path turns, but every side alike.
+  const std::set<int> out{90, 210}, in{110, 190};
+  EXPECT_TRUE(xs == out || xs == in) << "every side 10 points off";
+  EXPECT_EQ(ys, xs);
   State().penOffset = 0;
 }
 

@@ -4,9 +4,12 @@
 // last resort and says so.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "export_test_support.h"
 #include "fills.h"
 #include "host/tools.h"
+#include "host_testing/test_files.h"
 #include "sdk/fourcc.h"
 #include "texture_probe/texture_tile.h"
 
@@ -149,6 +153,37 @@ TEST_F(TextureRunTest, ObjectsSharingATextureDrawItsTileOnce) {
   EXPECT_EQ(rendered, 1);
   EXPECT_TRUE(Checks().empty());
   host().tools().RemoveHostTool(FourCC("TXUR"));
+
+  // The plot fills them with the tile as a raster fill defined once and,
+  // the three sharing their anchor, put in force once; its cells are the
+  // tile's colours as pens.
+  const std::string plot = lm::testing::ReadText(out);
+  EXPECT_EQ(Count(plot, "RF1,"), 1u) << plot;
+  EXPECT_EQ(Count(plot, "AC1016,10160;FT11,1;"), 1u) << plot;
+  EXPECT_EQ(Count(plot, "FT1;"), 1u) << "only the head's solid fill";
+  EXPECT_EQ(Count(plot, "PM2;FP;"), 4u) << "the solid rectangle and the three textured ones";
+  std::map<int, std::array<int, 3>> pens;
+  for (size_t at = plot.find("PC"); at != std::string::npos; at = plot.find("PC", at + 2)) {
+    int pen = 0, r = 0, g = 0, b = 0;
+    if (std::sscanf(plot.c_str() + at, "PC%d,%d,%d,%d;", &pen, &r, &g, &b) == 4) pens[pen] = {r, g, b};
+  }
+  const size_t rf = plot.find("RF1,");
+  ASSERT_NE(rf, std::string::npos);
+  std::vector<int> numbers;
+  for (size_t at = rf + 4, end = plot.find(';', rf); at < end; at = plot.find(',', at) + 1) {
+    numbers.push_back(std::atoi(plot.c_str() + at));
+    if (plot.find(',', at) > end) break;
+  }
+  ASSERT_GE(numbers.size(), 2u);
+  const int width = numbers[0], height = numbers[1];
+  ASSERT_EQ(numbers.size(), size_t(2 + width * height)) << plot.substr(rf, 200);
+  const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+  // The left half red, the right half blue (an odd width's middle dot either).
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (width % 2 == 0 || x != width / 2) {
+        EXPECT_EQ(pens[numbers[size_t(2 + y * width + x)]], x < width / 2 ? red : blue) << x << "," << y;
+      }
 }
 
 }  // namespace

@@ -430,19 +430,27 @@ TEST_F(HtmlPageLinkTest, PageNamesLinkToThePagesAsTheSetWritesThem) {
 TEST_F(HtmlPageLinkTest, LinksInsideAPictureMakeAnImageMap) {
   // Two linked rectangles inside a larger one are drawn into its picture.
   const std::vector<json> objects = {Shape({10, 10, 190, 290}), Shape({30, 30, 60, 100}), Shape({30, 150, 60, 250})};
-  std::string html = ExportPages({"Start", "End"}, "", "bSeparatePages=0", objects,
-                                 {{2, "http://x.example/a"}, {3, "http://x.example/b"}})["site.htm"];
-  EXPECT_EQ(All(html, "<img ").size(), 2u) << html;
-  const std::vector<std::string> usemap = All(html, R"re(usemap="#map\d{5}")re");
-  ASSERT_EQ(usemap.size(), 1u) << html;
-  EXPECT_NE(html.find("<map name=\"" + usemap[0].substr(9, 8) + "\">"), std::string::npos) << html;
-  // Areas in the picture's pixels (its corner at 9, 9), the topmost first.
-  EXPECT_NE(html.find(R"(<area href="http://x.example/b" target="_top" alt="" shape="rect" coords="141,21,241,51">)"),
-            std::string::npos)
-      << html;
-  EXPECT_NE(html.find(R"(<area href="http://x.example/a" target="_top" alt="" shape="rect" coords="21,21,91,51">)"),
-            std::string::npos);
-  EXPECT_LT(html.find("x.example/b"), html.find("x.example/a"));
+  std::string html;
+  // The areas are in the picture's pixels whatever the screen's resolution.
+  for (const int32_t resolution : {72, 96, 144}) {
+    modules.host().globals().screenResolution = resolution;
+    html = ExportPages({"Start", "End"}, "", "bSeparatePages=0", objects,
+                       {{2, "http://x.example/a"}, {3, "http://x.example/b"}})["site.htm"];
+    EXPECT_EQ(All(html, "<img ").size(), 2u) << html;
+    const std::vector<std::string> usemap = All(html, R"re(usemap="#map\d{5}")re");
+    ASSERT_EQ(usemap.size(), 1u) << html;
+    EXPECT_NE(html.find("<map name=\"" + usemap[0].substr(9, 8) + "\">"), std::string::npos) << html;
+    // Areas in the picture's pixels (its corner at 9, 9), the topmost first.
+    EXPECT_NE(html.find(R"(<area href="http://x.example/b" target="_top" alt="" shape="rect" coords="141,21,241,51">)"),
+              std::string::npos)
+        << resolution << "\n"
+        << html;
+    EXPECT_NE(html.find(R"(<area href="http://x.example/a" target="_top" alt="" shape="rect" coords="21,21,91,51">)"),
+              std::string::npos)
+        << resolution;
+    EXPECT_LT(html.find("x.example/b"), html.find("x.example/a"));
+  }
+  modules.host().globals().screenResolution = 72;
   // One link over the whole picture is a link around it, without a map.
   html =
       ExportPages({"Start", "End"}, "http://x.example/c", "bSeparatePages=0", {Shape({10, 10, 190, 290})})["site.htm"];

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "export_scene.h"
@@ -13,6 +15,13 @@ namespace {
 
 constexpr double kUnitsPerPoint = 1016.0 / 72.0;
 constexpr int kCurveSteps = 16;
+// A raster fill's cells are the plotter's dots; a pattern is laid out at
+// this resolution, at most kMaxRasterSide dots a side (the format's limit).
+constexpr double kRasterDotsPerPoint = 300.0 / 72.0;
+constexpr int kMaxRasterSide = 255;
+// Pattern colours are taken to six levels a primary, so that a tile of
+// many colours needs at most 216 pens.
+constexpr int kRasterLevels = 6;
 
 class Plot {
  public:
@@ -85,6 +94,50 @@ std::string PenDown(const Plot& plot, const std::vector<std::pair<double, double
   return text + ";";
 }
 
+uint8_t Level(uint8_t value) {
+  const int step = (value * (kRasterLevels - 1) + 127) / 255;
+  return uint8_t(step * 255 / (kRasterLevels - 1));
+}
+
+// A user-defined raster fill of one pattern: its index and the size in dots
+// it was last defined at.
+struct RasterSlot {
+  int index = 0;
+  int width = 0, height = 0;
+};
+// The item's raster fill: its definition (the cells as pens, one pattern
+// width laid out in dots) when the slot does not hold it at that size yet,
+// and its use (anchored at the pattern's origin). Nothing for a pattern
+// that cannot be laid out.
+struct Raster {
+  std::string definition, use;
+};
+Raster RasterFill(Plot& plot, const SceneItem& item, RasterSlot& slot) {
+  const ScenePattern& cells = *item.pattern;
+  if (cells.columns <= 0 || cells.rows <= 0 || cells.cells.size() < size_t(cells.columns) * size_t(cells.rows) * 3 ||
+      !(item.patternWidth > 0) || !(item.patternHeight > 0))
+    return {};
+  const int width = std::clamp(int(std::lround(item.patternWidth * kRasterDotsPerPoint)), 1, kMaxRasterSide);
+  const int height = std::clamp(int(std::lround(item.patternHeight * kRasterDotsPerPoint)), 1, kMaxRasterSide);
+  const std::string index = std::to_string(slot.index);
+  // The pattern's top left is its first cell; the plot's y runs upwards.
+  Raster raster{"", "AC" + plot.Point(item.patternX, item.patternY) + ";FT11," + index + ";"};
+  if (width == slot.width && height == slot.height) return raster;
+  slot.width = width;
+  slot.height = height;
+  std::string text = "RF" + index + "," + std::to_string(width) + "," + std::to_string(height);
+  for (int y = 0; y < height; ++y) {
+    const size_t row = size_t(int64_t(y) * cells.rows / height);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* c = &cells.cells[(row * size_t(cells.columns) + size_t(int64_t(x) * cells.columns / width)) * 3];
+      text += ',';
+      text += std::to_string(plot.Pen(Rgb{Level(c[0]), Level(c[1]), Level(c[2])}));
+    }
+  }
+  raster.definition = text + ";";
+  return raster;
+}
+
 std::string LineType(int16_t type) {
   switch (type) {
     case 2: return "LT2,4;";
@@ -114,11 +167,29 @@ std::string Label(const std::string& text) {
 bool WriteHpgl(const Scene& scene, std::string& out) {
   Plot plot(scene);
   std::string body;
+  // Raster fills by pattern, each defined once for the items sharing it;
+  // the fill in force ("" solid) changes only where an item needs another.
+  std::map<const ScenePattern*, RasterSlot> rasters;
+  std::string fillInForce;
   for (const SceneItem& item : scene.items) {
     if (item.kind == SceneItem::kPath) {
       const auto contours = plot.Contours(item.ops);
       if (contours.empty()) continue;
       if (item.fill) {
+        Raster raster;
+        if (item.pattern != nullptr) {
+          auto [slot, added] = rasters.try_emplace(item.pattern.get());
+          if (added) slot->second.index = int(rasters.size());
+          raster = RasterFill(plot, item, slot->second);
+          if (!raster.definition.empty()) {
+            body += raster.definition;
+            fillInForce.clear();  // a new definition is used anew
+          }
+        }
+        if (raster.use != fillInForce) {
+          body += raster.use.empty() ? "FT1;" : raster.use;
+          fillInForce = raster.use;
+        }
         body += "SP" + std::to_string(plot.Pen(item.fillColour)) + ";";
         body += "PU" + plot.Point(contours[0][0].first, contours[0][0].second) + ";PM0;";
         for (size_t c = 0; c < contours.size(); ++c) {

@@ -40,10 +40,13 @@ namespace lm::host::docfile {
 // "textBoxFrameInk" of the text defaults; an older file's new text boxes
 // are unframed), and a picture's body carries the style sheet entries its
 // text names ("text" beside "object"; an older picture's style ids name the
-// document it is unflattened into).
+// document it is unflattened into). Version 11 keeps an object's pen offset
+// ("penOffset" of the object, points; an older file's outlines lie on their
+// paths).
 inline constexpr const char* kFormatName = "lumaro-document";
-inline constexpr int kFormatVersion = 10;
+inline constexpr int kFormatVersion = 11;
 inline constexpr int kCarriedSectionsVersion = 10;
+inline constexpr int kPenOffsetVersion = 11;
 inline constexpr int kOldestFormatVersion = 1;
 
 std::string EncodeBase64(const void* data, size_t size);

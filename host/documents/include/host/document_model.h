@@ -67,6 +67,9 @@ struct DrawingObject {
   FixedPoint cornerRadii{};            // round rectangles
   std::vector<ObjectRef> members;      // groups and composites
   TextContent text;                    // text objects (kind 2)
+  // How far outside its path the outline is drawn (inside when negative);
+  // 0 on the path. The drawing state carries it while the object is drawn.
+  Fixed penOffset = 0;
   // Where it sits: a layer (top level) or a group; neither when unplaced.
   LayerRef layer = kNoRef;
   ObjectRef parent = kNoObject;

@@ -52,6 +52,9 @@ class FileExportAction : public ModuleAction {
   virtual const uint32_t* RequiredKeys() const = 0;
   // Called after the record was taken or read (status is the read's result).
   virtual void SetRow(int32_t /*status*/) {}
+  // A descriptor's head that is not as written (its check's text); a class
+  // that reports its checks tells them.
+  virtual void ReportReadCheck(const char* /*text*/) {}
   virtual void ResetOptions() = 0;
 
   FileRecord record_{};
