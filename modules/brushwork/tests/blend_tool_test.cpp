@@ -230,6 +230,65 @@ TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) 
   host().services().imageDoc->DisposeImageDoc(image);
 }
 
+TEST_F(BlendToolTest, HueModesMergeTheImagesOwnTransparencyFirst) {
+  // An RGB row whose transparency (255, 128, 0) is a channel of the image,
+  // not delivered with the planes: Luminosity blends the pixels merged with
+  // the foreground colour through the transparency and the gradient, so it
+  // paints what it paints on an opaque image holding the merged pixels.
+  const int alpha[3] = {255, 128, 0}, pixel[3][3] = {{10, 200, 90}, {250, 30, 140}, {60, 60, 220}};
+  const uint8_t fore[4] = {40, 180, 120, 0}, back[4] = {230, 20, 60, 0};
+  ImageDoc* clear = nullptr;
+  ImageDoc* opaque = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeRGB, 1, 3, 1, &clear), 0);
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeRGB, 1, 3, 0, &opaque), 0);
+  for (int c = 0; c < 3; ++c) clear->channels[3].channel->Set(0, c, uint8_t(alpha[c]));
+  const auto blend = [&](ImageDoc* image, const int(*pixels)[3], std::vector<uint8_t>* gradient) {
+    Canvas canvas;
+    gCanvas = &canvas;
+    canvas.Make(1, 3, 3, kModeRGB);
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) canvas.At(k, 0, c) = uint8_t(pixels[c][k]);
+    std::copy_n(fore, 4, canvas.record.foreColor);
+    canvas.params.paintImage = image;
+    canvas.params.paintRect = {0, 0, 1, 3};
+    std::vector<uint8_t> buffer(kGradientRowBytes * 128);
+    BlendStrokeRecord s;
+    s.buffer = buffer.data();
+    s.start = {0, 0};
+    s.end = {0, 2};
+    s.blendMode = kBlendLuminosity;
+    s.firstPass = 1;
+    BuildSkewTable(50, s.skewTable);
+    BuildGradientColorTable(1, kModeRGB, fore, back, s.colors);
+    intptr_t data = reinterpret_cast<intptr_t>(&s);
+    int16_t result = -1;
+    BlendEntry(26, &canvas.record, &data, &result);
+    EXPECT_EQ(result, 0);
+    BlendEntry(27, &canvas.record, &data, &result);
+    EXPECT_EQ(result, 0);
+    canvas.Settle();
+    gCanvas = nullptr;
+    if (gradient != nullptr) gradient->assign(buffer.begin(), buffer.begin() + 3);
+    std::vector<int> out;
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) out.push_back(canvas.At(k, 0, c));
+    return out;
+  };
+  std::vector<uint8_t> gradient;
+  const std::vector<int> painted = blend(clear, pixel, &gradient);
+  int merged[3][3];
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 0; k < 3; ++k) {
+      const int m = gradient[size_t(c)], t = alpha[c], f = 255 + m * (fore[k] - 255) / 255;
+      merged[c][k] = std::max(0, f + pixel[c][k] + t - 255 - t * f / 255);
+    }
+  }
+  EXPECT_EQ(painted, blend(opaque, merged, nullptr));
+  EXPECT_NE(painted, blend(opaque, pixel, nullptr)) << "the transparency changed what was painted";
+  host().services().imageDoc->DisposeImageDoc(clear);
+  host().services().imageDoc->DisposeImageDoc(opaque);
+}
+
 // The Blend's modes menu keeps "Normal" and enables the arithmetic modes in
 // every image mode but bitmap, indexed and Lab, where the painting tools
 // enable them only in the modes whose planes are light values.
