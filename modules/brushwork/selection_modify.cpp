@@ -125,11 +125,12 @@ LM_MORPHOLOGY_CLONES void SmoothRow(int32_t side, int32_t columns, const int32_t
     countPrefix[x + 1] = k;
     sumPrefix[x + 1] = total;
   }
+  // Without branches, so that the loop is vectorised.
   for (int32_t x = 0; x < columns; ++x) {
     const int32_t cells = countPrefix[x + side] - countPrefix[x];
     const int32_t values = sumPrefix[x + side] - sumPrefix[x];
-    const float mean = float(values) / float(cells > 0 ? cells : 1);
-    out[x] = cells > half ? uint8_t(int32_t(mean)) : 0;
+    const int32_t mean = int32_t(float(values) / float(std::max(cells, 1)));
+    out[x] = uint8_t(mean & -int32_t(cells > half));
   }
 }
 
