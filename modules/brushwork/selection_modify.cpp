@@ -4,6 +4,10 @@
 #include <bit>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
@@ -108,6 +112,35 @@ LM_MORPHOLOGY_CLONES void Octagon(int32_t r, int32_t rows, int32_t columns, cons
   }
 }
 
+// The prefix sums of two rows at once: a[0..x) into aPrefix[x], the same
+// for b, four at a time in vector registers where there are some (adding
+// each lane's lower neighbours, then the carry of the four before).
+void PrefixSums(int32_t n, const int32_t* a, const int32_t* b, int32_t* aPrefix, int32_t* bPrefix) {
+  aPrefix[0] = bPrefix[0] = 0;
+  int32_t x = 0;
+#if defined(__SSE2__)
+  __m128i aCarry = _mm_setzero_si128(), bCarry = _mm_setzero_si128();
+  for (; x + 4 <= n; x += 4) {
+    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    u = _mm_add_epi32(u, _mm_slli_si128(u, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    u = _mm_add_epi32(u, _mm_slli_si128(u, 8));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    u = _mm_add_epi32(u, aCarry);
+    v = _mm_add_epi32(v, bCarry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aPrefix + x + 1), u);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bPrefix + x + 1), v);
+    aCarry = _mm_shuffle_epi32(u, 0xFF);
+    bCarry = _mm_shuffle_epi32(v, 0xFF);
+  }
+#endif
+  for (int32_t p = aPrefix[x], q = bPrefix[x]; x < n; ++x) {
+    aPrefix[x + 1] = p += a[x];
+    bPrefix[x + 1] = q += b[x];
+  }
+}
+
 // One output row of Smooth from the column sums of the window's rows
 // (`count` nonzero cells, `sum` their values, over the padded width): the
 // prefix sums along the row, then each pixel's window as a difference of
@@ -117,14 +150,7 @@ LM_MORPHOLOGY_CLONES void Octagon(int32_t r, int32_t rows, int32_t columns, cons
 LM_MORPHOLOGY_CLONES void SmoothRow(int32_t side, int32_t columns, const int32_t* count, const int32_t* sum,
                                     int32_t* countPrefix, int32_t* sumPrefix, uint8_t* out) {
   const int32_t w = columns + side - 1, half = side * side / 2;
-  int32_t k = 0, total = 0;
-  countPrefix[0] = sumPrefix[0] = 0;
-  for (int32_t x = 0; x < w; ++x) {
-    k += count[x];
-    total += sum[x];
-    countPrefix[x + 1] = k;
-    sumPrefix[x + 1] = total;
-  }
+  PrefixSums(w, count, sum, countPrefix, sumPrefix);
   // Without branches, so that the loop is vectorised.
   for (int32_t x = 0; x < columns; ++x) {
     const int32_t cells = countPrefix[x + side] - countPrefix[x];
