@@ -185,6 +185,22 @@ TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
   }
 }
 
+// One render of a drag from column 0 to column 2 over `canvas`'s row, its
+// first pass included, into `buffer`: the first error of the two selectors.
+int16_t RenderRowDrag(Canvas& canvas, BlendStrokeRecord& s, std::vector<uint8_t>& buffer) {
+  buffer.assign(kGradientRowBytes * 128, 0);
+  s.buffer = buffer.data();
+  s.start = {0, 0};
+  s.end = {0, 2};
+  s.firstPass = 1;
+  BuildSkewTable(50, s.skewTable);
+  intptr_t data = reinterpret_cast<intptr_t>(&s);
+  int16_t begun = -1, rendered = -1;
+  BlendEntry(26, &canvas.record, &data, &begun);
+  BlendEntry(27, &canvas.record, &data, &rendered);
+  return begun != 0 ? begun : rendered;
+}
+
 TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) {
   // A row of three pixels of transparency 255, 128 and 0 held apart from the
   // plane, whose colour 100 is kept over white; a flat gradient of 200.
@@ -201,22 +217,12 @@ TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) 
     canvas.record.outTransparencyMask = 0;
     canvas.params.paintImage = image;
     canvas.params.paintRect = {0, 0, 1, 3};
-    std::vector<uint8_t> buffer(kGradientRowBytes * 128);
     BlendStrokeRecord s;
-    s.buffer = buffer.data();
-    s.start = {0, 0};
-    s.end = {0, 2};
     s.opacity = opacity;
-    s.firstPass = 1;
-    BuildSkewTable(50, s.skewTable);
     const uint8_t colour[4] = {200, 200, 200, 200};
     BuildGradientColorTable(1, kModeGray, colour, colour, s.colors);
-    intptr_t data = reinterpret_cast<intptr_t>(&s);
-    int16_t result = -1;
-    BlendEntry(26, &canvas.record, &data, &result);
-    ASSERT_EQ(result, 0);
-    BlendEntry(27, &canvas.record, &data, &result);
-    ASSERT_EQ(result, 0);
+    std::vector<uint8_t> buffer;
+    ASSERT_EQ(RenderRowDrag(canvas, s, buffer), 0);
     ASSERT_TRUE(Empty(canvas.record.outRect)) << "one plane, one call";
     canvas.Settle();
     for (int c = 0; c < 3; ++c) {
@@ -251,21 +257,11 @@ TEST_F(BlendToolTest, HueModesMergeTheImagesOwnTransparencyFirst) {
     std::copy_n(fore, 4, canvas.record.foreColor);
     canvas.params.paintImage = image;
     canvas.params.paintRect = {0, 0, 1, 3};
-    std::vector<uint8_t> buffer(kGradientRowBytes * 128);
     BlendStrokeRecord s;
-    s.buffer = buffer.data();
-    s.start = {0, 0};
-    s.end = {0, 2};
     s.blendMode = kBlendLuminosity;
-    s.firstPass = 1;
-    BuildSkewTable(50, s.skewTable);
     BuildGradientColorTable(1, kModeRGB, fore, back, s.colors);
-    intptr_t data = reinterpret_cast<intptr_t>(&s);
-    int16_t result = -1;
-    BlendEntry(26, &canvas.record, &data, &result);
-    EXPECT_EQ(result, 0);
-    BlendEntry(27, &canvas.record, &data, &result);
-    EXPECT_EQ(result, 0);
+    std::vector<uint8_t> buffer;
+    EXPECT_EQ(RenderRowDrag(canvas, s, buffer), 0);
     canvas.Settle();
     gCanvas = nullptr;
     if (gradient != nullptr) gradient->assign(buffer.begin(), buffer.begin() + 3);
