@@ -231,10 +231,23 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
     Channel* matte = r.outTransparencyMask == 0 && r.inTransparencyMask != 0
                          ? GetTransparencyChannelRef(params.paintImage)
                          : nullptr;
+    // Without matting the hue modes first merge the image's own
+    // transparency into the pixels with the foreground colour (not for a
+    // Lab image's saturation). The buffer is read with its own row length.
+    Channel* merge = matte == nullptr && Component(s.blendMode) &&
+                             !(r.imageMode == kModeLab && s.blendMode == kBlendSaturation) &&
+                             ImageHasTransparency(params.paintImage)
+                         ? GetTransparencyChannelRef(params.paintImage)
+                         : nullptr;
     const int32_t planes = r.outHiPlane - r.outLoPlane + 1;
     int16_t matting = 0;
     if (matte != nullptr) {
       matting = int16_t(mattekit::UnmatteFromWhite(matte, rect, planes, p.src, p.srcRowBytes, p.dst, p.dstRowBytes));
+    } else if (merge != nullptr) {
+      matting = int16_t(mattekit::MergeTransparency(merge, rect, planes, p.src, p.srcRowBytes, s.buffer,
+                                                    kGradientRowBytes, p.dst, p.dstRowBytes, &r.foreColor[lo]));
+    }
+    if (matte != nullptr || merge != nullptr) {
       p.src = p.dst;
       p.srcRowBytes = p.dstRowBytes;
     }

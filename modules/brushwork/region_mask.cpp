@@ -96,14 +96,19 @@ void MarkNearRow(int32_t count, const uint8_t* planes, int32_t planeBytes, int32
 constexpr int32_t kMaxNearChannels = 4;
 
 // A nearness byte: a pixel too far from the seed (and the frame around the
-// bounds), one to be filled, one filled, one of the fringe.
-enum : uint8_t { kNearFar = 0, kNearCandidate = 1, kNearFilled = 2, kNearFringe = 3 };
+// bounds), one to be filled, one filled, one of the fringe, and one of a
+// tile the fill has not reached yet (its nearness not worked out).
+enum : uint8_t { kNearFar = 0, kNearCandidate = 1, kNearFilled = 2, kNearFringe = 3, kNearUnknown = 4 };
+// Filled or of the fringe: the fill is done with the pixel.
+inline bool NearMarked(uint8_t near) { return (near & ~1) == kNearFilled; }
 
 // One band of rows in memory: the mask and the listed channels interleaved
 // or, when only the summed difference from the seed decides, one nearness
 // byte a pixel that also holds the fill's marks (read and written tile by
 // tile through a small buffer, so neither the channels nor the mask are
-// copied whole).
+// copied whole). The nearness of a tile is worked out when the fill first
+// reaches it, and only tiles it reached are written back: pixels the region
+// never comes near are not read at all.
 class Band {
  public:
   Band(const ToleranceRegionRequest& r, Channel* const* list, int32_t count, bool bits, int32_t bandRows)
@@ -145,9 +150,7 @@ class Band {
     rect_ = {std::max(top, r_.bounds.top), r_.bounds.left, std::min(top + bandRows_, r_.bounds.bottom),
              r_.bounds.right};
     loaded_ = false;
-    if (nearness_) {
-      if (const int16_t error = ReadNearness(); error != 0) return error;
-    }
+    if (nearness_) return ReadNearness();
     const int32_t stride = width_ * count_;
     for (int32_t c = 0; !nearness_ && c < count_; ++c) {
       int32_t status = 0;
@@ -169,27 +172,16 @@ class Band {
     if (index >= visited_.size()) visited_.resize(index + 1, false);
     if (!visited_[index]) {
       visited_[index] = true;
-      if (!nearness_) std::memset(mask_, 0, size_t(width_) * size_t(rect_.bottom - rect_.top));
+      std::memset(mask_, 0, size_t(width_) * size_t(rect_.bottom - rect_.top));
       return 0;
     }
-    if (!nearness_) return int16_t(RegionChannels().ReadChannelRect(r_.mask, &rect_, mask_, width_, 1));
-    // The marks already made come back into the nearness bytes.
-    return ForPieces([this](const Rect32& piece, uint8_t* scratch) {
-      if (const int32_t status = RegionChannels().ReadChannelRect(r_.mask, &piece, scratch, tileWidth_, 1); status != 0)
-        return int16_t(status);
-      for (int32_t y = piece.top; y < piece.bottom; ++y) {
-        const uint8_t* marks = scratch + (y - piece.top) * tileWidth_ - piece.left;
-        uint8_t* near = NearRow(y);
-        for (int32_t x = piece.left; x < piece.right; ++x)
-          if (marks[x] != 0) near[x] = marks[x] == r_.fill ? kNearFilled : kNearFringe;
-      }
-      return int16_t(0);
-    });
+    return int16_t(RegionChannels().ReadChannelRect(r_.mask, &rect_, mask_, width_, 1));
   }
   int16_t Write() {
     if (!nearness_) return int16_t(RegionChannels().WriteChannelRect(r_.mask, &rect_, mask_, width_, 1));
     const uint8_t values[4] = {0, 0, r_.fill, kFringeValue};
     return ForPieces([&](const Rect32& piece, uint8_t* scratch) {
+      if (!tileLoaded_[TileIndex(piece.top, piece.left)]) return int16_t(0);
       for (int32_t y = piece.top; y < piece.bottom; ++y) {
         const uint8_t* near = NearRow(y);
         uint8_t* marks = scratch + (y - piece.top) * tileWidth_ - piece.left;
@@ -209,6 +201,40 @@ class Band {
   // either side of the bounds.
   uint8_t* MaskRow(int32_t row) { return mask_ + int64_t(row - rect_.top) * width_ - rect_.left; }
   uint8_t* NearRow(int32_t row) { return image_ + int64_t(row - rect_.top) * (width_ + 2) + 1 - rect_.left; }
+  // The nearness of the tile holding the pixel, with the marks the fill
+  // made there before the band was last written back.
+  int16_t LoadTile(int32_t row, int32_t column) {
+    const int32_t top = std::max(row / tileHeight_ * tileHeight_, rect_.top);
+    const int32_t left = std::max(column / tileWidth_ * tileWidth_, rect_.left);
+    const Rect32 piece{top, left, std::min((row / tileHeight_ + 1) * tileHeight_, rect_.bottom),
+                       std::min((column / tileWidth_ + 1) * tileWidth_, rect_.right)};
+    const int32_t pieceBytes = tileWidth_ * tileHeight_;
+    scratch_.resize(size_t(pieceBytes) * size_t(count_));
+    uint8_t* planes = scratch_.data();
+    for (int32_t c = 0; c < count_; ++c) {
+      const int32_t status = RegionChannels().ReadChannelRect(list_[c], &piece, planes + c * pieceBytes, tileWidth_, 1);
+      if (status != 0) return int16_t(status);
+    }
+    for (int32_t y = piece.top; y < piece.bottom; ++y)
+      MarkNearRow(count_, planes + (y - piece.top) * tileWidth_, pieceBytes, piece.right - piece.left, reference_,
+                  limit_, NearRow(y) + piece.left);
+    const size_t index = TileIndex(top, left);
+    tileLoaded_[index] = true;
+    if (!tileMarked_[index]) {
+      tileMarked_[index] = true;
+      return 0;
+    }
+    // The marks already made come back into the nearness bytes.
+    if (const int32_t status = RegionChannels().ReadChannelRect(r_.mask, &piece, planes, tileWidth_, 1); status != 0)
+      return int16_t(status);
+    for (int32_t y = piece.top; y < piece.bottom; ++y) {
+      const uint8_t* marks = planes + (y - piece.top) * tileWidth_ - piece.left;
+      uint8_t* near = NearRow(y);
+      for (int32_t x = piece.left; x < piece.right; ++x)
+        if (marks[x] != 0) near[x] = marks[x] == r_.fill ? kNearFilled : kNearFringe;
+    }
+    return 0;
+  }
 
  private:
   // f(piece, scratch) for each tile-sized piece of the band, with a buffer
@@ -228,23 +254,24 @@ class Band {
     }
     return 0;
   }
-  // The band's nearness.
+  // The tile of the bounds' tiles (numbered along the rows) holding the pixel.
+  size_t TileIndex(int32_t row, int32_t column) const {
+    const int32_t across = (r_.bounds.right - 1) / tileWidth_ - r_.bounds.left / tileWidth_ + 1;
+    return size_t(row / tileHeight_ - r_.bounds.top / tileHeight_) * size_t(across) +
+           size_t(column / tileWidth_ - r_.bounds.left / tileWidth_);
+  }
+  // The band's rows, every tile still unknown, framed by far pixels.
   int16_t ReadNearness() {
-    const int32_t pieceBytes = tileWidth_ * tileHeight_;
-    return ForPieces([&](const Rect32& piece, uint8_t* planes) {
-      for (int32_t c = 0; c < count_; ++c) {
-        const int32_t status =
-            RegionChannels().ReadChannelRect(list_[c], &piece, planes + c * pieceBytes, tileWidth_, 1);
-        if (status != 0) return int16_t(status);
-      }
-      for (int32_t y = piece.top; y < piece.bottom; ++y) {
-        uint8_t* near = NearRow(y);
-        MarkNearRow(count_, planes + (y - piece.top) * tileWidth_, pieceBytes, piece.right - piece.left, reference_,
-                    limit_, near + piece.left);
-        near[rect_.left - 1] = near[rect_.right] = kNearFar;
-      }
-      return int16_t(0);
-    });
+    const size_t tiles = TileIndex(r_.bounds.bottom - 1, r_.bounds.right - 1) + 1;
+    tileLoaded_.assign(tiles, false);
+    if (tileMarked_.size() != tiles) tileMarked_.assign(tiles, false);
+    for (int32_t y = rect_.top; y < rect_.bottom; ++y) {
+      uint8_t* near = NearRow(y);
+      std::memset(near + rect_.left, kNearUnknown, size_t(width_));
+      near[rect_.left - 1] = near[rect_.right] = kNearFar;
+    }
+    loaded_ = true;
+    return 0;
   }
 
   const ToleranceRegionRequest& r_;
@@ -258,6 +285,10 @@ class Band {
   bool loaded_ = false;
   std::vector<bool> visited_;
   bool nearness_ = false;
+  // Of the bounds' tiles: whose nearness the band holds now; which the
+  // fill has reached (so the mask may hold its marks there).
+  std::vector<bool> tileLoaded_, tileMarked_;
+  std::vector<uint8_t> scratch_;
   const uint8_t* reference_ = nullptr;
   int32_t limit_ = 0, tileWidth_ = 1, tileHeight_ = 1;
 };
@@ -299,8 +330,8 @@ class SeedFill {
   Test Check(int32_t row, int32_t x) {
     if (x < r_.bounds.left || x >= r_.bounds.right) return Test::kBounds;
     if (band_.KeepsNearness()) {
-      const uint8_t near = band_.NearRow(row)[x];
-      return near >= kNearFilled ? Test::kMarked : near == kNearCandidate ? Test::kFillable : Test::kColour;
+      const uint8_t near = Near(row, x, band_.NearRow(row));
+      return NearMarked(near) ? Test::kMarked : near == kNearCandidate ? Test::kFillable : Test::kColour;
     }
     if (band_.Mask(row, x) != 0) return Test::kMarked;
     const uint8_t* p = band_.Pixel(row, x);
@@ -335,12 +366,22 @@ class SeedFill {
     }
   }
 
+  // The nearness byte of the pixel in `marks` (its row), its tile's
+  // nearness worked out first when the fill had not reached it; an error
+  // ends the fill and reads as far.
+  uint8_t Near(int32_t row, int32_t x, const uint8_t* marks) {
+    if (marks[x] != kNearUnknown) return marks[x];
+    if (status_ == 0) status_ = band_.LoadTile(row, x);
+    return status_ == 0 ? marks[x] : uint8_t(kNearFar);
+  }
+
   // Fills the pixel when Check(row, x) == kFillable; with `Nearness` the
   // band's nearness row decides alone and takes the mark.
   template <bool Nearness>
   bool Filled(int32_t row, int32_t x, uint8_t* marks) {
     if constexpr (Nearness) {
-      if (marks[x] != kNearCandidate) return false;
+      if (marks[x] != kNearCandidate && (marks[x] != kNearUnknown || Near(row, x, marks) != kNearCandidate))
+        return false;
       marks[x] = kNearFilled;
     } else {
       if (Check(row, x) != Test::kFillable) return false;
@@ -380,7 +421,7 @@ class SeedFill {
       // next pixel still 0: the right scan fills it or marks its fringe.
       if (++x <= right) {
         if constexpr (Nearness) {
-          while (x <= right && marks[x] >= kNearFilled) ++x;
+          while (x <= right && NearMarked(marks[x])) ++x;
         } else {
           const void* unmarked = std::memchr(marks + x, 0, size_t(right - x + 1));
           x = unmarked != nullptr ? int32_t(static_cast<const uint8_t*>(unmarked) - marks) : right + 1;

@@ -4,6 +4,10 @@
 #include <bit>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 
@@ -108,6 +112,63 @@ LM_MORPHOLOGY_CLONES void Octagon(int32_t r, int32_t rows, int32_t columns, cons
   }
 }
 
+// The prefix sums of two rows at once: a[0..x) into aPrefix[x], the same
+// for b, four at a time in vector registers where there are some (adding
+// each lane's lower neighbours, then the carry of the four before).
+void PrefixSums(int32_t n, const int32_t* a, const int32_t* b, int32_t* aPrefix, int32_t* bPrefix) {
+  aPrefix[0] = bPrefix[0] = 0;
+  int32_t x = 0;
+#if defined(__SSE2__)
+  __m128i aCarry = _mm_setzero_si128(), bCarry = _mm_setzero_si128();
+  for (; x + 4 <= n; x += 4) {
+    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    u = _mm_add_epi32(u, _mm_slli_si128(u, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    u = _mm_add_epi32(u, _mm_slli_si128(u, 8));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    u = _mm_add_epi32(u, aCarry);
+    v = _mm_add_epi32(v, bCarry);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aPrefix + x + 1), u);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bPrefix + x + 1), v);
+    aCarry = _mm_shuffle_epi32(u, 0xFF);
+    bCarry = _mm_shuffle_epi32(v, 0xFF);
+  }
+#endif
+  for (int32_t p = aPrefix[x], q = bPrefix[x]; x < n; ++x) {
+    aPrefix[x + 1] = p += a[x];
+    bPrefix[x + 1] = q += b[x];
+  }
+}
+
+// One output row of Smooth from the column sums of the window's rows
+// (`count` nonzero cells, `sum` their values, over the padded width): the
+// prefix sums along the row, then each pixel's window as a difference of
+// two of them. The mean is taken in float: its quotient is below 256 and a
+// fraction of it is at least 1 / (2r + 1)^2, far above float's error there,
+// so truncating it gives the integer quotient.
+LM_MORPHOLOGY_CLONES void SmoothRow(int32_t side, int32_t columns, const int32_t* count, const int32_t* sum,
+                                    int32_t* countPrefix, int32_t* sumPrefix, uint8_t* out) {
+  const int32_t w = columns + side - 1, half = side * side / 2;
+  PrefixSums(w, count, sum, countPrefix, sumPrefix);
+  // Without branches, so that the loop is vectorised.
+  for (int32_t x = 0; x < columns; ++x) {
+    const int32_t cells = countPrefix[x + side] - countPrefix[x];
+    const int32_t values = sumPrefix[x + side] - sumPrefix[x];
+    const int32_t mean = int32_t(float(values) / float(std::max(cells, 1)));
+    out[x] = uint8_t(mean & -int32_t(cells > half));
+  }
+}
+
+// The window's column sums move down a row: row `from` leaves, row `to` joins.
+LM_MORPHOLOGY_CLONES void MoveColumnSums(int32_t w, const uint8_t* from, const uint8_t* to, int32_t* count,
+                                         int32_t* sum) {
+  for (int32_t x = 0; x < w; ++x) {
+    count[x] += int32_t(to[x] != 0) - int32_t(from[x] != 0);
+    sum[x] += int32_t(to[x]) - int32_t(from[x]);
+  }
+}
+
 }  // namespace
 
 void ExpandMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
@@ -122,36 +183,23 @@ void ContractMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* sourc
 void SmoothMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source, uint8_t* result, int32_t stride) {
   {
     KernelProgress progress(rows);
-    // Running sums: per column of the padded area over the 2r + 1 rows of
+    // Running sums per column of the padded area over the 2r + 1 rows of
     // the window (of the nonzero cells and of their values), moved down a
-    // row at a time, then along each row over 2r + 1 columns.
+    // row at a time; each output row then sums 2r + 1 of them.
     const int32_t side = 2 * r + 1, w = columns + 2 * r;
-    const int64_t n = int64_t(side) * side;
-    std::vector<int32_t> count(size_t(w), 0), sum(size_t(w), 0);
+    std::vector<int32_t> count(size_t(w), 0), sum(size_t(w), 0), countPrefix(size_t(w) + 1), sumPrefix(size_t(w) + 1);
     const auto line = [&](int32_t y) { return source + int64_t(y - r) * stride - r; };
-    const auto add = [&](int32_t y, int32_t sign) {
+    for (int32_t y = 0; y < side; ++y) {
       const uint8_t* in = line(y);
       for (int32_t x = 0; x < w; ++x) {
-        count[size_t(x)] += sign * (in[x] != 0);
-        sum[size_t(x)] += sign * in[x];
+        count[size_t(x)] += in[x] != 0;
+        sum[size_t(x)] += in[x];
       }
-    };
-    for (int32_t y = 0; y < side; ++y) add(y, 1);
+    }
     for (int32_t y = 0; y < rows; ++y) {
-      int64_t k = 0, total = 0;
-      for (int32_t x = 0; x < side - 1; ++x) k += count[size_t(x)], total += sum[size_t(x)];
-      uint8_t* out = result + int64_t(y) * columns;
-      for (int32_t x = 0; x < columns; ++x) {
-        k += count[size_t(x + side - 1)];
-        total += sum[size_t(x + side - 1)];
-        out[x] = uint8_t(k > n / 2 ? total / k : 0);
-        k -= count[size_t(x)];
-        total -= sum[size_t(x)];
-      }
-      if (y + 1 < rows) {
-        add(y, -1);
-        add(y + side, 1);
-      }
+      SmoothRow(side, columns, count.data(), sum.data(), countPrefix.data(), sumPrefix.data(),
+                result + int64_t(y) * columns);
+      if (y + 1 < rows) MoveColumnSums(w, line(y), line(y + side), count.data(), sum.data());
       progress.Step();
     }
   }

@@ -193,13 +193,18 @@ void NewImageFromSelection() {
     const ObjectRef edited = pe->GetEditedObject(session);
     FixedRect editedFrame{};
     if (edited != 0) Host().GetObjectFrame(edited, &editedFrame);
-    // The copy carries the attribute level and option of the object it was
-    // copied from; a floating selection gives its own level.
+    // The copy carries the attribute level, blend mode (the attribute
+    // extra) and option of the object it was copied from; a floating
+    // selection gives its own level and mode.
     const ObjectAttributeService& attributes = *Services().objectAttribute;
     const bool attributed = error == 0 && edited != 0 && attributes.HasAttributeLevel(edited) != 0;
     int32_t level = attributed ? attributes.GetAttributeLevel(edited) : 0;
+    int32_t mode = attributed ? attributes.GetAttributeExtra(edited) : 0;
     const int32_t option = attributed ? attributes.GetAttributeOption(edited) : 0;
-    if (attributed && floating) level = record.floatLevel;
+    if (attributed && floating) {
+      level = record.floatLevel;
+      mode = record.floatMode;
+    }
     const Point16 offset = record.floatOffset;
     if (error == 0 && floating) {
       if (utils->NewUndoList(&list) == 0) {
@@ -220,6 +225,7 @@ void NewImageFromSelection() {
                            SideInPoints(copy->width, copy->horizontalResolution, perPixel)};
       error = objects->NewPaintObjectFromImage(&made, &size, copy);
       if (error == 0 && attributed) {
+        attributes.SetAttributeExtra(made, mode);
         attributes.SetAttributeLevel(made, level);
         attributes.SetAttributeOption(made, option);
       }

@@ -185,6 +185,22 @@ TEST_F(BlendToolTest, AHorizontalDragFillsColumnsAndAClickChangesNothing) {
   }
 }
 
+// One render of a drag from column 0 to column 2 over `canvas`'s row, its
+// first pass included, into `buffer`: the first error of the two selectors.
+int16_t RenderRowDrag(Canvas& canvas, BlendStrokeRecord& s, std::vector<uint8_t>& buffer) {
+  buffer.assign(kGradientRowBytes * 128, 0);
+  s.buffer = buffer.data();
+  s.start = {0, 0};
+  s.end = {0, 2};
+  s.firstPass = 1;
+  BuildSkewTable(50, s.skewTable);
+  intptr_t data = reinterpret_cast<intptr_t>(&s);
+  int16_t begun = -1, rendered = -1;
+  BlendEntry(26, &canvas.record, &data, &begun);
+  BlendEntry(27, &canvas.record, &data, &rendered);
+  return begun != 0 ? begun : rendered;
+}
+
 TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) {
   // A row of three pixels of transparency 255, 128 and 0 held apart from the
   // plane, whose colour 100 is kept over white; a flat gradient of 200.
@@ -201,22 +217,12 @@ TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) 
     canvas.record.outTransparencyMask = 0;
     canvas.params.paintImage = image;
     canvas.params.paintRect = {0, 0, 1, 3};
-    std::vector<uint8_t> buffer(kGradientRowBytes * 128);
     BlendStrokeRecord s;
-    s.buffer = buffer.data();
-    s.start = {0, 0};
-    s.end = {0, 2};
     s.opacity = opacity;
-    s.firstPass = 1;
-    BuildSkewTable(50, s.skewTable);
     const uint8_t colour[4] = {200, 200, 200, 200};
     BuildGradientColorTable(1, kModeGray, colour, colour, s.colors);
-    intptr_t data = reinterpret_cast<intptr_t>(&s);
-    int16_t result = -1;
-    BlendEntry(26, &canvas.record, &data, &result);
-    ASSERT_EQ(result, 0);
-    BlendEntry(27, &canvas.record, &data, &result);
-    ASSERT_EQ(result, 0);
+    std::vector<uint8_t> buffer;
+    ASSERT_EQ(RenderRowDrag(canvas, s, buffer), 0);
     ASSERT_TRUE(Empty(canvas.record.outRect)) << "one plane, one call";
     canvas.Settle();
     for (int c = 0; c < 3; ++c) {
@@ -228,6 +234,55 @@ TEST_F(BlendToolTest, ColoursKeptOverWhiteAreUnmattedForTheBlendAndMattedAgain) 
   }
   gCanvas = nullptr;
   host().services().imageDoc->DisposeImageDoc(image);
+}
+
+TEST_F(BlendToolTest, HueModesMergeTheImagesOwnTransparencyFirst) {
+  // An RGB row whose transparency (255, 128, 0) is a channel of the image,
+  // not delivered with the planes: Luminosity blends the pixels merged with
+  // the foreground colour through the transparency and the gradient, so it
+  // paints what it paints on an opaque image holding the merged pixels.
+  const int alpha[3] = {255, 128, 0}, pixel[3][3] = {{10, 200, 90}, {250, 30, 140}, {60, 60, 220}};
+  const uint8_t fore[4] = {40, 180, 120, 0}, back[4] = {230, 20, 60, 0};
+  ImageDoc* clear = nullptr;
+  ImageDoc* opaque = nullptr;
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeRGB, 1, 3, 1, &clear), 0);
+  ASSERT_EQ(host().services().imageDoc->NewImageDocEx(kModeRGB, 1, 3, 0, &opaque), 0);
+  for (int c = 0; c < 3; ++c) clear->channels[3].channel->Set(0, c, uint8_t(alpha[c]));
+  const auto blend = [&](ImageDoc* image, const int(*pixels)[3], std::vector<uint8_t>* gradient) {
+    Canvas canvas;
+    gCanvas = &canvas;
+    canvas.Make(1, 3, 3, kModeRGB);
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) canvas.At(k, 0, c) = uint8_t(pixels[c][k]);
+    std::copy_n(fore, 4, canvas.record.foreColor);
+    canvas.params.paintImage = image;
+    canvas.params.paintRect = {0, 0, 1, 3};
+    BlendStrokeRecord s;
+    s.blendMode = kBlendLuminosity;
+    BuildGradientColorTable(1, kModeRGB, fore, back, s.colors);
+    std::vector<uint8_t> buffer;
+    EXPECT_EQ(RenderRowDrag(canvas, s, buffer), 0);
+    canvas.Settle();
+    gCanvas = nullptr;
+    if (gradient != nullptr) gradient->assign(buffer.begin(), buffer.begin() + 3);
+    std::vector<int> out;
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) out.push_back(canvas.At(k, 0, c));
+    return out;
+  };
+  std::vector<uint8_t> gradient;
+  const std::vector<int> painted = blend(clear, pixel, &gradient);
+  int merged[3][3];
+  for (int c = 0; c < 3; ++c) {
+    for (int k = 0; k < 3; ++k) {
+      const int m = gradient[size_t(c)], t = alpha[c], f = 255 + m * (fore[k] - 255) / 255;
+      merged[c][k] = std::max(0, f + pixel[c][k] + t - 255 - t * f / 255);
+    }
+  }
+  EXPECT_EQ(painted, blend(opaque, merged, nullptr));
+  EXPECT_NE(painted, blend(opaque, pixel, nullptr)) << "the transparency changed what was painted";
+  host().services().imageDoc->DisposeImageDoc(clear);
+  host().services().imageDoc->DisposeImageDoc(opaque);
 }
 
 // The Blend's modes menu keeps "Normal" and enables the arithmetic modes in

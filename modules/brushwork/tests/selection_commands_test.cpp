@@ -72,6 +72,38 @@ TEST_F(SelectionKernelTest, FixtureMasks) {
   for (const auto& c : cases) EXPECT_EQ(RunKernel(c.kernel, c.r, c.mask)[c.row], c.expected) << c.what;
 }
 
+// Smooth on random masks wider than a vector, against the rule itself: a
+// pixel keeps the integer mean of the nonzero cells of its (2r + 1)^2
+// window (zero outside) when more than half of the cells are nonzero.
+TEST_F(SelectionKernelTest, SmoothEqualsTheMajorityMeanOnRandomMasks) {
+  uint32_t seed = 7;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
+  for (const int32_t r : {1, 4, 16}) {
+    const int32_t rows = 37, columns = 301, stride = columns + 2 * r;
+    std::vector<uint8_t> padded(size_t(rows + 2 * r) * stride, 0), result(size_t(rows) * columns);
+    for (int32_t y = 0; y < rows; ++y)
+      for (int32_t x = 0; x < columns; ++x)
+        padded[size_t(y + r) * stride + x + r] = next() < 150 ? uint8_t(1 + next() % 255) : 0;
+    const uint8_t* origin = padded.data() + size_t(r) * stride + r;
+    SmoothMask(r, rows, columns, origin, result.data(), stride);
+    int64_t wrong = 0;
+    for (int32_t y = 0; y < rows; ++y) {
+      for (int32_t x = 0; x < columns; ++x) {
+        int64_t cells = 0, total = 0;
+        for (int32_t dy = -r; dy <= r; ++dy)
+          for (int32_t dx = -r; dx <= r; ++dx) {
+            const uint8_t v = origin[int64_t(y + dy) * stride + x + dx];
+            cells += v != 0;
+            total += v;
+          }
+        const int64_t side = 2 * r + 1;
+        wrong += result[size_t(y) * columns + x] != (cells > side * side / 2 ? total / cells : 0);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "radius " << r;
+  }
+}
+
 class SelectionCommandsTest : public BrushworkTest {
  protected:
   void SetUp() override {

@@ -108,9 +108,10 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionSizesTheObjectInPointsByTheReso
   }
 }
 
-TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelAndOption) {
-  // From the edited object's attributes, with the level of a floating
-  // selection in its place; an object without attributes gives none.
+TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelModeAndOption) {
+  // From the edited object's attributes (the mode as the attribute extra),
+  // with the level and mode of a floating selection in their place; an
+  // object without attributes gives none.
   ObjectAttributeService& attributes = *host().services().objectAttribute;
   SelectionService& selection = *host().services().selection;
   const auto made = [&] {
@@ -124,17 +125,21 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelAndOpti
   EXPECT_EQ(attributes.HasAttributeLevel(plain), 0);
   ASSERT_EQ(attributes.SetAttributeLevel(object_, 64), 0);
   ASSERT_EQ(attributes.SetAttributeOption(object_, -3), 0);
+  ASSERT_EQ(attributes.SetAttributeExtra(object_, 7), 0);
   Select({10, 20, 50, 80});
   const ObjectRef copied = made();
   EXPECT_EQ(attributes.HasAttributeLevel(copied), 1);
   EXPECT_EQ(attributes.GetAttributeLevel(copied), 64);
   EXPECT_EQ(attributes.GetAttributeOption(copied), -3);
+  EXPECT_EQ(attributes.GetAttributeExtra(copied), 7);
   Select({10, 20, 50, 80});
   ToggleFloat();
   ASSERT_EQ(ImageState(image_).floating, 1);
   ImageState(image_).floatLevel = 90;
+  ImageState(image_).floatMode = 12;
   const ObjectRef floated = made();
   EXPECT_EQ(attributes.GetAttributeLevel(floated), 90);
+  EXPECT_EQ(attributes.GetAttributeExtra(floated), 12);
   EXPECT_EQ(attributes.GetAttributeOption(floated), -3);
 }
 
