@@ -16,6 +16,7 @@
 #include "palette_globals.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sharing/share_launch.h"
 #include "sharing/share_pane.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
@@ -37,7 +38,7 @@ void RunMenuCommand(const MenuCommandRecord& record) {
   } else if (globals->share.sharingPalette != nullptr) {
     Host().BringWindowToFront(globals->share.sharingPalette);
   } else if (Host().HasActiveDocument() != 0) {
-    ShowSharePane();
+    ShowSharePane(1);
   }
 }
 
@@ -60,7 +61,7 @@ void CreatePaletteForHost(CreatePaletteRecord& record) {
     return;
   }
   if (record.paletteId != kMacroPaletteId) {
-    ShowSharePane();
+    ShowSharePane(1);
     if (globals->share.sharingPalette != nullptr) {
       record.window = globals->share.sharingPalette;
       record.opened = 1;
@@ -112,6 +113,7 @@ const MessageTable kMessages =
         .On<TM_RESTORE_PALETTES>([] {
           OpenMacroPalette(false);
           ShowClipArtPalette(0);
+          StartLaunchThread();
         })
         .On<TM_SAVE_PALETTES>(&SavePaletteOptions)
         .On<TM_SET_OBJECT_FLAG_02>([](ObjectRef object) { SetObjectFlagWithUndo(object, 0x02); })

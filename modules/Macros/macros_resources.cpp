@@ -147,6 +147,10 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTabSearch + 4, "Friends"},
     {kStrFolderPassword, "Please enter folder password"},
     {kStrNotConnected, "Connection has not been established please try again later."},
+    {kStrNoGateway,
+     "Unable to connect to server.  Please check your Network/Proxy settings.  Would you like to review your network "
+     "settings."},
+    {kStrSharingDisabled, "Pelagon is disabled, would you like to enable it?"},
     {kStrNoItemsFound, "No Items found."},
     {kStrRequestQueued, "Request Queued."},
     {kStrJobCanceled, "Job Canceled"},

@@ -149,6 +149,8 @@ struct PaletteGlobals {
   void* serverStartThread;
   int16_t serverStartState;
   int16_t serverCheckPending;
+  // The pane is to open once the running launch has ended.
+  int32_t paneRequested;
   PaletteOptions options;
   Confirmations confirmations;
   uint32_t busySince;

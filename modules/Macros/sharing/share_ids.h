@@ -195,6 +195,8 @@ enum ShareStringId : int32_t {
   kStrTabSearch = 19070,   // to 19074: Search, Downloads, Uploads, Shared, Friends
   kStrFolderPassword = 19077,
   kStrNotConnected = 19078,
+  kStrNoGateway = 19039,
+  kStrSharingDisabled = 19040,
   kStrRequestQueued = 19079,  // to 19084: the transfer statuses
   kStrJobCanceled = 19080,
   kStrServerBusy = 19081,

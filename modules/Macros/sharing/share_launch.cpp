@@ -14,6 +14,8 @@
 #include "sharing/share_ids.h"
 #include "sharing/share_launch_window.h"
 #include "sharing/share_link.h"
+#include "sharing/share_login.h"
+#include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
@@ -35,6 +37,11 @@ struct Launch {
 
 Launch gLaunch;
 LaunchProcedure gProcedure;
+
+bool ShareServerAttached() {
+  const ShareLinkState link = CurrentShareLinkState();
+  return link == ShareLinkState::kConnected || link == ShareLinkState::kStarting;
+}
 
 // The module's own launch: the folders the server shares and writes into.
 // The gateway test comes with the web-service client; until then the
@@ -88,11 +95,43 @@ void PollLaunchThread(PaletteGlobals& globals) {
   globals.serverStartThread = nullptr;
   globals.serverStartState = int16_t(reachable);
   CloseLaunchWindow();
-  const ShareLinkState link = CurrentShareLinkState();
-  if (reachable != 0 && globals.share.sharingDisabled == 0 && link != ShareLinkState::kConnected &&
-      link != ShareLinkState::kStarting) {
-    StartShareServer();
+  if (reachable != 0 && globals.share.sharingDisabled == 0 && !ShareServerAttached()) StartShareServer();
+  // A pane asked for across the launch opens now; after a failed launch
+  // only while it is still wished for (the connection alert says why).
+  if (reachable != 0) {
+    ShowSharePane(globals.paneRequested);
+  } else if (globals.paneRequested != 0) {
+    ShowSharePane(1);
   }
+}
+
+int32_t EnsureShareSession(int32_t interactive) {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return 0;
+  // This module's link to the server is up or on its way: nothing to log in to.
+  if (ShareServerAttached()) return 1;
+  int32_t status = kLoginNoAccount;
+  bool loggedIn = false;
+  bool cancelled = false;
+  if (HasStoredCredentials() != 0) {
+    status = CheckStoredLogin();
+    loggedIn = status == 0;
+  }
+  if (!loggedIn && interactive != 0) {
+    if (RunLoginDialog(nullptr) == 1) {
+      status = CheckStoredLogin();
+      loggedIn = status == 0;
+    } else {
+      cancelled = true;
+    }
+  }
+  EnsureShareFolders(globals->share);
+  if (loggedIn) {
+    StartShareServer();
+  } else if (interactive != 0 && !cancelled) {
+    ShowLoginError(status);
+  }
+  return loggedIn ? 1 : 0;
 }
 
 void EndLaunchThread() {

@@ -23,8 +23,14 @@ void SetLaunchProcedure(LaunchProcedure procedure);
 // the host is not in its normal mode.
 void StartLaunchThread();
 // On the tool's tick: a launch thread that has ended is joined, its answer
-// kept in serverStartState; a reachable gateway starts the server.
+// kept in serverStartState; a reachable gateway starts the server, and the
+// pane opens when a launch's end was asked to open it.
 void PollLaunchThread(PaletteGlobals& globals);
+// Logs in (with the login dialog when interactive and the stored account
+// does not do) and starts the local server; 1 when logged in or the server's
+// link is already up. A refused login shows why, unless the dialog was
+// cancelled.
+int32_t EnsureShareSession(int32_t interactive);
 // Starts the server again on the current settings and empties the Search grid.
 void RestartShareServer();
 // When the module quits: a launch still running is waited for.

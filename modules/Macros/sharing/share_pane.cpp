@@ -19,6 +19,7 @@
 #include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
+#include "sharing/share_network.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
 #include "sharing/share_transfers.h"
@@ -133,24 +134,63 @@ void InitSharePane(DialogWindow* pane) {
   host.SelectTab(tabs, 0, 0);
 }
 
-void ShowSharePane() {
+void ShowSharePane(int32_t show) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr) return;
   ShareState& share = globals->share;
+  HostProcs& host = Host();
+  if (show == 0) show = globals->paneRequested;
+  if (share.sharingDisabled != 0) {
+    if (show == 0) return;
+    // Enabling launches first; the pane opens when the launch has ended.
+    if (host.ShowAlert(Text(kStrSharingDisabled), Text(kStrNo), Text(kStrYes), ToolString()) == 2) {
+      share.sharingDisabled = 0;
+      StartLaunchThread();
+      globals->paneRequested = 1;
+    }
+    return;
+  }
+  if (globals->serverStartState == -1 && globals->serverStartThread == nullptr && show != 0) {
+    // No launch has run yet (the host restores no palettes at its start, or
+    // no thread could be made): the launch starts now and the pane opens;
+    // nothing is known about the gateway to warn of.
+    StartLaunchThread();
+  } else if (globals->serverStartState < 1 && show != 0) {
+    if (host.ShowAlert(Text(kStrNoGateway), Text(kStrNo), Text(kStrYes), ToolString()) == 2) {
+      RunNetworkSettingsDialog();
+    } else {
+      globals->paneRequested = 0;
+    }
+    // A launch still running (-1) is not started twice.
+    if (globals->serverStartState == 0) StartLaunchThread();
+  } else {
+    EnsureShareSession(show);
+  }
+  OpenSharePaneWindow(show);
+}
+
+void OpenSharePaneWindow(int32_t show) {
+  PaletteGlobals* globals = ModuleGlobals();
+  if (globals == nullptr) return;
+  ShareState& share = globals->share;
+  HostProcs& host = Host();
   if (share.sharingPalette != nullptr) {
-    Host().BringWindowToFront(share.sharingPalette);
+    if (show != 0) host.BringWindowToFront(share.sharingPalette);
     return;
   }
   WindowState state{};
   state.version = 1;
-  Host().GetWindowState(kMacrosOwner, kSharePaneStateId, &state);
+  host.GetWindowState(kMacrosOwner, kSharePaneStateId, &state);
+  // Asked for, the pane opens; otherwise as it was when last saved.
+  if (show != 0) state.open = 1;
+  if (state.open == 0) return;
   PaletteRecord record{};
   record.dialog.instance = ModuleInstance;
   record.dialog.id = kSharePaneDialog;
   record.dialog.proc = &SharePaneProc;
   CopyFixedText(record.dialog.title, sizeof record.dialog.title, Text(kStrShareTitle).Text());
   // With Alt held the pane opens large, its cells twice the size.
-  const int32_t scale = Host().IsAltKeyDown() != 0 ? 2 : 1;
+  const int32_t scale = host.IsAltKeyDown() != 0 ? 2 : 1;
   const int16_t width = int16_t(scale == 2 ? 240 * scale + 32 : 386);   // 512 large
   const int16_t height = int16_t(scale == 2 ? 140 * scale + 98 : 330);  // 378 large
   record.dialog.placement1 = 1;
@@ -162,17 +202,13 @@ void ShowSharePane() {
   record.dialog.flags[1] = 1024 >> 8;
   record.owner = kMacrosOwner;
   record.stateId = kSharePaneStateId;
-  DialogWindow* pane = Host().OpenPaletteDialog(&record, int16_t(state.left), int16_t(state.top));
+  DialogWindow* pane = host.OpenPaletteDialog(&record, int16_t(state.left), int16_t(state.top));
   if (pane == nullptr) return;
   share.sharingPalette = pane;
   // The large pane takes its own size, whatever size was saved.
   if (scale == 2) {
-    if (auto frame = static_cast<platform::HWND>(Host().GetDialogItemWindow(pane, 0)))
+    if (auto frame = static_cast<platform::HWND>(host.GetDialogItemWindow(pane, 0)))
       platform::MoveWindow(frame, state.left, state.top, width, height, platform::FALSE);
-  }
-  if (share.sharingDisabled == 0 && CurrentShareLinkState() != ShareLinkState::kConnected &&
-      CurrentShareLinkState() != ShareLinkState::kStarting) {
-    StartLaunchThread();
   }
 }
 

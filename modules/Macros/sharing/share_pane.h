@@ -11,9 +11,16 @@
 
 namespace lm::macros {
 
-// Opens the pane (or brings it forward) and, unless sharing is disabled,
-// starts the link to the local sharing server.
-void ShowSharePane();
+// Opens the pane once the sharing client can serve it (show 0: only the
+// checks, and the pane as it was saved, unless a launch's end was asked to
+// open it): with sharing disabled it asks to enable it and launches first;
+// while the service's gateway is not known to answer it offers the network
+// settings (and launches again after a launch that failed); else it logs in
+// and starts the local server.
+void ShowSharePane(int32_t show);
+// The pane's window alone: opened (or brought forward) when show is set or
+// it was open when last saved.
+void OpenSharePaneWindow(int32_t show);
 // The pane's dialog procedure.
 int32_t SharePaneProc(DialogWindow* pane, int32_t item, uint32_t code, void* data);
 // Makes the pane's controls (on TM_DIALOG_INIT).

@@ -92,6 +92,7 @@ void InitShareSettings(PaletteGlobals& globals) {
   globals.serverStartThread = nullptr;
   globals.serverStartState = -1;
   globals.serverCheckPending = 0;
+  globals.paneRequested = 0;
   globals.savedResults = nullptr;
   globals.chatSequence = 1000;
   SetText(share.serverName, kDefaultGatewayName);

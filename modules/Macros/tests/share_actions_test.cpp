@@ -47,7 +47,7 @@ class ShareActionsTest : public MacrosTest {
     globals().share.sharingDisabled = 1;
     platform::UseManualClock(100000);
     EnsureShareFolders(globals().share);
-    ShowSharePane();
+    OpenSharePaneWindow(1);
     pane_ = globals().share.sharingPalette;
     downloads_ = globals().share.downloadFolder;
     shared_ = globals().share.sharedFolder;

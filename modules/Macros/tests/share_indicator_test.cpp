@@ -22,7 +22,7 @@ class ShareIndicatorTest : public MacrosTest {
     globals().share.sharingDisabled = 1;
     // The test's own copy of the module's code keeps its indicator state from case to case.
     FreeActivityIndicators();
-    ShowSharePane();
+    OpenSharePaneWindow(1);
     pane_ = globals().share.sharingPalette;
     indicator_ = BusyIndicatorWindow(pane_);
     for (int32_t i = 0; i < 25; ++i) ids_[i] = kIndicatorFrameFirst + i % kIndicatorFrames;

@@ -79,10 +79,22 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
   }
   // The pane opened with the account stored; the launch's end, seen by the
   // tick, starts the link. Null when the pane did not open or connect.
+  // As at the host's start: the launch runs to its end, then the user asks for the pane.
+  void LaunchThenShowPane() {
+    StartLaunchThread();
+    ASSERT_TRUE(platform::PollUntil(
+        15000,
+        [&] {
+          PollSharing(globals());
+          return globals().serverStartThread == nullptr;
+        },
+        20));
+    ShowSharePane(1);
+  }
   DialogWindow* OpenConnectedPane() {
     SetAccount("1234", "pass");
     LoadSample();
-    ShowSharePane();
+    LaunchThenShowPane();
     DialogWindow* pane = globals().share.sharingPalette;
     const bool connected = pane != nullptr && platform::PollUntil(
                                                   15000,
@@ -400,7 +412,7 @@ TEST_F(ShareLinkTest, AFolderEntryLeavingTheSharedFolderIsNoDropDestination) {
     run.notifications.push_back(entry);
   }
   stub.WriteScript({run});
-  ShowSharePane();
+  LaunchThenShowPane();
   DialogWindow* pane = globals().share.sharingPalette;
   ASSERT_NE(pane, nullptr);
   ASSERT_TRUE(platform::PollUntil(

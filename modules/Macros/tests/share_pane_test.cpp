@@ -77,7 +77,7 @@ class SharePaneTest : public MacrosTest {
   }
   ~SharePaneTest() override { ClearTransferJobs(); }
   void Open() {
-    ShowSharePane();
+    OpenSharePaneWindow(1);
     pane_ = globals().share.sharingPalette;
     ASSERT_NE(pane_, nullptr);
   }

@@ -38,7 +38,7 @@ class ShareResultsTest : public MacrosTest {
     // The pane's own cases start no server.
     globals().share.sharingDisabled = 1;
     EnsureShareFolders(globals().share);
-    ShowSharePane();
+    OpenSharePaneWindow(1);
     pane_ = globals().share.sharingPalette;
   }
   ~ShareResultsTest() override { SetLaunchProcedure({}); }

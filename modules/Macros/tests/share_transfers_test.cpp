@@ -18,7 +18,7 @@ class ShareTransfersTest : public MacrosTest {
     LoadSample();
     globals().share.sharingDisabled = 1;
     platform::UseManualClock(40000);
-    ShowSharePane();
+    OpenSharePaneWindow(1);
     pane_ = globals().share.sharingPalette;
   }
   ~ShareTransfersTest() override { ClearTransferJobs(); }
@@ -131,7 +131,7 @@ TEST_F(ShareTransfersTest, UploadsAreFoundByTheirLowWordsWhileThePaneIsClosedToo
   EXPECT_TRUE(FindCompletedUpload(&number, nullptr));
   EXPECT_EQ(number, 0);
   // The pane opened again shows the job listed meanwhile.
-  ShowSharePane();
+  OpenSharePaneWindow(1);
   pane_ = globals().share.sharingPalette;
   ASSERT_NE(pane_, nullptr);
   EXPECT_EQ(ListRows(kUploadList), 1);
