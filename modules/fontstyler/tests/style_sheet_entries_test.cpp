@@ -430,9 +430,9 @@ TEST_F(StyleEntries, ARedefinitionCostsInProportionToTheRunsThatUseTheStyle) {
     Open(ManyRuns(texts));
     EXPECT_EQ(Styles(At("/pages/0/layers/0/objects/" + std::to_string(texts - 1))).size(), 2u);
     double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       const auto start = std::chrono::steady_clock::now();
-      RedefineTypeStyles(SizeRecord(14 + round), options, 1, 0);
+      RedefineTypeStyles(SizeRecord(20 - round), options, 1, 0);
       best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     EXPECT_EQ(SizeOf(Styles(At("/pages/0/layers/0/objects/" + std::to_string(texts - 1)))[1]), 16.0);
