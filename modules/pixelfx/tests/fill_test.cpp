@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/messages.h"
 #include "host/ui_script.h"
 #include "pixelfx_fixture.h"
 
@@ -159,9 +160,14 @@ TEST_F(FillTest, DissolveFollowsItsSeed) {
   for (uint8_t v : first) laid += v == 255 ? 1 : 0;
   EXPECT_GT(laid, 300);  // about half of 1024
   EXPECT_LT(laid, 700);
-  // Two runs from the dialog draw their own seeds.
+  // Two runs from the dialog draw their own seeds from the clock, a second
+  // apart as a user's two runs are (a fast machine may otherwise run both
+  // within one millisecond).
   std::vector<int32_t> seeds;
+  uint64_t now = 5000;
+  host().messages().SetClock([&now] { return now; });
   for (int i = 0; i < 2; ++i) {
+    now += 1000;
     ImageDoc& image = NewImage(kModeGray, 4, 4, false, [](int, int, int) { return uint8_t(0); });
     host().ui().script().SetValue(101, 2).PressItem(1);
     host::FilterRunOptions options;
@@ -171,6 +177,7 @@ TEST_F(FillTest, DissolveFollowsItsSeed) {
     ASSERT_NE(shown.descriptor, nullptr);
     seeds.push_back(Integers(shown.descriptor.get())[2]);
   }
+  host().messages().SetClock({});
   EXPECT_NE(seeds[0], seeds[1]);
 }
 
