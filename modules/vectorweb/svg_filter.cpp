@@ -405,13 +405,7 @@ int32_t CSvgFilt::ShapePolyline(const Point* points, int32_t count, int32_t flag
 int32_t CSvgFilt::WritePointList(const Point* points, int32_t count, int32_t flags, uint32_t tag) {
   pathData_.clear();
   if (root_ == nullptr || root_->AddChild(tag, kMarkupEmpty, 1) == 0) return 0;
-  std::string list;
-  char text[80];
-  for (int32_t i = 0; i < count; ++i) {
-    std::snprintf(text, sizeof text, "%.3f,%.3f ", points[i].h, points[i].v);
-    list += text;
-  }
-  const int32_t ok = root_->AddAttribute(kNamePoints, list.c_str(), 0);
+  const int32_t ok = root_->AddAttribute(kNamePoints, PointListText(points, count).c_str(), 0);
   return ok && PaintWithFlags(flags, 0) ? 1 : 0;
 }
 
