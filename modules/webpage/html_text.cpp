@@ -42,23 +42,26 @@ struct Paragraph {
   uint32_t align;
 };
 
-std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::string& text) {
+// The paragraph format of the run holding character `index`; null for a
+// default paragraph.
+const lm::ParagraphFormat* FormatAt(const lm::TextObjectInfo& info, size_t index) {
   const auto* runs = info.runs != nullptr ? lm::RunsOf(info.runs) : nullptr;
   const int32_t runCount = info.runs != nullptr ? info.runs->runCount : 0;
   const int32_t formats = info.paragraphs != nullptr ? info.paragraphs->formatCount : 0;
-  auto formatAt = [&](size_t index) -> const lm::ParagraphFormat* {
-    if (runs == nullptr || info.styles == nullptr || formats <= 0) return nullptr;
-    int32_t r = 0;
-    while (r + 1 < runCount && runs[r + 1].first <= static_cast<int32_t>(index)) ++r;
-    const int16_t number = info.styles[runs[r].style].paragraph;
-    if (number < 1 || number > formats) return nullptr;
-    return &lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs))[number - 1];
-  };
+  if (runs == nullptr || info.styles == nullptr || formats <= 0 || runCount <= 0) return nullptr;
+  int32_t r = 0;
+  while (r + 1 < runCount && runs[r + 1].first <= static_cast<int32_t>(index)) ++r;
+  const int16_t number = info.styles[runs[r].style].paragraph;
+  if (number < 1 || number > formats) return nullptr;
+  return &lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs))[number - 1];
+}
+
+std::vector<Paragraph> Paragraphs(const lm::TextObjectInfo& info, const std::string& text) {
   std::vector<Paragraph> out;
   for (size_t start = 0; start <= text.size();) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    const lm::ParagraphFormat* format = formatAt(start);
+    const lm::ParagraphFormat* format = FormatAt(info, start);
     out.push_back({start, end, AlignKeyword(format != nullptr ? format->alignment : 0)});
     if (end == text.size()) break;
     start = end + 1;
@@ -296,17 +299,6 @@ std::vector<FramedBox> FramedTextBoxes(lm::ObjectRef object, bool positioned) {
   if (header == nullptr) return out;
   const std::string text(info.chars, static_cast<size_t>(std::max(info.length, 0)));
   const auto* lines = static_cast<const lm::TextLineEntry*>(info.lineHeights);
-  const auto* runs = info.runs != nullptr ? lm::RunsOf(info.runs) : nullptr;
-  const int32_t formatCount = info.paragraphs != nullptr ? info.paragraphs->formatCount : 0;
-  const lm::ParagraphFormat* formats =
-      formatCount > 0 ? lm::FormatsOf(const_cast<lm::TextStyleBlock*>(info.paragraphs)) : nullptr;
-  auto formatAt = [&](size_t index) -> const lm::ParagraphFormat* {
-    if (formats == nullptr || runs == nullptr || info.styles == nullptr || info.runs->runCount <= 0) return nullptr;
-    int32_t r = 0;
-    while (r + 1 < info.runs->runCount && runs[r + 1].first <= int32_t(index)) ++r;
-    const int16_t number = info.styles[runs[r].style].paragraph;
-    return number >= 1 && number <= formatCount ? &formats[number - 1] : nullptr;
-  };
   const double frameLeft = header->frame.left / 65536.0, frameTop = header->frame.top / 65536.0;
   const double columnHeight = (header->frame.bottom - header->frame.top) / 65536.0;
   bool paragraphStart = true;
@@ -324,7 +316,7 @@ std::vector<FramedBox> FramedTextBoxes(lm::ObjectRef object, bool positioned) {
     }
     paragraphStart = endsParagraph;
     const lm::TextLineEntry& line = lines[n];
-    const lm::ParagraphFormat* format = formatAt(first);
+    const lm::ParagraphFormat* format = FormatAt(info, first);
     const int16_t alignment = format != nullptr ? format->alignment : 0;
     // Edges rounded alike, so that boxes of lines that meet do not overlap.
     const double x = frameLeft + line.left / 65536.0, y = frameTop + line.top / 65536.0;
