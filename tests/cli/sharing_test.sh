@@ -28,13 +28,17 @@ a, b = (plain(json.load(open(p))) for p in sys.argv[1:3])
 print("same" if a == b else "differs")' "$work/reference.json" "$1"
 }
 
-# Opening the pane launches the server program and connects to it.
+# Opening the pane waits for a launch, shown in the "Launching Pelagon..."
+# window, and opens at its end; the launch starts the server program for the
+# stored account (none without one) and connects to it.
+store_earlier_account "$work/settings" pass
 echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}]' >"$work/pelagon.json"
 check play-opens-pane 0 '' -- run --program-folder "$program" --settings "$work/settings" --snapshot "$work/pane" \
   play "$sample" "$work/pelagon.json" "$work/pelagon-out.json"
 check pane-shown 0 '' -- test -n "$(ls "$work/pane" | grep -i 3855)"
+check launch-window-shown 0 '' -- test -n "$(ls "$work/pane" | grep -i 9001)"
 check nothing-written 0 '^same$' -- same_document "$work/pelagon-out.json"
-check server-connected 0 '"userId", "number", "0"' -- stub_saw SrvConnect2
+check server-connected 0 '"userId", "number", "1234"' -- stub_saw SrvConnect2
 check shared-folder-made 0 '' -- test -d "$XDG_DATA_HOME/lumaro/Shared"
 stop_server
 

@@ -33,6 +33,8 @@ struct Launch {
   std::shared_ptr<std::atomic<int32_t>> answer;
   // The service's ban list as the launch fetched it; read once the thread has ended.
   std::shared_ptr<std::optional<std::string>> banList;
+  // The server is started for an account stored when the launch began.
+  bool forAccount = false;
 };
 
 Launch gLaunch;
@@ -43,18 +45,20 @@ bool ShareServerAttached() {
   return link == ShareLinkState::kConnected || link == ShareLinkState::kStarting;
 }
 
-// The module's own launch: the folders the server shares and writes into.
-// The gateway test comes with the web-service client; until then the
-// gateway counts as reachable. With a stored account the ban list is asked
-// for; it is made the client's list on the user-interface thread, which
+// The module's own launch: the folders the server shares and writes into,
+// and with a stored account the ban list, made the client's list on the user-interface thread, which
 // alone touches host memory.
 LaunchProcedure DefaultProcedure(const ShareState& share, std::shared_ptr<std::optional<std::string>> banList) {
   std::shared_ptr<Credentials> account;
   if (std::optional<Credentials> stored = ReadCredentials(100); stored && !stored->loginId.empty())
     account = std::make_shared<Credentials>(std::move(*stored));
   return [share, account, banList = std::move(banList)] {
-    EnsureShareFolders(share);
+    // The gateway counts as reachable: this host keeps no module settings
+    // between runs, so the server name is always the default one, which
+    // never answers, and a failed test would hide the local server's own
+    // listing (asked for only after a reachable launch).
     const int32_t reachable = 1;
+    EnsureShareFolders(share);
     if (account != nullptr && reachable != 0) {
       std::string password(account->password.view());
       *banList = WsBanListAnswer(FieldString(share.serverName), account->loginId, password);
@@ -80,6 +84,7 @@ void StartLaunchThread() {
     gLaunch.thread = std::make_unique<platform::Thread>([body = std::move(body), answer] { *answer = body(); });
     gLaunch.answer = answer;
     gLaunch.banList = banList;
+    gLaunch.forAccount = HasStoredCredentials() != 0;
     globals->serverStartThread = gLaunch.thread.get();
   } catch (const std::system_error&) {
     std::fprintf(stderr, "lumaro: sharing: no launch thread could be started\n");
@@ -91,11 +96,14 @@ void PollLaunchThread(PaletteGlobals& globals) {
   gLaunch.thread->Join(kLaunchJoinMs);
   const int32_t reachable = *gLaunch.answer != 0 ? 1 : 0;
   if (gLaunch.banList != nullptr && gLaunch.banList->has_value()) InstallBanList(*gLaunch.banList);
+  const bool forAccount = gLaunch.forAccount;
   gLaunch = Launch{};
   globals.serverStartThread = nullptr;
   globals.serverStartState = int16_t(reachable);
   CloseLaunchWindow();
-  if (reachable != 0 && globals.share.sharingDisabled == 0 && !ShareServerAttached()) StartShareServer();
+  // The server runs for a stored account whether or not the gateway
+  // answered: what it shares is local.
+  if (forAccount && globals.share.sharingDisabled == 0 && !ShareServerAttached()) StartShareServer();
   // A pane asked for across the launch opens now; after a failed launch
   // only while it is still wished for (the connection alert says why).
   if (reachable != 0) {
@@ -103,6 +111,11 @@ void PollLaunchThread(PaletteGlobals& globals) {
   } else if (globals.paneRequested != 0) {
     ShowSharePane(1);
   }
+}
+
+void StartShownLaunch() {
+  StartLaunchThread();
+  if (gLaunch.thread != nullptr) OpenLaunchWindow();
 }
 
 int32_t EnsureShareSession(int32_t interactive) {

@@ -22,9 +22,12 @@ void SetLaunchProcedure(LaunchProcedure procedure);
 // Starts a launch unless one runs; nothing while sharing is disabled or
 // the host is not in its normal mode.
 void StartLaunchThread();
+// Starts a launch the user waits for, shown in the "Launching Pelagon..."
+// window until it ends.
+void StartShownLaunch();
 // On the tool's tick: a launch thread that has ended is joined, its answer
-// kept in serverStartState; a reachable gateway starts the server, and the
-// pane opens when a launch's end was asked to open it.
+// kept in serverStartState; an account stored at its start starts the
+// server, and the pane opens when a launch's end was asked to open it.
 void PollLaunchThread(PaletteGlobals& globals);
 // Logs in (with the login dialog when interactive and the stored account
 // does not do) and starts the local server; 1 when logged in or the server's

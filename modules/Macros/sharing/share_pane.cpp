@@ -145,7 +145,7 @@ void ShowSharePane(int32_t show) {
     // Enabling launches first; the pane opens when the launch has ended.
     if (host.ShowAlert(Text(kStrSharingDisabled), Text(kStrNo), Text(kStrYes), ToolString()) == 2) {
       share.sharingDisabled = 0;
-      StartLaunchThread();
+      StartShownLaunch();
       globals->paneRequested = 1;
     }
     return;
@@ -154,7 +154,7 @@ void ShowSharePane(int32_t show) {
     // No launch has run yet (the host restores no palettes at its start, or
     // no thread could be made): the launch starts now and the pane opens;
     // nothing is known about the gateway to warn of.
-    StartLaunchThread();
+    StartShownLaunch();
   } else if (globals->serverStartState < 1 && show != 0) {
     if (host.ShowAlert(Text(kStrNoGateway), Text(kStrNo), Text(kStrYes), ToolString()) == 2) {
       RunNetworkSettingsDialog();

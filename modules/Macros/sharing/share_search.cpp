@@ -10,6 +10,7 @@
 #include "sharing/share_indicator.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_link.h"
+#include "sharing/share_login.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_state.h"
 #include "shell/module_globals.h"
@@ -35,9 +36,14 @@ void StartSearch(DialogWindow* pane) {
   PaletteGlobals* globals = ModuleGlobals();
   if (globals == nullptr || pane == nullptr) return;
   if (HasStoredCredentials() == 0) {
-    // A search is made for an account; the login that would store one
-    // comes with the account dialogs.
-    std::fprintf(stderr, "lumaro: sharing: no account is stored; no search was sent\n");
+    // A search is made for an account: the login dialog asks for one, and
+    // a login starts a launch whose end opens the pane for the search.
+    double loginId = 0;
+    RunLoginDialog(&loginId);
+    if (loginId != 0) {
+      StartLaunchThread();
+      globals->paneRequested = 1;
+    }
     return;
   }
   char text[kSearchTextSize] = {};

@@ -22,10 +22,13 @@
 #include "sharing/share_folder_commands.h"
 #include "sharing/share_folder_passwords.h"
 #include "sharing/share_ids.h"
+#include "sharing/share_launch.h"
 #include "sharing/share_link.h"
 #include "sharing/share_notifications.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
+#include "sharing/share_state.h"
+#include "sharing/share_web.h"
 #include "stub_server.h"
 
 namespace lm::macros::testing {
@@ -411,6 +414,7 @@ TEST_F(ShareLinkTest, AFolderEntryLeavingTheSharedFolderIsNoDropDestination) {
     entry.payload.ownFolderEntry = {0, id, sharelink::ShareText(paths[size_t(id - 7)]), 0, 0, 0};
     run.notifications.push_back(entry);
   }
+  SetAccount("1234", "pass");
   stub.WriteScript({run});
   LaunchThenShowPane();
   DialogWindow* pane = globals().share.sharingPalette;
@@ -436,10 +440,12 @@ TEST_F(ShareLinkTest, AFolderEntryLeavingTheSharedFolderIsNoDropDestination) {
 }
 
 // Through the module as the user reaches it: the Pelagon... command opens
-// the pane and starts the link; quitting leaves no link thread behind.
+// the pane and starts the link for the stored account; quitting leaves no link
+// thread behind.
 class ShareQuitTest : public StubProgram, public MacrosTest {};
 
 TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThread) {
+  StoreAccount("1234", "pass");
   StubRun run;
   Notification changed{};
   changed.kind = sharelink::kNotifySharedFilesChanged;
@@ -482,5 +488,47 @@ TEST_F(ShareQuitTest, TheToolsTickTakesNotificationsAndQuittingJoinsTheLinkThrea
   for (const std::string& peer : stub.Peers()) EXPECT_EQ(peer, "127.0.0.1");
 }
 
+TEST_F(ShareLinkTest, ALaunchStartsTheServerForAStoredAccountOnly) {
+  stub.WriteScript({StubRun{}});
+  globals().share.sharingDisabled = 0;
+  auto launch = [&] {
+    StartLaunchThread();
+    return platform::PollUntil(
+        15000,
+        [&] {
+          PollSharing(globals());
+          return globals().serverStartThread == nullptr;
+        },
+        20);
+  };
+  // No account: no server is started for nobody.
+  ASSERT_TRUE(launch());
+  EXPECT_EQ(CurrentShareLinkState(), ShareLinkState::kIdle);
+  EXPECT_EQ(stub.Starts(), 0);
+  SetAccount("1234", "pass");
+  ASSERT_TRUE(launch());
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  const std::vector<sharelink::RecordFields> connects = CallsOf("SrvConnect2");
+  ASSERT_FALSE(connects.empty());
+  EXPECT_EQ(Field(connects.back(), "userId"), "1234");
+}
+
+TEST_F(ShareLinkTest, AGoodLoginInTheDialogStartsTheServer) {
+  stub.WriteScript({StubRun{}});
+  globals().share.sharingDisabled = 0;
+  globals().serverStartState = 1;
+  SetWebPoster([](const std::string&, const std::string& path, const std::string&) {
+    return path.ends_with("?finduser") ? std::optional<std::string>("0\ncolUid\n4711\n") : std::nullopt;
+  });
+  host_.host().ui().script().TypeText(kLoginUserId, "4711").TypeText(kLoginPassword, "pw").PressItem(kLoginButton);
+  const int32_t loggedIn = EnsureShareSession(1);
+  SetWebPoster({});
+  EXPECT_EQ(loggedIn, 1);
+  EXPECT_TRUE(host_.host().alerts().shown().empty());
+  ASSERT_TRUE(WaitForState(ShareLinkState::kConnected));
+  const std::vector<sharelink::RecordFields> connects = CallsOf("SrvConnect2");
+  ASSERT_FALSE(connects.empty());
+  EXPECT_EQ(Field(connects.back(), "userId"), "4711");
+}
 }  // namespace
 }  // namespace lm::macros::testing

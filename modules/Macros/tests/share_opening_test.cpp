@@ -16,8 +16,10 @@
 #include "sharing/share_account.h"
 #include "sharing/share_ids.h"
 #include "sharing/share_launch.h"
+#include "sharing/share_launch_window.h"
 #include "sharing/share_link.h"
 #include "sharing/share_pane.h"
+#include "sharing/share_search.h"
 #include "sharing/share_state.h"
 #include "sharing/share_web.h"
 
@@ -130,17 +132,60 @@ TEST_F(ShareOpeningTest, WhileDisabledOnlyAnAskingRequestOffersToEnableAndYesLau
   EXPECT_NE(globals().serverStartThread, nullptr);
 }
 
-TEST_F(ShareOpeningTest, WithNoLaunchYetThePaneOpensAtOnceAndTheLaunchStartsWithoutAnAlert) {
+TEST_F(ShareOpeningTest, WithNoLaunchYetThePaneOpensAtOnceWhileTheLaunchIsShown) {
   globals().share.sharingDisabled = 0;
   ASSERT_EQ(globals().serverStartState, -1);
   ShowSharePane(1);
   EXPECT_TRUE(AlertTexts().empty());
   EXPECT_NE(pane(), nullptr);
   EXPECT_NE(globals().serverStartThread, nullptr);
+  EXPECT_NE(LaunchWindow(), nullptr) << "the launch is shown while it runs";
   // A failed launch, not asked to open the pane, shows nothing.
   ASSERT_TRUE(EndLaunch(0));
+  EXPECT_EQ(LaunchWindow(), nullptr);
   EXPECT_TRUE(AlertTexts().empty());
   EXPECT_EQ(globals().serverStartState, 0);
+}
+
+TEST_F(ShareOpeningTest, TheWishForThePaneReopensItAfterEveryGoodLaunchUntilNo) {
+  globals().share.sharingDisabled = 0;
+  StoreAccount("1234", "pw");
+  globals().paneRequested = 1;
+  for (int round = 0; round < 2; ++round) {
+    StartLaunchThread();
+    ASSERT_TRUE(EndLaunch(1)) << round;
+    EXPECT_NE(pane(), nullptr) << round;
+    EXPECT_EQ(globals().paneRequested, 1) << round << ": opening leaves the wish";
+    ClosePane();
+  }
+  // A failed launch alerts; "No" ends the wish, and the next failed one is silent.
+  StartLaunchThread();
+  alerts().Answer({1});
+  ASSERT_TRUE(EndLaunch(0));
+  EXPECT_EQ(AlertTexts().back(), kNoGatewayText);
+  EXPECT_EQ(globals().paneRequested, 0);
+  ClosePane();
+  const size_t alertsBefore = alerts().shown().size();
+  ASSERT_TRUE(EndLaunch(0)) << "the alert started the next launch";
+  EXPECT_EQ(alerts().shown().size(), alertsBefore) << "a failed launch no longer alerts";
+}
+
+TEST_F(ShareOpeningTest, ASearchWithNoAccountAsksForALoginAndALoginLaunchesForThePane) {
+  globals().share.sharingDisabled = 0;
+  globals().serverStartState = 1;
+  OpenSharePaneWindow(1);
+  ASSERT_NE(pane(), nullptr);
+  host_.host().ui().script().PressItem(2);
+  StartSearch(pane());
+  EXPECT_EQ(LoginDialogsShown(), 1u);
+  EXPECT_EQ(globals().serverStartThread, nullptr) << "a cancelled login starts nothing";
+  EXPECT_EQ(globals().paneRequested, 0);
+  host_.host().ui().script().TypeText(kLoginUserId, "1234").TypeText(kLoginPassword, "pw").PressItem(kLoginButton);
+  StartSearch(pane());
+  EXPECT_EQ(LoginDialogsShown(), 2u);
+  EXPECT_NE(globals().serverStartThread, nullptr);
+  EXPECT_EQ(globals().paneRequested, 1);
+  EXPECT_EQ(ReadAccountValue(kLoginIdValue).value_or(""), "1234");
 }
 
 TEST_F(ShareOpeningTest, TheConnectionAlertStartsALaunchOnlyAfterAFailedOneAndTheWishLastsUntilNo) {
