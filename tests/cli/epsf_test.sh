@@ -130,6 +130,25 @@ check render-ps-one-object 0 '^1$' -- grep -c ' ex$' "$work/page.ps"
 check render-ps-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
 
+# An object turned and slanted by its matrix prints its PostScript turned
+# and slanted as it is drawn: 30 degrees about the page's top left with a
+# slant, then moved into the page.
+matrix="0.866 0.5 0 -0.4 0.966 0 150 80 1"
+/usr/bin/python3 - "$work/shapes-eps.json" "$work/turned.json" "$matrix" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for p in doc["pages"]:
+    for l in p["layers"]:
+        for o in l["objects"]:
+            if o.get("owner") == "EGIN":
+                o["transform"] = [float(v) for v in sys.argv[3].split()]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+read -r a b _ c d _ e f _ <<<"$matrix"
+check render-turned-ps 0 '' -- run render "$work/turned.json" "$work/turned.ps"
+check render-turned-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/turned.ps" "$work/shapes.eps" 0 0 $a $b $c $d $e $f
+
 # A reference whose file is gone is left out of the output, and the user
 # told so, both in a print and in an EPS export.
 cp "$work/shapes.eps" "$work/gone.eps"
