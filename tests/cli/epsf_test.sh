@@ -179,6 +179,19 @@ check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/process.ps" \
   "$work/process-plate-Cyan.ps" "$work/process-plate-Magenta.ps" "$work/process-plate-Yellow.ps" \
   "$work/process-plate-Black.ps"
+# The same drawing in Level 2 colour spaces: colours set by setcolor are
+# separated by the space last set, whatever a plate's painting left.
+{ printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 30 60 211 193\n%%%%DocumentProcessColors: Cyan Magenta Yellow Black\n'
+  printf '%%%%EndComments\n/DeviceRGB setcolorspace\n'
+  sed -e 1,3d -e 's/setrgbcolor/setcolor/' -e 's|0 setgray|[/DeviceCMYK] setcolorspace 0 0 0 1 setcolor|' "$drawing"; } \
+  >"$work/spaces.eps"
+check convert-spaces 0 '' -- run convert "$work/spaces.eps" "$work/spaces.json"
+check render-spaces-composite 0 '' -- run render "$work/spaces.json" "$work/spaces.ps"
+check render-spaces-plates 0 '' -- run render "$work/spaces.json" "$work/spaces-plate.ps" --separations
+check spaces-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/spaces.ps" \
+  "$work/spaces-plate-Cyan.ps" "$work/spaces-plate-Magenta.ps" "$work/spaces-plate-Yellow.ps" \
+  "$work/spaces-plate-Black.ps"
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
 check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
 
