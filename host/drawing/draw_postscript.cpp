@@ -41,6 +41,12 @@ std::string Number(double value) {
   return text;
 }
 
+// A row-vector matrix concatenated: the innermost comes last.
+std::string MatrixText(const Matrix& m) {
+  return "[" + Number(m.m[0]) + " " + Number(m.m[1]) + " " + Number(m.m[3]) + " " + Number(m.m[4]) + " " +
+         Number(m.m[6]) + " " + Number(m.m[7]) + "] concat\n";
+}
+
 int32_t GetSeparationPlate(SeparationPlate* plate) {
   if (gPlate == nullptr || plate == nullptr) return -1;
   *plate = *gPlate;
@@ -84,9 +90,13 @@ void PostScriptPage::Passthrough(const char* text, int32_t length) {
   if (text == nullptr || length <= 0) return;
   if (!inObject_) {
     EndPiece();
-    // The object writes in the page's coordinates: points from the top left.
+    // The object writes in the page's coordinates: points from the top left,
+    // turned, slanted or scaled as the drawing state places the object.
     out_ += "gsave [1 0 0 -1 " + Number(-FixedToDouble(area_.left)) + " " + Number(FixedToDouble(area_.bottom)) +
             "] concat\n";
+    const DrawState& state = drawing_.state();
+    if (state.viewTransformed) out_ += MatrixText(state.viewMatrix);
+    if (state.transformed) out_ += MatrixText(state.objectMatrix);
     inObject_ = true;
   }
   out_.append(text, size_t(length));

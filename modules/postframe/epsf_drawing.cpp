@@ -27,7 +27,45 @@ std::string Caption(const EpsfRecord& record) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The stream's bytes in a block of the host's (freed by the caller), or
+// null when they cannot be had.
+MemBlock StreamBlock(const ObjectStreamDrawRecord& record) {
+  if (record.size < sizeof(EpsfRecord) || (record.input == nullptr && record.storedData == nullptr)) return nullptr;
+  MemBlock block = Host().AllocMemBlock(record.size, 0);
+  if (block == nullptr) return nullptr;
+  const bool read = record.input != nullptr
+                        ? Host().ReadPipeBytes(static_cast<InputPipe*>(record.input), block, record.size) == 0
+                        : (std::memcpy(block, record.storedData, record.size), true);
+  if (!read) {
+    Host().FreeMemBlock(block);
+    return nullptr;
+  }
+  return block;
+}
+
 }  // namespace
+
+int32_t DrawEpsfFromStream(const ObjectStreamDrawRecord& record) {
+  MemBlock block = StreamBlock(record);
+  if (block == nullptr) return 0;
+  auto& stored = *static_cast<EpsfRecord*>(block);
+  // The import module's tag stands for an embedded record.
+  if (stored.tag == kEpsfMadeByImport) stored.tag = kEpsfEmbedded;
+  const bool epsf = stored.tag == kEpsfEmbedded || stored.tag == kEpsfReference || stored.tag == kEpsfOpi;
+  if (epsf && IsSoundEpsfRecord(stored, record.size)) {
+    if (IsPostScriptOutput()) {
+      // The whole record: PostScript appended by embedding lies past the preview.
+      WriteEpsfPostScript(stored, record.size, record.area);
+    } else if (const void* preview = static_cast<const uint8_t*>(block) + stored.previewOffset;
+               IsDrawablePreview(preview, record.size - stored.previewOffset)) {
+      DrawEpsfPreviewImage(preview, record.area);
+    } else if (HostContext* context = ModuleHostGlobals->hostContext; context != nullptr && context->drawPort) {
+      context->drawPort->DrawRect(kVerbFrame, &record.area);
+    }
+  }
+  Host().FreeMemBlock(block);
+  return 1;
+}
 
 void DrawEpsfPreviewImage(const void* block, const FixedRect& frame) {
   HostContext* context = ModuleHostGlobals->hostContext;

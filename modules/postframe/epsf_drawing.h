@@ -15,6 +15,11 @@ namespace lm::postframe {
 int32_t DrawEpsfObject(const ObjectDrawRecord& record);
 int32_t DrawEpsfContent(const ObjectDrawRecord& record);
 
+// A stored record drawn into the stream request's area without a live
+// object: its PostScript into PostScript output, else its preview (a record
+// without one as the area's frame). 1 when the bytes were read.
+int32_t DrawEpsfFromStream(const ObjectStreamDrawRecord& record);
+
 // A drawable preview block's pixels spread over `frame`.
 void DrawEpsfPreviewImage(const void* block, const FixedRect& frame);
 

@@ -349,7 +349,8 @@ const MessageTable kEpsfObjectMessages = MessageTable{}
                                                return 1;
                                              })
                                              .On<TM_OBJECT_DRAW>(&DrawEpsfObject)
-                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfContent);
+                                             .On<TM_OBJECT_DRAW_CONTENT>(&DrawEpsfContent)
+                                             .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawEpsfFromStream);
 
 }  // namespace
 

@@ -148,16 +148,29 @@ constexpr char kEpsSep[] =
     "/dict_count countdictstack def/op_count count 1 sub def/showpage{}def\r\n"
     "/findcmykcustomcolor{5 array astore readonly}bdf\r\n"
     "/_op false def /setoverprint{/_op exch def}bdf\r\n"
-    "/setgray{1 exch sub 0 0 0 4 -1 roll setcmykcolor}def\r\n"
+    "/_cs /DeviceGray def\r\n"
+    "/setgray{1 exch sub 0 0 0 4 -1 roll setcmykcolor epsdict /_cs /DeviceGray put}def\r\n"
     "/setrgbcolor{1 exch sub 3 1 roll 1 exch sub 3 1 roll 1 exch sub 3 1 roll\r\n"
     " 3 copy 2 copy gt{exch}if pop 2 copy gt{exch}if pop\r\n"
-    " 4 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 4 -1 roll setcmykcolor}def\r\n"
-    "/sethsbcolor{$3 currentrgbcolor setrgbcolor}def\r\n";
+    " 4 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 4 -1 roll setcmykcolor\r\n"
+    " epsdict /_cs /DeviceRGB put}def\r\n"
+    "/sethsbcolor{$3 currentrgbcolor setrgbcolor}def\r\n"
+    // Level 2 colour spaces: the device spaces go the way of their operators.
+    // The space asked for is kept in _cs, since painting on a plate leaves
+    // the interpreter's own space grey; others print as they are.
+    "/languagelevel where{pop languagelevel 2 ge{\r\n"
+    "/$4 /setcolor load def /$5 /setcolorspace load def\r\n"
+    "/setcolorspace{dup dup type /arraytype eq{0 get}if\r\n"
+    " dup /DeviceGray eq{pop pop 0 setgray}{dup /DeviceRGB eq{pop pop 0 0 0 setrgbcolor}\r\n"
+    " {dup /DeviceCMYK eq{pop pop 0 0 0 1 setcmykcolor}{epsdict /_cs 3 -1 roll put $5}ifelse}ifelse}ifelse}def\r\n"
+    "/setcolor{_cs /DeviceGray eq{setgray}{_cs /DeviceRGB eq{setrgbcolor}\r\n"
+    " {_cs /DeviceCMYK eq{setcmykcolor}{$4}ifelse}ifelse}ifelse}def\r\n"
+    "}if}if\r\n";
 // The plate's setcmykcolor: the grey of the plate's component on a process
 // plate, white on a custom plate.
 constexpr char kEpsfCmyk[] =
     "/setcmykcolor{_cc 3 le{4 array astore _cc 0 eq{3}{3 _cc sub}ifelse get 1 exch sub $1}\r\n"
-    "{pop pop pop pop 1 $1}ifelse}bdf\r\n";
+    "{pop pop pop pop 1 $1}ifelse epsdict /_cs /DeviceCMYK put}bdf\r\n";
 // Custom colours on their own plate (the tint where the name is the plate's,
 // white elsewhere), or as their CMYK on the process plates.
 constexpr char kCustom[] =

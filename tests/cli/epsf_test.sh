@@ -130,6 +130,25 @@ check render-ps-one-object 0 '^1$' -- grep -c ' ex$' "$work/page.ps"
 check render-ps-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/page.ps" "$work/shapes.eps" 0 0
 
+# An object turned and slanted by its matrix prints its PostScript turned
+# and slanted as it is drawn: 30 degrees about the page's top left with a
+# slant, then moved into the page.
+matrix="0.866 0.5 0 -0.4 0.966 0 150 80 1"
+/usr/bin/python3 - "$work/shapes-eps.json" "$work/turned.json" "$matrix" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for p in doc["pages"]:
+    for l in p["layers"]:
+        for o in l["objects"]:
+            if o.get("owner") == "EGIN":
+                o["transform"] = [float(v) for v in sys.argv[3].split()]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+read -r a b _ c d _ e f _ <<<"$matrix"
+check render-turned-ps 0 '' -- run render "$work/turned.json" "$work/turned.ps"
+check render-turned-reproduces 0 '^([0-9]|[1-9][0-9]|1[0-9][0-9]|200)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" page "$work/turned.ps" "$work/shapes.eps" 0 0 $a $b $c $d $e $f
+
 # A reference whose file is gone is left out of the output, and the user
 # told so, both in a print and in an EPS export.
 cp "$work/shapes.eps" "$work/gone.eps"
@@ -160,6 +179,19 @@ check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/process.ps" \
   "$work/process-plate-Cyan.ps" "$work/process-plate-Magenta.ps" "$work/process-plate-Yellow.ps" \
   "$work/process-plate-Black.ps"
+# The same drawing in Level 2 colour spaces: colours set by setcolor are
+# separated by the space last set, whatever a plate's painting left.
+{ printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 30 60 211 193\n%%%%DocumentProcessColors: Cyan Magenta Yellow Black\n'
+  printf '%%%%EndComments\n/DeviceRGB setcolorspace\n'
+  sed -e 1,3d -e 's/setrgbcolor/setcolor/' -e 's|0 setgray|[/DeviceCMYK] setcolorspace 0 0 0 1 setcolor|' "$drawing"; } \
+  >"$work/spaces.eps"
+check convert-spaces 0 '' -- run convert "$work/spaces.eps" "$work/spaces.json"
+check render-spaces-composite 0 '' -- run render "$work/spaces.json" "$work/spaces.ps"
+check render-spaces-plates 0 '' -- run render "$work/spaces.json" "$work/spaces-plate.ps" --separations
+check spaces-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/spaces.ps" \
+  "$work/spaces-plate-Cyan.ps" "$work/spaces-plate-Magenta.ps" "$work/spaces-plate-Yellow.ps" \
+  "$work/spaces-plate-Black.ps"
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
 check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
 

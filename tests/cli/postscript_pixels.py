@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Ghostscript's renderings of PostScript output compared.
 
-usage: postscript_pixels.py page   PAGE.ps EPS FRAME_TOP FRAME_LEFT
+usage: postscript_pixels.py page   PAGE.ps EPS FRAME_TOP FRAME_LEFT [A B C D E F]
            the page's rendering against the EPS file's own, placed with
            its bounding box's top left at the frame's (points from the
-           page's top left, 612 x 792 points): the share of pixels that
-           differ by more than a quarter of the range, in hundredths of a
-           percent (PAGE.ps may be an EPS file of such a page)
+           page's top left, 612 x 792 points) and then, when given, moved
+           by the object's matrix in the page's coordinates (x' = A x +
+           C y + E, y' = B x + D y + F): the share of pixels that differ
+           by more than a quarter of the range, in hundredths of a percent
+           (PAGE.ps may be an EPS file of such a page)
        postscript_pixels.py drawn PAGE.ps PAGE.png
            the page's rendering against the host's picture of it (lumaro
            render at 72 dpi): the share of pixels that differ by more than
@@ -44,7 +46,12 @@ def page(args, folder):
     placed = os.path.join(folder, "placed.ps")
     with open(placed, "wb") as out:
         out.write(b"%!PS\n<< /PageSize [612 792] >> setpagedevice\n")
-        out.write(b"%f %f translate %d %d translate\n" % (left, 792 - top - (ury - lly), -llx, -lly))
+        if len(args) == 10:
+            # In the page's coordinates from its top left, y downwards.
+            out.write(b"[1 0 0 -1 0 792] concat [%s] concat\n" % " ".join(args[4:10]).encode())
+            out.write(b"%f %f translate 1 -1 scale %d %d translate\n" % (left, top, -llx, -ury))
+        else:
+            out.write(b"%f %f translate %d %d translate\n" % (left, 792 - top - (ury - lly), -llx, -lly))
         out.write(b"save /showpage {} def\n" + text + b"\nrestore showpage\n")
     a, b = render(ps, "png16m", folder), render(placed, "png16m", folder)
     return int((np.abs(a - b).max(axis=2) > 64).mean() * 10000)

@@ -3,6 +3,7 @@
 // the stored record, the commands of a reference and the frame's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,9 @@
 #include "host/alerts.h"
 #include "host/broker.h"
 #include "host/documents.h"
+#include "host/draw_postscript.h"
+#include "host/draw_recording.h"
+#include "host/drawing.h"
 #include "host/files.h"
 #include "host/tools.h"
 #include "host/ui.h"
@@ -633,8 +637,6 @@ std::vector<uint8_t> Dib(int16_t bits, int32_t width, int32_t rows, uint16_t row
   return dib;
 }
 
-}  // namespace
-
 // Old documents' EPSF objects become records of their own: the PostScript,
 // the box and texts, the fonts by their PostScript names and the bitmap
 // preview (24-bit ones included); a preview that cannot be read leaves the
@@ -707,3 +709,77 @@ TEST_F(EpsfModuleTest, OldEpsfObjectsAreConverted) {
   EXPECT_EQ(modules.Send(tool, TM_CONVERT_OLD_EPSF, &request), 1);
   EXPECT_EQ(request.done, 0);
 }
+
+// A stored record drawn without a live object: its preview into the area
+// on screen, its frame when it has none, its own PostScript into PostScript
+// output, and nothing for bytes that are not a sound EPSF record.
+TEST_F(EpsfModuleTest, StoredRecordsDrawWithoutAnObject) {
+  const auto stored = [&](const char* name) {
+    EXPECT_EQ(Import(ToolFixtures() / name, kEmbed), 0);
+    return RecordBytes(LastObject());
+  };
+  const std::vector<uint8_t> withPreview = stored("shapes-dos.eps"), without = stored("shapes.eps");
+  const FixedRect area{IntToFixed(100), IntToFixed(50), IntToFixed(230), IntToFixed(250)};
+  const auto draw = [&](std::vector<uint8_t> bytes, uint32_t size) {
+    host::RecordingPort recording(false);
+    ObjectStreamDrawRecord request{size, area, bytes.data(), nullptr};
+    const int32_t answer = modules.Send(tool, TM_OBJECT_DRAW_FROM_STREAM, &request);
+    return std::make_pair(answer, recording.calls());
+  };
+  {
+    const auto [answer, calls] = draw(withPreview, uint32_t(withPreview.size()));
+    EXPECT_EQ(answer, 1);
+    const auto pushed = std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.proc == "PushPortMatrix"; });
+    ASSERT_NE(pushed, calls.end());
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](auto& c) { return c.proc == "DrawPixmap"; }));
+    // The preview's columns spread over the area's 200 points from its left.
+    const EpsfRecord& record = *reinterpret_cast<const EpsfRecord*>(withPreview.data());
+    uint32_t columns = 0;
+    std::memcpy(&columns, withPreview.data() + record.previewOffset + 12, sizeof columns);
+    ASSERT_GT(columns, 0u);
+    EXPECT_DOUBLE_EQ(pushed->matrix.m[0] * columns, 200.0);
+    EXPECT_DOUBLE_EQ(pushed->matrix.m[6], 50.0);
+    EXPECT_DOUBLE_EQ(pushed->matrix.m[7], 100.0);
+  }
+  {
+    const auto [answer, calls] = draw(without, uint32_t(without.size()));
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].proc, "DrawRect");
+  }
+  // Another tag, and a record cut short of its parts: read, not drawn.
+  std::vector<uint8_t> otherTag = without;
+  std::memcpy(otherTag.data(), "XXXX", 4);
+  for (const auto& [bytes, size] :
+       {std::pair{otherTag, uint32_t(otherTag.size())}, std::pair{withPreview, uint32_t(sizeof(EpsfRecord) + 8)}}) {
+    const auto [answer, calls] = draw(bytes, size);
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(calls.empty());
+  }
+  // Fewer bytes than a record: nothing read.
+  EXPECT_EQ(draw(without, 100).first, 0);
+
+  // PostScript output: the prologue, one placement and the record's own
+  // PostScript, then the trailer.
+  const EpsfRecord& record = *reinterpret_cast<const EpsfRecord*>(without.data());
+  const std::string own(reinterpret_cast<const char*>(without.data()) + record.postScriptOffset, record.postScriptSize);
+  host().drawing().quality().outputMode = kOutputComposite;
+  std::string written;
+  {
+    host::PostScriptPage page(host().drawing(), FixedRect{0, 0, IntToFixed(792), IntToFixed(612)}, -1);
+    std::vector<uint8_t> bytes = without;
+    ObjectStreamDrawRecord request{uint32_t(bytes.size()), area, bytes.data(), nullptr};
+    EXPECT_EQ(modules.Send(tool, TM_OBJECT_DRAW_FROM_STREAM, &request), 1);
+    written = page.Finish();
+  }
+  host().drawing().quality().outputMode = kOutputScreen;
+  const size_t head = written.find("userdict /lmepssave save put"), placed = written.find(" ex\n");
+  ASSERT_NE(head, std::string::npos);
+  ASSERT_NE(placed, std::string::npos);
+  EXPECT_LT(head, placed);
+  EXPECT_EQ(written.compare(placed + 4, own.size(), own), 0);
+  EXPECT_NE(written.find("userdict /lmepssave get restore", placed + 4 + own.size()), std::string::npos);
+  EXPECT_EQ(written.find(" ex\n", placed + 1), std::string::npos);
+}
+
+}  // namespace
