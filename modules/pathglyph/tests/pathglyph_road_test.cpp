@@ -28,6 +28,19 @@ class PathglyphRoad : public lm::testing::LumaroRoad {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
+  // The document the fixture script makes (bad.json) is refused with one
+  // line naming the object's data, and no picture is written.
+  void ExpectRefused(const std::string& make, const std::string& name) {
+    int status = 0;
+    Python(kData + "fixtures.py " + make + " " + Path("bad.json"), &status);
+    ASSERT_EQ(status, 0) << name;
+    const std::string said = Lumaro("render " + Path("bad.json") + " " + Path("bad.png"), &status);
+    EXPECT_NE(status, 0) << name;
+    EXPECT_NE(said.find("/pages/0/layers/0/objects/0/plugin: the owner 'LmTe' refused its data"), std::string::npos)
+        << name << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << ": " << said;
+    EXPECT_FALSE(fs::exists(Path("bad.png"))) << name;
+  }
   // The red of the darkest pixel in a square of the picture.
   double DarkestRed(const std::string& png, int h, int v) {
     const std::string out = lm::testing::RunCommand("/usr/bin/convert " + png + " -crop 30x30+" + std::to_string(h) +
@@ -76,17 +89,7 @@ TEST_F(PathglyphRoad, TheSamplesTitleBoundToACircle) {
 TEST_F(PathglyphRoad, DamagedRecordsAreRefusedWhenTheDocumentIsRead) {
   std::istringstream cases(Python(kData + "fixtures.py cases"));
   int count = 0;
-  for (std::string name; cases >> name; ++count) {
-    int status = 0;
-    Python(kData + "fixtures.py damage " + kData + "bound.json " + name + " " + Path("bad.json"), &status);
-    ASSERT_EQ(status, 0) << name;
-    const std::string said = Lumaro("render " + Path("bad.json") + " " + Path("bad.png"), &status);
-    EXPECT_NE(status, 0) << name;
-    EXPECT_NE(said.find("/pages/0/layers/0/objects/0/plugin: the owner 'LmTe' refused its data"), std::string::npos)
-        << name << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << ": " << said;
-    EXPECT_FALSE(fs::exists(Path("bad.png"))) << name;
-  }
+  for (std::string name; cases >> name; ++count) ExpectRefused("damage " + kData + "bound.json " + name, name);
   EXPECT_EQ(count, 6);
 }
 
@@ -125,16 +128,7 @@ TEST_F(PathglyphRoad, TheStoredFormKeepsThePointsAndFontsAndOlderFormsLoad) {
 
   std::istringstream cases(Python(kData + "fixtures.py stored-cases"));
   int count = 0;
-  for (std::string name; cases >> name; ++count) {
-    Python(kData + "fixtures.py damage-stored " + Path("full.json") + " " + name + " " + Path("bad.json"), &status);
-    ASSERT_EQ(status, 0) << name;
-    said = Lumaro("render " + Path("bad.json") + " " + Path("bad.png"), &status);
-    EXPECT_NE(status, 0) << name;
-    EXPECT_NE(said.find("/pages/0/layers/0/objects/0/plugin: the owner 'LmTe' refused its data"), std::string::npos)
-        << name << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << ": " << said;
-    EXPECT_FALSE(fs::exists(Path("bad.png"))) << name;
-  }
+  for (std::string name; cases >> name; ++count) ExpectRefused("damage-stored " + Path("full.json") + " " + name, name);
   EXPECT_EQ(count, 5);
 }
 

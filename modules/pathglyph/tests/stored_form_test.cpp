@@ -1,6 +1,7 @@
 // The stored form of a curve text: the record, its path's points, the
 // transformation, the font table and the trailer; reading it back in this
 // and the other byte order, and refusing blocks whose counts do not fit.
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "host/documents.h"
 #include "pathglyph_fixture.h"
 #include "sdk/font_records.h"
+#include "sdk/matrix.h"
 #include "sdk/messages.h"
+#include "sdk/services/transform_service.h"
 #include "stored_form.h"
 
 namespace lm::pathglyph::testing {
@@ -98,6 +101,34 @@ TEST_F(StoredFormTest, APolygonPathAndThreeFontsAreWrittenWithTheirTrailer) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(description.name + 1), description.name[0]),
               std::string(reinterpret_cast<char*>(name + 1), name[0]));
   }
+}
+
+// A transformed path stores its matrix after its points, with the marker
+// that repeats their size; swapped twice the block is the same.
+TEST_F(StoredFormTest, ATransformedPathStoresItsMatrixAndMarker) {
+  ASSERT_NE(bound_, -1);
+  const Matrix doubled{{2, 0, 0, 0, 2, 0, 0.5, 0.25, 1}};
+  TransformService& transforms = *host_.host().services().transform;
+  transforms.SetObjectTransform(path_, &doubled);
+  ASSERT_NE(transforms.HasObjectTransform(path_), 0);
+  std::vector<std::byte> stored = Stored();
+  StoredFormLayout layout;
+  ASSERT_EQ(ReadStoredFormLayout(stored.data(), uint32_t(stored.size()), &layout), nullptr);
+  ASSERT_TRUE(layout.transformed);
+  EXPECT_EQ(layout.pathSize, 8u + 3 * 8);
+  const size_t matrixAt = layout.pathAt + layout.pathSize;
+  Matrix kept;
+  std::memcpy(&kept, stored.data() + matrixAt, sizeof kept);
+  EXPECT_EQ(std::memcmp(&kept, &doubled, sizeof kept), 0);
+  EXPECT_EQ(LongAt(stored, matrixAt + 72), 100564u);
+  EXPECT_EQ(LongAt(stored, matrixAt + 76), layout.pathSize);
+  EXPECT_EQ(LongAt(stored, stored.size() - 12), layout.pathSize + 88);
+  const std::vector<std::byte> native = stored;
+  ASSERT_TRUE(SwapStoredForm(stored.data(), uint32_t(stored.size()), false));
+  std::memcpy(&kept, stored.data() + matrixAt, sizeof kept);
+  EXPECT_EQ(kept.m[0], std::bit_cast<double>(__builtin_bswap64(std::bit_cast<uint64_t>(2.0))));
+  ASSERT_TRUE(SwapStoredForm(stored.data(), uint32_t(stored.size()), true));
+  EXPECT_EQ(stored, native);
 }
 
 // Saved and read again, in this byte order and in the other one, the
