@@ -15,6 +15,7 @@
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "stored_form.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -110,22 +111,15 @@ int32_t NameCurveTextKind(ObjectKindNameRecord& record) {
 
 // The stored form keeps the record with its ink and stroke references
 // turned into their places in the document file's tables, which is all
-// that stays true of them once the file is read into another session.
+// that stays true of them once the file is read into another session, and
+// with its path's points and its fonts by name.
 int32_t WriteCurveTextObject(ObjectWriteRecord& record) {
-  CurveTextRecord* curve = CurveTextRecordOf(record.object);
-  if (curve == nullptr) return 0;
-  const uint32_t size = Host().GetPluginObjectDataSize(record.object);
-  if (CheckCurveTextBlock(curve, size, false) != nullptr) {
-    record.status = int16_t(kResultRefused);
-    return 1;
-  }
-  RewindStoredReferences();
-  WalkStyleReferences(curve, kWalkCollectStored);
-  std::vector<std::byte> copy(reinterpret_cast<const std::byte*>(curve),
-                              reinterpret_cast<const std::byte*>(curve) + size);
-  RewindStoredReferences();
-  WalkStyleReferences(reinterpret_cast<CurveTextRecord*>(copy.data()), kWalkPutStored);
-  record.status = Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), copy.data(), size);
+  if (!IsCurveTextObject(record.object)) return 0;
+  std::vector<std::byte> stored;
+  record.status = BuildStoredForm(record.object, &stored);
+  if (record.status != 0) return 1;
+  record.status =
+      Host().WritePipeBytes(static_cast<OutputPipe*>(record.output), stored.data(), uint32_t(stored.size()));
   return 1;
 }
 
@@ -138,14 +132,18 @@ int32_t ReadCurveTextObject(ObjectReadRecord& record) {
     record.status = int16_t(kResultRefused);
     return 0;
   }
-  if (CheckCurveTextBlock(bytes.data(), record.size, true) != nullptr) {
+  StoredFormLayout layout;
+  if (ReadStoredFormLayout(bytes.data(), record.size, &layout) != nullptr) {
     record.status = int16_t(kResultRefused);
     return 0;
   }
+  std::vector<std::byte> kept(bytes.begin() + layout.recordAt, bytes.begin() + layout.recordAt + layout.recordSize);
+  auto* curve = reinterpret_cast<CurveTextRecord*>(kept.data());
+  if (layout.kind == StoredFormKind::kFull) ResolveStoredFonts(curve, bytes.data() + layout.fontsAt, layout.fontCount);
+  curve->removePoint = 0;
   // The references are the file's until the object holds its own counts.
-  WalkStyleReferences(reinterpret_cast<CurveTextRecord*>(bytes.data()), kWalkFromStored,
-                      {record.readContext, record.object});
-  if (Host().SetObjectData(record.object, bytes.data(), record.size) != 0) {
+  WalkStyleReferences(curve, kWalkFromStored, {record.readContext, record.object});
+  if (Host().SetObjectData(record.object, kept.data(), layout.recordSize) != 0) {
     record.status = int16_t(kResultOutOfMemory);
     return 0;
   }
@@ -153,9 +151,7 @@ int32_t ReadCurveTextObject(ObjectReadRecord& record) {
   return 1;
 }
 
-int32_t SwapCurveTextStored(ObjectSwapBlockRecord& record) {
-  return SwapCurveTextBlock(record.block, record.size) ? 1 : 0;
-}
+int32_t SwapCurveTextStored(ObjectSwapBlockRecord& record) { return SwapStoredForm(record.block, record.size) ? 1 : 0; }
 
 void SwapCurveTextObject(ObjectRef object) {
   if (!IsCurveTextObject(object)) return;

@@ -32,7 +32,18 @@ def objects(doc):
 def records(doc):
     for o in objects(doc):
         if o.get("owner") == "LmTe" and "plugin" in o and "hidden" not in o.get("flags", []):
-            yield base64.b64decode(o["plugin"])
+            yield record_of(base64.b64decode(o["plugin"]))
+
+
+MARK = 100564
+
+
+def record_of(block):
+    """The record of a stored block: after its size word when the block
+    ends in the trailer, else the block itself."""
+    if len(block) > 16 and struct.unpack_from("<I", block, len(block) - 16)[0] == MARK:
+        return block[4:4 + struct.unpack_from("<I", block, 0)[0]]
+    return block
 
 
 def chars(record):

@@ -49,7 +49,10 @@ for page in json.load(open(sys.argv[1]))["pages"]:
     for layer in page["layers"]:
         for o in layer["objects"]:
             if o.get("owner") == "LmTe":
-                print("vertical" if struct.unpack_from("<I", base64.b64decode(o["plugin"]), 152)[0] & 1 else "tangent")' \
+                b = base64.b64decode(o["plugin"])
+                # the record follows the size word of a block that ends in the trailer mark
+                at = 4 if struct.unpack_from("<I", b, len(b) - 16)[0] == 100564 else 0
+                print("vertical" if struct.unpack_from("<I", b, at + 152)[0] & 1 else "tangent")' \
     "$work/flags_out.json"
 }
 check vertical 0 '^vertical$' -- flags "$work/vertical.json"

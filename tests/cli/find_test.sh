@@ -115,6 +115,8 @@ for o in json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"]:
         print("text:", o["content"]["chars"])
     elif o.get("owner") == "LmTe":
         b = base64.b64decode(o["plugin"])
+        if struct.unpack_from("<I", b, len(b) - 16)[0] == 100564:  # the record after its size word
+            b = b[4:4 + struct.unpack_from("<I", b, 0)[0]]
         count, styles = struct.unpack_from("<h", b, 96)[0], struct.unpack_from("<h", b, 106)[0]
         print("curve:", bytes(b[176 + 72 * styles + 60 * i + 2] for i in range(count)).decode("latin-1"))
 PY

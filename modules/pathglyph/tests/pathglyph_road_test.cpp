@@ -28,6 +28,19 @@ class PathglyphRoad : public lm::testing::LumaroRoad {
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   }
+  // The document the fixture script makes (bad.json) is refused with one
+  // line naming the object's data, and no picture is written.
+  void ExpectRefused(const std::string& make, const std::string& name) {
+    int status = 0;
+    Python(kData + "fixtures.py " + make + " " + Path("bad.json"), &status);
+    ASSERT_EQ(status, 0) << name;
+    const std::string said = Lumaro("render " + Path("bad.json") + " " + Path("bad.png"), &status);
+    EXPECT_NE(status, 0) << name;
+    EXPECT_NE(said.find("/pages/0/layers/0/objects/0/plugin: the owner 'LmTe' refused its data"), std::string::npos)
+        << name << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << ": " << said;
+    EXPECT_FALSE(fs::exists(Path("bad.png"))) << name;
+  }
   // The red of the darkest pixel in a square of the picture.
   double DarkestRed(const std::string& png, int h, int v) {
     const std::string out = lm::testing::RunCommand("/usr/bin/convert " + png + " -crop 30x30+" + std::to_string(h) +
@@ -76,18 +89,47 @@ TEST_F(PathglyphRoad, TheSamplesTitleBoundToACircle) {
 TEST_F(PathglyphRoad, DamagedRecordsAreRefusedWhenTheDocumentIsRead) {
   std::istringstream cases(Python(kData + "fixtures.py cases"));
   int count = 0;
-  for (std::string name; cases >> name; ++count) {
-    int status = 0;
-    Python(kData + "fixtures.py damage " + kData + "bound.json " + name + " " + Path("bad.json"), &status);
-    ASSERT_EQ(status, 0) << name;
-    const std::string said = Lumaro("render " + Path("bad.json") + " " + Path("bad.png"), &status);
-    EXPECT_NE(status, 0) << name;
-    EXPECT_NE(said.find("/pages/0/layers/0/objects/0/plugin: the owner 'LmTe' refused its data"), std::string::npos)
-        << name << ": " << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << name << ": " << said;
-    EXPECT_FALSE(fs::exists(Path("bad.png"))) << name;
-  }
+  for (std::string name; cases >> name; ++count) ExpectRefused("damage " + kData + "bound.json " + name, name);
   EXPECT_EQ(count, 6);
+}
+
+// A document written now carries the path's points and the fonts by name
+// beside the record, as an independent reader sees them; the record alone
+// (as earlier sessions wrote it) and the record with a size word and the
+// points still load and are written again in the full form.
+TEST_F(PathglyphRoad, TheStoredFormKeepsThePointsAndFontsAndOlderFormsLoad) {
+  int status = 0;
+  std::string said = Lumaro("convert " + kData + "bound.json " + Path("full.json"), &status);
+  ASSERT_EQ(status, 0) << said;
+  std::istringstream summary(Python(kData + "fixtures.py stored " + Path("full.json"), &status));
+  ASSERT_EQ(status, 0) << summary.str();
+  std::string word, fonts, used;
+  int points = 0, pathSize = 0, transformed = -1;
+  summary >> word >> points >> word >> pathSize >> word >> transformed >> word >> fonts >> word;
+  std::getline(summary, used);
+  EXPECT_GT(points, 8) << summary.str();
+  EXPECT_EQ(pathSize, 8 + 8 * points);
+  EXPECT_EQ(transformed, 0);
+  EXPECT_EQ(fonts, "DejaVu_Sans");
+  EXPECT_EQ(used.find_first_not_of(" 0"), std::string::npos) << used;
+
+  Python(kData + "fixtures.py forms " + kData + "bound.json " + Path("full.json") + " " + Path("bare.json") + " " +
+             Path("older.json"),
+         &status);
+  ASSERT_EQ(status, 0);
+  const std::string plugin =
+      "-c \"import json, sys; print(json.load(open(sys.argv[1]))['pages'][0]['layers'][0]"
+      "['objects'][0]['plugin'])\" ";
+  for (const char* form : {"bare", "older", "full"}) {
+    said = Lumaro("convert " + Path(std::string(form) + ".json") + " " + Path("again.json"), &status);
+    ASSERT_EQ(status, 0) << form << ": " << said;
+    EXPECT_EQ(Python(plugin + Path("again.json")), Python(plugin + Path("full.json"))) << form;
+  }
+
+  std::istringstream cases(Python(kData + "fixtures.py stored-cases"));
+  int count = 0;
+  for (std::string name; cases >> name; ++count) ExpectRefused("damage-stored " + Path("full.json") + " " + name, name);
+  EXPECT_EQ(count, 5);
 }
 
 }  // namespace
