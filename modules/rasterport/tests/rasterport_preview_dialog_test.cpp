@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -546,6 +547,35 @@ TEST_F(PreviewDialogTest, MovingBetweenGridCellsRedrawsTheTwoCells) {
   ASSERT_EQ(gridRowsRedrawn.size(), opening + 7);
   const std::vector<int32_t> moves(gridRowsRedrawn.begin() + long(opening), gridRowsRedrawn.end());
   EXPECT_EQ(moves, (std::vector<int32_t>{1, 1, 3, 3, 2, 2, 3}));
+}
+
+// Who the open dialog says it is, asked the way the host asks a palette,
+// from within the first item redraw the dialog asks for.
+std::optional<lm::PaletteInfoRecord> askedIdentity;
+lm::host::Ui* askingUi = nullptr;
+void (*hostInvalidateDialogItem)(lm::DialogWindow*, int32_t) = nullptr;
+void AskWhoOnRedraw(lm::DialogWindow* window, int32_t item) {
+  if (!askedIdentity && askingUi != nullptr) askedIdentity = askingUi->AskPaletteInfo(*window);
+  hostInvalidateDialogItem(window, item);
+}
+
+TEST_F(PreviewDialogTest, TheDialogSaysWhoItIs) {
+  lm::HostProcs asking = host().procs();
+  hostInvalidateDialogItem = asking.InvalidateDialogItem;
+  asking.InvalidateDialogItem = &AskWhoOnRedraw;
+  askingUi = &host().ui();
+  askedIdentity.reset();
+  lm::ModuleHostProcs = &asking;
+  Point(user(), 510, 2, 2);
+  user().PressItem(2);
+  Run(Colours(4, 4, 4), kGifSettingsKind);
+  lm::ModuleHostProcs = &host().procs();
+  askingUi = nullptr;
+  ASSERT_TRUE(askedIdentity.has_value());
+  EXPECT_STREQ(askedIdentity->title, "Export Preview");
+  EXPECT_EQ(askedIdentity->owner, kOwner);
+  EXPECT_EQ(askedIdentity->id, kExportPreviewDialogId);
+  EXPECT_EQ(askedIdentity->one, 1);
 }
 
 // The cursor over a preview shows the tool a press would use: the droppers
