@@ -539,6 +539,11 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       }
       ResizeDialog(window, int32_t(action.point[0]), int32_t(action.point[1]));
       return;
+    case Kind::kSelectObjects:
+      // The document's selection can change under an open dialog (another
+      // window's doing); the dialogs listening hear of it.
+      if (const std::string problem = Play(action); !problem.empty()) NoteMissing(problem);
+      return;
     case Kind::kPressKey: {
       // A key answered for an item goes to that item, which the user focused.
       if (action.item != 0) {

@@ -19,6 +19,7 @@
 #include "module_state.h"
 #include "rasterport_ids.h"
 #include "rasterport_startup.h"
+#include "saved_settings.h"
 #include "sdk/file_messages.h"
 #include "sdk/host_services.h"
 #include "sdk/messages.h"
@@ -183,6 +184,30 @@ int32_t ReadImage(ReadImageRequest& request) {
   return ReadFirstImage(&request.image, request.file, request.row);
 }
 
+// The saved export settings in the host's preference stream: only block 100
+// is ours; a write or read of another block is left unhandled.
+int32_t PrefsSize(SettingsStreamRecord& record) {
+  if (record.id == kSavedSettingsBlockId) {
+    if (const uint32_t size = SavedSettingsStreamSize(); size != 0) record.size = size;
+  }
+  return 0;
+}
+
+int32_t WritePrefs(SettingsStreamRecord& record) {
+  record.handled =
+      record.id == kSavedSettingsBlockId && Host().FindPrefBlock(kOwner, record.id, kAnyPrefBlockSize) != 0 ? 1 : 0;
+  record.ok = 1;
+  if (record.handled != 0 && WriteSavedSettingsStream(record.output) != 0) record.ok = 0;
+  return 0;
+}
+
+int32_t ReadPrefs(SettingsStreamRecord& record) {
+  record.handled = record.id == kSavedSettingsBlockId ? 1 : 0;
+  record.ok = 1;
+  if (record.handled != 0 && ReadSavedSettingsStream(record.input) != 0) record.ok = 0;
+  return 0;
+}
+
 const MessageTable kMessages =
     MessageTable{}
         .On<TM_INIT>([] { return StartRasterModule(CurrentToolParams->toolId); })
@@ -209,7 +234,10 @@ const MessageTable kMessages =
         .On<TM_READ_TIFF_CHANNELS>(&ReadTiffChannels)
         .On<TM_FILE_PREVIEW>(&PreviewFile)
         .On<TM_DRAW_IMAGE_THUMBNAIL>(&DrawThumbnail)
-        .On<TM_SHOW_CAMERA_DATA>(&ShowCamera);
+        .On<TM_SHOW_CAMERA_DATA>(&ShowCamera)
+        .On<TM_PREFS_SIZE>(&PrefsSize)
+        .On<TM_PREFS_WRITE>(&WritePrefs)
+        .On<TM_PREFS_READ>(&ReadPrefs);
 
 }  // namespace
 }  // namespace lm::rasterport

@@ -147,4 +147,33 @@ int32_t RemoveSavedSetting(uint32_t index) {
   return StoreList(block, list) ? 0 : kDataNoMemory;
 }
 
+uint32_t SavedSettingsStreamSize() {
+  FrameList list;
+  const PrefBlock block = Host().FindPrefBlock(kOwner, kSavedSettingsBlockId, kAnyPrefBlockSize);
+  return block != 0 && ReadList(block, list) ? 4 + list.StreamSize() : 0;
+}
+
+int32_t WriteSavedSettingsStream(OutputPipe* pipe) {
+  const HostProcs& host = Host();
+  FrameList list;
+  const PrefBlock block = host.FindPrefBlock(kOwner, kSavedSettingsBlockId, kAnyPrefBlockSize);
+  if (block == 0 || !ReadList(block, list)) return 0;
+  uint32_t tag = kSavedSettingsTag;
+  const int32_t error = host.WritePipeLong(pipe, &tag);
+  return error != 0 ? error : list.Write(pipe);
+}
+
+int32_t ReadSavedSettingsStream(InputPipe* pipe) {
+  const HostProcs& host = Host();
+  PrefBlock block = host.FindPrefBlock(kOwner, kSavedSettingsBlockId, kAnyPrefBlockSize);
+  if (block == 0) block = host.NewPrefBlock(kOwner, kSavedSettingsBlockId);
+  if (block == 0) return kDataNoMemory;
+  FrameList list;
+  uint32_t tag = 0;
+  if (host.ReadPipeLong(pipe, &tag) == 0 && tag == kSavedSettingsTag && list.Read(pipe) == 0 && StoreList(block, list))
+    return 0;
+  host.SetPrefBlockSize(block, 0);
+  return -1;
+}
+
 }  // namespace lm::rasterport

@@ -27,4 +27,13 @@ int32_t AddSavedSetting(const WebSettings& settings, const char* name);
 // 0, or -1 when there is no such setting.
 int32_t RemoveSavedSetting(uint32_t index);
 
+// The host's preference stream of the block: its size (0 when there is no
+// readable block), the block written into it (a block of another tag writes
+// nothing and answers 0), and the block read back from it. A stream of
+// another tag, or one that cannot be read whole, empties the block (the next
+// use starts again from the defaults) and answers nonzero.
+uint32_t SavedSettingsStreamSize();
+int32_t WriteSavedSettingsStream(OutputPipe* pipe);
+int32_t ReadSavedSettingsStream(InputPipe* pipe);
+
 }  // namespace lm::rasterport

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "export_preview_dialog.h"
 #include "host/alerts.h"
+#include "host/files.h"
 #include "host/ui.h"
 #include "host/ui_status.h"
 #include "host_testing/module_host.h"
@@ -20,6 +22,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/services/channel_service.h"
 #include "sdk/services/image_doc_service.h"
+#include "sdk/services/page_service.h"
 #include "shell/module_globals.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
@@ -310,6 +313,75 @@ TEST_F(PreviewDialogTest, ADamagedSavedSettingsBlockStartsAgainFromTheDefaults) 
   EXPECT_EQ(Closed(530).value, 2.0) << "the default GIF pane is \"GIF 256\"";
 }
 
+// The host's preference stream carries the saved settings: what is written
+// reads back whole, only block 100 is the module's, and a stream that is not
+// the module's (another tag, cut short) empties the block, which then starts
+// again from the defaults.
+TEST_F(PreviewDialogTest, ThePreferenceStreamCarriesTheSavedSettings) {
+  const int16_t tool = int16_t(host().tools().Find(kOwner));
+  ASSERT_GE(tool, 0);
+  lm::host::Files& files = host().files();
+  using lm::host::StreamFamily;
+  ASSERT_FALSE(files.WriteStream(tool, StreamFamily::Prefs, kSavedSettingsBlockId).handled) << "no block yet";
+  GifSettings few;
+  few.SetMaxColors(32);
+  ASSERT_EQ(AddSavedSetting(few, "Few colours"), 0);
+  lm::SettingsStreamRecord size{};
+  size.id = kSavedSettingsBlockId;
+  host().tools().Send(tool, lm::TM_PREFS_SIZE, &size);
+  const lm::host::StreamResult written = files.WriteStream(tool, StreamFamily::Prefs, kSavedSettingsBlockId);
+  ASSERT_TRUE(written.ok);
+  EXPECT_EQ(written.bytes.size(), size.size);
+  // Another block id is not the module's: the size is left alone.
+  size.id = 5;
+  size.size = 77;
+  host().tools().Send(tool, lm::TM_PREFS_SIZE, &size);
+  EXPECT_EQ(size.size, 77u);
+  EXPECT_FALSE(files.WriteStream(tool, StreamFamily::Prefs, 5).handled);
+  EXPECT_FALSE(files.ReadStream(tool, StreamFamily::Prefs, 5, written.bytes).handled);
+
+  // Read back (twice: the second replaces the first) after the setting went.
+  ASSERT_EQ(RemoveSavedSetting(2), 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    const lm::host::StreamResult read =
+        files.ReadStream(tool, StreamFamily::Prefs, kSavedSettingsBlockId, written.bytes);
+    ASSERT_TRUE(read.handled && read.ok);
+    ASSERT_EQ(CountSavedSettings(), 3u);
+    EXPECT_EQ(GetSavedSettingName(2), "Few colours");
+  }
+  std::vector<uint8_t> wrongTag = written.bytes, cut(written.bytes.begin(), written.bytes.end() - 3);
+  wrongTag[0] ^= 0xFF;
+  for (const std::vector<uint8_t>& bytes : {wrongTag, cut, std::vector<uint8_t>{}}) {
+    const lm::host::StreamResult read = files.ReadStream(tool, StreamFamily::Prefs, kSavedSettingsBlockId, bytes);
+    EXPECT_TRUE(read.handled);
+    EXPECT_FALSE(read.ok) << bytes.size();
+    const lm::PrefBlock block = host().procs().FindPrefBlock(kOwner, kSavedSettingsBlockId, lm::kAnyPrefBlockSize);
+    EXPECT_EQ(host().procs().GetPrefBlockSize(block), 0) << "emptied";
+    EXPECT_EQ(CountSavedSettings(), 2u);
+    EXPECT_EQ(GetSavedSettingName(1), "GIF 256");
+  }
+}
+
+// A change of the document's selection while the dialog is open starts the
+// panes again from the caller's settings: a typed quality is gone.
+TEST_F(PreviewDialogTest, AChangedSelectionStartsThePanesAgainFromTheCaller) {
+  host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  ASSERT_EQ(
+      host().files().ImportFile(LUMARO_TEST_DIR "/data/import/rgb.png", lm::kFileImportAddToDocument << 16).status, 0);
+  lm::PageService& pages = *host().services().page;
+  const lm::LayerRef layer = pages.GetCurrentLayer();
+  lm::host::UserAction select(lm::host::UserAction::Kind::kSelectObjects, 0);
+  select.objects = {pages.GetObjectByIndex(layer, pages.GetObjectCount(layer))};
+  lm::ImageDoc* source = Colours(8, 8, 10);
+  user().TypeText(140, "60").PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_FLOAT_EQ(Jpeg().quality, 0.6f) << "kept without a selection change";
+  user().TypeText(140, "60").Queue(select).PressItem(1);
+  ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
+  EXPECT_FLOAT_EQ(Jpeg().quality, 0.8f);
+  EXPECT_TRUE(host().ui().missingTemplates().empty());
+}
+
 // A press, moves and a release in a preview area, in its own pixels.
 void Drag(lm::host::UserScript& user, int32_t item, const std::vector<std::pair<int, int>>& points,
           uint32_t modifiers = 0) {
@@ -443,6 +515,67 @@ TEST_F(PreviewDialogTest, TheColourGridPicksTransparentColours) {
   user().PressItem(1);
   ASSERT_EQ(Run(source, kJpegSettingsKind), 1);
   EXPECT_FALSE(Closed(2000).visible);
+}
+
+// The grid cells the module asks the host to draw again, by row.
+std::vector<int32_t> gridRowsRedrawn;
+void (*hostInvalidateListRow)(lm::DialogWindow*, int32_t, int32_t) = nullptr;
+void RecordListRow(lm::DialogWindow* window, int32_t item, int32_t row) {
+  if (item == 2000) gridRowsRedrawn.push_back(row);
+  hostInvalidateListRow(window, item, row);
+}
+
+// Moving over the grid frames the cell under the pointer: each move to
+// another cell draws exactly the cell left and the cell entered, a move
+// within a cell draws none.
+TEST_F(PreviewDialogTest, MovingBetweenGridCellsRedrawsTheTwoCells) {
+  lm::ImageDoc* source = Colours(1, 4, 4);
+  lm::HostProcs recording = host().procs();
+  hostInvalidateListRow = recording.InvalidateListRow;
+  recording.InvalidateListRow = &RecordListRow;
+  lm::ModuleHostProcs = &recording;
+  gridRowsRedrawn.clear();
+  user().PressItem(2);
+  Run(source, kGifSettingsKind);
+  const size_t opening = gridRowsRedrawn.size();
+  gridRowsRedrawn.clear();
+  for (int cell : {1, 3, 3, 2}) Point(user(), 2000, (cell - 1) * 8 + 3 + (cell == 3 ? 1 : 0), 3);
+  Point(user(), 2000, 2 * 8 + 4, 4);  // within cell 3 again after cell 2
+  user().PressItem(2);
+  Run(source, kGifSettingsKind);
+  lm::ModuleHostProcs = &host().procs();
+  ASSERT_EQ(gridRowsRedrawn.size(), opening + 7);
+  const std::vector<int32_t> moves(gridRowsRedrawn.begin() + long(opening), gridRowsRedrawn.end());
+  EXPECT_EQ(moves, (std::vector<int32_t>{1, 1, 3, 3, 2, 2, 3}));
+}
+
+// Who the open dialog says it is, asked the way the host asks a palette,
+// from within the first item redraw the dialog asks for.
+std::optional<lm::PaletteInfoRecord> askedIdentity;
+lm::host::Ui* askingUi = nullptr;
+void (*hostInvalidateDialogItem)(lm::DialogWindow*, int32_t) = nullptr;
+void AskWhoOnRedraw(lm::DialogWindow* window, int32_t item) {
+  if (!askedIdentity && askingUi != nullptr) askedIdentity = askingUi->AskPaletteInfo(*window);
+  hostInvalidateDialogItem(window, item);
+}
+
+TEST_F(PreviewDialogTest, TheDialogSaysWhoItIs) {
+  lm::HostProcs asking = host().procs();
+  hostInvalidateDialogItem = asking.InvalidateDialogItem;
+  asking.InvalidateDialogItem = &AskWhoOnRedraw;
+  askingUi = &host().ui();
+  askedIdentity.reset();
+  lm::ModuleHostProcs = &asking;
+  Point(user(), 510, 2, 2);
+  user().PressItem(2);
+  Run(Colours(4, 4, 4), kGifSettingsKind);
+  lm::ModuleHostProcs = &host().procs();
+  askingUi = nullptr;
+  ASSERT_TRUE(askedIdentity.has_value());
+  EXPECT_STREQ(askedIdentity->title, "Export Preview");
+  EXPECT_EQ(askedIdentity->owner, kOwner);
+  EXPECT_EQ(askedIdentity->id, kExportPreviewDialogId);
+  EXPECT_EQ(askedIdentity->one, 1);
 }
 
 // The cursor over a preview shows the tool a press would use: the droppers
