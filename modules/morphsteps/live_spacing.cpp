@@ -10,6 +10,7 @@
 #include "blend_undo.h"
 #include "choice_seams.h"
 #include "pair_split.h"
+#include "path_cache.h"
 #include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
@@ -63,7 +64,11 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   // path nearest to it.
   BlendRecord placed = record;
   if (pair.bound() && pair.IsKey(object)) {
-    const int16_t percent = PercentAlongPath(record.path, StepCentre(object));
+    // The drag found the place along the path as it went; a move made
+    // otherwise (a command, a script) is measured now.
+    const std::optional<Fixed> fraction = DragFractionOf(object);
+    const int16_t percent = fraction ? int16_t((int64_t(*fraction) * 100 + 0x8000) >> 16)
+                                     : PercentAlongPath(record.path, StepCentre(object));
     if (percent >= 0) (object == record.keyA ? placed.pathStart : placed.pathEnd) = percent;
     WritePairRecord(attachment, placed);
     if (placed.pathStart != record.pathStart || placed.pathEnd != record.pathEnd)
@@ -136,7 +141,9 @@ int32_t ForBlendMember(const AttachmentEvent& event, void (*react)(AttachmentRef
 }
 
 int32_t OnBlendMemberMoved(AttachmentEvent& event) {
-  return event.phase != 0 ? 0 : ForBlendMember(event, &MemberMoved);
+  if (event.phase == 0) ForBlendMember(event, &MemberMoved);
+  ClearPathCache();
+  return 0;
 }
 
 void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group) {
