@@ -11,7 +11,9 @@
 #include "choice_seams.h"
 #include "pair_split.h"
 #include "path_cache.h"
+#include "sdk/services/attachment_mask_suite.h"
 #include "sdk/services/transform_service.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -114,6 +116,12 @@ void WritePairRecord(AttachmentRef attachment, const BlendRecord& record) {
   if (host == nullptr || data == nullptr || host->dataSize != kBlendRecordSize) return;
   // The attachment's data is the pair's stored record, written in place.
   WriteBlendRecord(record, std::span<std::byte, kBlendRecordSize>(static_cast<std::byte*>(data), kBlendRecordSize));
+  // Only a pair that follows a path hears the drags of its members.
+  const uint32_t mask = (record.flags & kBlendFlagBindToPath) != 0 ? kBoundPairMask : kPairMask;
+  if (Host().GetAttachmentRecord(attachment)->eventMask != mask) {
+    HeldSuite<AttachmentMaskSuite> masks(kAttachmentMaskSuiteName, kAttachmentMaskSuiteVersion);
+    if (masks) masks->SetEventMask(attachment, mask);
+  }
 }
 
 PairView::PairView(AttachmentRef attachment, ObjectRef member)

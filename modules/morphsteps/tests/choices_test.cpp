@@ -416,6 +416,8 @@ TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsI
   const BlendRecord record = *PairRecordOf(pairs[0]);
   EXPECT_EQ(record.path, lm::kNoObject);
   EXPECT_EQ(record.flags & kBlendFlagBindToPath, 0u);
+  // Unbound, the pair no longer hears the drags a path needs.
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(pairs[0])->eventMask, kPairMask);
   const auto line = centres();
   // The keys stay where the path put them: (100, 300) and (300, 400).
   for (size_t i = 0; i < line.size(); ++i) {
@@ -432,6 +434,7 @@ TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsI
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);
   EXPECT_EQ(GetBlendPath(group), curve);
   EXPECT_EQ(PairRecordOf(BlendAttachmentsOf(a)[0])->path, curve);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(BlendAttachmentsOf(a)[0])->eventMask, kBoundPairMask);
   const auto back = centres();
   for (size_t i = 0; i < back.size(); ++i) {
     EXPECT_NEAR(back[i].first, along[i].first, 0.01) << i;
