@@ -2,6 +2,7 @@
 // document operation starts from.
 #include "host/documents.h"
 
+#include "document_attachment_mask.h"
 #include "document_events.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ Documents::Documents(Host& host) : host_(host), attachments_(std::make_unique<At
   InstallDocumentProcs(host.procs());
   PublishDocumentPropertiesSuite(host);
   PublishLinkTableSuite(host);
+  PublishAttachmentMaskSuite(host);
   PublishObjectStyleSuite(host);
   PublishEffectRecordSuite(host);
   PublishStrokeStyleSuite(host);

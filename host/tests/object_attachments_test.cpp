@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/ui.h"
@@ -21,6 +22,7 @@
 #include "object_probe_messages.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/sdk.h"
+#include "sdk/services/attachment_mask_suite.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 #include "sdk/text_records.h"
@@ -172,6 +174,24 @@ TEST_F(ObjectAttachmentsTest, MembershipFollowsEveryChangeOfTheMembers) {
   procs().DisposeAttachment(inner);
   EXPECT_EQ(procs().IsAttachmentMember(inner, attachment), 0);
   EXPECT_EQ(members(attachment), (std::vector<int32_t>{1, 1, 2}));
+}
+
+// An owner narrows what its attachment hears: a move is then heard only by
+// the events left in its mask; a mask of another class is refused.
+TEST_F(ObjectAttachmentsTest, AChangedMaskDecidesWhichEventsTheOwnerHears) {
+  void* table = nullptr;
+  ASSERT_EQ(host().broker().Acquire(lm::kAttachmentMaskSuiteName, lm::kAttachmentMaskSuiteVersion, &table), 0);
+  const auto& masks = *static_cast<lm::AttachmentMaskSuite*>(table);
+  const uint32_t before = procs().GetAttachmentRecord(attachment)->eventMask;
+  EXPECT_EQ(masks.SetEventMask(attachment, 0x07000080), -1);
+  EXPECT_EQ(masks.SetEventMask(attachment + 1000, lm::TM_ATTACHMENT_SETTLED), -1);
+  EXPECT_EQ(procs().GetAttachmentRecord(attachment)->eventMask, before);
+  ASSERT_EQ(masks.SetEventMask(attachment, lm::TM_ATTACHMENT_SETTLED), 0);
+  EXPECT_EQ(procs().GetAttachmentRecord(attachment)->eventMask, lm::TM_ATTACHMENT_SETTLED);
+  TakeLog();
+  ASSERT_EQ(procs().OffsetObject(first, ObjectAttachmentsF(5), ObjectAttachmentsF(2)), 0);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"settled first 0"}));
+  host().broker().Release(lm::kAttachmentMaskSuiteName, lm::kAttachmentMaskSuiteVersion);
 }
 
 // One table: the operation, the events the owner hears in order, and that

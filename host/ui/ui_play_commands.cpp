@@ -115,7 +115,10 @@ std::string TransformSelection(Host& host, const PlayStep& step) {
   undo.BeginGroup();
   undo.SetTexts("Undo Transform", "Redo Transform");
   int32_t status = 0;
-  if (step.count == uint32_t(kTransformRotate)) {
+  if (step.count == uint32_t(kTransformMatrix)) {
+    undo.SetTexts("Undo Move", "Redo Move");
+    status = host.procs().OffsetObject(kSelectionObject, DoubleToFixed(a), DoubleToFixed(b));
+  } else if (step.count == uint32_t(kTransformRotate)) {
     status = host.procs().RotateObject(kSelectionObject, DoubleToFixed(a), &centre);
   } else if (a < 0 || b < 0) {
     status = FlipObject(kSelectionObject, a < 0, centre);

@@ -608,16 +608,21 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     action.point[0] = double(read.Integer(value[1], -32768, 32767, "the left edge"));
     action.point[1] = double(read.Integer(value[2], -32768, 32767, "the top edge"));
   } else if (name == "transform") {
-    // The selection rotated, scaled or mirrored about its centre.
+    // The selection moved, or rotated, scaled or mirrored about its centre.
     const char* form =
-        "\"transform\" is {\"rotate\": DEGREES}, {\"scale\": [SX, SY]} or {\"flip\": "
+        "\"transform\" is {\"move\": [DH, DV]}, {\"rotate\": DEGREES}, {\"scale\": [SX, SY]} or {\"flip\": "
         "\"horizontal\"|\"vertical\"}";
     if (!value.is_object() || value.size() != 1) read.Fail(form);
     step.command = PlayStep::HostCommand::kTransformSelection;
     const std::string how = value.begin().key();
     const json& what = value.begin().value();
-    if (how == "rotate" && what.is_number() && std::isfinite(what.get<double>()) &&
-        std::abs(what.get<double>()) <= 360) {
+    if (how == "move" && what.is_array() && what.size() == 2 && what[0].is_number() && what[1].is_number() &&
+        std::abs(what[0].get<double>()) <= 32000 && std::abs(what[1].get<double>()) <= 32000) {
+      // A move is the one matrix kind the host plays: a translation.
+      step.count = kTransformMatrix;
+      action.point[0] = what[0].get<double>(), action.point[1] = what[1].get<double>();
+    } else if (how == "rotate" && what.is_number() && std::isfinite(what.get<double>()) &&
+               std::abs(what.get<double>()) <= 360) {
       step.count = kTransformRotate;
       action.point[0] = what.get<double>();
     } else if (how == "scale" && what.is_array() && what.size() == 2 && what[0].is_number() && what[1].is_number() &&

@@ -102,6 +102,12 @@ void Apply(DialogWindow* palette) {
   // The step is recorded first; the palette carries it out itself.
   RecordBlendAction(local, kActionContextRecordOnly);
   RunBlend(local);
+  // A re-blended group may have left its path: the palette describes the
+  // group as it is now.
+  if (local.isBlendGroupSelected != 0) {
+    SelectBlendSource(data->command);
+    RefreshBlendPalette(palette);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The interactive choices and the live upkeep that the build and the
 // dispatcher call on: choosing start points and a path, placing steps on a
-// path, answering the attachment events of a live blend, and re-blending a
-// selected group with new settings.
+// path, and re-blending a selected group with new settings.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +30,6 @@ ChoiceResult PlaceStepsOnPath(const StepList& members, ObjectRef path, const Ble
 // Where along the path (0 to 100, by length) the point nearest to `point`
 // lies; -1 for no path or one without length.
 int16_t PercentAlongPath(ObjectRef path, const FixedPoint& point);
-// An attachment event of a live blend's pair.
-int32_t OnBlendAttachmentEvent(uint32_t code, AttachmentEvent& event);
 // Re-blends every pair of a selected blend group in place with new
 // settings, one undo record per pair; a shape count that leaves a pair
 // fewer than two shapes or more than the palette allows is refused

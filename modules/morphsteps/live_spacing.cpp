@@ -10,7 +10,10 @@
 #include "blend_undo.h"
 #include "choice_seams.h"
 #include "pair_split.h"
+#include "path_cache.h"
+#include "sdk/services/attachment_mask_suite.h"
 #include "sdk/services/transform_service.h"
+#include "shell/held_suite.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -63,7 +66,11 @@ void MemberMoved(AttachmentRef attachment, ObjectRef object) {
   // path nearest to it.
   BlendRecord placed = record;
   if (pair.bound() && pair.IsKey(object)) {
-    const int16_t percent = PercentAlongPath(record.path, StepCentre(object));
+    // The drag found the place along the path as it went; a move made
+    // otherwise (a command, a script) is measured now.
+    const std::optional<Fixed> fraction = DragFractionOf(object);
+    const int16_t percent = fraction ? int16_t((int64_t(*fraction) * 100 + 0x8000) >> 16)
+                                     : PercentAlongPath(record.path, StepCentre(object));
     if (percent >= 0) (object == record.keyA ? placed.pathStart : placed.pathEnd) = percent;
     WritePairRecord(attachment, placed);
     if (placed.pathStart != record.pathStart || placed.pathEnd != record.pathEnd)
@@ -109,6 +116,12 @@ void WritePairRecord(AttachmentRef attachment, const BlendRecord& record) {
   if (host == nullptr || data == nullptr || host->dataSize != kBlendRecordSize) return;
   // The attachment's data is the pair's stored record, written in place.
   WriteBlendRecord(record, std::span<std::byte, kBlendRecordSize>(static_cast<std::byte*>(data), kBlendRecordSize));
+  // Only a pair that follows a path hears the drags of its members.
+  const uint32_t mask = (record.flags & kBlendFlagBindToPath) != 0 ? kBoundPairMask : kPairMask;
+  if (Host().GetAttachmentRecord(attachment)->eventMask != mask) {
+    HeldSuite<AttachmentMaskSuite> masks(kAttachmentMaskSuiteName, kAttachmentMaskSuiteVersion);
+    if (masks) masks->SetEventMask(attachment, mask);
+  }
 }
 
 PairView::PairView(AttachmentRef attachment, ObjectRef member)
@@ -136,7 +149,9 @@ int32_t ForBlendMember(const AttachmentEvent& event, void (*react)(AttachmentRef
 }
 
 int32_t OnBlendMemberMoved(AttachmentEvent& event) {
-  return event.phase != 0 ? 0 : ForBlendMember(event, &MemberMoved);
+  if (event.phase == 0) ForBlendMember(event, &MemberMoved);
+  ClearPathCache();
+  return 0;
 }
 
 void SpaceStepsOnLine(const StepList& members, const BlendRecord& record, ObjectRef group) {

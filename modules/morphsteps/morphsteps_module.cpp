@@ -19,6 +19,7 @@
 #include "live_spacing.h"
 #include "module_state.h"
 #include "palette_place.h"
+#include "path_cache.h"
 #include "platform/strings.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
@@ -103,6 +104,7 @@ void Quit() {
   if (data == nullptr) return;
   if (data->palette != nullptr) Host().ClosePalette(static_cast<DialogWindow*>(data->palette));
   RemoveBlendListener(data->listener);
+  ClearPathCache();
   FreeStepList(data->editList);
   if (data->command.groupInfo.entries != nullptr) Host().FreeMemBlock(data->command.groupInfo.entries);
   if (data->menuItem != nullptr) Host().DisposeMenu(static_cast<MenuHandle>(data->menuItem));
@@ -217,11 +219,7 @@ const MessageTable kAttachmentEvents = MessageTable{}
                                            .On<TM_ATTACHMENT_MOVE_BEGIN>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_MOVE_STEP>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_MOVE_END>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_RESHAPE_BEGIN>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_RESHAPE_STEP>(&OnBlendAttachmentEvent)
-                                           .On<TM_ATTACHMENT_RESHAPE_END>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_SETTLED>(&OnBlendMemberMoved)
-                                           .On<TM_ATTACHMENT_GROUPED>(&OnBlendAttachmentEvent)
                                            .On<TM_ATTACHMENT_DELETED>(&OnBlendMemberDeleted)
                                            .On<TM_ATTACHMENT_TRANSFORMED>([](AttachmentEvent& event) {
                                              // Frames, scales and turns change the member's outline.

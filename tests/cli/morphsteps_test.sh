@@ -8,7 +8,9 @@
 # screen; the Blend command is recorded and replayed; the steps of a live
 # blend follow a key that the Align command moves, a key deleted with the
 # Delete key (undone to the pixel) and a key scaled; a pair whose path is
-# gone or whose step is another's loads as static shapes. The blend's
+# gone or whose step is another's loads as static shapes; a key of a blend
+# whose start points were chosen, moved, spaces the steps again, and two
+# undos give the page back. The blend's
 # pictures match kept ones and what rsvg draws of their SVG export.
 # usage: morphsteps_test.sh LUMARO MODULE_DIR
 . "$(dirname "$0")/lib.sh"
@@ -263,6 +265,28 @@ if "$python" -c 'import numpy' 2>/dev/null; then
 else
   skip steps-start-at-the-chosen-points "python3-numpy is not installed"
 fi
+# The circle of that blend moved down 100 pt: the steps are spaced evenly
+# again between the keys; undone twice (the move, the blend), the page is
+# the one the blend began from, to the pixel.
+printf '[{"select": ["%s/5"]}, {"transform": {"move": [0, 100]}}]' "$members" >"$work/points-move.json"
+# The whole road in one run: the points chosen, the circle moved, undone twice.
+"$python" -c 'import json, sys
+json.dump(json.load(open(sys.argv[1])) + json.load(open(sys.argv[2])) + [{"undo": 2}], open(sys.argv[3], "w"))' \
+  "$work/blend-points.json" "$work/points-move.json" "$work/points-move-undo.json"
+check play-points-move 0 '^$' -- run play "$work/points.json" "$work/points-move.json" "$work/points-moved.json"
+check play-points-move-undo 0 '^$' -- run play "$work/canon.json" "$work/points-move-undo.json" \
+  "$work/points-undone.json"
+check points-circle-moved 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p))["pages"][0]["layers"][0]["objects"][0]["members"][5]["bounds"] for p in sys.argv[1:3])
+sys.exit(0 if [round(y - x, 3) for x, y in zip(a, b)] == [100, 0, 100, 0] else 1)' "$work/points.json" \
+  "$work/points-moved.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check points-moved-one-even-pair 0 '^6$' -- "$python" "$here/morphsteps_path_check.py" pairs \
+    "$work/points-moved.json"
+fi
+check render-points-undone 0 '^$' -- run render "$work/points-undone.json" "$work/points-undone.png"
+check render-canon 0 '^$' -- run render "$work/canon.json" "$work/canon.png"
+check points-undone-same-picture 0 '^0$' -- compare -metric AE "$work/canon.png" "$work/points-undone.png" null:
 # A step moved (aligned with the square's top) splits the pair in two that
 # share it, each spaced evenly; undone, one pair of six again, drawn as the
 # blend was before.

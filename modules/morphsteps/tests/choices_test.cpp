@@ -18,6 +18,7 @@
 #include "live_spacing.h"
 #include "morphsteps_fixture.h"
 #include "outlines.h"
+#include "path_cache.h"
 #include "sdk/path_records.h"
 #include "sdk/procs/attachments_types.h"
 #include "sdk/services/document_service.h"
@@ -415,6 +416,8 @@ TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsI
   const BlendRecord record = *PairRecordOf(pairs[0]);
   EXPECT_EQ(record.path, lm::kNoObject);
   EXPECT_EQ(record.flags & kBlendFlagBindToPath, 0u);
+  // Unbound, the pair no longer hears the drags a path needs.
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(pairs[0])->eventMask, kPairMask);
   const auto line = centres();
   // The keys stay where the path put them: (100, 300) and (300, 400).
   for (size_t i = 0; i < line.size(); ++i) {
@@ -431,6 +434,7 @@ TEST_F(ChoicesTest, AGroupUnboundFromItsPathSpacesItsStepsOnTheLineAndUndoBindsI
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);
   EXPECT_EQ(GetBlendPath(group), curve);
   EXPECT_EQ(PairRecordOf(BlendAttachmentsOf(a)[0])->path, curve);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(BlendAttachmentsOf(a)[0])->eventMask, kBoundPairMask);
   const auto back = centres();
   for (size_t i = 0; i < back.size(); ++i) {
     EXPECT_NEAR(back[i].first, along[i].first, 0.01) << i;
@@ -466,4 +470,97 @@ TEST_F(ChoicesTest, ABoundGroupReblendedWithBindOnKeepsItsShapesAlongThePath) {
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), s <= 200 ? 300 : 300 + (s - 200), 0.01) << i;
     EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), s <= 200 ? 100 + s : 300, 0.01) << i;
   }
+}
+
+// A member of a bound pair dragged near the path is brought onto it at each
+// step of the drag, and the drag tells how far along the path it stands; far
+// from the path it is left where it is, and once the move settles nothing
+// is kept for the next drag.
+TEST_F(ChoicesTest, AMemberDraggedNearItsPathIsBroughtOntoIt) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  BlendBoundAt300(a, b);
+  const std::vector<lm::AttachmentRef> pairs = BlendAttachmentsOf(b);
+  ASSERT_EQ(pairs.size(), 1u);
+  // Bounds 20 pt square about the centre (h, v).
+  auto around = [](double h, double v) { return lm::FixedRect{Pt(v - 10), Pt(h - 10), Pt(v + 10), Pt(h + 10)}; };
+  lm::FixedRect rect = around(300, 400);
+  lm::AttachmentEvent event{};
+  event.attachment = pairs[0];
+  event.object = b;
+  event.rect = &rect;
+  OnBlendAttachmentEvent(lm::TM_ATTACHMENT_MOVE_BEGIN, event);
+  struct Case {
+    double h, v;          // the centre the drag reached
+    double wantH, wantV;  // where the member is brought
+    double fraction;      // of the path's 300 pt
+  };
+  const Case cases[] = {
+      {190, 310, 190, 300, 0.3},  // 10 pt below the first part
+      {320, 350, 300, 350, 0.833333},
+      {190, 700, 190, 700, 1.0},  // 320 pt from the path's end: left there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.h);
+    rect = around(c.h, c.v);
+    OnBlendAttachmentEvent(lm::TM_ATTACHMENT_MOVE_STEP, event);
+    EXPECT_NEAR(lm::FixedToDouble(rect.left) + 10, c.wantH, 0.01);
+    EXPECT_NEAR(lm::FixedToDouble(rect.top) + 10, c.wantV, 0.01);
+    EXPECT_NEAR(lm::FixedToDouble(rect.right - rect.left), 20, 1e-4);
+    ASSERT_TRUE(DragFractionOf(b).has_value());
+    EXPECT_NEAR(lm::FixedToDouble(*DragFractionOf(b)), c.fraction, 1e-3);
+  }
+  // A drag of another member of the pair is not brought onto the path the
+  // first one's drag keeps.
+  lm::AttachmentEvent other = event;
+  other.object = a;
+  rect = around(190, 310);
+  OnBlendAttachmentEvent(lm::TM_ATTACHMENT_MOVE_END, other);
+  EXPECT_NEAR(lm::FixedToDouble(rect.top) + 10, 310, 1e-4);
+  ClearPathCache();
+  EXPECT_FALSE(DragFractionOf(b).has_value());
+
+  // Moved by the host, keyB reaches the path where the drag brought it and
+  // ends the pair's range there (30 % of the path): the steps stand evenly
+  // over its first 90 pt, and nothing is kept once the move settled.
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Host().OffsetObject(b, Pt(190 - 300), Pt(310 - 400)), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  EXPECT_EQ(PairRecordOf(pairs[0])->pathEnd, 30);
+  EXPECT_FALSE(DragFractionOf(b).has_value());
+  const lm::ObjectRef group = lm::Host().GetLinkedObject(b, lm::kFieldGroup);
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 300, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 100 + 90.0 * i / 4, 0.01) << i;
+  }
+}
+
+// Apply with Bind to a path turned off unbinds the selected group, and the
+// palette then describes the unbound group, not the bound one it read.
+TEST_F(ChoicesTest, ThePaletteDescribesAGroupItUnboundAsUnbound) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  const lm::ObjectRef group = BlendBoundAt300(a, b);
+  Select({group});
+  ASSERT_GE(ui().ChooseMenuItem(1250, "Blend..."), 0);
+  ASSERT_FALSE(ui().palettes().empty());
+  lm::DialogWindow* palette = ui().palettes().back();
+  ui().script().SetValue(26, 0).PressItem(3);
+  ui().AnswerInPalette(palette);
+  EXPECT_EQ(GetBlendPath(group), lm::kNoObject);
+  EXPECT_EQ(lm::Host().GetDialogItemValue(palette, 26), 0.0);
+  // A second Apply re-blends the unbound group as unbound: its shapes stay
+  // on the line between the keys.
+  ui().script().PressItem(3);
+  ui().AnswerInPalette(palette);
+  const lm::FixedPoint first = StepCentre(lm::Host().GetMemberObject(group, 0));
+  const lm::FixedPoint middle = StepCentre(lm::Host().GetMemberObject(group, 2));
+  const lm::FixedPoint last = StepCentre(lm::Host().GetMemberObject(group, 4));
+  EXPECT_NEAR(lm::FixedToDouble(middle.h), (lm::FixedToDouble(first.h) + lm::FixedToDouble(last.h)) / 2, 0.01);
+  EXPECT_NEAR(lm::FixedToDouble(middle.v), (lm::FixedToDouble(first.v) + lm::FixedToDouble(last.v)) / 2, 0.01);
+  lm::Host().ClosePalette(palette);
 }
