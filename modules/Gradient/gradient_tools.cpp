@@ -1,6 +1,5 @@
 // Start-up and quit of the gradient module, and the Vector Gradient tool's
-// events. The transparency tools' work comes with a later change; until
-// then a chosen one says that it is not available.
+// events.
 #include "gradient_tools.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "transparency_tools.h"
 #include "vector_gradient_drag.h"
 
 namespace lm::gradient {
@@ -69,7 +69,11 @@ int32_t VectorGradientPress(const ToolMouseEvent& event) {
 int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
   switch (code) {
     case TM_TOOL_SELECTED:
-      if (SelectionTakesGradientTool()) EditObjectGradient(0, nullptr);
+      if (!SelectionTakesGradientTool()) {
+        TellToolDoesNotApply();
+        return 0;
+      }
+      EditObjectGradient(0, nullptr);
       return 1;
     case TM_TOOL_DESELECT: EndEditSession(false); return 1;
     case TM_TOOL_MOUSE_DOWN:
@@ -97,12 +101,6 @@ int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
     }
     default: return 0;
   }
-}
-
-int32_t TransparencyToolProc(PaletteTool*, uint32_t code, void*, int32_t kind) {
-  if (code != TM_TOOL_SELECTED) return 0;
-  const std::string kindName = ToolString().FromResource(kStrFirstKindName + kind).Text();
-  return TellNotAvailable("use the tool", "the " + kindName + " transparency tool");
 }
 
 template <int32_t Kind>
