@@ -183,6 +183,25 @@ float ClickedPlace(const GradientRecord& g, const HandleLayout& layout, FixedPoi
   return PositionAt(g, layout, p);
 }
 
+// A right click on the running session's gradient: where it lies in the
+// object's frame, and its place there (ClickedPlace). Nothing without a
+// session or off the gradient.
+struct Click {
+  FixedPoint point;
+  int32_t part;
+  float position;
+};
+std::optional<Click> ClickOnGradient(FixedPoint pressed) {
+  if (!Running()) return std::nullopt;
+  Session& s = *Running();
+  const std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return std::nullopt;
+  Click click{ToObject(s, pressed), -1, -1.0f};
+  click.position = ClickedPlace(s.gradient, *layout, click.point, click.part);
+  if (click.position == -1.0f) return std::nullopt;
+  return click;
+}
+
 // The session's record becomes the object's, and the modules hear of it.
 void WriteAndTell(Session& s) {
   const ObjectRef object = s.object;
@@ -464,49 +483,47 @@ int32_t SessionMouseDown(FixedPoint pressed) {
 }
 
 int32_t InsertStopWithColor(FixedPoint pressed, WindowPoint window) {
-  if (!Running()) return 0;
-  Session& s = *Running();
-  const std::optional<HandleLayout> layout = LayOut(s);
-  if (!layout) return 0;
-  GradientRecord& g = s.gradient;
-  const FixedPoint p = ToObject(s, pressed);
-  int32_t part = -1;
-  const float q = ClickedPlace(g, *layout, p, part);
-  if (q == -1.0f) return 0;
-  ColorRecord color = ColorAt(g, q, part);
+  const std::optional<Click> click = ClickOnGradient(pressed);
+  if (!click) return 0;
+  GradientRecord& g = Running()->gradient;
+  ColorRecord color = ColorAt(g, click->position, click->part);
   Host().SetStandardCursor(kHandleCursorArrow);
   // The host's colour pop-up, preset to that colour, opens at the point.
-  if (Host().PickColorAtPoint(window, &color) == 0 || q < 0.0f || q > 1.0f) return 1;
-  if (part == -1) {
-    if (!AddStop(g, p, q, 0, &color)) return 1;
-  } else {
-    g.colors[part] = color;
+  if (Host().PickColorAtPoint(window, &color) == 0 || click->position < 0.0f || click->position > 1.0f) return 1;
+  if (click->part != -1) {
+    g.colors[click->part] = color;
+  } else if (!AddStop(g, click->point, click->position, 0, &color)) {
+    return 1;
   }
-  WriteAndTell(s);
+  WriteAndTell(*Running());
   return 1;
 }
 
 int32_t InsertStopWithLevel(FixedPoint pressed, WindowPoint window) {
-  if (!Running()) return 0;
-  Session& s = *Running();
-  const std::optional<HandleLayout> layout = LayOut(s);
-  if (!layout) return 0;
-  GradientRecord& g = s.gradient;
-  const FixedPoint p = ToObject(s, pressed);
-  int32_t part = -1;
-  const float q = ClickedPlace(g, *layout, p, part);
-  if (q == -1.0f) return 0;
-  Fixed level = part == -1 ? LevelAt(g, q) : part == 0 ? g.startLevel : g.endLevel;
-  // The level pop-up, preset to the level there, opens at the point.
+  const std::optional<Click> click = ClickOnGradient(pressed);
+  if (!click) return 0;
+  const GradientRecord& shown = Running()->gradient;
+  const int32_t part = click->part;
+  Fixed level = part == -1 ? LevelAt(shown, click->position) : part == 0 ? shown.startLevel : shown.endLevel;
+  // The level pop-up, preset to the level there, opens at the point; the
+  // session may have ended meanwhile.
   if (!AskLevel(window, true, level) || !Running()) return 1;
-  if (q >= 0.0f && q <= 1.0f) {
-    if (part == -1) {
-      if (!AddStop(g, p, q, level, nullptr)) return 1;
-    } else {
+  GradientRecord& g = Running()->gradient;
+  if (click->position >= 0.0f && click->position <= 1.0f) {
+    if (part != -1) {
       (part == 0 ? g.startLevel : g.endLevel) = level;
+    } else if (!AddStop(g, click->point, click->position, level, nullptr)) {
+      return 1;
     }
   }
-  WriteAndTell(s);
+  WriteAndTell(*Running());
+  return 1;
+}
+
+int32_t SetSessionCursor(const ToolMouseEvent* event) {
+  if (event == nullptr) return 0;
+  const int16_t cursor = SessionCursor(event->point, Host().IsShiftKeyDown() != 0);
+  if (cursor != 0) Host().SetStandardCursor(cursor);
   return 1;
 }
 

@@ -62,6 +62,10 @@ int32_t InsertStopWithColor(FixedPoint p, WindowPoint window);
 // pop-up, becomes a new stop or the start's or end's level.
 int32_t InsertStopWithLevel(FixedPoint p, WindowPoint window);
 
+// A tool's TM_TOOL_SET_CURSOR: the session's cursor under the pointer
+// shown; 0 without an event, else 1.
+int32_t SetSessionCursor(const ToolMouseEvent* event);
+
 // The cursor over p while a session runs, 0 without one.
 int16_t SessionCursor(FixedPoint p, bool withModifier);
 

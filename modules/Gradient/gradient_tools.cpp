@@ -78,13 +78,7 @@ int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
     case TM_TOOL_DESELECT: EndEditSession(false); return 1;
     case TM_TOOL_MOUSE_DOWN:
       return data != nullptr ? VectorGradientPress(*static_cast<const ToolMouseEvent*>(data)) : 0;
-    case TM_TOOL_SET_CURSOR: {
-      if (data == nullptr) return 0;
-      const int16_t cursor =
-          SessionCursor(static_cast<const ToolMouseEvent*>(data)->point, Host().IsShiftKeyDown() != 0);
-      if (cursor != 0) Host().SetStandardCursor(cursor);
-      return 1;
-    }
+    case TM_TOOL_SET_CURSOR: return SetSessionCursor(static_cast<const ToolMouseEvent*>(data));
     case TM_TOOL_CONTEXT_MENU: {
       const auto* click = static_cast<const ToolContextEvent*>(data);
       return click != nullptr ? InsertStopWithColor(click->point, click->window) : 0;

@@ -124,13 +124,7 @@ void TellToolDoesNotApply() {
 
 int32_t TransparencyToolProc(PaletteTool* tool, uint32_t code, void* data, int32_t kind) {
   switch (code) {
-    case TM_TOOL_SET_CURSOR: {
-      if (data == nullptr) return 0;
-      const int16_t cursor =
-          SessionCursor(static_cast<const ToolMouseEvent*>(data)->point, Host().IsShiftKeyDown() != 0);
-      if (cursor != 0) Host().SetStandardCursor(cursor);
-      return 1;
-    }
+    case TM_TOOL_SET_CURSOR: return SetSessionCursor(static_cast<const ToolMouseEvent*>(data));
     case TM_TOOL_MOUSE_DOWN: return data != nullptr ? Press(*static_cast<const ToolMouseEvent*>(data)) : 0;
     case TM_TOOL_SELECTED: return Selected(tool, static_cast<ToolSelectedRecord*>(data), kind);
     case TM_TOOL_DESELECT: {
