@@ -10,6 +10,7 @@
 #include "gradient_objects.h"
 #include "gradient_state.h"
 #include "ink_data.h"
+#include "level_popup.h"
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/procs/pointer_types.h"
@@ -21,6 +22,7 @@
 #include "sdk/services/transform_service.h"
 #include "session_drawing.h"
 #include "shell/module_globals.h"
+#include "transparency_tools.h"
 
 namespace lm::gradient {
 namespace {
@@ -148,6 +150,68 @@ void Refresh(ObjectRef object) {
 
 int32_t SessionHook(uint32_t code, void* data);
 
+// The first move of a drag on an object without a transparency lays one
+// of the current transparency tool's kind with both handles at the press,
+// the end handle then following the drag.
+bool LayNewTransparency(Session& s, FixedPoint pressed) {
+  const int32_t kind = CurrentTransparencyKind();
+  const std::optional<FixedRect> box = ObjectFillBox(s.object);
+  if (kind == 0 || !box) return false;
+  const std::optional<FixedPoint> at = DocPointToBoxPercent(*box, FixedToDouble(pressed.v), FixedToDouble(pressed.h));
+  if (!at) return false;
+  GradientRecord& g = s.gradient;
+  g.kind = kind;
+  g.startLevel = 0;
+  g.endLevel = DoubleToFixed(100.0);
+  g.startPoint = g.endPoint = *at;
+  return true;
+}
+
+// The place of a right click: an end place stands for the start or the
+// end (the inner place of the boxed kinds and a radial gradient's shown end
+// for the end, the outer end of the boxed kinds for the start; `part` 0 or
+// 1), anything else on the gradient for its position there (`part` -1).
+// -1.0 off the gradient.
+float ClickedPlace(const GradientRecord& g, const HandleLayout& layout, FixedPoint p, int32_t& part) {
+  part = -1;
+  LineTest(g, layout, p, part);
+  if (part == 0 || part == 1) {
+    if (g.kind != kGradientDirectional) part = 1 - part;
+    return float(part);
+  }
+  part = -1;
+  return PositionAt(g, layout, p);
+}
+
+// A right click on the running session's gradient: where it lies in the
+// object's frame, and its place there (ClickedPlace). Nothing without a
+// session or off the gradient.
+struct Click {
+  FixedPoint point;
+  int32_t part;
+  float position;
+};
+std::optional<Click> ClickOnGradient(FixedPoint pressed) {
+  if (!Running()) return std::nullopt;
+  Session& s = *Running();
+  const std::optional<HandleLayout> layout = LayOut(s);
+  if (!layout) return std::nullopt;
+  Click click{ToObject(s, pressed), -1, -1.0f};
+  click.position = ClickedPlace(s.gradient, *layout, click.point, click.part);
+  if (click.position == -1.0f) return std::nullopt;
+  return click;
+}
+
+// The session's record becomes the object's, and the modules hear of it.
+void WriteAndTell(Session& s) {
+  const ObjectRef object = s.object;
+  GradientRecord written = s.gradient;
+  ApplyRecordToObject(object, &written);
+  InvalidateSessionArea(object);
+  ObjectRef edited = object;
+  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+}
+
 // Takes the session's hook and listener away; what the session allocated
 // goes with it on every path that ends it.
 void Release(Session& s) {
@@ -233,7 +297,10 @@ int32_t SessionHook(uint32_t code, void* data) {
     case kHookEndB:
     case TM_HOOK_TOOL_CHANGED: return EndEditSession(false) ? 1 : 0;
     case kHookSelectionChanged:
-      if (Services().selection->GetSelectionCount() == 1) return EditObjectGradient(0, nullptr) == 1 ? 1 : 0;
+      if (Services().selection->GetSelectionCount() == 1) {
+        const bool transparency = Running()->gradient.hasColors == 0;
+        return (transparency ? EditObjectTransparency(0) : EditObjectGradient(0, nullptr)) == 1 ? 1 : 0;
+      }
       return EndEditSession(false) ? 1 : 0;
     case TM_HOOK_KEY_DOWN: {
       const auto* key = static_cast<const ToolKeyRecord*>(data);
@@ -303,6 +370,21 @@ int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record) {
   return BeginSession(object, *edited) ? 1 : 0;
 }
 
+int32_t EditObjectTransparency(ObjectRef object) {
+  if (object == -1) return -1;
+  GradientRecord record;
+  if (GetObjectGradient(object, &record, 1) != 0) return 0;
+  if (object == 0) object = Services().selection->GetSelectedObject(1);
+  // A transparency tool makes the object's transparency its own kind.
+  const int32_t kind = CurrentTransparencyKind();
+  if (record.kind != 0 && kind != 0 && record.kind != kind) {
+    record.kind = kind;
+    GradientRecord written = record;
+    if (ApplyRecordToObject(object, &written) != 0) return 0;
+  }
+  return BeginSession(object, record) ? 1 : 0;
+}
+
 bool EndEditSession(bool keepSelection) {
   std::optional<Session>& running = Running();
   if (!running) return true;
@@ -350,9 +432,12 @@ int32_t SessionMouseDown(FixedPoint pressed) {
       hit = HitTest(g, *layout, p, true);
   }
   if (g.kind == kGradientSpiral && hit == -1) return 1;
+  // An object without a transparency gets one from its first drag: level 0
+  // where the press was, 100 where the end handle is dragged to.
+  const bool creates = g.hasColors == 0 && g.kind == 0 && g.startLevel == kGradientLevelUnset;
   // A press on no handle moves the whole gradient only from inside the
   // handles' rectangle.
-  const bool moves = hit != -1 || PointInHandleRect(*layout, p);
+  const bool moves = creates || hit != -1 || PointInHandleRect(*layout, p);
   g.dragging = 1;
   bool cursorShown = false, moved = false;
   FixedPoint before = p;
@@ -360,7 +445,13 @@ int32_t SessionMouseDown(FixedPoint pressed) {
   // handles are now: only the figure's own pixels change.
   const auto step = [&](FixedPoint now) {
     if (now == before || !moves) return true;
+    if (creates && g.kind == 0 && !LayNewTransparency(s, before)) return true;
     FlushFeedback(s, false);
+    if (creates && hit != 1) {
+      hit = 1;
+      layout = LayOut(s);
+      if (!layout) return false;
+    }
     const int16_t cursor = MoveHandle(g, *layout, now, before, hit, Host().IsShiftKeyDown() != 0, cursorShown);
     if (cursor != 0) Host().SetStandardCursor(cursor);
     moved = true;
@@ -392,40 +483,47 @@ int32_t SessionMouseDown(FixedPoint pressed) {
 }
 
 int32_t InsertStopWithColor(FixedPoint pressed, WindowPoint window) {
-  if (!Running()) return 0;
-  Session& s = *Running();
-  const std::optional<HandleLayout> layout = LayOut(s);
-  if (!layout) return 0;
-  GradientRecord& g = s.gradient;
-  const FixedPoint p = ToObject(s, pressed);
-  // An end place stands for the start or the end: the inner place of the
-  // boxed kinds and a radial gradient's shown end for the end, the outer
-  // end of the boxed kinds for the start.
-  int32_t part = -1;
-  LineTest(g, *layout, p, part);
-  float q = -1.0f;
-  if (part == 0 || part == 1) {
-    if (g.kind != kGradientDirectional) part = 1 - part;
-    q = float(part);
-  } else {
-    part = -1;
-    q = PositionAt(g, *layout, p);
-  }
-  if (q == -1.0f) return 0;
-  ColorRecord color = ColorAt(g, q, part);
+  const std::optional<Click> click = ClickOnGradient(pressed);
+  if (!click) return 0;
+  GradientRecord& g = Running()->gradient;
+  ColorRecord color = ColorAt(g, click->position, click->part);
   Host().SetStandardCursor(kHandleCursorArrow);
   // The host's colour pop-up, preset to that colour, opens at the point.
-  if (Host().PickColorAtPoint(window, &color) == 0 || q < 0.0f || q > 1.0f) return 1;
-  if (part == -1) {
-    if (!AddStop(g, p, q, 0, &color)) return 1;
-  } else {
-    g.colors[part] = color;
+  if (Host().PickColorAtPoint(window, &color) == 0 || click->position < 0.0f || click->position > 1.0f) return 1;
+  if (click->part != -1) {
+    g.colors[click->part] = color;
+  } else if (!AddStop(g, click->point, click->position, 0, &color)) {
+    return 1;
   }
-  const ObjectRef object = s.object;
-  GradientRecord written = g;
-  ApplyRecordToObject(object, &written);
-  ObjectRef edited = object;
-  Host().BroadcastMessage(TM_NOTIFY_EDITED_OBJECT, &edited);
+  WriteAndTell(*Running());
+  return 1;
+}
+
+int32_t InsertStopWithLevel(FixedPoint pressed, WindowPoint window) {
+  const std::optional<Click> click = ClickOnGradient(pressed);
+  if (!click) return 0;
+  const GradientRecord& shown = Running()->gradient;
+  const int32_t part = click->part;
+  Fixed level = part == -1 ? LevelAt(shown, click->position) : part == 0 ? shown.startLevel : shown.endLevel;
+  // The level pop-up, preset to the level there, opens at the point; the
+  // session may have ended meanwhile.
+  if (!AskLevel(window, true, level) || !Running()) return 1;
+  GradientRecord& g = Running()->gradient;
+  if (click->position >= 0.0f && click->position <= 1.0f) {
+    if (part != -1) {
+      (part == 0 ? g.startLevel : g.endLevel) = level;
+    } else if (!AddStop(g, click->point, click->position, level, nullptr)) {
+      return 1;
+    }
+  }
+  WriteAndTell(*Running());
+  return 1;
+}
+
+int32_t SetSessionCursor(const ToolMouseEvent* event) {
+  if (event == nullptr) return 0;
+  const int16_t cursor = SessionCursor(event->point, Host().IsShiftKeyDown() != 0);
+  if (cursor != 0) Host().SetStandardCursor(cursor);
   return 1;
 }
 

@@ -19,6 +19,13 @@ namespace lm::gradient {
 // -1.
 int32_t EditObjectGradient(ObjectRef object, const GradientRecord* record);
 
+// Begins a session on the object's transparency (0: the one selected
+// object): its levels, or for an object without one a record whose first
+// drag lays one. While a transparency tool is current, a transparency of
+// another kind is first made that tool's kind. 1 when a session runs
+// afterwards, 0 when none began, -1 for object -1.
+int32_t EditObjectTransparency(ObjectRef object);
+
 // Ends the running session; true when none remains. `keepSelection` 0
 // selects the edited object again.
 bool EndEditSession(bool keepSelection);
@@ -50,6 +57,14 @@ int32_t SessionMouseDown(FixedPoint p);
 // the click (also when the pop-up was cancelled), 0 off the gradient or
 // without a session.
 int32_t InsertStopWithColor(FixedPoint p, WindowPoint window);
+
+// The same for a transparency: the level there, chosen in the level
+// pop-up, becomes a new stop or the start's or end's level.
+int32_t InsertStopWithLevel(FixedPoint p, WindowPoint window);
+
+// A tool's TM_TOOL_SET_CURSOR: the session's cursor under the pointer
+// shown; 0 without an event, else 1.
+int32_t SetSessionCursor(const ToolMouseEvent* event);
 
 // The cursor over p while a session runs, 0 without one.
 int16_t SessionCursor(FixedPoint p, bool withModifier);

@@ -105,15 +105,6 @@ void ShowStopColor(DialogWindow* w, const GradientInk& ink) {
   Host().InitColorItem(w, kEditorStopColor, &State().currentStopColor);
 }
 
-// "Edit" is offered for one selected object with an editable gradient.
-void SyncEditButton(DialogWindow* w) {
-  if (CanEditSelectedGradient()) {
-    Host().EnableDialogItem(w, kEditorEdit);
-  } else {
-    Host().DisableDialogItem(w, kEditorEdit);
-  }
-}
-
 void SyncEditorControls(DialogWindow* w, const GradientInk& ink, bool withAngle) {
   Host().SetDialogItemValue(w, kEditorStyle, ink.header.kind);
   Host().SetDialogItemValue(w, kEditorRainbow, (ink.header.flags & kGradientRainbow) != 0 ? 1 : 0);
@@ -369,6 +360,14 @@ const DialogEvents kEditorEvents = DialogEvents{}
                                        });
 
 }  // namespace
+
+void SyncEditButton(DialogWindow* w) {
+  if (CanEditSelectedGradient()) {
+    Host().EnableDialogItem(w, kEditorEdit);
+  } else {
+    Host().DisableDialogItem(w, kEditorEdit);
+  }
+}
 
 std::optional<GradientInk> CurrentGradientInk() { return EditedInk(); }
 bool StoreCurrentGradient(GradientInk& ink) { return StoreEditedInk(ink); }

@@ -23,6 +23,8 @@ void DescribeEditorPanel(PanelDialogRecord& record);
 // `name` ("Untitled Gradient Fill" when empty; kept when null); the open
 // panel shows it. 0, or an error with nothing changed.
 int32_t LoadGradientIntoEditor(const void* data, uint32_t size, const char* name);
+// "Edit" is offered for one selected object with an editable gradient.
+void SyncEditButton(DialogWindow* panel);
 // The open panel's controls show the current gradient again.
 void ShowGradientInPalette(DialogWindow* panel, bool withAngle);
 

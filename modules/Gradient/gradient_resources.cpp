@@ -1,6 +1,7 @@
 // The module's resources: its tool-list entry, the host version it needs and
 // its texts.
 #include "gradient_editor.h"
+#include "level_popup.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 
@@ -17,12 +18,20 @@ constexpr lm::StringResource kStrings[] = {
     {19001, "Gradient Fills"},
     {19003, "Untitled Gradient Fill"},
     {19102, "Vector Transparency"},
+    {19103, "Directional Transparency Tool"},
+    {19104, "Radial Transparency tool"},
+    {19105, "Rectangular Transparency Tool"},
+    {19106, "Elliptical Transparency Tool"},
+    {19107, "Spiral Transparency Tool"},
     {19201, "Undo Vector Transparency"},
     {19202, "Redo Vector Transparency"},
     {19203, "Undo Vector Gradient"},
     {19204, "Redo Vector Gradient"},
     {19205, "Generating Gradient"},
     {19206, "Generating Transparency"},
+    {19210,
+     "The tool does not apply to the current selection. Either no object is selected or the selection contains an "
+     "object not valid for this tool."},
 };
 
 using lm::DialogItemKind;
@@ -52,7 +61,14 @@ constexpr lm::DialogItemTemplate kEditorItems[] = {
 // Neither Return nor Escape acts: the panel applies only through Apply.
 constexpr lm::DialogTemplate kEditor = {kEditorDialog, "", 180, 158, lm::ResourceList(kEditorItems), 0, 0};
 
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kEditor)};
+// The level pop-up of the transparency tools.
+constexpr lm::DialogItemTemplate kLevelItems[] = {
+    {DialogItemKind::kSlider, kLevelPopupSlider, ItemPlace(4, 6, 100, 14), ""},
+    {DialogItemKind::kText, kLevelPopupText, ItemPlace(106, 6, 36, 14), ""},
+};
+constexpr lm::DialogTemplate kLevelPopup = {kLevelPopupDialog, "", 145, 25, lm::ResourceList(kLevelItems), 0, 0};
+
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kEditor), lm::DialogBlob(kLevelPopup)};
 
 }  // namespace
 

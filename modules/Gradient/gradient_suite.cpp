@@ -13,6 +13,7 @@
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "ink_data.h"
+#include "palette_sync.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/suite_broker.h"
@@ -104,6 +105,7 @@ int32_t CurrentInkChanged(ToolParams& params) {
 
 const MessageTable kGradientNotices =
     MessageTable{}.On<TM_NOTIFY_CURRENT_INK_CHANGED>(&CurrentInkChanged).On<TM_NOTIFY_SELECTION_CHANGED>([] {
+      SyncPaletteWithSelection();
       return 1;
     });
 

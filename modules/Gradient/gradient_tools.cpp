@@ -1,6 +1,5 @@
 // Start-up and quit of the gradient module, and the Vector Gradient tool's
-// events. The transparency tools' work comes with a later change; until
-// then a chosen one says that it is not available.
+// events.
 #include "gradient_tools.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "transparency_tools.h"
 #include "vector_gradient_drag.h"
 
 namespace lm::gradient {
@@ -69,18 +69,16 @@ int32_t VectorGradientPress(const ToolMouseEvent& event) {
 int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
   switch (code) {
     case TM_TOOL_SELECTED:
-      if (SelectionTakesGradientTool()) EditObjectGradient(0, nullptr);
+      if (!SelectionTakesGradientTool()) {
+        TellToolDoesNotApply();
+        return 0;
+      }
+      EditObjectGradient(0, nullptr);
       return 1;
     case TM_TOOL_DESELECT: EndEditSession(false); return 1;
     case TM_TOOL_MOUSE_DOWN:
       return data != nullptr ? VectorGradientPress(*static_cast<const ToolMouseEvent*>(data)) : 0;
-    case TM_TOOL_SET_CURSOR: {
-      if (data == nullptr) return 0;
-      const int16_t cursor =
-          SessionCursor(static_cast<const ToolMouseEvent*>(data)->point, Host().IsShiftKeyDown() != 0);
-      if (cursor != 0) Host().SetStandardCursor(cursor);
-      return 1;
-    }
+    case TM_TOOL_SET_CURSOR: return SetSessionCursor(static_cast<const ToolMouseEvent*>(data));
     case TM_TOOL_CONTEXT_MENU: {
       const auto* click = static_cast<const ToolContextEvent*>(data);
       return click != nullptr ? InsertStopWithColor(click->point, click->window) : 0;
@@ -97,12 +95,6 @@ int32_t VectorGradientTool(PaletteTool*, uint32_t code, void* data) {
     }
     default: return 0;
   }
-}
-
-int32_t TransparencyToolProc(PaletteTool*, uint32_t code, void*, int32_t kind) {
-  if (code != TM_TOOL_SELECTED) return 0;
-  const std::string kindName = ToolString().FromResource(kStrFirstKindName + kind).Text();
-  return TellNotAvailable("use the tool", "the " + kindName + " transparency tool");
 }
 
 template <int32_t Kind>

@@ -8,10 +8,6 @@ source "$(dirname "$0")/lib.sh"
 
 # name|module|script|action that stops|what is not available
 cases=$(cat <<'TABLE'
-radial-transparency-tool|Gradient|[{"tool": "OBRd"}]|0 \(tool\)|Could not use the tool because the Radial transparency tool
-directional-transparency-tool|Gradient|[{"tool": "OBDc"}]|0 \(tool\)|Could not use the tool because the Directional transparency tool
-rectangular-transparency-tool|Gradient|[{"tool": "OBRc"}]|0 \(tool\)|Could not use the tool because the Rectangular transparency tool
-elliptical-transparency-tool|Gradient|[{"tool": "OBEl"}]|0 \(tool\)|Could not use the tool because the Elliptical transparency tool
 comments|linkmarks|[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": [1117, "Comments..."]}]|1 \(menu\)|Could not run the command because Comments\.\.\.
 TABLE
 )

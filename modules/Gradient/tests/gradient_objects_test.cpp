@@ -8,6 +8,7 @@
 
 #include "edit_recording.h"
 #include "edit_session.h"
+#include "gradient_editor.h"
 #include "gradient_fixture.h"
 #include "gradient_geometry.h"
 #include "gradient_mask.h"
@@ -26,6 +27,7 @@
 #include "host/undo.h"
 #include "host_testing/test_files.h"
 #include "ink_data.h"
+#include "palette_sync.h"
 #include "sdk/fixed.h"
 #include "sdk/image_records.h"
 #include "sdk/services/object_attribute_service.h"
@@ -582,6 +584,36 @@ struct Figure {
     return true;
   }
 };
+
+// The palette follows the selection: the first selected object's gradient
+// fill becomes the current gradient with its name, a plain object leaves
+// the current one, and so does an empty selection whose current fill is no
+// gradient.
+TEST_F(GradientObjects, ThePaletteShowsTheSelectedGradient) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 500), Rect(200, 0, 300, 200)});
+  Fill(Object(0), LeftToRight());
+  Fill(Object(1), InkWithPoints(lm::kGradientRadial, 0.5, 0.5, 0.5, 1.0));
+  lm::SelectionService& selection = *lm::Services().selection;
+  const auto current = [] {
+    const std::optional<lm::GradientInk> ink = CurrentGradientInk();
+    return ink ? ink->header.kind : -1;
+  };
+  ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);
+  SyncPaletteWithSelection();
+  EXPECT_EQ(current(), lm::kGradientRadial);
+  EXPECT_EQ(State().currentGradientName, "Ramp");
+  selection.DeselectAll();
+  ASSERT_EQ(selection.SelectObject(Object(0), nullptr, 1, 0), 0);
+  SyncPaletteWithSelection();
+  EXPECT_EQ(current(), lm::kGradientDirectional);
+  selection.DeselectAll();
+  ASSERT_EQ(selection.SelectObject(Object(2), nullptr, 1, 0), 0);
+  SyncPaletteWithSelection();
+  EXPECT_EQ(current(), lm::kGradientDirectional);
+  selection.DeselectAll();
+  SyncPaletteWithSelection();
+  EXPECT_EQ(current(), lm::kGradientDirectional);
+}
 
 }  // namespace
 

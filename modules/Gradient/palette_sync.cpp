@@ -1,0 +1,72 @@
+#include "palette_sync.h"
+
+#include <cstring>
+#include <string>
+
+#include "gradient_editor.h"
+#include "gradient_state.h"
+#include "sdk/gradient_records.h"
+#include "sdk/sdk.h"
+#include "sdk/services/selection_service.h"
+#include "shell/module_globals.h"
+
+namespace lm::gradient {
+namespace {
+
+constexpr int32_t kGroupKind = 'c';
+
+// The selection count seen at the last change.
+int32_t gLastSelectionCount = 0;
+
+// Loads the gradient unless it is the current one already (same name,
+// same bytes) and nothing asks for it to be shown anyway.
+int32_t LoadUnlessCurrent(const void* data, uint32_t size, const char* name, bool mustShow) {
+  const ModuleState& state = State();
+  const bool same = state.currentGradient != nullptr && Host().GetBlockSize(state.currentGradient) == size &&
+                    state.currentGradientName == name && std::memcmp(state.currentGradient, data, size) == 0;
+  if (same && !mustShow) return 0;
+  return LoadGradientIntoEditor(data, size, name);
+}
+
+int32_t FromSelection(int32_t count) {
+  const ObjectRef object = Services().selection->GetSelectedObject(1);
+  // A group shows nothing new.
+  if (object == -1 || Host().GetObjectKind(object) == kGroupKind) return 0;
+  const InkRef ink =
+      Host().GetInkPaletteTarget(0) != 0 ? Host().GetObjectPenInk(object) : Host().GetObjectFillInk(object);
+  if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return 0;
+  // The palette shows the gradient afresh when the selection was empty.
+  const bool fromNone = gLastSelectionCount < 1;
+  gLastSelectionCount = count;
+  char name[64]{};
+  Host().GetInkName(ink, name, sizeof name);
+  const void* data = Host().GetInkData(ink);
+  if (data == nullptr) return 0;
+  return LoadUnlessCurrent(data, Host().GetInkDataSize(ink), name, fromNone);
+}
+
+int32_t FromCurrentInk() {
+  gLastSelectionCount = 0;
+  const bool pen = Host().GetInkPaletteTarget(0) != 0;
+  if ((pen ? Host().GetCurrentPenKind() : Host().GetCurrentFillKind()) != kGradientToolCode) return 0;
+  char name[64]{};
+  if (pen) {
+    Host().GetCurrentPenName(name, sizeof name);
+  } else {
+    Host().GetCurrentFillName(name, sizeof name);
+  }
+  const void* data = pen ? Host().GetCurrentPenColor() : Host().GetCurrentFillColor();
+  const uint32_t size = pen ? Host().GetCurrentPenDataSize() : Host().GetCurrentFillDataSize();
+  return data != nullptr ? LoadUnlessCurrent(data, size, name, false) : 0;
+}
+
+}  // namespace
+
+int32_t SyncPaletteWithSelection() {
+  const int32_t count = Services().selection->GetSelectionCount();
+  const int32_t result = count > 0 ? FromSelection(count) : FromCurrentInk();
+  if (DialogWindow* panel = State().editorDialog) SyncEditButton(panel);
+  return result;
+}
+
+}  // namespace lm::gradient

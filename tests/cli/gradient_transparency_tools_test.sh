@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The transparency tools on the drawing: with the black box over the red
+# rectangle selected, the Directional Transparency Tool dragged from the
+# box's left edge to its right edge lays a transparency from level 0 to
+# 100, drawn as ImageMagick composites black over red through its own
+# left-to-right mask; the Elliptical tool's drag from the box's middle to
+# its right edge lays an elliptical one, clear in the middle and black in
+# the corners; a right click half way with the level pop-up's slider let go
+# at 0.3 adds a stop of grey 30 %, and one whose pop-up is closed beside it
+# adds none.
+# usage: gradient_transparency_tools_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+
+check fixture 0 '' -- /usr/bin/python3 "$here/gradient_transparency_fixture.py" "$work" "$sample"
+check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
+start='{"select": ["/pages/0/layers/0/objects/1"]}'
+drag='{"press": [%s]}, {"move": [%s]}, {"release": [%s]}'
+printf "[$start, {\"tool\": \"OBDc\"}, $drag]\n" 100,150 200,150 300,150 >"$work/directional.json"
+printf "[$start, {\"tool\": \"OBEl\"}, $drag]\n" 200,150 250,150 300,150 >"$work/elliptical.json"
+printf "[$start, {\"tool\": \"OBDc\"}, $drag, %s]\n" 100,150 200,150 300,150 \
+  '{"context": [200, 150]}, {"dialog": [5603, 0.3]}' >"$work/level.json"
+printf "[$start, {\"tool\": \"OBDc\"}, $drag, %s]\n" 100,150 200,150 300,150 '{"context": [200, 150]}' \
+  >"$work/level-none.json"
+
+# The box's transparency: its kind and each stop's position and grey.
+mask() {
+  /usr/bin/python3 -c 'import base64, json, struct, sys
+d = json.load(open(sys.argv[1]))
+t = d["pages"][0]["layers"][0]["objects"][1]["transparencyObject"]
+data = base64.b64decode(d["inks"][t["fill"]]["data"])
+kind, = struct.unpack_from("<i", data, 8)
+n, = struct.unpack_from("<i", data, 32)
+stops = [struct.unpack_from("<i", data, 848 + 60 * i)[0] for i in range(n)]
+greys = [struct.unpack_from("<H", data, 848 + 60 * i + 16)[0] for i in range(n)]
+print(kind, " ".join("%d:%d" % s for s in zip(stops, greys)))' "$1"
+}
+for run in directional elliptical level level-none; do
+  check "play-$run" 0 '^$' -- run play "$work/in.json" "$work/$run.json" "$work/$run-out.json"
+done
+check stored-directional 0 '^2 0:0 100:65535$' -- mask "$work/directional-out.json"
+check stored-elliptical 0 '^5 0:0 100:65535$' -- mask "$work/elliptical-out.json"
+check stored-level 0 '^2 0:0 50:1966[01] 100:65535$' -- mask "$work/level-out.json"
+check stored-level-none 0 '^2 0:0 100:65535$' -- mask "$work/level-none-out.json"
+
+# The directional render against ImageMagick's composite of black over red
+# through a black to white mask from left to right: within two levels on
+# 99 % of the box's 20000 pixels.
+check render 0 '^$' -- run render "$work/directional-out.json" "$work/directional.png"
+check crop 0 '' -- /usr/bin/convert "$work/directional.png" -crop 200x100+100+100 +repage "$work/box.png"
+check reference 0 '' -- /usr/bin/convert -size 200x100 xc:red -size 200x100 xc:black \
+  \( -size 100x2000 gradient:black-white -rotate -90 -scale '200x100!' \) -composite "$work/reference.png"
+differing=$(/usr/bin/compare -metric AE -fuzz 1% "$work/box.png" "$work/reference.png" null: 2>&1)
+if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 200 ]; then
+  echo "ok   composite ($differing pixels differ)"
+  passed=$((passed + 1))
+else
+  fail composite "$differing pixels differ"
+fi
+
+# The elliptical one, whose stop line runs from the box's middle outwards
+# with the levels stored mirrored (100 inside, 0 at the grown box's rim):
+# black in the middle, the red showing through in the corners, more of it
+# the further along the diagonal.
+check render-elliptical 0 '^$' -- run render "$work/elliptical-out.json" "$work/elliptical.png"
+check elliptical-pixels 0 '^ok$' -- /usr/bin/python3 -c 'import sys
+import numpy as np
+from PIL import Image
+img = np.asarray(Image.open(sys.argv[1]).convert("RGB")).astype(int)
+s = img.shape[1] / 612.0
+at = lambda x, y: img[int(y * s), int(x * s)]
+mid, corner = at(200, 150), at(101, 101)
+diagonal = [at(200 - 10 * k, 150 - 5 * k)[0] for k in range(10)]
+ok = mid[0] < 40 and corner[0] > 200 and all(b >= a - 2 for a, b in zip(diagonal, diagonal[1:]))
+print("ok" if ok else "mid %s corner %s diagonal %s" % (mid, corner, diagonal))' "$work/elliptical.png"
+finish
