@@ -275,14 +275,14 @@ int32_t ApplyTypeSettingsAction::OnRun() {
   return 0;
 }
 
-SetTypeStyleAction::SetTypeStyleAction(const char* name, bool paragraph, bool character)
-    : ModuleAction(kTypeOwner, kActionTypeStyle, 0, 0),
+NamedStyleAction::NamedStyleAction(uint32_t actionId, const char* name, bool paragraph, bool character)
+    : ModuleAction(kTypeOwner, actionId, 0, 0),
       isParagraphStyle_(paragraph ? 1 : 0),
       isCharacterStyle_(character ? 1 : 0) {
   CopyFixedText(styleName_, sizeof styleName_, name);
 }
 
-int32_t SetTypeStyleAction::OnWriteParameters(ActionDescriptor** holder) {
+int32_t NamedStyleAction::OnWriteParameters(ActionDescriptor** holder) {
   return WriteStamped(holder, [&](ActionService& actions, ActionWriter* writer) {
     int32_t status = actions.PutText(writer, kKeyStyleName, styleName_);
     if (status == 0) status = actions.PutBoolean(writer, kKeyIsParagraphStyle, uint8_t(isParagraphStyle_));
@@ -291,7 +291,7 @@ int32_t SetTypeStyleAction::OnWriteParameters(ActionDescriptor** holder) {
   });
 }
 
-int32_t SetTypeStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
+int32_t NamedStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
   char name[32] = {};
   std::memcpy(name, styleName_, sizeof name);
   uint8_t paragraph = uint8_t(isParagraphStyle_), character = uint8_t(isCharacterStyle_);
@@ -311,11 +311,18 @@ int32_t SetTypeStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
   return 0;
 }
 
-int32_t SetTypeStyleAction::OnCanRun() { return CanPerformTypeStep(); }
+int32_t NamedStyleAction::OnCanRun() { return CanPerformTypeStep(); }
+
+bool NamedStyleAction::FindStyles(int32_t& paragraphId, int32_t& characterId) const {
+  return FindTypeStylesByName(styleName_, isParagraphStyle_ != 0, isCharacterStyle_ != 0, paragraphId, characterId);
+}
+
+SetTypeStyleAction::SetTypeStyleAction(const char* name, bool paragraph, bool character)
+    : NamedStyleAction(kActionTypeStyle, name, paragraph, character) {}
 
 int32_t SetTypeStyleAction::OnRun() {
   int32_t paragraph = 0, character = 0;
-  if (!FindTypeStylesByName(styleName_, isParagraphStyle_ != 0, isCharacterStyle_ != 0, paragraph, character)) return 0;
+  if (!FindStyles(paragraph, character)) return 0;
   TypeAttributes record = Module().defaults;
   ReadTypeAttributes(record, false);
   // A style of one kind leaves the other kind's style as it is.

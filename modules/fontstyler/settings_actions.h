@@ -37,9 +37,11 @@ class ApplyTypeSettingsAction : public ModuleAction {
   TypeAttributes attributes_;
 };
 
-class SetTypeStyleAction : public ModuleAction {
+// A step that names a style and which of its kinds it is about: the style
+// is found by name when the step runs.
+class NamedStyleAction : public ModuleAction {
  public:
-  SetTypeStyleAction(const char* name, bool paragraph, bool character);
+  NamedStyleAction(uint32_t actionId, const char* name, bool paragraph, bool character);
   const char* styleName() const { return styleName_; }
   bool isParagraphStyle() const { return isParagraphStyle_ != 0; }
   bool isCharacterStyle() const { return isCharacterStyle_ != 0; }
@@ -48,13 +50,22 @@ class SetTypeStyleAction : public ModuleAction {
   int32_t OnWriteParameters(ActionDescriptor** holder) override;
   int32_t OnReadParameters(ActionDescriptor* descriptor) override;
   int32_t OnCanRun() override;
-  int32_t OnRun() override;
   int32_t OnWantsDialog() override { return 0; }
+  // The visible styles of the name, of the kinds named; false for none.
+  bool FindStyles(int32_t& paragraphId, int32_t& characterId) const;
 
  private:
   char styleName_[32] = {};
   int32_t isParagraphStyle_ = 0;
   int32_t isCharacterStyle_ = 0;
+};
+
+class SetTypeStyleAction : public NamedStyleAction {
+ public:
+  SetTypeStyleAction(const char* name, bool paragraph, bool character);
+
+ protected:
+  int32_t OnRun() override;
 };
 
 // The record applied already: the host records it (context 0) or applies it.

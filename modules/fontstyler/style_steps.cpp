@@ -98,44 +98,11 @@ int32_t MakeTypeStyleAction::OnRun() {
 }
 
 DeleteTypeStyleAction::DeleteTypeStyleAction(const char* name, bool paragraph, bool character)
-    : ModuleAction(kTypeOwner, kActionDeleteStyle, 0, 0),
-      isParagraphStyle_(paragraph ? 1 : 0),
-      isCharacterStyle_(character ? 1 : 0) {
-  CopyStoredName(styleName_, name);
-}
-
-int32_t DeleteTypeStyleAction::OnWriteParameters(ActionDescriptor** holder) {
-  return WriteStamped(holder, [&](ActionService& actions, ActionWriter* writer) {
-    int32_t status = actions.PutText(writer, kKeyStyleName, styleName_);
-    if (status == 0) status = actions.PutBoolean(writer, kKeyIsParagraphStyle, uint8_t(isParagraphStyle_));
-    if (status == 0) status = actions.PutBoolean(writer, kKeyIsCharacterStyle, uint8_t(isCharacterStyle_));
-    return status;
-  });
-}
-
-int32_t DeleteTypeStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
-  char name[32] = {};
-  uint8_t paragraph = 0, character = 0;
-  const uint32_t required[] = {kKeyStyleName, kKeyIsParagraphStyle, kKeyIsCharacterStyle};
-  const int32_t status = ReadStamped(
-      descriptor, required, [&](ActionService& actions, ActionReader* reader, uint32_t key, uint32_t) -> int32_t {
-        if (key == kKeyStyleName) return actions.ReadText(reader, int32_t(sizeof name), name);
-        if (key == kKeyIsParagraphStyle) return actions.ReadBoolean(reader, &paragraph);
-        if (key == kKeyIsCharacterStyle) return actions.ReadBoolean(reader, &character);
-        return -1;
-      });
-  if (status != 0) return status;
-  CopyFixedText(styleName_, sizeof styleName_, name);
-  isParagraphStyle_ = paragraph != 0;
-  isCharacterStyle_ = character != 0;
-  return 0;
-}
-
-int32_t DeleteTypeStyleAction::OnCanRun() { return CanPerformTypeStep(); }
+    : NamedStyleAction(kActionDeleteStyle, StoredStyleName(name).c_str(), paragraph, character) {}
 
 int32_t DeleteTypeStyleAction::OnRun() {
   int32_t paragraph = 0, character = 0;
-  FindTypeStylesByName(styleName_, isParagraphStyle_ != 0, isCharacterStyle_ != 0, paragraph, character);
+  FindStyles(paragraph, character);
   DeleteTypeStyles(paragraph, character);
   return 0;
 }

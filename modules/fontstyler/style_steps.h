@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "settings_actions.h"
 #include "shell/module_action.h"
 #include "style_sheet_entries.h"
 #include "type_attributes.h"
@@ -43,24 +44,12 @@ class MakeTypeStyleAction : public ModuleAction {
   char paraBasedOn_[32] = {};
 };
 
-class DeleteTypeStyleAction : public ModuleAction {
+class DeleteTypeStyleAction : public NamedStyleAction {
  public:
   DeleteTypeStyleAction(const char* name, bool paragraph, bool character);
-  const char* styleName() const { return styleName_; }
-  bool isParagraphStyle() const { return isParagraphStyle_ != 0; }
-  bool isCharacterStyle() const { return isCharacterStyle_ != 0; }
 
  protected:
-  int32_t OnWriteParameters(ActionDescriptor** holder) override;
-  int32_t OnReadParameters(ActionDescriptor* descriptor) override;
-  int32_t OnCanRun() override;
   int32_t OnRun() override;
-  int32_t OnWantsDialog() override { return 0; }
-
- private:
-  char styleName_[32] = {};
-  int32_t isParagraphStyle_ = 0;
-  int32_t isCharacterStyle_ = 0;
 };
 
 // The styles made or deleted already: the host records the step (context 0)
