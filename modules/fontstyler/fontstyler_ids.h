@@ -182,6 +182,8 @@ inline constexpr uint32_t kActionApplySettings = 26404;
 inline constexpr uint32_t kActionTighten = 26405;
 inline constexpr uint32_t kActionLoosen = 26406;
 inline constexpr uint32_t kActionFineKerning = 26407;
+inline constexpr uint32_t kActionMakeStyle = 26408;
+inline constexpr uint32_t kActionDeleteStyle = 26409;
 
 // The document-window panes' ruler message, named in the sdk.
 using lm::TM_SHOW_RULER_PANES;

@@ -1,6 +1,7 @@
 // The Apply Type Settings and Set Type Style steps.
 #include "settings_actions.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -124,14 +125,19 @@ void StyleName(int32_t id, char (&name)[32], void (*lock)(), Entry* (*get)(int32
   if (const Entry* entry = id > 0 ? get(id) : nullptr) CopyFixedText(name, sizeof name, entry->name);
   unlock();
 }
-void CharStyleName(int32_t id, char (&name)[32]) {
+
+}  // namespace
+
+void TypeStyleName(int32_t id, bool isCharacter, char (&name)[32]) {
   HostProcs& host = Host();
-  StyleName(id, name, host.LockStyleEntries, host.GetStyleEntry, host.UnlockStyleEntries);
+  if (isCharacter) {
+    StyleName(id, name, host.LockStyleEntries, host.GetStyleEntry, host.UnlockStyleEntries);
+  } else {
+    StyleName(id, name, host.LockTypeStyles, host.GetTypeStyle, host.UnlockTypeStyles);
+  }
 }
-void ParaStyleName(int32_t id, char (&name)[32]) {
-  HostProcs& host = Host();
-  StyleName(id, name, host.LockTypeStyles, host.GetTypeStyle, host.UnlockTypeStyles);
-}
+
+namespace {
 
 // A recorded record's values pass the ranges a user's would: a value out of
 // its range is not applied and keeps its default.
@@ -155,6 +161,61 @@ void KeepWithinRanges(TypeAttributes& record) {
 }
 
 }  // namespace
+
+int32_t PutSettingsRecord(ActionService& actions, ActionWriter* writer, TypeAttributes& r) {
+  int32_t status = 0;
+  for (const Field& field : kFields) {
+    if (status == 0) status = PutField(actions, writer, field, r);
+  }
+  char name[32];
+  if (status == 0 && (r.styleChanged & kStyleChar) && r.charStyleId != 0) {
+    TypeStyleName(r.charStyleId, true, name);
+    if (name[0] != '\0') status = actions.PutText(writer, kKeyCharStyleName, name);
+  }
+  if (status == 0 && (r.styleChanged & kStylePara) && r.paraStyleId != 0) {
+    TypeStyleName(r.paraStyleId, false, name);
+    if (name[0] != '\0') status = actions.PutText(writer, kKeyParaStyleName, name);
+  }
+  if (status == 0 && r.fillInk != 0) status = PutInkItem(actions, writer, kKeyFillInk, InkRef(r.fillInk), 0);
+  if (status == 0 && r.frameInk != 0) status = PutInkItem(actions, writer, kKeyFrameInk, InkRef(r.frameInk), 0);
+  return status;
+}
+
+int32_t ReadSettingsItem(ActionService& actions, ActionReader* reader, uint32_t key, TypeAttributes& read) {
+  for (const Field& field : kFields) {
+    if (field.key == key) return ReadField(actions, reader, field, read);
+  }
+  if (key == kKeyCharStyleName || key == kKeyParaStyleName) {
+    char name[32] = {};
+    if (const int32_t status = actions.ReadText(reader, int32_t(sizeof name), name); status != 0) return status;
+    int32_t paragraph = 0, character = 0;
+    const bool isChar = key == kKeyCharStyleName;
+    FindTypeStylesByName(name, !isChar, isChar, paragraph, character);
+    (isChar ? read.charStyleId : read.paraStyleId) = isChar ? character : paragraph;
+    return 0;
+  }
+  if (key == kKeyFillInk || key == kKeyFrameInk) {
+    InkRef ink = 0;
+    if (const int32_t status = ReadInkItem(actions, reader, ink); status != 0) return status;
+    (key == kKeyFillInk ? read.fillInk : read.frameInk) = uint32_t(ink);
+    return 0;
+  }
+  return -1;
+}
+
+std::span<const uint32_t> SettingsRecordKeys() {
+  static const auto keys = [] {
+    std::array<uint32_t, std::size(kFields)> all{};
+    for (size_t i = 0; i < std::size(kFields); ++i) all[i] = kFields[i].key;
+    return all;
+  }();
+  return keys;
+}
+
+void FinishReadSettings(TypeAttributes& read) {
+  read.fontName[kFontNameSize - 1] = '\0';
+  KeepWithinRanges(read);
+}
 
 bool FindTypeStylesByName(const char* name, bool paragraph, bool character, int32_t& paragraphId,
                           int32_t& characterId) {
@@ -185,56 +246,18 @@ ApplyTypeSettingsAction::ApplyTypeSettingsAction(const TypeAttributes& attribute
 
 int32_t ApplyTypeSettingsAction::OnWriteParameters(ActionDescriptor** holder) {
   return WriteStamped(holder, [&](ActionService& actions, ActionWriter* writer) {
-    TypeAttributes& r = attributes_;
-    int32_t status = 0;
-    for (const Field& field : kFields) {
-      if (status == 0) status = PutField(actions, writer, field, r);
-    }
-    char name[32];
-    if (status == 0 && (r.styleChanged & kStyleChar) && r.charStyleId != 0) {
-      CharStyleName(r.charStyleId, name);
-      if (name[0] != '\0') status = actions.PutText(writer, kKeyCharStyleName, name);
-    }
-    if (status == 0 && (r.styleChanged & kStylePara) && r.paraStyleId != 0) {
-      ParaStyleName(r.paraStyleId, name);
-      if (name[0] != '\0') status = actions.PutText(writer, kKeyParaStyleName, name);
-    }
-    if (status == 0 && r.fillInk != 0) status = PutInkItem(actions, writer, kKeyFillInk, InkRef(r.fillInk), 0);
-    if (status == 0 && r.frameInk != 0) status = PutInkItem(actions, writer, kKeyFrameInk, InkRef(r.frameInk), 0);
-    return status;
+    return PutSettingsRecord(actions, writer, attributes_);
   });
 }
 
 int32_t ApplyTypeSettingsAction::OnReadParameters(ActionDescriptor* descriptor) {
   TypeAttributes read = attributes_;
-  const auto item = [&](ActionService& actions, ActionReader* reader, uint32_t key, uint32_t) -> int32_t {
-    for (const Field& field : kFields) {
-      if (field.key == key) return ReadField(actions, reader, field, read);
-    }
-    if (key == kKeyCharStyleName || key == kKeyParaStyleName) {
-      char name[32] = {};
-      if (const int32_t status = actions.ReadText(reader, int32_t(sizeof name), name); status != 0) return status;
-      int32_t paragraph = 0, character = 0;
-      const bool isChar = key == kKeyCharStyleName;
-      FindTypeStylesByName(name, !isChar, isChar, paragraph, character);
-      (isChar ? read.charStyleId : read.paraStyleId) = isChar ? character : paragraph;
-      return 0;
-    }
-    if (key == kKeyFillInk || key == kKeyFrameInk) {
-      InkRef ink = 0;
-      if (const int32_t status = ReadInkItem(actions, reader, ink); status != 0) return status;
-      (key == kKeyFillInk ? read.fillInk : read.frameInk) = uint32_t(ink);
-      return 0;
-    }
-    return -1;
-  };
-  // Every fixed item is required.
-  uint32_t required[std::size(kFields)];
-  for (size_t i = 0; i < std::size(kFields); ++i) required[i] = kFields[i].key;
-  const int32_t status = ReadStamped(descriptor, required, item);
+  const int32_t status = ReadStamped(descriptor, SettingsRecordKeys(),
+                                     [&](ActionService& actions, ActionReader* reader, uint32_t key, uint32_t) {
+                                       return ReadSettingsItem(actions, reader, key, read);
+                                     });
   if (status != 0) return status;
-  read.fontName[kFontNameSize - 1] = '\0';
-  KeepWithinRanges(read);
+  FinishReadSettings(read);
   attributes_ = read;
   return 0;
 }
@@ -252,14 +275,14 @@ int32_t ApplyTypeSettingsAction::OnRun() {
   return 0;
 }
 
-SetTypeStyleAction::SetTypeStyleAction(const char* name, bool paragraph, bool character)
-    : ModuleAction(kTypeOwner, kActionTypeStyle, 0, 0),
+NamedStyleAction::NamedStyleAction(uint32_t actionId, const char* name, bool paragraph, bool character)
+    : ModuleAction(kTypeOwner, actionId, 0, 0),
       isParagraphStyle_(paragraph ? 1 : 0),
       isCharacterStyle_(character ? 1 : 0) {
   CopyFixedText(styleName_, sizeof styleName_, name);
 }
 
-int32_t SetTypeStyleAction::OnWriteParameters(ActionDescriptor** holder) {
+int32_t NamedStyleAction::OnWriteParameters(ActionDescriptor** holder) {
   return WriteStamped(holder, [&](ActionService& actions, ActionWriter* writer) {
     int32_t status = actions.PutText(writer, kKeyStyleName, styleName_);
     if (status == 0) status = actions.PutBoolean(writer, kKeyIsParagraphStyle, uint8_t(isParagraphStyle_));
@@ -268,7 +291,7 @@ int32_t SetTypeStyleAction::OnWriteParameters(ActionDescriptor** holder) {
   });
 }
 
-int32_t SetTypeStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
+int32_t NamedStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
   char name[32] = {};
   std::memcpy(name, styleName_, sizeof name);
   uint8_t paragraph = uint8_t(isParagraphStyle_), character = uint8_t(isCharacterStyle_);
@@ -288,11 +311,18 @@ int32_t SetTypeStyleAction::OnReadParameters(ActionDescriptor* descriptor) {
   return 0;
 }
 
-int32_t SetTypeStyleAction::OnCanRun() { return CanPerformTypeStep(); }
+int32_t NamedStyleAction::OnCanRun() { return CanPerformTypeStep(); }
+
+bool NamedStyleAction::FindStyles(int32_t& paragraphId, int32_t& characterId) const {
+  return FindTypeStylesByName(styleName_, isParagraphStyle_ != 0, isCharacterStyle_ != 0, paragraphId, characterId);
+}
+
+SetTypeStyleAction::SetTypeStyleAction(const char* name, bool paragraph, bool character)
+    : NamedStyleAction(kActionTypeStyle, name, paragraph, character) {}
 
 int32_t SetTypeStyleAction::OnRun() {
   int32_t paragraph = 0, character = 0;
-  if (!FindTypeStylesByName(styleName_, isParagraphStyle_ != 0, isCharacterStyle_ != 0, paragraph, character)) return 0;
+  if (!FindStyles(paragraph, character)) return 0;
   TypeAttributes record = Module().defaults;
   ReadTypeAttributes(record, false);
   // A style of one kind leaves the other kind's style as it is.
@@ -317,9 +347,9 @@ int32_t DoSetTypeStyle(int32_t paragraphStyle, int32_t characterStyle, int32_t c
   if (paragraphStyle == 0 && characterStyle == 0) return 0;
   char name[32] = {};
   if (paragraphStyle != 0) {
-    ParaStyleName(paragraphStyle, name);
+    TypeStyleName(paragraphStyle, false, name);
   } else {
-    CharStyleName(characterStyle, name);
+    TypeStyleName(characterStyle, true, name);
   }
   SetTypeStyleAction action(name, paragraphStyle != 0, characterStyle != 0);
   return TypeActions().PerformAction(&action, context);

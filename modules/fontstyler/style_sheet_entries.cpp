@@ -341,6 +341,27 @@ void DeleteTypeStyle(int32_t id, bool isCharacter) {
   host.BroadcastMessage(TM_NOTIFY_ATTRIBUTES_CHANGED, nullptr);
 }
 
+bool MakeTypeStyles(const TypeAttributes& record, const StyleOptions& options) {
+  const std::string name = StoredStyleName(options.name);
+  const int32_t c = FindCharacterStyleByName(name.c_str());
+  const int32_t p = FindParagraphStyleByName(name.c_str());
+  if (c != 0 || p != 0) {
+    const bool missing = (options.makeCharacter && c == 0) || (options.makeParagraph && p == 0);
+    if (!missing) {
+      RedefineTypeStyles(record, options, c, p);
+      return true;
+    }
+    DeleteTypeStyle(c != 0 ? c : p, c != 0);
+  }
+  CreateTypeStyles(record, options);
+  return false;
+}
+
+void DeleteTypeStyles(int32_t paraId, int32_t charId) {
+  if (charId != 0) InUndoGroup([&] { DeleteTypeStyle(charId, true); }, kStrUndoDeleteStyle, kStrRedoDeleteStyle);
+  if (paraId != 0) InUndoGroup([&] { DeleteTypeStyle(paraId, false); }, kStrUndoDeleteStyle, kStrRedoDeleteStyle);
+}
+
 void SetTypeStyleIds(TypeAttributes& r, int32_t paraId, int32_t charId, bool forceBoth) {
   TypeModule& module = Module();
   if (!module.styleChoiceGuard) return;

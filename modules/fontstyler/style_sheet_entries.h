@@ -49,6 +49,12 @@ void CopyFaceAndFlagFields(TextStyle& to, uint32_t mask, const TextStyle& from);
 void CreateTypeStyles(TypeAttributes record, const StyleOptions& options);
 void RedefineTypeStyles(TypeAttributes record, const StyleOptions& options, int32_t charId, int32_t paraId);
 void DeleteTypeStyle(int32_t id, bool isCharacter);
+// Makes the styles of the options' name, or redefines them when the
+// document has that name of every kind wanted (true then); a style of the
+// name lacking a wanted kind makes way for the new ones.
+bool MakeTypeStyles(const TypeAttributes& record, const StyleOptions& options);
+// Deletes the given styles (0: none), each as one undo step.
+void DeleteTypeStyles(int32_t paraId, int32_t charId);
 
 // Makes the record apply the given entries (0: none); see the dialog's
 // style list. Does nothing while the style-choice guard is off.

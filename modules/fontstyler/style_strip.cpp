@@ -5,10 +5,12 @@
 
 #include "fontstyler_ids.h"
 #include "read_attributes.h"
+#include "settings_actions.h"
 #include "shell/module_globals.h"
 #include "style_dialogs.h"
 #include "style_lists.h"
 #include "style_sheet_entries.h"
+#include "style_steps.h"
 #include "type_dialog_items.h"
 #include "type_tool.h"
 
@@ -180,19 +182,12 @@ bool CreateStyle(TypeAttributes& record, int32_t& kind, bool& apply) {
   made.includeRuler = options.includeTabs;
   std::strncpy(made.name, options.name.c_str(), sizeof made.name - 1);
   const std::string name = StoredStyleName(options.name.c_str());
-  const int32_t c = FindCharacterStyleByName(name.c_str());
-  const int32_t p = FindParagraphStyleByName(name.c_str());
-  if (c != 0 || p != 0) {
-    const bool missing = (options.createCharacter && c == 0) || (options.createParagraph && p == 0);
-    if (!missing) {
-      RedefineTypeStyles(record, made, c, p);
-      ShowMade(options);
-      return true;
-    }
-    // A style of the name but not of every wanted kind: it makes way for new ones.
-    DeleteTypeStyle(c != 0 ? c : p, c != 0);
+  const bool redefined = MakeTypeStyles(record, made);
+  DoMakeTypeStyle(record, made, kActionContextRecordOnly);
+  if (redefined) {
+    ShowMade(options);
+    return true;
   }
-  CreateTypeStyles(record, made);
   if (const int32_t id = FindCharacterStyleByName(name.c_str()); id != 0 && options.createCharacter) {
     record.styleChanged = int16_t(record.styleChanged | kStyleChar);
     record.charStyleId = id;
@@ -210,12 +205,10 @@ bool DeleteStyle() {
   DeleteStyleChoice choice;
   choice.entry = WithoutPlusSigns(StripEntryText());
   if (!RunDeleteStyleDialog(choice)) return false;
-  if (choice.charStyleId != 0) {
-    InUndoGroup([&] { DeleteTypeStyle(choice.charStyleId, true); }, kStrUndoDeleteStyle, kStrRedoDeleteStyle);
-  }
-  if (choice.paraStyleId != 0) {
-    InUndoGroup([&] { DeleteTypeStyle(choice.paraStyleId, false); }, kStrUndoDeleteStyle, kStrRedoDeleteStyle);
-  }
+  char name[32] = {};
+  TypeStyleName(choice.charStyleId != 0 ? choice.charStyleId : choice.paraStyleId, choice.charStyleId != 0, name);
+  DeleteTypeStyles(choice.paraStyleId, choice.charStyleId);
+  DoDeleteTypeStyle(name, choice.paraStyleId != 0, choice.charStyleId != 0, kActionContextRecordOnly);
   FillStripPopup(2, true);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "sdk/fixed.h"
 #include "settings_actions.h"
 #include "shell/module_globals.h"
+#include "style_steps.h"
 #include "type_changes.h"
 #include "type_step_actions.h"
 #include "type_tool.h"
@@ -96,6 +97,10 @@ void PlayTypeAction(ActionPlayRecord& record) {
     record.result = ReplayApplyTypeSettings(record.descriptor, record.context);
   } else if (id == kActionTypeStyle) {
     record.result = ReplaySetTypeStyle(record.descriptor, record.context);
+  } else if (id == kActionMakeStyle) {
+    record.result = ReplayMakeTypeStyle(record.descriptor, record.context);
+  } else if (id == kActionDeleteStyle) {
+    record.result = ReplayDeleteTypeStyle(record.descriptor, record.context);
   } else {
     record.result = -1;
   }

@@ -128,4 +128,48 @@ import json, sys
 t = json.load(open(sys.argv[1]))["text"]
 for s in t.get("characterStyles", []) + t.get("paragraphStyles", []): print(s["name"], s.get("hidden", False))' \
   "$work/deleted.json"
+# Making and deleting styles are recorded: the styles run again with
+# --record holds two Make Type Style steps for "Body" (the second its
+# redefinition), and its recording replayed on a fresh letter gives the
+# same styles and runs; a recorded deletion replays to hidden styles.
+style_steps() {
+  "$python" -c '
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    if step["action"] in (26408, 26409):
+        items = {item["key"]: item["value"] for item in step.get("descriptor", [])}
+        print(step["owner"], step["action"], items.get(29917), items.get(29918), items.get(29919),
+              repr(items.get(29983, "-")), items.get(29927, "-"))' "$1"
+}
+"$python" -c '
+import json, sys
+steps = json.load(open(sys.argv[1]))
+json.dump([{"record": "start"}] + steps + [{"record": "stop"}], open(sys.argv[2], "w"))' \
+  "$work/styles.json" "$work/styles-rec.json"
+check styles-record 0 '^$' -- run play "$work/letter.json" "$work/styles-rec.json" "$work/rec-out.json" \
+  --record "$work/style-steps.json"
+check styles-recorded 0 "^type 26408 Body True True '' 12.0$
+^type 26408 Body True True '' 14.0$" -- style_steps "$work/style-steps.json"
+echo '[{"edit": "'"$text"'", "range": [0, 30]}, {"replay": "'"$work/style-steps.json"'"}]' >"$work/replay.json"
+check styles-replay 0 '^$' -- run play "$work/letter.json" "$work/replay.json" "$work/replayed.json"
+check styles-replayed-same 0 '' -- cmp <(report "$work/out.json") <(report "$work/replayed.json")
+check styles-replayed 0 '^characterStyles Body DejaVu Serif 14.0$
+^run 0 DejaVu Serif 14.0 [1-9][0-9]*$' -- report "$work/replayed.json"
+
+"$python" -c '
+import json, sys
+steps = json.load(open(sys.argv[1]))
+json.dump([{"record": "start"}] + steps + [{"record": "stop"}], open(sys.argv[2], "w"))' \
+  "$work/delete.json" "$work/delete-rec.json"
+check styles-delete-record 0 '^$' -- run play "$work/out.json" "$work/delete-rec.json" "$work/del-out.json" \
+  --record "$work/delete-steps.json"
+check styles-delete-recorded 0 "^type 26409 Body True True '-' -$" -- style_steps "$work/delete-steps.json"
+echo '[{"replay": "'"$work/delete-steps.json"'"}]' >"$work/replay-delete.json"
+check styles-delete-replay 0 '^$' -- run play "$work/out.json" "$work/replay-delete.json" "$work/del-replayed.json"
+check styles-delete-replayed 0 '^Body True
+Body True$' -- "$python" -c '
+import json, sys
+t = json.load(open(sys.argv[1]))["text"]
+for s in t.get("characterStyles", []) + t.get("paragraphStyles", []): print(s["name"], s.get("hidden", False))' \
+  "$work/del-replayed.json"
 finish

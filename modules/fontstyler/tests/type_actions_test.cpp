@@ -18,6 +18,8 @@
 #include "sdk/fixed.h"
 #include "sdk/host_services.h"
 #include "settings_actions.h"
+#include "style_sheet_entries.h"
+#include "style_steps.h"
 #include "text_inks.h"
 #include "type_step_actions.h"
 
@@ -317,6 +319,64 @@ TEST_F(TypeActions, ATypeStyleIsRecordedByNameAndFoundByNameOnReplay) {
   ASSERT_EQ(ReplaySetTypeStyle(&descriptor, lm::kReplayNoDialogs), 0);
   TypeAttributes applied = Selection();
   EXPECT_EQ(applied.charStyleId, 1);
+}
+
+TEST_F(TypeActions, MadeAndDeletedStylesAreRecordedByNameAndReplayedIntoTheDocument) {
+  Open(DocumentOf({TextObject(72, "Hello", {{0, false}})}));
+  TypeAttributes record = DefaultTypeAttributes();
+  record.size = 18;
+  record.charChanged = kCharSize;
+  StyleOptions options;
+  options.makeCharacter = 1;
+  options.charBasedOn = 1;  // "Emphasis"
+  std::strcpy(options.name, "Loud");
+  lm::host::RecordedStep& made = Record([&] { DoMakeTypeStyle(record, options, lm::kActionContextRecordOnly); });
+  ASSERT_NE(made.descriptor, nullptr);
+  EXPECT_EQ(FindCharacterStyleByName("Loud"), 0);  // recording makes nothing
+  MakeTypeStyleAction read(DefaultTypeAttributes(), StyleOptions{});
+  ASSERT_EQ(read.ReadParameters(made.descriptor.get()), 0);
+  EXPECT_STREQ(read.options().name, "Loud");
+  EXPECT_EQ(read.options().makeCharacter, 1);
+  EXPECT_EQ(read.options().makeParagraph, 0);
+  EXPECT_STREQ(read.charBasedOn(), "Emphasis");
+  EXPECT_STREQ(read.paraBasedOn(), "");
+  EXPECT_EQ(read.record().size, 18);
+
+  // Played twice: made once with its parent found by name, then redefined.
+  for (int pass = 0; pass < 2; ++pass) {
+    lm::ActionDescriptor* descriptor = made.descriptor.get();
+    ASSERT_EQ(ReplayMakeTypeStyle(&descriptor, lm::kReplayNoDialogs), 0);
+  }
+  int32_t count = 0;
+  for (int32_t id = FirstVisibleCharacterStyle(); id != 0; id = NextVisibleCharacterStyle(id))
+    count += std::strcmp(procs().GetStyleEntry(id)->name, "Loud") == 0;
+  EXPECT_EQ(count, 1);
+  const int32_t loud = FindCharacterStyleByName("Loud");
+  ASSERT_NE(loud, 0);
+  EXPECT_EQ(procs().GetStyleEntry(loud)->basedOn, 1);
+  EXPECT_EQ(procs().GetStyleEntry(loud)->style.size, 18);
+
+  lm::host::RecordedStep& deleted =
+      Record([] { DoDeleteTypeStyle("Loud", false, true, lm::kActionContextRecordOnly); });
+  ASSERT_NE(deleted.descriptor, nullptr);
+  EXPECT_EQ(FindCharacterStyleByName("Loud"), loud);
+  lm::ActionDescriptor* descriptor = deleted.descriptor.get();
+  ASSERT_EQ(ReplayDeleteTypeStyle(&descriptor, lm::kReplayNoDialogs), 0);
+  EXPECT_EQ(FindCharacterStyleByName("Loud"), 0);
+  EXPECT_NE(FindCharacterStyleByName("Emphasis"), 0);
+
+  // A step named as the dialog would refuse makes nothing; one without
+  // its parents' names is not read.
+  std::strcpy(options.name, "+Loud");
+  lm::host::RecordedStep& refused = Record([&] { DoMakeTypeStyle(record, options, lm::kActionContextRecordOnly); });
+  descriptor = refused.descriptor.get();
+  ASSERT_EQ(ReplayMakeTypeStyle(&descriptor, lm::kReplayNoDialogs), 0);
+  EXPECT_EQ(FindCharacterStyleByName("+Loud"), 0);
+  auto& items = refused.descriptor->items;
+  std::erase_if(items, [](const lm::DescriptorItem& item) { return item.key == kKeyCharBasedOn; });
+  EXPECT_EQ(MakeTypeStyleAction(DefaultTypeAttributes(), StyleOptions{}).ReadParameters(refused.descriptor.get()), -1);
+  // The style undo records are let go while the module is still there.
+  host_.host().undo().Clear();
 }
 
 class TextInks : public TypeActions {
