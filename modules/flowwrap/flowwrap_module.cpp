@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "chain_check.h"
 #include "chain_repair.h"
 #include "flow_markers.h"
 #include "flow_state.h"
