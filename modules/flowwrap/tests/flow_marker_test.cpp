@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "flow_chain.h"
+#include "flow_marker_hit.h"
 #include "flow_markers.h"
 #include "flowwrap_fixture.h"
+#include "host/ui.h"
 #include "sdk/draw_port.h"
+#include "sdk/procs/pointer_types.h"
 
 namespace {
 
@@ -36,6 +39,8 @@ lm::Fixed MarkerPt(double points) { return lm::DoubleToFixed(points); }
 
 class FlowMarker : public FlowHost {
  protected:
+  // The undo records of frames made here call back into this module's code.
+  ~FlowMarker() override { host_.host().undo().Clear(); }
   // Frames 200 points wide and 60 tall at (72, 72), (72, 200), (72, 400).
   void OpenChain(const char* second, const char* third) {
     Open(ChainDocument({{"Alpha words ", 72}, {second, 200}, {third, 400}}));
@@ -107,6 +112,47 @@ TEST_F(FlowMarker, TheBandLiesUnderTheFrame) {
   EXPECT_EQ(band.left, MarkerPt(72));
   EXPECT_EQ(band.right, MarkerPt(272));
   EXPECT_FALSE(FlowMarkerBand(FrameAt(2), &band)) << "no next frame";
+}
+
+// A press on the marker picks it; the next press places the frame after it
+// there, between it and its old next frame.
+TEST_F(FlowMarker, APressOnTheMarkerPicksItAndTheNextPressPlacesANewFrame) {
+  OpenChain("beta words ", "");
+  auto hit = [&](double h, double v) {
+    lm::ToolMouseEvent press{};
+    press.point = {MarkerPt(v), MarkerPt(h)};
+    return FlowMarkerHit(FrameAt(0), &press);
+  };
+  EXPECT_EQ(hit(222, 150), 0) << "below the band";
+  EXPECT_EQ(hit(222, 100), 0) << "inside the frame";
+  EXPECT_EQ(PickedMarkerFrame(), -1);
+  ASSERT_EQ(hit(222, 136), 1);
+  EXPECT_EQ(PickedMarkerFrame(), FrameAt(0));
+  const lm::ObjectRef oldNext = FrameAt(1);
+
+  lm::ToolMouseEvent same{};
+  same.point = {MarkerPt(136), MarkerPt(222)};
+  host_.host().ui().SendHookEvent(lm::TM_HOOK_MOUSE_DOWN, &same);
+  EXPECT_EQ(PickedMarkerFrame(), FrameAt(0)) << "the press that picked the marker places nothing";
+  lm::ToolMouseEvent place{};
+  place.point = {MarkerPt(500), MarkerPt(300)};
+  host_.host().ui().SendHookEvent(lm::TM_HOOK_MOUSE_DOWN, &place);
+  EXPECT_EQ(PickedMarkerFrame(), -1);
+  lm::TextLinkData first{};
+  ASSERT_TRUE(GetLinkDataOf(FrameAt(0), &first));
+  ASSERT_NE(first.next, oldNext);
+  lm::TextLinkData made{};
+  ASSERT_TRUE(GetLinkDataOf(first.next, &made));
+  EXPECT_EQ(made.previous, FrameAt(0));
+  EXPECT_EQ(made.next, oldNext);
+  lm::FixedRect bounds{};
+  procs().GetObjectBoundsRect(&bounds, first.next);
+  EXPECT_EQ(bounds.top, MarkerPt(500));
+  EXPECT_EQ(bounds.left, MarkerPt(300));
+
+  // An empty next frame: the marker is not there to pick.
+  OpenChain("", "");
+  EXPECT_EQ(hit(222, 136), 0);
 }
 
 }  // namespace
