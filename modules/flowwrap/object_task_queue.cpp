@@ -1,7 +1,6 @@
 #include "object_task_queue.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "shell/module_globals.h"
 
@@ -15,14 +14,6 @@ void QueueObjectInTask(ProcRecord*& pending, ObjectRef object, ProcHandle (*proc
     pending = nullptr;
   }
   if (ProcHandle proc = procedure()) pending = Host().NewDeferredTask(proc, &object, sizeof object, delay);
-}
-
-std::vector<ObjectRef> QueuedObjects(ProcRecord* task, const void* data) {
-  const uint32_t size = Host().GetProcRecordDataSize(task);
-  if (data == nullptr) data = Host().GetProcRecordData(task);
-  std::vector<ObjectRef> objects(data != nullptr ? size / sizeof(ObjectRef) : 0);
-  if (!objects.empty()) std::memcpy(objects.data(), data, objects.size() * sizeof(ObjectRef));
-  return objects;
 }
 
 }  // namespace lm::flowwrap
