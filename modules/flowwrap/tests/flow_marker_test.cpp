@@ -103,6 +103,26 @@ TEST_F(FlowMarker, NoMarkerWhenNoLaterFrameHoldsText) {
   EXPECT_FALSE(AnyLaterFrameHasText(FrameAt(2)));
 }
 
+// Vertical text (with double-byte text on) has its marker on the left edge,
+// three quarters down, pointing away from the text.
+TEST_F(FlowMarker, AVerticalFrameDrawsItsMarkerOnTheLeftEdge) {
+  OpenChain("beta words ", "");
+  host_.host().documents().FindObject(FrameAt(0))->text.data.flags |= lm::kTextVertical;
+  host_.host().globals().doubleByteText = 1;
+  const Drawn drawn = DrawMarkerOf(0);
+  ASSERT_EQ(drawn.lines.size(), 7u);
+  EXPECT_EQ(drawn.lines[0].first, (lm::FixedPoint{MarkerPt(72), MarkerPt(72)}));
+  EXPECT_EQ(drawn.lines[0].second, (lm::FixedPoint{MarkerPt(132), MarkerPt(72)}));
+  EXPECT_EQ(drawn.lines[2].second, (lm::FixedPoint{MarkerPt(117), MarkerPt(64)})) << "the tip, 8 points left";
+  lm::FixedRect band{};
+  ASSERT_TRUE(FlowMarkerBand(FrameAt(0), &band));
+  EXPECT_EQ(band.left, MarkerPt(64));
+  EXPECT_EQ(band.right, MarkerPt(72));
+  host_.host().globals().doubleByteText = 0;
+  EXPECT_EQ(DrawMarkerOf(0).lines[0].second, (lm::FixedPoint{MarkerPt(132), MarkerPt(272)}))
+      << "without double-byte text the frame counts as horizontal";
+}
+
 TEST_F(FlowMarker, TheBandLiesUnderTheFrame) {
   OpenChain("beta words ", "");
   lm::FixedRect band{};
