@@ -10,7 +10,10 @@
 #include "document_reshape_steps.h"
 #include "document_services.h"
 #include "host/effects.h"
+#include "host/flow_marker_press.h"
+#include "host/tools.h"
 #include "sdk/services/page_service.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::host {
 namespace {
@@ -118,6 +121,7 @@ int32_t CopySelection(Fixed h, Fixed v) {
 }
 
 int32_t MouseDown(const ToolMouseEvent& event) {
+  if (ToolsTakeFlowMarkerPress(event)) return 1;
   const ObjectRef hit = Procs().ObjectAtWindowPoint(event.window);
   DrawingObject* under = Docs().FindObject(hit);
   if (under != nullptr && OwnerTakesClick(*under, event)) return 1;
@@ -193,5 +197,24 @@ int32_t ArrowToolEvent(PaletteTool*, uint32_t code, void* data) {
 }  // namespace
 
 PaletteToolProc ArrowToolProc() { return &ArrowToolEvent; }
+
+// Each linked text frame of the current layer is offered to each tool
+// until one takes the press.
+bool ToolsTakeFlowMarkerPress(const ToolMouseEvent& event) {
+  const Layer* layer = Docs().FindLayer(CurrentHost().services().page->GetCurrentLayer());
+  if (layer == nullptr) return false;
+  const std::vector<ObjectRef> objects = layer->objects;
+  for (ObjectRef ref : objects) {
+    const DrawingObject* object = Docs().FindObject(ref);
+    if (object == nullptr || object->kind() != kObjectText || (object->text.data.flags & kTextLinked) == 0) continue;
+    ToolMouseEvent press = event;
+    void* itself = reinterpret_cast<void*>(intptr_t(ref));
+    Tools& tools = CurrentHost().tools();
+    for (size_t tool = 0; tool < tools.all().size(); ++tool) {
+      if (tools.Send(int16_t(tool), TM_FLOW_MARKER_HIT, itself, reinterpret_cast<uintptr_t>(&press)) != 0) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace lm::host

@@ -6,6 +6,7 @@
 
 #include "host/alerts.h"
 #include "host/documents.h"
+#include "host/flow_marker_press.h"
 #include "host/host.h"
 #include "host/selection_drag.h"
 #include "host/text.h"
@@ -364,14 +365,22 @@ std::string Ui::Pointer(const UserAction& action) {
   double h = 0, v = 0;
   if (const std::string problem = PointOnPage(action, h, v); !problem.empty()) return problem;
   // A tool-event hook (a module waiting for a click) takes the pointer as a
-  // chosen tool does, with or without one.
-  if (currentTool_ != nullptr || !hooks_.empty()) {
+  // chosen tool does, with or without one; the press that started the hook
+  // (a flow marker's) ends here.
+  if ((currentTool_ != nullptr || !hooks_.empty()) && !drag_.down) {
     return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
   }
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();
   if (action.kind == Kind::kPointerDown) {
     if (drag_.down) return "the pointer is down already";
+    ToolMouseEvent press{};
+    press.point = FixedPoint{DoubleToFixed(v), DoubleToFixed(h)};
+    host_.procs().DocToWindowPoint(&press.point, &press.window);
+    if (ToolsTakeFlowMarkerPress(press)) {
+      drag_ = {true, false, h, v, h, v, nullptr};
+      return "";
+    }
     const ObjectRef hit = ObjectAt(documents, DoubleToFixed(h), DoubleToFixed(v));
     // A press outside the text being edited ends its editing.
     if (hit != host_.text().editObject()) host_.text().EndEdit();

@@ -47,6 +47,8 @@ struct FlowState {
   int16_t keepQueuing = 0;
   ProcRecord* pendingReflowTask = nullptr;
   ProcRecord* pendingChainTask = nullptr;
+  // The deferred check of the chains of objects the host reported changed.
+  ProcRecord* pendingChainCheck = nullptr;
   // The objects a chain repair deferred (the chain repair's list).
   ItemList* deferredObjects = nullptr;
 };

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "chain_check.h"
 #include "chain_repair.h"
+#include "flow_marker_hit.h"
 #include "flow_markers.h"
 #include "flow_state.h"
 #include "flow_text.h"
@@ -17,6 +19,7 @@
 #include "remove_wrap.h"
 #include "sdk/messages.h"
 #include "sdk/procs/attachments_types.h"
+#include "sdk/procs/pointer_types.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/text_tool_messages.h"
@@ -158,7 +161,10 @@ const MessageTable kMessages =
           if (FlowMarkersShown() != 0) DrawFlowMarker(static_cast<const TextObjectInfo*>(p.messageData));
         })
         .On<TM_FLOW_MARKER_HIT>([](ToolParams& p) {
-          return FlowMarkerHit(ObjectRef(reinterpret_cast<intptr_t>(p.messageData)), p.messageData2);
+          // The host's press comes beside the frame it asks about.
+          if (FlowMarkersShown() == 0) return 0;
+          return FlowMarkerHit(ObjectRef(reinterpret_cast<intptr_t>(p.messageData)),
+                               reinterpret_cast<const ToolMouseEvent*>(p.messageData2));
         })
         .On<TM_FLOW_TEXT>(&FlowText)
         .On<TM_NEW_TEXT_FRAME>(&NewTextFrame)

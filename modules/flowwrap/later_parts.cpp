@@ -31,9 +31,6 @@ int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t, void*) { return 0
 
 int32_t LineSlantOffset(const void*, const void*) { return 0; }
 void RescaleSlant(const void*) {}
-void DrawFlowMarker(const TextObjectInfo*) {}
-int32_t FlowMarkerHit(ObjectRef, uintptr_t) { return 0; }
-void QueueChainCheck(ObjectRef) {}
 void WrapRequestHandler(const void* request) { HandleWrapRequest(request); }
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object) {
   BuildWrapOf(mode, recordUndo, objects, object);

@@ -26,9 +26,6 @@ int32_t LayerStateListenerProc(ProcRecord* record, int32_t word, uint32_t code, 
 
 int32_t LineSlantOffset(const void* line, const void* shapeBlock);
 void RescaleSlant(const void* change);
-void DrawFlowMarker(const TextObjectInfo* info);
-int32_t FlowMarkerHit(ObjectRef object, uintptr_t hitValue);
-void QueueChainCheck(ObjectRef object);
 void WrapRequestHandler(const void* request);
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object);
 void CopyWrapsAfterDuplicate(const void* copyMap);

@@ -8,6 +8,7 @@
 #include "flow_chain.h"
 #include "flow_state.h"
 #include "frame_text.h"
+#include "object_task_queue.h"
 #include "proc_handles.h"
 #include "reflow.h"
 #include "shell/guard.h"
@@ -17,15 +18,6 @@
 
 namespace lm::flowwrap {
 namespace {
-
-template <typename Item>
-std::vector<Item> TaskItems(ProcRecord* task, const void* data) {
-  const uint32_t size = Host().GetProcRecordDataSize(task);
-  if (data == nullptr) data = Host().GetProcRecordData(task);
-  std::vector<Item> items(data != nullptr ? size / sizeof(Item) : 0);
-  if (!items.empty()) std::memcpy(items.data(), data, items.size() * sizeof(Item));
-  return items;
-}
 
 // The object in edit and its selection, kept while deferred work puts other
 // frames in edit.

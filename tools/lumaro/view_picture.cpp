@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/documents.h"
+#include "host/draw_guide_aids.h"
 #include "host/host.h"
 #include "host/ui.h"
 #include "render_command.h"
@@ -21,8 +22,10 @@ std::string SaveEditViewPicture(lm::host::Host& host) {
   std::snprintf(name, sizeof name, "%02zu-view.png", settings.snapshots.size() + 1);
   const std::filesystem::path path = settings.snapshotFolder / name;
   // The view shows the page at the screen's resolution.
-  const std::string problem =
-      RenderPageToPng(host, int(index), 72, path, [&host] { host.ui().SendHookEvent(lm::TM_HOOK_REDRAW, nullptr); });
+  const std::string problem = RenderPageToPng(host, int(index), 72, path, [&host, document] {
+    lm::host::DrawFlowMarkers(host, document->currentPage);
+    host.ui().SendHookEvent(lm::TM_HOOK_REDRAW, nullptr);
+  });
   if (problem.empty()) settings.snapshots.push_back(path);
   return problem;
 }

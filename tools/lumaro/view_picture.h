@@ -12,7 +12,8 @@ class Host;
 namespace lumaro {
 
 // Under --snapshot, while a tool-event hook runs, writes "NN-view.png" of the
-// current page with TM_HOOK_REDRAW drawn over it; nothing otherwise. A text
+// current page with its flow markers and TM_HOOK_REDRAW drawn over it;
+// nothing otherwise. A text
 // of what went wrong, or empty.
 std::string SaveEditViewPicture(lm::host::Host& host);
 

@@ -134,4 +134,28 @@ TEST_F(ChainRepair, CopiesWhoseLinksGoRoundAreCutIntoOneChain) {
   ExpectOriginalsUntouched();
 }
 
+// A change the host reports (the shadow effect's) queues the object; its
+// chains are repaired later, once, with every object queued meanwhile.
+TEST_F(ChainRepair, ChangedObjectsHaveTheirChainsCheckedLaterOnce) {
+  const std::vector<lm::ObjectRef> c = Copy({0, 1, 2});
+  const int16_t tool = host_.tools().Find(lm::FourCC("TexU"));
+  for (lm::ObjectRef changed : {lm::ObjectRef(-1), c[0], c[1], c[2], c[0]})
+    host_.Send(tool, lm::TM_OBJECT_CHANGED, reinterpret_cast<void*>(intptr_t(changed)), 0);
+  EXPECT_EQ(Links(c[1]).previous, FrameAt(0)) << "nothing is repaired before the host is idle";
+  Settle();
+  for (int i = 0; i < 3; ++i) {
+    const lm::TextLinkData link = Links(c[size_t(i)]);
+    EXPECT_EQ(link.self, c[size_t(i)]) << i;
+    EXPECT_EQ(link.previous, i > 0 ? c[size_t(i - 1)] : 0) << i;
+    EXPECT_EQ(link.next, i < 2 ? c[size_t(i + 1)] : 0) << i;
+  }
+  ExpectOriginalsUntouched();
+  // A queued object deleted before the check is passed over.
+  const lm::ObjectRef lone = Copy({1})[0];
+  host_.Send(tool, lm::TM_OBJECT_CHANGED, reinterpret_cast<void*>(intptr_t(lone)), 0);
+  procs().DisposeObject(lone);
+  Settle();
+  ExpectOriginalsUntouched();
+}
+
 }  // namespace

@@ -173,4 +173,38 @@ TEST_F(FlowwrapRoad, TheLinkInfoToolShowsTheNextSlidesNameAndChangesNoLink) {
   EXPECT_EQ(status, 0) << said;
 }
 
+// The arrow tool's press on the marker under a frame whose text goes on
+// picks it: the view shows the marker (the printed page does not), and the
+// next press places a new frame of the chain there.
+TEST_F(FlowwrapRoad, APressOnAFlowMarkerPlacesTheNextFrameWhereTheUserPressesNext) {
+  json story = json::parse(lm::testing::ReadText(kData + "story.json"));
+  story["pages"][0]["layers"][0]["objects"][1]["content"]["chars"] = "Later words.";
+  const std::string input = Path("marked.json"), folder = Path("snapshots");
+  lm::testing::WriteFile(input, story.dump());
+  std::filesystem::create_directories(folder);
+  const json pick = json::array({{{"press", {222, 136}}}, {{"release", {222, 136}}}});
+  const std::string pickScript = Path("pick.json"), placeScript = Path("place.json");
+  lm::testing::WriteFile(pickScript, pick.dump());
+  json place = pick;
+  place.push_back({{"press", {400, 420}}});
+  place.push_back({{"release", {400, 420}}});
+  lm::testing::WriteFile(placeScript, place.dump());
+
+  int status = -1;
+  const std::string picked = Path("picked.json"), printed = Path("picked.png");
+  std::string said = Lumaro("--snapshot " + folder + " play " + input + " " + pickScript + " " + picked, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = Lumaro("render " + picked + " " + printed, &status);
+  ASSERT_EQ(status, 0) << said;
+  const std::string checker = std::string(LUMARO_PYTHON) + " " + kData + "check_marker.py ";
+  said = lm::testing::RunCommand(checker + folder + "/01-view.png " + printed + " 2>&1", &status);
+  EXPECT_EQ(status, 0) << said;
+
+  const std::string out = Path("placed.json");
+  said = Lumaro("play " + input + " " + placeScript + " " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(checker + input + " " + out + " 400 420 2>&1", &status);
+  EXPECT_EQ(status, 0) << said;
+}
+
 }  // namespace

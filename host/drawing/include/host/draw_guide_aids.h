@@ -13,6 +13,10 @@ class RasterTarget;
 // or exports.
 void DrawGuideAids(Host& host, PageRef page, RasterTarget& raster);
 
+// The flow markers of the page's linked text frames, as the tools that flow
+// text draw them (TM_DRAW_FLOW_MARKER): on screen only.
+void DrawFlowMarkers(Host& host, PageRef page);
+
 // An animation's onion skin: the frames before and after the current one,
 // as many as the document's range says, drawn faintly over it once it is
 // drawn. A frame shows its own layers there; the master's, which every
