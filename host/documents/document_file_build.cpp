@@ -2,6 +2,7 @@
 // (document_file_plans.h): the inks and strokes, the blocks and sections,
 // the pages with their layers and objects, links and attachments. Owners and
 // codecs read their data back here; what they refuse fails with its path.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -96,7 +97,7 @@ class Builder : public DocumentFileTables {
   // inks and strokes join the document's.
   ObjectRef BuildLoose(const ObjectPlan& object) {
     ScopedDocumentFileTables tables(docs_, *this);
-    AddPaintTables();
+    AddPaintTables(true);
     ObjectRef ref = kNoObject;
     try {
       ref = BuildObject(object, "/object");
@@ -109,14 +110,27 @@ class Builder : public DocumentFileTables {
   }
 
  private:
-  void AddPaintTables() {
+  // A loose object's dashes join the document's table, each kept once, and
+  // its strokes name them there: the document's own dashed objects keep theirs.
+  void AddPaintTables(bool loose = false) {
     for (InkPlan& ink : plan_.inks) {
       if (plan_.bigEndian && ink.type > 0xFFFF) SwapToNative(ink, inks_.size());
       inks_.push_back(docs_.AddInk(document_, ink.type, ink.data.data(), uint32_t(ink.data.size()), ink.name.c_str()));
       if (inks_.back() == kNoInk) Fail("/inks/" + std::to_string(inks_.size() - 1), "the ink could not be made");
     }
-    document_.dashes = plan_.dashes;
-    document_.scales = plan_.scales;
+    if (loose) {
+      for (StrokePlan& stroke : plan_.strokes) {
+        if (stroke.dash < 1 || size_t(stroke.dash) > plan_.dashes.size()) continue;
+        const DashRecord& wanted = plan_.dashes[size_t(stroke.dash) - 1];
+        auto same = [&](const DashRecord& d) { return std::memcmp(&d, &wanted, sizeof d) == 0; };
+        auto found = std::find_if(document_.dashes.begin(), document_.dashes.end(), same);
+        if (found == document_.dashes.end()) found = document_.dashes.insert(document_.dashes.end(), wanted);
+        stroke.dash = int32_t(found - document_.dashes.begin()) + 1;
+      }
+    } else {
+      document_.dashes = plan_.dashes;
+      document_.scales = plan_.scales;
+    }
     for (StrokePlan& stroke : plan_.strokes) {
       if (plan_.bigEndian && stroke.kind > 0xFFFF && !stroke.data.empty()) SwapToNative(stroke, strokes_.size());
       strokes_.push_back(

@@ -61,6 +61,9 @@ class Writer : public DocumentFileTables {
     json out{{"format", kFormatName}, {"version", kFormatVersion}};
     out["object"] = ObjectJson(object, "/object");
     out["inks"] = std::move(inks_);
+    // Strokes name dashes by their place in the document's table: a dashed
+    // object carries the table, or its picture could not be made again.
+    if (!document_.dashes.empty()) out["dashes"] = DashesJson(document_.dashes);
     out["strokes"] = std::move(strokes_);
     // What of the document's sections the object names (its text's styles)
     // travels with it, so that it means the same in another document.

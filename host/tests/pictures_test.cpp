@@ -80,6 +80,38 @@ TEST_F(PicturesTest, AFlattenedObjectIsAPictureOfItsBounds) {
   procs().FreeMemBlock(picture);
 }
 
+// A dashed object made again in another document brings its dash and
+// leaves the dashes of that document's own objects as they were.
+TEST_F(PicturesTest, ADashedObjectMadeAgainElsewhereKeepsItsDashAndTheirs) {
+  auto dashedRect = [&](lm::Fixed first) {
+    const ObjectRef object = procs().NewObject();
+    procs().MakeObjectOfKind(lm::kObjectRect, object);
+    const FixedRect frame{0, 0, 20 << 16, 40 << 16};
+    procs().SetObjectFrame(object, &frame);
+    lm::DashRecord dash{1 << 16, 2, {first, 2 << 16}};
+    EXPECT_EQ(procs().SetObjectDash(object, &dash), 0);
+    return object;
+  };
+  auto firstLength = [&](ObjectRef object) {
+    lm::DashRecord dash{};
+    return procs().GetObjectDash(object, &dash) == 0 && dash.count == 2 ? dash.lengths[0] >> 16 : -1;
+  };
+  const ObjectRef source = dashedRect(7 << 16);
+  void* picture = Flatten(source);
+  ASSERT_NE(picture, nullptr);
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const ObjectRef own = dashedRect(3 << 16);
+  const ObjectRef made = procs().UnflattenObject(picture, nullptr);
+  ASSERT_NE(made, lm::kNoObject);
+  EXPECT_EQ(firstLength(made), 7);
+  EXPECT_EQ(firstLength(own), 3);
+  // Made again twice, the dash is kept once.
+  const ObjectRef again = procs().UnflattenObject(picture, nullptr);
+  EXPECT_EQ(firstLength(again), 7);
+  EXPECT_EQ(documents().current()->dashes.size(), 2u);
+  procs().FreeMemBlock(picture);
+}
+
 int16_t SkipPictures() { return 0; }
 
 TEST_F(PicturesTest, APortThatHooksPicturesDecidesWhetherOneIsMeasured) {

@@ -1,12 +1,12 @@
 // The old-document module's dispatcher: the file type at TM_INIT, imports of
 // version 3 and Vexilo files, saves in the version 3 format, and the replay
-// of a recorded save and the open dialog's previews. Old macro sets are
-// answered "not handled" until their reader comes.
+// of a recorded save, the open dialog's previews and old macro sets.
 #include <cstring>
 #include <string>
 
 #include "import/document_builder.h"
 #include "import/import_state.h"
+#include "import/old_macro_sets.h"
 #include "import/page_setup.h"
 #include "legacydoc_action.h"
 #include "sdk/draw_port.h"
@@ -47,8 +47,11 @@ void RegisterFileTypes() {
   Host().RegisterExportFileType(&record);
 }
 
-// Old macro sets answer "not handled" until their reader lands.
-int32_t LoadOldMacroSet() { return 0; }
+// An old macro set: answered whatever its status, which the request carries.
+int32_t LoadMacroSet(OldMacroSetRequest& request) {
+  LoadOldMacroSet(request);
+  return 1;
+}
 
 // The host's suite for converted documents, asked for at each import.
 DocInternalsSuite* DocInternals() {
@@ -131,7 +134,7 @@ const MessageTable kMessages = MessageTable{}
                                      DrawFilePreview(record);
                                      return 0;
                                    })
-                                   .On<TM_LOAD_OLD_MACRO_SET>(&LoadOldMacroSet)
+                                   .On<TM_LOAD_OLD_MACRO_SET, OldMacroSetRequest>(&LoadMacroSet)
                                    .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
                                      PlaySaveAction(record);
                                      return 1;

@@ -27,6 +27,9 @@ constexpr lm::StringResource kStrings[] = {
     {kTextEarlierThanVersion3, "Lumaro file formats earlier than version 3.0 are unsupported."},
     {kTextLeftOut, "The Lumaro 3.5 file leaves out"},
     {kTextConnectorNotJoined, "A connector of the file joins an object the file does not keep."},
+    {kTextLoadingMacroSet, "Loading Lumaro 3.5 macro set..."},
+    {kTextConvertingMacroData, "Converting Macro Data..."},
+    {kTextParsingObjects, "Parsing Objects..."},
 };
 
 const lm::BlobResource kBlobs[] = {lm::DialogBlob(ImportOptionsTemplate())};

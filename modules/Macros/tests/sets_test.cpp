@@ -1,12 +1,14 @@
 // The palette's macro set lists, deleting and clearing with undo, the name
 // search, and old macro-set files.
 #include <cstring>
+#include <string>
 
 #include "host/undo.h"
 #include "host_testing/test_files.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
 #include "old_macro_sets.h"
+#include "sdk/draw_port.h"
 
 namespace lm::macros::testing {
 namespace {
@@ -170,10 +172,47 @@ class ConverterSetsTest : public MacrosTest {
   ConverterSetsTest() : MacrosTest({"Macros", "legacydoc"}) { LoadSample(); }
 };
 
-TEST_F(ConverterSetsTest, AConverterThatDoesNotAnswerRefusesTheSetToo) {
+// Each object of the set's top level becomes one macro with its name, and
+// its picture makes the object again: kinds, bounds and pens.
+TEST_F(ConverterSetsTest, OldSetsOfBothVersionsLoadAsMacrosThroughTheConverter) {
   ASSERT_NE(procs().FindToolByCode(FourCC("lm35")), -1);
-  EXPECT_EQ(LoadOldMacroSetFile((kData / "old_sets" / "v104-le.mcr").string().c_str()), kResultRefused);
-  EXPECT_EQ(AlertMessages().size(), 1u);
+  for (const char* file : {"shapes-v104-le.mcr", "shapes-v105-le.mcr"}) {
+    const int32_t before = procs().CountMacros();
+    ASSERT_EQ(LoadOldMacroSetFile((kData / "old_sets" / file).string().c_str()), 0) << file;
+    ASSERT_EQ(procs().CountMacros(), before + 2) << file;
+    std::string found;
+    for (int32_t i = before + 1; i <= before + 2; ++i) {
+      MacroEntry entry{};
+      ASSERT_EQ(procs().GetMacroEntry(i, &entry), 0);
+      char name[kMacroNameSize] = {};
+      procs().GetMacroName(entry, name);
+      const ObjectRef object = procs().UnflattenObject(procs().GetMacroPicture(entry), nullptr);
+      ASSERT_NE(object, kNoObject) << file;
+      FixedRect bounds{};
+      procs().GetObjectFrame(object, &bounds);
+      found += std::string(name) + " " + std::to_string(procs().GetObjectKind(object)) + " " +
+               std::to_string(bounds.top >> 16) + " " + std::to_string(bounds.left >> 16) + " " +
+               std::to_string(bounds.bottom >> 16) + " " + std::to_string(bounds.right >> 16);
+      DashRecord dash{};
+      if (procs().GetObjectDash(object, &dash) == 0 && dash.count > 0)
+        found += " dash " + std::to_string(dash.count) + " " + std::to_string(dash.lengths[0] >> 16);
+      if (procs().GetObjectKind(object) == kObjectGroup) {
+        for (int32_t m = 0; m < procs().CountMemberObjects(object); ++m)
+          found += " " + std::to_string(procs().GetObjectKind(procs().GetMemberObject(object, m)));
+      }
+      found += "\n";
+      procs().DisposeObject(object);
+    }
+    EXPECT_EQ(found, "Box 4 20 10 70 110 dash 2 4\nPair 99 0 0 30 90 6 4\n") << file;
+  }
+  EXPECT_EQ(AlertMessages(), std::vector<std::string>{});
+}
+
+TEST_F(ConverterSetsTest, AStreamThatIsNotWholeRecordsLoadsNothing) {
+  const int32_t before = procs().CountMacros();
+  EXPECT_EQ(LoadOldMacroSetFile((kData / "old_sets" / "v104-le.mcr").string().c_str()), -1);
+  EXPECT_EQ(LoadOldMacroSetFile((kData / "old_sets" / "v104-be.mcr").string().c_str()), -1);
+  EXPECT_EQ(procs().CountMacros(), before);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 namespace lm::legacydoc {
 namespace {
 
-constexpr uint32_t kStoredPatternBytes = 960;
 constexpr size_t kFontEntrySize = 132;
 constexpr int16_t kDefaultDashes[6][7] = {{2, 10, 10},      {2, 10, 4},       {2, 20, 6},
                                           {4, 20, 4, 6, 4}, {4, 24, 8, 8, 8}, {6, 24, 4, 6, 4, 6, 4}};
@@ -102,7 +101,7 @@ void DocumentRecordDefaults(DocumentReader& reader, ExportWalk& walk, const Fixe
   Put16(r, 96, 7);
   for (int at : {98, 100, 102, 104}) Put16(r, at, 1);
   Put16(r, 108, -8);
-  Put16(r, 112, 120);
+  Put16(r, 112, kStoredPatternCount);
   for (int at : {136, 138, 140}) Put16(r, at, -1);
   Put16(r, 144, 2);
   const int32_t width = (page.right - page.left) >> 16, height = (page.bottom - page.top) >> 16;

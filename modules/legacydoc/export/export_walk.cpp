@@ -135,8 +135,8 @@ int16_t ExportWalk::AddDash(int32_t count, const Fixed* lengths) {
   return int16_t(dashes_.size() / 60);
 }
 
-bool ExportWalk::PlaceData(ObjectRecord& r, const void* data, uint32_t size) {
-  CDualArray& segments = reader_.Segments();
+bool PlaceRecordData(DocumentReader& reader, ObjectRecord& r, const void* data, uint32_t size) {
+  CDualArray& segments = reader.Segments();
   int32_t chosen = 0;
   for (int32_t s = 1; s <= segments.Count(); ++s) {
     if (uint64_t(segments.GetSize(s)) + size < kDataSegmentLimit) {
@@ -158,6 +158,22 @@ bool ExportWalk::PlaceData(ObjectRecord& r, const void* data, uint32_t size) {
   StoreLE32(entry + 4, LoadLE32(entry + 4) + 1);
   StoreLE32(entry + 8, uint32_t(at) + size);
   return true;
+}
+
+bool StartDataSegments(DocumentReader& reader) {
+  CDualArray& segments = reader.Segments();
+  int32_t first = 0;
+  const uint8_t entry[16] = {};
+  if (segments.Add(first) != kStatusOk) return false;
+  std::memcpy(segments.GetPtr(first), entry, sizeof entry);
+  if (segments.SetSize(first, kFirstSegmentPad) != kStatusOk) return false;
+  std::memset(segments.GetDataPtr(first), 0, kFirstSegmentPad);
+  StoreLE32(static_cast<uint8_t*>(segments.GetPtr(first)) + 8, kFirstSegmentPad);
+  return true;
+}
+
+bool ExportWalk::PlaceData(ObjectRecord& r, const void* data, uint32_t size) {
+  return PlaceRecordData(reader_, r, data, size);
 }
 
 bool ExportWalk::AppendObjectRecord(ObjectRecord& r, const void* data, uint32_t size) {
@@ -550,15 +566,7 @@ bool ExportWalk::Build(int32_t mode) {
     if (table.SetSize(int32_t(at + kObjectRecordSize)) != kStatusOk) return false;
     EncodeObjectRecord(r, static_cast<uint8_t*>(table.GetPtr()) + at);
   }
-  // The first segment begins with zeros, so that offset 0 is never an object's data.
-  CDualArray& segments = reader_.Segments();
-  int32_t first = 0;
-  const uint8_t entry[16] = {};
-  if (segments.Add(first) != kStatusOk) return false;
-  std::memcpy(segments.GetPtr(first), entry, sizeof entry);
-  if (segments.SetSize(first, kFirstSegmentPad) != kStatusOk) return false;
-  std::memset(segments.GetDataPtr(first), 0, kFirstSegmentPad);
-  StoreLE32(static_cast<uint8_t*>(segments.GetPtr(first)) + 8, kFirstSegmentPad);
+  if (!StartDataSegments(reader_)) return false;
   layerNumber_ = 2;
   const bool hooked = InstallExportHooks(*this);
   const bool built = Sheets(mode);

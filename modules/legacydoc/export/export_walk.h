@@ -36,6 +36,13 @@ inline uint32_t TableOffset(int32_t n) { return uint32_t(n / 762) * 65536 + uint
 ObjectRecord NewExportRecord(const int16_t rect[4], uint8_t kind, int16_t layerNumber);
 void ExportPenAndColors(ObjectRef object, ObjectRecord& record);
 
+// The first data segment, beginning with zeros so that offset 0 is never an
+// object's data.
+bool StartDataSegments(DocumentReader& reader);
+// Places `size` bytes of record data in the first segment with room (a new
+// one when none has), setting the record's offset and size.
+bool PlaceRecordData(DocumentReader& reader, ObjectRecord& record, const void* data, uint32_t size);
+
 class ExportWalk {
  public:
   explicit ExportWalk(DocumentReader& reader) : reader_(reader) {}

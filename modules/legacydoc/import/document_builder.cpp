@@ -151,11 +151,18 @@ bool CheckImport() {
     s.stoppedByUser = true;
     return false;
   }
-  if (!s.missingKinds.empty()) {
-    const MissingKindsReport report{s.missingKinds.data(), int32_t(s.missingKinds.size())};
-    Host().SendToolMessage(tool, 0, TM_REPORT_MISSING_KINDS, const_cast<MissingKindsReport*>(&report));
-  }
+  ReportMissingKinds();
   return true;
+}
+
+}  // namespace
+
+void ReportMissingKinds() {
+  ImportState& s = Import();
+  const int16_t tool = Host().FindToolByCode(kImportCheckTool);
+  if (tool < 0 || s.missingKinds.empty()) return;
+  const MissingKindsReport report{s.missingKinds.data(), int32_t(s.missingKinds.size())};
+  Host().SendToolMessage(tool, 0, TM_REPORT_MISSING_KINDS, const_cast<MissingKindsReport*>(&report));
 }
 
 void WarnUnrecognised() {
@@ -168,8 +175,6 @@ void WarnUnrecognised() {
   documents.SetCurrentDocument(current);
   s.unrecognisedData = false;
 }
-
-}  // namespace
 
 int32_t MacintoshScale(int16_t ratio) {
   if (ratio < 0) return Fixed(int32_t(-ratio) << 16);

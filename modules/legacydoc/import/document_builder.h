@@ -32,6 +32,11 @@ void SetLayerFrom(DocumentReader& reader, int32_t a, PageRef page, LayerRef laye
 // settings go to the slide show's preferences. True on success.
 bool ConvertSlides(DocumentReader& reader);
 
+// The kinds the host lacks, told to the import checker when it is loaded.
+void ReportMissingKinds();
+// The unrecognisable-data alert, once, when a record was dropped.
+void WarnUnrecognised();
+
 // The drawing scale of a Macintosh `ratio`: a negative ratio r enlarges by
 // -r, a positive one reduces by 1/r; 0 leaves the drawing unscaled.
 int32_t MacintoshScale(int16_t ratio);

@@ -23,6 +23,9 @@ class RecordConverter {
   // Converts record `number` (copy `record`) into `object`; *skip when the
   // record is not one this module converts (the object is then disposed of).
   int32_t ConvertRecord(int32_t number, ObjectRecord& record, ObjectRef object, bool* skip);
+  // The object record `number` (with the groups and records it names) gives,
+  // placed nowhere, or kNoObject when it is skipped; 0 or a failure.
+  int32_t ConvertObject(int32_t number, ObjectRef* made) { return ConvertEntry(number, -1, made); }
 
  private:
   // The object made from member or layer entry `number`, or kNoObject when

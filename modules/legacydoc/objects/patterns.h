@@ -15,8 +15,11 @@ class DocumentReader;
 using Pattern8 = std::array<uint8_t, 8>;
 
 // Resource types and sizes of the built-in tables.
-inline constexpr uint32_t kPaletteTableSize = 1536;     // 'CLUT' 1
-inline constexpr uint32_t kSmallTableSize = 96;         // 'CLUT' 2
+inline constexpr uint32_t kPaletteTableSize = 1536;  // 'CLUT' 1
+inline constexpr uint32_t kSmallTableSize = 96;      // 'CLUT' 2
+// The pattern section a document without patterns of its own takes.
+inline constexpr uint32_t kStoredPatternBytes = 960;
+inline constexpr uint16_t kStoredPatternCount = 120;
 inline constexpr uint32_t kDocumentPatternsSize = 962;  // 'PATT' 1
 inline constexpr uint32_t kTintPatternsSize = 530;      // 'PATT' 2
 const uint8_t* PaletteTable();

@@ -233,11 +233,7 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef obj
   }
   if (status != 0) return status;
 
-  const bool hasPen = r.kind == kStoredLine || r.kind == kStoredRoundRect || r.kind == kStoredOval ||
-                      r.kind == kStoredArc || r.kind == kStoredPolygon || r.kind == kStoredCurve ||
-                      r.kind == kStoredGroup || (r.kind == kStoredRect && r.dataSize == 0);
-  const bool dashed =
-      (hasPen && (r.flags & kStoredDashed)) || (r.kind == kStoredLine && (r.param2 & kStoredLineDashed));
+  const bool dashed = HasDashedPen(r) || (r.kind == kStoredLine && (r.param2 & kStoredLineDashed));
   if (!dashed) return 0;
   DashRecord dash{};
   dash.scale = 1 << 16;
@@ -254,6 +250,13 @@ int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& r, ObjectRef obj
     for (int32_t i = 0; i < dash.count; ++i) dash.lengths[i] = Fixed(LoadLE32(stored + 2 + 4 * i));
   }
   return Host().SetObjectDash(object, &dash);
+}
+
+bool HasDashedPen(const ObjectRecord& r) {
+  const bool hasPen = r.kind == kStoredLine || r.kind == kStoredRoundRect || r.kind == kStoredOval ||
+                      r.kind == kStoredArc || r.kind == kStoredPolygon || r.kind == kStoredCurve ||
+                      r.kind == kStoredGroup || (r.kind == kStoredRect && r.dataSize == 0);
+  return hasPen && (r.flags & kStoredDashed);
 }
 
 }  // namespace lm::legacydoc

@@ -23,6 +23,10 @@ int32_t ApplyPenAndFill(DocumentReader& reader, const ObjectRecord& record, Obje
 int32_t ApplyStroke(DocumentReader& reader, const ObjectRecord& record, ObjectRef object, const uint8_t* lineData,
                     uint32_t lineBytes);
 
+// Whether the record's pen takes its dash from the dash table (a line's own
+// dash in its data aside).
+bool HasDashedPen(const ObjectRecord& record);
+
 // The named colour a stored colour entry (46 bytes) carries: its name, with
 // the process colours of Windows files spelled out.
 void ColorEntryName(const uint8_t* entry, bool windows, char* name, size_t size);

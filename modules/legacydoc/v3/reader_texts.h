@@ -25,6 +25,10 @@ inline constexpr int16_t kTextImportOptions = 17;
 inline constexpr int16_t kTextUnrecognisedData = 21;
 inline constexpr int16_t kTextLeftOut = 22;
 inline constexpr int16_t kTextConnectorNotJoined = 23;
+// Old macro sets.
+inline constexpr int16_t kTextLoadingMacroSet = 24;
+inline constexpr int16_t kTextConvertingMacroData = 25;
+inline constexpr int16_t kTextParsingObjects = 26;
 // The host's own "OK" button text.
 inline constexpr int32_t kHostStringOk = 10004;
 
