@@ -149,13 +149,14 @@ int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file, bool preview) {
 
 // A row of the general writer: the image through the export driver.
 int32_t WriteDriverRow(uint32_t mode, int32_t row, ImageDoc* image, FileSpec file, uint32_t keepContents,
-                       bool askOptions) {
+                       bool askOptions, Channel* transparency = nullptr) {
   ExportRequest request;
   request.mode = mode;
   request.askOptions = askOptions;
   request.formatIndex = uint32_t(row);
   request.file = file;
   request.keepContents = keepContents;
+  request.transparencyChannel = transparency;
   return WriteImageThroughHandler(request, image);
 }
 
@@ -171,12 +172,14 @@ class ExportImage {
   }
   ExportImage(const ExportImage&) = delete;
   ExportImage& operator=(const ExportImage&) = delete;
-  int32_t Make(uint32_t kind, int32_t row) { return MakeExportImage(kind, row, &image_, &made_); }
+  int32_t Make(uint32_t kind, int32_t row) { return MakeExportImage(kind, row, &image_, &made_, &transparency_); }
   ImageDoc* get() const { return image_; }
+  Channel* transparency() const { return transparency_; }
 
  private:
   ImageDoc* image_ = nullptr;
   bool made_ = false;
+  Channel* transparency_ = nullptr;
 };
 
 }  // namespace
@@ -196,7 +199,8 @@ int32_t HandleFileExport(FileRecord& record, ImageDoc* given, int32_t fromAction
     error = WriteWebRow(row, image.get(), record.fileSpec, fromAction == 0);
   } else if (error == 0) {
     // A replayed step writes with the defaults, asking nothing.
-    error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents, fromAction == 0);
+    error = WriteDriverRow(kExportHost, row, image.get(), record.fileSpec, record.keepContents, fromAction == 0,
+                           image.transparency());
   }
   if (error == 0) {
     record.errorWord = 0;
@@ -231,7 +235,7 @@ int32_t ExportSelectionCommand(int32_t row) {
   if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image.get(), file, true);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportCommand, row, image.get(), file, 0, true);
+    error = WriteDriverRow(kExportCommand, row, image.get(), file, 0, true, image.transparency());
   }
   // A recorded command replays to the file it wrote.
   ExportFormatOptions* current = GetCurrentExportOptions();
@@ -264,7 +268,7 @@ int32_t ExportByPath(const char* path, int32_t row) {
   } else if (error == 0 && IsWebCode(ExportFormatTable[row].formatCode)) {
     error = WriteWebRow(row, image.get(), file, false);
   } else if (error == 0) {
-    error = WriteDriverRow(kExportHost, row, image.get(), file, 0, false);
+    error = WriteDriverRow(kExportHost, row, image.get(), file, 0, false, image.transparency());
   }
   files.DisposeFileSpec(file);
   return error;

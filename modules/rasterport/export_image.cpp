@@ -65,8 +65,10 @@ std::vector<ObjectRef> ExportableObjects(uint32_t kind) {
   return objects;
 }
 
-// The image of a paint object, or null for any other object.
-const ImageDoc* PaintImageOf(ObjectRef object) {
+// The image of a paint object, or null for any other object; *mask is the
+// object's transparency when it has one of the image's size, else null.
+const ImageDoc* PaintImageOf(ObjectRef object, Channel** mask) {
+  *mask = nullptr;
   SuiteBroker* broker = nullptr;
   ModuleHostProcs->GetSuiteBroker(&broker);
   void* table = nullptr;
@@ -77,6 +79,13 @@ const ImageDoc* PaintImageOf(ObjectRef object) {
   if (paint->IsPaintObject(object, &isPaint) != 0 || isPaint != 1 || paint->GetImageInfo(object, &image) != 0)
     image = nullptr;
   broker->ReleaseSuite(kPaintObjectSuiteName, 1);
+  if (image != nullptr && broker->AcquireSuite(kObjectTransparencySuiteName, 1, &table) == 0) {
+    ImageDoc* given = nullptr;
+    if (static_cast<ObjectTransparencySuite*>(table)->GetTransparencyMask(object, &given) == 0 && given != nullptr &&
+        given->width == image->width && given->height == image->height && given->channelCount >= 1)
+      *mask = given->channels[0].channel;
+    broker->ReleaseSuite(kObjectTransparencySuiteName, 1);
+  }
   return image;
 }
 
@@ -265,9 +274,10 @@ ExportRenderingScope::~ExportRenderingScope() {
   globals_.renderFlags = savedFlags_;
 }
 
-int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made) {
+int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made, Channel** transparency) {
   *out = nullptr;
   *made = false;
+  *transparency = nullptr;
   // This module reads such a block as a list of objects, but the host lists
   // layers in it: the export is refused rather than read wrongly.
   if (kind == kFileExportObjectList) return -1;
@@ -281,13 +291,14 @@ int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** out, bool* made) 
   // One paint object: its own image when the row takes its mode, else its
   // pixels converted; drawing it would resample it to the page's resolution.
   if (objects.size() == 1) {
-    if (const ImageDoc* image = PaintImageOf(objects.front())) {
+    if (const ImageDoc* image = PaintImageOf(objects.front(), transparency)) {
       if (Accepts(row, image->mode)) {
         *out = const_cast<ImageDoc*>(image);
         return 0;
       }
       const int32_t status = ConvertImage(*image, mode, out);
       *made = status == 0;
+      if (status != 0) *transparency = nullptr;
       return status;
     }
   }

@@ -32,8 +32,10 @@ inline constexpr int64_t kMostExportPixels = int64_t(1) << 25;
 // the selection) through export row `row`. *made is true when the image is
 // new and the caller disposes of it; false when it is a paint object's own.
 // 0; -128 after telling the user that nothing is exportable; -108; or
-// kStatusTooLarge (with the size as the error's detail).
-int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** image, bool* made);
+// kStatusTooLarge (with the size as the error's detail). *transparency is the
+// paint object's mask (0 transparent) when one picture leaves as it is or
+// converted, so that formats with a mask keep it; a drawn page has none.
+int32_t MakeExportImage(uint32_t kind, int32_t row, ImageDoc** image, bool* made, Channel** transparency);
 
 // 1 when a document is open and a layer of its current page holds an
 // object, else 0: whether the host may offer the module's export.

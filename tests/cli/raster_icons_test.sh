@@ -38,6 +38,26 @@ EOF
 got=$(differing "$work/soft-ours.png" "$work/soft.ico")
 [ "$got" = 0 ] && pass icon-alpha-as-imagemagick-reads-it || fail icon-alpha-as-imagemagick-reads-it "$got pixels differ"
 
+# 1b. That picture leaves as an icon again with its transparency as the mask:
+#     clear where ImageMagick's alpha is 0, opaque elsewhere (a mask has no
+#     half tones), with the opaque pixels' colours as they came in.
+check export-masked-icon 0 '' -- run convert "$work/soft.json" "$work/soft-back.ico"
+got=$("$python" - "$work/soft-back.ico" "$work/soft-ours.png" <<'EOF'
+import sys
+import numpy as np
+from PIL import Image
+back = np.asarray(Image.open(sys.argv[1]).convert("RGBA")).astype(int)
+ours = np.asarray(Image.open(sys.argv[2]).convert("RGBA")).astype(int)
+want = np.where(ours[..., 3] > 0, 255, 0)
+opaque = ours[..., 3] == 255
+print(int((back[..., 3] != want).sum()), int((back[..., :3] != ours[..., :3])[opaque].any(axis=1).sum()),
+      int((want == 0).sum()) > 0)
+EOF
+)
+[ "$got" = "0 0 True" ] && pass pillow-reads-the-mask-back || fail pillow-reads-the-mask-back "$got"
+got=$($im "$work/soft-back.ico" -alpha extract -format '%[fx:minima.r] %[fx:maxima.r]' info:)
+[ "$got" = "0 1" ] && pass imagemagick-reads-the-mask-back || fail imagemagick-reads-the-mask-back "$got"
+
 # 2. 32 x 32 pictures of three modes leave as icons: the entry's bit count and
 #    byte count, ImageMagick's and Pillow's reading equal to the picture.
 $im -size 32x32 plasma:fractal -depth 8 -type truecolor "$work/rgb.png"
