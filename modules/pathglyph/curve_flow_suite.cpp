@@ -20,6 +20,7 @@
 #include "sdk/suite_broker.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
+#include "spell_word.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -116,6 +117,19 @@ int32_t Relayout(ObjectRef object) {
   }
   RelayoutObject(before);
   return 0;
+}
+
+// The word under a window point (its two 16-bit halves packed in one word).
+int32_t GetTextAtPoint(ObjectRef object, char* word, int32_t* first, uint32_t windowPoint) {
+  if (word == nullptr || first == nullptr || !IsCurveTextObject(object)) return 0;
+  WindowPoint window{};
+  static_assert(sizeof(window) == sizeof(windowPoint));
+  std::memcpy(&window, &windowPoint, sizeof(window));
+  FixedPoint point{};
+  Host().WindowToDocPoint(&window, &point);
+  const int32_t hit = HitCharAt(point, object);
+  if (hit == 0) return 0;
+  return SpellWordAround(object, hit - 1, word, first);
 }
 
 // The style of `entry` without the misspelling mark, interned in the record.
@@ -230,6 +244,7 @@ CurveFlowSuite CurveFlowMembers() {
   suite.ResolveCurveText = &ResolveCurveText;
   suite.RebuildChildren = &RebuildChildren;
   suite.Relayout = &Relayout;
+  suite.GetTextAtPoint = &GetTextAtPoint;
   suite.ReplaceTextRange = &ReplaceTextRange;
   suite.SelectTextRange = &SelectTextRange;
   return suite;

@@ -25,6 +25,7 @@
 #include "sdk/suites/curve_flow.h"
 #include "sdk/text_records.h"
 #include "sdk/text_tool_messages.h"
+#include "spell_word.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -421,6 +422,64 @@ TEST_F(CurveFlowSuiteTest, ReplaceTextRangeRemovesInsertsAndReachesIntoTheNextMe
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);
     EXPECT_EQ(Text(first_) + Text(receiver_), all);
   }
+}
+
+// The word under a point, by the spelling check's word characters, runs on
+// from the first member into the next and back.
+TEST_F(CurveFlowSuiteTest, TheWordUnderAPointGoesOnAcrossTheChain) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->GetTextAtPoint, nullptr);
+  CurveTextRecord* one = RecordOf(first_);
+  CurveTextRecord* two = RecordOf(receiver_);
+  const int32_t kept = one->numOfCharacters;
+  ASSERT_GE(kept, 3);
+  ASSERT_GE(two->numOfCharacters, 2);
+  CharTable(one)[0].txt[0] = '&';
+  for (int32_t i = 1; i < kept; ++i) CharTable(one)[i].txt[0] = 'w';
+  CharTable(two)[0].txt[0] = 'v';
+  CharTable(two)[1].txt[0] = ' ';
+  const std::string word = std::string(size_t(kept - 1), 'w') + "v";
+  const auto pointOf = [this](ObjectRef object, const CurveTextChar& entry) {
+    const CurveTextRecord* record = RecordOf(object);
+    const FixedPoint doc{entry.center.v + record->refOrigin.v, entry.center.h + record->refOrigin.h};
+    WindowPoint window{};
+    procs().DocToWindowPoint(&doc, &window);
+    uint32_t packed = 0;
+    std::memcpy(&packed, &window, sizeof(packed));
+    return packed;
+  };
+  struct Case {
+    const char* what;
+    ObjectRef object;
+    const CurveTextChar& at;
+    std::string word;
+    int32_t first;
+  };
+  const Case cases[] = {
+      {"the first member's second character", first_, CharTable(one)[1], word, 1},
+      {"the next member's first character", receiver_, CharTable(two)[0], word, 1 - kept},
+      {"an ampersand ends a word", first_, CharTable(one)[0], "", 99},
+      {"a blank is no word", receiver_, CharTable(two)[1], "", 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char out[kMaxSpellWord + 1] = "unchanged";
+    int32_t first = 99;
+    EXPECT_EQ(suite->GetTextAtPoint(c.object, out, &first, pointOf(c.object, c.at)), int32_t(c.word.size()));
+    if (!c.word.empty()) {
+      EXPECT_EQ(std::string(out), c.word);
+    }
+    EXPECT_EQ(first, c.first);
+  }
+  char out[kMaxSpellWord + 1] = {};
+  int32_t first = 99;
+  const FixedPoint far{F(5000), F(5000)};
+  WindowPoint window{};
+  procs().DocToWindowPoint(&far, &window);
+  uint32_t packed = 0;
+  std::memcpy(&packed, &window, sizeof(packed));
+  EXPECT_EQ(suite->GetTextAtPoint(first_, out, &first, packed), 0) << "nothing hit";
 }
 
 TEST_F(CurveFlowSuiteTest, MembersAreNullWhileWithdrawnAndWorkWhenRestored) {
