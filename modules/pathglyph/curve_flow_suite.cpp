@@ -119,6 +119,25 @@ int32_t Relayout(ObjectRef object) {
   return 0;
 }
 
+// After another module changed a chain or its members: the chain record is
+// brought in line with the chain, and an object left with its chained bit
+// but in no chain loses it (with `repair`), the text it flowed into going.
+// The bit that stays (0 or kFlagChained).
+int32_t UpdateAfterEdit(ObjectRef object, int16_t repair, ObjectRef other, int16_t /*flag*/) {
+  if (!IsCurveTextObject(object)) return 0;
+  if (const AttachmentRef chain = ChainOf(object); chain != -1) SyncChainMembers(chain, repair != 0);
+  CurveTextRecord* checked = other == -1 && IsBeingEdited(object) ? WorkingRecord() : CurveTextRecordOf(object);
+  if (checked == nullptr) return 0;
+  const int32_t bit = int32_t(checked->flags & kFlagChained);
+  const AttachmentRef chain = ChainOf(object);
+  if (chain == -1 && bit == 0) return 0;
+  if (repair == 0 || (chain != -1 && bit != 0)) return chain == -1 ? int32_t(kFlagChained) : bit;
+  checked->flags &= ~uint32_t(kFlagChained | kFlagReceiver);
+  DropChainEntry(object);
+  if (chain != -1) Host().DisposeAttachment(chain);
+  return 0;
+}
+
 // The word under a window point (its two 16-bit halves packed in one word).
 int32_t GetTextAtPoint(ObjectRef object, char* word, int32_t* first, uint32_t windowPoint) {
   if (word == nullptr || first == nullptr || !IsCurveTextObject(object)) return 0;
@@ -244,6 +263,7 @@ CurveFlowSuite CurveFlowMembers() {
   suite.ResolveCurveText = &ResolveCurveText;
   suite.RebuildChildren = &RebuildChildren;
   suite.Relayout = &Relayout;
+  suite.UpdateAfterEdit = &UpdateAfterEdit;
   suite.GetTextAtPoint = &GetTextAtPoint;
   suite.ReplaceTextRange = &ReplaceTextRange;
   suite.SelectTextRange = &SelectTextRange;

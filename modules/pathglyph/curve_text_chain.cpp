@@ -64,9 +64,11 @@ bool SoundEntry(ObjectRef entry, bool last) {
          (last || (record->flags & kFlagReceiver) == 0);
 }
 
+}  // namespace
+
 // A dropped entry leaves the chain, and the curve text its text flowed
 // into goes with its path.
-void DropEntry(ObjectRef entry) {
+void DropChainEntry(ObjectRef entry) {
   ClearChainFlags(entry);
   const ObjectRef linked = NextLinkedCurveText(entry);
   if (linked == -1) return;
@@ -76,8 +78,6 @@ void DropEntry(ObjectRef entry) {
   Host().DisposeObject(linked);
   if (path != -1) Host().DisposeObject(path);
 }
-
-}  // namespace
 
 bool StoreChainList(AttachmentRef chain, const std::vector<ObjectRef>& list);
 
@@ -177,7 +177,7 @@ void SyncChainMembers(AttachmentRef chain, bool remove, ObjectRef inLayout) {
     if (stays || !remove) {
       kept.push_back(entry);
     } else {
-      DropEntry(entry);
+      DropChainEntry(entry);
     }
   }
   if (remove) {

@@ -31,6 +31,9 @@ void RelinkCurveText(ObjectRef a, ObjectRef b);
 // be kept so is dissolved. `inLayout`, the member being laid out while this
 // runs, is not laid out again by it.
 void SyncChainMembers(AttachmentRef chain, bool remove, ObjectRef inLayout = -1);
+// The entry loses its chain flags, and the curve text its text flowed into
+// goes with its path.
+void DropChainEntry(ObjectRef entry);
 // Every member but `inLayout` loses its chain flags and is laid out again;
 // the chain goes.
 void DissolveChain(AttachmentRef chain, ObjectRef inLayout = -1);

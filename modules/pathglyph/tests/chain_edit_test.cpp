@@ -424,6 +424,26 @@ TEST_F(CurveFlowSuiteTest, ReplaceTextRangeRemovesInsertsAndReachesIntoTheNextMe
   }
 }
 
+// A chain taken away behind the module's back: without repair only told,
+// with repair the first member is unchained and its receiver goes.
+TEST_F(CurveFlowSuiteTest, UpdateAfterEditRepairsAMemberLeftWithoutItsChain) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->UpdateAfterEdit, nullptr);
+  EXPECT_EQ(suite->UpdateAfterEdit(first_, 1, first_, 0), int32_t(kFlagChained)) << "a sound chain stays";
+  EXPECT_EQ(ChainMembers(first_).size(), 2u);
+  EXPECT_EQ(suite->UpdateAfterEdit(middle_, 1, middle_, 0), 0) << "an unchained text is left alone";
+
+  procs().DisposeAttachment(ChainOf(first_));
+  EXPECT_EQ(suite->UpdateAfterEdit(first_, 0, first_, 0), int32_t(kFlagChained));
+  EXPECT_NE(RecordOf(first_)->flags & kFlagChained, 0u) << "no repair asked";
+  EXPECT_TRUE(IsCurveTextObject(receiver_));
+  EXPECT_EQ(suite->UpdateAfterEdit(first_, 1, first_, 0), 0);
+  EXPECT_EQ(RecordOf(first_)->flags & (kFlagChained | kFlagReceiver), 0u);
+  EXPECT_EQ(NextLinkedCurveText(first_), -1);
+  EXPECT_FALSE(IsCurveTextObject(receiver_)) << "the receiver went";
+}
+
 // The word under a point, by the spelling check's word characters, runs on
 // from the first member into the next and back.
 TEST_F(CurveFlowSuiteTest, TheWordUnderAPointGoesOnAcrossTheChain) {
