@@ -138,6 +138,37 @@ int32_t UpdateAfterEdit(ObjectRef object, int16_t repair, ObjectRef other, int16
   return 0;
 }
 
+// After the host copied the members of a chain: the chain record at +0 of
+// `data` names the copies the map at +8 gives (in the host's copy
+// notification's shape), and loses the members that were not copied.
+int32_t RemapReferences(void* data) {
+  if (data == nullptr) return 0;
+  const auto* request = static_cast<const ObjectsDuplicatedRecord*>(data);
+  const AttachmentRef holder = request->object;
+  const ObjectRefMap* map = request->map;
+  if (holder == -1 || map == nullptr || (map->count > 0 && map->pairs == nullptr)) return 0;
+  std::vector<ObjectRef> list;
+  for (ObjectRef member : ChainList(holder)) {
+    const ObjectRefPair* end = map->pairs + std::max(map->count, 0);
+    const ObjectRefPair* pair =
+        std::find_if(map->pairs, end, [member](const ObjectRefPair& p) { return p.source == member; });
+    if (pair != end) list.push_back(pair->copy);
+  }
+  if (!StoreChainList(holder, list)) return 0;
+  for (ObjectRef member : list) {
+    if (CurveTextRecord* record = CurveTextRecordOf(member)) record->selfObject = member;
+  }
+  if (list.size() > 1) {
+    UpdateAfterEdit(list.front(), 1, list.front(), 0);
+  } else {
+    if (!list.empty()) {
+      if (CurveTextRecord* record = CurveTextRecordOf(list.front())) record->flags &= ~uint32_t(kFlagChained);
+    }
+    Host().DisposeAttachment(holder);
+  }
+  return 0;
+}
+
 // The word under a window point (its two 16-bit halves packed in one word).
 int32_t GetTextAtPoint(ObjectRef object, char* word, int32_t* first, uint32_t windowPoint) {
   if (word == nullptr || first == nullptr || !IsCurveTextObject(object)) return 0;
@@ -260,6 +291,7 @@ CurveFlowSuite CurveFlowMembers() {
   CurveFlowSuite suite{};
   suite.GetChainLinks = &GetChainLinks;
   suite.Reflow = &Reflow;
+  suite.RemapReferences = &RemapReferences;
   suite.ResolveCurveText = &ResolveCurveText;
   suite.RebuildChildren = &RebuildChildren;
   suite.Relayout = &Relayout;

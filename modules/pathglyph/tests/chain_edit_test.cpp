@@ -444,6 +444,30 @@ TEST_F(CurveFlowSuiteTest, UpdateAfterEditRepairsAMemberLeftWithoutItsChain) {
   EXPECT_FALSE(IsCurveTextObject(receiver_)) << "the receiver went";
 }
 
+// After a copy the chain names the copies; a member not copied leaves it,
+// and a chain left with one member goes.
+TEST_F(CurveFlowSuiteTest, RemapReferencesKeepsTheCopiedMembersOnly) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->RemapReferences, nullptr);
+  const AttachmentRef chain = ChainOf(first_);
+  ASSERT_NE(chain, -1);
+  for (ObjectRef member : {first_, receiver_}) RecordOf(member)->selfObject = 0;
+  const ObjectRefPair both[] = {{receiver_, receiver_}, {first_, first_}};
+  ObjectRefMap map{2, both};
+  ObjectsDuplicatedRecord request{chain, 0, &map};
+  EXPECT_EQ(suite->RemapReferences(&request), 0);
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+  EXPECT_EQ(RecordOf(first_)->selfObject, first_) << "each member names itself again";
+  EXPECT_EQ(RecordOf(receiver_)->selfObject, receiver_);
+
+  const ObjectRefPair one[] = {{first_, first_}};
+  map = ObjectRefMap{1, one};
+  EXPECT_EQ(suite->RemapReferences(&request), 0);
+  EXPECT_EQ(ChainOf(first_), -1) << "a chain of one goes";
+  EXPECT_EQ(RecordOf(first_)->flags & kFlagChained, 0u);
+}
+
 // The word under a point, by the spelling check's word characters, runs on
 // from the first member into the next and back.
 TEST_F(CurveFlowSuiteTest, TheWordUnderAPointGoesOnAcrossTheChain) {
