@@ -138,6 +138,44 @@ int32_t UpdateAfterEdit(ObjectRef object, int16_t repair, ObjectRef other, int16
   return 0;
 }
 
+// After the host copied members of a chain: the copies make a chain of
+// their own in the order of the originals, the receiver the copy of the
+// member before the last flows into going with them. -1 when that chain
+// cannot be made.
+int32_t CollectTextObjects(ObjectRef source, ObjectRef copy, const ObjectRefPair* pairs, int32_t count) {
+  CurveTextRecord* copied = CurveTextRecordOf(copy);
+  if (copied == nullptr || copied->selfObject == copy) return 0;
+  const std::vector<ObjectRef> members = ChainList(ChainOf(source));
+  if (members.empty()) return 0;
+  const ObjectRefPair* end = pairs == nullptr ? pairs : pairs + std::max(count, 0);
+  std::vector<ObjectRef> list;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const ObjectRef member = members[i];
+    const ObjectRefPair* pair =
+        std::find_if(pairs, end, [member](const ObjectRefPair& p) { return p.source == member; });
+    if (pair == end) continue;
+    list.push_back(pair->copy);
+    if (i + 2 == members.size()) {
+      // A copy made alone still links to the original's receiver, which
+      // belongs to the original chain and must not join the copies'.
+      const ObjectRef next = NextLinkedCurveText(pair->copy);
+      if (next != -1 && std::find(members.begin(), members.end(), next) == members.end()) list.push_back(next);
+    }
+  }
+  for (ObjectRef member : list) {
+    if (CurveTextRecord* record = CurveTextRecordOf(member)) record->selfObject = member;
+  }
+  if (list.size() < 2) {
+    if (!list.empty()) {
+      if (CurveTextRecord* record = CurveTextRecordOf(list.front())) record->flags &= ~uint32_t(kFlagChained);
+    }
+    return 0;
+  }
+  if (NewChainAttachment(list.data(), int32_t(list.size())) == -1) return -1;
+  UpdateAfterEdit(copy, 1, copy, 1);
+  return 0;
+}
+
 // After the host copied the members of a chain: the chain record at +0 of
 // `data` names the copies the map at +8 gives (in the host's copy
 // notification's shape), and loses the members that were not copied.
@@ -291,6 +329,7 @@ CurveFlowSuite CurveFlowMembers() {
   CurveFlowSuite suite{};
   suite.GetChainLinks = &GetChainLinks;
   suite.Reflow = &Reflow;
+  suite.CollectTextObjects = &CollectTextObjects;
   suite.RemapReferences = &RemapReferences;
   suite.ResolveCurveText = &ResolveCurveText;
   suite.RebuildChildren = &RebuildChildren;

@@ -32,7 +32,8 @@ void SetChainFlag(ObjectRef object, bool on) {
   }
 }
 
-// A chain attachment of the members with its chain record.
+}  // namespace
+
 AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count) {
   const uint32_t size = uint32_t(sizeof(CurveChainHead) + 4 * size_t(count));
   MemBlock data = Host().AllocMemBlock(size, kMemFlagsZeroedTracked);
@@ -44,6 +45,8 @@ AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count) {
   Host().FreeMemBlock(data);
   return made;
 }
+
+namespace {
 
 // The live members of the attachment, in its order.
 std::vector<ObjectRef> AttachmentMembers(AttachmentRef chain) {

@@ -50,6 +50,8 @@ int32_t ChainCharAt(CurveTextChar* entry, int32_t index, ObjectRef* object);
 // The place (from 1) of the object in the list; 0 when absent.
 int32_t IndexInList(const ObjectRef* list, int32_t count, ObjectRef object);
 
+// A chain attachment of the members with its chain record; -1.
+AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count);
 // The chain attachment the object is a member of, or -1.
 AttachmentRef ChainOf(ObjectRef object);
 // Only the entry before the last links to the last one.

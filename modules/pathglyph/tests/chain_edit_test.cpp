@@ -444,6 +444,33 @@ TEST_F(CurveFlowSuiteTest, UpdateAfterEditRepairsAMemberLeftWithoutItsChain) {
   EXPECT_FALSE(IsCurveTextObject(receiver_)) << "the receiver went";
 }
 
+// Copies of the members of a chain make a chain of their own, once; a
+// lone copy is no member of any.
+TEST_F(CurveFlowSuiteTest, CollectTextObjectsChainsTheCopies) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->CollectTextObjects, nullptr);
+  const ObjectRef copyFirst = procs().DuplicateObject(first_);
+  const ObjectRef copyReceiver = procs().DuplicateObject(receiver_);
+  ASSERT_TRUE(IsCurveTextObject(copyFirst));
+  ASSERT_TRUE(IsCurveTextObject(copyReceiver));
+  ASSERT_NE(RecordOf(copyFirst)->selfObject, copyFirst) << "a copy still names its original";
+  const ObjectRefPair pairs[] = {{receiver_, copyReceiver}, {first_, copyFirst}};
+  EXPECT_EQ(suite->CollectTextObjects(first_, copyFirst, pairs, 2), 0);
+  EXPECT_EQ(ChainMembers(copyFirst), (std::vector<ObjectRef>{copyFirst, copyReceiver}));
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_})) << "the originals keep theirs";
+  const AttachmentRef made = ChainOf(copyFirst);
+  EXPECT_EQ(suite->CollectTextObjects(receiver_, copyReceiver, pairs, 2), 0);
+  EXPECT_EQ(ChainOf(copyFirst), made) << "the copies were chained once";
+
+  const ObjectRef alone = procs().DuplicateObject(first_);
+  const ObjectRefPair one[] = {{first_, alone}};
+  EXPECT_EQ(suite->CollectTextObjects(first_, alone, one, 1), 0);
+  EXPECT_EQ(ChainOf(alone), -1) << "the copy still links to the original receiver, which stays where it is";
+  EXPECT_EQ(RecordOf(alone)->flags & kFlagChained, 0u);
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+}
+
 // After a copy the chain names the copies; a member not copied leaves it,
 // and a chain left with one member goes.
 TEST_F(CurveFlowSuiteTest, RemapReferencesKeepsTheCopiedMembersOnly) {
