@@ -20,6 +20,7 @@
 #include "sdk/suite_broker.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
+#include "spell_word.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -116,6 +117,107 @@ int32_t Relayout(ObjectRef object) {
   }
   RelayoutObject(before);
   return 0;
+}
+
+// After another module changed a chain or its members: the chain record is
+// brought in line with the chain, and an object left with its chained bit
+// but in no chain loses it (with `repair`), the text it flowed into going.
+// The bit that stays (0 or kFlagChained).
+int32_t UpdateAfterEdit(ObjectRef object, int16_t repair, ObjectRef other, int16_t /*flag*/) {
+  if (!IsCurveTextObject(object)) return 0;
+  if (const AttachmentRef chain = ChainOf(object); chain != -1) SyncChainMembers(chain, repair != 0);
+  CurveTextRecord* checked = other == -1 && IsBeingEdited(object) ? WorkingRecord() : CurveTextRecordOf(object);
+  if (checked == nullptr) return 0;
+  const int32_t bit = int32_t(checked->flags & kFlagChained);
+  const AttachmentRef chain = ChainOf(object);
+  if (chain == -1 && bit == 0) return 0;
+  if (repair == 0 || (chain != -1 && bit != 0)) return chain == -1 ? int32_t(kFlagChained) : bit;
+  checked->flags &= ~uint32_t(kFlagChained | kFlagReceiver);
+  DropChainEntry(object);
+  if (chain != -1) Host().DisposeAttachment(chain);
+  return 0;
+}
+
+// After the host copied members of a chain: the copies make a chain of
+// their own in the order of the originals, the receiver the copy of the
+// member before the last flows into going with them. -1 when that chain
+// cannot be made.
+int32_t CollectTextObjects(ObjectRef source, ObjectRef copy, const ObjectRefPair* pairs, int32_t count) {
+  CurveTextRecord* copied = CurveTextRecordOf(copy);
+  if (copied == nullptr || copied->selfObject == copy) return 0;
+  const std::vector<ObjectRef> members = ChainList(ChainOf(source));
+  if (members.empty()) return 0;
+  const ObjectRefPair* end = pairs == nullptr ? pairs : pairs + std::max(count, 0);
+  std::vector<ObjectRef> list;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const ObjectRef member = members[i];
+    const ObjectRefPair* pair =
+        std::find_if(pairs, end, [member](const ObjectRefPair& p) { return p.source == member; });
+    if (pair == end) continue;
+    list.push_back(pair->copy);
+    if (i + 2 == members.size()) {
+      // A copy made alone still links to the original's receiver, which
+      // belongs to the original chain and must not join the copies'.
+      const ObjectRef next = NextLinkedCurveText(pair->copy);
+      if (next != -1 && std::find(members.begin(), members.end(), next) == members.end()) list.push_back(next);
+    }
+  }
+  for (ObjectRef member : list) {
+    if (CurveTextRecord* record = CurveTextRecordOf(member)) record->selfObject = member;
+  }
+  if (list.size() < 2) {
+    if (!list.empty()) {
+      if (CurveTextRecord* record = CurveTextRecordOf(list.front())) record->flags &= ~uint32_t(kFlagChained);
+    }
+    return 0;
+  }
+  if (NewChainAttachment(list.data(), int32_t(list.size())) == -1) return -1;
+  UpdateAfterEdit(copy, 1, copy, 1);
+  return 0;
+}
+
+// After the host copied the members of a chain: the chain record at +0 of
+// `data` names the copies the map at +8 gives (in the host's copy
+// notification's shape), and loses the members that were not copied.
+int32_t RemapReferences(void* data) {
+  if (data == nullptr) return 0;
+  const auto* request = static_cast<const ObjectsDuplicatedRecord*>(data);
+  const AttachmentRef holder = request->object;
+  const ObjectRefMap* map = request->map;
+  if (holder == -1 || map == nullptr || (map->count > 0 && map->pairs == nullptr)) return 0;
+  std::vector<ObjectRef> list;
+  for (ObjectRef member : ChainList(holder)) {
+    const ObjectRefPair* end = map->pairs + std::max(map->count, 0);
+    const ObjectRefPair* pair =
+        std::find_if(map->pairs, end, [member](const ObjectRefPair& p) { return p.source == member; });
+    if (pair != end) list.push_back(pair->copy);
+  }
+  if (!StoreChainList(holder, list)) return 0;
+  for (ObjectRef member : list) {
+    if (CurveTextRecord* record = CurveTextRecordOf(member)) record->selfObject = member;
+  }
+  if (list.size() > 1) {
+    UpdateAfterEdit(list.front(), 1, list.front(), 0);
+  } else {
+    if (!list.empty()) {
+      if (CurveTextRecord* record = CurveTextRecordOf(list.front())) record->flags &= ~uint32_t(kFlagChained);
+    }
+    Host().DisposeAttachment(holder);
+  }
+  return 0;
+}
+
+// The word under a window point (its two 16-bit halves packed in one word).
+int32_t GetTextAtPoint(ObjectRef object, char* word, int32_t* first, uint32_t windowPoint) {
+  if (word == nullptr || first == nullptr || !IsCurveTextObject(object)) return 0;
+  WindowPoint window{};
+  static_assert(sizeof(window) == sizeof(windowPoint));
+  std::memcpy(&window, &windowPoint, sizeof(window));
+  FixedPoint point{};
+  Host().WindowToDocPoint(&window, &point);
+  const int32_t hit = HitCharAt(point, object);
+  if (hit == 0) return 0;
+  return SpellWordAround(object, hit - 1, word, first);
 }
 
 // The style of `entry` without the misspelling mark, interned in the record.
@@ -227,9 +329,13 @@ CurveFlowSuite CurveFlowMembers() {
   CurveFlowSuite suite{};
   suite.GetChainLinks = &GetChainLinks;
   suite.Reflow = &Reflow;
+  suite.CollectTextObjects = &CollectTextObjects;
+  suite.RemapReferences = &RemapReferences;
   suite.ResolveCurveText = &ResolveCurveText;
   suite.RebuildChildren = &RebuildChildren;
   suite.Relayout = &Relayout;
+  suite.UpdateAfterEdit = &UpdateAfterEdit;
+  suite.GetTextAtPoint = &GetTextAtPoint;
   suite.ReplaceTextRange = &ReplaceTextRange;
   suite.SelectTextRange = &SelectTextRange;
   return suite;

@@ -32,7 +32,8 @@ void SetChainFlag(ObjectRef object, bool on) {
   }
 }
 
-// A chain attachment of the members with its chain record.
+}  // namespace
+
 AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count) {
   const uint32_t size = uint32_t(sizeof(CurveChainHead) + 4 * size_t(count));
   MemBlock data = Host().AllocMemBlock(size, kMemFlagsZeroedTracked);
@@ -44,6 +45,8 @@ AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count) {
   Host().FreeMemBlock(data);
   return made;
 }
+
+namespace {
 
 // The live members of the attachment, in its order.
 std::vector<ObjectRef> AttachmentMembers(AttachmentRef chain) {
@@ -64,9 +67,11 @@ bool SoundEntry(ObjectRef entry, bool last) {
          (last || (record->flags & kFlagReceiver) == 0);
 }
 
+}  // namespace
+
 // A dropped entry leaves the chain, and the curve text its text flowed
 // into goes with its path.
-void DropEntry(ObjectRef entry) {
+void DropChainEntry(ObjectRef entry) {
   ClearChainFlags(entry);
   const ObjectRef linked = NextLinkedCurveText(entry);
   if (linked == -1) return;
@@ -76,8 +81,6 @@ void DropEntry(ObjectRef entry) {
   Host().DisposeObject(linked);
   if (path != -1) Host().DisposeObject(path);
 }
-
-}  // namespace
 
 bool StoreChainList(AttachmentRef chain, const std::vector<ObjectRef>& list);
 
@@ -177,7 +180,7 @@ void SyncChainMembers(AttachmentRef chain, bool remove, ObjectRef inLayout) {
     if (stays || !remove) {
       kept.push_back(entry);
     } else {
-      DropEntry(entry);
+      DropChainEntry(entry);
     }
   }
   if (remove) {

@@ -31,6 +31,9 @@ void RelinkCurveText(ObjectRef a, ObjectRef b);
 // be kept so is dissolved. `inLayout`, the member being laid out while this
 // runs, is not laid out again by it.
 void SyncChainMembers(AttachmentRef chain, bool remove, ObjectRef inLayout = -1);
+// The entry loses its chain flags, and the curve text its text flowed into
+// goes with its path.
+void DropChainEntry(ObjectRef entry);
 // Every member but `inLayout` loses its chain flags and is laid out again;
 // the chain goes.
 void DissolveChain(AttachmentRef chain, ObjectRef inLayout = -1);
@@ -47,6 +50,8 @@ int32_t ChainCharAt(CurveTextChar* entry, int32_t index, ObjectRef* object);
 // The place (from 1) of the object in the list; 0 when absent.
 int32_t IndexInList(const ObjectRef* list, int32_t count, ObjectRef object);
 
+// A chain attachment of the members with its chain record; -1.
+AttachmentRef NewChainAttachment(const ObjectRef* members, int32_t count);
 // The chain attachment the object is a member of, or -1.
 AttachmentRef ChainOf(ObjectRef object);
 // Only the entry before the last links to the last one.

@@ -17,6 +17,14 @@ constexpr uint32_t kReportedFormat = 0x40000000;
 constexpr uint32_t kReportedKind = 4;
 constexpr uint32_t kReportedRunBit = 0x8000;
 
+// The type palette shows a face or run flag as partly set when any reported
+// style has it: every style the report meets adds its bits to the host's
+// union words.
+void AddToUnions(const TextStyle& style) {
+  ModuleHostGlobals->faceUnion |= style.face;
+  ModuleHostGlobals->runFlagUnion |= style.flags;
+}
+
 int16_t AlignmentCode(int32_t textAlign) {
   switch (textAlign) {
     case 1: return 1;
@@ -52,13 +60,15 @@ int32_t ReportCurveTextStyle(TextStyleQuery& query) {
   query.format.alignment = AlignmentCode(record->textAlign);
   const CurveTextChar* chars = CharTable(record);
   query.style = CurveTextStyleAt(record, chars[first].styleIndex)->style;
+  AddToUnions(query.style);
   if (record->numOfStyles > 1) {
     std::vector<int16_t> seen{chars[first].styleIndex};
     for (int32_t i = first + 1; i < end; ++i) {
       if (std::find(seen.begin(), seen.end(), chars[i].styleIndex) != seen.end()) continue;
       seen.push_back(chars[i].styleIndex);
-      Host().MergeTextStyleDifferences(&query.style, &query.runMask,
-                                       &CurveTextStyleAt(record, chars[i].styleIndex)->style);
+      const TextStyle& later = CurveTextStyleAt(record, chars[i].styleIndex)->style;
+      AddToUnions(later);
+      Host().MergeTextStyleDifferences(&query.style, &query.runMask, &later);
     }
   }
   query.style.charStyleId = 0;

@@ -25,6 +25,7 @@
 #include "sdk/suites/curve_flow.h"
 #include "sdk/text_records.h"
 #include "sdk/text_tool_messages.h"
+#include "spell_word.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -421,6 +422,135 @@ TEST_F(CurveFlowSuiteTest, ReplaceTextRangeRemovesInsertsAndReachesIntoTheNextMe
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);
     EXPECT_EQ(Text(first_) + Text(receiver_), all);
   }
+}
+
+// A chain taken away behind the module's back: without repair only told,
+// with repair the first member is unchained and its receiver goes.
+TEST_F(CurveFlowSuiteTest, UpdateAfterEditRepairsAMemberLeftWithoutItsChain) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->UpdateAfterEdit, nullptr);
+  EXPECT_EQ(suite->UpdateAfterEdit(first_, 1, first_, 0), int32_t(kFlagChained)) << "a sound chain stays";
+  EXPECT_EQ(ChainMembers(first_).size(), 2u);
+  EXPECT_EQ(suite->UpdateAfterEdit(middle_, 1, middle_, 0), 0) << "an unchained text is left alone";
+
+  procs().DisposeAttachment(ChainOf(first_));
+  EXPECT_EQ(suite->UpdateAfterEdit(first_, 0, first_, 0), int32_t(kFlagChained));
+  EXPECT_NE(RecordOf(first_)->flags & kFlagChained, 0u) << "no repair asked";
+  EXPECT_TRUE(IsCurveTextObject(receiver_));
+  EXPECT_EQ(suite->UpdateAfterEdit(first_, 1, first_, 0), 0);
+  EXPECT_EQ(RecordOf(first_)->flags & (kFlagChained | kFlagReceiver), 0u);
+  EXPECT_EQ(NextLinkedCurveText(first_), -1);
+  EXPECT_FALSE(IsCurveTextObject(receiver_)) << "the receiver went";
+}
+
+// Copies of the members of a chain make a chain of their own, once; a
+// lone copy is no member of any.
+TEST_F(CurveFlowSuiteTest, CollectTextObjectsChainsTheCopies) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->CollectTextObjects, nullptr);
+  const ObjectRef copyFirst = procs().DuplicateObject(first_);
+  const ObjectRef copyReceiver = procs().DuplicateObject(receiver_);
+  ASSERT_TRUE(IsCurveTextObject(copyFirst));
+  ASSERT_TRUE(IsCurveTextObject(copyReceiver));
+  ASSERT_NE(RecordOf(copyFirst)->selfObject, copyFirst) << "a copy still names its original";
+  const ObjectRefPair pairs[] = {{receiver_, copyReceiver}, {first_, copyFirst}};
+  EXPECT_EQ(suite->CollectTextObjects(first_, copyFirst, pairs, 2), 0);
+  EXPECT_EQ(ChainMembers(copyFirst), (std::vector<ObjectRef>{copyFirst, copyReceiver}));
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_})) << "the originals keep theirs";
+  const AttachmentRef made = ChainOf(copyFirst);
+  EXPECT_EQ(suite->CollectTextObjects(receiver_, copyReceiver, pairs, 2), 0);
+  EXPECT_EQ(ChainOf(copyFirst), made) << "the copies were chained once";
+
+  const ObjectRef alone = procs().DuplicateObject(first_);
+  const ObjectRefPair one[] = {{first_, alone}};
+  EXPECT_EQ(suite->CollectTextObjects(first_, alone, one, 1), 0);
+  EXPECT_EQ(ChainOf(alone), -1) << "the copy still links to the original receiver, which stays where it is";
+  EXPECT_EQ(RecordOf(alone)->flags & kFlagChained, 0u);
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+}
+
+// After a copy the chain names the copies; a member not copied leaves it,
+// and a chain left with one member goes.
+TEST_F(CurveFlowSuiteTest, RemapReferencesKeepsTheCopiedMembersOnly) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->RemapReferences, nullptr);
+  const AttachmentRef chain = ChainOf(first_);
+  ASSERT_NE(chain, -1);
+  for (ObjectRef member : {first_, receiver_}) RecordOf(member)->selfObject = 0;
+  const ObjectRefPair both[] = {{receiver_, receiver_}, {first_, first_}};
+  ObjectRefMap map{2, both};
+  ObjectsDuplicatedRecord request{chain, 0, &map};
+  EXPECT_EQ(suite->RemapReferences(&request), 0);
+  EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+  EXPECT_EQ(RecordOf(first_)->selfObject, first_) << "each member names itself again";
+  EXPECT_EQ(RecordOf(receiver_)->selfObject, receiver_);
+
+  const ObjectRefPair one[] = {{first_, first_}};
+  map = ObjectRefMap{1, one};
+  EXPECT_EQ(suite->RemapReferences(&request), 0);
+  EXPECT_EQ(ChainOf(first_), -1) << "a chain of one goes";
+  EXPECT_EQ(RecordOf(first_)->flags & kFlagChained, 0u);
+}
+
+// The word under a point, by the spelling check's word characters, runs on
+// from the first member into the next and back.
+TEST_F(CurveFlowSuiteTest, TheWordUnderAPointGoesOnAcrossTheChain) {
+  const CurveFlowSuite* suite = Acquire();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_NE(suite->GetTextAtPoint, nullptr);
+  CurveTextRecord* one = RecordOf(first_);
+  CurveTextRecord* two = RecordOf(receiver_);
+  const int32_t kept = one->numOfCharacters;
+  ASSERT_GE(kept, 3);
+  ASSERT_GE(two->numOfCharacters, 2);
+  CharTable(one)[0].txt[0] = '&';
+  for (int32_t i = 1; i < kept; ++i) CharTable(one)[i].txt[0] = 'w';
+  CharTable(two)[0].txt[0] = 'v';
+  CharTable(two)[1].txt[0] = ' ';
+  const std::string word = std::string(size_t(kept - 1), 'w') + "v";
+  const auto pointOf = [this](ObjectRef object, const CurveTextChar& entry) {
+    const CurveTextRecord* record = RecordOf(object);
+    const FixedPoint doc{entry.center.v + record->refOrigin.v, entry.center.h + record->refOrigin.h};
+    WindowPoint window{};
+    procs().DocToWindowPoint(&doc, &window);
+    uint32_t packed = 0;
+    std::memcpy(&packed, &window, sizeof(packed));
+    return packed;
+  };
+  struct Case {
+    const char* what;
+    ObjectRef object;
+    const CurveTextChar& at;
+    std::string word;
+    int32_t first;
+  };
+  const Case cases[] = {
+      {"the first member's second character", first_, CharTable(one)[1], word, 1},
+      {"the next member's first character", receiver_, CharTable(two)[0], word, 1 - kept},
+      {"an ampersand ends a word", first_, CharTable(one)[0], "", 99},
+      {"a blank is no word", receiver_, CharTable(two)[1], "", 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char out[kMaxSpellWord + 1] = "unchanged";
+    int32_t first = 99;
+    EXPECT_EQ(suite->GetTextAtPoint(c.object, out, &first, pointOf(c.object, c.at)), int32_t(c.word.size()));
+    if (!c.word.empty()) {
+      EXPECT_EQ(std::string(out), c.word);
+    }
+    EXPECT_EQ(first, c.first);
+  }
+  char out[kMaxSpellWord + 1] = {};
+  int32_t first = 99;
+  const FixedPoint far{F(5000), F(5000)};
+  WindowPoint window{};
+  procs().DocToWindowPoint(&far, &window);
+  uint32_t packed = 0;
+  std::memcpy(&packed, &window, sizeof(packed));
+  EXPECT_EQ(suite->GetTextAtPoint(first_, out, &first, packed), 0) << "nothing hit";
 }
 
 TEST_F(CurveFlowSuiteTest, MembersAreNullWhileWithdrawnAndWorkWhenRestored) {

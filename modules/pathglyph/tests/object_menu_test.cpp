@@ -64,9 +64,13 @@ TEST_F(ObjectMenuTest, ALockedTextOffersNoTurnButItsPath) {
 }
 
 // The style report: the first character's style, the font marked as
-// differing once a second font is in the text, the alignment code.
+// differing once a second font is in the text, the alignment code, and the
+// faces and run flags of every style met added to the host's union words.
 TEST_F(ObjectMenuTest, TheStyleReportMarksWhatDiffers) {
-  const auto ask = [this] {
+  HostGlobals& globals = host_.host().globals();
+  const auto ask = [this, &globals] {
+    globals.faceUnion = 0;
+    globals.runFlagUnion = 0;
     TextStyleQuery query{};
     query.object = text_;
     EXPECT_EQ(host_.Send(tool_, TM_OBJECT_GET_TEXT_STYLE, &query), 1);
@@ -82,6 +86,8 @@ TEST_F(ObjectMenuTest, TheStyleReportMarksWhatDiffers) {
   ASSERT_EQ(Record()->textAlign, kAlignRight) << "the sample's title is set right";
   EXPECT_EQ(one.format.alignment, -1);
   EXPECT_NE(one.runMask & 0x8000u, 0u);
+  EXPECT_EQ(globals.faceUnion, one.style.face);
+  EXPECT_EQ(globals.runFlagUnion, one.style.flags);
 
   // The last character in a style of another font.
   const uint32_t size = procs().GetPluginObjectDataSize(text_);
@@ -89,6 +95,9 @@ TEST_F(ObjectMenuTest, TheStyleReportMarksWhatDiffers) {
   std::memcpy(copy, record, size);
   CurveTextStyleElement other = *CurveTextStyleAt(copy, chars[0].styleIndex);
   other.style.font = int16_t(font + 1);
+  ASSERT_EQ(other.style.face & kFaceShadow, 0) << "the sample is not shadowed";
+  other.style.face |= kFaceShadow;
+  other.style.flags |= kRunLink;
   const int32_t index = InternCurveTextStyle(&copy, other);
   ASSERT_GE(index, 0);
   CharTable(copy)[copy->numOfCharacters - 1].styleIndex = int16_t(index);
@@ -97,6 +106,9 @@ TEST_F(ObjectMenuTest, TheStyleReportMarksWhatDiffers) {
   const TextStyleQuery two = ask();
   EXPECT_EQ(two.style.font, font) << "the first character's font";
   EXPECT_NE(two.runMask, one.runMask) << "the font is marked as differing";
+  EXPECT_EQ(two.style.face & kFaceShadow, 0) << "the first character is not shadowed";
+  EXPECT_EQ(globals.faceUnion, one.style.face | kFaceShadow) << "the last character's face is in the union";
+  EXPECT_EQ(globals.runFlagUnion, one.style.flags | kRunLink);
 }
 
 }  // namespace
