@@ -250,7 +250,22 @@ LONG_PTR DrawUserItem(DialogWindow& window, const DRAWITEMSTRUCT& draw) {
   return TRUE;
 }
 
+// A child dialog (a page of a tabbed dialog) draws on its own background: the
+// module is handed the whole page as the draw of item 0, between the page's
+// erase and its items. Other dialogs paint as before.
+LONG_PTR PaintChildDialog(HWND dialog) {
+  DialogWindow* window = DialogOf(dialog);
+  if (window == nullptr || window->parent == nullptr) return FALSE;
+  PAINTSTRUCT paint{};
+  HDC target = BeginPaint(dialog, &paint);
+  DialogDrawItemRecord record{target, Rect16{0, 0, window->height, window->width}};
+  Host::Current()->ui().Event(*window, 0, TM_DIALOG_DRAW_ITEM, &record);
+  if (IsWindow(dialog)) EndPaint(dialog, &paint);
+  return TRUE;
+}
+
 LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) return PaintChildDialog(dialog);
   if (message == WM_SIZE) {
     // A module that moves a palette's window to another size resizes the
     // palette: its anchored items follow and its lists draw again.

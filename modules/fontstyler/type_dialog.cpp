@@ -7,6 +7,7 @@
 
 #include "character_page.h"
 #include "fontstyler_ids.h"
+#include "page_separators.h"
 #include "paragraph_pages.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
@@ -27,6 +28,7 @@
 #include "type_dialog_items.h"
 #include "type_sample.h"
 #include "type_storage.h"
+#include "type_string.h"
 #include "type_tool.h"
 
 namespace lm::fontstyler {
@@ -255,11 +257,14 @@ void InitTabs(DialogWindow* frame) {
   Host().InitTabItem(frame, kItemDialogTabs, &source);
 }
 
-DialogWindow* OpenPane(DialogWindow* frame, int16_t id) {
+// A page carries its entry as its user data, so that it knows itself while it
+// opens (and paints for the first time).
+DialogWindow* OpenPane(DialogWindow* frame, int16_t id, const PageEntry* page = nullptr) {
   DialogRecord record{};
   record.instance = ModuleInstance;
   record.id = id;
   record.proc = Guarded<&DialogProc>;
+  record.data = const_cast<PageEntry*>(page);
   return Host().CreateChildDialog(frame, &record);
 }
 
@@ -267,7 +272,7 @@ void BuildDialog(DialogWindow* frame) {
   TypeDialogWindows& windows = DialogWindows();
   windows.frame = frame;
   InitTabs(frame);
-  for (size_t i = 0; i < kPaneCount; ++i) windows.pages[i] = OpenPane(frame, kPages[i].dialog);
+  for (size_t i = 0; i < kPaneCount; ++i) windows.pages[i] = OpenPane(frame, kPages[i].dialog, &kPages[i]);
   windows.strip = OpenPane(frame, kStyleStrip);
   if (windows.strip != nullptr) InitStrip(windows.strip);
   if (windows.pages[kPaneCharacter] != nullptr) InitCharacterPage(windows.pages[kPaneCharacter]);
@@ -328,7 +333,15 @@ int32_t DialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extr
       AnswerItemHelp(*static_cast<DialogItemHelpRecord*>(extra), kStrStylePopupTip);
       return 1;
     case TM_DIALOG_DRAW_ITEM:
-      if (window != windows.pages[kPaneStyles] || item != kItemExample || extra == nullptr) return 0;
+      if (extra == nullptr) return 0;
+      if (item == 0) {
+        // The page's own background: the lines that group its items.
+        const auto* page = static_cast<const PageEntry*>(Host().GetDialogUserData(window));
+        if (page == nullptr) return 0;
+        DrawPageSeparators(static_cast<DialogDrawItemRecord*>(extra)->target, page->dialog, DoubleByteText());
+        return 1;
+      }
+      if (window != windows.pages[kPaneStyles] || item != kItemExample) return 0;
       DrawExample(*static_cast<DialogDrawItemRecord*>(extra));
       return 1;
     case TM_GET_PALETTE_INFO: {

@@ -7,7 +7,8 @@
 # Python; the recording replayed on a fresh copy gives the same document;
 # the render, read with numpy, shows "TM" raised off the baseline and every
 # line but the last ending at the same place, which the unjustified letter
-# does not.
+# does not; the pictures of the Character and Paragraph pages show the lines
+# that group their items.
 # usage: type_dialog_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -76,6 +77,35 @@ print(" ".join(str(s["action"]) for s in json.load(open(sys.argv[1])) if s["owne
 # Superscript by 4.
 check road-character-page 0 '^Superscript$
 ^4.00$' -- cat "$work"/shots/*-fontstyler-2003-end.txt
+
+# The pictures of the Character and Paragraph pages as they opened, read with
+# Pillow: left of every item, at x = 3, the rows of the pages' grouping ticks
+# differ from the background, and the Character page's Name group line runs
+# along row 31 to x = 57.
+separators() {
+  "$python" - "$1" <<'PY'
+import sys
+from PIL import Image
+page = Image.open(sys.argv[1]).convert("RGB")
+background = page.getpixel((1, 1))
+def runs(points):
+    out, start, prev = [], None, None
+    for p in points:
+        if start is None or p != prev + 1:
+            if start is not None:
+                out.append("%d-%d" % (start, prev))
+            start = p
+        prev = p
+    if start is not None:
+        out.append("%d-%d" % (start, prev))
+    return " ".join(out)
+print("x3", runs([y for y in range(page.height) if page.getpixel((3, y)) != background]))
+print("row31", runs([x for x in range(70) if page.getpixel((x, 31)) != background]))
+PY
+}
+check character-page-lines 0 '^x3 18-31 58-85 111-119 151-160 189-195
+^row31 3-57$' -- separators "$(ls "$work"/shots/*-fontstyler-2003.png)"
+check paragraph-page-lines 0 '^x3 20-59 95-185$' -- separators "$(ls "$work"/shots/*-fontstyler-2005.png)"
 
 # The recording replayed on a fresh copy of the letter.
 cat >"$work/replay.json" <<JSON

@@ -15,6 +15,8 @@
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/ui_status.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/dialog_item_help.h"
 #include "type_attributes.h"
 
@@ -281,3 +283,37 @@ TEST_F(TypeDialog, TheStylePopupsTipIsHandedWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+TEST_F(TypeDialog, TheCharacterAndParagraphPagesDrawTheirGroupingLines) {
+  // Column x = 3 is left of every item: a pixel there is the page's own. The
+  // Character page's ticks run over rows 18-30 and 58-84, the Paragraph
+  // page's over 20-58 and 95-184; the Styles page draws none. With
+  // double-byte text the Name row's line (row 31) has a gap at x 14-32.
+  struct Probe {
+    int32_t tab;
+    int16_t page;
+    int x, y;
+    bool doubleByte, line;
+  };
+  constexpr Probe kProbes[] = {{1, kCharacterPage, 3, 20, false, true},  {1, kCharacterPage, 3, 45, false, false},
+                               {1, kCharacterPage, 3, 70, false, true},  {1, kCharacterPage, 20, 31, false, true},
+                               {1, kCharacterPage, 20, 31, true, false}, {1, kCharacterPage, 35, 31, true, true},
+                               {2, kParagraphPage, 3, 30, false, true},  {2, kParagraphPage, 3, 75, false, false},
+                               {2, kParagraphPage, 3, 150, false, true}, {6, kStylesPage, 3, 30, false, false}};
+  const platform::COLORREF shadow = platform::GetSysColor(platform::COLOR_BTNSHADOW);
+  for (const Probe& probe : kProbes) {
+    Tab(probe.tab);
+    host_.host().globals().doubleByteText = probe.doubleByte ? 1 : 0;
+    lm::DialogWindow* page = nullptr;
+    for (lm::DialogWindow* pane : frame_->children)
+      if (pane->id == probe.page) page = pane;
+    ASSERT_NE(page, nullptr) << probe.page;
+    platform::InvalidateRect(page->window, nullptr, platform::TRUE);
+    platform::UpdateWindow(page->window);
+    platform::HDC dc = platform::GetDC(page->window);
+    EXPECT_EQ(platform::GetPixel(dc, probe.x, probe.y) == shadow, probe.line)
+        << probe.page << " at " << probe.x << "," << probe.y << (probe.doubleByte ? " double-byte" : "");
+    platform::ReleaseDC(page->window, dc);
+  }
+  host_.host().globals().doubleByteText = 0;
+}
