@@ -65,7 +65,7 @@ enum StringId : int32_t {
   kStrRedoDeleteMacro = 19022,
   kStrUndoReplaceMacro = 19023,
   kStrRedoReplaceMacro = 19024,
-  kStrOldSetFileType = 19025,
+  kStrOldSetFileType = 18031,
   kStrOldSetUnreadable = 19026,
   kStrOldSetNeedsConverter = 19027,
   // The clip-art volumes.
@@ -99,6 +99,7 @@ enum StringId : int32_t {
   kStrExportUsage,
   kStrExportUsageError,
   kStrBarExportUsage,
+  kStrBarLoadOldSet,
 };
 
 // The module's text of a string resource.

@@ -79,6 +79,7 @@ constexpr lm::StringResource kStrings[] = {
     {kStrExportUsage, "Export Macro Usage"},
     {kStrExportUsageError, "export macro usage"},
     {kStrBarExportUsage, "Export Macro Usage..."},
+    {kStrBarLoadOldSet, "Load Old Macro Set..."},
     {kStrOpenLibrary, "Open Library..."},
     {kStrOpenLibrary + 1, "View Directory..."},
     {kStrOpenLibrary + 2, "Toggle Cell Size"},

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "choose_file.h"
 #include "macros_ids.h"
 #include "platform/files.h"
 #include "sdk/byte_order.h"
@@ -103,7 +104,15 @@ int16_t LoadOldMacroSetFile(const char* path) {
     Host().ShowAlert(Text(kStrOldSetNeedsConverter), Text(kStrOk), ToolString(), ToolString());
     return kResultRefused;
   }
+  // The converter reports nothing of a set it could not make macros of.
+  if (request.result != 0) Host().ShowErrorAlert(request.result, Text(kStrLoadMacros), ToolString());
   return request.result;
+}
+
+int16_t LoadOldMacroSet() {
+  char path[256] = "*.mcr";
+  if (ChooseFileToOpen(".mcr", kStrOldSetFileType, FourCC("Ma3R"), path, sizeof path) != 0) return kMacroSetCancelled;
+  return LoadOldMacroSetFile(path);
 }
 
 }  // namespace lm::macros

@@ -38,5 +38,8 @@ void FreeOldMacroSet(OldMacroSet& set);
 // Reads the file at `path` and hands it to the old-document module; 0 when
 // it took the set, else the status (an alert says why).
 int16_t LoadOldMacroSetFile(const char* path);
+// Asks for an old set with the open dialog and loads it as above;
+// kMacroSetCancelled when the user chose none.
+int16_t LoadOldMacroSet();
 
 }  // namespace lm::macros

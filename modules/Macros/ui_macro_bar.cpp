@@ -6,6 +6,7 @@
 #include "macro_paths.h"
 #include "macro_sets.h"
 #include "macros_ids.h"
+#include "old_macro_sets.h"
 #include "palette_globals.h"
 #include "palettekit/menus.h"
 #include "platform/windows.h"
@@ -29,6 +30,7 @@ constexpr BarMenuEntry kDocumentMenu[] = {
     {0, 0},
     {kBarAppend, kStrBarAppend},
     {kBarLoad, kStrBarLoad},
+    {kBarLoadOldSet, kStrBarLoadOldSet},
     {kBarSave, kStrBarSave},
     {kBarToggleCells, kStrBarToggle},
     {kBarClear, kStrBarClear},
@@ -309,6 +311,13 @@ void RunBarCommand(int32_t command) {
       if (ClearDocumentSet() == 0) RefreshDocumentSet();
       break;
     case kBarLoad: LoadDocumentSet(*globals); break;
+    case kBarLoadOldSet: {
+      // The set's macros join the document's; a file that cannot be read or
+      // converted has already been reported.
+      const int16_t status = LoadOldMacroSet();
+      if (status == 0) ShowDocumentList(*globals);
+      break;
+    }
     case kBarUnlinkAll:
       if (!Confirmed(kStrWarnUnlinkAll, globals->confirmations.skipUnlinkAllWarning)) break;
       UnlinkAllMacroObjects();

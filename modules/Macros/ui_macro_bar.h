@@ -12,7 +12,7 @@ inline constexpr int16_t kMacroBarDialog = 400;
 inline constexpr int32_t kBarMenuItem = 410;
 inline constexpr int32_t kBarWindowStateId = 7;
 
-// The bar's commands (both menus' ids, and 7 and 5 that no menu lists).
+// The bar's commands (both menus' ids, and 5 that no menu lists).
 enum BarCommand : int32_t {
   kBarUnlink = 1,
   kBarDelete = 2,
@@ -31,6 +31,7 @@ enum BarCommand : int32_t {
   kBarAppToggleCells = 16,
   kBarAppClear = 18,
   kBarAppLoad = 19,
+  kBarLoadOldSet = 20,
 };
 
 // Opens the bar beside the palette, or brings it forward; closes it.

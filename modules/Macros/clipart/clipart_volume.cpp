@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "choose_file.h"
 #include "clipart/clipart_preview.h"
 #include "clipart/clipart_search.h"
 #include "clipart/volume_file.h"
@@ -102,21 +103,8 @@ bool IsJdxPath(const char* path) { return std::strstr(path, "jdx") != nullptr ||
 
 int32_t ChooseIndexFile(char* path, int32_t size) {
   PaletteGlobals* globals = VolumeGlobals();
-  FileSystemService* files = Services().fileSystem;
-  if (files == nullptr || size < 1) return 0;
-  ToolString typeText = Text(kStrIndexFileType);
-  FileDialogRequest request{};
-  request.ownerWindow = Host().GetMainWindow();
   const bool jdx = (globals != nullptr && globals->jdxIndex != 0) || ModuleHostGlobals->hostModeValue == 1;
-  request.defaultExtension = jdx ? ".jdx" : ".ndx";
-  request.filterText = typeText.Text();
-  request.fileTypes[0] = FourCC("QZX1");
-  request.defaultName = "";
-  FileSpec chosen = 0;
-  if (files->OpenFileDialog(&request, &chosen) != 0) return 0;
-  const int32_t status = files->GetFileSpecName(chosen, path, size);
-  files->DisposeFileSpec(chosen);
-  if (status != 0) return 0;
+  if (ChooseFileToOpen(jdx ? ".jdx" : ".ndx", kStrIndexFileType, FourCC("QZX1"), path, size) != 0) return 0;
   // The volume's files are looked up beside the index by backslash paths.
   for (char* c = path; *c != '\0'; ++c)
     if (*c == '/') *c = '\\';

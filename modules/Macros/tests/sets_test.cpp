@@ -3,12 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "host/files.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "host_testing/test_files.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
 #include "old_macro_sets.h"
 #include "sdk/draw_port.h"
+#include "ui_macro_bar.h"
 
 namespace lm::macros::testing {
 namespace {
@@ -213,6 +216,32 @@ TEST_F(ConverterSetsTest, AStreamThatIsNotWholeRecordsLoadsNothing) {
   EXPECT_EQ(LoadOldMacroSetFile((kData / "old_sets" / "v104-le.mcr").string().c_str()), -1);
   EXPECT_EQ(LoadOldMacroSetFile((kData / "old_sets" / "v104-be.mcr").string().c_str()), -1);
   EXPECT_EQ(procs().CountMacros(), before);
+}
+
+// The bar's Load Old Macro Set... asks for the file and lists its macros
+// in the Document page; a set the converter refuses is reported and a
+// cancelled choice says nothing.
+TEST_F(ConverterSetsTest, TheBarLoadsAnOldSetChosenInTheOpenDialog) {
+  MenuCommandRecord open{nullptr, kItemMacros};
+  Send(TM_MENU_COMMAND, &open);
+  ASSERT_NE(globals().macroBar, nullptr);
+  const auto choose = [&] {
+    PaletteMenuCommandRecord chosen{nullptr, kBarLoadOldSet};
+    host_.host().ui().Event(*globals().macroBar, kBarMenuItem, TM_DIALOG_POPUP_COMMAND, &chosen);
+  };
+  const int32_t before = globals().sets[0].count;
+  host_.host().files().AnswerFileDialog((kData / "old_sets" / "shapes-v105-le.mcr").string());
+  choose();
+  EXPECT_EQ(globals().sets[0].count, before + 2);
+  EXPECT_EQ(AlertMessages(), std::vector<std::string>{});
+  choose();
+  EXPECT_EQ(globals().sets[0].count, before + 2);
+  EXPECT_TRUE(host_.host().alerts().shown().empty()) << "a cancelled choice says nothing";
+  host_.host().files().AnswerFileDialog((kData / "old_sets" / "v105-be.mcr").string());
+  choose();
+  EXPECT_EQ(globals().sets[0].count, before + 2);
+  ASSERT_EQ(host_.host().alerts().shown().size(), 1u);
+  EXPECT_EQ(host_.host().alerts().shown()[0].error, -1);
 }
 
 }  // namespace
