@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit_recording.h"
 #include "gradient_objects.h"
 #include "ink_data.h"
 #include "sdk/messages.h"
@@ -180,12 +181,14 @@ void RecordGradientAction(const RecordFillMessage& message) {
   if (!ink) return;
   const std::string name = std::string(message.name != nullptr ? message.name : "").substr(0, kRecordedNameLength);
   ActionWriter* writer = actions->NewWriter();
-  if (writer == nullptr) return;
-  int32_t status = actions->PutInteger(writer, kDescriptorVersionKey, kDescriptorVersion);
+  int32_t status =
+      writer != nullptr ? actions->PutInteger(writer, kDescriptorVersionKey, kDescriptorVersion) : kDescriptorNoMemory;
   if (status == 0) status = WriteGradientDescriptor(writer, kStepKeys, message.target, name.c_str(), *ink);
   ActionDescriptor* descriptor = nullptr;
-  if (actions->CloseWriter(status, writer, &descriptor) == 0 && status == 0)
-    actions->RecordAction(kGradientToolCode, kGradientFillStep, descriptor, kStepDialogNone);
+  if (writer != nullptr && actions->CloseWriter(status, writer, &descriptor) != 0 && status == 0)
+    status = kDescriptorError;
+  if (status == 0) status = actions->RecordAction(kGradientToolCode, kGradientFillStep, descriptor, kStepDialogNone);
+  if (status != 0) ReportStepNotRecorded(kGradientToolCode, kGradientFillStep);
 }
 
 void PlayGradientAction(ActionPlayRecord& record) {

@@ -19,6 +19,7 @@
 #include "gradient_state.h"
 #include "gradient_suite.h"
 #include "host/actions.h"
+#include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_recording.h"
@@ -1077,4 +1078,67 @@ TEST_F(GradientObjects, AReplayedGradientStepThatCannotBeReadAnswersMinusOne) {
   }
   Actions().DisposeDescriptor(descriptor);
   EXPECT_EQ(Bytes(FillOf(Object(0))), before);
+}
+
+namespace {
+
+// The host's step writer, and one that refuses the third step it is given.
+int32_t (*gRecordData)(uint32_t, uint32_t, const void*, uint32_t, int32_t) = nullptr;
+int gDataCalls = 0;
+int32_t RefuseThirdStep(uint32_t owner, uint32_t id, const void* data, uint32_t size, int32_t mode) {
+  if (data != nullptr && ++gDataCalls == 3) return lm::kDescriptorNoMemory;
+  return gRecordData(owner, id, data, size, mode);
+}
+int32_t (*gPutText)(lm::ActionWriter*, uint32_t, const char*) = nullptr;
+int32_t RefuseText(lm::ActionWriter*, uint32_t, const char*) { return lm::kDescriptorNoMemory; }
+
+}  // namespace
+
+// A step the recording could not keep is not dropped without a word: the
+// recording is marked incomplete and the user told once, however many
+// steps are lost.
+TEST_F(GradientObjects, AStepTheRecordingCannotKeepMarksItIncompleteWithOneAlert) {
+  Open({Rect(0, 0, 100, 200)});
+  lm::host::Actions& actions = host_.host().actions();
+  lm::ActionService& service = Actions();
+  const auto alerts = [this] { return host_.host().alerts().shown().size(); };
+  actions.StartRecording();
+  const size_t before = alerts();
+  // Start x, start y, end x and end y all change: four steps, the third refused.
+  lm::GradientRecord from{}, to{};
+  from.kind = to.kind = lm::kGradientDirectional;
+  from.hasColors = to.hasColors = 1;
+  to.startPoint = {20 << 16, 10 << 16}, to.endPoint = {60 << 16, 90 << 16};
+  gRecordData = service.RecordActionData;
+  gDataCalls = 0;
+  service.RecordActionData = &RefuseThirdStep;
+  TakeReferenceCopy(Object(0), from);
+  RecordGradientEdits(to);
+  service.RecordActionData = gRecordData;
+  EXPECT_EQ(actions.steps().size(), 3u);
+  EXPECT_TRUE(actions.incomplete());
+  ASSERT_EQ(alerts(), before + 1);
+  EXPECT_EQ(host_.host().alerts().shown().back().message,
+            "A step could not be recorded: the recording will not replay everything you did.");
+
+  // A gradient step whose descriptor cannot be written is not recorded;
+  // the recording is already incomplete, so no second alert.
+  const std::vector<uint8_t> bytes = Bytes(EveryFieldSet(2));
+  gPutText = service.PutText;
+  service.PutText = &RefuseText;
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), "Ramp", 0});
+  service.PutText = gPutText;
+  EXPECT_EQ(actions.steps().size(), 3u);
+  EXPECT_EQ(alerts(), before + 1);
+
+  // A new recording starts complete, and its first lost step is told again.
+  actions.StopRecording();
+  actions.StartRecording();
+  EXPECT_FALSE(actions.incomplete());
+  service.PutText = &RefuseText;
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), "Ramp", 0});
+  service.PutText = gPutText;
+  EXPECT_TRUE(actions.incomplete());
+  EXPECT_EQ(alerts(), before + 2);
+  actions.StopRecording();
 }
