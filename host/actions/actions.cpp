@@ -28,7 +28,16 @@ Actions::~Actions() {
   if (host_.services().action == &service_) host_.services().action = nullptr;
 }
 
-void Actions::StartRecording() { recording_ = true; }
+void Actions::StartRecording() {
+  recording_ = true;
+  incomplete_ = false;
+}
+
+bool Actions::MarkIncomplete() {
+  if (!IsRecording() || incomplete_) return false;
+  incomplete_ = true;
+  return true;
+}
 void Actions::StopRecording() { recording_ = false; }
 
 size_t StepList::size() const { return manager_->recorded().size(); }

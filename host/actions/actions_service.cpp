@@ -17,6 +17,8 @@ namespace {
 
 Actions& State() { return CurrentHost().actions(); }
 
+constexpr uint32_t kStepNotRecordedText = 8421;
+
 // The host's own text of `id`, read as modules read it.
 std::string HostText(uint32_t id) {
   char text[256] = {};
@@ -68,9 +70,15 @@ int32_t RecordAction(uint32_t ownerCode, uint32_t actionId, ActionDescriptor* de
   return 0;
 }
 
+// No data with a size: the module could not make the step it meant to
+// record. The user is told once that the recording is incomplete.
 int32_t RecordActionData(uint32_t ownerCode, uint32_t actionId, const void* data, uint32_t size, int32_t) {
-  if (data == nullptr && size != 0) return kDescriptorError;
   Actions& actions = State();
+  if (data == nullptr && size != 0) {
+    if (actions.MarkIncomplete())
+      CurrentHost().alerts().Show(HostText(kStepNotRecordedText), {HostText(kActionOkText), "", ""});
+    return kDescriptorError;
+  }
   if (!actions.IsRecording()) return 0;
   RecordedStep step;
   step.module = RecordingModule(ownerCode);

@@ -39,6 +39,7 @@ constexpr StringResource kHostStrings[] = {
     {8388, "Stop"},
     {8419, "The command cannot be carried out now."},
     {8420, "The recorded settings could not be read; the defaults are used."},
+    {8421, "A step could not be recorded: the recording will not replay everything you did."},
     // The clamp alert of typed levels: "<8501><low><8502><high><8503>".
     {8501, "Please enter a value between "},
     {8502, " and "},

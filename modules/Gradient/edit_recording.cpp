@@ -35,7 +35,8 @@ template <typename T>
 void WriteStep(uint32_t actionId, T value) {
   uint8_t bytes[sizeof value];
   std::memcpy(bytes, &value, sizeof value);
-  Services().action->RecordActionData(kEditStepOwner, actionId, bytes, sizeof bytes, 0);
+  if (Services().action->RecordActionData(kEditStepOwner, actionId, bytes, sizeof bytes, 0) != 0)
+    ReportStepNotRecorded(kEditStepOwner, actionId);
 }
 
 template <typename T>
@@ -115,6 +116,11 @@ bool ApplyStep(Target& t, uint32_t actionId, const void* data, uint32_t size) {
 }
 
 }  // namespace
+
+void ReportStepNotRecorded(uint32_t ownerCode, uint32_t actionId) {
+  // No data with a size is the host's word for a step that could not be made.
+  Services().action->RecordActionData(ownerCode, actionId, nullptr, 1, 0);
+}
 
 void TakeReferenceCopy(ObjectRef object, const GradientRecord& record) {
   Last().gradient = record;

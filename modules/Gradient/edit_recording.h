@@ -23,6 +23,10 @@ inline constexpr uint32_t kStepExtentX = 24424;
 inline constexpr uint32_t kStepExtentY = 24425;
 inline constexpr uint32_t kStepRadialAngle = 24426;
 
+// Tells the host that a step meant for the recording could not be made, so
+// the recording is marked incomplete and the user told once.
+void ReportStepNotRecorded(uint32_t ownerCode, uint32_t actionId);
+
 // The copy a session compares against when it ends.
 void TakeReferenceCopy(ObjectRef object, const GradientRecord& record);
 ObjectRef LastEditedObject();

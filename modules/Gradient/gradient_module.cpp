@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "edit_recording.h"
+#include "fill_descriptor.h"
 #include "fill_messages.h"
 #include "gradient_editor.h"
 #include "gradient_fill.h"
@@ -39,6 +40,22 @@ const MessageTable kMessages =
         .On<TM_QUERY_FILL_TRANSPARENCY>(&QueryFillTransparency)
         .On<TM_ACTION_PERFORM>([](const ActionPerformRecord& record) {
           return PerformEditStep(record.actionId, record.data, record.size);
+        })
+        .On<TM_ACTION_PLAY>([](ActionPlayRecord& record) {
+          PlayGradientAction(record);
+          return 1;
+        })
+        .On<TM_ACTION_RECORD_FILL>([](ToolParams& p) {
+          if (p.messageData) RecordGradientAction(*static_cast<const RecordFillMessage*>(p.messageData));
+          return 1;
+        })
+        .On<TM_ACTION_WRITE_FILL_PARAMS>([](ToolParams& p) {
+          if (p.messageData) WriteFillParams(*static_cast<WriteFillParamsMessage*>(p.messageData));
+          return 1;
+        })
+        .On<TM_ACTION_READ_FILL_PARAMS>([](ToolParams& p) {
+          if (p.messageData) ReadFillParams(*static_cast<ReadFillParamsMessage*>(p.messageData));
+          return 1;
         })
         .On<TM_RESTORE_SUITES>(&RestoreGradientSuite)
         .On<TM_WITHDRAW_SUITES>(&WithdrawGradientSuite);

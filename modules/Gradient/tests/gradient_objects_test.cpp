@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "edit_recording.h"
 #include "edit_session.h"
+#include "fill_descriptor.h"
 #include "gradient_editor.h"
 #include "gradient_fixture.h"
 #include "gradient_geometry.h"
@@ -17,6 +19,7 @@
 #include "gradient_state.h"
 #include "gradient_suite.h"
 #include "host/actions.h"
+#include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
 #include "host/draw_recording.h"
@@ -832,4 +835,310 @@ TEST_F(GradientObjects, EditStepsReplayOntoTheSelectedGradient) {
   ASSERT_EQ(lm::Services().selection->SelectObject(Object(1), nullptr, 1, 0), 0);
   EXPECT_EQ(play(kStepStartX, int32_t(10)), lm::kResultRefused);  // two objects
   EXPECT_EQ(Bytes(FillOf(Object(0))), before);
+}
+
+namespace {
+
+// A gradient whose every stored field differs from the default one, with
+// stop names as long as a stop holds.
+lm::GradientInk EveryFieldSet(int32_t stops) {
+  lm::GradientInk ink = LeftToRight();
+  ink.header.kind = lm::kGradientElliptical;
+  ink.header.revision = 1536;
+  ink.header.flags |= lm::kGradientRainbow | lm::kGradientFullTurn;
+  ink.header.startLevel = 12 << 16, ink.header.endLevel = 88 << 16, ink.header.reserved44 = 7;
+  for (int32_t i = 0; i < 4; ++i) ink.header.reserved64[i] = 99;
+  for (uint32_t i = 0; i < lm::kGradientColorTableSize; ++i) ink.header.colorTable[i] = uint8_t(i * 7);
+  ink.stops.resize(size_t(stops));
+  for (int32_t i = 0; i < stops; ++i) {
+    ink.stops[size_t(i)].position = i * 100 / (stops - 1);
+    ink.stops[size_t(i)].color = Rgb(uint16_t(i * 4000), 0, uint16_t(65535 - i * 4000));
+    std::memset(ink.stops[size_t(i)].name, 'a' + i, sizeof ink.stops[size_t(i)].name - 1);
+  }
+  return ink;
+}
+
+// What a descriptor keeps of a gradient: the words +64..+79 zero and stop
+// names of 30 characters.
+lm::GradientInk AsKept(lm::GradientInk ink) {
+  for (int32_t& word : ink.header.reserved64) word = 0;
+  for (lm::GradientStop& stop : ink.stops)
+    std::memset(stop.name + kStopNameLength, 0, sizeof stop.name - kStopNameLength);
+  return ink;
+}
+
+lm::ActionService& Actions() { return *lm::Services().action; }
+
+using Put = std::function<int32_t(lm::ActionWriter*)>;
+
+// The fill-parameter items of `ink`, one writer call each, in their order.
+std::vector<Put> FillParamItems(const lm::GradientInk& ink, uint32_t colorTableBytes = lm::kGradientColorTableSize) {
+  const DescriptorKeys& k = kFillParamKeys;
+  lm::ActionService& a = Actions();
+  const lm::GradientInkHeader h = ink.header;
+  std::vector<Put> items = {
+      [&a](lm::ActionWriter* w) { return a.PutInteger(w, kDescriptorVersionKey, kDescriptorVersion); },
+      [&a, k](lm::ActionWriter* w) { return a.PutEnumerated(w, k.target, kTargetPenValue); },
+      [&a, k](lm::ActionWriter* w) { return a.PutText(w, k.name, "Ramp"); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutInteger(w, k.version, h.version); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutInteger(w, k.revision, h.revision); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutEnumerated(w, k.kind, StoredKindValue(h.kind)); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutInteger(w, k.flags, int32_t(h.flags)); },
+      [&a, k, h](lm::ActionWriter* w) {
+        const lm::FixedRect r{h.startPoint.v, h.startPoint.h, h.endPoint.v, h.endPoint.h};
+        return a.PutRect(w, k.points, &r);
+      },
+      [&a, k, n = int32_t(ink.stops.size())](lm::ActionWriter* w) { return a.PutInteger(w, k.stopCount, n); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutFixed(w, k.startLevel, h.startLevel); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutFixed(w, k.endLevel, h.endLevel); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutInteger(w, k.reserved, h.reserved44); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutStructure(w, k.editStart, &h.editStartPoint); },
+      [&a, k, h](lm::ActionWriter* w) { return a.PutStructure(w, k.editEnd, &h.editEndPoint); },
+      [&a, k, h, colorTableBytes](lm::ActionWriter* w) {
+        std::vector<uint8_t> table(colorTableBytes, 0xEE);
+        std::memcpy(table.data(), h.colorTable, std::min<size_t>(colorTableBytes, sizeof h.colorTable));
+        return a.PutArray(w, k.colorTable, lm::kTypeByte, k.colorElement, colorTableBytes, table.data());
+      },
+  };
+  for (const lm::GradientStop& stop : ink.stops) {
+    items.push_back([&a, k, stop](lm::ActionWriter* w) { return a.PutInteger(w, k.stopPosition, stop.position); });
+    items.push_back([&a, k, stop](lm::ActionWriter* w) { return a.PutColor(w, k.stopColor, &stop.color); });
+    items.push_back([&a, k, stop](lm::ActionWriter* w) {
+      return a.PutText(w, k.stopName, std::string(stop.name, strnlen(stop.name, sizeof stop.name)).c_str());
+    });
+  }
+  return items;
+}
+
+lm::ActionDescriptor* Written(const std::vector<Put>& items) {
+  lm::ActionWriter* writer = Actions().NewWriter();
+  for (const Put& put : items) EXPECT_EQ(put(writer), 0);
+  lm::ActionDescriptor* descriptor = nullptr;
+  EXPECT_EQ(Actions().CloseWriter(0, writer, &descriptor), 0);
+  return descriptor;
+}
+
+struct FillParamsRead {
+  int32_t status = 0;
+  std::optional<lm::GradientInk> ink;
+  int32_t target = -1;
+  std::string name;
+};
+
+FillParamsRead ReadBack(lm::ActionDescriptor* descriptor) {
+  FillParamsRead out;
+  char name[32] = "untouched";
+  ReadFillParamsMessage message{
+      Actions().OpenReader(descriptor, nullptr), nullptr, 0, 0, sizeof name, name, &out.target, 0};
+  ReadFillParams(message);
+  Actions().CloseReader(0, message.reader);
+  Actions().DisposeDescriptor(descriptor);
+  out.status = message.status;
+  out.name = name;
+  if (message.block != nullptr) {
+    EXPECT_EQ(message.inkKind, lm::kGradientToolCode);
+    out.ink = lm::ReadGradientInk(message.block, message.size);
+    lm::Host().FreeMemBlock(message.block);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(GradientObjects, AFillWrittenIntoADescriptorReadsBackAsItWasKept) {
+  const lm::GradientInk ink = EveryFieldSet(5);
+  lm::ActionWriter* writer = Actions().NewWriter();
+  const std::vector<uint8_t> bytes = Bytes(ink);
+  WriteFillParamsMessage write{writer, bytes.data(), uint32_t(bytes.size()), "Sunset", 1, -5};
+  WriteFillParams(write);
+  ASSERT_EQ(write.status, 0);
+  lm::ActionDescriptor* descriptor = nullptr;
+  ASSERT_EQ(Actions().CloseWriter(0, writer, &descriptor), 0);
+  const FillParamsRead read = ReadBack(descriptor);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_TRUE(read.ink.has_value());
+  EXPECT_EQ(Bytes(*read.ink), Bytes(AsKept(ink)));
+  EXPECT_EQ(read.target, 1);
+  EXPECT_EQ(read.name, "Sunset");
+
+  // Kinds no gradient has are stored as "other" and come back as none.
+  for (const int32_t kind : {0, 7, -3}) {
+    lm::GradientInk odd = ink;
+    odd.header.kind = kind;
+    EXPECT_EQ(StoredKindValue(kind), kKindOtherValue);
+    const FillParamsRead back = ReadBack(Written(FillParamItems(odd)));
+    ASSERT_TRUE(back.ink.has_value()) << kind;
+    EXPECT_EQ(back.ink->header.kind, 0) << kind;
+  }
+  // A colour table longer than a gradient's keeps only the gradient's.
+  const FillParamsRead wide = ReadBack(Written(FillParamItems(ink, 1000)));
+  ASSERT_TRUE(wide.ink.has_value());
+  EXPECT_EQ(Bytes(*wide.ink), Bytes(AsKept(ink)));
+}
+
+// A stored macro is outside data: any item missing, out of place, under
+// another key or of another type, or a stop count no ink holds, gives one
+// refusal and no gradient.
+TEST_F(GradientObjects, ADescriptorNotAsWrittenGivesNoGradient) {
+  const lm::GradientInk ink = EveryFieldSet(3);
+  const DescriptorKeys& k = kFillParamKeys;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Put>&)> change;
+  };
+  const Case cases[] = {
+      {"no version item", [](std::vector<Put>& v) { v.erase(v.begin()); }},
+      {"no kind", [](std::vector<Put>& v) { v.erase(v.begin() + 5); }},
+      {"levels exchanged", [](std::vector<Put>& v) { std::swap(v[9], v[11]); }},
+      {"the last stop's name missing", [](std::vector<Put>& v) { v.pop_back(); }},
+      {"a step key in a fill's place",
+       [k](std::vector<Put>& v) {
+         v[4] = [k](lm::ActionWriter* w) { return Actions().PutInteger(w, kStepKeys.revision, 1536); };
+       }},
+      {"the stop count as a short",
+       [k](std::vector<Put>& v) { v[8] = [k](lm::ActionWriter* w) { return Actions().PutShort(w, k.stopCount, 3); }; }},
+      {"no stop",
+       [k](std::vector<Put>& v) {
+         v[8] = [k](lm::ActionWriter* w) { return Actions().PutInteger(w, k.stopCount, 0); };
+         v.resize(15);
+       }},
+      {"more stops than an ink holds",
+       [k](std::vector<Put>& v) {
+         v[8] = [k](lm::ActionWriter* w) { return Actions().PutInteger(w, k.stopCount, 0x10000000); };
+       }},
+      {"a stop's position as text",
+       [k](std::vector<Put>& v) {
+         v[15] = [k](lm::ActionWriter* w) { return Actions().PutText(w, k.stopPosition, "5"); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Put> items = FillParamItems(ink);
+    c.change(items);
+    const FillParamsRead read = ReadBack(Written(items));
+    EXPECT_NE(read.status, 0);
+    EXPECT_FALSE(read.ink.has_value());
+    EXPECT_EQ(read.target, -1);
+    EXPECT_EQ(read.name, "untouched");
+  }
+}
+
+TEST_F(GradientObjects, AGradientRecordedAsAStepReplaysOntoTheSelectionsFillOrPen) {
+  Open({Rect(0, 0, 100, 200)});
+  Fill(Object(0), LeftToRight());
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  lm::host::Actions& actions = host_.host().actions();
+  const lm::GradientInk ink = EveryFieldSet(4);
+  const std::vector<uint8_t> bytes = Bytes(ink);
+  const std::string longName(40, 'n');
+
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), longName.c_str(), 0});
+  EXPECT_TRUE(actions.steps().empty());  // not recording
+  actions.StartRecording();
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), longName.c_str(), 0});
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), "Pen", 1});
+  actions.StopRecording();
+  ASSERT_EQ(actions.steps().size(), 2u);
+  const lm::host::RecordedStep& fill = actions.steps()[0];
+  EXPECT_EQ(fill.ownerCode, lm::kGradientToolCode);
+  EXPECT_EQ(fill.actionId, kGradientFillStep);
+  ASSERT_TRUE(fill.descriptor != nullptr);
+
+  lm::ActionDescriptor* descriptor = fill.descriptor.get();
+  lm::ActionPlayRecord play{lm::kReplayNoDialogs, kGradientFillStep, &descriptor, 5};
+  PlayGradientAction(play);
+  EXPECT_EQ(play.result, 0);
+  EXPECT_EQ(Bytes(FillOf(Object(0))), Bytes(AsKept(ink)));
+  const lm::InkRef applied = lm::Host().GetObjectFillInk(Object(0));
+  char name[64]{};
+  lm::Host().GetInkName(applied, name, sizeof name);
+  EXPECT_EQ(std::string(name), longName.substr(0, kRecordedNameLength));
+
+  lm::ActionDescriptor* pen = actions.steps()[1].descriptor.get();
+  lm::ActionPlayRecord penPlay{lm::kReplayNoDialogs, kGradientFillStep, &pen, 5};
+  PlayGradientAction(penPlay);
+  EXPECT_EQ(penPlay.result, 0);
+  const lm::InkRef penInk = lm::Host().GetObjectPenInk(Object(0));
+  EXPECT_EQ(lm::Host().GetInkType(penInk), lm::kGradientToolCode);
+}
+
+// A step that did nothing is not reported as done: another step's id, or a
+// descriptor the reader refuses, answers -1 and leaves the object as it was.
+TEST_F(GradientObjects, AReplayedGradientStepThatCannotBeReadAnswersMinusOne) {
+  Open({Rect(0, 0, 100, 200)});
+  Fill(Object(0), LeftToRight());
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  const std::vector<uint8_t> before = Bytes(FillOf(Object(0)));
+  std::vector<Put> items = FillParamItems(EveryFieldSet(2));  // fill-parameter keys, not a step's
+  lm::ActionDescriptor* descriptor = Written(items);
+  for (const uint32_t id : {kGradientFillStep, kGradientFillStep + 1}) {
+    lm::ActionPlayRecord play{lm::kReplayNoDialogs, id, &descriptor, 0};
+    PlayGradientAction(play);
+    EXPECT_EQ(play.result, lm::kResultRefused) << id;
+  }
+  Actions().DisposeDescriptor(descriptor);
+  EXPECT_EQ(Bytes(FillOf(Object(0))), before);
+}
+
+namespace {
+
+// The host's step writer, and one that refuses the third step it is given.
+int32_t (*gRecordData)(uint32_t, uint32_t, const void*, uint32_t, int32_t) = nullptr;
+int gDataCalls = 0;
+int32_t RefuseThirdStep(uint32_t owner, uint32_t id, const void* data, uint32_t size, int32_t mode) {
+  if (data != nullptr && ++gDataCalls == 3) return lm::kDescriptorNoMemory;
+  return gRecordData(owner, id, data, size, mode);
+}
+int32_t (*gPutText)(lm::ActionWriter*, uint32_t, const char*) = nullptr;
+int32_t RefuseText(lm::ActionWriter*, uint32_t, const char*) { return lm::kDescriptorNoMemory; }
+
+}  // namespace
+
+// A step the recording could not keep is not dropped without a word: the
+// recording is marked incomplete and the user told once, however many
+// steps are lost.
+TEST_F(GradientObjects, AStepTheRecordingCannotKeepMarksItIncompleteWithOneAlert) {
+  Open({Rect(0, 0, 100, 200)});
+  lm::host::Actions& actions = host_.host().actions();
+  lm::ActionService& service = Actions();
+  const auto alerts = [this] { return host_.host().alerts().shown().size(); };
+  actions.StartRecording();
+  const size_t before = alerts();
+  // Start x, start y, end x and end y all change: four steps, the third refused.
+  lm::GradientRecord from{}, to{};
+  from.kind = to.kind = lm::kGradientDirectional;
+  from.hasColors = to.hasColors = 1;
+  to.startPoint = {20 << 16, 10 << 16}, to.endPoint = {60 << 16, 90 << 16};
+  gRecordData = service.RecordActionData;
+  gDataCalls = 0;
+  service.RecordActionData = &RefuseThirdStep;
+  TakeReferenceCopy(Object(0), from);
+  RecordGradientEdits(to);
+  service.RecordActionData = gRecordData;
+  EXPECT_EQ(actions.steps().size(), 3u);
+  EXPECT_TRUE(actions.incomplete());
+  ASSERT_EQ(alerts(), before + 1);
+  EXPECT_EQ(host_.host().alerts().shown().back().message,
+            "A step could not be recorded: the recording will not replay everything you did.");
+
+  // A gradient step whose descriptor cannot be written is not recorded;
+  // the recording is already incomplete, so no second alert.
+  const std::vector<uint8_t> bytes = Bytes(EveryFieldSet(2));
+  gPutText = service.PutText;
+  service.PutText = &RefuseText;
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), "Ramp", 0});
+  service.PutText = gPutText;
+  EXPECT_EQ(actions.steps().size(), 3u);
+  EXPECT_EQ(alerts(), before + 1);
+
+  // A new recording starts complete, and its first lost step is told again.
+  actions.StopRecording();
+  actions.StartRecording();
+  EXPECT_FALSE(actions.incomplete());
+  service.PutText = &RefuseText;
+  RecordGradientAction({bytes.data(), uint32_t(bytes.size()), "Ramp", 0});
+  service.PutText = gPutText;
+  EXPECT_TRUE(actions.incomplete());
+  EXPECT_EQ(alerts(), before + 2);
+  actions.StopRecording();
 }

@@ -136,6 +136,12 @@ class Actions {
   bool recording() const { return recording_; }
   // True when a step would be recorded now.
   bool IsRecording() const { return recording_ && suspended_ == 0 && playing_ == 0; }
+  // A module could not make a step while recording: the recording no longer
+  // replays what the user did and stays incomplete until the next one
+  // starts. True for the first such step of a recording (the one the user is
+  // told of); false when not recording.
+  bool MarkIncomplete();
+  bool incomplete() const { return incomplete_; }
   StepList steps() const { return StepList(*manager_); }
   void ClearSteps() { steps().clear(); }
   // Plays every step in order, each to the module that recorded it; stops at
@@ -199,6 +205,7 @@ class Actions {
   Host& host_;
   ActionService service_{};
   bool recording_ = false;
+  bool incomplete_ = false;
   int suspended_ = 0;
   int playing_ = 0;
   bool collecting_ = false;
