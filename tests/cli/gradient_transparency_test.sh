@@ -7,6 +7,7 @@
 # through its own left-to-right gradient mask, and taken back by Undo.
 # usage: gradient_transparency_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/gradient_lib.sh"
 use_all_modules
 
 check fixture 0 '' -- /usr/bin/python3 "$here/gradient_transparency_fixture.py" "$work" "$sample"
@@ -39,21 +40,9 @@ def part(d):
     return t, d["inks"][t["fill"]]
 print("same" if part(a) == part(b) else "differ")' "$work/out.json" "$work/again.json"
 
-# The render of the box against ImageMagick's composite of black over red
-# through a gradient from black at the left to white at the right (made ten
-# times as long and scaled down, so that each column holds the level at its
-# middle): within two levels (1 % of the range) on 99 % of the 20000 pixels.
+# The render of the box against ImageMagick's directional composite.
 check render 0 '^$' -- run render "$work/out.json" "$work/page.png"
-check crop 0 '' -- /usr/bin/convert "$work/page.png" -crop 200x100+100+100 +repage "$work/box.png"
-check reference 0 '' -- /usr/bin/convert -size 200x100 xc:red -size 200x100 xc:black \
-  \( -size 100x2000 gradient:black-white -rotate -90 -scale '200x100!' \) -composite "$work/reference.png"
-differing=$(/usr/bin/compare -metric AE -fuzz 1% "$work/box.png" "$work/reference.png" null: 2>&1)
-if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 200 ]; then
-  echo "ok   composite ($differing pixels differ)"
-  passed=$((passed + 1))
-else
-  fail composite "$differing pixels differ"
-fi
+box_matches_directional_reference "$work/page.png"
 # Opaque black at the right edge, the red shows through at the left.
 check edges 0 '^left 25[0-5] 0 0 right [0-4] 0 0$' -- /usr/bin/python3 -c 'import sys
 from PIL import Image

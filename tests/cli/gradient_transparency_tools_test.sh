@@ -10,6 +10,7 @@
 # adds none.
 # usage: gradient_transparency_tools_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/gradient_lib.sh"
 use_all_modules
 
 check fixture 0 '' -- /usr/bin/python3 "$here/gradient_transparency_fixture.py" "$work" "$sample"
@@ -43,20 +44,9 @@ check stored-elliptical 0 '^5 0:0 100:65535$' -- mask "$work/elliptical-out.json
 check stored-level 0 '^2 0:0 50:1966[01] 100:65535$' -- mask "$work/level-out.json"
 check stored-level-none 0 '^2 0:0 100:65535$' -- mask "$work/level-none-out.json"
 
-# The directional render against ImageMagick's composite of black over red
-# through a black to white mask from left to right: within two levels on
-# 99 % of the box's 20000 pixels.
+# The directional render against ImageMagick's composite.
 check render 0 '^$' -- run render "$work/directional-out.json" "$work/directional.png"
-check crop 0 '' -- /usr/bin/convert "$work/directional.png" -crop 200x100+100+100 +repage "$work/box.png"
-check reference 0 '' -- /usr/bin/convert -size 200x100 xc:red -size 200x100 xc:black \
-  \( -size 100x2000 gradient:black-white -rotate -90 -scale '200x100!' \) -composite "$work/reference.png"
-differing=$(/usr/bin/compare -metric AE -fuzz 1% "$work/box.png" "$work/reference.png" null: 2>&1)
-if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 200 ]; then
-  echo "ok   composite ($differing pixels differ)"
-  passed=$((passed + 1))
-else
-  fail composite "$differing pixels differ"
-fi
+box_matches_directional_reference "$work/directional.png"
 
 # The elliptical one, whose stop line runs from the box's middle outwards
 # with the levels stored mirrored (100 inside, 0 at the grown box's rim):
