@@ -192,6 +192,17 @@ check spaces-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
   -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/spaces.ps" \
   "$work/spaces-plate-Cyan.ps" "$work/spaces-plate-Magenta.ps" "$work/spaces-plate-Yellow.ps" \
   "$work/spaces-plate-Black.ps"
+# Images, grey, RGB and CMYK, in the operators' forms and as a dictionary:
+# each plate gets its ink's share of them.
+{ printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 40 60 550 430\n%%%%DocumentProcessColors: Cyan Magenta Yellow Black\n'
+  sed 1,3d "$root/modules/postframe/tests/data/images.ps"; } >"$work/images.eps"
+check convert-images 0 '' -- run convert "$work/images.eps" "$work/images.json"
+check render-images-composite 0 '' -- run render "$work/images.json" "$work/images.ps"
+check render-images-plates 0 '' -- run render "$work/images.json" "$work/images-plate.ps" --separations
+check images-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/images.ps" \
+  "$work/images-plate-Cyan.ps" "$work/images-plate-Magenta.ps" "$work/images-plate-Yellow.ps" \
+  "$work/images-plate-Black.ps"
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
 check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
 

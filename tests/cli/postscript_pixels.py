@@ -64,7 +64,8 @@ def drawn(args, folder):
 
 
 def plates(args, folder):
-    composite = render(args[0], "png16m", folder)
+    # CMYK turned into RGB by PostScript's own rule, without colour management.
+    composite = render(args[0], "png16m", folder, "-dUseFastColor")
     c, m, y, k = (255 - render(p, "pnggray", folder) for p in args[1:5])
     printed = np.stack([255 - np.minimum(255, ink + k) for ink in (c, m, y)], axis=2)
     return int((np.abs(printed - composite).max(axis=2) > 0.03 * 255).mean() * 10000)
