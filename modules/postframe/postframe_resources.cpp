@@ -165,8 +165,12 @@ constexpr char kEpsSep[] =
     " {dup /DeviceCMYK eq{pop pop 0 0 0 1 setcmykcolor}{epsdict /_cs 3 -1 roll put $5}ifelse}ifelse}ifelse}def\r\n"
     "/setcolor{_cs /DeviceGray eq{setgray}{_cs /DeviceRGB eq{setrgbcolor}\r\n"
     " {_cs /DeviceCMYK eq{setcmykcolor}{$4}ifelse}ifelse}ifelse}def\r\n"
-    // An image dictionary is read in the space asked for, as it is.
+    // An image dictionary is read in the space asked for, as it is; _mk
+    // makes the dictionary of an image given as operands.
     "/$6 /image load def\r\n"
+    "/_mk{[exch{0 1}repeat] 8 dict begin /Decode exch def /MultipleDataSources exch def /DataSource exch def\r\n"
+    " /ImageMatrix exch def /BitsPerComponent exch def /Height exch def /Width exch def /ImageType 1 def\r\n"
+    " currentdict end}bdf\r\n"
     "/_pi{dup type /dicttype eq _cs /DeviceRGB eq _cs /DeviceCMYK eq or and{gsave _cs $5 $6 grestore}{$6}ifelse}bdf\r\n"
     "/image /_pi load def\r\n"
     "}if}if\r\n"
@@ -180,9 +184,6 @@ constexpr char kEpsSep[] =
     " {{pop pop pop pop 1}}ifelse def\r\n"
     "/_tg _cc 0 eq{{}}{{pop 1}}ifelse def\r\n"
     "/_tr[/_rc load /exec load /_tk load /exec load]cvx def\r\n"
-    "/_mk{[exch{0 1}repeat] 8 dict begin /Decode exch def /MultipleDataSources exch def /DataSource exch def\r\n"
-    " /ImageMatrix exch def /BitsPerComponent exch def /Height exch def /Width exch def /ImageType 1 def\r\n"
-    " currentdict end}bdf\r\n"
     "/_sp{1 index /ImageType get 3 eq{pop _pi}{gsave\r\n"
     " dup 1 eq{pop[/DeviceN[/_lmgrey]/DeviceGray /_tg load]}{3 eq{[/DeviceN[/_lmred/_lmgreen/_lmblue]\r\n"
     " /DeviceGray /_tr load]}{[/DeviceN[/_lmcyan/_lmmagenta/_lmyellow/_lmblack]/DeviceGray /_tk load]}ifelse}ifelse\r\n"
@@ -198,11 +199,17 @@ constexpr char kEpsfCmyk[] =
     "/setcmykcolor{_cc 3 le{4 array astore _cc 0 eq{3}{3 _cc sub}ifelse get 1 exch sub $1}\r\n"
     "{pop pop pop pop 1 $1}ifelse epsdict /_cs /DeviceCMYK put}bdf\r\n";
 // Custom colours on their own plate (the tint where the name is the plate's,
-// white elsewhere), or as their CMYK on the process plates.
+// white elsewhere), or as their CMYK on the process plates. A custom
+// colour's image prints on its plate; elsewhere its data is still read, to
+// paint white (nothing when overprinting).
 constexpr char kCustom[] =
-    "/setcustomcolor{exch dup 4 get _cn eq _cc 4 eq and{pop 1 exch sub $1}{pop pop 1 $1}ifelse}bdf\r\n";
+    "/setcustomcolor{exch dup 4 get _cn eq _cc 4 eq and{pop 1 exch sub $1}{pop pop 1 $1}ifelse}bdf\r\n"
+    "/_mk where{pop /customcolorimage{dup 4 get _cn eq _cc 4 eq and{pop separationimage}\r\n"
+    " {pop false 1 _mk dup /Decode [1 1] put gsave /DeviceGray $5 _op{nulldevice}if $6 grestore}ifelse}bdf}if\r\n";
 constexpr char kProcess[] =
-    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n";
+    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n"
+    "/_mk where{pop /customcolorimage{dup 4 get _cn eq _cc 4 eq and{pop separationimage}\r\n"
+    " {pop false 1 _mk dup /Decode [1 1] put gsave /DeviceGray $5 _op{nulldevice}if $6 grestore}ifelse}bdf}if\r\n";
 constexpr char kEpsTrail[] =
     "count op_count sub {pop}repeat\r\n"
     "countdictstack dict_count sub 1 add {end}repeat\r\n"

@@ -208,10 +208,12 @@ check images-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
 # carry none of them.
 check convert-custom 0 '' -- run convert "$root/modules/postframe/tests/data/custom_colours.eps" "$work/custom.json"
 check render-custom-plates 0 '' -- run render "$work/custom.json" "$work/custom-plate.ps" --separations
-# At Gold, the black bar over it, Sea and the bar over that.
-for plate in "Gold:0 255 255 255" "Sea:255 255 127 255" "Black:255 0 255 0" "Yellow:255 255 255 255"; do
+# At the two halves of a Sea image (full and half tint), Gold, the black bar
+# over it, Sea and the bar over that.
+for plate in "Gold:255 255 0 255 255 255" "Sea:0 128 255 255 127 255" "Black:255 255 255 0 255 0" \
+  "Yellow:255 255 255 255 255 255"; do
   check "custom-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
-    "$work/custom-plate-${plate%%:*}.ps" 100,20 100,120 250,20 250,120
+    "$work/custom-plate-${plate%%:*}.ps" 100,30 250,30 100,80 100,180 250,80 250,180
 done
 check custom-plate-named 0 '^\(Sea\) 4' -- grep -a '^(Sea) 4' "$work/custom-plate-Sea.ps"
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
