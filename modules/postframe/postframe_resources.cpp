@@ -173,6 +173,10 @@ constexpr char kEpsSep[] =
     " currentdict end}bdf\r\n"
     "/_pi{dup type /dicttype eq _cs /DeviceRGB eq _cs /DeviceCMYK eq or and{gsave _cs $5 $6 grestore}{$6}ifelse}bdf\r\n"
     "/image /_pi load def\r\n"
+    // A custom colour's image prints on its plate; elsewhere its data is
+    // still read, to paint white (nothing when overprinting).
+    "/customcolorimage{dup 4 get _cn eq _cc 4 eq and{pop separationimage}\r\n"
+    " {pop false 1 _mk dup /Decode [1 1] put gsave /DeviceGray $5 _op{nulldevice}if $6 grestore}ifelse}bdf\r\n"
     "}if}if\r\n"
     // Images in the device spaces: their samples go through a colour space
     // whose only work is to give the plate's grey of each colour (_tg grey,
@@ -199,17 +203,11 @@ constexpr char kEpsfCmyk[] =
     "/setcmykcolor{_cc 3 le{4 array astore _cc 0 eq{3}{3 _cc sub}ifelse get 1 exch sub $1}\r\n"
     "{pop pop pop pop 1 $1}ifelse epsdict /_cs /DeviceCMYK put}bdf\r\n";
 // Custom colours on their own plate (the tint where the name is the plate's,
-// white elsewhere), or as their CMYK on the process plates. A custom
-// colour's image prints on its plate; elsewhere its data is still read, to
-// paint white (nothing when overprinting).
+// white elsewhere), or as their CMYK on the process plates.
 constexpr char kCustom[] =
-    "/setcustomcolor{exch dup 4 get _cn eq _cc 4 eq and{pop 1 exch sub $1}{pop pop 1 $1}ifelse}bdf\r\n"
-    "/_mk where{pop /customcolorimage{dup 4 get _cn eq _cc 4 eq and{pop separationimage}\r\n"
-    " {pop false 1 _mk dup /Decode [1 1] put gsave /DeviceGray $5 _op{nulldevice}if $6 grestore}ifelse}bdf}if\r\n";
+    "/setcustomcolor{exch dup 4 get _cn eq _cc 4 eq and{pop 1 exch sub $1}{pop pop 1 $1}ifelse}bdf\r\n";
 constexpr char kProcess[] =
-    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n"
-    "/_mk where{pop /customcolorimage{dup 4 get _cn eq _cc 4 eq and{pop separationimage}\r\n"
-    " {pop false 1 _mk dup /Decode [1 1] put gsave /DeviceGray $5 _op{nulldevice}if $6 grestore}ifelse}bdf}if\r\n";
+    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n";
 constexpr char kEpsTrail[] =
     "count op_count sub {pop}repeat\r\n"
     "countdictstack dict_count sub 1 add {end}repeat\r\n"
