@@ -155,6 +155,19 @@ constexpr char kEpsSep[] =
     " 4 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 4 -1 roll}bdf\r\n"
     "/setrgbcolor{_rc setcmykcolor epsdict /_cs /DeviceRGB put}def\r\n"
     "/sethsbcolor{$3 currentrgbcolor setrgbcolor}def\r\n"
+    // Overprinting: what is white on this plate leaves the plate as it is;
+    // paths are dropped, text only moves the current point (painted into an
+    // empty clip), a mask's data is read on the null device.
+    "/_P{_op not currentgray 1 ne or}bdf\r\n"
+    "/$7 /fill load def /$8 /eofill load def /$9 /stroke load def\r\n"
+    "/fill{_P{$7}{newpath}ifelse}bdf /eofill{_P{$8}{newpath}ifelse}bdf /stroke{_P{$9}{newpath}ifelse}bdf\r\n"
+    "/_ns{gsave currentpoint newpath clip moveto exec currentpoint grestore moveto}bdf\r\n"
+    "/$10 /show load def /$11 /ashow load def /$12 /widthshow load def /$13 /kshow load def\r\n"
+    "/$14 /awidthshow load def\r\n"
+    "/show{_P{$10}{{$10}_ns}ifelse}bdf /ashow{_P{$11}{{$11}_ns}ifelse}bdf\r\n"
+    "/widthshow{_P{$12}{{$12}_ns}ifelse}bdf /kshow{_P{$13}{{$13}_ns}ifelse}bdf\r\n"
+    "/awidthshow{_P{$14}{{$14}_ns}ifelse}bdf\r\n"
+    "/$15 /imagemask load def /imagemask{dup type /dicttype eq _P or{$15}{gsave nulldevice $15 grestore}ifelse}bdf\r\n"
     // Level 2 colour spaces: the device spaces go the way of their operators.
     // The space asked for is kept in _cs, since painting on a plate leaves
     // the interpreter's own space grey; others print as they are.

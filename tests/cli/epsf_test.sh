@@ -216,6 +216,15 @@ for plate in "Gold:255 255 0 255 255 255" "Sea:0 128 255 255 127 255" "Black:255
     "$work/custom-plate-${plate%%:*}.ps" 100,30 250,30 100,80 100,180 250,80 250,180
 done
 check custom-plate-named 0 '^\(Sea\) 4' -- grep -a '^(Sea) 4' "$work/custom-plate-Sea.ps"
+# Overprinted black leaves the cyan under it on the cyan plate (a box, a
+# line, text); black that does not overprint takes it out.
+check convert-overprint 0 '' -- run convert "$root/modules/postframe/tests/data/overprint.eps" "$work/overprint.json"
+check render-overprint-plates 0 '' -- run render "$work/overprint.json" "$work/overprint-plate.ps" --separations
+# At the overprinted box, line, text and mask, and the box that knocks out.
+for plate in "Cyan:0 0 0 0 255" "Black:0 0 0 0 0"; do
+  check "overprint-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+    "$work/overprint-plate-${plate%%:*}.ps" 70,130 200,130 27,40 170,40 240,30
+done
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
 check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
 
