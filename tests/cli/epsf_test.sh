@@ -185,24 +185,19 @@ check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
   printf '%%%%EndComments\n/DeviceRGB setcolorspace\n'
   sed -e 1,3d -e 's/setrgbcolor/setcolor/' -e 's|0 setgray|[/DeviceCMYK] setcolorspace 0 0 0 1 setcolor|' "$drawing"; } \
   >"$work/spaces.eps"
-check convert-spaces 0 '' -- run convert "$work/spaces.eps" "$work/spaces.json"
-check render-spaces-composite 0 '' -- run render "$work/spaces.json" "$work/spaces.ps"
-check render-spaces-plates 0 '' -- run render "$work/spaces.json" "$work/spaces-plate.ps" --separations
-check spaces-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/spaces.ps" \
-  "$work/spaces-plate-Cyan.ps" "$work/spaces-plate-Magenta.ps" "$work/spaces-plate-Yellow.ps" \
-  "$work/spaces-plate-Black.ps"
 # Images, grey, RGB and CMYK, in the operators' forms and as a dictionary:
 # each plate gets its ink's share of them.
 { printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 40 60 550 430\n%%%%DocumentProcessColors: Cyan Magenta Yellow Black\n'
   sed 1,3d "$root/modules/postframe/tests/data/images.ps"; } >"$work/images.eps"
-check convert-images 0 '' -- run convert "$work/images.eps" "$work/images.json"
-check render-images-composite 0 '' -- run render "$work/images.json" "$work/images.ps"
-check render-images-plates 0 '' -- run render "$work/images.json" "$work/images-plate.ps" --separations
-check images-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/images.ps" \
-  "$work/images-plate-Cyan.ps" "$work/images-plate-Magenta.ps" "$work/images-plate-Yellow.ps" \
-  "$work/images-plate-Black.ps"
+for name in spaces images; do
+  check "convert-$name" 0 '' -- run convert "$work/$name.eps" "$work/$name.json"
+  check "render-$name-composite" 0 '' -- run render "$work/$name.json" "$work/$name.ps"
+  check "render-$name-plates" 0 '' -- run render "$work/$name.json" "$work/$name-plate.ps" --separations
+  check "$name-plates-sum" 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+    -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/$name.ps" \
+    "$work/$name-plate-Cyan.ps" "$work/$name-plate-Magenta.ps" "$work/$name-plate-Yellow.ps" \
+    "$work/$name-plate-Black.ps"
+done
 # Custom colours get a plate each, named after them: the tint where the
 # colour is painted, white elsewhere (under black, too); the process plates
 # carry none of them.
