@@ -20,6 +20,7 @@
 #include "sdk/fixed.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_services.h"
+#include "sdk/object_resources.h"
 #include "sdk/procs/drawing_types.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/services/page_service.h"
@@ -117,6 +118,48 @@ std::string PostScriptPage::Finish() {
 
 std::vector<SeparationPlate> ProcessPlates() { return {{3, "Cyan"}, {2, "Magenta"}, {1, "Yellow"}, {0, "Black"}}; }
 
+namespace {
+
+constexpr uint32_t kSpotColor = 0x1000;
+
+// The custom colours plug-in objects say they use, each once.
+int32_t AddCustomPlate(void* context, const ColorRecord* color, const char* name) {
+  auto& plates = *static_cast<std::vector<SeparationPlate>*>(context);
+  if (color == nullptr || name == nullptr || (color->flags & kSpotColor) == 0 || name[0] == '\0') return 0;
+  SeparationPlate plate{4, {}};
+  std::strncpy(plate.name, name, sizeof plate.name - 1);
+  const bool known = std::any_of(plates.begin(), plates.end(), [&](const SeparationPlate& other) {
+    return std::strcmp(other.name, plate.name) == 0;
+  });
+  if (!known) plates.push_back(plate);
+  return 0;
+}
+
+void AddCustomPlates(Documents& documents, ObjectRef ref, const ObjectResourceProcs& procs,
+                     std::vector<SeparationPlate>& plates) {
+  DrawingObject* object = documents.FindObject(ref);
+  if (object == nullptr) return;
+  ObjectResourcesRecord request{0, ref, &procs, &plates};
+  documents.SendToOwner(*object, TM_LIST_OBJECT_RESOURCES, &request);
+  for (const ObjectRef member : std::vector<ObjectRef>(object->members))
+    AddCustomPlates(documents, member, procs, plates);
+}
+
+}  // namespace
+
+std::vector<SeparationPlate> PagePlates(Host& host, PageRef page) {
+  std::vector<SeparationPlate> plates = ProcessPlates();
+  Documents& documents = host.documents();
+  const Page* found = documents.FindPage(page);
+  if (found == nullptr) return plates;
+  ObjectResourceProcs procs{};
+  procs.color = &AddCustomPlate;
+  for (const LayerRef layerRef : std::vector<LayerRef>(found->layers))
+    if (const Layer* layer = documents.FindLayer(layerRef))
+      for (const ObjectRef ref : std::vector<ObjectRef>(layer->objects)) AddCustomPlates(documents, ref, procs, plates);
+  return plates;
+}
+
 const SeparationPlate* CurrentSeparationPlate() { return gPlate; }
 
 namespace {
@@ -133,7 +176,7 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
     drawing.quality().outputMode = plate != nullptr ? kOutputSeparations : kOutputComposite;
     drawing.quality().highQuality = true;
     gPlate = plate;
-    PostScriptPage writer(drawing, area, plate != nullptr && plate->plate <= 3 ? plate->plate : -1);
+    PostScriptPage writer(drawing, area, plate != nullptr ? plate->plate : -1);
     drawing.SetDrawingForOutput(true);
     result = drawing.DrawPage(page, nullptr);
     if (onionSkin && result == 0 && drawing.raster() != nullptr) {

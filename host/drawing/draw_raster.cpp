@@ -102,6 +102,7 @@ RasterTarget::RasterTarget(const FixedRect& area, cairo_surface_t* vector) : are
 }
 
 uint8_t PlateGrey(RgbPixel colour, int32_t plate) {
+  if (plate == 4) return 255;  // a custom colour's plate: no process colour reaches it
   const int32_t c = 255 - colour.r, m = 255 - colour.g, y = 255 - colour.b;
   const int32_t k = std::min({c, m, y});
   if (plate == 0) return uint8_t(255 - k);

@@ -150,11 +150,24 @@ constexpr char kEpsSep[] =
     "/_op false def /setoverprint{/_op exch def}bdf\r\n"
     "/_cs /DeviceGray def\r\n"
     "/setgray{1 exch sub 0 0 0 4 -1 roll setcmykcolor epsdict /_cs /DeviceGray put}def\r\n"
-    "/setrgbcolor{1 exch sub 3 1 roll 1 exch sub 3 1 roll 1 exch sub 3 1 roll\r\n"
+    "/_rc{1 exch sub 3 1 roll 1 exch sub 3 1 roll 1 exch sub 3 1 roll\r\n"
     " 3 copy 2 copy gt{exch}if pop 2 copy gt{exch}if pop\r\n"
-    " 4 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 4 -1 roll setcmykcolor\r\n"
-    " epsdict /_cs /DeviceRGB put}def\r\n"
+    " 4 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 3 index sub 3 1 roll 4 -1 roll}bdf\r\n"
+    "/setrgbcolor{_rc setcmykcolor epsdict /_cs /DeviceRGB put}def\r\n"
     "/sethsbcolor{$3 currentrgbcolor setrgbcolor}def\r\n"
+    // Overprinting: what is white on this plate leaves the plate as it is;
+    // paths are dropped, text only moves the current point (painted into an
+    // empty clip), a mask's data is read on the null device.
+    "/_P{_op not currentgray 1 ne or}bdf\r\n"
+    "/$7 /fill load def /$8 /eofill load def /$9 /stroke load def\r\n"
+    "/fill{_P{$7}{newpath}ifelse}bdf /eofill{_P{$8}{newpath}ifelse}bdf /stroke{_P{$9}{newpath}ifelse}bdf\r\n"
+    "/_ns{gsave currentpoint newpath clip moveto exec currentpoint grestore moveto}bdf\r\n"
+    "/$10 /show load def /$11 /ashow load def /$12 /widthshow load def /$13 /kshow load def\r\n"
+    "/$14 /awidthshow load def\r\n"
+    "/show{_P{$10}{{$10}_ns}ifelse}bdf /ashow{_P{$11}{{$11}_ns}ifelse}bdf\r\n"
+    "/widthshow{_P{$12}{{$12}_ns}ifelse}bdf /kshow{_P{$13}{{$13}_ns}ifelse}bdf\r\n"
+    "/awidthshow{_P{$14}{{$14}_ns}ifelse}bdf\r\n"
+    "/$15 /imagemask load def /imagemask{dup type /dicttype eq _P or{$15}{gsave nulldevice $15 grestore}ifelse}bdf\r\n"
     // Level 2 colour spaces: the device spaces go the way of their operators.
     // The space asked for is kept in _cs, since painting on a plate leaves
     // the interpreter's own space grey; others print as they are.
@@ -165,6 +178,37 @@ constexpr char kEpsSep[] =
     " {dup /DeviceCMYK eq{pop pop 0 0 0 1 setcmykcolor}{epsdict /_cs 3 -1 roll put $5}ifelse}ifelse}ifelse}def\r\n"
     "/setcolor{_cs /DeviceGray eq{setgray}{_cs /DeviceRGB eq{setrgbcolor}\r\n"
     " {_cs /DeviceCMYK eq{setcmykcolor}{$4}ifelse}ifelse}ifelse}def\r\n"
+    // An image dictionary is read in the space asked for, as it is; _mk
+    // makes the dictionary of an image given as operands.
+    "/$6 /image load def\r\n"
+    "/_mk{[exch{0 1}repeat] 8 dict begin /Decode exch def /MultipleDataSources exch def /DataSource exch def\r\n"
+    " /ImageMatrix exch def /BitsPerComponent exch def /Height exch def /Width exch def /ImageType 1 def\r\n"
+    " currentdict end}bdf\r\n"
+    "/_pi{dup type /dicttype eq _cs /DeviceRGB eq _cs /DeviceCMYK eq or and{gsave _cs $5 $6 grestore}{$6}ifelse}bdf\r\n"
+    "/image /_pi load def\r\n"
+    // A custom colour's image prints on its plate; elsewhere its data is
+    // still read, to paint white (nothing when overprinting).
+    "/customcolorimage{dup 4 get _cn eq _cc 4 eq and{pop separationimage}\r\n"
+    " {pop false 1 _mk dup /Decode [1 1] put gsave /DeviceGray $5 _op{nulldevice}if $6 grestore}ifelse}bdf\r\n"
+    "}if}if\r\n"
+    // Images in the device spaces: their samples go through a colour space
+    // whose only work is to give the plate's grey of each colour (_tg grey,
+    // _tr RGB, _tk CMYK), so the data is read as it would be and the plate
+    // gets the image's share of its ink (white elsewhere: the image still
+    // covers what is under it). Images in other spaces print as they are.
+    "/languagelevel where{pop languagelevel 3 ge{\r\n"
+    "/_tk _cc 4 lt{[_cc /index load 1 /exch load /sub load 5 1 /roll load 4{pop}/repeat load]cvx}\r\n"
+    " {{pop pop pop pop 1}}ifelse def\r\n"
+    "/_tg _cc 0 eq{{}}{{pop 1}}ifelse def\r\n"
+    "/_tr[/_rc load /exec load /_tk load /exec load]cvx def\r\n"
+    "/_sp{1 index /ImageType get 3 eq{pop _pi}{gsave\r\n"
+    " dup 1 eq{pop[/DeviceN[/_lmgrey]/DeviceGray /_tg load]}{3 eq{[/DeviceN[/_lmred/_lmgreen/_lmblue]\r\n"
+    " /DeviceGray /_tr load]}{[/DeviceN[/_lmcyan/_lmmagenta/_lmyellow/_lmblack]/DeviceGray /_tk load]}ifelse}ifelse\r\n"
+    " $5 $6 grestore}ifelse}bdf\r\n"
+    "/image{dup type /dicttype eq\r\n"
+    " {_cs /DeviceGray eq{1}{_cs /DeviceRGB eq{3}{_cs /DeviceCMYK eq{4}{0}ifelse}ifelse}ifelse}\r\n"
+    " {false 1 _mk 1}ifelse dup 0 eq{pop _pi}{_sp}ifelse}bdf\r\n"
+    "/colorimage{epsdict /_n 3 -1 roll put epsdict /_m 3 -1 roll put _m{_n array astore}if _m _n _mk _n _sp}bdf\r\n"
     "}if}if\r\n";
 // The plate's setcmykcolor: the grey of the plate's component on a process
 // plate, white on a custom plate.

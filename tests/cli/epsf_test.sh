@@ -185,13 +185,41 @@ check plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
   printf '%%%%EndComments\n/DeviceRGB setcolorspace\n'
   sed -e 1,3d -e 's/setrgbcolor/setcolor/' -e 's|0 setgray|[/DeviceCMYK] setcolorspace 0 0 0 1 setcolor|' "$drawing"; } \
   >"$work/spaces.eps"
-check convert-spaces 0 '' -- run convert "$work/spaces.eps" "$work/spaces.json"
-check render-spaces-composite 0 '' -- run render "$work/spaces.json" "$work/spaces.ps"
-check render-spaces-plates 0 '' -- run render "$work/spaces.json" "$work/spaces-plate.ps" --separations
-check spaces-plates-sum 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
-  -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/spaces.ps" \
-  "$work/spaces-plate-Cyan.ps" "$work/spaces-plate-Magenta.ps" "$work/spaces-plate-Yellow.ps" \
-  "$work/spaces-plate-Black.ps"
+# Images, grey, RGB and CMYK, in the operators' forms and as a dictionary:
+# each plate gets its ink's share of them.
+{ printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 40 60 550 430\n%%%%DocumentProcessColors: Cyan Magenta Yellow Black\n'
+  sed 1,3d "$root/modules/postframe/tests/data/images.ps"; } >"$work/images.eps"
+for name in spaces images; do
+  check "convert-$name" 0 '' -- run convert "$work/$name.eps" "$work/$name.json"
+  check "render-$name-composite" 0 '' -- run render "$work/$name.json" "$work/$name.ps"
+  check "render-$name-plates" 0 '' -- run render "$work/$name.json" "$work/$name-plate.ps" --separations
+  check "$name-plates-sum" 0 '^([0-9]|[1-9][0-9]|[1-2][0-9][0-9]|300)$' \
+    -- /usr/bin/python3 "$here/postscript_pixels.py" plates "$work/$name.ps" \
+    "$work/$name-plate-Cyan.ps" "$work/$name-plate-Magenta.ps" "$work/$name-plate-Yellow.ps" \
+    "$work/$name-plate-Black.ps"
+done
+# Custom colours get a plate each, named after them: the tint where the
+# colour is painted, white elsewhere (under black, too); the process plates
+# carry none of them.
+check convert-custom 0 '' -- run convert "$root/modules/postframe/tests/data/custom_colours.eps" "$work/custom.json"
+check render-custom-plates 0 '' -- run render "$work/custom.json" "$work/custom-plate.ps" --separations
+# At the two halves of a Sea image (full and half tint), Gold, the black bar
+# over it, Sea and the bar over that.
+for plate in "Gold:255 255 0 255 255 255" "Sea:0 128 255 255 127 255" "Black:255 255 255 0 255 0" \
+  "Yellow:255 255 255 255 255 255"; do
+  check "custom-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+    "$work/custom-plate-${plate%%:*}.ps" 100,30 250,30 100,80 100,180 250,80 250,180
+done
+check custom-plate-named 0 '^\(Sea\) 4' -- grep -a '^(Sea) 4' "$work/custom-plate-Sea.ps"
+# Overprinted black leaves the cyan under it on the cyan plate (a box, a
+# line, text); black that does not overprint takes it out.
+check convert-overprint 0 '' -- run convert "$root/modules/postframe/tests/data/overprint.eps" "$work/overprint.json"
+check render-overprint-plates 0 '' -- run render "$work/overprint.json" "$work/overprint-plate.ps" --separations
+# At the overprinted box, line, text and mask, and the box that knocks out.
+for plate in "Cyan:0 0 0 0 255" "Black:0 0 0 0 0"; do
+  check "overprint-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+    "$work/overprint-plate-${plate%%:*}.ps" 70,130 200,130 27,40 170,40 240,30
+done
 check black-only-cyan-empty 0 '^0$' -- bash -c "grep -c 'lmepssave save' '$work/black-plate-Cyan.ps' || true"
 check black-only-black-plate 0 '^\(Black\) 0' -- grep -a '^(Black) 0' "$work/black-plate-Black.ps"
 

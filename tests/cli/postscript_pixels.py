@@ -18,6 +18,9 @@ usage: postscript_pixels.py page   PAGE.ps EPS FRAME_TOP FRAME_LEFT [A B C D E F
            1 - min(1, cyan + black), as PostScript turns CMYK into RGB)
            against the composite's rendering: the share of pixels off by
            more than 3 % of the range, in hundredths of a percent
+       postscript_pixels.py grey PLATE.ps X,Y ...
+           the plate rendered in grey: its level (0 to 255) at each point
+           (points from the page's top left)
 """
 import os
 import re
@@ -64,11 +67,17 @@ def drawn(args, folder):
 
 
 def plates(args, folder):
-    composite = render(args[0], "png16m", folder)
+    # CMYK turned into RGB by PostScript's own rule, without colour management.
+    composite = render(args[0], "png16m", folder, "-dUseFastColor")
     c, m, y, k = (255 - render(p, "pnggray", folder) for p in args[1:5])
     printed = np.stack([255 - np.minimum(255, ink + k) for ink in (c, m, y)], axis=2)
     return int((np.abs(printed - composite).max(axis=2) > 0.03 * 255).mean() * 10000)
 
 
+def grey(args, folder):
+    plate = render(args[0], "pnggray", folder)
+    return " ".join(str(int(plate[int(y), int(x)])) for x, y in (point.split(",") for point in args[1:]))
+
+
 with tempfile.TemporaryDirectory() as folder:
-    print({"page": page, "drawn": drawn, "plates": plates}[sys.argv[1]](sys.argv[2:], folder))
+    print({"page": page, "drawn": drawn, "plates": plates, "grey": grey}[sys.argv[1]](sys.argv[2:], folder))

@@ -37,7 +37,8 @@ const Command kCommands[] = {
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n"
-     "  --separations     with OUT.ps, one file a plate: OUT-Cyan.ps, -Magenta, -Yellow, -Black\n"
+     "  --separations     with OUT.ps, one file a plate: OUT-Cyan.ps, -Magenta, -Yellow, -Black and\n"
+     "                    one named after each custom colour the page's objects use\n"
      "  --preview W,H     the picture FILE's owner shows of it in the open dialog, W x H pixels\n",
      &RunRender},
     {"play",

@@ -114,7 +114,8 @@ std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::pa
   // after the plate ("page-Cyan.ps").
   std::vector<std::pair<fs::path, std::optional<lm::SeparationPlate>>> outputs;
   if (!separations) outputs.emplace_back(out, std::nullopt);
-  for (const lm::SeparationPlate& plate : separations ? lm::host::ProcessPlates() : std::vector<lm::SeparationPlate>{})
+  for (const lm::SeparationPlate& plate :
+       separations ? lm::host::PagePlates(host, page) : std::vector<lm::SeparationPlate>{})
     outputs.emplace_back(out.parent_path() / (out.stem().string() + "-" + plate.name + out.extension().string()),
                          plate);
   for (const auto& [path, plate] : outputs) {

@@ -53,6 +53,9 @@ class PostScriptPage {
 
 // The plates of separated output, in the order they are written.
 std::vector<SeparationPlate> ProcessPlates();
+// The process plates and then a plate for each custom colour the page's
+// plug-in objects use.
+std::vector<SeparationPlate> PagePlates(Host& host, PageRef page);
 
 // A PostScript document of one page drawn as it prints, composite (no
 // plate) or the plate given; empty when the page cannot be drawn.

@@ -128,7 +128,8 @@ class RasterTarget {
 // The grey level that prints an RGB colour's ink of a process plate (0
 // black, 1 yellow, 2 magenta, 3 cyan): cyan, magenta and yellow are 1 - red,
 // green and blue, black the least of them, taken out of each (PostScript's
-// own black generation and undercolour removal).
+// own black generation and undercolour removal). A custom colour's plate (4)
+// gets no process colour: white.
 uint8_t PlateGrey(RgbPixel colour, int32_t plate);
 
 // The colour of a host colour record as 8-bit RGB (tint towards white).
