@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "palettekit/checkerboard.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_procs.h"
 #include "sdk/host_types.h"
@@ -35,7 +36,7 @@ void PixelBuffer::FillCheckerboard(const Rect32& rect, uint8_t light, uint8_t da
   for (int32_t y = top; y < bottom; ++y) {
     for (int32_t x = left; x < right; ++x) {
       const int32_t row = y - b.top, column = x - b.left;
-      const uint8_t level = ((row / 8 + column / 8) % 2 == 0) ? dark : light;
+      const uint8_t level = palettekit::CheckerLevel(column, row, dark, light);
       for (int plane = 0; plane < 3; ++plane)
         base[int64_t(plane) * map_.planeBytes + int64_t(row) * map_.rowBytes + int64_t(column) * map_.colBytes] = level;
     }

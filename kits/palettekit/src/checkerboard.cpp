@@ -25,7 +25,7 @@ void DrawTransparencyCheckerboard(Offscreen* offscreen, const Rect16* rect) {
     uint8_t* line =
         base + int64_t(area.top - bounds.top + row) * rowBytes + int64_t(area.left - bounds.left) * pixelBytes;
     for (int32_t column = 0; column < width; ++column) {
-      const uint8_t level = (column / 8 + row / 8) % 2 == 0 ? kCheckerDark : kCheckerLight;
+      const uint8_t level = CheckerLevel(column, row, kCheckerDark, kCheckerLight);
       std::memset(line + int64_t(column) * pixelBytes, level, size_t(pixelBytes));
     }
   }

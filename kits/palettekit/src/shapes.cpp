@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "palettekit/checkerboard.h"
+
 namespace lm::palettekit {
 
 Rect16 MoveRect16To(Rect16 rect, int16_t left, int16_t top) {
@@ -62,7 +64,7 @@ void FillCheckerboard(Rect32Tlbr rect, uint8_t* destination, const uint8_t* mask
     for (int32_t x = rect.left; x < rect.right; ++x) {
       const int32_t i = x - rect.left;
       if (maskRow[i] != 0) continue;
-      row[i] = ((x / 8 + y / 8) % 2 == 0) ? colourB : colourA;
+      row[i] = CheckerLevel(x, y, colourB, colourA);
     }
   }
 }
