@@ -19,6 +19,8 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
 # libxcrypt: the salted hashes of layer passwords.
 pkg_check_modules(LIBCRYPT REQUIRED IMPORTED_TARGET GLOBAL libcrypt)
+# Whole-buffer deflate with near-optimal parsing for PDF streams (libdeflate-dev).
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET GLOBAL libdeflate)
 # Clipping of polygons for the path-combining host tool (libpolyclipping-dev).
 find_library(POLYCLIPPING_LIBRARY polyclipping REQUIRED)
 # Douglas-Peucker thinning of imported polylines (libboost-dev, headers only).

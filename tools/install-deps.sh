@@ -8,7 +8,7 @@ packages=(
   # libraries the host and the modules use
   zlib1g-dev libjpeg-dev libpng-dev libgif-dev libtiff-dev libcairo2-dev
   libfreetype-dev libfontconfig-dev nlohmann-json3-dev libpolyclipping-dev libcrypt-dev libssl-dev
-  libsimdjson-dev libcurl4-openssl-dev
+  libsimdjson-dev libcurl4-openssl-dev libdeflate-dev
   # the user's keyring through the Secret Service
   libsecret-1-dev
   libboost-dev

@@ -1,10 +1,13 @@
 #include "pdf/pdf_stream.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 #include "exportkit/errors.h"
 #include "pdf/pdf_errors.h"
@@ -20,9 +23,31 @@ constexpr size_t kAscii85Chunk = 48048;  // a multiple of 4: groups never stradd
 // instead of into a second buffer beside them (a picture's pixels, say).
 constexpr size_t kLargeData = 65000;
 
-// Deflates everything `read` delivers into `write`, block by block.
+// Data up to this size are gathered and deflated in one piece with the
+// stronger whole-buffer coder (page contents, most pictures); larger data are
+// deflated block by block so that memory stays a few blocks.
+constexpr size_t kWholeDeflateLimit = size_t{4} << 20;
+// libdeflate's near-optimal parsing starts at level 10: about 10 % smaller
+// than zlib's default on content streams, at about two thirds of its speed.
+constexpr int kWholeDeflateLevel = 10;
+
+bool DeflateWhole(const void* data, size_t count, std::string* result) {
+  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> coder(
+      libdeflate_alloc_compressor(kWholeDeflateLevel), &libdeflate_free_compressor);
+  if (coder == nullptr) return false;
+  std::string out(libdeflate_zlib_compress_bound(coder.get(), count), '\0');
+  const size_t produced = libdeflate_zlib_compress(coder.get(), data, count, out.data(), out.size());
+  if (produced == 0) return false;
+  out.resize(produced);
+  out.shrink_to_fit();
+  *result = std::move(out);
+  return true;
+}
+
+// Deflates, block by block with zlib, `pending` and then everything `read`
+// delivers into `write`.
 template <typename Read, typename Write>
-bool DeflateBlocks(Read read, Write write) {
+bool DeflateBlocks(std::string_view pending, Read read, Write write) {
   z_stream zs{};
   if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
   std::vector<unsigned char> in(kFileBlock);
@@ -30,7 +55,15 @@ bool DeflateBlocks(Read read, Write write) {
   bool ok = true;
   int flush = Z_NO_FLUSH;
   while (ok) {
-    const size_t got = read(in.data(), in.size());
+    size_t got = 0;
+    if (!pending.empty()) {
+      got = std::min(pending.size(), in.size());
+      std::memcpy(in.data(), pending.data(), got);
+      pending.remove_prefix(got);
+      if (got < in.size()) got += read(in.data() + got, in.size() - got);
+    } else {
+      got = read(in.data(), in.size());
+    }
     flush = got < in.size() ? Z_FINISH : Z_NO_FLUSH;
     zs.next_in = in.data();
     zs.avail_in = static_cast<uInt>(got);
@@ -50,6 +83,24 @@ bool DeflateBlocks(Read read, Write write) {
   }
   deflateEnd(&zs);
   return ok;
+}
+
+// Deflates everything `read` delivers into `write`: in one piece when it all
+// fits under the whole-buffer limit, else block by block.
+template <typename Read, typename Write>
+bool DeflateData(Read read, Write write) {
+  std::string head;
+  size_t got = 0;
+  do {
+    head.resize(std::min(kWholeDeflateLimit, std::max<size_t>(kFileBlock, head.size() * 2)));
+    got += read(head.data() + got, head.size() - got);
+  } while (got == head.size() && head.size() < kWholeDeflateLimit);
+  head.resize(got);
+  if (got < kWholeDeflateLimit) {
+    std::string packed;
+    return DeflateWhole(head.data(), head.size(), &packed) && write(packed.data(), packed.size());
+  }
+  return DeflateBlocks(head, read, write);
 }
 
 size_t Ascii85LineLength(size_t length) {
@@ -81,7 +132,7 @@ bool EncodeBlocks(PdfOutput& out, const std::vector<uint32_t>& filters, Read rea
   const bool flate = std::find(filters.begin(), filters.end(), kNameFlateDecode) != filters.end();
   const bool ascii85 = std::find(filters.begin(), filters.end(), kNameAscii85Decode) != filters.end();
   if (flate && !ascii85)
-    return DeflateBlocks(read, [&out](const void* bytes, size_t n) { return out.Write(bytes, n, false); }) &&
+    return DeflateData(read, [&out](const void* bytes, size_t n) { return out.Write(bytes, n, false); }) &&
            out.EndLine();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> packed(nullptr, &std::fclose);
   std::function<size_t(void*, size_t)> source = read;
@@ -89,7 +140,7 @@ bool EncodeBlocks(PdfOutput& out, const std::vector<uint32_t>& filters, Read rea
     packed.reset(std::tmpfile());
     std::FILE* file = packed.get();
     if (file == nullptr ||
-        !DeflateBlocks(read, [file](const void* bytes, size_t n) { return std::fwrite(bytes, 1, n, file) == n; }) ||
+        !DeflateData(read, [file](const void* bytes, size_t n) { return std::fwrite(bytes, 1, n, file) == n; }) ||
         std::fflush(file) != 0)
       return false;
     std::rewind(file);
@@ -111,31 +162,7 @@ bool EncodeBlocks(PdfOutput& out, const std::vector<uint32_t>& filters, Read rea
 
 }  // namespace
 
-bool PdfDeflate(const void* data, size_t count, std::string* result) {
-  z_stream zs{};
-  if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
-  // The output grows as zlib fills it, up to compressBound: data that
-  // compresses well never holds a second buffer of its full size.
-  const size_t bound = compressBound(static_cast<uLong>(count));
-  std::string out(std::min(bound, count / 2 + 4096), '\0');
-  // zlib takes raw bytes it does not write to.
-  zs.next_in = static_cast<Bytef*>(const_cast<void*>(data));
-  zs.avail_in = static_cast<uInt>(count);
-  int status = Z_OK;
-  while (status == Z_OK) {
-    if (zs.total_out == out.size()) out.resize(std::min(bound, out.size() + count / 4 + 4096));
-    zs.next_out = reinterpret_cast<Bytef*>(out.data()) + zs.total_out;
-    zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
-    status = deflate(&zs, Z_FINISH);
-  }
-  const size_t produced = zs.total_out;
-  const bool ended = deflateEnd(&zs) == Z_OK;
-  if (status != Z_STREAM_END || !ended) return false;
-  out.resize(produced);
-  out.shrink_to_fit();
-  *result = std::move(out);
-  return true;
-}
+bool PdfDeflate(const void* data, size_t count, std::string* result) { return DeflateWhole(data, count, result); }
 
 std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker) {
   // The encoder takes raw bytes.

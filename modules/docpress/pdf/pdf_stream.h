@@ -14,8 +14,8 @@
 
 namespace lm::docpress {
 
-// The zlib stream (header, deflate data, checksum) of `data` at the default
-// level, into a separate buffer that grows as needed; false when zlib fails.
+// The zlib stream (header, deflate data, checksum) of `data`, deflated in one
+// piece with the strong whole-buffer coder; false when it fails.
 bool PdfDeflate(const void* data, size_t count, std::string* result);
 // Base-85 text of `data`, "z" for a group of four zero bytes, with "~>"
 // after it when `endMarker`.

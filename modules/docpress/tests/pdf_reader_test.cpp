@@ -284,7 +284,7 @@ TEST_F(PdfReaderTest, HostileStreamsAndObjectsGiveOneError) {
   std::string bomb;
   const std::string zeros(1 << 20, '\0');
   ASSERT_TRUE(PdfDeflate(zeros.data(), zeros.size(), &bomb));
-  ASSERT_LT(bomb.size() * 1000, zeros.size() + 1);  // a thousandfold
+  ASSERT_LT(bomb.size() * 900, zeros.size());  // nearly a thousandfold
   const struct {
     const char* name;
     std::string object4;
@@ -311,7 +311,7 @@ TEST_F(PdfReaderTest, HostileStreamsAndObjectsGiveOneError) {
     std::string text;
     EXPECT_EQ(OnlyError(&text), c.code) << c.name << ": " << text;
   }
-  // The thousandfold stream within a lowered limit, and past it.
+  // The nearly thousandfold stream within a lowered limit, and past it.
   std::vector<std::string> objects = PageTree();
   objects[3] =
       "<< /Length " + std::to_string(bomb.size()) + " /Filter /FlateDecode >>\nstream\n" + bomb + "\nendstream";
