@@ -187,6 +187,8 @@ int32_t Undo::SaveState(int16_t kind, ObjectList* list) {
   return kResultOk;
 }
 
+bool Undo::recording() const { return Recording(replaying_); }
+
 int32_t Undo::AddState(std::unique_ptr<UndoState> state) {
   if (!state || !Recording(replaying_)) return kResultOk;
   try {

@@ -182,8 +182,10 @@ std::unique_ptr<UndoState> MakeObjectUndoState(Host& host, const std::vector<Obj
   return std::make_unique<ObjectUndoState>(std::make_unique<ObjectSnapshot>(host.documents(), objects));
 }
 
+// Nothing is copied for a change that would not be recorded.
 ObjectChange::ObjectChange(Host& host, const std::vector<ObjectRef>& objects, SnapshotDepth depth)
-    : host_(host), before_(std::make_unique<ObjectSnapshot>(host.documents(), objects, depth)) {}
+    : host_(host),
+      before_(host.undo().recording() ? std::make_unique<ObjectSnapshot>(host.documents(), objects, depth) : nullptr) {}
 
 ObjectChange::~ObjectChange() = default;
 

@@ -76,7 +76,15 @@ FileOperationResult Files::ImportWith(const RegisteredFileType& type, const std:
   record.status = -1;
   record.formatRow = type.record.formatId;
   record.kind = kind;
+  // A file opened as a new document starts with no history: what the tool
+  // does to build it is not recorded (nor copied for undo, object by object).
+  const uint32_t where = kind >> 16;
+  const bool newDocument = where == kFileImportNewDocument || where == kFileImportNewDocumentAlt;
+  int16_t& recordingOff = host_.globals().undoRecordingOff;
+  const int16_t recordingWas = recordingOff;
+  if (newDocument) recordingOff = 1;
   result.answer = host_.tools().Send<TM_FILE_IMPORT>(type.toolId, record);
+  recordingOff = recordingWas;
   DecodeFileRequest(record, result);
   return result;
 }

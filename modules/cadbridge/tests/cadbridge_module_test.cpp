@@ -17,6 +17,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/ui.h"
+#include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "host_testing/run_command.h"
 #include "host_testing/test_files.h"
@@ -152,6 +153,9 @@ TEST_F(CadbridgeTest, ImportsFilesOfAnIndependentWriterWithTheirLayers) {
 TEST_F(CadbridgeTest, AnIndependentWritersBlocksTextsAndCurvesBecomeTheirObjects) {
   const lm::host::FileOperationResult result = files().ImportFile((kData / "parts_r2000.dxf").string());
   ASSERT_EQ(result.status, 0) << result.message;
+  // A file opened as a new document starts with no history, and recording is on again after it.
+  EXPECT_FALSE(modules.host().undo().CanUndo());
+  EXPECT_EQ(modules.host().globals().undoRecordingOff, 0);
   lm::host::Documents& documents = modules.host().documents();
   const std::function<std::string(lm::ObjectRef)> shape = [&](lm::ObjectRef ref) {
     const lm::host::DrawingObject& o = *documents.FindObject(ref);

@@ -116,6 +116,9 @@ class Undo {
   // Puts a state that the theme owning the objects saved itself into the
   // history, as SaveState does; nothing while recording is off.
   int32_t AddState(std::unique_ptr<UndoState> state);
+  // False while undo replays or the host globals turn recording off: a
+  // change made then is not taken into the history.
+  bool recording() const;
   void BeginObjectChanges();
   void EndObjectChanges();
 
