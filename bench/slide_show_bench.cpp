@@ -1,8 +1,9 @@
 // The slide show player against pdftoppm: 100 slides (the four of the
-// sample, 25 times) shown full screen at 1024 x 768 with advance every 0
-// seconds, one slide a clock step, beside pdftoppm -r 72 rasterising the same
-// pages from the PDF `lumaro convert` writes. One run; frames per second of
-// each and ours / theirs in time (below 1 the player is faster).
+// sample, 25 times, without their transitions) shown full screen at 1024 x
+// 768 with advance every 0 seconds, one slide a clock step, beside pdftoppm
+// rasterising the same pages from the PDF `lumaro convert` writes to the same
+// 1024 x 768 pixels. One run; frames per second of each and ours / theirs in
+// time (below 1 the player is faster).
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +35,8 @@ std::string HundredSlides() {
   const nlohmann::json four = document["pages"];
   document["pages"] = nlohmann::json::array();
   for (int i = 0; i < kSlides; ++i) document["pages"].push_back(four[size_t(i) % four.size()]);
+  // A transition paints each slide many times over: pdftoppm paints it once.
+  for (nlohmann::json& page : document["pages"]) page.erase("transition");
   return document.dump();
 }
 
@@ -75,7 +78,8 @@ int main() {
     std::fprintf(stderr, "the PDF could not be written\n");
     return 1;
   }
-  const std::string command = "pdftoppm -r 72 '" + pdf.string() + "' '" + (folder / "page").string() + "'";
+  const std::string command =
+      "pdftoppm -scale-to-x 1024 -scale-to-y 768 '" + pdf.string() + "' '" + (folder / "page").string() + "'";
   int status = 0;
   const double reference = lm::bench::Seconds([&] { status = std::system(command.c_str()); });
   fs::remove_all(folder);
@@ -84,8 +88,9 @@ int main() {
     return 1;
   }
   std::printf(
-      "%d slides at 1024x768: the player showing each full screen %.1f frames/s (%.3f s), pdftoppm -r 72 "
-      "rasterising the same pages from their PDF %.1f pages/s (%.3f s); ours / theirs = %.2f in time\n",
+      "%d slides at 1024x768 without transitions: the player showing each full screen %.1f frames/s (%.3f s), "
+      "pdftoppm rasterising the same pages from their PDF to 1024x768 %.1f pages/s (%.3f s); ours / theirs = %.2f in "
+      "time\n",
       kSlides, kSlides / show, show, kSlides / reference, reference, show / reference);
   return 0;
 }
