@@ -79,10 +79,11 @@ LM_PIXEL_CLONES void OpacityRows(int32_t rows, int32_t columns, const uint8_t* s
 
 // Masked rows of at least kBlock bytes go by whole blocks, which the
 // compiler turns into vector code of its full width. A row's last bytes are
-// the last whole block of the row, worked out from the untouched source
-// before the blocks in front of it are written (the destination may be the
-// source) and stored after them: a dab cut by the tile grid into odd widths
-// costs no byte-at-a-time tail.
+// the last whole block of the row, its source and mask copied before the
+// blocks in front of it are written (the destination may be the source) and
+// worked out after them straight into the row: a dab cut by the tile grid
+// into odd widths costs no byte-at-a-time tail (and no store to a buffer
+// read back at once, which stalls the loads that follow).
 constexpr int32_t kBlock = 32;
 
 template <typename Mode>
@@ -99,14 +100,14 @@ LM_PIXEL_CLONES void MaskedRows(int32_t rows, int32_t columns, const uint8_t* so
       for (int32_t c = 0; c < columns; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
       continue;
     }
-    uint8_t last[kBlock];
-    const uint8_t* lastSource = s + columns - kBlock;
-    const uint8_t* lastMask = m + columns - kBlock;
-    for (int32_t c = 0; c < kBlock; ++c) last[c] = Mix(lastSource[c], Mode::Of(lastSource[c], value), lastMask[c]);
+    uint8_t lastSource[kBlock], lastMask[kBlock];
+    std::memcpy(lastSource, s + columns - kBlock, kBlock);
+    std::memcpy(lastMask, m + columns - kBlock, kBlock);
     for (int32_t b = 0; b < whole; b += kBlock) {
       for (int32_t c = b; c < b + kBlock; ++c) d[c] = Mix(s[c], Mode::Of(s[c], value), m[c]);
     }
-    std::memcpy(d + columns - kBlock, last, kBlock);
+    uint8_t* last = d + columns - kBlock;
+    for (int32_t c = 0; c < kBlock; ++c) last[c] = Mix(lastSource[c], Mode::Of(lastSource[c], value), lastMask[c]);
   }
 }
 
