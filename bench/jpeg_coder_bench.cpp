@@ -1,14 +1,16 @@
 // Times the web export's JPEG coder against libjpeg-turbo on the same image
 // at the same quantisation: the tables and sampling factors our file carries
 // are handed to libjpeg, which then codes with standard Huffman tables
-// ("baseline") and with per-image tables ("optimized"; ours are always per
-// image). Before timing, every file is decoded again and its size and PSNR
-// against the image are printed, so that speed is compared at equal quality.
-// A small and a large image are timed, ours also with the base instructions
-// only ("ours_base", the same bytes); the ratios come last. A preview pane's
-// rebuild ("pane": coding with the size and the picture decoded back from
-// the coefficients) is timed against libjpeg-turbo coding the same picture
-// and decoding its file ("turbo_round_trip").
+// ("baseline") and with per-image tables ("optimized"). Ours are always per
+// image, so only "optimized" is the same work and carries a target. Before
+// timing, every file is decoded again and its size and PSNR against the image
+// are printed (ours rounds coefficients under 2 steps towards zero, so its
+// files are smaller and lose more). A small and a large image are timed, ours
+// also with the base instructions only ("ours_base", the same bytes); the
+// ratios come last. A preview pane's rebuild ("pane": coding with the size
+// and the picture decoded back from the coefficients) is timed against
+// libjpeg-turbo coding the same picture and decoding its file
+// ("turbo_round_trip").
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
@@ -290,8 +292,12 @@ int main(int argc, char** argv) {
   lm::bench::RunBenchmarks(&argc, argv, times);
   for (const Size& size : kSizes) {
     const std::string n = size.Name();
-    lm::bench::PrintRatio(times, "ours/" + n, "turbo_baseline/" + n,
-                          ("JPEG coder " + n + ", libjpeg-turbo baseline").c_str(), 1.0);
+    // Our coder always builds tables for the image (a second pass over its
+    // coefficients): beside libjpeg-turbo's one pass with the standard tables
+    // the work differs, so that figure has no target.
+    lm::bench::PrintRatio(
+        times, "ours/" + n, "turbo_baseline/" + n,
+        ("JPEG coder " + n + ", libjpeg-turbo baseline (standard tables, one pass: unlike work)").c_str());
     lm::bench::PrintRatio(times, "ours/" + n, "turbo_optimized/" + n,
                           ("JPEG coder " + n + ", libjpeg-turbo optimized").c_str(), 1.0);
     lm::bench::PrintRatio(times, "ours/" + n, "ours_base/" + n,
