@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "export_image.h"
 #include "export_options.h"
 #include "export_preview_dialog.h"
+#include "exportkit/option_text.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
@@ -47,11 +49,24 @@ bool NamesJpeg(FileSpec file) {
   return false;
 }
 
+// A batch run's JPEG quality from "compres" in the row's option text, 1 to
+// 100 (any other number is 100); `quality` when the text names none.
+float BatchJpegQuality(const FormatRow& row, float quality) {
+  char extension[32] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
+  const std::string text = exportkit::BatchOptionText(extension);
+  const char* value = text.empty() ? nullptr : exportkit::FindOptionValue("compres", text.c_str());
+  if (value == nullptr) return quality;
+  const long number = std::strtol(value, nullptr, 10);
+  return float(number < 1 || number > 100 ? 100 : number) / 100.0f;
+}
+
 // The settings of a web row's export: what a replayed action put into the
 // current export options, else the row's defaults. Without the preview
 // dialog, where the user picks GIF or JPEG, the GIF/JPEG row writes a JPEG
 // when the chosen file's name asks for one.
-WebSettings* WebSettingsFor(int32_t code, FileSpec file) {
+WebSettings* WebSettingsFor(const FormatRow& row, FileSpec file) {
+  const auto code = int32_t(row.formatCode);
   const ExportFormatOptions* current = GetCurrentExportOptions();
   const bool replayed = current != nullptr && current->state() == -1 && current->block() != nullptr;
   if (replayed && current->formatCode() == kCodeGif) {
@@ -77,7 +92,11 @@ WebSettings* WebSettingsFor(int32_t code, FileSpec file) {
     jpeg->optimized = options.optimized;
     return jpeg;
   }
-  if (code == kCodeHiddenJpeg || (code == kCodeWebImage && NamesJpeg(file))) return new (std::nothrow) JpegSettings;
+  if (code == kCodeHiddenJpeg || (code == kCodeWebImage && NamesJpeg(file))) {
+    auto* jpeg = new (std::nothrow) JpegSettings;
+    if (jpeg != nullptr) jpeg->quality = BatchJpegQuality(row, jpeg->quality);
+    return jpeg;
+  }
   auto* gif = new (std::nothrow) GifSettings;
   if (gif != nullptr && code == kCodeGifAnimation && replayed && current->formatCode() == kCodeGifAnimation)
     gif->interlaced = static_cast<const GifAnimationOptions*>(current->block())->flags[2];
@@ -122,7 +141,7 @@ bool IsWebCode(uint32_t code) { return code == kCodeWebImage || code == kCodeHid
 // settings in the Export Preview, which starts from the row's; a replayed
 // action writes with its own settings and asks nothing.
 int32_t WriteWebRow(int32_t row, ImageDoc* image, FileSpec file, bool preview) {
-  WebSettings* settings = WebSettingsFor(int32_t(ExportFormatTable[row].formatCode), file);
+  WebSettings* settings = WebSettingsFor(ExportFormatTable[row], file);
   if (settings == nullptr) return -108;
   const ExportFormatOptions* current = GetCurrentExportOptions();
   const bool replayed = current != nullptr && current->state() == -1 && current->block() != nullptr;

@@ -108,6 +108,24 @@ gif  GIF  40
       then pass "$name ($got dB)"; else fail "$name" "PSNR $got dB, wanted $psnr"; fi
     fi
   done <<<"$exports"
+  # A JPEG's quality from the command line: more quality, more bytes and a
+  # closer picture (ImageMagick's PSNR against the page); a value outside
+  # 1..100 writes at 100. Every module is loaded, as users run it.
+  every() { "${lumaro[0]}" --modules "$all_modules" --settings "$work/settings" "$@"; }
+  for q in 30 90 100 0; do
+    every convert "$sample" "$work/q$q.jpg" --set compres=$q || fail "jpeg-quality-$q" "convert failed"
+  done
+  psnr() { /usr/bin/compare -metric PSNR "$1" "$work/page.png" null: 2>&1; }
+  if "$python" -c 'import sys; a, b, c = map(float, sys.argv[1:4]); sys.exit(0 if a < b < c else 1)' \
+    "$(psnr "$work/q30.jpg")" "$(psnr "$work/sample.jpg")" "$(psnr "$work/q90.jpg")" &&
+    [ "$(stat -c %s "$work/q30.jpg")" -lt "$(stat -c %s "$work/sample.jpg")" ] &&
+    [ "$(stat -c %s "$work/sample.jpg")" -lt "$(stat -c %s "$work/q90.jpg")" ]; then
+    pass jpeg-quality-sweep
+  else
+    fail jpeg-quality-sweep "30, default and 90 not in order of size and PSNR"
+  fi
+  if cmp -s "$work/q0.jpg" "$work/q100.jpg"; then pass jpeg-quality-out-of-range; else
+    fail jpeg-quality-out-of-range "compres=0 is not written as 100"; fi
 fi
 
 # 3. A file is written under the name given, whatever extension of its format

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kSetOption =
     "  --set KEY=VALUE   an option of the exporter OUTPUT is written with (as its\n"
     "                    option text names it); --set ITEM=VALUE with a number\n"
-    "                    answers a dialog item (see lumaro --help)\n"
+    "                    answers a dialog item (see lumaro --help); a JPEG's\n"
+    "                    quality is --set compres=1..100 (default 80)\n"
     "  --layers A,B,...  export only these layers of the current page, in this\n"
     "                    order (by name; not for json)\n";
 
