@@ -364,6 +364,17 @@ void PushTabs(DialogItem& item) {
       SendMessageA(control, TCM_INSERTITEMA, i, LPARAM(&tab));
     }
   }
+  if (item.tabPictures != nullptr) {
+    SendMessageA(control, TCM_SETIMAGELIST, 0, LPARAM(item.tabPictures.get()));
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int wanted = i < item.tabImages.size() ? item.tabImages[i] : -1;
+      TCITEMA tab{TCIF_IMAGE, 0, 0, nullptr, 0, -1, 0};
+      SendMessageA(control, TCM_GETITEMA, i, LPARAM(&tab));
+      if (tab.iImage == wanted) continue;
+      tab.iImage = wanted;
+      SendMessageA(control, TCM_SETITEMA, i, LPARAM(&tab));
+    }
+  }
   const double shown = std::round(item.value);
   if (shown >= 1 && shown <= double(names.size())) SendMessageA(control, TCM_SETCURSEL, WPARAM(shown - 1), 0);
 }

@@ -1,6 +1,7 @@
 // The type module's resources: its tool-list entry, texts and the
 // accelerator tables of its commands.
 #include "fontstyler_ids.h"
+#include "paragraph_icon.h"
 #include "platform/windows_types.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
@@ -482,7 +483,10 @@ constexpr char kSampleLong[] =
     "entrances; and in time one man plays many parts.\r";
 static_assert(sizeof kSampleShort == 111 && sizeof kSampleLong == 149);
 
+constexpr auto kParagraphIconBits = MakeParagraphIcon();
+
 constexpr lm::BlobResource kBlobs[] = {
+    {"BITMAP", uint32_t(kParagraphIcon), kParagraphIconBits.data(), kParagraphIconBits.size()},
     {"RCDATA", kSampleShortText, kSampleShort, sizeof kSampleShort},
     {"RCDATA", kSampleLongText, kSampleLong, sizeof kSampleLong},
     lm::DialogBlob(kCreateStyle),
