@@ -15,6 +15,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTextRuler, "Show Text Ruler\tCtrl+Alt+T"},
     {kStrTypeDialog, "&Type...\tCtrl+T"},
     {kStrVerticalRuler, "Show Vertical Text Ruler\tCtrl+Alt+W"},
+    {kStrHideTextRuler, "Hide Text Ruler\tCtrl+Alt+T"},
+    {kStrHideVerticalRuler, "Hide Vertical Text Ruler\tCtrl+Atl+W"},
     {kStrTighten, "&Tighten Fine Kerning\tAlt+Shift+Ctrl+Left Arrow"},
     {kStrLoosen, "L&oosen Fine Kerning\tAlt+Shift+Ctrl+Right Arrow"},
     {kStrConfigure, "&Configure Fine Kerning..."},

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fontstyler_ids.h"
+#include "platform/cursors.h"
 #include "shell/module_globals.h"
 #include "tab_dialog.h"
 #include "type_tool.h"
@@ -224,21 +225,42 @@ void SetCurrentTabKind(int16_t kind) {
     data->currentTabKind = kind;
 }
 
+namespace {
+
+void ShowRulerCursor(platform::HINSTANCE instance, uint32_t id) {
+  if (const platform::HCURSOR cursor = platform::LoadCursorA(instance, platform::MAKEINTRESOURCEA(id)))
+    platform::SetCursor(cursor);
+}
+
+}  // namespace
+
 bool RulerMouseMove(const Rect16& item, Point16 point) {
   const RulerReading reading = ReadCurrentRuler();
-  if (!reading.shown || !reading.hasFormat) return false;
-  const RulerPlace place = PlaceOf(reading, item, point);
-  if (point.h < place.strip.left || point.h > place.strip.right || point.v < item.top || point.v >= item.bottom)
+  const bool readable = reading.shown && reading.hasFormat;
+  const RulerPlace place = readable ? PlaceOf(reading, item, point) : RulerPlace{};
+  if (!readable || point.h < place.strip.left || point.h > place.strip.right || point.v < item.top ||
+      point.v >= item.bottom) {
+    ShowRulerCursor(nullptr, platform::IDC_ARROW);
     return false;
-  int32_t text = kHostStrAddTabOfKind + CurrentTabKind();
+  }
+  // The cursor and the status text say what a press there does: each indent
+  // marker its own, tab stops and default marks the one of the right margin,
+  // free space the kind of tab stop it adds.
+  const int16_t kind = CurrentTabKind();
+  int32_t text = kHostStrAddTabOfKind + kind;
+  uint32_t cursor = kCursorAddTab + uint32_t(kind);
   if (const IndentHit hit = HitIndent(reading.indents, place.at, place.tolerance); hit != kHitNone) {
     text = kHostStrDragIndent + hit;
+    cursor = kCursorIndent + uint32_t(hit);
   } else if (HitTab(reading.tabs.tabs, place.at.position, place.tolerance) != 0) {
     text = kHostStrDragTab;
+    cursor = kCursorIndent + uint32_t(kHitRightMargin);
   } else if (HitDefaultMark(reading.interval, reading.tabs.last, place.at,
                             Host().PixelsToDocumentUnits(kDefaultMarkTolerance)) != 0) {
     text = kHostStrDefaultMark;
+    cursor = kCursorIndent + uint32_t(kHitRightMargin);
   }
+  ShowRulerCursor(ModuleInstance, cursor);
   Host().SetStatusText(ToolString().FromResource(text).Text(), 3, 1);
   return true;
 }

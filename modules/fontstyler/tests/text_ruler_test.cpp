@@ -16,6 +16,7 @@
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/ui_status.h"
+#include "platform/cursors.h"
 #include "ruler_editing.h"
 #include "text_ruler.h"
 #include "type_tool.h"
@@ -456,21 +457,34 @@ TEST_F(TextRulerEditing, ThePointerOverTheRulerSaysWhatAPressDoes) {
     double position;
     int y;
     const char* status;
+    uint32_t cursor;
   };
   const Case cases[] = {
-      {0, 14, "Drag to set the left indent."},
-      {0, 5, "Drag to set the first line indent."},
-      {300, 8, "Drag to set the right indent."},
-      {36, 8, "Drag to move the tab stop; drag it off the ruler to remove it."},
-      {72, 12, "Default tab stop. Click to add a tab stop."},
-      {150, 8, "Click to add a left tab stop."},
+      {0, 14, "Drag to set the left indent.", 3402},
+      {0, 5, "Drag to set the first line indent.", 3401},
+      {300, 8, "Drag to set the right indent.", 3403},
+      {36, 8, "Drag to move the tab stop; drag it off the ruler to remove it.", 3403},
+      {72, 12, "Default tab stop. Click to add a tab stop.", 3403},
+      {150, 8, "Click to add a left tab stop.", 3411},
+  };
+  const auto cursorModule = [] {
+    platform::CursorInfo info;
+    return platform::DescribeCursor(platform::GetCursor(), &info) && info.instance != nullptr
+               ? std::string(info.instance->name)
+               : std::string();
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Play(Move(c.position, c.y)), "") << c.status;
     EXPECT_EQ(host().ui().status().field(3), c.status);
+    EXPECT_EQ(platform::CurrentCursorId(), c.cursor) << c.status;
+    EXPECT_EQ(cursorModule(), "fontstyler") << c.status;
   }
   ASSERT_EQ(Play(R"({"dialog": [2321, {"arrow": 2323, "choose": "Decimal Tab"}]}, )" + Move(150, 8)), "");
   EXPECT_EQ(host().ui().status().field(3), "Click to add a decimal tab stop.");
+  EXPECT_EQ(platform::CurrentCursorId(), 3411u + 3);
+  // Beyond the ruler's strip the pointer is the arrow again.
+  ASSERT_EQ(Play(Move(400, 8)), "");
+  EXPECT_EQ(platform::CurrentCursorId(), platform::IDC_ARROW);
 }
 
 // A notice that puts another text in edit while a tab stop is dragged.
