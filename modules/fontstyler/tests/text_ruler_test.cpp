@@ -5,6 +5,7 @@
 // dialog, refusals, the all-or-nothing change of several paragraphs, undo.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -449,6 +450,37 @@ TEST_F(TextRulerEditing, StoredRulersOfAnyLengthAndVerticalText) {
   ASSERT_EQ(Play(Click(108, 8)), "");
   EXPECT_FALSE(ReadCurrentRuler().shown);
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
+}
+
+// A rotated text keeps its ruler: the strip is the unrotated frame's width,
+// the markers stand where they do on the text unrotated, and a click adds a
+// tab stop at the same place.
+TEST_F(TextRulerEditing, RotatedTextShowsAndEditsItsUnrotatedRuler) {
+  const auto drawn = [this](json document) {
+    Load(document);
+    EXPECT_EQ(Play(""), "");
+    const RulerReading reading = ReadCurrentRuler();
+    EXPECT_TRUE(reading.shown);
+    RecordingCanvas canvas;
+    LayOutRuler(reading, lm::Rect16{0, 0, 16, 666}, Points(1), 0, 0, canvas);
+    std::vector<int32_t> tabs;
+    for (const Drawn& d : canvas.Only("tab")) tabs.push_back(d.x);
+    return std::make_pair(reading.length, tabs);
+  };
+  const json plain = RulerDocument(json::array({TabsJson({36, 100})}), json::array({0}));
+  const auto [plainLength, plainTabs] = drawn(plain);
+  ASSERT_EQ(plainTabs.size(), 2u);
+  for (double degrees : {30.0, 90.0, 200.0}) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    json rotated = plain;
+    rotated["pages"][0]["layers"][0]["objects"][0]["transform"] = {c, s, 0, -s, c, 0, 150, -40, 1};
+    const auto [length, tabs] = drawn(rotated);
+    ASSERT_TRUE(Text()->transform.has_value()) << degrees;
+    EXPECT_EQ(length, plainLength) << degrees;
+    EXPECT_EQ(tabs, plainTabs) << degrees;
+    ASSERT_EQ(Play(Click(150, 8)), "") << degrees;
+    EXPECT_EQ(Rulers()[0], "36: 0@36.00 0@100.0 0@150.0") << degrees;
+  }
 }
 
 TEST_F(TextRulerEditing, ThePointerOverTheRulerSaysWhatAPressDoes) {
