@@ -14,6 +14,7 @@
 #include "host/ui.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/menu_items.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "ui_internal.h"
@@ -273,6 +274,15 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     if (window != nullptr && window->palette && (LOWORD(lParam) != window->width || HIWORD(lParam) != window->height))
       ResizeDialog(*window, LOWORD(lParam), HIWORD(lParam));
     return FALSE;
+  }
+  if ((message == WM_MEASUREITEM || message == WM_DRAWITEM) && lParam != 0 &&
+      *reinterpret_cast<const UINT*>(lParam) == ODT_MENU) {
+    // A menu item the module draws (its own pop-up shown for this window):
+    // the module measures or draws it as a plain window message.
+    DialogWindow* window = DialogOf(dialog);
+    if (window == nullptr) return FALSE;
+    WindowMessageRecord record{dialog, message, wParam, lParam, 0};
+    return Host::Current()->ui().Event(*window, 0, TM_DIALOG_WINDOW_MESSAGE, &record) != 0 ? TRUE : FALSE;
   }
   if (message == WM_DRAWITEM) {
     DialogWindow* window = DialogOf(dialog);

@@ -6,6 +6,7 @@
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
+#include "tab_kind_pictures.h"
 
 namespace {
 
@@ -486,9 +487,11 @@ constexpr char kSampleLong[] =
 static_assert(sizeof kSampleShort == 111 && sizeof kSampleLong == 149);
 
 constexpr auto kParagraphIconBits = MakeParagraphIcon();
+constexpr auto kTabKindBits = MakeTabKindPictures();
 
 constexpr lm::BlobResource kBlobs[] = {
     {"BITMAP", uint32_t(kParagraphIcon), kParagraphIconBits.data(), kParagraphIconBits.size()},
+    {"BITMAP", uint32_t(kTabKindPictures), kTabKindBits.data(), kTabKindBits.size()},
     {"RCDATA", kSampleShortText, kSampleShort, sizeof kSampleShort},
     {"RCDATA", kSampleLongText, kSampleLong, sizeof kSampleLong},
     lm::DialogBlob(kCreateStyle),

@@ -13,6 +13,7 @@
 #include "palette_style_lists.h"
 #include "palette_view.h"
 #include "palettekit/toolbar_control.h"
+#include "platform/messages.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
 #include "ruler_editing.h"
@@ -59,6 +60,8 @@ struct TypePalette {
   std::array<InkRef, 3> inks{};
   // The style lists in place of the font controls.
   bool styleMode = false;
+  // The tab kind menu while it is shown: it draws its own items.
+  const IconMenu* openMenu = nullptr;
 
   palettekit::ToolbarControl* Bar(int32_t item) const {
     for (size_t i = 0; i < bars.size(); ++i)
@@ -210,7 +213,9 @@ void ChooseTabKind(DialogWindow* window) {
   bar->PressButton(kTabKindButton, true);
   IconMenu menu = MakeTabKindMenu();
   auto* owner = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, kTabBar));
+  Palette().openMenu = &menu;
   const int32_t chosen = menu.Show(owner != nullptr ? platform::GetParent(owner) : nullptr, rect.left, rect.bottom);
+  Palette().openMenu = nullptr;
   bar->PressButton(kTabKindButton, false);
   if (chosen >= kTabKindCommand && chosen <= kTabKindCommand + kTabComma) {
     SetCurrentTabKind(int16_t(chosen - kTabKindCommand));
@@ -410,6 +415,16 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
       const auto* at = static_cast<const DialogMouseRecord*>(extra);
       if (item != kRulerItem || at == nullptr) return 0;
       return RulerMouseMove(at->rect, at->point) ? 1 : 0;
+    }
+    case TM_DIALOG_WINDOW_MESSAGE: {
+      const auto* message = static_cast<const WindowMessageRecord*>(extra);
+      const IconMenu* menu = Palette().openMenu;
+      if (message == nullptr || menu == nullptr || message->lParam == 0) return 0;
+      if (message->message == platform::WM_MEASUREITEM)
+        return menu->MeasureItem(*reinterpret_cast<platform::MEASUREITEMSTRUCT*>(message->lParam)) ? 1 : 0;
+      if (message->message == platform::WM_DRAWITEM)
+        return menu->DrawItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(message->lParam)) ? 1 : 0;
+      return 0;
     }
     case TM_DIALOG_TOOLBAR_DROPDOWN: {
       const auto* press = static_cast<const ToolbarDropDownRecord*>(extra);

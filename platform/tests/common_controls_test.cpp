@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/menu_items.h"
 #include "platform/messages.h"
 #include "platform/messages_input.h"
 #include "platform/windows.h"
@@ -421,6 +422,41 @@ TEST_F(CommonControlsTest, TabsWiderThanTheControlScrollToTheChosenOneAndByTheir
   EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
   SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
   EXPECT_EQ(left(0), 0);
+}
+
+TEST_F(CommonControlsTest, MenuItemsKeepTheirKindAndDataAndOnlyOwnerDrawnMenusArePictured) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 31, "First");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 32, "Second");
+  char text[16] = "";
+  MENUITEMINFOA info{
+      sizeof info, MIIM_TYPE | MIIM_DATA | MIIM_ID, 0, 0, 0, nullptr, nullptr, nullptr, 0, text, sizeof text, nullptr};
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 2, TRUE, &info));
+  EXPECT_EQ(info.wID, 32u);
+  EXPECT_STREQ(text, "Second");
+  EXPECT_EQ(info.fType, MFT_STRING);
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 1, TRUE, &info));
+  EXPECT_EQ(info.fType, MFT_SEPARATOR);
+  EXPECT_FALSE(GetMenuItemInfoA(menu, 33, FALSE, &info));
+  EXPECT_FALSE(GetMenuItemInfoA(menu, 3, TRUE, &info));
+
+  QueuePopupMenuChoice(31);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 31);
+  EXPECT_EQ(LastPopupMenuPicture(), nullptr);  // no item of the owner's
+
+  MENUITEMINFOA owned{
+      sizeof owned, MIIM_TYPE | MIIM_DATA, MFT_OWNERDRAW, 0, 0, nullptr, nullptr, nullptr, 77, nullptr, 0, nullptr};
+  ASSERT_TRUE(SetMenuItemInfoA(menu, 32, FALSE, &owned));
+  MENUITEMINFOA read{sizeof read, MIIM_TYPE | MIIM_DATA, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr};
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 32, FALSE, &read));
+  EXPECT_EQ(read.fType, MFT_OWNERDRAW);
+  EXPECT_EQ(read.dwItemData, 77u);
+  // The owner (which draws nothing here) is asked; the picture has the other items.
+  QueuePopupMenuChoice(32);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 32);
+  EXPECT_NE(LastPopupMenuPicture(), nullptr);
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "host/ui.h"
 #include "host/ui_status.h"
 #include "platform/cursors.h"
+#include "platform/gdi.h"
+#include "platform/menu_items.h"
+#include "platform/windows.h"
 #include "ruler_editing.h"
 #include "text_ruler.h"
 #include "type_tool.h"
@@ -514,6 +517,18 @@ TEST_F(TextRulerEditing, ThePointerOverTheRulerSaysWhatAPressDoes) {
   ASSERT_EQ(Play(R"({"dialog": [2321, {"arrow": 2323, "choose": "Decimal Tab"}]}, )" + Move(150, 8)), "");
   EXPECT_EQ(host().ui().status().field(3), "Click to add a decimal tab stop.");
   EXPECT_EQ(platform::CurrentCursorId(), 3411u + 3);
+  // The palette had the menu draw its own items: the chosen fourth row is highlighted.
+  const platform::HBITMAP menu = platform::LastPopupMenuPicture();
+  ASSERT_NE(menu, nullptr);
+  platform::BITMAP size{};
+  platform::GetObjectA(menu, sizeof size, &size);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, menu);
+  const int row = size.bmHeight / 5;
+  EXPECT_EQ(platform::GetPixel(dc, 1, 3 * row + 1), platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+  EXPECT_EQ(platform::GetPixel(dc, 1, 2 * row + 1), platform::GetSysColor(platform::COLOR_BTNFACE));
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
   // Beyond the ruler's strip the pointer is the arrow again.
   ASSERT_EQ(Play(Move(400, 8)), "");
   EXPECT_EQ(platform::CurrentCursorId(), platform::IDC_ARROW);
