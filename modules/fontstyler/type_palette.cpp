@@ -19,6 +19,7 @@
 #include "ruler_editing.h"
 #include "sdk/messages.h"
 #include "sdk/procs/messages_types.h"
+#include "settings_actions.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
@@ -315,9 +316,17 @@ int32_t FieldKey(DialogWindow* window, int32_t item, const DialogKeyRecord* key)
     case kKerningField: changed = SetKerning(record, value); break;
     default: break;
   }
-  // Leading and kerning are recorded as steps once they went through.
-  if (changed && SubmitTypeChange(record, true) && (item == kLeadingField || item == kKerningField)) {
-    DoTypeStep(item == kLeadingField ? kActionLeading : kActionKerning, value, kActionContextRecordOnly);
+  // Each is recorded as a step once it went through: leading and kerning as
+  // their own, a font or size as the type settings it changed.
+  // The record is read again from the selection as the change is told: the
+  // step keeps the change as it was made.
+  const TypeAttributes made = record;
+  if (changed && SubmitTypeChange(record, true)) {
+    if (item == kLeadingField || item == kKerningField) {
+      DoTypeStep(item == kLeadingField ? kActionLeading : kActionKerning, value, kActionContextRecordOnly);
+    } else {
+      DoApplyTypeSettings(made, kActionContextRecordOnly);
+    }
   }
   // A refused value gives way to the selection's.
   RefreshTypePalette(window);
