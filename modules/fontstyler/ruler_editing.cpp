@@ -36,10 +36,18 @@ struct Tracked {
   bool moved = false;
   bool off = false;
 };
-Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, Fixed start,
+// The ruler drawn at once with the dragged marker where the pointer has it.
+void DrawDrag(DialogWindow* window, const Rect16& item, const RulerDrag& drag, Fixed interval) {
+  ItemDrawState state{};
+  if (Host().BeginItemDrawing(window, kRulerItem, nullptr, 0, &state) == 0) return;
+  DrawHorizontalRuler(state.target, item, interval, &drag);
+  Host().EndItemDrawing(window, &state);
+}
+
+Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, RulerDrag drag,
                     const DragLimits& limits, bool mayLeave, Fixed* interval = nullptr, int32_t mark = 0) {
   HostProcs& host = Host();
-  Tracked tracked{start};
+  Tracked tracked{drag.position};
   while (host.IsMouseButtonDown() != 0) {
     Point16 at{};
     host.GetMousePoint(&at);
@@ -51,6 +59,9 @@ Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& 
     tracked.position = position;
     tracked.off = off;
     if (interval != nullptr) *interval = IntervalForMark(position, mark);
+    drag.position = position;
+    drag.off = off;
+    DrawDrag(window, item, drag, interval != nullptr ? *interval : 0);
   }
   return tracked;
 }
@@ -113,8 +124,8 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
     const Fixed start = hit == kHitFirstLine    ? reading.indents.firstLine
                         : hit == kHitLeftMargin ? reading.indents.left
                                                 : reading.length - reading.indents.right;
-    const Tracked tracked =
-        TrackMarker(window, item, place, start, MarkerDragLimits(hit, reading.indents, reading.length), false);
+    const Tracked tracked = TrackMarker(window, item, place, RulerDrag{hit, start, start, false},
+                                        MarkerDragLimits(hit, reading.indents, reading.length), false);
     if (tracked.moved && StillEditing(reading.object))
       ApplyIndent(hit, reading.indents, tracked.position, reading.length);
     return 0;
@@ -122,7 +133,8 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
   const DragLimits tabLimits = TabDragLimits(reading.indents, reading.length);
   // A tab stop: dragged to its new place (off the ruler: removed), or its settings.
   auto dragTab = [&](const TabStop& tab, bool added) {
-    const Tracked tracked = TrackMarker(window, item, place, tab.position, tabLimits, true);
+    const Tracked tracked =
+        TrackMarker(window, item, place, RulerDrag{kTabMarker, tab.position, tab.position, false}, tabLimits, true);
     if (!tracked.moved || !StillEditing(reading.object)) return;
     TabChange change{tab.position, tab, tracked.off};
     change.to.position = tracked.position;
@@ -144,8 +156,8 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
           HitDefaultMark(reading.interval, reading.tabs.last, at, Host().PixelsToDocumentUnits(kDefaultMarkTolerance));
       n > 0) {
     Fixed interval = reading.interval;
-    const Tracked tracked =
-        TrackMarker(window, item, place, at.position, DragLimits{0, reading.length}, false, &interval, n);
+    const Tracked tracked = TrackMarker(window, item, place, RulerDrag{0, at.position, at.position, false},
+                                        DragLimits{0, reading.length}, false, &interval, n);
     if (!tracked.moved || !StillEditing(reading.object)) return 0;
     std::vector<Ruler> rulers = reading.paragraphs;
     for (Ruler& ruler : rulers) ruler.header.tabInterval = interval;

@@ -23,6 +23,7 @@
 #include "platform/windows.h"
 #include "ruler_editing.h"
 #include "text_ruler.h"
+#include "type_palette.h"
 #include "type_tool.h"
 
 namespace {
@@ -563,6 +564,53 @@ TEST_F(TextRulerEditing, ADragWhoseTextIsNoLongerInEditChangesNothing) {
   const lm::host::TextContent& other =
       host().documents().Single(lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/1"))->text;
   EXPECT_TRUE(other.rulers == Text()->text.rulers) << "the other text keeps its rulers too";
+}
+
+// While a marker is dragged the ruler is drawn with it where the pointer
+// has it: a tab stop moved (or gone while above the ruler), a left margin
+// taking the first-line indent along.
+TEST_F(TextRulerEditing, ADraggedMarkerIsDrawnWhereThePointerHasIt) {
+  Load(RulerDocument(json::array({TabsJson({36})}), json::array({0})));
+  ASSERT_EQ(Play(""), "");
+  ASSERT_EQ(host().procs().SetEditObject(lm::host::ObjectAtPath(host(), kRulerText)), 0);
+  const RulerReading reading = ReadOpenRuler();
+  ASSERT_TRUE(reading.shown);
+  platform::HDC screen = platform::GetDC(nullptr);
+  platform::HBITMAP bitmap = platform::CreateCompatibleBitmap(screen, 400, 16);
+  platform::ReleaseDC(nullptr, screen);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, bitmap);
+  // Ink at a position's stem, 5 pixels above the marker row's foot, drawn at (20, 0).
+  const auto inkAt = [&](const RulerDrag* drag, int position) {
+    DrawHorizontalRuler(dc, lm::Rect16{0, 20, 16, 380}, 0, drag);
+    return platform::GetPixel(dc, 20 + kRulerInset + position, 16 - 2 - 5) == platform::RGB(0, 0, 0);
+  };
+  EXPECT_TRUE(inkAt(nullptr, 36));
+  EXPECT_FALSE(inkAt(nullptr, 100));
+  const RulerDrag moved{kTabMarker, Points(36), Points(100), false};
+  EXPECT_FALSE(inkAt(&moved, 36));
+  EXPECT_TRUE(inkAt(&moved, 100));
+  const RulerDrag off{kTabMarker, Points(36), Points(100), true};
+  EXPECT_FALSE(inkAt(&off, 36));
+  EXPECT_FALSE(inkAt(&off, 100));
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  platform::DeleteObject(bitmap);
+
+  const RulerReading left = DraggedReading(reading, RulerDrag{kHitLeftMargin, 0, Points(20), false});
+  EXPECT_EQ(left.indents.left, Points(20));
+  EXPECT_EQ(left.indents.firstLine, reading.indents.firstLine + Points(20) - reading.indents.left);
+  const RulerReading first = DraggedReading(reading, RulerDrag{kHitFirstLine, 0, Points(30), false});
+  EXPECT_EQ(first.indents.firstLine, Points(30));
+  EXPECT_EQ(first.indents.left, reading.indents.left);
+  // A tab stop dragged beyond another takes its place in order.
+  Load(RulerDocument(json::array({TabsJson({36, 72})}), json::array({0})));
+  ASSERT_EQ(Play(""), "");
+  ASSERT_EQ(host().procs().SetEditObject(lm::host::ObjectAtPath(host(), kRulerText)), 0);
+  const RulerReading two = DraggedReading(ReadOpenRuler(), RulerDrag{kTabMarker, Points(36), Points(90), false});
+  ASSERT_EQ(two.tabs.tabs.size(), 2u);
+  EXPECT_EQ(two.tabs.tabs[0].position, Points(72));
+  EXPECT_EQ(two.tabs.tabs[1].position, Points(90));
 }
 
 }  // namespace
