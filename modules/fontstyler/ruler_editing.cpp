@@ -5,6 +5,8 @@
 
 #include "fontstyler_ids.h"
 #include "platform/cursors.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "shell/module_globals.h"
 #include "tab_dialog.h"
 #include "type_tool.h"
@@ -44,13 +46,43 @@ void DrawDrag(DialogWindow* window, const Rect16& item, const RulerDrag& drag, F
   Host().EndItemDrawing(window, &state);
 }
 
+// The guide line: a column of the host's main window (over the document
+// view) at the pointer's x, inverted while a marker is dragged and inverted
+// back when it moves on or the drag ends.
+class GuideLine {
+ public:
+  GuideLine() : window_(static_cast<platform::HWND>(Host().GetMainWindow())) {}
+  ~GuideLine() { Show(-1); }
+  GuideLine(const GuideLine&) = delete;
+  GuideLine& operator=(const GuideLine&) = delete;
+
+  // -1: none.
+  void Show(int32_t x) {
+    if (x == x_ || window_ == nullptr) return;
+    platform::HDC dc = platform::GetDC(window_);
+    if (dc == nullptr) return;
+    if (x_ >= 0) Invert(dc, x_);
+    if (x >= 0) Invert(dc, x);
+    x_ = x;
+    platform::ReleaseDC(window_, dc);
+  }
+
+ private:
+  static void Invert(platform::HDC dc, int32_t x) { platform::PatBlt(dc, x, -100, 1, 32100, platform::DSTINVERT); }
+
+  platform::HWND window_;
+  int32_t x_ = -1;
+};
+
 Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, RulerDrag drag,
                     const DragLimits& limits, bool mayLeave, Fixed* interval = nullptr, int32_t mark = 0) {
   HostProcs& host = Host();
   Tracked tracked{drag.position};
+  GuideLine guide;
   while (host.IsMouseButtonDown() != 0) {
     Point16 at{};
     host.GetMousePoint(&at);
+    guide.Show(at.h);
     host.GlobalToItemPoint(window, kRulerItem, &at);
     const Fixed position = Clamp(limits, host.PixelsToDocumentUnits(at.h - place.strip.left));
     const bool off = mayLeave && at.v < item.top;

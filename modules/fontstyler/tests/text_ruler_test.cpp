@@ -613,4 +613,41 @@ TEST_F(TextRulerEditing, ADraggedMarkerIsDrawnWhereThePointerHasIt) {
   EXPECT_EQ(two.tabs.tabs[1].position, Points(90));
 }
 
+// The guide line over the document while a marker is dragged: one column
+// of the host's main window inverted at the pointer, gone with the drag.
+std::vector<std::vector<platform::COLORREF>> gGuideRows;
+lm::host::Host* gGuideHost = nullptr;
+std::vector<platform::COLORREF> MainWindowRow() {
+  auto* window = static_cast<platform::HWND>(gGuideHost->procs().GetMainWindow());
+  platform::HDC dc = platform::GetDC(window);
+  std::vector<platform::COLORREF> row;
+  for (int x = 0; x < 600; ++x) row.push_back(platform::GetPixel(dc, x, 50));
+  platform::ReleaseDC(window, dc);
+  return row;
+}
+uint8_t GuideWatchingButtonDown() {
+  const uint8_t down = realButtonDown();
+  if (down != 0) gGuideRows.push_back(MainWindowRow());
+  return down;
+}
+
+TEST_F(TextRulerEditing, ADragShowsOneGuideColumnOverTheDocumentUntilItEnds) {
+  Load(RulerDocument(json::array({TabsJson({36})}), json::array({0})));
+  gGuideHost = &host();
+  const std::vector<platform::COLORREF> before = MainWindowRow();
+  realButtonDown = host().procs().IsMouseButtonDown;
+  host().procs().IsMouseButtonDown = &GuideWatchingButtonDown;
+  gGuideRows.clear();
+  const std::string played = Play(Press(36, 8) + ", " + Move(100, 8) + ", " + Move(120, 8) + ", " + Release(120, 8));
+  host().procs().IsMouseButtonDown = realButtonDown;
+  EXPECT_EQ(played, "");
+  ASSERT_GE(gGuideRows.size(), 2u);
+  std::vector<int> columns;
+  for (int x = 0; x < 600; ++x)
+    if (gGuideRows.back()[size_t(x)] != before[size_t(x)]) columns.push_back(x);
+  EXPECT_EQ(columns.size(), 1u) << "one column inverted while the button is held";
+  EXPECT_EQ(MainWindowRow(), before) << "the column is put back when the drag ends";
+  EXPECT_EQ(Rulers()[0], "36: 0@120.0");
+}
+
 }  // namespace
