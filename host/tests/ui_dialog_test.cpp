@@ -15,7 +15,11 @@
 #include "host/ui_model.h"
 #include "host/ui_play.h"
 #include "host_testing/module_host.h"
+#include "platform/controls.h"
+#include "platform/messages.h"
+#include "sdk/module_resources.h"
 #include "sdk/procs/dialog_resize_events.h"
+#include "sdk/resource_bitmap.h"
 
 namespace {
 
@@ -339,6 +343,57 @@ TEST_F(UiDialogTest, ProgressStopsWhenTheScriptCancels) {
   EXPECT_EQ(ui().status().field(3), "Done");
   ASSERT_FALSE(bar.empty());
   EXPECT_DOUBLE_EQ(bar.back(), 1.0);
+}
+
+// Pictures for a tab item's tabs come from a module's bitmap resources, all
+// of one size; a tab the item lacks, another kind of item or a resource that
+// is not there change nothing.
+TEST_F(UiDialogTest, ATabItemsTabsTakeBitmapsOfOneSizeAsPictures) {
+  static constexpr auto kSquare =
+      lm::MakeResourceBitmap<6, 6>([](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0xFF00FFu : 0x0000FFu; });
+  static constexpr auto kWide = lm::MakeResourceBitmap<9, 6>([](int32_t, int32_t) { return 0x00FF00u; });
+  static constexpr lm::BlobResource kBlobs[] = {{"BITMAP", 31, kSquare.data(), kSquare.size()},
+                                                {"BITMAP", 32, kWide.data(), kWide.size()},
+                                                {"RCDATA", 33, kSquare.data(), kSquare.size()}};
+  static const lm::ModuleResources kResources{.name = "pictures", .blobs = lm::ResourceList(kBlobs)};
+  lm::HostProcs& procs = fixture_.host().procs();
+  lm::PaletteRecord record = ProbePalette();
+  lm::DialogWindow* palette = procs.OpenPaletteDialog(&record, 10, 20);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(procs.SetTabItemIcon(palette, dialogprobe::kLabel, 1, &kResources, 31), 0);  // not tabs yet
+  lm::MenuHandle menu = procs.NewMenu("TABS", 0, 0);
+  for (const char* name : {"One", "Two"}) procs.InsertItemIntoMenu(menu, procs.NewMenuItem(name, 0, 0), -1);
+  lm::ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = dialogprobe::kLabel;
+  ASSERT_EQ(procs.InitTabItem(palette, dialogprobe::kLabel, &source), 1);
+  const auto image = [&](int tab) {
+    platform::TCITEMA read{platform::TCIF_IMAGE, 0, 0, nullptr, 0, -2, 0};
+    platform::SendMessageA(palette->Item(dialogprobe::kLabel)->window, platform::TCM_GETITEMA, platform::WPARAM(tab),
+                           platform::LPARAM(&read));
+    return read.iImage;
+  };
+  struct Case {
+    int32_t tab, bitmap;
+    uint8_t answer;
+    int first, second;
+  };
+  constexpr Case kCases[] = {
+      {0, 31, 0, -1, -1},                     // tabs count from 1
+      {3, 31, 0, -1, -1},                     // no third tab
+      {2, 40, 0, -1, -1},                     // no such resource
+      {2, 33, 0, -1, -1},                     // not a bitmap
+      {2, 31, 1, -1, 0},  {1, 32, 0, -1, 0},  // another size than the pictures the item has
+      {1, 31, 1, 1, 0},   {2, 0, 1, 1, -1},   // taken away
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(procs.SetTabItemIcon(palette, dialogprobe::kLabel, c.tab, &kResources, c.bitmap), c.answer)
+        << c.tab << " " << c.bitmap;
+    EXPECT_EQ(image(0), c.first) << c.tab << " " << c.bitmap;
+    EXPECT_EQ(image(1), c.second) << c.tab << " " << c.bitmap;
+  }
+  procs.ClosePalette(palette);
 }
 
 }  // namespace

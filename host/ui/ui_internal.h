@@ -47,6 +47,8 @@ void InvalidateDialogItemRect(DialogWindow* window, int32_t item, const Rect16* 
 uint8_t BeginItemDrawing(DialogWindow* window, int32_t item, void* dc, int32_t flags, ItemDrawState* state);
 void EndItemDrawing(DialogWindow* window, ItemDrawState* state);
 int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle instance, int32_t id, uint32_t rop);
+// A module's "BITMAP" resource as a bitmap the caller owns; null without one.
+platform::HBITMAP LoadBitmapResource(InstanceHandle instance, int32_t id);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);
 // Drags of a palette's data (ui_palette_drag.cpp).

@@ -193,26 +193,60 @@ void EndItemDrawing(DialogWindow* /*window*/, ItemDrawState* state) {
   state->target = nullptr;
 }
 
-int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle instance, int32_t id, uint32_t rop) {
-  if (target == nullptr || instance == nullptr) return -1;
+namespace {
+
+// A module's bitmap resource: its header and where its pixel rows start;
+// null when the module has no whole DIB of that id.
+struct BitmapBlob {
+  const uint8_t* bytes = nullptr;
+  platform::BITMAPINFOHEADER header{};
+  size_t bitsAt = 0;
+  size_t bitsSize = 0;
+};
+
+BitmapBlob FindBitmapBlob(InstanceHandle instance, int32_t id) {
+  if (instance == nullptr) return {};
   for (const BlobResource& blob : instance->blobs) {
     if (blob.id != uint32_t(id) || std::strcmp(blob.type, kBitmapType) != 0) continue;
-    platform::BITMAPINFOHEADER header{};
-    if (blob.size < sizeof header) return -1;
-    std::memcpy(&header, blob.data, sizeof header);
+    BitmapBlob found;
+    if (blob.size < sizeof found.header) return {};
+    std::memcpy(&found.header, blob.data, sizeof found.header);
+    const platform::BITMAPINFOHEADER& header = found.header;
     const uint32_t colours =
         header.biBitCount <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : 1u << header.biBitCount) : 0;
-    const size_t bitsAt = sizeof header + colours * 4;
+    found.bitsAt = sizeof header + colours * 4;
     const int32_t height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const size_t stride = (size_t(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-    if (header.biWidth <= 0 || height <= 0 || blob.size < bitsAt + stride * size_t(height)) return -1;
-    const auto* bytes = static_cast<const uint8_t*>(blob.data);
-    platform::StretchDIBits(static_cast<platform::HDC>(target), x, y, header.biWidth, height, 0, 0, header.biWidth,
-                            height, bytes + bitsAt, reinterpret_cast<const platform::BITMAPINFO*>(bytes),
-                            platform::DIB_RGB_COLORS, rop);
-    return 0;
+    found.bitsSize = stride * size_t(height);
+    if (header.biWidth <= 0 || height <= 0 || blob.size < found.bitsAt + found.bitsSize) return {};
+    found.bytes = static_cast<const uint8_t*>(blob.data);
+    return found;
   }
-  return -1;
+  return {};
+}
+
+}  // namespace
+
+int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle instance, int32_t id, uint32_t rop) {
+  if (target == nullptr) return -1;
+  const BitmapBlob blob = FindBitmapBlob(instance, id);
+  if (blob.bytes == nullptr) return -1;
+  const int32_t width = blob.header.biWidth;
+  const int32_t height = blob.header.biHeight < 0 ? -blob.header.biHeight : blob.header.biHeight;
+  platform::StretchDIBits(static_cast<platform::HDC>(target), x, y, width, height, 0, 0, width, height,
+                          blob.bytes + blob.bitsAt, reinterpret_cast<const platform::BITMAPINFO*>(blob.bytes),
+                          platform::DIB_RGB_COLORS, rop);
+  return 0;
+}
+
+platform::HBITMAP LoadBitmapResource(InstanceHandle instance, int32_t id) {
+  const BitmapBlob blob = FindBitmapBlob(instance, id);
+  if (blob.bytes == nullptr) return nullptr;
+  void* bits = nullptr;
+  const platform::HBITMAP bitmap = platform::CreateDIBSection(
+      nullptr, reinterpret_cast<const platform::BITMAPINFO*>(blob.bytes), platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr && bits != nullptr) std::memcpy(bits, blob.bytes + blob.bitsAt, blob.bitsSize);
+  return bitmap;
 }
 
 }  // namespace lm::host

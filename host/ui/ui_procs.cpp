@@ -18,6 +18,7 @@
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/strings.h"
 #include "platform/windows.h"
 #include "sdk/fixed.h"
@@ -231,6 +232,42 @@ uint8_t InitTabItem(DialogWindow* window, int32_t item, const ItemSource* source
   SetKind(window, *target, DialogItemKind::kTab);
   ApplySource(*target, source);
   if (target->value < 1.0) target->value = 1.0;
+  Changed(window, target);
+  return 1;
+}
+
+uint8_t SetTabItemIcon(DialogWindow* window, int32_t item, int32_t tab, InstanceHandle instance, int32_t bitmap) {
+  DialogItem* target = ItemOf(window, item);
+  if (target == nullptr || target->kind != DialogItemKind::kTab || target->source == nullptr || tab < 1 ||
+      size_t(tab) > target->source->items.size()) {
+    return 0;
+  }
+  target->tabImages.resize(target->source->items.size(), -1);
+  int32_t& image = target->tabImages[size_t(tab - 1)];
+  if (bitmap == 0) {
+    image = -1;
+    Changed(window, target);
+    return 1;
+  }
+  const platform::HBITMAP picture = LoadBitmapResource(instance, bitmap);
+  if (picture == nullptr) return 0;
+  platform::BITMAP size{};
+  platform::GetObjectA(picture, sizeof size, &size);
+  // One list of one size per item: the pictures of its tabs.
+  if (target->tabPictures == nullptr) {
+    target->tabPictures.reset(
+        platform::ImageList_Create(size.bmWidth, size.bmHeight, platform::ILC_COLOR24 | platform::ILC_MASK, 1, 1),
+        platform::ImageList_Destroy);
+  }
+  int width = 0;
+  int height = 0;
+  platform::ImageList_GetIconSize(target->tabPictures.get(), &width, &height);
+  const int added = width == size.bmWidth && height == size.bmHeight
+                        ? platform::ImageList_AddMasked(target->tabPictures.get(), picture, platform::RGB(255, 0, 255))
+                        : -1;
+  platform::DeleteObject(picture);
+  if (added < 0) return 0;
+  image = added;
   Changed(window, target);
   return 1;
 }

@@ -14,6 +14,7 @@
 #include "host/ui.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/menu_items.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "ui_internal.h"
@@ -274,6 +275,15 @@ LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       ResizeDialog(*window, LOWORD(lParam), HIWORD(lParam));
     return FALSE;
   }
+  if ((message == WM_MEASUREITEM || message == WM_DRAWITEM) && lParam != 0 &&
+      *reinterpret_cast<const UINT*>(lParam) == ODT_MENU) {
+    // A menu item the module draws (its own pop-up shown for this window):
+    // the module measures or draws it as a plain window message.
+    DialogWindow* window = DialogOf(dialog);
+    if (window == nullptr) return FALSE;
+    WindowMessageRecord record{dialog, message, wParam, lParam, 0};
+    return Host::Current()->ui().Event(*window, 0, TM_DIALOG_WINDOW_MESSAGE, &record) != 0 ? TRUE : FALSE;
+  }
   if (message == WM_DRAWITEM) {
     DialogWindow* window = DialogOf(dialog);
     const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -362,6 +372,17 @@ void PushTabs(DialogItem& item) {
     for (size_t i = 0; i < names.size(); ++i) {
       TCITEMA tab{TCIF_TEXT, 0, 0, names[i].data(), 0, 0, 0};
       SendMessageA(control, TCM_INSERTITEMA, i, LPARAM(&tab));
+    }
+  }
+  if (item.tabPictures != nullptr) {
+    SendMessageA(control, TCM_SETIMAGELIST, 0, LPARAM(item.tabPictures.get()));
+    for (size_t i = 0; i < names.size(); ++i) {
+      const int wanted = i < item.tabImages.size() ? item.tabImages[i] : -1;
+      TCITEMA tab{TCIF_IMAGE, 0, 0, nullptr, 0, -1, 0};
+      SendMessageA(control, TCM_GETITEMA, i, LPARAM(&tab));
+      if (tab.iImage == wanted) continue;
+      tab.iImage = wanted;
+      SendMessageA(control, TCM_SETITEMA, i, LPARAM(&tab));
     }
   }
   const double shown = std::round(item.value);

@@ -41,6 +41,8 @@ inline constexpr int32_t kKeysVerticalRuler = 56;
 // Strings.
 inline constexpr int32_t kStrVerticalRuler = 1075;
 inline constexpr int32_t kStrTextRuler = 1018;
+inline constexpr int32_t kStrHideTextRuler = 1019;
+inline constexpr int32_t kStrHideVerticalRuler = 1076;
 inline constexpr int32_t kStrTypeDialog = 1020;
 inline constexpr int32_t kStrTighten = 19427;
 inline constexpr int32_t kStrLoosen = 19428;
@@ -79,6 +81,11 @@ inline constexpr int32_t kHostStrDragIndent = 6400;
 inline constexpr int32_t kHostStrDragTab = 6404;
 inline constexpr int32_t kHostStrDefaultMark = 6405;
 inline constexpr int32_t kHostStrAddTabOfKind = 6406;
+// The module's cursors over the text ruler: 3400 + the indent marker
+// (3403 also over tab stops and default marks), 3411 + the kind of tab stop
+// a click in free space adds.
+inline constexpr uint32_t kCursorIndent = 3400;
+inline constexpr uint32_t kCursorAddTab = 3411;
 
 // The Kerning Specifications dialog and its field, in points.
 inline constexpr int16_t kKerningDialog = 3004;

@@ -1,10 +1,12 @@
 // The type module's resources: its tool-list entry, texts and the
 // accelerator tables of its commands.
 #include "fontstyler_ids.h"
+#include "paragraph_icon.h"
 #include "platform/windows_types.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
 #include "sdk/procs/ui_types.h"
+#include "tab_kind_pictures.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ constexpr lm::StringResource kStrings[] = {
     {kStrTextRuler, "Show Text Ruler\tCtrl+Alt+T"},
     {kStrTypeDialog, "&Type...\tCtrl+T"},
     {kStrVerticalRuler, "Show Vertical Text Ruler\tCtrl+Alt+W"},
+    {kStrHideTextRuler, "Hide Text Ruler\tCtrl+Alt+T"},
+    {kStrHideVerticalRuler, "Hide Vertical Text Ruler\tCtrl+Atl+W"},
     {kStrTighten, "&Tighten Fine Kerning\tAlt+Shift+Ctrl+Left Arrow"},
     {kStrLoosen, "L&oosen Fine Kerning\tAlt+Shift+Ctrl+Right Arrow"},
     {kStrConfigure, "&Configure Fine Kerning..."},
@@ -482,7 +486,12 @@ constexpr char kSampleLong[] =
     "entrances; and in time one man plays many parts.\r";
 static_assert(sizeof kSampleShort == 111 && sizeof kSampleLong == 149);
 
+constexpr auto kParagraphIconBits = MakeParagraphIcon();
+constexpr auto kTabKindBits = MakeTabKindPictures();
+
 constexpr lm::BlobResource kBlobs[] = {
+    {"BITMAP", uint32_t(kParagraphIcon), kParagraphIconBits.data(), kParagraphIconBits.size()},
+    {"BITMAP", uint32_t(kTabKindPictures), kTabKindBits.data(), kTabKindBits.size()},
     {"RCDATA", kSampleShortText, kSampleShort, sizeof kSampleShort},
     {"RCDATA", kSampleLongText, kSampleLong, sizeof kSampleLong},
     lm::DialogBlob(kCreateStyle),

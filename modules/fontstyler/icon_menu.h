@@ -1,6 +1,7 @@
 // A pop-up menu built from a code string: "m" an item named by the module's
 // string of its command, "|" a separator; the commands follow one another
-// from the first. The tab kind menu of the Type palette is one.
+// from the first. Its owner window draws each item with its picture of the
+// module's strip. The tab kind menu of the Type palette is one.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,12 @@ class IconMenu {
   // (or when the menu could not be made).
   int32_t Show(platform::HWND owner, int32_t x, int32_t y);
 
+  // The owner's WM_MEASUREITEM and WM_DRAWITEM of the menu's items: the
+  // picture at (6, 2) of the item, the text after it, the selected item in
+  // the highlight colours; false for an item of another menu.
+  bool MeasureItem(platform::MEASUREITEMSTRUCT& item) const;
+  bool DrawItem(const platform::DRAWITEMSTRUCT& item) const;
+
   platform::HMENU menu() const { return menu_; }
   const std::vector<std::string>& texts() const { return texts_; }
   // Every item is as wide as the widest text and as high as the highest
@@ -41,6 +48,9 @@ class IconMenu {
   int32_t maxTextHeight_ = 0;
   std::vector<std::string> texts_;
   platform::HMENU menu_ = nullptr;
+  platform::HIMAGELIST pictures_ = nullptr;
+
+  bool Owns(int32_t command) const;
 };
 
 // The tab kind menu: "Left Tab" (1101) ... "Comma Tab" (1105).

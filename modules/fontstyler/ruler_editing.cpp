@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "fontstyler_ids.h"
+#include "platform/cursors.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "shell/module_globals.h"
 #include "tab_dialog.h"
 #include "type_tool.h"
@@ -35,13 +38,51 @@ struct Tracked {
   bool moved = false;
   bool off = false;
 };
-Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, Fixed start,
+// The ruler drawn at once with the dragged marker where the pointer has it.
+void DrawDrag(DialogWindow* window, const Rect16& item, const RulerDrag& drag, Fixed interval) {
+  ItemDrawState state{};
+  if (Host().BeginItemDrawing(window, kRulerItem, nullptr, 0, &state) == 0) return;
+  DrawHorizontalRuler(state.target, item, interval, &drag);
+  Host().EndItemDrawing(window, &state);
+}
+
+// The guide line: a column of the host's main window (over the document
+// view) at the pointer's x, inverted while a marker is dragged and inverted
+// back when it moves on or the drag ends.
+class GuideLine {
+ public:
+  GuideLine() : window_(static_cast<platform::HWND>(Host().GetMainWindow())) {}
+  ~GuideLine() { Show(-1); }
+  GuideLine(const GuideLine&) = delete;
+  GuideLine& operator=(const GuideLine&) = delete;
+
+  // -1: none.
+  void Show(int32_t x) {
+    if (x == x_ || window_ == nullptr) return;
+    platform::HDC dc = platform::GetDC(window_);
+    if (dc == nullptr) return;
+    if (x_ >= 0) Invert(dc, x_);
+    if (x >= 0) Invert(dc, x);
+    x_ = x;
+    platform::ReleaseDC(window_, dc);
+  }
+
+ private:
+  static void Invert(platform::HDC dc, int32_t x) { platform::PatBlt(dc, x, -100, 1, 32100, platform::DSTINVERT); }
+
+  platform::HWND window_;
+  int32_t x_ = -1;
+};
+
+Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, RulerDrag drag,
                     const DragLimits& limits, bool mayLeave, Fixed* interval = nullptr, int32_t mark = 0) {
   HostProcs& host = Host();
-  Tracked tracked{start};
+  Tracked tracked{drag.position};
+  GuideLine guide;
   while (host.IsMouseButtonDown() != 0) {
     Point16 at{};
     host.GetMousePoint(&at);
+    guide.Show(at.h);
     host.GlobalToItemPoint(window, kRulerItem, &at);
     const Fixed position = Clamp(limits, host.PixelsToDocumentUnits(at.h - place.strip.left));
     const bool off = mayLeave && at.v < item.top;
@@ -50,6 +91,9 @@ Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& 
     tracked.position = position;
     tracked.off = off;
     if (interval != nullptr) *interval = IntervalForMark(position, mark);
+    drag.position = position;
+    drag.off = off;
+    DrawDrag(window, item, drag, interval != nullptr ? *interval : 0);
   }
   return tracked;
 }
@@ -112,8 +156,8 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
     const Fixed start = hit == kHitFirstLine    ? reading.indents.firstLine
                         : hit == kHitLeftMargin ? reading.indents.left
                                                 : reading.length - reading.indents.right;
-    const Tracked tracked =
-        TrackMarker(window, item, place, start, MarkerDragLimits(hit, reading.indents, reading.length), false);
+    const Tracked tracked = TrackMarker(window, item, place, RulerDrag{hit, start, start, false},
+                                        MarkerDragLimits(hit, reading.indents, reading.length), false);
     if (tracked.moved && StillEditing(reading.object))
       ApplyIndent(hit, reading.indents, tracked.position, reading.length);
     return 0;
@@ -121,7 +165,8 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
   const DragLimits tabLimits = TabDragLimits(reading.indents, reading.length);
   // A tab stop: dragged to its new place (off the ruler: removed), or its settings.
   auto dragTab = [&](const TabStop& tab, bool added) {
-    const Tracked tracked = TrackMarker(window, item, place, tab.position, tabLimits, true);
+    const Tracked tracked =
+        TrackMarker(window, item, place, RulerDrag{kTabMarker, tab.position, tab.position, false}, tabLimits, true);
     if (!tracked.moved || !StillEditing(reading.object)) return;
     TabChange change{tab.position, tab, tracked.off};
     change.to.position = tracked.position;
@@ -143,8 +188,8 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
           HitDefaultMark(reading.interval, reading.tabs.last, at, Host().PixelsToDocumentUnits(kDefaultMarkTolerance));
       n > 0) {
     Fixed interval = reading.interval;
-    const Tracked tracked =
-        TrackMarker(window, item, place, at.position, DragLimits{0, reading.length}, false, &interval, n);
+    const Tracked tracked = TrackMarker(window, item, place, RulerDrag{0, at.position, at.position, false},
+                                        DragLimits{0, reading.length}, false, &interval, n);
     if (!tracked.moved || !StillEditing(reading.object)) return 0;
     std::vector<Ruler> rulers = reading.paragraphs;
     for (Ruler& ruler : rulers) ruler.header.tabInterval = interval;
@@ -224,21 +269,42 @@ void SetCurrentTabKind(int16_t kind) {
     data->currentTabKind = kind;
 }
 
+namespace {
+
+void ShowRulerCursor(platform::HINSTANCE instance, uint32_t id) {
+  if (const platform::HCURSOR cursor = platform::LoadCursorA(instance, platform::MAKEINTRESOURCEA(id)))
+    platform::SetCursor(cursor);
+}
+
+}  // namespace
+
 bool RulerMouseMove(const Rect16& item, Point16 point) {
   const RulerReading reading = ReadCurrentRuler();
-  if (!reading.shown || !reading.hasFormat) return false;
-  const RulerPlace place = PlaceOf(reading, item, point);
-  if (point.h < place.strip.left || point.h > place.strip.right || point.v < item.top || point.v >= item.bottom)
+  const bool readable = reading.shown && reading.hasFormat;
+  const RulerPlace place = readable ? PlaceOf(reading, item, point) : RulerPlace{};
+  if (!readable || point.h < place.strip.left || point.h > place.strip.right || point.v < item.top ||
+      point.v >= item.bottom) {
+    ShowRulerCursor(nullptr, platform::IDC_ARROW);
     return false;
-  int32_t text = kHostStrAddTabOfKind + CurrentTabKind();
+  }
+  // The cursor and the status text say what a press there does: each indent
+  // marker its own, tab stops and default marks the one of the right margin,
+  // free space the kind of tab stop it adds.
+  const int16_t kind = CurrentTabKind();
+  int32_t text = kHostStrAddTabOfKind + kind;
+  uint32_t cursor = kCursorAddTab + uint32_t(kind);
   if (const IndentHit hit = HitIndent(reading.indents, place.at, place.tolerance); hit != kHitNone) {
     text = kHostStrDragIndent + hit;
+    cursor = kCursorIndent + uint32_t(hit);
   } else if (HitTab(reading.tabs.tabs, place.at.position, place.tolerance) != 0) {
     text = kHostStrDragTab;
+    cursor = kCursorIndent + uint32_t(kHitRightMargin);
   } else if (HitDefaultMark(reading.interval, reading.tabs.last, place.at,
                             Host().PixelsToDocumentUnits(kDefaultMarkTolerance)) != 0) {
     text = kHostStrDefaultMark;
+    cursor = kCursorIndent + uint32_t(kHitRightMargin);
   }
+  ShowRulerCursor(ModuleInstance, cursor);
   Host().SetStatusText(ToolString().FromResource(text).Text(), 3, 1);
   return true;
 }

@@ -215,11 +215,62 @@ void LayOutRuler(const RulerReading& reading, const Rect16& ruler, Fixed pixel, 
   }
 }
 
-void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval) {
-  if (dc == nullptr) return;
-  const RulerReading reading = ReadCurrentRuler();
-  GdiRulerCanvas canvas(dc);
-  LayOutRuler(reading, ruler, Host().PixelsToDocumentUnits(1), Module().rulerSelected, interval, canvas);
+RulerReading DraggedReading(const RulerReading& reading, const RulerDrag& drag) {
+  RulerReading shown = reading;
+  Indents& in = shown.indents;
+  switch (drag.marker) {
+    case kHitFirstLine: in.firstLine = drag.position; break;
+    case kHitLeftMargin:
+      in.firstLine = reading.indents.firstLine + drag.position - reading.indents.left;
+      in.left = drag.position;
+      break;
+    case kHitRightMargin: in.right = reading.length - drag.position; break;
+    case kTabMarker: {
+      std::vector<TabStop>& tabs = shown.tabs.tabs;
+      const auto found =
+          std::find_if(tabs.begin(), tabs.end(), [&](const TabStop& tab) { return tab.position == drag.from; });
+      if (found == tabs.end()) break;
+      TabStop moved = *found;
+      tabs.erase(found);
+      if (drag.off) break;
+      moved.position = drag.position;
+      tabs.insert(std::upper_bound(tabs.begin(), tabs.end(), moved,
+                                   [](const TabStop& a, const TabStop& b) { return a.position < b.position; }),
+                  moved);
+      break;
+    }
+    default: break;
+  }
+  return shown;
+}
+
+void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag) {
+  if (dc == nullptr || ruler.right <= ruler.left || ruler.bottom <= ruler.top) return;
+  const RulerReading read = ReadCurrentRuler();
+  const RulerReading reading = drag != nullptr ? DraggedReading(read, *drag) : read;
+  auto* target = static_cast<platform::HDC>(dc);
+  const int width = ruler.right - ruler.left;
+  const int height = ruler.bottom - ruler.top;
+  // One strip drawn aside and copied over at once: the ruler never shows half drawn.
+  platform::HDC aside = platform::CreateCompatibleDC(target);
+  platform::HBITMAP strip = aside != nullptr ? platform::CreateCompatibleBitmap(target, width, height) : nullptr;
+  const Fixed pixel = Host().PixelsToDocumentUnits(1);
+  if (strip == nullptr) {
+    if (aside != nullptr) platform::DeleteDC(aside);
+    GdiRulerCanvas canvas(dc);
+    LayOutRuler(reading, ruler, pixel, Module().rulerSelected, interval, canvas);
+    return;
+  }
+  platform::HGDIOBJ old = platform::SelectObject(aside, strip);
+  {
+    GdiRulerCanvas canvas(aside);
+    LayOutRuler(reading, Rect16{0, 0, int16_t(height), int16_t(width)}, pixel, Module().rulerSelected, interval,
+                canvas);
+  }
+  platform::BitBlt(target, ruler.left, ruler.top, width, height, aside, 0, 0, platform::SRCCOPY);
+  platform::SelectObject(aside, old);
+  platform::DeleteObject(strip);
+  platform::DeleteDC(aside);
 }
 
 bool RefreshRulers(DialogWindow* palette, bool force) {

@@ -67,8 +67,23 @@ void LayOutRuler(const RulerReading& reading, const Rect16& ruler, Fixed pixel, 
 // The text's strip on the ruler: where position 0 stands and where the text ends.
 Rect16 RulerStrip(const RulerReading& reading, const Rect16& ruler, Fixed pixel);
 
-// Draws the current ruler into a device context over `ruler`.
-void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval);
+// A marker being dragged: the ruler draws it where the pointer has it.
+// `marker` is an indent (IndentHit) or kTabMarker for the tab stop that
+// stood at `from`; `off` a tab stop above the ruler (drawn nowhere).
+struct RulerDrag {
+  int32_t marker = 0;  // 0: nothing is dragged
+  Fixed from = 0;
+  Fixed position = 0;
+  bool off = false;
+};
+// The reading as the drag shows it: a left margin takes the first-line
+// indent along, a tab stop moves (in order) or is gone while off.
+RulerReading DraggedReading(const RulerReading& reading, const RulerDrag& drag);
+
+// Draws the current ruler into a device context over `ruler`, as `drag`
+// (when given) moves one of its markers: built off-screen, then copied in
+// one piece.
+void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag = nullptr);
 
 // Reads the ruler again and repaints the palette's ruler item when what it
 // shows changed (or `force`); true when it was repainted. Nothing while the

@@ -8,6 +8,7 @@
 #include "character_page.h"
 #include "fontstyler_ids.h"
 #include "page_separators.h"
+#include "paragraph_icon.h"
 #include "paragraph_pages.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
@@ -255,6 +256,10 @@ void InitTabs(DialogWindow* frame) {
   for (const PageEntry& page : kPages) labels.emplace_back(ToolString().FromResource(page.label).Text());
   ItemSource source = EntriesSource(kItemDialogTabs, labels);
   Host().InitTabItem(frame, kItemDialogTabs, &source);
+  // The paragraph-level pages but the Paragraph page itself carry its sign.
+  for (TypePane pane : {kPaneIndent, kPaneHyphens, kPaneSpacing}) {
+    Host().SetTabItemIcon(frame, kItemDialogTabs, int32_t(pane) + 1, ModuleInstance, kParagraphIcon);
+  }
 }
 
 // A page carries its entry as its user data, so that it knows itself while it

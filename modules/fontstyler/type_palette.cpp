@@ -13,11 +13,13 @@
 #include "palette_style_lists.h"
 #include "palette_view.h"
 #include "palettekit/toolbar_control.h"
+#include "platform/messages.h"
 #include "platform/windows.h"
 #include "read_attributes.h"
 #include "ruler_editing.h"
 #include "sdk/messages.h"
 #include "sdk/procs/messages_types.h"
+#include "settings_actions.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
@@ -59,6 +61,8 @@ struct TypePalette {
   std::array<InkRef, 3> inks{};
   // The style lists in place of the font controls.
   bool styleMode = false;
+  // The tab kind menu while it is shown: it draws its own items.
+  const IconMenu* openMenu = nullptr;
 
   palettekit::ToolbarControl* Bar(int32_t item) const {
     for (size_t i = 0; i < bars.size(); ++i)
@@ -210,7 +214,9 @@ void ChooseTabKind(DialogWindow* window) {
   bar->PressButton(kTabKindButton, true);
   IconMenu menu = MakeTabKindMenu();
   auto* owner = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, kTabBar));
+  Palette().openMenu = &menu;
   const int32_t chosen = menu.Show(owner != nullptr ? platform::GetParent(owner) : nullptr, rect.left, rect.bottom);
+  Palette().openMenu = nullptr;
   bar->PressButton(kTabKindButton, false);
   if (chosen >= kTabKindCommand && chosen <= kTabKindCommand + kTabComma) {
     SetCurrentTabKind(int16_t(chosen - kTabKindCommand));
@@ -310,9 +316,17 @@ int32_t FieldKey(DialogWindow* window, int32_t item, const DialogKeyRecord* key)
     case kKerningField: changed = SetKerning(record, value); break;
     default: break;
   }
-  // Leading and kerning are recorded as steps once they went through.
-  if (changed && SubmitTypeChange(record, true) && (item == kLeadingField || item == kKerningField)) {
-    DoTypeStep(item == kLeadingField ? kActionLeading : kActionKerning, value, kActionContextRecordOnly);
+  // Each is recorded as a step once it went through: leading and kerning as
+  // their own, a font or size as the type settings it changed.
+  // The record is read again from the selection as the change is told: the
+  // step keeps the change as it was made.
+  const TypeAttributes made = record;
+  if (changed && SubmitTypeChange(record, true)) {
+    if (item == kLeadingField || item == kKerningField) {
+      DoTypeStep(item == kLeadingField ? kActionLeading : kActionKerning, value, kActionContextRecordOnly);
+    } else {
+      DoApplyTypeSettings(made, kActionContextRecordOnly);
+    }
   }
   // A refused value gives way to the selection's.
   RefreshTypePalette(window);
@@ -410,6 +424,16 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
       const auto* at = static_cast<const DialogMouseRecord*>(extra);
       if (item != kRulerItem || at == nullptr) return 0;
       return RulerMouseMove(at->rect, at->point) ? 1 : 0;
+    }
+    case TM_DIALOG_WINDOW_MESSAGE: {
+      const auto* message = static_cast<const WindowMessageRecord*>(extra);
+      const IconMenu* menu = Palette().openMenu;
+      if (message == nullptr || menu == nullptr || message->lParam == 0) return 0;
+      if (message->message == platform::WM_MEASUREITEM)
+        return menu->MeasureItem(*reinterpret_cast<platform::MEASUREITEMSTRUCT*>(message->lParam)) ? 1 : 0;
+      if (message->message == platform::WM_DRAWITEM)
+        return menu->DrawItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(message->lParam)) ? 1 : 0;
+      return 0;
     }
     case TM_DIALOG_TOOLBAR_DROPDOWN: {
       const auto* press = static_cast<const ToolbarDropDownRecord*>(extra);

@@ -1,10 +1,13 @@
 // Pane state of the document windows and its settings stream.
 #include "type_panes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "fontstyler_ids.h"
 #include "sdk/procs/files_types.h"
+#include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "type_tool.h"
 
@@ -75,6 +78,37 @@ void ShowRulerPanes(bool show) {
                          : state->savedVerticalRulerShown != 0 ? kPaneVerticalRuler
                                                                : kPanePalette;
   TogglePanes(flags);
+}
+
+int32_t GetPaneSizes(const PaneSizesRecord& record) {
+  if (record.paletteHeight == nullptr) return 0;
+  const PaneState* state = Host().HasActiveDocument() ? CurrentPaneState(false) : nullptr;
+  *record.paletteHeight = 0;
+  if (state == nullptr || state->paletteShown == 0) return 1;
+  *record.paletteHeight = kPaletteBandHeight;
+  if (state->verticalRulerShown != 0 && record.rulerWidth != nullptr) *record.rulerWidth = kVerticalRulerBandWidth;
+  return 1;
+}
+
+void UpdateRulerMenuItem(const MenuCommandRecord& record) {
+  if (record.item == nullptr) return;
+  const bool vertical = record.command == kCmdVerticalRuler;
+  const PaneState* state = Host().HasActiveDocument() ? CurrentPaneState(false) : nullptr;
+  const bool shown = state != nullptr && state->paletteShown != 0 && (!vertical || state->verticalRulerShown != 0);
+  const int32_t text =
+      vertical ? (shown ? kStrHideVerticalRuler : kStrVerticalRuler) : (shown ? kStrHideTextRuler : kStrTextRuler);
+  // The new text's label with the item's own shortcut: one the user set stays.
+  std::string label = ToolString().FromResource(text).Text();
+  label.erase(std::min(label.find('\t'), label.size()));
+  char current[256] = {};
+  Host().GetMenuItemText(record.item, current, sizeof current);
+  if (const char* shortcut = std::strchr(current, '\t')) label += shortcut;
+  if (label != current) Host().SetMenuItemText(record.item, label.c_str());
+  if (Host().HasActiveDocument()) {
+    Host().SetMenuItemEnabled(record.item, 1);
+  } else {
+    Host().DisableMenuItem(record.item);
+  }
 }
 
 void GetPaneState(void* record) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "sdk/document_panes.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 
 namespace lm::fontstyler {
@@ -36,6 +38,14 @@ void ToggleRulerCommand(int32_t command);
 void ShowRulerPanes(bool show);
 // TM_GET_PANE_STATE.
 void GetPaneState(void* record);
+// TM_GET_PANE_SIZES: the top band of the palette (36 pixels, 0 hidden) and,
+// with the vertical ruler shown, its side band (16 pixels).
+inline constexpr int16_t kPaletteBandHeight = 36;
+inline constexpr int16_t kVerticalRulerBandWidth = 16;
+int32_t GetPaneSizes(const PaneSizesRecord& record);
+// TM_MENU_ENABLE of commands 53 and 54: "Show ..." or "Hide ..." as the
+// command's pane is shown, keeping the item's shortcut; enabled with a document.
+void UpdateRulerMenuItem(const MenuCommandRecord& record);
 
 // The settings stream of a document.
 void SettingsSize(void* record);

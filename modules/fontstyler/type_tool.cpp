@@ -208,6 +208,10 @@ void ShowTypeMenuHelp(int32_t command) {
 
 // Every command of the module works on a document.
 void EnableTypeCommand(const MenuCommandRecord& record) {
+  if (record.command == kCmdTextRuler || record.command == kCmdVerticalRuler) {
+    UpdateRulerMenuItem(record);
+    return;
+  }
   if (Host().HasActiveDocument()) {
     Host().SetMenuItemEnabled(record.item, 1);
   } else {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/menu_items.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "window_internal.h"
@@ -17,6 +19,8 @@ struct MenuItem {
   UINT flags;
   UINT_PTR id;
   std::string text;
+  UINT type = MFT_STRING;
+  UINT_PTR data = 0;
 };
 
 struct MenuState {
@@ -24,6 +28,7 @@ struct MenuState {
   uintptr_t next = 0x200000;
   std::deque<UINT> choices;
   std::vector<MenuItem> lastShown;
+  HBITMAP lastPicture = nullptr;
 };
 
 MenuState& Menus() {
@@ -39,7 +44,10 @@ std::vector<MenuItem>* Find(HMENU menu) {
 }  // namespace
 
 namespace detail {
-void ResetMenus() { Menus() = MenuState{}; }
+void ResetMenus() {
+  if (Menus().lastPicture != nullptr) DeleteObject(Menus().lastPicture);
+  Menus() = MenuState{};
+}
 }  // namespace detail
 
 HMENU CreatePopupMenu() {
@@ -91,6 +99,107 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT which, UINT byPosition) {
   return found;
 }
 
+namespace {
+
+MenuItem* ItemOf(HMENU menu, UINT item, BOOL byPosition) {
+  std::vector<MenuItem>* items = Find(menu);
+  if (items == nullptr) return nullptr;
+  if (byPosition) return item < items->size() ? &(*items)[item] : nullptr;
+  for (MenuItem& candidate : *items)
+    if (candidate.id == item && (candidate.flags & MF_SEPARATOR) == 0) return &candidate;
+  return nullptr;
+}
+
+// The owner measures and draws the owner-drawn items; the others are their
+// text on the menu colour. Items stack from the top at the widest's width.
+HBITMAP DrawMenu(const std::vector<MenuItem>& items, HWND owner, UINT chosen) {
+  if (owner == nullptr ||
+      std::none_of(items.begin(), items.end(), [](const MenuItem& item) { return (item.type & MFT_OWNERDRAW) != 0; }))
+    return nullptr;
+  std::vector<SIZE> sizes;
+  for (const MenuItem& item : items) {
+    SIZE size{0, (item.flags & MF_SEPARATOR) != 0 ? 8 : 18};
+    if ((item.type & MFT_OWNERDRAW) != 0) {
+      MEASUREITEMSTRUCT measure{ODT_MENU, 0, UINT(item.id), 0, 0, item.data};
+      SendMessageA(owner, WM_MEASUREITEM, 0, LPARAM(&measure));
+      size = SIZE{LONG(measure.itemWidth), LONG(measure.itemHeight)};
+    } else if ((item.flags & MF_SEPARATOR) == 0) {
+      HDC measuring = CreateCompatibleDC(nullptr);
+      GetTextExtentPoint32A(measuring, item.text.c_str(), int(item.text.size()), &size);
+      DeleteDC(measuring);
+      size.cx += 20;
+      size.cy = std::max<LONG>(size.cy + 4, 18);
+    }
+    sizes.push_back(size);
+  }
+  LONG width = 1, height = 0;
+  for (const SIZE& size : sizes) width = std::max(width, size.cx), height += size.cy;
+  HDC screen = GetDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, int(width), int(std::max<LONG>(height, 1)));
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, picture);
+  const RECT all{0, 0, width, height};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  LONG top = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const MenuItem& item = items[i];
+    const RECT place{0, top, width, top + sizes[i].cy};
+    top += sizes[i].cy;
+    if ((item.type & MFT_OWNERDRAW) != 0) {
+      const UINT state = (item.id == chosen && chosen != 0 ? ODS_SELECTED : 0) |
+                         ((item.flags & (MF_GRAYED | MF_DISABLED)) != 0 ? ODS_DISABLED : 0);
+      DRAWITEMSTRUCT draw{ODT_MENU, 0, UINT(item.id), ODA_DRAWENTIRE, state, nullptr, dc, place, item.data};
+      SendMessageA(owner, WM_DRAWITEM, 0, LPARAM(&draw));
+    } else if ((item.flags & MF_SEPARATOR) != 0) {
+      const RECT line{place.left + 2, (place.top + place.bottom) / 2, place.right - 2,
+                      (place.top + place.bottom) / 2 + 1};
+      FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+    } else {
+      RECT text = place;
+      text.left += 10;
+      SetBkMode(dc, TRANSPARENT);
+      DrawTextA(dc, item.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return picture;
+}
+
+}  // namespace
+
+BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOA* info) {
+  const MenuItem* found = ItemOf(menu, item, byPosition);
+  if (found == nullptr || info == nullptr) return FALSE;
+  if ((info->fMask & MIIM_TYPE) != 0) {
+    info->fType = found->type | ((found->flags & MF_SEPARATOR) != 0 ? MFT_SEPARATOR : 0);
+    if (info->dwTypeData != nullptr && info->cch > 0) {
+      const size_t n = std::min<size_t>(found->text.size(), info->cch - 1);
+      found->text.copy(info->dwTypeData, n);
+      info->dwTypeData[n] = '\0';
+    }
+    info->cch = UINT(found->text.size());
+  }
+  if ((info->fMask & MIIM_DATA) != 0) info->dwItemData = found->data;
+  if ((info->fMask & MIIM_ID) != 0) info->wID = UINT(found->id);
+  if ((info->fMask & MIIM_STATE) != 0)
+    info->fState = found->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT);
+  return TRUE;
+}
+
+BOOL SetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOA* info) {
+  MenuItem* found = ItemOf(menu, item, byPosition);
+  if (found == nullptr || info == nullptr) return FALSE;
+  // The type's owner-drawn bit; a separator stays one.
+  if ((info->fMask & MIIM_TYPE) != 0) found->type = info->fType & MFT_OWNERDRAW;
+  if ((info->fMask & MIIM_DATA) != 0) found->data = info->dwItemData;
+  if ((info->fMask & MIIM_ID) != 0) found->id = info->wID;
+  return TRUE;
+}
+
+HBITMAP LastPopupMenuPicture() { return Menus().lastPicture; }
+
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND owner, const void*) {
   std::vector<MenuItem>* items = Find(menu);
   if (items == nullptr) return FALSE;
@@ -111,6 +220,11 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND owner, const void*)
       found = true;
   }
   if (!found) choice = 0;
+  if (Menus().lastPicture != nullptr) DeleteObject(Menus().lastPicture);
+  Menus().lastPicture = nullptr;
+  // The owner may take the menu away while it draws: the copy shown is drawn.
+  const std::vector<MenuItem> shown = Menus().lastShown;
+  Menus().lastPicture = DrawMenu(shown, owner, choice);
   if ((flags & TPM_RETURNCMD) != 0) return BOOL(choice);
   if (choice != 0 && owner != nullptr) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(int(choice), 0), 0);
   return choice != 0;

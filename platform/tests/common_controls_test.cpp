@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/menu_items.h"
 #include "platform/messages.h"
 #include "platform/messages_input.h"
 #include "platform/windows.h"
@@ -359,6 +360,103 @@ TEST_F(CommonControlsTest, TabsChangeOnClickUnlessTheParentRefuses) {
   EXPECT_EQ(read.lParam, 12);
   EXPECT_TRUE(gControlNotes.empty());
   EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 5, 0), -1);
+}
+
+TEST_F(CommonControlsTest, ATabWithAPictureDrawsItBeforeItsTextAndIsWiderByIt) {
+  ImageList_AddMasked(images, strip, kKey);
+  HWND tabs = Make(kTabControlClass, 901);
+  const char* names[] = {"Plain", "Marked"};
+  for (int i = 0; i < 2; ++i) {
+    TCITEMA item{TCIF_TEXT, 0, 0, const_cast<LPSTR>(names[i]), 0, -1, 0};
+    SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(i), LPARAM(&item));
+  }
+  RECT before{};
+  SendMessageA(tabs, TCM_GETITEMRECT, 1, LPARAM(&before));
+  SendMessageA(tabs, TCM_SETIMAGELIST, 0, LPARAM(images));
+  // An image the list does not hold shows nothing and takes no room.
+  TCITEMA missing{TCIF_IMAGE, 0, 0, nullptr, 0, 7, 0};
+  SendMessageA(tabs, TCM_SETITEMA, 1, LPARAM(&missing));
+  RECT unchanged{};
+  SendMessageA(tabs, TCM_GETITEMRECT, 1, LPARAM(&unchanged));
+  EXPECT_EQ(unchanged.right - unchanged.left, before.right - before.left);
+  EXPECT_FALSE(BandHolds(tabs, 0, kTabRowHeight, unchanged.left, unchanged.right, kBlue));
+
+  TCITEMA marked{TCIF_IMAGE, 0, 0, nullptr, 0, 1, 0};
+  SendMessageA(tabs, TCM_SETITEMA, 1, LPARAM(&marked));
+  RECT after{};
+  SendMessageA(tabs, TCM_GETITEMRECT, 1, LPARAM(&after));
+  EXPECT_EQ(after.right - after.left, before.right - before.left + 8 + 3);
+  // The blue image lies at the tab's left padding; its key corner stays the tab's face.
+  const int x = after.left + 8;
+  const int y = 2 + (kTabRowHeight - 2 - 8) / 2;
+  EXPECT_EQ(PixelOf(tabs, x + 3, y + 3), kBlue);
+  EXPECT_EQ(PixelOf(tabs, x, y), GetSysColor(COLOR_BTNFACE));
+  EXPECT_FALSE(BandHolds(tabs, 0, kTabRowHeight, 0, after.left, kBlue));  // the first tab has none
+  EXPECT_FALSE(BandHolds(tabs, 0, kTabRowHeight, 0, after.right, kRed));
+}
+
+TEST_F(CommonControlsTest, TabsWiderThanTheControlScrollToTheChosenOneAndByTheirArrows) {
+  HWND tabs = CreateWindowExA(0, kTabControlClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 60, parent,
+                              reinterpret_cast<HMENU>(uintptr_t(902)), nullptr, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    TCITEMA item{TCIF_TEXT, 0, 0, const_cast<LPSTR>("Tab"), 0, -1, 0};
+    SendMessageA(tabs, TCM_INSERTITEMA, WPARAM(i), LPARAM(&item));
+  }
+  SendMessageA(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(30, 0));  // 120 pixels of tabs in 100, 32 of them arrows
+  const auto left = [tabs](int tab) {
+    RECT r{};
+    SendMessageA(tabs, TCM_GETITEMRECT, WPARAM(tab), LPARAM(&r));
+    return r.left;
+  };
+  EXPECT_EQ(left(0), 0);
+  SendMessageA(tabs, TCM_SETCURSEL, 3, 0);
+  EXPECT_EQ(left(3), 30);  // within the 68 pixels left of the arrows
+  EXPECT_EQ(left(0), -60);
+  Click(tabs, 100 - 24, 8);  // back
+  EXPECT_EQ(left(0), -30);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 3);  // scrolling chooses nothing
+  Click(tabs, 100 - 8, 8);                                // forward
+  Click(tabs, 100 - 8, 8);                                // the last tab is in view already
+  EXPECT_EQ(left(0), -60);
+  Click(tabs, 5, 8);  // the tab shown first, the third
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 2);
+  SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
+  EXPECT_EQ(left(0), 0);
+}
+
+TEST_F(CommonControlsTest, MenuItemsKeepTheirKindAndDataAndOnlyOwnerDrawnMenusArePictured) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, 31, "First");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, 32, "Second");
+  char text[16] = "";
+  MENUITEMINFOA info{
+      sizeof info, MIIM_TYPE | MIIM_DATA | MIIM_ID, 0, 0, 0, nullptr, nullptr, nullptr, 0, text, sizeof text, nullptr};
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 2, TRUE, &info));
+  EXPECT_EQ(info.wID, 32u);
+  EXPECT_STREQ(text, "Second");
+  EXPECT_EQ(info.fType, MFT_STRING);
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 1, TRUE, &info));
+  EXPECT_EQ(info.fType, MFT_SEPARATOR);
+  EXPECT_FALSE(GetMenuItemInfoA(menu, 33, FALSE, &info));
+  EXPECT_FALSE(GetMenuItemInfoA(menu, 3, TRUE, &info));
+
+  QueuePopupMenuChoice(31);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 31);
+  EXPECT_EQ(LastPopupMenuPicture(), nullptr);  // no item of the owner's
+
+  MENUITEMINFOA owned{
+      sizeof owned, MIIM_TYPE | MIIM_DATA, MFT_OWNERDRAW, 0, 0, nullptr, nullptr, nullptr, 77, nullptr, 0, nullptr};
+  ASSERT_TRUE(SetMenuItemInfoA(menu, 32, FALSE, &owned));
+  MENUITEMINFOA read{sizeof read, MIIM_TYPE | MIIM_DATA, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr};
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 32, FALSE, &read));
+  EXPECT_EQ(read.fType, MFT_OWNERDRAW);
+  EXPECT_EQ(read.dwItemData, 77u);
+  // The owner (which draws nothing here) is asked; the picture has the other items.
+  QueuePopupMenuChoice(32);
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 0, 0, parent, nullptr), 32);
+  EXPECT_NE(LastPopupMenuPicture(), nullptr);
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 # the render, read with numpy, shows "TM" raised off the baseline and every
 # line but the last ending at the same place, which the unjustified letter
 # does not; the pictures of the Character and Paragraph pages show the lines
-# that group their items.
+# that group their items, and the Indent and Hyphens tabs their paragraph sign.
 # usage: type_dialog_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -106,6 +106,28 @@ PY
 check character-page-lines 0 '^x3 18-31 58-85 111-119 151-160 189-195
 ^row31 3-57$' -- separators "$(ls "$work"/shots/*-fontstyler-2003.png)"
 check paragraph-page-lines 0 '^x3 20-59 95-185$' -- separators "$(ls "$work"/shots/*-fontstyler-2005.png)"
+
+# The dialog's tabs as it opened and at the end (Indent chosen), read with
+# Pillow: the paragraph sign (a filled bowl left of two stems, 6 by 9 pixels
+# of black) stands before the names of the Indent and Hyphens tabs, which the
+# tab row scrolled into view, and on no tab shown at the opening.
+signs() {
+  "$python" - "$1" <<'PY'
+import sys
+from PIL import Image
+rows = [".#####", "####.#", "####.#", ".###.#", "...#.#", "...#.#", "...#.#", "...#.#", "...#.#"]
+picture = Image.open(sys.argv[1]).convert("RGB")
+black = lambda x, y: picture.getpixel((x, y)) == (0, 0, 0)
+found = []
+for top in range(0, 20 - len(rows) + 1):
+    for left in range(0, picture.width - 6 + 1):
+        if all(black(left + c, top + r) == (rows[r][c] == "#") for r in range(len(rows)) for c in range(6)):
+            found.append(left)
+print("signs %d" % len(found))
+PY
+}
+check tab-signs-opened 0 '^signs 0$' -- signs "$(ls "$work"/shots/*-fontstyler-2001.png)"
+check tab-signs-end 0 '^signs 2$' -- signs "$(ls "$work"/shots/*-fontstyler-2001-end.png)"
 
 # The recording replayed on a fresh copy of the letter.
 cat >"$work/replay.json" <<JSON

@@ -100,6 +100,22 @@ JSON
 check replayed-play 0 '' -- run play "$doc" "$work/replay-script.json" "$work/replayed.json"
 check replayed-styles 0 '^DejaVu Sans/36.0/3.0/1$' -- styles "$work/replayed.json"
 
+# A size and a font typed into the palette are recorded as two Apply Type
+# Settings steps, which replayed on the unchanged text give it both.
+play sized '{"record": "start"}, {"dialog": [1118, "14"]}, {"dialog": [1118, {"key": "Enter"}]},
+ {"dialog": [1117, "Nim"]}, {"dialog": [1117, {"key": "Enter"}]}, {"record": "stop"}'
+check sized-again 0 '' -- run play "$doc" "$work/sized-script.json" "$work/sized-run.json" --record "$work/sized-steps.json"
+check sized-steps 0 '^type 26404
+type 26404$' -- "$python" -c '
+import json, sys
+for step in json.load(open(sys.argv[1])):
+    print(step["owner"].strip(), step["action"])' "$work/sized-steps.json"
+cat >"$work/sized-replay.json" <<JSON
+[{"select": ["/pages/0/layers/0/objects/0"]}, {"replay": "$work/sized-steps.json"}]
+JSON
+check sized-replayed 0 '' -- run play "$doc" "$work/sized-replay.json" "$work/sized-replayed.json"
+check sized-replayed-styles 0 '^Nimbus [A-Za-z]+/14.0/0/0$' -- styles "$work/sized-replayed.json"
+
 # A justification button: the host hears of it as its own text command and
 # records it as its step, which replayed on the unchanged text justifies it.
 play justified '{"record": "start"}, {"dialog": [2304, 1116]}, {"record": "stop"}'

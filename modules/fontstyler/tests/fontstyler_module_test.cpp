@@ -14,6 +14,7 @@
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "sdk/document_panes.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
 #include "sdk/services/action_service.h"
@@ -185,6 +186,51 @@ TEST_F(TypeModuleTest, TheSettingsWordAndTheRulersMessageFollowThePanes) {
   EXPECT_EQ(WrittenPaneWord(), 0u);
   host_.host().procs().BroadcastMessage(lm::TM_NOTIFY_DOCUMENT_OPENED, nullptr);
   EXPECT_EQ(WrittenPaneWord(), 3u);
+}
+
+// The ruler commands read Show or Hide as their pane is shown, keeping the
+// shortcut the item has; the pane sizes follow the same panes.
+TEST_F(TypeModuleTest, TheRulerCommandsTextsAndThePaneSizesFollowThePanes) {
+  Start(true);
+  lm::MenuNode* ruler = Commands()[kCmdTextRuler];
+  lm::MenuNode* vertical = Commands()[kCmdVerticalRuler];
+  const auto enable = [this](lm::MenuNode* item, int32_t command) {
+    lm::MenuCommandRecord record{item, command};
+    Send(lm::TM_MENU_ENABLE, &record);
+    return item->text;
+  };
+  int16_t width = -1;
+  int16_t height = -1;
+  lm::PaneSizesRecord sizes{&width, &height};
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 1);
+  EXPECT_EQ(height, 0);  // no document, no panes
+  EXPECT_EQ(width, -1);
+  EXPECT_EQ(enable(ruler, kCmdTextRuler), "Show Text Ruler\tCtrl+Alt+T");
+  EXPECT_FALSE(ruler->enabled);
+
+  host_.host().procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  host_.host().procs().SetMenuItemText(ruler, "Show Text Ruler\tF9");  // the user's own shortcut
+  Command(kCmdTextRuler);
+  EXPECT_EQ(enable(ruler, kCmdTextRuler), "Hide Text Ruler\tF9");
+  EXPECT_TRUE(ruler->enabled);
+  EXPECT_EQ(enable(vertical, kCmdVerticalRuler), "Show Vertical Text Ruler\tCtrl+Alt+W");
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 1);
+  EXPECT_EQ(height, 36);
+  EXPECT_EQ(width, -1);  // only the palette: the side band is left as it was
+
+  Command(kCmdVerticalRuler);
+  EXPECT_EQ(enable(vertical, kCmdVerticalRuler), "Hide Vertical Text Ruler\tCtrl+Alt+W");
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 1);
+  EXPECT_EQ(height, 36);
+  EXPECT_EQ(width, 16);
+
+  Command(kCmdTextRuler);  // hiding the palette takes the vertical ruler with it
+  EXPECT_EQ(enable(ruler, kCmdTextRuler), "Show Text Ruler\tF9");
+  EXPECT_EQ(enable(vertical, kCmdVerticalRuler), "Show Vertical Text Ruler\tCtrl+Alt+W");
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 1);
+  EXPECT_EQ(height, 0);
+  lm::PaneSizesRecord none{nullptr, nullptr};
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &none), 0);
 }
 
 TEST_F(TypeModuleTest, ADefaultRecordOfAnotherFormIsReportedAndLeftAlone) {

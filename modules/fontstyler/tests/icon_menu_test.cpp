@@ -10,6 +10,10 @@
 #include "icon_menu.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/menu_items.h"
+#include "platform/messages.h"
+#include "platform/windows.h"
+#include "tab_kind_pictures.h"
 
 extern "C" const lm::ModuleResources lumaro_module_resources;
 
@@ -59,6 +63,58 @@ TEST_F(IconMenuTest, TheWidestTextSetsEveryItemsWidth) {
   EXPECT_GT(widest, TextWidth("Left Tab"));
   EXPECT_EQ(menu.itemWidth(), widest + 16 + 10);
   EXPECT_EQ(menu.itemHeight(), 16 + 4) << "the text is lower than the image and its margin";
+}
+
+// The owner of a shown menu: it hands the items' measuring and drawing to it.
+const IconMenu* gShownMenu = nullptr;
+platform::LRESULT OwnerProc(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                            platform::LPARAM lParam) {
+  if (gShownMenu != nullptr && message == platform::WM_MEASUREITEM)
+    return gShownMenu->MeasureItem(*reinterpret_cast<platform::MEASUREITEMSTRUCT*>(lParam));
+  if (gShownMenu != nullptr && message == platform::WM_DRAWITEM)
+    return gShownMenu->DrawItem(*reinterpret_cast<const platform::DRAWITEMSTRUCT*>(lParam));
+  return platform::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(IconMenuTest, EachItemShowsItsMarkerAndTheChosenOneIsHighlighted) {
+  platform::WNDCLASSA type{};
+  type.lpfnWndProc = OwnerProc;
+  type.lpszClassName = "IconMenuOwner";
+  platform::RegisterClassA(&type);
+  platform::HWND owner =
+      platform::CreateWindowExA(0, "IconMenuOwner", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  IconMenu menu = MakeTabKindMenu();
+  gShownMenu = &menu;
+  host_.host().ui().script().ChoosePopupItemFirst("Decimal Tab");
+  EXPECT_EQ(menu.Show(owner, 0, 0), kTabKindCommand + 3);
+  gShownMenu = nullptr;
+  const platform::HBITMAP picture = platform::LastPopupMenuPicture();
+  ASSERT_NE(picture, nullptr);
+  platform::BITMAP size{};
+  platform::GetObjectA(picture, sizeof size, &size);
+  EXPECT_EQ(size.bmWidth, menu.itemWidth());
+  EXPECT_EQ(size.bmHeight, 5 * menu.itemHeight());
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, picture);
+  const platform::COLORREF ink = platform::RGB(0, 0, 0);
+  for (int32_t kind = 0; kind < kTabKindCount; ++kind) {
+    const int top = kind * menu.itemHeight();
+    const platform::COLORREF face =
+        platform::GetSysColor(kind == 3 ? platform::COLOR_HIGHLIGHT : platform::COLOR_BTNFACE);
+    EXPECT_EQ(platform::GetPixel(dc, 1, top + 1), face) << kind;
+    int wrong = 0;
+    for (int y = 0; y < kTabKindPictureSize; ++y) {
+      for (int x = 0; x < kTabKindPictureSize; ++x) {
+        const platform::COLORREF pixel = platform::GetPixel(dc, 6 + x, top + 2 + y);
+        wrong += pixel != (InTabKindMarker(kind, x, y) ? ink : face) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "kind " << kind;
+  }
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  platform::DestroyWindow(owner);
 }
 
 }  // namespace

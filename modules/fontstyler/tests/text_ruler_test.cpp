@@ -5,6 +5,7 @@
 // dialog, refusals, the all-or-nothing change of several paragraphs, undo.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,8 +17,13 @@
 #include "host/text.h"
 #include "host/ui.h"
 #include "host/ui_status.h"
+#include "platform/cursors.h"
+#include "platform/gdi.h"
+#include "platform/menu_items.h"
+#include "platform/windows.h"
 #include "ruler_editing.h"
 #include "text_ruler.h"
+#include "type_palette.h"
 #include "type_tool.h"
 
 namespace {
@@ -450,27 +456,83 @@ TEST_F(TextRulerEditing, StoredRulersOfAnyLengthAndVerticalText) {
   EXPECT_EQ(Rulers(), (std::vector<std::string>{"none", "none", "none"}));
 }
 
+// A rotated text keeps its ruler: the strip is the unrotated frame's width,
+// the markers stand where they do on the text unrotated, and a click adds a
+// tab stop at the same place.
+TEST_F(TextRulerEditing, RotatedTextShowsAndEditsItsUnrotatedRuler) {
+  const auto drawn = [this](json document) {
+    Load(document);
+    EXPECT_EQ(Play(""), "");
+    const RulerReading reading = ReadCurrentRuler();
+    EXPECT_TRUE(reading.shown);
+    RecordingCanvas canvas;
+    LayOutRuler(reading, lm::Rect16{0, 0, 16, 666}, Points(1), 0, 0, canvas);
+    std::vector<int32_t> tabs;
+    for (const Drawn& d : canvas.Only("tab")) tabs.push_back(d.x);
+    return std::make_pair(reading.length, tabs);
+  };
+  const json plain = RulerDocument(json::array({TabsJson({36, 100})}), json::array({0}));
+  const auto [plainLength, plainTabs] = drawn(plain);
+  ASSERT_EQ(plainTabs.size(), 2u);
+  for (double degrees : {30.0, 90.0, 200.0}) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    json rotated = plain;
+    rotated["pages"][0]["layers"][0]["objects"][0]["transform"] = {c, s, 0, -s, c, 0, 150, -40, 1};
+    const auto [length, tabs] = drawn(rotated);
+    ASSERT_TRUE(Text()->transform.has_value()) << degrees;
+    EXPECT_EQ(length, plainLength) << degrees;
+    EXPECT_EQ(tabs, plainTabs) << degrees;
+    ASSERT_EQ(Play(Click(150, 8)), "") << degrees;
+    EXPECT_EQ(Rulers()[0], "36: 0@36.00 0@100.0 0@150.0") << degrees;
+  }
+}
+
 TEST_F(TextRulerEditing, ThePointerOverTheRulerSaysWhatAPressDoes) {
   Load(RulerDocument(json::array({TabsJson({36})}), json::array({0})));
   struct Case {
     double position;
     int y;
     const char* status;
+    uint32_t cursor;
   };
   const Case cases[] = {
-      {0, 14, "Drag to set the left indent."},
-      {0, 5, "Drag to set the first line indent."},
-      {300, 8, "Drag to set the right indent."},
-      {36, 8, "Drag to move the tab stop; drag it off the ruler to remove it."},
-      {72, 12, "Default tab stop. Click to add a tab stop."},
-      {150, 8, "Click to add a left tab stop."},
+      {0, 14, "Drag to set the left indent.", 3402},
+      {0, 5, "Drag to set the first line indent.", 3401},
+      {300, 8, "Drag to set the right indent.", 3403},
+      {36, 8, "Drag to move the tab stop; drag it off the ruler to remove it.", 3403},
+      {72, 12, "Default tab stop. Click to add a tab stop.", 3403},
+      {150, 8, "Click to add a left tab stop.", 3411},
+  };
+  const auto cursorModule = [] {
+    platform::CursorInfo info;
+    return platform::DescribeCursor(platform::GetCursor(), &info) && info.instance != nullptr
+               ? std::string(info.instance->name)
+               : std::string();
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Play(Move(c.position, c.y)), "") << c.status;
     EXPECT_EQ(host().ui().status().field(3), c.status);
+    EXPECT_EQ(platform::CurrentCursorId(), c.cursor) << c.status;
+    EXPECT_EQ(cursorModule(), "fontstyler") << c.status;
   }
   ASSERT_EQ(Play(R"({"dialog": [2321, {"arrow": 2323, "choose": "Decimal Tab"}]}, )" + Move(150, 8)), "");
   EXPECT_EQ(host().ui().status().field(3), "Click to add a decimal tab stop.");
+  EXPECT_EQ(platform::CurrentCursorId(), 3411u + 3);
+  // The palette had the menu draw its own items: the chosen fourth row is highlighted.
+  const platform::HBITMAP menu = platform::LastPopupMenuPicture();
+  ASSERT_NE(menu, nullptr);
+  platform::BITMAP size{};
+  platform::GetObjectA(menu, sizeof size, &size);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, menu);
+  const int row = size.bmHeight / 5;
+  EXPECT_EQ(platform::GetPixel(dc, 1, 3 * row + 1), platform::GetSysColor(platform::COLOR_HIGHLIGHT));
+  EXPECT_EQ(platform::GetPixel(dc, 1, 2 * row + 1), platform::GetSysColor(platform::COLOR_BTNFACE));
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  // Beyond the ruler's strip the pointer is the arrow again.
+  ASSERT_EQ(Play(Move(400, 8)), "");
+  EXPECT_EQ(platform::CurrentCursorId(), platform::IDC_ARROW);
 }
 
 // A notice that puts another text in edit while a tab stop is dragged.
@@ -502,6 +564,90 @@ TEST_F(TextRulerEditing, ADragWhoseTextIsNoLongerInEditChangesNothing) {
   const lm::host::TextContent& other =
       host().documents().Single(lm::host::ObjectAtPath(host(), "/pages/0/layers/0/objects/1"))->text;
   EXPECT_TRUE(other.rulers == Text()->text.rulers) << "the other text keeps its rulers too";
+}
+
+// While a marker is dragged the ruler is drawn with it where the pointer
+// has it: a tab stop moved (or gone while above the ruler), a left margin
+// taking the first-line indent along.
+TEST_F(TextRulerEditing, ADraggedMarkerIsDrawnWhereThePointerHasIt) {
+  Load(RulerDocument(json::array({TabsJson({36})}), json::array({0})));
+  ASSERT_EQ(Play(""), "");
+  ASSERT_EQ(host().procs().SetEditObject(lm::host::ObjectAtPath(host(), kRulerText)), 0);
+  const RulerReading reading = ReadOpenRuler();
+  ASSERT_TRUE(reading.shown);
+  platform::HDC screen = platform::GetDC(nullptr);
+  platform::HBITMAP bitmap = platform::CreateCompatibleBitmap(screen, 400, 16);
+  platform::ReleaseDC(nullptr, screen);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, bitmap);
+  // Ink at a position's stem, 5 pixels above the marker row's foot, drawn at (20, 0).
+  const auto inkAt = [&](const RulerDrag* drag, int position) {
+    DrawHorizontalRuler(dc, lm::Rect16{0, 20, 16, 380}, 0, drag);
+    return platform::GetPixel(dc, 20 + kRulerInset + position, 16 - 2 - 5) == platform::RGB(0, 0, 0);
+  };
+  EXPECT_TRUE(inkAt(nullptr, 36));
+  EXPECT_FALSE(inkAt(nullptr, 100));
+  const RulerDrag moved{kTabMarker, Points(36), Points(100), false};
+  EXPECT_FALSE(inkAt(&moved, 36));
+  EXPECT_TRUE(inkAt(&moved, 100));
+  const RulerDrag off{kTabMarker, Points(36), Points(100), true};
+  EXPECT_FALSE(inkAt(&off, 36));
+  EXPECT_FALSE(inkAt(&off, 100));
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  platform::DeleteObject(bitmap);
+
+  const RulerReading left = DraggedReading(reading, RulerDrag{kHitLeftMargin, 0, Points(20), false});
+  EXPECT_EQ(left.indents.left, Points(20));
+  EXPECT_EQ(left.indents.firstLine, reading.indents.firstLine + Points(20) - reading.indents.left);
+  const RulerReading first = DraggedReading(reading, RulerDrag{kHitFirstLine, 0, Points(30), false});
+  EXPECT_EQ(first.indents.firstLine, Points(30));
+  EXPECT_EQ(first.indents.left, reading.indents.left);
+  // A tab stop dragged beyond another takes its place in order.
+  Load(RulerDocument(json::array({TabsJson({36, 72})}), json::array({0})));
+  ASSERT_EQ(Play(""), "");
+  ASSERT_EQ(host().procs().SetEditObject(lm::host::ObjectAtPath(host(), kRulerText)), 0);
+  const RulerReading two = DraggedReading(ReadOpenRuler(), RulerDrag{kTabMarker, Points(36), Points(90), false});
+  ASSERT_EQ(two.tabs.tabs.size(), 2u);
+  EXPECT_EQ(two.tabs.tabs[0].position, Points(72));
+  EXPECT_EQ(two.tabs.tabs[1].position, Points(90));
+}
+
+// The guide line over the document while a marker is dragged: one column
+// of the host's main window inverted at the pointer, gone with the drag.
+std::vector<std::vector<platform::COLORREF>> gGuideRows;
+lm::host::Host* gGuideHost = nullptr;
+std::vector<platform::COLORREF> MainWindowRow() {
+  auto* window = static_cast<platform::HWND>(gGuideHost->procs().GetMainWindow());
+  platform::HDC dc = platform::GetDC(window);
+  std::vector<platform::COLORREF> row;
+  for (int x = 0; x < 600; ++x) row.push_back(platform::GetPixel(dc, x, 50));
+  platform::ReleaseDC(window, dc);
+  return row;
+}
+uint8_t GuideWatchingButtonDown() {
+  const uint8_t down = realButtonDown();
+  if (down != 0) gGuideRows.push_back(MainWindowRow());
+  return down;
+}
+
+TEST_F(TextRulerEditing, ADragShowsOneGuideColumnOverTheDocumentUntilItEnds) {
+  Load(RulerDocument(json::array({TabsJson({36})}), json::array({0})));
+  gGuideHost = &host();
+  const std::vector<platform::COLORREF> before = MainWindowRow();
+  realButtonDown = host().procs().IsMouseButtonDown;
+  host().procs().IsMouseButtonDown = &GuideWatchingButtonDown;
+  gGuideRows.clear();
+  const std::string played = Play(Press(36, 8) + ", " + Move(100, 8) + ", " + Move(120, 8) + ", " + Release(120, 8));
+  host().procs().IsMouseButtonDown = realButtonDown;
+  EXPECT_EQ(played, "");
+  ASSERT_GE(gGuideRows.size(), 2u);
+  std::vector<int> columns;
+  for (int x = 0; x < 600; ++x)
+    if (gGuideRows.back()[size_t(x)] != before[size_t(x)]) columns.push_back(x);
+  EXPECT_EQ(columns.size(), 1u) << "one column inverted while the button is held";
+  EXPECT_EQ(MainWindowRow(), before) << "the column is put back when the drag ends";
+  EXPECT_EQ(Rulers()[0], "36: 0@120.0");
 }
 
 }  // namespace

@@ -15,10 +15,14 @@
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/ui_status.h"
+#include "paragraph_icon.h"
+#include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/dialog_item_help.h"
 #include "type_attributes.h"
+#include "type_dialog_items.h"
 
 namespace {
 
@@ -316,4 +320,37 @@ TEST_F(TypeDialog, TheCharacterAndParagraphPagesDrawTheirGroupingLines) {
     platform::ReleaseDC(page->window, dc);
   }
   host_.host().globals().doubleByteText = 0;
+}
+
+TEST_F(TypeDialog, TheIndentHyphensAndSpacingTabsShowTheParagraphSign) {
+  const lm::DialogItem* tabs = frame_->Item(kItemDialogTabs);
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_NE(tabs->window, nullptr);
+  int signSize = 0;
+  for (int y = 0; y < kParagraphIconSize; ++y)
+    for (int x = 0; x < kParagraphIconSize; ++x) signSize += InParagraphSign(x, y) ? 1 : 0;
+  for (int32_t tab = 0; tab < int32_t(kPaneCount); ++tab) {
+    const bool marked = tab >= 2 && tab <= 4;
+    Tab(tab + 1);  // the tabs scroll: the chosen one is in view
+    platform::UpdateWindow(tabs->window);
+    platform::HDC dc = platform::GetDC(tabs->window);
+    platform::RECT place{};
+    ASSERT_TRUE(platform::SendMessageA(tabs->window, platform::TCM_GETITEMRECT, platform::WPARAM(tab),
+                                       platform::LPARAM(&place)));
+    // The tab's picture stands at its left padding, centred in the chosen tab's height.
+    const int left = place.left + 8;
+    const int top = place.top + (place.bottom - place.top - kParagraphIconSize) / 2;
+    int signPixels = 0;
+    int keyPixels = 0;
+    for (int y = 0; y < kParagraphIconSize; ++y) {
+      for (int x = 0; x < kParagraphIconSize; ++x) {
+        const platform::COLORREF pixel = platform::GetPixel(dc, left + x, top + y);
+        if (InParagraphSign(x, y) && pixel == platform::RGB(0, 0, 0)) ++signPixels;
+        if (pixel == platform::RGB(255, 0, 255)) ++keyPixels;
+      }
+    }
+    EXPECT_EQ(signPixels == signSize, marked) << "tab " << tab << ": " << signPixels << " of " << signSize;
+    EXPECT_EQ(keyPixels, 0) << "tab " << tab;
+    platform::ReleaseDC(tabs->window, dc);
+  }
 }

@@ -14,6 +14,10 @@
 #include "sdk/dialog_template.h"
 #include "sdk/procs/ui_types.h"
 
+namespace platform {
+struct ImageListData;
+}
+
 namespace lm {
 
 // The rows of a drawn list: how many, their cell, who draws them and what
@@ -63,6 +67,9 @@ struct DialogItem {
   platform::WNDPROC controlProc = nullptr;  // the control's own procedure, under the host's
   bool mayBeEmpty = false;                  // a number field that commits empty, as 0
   bool masked = false;                      // a secret: only GetDialogItemText hands out its text
+  // A tab item's pictures: the image of each tab in `tabPictures` (-1 none).
+  std::vector<int32_t> tabImages;
+  std::shared_ptr<platform::ImageListData> tabPictures;
 };
 
 // The text an item shows: a masked item's as one '*' per character.
