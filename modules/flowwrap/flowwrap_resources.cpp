@@ -5,6 +5,7 @@
 #include "flowwrap_ids.h"
 #include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
+#include "text_case.h"
 
 namespace {
 
@@ -66,9 +67,17 @@ constexpr lm::MenuItemTemplate kWrapItems[] = {
     {kCmdRemoveWrap, "Remove Wrap"},
 };
 constexpr lm::MenuTemplate kWrapMenu = {0, "Wrap", lm::ResourceList(kWrapItems)};
+// Small caps (command 5) is not offered: on text without it, it takes the
+// other cases off rather than setting it.
+constexpr lm::MenuItemTemplate kCaseItems[] = {
+    {kCmdUpperCase, "Upper Case"},
+    {kCmdLowerCase, "Lower Case"},
+};
+constexpr lm::MenuTemplate kCaseMenu = {0, "Change Case", lm::ResourceList(kCaseItems)};
 constexpr lm::MenuItemTemplate kUtilitiesItems[] = {
     {kMenuPlaceholderItem, "%P"},
     {0, "Wrap", &kWrapMenu},
+    {0, "Change Case", &kCaseMenu},
 };
 constexpr lm::MenuTemplate kUtilitiesMenuTemplate = {kUtilitiesMenu, "", lm::ResourceList(kUtilitiesItems)};
 

@@ -7,6 +7,7 @@
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
 #include "shell/not_available.h"
+#include "text_case.h"
 #include "text_geometry.h"
 #include "wrap_build.h"
 #include "wrap_menu.h"
@@ -84,6 +85,9 @@ int32_t RunWrapCommand(int32_t command, MenuHandle item) {
       });
       return 0;
     case kCmdFlowBars: ToggleFlowBars(); return 0;
+    case kCmdSmallCaps:
+    case kCmdUpperCase:
+    case kCmdLowerCase: ApplyTextCase(command); return 0;
     default: return TellCommandNotAvailable(item);
   }
 }

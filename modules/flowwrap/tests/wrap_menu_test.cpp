@@ -113,4 +113,33 @@ TEST_F(WrapMenu, TheFlowBarsCommandHidesThemAndItsLabelSaysWhatItWillDo) {
   EXPECT_EQ(host_.host().ui().status().field(1), "Hide Text Flow Bars");
 }
 
+// The case commands work on the selected characters of the text in edit:
+// a case the whole selection has goes off, any other comes on in place of
+// the other cases, small caps staying as it was.
+TEST_F(WrapMenu, TheCaseCommandsSwitchTheSelectedCharactersCase) {
+  json document = Objects();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["styles"][0]["flags"] =
+      lm::kRunSmallCaps | lm::kRunLowerCase;
+  Open(document);
+  ASSERT_EQ(procs().SetEditObject(FrameAt(0)), 0);
+  const uint32_t small = lm::kRunSmallCaps, upper = lm::kRunUpperCase, lower = lm::kRunLowerCase;
+  struct Step {
+    int32_t start, end;
+    const char* item;
+    uint32_t word, rest;  // the flags of "wrapped" and of " text" after the step
+  };
+  for (const Step& step :
+       {Step{0, 7, "Upper Case", small | upper, small | lower}, Step{0, 7, "Upper Case", small, small | lower},
+        Step{0, 12, "Lower Case", small | lower, small | lower}, Step{0, 12, "Lower Case", small, small}}) {
+    procs().SetTextSelection(step.start, step.end, nullptr);
+    bool chosen = false;
+    host_.host().ui().ChooseMenuItem(kHostTextMenu, step.item, &chosen);
+    ASSERT_TRUE(chosen) << step.item;
+    ASSERT_EQ(Chars(0), "wrapped text");
+    const std::vector<lm::TextStyle> styles = lm::host::text::Expand(Content(0));
+    for (size_t i = 0; i < styles.size(); ++i)
+      EXPECT_EQ(styles[i].flags, i < 7 ? step.word : step.rest) << step.item << " " << step.end << " at " << i;
+  }
+}
+
 }  // namespace
