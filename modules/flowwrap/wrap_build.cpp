@@ -192,6 +192,7 @@ int16_t BuildWrapOf(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRe
     list = SelectedObjects();
   }
   if (list.empty()) return 1;
+  Host().AnimateBusyCursor();
   ObjectRef text = kNoObject, shape = kNoObject;
   bool selfWrap = false;
   if (mode == kWrapInside) {

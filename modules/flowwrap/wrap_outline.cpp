@@ -308,6 +308,7 @@ WrapOutline WrapOutline::Render(int16_t mode, WrapRecord* record, Rect16 maskBou
   WrapOutline outline;
   const ObjectRef text = WrapMembers(record)[0];
   const int32_t n = record->memberCount;
+  Host().AnimateBusyCursor();
   const bool vertical = IsVerticalTextObject(text) != 0;
   if (mode == 0) UnionShapeBounds(record, &maskBounds);
   if (text == kNoObject || Host().GetObjectKind(text) != kTextObjectKind ||
@@ -331,6 +332,8 @@ WrapOutline WrapOutline::Render(int16_t mode, WrapRecord* record, Rect16 maskBou
   bool skipped = false;
   MaskDrawing drawing(mask);
   for (int32_t pos = selfWrap ? 0 : 1; pos < n; ++pos) {
+    // Painting many or large members takes a while: the busy cursor turns.
+    Host().AnimateBusyCursor();
     const ObjectRef m = WrapMembers(record)[pos];
     if (m == kNoObject) continue;
     if ((m != text && WrapActive(record)[pos] == 1) || selfWrap) {

@@ -10,6 +10,7 @@
 
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/selection_service.h"
@@ -88,6 +89,7 @@ TEST_F(WrapBuild, TextRepelledByAnOvalKeepsItsLinesToTheWiderSideOfIt) {
   Open(TextAndOval());
   const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
   SendWrap(1, {text, oval});
+  EXPECT_GE(host_.host().ui().status().busyTurns(), 2) << "the busy cursor turns while the oval is painted";
   const lm::TextShapeHeader header = Header();
   ASSERT_EQ(header.kind, lm::kShapeWrap);
   EXPECT_EQ(header.owner, kTextUtilitiesCode);
