@@ -1,6 +1,7 @@
 #include "wrap_commands.h"
 
 #include "flowwrap_ids.h"
+#include "palettekit/text_data.h"
 #include "remove_wrap.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/text_tool_messages.h"
@@ -11,6 +12,8 @@
 #include "text_geometry.h"
 #include "wrap_build.h"
 #include "wrap_menu.h"
+#include "wrap_records.h"
+#include "wrap_removal.h"
 #include "wrap_state.h"
 
 namespace lm::flowwrap {
@@ -30,6 +33,28 @@ void InUndoGroup(StringId undoText, StringId redoText, Change change) {
     status = change();
   }
   undo.EndUndoGroup(status);
+}
+
+// The one selected object, when it is a text that does not repel.
+ObjectRef LoneTextWithoutRepel() {
+  if (Host().CountMemberObjects(kWholeSelection) != 1) return kNoObject;
+  const ObjectRef object = Host().GetMemberObject(kWholeSelection, 0);
+  if (Host().GetObjectKind(object) != kTextObjectKind ||
+      Host().FindRelatedObject(object, kRepelOwner, kRepelKey) != kNoObject)
+    return kNoObject;
+  return object;
+}
+
+// The switch that keeps a text from being wrapped.
+void SetWrapSwitch(ObjectRef text, bool suppressed) {
+  TextObjectData* data = palettekit::GetTextObjectData(text);
+  if (data == nullptr) return;
+  if (suppressed) {
+    data->flags |= kTextWrapSuppressed;
+  } else {
+    data->flags &= ~uint32_t(kTextWrapSuppressed);
+  }
+  Host().InvalidateObject(text, 1);
 }
 
 }  // namespace
@@ -72,6 +97,11 @@ int32_t RunWrapCommand(int32_t command, MenuHandle item) {
       return 0;
     case kCmdRepel:
       if (!Confirmed(kStrPerformWrap)) return 0;
+      // A lone text that Remove Wrap kept from wrapping may wrap again.
+      if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject && IsWrapAllowed(text) == 0) {
+        SetWrapSwitch(text, false);
+        return 0;
+      }
       InUndoGroup(kStrUndoRepel, kStrRedoRepel, [] {
         BuildWrapOf(kWrapAround, 1, nullptr, kNoObject);
         return 0;
@@ -79,9 +109,14 @@ int32_t RunWrapCommand(int32_t command, MenuHandle item) {
       return 0;
     case kCmdRemoveWrap:
       if (!Confirmed(kStrRemoveWrap)) return 0;
+      if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject) SetWrapSwitch(text, true);
       InUndoGroup(kStrUndoRemoveWrap, kStrRedoRemoveWrap, [] {
-        RemoveWrap(kWholeSelection, 1);
-        return 0;
+        const int32_t status = RemoveWrapFrom(kWholeSelection);
+        // The group's end takes back the wraps already removed; the user is
+        // told the command could not be done.
+        if (status != 0)
+          Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrRemoveWrap), ToolString());
+        return status;
       });
       return 0;
     case kCmdFlowBars: ToggleFlowBars(); return 0;

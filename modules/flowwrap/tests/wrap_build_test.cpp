@@ -420,3 +420,93 @@ TEST_F(WrapBuild, ACopyOfATextWithItsShapeGetsItsOwnWrapAndOneWithoutItNone) {
 }
 
 }  // namespace
+
+namespace {
+
+lm::HostProcs gProcsBeforeRemoval;
+int gHeapBlocks = 0;
+int gRefusedHeapBlock = 0;  // the n-th heap block asked for is refused (0: none)
+
+// Three texts, each kept clear of its own oval, all selected.
+class WrapRemoval : public WrapBuild {
+ protected:
+  void SetUp() override {
+    json document = TextAndOval();
+    json& objects = document["pages"][0]["layers"][0]["objects"];
+    const json pair = objects;
+    for (int i = 1; i < 3; ++i) {
+      for (json object : pair) {
+        object["id"] = int(objects.size());
+        for (const char* rect : {"frame", "bounds"}) {
+          for (int side : {0, 2}) object[rect][side] = object[rect][side].get<double>() + 230.0 * i;
+        }
+        objects.push_back(object);
+      }
+    }
+    Open(document);
+    for (int i = 0; i < 3; ++i) {
+      SendWrap(1, {FrameAt(2 * i), FrameAt(2 * i + 1)});
+      ASSERT_TRUE(Wrapped(i)) << i;
+      ASSERT_EQ(lm::Services().selection->SelectObject(FrameAt(2 * i), nullptr, 1, 0), 0);
+    }
+    gProcsBeforeRemoval = procs();
+    procs().AllocHeapBlock = [](uint32_t size) {
+      return ++gHeapBlocks == gRefusedHeapBlock ? nullptr : gProcsBeforeRemoval.AllocHeapBlock(size);
+    };
+  }
+  void TearDown() override {
+    procs() = gProcsBeforeRemoval;
+    gHeapBlocks = gRefusedHeapBlock = 0;
+  }
+  // The i-th text has its wrap and the shape the host lays it out by.
+  bool Wrapped(int i) {
+    return FindTextAttachment(FrameAt(2 * i), kWrapAttachmentKey) != lm::kNoObject &&
+           !host_.host().documents().FindObject(FrameAt(2 * i))->text.shapeBlock.empty();
+  }
+  void RemoveWrapCommand() {
+    lm::MenuCommandRecord command{};
+    command.command = kCmdRemoveWrap;
+    host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  }
+};
+
+TEST_F(WrapRemoval, RemoveWrapTakesEveryWrapOffAsOneStepThatUndoBringsBack) {
+  RemoveWrapCommand();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Wrapped(i)) << i;
+  ASSERT_EQ(host_.host().undo().UndoStepCount(), 1u);
+  host_.host().undo().UndoStep();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Wrapped(i)) << i;
+}
+
+TEST_F(WrapRemoval, AFailureOnTheSecondTextPutsBackTheWrapAlreadyTakenOff) {
+  const size_t alerts = host_.host().alerts().shown().size();
+  gRefusedHeapBlock = 2;
+  RemoveWrapCommand();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Wrapped(i)) << i;
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), 0u) << "nothing is left to undo";
+  ASSERT_GT(host_.host().alerts().shown().size(), alerts);
+  EXPECT_EQ(host_.host().alerts().shown().back().message,
+            "Could not Remove Wrap because there is not enough memory. (Error -108)");
+}
+
+// Remove Wrap on a lone text also keeps it from wrapping; Repel on it alone
+// lets it wrap again.
+TEST_F(WrapBuild, RemoveWrapOnALoneTextKeepsItFromWrappingUntilRepelFreesIt) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(text, nullptr, 1, 0), 0);
+  lm::MenuCommandRecord command{};
+  command.command = kCmdRemoveWrap;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(IsWrapAllowed(text), 0);
+  SendWrap(1, {text, FrameAt(1)});
+  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "the text keeps its plain layout";
+  command.command = kCmdRepel;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(IsWrapAllowed(text), 1);
+  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "Repel on the text alone only frees it";
+  SendWrap(1, {text, FrameAt(1)});
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
+}
+
+}  // namespace
