@@ -2,6 +2,7 @@
 
 #include "rewrap_queue.h"
 #include "shell/not_available.h"
+#include "wrap_actions.h"
 #include "wrap_build.h"
 #include "wrap_commands.h"
 #include "wrap_members.h"
@@ -48,7 +49,9 @@ void ReplaceMemberRef(const void*) {}
 int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
 void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }
 void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }
-void PlayWrapAction(void*) {}
+void PlayWrapAction(void* record) {
+  if (record != nullptr) PlayWrapActionOf(*static_cast<ActionPlayRecord*>(record));
+}
 UndoRecord* RecordWrapUndo(ObjectRef text) {
   RecordTextWrapUndo(text);
   return nullptr;

@@ -10,6 +10,7 @@
 #include "shell/not_available.h"
 #include "text_case.h"
 #include "text_geometry.h"
+#include "wrap_actions.h"
 #include "wrap_build.h"
 #include "wrap_menu.h"
 #include "wrap_records.h"
@@ -34,6 +35,9 @@ void InUndoGroup(StringId undoText, StringId redoText, Change change) {
   }
   undo.EndUndoGroup(status);
 }
+
+// A change that succeeded is recorded as a step while the user records.
+int32_t RecordedIfDone(int32_t status, WrapActionId action) { return status == 0 ? RecordWrapAction(action) : status; }
 
 // The one selected object, when it is a text that does not repel.
 ObjectRef LoneTextWithoutRepel() {
@@ -84,40 +88,51 @@ void HandleWrapRequest(const void* data) {
   }
 }
 
+int32_t WrapInsideSelectionNow() {
+  Host().InvalidateObject(kWholeSelection, 1);
+  BuildWrapOf(kWrapInside, 1, nullptr, kNoObject);
+  Host().InvalidateObject(kWholeSelection, 1);
+  return 0;
+}
+
+bool FreeLoneText() {
+  const ObjectRef text = LoneTextWithoutRepel();
+  if (text == kNoObject || IsWrapAllowed(text) != 0) return false;
+  SetWrapSwitch(text, false);
+  return true;
+}
+
+int32_t RepelSelectionNow() {
+  BuildWrapOf(kWrapAround, 1, nullptr, kNoObject);
+  return 0;
+}
+
+int32_t RemoveWrapsNow() {
+  if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject) SetWrapSwitch(text, true);
+  const int32_t status = RemoveWrapFrom(kWholeSelection);
+  // The caller's undo group takes back the wraps already removed; the user
+  // is told the command could not be done.
+  if (status != 0) Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrRemoveWrap), ToolString());
+  return status;
+}
+
 int32_t RunWrapCommand(int32_t command, MenuHandle item) {
   switch (command) {
     case kCmdWrapInside:
       if (!Confirmed(kStrPerformWrap)) return 0;
-      InUndoGroup(kStrUndoWrapInside, kStrRedoWrapInside, [] {
-        Host().InvalidateObject(kWholeSelection, 1);
-        BuildWrapOf(kWrapInside, 1, nullptr, kNoObject);
-        Host().InvalidateObject(kWholeSelection, 1);
-        return 0;
-      });
+      InUndoGroup(kStrUndoWrapInside, kStrRedoWrapInside,
+                  [] { return RecordedIfDone(WrapInsideSelectionNow(), kActionWrapInside); });
       return 0;
     case kCmdRepel:
       if (!Confirmed(kStrPerformWrap)) return 0;
       // A lone text that Remove Wrap kept from wrapping may wrap again.
-      if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject && IsWrapAllowed(text) == 0) {
-        SetWrapSwitch(text, false);
-        return 0;
-      }
-      InUndoGroup(kStrUndoRepel, kStrRedoRepel, [] {
-        BuildWrapOf(kWrapAround, 1, nullptr, kNoObject);
-        return 0;
-      });
+      if (FreeLoneText()) return 0;
+      InUndoGroup(kStrUndoRepel, kStrRedoRepel, [] { return RecordedIfDone(RepelSelectionNow(), kActionRepel); });
       return 0;
     case kCmdRemoveWrap:
       if (!Confirmed(kStrRemoveWrap)) return 0;
-      if (const ObjectRef text = LoneTextWithoutRepel(); text != kNoObject) SetWrapSwitch(text, true);
-      InUndoGroup(kStrUndoRemoveWrap, kStrRedoRemoveWrap, [] {
-        const int32_t status = RemoveWrapFrom(kWholeSelection);
-        // The group's end takes back the wraps already removed; the user is
-        // told the command could not be done.
-        if (status != 0)
-          Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrRemoveWrap), ToolString());
-        return status;
-      });
+      InUndoGroup(kStrUndoRemoveWrap, kStrRedoRemoveWrap,
+                  [] { return RecordedIfDone(RemoveWrapsNow(), kActionRemoveWrap); });
       return 0;
     case kCmdFlowBars: ToggleFlowBars(); return 0;
     case kCmdSmallCaps:

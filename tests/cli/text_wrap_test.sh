@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Text wrap, every module loaded: a text and an oval selected, Links > Wrap >
 # Repel keeps the text's lines clear of the oval; the oval dragged down and
-# to the left, the text wraps around it where it now lies. A text of an oval
+# to the left, the text wraps around it where it now lies. Repel and Remove
+# Wrap are recorded as steps and replayed on another run's selection. A text of an oval
 # frame alone, Inside Shape lays it inside its oval, and Edit > Undo takes
 # the wrap off again. The documents are read with json; the rendering with
 # Pillow and numpy against the oval drawn by ImageMagick at the same size.
@@ -44,6 +45,33 @@ echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu
 check play-repel-redo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_redo.json" "$work/repel_redone.json"
 check repel-redone 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
   "$python" "$checker" wrapped "$work/repel_redone.json"
+
+# Repel recorded as a step, then replayed on the same selection of the
+# unwrapped document; replayed with the text alone it cannot run there and
+# leaves it unwrapped. Remove Wrap replayed takes the wrap off again.
+echo "[{\"select\": [$text, $oval]}, {\"record\": \"start\"}, {\"menu\": [\"Links\", \"Repel\"]},
+ {\"record\": \"stop\"}]" >"$work/record_repel.json"
+check play-record-repel 0 'perform wrap' -- \
+  run play "$work/wraps.json" "$work/record_repel.json" "$work/recorded.json" --record "$work/repel_steps.json"
+check repel-step-recorded 0 '^TexU 26426 25116 8000010$' -- "$python" -c '
+import json, sys
+[step] = json.load(open(sys.argv[1]))
+print(step["owner"], step["action"], step["descriptor"][0]["key"], step["descriptor"][0]["value"])' "$work/repel_steps.json"
+echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_repel.json"
+check play-replay-repel 0 '' -- run play "$work/wraps.json" "$work/replay_repel.json" "$work/replayed.json"
+check replayed-wraps 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- "$python" "$checker" wrapped "$work/replayed.json"
+echo "[{\"select\": [$text]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_alone.json"
+check play-replay-alone 0 'This step cannot run here' -- run play "$work/wraps.json" "$work/replay_alone.json" "$work/alone.json"
+check alone-not-wrapped 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/alone.json"
+echo "[{\"select\": [$text, $oval]}, {\"record\": \"start\"}, {\"menu\": [\"Links\", \"Remove Wrap\"]},
+ {\"record\": \"stop\"}]" >"$work/record_remove.json"
+check play-record-remove 0 'Remove Wrap' -- \
+  run play "$work/repelled.json" "$work/record_remove.json" "$work/removed.json" --record "$work/remove_steps.json"
+check removed-by-command 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/removed.json"
+echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/remove_steps.json\"}]" >"$work/replay_remove.json"
+check play-replay-remove 0 '' -- run play "$work/repelled.json" "$work/replay_remove.json" "$work/unwrapped.json"
+check replay-removes-wrap 0 '^kind None bands 0 wraps 0 members \[\]$' -- \
+  "$python" "$checker" wrapped "$work/unwrapped.json"
 
 # The oval dragged 50 points left and 80 down; the wrap follows when the
 # host is idle.
