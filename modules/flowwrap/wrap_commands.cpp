@@ -3,6 +3,7 @@
 #include "flowwrap_ids.h"
 #include "palettekit/text_data.h"
 #include "remove_wrap.h"
+#include "repel_options.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
@@ -134,6 +135,7 @@ int32_t RunWrapCommand(int32_t command, MenuHandle item) {
       InUndoGroup(kStrUndoRemoveWrap, kStrRedoRemoveWrap,
                   [] { return RecordedIfDone(RemoveWrapsNow(), kActionRemoveWrap); });
       return 0;
+    case kCmdRepelOptions: return RunRepelOptions();
     case kCmdFlowBars: ToggleFlowBars(); return 0;
     case kCmdSmallCaps:
     case kCmdUpperCase:
