@@ -130,6 +130,7 @@ TEST_F(WrapMenu, ReplayedStepsCheckTheSelectionAsTheScanSeesIt) {
     host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_ACTION_PLAY, &record, 0);
     *refused = host_.host().alerts().shown().size() > alerts &&
                host_.host().alerts().shown().back().message == "This step cannot run here.";
+    actions.DisposeDescriptor(descriptor);
     return record.result;
   };
   bool refused = false;
