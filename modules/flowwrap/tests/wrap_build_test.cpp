@@ -14,6 +14,7 @@
 #include "host/undo.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
 #include "text_geometry.h"
 #include "wrap_outline.h"
 #include "wrap_records.h"
@@ -151,6 +152,23 @@ TEST_F(WrapBuild, WrapInsideAShapeMovesTheFrameOntoItAndARectangularLoneFrameIsL
   EXPECT_EQ(bounds.right >> 16, 220);
   ASSERT_TRUE(BandAt(40));  // the oval's middle row: nearly all of its 80 points
   EXPECT_GE(BandAt(40)->lineWidth >> 16, 74);
+}
+
+// A text drawn 30 points right of its frame and 10 down takes, in its own
+// coordinates, the frame that puts it on the shape.
+TEST_F(WrapBuild, WrapInsideAShapeFitsATransformedTextWhereItIsDrawn) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  lm::Matrix moved = lm::kIdentityMatrix;
+  moved.m[6] = 30, moved.m[7] = 10;
+  lm::Services().transform->SetObjectTransform(text, &moved);
+  ASSERT_NE(lm::Services().transform->HasObjectTransform(text), 0);
+  SendWrap(0, {text, oval});
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
+  const lm::FixedRect frame = host_.host().documents().FindObject(text)->header.frame;
+  EXPECT_EQ(std::vector<int>({frame.top >> 16, frame.left >> 16, frame.bottom >> 16, frame.right >> 16}),
+            std::vector<int>({110, 110, 190, 190}));
+  EXPECT_EQ(Header().maskWidth, 80) << "the mask spans the oval";
 }
 
 TEST_F(WrapBuild, MovingARepellerWrapsTheTextAgainOnceAndDeletingOneLeavesTheOther) {
