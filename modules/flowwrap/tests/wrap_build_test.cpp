@@ -154,6 +154,46 @@ TEST_F(WrapBuild, WrapInsideAShapeMovesTheFrameOntoItAndARectangularLoneFrameIsL
   EXPECT_GE(BandAt(40)->lineWidth >> 16, 74);
 }
 
+// A slanted text's lines start further along by the amount for each point
+// down the frame; a negative amount runs up from the frame's bottom.
+TEST_F(WrapBuild, ASlantedTextsLinesStartFurtherAlongTheFurtherDownTheyLie) {
+  for (double amount : {0.25, -0.25}) {
+    json document = TextAndOval();
+    document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
+        {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", amount}};
+    Open(document);
+    const std::vector<Line> lines = Lines();
+    ASSERT_GE(lines.size(), 3u) << amount;
+    for (size_t i = 0; i < 3; ++i) {
+      const double down = lines[i].top + lines[i].height - (amount < 0 ? 200 : 0);
+      EXPECT_NEAR(lines[i].left, down * amount, 0.01) << amount << " line " << i;
+    }
+  }
+}
+
+// Scaling a slanted text's frame scales its slant extent with the width; an
+// unchanged width leaves it.
+TEST_F(WrapBuild, ScalingASlantedFrameScalesItsExtentWithTheWidth) {
+  json document = TextAndOval();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
+      {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", 0.25}};
+  Open(document);
+  const lm::ObjectRef text = FrameAt(0);
+  ASSERT_EQ(procs().SetEditObject(text), 0);
+  struct {
+    int32_t reserved;
+    lm::Fixed left, right;
+  } before{0, 72 << 16, 272 << 16};
+  auto scaled = [&] {
+    host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_TEXT_FRAME_SCALED, &before, 0);
+    const auto* block = static_cast<const lm::TextShapeHeader*>(Context().activeText->shapeBlock);
+    return std::pair<double, int>{block->firstRow / 65536.0, block->bandHeight};
+  };
+  EXPECT_EQ(scaled(), (std::pair<double, int>{201.0, 0})) << "the same width";
+  before.right = 172 << 16;  // the frame was 100 points wide and is 200 now
+  EXPECT_EQ(scaled(), (std::pair<double, int>{402.0, 201})) << "twice the extent, the old one kept";
+}
+
 // A text drawn 30 points right of its frame and 10 down takes, in its own
 // coordinates, the frame that puts it on the shape.
 TEST_F(WrapBuild, WrapInsideAShapeFitsATransformedTextWhereItIsDrawn) {
