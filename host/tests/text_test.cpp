@@ -486,6 +486,12 @@ TEST_F(TextTest, ObjectsKeepTheirTextAndItsInks) {
   EXPECT_EQ(info.runs->runCount, 3);
   EXPECT_EQ(info.styles[lm::RunsOf(info.runs)[0].style].ink, uint32_t(ink));
   EXPECT_EQ(info.paragraphs->formatCount, 1);
+  // Its place in window pixels: a view pixel is a point, to the nearest one.
+  host().documents().FindObject(object)->header.frame = {lm::DoubleToFixed(10.6), lm::DoubleToFixed(20.2),
+                                                         lm::DoubleToFixed(110.4), lm::DoubleToFixed(220.5)};
+  ASSERT_EQ(procs().GetTextObjectInfo(object, &info), 0);
+  EXPECT_EQ(std::vector<int16_t>({info.windowTop, info.windowLeft, info.windowBottom, info.windowRight}),
+            std::vector<int16_t>({11, 20, 110, 221}));
   static_cast<lm::TextObjectData*>(procs().GetTextObjectData(object))->flags |= lm::kTextVertical;
 
   // The document file's content round-trips, and a second save is the same.

@@ -107,6 +107,11 @@ TEST_F(UiStatusTest, CursorsAndTheBusyCursor) {
   procs_.EndBusyCursor(outer);  // a second end does nothing
   EXPECT_EQ(ui_.status().busyDepth(), 0);
   EXPECT_THAT(ui_.status().cursors(), ElementsAre(lm::kCursorMove, lm::kCursorBusy, lm::kCursorMove));
+  // A long loop's turns of the busy cursor are counted, the cursor unchanged.
+  procs_.AnimateBusyCursor();
+  procs_.AnimateBusyCursor();
+  EXPECT_EQ(ui_.status().busyTurns(), 2);
+  EXPECT_EQ(ui_.status().cursor(), lm::kCursorMove);
 }
 
 TEST_F(UiStatusTest, ModifiersClockAndResolutionFollowTheScript) {

@@ -232,6 +232,8 @@ void ApplyStyleFields(TextStyle& target, uint32_t mode, const TextStyle& given, 
   if (mode & kSelectFlags) {
     if (keepMode) {
       target.flags = (before.flags & keep.flags) | (given.flags & ~keep.flags);
+    } else if (mode & kSelectClear) {
+      target.flags &= ~given.flags;
     } else if (mode & kSelectOr) {
       target.flags |= given.flags;
     } else if (mode & kSelectAnd) {

@@ -83,6 +83,11 @@ int16_t GetTextObjectInfo(ObjectRef ref, TextObjectInfo* info) {
   // The text's left and right edges, as an open record's rectangle gives them.
   info->left = int16_t(FixedRound(object->header.frame.left));
   info->right = int16_t(FixedRound(object->header.frame.right));
+  // A view pixel is a document point and views do not scroll.
+  info->windowTop = int16_t(FixedRound(object->header.frame.top));
+  info->windowLeft = info->left;
+  info->windowBottom = int16_t(FixedRound(object->header.frame.bottom));
+  info->windowRight = info->right;
   return 0;
 }
 
@@ -99,6 +104,10 @@ int16_t GetTextEditInfo(TextRecord** handle, TextObjectInfo* info) {
   T().FillInfo(record, content, *info, layout, T().FrameOf(*record), record->shapeBlock);
   info->left = record->rect.left;
   info->right = record->rect.right;
+  info->windowTop = record->rect.top;
+  info->windowLeft = record->rect.left;
+  info->windowBottom = record->rect.bottom;
+  info->windowRight = record->rect.right;
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/messages.h"
+#include "host/selection_case.h"
 #include "host/text.h"
 #include "host/tool_entry.h"
 #include "host/tools.h"
@@ -185,6 +186,7 @@ int32_t Ui::Choose(int32_t menuId, const std::function<bool(const MenuNode&)>& m
     const int16_t owner = host_.tools().Find(item->owner);
     if (owner < 0) return -1;
     MenuCommandRecord record{item, item->number};
+    host_.globals().selectionCaseFlags = SelectionCaseFlags(host_.text());
     // The owner decides whether the item can be chosen now.
     item->enabled = true;
     host_.tools().Send<TM_MENU_ENABLE>(owner, record);

@@ -915,6 +915,7 @@ void EndProgress() { StatusState().End(); }
 
 int32_t BeginBusyCursor() { return StatusState().BeginBusy(); }
 void EndBusyCursor(int32_t token) { StatusState().EndBusy(token); }
+void AnimateBusyCursor() { StatusState().AnimateBusy(); }
 int32_t IsHostBusy() { return StatusState().busyDepth() > 0 || CurrentUi().ModalTop() != nullptr ? 1 : 0; }
 void SetStandardCursor(int32_t cursor) { StatusState().SetCursor(cursor); }
 void SetPointerHelp(InstanceHandle instance, int32_t id) {

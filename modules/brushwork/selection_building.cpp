@@ -184,13 +184,6 @@ int32_t RunSelectionPress(const SelectionTarget& target, int16_t mode, int32_t h
   return 1;
 }
 
-int32_t RefuseReplayedStep() {
-  const int16_t button =
-      Host().ShowAlert(ToolString().FromResource(8386), ToolString().FromResource(int32_t(kActionContinueText)),
-                       ToolString().FromResource(int32_t(kActionStopText)), "");
-  return button == 2 ? kActionStoppedByUser : 0;
-}
-
 int32_t ReplaySelectionChange(ImageDoc* image, int16_t mode, const PressTexts& texts,
                               const std::function<int32_t(const SelectionTarget& target, PaintUndoItem** item)>& run) {
   HeldSuite<PaintUtilsSuite> utils(kPaintUtilsSuiteName, 1);

@@ -15,6 +15,7 @@
 #include "sdk/paint_records.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/paint_session.h"
+#include "shell/refused_step.h"
 
 namespace lm::brushwork {
 
@@ -82,10 +83,6 @@ struct PressSteps {
 int32_t RunSelectionPress(const SelectionTarget& target, int16_t mode, int32_t hasSelection, int32_t inSelection,
                           const PressTexts& texts, const PressSteps& steps);
 
-// A replayed step that cannot run (no image is edited, or its settings are
-// missing or out of range): the host's "cannot run" alert; -70 when the user
-// stops the replay, else 0 (the step is skipped).
-int32_t RefuseReplayedStep();
 // A replayed selection step's change, its settings read and checked: the
 // press transaction without drawing and recording, on the edited image
 // (whose selection stands in for the press's). `run` builds and installs

@@ -27,19 +27,24 @@ bool IsFrameKind(ObjectRef object) {
 
 bool VerticalFlags(uint32_t flags) { return (flags & kTextVertical) != 0 && ModuleHostGlobals->doubleByteText != 0; }
 
-// A point of the marker: `along` the frame's edge, `depth` away from the text.
+// The marker is laid out in window pixels of the view, on the text's window
+// rectangle (top, left, bottom, right), and drawn in document units.
 struct MarkerFrame {
-  FixedRect bounds;
+  int16_t top, left, bottom, right;
   bool vertical;
-  FixedPoint At(Fixed along, Fixed depth) const {
-    return vertical ? FixedPoint{along, bounds.left - depth} : FixedPoint{bounds.bottom + depth, along};
+  // A point `along` the frame's edge, `depth` away from the text.
+  FixedPoint At(int32_t along, int32_t depth) const {
+    return vertical ? Document(along, left - depth) : Document(bottom + depth, along);
   }
-  // Three quarters along the edge.
-  Fixed Anchor() const {
-    const Fixed first = vertical ? bounds.top : bounds.left;
-    const Fixed last = vertical ? bounds.bottom : bounds.right;
-    const Fixed centre = first + (last - first) / 2;
-    return centre + (centre - first) / 2;
+  static FixedPoint Document(int32_t y, int32_t x) {
+    return {Host().PixelsToDocumentUnits(y), Host().PixelsToDocumentUnits(x)};
+  }
+  // Three quarters along the edge, in whole-pixel steps.
+  int32_t Anchor() const {
+    const int32_t first = vertical ? top : left;
+    const int32_t last = vertical ? bottom : right;
+    const int32_t centre = (first + last) / 2;
+    return (centre - first) / 2 + centre;
   }
 };
 
@@ -48,20 +53,23 @@ void DrawSegment(DrawPortProcs& port, FixedPoint from, FixedPoint to) { port.Dra
 void DrawMarker(const MarkerFrame& frame, bool filled) {
   DrawPortProcs& port = *Context().drawPort;
   port.ResetPen();
-  const Fixed m = kMarkerHalf, s = kMarkerDepth, x = frame.Anchor();
-  const FixedRect& b = frame.bounds;
+  const int32_t m = Host().DocumentUnitsToPixels(kMarkerHalf), s = Host().DocumentUnitsToPixels(kMarkerDepth);
+  const int32_t x = frame.Anchor();
   if (frame.vertical) {
-    DrawSegment(port, {b.top, b.left}, {b.bottom, b.left});
+    DrawSegment(port, MarkerFrame::Document(frame.top, frame.left), MarkerFrame::Document(frame.bottom, frame.left));
   } else {
-    DrawSegment(port, {b.bottom, b.left}, {b.bottom, b.right});
+    DrawSegment(port, MarkerFrame::Document(frame.bottom, frame.left),
+                MarkerFrame::Document(frame.bottom, frame.right));
   }
   DrawSegment(port, frame.At(x - m, 0), frame.At(x - m, s - m / 2));
   DrawSegment(port, frame.At(x - m, s - m / 2), frame.At(x, s));
   DrawSegment(port, frame.At(x + m, 0), frame.At(x + m, s - m / 2));
   DrawSegment(port, frame.At(x + m, s - m / 2), frame.At(x, s));
   if (!filled) {
-    DrawSegment(port, frame.At(x, m / 2), frame.At(x, s - m / 2));
-    DrawSegment(port, frame.At(x - m / 2, m), frame.At(x + m / 2, m));
+    // The plus sits a pixel nearer the text than the arrow.
+    const int32_t y = -1;
+    DrawSegment(port, frame.At(x, y + m / 2), frame.At(x, y + s - m / 2));
+    DrawSegment(port, frame.At(x - m / 2, y + m), frame.At(x + m / 2, y + m));
     return;
   }
   const FixedPoint points[4] = {frame.At(x - m / 2, m / 2), frame.At(x + m / 2, m / 2), frame.At(x, s - m / 2),
@@ -164,9 +172,8 @@ void DrawFlowMarker(const TextObjectInfo* info) {
     if ((link->flowFlags & 0x2) == 0 && !nextHasText) return;
     filled = true;
   }
-  MarkerFrame frame{{}, VerticalFlags(info->flags)};
-  Host().GetObjectBounds(link->self, &frame.bounds);
-  DrawMarker(frame, filled);
+  DrawMarker({info->windowTop, info->windowLeft, info->windowBottom, info->windowRight, VerticalFlags(info->flags)},
+             filled);
 }
 
 }  // namespace lm::flowwrap

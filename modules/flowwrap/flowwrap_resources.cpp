@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "flowwrap_ids.h"
+#include "sdk/dialog_template.h"
 #include "sdk/menu_template.h"
 #include "sdk/module_resources.h"
+#include "text_case.h"
 
 namespace {
 
@@ -66,9 +68,17 @@ constexpr lm::MenuItemTemplate kWrapItems[] = {
     {kCmdRemoveWrap, "Remove Wrap"},
 };
 constexpr lm::MenuTemplate kWrapMenu = {0, "Wrap", lm::ResourceList(kWrapItems)};
+// Small caps (command 5) is not offered: on text without it, it takes the
+// other cases off rather than setting it.
+constexpr lm::MenuItemTemplate kCaseItems[] = {
+    {kCmdUpperCase, "Upper Case"},
+    {kCmdLowerCase, "Lower Case"},
+};
+constexpr lm::MenuTemplate kCaseMenu = {0, "Change Case", lm::ResourceList(kCaseItems)};
 constexpr lm::MenuItemTemplate kUtilitiesItems[] = {
     {kMenuPlaceholderItem, "%P"},
     {0, "Wrap", &kWrapMenu},
+    {0, "Change Case", &kCaseMenu},
 };
 constexpr lm::MenuTemplate kUtilitiesMenuTemplate = {kUtilitiesMenu, "", lm::ResourceList(kUtilitiesItems)};
 
@@ -81,8 +91,27 @@ constexpr uint8_t kWrapCommands[] = {
     4, 0, 0x16, 0x33, 0, 0,  // 4: 13078
 };
 
+// Repel Options: the four stand-offs, in points.
+using Kind = lm::DialogItemKind;
+constexpr lm::DialogItemTemplate kRepelOptionItems[] = {
+    {Kind::kGroupBox, 2011, lm::ItemPlace(8, 8, 150, 110), "Stand-offs in points"},
+    {Kind::kText, 100, lm::ItemPlace(18, 26, 50, 12), "Top:"},
+    {Kind::kEdit, 2007, lm::ItemPlace(80, 24, 60, 14), "0"},
+    {Kind::kText, 101, lm::ItemPlace(18, 46, 50, 12), "Bottom:"},
+    {Kind::kEdit, 2008, lm::ItemPlace(80, 44, 60, 14), "0"},
+    {Kind::kText, 102, lm::ItemPlace(18, 66, 50, 12), "Left:"},
+    {Kind::kEdit, 2009, lm::ItemPlace(80, 64, 60, 14), "0"},
+    {Kind::kText, 103, lm::ItemPlace(18, 86, 50, 12), "Right:"},
+    {Kind::kEdit, 2010, lm::ItemPlace(80, 84, 60, 14), "0"},
+    {Kind::kButton, 1, lm::ItemPlace(170, 10, 60, 18), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(170, 34, 60, 18), "Cancel"},
+    {Kind::kButton, 3, lm::ItemPlace(170, 58, 60, 18), "Apply"},
+};
+constexpr lm::DialogTemplate kRepelOptions = {2006, "Repel Options", 240, 126, lm::ResourceList(kRepelOptionItems)};
+
 constexpr lm::BlobResource kBlobs[] = {
     lm::MenuBlob(kUtilitiesMenuTemplate),
+    lm::DialogBlob(kRepelOptions),
     {"RCDATA", kWrapCommandNumbers, kWrapCommands, sizeof kWrapCommands},
 };
 

@@ -2,6 +2,8 @@
 
 #include "rewrap_queue.h"
 #include "shell/not_available.h"
+#include "slant_lines.h"
+#include "wrap_actions.h"
 #include "wrap_build.h"
 #include "wrap_commands.h"
 #include "wrap_members.h"
@@ -29,8 +31,10 @@ void MakeTextLinkSlot() {}
 int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
 
-int32_t LineSlantOffset(const void*, const void*) { return 0; }
-void RescaleSlant(const void*) {}
+int32_t LineSlantOffset(const void* line, const void* shapeBlock) {
+  return SlantShiftOfLine(const_cast<void*>(line), shapeBlock);
+}
+void RescaleSlant(const void* change) { RescaleSlantOfEditedText(change); }
 void WrapRequestHandler(const void* request) { HandleWrapRequest(request); }
 void BuildWrap(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRef object) {
   BuildWrapOf(mode, recordUndo, objects, object);
@@ -48,7 +52,9 @@ void ReplaceMemberRef(const void*) {}
 int32_t RunCommand(int32_t command, MenuHandle item) { return RunWrapCommand(command, item); }
 void MenuEnable(int32_t command, MenuHandle item) { EnableWrapMenuItem(command, item); }
 void MenuHelp(int32_t command) { ShowWrapMenuHelp(command); }
-void PlayWrapAction(void*) {}
+void PlayWrapAction(void* record) {
+  if (record != nullptr) PlayWrapActionOf(*static_cast<ActionPlayRecord*>(record));
+}
 UndoRecord* RecordWrapUndo(ObjectRef text) {
   RecordTextWrapUndo(text);
   return nullptr;

@@ -2,6 +2,8 @@
 
 #include "flowwrap_ids.h"
 #include "palettekit/text_data.h"
+#include "sdk/matrix_points.h"
+#include "sdk/services/transform_service.h"
 #include "shell/module_globals.h"
 
 namespace lm::flowwrap {
@@ -24,6 +26,12 @@ Rect16* ObjectShortRect(ObjectRef object, Rect16* out) {
   Host().GetObjectBoundsRect(&bounds, object);
   Host().ShortRectOfFixedRect(&bounds, out);
   return out;
+}
+
+void MapIntoTextSpace(ObjectRef text, FixedRect* rect) {
+  Matrix matrix{}, inverse{};
+  if (Services().transform->GetObjectTransform(text, &matrix) != 0 && InvertAffineMatrix(matrix, inverse))
+    Host().TransformRect(rect, &inverse);
 }
 
 void SetObjectShortRect(ObjectRef object, const Rect16* rect) {

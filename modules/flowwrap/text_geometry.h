@@ -20,6 +20,10 @@ AttachmentRef FindTextAttachment(ObjectRef object, int16_t key);
 // The object's bounds as a 16-bit rectangle, into `out`.
 Rect16* ObjectShortRect(ObjectRef object, Rect16* out);
 void SetObjectShortRect(ObjectRef object, const Rect16* rect);
+// A rectangle of the page brought into the text's own coordinates (those of
+// its frame, before its transformation): the box of it mapped through the
+// inverse of that transformation. Kept as it is for a text without one.
+void MapIntoTextSpace(ObjectRef text, FixedRect* rect);
 // Each side (whole << 16) + fraction: a text record's rectangle and the
 // fractions of its edges.
 void FixedRectFromParts(FixedRect* out, const Rect16* whole, const uint16_t* fraction);

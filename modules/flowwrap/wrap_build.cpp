@@ -111,11 +111,13 @@ int16_t InstallWrapShape(ObjectRef text, const WrapOutline& outline) {
   return 1;
 }
 
-// The frame of a text wrapped inside a shape is the shape's bounds.
+// The frame of a text wrapped inside a shape is the shape's bounds, in the
+// text's own coordinates.
 void FitTextToShape(ObjectRef text, const WrapRecord* record) {
   const ObjectRef shape = WrapMembers(const_cast<WrapRecord*>(record))[1];
   FixedRect bounds{};
-  if (Host().GetObjectBounds(shape, &bounds) != 0) return;
+  if (!AskOwnerWrapBounds(shape, &bounds) && Host().GetObjectBounds(shape, &bounds) != 0) return;
+  MapIntoTextSpace(text, &bounds);
   const bool saved = Wrap().rewrapSuppressed;
   Wrap().rewrapSuppressed = true;
   Host().SetObjectFrame(text, &bounds);
@@ -192,6 +194,7 @@ int16_t BuildWrapOf(int16_t mode, int16_t recordUndo, MemBlock objects, ObjectRe
     list = SelectedObjects();
   }
   if (list.empty()) return 1;
+  Host().AnimateBusyCursor();
   ObjectRef text = kNoObject, shape = kNoObject;
   bool selfWrap = false;
   if (mode == kWrapInside) {

@@ -33,7 +33,8 @@ int16_t OwnerTool(ObjectRef object) {
   return owner != 0 ? Host().FindToolByCode(owner) : int16_t(-1);
 }
 
-// The area a plug-in object's owner says text is to keep out of (or lie in).
+}  // namespace
+
 bool AskOwnerWrapBounds(ObjectRef object, FixedRect* out) {
   const int16_t tool = OwnerTool(object);
   if (tool < 0) return false;
@@ -43,6 +44,8 @@ bool AskOwnerWrapBounds(ObjectRef object, FixedRect* out) {
   *out = request.bounds;
   return true;
 }
+
+namespace {
 
 void NotifyOwner(ObjectRef object, uint32_t code) {
   const int16_t tool = OwnerTool(object);
@@ -291,6 +294,7 @@ bool UnionShapeBounds(const WrapRecord* record, Rect16* out) {
     if (kind == kTextObjectKind || kind == kUnpaintedKind || kind < 0) continue;
     FixedRect bounds{};
     if (!AskOwnerWrapBounds(m, &bounds)) Host().GetObjectBounds(m, &bounds);
+    MapIntoTextSpace(WrapMembers(r)[0], &bounds);
     Rect16 rect{};
     TruncateFixedRect(&bounds, &rect);
     if (!any) {
@@ -308,6 +312,7 @@ WrapOutline WrapOutline::Render(int16_t mode, WrapRecord* record, Rect16 maskBou
   WrapOutline outline;
   const ObjectRef text = WrapMembers(record)[0];
   const int32_t n = record->memberCount;
+  Host().AnimateBusyCursor();
   const bool vertical = IsVerticalTextObject(text) != 0;
   if (mode == 0) UnionShapeBounds(record, &maskBounds);
   if (text == kNoObject || Host().GetObjectKind(text) != kTextObjectKind ||
@@ -331,6 +336,8 @@ WrapOutline WrapOutline::Render(int16_t mode, WrapRecord* record, Rect16 maskBou
   bool skipped = false;
   MaskDrawing drawing(mask);
   for (int32_t pos = selfWrap ? 0 : 1; pos < n; ++pos) {
+    // Painting many or large members takes a while: the busy cursor turns.
+    Host().AnimateBusyCursor();
     const ObjectRef m = WrapMembers(record)[pos];
     if (m == kNoObject) continue;
     if ((m != text && WrapActive(record)[pos] == 1) || selfWrap) {

@@ -41,5 +41,8 @@ class WrapOutline {
 // The union of the bounds of a wrap's shapes (members 1 on that are not
 // texts), in the text's coordinates; false when there is none.
 bool UnionShapeBounds(const WrapRecord* record, Rect16* out);
+// The area a plug-in object's owner says text is to keep out of (or lie in);
+// false when the owner does not answer.
+bool AskOwnerWrapBounds(ObjectRef object, FixedRect* out);
 
 }  // namespace lm::flowwrap

@@ -4,10 +4,13 @@ usage:
   text_wrap_check.py wrapped DOC          the text's wrap bands and its wrap attachment
   text_wrap_check.py plain DOC            the text has no wrap shape
   text_wrap_check.py oval DOC             the oval's bounds (top left bottom right)
+  text_wrap_check.py standoffs DOC        the stand-offs of each object's repel record
   text_wrap_check.py clear PNG MASK DOC   no text pixel inside the oval (MASK: the oval
                                           drawn by ImageMagick, white), and the lines
                                           beside it fill at least 90 % of the free width"""
+import base64
 import json
+import struct
 import sys
 
 import numpy
@@ -30,6 +33,14 @@ def main():
         print("shape %s" % objects(path)[0]["content"].get("shape"))
     elif what == "oval":
         print("oval %s" % " ".join("%g" % v for v in objects(path)[1]["bounds"]))
+    elif what == "standoffs":
+        doc = json.load(open(path))
+        repels = [a for a in doc.get("attachments", []) if a["owner"] == "TEXT" and a["key"] == 3]
+        for a in repels:
+            top, bottom, left, right, mark = struct.unpack("<5i", base64.b64decode(a["data"])[:20])
+            print("object %s top %d bottom %d left %d right %d mark %d" % (a["members"], top, bottom, left, right, mark))
+        if not repels:
+            print("none")
     elif what == "clear":
         image = numpy.asarray(Image.open(path).convert("RGB")).astype(int)
         mask = numpy.asarray(Image.open(sys.argv[3]).convert("L")) > 128

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Text wrap, every module loaded: a text and an oval selected, Links > Wrap >
 # Repel keeps the text's lines clear of the oval; the oval dragged down and
-# to the left, the text wraps around it where it now lies. A text of an oval
+# to the left, the text wraps around it where it now lies. Repel and Remove
+# Wrap are recorded as steps and replayed on another run's selection. Repel
+# Options gives the oval stand-offs the text keeps. A text of an oval
 # frame alone, Inside Shape lays it inside its oval, and Edit > Undo takes
 # the wrap off again. The documents are read with json; the rendering with
 # Pillow and numpy against the oval drawn by ImageMagick at the same size.
@@ -44,6 +46,81 @@ echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"menu
 check play-repel-redo 0 'perform wrap' -- run play "$work/wraps.json" "$work/repel_redo.json" "$work/repel_redone.json"
 check repel-redone 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
   "$python" "$checker" wrapped "$work/repel_redone.json"
+
+# Repel recorded as a step, then replayed on the same selection of the
+# unwrapped document; replayed with the text alone it cannot run there and
+# leaves it unwrapped. Remove Wrap replayed takes the wrap off again.
+echo "[{\"select\": [$text, $oval]}, {\"record\": \"start\"}, {\"menu\": [\"Links\", \"Repel\"]},
+ {\"record\": \"stop\"}]" >"$work/record_repel.json"
+check play-record-repel 0 'perform wrap' -- \
+  run play "$work/wraps.json" "$work/record_repel.json" "$work/recorded.json" --record "$work/repel_steps.json"
+check repel-step-recorded 0 '^TexU 26426 25116 8000010$' -- "$python" -c '
+import json, sys
+[step] = json.load(open(sys.argv[1]))
+print(step["owner"], step["action"], step["descriptor"][0]["key"], step["descriptor"][0]["value"])' "$work/repel_steps.json"
+echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_repel.json"
+check play-replay-repel 0 '' -- run play "$work/wraps.json" "$work/replay_repel.json" "$work/replayed.json"
+check replayed-wraps 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- "$python" "$checker" wrapped "$work/replayed.json"
+echo "[{\"select\": [$text]}, {\"replay\": \"$work/repel_steps.json\"}]" >"$work/replay_alone.json"
+check play-replay-alone 0 'This step cannot run here' -- run play "$work/wraps.json" "$work/replay_alone.json" "$work/alone.json"
+check alone-not-wrapped 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/alone.json"
+echo "[{\"select\": [$text, $oval]}, {\"record\": \"start\"}, {\"menu\": [\"Links\", \"Remove Wrap\"]},
+ {\"record\": \"stop\"}]" >"$work/record_remove.json"
+check play-record-remove 0 'Remove Wrap' -- \
+  run play "$work/repelled.json" "$work/record_remove.json" "$work/removed.json" --record "$work/remove_steps.json"
+check removed-by-command 0 '^kind None bands 0 wraps 0 members \[\]$' -- "$python" "$checker" wrapped "$work/removed.json"
+echo "[{\"select\": [$text, $oval]}, {\"replay\": \"$work/remove_steps.json\"}]" >"$work/replay_remove.json"
+check play-replay-remove 0 '' -- run play "$work/repelled.json" "$work/replay_remove.json" "$work/unwrapped.json"
+check replay-removes-wrap 0 '^kind None bands 0 wraps 0 members \[\]$' -- \
+  "$python" "$checker" wrapped "$work/unwrapped.json"
+
+# Repel Options on the oval: a stand-off of 20 points above it keeps the
+# text's lines out of the oval raised by 18 points, whose top they filled
+# before.
+# Apply twice and Cancel leaves no stand-offs; OK after Apply is one step,
+# which one Edit > Undo takes back while the wrap stays.
+options() { echo "[{\"select\": [$text, $oval]}, {\"menu\": [\"Links\", \"Repel\"]}, {\"select\": [$oval]},
+ {\"menu\": [\"Links\", \"Repel Options...\"]}, $1]" >"$work/$2.json"; }
+# raised DOC PNG: the oval as ImageMagick draws it, 18 points higher.
+raised() {
+  read -r _ t l b r < <("$python" "$checker" oval "$1")
+  /usr/bin/convert -size 612x792 xc:black -fill white \
+    -draw "ellipse $(((l + r) / 2)),$(((t + b) / 2 - 18)) $(((r - l) / 2 - 1)),$(((b - t) / 2 - 1)) 0,360" "$2"
+}
+options '{"dialog": [2007, 20]}, {"dialog": [1]}' standoff
+check play-standoff 0 'perform wrap' -- run play "$work/wraps.json" "$work/standoff.json" "$work/standoff_out.json"
+check standoff-stored 0 '^object \[1\] top 20 bottom 0 left 0 right 0 mark 2$' -- \
+  "$python" "$checker" standoffs "$work/standoff_out.json"
+check render-standoff 0 '^$' -- run render "$work/standoff_out.json" "$work/standoff.png"
+check raised-drawn 0 '^$' -- raised "$work/standoff_out.json" "$work/raised.png"
+check raised-kept-clear 0 '^inside 0 ' -- \
+  "$python" "$checker" clear "$work/standoff.png" "$work/raised.png" "$work/standoff_out.json"
+check raised-filled-without 0 '^inside [1-9]' -- \
+  "$python" "$checker" clear "$work/repelled.png" "$work/raised.png" "$work/repelled.json"
+options '{"dialog": [2007, 20]}, {"dialog": [3]}, {"dialog": [2007, 30]}, {"dialog": [3]}, {"dialog": [2]}' cancel
+check play-apply-cancel 0 'perform wrap' -- run play "$work/wraps.json" "$work/cancel.json" "$work/cancel_out.json"
+check cancel-leaves-none 0 '^none$' -- "$python" "$checker" standoffs "$work/cancel_out.json"
+options '{"dialog": [2007, 20]}, {"dialog": [3]}, {"dialog": [1]}, {"menu": ["Edit", "Undo"]}' apply_ok_undo
+check play-apply-ok-undo 0 'perform wrap' -- run play "$work/wraps.json" "$work/apply_ok_undo.json" "$work/apply_ok_undo_out.json"
+check one-undo-takes-options 0 '^none$' -- "$python" "$checker" standoffs "$work/apply_ok_undo_out.json"
+check wrap-stays 0 '^kind 1 bands [0-9]+ wraps 1 members \[0, 1\]$' -- \
+  "$python" "$checker" wrapped "$work/apply_ok_undo_out.json"
+# Stand-offs the oval has already: undo gives them back, redo the new ones.
+echo "[{\"select\": [$oval]}, {\"menu\": [\"Links\", \"Repel Options...\"]}, {\"dialog\": [2007, 5]},
+ {\"dialog\": [2010, -7]}, {\"dialog\": [1]}]" >"$work/again.json"
+check play-options-again 0 '' -- run play "$work/standoff_out.json" "$work/again.json" "$work/again_out.json"
+check options-replaced 0 '^object \[1\] top 5 bottom 0 left 0 right -7 mark 2$' -- \
+  "$python" "$checker" standoffs "$work/again_out.json"
+echo "[{\"select\": [$oval]}, {\"menu\": [\"Links\", \"Repel Options...\"]}, {\"dialog\": [2007, 5]},
+ {\"dialog\": [1]}, {\"menu\": [\"Edit\", \"Undo\"]}, {\"menu\": [\"Edit\", \"Redo\"]}]" >"$work/again_redo.json"
+check play-options-redo 0 '' -- run play "$work/standoff_out.json" "$work/again_redo.json" "$work/again_redone.json"
+check options-redone 0 '^object \[1\] top 5 bottom 0 left 0 right 0 mark 2$' -- \
+  "$python" "$checker" standoffs "$work/again_redone.json"
+echo "[{\"select\": [$oval]}, {\"menu\": [\"Links\", \"Repel Options...\"]}, {\"dialog\": [2007, 5]},
+ {\"dialog\": [1]}, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/again_undo.json"
+check play-options-undone 0 '' -- run play "$work/standoff_out.json" "$work/again_undo.json" "$work/again_back.json"
+check options-given-back 0 '^object \[1\] top 20 bottom 0 left 0 right 0 mark 2$' -- \
+  "$python" "$checker" standoffs "$work/again_back.json"
 
 # The oval dragged 50 points left and 80 down; the wrap follows when the
 # host is idle.

@@ -46,9 +46,11 @@ class FlowMarker : public FlowHost {
     Open(ChainDocument({{"Alpha words ", 72}, {second, 200}, {third, 400}}));
   }
   // What the module draws when the host asks for the frame's marker.
-  Drawn DrawMarkerOf(int frame) {
+  // `scrolled` moves the text's window rectangle, as a scrolled view would.
+  Drawn DrawMarkerOf(int frame, int16_t scrolled = 0) {
     lm::TextObjectInfo info{};
     EXPECT_EQ(procs().GetTextObjectInfo(FrameAt(frame), &info), 0);
+    for (int16_t* side : {&info.windowTop, &info.windowLeft, &info.windowBottom, &info.windowRight}) *side += scrolled;
     lm::HostContext& context = *host_.host().globals().hostContext;
     lm::DrawPortProcs port = *context.drawPort;
     port.DrawLine = &RecordMarkerLine;
@@ -73,7 +75,11 @@ TEST_F(FlowMarker, TextGoingOnInALinkedFrameShowsTheArrowWithAPlus) {
   EXPECT_EQ(drawn.lines[0].second, (lm::FixedPoint{MarkerPt(132), MarkerPt(272)}));
   EXPECT_EQ(drawn.lines[2].second, (lm::FixedPoint{MarkerPt(140), MarkerPt(222)}))
       << "the tip, 8 points below the edge";
-  EXPECT_EQ(drawn.lines[5].first, (lm::FixedPoint{MarkerPt(134), MarkerPt(222)}));
+  EXPECT_EQ(drawn.lines[5].first, (lm::FixedPoint{MarkerPt(133), MarkerPt(222)})) << "the plus, a pixel up";
+  // The marker follows the text's place in the window.
+  const Drawn scrolled = DrawMarkerOf(0, -40);
+  ASSERT_EQ(scrolled.lines.size(), 7u);
+  EXPECT_EQ(scrolled.lines[2].second, (lm::FixedPoint{MarkerPt(100), MarkerPt(182)}));
 }
 
 TEST_F(FlowMarker, TextWaitingInTheHolderShowsTheFilledForm) {

@@ -81,7 +81,7 @@ TEST_F(TextUtilitiesModule, StartRegistersTheToolsTheWrapMenuAndTheFlowBarsComma
   ASSERT_NE(text, nullptr);
   ASSERT_EQ(text->items.size(), 1u);
   const lm::MenuNode* menu = text->items[0];
-  ASSERT_EQ(menu->items.size(), 2u);
+  ASSERT_EQ(menu->items.size(), 3u);
   EXPECT_EQ(menu->items[0]->text, "%P");
   EXPECT_EQ(menu->items[0]->number, kMenuPlaceholderItem);
   const lm::MenuNode* wrap = menu->items[1];
@@ -98,6 +98,13 @@ TEST_F(TextUtilitiesModule, StartRegistersTheToolsTheWrapMenuAndTheFlowBarsComma
                                                                  {"Slant Margin", 3},
                                                                  {"-", -1},
                                                                  {"Remove Wrap", 4}}));
+  const lm::MenuNode* cases = menu->items[2];
+  EXPECT_EQ(cases->text, "Change Case");
+  ASSERT_EQ(cases->items.size(), 2u);
+  EXPECT_EQ(cases->items[0]->text, "Upper Case");
+  EXPECT_EQ(cases->items[0]->number, 6);
+  EXPECT_EQ(cases->items[1]->text, "Lower Case");
+  EXPECT_EQ(cases->items[1]->number, 7);
   const lm::host::HostMenu* view = HostMenu(kHostViewMenu);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->items.size(), 1u);

@@ -10,9 +10,11 @@
 
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
+#include "host/ui.h"
 #include "host/undo.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/selection_service.h"
+#include "sdk/services/transform_service.h"
 #include "text_geometry.h"
 #include "wrap_outline.h"
 #include "wrap_records.h"
@@ -88,6 +90,7 @@ TEST_F(WrapBuild, TextRepelledByAnOvalKeepsItsLinesToTheWiderSideOfIt) {
   Open(TextAndOval());
   const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
   SendWrap(1, {text, oval});
+  EXPECT_GE(host_.host().ui().status().busyTurns(), 2) << "the busy cursor turns while the oval is painted";
   const lm::TextShapeHeader header = Header();
   ASSERT_EQ(header.kind, lm::kShapeWrap);
   EXPECT_EQ(header.owner, kTextUtilitiesCode);
@@ -149,6 +152,63 @@ TEST_F(WrapBuild, WrapInsideAShapeMovesTheFrameOntoItAndARectangularLoneFrameIsL
   EXPECT_EQ(bounds.right >> 16, 220);
   ASSERT_TRUE(BandAt(40));  // the oval's middle row: nearly all of its 80 points
   EXPECT_GE(BandAt(40)->lineWidth >> 16, 74);
+}
+
+// A slanted text's lines start further along by the amount for each point
+// down the frame; a negative amount runs up from the frame's bottom.
+TEST_F(WrapBuild, ASlantedTextsLinesStartFurtherAlongTheFurtherDownTheyLie) {
+  for (double amount : {0.25, -0.25}) {
+    json document = TextAndOval();
+    document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
+        {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", amount}};
+    Open(document);
+    const std::vector<Line> lines = Lines();
+    ASSERT_GE(lines.size(), 3u) << amount;
+    for (size_t i = 0; i < 3; ++i) {
+      const double down = lines[i].top + lines[i].height - (amount < 0 ? 200 : 0);
+      EXPECT_NEAR(lines[i].left, down * amount, 0.01) << amount << " line " << i;
+    }
+  }
+}
+
+// Scaling a slanted text's frame scales its slant extent with the width; an
+// unchanged width leaves it.
+TEST_F(WrapBuild, ScalingASlantedFrameScalesItsExtentWithTheWidth) {
+  json document = TextAndOval();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
+      {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", 0.25}};
+  Open(document);
+  const lm::ObjectRef text = FrameAt(0);
+  ASSERT_EQ(procs().SetEditObject(text), 0);
+  struct {
+    int32_t reserved;
+    lm::Fixed left, right;
+  } before{0, 72 << 16, 272 << 16};
+  auto scaled = [&] {
+    host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_TEXT_FRAME_SCALED, &before, 0);
+    const auto* block = static_cast<const lm::TextShapeHeader*>(Context().activeText->shapeBlock);
+    return std::pair<double, int>{block->firstRow / 65536.0, block->bandHeight};
+  };
+  EXPECT_EQ(scaled(), (std::pair<double, int>{201.0, 0})) << "the same width";
+  before.right = 172 << 16;  // the frame was 100 points wide and is 200 now
+  EXPECT_EQ(scaled(), (std::pair<double, int>{402.0, 201})) << "twice the extent, the old one kept";
+}
+
+// A text drawn 30 points right of its frame and 10 down takes, in its own
+// coordinates, the frame that puts it on the shape.
+TEST_F(WrapBuild, WrapInsideAShapeFitsATransformedTextWhereItIsDrawn) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0), oval = FrameAt(1);
+  lm::Matrix moved = lm::kIdentityMatrix;
+  moved.m[6] = 30, moved.m[7] = 10;
+  lm::Services().transform->SetObjectTransform(text, &moved);
+  ASSERT_NE(lm::Services().transform->HasObjectTransform(text), 0);
+  SendWrap(0, {text, oval});
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
+  const lm::FixedRect frame = host_.host().documents().FindObject(text)->header.frame;
+  EXPECT_EQ(std::vector<int>({frame.top >> 16, frame.left >> 16, frame.bottom >> 16, frame.right >> 16}),
+            std::vector<int>({110, 110, 190, 190}));
+  EXPECT_EQ(Header().maskWidth, 80) << "the mask spans the oval";
 }
 
 TEST_F(WrapBuild, MovingARepellerWrapsTheTextAgainOnceAndDeletingOneLeavesTheOther) {
@@ -415,6 +475,96 @@ TEST_F(WrapBuild, ACopyOfATextWithItsShapeGetsItsOwnWrapAndOneWithoutItNone) {
   ASSERT_GE(mine.size(), frameBands);
   ASSERT_GE(theirs.size(), frameBands);
   EXPECT_TRUE(std::equal(mine.begin() + 24, mine.begin() + frameBands, theirs.begin() + 24));
+}
+
+}  // namespace
+
+namespace {
+
+lm::HostProcs gProcsBeforeRemoval;
+int gHeapBlocks = 0;
+int gRefusedHeapBlock = 0;  // the n-th heap block asked for is refused (0: none)
+
+// Three texts, each kept clear of its own oval, all selected.
+class WrapRemoval : public WrapBuild {
+ protected:
+  void SetUp() override {
+    json document = TextAndOval();
+    json& objects = document["pages"][0]["layers"][0]["objects"];
+    const json pair = objects;
+    for (int i = 1; i < 3; ++i) {
+      for (json object : pair) {
+        object["id"] = int(objects.size());
+        for (const char* rect : {"frame", "bounds"}) {
+          for (int side : {0, 2}) object[rect][side] = object[rect][side].get<double>() + 230.0 * i;
+        }
+        objects.push_back(object);
+      }
+    }
+    Open(document);
+    for (int i = 0; i < 3; ++i) {
+      SendWrap(1, {FrameAt(2 * i), FrameAt(2 * i + 1)});
+      ASSERT_TRUE(Wrapped(i)) << i;
+      ASSERT_EQ(lm::Services().selection->SelectObject(FrameAt(2 * i), nullptr, 1, 0), 0);
+    }
+    gProcsBeforeRemoval = procs();
+    procs().AllocHeapBlock = [](uint32_t size) {
+      return ++gHeapBlocks == gRefusedHeapBlock ? nullptr : gProcsBeforeRemoval.AllocHeapBlock(size);
+    };
+  }
+  void TearDown() override {
+    procs() = gProcsBeforeRemoval;
+    gHeapBlocks = gRefusedHeapBlock = 0;
+  }
+  // The i-th text has its wrap and the shape the host lays it out by.
+  bool Wrapped(int i) {
+    return FindTextAttachment(FrameAt(2 * i), kWrapAttachmentKey) != lm::kNoObject &&
+           !host_.host().documents().FindObject(FrameAt(2 * i))->text.shapeBlock.empty();
+  }
+  void RemoveWrapCommand() {
+    lm::MenuCommandRecord command{};
+    command.command = kCmdRemoveWrap;
+    host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  }
+};
+
+TEST_F(WrapRemoval, RemoveWrapTakesEveryWrapOffAsOneStepThatUndoBringsBack) {
+  RemoveWrapCommand();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Wrapped(i)) << i;
+  ASSERT_EQ(host_.host().undo().UndoStepCount(), 1u);
+  host_.host().undo().UndoStep();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Wrapped(i)) << i;
+}
+
+TEST_F(WrapRemoval, AFailureOnTheSecondTextPutsBackTheWrapAlreadyTakenOff) {
+  const size_t alerts = host_.host().alerts().shown().size();
+  gRefusedHeapBlock = 2;
+  RemoveWrapCommand();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Wrapped(i)) << i;
+  EXPECT_EQ(host_.host().undo().UndoStepCount(), 0u) << "nothing is left to undo";
+  ASSERT_GT(host_.host().alerts().shown().size(), alerts);
+  EXPECT_EQ(host_.host().alerts().shown().back().message,
+            "Could not Remove Wrap because there is not enough memory. (Error -108)");
+}
+
+// Remove Wrap on a lone text also keeps it from wrapping; Repel on it alone
+// lets it wrap again.
+TEST_F(WrapBuild, RemoveWrapOnALoneTextKeepsItFromWrappingUntilRepelFreesIt) {
+  Open(TextAndOval());
+  const lm::ObjectRef text = FrameAt(0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(text, nullptr, 1, 0), 0);
+  lm::MenuCommandRecord command{};
+  command.command = kCmdRemoveWrap;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(IsWrapAllowed(text), 0);
+  SendWrap(1, {text, FrameAt(1)});
+  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "the text keeps its plain layout";
+  command.command = kCmdRepel;
+  host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_COMMAND, &command, 0);
+  EXPECT_EQ(IsWrapAllowed(text), 1);
+  EXPECT_TRUE(Content(0).shapeBlock.empty()) << "Repel on the text alone only frees it";
+  SendWrap(1, {text, FrameAt(1)});
+  EXPECT_EQ(Header().kind, lm::kShapeWrap);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "flowwrap_fixture.h"
 #include "flowwrap_ids.h"
 #include "host/ui.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/selection_service.h"
 
 namespace {
@@ -111,6 +112,68 @@ TEST_F(WrapMenu, TheFlowBarsCommandHidesThemAndItsLabelSaysWhatItWillDo) {
   EXPECT_EQ(*static_cast<const int8_t*>(procs().GetPrefBlockData(block)), 1);
   host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_MENU_HELP, &record, 0);
   EXPECT_EQ(host_.host().ui().status().field(1), "Hide Text Flow Bars");
+}
+
+// Past ten selected objects the scan assumes one text and one wrap: the
+// Remove Wrap and Repel steps replay, Inside Shape and Slant Margin cannot
+// run there; a step without its standard item fails.
+TEST_F(WrapMenu, ReplayedStepsCheckTheSelectionAsTheScanSeesIt) {
+  Open(Objects());
+  Select({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  lm::ActionService& actions = *lm::Services().action;
+  auto play = [&](uint32_t action, int32_t value, bool* refused) {
+    lm::ActionWriter* writer = actions.NewWriter();
+    lm::ActionDescriptor* descriptor = nullptr;
+    EXPECT_EQ(actions.CloseWriter(actions.PutInteger(writer, value == 0 ? 1 : 25116, value), writer, &descriptor), 0);
+    lm::ActionPlayRecord record{lm::kReplayNoDialogs, action, &descriptor, 99};
+    const size_t alerts = host_.host().alerts().shown().size();
+    host_.Send(host_.tools().Find(kTextUtilitiesCode), lm::TM_ACTION_PLAY, &record, 0);
+    *refused = host_.host().alerts().shown().size() > alerts &&
+               host_.host().alerts().shown().back().message == "This step cannot run here.";
+    actions.DisposeDescriptor(descriptor);
+    return record.result;
+  };
+  bool refused = false;
+  for (uint32_t action : {26426u, 26429u}) {
+    play(action, 8000010, &refused);
+    EXPECT_FALSE(refused) << action;
+  }
+  for (uint32_t action : {26430u, 26428u}) {
+    play(action, 8000010, &refused);
+    EXPECT_TRUE(refused) << action;
+  }
+  EXPECT_EQ(play(26429, 0, &refused), -1) << "no standard item";
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(play(26431, 8000010, &refused), -1) << "not a wrap step";
+}
+
+// The case commands work on the selected characters of the text in edit:
+// a case the whole selection has goes off, any other comes on in place of
+// the other cases, small caps staying as it was.
+TEST_F(WrapMenu, TheCaseCommandsSwitchTheSelectedCharactersCase) {
+  json document = Objects();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["styles"][0]["flags"] =
+      lm::kRunSmallCaps | lm::kRunLowerCase;
+  Open(document);
+  ASSERT_EQ(procs().SetEditObject(FrameAt(0)), 0);
+  const uint32_t small = lm::kRunSmallCaps, upper = lm::kRunUpperCase, lower = lm::kRunLowerCase;
+  struct Step {
+    int32_t start, end;
+    const char* item;
+    uint32_t word, rest;  // the flags of "wrapped" and of " text" after the step
+  };
+  for (const Step& step :
+       {Step{0, 7, "Upper Case", small | upper, small | lower}, Step{0, 7, "Upper Case", small, small | lower},
+        Step{0, 12, "Lower Case", small | lower, small | lower}, Step{0, 12, "Lower Case", small, small}}) {
+    procs().SetTextSelection(step.start, step.end, nullptr);
+    bool chosen = false;
+    host_.host().ui().ChooseMenuItem(kHostTextMenu, step.item, &chosen);
+    ASSERT_TRUE(chosen) << step.item;
+    ASSERT_EQ(Chars(0), "wrapped text");
+    const std::vector<lm::TextStyle> styles = lm::host::text::Expand(Content(0));
+    for (size_t i = 0; i < styles.size(); ++i)
+      EXPECT_EQ(styles[i].flags, i < 7 ? step.word : step.rest) << step.item << " " << step.end << " at " << i;
+  }
 }
 
 }  // namespace

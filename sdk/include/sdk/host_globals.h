@@ -91,6 +91,10 @@ struct HostGlobals {
   // rebuild their lists nor draw their cells. Kept for modules (the host's
   // own palettes do not look at it).
   uint8_t paletteUpdatesSuspended;
+  // +2344: the case run flags (kRunSmallCaps, kRunUpperCase, kRunLowerCase)
+  // every character of the text selection carries; the host sets them before
+  // it hands a menu command to a module.
+  uint32_t selectionCaseFlags;
 };
 
 }  // namespace lm

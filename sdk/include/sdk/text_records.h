@@ -91,6 +91,7 @@ enum TextStyleSelector : uint32_t {
   kSelectReplace = 0x01000000,  // the flags are replaced (also when no combiner is given)
   kSelectOr = 0x02000000,       // the given flags are ORed in
   kSelectAnd = 0x04000000,      // the flags are ANDed with the given mask
+  kSelectClear = 0x08000000,    // the given flags are cleared
   kSelectFlags = 0x10000000,
   kSelectFrameStroke = 0x20000000,
   kSelectFrameInk = 0x40000000,
@@ -399,15 +400,22 @@ struct TextObjectInfo {
   const void* shapeBlock;            // +48
   const TextStyleBlock* paragraphs;  // +52
   const void* ownRuler;              // +56 the text's own RulerRecord (used where no paragraph names one)
-  int32_t reserved60[7];             // +60
-  uint32_t flags;                    // +88 TextFlag
-  int32_t reserved92[14];            // +92
-  int16_t reserved148;               // +148
-  int16_t left;                      // +150
-  int16_t reserved152;               // +152
-  int16_t right;                     // +154
-  int32_t reserved156[6];            // +156
-  int16_t paragraphAtStart;          // +180
+  int32_t reserved60[3];             // +60
+  // +72: the text's rectangle in window pixels of the view it is drawn in
+  // (the document rectangle at 72 dpi and no scroll outside a view).
+  int16_t windowTop;
+  int16_t windowLeft;
+  int16_t windowBottom;
+  int16_t windowRight;
+  int32_t reserved80[2];     // +80
+  uint32_t flags;            // +88 TextFlag
+  int32_t reserved92[14];    // +92
+  int16_t reserved148;       // +148
+  int16_t left;              // +150
+  int16_t reserved152;       // +152
+  int16_t right;             // +154
+  int32_t reserved156[6];    // +156
+  int16_t paragraphAtStart;  // +180
   int16_t reserved182;
   int32_t reserved184[14];  // +184
 };

@@ -78,6 +78,10 @@ class Status {
   int32_t BeginBusy();
   void EndBusy(int32_t token);
   int32_t busyDepth() const { return busyDepth_; }
+  // A long loop turns the busy cursor on by a frame; nothing is drawn here,
+  // the turns are only counted.
+  void AnimateBusy() { ++busyTurns_; }
+  int32_t busyTurns() const { return busyTurns_; }
   // The help shown for what lies under the pointer (SetPointerHelp).
   void SetPointerHelp(PointerHelp help) { pointerHelp_ = std::move(help); }
   const PointerHelp& pointerHelp() const { return pointerHelp_; }
@@ -97,6 +101,7 @@ class Status {
   int32_t cursor_ = 1;
   int32_t busy_ = 4;
   int32_t busyDepth_ = 0;
+  int32_t busyTurns_ = 0;
   std::vector<int32_t> cursors_;
   PointerHelp pointerHelp_;
 };
