@@ -9,6 +9,7 @@
 #include "curve_text_make.h"
 #include "host/document_file_format.h"
 #include "host/documents.h"
+#include "path_visibility.h"
 #include "pathglyph_fixture.h"
 #include "sdk/font_records.h"
 #include "sdk/matrix.h"
@@ -39,6 +40,7 @@ class StoredFormTest : public PathglyphTest {
     EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
     bound_ = request.result;
   }
+  CurveTextRecord* Record(ObjectRef object) { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(object)); }
   CurveTextRecord* Record() { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(bound_)); }
   std::vector<std::byte> Stored() {
     std::vector<std::byte> out;
@@ -218,6 +220,59 @@ TEST_F(StoredFormTest, BlocksWhoseCountsDoNotFitAreRefused) {
     StoredFormLayout layout;
     EXPECT_NE(ReadStoredFormLayout(golden.data(), uint32_t(end - cut), &layout), nullptr) << "cut by " << cut;
   }
+}
+
+// A document whose binding lost its path (the path object is not in the
+// file) gets the path back from the stored points: a hidden polygon tied
+// to the text, which the next save writes with it.
+TEST_F(StoredFormTest, APathMissingFromTheFileIsMadeAgainHiddenFromTheStoredPoints) {
+  ASSERT_NE(bound_, -1);
+  ASSERT_TRUE(HidePathFor(bound_, kHidePath));
+  host::Documents& docs = host_.host().documents();
+  nlohmann::json saved = nlohmann::json::parse(host::SaveDocumentText(host_.host(), docs.currentRef()));
+  int pathId = -1;
+  for (nlohmann::json& attachment : saved["attachments"]) {
+    if (attachment["owner"] != "LmTe" || attachment["key"] != 0) continue;
+    ASSERT_EQ(attachment["members"].size(), 2u);
+    pathId = attachment["members"][1].get<int>();
+    attachment["members"].erase(1);
+  }
+  nlohmann::json& objects = saved["pages"][0]["layers"][0]["objects"];
+  const size_t before = objects.size();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].value("id", -2) == pathId) objects.erase(i);
+  }
+  ASSERT_EQ(objects.size(), before - 1) << "the path was in the file";
+
+  ASSERT_NE(host::LoadDocumentText(host_.host(), saved.dump()), kNoRef);
+  ObjectRef loaded = -1;
+  for (int i = 0; loaded == -1 && i < 4; ++i) {
+    if (IsCurveTextObject(Object(i))) loaded = Object(i);
+  }
+  ASSERT_NE(loaded, -1);
+  const ObjectRef path = PathOfCurveText(loaded);
+  ASSERT_NE(path, -1) << "the path is tied to the text again";
+  EXPECT_EQ(procs().GetObjectKind(path), kObjectPolygon);
+  EXPECT_EQ(procs().GetObjectFlags(path) & (kObjectBusy | kObjectHidden), kObjectBusy | kObjectHidden);
+  EXPECT_EQ(Record(loaded)->pathVisible, 0);
+  MemBlock points = procs().GetObjectPoints(path, 0);
+  ASSERT_NE(points, nullptr);
+  const auto* header = static_cast<const PointBlockHeader*>(points);
+  ASSERT_EQ(header->count, 3);
+  const auto* at = reinterpret_cast<const FixedPoint*>(header + 1);
+  const FixedPoint expected[] = {{F(300), F(40)}, {F(280), F(300)}, {F(300), F(560)}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(at[k].v, expected[k].v) << k;
+    EXPECT_EQ(at[k].h, expected[k].h) << k;
+  }
+  procs().FreeMemBlock(points);
+
+  const nlohmann::json again = nlohmann::json::parse(host::SaveDocumentText(host_.host(), docs.currentRef()));
+  bool tied = false;
+  for (const nlohmann::json& attachment : again["attachments"]) {
+    if (attachment["owner"] == "LmTe" && attachment["key"] == 0) tied = attachment["members"].size() == 2;
+  }
+  EXPECT_TRUE(tied) << "the next save keeps the path";
 }
 
 }  // namespace

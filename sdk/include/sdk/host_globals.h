@@ -91,6 +91,9 @@ struct HostGlobals {
   // rebuild their lists nor draw their cells. Kept for modules (the host's
   // own palettes do not look at it).
   uint8_t paletteUpdatesSuspended;
+  // Nonzero while a module changes bound objects itself: their owners then
+  // leave ink, stroke, text attribute and transform changes unpropagated.
+  int16_t propagationSuspended;
 };
 
 }  // namespace lm
