@@ -65,7 +65,8 @@ assert text["owner"] == "LmTe" and path["kind"] == 9 and len(path["points"]) > 1
 print("hidden" if {"busy", "hidden"} <= set(path.get("flags", [])) else "shown")' "$1"
 }
 check restored-hidden-polygon 0 '^hidden$' -- path_state "$work/restored.json"
-check play-show-restored 0 '^$' -- run play "$work/restored.json" "$work/show.json" "$work/restored_shown.json"
+echo "[$select, $show]" >"$work/show_only.json"
+check play-show-restored 0 '^$' -- run play "$work/restored.json" "$work/show_only.json" "$work/restored_shown.json"
 check restored-shown 0 '^shown$' -- path_state "$work/restored_shown.json"
 check render-restored 0 '^$' -- run render "$work/restored.json" "$work/restored.png"
 check restored-picture 0 '^as hidden$' -- "$python" -c '
