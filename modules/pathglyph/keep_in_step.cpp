@@ -2,8 +2,10 @@
 
 #include "curve_text_make.h"
 #include "curve_text_record.h"
+#include "curve_text_undo.h"
 #include "muted_changes.h"
 #include "sdk/path_records.h"
+#include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
 
@@ -171,6 +173,45 @@ int32_t CurveTextMemberTransformed(const AttachmentEvent& event) {
   if (pair.record == nullptr || pair.path == -1 || gRelayingOut != 0) return 0;
   if (event.object != pair.path && !MovedWith(pair.path, event.object)) return 0;
   FollowPath(pair);
+  return 0;
+}
+
+// A copy of a curve text made alone (its path not copied with it) keeps a
+// path of its own: a hidden copy of the source's path, moved as the text's
+// copy was. The copy holds its own references to its styles' inks.
+int32_t CurveTextCopied(ObjectCopiedRecord& copied) {
+  copied.result = 0;
+  auto* record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(copied.copy));
+  if (!IsCurveTextObject(copied.copy) || record == nullptr) return 0;
+  Host().LockObject(copied.copy);
+  WalkStyleReferences(record, kWalkTake);
+  record->removePoint = 0;
+  Host().UnlockObject(copied.copy);
+  const ObjectRef path = PathOfCurveText(copied.source);
+  if (path == -1) return 0;
+  const ObjectRef duplicate = Host().DuplicateObject(path);
+  if (duplicate == -1 || duplicate == kNoObject) return 0;
+  FixedRect bounds{};
+  Host().GetObjectBounds(copied.copy, &bounds);
+  record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(copied.copy));
+  const Fixed dv = bounds.top - record->objRect.top, dh = bounds.left - record->objRect.left;
+  if (dv != 0 || dh != 0) Host().OffsetObject(duplicate, dh, dv);
+  record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(copied.copy));
+  record->objRect = bounds;
+  FixedRect pathBounds{};
+  if (Host().GetObjectBounds(duplicate, &pathBounds) == 0)
+    record->refOrigin = FixedPoint{pathBounds.top, pathBounds.left};
+  if (NewBindingAttachment(copied.copy, duplicate) == -1) {
+    Host().DisposeObject(duplicate);
+    return 0;
+  }
+  record = static_cast<CurveTextRecord*>(Host().GetObjectRecord(copied.copy));
+  record->pathVisible = 0;
+  ObjectPosition place{};
+  record->savedPathOrder =
+      Services().page->GetObjectPosition(copied.copy, &place) == 0 && place.index > 1 ? place.index - 1 : 0;
+  Host().SetObjectFlags(duplicate, kObjectBusy | kObjectHidden, 1);
+  copied.result = 1;
   return 0;
 }
 

@@ -15,5 +15,7 @@ int32_t CurveTextMoveEnds(const AttachmentEvent& event);
 int32_t CurveTextMoveSettled(const AttachmentEvent& event);
 int32_t CurveTextPathChanged(const AttachmentEvent& event);
 int32_t CurveTextMemberTransformed(const AttachmentEvent& event);
+// TM_OBJECT_COPIED: the copy gets a hidden copy of the path.
+int32_t CurveTextCopied(ObjectCopiedRecord& copied);
 
 }  // namespace lm::pathglyph

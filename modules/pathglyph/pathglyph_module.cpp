@@ -60,6 +60,7 @@ const MessageTable kMessages =
         .On<TM_ATTACHMENT_RESHAPE_END>(&CurveTextPathChanged)
         .On<TM_ATTACHMENT_POINTS_CHANGED>(&CurveTextPathChanged)
         .On<TM_ATTACHMENT_TRANSFORMED>(&CurveTextMemberTransformed)
+        .On<TM_OBJECT_COPIED, ObjectCopiedRecord>(&CurveTextCopied)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); });
 
 }  // namespace

@@ -1,10 +1,12 @@
 // A curve text and its path stay together: moving either or both moves
 // the pair once, and a scaled path takes the characters along.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "curve_text_make.h"
 #include "host/documents.h"
+#include "path_visibility.h"
 #include "pathglyph_fixture.h"
 #include "sdk/messages.h"
 #include "sdk/text_tool_messages.h"
@@ -81,6 +83,41 @@ TEST_F(KeepInStepTest, AScaledPathTakesTheCharactersAlongUnlessPropagationIsSusp
   EXPECT_LT(WorstOffCircle(150), 1.5) << "a suspended change is not followed";
   ASSERT_EQ(procs().OffsetObject(circle_, F(10), 0), 0);
   EXPECT_LT(WorstOffCircle(300, 300, 266), 1.5) << "the next change is followed again";
+}
+
+// A copy of the text made alone keeps a path of its own: a hidden copy of
+// the circle, tied to it; the copy holds its own references to its inks.
+TEST_F(KeepInStepTest, ACopyOfTheTextAloneGetsAHiddenCopyOfThePath) {
+  ASSERT_NE(text_, -1);
+  host::Documents& docs = host_.host().documents();
+  auto* record = static_cast<CurveTextRecord*>(procs().GetObjectRecord(text_));
+  const InkRef ink = InkRef(StyleTable(record)[0].style.ink);
+  ASSERT_NE(docs.FindInk(ink), nullptr);
+  const int32_t held = docs.FindInk(ink)->moduleRefs;
+  ASSERT_GT(held, 0);
+
+  const ObjectRef copy = procs().DuplicateObject(text_);
+  ASSERT_NE(copy, kNoObject);
+  const ObjectRef path = PathOfCurveText(copy);
+  ASSERT_NE(path, -1);
+  EXPECT_NE(path, circle_);
+  EXPECT_EQ(PathOfCurveText(text_), circle_) << "the source keeps its own path";
+  EXPECT_EQ(procs().GetObjectKind(path), procs().GetObjectKind(circle_));
+  const FixedRect pathFrame = Bounds(path), circleFrame = Bounds(circle_);
+  EXPECT_EQ(std::memcmp(&pathFrame, &circleFrame, sizeof(FixedRect)), 0);
+  EXPECT_EQ(procs().GetObjectFlags(path) & (kObjectBusy | kObjectHidden), kObjectBusy | kObjectHidden);
+  EXPECT_EQ(static_cast<CurveTextRecord*>(procs().GetObjectRecord(copy))->pathVisible, 0);
+  EXPECT_EQ(docs.FindInk(ink)->moduleRefs, 2 * held) << "the copy holds its styles' inks as the source does";
+
+  // Placed, its path is shown above it.
+  const ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(host_.host().services().page->PlaceObjectAt(&top, copy), 0);
+  ASSERT_TRUE(HidePathFor(copy, kShowPath));
+  ObjectPosition textAt{}, pathAt{};
+  ASSERT_EQ(host_.host().services().page->GetObjectPosition(copy, &textAt), 0);
+  ASSERT_EQ(host_.host().services().page->GetObjectPosition(path, &pathAt), 0);
+  EXPECT_EQ(pathAt.index, textAt.index + 1);
+  EXPECT_EQ(procs().GetObjectFlags(path) & kObjectHidden, 0u);
 }
 
 }  // namespace
