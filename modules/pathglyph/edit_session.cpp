@@ -384,9 +384,9 @@ void CaretBlink() {
   gSession->caretPhase ^= 1;
 }
 
-void RelayWorkingCopy(int32_t first, bool remeasure) {
+int32_t RelayWorkingCopy(int32_t first, bool remeasure) {
   CurveTextRecord*& working = WorkingRecord();
-  if (working == nullptr) return;
+  if (working == nullptr) return -1;
   LayoutRequest layout;
   layout.first = working->textAlign != kAlignLeft ? 0 : std::max(first, 0);
   layout.remeasure = remeasure;
@@ -394,9 +394,11 @@ void RelayWorkingCopy(int32_t first, bool remeasure) {
   layout.flow = true;
   CurveTextLayout(&working, layout);
   // The text beyond the path's end waits for the edit's end to flow on.
+  const int32_t beyond = PendingOverflowStart();
   TakePendingRelayout();
   const ObjectRef object = EditedObject();
   if (object != -1) Host().InvalidateObject(object, 1);
+  return beyond;
 }
 
 }  // namespace lm::pathglyph

@@ -71,7 +71,8 @@ void CaretBlink();
 // The working copy laid out again from character `first` (from 0 for any
 // alignment but the left; every character measured again with
 // `remeasure`) and its object's area invalidated.
-void RelayWorkingCopy(int32_t first, bool remeasure = false);
+// Answers the first character that found no place on the path, or -1.
+int32_t RelayWorkingCopy(int32_t first, bool remeasure = false);
 // The number of real characters of the working copy (without the closing blank).
 int32_t RealCharCount();
 

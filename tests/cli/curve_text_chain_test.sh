@@ -50,6 +50,13 @@ echo "[{\"tool\": \"LmTe\"}, {\"press\": [120, 495]}, {\"release\": [120, 495]},
   >"$work/link_again.json"
 check play-link-after-reload 0 '^$' -- run play "$work/unlinked_out.json" "$work/link_again.json" "$work/relinked.json"
 check relinked-in-order 0 $'^Lum\naro sample drawing !$' -- "$python" "$checker" text "$work/relinked.json"
+# Typed at the end of the full first member, the text goes on in the next
+# one, before what it held; what no longer fits there flows on into a new
+# receiver.
+echo '[{"tool": "LmTe"}, {"press": [120, 495]}, {"release": [120, 495]}, {"key": "End"}, {"type": "xyzw"},
+ {"key": "Escape"}, {"clock": 20000}]' >"$work/type_on.json"
+check play-type-on 0 '^$' -- run play "$work/linked.json" "$work/type_on.json" "$work/typed_on.json"
+check typed-into-the-next 0 $'^Lum\ning !\nxyzwaro sample draw$' -- "$python" "$checker" text "$work/typed_on.json"
 check play-undo 0 '^$' -- run play "$work/paths.json" "$work/undo.json" "$work/undone.json"
 check receiver-back 0 $'^aro sample drawing \nLum\n!$' -- "$python" "$checker" text "$work/undone.json"
 check render 0 '^$' -- run render "$work/linked.json" "$work/linked.png"

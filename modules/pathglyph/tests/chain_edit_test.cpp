@@ -150,6 +150,32 @@ TEST_F(ChainEditTest, KeysMoveBetweenTheMembers) {
   EXPECT_EQ(ChainMembers(first_).size(), 3u);
 }
 
+// Typing at the end of a full member goes on in the next one, the caret
+// after what was typed; a closing receiver is not gone into.
+TEST_F(ChainEditTest, TypingPastTheEndOfAFullMemberGoesOnInTheNext) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  const std::string held = Text(first_);
+  EditAt(first_, true);
+  int typed = 0;
+  while (EditedObject() == first_ && typed < 20) {
+    TypeCharacter('x', 0);
+    ++typed;
+  }
+  ASSERT_EQ(EditedObject(), middle_) << "the path of the first member fills up";
+  // The last x found no place on the first path: it opens the middle one.
+  EXPECT_EQ(Text(first_), held + std::string(size_t(typed - 1), 'x'));
+  EXPECT_EQ(EditSession()->anchor, 1);
+  TypeCharacter('y', 0);
+  EXPECT_EQ(Text(middle_).substr(0, 2), "xy");
+  EndEditSession(false, false);
+  EXPECT_EQ(Text(middle_).substr(0, 2), "xy");
+
+  Reset();
+  EditAt(first_, true);
+  for (int i = 0; i < typed; ++i) TypeCharacter('z', 0);
+  EXPECT_EQ(EditedObject(), first_) << "the receiver closing the chain is not edited";
+}
+
 // Typing, deleting and pasting in the empty middle member and about it.
 TEST_F(ChainEditTest, EditingAroundAnEmptyMiddleMemberKeepsTheChainSound) {
   ASSERT_TRUE(InsertChainMember(first_, middle_));
