@@ -162,6 +162,10 @@ const MessageTable kEditHookEvents =
           EndEditWithUndo(nullptr, nullptr);
           return 1;
         })
+        .On<TM_HOOK_SELECT_ALL>([] {
+          SelectWholeText();
+          return 1;
+        })
         .On<TM_HOOK_REDRAW>([] {
           ToggleSelectionHighlight(false);
           return 1;

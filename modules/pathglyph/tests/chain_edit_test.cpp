@@ -176,6 +176,33 @@ TEST_F(ChainEditTest, TypingPastTheEndOfAFullMemberGoesOnInTheNext) {
   EXPECT_EQ(EditedObject(), first_) << "the receiver closing the chain is not edited";
 }
 
+// Select All takes the whole text, of every member of a chain: what is
+// typed then replaces all of it.
+TEST_F(ChainEditTest, SelectAllTakesTheTextOfTheWholeChain) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  ASSERT_TRUE(StartEditing(middle_, 0, 0));
+  TypeCharacter('m', 0);
+  EndEditSession(false, false);
+  ASSERT_FALSE(Text(middle_).empty());
+  EditAt(first_, false);
+  ASSERT_EQ(EditHook(TM_HOOK_SELECT_ALL, nullptr), 1);
+  EXPECT_EQ(EditSession()->anchor, 0);
+  EXPECT_EQ(EditSession()->selEnd, RealCharCount());
+  TypeCharacter('Q', 0);
+  EndEditSession(false, false);
+  EXPECT_EQ(Text(first_), "Q");
+  EXPECT_EQ(Text(middle_), "");
+  EXPECT_EQ(Text(receiver_), "");
+
+  Unchain();
+  EditAt(first_, true);
+  TypeCharacter('R', 0);
+  ASSERT_EQ(EditHook(TM_HOOK_SELECT_ALL, nullptr), 1);
+  TypeCharacter('S', 0);
+  EndEditSession(false, false);
+  EXPECT_EQ(Text(first_), "S") << "an unchained text alone";
+}
+
 // Typing, deleting and pasting in the empty middle member and about it.
 TEST_F(ChainEditTest, EditingAroundAnEmptyMiddleMemberKeepsTheChainSound) {
   ASSERT_TRUE(InsertChainMember(first_, middle_));
