@@ -275,5 +275,43 @@ TEST_F(StoredFormTest, APathMissingFromTheFileIsMadeAgainHiddenFromTheStoredPoin
   EXPECT_TRUE(tied) << "the next save keeps the path";
 }
 
+// The points a stored form carries are kept only between the read's begin
+// and end: a block read outside a document read restores the record and
+// leaves the binding without a path.
+TEST_F(StoredFormTest, OnlyAReadBetweenItsNoticesKeepsThePathPoints) {
+  ASSERT_NE(bound_, -1);
+  const std::vector<std::byte> stored = Stored();
+  auto lone = [&] {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kObjectPlugin, object), 0);
+    procs().SetObjectField(object, int32_t(FourCC("LmTe")), kFieldOwner);
+    const ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    EXPECT_NE(procs().NewAttachment(1, &object, FourCC("LmTe"), 0x0611078F, nullptr, 0), -1);
+    return object;
+  };
+  auto read = [&](ObjectRef object) {
+    ObjectReadRecord record{object, uint32_t(stored.size()), stored.data(), nullptr, nullptr, 0};
+    EXPECT_EQ(host_.Send(tool_, TM_OBJECT_READ, &record), 1);
+  };
+  DocumentRef document = host_.host().documents().currentRef();
+  auto& messages = host_.host().messages();
+
+  const ObjectRef outside = lone();
+  read(outside);
+  messages.Broadcast(TM_OBJECT_READ_BEGIN, &document);
+  messages.Broadcast(TM_OBJECT_READ_END, &document);
+  EXPECT_EQ(Record(outside)->numOfCharacters, Record()->numOfCharacters) << "the record is restored";
+  EXPECT_EQ(PathOfCurveText(outside), -1) << "no points were kept outside a read";
+
+  const ObjectRef inside = lone();
+  messages.Broadcast(TM_OBJECT_READ_BEGIN, &document);
+  read(inside);
+  EXPECT_EQ(PathOfCurveText(inside), -1) << "the path waits for the end of the read";
+  messages.Broadcast(TM_OBJECT_READ_END, &document);
+  EXPECT_NE(PathOfCurveText(inside), -1);
+  EXPECT_EQ(PathOfCurveText(outside), -1);
+}
+
 }  // namespace
 }  // namespace lm::pathglyph::testing
