@@ -247,7 +247,7 @@ bool StartEditing(ObjectRef object, Fixed v, Fixed h) {
   return true;
 }
 
-void EndEditSession(bool keepEmpty, bool hideHighlight) {
+void EndEditSession(bool keepEmpty, bool hideHighlight, bool makeEmptyText) {
   CurveTextToolState* state = ToolState();
   if (!gSession || state == nullptr) return;
   if (hideHighlight) ToggleSelectionHighlight(false);
@@ -280,7 +280,7 @@ void EndEditSession(bool keepEmpty, bool hideHighlight) {
         Host().DisposeObject(object);
       }
     }
-  } else if (working != nullptr && working->numOfCharacters > 0 && gNewTextPath != -1) {
+  } else if (working != nullptr && (working->numOfCharacters > 0 || makeEmptyText) && gNewTextPath != -1) {
     state->text = -1;
     MakeCurveTextObject(gNewTextPath);
   }

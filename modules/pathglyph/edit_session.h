@@ -51,8 +51,9 @@ bool IsBeingEdited(ObjectRef object);
 bool StartEditing(ObjectRef object, Fixed v, Fixed h);
 // Ends the edit: the working copy goes into the object, without its closing
 // blank. An emptied object leaves the drawing unless `keepEmpty` is set or it
-// is chained; a new text becomes an object when it has characters.
-void EndEditSession(bool keepEmpty, bool hideHighlight);
+// is chained; a new text becomes an object when it has characters, or with
+// `makeEmptyText` also without.
+void EndEditSession(bool keepEmpty, bool hideHighlight, bool makeEmptyText = false);
 
 // The caret before character `index` (a character not placed takes none).
 void PlaceCaret(int32_t index, bool hideFirst);

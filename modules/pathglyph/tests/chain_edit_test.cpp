@@ -374,6 +374,32 @@ TEST_F(ChainEditTest, APressOnTheMarkLinksTheChainOnToTheNextClickedText) {
   EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
 }
 
+// After a press on the mark, a press on a path that carries no text starts
+// a new curve text there: it joins the chain behind the first member,
+// takes the text that overflowed and is edited.
+TEST_F(ChainEditTest, APressOnAPlainPathContinuesTheChainOnANewText) {
+  const std::string before = Text(first_) + Text(receiver_);
+  const ObjectRef plain = Polygon({{F(700), F(100)}, {F(700), F(250)}, {F(700), F(400)}});
+  FixedRect box{};
+  ASSERT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
+  const std::string at = "[" + std::to_string(FixedToDouble(box.left + (box.right - box.left) / 2)) + ", " +
+                         std::to_string(FixedToDouble(box.top + (box.bottom - box.top) / 2)) + "]";
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, {"press": )" + at + R"(}, {"release": )" + at +
+                 R"(}, {"press": [120, 700]}, {"release": [120, 700]})"),
+            "");
+  const ObjectRef made = CurveTextOfPath(plain);
+  ASSERT_NE(made, -1);
+  const std::vector<ObjectRef> chain = ChainMembers(first_);
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[1], made);
+  // (The script's end finishes the edit begun on the new text.)
+  EXPECT_EQ(procs().GetCurrentPaletteTool(), procs().FindPaletteTool(FourCC("LmTe")));
+  std::string now;
+  for (ObjectRef member : ChainMembers(first_)) now += Text(member);
+  EXPECT_EQ(now, before) << "every character still in the chain, in order";
+  EXPECT_FALSE(Text(made).empty()) << "the overflowing text went on into the new member";
+}
+
 // A drag from the first member onto the middle one selects across both;
 // typing over it takes the stretch out of both and goes on in the first.
 TEST_F(ChainEditTest, ADragOntoTheNextMemberSelectsAcrossBoth) {
