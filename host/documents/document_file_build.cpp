@@ -16,6 +16,7 @@
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/pipes.h"
 #include "host/text.h"
 #include "host/text_layout.h"
@@ -42,6 +43,22 @@ class Builder : public DocumentFileTables {
 
   void Build() {
     ScopedDocumentFileTables tables(docs_, *this);
+    // Owners keep what their objects' stored forms carry for the
+    // attachments from the first object read to the end of the read, also
+    // of one that fails.
+    Messages& messages = host_.messages();
+    DocumentRef read = document_.ref;
+    messages.Broadcast(TM_OBJECT_READ_BEGIN, &read);
+    struct ReadEnd {
+      Messages& messages;
+      DocumentRef read;
+      bool sent = false;
+      void Send() {
+        if (!sent) messages.Broadcast(TM_OBJECT_READ_END, &read);
+        sent = true;
+      }
+      ~ReadEnd() { Send(); }
+    } readEnd{messages, read};
     document_.setup = plan_.setup;
     document_.transform = plan_.transform;
     document_.extent = plan_.extent;
@@ -90,6 +107,7 @@ class Builder : public DocumentFileTables {
     }
     // Texts whose styles name extension records, with the records in place.
     for (const auto& [ref, path] : texts_) host_.text().CheckLoaded(docs_.FindObject(ref)->text, path);
+    readEnd.Send();
     document_.changed = false;
   }
 

@@ -500,3 +500,57 @@ TEST_F(DocumentFileTest, ADocumentNamesTheFileItWasOpenedFrom) {
 }
 
 }  // namespace
+
+// The read notices heard: the code, the document named and how many
+// objects that document held at the time.
+struct ReadNotice {
+  uint32_t code;
+  lm::DocumentRef document;
+  size_t objects;
+};
+std::vector<ReadNotice> gReadNotices;
+lm::host::Documents* gReadDocs = nullptr;
+int32_t HearRead(lm::ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code != lm::TM_OBJECT_READ_BEGIN && code != lm::TM_OBJECT_READ_END) return 0;
+  const lm::DocumentRef document = *static_cast<const lm::DocumentRef*>(data);
+  size_t objects = 0;
+  if (const lm::host::Document* read = gReadDocs->FindDocument(document)) {
+    for (lm::PageRef page : read->pages) {
+      for (lm::LayerRef layer : gReadDocs->FindPage(page)->layers)
+        objects += gReadDocs->FindLayer(layer)->objects.size();
+    }
+  }
+  gReadNotices.push_back({code, document, objects});
+  return 1;
+}
+
+TEST_F(DocumentFileTest, AReadIsBracketedByItsBeginAndEndNoticesAlsoWhenItFails) {
+  gReadNotices.clear();
+  gReadDocs = &docs();
+  lm::Listener* listener = procs().NewListenerWithHandler(&HearRead, 0);
+  procs().ListenForMessage(lm::TM_OBJECT_READ_BEGIN, listener);
+  procs().ListenForMessage(lm::TM_OBJECT_READ_END, listener);
+  const lm::DocumentRef loaded = lm::host::LoadDocumentFile(host(), kSample);
+  size_t placed = 0;
+  for (lm::PageRef page : docs().current()->pages) {
+    for (lm::LayerRef layer : docs().FindPage(page)->layers) placed += docs().FindLayer(layer)->objects.size();
+  }
+  ASSERT_EQ(gReadNotices.size(), 2u);
+  EXPECT_EQ(gReadNotices[0].code, lm::TM_OBJECT_READ_BEGIN);
+  EXPECT_EQ(gReadNotices[0].objects, 0u) << "begin comes before the first object";
+  EXPECT_EQ(gReadNotices[1].code, lm::TM_OBJECT_READ_END);
+  EXPECT_EQ(gReadNotices[1].objects, placed) << "end comes once every object is placed";
+  EXPECT_EQ(gReadNotices[0].document, loaded);
+  EXPECT_EQ(gReadNotices[1].document, loaded);
+
+  gReadNotices.clear();
+  json damaged = json::parse(lm::testing::ReadText(kSample));
+  // Refused by the text codec while its objects are made.
+  damaged["pages"][2]["layers"][0]["objects"][0]["content"] = json::array();
+  EXPECT_THROW(lm::host::LoadDocumentText(host(), damaged.dump()), lm::host::DocumentFileError);
+  ASSERT_EQ(gReadNotices.size(), 2u);
+  EXPECT_EQ(gReadNotices[1].code, lm::TM_OBJECT_READ_END) << "an owner frees what it kept also after a failure";
+  procs().StopListeningForMessage(lm::TM_OBJECT_READ_BEGIN, listener);
+  procs().StopListeningForMessage(lm::TM_OBJECT_READ_END, listener);
+  procs().DisposeProcRecord(listener);
+}

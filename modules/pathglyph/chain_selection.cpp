@@ -45,14 +45,16 @@ ObjectRef MemberAt(FixedPoint point) {
   return IsCurveTextObject(hit) ? hit : CurveTextOfPath(hit);
 }
 
-// Takes characters [from, to) out of a member that is not edited.
-void RemoveFromMember(ObjectRef member, int32_t from, int32_t to) {
+// Takes characters [from, to) out of a member that is not edited; it is
+// laid out again once every member has lost its part, so that no text
+// flows into it from a member still to be cut.
+bool RemoveFromMember(ObjectRef member, int32_t from, int32_t to) {
   CurveTextRecord* record = CurveTextRecordOf(member);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   to = std::min<int32_t>(to, record->numOfCharacters);
-  if (from >= to) return;
+  if (from >= to) return false;
   RemoveCurveTextChars(record, from, to - 1);
-  RelayoutObject(member);
+  return true;
 }
 
 }  // namespace
@@ -92,6 +94,24 @@ bool DragAcrossChain(FixedPoint point) {
   return true;
 }
 
+void SelectWholeText() {
+  CurveTextEditSession* session = EditSession();
+  const ObjectRef edited = EditedObject();
+  if (session == nullptr || edited == -1) return;
+  ToggleSelectionHighlight(false);
+  PlaceCaret(0, false);
+  ExtendSelection(RealCharCount());
+  const std::vector<ObjectRef> members = ChainMembers(edited);
+  if (members.size() < 2 || std::find(members.begin(), members.end(), edited) == members.end()) return;
+  session->chainFirst = members.front();
+  session->chainLast = members.back();
+  session->localStart = 0;
+  session->localEnd = CountOf(members.back());
+  session->chainStart = 0;
+  session->chainEnd = CharsBefore(members.back()) + session->localEnd;
+  session->chainSelecting = 1;
+}
+
 void DeleteChainSelection() {
   CurveTextEditSession* session = EditSession();
   const ObjectRef edited = EditedObject();
@@ -108,15 +128,17 @@ void DeleteChainSelection() {
     if (member != edited) PostObjectDataUndo(member);
   }
   const int32_t start = std::clamp(session->localStart, 0, CountOf(*first));
+  std::vector<ObjectRef> cut;
   for (auto member = first; member <= last; ++member) {
     const int32_t from = member == first ? start : 0;
     const int32_t to = member == last ? std::clamp(session->localEnd, 0, CountOf(*member)) : CountOf(*member);
     if (*member != edited) {
-      RemoveFromMember(*member, from, to);
+      if (RemoveFromMember(*member, from, to)) cut.push_back(*member);
     } else if (from < to) {
       RemoveCurveTextChars(WorkingRecord(), from, to - 1);
     }
   }
+  for (ObjectRef member : cut) RelayoutObject(member);
   session->selEnd = -1;
   if (*first != edited) {
     // The edit goes on where the stretch began.

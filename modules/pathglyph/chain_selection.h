@@ -17,6 +17,9 @@ int32_t CharsBefore(ObjectRef member);
 // selection runs from the caret's anchor to the character there; false
 // otherwise (the selection is then the edited member's own again).
 bool DragAcrossChain(FixedPoint point);
+// The whole text becomes the selection: of every member of the chain when
+// the edited object is chained.
+void SelectWholeText();
 // Takes the selected stretch out of every member it covers; the edit goes
 // on in the first of them with the caret where the stretch began.
 void DeleteChainSelection();

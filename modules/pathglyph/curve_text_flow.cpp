@@ -17,6 +17,8 @@ namespace lm::pathglyph {
 namespace {
 
 bool gPendingRelayout = false;
+// The first character of the pending relayout that found no place.
+int32_t gOverflowFrom = -1;
 
 // The text ends at `index`; the working copy keeps its closing blank there.
 void CutAt(int32_t index, ObjectRef object, CurveTextRecord* record) {
@@ -120,6 +122,7 @@ int32_t HandleOverflow(int32_t index, ObjectRef object, CurveTextRecord** block,
   // The record has no object yet: it keeps its text beyond the end until
   // the object is made and laid out again.
   if (object == -1) {
+    if (!gPendingRelayout) gOverflowFrom = index;
     gPendingRelayout = true;
     return 1;
   }
@@ -180,9 +183,12 @@ bool PullCharFromNext(ObjectRef object, CurveTextRecord** block, Fixed position,
   return true;
 }
 
+int32_t PendingOverflowStart() { return gPendingRelayout ? gOverflowFrom : -1; }
+
 bool TakePendingRelayout() {
   const bool pending = gPendingRelayout;
   gPendingRelayout = false;
+  gOverflowFrom = -1;
   return pending;
 }
 

@@ -47,5 +47,7 @@ ObjectRef NextInChain(ObjectRef object);
 // Set when an overflow met a record that has no object yet: the object is
 // laid out again once it is made. Reading it clears it.
 bool TakePendingRelayout();
+// While a relayout is pending, the first character that found no place.
+int32_t PendingOverflowStart();
 
 }  // namespace lm::pathglyph

@@ -77,6 +77,8 @@ ObjectRef MemberOf(AttachmentRef attachment, bool curveText) {
 
 }  // namespace
 
+ObjectRef AttachmentCurveText(AttachmentRef attachment) { return MemberOf(attachment, true); }
+ObjectRef AttachmentPath(AttachmentRef attachment) { return MemberOf(attachment, false); }
 ObjectRef PathOfCurveText(ObjectRef object) { return MemberOf(FindCurveTextAttachment(object), false); }
 ObjectRef CurveTextOfPath(ObjectRef object) { return MemberOf(FindCurveTextAttachment(object), true); }
 

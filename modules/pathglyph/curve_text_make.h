@@ -7,6 +7,7 @@
 
 #include "curve_text_record.h"
 #include "sdk/host_types.h"
+#include "sdk/procs/attachments_types.h"
 #include "tool_state.h"
 
 namespace lm::pathglyph {
@@ -17,6 +18,9 @@ bool IsCurveTextObject(ObjectRef object);
 // The path of a curve text, the curve text of a path; -1 when none.
 ObjectRef PathOfCurveText(ObjectRef object);
 ObjectRef CurveTextOfPath(ObjectRef object);
+// The members of a binding attachment; -1 when none.
+ObjectRef AttachmentCurveText(AttachmentRef attachment);
+ObjectRef AttachmentPath(AttachmentRef attachment);
 
 // An object of the kinds a text can run along, or a plug-in object whose
 // owner says it can serve as one.

@@ -10,6 +10,7 @@
 #include "curve_text_make.h"
 #include "curve_text_record.h"
 #include "overflow_mark.h"
+#include "read_paths.h"
 #include "sdk/draw_port.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -148,6 +149,10 @@ int32_t ReadCurveTextObject(ObjectReadRecord& record) {
     return 0;
   }
   WalkStyleReferences(CurveTextRecordOf(record.object), kWalkTake);
+  if (layout.kind != StoredFormKind::kRecord) {
+    KeepReadPath(record.object, bytes.data() + layout.pathAt, layout.pathSize,
+                 layout.transformed ? bytes.data() + layout.pathAt + layout.pathSize : nullptr);
+  }
   return 1;
 }
 

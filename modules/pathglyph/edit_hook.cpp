@@ -162,6 +162,10 @@ const MessageTable kEditHookEvents =
           EndEditWithUndo(nullptr, nullptr);
           return 1;
         })
+        .On<TM_HOOK_SELECT_ALL>([] {
+          SelectWholeText();
+          return 1;
+        })
         .On<TM_HOOK_REDRAW>([] {
           ToggleSelectionHighlight(false);
           return 1;
@@ -289,7 +293,10 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
     at = first;
   }
   session->selEnd = -1;
-  RelayWorkingCopy(at);
+  const int32_t beyond = RelayWorkingCopy(at);
+  // The character typed lies past the path's end: the edit goes on in the
+  // next member.
+  if (beyond != -1 && at >= beyond && CaretPastEnd(at + 1, beyond)) return;
   if (Placed(at + 1)) PlaceCaret(at + 1, false);
 }
 
@@ -340,6 +347,23 @@ bool MoveToChainMember(bool forward) {
   EndEditSession(false, true);
   if (!StartEditing(next, 0, 0)) return false;
   PlaceCaret(forward ? 0 : RealCharCount(), false);
+  return true;
+}
+
+bool CaretPastEnd(int32_t index, int32_t held) {
+  CurveTextRecord* working = WorkingRecord();
+  const ObjectRef object = EditedObject();
+  if (working == nullptr || object == -1 || (working->flags & kFlagChained) == 0) return false;
+  if (held < 0 || index < held) return false;
+  const std::vector<ObjectRef> members = ChainMembers(object);
+  const int32_t at = IndexInList(members.data(), int32_t(members.size()), object);
+  if (at <= 0 || at >= int32_t(members.size())) return false;
+  const ObjectRef next = members[size_t(at)];
+  const auto* record = static_cast<const CurveTextRecord*>(Host().GetObjectRecord(next));
+  if (record == nullptr || (record->flags & kFlagReceiver) != 0 || Host().IsObjectProtected(next) != 0) return false;
+  EndEditSession(false, true);
+  if (!StartEditing(next, 0, 0)) return false;
+  PlaceCaret(std::min(index - held, RealCharCount()), false);
   return true;
 }
 

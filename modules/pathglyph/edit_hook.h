@@ -21,6 +21,11 @@ void DeleteSelection(bool forward, bool redraw);
 // Editing goes on in the next (or previous) member of the chain; false
 // when there is none to go to.
 bool MoveToChainMember(bool forward);
+// Typing that runs past what the path of a chained member holds (`held`
+// characters) goes on in the next member (not a closing receiver): the
+// edit ends, its text flows on, and editing begins there with the caret
+// `index` - `held` in. False when the edit stays.
+bool CaretPastEnd(int32_t index, int32_t held);
 // The word at the point (the whole text with `whole`) becomes the
 // selection; false when no character is there.
 bool SelectWordAt(FixedPoint point, bool whole);

@@ -247,7 +247,7 @@ bool StartEditing(ObjectRef object, Fixed v, Fixed h) {
   return true;
 }
 
-void EndEditSession(bool keepEmpty, bool hideHighlight) {
+void EndEditSession(bool keepEmpty, bool hideHighlight, bool makeEmptyText) {
   CurveTextToolState* state = ToolState();
   if (!gSession || state == nullptr) return;
   if (hideHighlight) ToggleSelectionHighlight(false);
@@ -280,7 +280,7 @@ void EndEditSession(bool keepEmpty, bool hideHighlight) {
         Host().DisposeObject(object);
       }
     }
-  } else if (working != nullptr && working->numOfCharacters > 0 && gNewTextPath != -1) {
+  } else if (working != nullptr && (working->numOfCharacters > 0 || makeEmptyText) && gNewTextPath != -1) {
     state->text = -1;
     MakeCurveTextObject(gNewTextPath);
   }
@@ -384,9 +384,9 @@ void CaretBlink() {
   gSession->caretPhase ^= 1;
 }
 
-void RelayWorkingCopy(int32_t first, bool remeasure) {
+int32_t RelayWorkingCopy(int32_t first, bool remeasure) {
   CurveTextRecord*& working = WorkingRecord();
-  if (working == nullptr) return;
+  if (working == nullptr) return -1;
   LayoutRequest layout;
   layout.first = working->textAlign != kAlignLeft ? 0 : std::max(first, 0);
   layout.remeasure = remeasure;
@@ -394,9 +394,11 @@ void RelayWorkingCopy(int32_t first, bool remeasure) {
   layout.flow = true;
   CurveTextLayout(&working, layout);
   // The text beyond the path's end waits for the edit's end to flow on.
+  const int32_t beyond = PendingOverflowStart();
   TakePendingRelayout();
   const ObjectRef object = EditedObject();
   if (object != -1) Host().InvalidateObject(object, 1);
+  return beyond;
 }
 
 }  // namespace lm::pathglyph

@@ -51,8 +51,9 @@ bool IsBeingEdited(ObjectRef object);
 bool StartEditing(ObjectRef object, Fixed v, Fixed h);
 // Ends the edit: the working copy goes into the object, without its closing
 // blank. An emptied object leaves the drawing unless `keepEmpty` is set or it
-// is chained; a new text becomes an object when it has characters.
-void EndEditSession(bool keepEmpty, bool hideHighlight);
+// is chained; a new text becomes an object when it has characters, or with
+// `makeEmptyText` also without.
+void EndEditSession(bool keepEmpty, bool hideHighlight, bool makeEmptyText = false);
 
 // The caret before character `index` (a character not placed takes none).
 void PlaceCaret(int32_t index, bool hideFirst);
@@ -71,7 +72,8 @@ void CaretBlink();
 // The working copy laid out again from character `first` (from 0 for any
 // alignment but the left; every character measured again with
 // `remeasure`) and its object's area invalidated.
-void RelayWorkingCopy(int32_t first, bool remeasure = false);
+// Answers the first character that found no place on the path, or -1.
+int32_t RelayWorkingCopy(int32_t first, bool remeasure = false);
 // The number of real characters of the working copy (without the closing blank).
 int32_t RealCharCount();
 

@@ -9,6 +9,7 @@
 #include "curve_text_make.h"
 #include "curve_text_object.h"
 #include "curve_text_undo.h"
+#include "edit_session.h"
 #include "edit_undo.h"
 #include "hook_codes.h"
 #include "sdk/messages.h"
@@ -26,6 +27,35 @@ constexpr int32_t kCursorLink = kCursorCross;
 
 ObjectRef gLinking = -1;
 std::optional<ToolMouseEvent> gStartingPress;
+
+// A path that carries no curve text, onto which the chain of `object` (its
+// last member before the closing receiver) can go on.
+bool OpenPath(ObjectRef object, ObjectRef target) {
+  if (object == -1 || target == -1 || IsCurveTextObject(target) || !IsUsablePath(target)) return false;
+  if (CurveTextOfPath(target) != -1) return false;
+  const std::vector<ObjectRef> list = ChainMembers(object);
+  return list.size() >= 2 && list[list.size() - 2] == object;
+}
+
+// A new curve text begins on the path at the click, joins the chain behind
+// the object (taking the text that overflowed) and is edited with the caret
+// after its last character.
+void LinkOntoPath(ObjectRef object, ObjectRef path, FixedPoint click) {
+  PaletteTool* tool = Host().FindPaletteTool(kCurveTextOwner);
+  if (tool != nullptr && Host().GetCurrentPaletteTool() != tool) Host().SelectPaletteTool(tool);
+  UndoGroup group(nullptr, nullptr);
+  if (!StartEditing(path, click.v, click.h)) {
+    group.Fail(kResultRefused);
+    return;
+  }
+  EndEditSession(true, false, true);
+  const ObjectRef made = CurveTextOfPath(path);
+  if (made == -1 || !LinkChainBehind(object, made)) {
+    group.Fail(kResultRefused);
+    return;
+  }
+  if (StartEditing(made, 0, 0)) PlaceCaret(RealCharCount(), false);
+}
 
 void RemoveLinkHook() {
   if (gLinking == -1) return;
@@ -45,13 +75,18 @@ const MessageTable kLinkHookEvents =
           const ObjectRef object = gLinking;
           const ObjectRef target = Host().ObjectAtWindowPoint(click.window);
           RemoveLinkHook();
-          if (LinkTarget(object, target) != -1) LinkChainBehind(object, target);
+          if (LinkTarget(object, target) != -1) {
+            LinkChainBehind(object, target);
+          } else if (OpenPath(object, target)) {
+            LinkOntoPath(object, target, click.point);
+          }
           Host().SetStandardCursor(kCursorArrow);
           return 1;
         })
         .On<TM_HOOK_SET_CURSOR>([](const ToolMouseEvent& event) {
           const ObjectRef target = Host().ObjectAtWindowPoint(event.window);
-          Host().SetStandardCursor(LinkTarget(gLinking, target) != -1 ? kCursorLink : kCursorNo);
+          Host().SetStandardCursor(LinkTarget(gLinking, target) != -1 || OpenPath(gLinking, target) ? kCursorLink
+                                                                                                    : kCursorNo);
           return 1;
         })
         .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) {

@@ -7,6 +7,7 @@
 #include "edit_session.h"
 #include "move_undo.h"
 #include "object_menu.h"
+#include "read_paths.h"
 #include "relayout_queue.h"
 #include "sdk/sdk.h"
 #include "sdk/tool_string.h"
@@ -87,6 +88,7 @@ int32_t StartCurveText(int16_t toolId) {
   const SharedSlot slot =
       Host().NewSharedSlotWithData(FourCC(LUMARO_MODULE_CODE), 0, 0, int32_t(sizeof initial), &initial);
   CurrentToolParams->toolData = uintptr_t(slot);
+  Listen({TM_OBJECT_READ_BEGIN, TM_OBJECT_READ_END}, Guarded<&ReadNoticeHandler>);
   Listen({kInkUseNotice});
   Listen({kChainNotices[0], kChainNotices[1]});
   Listen({kPairNotices[0], kPairNotices[1]});

@@ -50,6 +50,13 @@ bool HidePathOfRecord(ObjectRef object, CurveTextRecord* record, PathVisibility 
     if (Services().page->GetObjectPosition(path, &place) == 0) record->savedPathOrder = place.index;
     Host().SetObjectFlags(path, kHiddenFlags, 1);
   } else {
+    // The hidden path of a copy was never placed: it comes above its text.
+    ObjectPosition place{};
+    if (Services().page->GetObjectPosition(path, &place) != 0 &&
+        Services().page->GetObjectPosition(object, &place) == 0) {
+      ++place.index;
+      Services().page->PlaceObjectAt(&place, path);
+    }
     RestoreStackingPlace(path, record->savedPathOrder);
     Host().SetObjectFlags(path, kHiddenFlags, 0);
   }

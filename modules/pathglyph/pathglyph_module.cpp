@@ -8,6 +8,7 @@
 #include "curve_flow_suite.h"
 #include "curve_text_dump.h"
 #include "curve_text_object.h"
+#include "keep_in_step.h"
 #include "module_state.h"
 #include "object_menu.h"
 #include "sdk/messages.h"
@@ -52,6 +53,14 @@ const MessageTable kMessages =
           if (record.command == kBindTextCommand) RunBindText();
         })
         .On<TM_MENU_HELP>([] { Host().SetStatusText(ToolString().FromResource(kStrToolHelp).Text(), 1, 1); })
+        .On<TM_ATTACHMENT_MOVE_BEGIN>(&CurveTextMoveBegins)
+        .On<TM_ATTACHMENT_MOVE_STEP>(&CurveTextMoveSteps)
+        .On<TM_ATTACHMENT_MOVE_END>(&CurveTextMoveEnds)
+        .On<TM_ATTACHMENT_SETTLED>(&CurveTextMoveSettled)
+        .On<TM_ATTACHMENT_RESHAPE_END>(&CurveTextPathChanged)
+        .On<TM_ATTACHMENT_POINTS_CHANGED>(&CurveTextPathChanged)
+        .On<TM_ATTACHMENT_TRANSFORMED>(&CurveTextMemberTransformed)
+        .On<TM_OBJECT_COPIED, ObjectCopiedRecord>(&CurveTextCopied)
         .On<TM_BIND_TEXT_TO_PATH>([](BindTextToPathRequest& request) { BindTextToPath(request); });
 
 }  // namespace

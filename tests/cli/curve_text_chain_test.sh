@@ -50,6 +50,20 @@ echo "[{\"tool\": \"LmTe\"}, {\"press\": [120, 495]}, {\"release\": [120, 495]},
   >"$work/link_again.json"
 check play-link-after-reload 0 '^$' -- run play "$work/unlinked_out.json" "$work/link_again.json" "$work/relinked.json"
 check relinked-in-order 0 $'^Lum\naro sample drawing !$' -- "$python" "$checker" text "$work/relinked.json"
+# Typed at the end of the full first member, the text goes on in the next
+# one, before what it held; what no longer fits there flows on into a new
+# receiver.
+echo '[{"tool": "LmTe"}, {"press": [120, 495]}, {"release": [120, 495]}, {"key": "End"}, {"type": "xyzw"},
+ {"key": "Escape"}, {"clock": 20000}]' >"$work/type_on.json"
+check play-type-on 0 '^$' -- run play "$work/linked.json" "$work/type_on.json" "$work/typed_on.json"
+check typed-into-the-next 0 $'^Lum\ning !\nxyzwaro sample draw$' -- "$python" "$checker" text "$work/typed_on.json"
+# A press on the mark, then on the circle that carries no text: the chain
+# goes on along the circle in a new text, edited at its end ("!" typed).
+echo '[{"tool": "LmTe"}, {"press": [120, 495]}, {"release": [120, 495]}, {"key": "Escape"},
+ {"press": [162, 485]}, {"release": [162, 485]}, {"press": [156, 300]}, {"release": [156, 300]},
+ {"type": "!"}, {"key": "Escape"}]' >"$work/onto_circle.json"
+check play-link-onto-circle 0 '^$' -- run play "$work/unlinked_out.json" "$work/onto_circle.json" "$work/onto_circle_out.json"
+check went-on-along-the-circle 0 $'^Lum\naro sample drawing !$' -- "$python" "$checker" text "$work/onto_circle_out.json"
 check play-undo 0 '^$' -- run play "$work/paths.json" "$work/undo.json" "$work/undone.json"
 check receiver-back 0 $'^aro sample drawing \nLum\n!$' -- "$python" "$checker" text "$work/undone.json"
 check render 0 '^$' -- run render "$work/linked.json" "$work/linked.png"

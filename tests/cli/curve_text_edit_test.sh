@@ -5,7 +5,8 @@
 # Escape; and "Hi" typed by a script that ends with the text still in edit.
 # A checker of its own reads the written record: the characters in order,
 # each placed one on the circle's outline. Typing "abc" is undone and
-# redone from the Edit menu step by step; the drawing renders.
+# redone from the Edit menu step by step; Select All and typing replace the
+# whole text; the drawing renders.
 # usage: curve_text_edit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -26,6 +27,11 @@ check centres-on-the-circle 0 '^24 placed' -- "$python" "$checker" on-circle "$w
 echo "[$press, {\"type\": \"Hi\"}]" >"$work/unended.json"
 check play-ends-mid-edit 0 '^$' -- run play "$bound" "$work/unended.json" "$work/unended_out.json"
 check typed-text-kept 0 '^Lumaro sample drawingHi $' -- "$python" "$checker" text "$work/unended_out.json"
+# Select All from the Edit menu takes the whole text: typing replaces it.
+echo "[$press, {\"menu\": [\"Edit\", \"Select All\"]}, {\"type\": \"Hi\"}, {\"key\": \"Escape\"}]" \
+  >"$work/select_all.json"
+check play-select-all 0 '^$' -- run play "$bound" "$work/select_all.json" "$work/select_all_out.json"
+check all-replaced 0 '^Hi$' -- "$python" "$checker" text "$work/select_all_out.json"
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
 check render-is-a-png 0 '^PNG [0-9]+x[0-9]+$' -- /usr/bin/identify -format '%m %wx%h' "$work/out.png"
 

@@ -2,7 +2,8 @@
 # The Object menu of a curve text bound to a circle, every module loaded:
 # Hide Path takes the circle out of the picture and Show Path puts it back
 # (Pillow compares the rendered pictures); Vertical Text is undone from the
-# Edit menu. The document's own reader says the circle is hidden.
+# Edit menu. The document's own reader says the circle is hidden; a
+# document that lost the hidden circle gets it back from the text's points.
 # usage: curve_text_menu_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -38,6 +39,43 @@ bound, hidden, shown = (ink(sys.argv[i]) for i in (1, 2, 3))
 assert hidden.sum() < bound.sum(), (hidden.sum(), bound.sum())
 assert (shown == bound).all(), (shown != bound).sum()
 print("less ink hidden, same shown again")' "$work/bound.png" "$work/hidden.png" "$work/shown.png"
+
+# A document written without the hidden path (the binding names the text
+# alone) gets it back from the points the curve text keeps: a hidden polygon
+# tied to the text, the same picture, and Show Path shows it.
+check pathless 0 '' -- "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for a in doc["attachments"]:
+    if a["owner"] == "LmTe" and a["key"] == 0:
+        gone = a["members"].pop(1)
+layer = doc["pages"][0]["layers"][0]
+layer["objects"] = [o for o in layer["objects"] if o.get("id") != gone]
+json.dump(doc, open(sys.argv[2], "w"))' "$work/hidden.json" "$work/pathless.json"
+check read-pathless 0 '^$' -- run convert "$work/pathless.json" "$work/restored.json"
+path_state() {
+  "$python" -c '
+import json, sys
+doc = json.load(open(sys.argv[1]))
+objects = doc["pages"][0]["layers"][0]["objects"]
+ids = {o.get("id"): o for o in objects}
+binding, = [a for a in doc["attachments"] if a["owner"] == "LmTe" and a["key"] == 0]
+text, path = (ids[m] for m in binding["members"])
+assert text["owner"] == "LmTe" and path["kind"] == 9 and len(path["points"]) > 100, path
+print("hidden" if {"busy", "hidden"} <= set(path.get("flags", [])) else "shown")' "$1"
+}
+check restored-hidden-polygon 0 '^hidden$' -- path_state "$work/restored.json"
+echo "[$select, $show]" >"$work/show_only.json"
+check play-show-restored 0 '^$' -- run play "$work/restored.json" "$work/show_only.json" "$work/restored_shown.json"
+check restored-shown 0 '^shown$' -- path_state "$work/restored_shown.json"
+check render-restored 0 '^$' -- run render "$work/restored.json" "$work/restored.png"
+check restored-picture 0 '^as hidden$' -- "$python" -c '
+import sys
+import numpy
+from PIL import Image
+a, b = (numpy.asarray(Image.open(sys.argv[i]).convert("L")) for i in (1, 2))
+assert (a == b).all(), (a != b).sum()
+print("as hidden")' "$work/hidden.png" "$work/restored.png"
 
 vertical='{"menu": ["Object", "Vertical Text"]}'
 echo "[$select, $vertical]" >"$work/vertical.json"

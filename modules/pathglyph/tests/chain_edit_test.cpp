@@ -150,6 +150,59 @@ TEST_F(ChainEditTest, KeysMoveBetweenTheMembers) {
   EXPECT_EQ(ChainMembers(first_).size(), 3u);
 }
 
+// Typing at the end of a full member goes on in the next one, the caret
+// after what was typed; a closing receiver is not gone into.
+TEST_F(ChainEditTest, TypingPastTheEndOfAFullMemberGoesOnInTheNext) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  const std::string held = Text(first_);
+  EditAt(first_, true);
+  int typed = 0;
+  while (EditedObject() == first_ && typed < 20) {
+    TypeCharacter('x', 0);
+    ++typed;
+  }
+  ASSERT_EQ(EditedObject(), middle_) << "the path of the first member fills up";
+  // The last x found no place on the first path: it opens the middle one.
+  EXPECT_EQ(Text(first_), held + std::string(size_t(typed - 1), 'x'));
+  EXPECT_EQ(EditSession()->anchor, 1);
+  TypeCharacter('y', 0);
+  EXPECT_EQ(Text(middle_).substr(0, 2), "xy");
+  EndEditSession(false, false);
+  EXPECT_EQ(Text(middle_).substr(0, 2), "xy");
+
+  Reset();
+  EditAt(first_, true);
+  for (int i = 0; i < typed; ++i) TypeCharacter('z', 0);
+  EXPECT_EQ(EditedObject(), first_) << "the receiver closing the chain is not edited";
+}
+
+// Select All takes the whole text, of every member of a chain: what is
+// typed then replaces all of it.
+TEST_F(ChainEditTest, SelectAllTakesTheTextOfTheWholeChain) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  ASSERT_TRUE(StartEditing(middle_, 0, 0));
+  TypeCharacter('m', 0);
+  EndEditSession(false, false);
+  ASSERT_FALSE(Text(middle_).empty());
+  EditAt(first_, false);
+  ASSERT_EQ(EditHook(TM_HOOK_SELECT_ALL, nullptr), 1);
+  EXPECT_EQ(EditSession()->anchor, 0);
+  EXPECT_EQ(EditSession()->selEnd, RealCharCount());
+  TypeCharacter('Q', 0);
+  EndEditSession(false, false);
+  EXPECT_EQ(Text(first_), "Q");
+  EXPECT_EQ(Text(middle_), "");
+  EXPECT_EQ(Text(receiver_), "");
+
+  Unchain();
+  EditAt(first_, true);
+  TypeCharacter('R', 0);
+  ASSERT_EQ(EditHook(TM_HOOK_SELECT_ALL, nullptr), 1);
+  TypeCharacter('S', 0);
+  EndEditSession(false, false);
+  EXPECT_EQ(Text(first_), "S") << "an unchained text alone";
+}
+
 // Typing, deleting and pasting in the empty middle member and about it.
 TEST_F(ChainEditTest, EditingAroundAnEmptyMiddleMemberKeepsTheChainSound) {
   ASSERT_TRUE(InsertChainMember(first_, middle_));
@@ -319,6 +372,32 @@ TEST_F(ChainEditTest, APressOnTheMarkLinksTheChainOnToTheNextClickedText) {
   // Escape gives the hook up: the chain stays.
   ASSERT_EQ(Play(R"({"tool": "LmTe"}, )" + press(box) + R"(, {"key": "Escape"}, {"press": [250, 600]})"), "");
   EXPECT_EQ(ChainMembers(first_), (std::vector<ObjectRef>{first_, receiver_}));
+}
+
+// After a press on the mark, a press on a path that carries no text starts
+// a new curve text there: it joins the chain behind the first member,
+// takes the text that overflowed and is edited.
+TEST_F(ChainEditTest, APressOnAPlainPathContinuesTheChainOnANewText) {
+  const std::string before = Text(first_) + Text(receiver_);
+  const ObjectRef plain = Polygon({{F(700), F(100)}, {F(700), F(250)}, {F(700), F(400)}});
+  FixedRect box{};
+  ASSERT_TRUE(OverflowMarkBounds(RecordOf(first_), &box, false, first_));
+  const std::string at = "[" + std::to_string(FixedToDouble(box.left + (box.right - box.left) / 2)) + ", " +
+                         std::to_string(FixedToDouble(box.top + (box.bottom - box.top) / 2)) + "]";
+  ASSERT_EQ(Play(R"({"tool": "LmTe"}, {"press": )" + at + R"(}, {"release": )" + at +
+                 R"(}, {"press": [120, 700]}, {"release": [120, 700]})"),
+            "");
+  const ObjectRef made = CurveTextOfPath(plain);
+  ASSERT_NE(made, -1);
+  const std::vector<ObjectRef> chain = ChainMembers(first_);
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[1], made);
+  // (The script's end finishes the edit begun on the new text.)
+  EXPECT_EQ(procs().GetCurrentPaletteTool(), procs().FindPaletteTool(FourCC("LmTe")));
+  std::string now;
+  for (ObjectRef member : ChainMembers(first_)) now += Text(member);
+  EXPECT_EQ(now, before) << "every character still in the chain, in order";
+  EXPECT_FALSE(Text(made).empty()) << "the overflowing text went on into the new member";
 }
 
 // A drag from the first member onto the middle one selects across both;

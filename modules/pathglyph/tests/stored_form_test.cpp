@@ -9,6 +9,7 @@
 #include "curve_text_make.h"
 #include "host/document_file_format.h"
 #include "host/documents.h"
+#include "path_visibility.h"
 #include "pathglyph_fixture.h"
 #include "sdk/font_records.h"
 #include "sdk/matrix.h"
@@ -39,6 +40,7 @@ class StoredFormTest : public PathglyphTest {
     EXPECT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
     bound_ = request.result;
   }
+  CurveTextRecord* Record(ObjectRef object) { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(object)); }
   CurveTextRecord* Record() { return static_cast<CurveTextRecord*>(procs().GetObjectRecord(bound_)); }
   std::vector<std::byte> Stored() {
     std::vector<std::byte> out;
@@ -218,6 +220,97 @@ TEST_F(StoredFormTest, BlocksWhoseCountsDoNotFitAreRefused) {
     StoredFormLayout layout;
     EXPECT_NE(ReadStoredFormLayout(golden.data(), uint32_t(end - cut), &layout), nullptr) << "cut by " << cut;
   }
+}
+
+// A document whose binding lost its path (the path object is not in the
+// file) gets the path back from the stored points: a hidden polygon tied
+// to the text, which the next save writes with it.
+TEST_F(StoredFormTest, APathMissingFromTheFileIsMadeAgainHiddenFromTheStoredPoints) {
+  ASSERT_NE(bound_, -1);
+  ASSERT_TRUE(HidePathFor(bound_, kHidePath));
+  host::Documents& docs = host_.host().documents();
+  nlohmann::json saved = nlohmann::json::parse(host::SaveDocumentText(host_.host(), docs.currentRef()));
+  int pathId = -1;
+  for (nlohmann::json& attachment : saved["attachments"]) {
+    if (attachment["owner"] != "LmTe" || attachment["key"] != 0) continue;
+    ASSERT_EQ(attachment["members"].size(), 2u);
+    pathId = attachment["members"][1].get<int>();
+    attachment["members"].erase(1);
+  }
+  nlohmann::json& objects = saved["pages"][0]["layers"][0]["objects"];
+  const size_t before = objects.size();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].value("id", -2) == pathId) objects.erase(i);
+  }
+  ASSERT_EQ(objects.size(), before - 1) << "the path was in the file";
+
+  ASSERT_NE(host::LoadDocumentText(host_.host(), saved.dump()), kNoRef);
+  ObjectRef loaded = -1;
+  for (int i = 0; loaded == -1 && i < 4; ++i) {
+    if (IsCurveTextObject(Object(i))) loaded = Object(i);
+  }
+  ASSERT_NE(loaded, -1);
+  const ObjectRef path = PathOfCurveText(loaded);
+  ASSERT_NE(path, -1) << "the path is tied to the text again";
+  EXPECT_EQ(procs().GetObjectKind(path), kObjectPolygon);
+  EXPECT_EQ(procs().GetObjectFlags(path) & (kObjectBusy | kObjectHidden), kObjectBusy | kObjectHidden);
+  EXPECT_EQ(Record(loaded)->pathVisible, 0);
+  MemBlock points = procs().GetObjectPoints(path, 0);
+  ASSERT_NE(points, nullptr);
+  const auto* header = static_cast<const PointBlockHeader*>(points);
+  ASSERT_EQ(header->count, 3);
+  const auto* at = reinterpret_cast<const FixedPoint*>(header + 1);
+  const FixedPoint expected[] = {{F(300), F(40)}, {F(280), F(300)}, {F(300), F(560)}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(at[k].v, expected[k].v) << k;
+    EXPECT_EQ(at[k].h, expected[k].h) << k;
+  }
+  procs().FreeMemBlock(points);
+
+  const nlohmann::json again = nlohmann::json::parse(host::SaveDocumentText(host_.host(), docs.currentRef()));
+  bool tied = false;
+  for (const nlohmann::json& attachment : again["attachments"]) {
+    if (attachment["owner"] == "LmTe" && attachment["key"] == 0) tied = attachment["members"].size() == 2;
+  }
+  EXPECT_TRUE(tied) << "the next save keeps the path";
+}
+
+// The points a stored form carries are kept only between the read's begin
+// and end: a block read outside a document read restores the record and
+// leaves the binding without a path.
+TEST_F(StoredFormTest, OnlyAReadBetweenItsNoticesKeepsThePathPoints) {
+  ASSERT_NE(bound_, -1);
+  const std::vector<std::byte> stored = Stored();
+  auto lone = [&] {
+    const ObjectRef object = procs().NewObject();
+    EXPECT_EQ(procs().MakeObjectOfKind(kObjectPlugin, object), 0);
+    procs().SetObjectField(object, int32_t(FourCC("LmTe")), kFieldOwner);
+    const ObjectPosition top{0, 0, 0};
+    EXPECT_EQ(host_.host().services().page->PlaceObjectAt(&top, object), 0);
+    EXPECT_NE(procs().NewAttachment(1, &object, FourCC("LmTe"), 0x0611078F, nullptr, 0), -1);
+    return object;
+  };
+  auto read = [&](ObjectRef object) {
+    ObjectReadRecord record{object, uint32_t(stored.size()), stored.data(), nullptr, nullptr, 0};
+    EXPECT_EQ(host_.Send(tool_, TM_OBJECT_READ, &record), 1);
+  };
+  DocumentRef document = host_.host().documents().currentRef();
+  auto& messages = host_.host().messages();
+
+  const ObjectRef outside = lone();
+  read(outside);
+  messages.Broadcast(TM_OBJECT_READ_BEGIN, &document);
+  messages.Broadcast(TM_OBJECT_READ_END, &document);
+  EXPECT_EQ(Record(outside)->numOfCharacters, Record()->numOfCharacters) << "the record is restored";
+  EXPECT_EQ(PathOfCurveText(outside), -1) << "no points were kept outside a read";
+
+  const ObjectRef inside = lone();
+  messages.Broadcast(TM_OBJECT_READ_BEGIN, &document);
+  read(inside);
+  EXPECT_EQ(PathOfCurveText(inside), -1) << "the path waits for the end of the read";
+  messages.Broadcast(TM_OBJECT_READ_END, &document);
+  EXPECT_NE(PathOfCurveText(inside), -1);
+  EXPECT_EQ(PathOfCurveText(outside), -1);
 }
 
 }  // namespace

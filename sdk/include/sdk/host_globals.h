@@ -91,10 +91,13 @@ struct HostGlobals {
   // rebuild their lists nor draw their cells. Kept for modules (the host's
   // own palettes do not look at it).
   uint8_t paletteUpdatesSuspended;
-  // +2344: the case run flags (kRunSmallCaps, kRunUpperCase, kRunLowerCase)
+  // The case run flags (kRunSmallCaps, kRunUpperCase, kRunLowerCase)
   // every character of the text selection carries; the host sets them before
   // it hands a menu command to a module.
   uint32_t selectionCaseFlags;
+  // Nonzero while a module changes bound objects itself: their owners then
+  // leave ink, stroke, text attribute and transform changes unpropagated.
+  int16_t propagationSuspended;
 };
 
 }  // namespace lm

@@ -442,6 +442,9 @@ struct MessageRecord<TM_OBJECTS_DUPLICATED> {
   using type = ObjectsDuplicatedRecord;
 };
 inline constexpr uint32_t TM_REMAP_OBJECT_REFS = TM_OBJECTS_DUPLICATED;
+// Sent with kRemapAfterRead to the owner of every attachment read from a
+// document file, also one without data of its own.
+inline constexpr uint32_t TM_OBJECT_ATTACHMENT_READ = TM_OBJECTS_DUPLICATED;
 inline constexpr uint32_t TM_OBJECT_GET_BOUNDS = 0x1D000009;
 struct ObjectBoundsRecord;
 template <>
@@ -543,6 +546,12 @@ inline constexpr uint32_t TM_NOTIFY_DOCUMENT_SETUP = 0x2C000016;
 // in sdk/procs/layout_types.h.
 // The document's margins changed: MarginsChangedRecord.
 inline constexpr uint32_t TM_NOTIFY_MARGINS_CHANGED = 0x2C000038;
+// A document file is being read: TM_OBJECT_READ_BEGIN before its first
+// object is made, TM_OBJECT_READ_END once its objects and attachments are
+// all made (data: the document's reference). Owners keep what their
+// objects' stored forms carry for the attachments in between.
+inline constexpr uint32_t TM_OBJECT_READ_BEGIN = 0x2C000046;
+inline constexpr uint32_t TM_OBJECT_READ_END = 0x2C000047;
 // The ink palette: an ink was picked from the drawing.
 inline constexpr uint32_t TM_NOTIFY_INK_PICKED = 0x2A000003;
 
