@@ -202,6 +202,17 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.modifiers = read.Modifiers(answer);
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("scroll") && answer["scroll"].is_string()) {
+    // The scroll bar of a grid that shows: a row or a page up or down, or to an end.
+    static constexpr const char* kRequests[] = {"up", "down", "page-up", "page-down", "", "", "top", "bottom"};
+    const std::string how = answer["scroll"].get<std::string>();
+    const auto found = std::find(std::begin(kRequests), std::end(kRequests), how);
+    if (how.empty() || found == std::end(kRequests))
+      read.Fail("a grid scrolled is {\"scroll\": \"up\"|\"down\"|\"page-up\"|\"page-down\"|\"top\"|\"bottom\"}");
+    UserAction action(UserAction::Kind::kScrollGrid, item);
+    action.value = double(found - std::begin(kRequests));
+    return action;
+  }
   if (answer.is_object() && answer.size() == 1 && answer.contains("resize")) {
     // The dialog (of that id) dragged by its corner to a new size.
     const json& size = answer["resize"];
