@@ -107,6 +107,9 @@ struct UserAction {
     // In a dialog: the user drags the dialog's corner to the size point[0] x
     // point[1] (within its frame's limits); item = the dialog's id.
     kResizeDialog,
+    // In a dialog: its picture as it stands now goes into the snapshot
+    // folder (nothing without one); item = the dialog's id.
+    kSavePicture,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;
