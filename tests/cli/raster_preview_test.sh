@@ -147,4 +147,39 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [1]}]' "$wo
 check preview-play-unresized 0 '' -- run play "$work/picture.json" "$work/unresized.json" "$work/unresized-out.json"
 check preview-resized-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-800.gif"
 check preview-resized-to-least-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-300.gif"
+# A setting saved in one run ("+" of pane 500, named "Few colours") is there
+# in the next: the preferences file keeps the module's preference stream in
+# place of its block, and the second run's pop-up offers it.
+keep=$work/keep
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"alert": "Few colours"}, {"dialog": [220, 32]},
+  {"dialog": [550]}, {"dialog": [1]}]' "$work/saving.gif" >"$work/save-setting.json"
+check preview-play-save-setting 0 '' -- run --settings "$keep" play "$work/picture.json" "$work/save-setting.json" \
+  "$work/save-out.json"
+check preview-setting-kept-as-stream 0 '^block no, stream yes$' -- python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:4] == b"LMPF" and struct.unpack_from("<H", data, 4)[0] == 2, data[:8]
+at = 8
+def store():
+    global at
+    count, = struct.unpack_from("<I", data, at); at += 4
+    keys = set()
+    for _ in range(count):
+        code, key, size = struct.unpack_from("<IiI", data, at); at += 12 + size
+        keys.add((code, key))
+    return keys
+blocks, windows, streams = store(), store(), store()
+assert at == len(data)
+gear = (int.from_bytes(b"gear", "big"), 100)
+print("block %s, stream %s" % ("yes" if gear in blocks else "no", "yes" if gear in streams else "no"))' \
+  "$keep/preferences.lmp"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [530, "Few colours"]},
+  {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' "$work/saved.gif" >"$work/use-setting.json"
+check preview-play-use-saved-setting 0 '' -- run --settings "$keep" --snapshot "$work/kept-shots" play \
+  "$work/picture.json" "$work/use-setting.json" "$work/use-out.json"
+check preview-saved-setting-offered 0 '^JPEG 80%,GIF 256,Few colours$' -- python3 -c '
+import json, sys
+items = json.load(open(sys.argv[1]))["items"]
+print(",".join(next(i for i in items if i["id"] == 530)["entries"]))' "$work/kept-shots/02-rasterport-100.json"
+check preview-saved-setting-32-colours 0 '^([12][0-9]|3[0-2]|[1-9])$' -- entries "$work/saved.gif"
 finish
