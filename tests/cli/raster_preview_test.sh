@@ -42,6 +42,28 @@ check preview-jpeg-60-progressive 0 '^JPEG$' -- identify -format '%[interlace]' 
 check preview-jpeg-default-baseline 0 '^None$' -- identify -format '%[interlace]' "$work/plain.jpg"
 check preview-jpeg-60-coarser 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "$1")" -lt "$(identify -format %Q "$2")" ] &&
   echo coarser' sh "$work/q60.jpg" "$work/plain.jpg"
+# The quality field fixes the file's tables: the standard luminance and
+# chrominance tables scaled by level = 100 - quality percent, each step cut to
+# a whole number and at least 1 (Pillow reads them back). ImageMagick's %Q
+# reads those tables on its own scale, where they are quality (200 - level) / 2.
+check preview-jpeg-60-tables 0 '^level 39, tables as fixed, ImageMagick near$' -- /usr/bin/python3 -c '
+import subprocess, sys
+import numpy as np
+from PIL import Image
+luma = [16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16, 24, 40, 57, 69, 56,
+        14, 17, 22, 29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92,
+        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]
+chroma = [17, 18, 24, 47] + [99] * 4 + [18, 21, 26, 66] + [99] * 4 + [24, 26, 56] + [99] * 5 + [47, 66] + [99] * 38
+level = int(100.0 - 100.0 * float(np.float32(0.6)))
+factor = np.float32(level) / np.float32(100)
+def scaled(base):
+    return [1 if s <= 1 else int(s) for s in (np.float32(b) * factor for b in base)]
+tables = Image.open(sys.argv[1]).quantization
+fixed = list(tables[0]) == scaled(luma) and list(tables[1]) == scaled(chroma)
+q = int(subprocess.run(["identify", "-format", "%Q", sys.argv[1]], capture_output=True, text=True).stdout)
+near = abs(q - (200 - level) / 2) <= 2
+print("level %d, tables %s, ImageMagick %s" % (level, "as fixed" if fixed else list(tables[0]),
+      "near" if near else "reads %d" % q))' "$work/q60.jpg"
 check preview-jpeg-abc-refused 0 '^$' -- run convert "$images/rgb.png" "$work/qabc.jpg" --set 140=abc
 check preview-jpeg-abc-same-file 0 '' -- cmp "$work/plain.jpg" "$work/qabc.jpg"
 
