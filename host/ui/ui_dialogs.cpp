@@ -544,6 +544,13 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
       }
       ResizeDialog(window, int32_t(action.point[0]), int32_t(action.point[1]));
       return;
+    case Kind::kSavePicture:
+      if (action.item != window.id) {
+        NoteMissing("a picture of dialog " + std::to_string(action.item) + " in dialog " + std::to_string(window.id));
+        return;
+      }
+      SavePicture(window);
+      return;
     case Kind::kSelectObjects:
       // The document's selection can change under an open dialog (another
       // window's doing); the dialogs listening hear of it.
