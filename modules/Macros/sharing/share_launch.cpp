@@ -53,10 +53,10 @@ LaunchProcedure DefaultProcedure(const ShareState& share, std::shared_ptr<std::o
   if (std::optional<Credentials> stored = ReadCredentials(100); stored && !stored->loginId.empty())
     account = std::make_shared<Credentials>(std::move(*stored));
   return [share, account, banList = std::move(banList)] {
-    // The gateway counts as reachable: this host keeps no module settings
-    // between runs, so the server name is always the default one, which
-    // never answers, and a failed test would hide the local server's own
-    // listing (asked for only after a reachable launch).
+    // The gateway counts as reachable: the default server name never
+    // answers, and a failed test would hide the local server's own listing
+    // (asked for only after a reachable launch) until the user has set a
+    // server, which Network Settings offers only from a result's row.
     const int32_t reachable = 1;
     EnsureShareFolders(share);
     if (account != nullptr && reachable != 0) {
