@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <new>
 
 namespace lm::rasterport {
@@ -55,6 +57,47 @@ uint8_t MeanByte(double sum, double total) {
 }  // namespace
 
 // --- OctreeNode ------------------------------------------------------------
+
+namespace {
+
+// The blocks every tree's nodes are carved from: without a heap header a
+// node, and handed back whole when no node is left.
+struct NodePool {
+  std::mutex mutex;
+  std::pmr::unsynchronized_pool_resource blocks;
+  size_t live = 0;
+};
+NodePool& Nodes() {
+  static NodePool pool;
+  return pool;
+}
+
+}  // namespace
+
+void* OctreeNode::operator new(size_t size) {
+  if (void* node = operator new(size, std::nothrow)) return node;
+  throw std::bad_alloc();
+}
+
+void* OctreeNode::operator new(size_t size, const std::nothrow_t&) noexcept {
+  NodePool& pool = Nodes();
+  const std::lock_guard lock(pool.mutex);
+  try {
+    void* node = pool.blocks.allocate(size, alignof(OctreeNode));
+    ++pool.live;
+    return node;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void OctreeNode::operator delete(void* node, size_t size) noexcept {
+  if (node == nullptr) return;
+  NodePool& pool = Nodes();
+  const std::lock_guard lock(pool.mutex);
+  pool.blocks.deallocate(node, size, alignof(OctreeNode));
+  if (--pool.live == 0) pool.blocks.release();
+}
 
 OctreeNode::OctreeNode(uint8_t m) : mask(m) {}
 
@@ -693,14 +736,17 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // (1) Every pixel into the octree, unless that was done; (2) the leaves
   // into the colour list.
   std::unique_ptr<OctreeNode> counted;
+  uint32_t distinct = 0;
   if (!histogram) {
     counted = std::make_unique<OctreeNode>(0xFF);
-    uint32_t distinct = 0;
     if (int32_t e = CountImageColors(counted.get(), rgb, width, height, rowBytes, &distinct)) return e;
     histogram = counted.get();
   }
   OctreeNode& root = *histogram;
   std::vector<ColorEntry> entries;
+  // A photo has a colour for nearly every few pixels: the list is made at
+  // its size at once rather than grown through copies of itself.
+  entries.reserve(distinct);
   root.CollectLeaves(&entries, 0, 0, 0);
 
   // (3) The palette kind; exact cannot hold more than 256 colours.
@@ -740,13 +786,18 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   out->height = height;
   out->palette.clear();
   head->CollectColors(&out->palette, planes);
-  out->indices.resize(size_t(width) * height);
   if (ditherAmount > 0.0f) {
     // The diffused colours are new ones: each pixel takes the palette index
     // nearest to the value it holds once the errors before it have arrived.
+    // The palette holds its colours now, so the counted colours go before
+    // the indices are made.
+    std::vector<ColorEntry>().swap(entries);
+    counted.reset();
     if (h.count == 0) return kReductionBadArgument;
+    out->indices.resize(size_t(width) * height);
     return DiffuseRowsOf(&h, height, width, rgb, rowBytes, ditherAmount, out->indices.data(), progress);
   }
+  out->indices.resize(size_t(width) * height);
 
   // (6) Each distinct colour's index into its leaf; (7) pixels through the tree.
   for (ColorEntry& e : entries) {
