@@ -157,6 +157,30 @@ import sys
 from PIL import Image
 print(Image.open(sys.argv[1]).info.get("transparency"))' "$work/grid.gif"
 
+# The dialog's picture after each tool button: four panes (two columns of
+# two), one above the other (2070), side by side (2060) and one pane; the
+# stripes picture shows once in every pane shown, and the panes' items show
+# with it.
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]}, {"dialog": [100, {"snapshot": true}]},
+  {"dialog": [2070]}, {"dialog": [100, {"snapshot": true}]}, {"dialog": [2060]}, {"dialog": [100, {"snapshot": true}]},
+  {"dialog": [2050]}, {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' "$work/tiles.gif" >"$work/tiles.json"
+check preview-play-tile-shots 0 '' -- run --snapshot "$work/tile-shots" play "$work/stripes.json" "$work/tiles.json" \
+  "$work/tiles-out.json"
+check preview-tile-shots-show-the-panes 0 '^2x2:800:610,710,810 1x2:400:710 2x1:400:610 1x1:200:$' -- /usr/bin/python3 -c '
+import json, sys
+import numpy as np
+from PIL import Image
+def groups(values):
+    values = sorted(set(values.tolist()))
+    return sum(1 for i, v in enumerate(values) if i == 0 or v > values[i - 1] + 1)
+out = []
+for n in range(2, 6):
+    shot = "%s/%02d-rasterport-100" % (sys.argv[1], n)
+    a = np.asarray(Image.open(shot + ".png").convert("RGB")).astype(int)[:360]
+    ys, xs = np.nonzero((a[:, :, 0] == 255) & (a[:, :, 1] == 0) & (a[:, :, 2] == 0))
+    shown = [str(i["id"]) for i in json.load(open(shot + ".json"))["items"] if i["id"] in (610, 710, 810) and i["visible"]]
+    out.append("%dx%d:%d:%s" % (groups(xs), groups(ys), len(xs), ",".join(shown)))
+print(" ".join(out))' "$work/tile-shots"
 # A dialog dragged larger (and one asked below its least size) still
 # exports what the panes show.
 for size in '800, 600' '300, 200'; do
