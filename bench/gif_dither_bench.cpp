@@ -5,6 +5,7 @@
 // errors against the picture are printed, so speed is not bought with looks.
 #include <benchmark/benchmark.h>
 #include <magick/MagickCore.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -136,17 +137,31 @@ void MagickDithered(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 
+// The process's peak resident memory so far, in kilobytes.
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   MagickCoreGenesis(argv[0], MagickFalse);
   SetMagickResourceLimit(ThreadResource, 1);
   {
+    // What our run holds at its peak beyond the picture, before MagickCore
+    // has run: the process's high-water mark before and after.
+    const double picture = double(Photo().size());
+    const long before = PeakKilobytes();
     lm::rasterport::IndexedImage indexed;
     if (OurGif(&indexed).empty()) {
       std::fprintf(stderr, "our GIF failed\n");
       return 1;
     }
+    const double extra = double(PeakKilobytes() - before) * 1024.0;
+    std::printf("our peak memory beyond the picture: %.1f MB, %.2f x the picture's %.1f MB\n", extra / 1e6,
+                extra / picture, picture / 1e6);
     std::vector<uint8_t> ours(indexed.indices.size() * 3);
     for (size_t i = 0; i < indexed.indices.size(); ++i) {
       const lm::rasterport::Rgb8 c = indexed.palette[indexed.indices[i]];

@@ -94,7 +94,11 @@ Host::Host(HostOptions options)
   ui_->SetDefaultToolProc(ArrowToolProc());
   // What a tool that quits had tied to objects goes with it.
   tools_->SetQuitHook([this](uint32_t code) { documents_->ReleaseOwner(code); });
-  tools_->SetStartHook([this] { ui_->ListHostCommands(); });
+  tools_->SetStartHook([this] {
+    keyedBlocks_->ReadPreferenceStreams();
+    ui_->ListHostCommands();
+  });
+  tools_->SetQuittingHook([this](int16_t toolId) { keyedBlocks_->AskPreferenceStreams(toolId); });
   // A closing document's paint objects take their images with them; a paint
   // session on one of them ends first, so its selection goes too.
   documents_->SetClosingHook([this](const std::vector<ObjectRef>& objects) {

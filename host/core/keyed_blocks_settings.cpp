@@ -3,11 +3,14 @@
 // Little-endian, written field by field (the block store form is described in
 // keyed_blocks_store.cpp):
 //
-//   "LMPF", u16 format 1, u16 0,
+//   "LMPF", u16 format 2, u16 0,
 //   block store of the preference blocks,
-//   block store of the window states (48-byte records, see keyed_blocks.cpp)
+//   block store of the window states (48-byte records, see keyed_blocks.cpp),
+//   block store of the preference streams (keyed as their blocks)
 //
-// and nothing after. The file is written to "<name>.tmp", flushed to disk and
+// and nothing after. A block whose owner wrote its stream is kept as that
+// stream only; the owner reads it back in the next run. Format 1 has no
+// stream store: its blocks are loaded as they were kept. The file is written to "<name>.tmp", flushed to disk and
 // renamed over the old one, so a crash leaves either the old or the new file;
 // it is not written again when it holds the preferences already.
 #include <fcntl.h>
@@ -28,7 +31,8 @@ namespace lm::host {
 namespace {
 
 constexpr uint8_t kSettingsMagic[4] = {'L', 'M', 'P', 'F'};
-constexpr uint16_t kSettingsFormat = 1;
+constexpr uint16_t kSettingsFormat = 2;
+constexpr uint16_t kSettingsFormatWithoutStreams = 1;
 
 // True when the file at `path` holds exactly `bytes`.
 bool Holds(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -66,15 +70,18 @@ void KeyedBlocks::Load() {
     if (!std::equal(std::begin(magic), std::end(magic), std::begin(kSettingsMagic))) {
       throw BlockStoreFormatError("not a preferences file");
     }
-    if (const uint16_t format = in.U16(); format != kSettingsFormat) {
+    const uint16_t format = in.U16();
+    if (format != kSettingsFormat && format != kSettingsFormatWithoutStreams) {
       throw BlockStoreFormatError("preferences file of unknown format " + std::to_string(format));
     }
     in.Skip(2);
     BlockStore prefs = BlockStore::Read(in);
     BlockStore windowStates = BlockStore::Read(in);
+    BlockStore streams = format == kSettingsFormat ? BlockStore::Read(in) : BlockStore();
     if (in.remaining() != 0) throw BlockStoreFormatError("bytes after the preferences");
     prefs_ = std::move(prefs);
     windowStates_ = std::move(windowStates);
+    prefStreams_ = std::move(streams);
   } catch (const std::exception& e) {
     const bool cut = dynamic_cast<const ShortRecordError*>(&e) != nullptr;
     settingsProblem_ = path.string() + ": " + (cut ? "the preferences are cut short" : e.what());
@@ -93,8 +100,10 @@ void KeyedBlocks::Flush() {
   if (path.empty()) return;
   ByteWriter out;
   out.Bytes(kSettingsMagic, sizeof kSettingsMagic).U16(kSettingsFormat).U16(0);
-  prefs_.Write(out);
+  // Streams are asked for as their owners quit (AskPreferenceStreams).
+  prefs_.Write(out, &prefStreams_);
   windowStates_.Write(out);
+  prefStreams_.Write(out);
   // Preferences that did not change leave the file, and the disk, alone.
   if (Holds(path, out.bytes())) return;
   std::error_code error;

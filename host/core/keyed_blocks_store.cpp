@@ -98,9 +98,13 @@ void BlockStore::Delete(int32_t handle) {
   keys_.erase(key);
 }
 
-void BlockStore::Write(ByteWriter& out) const {
-  out.U32(uint32_t(blocks_.size()));
+void BlockStore::Write(ByteWriter& out, const BlockStore* except) const {
+  const auto left = [except](const std::pair<uint32_t, int32_t>& key) {
+    return except != nullptr && except->blocks_.contains(key);
+  };
+  out.U32(uint32_t(std::ranges::count_if(blocks_, [&](const auto& entry) { return !left(entry.first); })));
   for (const auto& [key, block] : blocks_) {
+    if (left(key)) continue;
     out.U32(block.code).I32(block.id).U32(uint32_t(block.bytes.size()));
     out.Bytes(block.bytes.data(), block.bytes.size());
   }

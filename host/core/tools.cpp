@@ -131,6 +131,11 @@ void Tools::StartAll() {
 void Tools::QuitAll() {
   // Undo records call into their modules when they go, so they go first.
   host_.undo().Clear();
+  if (quittingHook_) {
+    for (auto& tool : tools_) {
+      if (tool->state == ToolState::Running) quittingHook_(tool->record.toolId);
+    }
+  }
   for (auto& tool : tools_) {
     if (tool->state == ToolState::Running) Deliver(*tool, TM_RELEASE, nullptr, 0);
   }
@@ -155,6 +160,7 @@ void Tools::Quit(int16_t toolId) {
   if (tool == nullptr || tool->state != ToolState::Running) return;
   // Undo records may call into the module when they go.
   host_.undo().Clear();
+  if (quittingHook_) quittingHook_(toolId);
   Deliver(*tool, TM_RELEASE, nullptr, 0);
   Deliver(*tool, TM_QUIT, nullptr, 0);
   tool->state = ToolState::Stopped;

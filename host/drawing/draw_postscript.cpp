@@ -135,14 +135,42 @@ int32_t AddCustomPlate(void* context, const ColorRecord* color, const char* name
   return 0;
 }
 
-void AddCustomPlates(Documents& documents, ObjectRef ref, const ObjectResourceProcs& procs,
-                     std::vector<SeparationPlate>& plates) {
+void AddCustomPlates(Documents& documents, ObjectRef ref, std::vector<SeparationPlate>& plates);
+
+// Pictures inside pictures (a macro showing another's instance) are listed
+// down to a bounded depth: a damaged document may have one show itself.
+constexpr int kPictureDepthLimit = 16;
+int gPictureDepth = 0;
+
+// The objects a plug-in object's picture holds, made again for the listing.
+int32_t AddPicturePlates(void* context, const void* picture) {
+  if (picture == nullptr || gPictureDepth >= kPictureDepthLimit) return 0;
+  HostProcs& procs = CurrentHost().procs();
+  const ObjectRef object = procs.UnflattenObject(picture, nullptr);
+  if (object == kNoObject) return 0;
+  ++gPictureDepth;
+  AddCustomPlates(CurrentHost().documents(), object, *static_cast<std::vector<SeparationPlate>*>(context));
+  --gPictureDepth;
+  procs.DisposeObject(object);
+  return 0;
+}
+
+const ObjectResourceProcs& PlateProcs() {
+  static const ObjectResourceProcs procs = [] {
+    ObjectResourceProcs table{};
+    table.color = &AddCustomPlate;
+    table.picture = &AddPicturePlates;
+    return table;
+  }();
+  return procs;
+}
+
+void AddCustomPlates(Documents& documents, ObjectRef ref, std::vector<SeparationPlate>& plates) {
   DrawingObject* object = documents.FindObject(ref);
   if (object == nullptr) return;
-  ObjectResourcesRecord request{0, ref, &procs, &plates};
+  ObjectResourcesRecord request{0, ref, &PlateProcs(), &plates};
   documents.SendToOwner(*object, TM_LIST_OBJECT_RESOURCES, &request);
-  for (const ObjectRef member : std::vector<ObjectRef>(object->members))
-    AddCustomPlates(documents, member, procs, plates);
+  for (const ObjectRef member : std::vector<ObjectRef>(object->members)) AddCustomPlates(documents, member, plates);
 }
 
 }  // namespace
@@ -152,11 +180,9 @@ std::vector<SeparationPlate> PagePlates(Host& host, PageRef page) {
   Documents& documents = host.documents();
   const Page* found = documents.FindPage(page);
   if (found == nullptr) return plates;
-  ObjectResourceProcs procs{};
-  procs.color = &AddCustomPlate;
   for (const LayerRef layerRef : std::vector<LayerRef>(found->layers))
     if (const Layer* layer = documents.FindLayer(layerRef))
-      for (const ObjectRef ref : std::vector<ObjectRef>(layer->objects)) AddCustomPlates(documents, ref, procs, plates);
+      for (const ObjectRef ref : std::vector<ObjectRef>(layer->objects)) AddCustomPlates(documents, ref, plates);
   return plates;
 }
 

@@ -10,6 +10,8 @@
 
 #include "host/broker.h"
 #include "host/files.h"
+#include "host/host.h"
+#include "host/keyed_blocks.h"
 #include "host_testing/module_host.h"
 #include "probe_messages.h"
 #include "sdk/import_messages.h"
@@ -226,6 +228,79 @@ TEST_F(FileTypesTest, PreferenceStreamsRoundTripThroughATool) {
   EXPECT_FALSE(unknown.handled);
   EXPECT_TRUE(unknown.bytes.empty());
   EXPECT_EQ(files().LivePipes(), 0u);
+}
+
+// A tool's preference stream is asked for as it quits, kept in the
+// preferences file in place of its block, and read back once the next run has
+// started its tools; blocks without a stream keep their bytes.
+TEST(PreferenceStreamsTest, AToolsStreamCarriesItsBlockToTheNextRun) {
+  lm::testing::TempFolder folder;
+  lm::host::HostOptions options;
+  options.settingsDir = folder.path();
+  const std::vector<uint8_t> raw = {1, 2, 3, 4};
+  {
+    lm::testing::ModuleHost first(options);
+    first.Start({"shellprobe"});
+    lm::HostProcs& p = first.host().procs();
+    for (const int32_t id : {probe::kStreamId, 5}) {
+      const lm::PrefBlock block = p.NewPrefBlock(probe::kCode, id);
+      ASSERT_NE(p.SetPrefBlockSize(block, 4), 0);
+      std::memcpy(p.GetPrefBlockData(block), raw.data(), raw.size());
+    }
+  }
+  {
+    lm::testing::ModuleHost second(options);
+    const lm::host::BlockStore& streams = second.host().keyedBlocks().preferenceStreams();
+    ASSERT_EQ(streams.blocks().size(), 1u);
+    const auto& stream = streams.blocks().begin()->second;
+    EXPECT_EQ(stream.code, probe::kCode);
+    EXPECT_EQ(stream.id, probe::kStreamId);
+    ASSERT_EQ(stream.bytes.size(), 8 + second.host().procs().HostPartPrefsSize());
+    EXPECT_EQ(lm::LoadLE32(stream.bytes.data() + stream.bytes.size() - 4), probe::kStreamWord);
+    lm::HostProcs& p = second.host().procs();
+    EXPECT_EQ(p.FindPrefBlock(probe::kCode, probe::kStreamId, lm::kAnyPrefBlockSize), 0)
+        << "the stream stands for the block";
+    const lm::PrefBlock plain = p.FindPrefBlock(probe::kCode, 5, 4);
+    ASSERT_NE(plain, 0) << "a block its owner writes no stream for keeps its bytes";
+    EXPECT_EQ(std::memcmp(p.GetPrefBlockData(plain), raw.data(), raw.size()), 0);
+    second.Start({"shellprobe"});
+    const int16_t id = second.tools().Find(probe::kCode);
+    EXPECT_EQ(uint32_t(second.Send(id, probe::kTakeStreamValue)), probe::kStreamWord) << "read back at start";
+  }
+  // A run without the owner keeps its stream as it was.
+  std::vector<uint8_t> kept;
+  {
+    lm::testing::ModuleHost third(options);
+    kept = third.host().keyedBlocks().preferenceStreams().blocks().begin()->second.bytes;
+    third.host().procs().NewPrefBlock(lm::FourCC("othr"), 1);
+  }
+  lm::testing::ModuleHost fourth(options);
+  const auto& streams = fourth.host().keyedBlocks().preferenceStreams().blocks();
+  ASSERT_EQ(streams.size(), 1u);
+  EXPECT_EQ(streams.begin()->second.bytes, kept);
+}
+
+// The preferences file of the format before streams: its blocks as they were kept.
+TEST(PreferenceStreamsTest, AFileWithoutStreamsLoadsItsBlocks) {
+  lm::testing::TempFolder folder;
+  lm::ByteWriter out;
+  out.Bytes("LMPF", 4).U16(1).U16(0);
+  out.U32(1).U32(probe::kCode).I32(probe::kStreamId).U32(3).U8(7).U8(8).U8(9);
+  out.U32(0);
+  {
+    std::ofstream file(folder.path() / lm::host::KeyedBlocks::kSettingsFileName, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out.bytes().data()), std::streamsize(out.bytes().size()));
+  }
+  lm::host::HostOptions options;
+  options.settingsDir = folder.path();
+  lm::testing::ModuleHost host(options);
+  EXPECT_EQ(host.host().keyedBlocks().settingsProblem(), "");
+  lm::HostProcs& p = host.host().procs();
+  const lm::PrefBlock block = p.FindPrefBlock(probe::kCode, probe::kStreamId, 3);
+  ASSERT_NE(block, 0);
+  const auto* bytes = static_cast<const uint8_t*>(p.GetPrefBlockData(block));
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 3), (std::vector<uint8_t>{7, 8, 9}));
+  EXPECT_TRUE(host.host().keyedBlocks().preferenceStreams().blocks().empty());
 }
 
 TEST_F(FileTypesTest, TheServiceIsAlsoASuite) {

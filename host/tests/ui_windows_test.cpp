@@ -143,6 +143,32 @@ TEST_F(UiWindowsTest, CommandLineAnswersItemsAndSavesAPictureOfEachDialog) {
   EXPECT_EQ(dialogs.problems.size(), 1u);
 }
 
+// A played step saves the open dialog's picture as it stands then, beside
+// the one taken when it opened; a step naming another dialog is missed.
+TEST_F(UiWindowsTest, APlayedStepSavesTheOpenDialogsPicture) {
+  lm::testing::TempFolder folder;
+  lm::host::CommandLineDialogs& dialogs = lm::host::CommandLineDialogSettings();
+  dialogs.snapshotFolder = folder.path();
+  using Kind = lm::host::UserAction::Kind;
+  ui().script()
+      .TypeText(dialogprobe::kName, "typed")
+      .Queue(lm::host::UserAction(Kind::kSavePicture, dialogprobe::kOptionsDialog))
+      .Queue(lm::host::UserAction(Kind::kSavePicture, 1234))
+      .PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunOptions), 1);
+  ASSERT_EQ(dialogs.snapshots.size(), 2u);
+  EXPECT_EQ(dialogs.snapshots[1], folder.path() / "02-dialogprobe-1000.png");
+  std::ifstream itemsFile(folder.path() / "02-dialogprobe-1000.json");
+  const nlohmann::json items = nlohmann::json::parse(itemsFile, nullptr, false);
+  ASSERT_TRUE(items.is_object());
+  std::string name;
+  for (const nlohmann::json& item : items["items"])
+    if (item["id"] == dialogprobe::kName) name = item["text"];
+  EXPECT_EQ(name, "typed") << "the picture of the dialog as it stood at the step";
+  ASSERT_EQ(ui().missingTemplates().size(), 1u);
+  EXPECT_NE(ui().missingTemplates()[0].find("dialog 1234"), std::string::npos) << ui().missingTemplates()[0];
+}
+
 // A masked field hands its text to the module alone: its control, the
 // palette's picture texts and its items list show one '*' per character.
 TEST_F(UiWindowsTest, AMaskedFieldShowsItsTextNowhere) {

@@ -368,7 +368,8 @@ void Ui::AnswerInPanels() {
   using Kind = UserAction::Kind;
   while (!script_.empty()) {
     const UserAction& next = script_.front();
-    if ((next.kind != Kind::kClickCell && next.kind != Kind::kOpenCell && next.kind != Kind::kDragCell) ||
+    if ((next.kind != Kind::kClickCell && next.kind != Kind::kOpenCell && next.kind != Kind::kDragCell &&
+         next.kind != Kind::kScrollGrid) ||
         panels_.FindGrid(next.item, [](const GridPane& pane) { return platform::IsWindowVisible(pane.window) != 0; }) ==
             nullptr)
       return;
@@ -431,6 +432,10 @@ bool Ui::PanelAction(const UserAction& action) {
       if (!panels_.ClickCell(action.item, int32_t(action.value), action.kind == Kind::kOpenCell)) {
         NoteMissing("cell " + std::to_string(int32_t(action.value)) + " of grid " + std::to_string(action.item));
       }
+      return true;
+    case Kind::kScrollGrid:
+      if (!panels_.ScrollGrid(action.item, uint32_t(action.value)))
+        NoteMissing("the scroll bar of grid " + std::to_string(action.item));
       return true;
     case Kind::kDragCell: {
       // The press is the grid's; the pointer leaves the palette (off the
@@ -538,6 +543,13 @@ void Ui::Perform(DialogWindow& window, const UserAction& action) {
         return;
       }
       ResizeDialog(window, int32_t(action.point[0]), int32_t(action.point[1]));
+      return;
+    case Kind::kSavePicture:
+      if (action.item != window.id) {
+        NoteMissing("a picture of dialog " + std::to_string(action.item) + " in dialog " + std::to_string(window.id));
+        return;
+      }
+      SavePicture(window);
       return;
     case Kind::kSelectObjects:
       // The document's selection can change under an open dialog (another

@@ -12,6 +12,7 @@
 #include "host/ui_panels.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
+#include "platform/scroll_codes.h"
 #include "platform/windows.h"
 #include "sdk/grid_relayout.h"
 #include "ui_panel_procs.h"
@@ -220,6 +221,13 @@ bool Panels::ShowCell(GridPane& grid, int32_t cell) {
   return true;
 }
 
+bool Panels::ScrollGrid(int32_t gridId, uint32_t request) {
+  GridPane* grid = FindGrid(gridId, [](const GridPane& pane) { return IsWindowVisible(pane.window) != 0; });
+  if (grid == nullptr) return false;
+  SendMessageA(grid->window, WM_VSCROLL, WPARAM(request), 0);
+  return true;
+}
+
 bool Panels::DropOnGrid(int32_t gridId, int32_t cell, bool* taken) {
   *taken = false;
   // The newest grid of that id that shows and takes drops (the pages of a
@@ -302,6 +310,34 @@ intptr_t DefaultGridProc(PanelWindow window, uint32_t message, uintptr_t wParam,
       return 0;
     case GM_GRID_RELAYOUT: panels.Describe(*grid); return 1;
     case GM_GRID_SHOW_CELL: return panels.ShowCell(*grid, int32_t(wParam)) ? 1 : 0;
+    case WM_VSCROLL: {
+      // A step of a row or of the rows in view, or to an end; the last
+      // rows fill the view at the bottom.
+      RECT client{};
+      GetClientRect(window, &client);
+      const int32_t shown =
+          std::max<int32_t>(1, (client.bottom - client.top) / std::max<int16_t>(grid->layout.cellHeight, 1));
+      const int32_t columns = Columns(*grid);
+      const int32_t last = std::max((grid->layout.cellCount + columns - 1) / columns - shown, 0);
+      int32_t top = grid->topRow;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= shown; break;
+        case SB_PAGEDOWN: top += shown; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = HIWORD(wParam); break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = last; break;
+        default: return 0;
+      }
+      top = std::clamp(top, 0, last);
+      if (top != grid->topRow) {
+        grid->topRow = top;
+        InvalidateRect(window, nullptr, TRUE);
+      }
+      return 0;
+    }
     case GM_GRID_TOP_ROW: return grid->topRow;
     case GM_GRID_SET_TOP_ROW: {
       const int32_t columns = Columns(*grid);

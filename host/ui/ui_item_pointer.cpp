@@ -1,8 +1,8 @@
 // The pointer over dialogs' user-drawn items and their drawing outside the
 // draw event: a scripted press, its drag and release in an item (followed
 // by the module through IsMouseButtonDown, GetMousePoint and
-// GlobalToItemPoint), the pointer coming in, moving over and leaving an
-// item, and the drawing operations of a module's own item graphics.
+// GlobalToItemPoint), the pointer coming in, moving over (where the item may
+// set its cursor) and leaving an item, and the drawing operations of a module's own item graphics.
 #include <cstring>
 
 #include "host/host.h"
@@ -71,6 +71,8 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
     itemPointer_.overItem = item.id;
     Event(window, item.id, TM_DIALOG_MOUSE_ENTER, &record);
     if (!Live(&window) || window.closed) return;
+    Event(window, item.id, TM_DIALOG_SET_CURSOR, &record);
+    if (!Live(&window) || window.closed) return;
   }
   switch (int32_t(action.value)) {
     case kPress:
@@ -101,6 +103,7 @@ void Ui::ItemPointerAction(DialogWindow& window, DialogItem& item, const UserAct
     case kMove:
       if (Inside(item.rect, local)) {
         Event(window, item.id, TM_DIALOG_ADJUST_CURSOR, &record);
+        if (Live(&window) && !window.closed) Event(window, item.id, TM_DIALOG_SET_CURSOR, &record);
       } else if (over) {
         itemPointer_.over = nullptr;
         Event(window, item.id, TM_DIALOG_MOUSE_LEAVE, &record);

@@ -4,6 +4,7 @@
 
 #include "host/host.h"
 #include "host/ui.h"
+#include "platform/windows.h"
 #include "ui_frame_procs.h"
 
 namespace lm::host {
@@ -14,8 +15,22 @@ class PalettePlacements final : public WindowLayer {
 
   std::optional<WindowPlacement> Placement(WindowRef window) override {
     DialogWindow* palette = ui_.Live(static_cast<DialogWindow*>(window));
-    if (palette == nullptr || !palette->palette) return std::nullopt;
+    if (palette == nullptr) return std::nullopt;
     WindowPlacement placement;
+    if (!palette->palette) {
+      // A modal dialog that keeps its place: where its window stands, at its size.
+      platform::RECT outer{};
+      if (palette->parent != nullptr || palette->window == nullptr ||
+          platform::GetWindowRect(palette->window, &outer) == 0)
+        return std::nullopt;
+      placement.left = outer.left;
+      placement.top = outer.top;
+      placement.width = palette->width;
+      placement.height = palette->height;
+      placement.open = !palette->closed && ui_.disposing_ != palette;
+      placement.active = placement.open;
+      return placement;
+    }
     placement.left = palette->left;
     placement.top = palette->top;
     placement.width = palette->width;

@@ -154,7 +154,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
         "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"open\": true, \"modifiers\": "
         "[...]}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
-        "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}] or "
+        "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}], "
+        "[DIALOG, {\"snapshot\": true}] or "
         "[TOOLBAR, {\"arrow\": BUTTON, \"choose\": \"item\" | PICTURE}]");
   const int32_t item = int32_t(read.Integer(value[0], 1, 32767, "the item"));
   if (value.size() == 1 || value[1].is_null()) return UserAction(UserAction::Kind::kPressItem, item);
@@ -202,6 +203,17 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.modifiers = read.Modifiers(answer);
     return action;
   }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("scroll") && answer["scroll"].is_string()) {
+    // The scroll bar of a grid that shows: a row or a page up or down, or to an end.
+    static constexpr const char* kRequests[] = {"up", "down", "page-up", "page-down", "", "", "top", "bottom"};
+    const std::string how = answer["scroll"].get<std::string>();
+    const auto found = std::find(std::begin(kRequests), std::end(kRequests), how);
+    if (how.empty() || found == std::end(kRequests))
+      read.Fail("a grid scrolled is {\"scroll\": \"up\"|\"down\"|\"page-up\"|\"page-down\"|\"top\"|\"bottom\"}");
+    UserAction action(UserAction::Kind::kScrollGrid, item);
+    action.value = double(found - std::begin(kRequests));
+    return action;
+  }
   if (answer.is_object() && answer.size() == 1 && answer.contains("resize")) {
     // The dialog (of that id) dragged by its corner to a new size.
     const json& size = answer["resize"];
@@ -210,6 +222,11 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     action.point[0] = double(read.Integer(size[0], 1, 32767, "the width"));
     action.point[1] = double(read.Integer(size[1], 1, 32767, "the height"));
     return action;
+  }
+  if (answer.is_object() && answer.size() == 1 && answer.contains("snapshot")) {
+    // The dialog (of that id) as it stands now, into the snapshot folder.
+    if (answer["snapshot"] != json(true)) read.Fail("a dialog's picture is [DIALOG, {\"snapshot\": true}]");
+    return UserAction(UserAction::Kind::kSavePicture, item);
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("tear-off")) {
     // The pop-up panel of that id dragged off and let go with its top left there.

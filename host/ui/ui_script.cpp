@@ -140,6 +140,7 @@ void UserScript::RunPending() {
       case Kind::kClickCell:
       case Kind::kOpenCell:
       case Kind::kDragCell:
+      case Kind::kScrollGrid:
       case Kind::kClosePanel:
       case Kind::kTearOffPanel:
       case Kind::kDockPanel:

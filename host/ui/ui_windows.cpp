@@ -268,10 +268,11 @@ LONG_PTR PaintChildDialog(HWND dialog) {
 LONG_PTR HostDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) return PaintChildDialog(dialog);
   if (message == WM_SIZE) {
-    // A module that moves a palette's window to another size resizes the
-    // palette: its anchored items follow and its lists draw again.
+    // A module that moves a palette's or a modal dialog's window to another
+    // size resizes it: its anchored items follow and its lists draw again.
     DialogWindow* window = DialogOf(dialog);
-    if (window != nullptr && window->palette && (LOWORD(lParam) != window->width || HIWORD(lParam) != window->height))
+    if (window != nullptr && (window->palette || window->parent == nullptr) &&
+        (LOWORD(lParam) != window->width || HIWORD(lParam) != window->height))
       ResizeDialog(*window, LOWORD(lParam), HIWORD(lParam));
     return FALSE;
   }

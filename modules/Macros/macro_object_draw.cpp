@@ -8,6 +8,7 @@
 #include "macro_sets.h"
 #include "palette_globals.h"
 #include "sdk/draw_port.h"
+#include "sdk/object_resources.h"
 #include "shell/module_globals.h"
 
 namespace lm::macros {
@@ -78,6 +79,19 @@ void DrawMacroObject(ObjectRef object) {
   DrawMacroPicture(data.macro, picture, bounds, int16_t(data.drawOption & 0xFFFF));
   if (measuring) port.PictureHook = saved;
   host.UnlockMacroPicture(data.macro);
+}
+
+int32_t ListInstancePicture(const ObjectResourcesRecord& request) {
+  MacroObjectData data{};
+  if (request.procs == nullptr || !ReadInstanceData(request.object, &data)) return 0;
+  HostProcs& host = Host();
+  const void* picture = host.GetMacroPicture(data.macro);
+  // An instance whose macro the document lacks shows nothing, so needs nothing.
+  if (picture == nullptr || request.procs->picture == nullptr) return 1;
+  host.LockMacroPicture(data.macro);
+  const int32_t refused = request.procs->picture(request.context, picture);
+  host.UnlockMacroPicture(data.macro);
+  return refused == 0 ? 1 : 0;
 }
 
 }  // namespace lm::macros

@@ -2,6 +2,7 @@
 // instance's bounds, so that every instance follows its macro.
 #pragma once
 
+#include "sdk/object_resources.h"
 #include "sdk/sdk.h"
 
 namespace lm::macros {
@@ -25,5 +26,10 @@ int16_t PlayEveryPicture();
 // Plays `picture` into `destination` with the draw option, refusing a macro
 // already being drawn further up (a picture that shows itself).
 int32_t DrawMacroPicture(const MacroEntry& entry, const void* picture, const FixedRect& destination, int16_t option);
+
+// The colours and fonts output needs for the instance are those of its
+// macro's picture: the host's picture procedure lists them. 1 when it
+// refused none.
+int32_t ListInstancePicture(const ObjectResourcesRecord& request);
 
 }  // namespace lm::macros

@@ -227,6 +227,12 @@ intptr_t GridProc(PanelWindow grid, uint32_t message, uintptr_t wParam, intptr_t
         return 1;
       }
       return Host().DefaultGridProc(grid, message, wParam, lParam);
+    case platform::WM_VSCROLL: {
+      const intptr_t answer = Host().DefaultGridProc(grid, message, wParam, lParam);
+      // The document set keeps where its grid was scrolled to.
+      if (document) record->sets[0].topRow = int32_t(platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0));
+      return answer;
+    }
     case GM_DRAG_OVER: {
       auto& drag = *reinterpret_cast<DropRecord*>(lParam);
       drag.answer = Host().HasDraggedObjects(&drag, kDragDrawingObjects) != 0 ? 1 : 0;

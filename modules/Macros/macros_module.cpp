@@ -15,6 +15,7 @@
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "sdk/messages.h"
+#include "sdk/object_resources.h"
 #include "sdk/sdk.h"
 #include "sharing/share_launch.h"
 #include "sharing/share_pane.h"
@@ -131,6 +132,7 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DRAW_CONTENT>([](const ObjectDrawRecord& record) { DrawMacroObject(record.object); })
         .On<TM_OBJECT_REFRESH>(&RefreshMacroObject)
         .On<TM_OBJECT_DRAW_FROM_STREAM>(&DrawMacroObjectFromStream)
+        .On<TM_LIST_OBJECT_RESOURCES>(&ListInstancePicture)
         .On<TM_OBJECT_SWAP_BLOCK>(&SwapMacroObjectStream)
         .On<TM_SWAP_OBJECT_DATA>(&SwapMacroObjectRecord)
         .On<TM_OBJECT_WRITE>(&WriteMacroObject)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "export_handler.h"
 #include "export_options.h"
 #include "exportkit/option_text.h"
 #include "format_tables.h"
@@ -39,10 +40,9 @@ constexpr double kPixelsPerMeterAt72 = 2834.0;
 
 // The image as the library's rows: what the begin and row callbacks hand out.
 struct WriteContext {
-  const ImageDoc* document = nullptr;
+  ExportImageRecord* record = nullptr;
+  ExportRequest* request = nullptr;
   int32_t bitCount = 0;
-  ProgressSuite* progress = nullptr;  // null: no progress shown
-  std::vector<uint8_t> samples;       // one row of every channel, planar (images converted to RGB)
 };
 
 // The formats the imaging library writes; the other rows need their own writers.
@@ -77,7 +77,7 @@ int32_t BitCountFor(int16_t mode, int32_t format) {
 
 int32_t BeginWrite(void* opaque, platform::BITMAPINFOHEADER* header, platform::RGBQUAD* palette) {
   auto& context = *static_cast<WriteContext*>(opaque);
-  const ImageDoc& image = *context.document;
+  const ImageDoc& image = *context.request->document;
   header->biWidth = image.width;
   header->biHeight = image.height;
   header->biBitCount = uint16_t(context.bitCount);
@@ -104,42 +104,42 @@ int32_t BeginWrite(void* opaque, platform::BITMAPINFOHEADER* header, platform::R
 
 int32_t WriteRow(void* opaque, uint8_t* row, int32_t rowNumber, int32_t) {
   auto& context = *static_cast<WriteContext*>(opaque);
-  const ImageDoc& image = *context.document;
+  ExportImageRecord& record = *context.record;
+  ExportRequest& request = *context.request;
+  const ImageDoc& image = *request.document;
   // About a hundred reports a pass, a cancel polled right after each.
   const int32_t every = std::max(1, image.height / 100);
-  if (context.progress != nullptr && rowNumber % every == 0) {
-    context.progress->SetProgress(rowNumber, image.height);
-    if (CancelPollingEnabled && context.progress->IsCancelled() != 0) {
+  if (request.progress != nullptr && rowNumber % every == 0) {
+    request.progress->SetProgress(rowNumber, image.height);
+    if (CancelPollingEnabled && request.progress->IsCancelled() != 0) {
       imaging::ErrorRecord("rasterport/export", __LINE__, imaging::kErrCancelled, 0, 0);
       return imaging::kErrCancelled;
     }
   }
-  ChannelService& channels = *Services().channel;
-  const Rect32 rect{rowNumber, 0, rowNumber + 1, image.width};
-  if (image.mode == kModeBitmap) {
-    const int32_t rowBytes = (image.width + 7) / 8;
-    return channels.GetChannelArea(image.channels[0].channel, &rect, row, rowBytes, 0) != 0 ? kStatusBadImage : 0;
-  }
-  if (context.bitCount == 8) {
-    return channels.ReadChannelRect(image.channels[0].channel, &rect, row, image.width, 1) != 0 ? kStatusBadImage : 0;
+  const bool colour = context.bitCount == 24;
+  const int16_t planes = colour ? ModuleHostProcs->GetModeChannelCount(image.mode) : int16_t(1);
+  record.rect = Rect32{rowNumber, 0, rowNumber + 1, image.width};
+  record.loPlane = 0;
+  record.hiPlane = int16_t(planes - 1);
+  const int32_t fetched = request.rowSource(record, request);
+  record.rect = Rect32{};
+  if (fetched != 0) return fetched;
+  const uint8_t* samples = record.data;
+  if (!colour) {
+    std::memcpy(row, samples, size_t(record.rowBytes));
+    return 0;
   }
   if (image.mode == kModeRGB) {
     // Library rows are blue, green, red.
-    for (int32_t plane = 0; plane < 3; ++plane) {
-      if (channels.ReadChannelRect(image.channels[2 - plane].channel, &rect, row + plane, image.width * 3, 3) != 0)
-        return kStatusBadImage;
+    for (int32_t x = 0; x < image.width; ++x) {
+      row[3 * x] = samples[3 * x + 2];
+      row[3 * x + 1] = samples[3 * x + 1];
+      row[3 * x + 2] = samples[3 * x];
     }
     return 0;
   }
   // CMYK and Lab rows leave as RGB, converted by the host.
-  const int16_t planes = ModuleHostProcs->GetModeChannelCount(image.mode);
-  context.samples.resize(size_t(image.width) * size_t(planes));
-  for (int16_t p = 0; p < planes; ++p) {
-    if (channels.ReadChannelRect(image.channels[p].channel, &rect, context.samples.data() + size_t(p) * image.width,
-                                 image.width, 1) != 0)
-      return kStatusBadImage;
-  }
-  PixelMap from{1, {0, 0, 1, image.width}, image.mode, image.width, 1, image.width, context.samples.data(), {}};
+  PixelMap from{1, {0, 0, 1, image.width}, image.mode, record.rowBytes, planes, 1, record.data, {}};
   PixelMap to{1, {0, 0, 1, image.width}, kModeRGB, image.width * 3, 3, -1, row + 2, {}};
   return ModuleHostProcs->ConvertPixelsToRGB(&from, &to, nullptr, nullptr) != 0 ? kStatusBadImage : 0;
 }
@@ -260,15 +260,12 @@ int32_t WriteIcon(const ExportRequest& request, const ImageDoc& document) {
   return 0;
 }
 
-}  // namespace
-
-int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
-  if (request.formatIndex >= uint32_t(kExportRowCount)) return kStatusNoRow;
-  if (document == nullptr) return kStatusBadImage;
-  request.document = document;
+// The start selector of the rows the library writes: the whole file, its
+// rows pulled through the row source.
+int32_t WriteWithLibrary(ExportImageRecord& record, ExportRequest& request) {
+  ImageDoc* document = request.document;
   const FormatRow& row = ExportFormatTable[request.formatIndex];
   const int32_t format = int32_t(row.formatCode);
-  if (format == imaging::kFormatIcon) return WriteIcon(request, *document);
   if (!LibraryWrites(format)) {
     SetErrorDetail(FormatName(row));
     return kStatusFormatNotSupported;
@@ -277,7 +274,8 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   // library writes everything else.
   const bool ownTiff = format == imaging::kFormatTiff && WritesOwnTiff(*document);
   WriteContext context;
-  context.document = document;
+  context.record = &record;
+  context.request = &request;
   context.bitCount = BitCountFor(document->mode, format);
   if (!ownTiff && (context.bitCount == 0 || (document->mode != kModeBitmap && document->depth != 8)))
     return kStatusModeNotWritable;
@@ -298,28 +296,6 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     return kStatusCompressionNotSupported;
   }
 
-  // "Writing "name"..." while the file is written; "Appending image" behind
-  // another module's data.
-  char text[512] = {};
-  if (request.mode == kExportAppend) {
-    std::snprintf(text, sizeof text, "%s", ToolString().FromResource(kStrAppendingImage).Text());
-  } else {
-    char name[260] = {};
-    Services().fileSystem->GetFileSpecDisplayName(request.file, name, sizeof name);
-    std::snprintf(text, sizeof text, ToolString().FromResource(kStrWriting).Text(), name);
-  }
-  HeldSuite<ProgressSuite> progress("QZ Progress Suite", 1);
-  if (progress.get() != nullptr) {
-    Services().status->BeginProgressText(text);
-    context.progress = progress.get();
-  }
-  struct EndProgress {
-    ProgressSuite* suite;
-    ~EndProgress() {
-      if (suite != nullptr) suite->End();
-    }
-  } ending{progress.get()};
-
   // An appended image goes behind what the open file holds; any other file
   // takes its name in one step, so a reader sees the old file or the new
   // one, never half of either.
@@ -337,8 +313,18 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
   }
   int32_t status = 0;
   if (ownTiff) {
+    const auto fetch = [&](const Rect32& rect, int16_t planes, uint8_t** rows) {
+      record.rect = rect;
+      record.loPlane = 0;
+      record.hiPlane = int16_t(planes - 1);
+      const int32_t fetched = request.rowSource(record, request);
+      record.rect = Rect32{};
+      *rows = record.data;
+      return fetched;
+    };
     status = WriteOwnTiff(
-        *document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); }, context.progress);
+        *document, [fd](const uint8_t* bytes, size_t size) { return WriteAll(fd, bytes, size); }, fetch,
+        request.progress);
   } else {
     imaging::ErrorClear();
     const StripOptions strips(stripMode);
@@ -347,6 +333,69 @@ int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
     status = LibraryErrorToStatus(errors);
   }
   if (status == 0 && !append && !staged.Commit(true)) status = kStatusLibraryFailure;
+  record.rect = Rect32{};
+  record.data = nullptr;
+  return status;
+}
+
+// Selectors 0, 2 and 3 have nothing to do for a handler that writes the
+// whole file on start.
+int32_t AnswerSelector(int16_t selector, ExportImageRecord& record) {
+  switch (selector) {
+    case kSelectAbout:
+    case kSelectContinue:
+    case kSelectFinish: return 0;
+    case kSelectPrepare: record.availableMemory = kHandlerMemory; return 0;
+    default: return kStatusUnknownSelector;
+  }
+}
+
+}  // namespace
+
+int32_t GenericExportHandler(int16_t selector, ExportImageRecord& record, ExportRequest& request) {
+  return selector == kSelectStart ? WriteWithLibrary(record, request) : AnswerSelector(selector, record);
+}
+
+int32_t IconExportHandler(int16_t selector, ExportImageRecord& record, ExportRequest& request) {
+  return selector == kSelectStart ? WriteIcon(request, *request.document) : AnswerSelector(selector, record);
+}
+
+int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document) {
+  if (request.formatIndex >= uint32_t(kExportRowCount)) return kStatusNoRow;
+  if (document == nullptr) return kStatusBadImage;
+  request.document = document;
+  const FormatRow& row = ExportFormatTable[request.formatIndex];
+  const ExportHandler handler =
+      int32_t(row.formatCode) == imaging::kFormatIcon ? &IconExportHandler : &GenericExportHandler;
+
+  // "Writing "name"..." while the file is written; "Appending image" behind
+  // another module's data.
+  char text[512] = {};
+  if (request.mode == kExportAppend) {
+    std::snprintf(text, sizeof text, "%s", ToolString().FromResource(kStrAppendingImage).Text());
+  } else {
+    char name[260] = {};
+    Services().fileSystem->GetFileSpecDisplayName(request.file, name, sizeof name);
+    std::snprintf(text, sizeof text, ToolString().FromResource(kStrWriting).Text(), name);
+  }
+  HeldSuite<ProgressSuite> progress("QZ Progress Suite", 1);
+  if (progress.get() != nullptr) {
+    Services().status->BeginProgressText(text);
+    request.progress = progress.get();
+  }
+  // The row buffer starts small and grows with the rows a fetch asks for.
+  if (ModuleHostProcs->NewMemBlock(&request.rowBuffer, kRowBufferStart) != 0 || request.rowBuffer == nullptr)
+    return kStatusNoMemory;
+  request.rowBufferSize = kRowBufferStart;
+  request.rowSource = &FetchExportRows;
+  ExportImageRecord record;
+  InitExportImageRecord(record, request);
+  const int32_t status = RunExportHandler(handler, record, request);
+  if (request.progress != nullptr) request.progress->End();
+  request.progress = nullptr;
+  ModuleHostProcs->FreeMemBlock(request.rowBuffer);
+  request.rowBuffer = nullptr;
+  request.rowBufferSize = 0;
   return status;
 }
 

@@ -8,6 +8,10 @@
 #include "sdk/procs/files_types.h"
 #include "sdk/services/channel_service.h"
 
+namespace lm {
+struct ProgressSuite;
+}
+
 namespace lm::rasterport {
 
 // What an export is for.
@@ -27,6 +31,11 @@ struct ExportFormatInfo {
 // The BMP compression that packs runs of 8-bit pixels.
 inline constexpr uint32_t kBmpCompressed = 7;
 
+struct ExportImageRecord;
+struct ExportRequest;
+// Reads the record's rows into the request's row buffer (FetchExportRows).
+using ExportRowSource = int32_t (*)(ExportImageRecord& record, ExportRequest& request);
+
 struct ExportRequest {
   uint32_t mode = kExportHost;
   // The row's options dialog asks for the compression: not for a recorded
@@ -39,6 +48,12 @@ struct ExportRequest {
   uint32_t appendPosition = 0;  // out, appending: where the image begins
   ImageDoc* document = nullptr;
   Channel* transparencyChannel = nullptr;
+  // The row source and its buffer (a host block, grown on demand), set up by
+  // the driver for the time of one write.
+  ProgressSuite* progress = nullptr;  // null: no progress shown
+  MemBlock rowBuffer = nullptr;
+  uint32_t rowBufferSize = 0;
+  ExportRowSource rowSource = nullptr;
 };
 
 // Writes `document` through the request's row. The file appears under its

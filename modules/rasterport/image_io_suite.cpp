@@ -49,12 +49,15 @@ struct ProgressCounters {
 } gProgress;
 
 // The image's colour pixels, interleaved RGB (or one grey byte per pixel).
-int32_t ReadPixels(const ImageDoc& image, bool grey, std::vector<uint8_t>* out) {
+int32_t ReadPixels(const ImageDoc& image, bool grey, std::vector<uint8_t>* out, const Rect32* part = nullptr) {
   ChannelService& channels = *Services().channel;
-  const size_t w = size_t(image.width), h = size_t(image.height);
+  const Rect32 all = part != nullptr ? *part : Rect32{0, 0, image.height, image.width};
+  if (all.top < 0 || all.left < 0 || all.bottom > image.height || all.right > image.width || all.bottom < all.top ||
+      all.right < all.left)
+    return kStatusBadImage;
+  const size_t w = size_t(all.right - all.left), h = size_t(all.bottom - all.top);
   const int32_t planes = image.mode == kModeRGB && !grey ? 3 : 1;
   if (image.depth != 8 || image.channelCount < planes) return kStatusModeNotWritable;
-  const Rect32 all{0, 0, image.height, image.width};
   if (image.mode == kModeRGB) {
     out->assign(w * h * size_t(planes), 0);
     for (int32_t p = 0; p < planes; ++p) {
@@ -470,7 +473,9 @@ int32_t SuiteExportObjectList(MemBlock images, MemBlock values, const void* opti
 
 }  // namespace
 
-int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb) { return ReadPixels(image, false, rgb); }
+int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb, const Rect32* part) {
+  return ReadPixels(image, false, rgb, part);
+}
 
 std::vector<uint8_t> InterlacedRows(const std::vector<uint8_t>& indices, uint32_t width, uint32_t height) {
   std::vector<uint8_t> out;

@@ -63,8 +63,9 @@ int32_t ExportWebImage(ImageDoc* image, WebSettings** settings, FileSpec file, M
 std::string ReplaceExtension(const std::string& path, const char* extension);
 
 // The image's pixels as interleaved 8-bit RGB, rows top first (grey and
-// indexed images through their levels or table).
-int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb);
+// indexed images through their levels or table); with `part`, the pixels of
+// that rectangle of the image only.
+int32_t ReadImageRgb(const ImageDoc& image, std::vector<uint8_t>* rgb, const Rect32* part = nullptr);
 // A GIF preview whose transparency comes from a channel carries this fourth
 // channel: 0 where the file's transparent entry is, 255 elsewhere.
 inline constexpr char kVisibilityMaskName[] = "Visibility Mask";

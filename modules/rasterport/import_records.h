@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "handler_selectors.h"
 #include "sdk/fixed.h"
 #include "sdk/image_records.h"
 #include "sdk/procs/files_types.h"
@@ -82,15 +83,6 @@ struct ImportImageRecord {
   int16_t planeMap[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 };
 
-// Handler selectors.
-enum ImportSelector : int16_t {
-  kSelectAbout = 0,
-  kSelectStart = 1,
-  kSelectContinue = 2,
-  kSelectFinish = 3,
-  kSelectPrepare = 4,
-  kSelectEnd = 5,
-};
 inline constexpr int16_t kUnknownImportSelector = -30000;
 // The largest side of an image the import makes, in pixels.
 inline constexpr int32_t kMostImageSide = 30000;

@@ -12,8 +12,6 @@
 #include "module_state.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
-#include "sdk/host_services.h"
-#include "sdk/services/channel_service.h"
 #include "sdk/services/status_service.h"
 #include "shell/module_globals.h"
 
@@ -59,7 +57,7 @@ bool WritesOwnTiff(const ImageDoc& image) {
 }
 
 int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write,
-                     ProgressSuite* progress) {
+                     const TiffRowSource& rows, ProgressSuite* progress) {
   const uint32_t width = uint32_t(image.width), height = uint32_t(image.height);
   const int colours = ColourSamples(image.mode);
   const bool cmyk = image.mode == kModeCMYK;
@@ -128,27 +126,22 @@ int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8
   const std::vector<uint8_t> header = w.Take();
   if (!write(header.data(), header.size())) return kStatusLibraryFailure;
 
-  ChannelService& channels = *ModuleHostGlobals->hostServices->channel;
   const size_t pixelBytes = size_t(samples);
-  const uint32_t rows = uint32_t(std::max<size_t>(1, kChunkBytes / (size_t(width) * pixelBytes)));
-  std::vector<uint8_t> chunk(size_t(rows) * width * pixelBytes);
-  for (uint32_t top = 0; top < height; top += rows) {
-    const uint32_t count = std::min(rows, height - top);
+  const uint32_t chunkRows = uint32_t(std::max<size_t>(1, kChunkBytes / (size_t(width) * pixelBytes)));
+  for (uint32_t top = 0; top < height; top += chunkRows) {
+    const uint32_t count = std::min(chunkRows, height - top);
     if (progress != nullptr) {
       if (CancelPollingEnabled && progress->IsCancelled() != 0) return kStatusCancelled;
       progress->SetProgress(double(top + count), double(height));
     }
     const Rect32 rect{int32_t(top), 0, int32_t(top + count), int32_t(width)};
-    for (int32_t c = 0; c < samples; ++c) {
-      if (int32_t e = channels.ReadChannelRect(image.channels[c].channel, &rect, chunk.data() + c,
-                                               int32_t(width * pixelBytes), int32_t(pixelBytes)))
-        return e;
-    }
+    uint8_t* chunk = nullptr;
+    if (int32_t e = rows(rect, int16_t(samples), &chunk)) return e;
     const size_t bytes = size_t(count) * width * pixelBytes;
     // The channels hold 255 - ink; the file holds the ink.
     if (cmyk)
       for (size_t i = 0; i < bytes; ++i) chunk[i] = uint8_t(255 - chunk[i]);
-    if (!write(chunk.data(), bytes)) return kStatusLibraryFailure;
+    if (!write(chunk, bytes)) return kStatusLibraryFailure;
   }
   return 0;
 }

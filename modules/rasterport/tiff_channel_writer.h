@@ -19,11 +19,15 @@ namespace lm::rasterport {
 // Whether the image goes out through WriteOwnTiff rather than the library.
 bool WritesOwnTiff(const ImageDoc& image);
 
+// The rows of a rectangle with its first `planes` channels interleaved,
+// from the export's row source: 0 and the rows, or the source's status.
+using TiffRowSource = std::function<int32_t(const Rect32& rect, int16_t planes, uint8_t** rows)>;
+
 // Hands the file's bytes to `write` in order (false from it stops with
-// kStatusLibraryFailure); 0, or the status of a channel that cannot be read.
+// kStatusLibraryFailure); 0, or the status of rows that cannot be read.
 // With `progress` each chunk of rows is reported, and a cancel asked before
 // a chunk stops with kStatusCancelled.
 int32_t WriteOwnTiff(const ImageDoc& image, const std::function<bool(const uint8_t*, size_t)>& write,
-                     ProgressSuite* progress = nullptr);
+                     const TiffRowSource& rows, ProgressSuite* progress = nullptr);
 
 }  // namespace lm::rasterport

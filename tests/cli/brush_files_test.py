@@ -40,7 +40,9 @@ def menu(entry, file=None):
 
 def play(name, steps):
     json.dump(HEAD + steps, open(path(name + ".json"), "w"))
-    return lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"))
+    # Each play starts from the default brushes: a run's brush list is kept in its preferences.
+    return lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"),
+                  settings=path(name + "-settings"))
 
 
 def read(abr):

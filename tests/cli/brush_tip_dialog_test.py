@@ -27,7 +27,9 @@ STROKE = [{"press": [40, 60]}] + [{"move": [x, 60]} for x in range(41, 260)] + [
 
 def play(name, steps, *extra):
     json.dump(HEAD + steps + STROKE, open(path(name + ".json"), "w"))
-    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"), *extra)
+    # Each play starts from the default brushes: a run's brush list is kept in its preferences.
+    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"), *extra,
+                 settings=path(name + "-settings"))
     check(name + ": plays", run.returncode == 0, run.stdout + run.stderr)
     return run
 
@@ -69,7 +71,8 @@ def dab_of_new_brush(name, drag):
     steps = [{"dialog": [103, {"menu": "New Brush..."}]}, {"dialog": [112, 40]}, {"dialog": [118, 30]}]
     steps += [{"dialog": [120, {kind: at}]} for kind, at in drag] + [{"dialog": [1]}, {"dialog": [100, {"cell": 16}]}]
     json.dump(HEAD + steps + [{"press": [150, 60]}, {"release": [150, 60]}], open(path(name + ".json"), "w"))
-    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"))
+    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"),
+                 settings=path(name + "-settings"))
     check(name + ": plays", run.returncode == 0, run.stdout + run.stderr)
     out = subprocess.run(["/usr/bin/convert", path(name + ".png"), "-trim", "-format", "%w %h", "info:"],
                          capture_output=True, text=True, check=True).stdout.split()

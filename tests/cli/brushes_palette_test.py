@@ -36,7 +36,9 @@ HEAD = [{"edit": "/pages/0/layers/0/objects/0"}, {"tool": "pbrs"}, {"dialog": [1
 
 def play(name, steps):
     json.dump(HEAD + steps, open(path(name + ".json"), "w"))
-    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"))
+    # Each play starts from the default brushes: a run's brush list is kept in its preferences.
+    run = lumaro("play", path("white.png"), path(name + ".json"), path(name + ".png"),
+                 settings=path(name + "-settings"))
     check(name + ": plays", run.returncode == 0, run.stdout + run.stderr)
     if run.returncode != 0:
         return None, run
@@ -107,13 +109,13 @@ if picture is not None:
     check("deleted: cell 1 paints the second brush", np.abs(picture - want).max() <= 1)
 json.dump(HEAD + [{"dialog": [100, {"cell": 1, "modifiers": ["alt"]}]}, {"dialog": [100, {"cell": 15}]}],
           open(path("fewer.json"), "w"))
-run = lumaro("play", path("white.png"), path("fewer.json"), path("fewer.png"))
+run = lumaro("play", path("white.png"), path("fewer.json"), path("fewer.png"), settings=path("fewer-settings"))
 check("fewer: the grid lost a cell", run.returncode == 1 and "row 15 of item 100" in run.stderr, run.stderr)
 
 # New Brush cancelled adds no cell.
 json.dump(HEAD + [{"dialog": [103, {"menu": "New Brush..."}]}, {"dialog": [2]}, {"dialog": [100, {"cell": 16}]}],
           open(path("new.json"), "w"))
-run = lumaro("play", path("white.png"), path("new.json"), path("new.png"))
+run = lumaro("play", path("white.png"), path("new.json"), path("new.png"), settings=path("new-settings"))
 check("new: cancelled, the grid keeps its 15 cells", run.returncode == 1 and "row 16 of item 100" in run.stderr,
       run.stderr)
 
@@ -129,7 +131,8 @@ snapshots = path("torn")
 os.makedirs(snapshots, exist_ok=True)
 json.dump(HEAD + [{"dialog": [100, {"cell": 5}]}, {"brush-button": True},
                   {"dialog": [POPUP, {"tear-off": [420, 260]}]}], open(path("torn.json"), "w"))
-run = lumaro("play", "--snapshot", snapshots, path("white.png"), path("torn.json"), path("torn.png"))
+run = lumaro("play", "--snapshot", snapshots, path("white.png"), path("torn.json"), path("torn.png"),
+             settings=path("torn-settings"))
 check("torn: plays", run.returncode == 0, run.stdout + run.stderr)
 ends = sorted(f for f in os.listdir(snapshots) if f.endswith("-end.json"))
 check("torn: one palette is open at the end", len(ends) == 1, str(ends))

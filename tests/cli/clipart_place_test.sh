@@ -39,8 +39,10 @@ cat >"$work/place.json" <<JSON
  {"dialog": [5052, {"menu": "View Directory..."}]}, {"file": "$work/lib/Pair.lmv"},
  {"dialog": [101, {"row": 1}]}, {"press": [350, 630]}, {"move": [400, 660]}, {"release": [530, 730]}]
 JSON
+# Each play has preferences of its own: the palette keeps the folder it
+# showed last in them.
 play() {
-  run --settings "$work/settings" --drive "E=$work/vol/ndx:cdrom" play "$sample" "$work/$1.json" "$work/$1-out.json"
+  run --settings "$work/$1-settings" --drive "E=$work/vol/ndx:cdrom" play "$sample" "$work/$1.json" "$work/$1-out.json"
 }
 check play-places 0 '^$' -- play place
 check placed 0 '^placed$' -- "$python" - "$sample" "$work/place-out.json" <<'PY'

@@ -123,6 +123,9 @@ check bad-index-refused 0 'index files are not valid' -- play refused \
 # strip looks for a disc and says there is none.
 check no-disc 0 "Can't find clipart CD\\." -- play nodisc "[$open, {\"dialog\": [5050, {\"at\": [60, 6]}]}, {\"alert\": 1}]"
 check library-view 0 '^Click here to find ClipArt\|Open Library\.\.\.\|$' -- shown nodisc
+# The second click of a double click is a press as well.
+check no-disc-double 0 "Can't find clipart CD\\." -- play nodisc2 \
+  "[$open, {\"dialog\": [5050, {\"double-click\": [60, 6]}]}, {\"alert\": 1}]"
 
 # The document leaves every play as it came.
 check convert-reference 0 '^$' -- run convert "$sample" "$work/reference.json"

@@ -37,7 +37,9 @@ def define(name, corners, after=()):
              {"menu": ["Window", "Show Brushes"]}, {"dialog": [103, {"menu": "Define Brush"}]},
              {"dialog": [103, {"menu": "Save Brushes..."}]}, {"file": path(name + ".abr")}] + list(after)
     json.dump(steps, open(path(name + ".json"), "w"))
-    run = lumaro("play", path("ink.png"), path(name + ".json"), path(name + ".png"))
+    # Each play starts from the default brushes: a run's brush list is kept in its preferences.
+    run = lumaro("play", path("ink.png"), path(name + ".json"), path(name + ".png"),
+                 settings=path(name + "-settings"))
     listed = subprocess.run(["/usr/bin/python3", READER, path(name + ".abr")], capture_output=True, text=True)
     brushes = [json.loads(line) for line in listed.stdout.splitlines()] if listed.returncode == 0 else []
     return run, brushes
@@ -93,7 +95,7 @@ else:
 # Outside paint editing the palette offers no Define Brush.
 json.dump([{"menu": ["Window", "Show Brushes"]}, {"dialog": [103, {"menu": "Define Brush"}]}],
           open(path("outside.json"), "w"))
-run = lumaro("play", path("ink.png"), path("outside.json"), path("outside.png"))
+run = lumaro("play", path("ink.png"), path("outside.json"), path("outside.png"), settings=path("outside-settings"))
 check("outside: Define Brush is disabled", run.returncode == 1 and 'enabled entry "Define Brush"' in run.stderr,
       run.stderr)
 

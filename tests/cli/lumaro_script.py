@@ -50,6 +50,7 @@ def path(name):
     return os.path.join(WORK, name)
 
 
-def lumaro(*args, timeout=600):
-    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", path("settings")] + list(args), cwd=WORK,
-                          capture_output=True, text=True, timeout=timeout)
+def lumaro(*args, timeout=600, settings=None):
+    """A run with the script's preferences folder, or `settings` (a run of its own)."""
+    return subprocess.run([LUMARO, "--modules", MODULES, "--settings", settings or path("settings")] + list(args),
+                          cwd=WORK, capture_output=True, text=True, timeout=timeout)

@@ -42,6 +42,28 @@ check preview-jpeg-60-progressive 0 '^JPEG$' -- identify -format '%[interlace]' 
 check preview-jpeg-default-baseline 0 '^None$' -- identify -format '%[interlace]' "$work/plain.jpg"
 check preview-jpeg-60-coarser 0 '^coarser$' -- sh -c '[ "$(identify -format %Q "$1")" -lt "$(identify -format %Q "$2")" ] &&
   echo coarser' sh "$work/q60.jpg" "$work/plain.jpg"
+# The quality field fixes the file's tables: the standard luminance and
+# chrominance tables scaled by level = 100 - quality percent, each step cut to
+# a whole number and at least 1 (Pillow reads them back). ImageMagick's %Q
+# reads those tables on its own scale, where they are quality (200 - level) / 2.
+check preview-jpeg-60-tables 0 '^level 39, tables as fixed, ImageMagick near$' -- /usr/bin/python3 -c '
+import subprocess, sys
+import numpy as np
+from PIL import Image
+luma = [16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16, 24, 40, 57, 69, 56,
+        14, 17, 22, 29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92,
+        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]
+chroma = [17, 18, 24, 47] + [99] * 4 + [18, 21, 26, 66] + [99] * 4 + [24, 26, 56] + [99] * 5 + [47, 66] + [99] * 38
+level = int(100.0 - 100.0 * float(np.float32(0.6)))
+factor = np.float32(level) / np.float32(100)
+def scaled(base):
+    return [1 if s <= 1 else int(s) for s in (np.float32(b) * factor for b in base)]
+tables = Image.open(sys.argv[1]).quantization
+fixed = list(tables[0]) == scaled(luma) and list(tables[1]) == scaled(chroma)
+q = int(subprocess.run(["identify", "-format", "%Q", sys.argv[1]], capture_output=True, text=True).stdout)
+near = abs(q - (200 - level) / 2) <= 2
+print("level %d, tables %s, ImageMagick %s" % (level, "as fixed" if fixed else list(tables[0]),
+      "near" if near else "reads %d" % q))' "$work/q60.jpg"
 check preview-jpeg-abc-refused 0 '^$' -- run convert "$images/rgb.png" "$work/qabc.jpg" --set 140=abc
 check preview-jpeg-abc-same-file 0 '' -- cmp "$work/plain.jpg" "$work/qabc.jpg"
 
@@ -135,6 +157,30 @@ import sys
 from PIL import Image
 print(Image.open(sys.argv[1]).info.get("transparency"))' "$work/grid.gif"
 
+# The dialog's picture after each tool button: four panes (two columns of
+# two), one above the other (2070), side by side (2060) and one pane; the
+# stripes picture shows once in every pane shown, and the panes' items show
+# with it.
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [2080]}, {"dialog": [100, {"snapshot": true}]},
+  {"dialog": [2070]}, {"dialog": [100, {"snapshot": true}]}, {"dialog": [2060]}, {"dialog": [100, {"snapshot": true}]},
+  {"dialog": [2050]}, {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' "$work/tiles.gif" >"$work/tiles.json"
+check preview-play-tile-shots 0 '' -- run --snapshot "$work/tile-shots" play "$work/stripes.json" "$work/tiles.json" \
+  "$work/tiles-out.json"
+check preview-tile-shots-show-the-panes 0 '^2x2:800:610,710,810 1x2:400:710 2x1:400:610 1x1:200:$' -- /usr/bin/python3 -c '
+import json, sys
+import numpy as np
+from PIL import Image
+def groups(values):
+    values = sorted(set(values.tolist()))
+    return sum(1 for i, v in enumerate(values) if i == 0 or v > values[i - 1] + 1)
+out = []
+for n in range(2, 6):
+    shot = "%s/%02d-rasterport-100" % (sys.argv[1], n)
+    a = np.asarray(Image.open(shot + ".png").convert("RGB")).astype(int)[:360]
+    ys, xs = np.nonzero((a[:, :, 0] == 255) & (a[:, :, 1] == 0) & (a[:, :, 2] == 0))
+    shown = [str(i["id"]) for i in json.load(open(shot + ".json"))["items"] if i["id"] in (610, 710, 810) and i["visible"]]
+    out.append("%dx%d:%d:%s" % (groups(xs), groups(ys), len(xs), ",".join(shown)))
+print(" ".join(out))' "$work/tile-shots"
 # A dialog dragged larger (and one asked below its least size) still
 # exports what the panes show.
 for size in '800, 600' '300, 200'; do
@@ -147,4 +193,39 @@ printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [1]}]' "$wo
 check preview-play-unresized 0 '' -- run play "$work/picture.json" "$work/unresized.json" "$work/unresized-out.json"
 check preview-resized-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-800.gif"
 check preview-resized-to-least-same-file 0 '' -- cmp "$work/unresized.gif" "$work/resized-300.gif"
+# A setting saved in one run ("+" of pane 500, named "Few colours") is there
+# in the next: the preferences file keeps the module's preference stream in
+# place of its block, and the second run's pop-up offers it.
+keep=$work/keep
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"alert": "Few colours"}, {"dialog": [220, 32]},
+  {"dialog": [550]}, {"dialog": [1]}]' "$work/saving.gif" >"$work/save-setting.json"
+check preview-play-save-setting 0 '' -- run --settings "$keep" play "$work/picture.json" "$work/save-setting.json" \
+  "$work/save-out.json"
+check preview-setting-kept-as-stream 0 '^block no, stream yes$' -- python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:4] == b"LMPF" and struct.unpack_from("<H", data, 4)[0] == 2, data[:8]
+at = 8
+def store():
+    global at
+    count, = struct.unpack_from("<I", data, at); at += 4
+    keys = set()
+    for _ in range(count):
+        code, key, size = struct.unpack_from("<IiI", data, at); at += 12 + size
+        keys.add((code, key))
+    return keys
+blocks, windows, streams = store(), store(), store()
+assert at == len(data)
+gear = (int.from_bytes(b"gear", "big"), 100)
+print("block %s, stream %s" % ("yes" if gear in blocks else "no", "yes" if gear in streams else "no"))' \
+  "$keep/preferences.lmp"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [530, "Few colours"]},
+  {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' "$work/saved.gif" >"$work/use-setting.json"
+check preview-play-use-saved-setting 0 '' -- run --settings "$keep" --snapshot "$work/kept-shots" play \
+  "$work/picture.json" "$work/use-setting.json" "$work/use-out.json"
+check preview-saved-setting-offered 0 '^JPEG 80%,GIF 256,Few colours$' -- python3 -c '
+import json, sys
+items = json.load(open(sys.argv[1]))["items"]
+print(",".join(next(i for i in items if i["id"] == 530)["entries"]))' "$work/kept-shots/02-rasterport-100.json"
+check preview-saved-setting-32-colours 0 '^([12][0-9]|3[0-2]|[1-9])$' -- entries "$work/saved.gif"
 finish

@@ -29,7 +29,27 @@ stop_server() {
   kill -9 "$pid" 2>/dev/null
   rm -f "$endpoint"
 }
-trap 'stop_server; rm -rf "$work"' EXIT
+webpid=
+trap '[ -n "$webpid" ] && kill $webpid 2>/dev/null; stop_server; rm -rf "$work"' EXIT
+
+# use_gateway SETTINGS: the tests' web service runs on 127.0.0.1 (started
+# once) and the settings folder's preferences name it as the service's
+# server, as a user sets it: the pane opened without an account (its launch
+# finds the default server silent), closed and opened again, "Yes" to the connection
+# alert and the address typed into Network Settings, which tests it.
+use_gateway() {
+  if [ -z "$webpid" ]; then
+    echo '{}' >"$work/gateway-answers.json"
+    "$python" "$root/platform/sharelink/tests/support/share_web_stub.py" --answers "$work/gateway-answers.json" \
+      --record "$work/gateway-record.jsonl" --port-file "$work/gateway-port" >/dev/null 2>&1 &
+    webpid=$!
+    for _ in $(seq 100); do [ -s "$work/gateway-port" ] && break; sleep 0.1; done
+  fi
+  printf '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}, {"close": 3855},
+ {"menu": ["Palettes", "Pelagon..."]}, {"alert": 2},
+ {"dialog": [5064, "127.0.0.1:%s"]}, {"dialog": [1]}]' "$(cat "$work/gateway-port")" >"$work/gateway.json"
+  run --program-folder "$program" --settings "$1" play "$sample" "$work/gateway.json" "$work/gateway-out.json"
+}
 
 # store_earlier_account FOLDER PASSWORD: the account as the earlier release
 # stored it: login id 1234 in the registry, the password as hex in the plain

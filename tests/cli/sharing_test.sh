@@ -31,10 +31,19 @@ print("same" if a == b else "differs")' "$work/reference.json" "$1"
 # Opening the pane waits for a launch, shown in the "Launching Pelagon..."
 # window, and opens at its end; the launch starts the server program for the
 # stored account (none without one) and connects to it.
+check gateway-settings 0 '' -- use_gateway "$work/settings"
 store_earlier_account "$work/settings" pass
 echo '[{"menu": ["Palettes", "Pelagon..."]}, {"wait": 3000}]' >"$work/pelagon.json"
 check play-opens-pane 0 '' -- run --program-folder "$program" --settings "$work/settings" --snapshot "$work/pane" \
   play "$sample" "$work/pelagon.json" "$work/pelagon-out.json"
+# Network Settings tested the service once as it took it; the launch of the
+# next run tested it again, from 127.0.0.1.
+check launch-tested-gateway 0 '^GET /Tarnwell/Websrv.dll PingAgent 127.0.0.1
+GET /Tarnwell/Websrv.dll PingAgent 127.0.0.1$' -- "$python" -c '
+import json, sys
+for line in open(sys.argv[1]):
+    e = json.loads(line)
+    print(e["method"], e["path"], e["agent"], e["peer"])' "$work/gateway-record.jsonl"
 check pane-shown 0 '' -- test -n "$(ls "$work/pane" | grep -i 3855)"
 check launch-window-shown 0 '' -- test -n "$(ls "$work/pane" | grep -i 9001)"
 check nothing-written 0 '^same$' -- same_document "$work/pelagon-out.json"
@@ -44,6 +53,7 @@ stop_server
 
 # A search needs an account: the login id in the registry, the password in
 # the secret store, both in the settings folder.
+check gateway-search-settings 0 '' -- use_gateway "$work/search-settings"
 store_earlier_account "$work/search-settings" pass
 # The test's own server, running before the pane opens, is the one the pane attaches to.
 "$python" "$stub" --runtime-dir "$XDG_RUNTIME_DIR" >/dev/null 2>&1 &
@@ -77,6 +87,7 @@ check all-modules-sharing-items 0 "menu 'Palettes' item 3 Pelagon\\.\\.\\." -- r
 # another transfer. A result whose name leads out of Downloads is refused. The
 # Shared tab lists the own folder, a folder in it and, from its path row, the
 # top again. Every module is loaded.
+check gateway-fetch-settings 0 '' -- use_gateway "$work/fetch-settings"
 store_earlier_account "$work/fetch-settings" pass
 picture=$root/modules/rasterport/tests/data/import/grey.png
 "$python" - "$XDG_RUNTIME_DIR/stub-script.json" "$picture" "$XDG_DATA_HOME/lumaro/Shared" <<'PY'

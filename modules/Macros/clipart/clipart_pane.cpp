@@ -397,6 +397,12 @@ void SetPaneCursor() {
 
 int32_t PaneEventHandled() { return 1; }
 
+int32_t StripPress(DialogWindow* pane, int32_t item, const DialogMouseRecord& mouse) {
+  if (item == kCategoryStrip) StripMouseDown(pane, mouse);
+  SetPaneCursor();
+  return 1;
+}
+
 const DialogEvents kClipArtPaneEvents =
     DialogEvents{}
         .On<TM_DIALOG_INIT>([](DialogWindow* pane, int32_t) {
@@ -418,8 +424,11 @@ const DialogEvents kClipArtPaneEvents =
           if (item == kCategoryStrip && Host().HasActiveDocument() != 0) DrawCategoryStrip(pane, record);
           return 1;
         })
-        .On<TM_DIALOG_MOUSE_DOWN>([](DialogWindow* pane, int32_t item, const DialogMouseRecord& mouse) {
-          if (item == kCategoryStrip) StripMouseDown(pane, mouse);
+        .On<TM_DIALOG_MOUSE_DOWN>(&StripPress)
+        // The second click of a double click is a press of its own.
+        .On<TM_DIALOG_ITEM_DOUBLE_CLICK>(&StripPress)
+        .On<TM_DIALOG_SET_CURSOR>([](DialogWindow*, int32_t item, const DialogMouseRecord&) {
+          if (item != kCategoryStrip) return 0;
           SetPaneCursor();
           return 1;
         })

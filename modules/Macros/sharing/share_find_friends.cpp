@@ -7,6 +7,7 @@
 #include "macros_ids.h"
 #include "palette_globals.h"
 #include "palettekit/dialogs.h"
+#include "platform/windows.h"
 #include "sharing/share_confine.h"
 #include "sharing/share_entries.h"
 #include "sharing/share_friends.h"
@@ -54,6 +55,16 @@ void Choose(DialogWindow* dialog, FindState& state) {
   Host().CloseDialog(dialog, 1);
 }
 
+// The dialog opens where and as large as it was when it last closed.
+void RestoreFindFriendsPlace(DialogWindow* dialog) {
+  WindowState saved{};
+  saved.version = 1;
+  if (Host().GetWindowState(kMacrosOwner, kFindFriendsStateId, &saved) == 0 || saved.width <= 0 || saved.height <= 0)
+    return;
+  if (auto frame = static_cast<platform::HWND>(Host().GetDialogItemWindow(dialog, 0)))
+    platform::MoveWindow(frame, saved.left, saved.top, saved.width, saved.height, 1);
+}
+
 }  // namespace
 
 int32_t FriendsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, void* extra) {
@@ -69,13 +80,24 @@ int32_t FriendsDialogProc(DialogWindow* dialog, int32_t item, uint32_t code, voi
         host.SetDialogItemText(dialog, kFindAdd, Text(kStrSelectUser).Text());
       }
       for (const int32_t button : {kFindDone, kFindAdd, kFindButton}) host.InitPushButtonItem(dialog, button);
+      RestoreFindFriendsPlace(dialog);
       return 1;
+    case TM_DIALOG_KEY_DOWN: {
+      // Return or Enter in the dialog runs the search.
+      const auto* key = static_cast<const DialogKeyRecord*>(extra);
+      if (key == nullptr || key->key < kSearchKeyFirst || key->key > kSearchKeyLast) return 0;
+      Find(dialog, *state);
+      return 1;
+    }
     case TM_DIALOG_WINDOW_MESSAGE:
       if (item == kFindList && extra != nullptr) {
         AnswerUserListMessage(dialog, item, *static_cast<WindowMessageRecord*>(extra), state->found, state->sort);
       }
       return 1;
-    case TM_DIALOG_CLOSING: ReleaseUserList(dialog, kFindList); return 0;
+    case TM_DIALOG_CLOSING:
+      host.SaveWindowState(dialog, kMacrosOwner, kFindFriendsStateId, 0, 0, 0, 0, 0);
+      ReleaseUserList(dialog, kFindList);
+      return 0;
     case TM_DIALOG_ITEM_HIT: break;
     default: return 0;
   }

@@ -148,6 +148,8 @@ inline constexpr int32_t kPreviewNotLoaded = 6000;
 
 // Key codes that start a search from the pane's fields: Return, keypad Enter, Tab.
 inline constexpr uint16_t kSearchKeyFirst = 0x0940;
+// The saved place of the Find Friends dialog.
+inline constexpr int32_t kFindFriendsStateId = 8;
 inline constexpr uint16_t kSearchKeyLast = 0x0942;
 
 // The commands of the pane's right-click menu ("palPopup", owner 'MACO', id 1000).

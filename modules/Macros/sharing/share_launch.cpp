@@ -15,6 +15,7 @@
 #include "sharing/share_launch_window.h"
 #include "sharing/share_link.h"
 #include "sharing/share_login.h"
+#include "sharing/share_network.h"
 #include "sharing/share_pane.h"
 #include "sharing/share_rows.h"
 #include "sharing/share_state.h"
@@ -53,11 +54,9 @@ LaunchProcedure DefaultProcedure(const ShareState& share, std::shared_ptr<std::o
   if (std::optional<Credentials> stored = ReadCredentials(100); stored && !stored->loginId.empty())
     account = std::make_shared<Credentials>(std::move(*stored));
   return [share, account, banList = std::move(banList)] {
-    // The gateway counts as reachable: this host keeps no module settings
-    // between runs, so the server name is always the default one, which
-    // never answers, and a failed test would hide the local server's own
-    // listing (asked for only after a reachable launch).
-    const int32_t reachable = 1;
+    // The service's server as the user last set it (the preferences carry
+    // it between runs); until then the default name answers nothing.
+    const int32_t reachable = TestServerConnection(FieldString(share.serverName)) ? 1 : 0;
     EnsureShareFolders(share);
     if (account != nullptr && reachable != 0) {
       std::string password(account->password.view());

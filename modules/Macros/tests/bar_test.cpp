@@ -2,6 +2,7 @@
 // confirmations and their do-not-ask-again box, a load that fails keeping
 // the set, a cancelled append, cell size toggling and the search key; and
 // the usage file's lines.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "macro_sets.h"
 #include "macros_fixture.h"
 #include "platform/messages.h"
+#include "platform/scroll_codes.h"
 #include "sdk/grid_relayout.h"
 #include "sdk/services/page_service.h"
 #include "sharing/share_ids.h"
@@ -171,6 +173,38 @@ TEST_F(BarTest, ToggleCellSizeKeepsTheGridScrolledWhereItWas) {
   const intptr_t last = platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0);
   EXPECT_GT(last, 0);
   EXPECT_LT(last, 30);
+}
+
+TEST_F(BarTest, TheScrollBarStepsTheGridAndTheDocumentSetKeepsItsFirstRow) {
+  for (uint16_t second = 1; second <= 30; ++second) AddMacro("Many", second);
+  RebuildDocumentSet();
+  globals().currentSet = kDocumentSet;
+  PanelWindow grid = PageGrid(globals().documentPage);
+  ASSERT_NE(grid, nullptr);
+  platform::RECT client{};
+  platform::GetClientRect(static_cast<platform::HWND>(grid), &client);
+  const int32_t columns = std::max<int32_t>(1, (client.right - client.left) / 51);
+  const int32_t shown = std::max<int32_t>(1, (client.bottom - client.top) / 51);
+  const int32_t last = (30 + columns - 1) / columns - shown;
+  ASSERT_GE(last, 3) << "the palette shows too much of the set for the steps";
+  struct Step {
+    platform::WPARAM request;
+    int32_t top;
+  };
+  const Step steps[] = {{platform::SB_LINEUP, 0},
+                        {platform::SB_LINEDOWN, 1},
+                        {platform::SB_PAGEDOWN, std::min(1 + shown, last)},
+                        {platform::SB_BOTTOM, last},
+                        {platform::SB_LINEDOWN, last},
+                        {platform::SB_PAGEUP, std::max(last - shown, 0)},
+                        {platform::MAKEWPARAM(platform::SB_THUMBPOSITION, 2), 2},
+                        {platform::SB_ENDSCROLL, 2},
+                        {platform::SB_TOP, 0}};
+  for (const Step& step : steps) {
+    platform::SendMessageA(grid, platform::WM_VSCROLL, step.request, 0);
+    EXPECT_EQ(platform::SendMessageA(grid, GM_GRID_TOP_ROW, 0, 0), step.top) << step.request;
+    EXPECT_EQ(globals().sets[0].topRow, step.top) << step.request;
+  }
 }
 
 TEST_F(BarTest, TheSearchKeyIsTakenEvenWithAnEmptyField) {

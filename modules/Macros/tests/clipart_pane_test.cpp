@@ -2,6 +2,7 @@
 #include "clipart/clipart_pane.h"
 #include "host/ui.h"
 #include "macros_fixture.h"
+#include "platform/cursors.h"
 #include "platform/windows.h"
 
 namespace lm::macros::testing {
@@ -84,6 +85,27 @@ TEST_F(ClipArtPaneTest, ThePaletteOpensAgainAtTheSizeItWasClosedAt) {
   ASSERT_NE(platform::GetWindowRect(frameOf(globals().clipArtPalette), &outer), 0);
   EXPECT_EQ(outer.right - outer.left, width);
   EXPECT_EQ(outer.bottom - outer.top, height);
+}
+
+TEST_F(ClipArtPaneTest, TheStripTakesADoubleClickAsAPressAndSetsTheCursorWhileThePointerIsOverIt) {
+  LoadSample();
+  ASSERT_EQ(ShowClipArtPalette(1), 0);
+  DialogWindow* pane = globals().clipArtPalette;
+  ASSERT_NE(pane, nullptr);
+  host::Ui& ui = host_.host().ui();
+  DialogMouseRecord mouse{Rect16{0, 0, 20, 200}, Point16{6, 60}};
+  // No disc and the library view: the second click looks for a disc, as the first does.
+  host_.host().alerts().Answer({1});
+  EXPECT_EQ(ui.Event(*pane, kCategoryStrip, TM_DIALOG_ITEM_DOUBLE_CLICK, &mouse), 1);
+  EXPECT_EQ(AlertMessages(), std::vector<std::string>{"Can't find clipart CD."});
+  const platform::HCURSOR arrow = platform::LoadCursorA(nullptr, platform::MAKEINTRESOURCEA(platform::IDC_ARROW));
+  const platform::HCURSOR own = platform::LoadCursorA(ModuleHostGlobals->appInstance, platform::MAKEINTRESOURCEA(1));
+  ASSERT_NE(own, arrow);
+  platform::SetCursor(arrow);
+  EXPECT_EQ(ui.Event(*pane, kClipArtGrid, TM_DIALOG_SET_CURSOR, &mouse), 0) << "only the strip sets a cursor";
+  EXPECT_EQ(platform::GetCursor(), arrow);
+  EXPECT_EQ(ui.Event(*pane, kCategoryStrip, TM_DIALOG_SET_CURSOR, &mouse), 1);
+  EXPECT_EQ(platform::GetCursor(), own);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "host/draw_postscript.h"
 #include "host/draw_recording.h"
 #include "macro_object_data.h"
 #include "macro_object_draw.h"
 #include "macro_object_stream.h"
 #include "macro_sets.h"
 #include "macros_fixture.h"
+#include "sdk/object_resources.h"
 #include "sdk/services/object_service.h"
 #include "sdk/services/page_service.h"
 
@@ -114,6 +116,45 @@ TEST_F(DrawTest, APictureThatShowsItsOwnMacroDrawsOnceAndStops) {
   const ObjectRef outer = NewInstance(entry_, frame_);
   const std::vector<Matrix> placed = Placements([&] { procs().DrawObjectInRect(outer, &frame_); });
   EXPECT_EQ(placed.size(), 2u);
+}
+
+// The host's picture procedure as a test sees it: the pictures handed over.
+struct SeenPictures {
+  std::vector<const void*> pictures;
+  int32_t answer = 0;
+};
+int32_t SeePicture(void* context, const void* picture) {
+  auto& seen = *static_cast<SeenPictures*>(context);
+  seen.pictures.push_back(picture);
+  return seen.answer;
+}
+
+TEST_F(DrawTest, OutputListsTheResourcesOfTheMacrosPictureForAnInstance) {
+  ObjectResourceProcs table{};
+  table.picture = &SeePicture;
+  SeenPictures seen;
+  const ObjectRef object = NewInstance(entry_, frame_);
+  ObjectResourcesRecord request{0, object, &table, &seen};
+  EXPECT_EQ(Send(TM_LIST_OBJECT_RESOURCES, &request), 1);
+  EXPECT_EQ(seen.pictures, std::vector<const void*>{procs().GetMacroPicture(entry_)});
+  seen.answer = 1;
+  EXPECT_EQ(Send(TM_LIST_OBJECT_RESOURCES, &request), 0) << "a refusing host procedure ends the listing";
+  // A missing macro shows nothing and needs nothing.
+  request.object = NewInstance(MacroEntry{1999, 1, 1, 1, 1, 1, 1, 1}, frame_);
+  EXPECT_EQ(Send(TM_LIST_OBJECT_RESOURCES, &request), 1);
+  EXPECT_EQ(seen.pictures.size(), 2u);
+}
+
+TEST_F(DrawTest, SeparatingAPictureThatShowsItsOwnMacroEnds) {
+  const ObjectRef inner = NewInstance(entry_, frame_);
+  void* picture = nullptr;
+  ASSERT_EQ(host_.host().services().object->FlattenObject(&picture, inner, 0), 0);
+  ASSERT_TRUE(StoreMacroPicture(entry_, picture, procs().GetBlockSize(picture)));
+  procs().FreeMemBlock(picture);
+  PageService& pages = *host_.host().services().page;
+  const ObjectPosition top{};
+  ASSERT_EQ(pages.PlaceObjectAt(&top, NewInstance(entry_, frame_)), 0);
+  EXPECT_EQ(host::PagePlates(host_.host(), pages.GetCurrentPage()).size(), host::ProcessPlates().size());
 }
 
 class StreamDrawTest : public DrawTest {

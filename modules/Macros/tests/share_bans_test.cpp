@@ -5,6 +5,7 @@
 
 #include "host/alerts.h"
 #include "host/ui.h"
+#include "loopback_gateway.h"
 #include "macros_fixture.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -135,8 +136,25 @@ TEST_F(ShareBansTest, SortingByAColumnKeepsEachRowOnItsUser) {
   EXPECT_EQ(lifted, (std::vector<std::string>{"42\n", "17\n", "99\n"}));
 }
 
+TEST_F(ShareBansTest, ALaunchWhoseGatewayDoesNotAnswerAsksNoBanList) {
+  // Found but answering 404, or not there at all: the launch ends
+  // unreachable and asks the service nothing.
+  LoopbackGateway missing(404);
+  for (const std::string& server : {missing.Name(), std::string("127.0.0.1:9")}) {
+    SetText(globals().share.serverName, server.c_str());
+    ASSERT_TRUE(RunLaunch()) << server;
+    EXPECT_EQ(globals().serverStartState, 0) << server;
+    EXPECT_EQ(Posts("banlist"), 0u) << server;
+  }
+  EXPECT_EQ(missing.Requests(), std::vector<std::string>{"GET /Tarnwell/Websrv.dll HTTP/1.1"});
+}
+
 TEST_F(ShareBansTest, TheLaunchAsksForTheBanListAndTheTickMakesItTheClientsList) {
+  LoopbackGateway gateway(200);
+  SetText(globals().share.serverName, gateway.Name().c_str());
   ASSERT_TRUE(RunLaunch());
+  EXPECT_EQ(globals().serverStartState, 1);
+  EXPECT_EQ(gateway.Requests().size(), 1u) << "the gateway is tested once";
   EXPECT_EQ(Posts("banlist"), 1u);
   ASSERT_NE(globals().banList, nullptr);
   ASSERT_EQ(procs().GetBlockSize(globals().banList), 24u);

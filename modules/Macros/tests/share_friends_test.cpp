@@ -151,5 +151,36 @@ TEST_F(ShareFriendsTest, FindFriendsAddsTheChosenUserOrHandsItBackAndSaysWhenNon
   EXPECT_EQ(host_.host().alerts().shown().back().message, "No Friends Found.");
 }
 
+TEST_F(ShareFriendsTest, FindFriendsOpensAgainAtThePlaceAndSizeItClosedAt) {
+  host::UserScript& user = host_.host().ui().script();
+  host::UserAction resize(host::UserAction::Kind::kResizeDialog, kFindFriendsDialog);
+  resize.point[0] = 420, resize.point[1] = 380;
+  user.Queue(resize).PressItem(kFindDone);
+  FriendsDialogData adding;
+  ShowFriendsDialog(&adding);
+  WindowState saved{};
+  ASSERT_NE(procs().GetWindowState(kMacrosOwner, kFindFriendsStateId, &saved), 0);
+  EXPECT_EQ(saved.width, 420);
+  EXPECT_EQ(saved.height, 380);
+  // Opened again and closed at once: it stood at that size, where it was.
+  const WindowState first = saved;
+  user.PressItem(kFindDone);
+  ShowFriendsDialog(&adding);
+  ASSERT_NE(procs().GetWindowState(kMacrosOwner, kFindFriendsStateId, &saved), 0);
+  EXPECT_EQ(std::vector<int32_t>({saved.left, saved.top, int32_t(saved.width), int32_t(saved.height)}),
+            std::vector<int32_t>({first.left, first.top, 420, 380}));
+}
+
+TEST_F(ShareFriendsTest, ReturnInFindFriendsSearches) {
+  found_ = "0\ncolUid,colUserName\n42\nanna\n";
+  host::UserScript& user = host_.host().ui().script();
+  user.TypeText(kFindText, "ann").PressKey(kKeyReturn).ClickRow(kFindList, 1).PressItem(kFindAdd).PressItem(kFindDone);
+  FriendsDialogData adding;
+  ShowFriendsDialog(&adding);
+  ASSERT_FALSE(posts_.empty());
+  EXPECT_EQ(posts_.back(), "/Tarnwell/Websrv.dll?findfriend ann");
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"42"}));
+}
+
 }  // namespace
 }  // namespace lm::macros::testing

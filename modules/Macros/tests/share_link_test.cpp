@@ -10,6 +10,7 @@
 #include "host/messages.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
+#include "loopback_gateway.h"
 #include "macro_tool.h"
 #include "macros_fixture.h"
 #include "platform/library.h"
@@ -59,6 +60,8 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
   ShareLinkTest() {
     // The test's own copy of the link, on the module's record.
     InitShareServerLink();
+    // Launches find the service's gateway answering.
+    SetText(globals().share.serverName, gateway_.Name().c_str());
   }
   void TearDown() override {
     CloseShareLink();
@@ -108,6 +111,7 @@ class ShareLinkTest : public StubProgram, public MacrosTest {
                                                   20);
     return connected ? pane : nullptr;
   }
+  LoopbackGateway gateway_{200};
   static std::string Field(const sharelink::RecordFields& fields, const std::string& name) {
     for (const auto& [key, value] : fields)
       if (key == name) return value;

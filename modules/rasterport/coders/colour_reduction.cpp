@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <new>
 
 namespace lm::rasterport {
@@ -55,6 +57,47 @@ uint8_t MeanByte(double sum, double total) {
 }  // namespace
 
 // --- OctreeNode ------------------------------------------------------------
+
+namespace {
+
+// The blocks every tree's nodes are carved from: without a heap header a
+// node, and handed back whole when no node is left.
+struct NodePool {
+  std::mutex mutex;
+  std::pmr::unsynchronized_pool_resource blocks;
+  size_t live = 0;
+};
+NodePool& Nodes() {
+  static NodePool pool;
+  return pool;
+}
+
+}  // namespace
+
+void* OctreeNode::operator new(size_t size) {
+  if (void* node = operator new(size, std::nothrow)) return node;
+  throw std::bad_alloc();
+}
+
+void* OctreeNode::operator new(size_t size, const std::nothrow_t&) noexcept {
+  NodePool& pool = Nodes();
+  const std::lock_guard lock(pool.mutex);
+  try {
+    void* node = pool.blocks.allocate(size, alignof(OctreeNode));
+    ++pool.live;
+    return node;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void OctreeNode::operator delete(void* node, size_t size) noexcept {
+  if (node == nullptr) return;
+  NodePool& pool = Nodes();
+  const std::lock_guard lock(pool.mutex);
+  pool.blocks.deallocate(node, size, alignof(OctreeNode));
+  if (--pool.live == 0) pool.blocks.release();
+}
 
 OctreeNode::OctreeNode(uint8_t m) : mask(m) {}
 
@@ -545,6 +588,55 @@ void LookupNearestColor(ColorHistogram* h, int32_t what, uint8_t* outIndex, uint
   }
 }
 
+namespace {
+
+// One row's pixels to their nearest palette entries, each pixel's error
+// spread to its right neighbour and to the row below (null for the last).
+void DiffuseRow(NearestCache& nearest, const ColorHistogram& table, uint32_t columns, uint8_t* row, uint8_t* below,
+                float amount, uint8_t* indices) {
+  for (uint32_t x = 0; x < columns; ++x) {
+    uint8_t* p = row + size_t(x) * 3;
+    const int k = nearest.Position(p[0], p[1], p[2]);
+    if (indices) indices[x] = table.index[k];
+    const uint8_t palette[3] = {table.r[k], table.g[k], table.b[k]};
+    for (int c = 0; c < 3; ++c) {
+      const int32_t e = int32_t(p[c]) - palette[c];
+      if (e == 0) continue;
+      // Arithmetic shifts: a negative error moves towards minus infinity,
+      // so -1 still spreads; the scaled share is truncated towards zero.
+      const auto half = int32_t(float(e >> 1) * amount), quarter = int32_t(float(e >> 2) * amount);
+      if (x + 1 < columns) p[3 + c] = Pushed(p[3 + c], half);
+      if (below) {
+        uint8_t* under = below + size_t(x) * 3;
+        if (x > 0) under[c - 3] = Pushed(under[c - 3], quarter);
+        under[c] = Pushed(under[c], quarter);
+      }
+    }
+  }
+}
+
+// The same over rows copied from `rgb` two at a time: the picture itself is
+// left as it is and no copy of it is made.
+int32_t DiffuseRowsOf(ColorHistogram* table, uint32_t rows, uint32_t columns, const uint8_t* rgb, size_t rowBytes,
+                      float amount, uint8_t* indices, ReductionProgress* progress) {
+  NearestCache nearest(*table);
+  const size_t bytes = size_t(columns) * 3;
+  std::vector<uint8_t> current(rgb, rgb + bytes), next(bytes);
+  for (uint32_t y = 0; y < rows; ++y) {
+    const bool last = y + 1 == rows;
+    if (!last) std::copy_n(rgb + size_t(y + 1) * rowBytes, bytes, next.data());
+    DiffuseRow(nearest, *table, columns, current.data(), last ? nullptr : next.data(), amount,
+               indices + size_t(y) * columns);
+    current.swap(next);
+    if (progress) {
+      if (int32_t e = progress->Step()) return e;
+    }
+  }
+  return kReductionOk;
+}
+
+}  // namespace
+
 int32_t DiffuseColorErrors(ColorHistogram* table, uint32_t rows, uint32_t columns, uint8_t* rgb, float amount,
                            uint8_t* indices, ReductionProgress* progress) {
   if (!table || table->count == 0 || !rgb) return kReductionBadArgument;
@@ -552,26 +644,8 @@ int32_t DiffuseColorErrors(ColorHistogram* table, uint32_t rows, uint32_t column
   const size_t rowBytes = size_t(columns) * 3;
   for (uint32_t y = 0; y < rows; ++y) {
     uint8_t* row = rgb + y * rowBytes;
-    uint8_t* below = y + 1 < rows ? row + rowBytes : nullptr;
-    for (uint32_t x = 0; x < columns; ++x) {
-      uint8_t* p = row + size_t(x) * 3;
-      const int k = nearest.Position(p[0], p[1], p[2]);
-      if (indices) indices[size_t(y) * columns + x] = table->index[k];
-      const uint8_t palette[3] = {table->r[k], table->g[k], table->b[k]};
-      for (int c = 0; c < 3; ++c) {
-        const int32_t e = int32_t(p[c]) - palette[c];
-        if (e == 0) continue;
-        // Arithmetic shifts: a negative error moves towards minus infinity,
-        // so -1 still spreads; the scaled share is truncated towards zero.
-        const auto half = int32_t(float(e >> 1) * amount), quarter = int32_t(float(e >> 2) * amount);
-        if (x + 1 < columns) p[3 + c] = Pushed(p[3 + c], half);
-        if (below) {
-          uint8_t* under = below + size_t(x) * 3;
-          if (x > 0) under[c - 3] = Pushed(under[c - 3], quarter);
-          under[c] = Pushed(under[c], quarter);
-        }
-      }
-    }
+    DiffuseRow(nearest, *table, columns, row, y + 1 < rows ? row + rowBytes : nullptr, amount,
+               indices ? indices + size_t(y) * columns : nullptr);
     if (progress) {
       if (int32_t e = progress->Step()) return e;
     }
@@ -662,14 +736,17 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   // (1) Every pixel into the octree, unless that was done; (2) the leaves
   // into the colour list.
   std::unique_ptr<OctreeNode> counted;
+  uint32_t distinct = 0;
   if (!histogram) {
     counted = std::make_unique<OctreeNode>(0xFF);
-    uint32_t distinct = 0;
     if (int32_t e = CountImageColors(counted.get(), rgb, width, height, rowBytes, &distinct)) return e;
     histogram = counted.get();
   }
   OctreeNode& root = *histogram;
   std::vector<ColorEntry> entries;
+  // A photo has a colour for nearly every few pixels: the list is made at
+  // its size at once rather than grown through copies of itself.
+  entries.reserve(distinct);
   root.CollectLeaves(&entries, 0, 0, 0);
 
   // (3) The palette kind; exact cannot hold more than 256 colours.
@@ -709,15 +786,18 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   out->height = height;
   out->palette.clear();
   head->CollectColors(&out->palette, planes);
-  out->indices.resize(size_t(width) * height);
   if (ditherAmount > 0.0f) {
     // The diffused colours are new ones: each pixel takes the palette index
     // nearest to the value it holds once the errors before it have arrived.
-    std::vector<uint8_t> work(size_t(width) * height * 3);
-    for (uint32_t y = 0; y < height; ++y)
-      std::copy_n(rgb + y * rowBytes, size_t(width) * 3, work.data() + size_t(y) * width * 3);
-    return DiffuseColorErrors(&h, height, width, work.data(), ditherAmount, out->indices.data(), progress);
+    // The palette holds its colours now, so the counted colours go before
+    // the indices are made.
+    std::vector<ColorEntry>().swap(entries);
+    counted.reset();
+    if (h.count == 0) return kReductionBadArgument;
+    out->indices.resize(size_t(width) * height);
+    return DiffuseRowsOf(&h, height, width, rgb, rowBytes, ditherAmount, out->indices.data(), progress);
   }
+  out->indices.resize(size_t(width) * height);
 
   // (6) Each distinct colour's index into its leaf; (7) pixels through the tree.
   for (ColorEntry& e : entries) {

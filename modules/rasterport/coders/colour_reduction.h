@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace lm::rasterport {
@@ -68,6 +69,12 @@ class OctreeNode {
   void SetColor(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
   // The colour must have been added (the descent does not check).
   void Lookup(int32_t what, uint8_t* index, uint8_t* r, uint8_t* g, uint8_t* b) const;
+
+  // Nodes come by the hundred thousand for a photo: they are carved from
+  // large blocks shared by all trees, given back once the last node goes.
+  static void* operator new(size_t size);
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* node, size_t size) noexcept;
 
   uint32_t count = 0;
   OctreeNode* child[8] = {};

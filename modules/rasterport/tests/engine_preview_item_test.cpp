@@ -3,6 +3,7 @@
 // the item as it was, and the stored form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -203,6 +204,48 @@ TEST_F(PreviewItemTest, PanePixelsShowTheCheckerboardThroughTransparentColours) 
             << (isGif ? "gif " : "jpeg ") << s.row << "," << s.column << " plane " << p;
       }
     }
+  }
+}
+
+// A view scrolled and zoomed over a picture larger than the pane: each pane
+// pixel shows the picture's pixel at the origin plus its place over the zoom
+// (a JPEG item without preview shows the picture itself).
+TEST_F(PreviewItemTest, AScrolledZoomedPaneShowsThePixelsAtTheOrigin) {
+  lm::ImageDoc* source = nullptr;
+  ASSERT_EQ(host.services().imageDoc->NewImageDoc(lm::kModeRGB, 30, 40, &source), 0);
+  images.push_back(source);
+  const lm::Rect32 all{0, 0, 30, 40};
+  for (int p = 0; p < 3; ++p) {
+    std::vector<uint8_t> plane(30 * 40);
+    for (int32_t v = 0; v < 30; ++v)
+      for (int32_t h = 0; h < 40; ++h) plane[size_t(v * 40 + h)] = uint8_t(p == 0 ? h : p == 1 ? v : 100 + p);
+    ASSERT_EQ(host.services().channel->WriteChannelRect(source->channels[p].channel, &all, plane.data(), 40, 1), 0);
+  }
+  PreviewItem item;
+  item.SelectSettingsKind(kJpegSettingsKind);
+  item.SetShowsPreview(0);
+  ASSERT_EQ(item.ApplySettings(source, 0), 0);
+  ASSERT_EQ(item.PreviewImage(), source);
+  struct Case {
+    PaneView view;
+    int32_t expectH, expectV;  // picture pixel of pane pixel (row 3, column 5)
+  };
+  const Case cases[] = {
+      {{2.0, 10.0, 5.0}, 12, 6},    // 10 + 5 / 2, 5 + 3 / 2
+      {{1.0, 24.0, 18.0}, 29, 21},  // scrolled to the far corner: the pane's last pixels are the picture's
+      {{4.0, 30.0, 20.0}, 31, 20},
+  };
+  const uint8_t face[3] = {1, 2, 3};
+  for (const Case& c : cases) {
+    PixelBuffer buffer;
+    ASSERT_EQ(buffer.Allocate(lm::Rect32{0, 0, 12, 16}, lm::kModeRGB), 0);
+    ComposePanePixels(item, c.view, face, buffer);
+    EXPECT_EQ(*buffer.PixelAt(3, 5, 0), c.expectH) << c.view.zoom;
+    EXPECT_EQ(*buffer.PixelAt(3, 5, 1), c.expectV) << c.view.zoom;
+    EXPECT_EQ(*buffer.PixelAt(3, 5, 2), 102);
+    // The pane's last pixel: the origin plus the pane's size over the zoom.
+    EXPECT_EQ(*buffer.PixelAt(11, 15, 0), std::min(39, int(c.view.originH + 15 / c.view.zoom))) << c.view.zoom;
+    EXPECT_EQ(*buffer.PixelAt(11, 15, 1), std::min(29, int(c.view.originV + 11 / c.view.zoom))) << c.view.zoom;
   }
 }
 

@@ -1,7 +1,8 @@
 // 260: the host asks the owner of a plug-in object for the colours and fonts
 // the object needs in output; the owner calls the host's procedures of the
-// record's table, one call per colour and per font, and stops at the first
-// nonzero answer. It answers 1 when every call answered 0.
+// record's table, one call per colour, per font and per picture the object
+// shows, and stops at the first nonzero answer. It answers 1 when every call
+// answered 0.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +35,18 @@ static_assert(offsetof(FontResourceRecord, name) == 44);
 using ResourceColorProc = int32_t (*)(void* context, const ColorRecord* color, const char* name);
 using ResourceFontProc = int32_t (*)(void* context, const FontResourceRecord* font);
 
-// The host's procedures: the fifth is told of colours, the eleventh of fonts.
+// A flattened picture the object shows (a macro instance's picture): the host
+// lists the colours and fonts of the objects it holds as it does the page's.
+using ResourcePictureProc = int32_t (*)(void* context, const void* picture);
+
+// The host's procedures: the fifth is told of colours, the ninth of pictures,
+// the eleventh of fonts.
 struct ObjectResourceProcs {
   void* reserved0[4];
   ResourceColorProc color;
-  void* reserved5[5];
+  void* reserved5[3];
+  ResourcePictureProc picture;
+  void* reserved9;
   ResourceFontProc font;
 };
 

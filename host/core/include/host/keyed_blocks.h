@@ -57,6 +57,19 @@ class KeyedBlocks {
 
   BlockStore& prefs() { return prefs_; }
   BlockStore& windowStates() { return windowStates_; }
+  // The preference streams the owners of preference blocks wrote (keyed as
+  // the block: the stream id is the block's id), kept in the preferences
+  // file in place of the blocks' bytes, which may hold what means something
+  // only while the owner runs.
+  const BlockStore& preferenceStreams() const { return prefStreams_; }
+
+  // Hands each running owner the streams the preferences file kept for it
+  // (TM_PREFS_READ), once every tool has started.
+  void ReadPreferenceStreams();
+  // Asks a running tool for the stream of each of its preference blocks and
+  // of each stream kept for it (TM_PREFS_SIZE, TM_PREFS_WRITE); what it does
+  // not write is no longer kept.
+  void AskPreferenceStreams(int16_t toolId);
 
   // Writes the preferences to the settings folder (nothing without one), to a
   // temporary file first that then replaces the old one. Throws
@@ -91,6 +104,7 @@ class KeyedBlocks {
   Host& host_;
   BlockStore prefs_;
   BlockStore windowStates_;
+  BlockStore prefStreams_;
   std::string settingsProblem_;
   DocumentBlocks defaultDocument_;
   DocumentBlocks* active_ = &defaultDocument_;

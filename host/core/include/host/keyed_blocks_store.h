@@ -65,7 +65,8 @@ class BlockStore {
 
   // The stored form (see keyed_blocks_store.cpp). Handles and locks are not
   // stored: a loaded block gets a new handle.
-  void Write(ByteWriter& out) const;
+  // Blocks whose key `except` holds are left out.
+  void Write(ByteWriter& out, const BlockStore* except = nullptr) const;
   // Throws BlockStoreFormatError (or ShortRecordError) on bytes not in the format.
   static BlockStore Read(ByteReader& in);
 

@@ -94,6 +94,9 @@ class Tools {
   // Told once StartAll has started every tool (the host lists the commands
   // it keeps for tools that register none).
   void SetStartHook(std::function<void()> hook) { startHook_ = std::move(hook); }
+  // Told the id of each running tool about to quit, before its TM_RELEASE
+  // (the host asks for the preference streams it keeps).
+  void SetQuittingHook(std::function<void(int16_t toolId)> hook) { quittingHook_ = std::move(hook); }
 
   // Delivers a message through the tool's stdtool; -1 when the tool is absent
   // or not running.
@@ -171,6 +174,7 @@ class Tools {
   std::vector<HostTool> hostTools_;
   std::function<void(uint32_t)> quitHook_;
   std::function<void()> startHook_;
+  std::function<void(int16_t)> quittingHook_;
 };
 
 }  // namespace lm::host

@@ -102,6 +102,9 @@ class Panels {
   bool ClickCell(int32_t gridId, int32_t cell, bool open);
   // Scrolls the grid so that the cell shows; false for no such cell.
   bool ShowCell(GridPane& grid, int32_t cell);
+  // The user works the scroll bar of a grid that shows (a scroll bar
+  // request); false when there is none.
+  bool ScrollGrid(int32_t gridId, uint32_t request);
   // The user drags the document's selection onto a grid that is a drop
   // target and lets it go on the cell (0: the empty place after the last
   // cell). False when the grid is not there, takes no drops, or nothing is

@@ -107,6 +107,12 @@ struct UserAction {
     // In a dialog: the user drags the dialog's corner to the size point[0] x
     // point[1] (within its frame's limits); item = the dialog's id.
     kResizeDialog,
+    // In a dialog: its picture as it stands now goes into the snapshot
+    // folder (nothing without one); item = the dialog's id.
+    kSavePicture,
+    // item = a grid's control id (the newest such grid that shows), value =
+    // the scroll bar's request (SB_LINEUP ... SB_BOTTOM).
+    kScrollGrid,
   };
   explicit UserAction(Kind kind, int32_t item = 0) : kind(kind), item(item) {}
   Kind kind;

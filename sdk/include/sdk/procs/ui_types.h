@@ -63,21 +63,21 @@ struct MessageDoor<TM_DIALOG_MOUSE_DOWN> : EventDoor {};
 // The pointer over a user-drawn item: it comes in, moves (the module may set
 // the cursor) and goes out. Each carries a DialogMouseRecord, as does
 // TM_DIALOG_MOUSE_DOWN.
-inline constexpr uint32_t TM_DIALOG_MOUSE_ENTER = 0x0A00000E;
+inline constexpr uint32_t TM_DIALOG_MOUSE_ENTER = 0x0A000011;
 template <>
 struct MessageRecord<TM_DIALOG_MOUSE_ENTER> {
   using type = DialogMouseRecord;
 };
 template <>
 struct MessageDoor<TM_DIALOG_MOUSE_ENTER> : EventDoor {};
-inline constexpr uint32_t TM_DIALOG_ADJUST_CURSOR = 0x0A00000F;
+inline constexpr uint32_t TM_DIALOG_ADJUST_CURSOR = 0x0A000012;
 template <>
 struct MessageRecord<TM_DIALOG_ADJUST_CURSOR> {
   using type = DialogMouseRecord;
 };
 template <>
 struct MessageDoor<TM_DIALOG_ADJUST_CURSOR> : EventDoor {};
-inline constexpr uint32_t TM_DIALOG_MOUSE_LEAVE = 0x0A000010;
+inline constexpr uint32_t TM_DIALOG_MOUSE_LEAVE = 0x0A000013;
 template <>
 struct MessageRecord<TM_DIALOG_MOUSE_LEAVE> {
   using type = DialogMouseRecord;
@@ -936,12 +936,23 @@ struct MessageDoor<TM_DIALOG_CONTEXT_CLICK> : EventDoor {};
 
 // A double click of the left button in a user-drawn item, with a
 // DialogMouseRecord; it follows the press and release of its first click.
-inline constexpr uint32_t TM_DIALOG_ITEM_DOUBLE_CLICK = 0x0A000072;
+inline constexpr uint32_t TM_DIALOG_ITEM_DOUBLE_CLICK = 0x0A000010;
 template <>
 struct MessageRecord<TM_DIALOG_ITEM_DOUBLE_CLICK> {
   using type = DialogMouseRecord;
 };
 template <>
 struct MessageDoor<TM_DIALOG_ITEM_DOUBLE_CLICK> : EventDoor {};
+
+// The pointer rests or moves over a user-drawn item and the item may set its
+// cursor, with a DialogMouseRecord; it follows TM_DIALOG_MOUSE_ENTER and every
+// TM_DIALOG_ADJUST_CURSOR. An owner that sets no cursor leaves it unhandled.
+inline constexpr uint32_t TM_DIALOG_SET_CURSOR = 0x0A000034;
+template <>
+struct MessageRecord<TM_DIALOG_SET_CURSOR> {
+  using type = DialogMouseRecord;
+};
+template <>
+struct MessageDoor<TM_DIALOG_SET_CURSOR> : EventDoor {};
 
 }  // namespace lm
