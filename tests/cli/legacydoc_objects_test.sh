@@ -8,6 +8,7 @@
 # Connectors: opened, the connector joins both rectangles and the page
 # renders within 2 % of differing pixels of the page cairo paints; one that
 # names an end the file does not keep fails the open on one line.
+# Imported illustrations open as EPSF objects showing their preview.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -58,6 +59,17 @@ for order in windows mac; do
   check "$order-parallel-opens" 0 '^$' -- run convert "$work/parallel.LMS" "$work/parallel.json"
   check "$order-parallel-bundles" 0 $'^9 5 plin 3$\n^3 2 plin 1$' -- /usr/bin/python3 "$work/parallel.py" "$work/parallel.json"
 done
+
+# Imported illustrations: the EPSF module's object, its bitmap preview drawn
+# in the record's frame (500..520 across, 170..190 down): red, green, blue
+# and white over black.
+/usr/bin/python3 "$make_v3" "$work/plugins.LMS" --illustration
+check "illustration-opens" 0 '^$' -- run convert "$work/plugins.LMS" "$work/plugins.json"
+check "illustration-is-epsf" 0 '^52 EGIN$' -- jq -r \
+  '.pages[0].layers[] | select(.name == "Plugins") | .objects[] | "\(.kind) \(.owner)"' "$work/plugins.json"
+check "illustration-renders" 0 '' -- run render "$work/plugins.json" "$work/plugins.png"
+check "illustration-preview" 0 $'^255,0,0$\n^0,255,0$\n^0,0,255$\n^0,0,0$\n^255,255,255$' -- \
+  pixels "$work/plugins.png" 502,175 507,175 512,175 510,185 510,195
 
 # share_differing A.png B.png TOP: the share of pixels from row TOP down whose
 # colours differ by more than a quarter.

@@ -27,6 +27,7 @@
 #include "import/import_options.h"
 #include "import/object_links.h"
 #include "sdk/byte_order.h"
+#include "sdk/epsf_record.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/font_records.h"
@@ -452,6 +453,50 @@ TEST_F(LegacydocTest, PlugInRecordsOfOwnersNotHereAreDroppedAndTheOwnersReported
 TEST_F(LegacydocTest, GridsGoToTheirOwnerWithTheirTwoValues) {
   StartWith("gridprobe");
   CheckPluginRecords("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n", "clrM CCir Cube EGIN ");
+}
+
+// Imported illustrations are filled by the EPSF module from their stored
+// data: the box the file keeps in its own order, the texts, the PostScript,
+// the font by its PostScript name and the Windows file's bitmap preview.
+TEST_F(LegacydocTest, ImportedIllustrationsBecomeTheEpsfModulesObjects) {
+  StartWith("postframe");
+  for (const char* options : {"--plugins", "--plugins --mac", "--plugins --bad illfont"}) {
+    const bool windows = std::strstr(options, "--mac") == nullptr;
+    const bool badFont = std::strstr(options, "illfont") != nullptr;
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("plugins.LMS", options)).status, 0) << options;
+    EXPECT_EQ(Alerts(), before + 1) << options;
+    const lm::LayerRef layer = LayerNamed("Plugins");
+    lm::ObjectRef found = lm::kNoObject;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+      const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+      if (uint32_t(procs().GetObjectField(object, lm::kFieldOwner)) == lm::FourCC("EGIN")) found = object;
+    }
+    ASSERT_NE(found, lm::kNoObject) << options;
+    const auto* bytes = static_cast<const uint8_t*>(procs().GetObjectRecord(found));
+    ASSERT_GE(procs().GetPluginObjectDataSize(found), sizeof(lm::EpsfRecord)) << options;
+    lm::EpsfRecord epsf;
+    std::memcpy(&epsf, bytes, sizeof epsf);
+    EXPECT_EQ(std::vector<int16_t>(epsf.info.bounds, epsf.info.bounds + 4), (std::vector<int16_t>{170, 500, 190, 520}))
+        << options;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(epsf.info.title + 1), epsf.info.title[0]), "Old picture");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + epsf.postScriptOffset), epsf.postScriptSize),
+              "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 20 20\n0 0 20 20 rectfill\n")
+        << options;
+    // A font past the file's table ends the list instead of being read.
+    ASSERT_EQ(epsf.fontCount, badFont ? 0u : 1u) << options;
+    if (!badFont) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(bytes + epsf.namePoolOffset), "DejaVuSans-Bold");
+    }
+    // The preview's mode (3, RGB) and top row: red, green, blue, white.
+    const int32_t mode = int32_t(lm::LoadLE32(bytes + epsf.previewOffset + 4));
+    EXPECT_EQ(mode, windows ? 3 : -1) << options;
+    if (windows) {
+      EXPECT_EQ(std::vector<uint8_t>(bytes + epsf.previewOffset + 36, bytes + epsf.previewOffset + 48),
+                (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}))
+          << options;
+    }
+  }
 }
 
 TEST_F(LegacydocTest, SolidPatternFillsAndClipGroupsComeBackFromASave) {

@@ -2,7 +2,7 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
-                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--bad KIND]
+                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -45,8 +45,10 @@ entries past its data. --styles gives the style record the STYLES below (a Macin
 style record of its own); with it --bad 'stylecut' claims a fourth entry its
 data does not hold. --plugins adds layer "Plugins" with the PLUGINS below: two grids, a circle, a
 cube (64 bytes of data), an embedded OLE object, an imported illustration
+(its EPSF data: PostScript, one font and, in Windows files, a bitmap preview)
 and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
-10 bytes of data. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+10 bytes of data and 'illfont' names a font past the file's font table.
+--illustration gives layer "Plugins" the imported illustration alone. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -104,6 +106,9 @@ PLUGINS = [(b'grid', (20, 500, 40, 520), (12, 3), 0), (b'grid', (50, 500, 70, 52
            (b'CCir', (80, 500, 100, 520), (-5, 7), 0), (b'Cube', (110, 500, 130, 520), (0, 0), 64),
            (b'COLE', (140, 500, 160, 520), (0, 0), 0), (b'Ill1', (170, 500, 190, 520), (0, 0), 0),
            (b'Xyzw', (200, 500, 220, 520), (0, 0), 0)]
+# The imported illustration's PostScript and its preview, 4 x 2: red, green, blue and white over black.
+ILLUSTRATION_POSTSCRIPT = b'%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 20 20\n0 0 20 20 rectfill\n'
+ILLUSTRATION_PIXELS = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)], [(0, 0, 0)] * 4]
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -227,6 +232,25 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         a += d.p('h', 0) + bytes([0, 12]) + d.p('i', 0)
         assert len(a) == 30
         return a + (d.p('H', ends) if ends is not None else b'')
+
+    def illustration(frame):
+        """EPSF data: the fixed part (its box in the file's order, font 0 of the table), the PostScript and, in
+        Windows files, ILLUSTRATION_PIXELS as a 24-bit bitmap preview of its own layout."""
+        preview = b''
+        if windows:
+            height, width = len(ILLUSTRATION_PIXELS), len(ILLUSTRATION_PIXELS[0])
+            stride = (width * 3 + 3) // 4 * 4
+            rows = b''.join(bytes(c for r, g, b in row for c in (b, g, r)).ljust(stride, b'\0')
+                            for row in reversed(ILLUSTRATION_PIXELS))
+            preview = struct.pack('<IHHI', 52, stride, 0, 0) + struct.pack('<3I2H6I', 40, width, height, 1, 24, 0,
+                                                                        len(rows), 0, 0, 0, 0) + rows
+        fonts = (d.p('2h', 7 if bad == 'illfont' else 0, 1) + d.p('2h', -1, 0) * 19)
+        out = d.p('h', 3 if windows else 1) + d.bounds(*frame) + bytes(2)
+        for text in (b'Old picture', b'Maker', b'Today'):
+            out += bytes([len(text)]) + text + bytes(31 - len(text))
+        out += bytes(74) + d.p('2I', len(ILLUSTRATION_POSTSCRIPT), len(preview)) + fonts
+        assert len(out) == 270
+        return out + ILLUSTRATION_POSTSCRIPT + preview
 
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
@@ -457,11 +481,14 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     plugin_layer = []
     if plugins:
         for code, frame, values, size in PLUGINS:
+            if plugins == 'illustration' and code != b'Ill1':
+                continue
             if code == b'Cube' and bad == 'cubecut':
                 size = 10
             plugin_layer.append(len(records))
+            payload = illustration(frame) if code == b'Ill1' else bytes(range(size))
             records.append(d.record(52, frame, params=values, code=code,
-                                    data=add_data(bytes(range(size))) if size else (0, 0)))
+                                    data=add_data(payload) if payload else (0, 0)))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -558,7 +585,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     # The arrowhead table: one 34-byte entry, a notched head at both ends.
     table_arrows = arrowhead(3, 3) + bytes(2) if arrows else b''
     fonts = b''
-    if text:
+    if text or plugins:
         for n, font in enumerate((b'DejaVu Sans', b'DejaVu Serif')):
             entry = d.p('2h', n + 1, 0) + bytes([len(font)]) + font
             fonts += entry + bytes(132 - len(entry))
@@ -730,7 +757,7 @@ def main(argv):
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
-                      '--plugins' in argv))
+                      'illustration' if '--illustration' in argv else '--plugins' in argv))
 
 
 if __name__ == '__main__':
