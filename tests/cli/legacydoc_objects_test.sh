@@ -8,7 +8,8 @@
 # Connectors: opened, the connector joins both rectangles and the page
 # renders within 2 % of differing pixels of the page cairo paints; one that
 # names an end the file does not keep fails the open on one line.
-# Imported illustrations open as EPSF objects showing their preview.
+# Imported illustrations open as EPSF objects showing their preview;
+# embedded objects and metafiles as their shapes in their frames.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -70,6 +71,20 @@ check "illustration-is-epsf" 0 '^52 EGIN$' -- jq -r \
 check "illustration-renders" 0 '' -- run render "$work/plugins.json" "$work/plugins.png"
 check "illustration-preview" 0 $'^255,0,0$\n^0,255,0$\n^0,0,255$\n^0,0,0$\n^255,255,255$' -- \
   pixels "$work/plugins.png" 502,175 507,175 512,175 510,185 510,195
+
+# Foreign drawings: the flattened green square fills 20..80 across and
+# 710..770 down; the first metafile's red rectangle and blue ellipse share
+# 120..220, the ellipse leaving its corners white; the green triangle of the
+# second points up from 260..320. A Macintosh file keeps only the square.
+/usr/bin/python3 "$make_v3" "$work/foreign.LMS" --foreign
+check "foreign-opens" 0 '^$' -- run convert "$work/foreign.LMS" "$work/foreign.json"
+check "foreign-renders" 0 '' -- run render "$work/foreign.json" "$work/foreign.png"
+check "foreign-drawn" 0 $'^0,255,0$\n^255,0,0$\n^0,0,255$\n^255,255,255$\n^0,160,0$\n^0,160,0$\n^255,255,255$' -- \
+  pixels "$work/foreign.png" 50,740 170,720 170,760 125,765 290,720 290,765 265,715
+/usr/bin/python3 "$make_v3" "$work/foreign-mac.LMS" --foreign --mac
+check "foreign-mac-opens" 0 'unrecognizable data' -- run convert "$work/foreign-mac.LMS" "$work/foreign-mac.json"
+check "foreign-mac-square-only" 0 '^4$' -- jq -r \
+  '[.pages[0].layers[] | select(.name == "Foreign") | .objects[] | .kind] | join(" ")' "$work/foreign-mac.json"
 
 # share_differing A.png B.png TOP: the share of pixels from row TOP down whose
 # colours differ by more than a quarter.

@@ -1,6 +1,6 @@
-// Conversion of the stored kinds. Kinds whose converters come later
-// (embedded objects, plug-in objects other than macros) are dropped with the
-// unrecognisable-data warning.
+// Conversion of the stored kinds. Kinds without a converter here (curve
+// text while its module is loaded, plug-in objects of owners not loaded)
+// are dropped with the unrecognisable-data warning.
 #include "import/record_converter.h"
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "import/import_state.h"
 #include "import/object_links.h"
 #include "import/text_records.h"
+#include "objects/foreign_drawings.h"
 #include "objects/paint_objects.h"
 #include "objects/parallel_lines.h"
 #include "objects/pens_fills.h"
@@ -114,8 +115,9 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.code == kCodeParallelLines) return FinishMade(r, ConvertParallelLines(reader_, number, r, made), made);
   if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0))
     return FinishMade(r, ConvertPaint(reader_, number, r, made), made);
-  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile ||
-      (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
+  if (r.kind == kStoredEmbedded) return FinishMade(r, ConvertEmbeddedObject(reader_, number, r, made), made);
+  if (r.kind == kStoredMetafile) return FinishMade(r, ConvertMetafileObject(reader_, number, r, made), made);
+  if (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0) {
     Import().unrecognisedData = true;
     return 0;
   }

@@ -499,6 +499,68 @@ TEST_F(LegacydocTest, ImportedIllustrationsBecomeTheEpsfModulesObjects) {
   }
 }
 
+// Foreign drawings: the host's flattened square made again in its record's
+// frame; a metafile of two shapes becomes a group of a red polygon and a
+// blue curve (no pens), one of a triangle that very triangle, closed. A
+// Macintosh file's metafile records and metafiles that do not read are
+// dropped with the warning, the other objects kept.
+TEST_F(LegacydocTest, EmbeddedObjectsAndMetafilesBecomeTheirShapesInTheirFrames) {
+  Start();
+  // kind, frame (top, left, bottom, right), point count, closed, pen, fill, members.
+  struct Shape {
+    int32_t kind;
+    double frame[4];
+    int32_t points;
+    bool closed, pen, fill;
+    int32_t members;
+  };
+  const Shape flat{4, {710, 20, 770, 80}, 0, false, false, true, 0};
+  const std::vector<Shape> windows = {flat,
+                                      {99, {710, 120, 770, 220}, 0, false, false, false, 2},
+                                      {9, {710, 120, 740, 220}, 4, true, false, true, 0},
+                                      {10, {740, 120, 770, 220}, -1, true, false, true, 0},
+                                      {9, {710, 260, 770, 320}, 3, true, false, true, 0}};
+  const struct {
+    const char* options;
+    std::vector<Shape> shapes;  // groups followed by their members
+    size_t alerts;
+  } cases[] = {{"--foreign", windows, 0}, {"--foreign --mac", {flat}, 1}, {"--foreign --bad metafilecut", {flat}, 1}};
+  for (const auto& c : cases) {
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("foreign.LMS", c.options)).status, 0) << c.options;
+    EXPECT_EQ(Alerts(), before + c.alerts) << c.options;
+    const lm::LayerRef layer = LayerNamed("Foreign");
+    std::vector<lm::ObjectRef> objects;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+      const lm::ObjectRef top = pages().GetObjectByIndex(layer, i);
+      objects.push_back(top);
+      for (int32_t m = 0; m < procs().CountMemberObjects(top); ++m) objects.push_back(procs().GetMemberObject(top, m));
+    }
+    ASSERT_EQ(objects.size(), c.shapes.size()) << c.options;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const Shape& want = c.shapes[i];
+      const lm::ObjectRef object = objects[i];
+      EXPECT_EQ(procs().GetObjectKind(object), want.kind) << c.options << " " << i;
+      lm::FixedRect f{};
+      procs().GetObjectBounds(object, &f);
+      const double got[4] = {f.top / 65536.0, f.left / 65536.0, f.bottom / 65536.0, f.right / 65536.0};
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want.frame[k], 0.01) << c.options << " " << i << " " << k;
+      if (want.points > 0) {
+        auto* block = static_cast<const lm::PointBlockHeader*>(procs().GetObjectPoints(object, 1));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->count, want.points) << c.options << " " << i;
+        procs().FreeMemBlock(const_cast<lm::PointBlockHeader*>(block));
+      }
+      if (want.kind == 9 || want.kind == 10) {
+        EXPECT_EQ((procs().GetObjectFlags(object) & lm::kObjectClosed) != 0, want.closed) << c.options << " " << i;
+      }
+      EXPECT_EQ(procs().GetObjectPenInk(object) != lm::kNoInk, want.pen) << c.options << " " << i;
+      EXPECT_EQ(procs().GetObjectFillInk(object) != lm::kNoInk, want.fill) << c.options << " " << i;
+      EXPECT_EQ(procs().CountMemberObjects(object), want.members) << c.options << " " << i;
+    }
+  }
+}
+
 TEST_F(LegacydocTest, SolidPatternFillsAndClipGroupsComeBackFromASave) {
   Start();
   ASSERT_EQ(Open(Fixture("clip.LMS", "--clip")).status, 0);

@@ -2,7 +2,8 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
-                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration] [--bad KIND]
+                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
+                   [--foreign] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -48,7 +49,9 @@ cube (64 bytes of data), an embedded OLE object, an imported illustration
 (its EPSF data: PostScript, one font and, in Windows files, a bitmap preview)
 and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
 10 bytes of data and 'illfont' names a font past the file's font table.
---illustration gives layer "Plugins" the imported illustration alone. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+--illustration gives layer "Plugins" the imported illustration alone.
+--foreign adds layer "Foreign" with the FOREIGN drawings below: an object in the host's flattened form and two
+metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -109,6 +112,12 @@ PLUGINS = [(b'grid', (20, 500, 40, 520), (12, 3), 0), (b'grid', (50, 500, 70, 52
 # The imported illustration's PostScript and its preview, 4 x 2: red, green, blue and white over black.
 ILLUSTRATION_POSTSCRIPT = b'%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 20 20\n0 0 20 20 rectfill\n'
 ILLUSTRATION_PIXELS = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)], [(0, 0, 0)] * 4]
+# Foreign drawings: an object in the host's flattened form (a green square
+# of its own 30 x 30 frame) and two metafiles, one of a red rectangle above a
+# blue ellipse (the window 100 x 100) and one of a green triangle.
+FOREIGN_FLAT = (710, 20, 770, 80)
+FOREIGN_PAIR = (710, 120, 770, 220)
+FOREIGN_ONE = (710, 260, 770, 320)
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -205,7 +214,7 @@ def preview_bitmap(pixels):
 
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
-          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False):
+          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -251,6 +260,37 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         out += bytes(74) + d.p('2I', len(ILLUSTRATION_POSTSCRIPT), len(preview)) + fonts
         assert len(out) == 270
         return out + ILLUSTRATION_POSTSCRIPT + preview
+
+    def flattened_square():
+        """The host's picture of a green square: its 32-byte header, then the object as the document file keeps it."""
+        body = ('{"format":"lumaro-document","version":11,"inks":[{"color":{"components":[65535,0,65535,0],'
+                '"model":"cmyk","tint":65535},"name":"","type":"solid"}],"strokes":[],'
+                '"object":{"kind":4,"bounds":[0,0,30,30],"frame":[0,0,30,30],"fill":0}}').encode()
+        magic = int.from_bytes(b'LMpc', 'big')
+        return d.p('3I4iI', magic, 32, len(body), 0, 0, 30 << 16, 30 << 16, 0) + body
+
+    def metafile(shapes):
+        """A metafile record's data: the 22-byte header (extents at +10 and +12, in 0.01 mm), then a 16-bit
+        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen."""
+        records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
+                   struct.pack('<IHhh', 5, 0x020C, 100, 100),
+                   struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
+        for function, (r, g, b), pts in shapes:
+            records.append(struct.pack('<IHHIH', 7, 0x02FC, 0, r | g << 8 | b << 16, 0))
+            records.append(struct.pack('<IHH', 4, 0x012D, 1))
+            if function == 0x0324:
+                records.append(struct.pack('<IHh', 4 + 2 * len(pts), function, len(pts)) +
+                               b''.join(struct.pack('<hh', x, y) for x, y in pts))
+            else:
+                (left, top), (right, bottom) = pts
+                records.append(struct.pack('<IH4h', 7, function, bottom, right, top, left))
+            records.append(struct.pack('<IHH', 4, 0x01F0, 1))
+        size = 0 if bad == 'metafilecut' else 3
+        records.append(struct.pack('<IH', size, 0))
+        body = b''.join(records)
+        words = 9 + len(body) // 2
+        header = struct.pack('<HHHIHIH', 1, 9, 0x0300, words, 2, max(len(x) // 2 for x in records), 0)
+        return bytes(10) + struct.pack('<hh', 2000, 2000) + bytes(8) + header + body
 
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
@@ -489,6 +529,14 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
             payload = illustration(frame) if code == b'Ill1' else bytes(range(size))
             records.append(d.record(52, frame, params=values, code=code,
                                     data=add_data(payload) if payload else (0, 0)))
+    foreign_layer = []
+    if foreign:
+        foreign_layer = [len(records), len(records) + 1, len(records) + 2]
+        records.append(d.record(18, FOREIGN_FLAT, data=add_data(flattened_square())))
+        pair = metafile([(0x041B, (255, 0, 0), ((0, 0), (100, 50))), (0x0418, (0, 0, 255), ((0, 50), (100, 100)))])
+        records.append(d.record(19, FOREIGN_PAIR, data=add_data(pair)))
+        records.append(d.record(19, FOREIGN_ONE, data=add_data(metafile([(0x0324, (0, 160, 0),
+                                                                            ((50, 0), (100, 100), (0, 100)))]))))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -549,6 +597,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Linked', link_layer, None))
     if plugin_layer:
         layers.append((b'Plugins', plugin_layer, None))
+    if foreign_layer:
+        layers.append((b'Foreign', foreign_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -757,7 +807,7 @@ def main(argv):
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
-                      'illustration' if '--illustration' in argv else '--plugins' in argv))
+                      'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv))
 
 
 if __name__ == '__main__':
