@@ -9,7 +9,8 @@
 # renders within 2 % of differing pixels of the page cairo paints; one that
 # names an end the file does not keep fails the open on one line.
 # Imported illustrations open as EPSF objects showing their preview;
-# embedded objects and metafiles as their shapes in their frames.
+# embedded objects and metafiles as their shapes in their frames; curve
+# texts as the curve-text module's objects.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -85,6 +86,27 @@ check "foreign-drawn" 0 $'^0,255,0$\n^255,0,0$\n^0,0,255$\n^255,255,255$\n^0,160
 check "foreign-mac-opens" 0 'unrecognizable data' -- run convert "$work/foreign-mac.LMS" "$work/foreign-mac.json"
 check "foreign-mac-square-only" 0 '^4$' -- jq -r \
   '[.pages[0].layers[] | select(.name == "Foreign") | .objects[] | .kind] | join(" ")' "$work/foreign-mac.json"
+
+# Curve texts: three objects of the curve-text module, each drawing its blue
+# "Along" in its own frame (each 100 points down, 20..300 across): blue
+# pixels there that the same page without them does not have.
+/usr/bin/python3 "$make_v3" "$work/curve.LMS" --curvetext
+/usr/bin/python3 "$make_v3" "$work/plain.LMS"
+check "curve-text-opens" 0 '^$' -- run convert "$work/curve.LMS" "$work/curve.json"
+check "curve-text-objects" 0 '^52 LmTe,52 LmTe,52 LmTe$' -- jq -r \
+  '[.pages[0].layers[] | select(.name == "Curved") | .objects[] | "\(.kind) \(.owner)"] | join(",")' "$work/curve.json"
+check "curve-text-renders" 0 '' -- run render "$work/curve.json" "$work/curve.png"
+check "plain-opens" 0 '^$' -- run convert "$work/plain.LMS" "$work/plain.json"
+check "plain-renders" 0 '' -- run render "$work/plain.json" "$work/plain.png"
+check "curve-text-drawn" 0 '^blue blue blue$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a, b = (numpy.asarray(Image.open(p).convert('RGB'), dtype=int) for p in sys.argv[1:3])
+out = []
+for top in (20, 150, 280):
+    box, before = a[top:top + 100, 20:300], b[top:top + 100, 20:300]
+    blue = (box[..., 2] > 150) & (box[..., 0] < 100) & (box[..., 1] < 100) & (numpy.abs(box - before).max(axis=2) > 64)
+    out.append('blue' if blue.sum() > 50 else 'none')
+print(' '.join(out))" "$work/curve.png" "$work/plain.png"
 
 # share_differing A.png B.png TOP: the share of pixels from row TOP down whose
 # colours differ by more than a quarter.

@@ -22,11 +22,6 @@ constexpr uint32_t kMetafileHeaderSize = 22;
 // The start of the description a metafile of this product's own carries.
 constexpr char kOwnMetafileDescription[] = "Lumaro 5";
 
-int32_t Unreadable() {
-  Import().unrecognisedData = true;
-  return 0;
-}
-
 // The host's drawing-objects suite for as long as it lives.
 class DrawingObjects {
  public:
@@ -87,7 +82,7 @@ int32_t ConvertEmbeddedObject(DocumentReader& reader, int32_t number, const Obje
   const uint8_t* data = r.dataSize > 0 ? reader.DataOf(number, &bytes) : nullptr;
   bytes = std::min(bytes, r.dataSize);
   const DrawingObjects suite;
-  if (data == nullptr || bytes < kFlatHeaderSize || !suite) return Unreadable();
+  if (data == nullptr || bytes < kFlatHeaderSize || !suite) return DropUnrecognised();
   MemBlock block = Host().AllocMemBlock(bytes, 0);
   if (block == nullptr) return -1;
   std::memcpy(block, data, bytes);
@@ -96,7 +91,7 @@ int32_t ConvertEmbeddedObject(DocumentReader& reader, int32_t number, const Obje
   const FixedRect frame = BoundsOf(r, reader.IsWindows());
   const ObjectRef object = readable ? suite->UnflattenObjectToRect(block, &frame) : kNoObject;
   Host().FreeMemBlock(block);
-  if (object == kNoObject) return Unreadable();
+  if (object == kNoObject) return DropUnrecognised();
   *made = object;
   return 0;
 }
@@ -107,16 +102,16 @@ int32_t ConvertMetafileObject(DocumentReader& reader, int32_t number, const Obje
   const uint8_t* data = r.dataSize > 0 && reader.IsWindows() ? reader.DataOf(number, &bytes) : nullptr;
   bytes = std::min(bytes, r.dataSize);
   const DrawingObjects suite;
-  if (data == nullptr || bytes <= kMetafileHeaderSize || !suite) return Unreadable();
+  if (data == nullptr || bytes <= kMetafileHeaderSize || !suite) return DropUnrecognised();
   platform::METAFILEPICT picture{platform::MM_ANISOTROPIC, int16_t(LoadLE16(data + 12)), int16_t(LoadLE16(data + 10)),
                                  platform::SetMetaFileBitsEx(bytes - kMetafileHeaderSize, data + kMetafileHeaderSize)};
-  if (picture.hMF == nullptr) return Unreadable();
+  if (picture.hMF == nullptr) return DropUnrecognised();
   MemBlock objects = PlayMetafile(suite, picture);
   platform::DeleteMetaFile(picture.hMF);
   const auto* list = static_cast<const DrawnObjectList*>(objects);
   if (list == nullptr || list->count < 1) {
     if (objects != nullptr) Host().FreeMemBlock(objects);
-    return Unreadable();
+    return DropUnrecognised();
   }
   // One shape is the object itself; several go into a group in their order.
   ObjectRef object = list->count == 1 ? list->objects[0] : Services().group->NewGroup();
@@ -132,7 +127,7 @@ int32_t ConvertMetafileObject(DocumentReader& reader, int32_t number, const Obje
   if (whole && suite->FitObjectToRect(object, &frame) != 0) whole = false;
   if (!whole) {
     if (object != kNoObject) Host().DisposeObject(object);
-    return Unreadable();
+    return DropUnrecognised();
   }
   *made = object;
   return 0;

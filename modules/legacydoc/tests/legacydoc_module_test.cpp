@@ -155,6 +155,24 @@ class LegacydocTest : public ::testing::Test {
       EXPECT_EQ(reported, missing) << options;
     }
   }
+  // Opens the curve-text fixture: `made` curve-text objects on its layer,
+  // `alerts` more alerts and `missing` reported.
+  void CheckCurveTexts(const char* options, int32_t made, size_t alerts, const std::string& missing) {
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("curve.LMS", options)).status, 0) << options;
+    EXPECT_EQ(Alerts(), before + alerts) << options;
+    const lm::LayerRef layer = LayerNamed("Curved");
+    ASSERT_EQ(pages().GetObjectCount(layer), made) << options;
+    for (int32_t i = 1; i <= made; ++i) {
+      const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+      EXPECT_EQ(procs().GetObjectKind(object), lm::kObjectPlugin) << options;
+      EXPECT_EQ(uint32_t(procs().GetObjectField(object, lm::kFieldOwner)), lm::FourCC("LmTe")) << options;
+    }
+    const checkprobe::CheckLog log = TakeLog();
+    std::string reported;
+    for (int32_t i = 0; i < log.codeCount; ++i) reported += FourCCText(log.codes[i]) + " ";
+    EXPECT_EQ(reported, missing) << options;
+  }
   static std::string FourCCText(uint32_t code) {
     const char text[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
     return std::string(text, 4);
@@ -559,6 +577,20 @@ TEST_F(LegacydocTest, EmbeddedObjectsAndMetafilesBecomeTheirShapesInTheirFrames)
       EXPECT_EQ(procs().CountMemberObjects(object), want.members) << c.options << " " << i;
     }
   }
+}
+
+// Curve texts: with the curve-text module, each record's text and path
+// become that module's object; a record naming no text is dropped alone.
+// Without it the records are dropped, the module named once for the three.
+TEST_F(LegacydocTest, CurveTextsAreBoundByTheCurveTextModule) {
+  StartWith("pathglyph");
+  CheckCurveTexts("--curvetext", 3, 0, "clrM ");
+  CheckCurveTexts("--curvetext --bad curvenotext", 2, 1, "clrM ");
+}
+
+TEST_F(LegacydocTest, CurveTextsWithoutTheirModuleAreDroppedAndItIsNamedOnce) {
+  Start();
+  CheckCurveTexts("--curvetext", 0, 1, "clrM LmTe ");
 }
 
 TEST_F(LegacydocTest, SolidPatternFillsAndClipGroupsComeBackFromASave) {

@@ -3,7 +3,7 @@
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
-                   [--foreign] [--bad KIND]
+                   [--foreign] [--curvetext] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -51,7 +51,9 @@ and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
 10 bytes of data and 'illfont' names a font past the file's font table.
 --illustration gives layer "Plugins" the imported illustration alone.
 --foreign adds layer "Foreign" with the FOREIGN drawings below: an object in the host's flattened form and two
-metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0.
+--curvetext adds layer "Curved" with the three CURVE_TEXTS, each a curve-text record naming a text record and a
+path record; with it --bad 'curvenotext' gives the first no text record. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -116,6 +118,8 @@ ILLUSTRATION_PIXELS = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)],
 # of its own 30 x 30 frame) and two metafiles, one of a red rectangle above a
 # blue ellipse (the window 100 x 100) and one of a green triangle.
 FOREIGN_FLAT = (710, 20, 770, 80)
+# Curve texts: "Along" in blue 14-point DejaVu Sans on a path up and down across each frame.
+CURVE_TEXTS = [(20, 20, 120, 300), (150, 20, 250, 300), (280, 20, 380, 300)]
 FOREIGN_PAIR = (710, 120, 770, 220)
 FOREIGN_ONE = (710, 260, 770, 320)
 LINK_A = (720, 20, 760, 80)
@@ -194,11 +198,11 @@ class Doc:
 
     def record(self, kind, rect=(0, 0, 0, 0), pen=(1, 1), mode=8, pen_pattern=1, fill_pattern=0, flags=0,
                data=(0, 0), params=(0, 0), dash=0, fill_link=0, link=0, color_pair=0, fore=(0, 0, 0),
-               back=(65535, 65535, 65535), angle=0, code=b'\0\0\0\0'):
+               back=(65535, 65535, 65535), angle=0, code=b'\0\0\0\0', link2=0):
         r = self.bounds(*rect)
         r += bytes([kind, pen[0], pen[1], 0, 0, mode, pen_pattern, fill_pattern])
         r += self.p('H', flags) + self.p('2I', *data)
-        r += self.p('10h', params[0], params[1], dash, 0, 0, fill_link, link, 0, 0, color_pair)
+        r += self.p('10h', params[0], params[1], dash, 0, 0, fill_link, link, link2, 0, color_pair)
         r += self.p('6H', *fore, *back) + self.p('2h', angle, 0) + self.p('4H', 0, 0, 0, 0)
         r += self.p('3I', 0, 0, 0) + code
         assert len(r) == 86
@@ -214,7 +218,8 @@ def preview_bitmap(pixels):
 
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
-          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False):
+          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
+          curvetext=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -452,6 +457,19 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                 data=add_data(text_block(b'Turned', [(0, 0, 1, 0, 12, (0, 0, 0))], rotation=90))))
         records.append(d.record(2, TEXT_OLD, pen=(0, 0), mode=1, data=add_data(old_text_block(b'Old style', 1, 14))))
         text_list = [first, first + 1, first + 2]
+    curve_layer = []
+    if curvetext:
+        # Three curve texts along paths of three points, their text and path records listed on no layer.
+        for i, frame in enumerate(CURVE_TEXTS):
+            top, left, bottom, right = frame
+            first = len(records)
+            text_link = 0 if bad == 'curvenotext' and i == 0 else first + 1
+            records.append(d.record(52, frame, code=b'LmTe', link=text_link, link2=first + 2))
+            words = text_block(b'Along', [(0, 1, 1, 0, 14, (0, 0, 65535))])
+            records.append(d.record(2, (top, left, top + 20, left + 60), pen=(0, 0), mode=1, data=add_data(words)))
+            path = [(bottom, left), (top, (left + right) // 2), (bottom, right)]
+            records.append(d.record(9, frame, fore=(65535, 0, 0), data=add_data(points(path))))
+            curve_layer.append(first)
     fill_layer = []
     if fills:
         first = len(records)
@@ -599,6 +617,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Plugins', plugin_layer, None))
     if foreign_layer:
         layers.append((b'Foreign', foreign_layer, None))
+    if curve_layer:
+        layers.append((b'Curved', curve_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -621,8 +641,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
             s = d.p('2h', 0, 0) + d.p('h', ratio) + bytes([len(name)]) + name
             scales += s + bytes(26 - len(s))
 
-    pattern_count = 4
-    patterns = d.p('h', pattern_count) + b'\xff' * 8 + bytes([0xAA, 0x55] * 4) + bytes(8) + bytes(8)
+    # Curve texts draw their paths in pattern 20: the file then holds 24.
+    pattern_count = 24 if curvetext else 4
+    patterns = d.p('h', pattern_count) + b'\xff' * 8 + bytes([0xAA, 0x55] * 4) + bytes(8) * 22
     patterns = patterns[:pattern_count * 8]
     color_table = b''.join(d.p('3H', i * 257, i * 257, i * 257) for i in range(256))
 
@@ -635,7 +656,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     # The arrowhead table: one 34-byte entry, a notched head at both ends.
     table_arrows = arrowhead(3, 3) + bytes(2) if arrows else b''
     fonts = b''
-    if text or plugins:
+    if text or plugins or curvetext:
         for n, font in enumerate((b'DejaVu Sans', b'DejaVu Serif')):
             entry = d.p('2h', n + 1, 0) + bytes([len(font)]) + font
             fonts += entry + bytes(132 - len(entry))
@@ -807,7 +828,8 @@ def main(argv):
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
-                      'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv))
+                      'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
+                      '--curvetext' in argv))
 
 
 if __name__ == '__main__':
