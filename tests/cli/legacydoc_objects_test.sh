@@ -130,6 +130,15 @@ for order in windows mac; do
   # The connector itself, between the rectangles: dark along its row, white just off it.
   check "$order-links-line" 0 $'^0,0,0$\n^255,255,255$' -- pixels "$work/links.png" 140,740 140,746
 done
+# Many connectors: 300 pairs of squares in a Macintosh file, every
+# connector joined to the two squares beside it.
+/usr/bin/python3 "$make_v3" "$work/many.LMS" --mac --connectors 300
+check "many-links-open" 0 '^$' -- run convert "$work/many.LMS" "$work/many.json"
+# The connectors, the squares, and the objects the document's attachment
+# ties together: all of them.
+check "many-links-joined" 0 '^300 600 900$' -- jq -r '([.pages[0].layers[] | select(.name == "Linked") | .objects[]] |
+  "\([.[] | select(.owner == "OLnk")] | length) \([.[] | select(.kind == 4)] | length)") +
+  " \([.attachments[].members[]] | unique | length)"' "$work/many.json"
 /usr/bin/python3 "$make_v3" "$work/stray.LMS" --links --bad linkstray
 check links-stray-refused 1 '^lumaro: .*A connector of the file joins an object the file does not keep' \
   -- run convert "$work/stray.LMS" "$work/stray.json"

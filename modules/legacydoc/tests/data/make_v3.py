@@ -3,7 +3,7 @@
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
-                   [--foreign] [--curvetext] [--bad KIND]
+                   [--foreign] [--curvetext] [--connectors N] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -53,7 +53,9 @@ and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
 --foreign adds layer "Foreign" with the FOREIGN drawings below: an object in the host's flattened form and two
 metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0.
 --curvetext adds layer "Curved" with the three CURVE_TEXTS, each a curve-text record naming a text record and a
-path record; with it --bad 'curvenotext' gives the first no text record. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+path record; with it --bad 'curvenotext' gives the first no text record.
+--connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
+pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -219,7 +221,7 @@ def preview_bitmap(pixels):
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
-          curvetext=False):
+          curvetext=False, connectors=0):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -583,6 +585,20 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         # A rectangle with a list of its own that no layer names.
         records.append(d.record(4, LINK_B, fill_pattern=1, fill_link=connector + 2))
         link_layer = [a, b, connector]
+    for i in range(connectors):
+        # Pairs of small squares, each pair joined by a connector, five records a pair.
+        a = len(records)
+        top, left = 20 + (i // 50) * 6, 10 + (i % 50) * 10
+        boxes = ((top, left, top + 4, left + 3), (top, left + 6, top + 4, left + 9))
+        records.append(d.record(4, boxes[0], fill_pattern=1, fill_link=a + 3))
+        records.append(d.record(4, boxes[1], fill_pattern=1, fill_link=a + 4))
+        ends = d.p('8i', *([(top + 2) << 16, (left + 3) << 16, (top + 2) << 16, (left + 6) << 16] * 2))
+        records.append(d.record(52, (top + 1, left + 3, top + 3, left + 6), code=b'OLnk',
+                                data=add_data(ends + d.p('4h', a + 2, a, a + 1, 0) + bytes(96))))
+        for site, box in zip((5, 3), boxes):
+            records.append(d.record(52, box, code=b'OLnk',
+                                    data=add_data(d.p('5h', 1, 0, a + 2, site if windows else site << 8, 0))))
+        link_layer += [a, a + 1, a + 2]
     if styles and not windows:
         records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL', data=add_data(style_data())))
     object_count = len(records)
@@ -829,7 +845,7 @@ def main(argv):
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
-                      '--curvetext' in argv))
+                      '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0))
 
 
 if __name__ == '__main__':
