@@ -579,6 +579,25 @@ TEST_F(LegacydocTest, EmbeddedObjectsAndMetafilesBecomeTheirShapesInTheirFrames)
   }
 }
 
+// Metafiles another program wrote (the file's 16-bit ones carry no
+// description of this product's) are drawn as foreign ones.
+std::vector<int32_t> gForeignFlags;
+decltype(lm::HostProcs::DrawEnhancedMetafile) gDrawEnhancedMetafile = nullptr;
+int32_t NoteForeignFlag(void* metafile, const void* header, int32_t foreign) {
+  gForeignFlags.push_back(foreign);
+  return gDrawEnhancedMetafile(metafile, header, foreign);
+}
+
+TEST_F(LegacydocTest, MetafilesOfOtherProgramsAreDrawnAsForeign) {
+  Start();
+  gForeignFlags.clear();
+  gDrawEnhancedMetafile = procs().DrawEnhancedMetafile;
+  procs().DrawEnhancedMetafile = &NoteForeignFlag;
+  ASSERT_EQ(Open(Fixture("foreign.LMS", "--foreign")).status, 0);
+  procs().DrawEnhancedMetafile = gDrawEnhancedMetafile;
+  EXPECT_EQ(gForeignFlags, (std::vector<int32_t>{1, 1}));
+}
+
 // Curve texts: with the curve-text module, each record's text and path
 // become that module's object; a record naming no text is dropped alone.
 // Without it the records are dropped, the module named once for the three.
