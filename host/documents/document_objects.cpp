@@ -59,11 +59,16 @@ std::vector<ObjectRef>* Documents::Container(const DrawingObject& object, size_t
     list = &layer->objects;
   }
   if (list != nullptr && index != nullptr) {
+    if (object.stackHint < list->size() && (*list)[object.stackHint] == object.ref) {
+      *index = object.stackHint;
+      return list;
+    }
     // From the front of the stacking order, where the objects just made or
     // changed mostly are: an import that keeps each placed object for undo
     // would otherwise scan its whole layer once per object.
     const auto it = std::find(list->rbegin(), list->rend(), object.ref);
     *index = it == list->rend() ? list->size() : size_t(list->rend() - it) - 1;
+    object.stackHint = *index;
   }
   return list;
 }
@@ -78,6 +83,7 @@ int32_t Documents::Place(ObjectRef ref, LayerRef layerRef, int32_t index) {
   const size_t at = index <= 0 ? layer->objects.size() : std::min(size_t(index - 1), layer->objects.size());
   layer->objects.insert(layer->objects.begin() + ptrdiff_t(at), ref);
   object->layer = layerRef;
+  object->stackHint = at;
   return kResultOk;
 }
 

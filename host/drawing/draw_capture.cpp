@@ -3,13 +3,17 @@
 // can draw a small figure (an arrowhead) with the ordinary port calls and
 // hand the result back to the host as a picture.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "host/broker.h"
 #include "host/drawing.h"
 #include "host/host.h"
+#include "host/paint_records.h"
 #include "host/picture_format.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
+#include "sdk/services/drawing_objects_suite.h"
 
 namespace lm::host {
 namespace {
@@ -32,11 +36,14 @@ void Append32(std::vector<std::byte>& out, uint32_t value) {
 // flags that a picture keeps are noted.
 int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, int16_t subpaths, bool curves) {
   if (CurrentDrawing().capturing().empty() || points == nullptr || counts == nullptr) return 0;
-  std::vector<std::byte>& picture = CurrentDrawing().capturing().back()->picture;
+  Drawing::Capture& capture = *CurrentDrawing().capturing().back();
+  std::vector<std::byte>& picture = capture.picture;
+  const DrawState& state = CurrentDrawing().state();
   const int32_t kept = (flags & (kPathStroke | kPathFill)) | (curves ? kPictureCurves : 0);
   for (int16_t i = 0; i < subpaths; ++i) {
     const int32_t count = counts[i];
     if (count > 0) {
+      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth});
       Append32(picture, uint32_t(kept));
       Append32(picture, uint32_t(count));
       for (int32_t k = 0; k < count; ++k) {
@@ -79,7 +86,7 @@ int32_t EndDrawingCapture(int32_t keep) {
   Drawing::Capture* capture = capturing.back();
   capturing.pop_back();
   capture->begun = false;
-  if (keep == 0) capture->picture.clear();
+  if (keep == 0) capture->picture.clear(), capture->paints.clear();
   CurrentDrawing().RestoreDrawProcs();
   return kResultOk;
 }
@@ -107,10 +114,107 @@ int32_t DrawObjectsIntoCapture(DrawingCapture handle, int32_t, const ObjectRef* 
   const auto picture = PictureOfObjects(CurrentHost(), std::span<const ObjectRef>(objects, size_t(count)));
   if (!picture) return kResultRefused;
   capture->picture = *picture;
+  capture->paints.clear();
   return kResultOk;
 }
 
+// A captured shape as an object: a polygon (a closed one without its
+// repeated first point) or a curve of whole cubic segments.
+ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPaint& paint) {
+  HostProcs& procs = CurrentHost().procs();
+  std::vector<FixedPoint> points = shape.points;
+  const bool curves = (shape.flags & kPictureCurves) != 0;
+  const bool closed = points.size() > 2 && points.front().h == points.back().h && points.front().v == points.back().v;
+  if (closed && !curves) points.pop_back();
+  if (curves) points.resize(points.size() / 4 * 4);
+  if (points.size() < 2) return kNoObject;
+  const ObjectRef object = procs.NewObject();
+  if (object == kNoObject) return kNoObject;
+  bool made = procs.MakeObjectOfKind(curves ? kObjectBezier : kObjectPolygon, object) == kResultOk &&
+              procs.SetObjectPoints(object, points.data(), int32_t(points.size())) == kResultOk;
+  if (made && closed) procs.SetObjectFlags(object, kObjectClosed, 1);
+  const bool stroked = (shape.flags & kPathStroke) != 0, filled = (shape.flags & kPathFill) != 0;
+  made = made && (stroked ? procs.SetObjectPenInkData(object, kInkSolid, &paint.pen, sizeof paint.pen, "")
+                          : procs.SetObjectPenInkData(object, 0, nullptr, 0, "")) == kResultOk;
+  made = made && (filled ? procs.SetObjectFillInkData(object, kInkSolid, &paint.fill, sizeof paint.fill, "")
+                         : procs.SetObjectFillInkData(object, 0, nullptr, 0, "")) == kResultOk;
+  if (made && stroked) {
+    StrokeRecord stroke{};
+    stroke.width = stroke.height = paint.penWidth;
+    stroke.cap = kCapButt;
+    stroke.join = kJoinMiter;
+    made = procs.SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke) == kResultOk;
+  }
+  if (!made) {
+    procs.DisposeObject(object);
+    return kNoObject;
+  }
+  procs.RecalcObjectBounds(object, 0);
+  return object;
+}
+
+MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
+  Drawing::Capture* capture = Find(handle);
+  if (capture == nullptr) return nullptr;
+  while (capture->begun) EndDrawingCapture(1);
+  const auto shapes = ReadPictureShapes(capture->picture.data(), capture->picture.size());
+  if (!shapes || shapes->empty() || shapes->size() != capture->paints.size()) return nullptr;
+  HostProcs& procs = CurrentHost().procs();
+  std::vector<ObjectRef> objects;
+  for (size_t i = 0; i < shapes->size(); ++i) {
+    const ObjectRef object = ObjectOfShape((*shapes)[i], capture->paints[i]);
+    if (object != kNoObject) objects.push_back(object);
+  }
+  const size_t bytes = offsetof(DrawnObjectList, objects) + sizeof(ObjectRef) * std::max<size_t>(objects.size(), 1);
+  auto* list = objects.empty() ? nullptr : static_cast<DrawnObjectList*>(procs.AllocMemBlock(uint32_t(bytes), 0));
+  if (list == nullptr) {
+    for (ObjectRef object : objects) procs.DisposeObject(object);
+    return nullptr;
+  }
+  list->count = int32_t(objects.size());
+  std::memcpy(list->objects, objects.data(), sizeof(ObjectRef) * objects.size());
+  return list;
+}
+
+int32_t FitObjectToRect(ObjectRef object, const FixedRect* frame) {
+  if (frame == nullptr || frame->right <= frame->left || frame->bottom <= frame->top) return kResultRefused;
+  HostProcs& procs = CurrentHost().procs();
+  procs.RecalcObjectBounds(object, 0);
+  FixedRect bounds{};
+  if (procs.GetObjectBounds(object, &bounds) != kResultOk) return kResultRefused;
+  if (bounds.right > bounds.left && bounds.bottom > bounds.top) {
+    const FixedPoint origin{bounds.top, bounds.left};
+    if (procs.ScaleObject(object, procs.FixedDiv(frame->right - frame->left, bounds.right - bounds.left),
+                          procs.FixedDiv(frame->bottom - frame->top, bounds.bottom - bounds.top), &origin) != kResultOk)
+      return kResultRefused;
+    procs.GetObjectBounds(object, &bounds);
+  }
+  if (procs.OffsetObject(object, frame->left - bounds.left, frame->top - bounds.top) != kResultOk)
+    return kResultRefused;
+  procs.RecalcObjectBounds(object, 0);
+  return kResultOk;
+}
+
+ObjectRef UnflattenObjectToRect(const void* picture, const FixedRect* frame) {
+  if (frame == nullptr || frame->right <= frame->left || frame->bottom <= frame->top) return kNoObject;
+  HostProcs& procs = CurrentHost().procs();
+  const ObjectRef object = procs.UnflattenObject(picture, nullptr);
+  if (object == kNoObject) return kNoObject;
+  if (FitObjectToRect(object, frame) != kResultOk) {
+    procs.DisposeObject(object);
+    return kNoObject;
+  }
+  return object;
+}
+
+DrawingObjectsSuite gDrawingObjects = {&ObjectsFromDrawing, &UnflattenObjectToRect, &FitObjectToRect};
+
 }  // namespace
+
+void PublishDrawingObjectsSuite(Host& host) {
+  host.broker().PublishHostSuite(kDrawingObjectsSuiteName, kDrawingObjectsSuiteVersion, &gDrawingObjects,
+                                 sizeof gDrawingObjects / sizeof(void*));
+}
 
 void InstallCaptureProcs(HostProcs& procs) {
   procs.DrawObjectsIntoCapture = &DrawObjectsIntoCapture;

@@ -99,6 +99,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   InstallDrawingProcs(host.procs());
   InstallRenderProcs(host.procs());
   PublishSeparationSuite(host);
+  PublishDrawingObjectsSuite(host);
   InstallEpsWriter(host.procs());
   InstallPreviewProcs(host.procs());
   InstallPictureProcs(host.procs());

@@ -1,13 +1,14 @@
 // Pictures of drawn shapes, as arrowheads carry them: framed by their
 // points, flipped about their middle, mapped through a matrix, drawn back
 // through the port, made of objects; a stroke's arrowheads handed out, and
-// the panel tool of the stroke window.
+// the panel tool of the stroke window; captured shapes made objects.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "host/broker.h"
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/paint_records.h"
@@ -17,6 +18,9 @@
 #include "sdk/host_globals.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/records.h"
+#include "sdk/services/drawing_objects_suite.h"
+#include "sdk/services/object_service.h"
 
 namespace {
 
@@ -190,6 +194,87 @@ TEST_F(ShapePicturesTest, ArrowheadsOfAStrokeAndOfTheCurrentSettings) {
   EXPECT_EQ(std::memcmp(current, head, 24 + size), 0);
   EXPECT_EQ(procs.GetStartArrowhead(procs.GetObjectStroke(line)), nullptr);
   for (lm::MemBlock block : {picture, head, end, current}) procs.FreeMemBlock(block);
+}
+
+// A capture's shapes as objects: a red line of pen 3 stays an open polygon
+// with that pen and no fill; a blue triangle drawn closed is a closed
+// polygon of its three corners, filled and without a pen. Objects fit a
+// frame, and what is no capture, no picture or no frame gives nothing.
+TEST_F(ShapePicturesTest, CapturedShapesBecomeObjectsWithTheirPaint) {
+  void* table = nullptr;
+  ASSERT_EQ(host.broker().Acquire(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion, &table), 0);
+  const auto* suite = static_cast<const lm::DrawingObjectsSuite*>(table);
+  lm::DrawPortProcs& port = *host.globals().hostContext->drawPort;
+  const lm::ColorRecord red{0, {}, 65535, {65535, 0, 0, 0}, lm::FourCC("rgb ")};
+  const lm::ColorRecord blue{0, {}, 65535, {0, 0, 65535, 0}, lm::FourCC("rgb ")};
+  lm::DrawingCapture capture = procs.NewDrawingCapture(0, 3);
+  EXPECT_EQ(suite->ObjectsFromDrawing(capture, 0), nullptr);  // nothing recorded yet
+  ASSERT_EQ(procs.BeginDrawingCapture(capture, 1), 0);
+  port.SetPortPen(lm::kInkSolid, &red, "");
+  port.SetPenSize(ShapeF(3), ShapeF(3));
+  const FixedPoint line[2] = {{ShapeF(10), ShapeF(0)}, {ShapeF(10), ShapeF(40)}};
+  port.DrawPolygon(lm::kVerbFrame, line, 2);
+  port.SetPortFill(lm::kInkSolid, &blue, "");
+  const FixedPoint triangle[4] = {{0, 0}, {ShapeF(20), ShapeF(10)}, {0, ShapeF(20)}, {0, 0}};
+  port.DrawPolygon(lm::kVerbFill, triangle, 4);
+  auto* list = static_cast<lm::DrawnObjectList*>(suite->ObjectsFromDrawing(capture, 0));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 2);
+  const struct {
+    int32_t points;
+    bool closed;
+    const lm::ColorRecord* pen;
+    const lm::ColorRecord* fill;
+  } expected[] = {{2, false, &red, nullptr}, {3, true, nullptr, &blue}};
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const lm::ObjectRef object = list->objects[i];
+    EXPECT_EQ(procs.GetObjectKind(object), lm::kObjectPolygon);
+    auto* points = static_cast<lm::PointBlockHeader*>(procs.GetObjectPoints(object, 1));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->count, expected[i].points);
+    procs.FreeMemBlock(points);
+    EXPECT_EQ((procs.GetObjectFlags(object) & lm::kObjectClosed) != 0, expected[i].closed);
+    for (auto [ink, color] : {std::pair{procs.GetObjectPenInk(object), expected[i].pen},
+                              std::pair{procs.GetObjectFillInk(object), expected[i].fill}}) {
+      ASSERT_EQ(ink != lm::kNoInk, color != nullptr);
+      if (color != nullptr) {
+        EXPECT_EQ(std::memcmp(procs.GetInkData(ink), color, sizeof *color), 0);
+      }
+    }
+  }
+  const lm::StrokeRecord* stroke =
+      static_cast<const lm::StrokeRecord*>(procs.GetStrokeData(procs.GetObjectStroke(list->objects[0])));
+  ASSERT_NE(stroke, nullptr);
+  EXPECT_EQ(stroke->width, ShapeF(3));
+  // The capture stays for its drawing.
+  lm::MemBlock drawing = procs.GetCapturedDrawing(capture);
+  EXPECT_NE(drawing, nullptr);
+  procs.FreeMemBlock(drawing);
+  EXPECT_EQ(suite->ObjectsFromDrawing(capture, 0), nullptr);  // gone now
+
+  // The triangle fitted to a frame twice its size, elsewhere.
+  const FixedRect frame{ShapeF(100), ShapeF(200), ShapeF(140), ShapeF(240)};
+  ASSERT_EQ(suite->FitObjectToRect(list->objects[1], &frame), 0);
+  FixedRect bounds{};
+  procs.GetObjectBounds(list->objects[1], &bounds);
+  EXPECT_EQ(bounds, frame);
+  const FixedRect empty{ShapeF(10), ShapeF(10), ShapeF(10), ShapeF(30)};
+  EXPECT_EQ(suite->FitObjectToRect(list->objects[1], &empty), -1);
+  // Its picture made again in another frame.
+  void* picture = nullptr;
+  ASSERT_EQ(host.services().object->FlattenObject(&picture, list->objects[1], 1), 0);
+  const FixedRect other{0, 0, ShapeF(10), ShapeF(50)};
+  const lm::ObjectRef again = suite->UnflattenObjectToRect(picture, &other);
+  ASSERT_NE(again, lm::kNoObject);
+  procs.GetObjectBounds(again, &bounds);
+  EXPECT_EQ(bounds, other);
+  EXPECT_EQ(suite->UnflattenObjectToRect(picture, &empty), lm::kNoObject);
+  uint8_t notPicture[64] = {};
+  EXPECT_EQ(suite->UnflattenObjectToRect(notPicture, &other), lm::kNoObject);
+  procs.FreeMemBlock(picture);
+  procs.FreeMemBlock(list);
+  host.broker().Release(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion);
 }
 
 TEST_F(ShapePicturesTest, PanelToolsOnlyOfLoadedToolsForTheStrokeWindow) {

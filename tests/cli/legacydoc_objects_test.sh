@@ -8,6 +8,9 @@
 # Connectors: opened, the connector joins both rectangles and the page
 # renders within 2 % of differing pixels of the page cairo paints; one that
 # names an end the file does not keep fails the open on one line.
+# Imported illustrations open as EPSF objects showing their preview;
+# embedded objects and metafiles as their shapes in their frames; curve
+# texts as the curve-text module's objects.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -59,6 +62,52 @@ for order in windows mac; do
   check "$order-parallel-bundles" 0 $'^9 5 plin 3$\n^3 2 plin 1$' -- /usr/bin/python3 "$work/parallel.py" "$work/parallel.json"
 done
 
+# Imported illustrations: the EPSF module's object, its bitmap preview drawn
+# in the record's frame (500..520 across, 170..190 down): red, green, blue
+# and white over black.
+/usr/bin/python3 "$make_v3" "$work/plugins.LMS" --illustration
+check "illustration-opens" 0 '^$' -- run convert "$work/plugins.LMS" "$work/plugins.json"
+check "illustration-is-epsf" 0 '^52 EGIN$' -- jq -r \
+  '.pages[0].layers[] | select(.name == "Plugins") | .objects[] | "\(.kind) \(.owner)"' "$work/plugins.json"
+check "illustration-renders" 0 '' -- run render "$work/plugins.json" "$work/plugins.png"
+check "illustration-preview" 0 $'^255,0,0$\n^0,255,0$\n^0,0,255$\n^0,0,0$\n^255,255,255$' -- \
+  pixels "$work/plugins.png" 502,175 507,175 512,175 510,185 510,195
+
+# Foreign drawings: the flattened green square fills 20..80 across and
+# 710..770 down; the first metafile's red rectangle and blue ellipse share
+# 120..220, the ellipse leaving its corners white; the green triangle of the
+# second points up from 260..320. A Macintosh file keeps only the square.
+/usr/bin/python3 "$make_v3" "$work/foreign.LMS" --foreign
+check "foreign-opens" 0 '^$' -- run convert "$work/foreign.LMS" "$work/foreign.json"
+check "foreign-renders" 0 '' -- run render "$work/foreign.json" "$work/foreign.png"
+check "foreign-drawn" 0 $'^0,255,0$\n^255,0,0$\n^0,0,255$\n^255,255,255$\n^0,160,0$\n^0,160,0$\n^255,255,255$' -- \
+  pixels "$work/foreign.png" 50,740 170,720 170,760 125,765 290,720 290,765 265,715
+/usr/bin/python3 "$make_v3" "$work/foreign-mac.LMS" --foreign --mac
+check "foreign-mac-opens" 0 'unrecognizable data' -- run convert "$work/foreign-mac.LMS" "$work/foreign-mac.json"
+check "foreign-mac-square-only" 0 '^4$' -- jq -r \
+  '[.pages[0].layers[] | select(.name == "Foreign") | .objects[] | .kind] | join(" ")' "$work/foreign-mac.json"
+
+# Curve texts: three objects of the curve-text module, each drawing its blue
+# "Along" in its own frame (each 100 points down, 20..300 across): blue
+# pixels there that the same page without them does not have.
+/usr/bin/python3 "$make_v3" "$work/curve.LMS" --curvetext
+/usr/bin/python3 "$make_v3" "$work/plain.LMS"
+check "curve-text-opens" 0 '^$' -- run convert "$work/curve.LMS" "$work/curve.json"
+check "curve-text-objects" 0 '^52 LmTe,52 LmTe,52 LmTe$' -- jq -r \
+  '[.pages[0].layers[] | select(.name == "Curved") | .objects[] | "\(.kind) \(.owner)"] | join(",")' "$work/curve.json"
+check "curve-text-renders" 0 '' -- run render "$work/curve.json" "$work/curve.png"
+check "plain-opens" 0 '^$' -- run convert "$work/plain.LMS" "$work/plain.json"
+check "plain-renders" 0 '' -- run render "$work/plain.json" "$work/plain.png"
+check "curve-text-drawn" 0 '^blue blue blue$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a, b = (numpy.asarray(Image.open(p).convert('RGB'), dtype=int) for p in sys.argv[1:3])
+out = []
+for top in (20, 150, 280):
+    box, before = a[top:top + 100, 20:300], b[top:top + 100, 20:300]
+    blue = (box[..., 2] > 150) & (box[..., 0] < 100) & (box[..., 1] < 100) & (numpy.abs(box - before).max(axis=2) > 64)
+    out.append('blue' if blue.sum() > 50 else 'none')
+print(' '.join(out))" "$work/curve.png" "$work/plain.png"
+
 # share_differing A.png B.png TOP: the share of pixels from row TOP down whose
 # colours differ by more than a quarter.
 share_differing() {
@@ -81,6 +130,15 @@ for order in windows mac; do
   # The connector itself, between the rectangles: dark along its row, white just off it.
   check "$order-links-line" 0 $'^0,0,0$\n^255,255,255$' -- pixels "$work/links.png" 140,740 140,746
 done
+# Many connectors: 300 pairs of squares in a Macintosh file, every
+# connector joined to the two squares beside it.
+/usr/bin/python3 "$make_v3" "$work/many.LMS" --mac --connectors 300
+check "many-links-open" 0 '^$' -- run convert "$work/many.LMS" "$work/many.json"
+# The connectors, the squares, and the objects the document's attachment
+# ties together: all of them.
+check "many-links-joined" 0 '^300 600 900$' -- jq -r '([.pages[0].layers[] | select(.name == "Linked") | .objects[]] |
+  "\([.[] | select(.owner == "OLnk")] | length) \([.[] | select(.kind == 4)] | length)") +
+  " \([.attachments[].members[]] | unique | length)"' "$work/many.json"
 /usr/bin/python3 "$make_v3" "$work/stray.LMS" --links --bad linkstray
 check links-stray-refused 1 '^lumaro: .*A connector of the file joins an object the file does not keep' \
   -- run convert "$work/stray.LMS" "$work/stray.json"

@@ -19,7 +19,6 @@
 namespace lm::legacydoc {
 namespace {
 
-constexpr size_t kFontEntrySize = 132;
 constexpr int16_t kDefaultDashes[6][7] = {{2, 10, 10},      {2, 10, 4},       {2, 20, 6},
                                           {4, 20, 4, 6, 4}, {4, 24, 8, 8, 8}, {6, 24, 4, 6, 4, 6, 4}};
 

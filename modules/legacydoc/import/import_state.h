@@ -66,6 +66,13 @@ struct ImportState {
 ImportState& Import();
 void ResetImport();
 
+// A record that does not read: the import warns once it is done. Answers
+// 0, the status of a record dropped without ending the import.
+inline int32_t DropUnrecognised() {
+  Import().unrecognisedData = true;
+  return 0;
+}
+
 // Adds `code` to the missing kinds once per import (`bit` 0: always once by code).
 void AddMissingKind(uint32_t code, uint16_t bit);
 

@@ -1,14 +1,16 @@
-// Conversion of the stored kinds. Kinds whose converters come later
-// (embedded objects, plug-in objects other than macros) are dropped with the
-// unrecognisable-data warning.
+// Conversion of the stored kinds. Kinds without a converter here (plug-in
+// objects of owners not loaded) are dropped with the unrecognisable-data
+// warning.
 #include "import/record_converter.h"
 
 #include <cstdio>
 #include <vector>
 
+#include "import/curve_text.h"
 #include "import/import_state.h"
 #include "import/object_links.h"
 #include "import/text_records.h"
+#include "objects/foreign_drawings.h"
 #include "objects/paint_objects.h"
 #include "objects/parallel_lines.h"
 #include "objects/pens_fills.h"
@@ -25,7 +27,6 @@
 namespace lm::legacydoc {
 namespace {
 
-constexpr uint32_t kCodeCurveText = FourCC("LmTe");
 constexpr uint32_t kCodeMacroObject = FourCC("MACO");
 constexpr uint32_t kMacroDataSize = 92;
 
@@ -109,17 +110,13 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.kind != kStoredGroup)
     if (const int32_t status = Advance(layer, number); status != 0) return status;
 
-  // Kinds that have converters of their own, not built here.
-  const bool curveText = r.code == kCodeCurveText && r.link2 != 0;
+  if (r.kind == kStoredPlugin && r.code == kCodeCurveText)
+    return FinishMade(r, ConvertCurveText(*this, reader_, r, made), made);
   if (r.code == kCodeParallelLines) return FinishMade(r, ConvertParallelLines(reader_, number, r, made), made);
   if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0))
     return FinishMade(r, ConvertPaint(reader_, number, r, made), made);
-  if (r.kind == kStoredEmbedded || r.kind == kStoredMetafile ||
-      (curveText && Host().FindObjectTypeByCode(kCodeCurveText) != 0)) {
-    Import().unrecognisedData = true;
-    return 0;
-  }
-  if (curveText) AddMissingKind(kCodeCurveText, kMissingCurveText);
+  if (r.kind == kStoredEmbedded) return FinishMade(r, ConvertEmbeddedObject(reader_, number, r, made), made);
+  if (r.kind == kStoredMetafile) return FinishMade(r, ConvertMetafileObject(reader_, number, r, made), made);
   if (r.kind == kStoredPolygon && r.angle != 0) {
     if (const uint8_t* arc = Linked(r.link); arc != nullptr && arc[8] == kStoredArc) return ConvertRotatedArc(r, made);
   }

@@ -15,9 +15,6 @@
 namespace lm::legacydoc {
 namespace {
 
-constexpr int32_t kFontListBlock = 5;
-constexpr uint32_t kStoredFontEntrySize = 132;
-
 // Each run ends where the next begins, the last at the end of the text.
 bool CloseRuns(StoredText* out) {
   const uint32_t count = uint32_t(out->chars.size());
@@ -69,10 +66,10 @@ bool DecodeOlder(const StoredValues& in, uint64_t bytes, uint32_t charCount, Sto
 int16_t HostFont(DocumentReader& reader, int16_t number) {
   CDualArray& clusters = reader.Clusters();
   const auto* list = static_cast<const uint8_t*>(clusters.GetDataPtr(kFontListBlock));
-  const uint32_t entries = list != nullptr ? uint32_t(clusters.GetSize(kFontListBlock)) / kStoredFontEntrySize : 0;
+  const uint32_t entries = list != nullptr ? uint32_t(clusters.GetSize(kFontListBlock)) / kFontEntrySize : 0;
   if (number < 1 || uint32_t(number) > entries) return 1;
   uint8_t name[256] = {};
-  const uint8_t* entry = list + (uint32_t(number) - 1) * kStoredFontEntrySize;
+  const uint8_t* entry = list + (uint32_t(number) - 1) * kFontEntrySize;
   const uint8_t length = std::min<uint8_t>(entry[4], 127);
   name[0] = length;
   std::memcpy(name + 1, entry + 5, length);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include <cstring>
+#include <vector>
+
 #include "import/import_state.h"
 #include "sdk/byte_order.h"
+#include "sdk/epsf_record.h"
 #include "sdk/host_services.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
+#include "v3/stored_values.h"
 
 namespace lm::legacydoc {
 namespace {
@@ -32,6 +37,53 @@ int32_t Own(ObjectRef object, uint32_t owner, bool* skip) {
   if (Host().FindObjectTypeByCode(owner) != 0) return Host().SetObjectField(object, int32_t(owner), kFieldOwner);
   AddMissingKind(owner, 0);
   return DropPlugin(skip);
+}
+
+// The illustration's data in this machine's order, its box as top, left,
+// bottom, right: a Windows file keeps it left, top, right, bottom.
+std::vector<uint8_t> NativeIllustration(const uint8_t* data, uint32_t size, bool windows, uint32_t fontEntries) {
+  std::vector<uint8_t> out(data, data + size);
+  OldEpsfRecord old;
+  std::memcpy(&old, data, sizeof old);
+  const StoredValues in{data, windows};
+  old.previewKind = in.S16(0);
+  static constexpr int kBoxOrder[2][4] = {{1, 0, 3, 2}, {0, 1, 2, 3}};
+  for (int i = 0; i < 4; ++i) old.bounds[i] = in.S16(2 + 2 * uint64_t(kBoxOrder[windows ? 0 : 1][i]));
+  StoreLE32(old.postScriptSize, in.U32(offsetof(OldEpsfRecord, postScriptSize)));
+  StoreLE32(old.previewSize, in.U32(offsetof(OldEpsfRecord, previewSize)));
+  // The font list ends at the first font the file's table does not hold:
+  // its receiver reads the names without knowing the table's size.
+  bool ended = false;
+  for (int i = 0; i < 20; ++i) {
+    const uint64_t at = offsetof(OldEpsfRecord, fonts) + 4 * uint64_t(i);
+    const int16_t font = in.S16(at);
+    ended = ended || font == -1;
+    if (!ended && (font < 0 || uint32_t(font) >= fontEntries)) {
+      Import().unrecognisedData = true;
+      ended = true;
+    }
+    old.fonts[i][0] = ended ? int16_t(-1) : font;
+    old.fonts[i][1] = in.S16(at + 2);
+  }
+  std::memcpy(out.data(), &old, sizeof old);
+  return out;
+}
+
+// An illustration is filled by its module from the stored EPSF data.
+int32_t ConvertIllustration(DocumentReader& reader, int32_t number, const ObjectRecord& r, ObjectRef object,
+                            bool* skip) {
+  uint32_t bytes = 0;
+  const uint8_t* data = r.dataSize > 0 ? reader.DataOf(number, &bytes) : nullptr;
+  bytes = std::min(bytes, r.dataSize);
+  if (const int32_t status = Own(object, kIllustrationOwner, skip); status != 0 || *skip) return status;
+  if (data == nullptr || bytes < sizeof(OldEpsfRecord)) return DropPlugin(skip);
+  CDualArray& clusters = reader.Clusters();
+  const void* fonts = clusters.GetDataPtr(kFontListBlock);
+  const uint32_t fontEntries = fonts != nullptr ? uint32_t(clusters.GetSize(kFontListBlock)) / kFontEntrySize : 0;
+  const std::vector<uint8_t> old = NativeIllustration(data, bytes, reader.IsWindows(), fontEntries);
+  ConvertOldEpsfRequest request{0, old.data(), uint32_t(old.size()), object, fonts, 0};
+  Host().SendToolMessage(Host().FindToolByCode(kIllustrationOwner), 0, TM_CONVERT_OLD_EPSF, &request);
+  return request.done == 1 ? 0 : DropPlugin(skip);
 }
 
 // Two 16-bit values as the owner's 4 bytes of data, in this machine's order.
@@ -61,10 +113,7 @@ int32_t ConvertPluginObject(DocumentReader& reader, int32_t number, const Object
       status = Own(object, kCodeCube, skip);
       return status != 0 || *skip ? status : Host().SetObjectData(object, data, kCubeDataSize);
     }
-    case kCodeIllustration:
-      // Nothing here turns the stored illustration into its module's object.
-      if (Host().FindObjectTypeByCode(kIllustrationOwner) == 0) AddMissingKind(kIllustrationOwner, 0);
-      return DropPlugin(skip);
+    case kCodeIllustration: return ConvertIllustration(reader, number, r, object, skip);
     default:
       // OLE objects and codes nobody knows: a placeholder of no owner could not be kept.
       return DropPlugin(skip);

@@ -1,8 +1,9 @@
 // Plug-in records (kind 52) that belong to other modules: grids, circles
 // and cubes carry their values to their owners' objects when those are
-// loaded. The host keeps no object of an owner that is not loaded, so the
-// others (and those of missing owners, which are reported) are dropped with
-// the unrecognised-data warning.
+// loaded; imported illustrations are filled by the EPSF module. The host
+// keeps no object of an owner that is not loaded, so the others (and those
+// of missing owners, which are reported) are dropped with the
+// unrecognised-data warning.
 #pragma once
 
 #include <cstdint>

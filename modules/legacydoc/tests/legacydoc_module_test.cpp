@@ -27,6 +27,7 @@
 #include "import/import_options.h"
 #include "import/object_links.h"
 #include "sdk/byte_order.h"
+#include "sdk/epsf_record.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
 #include "sdk/font_records.h"
@@ -153,6 +154,24 @@ class LegacydocTest : public ::testing::Test {
       for (int32_t i = 0; i < log.codeCount; ++i) reported += FourCCText(log.codes[i]) + " ";
       EXPECT_EQ(reported, missing) << options;
     }
+  }
+  // Opens the curve-text fixture: `made` curve-text objects on its layer,
+  // `alerts` more alerts and `missing` reported.
+  void CheckCurveTexts(const char* options, int32_t made, size_t alerts, const std::string& missing) {
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("curve.LMS", options)).status, 0) << options;
+    EXPECT_EQ(Alerts(), before + alerts) << options;
+    const lm::LayerRef layer = LayerNamed("Curved");
+    ASSERT_EQ(pages().GetObjectCount(layer), made) << options;
+    for (int32_t i = 1; i <= made; ++i) {
+      const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+      EXPECT_EQ(procs().GetObjectKind(object), lm::kObjectPlugin) << options;
+      EXPECT_EQ(uint32_t(procs().GetObjectField(object, lm::kFieldOwner)), lm::FourCC("LmTe")) << options;
+    }
+    const checkprobe::CheckLog log = TakeLog();
+    std::string reported;
+    for (int32_t i = 0; i < log.codeCount; ++i) reported += FourCCText(log.codes[i]) + " ";
+    EXPECT_EQ(reported, missing) << options;
   }
   static std::string FourCCText(uint32_t code) {
     const char text[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
@@ -452,6 +471,145 @@ TEST_F(LegacydocTest, PlugInRecordsOfOwnersNotHereAreDroppedAndTheOwnersReported
 TEST_F(LegacydocTest, GridsGoToTheirOwnerWithTheirTwoValues) {
   StartWith("gridprobe");
   CheckPluginRecords("52 GrdM 20 4 12,3\n52 GrdM 50 4 6,6\n", "clrM CCir Cube EGIN ");
+}
+
+// Imported illustrations are filled by the EPSF module from their stored
+// data: the box the file keeps in its own order, the texts, the PostScript,
+// the font by its PostScript name and the Windows file's bitmap preview.
+TEST_F(LegacydocTest, ImportedIllustrationsBecomeTheEpsfModulesObjects) {
+  StartWith("postframe");
+  for (const char* options : {"--plugins", "--plugins --mac", "--plugins --bad illfont"}) {
+    const bool windows = std::strstr(options, "--mac") == nullptr;
+    const bool badFont = std::strstr(options, "illfont") != nullptr;
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("plugins.LMS", options)).status, 0) << options;
+    EXPECT_EQ(Alerts(), before + 1) << options;
+    const lm::LayerRef layer = LayerNamed("Plugins");
+    lm::ObjectRef found = lm::kNoObject;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+      const lm::ObjectRef object = pages().GetObjectByIndex(layer, i);
+      if (uint32_t(procs().GetObjectField(object, lm::kFieldOwner)) == lm::FourCC("EGIN")) found = object;
+    }
+    ASSERT_NE(found, lm::kNoObject) << options;
+    const auto* bytes = static_cast<const uint8_t*>(procs().GetObjectRecord(found));
+    ASSERT_GE(procs().GetPluginObjectDataSize(found), sizeof(lm::EpsfRecord)) << options;
+    lm::EpsfRecord epsf;
+    std::memcpy(&epsf, bytes, sizeof epsf);
+    EXPECT_EQ(std::vector<int16_t>(epsf.info.bounds, epsf.info.bounds + 4), (std::vector<int16_t>{170, 500, 190, 520}))
+        << options;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(epsf.info.title + 1), epsf.info.title[0]), "Old picture");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + epsf.postScriptOffset), epsf.postScriptSize),
+              "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 20 20\n0 0 20 20 rectfill\n")
+        << options;
+    // A font past the file's table ends the list instead of being read.
+    ASSERT_EQ(epsf.fontCount, badFont ? 0u : 1u) << options;
+    if (!badFont) {
+      EXPECT_STREQ(reinterpret_cast<const char*>(bytes + epsf.namePoolOffset), "DejaVuSans-Bold");
+    }
+    // The preview's mode (3, RGB) and top row: red, green, blue, white.
+    const int32_t mode = int32_t(lm::LoadLE32(bytes + epsf.previewOffset + 4));
+    EXPECT_EQ(mode, windows ? 3 : -1) << options;
+    if (windows) {
+      EXPECT_EQ(std::vector<uint8_t>(bytes + epsf.previewOffset + 36, bytes + epsf.previewOffset + 48),
+                (std::vector<uint8_t>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}))
+          << options;
+    }
+  }
+}
+
+// Foreign drawings: the host's flattened square made again in its record's
+// frame; a metafile of two shapes becomes a group of a red polygon and a
+// blue curve (no pens), one of a triangle that very triangle, closed. A
+// Macintosh file's metafile records and metafiles that do not read are
+// dropped with the warning, the other objects kept.
+TEST_F(LegacydocTest, EmbeddedObjectsAndMetafilesBecomeTheirShapesInTheirFrames) {
+  Start();
+  // kind, frame (top, left, bottom, right), point count, closed, pen, fill, members.
+  struct Shape {
+    int32_t kind;
+    double frame[4];
+    int32_t points;
+    bool closed, pen, fill;
+    int32_t members;
+  };
+  const Shape flat{4, {710, 20, 770, 80}, 0, false, false, true, 0};
+  const std::vector<Shape> windows = {flat,
+                                      {99, {710, 120, 770, 220}, 0, false, false, false, 2},
+                                      {9, {710, 120, 740, 220}, 4, true, false, true, 0},
+                                      {10, {740, 120, 770, 220}, -1, true, false, true, 0},
+                                      {9, {710, 260, 770, 320}, 3, true, false, true, 0}};
+  const struct {
+    const char* options;
+    std::vector<Shape> shapes;  // groups followed by their members
+    size_t alerts;
+  } cases[] = {{"--foreign", windows, 0}, {"--foreign --mac", {flat}, 1}, {"--foreign --bad metafilecut", {flat}, 1}};
+  for (const auto& c : cases) {
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("foreign.LMS", c.options)).status, 0) << c.options;
+    EXPECT_EQ(Alerts(), before + c.alerts) << c.options;
+    const lm::LayerRef layer = LayerNamed("Foreign");
+    std::vector<lm::ObjectRef> objects;
+    for (int32_t i = 1; i <= pages().GetObjectCount(layer); ++i) {
+      const lm::ObjectRef top = pages().GetObjectByIndex(layer, i);
+      objects.push_back(top);
+      for (int32_t m = 0; m < procs().CountMemberObjects(top); ++m) objects.push_back(procs().GetMemberObject(top, m));
+    }
+    ASSERT_EQ(objects.size(), c.shapes.size()) << c.options;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const Shape& want = c.shapes[i];
+      const lm::ObjectRef object = objects[i];
+      EXPECT_EQ(procs().GetObjectKind(object), want.kind) << c.options << " " << i;
+      lm::FixedRect f{};
+      procs().GetObjectBounds(object, &f);
+      const double got[4] = {f.top / 65536.0, f.left / 65536.0, f.bottom / 65536.0, f.right / 65536.0};
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want.frame[k], 0.01) << c.options << " " << i << " " << k;
+      if (want.points > 0) {
+        auto* block = static_cast<const lm::PointBlockHeader*>(procs().GetObjectPoints(object, 1));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->count, want.points) << c.options << " " << i;
+        procs().FreeMemBlock(const_cast<lm::PointBlockHeader*>(block));
+      }
+      if (want.kind == 9 || want.kind == 10) {
+        EXPECT_EQ((procs().GetObjectFlags(object) & lm::kObjectClosed) != 0, want.closed) << c.options << " " << i;
+      }
+      EXPECT_EQ(procs().GetObjectPenInk(object) != lm::kNoInk, want.pen) << c.options << " " << i;
+      EXPECT_EQ(procs().GetObjectFillInk(object) != lm::kNoInk, want.fill) << c.options << " " << i;
+      EXPECT_EQ(procs().CountMemberObjects(object), want.members) << c.options << " " << i;
+    }
+  }
+}
+
+// Metafiles another program wrote (the file's 16-bit ones carry no
+// description of this product's) are drawn as foreign ones.
+std::vector<int32_t> gForeignFlags;
+decltype(lm::HostProcs::DrawEnhancedMetafile) gDrawEnhancedMetafile = nullptr;
+int32_t NoteForeignFlag(void* metafile, const void* header, int32_t foreign) {
+  gForeignFlags.push_back(foreign);
+  return gDrawEnhancedMetafile(metafile, header, foreign);
+}
+
+TEST_F(LegacydocTest, MetafilesOfOtherProgramsAreDrawnAsForeign) {
+  Start();
+  gForeignFlags.clear();
+  gDrawEnhancedMetafile = procs().DrawEnhancedMetafile;
+  procs().DrawEnhancedMetafile = &NoteForeignFlag;
+  ASSERT_EQ(Open(Fixture("foreign.LMS", "--foreign")).status, 0);
+  procs().DrawEnhancedMetafile = gDrawEnhancedMetafile;
+  EXPECT_EQ(gForeignFlags, (std::vector<int32_t>{1, 1}));
+}
+
+// Curve texts: with the curve-text module, each record's text and path
+// become that module's object; a record naming no text is dropped alone.
+// Without it the records are dropped, the module named once for the three.
+TEST_F(LegacydocTest, CurveTextsAreBoundByTheCurveTextModule) {
+  StartWith("pathglyph");
+  CheckCurveTexts("--curvetext", 3, 0, "clrM ");
+  CheckCurveTexts("--curvetext --bad curvenotext", 2, 1, "clrM ");
+}
+
+TEST_F(LegacydocTest, CurveTextsWithoutTheirModuleAreDroppedAndItIsNamedOnce) {
+  Start();
+  CheckCurveTexts("--curvetext", 0, 1, "clrM LmTe ");
 }
 
 TEST_F(LegacydocTest, SolidPatternFillsAndClipGroupsComeBackFromASave) {

@@ -227,9 +227,9 @@ void DocumentReader::ConvertMacintoshRecords() {
       Host().SwapRecordByTemplate(bytes + at, bytes + at, templates[block], sizes[block]);
     }
   }
-  auto* fonts = static_cast<uint8_t*>(clusters_.GetDataPtr(5));
-  const uint32_t fontBytes = uint32_t(clusters_.GetSize(5));
-  for (uint32_t at = 0; fonts != nullptr && at + 132 <= fontBytes; at += 132) {
+  auto* fonts = static_cast<uint8_t*>(clusters_.GetDataPtr(kFontListBlock));
+  const uint32_t fontBytes = uint32_t(clusters_.GetSize(kFontListBlock));
+  for (uint32_t at = 0; fonts != nullptr && at + kFontEntrySize <= fontBytes; at += kFontEntrySize) {
     std::swap(fonts[at], fonts[at + 1]);
     std::swap(fonts[at + 2], fonts[at + 3]);
   }

@@ -18,6 +18,10 @@ inline constexpr uint32_t kTagEntrySize = 64;
 inline constexpr uint32_t kBlockSizeTableSize = 128;
 inline constexpr uint32_t kColorTableSize = 1536;
 inline constexpr uint32_t kClusterSizeTableSize = 40;
+// The cluster block of the file's fonts: 132-byte entries, two 16-bit
+// values, then the length-prefixed name.
+inline constexpr int32_t kFontListBlock = 5;
+inline constexpr uint32_t kFontEntrySize = 132;
 // The Windows object table: 762 records in every 64 KB segment.
 inline constexpr uint32_t kRecordsPerSegment = 762;
 inline constexpr uint32_t kTableSegmentSize = 65536;

@@ -97,6 +97,10 @@ struct DrawingObject {
   // an unplaced object that only this one reaches, copied with it, written
   // inside it in the document file and drawn as its opacity.
   ObjectRef transparency = kNoObject;
+  // Where it was last seen in its layer's or group's list: looked at first,
+  // so that finding a placed object's position (which every undoable change
+  // does) does not scan a long layer each time. Only a hint, checked.
+  mutable size_t stackHint = 0;
 
   int8_t kind() const { return header.kind; }
   bool placed() const { return layer != kNoRef || parent != kNoObject; }

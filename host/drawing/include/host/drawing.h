@@ -186,8 +186,16 @@ class Drawing {
   // --- captures (draw_capture.cpp): while one is begun, the path shapes
   // drawn through the live port are recorded into it as a picture of
   // PictureShape records instead of being painted.
+  // The paint a captured shape was drawn with, kept beside the picture
+  // (which records only whether it was stroked or filled), one per shape.
+  struct CapturedPaint {
+    ColorRecord pen;
+    ColorRecord fill;
+    Fixed penWidth;
+  };
   struct Capture {
     std::vector<std::byte> picture;
+    std::vector<CapturedPaint> paints;
     bool begun = false;
   };
   std::vector<std::unique_ptr<Capture>>& captures() { return captures_; }
@@ -256,6 +264,8 @@ void FillStandardViewProcs(ViewProcs& view);
 void FillViewDrawService(ViewDrawService& service);
 void InstallDrawingProcs(HostProcs& procs);
 void InstallCaptureProcs(HostProcs& procs);
+// Objects made from captured drawings and pictures, as a host suite.
+void PublishDrawingObjectsSuite(Host& host);
 void InstallMetafileProcs(HostProcs& procs);     // draw_metafile.cpp
 void InstallPictureProcs(HostProcs& procs);      // draw_pictures.cpp
 void InstallFeedbackProcs(HostProcs& procs);     // draw_feedback.cpp

@@ -2,7 +2,8 @@
 """Writes a version 3 document of basic shapes on two layers.
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
-                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--bad KIND]
+                   [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
+                   [--foreign] [--curvetext] [--connectors N] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -45,8 +46,16 @@ entries past its data. --styles gives the style record the STYLES below (a Macin
 style record of its own); with it --bad 'stylecut' claims a fourth entry its
 data does not hold. --plugins adds layer "Plugins" with the PLUGINS below: two grids, a circle, a
 cube (64 bytes of data), an embedded OLE object, an imported illustration
+(its EPSF data: PostScript, one font and, in Windows files, a bitmap preview)
 and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
-10 bytes of data. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
+10 bytes of data and 'illfont' names a font past the file's font table.
+--illustration gives layer "Plugins" the imported illustration alone.
+--foreign adds layer "Foreign" with the FOREIGN drawings below: an object in the host's flattened form and two
+metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0.
+--curvetext adds layer "Curved" with the three CURVE_TEXTS, each a curve-text record naming a text record and a
+path record; with it --bad 'curvenotext' gives the first no text record.
+--connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
+pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
 preview longer than the file. --draw paints the same shapes (with --links, the linked rectangles and
 their connector too) with cairo, as the
@@ -104,6 +113,17 @@ PLUGINS = [(b'grid', (20, 500, 40, 520), (12, 3), 0), (b'grid', (50, 500, 70, 52
            (b'CCir', (80, 500, 100, 520), (-5, 7), 0), (b'Cube', (110, 500, 130, 520), (0, 0), 64),
            (b'COLE', (140, 500, 160, 520), (0, 0), 0), (b'Ill1', (170, 500, 190, 520), (0, 0), 0),
            (b'Xyzw', (200, 500, 220, 520), (0, 0), 0)]
+# The imported illustration's PostScript and its preview, 4 x 2: red, green, blue and white over black.
+ILLUSTRATION_POSTSCRIPT = b'%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 20 20\n0 0 20 20 rectfill\n'
+ILLUSTRATION_PIXELS = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)], [(0, 0, 0)] * 4]
+# Foreign drawings: an object in the host's flattened form (a green square
+# of its own 30 x 30 frame) and two metafiles, one of a red rectangle above a
+# blue ellipse (the window 100 x 100) and one of a green triangle.
+FOREIGN_FLAT = (710, 20, 770, 80)
+# Curve texts: "Along" in blue 14-point DejaVu Sans on a path up and down across each frame.
+CURVE_TEXTS = [(20, 20, 120, 300), (150, 20, 250, 300), (280, 20, 380, 300)]
+FOREIGN_PAIR = (710, 120, 770, 220)
+FOREIGN_ONE = (710, 260, 770, 320)
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -180,11 +200,11 @@ class Doc:
 
     def record(self, kind, rect=(0, 0, 0, 0), pen=(1, 1), mode=8, pen_pattern=1, fill_pattern=0, flags=0,
                data=(0, 0), params=(0, 0), dash=0, fill_link=0, link=0, color_pair=0, fore=(0, 0, 0),
-               back=(65535, 65535, 65535), angle=0, code=b'\0\0\0\0'):
+               back=(65535, 65535, 65535), angle=0, code=b'\0\0\0\0', link2=0):
         r = self.bounds(*rect)
         r += bytes([kind, pen[0], pen[1], 0, 0, mode, pen_pattern, fill_pattern])
         r += self.p('H', flags) + self.p('2I', *data)
-        r += self.p('10h', params[0], params[1], dash, 0, 0, fill_link, link, 0, 0, color_pair)
+        r += self.p('10h', params[0], params[1], dash, 0, 0, fill_link, link, link2, 0, color_pair)
         r += self.p('6H', *fore, *back) + self.p('2h', angle, 0) + self.p('4H', 0, 0, 0, 0)
         r += self.p('3I', 0, 0, 0) + code
         assert len(r) == 86
@@ -200,7 +220,8 @@ def preview_bitmap(pixels):
 
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
-          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False):
+          clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
+          curvetext=False, connectors=0):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -227,6 +248,56 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         a += d.p('h', 0) + bytes([0, 12]) + d.p('i', 0)
         assert len(a) == 30
         return a + (d.p('H', ends) if ends is not None else b'')
+
+    def illustration(frame):
+        """EPSF data: the fixed part (its box in the file's order, font 0 of the table), the PostScript and, in
+        Windows files, ILLUSTRATION_PIXELS as a 24-bit bitmap preview of its own layout."""
+        preview = b''
+        if windows:
+            height, width = len(ILLUSTRATION_PIXELS), len(ILLUSTRATION_PIXELS[0])
+            stride = (width * 3 + 3) // 4 * 4
+            rows = b''.join(bytes(c for r, g, b in row for c in (b, g, r)).ljust(stride, b'\0')
+                            for row in reversed(ILLUSTRATION_PIXELS))
+            preview = struct.pack('<IHHI', 52, stride, 0, 0) + struct.pack('<3I2H6I', 40, width, height, 1, 24, 0,
+                                                                        len(rows), 0, 0, 0, 0) + rows
+        fonts = (d.p('2h', 7 if bad == 'illfont' else 0, 1) + d.p('2h', -1, 0) * 19)
+        out = d.p('h', 3 if windows else 1) + d.bounds(*frame) + bytes(2)
+        for text in (b'Old picture', b'Maker', b'Today'):
+            out += bytes([len(text)]) + text + bytes(31 - len(text))
+        out += bytes(74) + d.p('2I', len(ILLUSTRATION_POSTSCRIPT), len(preview)) + fonts
+        assert len(out) == 270
+        return out + ILLUSTRATION_POSTSCRIPT + preview
+
+    def flattened_square():
+        """The host's picture of a green square: its 32-byte header, then the object as the document file keeps it."""
+        body = ('{"format":"lumaro-document","version":11,"inks":[{"color":{"components":[65535,0,65535,0],'
+                '"model":"cmyk","tint":65535},"name":"","type":"solid"}],"strokes":[],'
+                '"object":{"kind":4,"bounds":[0,0,30,30],"frame":[0,0,30,30],"fill":0}}').encode()
+        magic = int.from_bytes(b'LMpc', 'big')
+        return d.p('3I4iI', magic, 32, len(body), 0, 0, 30 << 16, 30 << 16, 0) + body
+
+    def metafile(shapes):
+        """A metafile record's data: the 22-byte header (extents at +10 and +12, in 0.01 mm), then a 16-bit
+        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen."""
+        records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
+                   struct.pack('<IHhh', 5, 0x020C, 100, 100),
+                   struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
+        for function, (r, g, b), pts in shapes:
+            records.append(struct.pack('<IHHIH', 7, 0x02FC, 0, r | g << 8 | b << 16, 0))
+            records.append(struct.pack('<IHH', 4, 0x012D, 1))
+            if function == 0x0324:
+                records.append(struct.pack('<IHh', 4 + 2 * len(pts), function, len(pts)) +
+                               b''.join(struct.pack('<hh', x, y) for x, y in pts))
+            else:
+                (left, top), (right, bottom) = pts
+                records.append(struct.pack('<IH4h', 7, function, bottom, right, top, left))
+            records.append(struct.pack('<IHH', 4, 0x01F0, 1))
+        size = 0 if bad == 'metafilecut' else 3
+        records.append(struct.pack('<IH', size, 0))
+        body = b''.join(records)
+        words = 9 + len(body) // 2
+        header = struct.pack('<HHHIHIH', 1, 9, 0x0300, words, 2, max(len(x) // 2 for x in records), 0)
+        return bytes(10) + struct.pack('<hh', 2000, 2000) + bytes(8) + header + body
 
     def group(members):
         return d.p('h', len(members)) + b''.join(d.p('h', m) for m in members)
@@ -388,6 +459,19 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                 data=add_data(text_block(b'Turned', [(0, 0, 1, 0, 12, (0, 0, 0))], rotation=90))))
         records.append(d.record(2, TEXT_OLD, pen=(0, 0), mode=1, data=add_data(old_text_block(b'Old style', 1, 14))))
         text_list = [first, first + 1, first + 2]
+    curve_layer = []
+    if curvetext:
+        # Three curve texts along paths of three points, their text and path records listed on no layer.
+        for i, frame in enumerate(CURVE_TEXTS):
+            top, left, bottom, right = frame
+            first = len(records)
+            text_link = 0 if bad == 'curvenotext' and i == 0 else first + 1
+            records.append(d.record(52, frame, code=b'LmTe', link=text_link, link2=first + 2))
+            words = text_block(b'Along', [(0, 1, 1, 0, 14, (0, 0, 65535))])
+            records.append(d.record(2, (top, left, top + 20, left + 60), pen=(0, 0), mode=1, data=add_data(words)))
+            path = [(bottom, left), (top, (left + right) // 2), (bottom, right)]
+            records.append(d.record(9, frame, fore=(65535, 0, 0), data=add_data(points(path))))
+            curve_layer.append(first)
     fill_layer = []
     if fills:
         first = len(records)
@@ -457,11 +541,22 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     plugin_layer = []
     if plugins:
         for code, frame, values, size in PLUGINS:
+            if plugins == 'illustration' and code != b'Ill1':
+                continue
             if code == b'Cube' and bad == 'cubecut':
                 size = 10
             plugin_layer.append(len(records))
+            payload = illustration(frame) if code == b'Ill1' else bytes(range(size))
             records.append(d.record(52, frame, params=values, code=code,
-                                    data=add_data(bytes(range(size))) if size else (0, 0)))
+                                    data=add_data(payload) if payload else (0, 0)))
+    foreign_layer = []
+    if foreign:
+        foreign_layer = [len(records), len(records) + 1, len(records) + 2]
+        records.append(d.record(18, FOREIGN_FLAT, data=add_data(flattened_square())))
+        pair = metafile([(0x041B, (255, 0, 0), ((0, 0), (100, 50))), (0x0418, (0, 0, 255), ((0, 50), (100, 100)))])
+        records.append(d.record(19, FOREIGN_PAIR, data=add_data(pair)))
+        records.append(d.record(19, FOREIGN_ONE, data=add_data(metafile([(0x0324, (0, 160, 0),
+                                                                            ((50, 0), (100, 100), (0, 100)))]))))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -490,6 +585,20 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         # A rectangle with a list of its own that no layer names.
         records.append(d.record(4, LINK_B, fill_pattern=1, fill_link=connector + 2))
         link_layer = [a, b, connector]
+    for i in range(connectors):
+        # Pairs of small squares, each pair joined by a connector, five records a pair.
+        a = len(records)
+        top, left = 20 + (i // 50) * 6, 10 + (i % 50) * 10
+        boxes = ((top, left, top + 4, left + 3), (top, left + 6, top + 4, left + 9))
+        records.append(d.record(4, boxes[0], fill_pattern=1, fill_link=a + 3))
+        records.append(d.record(4, boxes[1], fill_pattern=1, fill_link=a + 4))
+        ends = d.p('8i', *([(top + 2) << 16, (left + 3) << 16, (top + 2) << 16, (left + 6) << 16] * 2))
+        records.append(d.record(52, (top + 1, left + 3, top + 3, left + 6), code=b'OLnk',
+                                data=add_data(ends + d.p('4h', a + 2, a, a + 1, 0) + bytes(96))))
+        for site, box in zip((5, 3), boxes):
+            records.append(d.record(52, box, code=b'OLnk',
+                                    data=add_data(d.p('5h', 1, 0, a + 2, site if windows else site << 8, 0))))
+        link_layer += [a, a + 1, a + 2]
     if styles and not windows:
         records.append(d.record(59, (0, 0, 0, 0), pen_pattern=0, code=b'styL', data=add_data(style_data())))
     object_count = len(records)
@@ -522,6 +631,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Linked', link_layer, None))
     if plugin_layer:
         layers.append((b'Plugins', plugin_layer, None))
+    if foreign_layer:
+        layers.append((b'Foreign', foreign_layer, None))
+    if curve_layer:
+        layers.append((b'Curved', curve_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -544,8 +657,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
             s = d.p('2h', 0, 0) + d.p('h', ratio) + bytes([len(name)]) + name
             scales += s + bytes(26 - len(s))
 
-    pattern_count = 4
-    patterns = d.p('h', pattern_count) + b'\xff' * 8 + bytes([0xAA, 0x55] * 4) + bytes(8) + bytes(8)
+    # Curve texts draw their paths in pattern 20: the file then holds 24.
+    pattern_count = 24 if curvetext else 4
+    patterns = d.p('h', pattern_count) + b'\xff' * 8 + bytes([0xAA, 0x55] * 4) + bytes(8) * 22
     patterns = patterns[:pattern_count * 8]
     color_table = b''.join(d.p('3H', i * 257, i * 257, i * 257) for i in range(256))
 
@@ -558,7 +672,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     # The arrowhead table: one 34-byte entry, a notched head at both ends.
     table_arrows = arrowhead(3, 3) + bytes(2) if arrows else b''
     fonts = b''
-    if text:
+    if text or plugins or curvetext:
         for n, font in enumerate((b'DejaVu Sans', b'DejaVu Serif')):
             entry = d.p('2h', n + 1, 0) + bytes([len(font)]) + font
             fonts += entry + bytes(132 - len(entry))
@@ -730,7 +844,8 @@ def main(argv):
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
                       '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
-                      '--plugins' in argv))
+                      'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
+                      '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0))
 
 
 if __name__ == '__main__':
