@@ -1,7 +1,6 @@
 // The preference streams of the tools that own preference blocks: asked for
 // when a tool quits, handed back once every tool has started, and kept in the
 // preferences file between runs (keyed_blocks_settings.cpp).
-#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -27,11 +26,9 @@ void KeyedBlocks::ReadPreferenceStreams() {
     const int16_t toolId = tools.Find(key.first);
     const LoadedTool* tool = toolId >= 0 ? tools.Get(toolId) : nullptr;
     if (tool == nullptr || tool->state != ToolState::Running) continue;
-    const StreamResult read = host_.files().ReadStream(toolId, StreamFamily::Prefs, key.second, stream.bytes);
-    if (read.handled && !read.ok) {
-      std::fprintf(stderr, "lumaro: the module '%s' could not read its preferences %d\n", tool->name().c_str(),
-                   int(key.second));
-    }
+    // A stream its owner cannot read is the owner's to report: it starts
+    // again from what it makes at start-up.
+    host_.files().ReadStream(toolId, StreamFamily::Prefs, key.second, stream.bytes);
   }
 }
 

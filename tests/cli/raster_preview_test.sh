@@ -228,4 +228,30 @@ import json, sys
 items = json.load(open(sys.argv[1]))["items"]
 print(",".join(next(i for i in items if i["id"] == 530)["entries"]))' "$work/kept-shots/02-rasterport-100.json"
 check preview-saved-setting-32-colours 0 '^([12][0-9]|3[0-2]|[1-9])$' -- entries "$work/saved.gif"
+# A stream damaged in the file (its tag changed): the next run says once
+# that the settings start again, and offers the two defaults.
+check preview-damage-the-stream 0 '^damaged$' -- /usr/bin/python3 -c '
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at, damaged = 8, False
+for store in range(3):
+    count, = struct.unpack_from("<I", data, at)
+    at += 4
+    for _ in range(count):
+        code, key, size = struct.unpack_from("<IiI", data, at)
+        if store == 2 and (code, key) == (int.from_bytes(b"gear", "big"), 100):
+            data[at + 12] ^= 0xFF
+            damaged = True
+        at += 12 + size
+open(sys.argv[1], "wb").write(data)
+print("damaged" if damaged else "no stream")' "$keep/preferences.lmp"
+printf '[{"menu": ["File", "Export..."]}, {"file": "%s"}, {"dialog": [100, {"snapshot": true}]}, {"dialog": [1]}]' \
+  "$work/after-damage.gif" >"$work/after-damage.json"
+check preview-damaged-stream-said-once 0 '^[^|]*could not be read; they start again from the two defaults\.$' -- joined \
+  run --settings "$keep" --snapshot "$work/damaged-shots" play "$work/picture.json" "$work/after-damage.json" \
+  "$work/after-damage-out.json"
+check preview-damaged-stream-defaults 0 '^JPEG 80%,GIF 256$' -- python3 -c '
+import json, sys
+items = json.load(open(sys.argv[1]))["items"]
+print(",".join(next(i for i in items if i["id"] == 530)["entries"]))' "$work/damaged-shots/02-rasterport-100.json"
 finish
