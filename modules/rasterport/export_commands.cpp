@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "export_image.h"
 #include "export_options.h"
 #include "export_preview_dialog.h"
-#include "exportkit/option_text.h"
 #include "format_registration.h"
 #include "format_tables.h"
 #include "image_errors.h"
@@ -52,12 +52,9 @@ bool NamesJpeg(FileSpec file) {
 // A batch run's JPEG quality from "compres" in the row's option text, 1 to
 // 100 (any other number is 100); `quality` when the text names none.
 float BatchJpegQuality(const FormatRow& row, float quality) {
-  char extension[32] = {};
-  platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
-  const std::string text = exportkit::BatchOptionText(extension);
-  const char* value = text.empty() ? nullptr : exportkit::FindOptionValue("compres", text.c_str());
-  if (value == nullptr) return quality;
-  const long number = std::strtol(value, nullptr, 10);
+  const std::optional<std::string> value = BatchCompresValue(row);
+  if (!value) return quality;
+  const long number = std::strtol(value->c_str(), nullptr, 10);
   return float(number < 1 || number > 100 ? 100 : number) / 100.0f;
 }
 

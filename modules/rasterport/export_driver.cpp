@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@
 #include "tiff_options_dialog.h"
 
 namespace lm::rasterport {
+
+std::optional<std::string> BatchCompresValue(const FormatRow& row) {
+  if (row.filterTextId == 0) return std::nullopt;
+  char extension[32] = {};
+  platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
+  const std::string text = exportkit::BatchOptionText(extension);
+  const char* value = text.empty() ? nullptr : exportkit::FindOptionValue("compres", text.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 namespace {
 
 constexpr double kPixelsPerMeterAt72 = 2834.0;
@@ -166,14 +178,11 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 // The compression a batch run's option text gives with "compres": for TIFF
 // "RLE" packs bits, "LZW" is LZW and anything else none. 0 outside a batch.
 uint32_t BatchCompression(const FormatRow& row) {
-  if (row.formatCode != uint32_t(imaging::kFormatTiff) || row.filterTextId == 0) return 0;
-  char extension[32] = {};
-  platform::LoadStringA(ModuleInstance, uint32_t(row.filterTextId + 1), extension, sizeof extension);
-  const std::string text = exportkit::BatchOptionText(extension);
-  const char* value = text.empty() ? nullptr : exportkit::FindOptionValue("compres", text.c_str());
-  if (value == nullptr) return 0;
-  if (strcasecmp(value, "RLE") == 0) return imaging::kTiffPackBits;
-  if (strcasecmp(value, "LZW") == 0) return imaging::kTiffLzw;
+  if (row.formatCode != uint32_t(imaging::kFormatTiff)) return 0;
+  const std::optional<std::string> value = BatchCompresValue(row);
+  if (!value) return 0;
+  if (strcasecmp(value->c_str(), "RLE") == 0) return imaging::kTiffPackBits;
+  if (strcasecmp(value->c_str(), "LZW") == 0) return imaging::kTiffLzw;
   return imaging::kTiffNone;
 }
 

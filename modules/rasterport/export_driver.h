@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "image_errors.h"
 #include "sdk/image_records.h"
@@ -32,6 +34,7 @@ struct ExportFormatInfo {
 inline constexpr uint32_t kBmpCompressed = 7;
 
 struct ExportImageRecord;
+struct FormatRow;
 struct ExportRequest;
 // Reads the record's rows into the request's row buffer (FetchExportRows).
 using ExportRowSource = int32_t (*)(ExportImageRecord& record, ExportRequest& request);
@@ -60,6 +63,9 @@ struct ExportRequest {
 // name only once it was written completely: an earlier file stays untouched
 // when the write fails. 0, or the module's status for the first error.
 int32_t WriteImageThroughHandler(ExportRequest& request, ImageDoc* document);
+// The row's "compres" value in a batch run's option text: none outside a
+// batch, for a row without an extension text or when the text names none.
+std::optional<std::string> BatchCompresValue(const FormatRow& row);
 
 // Writes `document` as a TIFF of `row` at the end of the open file and
 // answers where it begins there; the TIFF's offsets count from that point.
