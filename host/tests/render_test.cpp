@@ -168,6 +168,66 @@ TEST_F(RenderTest, AViewDrawnWithinAnotherGivesItsFilterBack) {
   EXPECT_EQ(outer.asked, (std::vector<ObjectRef>{rect, oval}));
 }
 
+// A view's classifier picks how each object reaches the port: as drawing,
+// as one picture of its pixels (its coverage the picture's mask), or not at
+// all; the live port sees only what the classifier leaves it.
+TEST_F(RenderTest, AViewsClassifierSendsAnObjectAsPixelsOrLeavesItOut) {
+  struct Seen {
+    int rects = 0, ovals = 0;
+    std::vector<lm::PixelMapRecord> pictures;
+    Px centre{}, corner{};
+    int centreCover = -1;
+  };
+  static Seen seen;
+  seen = {};
+  lm::DrawPortProcs& live = drawing().port();
+  const lm::DrawPortProcs saved = live;
+  live.DrawRect = [](int32_t, const FixedRect*) { return ++seen.rects, 0; };
+  live.DrawOval = [](int32_t, const FixedRect*) { return ++seen.ovals, 0; };
+  live.DrawPixmap = [](const lm::PixelMapRecord* image, int32_t, int32_t, int32_t, const uint8_t*,
+                       const lm::PixelMapRecord* mask, int16_t) -> int32_t {
+    seen.pictures.push_back(*image);
+    const auto px = [&](int x, int y) {
+      const uint8_t* p = image->baseAddr + y * image->rowBytes + x;
+      return Px{p[0], p[image->planeStep], p[2 * image->planeStep]};
+    };
+    const int w = image->right, h = image->bottom;
+    seen.centre = px(w / 2, h / 2);
+    seen.corner = px(0, 0);
+    if (mask != nullptr) seen.centreCover = mask->baseAddr[(h / 2) * mask->rowBytes + w / 2];
+    return 0;
+  };
+  struct Answers {
+    ObjectRef pixels, leftOut;
+  } answers{rect, oval};
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 0, 144), 0);
+  const lm::ViewObjectClassifier classify = [](ObjectRef object, void* data) -> int32_t {
+    const auto& a = *static_cast<Answers*>(data);
+    return object == a.pixels    ? lm::kViewObjectAsPixels
+           : object == a.leftOut ? lm::kViewObjectLeftOut
+                                 : lm::kViewObjectAsDrawing;
+  };
+  ASSERT_EQ(views().SetViewObjectClassifier(view, classify, &answers), 0);
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  // Classified the other way round, both reach the port as drawing.
+  answers = {-1, -1};
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  views().DisposeView(view);
+  live = saved;
+  EXPECT_EQ(views().SetViewObjectClassifier(nullptr, classify, nullptr), -50);
+
+  ASSERT_EQ(seen.pictures.size(), 1u);
+  // The 20-point square at 144 dpi, red all over and fully covered.
+  EXPECT_EQ(seen.pictures[0].right, 40);
+  EXPECT_EQ(seen.pictures[0].bottom, 40);
+  EXPECT_EQ(seen.centre, (Px{255, 0, 0}));
+  EXPECT_EQ(seen.corner, (Px{255, 0, 0}));
+  EXPECT_EQ(seen.centreCover, 255);
+  EXPECT_EQ(seen.rects, 1);  // the second drawing only
+  EXPECT_EQ(seen.ovals, 1);
+}
+
 TEST_F(RenderTest, SessionsRefuseWhatTheyCannotDraw) {
   lm::RenderSession* session = nullptr;
   ASSERT_EQ(render().NewRenderSession(&session, nullptr), 0);

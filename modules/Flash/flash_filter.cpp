@@ -596,10 +596,10 @@ bool FlashFilter::IsDimension(lm::ObjectRef object) {
          uint32_t(Host().GetObjectField(object, lm::kFieldOwner)) == lm::kDimensionOwner;
 }
 
-int32_t FlashFilter::SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
+int32_t FlashFilter::SaveResolution(int32_t font, int16_t size, uint8_t style, int32_t resolution) {
   // A dimension object's text starts at its own pen.
   if (IsDimension(currentObject_)) dimensionText_.Begin();
-  return 0;
+  return ExFilter::SaveResolution(font, size, style, resolution);
 }
 
 int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {

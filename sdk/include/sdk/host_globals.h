@@ -91,6 +91,11 @@ struct HostGlobals {
   // rebuild their lists nor draw their cells. Kept for modules (the host's
   // own palettes do not look at it).
   uint8_t paletteUpdatesSuspended;
+  // The line of the text run being drawn, in document points (16.16): its
+  // top and the top of the line after it (its top plus its height, extra
+  // spacing included). Both 0 outside a run's drawing.
+  Fixed textLineTop;
+  Fixed textLineNextTop;
 };
 
 }  // namespace lm
