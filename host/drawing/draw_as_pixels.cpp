@@ -77,12 +77,12 @@ int32_t Drawing::DrawObjectAsPixels(DrawingObject& object) {
       const int32_t cover = a[x];
       for (int32_t c = 0; c < 3; ++c) {
         const int32_t over = row[size_t(x) * 3 + size_t(c)];
-        pixels[size_t(c) * plane + size_t(y) * size_t(w) + size_t(x)] =
+        pixels[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] =
             cover == 0 ? 0 : uint8_t(std::clamp((over + cover - 255) * 255 / cover, 0, 255));
       }
     }
   }
-  const PixelMapRecord image{0, 0, 0, h, w, kModeRGB, w, 1, int32_t(plane), pixels.data(), {}};
+  const PixelMapRecord image{0, 0, 0, h, w, kModeRGB, w * 3, 3, 1, pixels.data(), {}};
   const PixelMapRecord mask{0, 0, 0, h, w, kModeGray, w, 1, 1, coverage.data(), {}};
   Matrix place = kIdentityMatrix;
   place.m[0] = FixedToDouble(area.right - area.left) / w;

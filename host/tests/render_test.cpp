@@ -188,7 +188,7 @@ TEST_F(RenderTest, AViewsClassifierSendsAnObjectAsPixelsOrLeavesItOut) {
                        const lm::PixelMapRecord* mask, int16_t) -> int32_t {
     seen.pictures.push_back(*image);
     const auto px = [&](int x, int y) {
-      const uint8_t* p = image->baseAddr + y * image->rowBytes + x;
+      const uint8_t* p = image->baseAddr + y * image->rowBytes + x * image->pixelStep;
       return Px{p[0], p[image->planeStep], p[2 * image->planeStep]};
     };
     const int w = image->right, h = image->bottom;
