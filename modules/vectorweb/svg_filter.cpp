@@ -15,6 +15,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/path_records.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/view_draw_service.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
 #include "svg_links.h"
@@ -95,13 +96,29 @@ std::vector<SvgMapArea> CSvgFilt::AreasOver(const lm::Rect32& place) {
   return areas;
 }
 
+int32_t CSvgFilt::CreateView() {
+  if (SvgExFilter::CreateView() == 0) return 0;
+  const lm::ViewObjectClassifier textAsPicture = [](lm::ObjectRef object, void* filter) -> int32_t {
+    const auto& run = *static_cast<const CSvgFilt*>(filter);
+    return Host().GetObjectKind(object) == lm::kObjectText && TextNeedsImage(object, &run.pageRect_) != 0
+               ? lm::kViewObjectAsPixels
+               : lm::kViewObjectAsDrawing;
+  };
+  Services().viewDraw->SetViewObjectClassifier(view_, textAsPicture, this);
+  return 1;
+}
+
 int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
-                            const lm::PixelMapRecord* /*mask*/, int16_t mode) {
+                            const lm::PixelMapRecord* mask, int16_t mode) {
   if (root_ == nullptr || capturing_ || image == nullptr) return 1;
   LmImage picture;
   if (picture.InitFromRecord(*image, h, v, mode, colorTable, nullptr) == 0) return 1;  // no pixels
   std::string href;
-  if (WritePixels(picture, &href) == 0) return 0;
+  if (WritePixels(picture, &href) == 0) {
+    // The page fails rather than go out without the picture.
+    objectFailed_ = true;
+    return 0;
+  }
   // Placed by the drawing's transformation: whole pixels when it only
   // scales and moves, else the pixels' own frame under its matrix.
   lm::TransformRecord t{};
@@ -127,7 +144,52 @@ int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t 
   std::vector<SvgMapArea> areas;
   if (transform.empty()) areas = AreasOver(place);
   if (!linkDepths_.empty() && areas.size() == 1) areas.clear();
-  return WriteImage(*root_, place, transform, href, "", nullptr, areas, dynamic_cast<const SvgDocFile*>(output()));
+  const auto* file = dynamic_cast<const SvgDocFile*>(output());
+  const int32_t masked = WriteCoverageMask(mask, picture.width(), picture.height(), h, v, place, transform);
+  if (masked == 0) {
+    objectFailed_ = true;
+    return 0;
+  }
+  const int32_t written = WriteImage(*root_, place, transform, href, "", nullptr, areas, file);
+  if (masked == 2) root_->AddChild(kNameG, kMarkupClose, 1);
+  return written;
+}
+
+namespace {
+
+bool Opaque(const lm::PixelMapRecord& mask, int32_t w, int32_t h) {
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (mask.baseAddr[ptrdiff_t(y) * mask.rowBytes + ptrdiff_t(x) * mask.pixelStep] != 255) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t CSvgFilt::WriteCoverageMask(const lm::PixelMapRecord* mask, int32_t w, int32_t h, int32_t x, int32_t y,
+                                    const lm::Rect32& place, const std::string& transform) {
+  if (mask == nullptr || mask->baseAddr == nullptr || mask->right - mask->left != w || mask->bottom - mask->top != h ||
+      mask->pixelStep < 1 || Opaque(*mask, w, h))
+    return 1;
+  // The coverage is a grey picture of its own; its luminance is the
+  // picture's opacity, as a mask's is in SVG.
+  lm::PixelMapRecord grey = *mask;
+  grey.mode = lm::kModeGray;
+  grey.planeStep = 1;
+  LmImage cover;
+  std::string href;
+  if (cover.InitFromRecord(grey, x, y, 1, nullptr, nullptr) == 0 || WritePixels(cover, &href) == 0) return 0;
+  char id[16], url[24];
+  const uint32_t number = maskCounter_++;
+  std::snprintf(id, sizeof id, "mk%06X", number & 0xFFFFFF);
+  std::snprintf(url, sizeof url, "url(#%s)", id);
+  const auto* file = dynamic_cast<const SvgDocFile*>(output());
+  const bool ok = root_->AddChild(kNameMask, kMarkupOpen, 1) && root_->AddAttribute(kNameId, id, 0) &&
+                  root_->AddAttribute(kNameMaskUnits, "userSpaceOnUse", 0) &&
+                  WriteImage(*root_, place, transform, href, "", nullptr, {}, file) &&
+                  root_->AddChild(kNameMask, kMarkupClose, 1) && root_->AddChild(kNameG, kMarkupOpen, 1) &&
+                  root_->AddAttribute(kNameMask, url, 0);
+  return ok ? 2 : 0;
 }
 
 int32_t CSvgFilt::WriteStoredGif(lm::ObjectRef object) {
@@ -473,7 +535,8 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
   if (root_ == nullptr) return 0;
   char link[320];
   if (record.kind == lm::kObjectText) {
-    if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;  // the host draws it
+    // The view has the host draw it as a picture.
+    if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;
     const lm::ObjectRef object = record.object;
     const int32_t written = text_.Write(
         object, *root_, pageRect_, [this, object](uint32_t key) { return TextRunsForObject(object, key); },

@@ -34,6 +34,14 @@ class CSvgFilt : public SvgExFilter {
   lm::exportkit::ExportDocument* CreateOutput(lm::FileRecord& record) override;
   int32_t BeginExport() override;
   int32_t EndExport() override;
+  // The export view, which has the host draw the texts SVG text cannot
+  // show (TextNeedsImage) as pictures.
+  int32_t CreateView() override;
+  // A picture's coverage, unless it covers every pixel, as a mask that
+  // opens a group for the picture: 1 without one, 2 with the group open,
+  // 0 when its file failed.
+  int32_t WriteCoverageMask(const lm::PixelMapRecord* mask, int32_t w, int32_t h, int32_t x, int32_t y,
+                            const lm::Rect32& place, const std::string& transform);
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
   int32_t RunOptionsDialog(const void* optionData) override;
   std::span<const lm::exportkit::OptionSpec> OptionSpecs() const override { return SvgOptionSpecs(); }
