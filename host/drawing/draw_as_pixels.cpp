@@ -3,6 +3,7 @@
 // port gets the result as one picture with its coverage as the mask, so a
 // port that writes pictures (an export) writes the object as one.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -12,6 +13,8 @@
 
 namespace lm::host {
 namespace {
+
+constexpr double kMostPixels = 4.0 * 1024 * 1024;
 
 FixedRect Covered(const DrawingObject& object) {
   const FixedRect& b = object.header.bounds;
@@ -26,9 +29,15 @@ FixedRect Covered(const DrawingObject& object) {
 int32_t Drawing::DrawObjectAsPixels(DrawingObject& object) {
   const FixedRect area = Covered(object);
   if (area.bottom <= area.top || area.right <= area.left) return 0;
+  // A picture of more than kMostPixels is drawn at a resolution that keeps
+  // it within them, so a huge object cannot exhaust memory.
+  double dpi = double(std::max(context_.resolution, 1));
+  const PixelSize size = PictureSize(area, dpi);
+  const double drawn = double(size.width) * double(size.height);
+  if (drawn > kMostPixels) dpi *= std::sqrt(kMostPixels / drawn) * 0.999;  // rounding stays within
   std::unique_ptr<RasterTarget> picture;
   try {
-    picture = std::make_unique<RasterTarget>(area, double(std::max(context_.resolution, 1)));
+    picture = std::make_unique<RasterTarget>(area, dpi);
   } catch (const std::bad_alloc&) {
     return kResultOutOfMemory;
   }

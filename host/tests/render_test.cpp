@@ -228,6 +228,38 @@ TEST_F(RenderTest, AViewsClassifierSendsAnObjectAsPixelsOrLeavesItOut) {
   EXPECT_EQ(seen.ovals, 1);
 }
 
+// An object far larger than any picture should be is drawn at a lower
+// resolution: its picture stays within 4 Mi pixels and keeps its shape.
+TEST_F(RenderTest, AHugeObjectAsPixelsIsDrawnSmaller) {
+  static std::vector<lm::PixelMapRecord> pictures;
+  pictures.clear();
+  const lm::ColorRecord green = RenderRgb(0, 65535, 0);
+  const ObjectRef huge = Shape(lm::kObjectRect, {0, 0, RenderF(20000), RenderF(10000)},
+                               procs().AddInk(lm::kInkSolid, &green, sizeof green, "g"));
+  lm::DrawPortProcs& live = drawing().port();
+  const lm::DrawPortProcs saved = live;
+  live.DrawPixmap = [](const lm::PixelMapRecord* image, int32_t, int32_t, int32_t, const uint8_t*,
+                       const lm::PixelMapRecord*, int16_t) -> int32_t {
+    pictures.push_back(*image);
+    return 0;
+  };
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 0, 300), 0);
+  ObjectRef asPixels = huge;
+  const lm::ViewObjectClassifier classify = [](ObjectRef object, void* data) -> int32_t {
+    return object == *static_cast<ObjectRef*>(data) ? lm::kViewObjectAsPixels : lm::kViewObjectLeftOut;
+  };
+  ASSERT_EQ(views().SetViewObjectClassifier(view, classify, &asPixels), 0);
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  views().DisposeView(view);
+  live = saved;
+  ASSERT_EQ(pictures.size(), 1u);
+  const int64_t w = pictures[0].right, h = pictures[0].bottom;
+  EXPECT_LE(w * h, int64_t(4) << 20);
+  EXPECT_GT(w * h, int64_t(15) << 18);
+  EXPECT_NEAR(double(w) / double(h), 0.5, 0.01);  // 10000 wide, 20000 high
+}
+
 TEST_F(RenderTest, SessionsRefuseWhatTheyCannotDraw) {
   lm::RenderSession* session = nullptr;
   ASSERT_EQ(render().NewRenderSession(&session, nullptr), 0);
