@@ -55,6 +55,8 @@ void LineRuns(const std::string& chars, const std::vector<TextStyle>& styles, co
     // raises them (superscript), as the type settings and the exports read it.
     run.pen = {DoubleToFixed(line.Baseline() + FixedToDouble(s.shift)), DoubleToFixed(caret(i))};
     run.inlinePicture = picture;
+    run.lineTop = DoubleToFixed(line.top);
+    run.lineNextTop = DoubleToFixed(line.top + line.height);
     if ((s.flags & kRunInlinePicture) != 0) run.pictureStyle = s;
     out.push_back(std::move(run));
     i = j;

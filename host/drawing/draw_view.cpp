@@ -24,6 +24,8 @@ struct View {
   int32_t antialias = 1;
   ViewDrawFilter filter = nullptr;
   void* filterData = nullptr;
+  ViewObjectClassifier classifier = nullptr;
+  void* classifierData = nullptr;
   std::unique_ptr<host::RasterTarget> raster;
 };
 }  // namespace lm
@@ -110,6 +112,12 @@ int32_t SetViewDrawProc(View* view, ViewDrawFilter filter, void* data) {
   view->filterData = data;
   return 0;
 }
+int32_t SetViewObjectClassifier(View* view, ViewObjectClassifier classify, void* data) {
+  if (!Find(view)) return -50;
+  view->classifier = classify;
+  view->classifierData = data;
+  return 0;
+}
 
 // Draws through the live port; the standard port paints into the view's
 // raster, which is made for the area at the view's resolution. While a
@@ -136,6 +144,9 @@ int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   const ViewDrawFilter savedFilter = drawing.objectFilter();
   void* const savedFilterData = drawing.objectFilterData();
   drawing.SetObjectFilter(view->filter, view->filterData);
+  const ViewObjectClassifier savedClassifier = drawing.objectClassifier();
+  void* const savedClassifierData = drawing.objectClassifierData();
+  drawing.SetObjectClassifier(view->classifier, view->classifierData);
   HostGlobals& globals = CurrentHost().globals();
   const uint32_t savedFlags = globals.renderFlags;
   if (view->antialias) globals.renderFlags |= 0x1;
@@ -143,6 +154,7 @@ int32_t DrawInView(View* view, const FixedRect& area, Body body) {
   drawing.context().resolution = savedResolution;
   globals.renderFlags = savedFlags;
   drawing.SetObjectFilter(savedFilter, savedFilterData);
+  drawing.SetObjectClassifier(savedClassifier, savedClassifierData);
   drawing.SetRaster(savedRaster);
   return result;
 }
@@ -210,6 +222,7 @@ void FillViewDrawService(ViewDrawService& service) {
   service.SetViewSetup = &SetViewSetup;
   service.SetViewAntialiasing = &SetViewAntialiasing;
   service.SetViewDrawProc = &SetViewDrawProc;
+  service.SetViewObjectClassifier = &SetViewObjectClassifier;
   service.DrawView = &DrawView;
   // The variant differs only in what the export's render word asks; the host draws alike.
   service.DrawViewVariant = &DrawView;

@@ -266,6 +266,9 @@ int32_t Drawing::DrawObject(ObjectRef ref) {
   if (object->header.flags & (kObjectExcluded | kObjectHidden)) return 0;
   if (viewProcs().IsObjectDrawable(ref) == 0) return 0;
   if (filter_ != nullptr && filter_(ref, filterData_) == 0) return 0;
+  const int32_t how = classifier_ != nullptr ? classifier_(ref, classifierData_) : kViewObjectAsDrawing;
+  if (how == kViewObjectLeftOut) return 0;
+  if (how == kViewObjectAsPixels) return DrawObjectAsPixels(*object);
   ObjectStateSave saved(state_);
   state_.currentObject = ref;
   // An object is painted with the copy pen, whatever a tool's feedback left.
@@ -462,6 +465,9 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
     style.ink = run.ink;
     style.scaleNumerator[0] = style.scaleNumerator[1] = style.scaleDenominator[0] = style.scaleDenominator[1] = 1;
     p.SetTextRunStyle(&style, nullptr);
+    // The run's line, for the port's text setup and the run's drawing.
+    host_.globals().textLineTop = run.lineTop;
+    host_.globals().textLineNextTop = run.lineNextTop;
     p.TextSetup(run.font, static_cast<int16_t>(run.size >> 16), static_cast<uint8_t>(run.style), context_.resolution);
     // The size's fraction does not fit TextSetup's whole points.
     state_.fontSize = run.size;
@@ -475,6 +481,7 @@ int32_t Drawing::DrawTextObject(const DrawingObject& object, int32_t flags) {
       ownInk = true;
     }
   }
+  host_.globals().textLineTop = host_.globals().textLineNextTop = 0;
   // The next object finds the fill as this one's style left it.
   state_.fillInkOn = fillOn;
   state_.fillInkKind = fillKind;

@@ -77,6 +77,8 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
       EXPECT_NE(run.text.back(), ' ') << "trailing spaces are not drawn";
       EXPECT_LE(Width(run), 100.0 + 1e-6) << run.text;
       EXPECT_NEAR(FixedToDouble(run.pen.v), 10 + ascent + i * lineHeight, 0.01) << run.text;
+      EXPECT_NEAR(FixedToDouble(run.lineTop), 10 + i * lineHeight, 0.01) << run.text;
+      EXPECT_NEAR(FixedToDouble(run.lineNextTop), 10 + (i + 1) * lineHeight, 0.01) << run.text;
       const double left = FixedToDouble(run.pen.h), right = left + Width(run);
       const double placed = c.alignment == 0 ? left : c.alignment == -1 ? right : (left + right) / 2;
       EXPECT_NEAR(placed, c.alignment == 0 ? 20 : c.alignment == -1 ? 120 : 70, 0.01);
@@ -105,6 +107,39 @@ TEST_F(DrawTextTest, LinesBreakBetweenWordsAndFollowTheirAlignment) {
   }
   EXPECT_EQ(word, "supercalifragilistic");
   EXPECT_NEAR(FixedToDouble(runs[1].pen.v - runs[0].pen.v), 2 * lineHeight, 0.01);
+}
+
+// While the host sets up and draws a run, its globals hold the run's line
+// (for an export's text records); outside the drawing they are 0.
+TEST_F(DrawTextTest, TheGlobalsHoldTheLineOfTheRunBeingDrawn) {
+  struct Seen {
+    lm::HostGlobals* globals = nullptr;
+    std::vector<std::pair<lm::Fixed, lm::Fixed>> setups, runs;
+  };
+  static Seen seen;
+  seen = {&host.globals(), {}, {}};
+  lm::DrawPortProcs& port = host.drawing().port();
+  const lm::DrawPortProcs saved = port;
+  port.TextSetup = [](int32_t, int16_t, uint8_t, int32_t) -> int32_t {
+    seen.setups.emplace_back(seen.globals->textLineTop, seen.globals->textLineNextTop);
+    return 0;
+  };
+  port.DrawTextRun = [](void*, int16_t, int16_t, const char*, int32_t, lm::Fixed, int32_t, int32_t) -> int32_t {
+    seen.runs.emplace_back(seen.globals->textLineTop, seen.globals->textLineNextTop);
+    return 0;
+  };
+  const auto object = TextObject("one\rtwo", {DrawTextF(30), DrawTextF(0), DrawTextF(200), DrawTextF(200)});
+  ASSERT_EQ(host.drawing().DrawLooseText(object), 0);
+  port = saved;
+  const double lineHeight = fonts().LineHeight(lm::host::kFontDejaVuSans, 0, 12);
+  ASSERT_EQ(seen.runs.size(), 2u);
+  EXPECT_EQ(seen.setups, seen.runs);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(FixedToDouble(seen.runs[i].first), 30 + double(i) * lineHeight, 0.01);
+    EXPECT_NEAR(FixedToDouble(seen.runs[i].second), 30 + double(i + 1) * lineHeight, 0.01);
+  }
+  EXPECT_EQ(host.globals().textLineTop, 0);
+  EXPECT_EQ(host.globals().textLineNextTop, 0);
 }
 
 TEST_F(DrawTextTest, APositiveShiftLowersARunAndANegativeOneRaisesIt) {

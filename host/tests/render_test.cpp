@@ -168,6 +168,98 @@ TEST_F(RenderTest, AViewDrawnWithinAnotherGivesItsFilterBack) {
   EXPECT_EQ(outer.asked, (std::vector<ObjectRef>{rect, oval}));
 }
 
+// A view's classifier picks how each object reaches the port: as drawing,
+// as one picture of its pixels (its coverage the picture's mask), or not at
+// all; the live port sees only what the classifier leaves it.
+TEST_F(RenderTest, AViewsClassifierSendsAnObjectAsPixelsOrLeavesItOut) {
+  struct Seen {
+    int rects = 0, ovals = 0;
+    std::vector<lm::PixelMapRecord> pictures;
+    Px centre{}, corner{};
+    int centreCover = -1;
+  };
+  static Seen seen;
+  seen = {};
+  lm::DrawPortProcs& live = drawing().port();
+  const lm::DrawPortProcs saved = live;
+  live.DrawRect = [](int32_t, const FixedRect*) { return ++seen.rects, 0; };
+  live.DrawOval = [](int32_t, const FixedRect*) { return ++seen.ovals, 0; };
+  live.DrawPixmap = [](const lm::PixelMapRecord* image, int32_t, int32_t, int32_t, const uint8_t*,
+                       const lm::PixelMapRecord* mask, int16_t) -> int32_t {
+    seen.pictures.push_back(*image);
+    const auto px = [&](int x, int y) {
+      const uint8_t* p = image->baseAddr + y * image->rowBytes + x * image->pixelStep;
+      return Px{p[0], p[image->planeStep], p[2 * image->planeStep]};
+    };
+    const int w = image->right, h = image->bottom;
+    seen.centre = px(w / 2, h / 2);
+    seen.corner = px(0, 0);
+    if (mask != nullptr) seen.centreCover = mask->baseAddr[(h / 2) * mask->rowBytes + w / 2];
+    return 0;
+  };
+  struct Answers {
+    ObjectRef pixels, leftOut;
+  } answers{rect, oval};
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 0, 144), 0);
+  const lm::ViewObjectClassifier classify = [](ObjectRef object, void* data) -> int32_t {
+    const auto& a = *static_cast<Answers*>(data);
+    return object == a.pixels    ? lm::kViewObjectAsPixels
+           : object == a.leftOut ? lm::kViewObjectLeftOut
+                                 : lm::kViewObjectAsDrawing;
+  };
+  ASSERT_EQ(views().SetViewObjectClassifier(view, classify, &answers), 0);
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  // Classified the other way round, both reach the port as drawing.
+  answers = {-1, -1};
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  views().DisposeView(view);
+  live = saved;
+  EXPECT_EQ(views().SetViewObjectClassifier(nullptr, classify, nullptr), -50);
+
+  ASSERT_EQ(seen.pictures.size(), 1u);
+  // The 20-point square at 144 dpi, red all over and fully covered.
+  EXPECT_EQ(seen.pictures[0].right, 40);
+  EXPECT_EQ(seen.pictures[0].bottom, 40);
+  EXPECT_EQ(seen.centre, (Px{255, 0, 0}));
+  EXPECT_EQ(seen.corner, (Px{255, 0, 0}));
+  EXPECT_EQ(seen.centreCover, 255);
+  EXPECT_EQ(seen.rects, 1);  // the second drawing only
+  EXPECT_EQ(seen.ovals, 1);
+}
+
+// An object far larger than any picture should be is drawn at a lower
+// resolution: its picture stays within 4 Mi pixels and keeps its shape.
+TEST_F(RenderTest, AHugeObjectAsPixelsIsDrawnSmaller) {
+  static std::vector<lm::PixelMapRecord> pictures;
+  pictures.clear();
+  const lm::ColorRecord green = RenderRgb(0, 65535, 0);
+  const ObjectRef huge = Shape(lm::kObjectRect, {0, 0, RenderF(20000), RenderF(10000)},
+                               procs().AddInk(lm::kInkSolid, &green, sizeof green, "g"));
+  lm::DrawPortProcs& live = drawing().port();
+  const lm::DrawPortProcs saved = live;
+  live.DrawPixmap = [](const lm::PixelMapRecord* image, int32_t, int32_t, int32_t, const uint8_t*,
+                       const lm::PixelMapRecord*, int16_t) -> int32_t {
+    pictures.push_back(*image);
+    return 0;
+  };
+  lm::View* view = nullptr;
+  ASSERT_EQ(views().NewView(&view, 0, 300), 0);
+  ObjectRef asPixels = huge;
+  const lm::ViewObjectClassifier classify = [](ObjectRef object, void* data) -> int32_t {
+    return object == *static_cast<ObjectRef*>(data) ? lm::kViewObjectAsPixels : lm::kViewObjectLeftOut;
+  };
+  ASSERT_EQ(views().SetViewObjectClassifier(view, classify, &asPixels), 0);
+  ASSERT_EQ(views().DrawView(view, page, nullptr, 0, 1), 0);
+  views().DisposeView(view);
+  live = saved;
+  ASSERT_EQ(pictures.size(), 1u);
+  const int64_t w = pictures[0].right, h = pictures[0].bottom;
+  EXPECT_LE(w * h, int64_t(4) << 20);
+  EXPECT_GT(w * h, int64_t(15) << 18);
+  EXPECT_NEAR(double(w) / double(h), 0.5, 0.01);  // 10000 wide, 20000 high
+}
+
 TEST_F(RenderTest, SessionsRefuseWhatTheyCannotDraw) {
   lm::RenderSession* session = nullptr;
   ASSERT_EQ(render().NewRenderSession(&session, nullptr), 0);

@@ -17,6 +17,8 @@ int32_t WriteTextureFill(int32_t verb);
 // The tiles drawn in this export, one per texture ink; emptied at the start
 // of every run.
 void ClearTextureTiles();
+// The next texture fill defines its pattern again (a new page).
+void ForgetTexturePattern();
 // The largest side of a tile sent: a larger one is drawn smaller.
 inline constexpr int32_t kLargestTileSide = 4096;
 

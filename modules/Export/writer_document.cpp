@@ -310,6 +310,7 @@ void CExInsoFilt::WritePages(KitInterface* kit) {
     pageCount = ShapeGate::GetPageCount();
     for (pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {
       ShapeGate::SelectPage(pageNumber);
+      ForgetTexturePattern();
       ShapeGate::ExportPage();
       if (KitFailed(kit)) return;
     }

@@ -37,6 +37,13 @@ std::map<InkRef, Tile>& Tiles() {
   return tiles;
 }
 
+// The texture ink whose tile the kit holds as its pattern now: objects
+// sharing it only select the pattern again.
+InkRef& PatternInk() {
+  static InkRef ink = kNoInk;
+  return ink;
+}
+
 // The buffer's pixels as packed red, green, blue rows, top row first.
 bool CopyPixels(Offscreen* buffer, Tile& tile) {
   OffscreenPixMap* map = Host().GetOffscreenPixMap(buffer);
@@ -135,7 +142,12 @@ void SendPattern(const Tile& tile) {
 
 }  // namespace
 
-void ClearTextureTiles() { Tiles().clear(); }
+void ClearTextureTiles() {
+  Tiles().clear();
+  ForgetTexturePattern();
+}
+
+void ForgetTexturePattern() { PatternInk() = kNoInk; }
 
 int32_t WriteTextureFill(int32_t verb) {
   const int16_t tool = Host().FindToolByCode(FourCC("TXUR"));
@@ -149,7 +161,10 @@ int32_t WriteTextureFill(int32_t verb) {
     if (found->second.rgb.empty()) EXPORT_REPORT("the texture's tile could not be drawn");
   }
   if (found->second.rgb.empty()) return 0;
-  SendPattern(found->second);
+  if (PatternInk() != source.ink) {
+    SendPattern(found->second);
+    PatternInk() = source.ink;
+  }
   SetInteriorStyle(kInteriorPattern);
   SetFillReferencePoint(gObjectBounds.left, gObjectBounds.top);
   return 1;

@@ -18,6 +18,7 @@
 #include "flash_memory.h"
 #include "flash_messages.h"
 #include "flash_options_dialog.h"
+#include "flash_view.h"
 #include "sdk/animated_gif_data.h"
 #include "sdk/color_rgb.h"
 #include "sdk/dimension_records.h"
@@ -584,11 +585,28 @@ void FlashFilter::EndPages() {
   context.resolution = savedResolution_;
 }
 
+uint32_t FlashFilter::CharacterIdsUsed() const { return lm::swf::GetCharacterIdCounter(); }
+
+int32_t FlashFilter::CreateView() {
+  lm::ViewDrawService& views = *Services().viewDraw;
+  lm::View* view = nullptr;
+  const int32_t dpi = options_.header.resolution > 0 ? options_.header.resolution : 72;
+  if (views.NewView(&view, 0, dpi) != 0 || view == nullptr) return 0;
+  view_ = view;
+  views.SetViewFlags(view, 0);
+  views.SetViewMode(view, 3);
+  views.SetViewAntialiasing(view, -1, 1, 2);
+  views.SetViewObjectClassifier(view, &FlashViewDrawProc, this);
+  lm::DocumentSetup setup{};
+  if (Services().document->GetDocumentSetup(&setup) == 0) views.SetViewSetup(view, &setup);
+  return 1;
+}
+
 bool FlashFilter::CheckLimits() const {
   if (stopped_) return false;
   // Well below the 16-bit numbers, so that an object let in can still add
   // its few shapes without wrapping.
-  return lm::swf::GetCharacterIdCounter() < kObjectLimit && uint32_t{shapes_.nextDepth} - 1 < kObjectLimit;
+  return CharacterIdsUsed() < kObjectLimit && DepthsUsed() < kObjectLimit;
 }
 
 bool FlashFilter::IsDimension(lm::ObjectRef object) {
@@ -596,10 +614,10 @@ bool FlashFilter::IsDimension(lm::ObjectRef object) {
          uint32_t(Host().GetObjectField(object, lm::kFieldOwner)) == lm::kDimensionOwner;
 }
 
-int32_t FlashFilter::SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
+int32_t FlashFilter::SaveResolution(int32_t font, int16_t size, uint8_t style, int32_t resolution) {
   // A dimension object's text starts at its own pen.
   if (IsDimension(currentObject_)) dimensionText_.Begin();
-  return 0;
+  return ExFilter::SaveResolution(font, size, style, resolution);
 }
 
 int32_t FlashFilter::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word*/) {

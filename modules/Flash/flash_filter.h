@@ -103,6 +103,11 @@ class FlashFilter : public lm::exportkit::ExFilter {
   // False once the movie holds as many characters or depths as a run may
   // use (or the run was stopped): the object is then left out and counted.
   bool CheckLimits() const;
+  uint32_t CharacterIdsUsed() const;
+  uint32_t DepthsUsed() const { return uint32_t{shapes_.nextDepth} - 1; }
+  // The export view: drawn at the options' resolution, smoothed, each
+  // object classified by FlashViewDrawProc.
+  int32_t CreateView() override;
   uint32_t objectsLeftOut() const { return objectsLeftOut_; }
   bool stopped() const { return stopped_; }
   const FrameTiming& timing() const { return timing_; }

@@ -1,5 +1,6 @@
 #include "svg_document.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -265,7 +266,8 @@ void SvgDocFile::AbortDocument() {
   madeFolder_.clear();
 }
 
-int32_t SvgDocFile::WritePicture(std::span<const uint8_t> bytes, const char* extension, std::string* href) {
+int32_t SvgDocFile::WritePicture(std::span<const uint8_t> bytes, const char* extension, std::string* href,
+                                 const std::string& name) {
   if (!pictureFolderReady_) {
     char folder[kPathSize] = "", stem[kPathSize] = "";
     GetPathParts(folder, stem, nullptr);
@@ -292,16 +294,20 @@ int32_t SvgDocFile::WritePicture(std::span<const uint8_t> bytes, const char* ext
     }
     pictureFolderReady_ = true;
   }
-  char unique[16] = {};
-  MakeUniqueName(unique);
-  const std::string name = std::string(unique) + "." + extension;
-  const std::string path = pictureFolder_ + name;
+  std::string file = name.empty() ? std::string() : name + "." + extension;
+  if (file.empty() || std::find(pictureNames_.begin(), pictureNames_.end(), file) != pictureNames_.end()) {
+    char unique[16] = {};
+    MakeUniqueName(unique);
+    file = std::string(unique) + "." + extension;
+  }
+  pictureNames_.push_back(file);
+  const std::string path = pictureFolder_ + file;
   FilterFile picture(path.c_str());
   const auto count = static_cast<uint32_t>(bytes.size());
   if (picture.Open(kReplaceExisting) == 0 || picture.Write(bytes.data(), &count, 0) == 0 ||
       picture.Commit(&stage_) == 0)
     return 0;
-  *href = picturePrefix_ + EscapeUrl(name.c_str());
+  *href = picturePrefix_ + EscapeUrl(file.c_str());
   return 1;
 }
 

@@ -54,11 +54,13 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   // A page name made fit for a file name and an XML id.
   std::string MakePageFileName(const char* name, int32_t pageIndex) const;
   int32_t kind() const { return kind_; }
-  // Writes a picture file of the run under a new name (`extension` "gif" or
-  // "jpg") beside the SVG, or in its "_res" folder when the options ask for
-  // one; the file takes its place with the run's other files. *href: its
-  // reference from the SVG. 0 with one error naming the path.
-  int32_t WritePicture(std::span<const uint8_t> bytes, const char* extension, std::string* href);
+  // Writes a picture file of the run under `name` (a new name when it is
+  // empty or the run used it already; `extension` "gif" or "jpg") beside
+  // the SVG, or in its "_res" folder when the options ask for one; the file
+  // takes its place with the run's other files. *href: its reference from
+  // the SVG. 0 with one error naming the path.
+  int32_t WritePicture(std::span<const uint8_t> bytes, const char* extension, std::string* href,
+                       const std::string& name = {});
 
  private:
   int32_t WritePrologue();
@@ -82,6 +84,7 @@ class SvgDocFile : public lm::exportkit::ExportDocument,
   // the run made for them (removed again when the run fails).
   bool pictureFolderReady_ = false;
   std::string pictureFolder_, picturePrefix_, madeFolder_;
+  std::vector<std::string> pictureNames_;
   // The written files of the run, moved into place when it succeeded.
   lm::exportkit::FileStage stage_;
 };

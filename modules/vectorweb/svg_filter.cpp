@@ -15,6 +15,7 @@
 #include "sdk/fourcc.h"
 #include "sdk/path_records.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/view_draw_service.h"
 #include "shell/module_globals.h"
 #include "svg_document.h"
 #include "svg_links.h"
@@ -48,28 +49,59 @@ void CSvgFilt::ApplyImageSettings() {
   options_.pageNameFlag = 1;
 }
 
-int32_t CSvgFilt::WritePixels(LmImage& image, std::string* href) {
+int32_t CSvgFilt::WritePixels(LmImage& image, std::string* href, const lm::htmlkit::SlicePicture* slice) {
   auto* file = dynamic_cast<SvgDocFile*>(output());
   if (file == nullptr) return 0;
-  // The same pixels as a picture the run wrote already are that file again.
-  if (IsCachedImage(image) != 0 && image.ownerTag() >= 1 && image.ownerTag() <= pictureRefs_.size()) {
+  // The same pixels as a picture the run wrote already are that file again;
+  // a slice's picture is written under its own name.
+  if (slice == nullptr && IsCachedImage(image) != 0 && image.ownerTag() >= 1 &&
+      image.ownerTag() <= pictureRefs_.size()) {
     *href = pictureRefs_[image.ownerTag() - 1];
     return 1;
   }
   // Automatic: few colours (flat drawings) make a GIF, a photograph a JPEG.
   const uint8_t format = options_.record[kImageFormat];
-  const bool gif = format == 3 || (format == 1 && image.FitsIn256Colors() != 0);
+  bool gif = format == 3 || (format == 1 && image.FitsIn256Colors() != 0);
+  const int32_t* settings = gif ? options_.images.gif.data() : options_.images.jpeg.data();
+  int32_t sliceSettings[kImageSettingWords];
+  if (slice != nullptr) {
+    gif = slice->options.words[0] == lm::htmlkit::kSliceOptionsGif;
+    for (size_t i = 0; i < size_t(kImageSettingWords); ++i) sliceSettings[i] = int32_t(slice->options.words[2 + i]);
+    settings = sliceSettings;
+  }
   std::vector<uint8_t> bytes;
-  if (image.EncodeFile(gif ? kImageFormatGif : kImageFormatJpeg,
-                       gif ? options_.images.gif.data() : options_.images.jpeg.data(), &bytes) == 0) {
+  if (image.EncodeFile(gif ? kImageFormatGif : kImageFormatJpeg, settings, &bytes) == 0) {
     PushError(kErrorFileCannotWrite, "a picture of the page could not be encoded");
     return 0;
   }
-  if (file->WritePicture(bytes, gif ? "gif" : "jpg", href) == 0) return 0;
+  const std::string name = slice != nullptr && lm::htmlkit::IsPlainFileName(slice->name) ? slice->name : "";
+  if (file->WritePicture(bytes, gif ? "gif" : "jpg", href, name) == 0) return 0;
+  if (slice != nullptr) return 1;
   image.CacheImage();
   pictureRefs_.push_back(*href);
   image.SetOwner(static_cast<uint32_t>(pictureRefs_.size()));
   return 1;
+}
+
+bool CSvgFilt::AskSliceOf(const lm::PixelMapRecord& image, const lm::Rect32& place,
+                          lm::htmlkit::SlicePicture* out) const {
+  const lm::FixedRect points{place.top << 16, place.left << 16, place.bottom << 16, place.right << 16};
+  const auto slice = std::find_if(slices_.begin(), slices_.end(), [&](const lm::htmlkit::PageSlice& s) {
+    return s.bounds.top == points.top && s.bounds.left == points.left && s.bounds.bottom == points.bottom &&
+           s.bounds.right == points.right;
+  });
+  // The slicer reads interleaved RGB: other kinds of pixels keep the run's settings.
+  const int32_t w = image.right - image.left, h = image.bottom - image.top;
+  if (slice == slices_.end() || image.mode != lm::kModeRGB || image.baseAddr == nullptr || w <= 0 || h <= 0)
+    return false;
+  std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t c = 0; c < 3; ++c)
+        rgb[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] =
+            image.baseAddr[ptrdiff_t(y) * image.rowBytes + ptrdiff_t(x) * image.pixelStep +
+                           ptrdiff_t(c) * image.planeStep];
+  return lm::htmlkit::AskSlicePicture(*slice, rgb, w, h, out);
 }
 
 std::vector<SvgMapArea> CSvgFilt::AreasOver(const lm::Rect32& place) {
@@ -95,13 +127,23 @@ std::vector<SvgMapArea> CSvgFilt::AreasOver(const lm::Rect32& place) {
   return areas;
 }
 
+int32_t CSvgFilt::CreateView() {
+  if (SvgExFilter::CreateView() == 0) return 0;
+  const lm::ViewObjectClassifier textAsPicture = [](lm::ObjectRef object, void* filter) -> int32_t {
+    const auto& run = *static_cast<const CSvgFilt*>(filter);
+    return Host().GetObjectKind(object) == lm::kObjectText && TextNeedsImage(object, &run.pageRect_) != 0
+               ? lm::kViewObjectAsPixels
+               : lm::kViewObjectAsDrawing;
+  };
+  Services().viewDraw->SetViewObjectClassifier(view_, textAsPicture, this);
+  return 1;
+}
+
 int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t h, const uint8_t* colorTable,
-                            const lm::PixelMapRecord* /*mask*/, int16_t mode) {
+                            const lm::PixelMapRecord* mask, int16_t mode) {
   if (root_ == nullptr || capturing_ || image == nullptr) return 1;
   LmImage picture;
   if (picture.InitFromRecord(*image, h, v, mode, colorTable, nullptr) == 0) return 1;  // no pixels
-  std::string href;
-  if (WritePixels(picture, &href) == 0) return 0;
   // Placed by the drawing's transformation: whole pixels when it only
   // scales and moves, else the pixels' own frame under its matrix.
   lm::TransformRecord t{};
@@ -118,6 +160,14 @@ int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t 
     std::snprintf(text, sizeof text, "matrix(%.3f,%.3f,%.3f,%.3f,%.3f,%.3f)", m[0], m[1], m[3], m[4], m[6], m[7]);
     transform = text;
   }
+  lm::htmlkit::SlicePicture slice;
+  const bool sliced = transform.empty() && AskSliceOf(*image, place, &slice);
+  std::string href;
+  if (WritePixels(picture, &href, sliced ? &slice : nullptr) == 0) {
+    // The page fails rather than go out without the picture.
+    objectFailed_ = true;
+    return 0;
+  }
   if (areaPaths_.count() == 0 && !areasCollected_) {
     areasCollected_ = true;
     CollectPageAnchors(page_, nullptr, nullptr, areaPaths_, areaTexts_, nullptr);
@@ -127,7 +177,52 @@ int32_t CSvgFilt::DrawImage(const lm::PixelMapRecord* image, int32_t v, int32_t 
   std::vector<SvgMapArea> areas;
   if (transform.empty()) areas = AreasOver(place);
   if (!linkDepths_.empty() && areas.size() == 1) areas.clear();
-  return WriteImage(*root_, place, transform, href, "", nullptr, areas, dynamic_cast<const SvgDocFile*>(output()));
+  const auto* file = dynamic_cast<const SvgDocFile*>(output());
+  const int32_t masked = WriteCoverageMask(mask, picture.width(), picture.height(), h, v, place, transform);
+  if (masked == 0) {
+    objectFailed_ = true;
+    return 0;
+  }
+  const int32_t written = WriteImage(*root_, place, transform, href, sliced ? slice.title : "", nullptr, areas, file);
+  if (masked == 2) root_->AddChild(kNameG, kMarkupClose, 1);
+  return written;
+}
+
+namespace {
+
+bool Opaque(const lm::PixelMapRecord& mask, int32_t w, int32_t h) {
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if (mask.baseAddr[ptrdiff_t(y) * mask.rowBytes + ptrdiff_t(x) * mask.pixelStep] != 255) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t CSvgFilt::WriteCoverageMask(const lm::PixelMapRecord* mask, int32_t w, int32_t h, int32_t x, int32_t y,
+                                    const lm::Rect32& place, const std::string& transform) {
+  if (mask == nullptr || mask->baseAddr == nullptr || mask->right - mask->left != w || mask->bottom - mask->top != h ||
+      mask->pixelStep < 1 || Opaque(*mask, w, h))
+    return 1;
+  // The coverage is a grey picture of its own; its luminance is the
+  // picture's opacity, as a mask's is in SVG.
+  lm::PixelMapRecord grey = *mask;
+  grey.mode = lm::kModeGray;
+  grey.planeStep = 1;
+  LmImage cover;
+  std::string href;
+  if (cover.InitFromRecord(grey, x, y, 1, nullptr, nullptr) == 0 || WritePixels(cover, &href) == 0) return 0;
+  char id[16], url[24];
+  const uint32_t number = maskCounter_++;
+  std::snprintf(id, sizeof id, "mk%06X", number & 0xFFFFFF);
+  std::snprintf(url, sizeof url, "url(#%s)", id);
+  const auto* file = dynamic_cast<const SvgDocFile*>(output());
+  const bool ok = root_->AddChild(kNameMask, kMarkupOpen, 1) && root_->AddAttribute(kNameId, id, 0) &&
+                  root_->AddAttribute(kNameMaskUnits, "userSpaceOnUse", 0) &&
+                  WriteImage(*root_, place, transform, href, "", nullptr, {}, file) &&
+                  root_->AddChild(kNameMask, kMarkupClose, 1) && root_->AddChild(kNameG, kMarkupOpen, 1) &&
+                  root_->AddAttribute(kNameMask, url, 0);
+  return ok ? 2 : 0;
 }
 
 int32_t CSvgFilt::WriteStoredGif(lm::ObjectRef object) {
@@ -458,6 +553,7 @@ int32_t CSvgFilt::BeginPageObjects(lm::PageRef page) {
   objectFailed_ = false;
   webButtons_.clear();
   areasCollected_ = false;
+  slices_ = lm::htmlkit::PageSlices(page);
   return SvgExFilter::BeginPageObjects(page);
 }
 
@@ -466,6 +562,7 @@ int32_t CSvgFilt::EndPageObjects(lm::PageRef page) {
   objectFailed_ = false;
   areaPaths_.RemoveAll();
   areaTexts_.RemoveAllUnique();
+  slices_.clear();
   return !failed && SvgExFilter::EndPageObjects(page) != 0 ? 1 : 0;
 }
 
@@ -473,7 +570,8 @@ int32_t CSvgFilt::OnObjectBegin(const ObjectMarkRecord& record, uintptr_t /*word
   if (root_ == nullptr) return 0;
   char link[320];
   if (record.kind == lm::kObjectText) {
-    if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;  // the host draws it
+    // The view has the host draw it as a picture.
+    if (TextNeedsImage(record.object, &pageRect_) != 0) return 0;
     const lm::ObjectRef object = record.object;
     const int32_t written = text_.Write(
         object, *root_, pageRect_, [this, object](uint32_t key) { return TextRunsForObject(object, key); },

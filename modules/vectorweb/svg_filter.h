@@ -9,6 +9,7 @@
 #include "exportkit/image_cache.h"
 #include "exportkit/markup.h"
 #include "exportkit/record_array.h"
+#include "htmlkit/page_slices.h"
 #include "svg_driver.h"
 #include "svg_images.h"
 #include "svg_options.h"
@@ -34,6 +35,14 @@ class CSvgFilt : public SvgExFilter {
   lm::exportkit::ExportDocument* CreateOutput(lm::FileRecord& record) override;
   int32_t BeginExport() override;
   int32_t EndExport() override;
+  // The export view, which has the host draw the texts SVG text cannot
+  // show (TextNeedsImage) as pictures.
+  int32_t CreateView() override;
+  // A picture's coverage, unless it covers every pixel, as a mask that
+  // opens a group for the picture: 1 without one, 2 with the group open,
+  // 0 when its file failed.
+  int32_t WriteCoverageMask(const lm::PixelMapRecord* mask, int32_t w, int32_t h, int32_t x, int32_t y,
+                            const lm::Rect32& place, const std::string& transform);
   int32_t InstallHooks(lm::exportkit::RestoreList& list) override;
   int32_t RunOptionsDialog(const void* optionData) override;
   std::span<const lm::exportkit::OptionSpec> OptionSpecs() const override { return SvgOptionSpecs(); }
@@ -123,8 +132,13 @@ class CSvgFilt : public SvgExFilter {
   std::string glyphPath_;
   // The glyphs without an outline (blanks), by number.
   std::vector<uint32_t> emptyGlyphs_;
-  // Encodes the pixels as the options say and writes the file; *href its reference.
-  int32_t WritePixels(lm::exportkit::LmImage& image, std::string* href);
+  // Encodes the pixels as the options say (a slice's picture as the slicer
+  // resolved it, under its name) and writes the file; *href its reference.
+  int32_t WritePixels(lm::exportkit::LmImage& image, std::string* href,
+                      const lm::htmlkit::SlicePicture* slice = nullptr);
+  // What the slicer says of a picture placed exactly on one of the page's
+  // slices; false for any other picture.
+  bool AskSliceOf(const lm::PixelMapRecord& image, const lm::Rect32& place, lm::htmlkit::SlicePicture* out) const;
   int32_t WriteStoredGif(lm::ObjectRef object);
   // The parts of the page's link areas over `place`, in its own pixels.
   std::vector<SvgMapArea> AreasOver(const lm::Rect32& place);
@@ -133,6 +147,8 @@ class CSvgFilt : public SvgExFilter {
   // The references of the pictures written, by the cache's owner tag.
   std::vector<std::string> pictureRefs_;
   std::vector<lm::ObjectRef> webButtons_;
+  // The slicer's slices of the page being drawn.
+  std::vector<lm::htmlkit::PageSlice> slices_;
   int32_t noFolders_ = 0;
   bool areasCollected_ = false;
   SvgTextWriter text_;

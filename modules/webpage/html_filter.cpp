@@ -16,12 +16,13 @@
 #include "html_export_action.h"
 #include "html_images.h"
 #include "html_options_dialog.h"
-#include "html_slices.h"
 #include "html_text.h"
 #include "htmlkit/markup_ids.h"
+#include "htmlkit/page_slices.h"
 #include "sdk/color_rgb.h"
 #include "sdk/services/action_service.h"
 #include "sdk/services/file_system_service.h"
+#include "sdk/services/page_service.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
@@ -289,7 +290,8 @@ int32_t CHtmFilt::ExportPageContent(int32_t pageIndex, MarkupNode& root, HtmlDoc
   int32_t table = -1;
   if (ok != 0 && options_.IsTableLayout()) {
     std::string reason;
-    table = ExportTablePage(PixelArea(page), PageSlices(pageIndex), picture, root, file, &reason);
+    table = ExportTablePage(PixelArea(page), lm::htmlkit::PageSlices(Services().page->GetPageByIndex(pageIndex)),
+                            picture, root, file, &reason);
     if (table < 0)
       std::fprintf(stderr, "lumaro: html: page %d is written with positioned boxes: %s\n", int(pageIndex),
                    reason.c_str());

@@ -11,12 +11,15 @@
 #include "exportkit/export_driver.h"
 #include "html_images.h"
 #include "html_options.h"
-#include "html_slices.h"
 #include "html_text.h"
 #include "html_web_objects.h"
 #include "htmlkit/html_doc_file.h"
+#include "htmlkit/page_slices.h"
 
 namespace lm::webpage {
+
+using lm::htmlkit::PageSlice;
+using lm::htmlkit::SlicePicture;
 
 // The object's link as `file` writes it: to a page of the set when the
 // link's text is a page's name, else the URL-escaped text.

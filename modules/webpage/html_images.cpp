@@ -64,21 +64,6 @@ void PagePicture::Paste(const lm::Rect32& area, const std::vector<uint8_t>& rgb)
   }
 }
 
-namespace {
-
-// The kind word of a slice's resolved options for a GIF.
-constexpr uint32_t kSliceOptionsGif = 2;
-
-// A name the slicer gave that can stand as a file of the image folder.
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
-  for (unsigned char c : name)
-    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
-  return true;
-}
-
-}  // namespace
-
 int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, HtmlOptions& options,
                        lm::htmlkit::HtmlDocFile& file, const std::vector<std::string>& urls, std::string* url,
                        std::string* written, const SlicePicture* slice) {
@@ -106,7 +91,7 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   bool gif = options.iImageFormat() == 3 || (options.iImageFormat() == 1 && image.FitsIn256Colors() != 0);
   int32_t settings[kImageSettingWords];
   if (slice != nullptr) {
-    gif = slice->options.words[0] == kSliceOptionsGif;
+    gif = slice->options.words[0] == lm::htmlkit::kSliceOptionsGif;
     for (size_t i = 0; i < size_t(kImageSettingWords); ++i) settings[i] = int32_t(slice->options.words[2 + i]);
   } else {
     const ImageBlock& block = gif ? options.gifBlock : options.jpegBlock;
@@ -114,7 +99,8 @@ int32_t WritePageImage(const std::vector<uint8_t>& rgb, const lm::Rect32& area, 
   }
   const char* extension = gif ? "gif" : "jpg";
   char name[lm::htmlkit::HtmlDocFile::kPathSize] = {};
-  if (slice != nullptr && IsPlainFileName(slice->name)) std::snprintf(name, sizeof name, "%s", slice->name.c_str());
+  if (slice != nullptr && lm::htmlkit::IsPlainFileName(slice->name))
+    std::snprintf(name, sizeof name, "%s", slice->name.c_str());
   const char* path = file.ResourcePath(name, extension);
   // A name another picture of the run has taken gives way to a new one.
   if (path != nullptr && name[0] != '\0' && std::find(urls.begin(), urls.end(), name) != urls.end()) {

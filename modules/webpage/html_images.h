@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "html_options.h"
-#include "html_slices.h"
 #include "htmlkit/html_doc_file.h"
+#include "htmlkit/page_slices.h"
 #include "sdk/geometry.h"
 #include "sdk/image_records.h"
 
 namespace lm::webpage {
+
+using lm::htmlkit::PageSlice;
+using lm::htmlkit::SlicePicture;
 
 // Whole pixels (one per point) that cover `bounds`.
 lm::Rect32 PixelArea(const lm::FixedRect& bounds);

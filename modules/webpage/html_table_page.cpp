@@ -312,7 +312,8 @@ int32_t CHtmFilt::ExportTablePage(const lm::Rect32& page, const std::vector<Page
       std::vector<uint8_t> rgb;
       picture.Copy(p, rgb);
       SlicePicture asked;
-      if (AskSlicePicture(*slice->second, rgb, p.right - p.left, p.bottom - p.top, &asked)) slicePictures[k] = asked;
+      if (lm::htmlkit::AskSlicePicture(*slice->second, rgb, p.right - p.left, p.bottom - p.top, &asked))
+        slicePictures[k] = asked;
     }
     const SlicePicture* named = slicePictures[k] ? &*slicePictures[k] : nullptr;
     if (SavePicture(p, named != nullptr ? nullptr : owners[k], picture, file, &sources[k], named) == 0) return 0;

@@ -81,6 +81,42 @@ PY
     run convert "$work/many.json" "$work/many.swf"
   check many-objects-read 0 '^rate 1\.0 frames 1 runs 1; shapes 60000, depths unique, top depth 60001$' -- \
     $frames "$work/many.swf"
+  # Past 40000 ids or depths the objects go in as pictures: the squares alike share one bitmap.
+  check many-objects-pictures 0 '^bitmaps 1$' -- /usr/bin/python3 -c 'import sys
+from yaswfp import swfparser
+print("bitmaps %d" % sum(t.name.startswith("DefineBits") for t in swfparser.parsefile(sys.argv[1]).tags))' \
+    "$work/many.swf"
+
+  # An object painted with an ink only its owner draws ('vkfl') goes into
+  # the movie as one bitmap over the object's place; its neighbour with a
+  # solid fill stays a shape of its own.
+  /usr/bin/python3 - "$sample" "$work/owned-ink.json" <<'PY'
+import base64, json, sys
+doc = json.load(open(sys.argv[1]))
+doc["pages"] = doc["pages"][:1]
+doc["inks"].append({"type": "vkfl", "name": "Owned", "data": base64.b64encode(bytes(8)).decode()})
+owned = len(doc["inks"]) - 1
+square = lambda frame, fill: {"kind": 4, "fill": fill, "flags": ["closed"], "frame": frame, "bounds": frame}
+doc["pages"][0]["layers"][0]["objects"] = [square([100, 50, 160, 130], owned), square([100, 200, 160, 280], 2)]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+  check owned-ink-swf 0 '^$' -- run convert "$work/owned-ink.json" "$work/owned-ink.swf"
+  check owned-ink-bitmap 0 '^bitmaps 1; picture 1600 x 1200 at 1000 2000; other shapes 1$' -- \
+    /usr/bin/python3 - "$work/owned-ink.swf" <<'PY'
+import sys
+from yaswfp import swfparser
+tags = swfparser.parsefile(sys.argv[1]).tags
+bitmaps = [i for i, t in enumerate(tags) if t.name.startswith("DefineBits")]
+shapes = [t for t in tags if t.name.startswith("DefineShape")]
+# The shape that shows a bitmap follows it; its placement puts it on the page.
+picture = next(t for t in tags[bitmaps[0]:] if t.name.startswith("DefineShape")) if bitmaps else None
+placed = [t for t in tags if t.name == "PlaceObject2" and picture and getattr(t, "CharacterId", None) == picture.ShapeId]
+where = "none"
+if placed:
+    b, m = picture.ShapeBounds, placed[0].Matrix
+    where = "%d x %d at %d %d" % (b[1] - b[0], b[3] - b[2], m.TranslateX, m.TranslateY)
+print("bitmaps %d; picture %s; other shapes %d" % (len(bitmaps), where, len(shapes) - (1 if picture else 0)))
+PY
 
   # Accurate strokes in a movie for players: the pens of simple shapes
   # (rectangle, oval, polygon, path) come as filled outlines combined by the

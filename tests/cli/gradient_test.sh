@@ -78,7 +78,7 @@ sys.exit(0 if all(s > 0.3 for row in shares[:5] for s in row) and all(s < 0.2 fo
 # bands take the step colours as they are, the render its lookup table);
 # poppler draws without smoothing, which would show seams between bands.
 # rsvg smooths always: its seams between the radial wedges keep that kind out.
-use_modules Gradient docpress vectorweb
+use_modules Gradient docpress vectorweb rasterport
 for name in directional elliptical rectangular radial; do
   check "pdf-$name" 0 '^$' -- run convert "$work/page-$name.json" "$work/$name.pdf"
   check "pdf-$name-checks" 0 '' -- qpdf --check "$work/$name.pdf"

@@ -130,6 +130,59 @@ check map-linked-picture 0 '^1$' -- xmllint --xpath \
 check map-area 0 '^1$' -- xmllint --xpath 'count(//*[local-name()="g"][@fill-opacity="0"]//*[local-name()="a"]
   [@*[local-name()="href"]="http://b.example/over%20part"]/*[local-name()="polygon"])' "$work/out/map.svg"
 
+# A text SVG text cannot show (an outlined run) goes out as a picture of the
+# host's drawing, masked by its coverage so that the box under it shows
+# between the glyphs; librsvg's page matches the host's own.
+/usr/bin/python3 - "$here/../../samples/styled-text.json" "$work/outlined.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["inks"].append({"color": {"components": [65535, 50000, 0, 0], "model": "rgb ", "tint": 65535},
+                    "name": "Amber", "type": "solid"})
+box = {"kind": 4, "fill": len(doc["inks"]) - 1, "flags": ["closed"], "frame": [60, 60, 160, 400],
+       "bounds": [60, 60, 160, 400]}
+style = {"font": "DejaVu Sans", "size": 24, "style": 0x08}
+text = {"kind": 2, "bounds": [80, 80, 140, 380], "frame": [80, 80, 140, 380], "fill": 0,
+        "content": {"chars": "Outlined words", "styles": [style], "runs": [{"first": 0, "style": 0}],
+                    "formats": [{"alignment": 0}], "paragraphs": [{"first": 0, "format": 0}]}}
+doc["pages"] = doc["pages"][:1]
+doc["pages"][0]["layers"][0]["objects"] = [box, text]
+json.dump(doc, open(sys.argv[2], "w"))
+PY
+check outlined-export 0 '^$' -- run convert "$work/outlined.json" "$work/out/outlined.svg" --set separatePages=0
+check outlined-xmllint 0 '' -- xmllint --noout "$work/out/outlined.svg"
+check outlined-no-text 0 '^0 1 1$' -- bash -c 'echo $(xmllint --xpath "count(//*[local-name()=\"text\"])" "$1") \
+  $(xmllint --xpath "count(//*[local-name()=\"mask\"])" "$1") \
+  $(xmllint --xpath "count(//*[local-name()=\"g\"][@mask]/*[local-name()=\"image\"])" "$1")' _ "$work/out/outlined.svg"
+check outlined-renders 0 '' -- bash -c 'cd "$1" && rsvg-convert -o outlined.png outlined.svg' _ "$work/out"
+check outlined-host 0 '' -- run render "$work/outlined.json" "$work/outlined-host.png"
+differing=$(compare -metric AE -fuzz 10% "$work/out/outlined.png" "$work/outlined-host.png" null: 2>&1 || true)
+limit=$(($(identify -format '%w*%h' "$work/outlined-host.png") / 200))
+echo "outlined-like-host: $differing of $limit allowed"
+check outlined-like-host 0 '' -- test "${differing%%[^0-9]*}" -le "$limit"
+
+# A picture placed exactly on a slice of the slicer is written as the slice
+# says: under its name, with its title, as a JPEG of the slice's quality
+# (ImageMagick reads the same as in the HTML export's picture of the slice,
+# and not the 90 the run itself writes).
+python3 "$root/modules/webcutter/tests/data/slice_document.py" doc "$work/sliced.json" --jpeg-quality 50
+"$python" - "$work/sliced.json" "$work/pictures.json" <<'PY'
+import json, sys
+doc, pictures = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
+picture = pictures["pages"][0]["layers"][0]["objects"][0]
+# The 100 x 50 picture stretched by its frame onto the slice named logo.
+picture["frame"] = picture["bounds"] = [30, 50, 120, 200]
+doc["pages"][0]["layers"][0]["objects"].append(picture)
+json.dump(doc, open(sys.argv[1], "w"))
+PY
+check sliced-export 0 '^$' -- run convert "$work/sliced.json" "$work/out/sliced.svg"
+check sliced-xmllint 0 '' -- xmllint --noout "$work/out/sliced-Page_1.svg"
+check sliced-named 0 '^\./sliced_res/logo\.jpg title$' -- bash -c 'echo $(xmllint --xpath "string(//*[local-name()=\"image\"][*[local-name()=\"title\"]]/@*[local-name()=\"href\"])" "$1") \
+  $(xmllint --xpath "string(//*[local-name()=\"image\"]/*[local-name()=\"title\"])" "$1")' _ "$work/out/sliced-Page_1.svg"
+check sliced-html 0 '^$' -- run convert "$work/sliced.json" "$work/out/sliced.htm"
+check sliced-quality 0 '^same quality, not the run.s 90$' -- bash -c 'svg=$(identify -format %Q "$1") html=$(identify -format %Q "$2")
+  echo "quality $svg (HTML $html)" >&2; [ "$svg" = "$html" ] && [ "$svg" -lt 85 ] && echo "same quality, not the run'"'"'s 90"' \
+  _ "$work/out/sliced_res/logo.jpg" "$work/out/sliced/_res/logo.jpg"
+
 # The picture folder's place is taken by a file: one error naming it, and
 # neither the SVG nor any picture is left.
 mkdir -p "$work/blocked"

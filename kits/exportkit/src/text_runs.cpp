@@ -113,6 +113,12 @@ const char* ExFilter::TextRunsForObject(ObjectRef object, uint32_t key) {
   return runLinkTable_ != nullptr ? runLinkTable_->Lookup(key) : nullptr;
 }
 
+int32_t ExFilter::SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
+  lineValueA_ = ModuleHostGlobals->textLineTop;
+  lineValueB_ = ModuleHostGlobals->textLineNextTop;
+  return 0;
+}
+
 int32_t ExFilter::TextLine(int16_t /*word*/, int32_t /*a*/, int32_t /*b*/, const TextLineRecord* line, int32_t /*c*/) {
   if (line == nullptr || line->scale == nullptr) return 0;
   Fixed v = *line->scale;
@@ -198,8 +204,11 @@ int32_t ExFilter::DrawTextRun(void* context, int16_t h, int16_t v, const char* t
   record.style = int16_t(savedStyle);
   record.size = size;
   record.textScale = textScale_;
-  record.lineA = FixedToDouble(lineValueA_);
-  record.lineSpan = FixedToDouble(lineValueB_) - FixedToDouble(lineValueA_);
+  // The host's values while it draws the run, else those of the setup.
+  const Fixed lineA = ModuleHostGlobals->textLineTop != 0 ? ModuleHostGlobals->textLineTop : lineValueA_;
+  const Fixed lineB = ModuleHostGlobals->textLineNextTop != 0 ? ModuleHostGlobals->textLineNextTop : lineValueB_;
+  record.lineA = FixedToDouble(lineA);
+  record.lineSpan = FixedToDouble(lineB) - FixedToDouble(lineA);
   record.widthPercent = widthPercent;
   record.x = x;
   record.y = y;

@@ -96,6 +96,26 @@ TEST_F(TextRunsTest, ARunArrivesWithItsPlaceScalesAndATerminatedCopy) {
   EXPECT_DOUBLE_EQ(filter.taken.back().record.widthPercent, 100.0);
 }
 
+// The run's line: the host's values while it draws the run, else those the
+// text setup kept.
+TEST_F(TextRunsTest, ARunCarriesItsLineFromTheHostOrFromTheSetup) {
+  HostGlobals& g = *ModuleHostGlobals;
+  g.textLineTop = 10 << 16;
+  g.textLineNextTop = 24 << 16;
+  EXPECT_EQ(filter.SaveResolution(1, 12, 0, 72), 0);
+  g.textLineTop = g.textLineNextTop = 0;
+  filter.DrawTextRun(nullptr, 0, 0, "a", 1, 0, 0, kPathFill);
+  g.textLineTop = 30 << 16;
+  g.textLineNextTop = 0x2C8000;  // 44.5
+  filter.DrawTextRun(nullptr, 0, 0, "b", 1, 0, 0, kPathFill);
+  g.textLineTop = g.textLineNextTop = 0;
+  ASSERT_EQ(filter.taken.size(), 2u);
+  EXPECT_DOUBLE_EQ(filter.taken[0].record.lineA, 10.0);
+  EXPECT_DOUBLE_EQ(filter.taken[0].record.lineSpan, 14.0);
+  EXPECT_DOUBLE_EQ(filter.taken[1].record.lineA, 30.0);
+  EXPECT_DOUBLE_EQ(filter.taken[1].record.lineSpan, 14.5);
+}
+
 TEST_F(TextRunsTest, VerticalDoubleByteRunsStayPutAndOneCharacterTurnsAQuarter) {
   s().font = host::kFontIpaGothic;
   ASSERT_NE(modules.host().procs().IsDoubleByteFont(s().font), 0);

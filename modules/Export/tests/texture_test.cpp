@@ -94,6 +94,39 @@ TEST_F(TextureTest, ATileReachesTheKitAsPatternNineTopRowFirst) {
   EXPECT_EQ(rendered, 2) << "one drawing per ink: " << first;
 }
 
+// The kit keeps the pattern it was sent: objects of the ink it holds only
+// select it and place it; another ink's object defines its own, and going
+// back defines the first again.
+TEST_F(TextureTest, ThePatternIsSentAgainOnlyWhenTheInkChanges) {
+  const TileInk red{1, 1, 4, {{255, 0, 0}}}, blue{1, 1, 4, {{0, 0, 255}}};
+  Fill(red);
+  DrawState& s = *host().globals().hostContext->drawState;
+  const InkRef a = s.fillInk;
+  Fill(blue);
+  const InkRef b = s.fillInk;
+  struct Step {
+    InkRef ink;
+    bool defines;
+  };
+  const Step steps[] = {{a, true}, {a, false}, {a, false}, {b, true}, {a, true}};
+  int i = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(i++);
+    s.fillInk = step.ink;
+    mark = LastExportTrace().size();
+    WriteAttribute(kVerbFill, false);
+    const std::string calls = Calls();
+    EXPECT_EQ(calls.find("CPatternRepresentation") != std::string::npos, step.defines) << calls;
+    EXPECT_NE(calls.find("CInteriorStyle 2"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("CFillReferencePoint"), std::string::npos) << calls;
+  }
+  // A new page defines it again.
+  ForgetTexturePattern();
+  mark = LastExportTrace().size();
+  WriteAttribute(kVerbFill, false);
+  EXPECT_NE(Calls().find("CPatternRepresentation 9 4x4"), std::string::npos);
+}
+
 TEST_F(TextureTest, TilesThatCannotBeDrawnKeepTheFillOfLastResort) {
   struct Case {
     const char* what;
@@ -148,7 +181,9 @@ TEST_F(TextureRunTest, ObjectsSharingATextureDrawItsTileOnce) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) rows.insert(rows.end(), tile.rgb[x / 3], tile.rgb[x / 3] + 3);
   const std::string trace = filterkit::LastExportTrace();
-  EXPECT_EQ(Count(trace, "\nCPatternRepresentation 9 6x3 precision -24 " + Fnv(rows) + "\n"), 3u) << trace;
+  // Sent once: the kit keeps the pattern for the objects that share it.
+  EXPECT_EQ(Count(trace, "\nCPatternRepresentation 9 6x3 precision -24 " + Fnv(rows) + "\n"), 1u) << trace;
+  EXPECT_EQ(Count(trace, "\nCInteriorStyle 2\n"), 3u) << trace;
   EXPECT_EQ(Count(trace, "\nCLine 5 "), 3u) << "each rectangle's frame too";
   EXPECT_EQ(rendered, 1);
   EXPECT_TRUE(Checks().empty());

@@ -377,6 +377,31 @@ TEST_F(FlashExportTest, TheStageKeepsWithinTheHeadersLimit) {
   }
 }
 
+// An object painted with an ink only its owner can draw goes into the movie
+// as one bitmap; the same object with a solid fill adds none.
+TEST_F(FlashExportTest, AnObjectWithAVectorFillInkBecomesABitmap) {
+  lm::HostProcs& procs = modules.host().procs();
+  const lm::ColorRecord green{0, {}, 65535, {0, 40000, 0, 0}, lm::FourCC("rgb ")};
+  const uint8_t owned[4] = {1, 2, 3, 4};
+  const lm::InkRef solid = procs.AddInk(lm::kInkSolid, &green, sizeof green, "green");
+  const lm::InkRef vector = procs.AddInk(lm::kInkVectorFill, owned, sizeof owned, "owned");
+  pages().SetCurrentPage(pages().GetPageByIndex(1));
+  const lm::ObjectRef square = procs.NewObject();
+  ASSERT_EQ(procs.MakeObjectOfKind(lm::kObjectRect, square), 0);
+  const lm::FixedRect frame{10 << 16, 10 << 16, 60 << 16, 60 << 16};
+  ASSERT_EQ(procs.SetObjectFrame(square, &frame), 0);
+  ASSERT_EQ(pages().PlaceObjectAt(nullptr, square), 0);
+  Movie movies[2];
+  for (int i = 0; i < 2; ++i) {
+    procs.SetObjectFillInk(square, i == 0 ? solid : vector);
+    script().SetValue(kItemImageFormat, 2).PressItem(kItemOk);  // lossless pictures
+    ASSERT_EQ(Export("ink.swf").status, 0);
+    movies[i] = ReadMovie(Path("ink.swf"));
+    ASSERT_TRUE(movies[i].framed);
+  }
+  EXPECT_EQ(movies[1].Count(20), movies[0].Count(20) + 1);  // DefineBitsLossless
+}
+
 // Links as the URL engine answers them: the first object asked has two
 // areas, the next two answers are errors, the others have none. The export
 // goes on: two buttons, in the areas' order, and the error said once.

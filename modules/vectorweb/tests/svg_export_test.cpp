@@ -14,6 +14,7 @@
 #include "host/files.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "sdk/animated_gif_data.h"
 #include "sdk/services/page_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
@@ -180,6 +181,56 @@ TEST_F(SvgLinkTest, LinkedObjectsAreDrawnInsideAnEscapedLink) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(Count(svg.substr(groupLink, end - groupLink), "<rect "), 2u);
   EXPECT_EQ(std::system(("xmllint --noout " + out.string()).c_str()), 0);
+}
+
+// An animated GIF object goes out as its stored file, all frames kept; the
+// frame the object shows is the one it showed before the export.
+TEST_F(SvgLinkTest, AnAnimatedGifKeepsItsFileAndTheFrameItShows) {
+  // Two 1 x 1 frames of a two-colour GIF.
+  const std::vector<uint8_t> frame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0x02, 0x02, 0x44, 0x01, 0x00};
+  std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF};
+  for (int i = 0; i < 2; ++i) gif.insert(gif.end(), frame.begin(), frame.end());
+  gif.push_back(0x3B);
+  std::vector<uint8_t> block(lm::kAnimatedGifHeaderSize, 0);
+  lm::AnimatedGifData header(block);
+  header.SetWord(lm::kAnimatedGifSizeWord, uint32_t(gif.size()));
+  header.SetWord(lm::kAnimatedGifWidthWord, 1);
+  header.SetWord(lm::kAnimatedGifHeightWord, 1);
+  header.SetWord(lm::kAnimatedGifCountWord, 2);
+  header.SetCurrentFrame(2);
+  block.insert(block.end(), gif.begin(), gif.end());
+  for (int i = 0; i < 2; ++i) {
+    uint8_t entry[lm::kAnimatedGifEntrySize] = {};
+    lm::AnimatedGifData::StoreFrame(entry, {0, 0, 1, 1, 10, 0, 0});
+    block.insert(block.end(), entry, entry + sizeof entry);
+  }
+  const lm::ObjectRef object = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectPlugin, object), 0);
+  procs().SetObjectField(object, int32_t(lm::FourCC("AnGf")), lm::kFieldOwner);
+  ASSERT_EQ(procs().SetObjectData(object, block.data(), uint32_t(block.size())), 0);
+  const lm::FixedRect place{F(20), F(30), F(50), F(70)};
+  procs().SetObjectFrame(object, &place);
+  procs().RecalcObjectBounds(object, 0);
+  Place(object);
+
+  const fs::path out = folder.path() / "animated.svg";
+  host().files().SetOptionText(lm::kFileTypeExport, typeId, "separatePages=0");
+  const auto result = host().files().ExportFile(out.string(), typeId);
+  ASSERT_EQ(result.status, 0) << result.refusal;
+  const std::string svg = lm::testing::ReadText(out);
+  const std::smatch found = [&] {
+    std::smatch m;
+    std::regex_search(svg, m, std::regex("<image [^>]*xlink:href=\"([^\"]+\\.gif)\""));
+    return m;
+  }();
+  ASSERT_EQ(found.size(), 2u) << svg;
+  const std::string written = lm::testing::ReadText(folder.path() / found[1].str());
+  EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), gif);
+  const auto* stored = static_cast<const uint8_t*>(procs().GetObjectRecord(object));
+  ASSERT_NE(stored, nullptr);
+  std::vector<uint8_t> after(stored, stored + block.size());
+  EXPECT_EQ(lm::AnimatedGifData(after).CurrentFrame(), 2u);
+  EXPECT_EQ(after, block);
 }
 
 TEST_F(SvgLinkTest, LinksThatNamePagesGoToThosePages) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ std::vector<std::string> All(const std::string& text, const std::string& pattern
 class SvgTextTest : public ::testing::Test {
  protected:
   SvgTextTest() {
-    modules.Start({"vectorweb", "linkmarks"});
+    modules.Start({"vectorweb", "linkmarks", "rasterport"});
     typeId = host().files().LookUp(lm::kFileTypeExport, "svg");
   }
   lm::host::Host& host() { return modules.host(); }
@@ -168,7 +169,10 @@ TEST_F(SvgTextTest, TrackingUnderlineAndStrikeAreTheirDeclarations) {
   EXPECT_NE(svg.find("letter-spacing: 5px;"), std::string::npos) << svg;
 }
 
-TEST_F(SvgTextTest, TextThatSvgCannotShowIsLeftToTheHostsDrawing) {
+// A text SVG text cannot show goes out as one picture of the host's drawing
+// of it, masked by its coverage: no glyph outlines, and the picture's file
+// holds the text's ink.
+TEST_F(SvgTextTest, TextThatSvgCannotShowGoesOutAsAPicture) {
   json outlined = Style("DejaVu Sans", 12, 0x08);
   struct Case {
     const char* what;
@@ -181,8 +185,65 @@ TEST_F(SvgTextTest, TextThatSvgCannotShowIsLeftToTheHostsDrawing) {
     SCOPED_TRACE(c.what);
     const std::string svg = Export({c.object});
     EXPECT_EQ(svg.find("<text"), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<use "), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("<use "), std::string::npos) << svg;
+    const std::vector<std::string> images = All(svg, "<image [^>]*xlink:href=\"([^\"]+)\"");
+    // The picture, after the mask its coverage makes.
+    ASSERT_EQ(images.size(), 2u) << svg;
+    ASSERT_EQ(All(svg, "<mask ").size(), 1u) << svg;
+    for (const std::string& name : images) EXPECT_TRUE(fs::exists(folder.path() / name)) << name;
+    // The coverage holds the glyphs fully and the ground not at all
+    // (ImageMagick's reading of the mask's file).
+    const fs::path level = folder.path() / "level.txt";
+    ASSERT_EQ(std::system(("convert '" + (folder.path() / images[0]).string() +
+                           "' -colorspace Gray -format '%[fx:minima] %[fx:maxima]' info: > '" + level.string() + "'")
+                              .c_str()),
+              0);
+    std::istringstream levels(lm::testing::ReadText(level));
+    double low = 1, high = 0;
+    levels >> low >> high;
+    EXPECT_LT(low, 0.05);
+    EXPECT_GT(high, 0.95);
   }
+}
+
+// The picture of a text keeps its transparency: between the glyphs the
+// rectangle under the text shows in librsvg's rendering of the page.
+TEST_F(SvgTextTest, ATextsPictureLetsWhatLiesUnderItShow) {
+  std::ifstream base(fs::path(LUMARO_SOURCE_DIR) / "samples/styled-text.json");
+  json doc = json::parse(base);
+  doc["inks"].push_back({{"color", {{"components", {65535, 0, 0, 0}}, {"model", "rgb "}, {"tint", 65535}}},
+                         {"name", "Red"},
+                         {"type", "solid"}});
+  const json red = {
+      {"bounds", {20, 20, 120, 300}}, {"fill", 1}, {"flags", {"closed"}}, {"frame", {20, 20, 120, 300}}, {"kind", 4}};
+  doc["pages"][0]["layers"][0]["objects"] = {
+      red, TextObject(2, {20, 20, 120, 300}, "Outlined", {Style("DejaVu Sans", 12, 0x08)})};
+  const fs::path in = folder.path() / "under.json";
+  std::ofstream(in) << doc.dump();
+  lm::host::LoadDocumentFile(host(), in);
+  const std::string svg = ExportLoaded("under");
+  ASSERT_NE(svg.find("<image "), std::string::npos) << svg;
+  ASSERT_NE(svg.find("<mask "), std::string::npos) << svg;
+  const fs::path png = folder.path() / "under.png";
+  ASSERT_EQ(std::system(("cd '" + folder.path().string() + "' && rsvg-convert under.svg -o under.png").c_str()), 0);
+  // Pixels (x, y) read back by ImageMagick: beside the word, inside the text's box.
+  const auto pixel = [&](int x, int y) {
+    const fs::path at = folder.path() / "pixel.txt";
+    const std::string command = "convert '" + png.string() +
+                                "' -format '%[fx:int(255*u.r)],%[fx:int(255*u.g)]' -crop 1x1+" + std::to_string(x) +
+                                "+" + std::to_string(y) + " info: > '" + at.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return lm::testing::ReadText(at);
+  };
+  EXPECT_EQ(pixel(250, 100), "255,0");
+  EXPECT_EQ(pixel(150, 60), "255,0");
+  // The word itself is drawn in black over the red.
+  const fs::path dark = folder.path() / "dark.txt";
+  ASSERT_EQ(std::system(("convert '" + png.string() +
+                         "' -crop 60x16+20+20 -colorspace Gray -format '%[fx:minima]' info: > '" + dark.string() + "'")
+                            .c_str()),
+            0);
+  EXPECT_LT(std::stod(lm::testing::ReadText(dark)), 0.2);
 }
 
 TEST_F(SvgTextTest, CharactersXmlForbidsAreLeftOutAndQuotesEscaped) {

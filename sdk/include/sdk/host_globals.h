@@ -98,6 +98,11 @@ struct HostGlobals {
   // Nonzero while a module changes bound objects itself: their owners then
   // leave ink, stroke, text attribute and transform changes unpropagated.
   int16_t propagationSuspended;
+  // The line of the text run being drawn, in document points (16.16): its
+  // top and the top of the line after it (its top plus its height, extra
+  // spacing included). Both 0 outside a run's drawing.
+  Fixed textLineTop;
+  Fixed textLineNextTop;
 };
 
 }  // namespace lm

@@ -60,6 +60,10 @@ struct TextRun {
   // The run's style, when it carries the picture flag: the text hook is
   // told of the run also when it holds other characters.
   TextStyle pictureStyle{};
+  // The line the run sits on (document points): its top and the top of the
+  // line after it; both 0 for a run not laid out in lines.
+  Fixed lineTop = 0;
+  Fixed lineNextTop = 0;
 };
 
 class Drawing {
@@ -98,6 +102,13 @@ class Drawing {
   }
   ViewDrawFilter objectFilter() const { return filter_; }
   void* objectFilterData() const { return filterData_; }
+  // Asked after the filter: how each object is drawn (ViewObjectDrawing).
+  void SetObjectClassifier(ViewObjectClassifier classify, void* data) {
+    classifier_ = classify;
+    classifierData_ = data;
+  }
+  ViewObjectClassifier objectClassifier() const { return classifier_; }
+  void* objectClassifierData() const { return classifierData_; }
 
   // While pages are drawn for output (a picture of a page rendered, or any
   // export: Tools::exporting) the layers that do not print are left out, as
@@ -221,6 +232,10 @@ class Drawing {
   // when it has one and the drawing goes to a picture
   // (draw_transparency.cpp).
   int32_t DrawContentThroughTransparency(DrawingObject& object);
+  // The object drawn by the standard port into pixels at the drawing's
+  // resolution, handed to the live port as one picture over its bounds
+  // (draw_as_pixels.cpp).
+  int32_t DrawObjectAsPixels(DrawingObject& object);
 
   Host& host_;
   HostContext context_{};
@@ -240,6 +255,8 @@ class Drawing {
   DragFeedback dragFeedback_;
   ViewDrawFilter filter_ = nullptr;
   void* filterData_ = nullptr;
+  ViewObjectClassifier classifier_ = nullptr;
+  void* classifierData_ = nullptr;
   TextRunSource textRuns_;
   GlyphOutlineSource glyphs_;
   PaintImageSource paintImages_;

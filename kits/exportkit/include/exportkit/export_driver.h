@@ -184,10 +184,9 @@ class ExFilter : public LmFilter {
   // its transformation for the writer.
   virtual void PlaceVerticalText(void* context, const char* text, int32_t length, double size, double* x, double* y,
                                  double* hs, double* vs, TransformRecord* transform);
-  // 0 passes the call on to the host.
-  virtual int32_t SaveResolution(int32_t /*font*/, int16_t /*size*/, uint8_t /*style*/, int32_t /*resolution*/) {
-    return 0;
-  }
+  // Keeps the host's line values for the runs that follow; 0 passes the
+  // call on to the host.
+  virtual int32_t SaveResolution(int32_t font, int16_t size, uint8_t style, int32_t resolution);
   // The link text of the run `key` of text object `object`, or null; one
   // table is kept, for the object asked last.
   const char* TextRunsForObject(ObjectRef object, uint32_t key);
@@ -269,7 +268,8 @@ class ExFilter : public LmFilter {
   bool asksPathPaint_ = false;
   RestoreList restoreList_;
   float textScale_ = 1.0f;
-  // The line values a run's record carries; the stand-in host keeps none.
+  // The line values a run's record carries: the top of the run's line and
+  // the top of the next line, as the host gave them at the text setup.
   Fixed lineValueA_ = 0;
   Fixed lineValueB_ = 0;
 

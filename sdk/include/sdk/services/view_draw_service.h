@@ -18,6 +18,18 @@ struct TextRecord;
 // Asked for every object the view is about to draw: nonzero draws it.
 using ViewDrawFilter = int32_t (*)(ObjectRef object, void* data);
 
+// A filter of the other kind: asked for every object the view is about to
+// draw (after its draw filter let the object through), it answers how the
+// object is drawn.
+enum ViewObjectDrawing : int32_t {
+  kViewObjectAsDrawing = 0,  // through the port as always
+  kViewObjectAsPixels = 1,   // drawn into pixels at the view's resolution,
+                             // handed to the port as one picture (DrawPixmap)
+                             // over the object's bounds, its coverage as mask
+  kViewObjectLeftOut = 2,    // not drawn
+};
+using ViewObjectClassifier = int32_t (*)(ObjectRef object, void* data);
+
 struct ViewDrawService {
   // 0 and *view on success; kind 0 screen-like, dpi the view's resolution.
   int32_t (*NewView)(View** view, int32_t kind, int32_t dpi);
@@ -43,6 +55,9 @@ struct ViewDrawService {
   // the drawing stays inside it. The words are unused (0, 0, 2). 0, or -1
   // for no record.
   int32_t (*DrawTextRecord)(const Rect16* area, TextRecord* record, int32_t word1, int32_t word2, int32_t word3);
+  // The view's classifier (null: every object as drawing); 0, or -50 for an
+  // unknown view.
+  int32_t (*SetViewObjectClassifier)(View* view, ViewObjectClassifier classify, void* data);
 };
 
 }  // namespace lm

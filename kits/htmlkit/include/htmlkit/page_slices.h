@@ -11,7 +11,7 @@
 #include "sdk/procs/documents_types.h"
 #include "sdk/suites/image_io.h"
 
-namespace lm::webpage {
+namespace lm::htmlkit {
 
 // One visible rectangle of a slice: `part` 0 for the slice whole, else its
 // number among the pieces of a slice cut by the slices above it.
@@ -24,7 +24,7 @@ struct PageSlice {
 // The visible rectangles of the page's slices, bottom first, each edge
 // brought to the nearest whole point and none left of or above the page's
 // origin. Empty without the slicer or without slices.
-std::vector<PageSlice> PageSlices(int32_t pageIndex);
+std::vector<PageSlice> PageSlices(lm::PageRef page);
 
 // What the slicer gives one slice picture: its file name (without
 // extension), alternative text, title and the image options resolved for
@@ -34,9 +34,15 @@ struct SlicePicture {
   lm::WebImageOptions options{};
 };
 
+// The resolved options' kind word of a GIF picture.
+inline constexpr uint32_t kSliceOptionsGif = 2;
+
+// Whether a name the slicer gave can stand as a file of the picture folder.
+bool IsPlainFileName(const std::string& name);
+
 // Asks the slicer about the slice picture whose interleaved RGB pixels are
 // `rgb` (`width` x `height`); false when the slicer does not answer.
 bool AskSlicePicture(const PageSlice& slice, const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
                      SlicePicture* out);
 
-}  // namespace lm::webpage
+}  // namespace lm::htmlkit

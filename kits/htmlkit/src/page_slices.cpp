@@ -1,4 +1,4 @@
-#include "html_slices.h"
+#include "htmlkit/page_slices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "sdk/services/page_service.h"
 #include "sdk/slice_records.h"
 
-namespace lm::webpage {
+namespace lm::htmlkit {
 namespace {
 
 lm::Fixed WholePoint(int32_t v) {
@@ -18,11 +18,11 @@ lm::Fixed WholePoint(int32_t v) {
 
 }  // namespace
 
-std::vector<PageSlice> PageSlices(int32_t pageIndex) {
+std::vector<PageSlice> PageSlices(lm::PageRef page) {
   std::vector<PageSlice> slices;
   const int16_t slicer = Host().FindToolByCode(FourCC("IMSL"));
   if (slicer < 0) return slices;
-  SlicePartsArgs args{Services().page->GetPageByIndex(pageIndex), 1};
+  SlicePartsArgs args{page, 1};
   SliceListReply reply{};
   SliceRequestRecord request{kSliceRequestParts, &args, &reply, 0, 0};
   const int32_t sent = Host().SendToolMessage(slicer, 0, TM_SLICE_REQUEST, &request);
@@ -38,6 +38,13 @@ std::vector<PageSlice> PageSlices(int32_t pageIndex) {
   // The block is ours whatever the answer.
   if (reply.block != nullptr) Host().FreeMemBlock(reply.block);
   return slices;
+}
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
 }
 
 bool AskSlicePicture(const PageSlice& slice, const std::vector<uint8_t>& rgb, int32_t width, int32_t height,
@@ -60,4 +67,4 @@ bool AskSlicePicture(const PageSlice& slice, const std::vector<uint8_t>& rgb, in
   return true;
 }
 
-}  // namespace lm::webpage
+}  // namespace lm::htmlkit
