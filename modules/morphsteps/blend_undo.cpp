@@ -515,6 +515,9 @@ uint8_t OnMemberAddedUndo(UndoRecord* record, void*, uint32_t message, void*) {
   if (message == TM_UNDO) {
     Host().RemoveAttachmentMembers(attachment, 1, &object);
     WritePairRecord(attachment, data->before);
+    // The member has left the group by now: its bounds no longer count.
+    if (const ObjectRef group = Host().GetLinkedObject(ObjectRef(data->before.keyA), kFieldGroup); group != kNoObject)
+      Host().RecalcObjectBounds(group, 0);
   } else {
     WritePairRecord(attachment, data->after);
     ReattachKey(attachment, object);

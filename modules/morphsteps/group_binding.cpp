@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "blend_queries.h"
 #include "blend_undo.h"
@@ -18,11 +19,12 @@ ChoiceResult BindGroupToPath(ObjectRef group, ObjectRef path, const BlendSetting
   ReadBlendGroupInfo(first, info);
   const int32_t pairs = info.entryCount;
   if (pairs <= 0) return kChoiceNotHandled;
-  // The path joins the group, then each pair, taking its share of the range
-  // in the pairs' order.
-  if (Host().GetLinkedObject(path, kFieldGroup) != group && Host().SetLinkedObject(path, group, kFieldGroup) != 0)
-    return kChoiceNotHandled;
   const int32_t span = settings.endPercent - settings.startPercent;
+  struct Change {
+    AttachmentRef attachment;
+    BlendRecord before, after;
+  };
+  std::vector<Change> changes;
   for (int32_t k = 0; k < pairs; ++k) {
     const auto attachment = AttachmentRef(info.entries[k].attachment);
     const std::optional<BlendRecord> before = PairRecordOf(attachment);
@@ -32,11 +34,20 @@ ChoiceResult BindGroupToPath(ObjectRef group, ObjectRef path, const BlendSetting
     after.flags |= kBlendFlagBindToPath;
     after.pathStart = int16_t(settings.startPercent + span * k / pairs);
     after.pathEnd = int16_t(settings.startPercent + span * (k + 1) / pairs);
-    Host().SuspendAttachment(attachment);
-    Host().AddAttachmentMembers(attachment, 1, &path);
-    WritePairRecord(attachment, after);
-    Host().ResumeAttachment(attachment);
-    PostMemberAddedUndo(attachment, path, *before, after);
+    changes.push_back({attachment, *before, after});
+  }
+  // The pairs' records go before the host's step that puts the path in the
+  // group, so that undo takes the path out of the group first and the
+  // records then find the group without it.
+  for (const Change& change : changes) PostMemberAddedUndo(change.attachment, path, change.before, change.after);
+  if (Host().GetLinkedObject(path, kFieldGroup) != group && Host().SetLinkedObject(path, group, kFieldGroup) != 0)
+    return kChoiceNotHandled;
+  // Each pair takes its share of the range, in the pairs' order.
+  for (const Change& change : changes) {
+    Host().SuspendAttachment(change.attachment);
+    Host().AddAttachmentMembers(change.attachment, 1, &path);
+    WritePairRecord(change.attachment, change.after);
+    Host().ResumeAttachment(change.attachment);
   }
   ReadBlendGroupInfo(first, info);
   return kChoiceDone;
