@@ -588,6 +588,12 @@ struct Figure {
   }
 };
 
+// The kind of the palette's current gradient, -1 without one.
+int32_t CurrentKind() {
+  const std::optional<lm::GradientInk> ink = CurrentGradientInk();
+  return ink ? ink->header.kind : -1;
+}
+
 // The palette follows the selection: the first selected object's gradient
 // fill becomes the current gradient with its name, a plain object leaves
 // the current one, and so does an empty selection whose current fill is no
@@ -597,25 +603,21 @@ TEST_F(GradientObjects, ThePaletteShowsTheSelectedGradient) {
   Fill(Object(0), LeftToRight());
   Fill(Object(1), InkWithPoints(lm::kGradientRadial, 0.5, 0.5, 0.5, 1.0));
   lm::SelectionService& selection = *lm::Services().selection;
-  const auto current = [] {
-    const std::optional<lm::GradientInk> ink = CurrentGradientInk();
-    return ink ? ink->header.kind : -1;
-  };
   ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientRadial);
+  EXPECT_EQ(CurrentKind(), lm::kGradientRadial);
   EXPECT_EQ(State().currentGradientName, "Ramp");
   selection.DeselectAll();
   ASSERT_EQ(selection.SelectObject(Object(0), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
   selection.DeselectAll();
   ASSERT_EQ(selection.SelectObject(Object(2), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
   selection.DeselectAll();
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
 }
 
 // A group shows the gradient of its first member, at any depth; a text the
@@ -639,13 +641,9 @@ TEST_F(GradientObjects, ThePaletteShowsAGroupsFirstMemberAndATextsStyleGradient)
   ASSERT_NE(first, -1);
   Fill(first, InkWithPoints(lm::kGradientRadial, 0.5, 0.5, 0.5, 1.0));
   lm::SelectionService& selection = *lm::Services().selection;
-  const auto current = [] {
-    const std::optional<lm::GradientInk> ink = CurrentGradientInk();
-    return ink ? ink->header.kind : -1;
-  };
   ASSERT_EQ(selection.SelectObject(Object(0), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientRadial);
+  EXPECT_EQ(CurrentKind(), lm::kGradientRadial);
 
   // The text's one style takes a directional gradient as its fill.
   const std::vector<uint8_t> bytes = Bytes(LeftToRight());
@@ -657,7 +655,7 @@ TEST_F(GradientObjects, ThePaletteShowsAGroupsFirstMemberAndATextsStyleGradient)
   selection.DeselectAll();
   ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
   EXPECT_EQ(State().currentGradientName, "Text ramp");
 }
 
