@@ -1,10 +1,12 @@
 #include "palette_sync.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "gradient_editor.h"
 #include "gradient_state.h"
+#include "gradient_steps.h"
 #include "sdk/gradient_records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/group_service.h"
@@ -79,11 +81,28 @@ int32_t FromCurrentInk() {
   return data != nullptr ? LoadUnlessCurrent(data, size, name, false) : 0;
 }
 
+// Whatever the selection showed, the palette's gradient is one to apply
+// afresh: a colour gradient without levels or edit points, its stops in
+// order and its colour table made from them.
+void PlainCurrentGradient() {
+  std::optional<GradientInk> ink = CurrentGradientInk();
+  if (!ink) return;
+  GradientInkHeader& h = ink->header;
+  if ((h.flags & kGradientGreyTable) != 0) h.flags &= ~uint32_t(kGradientTableValid);
+  h.flags &= ~uint32_t(kGradientGreyTable | kGradientEditorPoints | kGradientTransparency);
+  h.startLevel = h.endLevel = 0;
+  h.reserved44 = 0;
+  h.editStartPoint = h.editEndPoint = FixedPoint{};
+  NormalizeGradientStops(*ink);
+  StoreCurrentGradient(*ink);
+}
+
 }  // namespace
 
 int32_t SyncPaletteWithSelection() {
   const int32_t count = Services().selection->GetSelectionCount();
   const int32_t result = count > 0 ? FromSelection(count) : FromCurrentInk();
+  PlainCurrentGradient();
   if (DialogWindow* panel = State().editorDialog) SyncEditButton(panel);
   return result;
 }

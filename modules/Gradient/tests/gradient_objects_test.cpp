@@ -657,6 +657,15 @@ TEST_F(GradientObjects, ThePaletteShowsAGroupsFirstMemberAndATextsStyleGradient)
   SyncPaletteWithSelection();
   EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
   EXPECT_EQ(State().currentGradientName, "Text ramp");
+  // Shown, the gradient keeps no levels or edit points of the text's.
+  const std::optional<lm::GradientInk> shown = CurrentGradientInk();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->header.flags & lm::kGradientEditorPoints, 0u);
+  EXPECT_EQ(shown->header.editEndPoint.h, 0);
+  EXPECT_EQ(shown->header.startLevel, 0);
+  const auto kept = lm::ReadGradientInk(lm::Host().GetInkData(ramp), lm::Host().GetInkDataSize(ramp));
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_NE(kept->header.flags & lm::kGradientEditorPoints, 0u) << "the text's own ink keeps them";
 }
 
 }  // namespace
