@@ -13,6 +13,11 @@
 #include "sdk/messages.h"
 
 namespace lm::host {
+namespace {
+
+int32_t IsQuietMode() { return CurrentHost().actions().playing() ? 1 : 0; }
+
+}  // namespace
 
 Actions::Actions(Host& host) : host_(host), manager_(std::make_unique<ActionManager>()) {
   FillDescriptorWriter(service_);
@@ -22,6 +27,7 @@ Actions::Actions(Host& host) : host_(host), manager_(std::make_unique<ActionMana
   host.services().action = &service_;
   PublishActionManagerSuite(host);
   InstallSelectionStepProcs(host.procs());
+  host.procs().IsQuietMode = &IsQuietMode;
 }
 
 Actions::~Actions() {

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "document_ops.h"
+#include "host/actions.h"
+#include "sdk/gradient_records.h"
 
 namespace lm::host {
 
@@ -60,6 +64,16 @@ int32_t GetCurrentPenName(char* name, int32_t size) { return NameOf(CurrentInk(k
 int32_t ApplyInkToTarget(const void* data, uint32_t size, uint32_t type, const char* name, int32_t target) {
   Document* document = Docs().current();
   if (document == nullptr || (target != kInkTargetFill && target != kInkTargetPen)) return kResultRefused;
+  // An ink of a module's kind is recorded by its owner, which alone can read
+  // it back into a step. The caller's bytes may not outlive the change (a
+  // module that follows the current ink replaces its own), so the step is
+  // made from a copy.
+  const bool record =
+      type > 0xFFFF && CurrentHost().actions().IsRecording() && data != nullptr && ModuleBlockHolds(data, size);
+  const std::vector<uint8_t> recorded =
+      record ? std::vector<uint8_t>(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size)
+             : std::vector<uint8_t>();
+  const std::string recordedName = record && name != nullptr ? std::string(name) : std::string();
   InkRef ink = kNoInk;
   if (type != 0) {
     ink = Docs().AddInk(*document, type, data, size, name);
@@ -74,6 +88,11 @@ int32_t ApplyInkToTarget(const void* data, uint32_t size, uint32_t type, const c
   }
   if (status == kResultOk) Docs().SetCurrentInk(*document, target, ink);
   Docs().UnrefInk(ink);
+  if (status == kResultOk && record) {
+    const int16_t owner = CurrentHost().tools().Find(type);
+    RecordFillMessage message{recorded.data(), uint32_t(recorded.size()), recordedName.c_str(), target};
+    if (owner >= 0) CurrentHost().tools().Send(owner, TM_ACTION_RECORD_FILL, &message);
+  }
   return status;
 }
 

@@ -35,6 +35,9 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
 }
 
 const SeparationPlate* gPlate = nullptr;
+bool gCustomAsProcess = false;
+// The fonts objects noted while a page is scanned for them, else null.
+std::vector<std::pair<int16_t, int16_t>>* gNotedFonts = nullptr;
 
 std::string Number(double value) {
   char text[32];
@@ -51,6 +54,15 @@ std::string MatrixText(const Matrix& m) {
 int32_t GetSeparationPlate(SeparationPlate* plate) {
   if (gPlate == nullptr || plate == nullptr) return -1;
   *plate = *gPlate;
+  return 0;
+}
+
+int32_t PrintsCustomColorsAsProcess() { return gCustomAsProcess ? 1 : 0; }
+
+int32_t NoteDocumentFont(int32_t, int16_t font, int16_t style) {
+  if (gNotedFonts == nullptr || CurrentHost().procs().IsFontAvailable(font) == 0) return -1;
+  const std::pair<int16_t, int16_t> noted{font, style};
+  if (std::find(gNotedFonts->begin(), gNotedFonts->end(), noted) == gNotedFonts->end()) gNotedFonts->push_back(noted);
   return 0;
 }
 
@@ -175,11 +187,11 @@ void AddCustomPlates(Documents& documents, ObjectRef ref, std::vector<Separation
 
 }  // namespace
 
-std::vector<SeparationPlate> PagePlates(Host& host, PageRef page) {
+std::vector<SeparationPlate> PagePlates(Host& host, PageRef page, bool customAsProcess) {
   std::vector<SeparationPlate> plates = ProcessPlates();
   Documents& documents = host.documents();
   const Page* found = documents.FindPage(page);
-  if (found == nullptr) return plates;
+  if (found == nullptr || customAsProcess) return plates;
   for (const LayerRef layerRef : std::vector<LayerRef>(found->layers))
     if (const Layer* layer = documents.FindLayer(layerRef))
       for (const ObjectRef ref : std::vector<ObjectRef>(layer->objects)) AddCustomPlates(documents, ref, plates);
@@ -194,7 +206,7 @@ namespace {
 // when the page cannot be drawn. The rendered page shows an animation's
 // onion skin; an exported one does not.
 bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationPlate* plate, bool onionSkin,
-              std::string& body) {
+              bool customAsProcess, std::string& body) {
   Drawing& drawing = host.drawing();
   int32_t result = 0;
   {
@@ -202,6 +214,7 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
     drawing.quality().outputMode = plate != nullptr ? kOutputSeparations : kOutputComposite;
     drawing.quality().highQuality = true;
     gPlate = plate;
+    gCustomAsProcess = plate != nullptr && customAsProcess;
     PostScriptPage writer(drawing, area, plate != nullptr ? plate->plate : -1);
     drawing.SetDrawingForOutput(true);
     result = drawing.DrawPage(page, nullptr);
@@ -215,6 +228,7 @@ bool PageBody(Host& host, PageRef page, const FixedRect& area, const SeparationP
     drawing.SetDrawingForOutput(false);
     body = writer.Finish();
     gPlate = nullptr;
+    gCustomAsProcess = false;
     drawing.quality() = quality;
   }
   return result == 0;
@@ -283,7 +297,7 @@ std::string WithDosHeader(const std::string& postScript, const std::vector<uint8
 std::string PageEps(Host& host, PageRef page, bool withPreview) {
   const Page* record = host.documents().FindPage(page);
   std::string body;
-  if (record == nullptr || !PageBody(host, page, record->rect, nullptr, false, body)) return {};
+  if (record == nullptr || !PageBody(host, page, record->rect, nullptr, false, false, body)) return {};
   const DrawnPage drawn = DrawPageAt72(host, page, record->rect);
   std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + BoundingBoxText(drawn) +
                     "\n%%Creator: Lumaro\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n" + body + "showpage\n%%EOF\n";
@@ -293,16 +307,51 @@ std::string PageEps(Host& host, PageRef page, bool withPreview) {
   return tiff.empty() ? eps : WithDosHeader(eps, tiff);
 }
 
-std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate) {
+std::vector<std::string> PageNeededFonts(Host& host, PageRef page) {
+  const Page* record = host.documents().FindPage(page);
+  if (record == nullptr) return {};
+  std::vector<std::pair<int16_t, int16_t>> noted;
+  Drawing& drawing = host.drawing();
+  {
+    const Drawing::Quality quality = drawing.quality();
+    drawing.quality().outputMode = kOutputFontScan;
+    // Nothing of the scan is kept: a raster of a point a pixel is enough.
+    RasterTarget scratch(record->rect, 1);
+    RasterTarget* saved = drawing.raster();
+    drawing.SetRaster(&scratch);
+    gNotedFonts = &noted;
+    drawing.SetDrawingForOutput(true);
+    drawing.DrawPage(page, nullptr);
+    drawing.SetDrawingForOutput(false);
+    gNotedFonts = nullptr;
+    drawing.SetRaster(saved);
+    drawing.quality() = quality;
+  }
+  std::vector<std::string> names;
+  for (const auto& [font, style] : noted) {
+    uint8_t name[256] = {};
+    host.procs().GetPostScriptFontName(name, font, style);
+    std::string text(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (!text.empty() && std::find(names.begin(), names.end(), text) == names.end()) names.push_back(text);
+  }
+  return names;
+}
+
+std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate, bool customAsProcess) {
   const Page* record = host.documents().FindPage(page);
   std::string body;
-  if (record == nullptr || !PageBody(host, page, record->rect, plate, true, body)) return {};
+  if (record == nullptr || !PageBody(host, page, record->rect, plate, true, customAsProcess, body)) return {};
   const FixedRect& area = record->rect;
   const int32_t width = int32_t(FixedToDouble(area.right - area.left) + 0.5);
   const int32_t height = int32_t(FixedToDouble(area.bottom - area.top) + 0.5);
   std::string out =
       "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 " + std::to_string(width) + " " + std::to_string(height) + "\n%%Pages: 1\n";
   if (plate != nullptr) out += "%%PlateName: " + std::string(plate->name) + "\n";
+  // The fonts the page's objects use without embedding them: the printer
+  // or the program that places the file supplies them.
+  const std::vector<std::string> fonts = PageNeededFonts(host, page);
+  for (size_t i = 0; i < fonts.size(); ++i)
+    out += (i == 0 ? "%%DocumentNeededResources: font " : "%%+ font ") + fonts[i] + "\n";
   out += "%%EndComments\n%%Page: 1 1\n<< /PageSize [" + std::to_string(width) + " " + std::to_string(height) +
          "] >> setpagedevice\n";
   out += body;
@@ -365,10 +414,13 @@ int32_t ExportDocumentAsEps(int32_t, int32_t, int32_t, EpsExportRequest* request
 
 }  // namespace
 
-void InstallEpsWriter(HostProcs& procs) { procs.ExportDocumentAsEps = &ExportDocumentAsEps; }
+void InstallEpsWriter(HostProcs& procs) {
+  procs.ExportDocumentAsEps = &ExportDocumentAsEps;
+  procs.NoteDocumentFont = &NoteDocumentFont;
+}
 
 void PublishSeparationSuite(Host& host) {
-  static SeparationSuite suite{&GetSeparationPlate};
+  static SeparationSuite suite{&GetSeparationPlate, &PrintsCustomColorsAsProcess};
   host.broker().PublishHostSuite(kSeparationSuiteName, kSeparationSuiteVersion, &suite,
                                  sizeof suite / sizeof(SuiteProc));
 }

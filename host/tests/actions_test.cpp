@@ -603,14 +603,17 @@ TEST_F(RecordingTest, CollectingParametersReplacesTheStepsDescriptor) {
 TEST_F(RecordingTest, NothingIsRecordedBetweenTheBeginningAndTheEndOfAPlayback) {
   lm::ActionService& service = *host_.host().services().action;
   actions().StartRecording();
+  EXPECT_EQ(host_.host().procs().IsQuietMode(), 0);
   EXPECT_EQ(service.BeginPlayback(), 0);
   EXPECT_EQ(service.BeginPlayback(), 0);
   EXPECT_EQ(service.IsRecording(), 0);
+  EXPECT_EQ(host_.host().procs().IsQuietMode(), 1) << "no alerts while steps replay";
   Perform(71, 0);
   EXPECT_EQ(service.EndPlayback(), 0);
   Perform(72, 0);  // still inside the outer playback
   EXPECT_EQ(service.EndPlayback(), 0);
   EXPECT_EQ(service.IsRecording(), 1);
+  EXPECT_EQ(host_.host().procs().IsQuietMode(), 0);
   Perform(73, 0);
   // An end without a beginning is refused and leaves recording as it is.
   EXPECT_EQ(service.EndPlayback(), -1);

@@ -11,6 +11,7 @@
 #include "host/images.h"
 #include "host/memory.h"
 #include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/sdk.h"
 #include "sdk/services/paint_session.h"
 
@@ -298,6 +299,16 @@ TEST_F(ImagesTest, AcceleratorDoesNothing) {
   EXPECT_EQ(accelerator.SharpenPixels(1, 4, source, 4, destination, 4), 0);
   EXPECT_EQ(accelerator.CopyPixelRows(1, 4, source, 4, destination, 4), 0);
   EXPECT_EQ(destination[0], 0) << "the caller's own code does the work";
+}
+
+TEST_F(ImagesTest, TheDocumentViewsWindowIsTheMainOneWhileADocumentIsOpen) {
+  EXPECT_EQ(procs().GetDocumentViewWindow(), nullptr);
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  const auto view = static_cast<platform::HWND>(procs().GetDocumentViewWindow());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view, procs().GetMainWindow());
+  platform::POINT point{5, 7};
+  EXPECT_TRUE(platform::ClientToScreen(view, &point));
 }
 
 TEST_F(ImagesTest, OneBitMapsInvertAWindowTwiceBackToWhatItWas) {

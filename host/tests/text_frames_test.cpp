@@ -182,6 +182,16 @@ TEST_F(TextFramesTest, ExtraLineSpacingIsKeptByTheNextLayoutAndTheObject) {
   ASSERT_EQ(procs().GetTextObjectBounds(object, nullptr), -1);
   EXPECT_EQ(bounds.left, TextFramesF(10));
   EXPECT_GE(bounds.bottom, TextFramesF(200));
+  // The lines alone: inside the frame, well above its bottom.
+  lm::FixedRect lines{};
+  ASSERT_EQ(procs().GetTextBounds(object, &lines), 0);
+  EXPECT_GE(lines.top, TextFramesF(10));
+  EXPECT_GE(lines.left, TextFramesF(10));
+  EXPECT_GT(lines.bottom, lines.top);
+  EXPECT_LT(lines.bottom, TextFramesF(150));
+  EXPECT_LE(lines.right, TextFramesF(110));
+  EXPECT_EQ(procs().GetTextBounds(object, nullptr), -1);
+  EXPECT_EQ(procs().GetTextBounds(-1, &lines), -1);
 }
 
 TEST_F(TextFramesTest, TwoLinkedFramesReportEachOtherAndReflowOnEdit) {

@@ -108,36 +108,52 @@ int32_t SetTextFrameInfo(ObjectRef ref, const TextFrameInfo* info) {
   return kResultOk;
 }
 
-// Text objects: the frame and every laid-out line, through the object's
-// transformation; any other object: its bounds.
-int32_t GetTextObjectBounds(ObjectRef ref, FixedRect* bounds) {
-  if (!Fits(bounds)) return kResultRefused;
-  DrawingObject* object = CurrentHost().documents().Single(ref);
-  if (object == nullptr) return kResultRefused;
-  if (object->kind() != kObjectText) {
-    *bounds = object->header.bounds;
-    return kResultOk;
+// The box through the object's transformation, as the bounds around it.
+FixedRect TransformedTextBox(const DrawingObject& object, double left, double top, double right, double bottom) {
+  if (!object.transform) return ToFixed({left, top, right, bottom});
+  const double* m = object.transform->m;
+  double minH = 1e300, minV = 1e300, maxH = -1e300, maxV = -1e300;
+  for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+    const double h = x * m[0] + y * m[3] + m[6], v = x * m[1] + y * m[4] + m[7];
+    minH = std::min(minH, h), maxH = std::max(maxH, h), minV = std::min(minV, v), maxV = std::max(maxV, v);
   }
+  return ToFixed({minH, minV, maxH, maxV});
+}
+
+// A text object's laid-out lines, with its frame when `withFrame`, through
+// its transformation.
+FixedRect LaidTextBounds(DrawingObject& object, bool withFrame) {
   LayoutRequest request;
-  const TextLayout layout = T().LayOutObject(*object, &request);
-  double top = request.frame.top, left = request.frame.left, bottom = request.frame.bottom, right = request.frame.right;
+  const TextLayout layout = T().LayOutObject(object, &request);
+  double top = 1e300, left = 1e300, bottom = -1e300, right = -1e300;
+  if (withFrame || layout.lines.empty()) {
+    top = request.frame.top, left = request.frame.left, bottom = request.frame.bottom, right = request.frame.right;
+  }
   for (const LaidLine& line : layout.lines) {
     top = std::min(top, line.top);
     bottom = std::max(bottom, line.top + line.height);
     left = std::min(left, line.left);
     right = std::max(right, line.left + line.Width());
   }
-  if (!object->transform) {
-    *bounds = ToFixed({left, top, right, bottom});
-    return kResultOk;
-  }
-  const double* m = object->transform->m;
-  double minH = 1e300, minV = 1e300, maxH = -1e300, maxV = -1e300;
-  for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
-    const double h = x * m[0] + y * m[3] + m[6], v = x * m[1] + y * m[4] + m[7];
-    minH = std::min(minH, h), maxH = std::max(maxH, h), minV = std::min(minV, v), maxV = std::max(maxV, v);
-  }
-  *bounds = ToFixed({minH, minV, maxH, maxV});
+  return TransformedTextBox(object, left, top, right, bottom);
+}
+
+// Text objects: the frame and every laid-out line, through the object's
+// transformation; any other object: its bounds.
+int32_t GetTextObjectBounds(ObjectRef ref, FixedRect* bounds) {
+  if (!Fits(bounds)) return kResultRefused;
+  DrawingObject* object = CurrentHost().documents().Single(ref);
+  if (object == nullptr) return kResultRefused;
+  *bounds = object->kind() == kObjectText ? LaidTextBounds(*object, true) : object->header.bounds;
+  return kResultOk;
+}
+
+// A text without lines answers its frame.
+int32_t GetTextBounds(ObjectRef ref, FixedRect* bounds) {
+  if (!Fits(bounds)) return kResultRefused;
+  DrawingObject* object = CurrentHost().documents().Single(ref);
+  if (object == nullptr || object->kind() != kObjectText) return kResultRefused;
+  *bounds = LaidTextBounds(*object, false);
   return kResultOk;
 }
 
@@ -283,6 +299,7 @@ void InstallFrameProcs(HostProcs& procs) {
   procs.AdjustTextFrameRect = &AdjustTextFrameRect;
   procs.SetTextObjectFrame = &SetTextObjectFrame;
   procs.GetTextObjectBounds = &GetTextObjectBounds;
+  procs.GetTextBounds = &GetTextBounds;
   procs.GetTextFrameInfo = &GetTextFrameInfo;
   procs.SetTextFrameInfo = &SetTextFrameInfo;
   procs.GetTextLineIndex = &GetTextLineIndex;

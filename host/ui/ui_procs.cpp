@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/broker.h"
+#include "host/documents.h"
 #include "host/host.h"
 #include "host/memory.h"
 #include "host/memory_families.h"
@@ -865,6 +866,9 @@ int32_t DeliverMessage(PaletteTool* tool, uint32_t code, void* data) {
 
 PanelWindow GetMainWindow() { return CurrentUi().MainWindow(); }
 
+// The view fills the main window, so its window is the main one.
+void* GetDocumentViewWindow() { return CurrentDocuments().current() != nullptr ? CurrentUi().MainWindow() : nullptr; }
+
 void ShowToolInGroup(PaletteTool* tool) {
   PaletteTool* live = CurrentUi().LiveTool(tool);
   if (live != nullptr && live->data.group != 0) CurrentUi().shownInGroup()[live->data.group] = live;
@@ -1062,6 +1066,7 @@ void InstallUiProcs(Host& host) {
 #include "sdk/procs/ui.def"
 #undef LM_PROC
 #undef LM_PROC_ALIAS
+  procs.GetDocumentViewWindow = &GetDocumentViewWindow;
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallTransitionProcs(procs);

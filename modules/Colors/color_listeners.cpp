@@ -12,6 +12,7 @@
 #include "selection_color.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "shell/text_inks.h"
 
 namespace lm::colors {
 namespace {

@@ -55,12 +55,6 @@ std::optional<ReadGradient> ReadGradientDescriptor(ActionReader* reader, const D
                                                    int32_t maxNameLength, int32_t& status);
 
 // TM_ACTION_RECORD_FILL.
-struct RecordFillMessage {
-  const void* data;  // current-layout ink data
-  uint32_t size;
-  const char* name;
-  int32_t target;
-};
 void RecordGradientAction(const RecordFillMessage& message);
 
 // TM_ACTION_PLAY: result 0 when the step's gradient was applied, -1 for

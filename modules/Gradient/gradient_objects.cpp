@@ -14,6 +14,7 @@
 #include "sdk/matrix.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/document_service.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/object_service.h"
@@ -195,7 +196,12 @@ int32_t ApplyColorGradient(ObjectRef object, GradientInk& ink, const GradientRec
   const bool transformed = transforms.GetObjectMatrix(object, &matrix) != 0;
   if (status == 0) status = SelectOnlyObject(object);
   if (status == 0) {
+    // The edit records steps of its own: the host must not record the ink
+    // it writes as a fill besides.
+    ActionService* actions = Services().action;
+    if (actions != nullptr) actions->SuspendRecording();
     status = Host().ApplyInkToTarget(bytes.data(), uint32_t(bytes.size()), kGradientToolCode, "", target);
+    if (actions != nullptr) actions->ResumeRecording();
   }
   if (status == 0 && transformed) status = transforms.SetObjectMatrix(object, &matrix);
   if (status == 0) {

@@ -9,6 +9,7 @@
 
 #include "edit_session.h"
 #include "gradient_state.h"
+#include "platform/windows.h"
 #include "sdk/messages.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
@@ -67,8 +68,11 @@ bool AskLevel(WindowPoint at, bool show, Fixed& level) {
   if (!show || !EditSessionRuns()) return false;
   gPercent = std::clamp(int32_t(int64_t(level) * 100 / DoubleToFixed(100.0)), 0, 100);
   uint8_t cancelled = 1;
-  Host().ShowPopupPanel(kLevelPopupDialog, kPopupWidth, kPopupHeight, &LevelPopupProc, at.h, at.v, State().toolId, 0,
-                        nullptr, &cancelled);
+  // The pop-up opens at the click, in screen coordinates.
+  platform::POINT screen{at.h, at.v};
+  if (void* view = Host().GetDocumentViewWindow()) platform::ClientToScreen(static_cast<platform::HWND>(view), &screen);
+  Host().ShowPopupPanel(kLevelPopupDialog, kPopupWidth, kPopupHeight, &LevelPopupProc, int16_t(screen.x),
+                        int16_t(screen.y), State().toolId, 0, nullptr, &cancelled);
   if (cancelled != 0) return false;
   level = DoubleToFixed(double(gPercent));
   return true;

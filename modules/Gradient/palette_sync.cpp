@@ -1,14 +1,18 @@
 #include "palette_sync.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "gradient_editor.h"
 #include "gradient_state.h"
+#include "gradient_steps.h"
 #include "sdk/gradient_records.h"
 #include "sdk/sdk.h"
+#include "sdk/services/group_service.h"
 #include "sdk/services/selection_service.h"
 #include "shell/module_globals.h"
+#include "shell/text_inks.h"
 
 namespace lm::gradient {
 namespace {
@@ -28,12 +32,29 @@ int32_t LoadUnlessCurrent(const void* data, uint32_t size, const char* name, boo
   return LoadGradientIntoEditor(data, size, name);
 }
 
+// A group stands for its first member, at any depth; an empty group for
+// itself.
+ObjectRef FirstLeafObject(ObjectRef object) {
+  GroupService& groups = *Services().group;
+  while (object != -1 && Host().GetObjectKind(object) == kGroupKind && groups.GetChildCount(object) > 0)
+    object = groups.GetChild(object, 1);
+  return object;
+}
+
 int32_t FromSelection(int32_t count) {
-  const ObjectRef object = Services().selection->GetSelectedObject(1);
-  // A group shows nothing new.
+  const ObjectRef object = FirstLeafObject(Services().selection->GetSelectedObject(1));
+  // An empty group shows nothing new.
   if (object == -1 || Host().GetObjectKind(object) == kGroupKind) return 0;
-  const InkRef ink =
-      Host().GetInkPaletteTarget(0) != 0 ? Host().GetObjectPenInk(object) : Host().GetObjectFillInk(object);
+  const bool pen = Host().GetInkPaletteTarget(0) != 0;
+  InkRef ink = 0;
+  if (IsTextObject(object)) {
+    // A text's inks are its style's.
+    InkRef fill = 0, frame = 0;
+    GetTextInks(fill, frame);
+    ink = pen ? frame : fill;
+  } else {
+    ink = pen ? Host().GetObjectPenInk(object) : Host().GetObjectFillInk(object);
+  }
   if (ink == 0 || Host().GetInkType(ink) != kGradientToolCode) return 0;
   // The palette shows the gradient afresh when the selection was empty.
   const bool fromNone = gLastSelectionCount < 1;
@@ -60,11 +81,28 @@ int32_t FromCurrentInk() {
   return data != nullptr ? LoadUnlessCurrent(data, size, name, false) : 0;
 }
 
+// Whatever the selection showed, the palette's gradient is one to apply
+// afresh: a colour gradient without levels or edit points, its stops in
+// order and its colour table made from them.
+void PlainCurrentGradient() {
+  std::optional<GradientInk> ink = CurrentGradientInk();
+  if (!ink) return;
+  GradientInkHeader& h = ink->header;
+  if ((h.flags & kGradientGreyTable) != 0) h.flags &= ~uint32_t(kGradientTableValid);
+  h.flags &= ~uint32_t(kGradientGreyTable | kGradientEditorPoints | kGradientTransparency);
+  h.startLevel = h.endLevel = 0;
+  h.reserved44 = 0;
+  h.editStartPoint = h.editEndPoint = FixedPoint{};
+  NormalizeGradientStops(*ink);
+  StoreCurrentGradient(*ink);
+}
+
 }  // namespace
 
 int32_t SyncPaletteWithSelection() {
   const int32_t count = Services().selection->GetSelectionCount();
   const int32_t result = count > 0 ? FromSelection(count) : FromCurrentInk();
+  PlainCurrentGradient();
   if (DialogWindow* panel = State().editorDialog) SyncEditButton(panel);
   return result;
 }

@@ -117,7 +117,8 @@ std::string TransparencyToolName(int32_t kind) {
 }
 
 void TellToolDoesNotApply() {
-  if (Host().IsMouseButtonDown() != 0) return;
+  // Nobody answers an alert while a drag is on or recorded steps replay.
+  if (Host().IsQuietMode() != 0 || Host().IsMouseButtonDown() != 0) return;
   Host().ShowAlert(ToolString().FromResource(kStrToolDoesNotApply), ToolString().FromResource(kHostStrAlertButton),
                    ToolString(), ToolString());
 }

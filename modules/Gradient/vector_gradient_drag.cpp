@@ -8,6 +8,7 @@
 #include "gradient_objects.h"
 #include "gradient_selection.h"
 #include "sdk/sdk.h"
+#include "sdk/services/group_service.h"
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/tool_string.h"
@@ -18,19 +19,40 @@ namespace {
 
 constexpr int32_t kHostStrNotForSelection = 10040, kHostStrOk = 10004;
 
+// A leaf's box as the gradient spreads over it; a text's frame and lines are
+// narrowed across to its lines.
+std::optional<FixedRect> LeafBox(ObjectRef object) {
+  FixedRect box{}, lines{};
+  if (Host().GetTextObjectBounds(object, &box) != 0) return std::nullopt;
+  if (Host().GetObjectKind(object) == kObjectText && Host().GetTextBounds(object, &lines) == 0) {
+    box.top = std::min(box.top, lines.top), box.bottom = std::max(box.bottom, lines.bottom);
+    box.left = std::max(box.left, lines.left), box.right = std::min(box.right, lines.right);
+  }
+  return box;
+}
+
+// Groups count by their members, at any depth.
+void AddToUnion(ObjectRef object, std::optional<FixedRect>& all) {
+  if (Host().GetObjectKind(object) == kObjectGroup) {
+    GroupService& groups = *Services().group;
+    for (int32_t i = 1, count = groups.GetChildCount(object); i <= count; ++i)
+      AddToUnion(groups.GetChild(object, i), all);
+    return;
+  }
+  const std::optional<FixedRect> box = LeafBox(object);
+  if (!box) return;
+  if (!all) {
+    all = box;
+    return;
+  }
+  all->top = std::min(all->top, box->top), all->left = std::min(all->left, box->left);
+  all->bottom = std::max(all->bottom, box->bottom), all->right = std::max(all->right, box->right);
+}
+
 std::optional<FixedRect> UnionOfSelection() {
   SelectionService& selection = *Services().selection;
   std::optional<FixedRect> all;
-  for (int32_t i = 1; i <= selection.GetSelectionCount(); ++i) {
-    const std::optional<FixedRect> box = ObjectBounds(selection.GetSelectedObject(i));
-    if (!box) continue;
-    if (!all) {
-      all = box;
-      continue;
-    }
-    all->top = std::min(all->top, box->top), all->left = std::min(all->left, box->left);
-    all->bottom = std::max(all->bottom, box->bottom), all->right = std::max(all->right, box->right);
-  }
+  for (int32_t i = 1; i <= selection.GetSelectionCount(); ++i) AddToUnion(selection.GetSelectedObject(i), all);
   return all;
 }
 

@@ -381,11 +381,22 @@ int16_t BuildBlendFromSelection(BlendSettings& settings, BlendGroupInfo& info, u
   if (count == 1) {
     const ObjectRef only = Host().GetMemberObject(kSelectionContainer, 0);
     if (IsBlendGroup(only) != 0) {
-      // Binding a selected group to a newly chosen path is not settled: the
-      // re-blend keeps each pair's own path, so no path is asked for, and a
-      // bound group stays bound.
+      // A bound group keeps its own path; an unbound one asked to follow a
+      // path is bound to the one the user clicks, and the re-blend places
+      // its steps there.
       if ((settings.flags & kBlendFlagUnbind) != 0 && (settings.flags & kBlendFlagBindToPath) == 0) {
         UnbindFromPath(GetBlendPath(only));
+      } else if ((settings.flags & kBlendFlagBindToPath) != 0 && GetBlendPath(only) == kNoObject) {
+        const ObjectRef path = ChoosePath(int16_t(toolId), settings.flags);
+        if (path == kNoObject) {
+          state.error = kErrorCancelled;
+        } else if (BindGroupToPath(only, path, settings, info) != kChoiceDone) {
+          state.error = kErrorNotBlendable;
+        }
+        if (state.error != kErrorNone) {
+          document.SetRedrawEnabled(redraw);
+          return 0;
+        }
       }
       settings.flags &= ~uint32_t(kBlendFlagUnbind | kBlendFlagRebind);
       UpdateObjectNow(only, 1);

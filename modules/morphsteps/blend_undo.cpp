@@ -422,6 +422,7 @@ struct MemberRemovedUndo {
   BlendRecord before;
   BlendRecord after;
 };
+using MemberAddedUndo = MemberRemovedUndo;
 
 }  // namespace
 
@@ -497,6 +498,31 @@ uint8_t OnMemberRemovedUndo(UndoRecord* record, void*, uint32_t message, void*) 
     Host().RemoveAttachmentMembers(attachment, 1, &object);
     WritePairRecord(attachment, data->after);
   }
+  return 1;
+}
+
+void PostMemberAddedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
+                         const BlendRecord& after) {
+  PostPairChange<&OnMemberAddedUndo>(MemberAddedUndo{uint32_t(attachment), uint32_t(object), before, after});
+}
+
+uint8_t OnMemberAddedUndo(UndoRecord* record, void*, uint32_t message, void*) {
+  const auto* data = PairChangeToDo<MemberAddedUndo>(record, message);
+  if (data == nullptr) return message == TM_UNDO || message == TM_REDO ? 1 : 0;
+  const auto attachment = AttachmentRef(data->attachment);
+  auto object = ObjectRef(data->object);
+  Host().SuspendAttachment(attachment);
+  if (message == TM_UNDO) {
+    Host().RemoveAttachmentMembers(attachment, 1, &object);
+    WritePairRecord(attachment, data->before);
+    // The member has left the group by now: its bounds no longer count.
+    if (const ObjectRef group = Host().GetLinkedObject(ObjectRef(data->before.keyA), kFieldGroup); group != kNoObject)
+      Host().RecalcObjectBounds(group, 0);
+  } else {
+    WritePairRecord(attachment, data->after);
+    ReattachKey(attachment, object);
+  }
+  Host().ResumeAttachment(attachment);
   return 1;
 }
 

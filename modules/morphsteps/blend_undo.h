@@ -94,6 +94,12 @@ void PostMemberRemovedUndo(AttachmentRef attachment, ObjectRef object, const Ble
                            const BlendRecord& after);
 uint8_t OnMemberRemovedUndo(UndoRecord* record, void* word, uint32_t message, void* query);
 
+// A member joined a pair (a group's pairs bound to a newly chosen path):
+// undo takes it and the pair's new record out, redo puts them back.
+void PostMemberAddedUndo(AttachmentRef attachment, ObjectRef object, const BlendRecord& before,
+                         const BlendRecord& after);
+uint8_t OnMemberAddedUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+
 // A pair re-blended with new settings: its old steps left the group (out of
 // the document) and new ones took their place after keyA. The host's undo
 // puts the objects back; this record gives the pair its old steps and

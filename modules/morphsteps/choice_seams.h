@@ -40,6 +40,13 @@ ChoiceResult ReblendGroup(ObjectRef group, const BlendSettings& settings, BlendG
 // keys again, one undo record a pair; kChoiceNotHandled when no pair of the
 // path's group is bound to it.
 ChoiceResult UnbindFromPath(ObjectRef path);
+// Binds the pairs of an unbound blend group to a path outside it: the path
+// joins the group and each pair, which takes its even share of the
+// settings' range of it (the steps stay where they are until re-blended),
+// one undo record a pair; kChoiceNotHandled, with nothing changed, for a
+// bound group or a path that is one of the blend's objects. `info` is read
+// again.
+ChoiceResult BindGroupToPath(ObjectRef group, ObjectRef path, const BlendSettings& settings, BlendGroupInfo& info);
 // The path the pairs of a blend group are bound to (their records hold it);
 // -1 when none is.
 ObjectRef GetBlendPath(ObjectRef group);

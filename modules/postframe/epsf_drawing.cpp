@@ -10,6 +10,7 @@
 #include "sdk/fixed.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
+#include "sdk/procs/drawing_types.h"
 #include "shell/module_globals.h"
 
 namespace lm::postframe {
@@ -53,7 +54,9 @@ int32_t DrawEpsfFromStream(const ObjectStreamDrawRecord& record) {
   if (stored.tag == kEpsfMadeByImport) stored.tag = kEpsfEmbedded;
   const bool epsf = stored.tag == kEpsfEmbedded || stored.tag == kEpsfReference || stored.tag == kEpsfOpi;
   if (epsf && IsSoundEpsfRecord(stored, record.size)) {
-    if (IsPostScriptOutput()) {
+    if (Host().GetOutputMode() == kOutputFontScan) {
+      RegisterEpsfFonts(stored);
+    } else if (IsPostScriptOutput()) {
       // The whole record: PostScript appended by embedding lies past the preview.
       WriteEpsfPostScript(stored, record.size, record.area);
     } else if (const void* preview = static_cast<const uint8_t*>(block) + stored.previewOffset;
@@ -103,8 +106,9 @@ void DrawEpsfPreviewImage(const void* block, const FixedRect& frame) {
 }
 
 int32_t DrawEpsfObject(const ObjectDrawRecord& record) {
-  // PostScript output writes the object once, on the content request.
-  if (IsPostScriptOutput()) return 0;
+  // PostScript output writes the object once, on the content request; a
+  // gathering of fonts notes them there.
+  if (IsPostScriptOutput() || Host().GetOutputMode() == kOutputFontScan) return 0;
   return DrawEpsfContent(record);
 }
 
@@ -113,6 +117,10 @@ int32_t DrawEpsfContent(const ObjectDrawRecord& record) {
   uint64_t size = 0;
   const void* preview = GetEpsfPreviewBlock(record.object, size);
   if (preview == nullptr || Host().GetObjectFrame(record.object, &frame) != 0) return 0;
+  if (Host().GetOutputMode() == kOutputFontScan) {
+    RegisterEpsfFonts(*CheckEpsfObject(record.object));
+    return 0;
+  }
   // PostScript output takes the object's own PostScript in its place.
   if (IsPostScriptOutput()) {
     WriteEpsfPostScript(*CheckEpsfObject(record.object), Host().GetPluginObjectDataSize(record.object), frame);

@@ -149,18 +149,17 @@ int32_t ListResources(const ObjectResourcesRecord& request) {
     if (request.procs->color != nullptr && request.procs->color(request.context, &plate.color, plate.name) != 0)
       return 0;
   }
-  const char* pool = reinterpret_cast<const char*>(bytes + record->namePoolOffset);
-  for (uint32_t i = 0; i < record->fontCount; ++i) {
-    FontIndexEntry entry;
-    std::memcpy(&entry, bytes + record->fontIndexOffset + i * kFontIndexSize, sizeof entry);
-    const char* name = pool + entry.offset;
+  bool told = true;
+  ForEachKnownEpsfFont(*record, [&](const char* name, uint32_t length, int16_t number, int16_t style) {
     FontResourceRecord font{};
-    if (Host().FindFontByName(name, &font.number, &font.style) == 0) continue;
-    font.style &= 3;
+    font.number = number;
+    font.style = style;
     std::memset(font.marks, 0xFF, sizeof font.marks);
-    std::memcpy(font.name, name, std::min<size_t>(entry.length, sizeof font.name - 1));
-    if (request.procs->font != nullptr && request.procs->font(request.context, &font) != 0) return 0;
-  }
+    std::memcpy(font.name, name, std::min<size_t>(length, sizeof font.name - 1));
+    told = request.procs->font == nullptr || request.procs->font(request.context, &font) == 0;
+    return told;
+  });
+  if (!told) return 0;
   return 1;
 }
 
@@ -172,6 +171,29 @@ const void* GetEpsfPreviewBlock(ObjectRef object, uint64_t& size, uint8_t* notEp
   if (record == nullptr) return nullptr;
   size = Host().GetPluginObjectDataSize(object) - record->previewOffset;
   return Bytes(record) + record->previewOffset;
+}
+
+bool ForEachKnownEpsfFont(const EpsfRecord& record,
+                          const std::function<bool(const char*, uint32_t, int16_t, int16_t)>& font) {
+  if (record.fontCount > 0 && Host().PrepareFontLookup() != 0) return false;
+  const uint8_t* bytes = Bytes(&record);
+  const char* pool = reinterpret_cast<const char*>(bytes + record.namePoolOffset);
+  for (uint32_t i = 0; i < record.fontCount; ++i) {
+    FontIndexEntry entry;
+    std::memcpy(&entry, bytes + record.fontIndexOffset + i * kFontIndexSize, sizeof entry);
+    const char* name = pool + entry.offset;
+    int16_t number = 0, style = 0;
+    if (Host().FindFontByName(name, &number, &style) == 0) continue;
+    if (!font(name, entry.length, number, int16_t(style & 3))) return false;
+  }
+  return true;
+}
+
+void RegisterEpsfFonts(const EpsfRecord& record) {
+  ForEachKnownEpsfFont(record, [](const char*, uint32_t, int16_t number, int16_t style) {
+    Host().NoteDocumentFont(0, number, style);
+    return true;
+  });
 }
 
 bool IsSoundEpsfRecord(const EpsfRecord& record, uint32_t size) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "eps_file.h"
 #include "eps_header.h"
@@ -26,6 +27,18 @@ EpsfRecord* CheckEpsfObject(ObjectRef object, uint8_t* notEpsf = nullptr);
 // The preview block inside the object's record and the bytes from it to
 // the record's end, or null (`notEpsf` as CheckEpsfObject gives it).
 const void* GetEpsfPreviewBlock(ObjectRef object, uint64_t& size, uint8_t* notEpsf = nullptr);
+
+// Calls `font` with each of a sound record's fonts the host has (its name,
+// the name's length with its NUL, the host's font number and style 0-3)
+// until it answers false; false when it stopped or the host's font table
+// could not be made.
+bool ForEachKnownEpsfFont(const EpsfRecord& record,
+                          const std::function<bool(const char*, uint32_t, int16_t, int16_t)>& font);
+
+// Tells the host, while it gathers a PostScript page's fonts, each font of
+// the record it has: the record's PostScript needs them and does not carry
+// them.
+void RegisterEpsfFonts(const EpsfRecord& record);
 
 // Whether `size` bytes hold a sound record: every offset and count inside.
 bool IsSoundEpsfRecord(const EpsfRecord& record, uint32_t size);

@@ -53,14 +53,16 @@ std::string Number(double value) {
   return text;
 }
 
-// The plate the host is writing, or -1 for composite output.
-int32_t HostPlate(SeparationPlate& plate) {
+// The plate the host is writing, or -1 for composite output; `asProcess`
+// whether custom colours go to the process plates.
+int32_t HostPlate(SeparationPlate& plate, bool& asProcess) {
   SuiteBroker* broker = nullptr;
   SeparationSuite* suite = nullptr;
   if (Host().GetSuiteBroker(&broker) != 0 || broker == nullptr ||
       broker->AcquireSuite(kSeparationSuiteName, kSeparationSuiteVersion, reinterpret_cast<void**>(&suite)) != 0)
     return -1;
   const int32_t answer = suite->GetSeparationPlate(&plate);
+  asProcess = suite->PrintsCustomColorsAsProcess() != 0;
   broker->ReleaseSuite(kSeparationSuiteName, kSeparationSuiteVersion);
   return answer == 0 ? plate.plate : -1;
 }
@@ -125,11 +127,14 @@ int32_t SelectSeparationPlate(const EpsfRecord& record, int32_t hostPlate) {
 bool WriteEpsfPostScript(const EpsfRecord& record, uint32_t size, const FixedRect& frame) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
   SeparationPlate plate{};
-  const int32_t hostPlate = HostPlate(plate);
+  bool asProcess = false;
+  const int32_t hostPlate = HostPlate(plate, asProcess);
   const char* text = reinterpret_cast<const char*>(bytes + record.postScriptOffset);
   uint64_t length = record.tag == kEpsfReference ? 0 : record.postScriptSize;
   if (hostPlate >= 0) {
-    const int32_t digit = SelectSeparationPlate(record, hostPlate);
+    int32_t digit = SelectSeparationPlate(record, hostPlate);
+    // Custom colours printed as process colours reach every process plate.
+    if (digit < 0 && asProcess && hostPlate < 4 && (record.info.colorFlags & kEpsCustomColors) != 0) digit = hostPlate;
     if (digit < 0) return true;
     // A DCS file's own data for the plate, when it names one.
     for (uint32_t i = 0; i < record.plateCount; ++i) {
@@ -150,7 +155,7 @@ bool WriteEpsfPostScript(const EpsfRecord& record, uint32_t size, const FixedRec
     Write("(" + std::string(plate.name) + ") " + std::to_string(digit) + "\n");
     WriteSnippet(kEpsSep);
     WriteSnippet(kEpsfCmyk);
-    WriteSnippet(kCustom);
+    WriteSnippet(asProcess ? kProcess : kCustom);
     Write(PlacementLine(record, frame));
     Write(text, size_t(length));
     WriteSnippet(kEpsTrail);

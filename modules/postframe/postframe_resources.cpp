@@ -219,8 +219,13 @@ constexpr char kEpsfCmyk[] =
 // white elsewhere), or as their CMYK on the process plates.
 constexpr char kCustom[] =
     "/setcustomcolor{exch dup 4 get _cn eq _cc 4 eq and{pop 1 exch sub $1}{pop pop 1 $1}ifelse}bdf\r\n";
+// As process colours, a custom colour's image prints on each process plate
+// through a transfer that scales its samples' tint by the plate's share.
 constexpr char kProcess[] =
-    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n";
+    "/setcustomcolor{exch aload pop pop 4{4 index mul 4 1 roll}repeat 5 -1 roll pop setcmykcolor}def\r\n"
+    "/customcolorimage{_cc 4 lt{dup _cc 0 eq{3}{3 _cc sub}ifelse get gsave\r\n"
+    " [exch /exch load 1 /exch load /sub load /mul load 1 /exch load /sub load]cvx settransfer\r\n"
+    " pop separationimage grestore}{pop separationimage}ifelse}bdf\r\n";
 constexpr char kEpsTrail[] =
     "count op_count sub {pop}repeat\r\n"
     "countdictstack dict_count sub 1 add {end}repeat\r\n"

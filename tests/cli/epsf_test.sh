@@ -298,4 +298,28 @@ use_all_modules
 # EPS goes to postframe before the Import module's kit row.
 check all-modules-reference 0 '^$' -- run convert "$work/shapes.eps" "$work/all-reference.json" --set 306=1
 check all-modules-epsf-object 0 '"owner": "EGIN"' -- cat "$work/all-reference.json"
+# Custom colours printed as process colours: no plate of their own, their
+# CMYK shares on the process plates (the Sea image at full and half tint,
+# Gold, the black bar over it, Sea at half tint and the bar over that).
+check render-custom-as-process 0 '' -- run render "$work/custom.json" "$work/process-plate.ps" --separations \
+  --custom-as-process
+check custom-as-process-no-spot-plates 0 '^absent$' -- bash -c \
+  "[ -e '$work/process-plate-Sea.ps' ] || [ -e '$work/process-plate-Gold.ps' ] && echo present || echo absent"
+for plate in "Cyan:0 128 255 255 12[78] 255" "Magenta:255 255 204 255 255 255" "Yellow:179 217 0 255 217 255" \
+  "Black:255 255 255 0 255 0"; do
+  check "process-plate-${plate%%:*}" 0 "^${plate#*:}$" -- /usr/bin/python3 "$here/postscript_pixels.py" grey \
+    "$work/process-plate-${plate%%:*}.ps" 100,30 250,30 100,80 100,180 250,80 250,180
+done
+check custom-as-process-usage 2 'custom-as-process goes with --separations' -- \
+  run render "$work/custom.json" "$work/lone.ps" --custom-as-process
+
+# The fonts an EPSF object's PostScript needs and does not carry are named
+# in the page's header; Ghostscript still prints the page.
+printf '%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 200 40\n%%%%DocumentFonts: DejaVuSans-Bold Unheard-Of\n%%%%EndComments\n/DejaVuSans-Bold findfont 20 scalefont setfont 5 10 moveto (Lumaro) show\n' \
+  >"$work/fonts.eps"
+check convert-fonts 0 '' -- run convert "$work/fonts.eps" "$work/fonts.json"
+check render-fonts 0 '' -- run render "$work/fonts.json" "$work/fonts.ps"
+check fonts-needed 0 '^%%DocumentNeededResources: font DejaVuSans-Bold$' -- \
+  bash -c "sed -n '1,/^%%EndComments/p' '$work/fonts.ps' | grep -a '^%%DocumentNeededResources'"
+check fonts-page-prints 0 '^%%HiResBoundingBox' -- gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$work/fonts.ps"
 finish

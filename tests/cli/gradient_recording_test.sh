@@ -55,4 +55,28 @@ done <<'CASES'
 far-extent 10270000
 short-value 3200
 CASES
+# A gradient applied from the ink palette's panel while recording is one
+# fill step of the gradient's module (its name and stop count read from the
+# descriptor); replayed on a fresh copy with the rectangle selected it gives
+# the same document and render.
+mkdir -p "$work/panel"
+check panel-fixture 0 '' -- /usr/bin/python3 "$here/gradient_panel_fixture.py" "$work/panel" "$sample"
+check panel-convert-in 0 '^$' -- run convert "$work/panel/drawing.json" "$work/panel/in.json"
+box='{"select": ["/pages/0/layers/0/objects/0"]}'
+script "$box, {\"record\": \"start\"}, {\"ink\": 2}, {\"dialog\": [39, 2]}, {\"dialog\": [38, 90]}, {\"dialog\": [22, \"Sunrise\"]}, {\"dialog\": [25, {\"double-click\": [20, 20]}]}, {\"record\": \"stop\"}" \
+  panel-record.json
+check panel-record 0 '^$' -- run play "$work/panel/in.json" "$work/panel-record.json" "$work/panel/recorded.json" \
+  --record "$work/panel/steps.json"
+check panel-fill-step 0 '^ObFl 26315 Sunrise 2$' -- /usr/bin/python3 -c 'import json, sys
+for s in json.load(open(sys.argv[1])):
+    if s["owner"] == "ObFl":
+        items = {i["key"]: i["value"] for i in s["descriptor"]}
+        print(s["owner"], s["action"], items[25053], items[27906])' \
+  "$work/panel/steps.json"
+script "$box, {\"replay\": \"$work/panel/steps.json\"}" panel-replay.json
+check panel-replay 0 '^$' -- run play "$work/panel/in.json" "$work/panel-replay.json" "$work/panel/replayed.json"
+check panel-replay-same-document 0 '' -- same_drawing "$work/panel/recorded.json" "$work/panel/replayed.json"
+check panel-render-recorded 0 '^$' -- run render "$work/panel/recorded.json" "$work/panel/recorded.png"
+check panel-render-replayed 0 '^$' -- run render "$work/panel/replayed.json" "$work/panel/replayed.png"
+check panel-same-render 0 '^0$' -- /usr/bin/compare -metric AE "$work/panel/recorded.png" "$work/panel/replayed.png" null:
 finish

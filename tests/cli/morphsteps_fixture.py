@@ -158,6 +158,12 @@ def main():
                                            {"dialog": [3]}]
     json.dump(unbind, open(f"{work}/unbind.json", "w"))
     json.dump(unbind + [{"undo": 1}], open(f"{work}/unbind-undo.json", "w"))
+    # A plain blend group (after the curve on the layer) selected, Bind to
+    # path ticked and applied: bound to the curve clicked then; then undone.
+    bind_group = blend_script(4) + [{"select": ["/pages/0/layers/0/objects/1"]}, {"dialog": [26]},
+                                    {"dialog": [3]}] + click(CURVE_CLICK)
+    json.dump(bind_group, open(f"{work}/bind-group.json", "w"))
+    json.dump(bind_group + [{"undo": 1}], open(f"{work}/bind-group-undo.json", "w"))
     points = blend_script(4)
     points.insert(2, {"dialog": [27]})
     json.dump(points + click(CIRCLE_BOTTOM) + click(SQUARE_CORNER), open(f"{work}/blend-points.json", "w"))

@@ -230,6 +230,28 @@ fi
 check play-blend-bind-cancelled 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend-bind-cancel.json" \
   "$work/bind-cancelled.json"
 check bind-cancelled-builds-nothing 0 '' -- cmp "$work/on-path-canon.json" "$work/bind-cancelled.json"
+# A plain blend group bound to the curve clicked after Apply: its shapes
+# stand evenly along the curve as a bound blend's do, the curve in the
+# group and the pair; one undo gives the plain blend back.
+check play-bind-group 0 '^$' -- run play "$work/on-path-canon.json" "$work/bind-group.json" "$work/group-bound.json"
+if "$python" -c 'import numpy' 2>/dev/null; then
+  check group-bound-along-the-curve 0 '^6 shapes along' -- "$python" "$here/morphsteps_path_check.py" on-path \
+    "$work/group-bound.json" 6
+else
+  skip group-bound-along-the-curve "python3-numpy is not installed"
+fi
+check group-bound-pairs 0 '^7 1 7$' -- "$python" -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+print(*[len(x["members"]) for x in d["attachments"] if x["owner"] == "BLND"],
+      len(d["pages"][0]["layers"][0]["objects"][0]["members"]))' "$work/group-bound.json"
+check play-plain-on-path 0 '^$' -- run play "$work/on-path-canon.json" "$work/blend.json" "$work/plain-on-path.json"
+check play-bind-group-undo 0 '^$' -- run play "$work/on-path-canon.json" "$work/bind-group-undo.json" \
+  "$work/group-bind-undone.json"
+check bind-group-undone-plain 0 '' -- "$python" -c 'import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:3])
+pairs = lambda d: [len(x["members"]) for x in d["attachments"] if x["owner"] == "BLND"]
+sys.exit(0 if a["pages"] == b["pages"] and pairs(a) == pairs(b) == [6, 1] else 1)' "$work/plain-on-path.json" \
+  "$work/group-bind-undone.json"
 # Unbound from the curve: the path stays in the group but leaves the pair,
 # the six shapes stand evenly on the line between the keys and their
 # colours still step evenly; undone, bound along the curve as before.

@@ -33,13 +33,16 @@ const Command kCommands[] = {
      "                    modules lists it, without its patterns, as \"GIF Animated\")\n"
      "                    where several write the format\n",
      &RunConvert},
-    {"render", "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations] | FILE OUT.png --preview W,H",
+    {"render",
+     "DOC OUT.png|OUT.ps [--page N] [--dpi D] [--separations [--custom-as-process]] | FILE OUT.png --preview W,H",
      "draw a page of a document to PNG as the host shows it, or print it as PostScript (composite or plates)",
      "lumaro render samples/sample.json page.png --page 2 --dpi 144",
      "  --page N          the page, from 1 (default 1)\n"
      "  --dpi D           dots per inch, up to 2400 (default 72)\n"
      "  --separations     with OUT.ps, one file a plate: OUT-Cyan.ps, -Magenta, -Yellow, -Black and\n"
      "                    one named after each custom colour the page's objects use\n"
+     "  --custom-as-process  with --separations, custom colours print as their CMYK on the\n"
+     "                    process plates and get no plates of their own\n"
      "  --preview W,H     the picture FILE's owner shows of it in the open dialog, W x H pixels\n",
      &RunRender},
     {"play",

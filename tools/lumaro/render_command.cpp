@@ -107,7 +107,8 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const f
   return problem == kNoMemory ? "not enough memory to draw " + picture : out.string() + ": " + problem;
 }
 
-std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::path& out, bool separations) {
+std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::path& out, bool separations,
+                                   bool customAsProcess) {
   const lm::PageRef page = host.services().page->GetPageByIndex(index);
   if (host.documents().FindPage(page) == nullptr) return "the document has no page " + std::to_string(index);
   // Composite: the file named; plates: one file a plate beside it, named
@@ -115,12 +116,12 @@ std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::pa
   std::vector<std::pair<fs::path, std::optional<lm::SeparationPlate>>> outputs;
   if (!separations) outputs.emplace_back(out, std::nullopt);
   for (const lm::SeparationPlate& plate :
-       separations ? lm::host::PagePlates(host, page) : std::vector<lm::SeparationPlate>{})
+       separations ? lm::host::PagePlates(host, page, customAsProcess) : std::vector<lm::SeparationPlate>{})
     outputs.emplace_back(out.parent_path() / (out.stem().string() + "-" + plate.name + out.extension().string()),
                          plate);
   for (const auto& [path, plate] : outputs) {
     const size_t alerts = host.alerts().shown().size();
-    const std::string text = lm::host::PagePostScript(host, page, plate ? &*plate : nullptr);
+    const std::string text = lm::host::PagePostScript(host, page, plate ? &*plate : nullptr, customAsProcess);
     // What the drawing told the user (an object left out): a warning line.
     if (const std::string said = lm::host::AlertsSince(host, alerts); !said.empty())
       std::fprintf(stderr, "lumaro: %s: %s\n", path.string().c_str(), said.c_str());
@@ -136,10 +137,15 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   int page = 1;
   double dpi = 72;
   bool separations = false;
+  bool customAsProcess = false;
   int preview[2] = {0, 0};
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--separations") {
       separations = true;
+      continue;
+    }
+    if (args[i] == "--custom-as-process") {
+      customAsProcess = true;
       continue;
     }
     if (args[i] == "--preview") {
@@ -173,6 +179,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   if (extension != ".png" && !postScript)
     return UsageError("render", files[1] + ": render writes only .png pictures and .ps PostScript");
   if (separations && !postScript) return UsageError("render", "--separations writes .ps plates");
+  if (customAsProcess && !separations) return UsageError("render", "--custom-as-process goes with --separations");
   if (preview[0] != 0 && postScript) return UsageError("render", "--preview writes a .png picture");
   try {
     RefuseSpecialFile(files[0], false);
@@ -206,7 +213,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     std::fprintf(stderr, "lumaro: %s: %s: its effect record is damaged\n", files[0].c_str(), damaged.c_str());
     return 1;
   }
-  const std::string problem = postScript ? RenderPageToPostScript(host, page, files[1], separations)
+  const std::string problem = postScript ? RenderPageToPostScript(host, page, files[1], separations, customAsProcess)
                                          : RenderPageToPng(host, page, dpi, files[1]);
   if (!problem.empty()) {
     std::fprintf(stderr, "lumaro: %s\n", problem.c_str());

@@ -28,6 +28,7 @@ std::string RenderPageToPng(lm::host::Host& host, int index, double dpi, const s
 
 // Writes page `index` as PostScript: into `out`, or with `separations` one
 // file a plate beside it ("out-Cyan.ps" ...); empty on success.
-std::string RenderPageToPostScript(lm::host::Host& host, int index, const std::filesystem::path& out, bool separations);
+std::string RenderPageToPostScript(lm::host::Host& host, int index, const std::filesystem::path& out, bool separations,
+                                   bool customAsProcess = false);
 
 }  // namespace lumaro

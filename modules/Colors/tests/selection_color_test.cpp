@@ -11,11 +11,13 @@
 #include "host/ui_play.h"
 #include "host_testing/test_files.h"
 #include "selection_color.h"
+#include "shell/text_inks.h"
 
 namespace {
 
 using namespace colors_test;
 using namespace lm::colors;
+using lm::GetTextInks;
 using nlohmann::json;
 
 json Rect(double at, int fill) {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "gradient_state.h"
 #include "host_testing/module_host.h"
 #include "sdk/byte_order.h"
 #include "sdk/gradient_records.h"
@@ -70,6 +71,8 @@ class EngineTest : public testing::Test {
     lm::ModuleHostGlobals = &host_.host().globals();
   }
   ~EngineTest() override {
+    // The module's state holds blocks of this test's host, which goes now.
+    lm::gradient::State() = lm::gradient::ModuleState{};
     lm::ModuleHostProcs = nullptr;
     lm::ModuleHostGlobals = nullptr;
   }

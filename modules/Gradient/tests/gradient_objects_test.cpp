@@ -588,6 +588,12 @@ struct Figure {
   }
 };
 
+// The kind of the palette's current gradient, -1 without one.
+int32_t CurrentKind() {
+  const std::optional<lm::GradientInk> ink = CurrentGradientInk();
+  return ink ? ink->header.kind : -1;
+}
+
 // The palette follows the selection: the first selected object's gradient
 // fill becomes the current gradient with its name, a plain object leaves
 // the current one, and so does an empty selection whose current fill is no
@@ -597,25 +603,69 @@ TEST_F(GradientObjects, ThePaletteShowsTheSelectedGradient) {
   Fill(Object(0), LeftToRight());
   Fill(Object(1), InkWithPoints(lm::kGradientRadial, 0.5, 0.5, 0.5, 1.0));
   lm::SelectionService& selection = *lm::Services().selection;
-  const auto current = [] {
-    const std::optional<lm::GradientInk> ink = CurrentGradientInk();
-    return ink ? ink->header.kind : -1;
-  };
   ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientRadial);
+  EXPECT_EQ(CurrentKind(), lm::kGradientRadial);
   EXPECT_EQ(State().currentGradientName, "Ramp");
   selection.DeselectAll();
   ASSERT_EQ(selection.SelectObject(Object(0), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
   selection.DeselectAll();
   ASSERT_EQ(selection.SelectObject(Object(2), nullptr, 1, 0), 0);
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
   selection.DeselectAll();
   SyncPaletteWithSelection();
-  EXPECT_EQ(current(), lm::kGradientDirectional);
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
+}
+
+// A group shows the gradient of its first member, at any depth; a text the
+// gradient of its style's fill.
+TEST_F(GradientObjects, ThePaletteShowsAGroupsFirstMemberAndATextsStyleGradient) {
+  json text;
+  const json sample = json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/sample.json"));
+  for (const json& page : sample["pages"])
+    for (const json& layer : page["layers"])
+      for (const json& o : layer["objects"])
+        if (o["kind"] == 2 && text.is_null()) text = o;
+  ASSERT_FALSE(text.is_null());
+  json inner = Rect(0, 0, 100, 500);
+  inner["kind"] = 99;
+  inner["members"] = json::array({Rect(0, 0, 100, 200), Rect(0, 300, 100, 500)});
+  json outer = Rect(0, 0, 300, 500);
+  outer["kind"] = 99;
+  outer["members"] = json::array({inner, Rect(200, 0, 300, 200)});
+  Open({outer, text});
+  const lm::ObjectRef first = lm::host::ObjectAtPath(host_.host(), "/pages/0/layers/0/objects/0/members/0/members/0");
+  ASSERT_NE(first, -1);
+  Fill(first, InkWithPoints(lm::kGradientRadial, 0.5, 0.5, 0.5, 1.0));
+  lm::SelectionService& selection = *lm::Services().selection;
+  ASSERT_EQ(selection.SelectObject(Object(0), nullptr, 1, 0), 0);
+  SyncPaletteWithSelection();
+  EXPECT_EQ(CurrentKind(), lm::kGradientRadial);
+
+  // The text's one style takes a directional gradient as its fill.
+  const std::vector<uint8_t> bytes = Bytes(LeftToRight());
+  const lm::InkRef ramp = lm::Host().AddInk(lm::kGradientToolCode, bytes.data(), uint32_t(bytes.size()), "Text ramp");
+  lm::host::DrawingObject* found = host_.host().documents().FindObject(Object(1));
+  ASSERT_NE(found, nullptr);
+  for (lm::TextStyle& style : found->text.styles)
+    if (style.useCount > 0) style.ink = uint32_t(ramp);
+  selection.DeselectAll();
+  ASSERT_EQ(selection.SelectObject(Object(1), nullptr, 1, 0), 0);
+  SyncPaletteWithSelection();
+  EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
+  EXPECT_EQ(State().currentGradientName, "Text ramp");
+  // Shown, the gradient keeps no levels or edit points of the text's.
+  const std::optional<lm::GradientInk> shown = CurrentGradientInk();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->header.flags & lm::kGradientEditorPoints, 0u);
+  EXPECT_EQ(shown->header.editEndPoint.h, 0);
+  EXPECT_EQ(shown->header.startLevel, 0);
+  const auto kept = lm::ReadGradientInk(lm::Host().GetInkData(ramp), lm::Host().GetInkDataSize(ramp));
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_NE(kept->header.flags & lm::kGradientEditorPoints, 0u) << "the text's own ink keeps them";
 }
 
 }  // namespace

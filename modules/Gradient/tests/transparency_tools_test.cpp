@@ -15,6 +15,7 @@
 #include "host/ui_pointer.h"
 #include "host_testing/test_files.h"
 #include "sdk/procs/pointer_types.h"
+#include "sdk/services/action_service.h"
 #include "sdk/services/object_attribute_service.h"
 #include "sdk/services/selection_service.h"
 
@@ -127,6 +128,12 @@ TEST_F(TransparencyTools, ChoosingConvertsAndARepeatIsRefused) {
   EXPECT_EQ(Alerts(kDoesNotApply), 2u);
   EXPECT_EQ(Choose("OBDc"), 0);
   EXPECT_EQ(Alerts(kDoesNotApply), 3u);
+  // While recorded steps replay nobody is there to answer it.
+  lm::ActionService& actions = *host_.host().services().action;
+  ASSERT_EQ(actions.BeginPlayback(), 0);
+  EXPECT_EQ(Choose("OBDc"), 0);
+  EXPECT_EQ(actions.EndPlayback(), 0);
+  EXPECT_EQ(Alerts(kDoesNotApply), 3u);
 }
 
 // A right click on a directional transparency's middle opens the level
@@ -168,6 +175,41 @@ TEST_F(TransparencyTools, NamesAndButtons) {
     EXPECT_EQ(record.given, 1);
   }
   EXPECT_EQ(ui().FindTool(FourCC("OBSp")), nullptr);
+}
+
+// The Vector Gradient tool spreads the gradient over the selection's union:
+// a text counts across by its lines, not its wide frame, so a rectangle
+// beside it gets a union box as wide as the rectangle.
+TEST_F(TransparencyTools, AVectorGradientOverATextSpansItsLines) {
+  json document = json::parse(lm::testing::ReadText(std::string(LUMARO_SOURCE_DIR) + "/samples/sample.json"));
+  json& layer = document["pages"][0]["layers"][0]["objects"];
+  json text;
+  for (const json& page : document["pages"])
+    for (const json& l : page["layers"])
+      for (const json& o : l["objects"])
+        if (o["kind"] == 2 && text.is_null()) text = o;
+  ASSERT_FALSE(text.is_null());
+  text["frame"] = text["bounds"] = {0, 0, 100, 400};
+  text["content"]["chars"] = "Lu";
+  text["content"]["formats"] = json::array({json{{"alignment", 0}}});  // flush left
+  layer = json::array({text, json{{"kind", 4},
+                                  {"frame", {200, 0, 300, 100}},
+                                  {"bounds", {200, 0, 300, 100}},
+                                  {"fill", 0},
+                                  {"flags", json::array({"closed"})}}});
+  lm::host::LoadDocumentText(host_.host(), document.dump());
+  lm::FixedRect lines{};
+  ASSERT_EQ(lm::Host().GetTextBounds(Object(0), &lines), 0);
+  ASSERT_LT(lines.right, lm::IntToFixed(100)) << "two letters end well inside the rectangle's width";
+  Select(Object(0));
+  ASSERT_EQ(lm::Services().selection->SelectObject(Object(1), nullptr, 1, 0), 0);
+  ASSERT_EQ(Choose("ObVg"), 1);
+  Drag(150, 10, 150, 90);
+  lm::FillGeometry placed{};
+  ASSERT_EQ(lm::Host().GetFillPlacement(Object(1), &placed, 1), 0);
+  EXPECT_EQ(placed.g[5], lm::IntToFixed(100)) << "the union's width";
+  EXPECT_EQ(placed.g[4], lm::IntToFixed(300)) << "the union's height";
+  EXPECT_EQ(placed.g[0], lm::IntToFixed(-200)) << "the union's top above the rectangle";
 }
 
 }  // namespace

@@ -472,6 +472,61 @@ TEST_F(ChoicesTest, ABoundGroupReblendedWithBindOnKeepsItsShapesAlongThePath) {
   }
 }
 
+// Re-blended with Bind to a path on, an unbound group is bound to the path
+// the user clicks: the path joins the group and the pair, the shapes stand
+// evenly along it, and one undo takes it all back.
+TEST_F(ChoicesTest, AnUnboundGroupIsBoundToAClickedPathAsOneUndoStep) {
+  const lm::ObjectRef a = Rect(100, 100, 140, 140);
+  const lm::ObjectRef b = Oval(100, 400, 140, 440);
+  const lm::ObjectRef curve = Bezier(Polyline({{300, 100}, {300, 300}, {400, 300}}), false);
+  Select({a, b});
+  BlendSettings plain = morphsteps_test::Settings(5, kBlendFlagDynamic);
+  BlendGroupInfo made{};
+  ASSERT_EQ(BuildBlendFromSelection(plain, made, 0), 0);
+  const lm::ObjectRef group = lm::Host().GetMemberObject(kSelectionContainer, 0);
+  ASSERT_EQ(GetBlendPath(group), lm::kNoObject);
+  BlendCommand command{};
+  SetBlendDefaults(command, 0);
+  EXPECT_EQ(BindGroupToPath(group, a, plain, command.groupInfo), kChoiceNotHandled) << "a key is no path";
+
+  Select({group});
+  Click({300, 200});
+  BlendSettings settings = morphsteps_test::Settings(5, kBlendFlagDynamic | kBlendFlagBindToPath);
+  lm::UndoService& undo = *lm::Services().undo;
+  ASSERT_EQ(undo.BeginUndoGroup(), 0);
+  ASSERT_EQ(BuildBlendFromSelection(settings, command.groupInfo, 0), 0);
+  ASSERT_EQ(undo.EndUndoGroup(0), 0);
+  ASSERT_EQ(Engine().error, kErrorNone);
+  EXPECT_EQ(GetBlendPath(group), curve);
+  EXPECT_EQ(lm::Host().GetLinkedObject(curve, lm::kFieldGroup), group);
+  ASSERT_EQ(BlendAttachmentsOf(curve).size(), 1u);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(BlendAttachmentsOf(curve)[0])->eventMask, kBoundPairMask);
+  EXPECT_EQ(BindGroupToPath(group, curve, settings, command.groupInfo), kChoiceNotHandled) << "bound already";
+  // 300 pt along the run: 200 pt on v = 300, then 100 pt down h = 300.
+  for (int32_t i = 0; i < 5; ++i) {
+    const double s = 300.0 * i / 4;
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), s <= 200 ? 300 : 300 + (s - 200), 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), s <= 200 ? 100 + s : 300, 0.01) << i;
+  }
+
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  lm::Host().FreeMemBlock(command.groupInfo.entries);
+  EXPECT_EQ(GetBlendPath(group), lm::kNoObject);
+  EXPECT_EQ(lm::Host().GetLinkedObject(curve, lm::kFieldGroup), lm::kNoObject);
+  EXPECT_TRUE(BlendAttachmentsOf(curve).empty());
+  const std::vector<lm::AttachmentRef> pairs = BlendAttachmentsOf(a);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(PairRecordOf(pairs[0])->path, lm::kNoObject);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(pairs[0])->eventMask, kPairMask);
+  // The shapes stand on the line between the keys again.
+  for (int32_t i = 0; i < 5; ++i) {
+    const lm::FixedPoint centre = StepCentre(lm::Host().GetMemberObject(group, i));
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.v), 120, 0.01) << i;
+    EXPECT_NEAR(lm::Host().FixedToDouble(centre.h), 120 + 75.0 * i, 0.01) << i;
+  }
+}
+
 // A member of a bound pair dragged near the path is brought onto it at each
 // step of the drag, and the drag tells how far along the path it stands; far
 // from the path it is left where it is, and once the move settles nothing

@@ -782,4 +782,44 @@ TEST_F(EpsfModuleTest, StoredRecordsDrawWithoutAnObject) {
   EXPECT_EQ(written.find(" ex\n", placed + 1), std::string::npos);
 }
 
+std::vector<std::pair<int16_t, int16_t>> gNoted;
+int32_t NoteFont(int32_t, int16_t font, int16_t style) {
+  gNoted.emplace_back(font, style);
+  return 0;
+}
+
+TEST_F(EpsfModuleTest, APostScriptPageNamesTheFontsItsEpsfObjectsNeed) {
+  ASSERT_EQ(Import(WriteEps("fonts.eps", Eps("%%BoundingBox: 0 0 10 10\n"
+                                             "%%DocumentFonts: Unheard-Of DejaVuSans-Bold DejaVuSans\n")),
+                   kEmbed),
+            0);
+  const PageRef page = pages().GetCurrentPage();
+  EXPECT_EQ(host::PageNeededFonts(host(), page), (std::vector<std::string>{"DejaVuSans-Bold", "DejaVuSans"}))
+      << "only the fonts the host has, each once";
+  const std::string ps = host::PagePostScript(host(), page, nullptr);
+  const size_t named = ps.find("%%DocumentNeededResources: font DejaVuSans-Bold\n%%+ font DejaVuSans\n");
+  ASSERT_NE(named, std::string::npos);
+  EXPECT_LT(named, ps.find("%%EndComments"));
+  int16_t number = 0, style = 0;
+  ASSERT_EQ(procs().FindFontByName("DejaVuSans-Bold", &number, &style), 1);
+  EXPECT_EQ(procs().NoteDocumentFont(0, number, style), -1) << "no gathering in progress";
+
+  // A stored record drawn while fonts are gathered notes its fonts and
+  // draws nothing.
+  const std::vector<uint8_t> bytes = RecordBytes(LastObject());
+  const auto saved = procs().NoteDocumentFont;
+  procs().NoteDocumentFont = &NoteFont;
+  gNoted.clear();
+  host().drawing().quality().outputMode = kOutputFontScan;
+  host::RecordingPort recording(false);
+  std::vector<uint8_t> copy = bytes;
+  ObjectStreamDrawRecord request{uint32_t(copy.size()), FixedRect{0, 0, IntToFixed(10), IntToFixed(10)}, copy.data(),
+                                 nullptr};
+  EXPECT_EQ(modules.Send(tool, TM_OBJECT_DRAW_FROM_STREAM, &request), 1);
+  host().drawing().quality().outputMode = kOutputScreen;
+  procs().NoteDocumentFont = saved;
+  EXPECT_EQ(gNoted, (std::vector<std::pair<int16_t, int16_t>>{{number, style}, {number, 0}}));
+  EXPECT_TRUE(recording.calls().empty());
+}
+
 }  // namespace

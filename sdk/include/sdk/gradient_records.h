@@ -336,6 +336,16 @@ inline constexpr uint32_t TM_ACTION_RECORD_FILL = 0x0B000042;
 inline constexpr uint32_t TM_ACTION_WRITE_FILL_PARAMS = 0x0B000043;
 inline constexpr uint32_t TM_ACTION_READ_FILL_PARAMS = 0x0B000044;
 
+// TM_ACTION_RECORD_FILL: while the host records, a fill or pen ink of a
+// module's kind applied to the ink palette's target; its owner records the
+// step that applies it again.
+struct RecordFillMessage {
+  const void* data;  // the ink's data as stored
+  uint32_t size;
+  const char* name;
+  int32_t target;  // 0 the fill, 1 the pen
+};
+
 // Notifications around the host's collection of objects, and the one that
 // tells the gradient tools which object to edit (data: pointer to the object).
 inline constexpr uint32_t TM_NOTIFY_COLLECT_BEGIN = 0x2C000026;

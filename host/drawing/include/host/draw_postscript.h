@@ -54,12 +54,18 @@ class PostScriptPage {
 // The plates of separated output, in the order they are written.
 std::vector<SeparationPlate> ProcessPlates();
 // The process plates and then a plate for each custom colour the page's
-// plug-in objects use.
-std::vector<SeparationPlate> PagePlates(Host& host, PageRef page);
+// plug-in objects use (none when custom colours print as process colours).
+std::vector<SeparationPlate> PagePlates(Host& host, PageRef page, bool customAsProcess = false);
 
 // A PostScript document of one page drawn as it prints, composite (no
-// plate) or the plate given; empty when the page cannot be drawn.
-std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate);
+// plate) or the plate given; empty when the page cannot be drawn. Its
+// header names the fonts the page's objects noted (NoteDocumentFont). With
+// `customAsProcess` a plate's objects print custom colours as their CMYK.
+std::string PagePostScript(Host& host, PageRef page, const SeparationPlate* plate, bool customAsProcess = false);
+
+// The PostScript names of the fonts the page's objects note while the page
+// is drawn to gather them (GetOutputMode kOutputFontScan), each once.
+std::vector<std::string> PageNeededFonts(Host& host, PageRef page);
 
 // Publishes the separation suite.
 void PublishSeparationSuite(Host& host);

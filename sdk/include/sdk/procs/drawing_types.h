@@ -93,6 +93,9 @@ enum OutputMode : int32_t {
   kOutputExport = 2,
   kOutputComposite = 4,
   kOutputSeparations = 5,
+  // The page is drawn only to learn the fonts its PostScript needs; nothing
+  // is painted.
+  kOutputFontScan = 6,
 };
 
 // The host's standard interface colours of FillRectWithColor and

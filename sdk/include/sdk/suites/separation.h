@@ -20,6 +20,9 @@ struct SeparationSuite {
   // 0 and the plate being written; -1 while the output is composite or no
   // PostScript is written.
   int32_t (*GetSeparationPlate)(SeparationPlate* plate);
+  // 1 when custom colours are printed as their CMYK on the process plates
+  // (and get no plates of their own), else 0.
+  int32_t (*PrintsCustomColorsAsProcess)();
 };
 
 }  // namespace lm

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The Vector Gradient tool over three selected rectangles: the current
+# gradient is laid once over the union of their boxes, each rectangle's fill
+# placed as its part of it. Python reads every placement's union box from
+# the saved file; numpy finds in the render the right rectangle going on
+# where the left one ends and the lower one drawn as the upper one.
+# usage: gradient_vector_union_test.sh LUMARO MODULE_DIR
+source "$(dirname "$0")/lib.sh"
+use_all_modules
+
+check fixture 0 '' -- /usr/bin/python3 -c 'import json, sys
+sys.path.insert(0, sys.argv[3])
+import gradient_fixture as gf
+gf.SAMPLE = sys.argv[2]
+ramp = gf.current(2, [(0, gf.colour(65535, 0, 0), ""), (100, gf.colour(0, 0, 65535), "")], 0,
+                  start=(0x8000, 0), end=(0x8000, 0x10000))
+boxes = [gf.rect(100.0, 100.0, 0, pen=False), gf.rect(100.0, 300.0, 0, pen=False), gf.rect(300.0, 100.0, 0, pen=False)]
+json.dump(gf.document([ramp], objects=boxes), open(sys.argv[1] + "/drawing.json", "w"), indent=1)' \
+  "$work" "$sample" "$here"
+check convert-in 0 '^$' -- run convert "$work/drawing.json" "$work/in.json"
+objects='"/pages/0/layers/0/objects/0", "/pages/0/layers/0/objects/1", "/pages/0/layers/0/objects/2"'
+printf '[{"ink": 1}, {"select": [%s]}, {"tool": "ObVg"}, {"press": [100, 250]}, {"move": [300, 250]}, {"release": [450, 250]}]' \
+  "$objects" >"$work/union.json"
+check play-union 0 '^$' -- run play "$work/in.json" "$work/union.json" "$work/out.json"
+# Each fill's union box (top, left, height, width) in the page's points.
+check one-union-box 0 '^100 100 301 351$' -- /usr/bin/python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+seen = set()
+for o in d["pages"][0]["layers"][0]["objects"]:
+    g = o["fillGeometry"]
+    seen.add((o["bounds"][0] + g[0], o["bounds"][1] + g[1], g[4], g[5]))
+print(*("%g" % v for v in seen.pop()) if len(seen) == 1 else seen)' "$work/out.json"
+check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
+check one-gradient-over-all 0 '^continues$' -- /usr/bin/python3 -c 'import sys, numpy as np
+from PIL import Image
+red = np.asarray(Image.open(sys.argv[1]).convert("RGB"), dtype=int)[:, :, 0]
+upper, lower = red[150], red[350]
+# The right rectangle goes on where the left one ends (a gradient of its own
+# would start again at its left edge); the lower one is the upper one.
+ok = upper[305] >= upper[245] and upper[445] > upper[105] + 50 and np.abs(upper[105:245] - lower[105:245]).max() <= 2
+print("continues" if ok else "upper %s lower %s" % (upper[105:445:20], lower[105:245:20]))' "$work/out.png"
+finish
