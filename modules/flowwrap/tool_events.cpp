@@ -80,7 +80,21 @@ void ProcessLinkClick(ObjectRef object) {
   }
   const ObjectRef first = tool.pending;
   tool.pending = 0;
+  Host().AnimateBusyCursor();
   LinkAsOneStep({first, resolved});
+}
+
+// While the button is held on a frame, its chain's links are shown and the
+// frame is framed; the same drawing once more takes them away.
+void ShowWhileHeld(ObjectRef object) {
+  const auto show = [object] {
+    DrawChainLinks({object});
+    DrawFrameHighlight(object);
+  };
+  show();
+  while (Host().IsMouseButtonDown() != 0) {
+  }
+  show();
 }
 
 void LinkClick(const ToolMouseEvent& event) {
@@ -88,6 +102,7 @@ void LinkClick(const ToolMouseEvent& event) {
   const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
   LinkToolState& tool = LinkTool();
   if (object == kNoObject) return;
+  ShowWhileHeld(object);
   if ((event.modifiers & kEventAddKey) != 0 && tool.pending == 0 && tool.lastLinked != kNoObject &&
       tool.lastDocument == CurrentDocument()) {
     ProcessLinkClick(tool.lastLinked);
@@ -109,20 +124,11 @@ void UnlinkClick(const ToolMouseEvent& event) {
     Host().MessageBeep(0);
 }
 
-// While the button is held on a frame of a chain, its links are shown; the
-// same drawing once more takes them away.
+// A press on a frame of a chain shows its links while the button is held.
 void LinkInfoClick(const ToolMouseEvent& event) {
   if (Host().HasActiveDocument() == 0) return;
   const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
-  if (object == kNoObject || !HasLinkInfo(object)) return;
-  const auto show = [object] {
-    DrawChainLinks({object});
-    DrawFrameHighlight(object);
-  };
-  show();
-  while (Host().IsMouseButtonDown() != 0) {
-  }
-  show();
+  if (object != kNoObject && HasLinkInfo(object)) ShowWhileHeld(object);
 }
 
 // A tool whose only work is its click: its cursor, tip, status text and

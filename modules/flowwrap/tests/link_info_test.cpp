@@ -9,6 +9,7 @@
 
 #include "flowwrap_fixture.h"
 #include "host/drawing.h"
+#include "later_parts.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/services/page_service.h"
 #include "tool_events.h"
@@ -48,12 +49,12 @@ class LinkInfo : public FlowHost {
   }
   lm::host::Drawing::DragFeedback& Feedback() { return host_.host().drawing().dragFeedback(); }
   // A press and release of the tool at the document point (h, v).
-  void PressAt(double h, double v) {
+  void PressAt(double h, double v, int32_t (*tool)(lm::PaletteTool*, uint32_t, void*) = &LinkInfoToolProc) {
     Feedback() = {};
     lm::ToolMouseEvent event{};
     event.point = {Pt(v), Pt(h)};
     procs().DocToWindowPoint(&event.point, &event.window);
-    EXPECT_EQ(LinkInfoToolProc(nullptr, lm::TM_TOOL_MOUSE_DOWN, &event), 1);
+    EXPECT_EQ(tool(nullptr, lm::TM_TOOL_MOUSE_DOWN, &event), 1);
   }
   lm::ObjectRef a_ = 0, b_ = 0;
 };
@@ -104,6 +105,19 @@ TEST_F(LinkInfo, AFrameAndItsHolderShowNoLinkAndAPlainTextShowsNothing) {
   PressAt(100, 100);
   EXPECT_TRUE(Feedback().xorLines.empty());
   EXPECT_TRUE(Feedback().xorPolylines.empty());
+}
+
+TEST_F(LinkInfo, TheTextLinkToolShowsTheClickedFramesChainWhileTheButtonIsHeld) {
+  OpenChain(false);
+  PressAt(100, 100);
+  const auto shown = Feedback();
+  ASSERT_EQ(shown.xorLines.size(), 2u);
+  ASSERT_FALSE(shown.xorPolylines.empty());
+  PressAt(100, 100, &TextLinkToolProc);
+  EXPECT_EQ(Feedback().xorLines, shown.xorLines);
+  EXPECT_EQ(Feedback().xorPolylines, shown.xorPolylines) << "the clicked frame is framed, and unframed";
+  // The press started a link; the tool is put down so that no later test inherits it.
+  TextLinkToolProc(nullptr, lm::TM_TOOL_DESELECT, nullptr);
 }
 
 }  // namespace
