@@ -110,6 +110,14 @@ void LinkClick(const ToolMouseEvent& event) {
   ProcessLinkClick(object);
 }
 
+// A click now ends a link: one is in progress, or the shift key would
+// link on from the last object linked in this document.
+bool ClickLinks() {
+  const LinkToolState& tool = LinkTool();
+  return tool.pending != 0 ||
+         (Host().IsShiftKeyDown() != 0 && tool.lastLinked != kNoObject && tool.lastDocument == CurrentDocument());
+}
+
 void ShowStatus(uint32_t textId) {
   Host().SetStatusText(ToolString().FromResource(textId).Text(), 1, 1);
   Host().SetStatusText("", 2, 1);
@@ -197,7 +205,7 @@ int32_t TextLinkToolProc(PaletteTool*, uint32_t code, void* data) {
   LinkToolState& tool = LinkTool();
   switch (code) {
     case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(tool.pending != 0 ? kLinkingCursor : kLinkCursor); return 1;
+    case 0x0300000E: SetModuleCursor(ClickLinks() ? kLinkingCursor : kLinkCursor); return 1;
     case TM_TOOL_MOUSE_DOWN:
       if (data != nullptr) LinkClick(*static_cast<const ToolMouseEvent*>(data));
       return 1;

@@ -9,8 +9,11 @@
 
 #include "flowwrap_fixture.h"
 #include "host/drawing.h"
+#include "host/ui.h"
 #include "later_parts.h"
+#include "platform/cursors.h"
 #include "sdk/procs/pointer_types.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/services/page_service.h"
 #include "tool_events.h"
 
@@ -116,8 +119,26 @@ TEST_F(LinkInfo, TheTextLinkToolShowsTheClickedFramesChainWhileTheButtonIsHeld) 
   PressAt(100, 100, &TextLinkToolProc);
   EXPECT_EQ(Feedback().xorLines, shown.xorLines);
   EXPECT_EQ(Feedback().xorPolylines, shown.xorPolylines) << "the clicked frame is framed, and unframed";
-  // The press started a link; the tool is put down so that no later test inherits it.
   TextLinkToolProc(nullptr, lm::TM_TOOL_DESELECT, nullptr);
+}
+
+TEST_F(LinkInfo, TheTextLinkCursorShowsWhenAClickWouldEndALink) {
+  OpenChain(false);
+  auto cursorIs = [](int id) {
+    EXPECT_EQ(TextLinkToolProc(nullptr, lm::TM_TOOL_SET_CURSOR, nullptr), 1);
+    return platform::GetCursor() ==
+           platform::LoadCursorA(lm::ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(id)));
+  };
+  EXPECT_TRUE(cursorIs(2002));
+  PressAt(100, 100, &TextLinkToolProc);
+  EXPECT_TRUE(cursorIs(2003)) << "a link is in progress";
+  TextLinkToolProc(nullptr, lm::TM_TOOL_DESELECT, nullptr);
+  EXPECT_TRUE(cursorIs(2002));
+  host_.host().ui().SetModifiers(lm::kModifierShift);
+  EXPECT_TRUE(cursorIs(2003)) << "shift links on from the last object linked";
+  TextLinkToolProc(nullptr, lm::TM_TOOL_SELECTED, nullptr);
+  EXPECT_TRUE(cursorIs(2002)) << "a tool picked again has linked nothing yet";
+  host_.host().ui().SetModifiers(0);
 }
 
 }  // namespace
