@@ -375,8 +375,6 @@ void CheckChainsOf(ObjectRef object) {
   RepairCollectedChains(list);
 }
 
-void CutChainFromEnd(ObjectRef /*last*/, int32_t /*amount*/) {}
-void DistributeText(int32_t /*target*/, int32_t /*newLength*/, int32_t /*oldLength*/) {}
 void RepairChainMembers(const void* /*event*/) {}
 
 void TakeLastParagraphFormat(TextRecord** record, ObjectRef from) {

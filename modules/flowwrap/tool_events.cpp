@@ -80,7 +80,21 @@ void ProcessLinkClick(ObjectRef object) {
   }
   const ObjectRef first = tool.pending;
   tool.pending = 0;
+  Host().AnimateBusyCursor();
   LinkAsOneStep({first, resolved});
+}
+
+// While the button is held on a frame, its chain's links are shown and the
+// frame is framed; the same drawing once more takes them away.
+void ShowWhileHeld(ObjectRef object) {
+  const auto show = [object] {
+    DrawChainLinks({object});
+    DrawFrameHighlight(object);
+  };
+  show();
+  while (Host().IsMouseButtonDown() != 0) {
+  }
+  show();
 }
 
 void LinkClick(const ToolMouseEvent& event) {
@@ -88,11 +102,20 @@ void LinkClick(const ToolMouseEvent& event) {
   const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
   LinkToolState& tool = LinkTool();
   if (object == kNoObject) return;
+  ShowWhileHeld(object);
   if ((event.modifiers & kEventAddKey) != 0 && tool.pending == 0 && tool.lastLinked != kNoObject &&
       tool.lastDocument == CurrentDocument()) {
     ProcessLinkClick(tool.lastLinked);
   }
   ProcessLinkClick(object);
+}
+
+// A click now ends a link: one is in progress, or the shift key would
+// link on from the last object linked in this document.
+bool ClickLinks() {
+  const LinkToolState& tool = LinkTool();
+  return tool.pending != 0 ||
+         (Host().IsShiftKeyDown() != 0 && tool.lastLinked != kNoObject && tool.lastDocument == CurrentDocument());
 }
 
 void ShowStatus(uint32_t textId) {
@@ -109,20 +132,11 @@ void UnlinkClick(const ToolMouseEvent& event) {
     Host().MessageBeep(0);
 }
 
-// While the button is held on a frame of a chain, its links are shown; the
-// same drawing once more takes them away.
+// A press on a frame of a chain shows its links while the button is held.
 void LinkInfoClick(const ToolMouseEvent& event) {
   if (Host().HasActiveDocument() == 0) return;
   const ObjectRef object = Host().ObjectAtWindowPoint(event.window);
-  if (object == kNoObject || !HasLinkInfo(object)) return;
-  const auto show = [object] {
-    DrawChainLinks({object});
-    DrawFrameHighlight(object);
-  };
-  show();
-  while (Host().IsMouseButtonDown() != 0) {
-  }
-  show();
+  if (object != kNoObject && HasLinkInfo(object)) ShowWhileHeld(object);
 }
 
 // A tool whose only work is its click: its cursor, tip, status text and
@@ -191,7 +205,7 @@ int32_t TextLinkToolProc(PaletteTool*, uint32_t code, void* data) {
   LinkToolState& tool = LinkTool();
   switch (code) {
     case TM_TOOL_SET_CURSOR:
-    case 0x0300000E: SetModuleCursor(tool.pending != 0 ? kLinkingCursor : kLinkCursor); return 1;
+    case 0x0300000E: SetModuleCursor(ClickLinks() ? kLinkingCursor : kLinkCursor); return 1;
     case TM_TOOL_MOUSE_DOWN:
       if (data != nullptr) LinkClick(*static_cast<const ToolMouseEvent*>(data));
       return 1;

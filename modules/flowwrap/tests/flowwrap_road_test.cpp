@@ -157,20 +157,27 @@ TEST_F(FlowwrapRoad, AFrameLinkedToItselfLosesThatLinkAndLoads) {
   EXPECT_TRUE(std::filesystem::exists(out));
 }
 
-// A press of the Link Info tool on a frame whose next frame is on another
-// slide: the checker reads the pointer feedback the play kept and the
-// written document, whose links stay as they were.
-TEST_F(FlowwrapRoad, TheLinkInfoToolShowsTheNextSlidesNameAndChangesNoLink) {
-  const std::string folder = Path("snapshots"), out = Path("out.json");
-  std::filesystem::create_directories(folder);
-  int status = -1;
-  std::string said = Lumaro(
-      "--snapshot " + folder + " play " + kData + "slides-story.json " + kData + "link-info.json " + out, &status);
-  ASSERT_EQ(status, 0) << said;
-  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
-                                     "slides-story.json " + out + " " + folder + "/01-feedback.json 2>&1",
-                                 &status);
-  EXPECT_EQ(status, 0) << said;
+// A press of the Link Info tool, or of the Text Link tool, on a frame whose
+// next frame is on another slide: the checker reads the pointer feedback the
+// play kept and the written document, whose links stay as they were (the
+// Text Link tool's first click only starts a link).
+TEST_F(FlowwrapRoad, TheLinkToolsShowTheNextSlidesNameAndChangeNoLink) {
+  for (const char* tool : {"TxLi", "TxLk"}) {
+    const std::string folder = Path(std::string("snapshots-") + tool), out = Path(std::string("out-") + tool + ".json");
+    std::filesystem::create_directories(folder);
+    json script = json::parse(lm::testing::ReadText(kData + "link-info.json"));
+    script[0]["tool"] = tool;
+    const std::string scriptPath = Path(std::string("press-") + tool + ".json");
+    ASSERT_TRUE(lm::testing::WriteFile(scriptPath, script.dump()));
+    int status = -1;
+    std::string said =
+        Lumaro("--snapshot " + folder + " play " + kData + "slides-story.json " + scriptPath + " " + out, &status);
+    ASSERT_EQ(status, 0) << tool << ": " << said;
+    said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
+                                       "slides-story.json " + out + " " + folder + "/01-feedback.json 2>&1",
+                                   &status);
+    EXPECT_EQ(status, 0) << tool << ": " << said;
+  }
 }
 
 // The arrow tool's press on the marker under a frame whose text goes on

@@ -9,7 +9,11 @@
 
 #include "flowwrap_fixture.h"
 #include "host/drawing.h"
+#include "host/ui.h"
+#include "later_parts.h"
+#include "platform/cursors.h"
 #include "sdk/procs/pointer_types.h"
+#include "sdk/procs/ui_types.h"
 #include "sdk/services/page_service.h"
 #include "tool_events.h"
 
@@ -48,12 +52,12 @@ class LinkInfo : public FlowHost {
   }
   lm::host::Drawing::DragFeedback& Feedback() { return host_.host().drawing().dragFeedback(); }
   // A press and release of the tool at the document point (h, v).
-  void PressAt(double h, double v) {
+  void PressAt(double h, double v, int32_t (*tool)(lm::PaletteTool*, uint32_t, void*) = &LinkInfoToolProc) {
     Feedback() = {};
     lm::ToolMouseEvent event{};
     event.point = {Pt(v), Pt(h)};
     procs().DocToWindowPoint(&event.point, &event.window);
-    EXPECT_EQ(LinkInfoToolProc(nullptr, lm::TM_TOOL_MOUSE_DOWN, &event), 1);
+    EXPECT_EQ(tool(nullptr, lm::TM_TOOL_MOUSE_DOWN, &event), 1);
   }
   lm::ObjectRef a_ = 0, b_ = 0;
 };
@@ -104,6 +108,37 @@ TEST_F(LinkInfo, AFrameAndItsHolderShowNoLinkAndAPlainTextShowsNothing) {
   PressAt(100, 100);
   EXPECT_TRUE(Feedback().xorLines.empty());
   EXPECT_TRUE(Feedback().xorPolylines.empty());
+}
+
+TEST_F(LinkInfo, TheTextLinkToolShowsTheClickedFramesChainWhileTheButtonIsHeld) {
+  OpenChain(false);
+  PressAt(100, 100);
+  const auto shown = Feedback();
+  ASSERT_EQ(shown.xorLines.size(), 2u);
+  ASSERT_FALSE(shown.xorPolylines.empty());
+  PressAt(100, 100, &TextLinkToolProc);
+  EXPECT_EQ(Feedback().xorLines, shown.xorLines);
+  EXPECT_EQ(Feedback().xorPolylines, shown.xorPolylines) << "the clicked frame is framed, and unframed";
+  TextLinkToolProc(nullptr, lm::TM_TOOL_DESELECT, nullptr);
+}
+
+TEST_F(LinkInfo, TheTextLinkCursorShowsWhenAClickWouldEndALink) {
+  OpenChain(false);
+  auto cursorIs = [](int id) {
+    EXPECT_EQ(TextLinkToolProc(nullptr, lm::TM_TOOL_SET_CURSOR, nullptr), 1);
+    return platform::GetCursor() ==
+           platform::LoadCursorA(lm::ModuleInstance, reinterpret_cast<platform::LPCSTR>(intptr_t(id)));
+  };
+  EXPECT_TRUE(cursorIs(2002));
+  PressAt(100, 100, &TextLinkToolProc);
+  EXPECT_TRUE(cursorIs(2003)) << "a link is in progress";
+  TextLinkToolProc(nullptr, lm::TM_TOOL_DESELECT, nullptr);
+  EXPECT_TRUE(cursorIs(2002));
+  host_.host().ui().SetModifiers(lm::kModifierShift);
+  EXPECT_TRUE(cursorIs(2003)) << "shift links on from the last object linked";
+  TextLinkToolProc(nullptr, lm::TM_TOOL_SELECTED, nullptr);
+  EXPECT_TRUE(cursorIs(2002)) << "a tool picked again has linked nothing yet";
+  host_.host().ui().SetModifiers(0);
 }
 
 }  // namespace
