@@ -694,6 +694,23 @@ TEST_F(TextRulerEditing, VerticalTextHasItsRulerStandingInItsOwnWindow) {
   platform::DeleteDC(dc);
   platform::DeleteObject(bitmap);
 
+  // The pointer over it: the standing cursors, the same status texts.
+  static constexpr const char* kToggle = R"({"key": "W", "modifiers": ["control", "alt"]})";
+  struct Over {
+    int x, y;
+    const char* status;
+    uint32_t cursor;
+  };
+  for (const Over& o :
+       {Over{8, kRulerInset + 36, "Drag to move the tab stop; drag it off the ruler to remove it.", 3423},
+        Over{8, kRulerInset + 80, "Click to add a left tab stop.", 3431}}) {
+    const std::string over = "[" + std::to_string(o.x) + ", " + std::to_string(o.y) + "]";
+    // Hidden and shown again, so that the pointer's step goes to its window.
+    ASSERT_EQ(Play(std::string(kToggle) + ", " + kToggle + R"(, {"dialog": [1206, {"move": )" + over + "}]}"), "")
+        << o.status;
+    EXPECT_EQ(host().ui().status().field(3), o.status);
+    EXPECT_EQ(platform::CurrentCursorId(), o.cursor) << o.status;
+  }
   ASSERT_EQ(PlaySteps(R"({"undo": 1})"), "");
   EXPECT_EQ(Rulers()[0], "36: 0@36.00");
   // Hiding it closes the window.
