@@ -86,6 +86,8 @@ inline constexpr int32_t kHostStrAddTabOfKind = 6406;
 // a click in free space adds.
 inline constexpr uint32_t kCursorIndent = 3400;
 inline constexpr uint32_t kCursorAddTab = 3411;
+// The vertical ruler's cursors stand this far above the horizontal ones.
+inline constexpr uint32_t kCursorVerticalOffset = 20;
 
 // The Kerning Specifications dialog and its field, in points.
 inline constexpr int16_t kKerningDialog = 3004;

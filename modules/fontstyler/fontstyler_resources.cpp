@@ -257,6 +257,12 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
 };
 constexpr lm::DialogTemplate kPalette = {9998, "", 760, 38, lm::ResourceList(kPaletteItems), 0, 0};
 
+// The vertical text ruler: a narrow window beside the document.
+constexpr lm::DialogItemTemplate kVerticalRulerItems[] = {
+    {DialogItemKind::kUserDrawn, 1206, ItemPlace(0, 19, 15, 499)},
+};
+constexpr lm::DialogTemplate kVerticalRuler = {3003, "", 16, 518, lm::ResourceList(kVerticalRulerItems), 0, 0};
+
 // Tabs: one tab stop's kind, position and leader character.
 constexpr lm::DialogItemTemplate kTabItems[] = {
     {DialogItemKind::kText, -1, ItemPlace(8, 6, 70, 12), "Type of Tab"},
@@ -499,6 +505,7 @@ constexpr lm::BlobResource kBlobs[] = {
     lm::DialogBlob(kReplaceStyle),
     lm::DialogBlob(kInvalidName),
     lm::DialogBlob(kPalette),
+    lm::DialogBlob(kVerticalRuler),
     lm::DialogBlob(kKerning),
     lm::DialogBlob(kTabs),
     lm::DialogBlob(kDialogFrame),

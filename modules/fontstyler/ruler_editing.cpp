@@ -14,6 +14,20 @@
 namespace lm::fontstyler {
 namespace {
 
+// Which ruler a press is on. The vertical one is the horizontal one
+// standing: its item's y is the ruler's x and its x the ruler's y, so the
+// edits work on the ruler's own coordinates and turn them back to draw.
+struct RulerAxis {
+  int32_t item = kRulerItem;
+  bool vertical = false;
+  Rect16 device{};  // the item's rectangle as the window has it
+
+  Point16 Along(Point16 point) const { return vertical ? Point16{point.h, point.v} : point; }
+  Rect16 Along(const Rect16& rect) const {
+    return vertical ? Rect16{rect.left, rect.top, rect.right, rect.bottom} : rect;
+  }
+};
+
 // Where a press or the pointer stands on the ruler.
 struct RulerPlace {
   Rect16 strip;
@@ -39,19 +53,24 @@ struct Tracked {
   bool off = false;
 };
 // The ruler drawn at once with the dragged marker where the pointer has it.
-void DrawDrag(DialogWindow* window, const Rect16& item, const RulerDrag& drag, Fixed interval) {
+void DrawDrag(DialogWindow* window, const RulerAxis& axis, const RulerDrag& drag, Fixed interval) {
   ItemDrawState state{};
-  if (Host().BeginItemDrawing(window, kRulerItem, nullptr, 0, &state) == 0) return;
-  DrawHorizontalRuler(state.target, item, interval, &drag);
+  if (Host().BeginItemDrawing(window, axis.item, nullptr, 0, &state) == 0) return;
+  if (axis.vertical) {
+    DrawVerticalRuler(state.target, axis.device, interval, &drag);
+  } else {
+    DrawHorizontalRuler(state.target, axis.device, interval, &drag);
+  }
   Host().EndItemDrawing(window, &state);
 }
 
 // The guide line: a column of the host's main window (over the document
-// view) at the pointer's x, inverted while a marker is dragged and inverted
-// back when it moves on or the drag ends.
+// view) at the pointer's x (a row at its y on the vertical ruler), inverted
+// while a marker is dragged and inverted back when it moves on or the drag
+// ends.
 class GuideLine {
  public:
-  GuideLine() : window_(static_cast<platform::HWND>(Host().GetMainWindow())) {}
+  explicit GuideLine(bool row) : window_(static_cast<platform::HWND>(Host().GetMainWindow())), row_(row) {}
   ~GuideLine() { Show(-1); }
   GuideLine(const GuideLine&) = delete;
   GuideLine& operator=(const GuideLine&) = delete;
@@ -68,22 +87,31 @@ class GuideLine {
   }
 
  private:
-  static void Invert(platform::HDC dc, int32_t x) { platform::PatBlt(dc, x, -100, 1, 32100, platform::DSTINVERT); }
+  void Invert(platform::HDC dc, int32_t at) const {
+    if (row_) {
+      platform::PatBlt(dc, -100, at, 32100, 1, platform::DSTINVERT);
+    } else {
+      platform::PatBlt(dc, at, -100, 1, 32100, platform::DSTINVERT);
+    }
+  }
 
   platform::HWND window_;
+  bool row_;
   int32_t x_ = -1;
 };
 
-Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& place, RulerDrag drag,
-                    const DragLimits& limits, bool mayLeave, Fixed* interval = nullptr, int32_t mark = 0) {
+Tracked TrackMarker(DialogWindow* window, const RulerAxis& axis, const Rect16& item, const RulerPlace& place,
+                    RulerDrag drag, const DragLimits& limits, bool mayLeave, Fixed* interval = nullptr,
+                    int32_t mark = 0) {
   HostProcs& host = Host();
   Tracked tracked{drag.position};
-  GuideLine guide;
+  GuideLine guide(axis.vertical);
   while (host.IsMouseButtonDown() != 0) {
     Point16 at{};
     host.GetMousePoint(&at);
-    guide.Show(at.h);
-    host.GlobalToItemPoint(window, kRulerItem, &at);
+    guide.Show(axis.vertical ? at.v : at.h);
+    host.GlobalToItemPoint(window, axis.item, &at);
+    at = axis.Along(at);
     const Fixed position = Clamp(limits, host.PixelsToDocumentUnits(at.h - place.strip.left));
     const bool off = mayLeave && at.v < item.top;
     if (position == tracked.position && off == tracked.off) continue;
@@ -93,7 +121,7 @@ Tracked TrackMarker(DialogWindow* window, const Rect16& item, const RulerPlace& 
     if (interval != nullptr) *interval = IntervalForMark(position, mark);
     drag.position = position;
     drag.off = off;
-    DrawDrag(window, item, drag, interval != nullptr ? *interval : 0);
+    DrawDrag(window, axis, drag, interval != nullptr ? *interval : 0);
   }
   return tracked;
 }
@@ -137,8 +165,10 @@ bool ObjectRefused(ObjectRef object) {
 void Beep() { Host().MessageBeep(0); }
 
 // The press once the text is open: at most one edit.
-int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
-  const RulerReading reading = ReadOpenRuler();
+int32_t EditAt(DialogWindow* window, const RulerAxis& axis, Point16 point, bool doubleClick) {
+  const Rect16 item = axis.Along(axis.device);
+  point = axis.Along(point);
+  const RulerReading reading = ReadOpenRuler(axis.vertical);
   if (!reading.shown || !reading.hasFormat) {
     Beep();
     return 1;
@@ -156,7 +186,7 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
     const Fixed start = hit == kHitFirstLine    ? reading.indents.firstLine
                         : hit == kHitLeftMargin ? reading.indents.left
                                                 : reading.length - reading.indents.right;
-    const Tracked tracked = TrackMarker(window, item, place, RulerDrag{hit, start, start, false},
+    const Tracked tracked = TrackMarker(window, axis, item, place, RulerDrag{hit, start, start, false},
                                         MarkerDragLimits(hit, reading.indents, reading.length), false);
     if (tracked.moved && StillEditing(reading.object))
       ApplyIndent(hit, reading.indents, tracked.position, reading.length);
@@ -165,13 +195,13 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
   const DragLimits tabLimits = TabDragLimits(reading.indents, reading.length);
   // A tab stop: dragged to its new place (off the ruler: removed), or its settings.
   auto dragTab = [&](const TabStop& tab, bool added) {
-    const Tracked tracked =
-        TrackMarker(window, item, place, RulerDrag{kTabMarker, tab.position, tab.position, false}, tabLimits, true);
+    const Tracked tracked = TrackMarker(window, axis, item, place,
+                                        RulerDrag{kTabMarker, tab.position, tab.position, false}, tabLimits, true);
     if (!tracked.moved || !StillEditing(reading.object)) return;
     TabChange change{tab.position, tab, tracked.off};
     change.to.position = tracked.position;
     // The reading before a tab stop was added does not hold it yet.
-    const RulerReading now = added ? ReadOpenRuler() : reading;
+    const RulerReading now = added ? ReadOpenRuler(axis.vertical) : reading;
     SetParagraphRulers(now, ChangedRulers(now.paragraphs, change), kHostStrChangeTabs);
   };
   if (const int32_t tab = HitTab(reading.tabs.tabs, at.position, place.tolerance); tab != 0) {
@@ -188,7 +218,7 @@ int32_t EditAt(DialogWindow* window, const Rect16& item, Point16 point, bool dou
           HitDefaultMark(reading.interval, reading.tabs.last, at, Host().PixelsToDocumentUnits(kDefaultMarkTolerance));
       n > 0) {
     Fixed interval = reading.interval;
-    const Tracked tracked = TrackMarker(window, item, place, RulerDrag{0, at.position, at.position, false},
+    const Tracked tracked = TrackMarker(window, axis, item, place, RulerDrag{0, at.position, at.position, false},
                                         DragLimits{0, reading.length}, false, &interval, n);
     if (!tracked.moved || !StillEditing(reading.object)) return 0;
     std::vector<Ruler> rulers = reading.paragraphs;
@@ -278,8 +308,11 @@ void ShowRulerCursor(platform::HINSTANCE instance, uint32_t id) {
 
 }  // namespace
 
-bool RulerMouseMove(const Rect16& item, Point16 point) {
-  const RulerReading reading = ReadCurrentRuler();
+bool RulerMouseMove(const Rect16& device, Point16 pointer, bool vertical) {
+  const RulerAxis axis{vertical ? kVerticalRulerItem : kRulerItem, vertical, device};
+  const Rect16 item = axis.Along(device);
+  const Point16 point = axis.Along(pointer);
+  const RulerReading reading = ReadCurrentRuler(vertical);
   const bool readable = reading.shown && reading.hasFormat;
   const RulerPlace place = readable ? PlaceOf(reading, item, point) : RulerPlace{};
   if (!readable || point.h < place.strip.left || point.h > place.strip.right || point.v < item.top ||
@@ -293,6 +326,7 @@ bool RulerMouseMove(const Rect16& item, Point16 point) {
   const int16_t kind = CurrentTabKind();
   int32_t text = kHostStrAddTabOfKind + kind;
   uint32_t cursor = kCursorAddTab + uint32_t(kind);
+  const uint32_t standing = vertical ? kCursorVerticalOffset : 0;
   if (const IndentHit hit = HitIndent(reading.indents, place.at, place.tolerance); hit != kHitNone) {
     text = kHostStrDragIndent + hit;
     cursor = kCursorIndent + uint32_t(hit);
@@ -304,12 +338,14 @@ bool RulerMouseMove(const Rect16& item, Point16 point) {
     text = kHostStrDefaultMark;
     cursor = kCursorIndent + uint32_t(kHitRightMargin);
   }
-  ShowRulerCursor(ModuleInstance, cursor);
+  ShowRulerCursor(ModuleInstance, cursor + standing);
   Host().SetStatusText(ToolString().FromResource(text).Text(), 3, 1);
   return true;
 }
 
-int32_t RulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
+namespace {
+
+int32_t MouseDownOn(DialogWindow* window, const RulerAxis& axis, Point16 point, bool doubleClick) {
   int32_t result = 0;
   bool changed = false;
   InUndoGroup(
@@ -321,14 +357,24 @@ int32_t RulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, 
           return;
         }
         Host().PrepareTextRulerEdit();
-        result = EditAt(window, item, point, doubleClick);
+        result = EditAt(window, axis, point, doubleClick);
         changed = result == 0;
         EndTemporaryTextEdit(state);
       },
       kStrUndoTabSettings, kStrRedoTabSettings);
   if (changed) BroadcastTypeChange();
-  Host().InvalidateDialogItem(window, kRulerItem);
+  Host().InvalidateDialogItem(window, axis.item);
   return result;
+}
+
+}  // namespace
+
+int32_t RulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
+  return MouseDownOn(window, RulerAxis{kRulerItem, false, item}, point, doubleClick);
+}
+
+int32_t VerticalRulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick) {
+  return MouseDownOn(window, RulerAxis{kVerticalRulerItem, true, item}, point, doubleClick);
 }
 
 }  // namespace lm::fontstyler

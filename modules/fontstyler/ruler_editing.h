@@ -17,11 +17,14 @@ namespace lm::fontstyler {
 // A press on the ruler item at `point` (both in the dialog's coordinates);
 // 1 when it was refused with a beep or an alert, else 0.
 int32_t RulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick);
+// The same on the vertical ruler's item, whose length runs down.
+int32_t VerticalRulerMouseDown(DialogWindow* window, const Rect16& item, Point16 point, bool doubleClick);
 
 // The pointer over the ruler item: the status line says what a press there
 // does (drag an indent or a tab stop, the default interval, or add a tab
-// stop of the current kind). False when it is not over the text's part.
-bool RulerMouseMove(const Rect16& item, Point16 point);
+// stop of the current kind), and the cursor (the standing set on the
+// vertical ruler). False when it is not over the text's part.
+bool RulerMouseMove(const Rect16& item, Point16 point, bool vertical = false);
 
 // The change of one tab stop in every selected paragraph: the tab stop at
 // exactly `from` goes (when the paragraph has it) and, unless `remove`,

@@ -8,6 +8,7 @@
 #include "platform/windows.h"
 #include "shell/module_globals.h"
 #include "type_tool.h"
+#include "vertical_ruler.h"
 
 namespace lm::fontstyler {
 namespace {
@@ -38,25 +39,27 @@ int32_t Pixels(Fixed distance, Fixed pixel) { return pixel > 0 ? int32_t(int64_t
 // Markers drawn with lines in the item's pixels, clipped to the text's strip.
 class GdiRulerCanvas : public RulerCanvas {
  public:
-  explicit GdiRulerCanvas(void* dc) : dc_(static_cast<platform::HDC>(dc)) {}
+  // `standing`: the layout's x runs down the item and its y across it.
+  GdiRulerCanvas(void* dc, bool standing) : dc_(static_cast<platform::HDC>(dc)), standing_(standing) {}
   ~GdiRulerCanvas() override {
     if (saved_ != 0) platform::RestoreDC(dc_, saved_);
   }
 
   void Face(const Rect16& ruler, const Rect16& strip) override {
-    const platform::RECT all{ruler.left, ruler.top, ruler.right, ruler.bottom};
+    const platform::RECT all = Device(ruler.left, ruler.top, ruler.right, ruler.bottom);
     platform::FillRect(dc_, &all, platform::GetSysColorBrush(platform::COLOR_BTNFACE));
     Line(ruler.left, ruler.bottom - 1, ruler.right, ruler.bottom - 1, kShadow);
     Line(ruler.right - 1, ruler.top, ruler.right - 1, ruler.bottom, kShadow);
     if (strip.right <= strip.left) return;
-    platform::RECT text{strip.left - 8, ruler.top + 1, strip.right + 8, ruler.bottom - 1};
+    platform::RECT text = Device(strip.left - 8, ruler.top + 1, strip.right + 8, ruler.bottom - 1);
     platform::HBRUSH white = platform::CreateSolidBrush(0xFFFFFF);
     platform::FillRect(dc_, &text, white);
     platform::DeleteObject(white);
     platform::DrawEdge(dc_, &text, platform::BDR_SUNKENOUTER, platform::BF_RECT);
     // The markers stay on the text's strip (those at its ends whole).
     saved_ = platform::SaveDC(dc_);
-    platform::IntersectClipRect(dc_, strip.left - 6, ruler.top, strip.right + 7, ruler.bottom);
+    const platform::RECT clip = Device(strip.left - 6, ruler.top, strip.right + 7, ruler.bottom);
+    platform::IntersectClipRect(dc_, clip.left, clip.top, clip.right, clip.bottom);
   }
 
   void Indent(IndentHit marker, int32_t x, int32_t bottom, bool mixed) override {
@@ -97,13 +100,21 @@ class GdiRulerCanvas : public RulerCanvas {
   static constexpr uint32_t kMixed = 0x808080;
   static constexpr uint32_t kShadow = 0x808080;
 
+  platform::RECT Device(int32_t left, int32_t top, int32_t right, int32_t bottom) const {
+    return standing_ ? platform::RECT{top, left, bottom, right} : platform::RECT{left, top, right, bottom};
+  }
   void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+    if (standing_) std::swap(x0, y0), std::swap(x1, y1);
     const palettekit::Rgb rgb{uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)};
     palettekit::DrawLineRgb(dc_, Point16{int16_t(y0), int16_t(x0)}, Point16{int16_t(y1), int16_t(x1)}, &rgb, 0);
   }
-  void Dot(int32_t x, int32_t y, uint32_t colour) { platform::SetPixel(dc_, x, y, colour); }
+  void Dot(int32_t x, int32_t y, uint32_t colour) {
+    if (standing_) std::swap(x, y);
+    platform::SetPixel(dc_, x, y, colour);
+  }
 
   platform::HDC dc_;
+  bool standing_;
   int saved_ = 0;
 };
 
@@ -139,17 +150,19 @@ void EndTemporaryTextEdit(int32_t state) {
   }
 }
 
-RulerReading ReadOpenRuler() {
+RulerReading ReadOpenRuler(bool vertical) {
   RulerReading reading;
   TextRecord** text = EditedText();
   if (text == nullptr) return reading;
   HostProcs& host = Host();
   const TextRecord& record = **text;
-  // Vertical text shows on the vertical ruler only.
-  if (record.flags & kTextVertical) return reading;
+  // Each direction of text shows on its own ruler only.
+  if (((record.flags & kTextVertical) != 0) != vertical) return reading;
   reading.shown = true;
+  reading.vertical = vertical;
   reading.object = ModuleHostGlobals->hostContext->editObject;
-  reading.length = IntToFixed(std::max(0, record.rect.right - record.rect.left));
+  reading.length =
+      IntToFixed(std::max(0, vertical ? record.rect.bottom - record.rect.top : record.rect.right - record.rect.left));
   if (int32_t* indexes = host.GetSelectedRulerIndexes(text)) {
     const size_t count = host.GetBlockSize(MemBlock(indexes)) / sizeof(int32_t);
     reading.rulerIndexes.assign(indexes, indexes + count);
@@ -168,10 +181,10 @@ RulerReading ReadOpenRuler() {
   return reading;
 }
 
-RulerReading ReadCurrentRuler() {
+RulerReading ReadCurrentRuler(bool vertical) {
   const int32_t state = BeginTemporaryTextEdit();
   if (state == 0) return {};
-  RulerReading reading = ReadOpenRuler();
+  RulerReading reading = ReadOpenRuler(vertical);
   EndTemporaryTextEdit(state == 1 ? 3 : 0);
   return reading;
 }
@@ -244,9 +257,11 @@ RulerReading DraggedReading(const RulerReading& reading, const RulerDrag& drag) 
   return shown;
 }
 
-void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag) {
+namespace {
+
+void DrawRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag, bool standing) {
   if (dc == nullptr || ruler.right <= ruler.left || ruler.bottom <= ruler.top) return;
-  const RulerReading read = ReadCurrentRuler();
+  const RulerReading read = ReadCurrentRuler(standing);
   const RulerReading reading = drag != nullptr ? DraggedReading(read, *drag) : read;
   auto* target = static_cast<platform::HDC>(dc);
   const int width = ruler.right - ruler.left;
@@ -257,15 +272,17 @@ void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const Ru
   const Fixed pixel = Host().PixelsToDocumentUnits(1);
   if (strip == nullptr) {
     if (aside != nullptr) platform::DeleteDC(aside);
-    GdiRulerCanvas canvas(dc);
-    LayOutRuler(reading, ruler, pixel, Module().rulerSelected, interval, canvas);
+    GdiRulerCanvas canvas(dc, standing);
+    const Rect16 along = standing ? Rect16{ruler.left, ruler.top, ruler.right, ruler.bottom} : ruler;
+    LayOutRuler(reading, along, pixel, Module().rulerSelected, interval, canvas);
     return;
   }
   platform::HGDIOBJ old = platform::SelectObject(aside, strip);
   {
-    GdiRulerCanvas canvas(aside);
-    LayOutRuler(reading, Rect16{0, 0, int16_t(height), int16_t(width)}, pixel, Module().rulerSelected, interval,
-                canvas);
+    GdiRulerCanvas canvas(aside, standing);
+    const Rect16 along =
+        standing ? Rect16{0, 0, int16_t(width), int16_t(height)} : Rect16{0, 0, int16_t(height), int16_t(width)};
+    LayOutRuler(reading, along, pixel, Module().rulerSelected, interval, canvas);
   }
   platform::BitBlt(target, ruler.left, ruler.top, width, height, aside, 0, 0, platform::SRCCOPY);
   platform::SelectObject(aside, old);
@@ -273,12 +290,24 @@ void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const Ru
   platform::DeleteDC(aside);
 }
 
+}  // namespace
+
+void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag) {
+  DrawRuler(dc, ruler, interval, drag, false);
+}
+
+void DrawVerticalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag) {
+  DrawRuler(dc, ruler, interval, drag, true);
+}
+
 bool RefreshRulers(DialogWindow* palette, bool force) {
   TypeToolData* data = Module().data;
   if (palette == nullptr || data == nullptr || data->rulerRefreshGuard != 0) return false;
   // Reading may open the selected text for the moment; what that tells is not news.
   data->rulerRefreshGuard = 1;
-  const RulerReading reading = ReadCurrentRuler();
+  DialogWindow* standing = VerticalRulerWindow();
+  RulerReading reading = ReadCurrentRuler();
+  if (!reading.shown && standing != nullptr) reading = ReadCurrentRuler(true);
   data->rulerRefreshGuard = 0;
   FixedRect rect{};
   if (reading.shown) Host().GetObjectBounds(reading.object, &rect);
@@ -293,6 +322,7 @@ bool RefreshRulers(DialogWindow* palette, bool force) {
       TakeSnapshot(0, reading.shown && !reading.paragraphs.empty() ? &shown : nullptr, rect, reading.indents);
   const bool changed = SnapshotDiffers(before, now);
   before = now;
+  if (standing != nullptr && changed) Host().InvalidateDialogItem(standing, kVerticalRulerItem);
   if (!changed && !force) return false;
   Host().InvalidateDialogItem(palette, kRulerItem);
   return true;

@@ -14,6 +14,8 @@
 namespace lm::fontstyler {
 
 inline constexpr int32_t kRulerItem = 1205;
+// The vertical ruler's strip, on its own window beside the document.
+inline constexpr int32_t kVerticalRulerItem = 1206;
 // The text starts this far in from the strip's left end.
 inline constexpr int32_t kRulerInset = 10;
 
@@ -28,7 +30,8 @@ void EndTemporaryTextEdit(int32_t state);
 
 // What the ruler shows, read from the host each time.
 struct RulerReading {
-  bool shown = false;  // exactly one text of the ruler's direction
+  bool shown = false;     // exactly one text of the ruler's direction
+  bool vertical = false;  // read for the vertical ruler
   ObjectRef object = -1;
   Fixed length = 0;  // the text's width
   bool hasFormat = false;
@@ -40,9 +43,11 @@ struct RulerReading {
   Fixed interval = kDefaultTabInterval;  // of the first paragraph
 };
 // Reads while a text is in edit (BeginTemporaryTextEdit was called).
-RulerReading ReadOpenRuler();
+// Horizontal text shows on the horizontal ruler, vertical text on the
+// vertical one (`vertical`), along its height.
+RulerReading ReadOpenRuler(bool vertical = false);
 // Opens, reads and closes again.
-RulerReading ReadCurrentRuler();
+RulerReading ReadCurrentRuler(bool vertical = false);
 
 // The selected marker: 1 to 3 an indent (IndentHit), kTabMarker + n tab stop n.
 inline constexpr int32_t kTabMarker = 1000;
@@ -84,9 +89,13 @@ RulerReading DraggedReading(const RulerReading& reading, const RulerDrag& drag);
 // (when given) moves one of its markers: built off-screen, then copied in
 // one piece.
 void DrawHorizontalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag = nullptr);
+// The same ruler for vertical text, standing: what runs left to right on the
+// horizontal ruler runs top to bottom, and its markers stand at the right edge.
+void DrawVerticalRuler(void* dc, const Rect16& ruler, Fixed interval, const RulerDrag* drag = nullptr);
 
 // Reads the ruler again and repaints the palette's ruler item when what it
-// shows changed (or `force`); true when it was repainted. Nothing while the
+// shows changed (or `force`), and the vertical ruler's window when its ruler
+// changed; true when it was repainted. Nothing while the
 // module's own broadcast runs.
 bool RefreshRulers(DialogWindow* palette, bool force);
 

@@ -229,7 +229,8 @@ void ChooseTabKind(DialogWindow* window) {
 void UpdateTabButton() {
   palettekit::ToolbarControl* bar = Palette().Bar(kTabBar);
   if (bar == nullptr) return;
-  const RulerReading reading = ReadCurrentRuler();
+  RulerReading reading = ReadCurrentRuler();
+  if (!reading.shown) reading = ReadCurrentRuler(true);
   const std::vector<TabStop>& tabs = reading.tabs.tabs;
   char text[32] = " 0.00";
   if (!tabs.empty()) {
@@ -442,6 +443,13 @@ int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void*
       return 1;
     }
     default: return 0;
+  }
+}
+
+void RefreshPaletteAfterRulerEdit() {
+  if (DialogWindow* window = Palette().window) {
+    RefreshTypePalette(window);
+    UpdateTabButton();
   }
 }
 

@@ -35,6 +35,8 @@ DialogWindow* OpenTypePalette();
 void CreateTypePalette(CreatePaletteRecord& record);
 // Every control brought up to date with the selection's type.
 void RefreshTypePalette(DialogWindow* window);
+// After an edit on the vertical ruler: the open palette and its tab button.
+void RefreshPaletteAfterRulerEdit();
 
 int32_t TypePaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra);
 

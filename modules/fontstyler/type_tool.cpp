@@ -17,6 +17,7 @@
 #include "type_panes.h"
 #include "type_step_actions.h"
 #include "type_storage.h"
+#include "vertical_ruler.h"
 
 namespace lm::fontstyler {
 namespace {
@@ -173,11 +174,19 @@ void InitTypeToolDefaults() {
 int32_t RunTypeCommand(const MenuCommandRecord& record) {
   switch (record.command) {
     case kCmdTextRuler:
-    case kCmdVerticalRuler:
+    case kCmdVerticalRuler: {
       ToggleRulerCommand(record.command);
-      // The text ruler is the Type palette's: showing it brings the palette up.
-      if (record.command == kCmdTextRuler && (CurrentPaneFlags() & kPanePalette) != 0) OpenTypePalette();
+      const uint32_t flags = CurrentPaneFlags();
+      // The text ruler is the Type palette's: showing either ruler brings the
+      // palette up; the vertical one has its own window beside it.
+      if ((flags & kPanePalette) != 0) OpenTypePalette();
+      if (flags == kPaneVerticalRuler) {
+        OpenVerticalRuler();
+      } else {
+        CloseVerticalRuler();
+      }
       return 0;
+    }
     case kCmdTighten:
     case kCmdLoosen:
       FineKerningStep(record.command);

@@ -25,6 +25,7 @@
 #include "text_ruler.h"
 #include "type_palette.h"
 #include "type_tool.h"
+#include "vertical_ruler.h"
 
 namespace {
 
@@ -651,3 +652,68 @@ TEST_F(TextRulerEditing, ADragShowsOneGuideColumnOverTheDocumentUntilItEnds) {
 }
 
 }  // namespace
+
+// Vertical text (with double-byte text on) has the vertical ruler: Ctrl+Alt+W
+// opens its window beside the palette, its item shows the horizontal
+// ruler's markers standing (a tab stop a row down the item, at its distance
+// from the text's top), and a press there adds a tab stop, as one step,
+// where the press was along the item.
+TEST_F(TextRulerEditing, VerticalTextHasItsRulerStandingInItsOwnWindow) {
+  json document = RulerDocument(json::array({TabsJson({36})}), json::array({0}));
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["flags"] = lm::kTextVertical;
+  host().globals().doubleByteText = 1;
+  Load(document);
+  const std::string at = "[8, " + std::to_string(kRulerInset + 60) + "]";
+  ASSERT_EQ(Play(R"({"key": "W", "modifiers": ["control", "alt"]}, {"dialog": [1206, {"press": )" + at +
+                 R"(}]}, {"dialog": [1206, {"release": )" + at + "}]}"),
+            "");
+  ASSERT_NE(VerticalRulerWindow(), nullptr);
+  EXPECT_EQ(Rulers()[0], "36: 0@36.00 0@60.00");
+  ASSERT_EQ(Play(""), "");
+  EXPECT_FALSE(ReadCurrentRuler().shown);
+  const RulerReading reading = ReadCurrentRuler(true);
+  ASSERT_TRUE(reading.shown);
+  EXPECT_EQ(reading.length, Points(100));  // the frame's height
+
+  platform::HDC screen = platform::GetDC(nullptr);
+  platform::HBITMAP bitmap = platform::CreateCompatibleBitmap(screen, 16, 200);
+  platform::ReleaseDC(nullptr, screen);
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::HGDIOBJ old = platform::SelectObject(dc, bitmap);
+  // The item drawn at (0, 20), 16 wide: a stem runs across at its row, 5
+  // pixels in from the markers' edge.
+  DrawVerticalRuler(dc, lm::Rect16{20, 0, 180, 16}, 0);
+  const auto inkAt = [&](int position) {
+    return platform::GetPixel(dc, 16 - 2 - 5, 20 + kRulerInset + position) == platform::RGB(0, 0, 0);
+  };
+  EXPECT_TRUE(inkAt(36));
+  EXPECT_TRUE(inkAt(60));
+  EXPECT_FALSE(inkAt(80));
+  EXPECT_FALSE(platform::GetPixel(dc, 20 + kRulerInset + 36, 16 - 2 - 5) == platform::RGB(0, 0, 0));
+  platform::SelectObject(dc, old);
+  platform::DeleteDC(dc);
+  platform::DeleteObject(bitmap);
+
+  // The pointer over it: the standing cursors, the same status texts.
+  static constexpr const char* kToggle = R"({"key": "W", "modifiers": ["control", "alt"]})";
+  struct Over {
+    int x, y;
+    const char* status;
+    uint32_t cursor;
+  };
+  for (const Over& o :
+       {Over{8, kRulerInset + 36, "Drag to move the tab stop; drag it off the ruler to remove it.", 3423},
+        Over{8, kRulerInset + 80, "Click to add a left tab stop.", 3431}}) {
+    const std::string over = "[" + std::to_string(o.x) + ", " + std::to_string(o.y) + "]";
+    // Hidden and shown again, so that the pointer's step goes to its window.
+    ASSERT_EQ(Play(std::string(kToggle) + ", " + kToggle + R"(, {"dialog": [1206, {"move": )" + over + "}]}"), "")
+        << o.status;
+    EXPECT_EQ(host().ui().status().field(3), o.status);
+    EXPECT_EQ(platform::CurrentCursorId(), o.cursor) << o.status;
+  }
+  ASSERT_EQ(PlaySteps(R"({"undo": 1})"), "");
+  EXPECT_EQ(Rulers()[0], "36: 0@36.00");
+  // Hiding it closes the window.
+  ASSERT_EQ(PlaySteps(R"({"key": "W", "modifiers": ["control", "alt"]})"), "");
+  EXPECT_EQ(VerticalRulerWindow(), nullptr);
+}
