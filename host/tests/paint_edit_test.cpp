@@ -84,6 +84,32 @@ TEST_F(PaintEditTest, ABitmapTakesBlackAsTheByteThatSetsItsBits) {
   EXPECT_EQ(state.penColor[0], 255);
 }
 
+TEST_F(PaintEditTest, CmykAndLabImagesTakeTheRgbColoursInTheirOwnPlaneBytes) {
+  // CMYK planes hold 255 - ink: black is all key ink, white no ink; Lab's
+  // neutral colours sit at 128 on both colour axes.
+  struct Case {
+    int16_t mode;
+    uint8_t black[4], white[3];
+  };
+  const Case cases[] = {{lm::kModeCMYK, {255, 255, 255, 0}, {255, 255, 255}},
+                        {lm::kModeLab, {0, 128, 128}, {255, 128, 128}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    lm::ImageDoc* other = nullptr;
+    ASSERT_EQ(host().services().imageDoc->NewImageDoc(c.mode, 8, 8, &other), 0);
+    const lm::ObjectRef drawn = host().procs().NewObject();
+    host().images().SetPaintImage(drawn, other);
+    ASSERT_EQ(painting().Enter(drawn), other);
+    const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 255};
+    painting().SetColors(2, black, 2, white);
+    const lm::ImageRecord& state = *host().procs().GetImageRecord(other);
+    const int planes = c.mode == lm::kModeCMYK ? 4 : 3;
+    for (int i = 0; i < planes; ++i) EXPECT_EQ(state.fillColor[i], c.black[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(state.penColor[i], c.white[i]) << i;
+    painting().Leave();
+  }
+}
+
 TEST_F(PaintEditTest, TheMouseWindowPointIsTheLastPointerSampleThroughTheView) {
   lm::WindowPoint window{};
   painting().SetPointer(12.7, 30.2);
