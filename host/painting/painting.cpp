@@ -11,6 +11,7 @@
 #include "host/draw_raster.h"
 #include "host/host.h"
 #include "host/image_channel.h"
+#include "host/image_color.h"
 #include "host/images.h"
 #include "host/memory.h"
 #include "host/messages.h"
@@ -127,12 +128,17 @@ uint16_t PaintKeysOf(uint32_t modifiers) {
 }
 
 // The bytes of a colour as an image of `mode` holds it: CMYK bytes are
-// 255 - ink, grey from RGB by luminance, and a bitmap's byte is the grey
+// 255 - ink (an RGB colour converted to ink first), Lab bytes the RGB
+// colour's Lab, grey from RGB by luminance, and a bitmap's byte is the grey
 // made black (0, which sets the pixel's bit) or white (255, which clears it).
 void ColorBytes(int16_t model, const uint8_t in[4], int16_t imageMode, uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = in[i];
   if (imageMode == kModeCMYK && model == 3) {
     for (int i = 0; i < 4; ++i) out[i] = uint8_t(255 - in[i]);
+  } else if (imageMode == kModeCMYK && model == 2) {
+    RgbToCmyk(in, out);
+  } else if (imageMode == kModeLab && model == 2) {
+    RgbToLab(in, out);
   } else if (imageMode == kModeGray || imageMode == kModeBitmap) {
     const uint8_t grey = model == 2 ? uint8_t((77 * in[0] + 150 * in[1] + 29 * in[2]) >> 8) : in[0];
     out[0] = imageMode == kModeBitmap ? uint8_t(grey < 128 ? 0 : 255) : grey;

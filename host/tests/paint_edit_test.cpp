@@ -71,17 +71,34 @@ TEST_F(PaintEditTest, EditModeGivesTheImageAndItsRecord) {
   EXPECT_EQ(host().procs().IsPaintEditMode(), nullptr);
 }
 
-TEST_F(PaintEditTest, ABitmapTakesBlackAsTheByteThatSetsItsBits) {
-  lm::ImageDoc* bitmap = nullptr;
-  ASSERT_EQ(host().services().imageDoc->NewImageDoc(lm::kModeBitmap, 8, 8, &bitmap), 0);
-  const lm::ObjectRef drawn = host().procs().NewObject();
-  host().images().SetPaintImage(drawn, bitmap);
-  ASSERT_EQ(painting().Enter(drawn), bitmap);
-  const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 255};
-  painting().SetColors(2, black, 2, white);
-  const lm::ImageRecord& state = *host().procs().GetImageRecord(bitmap);
-  EXPECT_EQ(state.fillColor[0], 0) << "0 or more sets a bit, which is black";
-  EXPECT_EQ(state.penColor[0], 255);
+TEST_F(PaintEditTest, EachModeTakesTheRgbColoursInItsOwnPlaneBytes) {
+  // A bitmap's byte 0 or more sets a bit, which is black; CMYK planes hold
+  // 255 - ink: black is all key ink, white no ink; Lab's neutral colours sit
+  // at 128 on both colour axes.
+  struct Case {
+    int16_t mode;
+    int planes;
+    uint8_t black[4], white[4];
+  };
+  const Case cases[] = {{lm::kModeBitmap, 1, {0}, {255}},
+                        {lm::kModeCMYK, 4, {255, 255, 255, 0}, {255, 255, 255, 255}},
+                        {lm::kModeLab, 3, {0, 128, 128}, {255, 128, 128}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    lm::ImageDoc* other = nullptr;
+    ASSERT_EQ(host().services().imageDoc->NewImageDoc(c.mode, 8, 8, &other), 0);
+    const lm::ObjectRef drawn = host().procs().NewObject();
+    host().images().SetPaintImage(drawn, other);
+    ASSERT_EQ(painting().Enter(drawn), other);
+    const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 255};
+    painting().SetColors(2, black, 2, white);
+    const lm::ImageRecord& state = *host().procs().GetImageRecord(other);
+    for (int i = 0; i < c.planes; ++i) {
+      EXPECT_EQ(state.fillColor[i], c.black[i]) << i;
+      EXPECT_EQ(state.penColor[i], c.white[i]) << i;
+    }
+    painting().Leave();
+  }
 }
 
 TEST_F(PaintEditTest, TheMouseWindowPointIsTheLastPointerSampleThroughTheView) {
