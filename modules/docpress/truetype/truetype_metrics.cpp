@@ -204,9 +204,12 @@ bool TempFontCopy(TrueTypeReader& reader, PdfFontRecord& record) {
   }
   FileRef file = 0;
   bool ok = fs.OpenFile(spec, 130, &file) == 0;
-  std::vector<uint8_t> chunk(1024);
+  // Each piece asked of the device context opens the font file again: large
+  // pieces keep a copy to a few reads and writes.
+  constexpr uint32_t kPiece = 65536;
+  std::vector<uint8_t> chunk(kPiece);
   for (uint32_t at = 0; ok && at < length;) {
-    const uint32_t n = std::min<uint32_t>(1024, length - at);
+    const uint32_t n = std::min<uint32_t>(kPiece, length - at);
     int32_t count = int32_t(n);
     ok = reader.ReadTable(0, at, chunk.data(), n) == n && fs.WriteFile(file, &count, chunk.data()) == 0 &&
          count == int32_t(n);
