@@ -21,7 +21,6 @@
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "url_text.h"
 
 namespace lm::linkmarks {
@@ -33,6 +32,8 @@ constexpr int32_t kStrCommentsTitle = 1001, kStrNewComment = 1004, kStrAllReview
 constexpr int32_t kListItem = 202, kNewItem = 203, kViewItem = 204, kRemoveItem = 205, kReviewerItem = 206;
 constexpr int16_t kNewDialogId = 300;
 constexpr int32_t kNewTextItem = 301;
+constexpr int16_t kViewDialogId = 401;
+constexpr int32_t kViewTextItem = 400, kStrViewComment = 1005;
 constexpr int16_t kRowHeight = 16, kRowWidth = 296;
 constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED};
 
@@ -170,46 +171,56 @@ void Rebuild(DialogWindow* window) {
   EnableButtons(window);
 }
 
-struct NewCommentData {
+// New Comment and View Comment: a text field, OK and Cancel; View shows the
+// comment, read-only unless it may be changed.
+struct CommentDialogData {
+  int32_t field = kNewTextItem;
+  bool readOnly = false;
   int32_t ok = 0;
   std::string text;
 };
 
-int32_t InitNewComment(NewCommentData&, DialogWindow* dialog, int32_t) {
+int32_t InitCommentDialog(CommentDialogData& data, DialogWindow* dialog, int32_t) {
   EditItemSetup setup{};
   setup.kind = kEditKindText;
-  setup.itemId = int16_t(kNewTextItem);
+  setup.itemId = int16_t(data.field);
+  setup.readOnly = data.readOnly ? 1 : 0;
   Host().InitEditItem(dialog, &setup);
+  Host().SetDialogItemText(dialog, data.field, data.text.c_str());
   return 1;
 }
 
-int32_t NewCommentHit(NewCommentData& data, DialogWindow* dialog, int32_t item) {
+int32_t CommentDialogHit(CommentDialogData& data, DialogWindow* dialog, int32_t item) {
   if (item == 2) {
     Host().CloseDialog(dialog, 0);
     return 0;
   }
   if (item != 1) return 0;
   char text[1024] = {};
-  Host().GetDialogItemText(dialog, kNewTextItem, text, sizeof text);
+  Host().GetDialogItemText(dialog, data.field, text, sizeof text);
   data.text = text;
   data.ok = 1;
   Host().CloseDialog(dialog, 1);
   return 1;
 }
 
-const DialogTable<NewCommentData> kNewCommentEvents =
-    DialogTable<NewCommentData>{}.On<TM_DIALOG_INIT>(&InitNewComment).On<TM_DIALOG_ITEM_HIT>(&NewCommentHit);
+const DialogTable<CommentDialogData> kCommentDialogEvents =
+    DialogTable<CommentDialogData>{}.On<TM_DIALOG_INIT>(&InitCommentDialog).On<TM_DIALOG_ITEM_HIT>(&CommentDialogHit);
 
-int32_t NewCommentProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  return kNewCommentEvents.Dispatch(window, item, code, extra);
+int32_t CommentDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kCommentDialogEvents.Dispatch(window, item, code, extra);
+}
+
+void RunCommentDialog(int16_t id, int32_t title, CommentDialogData& data) {
+  DialogRecord dialog =
+      ModuleDialogRecord(id, Guarded<&CommentDialogProc>, &data, ToolString().FromResource(title).Text());
+  dialog.flags[0] = 1;
+  Host().RunModalDialog(&dialog);
 }
 
 void NewComment(DialogWindow* window) {
-  NewCommentData data;
-  DialogRecord dialog = ModuleDialogRecord(kNewDialogId, Guarded<&NewCommentProc>, &data,
-                                           ToolString().FromResource(kStrNewComment).Text());
-  dialog.flags[0] = 1;
-  Host().RunModalDialog(&dialog);
+  CommentDialogData data;
+  RunCommentDialog(kNewDialogId, kStrNewComment, data);
   // An empty comment adds nothing.
   if (data.ok == 0 || data.text.empty()) return;
   const std::string reviewer = ReviewerText();
@@ -219,10 +230,34 @@ void NewComment(DialogWindow* window) {
   Rebuild(window);
 }
 
+bool Changeable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
+
+// Another reviewer's comment, or one on a locked object, is only shown:
+// whatever an OK brings back leaves it as it is.
+void ViewSelected(DialogWindow* window) {
+  if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
+  const CommentRow row = gState.rows[size_t(gState.selected - 1)];
+  CommentDialogData data;
+  data.field = kViewTextItem;
+  data.readOnly = !Changeable(row);
+  data.text = row.comment;
+  RunCommentDialog(kViewDialogId, kStrViewComment, data);
+  if (data.ok == 0 || data.readOnly || data.text == row.comment) return;
+  // The comment keeps its data.
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  GetObjectComment(row.ref.object, row.ref.n, nullptr, nullptr, &bytes, &size, nullptr, nullptr);
+  if (const int32_t status =
+          ModifyComment(&row.ref, row.reviewer.c_str(), data.text.c_str(), bytes, size, row.ref.commentKind))
+    Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrViewComment), ToolString(""));
+  RefreshViews();
+  Rebuild(window);
+}
+
 void RemoveSelected(DialogWindow* window) {
   if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
   const CommentRow& row = gState.rows[size_t(gState.selected - 1)];
-  if (!IsOwn(row) || Host().IsObjectLocked(row.ref.object) != 0) return;
+  if (!Changeable(row)) return;
   const CommentRef ref = row.ref;
   if (const int32_t status = RemoveComment(&ref))
     Host().ShowErrorAlert(int16_t(status), ToolString("Remove"), ToolString(""));
@@ -277,41 +312,45 @@ void SetUp(DialogWindow* window) {
   Rebuild(window);
 }
 
+int32_t PaletteItemHit(DialogWindow* window, int32_t item) {
+  if (item == kNewItem) {
+    NewComment(window);
+  } else if (item == kViewItem) {
+    ViewSelected(window);
+  } else if (item == kRemoveItem) {
+    RemoveSelected(window);
+  } else if (item == kReviewerItem) {
+    gState.selected = 0;
+    Rebuild(window);
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int32_t PaletteClosing(DialogWindow* window, int32_t) {
+  Host().SaveWindowState(window, kOwner, kCommentsState, 0, 0, 0, 0, 0);
+  for (const uint32_t code : kFollowedNotices) Host().StopListeningInWindow(window, code);
+  if (UrlToolData* data = ToolData()) data->commentsWindow = 0;
+  gState = {};
+  return 0;
+}
+
+int32_t PaletteOpened(DialogWindow* window, int32_t) {
+  SetUp(window);
+  return 1;
+}
+
+int32_t PaletteInit() {
+  if (UrlToolData* data = ToolData()) data->commentsWindow = 1;
+  return 1;
+}
+
 const DialogEvents kPaletteEvents = DialogEvents{}
-                                        .On<TM_DIALOG_INIT>([] {
-                                          if (UrlToolData* data = ToolData()) data->commentsWindow = 1;
-                                          return 1;
-                                        })
-                                        .On<TM_DIALOG_OPENED>([](DialogWindow* window, int32_t) {
-                                          SetUp(window);
-                                          return 1;
-                                        })
-                                        .On<TM_DIALOG_ITEM_HIT>([](DialogWindow* window, int32_t item) {
-                                          if (item == kNewItem) {
-                                            NewComment(window);
-                                            return 1;
-                                          }
-                                          if (item == kRemoveItem) {
-                                            RemoveSelected(window);
-                                            return 1;
-                                          }
-                                          if (item == kViewItem)
-                                            return int32_t(TellNotAvailable("View Comment", "View"));
-                                          if (item == kReviewerItem) {
-                                            gState.selected = 0;
-                                            Rebuild(window);
-                                            return 1;
-                                          }
-                                          return 0;
-                                        })
-                                        .On<TM_DIALOG_CLOSING>([](DialogWindow* window, int32_t) {
-                                          Host().SaveWindowState(window, kOwner, kCommentsState, 0, 0, 0, 0, 0);
-                                          for (const uint32_t code : kFollowedNotices)
-                                            Host().StopListeningInWindow(window, code);
-                                          if (UrlToolData* data = ToolData()) data->commentsWindow = 0;
-                                          gState = {};
-                                          return 0;
-                                        });
+                                        .On<TM_DIALOG_INIT>(&PaletteInit)
+                                        .On<TM_DIALOG_OPENED>(&PaletteOpened)
+                                        .On<TM_DIALOG_ITEM_HIT>(&PaletteItemHit)
+                                        .On<TM_DIALOG_CLOSING>(&PaletteClosing);
 
 DialogWindow* OpenAt(int16_t left, int16_t top) {
   PaletteRecord record{};

@@ -179,10 +179,18 @@ constexpr lm::DialogItemTemplate kNewCommentItems[] = {
 };
 constexpr lm::DialogTemplate kNewCommentDialog = {300, "New Comment", 300, 150, lm::ResourceList(kNewCommentItems), 1,
                                                   2};
-constexpr lm::BlobResource kBlobs[] = {
-    lm::DialogBlob(kCommentsPalette), lm::DialogBlob(kNewCommentDialog), lm::DialogBlob(kSearchDialog),
-    lm::DialogBlob(kResultsDialog),   lm::DialogBlob(kUrlPalette),       lm::DialogBlob(kRubyDialog),
-    lm::DialogBlob(kWideTextDialog),  lm::DialogBlob(kAliasDialog),      lm::DialogBlob(kUpdateDialog)};
+constexpr lm::DialogItemTemplate kViewCommentItems[] = {
+    {Kind::kEdit, 400, lm::ItemPlace(2, 2, 296, 120)},
+    {Kind::kButton, 1, lm::ItemPlace(193, 132, 50, 14), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(248, 132, 50, 14), "Cancel"},
+};
+constexpr lm::DialogTemplate kViewCommentDialog = {
+    401, "View Comment", 300, 150, lm::ResourceList(kViewCommentItems), 1, 2};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kCommentsPalette),   lm::DialogBlob(kNewCommentDialog),
+                                       lm::DialogBlob(kViewCommentDialog), lm::DialogBlob(kSearchDialog),
+                                       lm::DialogBlob(kResultsDialog),     lm::DialogBlob(kUrlPalette),
+                                       lm::DialogBlob(kRubyDialog),        lm::DialogBlob(kWideTextDialog),
+                                       lm::DialogBlob(kAliasDialog),       lm::DialogBlob(kUpdateDialog)};
 
 }  // namespace
 

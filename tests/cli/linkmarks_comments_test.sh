@@ -59,6 +59,24 @@ check chooser 0 '^All Reviewers,Bob Roe,Ann Lee$' -- "$python" -c 'import json, 
 items = json.load(open(sys.argv[1]))["items"]
 print(",".join(next(i for i in items if i["id"] == 206)["entries"]))' "${last%.txt}.json"
 
+# View: Ann's comment is only shown to Bob: a text scripted into its field
+# and OK leave it; on his own comment a new text and OK change it.
+view_steps() {  # view_steps ROW [TEXT]
+  printf '[{"select": ["%s/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": %s}]}, {"dialog": [204]}%s, {"dialog": [1]}]' \
+    "$objects" "$1" "${2:+, {\"dialog\": [400, \"$2\"]\}}" >"$work/view.json"
+}
+as_bob() { env LUMARO_USER_NAME="Bob Roe" LUMARO_USER_INITIALS=BR "$lumaro" --modules "$modules" "$@"; }
+view_steps 1 "changed by Bob"
+check others-ok 0 '^$' -- as_bob play "$work/bob-out.json" "$work/view.json" "$work/viewed.json"
+check others-unchanged 0 '^0 Ann Lee\[AL\] \| check the colour$
+^2 Bob Roe\[BR\] \| too dark$
+^end$' -- comments "$work/viewed.json"
+view_steps 2 "too dark, lighten it"
+check own-changed 0 '^$' -- as_bob play "$work/bob-out.json" "$work/view.json" "$work/viewed.json"
+check viewed 0 '^0 Ann Lee\[AL\] \| check the colour$
+^2 Bob Roe\[BR\] \| too dark, lighten it$
+^end$' -- comments "$work/viewed.json"
+
 # Remove: not offered on Ann's row for Bob (the host cannot press it),
 # offered on his own, where it takes only his comment away.
 remove_row() {  # remove_row ROW OUT
