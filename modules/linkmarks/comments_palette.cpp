@@ -161,12 +161,14 @@ void EnableButtons(DialogWindow* window) {
 void Rebuild(DialogWindow* window) {
   FillReviewers(window);
   const std::string chosen = ChosenReviewer(window);
+  const auto before = int32_t(gState.rows.size());
   gState.rows = Collect(AllReviewers(chosen) ? std::string() : chosen);
   const auto count = int32_t(gState.rows.size());
   if (gState.selected > count) gState.selected = count;
   const int32_t top = Host().GetListTopRow(window, kListItem);
   Host().SetListRowCount(window, kListItem, count);
-  if (top > count) Host().ScrollToListRow(window, kListItem, std::max(count, 1));
+  // A shorter list keeps as many rows below its top row as it can.
+  if (count < before) Host().SetListTopRow(window, kListItem, std::max(count - (before - top), 1));
   Host().InvalidateDialogItem(window, kListItem);
   EnableButtons(window);
 }
