@@ -51,6 +51,8 @@ int32_t DrawBitmapResourceAt(void* target, int32_t x, int32_t y, InstanceHandle 
 platform::HBITMAP LoadBitmapResource(InstanceHandle instance, int32_t id);
 // "LM Paint Tool UI Suite" (ui_popup_menus.cpp).
 void PublishPaintToolUiSuite(Host& host);
+// The registered user's name and initials, from the stand-in's settings.
+void PublishRegUserSuite(Host& host);
 // Drags of a palette's data (ui_palette_drag.cpp).
 int32_t StartPaletteDrag(const PaletteDragRecord* drag);
 uint8_t DragHasKind(const PaletteDragRecord* drag, uint32_t kind);

@@ -1073,6 +1073,7 @@ void InstallUiProcs(Host& host) {
   InstallPrinterProcs(procs);
   InstallClipboardService(host);
   PublishPaintToolUiSuite(host);
+  PublishRegUserSuite(host);
   host.services().status = &gStatusService;
   // The documents' table asks the user interface whether an edit's hook runs.
   if (host.services().document != nullptr) host.services().document->IsToolHookActive = &IsToolHookActive;

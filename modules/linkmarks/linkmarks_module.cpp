@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "comments_command.h"
+#include "comments_palette.h"
 #include "extension_table.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
@@ -21,7 +22,6 @@
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
-#include "shell/not_available.h"
 #include "text_hook.h"
 #include "url_assignment.h"
 #include "url_carrier.h"
@@ -36,7 +36,6 @@ namespace {
 constexpr int32_t kStrMakeRuby = 821;
 constexpr int32_t kStrMakeRubyHelp = 1007;
 constexpr int32_t kStrWideTextHelp = 1008;
-constexpr int32_t kCommentsPaletteId = 1297;
 
 // Keeps the re-render's own style changes from starting another one.
 int32_t StyleChangeBusy = 0;
@@ -98,12 +97,11 @@ int32_t TextStyleChangedOnce(const TextStyleChanged& change) {
 }
 
 // Palettes of other ids are not this module's to open: their record stays.
-// The Comments palette is not part of this build: asked for it, the module
-// gives no window.
 int32_t CreatePalette(CreatePaletteRecord& record) {
   if (record.paletteId == kCommentsPaletteId) {
-    record.window = nullptr;
-    record.opened = 0;
+    record.window = CreateCommentsPalette();
+    record.opened = record.window != nullptr ? 1 : 0;
+    return 1;
   }
   if (record.paletteId != kUrlPaletteId) return 1;
   // Opened out of sight; the host places it from its saved state.
@@ -144,9 +142,7 @@ const MessageTable kMessages = MessageTable{}
                                      if (record.command == kInsertPictureCommand) InsertClipboardPicture();
                                      if (record.command == kMakeRubyCommand) MakeRubyCommand(ModuleToolId);
                                      if (record.command == kInsertWideTextCommand) InsertWideTextCommand(ModuleToolId);
-                                     // Its palette is not part of this build.
-                                     if (record.command == kCommentsCommand)
-                                       return int32_t(TellCommandNotAvailable(record.item));
+                                     if (record.command == kCommentsCommand) OpenCommentsPalette();
                                      return 1;
                                    })
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)

@@ -9,10 +9,15 @@ constexpr lm::StringResource kStrings[] = {
     {1, "Text Extensions"},
     {817, "Insert Picture"},
     {821, "Make Ruby"},
+    {1001, "Comments"},
     {1002, "Comments..."},
     {1003, "Set Comment on Selection"},
+    {1004, "New Comment"},
+    {1005, "View Comment"},
+    {1006, "All Reviewers"},
     {1007, "Make Ruby Text"},
     {1008, "Insert Multiple Number into Vertical Text"},
+    {1500, "Choose a Reviewer"},
     {2001, "URL Attachment"},
     {2002, "&URL Tag..."},
     {2003, "http://www."},
@@ -157,10 +162,35 @@ constexpr lm::DialogItemTemplate kResultItems[] = {
 };
 constexpr lm::DialogTemplate kResultsDialog = {
     3080, "URL Search Results", 505, 230, lm::ResourceList(kResultItems), 3110, 3100};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kSearchDialog),   lm::DialogBlob(kResultsDialog),
-                                       lm::DialogBlob(kUrlPalette),     lm::DialogBlob(kRubyDialog),
-                                       lm::DialogBlob(kWideTextDialog), lm::DialogBlob(kAliasDialog),
-                                       lm::DialogBlob(kUpdateDialog)};
+// The Comments palette and its New Comment dialog.
+constexpr lm::DialogItemTemplate kCommentsItems[] = {
+    {Kind::kText, -1, lm::ItemPlace(60, 2, 60, 14), "Reviewers"},
+    {Kind::kCombo, 206, lm::ItemPlace(120, 0, 120, 14)},
+    {Kind::kDrawnList, 202, lm::ItemPlace(2, 24, 296, 150)},
+    {Kind::kButton, 203, lm::ItemPlace(138, 180, 50, 14), "New"},
+    {Kind::kButton, 204, lm::ItemPlace(193, 180, 50, 14), "View"},
+    {Kind::kButton, 205, lm::ItemPlace(248, 180, 50, 14), "Remove"},
+};
+constexpr lm::DialogTemplate kCommentsPalette = {1297, "Comments", 300, 198, lm::ResourceList(kCommentsItems), 0, 0};
+constexpr lm::DialogItemTemplate kNewCommentItems[] = {
+    {Kind::kEdit, 301, lm::ItemPlace(2, 2, 296, 120)},
+    {Kind::kButton, 1, lm::ItemPlace(193, 132, 50, 14), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(248, 132, 50, 14), "Cancel"},
+};
+constexpr lm::DialogTemplate kNewCommentDialog = {300, "New Comment", 300, 150, lm::ResourceList(kNewCommentItems), 1,
+                                                  2};
+constexpr lm::DialogItemTemplate kViewCommentItems[] = {
+    {Kind::kEdit, 400, lm::ItemPlace(2, 2, 296, 120)},
+    {Kind::kButton, 1, lm::ItemPlace(193, 132, 50, 14), "OK"},
+    {Kind::kButton, 2, lm::ItemPlace(248, 132, 50, 14), "Cancel"},
+};
+constexpr lm::DialogTemplate kViewCommentDialog = {
+    401, "View Comment", 300, 150, lm::ResourceList(kViewCommentItems), 1, 2};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kCommentsPalette),   lm::DialogBlob(kNewCommentDialog),
+                                       lm::DialogBlob(kViewCommentDialog), lm::DialogBlob(kSearchDialog),
+                                       lm::DialogBlob(kResultsDialog),     lm::DialogBlob(kUrlPalette),
+                                       lm::DialogBlob(kRubyDialog),        lm::DialogBlob(kWideTextDialog),
+                                       lm::DialogBlob(kAliasDialog),       lm::DialogBlob(kUpdateDialog)};
 
 }  // namespace
 

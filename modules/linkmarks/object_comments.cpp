@@ -165,9 +165,10 @@ void SetUndoTexts(int32_t undoString) {
   Undo().SetUndoText(ToolString().FromResource(undoString).Text(), ToolString().FromResource(undoString + 1).Text());
 }
 
-// The name part of a reviewer text: at most 63 characters, up to a '['.
+// The name part of a reviewer text, up to a '[': whole, so reviewers whose
+// long names share their beginnings stay apart.
 std::string ReviewerName(const char* reviewer) {
-  std::string name(reviewer, strnlen(reviewer, 63));
+  std::string name(reviewer);
   return name.substr(0, name.find('['));
 }
 

@@ -190,6 +190,15 @@ TEST_F(ObjectComments, CollectingByReviewerComparesTheNamePart) {
   EXPECT_EQ(Collect("Ann"), (Strings{"Ann: c", "Ann[2026-01-02]: c"}));
   EXPECT_EQ(Collect(nullptr).size(), 4u);
   EXPECT_EQ(Collect("Cy"), Strings{});
+  // Names are compared whole: two that share their first 63 characters are
+  // two reviewers, and a long reviewer text is kept whole.
+  const std::string shared(63, 'r');
+  const std::string first = shared + "x", second = shared + "y[RY]";
+  const lm::ObjectRef other = Rectangle(30);
+  ASSERT_EQ(Add(other, first.c_str(), "one"), 0);
+  ASSERT_EQ(Add(other, second.c_str(), "two"), 0);
+  EXPECT_EQ(Collect(first.c_str()), Strings{first + ": one"});
+  EXPECT_EQ(Collect((shared + "y").c_str()), Strings{second + ": two"});
 }
 
 TEST_F(ObjectComments, CopyingTakesTheTextsButNotTheData) {

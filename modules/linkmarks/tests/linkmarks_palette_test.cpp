@@ -1034,3 +1034,45 @@ TEST_F(UrlReplay, MalformedDescriptorsAssignNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Comments palette's rows follow the document; a list that becomes
+// shorter keeps as many rows below its top row as it can.
+class CommentsPalette : public UrlPalette {
+ protected:
+  lm::DialogWindow* OpenComments() {
+    lm::CreatePaletteRecord record{1297, nullptr, 0};
+    EXPECT_EQ(
+        procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_CREATE_PALETTE, &record), 1);
+    return record.window;
+  }
+  void Comment(lm::ObjectRef object, int32_t times, int16_t append = 1) {
+    for (int32_t n = 0; n < times; ++n)
+      ASSERT_EQ(suite_->AddObjectComment(object, "Ann Lee[AL]", "c", nullptr, 0, 0, append), 0);
+  }
+  int32_t Rows(lm::DialogWindow* palette) { return procs().GetListRowCount(palette, 202); }
+};
+
+TEST_F(CommentsPalette, AShrinkingListKeepsTheRowsBelowItsTop) {
+  for (const auto& [top, expected] : {std::pair{8, 2}, std::pair{3, 1}}) {
+    // Seven comments on the first object and three on the second.
+    Comment(objects_[0], 1, 0);
+    Comment(objects_[0], 6);
+    Comment(objects_[1], 1, 0);
+    Comment(objects_[1], 2);
+    lm::DialogWindow* palette = OpenComments();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(Rows(palette), 10);
+    procs().SetListTopRow(palette, 202, top);
+    ASSERT_EQ(procs().GetListTopRow(palette, 202), top);
+    // One comment left on the first object: four rows.
+    Comment(objects_[0], 1, 0);
+    host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+    EXPECT_EQ(Rows(palette), 4);
+    EXPECT_EQ(procs().GetListTopRow(palette, 202), expected) << "top " << top;
+    procs().ClosePalette(palette);
+  }
+}
+
+}  // namespace

@@ -173,14 +173,15 @@ TEST_F(UrlEngine, CommentsIsOfferedForSelectedTextOrASelectedObject) {
   ASSERT_EQ(procs().CloseDocument(host_.host().documents().currentRef()), 0);
   EXPECT_FALSE(enabled()) << "no document";
 
-  // Running it is refused as not available: the palette it would open is
-  // not there.
-  lm::MenuCommandRecord run{nullptr, 2501};
-  EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &run), lm::kFilterNotAvailable);
+  // The host's request for the palette opens it; the command then brings
+  // that one forward rather than opening a second.
   lm::CreatePaletteRecord comments{1297, nullptr, 7};
   EXPECT_EQ(host_.Send(tool_, lm::TM_CREATE_PALETTE, &comments), 1);
-  EXPECT_EQ(comments.window, nullptr);
-  EXPECT_EQ(comments.opened, 0);
+  ASSERT_NE(comments.window, nullptr);
+  EXPECT_EQ(comments.opened, 1);
+  lm::MenuCommandRecord run{nullptr, 2501};
+  EXPECT_EQ(host_.Send(tool_, lm::TM_MENU_COMMAND, &run), 1);
+  EXPECT_EQ(procs().FindPalette(lm::FourCC("pceg"), 1297), comments.window);
 }
 
 // Asked for the size of the URL table's stream before the document has a

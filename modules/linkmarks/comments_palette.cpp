@@ -1,0 +1,408 @@
+#include "comments_palette.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "linkmarks_ids.h"
+#include "list_row_text.h"
+#include "object_comments.h"
+#include "sdk/messages.h"
+#include "sdk/sdk.h"
+#include "sdk/services/document_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/selection_service.h"
+#include "sdk/suite_broker.h"
+#include "sdk/suites/reg_user.h"
+#include "sdk/suites/url_engine.h"
+#include "sdk/tool_string.h"
+#include "shell/dialog_events.h"
+#include "shell/dialog_table.h"
+#include "shell/guard.h"
+#include "shell/module_dialog.h"
+#include "shell/module_globals.h"
+#include "url_text.h"
+
+namespace lm::linkmarks {
+namespace comments_ui {
+namespace {
+
+constexpr int32_t kCommentsState = 1070;
+constexpr int32_t kStrCommentsTitle = 1001, kStrNewComment = 1004, kStrAllReviewers = 1006;
+constexpr int32_t kListItem = 202, kNewItem = 203, kViewItem = 204, kRemoveItem = 205, kReviewerItem = 206;
+constexpr int16_t kNewDialogId = 300;
+constexpr int32_t kNewTextItem = 301;
+constexpr int16_t kViewDialogId = 401;
+constexpr int32_t kViewTextItem = 400, kStrViewComment = 1005;
+constexpr int16_t kRowHeight = 16, kRowWidth = 296;
+constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED};
+
+// One comment as a row shows it: its reviewer text and its comment.
+struct CommentRow {
+  CommentRef ref;
+  std::string reviewer;
+  std::string comment;
+};
+
+// The palette is open once at most: its rows and the row last clicked.
+struct PaletteState {
+  std::vector<CommentRow> rows;
+  int32_t selected = 0;  // from 1; 0 none
+};
+PaletteState gState;
+
+void RefreshViews() { ModuleHostGlobals->hostServices->document->RefreshAllViews(); }
+
+DialogWindow* OpenWindow() { return Host().FindPalette(kOwner, kCommentsPaletteId); }
+UrlToolData* ToolData() { return static_cast<UrlToolData*>(Host().GetToolDataBlock(ModuleToolId)); }
+
+// A member of the registered-user suite; the buffer stays empty when the
+// host has no such suite.
+std::string RegisteredUser(bool initials) {
+  char buffer[130] = {};
+  SuiteBroker* broker = nullptr;
+  Host().GetSuiteBroker(&broker);
+  void* table = nullptr;
+  if (broker == nullptr || broker->AcquireSuite(kRegUserSuiteName, kRegUserSuiteVersion, &table) != 0 ||
+      table == nullptr)
+    return {};
+  const auto* suite = static_cast<const RegUserSuite*>(table);
+  if (initials) {
+    suite->GetUserInitials(buffer, 64);
+  } else {
+    suite->GetUserName(buffer, sizeof buffer);
+  }
+  broker->ReleaseSuite(kRegUserSuiteName, kRegUserSuiteVersion);
+  buffer[sizeof buffer - 1] = '\0';
+  return buffer;
+}
+
+std::string NameOf(const std::string& reviewer) { return reviewer.substr(0, reviewer.find('[')); }
+
+std::string TagOf(const std::string& reviewer) {
+  const size_t bracket = reviewer.find('[');
+  return bracket == std::string::npos ? std::string() : reviewer.substr(bracket);
+}
+
+std::string ChosenReviewer(DialogWindow* window) {
+  char text[64] = {};
+  Host().GetDialogItemText(window, kReviewerItem, text, sizeof text);
+  return text;
+}
+
+bool AllReviewers(const std::string& chosen) {
+  return chosen.empty() || chosen == ToolString().FromResource(kStrAllReviewers).Text();
+}
+
+// Every comment of the document whose reviewer name is `filter` (all when
+// empty), in the order the engine gives them.
+std::vector<CommentRow> Collect(const std::string& filter) {
+  std::vector<CommentRow> rows;
+  int32_t count = 0;
+  MemBlock entries = nullptr, texts = nullptr;
+  if (CollectComments(filter.empty() ? nullptr : filter.c_str(), &count, &entries, &texts) != 0) return rows;
+  const auto* refs = static_cast<const CommentRef*>(entries);
+  const auto* bytes = static_cast<const char*>(texts);
+  for (int32_t n = 0; n < count; ++n)
+    rows.push_back({refs[n], bytes + refs[n].reviewerOffset, bytes + refs[n].commentOffset});
+  Host().FreeMemBlock(entries);
+  Host().FreeMemBlock(texts);
+  return rows;
+}
+
+// The chooser: All Reviewers, the user, then every other reviewer in the
+// order first met, each once.
+void FillReviewers(DialogWindow* window) {
+  const std::string chosen = ChosenReviewer(window);
+  std::vector<std::string> names{ToolString().FromResource(kStrAllReviewers).Text()};
+  auto add = [&names](const std::string& name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  add(RegisteredUser(false));
+  for (const CommentRow& row : Collect({})) add(NameOf(row.reviewer));
+  MenuHandle menu = Host().NewMenu("REVIEWERS", 0, 0);
+  for (const std::string& name : names) AppendMenuText(menu, name.c_str());
+  ItemSource source{};
+  source.menu = menu;
+  source.ownsMenu = 1;
+  source.itemId = kReviewerItem;
+  Host().InitComboItem(window, int16_t(kReviewerItem), &source);
+  Host().SetDialogItemText(window, kReviewerItem, chosen.empty() ? names.front().c_str() : chosen.c_str());
+}
+
+bool IsOwn(const CommentRow& row) {
+  const std::string user = RegisteredUser(false);
+  return NameOf(row.reviewer) == user;
+}
+
+void EnableButtons(DialogWindow* window) {
+  const bool row = gState.selected >= 1 && size_t(gState.selected) <= gState.rows.size();
+  const bool mine = row && IsOwn(gState.rows[size_t(gState.selected - 1)]) &&
+                    Host().IsObjectLocked(gState.rows[size_t(gState.selected - 1)].ref.object) == 0;
+  if (row) {
+    Host().EnableDialogItem(window, kViewItem);
+  } else {
+    Host().DisableDialogItem(window, kViewItem);
+  }
+  if (mine) {
+    Host().EnableDialogItem(window, kRemoveItem);
+  } else {
+    Host().DisableDialogItem(window, kRemoveItem);
+  }
+  if (ModuleHostGlobals->hostServices->selection->GetSelectionCount() > 0) {
+    Host().EnableDialogItem(window, kNewItem);
+  } else {
+    Host().DisableDialogItem(window, kNewItem);
+  }
+}
+
+// The rows are read again from the document after every change, so a row
+// stays when the engine refused to take its comment away.
+void Rebuild(DialogWindow* window) {
+  FillReviewers(window);
+  const std::string chosen = ChosenReviewer(window);
+  const auto before = int32_t(gState.rows.size());
+  gState.rows = Collect(AllReviewers(chosen) ? std::string() : chosen);
+  const auto count = int32_t(gState.rows.size());
+  if (gState.selected > count) gState.selected = count;
+  const int32_t top = Host().GetListTopRow(window, kListItem);
+  Host().SetListRowCount(window, kListItem, count);
+  // A shorter list keeps as many rows below its top row as it can.
+  if (count < before) Host().SetListTopRow(window, kListItem, std::max(count - (before - top), 1));
+  Host().InvalidateDialogItem(window, kListItem);
+  EnableButtons(window);
+}
+
+// New Comment and View Comment: a text field, OK and Cancel; View shows the
+// comment, read-only unless it may be changed.
+struct CommentDialogData {
+  int32_t field = kNewTextItem;
+  bool readOnly = false;
+  int32_t ok = 0;
+  std::string text;
+};
+
+int32_t InitCommentDialog(CommentDialogData& data, DialogWindow* dialog, int32_t) {
+  EditItemSetup setup{};
+  setup.kind = kEditKindText;
+  setup.itemId = int16_t(data.field);
+  setup.readOnly = data.readOnly ? 1 : 0;
+  Host().InitEditItem(dialog, &setup);
+  Host().SetDialogItemText(dialog, data.field, data.text.c_str());
+  return 1;
+}
+
+int32_t CommentDialogHit(CommentDialogData& data, DialogWindow* dialog, int32_t item) {
+  if (item == 2) {
+    Host().CloseDialog(dialog, 0);
+    return 0;
+  }
+  if (item != 1) return 0;
+  char text[1024] = {};
+  Host().GetDialogItemText(dialog, data.field, text, sizeof text);
+  data.text = text;
+  data.ok = 1;
+  Host().CloseDialog(dialog, 1);
+  return 1;
+}
+
+const DialogTable<CommentDialogData> kCommentDialogEvents =
+    DialogTable<CommentDialogData>{}.On<TM_DIALOG_INIT>(&InitCommentDialog).On<TM_DIALOG_ITEM_HIT>(&CommentDialogHit);
+
+int32_t CommentDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  return kCommentDialogEvents.Dispatch(window, item, code, extra);
+}
+
+void RunCommentDialog(int16_t id, int32_t title, CommentDialogData& data) {
+  DialogRecord dialog =
+      ModuleDialogRecord(id, Guarded<&CommentDialogProc>, &data, ToolString().FromResource(title).Text());
+  dialog.flags[0] = 1;
+  Host().RunModalDialog(&dialog);
+}
+
+void NewComment(DialogWindow* window) {
+  CommentDialogData data;
+  RunCommentDialog(kNewDialogId, kStrNewComment, data);
+  // An empty comment adds nothing.
+  if (data.ok == 0 || data.text.empty()) return;
+  const std::string reviewer = ReviewerText();
+  if (const int32_t status = AddObjectComment(1, reviewer.c_str(), data.text.c_str(), nullptr, 0, 0, 1))
+    Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrNewComment), ToolString(""));
+  RefreshViews();
+  Rebuild(window);
+}
+
+bool Changeable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
+
+// Another reviewer's comment, or one on a locked object, is only shown:
+// whatever an OK brings back leaves it as it is.
+void ViewSelected(DialogWindow* window) {
+  if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
+  const CommentRow row = gState.rows[size_t(gState.selected - 1)];
+  CommentDialogData data;
+  data.field = kViewTextItem;
+  data.readOnly = !Changeable(row);
+  data.text = row.comment;
+  RunCommentDialog(kViewDialogId, kStrViewComment, data);
+  if (data.ok == 0 || data.readOnly || data.text == row.comment) return;
+  // The comment keeps its data.
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+  GetObjectComment(row.ref.object, row.ref.n, nullptr, nullptr, &bytes, &size, nullptr, nullptr);
+  if (const int32_t status =
+          ModifyComment(&row.ref, row.reviewer.c_str(), data.text.c_str(), bytes, size, row.ref.commentKind))
+    Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrViewComment), ToolString(""));
+  RefreshViews();
+  Rebuild(window);
+}
+
+void RemoveSelected(DialogWindow* window) {
+  if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
+  const CommentRow& row = gState.rows[size_t(gState.selected - 1)];
+  if (!Changeable(row)) return;
+  const CommentRef ref = row.ref;
+  if (const int32_t status = RemoveComment(&ref))
+    Host().ShowErrorAlert(int16_t(status), ToolString("Remove"), ToolString(""));
+  RefreshViews();
+  Rebuild(window);
+}
+
+// The commented object comes forward on its page, selected alone.
+void GoToRow(int32_t row) {
+  if (row < 1 || size_t(row) > gState.rows.size()) return;
+  const ObjectRef object = gState.rows[size_t(row - 1)].ref.object;
+  PageService& pages = *ModuleHostGlobals->hostServices->page;
+  SelectionService& selection = *ModuleHostGlobals->hostServices->selection;
+  const ObjectRef group = Host().GetEnclosingGroup(object);
+  const ObjectRef target = group != -1 ? group : object;
+  selection.DeselectAll();
+  ObjectPosition where{};
+  const PageRef page = pages.GetCurrentPage();
+  if (pages.FindObjectLayer(page, target, &where) != 0) selection.SelectObject(target, &where, 0, 0);
+}
+
+int32_t ListEvent(DialogWindow* window, uint32_t code, void* extra) {
+  if (code == TM_DIALOG_LIST_SELECT) {
+    const auto* record = static_cast<const ListRowRecord*>(extra);
+    if (record == nullptr) return 1;
+    const int32_t previous = gState.selected;
+    gState.selected = record->row >= 1 && size_t(record->row) <= gState.rows.size() ? record->row : 0;
+    if (previous > 0) Host().InvalidateListRow(window, kListItem, previous);
+    if (gState.selected > 0) Host().InvalidateListRow(window, kListItem, gState.selected);
+    EnableButtons(window);
+    return 1;
+  }
+  if (code == TM_DIALOG_LIST_DOUBLE_CLICK) {
+    const auto* record = static_cast<const ListRowRecord*>(extra);
+    if (record != nullptr) GoToRow(record->row);
+    return 1;
+  }
+  if (code == TM_DIALOG_DRAW_LIST_ROW) {
+    const auto* record = static_cast<const ListRowDrawRecord*>(extra);
+    if (record == nullptr || record->row < 1 || size_t(record->row) > gState.rows.size()) return 1;
+    const CommentRow& row = gState.rows[size_t(record->row - 1)];
+    DrawRowTexts(*record, gState.selected == record->row, {{5, TagOf(row.reviewer)}, {70, row.comment}});
+    return 1;
+  }
+  return 0;
+}
+
+void SetUp(DialogWindow* window) {
+  Host().InitDrawnListItem(window, kListItem, nullptr, 0x400, kRowWidth, kRowHeight, 0);
+  for (const uint32_t code : kFollowedNotices) Host().ListenForMessageInWindow(window, code);
+  gState = {};
+  Rebuild(window);
+}
+
+int32_t PaletteItemHit(DialogWindow* window, int32_t item) {
+  if (item == kNewItem) {
+    NewComment(window);
+  } else if (item == kViewItem) {
+    ViewSelected(window);
+  } else if (item == kRemoveItem) {
+    RemoveSelected(window);
+  } else if (item == kReviewerItem) {
+    gState.selected = 0;
+    Rebuild(window);
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int32_t PaletteClosing(DialogWindow* window, int32_t) {
+  Host().SaveWindowState(window, kOwner, kCommentsState, 0, 0, 0, 0, 0);
+  for (const uint32_t code : kFollowedNotices) Host().StopListeningInWindow(window, code);
+  if (UrlToolData* data = ToolData()) data->commentsWindow = 0;
+  gState = {};
+  return 0;
+}
+
+int32_t PaletteOpened(DialogWindow* window, int32_t) {
+  SetUp(window);
+  return 1;
+}
+
+int32_t PaletteInit() {
+  if (UrlToolData* data = ToolData()) data->commentsWindow = 1;
+  return 1;
+}
+
+const DialogEvents kPaletteEvents = DialogEvents{}
+                                        .On<TM_DIALOG_INIT>(&PaletteInit)
+                                        .On<TM_DIALOG_OPENED>(&PaletteOpened)
+                                        .On<TM_DIALOG_ITEM_HIT>(&PaletteItemHit)
+                                        .On<TM_DIALOG_CLOSING>(&PaletteClosing);
+
+DialogWindow* OpenAt(int16_t left, int16_t top) {
+  PaletteRecord record{};
+  record.dialog.instance = ModuleInstance;
+  record.dialog.id = kCommentsPaletteId;
+  record.dialog.proc = Guarded<&lm::linkmarks::CommentsPaletteProc>;
+  const std::string title = ToolString().FromResource(kStrCommentsTitle).Text();
+  std::strncpy(record.dialog.title, title.c_str(), sizeof record.dialog.title - 1);
+  record.owner = kOwner;
+  record.stateId = kCommentsPaletteId;
+  return Host().OpenPaletteDialog(&record, left, top);
+}
+
+}  // namespace
+}  // namespace comments_ui
+
+std::string ReviewerText() {
+  return comments_ui::RegisteredUser(false) + "[" + comments_ui::RegisteredUser(true) + "]";
+}
+
+void OpenCommentsPalette() {
+  if (DialogWindow* open = comments_ui::OpenWindow()) {
+    Host().BringWindowToFront(open);
+    return;
+  }
+  WindowState saved{};
+  saved.version = 1;
+  saved.left = 40;
+  saved.top = 40;
+  Host().GetWindowState(kOwner, comments_ui::kCommentsState, &saved);
+  comments_ui::OpenAt(int16_t(saved.left), int16_t(saved.top));
+}
+
+DialogWindow* CreateCommentsPalette() { return comments_ui::OpenAt(-1000, -1000); }
+
+void RefreshCommentsPalette() {
+  if (DialogWindow* window = comments_ui::OpenWindow()) comments_ui::Rebuild(window);
+}
+
+int32_t CommentsPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
+  if (code == TM_NOTIFY_DOCUMENT_CHANGED) {
+    comments_ui::Rebuild(window);
+    return 1;
+  }
+  if (code == TM_NOTIFY_SELECTION_CHANGED) {
+    comments_ui::EnableButtons(window);
+    return 1;
+  }
+  if (item == comments_ui::kListItem && comments_ui::ListEvent(window, code, extra) != 0) return 1;
+  return comments_ui::kPaletteEvents.Dispatch(code, extra, 0, window, item);
+}
+
+}  // namespace lm::linkmarks
