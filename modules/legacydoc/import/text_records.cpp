@@ -1,6 +1,7 @@
 #include "import/text_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "import/import_state.h"
@@ -26,6 +27,26 @@ bool CloseRuns(StoredText* out) {
   return true;
 }
 
+constexpr uint32_t kStoredLayoutSize = 120;
+constexpr uint32_t kStoredTabSize = 6;
+
+// The tab stops of the first tab list after the line table's layout record
+// at `layout`. A block that ends before its layout record has none; one
+// whose layout names more than the block holds does not add up.
+bool DecodeTabs(const StoredValues& in, uint64_t bytes, uint64_t layout, StoredText* out) {
+  if (layout + kStoredLayoutSize > bytes) return true;
+  const uint64_t tabs =
+      layout + kStoredLayoutSize + uint64_t(in.U32(layout + 12)) + in.U32(layout + 16) + in.U32(layout + 20);
+  const uint64_t tabBytes = in.U32(layout + 24);
+  if (tabs + tabBytes + in.U32(layout + 28) > bytes) return false;
+  for (uint64_t at = tabs; at + kStoredTabSize <= tabs + tabBytes; at += kStoredTabSize) {
+    // The kind is in the low byte, the fill character in the high one.
+    const uint16_t word = in.U16(at + 4);
+    out->tabs.push_back({Fixed(in.U32(at)), int16_t(word & 0xFF), uint16_t(word >> 8), 0});
+  }
+  return true;
+}
+
 bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
   const uint64_t runArea = in.U32(26), styleArea = in.U32(34);
   const uint64_t runs = kTextHeaderSize + uint64_t(charCount) + (charCount & 1);
@@ -42,7 +63,7 @@ bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, S
     run.first = in.U32(entry);
     out->runs.push_back(run);
   }
-  return true;
+  return DecodeTabs(in, bytes, styles + styleArea + in.U32(30), out);
 }
 
 bool DecodeOlder(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
@@ -78,6 +99,22 @@ int16_t HostFont(DocumentReader& reader, int16_t number) {
   return font;
 }
 
+// Every paragraph of the text in edit takes a ruler of these tab stops
+// (default tabs after them at the host's interval).
+void SetTabs(const std::vector<TabStop>& tabs, TextRecord** record) {
+  const int16_t count = int16_t(std::min<size_t>(tabs.size(), INT16_MAX));
+  std::vector<uint8_t> bytes(RulerSize(count), 0);
+  auto* ruler = reinterpret_cast<RulerRecord*>(bytes.data());
+  ruler->tabInterval = kDefaultTabInterval;
+  ruler->tabCount = count;
+  std::copy_n(tabs.begin(), count, TabsOf(ruler));
+  ParagraphFormat format{};
+  format.rulerIndex = Host().FindOrAddRuler(record, ruler);
+  if (format.rulerIndex == 0) return;
+  Host().SetTextSelection(0, (*record)->length, record);
+  Host().SetParagraphFormat(record, kParaRuler, &format);
+}
+
 // Types the runs into the object made the one in edit; the host's result.
 int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText& text, ObjectRef object) {
   HostGlobals& globals = *ModuleHostGlobals;
@@ -99,6 +136,7 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
                           &style, 0, record);
       if (run.end > run.first) Host().InsertText(text.chars.data() + run.first, int32_t(run.end - run.first), record);
     }
+    if (!text.tabs.empty()) SetTabs(text.tabs, record);
     Host().RecalcText(record);
     status = Host().UpdateTextObject();
     Host().EndTextEdit();

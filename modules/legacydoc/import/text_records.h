@@ -34,6 +34,7 @@ struct StoredText {
   std::vector<char> chars;
   std::vector<StoredTextRun> runs;
   int16_t rotation;
+  std::vector<TabStop> tabs;  // the text's tab stops (its first tab list)
 };
 
 // The text of `bytes` bytes of a text block; false when its counts do not

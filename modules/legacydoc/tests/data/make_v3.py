@@ -27,9 +27,10 @@ runs the other way, so the dot shows at its start), and adds to layer 2 a
 polyline with the table's notched arrowhead at both ends; with it --bad
 'arrownumber' names an arrowhead past the table. --text adds layer "Words":
 "Hello " in red 24-point DejaVu Sans and "world" in black 18-point bold
-DejaVu Serif, "Turned" turned by 90 degrees, and "Old style" in the older
-text layout; with it --bad 'textcount' gives the first text more characters
-than its block holds. --bitmaps adds layer "Pictures" with the BITMAPS below
+DejaVu Serif (tab stops: left at 72 points, right at 144.5 with '.' leaders),
+"Turned" turned by 90 degrees, and "Old style" in the older text layout; with
+it --bad 'textcount' gives the first text more characters than its block
+holds and 'tabsize' a tab list larger than its block. --bitmaps adds layer "Pictures" with the BITMAPS below
 (10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
 black on white, one of red on white), in Macintosh files pixel maps of 32, 8
 and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
@@ -357,8 +358,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
 
-    def text_block(chars, runs, rotation=0, claimed=None):
-        """The current layout: runs are (first, colored, font, face, size, rgb)."""
+    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None):
+        """The current layout: runs are (first, colored, font, face, size, rgb); tabs are (position in 16.16,
+        kind, fill character) of the first tab list, whose stored size may be claimed as tab_bytes."""
         padded = chars + (b'\0' if len(chars) % 2 else b'')
         table = d.p('2h', len(runs), len(runs)) + bytes(16)
         for i, run in enumerate(runs):
@@ -366,9 +368,11 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         table += d.p('I', len(chars)) + d.p('h', 0)
         styles = b''.join(style(*run[1:]) for run in runs)
         lines = d.p('2i', 24 << 16, 0) * 2
-        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', 1) + d.p('7i', 8, 4, 8, 0, 0, 0, 0) + bytes(120 - 40)
+        tab_list = b''.join(d.p('I', t[0]) + d.p('H', t[1] | t[2] << 8) for t in tabs)
+        size = tab_bytes if tab_bytes is not None else len(tab_list)
+        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', 1) + d.p('7i', 8, 4, 8, size, 0, 0, 0) + bytes(120 - 40)
         assert len(layout) == 120
-        after = lines + layout + d.p('2I', 0, len(chars)) + d.p('2h', 0, 0) + d.p('2I', 0, 0)
+        after = lines + layout + d.p('2I', 0, len(chars)) + d.p('2h', 0, 0) + d.p('2I', 0, 0) + tab_list
         head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 28785, 0)
         head += d.p('I', claimed if claimed is not None else len(chars)) + d.p('2h', 0, rotation)
         head += d.p('3I', len(table), len(lines), len(styles))
@@ -453,7 +457,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     if text:
         first = len(records)
         hello = text_block(b'Hello world', [(0, 1, 1, 0, 24, (65535, 0, 0)), (6, 0, 2, 1, 18, (0, 0, 0))],
-                           claimed=100000 if bad == 'textcount' else None)
+                           claimed=100000 if bad == 'textcount' else None,
+                           tabs=[(72 << 16, 0, 0), (144 << 16 | 0x8000, 2, ord('.'))],
+                           tab_bytes=100000 if bad == 'tabsize' else None)
         records.append(d.record(2, TEXT_HELLO, pen=(0, 0), mode=1, data=add_data(hello)))
         records.append(d.record(2, TEXT_TURNED, pen=(0, 0), mode=1,
                                 data=add_data(text_block(b'Turned', [(0, 0, 1, 0, 12, (0, 0, 0))], rotation=90))))
