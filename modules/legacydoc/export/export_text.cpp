@@ -1,6 +1,6 @@
 // Text objects written as text blocks of the current layout: the
 // characters, one style per run (font entry, face, size, colour, tracking),
-// a one-line line table, the layout record and the first paragraph's tab stops.
+// the host's line starts, the layout record and the first paragraph's tab stops.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,6 +90,11 @@ bool ExportWalk::ExportText(ObjectRef object) {
   if (Host().OpenObjectText(object, &record, 0) == -1 || record == nullptr) return false;
   const std::string chars(record->chars != nullptr ? record->chars : "", size_t(std::max(0, record->length)));
   const std::vector<uint8_t> tabs = StoredTabs(record);
+  // Where the host breaks the lines, so that a reader can break them there too.
+  std::vector<uint8_t> starts;
+  const int32_t lineCount = record->lineStarts != nullptr ? std::clamp(record->lineCount, 0, 32767) : 0;
+  for (int32_t i = 0; i < lineCount; ++i) Append32(starts, uint32_t(record->lineStarts[i]));
+  Append32(starts, uint32_t(chars.size()));
   Host().ReleaseTextRecord(record);
   TextRunTable* table = Host().GetTextObjectRuns(object);
   if (table == nullptr) return false;
@@ -130,16 +135,16 @@ bool ExportWalk::ExportText(ObjectRef object) {
   StoreLE16(head.data() + 2, runCount);
   runArea.insert(runArea.begin(), head.begin(), head.end());
 
-  // One line: the host lays the text out again when it is read.
-  constexpr int32_t kLines = 1;
-  const std::vector<uint8_t> lines(8 * (kLines + 1), 0);
+  const int32_t storedLines = std::max(lineCount, 1);
+  if (lineCount == 0) starts.insert(starts.begin(), 4, 0);
+  const std::vector<uint8_t> lines(8 * size_t(storedLines + 1), 0);
   uint8_t layout[kLayoutRecordSize] = {};
   StoreLE16(layout, 2);
   StoreLE32(layout + 2, kLayoutMarker);
-  StoreLE16(layout + 10, kLines);
-  StoreLE32(layout + 12, 4 * (kLines + 1));
-  StoreLE32(layout + 16, 2 * (kLines + 1));
-  StoreLE32(layout + 20, 4 * (kLines + 1));
+  StoreLE16(layout + 10, storedLines);
+  StoreLE32(layout + 12, 4 * (storedLines + 1));
+  StoreLE32(layout + 16, 2 * (storedLines + 1));
+  StoreLE32(layout + 20, 4 * (storedLines + 1));
   StoreLE32(layout + 24, uint32_t(tabs.size()));
 
   std::vector<uint8_t> block(kTextHeaderSize, 0);
@@ -154,7 +159,8 @@ bool ExportWalk::ExportText(ObjectRef object) {
        std::initializer_list<const std::vector<uint8_t>*>{&runArea, &styleArea, &lines})
     block.insert(block.end(), part->begin(), part->end());
   block.insert(block.end(), layout, layout + sizeof layout);
-  block.resize(block.size() + 10 * (kLines + 1), 0);  // line starts, shorts and longs
+  block.insert(block.end(), starts.begin(), starts.end());
+  block.resize(block.size() + 6 * size_t(storedLines + 1), 0);  // line shorts and longs
   block.insert(block.end(), tabs.begin(), tabs.end());
 
   FixedRect frame{};

@@ -83,11 +83,29 @@ TEST(TextRecords, TabStopsComeFromTheFirstTabListAfterTheLineArrays) {
   EXPECT_EQ(text.tabs[1].kind, 2);
   EXPECT_EQ(text.tabs[1].leader, '.');
   EXPECT_EQ(text.runs.size(), 2u);
+  EXPECT_EQ(text.lineCount, 1);
+  EXPECT_EQ(text.lineStarts, std::vector<uint32_t>{0});
   // Either tab list running past the block leaves it not adding up.
   for (const auto& [list1, list2] : {std::pair{19u, 0u}, std::pair{18u, 1u}, std::pair{0u, 0x80000000u}}) {
     const Bytes past = WithTabs(Block("Hello", 2), {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, list1, list2);
     EXPECT_FALSE(DecodeTextBlock(past.data(), uint32_t(past.size()), true, &text)) << list1 << " " << list2;
   }
+}
+
+TEST(TextRecords, TheFirstDifferingLineStartSaysWhetherToWidenTheText) {
+  StoredText text;
+  text.lineCount = 3;
+  text.lineStarts = {0, 8, 19};
+  struct Case {
+    std::vector<int32_t> host;  // the host's starts, its end last
+    int32_t wanted;
+  } const cases[] = {
+      {{0, 8, 19, 27}, 0},      {{0, 14, 27}, 1},        {{0, 6, 19, 27}, -1}, {{0, 8, 27}, 1},
+      {{0, 8, 19, 24, 27}, -1}, {{0, 9, 12, 20, 27}, 1},  // the second line decides, not the later ones
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CompareLineBreaks(text, c.host.data(), int32_t(c.host.size()) - 1), c.wanted) << c.host[1];
+  EXPECT_EQ(CompareLineBreaks(text, nullptr, 0), 1);
 }
 
 TEST(TextRecords, RunsFollowTheCharactersPaddedToAnEvenLength) {
