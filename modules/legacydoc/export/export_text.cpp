@@ -1,6 +1,6 @@
 // Text objects written as text blocks of the current layout: the
 // characters, one style per run (font entry, face, size, colour, tracking),
-// a one-line line table and the layout record.
+// the host's line starts, the layout record and the first paragraph's tab stops.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -63,12 +63,38 @@ bool StoredTurn(ObjectRef object, FixedRect* frame, int16_t* rotation) {
   return true;
 }
 
+// The tab stops of the text's first paragraph (its own ruler's when the
+// paragraph names none), as stored tab entries: position, then the kind in
+// the low byte and the fill character in the high one.
+std::vector<uint8_t> StoredTabs(TextRecord* record) {
+  ParagraphFormat format{};
+  Host().GetParagraphFormatAt(&record, 0, &format);
+  const RulerRecord* ruler = record->ruler;
+  if (format.rulerIndex != 0 && record->paragraphs != nullptr) {
+    const RulerEntryHeader* entry = Host().GetRulerEntry(record->paragraphs, int32_t(format.rulerIndex));
+    if (entry != nullptr) ruler = reinterpret_cast<const RulerRecord*>(entry + 1);
+  }
+  std::vector<uint8_t> out;
+  for (int16_t i = 0; ruler != nullptr && i < ruler->tabCount; ++i) {
+    const TabStop& tab = TabsOf(ruler)[i];
+    Append32(out, uint32_t(tab.position));
+    Append16(out, uint16_t((tab.kind & 0xFF) | ((tab.leader & 0xFF) << 8)));
+  }
+  return out;
+}
+
 }  // namespace
 
 bool ExportWalk::ExportText(ObjectRef object) {
   TextRecord* record = nullptr;
   if (Host().OpenObjectText(object, &record, 0) == -1 || record == nullptr) return false;
   const std::string chars(record->chars != nullptr ? record->chars : "", size_t(std::max(0, record->length)));
+  const std::vector<uint8_t> tabs = StoredTabs(record);
+  // Where the host breaks the lines, so that a reader can break them there too.
+  std::vector<uint8_t> starts;
+  const int32_t lineCount = record->lineStarts != nullptr ? std::clamp(record->lineCount, 0, 32767) : 0;
+  for (int32_t i = 0; i < lineCount; ++i) Append32(starts, uint32_t(record->lineStarts[i]));
+  Append32(starts, uint32_t(chars.size()));
   Host().ReleaseTextRecord(record);
   TextRunTable* table = Host().GetTextObjectRuns(object);
   if (table == nullptr) return false;
@@ -109,16 +135,17 @@ bool ExportWalk::ExportText(ObjectRef object) {
   StoreLE16(head.data() + 2, runCount);
   runArea.insert(runArea.begin(), head.begin(), head.end());
 
-  // One line: the host lays the text out again when it is read.
-  constexpr int32_t kLines = 1;
-  const std::vector<uint8_t> lines(8 * (kLines + 1), 0);
+  const int32_t storedLines = std::max(lineCount, 1);
+  if (lineCount == 0) starts.insert(starts.begin(), 4, 0);
+  const std::vector<uint8_t> lines(8 * size_t(storedLines + 1), 0);
   uint8_t layout[kLayoutRecordSize] = {};
   StoreLE16(layout, 2);
   StoreLE32(layout + 2, kLayoutMarker);
-  StoreLE16(layout + 10, kLines);
-  StoreLE32(layout + 12, 4 * (kLines + 1));
-  StoreLE32(layout + 16, 2 * (kLines + 1));
-  StoreLE32(layout + 20, 4 * (kLines + 1));
+  StoreLE16(layout + 10, storedLines);
+  StoreLE32(layout + 12, 4 * (storedLines + 1));
+  StoreLE32(layout + 16, 2 * (storedLines + 1));
+  StoreLE32(layout + 20, 4 * (storedLines + 1));
+  StoreLE32(layout + 24, uint32_t(tabs.size()));
 
   std::vector<uint8_t> block(kTextHeaderSize, 0);
   StoreLE16(block.data() + 14, uint16_t(kCurrentTextLayout));
@@ -132,7 +159,9 @@ bool ExportWalk::ExportText(ObjectRef object) {
        std::initializer_list<const std::vector<uint8_t>*>{&runArea, &styleArea, &lines})
     block.insert(block.end(), part->begin(), part->end());
   block.insert(block.end(), layout, layout + sizeof layout);
-  block.resize(block.size() + 10 * (kLines + 1), 0);  // line starts, shorts and longs
+  block.insert(block.end(), starts.begin(), starts.end());
+  block.resize(block.size() + 6 * size_t(storedLines + 1), 0);  // line shorts and longs
+  block.insert(block.end(), tabs.begin(), tabs.end());
 
   FixedRect frame{};
   Host().GetObjectFrame(object, &frame);

@@ -1,6 +1,7 @@
 #include "import/text_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "import/import_state.h"
@@ -26,6 +27,33 @@ bool CloseRuns(StoredText* out) {
   return true;
 }
 
+constexpr uint32_t kStoredLayoutSize = 120;
+constexpr uint32_t kStoredTabSize = 6;
+// The lines compared and the steps of tracking tried when matching them.
+constexpr uint64_t kMatchedLines = 10;
+constexpr int32_t kMatchingSteps = 60;
+
+// The tab stops of the first tab list after the line table's layout record
+// at `layout`. A block that ends before its layout record has none; one
+// whose layout names more than the block holds does not add up.
+bool DecodeTabs(const StoredValues& in, uint64_t bytes, uint64_t layout, StoredText* out) {
+  if (layout + kStoredLayoutSize > bytes) return true;
+  const uint64_t tabs =
+      layout + kStoredLayoutSize + uint64_t(in.U32(layout + 12)) + in.U32(layout + 16) + in.U32(layout + 20);
+  const uint64_t tabBytes = in.U32(layout + 24);
+  if (tabs + tabBytes + in.U32(layout + 28) > bytes) return false;
+  out->lineCount = in.U16(layout + 10);
+  const uint64_t starts = layout + kStoredLayoutSize;
+  const uint64_t stored = std::min<uint64_t>({in.U32(layout + 12) / 4, uint64_t(out->lineCount), kMatchedLines});
+  for (uint64_t i = 0; i < stored; ++i) out->lineStarts.push_back(in.U32(starts + 4 * i));
+  for (uint64_t at = tabs; at + kStoredTabSize <= tabs + tabBytes; at += kStoredTabSize) {
+    // The kind is in the low byte, the fill character in the high one.
+    const uint16_t word = in.U16(at + 4);
+    out->tabs.push_back({Fixed(in.U32(at)), int16_t(word & 0xFF), uint16_t(word >> 8), 0});
+  }
+  return true;
+}
+
 bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
   const uint64_t runArea = in.U32(26), styleArea = in.U32(34);
   const uint64_t runs = kTextHeaderSize + uint64_t(charCount) + (charCount & 1);
@@ -42,7 +70,7 @@ bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, S
     run.first = in.U32(entry);
     out->runs.push_back(run);
   }
-  return true;
+  return DecodeTabs(in, bytes, styles + styleArea + in.U32(30), out);
 }
 
 bool DecodeOlder(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
@@ -78,6 +106,47 @@ int16_t HostFont(DocumentReader& reader, int16_t number) {
   return font;
 }
 
+// Every paragraph of the text in edit takes a ruler of these tab stops
+// (default tabs after them at the host's interval).
+void SetTabs(const std::vector<TabStop>& tabs, TextRecord** record) {
+  const int16_t count = int16_t(std::min<size_t>(tabs.size(), INT16_MAX));
+  std::vector<uint8_t> bytes(RulerSize(count), 0);
+  auto* ruler = reinterpret_cast<RulerRecord*>(bytes.data());
+  ruler->tabInterval = kDefaultTabInterval;
+  ruler->tabCount = count;
+  std::copy_n(tabs.begin(), count, TabsOf(ruler));
+  ParagraphFormat format{};
+  format.rulerIndex = Host().FindOrAddRuler(record, ruler);
+  if (format.rulerIndex == 0) return;
+  Host().SetTextSelection(0, (*record)->length, record);
+  Host().SetParagraphFormat(record, kParaRuler, &format);
+}
+
+// Spaces the runs' characters out or in, a step of size / 256 at a time,
+// until the host, wrapping the text in its frame, breaks the lines where the
+// file did (or the steps run out).
+void MatchLineBreaks(const StoredText& text, TextRecord** record) {
+  if (text.lineStarts.empty()) return;
+  const int32_t savedWidth = (*record)->autoWidth;
+  (*record)->autoWidth = 0;
+  std::vector<Fixed> tracking;
+  for (const StoredTextRun& run : text.runs) tracking.push_back(run.tracking);
+  for (int32_t step = 0; step < kMatchingSteps; ++step) {
+    Host().RecalcText(record);
+    const int32_t direction = CompareLineBreaks(text, (*record)->lineStarts, (*record)->lineCount);
+    if (direction == 0) break;
+    for (size_t i = 0; i < text.runs.size(); ++i) {
+      const StoredTextRun& run = text.runs[i];
+      tracking[i] += direction * (Fixed(run.size) << 8);
+      TextStyle style{};
+      style.kerning = tracking[i];
+      Host().SetTextSelection(int32_t(run.first), int32_t(run.end), record);
+      Host().SetTextStyle(kSelectKerning, &style, 0, record);
+    }
+  }
+  (*record)->autoWidth = savedWidth;
+}
+
 // Types the runs into the object made the one in edit; the host's result.
 int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText& text, ObjectRef object) {
   HostGlobals& globals = *ModuleHostGlobals;
@@ -99,6 +168,8 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
                           &style, 0, record);
       if (run.end > run.first) Host().InsertText(text.chars.data() + run.first, int32_t(run.end - run.first), record);
     }
+    if (!text.tabs.empty()) SetTabs(text.tabs, record);
+    MatchLineBreaks(text, record);
     Host().RecalcText(record);
     status = Host().UpdateTextObject();
     Host().EndTextEdit();
@@ -126,6 +197,17 @@ TextStyle HostTextStyle(DocumentReader& reader, const StoredTextRun& run, const 
   Host().SetColorRGB(&rgb, &color);
   style.ink = Host().AddInk(kInkSolid, &color, sizeof color, "");
   return style;
+}
+
+int32_t CompareLineBreaks(const StoredText& text, const int32_t* hostStarts, int32_t hostCount) {
+  const size_t shared =
+      std::min<size_t>(text.lineStarts.size(), hostStarts != nullptr ? size_t(std::max(0, hostCount)) : 0);
+  for (size_t i = 0; i < shared; ++i) {
+    if (int64_t(text.lineStarts[i]) < hostStarts[i]) return 1;
+    if (int64_t(text.lineStarts[i]) > hostStarts[i]) return -1;
+  }
+  if (hostCount == text.lineCount) return 0;
+  return hostCount < text.lineCount ? 1 : -1;
 }
 
 bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out) {

@@ -34,7 +34,16 @@ struct StoredText {
   std::vector<char> chars;
   std::vector<StoredTextRun> runs;
   int16_t rotation;
+  std::vector<TabStop> tabs;  // the text's tab stops (its first tab list)
+  // Where the file broke the lines: the count and the first starts (at most 10).
+  int32_t lineCount = 0;
+  std::vector<uint32_t> lineStarts;
 };
+
+// How the host's line starts compare with the stored ones: 0 alike, 1 when
+// the host's lines run longer than the file's (its text is to widen), -1 when
+// shorter. The first differing start decides; with all alike, the counts.
+int32_t CompareLineBreaks(const StoredText& text, const int32_t* hostStarts, int32_t hostCount);
 
 // The text of `bytes` bytes of a text block; false when its counts do not
 // fit the block (nothing is read past it).

@@ -2,7 +2,9 @@
 // blocks whose counts do not add up.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/text_records.h"
@@ -48,6 +50,64 @@ Bytes Block(const std::string& chars, uint32_t split) {
   return b;
 }
 
+// The block with a one-entry line table, its layout record (line arrays of
+// 8, 4 and 8 bytes) and a first tab list of `tabs` bytes holding these tab
+// stops; the stored sizes of both tab lists as given.
+Bytes WithTabs(Bytes b, const std::vector<std::array<uint32_t, 3>>& tabs, uint32_t list1, uint32_t list2) {
+  Put32(b, 30, 16);
+  const size_t layout = b.size() + 16;
+  b.resize(layout + 120 + 20, 0);
+  Put16(b, layout + 10, 1);
+  Put32(b, layout + 12, 8);
+  Put32(b, layout + 16, 4);
+  Put32(b, layout + 20, 8);
+  Put32(b, layout + 24, list1);
+  Put32(b, layout + 28, list2);
+  for (const auto& [position, kind, fill] : tabs) {
+    b.resize(b.size() + 6);
+    Put32(b, b.size() - 6, position);
+    Put16(b, b.size() - 2, uint16_t(kind | fill << 8));
+  }
+  return b;
+}
+
+TEST(TextRecords, TabStopsComeFromTheFirstTabListAfterTheLineArrays) {
+  const Bytes b = WithTabs(Block("Hello", 2), {{72u << 16, 0, 0}, {0x908000, 2, '.'}, {5, 3, 0}}, 16, 0);
+  StoredText text;
+  ASSERT_TRUE(DecodeTextBlock(b.data(), uint32_t(b.size()), true, &text));
+  // 16 bytes hold two whole entries; the rest of the list is skipped.
+  ASSERT_EQ(text.tabs.size(), 2u);
+  EXPECT_EQ(text.tabs[0].position, 72 << 16);
+  EXPECT_EQ(text.tabs[0].kind, 0);
+  EXPECT_EQ(text.tabs[1].position, 0x908000);
+  EXPECT_EQ(text.tabs[1].kind, 2);
+  EXPECT_EQ(text.tabs[1].leader, '.');
+  EXPECT_EQ(text.runs.size(), 2u);
+  EXPECT_EQ(text.lineCount, 1);
+  EXPECT_EQ(text.lineStarts, std::vector<uint32_t>{0});
+  // Either tab list running past the block leaves it not adding up.
+  for (const auto& [list1, list2] : {std::pair{19u, 0u}, std::pair{18u, 1u}, std::pair{0u, 0x80000000u}}) {
+    const Bytes past = WithTabs(Block("Hello", 2), {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, list1, list2);
+    EXPECT_FALSE(DecodeTextBlock(past.data(), uint32_t(past.size()), true, &text)) << list1 << " " << list2;
+  }
+}
+
+TEST(TextRecords, TheFirstDifferingLineStartSaysWhetherToWidenTheText) {
+  StoredText text;
+  text.lineCount = 3;
+  text.lineStarts = {0, 8, 19};
+  struct Case {
+    std::vector<int32_t> host;  // the host's starts, its end last
+    int32_t wanted;
+  } const cases[] = {
+      {{0, 8, 19, 27}, 0},      {{0, 14, 27}, 1},        {{0, 6, 19, 27}, -1}, {{0, 8, 27}, 1},
+      {{0, 8, 19, 24, 27}, -1}, {{0, 9, 12, 20, 27}, 1},  // the second line decides, not the later ones
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CompareLineBreaks(text, c.host.data(), int32_t(c.host.size()) - 1), c.wanted) << c.host[1];
+  EXPECT_EQ(CompareLineBreaks(text, nullptr, 0), 1);
+}
+
 TEST(TextRecords, RunsFollowTheCharactersPaddedToAnEvenLength) {
   for (const std::string chars : {"Hello", "Hello!"}) {
     const Bytes b = Block(chars, 2);
@@ -66,6 +126,7 @@ TEST(TextRecords, RunsFollowTheCharactersPaddedToAnEvenLength) {
     EXPECT_EQ(text.runs[1].font, 1);
     EXPECT_EQ(text.runs[1].face, 1);
     EXPECT_FALSE(text.runs[1].colored);
+    EXPECT_TRUE(text.tabs.empty());
   }
 }
 

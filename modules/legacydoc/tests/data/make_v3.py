@@ -27,9 +27,11 @@ runs the other way, so the dot shows at its start), and adds to layer 2 a
 polyline with the table's notched arrowhead at both ends; with it --bad
 'arrownumber' names an arrowhead past the table. --text adds layer "Words":
 "Hello " in red 24-point DejaVu Sans and "world" in black 18-point bold
-DejaVu Serif, "Turned" turned by 90 degrees, and "Old style" in the older
-text layout; with it --bad 'textcount' gives the first text more characters
-than its block holds. --bitmaps adds layer "Pictures" with the BITMAPS below
+DejaVu Serif (tab stops: left at 72 points, right at 144.5 with '.' leaders),
+"Turned" turned by 90 degrees, and "Old style" in the older text layout; with
+it --bad 'textcount' gives the first text more characters than its block
+holds and 'tabsize' a tab list larger than its block; --wrapped (with --text)
+adds to it a fourth text, TEXT_WRAPPED, broken into the WRAPPED_LINES below. --bitmaps adds layer "Pictures" with the BITMAPS below
 (10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
 black on white, one of red on white), in Macintosh files pixel maps of 32, 8
 and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
@@ -99,6 +101,11 @@ BITMAPS = [
 TEXT_HELLO = (630, 20, 660, 300)
 TEXT_TURNED = (630, 320, 650, 400)
 TEXT_OLD = (670, 20, 690, 200)
+# With --wrapped, a fourth text the file broke into lines narrower than a
+# reader's natural breaks in its frame.
+TEXT_WRAPPED = (700, 20, 760, 120)
+WRAPPED = b'one two three four five six'
+WRAPPED_LINES = [0, 8, 19]
 GRADIENT_RECT = (520, 20, 620, 220)
 HATCH_RECT = (520, 260, 620, 460)
 # The preview: 200 x 100, red on the left half, blue on the right, a green band across rows 40..59.
@@ -357,18 +364,26 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
 
-    def text_block(chars, runs, rotation=0, claimed=None):
-        """The current layout: runs are (first, colored, font, face, size, rgb)."""
+    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None):
+        """The current layout: runs are (first, colored, font, face, size, rgb); tabs are (position in 16.16,
+        kind, fill character) of the first tab list, whose stored size may be claimed as tab_bytes; lines are the
+        starts of the lines the file broke the text into (one line by default)."""
+        starts = lines if lines is not None else [0]
         padded = chars + (b'\0' if len(chars) % 2 else b'')
         table = d.p('2h', len(runs), len(runs)) + bytes(16)
         for i, run in enumerate(runs):
             table += d.p('I', run[0]) + d.p('h', i)
         table += d.p('I', len(chars)) + d.p('h', 0)
         styles = b''.join(style(*run[1:]) for run in runs)
-        lines = d.p('2i', 24 << 16, 0) * 2
-        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', 1) + d.p('7i', 8, 4, 8, 0, 0, 0, 0) + bytes(120 - 40)
+        n = len(starts)
+        lines = d.p('2i', 24 << 16, 0) * (n + 1)
+        tab_list = b''.join(d.p('I', t[0]) + d.p('H', t[1] | t[2] << 8) for t in tabs)
+        size = tab_bytes if tab_bytes is not None else len(tab_list)
+        layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', n) + d.p('7i', 4 * (n + 1), 2 * (n + 1), 4 * (n + 1), size,
+                                                                   0, 0, 0) + bytes(120 - 40)
         assert len(layout) == 120
-        after = lines + layout + d.p('2I', 0, len(chars)) + d.p('2h', 0, 0) + d.p('2I', 0, 0)
+        after = lines + layout + b''.join(d.p('I', v) for v in starts + [len(chars)]) + bytes(2 * (n + 1))
+        after += bytes(4 * (n + 1)) + tab_list
         head = d.p('h', 0) + bytes(2) + d.p('7h', 0, 0, 0, 0, 0, 28785, 0)
         head += d.p('I', claimed if claimed is not None else len(chars)) + d.p('2h', 0, rotation)
         head += d.p('3I', len(table), len(lines), len(styles))
@@ -453,12 +468,19 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     if text:
         first = len(records)
         hello = text_block(b'Hello world', [(0, 1, 1, 0, 24, (65535, 0, 0)), (6, 0, 2, 1, 18, (0, 0, 0))],
-                           claimed=100000 if bad == 'textcount' else None)
+                           claimed=100000 if bad == 'textcount' else None,
+                           tabs=[(72 << 16, 0, 0), (144 << 16 | 0x8000, 2, ord('.'))],
+                           tab_bytes=100000 if bad == 'tabsize' else None)
         records.append(d.record(2, TEXT_HELLO, pen=(0, 0), mode=1, data=add_data(hello)))
         records.append(d.record(2, TEXT_TURNED, pen=(0, 0), mode=1,
                                 data=add_data(text_block(b'Turned', [(0, 0, 1, 0, 12, (0, 0, 0))], rotation=90))))
         records.append(d.record(2, TEXT_OLD, pen=(0, 0), mode=1, data=add_data(old_text_block(b'Old style', 1, 14))))
         text_list = [first, first + 1, first + 2]
+        if text == 'wrapped':
+            records.append(d.record(2, TEXT_WRAPPED, pen=(0, 0), mode=1,
+                                    data=add_data(text_block(WRAPPED, [(0, 0, 1, 0, 12, (0, 0, 0))],
+                                                             lines=WRAPPED_LINES))))
+            text_list.append(first + 3)
     curve_layer = []
     if curvetext:
         # Three curve texts along paths of three points, their text and path records listed on no layer.
@@ -842,7 +864,7 @@ def main(argv):
     bad = argv[argv.index('--bad') + 1] if '--bad' in argv else None
     with open(argv[1], 'wb') as f:
         f.write(build(windows, compressed, bad, '--slides' in argv, '--fills' in argv, '--arrows' in argv,
-                      '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
+                      'wrapped' if '--wrapped' in argv else '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0))
