@@ -10,6 +10,7 @@
 #include "curve_text_handles.h"
 #include "curve_text_object.h"
 #include "pathglyph_fixture.h"
+#include "platform/gdi.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -123,6 +124,22 @@ TEST_F(CurveTextHandlesTest, TheStartHandleMovesTheTextAlongItsPath) {
   EXPECT_NE(Record().offsetAlongPath, along);
   const FixedPoint moved = CharTable(CurveTextRecordOf(text_))[0].theLoc;
   EXPECT_TRUE(moved.v != first.v || moved.h != first.h) << "the characters were laid out at the new start";
+}
+
+TEST_F(CurveTextHandlesTest, TheThreeHandlesAreDrawnInInvertingRed) {
+  platform::SetRecordingDefault(true);
+  platform::ClearRecordedGdiCalls();
+  ASSERT_EQ(DrawCurveTextHandles(ObjectHandlesRecord{text_, text_, 1}), 1);
+  int filled = 0;
+  bool inverting = false;
+  for (const platform::GdiCall& call : platform::RecordedGdiCalls()) {
+    filled += call.name == "PaintRgn";
+    if (call.name == "SetROP2" && !call.args.empty() && call.args[0] == platform::R2_NOTXORPEN) inverting = true;
+  }
+  platform::SetRecordingDefault(false);
+  EXPECT_EQ(filled, 3);
+  EXPECT_TRUE(inverting);
+  EXPECT_EQ(DrawCurveTextHandles(ObjectHandlesRecord{Object(1), Object(1), 1}), 0) << "the circle is not ours";
 }
 
 TEST(PathSelfCrossingsTest, CountsEachCrossingOnce) {
