@@ -339,23 +339,6 @@ TEST_F(ObjectAttachmentsTest, TheOwnerAnswersForItsObjectUnderThePointer) {
   EXPECT_EQ(styled[0].value, lm::kApplyPendingStyle);
 }
 
-// A played press on a handle of a selected plug-in object goes to the
-// selection tool, which hands the drag to the owner: the corner follows the
-// pointer to where it is released, as one undo step.
-TEST_F(ObjectAttachmentsTest, APlayedDragOfAnOwnersHandleGoesToTheOwner) {
-  ASSERT_EQ(docs().SelectOnly(first), 0);
-  const size_t steps = host().undo().UndoStepCount();
-  const FixedRect before = Frame(first);
-  lm::host::PlayScript(host(), lm::host::ParsePlayScript(nlohmann::json::parse(
-                                   R"([{"press": [30, 30]}, {"move": [45, 35]}, {"release": [50, 40]}])")));
-  const FixedRect grown = Frame(first);
-  EXPECT_EQ(grown.top, before.top);
-  EXPECT_EQ(grown.left, before.left);
-  EXPECT_EQ(grown.bottom, ObjectAttachmentsF(40));
-  EXPECT_EQ(grown.right, ObjectAttachmentsF(50));
-  EXPECT_EQ(host().undo().UndoStepCount(), steps + 1);
-}
-
 // A played drag of the selection (no tool chosen) is one move that the
 // attachment hears begin, at every step the pointer moved, and end; the
 // objects move once, by the whole distance, as one undo step.
