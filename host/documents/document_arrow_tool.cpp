@@ -196,18 +196,6 @@ int32_t ArrowToolEvent(PaletteTool*, uint32_t code, void* data) {
 
 }  // namespace
 
-bool IsOwnerHandleAt(const FixedPoint& point) {
-  Document* document = Docs().current();
-  if (document == nullptr) return false;
-  for (const ObjectRef ref : document->selection) {
-    const DrawingObject* object = Docs().FindObject(ref);
-    if (object == nullptr || object->kind() != kObjectPlugin) continue;
-    ObjectPointRecord asked{object->ref, point};
-    if (int16_t(Docs().SendToOwner(*object, TM_OBJECT_HANDLE_AT, &asked)) != -1) return true;
-  }
-  return false;
-}
-
 PaletteToolProc ArrowToolProc() { return &ArrowToolEvent; }
 
 // Each linked text frame of the current layer is offered to each tool

@@ -367,12 +367,8 @@ std::string Ui::Pointer(const UserAction& action) {
   // A tool-event hook (a module waiting for a click) takes the pointer as a
   // chosen tool does, with or without one; the press that started the hook
   // (a flow marker's) ends here.
-  const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
-  if ((currentTool_ != nullptr || !hooks_.empty()) && !drag_.down) return ToolPointer(action, point);
-  // A press on a handle of a selected object its owner drags goes to the
-  // selection tool, which hands the drag to the owner; so do its moves.
-  if (!drag_.down && (!mouse_.empty() || (action.kind == Kind::kPointerDown && IsOwnerHandleAt(point)))) {
-    return ToolPointer(action, point);
+  if ((currentTool_ != nullptr || !hooks_.empty()) && !drag_.down) {
+    return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
   }
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();

@@ -396,8 +396,5 @@ void InstallHitProcs(HostProcs& procs);
 // selection with the pointer. The toolbox sends it the tool events while no
 // palette tool is current.
 PaletteToolProc ArrowToolProc();
-// Whether the document point lies on a handle of a selected plug-in object
-// that its owner drags.
-bool IsOwnerHandleAt(const FixedPoint& point);
 
 }  // namespace lm::host
