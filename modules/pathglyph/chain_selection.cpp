@@ -57,7 +57,38 @@ bool RemoveFromMember(ObjectRef member, int32_t from, int32_t to) {
   return true;
 }
 
+// The stretches of other members inverted in the view now.
+struct DrawnStretch {
+  ObjectRef member;
+  int32_t from, to;
+};
+std::vector<DrawnStretch> gDrawn;
+
 }  // namespace
+
+void HideChainHighlight() {
+  for (const DrawnStretch& stretch : gDrawn) InvertCharsOf(CurveTextRecordOf(stretch.member), stretch.from, stretch.to);
+  gDrawn.clear();
+}
+
+void ShowChainHighlight() {
+  HideChainHighlight();
+  CurveTextEditSession* session = EditSession();
+  const ObjectRef edited = EditedObject();
+  if (session == nullptr || session->chainSelecting == 0) return;
+  const std::vector<ObjectRef> members = ChainMembers(edited);
+  const auto first = std::find(members.begin(), members.end(), session->chainFirst);
+  const auto last = std::find(members.begin(), members.end(), session->chainLast);
+  if (first == members.end() || last == members.end()) return;
+  for (auto member = first; member <= last; ++member) {
+    if (*member == edited) continue;
+    const int32_t from = member == first ? session->localStart : 0;
+    const int32_t to = member == last ? session->localEnd : CountOf(*member);
+    if (from >= to) continue;
+    InvertCharsOf(CurveTextRecordOf(*member), from, to);
+    gDrawn.push_back({*member, from, to});
+  }
+}
 
 int32_t CharsBefore(ObjectRef member) {
   int32_t before = 0;
@@ -78,6 +109,7 @@ bool DragAcrossChain(FixedPoint point) {
   const auto there = std::find(members.begin(), members.end(), over);
   if (over == edited || at == members.end() || there == members.end()) {
     session->chainSelecting = 0;
+    HideChainHighlight();
     return false;
   }
   const int32_t hit = std::min(NearestChar(over, point), std::max(CountOf(over) - 1, 0));
@@ -91,6 +123,7 @@ bool DragAcrossChain(FixedPoint point) {
   session->chainStart = CharsBefore(session->chainFirst) + session->localStart;
   session->chainEnd = CharsBefore(session->chainLast) + session->localEnd;
   session->chainSelecting = 1;
+  ShowChainHighlight();
   return true;
 }
 
@@ -110,12 +143,14 @@ void SelectWholeText() {
   session->chainStart = 0;
   session->chainEnd = CharsBefore(members.back()) + session->localEnd;
   session->chainSelecting = 1;
+  ShowChainHighlight();
 }
 
 void DeleteChainSelection() {
   CurveTextEditSession* session = EditSession();
   const ObjectRef edited = EditedObject();
   if (session == nullptr || session->chainSelecting == 0 || WorkingRecord() == nullptr) return;
+  HideChainHighlight();
   const std::vector<ObjectRef> members = ChainMembers(edited);
   const auto first = std::find(members.begin(), members.end(), session->chainFirst);
   const auto last = std::find(members.begin(), members.end(), session->chainLast);

@@ -23,5 +23,9 @@ void SelectWholeText();
 // Takes the selected stretch out of every member it covers; the edit goes
 // on in the first of them with the caret where the stretch began.
 void DeleteChainSelection();
+// The part of a selection across the chain that lies in members other than
+// the edited one is drawn in each of them; hiding takes away what was drawn.
+void ShowChainHighlight();
+void HideChainHighlight();
 
 }  // namespace lm::pathglyph

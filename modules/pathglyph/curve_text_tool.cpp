@@ -37,6 +37,7 @@ void TrackSelection(FixedPoint from) {
   CurveTextEditSession* session = EditSession();
   if (session == nullptr) return;
   session->chainSelecting = 0;
+  HideChainHighlight();
   FixedPoint last = from;
   while (Host().IsMouseButtonDown() != 0) {
     FixedPoint now{};

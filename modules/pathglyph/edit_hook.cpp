@@ -59,6 +59,7 @@ void MoveCaret(int32_t index) {
   if (!Placed(index)) return;
   session->typingStyle = -1;
   session->chainSelecting = 0;
+  HideChainHighlight();
   PlaceCaret(index, true);
 }
 

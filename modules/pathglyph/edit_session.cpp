@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "chain_selection.h"
 #include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
@@ -68,17 +69,7 @@ void CharQuad(CurveTextRecord* record, const CurveTextChar& entry, FixedPoint (&
   }
 }
 
-void InvertChars(int32_t from, int32_t to) {
-  CurveTextRecord* working = WorkingRecord();
-  if (working == nullptr) return;
-  for (int32_t i = std::max(from, 0); i < std::min(to, int32_t(working->numOfCharacters)); ++i) {
-    const CurveTextChar& entry = CharTable(working)[i];
-    if (entry.angle == kNotPlaced) continue;
-    FixedPoint quad[4];
-    CharQuad(working, entry, quad);
-    InvertQuad(quad);
-  }
-}
+void InvertChars(int32_t from, int32_t to) { InvertCharsOf(WorkingRecord(), from, to); }
 
 // The style the closing blank and new characters get when nothing says more.
 int32_t InternTypingStyle(CurveTextRecord** working) {
@@ -188,6 +179,17 @@ bool StoreWorkingCopy(ObjectRef object) {
 
 }  // namespace
 
+void InvertCharsOf(CurveTextRecord* record, int32_t from, int32_t to) {
+  if (record == nullptr) return;
+  for (int32_t i = std::max(from, 0); i < std::min(to, int32_t(record->numOfCharacters)); ++i) {
+    const CurveTextChar& entry = CharTable(record)[i];
+    if (entry.angle == kNotPlaced) continue;
+    FixedPoint quad[4];
+    CharQuad(record, entry, quad);
+    InvertQuad(quad);
+  }
+}
+
 CurveTextEditSession* EditSession() { return gSession ? &*gSession : nullptr; }
 
 ObjectRef EditedObject() {
@@ -251,6 +253,7 @@ void EndEditSession(bool keepEmpty, bool hideHighlight, bool makeEmptyText) {
   CurveTextToolState* state = ToolState();
   if (!gSession || state == nullptr) return;
   if (hideHighlight) ToggleSelectionHighlight(false);
+  HideChainHighlight();
   CurveTextRecord*& working = WorkingRecord();
   const ObjectRef object = state->edited;
   if (working != nullptr && working->numOfCharacters > 0) working->numOfCharacters -= 1;  // the closing blank

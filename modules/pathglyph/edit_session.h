@@ -66,6 +66,8 @@ void ExtendSelection(int32_t index);
 // Shows or hides (the same call) the selection or, with `caretOnly` or no
 // selection, the caret.
 void ToggleSelectionHighlight(bool caretOnly);
+// Inverts the boxes of the record's placed characters [from, to) in the view.
+void InvertCharsOf(CurveTextRecord* record, int32_t from, int32_t to);
 // The caret's blink: called when the host is idle.
 void CaretBlink();
 

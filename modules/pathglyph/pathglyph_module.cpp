@@ -7,11 +7,13 @@
 #include "bind_text.h"
 #include "curve_flow_suite.h"
 #include "curve_text_dump.h"
+#include "curve_text_handles.h"
 #include "curve_text_object.h"
 #include "keep_in_step.h"
 #include "module_state.h"
 #include "object_menu.h"
 #include "sdk/messages.h"
+#include "sdk/object_handle_drag.h"
 #include "sdk/sdk.h"
 #include "sdk/text_tool_messages.h"
 #include "sdk/tool_string.h"
@@ -35,6 +37,9 @@ const MessageTable kMessages =
         .On<TM_OBJECT_DRAW_CONTENT>([](ObjectDrawRecord& record) { DrawCurveTextObject(record, true); })
         .On<TM_OBJECT_GET_BOUNDS>(&CurveTextBounds)
         .On<TM_OBJECT_HIT_TEST>(&HitTestCurveText)
+        .On<TM_OBJECT_HANDLE_AT, ObjectPointRecord>(&CurveTextHandleAt)
+        .On<TM_OBJECT_DRAG_HANDLE, ObjectHandleDragRecord>(&DragCurveTextHandle)
+        .On<TM_OBJECT_DRAW_HANDLES>(&DrawCurveTextHandles)
         .On<TM_OBJECT_KIND_NAME>(&NameCurveTextKind)
         .On<TM_OBJECT_WRITE>(&WriteCurveTextObject)
         .On<TM_OBJECT_READ>(&ReadCurveTextObject)

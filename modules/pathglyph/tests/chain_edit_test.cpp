@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chain_selection.h"
 #include "chain_undo.h"
 #include "curve_text_chain.h"
 #include "curve_text_clipboard.h"
@@ -20,6 +21,7 @@
 #include "host/undo.h"
 #include "overflow_mark.h"
 #include "pathglyph_fixture.h"
+#include "platform/gdi.h"
 #include "sdk/services/clipboard_service.h"
 #include "sdk/suite_broker.h"
 #include "sdk/suites/curve_flow.h"
@@ -427,6 +429,38 @@ TEST_F(ChainEditTest, ADragOntoTheNextMemberSelectsAcrossBoth) {
   now.clear();
   for (ObjectRef member : ChainMembers(first_)) now += Text(member);
   EXPECT_EQ(now, all);
+}
+
+// The stretch of a drag across the chain is shown in the member it reaches
+// too, and taken away there when the edit ends.
+TEST_F(ChainEditTest, ASelectionAcrossTheChainIsDrawnInEachMember) {
+  ASSERT_TRUE(InsertChainMember(first_, middle_));
+  RelayoutObject(middle_);
+  ASSERT_GE(Text(middle_).size(), 3u);
+  const auto centre = [this](ObjectRef object, int32_t index) {
+    const CurveTextRecord* record = RecordOf(object);
+    const CurveTextChar& entry = CharTable(const_cast<CurveTextRecord*>(record))[index];
+    return FixedPoint{entry.center.v + record->refOrigin.v, entry.center.h + record->refOrigin.h};
+  };
+  // The boxes inverted in the view by taking the other members' part away.
+  const auto invertedByHiding = [] {
+    platform::SetRecordingDefault(true);
+    platform::ClearRecordedGdiCalls();
+    HideChainHighlight();
+    int boxes = 0;
+    for (const platform::GdiCall& call : platform::RecordedGdiCalls()) boxes += call.name == "InvertRgn";
+    platform::SetRecordingDefault(false);
+    return boxes;
+  };
+  const FixedPoint press = centre(first_, 1);
+  ASSERT_TRUE(StartEditing(first_, press.v, press.h));
+  PlaceCaret(1, false);
+  ASSERT_TRUE(DragAcrossChain(centre(middle_, 1)));
+  EXPECT_EQ(invertedByHiding(), 2) << "the middle member's first two characters were shown selected";
+  EXPECT_EQ(invertedByHiding(), 0) << "hidden once, nothing is left to take away";
+  ShowChainHighlight();
+  EndEditSession(true, false);
+  EXPECT_EQ(invertedByHiding(), 0) << "the end of the edit took the stretch away";
 }
 
 // The suite as the module publishes it, acquired from the host's broker.

@@ -2,6 +2,8 @@
 // tool played on the host (keys, clicks, the Edit menu, undo and redo), and
 // the undo records, the clipboard and the failure paths through the
 // module's own functions on the same host.
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -482,7 +484,17 @@ TEST_F(EditInPlaceTest, AThousandKeysAllGoIn) {
   ASSERT_NE(request.result, -1);
   ASSERT_TRUE(StartEditing(request.result, F(500), F(0)));
   PlaceCaret(RealCharCount(), false);
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(Key('a'), 1);
+  // How long each half of the keys takes is printed, not asserted: on a
+  // shared machine the figures depend on the load more than on the code.
+  using Clock = std::chrono::steady_clock;
+  Clock::duration halves[2]{};
+  for (auto& half : halves) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(Key('a'), 1);
+    half = Clock::now() - start;
+  }
+  std::printf("1000 keys: %.3f s, then %.3f s\n", std::chrono::duration<double>(halves[0]).count(),
+              std::chrono::duration<double>(halves[1]).count());
   EXPECT_EQ(RealCharCount(), 22 + 1000);
   EXPECT_EQ(EditSession()->anchor, 22 + 1000);
   EndEditSession(false, false);
