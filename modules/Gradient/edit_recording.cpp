@@ -46,18 +46,28 @@ bool ReadValue(const void* data, uint32_t size, T& value) {
   return true;
 }
 
-// The record replayed: the one selected object's colour gradient.
+// The record replayed: the one selected object's colour gradient or its
+// transparency. A level step is a transparency's; any other step goes to the
+// colour gradient when the object has one, else to its transparency.
 struct Target {
   ObjectRef object = -1;
   GradientRecord gradient{};
 };
 
-std::optional<Target> SelectedGradient() {
+std::optional<GradientRecord> TransparencyOf(ObjectRef object) {
+  GradientRecord record{};
+  if (GetObjectGradient(object, &record, 1) != 0 || record.kind == 0) return std::nullopt;
+  return record;
+}
+
+std::optional<Target> SelectedGradient(uint32_t actionId) {
   SelectionService& selection = *Services().selection;
   if (selection.GetSelectionCount() != 1) return std::nullopt;
   Target t;
   t.object = selection.GetSelectedObject(1);
-  const std::optional<GradientRecord> read = ColourGradientOf(t.object);
+  const bool level = actionId == kStepStartLevel || actionId == kStepEndLevel;
+  std::optional<GradientRecord> read = level ? std::nullopt : ColourGradientOf(t.object);
+  if (!read) read = TransparencyOf(t.object);
   if (!read) return std::nullopt;
   t.gradient = *read;
   return t;
@@ -200,7 +210,7 @@ void RecordGradientEdits(const GradientRecord& r) {
 }
 
 int32_t PerformEditStep(uint32_t actionId, const void* data, uint32_t size) {
-  std::optional<Target> t = SelectedGradient();
+  std::optional<Target> t = SelectedGradient(actionId);
   if (!t || !ApplyStep(*t, actionId, data, size)) return kResultRefused;
   return ApplyRecordToObject(t->object, &t->gradient) == 0 ? 0 : kResultRefused;
 }

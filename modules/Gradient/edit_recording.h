@@ -45,9 +45,9 @@ int32_t RadialAngle(const GradientRecord& record, ObjectRef object);
 int16_t StoredKind(int32_t kind);
 int32_t KindOfStored(int16_t stored);
 
-// Plays one step back onto the one selected object's colour gradient: 0
-// when done, -1 (the object left as it was) for an unknown step, data of
-// the wrong size, a value out of range or no single gradient object.
+// Plays one step back onto the one selected object's colour gradient (a
+// level step, or an object without one: onto its transparency): 0 when done, -1 (the object left as it was) for an
+// unknown step, data of the wrong size, a value out of range or no single gradient object.
 int32_t PerformEditStep(uint32_t actionId, const void* data, uint32_t size);
 
 }  // namespace lm::gradient

@@ -377,12 +377,17 @@ int32_t EditObjectTransparency(ObjectRef object) {
   if (object == 0) object = Services().selection->GetSelectedObject(1);
   // A transparency tool makes the object's transparency its own kind.
   const int32_t kind = CurrentTransparencyKind();
+  // The recording compares against the kind the object had, so the
+  // conversion is one of the session's steps.
+  const GradientRecord before = record;
   if (record.kind != 0 && kind != 0 && record.kind != kind) {
     record.kind = kind;
     GradientRecord written = record;
     if (ApplyRecordToObject(object, &written) != 0) return 0;
   }
-  return BeginSession(object, record) ? 1 : 0;
+  if (!BeginSession(object, record)) return 0;
+  TakeReferenceCopy(object, before);
+  return 1;
 }
 
 bool EndEditSession(bool keepSelection) {
@@ -395,7 +400,13 @@ bool EndEditSession(bool keepSelection) {
   InvalidateArea(s.object, &s);
   // What the session changed becomes steps of the recording.
   if (LastEditedObject() == s.object) {
-    if (const std::optional<GradientRecord> now = ColourGradientOf(s.object)) RecordGradientEdits(*now);
+    std::optional<GradientRecord> now;
+    if (s.gradient.hasColors != 0) {
+      now = ColourGradientOf(s.object);
+    } else if (GradientRecord read{}; GetObjectGradient(s.object, &read, 1) == 0 && read.kind != 0) {
+      now = read;
+    }
+    if (now) RecordGradientEdits(*now);
   }
   if (!keepSelection && s.object != -1) {
     PageService& pages = *Services().page;

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "edit_recording.h"
 #include "gradient_fixture.h"
+#include "gradient_objects.h"
 #include "host/alerts.h"
 #include "host/document_file.h"
 #include "host/documents.h"
@@ -210,6 +212,32 @@ TEST_F(TransparencyTools, AVectorGradientOverATextSpansItsLines) {
   EXPECT_EQ(placed.g[5], lm::IntToFixed(100)) << "the union's width";
   EXPECT_EQ(placed.g[4], lm::IntToFixed(300)) << "the union's height";
   EXPECT_EQ(placed.g[0], lm::IntToFixed(-200)) << "the union's top above the rectangle";
+}
+
+// Recorded steps replay onto the selected object's transparency when it
+// has no colour gradient: a kind step converts it, its placement kept, and
+// a level step sets its level; an object with neither refuses them.
+TEST_F(TransparencyTools, StepsReplayOntoATransparency) {
+  lm::GradientRecord radial{};
+  radial.kind = lm::kGradientRadial;
+  radial.startPoint = {50 << 16, 50 << 16}, radial.endPoint = {50 << 16, 100 << 16};
+  radial.startLevel = 0, radial.endLevel = 100 << 16;
+  ASSERT_EQ(lm::gradient::ApplyRecordToObject(Object(1), &radial), 0);
+  const auto placed = [](lm::ObjectRef object) {
+    lm::GradientRecord r{};
+    EXPECT_EQ(lm::gradient::GetObjectGradient(object, &r, 1), 0);
+    return std::vector<int32_t>{r.kind, r.startPoint.v, r.startPoint.h, r.endPoint.v, r.endPoint.h, r.startLevel};
+  };
+  const int16_t rectangular = lm::gradient::StoredKind(lm::kGradientRectangular);
+  const int32_t level = 30;
+  Select(Object(1));
+  EXPECT_EQ(lm::gradient::PerformEditStep(lm::gradient::kStepKind, &rectangular, sizeof rectangular), 0);
+  EXPECT_EQ(lm::gradient::PerformEditStep(lm::gradient::kStepStartLevel, &level, sizeof level), 0);
+  EXPECT_EQ(placed(Object(1)),
+            (std::vector<int32_t>{lm::kGradientRectangular, 50 << 16, 50 << 16, 50 << 16, 100 << 16, 30 << 16}));
+  Select(Object(0));
+  EXPECT_EQ(lm::gradient::PerformEditStep(lm::gradient::kStepStartLevel, &level, sizeof level), lm::kResultRefused);
+  EXPECT_EQ(Transparency(Object(0)), std::vector<int32_t>{0});
 }
 
 }  // namespace
