@@ -453,20 +453,24 @@ void RefreshPaletteAfterRulerEdit() {
   }
 }
 
-DialogWindow* OpenTypePalette() {
+DialogWindow* OpenTypeModulePalette(int16_t dialog, lm::DialogProc proc, int32_t stateId) {
   HostProcs& host = Host();
   if (Module().data == nullptr || !host.HasActiveDocument()) return nullptr;
-  if (DialogWindow* open = host.FindPalette(kTypeOwner, kTypePaletteState)) {
+  if (DialogWindow* open = host.FindPalette(kTypeOwner, stateId)) {
     host.BringWindowToFront(open);
     return open;
   }
   PaletteRecord record{};
   record.dialog.instance = ModuleInstance;
-  record.dialog.id = kTypePaletteDialog;
-  record.dialog.proc = Guarded<&TypePaletteProc>;
+  record.dialog.id = dialog;
+  record.dialog.proc = proc;
   record.owner = kTypeOwner;
-  record.stateId = kTypePaletteState;
+  record.stateId = stateId;
   return host.OpenPaletteDialog(&record, 0, 0);
+}
+
+DialogWindow* OpenTypePalette() {
+  return OpenTypeModulePalette(kTypePaletteDialog, Guarded<&TypePaletteProc>, kTypePaletteState);
 }
 
 void CreateTypePalette(CreatePaletteRecord& record) {

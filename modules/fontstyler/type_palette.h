@@ -29,6 +29,10 @@ inline constexpr int32_t kSizeField = 1118;
 inline constexpr int32_t kLeadingField = 1131;
 inline constexpr int32_t kKerningField = 1132;
 
+// One of the module's palettes (dialog `dialog` run by `proc`, its place
+// kept under `stateId`) opened, or brought to the front; null when it
+// cannot be.
+DialogWindow* OpenTypeModulePalette(int16_t dialog, lm::DialogProc proc, int32_t stateId);
 // The palette opened, or brought to the front; null when it cannot be.
 DialogWindow* OpenTypePalette();
 // TM_CREATE_PALETTE: the palette opened and handed to the host.

@@ -13,19 +13,7 @@ namespace lm::fontstyler {
 DialogWindow* VerticalRulerWindow() { return Host().FindPalette(kTypeOwner, kVerticalRulerState); }
 
 DialogWindow* OpenVerticalRuler() {
-  HostProcs& host = Host();
-  if (Module().data == nullptr || !host.HasActiveDocument()) return nullptr;
-  if (DialogWindow* open = VerticalRulerWindow()) {
-    host.BringWindowToFront(open);
-    return open;
-  }
-  PaletteRecord record{};
-  record.dialog.instance = ModuleInstance;
-  record.dialog.id = kVerticalRulerDialog;
-  record.dialog.proc = Guarded<&VerticalRulerEvent>;
-  record.owner = kTypeOwner;
-  record.stateId = kVerticalRulerState;
-  return host.OpenPaletteDialog(&record, 0, 0);
+  return OpenTypeModulePalette(kVerticalRulerDialog, Guarded<&VerticalRulerEvent>, kVerticalRulerState);
 }
 
 void CloseVerticalRuler() {
