@@ -31,19 +31,12 @@ constexpr size_t kWholeDeflateLimit = size_t{4} << 20;
 // than zlib's default on content streams, at about two thirds of its speed.
 constexpr int kWholeDeflateLevel = 10;
 
-// The near-optimal coder's state is megabytes: made once per thread and kept,
-// since an export deflates a stream per page and per font.
-libdeflate_compressor* WholeCoder() {
-  thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> coder(
-      libdeflate_alloc_compressor(kWholeDeflateLevel), &libdeflate_free_compressor);
-  return coder.get();
-}
-
 bool DeflateWhole(const void* data, size_t count, std::string* result) {
-  libdeflate_compressor* coder = WholeCoder();
+  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> coder(
+      libdeflate_alloc_compressor(kWholeDeflateLevel), &libdeflate_free_compressor);
   if (coder == nullptr) return false;
-  std::string out(libdeflate_zlib_compress_bound(coder, count), '\0');
-  const size_t produced = libdeflate_zlib_compress(coder, data, count, out.data(), out.size());
+  std::string out(libdeflate_zlib_compress_bound(coder.get(), count), '\0');
+  const size_t produced = libdeflate_zlib_compress(coder.get(), data, count, out.data(), out.size());
   if (produced == 0) return false;
   out.resize(produced);
   out.shrink_to_fit();
