@@ -20,8 +20,8 @@ struct Edge {
 };
 
 struct Active {
-  double x;  // at the current sample row
-  double dxdy;
+  double x;     // at the current sample row, in sub-columns from the clip's left
+  double dxdy;  // sub-columns per row
   double y1;
   int32_t winding;
 };
@@ -70,7 +70,7 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
   const int32_t width = clip.right - clip.left;
   const int32_t firstRow = std::max<int32_t>(clip.top, int32_t(std::floor(top)));
   const int32_t endRow = std::min<int32_t>(clip.bottom, int32_t(std::ceil(bottom)));
-  const int64_t left = int64_t(clip.left) * scale, right = int64_t(clip.right) * scale;
+  const int64_t left = int64_t(clip.left) * scale, columns = int64_t(width) * scale;
   const int32_t full = scale * scale;
   // Per cell of the row, the change of its sub-cell count from the cell
   // before (two past the last pixel: a span may end at the clip's right).
@@ -83,7 +83,7 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
   double lastY = 0;
   for (int32_t row = firstRow; row < endRow; ++row) {
     // Cells [lowCell, highCell] took spans in this row; only they are cleared and read.
-    int64_t lowCell = width, highCell = -1;
+    int64_t lowCell = width, highCell = -1, lastB = 0;
     for (int32_t s = 0; s < scale; ++s) {
       const double y = row + (s + 0.5) * unit;
       const double dy = y - lastY;
@@ -106,7 +106,7 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
       for (; next < edges.size() && edges[next].y0 <= y; ++next) {
         const Edge& e = edges[next];
         if (e.y1 > y) {
-          active.push_back({e.x0 + (y - e.y0) * e.dxdy, e.dxdy, e.y1, e.winding});
+          active.push_back({(e.x0 + (y - e.y0) * e.dxdy) * scale - double(left), e.dxdy * scale, e.y1, e.winding});
           ordered = false;
         }
       }
@@ -117,17 +117,18 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
         for (; j > 0 && active[j - 1].x > moving.x; --j) active[j] = active[j - 1];
         active[j] = moving;
       }
-      // The crossing of an edge in sub-columns of the clip, from its left
-      // edge; a span's right end is the next span's left end when both are
-      // filled, so each crossing is rounded once.
-      auto column = [&](size_t i) {
-        return std::clamp<int64_t>(NearestInteger(active[i].x * scale), left, right) - left;
+      // The crossing of an edge in sub-columns of the clip; a span's right
+      // end is the next span's left end when both are filled, so each
+      // crossing is rounded once.
+      const Active* crossings = active.data();
+      auto column = [crossings, columns](size_t i) {
+        return std::clamp<int64_t>(NearestInteger(crossings[i].x), 0, columns);
       };
       int32_t winding = 0;
-      int64_t b = 0;
+      int64_t b = 0, firstA = -1;
       bool haveB = false;
-      for (size_t i = 0; i + 1 < active.size(); ++i) {
-        winding += active[i].winding;
+      for (size_t i = 0, last = active.size(); i + 1 < last; ++i) {
+        winding += crossings[i].winding;
         if (winding == 0) {
           haveB = false;
           continue;
@@ -136,17 +137,23 @@ int32_t RenderPolygonCoverage(const Rect32& clip, std::span<const int32_t> point
         b = column(i + 1);
         haveB = true;
         if (a >= b) continue;
+        if (firstA < 0) firstA = a;
         // The span adds scale to every sub-row cell it covers whole and its
         // share to the cells at its ends; as differences from cell to cell
         // that is two changes at each end.
         const int64_t ca = a >> subPixelBits, cb = b >> subPixelBits;
         const int32_t ra = int32_t(a & (scale - 1)), rb = int32_t(b & (scale - 1));
-        lowCell = std::min(lowCell, ca);
-        highCell = std::max(highCell, cb + 1);
+        lastB = b;
         steps[size_t(ca)] += scale - ra;
         steps[size_t(ca + 1)] += ra;
         steps[size_t(cb)] += rb - scale;
         steps[size_t(cb + 1)] -= rb;
+      }
+      // Crossings are in order, so the sub-row's spans lie between its
+      // first span's start and its last span's end.
+      if (firstA >= 0) {
+        lowCell = std::min(lowCell, firstA >> subPixelBits);
+        highCell = std::max(highCell, (lastB >> subPixelBits) + 1);
       }
     }
     if (highCell < lowCell) continue;
