@@ -145,7 +145,8 @@ int32_t ResizePanes(const PaneResizeRecord& record) {
   // The vertical ruler stands in the side band, right of the view.
   if (DialogWindow* ruler = VerticalRulerWindow()) {
     const int16_t left = Clamped(record.width - kVerticalRulerBandWidth);
-    const int16_t height = int16_t(record.height & 0xFFFF);
+    // The low 16 bits of the height, kept on the screen's coordinates.
+    const int32_t height = std::min<int32_t>(record.height & 0xFFFF, INT16_MAX - kPaletteBandHeight);
     PlacePane(
         ruler,
         Rect16{kPaletteBandHeight, left, Clamped(kPaletteBandHeight + height), int16_t(left + kVerticalRulerBandWidth)},

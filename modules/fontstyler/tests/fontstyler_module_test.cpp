@@ -284,6 +284,15 @@ TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
   EXPECT_EQ(clientOf(vertical).bottom, layout.sideBand.bottom - layout.sideBand.top);
   EXPECT_EQ(itemRect(vertical, 1206).bottom, layout.sideBand.bottom - layout.sideBand.top);
 
+  // Sizes out of the screen's coordinates keep both windows on it: the
+  // height's low 16 bits, 65535, is cut to what the screen can hold.
+  lm::PaneResizeRecord wild{-5, -1};
+  EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &wild), 1);
+  EXPECT_GE(clientOf(palette).right, 1);
+  EXPECT_EQ(vertical->top + clientOf(vertical).bottom, INT16_MAX);
+  ui.LayOutDocumentWindow();
+  EXPECT_EQ(clientOf(vertical).bottom, layout.sideBand.bottom - layout.sideBand.top);
+
   // The rulers message hides both windows and the view takes the room back;
   // it brings back both.
   Send(TM_SHOW_RULER_PANES, nullptr);
