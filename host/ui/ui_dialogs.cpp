@@ -968,6 +968,23 @@ void Ui::SaveOpenPalettePictures() {
     if (!itemsOut.good()) settings.problems.push_back(items.string() + ": cannot write the palette's items");
   }
   panels_.SaveEndPictures();
+  SaveDocumentWindowLayout();
+}
+
+void Ui::SaveDocumentWindowLayout() const {
+  const CommandLineDialogs& settings = CommandLineDialogSettings();
+  const DocumentWindowLayout& layout = documentWindow_;
+  // Written only when panes took bands of the window.
+  if (settings.snapshotFolder.empty() || !layout.laidOut || layout.topBand.bottom == layout.topBand.top) return;
+  const auto place = [](const Rect16& r) {
+    return nlohmann::json{{"left", r.left}, {"top", r.top}, {"width", r.right - r.left}, {"height", r.bottom - r.top}};
+  };
+  const nlohmann::json items{{"1", place(layout.view)},
+                             {"2", place(layout.scrollBar)},
+                             {"7", place(layout.sideBand)},
+                             {"8", place(layout.topBand)}};
+  std::ofstream out(settings.snapshotFolder / "host-document-window.json", std::ios::binary);
+  out << nlohmann::json{{"items", items}}.dump(1) << "\n";
 }
 
 std::optional<PaletteInfoRecord> Ui::AskPaletteInfo(DialogWindow& palette) {

@@ -922,6 +922,8 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       // Answers that no modal dialog took go to the palette the step brought up.
       if (!script.empty() && !ui.palettes().empty()) ui.AnswerInPalette(ui.palettes().back());
       ui.AnswerInPanels();
+      // Panes the step showed or hid take their bands of the document window.
+      ui.LayOutDocumentWindow();
       if (!script.empty()) {
         const int64_t first = script.front().origin;
         while (!script.empty()) script.Take();

@@ -49,7 +49,8 @@ const MessageTable kMessages =
         .On<TM_SETTINGS_SWAP>([](SettingsStreamRecord& record) { SettingsSwap(&record); })
         .On<TM_CREATE_PALETTE>(&CreateTypePalette)
         .On<TM_SHOW_RULER_PANES>(&ShowRulerPanes)
-        .On<TM_GET_PANE_SIZES>(&GetPaneSizes);
+        .On<TM_GET_PANE_SIZES>(&GetPaneSizes)
+        .On<TM_RESIZE_PANES>(&ResizePanes);
 
 // Every message but TM_INIT waits for the module's tool data.
 int32_t Dispatch() {

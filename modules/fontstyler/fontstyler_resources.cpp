@@ -250,12 +250,15 @@ constexpr lm::DialogItemTemplate kPaletteItems[] = {
     {DialogItemKind::kEdit, 1131, ItemPlace(492, 2, 50, 18)},
     {DialogItemKind::kEdit, 1132, ItemPlace(546, 2, 42, 18)},
     {DialogItemKind::kToolbar, 2302, ItemPlace(592, 2, 70, 18)},
-    // The tab kind menu's button and the selected tab stop's position.
+    // A sunken divider before the tab kind menu's button and the selected
+    // tab stop's position.
+    {DialogItemKind::kText, 1207, ItemPlace(663, 2, 2, 18)},
     {DialogItemKind::kToolbar, 2321, ItemPlace(666, 2, 90, 18)},
     // The text ruler along the lower edge.
-    {DialogItemKind::kUserDrawn, 1205, ItemPlace(0, 22, 760, 16)},
+    {DialogItemKind::kUserDrawn, 1205, ItemPlace(0, 20, 760, 16)},
 };
-constexpr lm::DialogTemplate kPalette = {9998, "", 760, 38, lm::ResourceList(kPaletteItems), 0, 0};
+// As high as the band it docks into over the document view.
+constexpr lm::DialogTemplate kPalette = {9998, "", 760, 36, lm::ResourceList(kPaletteItems), 0, 0};
 
 // The vertical text ruler: a narrow window beside the document.
 constexpr lm::DialogItemTemplate kVerticalRulerItems[] = {

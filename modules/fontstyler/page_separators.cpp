@@ -41,9 +41,26 @@ constexpr SeparatorLine kParagraphLines[] = {
     {4, 102, 30, 102}, {50, 110, 50, 137}, {51, 137, 90, 137}, {4, 163, 55, 163}, {3, 185, 55, 185},
 };
 
+// A tick beside the three indent rows with a line under them, and the same
+// around the two drop cap rows; the object wrap row between stands alone.
+constexpr SeparatorLine kIndentLines[] = {
+    {3, 4, 3, 62},
+    {3, 61, 136, 61},
+    {3, 94, 3, 134},
+    {3, 133, 164, 133},
+};
+// The letter and the word fields bracketed on their labels' left (x = 50),
+// and the widow and orphan row marked on the page's left edge.
+constexpr SeparatorLine kSpacingLines[] = {
+    {50, 18, 50, 71}, {50, 18, 54, 18},   {50, 70, 54, 70}, {50, 88, 50, 141},
+    {50, 88, 54, 88}, {50, 140, 54, 140}, {2, 158, 2, 175},
+};
+
 std::span<const SeparatorLine> LinesOf(int16_t page) {
   if (page == kCharacterPage) return kCharacterLines;
   if (page == kParagraphPage) return kParagraphLines;
+  if (page == kIndentPage) return kIndentLines;
+  if (page == kSpacingPage) return kSpacingLines;
   return {};
 }
 

@@ -1,5 +1,5 @@
-// The thin lines that group the items of the Type dialog's Character and
-// Paragraph pages, drawn on the page's own background.
+// The thin lines that group the items of the Type dialog's Character,
+// Paragraph, Indent and Spacing pages, drawn on the page's own background.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "box_frame.h"
 #include "fontstyler_ids.h"
+#include "frame_painter.h"
 #include "icon_menu.h"
 #include "ink_actions.h"
 #include "palette_commands.h"
@@ -349,6 +350,9 @@ int32_t FieldChanged(DialogWindow* window, int32_t item) {
 void InitTypePalette(DialogWindow* window) {
   TypePalette& palette = Palette();
   palette.window = window;
+  if (auto* divider = static_cast<platform::HWND>(Host().GetDialogItemWindow(window, kPaletteDivider)))
+    platform::SetWindowLongPtrA(divider, platform::GWLP_WNDPROC,
+                                platform::LONG_PTR(reinterpret_cast<uintptr_t>(&FrameWindowProc)));
   BuildToolbars(palette, window);
   InitFields(window);
   if (palettekit::ToolbarControl* mode = palette.Bar(kModeBar)) mode->CheckButton(kFontModeButton, true);

@@ -22,6 +22,8 @@ inline constexpr int32_t kFillColourButton = 1150;
 inline constexpr int32_t kBoxFrameButton = 1153;
 // The tab toolbar: the tab kind menu's button and the selected tab stop's position.
 inline constexpr int32_t kTabBar = 2321;
+// The sunken divider between the colour and the tab toolbars.
+inline constexpr int32_t kPaletteDivider = 1207;
 inline constexpr int32_t kTabKindButton = 2323;
 inline constexpr int32_t kTabPositionButton = 2324;
 inline constexpr int32_t kFontField = 1117;

@@ -6,10 +6,15 @@
 #include <string>
 
 #include "fontstyler_ids.h"
+#include "platform/windows.h"
+#include "sdk/host_globals.h"
 #include "sdk/procs/files_types.h"
 #include "sdk/tool_string.h"
 #include "shell/module_globals.h"
+#include "text_ruler.h"
+#include "type_palette.h"
 #include "type_tool.h"
+#include "vertical_ruler.h"
 
 namespace lm::fontstyler {
 namespace {
@@ -25,7 +30,26 @@ void FreeSlotBlock(int32_t number) {
   }
 }
 
+// Moves a pane window, and the item of it that runs along its length, to
+// `place`: the item keeps its own top and left.
+void PlacePane(DialogWindow* window, const Rect16& place, int32_t item) {
+  HostProcs& host = Host();
+  host.MoveDialogItem(window, 0, &place);
+  if (auto* frame = static_cast<platform::HWND>(host.GetDialogItemWindow(window, 0)))
+    platform::MoveWindow(frame, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                         platform::TRUE);
+  Rect16 along{};
+  host.GetDialogItemRect(window, item, &along);
+  along.right = int16_t(along.left + std::max(1, place.right - place.left - along.left));
+  along.bottom = int16_t(along.top + std::max(1, place.bottom - place.top - along.top));
+  host.MoveDialogItem(window, item, &along);
+}
+
+int16_t Clamped(int32_t value) { return int16_t(std::clamp<int32_t>(value, 1, INT16_MAX)); }
+
 }  // namespace
+
+bool PanesSuppressed() { return ModuleHostGlobals != nullptr && ModuleHostGlobals->panesSuppressed != 0; }
 
 PaneState* CurrentPaneState(bool make) {
   const SharedSlot slot = PaneSlot();
@@ -56,7 +80,23 @@ void TogglePanes(uint32_t flags) {
   state->verticalRulerShown = (flags & kPaneVerticalRuler) == kPaneVerticalRuler ? 1 : 0;
 }
 
+void ShowPaneWindows() {
+  const uint32_t flags = CurrentPaneFlags();
+  if ((flags & kPanePalette) != 0) {
+    OpenTypePalette();
+  } else if (DialogWindow* palette = Host().FindPalette(kTypeOwner, kTypePaletteState)) {
+    Host().ClosePalette(palette);
+  }
+  // The vertical ruler has its own window beside the palette.
+  if (flags == kPaneVerticalRuler) {
+    OpenVerticalRuler();
+  } else {
+    CloseVerticalRuler();
+  }
+}
+
 void ToggleRulerCommand(int32_t command) {
+  if (PanesSuppressed()) return;
   const uint32_t flags = CurrentPaneFlags();
   if (command == kCmdTextRuler) {
     TogglePanes(flags != 0 ? 0 : kPanePalette);
@@ -72,21 +112,46 @@ void ShowRulerPanes(bool show) {
     state->savedPaletteShown = state->paletteShown;
     state->savedVerticalRulerShown = state->verticalRulerShown;
     state->paletteShown = state->verticalRulerShown = 0;
+    ShowPaneWindows();
     return;
   }
   const uint32_t flags = state->savedPaletteShown == 0         ? 0
                          : state->savedVerticalRulerShown != 0 ? kPaneVerticalRuler
                                                                : kPanePalette;
   TogglePanes(flags);
+  ShowPaneWindows();
 }
 
 int32_t GetPaneSizes(const PaneSizesRecord& record) {
-  if (record.paletteHeight == nullptr) return 0;
+  if (PanesSuppressed() || record.paletteHeight == nullptr) return 0;
   const PaneState* state = Host().HasActiveDocument() ? CurrentPaneState(false) : nullptr;
   *record.paletteHeight = 0;
   if (state == nullptr || state->paletteShown == 0) return 1;
   *record.paletteHeight = kPaletteBandHeight;
   if (state->verticalRulerShown != 0 && record.rulerWidth != nullptr) *record.rulerWidth = kVerticalRulerBandWidth;
+  return 1;
+}
+
+int32_t ResizePanes(const PaneResizeRecord& record) {
+  // A palette opened from the Palettes menu with the panes hidden floats.
+  const PaneState* state = CurrentPaneState(false);
+  if (PanesSuppressed() || state == nullptr || state->paletteShown == 0) return 0;
+  DialogWindow* palette = Host().FindPalette(kTypeOwner, kTypePaletteState);
+  if (palette == nullptr) return 0;
+  // The palette spans the top band over the view and its scroll bar; its
+  // ruler runs the whole width.
+  const int16_t width = Clamped(record.width + platform::GetSystemMetrics(platform::SM_CXVSCROLL));
+  PlacePane(palette, Rect16{0, 0, kPaletteBandHeight, width}, kRulerItem);
+  // The vertical ruler stands in the side band, right of the view.
+  if (DialogWindow* ruler = VerticalRulerWindow()) {
+    const int16_t left = Clamped(record.width - kVerticalRulerBandWidth);
+    // The low 16 bits of the height, kept on the screen's coordinates.
+    const int32_t height = std::min<int32_t>(record.height & 0xFFFF, INT16_MAX - kPaletteBandHeight);
+    PlacePane(
+        ruler,
+        Rect16{kPaletteBandHeight, left, Clamped(kPaletteBandHeight + height), int16_t(left + kVerticalRulerBandWidth)},
+        kVerticalRulerItem);
+  }
   return 1;
 }
 
@@ -120,12 +185,12 @@ void GetPaneState(void* record) {
 }
 
 void SettingsSize(void* record) {
-  if (record == nullptr) return;
+  if (record == nullptr || PanesSuppressed()) return;
   static_cast<SettingsStreamRecord*>(record)->size = sizeof(uint32_t);
 }
 
 void SettingsWrite(void* record) {
-  if (record == nullptr) return;
+  if (record == nullptr || PanesSuppressed()) return;
   auto& settings = *static_cast<SettingsStreamRecord*>(record);
   settings.handled = 1;
   const uint32_t flags = CurrentPaneFlags();
@@ -133,7 +198,7 @@ void SettingsWrite(void* record) {
 }
 
 void SettingsRead(void* record) {
-  if (record == nullptr) return;
+  if (record == nullptr || PanesSuppressed()) return;
   auto& settings = *static_cast<SettingsStreamRecord*>(record);
   settings.handled = 1;
   uint32_t word = 0;
@@ -144,7 +209,7 @@ void SettingsRead(void* record) {
 }
 
 void SettingsSwap(void* record) {
-  if (record == nullptr) return;
+  if (record == nullptr || PanesSuppressed()) return;
   auto& settings = *static_cast<SettingsStreamRecord*>(record);
   // The stream swapped is this module's when it is the document's 'type' 0 block.
   const DocBlock own = Host().FindDocBlock(kTypeOwner, 0);
@@ -157,11 +222,12 @@ void SettingsSwap(void* record) {
 int32_t TrackDocumentPanes(ProcRecord*, int32_t, uint32_t code, void*) {
   if (code != TM_NOTIFY_DOCUMENT_OPENED) return 0;
   TypeModule& module = Module();
-  if (!Host().HasActiveDocument()) return 1;
+  if (PanesSuppressed() || !Host().HasActiveDocument()) return 1;
   const PaneState* state = CurrentPaneState(false);
   const bool differs = state == nullptr || !state->paletteShown || !state->verticalRulerShown;
   if (Host().FindDocBlock(kTypeOwner, 0) != 0 && module.savedPaneFlags != 0 && differs) {
     TogglePanes(module.savedPaneFlags);
+    ShowPaneWindows();
   }
   module.savedPaneFlags = 0;
   return 1;

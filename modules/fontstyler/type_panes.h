@@ -30,6 +30,11 @@ PaneState* CurrentPaneState(bool make);
 uint32_t CurrentPaneFlags();
 // Shows exactly the panes the word names (the vertical ruler needs the palette).
 void TogglePanes(uint32_t flags);
+// Opens the windows of the panes the current document shows and closes the others.
+void ShowPaneWindows();
+// While the host's pane-suppression byte is set the panes, their settings,
+// sizes and ruler commands are left alone.
+bool PanesSuppressed();
 
 // The ruler commands 53 (the palette with its text ruler) and 54 (the vertical ruler).
 void ToggleRulerCommand(int32_t command);
@@ -43,6 +48,10 @@ void GetPaneState(void* record);
 inline constexpr int16_t kPaletteBandHeight = 36;
 inline constexpr int16_t kVerticalRulerBandWidth = 16;
 int32_t GetPaneSizes(const PaneSizesRecord& record);
+// TM_RESIZE_PANES: the palette spans the top band (the view's width and its
+// scroll bar's, 36 high), the vertical ruler stands at the right of the view
+// below it, as high as the side band; 1 when the palette was moved.
+int32_t ResizePanes(const PaneResizeRecord& record);
 // TM_MENU_ENABLE of commands 53 and 54: "Show ..." or "Hide ..." as the
 // command's pane is shown, keeping the item's shortcut; enabled with a document.
 void UpdateRulerMenuItem(const MenuCommandRecord& record);

@@ -175,16 +175,11 @@ int32_t RunTypeCommand(const MenuCommandRecord& record) {
   switch (record.command) {
     case kCmdTextRuler:
     case kCmdVerticalRuler: {
-      ToggleRulerCommand(record.command);
-      const uint32_t flags = CurrentPaneFlags();
+      if (PanesSuppressed()) return 0;
       // The text ruler is the Type palette's: showing either ruler brings the
-      // palette up; the vertical one has its own window beside it.
-      if ((flags & kPanePalette) != 0) OpenTypePalette();
-      if (flags == kPaneVerticalRuler) {
-        OpenVerticalRuler();
-      } else {
-        CloseVerticalRuler();
-      }
+      // palette up, hiding it takes the palette away.
+      ToggleRulerCommand(record.command);
+      ShowPaneWindows();
       return 0;
     }
     case kCmdTighten:

@@ -60,13 +60,16 @@ shots = sorted(glob.glob(sys.argv[1] + "/*-fontstyler-3003-end.png"))
 if not shots:
     sys.exit("no snapshot of the vertical ruler")
 a = np.asarray(Image.open(shots[-1]).convert("L")).astype(int)
-print("size", a.shape[1], "x", a.shape[0])
+# Docked, the window fills the side band the host laid out right of the view.
+import json
+side = json.load(open(sys.argv[1] + "/host-document-window.json"))["items"]["7"]
+print("size", a.shape[1], "x", "band" if a.shape[0] == side["height"] else a.shape[0])
 dark = [y for y in range(a.shape[0]) if (a[y, 6:10] < 160).all()]
 for want in (36, 60, 80):
     print(want, "found" if any(abs(y - (19 + 10 + want)) <= 1 for y in dark) else "missing")
 PY
 }
-check vertical-ruler-snapshot 0 '^size 16 x 518
+check vertical-ruler-snapshot 0 '^size 16 x band
 ^36 found
 ^60 found
 ^80 missing$' -- stems "$work/shots"

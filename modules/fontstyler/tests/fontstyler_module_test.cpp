@@ -14,6 +14,8 @@
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "platform/gdi.h"
+#include "platform/windows.h"
 #include "sdk/document_panes.h"
 #include "sdk/procs/ui_types.h"
 #include "sdk/sdk.h"
@@ -231,6 +233,157 @@ TEST_F(TypeModuleTest, TheRulerCommandsTextsAndThePaneSizesFollowThePanes) {
   EXPECT_EQ(height, 0);
   lm::PaneSizesRecord none{nullptr, nullptr};
   EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &none), 0);
+}
+
+// The host lays its document window out around the panes: the palette
+// spans the top band, the vertical ruler stands right of the view below it,
+// and the view gives them their room; hiding the panes gives it back.
+TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
+  Start(true);
+  lm::host::Ui& ui = host_.host().ui();
+  lm::HostProcs& procs = host_.host().procs();
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  const int screenWidth = platform::GetSystemMetrics(platform::SM_CXSCREEN);
+  const int screenHeight = platform::GetSystemMetrics(platform::SM_CYSCREEN);
+  const int bar = platform::GetSystemMetrics(platform::SM_CXVSCROLL);
+  const auto clientOf = [&procs](lm::DialogWindow* window) {
+    platform::RECT client{};
+    platform::GetClientRect(static_cast<platform::HWND>(procs.GetDialogItemWindow(window, 0)), &client);
+    return client;
+  };
+  const auto itemRect = [&procs](lm::DialogWindow* window, int32_t item) {
+    lm::Rect16 rect{};
+    procs.GetDialogItemRect(window, item, &rect);
+    return rect;
+  };
+
+  Command(kCmdTextRuler);
+  lm::DialogWindow* palette = procs.FindPalette(kTypeOwner, 99);
+  ASSERT_NE(palette, nullptr);
+  const lm::host::DocumentWindowLayout& layout = ui.LayOutDocumentWindow();
+  ASSERT_TRUE(layout.laidOut);
+  EXPECT_EQ(layout.topBand.bottom - layout.topBand.top, 36);
+  EXPECT_EQ(layout.view.top, 36);
+  EXPECT_EQ(layout.view.right, screenWidth - bar);  // no side band
+  EXPECT_EQ(layout.scrollBar.left, screenWidth - bar);
+  EXPECT_EQ(layout.view.bottom, screenHeight - bar);
+  EXPECT_EQ(palette->left, 0);
+  EXPECT_EQ(palette->top, 0);
+  EXPECT_EQ(clientOf(palette).right, screenWidth);
+  EXPECT_EQ(clientOf(palette).bottom, 36);
+  EXPECT_EQ(itemRect(palette, 1205).right, screenWidth);  // the ruler runs the whole band
+
+  Command(kCmdVerticalRuler);
+  ui.LayOutDocumentWindow();
+  lm::DialogWindow* vertical = procs.FindPalette(kTypeOwner, 3003);
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_EQ(layout.sideBand.right - layout.sideBand.left, 16);
+  EXPECT_EQ(layout.view.right, screenWidth - bar - 16);
+  EXPECT_EQ(vertical->left, layout.sideBand.left);
+  EXPECT_EQ(vertical->top, 36);
+  EXPECT_EQ(clientOf(vertical).bottom, layout.sideBand.bottom - layout.sideBand.top);
+  EXPECT_EQ(itemRect(vertical, 1206).bottom, layout.sideBand.bottom - layout.sideBand.top);
+
+  // Sizes out of the screen's coordinates keep both windows on it: the
+  // height's low 16 bits, 65535, is cut to what the screen can hold.
+  lm::PaneResizeRecord wild{-5, -1};
+  EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &wild), 1);
+  EXPECT_GE(clientOf(palette).right, 1);
+  EXPECT_EQ(vertical->top + clientOf(vertical).bottom, INT16_MAX);
+  ui.LayOutDocumentWindow();
+  EXPECT_EQ(clientOf(vertical).bottom, layout.sideBand.bottom - layout.sideBand.top);
+
+  // The rulers message hides both windows and the view takes the room back;
+  // it brings back both.
+  Send(TM_SHOW_RULER_PANES, nullptr);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 3003), nullptr);
+  ui.LayOutDocumentWindow();
+  EXPECT_EQ(layout.view.top, 0);
+  EXPECT_EQ(layout.view.right, screenWidth - bar);
+  Send(TM_SHOW_RULER_PANES, reinterpret_cast<void*>(1));
+  EXPECT_NE(procs.FindPalette(kTypeOwner, 99), nullptr);
+  EXPECT_NE(procs.FindPalette(kTypeOwner, 3003), nullptr);
+  ui.LayOutDocumentWindow();
+  EXPECT_EQ(layout.view.top, 36);
+  EXPECT_EQ(layout.sideBand.right - layout.sideBand.left, 16);
+
+  // Hiding the text ruler closes the palette with the vertical ruler.
+  Command(kCmdTextRuler);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 3003), nullptr);
+  lm::PaneResizeRecord resize{600, 400};
+  EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &resize), 0);  // no palette to move
+  // Opened from the Palettes menu with the panes hidden, the palette floats.
+  Command(kCmdTypePalette);
+  lm::DialogWindow* floating = procs.FindPalette(kTypeOwner, 99);
+  ASSERT_NE(floating, nullptr);
+  EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &resize), 0);
+  EXPECT_EQ(clientOf(floating).bottom, 36);
+  EXPECT_EQ(clientOf(floating).right, 760);
+}
+
+// While the host's pane-suppression byte is set the panes, their sizes,
+// settings and ruler commands are left alone.
+TEST_F(TypeModuleTest, SuppressedPanesAnswerNothingAndStayAsTheyAre) {
+  Start();
+  lm::HostProcs& procs = host_.host().procs();
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  Command(kCmdTextRuler);
+  host_.host().globals().panesSuppressed = 1;
+  int16_t width = -1;
+  int16_t height = -1;
+  lm::PaneSizesRecord sizes{&width, &height};
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 0);
+  EXPECT_EQ(height, -1);
+  lm::PaneResizeRecord resize{600, 400};
+  EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &resize), 0);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99)->left, 0);
+  Command(kCmdTextRuler);  // would hide the palette
+  EXPECT_NE(procs.FindPalette(kTypeOwner, 99), nullptr);
+  EXPECT_EQ(PaneState().paletteShown, 1);
+  lm::SettingsStreamRecord settings{};
+  Send(lm::TM_SETTINGS_SIZE, &settings);
+  EXPECT_EQ(settings.size, 0);
+  Send(lm::TM_SETTINGS_WRITE, &settings);
+  EXPECT_EQ(settings.handled, 0);
+  // The host's layout hears no band either.
+  EXPECT_EQ(host_.host().ui().LayOutDocumentWindow().view.top, 0);
+
+  host_.host().globals().panesSuppressed = 0;
+  EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 1);
+  EXPECT_EQ(height, 36);
+  EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &resize), 1);
+  platform::RECT client{};
+  platform::GetClientRect(static_cast<platform::HWND>(procs.GetDialogItemWindow(procs.FindPalette(kTypeOwner, 99), 0)),
+                          &client);
+  EXPECT_EQ(client.right, 600 + platform::GetSystemMetrics(platform::SM_CXVSCROLL));
+}
+
+// The palette's divider before the tab toolbar is a sunken frame: shadow on
+// its left column, white on its right.
+TEST_F(TypeModuleTest, ThePalettesDividerIsDrawnSunken) {
+  Start();
+  lm::HostProcs& procs = host_.host().procs();
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  Command(kCmdTextRuler);
+  lm::DialogWindow* palette = procs.FindPalette(kTypeOwner, 99);
+  ASSERT_NE(palette, nullptr);
+  auto* divider = static_cast<platform::HWND>(procs.GetDialogItemWindow(palette, 1207));
+  ASSERT_NE(divider, nullptr);
+  platform::RECT client{};
+  platform::GetClientRect(divider, &client);
+  EXPECT_EQ(client.right, 2);
+  EXPECT_EQ(client.bottom, 18);
+  platform::InvalidateRect(divider, nullptr, platform::TRUE);
+  platform::UpdateWindow(divider);
+  platform::HDC dc = platform::GetDC(divider);
+  const platform::COLORREF shadow = platform::GetSysColor(platform::COLOR_BTNSHADOW);
+  for (int y : {1, 9, 17}) {
+    EXPECT_EQ(platform::GetPixel(dc, 0, y), shadow) << y;
+    EXPECT_EQ(platform::GetPixel(dc, 1, y), 0xFFFFFFu) << y;
+  }
+  platform::ReleaseDC(divider, dc);
 }
 
 TEST_F(TypeModuleTest, ADefaultRecordOfAnotherFormIsReportedAndLeftAlone) {

@@ -288,11 +288,14 @@ TEST_F(TypeDialog, TheStylePopupsTipIsHandedWholeOrNotAtAll) {
 
 }  // namespace
 
-TEST_F(TypeDialog, TheCharacterAndParagraphPagesDrawTheirGroupingLines) {
+TEST_F(TypeDialog, ThePagesDrawTheirGroupingLines) {
   // Column x = 3 is left of every item: a pixel there is the page's own. The
   // Character page's ticks run over rows 18-30 and 58-84, the Paragraph
-  // page's over 20-58 and 95-184; the Styles page draws none. With
-  // double-byte text the Name row's line (row 31) has a gap at x 14-32.
+  // page's over 20-58 and 95-184, the Indent page's beside its indent rows
+  // (4-61) and drop cap rows (94-133), not the object wrap row; the Spacing
+  // page brackets the letter (18-70) and word (88-140) fields at x = 50 and
+  // marks the widow row at x = 2; the Hyphens and Styles pages draw none.
+  // With double-byte text the Name row's line (row 31) has a gap at x 14-32.
   struct Probe {
     int32_t tab;
     int16_t page;
@@ -303,7 +306,12 @@ TEST_F(TypeDialog, TheCharacterAndParagraphPagesDrawTheirGroupingLines) {
                                {1, kCharacterPage, 3, 70, false, true},  {1, kCharacterPage, 20, 31, false, true},
                                {1, kCharacterPage, 20, 31, true, false}, {1, kCharacterPage, 35, 31, true, true},
                                {2, kParagraphPage, 3, 30, false, true},  {2, kParagraphPage, 3, 75, false, false},
-                               {2, kParagraphPage, 3, 150, false, true}, {6, kStylesPage, 3, 30, false, false}};
+                               {2, kParagraphPage, 3, 150, false, true}, {3, kIndentPage, 3, 30, false, true},
+                               {3, kIndentPage, 3, 78, false, false},    {3, kIndentPage, 3, 110, false, true},
+                               {3, kIndentPage, 100, 61, false, true},   {4, kHyphensPage, 3, 30, false, false},
+                               {5, kSpacingPage, 50, 40, false, true},   {5, kSpacingPage, 50, 80, false, false},
+                               {5, kSpacingPage, 50, 120, false, true},  {5, kSpacingPage, 2, 165, false, true},
+                               {5, kSpacingPage, 2, 185, false, false},  {6, kStylesPage, 3, 30, false, false}};
   const platform::COLORREF shadow = platform::GetSysColor(platform::COLOR_BTNSHADOW);
   for (const Probe& probe : kProbes) {
     Tab(probe.tab);

@@ -22,4 +22,17 @@ struct MessageRecord<TM_GET_PANE_SIZES> {
   using type = PaneSizesRecord;
 };
 
+// To the type module: the document window's view area is `width` by `height`
+// pixels (scroll bars left out); the module fits its pane windows to it and
+// answers 1 when it moved the palette.
+inline constexpr uint32_t TM_RESIZE_PANES = 0x0B00000B;
+struct PaneResizeRecord {
+  int32_t width;
+  int32_t height;
+};
+template <>
+struct MessageRecord<TM_RESIZE_PANES> {
+  using type = PaneResizeRecord;
+};
+
 }  // namespace lm

@@ -103,6 +103,9 @@ struct HostGlobals {
   // spacing included). Both 0 outside a run's drawing.
   Fixed textLineTop;
   Fixed textLineNextTop;
+  // Nonzero while modules are to leave the panes they dock into document
+  // windows alone: their pane settings, sizes, ruler commands and layouts.
+  uint8_t panesSuppressed;
 };
 
 }  // namespace lm

@@ -139,6 +139,18 @@ class SelectionDrag;
 inline constexpr const char* kObjectMenuName = "Object";
 inline constexpr int32_t kObjectMenuId = -2;
 
+// The document window as the host lays it out: the view (item 1) and its
+// vertical scroll bar (2), the side band (7) right of the view and the top
+// band (8) over both, as high and as wide as the panes the owners of the
+// open palettes dock there. Main-window pixels.
+struct DocumentWindowLayout {
+  Rect16 view{};
+  Rect16 scrollBar{};
+  Rect16 sideBand{};
+  Rect16 topBand{};
+  bool laidOut = false;  // a document was open when it was laid out
+};
+
 class Ui {
  public:
   explicit Ui(Host& host);
@@ -325,6 +337,9 @@ class Ui {
   // Into the snapshot folder, when one is set: a picture of each open
   // palette as it stands now, drawn afresh, and beside it the texts drawn.
   void SaveOpenPalettePictures();
+  // With panes docked, host-document-window.json in the snapshot folder:
+  // the place of each item of the document window as last laid out.
+  void SaveDocumentWindowLayout() const;
   // Who an open palette says it is (TM_GET_PALETTE_INFO): its title, owner
   // and number; none when it does not answer.
   std::optional<PaletteInfoRecord> AskPaletteInfo(DialogWindow& palette);
@@ -351,6 +366,13 @@ class Ui {
   // The main window (GetMainWindow), made on the first request and
   // destroyed with the host.
   platform::HWND MainWindow();
+  // Asks the owner of each open palette for the bands its panes take in the
+  // current document's window (TM_GET_PANE_SIZES), lays the view out beside
+  // them and tells those that answered the view's size (TM_RESIZE_PANES).
+  // Nothing changes without a document. The played script does it after
+  // each step.
+  const DocumentWindowLayout& LayOutDocumentWindow();
+  const DocumentWindowLayout& documentWindow() const { return documentWindow_; }
   // The colour pickers modules registered, by slot; a later one of a slot
   // takes its place.
   std::map<int32_t, ColorPickerRegistration>& colorPickers() { return colorPickers_; }
@@ -515,6 +537,7 @@ class Ui {
   std::vector<ToolGroup> toolGroups_;
   std::map<uint32_t, PaletteTool*> shownInGroup_;
   platform::HWND mainWindow_ = nullptr;
+  DocumentWindowLayout documentWindow_;
   std::map<int32_t, ColorPickerRegistration> colorPickers_;
   int32_t textEntryFocus_ = -1;
   std::vector<ToolWindow> toolWindows_;
