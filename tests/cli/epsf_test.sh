@@ -322,4 +322,33 @@ check render-fonts 0 '' -- run render "$work/fonts.json" "$work/fonts.ps"
 check fonts-needed 0 '^%%DocumentNeededResources: font DejaVuSans-Bold$' -- \
   bash -c "sed -n '1,/^%%EndComments/p' '$work/fonts.ps' | grep -a '^%%DocumentNeededResources'"
 check fonts-page-prints 0 '^%%HiResBoundingBox' -- gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$work/fonts.ps"
+
+# A page shown as boxes: the EPS with a preview as its frame in black (no
+# preview inside), or as its box filled; another variant shows nothing.
+for kind in 4,2 4,9 4,5; do
+  check "render-boxes-$kind" 0 '' -- run render "$work/shapes-dos-eps.json" "$work/boxes-$kind.png" --render-kind "$kind"
+done
+check boxes-shown 0 '^framed filled blank$' -- /usr/bin/python3 - "$work" <<'PY'
+import json, sys
+import numpy as np
+from PIL import Image
+work = sys.argv[1]
+doc = json.load(open(work + "/shapes-dos-eps.json"))
+top, left, bottom, right = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"]][0]["frame"]
+def read(kind):
+    grey = np.asarray(Image.open("%s/boxes-%s.png" % (work, kind)).convert("L"), dtype=int)
+    t, l, b, r = int(round(top)), int(round(left)), int(round(bottom)), int(round(right))
+    inside = grey[t + 3:b - 3, l + 3:r - 3]
+    edge = np.concatenate([grey[t, l:r], grey[b - 1, l:r], grey[t:b, l], grey[t:b, r - 1]])
+    return inside, edge
+inside, edge = read("4,2")
+framed = (edge < 128).mean() > 0.9 and (inside > 250).all()
+inside, edge = read("4,9")
+filled = inside.std() == 0 and (inside != read("4,2")[0]).any()
+inside, edge = read("4,5")
+blank = (inside > 250).all() and (edge > 250).all()
+print("framed" if framed else "unframed", "filled" if filled else "unfilled", "blank" if blank else "drawn")
+PY
+check render-kind-usage 2 'render-kind needs a kind and a variant' -- \
+  run render "$work/shapes-dos-eps.json" "$work/lone.png" --render-kind 4
 finish

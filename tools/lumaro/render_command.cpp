@@ -139,6 +139,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   bool separations = false;
   bool customAsProcess = false;
   int preview[2] = {0, 0};
+  int renderKind[2] = {0, 0};
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--separations") {
       separations = true;
@@ -154,6 +155,16 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
       if (std::sscanf(value, "%d,%d%n", &preview[0], &preview[1], &used) != 2 || value[used] != '\0' ||
           preview[0] < 1 || preview[1] < 1 || preview[0] > 4096 || preview[1] > 4096)
         return UsageError("render", "--preview needs a width and a height from 1 to 4096, as 100,100");
+      ++i;
+      continue;
+    }
+    // How the objects that read it show: a kind and its variant, as 4,9.
+    if (args[i] == "--render-kind") {
+      const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
+      int used = 0;
+      if (std::sscanf(value, "%d,%d%n", &renderKind[0], &renderKind[1], &used) != 2 || value[used] != '\0' ||
+          renderKind[0] < 0 || renderKind[1] < 0 || renderKind[0] > 255 || renderKind[1] > 255)
+        return UsageError("render", "--render-kind needs a kind and a variant from 0 to 255, as 4,9");
       ++i;
       continue;
     }
@@ -213,6 +224,8 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     std::fprintf(stderr, "lumaro: %s: %s: its effect record is damaged\n", files[0].c_str(), damaged.c_str());
     return 1;
   }
+  host.drawing().state().renderKind = renderKind[0];
+  host.drawing().state().renderVariant = renderKind[1];
   const std::string problem = postScript ? RenderPageToPostScript(host, page, files[1], separations, customAsProcess)
                                          : RenderPageToPng(host, page, dpi, files[1]);
   if (!problem.empty()) {
