@@ -1119,6 +1119,41 @@ TEST_F(GradientObjects, ADescriptorNotAsWrittenGivesNoGradient) {
   }
 }
 
+// A Vector Gradient step replays over the selection: with nothing selected
+// it is refused and changes nothing; with two objects both take the one
+// gradient.
+TEST_F(GradientObjects, AVectorGradientStepReplaysOverTheSelection) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 500)});
+  lm::host::Actions& actions = host_.host().actions();
+  const lm::GradientInk ink = EveryFieldSet(4);
+  actions.StartRecording();
+  RecordGradientStep(kVectorGradientStep, ink, "Laid", 0);
+  actions.StopRecording();
+  ASSERT_EQ(actions.steps().size(), 1u);
+  EXPECT_EQ(actions.steps()[0].actionId, kVectorGradientStep);
+  lm::ActionDescriptor* descriptor = actions.steps()[0].descriptor.get();
+  ASSERT_NE(descriptor, nullptr);
+
+  lm::ActionPlayRecord refused{lm::kReplayNoDialogs, kVectorGradientStep, &descriptor, 5};
+  PlayGradientAction(refused);
+  EXPECT_EQ(refused.result, lm::kResultRefused);
+  EXPECT_NE(lm::Host().GetInkType(lm::Host().GetObjectFillInk(Object(0))), lm::kGradientToolCode);
+
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(Object(1), nullptr, 1, 0), 0);
+  lm::ActionPlayRecord laid{lm::kReplayNoDialogs, kVectorGradientStep, &descriptor, 5};
+  PlayGradientAction(laid);
+  EXPECT_EQ(laid.result, 0);
+  const lm::InkRef first = lm::Host().GetObjectFillInk(Object(0));
+  EXPECT_EQ(lm::Host().GetInkType(first), lm::kGradientToolCode);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(1)), first);
+  const lm::GradientInk shown = FillOf(Object(1));
+  EXPECT_EQ(shown.header.kind, ink.header.kind);
+  EXPECT_EQ(shown.header.startPoint, ink.header.startPoint);
+  EXPECT_EQ(shown.header.endPoint, ink.header.endPoint);
+  EXPECT_EQ(shown.stops.size(), ink.stops.size());
+}
+
 TEST_F(GradientObjects, AGradientRecordedAsAStepReplaysOntoTheSelectionsFillOrPen) {
   Open({Rect(0, 0, 100, 200)});
   Fill(Object(0), LeftToRight());
