@@ -132,6 +132,20 @@ std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::pa
   return {};
 }
 
+namespace {
+
+// The option's value after args[i], two whole numbers from `low` to `high`
+// as "A,B"; false when it is missing or not such a pair. Moves i past it.
+bool ReadNumberPair(const std::vector<std::string>& args, size_t& i, int low, int high, int (&pair)[2]) {
+  const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
+  ++i;
+  int used = 0;
+  return std::sscanf(value, "%d,%d%n", &pair[0], &pair[1], &used) == 2 && value[used] == '\0' && pair[0] >= low &&
+         pair[1] >= low && pair[0] <= high && pair[1] <= high;
+}
+
+}  // namespace
+
 int RunRender(const std::vector<std::string>& args, const fs::path& modules, const fs::path& settings) {
   std::vector<std::string> files;
   int page = 1;
@@ -150,22 +164,14 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
       continue;
     }
     if (args[i] == "--preview") {
-      const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
-      int used = 0;
-      if (std::sscanf(value, "%d,%d%n", &preview[0], &preview[1], &used) != 2 || value[used] != '\0' ||
-          preview[0] < 1 || preview[1] < 1 || preview[0] > 4096 || preview[1] > 4096)
+      if (!ReadNumberPair(args, i, 1, 4096, preview))
         return UsageError("render", "--preview needs a width and a height from 1 to 4096, as 100,100");
-      ++i;
       continue;
     }
     // How the objects that read it show: a kind and its variant, as 4,9.
     if (args[i] == "--render-kind") {
-      const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
-      int used = 0;
-      if (std::sscanf(value, "%d,%d%n", &renderKind[0], &renderKind[1], &used) != 2 || value[used] != '\0' ||
-          renderKind[0] < 0 || renderKind[1] < 0 || renderKind[0] > 255 || renderKind[1] > 255)
+      if (!ReadNumberPair(args, i, 0, 255, renderKind))
         return UsageError("render", "--render-kind needs a kind and a variant from 0 to 255, as 4,9");
-      ++i;
       continue;
     }
     if (args[i] == "--page" || args[i] == "--dpi") {
