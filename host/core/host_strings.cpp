@@ -40,6 +40,8 @@ constexpr StringResource kHostStrings[] = {
     {8419, "The command cannot be carried out now."},
     {8420, "The recorded settings could not be read; the defaults are used."},
     {8421, "A step could not be recorded: the recording will not replay everything you did."},
+    {8422,
+     "This recording is incomplete: a step could not be recorded, so it will not replay everything that was done."},
     // The clamp alert of typed levels: "<8501><low><8502><high><8503>".
     {8501, "Please enter a value between "},
     {8502, " and "},

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/messages.h"
+#include "host/ui_play.h"
 #include "host_testing/module_host.h"
 #include "probe_messages.h"
 
@@ -320,6 +323,24 @@ TEST_F(MessagesTest, IdleTicksListenersThenRunsDueTasks) {
   for (const auto& event : TakeLog()) codes.push_back(event.code);
   EXPECT_EQ(codes, (std::vector<uint32_t>{lm::TM_NOTIFY_IDLE, lm::TM_NOTIFY_IDLE, lm::TM_DEFERRED_TASK}));
   EXPECT_EQ(messages().idleTicks(), 2);
+}
+
+// Between one played step and the next the host idles: a task due by then
+// runs, one not due yet waits for its time.
+TEST_F(MessagesTest, APlayedStepIsFollowedByTheTasksDueAfterIt) {
+  ASSERT_NE(ProbeTask(1, 0), nullptr);
+  ASSERT_NE(ProbeTask(2, 50), nullptr);
+  const auto play = [&] {
+    lm::host::PlayScript(host_.host(),
+                         lm::host::ParsePlayScript(nlohmann::json::parse(R"([{"pick-color": [0, 0, 0]}])")));
+    std::vector<uint32_t> ran;
+    for (const auto& event : TakeLog())
+      if (event.code == lm::TM_DEFERRED_TASK) ran.push_back(event.firstWord);
+    return ran;
+  };
+  EXPECT_EQ(play(), (std::vector<uint32_t>{1}));
+  now_ += 50;
+  EXPECT_EQ(play(), (std::vector<uint32_t>{2}));
 }
 
 TEST_F(MessagesTest, ProbeReleasesAllItMadeByQuit) {

@@ -206,4 +206,41 @@ TEST_F(RecordingFileTest, DamagedRecordingsAreRefusedWithTheirPath) {
   EXPECT_EQ(RefusedAt("[{\"tool\": "), "") << "not JSON";
 }
 
+// A recording that lost a step says so in its file; a complete one stays the
+// plain list that readers of earlier files expect.
+TEST_F(RecordingFileTest, AnIncompleteRecordingIsMarkedAndReadsBack) {
+  const std::vector<lm::host::RecordedStep> written = Steps();
+  const json complete = json::parse(lm::host::RecordingText(host_.host(), written));
+  ASSERT_TRUE(complete.is_array());
+  const std::string text = lm::host::RecordingText(host_.host(), written, true);
+  const json marked = json::parse(text);
+  EXPECT_EQ(marked["incomplete"], true);
+  EXPECT_EQ(marked["steps"], complete);
+
+  bool incomplete = false;
+  const std::vector<lm::host::RecordedStep> read = lm::host::ReadRecordingText(host_.host(), text, &incomplete);
+  EXPECT_TRUE(incomplete);
+  ASSERT_EQ(read.size(), written.size());
+  EXPECT_EQ(lm::host::RecordingText(host_.host(), read, true), text);
+  lm::host::ReadRecordingText(host_.host(), complete.dump(), &incomplete);
+  EXPECT_FALSE(incomplete);
+
+  struct Case {
+    const char* what;
+    std::function<void(json&)> damage;
+    const char* where;
+  } cases[] = {
+      {"flag not a boolean", [](json& j) { j["incomplete"] = 1; }, "/incomplete"},
+      {"no steps", [](json& j) { j.erase("steps"); }, ""},
+      {"steps not a list", [](json& j) { j["steps"] = json::object(); }, "/steps"},
+      {"unknown member", [](json& j) { j["lost"] = 2; }, "/lost"},
+      {"a step at fault", [](json& j) { j["steps"][0]["tool"] = "Nope"; }, "/steps/0/tool"},
+  };
+  for (const Case& c : cases) {
+    json damaged = marked;
+    c.damage(damaged);
+    EXPECT_EQ(RefusedAt(damaged.dump()), c.where) << c.what;
+  }
+}
+
 }  // namespace

@@ -12,12 +12,14 @@
 #include "host/documents.h"
 #include "host/host.h"
 #include "host/object_transforms.h"
+#include "host/strings.h"
 #include "host/text.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "host/ui_play.h"
 #include "host/ui_play_recording.h"
 #include "host/undo.h"
+#include "platform/strings.h"
 #include "sdk/draw_port.h"
 #include "sdk/property_records.h"
 #include "ui_play_documents.h"
@@ -81,10 +83,19 @@ std::string ReplayFile(Host& host, const std::string& file) {
     if (!problem.empty()) return file + ": " + problem;
     return Replay(host, steps, file);
   }
+  bool incomplete = false;
   try {
-    steps = LoadRecordingFile(host, file);
+    steps = LoadRecordingFile(host, file, &incomplete);
   } catch (const RecordingFileError& e) {
     return file + ": " + e.what();
+  }
+  // The user hears that what is played is not all that was done.
+  if (incomplete) {
+    constexpr uint32_t kIncompleteRecordingText = 8422, kOkText = 10004;
+    char text[256] = {}, ok[32] = {};
+    platform::LoadStringA(&kHostResources, kIncompleteRecordingText, text, sizeof text);
+    platform::LoadStringA(&kHostResources, kOkText, ok, sizeof ok);
+    host.alerts().Show(text, {ok, "", ""});
   }
   return Replay(host, steps, file);
 }

@@ -357,10 +357,31 @@ RecordedStep ReadStep(Host& host, const json& step, const std::string& where) {
 }
 
 template <typename Steps>
-std::string StepsText(Host& host, const Steps& steps) {
+std::string StepsText(Host& host, const Steps& steps, bool incomplete) {
   json list = json::array();
   for (const RecordedStep& step : steps) list.push_back(StepJson(host, step));
-  return list.dump(1) + "\n";
+  if (!incomplete) return list.dump(1) + "\n";
+  json whole = json::object();
+  whole["incomplete"] = true;
+  whole["steps"] = std::move(list);
+  return whole.dump(1) + "\n";
+}
+
+// The step list of a recording's text: the text itself, or the "steps" of
+// the form an incomplete recording is written in.
+const json& StepsOf(const json& text, bool& incomplete, std::string& where) {
+  incomplete = false;
+  where.clear();
+  if (text.is_array()) return text;
+  if (!text.is_object()) Fail("", "a recording is a list of steps");
+  OnlyMembers(text, {"incomplete", "steps"}, "a recording", "");
+  const json& flag = Member(text, "incomplete", "");
+  if (!flag.is_boolean()) Fail("/incomplete", "\"incomplete\" is true or false");
+  incomplete = flag.get<bool>();
+  const json& steps = Member(text, "steps", "");
+  if (!steps.is_array()) Fail("/steps", "a recording's steps are a list");
+  where = "/steps";
+  return steps;
 }
 
 void SaveRecordingText(const std::string& text, const std::filesystem::path& path) {
@@ -376,10 +397,14 @@ void SaveRecordingText(const std::string& text, const std::filesystem::path& pat
 
 }  // namespace
 
-std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps) { return StepsText(host, steps); }
-std::string RecordingText(Host& host, const StepList& steps) { return StepsText(host, steps); }
+std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps, bool incomplete) {
+  return StepsText(host, steps, incomplete);
+}
+std::string RecordingText(Host& host, const StepList& steps, bool incomplete) {
+  return StepsText(host, steps, incomplete);
+}
 
-std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text) {
+std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text, bool* incomplete) {
   json list;
   try {
     list = json::parse(text);
@@ -388,26 +413,31 @@ std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text)
     if (const size_t at = why.find("] "); at != std::string::npos) why = why.substr(at + 2);
     Fail("", "not JSON: " + why);
   }
-  if (!list.is_array()) Fail("", "a recording is a list of steps");
+  bool lost = false;
+  std::string at;
+  const json& stepList = StepsOf(list, lost, at);
   std::vector<RecordedStep> steps;
-  steps.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) steps.push_back(ReadStep(host, list[i], "/" + std::to_string(i)));
+  steps.reserve(stepList.size());
+  for (size_t i = 0; i < stepList.size(); ++i)
+    steps.push_back(ReadStep(host, stepList[i], at + "/" + std::to_string(i)));
+  if (incomplete != nullptr) *incomplete = lost;
   return steps;
 }
 
-void SaveRecordingFile(Host& host, const std::vector<RecordedStep>& steps, const std::filesystem::path& path) {
-  SaveRecordingText(RecordingText(host, steps), path);
+void SaveRecordingFile(Host& host, const std::vector<RecordedStep>& steps, const std::filesystem::path& path,
+                       bool incomplete) {
+  SaveRecordingText(RecordingText(host, steps, incomplete), path);
 }
-void SaveRecordingFile(Host& host, const StepList& steps, const std::filesystem::path& path) {
-  SaveRecordingText(RecordingText(host, steps), path);
+void SaveRecordingFile(Host& host, const StepList& steps, const std::filesystem::path& path, bool incomplete) {
+  SaveRecordingText(RecordingText(host, steps, incomplete), path);
 }
 
-std::vector<RecordedStep> LoadRecordingFile(Host& host, const std::filesystem::path& path) {
+std::vector<RecordedStep> LoadRecordingFile(Host& host, const std::filesystem::path& path, bool* incomplete) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("", std::string("cannot open the recording: ") + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
-  return ReadRecordingText(host, text.str());
+  return ReadRecordingText(host, text.str(), incomplete);
 }
 
 }  // namespace lm::host

@@ -14,6 +14,7 @@
 #include "host/documents.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/text.h"
 #include "host/ui.h"
 
@@ -912,6 +913,9 @@ void PlayScript(Host& host, const std::vector<PlayStep>& steps) {
       } else {
         problem = ui.Play(action);
       }
+      // Between one thing the user does and the next the host idles: the
+      // tasks modules left for after an event run when they are due.
+      host.messages().RunPendingTasks();
       // An answer the dialog could not take is the action that failed.
       if (ui.missingTemplates().size() > missing && ui.missingOrigins()[missing] >= 0) {
         while (!script.empty()) script.Take();

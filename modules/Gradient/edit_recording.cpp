@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "edit_session.h"
+#include "fill_descriptor.h"
 #include "gradient_geometry.h"
 #include "gradient_objects.h"
+#include "ink_data.h"
 #include "sdk/fixed.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -205,6 +207,27 @@ void RecordGradientEdits(const GradientRecord& r) {
   } else {
     if (r.endPoint.h != l.endPoint.h) WriteStep(kStepExtentX, WholePercent(r.endPoint.h - r.startPoint.h));
     if (r.endPoint.v != l.endPoint.v) WriteStep(kStepExtentY, WholePercent(r.endPoint.v - r.startPoint.v));
+  }
+  last.object = -1;
+}
+
+void RecordColourGradientEdits(ObjectRef object, const GradientRecord& r) {
+  Reference& last = Last();
+  const GradientRecord& l = last.gradient;
+  const bool stopsChanged = r.midCount != l.midCount || std::memcmp(r.colors, l.colors, sizeof r.colors) != 0 ||
+                            std::memcmp(r.positions, l.positions, sizeof r.positions) != 0;
+  ActionService* actions = Services().action;
+  if (!stopsChanged || actions == nullptr || actions->IsRecording() == 0) return RecordGradientEdits(r);
+  // The ink the session edited: the fill's gradient, else the pen's.
+  const InkRef fill = Host().GetObjectFillInk(object);
+  const bool onFill = fill != 0 && Host().GetInkType(fill) == kGradientToolCode;
+  const InkRef ink = onFill ? fill : Host().GetObjectPenInk(object);
+  if (const std::optional<GradientInk> whole = GradientOfInk(ink)) {
+    char name[64]{};
+    Host().GetInkName(ink, name, sizeof name);
+    RecordGradientStep(kGradientFillStep, *whole, name, onFill ? kInkTargetFill : kInkTargetPen);
+  } else {
+    ReportStepNotRecorded(kGradientToolCode, kGradientFillStep);
   }
   last.object = -1;
 }

@@ -35,6 +35,10 @@ ObjectRef LastEditedObject();
 // reference copy, then forgets the copy's object. Nothing is written while
 // the host does not record.
 void RecordGradientEdits(const GradientRecord& record);
+// The same for a colour gradient session on `object`: when its stops were
+// changed (added, moved, removed or re-coloured), which no property step
+// says, the object's whole gradient is one fill step instead.
+void RecordColourGradientEdits(ObjectRef object, const GradientRecord& record);
 
 // Whole degrees, 0 to 360, of a radial gradient's end seen from its start
 // in the object's box (0 up, 90 right, 180 down).

@@ -406,7 +406,11 @@ bool EndEditSession(bool keepSelection) {
     } else if (GradientRecord read{}; GetObjectGradient(s.object, &read, 1) == 0 && read.kind != 0) {
       now = read;
     }
-    if (now) RecordGradientEdits(*now);
+    if (now && s.gradient.hasColors != 0) {
+      RecordColourGradientEdits(s.object, *now);
+    } else if (now) {
+      RecordGradientEdits(*now);
+    }
   }
   if (!keepSelection && s.object != -1) {
     PageService& pages = *Services().page;

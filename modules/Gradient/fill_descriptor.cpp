@@ -9,6 +9,7 @@
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "shell/module_globals.h"
+#include "vector_gradient_drag.h"
 
 namespace lm::gradient {
 namespace {
@@ -174,26 +175,32 @@ std::optional<ReadGradient> ReadGradientDescriptor(ActionReader* reader, const D
   return read;
 }
 
+void RecordGradientStep(uint32_t actionId, const GradientInk& ink, const char* name, int32_t target) {
+  ActionService* actions = Services().action;
+  if (actions == nullptr || actions->IsRecording() == 0) return;
+  const std::string kept = std::string(name != nullptr ? name : "").substr(0, kRecordedNameLength);
+  ActionWriter* writer = actions->NewWriter();
+  int32_t status =
+      writer != nullptr ? actions->PutInteger(writer, kDescriptorVersionKey, kDescriptorVersion) : kDescriptorNoMemory;
+  if (status == 0) status = WriteGradientDescriptor(writer, kStepKeys, target, kept.c_str(), ink);
+  ActionDescriptor* descriptor = nullptr;
+  if (writer != nullptr && actions->CloseWriter(status, writer, &descriptor) != 0 && status == 0)
+    status = kDescriptorError;
+  if (status == 0) status = actions->RecordAction(kGradientToolCode, actionId, descriptor, kStepDialogNone);
+  if (status != 0) ReportStepNotRecorded(kGradientToolCode, actionId);
+}
+
 void RecordGradientAction(const RecordFillMessage& message) {
   ActionService* actions = Services().action;
   if (actions == nullptr || actions->IsRecording() == 0) return;
   const std::optional<GradientInk> ink = InkOfData(message.data, message.size);
-  if (!ink) return;
-  const std::string name = std::string(message.name != nullptr ? message.name : "").substr(0, kRecordedNameLength);
-  ActionWriter* writer = actions->NewWriter();
-  int32_t status =
-      writer != nullptr ? actions->PutInteger(writer, kDescriptorVersionKey, kDescriptorVersion) : kDescriptorNoMemory;
-  if (status == 0) status = WriteGradientDescriptor(writer, kStepKeys, message.target, name.c_str(), *ink);
-  ActionDescriptor* descriptor = nullptr;
-  if (writer != nullptr && actions->CloseWriter(status, writer, &descriptor) != 0 && status == 0)
-    status = kDescriptorError;
-  if (status == 0) status = actions->RecordAction(kGradientToolCode, kGradientFillStep, descriptor, kStepDialogNone);
-  if (status != 0) ReportStepNotRecorded(kGradientToolCode, kGradientFillStep);
+  if (ink) RecordGradientStep(kGradientFillStep, *ink, message.name, message.target);
 }
 
 void PlayGradientAction(ActionPlayRecord& record) {
   record.result = kResultRefused;
-  if (record.actionId != kGradientFillStep || record.descriptor == nullptr) return;
+  if ((record.actionId != kGradientFillStep && record.actionId != kVectorGradientStep) || record.descriptor == nullptr)
+    return;
   uint32_t expected[] = {kDescriptorVersionKey,
                          kStepKeys.target,
                          kStepKeys.name,
@@ -217,6 +224,11 @@ void PlayGradientAction(ActionPlayRecord& record) {
   if (StartsWithVersion(reader, status)) read = ReadGradientDescriptor(reader, kStepKeys, kRecordedNameLength, status);
   Actions().CloseReader(status, reader);
   if (!read) return;
+  if (record.actionId == kVectorGradientStep) {
+    if (LayGradientOverSelection(read->ink, read->name, read->target) != 0) return;
+    record.result = 0;
+    return;
+  }
   const std::vector<uint8_t> bytes = WriteGradientInk(read->ink);
   if (ApplyGradientInkToTarget(bytes.data(), uint32_t(bytes.size()), read->name.c_str(), read->target) != 0) return;
   record.result = 0;

@@ -15,6 +15,10 @@ namespace lm::gradient {
 
 // Stored in recordings.
 inline constexpr uint32_t kGradientFillStep = 26315;
+// The Vector Gradient tool's drag over the selection, with the items of a
+// fill step; replayed, the gradient is laid over the union of the selected
+// objects' boxes as the drag laid it.
+inline constexpr uint32_t kVectorGradientStep = 26316;
 inline constexpr uint32_t kDescriptorVersionKey = 25116;
 inline constexpr int32_t kDescriptorVersion = 8000010;
 inline constexpr uint32_t kTargetPenValue = 25055;
@@ -56,9 +60,14 @@ std::optional<ReadGradient> ReadGradientDescriptor(ActionReader* reader, const D
 
 // TM_ACTION_RECORD_FILL.
 void RecordGradientAction(const RecordFillMessage& message);
+// While the host records: the step `actionId` of `ink` named `name` for
+// `target` (1 the pen, else the fill); a step that cannot be made is
+// reported to the action service.
+void RecordGradientStep(uint32_t actionId, const GradientInk& ink, const char* name, int32_t target);
 
-// TM_ACTION_PLAY: result 0 when the step's gradient was applied, -1 for
-// another step or one that cannot be read (nothing applied).
+// TM_ACTION_PLAY: result 0 when the step's gradient was applied (laid over
+// the selection for a Vector Gradient step), -1 for another step or one
+// that cannot be read (nothing applied).
 void PlayGradientAction(ActionPlayRecord& record);
 
 // TM_ACTION_WRITE_FILL_PARAMS and TM_ACTION_READ_FILL_PARAMS.

@@ -243,4 +243,39 @@ void ResetGeometryAt(GradientInk& ink, PreviewSize size, PreviewPoint p) {
   }
 }
 
+bool FitDirectionalToBox(GradientInkHeader& header, const FixedRect& box) {
+  constexpr Fixed kHalf = kFixedOne / 2;
+  if (header.kind != kGradientDirectional || (header.startPoint.v == kHalf && header.startPoint.h == kHalf))
+    return false;
+  if (box.right <= box.left || box.bottom <= box.top) return false;
+  // The quadrant constants are the ones the palette has always used, so
+  // that a gradient shown once compares equal when it is shown again.
+  constexpr double kQuarter = 1.57079632679295, kThreeQuarters = 4.71238898037885;
+  constexpr double kHalfTurn = 3.1415926535859, kTurn = 6.2831853071718;
+  const double dx = FixedToDouble(header.endPoint.h - header.startPoint.h);
+  const double dy = FixedToDouble(header.endPoint.v - header.startPoint.v);
+  const double p = FixedToDouble(box.right - box.left) * dx;
+  const double q = -(FixedToDouble(box.bottom - box.top) * dy);
+  double a = 0;
+  if (q == 0) {
+    a = p == 0 ? 0 : p > 0 ? kQuarter : kThreeQuarters;
+  } else {
+    const double t = std::atan(p / q);
+    if (p < 0 && q <= 0) {
+      a = std::fabs(t) + kHalfTurn;
+    } else if (p < 0) {
+      a = kTurn - std::fabs(t);
+    } else if (q < 0) {
+      a = kHalfTurn - std::fabs(t);
+    } else {
+      a = t;
+    }
+  }
+  header.startPoint = {kHalf, kHalf};
+  header.endPoint = {DoubleToFixed(std::sin(a - 1.5707963268)) + kHalf,
+                     DoubleToFixed(std::cos(a - 1.5707963268)) + kHalf};
+  header.flags &= ~uint32_t(kGradientEditorPoints);
+  return true;
+}
+
 }  // namespace lm::gradient

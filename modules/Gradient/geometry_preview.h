@@ -47,6 +47,13 @@ struct ShownGeometry {
 };
 ShownGeometry ShownPreviewGeometry(GradientInk& ink, PreviewSize size);
 
+// A directional gradient whose start lies off the box centre, as the
+// palette shows it for an object of that box: its start at the centre and
+// its end one box away in the direction it runs across the object (so a
+// wide object's diagonal stays the diagonal it shows). False, and nothing
+// changed, for other gradients and an empty box.
+bool FitDirectionalToBox(GradientInkHeader& header, const FixedRect& box);
+
 // Alt held: p about c snapped to the nearest of the eight directions.
 PreviewPoint SnapToEightDirections(PreviewPoint c, PreviewPoint p);
 

@@ -289,9 +289,8 @@ int32_t ReturnToGradientTool(ObjectRef object) {
   return 0;
 }
 
-int32_t ApplyCurrentGradientToObject(ObjectRef object, InkRef* ink) {
+int32_t ApplyCurrentGradientToObject(ObjectRef object, InkRef* ink, int32_t target) {
   if (ink == nullptr) return kResultRefused;
-  const int32_t target = Host().GetInkPaletteTarget(0);
   if (Host().IsObjectLocked(object) != 0) return 0;
   if (*ink == 0 && State().currentGradient != nullptr) {
     *ink = Host().AddInk(kGradientToolCode, State().currentGradient, Host().GetBlockSize(State().currentGradient),

@@ -41,6 +41,6 @@ int32_t ReturnToGradientTool(ObjectRef object);
 // the ink is made once a batch, in *ink (0 at first), whose reference the
 // caller drops when the batch ends. A locked object is left. 0, or -1 when
 // no ink could be made.
-int32_t ApplyCurrentGradientToObject(ObjectRef object, InkRef* ink);
+int32_t ApplyCurrentGradientToObject(ObjectRef object, InkRef* ink, int32_t target);
 
 }  // namespace lm::gradient

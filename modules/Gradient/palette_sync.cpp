@@ -3,8 +3,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "geometry_preview.h"
 #include "gradient_editor.h"
+#include "gradient_geometry.h"
 #include "gradient_state.h"
 #include "gradient_steps.h"
 #include "sdk/gradient_records.h"
@@ -62,8 +65,23 @@ int32_t FromSelection(int32_t count) {
   char name[64]{};
   Host().GetInkName(ink, name, sizeof name);
   const void* data = Host().GetInkData(ink);
+  const uint32_t size = Host().GetInkDataSize(ink);
   if (data == nullptr) return 0;
-  return LoadUnlessCurrent(data, Host().GetInkDataSize(ink), name, fromNone);
+  // A directional gradient is shown from the centre of a box, running the
+  // way it runs across the object; the object's own ink stays as it is.
+  const std::optional<FixedRect> box = ObjectBounds(object);
+  if (size >= kGradientHeaderSize && GradientDataFirstWord(data, size) == kGradientInkVersion && box) {
+    GradientInkHeader header = ReadGradientHeader(data);
+    if (FitDirectionalToBox(header, *box)) {
+      std::vector<uint8_t> shown(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+      ByteWriter out;
+      WriteGradientHeader(out, header);
+      const std::vector<uint8_t> bytes = out.Take();
+      std::memcpy(shown.data(), bytes.data(), kGradientHeaderSize);
+      return LoadUnlessCurrent(shown.data(), size, name, fromNone);
+    }
+  }
+  return LoadUnlessCurrent(data, size, name, fromNone);
 }
 
 int32_t FromCurrentInk() {

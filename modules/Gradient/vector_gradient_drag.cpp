@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "fill_descriptor.h"
 #include "gradient_editor.h"
 #include "gradient_geometry.h"
 #include "gradient_objects.h"
 #include "gradient_selection.h"
+#include "gradient_state.h"
 #include "sdk/sdk.h"
 #include "sdk/services/group_service.h"
 #include "sdk/services/selection_service.h"
@@ -101,6 +103,33 @@ void SetGradientGeometryFromDrag(GradientInk& ink, FixedPoint a, FixedPoint b, c
   d.flags |= kGradientEditorPoints;
 }
 
+namespace {
+
+// The current gradient on every selected object, placed in the union box
+// `all`, one undo step.
+int32_t LayCurrentGradient(const FixedRect& all, int32_t target) {
+  SelectionService& selection = *Services().selection;
+  UndoService& undo = *Services().undo;
+  if (const int32_t opened = undo.BeginUndoGroup()) return opened;
+  InkRef shared = 0;
+  int32_t status = 0;
+  for (int32_t i = 1; i <= selection.GetSelectionCount() && status == 0; ++i) {
+    const ObjectRef object = selection.GetSelectedObject(i);
+    const std::optional<FixedRect> box = ObjectBounds(object);
+    if (!box || Host().IsObjectLocked(object) != 0) continue;
+    status = ApplyCurrentGradientToObject(object, &shared, target);
+    const FillGeometry layout = LayoutInUnion(all, *box);
+    if (status == 0)
+      status = target == kInkTargetPen ? Host().SetObjectPenGradient(object, &layout)
+                                       : Host().SetObjectFillGradient(object, &layout);
+  }
+  if (shared != 0) Host().DropInkReference(shared);
+  if (status == 0) undo.SetUndoText("Undo Vector Gradient", "Redo Vector Gradient");
+  return undo.EndUndoGroup(status);
+}
+
+}  // namespace
+
 int32_t DragGradientOverSelection(FixedPoint from) {
   SelectionService& selection = *Services().selection;
   if (selection.GetSelectionCount() < 1) return 0;
@@ -118,23 +147,20 @@ int32_t DragGradientOverSelection(FixedPoint from) {
   if (!all || !ink) return kResultRefused;
   SetGradientGeometryFromDrag(*ink, {from.v - all->top, from.h - all->left}, {to.v - all->top, to.h - all->left}, *all);
   if (!StoreCurrentGradient(*ink)) return kResultOutOfMemory;
-  UndoService& undo = *Services().undo;
-  if (const int32_t opened = undo.BeginUndoGroup()) return opened;
-  const bool pen = Host().GetInkPaletteTarget(0) == kInkTargetPen;
-  InkRef shared = 0;
-  int32_t status = 0;
-  for (int32_t i = 1; i <= selection.GetSelectionCount() && status == 0; ++i) {
-    const ObjectRef object = selection.GetSelectedObject(i);
-    const std::optional<FixedRect> box = ObjectBounds(object);
-    if (!box || Host().IsObjectLocked(object) != 0) continue;
-    status = ApplyCurrentGradientToObject(object, &shared);
-    const FillGeometry layout = LayoutInUnion(*all, *box);
-    if (status == 0)
-      status = pen ? Host().SetObjectPenGradient(object, &layout) : Host().SetObjectFillGradient(object, &layout);
-  }
-  if (shared != 0) Host().DropInkReference(shared);
-  if (status == 0) undo.SetUndoText("Undo Vector Gradient", "Redo Vector Gradient");
-  return undo.EndUndoGroup(status);
+  const int32_t target = Host().GetInkPaletteTarget(0);
+  const int32_t status = LayCurrentGradient(*all, target);
+  if (status == 0) RecordGradientStep(kVectorGradientStep, *ink, State().currentGradientName.c_str(), target);
+  return status;
+}
+
+int32_t LayGradientOverSelection(const GradientInk& ink, const std::string& name, int32_t target) {
+  if (Services().selection->GetSelectionCount() < 1 || !SelectionTakesGradientTool()) return kResultRefused;
+  const std::optional<FixedRect> all = UnionOfSelection();
+  if (!all) return kResultRefused;
+  GradientInk current = ink;
+  if (!StoreCurrentGradient(current)) return kResultOutOfMemory;
+  State().currentGradientName = name;
+  return LayCurrentGradient(*all, target);
 }
 
 }  // namespace lm::gradient

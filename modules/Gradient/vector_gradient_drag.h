@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sdk/gradient_records.h"
 
@@ -17,6 +18,13 @@ void SetGradientGeometryFromDrag(GradientInk& ink, FixedPoint a, FixedPoint b, c
 // Follows the drag that began at `from` and lays the current gradient
 // over the selection as one undo step. 0 when done or nothing was to do
 // (no selection, a drag of no length), else the failure's status.
+// While the host records, the drag is a step of its own.
 int32_t DragGradientOverSelection(FixedPoint from);
+
+// A recorded drag replayed: `ink` (its points fractions of the union box)
+// becomes the current gradient and is laid over the selection for
+// `target` (1 the pen, else the fill) as one undo step. 0 when laid; the
+// refusal when nothing is selected or the selection cannot take it.
+int32_t LayGradientOverSelection(const GradientInk& ink, const std::string& name, int32_t target);
 
 }  // namespace lm::gradient

@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "live_reshape.h"
 #include "live_spacing.h"
+#include "member_removal.h"
 #include "pair_split.h"
 #include "shell/module_globals.h"
 
@@ -90,7 +91,7 @@ void MemberDeleted(AttachmentRef attachment, ObjectRef object) {
   }
   RecolorSteps(members, after);
   Host().ResumeAttachment(attachment);
-  Host().RemoveAttachmentMembers(attachment, 1, &object);
+  RemoveMemberLater(attachment, object);
   PostMemberRemovedUndo(attachment, object, record, after);
   Host().RecalcObjectBounds(pair.group, 0);
 }

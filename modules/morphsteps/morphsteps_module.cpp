@@ -17,6 +17,7 @@
 #include "live_inks.h"
 #include "live_reshape.h"
 #include "live_spacing.h"
+#include "member_removal.h"
 #include "module_state.h"
 #include "palette_place.h"
 #include "path_cache.h"
@@ -105,6 +106,7 @@ void Quit() {
   if (data->palette != nullptr) Host().ClosePalette(static_cast<DialogWindow*>(data->palette));
   RemoveBlendListener(data->listener);
   ClearPathCache();
+  ForgetMemberRemovals();
   FreeStepList(data->editList);
   if (data->command.groupInfo.entries != nullptr) Host().FreeMemBlock(data->command.groupInfo.entries);
   if (data->menuItem != nullptr) Host().DisposeMenu(static_cast<MenuHandle>(data->menuItem));

@@ -117,6 +117,21 @@ int32_t DrawEpsfContent(const ObjectDrawRecord& record) {
   uint64_t size = 0;
   const void* preview = GetEpsfPreviewBlock(record.object, size);
   if (preview == nullptr || Host().GetObjectFrame(record.object, &frame) != 0) return 0;
+  HostContext* context = ModuleHostGlobals->hostContext;
+  if (context != nullptr && context->drawPort != nullptr && context->drawState != nullptr &&
+      context->drawState->renderKind == kRenderBoxes) {
+    // Shown as boxes: framed in the default colour, or filled; other
+    // variants show nothing of the object.
+    DrawPortProcs& port = *context->drawPort;
+    if (context->drawState->renderVariant == kBoxesFramed) {
+      port.SetForeColor(&ModuleHostGlobals->defaultColor);
+      port.DrawRect(kVerbFrame, &frame);
+    } else if (context->drawState->renderVariant == kBoxesFilled) {
+      port.ResetPen();
+      port.DrawRect(kVerbFill, &frame);
+    }
+    return 0;
+  }
   if (Host().GetOutputMode() == kOutputFontScan) {
     RegisterEpsfFonts(*CheckEpsfObject(record.object));
     return 0;
@@ -130,7 +145,6 @@ int32_t DrawEpsfContent(const ObjectDrawRecord& record) {
     DrawEpsfPreviewImage(preview, frame);
     return 0;
   }
-  HostContext* context = ModuleHostGlobals->hostContext;
   if (context == nullptr || context->drawPort == nullptr) return 0;
   DrawPortProcs& port = *context->drawPort;
   const ColorRecord& black = ModuleHostGlobals->defaultColor;

@@ -322,4 +322,41 @@ check render-fonts 0 '' -- run render "$work/fonts.json" "$work/fonts.ps"
 check fonts-needed 0 '^%%DocumentNeededResources: font DejaVuSans-Bold$' -- \
   bash -c "sed -n '1,/^%%EndComments/p' '$work/fonts.ps' | grep -a '^%%DocumentNeededResources'"
 check fonts-page-prints 0 '^%%HiResBoundingBox' -- gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$work/fonts.ps"
+
+# A page shown as boxes: the EPS with a preview (its fill made red here) as
+# its frame in black with no preview inside, or as its box in its red fill;
+# another variant shows nothing.
+check boxes-document 0 '' -- /usr/bin/python3 -c 'import json, sys
+doc = json.load(open(sys.argv[1]))
+doc["inks"].append({"type": "solid", "name": "Red",
+                    "color": {"model": "rgb ", "components": [65535, 0, 0, 0], "tint": 65535}})
+[o for p in doc["pages"] for l in p["layers"] for o in l["objects"]][0]["fill"] = len(doc["inks"]) - 1
+json.dump(doc, open(sys.argv[2], "w"))' "$work/shapes-dos-eps.json" "$work/boxes.json"
+for kind in 4,2 4,9 4,5; do
+  check "render-boxes-$kind" 0 '' -- run render "$work/boxes.json" "$work/boxes-$kind.png" --render-kind "$kind"
+done
+check boxes-shown 0 '^framed filled blank$' -- /usr/bin/python3 - "$work" <<'PY'
+import json, sys
+import numpy as np
+from PIL import Image
+work = sys.argv[1]
+doc = json.load(open(work + "/boxes.json"))
+top, left, bottom, right = [o for p in doc["pages"] for l in p["layers"] for o in l["objects"]][0]["frame"]
+def read(kind):
+    rgb = np.asarray(Image.open("%s/boxes-%s.png" % (work, kind)).convert("RGB"), dtype=int)
+    t, l, b, r = int(round(top)), int(round(left)), int(round(bottom)), int(round(right))
+    inside = rgb[t + 3:b - 3, l + 3:r - 3].reshape(-1, 3)
+    edge = np.concatenate([rgb[t, l:r], rgb[b - 1, l:r], rgb[t:b, l], rgb[t:b, r - 1]])
+    return inside, edge
+white = lambda pixels: (pixels > 250).all()
+inside, edge = read("4,2")
+framed = (edge.max(axis=1) < 128).mean() > 0.9 and white(inside)
+inside, edge = read("4,9")
+filled = (inside == [255, 0, 0]).all()
+inside, edge = read("4,5")
+blank = white(inside) and white(edge)
+print("framed" if framed else "unframed", "filled" if filled else "unfilled", "blank" if blank else "drawn")
+PY
+check render-kind-usage 2 'render-kind needs a kind and a variant' -- \
+  run render "$work/boxes.json" "$work/lone.png" --render-kind 4
 finish

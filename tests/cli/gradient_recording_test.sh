@@ -79,4 +79,24 @@ check panel-replay-same-document 0 '' -- same_drawing "$work/panel/recorded.json
 check panel-render-recorded 0 '^$' -- run render "$work/panel/recorded.json" "$work/panel/recorded.png"
 check panel-render-replayed 0 '^$' -- run render "$work/panel/replayed.json" "$work/panel/replayed.png"
 check panel-same-render 0 '^0$' -- /usr/bin/compare -metric AE "$work/panel/recorded.png" "$work/panel/replayed.png" null:
+
+# A stop added on the drawing (a right click a quarter along, green from
+# the colour pop-up) is no property step: the session's whole gradient is
+# one fill step of three stops, which replays to the same document and
+# render.
+script "$select, {\"record\": \"start\"}, {\"tool\": \"ObVg\"}, {\"pick-color\": [0, 65535, 0]}, {\"context\": [150, 150]}, {\"tool\": \"RECT\"}, {\"record\": \"stop\"}" \
+  insert-record.json
+check insert-record 0 '^$' -- run play "$work/in.json" "$work/insert-record.json" "$work/inserted.json" \
+  --record "$work/insert-steps.json"
+check insert-step 0 '^ObFl 26315 3$' -- /usr/bin/python3 -c 'import json, sys
+for s in json.load(open(sys.argv[1])):
+    items = {i["key"]: i["value"] for i in s.get("descriptor", [])}
+    print(s["owner"], s["action"], items.get(27906))' "$work/insert-steps.json"
+script "$select, {\"replay\": \"$work/insert-steps.json\"}" insert-replay.json
+check insert-replay 0 '^$' -- run play "$work/in.json" "$work/insert-replay.json" "$work/insert-replayed.json"
+check insert-replay-same-document 0 '' -- same_drawing "$work/inserted.json" "$work/insert-replayed.json"
+check insert-render-recorded 0 '^$' -- run render "$work/inserted.json" "$work/inserted.png"
+check insert-render-replayed 0 '^$' -- run render "$work/insert-replayed.json" "$work/insert-replayed.png"
+check insert-same-render 0 '^0$' -- /usr/bin/compare -metric AE "$work/inserted.png" "$work/insert-replayed.png" null:
+check insert-changed 1 '^[1-9]' -- /usr/bin/compare -metric AE "$work/in.png" "$work/insert-replayed.png" null:
 finish

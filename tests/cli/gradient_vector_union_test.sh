@@ -39,4 +39,19 @@ upper, lower = red[150], red[350]
 # would start again at its left edge); the lower one is the upper one.
 ok = upper[305] >= upper[245] and upper[445] > upper[105] + 50 and np.abs(upper[105:245] - lower[105:245]).max() <= 2
 print("continues" if ok else "upper %s lower %s" % (upper[105:445:20], lower[105:245:20]))' "$work/out.png"
+
+# Recorded, the drag is the gradient laid on each object; replayed onto a
+# fresh copy with the same ink chosen and the same selection (neither is a
+# recorded step) it gives the same document and render.
+printf '[{"ink": 1}, {"select": [%s]}, {"record": "start"}, {"tool": "ObVg"}, {"press": [100, 250]}, {"move": [300, 250]}, {"release": [450, 250]}, {"tool": "RECT"}, {"record": "stop"}]' \
+  "$objects" >"$work/record.json"
+check record-union 0 '^$' -- run play "$work/in.json" "$work/record.json" "$work/recorded.json" --record "$work/steps.json"
+check recorded-is-played 0 '' -- same_drawing "$work/out.json" "$work/recorded.json"
+check union-steps 0 '^ObFl 26316$' -- /usr/bin/python3 -c 'import json, sys
+print(*sorted({"%s %s" % (s["owner"], s["action"]) for s in json.load(open(sys.argv[1]))}), sep="\n")' "$work/steps.json"
+printf '[{"ink": 1}, {"select": [%s]}, {"replay": "%s"}]' "$objects" "$work/steps.json" >"$work/replay.json"
+check replay-union 0 '^$' -- run play "$work/in.json" "$work/replay.json" "$work/replayed.json"
+check replay-same-document 0 '' -- same_drawing "$work/recorded.json" "$work/replayed.json"
+check render-replayed 0 '^$' -- run render "$work/replayed.json" "$work/replayed.png"
+check same-render 0 '^0$' -- /usr/bin/compare -metric AE "$work/out.png" "$work/replayed.png" null:
 finish

@@ -156,7 +156,7 @@ int RunPlay(const std::vector<std::string>& words, const fs::path& modules, cons
     WriteOutput(host, *args);
     if (!args->recording.empty()) {
       try {
-        lm::host::SaveRecordingFile(host, host.actions().steps(), args->recording);
+        lm::host::SaveRecordingFile(host, host.actions().steps(), args->recording, host.actions().incomplete());
       } catch (const lm::host::RecordingFileError& e) {
         throw std::runtime_error(args->recording.string() + ": " + e.what());
       }

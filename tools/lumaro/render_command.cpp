@@ -132,6 +132,20 @@ std::string RenderPageToPostScript(lm::host::Host& host, int index, const fs::pa
   return {};
 }
 
+namespace {
+
+// The option's value after args[i], two whole numbers from `low` to `high`
+// as "A,B"; false when it is missing or not such a pair. Moves i past it.
+bool ReadNumberPair(const std::vector<std::string>& args, size_t& i, int low, int high, int (&pair)[2]) {
+  const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
+  ++i;
+  int used = 0;
+  return std::sscanf(value, "%d,%d%n", &pair[0], &pair[1], &used) == 2 && value[used] == '\0' && pair[0] >= low &&
+         pair[1] >= low && pair[0] <= high && pair[1] <= high;
+}
+
+}  // namespace
+
 int RunRender(const std::vector<std::string>& args, const fs::path& modules, const fs::path& settings) {
   std::vector<std::string> files;
   int page = 1;
@@ -139,6 +153,7 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
   bool separations = false;
   bool customAsProcess = false;
   int preview[2] = {0, 0};
+  int renderKind[2] = {0, 0};
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--separations") {
       separations = true;
@@ -149,12 +164,14 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
       continue;
     }
     if (args[i] == "--preview") {
-      const char* value = i + 1 < args.size() ? args[i + 1].c_str() : "";
-      int used = 0;
-      if (std::sscanf(value, "%d,%d%n", &preview[0], &preview[1], &used) != 2 || value[used] != '\0' ||
-          preview[0] < 1 || preview[1] < 1 || preview[0] > 4096 || preview[1] > 4096)
+      if (!ReadNumberPair(args, i, 1, 4096, preview))
         return UsageError("render", "--preview needs a width and a height from 1 to 4096, as 100,100");
-      ++i;
+      continue;
+    }
+    // How the objects that read it show: a kind and its variant, as 4,9.
+    if (args[i] == "--render-kind") {
+      if (!ReadNumberPair(args, i, 0, 255, renderKind))
+        return UsageError("render", "--render-kind needs a kind and a variant from 0 to 255, as 4,9");
       continue;
     }
     if (args[i] == "--page" || args[i] == "--dpi") {
@@ -213,6 +230,8 @@ int RunRender(const std::vector<std::string>& args, const fs::path& modules, con
     std::fprintf(stderr, "lumaro: %s: %s: its effect record is damaged\n", files[0].c_str(), damaged.c_str());
     return 1;
   }
+  host.drawing().state().renderKind = renderKind[0];
+  host.drawing().state().renderVariant = renderKind[1];
   const std::string problem = postScript ? RenderPageToPostScript(host, page, files[1], separations, customAsProcess)
                                          : RenderPageToPng(host, page, dpi, files[1]);
   if (!problem.empty()) {

@@ -473,13 +473,14 @@ TEST_F(GradientObjects, TheCurrentGradientGoesToTheBatchThroughOneInk) {
   ASSERT_EQ(lm::Services().objectAttribute->SetObjectFlag(Object(1), lm::kAttributeLocked, 1), 0);
   const lm::InkRef lockedFill = lm::Host().GetObjectFillInk(Object(1));
   lm::InkRef batch = 0;
-  for (int i : {0, 1}) EXPECT_EQ(ApplyCurrentGradientToObject(Object(i), &batch), 0) << i;
+  for (int i : {0, 1})
+    EXPECT_EQ(ApplyCurrentGradientToObject(Object(i), &batch, lm::Host().GetInkPaletteTarget(0)), 0) << i;
   ASSERT_NE(batch, 0);
   EXPECT_EQ(lm::Host().GetObjectFillInk(Object(0)), batch);
   EXPECT_EQ(FillOf(Object(0)).header.editEndPoint.h, 100 << 16);
   EXPECT_EQ(lm::Host().GetObjectFillInk(Object(1)), lockedFill);
   host_.host().documents().inkPalette().target = lm::kInkTargetPen;
-  EXPECT_EQ(ApplyCurrentGradientToObject(Object(2), &batch), 0);
+  EXPECT_EQ(ApplyCurrentGradientToObject(Object(2), &batch, lm::Host().GetInkPaletteTarget(0)), 0);
   host_.host().documents().inkPalette().target = lm::kInkTargetFill;
   EXPECT_EQ(lm::Host().GetObjectPenInk(Object(2)), batch);
   EXPECT_NE(lm::Host().GetObjectFillInk(Object(2)), batch);
@@ -618,6 +619,51 @@ TEST_F(GradientObjects, ThePaletteShowsTheSelectedGradient) {
   selection.DeselectAll();
   SyncPaletteWithSelection();
   EXPECT_EQ(CurrentKind(), lm::kGradientDirectional);
+}
+
+// A directional gradient that starts off the centre is shown from the
+// centre, its end one box away the way it runs across the 200 x 100 object;
+// the object's own ink keeps its points, and centred or radial gradients
+// are shown as they are.
+TEST_F(GradientObjects, ThePaletteShowsADirectionalGradientFromTheCentre) {
+  const struct {
+    const char* name;
+    int32_t kind;
+    double sy, sx, ey, ex;    // the object's gradient (v, h fractions)
+    double shownEy, shownEx;  // the end the palette shows; start 0.5, 0.5
+    double shownSy, shownSx;
+  } cases[] = {
+      {"left to right", lm::kGradientDirectional, 0.5, 0, 0.5, 1, 0.5, 1.5, 0.5, 0.5},
+      {"top to bottom", lm::kGradientDirectional, 0, 0.5, 1, 0.5, 1.5, 0.5, 0.5, 0.5},
+      {"right to left", lm::kGradientDirectional, 0.5, 1, 0.5, 0, 0.5, -0.5, 0.5, 0.5},
+      // Across the wide box the left-middle to top-right diagonal is
+      // steeper in fractions than on the page: atan(200 / 50) from up.
+      {"diagonal", lm::kGradientDirectional, 0.5, 0, 0, 1, 0.5 - std::cos(std::atan(4.0)),
+       0.5 + std::sin(std::atan(4.0)), 0.5, 0.5},
+      {"up and left", lm::kGradientDirectional, 1, 1, 0, 0, 0.5 - std::cos(std::atan(2.0)),
+       0.5 - std::sin(std::atan(2.0)), 0.5, 0.5},
+      {"centred", lm::kGradientDirectional, 0.5, 0.5, 0.5, 1, 0.5, 1, 0.5, 0.5},
+      {"radial", lm::kGradientRadial, 0.2, 0.3, 0.5, 1, 0.5, 1, 0.2, 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open({Rect(0, 0, 100, 200)});
+    Fill(Object(0), InkWithPoints(c.kind, c.sy, c.sx, c.ey, c.ex));
+    ASSERT_EQ(lm::Services().selection->SelectObject(Object(0), nullptr, 1, 0), 0);
+    SyncPaletteWithSelection();
+    const std::optional<lm::GradientInk> shown = CurrentGradientInk();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_NEAR(Pct(shown->header.startPoint.v), c.shownSy, 1e-4);
+    EXPECT_NEAR(Pct(shown->header.startPoint.h), c.shownSx, 1e-4);
+    EXPECT_NEAR(Pct(shown->header.endPoint.v), c.shownEy, 1e-4);
+    EXPECT_NEAR(Pct(shown->header.endPoint.h), c.shownEx, 1e-4);
+    const lm::InkRef own = lm::Host().GetObjectFillInk(Object(0));
+    const auto kept = lm::ReadGradientInk(lm::Host().GetInkData(own), lm::Host().GetInkDataSize(own));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NEAR(Pct(kept->header.startPoint.h), c.sx, 1e-4);
+    EXPECT_NEAR(Pct(kept->header.endPoint.v), c.ey, 1e-4);
+    lm::Services().selection->DeselectAll();
+  }
 }
 
 // A group shows the gradient of its first member, at any depth; a text the
@@ -1071,6 +1117,41 @@ TEST_F(GradientObjects, ADescriptorNotAsWrittenGivesNoGradient) {
     EXPECT_EQ(read.target, -1);
     EXPECT_EQ(read.name, "untouched");
   }
+}
+
+// A Vector Gradient step replays over the selection: with nothing selected
+// it is refused and changes nothing; with two objects both take the one
+// gradient.
+TEST_F(GradientObjects, AVectorGradientStepReplaysOverTheSelection) {
+  Open({Rect(0, 0, 100, 200), Rect(0, 300, 100, 500)});
+  lm::host::Actions& actions = host_.host().actions();
+  const lm::GradientInk ink = EveryFieldSet(4);
+  actions.StartRecording();
+  RecordGradientStep(kVectorGradientStep, ink, "Laid", 0);
+  actions.StopRecording();
+  ASSERT_EQ(actions.steps().size(), 1u);
+  EXPECT_EQ(actions.steps()[0].actionId, kVectorGradientStep);
+  lm::ActionDescriptor* descriptor = actions.steps()[0].descriptor.get();
+  ASSERT_NE(descriptor, nullptr);
+
+  lm::ActionPlayRecord refused{lm::kReplayNoDialogs, kVectorGradientStep, &descriptor, 5};
+  PlayGradientAction(refused);
+  EXPECT_EQ(refused.result, lm::kResultRefused);
+  EXPECT_NE(lm::Host().GetInkType(lm::Host().GetObjectFillInk(Object(0))), lm::kGradientToolCode);
+
+  ASSERT_EQ(host_.host().documents().Select(Object(0)), 0);
+  ASSERT_EQ(lm::Services().selection->SelectObject(Object(1), nullptr, 1, 0), 0);
+  lm::ActionPlayRecord laid{lm::kReplayNoDialogs, kVectorGradientStep, &descriptor, 5};
+  PlayGradientAction(laid);
+  EXPECT_EQ(laid.result, 0);
+  const lm::InkRef first = lm::Host().GetObjectFillInk(Object(0));
+  EXPECT_EQ(lm::Host().GetInkType(first), lm::kGradientToolCode);
+  EXPECT_EQ(lm::Host().GetObjectFillInk(Object(1)), first);
+  const lm::GradientInk shown = FillOf(Object(1));
+  EXPECT_EQ(shown.header.kind, ink.header.kind);
+  EXPECT_EQ(shown.header.startPoint, ink.header.startPoint);
+  EXPECT_EQ(shown.header.endPoint, ink.header.endPoint);
+  EXPECT_EQ(shown.stops.size(), ink.stops.size());
 }
 
 TEST_F(GradientObjects, AGradientRecordedAsAStepReplaysOntoTheSelectionsFillOrPen) {

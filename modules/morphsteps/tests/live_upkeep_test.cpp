@@ -14,6 +14,7 @@
 #include "blend_records.h"
 #include "blend_state.h"
 #include "host/memory.h"
+#include "host/messages.h"
 #include "live_spacing.h"
 #include "morphsteps_fixture.h"
 #include "outlines.h"
@@ -193,6 +194,14 @@ TEST_F(LiveUpkeepTest, ADeletedKeyPromotesTheNextStepAndUndoBringsItBack) {
     ASSERT_EQ(undo().EndUndoGroup(0), 0);
     std::vector<lm::ObjectRef> left = members;
     left.erase(left.begin() + long(c.deleted));
+    // The host is still telling of the deletion: the object leaves the pair
+    // at the next deferred call, no step of its own.
+    std::vector<lm::ObjectRef> listed = members;
+    listed[c.deleted] = lm::kNoObject;
+    ASSERT_EQ(PairsOf(left[1]).at(0).members, listed);
+    const uint64_t changes = host_.host().undo().entriesAdded();
+    EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+    EXPECT_EQ(host_.host().undo().entriesAdded(), changes);
     const std::vector<Pair> pairs = PairsOf(left[1]);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].members, left);
@@ -224,6 +233,20 @@ TEST_F(LiveUpkeepTest, ADeletedKeyPromotesTheNextStepAndUndoBringsItBack) {
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);
     ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the move of keyB
   }
+}
+
+// A pair gone before the host's deferred call: the removal left for then
+// does nothing.
+TEST_F(LiveUpkeepTest, ARemovalLeftForLaterDoesNothingOnceThePairIsGone) {
+  const lm::AttachmentRef pair = BlendAttachmentsOf(keyA).at(0);
+  ASSERT_EQ(undo().BeginUndoGroup(), 0);
+  ASSERT_EQ(lm::Services().object->DeleteObject(members[2]), 0);
+  ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  lm::Host().DisposeAttachment(pair);
+  ASSERT_EQ(lm::Host().GetAttachmentRecord(pair), nullptr);
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+  EXPECT_TRUE(BlendAttachmentsOf(keyA).empty());
+  EXPECT_EQ(lm::Host().CountMemberObjects(group), 5);
 }
 
 // A re-coloured key takes its steps' colours along; a re-coloured step

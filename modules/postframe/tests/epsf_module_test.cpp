@@ -782,6 +782,47 @@ TEST_F(EpsfModuleTest, StoredRecordsDrawWithoutAnObject) {
   EXPECT_EQ(written.find(" ex\n", placed + 1), std::string::npos);
 }
 
+// A page shown as boxes: the object's frame in the default colour, or its
+// box filled after a pen reset; any other variant shows nothing, and the
+// preview is not drawn in either.
+TEST_F(EpsfModuleTest, APageShownAsBoxesShowsTheObjectsBox) {
+  ASSERT_EQ(Import(ToolFixtures() / "shapes-dos.eps", kEmbed), 0);
+  const ObjectRef object = LastObject();
+  FixedRect frame{};
+  ASSERT_EQ(procs().GetObjectFrame(object, &frame), 0);
+  const std::vector<DoublePoint> corners{{FixedToDouble(frame.left), FixedToDouble(frame.top)},
+                                         {FixedToDouble(frame.right), FixedToDouble(frame.bottom)}};
+  const auto draw = [&](int32_t kind, int32_t variant) {
+    host().drawing().state().renderKind = kind;
+    host().drawing().state().renderVariant = variant;
+    host::RecordingPort recording(false);
+    ObjectDrawRecord request{frame, {}, object};
+    EXPECT_EQ(modules.Send(tool, TM_OBJECT_DRAW_CONTENT, &request), 0);
+    std::vector<std::string> procs;
+    for (const host::DrawCall& call : recording.calls()) {
+      procs.push_back(call.proc);
+      if (call.proc == "DrawRect") {
+        EXPECT_EQ(call.points, corners);
+        procs.back() += call.flags == kVerbFrame ? " frame" : " fill";
+      }
+    }
+    return procs;
+  };
+  const struct {
+    int32_t kind, variant;
+    std::vector<std::string> procs;
+  } cases[] = {
+      {kRenderBoxes, kBoxesFramed, {"SetForeColor", "DrawRect frame"}},
+      {kRenderBoxes, kBoxesFilled, {"ResetPen", "DrawRect fill"}},
+      {kRenderBoxes, 5, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(draw(c.kind, c.variant), c.procs) << c.kind << "," << c.variant;
+  // Drawn in full, the preview goes to the port.
+  const std::vector<std::string> full = draw(kRenderFull, kBoxesFramed);
+  EXPECT_NE(std::find(full.begin(), full.end(), "DrawPixmap"), full.end());
+  host().drawing().state().renderKind = host().drawing().state().renderVariant = 0;
+}
+
 std::vector<std::pair<int16_t, int16_t>> gNoted;
 int32_t NoteFont(int32_t, int16_t font, int16_t style) {
   gNoted.emplace_back(font, style);

@@ -204,6 +204,19 @@ struct DrawState {
   // pass it draws next across its path (16.16 points, 0 none).
   uint8_t penStyleSet;
   Fixed strokeOffset;
+  // How the page is being shown (RenderKind), and for boxes how
+  // (BoxesVariant); objects that do not read it draw in full.
+  int32_t renderKind;
+  int32_t renderVariant;
+};
+
+enum RenderKind : int32_t {
+  kRenderFull = 0,
+  kRenderBoxes = 4,  // objects shown as their boxes
+};
+enum BoxesVariant : int32_t {
+  kBoxesFramed = 2,  // framed in the default colour
+  kBoxesFilled = 9,  // filled with the current fill, the pen reset
 };
 
 // Bits of penStateFlags and fillStateFlags, set by modules that change the

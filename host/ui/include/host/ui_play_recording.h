@@ -12,6 +12,11 @@
 //                               played from stored data); neither: no
 //                               parameters
 //
+// A recording during which a module could not make one of its steps does
+// not replay everything the user did: its file is an object instead,
+// {"incomplete": true, "steps": [STEP, ...]}, so that whoever reads it sees
+// so; a complete recording stays the plain list.
+//
 // Codes are their four characters when all are printable, else numbers. An
 // item is {"key": CODE, "type": "long", "value": VALUE}, the value as its
 // type holds it:
@@ -44,16 +49,18 @@ class RecordingFileError : public DocumentFileError {
   using DocumentFileError::DocumentFileError;
 };
 
-std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps);
-std::string RecordingText(Host& host, const StepList& steps);
+std::string RecordingText(Host& host, const std::vector<RecordedStep>& steps, bool incomplete = false);
+std::string RecordingText(Host& host, const StepList& steps, bool incomplete = false);
 // The steps of a recording's text, each for the running module that has
 // its tool code; throws RecordingFileError, reading nothing partly.
-std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text);
+// `incomplete`, when given, tells whether the file says steps were lost.
+std::vector<RecordedStep> ReadRecordingText(Host& host, const std::string& text, bool* incomplete = nullptr);
 
 // Written through a temporary file beside `path` that replaces it only when
 // all is written; throws RecordingFileError.
-void SaveRecordingFile(Host& host, const std::vector<RecordedStep>& steps, const std::filesystem::path& path);
-void SaveRecordingFile(Host& host, const StepList& steps, const std::filesystem::path& path);
-std::vector<RecordedStep> LoadRecordingFile(Host& host, const std::filesystem::path& path);
+void SaveRecordingFile(Host& host, const std::vector<RecordedStep>& steps, const std::filesystem::path& path,
+                       bool incomplete = false);
+void SaveRecordingFile(Host& host, const StepList& steps, const std::filesystem::path& path, bool incomplete = false);
+std::vector<RecordedStep> LoadRecordingFile(Host& host, const std::filesystem::path& path, bool* incomplete = nullptr);
 
 }  // namespace lm::host
