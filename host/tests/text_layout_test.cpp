@@ -166,6 +166,45 @@ TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
   }
 }
 
+TEST_F(TextLayoutTest, ALaidOutTextIsLaidOutAgainWhenWhatItDependsOnChanges) {
+  // The same text and request twice: the owner of a slant is asked again
+  // each time, and its new answer moves the lines.
+  const lm::host::TextContent content = Content(kTextLayoutSample);
+  LayoutRequest request = Frame(100, 200);
+  std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
+  const uint16_t kind = lm::kShapeSlant;
+  std::memcpy(block.data(), &kind, 2);
+  request.shapeBlock = block;
+  double shift = 3;
+  request.slant = [&shift](double, double) -> std::optional<double> { return shift; };
+  EXPECT_NEAR(lm::host::LayOutText(host.fonts(), content, request).lines[0].left, 13, 1e-6);
+  shift = 7;
+  EXPECT_NEAR(lm::host::LayOutText(host.fonts(), content, request).lines[0].left, 17, 1e-6);
+
+  // A picture character's size comes from its sizer on every layout.
+  lm::host::TextContent picture = Content(
+      "a\x02"
+      "b");
+  for (lm::TextStyle& style : picture.styles) style.flags |= lm::kRunInlinePicture;
+  double width = 20;
+  LayoutRequest sized = Frame(100, 200);
+  sized.inlinePicture = [&width](const lm::TextStyle&) -> std::optional<lm::host::InlinePictureSize> {
+    return lm::host::InlinePictureSize{width, 10};
+  };
+  const double narrow = lm::host::LayOutText(host.fonts(), picture, sized).lines[0].Width();
+  width = 50;
+  EXPECT_NEAR(lm::host::LayOutText(host.fonts(), picture, sized).lines[0].Width(), narrow + 30, 1e-6);
+
+  // A text in a font number the list does not hold is measured in the
+  // substitute; once a monospaced font takes that number, in its substitute.
+  lm::host::TextContent unknown = Content("iiiiiiii");
+  for (lm::TextStyle& style : unknown.styles) style.font = lm::host::kFirstAddedFont;
+  const double before = lm::host::LayOutText(host.fonts(), unknown, Frame(300, 200)).lines[0].Width();
+  ASSERT_EQ(host.fonts().Add("Courier Typewriter"), lm::host::kFirstAddedFont);
+  const double after = lm::host::LayOutText(host.fonts(), unknown, Frame(300, 200)).lines[0].Width();
+  EXPECT_GT(after, before + 10) << "the narrow i of a proportional font against a monospaced one";
+}
+
 TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
   const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 30);

@@ -3,6 +3,7 @@
 #include "host/fonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -155,7 +156,13 @@ std::optional<platform::FaceLocation> Fonts::Face(int16_t number, int16_t style)
                               PlatformTechnology(e->technology));
 }
 
+void Fonts::Changed() {
+  static std::atomic<uint64_t> states{0};
+  state_ = ++states;
+}
+
 void Fonts::Rebuild() {
+  Changed();
   listBytes_.assign(kFontListHeaderSize + entries_.size() * sizeof(FontListEntry), 0);
   const auto count = int16_t(entries_.size());
   std::memcpy(listBytes_.data(), &count, sizeof count);

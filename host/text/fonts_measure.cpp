@@ -1,5 +1,6 @@
 // Advances, line heights and glyph outlines of the host's fonts, in points
 // (one em is `size` points), unhinted.
+#include <algorithm>
 #include <cmath>
 
 #include "host/fonts.h"
@@ -11,6 +12,11 @@ namespace {
 std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
   std::vector<uint32_t> out;
   if (text.empty()) return out;
+  // Plain ASCII is the same in code page 1252 and in Unicode: no conversion.
+  if (!doubleByte && std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
+    out.assign(text.begin(), text.end());
+    return out;
+  }
   const platform::UINT codePage = doubleByte ? 932 : 1252;
   const int n = platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
   std::u16string wide(size_t(std::max(n, 0)), u'\0');
