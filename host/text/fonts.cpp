@@ -159,6 +159,18 @@ std::optional<platform::FaceLocation> Fonts::Face(int16_t number, int16_t style)
 void Fonts::Changed() {
   static std::atomic<uint64_t> states{0};
   state_ = ++states;
+  const std::lock_guard lock(openMutex_);
+  open_.clear();
+}
+
+std::shared_ptr<platform::FontFace> Fonts::OpenFace(int16_t number, int16_t style) const {
+  const std::lock_guard lock(openMutex_);
+  const auto [at, added] = open_.try_emplace({number, style}, nullptr);
+  if (added) {
+    if (const std::optional<platform::FaceLocation> location = Face(number, style))
+      at->second = platform::FontFace::Open(*location);
+  }
+  return at->second;
 }
 
 void Fonts::Rebuild() {

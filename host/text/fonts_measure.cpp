@@ -33,9 +33,7 @@ std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
 
 std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size, std::string_view text) const {
   std::vector<ShapedGlyph> out;
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return out;
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   if (face == nullptr) return out;
   const FontEntry* entry = Find(Substitute(number));
   const double scale = size / double(face->UnitsPerEm());
@@ -59,24 +57,18 @@ double Fonts::Advance(int16_t number, int16_t style, double size, std::string_vi
 }
 
 double Fonts::LineHeight(int16_t number, int16_t style, double size) const {
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return 0;
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   if (face == nullptr) return 0;
   return double(face->Ascent() + face->Descent()) * size / double(face->UnitsPerEm());
 }
 
 double Fonts::Ascent(int16_t number, int16_t style, double size) const {
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return 0;
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   return face != nullptr ? double(face->Ascent()) * size / double(face->UnitsPerEm()) : 0;
 }
 
 platform::GlyphPath Fonts::GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const {
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return {};
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   return face != nullptr ? face->Outline(glyph, size) : platform::GlyphPath{};
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +127,8 @@ class Fonts {
  private:
   void Rebuild();
   void Changed();
+  // The face Face() names, opened; kept by number and style until the fonts change.
+  std::shared_ptr<platform::FontFace> OpenFace(int16_t number, int16_t style) const;
   std::vector<FontEntry> entries_;
   std::vector<uint8_t> listBytes_;
   std::vector<FontFamilyRecord> families_;
@@ -133,6 +137,8 @@ class Fonts {
   std::filesystem::path type1CacheFolder_;
   FontHandle uiFonts_[2] = {nullptr, nullptr};
   uint64_t state_ = 0;
+  mutable std::mutex openMutex_;
+  mutable std::map<std::pair<int16_t, int16_t>, std::shared_ptr<platform::FontFace>> open_;
 };
 
 }  // namespace lm::host
