@@ -80,6 +80,13 @@ class TextLayoutTest : public ::testing::Test {
     if (!bands.empty()) std::memcpy(block.data() + sizeof header, bands.data(), bands.size() * sizeof(lm::WrapBand));
     return block;
   }
+  // A shape block that asks its owner for each line's shift.
+  static std::vector<std::byte> SlantBlock() {
+    std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
+    const uint16_t kind = lm::kShapeSlant;
+    std::memcpy(block.data(), &kind, 2);
+    return block;
+  }
   static std::vector<std::byte> LinkBlock(int16_t capacity) {
     std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
     lm::TextShapeHeader header{};
@@ -152,9 +159,7 @@ TEST_F(TextLayoutTest, WrapBandsNarrowTheRowsTheyCover) {
 TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
   const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 200);
-  std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
-  const uint16_t kind = lm::kShapeSlant;
-  std::memcpy(block.data(), &kind, 2);
+  const std::vector<std::byte> block = SlantBlock();
   request.shapeBlock = block;
   const double height = LayOut(content, Frame(100, 200)).lines[0].height;
   request.slant = [height](double, double top) -> std::optional<double> { return 2 * std::round(top / height); };
@@ -171,9 +176,7 @@ TEST_F(TextLayoutTest, ALaidOutTextIsLaidOutAgainWhenWhatItDependsOnChanges) {
   // each time, and its new answer moves the lines.
   const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 200);
-  std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
-  const uint16_t kind = lm::kShapeSlant;
-  std::memcpy(block.data(), &kind, 2);
+  const std::vector<std::byte> block = SlantBlock();
   request.shapeBlock = block;
   double shift = 3;
   request.slant = [&shift](double, double) -> std::optional<double> { return shift; };
@@ -233,12 +236,7 @@ TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
 TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
   const std::vector<std::byte> zeroBands =
       WrapBlock(0, std::vector<lm::WrapBand>(40, {TextLayoutF(0), TextLayoutF(0)}));
-  const std::vector<std::byte> slant = [] {
-    std::vector<std::byte> b(sizeof(lm::TextShapeHeader));
-    const uint16_t kind = lm::kShapeSlant;
-    std::memcpy(b.data(), &kind, 2);
-    return b;
-  }();
+  const std::vector<std::byte> slant = SlantBlock();
   struct Case {
     const char* name;
     double width, height;
