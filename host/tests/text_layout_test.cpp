@@ -80,6 +80,13 @@ class TextLayoutTest : public ::testing::Test {
     if (!bands.empty()) std::memcpy(block.data() + sizeof header, bands.data(), bands.size() * sizeof(lm::WrapBand));
     return block;
   }
+  // A shape block that asks its owner for each line's shift.
+  static std::vector<std::byte> SlantBlock() {
+    std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
+    const uint16_t kind = lm::kShapeSlant;
+    std::memcpy(block.data(), &kind, 2);
+    return block;
+  }
   static std::vector<std::byte> LinkBlock(int16_t capacity) {
     std::vector<std::byte> block(lm::kLinkOnlyShapeBlockSize);
     lm::TextShapeHeader header{};
@@ -152,9 +159,7 @@ TEST_F(TextLayoutTest, WrapBandsNarrowTheRowsTheyCover) {
 TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
   const lm::host::TextContent content = Content(kTextLayoutSample);
   LayoutRequest request = Frame(100, 200);
-  std::vector<std::byte> block(sizeof(lm::TextShapeHeader));
-  const uint16_t kind = lm::kShapeSlant;
-  std::memcpy(block.data(), &kind, 2);
+  const std::vector<std::byte> block = SlantBlock();
   request.shapeBlock = block;
   const double height = LayOut(content, Frame(100, 200)).lines[0].height;
   request.slant = [height](double, double top) -> std::optional<double> { return 2 * std::round(top / height); };
@@ -164,6 +169,43 @@ TEST_F(TextLayoutTest, SlantShiftsEachLineAsItsOwnerAnswers) {
     EXPECT_NEAR(layout.lines[i].left, 10 + 2.0 * double(i), 1e-6) << i;
     EXPECT_LE(layout.lines[i].Width(), 100 - 2.0 * double(i) + 1e-6) << i;
   }
+}
+
+TEST_F(TextLayoutTest, ALaidOutTextIsLaidOutAgainWhenWhatItDependsOnChanges) {
+  // The same text and request twice: the owner of a slant is asked again
+  // each time, and its new answer moves the lines.
+  const lm::host::TextContent content = Content(kTextLayoutSample);
+  LayoutRequest request = Frame(100, 200);
+  const std::vector<std::byte> block = SlantBlock();
+  request.shapeBlock = block;
+  double shift = 3;
+  request.slant = [&shift](double, double) -> std::optional<double> { return shift; };
+  EXPECT_NEAR(lm::host::LayOutText(host.fonts(), content, request).lines[0].left, 13, 1e-6);
+  shift = 7;
+  EXPECT_NEAR(lm::host::LayOutText(host.fonts(), content, request).lines[0].left, 17, 1e-6);
+
+  // A picture character's size comes from its sizer on every layout.
+  lm::host::TextContent picture = Content(
+      "a\x02"
+      "b");
+  for (lm::TextStyle& style : picture.styles) style.flags |= lm::kRunInlinePicture;
+  double width = 20;
+  LayoutRequest sized = Frame(100, 200);
+  sized.inlinePicture = [&width](const lm::TextStyle&) -> std::optional<lm::host::InlinePictureSize> {
+    return lm::host::InlinePictureSize{width, 10};
+  };
+  const double narrow = lm::host::LayOutText(host.fonts(), picture, sized).lines[0].Width();
+  width = 50;
+  EXPECT_NEAR(lm::host::LayOutText(host.fonts(), picture, sized).lines[0].Width(), narrow + 30, 1e-6);
+
+  // A text in a font number the list does not hold is measured in the
+  // substitute; once a monospaced font takes that number, in its substitute.
+  lm::host::TextContent unknown = Content("iiiiiiii");
+  for (lm::TextStyle& style : unknown.styles) style.font = lm::host::kFirstAddedFont;
+  const double before = lm::host::LayOutText(host.fonts(), unknown, Frame(300, 200)).lines[0].Width();
+  ASSERT_EQ(host.fonts().Add("Courier Typewriter"), lm::host::kFirstAddedFont);
+  const double after = lm::host::LayOutText(host.fonts(), unknown, Frame(300, 200)).lines[0].Width();
+  EXPECT_GT(after, before + 10) << "the narrow i of a proportional font against a monospaced one";
 }
 
 TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
@@ -194,12 +236,7 @@ TEST_F(TextLayoutTest, ALinkedFrameKeepsTheWholeLinesItsCapacityHolds) {
 TEST_F(TextLayoutTest, HopelessFramesEndWithEveryCharacterPlacedOrOverflow) {
   const std::vector<std::byte> zeroBands =
       WrapBlock(0, std::vector<lm::WrapBand>(40, {TextLayoutF(0), TextLayoutF(0)}));
-  const std::vector<std::byte> slant = [] {
-    std::vector<std::byte> b(sizeof(lm::TextShapeHeader));
-    const uint16_t kind = lm::kShapeSlant;
-    std::memcpy(b.data(), &kind, 2);
-    return b;
-  }();
+  const std::vector<std::byte> slant = SlantBlock();
   struct Case {
     const char* name;
     double width, height;

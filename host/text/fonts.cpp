@@ -3,6 +3,7 @@
 #include "host/fonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -155,7 +156,25 @@ std::optional<platform::FaceLocation> Fonts::Face(int16_t number, int16_t style)
                               PlatformTechnology(e->technology));
 }
 
+void Fonts::Changed() {
+  static std::atomic<uint64_t> states{0};
+  state_ = ++states;
+  const std::lock_guard lock(openMutex_);
+  open_.clear();
+}
+
+std::shared_ptr<platform::FontFace> Fonts::OpenFace(int16_t number, int16_t style) const {
+  const std::lock_guard lock(openMutex_);
+  const auto [at, added] = open_.try_emplace({number, style}, nullptr);
+  if (added) {
+    if (const std::optional<platform::FaceLocation> location = Face(number, style))
+      at->second = platform::FontFace::Open(*location);
+  }
+  return at->second;
+}
+
 void Fonts::Rebuild() {
+  Changed();
   listBytes_.assign(kFontListHeaderSize + entries_.size() * sizeof(FontListEntry), 0);
   const auto count = int16_t(entries_.size());
   std::memcpy(listBytes_.data(), &count, sizeof count);

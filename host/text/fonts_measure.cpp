@@ -1,5 +1,6 @@
 // Advances, line heights and glyph outlines of the host's fonts, in points
 // (one em is `size` points), unhinted.
+#include <algorithm>
 #include <cmath>
 
 #include "host/fonts.h"
@@ -11,6 +12,11 @@ namespace {
 std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
   std::vector<uint32_t> out;
   if (text.empty()) return out;
+  // Plain ASCII is the same in code page 1252 and in Unicode: no conversion.
+  if (!doubleByte && std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; })) {
+    out.assign(text.begin(), text.end());
+    return out;
+  }
   const platform::UINT codePage = doubleByte ? 932 : 1252;
   const int n = platform::MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
   std::u16string wide(size_t(std::max(n, 0)), u'\0');
@@ -27,9 +33,7 @@ std::vector<uint32_t> CodePoints(bool doubleByte, std::string_view text) {
 
 std::vector<ShapedGlyph> Fonts::Shape(int16_t number, int16_t style, double size, std::string_view text) const {
   std::vector<ShapedGlyph> out;
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return out;
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   if (face == nullptr) return out;
   const FontEntry* entry = Find(Substitute(number));
   const double scale = size / double(face->UnitsPerEm());
@@ -53,24 +57,18 @@ double Fonts::Advance(int16_t number, int16_t style, double size, std::string_vi
 }
 
 double Fonts::LineHeight(int16_t number, int16_t style, double size) const {
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return 0;
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   if (face == nullptr) return 0;
   return double(face->Ascent() + face->Descent()) * size / double(face->UnitsPerEm());
 }
 
 double Fonts::Ascent(int16_t number, int16_t style, double size) const {
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return 0;
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   return face != nullptr ? double(face->Ascent()) * size / double(face->UnitsPerEm()) : 0;
 }
 
 platform::GlyphPath Fonts::GlyphOutline(int16_t number, int16_t style, double size, uint32_t glyph) const {
-  const std::optional<platform::FaceLocation> location = Face(number, style);
-  if (!location) return {};
-  const std::shared_ptr<platform::FontFace> face = platform::FontFace::Open(*location);
+  const std::shared_ptr<platform::FontFace> face = OpenFace(number, style);
   return face != nullptr ? face->Outline(glyph, size) : platform::GlyphPath{};
 }
 

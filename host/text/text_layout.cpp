@@ -9,6 +9,7 @@
 #include "host/text.h"
 #include "platform/codepage.h"
 #include "sdk/fixed.h"
+#include "text_layout_cache.h"
 #include "text_layout_internal.h"
 
 namespace lm::host {
@@ -80,6 +81,9 @@ class Breaker {
     return std::move(out_);
   }
 
+  // Whether a callback of the request was asked anything.
+  bool askedOut() const { return askedOut_; }
+
  private:
   const TextStyle& StyleOf(int32_t i) const {
     static const TextStyle kNone = text::DefaultStyle();
@@ -127,6 +131,7 @@ class Breaker {
     if (!request_.inlinePicture) return;
     for (size_t i = 0; i < chars_.size() && i < styles_.size(); ++i) {
       if (chars_[i] != kPictureChar || (styles_[i].flags & kRunInlinePicture) == 0) continue;
+      askedOut_ = true;
       if (const std::optional<InlinePictureSize> size = request_.inlinePicture(styles_[i])) {
         advance_[i] = plain_[i] = std::max(0.0, size->width);
         pictureHeight_[i] = std::max(0.0, size->height);
@@ -276,6 +281,7 @@ class Breaker {
   std::optional<Room> RoomAt(double height, size_t lineIndex) const {
     std::optional<Room> room = layout::RowRoom(request_.frame, shape_, y_, height);
     if (room && slant_) {
+      askedOut_ = true;
       const std::optional<double> shift = request_.slant(height, y_ - request_.frame.top);
       (void)lineIndex;
       if (shift) {
@@ -424,6 +430,7 @@ class Breaker {
   std::optional<int16_t> capacity_;
   bool slant_ = false;
   bool stopped_ = false;
+  mutable bool askedOut_ = false;
   double y_ = 0;
   double refusedBottom_ = -1e300;
   TextLayout out_;
@@ -432,7 +439,12 @@ class Breaker {
 }  // namespace
 
 TextLayout LayOutText(const Fonts& fonts, const TextContent& content, const LayoutRequest& request) {
-  return Breaker(fonts, content, request).Run();
+  std::string key = layout::LayoutKey(fonts, content, request);
+  if (std::optional<TextLayout> kept = layout::KeptLayout(key)) return std::move(*kept);
+  Breaker breaker(fonts, content, request);
+  TextLayout laidOut = breaker.Run();
+  if (!breaker.askedOut()) layout::KeepLayout(std::move(key), laidOut);
+  return laidOut;
 }
 
 std::vector<int32_t> TextLayout::LineStarts() const {

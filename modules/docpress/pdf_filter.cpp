@@ -22,6 +22,7 @@
 #include "pdf/pdf_errors.h"
 #include "pdf/pdf_names.h"
 #include "pdf/pdf_settings.h"
+#include "pdf/pdf_stream.h"
 #include "pdf_export_action.h"
 #include "pdf_fonts.h"
 #include "pdf_form_fields.h"
@@ -175,6 +176,7 @@ class PdfFilter : public ExFilter {
   // recording, with the options it ran with.
   int32_t Export(FileRecord& record, const void* optionData) override {
     Services().fileSystem->SetFileCreatorAndType(record.fileSpec, FourCC("CARO"), FourCC("PDF "));
+    const PdfDeflateScope oneCoder;
     const int32_t result = ExFilter::Export(record, optionData);
     if (result != 0 && Services().action->IsRecording() != 0) {
       const PdfActionOptions used = ActionOptionsFromSettings(settings_);

@@ -11,6 +11,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -46,6 +47,10 @@ struct FontFace::Impl {
   // Unscaled advances by glyph, -1 until asked: text is measured glyph by
   // glyph again and again, and FreeType's look-up costs far more than this.
   std::vector<int> advances;
+  // The glyphs of the first 256 code points, -1 until asked, for the same
+  // reason: nearly every character measured is one of them.
+  std::array<int64_t, 256> latinGlyphs;
+  Impl() { latinGlyphs.fill(-1); }
 };
 
 FontFace::FontFace(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {}
@@ -209,7 +214,13 @@ FontFace::SfntMetrics FontFace::Sfnt() const {
   return m;
 }
 
-uint32_t FontFace::GlyphIndex(uint32_t codePoint) const { return FT_Get_Char_Index(impl_->face, codePoint); }
+uint32_t FontFace::GlyphIndex(uint32_t codePoint) const {
+  if (codePoint >= impl_->latinGlyphs.size()) return FT_Get_Char_Index(impl_->face, codePoint);
+  std::lock_guard<std::mutex> lock(FaceMutex());
+  int64_t& known = impl_->latinGlyphs[codePoint];
+  if (known < 0) known = FT_Get_Char_Index(impl_->face, codePoint);
+  return uint32_t(known);
+}
 
 int FontFace::Advance(uint32_t glyph) const {
   std::lock_guard<std::mutex> lock(FaceMutex());

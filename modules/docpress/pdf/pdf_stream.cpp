@@ -31,12 +31,20 @@ constexpr size_t kWholeDeflateLimit = size_t{4} << 20;
 // than zlib's default on content streams, at about two thirds of its speed.
 constexpr int kWholeDeflateLevel = 10;
 
+// The coder a PdfDeflateScope lends on this thread; null: none. A plain
+// pointer: nothing of it is left to run when the thread or the module ends.
+thread_local libdeflate_compressor* tLentCoder = nullptr;
+
 bool DeflateWhole(const void* data, size_t count, std::string* result) {
-  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> coder(
-      libdeflate_alloc_compressor(kWholeDeflateLevel), &libdeflate_free_compressor);
+  std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> own(nullptr, &libdeflate_free_compressor);
+  libdeflate_compressor* coder = tLentCoder;
+  if (coder == nullptr) {
+    own.reset(libdeflate_alloc_compressor(kWholeDeflateLevel));
+    coder = own.get();
+  }
   if (coder == nullptr) return false;
-  std::string out(libdeflate_zlib_compress_bound(coder.get(), count), '\0');
-  const size_t produced = libdeflate_zlib_compress(coder.get(), data, count, out.data(), out.size());
+  std::string out(libdeflate_zlib_compress_bound(coder, count), '\0');
+  const size_t produced = libdeflate_zlib_compress(coder, data, count, out.data(), out.size());
   if (produced == 0) return false;
   out.resize(produced);
   out.shrink_to_fit();
@@ -163,6 +171,18 @@ bool EncodeBlocks(PdfOutput& out, const std::vector<uint32_t>& filters, Read rea
 }  // namespace
 
 bool PdfDeflate(const void* data, size_t count, std::string* result) { return DeflateWhole(data, count, result); }
+
+PdfDeflateScope::PdfDeflateScope() {
+  if (tLentCoder != nullptr) return;
+  tLentCoder = libdeflate_alloc_compressor(kWholeDeflateLevel);
+  coder_ = tLentCoder;
+}
+
+PdfDeflateScope::~PdfDeflateScope() {
+  if (coder_ == nullptr) return;
+  tLentCoder = nullptr;
+  libdeflate_free_compressor(static_cast<libdeflate_compressor*>(coder_));
+}
 
 std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker) {
   // The encoder takes raw bytes.

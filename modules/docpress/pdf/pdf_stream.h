@@ -17,6 +17,19 @@ namespace lm::docpress {
 // The zlib stream (header, deflate data, checksum) of `data`, deflated in one
 // piece with the strong whole-buffer coder; false when it fails.
 bool PdfDeflate(const void* data, size_t count, std::string* result);
+// While one lives, the streams deflated on its thread share one whole-buffer
+// coder instead of setting up their own (a few megabytes each). Made on the
+// stack around a whole export; a second one inside it changes nothing.
+class PdfDeflateScope {
+ public:
+  PdfDeflateScope();
+  ~PdfDeflateScope();
+  PdfDeflateScope(const PdfDeflateScope&) = delete;
+  PdfDeflateScope& operator=(const PdfDeflateScope&) = delete;
+
+ private:
+  void* coder_ = nullptr;  // the coder this scope made and lends; null when an outer one lends
+};
 // Base-85 text of `data`, "z" for a group of four zero bytes, with "~>"
 // after it when `endMarker`.
 std::string PdfEncodeAscii85(const void* data, size_t count, bool endMarker);

@@ -243,6 +243,31 @@ TEST(PdfStreamFailure, FullFileFailsTheWriteAndLeavesNoTemporaryFileOpen) {
   EXPECT_EQ(OpenFiles(), before);
 }
 
+TEST(PdfDeflate, ALentCoderWritesTheSameBytesAsItsOwnAndOutlivesNoScope) {
+  // Texts unlike in size and kind, deflated alone, then under a scope (a
+  // nested one inside it lends nothing of its own), then alone again.
+  std::mt19937 random(5);
+  std::vector<std::string> texts = {std::string(70000, 'a'), "0 0 m 10 10 l S\r\n", std::string()};
+  for (int i = 0; i < 3000; ++i) texts[2] += std::to_string(random() % 1000) + (i % 7 == 0 ? " Td\r\n" : " ");
+  auto deflateAll = [&texts] {
+    std::vector<std::string> packed(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(PdfDeflate(texts[i].data(), texts[i].size(), &packed[i]));
+    return packed;
+  };
+  const std::vector<std::string> alone = deflateAll();
+  {
+    const PdfDeflateScope outer;
+    EXPECT_EQ(deflateAll(), alone);
+    {
+      const PdfDeflateScope inner;
+      EXPECT_EQ(deflateAll(), alone);
+    }
+    EXPECT_EQ(deflateAll(), alone) << "the inner scope must leave the outer one's coder";
+  }
+  EXPECT_EQ(deflateAll(), alone);
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(Inflate(alone[i], texts[i].size() + 1), texts[i]);
+}
+
 TEST(PdfRunLength, RepeatsAndLiterals) {
   const std::string encoded = PdfEncodeRunLength("aaabc", 5);
   EXPECT_EQ(encoded, std::string("\xFE"

@@ -1,6 +1,8 @@
 #include "coders/colour_reduction.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -726,6 +728,81 @@ int32_t CountImageColors(OctreeNode* root, const uint8_t* rgb, uint32_t width, u
   return kReductionOk;
 }
 
+namespace {
+
+// The distinct colours of a picture, one bit each over every 24-bit colour,
+// ordered by the colour's interleaved bits (red, green and blue from the top
+// bit down), which is the order the octree's leaves are collected in: the
+// colour list, and so the palette, come out the same. Three megabytes
+// whatever the picture, where a tree of a photo's colours takes more than
+// twice the picture itself.
+class DistinctColours {
+ public:
+  // Counts the picture's pixels into `entries` (count and colour, no leaf).
+  int32_t Count(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes,
+                std::vector<ColorEntry>* entries) {
+    try {
+      bits_.assign(kWords, 0);
+      ranks_.assign(kWords, 0);
+      ForEachPixel(rgb, width, height, rowBytes,
+                   [&](uint32_t code) { bits_[code >> 6] |= uint64_t(1) << (code & 63); });
+      uint32_t total = 0;
+      for (size_t w = 0; w < kWords; ++w) {
+        ranks_[w] = total;
+        total += uint32_t(std::popcount(bits_[w]));
+      }
+      entries->assign(total, ColorEntry{});
+    } catch (const std::bad_alloc&) {
+      return kReductionNoMemory;
+    }
+    ColorEntry* list = entries->data();
+    ForEachPixel(rgb, width, height, rowBytes, [&](uint32_t code) { ++list[Rank(code)].count; });
+    size_t at = 0;
+    for (size_t w = 0; w < kWords; ++w) {
+      for (uint64_t word = bits_[w]; word != 0; word &= word - 1) {
+        const uint32_t code = uint32_t(w << 6) + uint32_t(std::countr_zero(word));
+        ColorEntry& e = list[at++];
+        for (int k = 0; k < 8; ++k) {
+          e.r = uint8_t(e.r | (((code >> (3 * k + 2)) & 1) << k));
+          e.g = uint8_t(e.g | (((code >> (3 * k + 1)) & 1) << k));
+          e.b = uint8_t(e.b | (((code >> (3 * k)) & 1) << k));
+        }
+      }
+    }
+    return kReductionOk;
+  }
+
+  // The position in the colour list of a counted colour.
+  size_t Rank(uint32_t code) const {
+    const uint64_t below = bits_[code >> 6] & ((uint64_t(1) << (code & 63)) - 1);
+    return ranks_[code >> 6] + size_t(std::popcount(below));
+  }
+
+  template <typename Visit>
+  static void ForEachPixel(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, Visit visit) {
+    for (uint32_t y = 0; y < height; ++y) {
+      const uint8_t* p = rgb + y * rowBytes;
+      for (uint32_t x = 0; x < width; ++x, p += 3) visit(Code(p[0], p[1], p[2]));
+    }
+  }
+
+  static uint32_t Code(uint8_t r, uint8_t g, uint8_t b) { return kSpread[r] << 2 | kSpread[g] << 1 | kSpread[b]; }
+
+ private:
+  // A byte's bits three places apart.
+  static constexpr std::array<uint32_t, 256> kSpread = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t v = 0; v < 256; ++v)
+      for (int k = 0; k < 8; ++k) t[v] |= ((v >> k) & 1) << (3 * k);
+    return t;
+  }();
+  static constexpr size_t kWords = (size_t(1) << 24) / 64;
+  std::vector<uint64_t> bits_;
+  std::vector<uint32_t> ranks_;
+};
+
+}  // namespace
+
 int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, size_t rowBytes, uint32_t kind,
                            uint32_t maxColors, IndexedImage* out, ReductionProgress* progress, float ditherAmount,
                            OctreeNode* histogram) {
@@ -733,21 +810,16 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
       (histogram && histogram->mask != 0xFF))
     return kReductionBadArgument;
 
-  // (1) Every pixel into the octree, unless that was done; (2) the leaves
-  // into the colour list.
-  std::unique_ptr<OctreeNode> counted;
-  uint32_t distinct = 0;
-  if (!histogram) {
-    counted = std::make_unique<OctreeNode>(0xFF);
-    if (int32_t e = CountImageColors(counted.get(), rgb, width, height, rowBytes, &distinct)) return e;
-    histogram = counted.get();
-  }
-  OctreeNode& root = *histogram;
+  // (1) Every pixel counted, unless the caller's tree holds them; (2) the
+  // colour list, in the tree's leaf order either way.
   std::vector<ColorEntry> entries;
-  // A photo has a colour for nearly every few pixels: the list is made at
-  // its size at once rather than grown through copies of itself.
-  entries.reserve(distinct);
-  root.CollectLeaves(&entries, 0, 0, 0);
+  std::unique_ptr<DistinctColours> counted;
+  if (histogram) {
+    histogram->CollectLeaves(&entries, 0, 0, 0);
+  } else {
+    counted = std::make_unique<DistinctColours>();
+    if (int32_t e = counted->Count(rgb, width, height, rowBytes, &entries)) return e;
+  }
 
   // (3) The palette kind; exact cannot hold more than 256 colours.
   if (kind == kPaletteExact && entries.size() > 256) kind = kPaletteAdaptive;
@@ -799,18 +871,27 @@ int32_t ReduceImageColours(const uint8_t* rgb, uint32_t width, uint32_t height, 
   }
   out->indices.resize(size_t(width) * height);
 
-  // (6) Each distinct colour's index into its leaf; (7) pixels through the tree.
+  // (6) Each distinct colour's index (into its leaf, when a tree holds them);
+  // (7) each pixel takes its colour's.
   for (ColorEntry& e : entries) {
     uint8_t r = e.r, g = e.g, b = e.b;
     LookupNearestColor(&h, kLookupIndex, &e.index, &r, &g, &b);
-    e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
+    if (e.leaf) e.leaf->SetColor(e.index, h.r[e.index], h.g[e.index], h.b[e.index]);
   }
   uint8_t* dst = out->indices.data();
+  if (counted) {
+    // The median cut has reordered the list: the indices by rank first.
+    std::vector<uint8_t> byRank(entries.size());
+    for (const ColorEntry& e : entries) byRank[counted->Rank(DistinctColours::Code(e.r, e.g, e.b))] = e.index;
+    DistinctColours::ForEachPixel(rgb, width, height, rowBytes,
+                                  [&](uint32_t code) { *dst++ = byRank[counted->Rank(code)]; });
+    return kReductionOk;
+  }
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* p = rgb + y * rowBytes;
     for (uint32_t x = 0; x < width; ++x, p += 3) {
       uint8_t r = p[0], g = p[1], b = p[2];
-      root.Lookup(kLookupIndex, dst++, &r, &g, &b);
+      histogram->Lookup(kLookupIndex, dst++, &r, &g, &b);
     }
   }
   return kReductionOk;

@@ -76,6 +76,33 @@ TEST(ColourReduction, WebPaletteReducedTo64KeepsTheUsedColoursInOrder) {
   for (size_t p = 0; p < image.indices.size(); ++p) EXPECT_EQ(image.indices[p], p / 2);
 }
 
+TEST(ColourReduction, EachPixelTakesItsNearestPaletteColourWithOrWithoutACountedTree) {
+  // Many colours, a few of them on many pixels: the median cut reorders the
+  // colour list, and every pixel must still find its own colour's index.
+  std::mt19937 random(11);
+  const uint32_t w = 97, h = 61;
+  std::vector<uint8_t> rgb(size_t(w) * h * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = i % 5 == 0 ? uint8_t(i % 3 * 90) : uint8_t(random());
+  for (const uint32_t colours : {256u, 16u}) {
+    SCOPED_TRACE(colours);
+    IndexedImage alone, counted;
+    ASSERT_EQ(ReduceImageColours(rgb.data(), w, h, w * 3, kPaletteAdaptive, colours, &alone), 0);
+    OctreeNode tree(0xFF);
+    uint32_t added = 0;
+    ASSERT_EQ(CountImageColors(&tree, rgb.data(), w, h, w * 3, &added), 0);
+    ASSERT_EQ(ReduceImageColours(rgb.data(), w, h, w * 3, kPaletteAdaptive, colours, &counted, nullptr, 0.0f, &tree),
+              0);
+    EXPECT_EQ(alone.palette, counted.palette);
+    EXPECT_EQ(alone.indices, counted.indices);
+    ASSERT_EQ(alone.palette.size(), colours);
+    for (size_t i = 0; i < alone.indices.size(); ++i) {
+      const Rgb8 pixel{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+      const float taken = ColourDistance(alone.palette[alone.indices[i]], pixel);
+      for (const Rgb8& other : alone.palette) ASSERT_LE(taken, ColourDistance(other, pixel)) << "pixel " << i;
+    }
+  }
+}
+
 TEST(ColourReduction, ExactPalettesAndTheirLimits) {
   // 300 colours: exact gives way to adaptive with MaxColors boxes.
   std::vector<std::pair<Rgb8, int>> many;

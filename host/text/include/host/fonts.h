@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,11 +91,17 @@ class Fonts {
 
   // Where GetStyledFontName looks for a face's .pfm file when none lies next
   // to the font file (the sample Type 1 faces ship none).
-  void SetMetricsFolder(std::filesystem::path folder) { metricsFolder_ = std::move(folder); }
+  void SetMetricsFolder(std::filesystem::path folder) {
+    metricsFolder_ = std::move(folder);
+    Changed();
+  }
   const std::filesystem::path& metricsFolder() const { return metricsFolder_; }
   // Where the segmented copies and metrics of ASCII Type 1 faces are made
   // (host/type1_cache.h); empty: DefaultType1CacheFolder().
-  void SetType1CacheFolder(std::filesystem::path folder) { type1CacheFolder_ = std::move(folder); }
+  void SetType1CacheFolder(std::filesystem::path folder) {
+    type1CacheFolder_ = std::move(folder);
+    Changed();
+  }
   const std::filesystem::path& type1CacheFolder() const { return type1CacheFolder_; }
 
   // The bytes GetFontList and GetFontFamilyTable hand out.
@@ -101,6 +109,11 @@ class Fonts {
   const std::vector<FontFamilyRecord>& FamilyTable() const { return families_; }
 
   FontHandle UIFont(bool alternate);
+
+  // Numbers the fonts' state: a new number (never used before in the process)
+  // whenever what text is measured with changes, so kept measurements can
+  // tell whether they still hold.
+  uint64_t state() const { return state_; }
 
   // The fonts by PostScript name and by family name (FindFontByName), made
   // by PrepareFontLookup: number and style.
@@ -113,6 +126,9 @@ class Fonts {
 
  private:
   void Rebuild();
+  void Changed();
+  // The face Face() names, opened; kept by number and style until the fonts change.
+  std::shared_ptr<platform::FontFace> OpenFace(int16_t number, int16_t style) const;
   std::vector<FontEntry> entries_;
   std::vector<uint8_t> listBytes_;
   std::vector<FontFamilyRecord> families_;
@@ -120,6 +136,9 @@ class Fonts {
   std::filesystem::path metricsFolder_;
   std::filesystem::path type1CacheFolder_;
   FontHandle uiFonts_[2] = {nullptr, nullptr};
+  uint64_t state_ = 0;
+  mutable std::mutex openMutex_;
+  mutable std::map<std::pair<int16_t, int16_t>, std::shared_ptr<platform::FontFace>> open_;
 };
 
 }  // namespace lm::host
