@@ -136,6 +136,11 @@ int16_t ImportFileToObject(const char* path, Rect16* area, ObjectRef* object) {
   // document would have to drop the whole history with it.
   int16_t& recordingOff = host.globals().undoRecordingOff;
   const int16_t recordingWas = std::exchange(recordingOff, int16_t(1));
+  // Nor has it a window of its own: modules leave the panes they dock and
+  // the pane settings alone while it is open, so that panes stored with the
+  // file neither come up for it nor wait for the next document opened.
+  uint8_t& panesSuppressed = host.globals().panesSuppressed;
+  const uint8_t panesWere = std::exchange(panesSuppressed, uint8_t(1));
   const uint64_t entries = host.undo().entriesAdded();
   bool read = false;
   const DocumentRef source = OpenAsDocument(host, native, &read);
@@ -144,6 +149,7 @@ int16_t ImportFileToObject(const char* path, Rect16* area, ObjectRef* object) {
     texts = FlattenPage(host, *opened);
   if (source != kNoRef && source != target) docs.CloseDocument(source, host.undo().entriesAdded() == entries);
   recordingOff = recordingWas;
+  panesSuppressed = panesWere;
   docs.SetCurrent(target);
   if (texts.empty()) return kFileIoError;
   const ObjectRef made = MakeAgain(host, texts);

@@ -974,7 +974,7 @@ void Ui::SaveOpenPalettePictures() {
 void Ui::SaveDocumentWindowLayout() const {
   const CommandLineDialogs& settings = CommandLineDialogSettings();
   const DocumentWindowLayout& layout = documentWindow_;
-  // Written only when panes took bands of the window.
+  // Written only when panes or the rulers took bands of the window.
   if (settings.snapshotFolder.empty() || !layout.laidOut || layout.topBand.bottom == layout.topBand.top) return;
   const auto place = [](const Rect16& r) {
     return nlohmann::json{{"left", r.left}, {"top", r.top}, {"width", r.right - r.left}, {"height", r.bottom - r.top}};
@@ -984,7 +984,7 @@ void Ui::SaveDocumentWindowLayout() const {
                              {"7", place(layout.sideBand)},
                              {"8", place(layout.topBand)}};
   std::ofstream out(settings.snapshotFolder / "host-document-window.json", std::ios::binary);
-  out << nlohmann::json{{"items", items}}.dump(1) << "\n";
+  out << nlohmann::json{{"items", items}, {"rulers", layout.rulers}}.dump(1) << "\n";
 }
 
 std::optional<PaletteInfoRecord> Ui::AskPaletteInfo(DialogWindow& palette) {

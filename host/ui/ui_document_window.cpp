@@ -1,9 +1,11 @@
 // The document window's layout around the panes modules dock into it.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/documents.h"
 #include "host/host.h"
+#include "host/messages.h"
 #include "host/tools.h"
 #include "host/ui.h"
 #include "platform/windows.h"
@@ -11,8 +13,16 @@
 
 namespace lm::host {
 
+namespace {
+
+// The document's own rulers run along the top and the side of its view.
+constexpr int16_t kDocumentRulerThickness = 16;
+
+}  // namespace
+
 const DocumentWindowLayout& Ui::LayOutDocumentWindow() {
-  if (host_.documents().current() == nullptr) return documentWindow_;
+  const Document* document = host_.documents().current();
+  if (document == nullptr) return documentWindow_;
   // Only the owners of open palettes have panes to dock.
   std::vector<int16_t> owners;
   for (const DialogWindow* palette : palettes_) {
@@ -32,26 +42,57 @@ const DocumentWindowLayout& Ui::LayOutDocumentWindow() {
     side = std::max(side, std::clamp<int16_t>(rulerWidth, 0, 1000));
     top = std::max(top, std::clamp<int16_t>(paletteHeight, 0, 1000));
   }
+  const int rulers = document->rulersShown ? kDocumentRulerThickness : 0;
   platform::RECT client{};
   platform::GetClientRect(MainWindow(), &client);
   const int scrollWidth = platform::GetSystemMetrics(platform::SM_CXVSCROLL);
   const int scrollHeight = platform::GetSystemMetrics(platform::SM_CYHSCROLL);
   // The area left for the view and the side band, the scroll bars aside.
-  const int width = std::max(0, int(client.right) - scrollWidth);
-  const int height = std::max(int(top), int(client.bottom) - scrollHeight);
+  const int width = std::max(side + rulers, int(client.right) - scrollWidth);
+  const int height = std::max(top + rulers, int(client.bottom) - scrollHeight);
   const auto rect = [](int t, int l, int b, int r) { return Rect16{int16_t(t), int16_t(l), int16_t(b), int16_t(r)}; };
   DocumentWindowLayout& layout = documentWindow_;
-  const int viewRight = std::max(0, width - side);
-  layout.view = rect(top, 0, height, viewRight);
-  layout.sideBand = rect(top, viewRight, height, width);
-  layout.topBand = rect(0, 0, top, width + scrollWidth);
-  layout.scrollBar = rect(top, width, height, width + scrollWidth);
+  // The top band holds the panes' band over the document's horizontal
+  // ruler. The side band holds the document's vertical ruler: left of the
+  // view, or, with a pane docked there, right of it beside that pane.
+  const int viewTop = top + rulers;
+  const int bandWidth = rulers + side;
+  const int bandLeft = side != 0 ? width - bandWidth : 0;
+  const int viewLeft = side != 0 ? 0 : rulers;
+  const int viewRight = side != 0 ? bandLeft : width;
+  layout.view = rect(viewTop, viewLeft, height, viewRight);
+  layout.sideBand = rect(top, bandLeft, height, bandLeft + bandWidth);
+  layout.topBand = rect(0, 0, viewTop, width + scrollWidth);
+  layout.scrollBar = rect(viewTop, width, height, width + scrollWidth);
+  layout.rulers = int16_t(rulers);
   layout.laidOut = true;
   for (int16_t owner : docking) {
     PaneResizeRecord resize{width, height - top};
     host_.tools().Send<TM_RESIZE_PANES>(owner, resize);
   }
   return layout;
+}
+
+int32_t Ui::ShowDocumentRulers(int32_t show) {
+  Document* document = host_.documents().current();
+  if (document == nullptr) return -1;
+  if ((show == 0 || show == 1) && document->rulersShown != (show == 1)) {
+    document->rulersShown = show == 1;
+    uint8_t shown = document->rulersShown ? 1 : 0;
+    host_.messages().Broadcast(TM_NOTIFY_RULERS_CHANGED, &shown);
+    // A listener may have closed the document.
+    document = host_.documents().current();
+    if (document == nullptr) return -1;
+    LayOutDocumentWindow();
+  }
+  return document->rulersShown ? 1 : 0;
+}
+
+std::string Ui::ChooseViewMenuItem() {
+  const int32_t shown = ShowDocumentRulers(-1);
+  if (shown < 0) return "the menu \"View\" has no enabled item \"Rulers\": no document is open";
+  ShowDocumentRulers(shown == 1 ? 0 : 1);
+  return "";
 }
 
 }  // namespace lm::host

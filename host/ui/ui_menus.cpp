@@ -28,6 +28,7 @@ namespace lm::host {
 namespace {
 
 constexpr int32_t kLayoutHostMenu = 1141;
+constexpr int32_t kViewHostMenu = 1108;
 
 // The host menus modules place command items in.
 constexpr struct {
@@ -42,6 +43,7 @@ constexpr struct {
     {kWindowHostMenu, "Window"},
     {kFileHostMenu, "File"},
     {kEditHostMenu, "Edit"},
+    {kViewHostMenu, "View"},
     {1117, "Link Tools"},
     {1119, "Align"},
     {kLayoutHostMenu, "Layout"},
@@ -219,6 +221,8 @@ std::string Ui::ChooseMenuItemAsRead(int32_t menuId, const std::string& label) {
   if (constexpr std::string_view kSlideTransition = "Slide Transition/";
       menuId == kLayoutHostMenu && label.starts_with(kSlideTransition))
     return ChooseSlideTransition(label.substr(kSlideTransition.size()));
+  // The View menu's "Rulers" are the host's: the document window's own.
+  if (menuId == kViewHostMenu && NamesMenuItem("Rulers", label)) return ChooseViewMenuItem();
   if (menuId == kEditHostMenu || menuId == kFileHostMenu) {
     bool own = false;
     std::string said = menuId == kEditHostMenu ? ChooseEditMenuItem(label, &own) : ChooseFileMenuItem(label, &own);

@@ -868,6 +868,7 @@ PanelWindow GetMainWindow() { return CurrentUi().MainWindow(); }
 
 // The view fills the main window, so its window is the main one.
 void* GetDocumentViewWindow() { return CurrentDocuments().current() != nullptr ? CurrentUi().MainWindow() : nullptr; }
+int32_t ShowDocumentRulers(int32_t show) { return CurrentUi().ShowDocumentRulers(show); }
 
 void ShowToolInGroup(PaletteTool* tool) {
   PaletteTool* live = CurrentUi().LiveTool(tool);
@@ -1067,6 +1068,7 @@ void InstallUiProcs(Host& host) {
 #undef LM_PROC
 #undef LM_PROC_ALIAS
   procs.GetDocumentViewWindow = &GetDocumentViewWindow;
+  procs.ShowDocumentRulers = &ShowDocumentRulers;
   PublishDialogItemsSuite(host);
   InstallPointerProcs(host);
   InstallTransitionProcs(procs);

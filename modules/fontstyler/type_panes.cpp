@@ -51,6 +51,8 @@ int16_t Clamped(int32_t value) { return int16_t(std::clamp<int32_t>(value, 1, IN
 
 bool PanesSuppressed() { return ModuleHostGlobals != nullptr && ModuleHostGlobals->panesSuppressed != 0; }
 
+bool DocumentRulersShown() { return Host().ShowDocumentRulers(-1) == 1; }
+
 PaneState* CurrentPaneState(bool make) {
   const SharedSlot slot = PaneSlot();
   if (slot == 0 || !Host().HasActiveDocument()) return nullptr;
@@ -98,6 +100,9 @@ void ShowPaneWindows() {
 void ToggleRulerCommand(int32_t command) {
   if (PanesSuppressed()) return;
   const uint32_t flags = CurrentPaneFlags();
+  // The panes dock beside the document's own rulers: unless both panes are
+  // up, the rulers come first.
+  if (flags != kPaneVerticalRuler && !DocumentRulersShown()) Host().ShowDocumentRulers(1);
   if (command == kCmdTextRuler) {
     TogglePanes(flags != 0 ? 0 : kPanePalette);
   } else if (command == kCmdVerticalRuler) {
@@ -159,7 +164,9 @@ void UpdateRulerMenuItem(const MenuCommandRecord& record) {
   if (record.item == nullptr) return;
   const bool vertical = record.command == kCmdVerticalRuler;
   const PaneState* state = Host().HasActiveDocument() ? CurrentPaneState(false) : nullptr;
-  const bool shown = state != nullptr && state->paletteShown != 0 && (!vertical || state->verticalRulerShown != 0);
+  // With the document's rulers hidden no pane is shown.
+  const bool shown = state != nullptr && state->paletteShown != 0 && (!vertical || state->verticalRulerShown != 0) &&
+                     DocumentRulersShown();
   const int32_t text =
       vertical ? (shown ? kStrHideVerticalRuler : kStrVerticalRuler) : (shown ? kStrHideTextRuler : kStrTextRuler);
   // The new text's label with the item's own shortcut: one the user set stays.
@@ -219,10 +226,19 @@ void SettingsSwap(void* record) {
   settings.handled = 1;
 }
 
-int32_t TrackDocumentPanes(ProcRecord*, int32_t, uint32_t code, void*) {
-  if (code != TM_NOTIFY_DOCUMENT_OPENED) return 0;
+int32_t TrackDocumentPanes(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code != TM_NOTIFY_DOCUMENT_OPENED && code != TM_NOTIFY_RULERS_CHANGED) return 0;
   TypeModule& module = Module();
   if (PanesSuppressed() || !Host().HasActiveDocument()) return 1;
+  if (code == TM_NOTIFY_RULERS_CHANGED) {
+    // The panes go with the document's rulers: hidden, they take the panes
+    // away; shown, the windows of the panes shown are brought up. A palette
+    // floating with no pane shown is left as it is.
+    if (CurrentPaneFlags() == 0) return 1;
+    if (data == nullptr || *static_cast<const uint8_t*>(data) == 0) TogglePanes(0);
+    ShowPaneWindows();
+    return 1;
+  }
   const PaneState* state = CurrentPaneState(false);
   const bool differs = state == nullptr || !state->paletteShown || !state->verticalRulerShown;
   if (Host().FindDocBlock(kTypeOwner, 0) != 0 && module.savedPaneFlags != 0 && differs) {

@@ -35,6 +35,8 @@ void ShowPaneWindows();
 // While the host's pane-suppression byte is set the panes, their settings,
 // sizes and ruler commands are left alone.
 bool PanesSuppressed();
+// The current document window shows its own rulers.
+bool DocumentRulersShown();
 
 // The ruler commands 53 (the palette with its text ruler) and 54 (the vertical ruler).
 void ToggleRulerCommand(int32_t command);
@@ -62,8 +64,9 @@ void SettingsWrite(void* record);
 void SettingsRead(void* record);
 void SettingsSwap(void* record);
 
-// Listeners: a document opened (its stored panes laid out) and closing (its
-// slot blocks freed).
+// Listeners: the document's rulers shown or hidden (the panes follow), a
+// document opened (its stored panes laid out) and closing (its slot blocks
+// freed).
 int32_t TrackDocumentPanes(ProcRecord* record, int32_t word, uint32_t code, void* data);
 int32_t DropDocumentPanes(ProcRecord* record, int32_t word, uint32_t code, void* data);
 

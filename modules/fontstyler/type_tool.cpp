@@ -168,7 +168,7 @@ void InitTypeToolDefaults() {
   host.NewSharedSlot(kTypeOwner, kSlotRuler, 0);
   host.NewSharedSlot(kTypeOwner, kSlotEditState, 0);
   Listen(Guarded<&DropDocumentPanes>, {TM_NOTIFY_DOCUMENT_CLOSING});
-  Listen(Guarded<&TrackDocumentPanes>, {TM_NOTIFY_DOCUMENT_OPENED});
+  Listen(Guarded<&TrackDocumentPanes>, {TM_NOTIFY_RULERS_CHANGED, TM_NOTIFY_DOCUMENT_OPENED});
 }
 
 int32_t RunTypeCommand(const MenuCommandRecord& record) {

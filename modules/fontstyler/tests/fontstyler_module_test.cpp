@@ -11,9 +11,11 @@
 #include "fontstyler_fixture.h"
 #include "fontstyler_ids.h"
 #include "host/alerts.h"
+#include "host/document_file.h"
 #include "host/files.h"
 #include "host/ui.h"
 #include "host_testing/module_host.h"
+#include "host_testing/test_files.h"
 #include "platform/gdi.h"
 #include "platform/windows.h"
 #include "sdk/document_panes.h"
@@ -235,9 +237,11 @@ TEST_F(TypeModuleTest, TheRulerCommandsTextsAndThePaneSizesFollowThePanes) {
   EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &none), 0);
 }
 
-// The host lays its document window out around the panes: the palette
-// spans the top band, the vertical ruler stands right of the view below it,
-// and the view gives them their room; hiding the panes gives it back.
+// The host lays its document window out around the panes: showing the
+// palette shows the document's own rulers first, the palette spans the top
+// band over the horizontal ruler, the vertical ruler stands right of the
+// view beside the document's vertical ruler, and the view gives them their
+// room; hiding the panes gives it back, the rulers staying.
 TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
   Start(true);
   lm::host::Ui& ui = host_.host().ui();
@@ -257,14 +261,21 @@ TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
     return rect;
   };
 
+  EXPECT_EQ(procs.ShowDocumentRulers(-1), 0);
   Command(kCmdTextRuler);
+  EXPECT_EQ(procs.ShowDocumentRulers(-1), 1);
   lm::DialogWindow* palette = procs.FindPalette(kTypeOwner, 99);
   ASSERT_NE(palette, nullptr);
   const lm::host::DocumentWindowLayout& layout = ui.LayOutDocumentWindow();
   ASSERT_TRUE(layout.laidOut);
-  EXPECT_EQ(layout.topBand.bottom - layout.topBand.top, 36);
-  EXPECT_EQ(layout.view.top, 36);
-  EXPECT_EQ(layout.view.right, screenWidth - bar);  // no side band
+  EXPECT_EQ(layout.rulers, 16);
+  EXPECT_EQ(layout.topBand.bottom - layout.topBand.top, 36 + 16);
+  EXPECT_EQ(layout.view.top, 36 + 16);
+  EXPECT_EQ(layout.view.left, 16);  // the document's vertical ruler at its left
+  EXPECT_EQ(layout.sideBand.left, 0);
+  EXPECT_EQ(layout.sideBand.right, 16);
+  EXPECT_EQ(layout.sideBand.top, 36);
+  EXPECT_EQ(layout.view.right, screenWidth - bar);
   EXPECT_EQ(layout.scrollBar.left, screenWidth - bar);
   EXPECT_EQ(layout.view.bottom, screenHeight - bar);
   EXPECT_EQ(palette->left, 0);
@@ -277,9 +288,12 @@ TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
   ui.LayOutDocumentWindow();
   lm::DialogWindow* vertical = procs.FindPalette(kTypeOwner, 3003);
   ASSERT_NE(vertical, nullptr);
-  EXPECT_EQ(layout.sideBand.right - layout.sideBand.left, 16);
-  EXPECT_EQ(layout.view.right, screenWidth - bar - 16);
-  EXPECT_EQ(vertical->left, layout.sideBand.left);
+  // The side band moves right of the view: the document's ruler, then the pane.
+  EXPECT_EQ(layout.sideBand.right - layout.sideBand.left, 16 + 16);
+  EXPECT_EQ(layout.sideBand.right, screenWidth - bar);
+  EXPECT_EQ(layout.view.left, 0);
+  EXPECT_EQ(layout.view.right, screenWidth - bar - 32);
+  EXPECT_EQ(vertical->left, layout.sideBand.left + 16);
   EXPECT_EQ(vertical->top, 36);
   EXPECT_EQ(clientOf(vertical).bottom, layout.sideBand.bottom - layout.sideBand.top);
   EXPECT_EQ(itemRect(vertical, 1206).bottom, layout.sideBand.bottom - layout.sideBand.top);
@@ -299,14 +313,14 @@ TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
   EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
   EXPECT_EQ(procs.FindPalette(kTypeOwner, 3003), nullptr);
   ui.LayOutDocumentWindow();
-  EXPECT_EQ(layout.view.top, 0);
+  EXPECT_EQ(layout.view.top, 16);
   EXPECT_EQ(layout.view.right, screenWidth - bar);
   Send(TM_SHOW_RULER_PANES, reinterpret_cast<void*>(1));
   EXPECT_NE(procs.FindPalette(kTypeOwner, 99), nullptr);
   EXPECT_NE(procs.FindPalette(kTypeOwner, 3003), nullptr);
   ui.LayOutDocumentWindow();
-  EXPECT_EQ(layout.view.top, 36);
-  EXPECT_EQ(layout.sideBand.right - layout.sideBand.left, 16);
+  EXPECT_EQ(layout.view.top, 36 + 16);
+  EXPECT_EQ(layout.sideBand.right - layout.sideBand.left, 32);
 
   // Hiding the text ruler closes the palette with the vertical ruler.
   Command(kCmdTextRuler);
@@ -321,6 +335,47 @@ TEST_F(TypeModuleTest, TheDocumentWindowMakesRoomForThePanesItDocks) {
   EXPECT_EQ(Send(lm::TM_RESIZE_PANES, &resize), 0);
   EXPECT_EQ(clientOf(floating).bottom, 36);
   EXPECT_EQ(clientOf(floating).right, 760);
+}
+
+// The panes go with the document's own rulers: hiding the rulers hides the
+// panes and the menu reads Show again; showing them brings no pane back. A
+// palette floating with no pane shown, or panes the host keeps modules off,
+// stay as they are.
+TEST_F(TypeModuleTest, HidingTheDocumentsRulersHidesThePanes) {
+  Start(true);
+  lm::HostProcs& procs = host_.host().procs();
+  EXPECT_EQ(procs.ShowDocumentRulers(1), -1);  // no document
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  Command(kCmdTextRuler);
+  Command(kCmdVerticalRuler);
+  ASSERT_NE(procs.FindPalette(kTypeOwner, 3003), nullptr);
+  EXPECT_EQ(procs.ShowDocumentRulers(0), 0);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 3003), nullptr);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  lm::MenuNode* ruler = Commands()[kCmdTextRuler];
+  lm::MenuCommandRecord record{ruler, kCmdTextRuler};
+  Send(lm::TM_MENU_ENABLE, &record);
+  EXPECT_EQ(ruler->text, "Show Text Ruler\tCtrl+Alt+T");
+  const lm::host::DocumentWindowLayout& layout = host_.host().ui().LayOutDocumentWindow();
+  EXPECT_EQ(layout.rulers, 0);
+  EXPECT_EQ(layout.view.top, 0);
+  EXPECT_EQ(procs.ShowDocumentRulers(1), 1);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
+  EXPECT_EQ(layout.view.top, 16);  // laid out again at once
+
+  Command(kCmdTypePalette);
+  procs.ShowDocumentRulers(0);
+  procs.ShowDocumentRulers(1);
+  EXPECT_NE(procs.FindPalette(kTypeOwner, 99), nullptr);
+
+  Command(kCmdTextRuler);
+  ASSERT_EQ(WrittenPaneWord(), 1u);
+  host_.host().globals().panesSuppressed = 1;
+  procs.ShowDocumentRulers(0);
+  EXPECT_EQ(PaneState().paletteShown, 1);
+  EXPECT_NE(procs.FindPalette(kTypeOwner, 99), nullptr);
+  host_.host().globals().panesSuppressed = 0;
 }
 
 // While the host's pane-suppression byte is set the panes, their sizes,
@@ -347,8 +402,8 @@ TEST_F(TypeModuleTest, SuppressedPanesAnswerNothingAndStayAsTheyAre) {
   EXPECT_EQ(settings.size, 0);
   Send(lm::TM_SETTINGS_WRITE, &settings);
   EXPECT_EQ(settings.handled, 0);
-  // The host's layout hears no band either.
-  EXPECT_EQ(host_.host().ui().LayOutDocumentWindow().view.top, 0);
+  // The host's layout hears no band either: only the document's rulers take one.
+  EXPECT_EQ(host_.host().ui().LayOutDocumentWindow().view.top, 16);
 
   host_.host().globals().panesSuppressed = 0;
   EXPECT_EQ(Send(lm::TM_GET_PANE_SIZES, &sizes), 1);
@@ -358,6 +413,29 @@ TEST_F(TypeModuleTest, SuppressedPanesAnswerNothingAndStayAsTheyAre) {
   platform::GetClientRect(static_cast<platform::HWND>(procs.GetDialogItemWindow(procs.FindPalette(kTypeOwner, 99), 0)),
                           &client);
   EXPECT_EQ(client.right, 600 + platform::GetSystemMetrics(platform::SM_CXVSCROLL));
+}
+
+// A document file placed as an object is opened for a moment with the
+// panes suppressed: the palette it was saved with neither comes up nor is
+// left waiting for the next document that opens.
+TEST_F(TypeModuleTest, APlacedDocumentsStoredPanesAreLeftAlone) {
+  Start();
+  lm::HostProcs& procs = host_.host().procs();
+  const lm::testing::TempFolder folder;
+  const std::string saved = (folder / "with-palette.json").string();
+  lm::host::LoadDocumentFile(host_.host(), std::string(LUMARO_SOURCE_DIR) + "/samples/styled-text.json");
+  Command(kCmdTextRuler);
+  ASSERT_EQ(WrittenPaneWord(), 1u);
+  ASSERT_EQ(procs.SaveDocumentToPath(0, 1, saved.c_str(), nullptr, 0), 0);
+  Command(kCmdTextRuler);  // hidden in the document placed into
+  lm::ObjectRef placed = -1;
+  ASSERT_EQ(procs.ImportFileToObject(saved.c_str(), nullptr, &placed), 0);
+  EXPECT_NE(placed, -1);
+  EXPECT_EQ(host_.host().globals().panesSuppressed, 0);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
+  host_.host().procs().BroadcastMessage(lm::TM_NOTIFY_DOCUMENT_OPENED, nullptr);
+  EXPECT_EQ(WrittenPaneWord(), 0u);
+  EXPECT_EQ(procs.FindPalette(kTypeOwner, 99), nullptr);
 }
 
 // The palette's divider before the tab toolbar is a sunken frame: shadow on

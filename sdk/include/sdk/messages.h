@@ -113,6 +113,9 @@ inline constexpr uint32_t TM_NOTIFY_DOCUMENT_CLOSING = 0x2C000011;
 // Text attributes changed (the defaults, the selection's styles): palettes read them again.
 inline constexpr uint32_t TM_NOTIFY_ATTRIBUTES_CHANGED = 0x2C000014;
 inline constexpr uint32_t TM_NOTIFY_DOCUMENT_ACTIVATED = 0x2C00001A;
+// The current document window showed or hid its own rulers; the data
+// points to a byte, nonzero when they are shown now.
+inline constexpr uint32_t TM_NOTIFY_RULERS_CHANGED = 0x2C000021;
 
 // The class of a message code.
 constexpr uint8_t MessageClass(uint32_t code) { return uint8_t(code >> 24); }

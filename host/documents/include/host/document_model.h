@@ -293,6 +293,9 @@ struct Document {
   // its place in the list from 1. The inks and strokes they name hold a
   // host count each (document_object_styles_file.cpp).
   std::vector<ObjectStyleRecord> objectStyles;
+  // Its window shows its own rulers (View > Rulers); a state of the window,
+  // not kept in its file.
+  bool rulersShown = false;
 };
 
 }  // namespace lm::host

@@ -148,6 +148,7 @@ struct DocumentWindowLayout {
   Rect16 scrollBar{};
   Rect16 sideBand{};
   Rect16 topBand{};
+  int16_t rulers = 0;    // the thickness of the document's own rulers (0 hidden)
   bool laidOut = false;  // a document was open when it was laid out
 };
 
@@ -217,6 +218,14 @@ class Ui {
   std::string SelectAllOnPage();
   std::string ChooseEditMenuItem(const std::string& label, bool* own);
   std::string ChooseFileMenuItem(const std::string& label, bool* own);
+  // The View menu's own item "Rulers": the current document window's rulers
+  // shown or hidden (ShowDocumentRulers).
+  std::string ChooseViewMenuItem();
+  // 1 shows the current document window's own rulers, 0 hides them, -1 only
+  // asks: whether they are shown afterwards, -1 without a document. A change
+  // is broadcast (TM_NOTIFY_RULERS_CHANGED, its byte the new state) and the
+  // window laid out again.
+  int32_t ShowDocumentRulers(int32_t show);
   // File > Open...: the open dialog with the previews of the files the
   // user highlights (previews() keeps what it showed).
   std::string RunOpenDialog();
