@@ -10,6 +10,7 @@
 #include "import/import_state.h"
 #include "import/object_links.h"
 #include "import/text_records.h"
+#include "objects/dimension_objects.h"
 #include "objects/foreign_drawings.h"
 #include "objects/paint_objects.h"
 #include "objects/parallel_lines.h"
@@ -199,8 +200,6 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       *skip = true;
       return 0;
   }
-  // A dimension's data is its module's, which no converter here maps.
-  if (r.kind == kStoredPlugin && r.code == kCodeDimension) return Unreadable(skip);
   if (r.kind == kStoredGroup) return ConvertGroup(number, r, object, skip);
   if (Host().MakeObjectOfKind(r.kind, object) != 0) return -1;
   if (r.kind != kStoredLine && r.kind != kStoredPolygon && r.kind != kStoredCurve) {
@@ -233,6 +232,15 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       break;
     }
     case kStoredPlugin: {
+      if (r.code == kCodeDimension) {
+        status = ApplyPenAndFill(reader_, r, object);
+        if (status == 0) status = ConvertDimensionObject(reader_, number, r, object, skip);
+        if (status != 0 || *skip) return status;
+        uint32_t bytes = 0;
+        const uint8_t* data = reader_.DataOf(number, &bytes);
+        status = ApplyStroke(reader_, r, object, data, std::min(bytes, r.dataSize));
+        return status != 0 ? status : Finish(r, object);
+      }
       if (r.code != kCodeMacro) {
         status = ApplyPenAndFill(reader_, r, object);
         if (status == 0) status = ConvertPluginObject(reader_, number, r, object, skip);
@@ -282,8 +290,18 @@ int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef 
   // The end points in the order of bounds: {v1, h1, v2, h2}.
   const FixedRect ends = StoredRect(whole, frac, windows);
   const FixedPoint points[2] = {{ends.top, ends.left}, {ends.bottom, ends.right}};
-  if ((r.param2 & 0x0F) >= 4 && (r.param2 & 0x0F) <= 7 && Host().FindObjectTypeByCode(kCodeDimension) == 0)
-    AddMissingKind(kCodeDimension, kMissingDimension);
+  if ((r.param2 & 0x0F) >= 4 && (r.param2 & 0x0F) <= 7) {
+    if (Host().FindObjectTypeByCode(kCodeDimension) == 0) {
+      AddMissingKind(kCodeDimension, kMissingDimension);
+    } else {
+      if (const int32_t status = ConvertDimensionLine(reader_, r, points[0], points[1],
+                                                      bytes >= 46 && r.dataSize >= 46 ? data + 16 : nullptr, object);
+          status != 0)
+        return status;
+      if (const int32_t status = ApplyPenAndFill(reader_, r, object); status != 0) return status;
+      return Finish(r, object);
+    }
+  }
   if (Host().SetObjectPoints(object, points, 2) != 0) return -1;
   if (const int32_t status = ApplyPenAndFill(reader_, r, object); status != 0) return status;
   if (const int32_t status = ApplyStroke(reader_, r, object, data, std::min(bytes, r.dataSize)); status != 0)

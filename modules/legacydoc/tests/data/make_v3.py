@@ -3,7 +3,7 @@
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
-                   [--foreign] [--curvetext] [--connectors N] [--bad KIND]
+                   [--foreign] [--curvetext] [--connectors N] [--dimensions] [--bad KIND]
        make_v3.py --draw OUT.png [--links]
 
 
@@ -31,7 +31,7 @@ DejaVu Serif (tab stops: left at 72 points, right at 144.5 with '.' leaders),
 "Turned" turned by 90 degrees, and "Old style" in the older text layout; with
 it --bad 'textcount' gives the first text more characters than its block
 holds and 'tabsize' a tab list larger than its block; --wrapped (with --text)
-adds to it a fourth text, TEXT_WRAPPED, broken into the WRAPPED_LINES below. --bitmaps adds layer "Pictures" with the BITMAPS below
+adds to it a fourth text, TEXT_WRAPPED, broken into the WRAPPED_LINES below, 20 points a line (the others' 24). --bitmaps adds layer "Pictures" with the BITMAPS below
 (10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
 black on white, one of red on white), in Macintosh files pixel maps of 32, 8
 and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
@@ -56,6 +56,8 @@ and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
 metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0.
 --curvetext adds layer "Curved" with the three CURVE_TEXTS, each a curve-text record naming a text record and a
 path record; with it --bad 'curvenotext' gives the first no text record.
+--dimensions adds layer "Dimensions" with a horizontal dimension of 200 points (its 384 bytes of data, a
+triangle arrowhead at both ends in Windows files) and a line of a dimension style with wedges at both ends.
 --connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
 pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
@@ -131,6 +133,10 @@ FOREIGN_FLAT = (710, 20, 770, 80)
 CURVE_TEXTS = [(20, 20, 120, 300), (150, 20, 250, 300), (280, 20, 380, 300)]
 FOREIGN_PAIR = (710, 120, 770, 220)
 FOREIGN_ONE = (710, 260, 770, 320)
+# Dimensions: a horizontal dimension of 200 points in its frame (top, left, bottom, right) and a dimension line
+# (vertical, from left, to right).
+DIMENSION_BOX = (600, 20, 660, 220)
+DIMENSION_LINE = (700, 300, 450)
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -228,7 +234,7 @@ def preview_bitmap(pixels):
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
-          curvetext=False, connectors=0):
+          curvetext=False, connectors=0, dimensions=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -364,10 +370,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
 
-    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None):
+    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None, line_height=24):
         """The current layout: runs are (first, colored, font, face, size, rgb); tabs are (position in 16.16,
         kind, fill character) of the first tab list, whose stored size may be claimed as tab_bytes; lines are the
-        starts of the lines the file broke the text into (one line by default)."""
+        starts of the lines the file broke the text into (one line by default), each line_height points high."""
         starts = lines if lines is not None else [0]
         padded = chars + (b'\0' if len(chars) % 2 else b'')
         table = d.p('2h', len(runs), len(runs)) + bytes(16)
@@ -376,7 +382,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         table += d.p('I', len(chars)) + d.p('h', 0)
         styles = b''.join(style(*run[1:]) for run in runs)
         n = len(starts)
-        lines = d.p('2i', 24 << 16, 0) * (n + 1)
+        lines = d.p('2i', line_height << 16, 0) * (n + 1)
         tab_list = b''.join(d.p('I', t[0]) + d.p('H', t[1] | t[2] << 8) for t in tabs)
         size = tab_bytes if tab_bytes is not None else len(tab_list)
         layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', n) + d.p('7i', 4 * (n + 1), 2 * (n + 1), 4 * (n + 1), size,
@@ -479,7 +485,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         if text == 'wrapped':
             records.append(d.record(2, TEXT_WRAPPED, pen=(0, 0), mode=1,
                                     data=add_data(text_block(WRAPPED, [(0, 0, 1, 0, 12, (0, 0, 0))],
-                                                             lines=WRAPPED_LINES))))
+                                                             lines=WRAPPED_LINES, line_height=20))))
             text_list.append(first + 3)
     curve_layer = []
     if curvetext:
@@ -579,6 +585,32 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(19, FOREIGN_PAIR, data=add_data(pair)))
         records.append(d.record(19, FOREIGN_ONE, data=add_data(metafile([(0x0324, (0, 160, 0),
                                                                             ((50, 0), (100, 100), (0, 100)))]))))
+    dimension_layer = []
+    if dimensions:
+        dimension_layer = [len(records), len(records) + 1]
+
+        def fract(x):
+            return int(x * (1 << 30))
+
+        # A horizontal dimension: the measured points at the frame's bottom corners, the line a fifth down.
+        spots = [(1.0, 0.0), (1.0, 1.0), (0.2, 0.5), (0.2, 0.5)] + [(0.5, 0.5)] * 8
+        stored = d.p('h', 1) + b''.join(d.p('2i', fract(v), fract(h)) for v, h in spots)
+        stored += d.p('2i', 0, 1) + bytes(8 * 5) + d.p('h', 0)
+        stored += d.p('2h', 0, 12) + arrowhead(2)
+        label = bytes([1]) + b'"'
+        stored += d.p('9h', 1, 1, 0, 1, 1, 1, 0, 3, 1) + d.p('2i', 1 << 15, -(1 << 15)) + d.p('h', 1)
+        stored += label.ljust(20, b'\0') + d.p('2i', 1 << 16, 72 << 16) + d.p('h', 0) + d.p('2i', 1 << 16, 1 << 16)
+        stored += d.p('12i', 100 << 16, 100 << 16, 4096, 4096, 4096, 8192, 16384, 4096, 8192, 16384, 0, 0)
+        stored += d.p('h', 1) + b'ANSI'.ljust(20, b'\0') + bytes(2)
+        font = b'DejaVu Sans'
+        stored += (bytes([len(font)]) + font).ljust(64, b'\0')
+        assert len(stored) == 384, len(stored)
+        records.append(d.record(52, DIMENSION_BOX, code=b'DIMN', data=add_data(stored)))
+        # A line of a dimension style, arrowheads at both ends.
+        records.append(d.record(3, (DIMENSION_LINE[0], DIMENSION_LINE[1], DIMENSION_LINE[0], DIMENSION_LINE[2]),
+                                params=(0, 7), data=add_data(line_data(DIMENSION_LINE[1], DIMENSION_LINE[0],
+                                                                       DIMENSION_LINE[2], DIMENSION_LINE[0])[:16]
+                                                             + arrowhead(1))))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -657,6 +689,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Foreign', foreign_layer, None))
     if curve_layer:
         layers.append((b'Curved', curve_layer, None))
+    if dimension_layer:
+        layers.append((b'Dimensions', dimension_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -867,7 +901,8 @@ def main(argv):
                       'wrapped' if '--wrapped' in argv else '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
-                      '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0))
+                      '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
+                      '--dimensions' in argv))
 
 
 if __name__ == '__main__':
