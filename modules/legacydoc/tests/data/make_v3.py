@@ -4,7 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--bad KIND]
-       make_v3.py --draw OUT.png [--links]
+       make_v3.py --draw OUT.png [--links] [--full]
 
 
 The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
@@ -817,8 +817,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     return bytes(out)
 
 
-def draw(path, links=False):
-    """The page as the imported shapes should show: fills, then pens."""
+def draw(path, links=False, full=False):
+    """The page as the imported shapes should show: fills, then pens; with full, also what --fills --arrows
+    --text --bitmaps add: the gradient, the hatches, the texts, the bitmaps and the arrowheads."""
     import cairo
     import math
     surface = cairo.ImageSurface(cairo.FORMAT_RGB24, 612, 792)
@@ -877,6 +878,8 @@ def draw(path, links=False):
     paint((0, 0, 1), (0, 0, 1))
     oval(GROUP_OVAL)
     paint((1, 0, 0), (1, 0, 0))
+    if full:
+        draw_full(c)
     if links:
         for r in (LINK_A, LINK_B):
             box(r)
@@ -887,11 +890,109 @@ def draw(path, links=False):
     surface.write_to_png(path)
 
 
+def draw_full(c):
+    """The objects of --fills --arrows --text --bitmaps, drawn as the file describes them."""
+    import cairo
+    # Each bitmap, a pixel to a cell of its frame.
+    for (t, l, b, r), pixels, _, _ in BITMAPS:
+        ch, cw = (b - t) / len(pixels), (r - l) / len(pixels[0])
+        for y, row in enumerate(pixels):
+            for x, rgb in enumerate(row):
+                c.rectangle(l + x * cw, t + y * ch, cw, ch)
+                c.set_source_rgb(*(v / 255 for v in rgb))
+                c.fill()
+    # The gradient, red at the left to blue at the right, and its pen.
+    t, l, b, r = GRADIENT_RECT
+    ramp = cairo.LinearGradient(l, 0, r, 0)
+    ramp.add_color_stop_rgb(0, 1, 0, 0)
+    ramp.add_color_stop_rgb(1, 0, 0, 1)
+    c.rectangle(l, t, r - l, b - t)
+    c.set_source(ramp)
+    c.fill_preserve()
+    c.set_source_rgb(0, 0, 0)
+    c.set_line_width(1)
+    c.stroke()
+    # The hatches: blue across every 6 points from 2 below the top, red up at 45 degrees every 5.66 points,
+    # green down every 5 points from 1 right of the left; lines crossing the rectangle, clipped to it.
+    t, l, b, r = HATCH_RECT
+    c.save()
+    c.rectangle(l, t, r - l, b - t)
+    c.clip()
+    for angle, spacing, offset, width, rgb in ((0, 6, 2, 1, (0, 0, 1)), (45, 8 / math.sqrt(2), -2 / math.sqrt(2), 2,
+                                                                          (1, 0, 0)), (90, 5, 1, 1, (0, 0.5, 0))):
+        a = math.radians(angle)
+        dv, dh = -math.sin(a), math.cos(a)
+        nv, nh = dh, -dv
+        reach = (b - t) + (r - l)
+        c.set_source_rgb(*rgb)
+        c.set_line_width(width)
+        for k in range(-200, 200):
+            across = offset + k * spacing
+            cv, ch = t + nv * across, l + nh * across
+            c.move_to(ch - dh * reach, cv - dv * reach)
+            c.line_to(ch + dh * reach, cv + dv * reach)
+        c.stroke()
+    c.restore()
+    c.rectangle(l, t, r - l, b - t)
+    c.set_source_rgb(0, 0, 0)
+    c.set_line_width(1)
+    c.stroke()
+
+    def text(runs, left, top):
+        c.move_to(left, top + max(size for _, _, size, _, _ in runs) * 0.93)
+        for chars, family, size, bold, rgb in runs:
+            c.select_font_face(family, cairo.FONT_SLANT_NORMAL,
+                               cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+            c.set_font_size(size)
+            c.set_source_rgb(*rgb)
+            c.show_text(chars)
+    text([('Hello ', 'DejaVu Sans', 24, False, (1, 0, 0)), ('world', 'DejaVu Serif', 18, True, (0, 0, 0))],
+         TEXT_HELLO[1], TEXT_HELLO[0])
+    text([('Old style', 'DejaVu Sans', 14, False, (0, 0, 0))], TEXT_OLD[1], TEXT_OLD[0])
+    # The turned text: its frame turned a quarter round its middle, reading down.
+    t, l, b, r = TEXT_TURNED
+    c.save()
+    c.translate((l + r) / 2, (t + b) / 2)
+    c.rotate(math.pi / 2)
+    text([('Turned', 'DejaVu Sans', 12, False, (0, 0, 0))], -(r - l) / 2, -(b - t) / 2)
+    c.restore()
+    # The polyline: one cubic segment (points (v, h)), 2 points wide.
+    (v0, h0), (v1, h1), (v2, h2), (v3, h3) = POLYLINE
+    c.move_to(h0, v0)
+    c.curve_to(h1, v1, h2, v2, h3, v3)
+    c.set_source_rgb(0, 0, 0)
+    c.set_line_width(2)
+    c.stroke()
+
+    def head(tip, towards, length, notched):
+        """An arrowhead of 20 degrees at tip (h, v), its shaft coming from towards."""
+        back = math.atan2(towards[1] - tip[1], towards[0] - tip[0])
+        side = length / math.cos(math.radians(10))
+        p1 = (tip[0] + side * math.cos(back - math.radians(20)), tip[1] + side * math.sin(back - math.radians(20)))
+        p2 = (tip[0] + side * math.cos(back + math.radians(20)), tip[1] + side * math.sin(back + math.radians(20)))
+        c.move_to(*tip)
+        c.line_to(*p1)
+        if notched:
+            m = ((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2)
+            depth = max(math.hypot(m[0] - tip[0], m[1] - tip[1]) / 2, 1)
+            c.line_to(tip[0] + depth * math.cos(back), tip[1] + depth * math.sin(back))
+        c.line_to(*p2)
+        c.close_path()
+        c.fill()
+    # The line's triangle at its start (pen 3: 18 points), the polyline's notched heads (pen 2: 15 points)
+    # and the arc's dot at its start (pen 1: a radius of 12).
+    head(LINE[0], LINE[1], 18, False)
+    head((h0, v0), (h1, v1), 15, True)
+    head((h3, v3), (h2, v2), 15, True)
+    c.arc(70, 300, 12, 0, 2 * math.pi)
+    c.fill()
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
     if argv[1] == '--draw':
-        draw(argv[2], '--links' in argv)
+        draw(argv[2], '--links' in argv, '--full' in argv)
         return
     windows = '--mac' not in argv
     compressed = '--compressed' in argv
