@@ -8,6 +8,8 @@
 # Connectors: opened, the connector joins both rectangles and the page
 # renders within 2 % of differing pixels of the page cairo paints; one that
 # names an end the file does not keep fails the open on one line.
+# Registration marks open as pictures of the mark, at their own size or
+# stretched to the stored one.
 # Imported illustrations open as EPSF objects showing their preview;
 # embedded objects and metafiles as their shapes in their frames; curve
 # texts as the curve-text module's objects.
@@ -72,6 +74,22 @@ check "illustration-is-epsf" 0 '^52 EGIN$' -- jq -r \
 check "illustration-renders" 0 '' -- run render "$work/plugins.json" "$work/plugins.png"
 check "illustration-preview" 0 $'^255,0,0$\n^0,255,0$\n^0,0,255$\n^0,0,0$\n^255,255,255$' -- \
   pixels "$work/plugins.png" 502,175 507,175 512,175 510,185 510,195
+
+# Registration marks: pictures of a black disc with a cross through it,
+# white on the disc and black beyond it. The one stored 17 x 17 keeps the
+# picture's own 24 x 16 at its corner (520, 40); the one stored 40 x 40 at
+# (520, 80) is stretched to it.
+for order in windows mac; do
+  option=$([ $order = mac ] && echo --mac)
+  /usr/bin/python3 "$make_v3" "$work/marks.LMS" --marks $option
+  check "$order-marks-open" 0 '^$' -- run convert "$work/marks.LMS" "$work/marks.json"
+  check "$order-marks-frames" 0 '^55 40,520,56,544 55 80,520,120,560$' -- jq -r \
+    '[.pages[0].layers[] | select(.name == "Marks") | .objects[] | "\(.kind) \(.frame | map(tostring) | join(","))"] | join(" ")' \
+    "$work/marks.json"
+  check "$order-marks-render" 0 '' -- run render "$work/marks.json" "$work/marks.png"
+  check "$order-marks-drawn" 0 $'^0,0,0$\n^255,255,255$\n^255,255,255$\n^0,0,0$\n^255,255,255$\n^0,0,0$\n^255,255,255$' -- \
+    pixels "$work/marks.png" 529,45 529,48 520,40 535,93 535,101 524,101 521,81
+done
 
 # Foreign drawings: the flattened green square fills 20..80 across and
 # 710..770 down; the first metafile's red rectangle and blue ellipse share

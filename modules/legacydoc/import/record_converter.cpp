@@ -114,6 +114,7 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.kind == kStoredPlugin && r.code == kCodeCurveText)
     return FinishMade(r, ConvertCurveText(*this, reader_, r, made), made);
   if (r.code == kCodeParallelLines) return FinishMade(r, ConvertParallelLines(reader_, number, r, made), made);
+  if (r.code == kCodeRegistrationMark) return FinishMade(r, ConvertRegistrationMark(reader_, r, made), made);
   if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0))
     return FinishMade(r, ConvertPaint(reader_, number, r, made), made);
   if (r.kind == kStoredEmbedded) return FinishMade(r, ConvertEmbeddedObject(reader_, number, r, made), made);

@@ -3,7 +3,8 @@
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
-                   [--foreign] [--curvetext] [--connectors N] [--dimensions] [--bad KIND]
+                   [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks]
+                   [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
 
@@ -58,6 +59,7 @@ metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an 
 path record; with it --bad 'curvenotext' gives the first no text record.
 --dimensions adds layer "Dimensions" with a horizontal dimension of 200 points (its 384 bytes of data, a
 triangle arrowhead at both ends in Windows files) and a line of a dimension style with wedges at both ends.
+--marks adds layer "Marks" with the two registration marks of MARKS below.
 --connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
 pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
@@ -137,6 +139,8 @@ FOREIGN_ONE = (710, 260, 770, 320)
 # (vertical, from left, to right).
 DIMENSION_BOX = (600, 20, 660, 220)
 DIMENSION_LINE = (700, 300, 450)
+# Registration marks: 17 x 17 points and 40 x 40.
+MARKS = [(40, 520, 57, 537), (80, 520, 120, 560)]
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -234,7 +238,7 @@ def preview_bitmap(pixels):
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
-          curvetext=False, connectors=0, dimensions=False):
+          curvetext=False, connectors=0, dimensions=False, marks=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -611,6 +615,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                 params=(0, 7), data=add_data(line_data(DIMENSION_LINE[1], DIMENSION_LINE[0],
                                                                        DIMENSION_LINE[2], DIMENSION_LINE[0])[:16]
                                                              + arrowhead(1))))
+    mark_layer = []
+    if marks:
+        # Registration marks, kept as the mark's place only: one about its own size, one larger.
+        for frame in MARKS:
+            mark_layer.append(len(records))
+            records.append(d.record(4, frame, code=b'regP'))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -691,6 +701,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Curved', curve_layer, None))
     if dimension_layer:
         layers.append((b'Dimensions', dimension_layer, None))
+    if mark_layer:
+        layers.append((b'Marks', mark_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -1003,7 +1015,7 @@ def main(argv):
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
-                      '--dimensions' in argv))
+                      '--dimensions' in argv, '--marks' in argv))
 
 
 if __name__ == '__main__':
