@@ -148,6 +148,13 @@ for order in windows mac; do
   # The connector itself, between the rectangles: dark along its row, white just off it.
   check "$order-links-line" 0 $'^0,0,0$\n^255,255,255$' -- pixels "$work/links.png" 140,740 140,746
 done
+# A connector that says it has arrowheads names them by its code's own
+# characters, past the file's arrowhead table: it opens joined, without
+# arrowheads and without a warning.
+/usr/bin/python3 "$make_v3" "$work/links.LMS" --links --arrows
+check "links-arrowheads-open" 0 '^$' -- run convert "$work/links.LMS" "$work/links.json"
+check "links-arrowheads-none" 0 '^52 OLnk none$' -- jq -r '(.pages[0].layers[] | select(.name == "Linked") |
+  .objects[2]) as $o | "\($o.kind) \($o.owner) \(.strokes[$o.stroke].arrowheads // "none")"' "$work/links.json"
 # Many connectors: 300 pairs of squares in a Macintosh file, every
 # connector joined to the two squares beside it.
 /usr/bin/python3 "$make_v3" "$work/many.LMS" --mac --connectors 300

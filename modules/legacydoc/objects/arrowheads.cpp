@@ -153,7 +153,9 @@ bool FindArrowhead(DocumentReader& reader, const ObjectRecord& r, const uint8_t*
       const uint32_t entries =
           table != nullptr ? uint32_t(clusters.GetSize(kArrowheadTableBlock)) / kArrowheadTableEntrySize : 0;
       if (n >= entries) {
-        Import().unrecognisedData = true;
+        // A connector's number is its code's own characters, past every
+        // table of usual size: that is no damage.
+        if (r.kind != kStoredPlugin) Import().unrecognisedData = true;
         return false;
       }
       const uint8_t* entry = table + n * kArrowheadTableEntrySize;

@@ -642,8 +642,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                      LINK_FROM[0] << 16, LINK_FROM[1] << 16, LINK_TO[0] << 16, LINK_TO[1] << 16)
         link_data = values + d.p('4h', connector, first, second, 4) + bytes(4) + bytes(92)
         assert len(link_data) == 136
+        # With --arrows the connector says it has arrowheads: its table number is its code's 'nk'.
         records.append(d.record(52, (LINK_FROM[0] - 2, LINK_FROM[1], LINK_TO[0] + 2, LINK_TO[1]), pen=(2, 2),
-                                code=b'OLnk', data=add_data(link_data)))
+                                flags=0x0800 if arrows else 0, code=b'OLnk', data=add_data(link_data)))
         records.append(d.record(52, LINK_A, code=b'OLnk', data=add_data(attachments(5))))
         records.append(d.record(52, LINK_B, code=b'OLnk', data=add_data(attachments(3, second=True))))
         # A rectangle with a list of its own that no layer names.
