@@ -1285,3 +1285,31 @@ TEST_F(LegacydocTest, DimensionsOpenAsTheDimensioningModulesObjectsAndSaveBack) 
     EXPECT_EQ(record(pages().GetObjectByIndex(layer, 2)).kind, 7) << options;
   }
 }
+
+// An area label has no stored form: it is not counted as saved while nothing
+// of it is written, but saved as what it draws, or named as left out.
+TEST_F(LegacydocTest, AnAreaLabelIsNotSavedAsADimensionNorSilentlyLost) {
+  StartWith("calipers");
+  ASSERT_EQ(Open(Fixture("dims.LMS", "--dimensions")).status, 0);
+  const lm::LayerRef layer = LayerNamed("Dimensions");
+  const lm::ObjectRef stored = pages().GetObjectByIndex(layer, 1);
+  lm::DimensionRecord d{};
+  ASSERT_EQ(procs().GetPluginObjectDataSize(stored), sizeof d);
+  std::memcpy(&d, procs().GetObjectRecord(stored), sizeof d);
+  d.kind = lm::kDimArea;
+  ASSERT_EQ(procs().SetObjectData(stored, &d, sizeof d), 0);
+  const size_t before = Alerts();
+  const fs::path saved = folder / "area.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  const bool named = Alerts() > before && LastAlert().find("leaves out 1 object") != std::string::npos;
+  ASSERT_EQ(Open(saved).status, 0);
+  const lm::LayerRef again = LayerNamed("Dimensions");
+  int32_t dimensions = 0, others = 0;
+  for (int32_t i = 1; i <= pages().GetObjectCount(again); ++i) {
+    const lm::ObjectRef object = pages().GetObjectByIndex(again, i);
+    (uint32_t(procs().GetObjectField(object, lm::kFieldOwner)) == lm::kDimensionOwner ? dimensions : others) += 1;
+  }
+  // The line's dimension stays one; the area label came back as shapes or was named as left out.
+  EXPECT_EQ(dimensions, 1);
+  EXPECT_TRUE(others > 0 || named) << others << " " << LastAlert();
+}
