@@ -208,7 +208,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     Host().GetObjectFrame(object, &frame);
   }
   switch (r.kind) {
-    case kStoredLine: status = ConvertLine(number, r, object); break;
+    case kStoredLine: status = ConvertLine(number, r, object, skip); break;
     case kStoredRect:
     case kStoredOval: status = ApplyPenAndFill(reader_, r, object); break;
     case kStoredRoundRect:
@@ -259,7 +259,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     }
     default: break;
   }
-  if (status != 0) return status;
+  if (status != 0 || *skip) return status;
   if (r.kind != kStoredLine) {
     uint32_t bytes = 0;
     const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
@@ -274,7 +274,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
   return Finish(r, object);
 }
 
-int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef object) {
+int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef object, bool* skip) {
   const bool windows = reader_.IsWindows();
   uint32_t bytes = 0;
   const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
@@ -295,10 +295,11 @@ int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef 
     if (Host().FindObjectTypeByCode(kCodeDimension) == 0) {
       AddMissingKind(kCodeDimension, kMissingDimension);
     } else {
-      if (const int32_t status = ConvertDimensionLine(reader_, r, points[0], points[1],
-                                                      bytes >= 46 && r.dataSize >= 46 ? data + 16 : nullptr, object);
-          status != 0)
-        return status;
+      const int32_t status = ConvertDimensionLine(reader_, r, points[0], points[1],
+                                                  bytes >= 46 && r.dataSize >= 46 ? data + 16 : nullptr, object);
+      // A dimension its module would not lay out is dropped, not the import.
+      if (status == kDimensionRefused) return Unreadable(skip);
+      if (status != 0) return status;
       if (const int32_t status = ApplyPenAndFill(reader_, r, object); status != 0) return status;
       return Finish(r, object);
     }

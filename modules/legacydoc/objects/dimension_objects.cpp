@@ -241,7 +241,7 @@ int32_t ConvertDimensionLine(DocumentReader& reader, const ObjectRecord&, const 
   if (Host().SetObjectData(object, &d, sizeof d) != 0) return -1;
   DimensionRebuildRequest request{object, 0};
   Host().BroadcastMessage(TM_REBUILD_DIMENSION, &request);
-  return request.result != 0 ? -1 : 0;
+  return request.result != 0 ? kDimensionRefused : 0;
 }
 
 }  // namespace lm::legacydoc

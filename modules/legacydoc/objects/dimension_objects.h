@@ -38,6 +38,9 @@ int32_t ConvertDimensionObject(DocumentReader& reader, int32_t number, const Obj
 // A line of a dimension style as an oblique dimension between its ends
 // `from` and `to`, rebuilt by the dimensioning module; `arrowhead` the
 // line's 30 stored bytes in the file's order, or null for the standard one.
+// 0, the host's failure, or kDimensionRefused when the module would not
+// rebuild it.
+inline constexpr int32_t kDimensionRefused = 1;
 int32_t ConvertDimensionLine(DocumentReader& reader, const ObjectRecord& record, const FixedPoint& from,
                              const FixedPoint& to, const uint8_t* arrowhead, ObjectRef object);
 
