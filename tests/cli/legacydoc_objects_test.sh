@@ -11,8 +11,8 @@
 # Registration marks open as pictures of the mark, at their own size or
 # stretched to the stored one.
 # Imported illustrations open as EPSF objects showing their preview;
-# embedded objects and metafiles as their shapes in their frames; curve
-# texts as the curve-text module's objects.
+# embedded objects and metafiles as their shapes (and a metafile's words as
+# text objects) in their frames; curve texts as the curve-text module's objects.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -104,6 +104,21 @@ check "foreign-drawn" 0 $'^0,255,0$\n^255,0,0$\n^0,0,255$\n^255,255,255$\n^0,160
 check "foreign-mac-opens" 0 'unrecognizable data' -- run convert "$work/foreign-mac.LMS" "$work/foreign-mac.json"
 check "foreign-mac-square-only" 0 '^4$' -- jq -r \
   '[.pages[0].layers[] | select(.name == "Foreign") | .objects[] | .kind] | join(" ")' "$work/foreign-mac.json"
+
+# A metafile with a word: a group of its blue rectangle and a text object of
+# that word, drawn dark below the rectangle (656..700 down, 310..392 across).
+/usr/bin/python3 "$make_v3" "$work/metatext.LMS" --metatext
+check "metatext-opens" 0 '^$' -- run convert "$work/metatext.LMS" "$work/metatext.json"
+check "metatext-objects" 0 '^99: 9 2 Label$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile words") |
+  .objects[0] | "\(.kind): \([.members[] | .kind] | map(tostring) | join(" ")) \(.members[1].content.chars)"' \
+  "$work/metatext.json"
+check "metatext-renders" 0 '' -- run render "$work/metatext.json" "$work/metatext.png"
+check "metatext-drawn" 0 '^blue dark$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+top, word = a[605:625, 310:390], a[656:700, 305:400]
+print('blue' if ((top[..., 2] > 200) & (top[..., 0] < 60)).mean() > 0.9 else 'no blue',
+      'dark' if (word.max(axis=2) < 100).sum() > 100 else 'no word')" "$work/metatext.png"
 
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue

@@ -3,7 +3,7 @@
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
-                   [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks]
+                   [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -59,7 +59,8 @@ metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an 
 path record; with it --bad 'curvenotext' gives the first no text record.
 --dimensions adds layer "Dimensions" with a horizontal dimension of 200 points (its 384 bytes of data, a
 triangle arrowhead at both ends in Windows files) and a line of a dimension style with wedges at both ends.
---marks adds layer "Marks" with the two registration marks of MARKS below.
+--marks adds layer "Marks" with the two registration marks of MARKS below. --metatext adds layer
+"Metafile words" with a metafile (kind 19) of a blue rectangle and the word "Label" below it, 30 units high.
 --connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
 pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
@@ -141,6 +142,8 @@ DIMENSION_BOX = (600, 20, 660, 220)
 DIMENSION_LINE = (700, 300, 450)
 # Registration marks: 17 x 17 points and 40 x 40.
 MARKS = [(40, 520, 57, 537), (80, 520, 120, 560)]
+# A metafile with a word in it.
+METAFILE_TEXT = (600, 300, 700, 400)
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -238,7 +241,7 @@ def preview_bitmap(pixels):
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
-          curvetext=False, connectors=0, dimensions=False, marks=False):
+          curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -293,9 +296,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         magic = int.from_bytes(b'LMpc', 'big')
         return d.p('3I4iI', magic, 32, len(body), 0, 0, 30 << 16, 30 << 16, 0) + body
 
-    def metafile(shapes):
+    def metafile(shapes, texts=()):
         """A metafile record's data: the 22-byte header (extents at +10 and +12, in 0.01 mm), then a 16-bit
-        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen."""
+        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen, then
+        `texts` (x, y of the top left, characters, height) in black."""
         records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
                    struct.pack('<IHhh', 5, 0x020C, 100, 100),
                    struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
@@ -308,6 +312,16 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
             else:
                 (left, top), (right, bottom) = pts
                 records.append(struct.pack('<IH4h', 7, function, bottom, right, top, left))
+            records.append(struct.pack('<IHH', 4, 0x01F0, 1))
+        for x, y, chars, height in texts:
+            face = b'DejaVu Sans'.ljust(32, b'\0')
+            font = struct.pack('<5h8B', -height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) + face
+            records.append(struct.pack('<IH', 3 + len(font) // 2, 0x02FB) + font)
+            records.append(struct.pack('<IHH', 4, 0x012D, 1))
+            records.append(struct.pack('<IHI', 5, 0x0209, 0))
+            padded = chars + (b'\0' if len(chars) % 2 else b'')
+            records.append(struct.pack('<IHh', 6 + len(padded) // 2, 0x0521, len(chars)) + padded +
+                           struct.pack('<hh', y, x))
             records.append(struct.pack('<IHH', 4, 0x01F0, 1))
         size = 0 if bad == 'metafilecut' else 3
         records.append(struct.pack('<IH', size, 0))
@@ -615,6 +629,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                                 params=(0, 7), data=add_data(line_data(DIMENSION_LINE[1], DIMENSION_LINE[0],
                                                                        DIMENSION_LINE[2], DIMENSION_LINE[0])[:16]
                                                              + arrowhead(1))))
+    metatext_layer = []
+    if metatext:
+        # A metafile of a blue rectangle across its top and the word "Label" below it.
+        metatext_layer.append(len(records))
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(
+            metafile([(0x041B, (0, 0, 255), ((0, 0), (100, 30)))], texts=[(10, 50, b'Label', 30)]))))
     mark_layer = []
     if marks:
         # Registration marks, kept as the mark's place only: one about its own size, one larger.
@@ -704,6 +724,8 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Dimensions', dimension_layer, None))
     if mark_layer:
         layers.append((b'Marks', mark_layer, None))
+    if metatext_layer:
+        layers.append((b'Metafile words', metatext_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -1016,7 +1038,7 @@ def main(argv):
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
-                      '--dimensions' in argv, '--marks' in argv))
+                      '--dimensions' in argv, '--marks' in argv, '--metatext' in argv))
 
 
 if __name__ == '__main__':
