@@ -6,9 +6,14 @@
 // drawing, so no host document is built from them) while the JSON side
 // builds a host document, so the ratios printed at the end have no target.
 // legacydoc_roundtrip_bench compares whole opens of the same document.
+// Opening files of 1,000 and 5,000 connectors (each joining two squares)
+// with the old-document and connector modules loaded shows that joining
+// them takes time linear in their number: the ratio printed should be near 5.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,7 +21,9 @@
 #include "bench_ratio.h"
 #include "host/document_file.h"
 #include "host/documents.h"
+#include "host/files.h"
 #include "host/host.h"
+#include "host/tools.h"
 #include "shell/module_globals.h"
 #include "storage/memory_pipes.h"
 #include "v3/document_reader.h"
@@ -94,9 +101,42 @@ void JsonFile(benchmark::State& state) {
   state.counters["bytes"] = double(text.size());
 }
 
+// An old document of `pairs` connectors, each between two squares, made by the tests' generator.
+std::filesystem::path ConnectorFile(int32_t pairs) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("legacydoc_connectors_" + std::to_string(pairs) + ".LMS");
+  const std::string command = "/usr/bin/python3 " LUMARO_SOURCE_DIR "/modules/legacydoc/tests/data/make_v3.py " +
+                              path.string() + " --mac --connectors " + std::to_string(pairs);
+  return std::system(command.c_str()) == 0 ? path : std::filesystem::path();
+}
+
+void Connectors(benchmark::State& state, int32_t pairs) {
+  const std::filesystem::path path = ConnectorFile(pairs);
+  lm::host::Host host;
+  for (const char* name : {"legacydoc", "connector"})
+    host.tools().Load(std::filesystem::path(LUMARO_MODULE_DIR) / (std::string(name) + ".LMT"));
+  host.tools().StartAll();
+  if (path.empty()) state.SkipWithError("the generator failed");
+  for (auto _ : state) {
+    if (path.empty()) break;
+    const lm::host::FileOperationResult opened = host.files().ImportFile(path.string());
+    if (opened.status != 0) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    host.documents().CloseDocument(host.documents().currentRef());
+  }
+  state.counters["connectors"] = double(pairs);
+  host.tools().QuitAll();
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
 BENCHMARK_CAPTURE(OldDocument, plain, false)->Name("old_plain")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OldDocument, compressed, true)->Name("old_compressed")->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonFile)->Name("json_file")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Connectors, 1000, 1000)->Name("connectors_1000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Connectors, 5000, 5000)->Name("connectors_5000")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -107,5 +147,7 @@ int main(int argc, char** argv) {
                         "old document's records read (plain), JSON document file loaded into a document");
   lm::bench::PrintRatio(times, "old_compressed", "json_file",
                         "old document's records read (compressed), JSON document file loaded into a document");
+  lm::bench::PrintRatio(times, "connectors_5000", "connectors_1000",
+                        "an old document of 5,000 connectors opened, one of 1,000 (linear: near 5)");
   return 0;
 }

@@ -17,8 +17,24 @@
 
 namespace lm {
 
+// The key of a link for the duplicate test: both objects and both sites.
+struct LinkKey {
+  uint64_t objects;
+  uint32_t sites;
+  bool operator==(const LinkKey&) const = default;
+};
+struct LinkKeyHash {
+  size_t operator()(const LinkKey& key) const {
+    return std::hash<uint64_t>{}(key.objects ^ (uint64_t(key.sites) * 0x9E3779B97F4A7C15ull));
+  }
+};
+
 struct LinkTable {
   std::vector<LinkRecord> links;
+  // The keys of `links`, so that adding a link need not scan the table; made
+  // again at the next addition after any other change.
+  std::unordered_set<LinkKey, LinkKeyHash> keys;
+  bool keysCurrent = false;
 };
 
 namespace host {
@@ -45,16 +61,27 @@ LinkTable* NewLinkTable() {
 void DisposeLinkTable(LinkTable* table) { Tables().erase(table); }
 
 bool Touches(const LinkRecord& link, int32_t object) { return link.first == object || link.second == object; }
-bool SameLink(const LinkRecord& a, const LinkRecord& b) {
-  return a.first == b.first && a.second == b.second && a.firstSite == b.firstSite && a.secondSite == b.secondSite;
+LinkKey KeyOf(const LinkRecord& link) {
+  return {uint64_t(uint32_t(link.first)) << 32 | uint32_t(link.second),
+          uint32_t(uint16_t(link.firstSite)) << 16 | uint16_t(link.secondSite)};
+}
+
+// Every change to a table's links but an addition goes through here.
+std::vector<LinkRecord>& Changed(LinkTable& table) {
+  table.keysCurrent = false;
+  return table.links;
 }
 
 uint8_t AddLink(const LinkRecord* link, LinkTable* primary, LinkTable* secondary) {
   primary = Live(primary);
   if (link == nullptr || primary == nullptr || Live(secondary) == nullptr) return 0;
   if (link->first == link->second || link->first <= 0 || link->second <= 0) return 0;
-  const auto same = [&](const LinkRecord& held) { return SameLink(held, *link); };
-  if (std::ranges::any_of(primary->links, same)) return 0;
+  if (!primary->keysCurrent) {
+    primary->keys.clear();
+    for (const LinkRecord& held : primary->links) primary->keys.insert(KeyOf(held));
+    primary->keysCurrent = true;
+  }
+  if (!primary->keys.insert(KeyOf(*link)).second) return 0;
   primary->links.push_back(*link);
   return 1;
 }
@@ -64,15 +91,15 @@ uint8_t UnlinkObject(int32_t object, LinkTable* primary, LinkTable* secondary) {
   secondary = Live(secondary);
   if (primary == nullptr || secondary == nullptr) return 0;
   for (const LinkRecord& link : primary->links) {
-    if (Touches(link, object)) secondary->links.push_back(link);
+    if (Touches(link, object)) Changed(*secondary).push_back(link);
   }
-  std::erase_if(primary->links, [&](const LinkRecord& link) { return Touches(link, object); });
+  std::erase_if(Changed(*primary), [&](const LinkRecord& link) { return Touches(link, object); });
   return 1;
 }
 
 void PurgeObjectLinks(int32_t object, LinkTable*, LinkTable* secondary) {
   if ((secondary = Live(secondary)) == nullptr) return;
-  std::erase_if(secondary->links, [&](const LinkRecord& link) { return Touches(link, object); });
+  std::erase_if(Changed(*secondary), [&](const LinkRecord& link) { return Touches(link, object); });
 }
 
 uint8_t RelinkObject(int32_t object, LinkTable* primary, LinkTable* secondary) {
@@ -136,7 +163,7 @@ int16_t ReadTable(LinkTable& table, InputPipe* pipe) {
     if (status != 0) return status;
     link = {int16_t(shorts[0]), int16_t(shorts[1]), int16_t(shorts[2]), 0, int32_t(objects[0]), int32_t(objects[1])};
   }
-  table.links = std::move(links);
+  Changed(table) = std::move(links);
   return 0;
 }
 
@@ -147,8 +174,8 @@ int16_t ReadLinkTables(LinkTable* primary, LinkTable* secondary, InputPipe* pipe
   int16_t status = ReadTable(*primary, pipe);
   if (status == 0) status = ReadTable(*secondary, pipe);
   if (status != 0) {
-    primary->links.clear();
-    secondary->links.clear();
+    Changed(*primary).clear();
+    Changed(*secondary).clear();
   }
   return status;
 }
@@ -156,7 +183,7 @@ int16_t ReadLinkTables(LinkTable* primary, LinkTable* secondary, InputPipe* pipe
 void SwapLinkTable(LinkTable* table) {
   if ((table = Live(table)) == nullptr) return;
   HostProcs& procs = CurrentHost().procs();
-  for (LinkRecord& link : table->links) {
+  for (LinkRecord& link : Changed(*table)) {
     for (int16_t* value : {&link.firstSite, &link.secondSite, &link.elastic, &link.spare}) {
       procs.SwapShort(reinterpret_cast<uint16_t*>(value));
     }
@@ -227,7 +254,7 @@ int16_t ReplaceLinkedObject(LinkTable* primary, LinkTable* secondary, int32_t a,
   int16_t changed = 0;
   for (LinkTable* table : {Live(primary), Live(secondary)}) {
     if (table == nullptr || a <= 0 || b <= 0 || a == b) continue;
-    for (LinkRecord& link : table->links) {
+    for (LinkRecord& link : Changed(*table)) {
       for (int32_t* side : {&link.first, &link.second}) {
         if (*side == a) *side = b, changed = 1;
       }

@@ -1,9 +1,11 @@
 // Drawings recorded as pictures: while a capture is begun, the live port's
 // path shape procedures write PictureShape records into it, so that a module
 // can draw a small figure (an arrowhead) with the ordinary port calls and
-// hand the result back to the host as a picture.
+// hand the result back to the host as a picture. Text runs drawn meanwhile
+// are noted beside the picture, for the objects made from a capture.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "host/broker.h"
@@ -13,7 +15,9 @@
 #include "host/picture_format.h"
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
+#include "sdk/host_globals.h"
 #include "sdk/services/drawing_objects_suite.h"
+#include "sdk/text_records.h"
 
 namespace lm::host {
 namespace {
@@ -63,6 +67,18 @@ int32_t CaptureCurves(int32_t flags, const DoublePoint* points, const int32_t* c
   return Record(flags, points, counts, subpaths, true);
 }
 
+// A filled text run is noted with where it stands among the shapes, its
+// font, size and colour; other runs (clip outlines) are not drawings.
+int32_t CaptureTextRun(void*, int16_t h, int16_t v, const char* text, int32_t length, Fixed, int32_t, int32_t flags) {
+  if (CurrentDrawing().capturing().empty() || text == nullptr || length <= 0 || !(flags & kPathFill)) return 0;
+  Drawing::Capture& capture = *CurrentDrawing().capturing().back();
+  DrawState& state = CurrentDrawing().state();
+  if (h != 0 || v != 0) state.penLocation = {Fixed(h) << 16, Fixed(v) << 16};
+  capture.texts.push_back({capture.paints.size(), std::string(text, size_t(length)), state.penLocation, state.font,
+                           state.fontSize, state.fillColor});
+  return 0;
+}
+
 DrawingCapture NewDrawingCapture(int32_t, int32_t) {
   auto& captures = CurrentDrawing().captures();
   captures.push_back(std::make_unique<Drawing::Capture>());
@@ -77,6 +93,7 @@ int32_t BeginDrawingCapture(DrawingCapture handle, int32_t /*mode*/) {
   DrawPortProcs* port = CurrentDrawing().BeginPortHooks();
   port->DrawPolygonPaths = &CapturePolygons;
   port->DrawBezierPaths = &CaptureCurves;
+  port->DrawTextRun = &CaptureTextRun;
   return kResultOk;
 }
 
@@ -86,7 +103,7 @@ int32_t EndDrawingCapture(int32_t keep) {
   Drawing::Capture* capture = capturing.back();
   capturing.pop_back();
   capture->begun = false;
-  if (keep == 0) capture->picture.clear(), capture->paints.clear();
+  if (keep == 0) capture->picture.clear(), capture->paints.clear(), capture->texts.clear();
   CurrentDrawing().RestoreDrawProcs();
   return kResultOk;
 }
@@ -115,6 +132,7 @@ int32_t DrawObjectsIntoCapture(DrawingCapture handle, int32_t, const ObjectRef* 
   if (!picture) return kResultRefused;
   capture->picture = *picture;
   capture->paints.clear();
+  capture->texts.clear();
   return kResultOk;
 }
 
@@ -153,18 +171,73 @@ ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPa
   return object;
 }
 
+// A captured text run as a text object of one style, standing where the run
+// stood (its frame's top a line's ascent above the baseline), its frame
+// following the text.
+ObjectRef ObjectOfText(const Drawing::CapturedText& text) {
+  Host& host = CurrentHost();
+  HostProcs& procs = host.procs();
+  const ObjectRef object = procs.NewObject();
+  if (object == kNoObject) return kNoObject;
+  const Fixed size = text.size > 0 ? text.size : 12 << 16;
+  const Fixed top = text.at.v - size / 5 * 4;
+  const FixedRect frame{top, text.at.h, top + size / 4 * 5,
+                        text.at.h + size * int32_t(std::max<size_t>(text.chars.size(), 1))};
+  HostGlobals& globals = host.globals();
+  TextRecord** record = &globals.hostContext->activeText;
+  bool made = procs.MakeObjectOfKind(kObjectText, object) == kResultOk;
+  if (made) {
+    procs.SetObjectBounds(&frame, object);
+    procs.SetObjectField(object, 1, kFieldTextFollows);
+  }
+  made = made && procs.SetEditObject(object) != -1 && *record != nullptr;
+  if (made) {
+    globals.inTextUpdate = 1, globals.objectBuildFlag = 1, globals.textEditMode = 1;
+    procs.ActivateTextRecord(record);
+    procs.SetTextSelection(0, 0, record);
+    TextStyle style{};
+    style.font = text.font > 0 ? text.font : 1;
+    style.size = int16_t(std::clamp<int32_t>((size + kFixedOne / 2) >> 16, 1, 32767));
+    style.scaleNum[0] = style.scaleNum[1] = style.scaleDen[0] = style.scaleDen[1] = 1;
+    style.ink = procs.AddInk(kInkSolid, &text.color, sizeof text.color, "");
+    procs.SetTextStyle(kSelectFont | kSelectSize | kSelectInk | kSelectScaling, &style, 0, record);
+    procs.InsertText(text.chars.data(), int32_t(text.chars.size()), record);
+    procs.RecalcText(record);
+    made = procs.UpdateTextObject() == 0;
+    procs.EndTextEdit();
+    procs.UnrefInk(style.ink);
+    globals.inTextUpdate = 0, globals.objectBuildFlag = 0, globals.textEditMode = 0;
+  }
+  if (!made) {
+    procs.DisposeObject(object);
+    return kNoObject;
+  }
+  procs.RecalcObjectBounds(object, 0);
+  return object;
+}
+
 MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
   Drawing::Capture* capture = Find(handle);
   if (capture == nullptr) return nullptr;
   while (capture->begun) EndDrawingCapture(1);
   const auto shapes = ReadPictureShapes(capture->picture.data(), capture->picture.size());
-  if (!shapes || shapes->empty() || shapes->size() != capture->paints.size()) return nullptr;
+  if (!shapes || shapes->size() != capture->paints.size() || (shapes->empty() && capture->texts.empty()))
+    return nullptr;
   HostProcs& procs = CurrentHost().procs();
+  // Shapes and texts in the order they were drawn.
   std::vector<ObjectRef> objects;
+  size_t nextText = 0;
+  const auto textsUpTo = [&](size_t shapes) {
+    for (; nextText < capture->texts.size() && capture->texts[nextText].shapesBefore <= shapes; ++nextText)
+      if (const ObjectRef object = ObjectOfText(capture->texts[nextText]); object != kNoObject)
+        objects.push_back(object);
+  };
   for (size_t i = 0; i < shapes->size(); ++i) {
+    textsUpTo(i);
     const ObjectRef object = ObjectOfShape((*shapes)[i], capture->paints[i]);
     if (object != kNoObject) objects.push_back(object);
   }
+  textsUpTo(SIZE_MAX);
   const size_t bytes = offsetof(DrawnObjectList, objects) + sizeof(ObjectRef) * std::max<size_t>(objects.size(), 1);
   auto* list = objects.empty() ? nullptr : static_cast<DrawnObjectList*>(procs.AllocMemBlock(uint32_t(bytes), 0));
   if (list == nullptr) {

@@ -131,3 +131,34 @@ TEST_F(LinkNetworkTest, ACycleIsCollectedOnceAndAReplacementReachesBothTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link already in force is refused however the table came to hold it:
+// added, moved back from the secondary table, or renamed to another object;
+// a link taken off or renamed away may be added again.
+TEST_F(LinkNetworkTest, ALinkInForceIsAddedOnceThroughEveryChangeOfTheTable) {
+  const ObjectRef a = Object(), b = Object(), c = Object();
+  const auto add = [&](int16_t firstSite, ObjectRef first, int16_t secondSite, ObjectRef second) {
+    const LinkRecord link{firstSite, secondSite, 1, 0, first, second};
+    return int(suite->AddLink(&link, primary, secondary));
+  };
+  EXPECT_EQ(add(1, a, 2, b), 1);
+  EXPECT_EQ(add(1, a, 2, b), 0);
+  EXPECT_EQ(add(3, a, 2, b), 1);  // another site is another link
+  EXPECT_EQ(add(2, b, 1, a), 1);  // as is the other direction
+  ASSERT_EQ(suite->UnlinkObject(a, primary, secondary), 1);
+  EXPECT_EQ(suite->GetLinks(primary, nullptr, 0), 0);
+  EXPECT_EQ(add(1, a, 2, b), 1);
+  ASSERT_EQ(suite->UnlinkObject(a, primary, secondary), 1);
+  ASSERT_EQ(suite->RelinkObject(a, primary, secondary), 1);
+  EXPECT_EQ(suite->GetLinks(primary, nullptr, 0), 3);
+  EXPECT_EQ(add(1, a, 2, b), 0);
+  EXPECT_EQ(add(3, a, 2, b), 0);
+  ASSERT_EQ(suite->ReplaceLinkedObject(primary, secondary, a, c), 1);
+  EXPECT_EQ(add(1, c, 2, b), 0);
+  EXPECT_EQ(add(1, a, 2, b), 1);
+  EXPECT_EQ(suite->GetLinks(primary, nullptr, 0), 4);
+}
+
+}  // namespace

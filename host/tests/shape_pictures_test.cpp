@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/broker.h"
@@ -21,6 +22,7 @@
 #include "sdk/records.h"
 #include "sdk/services/drawing_objects_suite.h"
 #include "sdk/services/object_service.h"
+#include "sdk/text_records.h"
 
 namespace {
 
@@ -280,6 +282,53 @@ TEST_F(ShapePicturesTest, CapturedShapesBecomeObjectsWithTheirPaint) {
 TEST_F(ShapePicturesTest, PanelToolsOnlyOfLoadedToolsForTheStrokeWindow) {
   EXPECT_EQ(procs.RegisterPanelTool(3, 0x3FFF), -1);
   EXPECT_EQ(host.tools().PanelTool(3), -1);
+}
+
+// Text runs filled while a capture is begun become text objects of their
+// characters, size and colour where they stood, among the shapes in the
+// order they were drawn; a run that only clips is no drawing.
+TEST_F(ShapePicturesTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
+  void* table = nullptr;
+  ASSERT_EQ(host.broker().Acquire(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion, &table), 0);
+  const auto* suite = static_cast<const lm::DrawingObjectsSuite*>(table);
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::DrawPortProcs& port = *host.globals().hostContext->drawPort;
+  const lm::ColorRecord green{0, {}, 65535, {0, 40000, 0, 0}, lm::FourCC("rgb ")};
+  lm::DrawingCapture capture = procs.NewDrawingCapture(0, 3);
+  ASSERT_EQ(procs.BeginDrawingCapture(capture, 1), 0);
+  port.SetPortFill(lm::kInkSolid, &green, "");
+  const FixedPoint square[5] = {{0, 0}, {0, ShapeF(20)}, {ShapeF(20), ShapeF(20)}, {ShapeF(20), 0}, {0, 0}};
+  port.DrawPolygon(lm::kVerbFill, square, 5);
+  port.TextSetup(1, 20, 0, 72);
+  port.SetTextSize(ShapeF(20));
+  port.SetPenLocation(ShapeF(10), ShapeF(50));
+  port.DrawTextRun(nullptr, 0, 0, "Hi", 2, 0, 0, lm::kPathFill);
+  port.DrawTextRun(nullptr, 0, 0, "clip", 4, 0, 0, lm::kPathClip);
+  port.DrawPolygon(lm::kVerbFill, square, 5);
+  procs.EndDrawingCapture(1);
+  auto* list = static_cast<lm::DrawnObjectList*>(suite->ObjectsFromDrawing(capture, 0));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 3);
+  EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
+  EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
+  const lm::ObjectRef text = list->objects[1];
+  ASSERT_EQ(procs.GetObjectKind(text), lm::kObjectText);
+  lm::TextObjectInfo info{};
+  ASSERT_EQ(procs.GetTextObjectInfo(text, &info), 0);
+  EXPECT_EQ(std::string(info.chars, size_t(info.length)), "Hi");
+  ASSERT_NE(info.styles, nullptr);
+  EXPECT_EQ(info.styles[0].size, 20);
+  ASSERT_NE(info.styles[0].ink, lm::kNoInk);
+  EXPECT_EQ(std::memcmp(procs.GetInkData(info.styles[0].ink), &green, sizeof green), 0);
+  // Its frame's top a line's ascent above the baseline, its left where the run began.
+  FixedRect frame{};
+  procs.GetObjectFrame(text, &frame);
+  EXPECT_NEAR(frame.top / 65536.0, 34, 0.01);
+  EXPECT_NEAR(frame.left / 65536.0, 10, 0.01);
+  procs.FreeMemBlock(list);
+  lm::MemBlock drawing = procs.GetCapturedDrawing(capture);
+  if (drawing != nullptr) procs.FreeMemBlock(drawing);
+  host.broker().Release(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The old-document module's dispatcher: the file type at TM_INIT, imports of
 // version 3 and Vexilo files, saves in the version 3 format, and the replay
-// of a recorded save, the open dialog's previews and old macro sets.
+// of a recorded save, the open dialog's previews and old macro sets, and the
+// drawing of hatch fills.
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "import/old_macro_sets.h"
 #include "import/page_setup.h"
 #include "legacydoc_action.h"
+#include "objects/hatch_drawing.h"
 #include "sdk/draw_port.h"
 #include "sdk/file_messages.h"
 #include "sdk/fourcc.h"
@@ -127,7 +129,12 @@ void HandleExport(FileRecord& record) {
 }
 
 const MessageTable kMessages = MessageTable{}
-                                   .On<TM_INIT>(&RegisterFileTypes)
+                                   .On<TM_INIT>([] {
+                                     RegisterFileTypes();
+                                     // The hatch fills the files' hatch records become are drawn here.
+                                     Host().RegisterToolCode(kInkHatch);
+                                   })
+                                   .On<TM_DRAW_FILL>(&DrawHatchFill)
                                    .On<TM_FILE_IMPORT>(&HandleImport)
                                    .On<TM_FILE_EXPORT>(&HandleExport)
                                    .On<TM_FILE_PREVIEW>([](FilePreviewRecord& record) {

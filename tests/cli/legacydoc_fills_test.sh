@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Version 3 documents with gradient and hatch fills: opened, the gradient
-# rectangle renders red on its left and blue on its right and the hatch ink
-# holds the three stored hatches; saved and opened again, both inks come back
+# rectangle renders red on its left and blue on its right, the hatch ink
+# holds the three stored hatches and the hatch rectangle shows their lines
+# (blue across, green down, red at 45 degrees); saved and opened again, both inks come back
 # (the gradient byte for byte, the hatches within 0.01 degree); a hatch chain
 # that loops and a gradient record cut short open with one warning and the
 # other objects kept.
@@ -61,6 +62,23 @@ PY
 # pixel X Y: the rendered page's colour there, as ImageMagick reads it.
 pixel() { convert "$work/page.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
 
+# hatches PNG: how the hatch rectangle's blue, green and red lines run (blue
+# lines make rows of blue, green ones columns of green; red diagonals spread
+# over every row alike) and whether white shows between them, by numpy.
+hatches() {
+  /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)[522:618, 262:458]
+r, g, b = a[..., 0], a[..., 1], a[..., 2]
+blue, red = (b > 180) & (r < 160) & (g < 160), (r > 180) & (g < 120) & (b < 120)
+green, white = (g > 100) & (r < 150) & (b < 150), (r > 230) & (g > 230) & (b > 230)
+out = ['horizontal' if blue.mean(axis=1).std() > 0.1 else 'blue?',
+       'vertical' if green.mean(axis=0).std() > 0.1 and green.mean(axis=1).std() < 0.05 else 'green?',
+       'diagonal' if red.mean() > 0.1 and red.mean(axis=1).std() < 0.05 else 'red?',
+       'white' if 0.1 < white.mean() < 0.5 else 'white?']
+print(' '.join(out))" "$1"
+}
+
 for order in windows mac; do
   option=$([ $order = mac ] && echo --mac)
   /usr/bin/python3 "$make_v3" "$work/fills.LMS" --fills $option
@@ -73,6 +91,11 @@ for order in windows mac; do
   check "$order-render" 0 '' -- run render "$work/doc.json" "$work/page.png"
   check "$order-gradient-left" 0 '^2[0-9][0-9],0,([0-9]|[1-4][0-9])$' -- pixel 24 570
   check "$order-gradient-right" 0 '^([0-9]|[1-4][0-9]),0,2[0-9][0-9]$' -- pixel 216 570
+  # The hatch rectangle (260..460 across, 520..620 down) shows its hatches
+  # with white between them, also once saved and opened again.
+  check "$order-render-again" 0 '' -- run render "$work/again.json" "$work/again.png"
+  check "$order-hatches-drawn" 0 '^horizontal vertical diagonal white$' -- hatches "$work/page.png"
+  check "$order-hatches-drawn-again" 0 '^horizontal vertical diagonal white$' -- hatches "$work/again.png"
 done
 
 # Damaged fills: one warning, the objects of the fills layer kept.

@@ -8,9 +8,11 @@
 # Connectors: opened, the connector joins both rectangles and the page
 # renders within 2 % of differing pixels of the page cairo paints; one that
 # names an end the file does not keep fails the open on one line.
+# Registration marks open as pictures of the mark, at their own size or
+# stretched to the stored one.
 # Imported illustrations open as EPSF objects showing their preview;
-# embedded objects and metafiles as their shapes in their frames; curve
-# texts as the curve-text module's objects.
+# embedded objects and metafiles as their shapes (and a metafile's words as
+# text objects) in their frames; curve texts as the curve-text module's objects.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -73,6 +75,22 @@ check "illustration-renders" 0 '' -- run render "$work/plugins.json" "$work/plug
 check "illustration-preview" 0 $'^255,0,0$\n^0,255,0$\n^0,0,255$\n^0,0,0$\n^255,255,255$' -- \
   pixels "$work/plugins.png" 502,175 507,175 512,175 510,185 510,195
 
+# Registration marks: pictures of a black disc with a cross through it,
+# white on the disc and black beyond it. The one stored 17 x 17 keeps the
+# picture's own 24 x 16 at its corner (520, 40); the one stored 40 x 40 at
+# (520, 80) is stretched to it.
+for order in windows mac; do
+  option=$([ $order = mac ] && echo --mac)
+  /usr/bin/python3 "$make_v3" "$work/marks.LMS" --marks $option
+  check "$order-marks-open" 0 '^$' -- run convert "$work/marks.LMS" "$work/marks.json"
+  check "$order-marks-frames" 0 '^55 40,520,56,544 55 80,520,120,560$' -- jq -r \
+    '[.pages[0].layers[] | select(.name == "Marks") | .objects[] | "\(.kind) \(.frame | map(tostring) | join(","))"] | join(" ")' \
+    "$work/marks.json"
+  check "$order-marks-render" 0 '' -- run render "$work/marks.json" "$work/marks.png"
+  check "$order-marks-drawn" 0 $'^0,0,0$\n^255,255,255$\n^255,255,255$\n^0,0,0$\n^255,255,255$\n^0,0,0$\n^255,255,255$' -- \
+    pixels "$work/marks.png" 529,45 529,48 520,40 535,93 535,101 524,101 521,81
+done
+
 # Foreign drawings: the flattened green square fills 20..80 across and
 # 710..770 down; the first metafile's red rectangle and blue ellipse share
 # 120..220, the ellipse leaving its corners white; the green triangle of the
@@ -86,6 +104,21 @@ check "foreign-drawn" 0 $'^0,255,0$\n^255,0,0$\n^0,0,255$\n^255,255,255$\n^0,160
 check "foreign-mac-opens" 0 'unrecognizable data' -- run convert "$work/foreign-mac.LMS" "$work/foreign-mac.json"
 check "foreign-mac-square-only" 0 '^4$' -- jq -r \
   '[.pages[0].layers[] | select(.name == "Foreign") | .objects[] | .kind] | join(" ")' "$work/foreign-mac.json"
+
+# A metafile with a word: a group of its blue rectangle and a text object of
+# that word, drawn dark below the rectangle (656..700 down, 310..392 across).
+/usr/bin/python3 "$make_v3" "$work/metatext.LMS" --metatext
+check "metatext-opens" 0 '^$' -- run convert "$work/metatext.LMS" "$work/metatext.json"
+check "metatext-objects" 0 '^99: 9 2 Label$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile words") |
+  .objects[0] | "\(.kind): \([.members[] | .kind] | map(tostring) | join(" ")) \(.members[1].content.chars)"' \
+  "$work/metatext.json"
+check "metatext-renders" 0 '' -- run render "$work/metatext.json" "$work/metatext.png"
+check "metatext-drawn" 0 '^blue dark$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+top, word = a[605:625, 310:390], a[656:700, 305:400]
+print('blue' if ((top[..., 2] > 200) & (top[..., 0] < 60)).mean() > 0.9 else 'no blue',
+      'dark' if (word.max(axis=2) < 100).sum() > 100 else 'no word')" "$work/metatext.png"
 
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue
@@ -130,6 +163,13 @@ for order in windows mac; do
   # The connector itself, between the rectangles: dark along its row, white just off it.
   check "$order-links-line" 0 $'^0,0,0$\n^255,255,255$' -- pixels "$work/links.png" 140,740 140,746
 done
+# A connector that says it has arrowheads names them by its code's own
+# characters, past the file's arrowhead table: it opens joined, without
+# arrowheads and without a warning.
+/usr/bin/python3 "$make_v3" "$work/links.LMS" --links --arrows
+check "links-arrowheads-open" 0 '^$' -- run convert "$work/links.LMS" "$work/links.json"
+check "links-arrowheads-none" 0 '^52 OLnk none$' -- jq -r '(.pages[0].layers[] | select(.name == "Linked") |
+  .objects[2]) as $o | "\($o.kind) \($o.owner) \(.strokes[$o.stroke].arrowheads // "none")"' "$work/links.json"
 # Many connectors: 300 pairs of squares in a Macintosh file, every
 # connector joined to the two squares beside it.
 /usr/bin/python3 "$make_v3" "$work/many.LMS" --mac --connectors 300

@@ -5,7 +5,8 @@
 # save (the turned one unturned), the first with its tab stops; a text
 # block whose character count or tab list runs past it opens with one
 # warning and the other texts. A text the file broke into more lines than
-# the host would is spaced out until the host breaks it there too.
+# the host would is spaced out until the host breaks it there too, and its
+# lines are spaced to the file's line heights.
 # usage: legacydoc_text_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 make_v3=$root/modules/legacydoc/tests/data/make_v3.py
@@ -92,10 +93,26 @@ check wrapped-render 0 '' -- run render "$work/wrapped-again.json" "$work/wrappe
 check wrapped-three-lines 0 '^3$' -- /usr/bin/python3 - "$work/wrapped.png" <<'PY'
 import sys
 from PIL import Image
-page = Image.open(sys.argv[1]).convert("L")
-inked = [any(page.getpixel((x, y)) < 100 for x in range(15, 130)) for y in range(695, 765)]
-print(sum(1 for i, dark in enumerate(inked) if dark and (i == 0 or not inked[i - 1])))
+page = Image.open(sys.argv[1]).convert("RGB")
+# Dark, not the page grid's blue dots; a band of text lines may have gaps of
+# up to three rows (the dot of an i).
+rows = [y for y in range(695, 765) if any(max(page.getpixel((x, y))) < 100 for x in range(15, 130))]
+print(sum(1 for i, y in enumerate(rows) if i == 0 or y - rows[i - 1] > 4))
 PY
+
+# The file's lines are 20 points apart: the host's lines are spaced out to
+# its height, and still are once saved and opened again.
+check wrapped-line-pitch 0 '^20 20$' -- /usr/bin/python3 - "$work/wrapped.png" <<'PY'
+import sys
+from PIL import Image
+page = Image.open(sys.argv[1]).convert("RGB")
+rows = [y for y in range(695, 775) if any(max(page.getpixel((x, y))) < 100 for x in range(15, 130))]
+# The lines' last rows (their baselines: none of them has descenders).
+ends = [y for i, y in enumerate(rows) if i == len(rows) - 1 or rows[i + 1] - y > 4]
+print(' '.join(str(b - a) for a, b in zip(ends, ends[1:])))
+PY
+check wrapped-line-spacing-kept 0 '^true$' -- jq -s '[.[] | .pages[0].layers[] | select(.name == "Words") | .objects[3].content.lineSpacing]
+  | .[0] == .[1] and (.[0] | length) == 3' "$work/wrapped.json" "$work/wrapped-again.json"
 
 /usr/bin/python3 "$make_v3" "$work/bad.LMS" --text --bad tabsize
 check tabs-past-block-warn 0 '^lumaro: .*: One or more objects could not be loaded because of unrecognizable data.$' -- run convert "$work/bad.LMS" "$work/bad.json"

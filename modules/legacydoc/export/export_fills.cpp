@@ -12,18 +12,6 @@
 #include "v3/document_reader.h"
 
 namespace lm::legacydoc {
-namespace {
-
-constexpr uint32_t kColorRecordSize = 24;
-
-ColorRecord ColorAt(const uint8_t* p) {
-  ByteReader in(p, kColorRecordSize);
-  ColorRecord color{};
-  ReadColorRecord(in, color);
-  return color;
-}
-
-}  // namespace
 
 bool ExportWalk::ExportFill(ObjectRef object, int32_t owner) {
   const InkRef ink = Host().GetObjectFillInk(object);
@@ -61,35 +49,29 @@ bool ExportWalk::ExportFill(ObjectRef object, int32_t owner) {
   } else if (data != nullptr && size >= kHatchHeadPlain) {
     DocumentSettings settings{};
     Services().document->GetDocumentSettings(&settings);
-    const uint32_t first = LoadLE32(data) + kHatchHeadPlain;
-    const uint32_t count = LoadLE32(data + 4);
+    const HatchInk hatch = DecodeHatchInk(data, size);
     // The background the head carries, or none.
-    if (LoadLE32(data) != 0 && first <= size && first >= 12 + kColorRecordSize) {
-      const ColorRecord back = ColorAt(data + 12);
-      Host().GetColorRGB(&back, &ownerRecord.backColor);
+    if (hatch.hasBackground) {
+      Host().GetColorRGB(&hatch.background, &ownerRecord.backColor);
     } else {
       ownerRecord.fillPattern = 0;
     }
     EncodeObjectRecord(ownerRecord, recordAt(owner));
-    for (uint32_t i = 0; i < count && ok && uint64_t(first) + uint64_t(i + 1) * kHatchEntrySize <= size; ++i) {
-      const uint8_t* entry = data + first + i * kHatchEntrySize;
+    for (size_t i = 0; i < hatch.entries.size() && ok; ++i) {
+      const HatchInkEntry& entry = hatch.entries[i];
       ObjectRecord r = NewExportRecord(rect, kStoredPlugin, ownerRecord.layerNumber);
       r.code = kCodeHatch;
-      const uint32_t width = LoadLE32(entry);
-      r.penWidth = r.penHeight = uint8_t(width >> 16);
-      r.penWidthFrac = r.penHeightFrac = uint8_t(width >> 8);
-      const ColorRecord line = ColorAt(entry + 80);
-      Host().GetColorRGB(&line, &r.foreColor);
-      const HatchLines lines{Fixed(LoadLE32(entry + 4)), Fixed(LoadLE32(entry + 8)), Fixed(LoadLE32(entry + 12))};
-      const HatchVector v = WriteHatchVector(lines, settings.angleMode != 0);
+      r.penWidth = r.penHeight = uint8_t(uint32_t(entry.width) >> 16);
+      r.penWidthFrac = r.penHeightFrac = uint8_t(uint32_t(entry.width) >> 8);
+      Host().GetColorRGB(&entry.color, &r.foreColor);
+      const HatchVector v = WriteHatchVector(entry.lines, settings.angleMode != 0);
       uint8_t stored[kHatchDataSize] = {};
       StoreLE32(stored, uint32_t(v.vx));
       StoreLE32(stored + 4, uint32_t(v.vy));
       StoreLE32(stored + 8, uint32_t(v.ox));
       StoreLE32(stored + 12, uint32_t(v.oy));
-      const uint32_t dashes = std::min<uint32_t>(LoadLE32(entry + 20), 14);
-      StoreLE16(stored + 16, uint16_t(dashes));
-      std::memcpy(stored + 18, entry + 24, 4 * dashes);
+      StoreLE16(stored + 16, uint16_t(entry.dashCount));
+      for (int32_t d = 0; d < entry.dashCount; ++d) StoreLE32(stored + 18 + 4 * d, uint32_t(entry.dashes[d]));
       ok = append(r, stored, sizeof stored);
     }
   }

@@ -1,6 +1,6 @@
 // Text objects written as text blocks of the current layout: the
 // characters, one style per run (font entry, face, size, colour, tracking),
-// the host's line starts, the layout record and the first paragraph's tab stops.
+// the host's line starts and heights, the layout record and the first paragraph's tab stops.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "sdk/font_records.h"
 #include "sdk/host_services.h"
 #include "sdk/services/transform_service.h"
+#include "sdk/text_layout_records.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 
@@ -95,6 +96,13 @@ bool ExportWalk::ExportText(ObjectRef object) {
   const int32_t lineCount = record->lineStarts != nullptr ? std::clamp(record->lineCount, 0, 32767) : 0;
   for (int32_t i = 0; i < lineCount; ++i) Append32(starts, uint32_t(record->lineStarts[i]));
   Append32(starts, uint32_t(chars.size()));
+  // And the lines' heights, their extra spacing included, so that it opens as tall.
+  std::vector<uint8_t> lines(8 * size_t(std::max(lineCount, 1) + 1), 0);
+  if (record->lineHeights != nullptr &&
+      Host().GetBlockSize(record->lineHeights) >= uint32_t(lineCount) * sizeof(TextLineEntry)) {
+    const auto* entries = static_cast<const TextLineEntry*>(record->lineHeights);
+    for (int32_t i = 0; i < lineCount; ++i) StoreLE32(lines.data() + 8 * size_t(i), uint32_t(entries[i].height));
+  }
   Host().ReleaseTextRecord(record);
   TextRunTable* table = Host().GetTextObjectRuns(object);
   if (table == nullptr) return false;
@@ -137,7 +145,6 @@ bool ExportWalk::ExportText(ObjectRef object) {
 
   const int32_t storedLines = std::max(lineCount, 1);
   if (lineCount == 0) starts.insert(starts.begin(), 4, 0);
-  const std::vector<uint8_t> lines(8 * size_t(storedLines + 1), 0);
   uint8_t layout[kLayoutRecordSize] = {};
   StoreLE16(layout, 2);
   StoreLE32(layout + 2, kLayoutMarker);

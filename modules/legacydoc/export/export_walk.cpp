@@ -12,6 +12,7 @@
 #include "export/export_arrowheads.h"
 #include "objects/pens_fills.h"
 #include "sdk/byte_order.h"
+#include "sdk/dimension_records.h"
 #include "sdk/host_services.h"
 #include "sdk/services/page_service.h"
 #include "sdk/services/selection_service.h"
@@ -29,13 +30,6 @@ constexpr int16_t kFirstSegmentPad = 10;
 constexpr uint32_t kPatternInkColorsAt = 8;
 
 int16_t Whole(Fixed value) { return int16_t(std::clamp<int32_t>(value >> 16, -32768, 32767)); }
-
-void WholeRect(const FixedRect& r, int16_t out[4]) {
-  out[0] = Whole(r.top);
-  out[1] = Whole(r.left);
-  out[2] = Whole(r.bottom);
-  out[3] = Whole(r.right);
-}
 
 // The guide layer is the host's own, and a slide's view of its master's
 // layers is written with the master.
@@ -74,6 +68,13 @@ ProgressPlan PlanExportProgress(int32_t objects) {
   if (objects <= 0) return {0, 0.9};
   if (objects / 90 == 0) return {1, 90.0 / objects};
   return {objects / 90, 1.0};
+}
+
+void WholeRect(const FixedRect& r, int16_t out[4]) {
+  out[0] = Whole(r.top);
+  out[1] = Whole(r.left);
+  out[2] = Whole(r.bottom);
+  out[3] = Whole(r.right);
 }
 
 ObjectRecord NewExportRecord(const int16_t rect[4], uint8_t kind, int16_t layerNumber) {
@@ -419,8 +420,11 @@ bool ExportWalk::ExportObject(ObjectRef object) {
     if (name[0] != 0) ++namesLeft_;
     return ExportGroup(object);
   }
+  const bool dimension =
+      kind == kObjectPlugin && uint32_t(Host().GetObjectField(object, kFieldOwner)) == kDimensionOwner;
   const bool written = kind == kObjectText    ? ExportText(object)
                        : kind == kObjectPaint ? ExportPaint(object)
+                       : dimension            ? ExportDimension(object)
                                               : ExportShape(object, kind);
   // Other kinds are written as what the host draws for them.
   if (!written && error_ == kExportRunning && DrawThroughHooks(object) == 0) {

@@ -32,6 +32,8 @@ ProgressPlan PlanExportProgress(int32_t objects);
 // The Windows table offset of record `n`, and the table size for `count` records.
 inline uint32_t TableOffset(int32_t n) { return uint32_t(n / 762) * 65536 + uint32_t(n % 762) * 86; }
 
+// A rectangle in whole points {top, left, bottom, right}.
+void WholeRect(const FixedRect& rect, int16_t out[4]);
 // The record builder: the defaults every exported record starts from.
 ObjectRecord NewExportRecord(const int16_t rect[4], uint8_t kind, int16_t layerNumber);
 void ExportPenAndColors(ObjectRef object, ObjectRecord& record);
@@ -88,6 +90,8 @@ class ExportWalk {
   bool ExportText(ObjectRef object);
   // A paint object as a bitmap record.
   bool ExportPaint(ObjectRef object);
+  // A dimension as its kind-52 record.
+  bool ExportDimension(ObjectRef object);
   // The gradient or hatch records of the fill of `object`, whose record is `owner`.
   bool ExportFill(ObjectRef object, int32_t owner);
   bool PlaceData(ObjectRecord& record, const void* data, uint32_t size);

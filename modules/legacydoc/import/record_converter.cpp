@@ -10,6 +10,7 @@
 #include "import/import_state.h"
 #include "import/object_links.h"
 #include "import/text_records.h"
+#include "objects/dimension_objects.h"
 #include "objects/foreign_drawings.h"
 #include "objects/paint_objects.h"
 #include "objects/parallel_lines.h"
@@ -113,6 +114,7 @@ int32_t RecordConverter::ConvertEntry(int32_t number, int32_t layer, ObjectRef* 
   if (r.kind == kStoredPlugin && r.code == kCodeCurveText)
     return FinishMade(r, ConvertCurveText(*this, reader_, r, made), made);
   if (r.code == kCodeParallelLines) return FinishMade(r, ConvertParallelLines(reader_, number, r, made), made);
+  if (r.code == kCodeRegistrationMark) return FinishMade(r, ConvertRegistrationMark(reader_, r, made), made);
   if (r.kind == kStoredPaint || (r.kind == kStoredRect && r.dataSize > 0))
     return FinishMade(r, ConvertPaint(reader_, number, r, made), made);
   if (r.kind == kStoredEmbedded) return FinishMade(r, ConvertEmbeddedObject(reader_, number, r, made), made);
@@ -199,8 +201,6 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       *skip = true;
       return 0;
   }
-  // A dimension's data is its module's, which no converter here maps.
-  if (r.kind == kStoredPlugin && r.code == kCodeDimension) return Unreadable(skip);
   if (r.kind == kStoredGroup) return ConvertGroup(number, r, object, skip);
   if (Host().MakeObjectOfKind(r.kind, object) != 0) return -1;
   if (r.kind != kStoredLine && r.kind != kStoredPolygon && r.kind != kStoredCurve) {
@@ -208,7 +208,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     Host().GetObjectFrame(object, &frame);
   }
   switch (r.kind) {
-    case kStoredLine: status = ConvertLine(number, r, object); break;
+    case kStoredLine: status = ConvertLine(number, r, object, skip); break;
     case kStoredRect:
     case kStoredOval: status = ApplyPenAndFill(reader_, r, object); break;
     case kStoredRoundRect:
@@ -233,6 +233,15 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
       break;
     }
     case kStoredPlugin: {
+      if (r.code == kCodeDimension) {
+        status = ApplyPenAndFill(reader_, r, object);
+        if (status == 0) status = ConvertDimensionObject(reader_, number, r, object, skip);
+        if (status != 0 || *skip) return status;
+        uint32_t bytes = 0;
+        const uint8_t* data = reader_.DataOf(number, &bytes);
+        status = ApplyStroke(reader_, r, object, data, std::min(bytes, r.dataSize));
+        return status != 0 ? status : Finish(r, object);
+      }
       if (r.code != kCodeMacro) {
         status = ApplyPenAndFill(reader_, r, object);
         if (status == 0) status = ConvertPluginObject(reader_, number, r, object, skip);
@@ -250,7 +259,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
     }
     default: break;
   }
-  if (status != 0) return status;
+  if (status != 0 || *skip) return status;
   if (r.kind != kStoredLine) {
     uint32_t bytes = 0;
     const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
@@ -265,7 +274,7 @@ int32_t RecordConverter::ConvertRecord(int32_t number, ObjectRecord& r, ObjectRe
   return Finish(r, object);
 }
 
-int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef object) {
+int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef object, bool* skip) {
   const bool windows = reader_.IsWindows();
   uint32_t bytes = 0;
   const uint8_t* data = r.dataSize > 0 ? reader_.DataOf(number, &bytes) : nullptr;
@@ -282,8 +291,19 @@ int32_t RecordConverter::ConvertLine(int32_t number, ObjectRecord& r, ObjectRef 
   // The end points in the order of bounds: {v1, h1, v2, h2}.
   const FixedRect ends = StoredRect(whole, frac, windows);
   const FixedPoint points[2] = {{ends.top, ends.left}, {ends.bottom, ends.right}};
-  if ((r.param2 & 0x0F) >= 4 && (r.param2 & 0x0F) <= 7 && Host().FindObjectTypeByCode(kCodeDimension) == 0)
-    AddMissingKind(kCodeDimension, kMissingDimension);
+  if ((r.param2 & 0x0F) >= 4 && (r.param2 & 0x0F) <= 7) {
+    if (Host().FindObjectTypeByCode(kCodeDimension) == 0) {
+      AddMissingKind(kCodeDimension, kMissingDimension);
+    } else {
+      const int32_t status = ConvertDimensionLine(reader_, r, points[0], points[1],
+                                                  bytes >= 46 && r.dataSize >= 46 ? data + 16 : nullptr, object);
+      // A dimension its module would not lay out is dropped, not the import.
+      if (status == kDimensionRefused) return Unreadable(skip);
+      if (status != 0) return status;
+      if (const int32_t status = ApplyPenAndFill(reader_, r, object); status != 0) return status;
+      return Finish(r, object);
+    }
+  }
   if (Host().SetObjectPoints(object, points, 2) != 0) return -1;
   if (const int32_t status = ApplyPenAndFill(reader_, r, object); status != 0) return status;
   if (const int32_t status = ApplyStroke(reader_, r, object, data, std::min(bytes, r.dataSize)); status != 0)

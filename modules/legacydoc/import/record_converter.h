@@ -33,7 +33,7 @@ class RecordConverter {
   int32_t ConvertEntry(int32_t number, int32_t layer, ObjectRef* made);
   int32_t ConvertGroup(int32_t number, ObjectRecord& record, ObjectRef group, bool* skip);
   int32_t ConvertPoints(int32_t number, ObjectRecord& record, ObjectRef object, bool* skip);
-  int32_t ConvertLine(int32_t number, ObjectRecord& record, ObjectRef object);
+  int32_t ConvertLine(int32_t number, ObjectRecord& record, ObjectRef object, bool* skip);
   // A polygon record that stands for its arc record turned by its angle.
   int32_t ConvertRotatedArc(ObjectRecord& record, ObjectRef* made);
   int32_t Finish(const ObjectRecord& record, ObjectRef object);

@@ -8,6 +8,7 @@
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
 #include "sdk/host_globals.h"
+#include "sdk/text_layout_records.h"
 #include "sdk/text_records.h"
 #include "shell/module_globals.h"
 #include "v3/document_reader.h"
@@ -70,7 +71,12 @@ bool DecodeCurrent(const StoredValues& in, uint64_t bytes, uint32_t charCount, S
     run.first = in.U32(entry);
     out->runs.push_back(run);
   }
-  return DecodeTabs(in, bytes, styles + styleArea + in.U32(30), out);
+  const uint64_t lines = styles + styleArea, lineArea = in.U32(30);
+  if (!DecodeTabs(in, bytes, lines + lineArea, out)) return false;
+  // The line table: {height, value} a line; the heights of the first lineCount add up to the text's.
+  if (uint64_t(out->lineCount) * 8 <= lineArea && lines + lineArea <= bytes)
+    for (int32_t i = 0; i < out->lineCount; ++i) out->totalHeight += int32_t(in.U32(lines + 8 * uint64_t(i)));
+  return true;
 }
 
 bool DecodeOlder(const StoredValues& in, uint64_t bytes, uint32_t charCount, StoredText* out) {
@@ -147,6 +153,25 @@ void MatchLineBreaks(const StoredText& text, TextRecord** record) {
   (*record)->autoWidth = savedWidth;
 }
 
+// The host's lines, broken where the file broke them, take the file's
+// height: the difference is spread evenly over them as extra spacing.
+void SpreadLineHeights(const StoredText& text, TextRecord** record) {
+  const TextRecord& laid = **record;
+  if (laid.lineHeights == nullptr || laid.lineCount <= 0 ||
+      Host().GetBlockSize(laid.lineHeights) < uint32_t(laid.lineCount) * sizeof(TextLineEntry))
+    return;
+  auto* lines = static_cast<TextLineEntry*>(laid.lineHeights);
+  int64_t height = 0;
+  for (int32_t i = 0; i < laid.lineCount; ++i) height += lines[i].height;
+  const Fixed extra = LineSpacingToMatch(text, laid.lineCount, height);
+  // A file of lines lower than nothing is not followed.
+  if (extra == 0 || std::any_of(lines, lines + laid.lineCount,
+                                [&](const TextLineEntry& line) { return int64_t(line.height) + extra <= 0; }))
+    return;
+  for (int32_t i = 0; i < laid.lineCount; ++i) lines[i].extraSpacing += extra;
+  Host().RecalcText(record);
+}
+
 // Types the runs into the object made the one in edit; the host's result.
 int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText& text, ObjectRef object) {
   HostGlobals& globals = *ModuleHostGlobals;
@@ -171,6 +196,7 @@ int32_t TypeRuns(DocumentReader& reader, const ObjectRecord& r, const StoredText
     if (!text.tabs.empty()) SetTabs(text.tabs, record);
     MatchLineBreaks(text, record);
     Host().RecalcText(record);
+    SpreadLineHeights(text, record);
     status = Host().UpdateTextObject();
     Host().EndTextEdit();
   }
@@ -208,6 +234,11 @@ int32_t CompareLineBreaks(const StoredText& text, const int32_t* hostStarts, int
   }
   if (hostCount == text.lineCount) return 0;
   return hostCount < text.lineCount ? 1 : -1;
+}
+
+Fixed LineSpacingToMatch(const StoredText& text, int32_t hostCount, int64_t hostHeight) {
+  if (text.totalHeight <= 0 || hostCount != text.lineCount || hostCount <= 0) return 0;
+  return Fixed(std::clamp<int64_t>((text.totalHeight - hostHeight) / hostCount, INT32_MIN, INT32_MAX));
 }
 
 bool DecodeTextBlock(const uint8_t* data, uint32_t bytes, bool windows, StoredText* out) {

@@ -38,12 +38,19 @@ struct StoredText {
   // Where the file broke the lines: the count and the first starts (at most 10).
   int32_t lineCount = 0;
   std::vector<uint32_t> lineStarts;
+  // The heights of the file's lines added up (0 when it keeps none).
+  int64_t totalHeight = 0;
 };
 
 // How the host's line starts compare with the stored ones: 0 alike, 1 when
 // the host's lines run longer than the file's (its text is to widen), -1 when
 // shorter. The first differing start decides; with all alike, the counts.
 int32_t CompareLineBreaks(const StoredText& text, const int32_t* hostStarts, int32_t hostCount);
+
+// The extra spacing each of the host's `hostCount` lines (heights added up
+// `hostHeight`) takes so that they fill the file's height: 0 unless the host
+// broke the text into as many lines as the file and it keeps its heights.
+Fixed LineSpacingToMatch(const StoredText& text, int32_t hostCount, int64_t hostHeight);
 
 // The text of `bytes` bytes of a text block; false when its counts do not
 // fit the block (nothing is read past it).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/import_state.h"
+#include "objects/dimension_objects.h"
 #include "sdk/arrowhead_picture.h"
 #include "sdk/byte_order.h"
 #include "sdk/draw_port.h"
@@ -132,16 +133,29 @@ bool FindArrowhead(DocumentReader& reader, const ObjectRecord& r, const uint8_t*
       }
       return true;
     }
+    case kStoredPlugin:
+      if (r.code == kCodeDimension) {
+        if (data == nullptr || bytes < kStoredDimensionBothEnds + 1) return false;
+        native(data + kStoredDimensionArrowhead, kStoredArrowheadSize, stored);
+        *out = DecodeArrowhead(stored, kStoredArrowheadSize);
+        out->ends = data[kStoredDimensionBothEnds] != 0 ? kArrowAtStart | kArrowAtEnd : kArrowAtEnd;
+        return true;
+      }
+      if (r.code != kCodeObjectLink) return false;
+      [[fallthrough]];
     case kStoredPolygon:
     case kStoredCurve: {
       if (!(r.flags & kStoredArrowheads)) return false;
-      const uint32_t n = (r.code >> 16) & 0xFFFF;
+      // A connector's entry number is its code's last two characters.
+      const uint32_t n = r.kind == kStoredPlugin ? r.code & 0xFFFF : (r.code >> 16) & 0xFFFF;
       CDualArray& clusters = reader.Clusters();
       const auto* table = static_cast<const uint8_t*>(clusters.GetDataPtr(kArrowheadTableBlock));
       const uint32_t entries =
           table != nullptr ? uint32_t(clusters.GetSize(kArrowheadTableBlock)) / kArrowheadTableEntrySize : 0;
       if (n >= entries) {
-        Import().unrecognisedData = true;
+        // A connector's number is its code's own characters, past every
+        // table of usual size: that is no damage.
+        if (r.kind != kStoredPlugin) Import().unrecognisedData = true;
         return false;
       }
       const uint8_t* entry = table + n * kArrowheadTableEntrySize;

@@ -121,6 +121,35 @@ int32_t ApplyHatchChain(DocumentReader& reader, const ObjectRecord& owner, Objec
 
 }  // namespace
 
+HatchInk DecodeHatchInk(const uint8_t* data, uint32_t size) {
+  HatchInk out;
+  if (data == nullptr || size < kHatchHeadPlain) return out;
+  constexpr uint32_t kColorSize = 24;
+  const uint64_t first = uint64_t(LoadLE32(data)) + kHatchHeadPlain;
+  const uint32_t count = LoadLE32(data + 4);
+  const auto color = [](const uint8_t* p) {
+    ByteReader in(p, kColorSize);
+    ColorRecord c{};
+    ReadColorRecord(in, c);
+    return c;
+  };
+  if (LoadLE32(data) != 0 && first <= size && first >= 12 + kColorSize) {
+    out.hasBackground = true;
+    out.background = color(data + 12);
+  }
+  for (uint64_t i = 0; i < count && first + (i + 1) * kHatchEntrySize <= size; ++i) {
+    const uint8_t* entry = data + first + i * kHatchEntrySize;
+    HatchInkEntry e{};
+    e.width = Fixed(LoadLE32(entry));
+    e.lines = {Fixed(LoadLE32(entry + 4)), Fixed(LoadLE32(entry + 8)), Fixed(LoadLE32(entry + 12))};
+    e.dashCount = int32_t(std::min<uint32_t>(LoadLE32(entry + 20), 14));
+    for (int32_t d = 0; d < e.dashCount; ++d) e.dashes[d] = Fixed(LoadLE32(entry + 24 + 4 * d));
+    e.color = color(entry + 80);
+    out.entries.push_back(e);
+  }
+  return out;
+}
+
 HatchLines ReadHatchVector(const HatchVector& s, bool modeSet) {
   HatchLines out{};
   Fixed angle = 0;

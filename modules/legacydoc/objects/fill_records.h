@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objects/object_record.h"
+#include "sdk/color_records.h"
 #include "sdk/procs/documents_types.h"
 
 namespace lm::legacydoc {
@@ -32,6 +33,22 @@ struct HatchLines {
 struct HatchVector {
   Fixed vx, vy, ox, oy;
 };
+// Host hatch ink data read: the background it carries, if any, and the
+// whole entries it holds (at most as many as its count says).
+struct HatchInkEntry {
+  Fixed width;
+  HatchLines lines;
+  int32_t dashCount;  // 0..14
+  Fixed dashes[14];
+  ColorRecord color;
+};
+struct HatchInk {
+  bool hasBackground = false;
+  ColorRecord background{};
+  std::vector<HatchInkEntry> entries;
+};
+HatchInk DecodeHatchInk(const uint8_t* data, uint32_t size);
+
 // `angleModeSet` is the document's angle mode (how its fills measure angles).
 HatchLines ReadHatchVector(const HatchVector& stored, bool angleModeSet);
 HatchVector WriteHatchVector(const HatchLines& lines, bool angleModeSet);

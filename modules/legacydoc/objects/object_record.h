@@ -48,6 +48,7 @@ inline constexpr uint32_t kCodeObjectLink = FourCC("OLnk");
 inline constexpr uint32_t kCodeHatch = FourCC("HATC");
 inline constexpr uint32_t kCodeObjectFill = FourCC("ObFl");
 inline constexpr uint32_t kCodeDimension = FourCC("DIMN");
+inline constexpr uint32_t kCodeRegistrationMark = FourCC("regP");
 inline constexpr uint32_t kCodeSlides = FourCC("Peep");
 inline constexpr uint32_t kCodeTextStyles = FourCC("styL");
 

@@ -175,6 +175,15 @@ int32_t ConvertPaint(DocumentReader& reader, int32_t number, const ObjectRecord&
     Import().unrecognisedData = true;
     return 0;
   }
+  const int32_t status = MakePaintObject(bitmap, BoundsOf(r, reader.IsWindows()), made);
+  if (status != 0 || *made == kNoObject) return status;
+  const ObjectRef object = *made;
+  if (r.mode == 1 || r.mode == 9) Host().SetObjectFillInkData(object, 0, nullptr, 0, "");
+  return 0;
+}
+
+int32_t MakePaintObject(const StoredBitmap& bitmap, const FixedRect& frame, ObjectRef* made) {
+  *made = kNoObject;
   ImageDocService& docs = *Services().imageDoc;
   ChannelService& channels = *Services().channel;
   ImageDoc* image = nullptr;
@@ -190,7 +199,6 @@ int32_t ConvertPaint(DocumentReader& reader, int32_t number, const ObjectRecord&
                  : channels.WriteChannelRect(channel, &all, bitmap.pixels.data() + i, int32_t(bitmap.rowBytes), planes);
   }
   if (status == 0 && !bitmap.palette.empty()) status = docs.SetColorTable(image, bitmap.palette.data());
-  const FixedRect frame = BoundsOf(r, reader.IsWindows());
   if (status == 0 && frame.right > frame.left) {
     const Fixed ppi = PixelsPerInch(bitmap.width, frame.right - frame.left);
     docs.SetHorizontalResolution(image, ppi);
@@ -216,9 +224,38 @@ int32_t ConvertPaint(DocumentReader& reader, int32_t number, const ObjectRecord&
   PageService& pages = *Services().page;
   ObjectPosition position{};
   if (pages.GetObjectPosition(object, &position) == 0) pages.RemoveObjectAt(&position);
-  if (r.mode == 1 || r.mode == 9) Host().SetObjectFillInkData(object, 0, nullptr, 0, "");
   *made = object;
   return 0;
+}
+
+StoredBitmap RegistrationMarkBitmap() {
+  StoredBitmap mark;
+  mark.mode = kModeBitmap;
+  mark.width = kRegistrationMarkWidth;
+  mark.height = kRegistrationMarkHeight;
+  mark.rowBytes = RowBytes(uint32_t(mark.width), 1, 2);
+  mark.pixels.assign(size_t(mark.rowBytes) * size_t(mark.height), 0);
+  // A filled circle, and a cross through its middle, white on the circle
+  // and black beyond it.
+  const int32_t cv = mark.height / 2, ch = mark.width / 2, radius = 6;
+  for (int32_t y = 0; y < mark.height; ++y)
+    for (int32_t x = 0; x < mark.width; ++x) {
+      const bool disc = (y - cv) * (y - cv) + (x - ch) * (x - ch) <= radius * radius;
+      const bool cross = y == cv || x == ch;
+      if (disc != cross) mark.pixels[size_t(y) * mark.rowBytes + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+    }
+  return mark;
+}
+
+int32_t ConvertRegistrationMark(DocumentReader& reader, const ObjectRecord& r, ObjectRef* made) {
+  const FixedRect bounds = BoundsOf(r, reader.IsWindows());
+  const Fixed wide = bounds.right - bounds.left, high = bounds.bottom - bounds.top;
+  FixedRect frame = bounds;
+  // A mark stored at about its own size keeps the picture's, at its top-left corner.
+  if (wide > (15 << 16) && wide <= (18 << 16) && high > (15 << 16) && high < (19 << 16))
+    frame = {bounds.top, bounds.left, bounds.top + (kRegistrationMarkHeight << 16),
+             bounds.left + (kRegistrationMarkWidth << 16)};
+  return MakePaintObject(RegistrationMarkBitmap(), frame, made);
 }
 
 }  // namespace lm::legacydoc

@@ -1,6 +1,7 @@
 // Paint objects of a version 3 document: the pixel map of a kind-55 record
 // (a Windows device-independent bitmap, or a Macintosh pixel map at the
-// record's data) made into a host image held by a paint object.
+// record's data) made into a host image held by a paint object; and the
+// registration marks, which the files keep as records of the mark's place.
 #pragma once
 
 #include <cstdint>
@@ -39,5 +40,17 @@ bool DecodeMacintoshBitmap(const uint8_t* data, uint32_t bytes, const ObjectReco
 // The record's paint object in *made (not placed): 0, the host's failure,
 // or no object with the unrecognised-data warning.
 int32_t ConvertPaint(DocumentReader& reader, int32_t number, const ObjectRecord& record, ObjectRef* made);
+
+// A paint object of `bitmap` in `frame` in *made (not placed): 0 or the host's failure.
+int32_t MakePaintObject(const StoredBitmap& bitmap, const FixedRect& frame, ObjectRef* made);
+
+// The registration mark files draw as a picture of their own, 24 x 16 pixels
+// of one bit: a filled circle with a cross through it.
+inline constexpr int32_t kRegistrationMarkWidth = 24, kRegistrationMarkHeight = 16;
+StoredBitmap RegistrationMarkBitmap();
+// A registration mark record as that picture: at its own size at the
+// record's top-left corner when the record is about as large (16 to 18
+// points each way), else fitted to the record.
+int32_t ConvertRegistrationMark(DocumentReader& reader, const ObjectRecord& record, ObjectRef* made);
 
 }  // namespace lm::legacydoc

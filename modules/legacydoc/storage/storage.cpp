@@ -98,6 +98,13 @@ int16_t CStorage::SetSize(int32_t size) {
   // when the size is one already, so growth in small steps rarely resizes.
   const int64_t stepped = quantum_ != 0 ? int64_t(size) + quantum_ - size % quantum_ : size;
   if (stepped > INT32_MAX) return kStatusOutOfMemory;
+  // A block of that size already: nothing to move (the host copies a whole
+  // block to resize it, which a table growing a record at a time would pay
+  // for at every record).
+  if (storageHand_ != nullptr && stepped == allocated_) {
+    size_ = size;
+    return kStatusOk;
+  }
   int16_t status = Resize(uint32_t(stepped));
   if (status == kStatusOk) {
     allocated_ = int32_t(stepped);

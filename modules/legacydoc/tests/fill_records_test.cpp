@@ -9,6 +9,7 @@
 
 #include "engine_host.h"
 #include "objects/fill_records.h"
+#include "objects/hatch_drawing.h"
 #include "sdk/byte_order.h"
 #include "sdk/gradient_records.h"
 
@@ -134,6 +135,51 @@ TEST(FillRecords, GradientsWrittenBackReadAsTheSameInk) {
   uint8_t stored[kGradientDataSize];
   const uint8_t junk[16] = {};
   EXPECT_FALSE(StoredGradientOfInk(junk, sizeof junk, bounds, stored));
+}
+
+// The lines a hatch draws across a 30 x 20 box at (10, 100): horizontal
+// lines 6 apart from 2 below its top, vertical ones 5 apart from 1 right of
+// its left, diagonals 45 degrees up to the right; each line crosses the box
+// whole, and a dash of 4 on and 2 off cuts it into pieces of 4.
+TEST(FillRecords, HatchLinesCrossTheBoxAtTheirAngleSpacingAndOffset) {
+  const double box[4] = {10, 100, 30, 130};
+  const auto hatch = [](double angle, double spacing, double offset) {
+    HatchInkEntry e{};
+    e.lines = {lm::DoubleToFixed(angle), lm::DoubleToFixed(spacing), lm::DoubleToFixed(offset)};
+    return e;
+  };
+  std::vector<double> across;
+  for (const HatchSegment& s : HatchSegments(hatch(0, 6, 2), box)) {
+    EXPECT_NEAR(s.fromV, s.toV, 1e-9);
+    EXPECT_LE(std::min(s.fromH, s.toH), 100);
+    EXPECT_GE(std::max(s.fromH, s.toH), 130);
+    across.push_back(s.fromV);
+  }
+  EXPECT_EQ(across, (std::vector<double>{12, 18, 24, 30}));
+  across.clear();
+  for (const HatchSegment& s : HatchSegments(hatch(90, 5, 1), box)) {
+    EXPECT_NEAR(s.fromH, s.toH, 1e-9);
+    EXPECT_LE(std::min(s.fromV, s.toV), 10);
+    EXPECT_GE(std::max(s.fromV, s.toV), 30);
+    across.push_back(std::round(s.fromH * 1000) / 1000);
+  }
+  EXPECT_EQ(across, (std::vector<double>{101, 106, 111, 116, 121, 126}));
+  const std::vector<HatchSegment> diagonal = HatchSegments(hatch(45, 4, 0), box);
+  ASSERT_GE(diagonal.size(), 2u);
+  for (const HatchSegment& s : diagonal) EXPECT_NEAR((s.toV - s.fromV) / (s.toH - s.fromH), -1, 1e-6);
+  // Neighbouring diagonals lie 4 apart across them.
+  const double gap = std::abs((diagonal[1].fromV + diagonal[1].fromH) - (diagonal[0].fromV + diagonal[0].fromH));
+  EXPECT_NEAR(gap / std::sqrt(2.0), 4, 1e-6);
+  HatchInkEntry dashed = hatch(0, 6, 2);
+  dashed.dashCount = 2;
+  dashed.dashes[0] = 4 << 16;
+  dashed.dashes[1] = 2 << 16;
+  const std::vector<HatchSegment> pieces = HatchSegments(dashed, box);
+  ASSERT_GT(pieces.size(), 4u);
+  for (const HatchSegment& s : pieces) EXPECT_LE(std::abs(s.toH - s.fromH), 4 + 1e-9);
+  EXPECT_NEAR(pieces[1].fromH - pieces[0].fromH, 6, 1e-9);
+  // A spacing of nothing draws nothing rather than without end.
+  EXPECT_TRUE(HatchSegments(hatch(0, 0, 0), box).empty());
 }
 
 }  // namespace

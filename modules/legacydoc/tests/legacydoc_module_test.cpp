@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -27,6 +28,7 @@
 #include "import/import_options.h"
 #include "import/object_links.h"
 #include "sdk/byte_order.h"
+#include "sdk/dimension_records.h"
 #include "sdk/epsf_record.h"
 #include "sdk/file_messages.h"
 #include "sdk/fixed.h"
@@ -1193,3 +1195,121 @@ TEST_F(LegacydocTest, PaintObjectsOfEveryModeAreSavedAsBitmaps) {
 }
 
 }  // namespace
+
+// Dimensions: the stored dimension keeps its points, label, format, standard
+// and arrowhead in the dimensioning module's record, with the stroke's
+// arrowheads (a Macintosh file's first format byte is 0: one end); a line of
+// a dimension style becomes an oblique dimension laid out between its ends.
+// Saved and opened again, the record comes back the same.
+TEST_F(LegacydocTest, DimensionsOpenAsTheDimensioningModulesObjectsAndSaveBack) {
+  StartWith("calipers");
+  const auto record = [&](lm::ObjectRef object) {
+    lm::DimensionRecord d{};
+    EXPECT_EQ(procs().GetPluginObjectDataSize(object), sizeof d);
+    if (procs().GetPluginObjectDataSize(object) == sizeof d) std::memcpy(&d, procs().GetObjectRecord(object), sizeof d);
+    return d;
+  };
+  const auto text = [](const uint8_t* counted) {
+    return std::string(reinterpret_cast<const char*>(counted + 1), counted[0]);
+  };
+  for (const char* options : {"--dimensions", "--dimensions --mac"}) {
+    const bool windows = std::strstr(options, "--mac") == nullptr;
+    const size_t before = Alerts();
+    ASSERT_EQ(Open(Fixture("dims.LMS", options)).status, 0) << options;
+    EXPECT_EQ(Alerts(), before) << options << ": " << LastAlert();
+    lm::LayerRef layer = LayerNamed("Dimensions");
+    ASSERT_EQ(pages().GetObjectCount(layer), 2) << options;
+    const lm::ObjectRef stored = pages().GetObjectByIndex(layer, 1);
+    EXPECT_EQ(uint32_t(procs().GetObjectField(stored, lm::kFieldOwner)), lm::kDimensionOwner);
+    const lm::DimensionRecord d = record(stored);
+    EXPECT_EQ(d.kind, 1) << options;
+    EXPECT_EQ(d.points[0].v, 1 << 30);
+    EXPECT_EQ(d.points[1].h, 1 << 30);
+    EXPECT_EQ(d.points[2].v, int32_t(0.2 * (1 << 30)));
+    EXPECT_EQ(d.points[12].h, 1);
+    EXPECT_EQ(d.fontSize, 12);
+    EXPECT_EQ(text(d.fontName), "DejaVu Sans");
+    int16_t font = 0;
+    procs().GetFontNumber(d.fontName, &font);
+    EXPECT_NE(font, 0);
+    EXPECT_EQ(d.fontNumber, font);
+    EXPECT_EQ(d.textSpec.specFontNumber, font);
+    // The format: precision 3, tolerances, the inch label, 72 points a unit, the scale 1:1.
+    EXPECT_EQ(d.format.precision, 3) << options;
+    EXPECT_EQ(d.format.toleranceKind, 1);
+    EXPECT_EQ(d.format.toleranceLower, -(1 << 15));
+    EXPECT_EQ(d.format.units, 1);
+    EXPECT_EQ(text(d.format.unitSuffix), "\"");
+    EXPECT_EQ(d.format.unitScale, 72 << 16);
+    EXPECT_EQ(d.format.customScaleTo, 1 << 16);
+    EXPECT_EQ(d.standard.toleranceSizeScale, 100 << 16);
+    EXPECT_EQ(d.standard.centerExtension, 8192);
+    EXPECT_EQ(d.standard.units, 1);
+    EXPECT_STREQ(d.standard.name, "ANSI");
+    // The stored triangle: style, notch, bar angle (widened), bar split.
+    EXPECT_EQ(d.textSpec.specWord0, 2);
+    EXPECT_EQ(d.textSpec.specFixed0, 2 << 16);
+    EXPECT_EQ(d.textSpec.specWord4, 90);
+    EXPECT_EQ(d.textSpec.specFixed2, 2 << 16);
+    const lm::StrokeRef stroke = procs().GetObjectStroke(stored);
+    ASSERT_NE(stroke, lm::kNoStroke);
+    lm::MemBlock start = procs().GetStartArrowhead(stroke), end = procs().GetEndArrowhead(stroke);
+    EXPECT_EQ(start != nullptr, windows) << options;
+    EXPECT_NE(end, nullptr) << options;
+    for (lm::MemBlock block : {start, end})
+      if (block != nullptr) procs().FreeMemBlock(block);
+
+    // The line, laid out again by its module: its measured points are the line's ends.
+    const lm::ObjectRef line = pages().GetObjectByIndex(layer, 2);
+    EXPECT_EQ(procs().GetObjectKind(line), lm::kObjectPlugin);
+    EXPECT_EQ(uint32_t(procs().GetObjectField(line, lm::kFieldOwner)), lm::kDimensionOwner);
+    const lm::DimensionRecord oblique = record(line);
+    EXPECT_EQ(oblique.kind, 7) << options;
+    EXPECT_EQ(oblique.points[12].h, 7);
+    lm::FixedRect box{};
+    procs().GetObjectBoundsRect(&box, line);
+    const auto at = [&](const lm::DimensionRecord::FractPoint& p) {
+      const double v = (box.top + (box.bottom - box.top) * (p.v / double(1 << 30))) / 65536.0;
+      const double h = (box.left + (box.right - box.left) * (p.h / double(1 << 30))) / 65536.0;
+      return std::to_string(std::lround(v)) + "," + std::to_string(std::lround(h));
+    };
+    EXPECT_EQ(at(oblique.points[0]) + " " + at(oblique.points[1]), "700,300 700,450") << options;
+
+    const fs::path saved = folder / "dims-saved.LMS";
+    ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0) << options;
+    ASSERT_EQ(Open(saved).status, 0) << options;
+    layer = LayerNamed("Dimensions");
+    ASSERT_EQ(pages().GetObjectCount(layer), 2) << options;
+    const lm::DimensionRecord back = record(pages().GetObjectByIndex(layer, 1));
+    EXPECT_EQ(std::memcmp(&back, &d, offsetof(lm::DimensionRecord, linkedObject1)), 0) << options;
+    EXPECT_EQ(record(pages().GetObjectByIndex(layer, 2)).kind, 7) << options;
+  }
+}
+
+// An area label has no stored form: it is not counted as saved while nothing
+// of it is written, but saved as what it draws, or named as left out.
+TEST_F(LegacydocTest, AnAreaLabelIsNotSavedAsADimensionNorSilentlyLost) {
+  StartWith("calipers");
+  ASSERT_EQ(Open(Fixture("dims.LMS", "--dimensions")).status, 0);
+  const lm::LayerRef layer = LayerNamed("Dimensions");
+  const lm::ObjectRef stored = pages().GetObjectByIndex(layer, 1);
+  lm::DimensionRecord d{};
+  ASSERT_EQ(procs().GetPluginObjectDataSize(stored), sizeof d);
+  std::memcpy(&d, procs().GetObjectRecord(stored), sizeof d);
+  d.kind = lm::kDimArea;
+  ASSERT_EQ(procs().SetObjectData(stored, &d, sizeof d), 0);
+  const size_t before = Alerts();
+  const fs::path saved = folder / "area.LMS";
+  ASSERT_EQ(files().ExportFile(saved.string(), SaveType()).status, 0);
+  const bool named = Alerts() > before && LastAlert().find("leaves out 1 object") != std::string::npos;
+  ASSERT_EQ(Open(saved).status, 0);
+  const lm::LayerRef again = LayerNamed("Dimensions");
+  int32_t dimensions = 0, others = 0;
+  for (int32_t i = 1; i <= pages().GetObjectCount(again); ++i) {
+    const lm::ObjectRef object = pages().GetObjectByIndex(again, i);
+    (uint32_t(procs().GetObjectField(object, lm::kFieldOwner)) == lm::kDimensionOwner ? dimensions : others) += 1;
+  }
+  // The line's dimension stays one; the area label came back as shapes or was named as left out.
+  EXPECT_EQ(dimensions, 1);
+  EXPECT_TRUE(others > 0 || named) << others << " " << LastAlert();
+}

@@ -1,6 +1,7 @@
 // The rules of stored records that need no document: bounds of both byte
 // orders, pattern numbers and their reduction, drawing scales, the export's
-// progress plan, table offsets, extended reals, the colour table and dashes.
+// progress plan, table offsets, extended reals, the colour table, dashes and
+// the label precision of dimensions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "export/export_walk.h"
 #include "import/document_builder.h"
 #include "import/import_state.h"
+#include "objects/dimension_objects.h"
 #include "objects/object_record.h"
 #include "objects/patterns.h"
 #include "sdk/byte_order.h"
@@ -189,3 +191,14 @@ TEST(ObjectRules, EqualDashesShareOneRecord) {
 }
 
 }  // namespace
+
+TEST(ObjectRules, DimensionLabelPrecisionByTheUnitsDecimals) {
+  struct Case {
+    bool decimals;
+    int32_t denominator;
+    int16_t code;
+  };
+  const Case cases[] = {{false, 100, 6}, {true, 0, 6},    {true, 1, 1},     {true, 10, 2},
+                        {true, 100, 3},  {true, 1000, 4}, {true, 10000, 5}, {true, 16, 2}};
+  for (const Case& c : cases) EXPECT_EQ(PrecisionCode(c.decimals, c.denominator, 2), c.code) << c.denominator;
+}

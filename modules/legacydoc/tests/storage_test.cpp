@@ -62,6 +62,14 @@ TEST_F(StorageTest, SizesStepByQuantumAndLocksNest) {
     EXPECT_EQ(storage.Allocated(), 32);
     ASSERT_EQ(storage.SetSize(17), 0);
     EXPECT_EQ(storage.Allocated(), 32);
+    // Growing within the block neither moves nor copies it.
+    void* before = storage.GetPtr();
+    static_cast<uint8_t*>(before)[16] = 0x5A;
+    ASSERT_EQ(storage.SetSize(30), 0);
+    EXPECT_EQ(storage.GetPtr(), before);
+    EXPECT_EQ(static_cast<uint8_t*>(storage.GetPtr())[16], 0x5A);
+    EXPECT_EQ(storage.GetSize(), 30);
+    ASSERT_EQ(storage.SetSize(17), 0);
     void* first = storage.Lock();
     EXPECT_EQ(storage.Lock(), first);
     storage.Unlock();

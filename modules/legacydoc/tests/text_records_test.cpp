@@ -108,6 +108,38 @@ TEST(TextRecords, TheFirstDifferingLineStartSaysWhetherToWidenTheText) {
   EXPECT_EQ(CompareLineBreaks(text, nullptr, 0), 1);
 }
 
+// The file's line heights: the first lineCount entries of the line table
+// add up to the text's height, which the host's lines are spaced to when it
+// broke the text into as many lines.
+TEST(TextRecords, TheHostsLinesAreSpacedToTheFilesHeight) {
+  Bytes b = WithTabs(Block("Hello", 2), {}, 0, 0);
+  const size_t lines = b.size() - 140 - 16;
+  Put32(b, lines, 30u << 16);
+  Put32(b, lines + 8, 99u << 16);  // the entry after the last line is not a line
+  StoredText text;
+  ASSERT_TRUE(DecodeTextBlock(b.data(), uint32_t(b.size()), true, &text));
+  EXPECT_EQ(text.totalHeight, int64_t(30) << 16);
+  struct Case {
+    int64_t stored;
+    int32_t lineCount, hostCount;
+    int64_t hostHeight;
+    lm::Fixed extra;
+  };
+  const Case cases[] = {
+      {60 << 16, 3, 3, 42 << 16, 6 << 16},     // spread evenly
+      {60 << 16, 3, 3, 66 << 16, -(2 << 16)},  // or taken in
+      {60 << 16, 3, 3, 60 << 16, 0},           // already as high
+      {60 << 16, 3, 2, 42 << 16, 0},           // broken otherwise: not followed
+      {0, 3, 3, 42 << 16, 0},                  // a file that keeps no heights
+  };
+  for (const Case& c : cases) {
+    StoredText t;
+    t.totalHeight = c.stored;
+    t.lineCount = c.lineCount;
+    EXPECT_EQ(LineSpacingToMatch(t, c.hostCount, c.hostHeight), c.extra) << c.stored << " " << c.hostCount;
+  }
+}
+
 TEST(TextRecords, RunsFollowTheCharactersPaddedToAnEvenLength) {
   for (const std::string chars : {"Hello", "Hello!"}) {
     const Bytes b = Block(chars, 2);

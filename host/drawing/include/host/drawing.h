@@ -204,9 +204,20 @@ class Drawing {
     ColorRecord fill;
     Fixed penWidth;
   };
+  // A run of text drawn while a capture was begun: not part of the picture,
+  // but made a text object of its own beside the shapes.
+  struct CapturedText {
+    size_t shapesBefore;  // how many shapes the capture held when it came
+    std::string chars;
+    FixedPoint at;  // the start of its baseline
+    int16_t font;
+    Fixed size;
+    ColorRecord color;
+  };
   struct Capture {
     std::vector<std::byte> picture;
     std::vector<CapturedPaint> paints;
+    std::vector<CapturedText> texts;
     bool begun = false;
   };
   std::vector<std::unique_ptr<Capture>>& captures() { return captures_; }

@@ -3,8 +3,9 @@
 
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
-                   [--foreign] [--curvetext] [--connectors N] [--bad KIND]
-       make_v3.py --draw OUT.png [--links]
+                   [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
+                   [--bad KIND]
+       make_v3.py --draw OUT.png [--links] [--full]
 
 
 The document: layer 1 "Shapes" holds a rectangle (a colour pair with a
@@ -31,7 +32,7 @@ DejaVu Serif (tab stops: left at 72 points, right at 144.5 with '.' leaders),
 "Turned" turned by 90 degrees, and "Old style" in the older text layout; with
 it --bad 'textcount' gives the first text more characters than its block
 holds and 'tabsize' a tab list larger than its block; --wrapped (with --text)
-adds to it a fourth text, TEXT_WRAPPED, broken into the WRAPPED_LINES below. --bitmaps adds layer "Pictures" with the BITMAPS below
+adds to it a fourth text, TEXT_WRAPPED, broken into the WRAPPED_LINES below, 20 points a line (the others' 24). --bitmaps adds layer "Pictures" with the BITMAPS below
 (10 points a pixel, a point a pixel for Macintosh pixel maps): in Windows files bitmaps of 24, 4, 8 and 1 bits (one of
 black on white, one of red on white), in Macintosh files pixel maps of 32, 8
 and 1 bits; with it --bad 'bitmaprows' gives the first more rows than its
@@ -56,6 +57,10 @@ and a record of a code nobody knows; with it --bad 'cubecut' gives the cube
 metafiles (kinds 18 and 19); with it --bad 'metafilecut' gives the metafiles an end record of length 0.
 --curvetext adds layer "Curved" with the three CURVE_TEXTS, each a curve-text record naming a text record and a
 path record; with it --bad 'curvenotext' gives the first no text record.
+--dimensions adds layer "Dimensions" with a horizontal dimension of 200 points (its 384 bytes of data, a
+triangle arrowhead at both ends in Windows files) and a line of a dimension style with wedges at both ends.
+--marks adds layer "Marks" with the two registration marks of MARKS below. --metatext adds layer
+"Metafile words" with a metafile (kind 19) of a blue rectangle and the word "Label" below it, 30 units high.
 --connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
 pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
@@ -131,6 +136,14 @@ FOREIGN_FLAT = (710, 20, 770, 80)
 CURVE_TEXTS = [(20, 20, 120, 300), (150, 20, 250, 300), (280, 20, 380, 300)]
 FOREIGN_PAIR = (710, 120, 770, 220)
 FOREIGN_ONE = (710, 260, 770, 320)
+# Dimensions: a horizontal dimension of 200 points in its frame (top, left, bottom, right) and a dimension line
+# (vertical, from left, to right).
+DIMENSION_BOX = (600, 20, 660, 220)
+DIMENSION_LINE = (700, 300, 450)
+# Registration marks: 17 x 17 points and 40 x 40.
+MARKS = [(40, 520, 57, 537), (80, 520, 120, 560)]
+# A metafile with a word in it.
+METAFILE_TEXT = (600, 300, 700, 400)
 LINK_A = (720, 20, 760, 80)
 LINK_B = (720, 200, 760, 260)
 LINK_FROM, LINK_TO = (740, 80), (740, 200)  # (v, h): site 5 of A, site 3 of B
@@ -228,7 +241,7 @@ def preview_bitmap(pixels):
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
-          curvetext=False, connectors=0):
+          curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -283,9 +296,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         magic = int.from_bytes(b'LMpc', 'big')
         return d.p('3I4iI', magic, 32, len(body), 0, 0, 30 << 16, 30 << 16, 0) + body
 
-    def metafile(shapes):
+    def metafile(shapes, texts=()):
         """A metafile record's data: the 22-byte header (extents at +10 and +12, in 0.01 mm), then a 16-bit
-        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen."""
+        metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen, then
+        `texts` (x, y of the top left, characters, height) in black."""
         records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
                    struct.pack('<IHhh', 5, 0x020C, 100, 100),
                    struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
@@ -298,6 +312,16 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
             else:
                 (left, top), (right, bottom) = pts
                 records.append(struct.pack('<IH4h', 7, function, bottom, right, top, left))
+            records.append(struct.pack('<IHH', 4, 0x01F0, 1))
+        for x, y, chars, height in texts:
+            face = b'DejaVu Sans'.ljust(32, b'\0')
+            font = struct.pack('<5h8B', -height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) + face
+            records.append(struct.pack('<IH', 3 + len(font) // 2, 0x02FB) + font)
+            records.append(struct.pack('<IHH', 4, 0x012D, 1))
+            records.append(struct.pack('<IHI', 5, 0x0209, 0))
+            padded = chars + (b'\0' if len(chars) % 2 else b'')
+            records.append(struct.pack('<IHh', 6 + len(padded) // 2, 0x0521, len(chars)) + padded +
+                           struct.pack('<hh', y, x))
             records.append(struct.pack('<IHH', 4, 0x01F0, 1))
         size = 0 if bad == 'metafilecut' else 3
         records.append(struct.pack('<IH', size, 0))
@@ -364,10 +388,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(10, (600, 300, 650, 450), pen=(2, 2), flags=0x0800,
                                 code=bytes([0, number]) + b'\0\0', data=add_data(points(POLYLINE))))
 
-    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None):
+    def text_block(chars, runs, rotation=0, claimed=None, tabs=(), tab_bytes=None, lines=None, line_height=24):
         """The current layout: runs are (first, colored, font, face, size, rgb); tabs are (position in 16.16,
         kind, fill character) of the first tab list, whose stored size may be claimed as tab_bytes; lines are the
-        starts of the lines the file broke the text into (one line by default)."""
+        starts of the lines the file broke the text into (one line by default), each line_height points high."""
         starts = lines if lines is not None else [0]
         padded = chars + (b'\0' if len(chars) % 2 else b'')
         table = d.p('2h', len(runs), len(runs)) + bytes(16)
@@ -376,7 +400,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         table += d.p('I', len(chars)) + d.p('h', 0)
         styles = b''.join(style(*run[1:]) for run in runs)
         n = len(starts)
-        lines = d.p('2i', 24 << 16, 0) * (n + 1)
+        lines = d.p('2i', line_height << 16, 0) * (n + 1)
         tab_list = b''.join(d.p('I', t[0]) + d.p('H', t[1] | t[2] << 8) for t in tabs)
         size = tab_bytes if tab_bytes is not None else len(tab_list)
         layout = d.p('h', 2) + d.p('2i', 0, 0) + d.p('h', n) + d.p('7i', 4 * (n + 1), 2 * (n + 1), 4 * (n + 1), size,
@@ -479,7 +503,7 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         if text == 'wrapped':
             records.append(d.record(2, TEXT_WRAPPED, pen=(0, 0), mode=1,
                                     data=add_data(text_block(WRAPPED, [(0, 0, 1, 0, 12, (0, 0, 0))],
-                                                             lines=WRAPPED_LINES))))
+                                                             lines=WRAPPED_LINES, line_height=20))))
             text_list.append(first + 3)
     curve_layer = []
     if curvetext:
@@ -579,6 +603,44 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         records.append(d.record(19, FOREIGN_PAIR, data=add_data(pair)))
         records.append(d.record(19, FOREIGN_ONE, data=add_data(metafile([(0x0324, (0, 160, 0),
                                                                             ((50, 0), (100, 100), (0, 100)))]))))
+    dimension_layer = []
+    if dimensions:
+        dimension_layer = [len(records), len(records) + 1]
+
+        def fract(x):
+            return int(x * (1 << 30))
+
+        # A horizontal dimension: the measured points at the frame's bottom corners, the line a fifth down.
+        spots = [(1.0, 0.0), (1.0, 1.0), (0.2, 0.5), (0.2, 0.5)] + [(0.5, 0.5)] * 8
+        stored = d.p('h', 1) + b''.join(d.p('2i', fract(v), fract(h)) for v, h in spots)
+        stored += d.p('2i', 0, 1) + bytes(8 * 5) + d.p('h', 0)
+        stored += d.p('2h', 0, 12) + arrowhead(2)
+        label = bytes([1]) + b'"'
+        stored += d.p('9h', 1, 1, 0, 1, 1, 1, 0, 3, 1) + d.p('2i', 1 << 15, -(1 << 15)) + d.p('h', 1)
+        stored += label.ljust(20, b'\0') + d.p('2i', 1 << 16, 72 << 16) + d.p('h', 0) + d.p('2i', 1 << 16, 1 << 16)
+        stored += d.p('12i', 100 << 16, 100 << 16, 4096, 4096, 4096, 8192, 16384, 4096, 8192, 16384, 0, 0)
+        stored += d.p('h', 1) + b'ANSI'.ljust(20, b'\0') + bytes(2)
+        font = b'DejaVu Sans'
+        stored += (bytes([len(font)]) + font).ljust(64, b'\0')
+        assert len(stored) == 384, len(stored)
+        records.append(d.record(52, DIMENSION_BOX, code=b'DIMN', data=add_data(stored)))
+        # A line of a dimension style, arrowheads at both ends.
+        records.append(d.record(3, (DIMENSION_LINE[0], DIMENSION_LINE[1], DIMENSION_LINE[0], DIMENSION_LINE[2]),
+                                params=(0, 7), data=add_data(line_data(DIMENSION_LINE[1], DIMENSION_LINE[0],
+                                                                       DIMENSION_LINE[2], DIMENSION_LINE[0])[:16]
+                                                             + arrowhead(1))))
+    metatext_layer = []
+    if metatext:
+        # A metafile of a blue rectangle across its top and the word "Label" below it.
+        metatext_layer.append(len(records))
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(
+            metafile([(0x041B, (0, 0, 255), ((0, 0), (100, 30)))], texts=[(10, 50, b'Label', 30)]))))
+    mark_layer = []
+    if marks:
+        # Registration marks, kept as the mark's place only: one about its own size, one larger.
+        for frame in MARKS:
+            mark_layer.append(len(records))
+            records.append(d.record(4, frame, code=b'regP'))
     link_layer = []
     if links:
         a, b, connector = len(records), len(records) + 1, len(records) + 2
@@ -600,8 +662,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
                      LINK_FROM[0] << 16, LINK_FROM[1] << 16, LINK_TO[0] << 16, LINK_TO[1] << 16)
         link_data = values + d.p('4h', connector, first, second, 4) + bytes(4) + bytes(92)
         assert len(link_data) == 136
+        # With --arrows the connector says it has arrowheads: its table number is its code's 'nk'.
         records.append(d.record(52, (LINK_FROM[0] - 2, LINK_FROM[1], LINK_TO[0] + 2, LINK_TO[1]), pen=(2, 2),
-                                code=b'OLnk', data=add_data(link_data)))
+                                flags=0x0800 if arrows else 0, code=b'OLnk', data=add_data(link_data)))
         records.append(d.record(52, LINK_A, code=b'OLnk', data=add_data(attachments(5))))
         records.append(d.record(52, LINK_B, code=b'OLnk', data=add_data(attachments(3, second=True))))
         # A rectangle with a list of its own that no layer names.
@@ -657,6 +720,12 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Foreign', foreign_layer, None))
     if curve_layer:
         layers.append((b'Curved', curve_layer, None))
+    if dimension_layer:
+        layers.append((b'Dimensions', dimension_layer, None))
+    if mark_layer:
+        layers.append((b'Marks', mark_layer, None))
+    if metatext_layer:
+        layers.append((b'Metafile words', metatext_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -783,8 +852,9 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
     return bytes(out)
 
 
-def draw(path, links=False):
-    """The page as the imported shapes should show: fills, then pens."""
+def draw(path, links=False, full=False):
+    """The page as the imported shapes should show: fills, then pens; with full, also what --fills --arrows
+    --text --bitmaps add: the gradient, the hatches, the texts, the bitmaps and the arrowheads."""
     import cairo
     import math
     surface = cairo.ImageSurface(cairo.FORMAT_RGB24, 612, 792)
@@ -843,6 +913,8 @@ def draw(path, links=False):
     paint((0, 0, 1), (0, 0, 1))
     oval(GROUP_OVAL)
     paint((1, 0, 0), (1, 0, 0))
+    if full:
+        draw_full(c)
     if links:
         for r in (LINK_A, LINK_B):
             box(r)
@@ -853,11 +925,109 @@ def draw(path, links=False):
     surface.write_to_png(path)
 
 
+def draw_full(c):
+    """The objects of --fills --arrows --text --bitmaps, drawn as the file describes them."""
+    import cairo
+    # Each bitmap, a pixel to a cell of its frame.
+    for (t, l, b, r), pixels, _, _ in BITMAPS:
+        ch, cw = (b - t) / len(pixels), (r - l) / len(pixels[0])
+        for y, row in enumerate(pixels):
+            for x, rgb in enumerate(row):
+                c.rectangle(l + x * cw, t + y * ch, cw, ch)
+                c.set_source_rgb(*(v / 255 for v in rgb))
+                c.fill()
+    # The gradient, red at the left to blue at the right, and its pen.
+    t, l, b, r = GRADIENT_RECT
+    ramp = cairo.LinearGradient(l, 0, r, 0)
+    ramp.add_color_stop_rgb(0, 1, 0, 0)
+    ramp.add_color_stop_rgb(1, 0, 0, 1)
+    c.rectangle(l, t, r - l, b - t)
+    c.set_source(ramp)
+    c.fill_preserve()
+    c.set_source_rgb(0, 0, 0)
+    c.set_line_width(1)
+    c.stroke()
+    # The hatches: blue across every 6 points from 2 below the top, red up at 45 degrees every 5.66 points,
+    # green down every 5 points from 1 right of the left; lines crossing the rectangle, clipped to it.
+    t, l, b, r = HATCH_RECT
+    c.save()
+    c.rectangle(l, t, r - l, b - t)
+    c.clip()
+    for angle, spacing, offset, width, rgb in ((0, 6, 2, 1, (0, 0, 1)), (45, 8 / math.sqrt(2), -2 / math.sqrt(2), 2,
+                                                                          (1, 0, 0)), (90, 5, 1, 1, (0, 0.5, 0))):
+        a = math.radians(angle)
+        dv, dh = -math.sin(a), math.cos(a)
+        nv, nh = dh, -dv
+        reach = (b - t) + (r - l)
+        c.set_source_rgb(*rgb)
+        c.set_line_width(width)
+        for k in range(-200, 200):
+            across = offset + k * spacing
+            cv, ch = t + nv * across, l + nh * across
+            c.move_to(ch - dh * reach, cv - dv * reach)
+            c.line_to(ch + dh * reach, cv + dv * reach)
+        c.stroke()
+    c.restore()
+    c.rectangle(l, t, r - l, b - t)
+    c.set_source_rgb(0, 0, 0)
+    c.set_line_width(1)
+    c.stroke()
+
+    def text(runs, left, top):
+        c.move_to(left, top + max(size for _, _, size, _, _ in runs) * 0.93)
+        for chars, family, size, bold, rgb in runs:
+            c.select_font_face(family, cairo.FONT_SLANT_NORMAL,
+                               cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+            c.set_font_size(size)
+            c.set_source_rgb(*rgb)
+            c.show_text(chars)
+    text([('Hello ', 'DejaVu Sans', 24, False, (1, 0, 0)), ('world', 'DejaVu Serif', 18, True, (0, 0, 0))],
+         TEXT_HELLO[1], TEXT_HELLO[0])
+    text([('Old style', 'DejaVu Sans', 14, False, (0, 0, 0))], TEXT_OLD[1], TEXT_OLD[0])
+    # The turned text: its frame turned a quarter round its middle, reading down.
+    t, l, b, r = TEXT_TURNED
+    c.save()
+    c.translate((l + r) / 2, (t + b) / 2)
+    c.rotate(math.pi / 2)
+    text([('Turned', 'DejaVu Sans', 12, False, (0, 0, 0))], -(r - l) / 2, -(b - t) / 2)
+    c.restore()
+    # The polyline: one cubic segment (points (v, h)), 2 points wide.
+    (v0, h0), (v1, h1), (v2, h2), (v3, h3) = POLYLINE
+    c.move_to(h0, v0)
+    c.curve_to(h1, v1, h2, v2, h3, v3)
+    c.set_source_rgb(0, 0, 0)
+    c.set_line_width(2)
+    c.stroke()
+
+    def head(tip, towards, length, notched):
+        """An arrowhead of 20 degrees at tip (h, v), its shaft coming from towards."""
+        back = math.atan2(towards[1] - tip[1], towards[0] - tip[0])
+        side = length / math.cos(math.radians(10))
+        p1 = (tip[0] + side * math.cos(back - math.radians(20)), tip[1] + side * math.sin(back - math.radians(20)))
+        p2 = (tip[0] + side * math.cos(back + math.radians(20)), tip[1] + side * math.sin(back + math.radians(20)))
+        c.move_to(*tip)
+        c.line_to(*p1)
+        if notched:
+            m = ((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2)
+            depth = max(math.hypot(m[0] - tip[0], m[1] - tip[1]) / 2, 1)
+            c.line_to(tip[0] + depth * math.cos(back), tip[1] + depth * math.sin(back))
+        c.line_to(*p2)
+        c.close_path()
+        c.fill()
+    # The line's triangle at its start (pen 3: 18 points), the polyline's notched heads (pen 2: 15 points)
+    # and the arc's dot at its start (pen 1: a radius of 12).
+    head(LINE[0], LINE[1], 18, False)
+    head((h0, v0), (h1, v1), 15, True)
+    head((h3, v3), (h2, v2), 15, True)
+    c.arc(70, 300, 12, 0, 2 * math.pi)
+    c.fill()
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
     if argv[1] == '--draw':
-        draw(argv[2], '--links' in argv)
+        draw(argv[2], '--links' in argv, '--full' in argv)
         return
     windows = '--mac' not in argv
     compressed = '--compressed' in argv
@@ -867,7 +1037,8 @@ def main(argv):
                       'wrapped' if '--wrapped' in argv else '--text' in argv, '--bitmaps' in argv, '--clip' in argv,
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
-                      '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0))
+                      '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
+                      '--dimensions' in argv, '--marks' in argv, '--metatext' in argv))
 
 
 if __name__ == '__main__':
