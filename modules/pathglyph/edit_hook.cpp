@@ -294,7 +294,7 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
     at = first;
   }
   session->selEnd = -1;
-  const int32_t beyond = RelayWorkingCopy(at);
+  const int32_t beyond = RelayChangedWorkingCopy(at);
   // The character typed lies past the path's end: the edit goes on in the
   // next member.
   if (beyond != -1 && at >= beyond && CaretPastEnd(at + 1, beyond)) return;
@@ -328,7 +328,7 @@ void DeleteSelection(bool forward, bool redraw) {
   session->selEnd = -1;
   session->anchor = int16_t(first);
   if (!redraw) return;
-  RelayWorkingCopy(first);
+  RelayChangedWorkingCopy(first);
   PlaceCaret(first, false);
 }
 

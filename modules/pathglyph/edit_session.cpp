@@ -387,12 +387,15 @@ void CaretBlink() {
   gSession->caretPhase ^= 1;
 }
 
-int32_t RelayWorkingCopy(int32_t first, bool remeasure) {
+namespace {
+
+int32_t RelayWorking(int32_t first, bool remeasure, bool keepBefore) {
   CurveTextRecord*& working = WorkingRecord();
   if (working == nullptr) return -1;
   LayoutRequest layout;
   layout.first = working->textAlign != kAlignLeft ? 0 : std::max(first, 0);
   layout.remeasure = remeasure;
+  layout.keepBefore = keepBefore;
   layout.penMode = 10;
   layout.flow = true;
   CurveTextLayout(&working, layout);
@@ -403,5 +406,11 @@ int32_t RelayWorkingCopy(int32_t first, bool remeasure) {
   if (object != -1) Host().InvalidateObject(object, 1);
   return beyond;
 }
+
+}  // namespace
+
+int32_t RelayWorkingCopy(int32_t first, bool remeasure) { return RelayWorking(first, remeasure, false); }
+
+int32_t RelayChangedWorkingCopy(int32_t first) { return RelayWorking(first, false, true); }
 
 }  // namespace lm::pathglyph
