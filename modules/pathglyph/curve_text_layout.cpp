@@ -154,7 +154,7 @@ bool Walk::ResumeAt(Fixed start, Fixed length, Resume* resume) {
   CurveTextChar* table = CharTable(&r);
   for (int32_t i = 0; i < first; ++i) {
     CurveTextChar& entry = table[i];
-    NormaliseCountAndCode(entry);
+    if (!request_.composing) NormaliseCountAndCode(entry);
     if (IsCarriageReturn(entry) || entry.angle == kNotPlaced) return false;
     const Fixed half = Fixed(entry.charLen >> 1);
     position += half;
@@ -186,7 +186,7 @@ Walk::Line Walk::LayOutLine(int32_t index, const FixedPoint* points, int32_t cou
       break;
     }
     CurveTextChar* entry = CharTable(R()) + i;
-    NormaliseCountAndCode(*entry);
+    if (!request_.composing) NormaliseCountAndCode(*entry);
     const bool isReturn = IsCarriageReturn(*entry);
     if (remeasure_) MeasureCurveTextChar(R(), *entry, i);
     if (isReturn) entry->charLen = 5;

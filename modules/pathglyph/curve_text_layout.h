@@ -23,6 +23,9 @@ struct LayoutRequest {
   // Only characters from `first` on changed since the working copy was last
   // laid out: those before keep their places and are not walked again.
   bool keepBefore = false;
+  // The drawCode of the characters marks how the input method shows them:
+  // no entry is read as one with count and drawCode the other way round.
+  bool composing = false;
 };
 
 // Lays the record out along the path copy of the tool state (the block may

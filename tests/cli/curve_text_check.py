@@ -98,6 +98,10 @@ def main():
     if what == "text":
         for record in records(doc):
             print(b"".join(t for t, _, _, _ in chars(record)).decode("latin-1"))
+    elif what == "entries":
+        # Each character's bytes in hexadecimal: a double-byte one is one entry of two.
+        for record in records(doc):
+            print(" ".join(t.hex() for t, _, _, _ in chars(record)))
     elif what == "centres":
         for record in records(doc):
             for txt, angle, h, v in chars(record):

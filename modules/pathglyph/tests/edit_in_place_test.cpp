@@ -380,6 +380,28 @@ TEST_F(EditInPlaceTest, TheWrittenTextIsTheTextShownWhenTheCopyCannotGrow) {
   EXPECT_EQ(Text(), shown);
 }
 
+TEST_F(EditInPlaceTest, ADoubleByteCharacterTypedOrPastedIsOneCharacter) {
+  // Font 15 is the host's double-byte font.
+  StartOwnEdit(21);
+  TextStyle wide = StyleOfChar(0);
+  wide.font = 15;
+  ASSERT_EQ(PasteCurveText(ScrapClipboard({{wide, "\x82\xA0x"}})), 1);
+  EXPECT_EQ(Working(), "Lumaro sample drawing\x82\xA0x ");
+  EXPECT_EQ(CharTable(WorkingRecord())[21].count, 2);
+  EXPECT_EQ(RealCharCount(), 24);
+  // Typed, the lead byte waits for its trail byte.
+  const uint8_t saved = ModuleHostGlobals->doubleByteText;
+  ModuleHostGlobals->doubleByteText = 1;
+  PlaceCaret(22, false);
+  ASSERT_EQ(Key(0x82), 1);
+  EXPECT_EQ(RealCharCount(), 24);
+  ASSERT_EQ(Key(0xA2), 1);
+  ModuleHostGlobals->doubleByteText = saved;
+  EXPECT_EQ(RealCharCount(), 25);
+  EXPECT_EQ(CharTable(WorkingRecord())[22].count, 2);
+  EXPECT_EQ(Working(), "Lumaro sample drawing\x82\xA0\x82\xA2x ");
+}
+
 TEST_F(EditInPlaceTest, CopyingADoubleByteCharacterCopiesBothBytes) {
   StartOwnEdit(0);
   CurveTextChar& c = CharTable(WorkingRecord())[1];
