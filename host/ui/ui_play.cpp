@@ -18,6 +18,7 @@
 #include "platform/windows_types.h"
 #include "sdk/filter_records.h"
 #include "sdk/fixed.h"
+#include "sdk/object_context_click.h"
 #include "sdk/paint_records.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/procs/ui_types.h"
@@ -357,9 +358,19 @@ std::string Ui::ContextClickOnText(const UserAction& action) {
       if (shownPopups_.size() != before) return answer;
     }
   }
-  return ContextPopup(
-      action.text, [&] { return host_.text().SuggestAtPoint(window); },
-      "no popup there: only a tool in a paint object or a misspelled word takes a right click");
+  // The owner of the plug-in object the click hits may take it first.
+  auto ownerOrText = [&] {
+    Documents& documents = host_.documents();
+    const DrawingObject* object = documents.FindObject(host_.procs().ObjectAtWindowPoint(window));
+    if (object != nullptr && object->kind() == kObjectPlugin) {
+      ObjectContextClick click{0, window, 0, object->ref};
+      documents.SendToOwner(*object, TM_OBJECT_CONTEXT_CLICK, &click);
+      if (click.taken != 0) return true;
+    }
+    return host_.text().SuggestAtPoint(window);
+  };
+  return ContextPopup(action.text, ownerOrText,
+                      "no popup there: only a tool in a paint object or a misspelled word takes a right click");
 }
 
 std::string Ui::PointOnPage(const UserAction& action, double& h, double& v) {

@@ -17,6 +17,7 @@
 #include "sdk/services/clipboard_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "spell_check.h"
 #include "style_report.h"
 #include "tool_state.h"
 
@@ -306,7 +307,10 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
   // The character typed lies past the path's end: the edit goes on in the
   // next member.
   if (beyond != -1 && at >= beyond && CaretPastEnd(at + 1, beyond)) return;
-  if (Placed(at + 1)) PlaceCaret(at + 1, false);
+  if (!Placed(at + 1)) return;
+  PlaceCaret(at + 1, false);
+  // A double-byte character ends a word as a blank does.
+  CheckTypedCharacter(second != 0 ? 0 : byte);
 }
 
 void DeleteSelection(bool forward, bool redraw) {
