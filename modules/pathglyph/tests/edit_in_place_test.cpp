@@ -506,14 +506,15 @@ TEST_F(EditInPlaceTest, TypingLaysOutOnlyFromTheChangedCharacterAsAWholeLayoutWo
     const char* what;
     int32_t align;
     int32_t caret;
+    int32_t selectionEnd;  // -1: a caret
     std::vector<uint8_t> keys;
   };
   const Case cases[] = {
-      {"typing in the middle", kAlignLeft, 6, {'x', 'y', ' ', 'z'}},
-      {"typing at the end", kAlignLeft, 22, {'a', 'b', 'c'}},
-      {"backspace and delete in the middle", kAlignLeft, 10, {8, 8, 127, 127}},
-      {"a selection replaced", kAlignLeft, 3, {}},
-      {"typing into right-aligned text", kAlignRight, 6, {'x', 8, 'y'}},
+      {"typing in the middle", kAlignLeft, 6, -1, {'x', 'y', ' ', 'z'}},
+      {"typing at the end", kAlignLeft, 22, -1, {'a', 'b', 'c'}},
+      {"backspace and delete in the middle", kAlignLeft, 10, -1, {8, 8, 127, 127}},
+      {"a selection replaced", kAlignLeft, 3, 9, {'Q', 'R'}},
+      {"typing into right-aligned text", kAlignRight, 6, -1, {'x', 8, 'y'}},
   };
   auto startLaidOut = [this](int32_t align, int32_t caret) {
     StartOwnEdit(caret);
@@ -524,12 +525,8 @@ TEST_F(EditInPlaceTest, TypingLaysOutOnlyFromTheChangedCharacterAsAWholeLayoutWo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startLaidOut(c.align, c.caret);
-    std::vector<uint8_t> keys = c.keys;
-    if (keys.empty()) {
-      Select(3, 9);
-      keys = {'Q', 'R'};
-    }
-    for (const uint8_t key : keys) {
+    if (c.selectionEnd != -1) Select(c.caret, c.selectionEnd);
+    for (const uint8_t key : c.keys) {
       ASSERT_EQ(Key(key), 1);
       const uint32_t size = procs().GetBlockSize(WorkingRecord());
       const std::vector<std::byte> typed(reinterpret_cast<std::byte*>(WorkingRecord()),
