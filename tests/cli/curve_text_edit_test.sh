@@ -44,6 +44,11 @@ EOF
 check play-compose 0 '^$' -- run play "$bound" "$work/compose.json" "$work/composed.json"
 check composed-in-place 0 '^58 20 73 61 6d 70 6c 65 20 64 72 61 77 69 6e 67 82a9 21 20$' -- \
   "$python" "$checker" entries "$work/composed.json"
+# The whole composition is one undo step, after the one of the edit's end.
+echo "[$press, {\"compose\": {\"text\": \"ka\"}}, {\"compose\": {\"text\": \"kaz\"}}, {\"compose\": \"end\"},
+ {\"key\": \"Escape\"}, {\"menu\": [\"Edit\", \"Undo\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/compose_undo.json"
+check play-compose-undo 0 '^$' -- run play "$bound" "$work/compose_undo.json" "$work/compose_undone.json"
+check composition-undone 0 '^Lumaro sample drawing $' -- "$python" "$checker" text "$work/compose_undone.json"
 echo '[{"compose": {"text": "ka"}}]' >"$work/compose_unedited.json"
 check compose-needs-an-edit 1 'no text is edited by a tool-event hook to compose into' -- \
   run play "$bound" "$work/compose_unedited.json" "$work/unedited.json"
