@@ -38,13 +38,6 @@ Verdict CheckWord(SpellerSuite& speller, const char* word, int32_t length) {
   return count == 0 ? Verdict::kCorrect : Verdict::kMisspelled;
 }
 
-// The record the marks go into: the working copy of the edited object, or its own.
-CurveTextRecord** MarkedRecord(ObjectRef object, CurveTextRecord** own) {
-  if (IsBeingEdited(object)) return &WorkingRecord();
-  *own = CurveTextRecordOf(object);
-  return *own != nullptr ? own : nullptr;
-}
-
 }  // namespace
 
 bool IsMarkedMisspelled(CurveTextRecord* record, const CurveTextChar& entry) {
@@ -57,10 +50,10 @@ int32_t MarkMisspelled(int32_t first, int32_t count, bool mark, ObjectRef object
     count += first;
     first = 0;
   }
-  CurveTextRecord* own = nullptr;
-  CurveTextRecord** record = MarkedRecord(object, &own);
-  if (record == nullptr || *record == nullptr) return kNothingChanged;
-  const int32_t end = std::min(first + count, IsBeingEdited(object) ? RealCharCount() : (*record)->numOfCharacters);
+  // Marks go into the working copy, which may grow for a new style.
+  if (!IsBeingEdited(object) || WorkingRecord() == nullptr) return kNothingChanged;
+  CurveTextRecord** record = &WorkingRecord();
+  const int32_t end = std::min(first + count, RealCharCount());
   int32_t changed = kNothingChanged;
   for (int32_t i = first; i < end; ++i) {
     if (IsMarkedMisspelled(*record, CharTable(*record)[i]) == mark) continue;

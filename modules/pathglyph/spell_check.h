@@ -16,8 +16,9 @@ inline constexpr int32_t kNothingChanged = INT32_MAX;
 inline constexpr int32_t kCheckTyping = 0, kCheckWord = 1;
 
 bool IsMarkedMisspelled(CurveTextRecord* record, const CurveTextChar& entry);
-// Marks (or unmarks) `count` characters from `first` of the object (its
-// working copy while it is edited); the first changed index, or kNothingChanged.
+// Marks (or unmarks) `count` characters from `first` of the object's working
+// copy while it is edited (nothing otherwise, and nothing in the other
+// members of its chain); the first changed index, or kNothingChanged.
 int32_t MarkMisspelled(int32_t first, int32_t count, bool mark, ObjectRef object);
 // Typing (`typed` just went in before `index`): a word character unmarks the
 // word being typed; any other character has the word it ends checked,
