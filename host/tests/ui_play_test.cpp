@@ -4,6 +4,7 @@
 // answers that follow it, the pointer).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -185,6 +186,34 @@ TEST_F(UiPlayTest, AListAnswerDragsRowsOntoARowsHalfWithTheKeysHeld) {
                           R"([{"type": "a"}, {"dialog": [100, {"drag": [4, 7], "rest": 60001}]}])"}) {
     EXPECT_THROW(lm::host::ParsePlayScript(json::parse(bad)), lm::host::PlayScriptError) << bad;
   }
+}
+
+// The stand-in input method's steps: composed text (or bytes) with its
+// clauses and cursor, the end, and bytes given back; a step outside an edit
+// of a tool-event hook is refused when played.
+TEST_F(UiPlayTest, ACompositionStepCarriesItsClausesAndNeedsAnEditedText) {
+  const std::vector<lm::host::PlayStep> steps = lm::host::ParsePlayScript(json::parse(
+      R"([{"compose": {"bytes": [130, 160, 120], "cursor": 2, "clauses": [[0, 2, 3], [2, 1, -2]]}},
+          {"compose": "end"}, {"compose": {"reconvert": [4, 1]}}, {"compose": {"text": "ka"}}])"));
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].command, lm::host::PlayStep::HostCommand::kCompose);
+  EXPECT_EQ(steps[0].action.text, "\x82\xA0x");
+  EXPECT_EQ(steps[0].action.value, 2);
+  ASSERT_EQ(steps[0].clauses.size(), 2u);
+  EXPECT_EQ(steps[0].clauses[1], (std::array<int32_t, 3>{2, 1, -2}));
+  EXPECT_EQ(steps[2].action.start, 4);
+  EXPECT_EQ(steps[2].action.end, 1);
+  EXPECT_EQ(steps[3].action.value, 2) << "the cursor after the composed text unless said";
+  EXPECT_NE(steps[0].count, steps[1].count);
+  EXPECT_NE(steps[1].count, steps[2].count);
+  for (const char* bad :
+       {R"([{"compose": {"text": "ka", "bytes": [1]}}])", R"([{"compose": {}}])",
+        R"([{"compose": {"text": "ka", "cursor": 3}}])", R"([{"compose": {"text": "ka", "clauses": [[1, 2, 2]]}}])",
+        R"([{"compose": {"text": "ka", "clauses": [[0, 1, 7]]}}])", R"([{"compose": {"bytes": [0]}}])",
+        R"([{"compose": "start"}])", R"([{"compose": {"reconvert": [1]}}])"}) {
+    EXPECT_THROW(lm::host::ParsePlayScript(json::parse(bad)), lm::host::PlayScriptError) << bad;
+  }
+  EXPECT_NE(Play(R"([{"compose": {"text": "ka"}}])").find("no text is edited by a tool-event hook"), std::string::npos);
 }
 
 // An alert's answer may tick its check box: the button and the box go to

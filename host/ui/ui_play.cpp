@@ -18,6 +18,7 @@
 #include "platform/windows_types.h"
 #include "sdk/filter_records.h"
 #include "sdk/fixed.h"
+#include "sdk/object_context_click.h"
 #include "sdk/paint_records.h"
 #include "sdk/procs/pointer_types.h"
 #include "sdk/procs/ui_types.h"
@@ -97,6 +98,21 @@ int16_t HookKeyCode(uint16_t key, const std::string& text) {
 
 // Delete (or Backspace) with no text being typed takes the selected objects
 // out of the document, one undo step; the owners of attachments hear of it
+// Whether a press at the document point lies on a handle that the owner of
+// a selected plug-in object drags. Handle codes start at 1: an owner that
+// does not take the question answers 0.
+bool IsOwnerHandleAt(Documents& documents, const FixedPoint& point) {
+  const Document* document = documents.current();
+  if (document == nullptr) return false;
+  for (const ObjectRef ref : document->selection) {
+    const DrawingObject* object = documents.FindObject(ref);
+    if (object == nullptr || object->kind() != kObjectPlugin) continue;
+    ObjectPointRecord asked{object->ref, point};
+    if (int16_t(documents.SendToOwner(*object, TM_OBJECT_HANDLE_AT, &asked)) > 0) return true;
+  }
+  return false;
+}
+
 // as of any deletion.
 std::string DeleteSelection(Host& host) {
   Document* document = host.documents().current();
@@ -342,9 +358,19 @@ std::string Ui::ContextClickOnText(const UserAction& action) {
       if (shownPopups_.size() != before) return answer;
     }
   }
-  return ContextPopup(
-      action.text, [&] { return host_.text().SuggestAtPoint(window); },
-      "no popup there: only a tool in a paint object or a misspelled word takes a right click");
+  // The owner of the plug-in object the click hits may take it first.
+  auto ownerOrText = [&] {
+    Documents& documents = host_.documents();
+    const DrawingObject* object = documents.FindObject(host_.procs().ObjectAtWindowPoint(window));
+    if (object != nullptr && object->kind() == kObjectPlugin) {
+      ObjectContextClick click{0, window, 0, object->ref};
+      documents.SendToOwner(*object, TM_OBJECT_CONTEXT_CLICK, &click);
+      if (click.taken != 0) return true;
+    }
+    return host_.text().SuggestAtPoint(window);
+  };
+  return ContextPopup(action.text, ownerOrText,
+                      "no popup there: only a tool in a paint object or a misspelled word takes a right click");
 }
 
 std::string Ui::PointOnPage(const UserAction& action, double& h, double& v) {
@@ -367,8 +393,12 @@ std::string Ui::Pointer(const UserAction& action) {
   // A tool-event hook (a module waiting for a click) takes the pointer as a
   // chosen tool does, with or without one; the press that started the hook
   // (a flow marker's) ends here.
-  if ((currentTool_ != nullptr || !hooks_.empty()) && !drag_.down) {
-    return ToolPointer(action, FixedPoint{DoubleToFixed(v), DoubleToFixed(h)});
+  const FixedPoint point{DoubleToFixed(v), DoubleToFixed(h)};
+  if ((currentTool_ != nullptr || !hooks_.empty()) && !drag_.down) return ToolPointer(action, point);
+  // A press on a handle of a selected object its owner drags goes to the
+  // selection tool, which hands the drag to the owner; so do its moves.
+  if (!drag_.down && (!mouse_.empty() || (action.kind == Kind::kPointerDown && IsOwnerHandleAt(documents, point)))) {
+    return ToolPointer(action, point);
   }
   const uint32_t modifiers = action.modifiers | modifiers_;
   Undo& undo = host_.undo();

@@ -22,6 +22,7 @@
 #include "platform/strings.h"
 #include "sdk/draw_port.h"
 #include "sdk/property_records.h"
+#include "ui_play_compose.h"
 #include "ui_play_documents.h"
 
 namespace lm::host {
@@ -189,6 +190,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kOpenDocument: return PlayOpenDocument(host, step.file);
     case Command::kCloseDocument: return PlayCloseDocument(host);
     case Command::kSetView: return SetView(host, step);
+    case Command::kCompose: return PlayComposition(host, step);
     default: return "not a command of the host";
   }
 }

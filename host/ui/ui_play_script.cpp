@@ -17,6 +17,7 @@
 #include "host/messages.h"
 #include "host/text.h"
 #include "host/ui.h"
+#include "ui_play_compose.h"
 
 namespace lm::host {
 namespace {
@@ -44,7 +45,7 @@ constexpr const char* kActions[] = {
     "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
     "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color", "view",  "place",  "brush-button"};
+    "pick-color", "view",  "place",  "brush-button",  "compose"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -653,6 +654,46 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
       action.point[0] = what == "horizontal" ? -1 : 1, action.point[1] = what == "horizontal" ? 1 : -1;
     } else {
       read.Fail(form);
+    }
+  } else if (name == "compose") {
+    // The stand-in input method: the composed text so far, its end, or the
+    // edited text's bytes START to END given back to be composed again.
+    const char* form =
+        "\"compose\" is {\"text\": T or \"bytes\": [B, ...], \"cursor\": N, \"clauses\": [[START, LENGTH, "
+        "ATTRIBUTE], ...]}, \"end\" or {\"reconvert\": [START, END]}";
+    step.command = PlayStep::HostCommand::kCompose;
+    if (value == "end") {
+      step.count = kComposeEnd;
+    } else if (value.is_object() && value.size() == 1 && value.contains("reconvert")) {
+      const json& span = value["reconvert"];
+      if (!span.is_array() || span.size() != 2) read.Fail(form);
+      step.count = kComposeReconvert;
+      action.start = int32_t(read.Integer(span[0], 0, 65535, "a byte offset"));
+      action.end = int32_t(read.Integer(span[1], 0, 65535, "a byte offset"));
+    } else {
+      if (!value.is_object() || value.contains("text") == value.contains("bytes")) read.Fail(form);
+      for (const auto& [key, item] : value.items()) {
+        if (key != "text" && key != "bytes" && key != "cursor" && key != "clauses") read.Fail(form);
+      }
+      step.count = kComposeText;
+      if (value.contains("text")) {
+        action.text = read.HostText(value["text"], "the composed text");
+      } else {
+        // Double-byte text in the system's code page, lead and trail bytes in order.
+        if (!value["bytes"].is_array()) read.Fail(form);
+        for (const json& byte : value["bytes"]) action.text += char(read.Integer(byte, 1, 255, "a byte"));
+      }
+      const int32_t length = int32_t(action.text.size());
+      action.value = value.contains("cursor") ? double(read.Integer(value["cursor"], 0, length, "the cursor")) : length;
+      if (value.contains("clauses")) {
+        if (!value["clauses"].is_array()) read.Fail(form);
+        for (const json& clause : value["clauses"]) {
+          if (!clause.is_array() || clause.size() != 3) read.Fail(form);
+          const int32_t start = int32_t(read.Integer(clause[0], 0, length, "a clause's start"));
+          step.clauses.push_back({start, int32_t(read.Integer(clause[1], 0, length - start, "a clause's length")),
+                                  int32_t(read.Integer(clause[2], -6, 6, "a clause's attribute"))});
+        }
+      }
     }
   } else if (name == "view") {
     const char* form = "\"view\" is {\"zoom\": Z, \"scroll\": [H, V]}, Z above 0 and at most 64 (scroll optional)";

@@ -150,10 +150,10 @@ bool InsertRuns(const std::vector<PastedRun>& runs) {
   for (const PastedRun& run : runs) {
     const int32_t style = InternCurveTextStyle(&working, RunElement(base, run.style));
     if (style < 0) return false;
-    const int32_t wanted = int32_t(run.bytes.size());
-    const int32_t inserted = InsertRunChars(run.bytes.data(), wanted, style, position);
-    position += inserted;
-    if (inserted < wanted) return false;
+    // A double-byte character is one character of two bytes.
+    bool whole = false;
+    position += InsertRunChars(run.bytes.data(), int32_t(run.bytes.size()), style, position, &whole);
+    if (!whole) return false;
   }
   RelayWorkingCopy(start, true);
   PlaceCaret(std::min(position, RealCharCount()), false);
@@ -237,7 +237,8 @@ void CanPasteCurveText(MenuHandle item, Clipboard* clipboard) {
   has ? Host().SetMenuItemEnabled(item, 1) : Host().DisableMenuItem(item);
 }
 
-int32_t InsertRunChars(const uint8_t* bytes, int32_t n, int32_t style, int32_t position) {
+int32_t InsertRunChars(const uint8_t* bytes, int32_t n, int32_t style, int32_t position, bool* whole) {
+  if (whole != nullptr) *whole = n <= 0;
   CurveTextRecord*& working = WorkingRecord();
   if (working == nullptr || n <= 0) return 0;
   const int16_t font = CurveTextStyleAt(working, style)->style.font;
@@ -248,7 +249,7 @@ int32_t InsertRunChars(const uint8_t* bytes, int32_t n, int32_t style, int32_t p
     entry.styleIndex = int16_t(style);
     entry.txt[0] = bytes[i];
     entry.count = 1;
-    if (doubleByte && i + 1 < n && Host().GetCharByteType(reinterpret_cast<const char*>(bytes), i) == -1) {
+    if (doubleByte && i + 1 < n && Host().GetCharByteType(reinterpret_cast<const char*>(bytes), i) == kLeadByte) {
       entry.txt[1] = bytes[++i];
       entry.count = 2;
     }
@@ -260,6 +261,7 @@ int32_t InsertRunChars(const uint8_t* bytes, int32_t n, int32_t style, int32_t p
     if (!InsertCurveTextChar(&working, position, *entry)) break;
     ++inserted;
   }
+  if (whole != nullptr) *whole = inserted == int32_t(entries.size());
   return inserted;
 }
 

@@ -25,7 +25,8 @@ void CanPasteCurveText(MenuHandle item, Clipboard* clipboard);
 
 // Inserts the `n` bytes at `position` of the working copy in `style`, a
 // lead byte and its trail byte making one character in a double-byte
-// font; the number of characters inserted (fewer when the copy cannot grow).
-int32_t InsertRunChars(const uint8_t* bytes, int32_t n, int32_t style, int32_t position);
+// font; the number of characters inserted (fewer when the copy cannot grow,
+// and then `whole` is cleared).
+int32_t InsertRunChars(const uint8_t* bytes, int32_t n, int32_t style, int32_t position, bool* whole = nullptr);
 
 }  // namespace lm::pathglyph

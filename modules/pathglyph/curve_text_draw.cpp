@@ -6,10 +6,13 @@
 
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
+#include "edit_session.h"
+#include "overflow_mark.h"
 #include "sdk/draw_port.h"
 #include "sdk/path_records.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
+#include "sdk/text_records.h"
 #include "shell/module_globals.h"
 #include "shell/scope_exit.h"
 #include "tool_state.h"
@@ -57,12 +60,21 @@ int32_t gPaint = kPathFill;
 
 }  // namespace
 
+void DrawSpellMark(FixedPoint from, Fixed length) {
+  static constexpr ColorRecord kMarkRed{0, {}, 65535, {65535, 0, 0, 0}, FourCC("rgb ")};
+  DrawPortProcs& port = Port();
+  port.SetPortFill(kInkSolid, &kMarkRed, nullptr);
+  const FixedRect bar{from.v, from.h, from.v + kFixedOne, from.h + length};
+  port.DrawRect(kVerbFill, &bar);
+}
+
 void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool styleChanged, ObjectRef object,
                        int32_t index, int32_t mode) {
   const bool working =
       object == -1 || (ToolState() != nullptr && ToolState()->edited == object && WorkingRecord() == record);
   if (index >= record->numOfCharacters || (working && index == record->numOfCharacters - 1)) return;
-  NormaliseCountAndCode(entry);
+  // While the input method composes, drawCode marks the composed characters.
+  if (!working || EditSession() == nullptr || EditSession()->composing == 0) NormaliseCountAndCode(entry);
   const CurveTextStyleElement& element = *CurveTextStyleAt(record, entry.styleIndex);
   DrawPortProcs& port = Port();
   if (styleChanged) {
@@ -93,6 +105,11 @@ void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool style
   }
   port.SetPenLocation(origin.h, origin.v);
   port.DrawTextRun(Context().drawState, 0, 0, bytes, entry.count == 2 ? 2 : 1, 0, 0, gPaint);
+  // A misspelled character is underlined in red on screen, never in output.
+  if ((element.style.flags & kRunMisspelled) != 0 && (mode & kDrawNoSpellMark) == 0 && !DrawingForOutput()) {
+    DrawSpellMark(FixedPoint{origin.v + entry.realDescent / 2, origin.h}, entry.charLen);
+    gPaint = SetCharPaint(element, object);  // the red was the mark's only
+  }
   if (turned) port.PopPortMatrix();
   if (small) ApplyStyleToPort(element, size);
 }

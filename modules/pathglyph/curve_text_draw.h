@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "curve_text_record.h"
+#include "sdk/geometry.h"
 
 namespace lm::pathglyph {
 
@@ -20,6 +21,9 @@ void DrawCurveTextChars(CurveTextRecord* record, ObjectRef object, int32_t first
 // One character; the style's paint and font are set when `styleChanged`.
 void DrawCurveTextChar(CurveTextRecord* record, CurveTextChar& entry, bool styleChanged, ObjectRef object,
                        int32_t index, int32_t mode);
+// The mark under a misspelled character: a red bar a point thick from
+// `from` along `length`, in the port's present matrix.
+void DrawSpellMark(FixedPoint from, Fixed length);
 // The band behind each line of a record whose object has paint of its own.
 void DrawTextBand(ObjectRef object, CurveTextRecord* record);
 

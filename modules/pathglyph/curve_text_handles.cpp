@@ -27,22 +27,12 @@ struct HandleShape {
   int32_t count = 0;
 };
 
-// Document units a view pixel covers.
-double PixelSize() {
-  const FixedPoint a{0, 0}, b{DoubleToFixed(100.0), DoubleToFixed(100.0)};
-  WindowPoint wa{}, wb{};
-  Host().DocToWindowPoint(&a, &wa);
-  Host().DocToWindowPoint(&b, &wb);
-  const int32_t pixels = std::abs(wb.h - wa.h);
-  return pixels > 0 ? 100.0 / pixels : 1.0;
-}
-
 // The handle's points on the page, turned with the text at its anchor; no
 // points while the text has not been laid out.
 HandleShape ShapeOf(const CurveTextRecord& record, int16_t code) {
   HandleShape shape;
   if (record.anchorStart.v == kNotLaidOut) return shape;
-  const Fixed px = DoubleToFixed(PixelSize());
+  const Fixed px = DoubleToFixed(DocumentUnitsPerPixel());
   const FixedPoint start{record.anchorStart.v + record.refOrigin.v, record.anchorStart.h + record.refOrigin.h};
   auto at = [&](FixedPoint corner, int32_t down, int32_t right) {
     return FixedPoint{corner.v + down * px, corner.h + right * px};
@@ -203,6 +193,15 @@ bool SegmentsCross(const FixedPoint& a, const FixedPoint& b, const FixedPoint& c
 }
 
 }  // namespace
+
+double DocumentUnitsPerPixel() {
+  const FixedPoint a{0, 0}, b{DoubleToFixed(100.0), DoubleToFixed(100.0)};
+  WindowPoint wa{}, wb{};
+  Host().DocToWindowPoint(&a, &wa);
+  Host().DocToWindowPoint(&b, &wb);
+  const int32_t pixels = std::abs(wb.h - wa.h);
+  return pixels > 0 ? 100.0 / pixels : 1.0;
+}
 
 int32_t PathSelfCrossings(const FixedPoint* points, int32_t count) {
   const int32_t segments = count - 1;

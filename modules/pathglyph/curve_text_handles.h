@@ -21,6 +21,9 @@ int32_t DragCurveTextHandle(const ObjectHandleDragRecord& record);
 // Inverts the handles in the view: drawing them twice takes them away.
 int32_t DrawCurveTextHandles(const ObjectHandlesRecord& record);
 
+// The document units one view pixel covers.
+double DocumentUnitsPerPixel();
+
 // Pairs of segments of the point list that cross, counted once each;
 // segments that meet at an end point do not cross.
 int32_t PathSelfCrossings(const FixedPoint* points, int32_t count);

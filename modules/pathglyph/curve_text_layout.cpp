@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "curve_text_draw.h"
 #include "curve_text_flow.h"
@@ -39,6 +40,28 @@ void Grow(FixedRect& rect, const FixedPoint& p, bool first) {
   rect.right = std::max(rect.right, p.h);
 }
 
+// What the last layout of the working copy had when it had placed character
+// i: the bounds of characters 0 to i and the path walk's place. A layout
+// that keeps the characters before its first changed one takes up from the
+// entry before it, so typing does not walk the whole text again, and the
+// walk goes on exactly as a whole layout's would.
+struct Placed {
+  FixedRect bounds;
+  PathDistanceCache cache;
+};
+std::vector<Placed>& WorkingCopyPlaces() {
+  static std::vector<Placed> places;
+  return places;
+}
+
+// Where the walk of the first line takes up again.
+struct Resume {
+  int32_t index = 0;
+  Fixed position = 0;
+  Fixed height = 0;
+  PathDistanceCache cache{};
+};
+
 // The walk of one layout over the path copy.
 class Walk {
  public:
@@ -63,7 +86,10 @@ class Walk {
   // Radians of the path's direction at segment s.
   Fixed DirectionAt(const FixedPoint* points, int32_t count, int32_t s) const;
   Fixed NormalisedStart(Fixed start, Fixed length, bool keepOutside) const;
-  Line LayOutLine(int32_t index, const FixedPoint* points, int32_t count, Fixed length, Fixed start, bool nextLine);
+  Line LayOutLine(int32_t index, const FixedPoint* points, int32_t count, Fixed length, Fixed start, bool nextLine,
+                  const Resume* resume = nullptr);
+  // Whether the first line can take up at the first changed character, and where.
+  bool ResumeAt(Fixed start, Fixed length, Resume* resume);
   void BoxChar(CurveTextChar& entry, int32_t index);
   void SetAnchorHandle(const FixedPoint* points, int32_t count);
   void KeepTrailingBlankAfterCut();
@@ -76,6 +102,7 @@ class Walk {
   bool boxed_ = false;
   int32_t anchorChar_ = -1;
   Fixed justifiedHalf_ = 0;
+  std::vector<Placed>* places_ = nullptr;  // the working copy's, else null
 };
 
 Fixed Walk::DirectionAt(const FixedPoint* points, int32_t count, int32_t s) const {
@@ -113,13 +140,42 @@ void Walk::BoxChar(CurveTextChar& entry, int32_t index) {
     Grow(R()->objRect, {corner.v + origin.v, corner.h + origin.h}, !boxed_);
     boxed_ = true;
   }
-  (void)index;
+  if (places_ != nullptr && size_t(index) == places_->size()) places_->push_back({R()->objRect, state_.cache});
+}
+
+bool Walk::ResumeAt(Fixed start, Fixed length, Resume* resume) {
+  const int32_t first = request_.first;
+  CurveTextRecord& r = *R();
+  if (!request_.keepBefore || places_ == nullptr || remeasure_ || r.textAlign != kAlignLeft) return false;
+  if (first <= 0 || first > r.numOfCharacters || size_t(first) > places_->size()) return false;
+  // The characters before keep their places only while they all stood on
+  // the first line, within the path, as the last layout put them.
+  Fixed position = start, height = 0;
+  CurveTextChar* table = CharTable(&r);
+  for (int32_t i = 0; i < first; ++i) {
+    CurveTextChar& entry = table[i];
+    if (!request_.composing) NormaliseCountAndCode(entry);
+    if (IsCarriageReturn(entry) || entry.angle == kNotPlaced) return false;
+    const Fixed half = Fixed(entry.charLen >> 1);
+    position += half;
+    if (position >= length) return false;
+    position += half + CurveTextStyleAt(&r, entry.styleIndex)->style.kerning;
+    height = std::max(height, entry.height);
+  }
+  *resume = {first, position, height, (*places_)[size_t(first - 1)].cache};
+  return true;
 }
 
 Walk::Line Walk::LayOutLine(int32_t index, const FixedPoint* points, int32_t count, Fixed length, Fixed start,
-                            bool nextLine) {
+                            bool nextLine, const Resume* resume) {
   Line line;
   Fixed position = start;
+  if (resume != nullptr) {
+    index = resume->index;
+    position = resume->position;
+    line.height = resume->height;
+    state_.cache = resume->cache;
+  }
   bool wrapped = false;
   bool entering = nextLine && !closed_ && (start < 0 || start > length);
   for (int32_t i = index;; ++i) {
@@ -130,7 +186,7 @@ Walk::Line Walk::LayOutLine(int32_t index, const FixedPoint* points, int32_t cou
       break;
     }
     CurveTextChar* entry = CharTable(R()) + i;
-    NormaliseCountAndCode(*entry);
+    if (!request_.composing) NormaliseCountAndCode(*entry);
     const bool isReturn = IsCarriageReturn(*entry);
     if (remeasure_) MeasureCurveTextChar(R(), *entry, i);
     if (isReturn) entry->charLen = 5;
@@ -250,11 +306,13 @@ LayoutStatus Walk::Run() {
   const MemBlock path = PathCopy();
   const int32_t count = path != nullptr ? PointBlockCount(path) : 0;
   if (count == 0) {
+    if (request_.object == -1) WorkingCopyPlaces().clear();
     R()->anchorIndex = -1;
     R()->anchorPoint = R()->anchorStart = R()->anchorEnd = {};
     return kLayoutDone;
   }
   const FixedPoint* points = PointBlockPoints(path);
+  places_ = request_.object == -1 ? &WorkingCopyPlaces() : nullptr;
   state_.cache = {};
   LayoutPort().SetPenMode(request_.penMode);
   Fixed start = AlignmentStart(R(), &remeasure_);
@@ -278,7 +336,14 @@ LayoutStatus Walk::Run() {
   }
   R()->objRect = {R()->refOrigin.v, R()->refOrigin.h, R()->refOrigin.v, R()->refOrigin.h};
   boxed_ = false;
-  Line line = LayOutLine(0, points, count, length, start, false);
+  Resume resume;
+  const bool resumes = ResumeAt(start, length, &resume);
+  if (places_ != nullptr) places_->resize(resumes ? size_t(resume.index) : 0);
+  if (resumes) {
+    R()->objRect = places_->back().bounds;
+    boxed_ = true;
+  }
+  Line line = LayOutLine(0, points, count, length, start, false, resumes ? &resume : nullptr);
   int32_t lines = 1;
   while (!line.stopped && line.endedByReturn && line.next < R()->numOfCharacters) {
     if (lines == 1 || R()->pathOffset < 0) {

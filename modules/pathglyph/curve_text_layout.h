@@ -20,6 +20,12 @@ struct LayoutRequest {
   int32_t penMode = 8;     // given to the port first
   bool draw = false;       // draw each character once placed
   bool flow = false;       // characters that do not fit move to the next object of a chain
+  // Only characters from `first` on changed since the working copy was last
+  // laid out: those before keep their places and are not walked again.
+  bool keepBefore = false;
+  // The drawCode of the characters marks how the input method shows them:
+  // no entry is read as one with count and drawCode the other way round.
+  bool composing = false;
 };
 
 // Lays the record out along the path copy of the tool state (the block may

@@ -191,7 +191,7 @@ CurveTextRecord* CurveTextFromText(ObjectRef text) {
     entry.styleIndex = int16_t(interned);
     entry.txt[0] = uint8_t(chars[size_t(i)]);
     entry.count = 1;
-    if (Host().GetCharByteType(chars.data(), i) == 1 && i + 1 < int32_t(chars.size())) {
+    if (Host().GetCharByteType(chars.data(), i) == kLeadByte && i + 1 < int32_t(chars.size())) {
       entry.txt[1] = uint8_t(chars[size_t(++i)]);
       entry.count = 2;
     }

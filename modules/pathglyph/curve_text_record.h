@@ -19,6 +19,8 @@ inline constexpr int16_t kVersionWithFlags = 10565;
 inline constexpr int16_t kObjectMovedRelayout = 11494;
 inline constexpr int16_t kNoDeletedStyle = -2;
 inline constexpr Fixed kNotPlaced = Fixed(0x80000000);
+// What the host's GetCharByteType answers for the lead byte of a double-byte character.
+inline constexpr int32_t kLeadByte = 1;
 // The most characters a record counts (`numOfCharacters` is 16 bits).
 inline constexpr int32_t kMaxCurveTextChars = 32767;
 

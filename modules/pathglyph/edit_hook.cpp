@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chain_selection.h"
+#include "composition.h"
 #include "curve_text_chain.h"
 #include "curve_text_clipboard.h"
 #include "curve_text_flow.h"
@@ -16,6 +17,7 @@
 #include "sdk/services/clipboard_service.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "spell_check.h"
 #include "style_report.h"
 #include "tool_state.h"
 
@@ -25,7 +27,6 @@ namespace {
 constexpr int16_t kModifierNotForHook = 0x100;
 constexpr int16_t kModifierExtend = kEventAddKey | 0x4;
 constexpr int16_t kModifierNoBackspace = kEventCopyKey;
-constexpr int32_t kStrUndoTyping = 13653, kStrRedoTyping = 13654;
 constexpr int32_t kStrUndoEdit = 13669, kStrRedoEdit = 13670;
 constexpr uint32_t kEditingToolQuery = 0x030000D3;
 
@@ -145,17 +146,6 @@ void WordAround(int32_t index, int32_t* first, int32_t* last) {
   *last = to;
 }
 
-// Inserts the entry at `index` of the working copy in `style`; false when
-// the copy cannot grow.
-bool InsertTyped(int32_t index, CurveTextChar entry) {
-  CurveTextRecord*& working = WorkingRecord();
-  const int32_t style = InternCurveTextStyle(&working, *CurveTextStyleAt(working, entry.styleIndex));
-  if (style < 0) return false;
-  entry.styleIndex = int16_t(style);
-  MeasureCurveTextChar(working, entry, index);
-  return InsertCurveTextChar(&working, index, entry);
-}
-
 const MessageTable kEditHookEvents =
     MessageTable{}
         .On<TM_HOOK_KEY_DOWN>([](const ToolKeyRecord& key) { return EditKey(key.modifiers, uint8_t(key.key)); })
@@ -193,9 +183,31 @@ const MessageTable kEditHookEvents =
           return record.cut != 0 ? CutCurveText(record.clipboard) : CopyCurveText(record.clipboard);
         })
         .On<TM_TOOL_EDIT_PASTE, EditPasteRecord>(
-            [](EditPasteRecord& record) { return PasteCurveText(record.clipboard); });
+            [](EditPasteRecord& record) { return PasteCurveText(record.clipboard); })
+        .On<TM_HOOK_COMPOSITION_START, CompositionStart>(&StartComposition)
+        .On<TM_HOOK_COMPOSITION_UPDATE, CompositionRecord>(&UpdateComposition)
+        .On<TM_HOOK_COMPOSITION_END, CompositionSpan>(&EndComposition)
+        .On<TM_HOOK_RECONVERT, CompositionSpan>(&Reconvert)
+        .On<TM_HOOK_COMPOSITION_WINDOW, CompositionWindowQuery>(&PlaceCompositionWindow)
+        .On<TM_HOOK_HIT_EDITED, EditedObjectHitQuery>(&HitEditedObject);
 
 }  // namespace
+
+bool InsertTyped(int32_t index, CurveTextChar entry) {
+  CurveTextRecord*& working = WorkingRecord();
+  const int32_t style = InternCurveTextStyle(&working, *CurveTextStyleAt(working, entry.styleIndex));
+  if (style < 0) return false;
+  entry.styleIndex = int16_t(style);
+  MeasureCurveTextChar(working, entry, index);
+  return InsertCurveTextChar(&working, index, entry);
+}
+
+int32_t TypingStyleAt(int32_t index) {
+  const CurveTextEditSession* session = EditSession();
+  CurveTextRecord* working = WorkingRecord();
+  if (session->typingStyle != -1) return session->typingStyle;
+  return CharTable(working)[index > 0 ? index - 1 : 0].styleIndex;
+}
 
 int32_t EditHook(uint32_t code, void* data) {
   if (EditSession() == nullptr) return 0;
@@ -258,7 +270,7 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
       const char text[2] = {char(byte), 0};
       const CurveTextChar* at = CharAt(session->anchor);
       const int16_t font = at != nullptr ? CurveTextStyleAt(working, at->styleIndex)->style.font : 0;
-      if (Host().IsDoubleByteFont(font) != 0 && Host().GetCharByteType(text, 0) == -1) {
+      if (Host().IsDoubleByteFont(font) != 0 && Host().GetCharByteType(text, 0) == kLeadByte) {
         session->pendingLead = byte;
         return;
       }
@@ -272,11 +284,8 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
   int32_t at = session->anchor;
   if (session->selEnd == -1) {
     if (!Placed(at)) return;
-    const int32_t before = session->typingStyle != -1 ? session->typingStyle
-                           : at > 0                   ? CharTable(working)[at - 1].styleIndex
-                                                      : CharTable(working)[0].styleIndex;
     CurveTextChar entry{};
-    entry.styleIndex = int16_t(before);
+    entry.styleIndex = int16_t(TypingStyleAt(at));
     entry.txt[0] = byte;
     entry.txt[1] = second;
     entry.count = second != 0 ? 2 : 1;
@@ -294,11 +303,14 @@ void TypeCharacter(uint8_t byte, uint8_t second) {
     at = first;
   }
   session->selEnd = -1;
-  const int32_t beyond = RelayWorkingCopy(at);
+  const int32_t beyond = RelayChangedWorkingCopy(at);
   // The character typed lies past the path's end: the edit goes on in the
   // next member.
   if (beyond != -1 && at >= beyond && CaretPastEnd(at + 1, beyond)) return;
-  if (Placed(at + 1)) PlaceCaret(at + 1, false);
+  if (!Placed(at + 1)) return;
+  PlaceCaret(at + 1, false);
+  // A double-byte character ends a word as a blank does.
+  CheckTypedCharacter(second != 0 ? 0 : byte);
 }
 
 void DeleteSelection(bool forward, bool redraw) {
@@ -328,7 +340,7 @@ void DeleteSelection(bool forward, bool redraw) {
   session->selEnd = -1;
   session->anchor = int16_t(first);
   if (!redraw) return;
-  RelayWorkingCopy(first);
+  RelayChangedWorkingCopy(first);
   PlaceCaret(first, false);
 }
 

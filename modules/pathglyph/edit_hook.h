@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+#include "curve_text_record.h"
 #include "sdk/geometry.h"
 
 namespace lm::pathglyph {
+
+// The host's undo texts of typing, which composing shares.
+inline constexpr int32_t kStrUndoTyping = 13653, kStrRedoTyping = 13654;
 
 int32_t EditHook(uint32_t code, void* data);
 
@@ -16,6 +20,12 @@ int32_t EditKey(int16_t modifiers, uint8_t code);
 // One character (two bytes for a double-byte one) at the caret or in place
 // of the selection.
 void TypeCharacter(uint8_t byte, uint8_t second);
+// Inserts the entry at `index` of the working copy, its style interned and
+// its size measured; false when the copy cannot grow.
+bool InsertTyped(int32_t index, CurveTextChar entry);
+// The style a character typed before `index` takes: the typing style, else
+// that of the character before.
+int32_t TypingStyleAt(int32_t index);
 // Deletes the selection, or the character after (`forward`) or before the caret.
 void DeleteSelection(bool forward, bool redraw);
 // Editing goes on in the next (or previous) member of the chain; false

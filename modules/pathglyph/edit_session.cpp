@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "chain_selection.h"
+#include "composition.h"
 #include "curve_text_flow.h"
 #include "curve_text_layout.h"
 #include "curve_text_make.h"
@@ -254,6 +255,8 @@ void EndEditSession(bool keepEmpty, bool hideHighlight, bool makeEmptyText) {
   if (!gSession || state == nullptr) return;
   if (hideHighlight) ToggleSelectionHighlight(false);
   HideChainHighlight();
+  ForgetComposition();
+  gSession->composing = 0;
   CurveTextRecord*& working = WorkingRecord();
   const ObjectRef object = state->edited;
   if (working != nullptr && working->numOfCharacters > 0) working->numOfCharacters -= 1;  // the closing blank
@@ -387,12 +390,16 @@ void CaretBlink() {
   gSession->caretPhase ^= 1;
 }
 
-int32_t RelayWorkingCopy(int32_t first, bool remeasure) {
+namespace {
+
+int32_t RelayWorking(int32_t first, bool remeasure, bool keepBefore) {
   CurveTextRecord*& working = WorkingRecord();
   if (working == nullptr) return -1;
   LayoutRequest layout;
   layout.first = working->textAlign != kAlignLeft ? 0 : std::max(first, 0);
   layout.remeasure = remeasure;
+  layout.keepBefore = keepBefore;
+  layout.composing = gSession && gSession->composing != 0;
   layout.penMode = 10;
   layout.flow = true;
   CurveTextLayout(&working, layout);
@@ -403,5 +410,11 @@ int32_t RelayWorkingCopy(int32_t first, bool remeasure) {
   if (object != -1) Host().InvalidateObject(object, 1);
   return beyond;
 }
+
+}  // namespace
+
+int32_t RelayWorkingCopy(int32_t first, bool remeasure) { return RelayWorking(first, remeasure, false); }
+
+int32_t RelayChangedWorkingCopy(int32_t first) { return RelayWorking(first, false, true); }
 
 }  // namespace lm::pathglyph

@@ -76,6 +76,9 @@ void CaretBlink();
 // `remeasure`) and its object's area invalidated.
 // Answers the first character that found no place on the path, or -1.
 int32_t RelayWorkingCopy(int32_t first, bool remeasure = false);
+// The same after a change that left the characters before `first` as they
+// were: those keep the places the last layout gave them.
+int32_t RelayChangedWorkingCopy(int32_t first);
 // The number of real characters of the working copy (without the closing blank).
 int32_t RealCharCount();
 

@@ -19,6 +19,7 @@
 #include "sdk/tool_string.h"
 #include "shell/message_table.h"
 #include "shell/module_globals.h"
+#include "spell_check.h"
 #include "style_report.h"
 
 namespace lm::pathglyph {
@@ -38,6 +39,7 @@ const MessageTable kMessages =
         .On<TM_OBJECT_GET_BOUNDS>(&CurveTextBounds)
         .On<TM_OBJECT_HIT_TEST>(&HitTestCurveText)
         .On<TM_OBJECT_HANDLE_AT, ObjectPointRecord>(&CurveTextHandleAt)
+        .On<TM_OBJECT_CONTEXT_CLICK, ObjectContextClick>(&CurveTextContextClick)
         .On<TM_OBJECT_DRAG_HANDLE, ObjectHandleDragRecord>(&DragCurveTextHandle)
         .On<TM_OBJECT_DRAW_HANDLES>(&DrawCurveTextHandles)
         .On<TM_OBJECT_KIND_NAME>(&NameCurveTextKind)

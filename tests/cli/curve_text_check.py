@@ -4,6 +4,12 @@ module that wrote it.
 
   curve_text_check.py text DOC.json
       the characters of each curve-text object, one object a line
+  curve_text_check.py entries DOC.json
+      each character's bytes in hexadecimal
+  curve_text_check.py marked DOC.json
+      the characters with the misspelled ones in brackets: "a [wrold] b"
+  curve_text_check.py centre-of DOC.json N
+      character N's centre in page points: H, V
   curve_text_check.py centres DOC.json
       each placed character's centre on the page: CHAR H V
   curve_text_check.py on-circle DOC.json CIRCLE_NAME TOLERANCE
@@ -59,6 +65,18 @@ def chars(record):
         yield txt, angle, (ch + origin_h) / 65536.0, (cv + origin_v) / 65536.0
 
 
+def marks(record):
+    """Whether each character's style carries the misspelling bit (0x80000
+    of the style's flags, 44 bytes into its element)."""
+    count = struct.unpack_from("<h", record, 96)[0]
+    offset = struct.unpack_from("<h", record, 106)[0]
+    first = HEADER + STYLE * offset
+    for i in range(count):
+        style = struct.unpack_from("<h", record, first + CHAR * i)[0]
+        flags = struct.unpack_from("<I", record, HEADER + STYLE * style + 44)[0]
+        yield flags & 0x80000 != 0
+
+
 def quarter_cubics(ch, cv, radius):
     k = 4.0 / 3.0 * math.tan(math.pi / 8)
     for i in range(4):
@@ -98,6 +116,24 @@ def main():
     if what == "text":
         for record in records(doc):
             print(b"".join(t for t, _, _, _ in chars(record)).decode("latin-1"))
+    elif what == "entries":
+        # Each character's bytes in hexadecimal: a double-byte one is one entry of two.
+        for record in records(doc):
+            print(" ".join(t.hex() for t, _, _, _ in chars(record)))
+    elif what == "marked":
+        for record in records(doc):
+            shown, inside = "", False
+            for (txt, _, _, _), marked in zip(chars(record), marks(record)):
+                if marked != inside:
+                    shown += "[" if marked else "]"
+                inside = marked
+                shown += txt.decode("latin-1")
+            print(shown + ("]" if inside else ""))
+    elif what == "centre-of":
+        # Character N's centre in page points from the page's top left.
+        _, _, h, v = list(chars(next(records(doc))))[int(sys.argv[3])]
+        top, left = doc["pages"][0]["rect"][:2]
+        print("%.3f, %.3f" % (h - left, v - top))
     elif what == "centres":
         for record in records(doc):
             for txt, angle, h, v in chars(record):

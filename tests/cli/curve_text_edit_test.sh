@@ -6,7 +6,7 @@
 # A checker of its own reads the written record: the characters in order,
 # each placed one on the circle's outline. Typing "abc" is undone and
 # redone from the Edit menu step by step; Select All and typing replace the
-# whole text; the drawing renders.
+# whole text; the stand-in input method composes into it; the drawing renders.
 # usage: curve_text_edit_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -32,6 +32,26 @@ echo "[$press, {\"menu\": [\"Edit\", \"Select All\"]}, {\"type\": \"Hi\"}, {\"ke
   >"$work/select_all.json"
 check play-select-all 0 '^$' -- run play "$bound" "$work/select_all.json" "$work/select_all_out.json"
 check all-replaced 0 '^Hi$' -- "$python" "$checker" text "$work/select_all_out.json"
+# The stand-in input method composes into the text: "ka" being typed, then
+# the double-byte character it becomes, chosen; the end leaves it in place
+# and typing goes on after it. Given back, "Lumaro" is selected and typing
+# replaces it.
+cat >"$work/compose.json" <<EOF
+[$press, {"compose": {"text": "ka", "clauses": [[0, 2, 2]]}},
+ {"compose": {"bytes": [130, 169], "clauses": [[0, 2, 3]]}}, {"compose": "end"}, {"type": "!"},
+ {"compose": {"reconvert": [0, 6]}}, {"type": "X"}, {"key": "Escape"}]
+EOF
+check play-compose 0 '^$' -- run play "$bound" "$work/compose.json" "$work/composed.json"
+check composed-in-place 0 '^58 20 73 61 6d 70 6c 65 20 64 72 61 77 69 6e 67 82a9 21 20$' -- \
+  "$python" "$checker" entries "$work/composed.json"
+# The whole composition is one undo step, after the one of the edit's end.
+echo "[$press, {\"compose\": {\"text\": \"ka\"}}, {\"compose\": {\"text\": \"kaz\"}}, {\"compose\": \"end\"},
+ {\"key\": \"Escape\"}, {\"menu\": [\"Edit\", \"Undo\"]}, {\"menu\": [\"Edit\", \"Undo\"]}]" >"$work/compose_undo.json"
+check play-compose-undo 0 '^$' -- run play "$bound" "$work/compose_undo.json" "$work/compose_undone.json"
+check composition-undone 0 '^Lumaro sample drawing $' -- "$python" "$checker" text "$work/compose_undone.json"
+echo '[{"compose": {"text": "ka"}}]' >"$work/compose_unedited.json"
+check compose-needs-an-edit 1 'no text is edited by a tool-event hook to compose into' -- \
+  run play "$bound" "$work/compose_unedited.json" "$work/unedited.json"
 check render 0 '^$' -- run render "$work/out.json" "$work/out.png"
 check render-is-a-png 0 '^PNG [0-9]+x[0-9]+$' -- /usr/bin/identify -format '%m %wx%h' "$work/out.png"
 

@@ -7,6 +7,7 @@
 #include "curve_text_make.h"
 #include "host/draw_recording.h"
 #include "pathglyph_fixture.h"
+#include "sdk/text_records.h"
 
 namespace lm::pathglyph::testing {
 namespace {
@@ -55,6 +56,34 @@ TEST_F(DrawTest, OneCharacterAndTheClosingBlankDrawOneGlyph) {
   // Turned to the path, about the character's centre on it.
   ASSERT_EQ(port.Of("PushPortMatrix").size(), 1u);
   EXPECT_EQ(port.Of("PopPortMatrix").size(), 1u);
+}
+
+TEST_F(DrawTest, AMisspelledCharacterIsUnderlinedOnScreenOnly) {
+  LayOut("AB ", Slope());
+  CurveTextStyleElement marked = *CurveTextStyleAt(R(), 0);
+  marked.style.flags |= kRunMisspelled;
+  CharTable(R())[1].styleIndex = int16_t(InternCurveTextStyle(&R(), marked));
+  struct Case {
+    const char* what;
+    int32_t mode;
+    int32_t exporting;
+    size_t bars;
+  };
+  for (const Case& c :
+       {Case{"on screen", 0, 0, 1}, Case{"without marks", kDrawNoSpellMark, 0, 0}, Case{"for an export", 0, 1, 0}}) {
+    SCOPED_TRACE(c.what);
+    host_.host().globals().exportRendering = c.exporting;
+    host::RecordingPort port;
+    DrawCurveTextChars(R(), -1, 0, 0, false, c.mode);
+    ASSERT_EQ(port.Of("DrawRect").size(), c.bars);
+    if (c.bars == 0) continue;
+    // Under the "B" alone, as long as it is, turned with it.
+    const std::vector<DoublePoint> bar = port.Of("DrawRect")[0].points;
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_NEAR(std::abs(bar[1].h - bar[0].h), FixedToDouble(CharTable(R())[1].charLen), 1e-3);
+    EXPECT_EQ(port.Of("PushPortMatrix").size(), 2u);
+  }
+  host_.host().globals().exportRendering = 0;
 }
 
 TEST_F(DrawTest, ATabIsDrawnAndKeptAsABlank) {

@@ -380,6 +380,28 @@ TEST_F(EditInPlaceTest, TheWrittenTextIsTheTextShownWhenTheCopyCannotGrow) {
   EXPECT_EQ(Text(), shown);
 }
 
+TEST_F(EditInPlaceTest, ADoubleByteCharacterTypedOrPastedIsOneCharacter) {
+  // Font 15 is the host's double-byte font.
+  StartOwnEdit(21);
+  TextStyle wide = StyleOfChar(0);
+  wide.font = 15;
+  ASSERT_EQ(PasteCurveText(ScrapClipboard({{wide, "\x82\xA0x"}})), 1);
+  EXPECT_EQ(Working(), "Lumaro sample drawing\x82\xA0x ");
+  EXPECT_EQ(CharTable(WorkingRecord())[21].count, 2);
+  EXPECT_EQ(RealCharCount(), 24);
+  // Typed, the lead byte waits for its trail byte.
+  const uint8_t saved = ModuleHostGlobals->doubleByteText;
+  ModuleHostGlobals->doubleByteText = 1;
+  PlaceCaret(22, false);
+  ASSERT_EQ(Key(0x82), 1);
+  EXPECT_EQ(RealCharCount(), 24);
+  ASSERT_EQ(Key(0xA2), 1);
+  ModuleHostGlobals->doubleByteText = saved;
+  EXPECT_EQ(RealCharCount(), 25);
+  EXPECT_EQ(CharTable(WorkingRecord())[22].count, 2);
+  EXPECT_EQ(Working(), "Lumaro sample drawing\x82\xA0\x82\xA2x ");
+}
+
 TEST_F(EditInPlaceTest, CopyingADoubleByteCharacterCopiesBothBytes) {
   StartOwnEdit(0);
   CurveTextChar& c = CharTable(WorkingRecord())[1];
@@ -475,6 +497,57 @@ TEST_F(EditInPlaceTest, TheCaretBlinksOnTheHostsClock) {
   EXPECT_EQ(EditSession()->caretPhase, phase);
 }
 
+TEST_F(EditInPlaceTest, TypingLaysOutOnlyFromTheChangedCharacterAsAWholeLayoutWould) {
+  // After every key the working copy equals the same copy laid out whole:
+  // the characters before the change keep exactly their places and the
+  // bounds take them in. The sample is right-aligned, which moves every
+  // character at each key; left-aligned, only the changed stretch moves.
+  struct Case {
+    const char* what;
+    int32_t align;
+    int32_t caret;
+    int32_t selectionEnd;  // -1: a caret
+    std::vector<uint8_t> keys;
+  };
+  const Case cases[] = {
+      {"typing in the middle", kAlignLeft, 6, -1, {'x', 'y', ' ', 'z'}},
+      {"typing at the end", kAlignLeft, 22, -1, {'a', 'b', 'c'}},
+      {"backspace and delete in the middle", kAlignLeft, 10, -1, {8, 8, 127, 127}},
+      {"a selection replaced", kAlignLeft, 3, 9, {'Q', 'R'}},
+      {"typing into right-aligned text", kAlignRight, 6, -1, {'x', 8, 'y'}},
+  };
+  auto startLaidOut = [this](int32_t align, int32_t caret) {
+    StartOwnEdit(caret);
+    WorkingRecord()->textAlign = align;
+    RelayWorkingCopy(0);
+    PlaceCaret(caret, false);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startLaidOut(c.align, c.caret);
+    if (c.selectionEnd != -1) Select(c.caret, c.selectionEnd);
+    for (const uint8_t key : c.keys) {
+      ASSERT_EQ(Key(key), 1);
+      const uint32_t size = procs().GetBlockSize(WorkingRecord());
+      const std::vector<std::byte> typed(reinterpret_cast<std::byte*>(WorkingRecord()),
+                                         reinterpret_cast<std::byte*>(WorkingRecord()) + size);
+      RelayWorkingCopy(0);
+      ASSERT_EQ(procs().GetBlockSize(WorkingRecord()), size);
+      EXPECT_EQ(std::memcmp(typed.data(), WorkingRecord(), size), 0) << "after key " << int(key);
+    }
+    EndEditSession(true, false);
+  }
+  // The characters before the caret are not walked again: a place that no
+  // layout would give survives typing after it, and goes with a whole layout.
+  startLaidOut(kAlignLeft, 22);
+  const FixedPoint marked{F(-7777), F(-7777)};
+  CharTable(WorkingRecord())[2].center = marked;
+  ASSERT_EQ(Key('k'), 1);
+  EXPECT_EQ(CharTable(WorkingRecord())[2].center, marked);
+  RelayWorkingCopy(0);
+  EXPECT_NE(CharTable(WorkingRecord())[2].center, marked);
+}
+
 TEST_F(EditInPlaceTest, AThousandKeysAllGoIn) {
   // The sample's title bound to a line long enough for all that is typed.
   host::LoadDocumentFile(host_.host(), kData + "drawing.json");
@@ -483,6 +556,9 @@ TEST_F(EditInPlaceTest, AThousandKeysAllGoIn) {
   ASSERT_EQ(host_.Send(tool_, TM_BIND_TEXT_TO_PATH, &request), 0);
   ASSERT_NE(request.result, -1);
   ASSERT_TRUE(StartEditing(request.result, F(500), F(0)));
+  // Left-aligned, each key lays out only what follows the caret.
+  WorkingRecord()->textAlign = kAlignLeft;
+  RelayWorkingCopy(0);
   PlaceCaret(RealCharCount(), false);
   // How long each half of the keys takes is printed, not asserted: on a
   // shared machine the figures depend on the load more than on the code.

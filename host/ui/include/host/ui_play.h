@@ -68,6 +68,7 @@
 //                                                       after it go to what its listeners ask
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -149,13 +150,20 @@ struct PlayStep {
     // as large from H, V points right and down of its top left (action.point
     // the scroll, action.value the zoom); the pointer's points are then the
     // view's
-    kSetView
+    kSetView,
+    // "compose": the stand-in input method's composition in the text a
+    // tool-event hook edits (count = kCompose..., action.text the composed
+    // bytes, action.value the cursor, clauses; action.start and action.end
+    // the bytes given back to be composed again)
+    kCompose
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;
   uint32_t count = 0;  // "undo": how many steps
-  std::string file;    // "replay": the recording file; "property": the value (the label in action.text)
-                       // "bitmap-editor": the bitmap read (the one written in action.text)
+  // "compose": the composition's clauses (start, length in bytes, attribute).
+  std::vector<std::array<int32_t, 3>> clauses;
+  std::string file;  // "replay": the recording file; "property": the value (the label in action.text)
+                     // "bitmap-editor": the bitmap read (the one written in action.text)
 };
 
 // Reads the whole script before anything is played; throws PlayScriptError.

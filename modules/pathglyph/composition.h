@@ -1,0 +1,27 @@
+// The input method's composition in a curve text edited in place: the
+// composed characters stand in the working copy, marked by how the input
+// method shows them, until the composition ends; the input method's byte
+// offsets count two for a double-byte character.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/input_method.h"
+
+namespace lm::pathglyph {
+
+// The character of the working copy at the byte offset, and back.
+int32_t CharIndexOfByte(int32_t offset);
+int32_t ByteOffsetOfChar(int32_t index);
+
+// The hook's composition events; each answers 1 when it handled the event.
+int32_t StartComposition(CompositionStart& start);
+int32_t UpdateComposition(const CompositionRecord& record);
+int32_t EndComposition(const CompositionSpan& span);
+int32_t Reconvert(const CompositionSpan& span);
+int32_t PlaceCompositionWindow(CompositionWindowQuery& query);
+int32_t HitEditedObject(EditedObjectHitQuery& query);
+// An edit ending while the input method composes keeps what was composed, unmarked.
+void ForgetComposition();
+
+}  // namespace lm::pathglyph
