@@ -271,6 +271,7 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   const ObjectRef b = Rect({DocumentsF(20), DocumentsF(20), DocumentsF(30), DocumentsF(40)});
   const int toolsBefore = Delivered(lm::TM_SELECTION_CHANGED);
   const int listenersBefore = Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED);
+  const int hostBefore = Broadcasts(lm::TM_HOST_SELECTION_CHANGED);
 
   lm::SelectionService& selection = *services().selection;
   ASSERT_EQ(selection.SelectObject(a, nullptr, 1, 0), 0);
@@ -278,6 +279,7 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   EXPECT_EQ(procs().AddToSelection(b), 0);  // no change, no message
   EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 2);
   EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
+  EXPECT_EQ(Broadcasts(lm::TM_HOST_SELECTION_CHANGED) - hostBefore, 2);
 
   EXPECT_EQ(procs().CountSelectedObjects(), 2);
   EXPECT_EQ(selection.GetSelectionCount(), 2);
@@ -675,6 +677,13 @@ TEST_F(DocumentsTest, ClosingADocumentFreesItsContentsAndChoosesAnother) {
   EXPECT_EQ(procs().CanPerformAction(), 0);
   EXPECT_EQ(procs().NewObject(), -1);
   EXPECT_GE(Broadcasts(lm::TM_NOTIFY_DOCUMENT_CLOSING), 2);
+  // Each close is followed by the host's own message, once the next document is current.
+  const auto& sent = host().messages().sent();
+  const auto closed = std::count_if(sent.begin(), sent.end(), [](const auto& m) {
+    return m.target == lm::host::MessageTarget::Broadcast && m.code == lm::TM_HOST_DOCUMENT_CLOSED;
+  });
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(sent.back().code, lm::TM_HOST_DOCUMENT_CLOSED);
 }
 
 TEST_F(DocumentsTest, PluginObjectsAskTheirOwnerForBoundsAndHearOfCopies) {

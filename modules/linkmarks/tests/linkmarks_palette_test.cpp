@@ -17,6 +17,7 @@
 #include "host/ui.h"
 #include "host/ui_model.h"
 #include "host/undo.h"
+#include "host/keyed_blocks.h"
 #include "host_testing/module_host.h"
 #include "link_records.h"
 #include "platform/gdi.h"
@@ -1073,6 +1074,140 @@ TEST_F(CommentsPalette, AShrinkingListKeepsTheRowsBelowItsTop) {
     EXPECT_EQ(procs().GetListTopRow(palette, 202), expected) << "top " << top;
     procs().ClosePalette(palette);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Comments palette over selected text, over objects that are locked and
+// over comments on other pages, as the registered user Ann Lee.
+class CommentsOnText : public TextLinks {
+ protected:
+  CommentsOnText() {
+    setenv("LUMARO_USER_NAME", "Ann Lee", 1);
+    setenv("LUMARO_USER_INITIALS", "AL", 1);
+  }
+  ~CommentsOnText() override {
+    unsetenv("LUMARO_USER_NAME");
+    unsetenv("LUMARO_USER_INITIALS");
+  }
+  lm::DialogWindow* OpenComments() {
+    lm::CreatePaletteRecord record{1297, nullptr, 0};
+    EXPECT_EQ(
+        procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_CREATE_PALETTE, &record), 1);
+    return record.window;
+  }
+  // New, the text typed and OK.
+  void New(lm::DialogWindow* palette, const char* text) {
+    host_.host().ui().script().TypeText(301, text).PressItem(1);
+    host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+    EXPECT_TRUE(host_.host().ui().script().empty());
+  }
+  std::vector<lm::CommentRef> Collected() {
+    int32_t count = 0;
+    lm::MemBlock entries = nullptr, texts = nullptr;
+    EXPECT_EQ(suite_->CollectComments(nullptr, &count, &entries, &texts), 0);
+    const auto* refs = static_cast<const lm::CommentRef*>(entries);
+    std::vector<lm::CommentRef> all(refs, refs + count);
+    procs().FreeMemBlock(entries);
+    procs().FreeMemBlock(texts);
+    return all;
+  }
+  bool Enabled(lm::DialogWindow* palette, int32_t item) { return procs().IsDialogItemEnabled(palette, item) != 0; }
+};
+
+TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
+  lm::DialogWindow* palette = OpenComments();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_FALSE(Enabled(palette, 203)) << "nothing selected";
+  // Selected text alone offers New; a caret does not.
+  Edit(6, 11);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_ATTRIBUTES_CHANGED);
+  EXPECT_TRUE(Enabled(palette, 203));
+  New(palette, "check the spelling");
+  Edit(8, 8);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_ATTRIBUTES_CHANGED);
+  EXPECT_FALSE(Enabled(palette, 203));
+  procs().EndTextEdit();
+
+  const std::vector<lm::CommentRef> found = Collected();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].object, text_);
+  EXPECT_EQ(found[0].kind, 1);
+  EXPECT_EQ(found[0].first, 6);
+  EXPECT_EQ(found[0].end, 11);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
+
+  // The same comment on "Hello" too: still one entry, reaching from the
+  // first range to the end of the last.
+  Edit(0, 5);
+  ASSERT_EQ(suite_->AddTextComment(&Edited(), "Ann Lee[AL]", "check the spelling", nullptr, 0, 0, 1), 0);
+  procs().EndTextEdit();
+  const std::vector<lm::CommentRef> widened = Collected();
+  ASSERT_EQ(widened.size(), 1u);
+  EXPECT_EQ(widened[0].first, 0);
+  EXPECT_EQ(widened[0].end, 11);
+}
+
+TEST_F(CommentsOnText, ALockOfTheRowsObjectTurnsRemoveOffAndAnUnlockOn) {
+  Select({objects_[0]});
+  ASSERT_EQ(suite_->AddObjectComment(1, "Ann Lee[AL]", "mine", nullptr, 0, 0, 1), 0);
+  lm::DialogWindow* palette = OpenComments();
+  procs().SetDialogItemText(palette, 206, "Ann Lee");
+  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+  lm::ListRowRecord row{};
+  row.row = 1;
+  host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_SELECT, &row);
+  ASSERT_TRUE(Enabled(palette, 205));
+  lm::ObjectRef object = objects_[0];
+  procs().SetObjectFlags(object, lm::kObjectLocked, 1);
+  procs().BroadcastMessage(lm::TM_NOTIFY_OBJECT_LOCKED, &object);
+  EXPECT_FALSE(Enabled(palette, 205));
+  procs().SetObjectFlags(object, lm::kObjectLocked, 0);
+  procs().BroadcastMessage(lm::TM_NOTIFY_OBJECT_UNLOCKED, &object);
+  EXPECT_TRUE(Enabled(palette, 205));
+}
+
+TEST_F(CommentsOnText, GoingToACommentOnAnotherPageMakesThatPageCurrent) {
+  lm::PageService& pages = *host_.host().services().page;
+  const lm::PageRef first = pages.GetCurrentPage();
+  lm::PageRef second = 0;
+  ASSERT_EQ(pages.InsertPages(1, 1, 1, 0, &second), 0);
+  ASSERT_EQ(pages.SetCurrentPage(second), 0);
+  const lm::ObjectRef far = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, far), 0);
+  const lm::ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(pages.PlaceObjectAt(&top, far), 0);
+  ASSERT_EQ(suite_->AddObjectComment(far, "Bob Roe[BR]", "over here", nullptr, 0, 0, 1), 0);
+  ASSERT_EQ(pages.SetCurrentPage(first), 0);
+
+  lm::DialogWindow* palette = OpenComments();
+  procs().SetDialogItemText(palette, 206, "All Reviewers");
+  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+  ASSERT_EQ(procs().GetListRowCount(palette, 202), 1);
+  lm::ListRowRecord row{};
+  row.row = 1;
+  host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &row);
+  EXPECT_EQ(pages.GetCurrentPage(), second);
+  ASSERT_EQ(selection().GetSelectionCount(), 1);
+  EXPECT_EQ(selection().GetSelectedObject(1), far);
+}
+
+TEST_F(CommentsOnText, RestoringPalettesReopensItOnlyWhenItWasOpen) {
+  const int16_t tool = procs().FindToolByCode(lm::kUrlEngineToolCode);
+  procs().SendToolMessage(tool, 0, lm::TM_RESTORE_PALETTES, nullptr);
+  EXPECT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
+  // Saved while open, as the host saves its palettes when it quits; the
+  // close that follows cannot see where the palette stood and keeps that.
+  lm::DialogWindow* palette = OpenComments();
+  procs().SaveWindowState(palette, lm::kUrlEngineToolCode, 1070, 0, 0, 0, 0, 0);
+  host_.host().keyedBlocks().SetWindowLayer(nullptr);
+  procs().ClosePalette(palette);
+  ASSERT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
+  procs().SendToolMessage(tool, 0, lm::TM_RESTORE_PALETTES, nullptr);
+  EXPECT_NE(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
 }
 
 }  // namespace
