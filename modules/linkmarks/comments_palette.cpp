@@ -7,7 +7,8 @@
 #include "linkmarks_ids.h"
 #include "list_row_text.h"
 #include "object_comments.h"
-#include "text_runs.h"
+#include "palettekit/bitmaps.h"
+#include "platform/gdi.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
@@ -16,15 +17,14 @@
 #include "sdk/suite_broker.h"
 #include "sdk/suites/reg_user.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
-#include "palettekit/bitmaps.h"
-#include "platform/gdi.h"
-#include "sdk/text_records.h"
+#include "text_runs.h"
 #include "url_text.h"
 
 namespace lm::linkmarks {
@@ -40,10 +40,9 @@ constexpr int16_t kViewDialogId = 401;
 constexpr int32_t kViewTextItem = 400, kStrViewComment = 1005;
 constexpr int16_t kRowHeight = 16, kRowWidth = 296;
 constexpr int32_t kStatePictureItem = 211, kPencilPicture = 210, kCrossedPencilPicture = 209;
-constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_ATTRIBUTES_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED,
-                                         TM_NOTIFY_SELECTION_CHANGED,  TM_HOST_SELECTION_CHANGED,
-                                         TM_NOTIFY_DOCUMENT_ACTIVATED, TM_HOST_DOCUMENT_CLOSED,
-                                         TM_NOTIFY_OBJECT_LOCKED,      TM_NOTIFY_OBJECT_UNLOCKED};
+constexpr uint32_t kFollowedNotices[] = {
+    TM_NOTIFY_ATTRIBUTES_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED, TM_HOST_SELECTION_CHANGED,
+    TM_NOTIFY_DOCUMENT_ACTIVATED, TM_HOST_DOCUMENT_CLOSED,    TM_NOTIFY_OBJECT_LOCKED,     TM_NOTIFY_OBJECT_UNLOCKED};
 
 // One comment as a row shows it: its reviewer text and its comment.
 struct CommentRow {
@@ -365,7 +364,6 @@ void ObjectLockChanged(DialogWindow* window, const void* extra) {
   if (gState.rows[size_t(gState.selected - 1)].ref.object == object) EnableButtons(window);
 }
 
-
 int32_t ListEvent(DialogWindow* window, uint32_t code, void* extra) {
   if (code == TM_DIALOG_LIST_SELECT) {
     const auto* record = static_cast<const ListRowRecord*>(extra);
@@ -480,8 +478,7 @@ void RefreshCommentsPalette() {
 void RestoreCommentsPalette() {
   WindowState saved{};
   saved.version = 1;
-  if (Host().GetWindowState(kOwner, comments_ui::kCommentsState, &saved) != 0 && saved.open != 0)
-    OpenCommentsPalette();
+  if (Host().GetWindowState(kOwner, comments_ui::kCommentsState, &saved) != 0 && saved.open != 0) OpenCommentsPalette();
 }
 
 void CommentsSelectionChanged() {

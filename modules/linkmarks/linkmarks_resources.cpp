@@ -190,11 +190,16 @@ constexpr lm::DialogItemTemplate kViewCommentItems[] = {
 };
 constexpr lm::DialogTemplate kViewCommentDialog = {
     401, "View Comment", 300, 150, lm::ResourceList(kViewCommentItems), 1, 2};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kCommentsPalette),   lm::DialogBlob(kNewCommentDialog),
-                                       lm::DialogBlob(kViewCommentDialog), lm::DialogBlob(kSearchDialog),
-                                       lm::DialogBlob(kResultsDialog),     lm::DialogBlob(kUrlPalette),
-                                       lm::DialogBlob(kRubyDialog),        lm::DialogBlob(kWideTextDialog),
-                                       lm::DialogBlob(kAliasDialog),       lm::DialogBlob(kUpdateDialog),
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kCommentsPalette),
+                                       lm::DialogBlob(kNewCommentDialog),
+                                       lm::DialogBlob(kViewCommentDialog),
+                                       lm::DialogBlob(kSearchDialog),
+                                       lm::DialogBlob(kResultsDialog),
+                                       lm::DialogBlob(kUrlPalette),
+                                       lm::DialogBlob(kRubyDialog),
+                                       lm::DialogBlob(kWideTextDialog),
+                                       lm::DialogBlob(kAliasDialog),
+                                       lm::DialogBlob(kUpdateDialog),
                                        LUMARO_COMMENT_PICTURES};
 
 }  // namespace
