@@ -354,9 +354,12 @@ void Documents::DeselectObjectsOf(const Layer& layer) {
 
 // --- notifications and owner messages
 
-void Documents::Broadcast(uint32_t code, void* record) { host_.messages().Broadcast(code, record); }
+void Documents::Broadcast(uint32_t code, void* record) {
+  if (!quiet_) host_.messages().Broadcast(code, record);
+}
 
 void Documents::NotifySelectionChanged() {
+  if (quiet_) return;
   ShowSelectionHandles();
   host_.tools().SendToAll(TM_SELECTION_CHANGED, nullptr);
   Broadcast(TM_NOTIFY_SELECTION_CHANGED, nullptr);

@@ -83,6 +83,8 @@ void InstallRenderImageProcs(HostProcs& procs);
 std::vector<uint8_t> RgbTiff(const RasterTarget& raster, const Rect16& crop);
 // WriteDocumentPreview (draw_preview.cpp).
 void InstallPreviewProcs(HostProcs& procs);
+// DrawFilePreview (draw_file_preview.cpp).
+void InstallFilePreviewProcs(HostProcs& procs);
 
 // RenderService::RenderObjectShadow (render_object_shadow.cpp).
 int32_t RenderObjectShadow(int32_t source, int32_t blurRadius, int32_t ppi, int32_t imageMode, int32_t antiAlias,
