@@ -157,10 +157,15 @@ void EnableNew(DialogWindow* window) {
   }
 }
 
+// The user's own comment of an unlocked object; a comment on text runs is
+// only shown (its record is changed by no operation of the palette).
+bool Changeable(const CommentRow& row) {
+  return row.ref.kind == 0 && IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0;
+}
+
 void EnableButtons(DialogWindow* window) {
   const bool row = gState.selected >= 1 && size_t(gState.selected) <= gState.rows.size();
-  const bool mine = row && IsOwn(gState.rows[size_t(gState.selected - 1)]) &&
-                    Host().IsObjectLocked(gState.rows[size_t(gState.selected - 1)].ref.object) == 0;
+  const bool mine = row && Changeable(gState.rows[size_t(gState.selected - 1)]);
   if (row) {
     Host().EnableDialogItem(window, kViewItem);
   } else {
@@ -283,8 +288,6 @@ void NewComment(DialogWindow* window) {
   RefreshViews();
   Rebuild(window);
 }
-
-bool Changeable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
 
 // Another reviewer's comment, or one on a locked object, is only shown:
 // whatever an OK brings back leaves it as it is.

@@ -1139,6 +1139,14 @@ TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
   EXPECT_EQ(found[0].end, 11);
   host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
   EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
+  // The user's own comment on text is shown, not offered for removal.
+  procs().SetDialogItemText(palette, 206, "Ann Lee");
+  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+  lm::ListRowRecord row{};
+  row.row = 1;
+  host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_SELECT, &row);
+  EXPECT_TRUE(Enabled(palette, 204));
+  EXPECT_FALSE(Enabled(palette, 205));
 
   // The same comment on "Hello" too: still one entry, reaching from the
   // first range to the end of the last.
