@@ -108,7 +108,8 @@ PagePicture ReadAndDrawPreview(Host& host, const fs::path& path, int32_t columns
   } catch (const DocumentFileError&) {
     read = kNoRef;
   }
-  if (const Document* document = documents.FindDocument(read)) picture = DrawPreviewPage(host, *document, columns, rows);
+  if (const Document* document = documents.FindDocument(read))
+    picture = DrawPreviewPage(host, *document, columns, rows);
   if (read != kNoRef) documents.CloseDocument(read, host.undo().entriesAdded() == entries);
   if (documents.FindDocument(user) != nullptr) documents.SetCurrent(user);
   documents.SetQuiet(false);
