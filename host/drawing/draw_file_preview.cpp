@@ -66,18 +66,7 @@ PagePicture DrawPreviewPage(Host& host, const Document& document, int32_t column
   } catch (const std::bad_alloc&) {
     return picture;
   }
-  Drawing& drawing = host.drawing();
-  DrawPortProcs& port = drawing.port();
-  ViewProcs& views = drawing.viewProcs();
-  const DrawPortProcs livePort = port;
-  const ViewProcs liveViews = views;
-  FillStandardDrawPort(port);
-  FillStandardViewProcs(views);
-  const DrawDestination saved = RedirectDrawing(drawing, raster.get(), nullptr, nullptr, int32_t(std::lround(dpi)));
-  const int32_t drawn = drawing.DrawPage(page, &rect);
-  RestoreDestination(drawing, saved);
-  port = livePort;
-  views = liveViews;
+  const int32_t drawn = DrawPageWithStandardProcs(host, page, rect, *raster, int32_t(std::lround(dpi)));
   if (drawn != 0) return picture;
   picture.columns = std::min(raster->width(), columns);
   picture.rows = std::min(raster->height(), rows);

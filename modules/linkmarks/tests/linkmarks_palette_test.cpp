@@ -1115,6 +1115,14 @@ class CommentsOnText : public TextLinks {
     return all;
   }
   bool Enabled(lm::DialogWindow* palette, int32_t item) { return procs().IsDialogItemEnabled(palette, item) != 0; }
+  // The reviewer chosen, then a click on the row.
+  void ChooseAndSelect(lm::DialogWindow* palette, const char* reviewer, int32_t row) {
+    procs().SetDialogItemText(palette, 206, reviewer);
+    host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+    lm::ListRowRecord record{};
+    record.row = row;
+    host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_SELECT, &record);
+  }
 };
 
 TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
@@ -1140,11 +1148,7 @@ TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
   host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
   EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
   // The user's own comment on text is shown, not offered for removal.
-  procs().SetDialogItemText(palette, 206, "Ann Lee");
-  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
-  lm::ListRowRecord row{};
-  row.row = 1;
-  host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_SELECT, &row);
+  ChooseAndSelect(palette, "Ann Lee", 1);
   EXPECT_TRUE(Enabled(palette, 204));
   EXPECT_FALSE(Enabled(palette, 205));
 
@@ -1163,11 +1167,7 @@ TEST_F(CommentsOnText, ALockOfTheRowsObjectTurnsRemoveOffAndAnUnlockOn) {
   Select({objects_[0]});
   ASSERT_EQ(suite_->AddObjectComment(1, "Ann Lee[AL]", "mine", nullptr, 0, 0, 1), 0);
   lm::DialogWindow* palette = OpenComments();
-  procs().SetDialogItemText(palette, 206, "Ann Lee");
-  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
-  lm::ListRowRecord row{};
-  row.row = 1;
-  host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_SELECT, &row);
+  ChooseAndSelect(palette, "Ann Lee", 1);
   ASSERT_TRUE(Enabled(palette, 205));
   lm::ObjectRef object = objects_[0];
   procs().SetObjectFlags(object, lm::kObjectLocked, 1);
