@@ -1219,3 +1219,17 @@ TEST_F(CommentsOnText, RestoringPalettesReopensItOnlyWhenItWasOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommentsOnText, TheSuitesRefreshRebuildsTheOpenPalette) {
+  lm::DialogWindow* palette = OpenComments();
+  procs().SetDialogItemText(palette, 206, "All Reviewers");
+  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+  ASSERT_EQ(suite_->AddObjectComment(objects_[1], "Bob Roe[BR]", "late", nullptr, 0, 0, 1), 0);
+  ASSERT_EQ(procs().GetListRowCount(palette, 202), 0) << "no change heard yet";
+  suite_->RefreshComments();
+  EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
+}
+
+}  // namespace
