@@ -157,15 +157,14 @@ void EnableNew(DialogWindow* window) {
   }
 }
 
-// The user's own comment of an unlocked object; a comment on text runs is
-// only shown (its record is changed by no operation of the palette).
-bool Changeable(const CommentRow& row) {
-  return row.ref.kind == 0 && IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0;
-}
+// The user's own comment of an unlocked object may be removed; changed too
+// unless it is a comment on text runs, which View only shows.
+bool Removable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
+bool Changeable(const CommentRow& row) { return row.ref.kind == 0 && Removable(row); }
 
 void EnableButtons(DialogWindow* window) {
   const bool row = gState.selected >= 1 && size_t(gState.selected) <= gState.rows.size();
-  const bool mine = row && Changeable(gState.rows[size_t(gState.selected - 1)]);
+  const bool mine = row && Removable(gState.rows[size_t(gState.selected - 1)]);
   if (row) {
     Host().EnableDialogItem(window, kViewItem);
   } else {
@@ -314,7 +313,7 @@ void ViewSelected(DialogWindow* window) {
 void RemoveSelected(DialogWindow* window) {
   if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
   const CommentRow& row = gState.rows[size_t(gState.selected - 1)];
-  if (!Changeable(row)) return;
+  if (!Removable(row)) return;
   const CommentRef ref = row.ref;
   if (const int32_t status = RemoveComment(&ref))
     Host().ShowErrorAlert(int16_t(status), ToolString("Remove"), ToolString(""));

@@ -17,6 +17,7 @@
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "text_runs.h"
 
 namespace lm::linkmarks {
 namespace {
@@ -370,6 +371,16 @@ int32_t ModifyComment(const void* ref, const char* reviewer, const char* comment
 }
 
 int32_t RemoveComment(const void* ref) {
+  const auto* entry = static_cast<const CommentRef*>(ref);
+  if (entry != nullptr && entry->kind == 1) {
+    // A comment on text runs: its text, read from the record the entry
+    // names, goes from every record of the entry's characters.
+    const char* comment = nullptr;
+    if (GetLinkComment(entry->link, entry->n, nullptr, &comment, nullptr, nullptr, nullptr, nullptr) != 0)
+      return kResultRefused;
+    const std::string text = comment;
+    return RemoveTextComment(entry->object, entry->first, entry->end, text.c_str());
+  }
   const CommentRef* target = OwnCommentRef(ref);
   if (target == nullptr) return kResultRefused;
   if (int32_t e = Undo().BeginUndoGroup()) return e;

@@ -1115,6 +1115,20 @@ class CommentsOnText : public TextLinks {
     return all;
   }
   bool Enabled(lm::DialogWindow* palette, int32_t item) { return procs().IsDialogItemEnabled(palette, item) != 0; }
+  // For each character, whether its style carries `flag`.
+  std::vector<bool> Flagged(uint32_t flag) {
+    std::vector<bool> flagged;
+    lm::TextRunTable* runs = procs().GetTextObjectRuns(text_);
+    if (runs == nullptr) return flagged;
+    const lm::TextRun* run = lm::RunsOf(runs);
+    const lm::TextStyle* styles = lm::RunStylesOf(runs);
+    for (int32_t i = 0; i < runs->runCount; ++i) {
+      for (int32_t c = run[i].first; c < std::min(run[i + 1].first, 11); ++c)
+        flagged.push_back((styles[run[i].style].flags & flag) != 0);
+    }
+    procs().FreeTextRuns(runs);
+    return flagged;
+  }
   // The reviewer chosen, then a click on the row.
   void ChooseAndSelect(lm::DialogWindow* palette, const char* reviewer, int32_t row) {
     procs().SetDialogItemText(palette, 206, reviewer);
@@ -1147,10 +1161,9 @@ TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
   EXPECT_EQ(found[0].end, 11);
   host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
   EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
-  // The user's own comment on text is shown, not offered for removal.
   ChooseAndSelect(palette, "Ann Lee", 1);
   EXPECT_TRUE(Enabled(palette, 204));
-  EXPECT_FALSE(Enabled(palette, 205));
+  EXPECT_TRUE(Enabled(palette, 205));
 
   // The same comment on "Hello" too: still one entry, reaching from the
   // first range to the end of the last.
@@ -1161,6 +1174,18 @@ TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
   ASSERT_EQ(widened.size(), 1u);
   EXPECT_EQ(widened[0].first, 0);
   EXPECT_EQ(widened[0].end, 11);
+
+  // Remove takes it from both ranges, and the runs lose their comment flag;
+  // undo brings it back.
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  ChooseAndSelect(palette, "Ann Lee", 1);
+  ASSERT_TRUE(Enabled(palette, 205));
+  host_.host().ui().Event(*palette, 205, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(Collected().empty());
+  EXPECT_EQ(procs().GetListRowCount(palette, 202), 0);
+  EXPECT_EQ(Flagged(lm::kRunComment), std::vector<bool>(11, false));
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(Collected().size(), 1u);
 }
 
 TEST_F(CommentsOnText, ALockOfTheRowsObjectTurnsRemoveOffAndAnUnlockOn) {
