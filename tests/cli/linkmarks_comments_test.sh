@@ -151,4 +151,14 @@ for first, end, c in ranges: print(first, end, c)
 print("end")' "$work/text-out.json"
 check text-listed 0 '^\[AL\]$
 ^mind the kerning$' -- cat "$(ls "$work/text-shots"/*-1297-end.txt | tail -1)"
+# Ann's Remove on that row takes the comment off the characters again.
+printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 1}]}, {"dialog": [205]}]' \
+  >"$work/untext.json"
+check text-remove 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
+  "$lumaro" --modules "$modules" play "$work/text-out.json" "$work/untext.json" "$work/untext-out.json"
+check text-comment-gone 0 '^none$' -- "$python" -c 'import json, sys
+content = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["content"]
+used = {run["style"] for run in content["runs"]}
+print("none" if not any(content["styles"][s].get("flags", 0) & 0x200000 for s in used) else "still commented")' \
+  "$work/untext-out.json"
 finish
