@@ -1,6 +1,7 @@
 // The Comments palette: the document's comments, one row each, filtered by
-// reviewer; New adds one to the selected objects, Remove takes away one of
-// the user's own, a double click goes to the commented object.
+// reviewer; New adds one to the selected text or else the selected objects,
+// Remove takes away one of the user's own, a double click goes to the
+// commented object on its page.
 #pragma once
 
 #include <cstdint>

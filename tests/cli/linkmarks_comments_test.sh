@@ -3,7 +3,8 @@
 # registered user's name and initials into the selected object, kept in the
 # document; the list shows every comment with its reviewer's tag, the chooser
 # the user and the other reviewers; Remove is offered for the user's own
-# comments only and takes one away.
+# comments only and takes one away; View's picture says whether the comment
+# may be changed; selected text takes a comment on its runs, and loses it.
 # usage: linkmarks_comments_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
