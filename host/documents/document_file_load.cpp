@@ -5,6 +5,7 @@
 // (document_file_build.cpp). What can only fail while building (an owner or
 // a codec refusing its data) closes the new document again.
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -758,6 +759,12 @@ ObjectRef UnflattenObjectText(Host& host, const std::string& text) {
     unmerge();
     throw;
   }
+}
+
+bool IsHostDocumentFile(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".json" || extension == ".lmv";
 }
 
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path) {

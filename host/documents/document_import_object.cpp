@@ -19,18 +19,12 @@
 namespace lm::host {
 namespace {
 
-bool IsHostDocument(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".json" || extension == ".lmv";
-}
-
 // The document the file was opened into, or kNoRef; *read tells whether
 // the file was read whole.
 DocumentRef OpenAsDocument(Host& host, const std::filesystem::path& path, bool* read) {
   *read = false;
   Documents& docs = host.documents();
-  if (IsHostDocument(path)) {
+  if (IsHostDocumentFile(path)) {
     try {
       const DocumentRef loaded = LoadDocumentFile(host, path);
       *read = true;

@@ -193,6 +193,8 @@ int32_t Documents::CloseDocument(DocumentRef ref, bool keepHistory) {
     host_.keyedBlocks().SetActiveDocument(nullptr);
     if (!order_.empty()) SetCurrent(order_.back());
   }
+  // Lists made from the documents' contents start again.
+  Broadcast(TM_HOST_DOCUMENT_CLOSED, nullptr);
   return kResultOk;
 }
 
@@ -352,12 +354,16 @@ void Documents::DeselectObjectsOf(const Layer& layer) {
 
 // --- notifications and owner messages
 
-void Documents::Broadcast(uint32_t code, void* record) { host_.messages().Broadcast(code, record); }
+void Documents::Broadcast(uint32_t code, void* record) {
+  if (!quiet_) host_.messages().Broadcast(code, record);
+}
 
 void Documents::NotifySelectionChanged() {
+  if (quiet_) return;
   ShowSelectionHandles();
   host_.tools().SendToAll(TM_SELECTION_CHANGED, nullptr);
   Broadcast(TM_NOTIFY_SELECTION_CHANGED, nullptr);
+  Broadcast(TM_HOST_SELECTION_CHANGED, nullptr);
 }
 
 int32_t Documents::SendToOwner(const DrawingObject& object, uint32_t code, void* record) {

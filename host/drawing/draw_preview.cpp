@@ -80,6 +80,23 @@ std::vector<uint8_t> RgbTiff(const RasterTarget& raster, const Rect16& crop) {
   return std::move(out.bytes);
 }
 
+int32_t DrawPageWithStandardProcs(Host& host, PageRef page, const FixedRect& rect, RasterTarget& raster,
+                                  int32_t resolution) {
+  Drawing& drawing = host.drawing();
+  DrawPortProcs& port = drawing.port();
+  ViewProcs& views = drawing.viewProcs();
+  const DrawPortProcs livePort = port;
+  const ViewProcs liveViews = views;
+  FillStandardDrawPort(port);
+  FillStandardViewProcs(views);
+  const DrawDestination saved = RedirectDrawing(drawing, &raster, nullptr, nullptr, resolution);
+  const int32_t drawn = drawing.DrawPage(page, &rect);
+  RestoreDestination(drawing, saved);
+  port = livePort;
+  views = liveViews;
+  return drawn;
+}
+
 namespace {
 
 int32_t WriteDocumentPreview(int32_t, int32_t, const Rect16* area, int32_t kind, FileRef file, FileSpec,
@@ -101,18 +118,7 @@ int32_t WriteDocumentPreview(int32_t, int32_t, const Rect16* area, int32_t kind,
   } catch (const std::bad_alloc&) {
     return -108;
   }
-  Drawing& drawing = host.drawing();
-  DrawPortProcs& port = drawing.port();
-  ViewProcs& views = drawing.viewProcs();
-  const DrawPortProcs livePort = port;
-  const ViewProcs liveViews = views;
-  FillStandardDrawPort(port);
-  FillStandardViewProcs(views);
-  const DrawDestination saved = RedirectDrawing(drawing, raster.get(), nullptr, nullptr, 72);
-  const int32_t drawn = drawing.DrawPage(page, &rect);
-  RestoreDestination(drawing, saved);
-  port = livePort;
-  views = liveViews;
+  const int32_t drawn = DrawPageWithStandardProcs(host, page, rect, *raster, 72);
   if (record != nullptr) record->view = nullptr;
   if (drawn != 0) return drawn;
 

@@ -102,6 +102,7 @@ Drawing::Drawing(Host& host) : host_(host) {
   PublishDrawingObjectsSuite(host);
   InstallEpsWriter(host.procs());
   InstallPreviewProcs(host.procs());
+  InstallFilePreviewProcs(host.procs());
   InstallPictureProcs(host.procs());
   InstallFeedbackProcs(host.procs());
   InstallPreviewDataProcs(host.procs());

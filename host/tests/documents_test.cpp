@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "host/undo.h"
 #include "host_testing/module_host.h"
 #include "host_testing/test_files.h"
+#include "platform/gdi.h"
 #include "probe_messages.h"
 #include "sdk/draw_port.h"
 #include "sdk/sdk.h"
@@ -271,6 +273,7 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   const ObjectRef b = Rect({DocumentsF(20), DocumentsF(20), DocumentsF(30), DocumentsF(40)});
   const int toolsBefore = Delivered(lm::TM_SELECTION_CHANGED);
   const int listenersBefore = Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED);
+  const int hostBefore = Broadcasts(lm::TM_HOST_SELECTION_CHANGED);
 
   lm::SelectionService& selection = *services().selection;
   ASSERT_EQ(selection.SelectObject(a, nullptr, 1, 0), 0);
@@ -278,6 +281,7 @@ TEST_F(DocumentsTest, OneStandsForTheSelectionAndSelectionChangesAreToldTwice) {
   EXPECT_EQ(procs().AddToSelection(b), 0);  // no change, no message
   EXPECT_EQ(Delivered(lm::TM_SELECTION_CHANGED) - toolsBefore, 2);
   EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_SELECTION_CHANGED) - listenersBefore, 2);
+  EXPECT_EQ(Broadcasts(lm::TM_HOST_SELECTION_CHANGED) - hostBefore, 2);
 
   EXPECT_EQ(procs().CountSelectedObjects(), 2);
   EXPECT_EQ(selection.GetSelectionCount(), 2);
@@ -675,6 +679,13 @@ TEST_F(DocumentsTest, ClosingADocumentFreesItsContentsAndChoosesAnother) {
   EXPECT_EQ(procs().CanPerformAction(), 0);
   EXPECT_EQ(procs().NewObject(), -1);
   EXPECT_GE(Broadcasts(lm::TM_NOTIFY_DOCUMENT_CLOSING), 2);
+  // Each close is followed by the host's own message, once the next document is current.
+  const auto& sent = host().messages().sent();
+  const auto closed = std::count_if(sent.begin(), sent.end(), [](const auto& m) {
+    return m.target == lm::host::MessageTarget::Broadcast && m.code == lm::TM_HOST_DOCUMENT_CLOSED;
+  });
+  EXPECT_EQ(closed, 2);
+  EXPECT_EQ(sent.back().code, lm::TM_HOST_DOCUMENT_CLOSED);
 }
 
 TEST_F(DocumentsTest, PluginObjectsAskTheirOwnerForBoundsAndHearOfCopies) {
@@ -1008,3 +1019,60 @@ TEST_F(DocumentsTest, TheEditOfAnEffectObjectGoesToItsEffectsOwner) {
   EXPECT_NE(lm::host::SendEditToEffectOwner(host(), *docs.FindObject(owned)), -1);
   EXPECT_EQ(Delivered(lm::TM_EDIT_OBJECT), before + 1);
 }
+
+namespace {
+
+// A file's preview: its page drawn into a device context's picture while the
+// user's document stays current, no module hears of the file's document and
+// the history keeps what it had.
+TEST_F(DocumentsTest, AFilesPreviewDrawsItsPageWhileTheUsersDocumentStaysAsItWas) {
+  Rect({0, 0, DocumentsF(10), DocumentsF(10)});
+  const size_t steps = host().undo().UndoStepCount();
+  const size_t documents = host().documents().documentOrder().size();
+  const size_t sentBefore = host().messages().sent().size();
+  platform::HDC dc = platform::CreateCompatibleDC(nullptr);
+  platform::BITMAPINFO info{};
+  info.bmiHeader = {40, 64, 64, 1, 32, platform::BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  platform::HBITMAP bitmap = platform::CreateDIBSection(dc, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  const platform::HGDIOBJ old = platform::SelectObject(dc, bitmap);
+  std::memset(bits, 0xFF, 64 * 64 * 4);
+
+  const std::string sample = (std::filesystem::path(LUMARO_SOURCE_DIR) / "samples" / "sample.json").string();
+  const FixedRect rect{DocumentsF(4), DocumentsF(4), DocumentsF(60), DocumentsF(60)};
+  EXPECT_EQ(procs().DrawFilePreview(sample.c_str(), &rect, dc), 1);
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  const auto inked = std::count_if(pixels, pixels + 64 * 64, [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+  EXPECT_GT(inked, 10);
+  // A second preview of the same file is the same picture.
+  std::vector<uint32_t> first(pixels, pixels + 64 * 64);
+  std::memset(bits, 0xFF, 64 * 64 * 4);
+  EXPECT_EQ(procs().DrawFilePreview(sample.c_str(), &rect, dc), 1);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), pixels));
+
+  lm::DocumentRef current = -1;
+  services().document->GetCurrentDocument(&current);
+  EXPECT_EQ(current, document);
+  EXPECT_EQ(host().documents().documentOrder().size(), documents);
+  EXPECT_EQ(host().undo().UndoStepCount(), steps);
+  const auto& sent = host().messages().sent();
+  for (size_t n = sentBefore; n < sent.size(); ++n) {
+    const uint32_t code = sent[n].code;
+    EXPECT_TRUE(code != lm::TM_NOTIFY_DOCUMENT_OPENED && code != lm::TM_NOTIFY_DOCUMENT_ACTIVATED &&
+                code != lm::TM_NOTIFY_DOCUMENT_CLOSING && code != lm::TM_HOST_DOCUMENT_CLOSED)
+        << std::hex << code;
+  }
+  // Files that are missing or not documents draw nothing.
+  EXPECT_EQ(procs().DrawFilePreview((sample + ".missing").c_str(), &rect, dc), 0);
+  const lm::testing::TempFolder folder;
+  ASSERT_TRUE(lm::testing::WriteFile(folder / "broken.json", "{\"format\": 1"));
+  EXPECT_EQ(procs().DrawFilePreview((folder / "broken.json").c_str(), &rect, dc), 0);
+  EXPECT_EQ(host().documents().documentOrder().size(), documents);
+
+  platform::SelectObject(dc, old);
+  platform::DeleteObject(bitmap);
+  platform::DeleteDC(dc);
+}
+
+}  // namespace

@@ -128,4 +128,11 @@ const char* LibraryFileName(MemBlock block, int32_t index) {
   return static_cast<const char*>(block) + kListingHeaderSize + size_t(index) * kListingNameSize;
 }
 
+void LibraryFilePath(MemBlock block, int32_t index, char (&path)[kLibraryPathSize]) {
+  CopyFixedName(path, kListingFolderSize, static_cast<const char*>(block));
+  size_t length = std::strlen(path);
+  if (length == 0 || path[length - 1] != '\\') path[length++] = '\\';
+  CopyFixedName(path + length, kListingNameSize + 1, LibraryFileName(block, index));
+}
+
 }  // namespace lm::macros

@@ -38,5 +38,9 @@ void ScanLibraryFolder(const char* folder, MemBlock* block);
 bool AppendLibraryFile(MemBlock* block, const char* name);
 // The name in slot `index` (from 0) of a listing block.
 const char* LibraryFileName(MemBlock block, int32_t index);
+// The path of that file: the listing's folder, a backslash when it ends in
+// none, and the name.
+inline constexpr size_t kLibraryPathSize = kListingFolderSize + kListingNameSize + 2;
+void LibraryFilePath(MemBlock block, int32_t index, char (&path)[kLibraryPathSize]);
 
 }  // namespace lm::macros

@@ -232,12 +232,8 @@ ObjectRef PlacePickedLibraryItem(FixedPoint point) {
   const SetList* list = GetLibrarySetList();
   if (globals == nullptr || list == nullptr || list->entries == nullptr || list->count <= 0) return kNoObject;
   if (globals->pickedItem < 0 || globals->pickedItem >= list->count) return kNoObject;
-  const auto listing = static_cast<MemBlock>(list->entries);
-  char path[kListingFolderSize + kListingNameSize + 2];
-  CopyFixedName(path, kListingFolderSize, static_cast<const char*>(listing));
-  size_t length = std::strlen(path);
-  if (length == 0 || path[length - 1] != '\\') path[length++] = '\\';
-  CopyFixedName(path + length, kListingNameSize + 1, LibraryFileName(listing, globals->pickedItem));
+  char path[kLibraryPathSize];
+  LibraryFilePath(static_cast<MemBlock>(list->entries), globals->pickedItem, path);
   const Rect16 area = PlacementArea(point);
   if (PathExists(path) == 0) {
     Host().ShowErrorAlert(-1, ToolString("place document "), ToolString("path not found."));

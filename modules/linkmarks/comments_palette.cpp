@@ -7,6 +7,8 @@
 #include "linkmarks_ids.h"
 #include "list_row_text.h"
 #include "object_comments.h"
+#include "palettekit/bitmaps.h"
+#include "platform/gdi.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
 #include "sdk/services/document_service.h"
@@ -15,12 +17,14 @@
 #include "sdk/suite_broker.h"
 #include "sdk/suites/reg_user.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_string.h"
 #include "shell/dialog_events.h"
 #include "shell/dialog_table.h"
 #include "shell/guard.h"
 #include "shell/module_dialog.h"
 #include "shell/module_globals.h"
+#include "text_runs.h"
 #include "url_text.h"
 
 namespace lm::linkmarks {
@@ -35,7 +39,10 @@ constexpr int32_t kNewTextItem = 301;
 constexpr int16_t kViewDialogId = 401;
 constexpr int32_t kViewTextItem = 400, kStrViewComment = 1005;
 constexpr int16_t kRowHeight = 16, kRowWidth = 296;
-constexpr uint32_t kFollowedNotices[] = {TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED};
+constexpr int32_t kStatePictureItem = 211, kPencilPicture = 210, kCrossedPencilPicture = 209;
+constexpr uint32_t kFollowedNotices[] = {
+    TM_NOTIFY_ATTRIBUTES_CHANGED, TM_NOTIFY_DOCUMENT_CHANGED, TM_NOTIFY_SELECTION_CHANGED, TM_HOST_SELECTION_CHANGED,
+    TM_NOTIFY_DOCUMENT_ACTIVATED, TM_HOST_DOCUMENT_CLOSED,    TM_NOTIFY_OBJECT_LOCKED,     TM_NOTIFY_OBJECT_UNLOCKED};
 
 // One comment as a row shows it: its reviewer text and its comment.
 struct CommentRow {
@@ -135,10 +142,29 @@ bool IsOwn(const CommentRow& row) {
   return NameOf(row.reviewer) == user;
 }
 
+// The text being edited, when some of it is selected.
+TextRecord** SelectedEditText() {
+  HostContext& context = *ModuleHostGlobals->hostContext;
+  if (context.editObject == -1 || context.activeText == nullptr) return nullptr;
+  return context.activeText->selEnd > context.activeText->selStart ? &context.activeText : nullptr;
+}
+
+void EnableNew(DialogWindow* window) {
+  if (ModuleHostGlobals->hostServices->selection->GetSelectionCount() > 0 || SelectedEditText() != nullptr) {
+    Host().EnableDialogItem(window, kNewItem);
+  } else {
+    Host().DisableDialogItem(window, kNewItem);
+  }
+}
+
+// The user's own comment of an unlocked object may be removed; changed too
+// unless it is a comment on text runs, which View only shows.
+bool Removable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
+bool Changeable(const CommentRow& row) { return row.ref.kind == 0 && Removable(row); }
+
 void EnableButtons(DialogWindow* window) {
   const bool row = gState.selected >= 1 && size_t(gState.selected) <= gState.rows.size();
-  const bool mine = row && IsOwn(gState.rows[size_t(gState.selected - 1)]) &&
-                    Host().IsObjectLocked(gState.rows[size_t(gState.selected - 1)].ref.object) == 0;
+  const bool mine = row && Removable(gState.rows[size_t(gState.selected - 1)]);
   if (row) {
     Host().EnableDialogItem(window, kViewItem);
   } else {
@@ -149,11 +175,7 @@ void EnableButtons(DialogWindow* window) {
   } else {
     Host().DisableDialogItem(window, kRemoveItem);
   }
-  if (ModuleHostGlobals->hostServices->selection->GetSelectionCount() > 0) {
-    Host().EnableDialogItem(window, kNewItem);
-  } else {
-    Host().DisableDialogItem(window, kNewItem);
-  }
+  EnableNew(window);
 }
 
 // The rows are read again from the document after every change, so a row
@@ -171,6 +193,22 @@ void Rebuild(DialogWindow* window) {
   if (count < before) Host().SetListTopRow(window, kListItem, std::max(count - (before - top), 1));
   Host().InvalidateDialogItem(window, kListItem);
   EnableButtons(window);
+}
+
+// The View dialog's picture: a pencil when the comment may be changed, the
+// pencil crossed out when not.
+void DrawStatePicture(const DialogDrawItemRecord& record, bool readOnly) {
+  auto* dc = static_cast<platform::HDC>(record.target);
+  const platform::RECT area{record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
+  platform::FillRect(dc, &area, static_cast<platform::HBRUSH>(platform::GetStockObject(platform::WHITE_BRUSH)));
+  const platform::HGDIOBJ pen = platform::SelectObject(dc, platform::GetStockObject(platform::BLACK_PEN));
+  platform::MoveToEx(dc, area.left, area.top, nullptr);
+  platform::LineTo(dc, area.right, area.top);
+  platform::MoveToEx(dc, area.left, area.top, nullptr);
+  platform::LineTo(dc, area.left, area.bottom);
+  platform::SelectObject(dc, pen);
+  palettekit::DrawBitmapResourceInRect(dc, &area, ModuleInstance, readOnly ? kCrossedPencilPicture : kPencilPicture,
+                                       platform::SRCCOPY);
 }
 
 // New Comment and View Comment: a text field, OK and Cancel; View shows the
@@ -206,8 +244,17 @@ int32_t CommentDialogHit(CommentDialogData& data, DialogWindow* dialog, int32_t 
   return 1;
 }
 
-const DialogTable<CommentDialogData> kCommentDialogEvents =
-    DialogTable<CommentDialogData>{}.On<TM_DIALOG_INIT>(&InitCommentDialog).On<TM_DIALOG_ITEM_HIT>(&CommentDialogHit);
+int32_t DrawCommentDialogItem(CommentDialogData& data, DialogWindow*, int32_t item,
+                              const DialogDrawItemRecord& record) {
+  if (item != kStatePictureItem || data.field != kViewTextItem) return 0;
+  DrawStatePicture(record, data.readOnly);
+  return 1;
+}
+
+const DialogTable<CommentDialogData> kCommentDialogEvents = DialogTable<CommentDialogData>{}
+                                                                .On<TM_DIALOG_INIT>(&InitCommentDialog)
+                                                                .On<TM_DIALOG_ITEM_HIT>(&CommentDialogHit)
+                                                                .On<TM_DIALOG_DRAW_ITEM>(&DrawCommentDialogItem);
 
 int32_t CommentDialogProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
   return kCommentDialogEvents.Dispatch(window, item, code, extra);
@@ -226,13 +273,20 @@ void NewComment(DialogWindow* window) {
   // An empty comment adds nothing.
   if (data.ok == 0 || data.text.empty()) return;
   const std::string reviewer = ReviewerText();
-  if (const int32_t status = AddObjectComment(1, reviewer.c_str(), data.text.c_str(), nullptr, 0, 0, 1))
-    Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrNewComment), ToolString(""));
+  // Selected text takes the comment on its runs; otherwise the selected objects.
+  HostContext& context = *ModuleHostGlobals->hostContext;
+  int32_t status = 0;
+  if (context.editObject != -1 && context.activeText != nullptr) {
+    const ObjectRef edited = context.editObject;
+    status = AddTextComment(&context.activeText, reviewer.c_str(), data.text.c_str(), nullptr, 0, 0, 1);
+    if (status == 0) status = SetCommentMembership(edited, kTextHasComments);
+  } else {
+    status = AddObjectComment(1, reviewer.c_str(), data.text.c_str(), nullptr, 0, 0, 1);
+  }
+  if (status != 0) Host().ShowErrorAlert(int16_t(status), ToolString().FromResource(kStrNewComment), ToolString(""));
   RefreshViews();
   Rebuild(window);
 }
-
-bool Changeable(const CommentRow& row) { return IsOwn(row) && Host().IsObjectLocked(row.ref.object) == 0; }
 
 // Another reviewer's comment, or one on a locked object, is only shown:
 // whatever an OK brings back leaves it as it is.
@@ -259,7 +313,7 @@ void ViewSelected(DialogWindow* window) {
 void RemoveSelected(DialogWindow* window) {
   if (gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
   const CommentRow& row = gState.rows[size_t(gState.selected - 1)];
-  if (!Changeable(row)) return;
+  if (!Removable(row)) return;
   const CommentRef ref = row.ref;
   if (const int32_t status = RemoveComment(&ref))
     Host().ShowErrorAlert(int16_t(status), ToolString("Remove"), ToolString(""));
@@ -267,18 +321,49 @@ void RemoveSelected(DialogWindow* window) {
   Rebuild(window);
 }
 
-// The commented object comes forward on its page, selected alone.
+// The page and layer of the document that hold the object.
+bool FindPageOf(ObjectRef object, PageRef* page, LayerRef* layer) {
+  PageService& pages = *ModuleHostGlobals->hostServices->page;
+  for (int32_t p = 1; p <= pages.GetPageCount(); ++p) {
+    const PageRef candidate = pages.GetPageByIndex(p);
+    ObjectPosition where{};
+    if (pages.FindObjectLayer(candidate, object, &where) != 0) {
+      *page = candidate;
+      *layer = where.layer;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The commented object comes forward, on its own page and layer, selected
+// alone (its group when it is a member of one).
 void GoToRow(int32_t row) {
   if (row < 1 || size_t(row) > gState.rows.size()) return;
   const ObjectRef object = gState.rows[size_t(row - 1)].ref.object;
   PageService& pages = *ModuleHostGlobals->hostServices->page;
   SelectionService& selection = *ModuleHostGlobals->hostServices->selection;
+  selection.DeselectAll();
+  PageRef page = 0;
+  LayerRef layer = 0;
+  if (!FindPageOf(object, &page, &layer)) return;
+  if (pages.GetCurrentPage() != page) {
+    pages.SetCurrentPage(page);
+    RefreshViews();
+  }
+  if (pages.GetCurrentLayer() != layer) pages.SetCurrentLayer(layer);
   const ObjectRef group = Host().GetEnclosingGroup(object);
   const ObjectRef target = group != -1 ? group : object;
-  selection.DeselectAll();
   ObjectPosition where{};
-  const PageRef page = pages.GetCurrentPage();
   if (pages.FindObjectLayer(page, target, &where) != 0) selection.SelectObject(target, &where, 0, 0);
+}
+
+// A lock or unlock of the selected row's object turns Remove off or back on.
+void ObjectLockChanged(DialogWindow* window, const void* extra) {
+  if (extra == nullptr || gState.selected < 1 || size_t(gState.selected) > gState.rows.size()) return;
+  ObjectRef object = kNoObject;
+  std::memcpy(&object, extra, sizeof object);
+  if (gState.rows[size_t(gState.selected - 1)].ref.object == object) EnableButtons(window);
 }
 
 int32_t ListEvent(DialogWindow* window, uint32_t code, void* extra) {
@@ -392,14 +477,31 @@ void RefreshCommentsPalette() {
   if (DialogWindow* window = comments_ui::OpenWindow()) comments_ui::Rebuild(window);
 }
 
+void RestoreCommentsPalette() {
+  WindowState saved{};
+  saved.version = 1;
+  if (Host().GetWindowState(kOwner, comments_ui::kCommentsState, &saved) != 0 && saved.open != 0) OpenCommentsPalette();
+}
+
+void CommentsSelectionChanged() {
+  if (DialogWindow* window = comments_ui::OpenWindow()) comments_ui::Rebuild(window);
+}
+
 int32_t CommentsPaletteProc(DialogWindow* window, int32_t item, uint32_t code, void* extra) {
-  if (code == TM_NOTIFY_DOCUMENT_CHANGED) {
-    comments_ui::Rebuild(window);
-    return 1;
-  }
-  if (code == TM_NOTIFY_SELECTION_CHANGED) {
-    comments_ui::EnableButtons(window);
-    return 1;
+  switch (code) {
+    case TM_NOTIFY_DOCUMENT_CHANGED:
+    case TM_NOTIFY_DOCUMENT_ACTIVATED:
+    case TM_NOTIFY_SELECTION_CHANGED:
+    case TM_HOST_SELECTION_CHANGED: comments_ui::Rebuild(window); return 1;
+    case TM_HOST_DOCUMENT_CLOSED:
+      // Another document's rows: no row stays selected.
+      comments_ui::gState.selected = 0;
+      comments_ui::Rebuild(window);
+      return 1;
+    case TM_NOTIFY_ATTRIBUTES_CHANGED: comments_ui::EnableNew(window); return 1;
+    case TM_NOTIFY_OBJECT_LOCKED:
+    case TM_NOTIFY_OBJECT_UNLOCKED: comments_ui::ObjectLockChanged(window, extra); return 1;
+    default: break;
   }
   if (item == comments_ui::kListItem && comments_ui::ListEvent(window, code, extra) != 0) return 1;
   return comments_ui::kPaletteEvents.Dispatch(code, extra, 0, window, item);

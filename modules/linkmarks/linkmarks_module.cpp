@@ -146,7 +146,12 @@ const MessageTable kMessages = MessageTable{}
                                      return 1;
                                    })
                                    .On<TM_CREATE_PALETTE>(&CreatePalette)
-                                   .On<TM_SELECTION_CHANGED>(&AnsweredOne<&RefreshUrlField>)
+                                   .On<TM_SELECTION_CHANGED>([] {
+                                     RefreshUrlField();
+                                     CommentsSelectionChanged();
+                                     return 1;
+                                   })
+                                   .On<TM_RESTORE_PALETTES>(&AnsweredOne<&RestoreCommentsPalette>)
                                    .On<TM_MENU_ENABLE>(&AnsweredOne<&MenuEnable, MenuCommandRecord>)
                                    .On<TM_MENU_HELP>(&AnsweredOne<&MenuHelp, MenuCommandRecord>)
                                    .On<TM_GET_OBJECT_URL>(&GetObjectUrl)

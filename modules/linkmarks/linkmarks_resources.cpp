@@ -1,7 +1,10 @@
 // The module's resources: its tool-list entry, the host version it needs and
-// its texts.
+// its texts, dialogs and pictures.
+#include "palettekit/bitmaps.h"
 #include "sdk/dialog_template.h"
 #include "sdk/module_resources.h"
+
+#include "comment_pictures.inc"
 
 namespace {
 
@@ -181,16 +184,23 @@ constexpr lm::DialogTemplate kNewCommentDialog = {300, "New Comment", 300, 150, 
                                                   2};
 constexpr lm::DialogItemTemplate kViewCommentItems[] = {
     {Kind::kEdit, 400, lm::ItemPlace(2, 2, 296, 120)},
+    {Kind::kUserDrawn, 211, lm::ItemPlace(3, 125, 25, 25)},
     {Kind::kButton, 1, lm::ItemPlace(193, 132, 50, 14), "OK"},
     {Kind::kButton, 2, lm::ItemPlace(248, 132, 50, 14), "Cancel"},
 };
 constexpr lm::DialogTemplate kViewCommentDialog = {
     401, "View Comment", 300, 150, lm::ResourceList(kViewCommentItems), 1, 2};
-constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kCommentsPalette),   lm::DialogBlob(kNewCommentDialog),
-                                       lm::DialogBlob(kViewCommentDialog), lm::DialogBlob(kSearchDialog),
-                                       lm::DialogBlob(kResultsDialog),     lm::DialogBlob(kUrlPalette),
-                                       lm::DialogBlob(kRubyDialog),        lm::DialogBlob(kWideTextDialog),
-                                       lm::DialogBlob(kAliasDialog),       lm::DialogBlob(kUpdateDialog)};
+constexpr lm::BlobResource kBlobs[] = {lm::DialogBlob(kCommentsPalette),
+                                       lm::DialogBlob(kNewCommentDialog),
+                                       lm::DialogBlob(kViewCommentDialog),
+                                       lm::DialogBlob(kSearchDialog),
+                                       lm::DialogBlob(kResultsDialog),
+                                       lm::DialogBlob(kUrlPalette),
+                                       lm::DialogBlob(kRubyDialog),
+                                       lm::DialogBlob(kWideTextDialog),
+                                       lm::DialogBlob(kAliasDialog),
+                                       lm::DialogBlob(kUpdateDialog),
+                                       LUMARO_COMMENT_PICTURES};
 
 }  // namespace
 

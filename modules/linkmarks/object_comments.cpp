@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "link_records.h"
 #include "linkmarks_ids.h"
 #include "sdk/messages.h"
 #include "sdk/sdk.h"
@@ -12,9 +13,11 @@
 #include "sdk/services/selection_service.h"
 #include "sdk/services/undo_service.h"
 #include "sdk/suites/url_engine.h"
+#include "sdk/text_records.h"
 #include "sdk/tool_string.h"
 #include "shell/guard.h"
 #include "shell/module_globals.h"
+#include "text_runs.h"
 
 namespace lm::linkmarks {
 namespace {
@@ -172,6 +175,49 @@ std::string ReviewerName(const char* reviewer) {
   return name.substr(0, name.find('['));
 }
 
+// Consecutive runs of a text object whose style carries comments and one
+// record, as [first, end) of its characters; the text being edited is read
+// from its edit record.
+struct CommentedRange {
+  int32_t link;
+  int32_t first;
+  int32_t end;
+};
+
+std::vector<CommentedRange> CommentedRangesOf(ObjectRef object) {
+  std::vector<CommentedRange> ranges;
+  if (Host().GetObjectKind(object) != kObjectText) return ranges;
+  const HostContext& context = *ModuleHostGlobals->hostContext;
+  const TextRunTable* table = nullptr;
+  const TextStyle* styles = nullptr;
+  int32_t length = 0;
+  TextObjectInfo info{};
+  if (context.editObject == object && context.activeText != nullptr) {
+    table = context.activeText->runs;
+    styles = context.activeText->styles;
+    length = context.activeText->length;
+  } else if (Host().GetTextObjectInfo(object, &info) == 0) {
+    table = info.runs;
+    styles = info.styles;
+    length = info.length;
+  }
+  if (table == nullptr || styles == nullptr) return ranges;
+  const TextRun* runs = RunsOf(table);
+  for (int32_t i = 0; i < table->runCount; ++i) {
+    if (runs[i].style < 0 || runs[i].style >= table->styleCount) continue;
+    const TextStyle& style = styles[runs[i].style];
+    if ((style.flags & kRunComment) == 0 || style.extension <= 0) continue;
+    const int32_t first = std::clamp(runs[i].first, 0, length);
+    const int32_t end = i + 1 < table->runCount ? std::clamp(runs[i + 1].first, first, length) : length;
+    if (!ranges.empty() && ranges.back().link == style.extension && ranges.back().end == first) {
+      ranges.back().end = end;
+    } else {
+      ranges.push_back({style.extension, first, end});
+    }
+  }
+  return ranges;
+}
+
 const CommentRef* OwnCommentRef(const void* ref) {
   const auto* comment = static_cast<const CommentRef*>(ref);
   return comment != nullptr && comment->kind == 0 ? comment : nullptr;
@@ -325,6 +371,16 @@ int32_t ModifyComment(const void* ref, const char* reviewer, const char* comment
 }
 
 int32_t RemoveComment(const void* ref) {
+  const auto* entry = static_cast<const CommentRef*>(ref);
+  if (entry != nullptr && entry->kind == 1) {
+    // A comment on text runs: its text, read from the record the entry
+    // names, goes from every record of the entry's characters.
+    const char* comment = nullptr;
+    if (GetLinkComment(entry->link, entry->n, nullptr, &comment, nullptr, nullptr, nullptr, nullptr) != 0)
+      return kResultRefused;
+    const std::string text = comment;
+    return RemoveTextComment(entry->object, entry->first, entry->end, text.c_str());
+  }
   const CommentRef* target = OwnCommentRef(ref);
   if (target == nullptr) return kResultRefused;
   if (int32_t e = Undo().BeginUndoGroup()) return e;
@@ -390,27 +446,59 @@ int32_t CollectComments(const char* reviewer, int32_t* count, MemBlock* entries,
   std::vector<CommentRef> found;
   std::vector<uint8_t> bytes;
   const std::string wanted = reviewer != nullptr ? reviewer : "";
+  auto keep = [&](CommentRef ref, const char* reviewerText, const char* comment, const void* data, uint32_t size) {
+    auto append = [&bytes](const void* from, size_t length) {
+      const auto offset = uint32_t(bytes.size());
+      const auto* start = static_cast<const uint8_t*>(from);
+      bytes.insert(bytes.end(), start, start + length);
+      return offset;
+    };
+    ref.reviewerOffset = append(reviewerText, std::strlen(reviewerText) + 1);
+    ref.commentOffset = append(comment, std::strlen(comment) + 1);
+    ref.dataOffset = append(data, size);
+    found.push_back(ref);
+  };
   for (const ObjectRef object : CommentedObjects()) {
-    const uint8_t* list = OwnList(object);
-    if (list == nullptr) continue;
     CommentView view{};
-    for (int32_t n = 1; CommentAt(list, n, view); ++n) {
+    const uint8_t* list = OwnList(object);
+    for (int32_t n = 1; list != nullptr && CommentAt(list, n, view); ++n) {
       if (reviewer != nullptr && ReviewerName(view.reviewer) != wanted) continue;
       CommentRef ref{};
       ref.object = object;
-      ref.kind = 0;
       ref.n = int16_t(n);
       ref.commentKind = view.kind;
-      auto append = [&bytes](const void* from, size_t size) {
-        const auto offset = uint32_t(bytes.size());
-        const auto* start = static_cast<const uint8_t*>(from);
-        bytes.insert(bytes.end(), start, start + size);
-        return offset;
-      };
-      ref.reviewerOffset = append(view.reviewer, std::strlen(view.reviewer) + 1);
-      ref.commentOffset = append(view.comment, std::strlen(view.comment) + 1);
-      ref.dataOffset = append(view.data, view.dataSize);
-      found.push_back(ref);
+      keep(ref, view.reviewer, view.comment, view.data, view.dataSize);
+    }
+    // Comments on runs of its text: one entry per comment of each range of
+    // runs sharing a record; a comment met again further on only widens the
+    // entry made for it.
+    const size_t ownEntries = found.size();
+    for (const CommentedRange& range : CommentedRangesOf(object)) {
+      const char* reviewerText = nullptr;
+      const char* comment = nullptr;
+      const void* data = nullptr;
+      uint32_t size = 0;
+      int32_t kind = 0;
+      for (int32_t n = 1; GetLinkComment(range.link, n, &reviewerText, &comment, &data, &size, &kind, nullptr) == 0;
+           ++n) {
+        if (reviewer != nullptr && ReviewerName(reviewerText) != wanted) continue;
+        const auto same = std::find_if(found.begin() + ptrdiff_t(ownEntries), found.end(), [&](const CommentRef& r) {
+          return std::strcmp(reinterpret_cast<const char*>(bytes.data() + r.commentOffset), comment) == 0;
+        });
+        if (same != found.end()) {
+          same->end = range.end;
+          continue;
+        }
+        CommentRef ref{};
+        ref.object = object;
+        ref.kind = 1;
+        ref.n = int16_t(n);
+        ref.link = range.link;
+        ref.first = range.first;
+        ref.end = range.end;
+        ref.commentKind = kind;
+        keep(ref, reviewerText, comment, data, size);
+      }
     }
   }
   MemBlock entryBlock = Host().AllocMemBlock(uint32_t(std::max<size_t>(found.size(), 1) * sizeof(CommentRef)), 2);

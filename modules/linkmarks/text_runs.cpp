@@ -297,8 +297,12 @@ Bytes LinkStylePart(const Parts& old, void* ink1, void* ink2, void* stroke, cons
 
 }  // namespace
 
-Bytes RecordWithComment(const Bytes& old, const char* reviewer, const char* comment, const void* data, uint32_t size,
-                        int32_t kind, int16_t append, uint32_t ticks) {
+namespace {
+
+// The record `old` with `list` (empty: none) in place of its comment list:
+// part A's picture part before it and link style part after it stay, the
+// link style part at its distance from the list's end.
+Bytes RecordWithList(const Bytes& old, const std::function<Bytes(const Bytes* oldList)>& makeList) {
   Parts parts = Split(old);
   ExtensionRecordHeader& header = parts.header;
   Bytes prefix, oldList, suffix;
@@ -321,10 +325,10 @@ Bytes RecordWithComment(const Bytes& old, const char* reviewer, const char* comm
     prefix = parts.partA;
   }
   // A list that is not sound is replaced, never extended.
-  const bool keep = append != 0 && hasList && NormaliseCommentList(oldList.data(), uint32_t(oldList.size()));
-  const Bytes list = ListWithComment(keep ? &oldList : nullptr, reviewer, comment, data, size, kind, ticks);
+  const bool sound = hasList && NormaliseCommentList(oldList.data(), uint32_t(oldList.size()));
+  const Bytes list = makeList(sound ? &oldList : nullptr);
   Pad(prefix);
-  header.commentListOffset = kHeaderSize + uint32_t(prefix.size());
+  header.commentListOffset = list.empty() ? 0 : kHeaderSize + uint32_t(prefix.size());
   Bytes partA = prefix;
   partA.insert(partA.end(), list.begin(), list.end());
   Pad(partA);
@@ -338,6 +342,36 @@ Bytes RecordWithComment(const Bytes& old, const char* reviewer, const char* comm
   }
   partA.insert(partA.end(), suffix.begin(), suffix.end());
   return Join(header, partA, parts.partB);
+}
+
+}  // namespace
+
+Bytes RecordWithComment(const Bytes& old, const char* reviewer, const char* comment, const void* data, uint32_t size,
+                        int32_t kind, int16_t append, uint32_t ticks) {
+  return RecordWithList(old, [&](const Bytes* oldList) {
+    return ListWithComment(append != 0 ? oldList : nullptr, reviewer, comment, data, size, kind, ticks);
+  });
+}
+
+Bytes RecordWithoutComment(const Bytes& old, const char* comment, int32_t* left) {
+  *left = 0;
+  bool taken = false;
+  Bytes made = RecordWithList(old, [&](const Bytes* oldList) {
+    Bytes list;
+    if (oldList == nullptr) return list;
+    CommentView view{};
+    for (int32_t n = 1; CommentAt(oldList->data(), n, view); ++n) {
+      if (!taken && std::strcmp(view.comment, comment) == 0) {
+        taken = true;
+        continue;
+      }
+      list = ListWithComment(*left == 0 ? nullptr : &list, view.reviewer, view.comment, view.data, view.dataSize,
+                             view.kind, view.ticks);
+      ++*left;
+    }
+    return list;
+  });
+  return taken ? made : old;
 }
 
 Bytes RecordWithLinkStyle(const Bytes& old, const Bytes& part) {
@@ -423,6 +457,31 @@ int32_t AddTextComment(void* textRecord, const char* reviewer, const char* comme
     const Bytes old = CopyOfLinkRecord(PreviousReference(style));
     return Repoint(style, RecordWithComment(old, reviewer, comment, data, size, kind, append, ticks));
   });
+}
+
+int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment) {
+  if (Host().GetObjectKind(object) != kObjectText || comment == nullptr || end <= first) return kResultRefused;
+  HostContext& context = *ModuleHostGlobals->hostContext;
+  const ObjectRef edited = context.editObject;
+  if (Host().SetEditObject(object) == -1 || context.activeText == nullptr) return kResultOutOfMemory;
+  TextRecord** handle = &context.activeText;
+  Host().SetTextSelectionRange(handle, first, end, nullptr, 2);
+  const int32_t status = ChangeSelectedRuns(handle, kRunComment, kStrUndoRemoveComment, [&](TextStyle& style) {
+    // A run of the range without a record stays without one.
+    if (PreviousReference(style) == 0) {
+      style.flags &= ~uint32_t(kRunComment);
+      style.extension = 0;
+      return 0;
+    }
+    int32_t left = 0;
+    const int32_t result =
+        Repoint(style, RecordWithoutComment(CopyOfLinkRecord(PreviousReference(style)), comment, &left));
+    if (result == 0 && left == 0) style.flags &= ~uint32_t(kRunComment);
+    return result;
+  });
+  Host().UpdateTextObject();
+  if (edited != object) Host().EndTextEdit();
+  return status;
 }
 
 int32_t SetTextLinkStyle(void* textRecord, void* ink1, void* ink2, void* stroke, const void* pen) {

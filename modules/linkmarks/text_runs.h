@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdk/geometry.h"
+#include "sdk/procs/documents_types.h"
 
 namespace lm::linkmarks {
 
@@ -16,6 +17,10 @@ namespace lm::linkmarks {
 // (the only one when `append` is 0); part B follows part A unchanged.
 std::vector<uint8_t> RecordWithComment(const std::vector<uint8_t>& old, const char* reviewer, const char* comment,
                                        const void* data, uint32_t size, int32_t kind, int16_t append, uint32_t ticks);
+// The record `old` without the first comment of its list whose comment text
+// is `comment` (a record without that comment as it was); `left` is how
+// many comments its list keeps.
+std::vector<uint8_t> RecordWithoutComment(const std::vector<uint8_t>& old, const char* comment, int32_t* left);
 // The record `old` (empty: none) with `part` as its link style part.
 std::vector<uint8_t> RecordWithLinkStyle(const std::vector<uint8_t>& old, const std::vector<uint8_t>& part);
 
@@ -34,5 +39,9 @@ int32_t InsertPicture(void* textRecord, void* picture, void* size, void* height,
 int32_t AddTextComment(void* textRecord, const char* reviewer, const char* comment, const void* data, uint32_t size,
                        int32_t kind, int16_t append);
 int32_t SetTextLinkStyle(void* textRecord, void* ink1, void* ink2, void* stroke, const void* pen);
+// The comment whose text is `comment` taken out of the records of a text
+// object's characters [first, end); runs left without comments lose their
+// comment flag. One undoable step; the object is left in edit only when it was.
+int32_t RemoveTextComment(ObjectRef object, int32_t first, int32_t end, const char* comment);
 
 }  // namespace lm::linkmarks

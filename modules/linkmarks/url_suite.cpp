@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "comments_palette.h"
 #include "link_records.h"
 #include "linkmarks_ids.h"
 #include "object_comments.h"
@@ -33,8 +34,6 @@ int32_t UndoableStep(UndoServiceProc proc, uint32_t size, Change change) {
 }
 
 int32_t Reserved() { return 0; }
-// The comments panel is not part of this build: there is nothing to refresh.
-void RefreshComments() {}
 
 }  // namespace
 
@@ -153,7 +152,7 @@ void FillUrlEngineSuiteTable(PictUrlEngSuite& table) {
       Guarded<&LockLinkRecords>,
       Guarded<&UnlockLinkRecords>,
       Guarded<&SetCommentMembership>,
-      Guarded<&RefreshComments>,
+      Guarded<&RefreshCommentsPalette>,
       Guarded<&CopyObjectComments>,
       Guarded<&GetLinkInks>,
       Guarded<&GetLinkRecord>,

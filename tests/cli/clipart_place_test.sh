@@ -81,6 +81,45 @@ changed() {
 check item-drawn 0 '^drawn$' -- changed 181x101+300+620
 check group-drawn 0 '^drawn$' -- changed 180x100+350+630
 
+# A library folder's cells show each document's current page, drawn by the
+# host into the cell while the played document stays the user's: in the
+# snapshot the page's red rectangles fill one cell-sized box of the page's
+# proportions, and the played document comes out as it went in.
+check library-alone 0 '^$' -- part "$work/lib/Red.lmv" 1
+cat >"$work/library.json" <<JSON
+[{"menu": ["Palettes", "ClipArt..."]},
+ {"dialog": [5052, {"menu": "View Directory..."}]}, {"file": "$work/lib/Red.lmv"}, {"clock": 100}]
+JSON
+check play-library 0 '^$' -- run --settings "$work/library-settings" --snapshot "$work/library" \
+  play "$sample" "$work/library.json" "$work/library-out.json"
+check library-names 0 'Pair\.lmv
+Red\.lmv' -- cat "$(ls "$work/library"/*-Macros-3846-end.txt)"
+# red_box IMAGE: where the sample's red ink (220, 40, 40) is in the picture.
+red_box() {
+  convert "$1" +repage -fill black -fuzz 15% +opaque 'rgb(220,40,40)' -fill white -opaque 'rgb(220,40,40)' \
+    -format '%@' info:
+}
+# The second cell (Red.lmv: 51 pixels a cell, the grid 2 pixels into the
+# palette) against the document rendered on its own and fitted by
+# ImageMagick into the cell's 42-pixel square (its page is 612 by 792).
+check library-render 0 '^$' -- run render "$work/lib/Red.lmv" "$work/red.png"
+check library-preview-drawn 0 '^alike$' -- "$python" -c '
+import re, sys
+def box(text):
+    return [int(v) for v in re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)$", text).groups()]
+cell, ref = box(sys.argv[1]), box(sys.argv[2])
+print("alike" if cell[0] > 0 and all(abs(a - b) <= 1 for a, b in zip(cell, ref)) else "differ %s %s" % (cell, ref))' \
+  "$(red_box "$(ls "$work/library"/*-Macros-3846-end.png)[42x42+57+6]")" \
+  "$(convert "$work/red.png" -resize '32x42!' -bordercolor white -border 5x0 png:- | red_box png:-)"
+check library-document-kept 0 '^same$' -- "$python" -c '
+import json, sys
+def plain(node):
+    if isinstance(node, dict):
+        return {k: plain(v) for k, v in node.items() if k != "passwordHash"}
+    return [plain(v) for v in node] if isinstance(node, list) else node
+a, b = (plain(json.load(open(p))["pages"]) for p in sys.argv[1:3])
+print("same" if a == b else "differs")' "$sample" "$work/library-out.json"
+
 # Each place is one undo step: undoing the last leaves the first two.
 sed 's/{"release": \[530, 730\]}]/{"release": [530, 730]}, {"undo": 1}]/' "$work/place.json" >"$work/undone.json"
 check play-undone 0 '^$' -- play undone

@@ -3,7 +3,8 @@
 # registered user's name and initials into the selected object, kept in the
 # document; the list shows every comment with its reviewer's tag, the chooser
 # the user and the other reviewers; Remove is offered for the user's own
-# comments only and takes one away.
+# comments only and takes one away; View's picture says whether the comment
+# may be changed; selected text takes a comment on its runs, and loses it.
 # usage: linkmarks_comments_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -89,4 +90,76 @@ check others-kept 1 'could not do item 205 of dialog 1297' -- remove_row 1 "$wor
 check bob-remove 0 '^$' -- remove_row 2 "$work/removed.json"
 check removed 0 '^0 Ann Lee\[AL\] \| check the colour$
 ^end$' -- comments "$work/removed.json"
+
+# View's picture: the pencil for Bob's own comment, crossed out in red on
+# Ann's, which he may only read.
+view_picture() {  # view_picture ROW NAME
+  printf '[{"select": ["%s/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": %s}]}, {"dialog": [204]}, {"dialog": [401, {"snapshot": true}]}, {"dialog": [2]}]' \
+    "$objects" "$1" >"$work/picture-$2.json"
+  as_bob --snapshot "$work/picture-$2" play "$work/bob-out.json" "$work/picture-$2.json" "$work/picture-$2-out.json"
+}
+# red NAME: the pixels of the dialog's picture that are strongly red.
+red() {
+  convert "$(ls "$work/picture-$1"/*401*.png | head -1)" -fx '(r>0.7&&g<0.2&&b<0.2)?1:0' -format '%[fx:mean*w*h]' info: |
+    awk '{ print ($1 > 40) ? "red" : "no red" }'
+}
+check own-picture 0 '^$' -- view_picture 2 own
+check others-picture 0 '^$' -- view_picture 1 others
+check own-pencil 0 '^no red$' -- red own
+check crossed-pencil 0 '^red$' -- red others
+
+# Comments on text: characters 6 to 10 of a text in edit take Ann's comment
+# on their runs; the document keeps it in the runs' record, which Python
+# reads back, and the palette lists it.
+styled=$root/samples/styled-text.json
+printf '[{"edit": "/pages/0/layers/0/objects/0", "range": [6, 10]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [203]}, {"dialog": [301, "mind the kerning"]}, {"dialog": [1]}]' \
+  >"$work/text.json"
+check text-new 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
+  "$lumaro" --modules "$modules" --snapshot "$work/text-shots" play "$styled" "$work/text.json" "$work/text-out.json"
+check text-comment-kept 0 '^6 10 Ann Lee\[AL\] \| mind the kerning$
+^end$' -- "$python" -c 'import base64, json, struct, sys
+doc = json.load(open(sys.argv[1]))
+content = doc["pages"][0]["layers"][0]["objects"][0]["content"]
+blocks = base64.b64decode(doc["blocks"])
+at = blocks.find(b"gecp\x01\x00\x00\x00")
+size = struct.unpack_from("<I", blocks, at + 8)[0]
+table = blocks[at + 12: at + 12 + size]
+records, pos = [], 56
+for _ in range(struct.unpack_from("<I", table, 0)[0]):
+    records.append(table[pos: pos + 72 + sum(struct.unpack_from("<III", table, pos + 12)[::2])])
+    pos += len(records[-1])
+def comments(record):
+    listed = struct.unpack_from("<I", record, 8)[0]
+    if listed == 0: return []
+    count, at, found = struct.unpack_from("<I", record, listed)[0], listed + 48, []
+    for _ in range(count):
+        reviewer, comment, data = struct.unpack_from("<III", record, at)
+        texts = record[at + 52: at + 52 + reviewer + comment].split(b"\0")
+        found.append(texts[0].decode() + " | " + texts[1].decode())
+        at += 52 + reviewer + comment + data
+    return found
+runs = content["runs"] + [{"first": len(content["chars"])}]
+ranges = []
+for run, after in zip(runs, runs[1:]):
+    style = content["styles"][run["style"]]
+    if style.get("flags", 0) & 0x200000:
+        for c in comments(records[style["extension"] - 1]):
+            if ranges and ranges[-1][1] == run["first"] and ranges[-1][2] == c:
+                ranges[-1][1] = after["first"]
+            else:
+                ranges.append([run["first"], after["first"], c])
+for first, end, c in ranges: print(first, end, c)
+print("end")' "$work/text-out.json"
+check text-listed 0 '^\[AL\]$
+^mind the kerning$' -- cat "$(ls "$work/text-shots"/*-1297-end.txt | tail -1)"
+# Ann's Remove on that row takes the comment off the characters again.
+printf '[{"select": ["/pages/0/layers/0/objects/0"]}, {"menu": ["Link Tools", "Comments..."]}, {"dialog": [202, {"row": 1}]}, {"dialog": [205]}]' \
+  >"$work/untext.json"
+check text-remove 0 '^$' -- env LUMARO_USER_NAME="Ann Lee" LUMARO_USER_INITIALS=AL \
+  "$lumaro" --modules "$modules" play "$work/text-out.json" "$work/untext.json" "$work/untext-out.json"
+check text-comment-gone 0 '^none$' -- "$python" -c 'import json, sys
+content = json.load(open(sys.argv[1]))["pages"][0]["layers"][0]["objects"][0]["content"]
+used = {run["style"] for run in content["runs"]}
+print("none" if not any(content["styles"][s].get("flags", 0) & 0x200000 for s in used) else "still commented")' \
+  "$work/untext-out.json"
 finish

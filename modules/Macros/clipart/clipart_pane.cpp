@@ -161,6 +161,18 @@ void DrawCellPreview(const ListRowDrawRecord& record) {
   if (dc) Host().EndDrawToDC(0);
 }
 
+// A library cell shows its file's preview, drawn by the host: the row
+// inset as a volume's cell, then by 2.0 more.
+void DrawLibraryCell(const ListRowDrawRecord& record) {
+  const SetList* list = GetLibrarySetList();
+  if (list == nullptr || list->entries == nullptr || record.row < 1 || record.row > list->count) return;
+  char path[kLibraryPathSize];
+  LibraryFilePath(list->entries, record.row - 1, path);
+  const FixedRect rect{IntToFixed(record.rect.top + 4), IntToFixed(record.rect.left + 4),
+                       IntToFixed(record.rect.bottom - 5), IntToFixed(record.rect.right - 5)};
+  Host().DrawFilePreview(path, &rect, record.target);
+}
+
 // Under its preview, a cell shows its item's file name.
 void DrawCellName(const ListRowDrawRecord& record) {
   PaletteGlobals& globals = *PaneGlobals();
@@ -444,7 +456,11 @@ const DialogEvents kClipArtPaneEvents =
         })
         .On<TM_DIALOG_DRAW_LIST_ROW>([](DialogWindow*, int32_t item, const ListRowDrawRecord& record) {
           if (item != kClipArtGrid) return 1;
-          if (VolumeView()) DrawCellPreview(record);
+          if (VolumeView()) {
+            DrawCellPreview(record);
+          } else {
+            DrawLibraryCell(record);
+          }
           DrawCellName(record);
           return 1;
         })

@@ -13,6 +13,7 @@
 #include "host/alerts.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/keyed_blocks.h"
 #include "host/memory.h"
 #include "host/ui.h"
 #include "host/ui_model.h"
@@ -1073,6 +1074,187 @@ TEST_F(CommentsPalette, AShrinkingListKeepsTheRowsBelowItsTop) {
     EXPECT_EQ(procs().GetListTopRow(palette, 202), expected) << "top " << top;
     procs().ClosePalette(palette);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Comments palette over selected text, over objects that are locked and
+// over comments on other pages, as the registered user Ann Lee.
+class CommentsOnText : public TextLinks {
+ protected:
+  CommentsOnText() {
+    setenv("LUMARO_USER_NAME", "Ann Lee", 1);
+    setenv("LUMARO_USER_INITIALS", "AL", 1);
+  }
+  ~CommentsOnText() override {
+    unsetenv("LUMARO_USER_NAME");
+    unsetenv("LUMARO_USER_INITIALS");
+  }
+  lm::DialogWindow* OpenComments() {
+    lm::CreatePaletteRecord record{1297, nullptr, 0};
+    EXPECT_EQ(
+        procs().SendToolMessage(procs().FindToolByCode(lm::kUrlEngineToolCode), 0, lm::TM_CREATE_PALETTE, &record), 1);
+    return record.window;
+  }
+  // New, the text typed and OK.
+  void New(lm::DialogWindow* palette, const char* text) {
+    host_.host().ui().script().TypeText(301, text).PressItem(1);
+    host_.host().ui().Event(*palette, 203, lm::TM_DIALOG_ITEM_HIT);
+    EXPECT_TRUE(host_.host().ui().script().empty());
+  }
+  std::vector<lm::CommentRef> Collected() {
+    int32_t count = 0;
+    lm::MemBlock entries = nullptr, texts = nullptr;
+    EXPECT_EQ(suite_->CollectComments(nullptr, &count, &entries, &texts), 0);
+    const auto* refs = static_cast<const lm::CommentRef*>(entries);
+    std::vector<lm::CommentRef> all(refs, refs + count);
+    procs().FreeMemBlock(entries);
+    procs().FreeMemBlock(texts);
+    return all;
+  }
+  bool Enabled(lm::DialogWindow* palette, int32_t item) { return procs().IsDialogItemEnabled(palette, item) != 0; }
+  // For each character, whether its style carries `flag`.
+  std::vector<bool> Flagged(uint32_t flag) {
+    std::vector<bool> flagged;
+    lm::TextRunTable* runs = procs().GetTextObjectRuns(text_);
+    if (runs == nullptr) return flagged;
+    const lm::TextRun* run = lm::RunsOf(runs);
+    const lm::TextStyle* styles = lm::RunStylesOf(runs);
+    for (int32_t i = 0; i < runs->runCount; ++i) {
+      for (int32_t c = run[i].first; c < std::min(run[i + 1].first, 11); ++c)
+        flagged.push_back((styles[run[i].style].flags & flag) != 0);
+    }
+    procs().FreeTextRuns(runs);
+    return flagged;
+  }
+  // The reviewer chosen, then a click on the row.
+  void ChooseAndSelect(lm::DialogWindow* palette, const char* reviewer, int32_t row) {
+    procs().SetDialogItemText(palette, 206, reviewer);
+    host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+    lm::ListRowRecord record{};
+    record.row = row;
+    host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_SELECT, &record);
+  }
+};
+
+TEST_F(CommentsOnText, NewOnSelectedTextCommentsItsRunsAndTheListShowsIt) {
+  lm::DialogWindow* palette = OpenComments();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_FALSE(Enabled(palette, 203)) << "nothing selected";
+  // Selected text alone offers New; a caret does not.
+  Edit(6, 11);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_ATTRIBUTES_CHANGED);
+  EXPECT_TRUE(Enabled(palette, 203));
+  New(palette, "check the spelling");
+  Edit(8, 8);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_ATTRIBUTES_CHANGED);
+  EXPECT_FALSE(Enabled(palette, 203));
+  procs().EndTextEdit();
+
+  const std::vector<lm::CommentRef> found = Collected();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].object, text_);
+  EXPECT_EQ(found[0].kind, 1);
+  EXPECT_EQ(found[0].first, 6);
+  EXPECT_EQ(found[0].end, 11);
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
+  ChooseAndSelect(palette, "Ann Lee", 1);
+  EXPECT_TRUE(Enabled(palette, 204));
+  EXPECT_TRUE(Enabled(palette, 205));
+
+  // The same comment on "Hello" too: still one entry, reaching from the
+  // first range to the end of the last.
+  Edit(0, 5);
+  ASSERT_EQ(suite_->AddTextComment(&Edited(), "Ann Lee[AL]", "check the spelling", nullptr, 0, 0, 1), 0);
+  procs().EndTextEdit();
+  const std::vector<lm::CommentRef> widened = Collected();
+  ASSERT_EQ(widened.size(), 1u);
+  EXPECT_EQ(widened[0].first, 0);
+  EXPECT_EQ(widened[0].end, 11);
+
+  // Remove takes it from both ranges, and the runs lose their comment flag;
+  // undo brings it back.
+  host_.host().ui().Event(*palette, 0, lm::TM_NOTIFY_DOCUMENT_CHANGED);
+  ChooseAndSelect(palette, "Ann Lee", 1);
+  ASSERT_TRUE(Enabled(palette, 205));
+  host_.host().ui().Event(*palette, 205, lm::TM_DIALOG_ITEM_HIT);
+  EXPECT_TRUE(Collected().empty());
+  EXPECT_EQ(procs().GetListRowCount(palette, 202), 0);
+  EXPECT_EQ(Flagged(lm::kRunComment), std::vector<bool>(11, false));
+  ASSERT_EQ(host_.host().undo().UndoStep(), 0);
+  EXPECT_EQ(Collected().size(), 1u);
+}
+
+TEST_F(CommentsOnText, ALockOfTheRowsObjectTurnsRemoveOffAndAnUnlockOn) {
+  Select({objects_[0]});
+  ASSERT_EQ(suite_->AddObjectComment(1, "Ann Lee[AL]", "mine", nullptr, 0, 0, 1), 0);
+  lm::DialogWindow* palette = OpenComments();
+  ChooseAndSelect(palette, "Ann Lee", 1);
+  ASSERT_TRUE(Enabled(palette, 205));
+  lm::ObjectRef object = objects_[0];
+  procs().SetObjectFlags(object, lm::kObjectLocked, 1);
+  procs().BroadcastMessage(lm::TM_NOTIFY_OBJECT_LOCKED, &object);
+  EXPECT_FALSE(Enabled(palette, 205));
+  procs().SetObjectFlags(object, lm::kObjectLocked, 0);
+  procs().BroadcastMessage(lm::TM_NOTIFY_OBJECT_UNLOCKED, &object);
+  EXPECT_TRUE(Enabled(palette, 205));
+}
+
+TEST_F(CommentsOnText, GoingToACommentOnAnotherPageMakesThatPageCurrent) {
+  lm::PageService& pages = *host_.host().services().page;
+  const lm::PageRef first = pages.GetCurrentPage();
+  lm::PageRef second = 0;
+  ASSERT_EQ(pages.InsertPages(1, 1, 1, 0, &second), 0);
+  ASSERT_EQ(pages.SetCurrentPage(second), 0);
+  const lm::ObjectRef far = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(lm::kObjectRect, far), 0);
+  const lm::ObjectPosition top{0, 0, 0};
+  ASSERT_EQ(pages.PlaceObjectAt(&top, far), 0);
+  ASSERT_EQ(suite_->AddObjectComment(far, "Bob Roe[BR]", "over here", nullptr, 0, 0, 1), 0);
+  ASSERT_EQ(pages.SetCurrentPage(first), 0);
+
+  lm::DialogWindow* palette = OpenComments();
+  procs().SetDialogItemText(palette, 206, "All Reviewers");
+  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+  ASSERT_EQ(procs().GetListRowCount(palette, 202), 1);
+  lm::ListRowRecord row{};
+  row.row = 1;
+  host_.host().ui().Event(*palette, 202, lm::TM_DIALOG_LIST_DOUBLE_CLICK, &row);
+  EXPECT_EQ(pages.GetCurrentPage(), second);
+  ASSERT_EQ(selection().GetSelectionCount(), 1);
+  EXPECT_EQ(selection().GetSelectedObject(1), far);
+}
+
+TEST_F(CommentsOnText, RestoringPalettesReopensItOnlyWhenItWasOpen) {
+  const int16_t tool = procs().FindToolByCode(lm::kUrlEngineToolCode);
+  procs().SendToolMessage(tool, 0, lm::TM_RESTORE_PALETTES, nullptr);
+  EXPECT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
+  // Saved while open, as the host saves its palettes when it quits; the
+  // close that follows cannot see where the palette stood and keeps that.
+  lm::DialogWindow* palette = OpenComments();
+  procs().SaveWindowState(palette, lm::kUrlEngineToolCode, 1070, 0, 0, 0, 0, 0);
+  host_.host().keyedBlocks().SetWindowLayer(nullptr);
+  procs().ClosePalette(palette);
+  ASSERT_EQ(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
+  procs().SendToolMessage(tool, 0, lm::TM_RESTORE_PALETTES, nullptr);
+  EXPECT_NE(procs().FindPalette(lm::kUrlEngineToolCode, 1297), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommentsOnText, TheSuitesRefreshRebuildsTheOpenPalette) {
+  lm::DialogWindow* palette = OpenComments();
+  procs().SetDialogItemText(palette, 206, "All Reviewers");
+  host_.host().ui().Event(*palette, 206, lm::TM_DIALOG_ITEM_HIT);
+  ASSERT_EQ(suite_->AddObjectComment(objects_[1], "Bob Roe[BR]", "late", nullptr, 0, 0, 1), 0);
+  ASSERT_EQ(procs().GetListRowCount(palette, 202), 0) << "no change heard yet";
+  suite_->RefreshComments();
+  EXPECT_EQ(procs().GetListRowCount(palette, 202), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sdk/suite_broker.h"
 #include "sdk/suites/url_engine.h"
 #include "sdk/text_records.h"
+#include "text_runs.h"
 
 namespace {
 
@@ -228,6 +229,25 @@ TEST_F(TextRuns, LinkStylesKeepTheCommentsAndTheRecordsText) {
   EXPECT_EQ(Comments(StyleOf(0).extension).size(), 1u);
   ASSERT_EQ(suite_->GetLinkRecord(StyleOf(0).extension, header, 200, &colour, nullptr), 0);
   EXPECT_EQ(TextRunsGet32(header, 0x0C), 1u) << "ink 1 kept";
+
+  // Taken out of the record, the comment leaves the link style part whole
+  // and the URL text after part A; a text it does not hold changes nothing.
+  const Bytes commented = Record(StyleOf(0).extension);
+  int32_t left = -1;
+  EXPECT_EQ(lm::linkmarks::RecordWithoutComment(commented, "other", &left), commented);
+  EXPECT_EQ(left, 1);
+  const Bytes without = lm::linkmarks::RecordWithoutComment(commented, "note", &left);
+  EXPECT_EQ(left, 0);
+  ASSERT_GE(without.size(), 72u);
+  EXPECT_EQ(TextRunsGet32(without.data(), 8), 0u) << "no comment list";
+  const uint32_t linkStyle = TextRunsGet32(without.data(), 32), partA = TextRunsGet32(without.data(), 12);
+  ASSERT_GE(linkStyle, 72u);
+  ASSERT_LE(linkStyle + 200, 72 + partA);
+  EXPECT_EQ(Bytes(without.begin() + linkStyle, without.begin() + linkStyle + 200),
+            Bytes(commented.begin() + TextRunsGet32(commented.data(), 32),
+                  commented.begin() + TextRunsGet32(commented.data(), 32) + 200));
+  EXPECT_EQ(TextRunsGet32(without.data(), 24), 72 + partA);
+  EXPECT_STREQ(reinterpret_cast<const char*>(without.data() + 72 + partA), "http://");
 }
 
 TEST_F(TextRuns, APictureReplacesTheSelectionAndEqualPicturesShareARecord) {

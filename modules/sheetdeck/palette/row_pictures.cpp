@@ -239,7 +239,11 @@ int32_t SetRowLocked(DialogWindow* dialog, int32_t rowNumber, int32_t locked) {
   }
   if (!IsObjectItem(item) || GetGroupKind(item.object) == 2 || Services().objectAttribute == nullptr) return 0;
   const int32_t status = Services().objectAttribute->SetObjectFlag(item.object, kAttributeLocked, locked);
-  if (status == 0) Services().document->UpdateObject(item.object, 0);
+  if (status != 0) return status;
+  Services().document->UpdateObject(item.object, 0);
+  // Every listener hears of the change.
+  ObjectRef object = item.object;
+  Host().BroadcastMessage(locked != 0 ? TM_NOTIFY_OBJECT_LOCKED : TM_NOTIFY_OBJECT_UNLOCKED, &object);
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include "host/messages.h"
 #include "host/undo.h"
 #include "layout_actions.h"
+#include "palette/expansion_store.h"
 #include "palette/onion_skin.h"
 #include "palette/palette_menu.h"
 #include "palette/palette_window.h"
@@ -132,6 +133,41 @@ TEST_F(PaletteWindowTest, TheCurrentPageAndLayerAreNotLockedDuringAnEditInPlace)
   procs().RemoveToolEventHook(&WaitingHook);
   FlagAction lock(kSetLayerLockActionId, 1);
   EXPECT_EQ(lock.CanRun(), 1);
+}
+
+// What a listener heard of locks: the code and the object.
+std::vector<std::pair<uint32_t, ObjectRef>> gHeardLocks;
+int32_t HearLock(ProcRecord*, int32_t, uint32_t code, void* data) {
+  gHeardLocks.emplace_back(code, data != nullptr ? *static_cast<const ObjectRef*>(data) : kNoObject);
+  return 1;
+}
+
+// A lock or unlock of an object's row is heard by every listener, with the
+// object.
+TEST_F(PaletteWindowTest, LockingAnObjectsRowTellsTheListenersWhichObject) {
+  Expand(page[2]);
+  const LayerRef text = Layer(page[2], "Text B");
+  const ObjectRef object = procs().NewObject();
+  ASSERT_EQ(procs().MakeObjectOfKind(kObjectRect, object), 0);
+  ObjectPosition top{text, 1, 0};
+  ASSERT_EQ(pages().InsertObjectAt(&top, object), 0);
+  ASSERT_EQ(SetLayerState(store(), page[2], text, kStateExpanded), 0);
+  const int32_t row = RowOf({page[2], text, 0, object});
+  ASSERT_GT(row, 0);
+  gHeardLocks.clear();
+  Listener* listener = procs().NewListenerWithHandler(&HearLock, 0);
+  ASSERT_EQ(procs().ListenForMessage(TM_NOTIFY_OBJECT_LOCKED, listener), 1);
+  ASSERT_EQ(procs().ListenForMessage(TM_NOTIFY_OBJECT_UNLOCKED, listener), 1);
+  ListRowRecord click{row, 0, {0, 0}, 0, {0, 0, 0, 0}};
+  RowPictureClick(dialog_, click, kPartLocked);
+  EXPECT_NE(procs().GetObjectFlags(object) & kObjectLocked, 0u);
+  RowPictureClick(dialog_, click, kPartLocked);
+  EXPECT_EQ(procs().GetObjectFlags(object) & kObjectLocked, 0u);
+  EXPECT_THAT(gHeardLocks,
+              ElementsAre(std::pair{TM_NOTIFY_OBJECT_LOCKED, object}, std::pair{TM_NOTIFY_OBJECT_UNLOCKED, object}));
+  procs().StopListeningForMessage(TM_NOTIFY_OBJECT_LOCKED, listener);
+  procs().StopListeningForMessage(TM_NOTIFY_OBJECT_UNLOCKED, listener);
+  procs().DisposeProcRecord(listener);
 }
 
 TEST_F(PaletteWindowTest, APressOnAPageRowGoesThereShowingAHiddenPageFirst) {

@@ -116,6 +116,17 @@ inline constexpr uint32_t TM_NOTIFY_DOCUMENT_ACTIVATED = 0x2C00001A;
 // The current document window showed or hid its own rulers; the data
 // points to a byte, nonzero when they are shown now.
 inline constexpr uint32_t TM_NOTIFY_RULERS_CHANGED = 0x2C000021;
+// An object was locked or unlocked by the user; data: a pointer to its
+// reference.
+inline constexpr uint32_t TM_NOTIFY_OBJECT_LOCKED = 0x2C00002E;
+inline constexpr uint32_t TM_NOTIFY_ITEM_LOCKED = TM_NOTIFY_OBJECT_LOCKED;
+inline constexpr uint32_t TM_NOTIFY_OBJECT_UNLOCKED = 0x2C00002F;
+inline constexpr uint32_t TM_NOTIFY_ITEM_UNLOCKED = TM_NOTIFY_OBJECT_UNLOCKED;
+// Host messages to listeners: the selection of the current document changed
+// (after TM_NOTIFY_SELECTION_CHANGED); a document was closed, so lists made
+// from documents start again.
+inline constexpr uint32_t TM_HOST_SELECTION_CHANGED = 248;
+inline constexpr uint32_t TM_HOST_DOCUMENT_CLOSED = 253;
 
 // The class of a message code.
 constexpr uint8_t MessageClass(uint32_t code) { return uint8_t(code >> 24); }

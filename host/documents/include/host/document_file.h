@@ -79,6 +79,9 @@ class DocumentFileError : public std::runtime_error {
   std::string problem_;
 };
 
+// A file of the host's own document form, by its extension (".json", ".lmv").
+bool IsHostDocumentFile(const std::filesystem::path& path);
+
 // Reads a document file into a new document and makes it current. Throws
 // DocumentFileError; the documents and the current one are then as before.
 DocumentRef LoadDocumentFile(Host& host, const std::filesystem::path& path);

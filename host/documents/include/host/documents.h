@@ -113,6 +113,9 @@ class Documents {
   // that no step has touched.
   int32_t CloseDocument(DocumentRef ref, bool keepHistory = false);
   bool SetCurrent(DocumentRef ref);
+  // While quiet, no module hears of what the documents do: the host reads a
+  // file for a moment into a document that is never the user's (a preview).
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
   // A page with one layer at `index` (0-based) of the document's pages.
   PageRef InsertPage(Document& document, size_t index);
   int32_t DeletePage(PageRef ref);
@@ -281,6 +284,7 @@ class Documents {
   std::unordered_map<StrokeRef, std::unique_ptr<Stroke>> strokes_;
   std::unordered_map<ObjectList*, std::unique_ptr<ObjectList>> lists_;
   DocumentRef current_ = kNoRef;
+  bool quiet_ = false;
   InkPalette inkPalette_;
   int32_t selectionHidden_ = 0;
   bool ownerHookInstalled_ = false;

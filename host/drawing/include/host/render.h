@@ -16,6 +16,7 @@
 namespace lm::host {
 
 class Drawing;
+class Host;
 
 // Pixels of a destination: pixel (r, c), channel p at base + (r - top) x
 // rowBytes + (c - left) x colBytes + p x planeBytes. Mode 1 is one grey
@@ -83,6 +84,13 @@ void InstallRenderImageProcs(HostProcs& procs);
 std::vector<uint8_t> RgbTiff(const RasterTarget& raster, const Rect16& crop);
 // WriteDocumentPreview (draw_preview.cpp).
 void InstallPreviewProcs(HostProcs& procs);
+// The page drawn into `raster` with the host's standard port and view
+// procedures (a module's replacements in the live tables take no part); the
+// page drawing's status.
+int32_t DrawPageWithStandardProcs(Host& host, PageRef page, const FixedRect& rect, RasterTarget& raster,
+                                  int32_t resolution);
+// DrawFilePreview (draw_file_preview.cpp).
+void InstallFilePreviewProcs(HostProcs& procs);
 
 // RenderService::RenderObjectShadow (render_object_shadow.cpp).
 int32_t RenderObjectShadow(int32_t source, int32_t blurRadius, int32_t ppi, int32_t imageMode, int32_t antiAlias,
