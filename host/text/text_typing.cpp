@@ -11,8 +11,10 @@
 #include "host/messages.h"
 #include "host/text.h"
 #include "host/text_layout.h"
+#include "host/tools.h"
 #include "host/undo.h"
 #include "sdk/procs/ui_types.h"
+#include "sdk/text_tool_messages.h"
 
 namespace lm::host {
 namespace {

@@ -194,6 +194,29 @@ TEST_F(WrapBuild, ScalingASlantedFrameScalesItsExtentWithTheWidth) {
   EXPECT_EQ(scaled(), (std::pair<double, int>{402.0, 201})) << "twice the extent, the old one kept";
 }
 
+// The host's own scaling of the frame reaches the slant: twice as wide,
+// twice the extent, and undo gives the extent back.
+TEST_F(WrapBuild, TheUsersScaleOfASlantedFrameScalesItsExtent) {
+  json document = TextAndOval();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
+      {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", 0.25}};
+  Open(document);
+  const lm::ObjectRef text = FrameAt(0);
+  const lm::FixedPoint origin{72 << 16, 72 << 16};
+  lm::host::Undo& undo = host_.host().undo();
+  undo.BeginGroup();
+  ASSERT_EQ(procs().ScaleObject(text, 2 << 16, 1 << 16, &origin), 0);
+  undo.EndGroup(0);
+  EXPECT_EQ(Header().firstRow, 402 << 16);
+  EXPECT_EQ(Header().bandHeight, 201) << "the extent it had";
+  EXPECT_EQ(Context().editObject, lm::kNoObject) << "nothing left in edit";
+  const std::vector<Line> lines = Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NEAR(lines[1].left, (lines[1].top + lines[1].height) * 0.25, 0.01) << "still slanted";
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Header().firstRow, 201 << 16);
+}
+
 // A text drawn 30 points right of its frame and 10 down takes, in its own
 // coordinates, the frame that puts it on the shape.
 TEST_F(WrapBuild, WrapInsideAShapeFitsATransformedTextWhereItIsDrawn) {
