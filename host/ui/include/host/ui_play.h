@@ -149,7 +149,8 @@ struct PlayStep {
     // as large from H, V points right and down of its top left (action.point
     // the scroll, action.value the zoom); the pointer's points are then the
     // view's
-    kSetView
+    kSetView,
+    kTurnToPage  // "page": N, the view turns to the document's page N, from 1 (count = N)
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;
