@@ -1,7 +1,7 @@
-// A text frame scaled by the user: the tool that made the text's shape
-// block keeps values that follow the frame's width (a slant's extent), so
-// it hears of the change while the text is in edit and the text keeps what
-// it made of it.
+// A text frame scaled by the user: the tool that made the text's slant
+// keeps an extent that follows the frame's width, so it hears of the change
+// while the text is in edit and the text keeps what it made of it. Other
+// shape blocks keep nothing of the width, and their texts are not opened.
 #include <cstring>
 
 #include "host/documents.h"
@@ -20,7 +20,7 @@ void Text::TellFrameScaled(ObjectRef ref, const FixedRect& before) {
   if (block.size() < sizeof(TextShapeHeader)) return;
   TextShapeHeader header;
   std::memcpy(&header, block.data(), sizeof header);
-  const int16_t tool = host_.tools().Find(header.owner);
+  const int16_t tool = header.kind >= kShapeSlant ? host_.tools().Find(header.owner) : int16_t(-1);
   if (tool < 0) return;
   SaveContext();
   if (SetEditObject(ref) == kResultOk) {
