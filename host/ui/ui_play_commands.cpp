@@ -154,7 +154,7 @@ std::string TurnToPage(Host& host, const PlayStep& step) {
   PageService& pages = *host.services().page;
   if (host.documents().current() == nullptr) return "no document to turn the page of";
   const PageRef page = pages.GetPageByIndex(int32_t(step.count));
-  if (page == 0) return "the document has no page " + std::to_string(step.count);
+  if (page == kNoRef) return "the document has no page " + std::to_string(step.count);
   return pages.SetCurrentPage(page) == 0 ? "" : "page " + std::to_string(step.count) + " could not be shown";
 }
 

@@ -655,7 +655,7 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
     }
   } else if (name == "page") {
     step.command = PlayStep::HostCommand::kTurnToPage;
-    step.count = uint32_t(read.Integer(value, 1, 32767, "the page, from 1"));
+    step.count = uint32_t(read.Integer(value, 1, 32767, "the page's number"));
   } else if (name == "view") {
     const char* form = "\"view\" is {\"zoom\": Z, \"scroll\": [H, V]}, Z above 0 and at most 64 (scroll optional)";
     if (!value.is_object() || !value.contains("zoom") || !value["zoom"].is_number() ||

@@ -197,6 +197,11 @@ TEST_F(FlowwrapRoad, LinkInfoOnTheSecondSlideShowsTheSlideTheTextComesFrom) {
                                  &status);
   EXPECT_EQ(status, 0) << said;
   EXPECT_NE(said.find("'From slide Opening' from Closing"), std::string::npos) << said;
+
+  ASSERT_TRUE(lm::testing::WriteFile(script, R"([{"page": 3}])"));
+  said = Lumaro("play " + kData + "slides-story.json " + script + " " + out, &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(said.find("the document has no page 3"), std::string::npos) << said;
 }
 
 // The arrow tool's press on the marker under a frame whose text goes on
