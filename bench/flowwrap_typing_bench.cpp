@@ -1,8 +1,10 @@
 // The cost of text flow: 10,000 characters typed one by one at the start of
 // the first of ten linked frames, each keystroke followed by the flow's
 // deferred work until the chain has settled, beside the same keystrokes in
-// one unlinked frame, which the host only lays out again. One run; the time
-// per keystroke of each and the ratio.
+// one unlinked frame, which the host only lays out again. Then the same
+// keystrokes into ten small frames whose overflow goes into their holder off
+// the page, beside the ten frames whose last one is tall. One run; the time
+// per keystroke of each and the ratios.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,25 +27,31 @@ using nlohmann::json;
 
 constexpr int kKeystrokes = 10000;
 constexpr int kFrames = 10;
+// Tall enough for every keystroke: a frame linked to nothing that its text
+// overflows would move the rest into a holder of its own.
+constexpr double kTallFrame = 6000.0;
 
 // The styled-text sample's settings with `frames` text frames, linked in
 // order when there are several; the last one holds whatever the others
-// cannot.
-json Document(int frames) {
+// cannot. With `holder`, the frames are all alike and a holder off the page
+// after them (which the first frame names by its object link) takes that.
+json Document(int frames, bool holder = false) {
   std::ifstream in(LUMARO_SOURCE_DIR "/samples/styled-text.json");
   json document = json::parse(in);
   json objects = json::array();
-  for (int i = 0; i < frames; ++i) {
-    const bool last = i + 1 == frames;
+  const int objectCount = frames + (holder ? 1 : 0);
+  for (int i = 0; i < objectCount; ++i) {
+    const bool last = i + 1 == objectCount;
     const double top = 20 + 70 * i;
-    const json rect = {top, 72.0, top + (last ? 2000.0 : 60.0), 272.0};
+    const json rect = holder && last ? json{-1000.0, -1000.0, -800.0, -800.0}
+                                     : json{top, 72.0, top + (last ? kTallFrame : 60.0), 272.0};
     json content = {{"chars", ""},
                     {"styles", json::array({{{"font", "DejaVu Sans"}, {"size", 12.0}, {"style", 0}}})},
                     {"runs", json::array({{{"first", 0}, {"style", 0}}})},
                     {"formats", json::array({{{"alignment", 0}}})},
                     {"paragraphs", json::array({{{"first", 0}, {"format", 0}}})}};
     if (frames > 1) {
-      json link = {{"capacity", last ? 32000 : 56}};
+      json link = {{"capacity", last ? (holder ? 30000 : 32000) : 56}};
       if (i > 0) link["previous"] = i - 1;
       if (!last) link["next"] = i + 1;
       content["flags"] = 2;
@@ -51,14 +59,16 @@ json Document(int frames) {
     }
     objects.push_back({{"kind", 2}, {"id", i}, {"frame", rect}, {"bounds", rect}, {"fill", 0}, {"content", content}});
   }
+  if (holder) objects[0]["link"] = frames;
   document["pages"][0]["layers"][0]["objects"] = objects;
   return document;
 }
 
 // Seconds for the keystrokes at the start of the document's first frame.
-double TypeInto(int frames, std::string& story) {
+double TypeInto(int frames, std::string& story, bool holder = false) {
   double seconds = 0;
-  lm::bench::InFlowwrapHost(Document(frames).dump(), [&](lm::host::Host& host, uint64_t& now) {
+  const int objects = frames + (holder ? 1 : 0);
+  lm::bench::InFlowwrapHost(Document(frames, holder).dump(), [&](lm::host::Host& host, uint64_t& now) {
     const lm::ObjectRef first = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/0");
     lm::host::Text& text = host.text();
     const std::string words = "flowing text ";
@@ -75,7 +85,7 @@ double TypeInto(int frames, std::string& story) {
     });
     text.EndEdit();
     story.clear();
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < objects; ++i) {
       const lm::ObjectRef frame = lm::host::ObjectAtPath(host, "/pages/0/layers/0/objects/" + std::to_string(i));
       story += host.documents().FindObject(frame)->text.chars;
     }
@@ -86,18 +96,24 @@ double TypeInto(int frames, std::string& story) {
 }  // namespace
 
 int main() {
-  std::string chained, plain;
+  std::string chained, plain, held;
   const double chain = TypeInto(kFrames, chained);
   const double alone = TypeInto(1, plain);
-  if (chained != plain || int(plain.size()) != kKeystrokes) {
-    std::fprintf(stderr, "the chain holds %zu characters, the frame %zu: the texts differ\n", chained.size(),
-                 plain.size());
-    return 1;
+  const double holder = TypeInto(kFrames, held, true);
+  for (const std::string* story : {&chained, &held}) {
+    if (*story != plain || int(plain.size()) != kKeystrokes) {
+      std::fprintf(stderr, "the chain holds %zu characters, the frame %zu: the texts differ\n", story->size(),
+                   plain.size());
+      return 1;
+    }
   }
   std::printf("typing %d characters at the start of the first of %d linked frames: %.1f us a keystroke\n", kKeystrokes,
               kFrames, chain / kKeystrokes * 1e6);
   std::printf("the same keystrokes in one unlinked frame (the host's layout only): %.1f us a keystroke\n",
               alone / kKeystrokes * 1e6);
   std::printf("text flow over plain layout: ours / theirs = %.2f\n", chain / alone);
+  std::printf("typing into %d small linked frames that overflow into their holder: %.1f us a keystroke\n", kFrames,
+              holder / kKeystrokes * 1e6);
+  std::printf("overflow into the holder over the tall last frame: ours / theirs = %.2f (target 1.2)\n", holder / chain);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "document_geometry.h"
 #include "document_ops.h"
 #include "host/object_transforms.h"
+#include "host/text.h"
 #include "host/tools.h"
 #include "page_service_parts.h"
 #include "sdk/fixed.h"
@@ -396,6 +397,30 @@ void TurnShape(DrawingObject& o, const Matrix& m) {
   o.transform = o.transform ? Concat(*o.transform, m) : m;
 }
 
+// The text frames among an object and its members whose shape block an
+// owner keeps, with the frames they had before a change of size.
+std::vector<std::pair<ObjectRef, FixedRect>> ShapedTextFrames(const DrawingObject& o) {
+  std::vector<std::pair<ObjectRef, FixedRect>> found;
+  if (o.kind() == kObjectText && !o.text.shapeBlock.empty()) found.emplace_back(o.ref, o.header.frame);
+  for (ObjectRef member : o.members) {
+    if (const DrawingObject* child = Docs().FindObject(member)) {
+      auto inner = ShapedTextFrames(*child);
+      found.insert(found.end(), inner.begin(), inner.end());
+    }
+  }
+  return found;
+}
+
+// Scales `o` with `scale`; the texts in it hear their frames were scaled.
+template <typename Scale>
+void ScaleTelling(DrawingObject& o, Scale scale) {
+  const auto texts = ShapedTextFrames(o);
+  scale(o);
+  // The owner reads the width the frame has now from its bounds.
+  if (!texts.empty()) Docs().RecalcBounds(o);
+  for (const auto& [ref, before] : texts) CurrentHost().text().TellFrameScaled(ref, before);
+}
+
 int32_t SetObjectFrame(ObjectRef object, const FixedRect* frame) {
   if (frame == nullptr || frame->bottom < frame->top || frame->right < frame->left) return kResultRefused;
   const FixedRect target = *frame;
@@ -410,8 +435,10 @@ int32_t SetObjectFrame(ObjectRef object, const FixedRect* frame) {
       const double sy = h > 0 ? span(target.top, target.bottom) / h : 1;
       const Matrix m = Concat(ScalingAbout(sx, sy, FixedToDouble(f.left), FixedToDouble(f.top)),
                               Translation(span(f.left, target.left), span(f.top, target.top)));
-      MapShape(o, m);
-      if (o.points.empty() && o.members.empty()) o.header.frame = target;
+      ScaleTelling(o, [&](DrawingObject& scaled) {
+        MapShape(scaled, m);
+        if (scaled.points.empty() && scaled.members.empty()) scaled.header.frame = target;
+      });
       return kResultOk;
     });
   });
@@ -430,7 +457,9 @@ int32_t ScaleObject(ObjectRef object, Fixed sh, Fixed sv, const FixedPoint* orig
   return TransformWithEvents(object, kTransformScale, [&] {
     return ChangeObjects(object, [&](DrawingObject& o) {
       const FixedPoint at = about.value_or(FixedPoint{o.header.frame.top, o.header.frame.left});
-      MapShape(o, ScalingAbout(FixedToDouble(sh), FixedToDouble(sv), FixedToDouble(at.h), FixedToDouble(at.v)));
+      ScaleTelling(o, [&](DrawingObject& scaled) {
+        MapShape(scaled, ScalingAbout(FixedToDouble(sh), FixedToDouble(sv), FixedToDouble(at.h), FixedToDouble(at.v)));
+      });
       return kResultOk;
     });
   });

@@ -22,6 +22,7 @@
 #include "platform/strings.h"
 #include "sdk/draw_port.h"
 #include "sdk/property_records.h"
+#include "sdk/services/page_service.h"
 #include "ui_play_compose.h"
 #include "ui_play_documents.h"
 
@@ -159,6 +160,16 @@ std::string SetView(Host& host, const PlayStep& step) {
   return "";
 }
 
+// The view turns to another page of the document: it becomes the current
+// page, and what the tools draw and hit is on it.
+std::string TurnToPage(Host& host, const PlayStep& step) {
+  PageService& pages = *host.services().page;
+  if (host.documents().current() == nullptr) return "no document to turn the page of";
+  const PageRef page = pages.GetPageByIndex(int32_t(step.count));
+  if (page == kNoRef) return "the document has no page " + std::to_string(step.count);
+  return pages.SetCurrentPage(page) == 0 ? "" : "page " + std::to_string(step.count) + " could not be shown";
+}
+
 }  // namespace
 
 std::string PlayHostCommand(Host& host, const PlayStep& step) {
@@ -191,6 +202,7 @@ std::string PlayHostCommand(Host& host, const PlayStep& step) {
     case Command::kCloseDocument: return PlayCloseDocument(host);
     case Command::kSetView: return SetView(host, step);
     case Command::kCompose: return PlayComposition(host, step);
+    case Command::kTurnToPage: return TurnToPage(host, step);
     default: return "not a command of the host";
   }
 }

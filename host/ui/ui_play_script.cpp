@@ -45,7 +45,7 @@ constexpr const char* kActions[] = {
     "release",    "clock", "filter", "dialog",        "ink",         "context", "alert",        "drop",
     "close",      "wait",  "file",   "undo",          "record",      "replay",  "double-click", "copy",
     "property",   "redo",  "quit",   "bitmap-editor", "paint-color", "resize",  "transform",    "drag",
-    "pick-color", "view",  "place",  "brush-button",  "compose"};
+    "pick-color", "view",  "place",  "brush-button",  "compose",     "page"};
 // A second document beside the first.
 constexpr const char* kDocumentActions[] = {"open-document", "close-document"};
 
@@ -695,6 +695,9 @@ PlayStep ReadStep(const json& entry, size_t index, const std::string& name) {
         }
       }
     }
+  } else if (name == "page") {
+    step.command = PlayStep::HostCommand::kTurnToPage;
+    step.count = uint32_t(read.Integer(value, 1, 32767, "the page's number"));
   } else if (name == "view") {
     const char* form = "\"view\" is {\"zoom\": Z, \"scroll\": [H, V]}, Z above 0 and at most 64 (scroll optional)";
     if (!value.is_object() || !value.contains("zoom") || !value["zoom"].is_number() ||

@@ -31,20 +31,6 @@ struct UnlinkUndoData {
 };
 static_assert(sizeof(UnlinkUndoData) == 16);
 
-// The frames after `frame`, in chain order; each met once.
-std::vector<ObjectRef> FramesAfter(ObjectRef frame) {
-  std::vector<ObjectRef> frames;
-  const TextLinkData* link = StoredFrameLink(frame);
-  while (link != nullptr && link->next > 0 && link->next != frame) {
-    bool seen = false;
-    for (ObjectRef f : frames) seen = seen || f == link->next;
-    if (seen) break;
-    frames.push_back(link->next);
-    link = StoredFrameLink(link->next);
-  }
-  return frames;
-}
-
 void DisposeChainAttachment(ObjectRef object) {
   const AttachmentRef chain = FindTextAttachment(object, kChainAttachmentKey);
   if (chain != AttachmentRef(-1)) Host().DisposeAttachment(chain);
@@ -83,6 +69,19 @@ void RecordUnlinkUndo(ObjectRef frame, ObjectRef next, ObjectRef holder) {
 }
 
 }  // namespace
+
+std::vector<ObjectRef> FramesAfter(ObjectRef frame) {
+  std::vector<ObjectRef> frames;
+  const TextLinkData* link = StoredFrameLink(frame);
+  while (link != nullptr && link->next > 0 && link->next != frame) {
+    bool seen = false;
+    for (ObjectRef f : frames) seen = seen || f == link->next;
+    if (seen) break;
+    frames.push_back(link->next);
+    link = StoredFrameLink(link->next);
+  }
+  return frames;
+}
 
 bool CanUnlink(ObjectRef object) {
   TextLinkData link{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/sdk.h"
 
@@ -14,6 +15,8 @@ namespace lm::flowwrap {
 bool CanUnlink(ObjectRef object);
 // Cuts the chain after the frame; 0, or nonzero when nothing was cut.
 int32_t UnlinkAfter(ObjectRef frame);
+// The frames after `frame`, in chain order; each met once.
+std::vector<ObjectRef> FramesAfter(ObjectRef frame);
 // A chain attachment ('TexU', key 1) of the head and every frame after it.
 void RebuildChainAttachment(ObjectRef head);
 // Pulls the text of every frame after `frame` back into it, as far as its

@@ -375,8 +375,6 @@ void CheckChainsOf(ObjectRef object) {
   RepairCollectedChains(list);
 }
 
-void RepairChainMembers(const void* /*event*/) {}
-
 void TakeLastParagraphFormat(TextRecord** record, ObjectRef from) {
   const FrameText source(from);
   ParagraphFormat format{};

@@ -20,6 +20,8 @@ void CheckAllChains(int16_t firstLayer);
 void CheckChainsOf(ObjectRef object);
 void CutChainFromEnd(ObjectRef last, int32_t amount);
 void DistributeText(int32_t target, int32_t newLength, int32_t oldLength);
+// A frame of a chain is deleted (the attachment event naming it): its text
+// moves on, its neighbours are linked to each other, all undoably.
 void RepairChainMembers(const void* event);
 
 // The pieces of a repair, in the order a check uses them: the chain list is

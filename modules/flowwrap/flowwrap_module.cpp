@@ -82,16 +82,16 @@ int32_t WrapDataMapped(const ObjectsDuplicatedRecord* record) {
   return !mapped && afterRead ? kRemapDataRefused : 0;
 }
 
+// A member joining or leaving a group stays in its chain.
 void MemberGrouped(const AttachmentEvent& event) {
   const AttachmentEvent copy = event;
-  const int16_t kind = AttachmentKind(copy.attachment);
-  if (kind == kWrapAttachmentKey) UpdateWrapMembers(&copy, 0);
-  if (kind == kChainAttachmentKey) RepairChainMembers(&copy);
+  if (OfWrap(copy)) UpdateWrapMembers(&copy, 0);
 }
 
 void MemberDeleted(const AttachmentEvent& event) {
-  if (!OfWrap(event)) return;
   AttachmentEvent copy = event;
+  if (AttachmentKind(copy.attachment) == kChainAttachmentKey) RepairChainMembers(&copy);
+  if (!OfWrap(event)) return;
   copy.value2 = 0;
   UpdateWrapMembers(&copy, 1);
 }

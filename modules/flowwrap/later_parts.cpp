@@ -1,5 +1,6 @@
 #include "later_parts.h"
 
+#include "linked_frame_locks.h"
 #include "rewrap_queue.h"
 #include "shell/not_available.h"
 #include "slant_lines.h"
@@ -29,7 +30,11 @@ int32_t FormFieldToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTo
 int32_t FormatBrushToolProc(PaletteTool*, uint32_t code, void*) { return UnbuiltTool(code, "the Text Format Brush"); }
 void MakeTextLinkSlot() {}
 int32_t FlowMarkerHookProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
-int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t, void*) { return 0; }
+int32_t LayerStateListenerProc(ProcRecord*, int32_t, uint32_t code, void* data) {
+  if (code != TM_NOTIFY_LAYER_STATE_CHANGED || data == nullptr) return 0;
+  SetLinkedTextFlags(*static_cast<const LayerStateNotice*>(data));
+  return 1;
+}
 
 int32_t LineSlantOffset(const void* line, const void* shapeBlock) {
   return SlantShiftOfLine(const_cast<void*>(line), shapeBlock);

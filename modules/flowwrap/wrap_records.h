@@ -27,8 +27,9 @@ static_assert(sizeof(WrapRecord) == 32 && offsetof(WrapRecord, frameBounds) == 1
 
 inline constexpr uint32_t kWrapAttachmentKey = 0;
 inline constexpr uint32_t kChainAttachmentKey = 1;
-// The attachment events a chain attachment hears.
-inline constexpr uint32_t kChainEventMask = 0x06400100;
+// The attachment events a chain attachment hears: members leaving a group
+// or the document, and replaced references.
+inline constexpr uint32_t kChainEventMask = 0x06400300;
 inline constexpr uint32_t kWrapInsideEvents = 0x0651078D;
 inline constexpr uint32_t kWrapAroundEvents = 0x06400000;
 // What a wrap around this module makes hears: besides replaced references,

@@ -180,6 +180,30 @@ TEST_F(FlowwrapRoad, TheLinkToolsShowTheNextSlidesNameAndChangeNoLink) {
   }
 }
 
+// The view turned to the second slide, a press of the Link Info tool on the
+// frame there shows the slide its text comes from; the frame after it is the
+// story's last, which gets no arrow.
+TEST_F(FlowwrapRoad, LinkInfoOnTheSecondSlideShowsTheSlideTheTextComesFrom) {
+  const std::string folder = Path("snapshots-from"), out = Path("out-from.json"), script = Path("press-from.json");
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(lm::testing::WriteFile(
+      script, R"([{"page": 2}, {"tool": "TxLi"}, {"press": [150, 210]}, {"release": [150, 210]}])"));
+  int status = -1;
+  std::string said =
+      Lumaro("--snapshot " + folder + " play " + kData + "slides-story.json " + script + " " + out, &status);
+  ASSERT_EQ(status, 0) << said;
+  said = lm::testing::RunCommand(std::string(LUMARO_PYTHON) + " " + kData + "check_link_info.py " + kData +
+                                     "slides-story.json " + out + " " + folder + "/01-feedback.json 1 2>&1",
+                                 &status);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_NE(said.find("'From slide Opening' from Closing"), std::string::npos) << said;
+
+  ASSERT_TRUE(lm::testing::WriteFile(script, R"([{"page": 3}])"));
+  said = Lumaro("play " + kData + "slides-story.json " + script + " " + out, &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(said.find("the document has no page 3"), std::string::npos) << said;
+}
+
 // The arrow tool's press on the marker under a frame whose text goes on
 // picks it: the view shows the marker (the printed page does not), and the
 // next press places a new frame of the chain there.

@@ -42,6 +42,15 @@ json TextAndOval(const json& frameShape = nullptr, const json& oval = {120, 140,
   return document;
 }
 
+// The text of TextAndOval slanted by `amount` a point down its frame, over
+// an extent of 201 points.
+json SlantedTextAndOval(double amount) {
+  json document = TextAndOval();
+  document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
+      {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", amount}};
+  return document;
+}
+
 class WrapBuild : public FlowHost {
  protected:
   ~WrapBuild() override { host_.host().undo().Clear(); }
@@ -158,10 +167,7 @@ TEST_F(WrapBuild, WrapInsideAShapeMovesTheFrameOntoItAndARectangularLoneFrameIsL
 // down the frame; a negative amount runs up from the frame's bottom.
 TEST_F(WrapBuild, ASlantedTextsLinesStartFurtherAlongTheFurtherDownTheyLie) {
   for (double amount : {0.25, -0.25}) {
-    json document = TextAndOval();
-    document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
-        {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", amount}};
-    Open(document);
+    Open(SlantedTextAndOval(amount));
     const std::vector<Line> lines = Lines();
     ASSERT_GE(lines.size(), 3u) << amount;
     for (size_t i = 0; i < 3; ++i) {
@@ -174,10 +180,7 @@ TEST_F(WrapBuild, ASlantedTextsLinesStartFurtherAlongTheFurtherDownTheyLie) {
 // Scaling a slanted text's frame scales its slant extent with the width; an
 // unchanged width leaves it.
 TEST_F(WrapBuild, ScalingASlantedFrameScalesItsExtentWithTheWidth) {
-  json document = TextAndOval();
-  document["pages"][0]["layers"][0]["objects"][0]["content"]["shape"] = {
-      {"kind", lm::kShapeSlant}, {"size", 50}, {"owner", "TexU"}, {"firstRow", 201}, {"endRow", 0.25}};
-  Open(document);
+  Open(SlantedTextAndOval(0.25));
   const lm::ObjectRef text = FrameAt(0);
   ASSERT_EQ(procs().SetEditObject(text), 0);
   struct {
@@ -192,6 +195,26 @@ TEST_F(WrapBuild, ScalingASlantedFrameScalesItsExtentWithTheWidth) {
   EXPECT_EQ(scaled(), (std::pair<double, int>{201.0, 0})) << "the same width";
   before.right = 172 << 16;  // the frame was 100 points wide and is 200 now
   EXPECT_EQ(scaled(), (std::pair<double, int>{402.0, 201})) << "twice the extent, the old one kept";
+}
+
+// The host's own scaling of the frame reaches the slant: twice as wide,
+// twice the extent, and undo gives the extent back.
+TEST_F(WrapBuild, TheUsersScaleOfASlantedFrameScalesItsExtent) {
+  Open(SlantedTextAndOval(0.25));
+  const lm::ObjectRef text = FrameAt(0);
+  const lm::FixedPoint origin{72 << 16, 72 << 16};
+  lm::host::Undo& undo = host_.host().undo();
+  undo.BeginGroup();
+  ASSERT_EQ(procs().ScaleObject(text, 2 << 16, 1 << 16, &origin), 0);
+  undo.EndGroup(0);
+  EXPECT_EQ(Header().firstRow, 402 << 16);
+  EXPECT_EQ(Header().bandHeight, 201) << "the extent it had";
+  EXPECT_EQ(Context().editObject, lm::kNoObject) << "nothing left in edit";
+  const std::vector<Line> lines = Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NEAR(lines[1].left, (lines[1].top + lines[1].height) * 0.25, 0.01) << "still slanted";
+  ASSERT_EQ(undo.UndoStep(), 0);
+  EXPECT_EQ(Header().firstRow, 201 << 16);
 }
 
 // A text drawn 30 points right of its frame and 10 down takes, in its own

@@ -174,6 +174,10 @@ class Text {
   // flow hears of it (TM_FLOW_TEXT, kFlowTextEdited), to make or dissolve
   // the flow of the object in edit.
   void TellFlowOfUserEdit();
+  // After the user scaled a text's frame: the owner of its slant hears of
+  // it (TM_TEXT_FRAME_SCALED) with the edges the frame had, while the text
+  // is in edit, and the text keeps what the owner changed.
+  void TellFrameScaled(ObjectRef object, const FixedRect& before);
   // A stable handle (the address of a pointer to the record) for a record.
   TextRecord** HandleOf(TextRecord* record);
   // The layout the record was last given, or null.

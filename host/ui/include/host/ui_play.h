@@ -155,7 +155,8 @@ struct PlayStep {
     // tool-event hook edits (count = kCompose..., action.text the composed
     // bytes, action.value the cursor, clauses; action.start and action.end
     // the bytes given back to be composed again)
-    kCompose
+    kCompose,
+    kTurnToPage  // "page": N, the view turns to the document's page N, from 1 (count = N)
   };
   HostCommand command = HostCommand::kNone;
   ListRowDrag listDrag;

@@ -6,7 +6,16 @@ frame's bottom-right corner 128 points to the right, labelled "To slide "
 and the second frame's slide name 4 points right of the corner, with the
 frame outlined; each drawn twice (shown, then taken away).
 
-usage: check_link_info.py INPUT OUTPUT FEEDBACK"""
+With a FRAME id, the press was on that frame, which lies on another slide
+than both the frame before it and the one after it, and the view shows the
+pressed frame's slide: besides the arrow to the next frame's slide, an
+arrow 128 points long comes into the frame's top-left corner from the left,
+labelled "From slide " and the previous frame's slide name, the label
+ending left of the arrow's start; the arrow to the next frame is drawn only
+when that frame is not the last of the chain (the last one holds what the
+frames cannot).
+
+usage: check_link_info.py INPUT OUTPUT FEEDBACK [FRAME]"""
 import json
 import sys
 
@@ -45,15 +54,36 @@ def main():
     if chain_of(before) != chain_of(after):
         problems.append(f"the links changed: {chain_of(before)} -> {chain_of(after)}")
     head = next(k for k, v in before.items() if v[2] and "previous" not in v[2])
-    page, (top, left, bottom, right), link = before[head]
+    pressed = int(sys.argv[4]) if len(sys.argv) > 4 else head
+    page, (top, left, bottom, right), link = before[pressed]
     next_page = before[link["next"]][0]
     label = "To slide " + next_page
     want_text = {"text": label, "at": [right + 4, bottom]}
-    if feedback["texts"] != [want_text, want_text]:
-        problems.append(f"labels {feedback['texts']}, expected {want_text} twice")
     want_line = [[right, bottom], [right + 128, bottom]]
-    if feedback["lines"] != [want_line, want_line]:
-        problems.append(f"lines {feedback['lines']}, expected {want_line} twice")
+    texts, lines = feedback["texts"], feedback["lines"]
+    if pressed != head:
+        previous_page = before[link["previous"]][0]
+        from_label = "From slide " + previous_page
+        from_line = [[left - 128, top], [left, top]]
+        from_texts = [t for t in texts if t["text"] == from_label]
+        if len(from_texts) != 2 or any(t["at"][1] != top or t["at"][0] >= left - 128 for t in from_texts):
+            problems.append(f"labels {texts}, expected '{from_label}' twice ending left of {left - 128}, {top}")
+        if [line for line in lines if line == from_line] != [from_line, from_line]:
+            problems.append(f"lines {lines}, expected {from_line} twice")
+        texts = [t for t in texts if t["text"] != from_label]
+        lines = [line for line in lines if line != from_line]
+        if "next" in (before[link["next"]][2] or {}):
+            label = from_label + " and " + label
+        else:
+            want_text = want_line = None
+            label = from_label
+    if want_text is None:
+        if texts or lines:
+            problems.append(f"labels {texts} and lines {lines} besides the arrow from the previous slide")
+    elif texts != [want_text, want_text]:
+        problems.append(f"labels {texts}, expected {want_text} twice")
+    if want_line is not None and lines != [want_line, want_line]:
+        problems.append(f"lines {lines}, expected {want_line} twice")
     outline = [[left, top], [right, top], [right, bottom], [left, bottom], [left, top]]
     if feedback["frames"] != [outline, outline]:
         problems.append(f"frames {feedback['frames']}, expected the frame's bounds {outline} twice")

@@ -1,0 +1,50 @@
+"""Checks of the deleted frame road, with json only.
+usage:
+  text_chain_delete_check.py attach DOC OUT   DOC with its story's frames kept by a chain attachment
+  text_chain_delete_check.py chain DOC        the story: each frame's top and character count along
+                                              the chain, then the whole text
+  text_chain_delete_check.py ink DOC PNG      the rendering: the frames that show ink, by their top,
+                                              and whether any ink lies outside every frame"""
+import json
+import sys
+
+import numpy
+from PIL import Image
+
+CHAIN_EVENTS = 0x06400300
+
+
+def texts(d):
+    return {o["id"]: o for o in d["pages"][0]["layers"][0]["objects"] if o["kind"] == 2}
+
+
+def main():
+    what, path = sys.argv[1], sys.argv[2]
+    d = json.load(open(path))
+    frames = texts(d)
+    if what == "attach":
+        d["attachments"] = [{"id": 100, "owner": "TexU", "key": 1, "mask": CHAIN_EVENTS, "members": sorted(frames)}]
+        json.dump(d, open(sys.argv[3], "w"))
+        return
+    if what == "ink":
+        ink = numpy.asarray(Image.open(sys.argv[3]).convert("L")) < 128
+        outside = ink.copy()
+        shown = []
+        for o in sorted(frames.values(), key=lambda o: o["frame"][0]):
+            top, left, bottom, right = (int(v) for v in o["frame"])
+            if ink[top:bottom + 1, left:right + 1].any():
+                shown.append("%d" % top)
+            outside[top:bottom + 1, left:right + 1] = False
+        print("ink in %s outside %s" % (" ".join(shown), "yes" if outside.any() else "no"))
+        return
+    head = next(o for o in frames.values() if "previous" not in o["content"]["shape"]["link"])
+    chain, frame = [], head
+    while frame is not None and len(chain) <= len(frames):
+        chain.append(frame)
+        following = frame["content"]["shape"]["link"].get("next")
+        frame = frames.get(following) if following is not None else None
+    print(" ".join("%g:%d" % (f["frame"][0], len(f["content"]["chars"])) for f in chain))
+    print("".join(f["content"]["chars"] for f in chain).replace("\r", "|"))
+
+
+main()
