@@ -143,6 +143,51 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelModeAnd
   EXPECT_EQ(attributes.GetAttributeOption(floated), -3);
 }
 
+TEST_F(SessionCommandsTest, NewImageFromAShapedSelectionIsMaskedByItsCoverage) {
+  // A selection of soft edges: 255 inside, 128 on a ring, 0 at the corners
+  // of its bounds. The new object keeps the pixels as they are and takes the
+  // coverage as its transparency mask; the pending mask is used up. A plain
+  // rectangle gives no mask.
+  SelectionService& selection = *host().services().selection;
+  const auto made = [&] {
+    selection.DeselectAll();
+    NewImageFromSelection();
+    EXPECT_EQ(selection.GetSelectionCount(), 1);
+    return selection.GetSelectedObject(1);
+  };
+  const Rect16 bounds{10, 20, 20, 36};
+  const auto coverage = [&](int32_t y, int32_t x) -> uint8_t {
+    const bool corner = (y == bounds.top || y == bounds.bottom - 1) && (x == bounds.left || x == bounds.right - 1);
+    const bool ring = y == bounds.top || y == bounds.bottom - 1 || x == bounds.left || x == bounds.right - 1;
+    return corner ? 0 : ring ? 128 : 255;
+  };
+  Channel* mask = host().images().NewChannel(image_->height, image_->width, 8);
+  ASSERT_NE(mask, nullptr);
+  for (int32_t y = bounds.top; y < bounds.bottom; ++y) {
+    for (int32_t x = bounds.left; x < bounds.right; ++x) mask->Set(y, x, coverage(y, x));
+  }
+  ASSERT_EQ(Session().SetSelectionMask(image_, nullptr, mask, nullptr, 0, 0), 0);
+  const ObjectRef shaped = made();
+  const ImageDoc* copy = host().images().PaintImage(shaped);
+  const ImageDoc* opacity = host().images().ObjectMask(shaped);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_EQ(opacity->mode, kModeGray);
+  ASSERT_EQ(opacity->height, copy->height);
+  ASSERT_EQ(opacity->width, copy->width);
+  for (int32_t y = 0; y < copy->height; ++y) {
+    for (int32_t x = 0; x < copy->width; ++x) {
+      const uint8_t m = coverage(y + bounds.top, x + bounds.left);
+      ASSERT_EQ(opacity->channels[0].channel->Get(y, x), m) << y << "," << x;
+      ASSERT_EQ(copy->channels[0].channel->Get(y, x), m == 0 ? 255 : 100) << y << "," << x;
+    }
+  }
+  EXPECT_EQ(Session().GetPendingMaskFlag(copy), 0) << "the pending mask was used";
+  Select({10, 20, 50, 80});
+  const ObjectRef plain = made();
+  EXPECT_EQ(host().images().ObjectMask(plain), nullptr);
+}
+
 // Without the module no entry answers the fill's PiPL id.
 class FillWithoutEntryTest : public BrushworkTest {};
 
