@@ -7,6 +7,7 @@
 #include "blend_tool.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mattekit/matte.h"
 #include "paint_helpers.h"
@@ -148,7 +149,13 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
       // mix(a, v, opacity), as the host's Normal kernel; at full opacity that
       // is v itself.
       if (opacity == 255) {
-        for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
+        // A row of the gradient like the one above it (every row of a
+        // level drag) takes the colours of that row.
+        if (y > 0 && std::memcmp(index, index - kGradientRowBytes, size_t(p.columns)) == 0) {
+          std::memcpy(dst, dst - p.dstRowBytes, size_t(p.columns));
+        } else {
+          for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
+        }
       } else {
         uint8_t colour[256];
         for (int32_t x = 0; x < p.columns; x += 256) {
