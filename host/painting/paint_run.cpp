@@ -8,7 +8,8 @@
 //     image grid that holds its top left, whatever the entry asked for, and
 //     the record is rewritten to what was delivered;
 //   - output and coverage written by the entry reach their planes at the
-//     next advanceState and when the run ends.
+//     next advanceState and when the run ends; one 8-bit plane of output is
+//     the tile's own pixels (its rows a tile's width apart), written at once.
 // The pixels changed by the run become one step of the host's history.
 //
 // A gradient entry previews through renderGradient: the host runs its plane
