@@ -8,7 +8,8 @@
 //     image grid that holds its top left, whatever the entry asked for, and
 //     the record is rewritten to what was delivered;
 //   - output and coverage written by the entry reach their planes at the
-//     next advanceState and when the run ends.
+//     next advanceState and when the run ends; one 8-bit plane of output is
+//     the tile's own pixels (its rows a tile's width apart), written at once.
 // The pixels changed by the run become one step of the host's history.
 //
 // A gradient entry previews through renderGradient: the host runs its plane
@@ -65,7 +66,11 @@ class PaintRun {
     std::vector<uint8_t> bytes;
     int32_t rowBytes = 0;
     bool pending = false;
+    bool inPlace = false;  // the plane's own pixels were handed out
   };
+  // One 8-bit plane of the image asked for as output is handed out in place
+  // (the rectangle lies in one tile): nothing to copy in or back.
+  bool DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes);
   int16_t Select(int16_t selector);
   Rect16 Clip(const Rect16& asked) const;
   void Read(const std::vector<Channel*>& planes, Delivered& d) const;
@@ -183,7 +188,9 @@ void PaintRun::Read(const std::vector<Channel*>& planes, Delivered& d) const {
   const int32_t n = d.hi - d.lo + 1, width = d.rect.right - d.rect.left;
   const bool bits = bitmap_ && &planes == &planes_;
   d.rowBytes = bits ? (d.rect.left % 8 + width + 7) / 8 : width * n;
-  d.bytes.assign(size_t(d.rowBytes) * size_t(d.rect.bottom - d.rect.top), 0);
+  // Bytes read from the planes fill every row whole; bits are set into zeros.
+  const size_t size = size_t(d.rowBytes) * size_t(d.rect.bottom - d.rect.top);
+  bits ? d.bytes.assign(size, 0) : d.bytes.resize(size);
   for (int32_t k = 0; k < n; ++k) {
     const Channel& channel = *planes[size_t(d.lo + k)];
     for (int32_t r = d.rect.top; r < d.rect.bottom; ++r) {
@@ -224,7 +231,7 @@ void PaintRun::WriteBack(const std::vector<Channel*>& planes, Delivered& d) {
 
 bool PaintRun::Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector<Channel*>& planes, Delivered& d,
                        void*& data, int32_t& rowBytes) {
-  d.bytes.clear();
+  d.inPlace = false;
   d.rect = Clip(rect);
   const int16_t count = int16_t(planes.size());
   if (!Empty(d.rect) && (lo < 0 || hi < lo)) return false;
@@ -240,9 +247,21 @@ bool PaintRun::Deliver(Rect16& rect, int16_t& lo, int16_t& hi, const std::vector
   d.hi = std::min<int16_t>(hi, int16_t(count - 1));
   lo = d.lo;
   hi = d.hi;
+  d.inPlace = &d == &out_ && DeliverInPlace(d, data, rowBytes);
+  if (d.inPlace) return true;
   Read(planes, d);
   data = d.bytes.data();
   rowBytes = d.rowBytes;
+  return true;
+}
+
+bool PaintRun::DeliverInPlace(Delivered& d, void*& data, int32_t& rowBytes) {
+  if (bitmap_ || Empty(d.rect) || d.lo != d.hi) return false;
+  Channel& channel = *planes_[size_t(d.lo)];
+  int32_t end = 0;
+  data = channel.WritableRunAt(d.rect.top, d.rect.left, &end);
+  rowBytes = channel.tileRowBytes();
+  wrote_ = true;
   return true;
 }
 
@@ -297,7 +316,7 @@ int16_t PaintRun::AdvanceState() {
       Deliver(params_.tileRect, tileLo, tileHi, coveragePlane_, tile_, tileData, params_.tileRowBytes);
   if (!ok) return kFilterBadParameters;
   params_.tileData = static_cast<uint8_t*>(tileData);
-  out_.pending = !Empty(record_.outRect);
+  out_.pending = !Empty(record_.outRect) && !out_.inPlace;
   tile_.pending = !Empty(params_.tileRect);
   const int32_t n = record_.outHiPlane - record_.outLoPlane + 1;
   record_.inColumnBytes = record_.outColumnBytes = n > 0 ? n : 1;

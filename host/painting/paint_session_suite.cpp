@@ -2,6 +2,8 @@
 // image being edited. Each checks that it is given the live session's image.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "host/host.h"
 #include "host/image_channel.h"
@@ -66,17 +68,79 @@ int32_t CopySelectionToImageDoc(ImageDoc* image, ImageDoc** out) {
   copy->horizontalResolution = image->horizontalResolution;
   copy->verticalResolution = image->verticalResolution;
   copy->resolution = image->resolution;
+  // A shaped selection (any pixel within its bounds selected less than
+  // fully) stays with the copy as its pending mask: the pixels are copied as
+  // they are wherever they are selected at all, and the coverage is what an
+  // object made from the copy is masked by. A plain rectangle has nothing to
+  // mask. Without a mask to carry them (no room for one), partly selected
+  // pixels are laid over white instead.
+  const Channel* selection = record->selectionMask;
+  std::vector<uint8_t> coverage;
+  if (selection != nullptr) {
+    bool shaped = false;
+    for (int32_t y = b.top; y < b.bottom && !shaped; ++y) {
+      for (int32_t x = b.left; x < b.right && !shaped; ++x) shaped = selection->Get(y, x) != 255;
+    }
+    if (shaped) {
+      try {
+        coverage.resize(size_t(b.bottom - b.top) * size_t(b.right - b.left));
+      } catch (const std::bad_alloc&) {
+        coverage.clear();
+      }
+      size_t at = 0;
+      for (int32_t y = b.top; y < b.bottom && !coverage.empty(); ++y) {
+        for (int32_t x = b.left; x < b.right; ++x) coverage[at++] = selection->Get(y, x);
+      }
+    }
+  }
+  const bool masked = !coverage.empty();
   for (int16_t c = 0; c < record->colorChannels; ++c) {
     Channel& to = *copy->channels[c].channel;
     const Channel& from = *image->channels[c].channel;
     for (int32_t y = b.top; y < b.bottom; ++y) {
       for (int32_t x = b.left; x < b.right; ++x) {
-        const uint8_t m = record->selectionMask ? record->selectionMask->Get(y, x) : 255;
-        to.Set(y - b.top, x - b.left, uint8_t((from.Get(y, x) * m + 255 * (255 - m) + 127) / 255));
+        const uint8_t m = selection ? selection->Get(y, x) : 255;
+        const uint8_t v = from.Get(y, x);
+        to.Set(y - b.top, x - b.left, masked ? (m == 0 ? 255 : v) : uint8_t((v * m + 255 * (255 - m) + 127) / 255));
       }
     }
   }
+  if (masked) CurrentHost().images().FindImage(copy)->pendingMask = std::move(coverage);
   *out = copy;
+  return 0;
+}
+
+int16_t GetPendingMaskFlag(const ImageDoc* image) {
+  const Images::Document* document = CurrentHost().images().FindImage(image);
+  return document != nullptr && !document->pendingMask.empty() ? 1 : 0;
+}
+
+void ClearPendingMaskFlag(ImageDoc* image) {
+  if (Images::Document* document = CurrentHost().images().FindImage(image)) {
+    document->pendingMask.clear();
+    document->pendingMask.shrink_to_fit();
+  }
+}
+
+int32_t MakePendingMask(ImageDoc* image, ImageDoc** mask) {
+  if (mask == nullptr) return kImageBadArgument;
+  *mask = nullptr;
+  const Images::Document* document = CurrentHost().images().FindImage(image);
+  if (document == nullptr) return kImageBadArgument;
+  const std::vector<uint8_t>& coverage = document->pendingMask;
+  if (coverage.empty() || coverage.size() != size_t(image->height) * size_t(image->width)) return kPaintNoSelection;
+  ImageDocService& docs = *CurrentHost().services().imageDoc;
+  ImageDoc* made = nullptr;
+  if (const int32_t status = docs.NewImageDoc(kModeGray, image->height, image->width, &made)) return status;
+  made->horizontalResolution = image->horizontalResolution;
+  made->verticalResolution = image->verticalResolution;
+  made->resolution = image->resolution;
+  Channel& to = *made->channels[0].channel;
+  size_t at = 0;
+  for (int32_t y = 0; y < image->height; ++y) {
+    for (int32_t x = 0; x < image->width; ++x) to.Set(y, x, coverage[at++]);
+  }
+  *mask = made;
   return 0;
 }
 
@@ -325,6 +389,9 @@ void FillSessionSuite(PESessionSuite& s) {
   s.RunPaintFilter = &RunPaintFilter;
   s.GetEditedObject = &GetEditedObject;
   s.GetEditingFlags = &GetEditingFlags;
+  s.GetPendingMaskFlag = &GetPendingMaskFlag;
+  s.ClearPendingMaskFlag = &ClearPendingMaskFlag;
+  s.MakePendingMask = &MakePendingMask;
   FillSessionCommands(s);
   FillSessionStatus(s);
 }

@@ -8,6 +8,7 @@
 #include "host/ui.h"
 #include "host_testing/module_host.h"
 #include "platform/windows_types.h"
+#include "sdk/procs/list_highlight_events.h"
 #include "sdk/procs/ui_types.h"
 
 namespace {
@@ -84,6 +85,38 @@ TEST_F(UiListTest, ARowEventCarriesTheKeysHeldAndThePointPressed) {
   // The list's left edge lies at 10 in the dialog; its rows leave room for
   // the 10-pixel scroll bar, so a row's middle is 75 pixels in.
   EXPECT_EQ(log.rowPointsH, (std::vector<int32_t>{17, 17, 17, 17, 85, 85}));
+}
+
+TEST_F(UiListTest, AHeldPressMovesTheHighlightAndTheReleaseChoosesTheRowItEndsOn) {
+  // Row 2 pressed, the pointer over row 3, off the list, over row 4 and let
+  // go there: row 4 is chosen. Then row 1 pressed, moved to row 2 and let go
+  // off the list: the highlight goes back to row 1 and nothing is chosen.
+  // A press let go where it was pressed is a click as before.
+  using Kind = lm::host::UserAction::Kind;
+  lm::host::UserAction chosen(Kind::kClickCell, kList);
+  chosen.value = 2;
+  chosen.through = {3, 0, 4};
+  lm::host::UserAction off(Kind::kClickCell, kList);
+  off.value = 1;
+  off.through = {2, 0};
+  lm::host::UserAction back(Kind::kClickCell, kList);
+  back.value = 3;
+  back.through = {3};
+  ui().script().Queue(chosen).Queue(off).Queue(back).PressItem(dialogprobe::kOk);
+  EXPECT_EQ(fixture_.Send(probe_, dialogprobe::kRunList, nullptr), 1);
+  const dialogprobe::EventLog log = TakeEvents();
+  using lm::TM_DIALOG_LIST_HILITE_ROW, lm::TM_DIALOG_LIST_UNHILITE_ROW, lm::TM_DIALOG_LIST_ROW_CHOSEN;
+  using lm::TM_DIALOG_LIST_MOUSE_UP, lm::TM_DIALOG_LIST_SELECT;
+  EXPECT_EQ(log.codes,
+            (std::vector<uint32_t>{TM_DIALOG_LIST_SELECT, TM_DIALOG_LIST_UNHILITE_ROW, TM_DIALOG_LIST_HILITE_ROW,
+                                   TM_DIALOG_LIST_UNHILITE_ROW, TM_DIALOG_LIST_HILITE_ROW, TM_DIALOG_LIST_ROW_CHOSEN,
+                                   TM_DIALOG_LIST_MOUSE_UP,  // row 4 chosen
+                                   TM_DIALOG_LIST_SELECT, TM_DIALOG_LIST_UNHILITE_ROW, TM_DIALOG_LIST_HILITE_ROW,
+                                   TM_DIALOG_LIST_UNHILITE_ROW, TM_DIALOG_LIST_HILITE_ROW,
+                                   TM_DIALOG_LIST_MOUSE_UP,  // let go off the list
+                                   TM_DIALOG_LIST_SELECT, TM_DIALOG_LIST_MOUSE_UP}));
+  EXPECT_EQ(log.changedValues, (std::vector<double>{2, 2, 3, 3, 4, 4, 4, 1, 1, 2, 2, 1, 1, 3, 3}));
+  EXPECT_TRUE(ui().missingTemplates().empty());
 }
 
 TEST_F(UiListTest, APopUpItemsMenuIsReadiedBeforeItOpens) {

@@ -406,7 +406,7 @@ bool Ui::AnywhereAction(const UserAction& action, DialogWindow* window) {
     if (DialogItem* grid = window->Item(action.item); grid != nullptr && grid->kind == DialogItemKind::kDrawnList) {
       UserAction row = action;
       row.kind = action.kind == Kind::kOpenCell ? Kind::kOpenRow : Kind::kClickRow;
-      RowAction(*window, *grid, row);
+      row.through.empty() ? RowAction(*window, *grid, row) : TrackRowAction(*window, *grid, row);
       return true;
     }
   }
@@ -834,6 +834,37 @@ void Ui::RowAction(DialogWindow& window, DialogItem& item, const UserAction& act
     SendMessageA(control, WM_LBUTTONDBLCLK, keys, at);
     if (IsWindow(control)) SendMessageA(control, WM_LBUTTONUP, keys & ~MK_LBUTTON, at);
   }
+}
+
+void Ui::TrackRowAction(DialogWindow& window, DialogItem& item, const UserAction& action) {
+  using namespace platform;
+  const int32_t row = int32_t(action.value);
+  const auto shown = [&](int32_t cell) { return cell >= 1 && cell <= item.list.count; };
+  if (item.kind != DialogItemKind::kDrawnList || item.window == nullptr || !shown(row)) {
+    NoteMissing("row " + std::to_string(row) + " of item " + std::to_string(item.id));
+    return;
+  }
+  const HWND control = item.window;
+  // The middle of a row, scrolled into view first; off the list, left of it.
+  const auto over = [&](int32_t cell) {
+    if (!shown(cell)) return MAKELPARAM(-8, 0);
+    host_.procs().ScrollToListRow(&window, item.id, cell);
+    RECT rect{};
+    SendToList(window, item, LB_GETITEMRECT, WPARAM(cell - 1), LPARAM(&rect));
+    return MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  };
+  const WPARAM keys = MK_LBUTTON | ((action.modifiers & kModifierShift) != 0 ? MK_SHIFT : 0) |
+                      ((action.modifiers & kModifierControl) != 0 ? MK_CONTROL : 0);
+  const auto live = [&] { return Live(&window) != nullptr && !window.closed && IsWindow(control); };
+  const uint32_t held = modifiers_;
+  modifiers_ = held | action.modifiers;
+  SendMessageA(control, WM_LBUTTONDOWN, keys, over(row));
+  modifiers_ = held;
+  for (const int32_t cell : action.through) {
+    if (!live()) return;
+    SendMessageA(control, WM_MOUSEMOVE, keys, over(cell));
+  }
+  if (live()) SendMessageA(control, WM_LBUTTONUP, keys & ~MK_LBUTTON, over(action.through.back()));
 }
 
 void Ui::NoteMissing(std::string what) {

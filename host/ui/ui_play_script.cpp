@@ -153,8 +153,8 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     read.Fail(
         "a dialog answer is [ITEM], [ITEM, VALUE], [ITEM, {\"press\"|\"move\"|\"release\"|\"at\"|\"double-click\": [X, "
         "Y]}], "
-        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"open\": true, \"modifiers\": "
-        "[...]}], "
+        "[ITEM, {\"drag\": [[X0, Y0], [X1, Y1], ...]}], [GRID, {\"cell\": CELL, \"open\": true, \"through\": "
+        "[CELL, ...], \"modifiers\": [...]}], "
         "[LIST, {\"row\": ROW, \"x\": X, \"open\": true, \"modifiers\": [...]}], [ITEM, {\"key\": KEY}], "
         "[POPUP, {\"menu\": \"entry\"}], [BUTTON, {\"choose\": \"entry\"}], [DIALOG, {\"resize\": [W, H]}], "
         "[DIALOG, {\"snapshot\": true}] or "
@@ -195,14 +195,23 @@ UserAction ReadAnswer(const json& value, const Reader& read) {
     return action;
   }
   if (answer.is_object() && answer.contains("cell") &&
-      answer.size() == 1u + (answer.contains("modifiers") ? 1u : 0u) + (answer.contains("open") ? 1u : 0u)) {
+      answer.size() == 1u + (answer.contains("modifiers") ? 1u : 0u) + (answer.contains("open") ? 1u : 0u) +
+                           (answer.contains("through") ? 1u : 0u)) {
     // A click on a cell (from 1) of a grid that shows, pop-ups' grids too,
-    // with keys held; "open" clicks it twice.
+    // with keys held; "open" clicks it twice. "through" [CELL, ...]: in a
+    // dialog's grid, the held button goes over those cells (0: off the
+    // grid) and is let go over the last.
     if (answer.contains("open") && !answer["open"].is_boolean()) read.Fail("\"open\" is true or false");
     const bool open = answer.contains("open") && answer["open"] == json(true);
     UserAction action(open ? UserAction::Kind::kOpenCell : UserAction::Kind::kClickCell, item);
     action.value = double(read.Integer(answer["cell"], 1, 32767, "the cell"));
     action.modifiers = read.Modifiers(answer);
+    if (answer.contains("through")) {
+      const json& cells = answer["through"];
+      if (open || !cells.is_array() || cells.empty())
+        read.Fail("a press moved over cells is {\"cell\": N, \"through\": [CELL, ...]} (0: off the grid)");
+      for (const json& cell : cells) action.through.push_back(read.Integer(cell, 0, 32767, "a cell"));
+    }
     return action;
   }
   if (answer.is_object() && answer.size() == 1 && answer.contains("scroll") && answer["scroll"].is_string()) {

@@ -17,6 +17,7 @@
 #include "platform/menu_items.h"
 #include "platform/messages.h"
 #include "platform/windows.h"
+#include "sdk/procs/list_highlight_events.h"
 #include "ui_internal.h"
 
 namespace lm::host {
@@ -110,17 +111,60 @@ ListRowRecord PressRecord(DialogItem& item, int32_t row) {
   return record;
 }
 
+// The row under the pointer of a drawn list whose button is held, 0 off
+// the list.
+int32_t TrackedRowAt(DialogItem& item, LPARAM at) {
+  const int32_t x = GET_X_LPARAM(at), y = GET_Y_LPARAM(at);
+  if (x < 0 || y < 0 || x >= item.rect.right - item.rect.left || y >= item.rect.bottom - item.rect.top) return 0;
+  return ListRowAt(item, at);
+}
+
+// The held button moved over a drawn list: the highlight follows it from
+// row to row, taken off the row it leaves.
+LRESULT ListTracking(DialogWindow* window, DialogItem* item, LPARAM lParam) {
+  ListRows& rows = item->list;
+  if (rows.pressedRow <= 0) return 0;
+  const int32_t over = TrackedRowAt(*item, lParam);
+  if (over == rows.hilitedRow) return 0;
+  const HWND control = item->window;
+  const int32_t left = rows.hilitedRow;
+  rows.hilitedRow = over;
+  rows.tracked = true;
+  Ui& ui = Host::Current()->ui();
+  if (left > 0) {
+    ListRowRecord record = PressRecord(*item, left);
+    ui.ListEvent(*window, *item, TM_DIALOG_LIST_UNHILITE_ROW, &record);
+  }
+  if (over > 0 && ItemOf(control, &window) == item) {
+    ListRowRecord record = PressRecord(*item, over);
+    ui.ListEvent(*window, *item, TM_DIALOG_LIST_HILITE_ROW, &record);
+  }
+  return 0;
+}
+
 // The button pressed or let go in a drawn list. The press is told as a
 // selection also when it lands on the row already selected (the list itself
 // reports only changes), and the release after a press is told with its row.
+// A release after the pointer went over other rows chooses the row it ends
+// on; let go off the list, the highlight goes back to the pressed row.
 LRESULT ListPointer(DialogWindow* window, DialogItem* item, UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND control = item->window;
   const WNDPROC base = item->controlProc;
   const int32_t row = ListRowAt(*item, lParam);
   if (message == WM_LBUTTONUP) {
     const int32_t pressed = item->list.pressedRow;
-    item->list.pressedRow = 0;
+    const int32_t hilited = item->list.hilitedRow;
+    const bool tracked = item->list.tracked;
+    item->list.pressedRow = item->list.hilitedRow = 0;
+    item->list.tracked = false;
     const LRESULT answer = CallWindowProcA(base, control, message, wParam, lParam);
+    if (pressed > 0 && tracked && ItemOf(control, &window) == item) {
+      const bool chosen = hilited > 0 && hilited != pressed;
+      ListRowRecord record = PressRecord(*item, chosen ? hilited : pressed);
+      if (chosen || hilited == 0)
+        Host::Current()->ui().ListEvent(*window, *item, chosen ? TM_DIALOG_LIST_ROW_CHOSEN : TM_DIALOG_LIST_HILITE_ROW,
+                                        &record);
+    }
     if (pressed > 0 && ItemOf(control, &window) == item) {
       ListRowRecord record = PressRecord(*item, row > 0 ? row : pressed);
       Host::Current()->ui().ListEvent(*window, *item, TM_DIALOG_LIST_MOUSE_UP, &record);
@@ -133,7 +177,8 @@ LRESULT ListPointer(DialogWindow* window, DialogItem* item, UINT message, WPARAM
   item->list.pressPoint =
       Point16{int16_t(item->rect.top + GET_Y_LPARAM(lParam)), int16_t(item->rect.left + GET_X_LPARAM(lParam))};
   if (message == WM_LBUTTONDBLCLK) return CallWindowProcA(base, control, message, wParam, lParam);
-  item->list.pressedRow = row;
+  item->list.pressedRow = item->list.hilitedRow = row;
+  item->list.tracked = false;
   LRESULT selected = 0;
   {
     PushScope reading;
@@ -171,6 +216,8 @@ LRESULT ItemControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam
       (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_LBUTTONUP)) {
     return ListPointer(window, item, message, wParam, lParam);
   }
+  if (item->kind == DialogItemKind::kDrawnList && message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) != 0)
+    return ListTracking(window, item, lParam);
   if (item->kind == DialogItemKind::kDrawnList && message == WM_RBUTTONDOWN)
     return ListContextPointer(window, item, lParam);
   // These report a change the caller has already made to the control.

@@ -1,6 +1,7 @@
 #include "blend_gradient.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "sdk/host_procs.h"
 #include "sdk/procs/maths_types.h"
@@ -39,19 +40,17 @@ void RenderLinearGradient(Point16 p1, Point16 p2, const Rect16& rect, uint8_t* b
     // A horizontal drag: every row alike, columns before the start get a.
     if (x2 < x1) std::swap(x1, x2), std::swap(a, b);
     const int32_t step = ((b - a) * 65536) / (x2 - x1);
-    for (int32_t r = 0; r < rows; ++r) {
-      uint8_t* out = buffer + intptr_t(r) * rowBytes;
-      for (int32_t x = 0; x < columns; ++x) {
-        const int32_t c = rect.left + x;
-        if (c < x1) {
-          out[x] = a;
-        } else if (c < x2) {
-          out[x] = skew[((a * 65536 + step * (c - x1)) >> 16) & 255];
-        } else {
-          out[x] = b;
-        }
+    for (int32_t x = 0; x < columns; ++x) {
+      const int32_t c = rect.left + x;
+      if (c < x1) {
+        buffer[x] = a;
+      } else if (c < x2) {
+        buffer[x] = skew[((a * 65536 + step * (c - x1)) >> 16) & 255];
+      } else {
+        buffer[x] = b;
       }
     }
+    for (int32_t r = 1; r < rows; ++r) std::memcpy(buffer + intptr_t(r) * rowBytes, buffer, size_t(columns));
     return;
   }
   if (x1 == x2) {

@@ -7,6 +7,7 @@
 #include "blend_tool.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mattekit/matte.h"
 #include "paint_helpers.h"
@@ -148,7 +149,13 @@ void CompositePlane(const FilterRecord& r, const BlendStrokeRecord& s, const Pix
       // mix(a, v, opacity), as the host's Normal kernel; at full opacity that
       // is v itself.
       if (opacity == 255) {
-        for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
+        // A row of the gradient like the one above it (every row of a
+        // level drag) takes the colours of that row.
+        if (y > 0 && std::memcmp(index, index - kGradientRowBytes, size_t(p.columns)) == 0) {
+          std::memcpy(dst, dst - p.dstRowBytes, size_t(p.columns));
+        } else {
+          for (int32_t x = 0; x < p.columns; ++x) dst[x] = table[index[x]];
+        }
       } else {
         uint8_t colour[256];
         for (int32_t x = 0; x < p.columns; x += 256) {
@@ -220,10 +227,28 @@ int16_t BlendRender(FilterRecord& r, BlendStrokeRecord& s) {
     error = r.advanceState();
   }
   if (error == 0 && s.firstPass != 0) error = FirstPass(r, s, rect);
-  if (error == 0) error = RequestPlanes(r, rect, lo, hi);
-  if (error == 0 && r.inData != nullptr && r.outData != nullptr) {
-    Pixels p{rect.bottom - rect.top, rect.right - rect.left,           static_cast<const uint8_t*>(r.inData),
-             r.inRowBytes,           static_cast<uint8_t*>(r.outData), r.outRowBytes};
+  // Normal at full opacity, with no transparency kept apart to take out of
+  // the colours, lays the table's colours alone: the pixels under them are
+  // not read.
+  const bool overwrite = s.toTransparent == 0 && s.blendMode == kBlendNormal && uint8_t(s.opacity) == 255 &&
+                         !(r.outTransparencyMask == 0 && r.inTransparencyMask != 0);
+  if (error == 0 && overwrite) {
+    r.inRect = kNoRect;
+    r.outRect = rect;
+    r.outLoPlane = lo;
+    r.outHiPlane = hi;
+    error = r.advanceState();
+  } else if (error == 0) {
+    error = RequestPlanes(r, rect, lo, hi);
+  }
+  if (error == 0 && (r.inData != nullptr || overwrite) && r.outData != nullptr) {
+    const void* under = overwrite ? r.outData : r.inData;
+    Pixels p{rect.bottom - rect.top,
+             rect.right - rect.left,
+             static_cast<const uint8_t*>(under),
+             overwrite ? r.outRowBytes : r.inRowBytes,
+             static_cast<uint8_t*>(r.outData),
+             r.outRowBytes};
     const bool grouped = Component(s.blendMode) && (r.imageMode != kModeLab || s.blendMode <= kBlendSaturation);
     // Colours kept over white by a transparency apart from the planes are
     // blended as they are and matted again; when they cannot be recovered

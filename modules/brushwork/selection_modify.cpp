@@ -115,14 +115,15 @@ LM_MORPHOLOGY_CLONES void Octagon(int32_t r, int32_t rows, int32_t columns, cons
 // The prefix sums of two rows at once: a[0..x) into aPrefix[x], the same
 // for b, four at a time in vector registers where there are some (adding
 // each lane's lower neighbours, then the carry of the four before).
-void PrefixSums(int32_t n, const int32_t* a, const int32_t* b, int32_t* aPrefix, int32_t* bPrefix) {
+void PrefixSums(int32_t n, const uint16_t* a, const uint16_t* b, int32_t* aPrefix, int32_t* bPrefix) {
   aPrefix[0] = bPrefix[0] = 0;
   int32_t x = 0;
 #if defined(__SSE2__)
   __m128i aCarry = _mm_setzero_si128(), bCarry = _mm_setzero_si128();
   for (; x + 4 <= n; x += 4) {
-    __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i u = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + x)), zero);
+    __m128i v = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + x)), zero);
     u = _mm_add_epi32(u, _mm_slli_si128(u, 4));
     v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
     u = _mm_add_epi32(u, _mm_slli_si128(u, 8));
@@ -147,7 +148,7 @@ void PrefixSums(int32_t n, const int32_t* a, const int32_t* b, int32_t* aPrefix,
 // two of them. The mean is taken in float: its quotient is below 256 and a
 // fraction of it is at least 1 / (2r + 1)^2, far above float's error there,
 // so truncating it gives the integer quotient.
-LM_MORPHOLOGY_CLONES void SmoothRow(int32_t side, int32_t columns, const int32_t* count, const int32_t* sum,
+LM_MORPHOLOGY_CLONES void SmoothRow(int32_t side, int32_t columns, const uint16_t* count, const uint16_t* sum,
                                     int32_t* countPrefix, int32_t* sumPrefix, uint8_t* out) {
   const int32_t w = columns + side - 1, half = side * side / 2;
   PrefixSums(w, count, sum, countPrefix, sumPrefix);
@@ -160,12 +161,14 @@ LM_MORPHOLOGY_CLONES void SmoothRow(int32_t side, int32_t columns, const int32_t
   }
 }
 
-// The window's column sums move down a row: row `from` leaves, row `to` joins.
-LM_MORPHOLOGY_CLONES void MoveColumnSums(int32_t w, const uint8_t* from, const uint8_t* to, int32_t* count,
-                                         int32_t* sum) {
+// The window's column sums move down a row: row `from` leaves, row `to`
+// joins. A column of at most 129 rows sums to at most 129 x 255, which 16
+// bits hold, so a vector moves twice as many columns at once.
+LM_MORPHOLOGY_CLONES void MoveColumnSums(int32_t w, const uint8_t* from, const uint8_t* to, uint16_t* count,
+                                         uint16_t* sum) {
   for (int32_t x = 0; x < w; ++x) {
-    count[x] += int32_t(to[x] != 0) - int32_t(from[x] != 0);
-    sum[x] += int32_t(to[x]) - int32_t(from[x]);
+    count[x] = uint16_t(count[x] + uint16_t(to[x] != 0) - uint16_t(from[x] != 0));
+    sum[x] = uint16_t(sum[x] + uint16_t(to[x]) - uint16_t(from[x]));
   }
 }
 
@@ -187,13 +190,14 @@ void SmoothMask(int32_t r, int32_t rows, int32_t columns, const uint8_t* source,
     // the window (of the nonzero cells and of their values), moved down a
     // row at a time; each output row then sums 2r + 1 of them.
     const int32_t side = 2 * r + 1, w = columns + 2 * r;
-    std::vector<int32_t> count(size_t(w), 0), sum(size_t(w), 0), countPrefix(size_t(w) + 1), sumPrefix(size_t(w) + 1);
+    std::vector<uint16_t> count(size_t(w), 0), sum(size_t(w), 0);
+    std::vector<int32_t> countPrefix(size_t(w) + 1), sumPrefix(size_t(w) + 1);
     const auto line = [&](int32_t y) { return source + int64_t(y - r) * stride - r; };
     for (int32_t y = 0; y < side; ++y) {
       const uint8_t* in = line(y);
       for (int32_t x = 0; x < w; ++x) {
-        count[size_t(x)] += in[x] != 0;
-        sum[size_t(x)] += in[x];
+        count[size_t(x)] = uint16_t(count[size_t(x)] + (in[x] != 0));
+        sum[size_t(x)] = uint16_t(sum[size_t(x)] + in[x]);
       }
     }
     for (int32_t y = 0; y < rows; ++y) {

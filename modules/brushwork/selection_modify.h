@@ -5,7 +5,7 @@
 // at r + 1 pixels. Each reads `rows` x `columns` source pixels at `source`
 // (row stride `stride`), with r pixels readable around them (0 outside the
 // mask), and writes the contiguous result. Border also overwrites the
-// source pixels.
+// source pixels. The radius is 1 to 64, as the commands take it.
 #pragma once
 
 #include <cstdint>

@@ -219,11 +219,20 @@ void NewImageFromSelection() {
     }
     if (error == 0) error = pe->PrepareNewPaintObject();
     if (error == 0 && !objects) error = -1;
+    // A shaped selection leaves its coverage pending on the copy: it becomes
+    // the new object's transparency mask.
+    ImageDoc* mask = nullptr;
+    if (error == 0 && pe->GetPendingMaskFlag(copy) != 0 && pe->MakePendingMask(copy, &mask) == 0)
+      pe->ClearPendingMaskFlag(copy);
     if (error == 0) {
       const bool perPixel = PointPerPixel(copy->horizontalResolution) && PointPerPixel(copy->verticalResolution);
       const FixedRect size{0, 0, SideInPoints(copy->height, copy->verticalResolution, perPixel),
                            SideInPoints(copy->width, copy->horizontalResolution, perPixel)};
       error = objects->NewPaintObjectFromImage(&made, &size, copy);
+      if (error == 0 && mask != nullptr) {
+        HeldSuite<ObjectTransparencySuite> transparency(kObjectTransparencySuiteName, 1);
+        if (transparency && transparency->SetTransparencyMask(made, mask, 1) == 0) mask = nullptr;
+      }
       if (error == 0 && attributed) {
         attributes.SetAttributeExtra(made, mode);
         attributes.SetAttributeLevel(made, level);
@@ -244,6 +253,7 @@ void NewImageFromSelection() {
       Host().GetObjectFrame(made, &frame);
       Services().document->RefreshObject(made);
     }
+    if (mask != nullptr) Services().imageDoc->DisposeImageDoc(mask);
     if (error != 0 && copy != nullptr && made == 0) Services().imageDoc->DisposeImageDoc(copy);
     if (error == 0) {
       Host().BeginObjectChanges();

@@ -5,7 +5,8 @@
 # draws (within one level, every column alike by Pillow); a radial drag
 # equals the NumPy model of circles about the press; the Behavior popup's
 # fade to transparency equals the NumPy model of the black over the photo;
-# a click without a drag changes nothing.
+# a click without a drag changes nothing; Undo and Redo take the drag back
+# and forth.
 # usage: blend_tool_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -34,6 +35,16 @@ check linear-plays 0 '^$' -- run play "$work/photo.png" "$work/linear.json" "$wo
 check linear-is-the-gradient 0 '^[01] True$' -- "$python" -c 'import sys, numpy as np; from PIL import Image
 a, b = (np.array(Image.open(p).convert("RGB"), np.int32) for p in sys.argv[1:3])
 print(int(np.abs(a - b).max()), bool((a == a[0:1]).all()))' "$work/linear.png" "$work/gradient.png"
+
+# The drag is one step of the history: Undo gives the photo back, Redo the gradient.
+undo='{"menu": ["Edit", "Undo"]}'
+redo='{"menu": ["Edit", "Redo"]}'
+sed "s/]\$/, $undo]/" "$work/linear.json" >"$work/undone.json"
+sed "s/]\$/, $undo, $redo]/" "$work/linear.json" >"$work/redone.json"
+check undone-plays 0 '^$' -- run play "$work/photo.png" "$work/undone.json" "$work/undone.png"
+check undone-is-the-photo 0 '^0$' -- compare -metric AE "$work/undone.png" "$work/photo.png" null:
+check redone-plays 0 '^$' -- run play "$work/photo.png" "$work/redone.json" "$work/redone.png"
+check redone-is-the-gradient 0 '^0$' -- compare -metric AE "$work/redone.png" "$work/linear.png" null:
 
 drag ', {"dialog": [118, true]}' 128 32 128 2 >"$work/radial.json"
 check radial-plays 0 '^$' -- run play "$work/photo.png" "$work/radial.json" "$work/radial.png"

@@ -7,7 +7,8 @@ from the module and the host (tool_brushes.py): the stroke is as wide as the
 picked brush, one dab's profile equals the brush's coverage, and dabs lie as
 many pointer positions apart as the brush's spacing says. An Alt-click on a
 cell takes that brush out of the list, and a cancelled New Brush adds no
-cell. The option bar's brush button shows the brush pop-up, whose cell picks
+cell. A press moved over the grid picks the cell it is let go over (the
+pressed one when let go off the grid). The option bar's brush button shows the brush pop-up, whose cell picks
 the brush as the palette's does; torn off, the pop-up leaves the Brushes
 palette where it was let go (its place and end picture under --snapshot; its grid drawn, read
 with Pillow).
@@ -97,6 +98,20 @@ if picture is not None:
     darkest = [x for x in range(1, len(row) - 1) if row[x] < 128 and row[x] <= row[x - 1] and row[x] < row[x + 1]]
     check("spaced: dabs 50 and then every 60 pixels from the press", darkest == [20, 70, 130, 190, 250],
           str(darkest))
+
+# A press held and moved over the grid: the highlight follows the pointer
+# and the cell it is let go over is the brush; let go off the grid, the
+# pressed cell's brush stays. Each paints the dab of the brush it names.
+for name, press, through, brush in (("tracked", 1, [3, 4, 5], 5), ("tracked-off", 9, [10, 0], 9),
+                                    ("tracked-back", 5, [6, 5], 5)):
+    picture, _ = play(name, [{"dialog": [100, {"cell": press, "through": through}]}] + drag(60, [150, 150]))
+    if picture is None:
+        continue
+    mask, (hv, hh), _ = brush_of_index(brush)
+    want = np.full_like(picture, 255)
+    want[60 - hv:60 - hv + mask.shape[0], 150 - hh:150 - hh + mask.shape[1]] -= mask
+    check("%s: paints brush %d" % (name, brush), np.abs(picture - want).max() <= 1,
+          "largest difference %d" % np.abs(picture - want).max())
 
 # Alt on a cell deletes its brush: cell 1 then holds the second brush (7
 # pixels, hard), and the grid has one cell less.

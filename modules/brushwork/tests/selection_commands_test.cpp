@@ -74,16 +74,21 @@ TEST_F(SelectionKernelTest, FixtureMasks) {
 
 // Smooth on random masks wider than a vector, against the rule itself: a
 // pixel keeps the integer mean of the nonzero cells of its (2r + 1)^2
-// window (zero outside) when more than half of the cells are nonzero.
+// window (zero outside) when more than half of the cells are nonzero. A
+// full mask at the largest radius gives every column its largest sum.
 TEST_F(SelectionKernelTest, SmoothEqualsTheMajorityMeanOnRandomMasks) {
   uint32_t seed = 7;
   const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
-  for (const int32_t r : {1, 4, 16}) {
-    const int32_t rows = 37, columns = 301, stride = columns + 2 * r;
+  const struct {
+    int32_t r, rows, columns;
+    bool full;
+  } cases[] = {{1, 37, 301, false}, {4, 37, 301, false}, {16, 37, 301, false}, {64, 140, 150, true}};
+  for (const auto& [r, rows, columns, full] : cases) {
+    const int32_t stride = columns + 2 * r;
     std::vector<uint8_t> padded(size_t(rows + 2 * r) * stride, 0), result(size_t(rows) * columns);
     for (int32_t y = 0; y < rows; ++y)
       for (int32_t x = 0; x < columns; ++x)
-        padded[size_t(y + r) * stride + x + r] = next() < 150 ? uint8_t(1 + next() % 255) : 0;
+        padded[size_t(y + r) * stride + x + r] = full ? 255 : next() < 150 ? uint8_t(1 + next() % 255) : 0;
     const uint8_t* origin = padded.data() + size_t(r) * stride + r;
     SmoothMask(r, rows, columns, origin, result.data(), stride);
     int64_t wrong = 0;

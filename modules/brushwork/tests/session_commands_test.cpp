@@ -20,6 +20,14 @@ class SessionCommandsTest : public BrushworkTest {
   PESessionSuite& Session() { return host().painting().sessionSuite(); }
   void Select(Rect16 rect) { ASSERT_EQ(Session().SelectRect(image_, nullptr, &rect), 0); }
   uint8_t Pixel(int32_t row, int32_t column) { return image_->channels[0].channel->Get(row, column); }
+  // New Image from Selection with nothing else selected: the object it made.
+  ObjectRef MakeImage() {
+    SelectionService& selection = *host().services().selection;
+    selection.DeselectAll();
+    NewImageFromSelection();
+    EXPECT_EQ(selection.GetSelectionCount(), 1);
+    return selection.GetSelectedObject(1);
+  }
 
   ImageDoc* image_ = nullptr;
 };
@@ -113,21 +121,14 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelModeAnd
   // with the level and mode of a floating selection in their place; an
   // object without attributes gives none.
   ObjectAttributeService& attributes = *host().services().objectAttribute;
-  SelectionService& selection = *host().services().selection;
-  const auto made = [&] {
-    selection.DeselectAll();
-    NewImageFromSelection();
-    EXPECT_EQ(selection.GetSelectionCount(), 1);
-    return selection.GetSelectedObject(1);
-  };
   Select({10, 20, 50, 80});
-  const ObjectRef plain = made();
+  const ObjectRef plain = MakeImage();
   EXPECT_EQ(attributes.HasAttributeLevel(plain), 0);
   ASSERT_EQ(attributes.SetAttributeLevel(object_, 64), 0);
   ASSERT_EQ(attributes.SetAttributeOption(object_, -3), 0);
   ASSERT_EQ(attributes.SetAttributeExtra(object_, 7), 0);
   Select({10, 20, 50, 80});
-  const ObjectRef copied = made();
+  const ObjectRef copied = MakeImage();
   EXPECT_EQ(attributes.HasAttributeLevel(copied), 1);
   EXPECT_EQ(attributes.GetAttributeLevel(copied), 64);
   EXPECT_EQ(attributes.GetAttributeOption(copied), -3);
@@ -137,10 +138,48 @@ TEST_F(SessionCommandsTest, NewImageFromSelectionCarriesTheAttributeLevelModeAnd
   ASSERT_EQ(ImageState(image_).floating, 1);
   ImageState(image_).floatLevel = 90;
   ImageState(image_).floatMode = 12;
-  const ObjectRef floated = made();
+  const ObjectRef floated = MakeImage();
   EXPECT_EQ(attributes.GetAttributeLevel(floated), 90);
   EXPECT_EQ(attributes.GetAttributeExtra(floated), 12);
   EXPECT_EQ(attributes.GetAttributeOption(floated), -3);
+}
+
+TEST_F(SessionCommandsTest, NewImageFromAShapedSelectionIsMaskedByItsCoverage) {
+  // A selection of soft edges: 255 inside, 128 on a ring, 0 at the corners
+  // of its bounds. The new object keeps the pixels as they are and takes the
+  // coverage as its transparency mask; the pending mask is used up. A plain
+  // rectangle gives no mask.
+  const Rect16 bounds{10, 20, 20, 36};
+  const auto coverage = [&](int32_t y, int32_t x) -> uint8_t {
+    const bool corner = (y == bounds.top || y == bounds.bottom - 1) && (x == bounds.left || x == bounds.right - 1);
+    const bool ring = y == bounds.top || y == bounds.bottom - 1 || x == bounds.left || x == bounds.right - 1;
+    return corner ? 0 : ring ? 128 : 255;
+  };
+  Channel* mask = host().images().NewChannel(image_->height, image_->width, 8);
+  ASSERT_NE(mask, nullptr);
+  for (int32_t y = bounds.top; y < bounds.bottom; ++y) {
+    for (int32_t x = bounds.left; x < bounds.right; ++x) mask->Set(y, x, coverage(y, x));
+  }
+  ASSERT_EQ(Session().SetSelectionMask(image_, nullptr, mask, nullptr, 0, 0), 0);
+  const ObjectRef shaped = MakeImage();
+  const ImageDoc* copy = host().images().PaintImage(shaped);
+  const ImageDoc* opacity = host().images().ObjectMask(shaped);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(opacity, nullptr);
+  EXPECT_EQ(opacity->mode, kModeGray);
+  ASSERT_EQ(opacity->height, copy->height);
+  ASSERT_EQ(opacity->width, copy->width);
+  for (int32_t y = 0; y < copy->height; ++y) {
+    for (int32_t x = 0; x < copy->width; ++x) {
+      const uint8_t m = coverage(y + bounds.top, x + bounds.left);
+      ASSERT_EQ(opacity->channels[0].channel->Get(y, x), m) << y << "," << x;
+      ASSERT_EQ(copy->channels[0].channel->Get(y, x), m == 0 ? 255 : 100) << y << "," << x;
+    }
+  }
+  EXPECT_EQ(Session().GetPendingMaskFlag(copy), 0) << "the pending mask was used";
+  Select({10, 20, 50, 80});
+  const ObjectRef plain = MakeImage();
+  EXPECT_EQ(host().images().ObjectMask(plain), nullptr);
 }
 
 // Without the module no entry answers the fill's PiPL id.

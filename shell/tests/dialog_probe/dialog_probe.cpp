@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/windows.h"
 #include "sdk/dialog_template.h"
+#include "sdk/procs/list_highlight_events.h"
 #include "shell/module_globals.h"
 
 namespace {
@@ -242,7 +243,10 @@ int32_t ListProc(lm::DialogWindow* window, int32_t item, uint32_t code, void* ex
     }
     case lm::TM_DIALOG_LIST_SELECT:
     case lm::TM_DIALOG_LIST_MOUSE_UP:
-    case lm::TM_DIALOG_LIST_DOUBLE_CLICK: {
+    case lm::TM_DIALOG_LIST_DOUBLE_CLICK:
+    case lm::TM_DIALOG_LIST_HILITE_ROW:
+    case lm::TM_DIALOG_LIST_UNHILITE_ROW:
+    case lm::TM_DIALOG_LIST_ROW_CHOSEN: {
       gEvents.codes.push_back(code);
       const auto& record = *static_cast<const lm::ListRowRecord*>(extra);
       const int32_t row = record.row;

@@ -60,6 +60,9 @@ class Images {
     uint32_t owner = 0;
     // The editing state GetImageRecord gives out; made at the first request.
     std::unique_ptr<ImageRecord> editing;
+    // A copy of a shaped selection: the selection's coverage over the copy,
+    // row by row, while its pending-mask flag is set (empty otherwise).
+    std::vector<uint8_t> pendingMask;
   };
   // Null for an unknown pointer.
   Document* FindImage(const ImageDoc* image) const;

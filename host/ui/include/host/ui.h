@@ -493,6 +493,7 @@ class Ui {
   // clock (whose idle event goes to `window` when one is given).
   bool AnywhereAction(const UserAction& action, DialogWindow* window);
   void RowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
+  void TrackRowAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void ItemMenuAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void DropDownAction(DialogWindow& window, DialogItem& item, const UserAction& action);
   void ChoosePanelPicture(DialogWindow& window, int32_t picture);

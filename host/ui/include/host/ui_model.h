@@ -34,6 +34,10 @@ struct ListRows {
   int32_t pressedRow = 0;
   int32_t pressModifiers = 0;
   Point16 pressPoint{};
+  // While the button is held: the row the pointer is over (0: none), and
+  // whether it has left the pressed row since the press.
+  int32_t hilitedRow = 0;
+  bool tracked = false;
 };
 
 // The id a removed item keeps: no call names it.

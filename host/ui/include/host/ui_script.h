@@ -32,7 +32,7 @@ struct UserAction {
     kClickRow,      // item, value = row: a drawn list's row, scrolled into view first
     kOpenRow,       // item, value = row: the same, clicked twice
     kScrollList,    // item, value = the row to show first
-    kClickCell,     // item = a grid's control id, value = cell: the newest such grid
+    kClickCell,     // item = a grid's control id, value = cell: the newest such grid; see `through`
     kOpenCell,      // the same, clicked twice
     kClosePanel,    // item = the panel's id (0: the newest panel), value = the result
     kTearOffPanel,  // item = the pop-up panel's id: dragged off to point (screen) and let go there
@@ -145,6 +145,9 @@ struct UserAction {
   // kClickRow, kOpenRow: where in the row the pointer presses, in pixels from
   // the row's left edge; -1: the row's middle.
   int32_t rowX = -1;
+  // kClickCell in a dialog's drawn grid: the cells the held button is
+  // brought over after the press (0: off the grid), let go over the last.
+  std::vector<int32_t> through;
 };
 
 // Keys pressed outside dialogs, into the text being edited; Return, Enter,

@@ -1,8 +1,9 @@
-// Events of a grid's cells under the held button: a cell highlighted, the
+// Events of a grid's cells under the pointer: a cell highlighted, the
 // highlight taken off again, and a cell chosen without a selection change
 // being told (each with a ListRowRecord). The stand-in host's lists choose
-// a row on the press itself, so it sends none of the three; a module's
-// dialog procedure answers them as a host that tracks the press sends them.
+// a row on the press itself; they highlight the cell the pointer is brought
+// over before a press (taking the highlight off the cell it left) and send
+// no choice without a selection change.
 #pragma once
 
 #include <cstdint>

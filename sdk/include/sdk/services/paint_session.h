@@ -101,7 +101,8 @@ struct PESessionSuite {
   int32_t (*MoveFloatingSelection)(ImageDoc* image, int32_t dv, int32_t dh);
   void (*NoteFloatForTransform)(ImageDoc* image);
   // A new image document (the caller's) of the selection's bounds holding
-  // the selected pixels, the others white.
+  // the selected pixels, the others white; partly selected pixels are laid
+  // over white unless the copy keeps a pending mask (below).
   int32_t (*CopySelectionToImageDoc)(ImageDoc* image, ImageDoc** out);
 
   // --- the selection
@@ -202,6 +203,18 @@ struct PESessionSuite {
   // A tool's outcome that is not an error, shown to no one: kPaintStatusOutside
   // when a click lay outside the area it can change.
   void (*ReportPaintStatus)(ImageDoc* image, int32_t status);
+
+  // --- the pending mask: a copy CopySelectionToImageDoc makes of a selection
+  // that is not a plain rectangle (some pixel within its bounds selected
+  // less than fully) keeps the selection's coverage within those bounds, and
+  // its pending-mask flag is set (1; 0 for any other image document).
+  int16_t (*GetPendingMaskFlag)(const ImageDoc* image);
+  void (*ClearPendingMaskFlag)(ImageDoc* image);
+  // A new grey image document of the copy's size (the caller's) holding the
+  // pending coverage, 0 transparent and 255 opaque, for an object made from
+  // the copy to take as its transparency mask; kPaintNoSelection when the
+  // image has no pending mask, -108 when memory is short. The flag stays.
+  int32_t (*MakePendingMask)(ImageDoc* image, ImageDoc** mask);
 };
 inline constexpr int32_t kPaintStatusOutside = 2;
 
