@@ -7,8 +7,8 @@
 # its right edge lays an elliptical one, black in the middle and clear in
 # the corners, and drags that span a centred rectangle or the whole box
 # render as ImageMagick composites through centred elliptical masks; a
-# right click half way with the level pop-up's slider let go at 0.3 adds a stop of grey 30 %, and one whose pop-up is closed beside it
-# adds none.
+# right click half way with the level pop-up's slider let go at 0.3 adds
+# a stop of grey 30 %, and one whose pop-up is closed beside it adds none.
 # usage: gradient_transparency_tools_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/gradient_lib.sh"
