@@ -9,6 +9,7 @@
 #include "blend_records.h"
 #include "blend_state.h"
 #include "blend_steps.h"
+#include "deferred_join.h"
 #include "live_spacing.h"
 #include "module_state.h"
 #include "pair_split.h"
@@ -388,6 +389,7 @@ void ShowSplit(SplitUndo& data, bool joined) {
 }
 
 int32_t SplitUndoFreed(SplitUndo& data) {
+  ForgetJoinRecord(data);
   FreeStepList(data.before);
   FreeStepList(data.first);
   FreeStepList(data.second);

@@ -13,6 +13,7 @@
 #include "blend_records.h"
 #include "blend_undo.h"
 #include "choice_seams.h"
+#include "deferred_join.h"
 #include "live_deletion.h"
 #include "live_inks.h"
 #include "live_reshape.h"
@@ -107,6 +108,7 @@ void Quit() {
   RemoveBlendListener(data->listener);
   ClearPathCache();
   ForgetMemberRemovals();
+  ForgetJoinTasks();
   FreeStepList(data->editList);
   if (data->command.groupInfo.entries != nullptr) Host().FreeMemBlock(data->command.groupInfo.entries);
   if (data->menuItem != nullptr) Host().DisposeMenu(static_cast<MenuHandle>(data->menuItem));
