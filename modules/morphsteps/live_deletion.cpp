@@ -4,10 +4,10 @@
 #include "blend_undo.h"
 #include "choice_seams.h"
 #include "colours.h"
-#include "deferred_join.h"
 #include "live_reshape.h"
 #include "live_spacing.h"
 #include "member_removal.h"
+#include "pair_replacement.h"
 #include "pair_split.h"
 #include "shell/module_globals.h"
 
@@ -54,7 +54,7 @@ void JoinAtKey(AttachmentRef attachment, const PairView& pair, ObjectRef key) {
     if (undo != nullptr) {
       // The old attachments stay suspended until the host's next deferred
       // call replaces them.
-      JoinPairsLater(firstAttachment, secondAttachment, *undo);
+      ReplacePairsLater(firstAttachment, secondAttachment, *undo);
     } else {
       Host().DisposeAttachment(firstAttachment);
       Host().DisposeAttachment(secondAttachment);

@@ -13,13 +13,13 @@
 #include "blend_records.h"
 #include "blend_undo.h"
 #include "choice_seams.h"
-#include "deferred_join.h"
 #include "live_deletion.h"
 #include "live_inks.h"
 #include "live_reshape.h"
 #include "live_spacing.h"
 #include "member_removal.h"
 #include "module_state.h"
+#include "pair_replacement.h"
 #include "palette_place.h"
 #include "path_cache.h"
 #include "platform/strings.h"
@@ -108,7 +108,7 @@ void Quit() {
   RemoveBlendListener(data->listener);
   ClearPathCache();
   ForgetMemberRemovals();
-  ForgetJoinTasks();
+  ForgetPairReplacements();
   FreeStepList(data->editList);
   if (data->command.groupInfo.entries != nullptr) Host().FreeMemBlock(data->command.groupInfo.entries);
   if (data->menuItem != nullptr) Host().DisposeMenu(static_cast<MenuHandle>(data->menuItem));

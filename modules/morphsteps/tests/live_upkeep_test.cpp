@@ -339,6 +339,12 @@ TEST_F(LiveUpkeepTest, AReshapedKeyRemakesTheStepsAndAReshapedStepSplitsThePair)
   ASSERT_EQ(undo().BeginUndoGroup(), 0);
   ASSERT_EQ(lm::Host().SetObjectPoints(members[2], bigger.data(), int32_t(bigger.size())), 0);
   ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  // The host is still telling of the reshape: the halves replace the pair
+  // at the next deferred call, no step of its own.
+  EXPECT_EQ(PairsOf(members[2]).size(), 1u);
+  const uint64_t changes = host_.host().undo().entriesAdded();
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+  EXPECT_EQ(host_.host().undo().entriesAdded(), changes);
   EXPECT_EQ(PairsOf(members[2]).size(), 2u);
   const std::vector<lm::FixedPoint> remade = OutlineOf(members[1]);
   ASSERT_EQ(remade.size(), step1.size());
