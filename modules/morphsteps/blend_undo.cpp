@@ -11,6 +11,7 @@
 #include "blend_steps.h"
 #include "live_spacing.h"
 #include "module_state.h"
+#include "pair_replacement.h"
 #include "pair_split.h"
 #include "sdk/messages.h"
 #include "sdk/services/document_service.h"
@@ -387,7 +388,14 @@ void ShowSplit(SplitUndo& data, bool joined) {
   data.attachment2 = uint32_t(NewPairAttachment(data.second, data.secondRecord));
 }
 
+}  // namespace
+
+void ShowPairsAfter(SplitUndo& data) { ShowSplit(data, data.state == 0); }
+
+namespace {
+
 int32_t SplitUndoFreed(SplitUndo& data) {
+  ForgetPairReplacement(data);
   FreeStepList(data.before);
   FreeStepList(data.first);
   FreeStepList(data.second);

@@ -82,6 +82,8 @@ SplitUndo* PostSplitUndo(const StepList& before, const BlendRecord& beforeRecord
                          const BlendRecord& firstRecord, const StepList& second, const BlendRecord& secondRecord,
                          uint8_t state = 1);
 uint8_t OnSplitUndo(UndoRecord* record, void* word, uint32_t message, void* query);
+// Makes the pairs the split or join leaves (as redo does), storing them in `data`.
+void ShowPairsAfter(SplitUndo& data);
 
 // A pair's record rewritten in place (a moved key of a bound pair takes its
 // end of the path's range): undo writes the one before, redo the new one.

@@ -7,6 +7,7 @@
 #include "live_reshape.h"
 #include "live_spacing.h"
 #include "member_removal.h"
+#include "pair_replacement.h"
 #include "pair_split.h"
 #include "shell/module_globals.h"
 
@@ -50,10 +51,15 @@ void JoinAtKey(AttachmentRef attachment, const PairView& pair, ObjectRef key) {
     withPath(halves[0]);
     withPath(halves[1]);
     SplitUndo* undo = PostSplitUndo(members, joined, halves[0], *first.record, halves[1], *second.record, /*state=*/0);
-    Host().DisposeAttachment(firstAttachment);
-    Host().DisposeAttachment(secondAttachment);
-    const AttachmentRef made = NewPairAttachment(members, joined);
-    if (undo != nullptr) undo->attachment1 = uint32_t(made);
+    if (undo != nullptr) {
+      // The old attachments stay suspended until the host's next deferred
+      // call replaces them.
+      ReplacePairsLater(firstAttachment, secondAttachment, *undo);
+    } else {
+      Host().DisposeAttachment(firstAttachment);
+      Host().DisposeAttachment(secondAttachment);
+      NewPairAttachment(members, joined);
+    }
     Host().RecalcObjectBounds(pair.group, 0);
   } else {
     Host().ResumeAttachment(firstAttachment);

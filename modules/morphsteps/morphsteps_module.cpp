@@ -19,6 +19,7 @@
 #include "live_spacing.h"
 #include "member_removal.h"
 #include "module_state.h"
+#include "pair_replacement.h"
 #include "palette_place.h"
 #include "path_cache.h"
 #include "platform/strings.h"
@@ -107,6 +108,7 @@ void Quit() {
   RemoveBlendListener(data->listener);
   ClearPathCache();
   ForgetMemberRemovals();
+  ForgetPairReplacements();
   FreeStepList(data->editList);
   if (data->command.groupInfo.entries != nullptr) Host().FreeMemBlock(data->command.groupInfo.entries);
   if (data->menuItem != nullptr) Host().DisposeMenu(static_cast<MenuHandle>(data->menuItem));

@@ -8,6 +8,7 @@
 #include "colours.h"
 #include "live_reshape.h"
 #include "live_spacing.h"
+#include "pair_replacement.h"
 #include "shell/module_globals.h"
 
 namespace lm::morphsteps {
@@ -78,13 +79,19 @@ bool SplitPairAtStep(AttachmentRef attachment, const StepList& members, const Bl
     AppendStep(record.path, firstHalf);
     AppendStep(record.path, secondHalf);
   }
-  Host().ResumeAttachment(attachment);
   SplitUndo* undo = PostSplitUndo(before, record, firstHalf, first, secondHalf, second);
-  Host().DisposeAttachment(attachment);
-  const AttachmentRef made[2] = {NewPairAttachment(firstHalf, first), NewPairAttachment(secondHalf, second)};
-  if (undo != nullptr) {
-    undo->attachment1 = uint32_t(made[0]);
-    undo->attachment2 = uint32_t(made[1]);
+  if (undo != nullptr && reaction == SplitReaction::kReshape) {
+    // The host is still telling of the reshape: the pair stays suspended
+    // until its next deferred call replaces it by the halves.
+    ReplacePairsLater(attachment, kNoObject, *undo);
+  } else {
+    Host().ResumeAttachment(attachment);
+    Host().DisposeAttachment(attachment);
+    const AttachmentRef made[2] = {NewPairAttachment(firstHalf, first), NewPairAttachment(secondHalf, second)};
+    if (undo != nullptr) {
+      undo->attachment1 = uint32_t(made[0]);
+      undo->attachment2 = uint32_t(made[1]);
+    }
   }
   FreeStepList(before);
   FreeStepList(firstHalf);

@@ -19,3 +19,28 @@ box_matches_directional_reference() {
     fail composite "$differing pixels differ"
   fi
 }
+
+# box_matches_elliptical_reference PAGE NAME LEVEL: the same box against
+# ImageMagick's composite of black over red through an elliptical mask
+# centred on the box: white at the centre falling to black on the ellipse
+# through the box's corners (280 x 140, the box grown by sqrt 2), levelled
+# so that it is full inside the transparency's inner ellipse: LEVEL is 100
+# less that ellipse's size in percent of the outer one. The Parts' nested ellipses step in
+# whole pixels, so the check allows 4 % on 1 % of the pixels and a mean
+# difference of 1 %.
+box_matches_elliptical_reference() {
+  local differing mean
+  check "crop-$2" 0 '' -- /usr/bin/convert "$1" -crop 200x100+100+100 +repage "$work/$2-box.png"
+  check "reference-$2" 0 '' -- /usr/bin/convert -size 200x100 xc:red -size 200x100 xc:black \
+    \( -size 280x140 -define gradient:extent=ellipse radial-gradient:white-black -level "0,$3%" \
+    -gravity center -crop 200x100+0+0 +repage \) -composite "$work/$2-reference.png"
+  differing=$(/usr/bin/compare -metric AE -fuzz 4% "$work/$2-box.png" "$work/$2-reference.png" null: 2>&1)
+  mean=$(/usr/bin/compare -metric MAE "$work/$2-box.png" "$work/$2-reference.png" null: 2>&1)
+  mean=${mean#*(} mean=${mean%)}
+  if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 200 ] && /usr/bin/python3 -c "import sys; sys.exit(not float('$mean') <= 0.01)"; then
+    echo "ok   composite-$2 ($differing pixels differ, mean $mean)"
+    passed=$((passed + 1))
+  else
+    fail "composite-$2" "$differing pixels differ, mean $mean"
+  fi
+}

@@ -339,6 +339,12 @@ TEST_F(LiveUpkeepTest, AReshapedKeyRemakesTheStepsAndAReshapedStepSplitsThePair)
   ASSERT_EQ(undo().BeginUndoGroup(), 0);
   ASSERT_EQ(lm::Host().SetObjectPoints(members[2], bigger.data(), int32_t(bigger.size())), 0);
   ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  // The host is still telling of the reshape: the halves replace the pair
+  // at the next deferred call, no step of its own.
+  EXPECT_EQ(PairsOf(members[2]).size(), 1u);
+  const uint64_t changes = host_.host().undo().entriesAdded();
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+  EXPECT_EQ(host_.host().undo().entriesAdded(), changes);
   EXPECT_EQ(PairsOf(members[2]).size(), 2u);
   const std::vector<lm::FixedPoint> remade = OutlineOf(members[1]);
   ASSERT_EQ(remade.size(), step1.size());
@@ -382,6 +388,15 @@ TEST_F(LiveUpkeepTest, DeletingTheSharedKeyJoinsThePairs) {
   ASSERT_EQ(undo().BeginUndoGroup(), 0);
   ASSERT_EQ(lm::Services().object->DeleteObject(q), 0);
   ASSERT_EQ(undo().EndUndoGroup(0), 0);
+  // The host is still telling of the deletion: the two attachments are
+  // replaced at the next deferred call, no step of its own.
+  const std::vector<lm::AttachmentRef> old = BlendAttachmentsOf(p);
+  ASSERT_EQ(old.size(), 1u);
+  ASSERT_NE(lm::Host().GetAttachmentRecord(old[0]), nullptr);
+  const uint64_t changes = host_.host().undo().entriesAdded();
+  EXPECT_EQ(host_.host().messages().RunPendingTasks(), 1);
+  EXPECT_EQ(host_.host().undo().entriesAdded(), changes);
+  EXPECT_EQ(lm::Host().GetAttachmentRecord(old[0]), nullptr);
   std::vector<lm::ObjectRef> left = all;
   left.erase(left.begin() + 5);
   const std::vector<Pair> joined = PairsOf(p);
@@ -410,6 +425,8 @@ TEST_F(LiveUpkeepTest, DeletingTheSharedKeyJoinsThePairs) {
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the fresh blend
   ASSERT_EQ(host_.host().undo().UndoStep(), 0);  // the deletion
   ASSERT_EQ(PairsOf(q).size(), 2u);
+  // The undo record knew the pair the deferred join made: it is gone.
+  ASSERT_EQ(PairsOf(p).size(), 1u);
   EXPECT_EQ(PairsOf(p)[0].keyB, q);
   for (size_t i = 0; i < all.size(); ++i) {
     SCOPED_TRACE(i);
