@@ -80,6 +80,10 @@
 #include "host/ui_script.h"
 #include "sdk/procs/documents_types.h"
 
+namespace lm {
+struct DialogWindow;
+}
+
 namespace lm::host {
 
 class Host;
