@@ -17,6 +17,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/host_globals.h"
+#include "sdk/image_records.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
@@ -325,6 +326,84 @@ TEST_F(ShapePicturesTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
   procs.GetObjectFrame(text, &frame);
   EXPECT_NEAR(frame.top / 65536.0, 34, 0.01);
   EXPECT_NEAR(frame.left / 65536.0, 10, 0.01);
+  procs.FreeMemBlock(list);
+  lm::MemBlock drawing = procs.GetCapturedDrawing(capture);
+  if (drawing != nullptr) procs.FreeMemBlock(drawing);
+  host.broker().Release(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion);
+}
+
+// A shape stroked with a dashed pen keeps that dash as its object's; the
+// next one, drawn after the dash is taken off, is solid again.
+TEST_F(ShapePicturesTest, CapturedShapesKeepThePenDash) {
+  void* table = nullptr;
+  ASSERT_EQ(host.broker().Acquire(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion, &table), 0);
+  const auto* suite = static_cast<const lm::DrawingObjectsSuite*>(table);
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::DrawPortProcs& port = *host.globals().hostContext->drawPort;
+  const lm::ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, lm::FourCC("rgb ")};
+  lm::DrawingCapture capture = procs.NewDrawingCapture(0, 3);
+  ASSERT_EQ(procs.BeginDrawingCapture(capture, 1), 0);
+  port.SetPortPen(lm::kInkSolid, &black, "");
+  port.SetPenSize(ShapeF(2), ShapeF(2));
+  const lm::DashRecord dashed{lm::kFixedOne, 4, {ShapeF(3), ShapeF(1), ShapeF(1), ShapeF(1)}};
+  port.SetPenDash(&dashed);
+  const FixedPoint line[2] = {{0, 0}, {0, ShapeF(80)}};
+  port.DrawPolygon(lm::kVerbFrame, line, 2);
+  port.SetPenDash(nullptr);
+  port.DrawPolygon(lm::kVerbFrame, line, 2);
+  procs.EndDrawingCapture(1);
+  auto* list = static_cast<lm::DrawnObjectList*>(suite->ObjectsFromDrawing(capture, 0));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 2);
+  lm::DashRecord dash{};
+  ASSERT_EQ(procs.GetObjectDash(list->objects[0], &dash), 0);
+  EXPECT_EQ(dash.count, 4);
+  EXPECT_EQ(std::memcmp(dash.lengths, dashed.lengths, sizeof dashed.lengths), 0);
+  ASSERT_EQ(procs.GetObjectDash(list->objects[1], &dash), 0);
+  EXPECT_EQ(dash.count, 0);
+  procs.FreeMemBlock(list);
+  lm::MemBlock drawing = procs.GetCapturedDrawing(capture);
+  if (drawing != nullptr) procs.FreeMemBlock(drawing);
+  host.broker().Release(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion);
+}
+
+// An RGB image drawn while a capture is begun becomes a paint object of its
+// pixels over the box the port's matrix stretches them onto, in drawing order.
+TEST_F(ShapePicturesTest, CapturedImagesBecomePaintObjects) {
+  void* table = nullptr;
+  ASSERT_EQ(host.broker().Acquire(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion, &table), 0);
+  const auto* suite = static_cast<const lm::DrawingObjectsSuite*>(table);
+  procs.NewDocumentOfKind(lm::kDocumentIllustration);
+  lm::DrawPortProcs& port = *host.globals().hostContext->drawPort;
+  const lm::ColorRecord green{0, {}, 65535, {0, 40000, 0, 0}, lm::FourCC("rgb ")};
+  lm::DrawingCapture capture = procs.NewDrawingCapture(0, 3);
+  ASSERT_EQ(procs.BeginDrawingCapture(capture, 1), 0);
+  port.SetPortFill(lm::kInkSolid, &green, "");
+  const FixedPoint square[5] = {{0, 0}, {0, ShapeF(20)}, {ShapeF(20), ShapeF(20)}, {ShapeF(20), 0}, {0, 0}};
+  port.DrawPolygon(lm::kVerbFill, square, 5);
+  const uint8_t pixels[6] = {255, 0, 0, 0, 0, 255};
+  lm::PixelMapRecord map{};
+  map.bottom = 1, map.right = 2, map.mode = lm::kModeRGB, map.rowBytes = 6, map.pixelStep = 3, map.planeStep = 1;
+  map.baseAddr = pixels;
+  lm::Matrix place = lm::kIdentityMatrix;
+  place.m[0] = 20, place.m[4] = 10, place.m[6] = 30, place.m[7] = 40;
+  port.PushPortMatrix(&place);
+  port.DrawPixmap(&map, 0, 0, 0, nullptr, nullptr, 0);
+  port.PopPortMatrix();
+  port.DrawPolygon(lm::kVerbFill, square, 5);
+  procs.EndDrawingCapture(1);
+  auto* list = static_cast<lm::DrawnObjectList*>(suite->ObjectsFromDrawing(capture, 0));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 3);
+  EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
+  EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
+  ASSERT_EQ(procs.GetObjectKind(list->objects[1]), lm::kObjectPaint);
+  FixedRect bounds{};
+  ASSERT_EQ(procs.GetObjectBounds(list->objects[1], &bounds), 0);
+  EXPECT_NEAR(bounds.top / 65536.0, 40, 0.01);
+  EXPECT_NEAR(bounds.left / 65536.0, 30, 0.01);
+  EXPECT_NEAR(bounds.bottom / 65536.0, 50, 0.01);
+  EXPECT_NEAR(bounds.right / 65536.0, 70, 0.01);
   procs.FreeMemBlock(list);
   lm::MemBlock drawing = procs.GetCapturedDrawing(capture);
   if (drawing != nullptr) procs.FreeMemBlock(drawing);
