@@ -309,6 +309,18 @@ class CapturedObjectsTest : public ShapePicturesTest {
     list_ = suite_ ? static_cast<lm::DrawnObjectList*>(suite_->ObjectsFromDrawing(capture_, 0)) : nullptr;
     return list_;
   }
+  // Ends a capture of one figure drawn between two green squares: the
+  // figure's object, made between the squares' polygons.
+  lm::ObjectRef ObjectBetweenTheSquares() {
+    const lm::DrawnObjectList* list = CapturedObjects();
+    if (list == nullptr || list->count != 3) {
+      ADD_FAILURE() << "not three objects";
+      return lm::kNoObject;
+    }
+    EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
+    EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
+    return list->objects[1];
+  }
   ~CapturedObjectsTest() override {
     if (list_ != nullptr) procs.FreeMemBlock(list_);
     if (suite_ == nullptr) return;
@@ -334,12 +346,8 @@ TEST_F(CapturedObjectsTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
   port.DrawTextRun(nullptr, 0, 0, "Hi", 2, 0, 0, lm::kPathFill);
   port.DrawTextRun(nullptr, 0, 0, "clip", 4, 0, 0, lm::kPathClip);
   FillGreenSquare(port);
-  const lm::DrawnObjectList* list = CapturedObjects();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->count, 3);
-  EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
-  EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
-  const lm::ObjectRef text = list->objects[1];
+  const lm::ObjectRef between = ObjectBetweenTheSquares();
+  const lm::ObjectRef text = between;
   ASSERT_EQ(procs.GetObjectKind(text), lm::kObjectText);
   lm::TextObjectInfo info{};
   ASSERT_EQ(procs.GetTextObjectInfo(text, &info), 0);
@@ -394,14 +402,10 @@ TEST_F(CapturedObjectsTest, CapturedImagesBecomePaintObjects) {
   port.DrawPixmap(&map, 0, 0, 0, nullptr, nullptr, 0);
   port.PopPortMatrix();
   FillGreenSquare(port);
-  const lm::DrawnObjectList* list = CapturedObjects();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->count, 3);
-  EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
-  EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
-  ASSERT_EQ(procs.GetObjectKind(list->objects[1]), lm::kObjectPaint);
+  const lm::ObjectRef between = ObjectBetweenTheSquares();
+  ASSERT_EQ(procs.GetObjectKind(between), lm::kObjectPaint);
   FixedRect bounds{};
-  ASSERT_EQ(procs.GetObjectBounds(list->objects[1], &bounds), 0);
+  ASSERT_EQ(procs.GetObjectBounds(between, &bounds), 0);
   EXPECT_NEAR(bounds.top / 65536.0, 40, 0.01);
   EXPECT_NEAR(bounds.left / 65536.0, 30, 0.01);
   EXPECT_NEAR(bounds.bottom / 65536.0, 50, 0.01);
