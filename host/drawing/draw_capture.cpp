@@ -16,7 +16,14 @@
 #include "sdk/byte_order.h"
 #include "sdk/fixed.h"
 #include "sdk/host_globals.h"
+#include "sdk/host_services.h"
+#include "sdk/image_records.h"
+#include "sdk/matrix.h"
+#include "sdk/services/channel_service.h"
 #include "sdk/services/drawing_objects_suite.h"
+#include "sdk/services/image_doc_service.h"
+#include "sdk/services/page_service.h"
+#include "sdk/services/paint_suites.h"
 #include "sdk/text_records.h"
 
 namespace lm::host {
@@ -47,7 +54,9 @@ int32_t Record(int32_t flags, const DoublePoint* points, const int32_t* counts, 
   for (int16_t i = 0; i < subpaths; ++i) {
     const int32_t count = counts[i];
     if (count > 0) {
-      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth});
+      DashRecord dash{kFixedOne, 0, {}};
+      if (state.dashOn && state.dash.count > 0 && state.dash.count <= 14) dash = state.dash;
+      capture.paints.push_back({state.penColor, state.fillColor, state.penWidth, dash});
       Append32(picture, uint32_t(kept));
       Append32(picture, uint32_t(count));
       for (int32_t k = 0; k < count; ++k) {
@@ -79,6 +88,35 @@ int32_t CaptureTextRun(void*, int16_t h, int16_t v, const char* text, int32_t le
   return 0;
 }
 
+// An RGB image is noted with its pixels and the box the port's matrix
+// stretches them onto; images of other modes are not captured.
+int32_t CapturePixmap(const PixelMapRecord* map, int32_t, int32_t v, int32_t h, const uint8_t*, const PixelMapRecord*,
+                      int16_t) {
+  if (CurrentDrawing().capturing().empty() || map == nullptr || map->baseAddr == nullptr || map->mode != kModeRGB)
+    return 0;
+  const int32_t rows = map->bottom - map->top, columns = map->right - map->left;
+  if (rows <= 0 || columns <= 0 || int64_t(rows) * columns > (int64_t(1) << 26)) return 0;
+  Drawing::Capture& capture = *CurrentDrawing().capturing().back();
+  Drawing::CapturedImage image{capture.paints.size(), capture.texts.size(), rows, columns, {}, {}};
+  image.rgb.resize(size_t(rows) * size_t(columns) * 3);
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c)
+      for (int32_t k = 0; k < 3; ++k)
+        image.rgb[(size_t(r) * size_t(columns) + size_t(c)) * 3 + size_t(k)] =
+            map->baseAddr[ptrdiff_t(r) * map->rowBytes + ptrdiff_t(c) * map->pixelStep + ptrdiff_t(k) * map->planeStep];
+  const DrawState& state = CurrentDrawing().state();
+  const Matrix place = state.transformed ? state.objectMatrix : kIdentityMatrix;
+  const auto at = [&place](double x, double y) {
+    return DoublePoint{place.m[0] * x + place.m[3] * y + place.m[6], place.m[1] * x + place.m[4] * y + place.m[7]};
+  };
+  const DoublePoint a = at(h, v), b = at(h + columns, v + rows);
+  image.box = {DoubleToFixed(std::min(a.v, b.v)), DoubleToFixed(std::min(a.h, b.h)), DoubleToFixed(std::max(a.v, b.v)),
+               DoubleToFixed(std::max(a.h, b.h))};
+  if (image.box.right <= image.box.left || image.box.bottom <= image.box.top) return 0;
+  capture.images.push_back(std::move(image));
+  return 0;
+}
+
 DrawingCapture NewDrawingCapture(int32_t, int32_t) {
   auto& captures = CurrentDrawing().captures();
   captures.push_back(std::make_unique<Drawing::Capture>());
@@ -94,6 +132,7 @@ int32_t BeginDrawingCapture(DrawingCapture handle, int32_t /*mode*/) {
   port->DrawPolygonPaths = &CapturePolygons;
   port->DrawBezierPaths = &CaptureCurves;
   port->DrawTextRun = &CaptureTextRun;
+  port->DrawPixmap = &CapturePixmap;
   return kResultOk;
 }
 
@@ -103,7 +142,7 @@ int32_t EndDrawingCapture(int32_t keep) {
   Drawing::Capture* capture = capturing.back();
   capturing.pop_back();
   capture->begun = false;
-  if (keep == 0) capture->picture.clear(), capture->paints.clear(), capture->texts.clear();
+  if (keep == 0) capture->picture.clear(), capture->paints.clear(), capture->texts.clear(), capture->images.clear();
   CurrentDrawing().RestoreDrawProcs();
   return kResultOk;
 }
@@ -133,6 +172,7 @@ int32_t DrawObjectsIntoCapture(DrawingCapture handle, int32_t, const ObjectRef* 
   capture->picture = *picture;
   capture->paints.clear();
   capture->texts.clear();
+  capture->images.clear();
   return kResultOk;
 }
 
@@ -162,6 +202,7 @@ ObjectRef ObjectOfShape(const PictureShapeData& shape, const Drawing::CapturedPa
     stroke.cap = kCapButt;
     stroke.join = kJoinMiter;
     made = procs.SetObjectStrokeData(object, kStrokePlain, &stroke, sizeof stroke) == kResultOk;
+    if (made && paint.dash.count > 0) made = procs.SetObjectDash(object, &paint.dash) == kResultOk;
   }
   if (!made) {
     procs.DisposeObject(object);
@@ -216,21 +257,69 @@ ObjectRef ObjectOfText(const Drawing::CapturedText& text) {
   return object;
 }
 
+// A captured image as a paint object of its pixels in its box.
+ObjectRef ObjectOfImage(const Drawing::CapturedImage& captured) {
+  Host& host = CurrentHost();
+  HostServices& services = host.services();
+  ImageDoc* image = nullptr;
+  if (services.imageDoc->NewImageDoc(kModeRGB, captured.rows, captured.columns, &image) != 0 || image == nullptr)
+    return kNoObject;
+  const Rect32 all{0, 0, captured.rows, captured.columns};
+  int32_t status = 0;
+  for (int16_t k = 0; k < 3 && status == 0; ++k) {
+    Channel* channel = nullptr;
+    status = services.imageDoc->GetImageChannel(image, k, &channel);
+    if (status == 0)
+      status = services.channel->WriteChannelRect(channel, &all, captured.rgb.data() + k, captured.columns * 3, 3);
+  }
+  ObjectRef object = kNoObject;
+  void* table = nullptr;
+  if (status == 0) status = host.broker().Acquire(kPaintObjectSuiteName, 1, &table);
+  if (status == 0 && table != nullptr) {
+    status = static_cast<PaintObjectSuite*>(table)->NewPaintObjectFromImage(&object, &captured.box, image);
+    host.broker().Release(kPaintObjectSuiteName, 1);
+  }
+  if (status != 0 || object == kNoObject) {
+    services.imageDoc->DisposeImageDoc(image);
+    return kNoObject;
+  }
+  // The paint suite places the object on the current layer; the list's
+  // taker places it.
+  PageService& pages = *services.page;
+  ObjectPosition position{};
+  if (pages.GetObjectPosition(object, &position) == 0) pages.RemoveObjectAt(&position);
+  return object;
+}
+
 MemBlock ObjectsFromDrawing(DrawingCapture handle, int32_t) {
   Drawing::Capture* capture = Find(handle);
   if (capture == nullptr) return nullptr;
   while (capture->begun) EndDrawingCapture(1);
   const auto shapes = ReadPictureShapes(capture->picture.data(), capture->picture.size());
-  if (!shapes || shapes->size() != capture->paints.size() || (shapes->empty() && capture->texts.empty()))
+  if (!shapes || shapes->size() != capture->paints.size() ||
+      (shapes->empty() && capture->texts.empty() && capture->images.empty()))
     return nullptr;
   HostProcs& procs = CurrentHost().procs();
-  // Shapes and texts in the order they were drawn.
+  // Shapes, texts and images in the order they were drawn.
   std::vector<ObjectRef> objects;
-  size_t nextText = 0;
+  size_t nextText = 0, nextImage = 0;
+  const auto keep = [&objects](ObjectRef object) {
+    if (object != kNoObject) objects.push_back(object);
+  };
   const auto textsUpTo = [&](size_t shapes) {
-    for (; nextText < capture->texts.size() && capture->texts[nextText].shapesBefore <= shapes; ++nextText)
-      if (const ObjectRef object = ObjectOfText(capture->texts[nextText]); object != kNoObject)
-        objects.push_back(object);
+    const auto& texts = capture->texts;
+    const auto& images = capture->images;
+    for (;;) {
+      const bool image = nextImage < images.size() && images[nextImage].shapesBefore <= shapes &&
+                         images[nextImage].textsBefore <= nextText;
+      if (image) {
+        keep(ObjectOfImage(images[nextImage++]));
+      } else if (nextText < texts.size() && texts[nextText].shapesBefore <= shapes) {
+        keep(ObjectOfText(texts[nextText++]));
+      } else {
+        break;
+      }
+    }
   };
   for (size_t i = 0; i < shapes->size(); ++i) {
     textsUpTo(i);

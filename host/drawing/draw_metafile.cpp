@@ -4,6 +4,7 @@
 // holds.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "host/drawing.h"
@@ -21,6 +22,22 @@ ColorRecord ToColorRecord(platform::COLORREF c) {
       0, {}, 65535, {channel(c & 0xFF), channel((c >> 8) & 0xFF), channel((c >> 16) & 0xFF), 0}, FourCC("rgb ")};
 }
 
+// A pen style as a dash in pen widths: dashes three wide, dots one, gaps one.
+DashRecord DashOfPenStyle(int style) {
+  DashRecord dash{kFixedOne, 0, {}};
+  auto pattern = [&dash](std::initializer_list<int> lengths) {
+    for (int length : lengths) dash.lengths[dash.count++] = length << 16;
+  };
+  switch (style) {
+    case platform::PS_DASH: pattern({3, 1}); break;
+    case platform::PS_DOT: pattern({1, 1}); break;
+    case platform::PS_DASHDOT: pattern({3, 1, 1, 1}); break;
+    case platform::PS_DASHDOTDOT: pattern({3, 1, 1, 1, 1, 1}); break;
+    default: break;
+  }
+  return dash;
+}
+
 class PortSink : public platform::MetafileSink {
  public:
   explicit PortSink(DrawPortProcs& port) : p_(port) {}
@@ -32,6 +49,8 @@ class PortSink : public platform::MetafileSink {
       p_.SetPortPen(kInkSolid, &pen, "");
       const Fixed width = DoubleToFixed(shape.penWidth);
       p_.SetPenSize(width, width);
+      const DashRecord dash = DashOfPenStyle(shape.penStyle);
+      p_.SetPenDash(dash.count > 0 ? &dash : nullptr);
     }
     if (shape.fill) {
       const ColorRecord fill = ToColorRecord(shape.fillColor);

@@ -17,6 +17,7 @@
 #include "sdk/draw_port.h"
 #include "sdk/fixed.h"
 #include "sdk/host_globals.h"
+#include "sdk/image_records.h"
 #include "sdk/matrix.h"
 #include "sdk/procs/documents_types.h"
 #include "sdk/records.h"
@@ -284,34 +285,69 @@ TEST_F(ShapePicturesTest, PanelToolsOnlyOfLoadedToolsForTheStrokeWindow) {
   EXPECT_EQ(host.tools().PanelTool(3), -1);
 }
 
+// Figures drawn through the port while a capture is begun, made objects by
+// the drawing-objects suite.
+class CapturedObjectsTest : public ShapePicturesTest {
+ protected:
+  lm::DrawPortProcs& BeginObjectCapture() {
+    void* table = nullptr;
+    EXPECT_EQ(host.broker().Acquire(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion, &table), 0);
+    suite_ = static_cast<const lm::DrawingObjectsSuite*>(table);
+    capture_ = procs.NewDrawingCapture(0, 3);
+    EXPECT_EQ(procs.BeginDrawingCapture(capture_, 1), 0);
+    return *host.globals().hostContext->drawPort;
+  }
+  // A 20-point square filled green at the origin.
+  static void FillGreenSquare(lm::DrawPortProcs& port) {
+    port.SetPortFill(lm::kInkSolid, &kGreen, "");
+    const FixedPoint square[5] = {{0, 0}, {0, ShapeF(20)}, {ShapeF(20), ShapeF(20)}, {ShapeF(20), 0}, {0, 0}};
+    port.DrawPolygon(lm::kVerbFill, square, 5);
+  }
+  static constexpr lm::ColorRecord kGreen{0, {}, 65535, {0, 40000, 0, 0}, lm::FourCC("rgb ")};
+  const lm::DrawnObjectList* CapturedObjects() {
+    procs.EndDrawingCapture(1);
+    list_ = suite_ ? static_cast<lm::DrawnObjectList*>(suite_->ObjectsFromDrawing(capture_, 0)) : nullptr;
+    return list_;
+  }
+  // Ends a capture of one figure drawn between two green squares: the
+  // figure's object, made between the squares' polygons.
+  lm::ObjectRef ObjectBetweenTheSquares() {
+    const lm::DrawnObjectList* list = CapturedObjects();
+    if (list == nullptr || list->count != 3) {
+      ADD_FAILURE() << "not three objects";
+      return lm::kNoObject;
+    }
+    EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
+    EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
+    return list->objects[1];
+  }
+  ~CapturedObjectsTest() override {
+    if (list_ != nullptr) procs.FreeMemBlock(list_);
+    if (suite_ == nullptr) return;
+    if (lm::MemBlock drawing = procs.GetCapturedDrawing(capture_); drawing != nullptr) procs.FreeMemBlock(drawing);
+    host.broker().Release(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion);
+  }
+
+ private:
+  const lm::DrawingObjectsSuite* suite_ = nullptr;
+  lm::DrawingCapture capture_{};
+  lm::DrawnObjectList* list_ = nullptr;
+};
+
 // Text runs filled while a capture is begun become text objects of their
 // characters, size and colour where they stood, among the shapes in the
 // order they were drawn; a run that only clips is no drawing.
-TEST_F(ShapePicturesTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
-  void* table = nullptr;
-  ASSERT_EQ(host.broker().Acquire(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion, &table), 0);
-  const auto* suite = static_cast<const lm::DrawingObjectsSuite*>(table);
-  procs.NewDocumentOfKind(lm::kDocumentIllustration);
-  lm::DrawPortProcs& port = *host.globals().hostContext->drawPort;
-  const lm::ColorRecord green{0, {}, 65535, {0, 40000, 0, 0}, lm::FourCC("rgb ")};
-  lm::DrawingCapture capture = procs.NewDrawingCapture(0, 3);
-  ASSERT_EQ(procs.BeginDrawingCapture(capture, 1), 0);
-  port.SetPortFill(lm::kInkSolid, &green, "");
-  const FixedPoint square[5] = {{0, 0}, {0, ShapeF(20)}, {ShapeF(20), ShapeF(20)}, {ShapeF(20), 0}, {0, 0}};
-  port.DrawPolygon(lm::kVerbFill, square, 5);
+TEST_F(CapturedObjectsTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
+  lm::DrawPortProcs& port = BeginObjectCapture();
+  FillGreenSquare(port);
   port.TextSetup(1, 20, 0, 72);
   port.SetTextSize(ShapeF(20));
   port.SetPenLocation(ShapeF(10), ShapeF(50));
   port.DrawTextRun(nullptr, 0, 0, "Hi", 2, 0, 0, lm::kPathFill);
   port.DrawTextRun(nullptr, 0, 0, "clip", 4, 0, 0, lm::kPathClip);
-  port.DrawPolygon(lm::kVerbFill, square, 5);
-  procs.EndDrawingCapture(1);
-  auto* list = static_cast<lm::DrawnObjectList*>(suite->ObjectsFromDrawing(capture, 0));
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->count, 3);
-  EXPECT_EQ(procs.GetObjectKind(list->objects[0]), lm::kObjectPolygon);
-  EXPECT_EQ(procs.GetObjectKind(list->objects[2]), lm::kObjectPolygon);
-  const lm::ObjectRef text = list->objects[1];
+  FillGreenSquare(port);
+  const lm::ObjectRef between = ObjectBetweenTheSquares();
+  const lm::ObjectRef text = between;
   ASSERT_EQ(procs.GetObjectKind(text), lm::kObjectText);
   lm::TextObjectInfo info{};
   ASSERT_EQ(procs.GetTextObjectInfo(text, &info), 0);
@@ -319,16 +355,61 @@ TEST_F(ShapePicturesTest, CapturedTextRunsBecomeTextObjectsInDrawingOrder) {
   ASSERT_NE(info.styles, nullptr);
   EXPECT_EQ(info.styles[0].size, 20);
   ASSERT_NE(info.styles[0].ink, lm::kNoInk);
-  EXPECT_EQ(std::memcmp(procs.GetInkData(info.styles[0].ink), &green, sizeof green), 0);
+  EXPECT_EQ(std::memcmp(procs.GetInkData(info.styles[0].ink), &kGreen, sizeof kGreen), 0);
   // Its frame's top a line's ascent above the baseline, its left where the run began.
   FixedRect frame{};
   procs.GetObjectFrame(text, &frame);
   EXPECT_NEAR(frame.top / 65536.0, 34, 0.01);
   EXPECT_NEAR(frame.left / 65536.0, 10, 0.01);
-  procs.FreeMemBlock(list);
-  lm::MemBlock drawing = procs.GetCapturedDrawing(capture);
-  if (drawing != nullptr) procs.FreeMemBlock(drawing);
-  host.broker().Release(lm::kDrawingObjectsSuiteName, lm::kDrawingObjectsSuiteVersion);
+}
+
+// A shape stroked with a dashed pen keeps that dash as its object's; the
+// next one, drawn after the dash is taken off, is solid again.
+TEST_F(CapturedObjectsTest, CapturedShapesKeepThePenDash) {
+  lm::DrawPortProcs& port = BeginObjectCapture();
+  const lm::ColorRecord black{0, {}, 65535, {0, 0, 0, 0}, lm::FourCC("rgb ")};
+  port.SetPortPen(lm::kInkSolid, &black, "");
+  port.SetPenSize(ShapeF(2), ShapeF(2));
+  const lm::DashRecord dashed{lm::kFixedOne, 4, {ShapeF(3), ShapeF(1), ShapeF(1), ShapeF(1)}};
+  port.SetPenDash(&dashed);
+  const FixedPoint line[2] = {{0, 0}, {0, ShapeF(80)}};
+  port.DrawPolygon(lm::kVerbFrame, line, 2);
+  port.SetPenDash(nullptr);
+  port.DrawPolygon(lm::kVerbFrame, line, 2);
+  const lm::DrawnObjectList* list = CapturedObjects();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 2);
+  lm::DashRecord dash{};
+  ASSERT_EQ(procs.GetObjectDash(list->objects[0], &dash), 0);
+  EXPECT_EQ(dash.count, 4);
+  EXPECT_EQ(std::memcmp(dash.lengths, dashed.lengths, sizeof dashed.lengths), 0);
+  ASSERT_EQ(procs.GetObjectDash(list->objects[1], &dash), 0);
+  EXPECT_EQ(dash.count, 0);
+}
+
+// An RGB image drawn while a capture is begun becomes a paint object of its
+// pixels over the box the port's matrix stretches them onto, in drawing order.
+TEST_F(CapturedObjectsTest, CapturedImagesBecomePaintObjects) {
+  lm::DrawPortProcs& port = BeginObjectCapture();
+  FillGreenSquare(port);
+  const uint8_t pixels[6] = {255, 0, 0, 0, 0, 255};
+  lm::PixelMapRecord map{};
+  map.bottom = 1, map.right = 2, map.mode = lm::kModeRGB, map.rowBytes = 6, map.pixelStep = 3, map.planeStep = 1;
+  map.baseAddr = pixels;
+  lm::Matrix place = lm::kIdentityMatrix;
+  place.m[0] = 20, place.m[4] = 10, place.m[6] = 30, place.m[7] = 40;
+  port.PushPortMatrix(&place);
+  port.DrawPixmap(&map, 0, 0, 0, nullptr, nullptr, 0);
+  port.PopPortMatrix();
+  FillGreenSquare(port);
+  const lm::ObjectRef between = ObjectBetweenTheSquares();
+  ASSERT_EQ(procs.GetObjectKind(between), lm::kObjectPaint);
+  FixedRect bounds{};
+  ASSERT_EQ(procs.GetObjectBounds(between, &bounds), 0);
+  EXPECT_NEAR(bounds.top / 65536.0, 40, 0.01);
+  EXPECT_NEAR(bounds.left / 65536.0, 30, 0.01);
+  EXPECT_NEAR(bounds.bottom / 65536.0, 50, 0.01);
+  EXPECT_NEAR(bounds.right / 65536.0, 70, 0.01);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ class EmfPlayer {
         const int32_t width = r.I32();
         r.Skip(4);
         const COLORREF color = ReadColor(r);
-        p_.Create(index, {MetaObject::Kind::kPen, (style & 0xF) != PS_NULL, double(std::abs(width)), color, {}});
+        p_.Create(index, Pen((style & 0xF) != PS_NULL, double(std::abs(width)), color, style));
         return kPlayed;
       }
       case kExtCreatePen: {
@@ -194,7 +194,7 @@ class EmfPlayer {
         const bool visible = (style & 0xF) != PS_NULL && brushStyle != BS_NULL;
         // Cosmetic pens (type bits 0) are one pixel whatever their width says.
         const bool geometric = (style & 0x000F0000) != 0;
-        p_.Create(index, {MetaObject::Kind::kPen, visible, geometric ? double(width) : 0.0, color, {}});
+        p_.Create(index, Pen(visible, geometric ? double(width) : 0.0, color, style));
         return kPlayed;
       }
       case kCreateBrush: {

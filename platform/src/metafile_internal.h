@@ -44,7 +44,15 @@ struct MetaObject {
   double width = 0;     // pens, in logical units
   COLORREF color = 0;
   LOGFONTA font{};  // fonts
+  int style = 0;    // pens: PS_SOLID, PS_DASH … PS_DASHDOTDOT
 };
+
+// A pen of one of the line styles; styles above PS_DASHDOTDOT draw solid.
+inline MetaObject Pen(bool visible, double width, COLORREF color, uint32_t style) {
+  MetaObject pen{MetaObject::Kind::kPen, visible, width, color, {}};
+  pen.style = (style & 0xF) <= 4 ? int(style & 0xF) : 0;
+  return pen;
+}
 
 struct MetaDCState {
   MetaObject pen{MetaObject::Kind::kPen, true, 0, 0, {}};

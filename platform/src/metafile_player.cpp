@@ -78,6 +78,7 @@ MetaShape MetaPlayer::NewShape(MetaShapeKind kind, bool fill, bool stroke) const
   shape.fillColor = state_.brush.color;
   shape.penColor = state_.pen.color;
   shape.penWidth = LengthToTarget(state_.pen.width);
+  shape.penStyle = state_.pen.style;
   return shape;
 }
 

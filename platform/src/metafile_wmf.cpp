@@ -179,7 +179,7 @@ class WmfPlayer {
         const int16_t width = r.I16();
         r.Skip(2);
         const COLORREF color = r.U32() & 0xFFFFFF;
-        return Created(p_.CreateInFreeSlot({K::kPen, (style & 0xF) != PS_NULL, double(std::abs(width)), color, {}}));
+        return Created(p_.CreateInFreeSlot(Pen((style & 0xF) != PS_NULL, double(std::abs(width)), color, style)));
       }
       case kCreateBrush: {
         const uint16_t style = r.U16();

@@ -12,7 +12,8 @@
 # stretched to the stored one.
 # Imported illustrations open as EPSF objects showing their preview;
 # embedded objects and metafiles as their shapes (and a metafile's words as
-# text objects) in their frames; curve texts as the curve-text module's objects.
+# text objects, their pens' dashes kept, their bitmaps as paint objects) in
+# their frames; curve texts as the curve-text module's objects.
 # Previews: the stored picture drawn into 100 x 100 equals Pillow's resize of
 # the same bitmap to 100 x 50 placed 25 rows down; files without one answer
 # "no preview".
@@ -119,6 +120,40 @@ a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
 top, word = a[605:625, 310:390], a[656:700, 305:400]
 print('blue' if ((top[..., 2] > 200) & (top[..., 0] < 60)).mean() > 0.9 else 'no blue',
       'dark' if (word.max(axis=2) < 100).sum() > 100 else 'no word')" "$work/metatext.png"
+
+# A metafile's pen styles: its dashed line keeps its dash ([3, 1] pen widths)
+# and its solid one none; the dashed line is drawn in pieces along its row
+# (fitted to the top of the frame, v 600), the solid one whole (v 700).
+/usr/bin/python3 "$make_v3" "$work/metadash.LMS" --metadash
+check "metadash-opens" 0 '^$' -- run convert "$work/metadash.LMS" "$work/metadash.json"
+check "metadash-dashes" 0 '^\[3,1\] none$' -- jq -r '. as $d | .pages[0].layers[] |
+  select(.name == "Metafile pens") | .objects[0].members | map($d.strokes[.stroke].dash) |
+  "\($d.dashes[.[0] - 1].lengths | tojson) \(if .[1] == 0 then "none" else .[1] end)"' "$work/metadash.json"
+check "metadash-renders" 0 '' -- run render "$work/metadash.json" "$work/metadash.png"
+check "metadash-drawn" 0 '^dashed solid$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+def runs(v):
+    dark = (a[v - 3:v + 3, 295:405].max(axis=2) < 100).any(axis=0).astype(int)
+    return int((numpy.diff(dark) == 1).sum())
+print('dashed' if runs(600) >= 8 else 'not dashed', 'solid' if runs(700) == 1 else 'not solid')" "$work/metadash.png"
+
+# A metafile's bitmap: a paint object over the whole frame (600..700 down,
+# 300..400 across), its four pixels stretched over its quarters.
+/usr/bin/python3 "$make_v3" "$work/metaimage.LMS" --metaimage
+check "metaimage-opens" 0 '^$' -- run convert "$work/metaimage.LMS" "$work/metaimage.json"
+check "metaimage-paint" 0 '^55$' -- jq -r '.pages[0].layers[] | select(.name == "Metafile images") |
+  .objects[0] | .kind' "$work/metaimage.json"
+check "metaimage-renders" 0 '' -- run render "$work/metaimage.json" "$work/metaimage.png"
+check "metaimage-drawn" 0 '^red green blue white$' -- /usr/bin/python3 -c "import sys, numpy
+from PIL import Image
+a = numpy.asarray(Image.open(sys.argv[1]).convert('RGB'), dtype=int)
+names = {(255, 0, 0): 'red', (0, 255, 0): 'green', (0, 0, 255): 'blue', (255, 255, 255): 'white'}
+def colour(v, h):
+    mean = a[v - 15:v + 15, h - 15:h + 15].reshape(-1, 3).mean(axis=0)
+    near = [name for rgb, name in names.items() if numpy.abs(mean - rgb).max() < 40]
+    return near[0] if near else 'mixed'
+print(colour(625, 325), colour(625, 375), colour(675, 325), colour(675, 375))" "$work/metaimage.png"
 
 # Curve texts: three objects of the curve-text module, each drawing its blue
 # "Along" in its own frame (each 100 points down, 20..300 across): blue

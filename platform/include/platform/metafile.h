@@ -112,6 +112,7 @@ struct MetaShape {
   COLORREF fillColor = 0;
   COLORREF penColor = 0;
   double penWidth = 0;
+  int penStyle = 0;  // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT or PS_DASHDOTDOT
 };
 
 struct MetaText {

@@ -203,6 +203,7 @@ class Drawing {
     ColorRecord pen;
     ColorRecord fill;
     Fixed penWidth;
+    DashRecord dash;  // a count of 0: solid
   };
   // A run of text drawn while a capture was begun: not part of the picture,
   // but made a text object of its own beside the shapes.
@@ -214,10 +215,20 @@ class Drawing {
     Fixed size;
     ColorRecord color;
   };
+  // An RGB image drawn while a capture was begun, made a paint object of
+  // its own where it stood.
+  struct CapturedImage {
+    size_t shapesBefore;
+    size_t textsBefore;  // how many text runs came before it
+    int32_t rows, columns;
+    std::vector<uint8_t> rgb;  // rows of columns * 3 bytes
+    FixedRect box;
+  };
   struct Capture {
     std::vector<std::byte> picture;
     std::vector<CapturedPaint> paints;
     std::vector<CapturedText> texts;
+    std::vector<CapturedImage> images;
     bool begun = false;
   };
   std::vector<std::unique_ptr<Capture>>& captures() { return captures_; }

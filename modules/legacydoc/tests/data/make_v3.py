@@ -4,6 +4,7 @@
 usage: make_v3.py OUT [--mac] [--compressed] [--slides] [--fills] [--arrows] [--text] [--bitmaps] [--clip]
                    [--preview] [--parallel] [--links] [--styles] [--plugins] [--illustration]
                    [--foreign] [--curvetext] [--connectors N] [--dimensions] [--marks] [--metatext]
+                   [--metadash] [--metaimage]
                    [--bad KIND]
        make_v3.py --draw OUT.png [--links] [--full]
 
@@ -61,6 +62,10 @@ path record; with it --bad 'curvenotext' gives the first no text record.
 triangle arrowhead at both ends in Windows files) and a line of a dimension style with wedges at both ends.
 --marks adds layer "Marks" with the two registration marks of MARKS below. --metatext adds layer
 "Metafile words" with a metafile (kind 19) of a blue rectangle and the word "Label" below it, 30 units high.
+--metadash adds layer "Metafile pens" with a metafile (kind 19) of two black lines 4 units wide across its
+100 x 100 window: a dashed one 30 units down and a solid one 70 units down. --metaimage adds layer
+"Metafile images" with a metafile (kind 19) of a 2 x 2 bitmap (red, green above blue, white) stretched over
+its whole window.
 --connectors N (Macintosh files: their data may pass 64 KB) gives layer "Linked" N pairs of small squares, each
 pair joined by a connector. --preview (Windows) makes the file version 106 with PREVIEW_PIXELS as its
 preview, a 24-bit bitmap of 200 x 100; with it --bad 'previewlong' claims a
@@ -241,7 +246,8 @@ def preview_bitmap(pixels):
 
 def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=False, text=False, bitmaps=False,
           clip=False, preview=False, parallel=False, links=False, styles=False, plugins=False, foreign=False,
-          curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False):
+          curvetext=False, connectors=0, dimensions=False, marks=False, metatext=False, metadash=False,
+          metaimage=False):
     d = Doc(windows, bad)
     version = (106 if preview else 105) if windows else 104
     data = bytearray(10 if windows else 0)
@@ -296,10 +302,11 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         magic = int.from_bytes(b'LMpc', 'big')
         return d.p('3I4iI', magic, 32, len(body), 0, 0, 30 << 16, 30 << 16, 0) + body
 
-    def metafile(shapes, texts=()):
+    def metafile(shapes, texts=(), lines=(), images=()):
         """A metafile record's data: the 22-byte header (extents at +10 and +12, in 0.01 mm), then a 16-bit
         metafile of a 100 x 100 window drawing `shapes` (function, brush colour, points) without a pen, then
-        `texts` (x, y of the top left, characters, height) in black."""
+        `texts` (x, y of the top left, characters, height) in black, then `lines` (pen style, width, from, to)
+        in black, then `images` (x, y, width, height, rows of (r, g, b) from the top) as 24-bit bitmaps."""
         records = [struct.pack('<IHH', 4, 0x0103, 8), struct.pack('<IHhh', 5, 0x020B, 0, 0),
                    struct.pack('<IHhh', 5, 0x020C, 100, 100),
                    struct.pack('<IHHhhI', 8, 0x02FA, 5, 0, 0, 0), struct.pack('<IHH', 4, 0x012D, 0)]
@@ -323,6 +330,19 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
             records.append(struct.pack('<IHh', 6 + len(padded) // 2, 0x0521, len(chars)) + padded +
                            struct.pack('<hh', y, x))
             records.append(struct.pack('<IHH', 4, 0x01F0, 1))
+        for pen_style, width, (x0, y0), (x1, y1) in lines:
+            records.append(struct.pack('<IHHhhI', 8, 0x02FA, pen_style, width, 0, 0))
+            records.append(struct.pack('<IHH', 4, 0x012D, 1))
+            records.append(struct.pack('<IHhh', 5, 0x0214, y0, x0))
+            records.append(struct.pack('<IHhh', 5, 0x0213, y1, x1))
+            records.append(struct.pack('<IHH', 4, 0x012D, 0))
+            records.append(struct.pack('<IHH', 4, 0x01F0, 1))
+        for x, y, width, height, rows in images:
+            stride = (len(rows[0]) * 3 + 3) // 4 * 4
+            bits = b''.join(b''.join(bytes((b, g, r)) for r, g, b in row).ljust(stride, b'\0') for row in rows[::-1])
+            dib = struct.pack('<IiiHHIIiiII', 40, len(rows[0]), len(rows), 1, 24, 0, len(bits), 0, 0, 0, 0) + bits
+            params = struct.pack('<IH8h', 0x00CC0020, 0, len(rows), len(rows[0]), 0, 0, height, width, y, x) + dib
+            records.append(struct.pack('<IH', 3 + len(params) // 2, 0x0F43) + params)
         size = 0 if bad == 'metafilecut' else 3
         records.append(struct.pack('<IH', size, 0))
         body = b''.join(records)
@@ -635,6 +655,18 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         metatext_layer.append(len(records))
         records.append(d.record(19, METAFILE_TEXT, data=add_data(
             metafile([(0x041B, (0, 0, 255), ((0, 0), (100, 30)))], texts=[(10, 50, b'Label', 30)]))))
+    metadash_layer = []
+    if metadash:
+        # A metafile of a dashed line above a solid one, both 4 units wide.
+        metadash_layer.append(len(records))
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(
+            metafile([], lines=[(1, 4, (0, 30), (100, 30)), (0, 4, (0, 70), (100, 70))]))))
+    metaimage_layer = []
+    if metaimage:
+        # A metafile of a bitmap of four colours over its whole window.
+        metaimage_layer.append(len(records))
+        records.append(d.record(19, METAFILE_TEXT, data=add_data(metafile(
+            [], images=[(0, 0, 100, 100, [[(255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255)]])]))))
     mark_layer = []
     if marks:
         # Registration marks, kept as the mark's place only: one about its own size, one larger.
@@ -726,6 +758,10 @@ def build(windows, compressed, bad, slides_wanted=False, fills=False, arrows=Fal
         layers.append((b'Marks', mark_layer, None))
     if metatext_layer:
         layers.append((b'Metafile words', metatext_layer, None))
+    if metadash_layer:
+        layers.append((b'Metafile pens', metadash_layer, None))
+    if metaimage_layer:
+        layers.append((b'Metafile images', metaimage_layer, None))
     layer_records, layer_lists = b'', []
     for name, entries, color in layers:
         lst = d.p('h', 0) + b''.join(d.p('h', e) for e in entries)
@@ -1038,7 +1074,8 @@ def main(argv):
                       '--preview' in argv, '--parallel' in argv, '--links' in argv, '--styles' in argv,
                       'illustration' if '--illustration' in argv else '--plugins' in argv, '--foreign' in argv,
                       '--curvetext' in argv, int(argv[argv.index('--connectors') + 1]) if '--connectors' in argv else 0,
-                      '--dimensions' in argv, '--marks' in argv, '--metatext' in argv))
+                      '--dimensions' in argv, '--marks' in argv, '--metatext' in argv,
+                      '--metadash' in argv, '--metaimage' in argv))
 
 
 if __name__ == '__main__':
