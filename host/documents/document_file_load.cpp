@@ -715,7 +715,7 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text) {
   DocumentPlan plan = Checker(host).Check(root);
   Documents& docs = host.documents();
   const DocumentRef previous = docs.currentRef();
-  const DocumentRef ref = docs.NewDocument(plan.kind);
+  const DocumentRef ref = docs.NewDocument(plan.kind, false);
   if (ref == kNoRef) throw DocumentFileError("/document/kind", "could not make the document");
   try {
     BuildDocument(host, *docs.FindDocument(ref), plan);
@@ -724,6 +724,9 @@ DocumentRef LoadDocumentText(Host& host, const std::string& text) {
     if (docs.FindDocument(previous) != nullptr) docs.SetCurrent(previous);
     throw;
   }
+  // Listeners that read the document's own settings when it opens find
+  // them read.
+  docs.AnnounceOpened(ref);
   return ref;
 }
 

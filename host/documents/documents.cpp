@@ -143,7 +143,7 @@ DrawingObject* Documents::Single(ObjectRef object) {
 
 // --- documents
 
-DocumentRef Documents::NewDocument(int32_t kind) {
+DocumentRef Documents::NewDocument(int32_t kind, bool announce) {
   if (kind != kDocumentIllustration && kind != kDocumentPresentation) return kNoRef;
   auto document = std::make_unique<Document>();
   document->ref = NextRef();
@@ -157,8 +157,12 @@ DocumentRef Documents::NewDocument(int32_t kind) {
   made.currentPage = made.pages.front();
   made.currentLayer = FindPage(made.currentPage)->layers.front();
   SetCurrent(ref);
-  Broadcast(TM_NOTIFY_DOCUMENT_OPENED, &made.ref);
+  if (announce) AnnounceOpened(ref);
   return ref;
+}
+
+void Documents::AnnounceOpened(DocumentRef ref) {
+  if (Document* document = FindDocument(ref)) Broadcast(TM_NOTIFY_DOCUMENT_OPENED, &document->ref);
 }
 
 int32_t Documents::CloseDocument(DocumentRef ref, bool keepHistory) {

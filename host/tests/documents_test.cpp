@@ -1076,3 +1076,36 @@ TEST_F(DocumentsTest, AFilesPreviewDrawsItsPageWhileTheUsersDocumentStaysAsItWas
 }
 
 }  // namespace
+
+// A document read from its file is announced once its objects are in it,
+// so a listener that reads the document's own contents when it opens finds
+// them (a module's stored settings come in with them).
+lm::PageService* gAnnouncedPages = nullptr;
+int32_t gObjectsWhenAnnounced = -1;
+int32_t CountObjectsWhenOpened(lm::ProcRecord*, int32_t, uint32_t code, void*) {
+  if (code == lm::TM_NOTIFY_DOCUMENT_OPENED) {
+    const lm::PageRef page = gAnnouncedPages->GetCurrentPage();
+    gObjectsWhenAnnounced = gAnnouncedPages->GetObjectCount(gAnnouncedPages->GetLayerByIndex(page, 1));
+  }
+  return 0;
+}
+
+TEST_F(DocumentsTest, ADocumentReadFromItsFileIsAnnouncedOnceItsObjectsAreIn) {
+  Rect({0, 0, DocumentsF(50), DocumentsF(40)});
+  Rect({0, 0, DocumentsF(20), DocumentsF(10)});
+  const std::string saved = lm::host::SaveDocumentText(host(), document);
+  gAnnouncedPages = &pages();
+  lm::ProcRecord* listener = host().messages().NewListener(&CountObjectsWhenOpened, 0);
+  ASSERT_TRUE(host().messages().Listen(lm::TM_NOTIFY_DOCUMENT_OPENED, listener));
+  const int told = Broadcasts(lm::TM_NOTIFY_DOCUMENT_OPENED);
+  lm::host::LoadDocumentText(host(), saved);
+  EXPECT_EQ(Broadcasts(lm::TM_NOTIFY_DOCUMENT_OPENED) - told, 1);
+  EXPECT_EQ(gObjectsWhenAnnounced, 2);
+  // A new empty document is announced as it is made.
+  gObjectsWhenAnnounced = -1;
+  procs().NewDocumentOfKind(lm::kDocumentIllustration);
+  EXPECT_EQ(gObjectsWhenAnnounced, 0);
+  host().messages().StopListening(lm::TM_NOTIFY_DOCUMENT_OPENED, listener);
+  host().messages().DisposeRecord(listener);
+  gAnnouncedPages = nullptr;
+}

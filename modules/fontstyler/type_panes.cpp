@@ -242,6 +242,9 @@ int32_t TrackDocumentPanes(ProcRecord*, int32_t, uint32_t code, void* data) {
   const PaneState* state = CurrentPaneState(false);
   const bool differs = state == nullptr || !state->paletteShown || !state->verticalRulerShown;
   if (Host().FindDocBlock(kTypeOwner, 0) != 0 && module.savedPaneFlags != 0 && differs) {
+    // The panes come back docked beside the rulers, as the ruler commands
+    // show them.
+    if (!DocumentRulersShown()) Host().ShowDocumentRulers(1);
     TogglePanes(module.savedPaneFlags);
     ShowPaneWindows();
   }

@@ -9,6 +9,7 @@
 # palette's divider before the tab toolbar is drawn sunken. Hiding the text
 # ruler again gives the view its room back but for the rulers; View > Rulers
 # hides the rulers, and the host's rulers message takes the palette away.
+# The document saved with the panes shown opens with them again.
 # usage: type_panes_test.sh LUMARO MODULE_DIR
 source "$(dirname "$0")/lib.sh"
 use_all_modules
@@ -62,6 +63,18 @@ check panes-bands 0 '^rulers 16 top band 52 over [0-9]+$
 ^palette over the rulers: True$
 ^ruler beside the rulers: True$
 ^divider sunken: True$' -- bands "$work/both"
+
+# The document saved with its panes shown opens with them docked again.
+echo '[{"clock": 1}]' >"$work/none.json"
+check panes-reopen-play 0 '^$' -- run --double-byte-text --snapshot "$work/reopened" play "$work/both-out.json" \
+  "$work/none.json" "$work/reopened-out.json"
+check panes-reopen 0 '^rulers 16 top band 52 over [0-9]+$
+^view from 52 to [0-9]+ beside 32$
+^side band right of view: True$
+^scroll bar right of band: True$
+^palette over the rulers: True$
+^ruler beside the rulers: True$
+^divider sunken: True$' -- bands "$work/reopened"
 
 # Shown and hidden again: the rulers keep their band, the palette is no
 # longer open at the end.

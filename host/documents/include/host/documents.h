@@ -107,7 +107,11 @@ class Documents {
   DrawingObject* Single(ObjectRef object);
 
   // --- documents, pages and layers
-  DocumentRef NewDocument(int32_t kind);
+  // Listeners hear of the new document at once, or, with `announce`
+  // false, when AnnounceOpened is called: a document read from its file is
+  // announced once its contents and the modules' stored settings are in it.
+  DocumentRef NewDocument(int32_t kind, bool announce = true);
+  void AnnounceOpened(DocumentRef ref);
   // The history is dropped, since its steps may refer to the document's
   // objects; `keepHistory` is for a document the host opened for a moment
   // that no step has touched.
